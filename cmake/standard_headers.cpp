@@ -1,0 +1,1 @@
+// Gives the precompiled standard headers a target to belong to; see targets.cmake.

@@ -1,0 +1,37 @@
+// Integers in memory of either byte order and of any alignment.
+#pragma once
+
+#include <bit>
+#include <concepts>
+#include <cstdint>
+#include <cstring>
+
+namespace kz {
+
+enum class ByteOrder : uint8_t { Big, Little };
+
+static_assert(std::endian::native == std::endian::little);
+constexpr ByteOrder kNativeOrder = ByteOrder::Little;
+
+template <std::integral T>
+constexpr T ReverseBytes(T value) {
+    if constexpr (sizeof(T) == 2) return static_cast<T>(__builtin_bswap16(value));
+    if constexpr (sizeof(T) == 4) return static_cast<T>(__builtin_bswap32(value));
+    if constexpr (sizeof(T) == 8) return static_cast<T>(__builtin_bswap64(value));
+    return value;
+}
+
+template <std::integral T>
+T LoadInteger(const void* place, ByteOrder order = kNativeOrder) {
+    T value;
+    std::memcpy(&value, place, sizeof value);
+    return order == kNativeOrder ? value : ReverseBytes(value);
+}
+
+template <std::integral T>
+void StoreInteger(void* place, T value, ByteOrder order = kNativeOrder) {
+    if (order != kNativeOrder) value = ReverseBytes(value);
+    std::memcpy(place, &value, sizeof value);
+}
+
+}  // namespace kz

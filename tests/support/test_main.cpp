@@ -1,0 +1,22 @@
+// The entry point of every test program: shuts the tests off from the user's settings and display.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "support/test_folders.h"
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+
+    const std::filesystem::path home = kz::test::ScratchFolder() / "home";
+    std::filesystem::create_directory(home);
+    setenv("KZ_HOME", home.c_str(), 1);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+
+    const int status = RUN_ALL_TESTS();
+
+    std::error_code ignored;
+    std::filesystem::remove_all(kz::test::ScratchFolder(), ignored);
+    return status;
+}
