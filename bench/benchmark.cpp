@@ -1,0 +1,81 @@
+#include "bench/benchmark.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace kz::bench {
+namespace {
+
+double Median(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+class TemporaryFolder {
+public:
+    TemporaryFolder() {
+        std::string pattern = std::filesystem::temp_directory_path() / "kz-bench-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) {
+            std::perror("cannot make a scratch folder");
+            std::exit(1);
+        }
+        path_ = pattern;
+        std::filesystem::create_directory(path_ / "home");
+        setenv("KZ_HOME", (path_ / "home").c_str(), 1);
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+    }
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace
+
+Run Timed(const std::function<uint64_t()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    const uint64_t result = work();
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    return {elapsed.count(), result};
+}
+
+void Compare(std::string_view caseName, const Side& ours, const Side& peer, int rounds) {
+    const std::string name(caseName);
+    std::vector<double> ourTimes;
+    std::vector<double> peerTimes;
+    for (int round = 0; round < rounds; ++round) {
+        const Run ourRun = ours.run();
+        const Run peerRun = peer.run();
+        if (ourRun.result != peerRun.result) {
+            std::fprintf(stderr, "%s: the results differ: %lu against the peer's %lu\n",
+                         name.c_str(), ourRun.result, peerRun.result);
+            std::exit(1);
+        }
+        ourTimes.push_back(ourRun.seconds);
+        peerTimes.push_back(peerRun.seconds);
+    }
+
+    const double ourTime = Median(ourTimes);
+    const double peerTime = Median(peerTimes);
+    std::printf("%-16s %s %9.2f ms   %s %9.2f ms   ratio %.2f\n", name.c_str(),
+                std::string(ours.name).c_str(), ourTime * 1000, std::string(peer.name).c_str(),
+                peerTime * 1000, ourTime / peerTime);
+    std::fflush(stdout);
+}
+
+const std::filesystem::path& ScratchFolder() {
+    static const TemporaryFolder folder;
+    return folder.Path();
+}
+
+}  // namespace kz::bench

@@ -1,0 +1,35 @@
+// Times the engine against a peer doing the same work.
+//
+// A group is a folder here with a main() and a CMakeLists.txt that calls kz_benchmark_group().
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+namespace kz::bench {
+
+struct Run {
+    double seconds = 0;
+    // A digest of what the work produced; both sides must arrive at the same one.
+    uint64_t result = 0;
+};
+
+struct Side {
+    std::string_view name;
+    // Prepares, does the work once under Timed(), and clears up.
+    std::function<Run()> run;
+};
+
+Run Timed(const std::function<uint64_t()>& work);
+
+// Runs the two sides in turn and prints the case's line: both median times and their ratio.
+// Ends the program with status 1 when their results differ.
+void Compare(std::string_view caseName, const Side& ours, const Side& peer, int rounds = 5);
+
+// An empty folder that is removed when the program ends. The first call also points $KZ_HOME into
+// it and unsets the display.
+const std::filesystem::path& ScratchFolder();
+
+}  // namespace kz::bench
