@@ -1,0 +1,136 @@
+// Relocatable blocks reached through handles, and fixed blocks.
+//
+// A block moves only when it is resized while unlocked. Every call but the Is... questions leaves
+// its result in TbMemError. A null handle gives kEmptyHandle, a disposed or foreign one
+// kStaleHandle; neither is followed. Calls that allocate may run the grow-zone routine.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "platform/handle.h"
+#include "platform/result_code.h"
+
+namespace kz {
+
+using HandleState = uint8_t;
+constexpr HandleState kHandleLocked = 0x80;
+constexpr HandleState kHandlePurgeable = 0x40;
+constexpr HandleState kHandleIsResource = 0x20;
+
+ResultCode TbMemError();
+
+// Null with kMemoryFull on failure, which a negative size is too. A block of size 0 has an address.
+Handle TbNewHandle(int32_t size);
+Handle TbNewHandleClear(int32_t size);
+void TbDisposeHandle(Handle handle);
+
+// 0 for a handle without a block.
+int32_t TbGetHandleSize(Handle handle);
+// Bytes added are undefined. A locked block can shrink but not grow (kMemoryFull). On failure the
+// block is as it was.
+ResultCode TbSetHandleSize(Handle handle, int32_t size);
+
+// The whole block; empty when there is none. Good until the block is resized, purged or disposed
+// of.
+std::span<uint8_t> HandleBytes(Handle handle);
+
+// A new unlocked, unpurgeable handle holding a copy; null on failure.
+Handle TbHandToHand(Handle original);
+Handle TbPtrToHand(const void* bytes, int32_t count);
+Handle NewHandleFrom(std::span<const uint8_t> bytes);
+// Appends. The bytes may lie inside the block.
+ResultCode TbPtrAndHand(const void* bytes, Handle handle, int32_t count);
+
+// Locks do not nest: save and restore the state, or use ScopedHandleLock.
+void TbLockHandle(Handle handle);
+void TbUnlockHandle(Handle handle);
+void TbHPurge(Handle handle);
+void TbHNoPurge(Handle handle);
+HandleState TbHGetState(Handle handle);
+void TbHSetState(Handle handle, HandleState state);
+
+// An empty handle is alive but has no block (*handle is null): a purged or unloaded resource.
+Handle TbNewEmptyHandle();
+// Frees the block and keeps the handle. Fails with kBlockLocked.
+void TbEmptyHandle(Handle handle);
+// Gives the handle a fresh block of undefined content and keeps its state. Fails with kBlockLocked
+// when it has a locked block.
+ResultCode TbReallocateHandle(Handle handle, int32_t size);
+
+// Whether the address lies in this layer's table of master pointers, alive or not.
+bool IsLayerHandle(const void* address);
+// Whether it is a handle of this layer that has not been disposed of. Any address may be asked
+// about.
+bool IsLiveHandle(const void* address);
+// The handle that a number from a method or a plug-in stands for; null unless it is alive.
+Handle LiveHandleFromValue(int32_t value);
+
+Ptr TbNewPtr(int32_t size);
+Ptr TbNewPtrClear(int32_t size);
+void TbDisposePtr(void* block);
+
+// The ranges may overlap. A count below 1 moves nothing.
+void TbBlockMove(const void* source, void* destination, ptrdiff_t count);
+
+// When an allocation fails, unlocked purgeable blocks are emptied; then the grow-zone routine is
+// called, for as long as it reports having freed some bytes and the allocation still fails.
+using GrowZoneRoutine = int32_t (*)(int32_t bytesNeeded);
+void TbSetGrowZone(GrowZoneRoutine routine);
+// The handle that the allocation under way works on, which that routine must leave alone; or null.
+Handle TbGetZone();
+// Empties unlocked purgeable blocks until TbFreeMem reaches the amount.
+void TbPurgeMem(int32_t bytesNeeded);
+
+// Memory comes from the host as it is needed, so these describe a nominal heap of 1 GiB less the
+// relocatable blocks in use. They never limit an allocation.
+int32_t TbFreeMem();
+int32_t TbMaxBlock();
+int32_t TbTempFreeMem();
+
+// Lets the resource manager forget a handle marked kHandleIsResource before it is disposed of.
+void SetResourceDisposalObserver(void (*observer)(Handle handle));
+
+size_t LiveHandleCount();
+
+// For tests: counting from now and from 1, the nth attempt to allocate or enlarge a block fails, as
+// do the `failures` - 1 attempts after it. An nth of 0 cancels.
+void FailNthAllocation(int nth, int failures = 1);
+// Whether such a failure is still to come.
+bool AllocationFailurePending();
+
+// Locks a block until the scope ends, then unlocks it unless it was locked before.
+class [[nodiscard]] ScopedHandleLock {
+public:
+    explicit ScopedHandleLock(Handle handle);
+    ~ScopedHandleLock();
+    ScopedHandleLock(const ScopedHandleLock&) = delete;
+    ScopedHandleLock& operator=(const ScopedHandleLock&) = delete;
+
+private:
+    Handle toUnlock_ = nullptr;
+};
+
+// Puts the lock and purge state back when the scope ends, whatever was done to it meanwhile.
+class [[nodiscard]] ScopedHandleState {
+public:
+    explicit ScopedHandleState(Handle handle);
+    ~ScopedHandleState();
+    ScopedHandleState(const ScopedHandleState&) = delete;
+    ScopedHandleState& operator=(const ScopedHandleState&) = delete;
+
+private:
+    Handle handle_;
+    HandleState saved_;
+};
+
+// Owns a handle of this layer: `OwnedHandle text(TbNewHandle(size))`, then get() or release().
+// Neither it nor the guards above disturb TbMemError when they end.
+struct HandleDisposer {
+    void operator()(Handle handle) const;
+};
+using OwnedHandle = std::unique_ptr<Ptr, HandleDisposer>;
+
+}  // namespace kz
