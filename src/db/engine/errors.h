@@ -1,0 +1,37 @@
+// The database's own result codes, and the messages that go with its failures.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/result_code.h"
+
+namespace kz {
+
+constexpr ResultCode kFieldNotIndexed = -9951;
+constexpr ResultCode kNoSuchNamedSelection = -9977;
+constexpr ResultCode kRecordInUse = -9986;
+constexpr ResultCode kTableAccessDenied = -9991;
+constexpr ResultCode kNoSuchRecord = -10503;
+constexpr ResultCode kDuplicateKey = -10510;
+constexpr ResultCode kTableFull = -10511;
+// A page fails its checksum, or what it holds makes no sense.
+constexpr ResultCode kDataDamaged = -10512;
+constexpr ResultCode kNotADataFile = -10513;
+constexpr ResultCode kSegmentMismatch = -10514;
+constexpr ResultCode kTooManySegments = -10515;
+// The transaction had been marked for cancelling when it was to be validated.
+constexpr ResultCode kTransactionCancelled = 9445;
+
+// Items of the list of runtime error messages.
+namespace database_message {
+constexpr int16_t kLoadingRecord = 22;
+constexpr int16_t kSavingRecord = 130;
+constexpr int16_t kDeletingRecord = 131;
+constexpr int16_t kFlushingCache = 132;
+constexpr int16_t kBuildingIndex = 133;
+constexpr int16_t kReadingIndex = 134;
+constexpr int16_t kValidatingTransaction = 135;
+constexpr int16_t kTakingSequenceNumber = 136;
+}  // namespace database_message
+
+}  // namespace kz

@@ -1,0 +1,44 @@
+// What the database keeps for each process.
+#pragma once
+
+#include <bitset>
+#include <list>
+#include <memory>
+#include <vector>
+
+#include "db/engine/selections/named_sets.h"
+#include "db/engine/table_state.h"
+
+namespace kz {
+
+class Transaction;
+
+struct DatabaseProcessState {
+    DatabaseProcessState();
+    ~DatabaseProcessState();
+
+    // Entry t - 1 is table t; made when it is first asked for.
+    std::vector<std::unique_ptr<TableState>> tableStates;
+    // 0 for none.
+    TableNumber defaultTable = 0;
+    // Null outside a transaction.
+    std::unique_ptr<Transaction> transaction;
+
+    std::list<NamedSet> sets;
+    std::list<NamedSelection> namedSelections;
+
+    // While set, every relation counts as automatic in that direction.
+    bool allRelationsOne = false;
+    bool allRelationsMany = false;
+    // The tables whose record is being deleted, or created as a linked record.
+    std::bitset<kMaxTables + 1> tablesInRecordOperation;
+};
+
+// The running process's.
+DatabaseProcessState& CurrentDatabaseState();
+
+// The database's part in ending the running process: gives back its sequence numbers, cancels its
+// transaction, releases its locks and frees its state. Does not yield.
+void ReleaseDatabaseState();
+
+}  // namespace kz

@@ -1,0 +1,32 @@
+// Which process holds each stored record. Only its holder can change or delete a record. Nothing
+// here yields or waits.
+#pragma once
+
+#include <cstdint>
+
+#include "db/engine/numbers.h"
+
+namespace kz {
+
+constexpr TableNumber kAllTables = 0;
+constexpr int16_t kAllProcesses = 0;
+
+// Takes the record for the running process. False when another holds it.
+[[nodiscard]] bool LockRecord(RecordNumber record, TableNumber table);
+
+// Gives it up, unless the process still needs it: as its current record, on its record stack, or
+// because its transaction has changed it.
+void ReleaseRecordLock(RecordNumber record, TableNumber table);
+
+// The same for every record that the running process holds in the table, or in kAllTables.
+void ReleaseProcessRecordLocks(TableNumber table);
+
+// 0 when nobody holds the record.
+int16_t GetRecordLockingProcess(TableNumber table, RecordNumber record);
+
+int32_t CountLockedRecords(TableNumber table, int16_t process = kAllProcesses);
+
+// Starts over with nothing locked, as when a data file is opened. The maps grow as needed.
+void AllocateRecordLockMaps();
+
+}  // namespace kz

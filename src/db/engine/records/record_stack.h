@@ -1,0 +1,18 @@
+// Each table's stack of records put aside by the running process. A pushed record keeps its lock.
+// Nothing here yields.
+#pragma once
+
+#include "db/engine/numbers.h"
+
+namespace kz {
+
+// Pushes a copy of the current record. False when there is none, or memory is short.
+bool PushRecord(TableNumber table);
+
+// Unloads the current record and makes the top of the stack current. Nothing on an empty stack.
+void PopRecord(TableNumber table);
+
+// Empties the stacks of all tables.
+void ClearPushedRecords();
+
+}  // namespace kz

@@ -1,0 +1,42 @@
+// A record as the data file, the log and a communication channel hold it. It names its own types,
+// so it can be read after the table has gained fields. Numbers are big-endian on every machine.
+//
+//   u16 1, u16 number of fields, then for each field its FieldType byte and:
+//     alpha                  length byte, characters
+//     boolean                u8
+//     integer                i16
+//     longint, time          i32
+//     date                   i16 day, month, year
+//     real, eight-byte       8 bytes
+//     text, picture, BLOB    u32 length, bytes
+//     subtable               u32 length, then the subrecords, each a stored record
+#pragma once
+
+#include <functional>
+#include <span>
+
+#include "db/engine/records/record_buffer.h"
+
+namespace kz {
+
+using StoredRecord = ByteSpan;
+
+size_t ComputeStoredRecordSize(const RecordBuffer& record);
+// Replaces the contents of `stored`, which can be reused from record to record.
+void WriteStoredRecord(const RecordBuffer& record, ByteVector& stored);
+
+// A record with no field marked. A value whose field has since changed type is converted, or else
+// left empty. Null when the bytes are not a stored record, or memory is short.
+RecordPtr ParseStoredRecord(const FieldArray& fields, StoredRecord stored);
+
+// One field, as a parsed record would give it, without parsing the rest. A large value borrows
+// from `stored`. Bytes that make no sense give std::monostate.
+FieldValue ReadStoredField(const FieldArray& fields, StoredRecord stored, FieldNumber field);
+
+// Visits a field in every subrecord. `path` is the subtable fields, outermost first, and then the
+// field itself; a path of one is a field of the record. False when the bytes make no sense.
+[[nodiscard]] bool ForEachStoredValue(const FieldArray& fields, StoredRecord stored,
+                                      std::span<const FieldNumber> path,
+                                      const std::function<void(const FieldValue&)>& visit);
+
+}  // namespace kz

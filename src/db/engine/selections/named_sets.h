@@ -1,0 +1,62 @@
+// Named sets and named selections. Each belongs to its process, unless its name carries the
+// interprocess prefix. Nothing here yields.
+#pragma once
+
+#include <vector>
+
+#include "db/engine/selections/selection.h"
+#include "platform/pstring.h"
+#include "platform/result_code.h"
+
+namespace kz {
+
+// Syntax errors, for the caller to raise.
+constexpr ResultCode kSetsOfDifferentTables = 35;
+constexpr ResultCode kNoSuchSet = 39;
+
+struct NamedSet {
+    PString80 name;
+    TableNumber table = 0;
+    // The selection's position when the set was made from it.
+    int32_t currentRecord = kNoRecord;
+    RecordBitmap records;
+};
+
+struct NamedSelection {
+    PString80 name;
+    TableNumber table = 0;
+    int32_t position = 0;
+    Selection selection;
+};
+
+// The pointers are good until a set or selection of that name is deleted.
+NamedSet* FindNamedSet(PStringView name);
+NamedSet& FindOrCreateNamedSet(PStringView name);
+
+void CreateEmptyNamedSet(PStringView name, TableNumber table);
+void CreateSetFromSelection(PStringView name, TableNumber table);
+void DeleteNamedSet(PStringView name);
+int32_t CountNamedSetRecords(PStringView name);
+
+// Makes the set the selection of its table. Null when there is no such set.
+const NamedSet* UseNamedSet(PStringView name);
+
+enum class SetMembership { Add, Remove };
+enum class SetOperation { Union, Intersection, Difference };
+
+// These fail with kNoSuchSet or kSetsOfDifferentTables, changing nothing.
+[[nodiscard]] ResultCode ChangeSetMembership(PStringView name, TableNumber table,
+                                             SetMembership change);
+[[nodiscard]] ResultCode CopyNamedSet(PStringView source, PStringView destination);
+[[nodiscard]] ResultCode CombineNamedSets(PStringView first, PStringView second, PStringView result,
+                                          SetOperation operation);
+
+NamedSelection* FindNamedSelection(PStringView name);
+void CopyNamedSelection(PStringView name, TableNumber table);
+// Leaves the table's selection empty.
+void CutNamedSelection(PStringView name, TableNumber table);
+// These fail with kNoSuchNamedSelection.
+[[nodiscard]] ResultCode UseNamedSelection(PStringView name);
+[[nodiscard]] ResultCode ClearNamedSelection(PStringView name);
+
+}  // namespace kz

@@ -1,0 +1,105 @@
+#include "db/engine/selections/record_bitmap.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "platform/check.h"
+
+namespace kz {
+namespace {
+
+using Words = std::vector<uint64_t>;
+constexpr size_t kWordBits = 64;
+
+size_t BitOf(RecordNumber record) {
+    return static_cast<size_t>(IsTransactionRecord(record) ? record - kFirstTransactionRecord
+                                                           : record);
+}
+
+uint64_t MaskOf(size_t bit) {
+    return uint64_t{1} << bit % kWordBits;
+}
+
+int32_t CountBits(const Words& words) {
+    int32_t count = 0;
+    for (const uint64_t word : words) count += std::popcount(word);
+    return count;
+}
+
+int32_t NextBit(const Words& words, size_t from) {
+    uint64_t wanted = ~(MaskOf(from) - 1);
+    for (size_t i = from / kWordBits; i < words.size(); ++i, wanted = ~uint64_t{0}) {
+        if (const uint64_t bits = words[i] & wanted) {
+            return static_cast<int32_t>(i * kWordBits) + std::countr_zero(bits);
+        }
+    }
+    return kNoRecord;
+}
+
+template <typename Operation>
+void Combine(Words& words, const Words& other, Operation operation) {
+    words.resize(std::max(words.size(), other.size()));
+    for (size_t i = 0; i < words.size(); ++i) {
+        words[i] = operation(words[i], i < other.size() ? other[i] : 0);
+    }
+}
+
+}  // namespace
+
+bool RecordBitmap::Contains(RecordNumber record) const {
+    if (record < 0) return false;
+    const Words& words = IsTransactionRecord(record) ? created_ : stored_;
+    const size_t bit = BitOf(record);
+    return bit / kWordBits < words.size() && (words[bit / kWordBits] & MaskOf(bit)) != 0;
+}
+
+void RecordBitmap::Add(RecordNumber record) {
+    KZ_ASSERT(record >= 0);
+    Words& words = IsTransactionRecord(record) ? created_ : stored_;
+    const size_t bit = BitOf(record);
+    if (bit / kWordBits >= words.size()) words.resize(bit / kWordBits + 1);
+    words[bit / kWordBits] |= MaskOf(bit);
+}
+
+void RecordBitmap::Remove(RecordNumber record) {
+    if (!Contains(record)) return;
+    const size_t bit = BitOf(record);
+    (IsTransactionRecord(record) ? created_ : stored_)[bit / kWordBits] &= ~MaskOf(bit);
+}
+
+void RecordBitmap::Clear() {
+    stored_.clear();
+    created_.clear();
+}
+
+int32_t RecordBitmap::Count() const {
+    return CountBits(stored_) + CountBits(created_);
+}
+
+RecordNumber RecordBitmap::NextFrom(RecordNumber from) const {
+    if (!IsTransactionRecord(from)) {
+        const RecordNumber stored = NextBit(stored_, BitOf(std::max(from, 0)));
+        if (stored != kNoRecord) return stored;
+        from = kFirstTransactionRecord;
+    }
+    const int32_t created = NextBit(created_, BitOf(from));
+    return created == kNoRecord ? kNoRecord : kFirstTransactionRecord + created;
+}
+
+void RecordBitmap::UniteWith(const RecordBitmap& other) {
+    Combine(stored_, other.stored_, std::bit_or());
+    Combine(created_, other.created_, std::bit_or());
+}
+
+void RecordBitmap::IntersectWith(const RecordBitmap& other) {
+    Combine(stored_, other.stored_, std::bit_and());
+    Combine(created_, other.created_, std::bit_and());
+}
+
+void RecordBitmap::Subtract(const RecordBitmap& other) {
+    const auto without = [](uint64_t ours, uint64_t theirs) { return ours & ~theirs; };
+    Combine(stored_, other.stored_, without);
+    Combine(created_, other.created_, without);
+}
+
+}  // namespace kz

@@ -1,0 +1,36 @@
+// A set of one table's record numbers, a bit for each. It grows as needed, and takes the numbers
+// of a transaction's records like any others.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "db/engine/numbers.h"
+
+namespace kz {
+
+class RecordBitmap {
+public:
+    // False for a negative number.
+    bool Contains(RecordNumber record) const;
+    void Add(RecordNumber record);
+    void Remove(RecordNumber record);
+    void Clear();
+
+    int32_t Count() const;
+    // The lowest member that is `from` or more; kNoRecord when there is none.
+    RecordNumber NextFrom(RecordNumber from) const;
+
+    void UniteWith(const RecordBitmap& other);
+    void IntersectWith(const RecordBitmap& other);
+    void Subtract(const RecordBitmap& other);
+
+private:
+    using Words = std::vector<uint64_t>;
+
+    Words stored_;
+    // Bit 0 is kFirstTransactionRecord.
+    Words created_;
+};
+
+}  // namespace kz
