@@ -37,6 +37,9 @@ struct DatabaseProcessState {
 // The running process's.
 DatabaseProcessState& CurrentDatabaseState();
 
+// Makes the running process's states of the open structure's tables.
+void EnsureTableStates();
+
 // The database's part in ending the running process: gives back its sequence numbers, cancels its
 // transaction, releases its locks and frees its state. Does not yield.
 void ReleaseDatabaseState();

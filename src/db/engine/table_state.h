@@ -8,7 +8,6 @@
 #include "db/engine/queries/sort.h"
 #include "db/engine/records/record_buffer.h"
 #include "db/engine/selections/selection.h"
-#include "platform/handle.h"
 
 namespace kz {
 

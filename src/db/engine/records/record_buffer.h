@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "db/engine/records/field_value.h"
-#include "platform/handle.h"
-#include "platform/result_code.h"
+#include "platform/toolbox/memory.h"
 
 namespace kz {
 
@@ -56,13 +55,9 @@ public:
 private:
     friend class RecordSlots;
 
-    struct HandleDisposer {
-        void operator()(Handle handle) const;
-    };
-    using LargeValue = std::unique_ptr<Ptr, HandleDisposer>;
     // A field that holds std::monostate has its type's empty value.
     using Slot = std::variant<std::monostate, std::string, double, Date, bool, int32_t, int64_t,
-                              LargeValue, std::unique_ptr<Subtable>>;
+                              OwnedHandle, std::unique_ptr<Subtable>>;
 
     const FieldArray* fields_;
     std::vector<Slot> slots_;
