@@ -1,0 +1,23 @@
+// Copying and scrolling pixels.
+#pragma once
+
+#include "platform/graphics/drawing_state.h"
+#include "platform/graphics/pack_bits.h"
+
+namespace kz {
+
+// Stretches when the rectangles differ in size; they may overlap. A bit map takes the colours of
+// the current port. When the destination is that port's surface, the copy goes through its
+// procedures, its clip and its open picture.
+void TbCopyBits(const Surface& source, const Surface& destination, const Rect& sourceRect,
+                const Rect& destinationRect, TransferMode mode = TransferMode::SourceCopy,
+                const Region* mask = nullptr);
+
+// Moves the visible, unclipped pixels inside `rect`. Erases the part that nothing moved into and
+// returns it.
+Region TbScrollRect(const Rect& rect, int dh, int dv);
+
+// Fills bytes from pairs of hexadecimal digits, as far as both go.
+void TbStuffHex(MutableByteSpan bytes, std::string_view digits);
+
+}  // namespace kz

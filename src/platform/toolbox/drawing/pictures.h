@@ -1,0 +1,37 @@
+// Pictures in handles. Their bytes are described in graphics/picture/picture.h.
+#pragma once
+
+#include "platform/graphics/picture/picture.h"
+#include "platform/handle.h"
+#include "platform/result_code.h"
+
+namespace kz {
+
+// What TbQDError gives after a picture could not be played.
+constexpr ResultCode kDamagedPicture = -11005;
+
+// Until TbClosePicture, drawing in the current port is recorded instead of shown. The caller owns
+// the handle. Null if memory is short or the port already has an open picture.
+[[nodiscard]] Handle TbOpenPicture(const Rect& frame);
+// If memory ran out on the way, the picture stays damaged and TbQDError gives kMemoryFull.
+void TbClosePicture();
+// The handle of the current port's open picture, or null.
+Handle OpenPictureHandle();
+void TbPicComment(int kind, ByteSpan data = {});
+
+// Plays through the port's procedures, scaled to `rect`, and leaves the port's state as it was.
+// A null or damaged picture draws nothing.
+void TbDrawPicture(Handle picture, const Rect& rect);
+
+// How the images in pictures shrink. Returns the mode that was in force.
+enum class PictureDrawMode : int16_t { Fast = 0, Smooth = 1 };
+PictureDrawMode TbSetPictureDrawMode(PictureDrawMode mode);
+
+// The 'PICT' resource, or null.
+Handle TbGetPicture(int id);
+void TbKillPicture(Handle picture);
+
+// Empty for a null or empty handle.
+Rect PictureFrame(Handle picture);
+
+}  // namespace kz

@@ -1,0 +1,104 @@
+// Ports: a surface, the state to draw on it with, and the one port that is current. None of the
+// drawing calls yields.
+#pragma once
+
+#include <memory>
+
+#include "platform/graphics/drawing_state.h"
+#include "platform/result_code.h"
+
+namespace kz {
+
+struct PictureRecording;
+struct OutlineRecording;
+
+// The steps that all drawing on the current port goes through. A port may replace any of them.
+struct DrawingProcs {
+    void (*figure)(DrawingVerb verb, const Figure& figure);
+    void (*line)(Point to);               // moves the pen
+    void (*text)(std::string_view text);  // moves the pen
+    void (*bits)(const BitsTransfer& transfer);
+    void (*comment)(int16_t kind, ByteSpan data);
+    // Appends to the picture being recorded, at most 32,767 bytes at a time.
+    void (*putPicture)(ByteSpan bytes);
+};
+
+// Drawing reaches the pixels that lie in the surface, the visible region and the clip. All the
+// fields are in the port's local coordinates, and callers may change them directly.
+//
+// A port on the screen has a copy of the screen's surface whose bounds are moved so that they give
+// the screen in local coordinates; see PlacePortOnScreen.
+struct Port : DrawingState {
+    // Without pixels until it is opened or given a surface.
+    Port();
+    // If it is the current port, the desktop port takes over.
+    ~Port();
+    Port(const Port&) = delete;
+    Port& operator=(const Port&) = delete;
+
+    Surface surface;
+    Rect portRect;
+    Region visibleRegion;
+    DrawingProcs* procs = nullptr;  // not owned; null for the standard ones
+    int16_t penVisibility = 0;      // nothing reaches the pixels while it is negative
+    int32_t extraWord = 0;          // for the port's user
+
+    // The open picture. Setting it aside suspends the recording until it is put back.
+    std::shared_ptr<PictureRecording> picture;
+    // The open polygon or region.
+    std::shared_ptr<OutlineRecording> outline;
+};
+
+// Never null: before any other, the desktop port is current. Setting null also selects that.
+Port* TbGetPort();
+void TbSetPort(Port* port);
+inline Port& CurrentPort() {
+    return *TbGetPort();
+}
+
+// Whether a port lives at this address.
+bool IsLivePort(const Port* port);
+
+// Gives the port the whole screen and the default state, and makes it current.
+void TbOpenPort(Port& port);
+
+// The desktop port: the whole screen in global coordinates, over all windows.
+Port* TbGetWMgrPort();
+
+// Puts the port rectangle over `globalRect` of the screen, keeping the local coordinates of its top
+// left corner. The visible region is the caller's to set.
+void PlacePortOnScreen(Port& port, const Rect& globalRect);
+
+// Gives the top left corner of the port rectangle these coordinates. The visible region stays on
+// the same pixels; the clip and the pen keep their numbers.
+void TbSetOrigin(int h, int v);
+
+// What to add to a port's local coordinates to get global ones.
+inline Point GlobalOffset(const Port& port) {
+    return Point{} - port.surface.bounds.TopLeft();
+}
+[[nodiscard]] Point TbLocalToGlobal(Point local);
+[[nodiscard]] Point TbGlobalToLocal(Point global);
+
+void TbClipRect(const Rect& rect);
+void TbSetClip(const Region& clip);
+Region TbGetClip();
+
+// The failure of the last call that makes a world or a picture or plays one, if it failed.
+ResultCode TbQDError();
+
+// Fills a record with the procedures in force for ports that have none of their own.
+void TbSetStdCProcs(DrawingProcs& procs);
+// Replaces those.
+void TbSetStdProcs(const DrawingProcs& procs);
+
+// The layer's own procedures, for replacements to pass the work on to. They record into what is
+// open and draw unless the pen is hidden.
+void TbStdFigure(DrawingVerb verb, const Figure& figure);
+void TbStdLine(Point to);
+void TbStdText(std::string_view text);
+void TbStdBits(const BitsTransfer& transfer);
+void TbStdComment(int16_t kind, ByteSpan data);
+void TbStdPutPicture(ByteSpan bytes);
+
+}  // namespace kz

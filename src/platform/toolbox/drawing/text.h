@@ -1,0 +1,39 @@
+// Text in the current port. It is Mac Roman; control characters have no ink and, but for the tab,
+// no width.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "platform/graphics/font.h"
+#include "platform/graphics/font_names.h"
+#include "platform/pstring.h"
+
+namespace kz {
+
+void TbTextFont(int font);
+void TbTextSize(int size);
+void TbTextFace(TextFace face);
+void TbTextMode(TransferMode mode);
+FontInfo TbGetFontInfo();
+
+// These start at the pen, which is on the baseline, and move it past the text.
+void TbDrawText(std::string_view text);
+inline void TbDrawString(PStringView text) {
+    TbDrawText(text);
+}
+
+int TbTextWidth(std::string_view text);
+inline int TbStringWidth(PStringView text) {
+    return TbTextWidth(text);
+}
+int TbCharWidth(char character);
+// The offset of each character and, last, of the end of the text.
+std::vector<int> TbMeasureTextWidths(std::string_view text);
+
+// 0, which is also the system font, for an unknown name.
+int16_t TbGetFNum(PStringView name);
+// Empty for an unknown number.
+PString255 TbGetFontName(int font);
+
+}  // namespace kz
