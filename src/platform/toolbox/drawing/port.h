@@ -26,8 +26,7 @@ struct DrawingProcs {
 // Drawing reaches the pixels that lie in the surface, the visible region and the clip. All the
 // fields are in the port's local coordinates, and callers may change them directly.
 //
-// A port on the screen has a copy of the screen's surface whose bounds are moved so that they give
-// the screen in local coordinates; see PlacePortOnScreen.
+// The surface's bounds give its pixels their local coordinates, so they move with the origin.
 struct Port : DrawingState {
     // Without pixels until it is opened or given a surface.
     Port();
@@ -37,6 +36,7 @@ struct Port : DrawingState {
     Port& operator=(const Port&) = delete;
 
     Surface surface;
+    Point surfacePosition;  // the global coordinates of the surface's first pixel
     Rect portRect;
     Region visibleRegion;
     DrawingProcs* procs = nullptr;  // not owned; null for the standard ones
@@ -65,9 +65,9 @@ void TbOpenPort(Port& port);
 // The desktop port: the whole screen in global coordinates, over all windows.
 Port* TbGetWMgrPort();
 
-// Puts the port rectangle over `globalRect` of the screen, keeping the local coordinates of its top
-// left corner. The visible region is the caller's to set.
-void PlacePortOnScreen(Port& port, const Rect& globalRect);
+// Makes the whole of `surface` the port's rectangle and visible region, keeping the local
+// coordinates of that rectangle's top left corner.
+void SetPortSurface(Port& port, const Surface& surface);
 
 // Gives the top left corner of the port rectangle these coordinates. The visible region stays on
 // the same pixels; the clip and the pen keep their numbers.
@@ -75,7 +75,7 @@ void TbSetOrigin(int h, int v);
 
 // What to add to a port's local coordinates to get global ones.
 inline Point GlobalOffset(const Port& port) {
-    return Point{} - port.surface.bounds.TopLeft();
+    return port.surfacePosition - port.surface.bounds.TopLeft();
 }
 [[nodiscard]] Point TbLocalToGlobal(Point local);
 [[nodiscard]] Point TbGlobalToLocal(Point global);

@@ -1,5 +1,5 @@
 // The screen: one 32-bit surface in global coordinates, which is the inside of the host window or,
-// without a display, just memory. Every window's port draws straight onto it.
+// without a display, just memory. The desktop port draws straight onto it.
 #pragma once
 
 #include "platform/graphics/surface.h"
