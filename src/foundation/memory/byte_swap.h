@@ -7,9 +7,6 @@
 
 namespace kz {
 
-// Which way a converter is going; it must read its counts while they are in memory order.
-enum class SwapDirection { ToFile, ToMemory };
-
 template <std::integral T>
 void SwapIntegers(void* values, int32_t count) {
     auto* place = static_cast<uint8_t*>(values);

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "foundation/memory/byte_swap.h"
 #include "platform/handle.h"
 #include "platform/result_code.h"
+#include "platform/toolbox/resource_byte_order.h"
 
 namespace kz {
 
