@@ -34,4 +34,15 @@ void StoreInteger(void* place, T value, ByteOrder order = kNativeOrder) {
     std::memcpy(place, &value, sizeof value);
 }
 
+// A field of a record that is used in memory just as it is stored.
+template <std::integral T>
+class BigEndian {
+public:
+    BigEndian(T value = 0) { StoreInteger(bytes_, value, ByteOrder::Big); }
+    operator T() const { return LoadInteger<T>(bytes_, ByteOrder::Big); }
+
+private:
+    uint8_t bytes_[sizeof(T)];
+};
+
 }  // namespace kz

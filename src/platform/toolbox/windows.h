@@ -1,0 +1,197 @@
+// Windows. Global coordinates are those of the host window, whose top 20 rows are the menu bar.
+//
+// Every window keeps its own pixels, so covering and moving it costs no update; showing,
+// resizing and invalidating do. Calls that the scheduler replaces (traps.h) can yield.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/geometry.h"
+#include "platform/handle.h"
+#include "platform/pstring.h"
+#include "platform/toolbox/drawing/port.h"
+
+namespace kz {
+
+struct ControlRecord;
+struct NativeWindow;
+
+// The shapes of frame. Other ids give a document window, which can grow unless bit 2 is set and
+// zoom when bit 3 is; those near the two palette ids give a palette.
+constexpr int16_t kDocumentWindow = 0;
+constexpr int16_t kDialogBoxWindow = 1;
+constexpr int16_t kPlainBoxWindow = 2;
+constexpr int16_t kShadowBoxWindow = 3;
+constexpr int16_t kFixedDocumentWindow = 4;
+constexpr int16_t kMovableDialogWindow = 5;
+constexpr int16_t kZoomDocumentWindow = 8;
+constexpr int16_t kZoomFixedDocumentWindow = 12;
+constexpr int16_t kRoundedWindow = 16;
+constexpr int16_t kDropDownWindow = 34;
+constexpr int16_t kPaletteWindow = 720;
+constexpr int16_t kOtherPaletteWindow = 1984;
+
+constexpr int16_t kDialogWindowKind = 2;
+constexpr int16_t kUserWindowKind = 8;
+
+// Callers may change `kind`, `referenceValue` and `controlList`, and `visible` from one value
+// other than 0 to another. The rest is theirs to read.
+struct WindowRecord : Port {
+    int16_t kind = kUserWindowKind;
+    uint8_t visible = 0;
+    bool hilited = false;
+    bool hasCloseBox = false;
+    bool hasZoomBox = false;
+    int16_t definition = kDocumentWindow;
+    // In global coordinates. The first two keep their shape while the window is hidden.
+    Region structureRegion;
+    Region contentRegion;
+    Region updateRegion;
+    PString255 title;
+    ControlRecord** controlList = nullptr;
+    WindowRecord* next = nullptr;  // the window behind this one
+    int32_t referenceValue = 0;    // an address goes in as a Ref32's value
+
+    // Run, last first, when the window is closed: how controls and dialog items go with it.
+    std::vector<void (*)(WindowRecord*)> closeActions;
+
+    // The layer's own.
+    NativeWindow* native = nullptr;
+    Handle backdrop = nullptr;
+    bool ownsRecord = false;
+    bool paintPending = false;
+};
+
+using WindowPtr = WindowRecord*;
+
+// For `behind`; null puts a window behind all others.
+inline const WindowPtr kInFrontOfAll = reinterpret_cast<WindowPtr>(-1);
+
+enum class WindowPart : int16_t {
+    Desktop = 0,
+    MenuBar = 1,
+    SystemWindow = 2,
+    Content = 3,
+    Drag = 4,
+    Grow = 5,
+    GoAway = 6,
+    ZoomIn = 7,
+    ZoomOut = 8,
+};
+
+struct WindowHit {
+    WindowPart part = WindowPart::Desktop;
+    WindowPtr window = nullptr;
+};
+
+// --- Life
+
+void TbInitWindows();
+
+// `bounds` is the content, in global coordinates. `storage` is null or a constructed record that
+// outlives the window.
+WindowPtr TbNewWindow(WindowRecord* storage, const Rect& bounds, PStringView title, bool visible,
+                      int16_t definition, WindowPtr behind, bool hasCloseBox,
+                      int32_t referenceValue);
+WindowPtr TbNewCWindow(WindowRecord* storage, const Rect& bounds, PStringView title, bool visible,
+                       int16_t definition, WindowPtr behind, bool hasCloseBox,
+                       int32_t referenceValue);
+// Leaves the record readable.
+void TbCloseWindow(WindowPtr window);
+// Closes the window and frees a record that the layer allocated.
+void TbDisposeWindow(WindowPtr window);
+
+// --- The list
+
+// The frontmost window, hidden or not.
+WindowPtr TbGetWindowList();
+// The frontmost visible window.
+WindowPtr TbFrontWindow();
+// Whether the address is that of an open window. Ask before following one from outside.
+bool TbIsWindow(const void* address);
+// The window that a port is; null for any other port.
+WindowPtr TbWindowFromPort(const Port* port);
+WindowHit TbFindWindow(Point global);
+
+// These three keep the front window highlighted and make activate events.
+void TbSelectWindow(WindowPtr window);
+void TbShowWindow(WindowPtr window);
+void TbHideWindow(WindowPtr window);
+// These do only what they say.
+void TbBringToFront(WindowPtr window);
+void TbSendBehind(WindowPtr window, WindowPtr behind);
+void TbHiliteWindow(WindowPtr window, bool hilited);
+
+// --- Attributes
+
+void TbSetWTitle(WindowPtr window, PStringView title);
+inline PString255 TbGetWTitle(WindowPtr window) {
+    return window->title;
+}
+inline int32_t TbGetWRefCon(WindowPtr window) {
+    return window ? window->referenceValue : 0;
+}
+inline void TbSetWRefCon(WindowPtr window, int32_t value) {
+    window->referenceValue = value;
+}
+// The layer draws the picture in place of sending update events. The caller keeps owning it.
+void TbSetWindowPic(WindowPtr window, Handle picture);
+
+NativeWindow* TbGetWindowHWND(WindowPtr window);
+WindowPtr TbWindowFromHWND(NativeWindow* native);
+
+// --- Place and size
+
+// The content in global coordinates.
+Rect TbGetWindowBounds(WindowPtr window);
+void TbMoveWindow(WindowPtr window, int left, int top, bool select);
+void TbSizeWindow(WindowPtr window, int width, int height, bool invalidateNewArea);
+// Part ZoomOut fills the frame; any other restores the window.
+void TbZoomWindow(WindowPtr window, WindowPart part, bool select);
+// The least size that the user can give the content.
+void TbPositionNativeWindow(WindowPtr window, int minimumWidth, int minimumHeight);
+
+// The screen is the host window, so screen coordinates are global coordinates.
+Point TbLocalToScreen(Point local);
+
+// --- Tracking. Each runs until the button is released.
+
+// Selects the window unless Command is held. The mouse counts only inside `limits`.
+void TbDragWindow(WindowPtr window, Point start, const Rect& limits);
+// The new height in v and width in h, or zeros for no change. `limits` has the least height and
+// width in top and left, the greatest in bottom and right.
+Point TbGrowWindow(WindowPtr window, Point start, const Rect& limits);
+bool TbTrackGoAway(WindowPtr window, Point start);
+bool TbTrackBox(WindowPtr window, Point start, WindowPart part);
+
+enum class DragAxis : int16_t { Both, Horizontal, Vertical };
+constexpr Point kDragCancelled{INT16_MIN, INT16_MIN};
+// Drags an outline of the region in the current port and answers how far it moved. The mouse is
+// kept within `limits`; a release outside `slop` answers kDragCancelled.
+Point TbDragGrayRgn(const Region& region, Point start, const Rect& limits, const Rect& slop,
+                    DragAxis axis = DragAxis::Both);
+
+// While on, the current port's window gets the mouse messages wherever the mouse is.
+void TbCaptureMouse(bool on);
+
+// --- Updating. Rectangles and regions are in the coordinates of the current port, a window.
+
+void TbInvalRect(const Rect& rect);
+void TbInvalRgn(const Region& region);
+void TbValidRect(const Rect& rect);
+void TbValidRgn(const Region& region);
+// Narrows the visible region to the update region, which it empties.
+void TbBeginUpdate(WindowPtr window);
+void TbEndUpdate(WindowPtr window);
+void TbDrawGrowIcon(WindowPtr window);
+
+// --- The desktop
+
+// The screen below the menu bar. The layer keeps it up to date.
+//
+// TbGetWMgrPort draws over it and all windows, and is meant for exclusive-or feedback: what is left
+// there when the button is up and the program waits for events is wiped.
+Region& TbGetGrayRgn();
+
+}  // namespace kz
