@@ -1,32 +1,23 @@
-// The mouse pointer.
+// The mouse pointer on the screen. The cursors themselves come from drawing/icons.h; a display
+// shows the layer's own ones in the host's style.
 #pragma once
 
-#include <cstdint>
-
-#include "platform/graphics/image_resources.h"
-#include "platform/handle.h"
+#include "platform/toolbox/drawing/icons.h"
+#include "platform/toolbox/traps.h"
 
 namespace kz {
 
-using CursorHandle = Cursor**;
-
-// The layer's own cursors, which a display shows in the host's style.
-constexpr int16_t kIBeamCursorId = 1;
-constexpr int16_t kCrossCursorId = 2;
-constexpr int16_t kPlusCursorId = 3;
-constexpr int16_t kWatchCursorId = 4;
-const Cursor& ArrowCursor();
-
-// A 'CURS' resource or one of the layer's own; null when missing or damaged.
-CursorHandle TbGetCursor(int16_t id);
 void TbSetCursor(const Cursor& cursor);
+// Does nothing for null.
+void TbSetCCursor(const ColorCursor* cursor);
 // Shows the arrow.
 void TbInitCursor();
-void TbShowCursor();
+// Nothing ever hides the pointer.
+inline void TbShowCursor() {}
 
-// A 'crsr' resource, shown by its black-and-white image. The caller disposes of the copy.
-CursorHandle TbGetCCursor(int16_t id);
-void TbSetCCursor(CursorHandle cursor);
-void TbDisposeCCursor(CursorHandle cursor);
+// The one last set; for a colour cursor, its plain form.
+const Cursor& CurrentCursor();
+
+extern Trap<decltype(TbSetCursor)> SetCursorTrap;
 
 }  // namespace kz

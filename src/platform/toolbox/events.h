@@ -13,6 +13,7 @@
 #include "platform/geometry.h"
 #include "platform/ref32.h"
 #include "platform/result_code.h"
+#include "platform/toolbox/traps.h"
 
 namespace kz {
 
@@ -179,10 +180,18 @@ inline bool TbSystemEdit(int /*command*/) {
     return false;
 }
 
-// Hands the paths of an open-documents event to the handler. Other events, and all of them while
-// there is no handler, fail with kEventNotHandled.
+// Hands the paths of the dropped files (Windows character set) to the handler. Other events than
+// open-documents, and all of them while there is no handler, fail with kEventNotHandled.
 constexpr ResultCode kEventNotHandled = -1708;
 ResultCode TbAEProcessAppleEvent(const EventRecord& event);
 void TbSetOpenDocumentHandler(std::function<void(std::string_view path)> handler);
+
+extern Trap<decltype(TbWaitNextEvent)> WaitNextEventTrap;
+extern Trap<decltype(TbGetNextEvent)> GetNextEventTrap;
+extern Trap<decltype(TbEventAvail)> EventAvailTrap;
+extern Trap<decltype(TbStillDown)> StillDownTrap;
+extern Trap<decltype(TbWaitMouseUp)> WaitMouseUpTrap;
+extern Trap<decltype(TbGetKeys)> GetKeysTrap;
+extern Trap<decltype(TbSystemTask)> SystemTaskTrap;
 
 }  // namespace kz

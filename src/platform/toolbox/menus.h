@@ -7,6 +7,7 @@
 
 #include "platform/four_char_code.h"
 #include "platform/toolbox/menu_format.h"
+#include "platform/toolbox/traps.h"
 
 namespace kz {
 
@@ -110,5 +111,8 @@ MenuChoice TbMenuKey(uint8_t character);
 MenuChoice TbPopUpMenuSelect(MenuHandle menu, int top, int left, int item);
 // The same with the menu's top always at the point.
 MenuChoice TbPopupMenuNative(MenuHandle menu, int top, int left, int item);
+
+extern Trap<decltype(TbDrawMenuBar)> DrawMenuBarTrap;
+extern Trap<decltype(TbHiliteMenu)> HiliteMenuTrap;
 
 }  // namespace kz

@@ -11,11 +11,15 @@
 #include "platform/handle.h"
 #include "platform/pstring.h"
 #include "platform/toolbox/drawing/port.h"
+#include "platform/toolbox/traps.h"
 
 namespace kz {
 
 struct ControlRecord;
-struct NativeWindow;
+
+namespace win32 {
+struct Window;
+}
 
 // The shapes of frame. Other ids give a document window, which can grow unless bit 2 is set and
 // zoom when bit 3 is; those near the two palette ids give a palette.
@@ -57,10 +61,11 @@ struct WindowRecord : Port {
     std::vector<void (*)(WindowRecord*)> closeActions;
 
     // The layer's own.
-    NativeWindow* native = nullptr;
+    win32::Window* native = nullptr;
     Handle backdrop = nullptr;
     bool ownsRecord = false;
     bool paintPending = false;
+    Point minimumSize;
 };
 
 using WindowPtr = WindowRecord*;
@@ -138,8 +143,8 @@ inline void TbSetWRefCon(WindowPtr window, int32_t value) {
 // The layer draws the picture in place of sending update events. The caller keeps owning it.
 void TbSetWindowPic(WindowPtr window, Handle picture);
 
-NativeWindow* TbGetWindowHWND(WindowPtr window);
-WindowPtr TbWindowFromHWND(NativeWindow* native);
+win32::Window* TbGetWindowHWND(WindowPtr window);
+WindowPtr TbWindowFromHWND(win32::Window* native);
 
 // --- Place and size
 
@@ -184,6 +189,7 @@ void TbValidRgn(const Region& region);
 // Narrows the visible region to the update region, which it empties.
 void TbBeginUpdate(WindowPtr window);
 void TbEndUpdate(WindowPtr window);
+// Makes the bottom right corner of a growable window's content its grow box, and draws it.
 void TbDrawGrowIcon(WindowPtr window);
 
 // --- The desktop
@@ -193,5 +199,19 @@ void TbDrawGrowIcon(WindowPtr window);
 // TbGetWMgrPort draws over it and all windows, and is meant for exclusive-or feedback: what is left
 // there when the button is up and the program waits for events is wiped.
 Region& TbGetGrayRgn();
+
+// --- Replaceable routines
+
+extern Trap<decltype(TbNewWindow)> NewWindowTrap;
+extern Trap<decltype(TbNewCWindow)> NewCWindowTrap;
+extern Trap<decltype(TbCloseWindow)> CloseWindowTrap;
+extern Trap<decltype(TbFrontWindow)> FrontWindowTrap;
+extern Trap<decltype(TbSelectWindow)> SelectWindowTrap;
+extern Trap<decltype(TbShowWindow)> ShowWindowTrap;
+extern Trap<decltype(TbHideWindow)> HideWindowTrap;
+extern Trap<decltype(TbInvalRect)> InvalRectTrap;
+extern Trap<decltype(TbInvalRgn)> InvalRgnTrap;
+extern Trap<decltype(TbBeginUpdate)> BeginUpdateTrap;
+extern Trap<decltype(TbEndUpdate)> EndUpdateTrap;
 
 }  // namespace kz

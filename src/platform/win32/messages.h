@@ -1,16 +1,19 @@
-// The handles of the native window system, for headers that only pass them on.
+// Window messages. Window procedures may handle all that are named here, but the desktop draws its
+// own frames and menus in true colour, so those about painting them, palettes, owner-drawn items
+// and the session are never sent.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
-namespace kz {
+#include "platform/geometry.h"
 
-struct NativeWindow;
-struct NativeMenu;
-struct AcceleratorTable;
+namespace kz::win32 {
 
-// The numbers are those that methods and plug-ins may see.
-enum class WindowMessage : uint32_t {
+struct Window;
+
+enum class Message : uint32_t {
     Create = 0x001,
     Destroy = 0x002,
     Move = 0x003,      // lParam: the client area's x and y
@@ -70,7 +73,51 @@ enum class WindowMessage : uint32_t {
     MediaFinished = 0x3B9,
 };
 
-using WindowProcedure = intptr_t (*)(NativeWindow* window, WindowMessage message, uintptr_t wParam,
+using WindowProcedure = intptr_t (*)(Window* window, Message message, uintptr_t wParam,
                                      intptr_t lParam);
 
-}  // namespace kz
+enum class SystemCommand : uint16_t {
+    Minimize = 0xF020,
+    Maximize = 0xF030,
+    Close = 0xF060,
+    KeyMenu = 0xF100,
+    Restore = 0xF120,
+};
+
+enum class ClickActivation : intptr_t { Activate = 1, NoActivate = 3 };
+
+// MouseKey bits.
+constexpr uintptr_t kLeftButtonHeld = 0x1;
+constexpr uintptr_t kRightButtonHeld = 0x2;
+constexpr uintptr_t kShiftHeld = 0x4;
+constexpr uintptr_t kControlHeld = 0x8;
+
+// KeyDetail bits.
+constexpr intptr_t kKeyRepeats = 1 << 30;
+
+// Of the whole window, frame included: height in v, width in h.
+struct SizeLimits {
+    Point minimum;
+    Point maximum{INT16_MAX, INT16_MAX};
+};
+
+// Engine paths in the Windows character set.
+using DroppedFiles = std::vector<std::string>;
+
+// A point as an lParam: x in the low word, y in the high word.
+constexpr intptr_t PackPoint(Point point) {
+    return point.v * 0x10000 + static_cast<uint16_t>(point.h);
+}
+constexpr Point UnpackPoint(intptr_t packed) {
+    return {static_cast<int16_t>(packed >> 16), static_cast<int16_t>(packed)};
+}
+
+// Calls the window's procedure; 0 for a window that does not exist.
+intptr_t SendMessage(Window* window, Message message, uintptr_t wParam = 0, intptr_t lParam = 0);
+// Sends it when the program next fetches an event.
+void PostMessage(Window* window, Message message, uintptr_t wParam = 0, intptr_t lParam = 0);
+
+// The default for the frame, MDI children and all other windows alike.
+intptr_t DefWindowProc(Window* window, Message message, uintptr_t wParam, intptr_t lParam);
+
+}  // namespace kz::win32
