@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path home = kz::test::ScratchFolder() / "home";
     std::filesystem::create_directory(home);
     setenv("KZ_HOME", home.c_str(), 1);
+    setenv("LC_ALL", "C", 1);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
 

@@ -122,6 +122,8 @@ std::string JoinPath(std::string_view folder, std::string_view name);
 
 bool Exists(const std::string& path);
 bool IsFolder(const std::string& path);
+// Whether some opening of the file, in this program or another, holds a lock on it.
+bool IsLocked(const std::string& path);
 // Makes the folder and those above it, as far as they are missing.
 [[nodiscard]] ResultCode MakeFolders(const std::string& path);
 

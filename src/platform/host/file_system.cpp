@@ -1,0 +1,132 @@
+#include "platform/host/file_system.h"
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+
+#include "platform/host/system_info.h"
+#include "platform/scope_guard.h"
+
+namespace kz::host {
+namespace {
+
+FileSystem* Replacement = nullptr;
+
+ResultCode CopyContent(File& source, File& target) {
+    constexpr size_t kPieceSize = 256 * 1024;
+    ByteVector piece(kPieceSize);
+    for (uint64_t position = 0;; position += kPieceSize) {
+        const auto [code, count] = source.ReadSomeAt(position, piece);
+        if (code != kNoError) return code;
+        const ResultCode written = target.WriteAt(position, ByteSpan(piece).first(count));
+        if (written != kNoError || count < kPieceSize) return written;
+    }
+}
+
+// Has `fill` write a file beside `path`, then gives it that name. It takes the permissions of the
+// file at `model` before it holds anything.
+ResultCode WriteAsideAndRename(const std::string& path, const std::string& model,
+                               IfTargetExists ifExists,
+                               const std::function<ResultCode(File&)>& fill) {
+    FileSystem& files = Files();
+    const auto old = files.Status(path);
+    if (old.Ok() && ifExists == IfTargetExists::Fail) return kFileExists;
+    if (old.Ok() && old.value.IsReadOnly()) return kFileLocked;
+
+    const std::string folder = ParentFolder(path);
+    const std::string aside = JoinPath(folder, ".kz-new-" + std::to_string(ProgramId()));
+    const auto removeAside = [&] { static_cast<void>(files.Remove(aside)); };
+    if (Exists(aside)) removeAside();
+    const auto [opened, file] = files.Open(aside, OpenMode::CreateNew);
+    if (opened != kNoError) return opened;
+    ScopeExit cleanUp(removeAside);
+
+    if (const auto status = files.Status(model); status.Ok()) {
+        // Volumes without permissions refuse, which is no reason not to save.
+        const ResultCode code = files.SetPermissions(aside, status.value.permissions);
+        if (code != kNoError && code != kPermissionDenied && code != kNotAvailable) return code;
+    }
+    if (const ResultCode code = fill(*file)) return code;
+    if (const ResultCode code = file->Sync()) return code;
+    if (const ResultCode code = files.Rename(aside, path, ifExists)) return code;
+    cleanUp.Dismiss();
+    return files.SyncFolder(folder);
+}
+
+}  // namespace
+
+ResultCode File::ReadAt(uint64_t position, MutableByteSpan buffer) {
+    const auto [code, count] = ReadSomeAt(position, buffer);
+    return code == kNoError && count < buffer.size() ? kEndOfFile : code;
+}
+
+FileSystem& Files() {
+    return Replacement != nullptr ? *Replacement : NativeFiles();
+}
+
+void ReplaceFiles(FileSystem* replacement) {
+    Replacement = replacement;
+}
+
+std::string ParentFolder(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos) return ".";
+    return std::string(path.substr(0, std::max<size_t>(slash, 1)));
+}
+
+std::string_view LastName(std::string_view path) {
+    return path.substr(path.rfind('/') + 1);
+}
+
+std::string JoinPath(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    if (!path.ends_with('/')) path += '/';
+    return path.append(name);
+}
+
+bool Exists(const std::string& path) {
+    return Files().Status(path).Ok();
+}
+
+bool IsFolder(const std::string& path) {
+    return Files().Status(path).value.isFolder;
+}
+
+bool IsLocked(const std::string& path) {
+    const auto [code, file] = Files().Open(path, OpenMode::Read);
+    return code == kNoError && file->TryLock(LockKind::Exclusive) == kFileAlreadyOpen;
+}
+
+ResultCode MakeFolders(const std::string& path) {
+    if (IsFolder(path)) return kNoError;
+    if (const std::string parent = ParentFolder(path); parent != path) {
+        if (const ResultCode code = MakeFolders(parent)) return code;
+    }
+    const ResultCode code = Files().MakeFolder(path);
+    return code == kFileExists && IsFolder(path) ? kNoError : code;
+}
+
+ResultOr<ByteVector> ReadWholeFile(const std::string& path) {
+    const auto [opened, file] = Files().Open(path, OpenMode::Read);
+    if (opened != kNoError) return Failure{opened};
+    const auto [measured, size] = file->Size();
+    if (measured != kNoError) return Failure{measured};
+    if (size > uint64_t{std::numeric_limits<int32_t>::max()}) return Failure{kMemoryFull};
+    ByteVector bytes(size);
+    if (const ResultCode code = file->ReadAt(0, bytes)) return Failure{code};
+    return bytes;
+}
+
+ResultCode ReplaceWholeFile(const std::string& path, ByteSpan bytes) {
+    return WriteAsideAndRename(path, path, IfTargetExists::Replace,
+                               [&](File& file) { return file.WriteAt(0, bytes); });
+}
+
+ResultCode CopyWholeFile(const std::string& from, const std::string& to, IfTargetExists ifExists) {
+    const auto source = Files().Open(from, OpenMode::Read);
+    if (!source.Ok()) return source.code;
+    return WriteAsideAndRename(to, from, ifExists,
+                               [&](File& target) { return CopyContent(*source.value, target); });
+}
+
+}  // namespace kz::host
