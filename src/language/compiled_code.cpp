@@ -1,0 +1,32 @@
+#include "language/compiled_code.h"
+
+#include "platform/toolbox/text_utilities.h"
+
+namespace kz {
+
+CompiledCodeEntry CompiledCodeHook = nullptr;
+
+int16_t CompiledCodeAnswer = 0;
+
+bool CompiledMode = false;
+
+PString31 ResolveVariableReference(PStringView name, VariableScope scope) {
+    CompiledCodeBlock block{.name = name};
+    if (!CompiledMode || CompiledCodeHook == nullptr) return block.name;
+    TbUprString(block.name);
+    CompiledCodeHook(scope == VariableScope::Interprocess
+                         ? CompiledRequest::ResolveInterprocessVariable
+                         : CompiledRequest::ResolveProcessVariable,
+                     block);
+    return block.name;
+}
+
+PString31 VariableRefToName(const VariableRef& variable) {
+    CompiledCodeBlock block{.name = variable.name};
+    if (CompiledMode && CompiledCodeHook != nullptr) {
+        CompiledCodeHook(CompiledRequest::NameVariable, block);
+    }
+    return block.name;
+}
+
+}  // namespace kz

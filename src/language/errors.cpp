@@ -1,0 +1,7 @@
+#include "language/errors.h"
+
+namespace kz {
+
+int16_t ErrorVariable = 0;
+
+}  // namespace kz

@@ -1,0 +1,49 @@
+// The language's share of a process record: CurrentProcess->language.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "language/values/pointer_record.h"
+#include "language/variables/variable.h"
+
+namespace kz {
+
+struct Activation;
+
+struct TriggerCall {
+    int32_t record = 0;
+    int16_t table = 0;
+    uint8_t event = 0;
+};
+
+struct LanguageProcessState {
+    LanguageProcessState();
+    ~LanguageProcessState();
+
+    VariableTable ownVariables;
+    // Another table while a dialog has put its own in place, or while the process shares the
+    // variables of the first one.
+    VariableTable* variables = &ownVariables;
+
+    PString31 errorMethod;      // Empty when none is installed.
+    int16_t deferredError = 0;  // Raised, and kept for that method.
+    bool inErrorMethod = false;
+    bool errorsShown = true;
+    int methodsRunByName = 0;
+
+    // What the object whose method is running stands for; nil outside object methods.
+    PointerRecord currentObject;
+    // The subtable fields that lead to the subrecord a form shows, outermost first.
+    std::vector<int16_t> subtablePath;
+    // The triggers that are running, outermost first.
+    std::vector<TriggerCall> triggerCalls;
+
+    // The runner's. One for each depth of call reached so far, reused from call to call; they live
+    // here so that a process that is killed still frees its local variables.
+    std::vector<std::unique_ptr<Activation>> activations;
+    size_t callDepth = 0;
+};
+
+}  // namespace kz
