@@ -4,28 +4,24 @@
 // TbCreateResFile are big-endian, and a resource is converted by type as it is read or written.
 // kzbuild writes memory order, which is never converted. Either way, this is what a handle holds:
 //
-//   'STR#' 'PAT#'   a native 16-bit count, then bytes
+//   'STR#'          a native 16-bit count, then bytes
 //   'PICT'          size and frame (the first 10 bytes) native, the rest big-endian
-//   'CURS'          32 bytes of image, 32 of mask, then a native Point
 //   'clut'          native throughout: 32-bit seed, then 16-bit words
 //   'MBAR'          native 16-bit words
 //   types in the program's table (shell/resources/resource_flipper.h)
 //                   native, as the program's flipper leaves them
 //   any other type  as the file's own procedure leaves it, if the file has one; else the bytes as
-//                   they were written. So 'MENU', 'cicn', 'crsr', 'ppat', 'pltt', 'DLOG', 'DITL'
-//                   and the like are big-endian in memory too, and are read with a ByteReader.
+//                   they were written. So 'MENU', 'CURS', 'PAT#', 'cicn', 'crsr', 'ppat', 'pltt'
+//                   and the like are big-endian in memory too, and are read by their codecs.
 #pragma once
 
 #include <cstdint>
 #include <span>
 
-#include "platform/byte_io.h"
+#include "platform/byte_swapper.h"
 #include "platform/toolbox/resources.h"
 
 namespace kz {
-
-// Towards memory a count is read after it has been reversed; towards a file, before.
-enum class SwapDirection : uint8_t { ToFile = 0, ToMemory = 1 };
 
 // Converts in place a resource whose type is entry `typeIndex` of the program's table.
 using ResourceFlipperProc = void (*)(SwapDirection direction, size_t typeIndex,
@@ -39,6 +35,8 @@ using ResourceFileProc = void (*)(SwapDirection direction, FourCharCode type, in
                                   uint8_t* data);
 
 void TbSetResFileProc(ResourceFileRef file, ResourceFileProc convert);
+
+void SwapColorTable(ByteSwapper& table);
 
 // Converts a resource as the table above says. `fileProc` may be null.
 void ConvertLayerResource(SwapDirection direction, FourCharCode type, MutableByteSpan data,

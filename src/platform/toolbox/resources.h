@@ -15,6 +15,7 @@
 #include "platform/handle.h"
 #include "platform/pstring.h"
 #include "platform/result_code.h"
+#include "platform/toolbox/traps.h"
 
 namespace kz {
 
@@ -52,10 +53,13 @@ ResourceFileRef TbHOpenResFile(int16_t volume, int32_t directory, PStringView na
 
 // Writes the file's changes, all or none. Can yield: the scheduler replaces this routine.
 void TbUpdateResFile(ResourceFileRef file);
+extern Trap<void(ResourceFileRef)> UpdateResFileTrap;
 
 // Updates the file and disposes of its loaded resources. The file is closed even when the update
-// fails. If it was current, the file opened before it becomes current.
+// fails. If it was current, the file opened before it becomes current. The program's own file
+// stays open.
 void TbCloseResFile(ResourceFileRef file);
+// That one too.
 void CloseAllResourceFiles();
 
 // kNoResourceFile while no file is open.

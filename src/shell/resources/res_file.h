@@ -1,5 +1,5 @@
 // The engine's own resource files: the structure, and package and preference files of the same
-// format (res_file_format.h). They have nothing to do with the layer's resource chain.
+// format (res_file/format.h). They have nothing to do with the layer's resource chain.
 //
 // Open files are numbered in opening order. A search starts at the current file and goes on to the
 // files opened before it; the operations with a 1 in their names look at the current file alone.
@@ -52,8 +52,8 @@ ResFileRef ResFileOpenPath(PStringView path, ResFileSharing sharing = ResFileSha
 ResFileRef ResFileCreate(PStringView name, int16_t volume, FourCharCode creator,
                          FourCharCode fileType);
 
-// Writes what has changed. If that fails or is cut short, the file still opens with what the last
-// successful update left, and the changes stay pending.
+// Writes what has changed. If that fails or is cut short, the file on disk holds either none of
+// the changes or all of them, and another update can be tried.
 [[nodiscard]] ResultCode ResFileUpdateFile(ResFileRef file);
 // Updates the file, then closes it and frees its loaded resources even if the update failed. If it
 // was current, the file opened before it becomes current.
@@ -94,7 +94,7 @@ Handle ResFileGet1IndResource(FourCharCode type, int index);
 Handle ResFileGet1IndBlock(FourCharCode type, int index);
 // Loads nothing. Of several files with the resource, the one opened first answers.
 Handle ResFileFindLoaded(FourCharCode type, ResourceId id);
-// The caller's copy of the stored contents.
+// The caller's copy of the contents.
 Handle ResFileReadCopy(FourCharCode type, ResourceId id, ResourceTime* modified = nullptr);
 
 // Cuts the last four bytes off a handle that is longer than that and gives them; else 0.

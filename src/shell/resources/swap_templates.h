@@ -30,6 +30,8 @@ SwapResult SwapBlockByName(std::string_view templateName, MutableByteSpan data,
                            ByteOrder fileOrder = ByteOrder::Big);
 SwapResult SwapBlockToFileOrderByName(std::string_view templateName, MutableByteSpan data,
                                       ByteOrder fileOrder = ByteOrder::Big);
-SwapResult SwapBlock(SwapDirection direction, int templateNumber, MutableByteSpan data);
+
+// The same in the middle of a walk.
+void SwapByTemplate(int templateNumber, ByteSwapper& block);
 
 }  // namespace kz

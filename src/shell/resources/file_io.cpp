@@ -1,0 +1,109 @@
+#include "shell/resources/file_io.h"
+
+#include "foundation/last_error.h"
+#include "platform/toolbox/date_time.h"
+#include "platform/toolbox/files.h"
+#include "platform/toolbox/folders.h"
+
+namespace kz {
+namespace {
+
+constexpr int32_t kTicksBeforeRetry = 10;
+
+template <typename Transfer>
+ResultCode WithOneRetry(FileRef file, Transfer transfer) {
+    const auto [code, start] = TbGetFPos(file);
+    if (code != kNoError) return LastError = code;
+    if (transfer() != kIoError) return LastError;
+
+    TbDelay(kTicksBeforeRetry);
+    LastError = TbSetFPos(file, PositionMode::FromStart, start);
+    if (LastError == kNoError && transfer() == kNoError) ++FileRetryCount;
+    return LastError;
+}
+
+template <std::integral T>
+ResultCode WriteInteger(T value, FileRef file, ByteOrder order) {
+    uint8_t bytes[sizeof value];
+    StoreInteger(bytes, value, order);
+    return WriteFileRetry(bytes, file);
+}
+
+FileRef KeepResult(const ResultOr<FileRef>& opened) {
+    LastError = opened.code;
+    return opened.value;
+}
+
+// Writes the first byte back, unless it could not be read.
+bool RefusesWriting(FileRef file) {
+    uint8_t first[1];
+    if (ReadFileRetry(first, file) != kNoError) return false;
+    if (TbSetFPos(file, PositionMode::FromStart, 0) != kNoError) return false;
+    return WriteFileRetry(first, file) != kNoError;
+}
+
+}  // namespace
+
+int32_t FileRetryCount = 0;
+
+ResultCode ReadFilePlain(MutableByteSpan buffer, FileRef file) {
+    auto count = static_cast<int32_t>(buffer.size());
+    return LastError = TbFSRead(file, count, buffer.data());
+}
+
+ResultCode ReadFileRetry(MutableByteSpan buffer, FileRef file) {
+    return WithOneRetry(file, [&] { return ReadFilePlain(buffer, file); });
+}
+
+ResultCode WriteFileRetry(ByteSpan bytes, FileRef file) {
+    if (bytes.empty()) return LastError = kNoError;
+    return WithOneRetry(file, [&] {
+        auto count = static_cast<int32_t>(bytes.size());
+        return LastError = TbFSWrite(file, count, bytes.data());
+    });
+}
+
+ResultCode WriteLongInFileOrder(int32_t value, FileRef file, ByteOrder order) {
+    return WriteInteger(value, file, order);
+}
+
+ResultCode WriteShortInFileOrder(int16_t value, FileRef file, ByteOrder order) {
+    return WriteInteger(value, file, order);
+}
+
+FileRef OpenFileReadWrite(PStringView name, VolumeRef volume) {
+    return OpenFileWithPermission(name, volume, FilePermission::ReadWrite);
+}
+
+FileRef OpenFileShared(PStringView name, VolumeRef volume) {
+    return OpenFileWithPermission(name, volume, FilePermission::SharedReadWrite);
+}
+
+FileRef OpenFileWithPermission(PStringView name, VolumeRef volume, FilePermission permission) {
+    if (permission == FilePermission::WhateverIsAllowed) permission = FilePermission::ReadWrite;
+    return KeepResult(TbPBHOpen(name, volume, permission));
+}
+
+FileRef OpenResourceFork(PStringView name, VolumeRef volume, FilePermission permission) {
+    return KeepResult(TbOpenRF(name, volume, permission));
+}
+
+ResultCode CloseFile(FileRef file) {
+    return LastError = TbFSClose(file);
+}
+
+bool IsFileReadOnly(PStringView name, VolumeRef volume, FilePart part) {
+    const auto [code, info] = TbPBHGetVInfo(volume);
+    if (code != kNoError || info.writeProtected) return true;
+
+    // The companion is opened as plain bytes, which leaves the chain of resource files alone.
+    const FileRef file = part == FilePart::Data
+                             ? OpenFileReadWrite(name, volume)
+                             : OpenResourceFork(name, volume, FilePermission::ReadWrite);
+    if (file == kNoFile) return true;
+    const bool readOnly = RefusesWriting(file);
+    CloseFile(file);
+    return readOnly;
+}
+
+}  // namespace kz

@@ -1,0 +1,189 @@
+// Getting resources, their attributes, and giving their memory back.
+#include "platform/toolbox/memory.h"
+#include "shell/resources/res_file/table.h"
+#include "shell/resources/resource_flipper.h"
+
+namespace kz {
+
+using namespace res_file;
+
+namespace {
+
+// The count wraps round, so a resource that has just been read is among the last to be purged.
+constexpr uint8_t kFetchCountWhenRead = 254;
+
+ResultCode ReadContents(const Entry& entry, MutableByteSpan contents) {
+    if (contents.empty()) return kNoError;
+    const Store& store = entry.file->store;
+    const ResultCode result = store.Read(entry.block.offset + kDataHeaderSize, contents);
+    if (result == kNoError) ResConvertToNative(store.Header().order, entry.key.type, contents);
+    return result;
+}
+
+// Others may hold a handle that was emptied, so it is filled again rather than replaced.
+ResultCode Fill(Entry& entry, Handle handle) {
+    const int32_t size = entry.unwritten ? entry.Size() : entry.StoredSize();
+    if (TbReallocateHandle(handle, size) != kNoError) return kMemoryFull;
+    if (entry.unwritten) {
+        std::ranges::copy(*entry.unwritten, *handle);
+        return kNoError;
+    }
+    const ResultCode result = ReadContents(entry, HandleBytes(handle));
+    if (result != kNoError) TbSetHandleSize(handle, 0);
+    return result;
+}
+
+bool IsLoaded(const Entry& entry) {
+    if (!IsLiveHandle(entry.handle) || *entry.handle == nullptr) return false;
+    return TbGetHandleSize(entry.handle) > 0 || entry.Size() == 0;
+}
+
+ResultCode Load(Entry& entry) {
+    entry.fetchCount = kFetchCountWhenRead;
+    entry.changed = entry.purgeable = false;
+
+    OwnedHandle fresh(IsLiveHandle(entry.handle) ? nullptr : TbNewHandle(0));
+    const Handle handle = fresh ? fresh.get() : entry.handle;
+    if (!IsLiveHandle(handle)) return kMemoryFull;
+    if (Table().loading) {
+        if (const ResultCode result = Fill(entry, handle); result != kNoError) return result;
+    }
+    if (fresh) SetHandle(entry, fresh.release());
+    entry.purgeable = true;
+    return kNoError;
+}
+
+Entry* FindByIndex(FourCharCode type, int index) {
+    const auto entries = CurrentMap().OfType(type);
+    const bool found = index >= 1 && static_cast<size_t>(index) <= entries.size();
+    Report(found ? kNoError : kResFileResourceNotFound);
+    return found ? entries[index - 1].get() : nullptr;
+}
+
+template <typename Reader>
+Handle ReadIntoNewHandle(int32_t size, Reader read) {
+    OwnedHandle copy(TbNewHandle(size));
+    const ResultCode result = copy ? read(HandleBytes(copy.get())) : kMemoryFull;
+    return Report(result) == kNoError ? copy.release() : nullptr;
+}
+
+bool MayPurge(const Entry& entry, int level, Handle beingAllocated) {
+    return entry.handle != nullptr && entry.purgeable && entry.fetchCount <= level &&
+           !entry.changed && entry.handle != beingAllocated &&
+           (TbHGetState(entry.handle) & kHandleLocked) == 0;
+}
+
+}  // namespace
+
+Handle res_file::Fetch(Entry* entry) {
+    if (entry == nullptr) return nullptr;
+    const ResultCode result = Report(IsLoaded(*entry) ? kNoError : Load(*entry));
+    ++entry->fetchCount;
+    entry->wasPurgeable = std::exchange(entry->purgeable, false);
+    return result == kNoError ? entry->handle : nullptr;
+}
+
+Handle ResFileGetResource(FourCharCode type, ResourceId id) {
+    return Fetch(FindInChain({type, id}));
+}
+
+Handle ResFileGet1Resource(FourCharCode type, ResourceId id) {
+    return Fetch(FindInCurrentFile({type, id}));
+}
+
+Handle ResFileGet1IndResource(FourCharCode type, int index) {
+    return Fetch(FindByIndex(type, index));
+}
+
+Handle ResFileGet1IndBlock(FourCharCode type, int index) {
+    const Entry* entry = FindByIndex(type, index);
+    if (entry == nullptr) return nullptr;
+    const int32_t size = std::max(entry->block.length - kDataMarkerSize, 0);
+    return ReadIntoNewHandle(size, [&](MutableByteSpan bytes) {
+        return entry->file->store.Read(entry->block.offset + kDataMarkerSize, bytes);
+    });
+}
+
+Handle ResFileFindLoaded(FourCharCode type, ResourceId id) {
+    Report(kNoError);
+    Handle handle = nullptr;
+    for (const OpenFile* file : SearchOrder()) {
+        if (const Entry* entry = file->map.Find({type, id})) handle = entry->handle;
+    }
+    return handle;
+}
+
+Handle ResFileReadCopy(FourCharCode type, ResourceId id, ResourceTime* modified) {
+    const Entry* entry = FindInChain({type, id});
+    if (entry == nullptr) return nullptr;
+    if (modified) *modified = entry->modified;
+    return ReadIntoNewHandle(entry->Size(), [&](MutableByteSpan contents) {
+        const std::optional<ByteSpan> pending = entry->PendingContents();
+        if (!pending) return ReadContents(*entry, contents);
+        std::ranges::copy(*pending, contents.begin());
+        return kNoError;
+    });
+}
+
+int32_t HandlePopLong(Handle handle) {
+    const int32_t rest = TbGetHandleSize(handle) - static_cast<int32_t>(sizeof(int32_t));
+    if (rest <= 0) return 0;
+    const auto value = LoadInteger<int32_t>(*handle + rest);
+    TbSetHandleSize(handle, rest);
+    return value;
+}
+
+bool ResFileSetLoad(bool load) {
+    Report(kNoError);
+    return std::exchange(Table().loading, load);
+}
+
+void ResFileLockResource(Handle resource) {
+    if (FindOwner(resource)) TbLockHandle(resource);
+}
+
+void ResFileUnlockResource(Handle resource) {
+    if (FindOwner(resource)) TbUnlockHandle(resource);
+}
+
+void ResFileMarkPurgeable(Handle resource) {
+    if (Entry* entry = FindOwner(resource)) entry->purgeable = true;
+}
+
+void ResFileMarkNonPurgeable(Handle resource) {
+    if (Entry* entry = FindOwner(resource)) entry->purgeable = false;
+}
+
+bool ResFileWasPurgeable(Handle resource) {
+    const Entry* entry = FindOwner(resource);
+    return entry && entry->wasPurgeable;
+}
+
+void ResFileDetachResource(Handle resource) {
+    Entry* entry = FindOwner(resource);
+    if (entry == nullptr) return;
+    if (const std::optional<ByteSpan> pending = entry->PendingContents()) {
+        entry->unwritten = ByteVector(pending->begin(), pending->end());
+    }
+    SetHandle(*entry, nullptr);
+}
+
+int32_t ResFilePurge(int32_t bytesWanted) {
+    if (!Table().initialised) return bytesWanted;
+
+    const Handle beingAllocated = TbGetZone();
+    int32_t freed = 0;
+    for (const int level : {1, 2, UINT8_MAX}) {
+        for (const auto& file : Table().files) {
+            for (Entry* entry : file->map.All()) {
+                if (!MayPurge(*entry, level, beingAllocated)) continue;
+                freed += TbGetHandleSize(entry->handle);
+                DisposeLoadedHandle(*entry);
+                if (freed > int64_t{4} * bytesWanted) return freed;
+            }
+        }
+    }
+    return freed;
+}
+
+}  // namespace kz

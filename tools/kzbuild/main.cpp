@@ -1,0 +1,31 @@
+// kzbuild turns text sources into the files that the engine reads. See docs/resources.md.
+#include <cstdio>
+#include <string_view>
+
+#include "kzbuild/program_resources.h"
+
+namespace {
+
+struct Command {
+    const char* name;
+    const char* arguments;
+    void (*run)(const std::string& source, const std::string& output);
+};
+
+constexpr Command kCommands[] = {
+    {"resources", "SOURCE_FOLDER OUTPUT_FOLDER", kz::build::BuildProgramResources},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (const Command& command : kCommands) {
+        if (argc != 4 || std::string_view(argv[1]) != command.name) continue;
+        command.run(argv[2], argv[3]);
+        return 0;
+    }
+    for (const Command& command : kCommands) {
+        std::fprintf(stderr, "usage: kzbuild %s %s\n", command.name, command.arguments);
+    }
+    return 2;
+}
