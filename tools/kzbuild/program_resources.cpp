@@ -14,7 +14,8 @@ void BuildProgramResources(const std::string& sourceFolder, const std::string& o
     for (const std::string& path : FindSourceFiles(sourceFolder, ".yaml")) {
         const Node& source = sources.emplace_back(Node::Load(path));
         const bool namesItsFile = source.IsMapping();
-        ResourceSet& file = files[namesItsFile ? source["file"].Source() : kProgramResourceFileName];
+        ResourceSet& file =
+            files[namesItsFile ? source["file"].Source() : kProgramResourceFileName];
         for (const Node& entry : (namesItsFile ? source["resources"] : source).Items()) {
             file.Add(entry);
         }

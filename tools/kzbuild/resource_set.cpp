@@ -4,8 +4,8 @@ namespace kz::build {
 
 void ResourceSet::Add(const Node& entry) {
     const Kind& kind = FindKind(entry["kind"]);
-    const FourCharCode type = (kind.type == 0 || entry.Find("type")) ? entry["type"].Code()
-                                                                      : kind.type;
+    const FourCharCode type =
+        (kind.type == 0 || entry.Find("type")) ? entry["type"].Code() : kind.type;
     const auto id = entry["id"].Integer<ResourceId>();
 
     Source& source = sources_[{type, id}];

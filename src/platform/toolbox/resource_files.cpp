@@ -35,7 +35,8 @@ ResultCode Reserve(OpenFile& file, FilePermission permission) {
     const bool eitherWay = permission == FilePermission::WhateverIsAllowed;
     file.writable = permission != FilePermission::Read;
 
-    auto opened = TbPBHOpen(path, kDefaultVolume, eitherWay ? FilePermission::ReadWrite : permission);
+    auto opened =
+        TbPBHOpen(path, kDefaultVolume, eitherWay ? FilePermission::ReadWrite : permission);
     if (!opened.Ok() && eitherWay) {
         file.writable = false;
         opened = TbPBHOpen(path, kDefaultVolume, FilePermission::Read);

@@ -94,7 +94,7 @@ ResourceId UnusedId(Reach reach, FourCharCode type) {
 Resource* FindWritable(Handle handle, ResultCode ifReadOnly) {
     Resource* resource = FindOwner(handle);
     return resource && Report(resource->file->writable ? kNoError : ifReadOnly) ? resource
-                                                                                 : nullptr;
+                                                                                : nullptr;
 }
 
 // Gives the handle that the resource had, if any.

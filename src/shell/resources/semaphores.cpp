@@ -41,7 +41,8 @@ bool Wake(const Waiter& waiter) {
 }
 
 void RemoveWaiter(NamedSemaphore& semaphore, ProcessNumber process) {
-    std::erase_if(semaphore.waiters, [&](const Waiter& waiter) { return waiter.process == process; });
+    std::erase_if(semaphore.waiters,
+                  [&](const Waiter& waiter) { return waiter.process == process; });
 }
 
 // Whether the semaphore was handed to the caller before the time ran out. Yields.
@@ -100,7 +101,8 @@ int16_t TestSemaphore(PStringView name) {
 void ClearSemaphore(PStringView name) {
     const std::string key = KeyOf(name);
     const NamedSemaphore* semaphore = Find(key);
-    if (semaphore && (SemaphoresAreShared || semaphore->owner == CurrentProcessNumber)) Release(key);
+    if (semaphore && (SemaphoresAreShared || semaphore->owner == CurrentProcessNumber))
+        Release(key);
 }
 
 void ReleaseProcessSemaphores(int16_t processNumber) {

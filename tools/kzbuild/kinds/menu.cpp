@@ -19,7 +19,8 @@ uint8_t ReadStyle(const Node& styles) {
 }
 
 MenuItemData ReadItem(const Node& source) {
-    MenuItemData item{.text = (source.IsMapping() ? source["text"] : source).Text(kMaxPStringLength)};
+    MenuItemData item{.text =
+                          (source.IsMapping() ? source["text"] : source).Text(kMaxPStringLength)};
     item.enabled = !item.IsSeparator();
     if (!source.IsMapping()) return item;
 

@@ -27,10 +27,12 @@ ByteVector CompileColorTable(const Node& entry) {
     return table;
 }
 
-const KindRegistration kPalette(
-    {.name = "palette", .type = "pltt"_code, .compile = CompilePalette});
-const KindRegistration kColorTable(
-    {.name = "color-table", .type = "clut"_code, .compile = CompileColorTable});
+const KindRegistration kPalette({.name = "palette",
+                                 .type = "pltt"_code,
+                                 .compile = CompilePalette});
+const KindRegistration kColorTable({.name = "color-table",
+                                    .type = "clut"_code,
+                                    .compile = CompileColorTable});
 
 }  // namespace
 }  // namespace kz::build

@@ -29,8 +29,9 @@ ByteVector CompileTile(const Node& entry) {
 }
 
 const KindRegistration kList({.name = "pattern-list", .type = "PAT#"_code, .compile = CompileList});
-const KindRegistration kTile(
-    {.name = "pixel-pattern", .type = "ppat"_code, .compile = CompileTile});
+const KindRegistration kTile({.name = "pixel-pattern",
+                              .type = "ppat"_code,
+                              .compile = CompileTile});
 
 }  // namespace
 }  // namespace kz::build

@@ -139,9 +139,9 @@ void WriteFields(ByteWriter& out, const Node& fields) {
 
 ByteVector Compile(const Node& entry) {
     const Node* order = entry.Find("order");
-    ByteWriter out(order ? order->Choice<ByteOrder>({{"big", ByteOrder::Big},
-                                                     {"native", kNativeOrder}})
-                         : kNativeOrder);
+    ByteWriter out(
+        order ? order->Choice<ByteOrder>({{"big", ByteOrder::Big}, {"native", kNativeOrder}})
+              : kNativeOrder);
     WriteFields(out, entry["fields"]);
     if (const Node* size = entry.Find("size")) PadTo(out, size->Integer<uint16_t>(), *size);
     return out.Take();

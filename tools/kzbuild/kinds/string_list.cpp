@@ -41,8 +41,9 @@ ByteVector Compile(std::span<const Node* const> entries) {
     return out.Take();
 }
 
-const KindRegistration kStringList(
-    {.name = "string-list", .type = "STR#"_code, .compileParts = Compile});
+const KindRegistration kStringList({.name = "string-list",
+                                    .type = "STR#"_code,
+                                    .compileParts = Compile});
 
 }  // namespace
 }  // namespace kz::build

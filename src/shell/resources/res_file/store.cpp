@@ -93,9 +93,10 @@ bool Store::IsSound(std::span<const ResReference> references) const {
         return extent.LiesWithin(end) && taken.IsAllFree(extent);
     };
 
-    std::vector<Extent> records{{0, kHeaderSize},
-                                {header_.pageTableOffset, header_.PageCount() * kPageTableEntrySize},
-                                header_.map};
+    std::vector<Extent> records{
+        {0, kHeaderSize},
+        {header_.pageTableOffset, header_.PageCount() * kPageTableEntrySize},
+        header_.map};
     for (const int32_t offset : space_.pageOffsets) records.push_back({offset, kPageSize});
     for (const Extent record : records) {
         if (!isClear(record)) return false;

@@ -111,7 +111,8 @@ bool SwapMethodLine(ByteSwapper line) {
     constexpr size_t kTokenLengthOffset = 2;
     const int16_t tokenLength = line.Peek<int16_t>(kTokenLengthOffset);
     Swap(line, kLineHeader);
-    const ByteOrder from = line.Direction() == SwapDirection::ToFile ? kNativeOrder : ByteOrder::Big;
+    const ByteOrder from =
+        line.Direction() == SwapDirection::ToFile ? kNativeOrder : ByteOrder::Big;
     return tokenLength >= 0 && SwapTokenSequence(from, line.Skip(tokenLength));
 }
 

@@ -126,8 +126,8 @@ constexpr TypeList kProgramTypes =
 
 constexpr TypeList kClassLibraryTypes =
     "uset char lowr uppr sort diac uprn lwrn upra lwra uwin winu umac macu TIPS "
-     "FPUT FGET FMAP XPRF BLFI XCAT XCOM XKEY DOCK XDOK XBAR XMBA XMBU XKLI XTXT "
-     "XBUT XEDT XDRP XMNU XICO XCCH XCHK XRAD XDLN XDLC XTH# XTHM XPRO";
+    "FPUT FGET FMAP XPRF BLFI XCAT XCOM XKEY DOCK XDOK XBAR XMBA XMBU XKLI XTXT "
+    "XBUT XEDT XDRP XMNU XICO XCCH XCHK XRAD XDLN XDLC XTH# XTHM XPRO";
 
 constexpr Rule kTemplateRules[] = {
     {"SYNT", SwapCommandSyntax}, {"ENKZ", Template<21>},  {"StyS", Template<116>},
@@ -255,7 +255,8 @@ void ResourceFlipper(SwapDirection direction, size_t typeIndex, MutableByteSpan 
 }
 
 bool ResConvertToNative(ByteOrder fileOrder, FourCharCode type, MutableByteSpan data) {
-    return fileOrder == kNativeOrder || ConvertEngineResource(type, {SwapDirection::ToMemory, data});
+    return fileOrder == kNativeOrder ||
+           ConvertEngineResource(type, {SwapDirection::ToMemory, data});
 }
 
 bool ResConvertToFile(ByteOrder fileOrder, FourCharCode type, MutableByteSpan data) {

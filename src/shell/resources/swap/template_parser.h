@@ -1,5 +1,6 @@
-// Byte-swap templates, and their text: one item to a line, words parted by spaces, tabs or brackets,
-// and whatever follows an item's operands ignored. The keywords are the string list 10132.
+// Byte-swap templates, and their text: one item to a line, words parted by spaces, tabs or
+// brackets, and whatever follows an item's operands ignored. The keywords are the string list
+// 10132.
 //
 //   NAME NUMBER ... end              a template
 //   byte, word, long, real           1, 2, 4 or 10 bytes, of which word and long are reversed;
