@@ -119,6 +119,7 @@ struct ProcessRecord : ProcessStub {
 // The record of the running process; never null. The main loop borrows the first process's, and
 // has a spare one while there is no such process.
 extern ProcessRecord* CurrentProcess;
+ProcessRecord& SpareProcessRecord();
 
 // Every record, live or ended, by number from 1. A record never moves and is never freed: when its
 // number is reused it starts afresh with another unique id. The list may grow during a yield.
@@ -135,5 +136,7 @@ ProcessNumber FindProcessByName(PStringView name);
 
 // Does nothing when the process has ended.
 void SetProcessKind(int number, ProcessKind kind);
+// None when there is no such process.
+ProcessKind GetProcessKind(int number);
 
 }  // namespace kz

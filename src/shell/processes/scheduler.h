@@ -13,7 +13,8 @@
 
 namespace kz {
 
-// While set, SwitchToSchedulerIfDue never switches. YieldToScheduler still does.
+// While set, SwitchToSchedulerIfDue never switches; YieldToScheduler still does. Each process has
+// its own.
 extern bool NoProcessSwitch;
 
 // While not 0, only this process and the cache-flush process run, for at most 900 ticks.

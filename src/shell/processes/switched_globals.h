@@ -53,7 +53,12 @@ public:
     void Load() const;
     void Load(SwitchedKind kind) const;
     void Clear(SwitchedKind kind);
-    void* Find(const void* global);
+    
+    template <typename T>
+    T& ValueOf(T& global) {
+        return *static_cast<T*>(Find(&global));
+    }
+    void* Find(const void* address);
 
 private:
     alignas(8) uint8_t bytes_[kCapacity];
@@ -71,8 +76,7 @@ public:
 
 private:
     int16_t borrowed_ = 0;
-    int16_t previous_ = 0;
-    int32_t borrowedId_ = 0;
+    uint64_t borrowedTurn_ = 0;
     bool switchWasHeld_ = false;
     SavedGlobals own_;
 };
