@@ -39,7 +39,7 @@ ProcessRecord& NewProcessRecord(ProcessNumber number, PStringView name) {
 
 // With the new record current.
 void AnnounceProcess() {
-    SetUpProcessCallChain();
+    CallChainOnProcessCreated();
     BroadcastProcessCreated(CurrentProcess->number);
 }
 
@@ -97,7 +97,7 @@ ProcessNumber NewProcess(ProcessBody body, int timeSlice, int32_t stackSize, PSt
         request.globals.Save();
     }
     if (!StartProcessSlot(request)) {
-        ForceEndProcess(number);
+        EndProcess(number);
         record.slotNumber = 0;
         return FailCreation();
     }

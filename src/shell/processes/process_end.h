@@ -2,8 +2,6 @@
 // it, and the scheduler then frees its stack (KillCurrentProcess, FreeOtherProcessSlot).
 #pragma once
 
-#include <cstdint>
-
 #include "shell/processes/process_number.h"
 
 namespace kz {
@@ -11,10 +9,9 @@ namespace kz {
 // Set by callers that exit right after quitting. What has no effect outside memory may be skipped.
 extern bool FastQuit;
 
-// Does nothing for 0 or a process that has ended. The ended record stays CurrentProcess, so a
-// caller that ends another process restores its own globals, or uses ForceEndProcess. A negative
-// number means that the running process obeys a kill request: the call then never returns.
-// May yield.
+// Does nothing for a process that does not exist or has ended. A process that ends itself keeps its
+// stub as CurrentProcess. Any other runs none of its own code again, and is freed at its next turn
+// at the latest; the caller's globals are left as they were. May yield.
 void EndProcess(int number);
 
 // Both halves for the running process.
@@ -22,8 +19,5 @@ void EndProcess(int number);
 
 // Both halves for another process, which does not run again. May yield.
 void ForceEndProcess(ProcessNumber number);
-
-// Closes a file or a driver and leaves the result in LastError.
-void CloseProcessFile(int16_t fileReference);
 
 }  // namespace kz

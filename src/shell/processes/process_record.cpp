@@ -1,6 +1,7 @@
 #include "shell/processes/process_record.h"
 
-#include "language/process_hooks.h"
+#include "foundation/last_error.h"
+#include "platform/toolbox/text_utilities.h"
 #include "shell/processes/switched_globals.h"
 
 namespace kz {
@@ -21,6 +22,8 @@ KZ_SWITCHED_GLOBAL(CurrentProcessNumber, Inherited);
 
 constinit ProcessRecord* CurrentProcess = &Spare.record;
 KZ_SWITCHED_GLOBAL(CurrentProcess, Inherited);
+
+KZ_SWITCHED_GLOBAL(LastError, ErrorState);
 
 std::vector<ProcessRecord*>& ProcessList = *new std::vector<ProcessRecord*>;
 int16_t ProcessCount = 0;
@@ -48,7 +51,7 @@ ProcessRecord* FindLiveProcess(int number) {
 ProcessNumber FindProcessByName(PStringView name) {
     for (ProcessNumber number = ProcessCount; number > 0; --number) {
         const ProcessRecord* const record = FindLiveProcess(number);
-        if (record != nullptr && CompareNamePStrings(record->name, name) == 0) return number;
+        if (record != nullptr && TbEqualText(record->name, name)) return number;
     }
     return 0;
 }

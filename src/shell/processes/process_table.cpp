@@ -1,9 +1,10 @@
 #include "shell/processes/process_table.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 
-#include "platform/toolbox/clock.h"
+#include "platform/toolbox/date_time.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
 
@@ -16,9 +17,22 @@ bool SchedulerIsRunning = false;
 bool InMainStackCall = false;
 int BusyCount = 0;
 
+namespace {
+
+// Its creator may have yet to learn that it failed to start.
+bool HoldsUnreadFailure(const ProcessRecord& record) {
+    return record.startupFailed && record.slotNumber != 0 &&
+           (SpareProcessRecord().creatingProcess ||
+            std::ranges::any_of(ProcessList, &ProcessRecord::creatingProcess));
+}
+
+}  // namespace
+
 ProcessNumber FindFreeProcessNumber() {
     for (ProcessNumber number = ProcessCount; number > 0; --number) {
-        if (!FindProcessRecord(number)->inUse && FindSlot(number) == nullptr) return number;
+        const ProcessRecord& record = *FindProcessRecord(number);
+        if (!record.inUse && FindSlot(number) == nullptr && !HoldsUnreadFailure(record))
+            return number;
     }
     if (ProcessCount == std::numeric_limits<ProcessNumber>::max()) return 0;
     ProcessTable.push_back(new ProcessSlot);

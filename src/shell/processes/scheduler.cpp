@@ -6,7 +6,7 @@
 
 #include "platform/check.h"
 #include "platform/scope_guard.h"
-#include "platform/toolbox/clock.h"
+#include "platform/toolbox/date_time.h"
 #include "platform/toolbox/resources.h"
 #include "shell/processes/main_loop.h"
 #include "shell/processes/process_end.h"
@@ -47,10 +47,8 @@ uint64_t TurnCounter = 0;
     slot.killRequested = false;
     slot.wait = {};
     NoProcessSwitch = true;
-    CurrentProcessNumber = slot.number;
     SetTimingCategory(TimingCategory::EndingProcess);
-    EndProcess(slot.number);
-    KillCurrentProcess();
+    ExitCurrentProcess();
 }
 
 // Every suspended process waits here.
@@ -109,7 +107,7 @@ void SwitchOut(ProcessSlot& slot) {
     slot.resourceFile = TbCurResFile();
     UseResourceFile(MainResourceFile());
     LeaveSlotDesktop(slot);
-    const auto ticks = static_cast<int32_t>(TbTickCount() - slot.turnStartTick);
+    const int32_t ticks = TicksSince(slot.turnStartTick);
     slot.totalTicks += ticks;
     slot.ticksSinceQuery += ticks;
 }
@@ -143,7 +141,7 @@ template <typename Condition>
 void RunMainLoopUntil(int32_t timeoutTicks, Condition isOver) {
     const uint32_t start = TbTickCount();
     while (CanWait() && !isOver() && !QuitInProgress) {
-        if (timeoutTicks != 0 && static_cast<int32_t>(TbTickCount() - start) > timeoutTicks) return;
+        if (timeoutTicks != 0 && TicksSince(start) > timeoutTicks) return;
         RunMainLoopPass(EventFetch::Wait);
     }
 }
@@ -170,7 +168,7 @@ bool StartProcessSlot(SlotRequest& request) {
     request.globals.Clear(SwitchedKind::ErrorState);
     request.globals.ValueOf(CurrentProcessNumber) = request.number;
     if (CurrentSlot == nullptr) {
-        const SwitchedGlobalsScope ownGlobals;
+        const MainLoopScope ownState;
         return StartOnMainStack(request);
     }
     bool created = false;

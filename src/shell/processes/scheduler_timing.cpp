@@ -39,7 +39,7 @@ void Publish(TimingWindow& window) {
 }
 
 void RecordChange(TimingCategory next) {
-    const nanoseconds now = MonotonicTime();
+    const nanoseconds now = host::Time().Uptime();
     if (!OpenWindow) OpenWindow = {now, now};
     TimingWindow& window = *OpenWindow;
     window[CurrentCategory].time += now - std::exchange(window.lastChange, now);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/toolbox/clock.h"
+#include "platform/toolbox/date_time.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/process_table.h"
 #include "shell/processes/scheduler.h"
@@ -125,7 +125,8 @@ int32_t NextSleepTicks(const Outlook& outlook) {
         case Activity::None: sleep = std::max(settings.maxTime, kSleepUnitsPerTick); break;
         case Activity::AwaitingNetwork:
             sleep = networkSleep;
-            NetworkSleep = sleep < settings.maxTime ? sleep + std::max(settings.stepTime, 1) : sleep;
+            NetworkSleep =
+                sleep < settings.maxTime ? sleep + std::max(settings.stepTime, 1) : sleep;
             break;
     }
     return std::min(sleep / kSleepUnitsPerTick, outlook.ticksToNextDelay);

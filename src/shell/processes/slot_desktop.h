@@ -5,6 +5,22 @@
 
 namespace kz {
 
+struct Port;
+
+// Set by InitScheduler. Until then processes have event queues, but no ports or menu bars.
+extern bool DesktopIsAttached;
+
+// Keeps the main loop's own globals and port while it runs processes.
+class [[nodiscard]] MainLoopScope {
+public:
+    MainLoopScope();
+    ~MainLoopScope();
+
+private:
+    SwitchedGlobalsScope globals_;
+    Port* port_ = nullptr;
+};
+
 // Before the first turn.
 void StartSlotDesktop(ProcessSlot& slot);
 // Around each turn. Entering also answers the process's event wait.

@@ -53,7 +53,7 @@ public:
     void Load() const;
     void Load(SwitchedKind kind) const;
     void Clear(SwitchedKind kind);
-    
+
     template <typename T>
     T& ValueOf(T& global) {
         return *static_cast<T*>(Find(&global));

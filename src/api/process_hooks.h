@@ -1,0 +1,30 @@
+// What the scheduler and the quit sequence ask of the plug-in host.
+#pragma once
+
+#include <cstdint>
+
+#include "shell/processes/process_number.h"
+
+namespace kz {
+
+// Selectors -3 and -4, with that process current.
+void BroadcastProcessCreated(ProcessNumber process);
+void BroadcastProcessEnded(ProcessNumber process);
+
+// These close by force, from the last window to the first.
+void CloseExternalWindowsOf(ProcessNumber process);
+void CloseAllExternalWindows();
+
+// The hook through which a host or compiled code follows the processes that run methods.
+enum class ProcessHookEvent : int32_t { Quit = 2, ProcessStarted = 11, ProcessEnded = 12 };
+// False when the hook refuses.
+bool CallProcessEventHook(ProcessHookEvent event);
+
+// What a plug-in's routine is given to call the engine back with.
+void* EngineCallbackBlock();
+
+// Sends selector -2 to every package, unloads it, and frees the tables of packages, routines and
+// hot links.
+void UnloadPackages();
+
+}  // namespace kz

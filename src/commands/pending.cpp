@@ -1,0 +1,11 @@
+// Stand-ins for what is declared but not written yet.
+#include "commands/process_hooks.h"
+
+namespace kz {
+
+ResultOr<int32_t> CountSerialInput(int16_t) {
+    return Failure{kFileNotOpen};
+}
+void ReleaseSystemState() {}
+
+}  // namespace kz

@@ -1,0 +1,27 @@
+// Stand-ins for what is declared but not written yet.
+#include "forms/process_hooks.h"
+#include "shell/processes/switched_globals.h"
+
+namespace kz {
+
+int32_t FormEventNesting = 0;
+WindowRecord* ProcessWindow = nullptr;
+KZ_SWITCHED_GLOBAL(ProcessWindow, Cleared);
+
+void CloseProcessWindowsDownTo(int) {}
+void HandleWindowActivationEvent(const EventRecord&) {}
+void RefreshWindowStates() {}
+void NotifySuspend() {}
+void CloseDropDownOnClick(WindowRecord*) {}
+bool IsDrawingOffscreen() {
+    return false;
+}
+bool HasFloatingForms() {
+    return false;
+}
+void* FloatingFilterTarget() {
+    return nullptr;
+}
+void ReleaseFormGlobals() {}
+
+}  // namespace kz

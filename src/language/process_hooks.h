@@ -1,0 +1,27 @@
+// What the process bodies and the quit sequence ask of the language.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/pstring.h"
+
+namespace kz {
+
+// These act on the running process.
+
+// Tab between fields and a return between records.
+void SetDefaultDelimiters();
+// In a compiled structure, gives up the process's own variables for those of the first process.
+void ShareVariablesIfCompiled();
+void SetProcessLongVariable(PStringView name, int32_t value);
+// Clears ErrorVariable and runs the project method, if there is one of that name. Yields.
+void RunHandlerMethod(PStringView name);
+
+bool HasExitMethod();
+// Runs the database's exit method at the top of the running process. Yields.
+void RunExitMethodCode();
+
+// At quit: the interprocess variables and the loaded methods.
+void ReleaseLanguageGlobals();
+
+}  // namespace kz

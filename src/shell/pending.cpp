@@ -1,0 +1,44 @@
+// Stand-ins for what is declared but not written yet.
+#include "shell/shell_services.h"
+
+namespace kz {
+
+bool DatabaseStarted = false;
+bool UserProcessFinished = false;
+WindowRecord* BackgroundWindow = nullptr;
+WindowRecord* BackgroundPictureWindow = nullptr;
+Rect DragBounds{-32000, -32000, 32000, 32000};
+bool NativeWindowsEnabled = false;
+
+int32_t ReadKzIniInt(PStringView, int32_t fallback) {
+    return fallback;
+}
+void SaveFrameRect() {}
+void ShutdownShell() {}
+void QuitForEndSession() {}
+void ReleaseEngineHeap() {}
+void FlushAllVolumes() {}
+void StopEventLog() {}
+int16_t MainResourceFile() {
+    return -1;
+}
+void HighLevelEventProcess() {}
+void DrawBackgroundPicture(WindowRecord*) {}
+void SetNextNativeWindowStyle(WindowLayer, int16_t) {}
+int16_t SendModelessDialogEvent(WindowRecord*, const EventRecord&) {
+    return 0;
+}
+void InstallMenuBar(int) {}
+bool NewProcessesGetMenus() {
+    return false;
+}
+void InstallProcessMenus() {}
+void RemoveProcessMenus() {}
+void ReleaseUserMenus() {}
+int32_t GetPreferenceLong(FourCharCode, int16_t, int32_t fallback) {
+    return fallback;
+}
+void RunDeferredActions() {}
+void DiscardDeferredActions() {}
+
+}  // namespace kz

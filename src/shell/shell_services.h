@@ -1,0 +1,70 @@
+// What the scheduler asks of the rest of the shell.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/four_char_code.h"
+#include "platform/geometry.h"
+#include "platform/pstring.h"
+
+namespace kz {
+
+struct EventRecord;
+struct WindowRecord;
+enum class WindowLayer : int32_t;
+
+// --- Start-up and shut-down
+
+int32_t ReadKzIniInt(PStringView key, int32_t fallback);
+void SaveFrameRect();
+void ShutdownShell();
+void QuitForEndSession();
+void ReleaseEngineHeap();
+void FlushAllVolumes();
+void StopEventLog();
+
+// The layer's resource file of the open structure, else the program's; -1 while there is neither.
+int16_t MainResourceFile();
+
+// --- The user process
+
+// Set once it has opened the database and run its start-up methods.
+extern bool DatabaseStarted;
+extern bool UserProcessFinished;
+
+// Runs on a slot without a record, and begins with AdoptRunningProcess.
+void HighLevelEventProcess();
+
+// --- Windows
+
+// Fills the frame behind all document windows.
+extern WindowRecord* BackgroundWindow;
+// Shows the program's picture; null while there is no such window.
+extern WindowRecord* BackgroundPictureWindow;
+extern Rect DragBounds;
+extern bool NativeWindowsEnabled;
+
+void DrawBackgroundPicture(WindowRecord* window);
+void SetNextNativeWindowStyle(WindowLayer layer, int16_t definition);
+
+// Gives an event to a modeless dialog, and answers the item that it hit; 0 for none.
+int16_t SendModelessDialogEvent(WindowRecord* dialog, const EventRecord& event);
+
+// --- Menus
+
+void InstallMenuBar(int number);
+// Whether the structure has menu bars and a new process is to start with the first.
+bool NewProcessesGetMenus();
+// Of the current process.
+void InstallProcessMenus();
+void RemoveProcessMenus();
+// At quit.
+void ReleaseUserMenus();
+
+// --- Preferences and deferred actions
+
+int32_t GetPreferenceLong(FourCharCode type, int16_t id, int32_t fallback);
+void RunDeferredActions();
+void DiscardDeferredActions();
+
+}  // namespace kz
