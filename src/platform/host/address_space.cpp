@@ -16,6 +16,15 @@ void* ReserveAddressSpace(size_t size) {
     return start;
 }
 
+void* AllocatePages(size_t size) {
+    void* start = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return start != MAP_FAILED ? start : nullptr;
+}
+
+void FreePages(void* start, size_t size) {
+    if (start != nullptr) munmap(start, size);
+}
+
 void DeclarePointerTable(const void* start, size_t size) {
     if (__lsan_register_root_region != nullptr) __lsan_register_root_region(start, size);
 }

@@ -2,6 +2,8 @@
 
 #include <langinfo.h>
 #include <pwd.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,7 +11,9 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cwctype>
 #include <filesystem>
+#include <vector>
 
 #include "platform/host/file_system.h"
 
@@ -93,6 +97,27 @@ LocaleFormats UserLocaleFormats() {
                           .timeFormat = nl_langinfo_l(T_FMT, locale)};
     freelocale(locale);
     return formats;
+}
+
+char32_t LowerCaseOf(char32_t character) {
+    static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+    return unicode != nullptr ? towlower_l(character, unicode) : towlower(character);
+}
+
+bool OpenWithDesktop(const std::string& target) {
+    static std::vector<pid_t> launchers;
+    std::erase_if(launchers, [](pid_t id) { return waitpid(id, nullptr, WNOHANG) != 0; });
+
+    const bool hasDesktop =
+        !EnvironmentVariable("DISPLAY").empty() || !EnvironmentVariable("WAYLAND_DISPLAY").empty();
+    if (!hasDesktop || target.empty() || target.starts_with('-')) return false;
+    std::string program = "xdg-open";
+    std::string argument = target;
+    char* const arguments[] = {program.data(), argument.data(), nullptr};
+    pid_t id = 0;
+    if (posix_spawnp(&id, program.c_str(), nullptr, nullptr, arguments, environ) != 0) return false;
+    launchers.push_back(id);
+    return true;
 }
 
 void WriteDiagnostic(std::string_view text) {

@@ -30,6 +30,13 @@ struct LocaleFormats {
 };
 LocaleFormats UserLocaleFormats();
 
+// For all of Unicode, whatever the locale.
+char32_t LowerCaseOf(char32_t character);
+
+// Has the user's desktop open a full path or a URL with its usual program, and does not wait. False
+// without a desktop.
+bool OpenWithDesktop(const std::string& target);
+
 // One line on standard error. Control characters become spaces, so text cannot forge a line.
 void WriteDiagnostic(std::string_view text);
 

@@ -122,6 +122,11 @@ void AppendUtf8(std::string& text, char32_t character) {
     }
 }
 
+void AppendPercentEscaped(std::string& text, std::string_view bytes) {
+    constexpr std::string_view kDigits = "0123456789ABCDEF";
+    for (const uint8_t byte : bytes) text += {'%', kDigits[byte / 16], kDigits[byte % 16]};
+}
+
 std::string MacRomanToUtf8(std::string_view text) {
     std::string result;
     result.reserve(text.size());

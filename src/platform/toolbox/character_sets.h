@@ -29,6 +29,8 @@ std::optional<std::string> Utf8ToMacRomanExactly(std::string_view text);
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 char32_t TakeUtf8Character(std::string_view& text);
 void AppendUtf8(std::string& text, char32_t character);
+// Each byte as %XX.
+void AppendPercentEscaped(std::string& text, std::string_view bytes);
 
 // The two directions are inverse permutations of the 256 bytes: the characters that only one set
 // has are paired off, so that any text survives the round trip. Line ends are left as they are.

@@ -93,11 +93,6 @@ bool HasDrive(std::string_view path) {
     return letter >= 'A' && letter <= 'Z';
 }
 
-void AppendEscaped(std::string& text, std::string_view bytes) {
-    constexpr std::string_view kDigits = "0123456789ABCDEF";
-    for (const uint8_t byte : bytes) text += {'%', kDigits[byte / 16], kDigits[byte % 16]};
-}
-
 }  // namespace
 
 ResultOr<std::string> HostPathOf(std::string_view path, VolumeRef volume, DirectoryId directory) {
@@ -127,7 +122,7 @@ std::string EngineNameOf(std::string_view hostName) {
         if (byte && *byte != '\\') {
             name += static_cast<char>(*byte);
         } else {
-            AppendEscaped(name, before.substr(0, before.size() - hostName.size()));
+            AppendPercentEscaped(name, before.substr(0, before.size() - hostName.size()));
         }
     }
     return name;

@@ -1,0 +1,24 @@
+#include "platform/host/shared_library.h"
+
+#include <dlfcn.h>
+
+#include "platform/host/system_info.h"
+
+namespace kz::host {
+
+SharedLibrary* LoadSharedLibrary(const std::string& path) {
+    // Binding at once turns a missing symbol into a failure to load instead of a later abort.
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) WriteDiagnostic(std::string("KZ: ") + dlerror());
+    return static_cast<SharedLibrary*>(library);
+}
+
+void UnloadSharedLibrary(SharedLibrary* library) {
+    if (library != nullptr) dlclose(library);
+}
+
+void* FindSymbol(SharedLibrary* library, const char* name) {
+    return dlsym(library != nullptr ? library : RTLD_DEFAULT, name);
+}
+
+}  // namespace kz::host
