@@ -23,6 +23,23 @@ struct SearchResult {
     int32_t position = 0;  // of the element, or where it would go
 };
 
+// Searches the indexes below `count`. `compareKeyWith(index)` is negative, 0 or positive.
+template <typename CompareKeyWith>
+SearchResult Bisect(int32_t count, CompareKeyWith compareKeyWith) {
+    int32_t low = 0;
+    for (int32_t high = count; low < high;) {
+        const int32_t middle = low + (high - low) / 2;
+        const int order = compareKeyWith(middle);
+        if (order == 0) return {true, middle};
+        if (order < 0) {
+            high = middle;
+        } else {
+            low = middle + 1;
+        }
+    }
+    return {false, low};
+}
+
 class DynamicArray : public BaseObject {
 public:
     DynamicArray(int16_t elementSize, int16_t growStep, ArrayOrder order = ArrayOrder::Unsorted);
@@ -37,7 +54,7 @@ public:
 
     // An index past the end appends; a negative one fails.
     virtual bool InsertAt(const void* element, int32_t index);
-    // These ignore what lies outside the array.
+    // These ignore what lies outside the array. RemoveAt and RemoveLast go through RemoveRange.
     virtual void SetAt(int32_t index, const void* element);
     virtual void RemoveAt(int32_t index);
     virtual void RemoveRange(int32_t first, int32_t count);
@@ -55,13 +72,15 @@ public:
     // Makes room for `count` more elements.
     [[nodiscard]] virtual ResultCode EnsureCapacity(int32_t count, Growth growth);
 
-    // Locks nest.
+    // Locks nest. A locked array cannot grow beyond its capacity.
     virtual void Lock();
     virtual void Unlock();
 
     virtual int32_t GetCount() const { return count_; }
     // Of the whole handle, spare capacity included.
     virtual int32_t GetByteSize() const;
+    // How many of the `count` elements from `first` exist; 0 unless the first does.
+    int32_t CountWithin(int32_t first, int32_t count) const;
     int32_t ElementSize() const { return elementSize_; }
 
     Ptr Data() const { return data_ ? *data_ : nullptr; }
@@ -97,6 +116,7 @@ protected:
 
 private:
     Ptr Slot(int32_t index) const { return Data() + static_cast<ptrdiff_t>(index) * elementSize_; }
+    bool Insert(const void* element, int32_t index);
     void QuickSort(int32_t first, int32_t end, SortOrder order);
     int32_t Partition(int32_t first, int32_t end, SortOrder order);
 

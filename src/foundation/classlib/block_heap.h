@@ -60,7 +60,7 @@ private:
     Block* TakeBestFit(size_t payload);
     void Insert(Block* block);
     void Remove(Block* block);
-    Block* DetachReplacement(Block* block);
+    Block* DetachLargest(Block* subtree);
     void Replace(Block* block, Block* replacement);
 
     std::vector<Block*> chunks_;  // the first block of each
