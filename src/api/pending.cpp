@@ -1,4 +1,5 @@
 // Stand-ins for what is declared but not written yet.
+#include "api/package_resources.h"
 #include "api/process_hooks.h"
 
 namespace kz {
@@ -14,5 +15,7 @@ void* EngineCallbackBlock() {
     return nullptr;
 }
 void UnloadPackages() {}
+
+std::optional<PackageThemeList> FindPackageThemeList(int16_t) { return std::nullopt; }
 
 }  // namespace kz

@@ -19,7 +19,7 @@ Handle GetResourceChecked(FourCharCode type, int16_t id);
 ResultCode AddResourceChecked(Handle data, FourCharCode type, int16_t id, PStringView name);
 ResultCode ChangeAndWriteResource(Handle resource, FileUpdate update);
 
-// In the engine's own resource files. FileUpdate::Now writes the structure file and may yield.
+// In the engine's own resource files. FileUpdate::Now writes the file that holds the resource.
 ResultCode MarkResourceChanged(Handle resource, FileUpdate update);
 int16_t NewUniqueResourceId(FourCharCode type);
 

@@ -9,7 +9,7 @@
 
 namespace kz {
 
-DynamicArray::DynamicArray(int16_t elementSize, int16_t growStep, ArrayOrder order)
+DynamicArray::DynamicArray(int16_t elementSize, int16_t growStep, InsertionOrder order)
     : data_(TbNewHandle(0)),
       growStep_(std::max<int16_t>(growStep, 1)),
       elementSize_(elementSize),
@@ -24,7 +24,7 @@ DynamicArray::~DynamicArray() {
 // Adding and removing ----------------------------------------------------------------------------
 
 int32_t DynamicArray::Add(const void* element) {
-    if (order_ == ArrayOrder::Unsorted) return Append(element);
+    if (order_ == InsertionOrder::Unsorted) return Append(element);
     const int32_t position = BinarySearch(element).position;
     return InsertAt(element, position) ? position : -1;
 }
@@ -144,7 +144,7 @@ void DynamicArray::AdoptHandle(Handle handle) {
 int DynamicArray::Compare(const void* a, const void* b) { return (a > b) - (a < b); }
 
 int32_t DynamicArray::Find(const void* key) {
-    if (order_ == ArrayOrder::Sorted) {
+    if (order_ == InsertionOrder::Sorted) {
         const SearchResult result = BinarySearch(key);
         return result.found ? result.position : -1;
     }

@@ -13,7 +13,7 @@
 namespace kz {
 
 // Whether Add keeps the elements in the order of Compare.
-enum class ArrayOrder { Unsorted, Sorted };
+enum class InsertionOrder { Unsorted, Sorted };
 enum class SortOrder { Descending, Ascending };
 enum class NewElements { Uninitialised, Zeroed };
 enum class Growth { Exact, WithStep };
@@ -42,7 +42,7 @@ SearchResult Bisect(int32_t count, CompareKeyWith compareKeyWith) {
 
 class DynamicArray : public BaseObject {
 public:
-    DynamicArray(int16_t elementSize, int16_t growStep, ArrayOrder order = ArrayOrder::Unsorted);
+    DynamicArray(int16_t elementSize, int16_t growStep, InsertionOrder order = InsertionOrder::Unsorted);
     ~DynamicArray() override;
     DynamicArray(const DynamicArray&) = delete;
     DynamicArray& operator=(const DynamicArray&) = delete;
@@ -126,7 +126,7 @@ private:
     int16_t growStep_;
     int16_t elementSize_;
     int16_t lockCount_ = 0;
-    ArrayOrder order_;
+    InsertionOrder order_;
 };
 
 // Holds Lock() on an array until the scope ends.

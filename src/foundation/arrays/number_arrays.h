@@ -13,7 +13,7 @@ namespace kz {
 template <std::integral Key, typename Element = Key>
 class NumberKeyedArray : public DynamicArray {
 public:
-    explicit NumberKeyedArray(int16_t growStep = 16, ArrayOrder order = ArrayOrder::Sorted)
+    explicit NumberKeyedArray(int16_t growStep = 16, InsertionOrder order = InsertionOrder::Sorted)
         : DynamicArray(sizeof(Element), growStep, order) {}
 
     int Compare(const void* a, const void* b) override {

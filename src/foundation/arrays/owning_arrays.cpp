@@ -18,7 +18,7 @@ void OwnedHandleArray::DisposeAllHandles() {
 }
 
 StreamableObjectArray::StreamableObjectArray(int16_t growStep, ElementOwnership ownership,
-                                             StreamKeys keys, ArrayOrder order)
+                                             StreamKeys keys, InsertionOrder order)
     : DynamicArray(sizeof(BaseObject*), growStep, order), ownership_(ownership), keys_(keys) {}
 
 StreamableObjectArray::~StreamableObjectArray() { StreamableObjectArray::RemoveAll(); }

@@ -14,7 +14,7 @@ enum class ElementOwnership { Borrowed, Owned };
 class OwnedHandleArray : public NumberKeyedArray<uintptr_t, Handle> {
 public:
     OwnedHandleArray(int16_t growStep, ElementOwnership ownership,
-                     ArrayOrder order = ArrayOrder::Unsorted)
+                     InsertionOrder order = InsertionOrder::Unsorted)
         : NumberKeyedArray(growStep, order), ownership_(ownership) {}
     ~OwnedHandleArray() override;
 
@@ -36,7 +36,7 @@ enum class StreamKeys { None, BeforeEachObject };
 class StreamableObjectArray : public DynamicArray {
 public:
     StreamableObjectArray(int16_t growStep, ElementOwnership ownership, StreamKeys keys,
-                          ArrayOrder order = ArrayOrder::Unsorted);
+                          InsertionOrder order = InsertionOrder::Unsorted);
     ~StreamableObjectArray() override;
 
     int32_t AddObject(BaseObject* object) { return Add(&object); }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/memory/bytes.h"
-#include "platform/toolbox/script.h"
+#include "platform/toolbox/text_utilities.h"
 
 namespace kz {
 
@@ -13,11 +13,11 @@ int32_t SizeOf(ByteSpan bytes) { return static_cast<int32_t>(bytes.size()); }
 
 }  // namespace
 
-RunArray::RunArray(ArrayOrder order, int16_t itemGrowStep, int16_t byteGrowStep)
-    : offsets_(itemGrowStep, ArrayOrder::Unsorted), bytes_(byteGrowStep), order_(order) {}
+RunArray::RunArray(InsertionOrder order, int16_t itemGrowStep, int16_t byteGrowStep)
+    : offsets_(itemGrowStep, InsertionOrder::Unsorted), bytes_(byteGrowStep), order_(order) {}
 
 int32_t RunArray::Add(ByteSpan item) {
-    if (order_ == ArrayOrder::Unsorted) return AddRaw(item);
+    if (order_ == InsertionOrder::Unsorted) return AddRaw(item);
     const int32_t position = BinarySearch(item).position;
     return InsertAt(item, position) ? position : -1;
 }
@@ -110,7 +110,7 @@ void RunArray::ShiftOffsets(int32_t first, int32_t distance) {
     for (int32_t& offset : offsets_.Items<int32_t>().subspan(first)) offset += distance;
 }
 
-int StringRunArray::Compare(ByteSpan a, ByteSpan b) { return TbIUMagString(AsText(a), AsText(b)); }
+int StringRunArray::Compare(ByteSpan a, ByteSpan b) { return TbCompareText(AsText(a), AsText(b)); }
 
 int32_t RecyclingStringRunArray::Add(ByteSpan item) {
     if (freed_.GetCount() == 0) return AddRaw(item);

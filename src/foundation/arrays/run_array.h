@@ -11,7 +11,7 @@ namespace kz {
 
 class RunArray : public BaseObject {
 public:
-    explicit RunArray(ArrayOrder order = ArrayOrder::Unsorted, int16_t itemGrowStep = 16,
+    explicit RunArray(InsertionOrder order = InsertionOrder::Unsorted, int16_t itemGrowStep = 16,
                       int16_t byteGrowStep = 256);
 
     // These answer the item's index, or -1. AddRaw appends even to a sorted array.
@@ -49,7 +49,7 @@ private:
 
     SortedLongArray offsets_;
     ByteRunArray bytes_;
-    ArrayOrder order_;
+    InsertionOrder order_;
 };
 
 // Items are texts, compared in the system's sort order.
@@ -68,7 +68,7 @@ public:
     int32_t GetCount() const override { return SlotCount() - freed_.GetCount(); }
 
 private:
-    SortedLongArray freed_{16, ArrayOrder::Unsorted};
+    SortedLongArray freed_{16, InsertionOrder::Unsorted};
 };
 
 }  // namespace kz

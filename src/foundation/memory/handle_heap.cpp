@@ -4,13 +4,15 @@
 #include <cstdlib>
 #include <utility>
 
-#include "db/engine/cache/purge.h"
+#include "db/engine/data_file.h"
 #include "foundation/memory/handles.h"
 #include "foundation/memory/heap_zone.h"
 #include "platform/scope_guard.h"
 #include "platform/toolbox/memory.h"
 
 namespace kz {
+
+int32_t (*HeapPurgeRoutine)(int32_t bytesWanted) = PurgeDatabaseCaches;
 
 namespace {
 
@@ -40,10 +42,10 @@ HeapBlock* FindOrGather(int32_t size) {
 HeapBlock* MakeRoom(int32_t size, Effort effort) {
     const ScopedValue makingRoom(HeapCompacting, true);
     const int32_t wanted = std::max(size + kHeapBlockHeaderSize, HeapPurgeMinimum);
-    if (wanted > Zone->TotalFree()) PurgeDatabaseCaches(wanted - Zone->TotalFree());
+    if (wanted > Zone->TotalFree()) HeapPurgeRoutine(wanted - Zone->TotalFree());
     do {
         if (HeapBlock* const block = FindOrGather(size)) return block;
-    } while (PurgeDatabaseCaches(wanted) > 0);
+    } while (HeapPurgeRoutine(wanted) > 0);
 
     if (effort == Effort::Bounded) return nullptr;
     return Zone->Gather(size, HeapZone::kUnlimitedWork);

@@ -20,6 +20,8 @@ constexpr int32_t kHeapBlockHeaderSize = 16;
 inline Ptr HandleHeapBase = nullptr;
 // The least that the caches are asked to give back, so that a full heap does not ask every time.
 inline int32_t HeapPurgeMinimum = 0;
+// Gives back cached blocks and answers how many bytes that freed. It is PurgeDatabaseCaches.
+extern int32_t (*HeapPurgeRoutine)(int32_t bytesWanted);
 // The handle being resized, which the cache purge must leave alone.
 inline Handle HeapResizingHandle = nullptr;
 // Whether HeapNewHandleMaybeFallback may use the Toolbox's memory.

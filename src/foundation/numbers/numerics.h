@@ -5,12 +5,9 @@
 #include <cstdint>
 
 #include "platform/pstring.h"
+#include "platform/toolbox/numerics.h"
 
 namespace kz {
-
-struct DecimalFormat;
-
-enum class RoundingDirection : int16_t { ToNearest, Upward, Downward, TowardZero };
 
 // Whoever changes the direction sets it back to ToNearest before yielding.
 void SetRoundingDirection(RoundingDirection direction);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/pstring.h"
+#include "platform/toolbox/script.h"
 
 namespace kz {
 
@@ -29,10 +30,8 @@ inline int16_t CaseConversionScript = 0;
 // The length of the text that the last UppercaseTextInPlace produced.
 inline int32_t ConvertedTextLength = 0;
 
-enum class ByteClass { Lead = -1, Single = 0, Trail = 1 };
-
 // What the byte at `offset` is in its character; always Single in a one-byte script.
-ByteClass ClassifyByte(std::string_view text, size_t offset);
+CharacterByte ClassifyByte(std::string_view text, size_t offset);
 
 // The position from 1 of the pattern, ignoring case; 0 when it is absent or empty.
 int32_t TextFindNoCase(std::string_view pattern, std::string_view text);

@@ -22,7 +22,7 @@ int16_t PositionOf(size_t offset) {
 }
 
 bool IsSingleSpace(std::string_view text, size_t offset) {
-    return text[offset] == ' ' && ClassifyByte(text, offset) == ByteClass::Single;
+    return text[offset] == ' ' && ClassifyByte(text, offset) == CharacterByte::Single;
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ int16_t PStrPos(PStringView pattern, PStringView text) { return PositionOf(text.
 
 int16_t PStrPosScript(PStringView pattern, PStringView text) {
     if (pattern.empty()) return 0;
-    const ByteClass wanted = ClassifyByte(pattern, 0);
+    const CharacterByte wanted = ClassifyByte(pattern, 0);
     size_t offset = text.find(pattern);
     while (offset != text.npos && ClassifyByte(text, offset) != wanted) {
         offset = text.find(pattern, offset + 1);
@@ -93,7 +93,7 @@ void PStrReplaceCaret(PStringRef destination, PStringView pattern, PStringView r
 void PStrTruncate(PStringRef text, int maximum) {
     size_t length = AtLeastZero(maximum);
     if (text.size() < length) return;
-    if (length > 0 && ClassifyByte(text.View(), length - 1) == ByteClass::Lead) --length;
+    if (length > 0 && ClassifyByte(text.View(), length - 1) == CharacterByte::First) --length;
     text.SetLength(length);
 }
 
@@ -105,7 +105,7 @@ void CleanNameText(PStringRef name) {
 
     for (size_t i = 0; i + 1 < name.size(); ++i) {
         const bool isControl = static_cast<uint8_t>(name[i]) < ' ';
-        if (isControl && ClassifyByte(name.View(), i) == ByteClass::Single) name[i] = '_';
+        if (isControl && ClassifyByte(name.View(), i) == CharacterByte::Single) name[i] = '_';
     }
 }
 

@@ -1,0 +1,118 @@
+#include "foundation/resources.h"
+
+#include <array>
+
+#include "api/package_resources.h"
+#include "foundation/text/characters.h"
+#include "foundation/text/pstrings.h"
+#include "platform/byte_io.h"
+#include "platform/toolbox/memory.h"
+#include "platform/toolbox/resources.h"
+#include "platform/toolbox/script.h"
+#include "shell/resources/res_file.h"
+
+namespace kz {
+
+namespace {
+
+// In a two-byte script the texts of this list depend on the system.
+constexpr int16_t kDateTextList = 73;
+constexpr int16_t kTwoByteDateTextList = -18000;
+constexpr int16_t kDatePatternItem = 4;
+
+// A place in a string list: a count, then that many length-prefixed strings.
+struct ListCursor {
+    int index = 1;
+    size_t offset = sizeof(int16_t);
+};
+
+// Where the last item was read, and how to tell that it is still the same list.
+struct ListIdentity {
+    int16_t id = 0;
+    ResourceFileRef file = kNoResourceFile;
+    const uint8_t* bytes = nullptr;
+    size_t size = 0;
+
+    bool operator==(const ListIdentity&) const = default;
+};
+ListIdentity CachedList;
+ListCursor CachedCursor;
+
+PStringView ReadListItem(ByteSpan list, int index, ListCursor& cursor) {
+    ByteReader reader(list, kNativeOrder);
+    if (index < 1 || index > reader.I16()) return {};
+    if (index < cursor.index) cursor = {};
+    reader.Seek(cursor.offset);
+    for (; cursor.index < index; ++cursor.index) reader.ReadPString();
+    cursor.offset = reader.Position();
+    return reader.ReadPString();
+}
+
+PString255 SystemDatePattern() {
+    // By DateOrder.
+    constexpr std::array<std::string_view, 6> kOrders = {"MDY", "DMY", "YMD", "MYD", "DYM", "YDM"};
+    const InternationalFormats& formats = TbIUGetIntl();
+    PString255 pattern;
+    if (static_cast<size_t>(formats.dateOrder) >= kOrders.size()) return pattern;
+    for (const char letter : kOrders[static_cast<size_t>(formats.dateOrder)]) {
+        if (!pattern.empty()) pattern.Append(formats.dateSeparator);
+        PStrJoin(pattern, pattern, letter, letter);
+    }
+    return pattern;
+}
+
+}  // namespace
+
+Handle GetResourceChecked(FourCharCode type, int16_t id) {
+    const Handle resource = TbGetResource(type, id);
+    LastError = TbResError();
+    return resource;
+}
+
+ResultCode AddResourceChecked(Handle data, FourCharCode type, int16_t id, PStringView name) {
+    TbAddResource(data, type, id, name);
+    return LastError = TbResError();
+}
+
+ResultCode ChangeAndWriteResource(Handle resource, FileUpdate update) {
+    TbChangedResource(resource);
+    if (TbResError() == kNoError) TbWriteResource(resource);
+    if (TbResError() == kNoError && update == FileUpdate::Now) TbUpdateResFile(TbCurResFile());
+    return LastError = TbResError();
+}
+
+ResultCode MarkResourceChanged(Handle resource, FileUpdate update) {
+    LastError = ResFileChangedResource(resource);
+    if (LastError != kNoError || update == FileUpdate::Later) return LastError;
+    return LastError = ResFileUpdateFile(ResFileHomeFile(resource));
+}
+
+int16_t NewUniqueResourceId(FourCharCode type) { return ResFileUniqueID(type); }
+
+// The handle is asked for every time, because one that was kept could since have been released.
+PString255 GetIndStringCached(int16_t listId, int16_t index) {
+    if (TwoByteScript && listId == kDateTextList) {
+        if (index == kDatePatternItem) return SystemDatePattern();
+        if (index < kDatePatternItem) listId = kTwoByteDateTextList;
+    }
+    const Handle resource = TbGetResource("STR#"_code, listId);
+    const ByteSpan list = resource ? HandleBytes(resource) : ByteSpan{};
+    if (list.empty()) return TbGetIndString(listId, index);
+
+    const ListIdentity identity{listId, TbCurResFile(), list.data(), list.size()};
+    if (std::exchange(CachedList, identity) != identity) CachedCursor = {};
+    return ReadListItem(list, index, CachedCursor);
+}
+
+PString80 PackageTextListItem(int16_t packageNumber, int16_t index) {
+    const std::optional<PackageThemeList> themes = FindPackageThemeList(packageNumber);
+    if (!themes) return {};
+    const CurrentResourceFileScope restoreFile;
+    if (themes->file != kNoResourceFile) TbUseResFile(themes->file);
+    Handle list = TbGet1Resource("THM#"_code, themes->id);
+    if (list == nullptr) list = GetResourceChecked("THM#"_code, themes->id);
+    ListCursor cursor;
+    return ReadListItem(HandleBytes(list), index, cursor);
+}
+
+}  // namespace kz
