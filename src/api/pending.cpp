@@ -16,6 +16,8 @@ void* EngineCallbackBlock() {
 }
 void UnloadPackages() {}
 
-std::optional<PackageThemeList> FindPackageThemeList(int16_t) { return std::nullopt; }
+std::optional<PackageThemeList> FindPackageThemeList(int16_t) {
+    return std::nullopt;
+}
 
 }  // namespace kz

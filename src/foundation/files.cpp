@@ -19,7 +19,9 @@ ResultCode GetFileLength(FileRef file, int32_t& length) {
     return NarrowOffset(TbGetEOF(file), length);
 }
 
-ResultCode SetFileLength(FileRef file, int32_t length) { return TbSetEOF(file, length); }
+ResultCode SetFileLength(FileRef file, int32_t length) {
+    return TbSetEOF(file, length);
+}
 
 ResultCode GetFilePosition(FileRef file, int32_t& position) {
     return NarrowOffset(TbGetFPos(file), position);

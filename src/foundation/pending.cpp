@@ -1,8 +1,8 @@
 // Stand-ins for calls into parts of the foundation that are not written yet.
-#include "platform/result_code.h"
-#include "foundation/classlib/shared_memory.h"
 #include "foundation/classlib/base_object.h"
 #include "foundation/classlib/class_resource_flipper.h"
+#include "foundation/classlib/shared_memory.h"
+#include "platform/result_code.h"
 
 namespace kz {
 
@@ -10,11 +10,19 @@ namespace kz {
 void FlipClassResource(SwapDirection, FourCharCode, int32_t, uint8_t*) {}
 
 // With HandleStream and BufferStream: open the stream, call ReadFrom or WriteTo, close it.
-Status BaseObject::LoadFromHandle(Handle, int32_t) { return kNotAvailable; }
-Status BaseObject::SaveToHandle(Handle&, int32_t) { return kNotAvailable; }
-Status BaseObject::LoadFromBuffer(const void*, int32_t, int32_t) { return kNotAvailable; }
+Status BaseObject::LoadFromHandle(Handle, int32_t) {
+    return kNotAvailable;
+}
+Status BaseObject::SaveToHandle(Handle&, int32_t) {
+    return kNotAvailable;
+}
+Status BaseObject::LoadFromBuffer(const void*, int32_t, int32_t) {
+    return kNotAvailable;
+}
 
 // Until there is a SharedMemoryBlock, no block exists.
-Handle CopySharedBlock(std::string_view) { return nullptr; }
+Handle CopySharedBlock(std::string_view) {
+    return nullptr;
+}
 
 }  // namespace kz

@@ -87,7 +87,9 @@ ResultCode MarkResourceChanged(Handle resource, FileUpdate update) {
     return LastError = ResFileUpdateFile(ResFileHomeFile(resource));
 }
 
-int16_t NewUniqueResourceId(FourCharCode type) { return ResFileUniqueID(type); }
+int16_t NewUniqueResourceId(FourCharCode type) {
+    return ResFileUniqueID(type);
+}
 
 // The handle is asked for every time, because one that was kept could since have been released.
 PString255 GetIndStringCached(int16_t listId, int16_t index) {

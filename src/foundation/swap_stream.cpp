@@ -36,10 +36,18 @@ Status SwapStream::WriteHeader() {
     return status != kNoError ? status : PutShort(version_);
 }
 
-Status SwapStream::PutShort(int16_t value) { return PutNumber(value); }
-Status SwapStream::PutLong(int32_t value) { return PutNumber(value); }
-Status SwapStream::GetShort(int16_t& value) { return GetNumber(value); }
-Status SwapStream::GetLong(int32_t& value) { return GetNumber(value); }
+Status SwapStream::PutShort(int16_t value) {
+    return PutNumber(value);
+}
+Status SwapStream::PutLong(int32_t value) {
+    return PutNumber(value);
+}
+Status SwapStream::GetShort(int16_t& value) {
+    return GetNumber(value);
+}
+Status SwapStream::GetLong(int32_t& value) {
+    return GetNumber(value);
+}
 
 Status SwapStream::PutRect(const Rect& rect) {
     for (const int16_t edge : {rect.top, rect.left, rect.bottom, rect.right}) {

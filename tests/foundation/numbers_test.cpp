@@ -35,7 +35,9 @@ TEST(StoredReals, HaveTheExtendedBigEndianForm) {
 TEST(StoredReals, RowsGoOutAndComeBackChanged) {
     OwnedValue table;
     ASSERT_EQ(CreateArrayValue(*table, ValueType::ArrayOfArrays, 1), kNoError);
-    const auto row = [&](int index) -> ArrayValue& { return *FindArrayRow(AsArray(*table), index); };
+    const auto row = [&](int index) -> ArrayValue& {
+        return *FindArrayRow(AsArray(*table), index);
+    };
     for (const int i : {0, 1}) ASSERT_EQ(InitArray(row(i), ValueType::RealArray, 2), kNoError);
     BlockAs<double>(row(1).data.elements)[2] = 2.5;
     const size_t handlesBefore = LiveHandleCount();

@@ -14,7 +14,7 @@ namespace {
 class StringLists : public testing::Test {
 protected:
     void SetUp() override {
-        const std::string path = (test::HomeFolder() / "lists.RSR").string();
+        const std::string path = (test::ScratchFolder() / "lists.RSR").string();
         TbCreateResFile(path);
         ASSERT_NE(TbOpenResFile(path), kNoResourceFile);
     }

@@ -15,7 +15,8 @@ TEST(TypedArrays, NumbersConvertToTheArraysKind) {
         bool (*init)(ValueCell&);
         double second;
         int32_t third;
-    } cases[] = {{InitRealArray, 2.5, 70000}, {InitLongArray, 2, 70000}, {InitIntegerArray, 2, 4464}};
+    } cases[] = {
+        {InitRealArray, 2.5, 70000}, {InitLongArray, 2, 70000}, {InitIntegerArray, 2, 4464}};
     for (const auto& [init, second, third] : cases) {
         OwnedValue array;
         init(*array);

@@ -63,13 +63,17 @@ void DynamicArray::SetAt(int32_t index, const void* element) {
     if (index >= 0 && index < count_) CopyBytes(element, Slot(index), elementSize_);
 }
 
-void DynamicArray::RemoveAt(int32_t index) { RemoveRange(index, 1); }
+void DynamicArray::RemoveAt(int32_t index) {
+    RemoveRange(index, 1);
+}
 
 void DynamicArray::RemoveRange(int32_t first, int32_t count) {
     CloseGap(first, CountWithin(first, count));
 }
 
-void DynamicArray::RemoveLast() { RemoveAt(count_ - 1); }
+void DynamicArray::RemoveLast() {
+    RemoveAt(count_ - 1);
+}
 
 void DynamicArray::RemoveAll() {
     if (std::exchange(lockCount_, 0) > 0) TbUnlockHandle(data_);
@@ -123,7 +127,9 @@ void DynamicArray::Unlock() {
     if (lockCount_ > 0 && --lockCount_ == 0) TbUnlockHandle(data_);
 }
 
-int32_t DynamicArray::GetByteSize() const { return TbGetHandleSize(data_); }
+int32_t DynamicArray::GetByteSize() const {
+    return TbGetHandleSize(data_);
+}
 
 Handle DynamicArray::DetachHandle() {
     if (std::exchange(lockCount_, 0) > 0) TbUnlockHandle(data_);
@@ -141,7 +147,9 @@ void DynamicArray::AdoptHandle(Handle handle) {
 
 // Searching and sorting --------------------------------------------------------------------------
 
-int DynamicArray::Compare(const void* a, const void* b) { return (a > b) - (a < b); }
+int DynamicArray::Compare(const void* a, const void* b) {
+    return (a > b) - (a < b);
+}
 
 int32_t DynamicArray::Find(const void* key) {
     if (order_ == InsertionOrder::Sorted) {

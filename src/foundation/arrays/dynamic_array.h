@@ -42,7 +42,8 @@ SearchResult Bisect(int32_t count, CompareKeyWith compareKeyWith) {
 
 class DynamicArray : public BaseObject {
 public:
-    DynamicArray(int16_t elementSize, int16_t growStep, InsertionOrder order = InsertionOrder::Unsorted);
+    DynamicArray(int16_t elementSize, int16_t growStep,
+                 InsertionOrder order = InsertionOrder::Unsorted);
     ~DynamicArray() override;
     DynamicArray(const DynamicArray&) = delete;
     DynamicArray& operator=(const DynamicArray&) = delete;

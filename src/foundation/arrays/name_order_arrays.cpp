@@ -19,7 +19,9 @@ void LoadNumbersUpTo(SortedShortArray& array, int16_t count) {
 
 }  // namespace
 
-void TablesByNameArray::LoadAllTables() { LoadNumbersUpTo(*this, TableCount()); }
+void TablesByNameArray::LoadAllTables() {
+    LoadNumbersUpTo(*this, TableCount());
+}
 
 int TablesByNameArray::Compare(const void* a, const void* b) {
     const auto nameOf = [](const void* element) {

@@ -21,10 +21,13 @@ StreamableObjectArray::StreamableObjectArray(int16_t growStep, ElementOwnership 
                                              StreamKeys keys, InsertionOrder order)
     : DynamicArray(sizeof(BaseObject*), growStep, order), ownership_(ownership), keys_(keys) {}
 
-StreamableObjectArray::~StreamableObjectArray() { StreamableObjectArray::RemoveAll(); }
+StreamableObjectArray::~StreamableObjectArray() {
+    StreamableObjectArray::RemoveAll();
+}
 
 void StreamableObjectArray::RemoveRange(int32_t first, int32_t count) {
-    if (ownership_ == ElementOwnership::Owned) DisposeRange(first, first + CountWithin(first, count));
+    if (ownership_ == ElementOwnership::Owned)
+        DisposeRange(first, first + CountWithin(first, count));
     DynamicArray::RemoveRange(first, count);
 }
 
@@ -84,12 +87,20 @@ Status StreamableObjectArray::ReadElement(SwapStream& stream, int32_t mode) {
     return status;
 }
 
-BaseObject* StreamableObjectArray::CreateElement(int32_t) { return nullptr; }
+BaseObject* StreamableObjectArray::CreateElement(int32_t) {
+    return nullptr;
+}
 
-int32_t StreamableObjectArray::GetElementKey(BaseObject*) { return 0; }
+int32_t StreamableObjectArray::GetElementKey(BaseObject*) {
+    return 0;
+}
 
-void StreamableObjectArray::DisposeElement(int32_t, BaseObject* object) { delete object; }
+void StreamableObjectArray::DisposeElement(int32_t, BaseObject* object) {
+    delete object;
+}
 
-bool StreamableObjectArray::AcceptStreamVersion(int32_t) { return true; }
+bool StreamableObjectArray::AcceptStreamVersion(int32_t) {
+    return true;
+}
 
 }  // namespace kz

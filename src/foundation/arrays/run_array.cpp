@@ -9,7 +9,9 @@ namespace kz {
 
 namespace {
 
-int32_t SizeOf(ByteSpan bytes) { return static_cast<int32_t>(bytes.size()); }
+int32_t SizeOf(ByteSpan bytes) {
+    return static_cast<int32_t>(bytes.size());
+}
 
 }  // namespace
 
@@ -60,9 +62,13 @@ int32_t RunArray::CopyItemOut(int32_t index, MutableByteSpan destination) const 
     return count;
 }
 
-void RunArray::RemoveAt(int32_t index) { RemoveRange(index, 1); }
+void RunArray::RemoveAt(int32_t index) {
+    RemoveRange(index, 1);
+}
 
-void RunArray::RemoveLast() { RemoveAt(SlotCount() - 1); }
+void RunArray::RemoveLast() {
+    RemoveAt(SlotCount() - 1);
+}
 
 void RunArray::RemoveRange(int32_t first, int32_t count) {
     count = offsets_.CountWithin(first, count);
@@ -110,7 +116,9 @@ void RunArray::ShiftOffsets(int32_t first, int32_t distance) {
     for (int32_t& offset : offsets_.Items<int32_t>().subspan(first)) offset += distance;
 }
 
-int StringRunArray::Compare(ByteSpan a, ByteSpan b) { return TbCompareText(AsText(a), AsText(b)); }
+int StringRunArray::Compare(ByteSpan a, ByteSpan b) {
+    return TbCompareText(AsText(a), AsText(b));
+}
 
 int32_t RecyclingStringRunArray::Add(ByteSpan item) {
     if (freed_.GetCount() == 0) return AddRaw(item);

@@ -70,13 +70,27 @@ int32_t FindElement(const ValueCell& cell, T value, int32_t start) {
 
 }  // namespace
 
-bool InitRealArray(ValueCell& cell) { return InitEmpty(cell, ValueType::RealArray); }
-bool InitIntegerArray(ValueCell& cell) { return InitEmpty(cell, ValueType::IntegerArray); }
-bool InitLongArray(ValueCell& cell) { return InitEmpty(cell, ValueType::LongintArray); }
-bool InitDateArray(ValueCell& cell) { return InitEmpty(cell, ValueType::DateArray); }
-bool InitTextArray(ValueCell& cell) { return InitEmpty(cell, ValueType::TextArray); }
-bool InitPictureArray(ValueCell& cell) { return InitEmpty(cell, ValueType::PictureArray); }
-bool InitBooleanArray(ValueCell& cell) { return InitEmpty(cell, ValueType::BooleanArray); }
+bool InitRealArray(ValueCell& cell) {
+    return InitEmpty(cell, ValueType::RealArray);
+}
+bool InitIntegerArray(ValueCell& cell) {
+    return InitEmpty(cell, ValueType::IntegerArray);
+}
+bool InitLongArray(ValueCell& cell) {
+    return InitEmpty(cell, ValueType::LongintArray);
+}
+bool InitDateArray(ValueCell& cell) {
+    return InitEmpty(cell, ValueType::DateArray);
+}
+bool InitTextArray(ValueCell& cell) {
+    return InitEmpty(cell, ValueType::TextArray);
+}
+bool InitPictureArray(ValueCell& cell) {
+    return InitEmpty(cell, ValueType::PictureArray);
+}
+bool InitBooleanArray(ValueCell& cell) {
+    return InitEmpty(cell, ValueType::BooleanArray);
+}
 
 // CreateArrayValue would round the size up to an even number.
 bool InitFixedStringArray(ValueCell& cell, int elementSize) {
@@ -90,9 +104,13 @@ bool InitFixedStringArray(ValueCell& cell, int elementSize) {
     return true;
 }
 
-void PrepareTextArray(ValueCell& cell) { Prepare(cell, IsTextArrayType, ValueType::TextArray); }
+void PrepareTextArray(ValueCell& cell) {
+    Prepare(cell, IsTextArrayType, ValueType::TextArray);
+}
 
-void PrepareLongArray(ValueCell& cell) { Prepare(cell, IsNumberArrayType, ValueType::LongintArray); }
+void PrepareLongArray(ValueCell& cell) {
+    Prepare(cell, IsNumberArrayType, ValueType::LongintArray);
+}
 
 int32_t GetArrayValueCount(const ValueCell& cell) {
     return cell.IsArray() || cell.type == kForeignArrayType ? cell.array.count : -1;
@@ -133,9 +151,13 @@ bool ArrayAppendLong(ValueCell& cell, int32_t value) {
            Append(cell, [&](int32_t index) { return ArraySetLong(cell, index, value); });
 }
 
-bool ArrayAppendShort(ValueCell& cell, int16_t value) { return ArrayAppendLong(cell, value); }
+bool ArrayAppendShort(ValueCell& cell, int16_t value) {
+    return ArrayAppendLong(cell, value);
+}
 
-bool ArrayAppendBoolean(ValueCell& cell, bool flag) { return ArrayAppendLong(cell, flag ? 1 : 0); }
+bool ArrayAppendBoolean(ValueCell& cell, bool flag) {
+    return ArrayAppendLong(cell, flag ? 1 : 0);
+}
 
 bool ArrayAppendReal(ValueCell& cell, double value) {
     if (cell.type != ValueType::RealArray) return ArrayAppendLong(cell, RoundDoubleToLong(value));

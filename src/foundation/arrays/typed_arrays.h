@@ -63,12 +63,14 @@ inline double ArrayGetReal(const ValueCell& cell, int32_t index) {
 
 inline int32_t ArrayGetLong(const ValueCell& cell, int32_t index) {
     const double value = ArrayGetReal(cell, index);
-    return cell.type == ValueType::RealArray ? RoundDoubleToLong(value) : static_cast<int32_t>(value);
+    return cell.type == ValueType::RealArray ? RoundDoubleToLong(value)
+                                             : static_cast<int32_t>(value);
 }
 
 // Integer arrays only.
 inline int16_t ArrayGetShort(const ValueCell& cell, int32_t index) {
-    return cell.type == ValueType::IntegerArray ? static_cast<int16_t>(ArrayGetLong(cell, index)) : 0;
+    return cell.type == ValueType::IntegerArray ? static_cast<int16_t>(ArrayGetLong(cell, index))
+                                                : 0;
 }
 
 inline bool ArraySetLong(ValueCell& cell, int32_t index, int32_t value) {
@@ -84,7 +86,8 @@ inline bool ArraySetLong(ValueCell& cell, int32_t index, int32_t value) {
 }
 
 inline bool ArraySetReal(ValueCell& cell, int32_t index, double value) {
-    if (cell.type != ValueType::RealArray) return ArraySetLong(cell, index, RoundDoubleToLong(value));
+    if (cell.type != ValueType::RealArray)
+        return ArraySetLong(cell, index, RoundDoubleToLong(value));
     if (!ArrayHasElement(cell, index)) return false;
     ArrayElement<double>(cell, index) = value;
     return true;

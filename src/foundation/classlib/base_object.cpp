@@ -4,12 +4,20 @@
 
 namespace kz {
 
-Status BaseObject::ReadFrom(Stream&, int32_t) { return kNotImplemented; }
+Status BaseObject::ReadFrom(Stream&, int32_t) {
+    return kNotImplemented;
+}
 
-Status BaseObject::WriteTo(Stream&, int32_t) { return kNotImplemented; }
+Status BaseObject::WriteTo(Stream&, int32_t) {
+    return kNotImplemented;
+}
 
-Status BaseObject::ReadFromSwapStream(SwapStream&, int32_t) { return kNoError; }
+Status BaseObject::ReadFromSwapStream(SwapStream&, int32_t) {
+    return kNoError;
+}
 
-Status BaseObject::WriteToSwapStream(SwapStream&) { return kNoError; }
+Status BaseObject::WriteToSwapStream(SwapStream&) {
+    return kNoError;
+}
 
 }  // namespace kz

@@ -8,21 +8,29 @@
 
 namespace kz {
 
-Handle HandleManager::NewHandle(int32_t size) { return TbNewHandle(size); }
+Handle HandleManager::NewHandle(int32_t size) {
+    return TbNewHandle(size);
+}
 
-Handle HandleManager::NewHandleClear(int32_t size) { return TbNewHandleClear(size); }
+Handle HandleManager::NewHandleClear(int32_t size) {
+    return TbNewHandleClear(size);
+}
 
 Handle HandleManager::NewHandleFromData(const void* data, int32_t size) {
     return TbPtrToHand(data, size);
 }
 
-Handle HandleManager::DuplicateHandle(Handle handle) { return TbHandToHand(handle); }
+Handle HandleManager::DuplicateHandle(Handle handle) {
+    return TbHandToHand(handle);
+}
 
 void HandleManager::DisposeHandle(Handle handle) {
     if (handle != nullptr) TbDisposeHandle(handle);
 }
 
-int32_t HandleManager::GetHandleSize(Handle handle) { return TbGetHandleSize(handle); }
+int32_t HandleManager::GetHandleSize(Handle handle) {
+    return TbGetHandleSize(handle);
+}
 
 bool HandleManager::SetHandleSize(Handle handle, int32_t size) {
     return TbSetHandleSize(handle, size) == kNoError;
@@ -40,18 +48,26 @@ Ptr HandleManager::LockHandle(Handle handle) {
     return HandleBytes(handle).data();
 }
 
-void HandleManager::UnlockHandle(Handle handle) { TbUnlockHandle(handle); }
+void HandleManager::UnlockHandle(Handle handle) {
+    TbUnlockHandle(handle);
+}
 
 Handle HandleManager::UnlockAndReturn(Handle handle) {
     UnlockHandle(handle);
     return handle;
 }
 
-bool HandleManager::IsLocked(Handle handle) { return (TbHGetState(handle) & kHandleLocked) != 0; }
+bool HandleManager::IsLocked(Handle handle) {
+    return (TbHGetState(handle) & kHandleLocked) != 0;
+}
 
-Ptr HandleManager::NewPtr(int32_t size) { return TbNewPtr(size); }
+Ptr HandleManager::NewPtr(int32_t size) {
+    return TbNewPtr(size);
+}
 
-Ptr HandleManager::NewPtrClear(int32_t size) { return TbNewPtrClear(size); }
+Ptr HandleManager::NewPtrClear(int32_t size) {
+    return TbNewPtrClear(size);
+}
 
 Ptr HandleManager::NewPtrFromHandle(Handle handle) {
     const ScopedHandleLock notPurged(handle);
@@ -61,7 +77,9 @@ Ptr HandleManager::NewPtrFromHandle(Handle handle) {
     return block;
 }
 
-void HandleManager::DisposePtr(Ptr block) { TbDisposePtr(block); }
+void HandleManager::DisposePtr(Ptr block) {
+    TbDisposePtr(block);
+}
 
 void HandleManager::MoveBytes(const void* source, void* destination, int32_t count) {
     BlockMoveFast(source, destination, count);
@@ -71,11 +89,17 @@ void HandleManager::FillBytes(void* destination, int32_t count, uint8_t value) {
     if (count > 0) std::memset(destination, value, static_cast<size_t>(count));
 }
 
-int32_t HandleManager::FreeMemory() { return TbFreeMem(); }
+int32_t HandleManager::FreeMemory() {
+    return TbFreeMem();
+}
 
-int32_t HandleManager::LargestBlock() { return TbMaxBlock(); }
+int32_t HandleManager::LargestBlock() {
+    return TbMaxBlock();
+}
 
-int32_t HandleManager::TempFreeMemory() { return TbTempFreeMem(); }
+int32_t HandleManager::TempFreeMemory() {
+    return TbTempFreeMem();
+}
 
 Handle HandleManager::NewHandleFromSharedBlock(std::string_view name) {
     const Handle copy = CopySharedBlock(name);

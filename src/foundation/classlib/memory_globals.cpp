@@ -30,7 +30,9 @@ void StopClassLibraryMemory() {
     }
 }
 
-void* OperatorNew(size_t size) noexcept { return EnsureObjectHeap().AllocateWithHandler(size); }
+void* OperatorNew(size_t size) noexcept {
+    return EnsureObjectHeap().AllocateWithHandler(size);
+}
 
 void* NewZeroed(size_t size) noexcept {
     void* const block = OperatorNew(size);

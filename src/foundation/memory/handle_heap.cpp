@@ -107,9 +107,13 @@ void HeapShutDown() {
     HandleHeapBase = nullptr;
 }
 
-bool IsHeapHandle(Handle handle) { return Zone != nullptr && Zone->Owns(handle); }
+bool IsHeapHandle(Handle handle) {
+    return Zone != nullptr && Zone->Owns(handle);
+}
 
-Handle HeapNewHandle(int32_t size) { return NewHandle(size, Effort::Bounded); }
+Handle HeapNewHandle(int32_t size) {
+    return NewHandle(size, Effort::Bounded);
+}
 
 Handle HeapNewHandleMaybeFallback(int32_t size) {
     return NewHandle(size, HeapFallbackAllowed ? Effort::Bounded : Effort::Exhaustive);
@@ -146,7 +150,9 @@ int32_t HeapGetHandleSize(Handle handle) {
     return block ? block->size : TbGetHandleSize(handle);
 }
 
-int32_t HeapGetBlockSize(Handle handle) { return HeapGetHandleSize(handle) + kHeapBlockHeaderSize; }
+int32_t HeapGetBlockSize(Handle handle) {
+    return HeapGetHandleSize(handle) + kHeapBlockHeaderSize;
+}
 
 int32_t HeapBlockSizeIfOwn(Handle handle) {
     LastError = kNoError;
@@ -167,7 +173,9 @@ void HeapUnlockHandle(Handle handle) {
     block->locked = false;
 }
 
-bool HeapIsLocked(Handle handle) { return (HeapGetState(handle) & kHandleLocked) != 0; }
+bool HeapIsLocked(Handle handle) {
+    return (HeapGetState(handle) & kHandleLocked) != 0;
+}
 
 uint8_t HeapGetState(Handle handle) {
     const HeapBlock* const block = OwnBlock(handle);
@@ -190,7 +198,9 @@ HeapHandleLock::HeapHandleLock(Handle handle) : handle_(handle), state_(HeapGetS
     HeapSetState(handle_, state_ | kHandleLocked);
 }
 
-HeapHandleLock::~HeapHandleLock() { HeapSetState(handle_, state_); }
+HeapHandleLock::~HeapHandleLock() {
+    HeapSetState(handle_, state_);
+}
 
 Ptr HeapNewPtr(int32_t size, HeapPlacement placement) {
     size = std::max(size, 0);
@@ -211,9 +221,13 @@ void HeapCompact() {
     if (Zone != nullptr) Zone->Compact();
 }
 
-int32_t HeapTotalFree() { return Zone ? Zone->TotalFree() : 0; }
+int32_t HeapTotalFree() {
+    return Zone ? Zone->TotalFree() : 0;
+}
 
-HeapBlockInfo HeapFirstSegment() { return Zone ? Describe(Zone->First()) : HeapBlockInfo{}; }
+HeapBlockInfo HeapFirstSegment() {
+    return Zone ? Describe(Zone->First()) : HeapBlockInfo{};
+}
 
 HeapBlockInfo HeapNextBlock(const HeapBlockInfo& block) {
     return Describe(HeapBlock::Of(block.data)->Next());

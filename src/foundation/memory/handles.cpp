@@ -37,7 +37,9 @@ Handle NewHandleNoPurge(int32_t size) {
     return NewHandleChecked(size);
 }
 
-Handle NewHandleRaw(int32_t size) { return TbNewHandle(size); }
+Handle NewHandleRaw(int32_t size) {
+    return TbNewHandle(size);
+}
 
 ResultCode SetHandleSizeChecked(Handle handle, int32_t size) {
     return LastError = TbSetHandleSize(handle, size);
@@ -53,16 +55,36 @@ ResultCode DisposeHandleChecked(Handle handle) {
     return LastError = TbMemError();
 }
 
-void LockHandle(Handle handle) { TbLockHandle(handle); }
-void UnlockHandle(Handle handle) { TbUnlockHandle(handle); }
-void MakeHandlePurgeable(Handle handle) { TbHPurge(handle); }
-void MakeHandleUnpurgeable(Handle handle) { TbHNoPurge(handle); }
-void PurgeMemory() { TbPurgeMem(kPurgeMemoryGoal); }
+void LockHandle(Handle handle) {
+    TbLockHandle(handle);
+}
+void UnlockHandle(Handle handle) {
+    TbUnlockHandle(handle);
+}
+void MakeHandlePurgeable(Handle handle) {
+    TbHPurge(handle);
+}
+void MakeHandleUnpurgeable(Handle handle) {
+    TbHNoPurge(handle);
+}
+void PurgeMemory() {
+    TbPurgeMem(kPurgeMemoryGoal);
+}
 
-Handle CloneHandle(Handle source) { return CopyOf(source, NewHandleChecked); }
-Handle CloneHandleNoPurge(Handle source) { return CopyOf(source, NewHandleNoPurge); }
-Handle CopySystemHandleToHeap(Handle source) { return CopyOf(source, HeapNewHandle); }
-Handle CopyHeapHandleToHeap(Handle source) { return CopyOf(source, HeapNewHandle); }
-Handle CopyHeapHandleToSystem(Handle source) { return CopyOf(source, NewHandleNoPurge); }
+Handle CloneHandle(Handle source) {
+    return CopyOf(source, NewHandleChecked);
+}
+Handle CloneHandleNoPurge(Handle source) {
+    return CopyOf(source, NewHandleNoPurge);
+}
+Handle CopySystemHandleToHeap(Handle source) {
+    return CopyOf(source, HeapNewHandle);
+}
+Handle CopyHeapHandleToHeap(Handle source) {
+    return CopyOf(source, HeapNewHandle);
+}
+Handle CopyHeapHandleToSystem(Handle source) {
+    return CopyOf(source, NewHandleNoPurge);
+}
 
 }  // namespace kz

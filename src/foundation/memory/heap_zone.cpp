@@ -53,13 +53,17 @@ HeapZone::HeapZone(Ptr memory, int32_t size) {
     MakeFree(first_, end_, 0);
 }
 
-HeapZone::~HeapZone() { Unpoison(first_, UnitNumber(end_) * kUnit); }
+HeapZone::~HeapZone() {
+    Unpoison(first_, UnitNumber(end_) * kUnit);
+}
 
 Handle HeapZone::HandleOf(const HeapBlock* block) const {
     return block->inUse && block->master != kNone ? &masters_[block->master] : nullptr;
 }
 
-int32_t HeapZone::Capacity() const { return static_cast<int32_t>((UnitNumber(end_) - 1) * kUnit); }
+int32_t HeapZone::Capacity() const {
+    return static_cast<int32_t>((UnitNumber(end_) - 1) * kUnit);
+}
 
 // Bins -------------------------------------------------------------------------------------------
 

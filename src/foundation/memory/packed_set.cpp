@@ -8,7 +8,9 @@ namespace kz {
 
 namespace {
 
-int MemberCount(std::span<const uint8_t> set) { return static_cast<int>(set.size()) * 8; }
+int MemberCount(std::span<const uint8_t> set) {
+    return static_cast<int>(set.size()) * 8;
+}
 
 bool CanHold(std::span<const uint8_t> set, int member) {
     return member >= 0 && member < MemberCount(set);
@@ -21,9 +23,13 @@ int32_t BitOf(std::span<const uint8_t> set, int member) {
 
 }  // namespace
 
-void PSetMakeEmpty(std::span<uint8_t> set) { std::ranges::fill(set, 0); }
+void PSetMakeEmpty(std::span<uint8_t> set) {
+    std::ranges::fill(set, 0);
+}
 
-void PSetMakeFull(std::span<uint8_t> set) { std::ranges::fill(set, 0xFF); }
+void PSetMakeFull(std::span<uint8_t> set) {
+    std::ranges::fill(set, 0xFF);
+}
 
 void PSetInclude(std::span<uint8_t> set, int member) {
     if (CanHold(set, member)) BitSet(set.data(), BitOf(set, member));

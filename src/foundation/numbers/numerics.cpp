@@ -4,26 +4,54 @@
 
 namespace kz {
 
-void SetRoundingDirection(RoundingDirection direction) { TbSetRound(direction); }
+void SetRoundingDirection(RoundingDirection direction) {
+    TbSetRound(direction);
+}
 
-int32_t RoundDoubleToLong(double value) { return static_cast<int32_t>(TbDoubleToComp(value)); }
+int32_t RoundDoubleToLong(double value) {
+    return static_cast<int32_t>(TbDoubleToComp(value));
+}
 
-double CompToDouble(int64_t value) { return TbCompToDouble(value); }
-int64_t DoubleToComp(double value) { return TbDoubleToComp(value); }
+double CompToDouble(int64_t value) {
+    return TbCompToDouble(value);
+}
+int64_t DoubleToComp(double value) {
+    return TbDoubleToComp(value);
+}
 
-double NaturalLog(double x) { return std::log(x); }
-double Exponential(double x) { return std::exp(x); }
-double Cosine(double x) { return std::cos(x); }
-double Sine(double x) { return std::sin(x); }
-double Tangent(double x) { return std::tan(x); }
-double ArcTangent(double x) { return std::atan(x); }
-double RaiseToPower(double x, double y) { return TbXpwrY(x, y); }
+double NaturalLog(double x) {
+    return std::log(x);
+}
+double Exponential(double x) {
+    return std::exp(x);
+}
+double Cosine(double x) {
+    return std::cos(x);
+}
+double Sine(double x) {
+    return std::sin(x);
+}
+double Tangent(double x) {
+    return std::tan(x);
+}
+double ArcTangent(double x) {
+    return std::atan(x);
+}
+double RaiseToPower(double x, double y) {
+    return TbXpwrY(x, y);
+}
 
-int16_t ClassifyReal(double value) { return TbClassDouble(value); }
+int16_t ClassifyReal(double value) {
+    return TbClassDouble(value);
+}
 
-bool IsRealNanOrInfinite(double value) { return !std::isfinite(value); }
+bool IsRealNanOrInfinite(double value) {
+    return !std::isfinite(value);
+}
 
-PString255 FormatReal(const DecimalFormat& format, double value) { return TbNum2Str(format, value); }
+PString255 FormatReal(const DecimalFormat& format, double value) {
+    return TbNum2Str(format, value);
+}
 
 double RealMax(double a, double b) {
     if (IsRealNanOrInfinite(a)) return b;

@@ -41,7 +41,8 @@ ResultCode ConvertInto(Handle source, Handle result, const Conversion& conversio
     if (result == nullptr || size > INT32_MAX) return kMemoryFull;
     if (const ResultCode code = TbSetHandleSize(result, static_cast<int32_t>(size))) return code;
     for (int64_t i = 0; i < count; ++i) {
-        conversion.convert(*source + i * conversion.sourceSize, *result + i * conversion.resultSize);
+        conversion.convert(*source + i * conversion.sourceSize,
+                           *result + i * conversion.resultSize);
     }
     return kNoError;
 }
@@ -151,9 +152,13 @@ void WriteStoredReal(ByteWriter& writer, double value) {
     writer.Bytes(stored);
 }
 
-ResultCode ConvertStoredRealArray(Handle& array) { return ConvertToNewHandle(array, kToDoubles); }
+ResultCode ConvertStoredRealArray(Handle& array) {
+    return ConvertToNewHandle(array, kToDoubles);
+}
 
-ResultCode ConvertRealArrayToStored(Handle& array) { return ConvertToNewHandle(array, kToStored); }
+ResultCode ConvertRealArrayToStored(Handle& array) {
+    return ConvertToNewHandle(array, kToStored);
+}
 
 ResultCode ConvertStoredRealArrayInto(Handle stored, Handle doubles) {
     return ConvertInto(stored, doubles, kToDoubles);

@@ -101,7 +101,9 @@ void UppercaseShortText(std::span<char> text) {
     std::ranges::copy(copy, text.begin());
 }
 
-int32_t FirstCharCode(PStringView text) { return CharCodeAt(text, -1).code; }
+int32_t FirstCharCode(PStringView text) {
+    return CharCodeAt(text, -1).code;
+}
 
 CharCode CharCodeAt(std::string_view text, int32_t start) {
     size_t offset = static_cast<size_t>(std::max(start, 0));

@@ -6,7 +6,9 @@
 
 namespace kz {
 
-PString31 LongToPString(int32_t value) { return std::to_string(value); }
+PString31 LongToPString(int32_t value) {
+    return std::to_string(value);
+}
 
 void PStrFromLong(PStringRef destination, int32_t value) {
     destination.Assign(LongToPString(value));
@@ -26,7 +28,8 @@ uint32_t HexPStringToLong(PStringView text) {
     uint32_t value = 0;
     for (const char& character : text) {
         uint32_t digit = 0;
-        const bool isDigit = std::from_chars(&character, &character + 1, digit, 16).ec == std::errc{};
+        const bool isDigit =
+            std::from_chars(&character, &character + 1, digit, 16).ec == std::errc{};
         if (isDigit) value = value << 4 | digit;
     }
     return value;

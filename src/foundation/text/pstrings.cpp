@@ -15,7 +15,9 @@ size_t OffsetOf(int position, size_t length) {
     return std::min(static_cast<size_t>(std::max(position, 1) - 1), length);
 }
 
-size_t AtLeastZero(int count) { return static_cast<size_t>(std::max(count, 0)); }
+size_t AtLeastZero(int count) {
+    return static_cast<size_t>(std::max(count, 0));
+}
 
 int16_t PositionOf(size_t offset) {
     return offset == std::string_view::npos ? 0 : static_cast<int16_t>(offset + 1);
@@ -72,7 +74,9 @@ void PStrDelete(PStringRef text, int position, int count) {
     text.Append(tail);
 }
 
-int16_t PStrPos(PStringView pattern, PStringView text) { return PositionOf(text.find(pattern)); }
+int16_t PStrPos(PStringView pattern, PStringView text) {
+    return PositionOf(text.find(pattern));
+}
 
 int16_t PStrPosScript(PStringView pattern, PStringView text) {
     if (pattern.empty()) return 0;
