@@ -38,6 +38,12 @@ void ReleaseUserMenus() {}
 int32_t GetPreferenceLong(FourCharCode, int16_t, int32_t fallback) {
     return fallback;
 }
+OwnedHandle GetPreferenceHandle(FourCharCode, int16_t, PreferenceStore) {
+    return nullptr;
+}
+ResultCode SetPreferenceLong(FourCharCode, int16_t, int32_t) {
+    return kNotAvailable;
+}
 void RunDeferredActions() {}
 void DiscardDeferredActions() {}
 

@@ -6,6 +6,7 @@
 #include "platform/four_char_code.h"
 #include "platform/geometry.h"
 #include "platform/pstring.h"
+#include "shell/preferences.h"
 
 namespace kz {
 
@@ -61,9 +62,8 @@ void RemoveProcessMenus();
 // At quit.
 void ReleaseUserMenus();
 
-// --- Preferences and deferred actions
+// --- Deferred actions
 
-int32_t GetPreferenceLong(FourCharCode type, int16_t id, int32_t fallback);
 void RunDeferredActions();
 void DiscardDeferredActions();
 

@@ -92,6 +92,11 @@ ResultCode CloseFile(FileRef file) {
     return LastError = TbFSClose(file);
 }
 
+VolumeRef RealVolumeOf(VolumeRef volume) {
+    const auto [code, location] = TbGetWDInfo(volume);
+    return code == kNoError ? location.volume : volume;
+}
+
 bool IsFileReadOnly(PStringView name, VolumeRef volume, FilePart part) {
     const auto [code, info] = TbPBHGetVInfo(volume);
     if (code != kNoError || info.writeProtected) return true;

@@ -33,6 +33,9 @@ int16_t OpenResourceFork(PStringView name, int16_t volume, FilePermission permis
 
 ResultCode CloseFile(int16_t file);
 
+// The volume that a working directory is on; the reference itself when it is unknown.
+int16_t RealVolumeOf(int16_t volume);
+
 enum class FilePart { Data, ResourceCompanion };
 
 // True as well when the file cannot be opened.

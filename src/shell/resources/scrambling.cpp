@@ -1,13 +1,16 @@
 #include "shell/resources/scrambling.h"
 
 #include "platform/toolbox/resources.h"
+#include "platform/win32/profile.h"
 
 namespace kz {
 
 std::string ScramblingKey(KeyUse use) {
     constexpr ResourceId kDefaultKeys = 10140;
     const CurrentResourceFileScope programFile(0);
-    return TbGetIndString(kDefaultKeys, static_cast<int>(use)).ToString();
+    return win32::GetPrivateProfileString(
+        "Keys", use == KeyUse::Passwords ? "PasswordKey" : "UsersKey",
+        TbGetIndString(kDefaultKeys, static_cast<int>(use)), "KZ.INI");
 }
 
 void XorBufferWithKey(MutableByteSpan bytes, std::string_view key) {

@@ -1,10 +1,12 @@
 #include "shell/resources/res_file/table.h"
 
 #include "platform/toolbox/memory.h"
+#include "shell/processes/switched_globals.h"
 
 namespace kz {
 
 ResultCode ResFileLastError = kNoError;
+KZ_SWITCHED_GLOBAL(ResFileLastError, ErrorState);
 
 namespace res_file {
 
