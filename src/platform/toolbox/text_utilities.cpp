@@ -4,6 +4,7 @@
 #include <charconv>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "platform/byte_io.h"
 #include "platform/toolbox/character_tables.h"

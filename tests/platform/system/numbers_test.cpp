@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "platform/toolbox/bytes.h"
 #include "platform/toolbox/date_time.h"
 #include "platform/toolbox/numerics.h"
 #include "platform/toolbox/traps.h"
@@ -81,6 +82,19 @@ TEST(Numerics, FixedPointRoundsAndSaturates) {
         {TbFracMul(TbFracCos(0), 1234), 1234},
     };
     for (const auto& [actual, expected] : cases) EXPECT_EQ(actual, expected);
+}
+
+TEST(PackedBits, RoundTripAndRefuseDamage) {
+    ByteVector bytes = {1, 2, 2};
+    bytes.resize(133, 9);
+    const ByteVector packed = TbPackBits(bytes);
+    EXPECT_EQ(packed, (ByteVector{2, 1, 2, 2, 129, 9, 1, 9, 9}));
+
+    ByteVector unpacked(bytes.size());
+    EXPECT_EQ(TbUnpackBits(packed, unpacked), packed.size());
+    EXPECT_EQ(unpacked, bytes);
+    EXPECT_EQ(TbUnpackBits(ByteSpan(packed).first(8), unpacked), std::nullopt);
+    EXPECT_EQ(TbUnpackBits(packed, MutableByteSpan(unpacked).first(100)), std::nullopt);
 }
 
 TEST(Traps, AReplacementCanCallTheRoutineItReplaced) {
