@@ -10,7 +10,6 @@ namespace kz {
 constexpr ResultCode kFieldNotIndexed = -9951;
 constexpr ResultCode kNoSuchNamedSelection = -9977;
 constexpr ResultCode kRecordInUse = -9986;
-constexpr ResultCode kTableAccessDenied = -9991;
 constexpr ResultCode kNoSuchRecord = -10503;
 constexpr ResultCode kDuplicateKey = -10510;
 constexpr ResultCode kTableFull = -10511;
@@ -31,7 +30,15 @@ constexpr int16_t kFlushingCache = 132;
 constexpr int16_t kBuildingIndex = 133;
 constexpr int16_t kReadingIndex = 134;
 constexpr int16_t kValidatingTransaction = 135;
-constexpr int16_t kTakingSequenceNumber = 136;
 }  // namespace database_message
+
+// The database's other texts.
+namespace database_text {
+constexpr int16_t kList = 1750;
+constexpr int16_t kRecordIsReadOnly = 1;
+constexpr int16_t kRecordIsHeldBy = 2;
+constexpr int16_t kIndexProcessName = 3;
+constexpr int16_t kCheckingIndex = 4;
+}  // namespace database_text
 
 }  // namespace kz

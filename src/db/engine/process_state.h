@@ -41,7 +41,7 @@ DatabaseProcessState& CurrentDatabaseState();
 void EnsureTableStates();
 
 // The database's part in ending the running process: gives back its sequence numbers, cancels its
-// transaction, releases its locks and frees its state. Does not yield.
+// transaction, unloads its records and releases its locks. Does not yield.
 void ReleaseDatabaseState();
 
 }  // namespace kz

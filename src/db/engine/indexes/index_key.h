@@ -20,6 +20,8 @@ struct KeyRange {
     // Exclusive; none for no bound.
     std::optional<std::string> high;
 
+    // This key, and all that begin with it.
+    static KeyRange OfKey(std::string key);
     static KeyRange Equal(const FieldValue& value);
     // Both inclusive.
     static KeyRange Between(const FieldValue& first, const FieldValue& last);

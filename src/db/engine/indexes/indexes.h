@@ -33,6 +33,12 @@ void StopIndexProcess();
 RecordNumber FindFirstRecordByKey(const FieldValue& value, FieldNumber field, TableNumber table);
 RecordNumber FindRecordByIndexedField(const ValueCell& value, FieldNumber field, TableNumber table);
 
+// Gives kDuplicateKey when a record other than `own` has one of the stored record's values in a
+// unique field. The table's unique indexes must be complete. Does not yield.
+[[nodiscard]] ResultCode CheckUniqueFields(TableNumber table, RecordNumber own, ByteSpan stored);
+// Makes them so. False after raising an error. Can yield.
+[[nodiscard]] bool CompleteUniqueIndexes(TableNumber table);
+
 // Compares the field's index with the records, and rebuilds it if they disagree. Shows progress
 // and yields. Fails with kFieldNotIndexed, kUserCancelled or the data file's error.
 [[nodiscard]] ResultCode VerifyFieldIndex(TableNumber table, FieldNumber field);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "db/engine/records/record_buffer.h"
+#include "platform/result_or.h"
 
 namespace kz {
 
@@ -42,6 +43,13 @@ void UnloadCurrentRecord(TableNumber table, RecordLock lock = RecordLock::Releas
 // Reads a record into a buffer of its own, without a lock or the trigger. Null when there is no
 // such record, or after raising an error.
 RecordPtr ReadRecordIntoBuffer(RecordNumber record, TableNumber table);
+// The same without the access check, and raising nothing. Does not yield.
+ResultOr<RecordPtr> ReadRecordQuietly(RecordNumber record, TableNumber table);
+
+// Changes the table's record stamp and tells the observer. Loading, saving and unloading call it.
+void NoteCurrentRecordChanged(TableNumber table);
+// For whoever watches records, such as the hot links; null for nobody. Must not yield.
+extern void (*CurrentRecordObserver)(TableNumber table);
 
 // Stores the current record, which must be new, and gives it its number. The selection is left
 // alone. False when the user, the trigger, a unique field or the data file stood in the way.

@@ -13,6 +13,7 @@ constexpr int16_t kAllProcesses = 0;
 
 // Takes the record for the running process. False when another holds it.
 [[nodiscard]] bool LockRecord(RecordNumber record, TableNumber table);
+bool HoldsRecordLock(RecordNumber record, TableNumber table);
 
 // Gives it up, unless the process still needs it: as its current record, on its record stack, or
 // because its transaction has changed it.

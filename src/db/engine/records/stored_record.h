@@ -22,8 +22,7 @@ namespace kz {
 using StoredRecord = ByteSpan;
 
 size_t ComputeStoredRecordSize(const RecordBuffer& record);
-// Replaces the contents of `stored`, which can be reused from record to record.
-void WriteStoredRecord(const RecordBuffer& record, ByteVector& stored);
+ByteVector WriteStoredRecord(const RecordBuffer& record);
 
 // A record with no field marked. A value whose field has since changed type is converted, or else
 // left empty. Null when the bytes are not a stored record, or memory is short.

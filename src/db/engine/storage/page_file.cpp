@@ -5,7 +5,7 @@
 #include "db/engine/errors.h"
 #include "db/engine/numbers.h"
 #include "platform/check.h"
-#include "platform/host/random.h"
+#include "platform/host/clock.h"
 
 namespace kz::storage {
 namespace {
@@ -30,14 +30,15 @@ ResultCode PageFile::Open(const std::string& path) {
     if (const ResultCode error = LoadRoot()) return error;
     if (const ResultCode error = LoadMap()) return error;
     layout_.slots.HoldUsedOnly();
-    // A program that was killed may have left this header unsynced. It must be on the disk before
-    // the slots of the state before it are reused.
+    // A program that was killed may have left the file's name or this header unsynced. The header
+    // must be on the disk before the slots of the state before it are reused.
+    if (const ResultCode error = files_.SyncMainFolder()) return error;
     return files_.Sync();
 }
 
 ResultCode PageFile::Create(const std::string& path) {
     if (const ResultCode error = files_.CreateMain(path)) return error;
-    header_.identity = RandomBits();
+    header_.identity = host::Randomness().Next();
     layout_.root.segments.emplace_back();
     SetSizeLimit(0, 0);
     if (const ResultCode error = Commit()) return error;

@@ -10,8 +10,9 @@
 #include "db/engine/storage/page.h"
 #include "platform/result_code.h"
 
-namespace kz {
-class HostFile;
+namespace kz::host {
+class File;
+enum class OpenMode;
 }
 
 namespace kz::storage {
@@ -26,6 +27,8 @@ public:
     // The new file has a temporary name until Publish, so a crash leaves no half-made one behind.
     [[nodiscard]] ResultCode CreateMain(const std::string& path);
     [[nodiscard]] ResultCode Publish();
+    // Makes the main file's name durable.
+    [[nodiscard]] ResultCode SyncMainFolder();
 
     // These add the next segment. A relative name starts from the main file's folder.
     [[nodiscard]] ResultCode OpenNext(const std::string& name, uint64_t identity);
@@ -49,14 +52,13 @@ public:
 private:
     struct File {
         std::string path;
-        std::unique_ptr<HostFile> handle;
+        std::unique_ptr<host::File> handle;
         uint64_t size = 0;
         // What an earlier run wrote may not have reached the disk either.
         bool needsSync = true;
     };
-    enum class Opening { Existing, New, Scratch };
 
-    [[nodiscard]] ResultCode Open(const std::string& path, Opening opening);
+    [[nodiscard]] ResultCode Open(const std::string& path, host::OpenMode mode);
     std::string PathOf(const std::string& name) const;
 
     std::vector<File> files_;

@@ -28,7 +28,7 @@ bool TreeCursor::Previous() {
 }
 
 bool TreeCursor::Move(Direction direction) {
-    const bool current = PathIsCurrent();
+    const bool current = IsFresh();
     const Frame* leaf = current ? Fetch(0) : Descend(Key());
     if (!leaf) return Arrive(std::nullopt);
     // If our key has been removed, the place where it was is already that of the next one.
@@ -66,7 +66,7 @@ const Frame* TreeCursor::Descend(std::string_view key) {
 
 // Seeks in ascending order mostly stay in one leaf, and often want the very next entry.
 const Frame* TreeCursor::SearchSameLeaf(std::string_view key) {
-    if (!PathIsCurrent() || CompareKeys(key, Key()) <= 0) return nullptr;
+    if (!IsFresh() || CompareKeys(key, Key()) <= 0) return nullptr;
     const Frame* frame = Fetch(0);
     if (!frame) return nullptr;
     const Node leaf(*frame);

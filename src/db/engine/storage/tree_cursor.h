@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "db/engine/storage/tree.h"
 
@@ -27,6 +28,9 @@ public:
     // Good until another page is read or any is changed.
     ByteSpan Value() const { return value_; }
 
+    // Whether it is at an entry and no page has changed since it arrived.
+    bool IsFresh() const { return hasPath_ && version_ == tree_.pager->Version(); }
+
     // The first failure; after it no move arrives anywhere.
     [[nodiscard]] ResultCode Error() const { return error_; }
     void Fail(ResultCode error) { error_ = error_ ? error_ : error; }
@@ -38,7 +42,6 @@ private:
         int index;
     };
 
-    bool PathIsCurrent() const { return hasPath_ && version_ == tree_.pager->Version(); }
     const Frame* Fetch(int level);
     const Frame* Descend(std::string_view key);
     const Frame* SearchSameLeaf(std::string_view key);

@@ -1,0 +1,159 @@
+#include <algorithm>
+
+#include "db/engine/errors.h"
+#include "db/engine/indexes/indexes.h"
+#include "db/engine/records/record_reader.h"
+#include "db/engine/store/integrity.h"
+#include "db/files/structure.h"
+#include "foundation/resources.h"
+#include "language/errors.h"
+#include "platform/scope_guard.h"
+#include "shell/processes/process_creation.h"
+#include "shell/processes/process_record.h"
+#include "shell/processes/scheduler.h"
+#include "shell/progress.h"
+
+namespace kz {
+namespace {
+
+using storage::Index;
+using storage::OpenStore;
+
+constexpr int32_t kIndexProcessStack = 16384;
+
+bool StopRequested = false;
+
+Index* FindIndex(IndexNumber number) {
+    return OpenStore ? OpenStore->indexes.Find(number) : nullptr;
+}
+
+ProcessRecord* FindIndexProcess() {
+    const auto found = std::ranges::find_if(ProcessList, [](const ProcessRecord* process) {
+        return !process->ended && process->kind == ProcessKind::Indexing;
+    });
+    return found == ProcessList.end() ? nullptr : *found;
+}
+
+IndexNumber FirstIncompleteIndex() {
+    return OpenStore ? OpenStore->indexes.FirstIncomplete() : kNoIndex;
+}
+
+void IndexProcessBody() {
+    CurrentProcess->kind = ProcessKind::Indexing;
+    CurrentProcess->startupPending = false;
+    for (;;) {
+        YieldToScheduler();
+        Index* index = FindIndex(FirstIncompleteIndex());
+        if (!index || StopRequested || CurrentProcess->abortRequested) return;
+        if (const ResultCode error = OpenStore->indexes.BuildFurther(*index)) {
+            return ShowErrorWithText(database_message::kBuildingIndex, error,
+                                     PString31(index->Field().name));
+        }
+    }
+}
+
+// Fails with kDataDamaged when the index and the records disagree.
+ResultCode CompareWithRecords(IndexNumber number) {
+    const uint32_t serial = FindIndex(number)->serial;
+    const int32_t total = 2 * CountTableRecords(FindIndex(number)->table);
+    BeginProgressDefault(GetIndStringCached(database_text::kList, database_text::kCheckingIndex),
+                         ProgressKind::Bar);
+    const ScopeExit end(EndProgress);
+    for (storage::IndexCheck check; !check.IsDone();) {
+        const Index* index = OpenStore ? OpenStore->indexes.Find(number, serial) : nullptr;
+        if (!index) return kFieldNotIndexed;
+        if (const ResultCode error = check.Step(*OpenStore, *index)) return error;
+        UpdateProgress(std::min(check.Progress(), total), total);
+        if (CurrentProcess->interrupted || CurrentProcess->abortRequested) return kUserCancelled;
+    }
+    return kNoError;
+}
+
+}  // namespace
+
+ResultCode CreateFieldIndex(FieldArray& fields, FieldNumber field, int fill) {
+    if (!OpenStore) return kFileNotOpen;
+    if (!fields.HasField(field) || !IsKeyFieldType(fields.Field(field).type)) return kBadParameter;
+    if (fields.Field(field).HasIndex()) return kNoError;
+    constexpr int kFull = storage::Tree::kFull;
+    fill = fill == kDefaultIndexFill ? kFull : std::clamp(fill, kFull / 2, kFull);
+    if (const ResultCode error = OpenStore->indexes.Create(fields, field, fill)) return error;
+    StartIndexProcess();
+    return kNoError;
+}
+
+ResultCode DeleteFieldIndex(FieldArray& fields, FieldNumber field) {
+    if (!OpenStore) return kFileNotOpen;
+    if (!fields.HasField(field)) return kBadParameter;
+    FieldDescriptor& descriptor = fields.Field(field);
+    if (const ResultCode error = OpenStore->indexes.Drop(descriptor.indexNumber)) return error;
+    descriptor.Set(kFieldIndexed, false);
+    descriptor.Set(kFieldIndexPending, false);
+    return kNoError;
+}
+
+bool BeginIndexAccess(IndexNumber number) {
+    Index* index = FindIndex(number);
+    const uint32_t serial = index ? index->serial : 0;
+    while (index && !index->complete) {
+        if (const ResultCode error = OpenStore->indexes.BuildFurther(*index)) {
+            RaiseErrorWithText(database_message::kBuildingIndex, error, PString31(index->Field().name));
+            return false;
+        }
+        SwitchToSchedulerIfDue();
+        index = OpenStore ? OpenStore->indexes.Find(number, serial) : nullptr;
+    }
+    return index != nullptr;
+}
+
+bool CompleteUniqueIndexes(TableNumber table) {
+    const auto needsWork = [](const Index* index) {
+        return !index->complete && index->Field().Has(kFieldUnique);
+    };
+    while (OpenStore) {
+        const std::vector<Index*>& indexes = OpenStore->indexes.Of(table);
+        const auto found = std::ranges::find_if(indexes, needsWork);
+        if (found == indexes.end()) break;
+        // An index that is dropped meanwhile no longer stands in the way.
+        const IndexNumber number = (*found)->Field().indexNumber;
+        const uint32_t serial = (*found)->serial;
+        if (!BeginIndexAccess(number) && OpenStore && OpenStore->indexes.Find(number, serial)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void StartIndexProcess() {
+    StopRequested = false;
+    if (FirstIncompleteIndex() == kNoIndex || FindIndexProcess()) return;
+    // Without the process, an index is built by whoever first needs it.
+    NewProcess(IndexProcessBody, 1, kIndexProcessStack,
+               GetIndStringCached(database_text::kList, database_text::kIndexProcessName));
+}
+
+void StopIndexProcess() {
+    StopRequested = true;
+    while (const ProcessRecord* process = FindIndexProcess()) {
+        ResumeProcess(process->number);
+        YieldToScheduler();
+    }
+}
+
+ResultCode VerifyFieldIndex(TableNumber table, FieldNumber field) {
+    const FieldDescriptor* descriptor = FindField(table, field);
+    if (!descriptor || !descriptor->HasIndex()) return kFieldNotIndexed;
+    const IndexNumber number = descriptor->indexNumber;
+    if (!BeginIndexAccess(number)) return ErrorVariable ? ErrorVariable : kFieldNotIndexed;
+    const ResultCode verdict = CompareWithRecords(number);
+    if (verdict != kDataDamaged) return verdict;
+
+    FieldArray& fields = TableFields(table);
+    if (const ResultCode error = OpenStore->indexes.Drop(fields.Field(field).indexNumber)) return error;
+    if (const ResultCode error = OpenStore->indexes.Create(fields, field, storage::Tree::kFull)) {
+        return error;
+    }
+    return BeginIndexAccess(fields.Field(field).indexNumber) ? kNoError : ErrorVariable;
+}
+
+}  // namespace kz

@@ -1,0 +1,35 @@
+#include "db/engine/records/record_rules.h"
+
+#include "editors/users/access.h"
+#include "language/errors.h"
+#include "language/runtime/triggers.h"
+
+namespace kz {
+namespace {
+
+int16_t GroupFor(const TableAccessGroups& groups, TriggerEvent operation) {
+    switch (operation) {
+        case TriggerEvent::SaveNew: return groups.add;
+        case TriggerEvent::SaveExisting: return groups.save;
+        case TriggerEvent::Delete: return groups.remove;
+        default: return groups.load;
+    }
+}
+
+}  // namespace
+
+ResultCode CheckTableAccess(TableNumber table, TriggerEvent operation) {
+    const int16_t group = GroupFor(TableRowOf(table).access, operation);
+    return group == 0 || CurrentUserInGroup(group) ? kNoError : kAccessDenied;
+}
+
+ResultCode RunTriggerIfSet(TableNumber table, TriggerEvent event) {
+    if ((TableRowOf(table).triggerEvents & TriggerBit(event)) == 0) return kNoError;
+    return RunTableTrigger(table, event);
+}
+
+void RaiseRecordFailure(int16_t message, ResultCode error, TableNumber table, RecordNumber record) {
+    if (ErrorVariable != error) RaiseRecordError(message, error, table, record);
+}
+
+}  // namespace kz
