@@ -1,5 +1,6 @@
 // Stand-ins for what is declared but not written yet.
 #include "editors/process_hooks.h"
+#include "editors/users/access.h"
 
 namespace kz {
 
@@ -20,5 +21,9 @@ bool UserMayUseDesignerTools() {
 }
 void ReleaseEditorGlobals() {}
 void CloseUsersModule() {}
+// Without users, passwords are off.
+bool CurrentUserInGroup(int32_t) {
+    return true;
+}
 
 }  // namespace kz

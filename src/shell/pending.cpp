@@ -1,4 +1,6 @@
 // Stand-ins for what is declared but not written yet.
+#include "shell/processes/scheduler.h"
+#include "shell/progress.h"
 #include "shell/shell_services.h"
 
 namespace kz {
@@ -44,6 +46,11 @@ OwnedHandle GetPreferenceHandle(FourCharCode, int16_t, PreferenceStore) {
 ResultCode SetPreferenceLong(FourCharCode, int16_t, int32_t) {
     return kNotAvailable;
 }
+void BeginProgressDefault(PStringView, ProgressKind) {}
+void UpdateProgress(int32_t, int32_t) {
+    SwitchToSchedulerIfDue();
+}
+void EndProgress() {}
 void RunDeferredActions() {}
 void DiscardDeferredActions() {}
 

@@ -56,8 +56,7 @@ void IndexProcessBody() {
 ResultCode CompareWithRecords(IndexNumber number) {
     const uint32_t serial = FindIndex(number)->serial;
     const int32_t total = 2 * CountTableRecords(FindIndex(number)->table);
-    BeginProgressDefault(GetIndStringCached(database_text::kList, database_text::kCheckingIndex),
-                         ProgressKind::Bar);
+    BeginProgressDefault(GetIndStringCached(database_text::kList, database_text::kCheckingIndex));
     const ScopeExit end(EndProgress);
     for (storage::IndexCheck check; !check.IsDone();) {
         const Index* index = OpenStore ? OpenStore->indexes.Find(number, serial) : nullptr;

@@ -1,5 +1,7 @@
 #include "db/engine/records/record_rules.h"
 
+#include <algorithm>
+
 #include "editors/users/access.h"
 #include "language/errors.h"
 #include "language/runtime/triggers.h"
@@ -25,7 +27,8 @@ ResultCode CheckTableAccess(TableNumber table, TriggerEvent operation) {
 
 ResultCode RunTriggerIfSet(TableNumber table, TriggerEvent event) {
     if ((TableRowOf(table).triggerEvents & TriggerBit(event)) == 0) return kNoError;
-    return RunTableTrigger(table, event);
+    // Cutting a large answer to 16 bits could turn a refusal into consent.
+    return static_cast<ResultCode>(std::clamp(RunTableTrigger(table, event), INT16_MIN, INT16_MAX));
 }
 
 void RaiseRecordFailure(int16_t message, ResultCode error, TableNumber table, RecordNumber record) {

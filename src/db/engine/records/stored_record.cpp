@@ -183,9 +183,7 @@ size_t ComputeStoredRecordSize(const RecordBuffer& record) {
 }
 
 ByteVector WriteStoredRecord(const RecordBuffer& record) {
-    constexpr size_t kTypicalFieldSize = 24;
     ByteWriter writer;
-    writer.Reserve(kTypicalFieldSize * record.Fields().descriptors.size());
     WriteRecord(writer, record);
     return writer.Take();
 }

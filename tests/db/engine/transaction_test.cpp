@@ -1,0 +1,154 @@
+#include "db/engine/data_file.h"
+#include "db/engine/errors.h"
+#include "db/engine/indexes/index_cursor.h"
+#include "db/engine/records/change_log.h"
+#include "db/engine/records/current_record.h"
+#include "db/engine/records/record_locks.h"
+#include "db/engine/records/record_reader.h"
+#include "db/engine/records/transactions.h"
+#include "db/engine/table_state.h"
+#include "platform/scope_guard.h"
+#include "shell/processes/process_end.h"
+#include "shell/processes/scheduler.h"
+#include "support/database_fixture.h"
+
+namespace kz::test {
+namespace {
+
+class Transactions : public DatabaseTest {
+protected:
+    Transactions() {
+        OpenData();
+        for (const int32_t id : {10, 20, 30}) AddRecord(table, {id});
+    }
+
+    // The ids in the order of the records, then in that of the index.
+    std::string View() const {
+        std::string view;
+        RecordReader reader(table);
+        while (const auto entry = reader.Next()) {
+            view += Show(ReadStoredField(TableFields(table), entry->stored, 1)) + " ";
+        }
+        view += "|";
+        IndexCursor cursor(TableFields(table).Field(1).indexNumber);
+        for (RecordNumber record; (record = cursor.Next()) != kNoRecord;) {
+            view += " " + StoredValue(table, record, 1);
+        }
+        return view;
+    }
+
+    // Leaves the record created last current.
+    void MakeChanges() const {
+        StartTransaction();
+        ChangeRecord(table, 0, {25});
+        DeleteRecord(table, 1);
+        DeleteRecord(table, AddRecord(table, {99}));
+        LoadRecord(AddRecord(table, {20}), table);
+    }
+
+    static constexpr const char* kBefore = "10 20 30 | 10 20 30";
+    static constexpr const char* kAfter = "25 30 20 | 20 25 30";
+    const TableNumber table =
+        DefineTable("Things", {{"Id", FieldType::Longint, kFieldIndexed | kFieldUnique}});
+};
+
+TEST_F(Transactions, ChangesAreSeenByOthersOnlyOnceValidated) {
+    RunInProcess([&] {
+        MakeChanges();
+        EXPECT_EQ(View(), kAfter);
+        EXPECT_EQ(TableStateOf(table).recordNumber, kFirstTransactionRecord + 1);
+        EXPECT_EQ(CountTableRecords(table) + CountTransactionRecords(table), 3);
+        RunInProcess([&] {
+            EXPECT_EQ(View(), kBefore);
+            EXPECT_FALSE(ChangeRecord(table, 0, {11}));
+            EXPECT_EQ(DeleteRecord(table, 1), kRecordInUse);
+        });
+
+        EXPECT_TRUE(ValidateTransaction());
+        EXPECT_EQ(TableStateOf(table).recordNumber, 3);
+        EXPECT_EQ(CountLockedRecords(table), 1);
+        RunInProcess([&] { EXPECT_EQ(View(), kAfter); });
+    });
+    ExpectSoundDataFile();
+}
+
+TEST_F(Transactions, CancellingOrEndingTheProcessLeavesNothing) {
+    RunInProcess([&] {
+        MakeChanges();
+        LoadRecord(0, table);
+        CancelTransaction();
+        EXPECT_EQ(Show(GetRecordFieldValue(*TableStateOf(table).record, 1)), "10");
+
+        MakeChanges();
+        MarkTransactionForCancel();
+        EXPECT_FALSE(ValidateTransaction());
+        EXPECT_EQ(TakeError(), kTransactionCancelled);
+        EXPECT_FALSE(TableStateOf(table).IsLoaded());
+
+        MakeChanges();
+    });
+    EXPECT_EQ(View(), kBefore);
+    EXPECT_EQ(CountLockedRecords(table), 0);
+    ExpectSoundDataFile();
+}
+
+TEST_F(Transactions, AUniqueValueTakenMeanwhileUndoesItAllWhateverItsSize) {
+    int32_t contested = 0;
+    for (const int32_t count : {3, 1000}) {
+        --contested;
+        RunInProcess([&] {
+            StartTransaction();
+            ChangeRecord(table, 0, {11});
+            for (int32_t i = 0; i < count; ++i) AddRecord(table, {100 + i});
+            AddRecord(table, {contested});
+            RunInProcess([&] { AddRecord(table, {contested}); });
+            EXPECT_FALSE(ValidateTransaction());
+            EXPECT_EQ(TakeError(), kDuplicateKey);
+            EXPECT_FALSE(InTransaction());
+        });
+        EXPECT_EQ(CountRecordNumbers(table), 3 - contested);
+        ExpectSoundDataFile();
+    }
+    ReopenData();
+    EXPECT_EQ(View(), "10 20 30 -1 -2 | -2 -1 10 20 30");
+}
+
+TEST_F(Transactions, AnExclusiveOneWaitsForOthersAndMakesThemWait) {
+    std::string order;
+    const auto work = [&](TransactionMode mode, char name) {
+        return [&order, mode, name] {
+            StartTransaction(mode);
+            order += name;
+            DelayCurrentProcess(3);
+            order += name;
+            CancelTransaction();
+        };
+    };
+    StartProcess(work(TransactionMode::Shared, 'a'));
+    StartProcess(work(TransactionMode::Exclusive, 'X'));
+    RunUntil([&] { return order.size() == 3; });
+    RunInProcess(work(TransactionMode::Shared, 'b'));
+    EXPECT_EQ(order, "aaXXbb");
+}
+
+TEST_F(Transactions, TheLogHearsOfThemWholeAndInAnOrderThatCanBeReplayed) {
+    struct Log : ChangeLog {
+        void Append(const LoggedChange& change) override {
+            heard.emplace_back(static_cast<int>(change.operation), change.record);
+        }
+        void ReportFailure() override {}
+        ResultCode Sync() override { return kNoError; }
+        std::vector<std::pair<int, RecordNumber>> heard;
+    } log;
+    const ScopedValue<ChangeLog*> listening(ActiveChangeLog, &log);
+    MakeChanges();
+    CancelTransaction();
+    MakeChanges();
+    ASSERT_TRUE(ValidateTransaction());
+    AddRecord(table, {40});
+    EXPECT_EQ(log.heard, (std::vector<std::pair<int, RecordNumber>>{
+                             {4, -1}, {2, 1}, {3, 0}, {1, kFirstTransactionRecord}, {5, -1}, {1, 1}}));
+}
+
+}  // namespace
+}  // namespace kz::test
