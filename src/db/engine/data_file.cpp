@@ -1,5 +1,7 @@
 #include "db/engine/data_file.h"
 
+#include <utility>
+
 #include "db/engine/process_state.h"
 #include "db/engine/records/record_locks.h"
 #include "db/engine/store/integrity.h"

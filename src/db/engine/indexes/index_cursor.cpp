@@ -1,5 +1,7 @@
 #include "db/engine/indexes/index_cursor.h"
 
+#include <utility>
+
 #include "db/engine/errors.h"
 #include "db/engine/process_state.h"
 #include "db/engine/store/transaction.h"

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "db/engine/errors.h"
 #include "db/engine/queries/relations.h"
 #include "db/engine/records/current_record.h"

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "db/engine/errors.h"
 #include "db/engine/indexes/indexes.h"
 #include "db/engine/process_state.h"

@@ -1,5 +1,7 @@
 #include "db/engine/records/record_stack.h"
 
+#include <utility>
+
 #include "db/engine/records/current_record.h"
 #include "db/engine/records/record_locks.h"
 #include "db/engine/table_state.h"

@@ -1,5 +1,7 @@
 #include "db/engine/records/sequence_numbers.h"
 
+#include <utility>
+
 #include "db/engine/store/store.h"
 #include "db/engine/table_state.h"
 

@@ -1,6 +1,7 @@
 #include "db/engine/storage/page_cache.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "foundation/memory/handle_heap.h"
 #include "platform/check.h"

@@ -1,6 +1,7 @@
 #include "db/engine/storage/page_file.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "db/engine/errors.h"
 #include "db/engine/numbers.h"

@@ -127,7 +127,7 @@ ResultCode IndexSet::Create(FieldArray& fields, FieldNumber field, int fill) {
 }
 
 Index& IndexSet::Adopt(const IndexEntry& entry, FieldArray& owner) {
-    auto place = std::ranges::find(indexes_, nullptr);
+    auto place = std::find(indexes_.begin(), indexes_.end(), nullptr);
     if (place == indexes_.end()) place = indexes_.emplace(place);
     *place = std::make_unique<Index>(
         Index{entry, &owner, Tree{&pager_, entry.root, PageUse::Index}, ++lastSerial_});
