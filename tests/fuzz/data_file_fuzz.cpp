@@ -63,16 +63,18 @@ protected:
         ByteVector pages(input.begin(), input.end());
         pages.resize((pages.size() + kPageSize - 1) / kPageSize * kPageSize);
         for (size_t at = 0; at < pages.size(); at += kPageSize) {
-            ASSERT_EQ(file.Write(file.Allocate(), ByteSpan(pages).subspan(at, kPageSize)), kNoError);
+            ASSERT_EQ(file.Write(file.Allocate(), ByteSpan(pages).subspan(at, kPageSize)),
+                      kNoError);
         }
         ASSERT_EQ(file.Commit(), kNoError);
     }
 
     const TableNumber table = DefineTable(
-        "Things", {{"Id", FieldType::Longint, kFieldIndexed | kFieldUnique},
-                   {"Name", FieldType::Alpha, kFieldIndexed},
-                   {"Text", FieldType::Text},
-                   {"Parts", FieldType::Subtable, 0, {{"Weight", FieldType::Real, kFieldIndexed}}}});
+        "Things",
+        {{"Id", FieldType::Longint, kFieldIndexed | kFieldUnique},
+         {"Name", FieldType::Alpha, kFieldIndexed},
+         {"Text", FieldType::Text},
+         {"Parts", FieldType::Subtable, 0, {{"Weight", FieldType::Real, kFieldIndexed}}}});
     ByteVector sample;
 };
 

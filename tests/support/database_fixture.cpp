@@ -34,7 +34,8 @@ std::string Show(const FieldValue& value) {
         text << date->year << '-' << date->month << '-' << date->day;
     } else if (const auto* eightBytes = std::get_if<int64_t>(&value)) {
         text << *eightBytes;
-    } else if (std::holds_alternative<PString80>(value) || std::holds_alternative<ByteSpan>(value)) {
+    } else if (std::holds_alternative<PString80>(value) ||
+               std::holds_alternative<ByteSpan>(value)) {
         text << FieldValueText(value);
     } else if (!std::holds_alternative<std::monostate>(value)) {
         text << FieldValueNumber(value);

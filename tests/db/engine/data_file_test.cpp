@@ -36,8 +36,8 @@ protected:
         ExpectSoundDataFile();
     }
 
-    const TableNumber table =
-        DefineTable("Notes", {{"Id", FieldType::Longint, kFieldIndexed}, {"Text", FieldType::Text}});
+    const TableNumber table = DefineTable(
+        "Notes", {{"Id", FieldType::Longint, kFieldIndexed}, {"Text", FieldType::Text}});
 };
 
 TEST_F(DataFile, IsRefusedWhenLockedOrForeign) {

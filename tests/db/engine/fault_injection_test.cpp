@@ -18,6 +18,10 @@ using Contents = std::map<int32_t, std::string>;
 
 class FaultInjection : public DatabaseTest {
 protected:
+    void CutPowerAtEachOperation(Survival survival);
+    void FailEachOperationOnce(FileOperations kind);
+
+private:
     static constexpr size_t kTinyCache = 1;
 
     void StartOver() {
@@ -74,11 +78,6 @@ protected:
 
     void Flush() { WhileFlushing(FlushDataFile); }
 
-    Contents reported;
-    // What a crash may bring back: the last flush that succeeded, and those tried since.
-    std::vector<Contents> possible;
-
-private:
     static std::string SegmentPath() { return DataPath() + ".DAX"; }
 
     void WhileFlushing(const std::function<ResultCode()>& flush) {
@@ -98,7 +97,8 @@ private:
     }
 
     void Remove(int32_t id) {
-        if (numbers.contains(id) && DeleteRecord(table, numbers[id]) == kNoError) reported.erase(id);
+        if (numbers.contains(id) && DeleteRecord(table, numbers[id]) == kNoError)
+            reported.erase(id);
         UnloadCurrentRecord(table);
         TakeError();
     }
@@ -117,11 +117,12 @@ private:
         "Notes",
         {{"Id", FieldType::Longint, kFieldIndexed | kFieldUnique}, {"Text", FieldType::Text}});
     std::map<int32_t, RecordNumber> numbers;
+    Contents reported;
+    // What a crash may bring back: the last flush that succeeded, and those tried since.
+    std::vector<Contents> possible;
 };
 
-class PowerCut : public FaultInjection, public testing::WithParamInterface<Survival> {};
-
-TEST_P(PowerCut, AtEachOperationLeavesTheFileAtAFlush) {
+void FaultInjection::CutPowerAtEachOperation(Survival survival) {
     bool interrupted = true;
     for (int nth = 1; interrupted && !HasFailure(); ++nth) {
         SCOPED_TRACE(nth);
@@ -130,23 +131,19 @@ TEST_P(PowerCut, AtEachOperationLeavesTheFileAtAFlush) {
         disk.FailFromNth(nth);
         RunWorkload();
         interrupted = disk.HasFailed();
-        disk.CutPower(GetParam(), static_cast<uint64_t>(nth));
+        disk.CutPower(survival, static_cast<uint64_t>(nth));
         ExpectToReopenAtAFlush();
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, PowerCut,
-                         testing::Values(Survival::Nothing, Survival::Torn, Survival::Everything));
-
-class OneFailure : public FaultInjection, public testing::WithParamInterface<FileOperations> {};
-
-TEST_P(OneFailure, OfEachOperationLosesNothingThatWasReportedSaved) {
+// Nothing that was reported as done may be lost, in the cache or after the next flush.
+void FaultInjection::FailEachOperationOnce(FileOperations kind) {
     bool interrupted = true;
     for (int nth = 1; interrupted && !HasFailure(); ++nth) {
         SCOPED_TRACE(nth);
         StartOver();
         FaultyFileSystem disk;
-        disk.FailNth(nth, GetParam());
+        disk.FailNth(nth, kind);
         RunWorkload();
         interrupted = disk.HasFailed();
         disk.StopFailing();
@@ -160,9 +157,33 @@ TEST_P(OneFailure, OfEachOperationLosesNothingThatWasReportedSaved) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, OneFailure,
-                         testing::Values(FileOperations::Reads, FileOperations::Writes,
-                                         FileOperations::Syncs, FileOperations::Names));
+TEST_F(FaultInjection, ThePowerFailsAndUnsyncedWritesAreLost) {
+    CutPowerAtEachOperation(Survival::Nothing);
+}
+
+TEST_F(FaultInjection, ThePowerFailsAndUnsyncedWritesAreTorn) {
+    CutPowerAtEachOperation(Survival::Torn);
+}
+
+TEST_F(FaultInjection, TheProgramIsKilled) {
+    CutPowerAtEachOperation(Survival::Everything);
+}
+
+TEST_F(FaultInjection, AReadFails) {
+    FailEachOperationOnce(FileOperations::Reads);
+}
+
+TEST_F(FaultInjection, AWriteFails) {
+    FailEachOperationOnce(FileOperations::Writes);
+}
+
+TEST_F(FaultInjection, ASyncFails) {
+    FailEachOperationOnce(FileOperations::Syncs);
+}
+
+TEST_F(FaultInjection, CreatingAFileFails) {
+    FailEachOperationOnce(FileOperations::Names);
+}
 
 }  // namespace
 }  // namespace kz::test

@@ -30,13 +30,14 @@ TEST(IndexKeys, SortLikeTheirValues) {
         {INT32_MIN, -1, 0, 1, 256, INT32_MAX},
         {-HUGE_VAL, -2.5, -1e-300, 0.0, 1e-300, 2.5, HUGE_VAL, std::nan("")},
         {Date{}, Date{31, 12, 1999}, Date{2, 1, 2000}, Date{1, 2, 2000}},
-        {Alpha(""), Alpha("\0"sv), Alpha("\1"), Alpha("\2"), Alpha("a"), Alpha("a\0"sv), Alpha("Ab"),
-         Alpha("\x8E"), Alpha("f")},
+        {Alpha(""), Alpha("\0"sv), Alpha("\1"), Alpha("\2"), Alpha("a"), Alpha("a\0"sv),
+         Alpha("Ab"), Alpha("\x8E"), Alpha("f")},
     };
     for (const auto& values : ascending) {
         for (size_t i = 1; i < values.size(); ++i) {
             // Whatever follows a key must not change the order.
-            EXPECT_LT(MakeIndexKey(values[i - 1]) + "\xFF", MakeIndexKey(values[i])) << Show(values[i]);
+            EXPECT_LT(MakeIndexKey(values[i - 1]) + "\xFF", MakeIndexKey(values[i]))
+                << Show(values[i]);
         }
     }
     EXPECT_EQ(MakeIndexKey(-0.0), MakeIndexKey(0.0));
@@ -46,7 +47,9 @@ TEST(IndexKeys, SortLikeTheirValues) {
 class Indexes : public DatabaseTest {
 protected:
     Indexes() { OpenData(); }
-    const FieldDescriptor& Field(FieldNumber field) const { return TableFields(table).Field(field); }
+    const FieldDescriptor& Field(FieldNumber field) const {
+        return TableFields(table).Field(field);
+    }
 
     const TableNumber table = DefineTable(
         "Things", {{"Number", FieldType::Longint, kFieldIndexed},
@@ -84,7 +87,8 @@ TEST_F(Indexes, LookupIgnoresCaseAndTakesWildcards) {
     const struct {
         const char* sought;
         RecordNumber expected;
-    } cases[] = {{"SMITH", 1}, {"Smi", kNoRecord}, {"sm@", 2}, {"s@e", 0}, {"@lor", 3}, {"@x", kNoRecord}};
+    } cases[] = {{"SMITH", 1}, {"Smi", kNoRecord}, {"sm@", 2},
+                 {"s@e", 0},   {"@lor", 3},        {"@x", kNoRecord}};
     for (const auto& [sought, expected] : cases) {
         EXPECT_EQ(FindFirstRecordByKey(Alpha(sought), 2, table), expected) << sought;
     }
@@ -150,7 +154,8 @@ TEST_F(Indexes, VerifyingRebuildsAnIndexWithAKeyTooFewOrTooMany) {
     for (const bool tooMany : {false, true}) {
         const storage::Tree tree = storage::OpenStore->indexes.Find(Field(1).indexNumber)->tree;
         const std::string entry = storage::IndexEntryKey({}, MakeIndexKey(2), tooMany ? 0 : 1);
-        ASSERT_EQ(tree.pager->Change([&] { return tooMany ? tree.Put(entry) : tree.Remove(entry); }), 0);
+        ASSERT_EQ(
+            tree.pager->Change([&] { return tooMany ? tree.Put(entry) : tree.Remove(entry); }), 0);
         EXPECT_EQ(CheckDataFile().size(), 1U);
         EXPECT_EQ(VerifyFieldIndex(table, 1), kNoError);
         EXPECT_EQ(Walk(Field(1)), (Numbers{0, 1}));

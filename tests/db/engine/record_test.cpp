@@ -13,9 +13,6 @@
 namespace kz::test {
 namespace {
 
-
-
-
 class Records : public DatabaseTest {
 protected:
     Records() { OpenData(); }
@@ -25,7 +22,8 @@ protected:
     }
 
     const TableNumber people = DefineTable(
-        "People", {{"Id", FieldType::Longint, kFieldIndexed | kFieldUnique}, {"Name", FieldType::Alpha}});
+        "People",
+        {{"Id", FieldType::Longint, kFieldIndexed | kFieldUnique}, {"Name", FieldType::Alpha}});
 };
 
 TEST_F(Records, EveryTypeSurvivesReopening) {
@@ -81,13 +79,16 @@ TEST_F(Records, ARecordCanGrowAndShrinkAcrossPieces) {
 
 TEST_F(Records, SubrecordsAreSavedWithTheirRecordAndCopiedWithTheirSelection) {
     const TableNumber orders = DefineTable(
-        "Orders",
-        {{"Lines", FieldType::Subtable, 0,
-          {{"Item", FieldType::Longint}, {"Parts", FieldType::Subtable, 0, {{"Name", FieldType::Alpha}}}}}});
+        "Orders", {{"Lines",
+                    FieldType::Subtable,
+                    0,
+                    {{"Item", FieldType::Longint},
+                     {"Parts", FieldType::Subtable, 0, {{"Name", FieldType::Alpha}}}}}});
     ASSERT_EQ(AddTableToDataFile(), kNoError);
     const TableState& state = TableStateOf(orders);
     LoadRecord(kNewRecord, orders);
-    for (const int32_t item : {1, 2, 3}) SetRecordFieldValue(*AddSubrecord(*state.record, 1), 1, item);
+    for (const int32_t item : {1, 2, 3})
+        SetRecordFieldValue(*AddSubrecord(*state.record, 1), 1, item);
     AddSubrecord(*GetSubrecords(*state.record, 1)[2], 2);
     RemoveSubrecord(*state.record, 1, *GetSubrecords(*state.record, 1)[0]);
     ASSERT_TRUE(SaveRecord(orders));
@@ -117,7 +118,9 @@ TEST_F(Records, OldRecordsFollowAChangedStructure) {
     AddRecord(people, {7, Alpha("Ada")});
     ASSERT_EQ(CloseDataFile(), kNoError);
     TableDirectory.clear();
-    DefineTable("People", {{"Id", FieldType::Real, kFieldIndexed}, {"Name", FieldType::Text}, {"Born", FieldType::Date}});
+    DefineTable("People", {{"Id", FieldType::Real, kFieldIndexed},
+                           {"Name", FieldType::Text},
+                           {"Born", FieldType::Date}});
     OpenData();
 
     EXPECT_EQ(StoredValue(people, 0, 1), "7");

@@ -146,8 +146,9 @@ TEST_F(Transactions, TheLogHearsOfThemWholeAndInAnOrderThatCanBeReplayed) {
     MakeChanges();
     ASSERT_TRUE(ValidateTransaction());
     AddRecord(table, {40});
-    EXPECT_EQ(log.heard, (std::vector<std::pair<int, RecordNumber>>{
-                             {4, -1}, {2, 1}, {3, 0}, {1, kFirstTransactionRecord}, {5, -1}, {1, 1}}));
+    EXPECT_EQ(log.heard,
+              (std::vector<std::pair<int, RecordNumber>>{
+                  {4, -1}, {2, 1}, {3, 0}, {1, kFirstTransactionRecord}, {5, -1}, {1, 1}}));
 }
 
 }  // namespace

@@ -96,7 +96,8 @@ bool BeginIndexAccess(IndexNumber number) {
     const uint32_t serial = index ? index->serial : 0;
     while (index && !index->complete) {
         if (const ResultCode error = OpenStore->indexes.BuildFurther(*index)) {
-            RaiseErrorWithText(database_message::kBuildingIndex, error, PString31(index->Field().name));
+            RaiseErrorWithText(database_message::kBuildingIndex, error,
+                               PString31(index->Field().name));
             return false;
         }
         SwitchToSchedulerIfDue();
@@ -148,7 +149,8 @@ ResultCode VerifyFieldIndex(TableNumber table, FieldNumber field) {
     if (verdict != kDataDamaged) return verdict;
 
     FieldArray& fields = TableFields(table);
-    if (const ResultCode error = OpenStore->indexes.Drop(fields.Field(field).indexNumber)) return error;
+    if (const ResultCode error = OpenStore->indexes.Drop(fields.Field(field).indexNumber))
+        return error;
     if (const ResultCode error = OpenStore->indexes.Create(fields, field, storage::Tree::kFull)) {
         return error;
     }

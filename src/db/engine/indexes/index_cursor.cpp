@@ -33,7 +33,8 @@ public:
             arrived = ascending_ ? cursor_.Seek(low_) : cursor_.SeekBefore(high_);
         }
         const std::string_view key = cursor_.Key();
-        ended_ = !arrived || (ascending_ ? CompareKeys(key, high_) >= 0 : CompareKeys(key, low_) < 0);
+        ended_ =
+            !arrived || (ascending_ ? CompareKeys(key, high_) >= 0 : CompareKeys(key, low_) < 0);
         if (ended_) return;
         if (key.size() < prefixSize_ + sizeof(RecordNumber) ||
             !storage::IsPossibleRecordNumber(storage::TrailingNumber(key))) {
@@ -44,8 +45,12 @@ public:
 
     bool Ended() const { return ended_; }
     std::string_view Entry() const { return cursor_.Key().substr(prefixSize_); }
-    RecordNumber Record() const { return static_cast<RecordNumber>(storage::TrailingNumber(Entry())); }
-    bool ComesBefore(const EntryWalk& other) const { return (Entry() < other.Entry()) == ascending_; }
+    RecordNumber Record() const {
+        return static_cast<RecordNumber>(storage::TrailingNumber(Entry()));
+    }
+    bool ComesBefore(const EntryWalk& other) const {
+        return (Entry() < other.Entry()) == ascending_;
+    }
     ResultCode Error() const { return cursor_.Error(); }
 
 private:
@@ -90,7 +95,8 @@ struct IndexCursor::State {
     void ChooseNext() {
         given->Advance();
         if (!saved) return;
-        while (!stored->Ended() && changes->superseded.Contains(stored->Record())) stored->Advance();
+        while (!stored->Ended() && changes->superseded.Contains(stored->Record()))
+            stored->Advance();
         const bool takeSaved = !saved->Ended() && (stored->Ended() || saved->ComesBefore(*stored));
         given = takeSaved ? &*saved : &*stored;
         error = saved->Error();

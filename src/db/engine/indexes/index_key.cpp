@@ -34,7 +34,8 @@ void AppendUnsigned(T number, std::string& key) {
 
 template <std::signed_integral T>
 void AppendSigned(T number, std::string& key) {
-    AppendUnsigned(static_cast<std::make_unsigned_t<T>>(number ^ std::numeric_limits<T>::min()), key);
+    AppendUnsigned(static_cast<std::make_unsigned_t<T>>(number ^ std::numeric_limits<T>::min()),
+                   key);
 }
 
 // The two zeros have one key, and so has everything that is not a number, above all the others.

@@ -51,7 +51,8 @@ RecordNumber FindFirstRecordByKey(const FieldValue& value, FieldNumber field, Ta
     return error ? kNoRecord : record;
 }
 
-RecordNumber FindRecordByIndexedField(const ValueCell& value, FieldNumber field, TableNumber table) {
+RecordNumber FindRecordByIndexedField(const ValueCell& value, FieldNumber field,
+                                      TableNumber table) {
     const FieldDescriptor* descriptor = FindField(table, field);
     const auto key = descriptor ? FieldValueOfCell(value, descriptor->type) : std::nullopt;
     return key ? FindFirstRecordByKey(*key, field, table) : kNoRecord;

@@ -60,10 +60,12 @@ std::optional<FieldValue> ConvertFieldValue(const FieldValue& value, FieldType t
             if (!IsTextual(value)) return std::nullopt;
             return AsBytes(FieldValueText(value));
         case Real:
-            if (const auto* number = std::get_if<int32_t>(&value)) return static_cast<double>(*number);
+            if (const auto* number = std::get_if<int32_t>(&value))
+                return static_cast<double>(*number);
             return OnlyIf<double>(value);
         case Integer:
-            if (const auto number = WholeNumber(value)) return int32_t{static_cast<int16_t>(*number)};
+            if (const auto number = WholeNumber(value))
+                return int32_t{static_cast<int16_t>(*number)};
             return std::nullopt;
         case Longint:
         case Time:

@@ -92,17 +92,18 @@ const Slot* RecordSlots::Find(const RecordBuffer& record, FieldNumber field) {
 }
 
 std::optional<Slot> RecordSlots::Holding(const FieldValue& value) {
-    return std::visit(Overloaded{
-                          [](const PString80& alpha) -> std::optional<Slot> { return alpha.ToString(); },
-                          [](ByteSpan bytes) -> std::optional<Slot> {
-                              if (bytes.empty()) return Slot();
-                              OwnedHandle copy(NewHandleFrom(bytes));
-                              if (!copy) return std::nullopt;
-                              return Slot(std::move(copy));
-                          },
-                          [](const auto& plain) -> std::optional<Slot> { return Slot(plain); },
-                      },
-                      value);
+    return std::visit(
+        Overloaded{
+            [](const PString80& alpha) -> std::optional<Slot> { return alpha.ToString(); },
+            [](ByteSpan bytes) -> std::optional<Slot> {
+                if (bytes.empty()) return Slot();
+                OwnedHandle copy(NewHandleFrom(bytes));
+                if (!copy) return std::nullopt;
+                return Slot(std::move(copy));
+            },
+            [](const auto& plain) -> std::optional<Slot> { return Slot(plain); },
+        },
+        value);
 }
 
 void Subtable::SelectAll() {
@@ -118,7 +119,8 @@ RecordBuffer::~RecordBuffer() = default;
 bool RecordBuffer::IsChanged() const {
     return changed.any() || std::ranges::any_of(slots_, [](const Slot& slot) {
                const auto* subtable = std::get_if<SubtablePtr>(&slot);
-               return subtable && std::ranges::any_of((*subtable)->stored, &RecordBuffer::IsChanged);
+               return subtable &&
+                      std::ranges::any_of((*subtable)->stored, &RecordBuffer::IsChanged);
            });
 }
 

@@ -83,7 +83,8 @@ bool LoadRecord(RecordNumber record, TableNumber table, LoadOptions options) {
 
 void MakeRecordCurrent(RecordNumber record, TableNumber table, SelectionEffect effect) {
     const bool loaded = LoadRecord(record, table);
-    if (effect == SelectionEffect::ReduceToRecord) SelectOneRecord(table, loaded ? record : kNoRecord);
+    if (effect == SelectionEffect::ReduceToRecord)
+        SelectOneRecord(table, loaded ? record : kNoRecord);
 }
 
 void LoadSelectedRecord(TableNumber table, LoadOptions options) {

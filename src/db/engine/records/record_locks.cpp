@@ -114,7 +114,8 @@ void ReleaseProcessRecordLocks(TableNumber table) {
         for (TableNumber each = 1; each <= TableCount(); ++each) ReleaseProcessRecordLocks(each);
         return;
     }
-    for (const RecordNumber record : LocksOf(table).HeldBy(Self())) ReleaseRecordLock(record, table);
+    for (const RecordNumber record : LocksOf(table).HeldBy(Self()))
+        ReleaseRecordLock(record, table);
 }
 
 int16_t GetRecordLockingProcess(TableNumber table, RecordNumber record) {

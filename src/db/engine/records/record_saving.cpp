@@ -30,7 +30,8 @@ ResultOr<RecordNumber> InsertRecord(TableNumber table, StoredRecord stored) {
     const ResultCode error =
         OpenStore->pager.Change([&] { return (inserted = OpenStore->Insert(table, stored)).code; });
     if (error) return Failure{error};
-    if (ActiveChangeLog) ActiveChangeLog->Append({LoggedOperation::Add, table, inserted.value, stored});
+    if (ActiveChangeLog)
+        ActiveChangeLog->Append({LoggedOperation::Add, table, inserted.value, stored});
     return inserted;
 }
 
@@ -41,8 +42,9 @@ ResultCode ReplaceRecord(TableNumber table, RecordNumber record, MaybeRecord sto
     const ResultCode error =
         OpenStore->pager.Change([&] { return OpenStore->Replace(table, record, stored); });
     if (!error && ActiveChangeLog) {
-        ActiveChangeLog->Append(stored ? LoggedChange{LoggedOperation::Modify, table, record, *stored}
-                                       : LoggedChange{LoggedOperation::Delete, table, record});
+        ActiveChangeLog->Append(stored
+                                    ? LoggedChange{LoggedOperation::Modify, table, record, *stored}
+                                    : LoggedChange{LoggedOperation::Delete, table, record});
     }
     return error;
 }

@@ -95,7 +95,8 @@ bool VisitValues(const FieldArray& fields, ByteReader& reader, std::span<const F
         visit(ValueAs(descriptor.type, field));
     } else if (descriptor.subtable && field.type == FieldType::Subtable) {
         for (ByteReader subrecords(field.bytes); !subrecords.AtEnd();) {
-            if (!VisitValues(*descriptor.subtable, subrecords, path.subspan(1), visit)) return false;
+            if (!VisitValues(*descriptor.subtable, subrecords, path.subspan(1), visit))
+                return false;
         }
     }
     return true;
@@ -113,7 +114,8 @@ bool ParseField(RecordBuffer& record, FieldNumber number, const StoredField& fie
     if (field.type != FieldType::Subtable) return true;
     Subtable& subtable = *GetSubtable(record, number);
     for (ByteReader subrecords(field.bytes); !subrecords.AtEnd();) {
-        if (!subtable.stored.emplace_back(ParseRecord(*descriptor.subtable, subrecords))) return false;
+        if (!subtable.stored.emplace_back(ParseRecord(*descriptor.subtable, subrecords)))
+            return false;
     }
     subtable.SelectAll();
     return true;
@@ -136,7 +138,8 @@ void WriteValue(ByteWriter& writer, FieldType type, const FieldValue& value) {
     } else if (const auto* real = std::get_if<double>(&value)) {
         writer.Double(*real);
     } else if (const auto* number = std::get_if<int32_t>(&value)) {
-        type == FieldType::Integer ? writer.I16(static_cast<int16_t>(*number)) : writer.I32(*number);
+        type == FieldType::Integer ? writer.I16(static_cast<int16_t>(*number))
+                                   : writer.I32(*number);
     } else if (const auto* date = std::get_if<Date>(&value)) {
         for (const int16_t part : {date->day, date->month, date->year}) writer.I16(part);
     } else if (const auto* flag = std::get_if<bool>(&value)) {

@@ -26,7 +26,8 @@ const Transaction* TransactionOf(const ProcessRecord* process) {
 bool MustWait(TransactionMode mode) {
     return std::ranges::any_of(ProcessList, [&](const ProcessRecord* process) {
         const Transaction* other = TransactionOf(process);
-        return other && (mode == TransactionMode::Exclusive || other->mode == TransactionMode::Exclusive);
+        return other &&
+               (mode == TransactionMode::Exclusive || other->mode == TransactionMode::Exclusive);
     });
 }
 
@@ -59,7 +60,8 @@ void Finish(Transaction& transaction, Outcome outcome) {
 
         TableState& state = TableStateOf(table);
         Settle(state, table, changes, numbers, outcome);
-        for (LoadedRecord& pushed : state.recordStack) Settle(pushed, table, changes, numbers, outcome);
+        for (LoadedRecord& pushed : state.recordStack)
+            Settle(pushed, table, changes, numbers, outcome);
         NoteCurrentRecordChanged(table);
         if (!numbers.empty()) RenumberTransactionRecords(table, numbers);
         for (RecordNumber record = changes.superseded.NextFrom(0); record != kNoRecord;
@@ -100,8 +102,8 @@ bool ValidateTransaction() {
 
     // From here on the process reads the store as everyone does.
     const std::unique_ptr<Transaction> transaction = std::move(open);
-    const ResultCode error =
-        transaction->markedForCancel ? kTransactionCancelled : transaction->Apply(CheckUniqueFields);
+    const ResultCode error = transaction->markedForCancel ? kTransactionCancelled
+                                                          : transaction->Apply(CheckUniqueFields);
     if (!error && ActiveChangeLog) transaction->WriteToLog(*ActiveChangeLog);
     Finish(*transaction, error ? Outcome::Cancelled : Outcome::Validated);
 
@@ -111,7 +113,8 @@ bool ValidateTransaction() {
 }
 
 void CancelTransaction() {
-    if (const std::unique_ptr<Transaction> transaction = std::move(CurrentDatabaseState().transaction)) {
+    if (const std::unique_ptr<Transaction> transaction =
+            std::move(CurrentDatabaseState().transaction)) {
         Finish(*transaction, Outcome::Cancelled);
     }
 }

@@ -13,7 +13,7 @@
 namespace kz::host {
 class File;
 enum class OpenMode;
-}
+}  // namespace kz::host
 
 namespace kz::storage {
 

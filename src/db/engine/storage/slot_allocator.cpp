@@ -34,7 +34,9 @@ std::optional<Slot> SlotAllocator::AllocateInMainFile() {
 std::optional<Slot> SlotAllocator::AllocateIn(size_t segment, uint32_t capacity) {
     const std::vector<Word>& words = segments_[segment].words;
     size_t& word = segments_[segment].firstFreeWord;
-    const auto taken = [&] { return word < words.size() ? words[word].used | words[word].held : 0; };
+    const auto taken = [&] {
+        return word < words.size() ? words[word].used | words[word].held : 0;
+    };
     while (taken() == ~uint64_t{0}) ++word;
 
     const size_t index = word * kWordBits + static_cast<size_t>(std::countr_one(taken()));

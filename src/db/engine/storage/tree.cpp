@@ -119,7 +119,8 @@ private:
         const size_t kept = ChooseSplit(depth, cells);
 
         const PinnedPage right = pager_.Allocate(tree_.use);
-        const PinnedPage left = isRoot ? pager_.Allocate(tree_.use) : PinnedPage(&*steps_[depth].page);
+        const PinnedPage left =
+            isRoot ? pager_.Allocate(tree_.use) : PinnedPage(&*steps_[depth].page);
         if (!right || !left) return kMemoryFull;
 
         // Above the leaves, the first cell that is not kept moves up.

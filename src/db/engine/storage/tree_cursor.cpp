@@ -32,7 +32,8 @@ bool TreeCursor::Move(Direction direction) {
     const Frame* leaf = current ? Fetch(0) : Descend(Key());
     if (!leaf) return Arrive(std::nullopt);
     // If our key has been removed, the place where it was is already that of the next one.
-    if (current || direction == Direction::Backward || Node(*leaf).HasKeyAt(path_[0].index, Key())) {
+    if (current || direction == Direction::Backward ||
+        Node(*leaf).HasKeyAt(path_[0].index, Key())) {
         path_[0].index += static_cast<int>(direction);
     }
     const std::optional<Cell> cell = Settle(leaf, direction);
@@ -45,7 +46,8 @@ bool TreeCursor::Move(Direction direction) {
 
 const Frame* TreeCursor::Fetch(int level) {
     if (error_) return nullptr;
-    return FetchNode(*tree_.pager, path_[static_cast<size_t>(level)].page, tree_.use, level, error_);
+    return FetchNode(*tree_.pager, path_[static_cast<size_t>(level)].page, tree_.use, level,
+                     error_);
 }
 
 const Frame* TreeCursor::Descend(std::string_view key) {

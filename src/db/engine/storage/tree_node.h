@@ -74,7 +74,8 @@ public:
     }
     // From 0 to Count().
     PageId Child(int index) const {
-        return LoadInteger<PageId>(index == 0 ? bytes_ + kFirstChildAt : At(index - 1).value.data());
+        return LoadInteger<PageId>(index == 0 ? bytes_ + kFirstChildAt
+                                              : At(index - 1).value.data());
     }
 
     // The number of cells whose keys are below `key`.

@@ -67,8 +67,8 @@ public:
 
     ResultOr<std::vector<IndexEntry>> Indexes() const;
     ResultOr<std::vector<PageId>> ScratchTrees() const;
-    [[nodiscard]] ResultCode ForEachFreeNumber(TableNumber table,
-                                               const std::function<void(RecordNumber)>& visit) const;
+    [[nodiscard]] ResultCode ForEachFreeNumber(
+        TableNumber table, const std::function<void(RecordNumber)>& visit) const;
 
     // The rest run inside a change.
 

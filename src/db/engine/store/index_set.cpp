@@ -64,7 +64,8 @@ ResultCode Index::Update(const Tree& target, std::string_view prefix, RecordNumb
     if (oldError || newError) return kDataDamaged;
     for (const std::string& key : oldKeys) {
         if (std::ranges::binary_search(newKeys, key)) continue;
-        if (const ResultCode error = target.Remove(IndexEntryKey(prefix, key, record))) return error;
+        if (const ResultCode error = target.Remove(IndexEntryKey(prefix, key, record)))
+            return error;
     }
     for (const std::string& key : newKeys) {
         if (std::ranges::binary_search(oldKeys, key)) continue;
@@ -168,7 +169,8 @@ ResultCode IndexSet::BuildFurther(Index& index) {
         if ((reachedEnd = !stored)) break;
         const auto [error, keys] = index.KeysOf(stored);
         if (error) return error;
-        for (const std::string& key : keys) batch.push_back(IndexEntryKey({}, key, cursor.Number()));
+        for (const std::string& key : keys)
+            batch.push_back(IndexEntryKey({}, key, cursor.Number()));
         bytes += stored->size();
         next = cursor.Number() + 1;
     }
@@ -176,7 +178,8 @@ ResultCode IndexSet::BuildFurther(Index& index) {
 
     std::ranges::sort(batch);
     for (const std::string& key : batch) {
-        if (const ResultCode error = pager_.Change([&] { return index.tree.Put(key); })) return error;
+        if (const ResultCode error = pager_.Change([&] { return index.tree.Put(key); }))
+            return error;
     }
     index.builtUpTo = next;
     return reachedEnd ? MarkComplete(index) : kNoError;

@@ -25,8 +25,9 @@ struct Index : IndexEntry {
 
     // Replaces the entries of one version of a record by those of another, in the index's own tree
     // or, behind a prefix, in a transaction's.
-    [[nodiscard]] ResultCode Update(const Tree& target, std::string_view prefix, RecordNumber record,
-                                    MaybeRecord before, MaybeRecord after) const;
+    [[nodiscard]] ResultCode Update(const Tree& target, std::string_view prefix,
+                                    RecordNumber record, MaybeRecord before,
+                                    MaybeRecord after) const;
 };
 
 std::string IndexEntryKey(std::string_view prefix, std::string_view valueKey, RecordNumber record);

@@ -70,9 +70,9 @@ private:
         RecordTreeCursor cursor({store_.catalog.RecordsOf(table)});
         while (const MaybeRecord stored = cursor.SeekFrom(cursor.Number() + 1)) {
             ++count;
-            const bool sound = cursor.Number() < entry.recordNumbers &&
-                               !free.Contains(cursor.Number()) &&
-                               (!IsTableNumber(table) || ParseStoredRecord(TableFields(table), *stored));
+            const bool sound =
+                cursor.Number() < entry.recordNumbers && !free.Contains(cursor.Number()) &&
+                (!IsTableNumber(table) || ParseStoredRecord(TableFields(table), *stored));
             if (!sound) return kDataDamaged;
         }
         const bool countsAgree = count == entry.recordCount &&

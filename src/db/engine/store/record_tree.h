@@ -24,13 +24,15 @@ struct RecordTree {
     std::string KeyOf(RecordNumber record) const;
 
     // Adds, replaces or removes the record. Neither version may lie in a page.
-    [[nodiscard]] ResultCode Write(RecordNumber record, MaybeRecord before, MaybeRecord after) const;
+    [[nodiscard]] ResultCode Write(RecordNumber record, MaybeRecord before,
+                                   MaybeRecord after) const;
 };
 
 // The bytes that it gives are good until it moves, another page is read or any is changed.
 class RecordTreeCursor {
 public:
-    explicit RecordTreeCursor(RecordTree records) : records_(std::move(records)), at_(records_.tree) {}
+    explicit RecordTreeCursor(RecordTree records)
+        : records_(std::move(records)), at_(records_.tree) {}
 
     MaybeRecord Find(RecordNumber record);
     // Likewise, but the bytes last for as long as the cursor stays.

@@ -85,7 +85,8 @@ ResultCode Transaction::Write(TableNumber table, RecordNumber record, MaybeRecor
         for (const storage::Index* index : OpenStore->indexes.Of(table)) {
             const auto overlay = overlays_.find(index->serial);
             if (overlay == overlays_.end()) continue;
-            if (const ResultCode error = index->Update(tree_, overlay->second, record, before, stored)) {
+            if (const ResultCode error =
+                    index->Update(tree_, overlay->second, record, before, stored)) {
                 return error;
             }
         }
@@ -170,9 +171,10 @@ ResultCode Transaction::ApplyTable(TableNumber table, const StepRunner& run) {
         changes.finalNumbers[static_cast<size_t>(record - kFirstTransactionRecord)] = number;
         return error;
     };
-    const ResultCode error = ForEachSavedRecord(table, [&](RecordNumber record, StoredRecord stored) {
-        return run([&] { return save(record, stored); });
-    });
+    const ResultCode error =
+        ForEachSavedRecord(table, [&](RecordNumber record, StoredRecord stored) {
+            return run([&] { return save(record, stored); });
+        });
     if (error) return error;
     return ForEachRecord(DeletedRecords(changes), [&](RecordNumber record) {
         return run([&] { return store.Replace(table, record, std::nullopt); });
