@@ -11,6 +11,11 @@ struct Ink {
     TransferMode mode = TransferMode::SourceCopy;
     Color fore = kBlackPixel;
     Color back = kWhitePixel;
+
+    // For a source that is only set and clear bits, being transparent is leaving the clear ones.
+    Ink ForBits() const {
+        return {mode == TransferMode::Transparent ? TransferMode::SourceOr : mode, fore, back};
+    }
 };
 
 enum class Shrinking : uint8_t {
@@ -27,7 +32,6 @@ public:
     void Fill(const Region& area, Color color);
     // Patterns are anchored at the origin of the surface's coordinates.
     void Fill(const Region& area, const Pattern& pattern, const Ink& ink);
-    void Tile(const Region& area, const Surface& tile);
 
     // The source may be this surface, and the rectangles may overlap.
     void Copy(const BitsTransfer& transfer, Color fore = kBlackPixel, Color back = kWhitePixel);
@@ -35,7 +39,7 @@ public:
     // Moves the pixels inside `area` and the clip. Returns the part that nothing moved into.
     Region Scroll(const Rect& area, int dh, int dv);
 
-    // Edges are smooth on direct-colour surfaces, except in the modes that invert. The copy modes
+    // Edges are smooth on 32-bit surfaces, except in the modes that invert. The copy modes
     // first paint the background from ascent to descent. Returns the width.
     int DrawCharacters(Font& font, std::u32string_view text, Point baseline, const Ink& ink,
                        int spaceExtra = 0);
@@ -49,8 +53,7 @@ public:
 
 private:
     Canvas Within(const Region& clip) const;
-    void DrawGlyph(const Glyph& glyph, int h, int v, const Ink& ink);
-    void NoteChange(const Rect& rect) const;
+    void NoteChange(const Region& area) const;
 
     Surface surface_;
     Region clip_;  // never reaches outside the surface

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/byte_io.h"
+#include "platform/graphics/font_names.h"
 #include "platform/graphics/shapes.h"
 #include "platform/graphics/surface.h"
 
@@ -52,12 +53,15 @@ struct PenState {
 };
 
 struct TextState {
-    int16_t font = 0;  // see font_names.h
+    int16_t font = 0;
     int16_t size = 0;  // the em in pixels; 0 is the size of the system font
     TextFace face = kPlainFace;
     TransferMode mode = TransferMode::SourceOr;
     int32_t spaceExtra = 0;  // added to each space, in 16.16 fixed point
     float stretch = 1;       // of the width alone, as in a picture that is drawn out of shape
+
+    int EmSize() const { return size == 0 ? kSystemFontSize : size < 0 ? -size : size; }
+    int SpaceExtraPixels() const { return spaceExtra >> 16; }
 
     friend bool operator==(const TextState&, const TextState&) = default;
 };

@@ -2,8 +2,10 @@
 // kerning, so the width of a text is the sum of the widths of its parts.
 #pragma once
 
+#include <array>
 #include <compare>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -68,10 +70,14 @@ private:
     FontSpec spec_;
     std::unique_ptr<host::ScaledFace> face_;
     FontInfo info_;
-    std::unordered_map<char32_t, int> advances_;
+    std::array<std::optional<int16_t>, 256> latinAdvances_;
+    std::unordered_map<char32_t, int> otherAdvances_;
     std::unordered_map<uint32_t, Glyph> glyphs_;
     size_t glyphBytes_ = 0;
 };
+
+// From Mac Roman.
+std::u32string CharactersOf(std::string_view text);
 
 // Measures Mac Roman text as it is drawn in a text state.
 class TextMeasurer {

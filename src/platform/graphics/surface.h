@@ -41,13 +41,18 @@ struct Surface {
 
     bool IsBitMap() const { return depth == 1 && !colorTable; }
     bool IsIndexed() const { return depth <= 8; }
-    // Whether the depth is one of the above and a row has room for the width.
+    // Whether there are pixels, the depth is one of the above and a row has room for the width.
     bool IsUsable() const;
+    // The colour table in force; null for direct colour.
+    std::shared_ptr<const ColorTable> Colors() const;
 
     uint8_t* Row(int v) const { return pixels + ptrdiff_t{v - bounds.top} * rowBytes; }
     // White outside the bounds.
     Color ColorAt(Point point) const;
 };
+
+// The pixels of a bit map that are set.
+Region InkRegion(const Surface& bitMap);
 
 // The least that holds a row, rounded up to four bytes.
 constexpr int32_t RowBytesFor(int width, int depth) {
