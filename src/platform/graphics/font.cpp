@@ -6,7 +6,7 @@
 
 #include "platform/graphics/font_names.h"
 #include "platform/host/font_files.h"
-#include "platform/toolbox/mac_roman.h"
+#include "platform/toolbox/character_sets.h"
 
 namespace kz {
 namespace {

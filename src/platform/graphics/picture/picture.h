@@ -24,8 +24,8 @@ Rect PictureFrame(ByteSpan picture);
 // A picture of one image, in the stored form. It leaves out what lies outside `opaque`, if given.
 ByteVector EncodeImagePicture(const Surface& image, const Region* opaque = nullptr);
 
-// Whether the opcodes can be followed to the end. Versions 1 and 2 are understood, and bytes after
-// the end opcode are ignored.
+// Whether it has a frame and its opcodes can be followed to the end. Versions 1 and 2 are
+// understood, and bytes after the end opcode are ignored.
 bool IsSoundPicture(ByteSpan picture);
 
 // Draws the picture with its frame scaled to `destination`, within `clip`. A damaged picture draws

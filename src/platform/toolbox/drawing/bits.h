@@ -2,7 +2,6 @@
 #pragma once
 
 #include "platform/graphics/drawing_state.h"
-#include "platform/graphics/pack_bits.h"
 
 namespace kz {
 
@@ -16,8 +15,5 @@ void TbCopyBits(const Surface& source, const Surface& destination, const Rect& s
 // Moves the visible, unclipped pixels inside `rect`. Erases the part that nothing moved into and
 // returns it.
 Region TbScrollRect(const Rect& rect, int dh, int dv);
-
-// Fills bytes from pairs of hexadecimal digits, as far as both go.
-void TbStuffHex(MutableByteSpan bytes, std::string_view digits);
 
 }  // namespace kz

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/graphics/drawing_state.h"
+#include "platform/toolbox/traps.h"
 
 namespace kz {
 
@@ -10,6 +11,7 @@ void TbPaintRect(const Rect& rect);
 void TbEraseRect(const Rect& rect);
 void TbInvertRect(const Rect& rect);
 void TbFillRect(const Rect& rect, const Pattern& pattern);
+extern Trap<void(const Rect&)> EraseRectTrap;
 
 void TbFrameRoundRect(const Rect& rect, int ovalWidth, int ovalHeight);
 void TbPaintRoundRect(const Rect& rect, int ovalWidth, int ovalHeight);

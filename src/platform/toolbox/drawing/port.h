@@ -6,6 +6,7 @@
 
 #include "platform/graphics/drawing_state.h"
 #include "platform/result_code.h"
+#include "platform/toolbox/traps.h"
 
 namespace kz {
 
@@ -72,6 +73,7 @@ void SetPortSurface(Port& port, const Surface& surface);
 // Gives the top left corner of the port rectangle these coordinates. The visible region stays on
 // the same pixels; the clip and the pen keep their numbers.
 void TbSetOrigin(int h, int v);
+extern Trap<void(int, int)> SetOriginTrap;
 
 // What to add to a port's local coordinates to get global ones.
 inline Point GlobalOffset(const Port& port) {

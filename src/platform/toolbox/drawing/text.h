@@ -8,6 +8,7 @@
 #include "platform/graphics/font.h"
 #include "platform/graphics/font_names.h"
 #include "platform/pstring.h"
+#include "platform/toolbox/traps.h"
 
 namespace kz {
 
@@ -16,6 +17,7 @@ void TbTextSize(int size);
 void TbTextFace(TextFace face);
 void TbTextMode(TransferMode mode);
 FontInfo TbGetFontInfo();
+extern Trap<FontInfo()> GetFontInfoTrap;
 
 // These start at the pen, which is on the baseline, and move it past the text.
 void TbDrawText(std::string_view text);

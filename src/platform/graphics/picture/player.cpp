@@ -1,0 +1,287 @@
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "platform/graphics/picture/operands.h"
+#include "platform/graphics/picture/picture.h"
+#include "platform/graphics/scaling.h"
+
+namespace kz {
+namespace {
+
+constexpr int16_t kExtendedHeaderVersion = -2;
+constexpr size_t kHeaderSize = 24;
+constexpr uint16_t kFigureKindMask = 0xF0;
+constexpr uint16_t kVerbMask = 0x07;
+
+// The format fixes the length of every opcode's data, so that those without effect can be skipped.
+size_t LengthOfIgnored(uint16_t op, ByteReader& reader) {
+    if (op == 0x15 || op == 0x16) return 2;
+    if (op == 0x1D || op == 0x1F) return 6;
+    if (op < 0x24) return 0;
+    if (op < 0xB0) return reader.U16();
+    if (op < 0xD0) return 0;
+    if (op < 0x100) return reader.U32();
+    if (op < 0x8000) return (op >> 8) * 2;
+    return op < 0x8100 ? 0 : reader.U32();
+}
+
+int16_t RoundedWord(double value, int least) {
+    return static_cast<int16_t>(std::lround(std::clamp<double>(value, least, INT16_MAX)));
+}
+
+// Settings are kept in the target's coordinates, except those that later opcodes build on.
+class Player {
+public:
+    // Without a target the opcodes are only followed.
+    Player(ByteSpan picture, const Rect& destination, DrawingTarget* target, const Region& clip)
+        : reader_(picture),
+          destination_(destination),
+          target_(target),
+          outerClip_(clip),
+          scaling_(PictureFrame(picture), destination),
+          state_{.clip = clip} {}
+
+    bool Play() {
+        reader_.Skip(kPictureHeaderSize);
+        const bool hasWordOpcodes = ReadVersion() == 2;
+        while (reader_.Ok()) {
+            if (hasWordOpcodes) reader_.AlignTo(2);
+            const auto op = static_cast<PictureOp>(hasWordOpcodes ? reader_.U16() : reader_.U8());
+            if (op == PictureOp::End) return true;
+            if (!ReadSetting(op) && !ReadTextSetting(op) && !PlayDrawing(op)) {
+                reader_.Skip(LengthOfIgnored(static_cast<uint16_t>(op), reader_));
+            }
+        }
+        return false;
+    }
+
+private:
+    int ReadVersion() {
+        uint8_t op = 0;
+        while (op == 0 && reader_.Ok()) op = reader_.U8();
+        const int version = reader_.U8();
+        if (op != static_cast<uint8_t>(PictureOp::Version) || version < 1 || version > 2) {
+            reader_.Fail();
+        }
+        return version;
+    }
+
+    // An extended header gives the opcodes coordinates of a finer resolution than the frame's.
+    void ReadHeader() {
+        ByteReader header(reader_.Bytes(kHeaderSize));
+        if (header.I16() != kExtendedHeaderVersion) return;
+        header.Skip(10);
+        const Rect source = header.ReadRect();
+        if (!source.IsEmpty()) scaling_ = Scaling(source, destination_);
+    }
+
+    TransferMode ReadMode() { return static_cast<TransferMode>(reader_.I16()); }
+    RGBColor ReadClassicColor() { return ColorOf(static_cast<ClassicColor>(reader_.I32())); }
+
+    Point ReadShortOffset() {
+        const int dh = reader_.I8();
+        return {reader_.I8(), dh};
+    }
+
+    bool ReadSetting(PictureOp op) {
+        switch (op) {
+            case PictureOp::Header: ReadHeader(); break;
+            case PictureOp::Clip: state_.clip = scaling_.Map(ReadRegion(reader_)) & outerClip_; break;
+            case PictureOp::PenSize: penSize_ = reader_.ReadPoint(); break;
+            case PictureOp::PenMode: state_.pen.mode = ReadMode(); break;
+            case PictureOp::PenPattern: state_.pen.pattern = ReadPattern(reader_); break;
+            case PictureOp::BackPattern: state_.backPattern = ReadPattern(reader_); break;
+            case PictureOp::FillPattern: state_.fillPattern = ReadPattern(reader_); break;
+            case PictureOp::PenPixelPattern: state_.pen.pattern = ReadPixelPattern(reader_); break;
+            case PictureOp::BackPixelPattern: state_.backPattern = ReadPixelPattern(reader_); break;
+            case PictureOp::FillPixelPattern: state_.fillPattern = ReadPixelPattern(reader_); break;
+            case PictureOp::CornerSize: corner_ = reader_.ReadPoint(); break;
+            case PictureOp::ForeColor: state_.foreColor = ReadColor(reader_); break;
+            case PictureOp::BackColor: state_.backColor = ReadColor(reader_); break;
+            case PictureOp::ClassicForeColor: state_.foreColor = ReadClassicColor(); break;
+            case PictureOp::ClassicBackColor: state_.backColor = ReadClassicColor(); break;
+            case PictureOp::Version: reader_.Skip(1); break;
+            case PictureOp::Origin: {
+                const int dh = reader_.I16();
+                scaling_.ShiftSource(dh, reader_.I16());
+                break;
+            }
+            default: return false;
+        }
+        return true;
+    }
+
+    bool ReadTextSetting(PictureOp op) {
+        switch (op) {
+            case PictureOp::TextFont: text_.font = reader_.I16(); break;
+            case PictureOp::TextFace: text_.face = reader_.U8(); break;
+            case PictureOp::TextMode: text_.mode = ReadMode(); break;
+            case PictureOp::TextSize: text_.size = reader_.I16(); break;
+            case PictureOp::SpaceExtra: text_.spaceExtra = reader_.I32(); break;
+            case PictureOp::FontName: ReadFontName(); break;
+            case PictureOp::TextRatio:
+                textNumerator_ = reader_.ReadPoint();
+                textDenominator_ = reader_.ReadPoint();
+                break;
+            default: return false;
+        }
+        return true;
+    }
+
+    void ReadFontName() {
+        ByteReader data(reader_.Bytes(reader_.U16()));
+        const int16_t recorded = data.I16();
+        const PStringView name = data.ReadPString();
+        if (target_) localFonts_[recorded] = FontNumberOf(name).value_or(kApplicationFont);
+    }
+
+    bool PlayDrawing(PictureOp op) {
+        if (op >= PictureOp::Rect && op < PictureOp::PlainBits) {
+            PlayFigure(static_cast<uint16_t>(op));
+            return true;
+        }
+        switch (op) {
+            case PictureOp::Line: pen_ = reader_.ReadPoint(); [[fallthrough]];
+            case PictureOp::LineFromPen: PlayLine(reader_.ReadPoint()); break;
+            case PictureOp::ShortLine: pen_ = reader_.ReadPoint(); [[fallthrough]];
+            case PictureOp::ShortLineFromPen: PlayLine(pen_ + ReadShortOffset()); break;
+            case PictureOp::Text: PlayText(reader_.ReadPoint()); break;
+            case PictureOp::TextFurtherRight: PlayText(textStart_ + Point(0, reader_.U8())); break;
+            case PictureOp::TextFurtherDown: PlayText(textStart_ + Point(reader_.U8(), 0)); break;
+            case PictureOp::TextFurtherOn: {
+                const int dh = reader_.U8();
+                PlayText(textStart_ + Point(reader_.U8(), dh));
+                break;
+            }
+            case PictureOp::PlainBits:
+            case PictureOp::MaskedPlainBits:
+            case PictureOp::PackedBits:
+            case PictureOp::MaskedPackedBits:
+            case PictureOp::DirectBits:
+            case PictureOp::MaskedDirectBits: PlayBits(op); break;
+            case PictureOp::ShortComment:
+            case PictureOp::LongComment: PlayComment(op); break;
+            default: return false;
+        }
+        return true;
+    }
+
+    Figure ReadFigure(PictureOp kind, bool isSame) {
+        if (kind == PictureOp::Polygon) {
+            if (!isSame) polygon_ = ReadPolygon(reader_);
+            Polygon mapped = polygon_;
+            for (Point& point : mapped.points) point = scaling_.Map(point);
+            return mapped;
+        }
+        if (kind == PictureOp::Region) {
+            if (!isSame) region_ = ReadRegion(reader_);
+            return target_ ? scaling_.Map(region_) : Region();
+        }
+        if (!isSame) rect_ = reader_.ReadRect();
+        const Rect bounds = scaling_.Map(rect_);
+        if (kind == PictureOp::RoundRect) return RoundRectShape{bounds, scaling_.MapSize(corner_)};
+        if (kind == PictureOp::Oval) return OvalShape{bounds};
+        if (kind == PictureOp::Arc) return ArcShape{bounds, reader_.I16(), reader_.I16()};
+        return bounds;
+    }
+
+    void PlayFigure(uint16_t op) {
+        const Figure figure = ReadFigure(static_cast<PictureOp>(op & kFigureKindMask), op & kSameFigure);
+        const auto verb = static_cast<DrawingVerb>(op & kVerbMask);
+        state_.pen.size = scaling_.MapSize(penSize_);
+        if (target_ && verb <= DrawingVerb::Fill) target_->DrawFigure(state_, verb, figure);
+    }
+
+    void PlayLine(Point to) {
+        state_.pen.location = scaling_.Map(std::exchange(pen_, to));
+        state_.pen.size = scaling_.MapSize(penSize_);
+        if (target_) target_->DrawLine(state_, scaling_.Map(to));
+    }
+
+    TextState ScaledText() const {
+        const auto ratio = [](int numerator, int denominator) {
+            return numerator > 0 && denominator > 0 ? static_cast<double>(numerator) / denominator : 1;
+        };
+        const double across = scaling_.Horizontal() * ratio(textNumerator_.h, textDenominator_.h);
+        const double down = scaling_.Vertical() * ratio(textNumerator_.v, textDenominator_.v);
+        TextState text = text_;
+        if (const auto local = localFonts_.find(text.font); local != localFonts_.end()) {
+            text.font = local->second;
+        }
+        text.size = RoundedWord(text_.EmSize() * down, 1);
+        text.stretch = static_cast<float>(across / down);
+        text.spaceExtra = RoundedWord(text_.SpaceExtraPixels() * across, INT16_MIN) << 16;
+        return text;
+    }
+
+    void PlayText(Point start) {
+        textStart_ = start;
+        const PStringView text = reader_.ReadPString();
+        if (!target_) return;
+        state_.pen.location = scaling_.Map(start);
+        state_.text = ScaledText();
+        target_->DrawText(state_, text);
+    }
+
+    void PlayBits(PictureOp op) {
+        BitsOperands bits = ReadBitsOperands(reader_, op, target_ ? PixelRows::Decode : PixelRows::Skip);
+        if (!bits.image.IsUsable()) return;
+        if (bits.mask) bits.mask = scaling_.Map(*bits.mask);
+        target_->DrawBits(state_, {bits.image, bits.sourceRect, scaling_.Map(bits.destinationRect),
+                                   bits.mode, bits.mask ? &*bits.mask : nullptr});
+    }
+
+    void PlayComment(PictureOp op) {
+        const int16_t kind = reader_.I16();
+        const ByteSpan data = op == PictureOp::LongComment ? reader_.Bytes(reader_.U16()) : ByteSpan();
+        if (target_) target_->AddComment(kind, data);
+    }
+
+    ByteReader reader_;
+    Rect destination_;
+    DrawingTarget* target_;
+    Region outerClip_;
+    Scaling scaling_;
+    DrawingState state_;
+    std::map<int16_t, int16_t> localFonts_;  // by recorded number
+
+    // In the picture's coordinates.
+    Point pen_;
+    Point penSize_{1, 1};
+    Point corner_;
+    Rect rect_;
+    Polygon polygon_;
+    Region region_;
+    TextState text_;
+    Point textStart_;
+    Point textNumerator_;
+    Point textDenominator_;
+};
+
+}  // namespace
+
+void SwapPictureHeader(MutableByteSpan picture) {
+    if (picture.size() < kPictureHeaderSize) return;
+    for (size_t i = 0; i < kPictureHeaderSize; i += 2) std::swap(picture[i], picture[i + 1]);
+}
+
+Rect PictureFrame(ByteSpan picture) {
+    ByteReader reader(picture, kNativeOrder);
+    reader.Skip(2);
+    const Rect frame = reader.ReadRect();
+    return reader.Ok() ? frame : Rect{};
+}
+
+bool IsSoundPicture(ByteSpan picture) {
+    const Rect frame = PictureFrame(picture);
+    return !frame.IsEmpty() && Player(picture, frame, nullptr, kEverywhere).Play();
+}
+
+bool PlayPicture(ByteSpan picture, const Rect& destination, DrawingTarget& target,
+                 const Region& clip) {
+    if (!IsSoundPicture(picture)) return false;
+    return destination.IsEmpty() || Player(picture, destination, &target, clip).Play();
+}
+
+}  // namespace kz

@@ -1,0 +1,95 @@
+#include "platform/toolbox/drawing/port.h"
+
+#include <unordered_set>
+
+#include "platform/toolbox/drawing/port_internals.h"
+#include "platform/toolbox/drawing/screen.h"
+
+namespace kz {
+namespace {
+
+Port* Current = nullptr;
+ResultCode DrawingError = kNoError;
+
+// Never destroyed, because ports with static storage end in no particular order.
+std::unordered_set<Port*>& LivePorts() {
+    static auto* const ports = new std::unordered_set<Port*>;
+    return *ports;
+}
+
+void SetOriginItself(int h, int v) {
+    Port& port = CurrentPort();
+    const int dh = h - port.portRect.left;
+    const int dv = v - port.portRect.top;
+    if (dh == 0 && dv == 0) return;
+    port.surface.bounds = port.surface.bounds.Moved(dh, dv);
+    port.portRect = port.portRect.Moved(dh, dv);
+    port.visibleRegion = port.visibleRegion.Moved(dh, dv);
+    if (port.picture) port.picture->recorder.ShiftOrigin(dh, dv);
+}
+
+}  // namespace
+
+Port::Port() { LivePorts().insert(this); }
+
+Port::~Port() {
+    LivePorts().erase(this);
+    if (Current == this) Current = nullptr;
+}
+
+Port* TbGetPort() { return Current ? Current : TbGetWMgrPort(); }
+
+void TbSetPort(Port* port) { Current = port; }
+
+bool IsLivePort(const Port* port) { return LivePorts().contains(const_cast<Port*>(port)); }
+
+void TbOpenPort(Port& port) {
+    static_cast<DrawingState&>(port) = {};
+    port.surfacePosition = {};
+    port.portRect = {};
+    SetPortSurface(port, ScreenSurface());
+    TbSetPort(&port);
+}
+
+Port* TbGetWMgrPort() {
+    static Port* const desktop = [] {
+        auto* port = new Port;
+        SetPortSurface(*port, ScreenSurface());
+        return port;
+    }();
+    return desktop;
+}
+
+void SetPortSurface(Port& port, const Surface& surface) {
+    const Rect& bounds = surface.bounds;
+    port.portRect = bounds.Moved(port.portRect.left - bounds.left, port.portRect.top - bounds.top);
+    port.surface = surface;
+    port.surface.bounds = port.portRect;
+    port.visibleRegion = port.portRect;
+}
+
+void RepointPorts(const Surface& old, const Surface& replacement) {
+    for (Port* port : LivePorts()) {
+        if (port->surface.pixels == old.pixels) SetPortSurface(*port, replacement);
+    }
+}
+
+constinit Trap<void(int, int)> SetOriginTrap(SetOriginItself);
+
+void TbSetOrigin(int h, int v) { SetOriginTrap(h, v); }
+
+Point TbLocalToGlobal(Point local) { return local + GlobalOffset(CurrentPort()); }
+
+Point TbGlobalToLocal(Point global) { return global - GlobalOffset(CurrentPort()); }
+
+void TbClipRect(const Rect& rect) { CurrentPort().clip = rect; }
+
+void TbSetClip(const Region& clip) { CurrentPort().clip = clip; }
+
+Region TbGetClip() { return CurrentPort().clip; }
+
+ResultCode TbQDError() { return DrawingError; }
+
+void SetDrawingError(ResultCode error) { DrawingError = error; }
+
+}  // namespace kz
