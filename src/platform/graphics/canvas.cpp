@@ -66,7 +66,9 @@ void Canvas::NoteChange(const Region& area) const {
     }
 }
 
-void Canvas::Fill(const Region& area, Color color) { Fill(area, kBlackPattern, {.fore = color}); }
+void Canvas::Fill(const Region& area, Color color) {
+    Fill(area, kBlackPattern, {.fore = color});
+}
 
 void Canvas::Fill(const Region& area, const Pattern& pattern, const Ink& ink) {
     const Region drawn = area & clip_;
@@ -84,9 +86,9 @@ void Canvas::Fill(const Region& area, const Pattern& pattern, const Ink& ink) {
 
 void Canvas::DrawFigure(const DrawingState& state, DrawingVerb verb, const Figure& figure) {
     const Rect limit = clip_.Bounds().Intersection(state.clip.Bounds());
-    const Region area = state.clip & (verb == DrawingVerb::Frame
-                                          ? FigureOutline(figure, state.pen.size, limit)
-                                          : FigureInterior(figure, limit));
+    const Region area =
+        state.clip & (verb == DrawingVerb::Frame ? FigureOutline(figure, state.pen.size, limit)
+                                                 : FigureInterior(figure, limit));
     switch (verb) {
         case DrawingVerb::Frame:
         case DrawingVerb::Paint: return Fill(area, state.pen.pattern, InkOf(state, state.pen.mode));

@@ -61,10 +61,20 @@ public:
         const Rect& from = transfer.sourceRect;
         const Rect& to = transfer.destinationRect;
         const bool average = shrinking == Shrinking::Average;
-        across_ = {from.left, from.Width(), to.left, to.Width(), source_.bounds.left,
-                   source_.bounds.right, average && to.Width() < from.Width()};
-        down_ = {from.top, from.Height(), to.top, to.Height(), source_.bounds.top,
-                 source_.bounds.bottom, average && to.Height() < from.Height()};
+        across_ = {from.left,
+                   from.Width(),
+                   to.left,
+                   to.Width(),
+                   source_.bounds.left,
+                   source_.bounds.right,
+                   average && to.Width() < from.Width()};
+        down_ = {from.top,
+                 from.Height(),
+                 to.top,
+                 to.Height(),
+                 source_.bounds.top,
+                 source_.bounds.bottom,
+                 average && to.Height() < from.Height()};
     }
 
     void SelectColumns(int left, int right) {

@@ -16,10 +16,14 @@ constexpr size_t kMaxCachedFonts = 64;
 constexpr size_t kMaxCachedGlyphBytes = size_t{1} << 20;
 constexpr char32_t kTallestLetter = U'É';
 
-bool IsControl(char32_t character) { return character < U' ' || character == 0x7F; }
+bool IsControl(char32_t character) {
+    return character < U' ' || character == 0x7F;
+}
 
 // What outline and shadow add around a glyph, to its right and below it.
-int RimOf(TextFace face) { return face & kShadowFace ? 2 : face & kOutlineFace ? 1 : 0; }
+int RimOf(TextFace face) {
+    return face & kShadowFace ? 2 : face & kOutlineFace ? 1 : 0;
+}
 
 // The glyph's surroundings, one pixel deep above and to the left and `rim` on the other sides.
 Glyph Hollowed(const Glyph& solid, int rim) {

@@ -25,16 +25,11 @@ struct KnownFont {
 
 // The fonts that applications and pictures name, whether or not the host has them.
 constexpr KnownFont kKnownFonts[] = {
-    {kSystemFont, "System", kSans, true},
-    {kApplicationFont, "MS Sans Serif", kSans, true},
-    {2, "New York", kSerif, false},
-    {3, "Geneva", kSans, false},
-    {4, "Monaco", kMono, false},
-    {20, "Times", kSerif, false},
-    {21, "Helvetica", kSans, false},
-    {22, "Courier", kMono, true},
-    {1024, "Arial", kSans, true},
-    {1025, "Times New Roman", kSerif, true},
+    {kSystemFont, "System", kSans, true}, {kApplicationFont, "MS Sans Serif", kSans, true},
+    {2, "New York", kSerif, false},       {3, "Geneva", kSans, false},
+    {4, "Monaco", kMono, false},          {20, "Times", kSerif, false},
+    {21, "Helvetica", kSans, false},      {22, "Courier", kMono, true},
+    {1024, "Arial", kSans, true},         {1025, "Times New Roman", kSerif, true},
     {1026, "Courier New", kMono, true},
 };
 
@@ -48,7 +43,9 @@ struct NumberedFont {
     bool isOffered = true;
 };
 
-bool SameName(std::string_view a, std::string_view b) { return TbEqualText(a, b); }
+bool SameName(std::string_view a, std::string_view b) {
+    return TbEqualText(a, b);
+}
 
 int16_t HashedNumber(std::string_view name, const std::vector<NumberedFont>& taken) {
     uint32_t hash = 2166136261;

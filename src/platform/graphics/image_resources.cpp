@@ -206,7 +206,9 @@ ByteVector EncodePatternList(std::span<const Pattern> patterns) {
     return writer.Take();
 }
 
-std::optional<Image> DecodePixelPattern(ByteSpan bytes) { return DecodeTile(bytes); }
+std::optional<Image> DecodePixelPattern(ByteSpan bytes) {
+    return DecodeTile(bytes);
+}
 
 ByteVector EncodePixelPattern(const Surface& tile) {
     return EncodeTile(kColorPatternKind, kGrayPattern.rows, tile);

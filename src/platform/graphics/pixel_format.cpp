@@ -12,7 +12,9 @@ namespace {
 constexpr size_t kMatchCacheSize = 251;
 
 // Where a pixel of up to 8 bits lies in its byte.
-int ShiftOf(int column, int depth) { return 8 - depth - column * depth % 8; }
+int ShiftOf(int column, int depth) {
+    return 8 - depth - column * depth % 8;
+}
 
 constexpr uint32_t WidenFiveBits(uint32_t channel) {
     return (channel & 31) << 3 | (channel & 31) >> 2;
@@ -57,7 +59,8 @@ Color PixelFormat::ColorOf(uint32_t pixel) const {
 
 uint32_t PixelFormat::PixelFor(Color color) {
     if (depth_ == 32) return color;
-    if (depth_ == 16) return RedOf(color) >> 3 << 10 | GreenOf(color) >> 3 << 5 | BlueOf(color) >> 3;
+    if (depth_ == 16)
+        return RedOf(color) >> 3 << 10 | GreenOf(color) >> 3 << 5 | BlueOf(color) >> 3;
     if (isBitMap_) return IsDark(color);
     matches_.resize(kMatchCacheSize);
     Match& match = matches_[color % kMatchCacheSize];

@@ -30,7 +30,8 @@ PixelLayout PixelLayout::WithColors(const Surface& surface) {
 
 PixelLayout ReadPixelLayout(ByteReader& reader) {
     const uint16_t rowBytes = reader.U16();
-    PixelLayout layout{(rowBytes & kPixelMapFlag) != 0, rowBytes & ~kPixelMapFlag, reader.ReadRect()};
+    PixelLayout layout{(rowBytes & kPixelMapFlag) != 0, rowBytes & ~kPixelMapFlag,
+                       reader.ReadRect()};
     if (layout.isPixelMap) {
         reader.Skip(2);
         layout.packing = static_cast<RowPacking>(reader.I16());
@@ -96,7 +97,8 @@ void WriteColorTable(ByteWriter& writer, const ColorTable& colors) {
 
 Image ReadPlainRows(ByteReader& reader, const PixelLayout& layout,
                     std::shared_ptr<const ColorTable> colors) {
-    const ByteSpan rows = reader.Bytes(static_cast<size_t>(layout.rowBytes) * layout.bounds.Height());
+    const ByteSpan rows =
+        reader.Bytes(static_cast<size_t>(layout.rowBytes) * layout.bounds.Height());
     const Surface stored{const_cast<uint8_t*>(rows.data()), layout.rowBytes, layout.bounds,
                          layout.depth, std::move(colors)};
     std::optional<Image> image;
@@ -114,7 +116,9 @@ void WritePlainRows(ByteWriter& writer, const Surface& surface) {
     }
 }
 
-RGBColor ReadColor(ByteReader& reader) { return {reader.U16(), reader.U16(), reader.U16()}; }
+RGBColor ReadColor(ByteReader& reader) {
+    return {reader.U16(), reader.U16(), reader.U16()};
+}
 
 void WriteColor(ByteWriter& writer, const RGBColor& color) {
     writer.U16(color.red);

@@ -8,7 +8,9 @@
 namespace kz {
 namespace {
 
-bool Overlap(const Rect& a, const Rect& b) { return !a.Intersection(b).IsEmpty(); }
+bool Overlap(const Rect& a, const Rect& b) {
+    return !a.Intersection(b).IsEmpty();
+}
 
 // Whether `outer` is a plain rectangle around all of `inner`.
 bool Encloses(const Region& outer, const Region& inner) {
@@ -56,7 +58,8 @@ bool Region::Intersects(const Rect& rect) const {
 Region Region::Moved(int dh, int dv) const {
     const int64_t h = dh;
     const int64_t v = dv;
-    const Rect staysInPlane = ClampedRect(INT16_MIN - v, INT16_MIN - h, INT16_MAX - v, INT16_MAX - h);
+    const Rect staysInPlane =
+        ClampedRect(INT16_MIN - v, INT16_MIN - h, INT16_MAX - v, INT16_MAX - h);
     Region moved = *this & staysInPlane;
     if (moved.IsEmpty()) return moved;
     moved.bounds_ = moved.bounds_.Moved(dh, dv);
@@ -94,6 +97,8 @@ Region operator-(const Region& a, const Region& b) {
     return Region::FromBands(host::SubtractRects(a.Rects(), b.Rects()));
 }
 
-Region operator^(const Region& a, const Region& b) { return (a - b) | (b - a); }
+Region operator^(const Region& a, const Region& b) {
+    return (a - b) | (b - a);
+}
 
 }  // namespace kz

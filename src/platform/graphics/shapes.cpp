@@ -98,7 +98,8 @@ Region HalfTurn(const Rect& bounds, int angle, const Rect& area) {
     if (angle >= 180) return Region(area) - HalfTurn(bounds, angle - 180, area);
     const double centreH = (bounds.left + bounds.right) / 2.0;
     const double centreV = (bounds.top + bounds.bottom) / 2.0;
-    const double slope = -std::tan(angle * std::numbers::pi / 180) * bounds.Width() / bounds.Height();
+    const double slope =
+        -std::tan(angle * std::numbers::pi / 180) * bounds.Width() / bounds.Height();
     SpanList spans(area);
     for (int v = area.top; v < area.bottom; ++v) {
         const double below = v + 0.5 - centreV;
@@ -156,7 +157,8 @@ void FindCrossings(const Polygon& polygon, int v, std::vector<int>& crossings) {
         const Point upper = point.v < previous.v ? point : previous;
         const Point lower = point.v < previous.v ? previous : point;
         if (upper.v <= v && v < lower.v) {
-            const double h = upper.h + (v + 0.5 - upper.v) * (lower.h - upper.h) / (lower.v - upper.v);
+            const double h =
+                upper.h + (v + 0.5 - upper.v) * (lower.h - upper.h) / (lower.v - upper.v);
             crossings.push_back(static_cast<int>(std::floor(h + 0.5)));
         }
         previous = point;
@@ -169,7 +171,9 @@ struct InteriorOf {
 
     Region operator()(const Rect& rect) const { return rect.Intersection(limit); }
     Region operator()(const Region& region) const { return region & limit; }
-    Region operator()(const OvalShape& oval) const { return RoundedBox(oval.bounds).Interior(limit); }
+    Region operator()(const OvalShape& oval) const {
+        return RoundedBox(oval.bounds).Interior(limit);
+    }
     Region operator()(const RoundRectShape& box) const {
         return RoundedBox(box.bounds, box.corner.h, box.corner.v).Interior(limit);
     }
@@ -220,7 +224,9 @@ struct OutlineOf {
     }
 };
 
-bool LeavesAMark(Point pen) { return pen.h > 0 && pen.v > 0; }
+bool LeavesAMark(Point pen) {
+    return pen.h > 0 && pen.v > 0;
+}
 
 }  // namespace
 

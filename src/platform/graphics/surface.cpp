@@ -13,7 +13,9 @@ namespace {
 constexpr size_t kMaxImageBytes = size_t{512} << 20;
 constexpr size_t kMaxPendingChanges = 128;
 
-bool IsKnownDepth(int depth) { return depth <= 32 && std::has_single_bit(unsigned(depth)) && depth > 0; }
+bool IsKnownDepth(int depth) {
+    return depth <= 32 && std::has_single_bit(unsigned(depth)) && depth > 0;
+}
 
 }  // namespace
 

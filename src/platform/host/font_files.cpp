@@ -84,7 +84,9 @@ FT_Library Library() {
 }
 
 // From FreeType's 26.6 fixed point.
-int16_t WholePixels(FT_Pos distance) { return static_cast<int16_t>((distance + 32) >> 6); }
+int16_t WholePixels(FT_Pos distance) {
+    return static_cast<int16_t>((distance + 32) >> 6);
+}
 
 uint8_t CoverageAt(const FT_Bitmap& bitmap, int row, int column) {
     const uint8_t* bytes = bitmap.buffer + ptrdiff_t{row} * bitmap.pitch;
@@ -111,7 +113,8 @@ std::unique_ptr<ScaledFace> ScaledFace::Open(const FontSpec& spec) {
     const FontFile* file =
         ClosestFile(spec.family, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR, italic);
     FT_Face face = nullptr;
-    if (!file || FT_New_Face(Library(), file->path.c_str(), file->index, &face) != 0) return nullptr;
+    if (!file || FT_New_Face(Library(), file->path.c_str(), file->index, &face) != 0)
+        return nullptr;
 
     std::unique_ptr<ScaledFace> scaled(new ScaledFace(face));
     if (FT_Set_Pixel_Sizes(face, spec.width, spec.height) != 0) return nullptr;
@@ -120,7 +123,9 @@ std::unique_ptr<ScaledFace> ScaledFace::Open(const FontSpec& spec) {
     return scaled;
 }
 
-ScaledFace::~ScaledFace() { FT_Done_Face(face_); }
+ScaledFace::~ScaledFace() {
+    FT_Done_Face(face_);
+}
 
 FontInfo ScaledFace::Metrics() const {
     const FT_Size_Metrics& metrics = face_->size->metrics;

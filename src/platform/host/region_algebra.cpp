@@ -45,7 +45,9 @@ std::vector<Rect> Combine(std::span<const Rect> a, std::span<const Rect> b, Oper
 
 }  // namespace
 
-std::vector<Rect> UniteRects(std::span<const Rect> rects) { return PixmanRegion(rects).Rects(); }
+std::vector<Rect> UniteRects(std::span<const Rect> rects) {
+    return PixmanRegion(rects).Rects();
+}
 
 std::vector<Rect> IntersectRects(std::span<const Rect> a, std::span<const Rect> b) {
     return Combine(a, b, pixman_region32_intersect);

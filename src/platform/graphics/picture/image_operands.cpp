@@ -28,7 +28,8 @@ struct RowCoding {
             size = width * pixelStep;
             return;
         }
-        isPacked = mayBePacked && rowBytes >= kShortestPackedRow && layout.packing != RowPacking::None;
+        isPacked =
+            mayBePacked && rowBytes >= kShortestPackedRow && layout.packing != RowPacking::None;
         if (!hasByteChannels) return;
         const int channels = (isPacked ? layout.components == 4 : depth == 32) ? 4 : 3;
         pixelStep = isPacked ? 1 : channels;
@@ -70,7 +71,8 @@ ByteSpan ReadRow(ByteReader& reader, const RowCoding& coding, ByteVector& buffer
     if (!coding.isPacked) return reader.Bytes(coding.size);
     const ByteSpan packed = reader.Bytes(coding.HasWordCount() ? reader.U16() : reader.U8());
     buffer.resize(coding.size);
-    if (coding.depth == 16 ? UnpackWords(packed, buffer) : TbUnpackBits(packed, buffer).has_value()) {
+    if (coding.depth == 16 ? UnpackWords(packed, buffer)
+                           : TbUnpackBits(packed, buffer).has_value()) {
         return buffer;
     }
     reader.Fail();

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "platform/graphics/picture/operands.h"
 #include "platform/graphics/picture/picture.h"
@@ -87,7 +88,9 @@ private:
     bool ReadSetting(PictureOp op) {
         switch (op) {
             case PictureOp::Header: ReadHeader(); break;
-            case PictureOp::Clip: state_.clip = scaling_.Map(ReadRegion(reader_)) & outerClip_; break;
+            case PictureOp::Clip:
+                state_.clip = scaling_.Map(ReadRegion(reader_)) & outerClip_;
+                break;
             case PictureOp::PenSize: penSize_ = reader_.ReadPoint(); break;
             case PictureOp::PenMode: state_.pen.mode = ReadMode(); break;
             case PictureOp::PenPattern: state_.pen.pattern = ReadPattern(reader_); break;
@@ -187,7 +190,8 @@ private:
     }
 
     void PlayFigure(uint16_t op) {
-        const Figure figure = ReadFigure(static_cast<PictureOp>(op & kFigureKindMask), op & kSameFigure);
+        const Figure figure =
+            ReadFigure(static_cast<PictureOp>(op & kFigureKindMask), op & kSameFigure);
         const auto verb = static_cast<DrawingVerb>(op & kVerbMask);
         state_.pen.size = scaling_.MapSize(penSize_);
         if (target_ && verb <= DrawingVerb::Fill) target_->DrawFigure(state_, verb, figure);
@@ -201,7 +205,8 @@ private:
 
     TextState ScaledText() const {
         const auto ratio = [](int numerator, int denominator) {
-            return numerator > 0 && denominator > 0 ? static_cast<double>(numerator) / denominator : 1;
+            return numerator > 0 && denominator > 0 ? static_cast<double>(numerator) / denominator
+                                                    : 1;
         };
         const double across = scaling_.Horizontal() * ratio(textNumerator_.h, textDenominator_.h);
         const double down = scaling_.Vertical() * ratio(textNumerator_.v, textDenominator_.v);
@@ -225,7 +230,8 @@ private:
     }
 
     void PlayBits(PictureOp op) {
-        BitsOperands bits = ReadBitsOperands(reader_, op, target_ ? PixelRows::Decode : PixelRows::Skip);
+        BitsOperands bits =
+            ReadBitsOperands(reader_, op, target_ ? PixelRows::Decode : PixelRows::Skip);
         if (!bits.image.IsUsable()) return;
         if (bits.mask) bits.mask = scaling_.Map(*bits.mask);
         target_->DrawBits(state_, {bits.image, bits.sourceRect, scaling_.Map(bits.destinationRect),
@@ -234,7 +240,8 @@ private:
 
     void PlayComment(PictureOp op) {
         const int16_t kind = reader_.I16();
-        const ByteSpan data = op == PictureOp::LongComment ? reader_.Bytes(reader_.U16()) : ByteSpan();
+        const ByteSpan data =
+            op == PictureOp::LongComment ? reader_.Bytes(reader_.U16()) : ByteSpan();
         if (target_) target_->AddComment(kind, data);
     }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/graphics/font.h"
 #include "platform/graphics/picture/operands.h"
@@ -26,7 +27,8 @@ PictureRecorder::PictureRecorder(const Rect& frame) {
     writer_.U16(kPictureVersion2);
     Begin(PictureOp::Header);
     writer_.I32(kPlainHeaderVersion);
-    for (const int edge : {frame.left, frame.top, frame.right, frame.bottom}) writer_.I32(edge << 16);
+    for (const int edge : {frame.left, frame.top, frame.right, frame.bottom})
+        writer_.I32(edge << 16);
     writer_.Zeros(4);
 }
 
@@ -48,7 +50,9 @@ ByteVector PictureRecorder::TakeBytes() {
     return std::exchange(writer_, ByteWriter()).Take();
 }
 
-void PictureRecorder::End() { Begin(PictureOp::End); }
+void PictureRecorder::End() {
+    Begin(PictureOp::End);
+}
 
 void PictureRecorder::ShiftOrigin(int dh, int dv) {
     Begin(PictureOp::Origin);
@@ -77,7 +81,8 @@ void PictureRecorder::UpdatePattern(PictureOp op, Pattern& recorded, const Patte
 }
 
 void PictureRecorder::UpdatePen(const PenState& pen) {
-    if (BeginIfChanged(PictureOp::PenSize, recorded_.pen.size, pen.size)) writer_.WritePoint(pen.size);
+    if (BeginIfChanged(PictureOp::PenSize, recorded_.pen.size, pen.size))
+        writer_.WritePoint(pen.size);
     if (BeginIfChanged(PictureOp::PenMode, recorded_.pen.mode, pen.mode)) {
         writer_.I16(static_cast<int16_t>(pen.mode));
     }
@@ -126,7 +131,8 @@ bool PictureRecorder::WriteFigure(DrawingVerb verb, const Figure& figure) {
     if (const auto* rect = std::get_if<Rect>(&figure)) {
         beginWithRect(PictureOp::Rect, *rect);
     } else if (const auto* box = std::get_if<RoundRectShape>(&figure)) {
-        if (BeginIfChanged(PictureOp::CornerSize, corner_, box->corner)) writer_.WritePoint(corner_);
+        if (BeginIfChanged(PictureOp::CornerSize, corner_, box->corner))
+            writer_.WritePoint(corner_);
         beginWithRect(PictureOp::RoundRect, box->bounds);
     } else if (const auto* oval = std::get_if<OvalShape>(&figure)) {
         beginWithRect(PictureOp::Oval, oval->bounds);
@@ -136,7 +142,8 @@ bool PictureRecorder::WriteFigure(DrawingVerb verb, const Figure& figure) {
         writer_.I16(arc->arcAngle);
     } else {
         const auto* polygon = std::get_if<Polygon>(&figure);
-        const auto bytes = polygon ? EncodePolygon(*polygon) : EncodeRegion(std::get<Region>(figure));
+        const auto bytes =
+            polygon ? EncodePolygon(*polygon) : EncodeRegion(std::get<Region>(figure));
         if (!bytes) return false;
         Begin(polygon ? PictureOp::Polygon : PictureOp::Region, static_cast<int>(verb));
         writer_.Bytes(*bytes);
@@ -151,7 +158,8 @@ void PictureRecorder::WriteIntricateRegion(DrawingVerb verb, const Region& regio
     WriteIntricateRegion(verb, Region::UnionOf(rects.subspan(rects.size() / 2)));
 }
 
-void PictureRecorder::DrawFigure(const DrawingState& state, DrawingVerb verb, const Figure& figure) {
+void PictureRecorder::DrawFigure(const DrawingState& state, DrawingVerb verb,
+                                 const Figure& figure) {
     UpdateClipAndColors(state);
     UpdatePen(state.pen);
     if (verb == DrawingVerb::Erase) {
@@ -200,8 +208,8 @@ void PictureRecorder::DrawBits(const DrawingState& state, const BitsTransfer& tr
         const std::optional<Image> image = Image::CopyOf(transfer.source, strip.Intersection(used));
         if (!image) return;
         writer_.AlignTo(2);
-        WriteBitsOperation(writer_, {*image, image->bounds, scaling.Map(image->bounds), transfer.mode,
-                                     transfer.mask});
+        WriteBitsOperation(writer_, {*image, image->bounds, scaling.Map(image->bounds),
+                                     transfer.mode, transfer.mask});
     }
 }
 

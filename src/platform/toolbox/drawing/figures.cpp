@@ -5,10 +5,18 @@
 namespace kz {
 namespace {
 
-void Frame(const Figure& figure) { CurrentProcs().figure(DrawingVerb::Frame, figure); }
-void Paint(const Figure& figure) { CurrentProcs().figure(DrawingVerb::Paint, figure); }
-void Erase(const Figure& figure) { CurrentProcs().figure(DrawingVerb::Erase, figure); }
-void Invert(const Figure& figure) { CurrentProcs().figure(DrawingVerb::Invert, figure); }
+void Frame(const Figure& figure) {
+    CurrentProcs().figure(DrawingVerb::Frame, figure);
+}
+void Paint(const Figure& figure) {
+    CurrentProcs().figure(DrawingVerb::Paint, figure);
+}
+void Erase(const Figure& figure) {
+    CurrentProcs().figure(DrawingVerb::Erase, figure);
+}
+void Invert(const Figure& figure) {
+    CurrentProcs().figure(DrawingVerb::Invert, figure);
+}
 
 void Fill(const Figure& figure, const Pattern& pattern) {
     CurrentPort().fillPattern = pattern;
@@ -24,17 +32,29 @@ ArcShape Arc(const Rect& rect, int startAngle, int arcAngle) {
             static_cast<int16_t>(std::clamp(arcAngle, -360, 360))};
 }
 
-void EraseRectItself(const Rect& rect) { Erase(rect); }
+void EraseRectItself(const Rect& rect) {
+    Erase(rect);
+}
 
 }  // namespace
 
 constinit Trap<void(const Rect&)> EraseRectTrap(EraseRectItself);
 
-void TbFrameRect(const Rect& rect) { Frame(rect); }
-void TbPaintRect(const Rect& rect) { Paint(rect); }
-void TbEraseRect(const Rect& rect) { EraseRectTrap(rect); }
-void TbInvertRect(const Rect& rect) { Invert(rect); }
-void TbFillRect(const Rect& rect, const Pattern& pattern) { Fill(rect, pattern); }
+void TbFrameRect(const Rect& rect) {
+    Frame(rect);
+}
+void TbPaintRect(const Rect& rect) {
+    Paint(rect);
+}
+void TbEraseRect(const Rect& rect) {
+    EraseRectTrap(rect);
+}
+void TbInvertRect(const Rect& rect) {
+    Invert(rect);
+}
+void TbFillRect(const Rect& rect, const Pattern& pattern) {
+    Fill(rect, pattern);
+}
 
 void TbFrameRoundRect(const Rect& rect, int ovalWidth, int ovalHeight) {
     Frame(Rounded(rect, ovalWidth, ovalHeight));
@@ -52,9 +72,15 @@ void TbFillRoundRect(const Rect& rect, int ovalWidth, int ovalHeight, const Patt
     Fill(Rounded(rect, ovalWidth, ovalHeight), pattern);
 }
 
-void TbFrameOval(const Rect& rect) { Frame(OvalShape{rect}); }
-void TbPaintOval(const Rect& rect) { Paint(OvalShape{rect}); }
-void TbFillOval(const Rect& rect, const Pattern& pattern) { Fill(OvalShape{rect}, pattern); }
+void TbFrameOval(const Rect& rect) {
+    Frame(OvalShape{rect});
+}
+void TbPaintOval(const Rect& rect) {
+    Paint(OvalShape{rect});
+}
+void TbFillOval(const Rect& rect, const Pattern& pattern) {
+    Fill(OvalShape{rect}, pattern);
+}
 
 void TbFrameArc(const Rect& rect, int startAngle, int arcAngle) {
     Frame(Arc(rect, startAngle, arcAngle));
@@ -66,14 +92,30 @@ void TbFillArc(const Rect& rect, int startAngle, int arcAngle, const Pattern& pa
     Fill(Arc(rect, startAngle, arcAngle), pattern);
 }
 
-void TbFramePoly(const Polygon& polygon) { Frame(polygon); }
-void TbPaintPoly(const Polygon& polygon) { Paint(polygon); }
-void TbFillPoly(const Polygon& polygon, const Pattern& pattern) { Fill(polygon, pattern); }
+void TbFramePoly(const Polygon& polygon) {
+    Frame(polygon);
+}
+void TbPaintPoly(const Polygon& polygon) {
+    Paint(polygon);
+}
+void TbFillPoly(const Polygon& polygon, const Pattern& pattern) {
+    Fill(polygon, pattern);
+}
 
-void TbFrameRgn(const Region& region) { Frame(region); }
-void TbPaintRgn(const Region& region) { Paint(region); }
-void TbEraseRgn(const Region& region) { Erase(region); }
-void TbInvertRgn(const Region& region) { Invert(region); }
-void TbFillRgn(const Region& region, const Pattern& pattern) { Fill(region, pattern); }
+void TbFrameRgn(const Region& region) {
+    Frame(region);
+}
+void TbPaintRgn(const Region& region) {
+    Paint(region);
+}
+void TbEraseRgn(const Region& region) {
+    Erase(region);
+}
+void TbInvertRgn(const Region& region) {
+    Invert(region);
+}
+void TbFillRgn(const Region& region, const Pattern& pattern) {
+    Fill(region, pattern);
+}
 
 }  // namespace kz

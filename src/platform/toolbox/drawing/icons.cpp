@@ -13,13 +13,19 @@ T* MoveToHeap(std::optional<T> value) {
     return value ? new T(std::move(*value)) : nullptr;
 }
 
-int RoundedDown(int value, int multiple) { return value - (value % multiple + multiple) % multiple; }
+int RoundedDown(int value, int multiple) {
+    return value - (value % multiple + multiple) % multiple;
+}
 
 }  // namespace
 
-ColorIcon* TbGetColorIcon(int id) { return MoveToHeap(DecodeColorIcon(ResourceBytes("cicn"_code, id))); }
+ColorIcon* TbGetColorIcon(int id) {
+    return MoveToHeap(DecodeColorIcon(ResourceBytes("cicn"_code, id)));
+}
 
-void TbDisposeColorIcon(ColorIcon* icon) { delete icon; }
+void TbDisposeColorIcon(ColorIcon* icon) {
+    delete icon;
+}
 
 void TbPlotColorIcon(const Rect& rect, const ColorIcon* icon) {
     if (!icon || icon->Bounds().IsEmpty()) return;
@@ -32,7 +38,9 @@ std::optional<Image> LoadSmallIcon(int id, size_t index) {
     return DecodeIconBits(ResourceBytes("SICN"_code, id), kSmallIconSide, index);
 }
 
-std::optional<Image> TbGetPixPat(int id) { return DecodePixelPattern(ResourceBytes("ppat"_code, id)); }
+std::optional<Image> TbGetPixPat(int id) {
+    return DecodePixelPattern(ResourceBytes("ppat"_code, id));
+}
 
 void TbFillCRect(const Rect& rect, const Surface& tile) {
     if (!tile.IsUsable()) return;
@@ -51,6 +59,8 @@ ColorCursor* TbGetCCursor(int id) {
     return MoveToHeap(DecodeColorCursor(ResourceBytes("crsr"_code, id)));
 }
 
-void TbDisposeCCursor(ColorCursor* cursor) { delete cursor; }
+void TbDisposeCCursor(ColorCursor* cursor) {
+    delete cursor;
+}
 
 }  // namespace kz

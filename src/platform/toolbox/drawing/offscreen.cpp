@@ -26,7 +26,9 @@ GraphicsWorld* TbNewGWorld(int depth, const Rect& bounds,
     return world;
 }
 
-void TbDisposeGWorld(GraphicsWorld* world) { delete world; }
+void TbDisposeGWorld(GraphicsWorld* world) {
+    delete world;
+}
 
 ByteVector TbConvertPictureBits(const Surface& surface) {
     ByteVector indexes;
@@ -34,7 +36,8 @@ ByteVector TbConvertPictureBits(const Surface& surface) {
     indexes.reserve(static_cast<size_t>(surface.bounds.Width()) * surface.bounds.Height());
     for (int v = surface.bounds.top; v < surface.bounds.bottom; ++v) {
         for (int column = 0; column < surface.bounds.Width(); ++column) {
-            indexes.push_back(static_cast<uint8_t>(LoadPixel(surface.Row(v), column, surface.depth)));
+            indexes.push_back(
+                static_cast<uint8_t>(LoadPixel(surface.Row(v), column, surface.depth)));
         }
     }
     return indexes;

@@ -55,7 +55,9 @@ void TbKillPoly(Polygon* polygon) {
     delete polygon;
 }
 
-void TbOpenRgn() { OpenOutline(nullptr); }
+void TbOpenRgn() {
+    OpenOutline(nullptr);
+}
 
 Region TbCloseRgn() {
     const std::shared_ptr<OutlineRecording> outline = std::exchange(CurrentPort().outline, nullptr);

@@ -44,16 +44,26 @@ Palette TbGetNewPalette(int id) {
 }
 
 RGBColor TbGetEntryColor(const Palette& palette, int index) {
-    const Palette used = palette ? palette : DefaultPalette ? DefaultPalette : StandardColorTable(8);
+    const Palette used = palette          ? palette
+                         : DefaultPalette ? DefaultPalette
+                                          : StandardColorTable(8);
     return index >= 0 && index < std::ssize(*used) ? (*used)[index] : kBlackColor;
 }
 
-void SetDefaultPalette(Palette palette) { DefaultPalette = std::move(palette); }
+void SetDefaultPalette(Palette palette) {
+    DefaultPalette = std::move(palette);
+}
 
-void TbPmForeColor(int index) { TbRGBForeColor(TbGetEntryColor(nullptr, index)); }
+void TbPmForeColor(int index) {
+    TbRGBForeColor(TbGetEntryColor(nullptr, index));
+}
 
-void TbPmBackColor(int index) { TbRGBBackColor(TbGetEntryColor(nullptr, index)); }
+void TbPmBackColor(int index) {
+    TbRGBBackColor(TbGetEntryColor(nullptr, index));
+}
 
-RGBColor TbGetSysColorRGB(SystemColor color) { return RGBColor::From(SystemPixel(color)); }
+RGBColor TbGetSysColorRGB(SystemColor color) {
+    return RGBColor::From(SystemPixel(color));
+}
 
 }  // namespace kz

@@ -63,7 +63,9 @@ void TbClosePicture() {
     TbShowPen();
 }
 
-Handle OpenPictureHandle() { return CurrentPort().picture ? CurrentPort().picture->handle : nullptr; }
+Handle OpenPictureHandle() {
+    return CurrentPort().picture ? CurrentPort().picture->handle : nullptr;
+}
 
 void FlushRecording() {
     const ByteVector bytes = CurrentPort().picture->recorder.TakeBytes();
@@ -76,35 +78,45 @@ void FlushRecording() {
 void TbStdPutPicture(ByteSpan bytes) {
     PictureRecording* picture = CurrentPort().picture.get();
     if (!picture || picture->ranOutOfMemory) return;
-    if (TbPtrAndHand(bytes.data(), picture->handle, static_cast<int32_t>(bytes.size())) != kNoError) {
+    if (TbPtrAndHand(bytes.data(), picture->handle, static_cast<int32_t>(bytes.size())) !=
+        kNoError) {
         picture->ranOutOfMemory = true;
         return;
     }
     StoreInteger(*picture->handle, static_cast<uint16_t>(TbGetHandleSize(picture->handle)));
 }
 
-void TbPicComment(int kind, ByteSpan data) { CurrentProcs().comment(static_cast<int16_t>(kind), data); }
+void TbPicComment(int kind, ByteSpan data) {
+    CurrentProcs().comment(static_cast<int16_t>(kind), data);
+}
 
 void TbDrawPicture(Handle picture, const Rect& rect) {
     if (!picture || picture == OpenPictureHandle()) return;
     if (TbHGetState(picture) & kHandleIsResource) TbLoadResource(picture);
     const ScopedHandleLock lock(picture);
     const ScopedDrawingState savedState;
-    const ScopedValue shrinking(
-        ImageShrinking, DrawMode == PictureDrawMode::Smooth ? Shrinking::Average : Shrinking::DropPixels);
+    const ScopedValue shrinking(ImageShrinking, DrawMode == PictureDrawMode::Smooth
+                                                    ? Shrinking::Average
+                                                    : Shrinking::DropPixels);
     CurrentPortTarget target;
     const bool played = PlayPicture(HandleBytes(picture), rect, target, TbGetClip());
     SetDrawingError(played ? kNoError : kDamagedPicture);
 }
 
-PictureDrawMode TbSetPictureDrawMode(PictureDrawMode mode) { return std::exchange(DrawMode, mode); }
+PictureDrawMode TbSetPictureDrawMode(PictureDrawMode mode) {
+    return std::exchange(DrawMode, mode);
+}
 
-Handle TbGetPicture(int id) { return TbGetResource("PICT"_code, static_cast<ResourceId>(id)); }
+Handle TbGetPicture(int id) {
+    return TbGetResource("PICT"_code, static_cast<ResourceId>(id));
+}
 
 void TbKillPicture(Handle picture) {
     if (picture) TbDisposeHandle(picture);
 }
 
-Rect PictureFrame(Handle picture) { return picture ? PictureFrame(HandleBytes(picture)) : Rect{}; }
+Rect PictureFrame(Handle picture) {
+    return picture ? PictureFrame(HandleBytes(picture)) : Rect{};
+}
 
 }  // namespace kz

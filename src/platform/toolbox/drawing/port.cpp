@@ -30,18 +30,26 @@ void SetOriginItself(int h, int v) {
 
 }  // namespace
 
-Port::Port() { LivePorts().insert(this); }
+Port::Port() {
+    LivePorts().insert(this);
+}
 
 Port::~Port() {
     LivePorts().erase(this);
     if (Current == this) Current = nullptr;
 }
 
-Port* TbGetPort() { return Current ? Current : TbGetWMgrPort(); }
+Port* TbGetPort() {
+    return Current ? Current : TbGetWMgrPort();
+}
 
-void TbSetPort(Port* port) { Current = port; }
+void TbSetPort(Port* port) {
+    Current = port;
+}
 
-bool IsLivePort(const Port* port) { return LivePorts().contains(const_cast<Port*>(port)); }
+bool IsLivePort(const Port* port) {
+    return LivePorts().contains(const_cast<Port*>(port));
+}
 
 void TbOpenPort(Port& port) {
     static_cast<DrawingState&>(port) = {};
@@ -76,20 +84,36 @@ void RepointPorts(const Surface& old, const Surface& replacement) {
 
 constinit Trap<void(int, int)> SetOriginTrap(SetOriginItself);
 
-void TbSetOrigin(int h, int v) { SetOriginTrap(h, v); }
+void TbSetOrigin(int h, int v) {
+    SetOriginTrap(h, v);
+}
 
-Point TbLocalToGlobal(Point local) { return local + GlobalOffset(CurrentPort()); }
+Point TbLocalToGlobal(Point local) {
+    return local + GlobalOffset(CurrentPort());
+}
 
-Point TbGlobalToLocal(Point global) { return global - GlobalOffset(CurrentPort()); }
+Point TbGlobalToLocal(Point global) {
+    return global - GlobalOffset(CurrentPort());
+}
 
-void TbClipRect(const Rect& rect) { CurrentPort().clip = rect; }
+void TbClipRect(const Rect& rect) {
+    CurrentPort().clip = rect;
+}
 
-void TbSetClip(const Region& clip) { CurrentPort().clip = clip; }
+void TbSetClip(const Region& clip) {
+    CurrentPort().clip = clip;
+}
 
-Region TbGetClip() { return CurrentPort().clip; }
+Region TbGetClip() {
+    return CurrentPort().clip;
+}
 
-ResultCode TbQDError() { return DrawingError; }
+ResultCode TbQDError() {
+    return DrawingError;
+}
 
-void SetDrawingError(ResultCode error) { DrawingError = error; }
+void SetDrawingError(ResultCode error) {
+    DrawingError = error;
+}
 
 }  // namespace kz

@@ -40,20 +40,32 @@ Screen& TheScreen() {
 
 }  // namespace
 
-const Surface& ScreenSurface() { return TheScreen().image; }
+const Surface& ScreenSurface() {
+    return TheScreen().image;
+}
 
 bool ResizeScreen(int width, int height) {
     return TheScreen().Replace(ClampedRect(0, 0, height, width));
 }
 
-bool ScreenHasChanged() { return !TheScreen().changes.IsEmpty(); }
+bool ScreenHasChanged() {
+    return !TheScreen().changes.IsEmpty();
+}
 
-Region TakeScreenChanges() { return TheScreen().changes.Take(); }
+Region TakeScreenChanges() {
+    return TheScreen().changes.Take();
+}
 
-const ScreenDevice* TbGetDeviceList() { return &TheScreen().device; }
+const ScreenDevice* TbGetDeviceList() {
+    return &TheScreen().device;
+}
 
-const ScreenDevice* TbGetNextDevice(const ScreenDevice*) { return nullptr; }
+const ScreenDevice* TbGetNextDevice(const ScreenDevice*) {
+    return nullptr;
+}
 
-const ScreenDevice* TbGetMaxDevice(const Rect&) { return TbGetDeviceList(); }
+const ScreenDevice* TbGetMaxDevice(const Rect&) {
+    return TbGetDeviceList();
+}
 
 }  // namespace kz

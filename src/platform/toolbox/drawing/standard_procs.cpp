@@ -29,9 +29,13 @@ const DrawingProcs& CurrentProcs() {
     return own ? *own : StandardProcs;
 }
 
-void TbSetStdCProcs(DrawingProcs& procs) { procs = StandardProcs; }
+void TbSetStdCProcs(DrawingProcs& procs) {
+    procs = StandardProcs;
+}
 
-void TbSetStdProcs(const DrawingProcs& procs) { StandardProcs = procs; }
+void TbSetStdProcs(const DrawingProcs& procs) {
+    StandardProcs = procs;
+}
 
 void TbStdFigure(DrawingVerb verb, const Figure& figure) {
     Port& port = CurrentPort();
