@@ -85,6 +85,7 @@ Font::Font(FontSpec spec) : spec_(std::move(spec)) {
     // Hinting lifts the accents of small capitals above the ascent that the font declares.
     const int accentTop = -Render(kTallestLetter, GlyphEdges::Sharp).top;
     info_.ascent = static_cast<int16_t>(std::max<int>(info_.ascent, accentTop));
+    // The width that it declares is that of some rare sign, and layouts are sized by this one.
     info_.maxWidth = static_cast<int16_t>(std::max(Advance(U'W'), Advance(U'@')));
 }
 

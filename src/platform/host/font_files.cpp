@@ -13,6 +13,9 @@
 namespace kz::host {
 namespace {
 
+// Below this, full hinting makes bold stems one pixel wide, like plain ones.
+constexpr int kSmallestFullyHintedBold = 11;
+
 struct FontFile {
     std::string family;
     std::string path;
@@ -118,6 +121,7 @@ std::unique_ptr<ScaledFace> ScaledFace::Open(const FontSpec& spec) {
 
     std::unique_ptr<ScaledFace> scaled(new ScaledFace(face));
     if (FT_Set_Pixel_Sizes(face, spec.width, spec.height) != 0) return nullptr;
+    scaled->hintLightly_ = bold && spec.height < kSmallestFullyHintedBold;
     scaled->imitateBold_ = bold && file->weight < FC_WEIGHT_DEMIBOLD;
     scaled->imitateItalic_ = italic && !file->IsItalic();
     return scaled;
@@ -136,7 +140,8 @@ FontInfo ScaledFace::Metrics() const {
 }
 
 bool ScaledFace::Load(char32_t character) {
-    if (FT_Load_Char(face_, character, FT_LOAD_NO_BITMAP) != 0) return false;
+    const FT_Int32 hinting = hintLightly_ ? FT_LOAD_TARGET_LIGHT : FT_LOAD_TARGET_NORMAL;
+    if (FT_Load_Char(face_, character, FT_LOAD_NO_BITMAP | hinting) != 0) return false;
     if (imitateBold_) FT_GlyphSlot_Embolden(face_->glyph);
     if (imitateItalic_) FT_GlyphSlot_Oblique(face_->glyph);
     return true;

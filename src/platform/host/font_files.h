@@ -33,6 +33,7 @@ private:
     bool Load(char32_t character);
 
     FT_FaceRec_* face_;
+    bool hintLightly_ = false;
     bool imitateBold_ = false;
     bool imitateItalic_ = false;
 };

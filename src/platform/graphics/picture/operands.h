@@ -17,7 +17,8 @@ Region ReadRegion(ByteReader& reader);
 // Row lengths are stored in 14 bits.
 constexpr int kMaxPictureImageWidth = 4095;
 
-// The opcode and its data for a transfer whose source is usable and no wider than that.
+// The opcode and its data for a transfer whose source is usable and no wider than that, and whose
+// mask, if it has one, EncodeRegion accepts.
 void WriteBitsOperation(ByteWriter& writer, const BitsTransfer& transfer);
 
 enum class PixelRows : uint8_t { Decode, Skip };

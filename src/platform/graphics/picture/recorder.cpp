@@ -16,6 +16,12 @@ constexpr int32_t kPlainHeaderVersion = -1;
 constexpr size_t kMaxCommentSize = 0x7FFF;
 constexpr int kStretchUnit = 256;
 
+std::array<Region, 2> Halves(const Region& region) {
+    const std::span<const Rect> rects = region.Rects();
+    const size_t half = rects.size() / 2;
+    return {Region::UnionOf(rects.first(half)), Region::UnionOf(rects.subspan(half))};
+}
+
 }  // namespace
 
 PictureRecorder::PictureRecorder(const Rect& frame) {
@@ -153,9 +159,7 @@ bool PictureRecorder::WriteFigure(DrawingVerb verb, const Figure& figure) {
 
 void PictureRecorder::WriteIntricateRegion(DrawingVerb verb, const Region& region) {
     if (WriteFigure(verb, region)) return;
-    const std::span<const Rect> rects = region.Rects();
-    WriteIntricateRegion(verb, Region::UnionOf(rects.first(rects.size() / 2)));
-    WriteIntricateRegion(verb, Region::UnionOf(rects.subspan(rects.size() / 2)));
+    for (const Region& half : Halves(region)) WriteIntricateRegion(verb, half);
 }
 
 void PictureRecorder::DrawFigure(const DrawingState& state, DrawingVerb verb,
@@ -201,6 +205,14 @@ void PictureRecorder::DrawText(const DrawingState& state, std::string_view text)
 void PictureRecorder::DrawBits(const DrawingState& state, const BitsTransfer& transfer) {
     const Rect used = transfer.sourceRect.Intersection(transfer.source.bounds);
     if (used.IsEmpty()) return;
+    if (transfer.mask && !EncodeRegion(*transfer.mask)) {
+        BitsTransfer part = transfer;
+        for (const Region& half : Halves(*transfer.mask)) {
+            part.mask = &half;
+            DrawBits(state, part);
+        }
+        return;
+    }
     UpdateClipAndColors(state);
     const Scaling scaling(transfer.sourceRect, transfer.destinationRect);
     for (int left = used.left; left < used.right; left += kMaxPictureImageWidth) {

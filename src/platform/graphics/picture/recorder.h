@@ -7,6 +7,7 @@
 namespace kz {
 
 // Before each operation it writes those settings that the operation needs and that have changed.
+// A clip too intricate for the format, with some 16,000 corners, is recorded as its bounds.
 class PictureRecorder final : public DrawingTarget {
 public:
     explicit PictureRecorder(const Rect& frame);
