@@ -12,6 +12,7 @@
 #include "platform/toolbox/windows.h"
 #include "print/process_hooks.h"
 #include "shell/processes/main_loop.h"
+#include "shell/processes/process_bodies.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/process_table.h"
 #include "shell/processes/scheduler.h"
@@ -28,6 +29,7 @@ namespace {
 void CloseSerialPort(ProcessRecord& record) {
     const int16_t input = std::exchange(record.serialInput, 0);
     const int16_t output = std::exchange(record.serialOutput, 0);
+    if (record.number == SerialPortCall.number) return;  // It only borrows the port.
     if (input != 0) CloseFile(input);
     if (output != 0 && output != input) CloseFile(output);
 }
@@ -72,6 +74,14 @@ void ShrinkProcessRecordToStub(ProcessRecord& record) {
     record.inUse = false;
 }
 
+// The number is about to be reused.
+void ForgetRoles(ProcessNumber process) {
+    for (ProcessNumber* role : {&UserProcessNumber, &FlushProcessNumber, &WebListenerProcessNumber,
+                                &EventCall.number, &SerialPortCall.number}) {
+        if (*role == process) *role = 0;
+    }
+}
+
 // The record is current.
 void ReleaseProcess(ProcessRecord& record) {
     record.ended = true;
@@ -82,11 +92,12 @@ void ReleaseProcess(ProcessRecord& record) {
     ReleaseProcessSemaphores(record.number);
     BroadcastProcessEnded(record.number);
     CloseSerialPort(record);
-    ReleaseUserInterface(record);
+    if (FindSlot(record.number) != nullptr) ReleaseUserInterface(record);
     DiscardPendingCalls();
     CallChainOnProcessEnded();
     ReleaseShares(record);
     DisposeOwnWindow(record);
+    ForgetRoles(record.number);
     ShrinkProcessRecordToStub(record);
     --LiveProcessCount;
 }

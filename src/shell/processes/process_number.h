@@ -21,7 +21,7 @@ inline ProcessNumber GetCurrentProcessNumber() {
 }
 
 // The engine's own processes, each 0 while there is no such process. Whoever creates one stores
-// its number here.
+// its number here, and its end clears it.
 extern ProcessNumber UserProcessNumber;
 extern ProcessNumber FlushProcessNumber;
 extern ProcessNumber WebListenerProcessNumber;

@@ -96,8 +96,8 @@ void SwitchIn(ProcessSlot& slot) {
     slot.lastTurn = ++TurnCounter;
     slot.turnStartTick = TbTickCount();
     slot.pollsThisTurn = 0;
-    EnterSlotDesktop(slot);
     UseResourceFile(slot.resourceFile);
+    EnterSlotDesktop(slot);
     slot.globals.Load();
 }
 
@@ -180,7 +180,6 @@ bool StartProcessSlot(SlotRequest& request) {
 void ReleaseProcessSlot(ProcessSlot& slot) {
     KZ_ASSERT(&slot != CurrentSlot);
     if (ExclusiveProcess == slot.number) ExclusiveProcess = 0;
-    if (HighLevelEventProcessNumber == slot.number) HighLevelEventProcessNumber = 0;
     // Closing its windows must not give the process another turn.
     slot.inUse = false;
     ReleaseSlotDesktop(slot);

@@ -8,7 +8,7 @@
 #include "shell/processes/process_table.h"
 #include "shell/processes/scheduler.h"
 #include "shell/processes/scheduler_settings.h"
-#include "shell/processes/slot_desktop.h"
+#include "shell/processes/events/event_queue.h"
 #include "web/process_hooks.h"
 
 namespace kz {

@@ -1,0 +1,199 @@
+#include "shell/processes/quit.h"
+
+#include <vector>
+
+#include "api/process_hooks.h"
+#include "commands/process_hooks.h"
+#include "db/engine/flush_process.h"
+#include "db/engine/indexes/indexes.h"
+#include "db/files/close_database.h"
+#include "debugger/process_hooks.h"
+#include "editors/process_hooks.h"
+#include "forms/process_hooks.h"
+#include "foundation/resources.h"
+#include "language/process_hooks.h"
+#include "platform/scope_guard.h"
+#include "platform/toolbox/date_time.h"
+#include "platform/toolbox/layer.h"
+#include "platform/toolbox/menus.h"
+#include "platform/toolbox/windows.h"
+#include "print/process_hooks.h"
+#include "shell/processes/events/floating_filter.h"
+#include "shell/processes/process_bodies.h"
+#include "shell/processes/process_end.h"
+#include "shell/processes/process_record.h"
+#include "shell/processes/scheduler.h"
+#include "shell/processes/slot_desktop.h"
+#include "shell/processes/windows/window_routines.h"
+#include "shell/shell_services.h"
+#include "web/process_hooks.h"
+
+namespace kz {
+
+bool QuitSequenceRunning = false;
+
+namespace {
+
+constexpr int32_t kPatienceTicks = 600;
+constexpr int32_t kExitMethodStackSize = 32000;
+constexpr int16_t kApplicationMenuId = 1;
+constexpr int16_t kApplicationMenuTexts = 13;
+
+struct ExitMethodState {
+    bool done = false;
+    ProcessNumber process = 0;
+    int32_t uniqueId = 0;
+
+    bool IsRunning() const { return process != 0 && GetProcessUniqueId(process) == uniqueId; }
+};
+
+ExitMethodState ExitMethod;
+
+ProcessNumber Caller() {
+    return CurrentSlot != nullptr ? CurrentSlot->number : kMainLoop;
+}
+
+void UseBackgroundPort() {
+    if (BackgroundWindow != nullptr) TbSetPort(BackgroundWindow);
+}
+
+void AwaitExitMethod() {
+    while (ExitMethod.IsRunning() && !InMainStackCall) DelayCurrentProcess(1);
+}
+
+// --- Ending the processes
+
+std::vector<ProcessNumber> ProcessesToEnd() {
+    std::vector<ProcessNumber> numbers;
+    for (const ProcessRecord* record : ProcessList) {
+        if (record->inUse && record->number != FlushProcessNumber && record->number != Caller()) {
+            numbers.push_back(record->number);
+        }
+    }
+    return numbers;
+}
+
+// Answers whether any is left.
+bool AskProcessesToEnd() {
+    for (const ProcessNumber number : ProcessesToEnd()) {
+        FindProcessRecord(number)->abortRequested = true;
+        // The user process waits to be ended, and never ends itself.
+        if (number == kFirstProcess && DatabaseStarted) {
+            const ScopedValue normalScheduling(QuitInProgress, false);
+            ForceEndProcess(number);
+        } else {
+            ResumeProcess(number);
+        }
+    }
+    return !ProcessesToEnd().empty();
+}
+
+void WaitForProcessesToEnd() {
+    const uint32_t start = TbTickCount();
+    while (AskProcessesToEnd() && !InMainStackCall) {
+        if (TicksSince(start) > kPatienceTicks && FormEventNesting <= 0) return;
+        YieldToScheduler();
+    }
+}
+
+void RestoreAboutItem() {
+    if (!DesktopIsAttached) return;
+    constexpr std::string_view kSeparatorSuffix = ";(-";
+    const PString255 item = GetIndStringCached(kApplicationMenuTexts, 1);
+    std::string_view text = item.View();
+    if (text.ends_with(kSeparatorSuffix)) text.remove_suffix(kSeparatorSuffix.size());
+    if (!text.empty()) TbSetItem(TbGetMHandle(kApplicationMenuId), 1, text);
+}
+
+// The cache-flush process goes last, so that it writes what the others leave.
+void EndAllProcesses(QuitManner manner) {
+    if (StructureOpen) StopIndexProcess();
+    StopWebServer();
+    QuitInProgress = true;
+    RestoreAboutItem();
+    FormEventNesting = 0;
+    if (manner == QuitManner::AskFirst) WaitForProcessesToEnd();
+    {
+        const ScopedValue normalScheduling(QuitInProgress, false);
+        for (const ProcessNumber number : ProcessesToEnd()) ForceEndProcess(number);
+    }
+    FormEventNesting = 0;
+    if (FlushProcessNumber != 0 && FlushProcessNumber != Caller()) StopFlushProcess();
+    EndProcess(Caller());
+}
+
+// --- Releasing the database
+
+void ReleaseStructureGlobals() {
+    ReleaseFormGlobals();
+    ReleasePrintGlobals();
+    RemoveFloatingFilter();
+    ReleaseEditorGlobals();
+    ReleaseDebuggerState();
+    ReleaseSystemState();
+    RemoveAllTrapPatches();
+    UnloadPackages();
+    if (!FastQuit) ReleaseUserMenus();
+    CallProcessEventHook(ProcessHookEvent::Quit);
+    if (!FastQuit) ReleaseLanguageGlobals();
+    ProcessWindow = BackgroundWindow;
+    UseBackgroundPort();
+    if (DesktopIsAttached) TbReleaseMainWindow();
+}
+
+void CloseDatabase() {
+    if (DesktopIsAttached && CurrentSlot == nullptr) CurrentMenuList = DefaultMenuBar;
+    if (StructureOpen) {
+        ReleaseStructureGlobals();
+        CloseDatabaseFiles();
+    }
+    if (FastQuit) {
+        UnloadNetComponents();
+        StopEventLog();
+    }
+    ReleaseEngineHeap();
+    StructureOpen = false;
+    FlushAllVolumes();
+    CloseUsersModule();
+}
+
+}  // namespace
+
+void RunExitMethod() {
+    UseBackgroundPort();
+    CloseAllExternalWindows();
+    if (!DatabaseStarted || std::exchange(ExitMethod.done, true)) return;
+    if (!StructureOpen || !HasExitMethod()) return;
+
+    const ScopedValue normalScheduling(QuitInProgress, false);
+    const ScopedValue keepOuterLoopGoing(UserProcessFinished, false);
+    ExitMethod.process =
+        NewProcess(MethodProcessBody(RunExitMethodCode), -1, kExitMethodStackSize, "$xx");
+    ExitMethod.uniqueId = GetProcessUniqueId(ExitMethod.process);
+    AwaitExitMethod();
+}
+
+void QuitApplication(QuitManner manner) {
+    // The quit that is under way waits for the exit method, which must not wait for it in turn.
+    if (ExitMethod.IsRunning() && ExitMethod.process == Caller()) ExitCurrentProcess();
+    if (ExitMethod.IsRunning()) {
+        if (CurrentSlot == nullptr) return;
+        AwaitExitMethod();
+    } else if (!QuitSequenceRunning) {
+        RunExitMethod();
+        CloseAllExternalWindows();
+    }
+    if (QuitSequenceRunning) {
+        if (CurrentSlot != nullptr) ExitCurrentProcess();
+        return;
+    }
+
+    QuitSequenceRunning = true;
+    DiscardDeferredActions();
+    EndAllProcesses(manner);
+    CloseDatabase();
+    ExitMethod = {};
+    QuitSequenceRunning = false;
+}
+
+}  // namespace kz
