@@ -50,7 +50,8 @@ bool IsToolBarWanted() {
     if (const Handle setting = TbGetResource(kToolBarPreference, kToolBarPreferenceId)) {
         return ByteReader(HandleBytes(setting)).I32() != 0;
     }
-    return GetPreferenceLong(kToolBarPreference, kToolBarPreferenceId, ToolBarWindow != nullptr) != 0;
+    return GetPreferenceLong(kToolBarPreference, kToolBarPreferenceId, ToolBarWindow != nullptr) !=
+           0;
 }
 
 // --- Events
@@ -62,7 +63,8 @@ ProcessNumber FrontWindowOwner() {
 
 // Events are handled as the first process's user, with the front process's menus.
 void PrepareForEventHandling() {
-    if (const ProcessSlot* first = FindSlot(kFirstProcess)) first->globals.Load(SwitchedKind::Inherited);
+    if (const ProcessSlot* first = FindSlot(kFirstProcess))
+        first->globals.Load(SwitchedKind::Inherited);
     CurrentProcessNumber = kMainLoop;
     NoProcessSwitch = true;
     InToolboxWait = true;
@@ -85,12 +87,14 @@ bool FetchAndDeliverEvent(int32_t sleepTicks) {
     EventRecord event;
     {
         const TimedSection timed(TimingCategory::WaitingForEvents);
-        const auto mask = static_cast<EventMask>(HighLevelEventPending ? ~kHighLevelMask : kEveryEvent);
+        const auto mask =
+            static_cast<EventMask>(HighLevelEventPending ? ~kHighLevelMask : kEveryEvent);
         WaitNextEventTrap.BuiltIn()(mask, event, static_cast<uint32_t>(sleepTicks));
         ToolBarSeeEvent(event);
     }
     if (event.what == EventKind::Null) return false;
-    if (LongSleepStart && TicksSince(*LongSleepStart) > kLongSleepGraceTicks) LongSleepStart.reset();
+    if (LongSleepStart && TicksSince(*LongSleepStart) > kLongSleepGraceTicks)
+        LongSleepStart.reset();
     DeliverEvent(event);
     return true;
 }
@@ -98,7 +102,8 @@ bool FetchAndDeliverEvent(int32_t sleepTicks) {
 // Empty while processes are busy and the desktop was asked only a moment ago.
 std::optional<int32_t> SleepBeforeRound(EventFetch fetch) {
     if (fetch == EventFetch::Wait && LongSleepStart) return kLongSleepTicks;
-    const Outlook outlook = fetch == EventFetch::Wait ? SurveyProcesses() : Outlook{Activity::Ready};
+    const Outlook outlook =
+        fetch == EventFetch::Wait ? SurveyProcesses() : Outlook{Activity::Ready};
     if (outlook.activity == Activity::Ready &&
         TicksSince(LastEmptyFetch) <= CurrentSchedulerSettings.ticksBetween) {
         return std::nullopt;
@@ -164,7 +169,8 @@ void RunMainLoopPass(EventFetch fetch) {
         PollNetwork();
     }
     if (fetch != EventFetch::None) {
-        if (const std::optional<int32_t> sleepTicks = SleepBeforeRound(fetch)) HandleEvents(*sleepTicks);
+        if (const std::optional<int32_t> sleepTicks = SleepBeforeRound(fetch))
+            HandleEvents(*sleepTicks);
     }
     RunSchedulingRound();
 }

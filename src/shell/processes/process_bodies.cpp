@@ -156,7 +156,8 @@ void CallMethodForSerialInput(int16_t inputReference) {
 void MakeProcessWindow(ProcessWindowPlace place) {
     if (!DesktopIsAttached || LiveProcessCount <= 1) return;
     Rect bounds = StaggeredWindowBounds(CurrentProcessNumber);
-    if (place == ProcessWindowPlace::OffScreen) bounds = bounds.Moved(kOffScreenShift, kOffScreenShift);
+    if (place == ProcessWindowPlace::OffScreen)
+        bounds = bounds.Moved(kOffScreenShift, kOffScreenShift);
     const WindowPtr window = TbNewCWindow(nullptr, bounds, CurrentProcess->name, false,
                                           kZoomDocumentWindow, kInFrontOfAll, false, 0);
     if (window == nullptr) return;

@@ -43,12 +43,6 @@ void AnnounceProcess() {
     BroadcastProcessCreated(CurrentProcess->number);
 }
 
-void AwaitStartup(const ProcessRecord& record, int32_t uniqueId) {
-    while (record.uniqueId == uniqueId && record.startupPending && !record.ended) {
-        YieldToScheduler();
-    }
-}
-
 int32_t Magnitude(int32_t value) {
     return value == INT32_MIN ? INT32_MAX : std::abs(value);
 }
@@ -102,7 +96,8 @@ ProcessNumber NewProcess(ProcessBody body, int timeSlice, int32_t stackSize, PSt
         return FailCreation();
     }
 
-    AwaitStartup(record, uniqueId);
+    WaitUntil(
+        [&] { return record.uniqueId != uniqueId || !record.startupPending || record.ended; });
     if (record.uniqueId != uniqueId || !record.startupFailed) return number;
     record.slotNumber = 0;
     return 0;

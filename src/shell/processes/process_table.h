@@ -22,6 +22,7 @@ struct SlotDesktop;
 struct ProcessWait {
     int16_t* word = nullptr;
     const int32_t* counter = nullptr;
+    const std::function<bool()>* condition = nullptr;
     int32_t delay = 0;
     uint32_t delayStart = 0;
     bool forEvent = false;

@@ -58,7 +58,7 @@ void UseBackgroundPort() {
 }
 
 void AwaitExitMethod() {
-    while (ExitMethod.IsRunning() && !InMainStackCall) DelayCurrentProcess(1);
+    WaitUntil([] { return !ExitMethod.IsRunning(); });
 }
 
 // --- Ending the processes

@@ -226,6 +226,17 @@ bool WaitForWord(int16_t& word, int32_t timeoutTicks) {
     return word == 0;
 }
 
+void WaitUntil(const std::function<bool()>& condition) {
+    while (CanWait() && !condition()) {
+        if (CurrentSlot == nullptr) {
+            RunMainLoopPass(EventFetch::Wait);
+        } else {
+            const ScopedValue waiting(CurrentSlot->wait.condition, &condition);
+            SwitchToScheduler();
+        }
+    }
+}
+
 void KillCurrentProcess() {
     if (CurrentSlot == nullptr) Fatal("the main loop cannot be killed");
     PendingRequest = {.end = true};
@@ -242,7 +253,7 @@ void RequestProcessKill(int number, KillWait wait) {
     slot->ending = true;
     if (wait == KillWait::None) return;
     const uint64_t victim = slot->firstTurn;
-    while (slot->firstTurn == victim && CanWait()) YieldToScheduler();
+    WaitUntil([&] { return slot->firstTurn != victim; });
 }
 
 void RunOnMainStack(const std::function<void()>& routine) {

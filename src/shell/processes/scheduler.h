@@ -39,6 +39,10 @@ void DelayCurrentProcess(int32_t ticks);
 // or the program quits, and answers whether the word is 0. Yields.
 bool WaitForWord(int16_t& word, int32_t timeoutTicks = 0);
 
+// Sleeps until the condition holds, whatever else happens. The main loop tests it in every round,
+// so it must be cheap and must not depend on the running process. Yields.
+void WaitUntil(const std::function<bool()>& condition);
+
 // Has the scheduler free the running process's stack, which is not unwound. Follows EndProcess.
 [[noreturn]] void KillCurrentProcess();
 

@@ -4,11 +4,11 @@
 #include <optional>
 
 #include "platform/toolbox/date_time.h"
+#include "shell/processes/events/event_queue.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/process_table.h"
 #include "shell/processes/scheduler.h"
 #include "shell/processes/scheduler_settings.h"
-#include "shell/processes/events/event_queue.h"
 #include "web/process_hooks.h"
 
 namespace kz {
@@ -56,6 +56,7 @@ bool IsAborted(const ProcessSlot& slot) {
 bool IsWaitOver(ProcessSlot& slot) {
     const ProcessWait& wait = slot.wait;
     const bool isListener = slot.number == WebListenerProcessNumber;
+    if (wait.condition != nullptr) return slot.killRequested || (*wait.condition)();
     if (wait.word != nullptr) {
         return *wait.word == 0 || IsDelayOver(wait) || IsAborted(slot) ||
                (isListener && IsWebListenerStopping());

@@ -19,8 +19,6 @@ namespace kz {
 bool DesktopIsAttached = false;
 Handle DefaultMenuBar = nullptr;
 
-KZ_SWITCHED_GLOBAL(CurrentMenuList, Inherited);
-
 namespace {
 
 constexpr int16_t kApplicationMenuId = 1;

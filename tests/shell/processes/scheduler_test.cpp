@@ -278,7 +278,9 @@ TEST_F(Scheduler, StacksAreMeasuredInTheUnitAskedForAndGuarded) {
             EXPECT_GT(RecurseWhileStackLasts(1000), 1000);
         },
         40000);
-    EXPECT_DEATH(RunInProcess([] { static_cast<volatile char*>(const_cast<void*>(GetCurrentStackLimit()))[-1] = 1; }),
+    EXPECT_DEATH(RunInProcess([] {
+                     static_cast<volatile char*>(const_cast<void*>(GetCurrentStackLimit()))[-1] = 1;
+                 }),
                  "");
 }
 

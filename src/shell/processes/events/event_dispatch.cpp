@@ -74,12 +74,14 @@ void DragWindow(WindowPtr window, Point start) {
                                    comesForward ? KeysWithCommand<false> : KeysWithCommand<true>);
         TbDragWindow(window, start, DragBounds);
     }
-    if (comesForward && GetWindowLayer(window) != WindowLayer::Tool) ActivateWindowForProcess(window);
+    if (comesForward && GetWindowLayer(window) != WindowLayer::Tool)
+        ActivateWindowForProcess(window);
 }
 
 ProcessNumber RouteClick(EventRecord& event) {
     const WindowHit hit = TbFindWindow(event.where);
-    if (event.where.h == kResizedWindowClick.h && hit.window != nullptr) event.SetWindow(hit.window);
+    if (event.where.h == kResizedWindowClick.h && hit.window != nullptr)
+        event.SetWindow(hit.window);
     if (hit.window != nullptr && hit.window == ToolBarWindow) {
         ClickToolBar(event);
         if (event.what != EventKind::MouseDown) return kNobody;
@@ -158,7 +160,8 @@ ProcessNumber DispatchSuspendOrResume(EventRecord& event) {
     const WindowPtr front = GetFrontNonFloatingWindow();
     const ProcessNumber owner = GetWindowProcess(front);
     if (front != nullptr) TbHiliteWindow(front, resuming);
-    event = MakeWindowEvent(EventKind::Activate, front, resuming ? kButtonUp | kActivating : kButtonUp);
+    event =
+        MakeWindowEvent(EventKind::Activate, front, resuming ? kButtonUp | kActivating : kButtonUp);
     if (!resuming) {
         NotifySuspend();
     } else if (owner != kNobody) {
@@ -197,7 +200,8 @@ bool TakesEventAtOnce(ProcessSlot& slot, const EventRecord& event) {
     const SlotDesktop& desktop = *slot.desktop;
     if (!EventMatchesMask(event.what, desktop.awaitedMask)) return false;
     if (desktop.awaitedMask == kUrgentMask) return true;
-    return event.what != EventKind::Activate && ExclusiveProcess == kNobody && desktop.queue.empty();
+    return event.what != EventKind::Activate && ExclusiveProcess == kNobody &&
+           desktop.queue.empty();
 }
 
 }  // namespace

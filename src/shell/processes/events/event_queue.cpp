@@ -160,7 +160,8 @@ void FlushProcessInputEvents() {
 }
 
 void RemoveUpdateEvents(WindowRecord* window, int process) {
-    if (ProcessSlot* slot = FindSlot(process)) std::erase_if(slot->desktop->queue, IsUpdateOf(window));
+    if (ProcessSlot* slot = FindSlot(process))
+        std::erase_if(slot->desktop->queue, IsUpdateOf(window));
 }
 
 void ForgetWindowEvents(WindowRecord* window) {
@@ -173,7 +174,8 @@ void ForgetWindowEvents(WindowRecord* window) {
                event.Window() == window;
     };
     for (ProcessSlot* slot : ProcessTable) {
-        if (SlotDesktop* desktop = slot->desktop.IfMade()) std::erase_if(desktop->queue, concernsWindow);
+        if (SlotDesktop* desktop = slot->desktop.IfMade())
+            std::erase_if(desktop->queue, concernsWindow);
     }
 }
 

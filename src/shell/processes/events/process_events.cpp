@@ -75,7 +75,8 @@ bool GetQueuedEvent(EventMask mask, EventRecord& event, uint32_t sleepTicks) {
     if (sleepTicks == 0 || CurrentProcess->abortRequested) {
         event = TakeProcessEvent(slot, mask);
     } else {
-        SetProcessDelay(slot.number, static_cast<int32_t>(std::min<uint32_t>(sleepTicks, INT32_MAX)));
+        SetProcessDelay(slot.number,
+                        static_cast<int32_t>(std::min<uint32_t>(sleepTicks, INT32_MAX)));
         WaitNextProcessEvent(mask, event);
     }
     if (!IsEvent(event)) DescribeInputState(event);
@@ -141,7 +142,8 @@ bool PollForEvent(EventMask mask, EventRecord& event, bool (*wait)(EventMask, Ev
 bool IsLeftByFilter(EventRecord& event, FloatingFilterUse filter) {
     if (!HasFloatingForms() && !IsFloatingFilterActive()) return IsEvent(event);
     if (!IsEvent(event)) event.what = EventKind::Idle;
-    if (filter == FloatingFilterUse::Ask && FilterFloatingWindowEvent(event, FloatingFilterTarget())) {
+    if (filter == FloatingFilterUse::Ask &&
+        FilterFloatingWindowEvent(event, FloatingFilterTarget())) {
         return false;
     }
     return event.what != EventKind::Idle;

@@ -39,9 +39,8 @@ bool IsActivatable(const WindowRecord* window) {
 
 template <typename Condition>
 bool IsBehindOne(const WindowRecord* window, Condition condition) {
-    const WindowPtr first = FindFrontWindow([&](WindowPtr other) {
-        return other == window || condition(other);
-    });
+    const WindowPtr first =
+        FindFrontWindow([&](WindowPtr other) { return other == window || condition(other); });
     return first != nullptr && first != window;
 }
 
@@ -67,7 +66,8 @@ void PostActivateEvent(WindowPtr window, bool activating) {
     if (!TbIsWindow(window)) return;
     TbHiliteWindow(window, activating);
     const EventModifiers modifiers = activating ? kButtonUp | kActivating : kButtonUp;
-    PostProcessEvent(MakeWindowEvent(EventKind::Activate, window, modifiers), GetWindowProcess(window));
+    PostProcessEvent(MakeWindowEvent(EventKind::Activate, window, modifiers),
+                     GetWindowProcess(window));
 }
 
 // Menus are shared, so a process that comes to the front must give them its own state again.
@@ -122,7 +122,8 @@ bool WindowTakesActivation(const WindowRecord* window) {
 }
 
 bool WindowMayComeForward(const WindowRecord* window) {
-    return !IsBehindOne(window, [](WindowPtr other) { return GetWindowLayer(other) == WindowLayer::Modal; });
+    return !IsBehindOne(
+        window, [](WindowPtr other) { return GetWindowLayer(other) == WindowLayer::Modal; });
 }
 
 bool IsWindowActive(const WindowRecord* window) {

@@ -28,7 +28,7 @@ bool IsActivatableLayer(WindowLayer layer) {
 }
 
 template <typename T>
-T ExchangeField(WindowPtr window, T SchedulerWindowEntry::* field, T value) {
+T ExchangeField(WindowPtr window, T SchedulerWindowEntry::*field, T value) {
     SchedulerWindowEntry* const entry = FindSchedulerWindow(window);
     return entry != nullptr ? std::exchange(entry->*field, value) : T{};
 }

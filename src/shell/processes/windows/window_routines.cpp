@@ -65,13 +65,13 @@ void Reveal(WindowPtr window) {
     ShowWindowTrap.BuiltIn()(window);
 }
 
-WindowPtr ProcessNewWindow(WindowRecord* storage, const Rect& wanted, PStringView title, bool visible,
-                           int16_t definition, WindowPtr behind, bool hasCloseBox,
+WindowPtr ProcessNewWindow(WindowRecord* storage, const Rect& wanted, PStringView title,
+                           bool visible, int16_t definition, WindowPtr behind, bool hasCloseBox,
                            int32_t referenceValue) {
     const auto create = [&](const Rect& bounds, bool shown, WindowPtr place) {
         const ScopedValue nested(InToolboxRoutine, true);
-        return NewCWindowTrap.BuiltIn()(storage, bounds, title, shown, definition, place, hasCloseBox,
-                                        referenceValue);
+        return NewCWindowTrap.BuiltIn()(storage, bounds, title, shown, definition, place,
+                                        hasCloseBox, referenceValue);
     };
     if (InToolboxRoutine) return create(wanted, visible, behind);
 
@@ -152,9 +152,8 @@ void ProcessHideWindow(WindowPtr window) {
     if (IsLeftToToolbox(window)) return HideWindowTrap.BuiltIn()(window);
     const WindowPtr formerFront = FrontRegisteredWindow();
     if (window == formerFront) {
-        TbSelectWindow(FindFrontWindow([window](WindowPtr other) {
-            return other != window && WindowTakesActivation(other);
-        }));
+        TbSelectWindow(FindFrontWindow(
+            [window](WindowPtr other) { return other != window && WindowTakesActivation(other); }));
     }
     {
         const ScopedValue nested(InToolboxRoutine, true);
@@ -194,9 +193,11 @@ void ProcessSetCursor(const Cursor& cursor) {
 }
 
 bool OwnsMenuBar() {
-    if (CurrentProcessNumber == kMainLoop || CurrentProcessNumber == FrontProcessNumber) return true;
+    if (CurrentProcessNumber == kMainLoop || CurrentProcessNumber == FrontProcessNumber)
+        return true;
     const WindowPtr front = GetFrontNonFloatingWindow();
-    return front == nullptr || (CurrentProcessNumber == kFirstProcess && GetWindowProcess(front) == 0);
+    return front == nullptr ||
+           (CurrentProcessNumber == kFirstProcess && GetWindowProcess(front) == 0);
 }
 
 void ProcessDrawMenuBar() {

@@ -7,11 +7,11 @@
 #include "shell/processes/events/event_queue.h"
 #include "shell/processes/events/process_events.h"
 #include "shell/processes/main_loop.h"
-#include "shell/processes/windows/window_routines.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
 #include "shell/processes/scheduler_timing.h"
 #include "shell/processes/slot_desktop.h"
+#include "shell/processes/windows/window_routines.h"
 #include "shell/shell_services.h"
 
 namespace kz {
@@ -70,7 +70,8 @@ bool MayBeInterrupted(const ProcessSlot& slot) {
 }
 
 bool MayRunUpdateProcedure(const ProcessSlot& slot) {
-    return MayBeInterrupted(slot) && !slot.inUpdateProcedure && slot.updateLock <= 0 && BusyCount <= 0;
+    return MayBeInterrupted(slot) && !slot.inUpdateProcedure && slot.updateLock <= 0 &&
+           BusyCount <= 0;
 }
 
 // The work that is interrupted finds its errors and its port as it left them.
@@ -122,14 +123,16 @@ void DeferWindowClick() {
 
     const WindowClickProc click = entry->click;
     GetNextEventTrap.BuiltIn()(kMouseDownMask, event);
-    CallInProcess(*slot, slot->inClickProcedure, [click, event] { click.procedure(event, click.data); });
+    CallInProcess(*slot, slot->inClickProcedure,
+                  [click, event] { click.procedure(event, click.data); });
     if (TbIsWindow(window)) InvalidateOnDesktop(window, FromLocal(window->portRect, *window));
 }
 
 bool IsTiedUp(ProcessNumber process) {
     const ProcessSlot* const slot = FindSlot(process);
     const ProcessRecord* const record = FindLiveProcess(process);
-    return slot != nullptr && (slot->inUpdateProcedure || record == nullptr || record->creatingProcess);
+    return slot != nullptr &&
+           (slot->inUpdateProcedure || record == nullptr || record->creatingProcess);
 }
 
 }  // namespace
