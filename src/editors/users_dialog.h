@@ -1,0 +1,13 @@
+// The users and groups dialog.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/pstring.h"
+
+namespace kz {
+
+// Runs the dialog over a text. Yields.
+void RunUsersDialogText(void* dialog, int16_t mode, PStringView text, int32_t extra);
+
+}  // namespace kz

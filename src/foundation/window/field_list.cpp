@@ -1,0 +1,55 @@
+#include "foundation/window/field_list.h"
+
+#include "db/files/structure.h"
+#include "foundation/resources.h"
+#include "platform/toolbox/drawing/figures.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/icons.h"
+#include "platform/toolbox/drawing/palettes.h"
+#include "platform/toolbox/drawing/pen.h"
+#include "platform/toolbox/drawing/text.h"
+
+namespace kz {
+
+namespace {
+
+constexpr int16_t kFieldListTexts = 660;
+constexpr int16_t kNoFieldsItem = 1;
+constexpr int kTextIndent = 5;
+constexpr int kBaselineRise = 3;
+
+void DrawIconAtRight(int16_t iconId, const Rect& cell) {
+    ColorIcon* const icon = TbGetColorIcon(iconId);
+    if (icon == nullptr) return;
+    const Rect& size = icon->Bounds();
+    const int top = cell.top + (cell.Height() - size.Height()) / 2;
+    TbPlotColorIcon({top, cell.right - size.Width(), top + size.Height(), cell.right}, icon);
+    TbDisposeColorIcon(icon);
+}
+
+void DrawEntry(const FieldListEntry& entry, int16_t ownTable, const FieldListCell& cell) {
+    const FieldDescriptor* field = FindField(entry.table != 0 ? entry.table : ownTable, entry.field);
+    TbDrawText(field ? field->name.View() : cell.text);
+    if (entry.iconId != 0) DrawIconAtRight(entry.iconId, cell.bounds);
+}
+
+}  // namespace
+
+void FieldListCellProc(const FieldListOwner& owner, const FieldListCell& cell) {
+    const ScopedDrawingState restore;
+    const ScopedClip clip(cell.bounds);
+    using enum SystemColor;
+    TbRGBBackColor(TbGetSysColorRGB(cell.selected ? Highlight : Window));
+    TbRGBForeColor(TbGetSysColorRGB(cell.selected ? HighlightText : WindowText));
+    TbEraseRect(cell.bounds);
+
+    CurrentPort().text = FieldListTextState;
+    TbMoveTo(cell.bounds.left + kTextIndent, cell.bounds.bottom - kBaselineRise);
+    if (owner.entries.empty()) {
+        TbDrawText(GetIndStringCached(kFieldListTexts, kNoFieldsItem));
+    } else if (cell.index >= 0 && cell.index < std::ssize(owner.entries)) {
+        DrawEntry(owner.entries[cell.index], owner.table, cell);
+    }
+}
+
+}  // namespace kz
