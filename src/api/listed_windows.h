@@ -1,0 +1,12 @@
+// The windows that belong to plug-ins.
+#pragma once
+
+namespace kz {
+
+struct WindowRecord;
+
+// The target stored in the window's listed object; null for any other window, and for the kinds of
+// object that have none.
+void* ListedWindowTarget(const WindowRecord* window);
+
+}  // namespace kz
