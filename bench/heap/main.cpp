@@ -101,7 +101,8 @@ void CompareChurn(std::string_view name, SizeRule sizeOf) {
 int main() {
     using kz::bench::CompareChurn;
     CompareChurn("pages", [](uint32_t) { return 4096; });
-    CompareChurn("records", [](uint32_t random) { return static_cast<int32_t>(40 + random % 600); });
+    CompareChurn("records",
+                 [](uint32_t random) { return static_cast<int32_t>(40 + random % 600); });
     CompareChurn("mixed", [](uint32_t random) {
         const uint32_t limit = random % 1000 == 0 ? 200'000 : random % 10 == 0 ? 8192 : 600;
         return static_cast<int32_t>(random / 1000 % limit);

@@ -1,4 +1,5 @@
 // Stand-ins for what is declared but not written yet.
+#include "api/listed_windows.h"
 #include "api/package_resources.h"
 #include "api/process_hooks.h"
 
@@ -18,6 +19,10 @@ void UnloadPackages() {}
 
 std::optional<PackageThemeList> FindPackageThemeList(int16_t) {
     return std::nullopt;
+}
+
+void* ListedWindowTarget(const WindowRecord*) {
+    return nullptr;
 }
 
 }  // namespace kz

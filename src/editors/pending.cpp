@@ -1,6 +1,9 @@
 // Stand-ins for what is declared but not written yet.
 #include "editors/process_hooks.h"
+#include "editors/table_titles.h"
 #include "editors/users/access.h"
+#include "editors/users_dialog.h"
+#include "language/errors.h"
 
 namespace kz {
 
@@ -24,6 +27,13 @@ void CloseUsersModule() {}
 // Without users, passwords are off.
 bool CurrentUserInGroup(int32_t) {
     return true;
+}
+
+std::span<const TableTitle> TableTitles() {
+    return {};
+}
+void RunUsersDialogText(void*, int16_t, PStringView, int32_t) {
+    RaiseNotAvailable();
 }
 
 }  // namespace kz

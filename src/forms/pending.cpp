@@ -1,5 +1,8 @@
 // Stand-ins for what is declared but not written yet.
+#include "forms/dialog_variables.h"
+#include "forms/front_window.h"
 #include "forms/process_hooks.h"
+#include "language/errors.h"
 #include "shell/processes/switched_globals.h"
 
 namespace kz {
@@ -23,5 +26,15 @@ void* FloatingFilterTarget() {
     return nullptr;
 }
 void ReleaseFormGlobals() {}
+
+std::optional<bool> FormAllowsFront(const WindowRecord*) {
+    return std::nullopt;
+}
+ValueCell GetDialogVariableValue(DialogContext&, PStringView) {
+    return {};
+}
+void SetDialogVariableValue(DialogContext&, PStringView, const ValueCell&, OldValue) {
+    RaiseNotAvailable();
+}
 
 }  // namespace kz

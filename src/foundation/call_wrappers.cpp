@@ -21,7 +21,9 @@ void CallWithEngineResourceFile(void* parameter, void (*procedure)(void* paramet
     procedure(parameter);
 }
 
-void YieldIfSliceUsed() { SwitchToSchedulerIfDue(); }
+void YieldIfSliceUsed() {
+    SwitchToSchedulerIfDue();
+}
 
 void ShowUsersDialogText(void* dialog, int16_t mode, PStringView text, int32_t extra) {
     const PString80 shown = text;

@@ -35,7 +35,9 @@ void ShowUsersDialogText(void* dialog, int16_t mode, PStringView text, int32_t e
 // The handle holds a length-prefixed string.
 void ShowUsersDialogTextLocked(void* dialog, int16_t mode, Handle text, int32_t extra);
 
-constexpr bool AlwaysTrue() { return true; }
+constexpr bool AlwaysTrue() {
+    return true;
+}
 
 struct OptionsRecord {
     struct Group {
@@ -55,7 +57,8 @@ struct OptionsRecord {
 OptionsRecord& InitOptionsRecord(OptionsRecord& options);
 
 // Code resources and drivers hold machine code of another processor, which is never run.
-inline void CallCodeResource(void* /*block*/, int32_t /*selector*/, int16_t /*id*/, bool /*flag*/) {}
+inline void CallCodeResource(void* /*block*/, int32_t /*selector*/, int16_t /*id*/, bool /*flag*/) {
+}
 inline void CallCodeResourceEntry(void*, void*, void*, void*) {}
 inline void CallDriverCode(void* /*code*/, int32_t /*selector*/, void* /*block*/) {}
 

@@ -1,4 +1,5 @@
 // Stand-ins for calls into parts of the foundation that are not written yet.
+#include "foundation/call_wrappers.h"
 #include "foundation/classlib/base_object.h"
 #include "foundation/classlib/class_resource_flipper.h"
 #include "foundation/classlib/shared_memory.h"
@@ -24,5 +25,9 @@ Status BaseObject::LoadFromBuffer(const void*, int32_t, int32_t) {
 Handle CopySharedBlock(std::string_view) {
     return nullptr;
 }
+
+// Until there is a ThermometerWindow, no process has one whose title could change.
+void ProgressSetTemporaryTitle(PStringView) {}
+void ProgressRestoreTitle() {}
 
 }  // namespace kz

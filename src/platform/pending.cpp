@@ -1,6 +1,7 @@
 // Stand-ins for the parts of the layer that are not written yet.
 #include "platform/toolbox/controls.h"
 #include "platform/toolbox/printing.h"
+#include "platform/toolbox/text_edit.h"
 
 namespace kz {
 
@@ -28,5 +29,8 @@ Port* TbPrOpenDoc(Handle) {
 void TbPrCloseDoc(Port*) {}
 void TbPrOpenPage(Port*, const Rect*) {}
 void TbPrClosePage(Port*) {}
+
+// No editable text can be made.
+void TbTEAutoView(bool, TextEditHandle) {}
 
 }  // namespace kz

@@ -1,7 +1,9 @@
 // Stand-ins for what is declared but not written yet.
+#include "platform/toolbox/drawing/screen.h"
 #include "shell/processes/scheduler.h"
 #include "shell/progress.h"
 #include "shell/shell_services.h"
+#include "shell/win32/frame_area.h"
 
 namespace kz {
 
@@ -53,5 +55,10 @@ void UpdateProgress(int32_t, int32_t) {
 void EndProgress() {}
 void RunDeferredActions() {}
 void DiscardDeferredActions() {}
+
+// Without a tool bar, document windows have the whole screen.
+Rect GetFrameContentRect() {
+    return ScreenSurface().bounds;
+}
 
 }  // namespace kz

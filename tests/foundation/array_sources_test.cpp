@@ -14,7 +14,8 @@ std::string Filled(Fill fill) {
     InitTextArray(*array);
     fill(*array);
     std::string joined;
-    for (int32_t i = 1; i <= GetArrayValueCount(*array); ++i) (joined += ArrayGetText(*array, i)) += '|';
+    for (int32_t i = 1; i <= GetArrayValueCount(*array); ++i)
+        (joined += ArrayGetText(*array, i)) += '|';
     return joined;
 }
 

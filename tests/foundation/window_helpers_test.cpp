@@ -42,8 +42,9 @@ TEST(EventContexts, AnEventReachesItsWindowsContextUntilThatLeaves) {
     int tokens[2];
     const auto context = [&](int i) { return reinterpret_cast<DialogContext*>(&tokens[i]); };
     for (const int i : {0, 1}) {
-        RegisterEventContext(context(i), &windows[i],
-                             [](DialogContext* self, EventRecord&) { UnregisterEventContext(self); });
+        RegisterEventContext(context(i), &windows[i], [](DialogContext* self, EventRecord&) {
+            UnregisterEventContext(self);
+        });
     }
     EventRecord update{.what = EventKind::Update};
     update.SetWindow(&windows[0]);

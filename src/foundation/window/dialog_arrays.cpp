@@ -52,7 +52,8 @@ void SetDialogTextArrayEmpty(DialogContext& dialog, PStringView name) {
 }
 
 void SetDialogFixedStringArrayEmpty(DialogContext& dialog, PStringView name, int elementSize) {
-    Replace(dialog, name, [&](ValueCell& array) { return InitFixedStringArray(array, elementSize); });
+    Replace(dialog, name,
+            [&](ValueCell& array) { return InitFixedStringArray(array, elementSize); });
 }
 
 void SetDialogLongArrayEmpty(DialogContext& dialog, PStringView name) {
@@ -115,7 +116,8 @@ void FillDialogArrayFromMenu(DialogContext& dialog, PStringView name, int16_t me
     if (installed == nullptr) TbReleaseResource(AsHandle(menu));
 }
 
-void FillDialogArrayFromText(DialogContext& dialog, PStringView name, Handle text, TextSplit split) {
+void FillDialogArrayFromText(DialogContext& dialog, PStringView name, Handle text,
+                             TextSplit split) {
     const ScopedHandleLock lock(text);
     ReplaceByTexts(dialog, name, [&](ValueCell& array) {
         AppendSplitText(array, AsText(HandleBytes(text)), split);

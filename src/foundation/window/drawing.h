@@ -20,8 +20,12 @@ void SetBlackOnWhite();
 void DrawPictureInRect(Handle picture, const Rect& rect);
 
 // A long is 0x00RRGGBB.
-constexpr Color RgbColorToLong(const RGBColor& color) { return color.Packed(); }
-constexpr RGBColor LongToRgbColor(Color color) { return RGBColor::From(color); }
+constexpr Color RgbColorToLong(const RGBColor& color) {
+    return color.Packed();
+}
+constexpr RGBColor LongToRgbColor(Color color) {
+    return RGBColor::From(color);
+}
 
 // The colours that forms refer to by number; null when the resource is missing.
 const Palette& GetPaletteResource();

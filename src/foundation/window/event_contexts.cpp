@@ -50,13 +50,15 @@ WindowPtr WindowOf(const EventRecord& event) {
 
 }  // namespace
 
-void RegisterEventContext(DialogContext* context, WindowRecord* window, ContextEventHandler handler) {
+void RegisterEventContext(DialogContext* context, WindowRecord* window,
+                          ContextEventHandler handler) {
     UnregisterEventContext(context);
     Registrations.insert(Registrations.begin(), {context, window, handler});
 }
 
 void UnregisterEventContext(DialogContext* context) {
-    std::erase_if(Registrations, [&](const Registration& entry) { return entry.context == context; });
+    std::erase_if(Registrations,
+                  [&](const Registration& entry) { return entry.context == context; });
 }
 
 DialogContext* FindEventContext(const WindowRecord* window) {

@@ -11,7 +11,8 @@ struct WindowRecord;
 using ContextEventHandler = void (*)(DialogContext* context, EventRecord& event);
 
 // The context must be unregistered before it or its window goes.
-void RegisterEventContext(DialogContext* context, WindowRecord* window, ContextEventHandler handler);
+void RegisterEventContext(DialogContext* context, WindowRecord* window,
+                          ContextEventHandler handler);
 void UnregisterEventContext(DialogContext* context);
 DialogContext* FindEventContext(const WindowRecord* window);
 

@@ -8,6 +8,7 @@
 #include "platform/toolbox/drawing/palettes.h"
 #include "platform/toolbox/drawing/pen.h"
 #include "platform/toolbox/drawing/text.h"
+#include "shell/interface_fonts.h"
 
 namespace kz {
 
@@ -28,7 +29,8 @@ void DrawIconAtRight(int16_t iconId, const Rect& cell) {
 }
 
 void DrawEntry(const FieldListEntry& entry, int16_t ownTable, const FieldListCell& cell) {
-    const FieldDescriptor* field = FindField(entry.table != 0 ? entry.table : ownTable, entry.field);
+    const FieldDescriptor* field =
+        FindField(entry.table != 0 ? entry.table : ownTable, entry.field);
     TbDrawText(field ? field->name.View() : cell.text);
     if (entry.iconId != 0) DrawIconAtRight(entry.iconId, cell.bounds);
 }
@@ -43,7 +45,7 @@ void FieldListCellProc(const FieldListOwner& owner, const FieldListCell& cell) {
     TbRGBForeColor(TbGetSysColorRGB(cell.selected ? HighlightText : WindowText));
     TbEraseRect(cell.bounds);
 
-    CurrentPort().text = FieldListTextState;
+    CurrentPort().text = {.font = InterfaceFonts.listFont, .size = InterfaceFonts.listSize};
     TbMoveTo(cell.bounds.left + kTextIndent, cell.bounds.bottom - kBaselineRise);
     if (owner.entries.empty()) {
         TbDrawText(GetIndStringCached(kFieldListTexts, kNoFieldsItem));

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/geometry.h"
-#include "platform/graphics/drawing_state.h"
 
 namespace kz {
 
@@ -21,9 +20,6 @@ struct FieldListOwner {
     int16_t table = 0;
     std::vector<FieldListEntry> entries;
 };
-
-// The font of these lists, which start-up takes from the application's settings.
-inline TextState FieldListTextState;
 
 struct FieldListCell {
     int index = 0;  // from 0

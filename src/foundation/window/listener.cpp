@@ -35,9 +35,13 @@ bool Listener::BroadcastMessage(Listener* sender, int32_t what, intptr_t first, 
     return ListenToMessage(sender, what, first, second);
 }
 
-bool Listener::ListenToMessage(Listener*, int32_t, intptr_t, intptr_t) { return false; }
+bool Listener::ListenToMessage(Listener*, int32_t, intptr_t, intptr_t) {
+    return false;
+}
 
-bool Listener::ObeyCommand(int32_t, intptr_t, Listener*) { return false; }
+bool Listener::ObeyCommand(int32_t, intptr_t, Listener*) {
+    return false;
+}
 
 std::optional<ListenerMessage> TakePostedMessage(const EventRecord& event) {
     if (event.what != EventKind::Application) return std::nullopt;

@@ -29,7 +29,9 @@ bool IsCoveredAtMouse(WindowPtr window) {
 
 }  // namespace
 
-void ActivateWindow(WindowPtr window) { TbSelectWindow(window); }
+void ActivateWindow(WindowPtr window) {
+    TbSelectWindow(window);
+}
 
 void SetWindowTitleWhenDifferent(WindowPtr window, PStringView title) {
     if (TbGetWTitle(window).View() != title) TbSetWTitle(window, title);
@@ -43,11 +45,17 @@ void EnableTextAutoScroll(TextEditHandle text) {
     if (ZoomTrackingEnabled) TbTEAutoView(true, text);
 }
 
-bool IsMouseStillDown() { return TbStillDown(); }
+bool IsMouseStillDown() {
+    return TbStillDown();
+}
 
-bool IsShiftKeyDown() { return TbGetKeys().IsDown(kShiftKeyCode); }
+bool IsShiftKeyDown() {
+    return TbGetKeys().IsDown(kShiftKeyCode);
+}
 
-bool IsOptionKeyDown() { return TbGetKeys().IsDown(kOptionKeyCode); }
+bool IsOptionKeyDown() {
+    return TbGetKeys().IsDown(kOptionKeyCode);
+}
 
 bool IsControlClick(const EventRecord& event) {
     return event.what == EventKind::MouseDown && (event.modifiers & kControlKey) != 0;

@@ -6,6 +6,7 @@
 
 #include "platform/geometry.h"
 #include "platform/pstring.h"
+#include "platform/toolbox/text_edit.h"
 #include "platform/toolbox/windows.h"
 
 namespace kz {
@@ -22,6 +23,7 @@ void ActivateWindow(WindowPtr window);
 void SetWindowTitleWhenDifferent(WindowPtr window, PStringView title);
 // True at once while tracking is off.
 bool TrackZoomBoxIfEnabled(WindowPtr window, Point start, WindowPart part);
+void EnableTextAutoScroll(TextEditHandle text);
 
 bool IsMouseStillDown();
 bool IsShiftKeyDown();
@@ -41,8 +43,12 @@ void* GetFrontFormTarget();
 // The drawing procedure of a dialog item that shows nothing.
 inline void EmptyItemProc(WindowPtr /*dialog*/, int /*item*/) {}
 
-constexpr int16_t GetDesktopMenuBarHeight() { return 20; }
-inline int16_t GetTitleBarHeight() { return TitleBarHeight; }
+constexpr int16_t GetDesktopMenuBarHeight() {
+    return 20;
+}
+inline int16_t GetTitleBarHeight() {
+    return TitleBarHeight;
+}
 
 struct WindowPlacement {
     // The settings hold these numbers.
