@@ -1,0 +1,13 @@
+// The start-up and shut-down of the class library's core. The bridge to the engine runs them around
+// its own steps: it makes itself, TheSystem and the objects of the user interface afterwards, in
+// that order, and destroys them first.
+#pragma once
+
+namespace kz {
+
+// Creates ObjectHeap, TheHandleManager and TheCharsetConverter. False when the character tables
+// are not in the open resource files; Mac Roman and Windows-1252 still convert then.
+bool StartClassLibraryCore();
+void StopClassLibraryCore();
+
+}  // namespace kz
