@@ -1,5 +1,6 @@
 #include "shell/shims/printing.h"
 
+#include "foundation/window/drawing.h"
 #include "platform/toolbox/drawing/pictures.h"
 #include "platform/toolbox/memory.h"
 
@@ -37,7 +38,7 @@ void ClosePrintPage(Port* document) {
         TbClosePicture();
         const Rect page = PictureFrame(picture);
         TbPrOpenPage(document, &page);
-        TbDrawPicture(picture, page);
+        DrawPictureInRect(picture, page);
         TbKillPicture(picture);
     }
     TbPrClosePage(document);
