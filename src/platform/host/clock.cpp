@@ -76,6 +76,10 @@ void ReplaceTime(Clock* replacement) {
     CurrentClock = replacement != nullptr ? replacement : &HostClock;
 }
 
+bool IsTimeReplaced() {
+    return CurrentClock != &HostClock;
+}
+
 void ReplaceRandomness(RandomSource* replacement) {
     CurrentRandomSource = replacement != nullptr ? replacement : &HostRandomSource;
 }

@@ -35,5 +35,6 @@ RandomSource& Randomness();
 // Null puts the host's own back. The caller keeps ownership.
 void ReplaceTime(Clock* replacement);
 void ReplaceRandomness(RandomSource* replacement);
+bool IsTimeReplaced();
 
 }  // namespace kz::host

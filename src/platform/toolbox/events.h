@@ -75,6 +75,7 @@ constexpr FourCharCode kOpenDocumentsEventId = "odoc"_code;
 // message is the window. TbFindWindow answers the grow box for it and TbGrowWindow the new size.
 constexpr Point kResizedWindowClick{-5, -1};
 
+// Packed for plug-ins: pass `message` and `when` by value, never by reference.
 #pragma pack(push, 2)
 struct EventRecord {
     EventKind what = EventKind::Null;

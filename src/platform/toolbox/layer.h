@@ -77,17 +77,11 @@ void TbShutdownLayer();
 
 // --- Options
 
-// The layer keeps any option, and acts on those named here.
+// The layer keeps any option for whoever asks. None changes what it does: a window's look follows
+// from its definition alone.
 enum class OptionAccess { Get = 0, Set = 1 };
-constexpr int kPaletteOption = 22;          // always null: the screen has true colour
-constexpr int kMainWindowOption = 158;      // const StartupRecord*
-constexpr int kNextWindowStyleOption = 86;  // const NativeWindowStyle*, copied at once
-
-// Gives the next window this title bar, frame and boxes in place of its definition's.
-struct NativeWindowStyle {
-    win32::Window* owner = nullptr;
-    uint32_t style = 0;
-};
+constexpr int kPaletteOption = 22;      // always null: the screen has true colour
+constexpr int kMainWindowOption = 158;  // const StartupRecord*
 
 // Answers the value before the call; 0 for an option that was never set.
 intptr_t TbLayerOption(OptionAccess access, int option, intptr_t value = 0);
@@ -116,9 +110,9 @@ bool TbHandlePaintMessage(win32::Window* window);
 intptr_t TbHandleChildWindowMessage(win32::Window* window, win32::Message message);
 // False for a window that is not the layer's.
 bool TbHandleGetMinMaxInfo(win32::Window* window, win32::SizeLimits& limits);
-// Whether the layer took the command: opening a menu by key, or closing one of its windows, which
-// becomes a click in the close box.
-bool TbHandleSysCommand(win32::Window* window, win32::SystemCommand command);
+// Whether the layer took the command. It takes KeyMenu: the letter typed with Alt opens its menu,
+// or else becomes a key event.
+bool TbHandleSysCommand(win32::SystemCommand command);
 void TbClipboardChanged();
 
 // Queues a choice from the menu bar: the menu's position in bits 8-15 and the item in bits 0-7,

@@ -20,7 +20,7 @@ struct MenuRecord {
     BigEndian<int16_t> id;
     BigEndian<int16_t> width;
     BigEndian<int16_t> height;
-    Handle32 definition{};            // null for a menu of text; see TbSetMenuDefinition
+    BigEndian<uint32_t> definition;   // 0 for a menu of text; see TbSetMenuDefinition
     BigEndian<uint32_t> enableFlags;  // bit 0 the whole menu, bit n item n
 };
 static_assert(sizeof(MenuRecord) == 14);

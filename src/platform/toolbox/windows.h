@@ -162,9 +162,11 @@ Point TbLocalToScreen(Point local);
 
 // --- Tracking. Each runs until the button is released.
 
-// Selects the window unless Command is held. The mouse counts only inside `limits`.
-void TbDragWindow(WindowPtr window, Point start, const Rect& limits);
-// The new height in v and width in h, or zeros for no change. `limits` has the least height and
+// Selects the window, unless Command is held or a dialog box lies in front of it. The title bar
+// stays on the desktop as it is now, whatever limits the caller remembers.
+void TbDragWindow(WindowPtr window, Point start, const Rect& limits = {});
+// The new height in v and width in h, or zeros for no change. A window pulled by its top or left
+// edge has already been moved. `limits` has the least height and
 // width in top and left, the greatest in bottom and right.
 Point TbGrowWindow(WindowPtr window, Point start, const Rect& limits);
 bool TbTrackGoAway(WindowPtr window, Point start);

@@ -24,7 +24,7 @@ void SetClipboardData(ClipboardFormat format, ByteSpan data);
 std::optional<ByteVector> GetClipboardData(ClipboardFormat format);
 bool IsClipboardFormatAvailable(ClipboardFormat format);
 std::vector<ClipboardFormat> EnumClipboardFormats();
-// Changes when another program has replaced the contents.
+// Takes over what another program has put on the host's clipboard, and counts such changes.
 uint32_t ForeignClipboardChanges();
 
 // The viewer gets ClipboardChanged after such a change. Answers the previous one.

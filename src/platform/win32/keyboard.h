@@ -20,6 +20,10 @@ struct KeyState {
 // As of the last input taken.
 KeyState GetKeyState(VirtualKey key);
 
+// Whether the key, with the modifiers now held, types a system character: a letter or digit with
+// Alt.
+bool IsSystemKey(VirtualKey key);
+
 // The key with exactly that modifier sends the command to the frame instead of being typed.
 struct Accelerator {
     VirtualKey modifier = VirtualKey::None;

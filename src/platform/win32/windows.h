@@ -31,7 +31,7 @@ constexpr uint32_t kPopupStyle = 0x80000000;
 // Registered from the start.
 constexpr std::string_view kMdiClientClass = "mdiclient";
 
-// False when the name is taken.
+// False when the name is taken by another procedure.
 bool RegisterClass(std::string_view name, WindowProcedure procedure);
 
 struct WindowCreation {

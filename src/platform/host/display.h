@@ -1,0 +1,64 @@
+// The host window, its input, pointer and clipboard. While no window is open these do nothing.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/desktop/input_event.h"
+#include "platform/graphics/surface.h"
+
+namespace kz::host {
+
+// Sizes have the height in v and the width in h.
+
+// The part of the host's screen that a window can fill; nothing without a display.
+std::optional<Point> UsableDisplaySize();
+
+// False without a display.
+bool OpenDisplay(const std::string& utf8Title, Point size);
+void CloseDisplay();
+bool HasDisplay();
+void SetDisplayTitle(const std::string& utf8Title);
+void ResizeDisplay(Point size);
+
+// Sends the changed part of a 32-bit screen.
+void Present(const Surface& screen, const Region& changed);
+
+// All that has come; never waits.
+std::vector<InputEvent> ReadDisplayInput();
+bool DisplayHasInput();
+// Becomes readable when input comes; nothing if the video driver has no such descriptor.
+std::optional<int> DisplayDescriptor();
+// Of VirtualKey::CapsLock and NumLock.
+bool IsLockOn(VirtualKey key);
+
+enum class PointerShape {
+    Arrow,
+    IBeam,
+    Cross,
+    Wait,
+    SizeHorizontal,
+    SizeVertical,
+    SizeFalling,
+    SizeRising,
+};
+
+struct PointerImage {
+    static constexpr int kSide = 16;
+    std::array<uint32_t, kSide * kSide> pixels{};  // 0xAARRGGBB
+    Point hotSpot;
+
+    friend bool operator==(const PointerImage&, const PointerImage&) = default;
+};
+
+using Pointer = std::variant<PointerShape, PointerImage>;
+void ShowPointer(const Pointer& pointer);
+
+// UTF-8. Reading gives nothing without a display.
+std::optional<std::string> ReadClipboardText();
+void WriteClipboardText(const std::string& text);
+
+}  // namespace kz::host

@@ -1,0 +1,129 @@
+#include "platform/win32/menus.h"
+
+#include <algorithm>
+
+#include "platform/desktop/menus/menu_bar.h"
+#include "platform/toolbox/character_sets.h"
+#include "platform/win32/frame_menu.h"
+#include "platform/win32/windows.h"
+
+namespace kz::win32 {
+
+struct Menu {
+    std::vector<MenuItem> items;
+};
+
+namespace {
+
+Menu* frameMenu = nullptr;
+Menu* sharedMenu = nullptr;
+std::vector<MenuRow> toolboxTitles;
+
+std::vector<MenuRow> RowsOf(const Menu& menu);
+
+void ReadItemText(std::string_view text, MenuRow& row) {
+    const size_t tab = text.find('\t');
+    if (tab != std::string_view::npos) row.shortcut = text.substr(tab + 1);
+    text = text.substr(0, tab);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size() && text[++i] != '&') row.accessKey = text[i];
+        row.text += text[i];
+    }
+}
+
+MenuRow RowOf(const MenuItem& item) {
+    MenuRow row{.separator = item.text.empty(), .enabled = item.enabled, .checked = item.checked};
+    ReadItemText(WindowsToMacText(item.text), row);
+    if (item.submenu != nullptr) {
+        row.submenu = [menu = item.submenu] { return MenuModel{RowsOf(*menu)}; };
+    } else {
+        row.action = [id = item.id] { SendMessage(GetForegroundWindow(), Message::Command, id); };
+    }
+    return row;
+}
+
+std::vector<MenuRow> RowsOf(const Menu& menu) {
+    std::vector<MenuRow> rows;
+    std::ranges::transform(menu.items, std::back_inserter(rows), RowOf);
+    return rows;
+}
+
+}  // namespace
+
+Menu* CreateMenu() {
+    return new Menu;
+}
+
+void DestroyMenu(Menu* menu) {
+    if (menu == nullptr) return;
+    if (menu == frameMenu) SetMenu(GetForegroundWindow(), nullptr);
+    if (menu == sharedMenu) sharedMenu = nullptr;
+    for (const MenuItem& item : menu->items) DestroyMenu(item.submenu);
+    delete menu;
+}
+
+void InsertMenuItem(Menu* menu, int position, MenuItem item) {
+    if (menu == nullptr) return;
+    const int count = GetMenuItemCount(menu);
+    const int place = position < 0 ? count : std::min(position, count);
+    menu->items.insert(menu->items.begin() + place, std::move(item));
+}
+
+bool DeleteMenu(Menu* menu, int position) {
+    if (GetMenuItem(menu, position) == nullptr) return false;
+    DestroyMenu(GetSubMenu(menu, position));
+    menu->items.erase(menu->items.begin() + position);
+    return true;
+}
+
+int GetMenuItemCount(Menu* menu) {
+    return menu != nullptr ? static_cast<int>(menu->items.size()) : 0;
+}
+
+MenuItem* GetMenuItem(Menu* menu, int position) {
+    return position >= 0 && position < GetMenuItemCount(menu) ? &menu->items[position] : nullptr;
+}
+
+Menu* GetSubMenu(Menu* menu, int position) {
+    const MenuItem* item = GetMenuItem(menu, position);
+    return item != nullptr ? item->submenu : nullptr;
+}
+
+void SetMenu(Window* window, Menu* menu) {
+    if (window == nullptr || window != GetForegroundWindow()) return;
+    frameMenu = menu;
+    DrawMenuBar();
+}
+
+Menu* GetMenu(Window* window) {
+    return window == GetForegroundWindow() ? frameMenu : nullptr;
+}
+
+void DrawMenuBar() {
+    if (frameMenu == nullptr) return HideMenuBar();
+    ShowMenuBar(BarTitles());
+}
+
+void ShareFrameMenu() {
+    if (frameMenu == nullptr) frameMenu = CreateMenu();
+    sharedMenu = frameMenu;
+    SetToolboxTitles({});
+}
+
+bool BarShowsToolboxMenus() {
+    return frameMenu != nullptr && frameMenu == sharedMenu;
+}
+
+void SetToolboxTitles(std::vector<MenuRow> titles) {
+    toolboxTitles = std::move(titles);
+    DrawMenuBar();
+}
+
+std::vector<MenuRow> BarTitles() {
+    std::vector<MenuRow> titles;
+    if (BarShowsToolboxMenus()) titles = toolboxTitles;
+    if (frameMenu != nullptr) std::ranges::move(RowsOf(*frameMenu), std::back_inserter(titles));
+    return titles;
+}
+
+}  // namespace kz::win32
