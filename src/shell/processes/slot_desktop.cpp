@@ -19,6 +19,8 @@ namespace kz {
 bool DesktopIsAttached = false;
 Handle DefaultMenuBar = nullptr;
 
+KZ_SWITCHED_GLOBAL(CurrentMenuList, Inherited);
+
 namespace {
 
 constexpr int16_t kApplicationMenuId = 1;
@@ -104,6 +106,7 @@ void ReleaseSlotDesktop(ProcessSlot& slot) {
     const Handle bar = slot.desktop->menuBar;
     if (CurrentMenuList == bar) CurrentMenuList = DefaultMenuBar;
     RemoveProcessWindows(slot.number);
+    ForgetPortsIn(slot.context.stack.limit, slot.context.stack.base);
     if (FrontProcessNumber == slot.number) DrawMenuBarOf(kMainLoop);
     if (bar != nullptr) TbDisposeHandle(bar);
 }

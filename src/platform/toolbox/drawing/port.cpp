@@ -51,6 +51,12 @@ bool IsLivePort(const Port* port) {
     return LivePorts().contains(const_cast<Port*>(port));
 }
 
+void ForgetPortsIn(const void* start, const void* end) {
+    const auto liesInside = [=](const Port* port) { return port >= start && port < end; };
+    std::erase_if(LivePorts(), liesInside);
+    if (liesInside(Current)) Current = nullptr;
+}
+
 void TbOpenPort(Port& port) {
     static_cast<DrawingState&>(port) = {};
     port.surfacePosition = {};

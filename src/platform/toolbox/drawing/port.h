@@ -59,6 +59,8 @@ inline Port& CurrentPort() {
 
 // Whether a port lives at this address.
 bool IsLivePort(const Port* port);
+// For a stack that is abandoned without being unwound: the ports that lie on it are no more.
+void ForgetPortsIn(const void* start, const void* end);
 
 // Gives the port the whole screen and the default state, and makes it current.
 void TbOpenPort(Port& port);

@@ -17,6 +17,7 @@ using Queue = std::vector<EventRecord>;
 constexpr size_t kLongestQueue = 50;
 
 WindowPtr LastActivatedWindow = nullptr;
+WindowPtr LastDeactivatedWindow = nullptr;
 WindowPtr PendingActivateWindow = nullptr;
 WindowPtr PendingDeactivateWindow = nullptr;
 
@@ -31,16 +32,19 @@ auto IsUpdateOf(WindowPtr window) {
     };
 }
 
+// The desktop and the registry may both report one change of the front; it is passed on once.
 void RecordActivation(const EventRecord& event) {
     const WindowPtr window = event.Window();
     if (!TbIsWindow(window) || !WindowTakesActivation(window)) return;
     const bool isFront = window == GetFrontNonFloatingWindow();
     if ((event.modifiers & kActivating) == 0) {
-        if (!isFront || ApplicationSuspended) PendingDeactivateWindow = window;
-    } else if (window == LastActivatedWindow) {
-        if (PendingActivateWindow != window) PendingActivateWindow = nullptr;
-    } else if (isFront) {
+        if (window == LastDeactivatedWindow || (isFront && !ApplicationSuspended)) return;
+        LastDeactivatedWindow = PendingDeactivateWindow = window;
+        if (window == PendingActivateWindow) PendingActivateWindow = nullptr;
+        if (window == LastActivatedWindow) LastActivatedWindow = nullptr;
+    } else if (isFront && window != LastActivatedWindow) {
         LastActivatedWindow = PendingActivateWindow = window;
+        if (window == LastDeactivatedWindow) LastDeactivatedWindow = nullptr;
     }
 }
 
@@ -166,7 +170,7 @@ void RemoveUpdateEvents(WindowRecord* window, int process) {
 
 void ForgetWindowEvents(WindowRecord* window) {
     for (WindowPtr* remembered :
-         {&LastActivatedWindow, &PendingActivateWindow, &PendingDeactivateWindow}) {
+         {&LastActivatedWindow, &LastDeactivatedWindow, &PendingActivateWindow, &PendingDeactivateWindow}) {
         if (*remembered == window) *remembered = nullptr;
     }
     const auto concernsWindow = [window](const EventRecord& event) {

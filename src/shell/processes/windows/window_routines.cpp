@@ -28,12 +28,12 @@ constexpr int kLeftmostShownEdge = -5000;
 
 bool PatchesInstalled = false;
 // The calls that the Toolbox makes for itself meanwhile get its own routines.
-bool InToolboxRoutine = false;
+bool InToolboxCreation = false;
 bool NextWindowKeepsPosition = false;
 int16_t MainLoopModalDepth = 0;
 
 bool IsLeftToToolbox(const WindowRecord* window) {
-    return InToolboxRoutine || !TbIsWindow(window) || window->kind == kNativeWindowKind;
+    return InToolboxCreation || !TbIsWindow(window) || window->kind == kNativeWindowKind;
 }
 
 bool IsHiddenProcess(ProcessNumber process) {
@@ -59,21 +59,15 @@ bool IsNativeDefinition(int16_t definition) {
            definition <= kLastNativeDefinition;
 }
 
-// Shows the window where it lies in the list.
-void Reveal(WindowPtr window) {
-    const ScopedValue nested(InToolboxRoutine, true);
-    ShowWindowTrap.BuiltIn()(window);
-}
-
 WindowPtr ProcessNewWindow(WindowRecord* storage, const Rect& wanted, PStringView title,
                            bool visible, int16_t definition, WindowPtr behind, bool hasCloseBox,
                            int32_t referenceValue) {
     const auto create = [&](const Rect& bounds, bool shown, WindowPtr place) {
-        const ScopedValue nested(InToolboxRoutine, true);
+        const ScopedValue nested(InToolboxCreation, true);
         return NewCWindowTrap.BuiltIn()(storage, bounds, title, shown, definition, place,
                                         hasCloseBox, referenceValue);
     };
-    if (InToolboxRoutine) return create(wanted, visible, behind);
+    if (InToolboxCreation) return create(wanted, visible, behind);
 
     const BusyScope busy;
     SetNextNativeWindowStyle(GetNextWindowLayer(), definition);
@@ -95,7 +89,7 @@ WindowPtr ProcessNewWindow(WindowRecord* storage, const Rect& wanted, PStringVie
     if (layer == WindowLayer::Tool) window->kind = kToolWindowKind;
     if (!visible || IsHiddenProcess(CurrentProcessNumber)) return window;
 
-    Reveal(window);
+    ShowWindowTrap.BuiltIn()(window);
     NoteFrontChange(formerFront);
     if (layer != WindowLayer::Overlay) UpdateWindowHiliting();
     if (behind == kInFrontOfAll) ActivateWindowForProcess(window);
@@ -130,7 +124,12 @@ void ProcessSelectWindow(WindowPtr window) {
     }
     const WindowPtr formerFront = FrontRegisteredWindow();
     const WindowLayer layer = std::max(GetWindowLayer(window), WindowLayer::Ordinary);
-    PlaceWindowBehind(window, FindLayerInsertPoint(window, kInFrontOfAll, layer));
+    const WindowPtr place = FindLayerInsertPoint(window, kInFrontOfAll, layer);
+    if (place == kInFrontOfAll) {
+        SelectWindowTrap.BuiltIn()(window);
+    } else {
+        TbSendBehind(window, place);
+    }
     if (layer != WindowLayer::Tool) ActivateWindowForProcess(window);
     NoteFrontChange(formerFront);
     UpdateWindowHiliting();
@@ -142,7 +141,7 @@ void ProcessShowWindow(WindowPtr window) {
     if (IsHiddenProcess(GetWindowProcess(window))) return;
     if (TbGetWindowBounds(window).left < kLeftmostShownEdge) return;
     const WindowPtr formerFront = FrontRegisteredWindow();
-    Reveal(window);
+    ShowWindowTrap.BuiltIn()(window);
     if (FrontRegisteredWindow() != formerFront) ActivateWindowForProcess(FrontRegisteredWindow());
     NoteFrontChange(formerFront);
     UpdateWindowHiliting();
@@ -155,19 +154,12 @@ void ProcessHideWindow(WindowPtr window) {
         TbSelectWindow(FindFrontWindow(
             [window](WindowPtr other) { return other != window && WindowTakesActivation(other); }));
     }
-    {
-        const ScopedValue nested(InToolboxRoutine, true);
-        HideWindowTrap.BuiltIn()(window);
-    }
-    // The Toolbox reorders the windows as it hides the front one, whatever their layers.
-    if (const WindowLayer layer = GetWindowLayer(window); layer > WindowLayer::Ordinary) {
-        PlaceWindowBehind(window, FindLayerInsertPoint(window, kInFrontOfAll, layer));
-    }
+    HideWindowTrap.BuiltIn()(window);
     SettleAfterRemoval(formerFront);
 }
 
 WindowPtr ProcessFrontWindow() {
-    if (InToolboxRoutine) return FrontWindowTrap.BuiltIn()();
+    if (InToolboxCreation) return FrontWindowTrap.BuiltIn()();
     const bool modal = ModalDepth() > 0;
     return FindFrontWindow([modal](WindowPtr window) {
         if (window == ToolBarWindow || window == ToolTipWindow) return false;
