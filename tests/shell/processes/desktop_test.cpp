@@ -24,7 +24,8 @@ namespace {
 
 WindowPtr Open(PStringView title, int left = 10, int16_t definition = kDocumentWindow,
                WindowPtr behind = kInFrontOfAll) {
-    return TbNewWindow(nullptr, {100, left, 200, left + 100}, title, true, definition, behind, true, 0);
+    return TbNewWindow(nullptr, {100, left, 200, left + 100}, title, true, definition, behind, true,
+                       0);
 }
 
 WindowPtr OpenTool(PStringView title, int left = 10) {
@@ -179,7 +180,8 @@ TEST_F(ProcessDesktop, AQueueKeepsTheNewestInputAndOneRepeatedKey) {
 
         EventRecord event;
         std::vector<int32_t> keys;
-        while (TbGetNextEvent(kKeyDownMask | kAutoKeyMask, event)) keys.push_back(event.message);
+        while (TbGetNextEvent(kKeyDownMask | kAutoKeyMask, event))
+            keys.push_back(event.Character());
         ASSERT_EQ(keys.size(), 49u);
         EXPECT_EQ(keys.front(), 2);
         EXPECT_EQ(keys.back(), 50);
@@ -302,9 +304,8 @@ TEST_F(ProcessDesktop, TheEventCallProcessSeesInputFirstAndPassesItOn) {
 
 TEST_F(ProcessDesktop, TheFloatingFilterTakesTheEventsOfItsWindows) {
     static int keysTaken = 0;
-    InstallFloatingFilter([](EventRecord* event, void*, void*) {
-        keysTaken += event->what == EventKind::KeyDown;
-    });
+    InstallFloatingFilter(
+        [](EventRecord* event, void*, void*) { keysTaken += event->what == EventKind::KeyDown; });
     RunInProcess([] {
         const auto getsKey = [](EventMask mask) {
             EventRecord event;
@@ -312,7 +313,9 @@ TEST_F(ProcessDesktop, TheFloatingFilterTakesTheEventsOfItsWindows) {
             }
             PostProcessEvent(Key('k'), CurrentProcessNumber);
             bool got = false;
-            for (int i = 0; i < 4; ++i) got |= GetEventFiltered(mask, event) && event.Character() == 'k' && event.what == EventKind::KeyDown;
+            for (int i = 0; i < 4; ++i)
+                got |= GetEventFiltered(mask, event) && event.Character() == 'k' &&
+                       event.what == EventKind::KeyDown;
             return got;
         };
         const WindowPtr window = Open("a");

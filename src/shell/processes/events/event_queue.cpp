@@ -169,8 +169,8 @@ void RemoveUpdateEvents(WindowRecord* window, int process) {
 }
 
 void ForgetWindowEvents(WindowRecord* window) {
-    for (WindowPtr* remembered :
-         {&LastActivatedWindow, &LastDeactivatedWindow, &PendingActivateWindow, &PendingDeactivateWindow}) {
+    for (WindowPtr* remembered : {&LastActivatedWindow, &LastDeactivatedWindow,
+                                  &PendingActivateWindow, &PendingDeactivateWindow}) {
         if (*remembered == window) *remembered = nullptr;
     }
     const auto concernsWindow = [window](const EventRecord& event) {
