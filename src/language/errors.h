@@ -114,6 +114,8 @@ constexpr RuntimeErrorItem kArrayErrorItem = 62;
 constexpr RuntimeErrorItem kMethodAccessErrorItem = 63;
 constexpr RuntimeErrorItem kCopyErrorItem = 68;
 constexpr RuntimeErrorItem kNotAvailableErrorItem = 97;
+constexpr RuntimeErrorItem kValueErrorItem = 120;
+constexpr RuntimeErrorItem kMethodCodeErrorItem = 121;
 
 // ErrorVariable becomes the number, or 1000 less a negative one. `detail` names what is at fault.
 void RaiseSyntaxError(SyntaxError error, PStringView detail = {});
@@ -135,6 +137,9 @@ int32_t GetFreeStackSpace();
 constexpr int32_t kStackNeededByMethod = 12000;
 // Raises kStackFull and sets LastError to it.
 void StackFullAlert();
+
+// The wording of the error, without its place.
+std::string GetSyntaxErrorText(SyntaxError error);
 
 // An error as the user sees it. Texts are Mac Roman.
 struct ErrorNotice {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,8 +12,7 @@
 
 namespace kz {
 
-// The items of 'STR#' 104. Operator n is item kFirstOperatorItem + n - 1, but for the last two,
-// which come one later.
+// The items of 'STR#' 104 that are not read through GetOperatorText or GetFixedTokenText alone.
 enum class SyntaxText : int16_t {
     Separator = 1,
     OpenTable = 2,
@@ -51,6 +51,20 @@ std::string_view GetSyntaxText(SyntaxText item);
 std::string_view GetOperatorText(Operator op);
 // For a keyword, or any other token that is always written the same; empty for the rest.
 std::string_view GetFixedTokenText(TokenKind kind);
+
+// The keyword that the word is.
+std::optional<TokenKind> FindKeyword(std::string_view word);
+
+struct SignMatch {
+    TokenKind kind;
+    Operator op;
+    size_t length;
+};
+
+// The longest operator or other sign that the text begins with.
+std::optional<SignMatch> MatchSign(std::string_view text);
+
+constexpr size_t kMaxConstantNameLength = 80;
 
 struct NamedConstant {
     OwnedValue value;

@@ -38,6 +38,9 @@ struct MethodContext : MethodSetting {
     int LocalCount() const;
     PStringView LocalName(int index) const;
     VariableSlot& Local(int index) const;
+
+protected:
+    MethodContext() = default;
 };
 
 // Null outside methods. Saved with the process; the runner restores it after every command.
@@ -45,5 +48,9 @@ extern MethodContext* CurrentMethodContext;
 
 // The table of the running method; 0 when there is none.
 int16_t CurrentMethodTable();
+
+// The subtable fields that lead to the subrecord which a form of the running process shows.
+void PushSubtableLevel(int16_t field);
+void PopSubtableLevel();
 
 }  // namespace kz

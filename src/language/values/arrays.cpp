@@ -261,6 +261,14 @@ bool MaterializeDeclaredArray(ValueCell& cell) {
                             cell.string.capacity) == kNoError;
 }
 
+ValueCell ViewArrayElement(const ArrayValue& array, int32_t index) {
+    ValueCell view;
+    if (array.type != ValueType::PointerArray && array.type != ValueType::ArrayOfArrays) {
+        ViewElement(array, index, view);
+    }
+    return view;
+}
+
 ElementResult GetArrayElement(const ArrayValue& array, int32_t index, ValueCell& value) {
     if (!HasElement(array, index)) return ElementResult::OutOfRange;
     if (array.type == ValueType::ArrayOfArrays) {

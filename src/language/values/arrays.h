@@ -71,6 +71,10 @@ ResultCode CreateArrayValue(ValueCell& cell, ValueType type, int32_t count,
 // only compiled code asks. False for any other cell.
 bool MaterializeDeclaredArray(ValueCell& cell);
 
+// The element as a cell that shares its handle: good until the array changes, and not to be
+// cleared. The index must be in range. Undefined for pointer arrays and arrays of arrays.
+ValueCell ViewArrayElement(const ArrayValue& array, int32_t index);
+
 enum class ElementResult { Done, OutOfRange, WrongType, NoMemory };
 
 // Replaces `value` by a copy of the element. Integers and longints arrive as reals, and a row of a

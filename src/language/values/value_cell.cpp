@@ -41,10 +41,6 @@ void ConvertNumber(double number, ValueCell& destination) {
     }
 }
 
-bool IsNumberOrTime(const ValueCell& cell) {
-    return cell.IsNumber() || cell.type == ValueType::Time;
-}
-
 template <typename... Arguments, typename Result>
 OwnedValue Made(Result (*set)(ValueCell&, Arguments...), std::type_identity_t<Arguments>... with) {
     OwnedValue value;
@@ -111,6 +107,10 @@ double GetValueCellReal(const ValueCell& cell) {
         case ValueType::EightByte: return static_cast<double>(cell.eightByte.Number());
         default: return 0;
     }
+}
+
+double GetValueCellQuantity(const ValueCell& cell) {
+    return cell.type == ValueType::Time ? cell.time : GetValueCellReal(cell);
 }
 
 std::string_view GetValueCellText(const ValueCell& cell) {
@@ -209,8 +209,8 @@ bool ConvertValueCellToType(const ValueCell& source, ValueCell& destination) {
         MoveValueCell(copy, destination);
         return true;
     }
-    if (!IsNumberOrTime(source) || !IsNumberOrTime(destination)) return false;
-    ConvertNumber(source.IsNumber() ? GetValueCellReal(source) : source.time, destination);
+    if (!IsQuantityType(source.type) || !IsQuantityType(destination.type)) return false;
+    ConvertNumber(GetValueCellQuantity(source), destination);
     return true;
 }
 

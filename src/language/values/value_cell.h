@@ -62,6 +62,11 @@ constexpr bool IsNumberType(ValueType type) {
            type == ValueType::EightByte;
 }
 
+// Numbers and times, which stand in for each other: a time counts as its seconds.
+constexpr bool IsQuantityType(ValueType type) {
+    return IsNumberType(type) || type == ValueType::Time;
+}
+
 // Whether a value of the type may own a handle.
 constexpr bool OwnsHandles(ValueType type) {
     return type == ValueType::Text || type == ValueType::Picture || type == ValueType::Pointer ||
@@ -160,6 +165,8 @@ void MoveValueCell(ValueCell& source, ValueCell& destination);
 // A real is rounded.
 int32_t GetValueCellLong(const ValueCell& cell);
 double GetValueCellReal(const ValueCell& cell);
+// The same, but a time gives its seconds.
+double GetValueCellQuantity(const ValueCell& cell);
 // Good until the cell changes.
 std::string_view GetValueCellText(const ValueCell& cell);
 PString80 ValueCellToPString(const ValueCell& cell);
