@@ -13,7 +13,6 @@ namespace kz {
 void SetDefaultDelimiters();
 // In a compiled structure, gives up the process's own variables for those of the first process.
 void ShareVariablesIfCompiled();
-void SetProcessLongVariable(PStringView name, int32_t value);
 // Clears ErrorVariable and runs the project method, if there is one of that name. Yields.
 void RunHandlerMethod(PStringView name);
 

@@ -7,6 +7,7 @@
 
 #include "language/values/pointer_record.h"
 #include "language/variables/variable.h"
+#include "shell/processes/process_record.h"
 
 namespace kz {
 
@@ -31,7 +32,8 @@ struct LanguageProcessState {
     int16_t deferredError = 0;  // Raised, and kept for that method.
     bool inErrorMethod = false;
     bool errorsShown = true;
-    int methodsRunByName = 0;
+    int32_t stackAllowance = 0;  // By how much less than usual a method may start with.
+    int methodsRunByName = 0;  // While not 0, commands show no wait cursor.
 
     // What the object whose method is running stands for; nil outside object methods.
     PointerRecord currentObject;
@@ -45,5 +47,9 @@ struct LanguageProcessState {
     std::vector<std::unique_ptr<Activation>> activations;
     size_t callDepth = 0;
 };
+
+inline LanguageProcessState& CurrentLanguageState() {
+    return *CurrentProcess->language;
+}
 
 }  // namespace kz

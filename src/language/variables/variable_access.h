@@ -24,6 +24,9 @@ void SetVariableValue(PStringView name, OwnedValue value);
 const ValueCell& GetProcessVariableValue(PStringView name);
 void SetProcessVariableValue(PStringView name, OwnedValue value);
 
+// A variable that holds a longint stays one.
+void SetProcessLongVariable(PStringView name, int32_t number);
+
 // Copies the process's OK flag into its variable OK.
 void SyncOKVariable();
 // Sets the flag and the variable.
@@ -41,7 +44,10 @@ VariableSlot* FindOrCreateVariableSlot(const VariableRef& variable);
 
 // The array that a reference names: a variable, or a row of a two-dimensional one. Null when it
 // names anything else.
-ArrayValue* FindArray(const VariableRef& variable);
+ArrayValue* FindArray(VariableSlot* slot, const VariableRef& variable);
+inline ArrayValue* FindArray(const VariableRef& variable) {
+    return FindArray(FindVariableSlot(variable), variable);
+}
 
 // A copy of the variable (of the whole array, if it is one) or of the element. Undefined for a
 // missing variable; a bad element raises an error as well.

@@ -1,0 +1,131 @@
+#include "language/runtime/activation.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+
+#include "language/text/collation.h"
+#include "shell/processes/switched_globals.h"
+
+namespace kz {
+namespace {
+
+Activation& OwnerOf(const MethodContext& context) {
+    return *static_cast<const Activation&>(context).owner;
+}
+
+Activation& NextActivation(LanguageProcessState& state) {
+    if (state.callDepth == state.activations.size()) {
+        state.activations.push_back(std::make_unique<Activation>());
+    }
+    return *state.activations[state.callDepth++];
+}
+
+uint32_t NewSerial() {
+    static uint32_t lastSerial = 0;
+    if (++lastSerial == 0) ++lastSerial;
+    return lastSerial;
+}
+
+}  // namespace
+
+MethodContext* CurrentMethodContext = nullptr;
+KZ_SWITCHED_GLOBAL(CurrentMethodContext, Cleared);
+
+LanguageProcessState::LanguageProcessState() = default;
+LanguageProcessState::~LanguageProcessState() = default;
+
+VariableSlot* MethodContext::Parameter(int number) const {
+    return number >= 0 && number <= parameterCount ? OwnerOf(*this).Parameters() + number : nullptr;
+}
+
+int MethodContext::CurrentLine() const {
+    const Instruction* instruction = static_cast<const Activation*>(this)->instruction;
+    return instruction != nullptr ? instruction->line + 1 : 1;
+}
+
+int MethodContext::LocalCount() const {
+    const Activation& owner = OwnerOf(*this);
+    return static_cast<int>(owner.routine->localNames.size()) + owner.addedLocals.Count();
+}
+
+PStringView MethodContext::LocalName(int index) const {
+    const Activation& owner = OwnerOf(*this);
+    const int added = index - static_cast<int>(owner.routine->localNames.size());
+    return added < 0 ? owner.routine->localNames[index] : owner.addedLocals.At(added + 1).name;
+}
+
+VariableSlot& MethodContext::Local(int index) const {
+    Activation& owner = OwnerOf(*this);
+    const int added = index - static_cast<int>(owner.routine->localNames.size());
+    return added < 0 ? owner.slots[index] : owner.addedLocals.At(added + 1);
+}
+
+int16_t CurrentMethodTable() {
+    return static_cast<int16_t>(CurrentMethodContext ? std::abs(CurrentMethodContext->table) : 0);
+}
+
+void PushSubtableLevel(int16_t field) {
+    CurrentLanguageState().subtablePath.push_back(field);
+}
+
+void PopSubtableLevel() {
+    std::vector<int16_t>& path = CurrentLanguageState().subtablePath;
+    if (!path.empty()) path.pop_back();
+}
+
+VariableSlot* Activation::FindLocal(PStringView name) {
+    size_t number = 0;
+    const auto [end, status] = std::from_chars(name.begin(), name.end(), number);
+    if (status == std::errc() && end == name.end() && number < slotsInUse - routine->slotCount) {
+        return Parameters() + number;
+    }
+    for (size_t index = 0; index < routine->localNames.size(); ++index) {
+        if (SameText(routine->localNames[index], name)) return &slots[index];
+    }
+    return addedLocals.Find(name);
+}
+
+void Activation::Release() {
+    for (VariableSlot& slot : std::span(slots.data(), slotsInUse)) {
+        if (OwnsHandles(slot.value.type)) ClearValueCell(slot.value);
+        slot.value.type = ValueType::Undefined;
+        slot.flags = 0;
+    }
+    slotsInUse = 0;
+    if (addedLocals.Count() != 0) addedLocals.Clear();
+    record.reset();
+    routine.reset();
+}
+
+Activation* FindLocalsOwner(uint32_t serial) {
+    if (serial == 0) return CurrentMethodContext ? CurrentActivation()->owner : nullptr;
+    const LanguageProcessState& state = CurrentLanguageState();
+    for (size_t depth = state.callDepth; depth-- > 0;) {
+        if (state.activations[depth]->serial == serial) return state.activations[depth].get();
+    }
+    return nullptr;
+}
+
+ScopedActivation::ScopedActivation(std::shared_ptr<const Routine> routine, size_t parameterCount)
+    : state_(CurrentLanguageState()), activation_(NextActivation(state_)) {
+    Activation& call = activation_;
+    call.slotsInUse = routine->slotCount + 1 + std::max(parameterCount, routine->highestParameter);
+    if (call.slots.size() < call.slotsInUse) call.slots.resize(call.slotsInUse);
+    if (call.references.size() < routine->referenceCount) {
+        call.references.resize(routine->referenceCount);
+    }
+    call.routine = std::move(routine);
+    call.owner = &call;
+    call.serial = NewSerial();
+    call.instruction = nullptr;
+    call.parameterCount = static_cast<int>(parameterCount);
+    call.caller = CurrentMethodContext;
+}
+
+ScopedActivation::~ScopedActivation() {
+    activation_.Release();
+    --state_.callDepth;
+}
+
+}  // namespace kz

@@ -1,0 +1,32 @@
+// Runs routines. Each instruction has one general implementation (instructions.cpp); the loop
+// itself (interpreter.cpp) only adds short cuts for numbers and booleans.
+#pragma once
+
+#include "language/runtime/frame.h"
+#include "language/values/operators.h"
+
+namespace kz {
+
+// Makes the activation current and runs its routine to the end, or until an error stops it.
+void Interpret(Activation& activation);
+
+// Carries out any instruction but Return, and answers whether its jump is to be taken.
+bool PerformInstruction(const Frame& frame, const Instruction& instruction);
+
+// Lets other processes run if their turn has come, and stops a process that is asked to abort.
+// For every so many turns of a loop, and every so many calls.
+void ShareProcessor();
+constexpr int kStepsBetweenSharing = 256;
+
+// The three kinds of call. `result` is a temporary.
+void CallCommand(const Frame& frame, const Call& call, ValueCell& result);
+void CallMethod(const Frame& frame, const Call& call, ValueCell& result);
+void CallRoutine(const Frame& frame, const Call& call, ValueCell& result);
+
+// Whether a counter that moves by `step` has gone past `end`.
+inline bool IsPastEnd(double counter, double end, double step) {
+    const Relation relation = RelateReals(counter, end);
+    return relation != Relation::Equal && relation != (step < 0 ? Relation::Greater : Relation::Less);
+}
+
+}  // namespace kz
