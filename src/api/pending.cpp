@@ -1,7 +1,9 @@
 // Stand-ins for what is declared but not written yet.
 #include "api/listed_windows.h"
 #include "api/package_resources.h"
+#include "api/package_routines.h"
 #include "api/process_hooks.h"
+#include "language/errors.h"
 
 namespace kz {
 
@@ -23,6 +25,19 @@ std::optional<PackageThemeList> FindPackageThemeList(int16_t) {
 
 void* ListedWindowTarget(const WindowRecord*) {
     return nullptr;
+}
+
+int FindRoutineNumber(PStringView) {
+    return 0;
+}
+int FindRoutineInPackage(int16_t, int16_t) {
+    return 0;
+}
+const RoutineEntry* FindRoutineEntry(int) {
+    return nullptr;
+}
+void CallPackageRoutine(int, std::span<const Ref32<void>>, int32_t*) {
+    RaiseNotAvailable();
 }
 
 }  // namespace kz

@@ -1,4 +1,5 @@
 // Stand-ins for what is declared but not written yet.
+#include "commands/dispatcher.h"
 #include "commands/process_hooks.h"
 
 namespace kz {
@@ -7,5 +8,9 @@ ResultOr<int32_t> CountSerialInput(int16_t) {
     return Failure{kFileNotOpen};
 }
 void ReleaseSystemState() {}
+
+void CommandDispatcher(std::span<CommandParameter>) {
+    RaiseNotAvailable();
+}
 
 }  // namespace kz

@@ -1,4 +1,5 @@
 // Stand-ins for what is declared but not written yet.
+#include "debugger/call_chain.h"
 #include "debugger/process_hooks.h"
 
 namespace kz {
@@ -8,5 +9,13 @@ void CallChainOnProcessEnded() {}
 void HideDebuggerWindow() {}
 void OpenRuntimeExplorer() {}
 void ReleaseDebuggerState() {}
+
+void PushProjectMethodFrame(int) {}
+void PushDatabaseMethodFrame(int) {}
+void PushTriggerFrame(int) {}
+void PopCallFrame() {}
+void StartCallFrame(MethodContext&) {}
+void EndCallFrame() {}
+void NoteFreeStack(int32_t) {}
 
 }  // namespace kz

@@ -2,6 +2,7 @@
 #include "forms/dialog_variables.h"
 #include "forms/front_window.h"
 #include "forms/process_hooks.h"
+#include "language/alerts.h"
 #include "language/errors.h"
 #include "shell/processes/switched_globals.h"
 
@@ -35,6 +36,16 @@ ValueCell GetDialogVariableValue(DialogContext&, PStringView) {
 }
 void SetDialogVariableValue(DialogContext&, PStringView, const ValueCell&, OldValue) {
     RaiseNotAvailable();
+}
+
+void ShowAttentionAlert(PStringView message) {
+    WriteNoticeToStandardError({.message = std::string(message)});
+}
+bool ShowConfirmAlert(PStringView) {
+    return false;
+}
+bool ConfirmAreYouSure() {
+    return false;
 }
 
 }  // namespace kz

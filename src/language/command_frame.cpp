@@ -31,7 +31,8 @@ const Reference* RequireVariable(const CommandFrame& frame, int index) {
 // What a variable parameter holds, when that is a whole variable.
 const ValueCell& WholeVariable(const CommandFrame& frame, int index) {
     const Reference* reference = ReferenceOf(frame, index, ParameterKind::Variable);
-    const VariableSlot* slot = reference && !reference->variable.HasElement() ? reference->Find() : nullptr;
+    const VariableSlot* slot =
+        reference && !reference->variable.HasElement() ? reference->Find() : nullptr;
     return slot != nullptr ? slot->value : kUndefinedValue;
 }
 
@@ -147,7 +148,8 @@ std::optional<int32_t> GetOptionalParamLong(const CommandFrame& frame, int index
 }
 
 std::optional<bool> GetOptionalParamBoolean(const CommandFrame& frame, int index) {
-    return ReadIf(GetParamValue(frame, index).type == ValueType::Boolean, frame, index, GetParamBoolean);
+    return ReadIf(GetParamValue(frame, index).type == ValueType::Boolean, frame, index,
+                  GetParamBoolean);
 }
 
 std::optional<Date> GetOptionalParamDate(const CommandFrame& frame, int index) {
@@ -181,7 +183,8 @@ TableParam GetParamTable(const CommandFrame& frame, int index) {
 
 const MethodCode& GetParamFormula(const CommandFrame& frame, int index) {
     static const MethodCode kNoFormula;
-    const MethodCode* formula = HasParam(frame, index) ? frame.parameters[index - 1].formula : nullptr;
+    const MethodCode* formula =
+        HasParam(frame, index) ? frame.parameters[index - 1].formula : nullptr;
     return formula != nullptr ? *formula : kNoFormula;
 }
 
@@ -203,7 +206,8 @@ std::optional<int32_t> GetParamVariableNumber(const CommandFrame& frame, int ind
 
 const ArrayValue* GetParamArray(const CommandFrame& frame, int index) {
     const Reference* reference = ReferenceOf(frame, index, ParameterKind::Variable);
-    const ArrayValue* array = reference ? FindArray(reference->Find(), reference->variable) : nullptr;
+    const ArrayValue* array =
+        reference ? FindArray(reference->Find(), reference->variable) : nullptr;
     if (array == nullptr) {
         ReportAccess(SyntaxError::ArrayExpected, reference ? reference->variable : VariableRef{});
     }
@@ -254,7 +258,8 @@ bool SetParamVariableTime(const CommandFrame& frame, int index, int32_t seconds)
 
 bool SetParamVariableText(const CommandFrame& frame, int index, std::string_view text) {
     const ValueCell& present = WholeVariable(frame, index);
-    OwnedValue value = present.type == ValueType::FixedString ? OwnedValue::CopyOf(present) : OwnedValue();
+    OwnedValue value =
+        present.type == ValueType::FixedString ? OwnedValue::CopyOf(present) : OwnedValue();
     if (!SetValueCellText(*value, text)) return RaiseNoMemoryForValue();
     return SetParamValue(frame, index, std::move(value));
 }
@@ -262,7 +267,8 @@ bool SetParamVariableText(const CommandFrame& frame, int index, std::string_view
 Handle GetParamHandle(const CommandFrame& frame, int index, ValueType type) {
     if (IsFieldParam(frame, index)) {
         const ResolvedField field = ResolveFieldTokenInRecord(GetParamField(frame, index));
-        if (field.record == nullptr || ValueTypeOfField(field.Descriptor().type) != type) return nullptr;
+        if (field.record == nullptr || ValueTypeOfField(field.Descriptor().type) != type)
+            return nullptr;
         return GetRecordFieldHandle(*field.record, field.number);
     }
     const Reference* reference = ReferenceOf(frame, index, ParameterKind::Variable);
@@ -274,7 +280,8 @@ Handle GetParamHandle(const CommandFrame& frame, int index, ValueType type) {
     return value.type == type ? value.block.handle.Get() : nullptr;
 }
 
-bool StoreResizedHandleInParam(const CommandFrame& frame, int index, Handle handle, ValueType type) {
+bool StoreResizedHandleInParam(const CommandFrame& frame, int index, Handle handle,
+                               ValueType type) {
     const Reference* variable = ReferenceOf(frame, index, ParameterKind::Variable);
     if (variable != nullptr) {
         if (StoreHandleInVariable(*variable, handle, type)) return true;

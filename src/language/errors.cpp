@@ -1,7 +1,126 @@
 #include "language/errors.h"
 
+#include <algorithm>
+#include <cstdio>
+
+#include "debugger/call_chain.h"
+#include "foundation/resources.h"
+#include "language/code/code_text.h"
+#include "language/runtime/activation.h"
+#include "language/runtime/methods.h"
+#include "platform/host/stack_space.h"
+#include "platform/toolbox/character_sets.h"
+#include "shell/processes/switched_globals.h"
+
 namespace kz {
+namespace {
+
+constexpr int16_t kSyntaxErrorListId = 29;
+constexpr int16_t kUsageErrorListId = 35;
+constexpr int16_t kRuntimeErrorListId = 91;
+constexpr int kUsageErrorBase = 1000;
+
+std::string NameOfMethod(const MethodContext& context) {
+    const auto method =
+        std::ranges::find(ProjectMethodTable, context.methodNumber, &ProjectMethod::codeId);
+    if (method != ProjectMethodTable.end()) return method->name.ToString();
+    return "#" + std::to_string(context.methodNumber);
+}
+
+// An error in a formula is placed at the line of the method that runs the formula.
+void AddPlace(ErrorNotice& notice) {
+    const Activation* call = FindLocalsOwner(0);
+    if (call == nullptr || call->routine->source.empty()) return;
+    notice.line = call->CurrentLine();
+    notice.lineText = DetokenizeCode(call->routine->source[notice.line - 1], call->fields);
+    if (call->routine->kind == RoutineKind::Method) notice.method = NameOfMethod(*call);
+}
+
+void Show(int16_t code, std::string message, std::string_view detail) {
+    if (!CurrentLanguageState().errorsShown) return;
+    ErrorNotice notice{.code = code, .message = std::move(message), .detail = std::string(detail)};
+    AddPlace(notice);
+    // The window may run methods of its own, which would not start with the error pending.
+    const int16_t pending = std::exchange(ErrorVariable, 0);
+    if (CurrentErrorPresenter == nullptr || !CurrentErrorPresenter(notice)) {
+        WriteNoticeToStandardError(notice);
+    }
+    ErrorVariable = pending;
+}
+
+// Answers whether the error has yet to be shown.
+bool Raise(int16_t code) {
+    ErrorVariable = code;
+    LanguageProcessState& state = CurrentLanguageState();
+    if (state.errorMethod.empty() || state.inErrorMethod) return true;
+    state.deferredError = code;
+    return false;
+}
+
+}  // namespace
 
 int16_t ErrorVariable = 0;
+KZ_SWITCHED_GLOBAL(ErrorVariable, ErrorState);
+
+ErrorPresenter CurrentErrorPresenter = nullptr;
+
+std::string GetSyntaxErrorText(SyntaxError error) {
+    const auto number = static_cast<int16_t>(error);
+    return GetIndStringCached(number < 0 ? kUsageErrorListId : kSyntaxErrorListId,
+                              static_cast<int16_t>(std::abs(number)))
+        .ToString();
+}
+
+void RaiseSyntaxError(SyntaxError error, PStringView detail) {
+    const int number = static_cast<int>(error);
+    const auto code = static_cast<int16_t>(number < 0 ? kUsageErrorBase - number : number);
+    if (Raise(code)) Show(code, GetSyntaxErrorText(error), detail);
+}
+
+void RaiseRuntimeError(RuntimeErrorItem item, ResultCode code) {
+    RaiseErrorWithText(item, code, {});
+}
+
+void RaiseErrorWithText(RuntimeErrorItem item, ResultCode code, PStringView text) {
+    if (Raise(code)) ShowErrorWithText(item, code, text);
+}
+
+void RaiseRecordError(RuntimeErrorItem item, ResultCode code, int table, int32_t record) {
+    RaiseErrorWithText(item, code,
+                       FieldTokenText(FieldToken::Of(table)) + " #" + std::to_string(record));
+}
+
+void RaiseNotAvailable() {
+    RaiseRuntimeError(kNotAvailableErrorItem, kNotAvailable);
+}
+
+void ShowErrorMessage(RuntimeErrorItem item, ResultCode code) {
+    ShowErrorWithText(item, code, {});
+}
+
+void ShowErrorWithText(RuntimeErrorItem item, ResultCode code, PStringView text) {
+    Show(code, GetIndStringCached(kRuntimeErrorListId, item).ToString(), text);
+}
+
+int32_t GetFreeStackSpace() {
+    const int32_t space = FreeStackSpace();
+    NoteFreeStack(space);
+    return space;
+}
+
+void StackFullAlert() {
+    RaiseRuntimeError(kStackErrorItem, kStackFull);
+    LastError = kStackFull;
+}
+
+void WriteNoticeToStandardError(const ErrorNotice& notice) {
+    std::string text;
+    if (!notice.method.empty()) text = notice.method + ":" + std::to_string(notice.line) + ": ";
+    if (notice.code != 0) text += "error " + std::to_string(notice.code) + ": ";
+    text += notice.message;
+    if (!notice.detail.empty()) text += " (" + notice.detail + ")";
+    if (!notice.lineText.empty()) text += "\n    " + notice.lineText;
+    std::fprintf(stderr, "%s\n", MacRomanToUtf8(text).c_str());
+}
 
 }  // namespace kz

@@ -156,4 +156,6 @@ struct ErrorNotice {
 using ErrorPresenter = bool (*)(const ErrorNotice& notice);
 extern ErrorPresenter CurrentErrorPresenter;
 
+void WriteNoticeToStandardError(const ErrorNotice& notice);
+
 }  // namespace kz

@@ -9,8 +9,19 @@ namespace kz {
 
 // These act on the running process.
 
-// Tab between fields and a return between records.
-void SetDefaultDelimiters();
+// The character codes in the variables FLDdelimit and RECdelimit.
+struct Delimiters {
+    int32_t field = '\t';
+    int32_t record = '\r';
+};
+
+// A variable that holds no number counts as its default.
+Delimiters GetImportExportDelimiters();
+void SetImportExportDelimiters(Delimiters delimiters);
+inline void SetDefaultDelimiters() {
+    SetImportExportDelimiters({});
+}
+
 // In a compiled structure, gives up the process's own variables for those of the first process.
 void ShareVariablesIfCompiled();
 // Clears ErrorVariable and runs the project method, if there is one of that name. Yields.

@@ -23,17 +23,17 @@ struct LanguageProcessState {
     LanguageProcessState();
     ~LanguageProcessState();
 
-    VariableTable ownVariables;
-    // Another table while a dialog has put its own in place, or while the process shares the
-    // variables of the first one.
-    VariableTable* variables = &ownVariables;
+    // In a compiled structure all processes share the table of the first one.
+    std::shared_ptr<VariableTable> ownVariables = std::make_shared<VariableTable>();
+    // Another table while a dialog has put its own in place.
+    VariableTable* variables = ownVariables.get();
 
     PString31 errorMethod;      // Empty when none is installed.
     int16_t deferredError = 0;  // Raised, and kept for that method.
     bool inErrorMethod = false;
     bool errorsShown = true;
     int32_t stackAllowance = 0;  // By how much less than usual a method may start with.
-    int methodsRunByName = 0;  // While not 0, commands show no wait cursor.
+    int methodsRunByName = 0;    // While not 0, commands show no wait cursor.
 
     // What the object whose method is running stands for; nil outside object methods.
     PointerRecord currentObject;

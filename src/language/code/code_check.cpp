@@ -17,7 +17,8 @@ std::optional<SyntaxError> CheckToken(FieldArray* table, const Token& token) {
             break;
         case TokenKind::Field:
             if (ResolveFieldToken(token.field, table).fields == nullptr) {
-                return token.field.IsTable() ? SyntaxError::UnknownTable : SyntaxError::UnknownField;
+                return token.field.IsTable() ? SyntaxError::UnknownTable
+                                             : SyntaxError::UnknownField;
             }
             break;
         default: break;

@@ -103,7 +103,8 @@ std::string_view SpaceBetweenTokens(const Token& earlier, const Token& left, con
     if (left.kind == End || OpensBracket(left.kind)) return {};
     if (right.kind == Comment || IsKeyword(left.kind)) return " ";
     if (ClosesBracket(right.kind) || right.kind == Separator) return {};
-    if (EndsOperand(left.kind) && (OpensBracket(right.kind) || right.kind == PointerArrow)) return {};
+    if (EndsOperand(left.kind) && (OpensBracket(right.kind) || right.kind == PointerArrow))
+        return {};
     const bool isPrefix = left.kind == PointerArrow || left.op == Operator::Subtract;
     return isPrefix && !EndsOperand(earlier.kind) && right.kind != Operator ? "" : " ";
 }
@@ -115,7 +116,8 @@ std::string DetokenizeCode(const MethodCode& code, const FieldArray* table) {
     std::string text;
     for (const Token& token : ReadTokens(code)) {
         // Only in a formula can anything follow a comment.
-        text += left->kind == TokenKind::Comment ? "\r" : SpaceBetweenTokens(*earlier, *left, token);
+        text +=
+            left->kind == TokenKind::Comment ? "\r" : SpaceBetweenTokens(*earlier, *left, token);
         text += GetTokenText(token, table);
         earlier = std::exchange(left, &token);
     }

@@ -18,12 +18,14 @@ struct FormName {
 };
 
 constexpr FormName kFormNames[] = {
-    {"number", accepts::kNumber},   {"text", accepts::kText},         {"date", accepts::kDate},
-    {"time", accepts::kTime},       {"boolean", accepts::kBoolean},   {"picture", accepts::kPicture},
-    {"blob", accepts::kBlob},       {"pointer", accepts::kPointer},   {"value", accepts::kValue},
-    {"any", accepts::kAny},         {"variable", accepts::kVariable}, {"array", accepts::kVariable},
-    {"field", accepts::kField},     {"table", accepts::kTable},       {"marker", accepts::kMarker},
-    {"formula", accepts::kFormula},
+    {"number", accepts::kNumber},     {"text", accepts::kText},
+    {"date", accepts::kDate},         {"time", accepts::kTime},
+    {"boolean", accepts::kBoolean},   {"picture", accepts::kPicture},
+    {"blob", accepts::kBlob},         {"pointer", accepts::kPointer},
+    {"value", accepts::kValue},       {"any", accepts::kAny},
+    {"variable", accepts::kVariable}, {"array", accepts::kVariable},
+    {"field", accepts::kField},       {"table", accepts::kTable},
+    {"marker", accepts::kMarker},     {"formula", accepts::kFormula},
 };
 
 std::vector<std::string> CommandNames;

@@ -149,7 +149,8 @@ ByteVector MethodCode::ToBlock(ByteOrder order) const {
     ByteVector block = writer.Take();
     if (order != kNativeOrder) {
         // Damaged tokens stay as they are, and are refused when they are read again.
-        static_cast<void>(SwapTokenSequence(kNativeOrder, std::span(block).subspan(kCodeHeaderSize)));
+        static_cast<void>(
+            SwapTokenSequence(kNativeOrder, std::span(block).subspan(kCodeHeaderSize)));
     }
     block.resize(std::max(block.size(), kEmptyCodeSize));
     return block;
@@ -161,7 +162,8 @@ Token ReadToken(const MethodCode& code, size_t& offset) {
     const Token token = DecodeToken(reader);
     offset += reader.Position();
     if (reader.Ok()) return token;
-    return {.kind = TokenKind::Unreadable, .number = static_cast<int16_t>(SyntaxError::DamagedCode)};
+    return {.kind = TokenKind::Unreadable,
+            .number = static_cast<int16_t>(SyntaxError::DamagedCode)};
 }
 
 std::vector<Token> ReadTokens(const MethodCode& code) {

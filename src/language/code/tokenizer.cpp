@@ -81,7 +81,9 @@ private:
                        .detail = token.text.ToString()};
     }
 
-    void SkipSpaces() { rest_.remove_prefix(std::min(rest_.find_first_not_of(kSpaces), rest_.size())); }
+    void SkipSpaces() {
+        rest_.remove_prefix(std::min(rest_.find_first_not_of(kSpaces), rest_.size()));
+    }
 
     bool At(SyntaxText sign) const {
         return !GetSyntaxText(sign).empty() && rest_.starts_with(GetSyntaxText(sign));

@@ -37,14 +37,16 @@ constexpr FixedToken kSigns[] = {
 };
 
 // The items of the operators, in the order of their codes.
-constexpr int kOperatorItems[] = {0, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 33, 34};
+constexpr int kOperatorItems[] = {0,  18, 19, 20, 21, 22, 23, 24, 25,
+                                  26, 27, 28, 29, 30, 31, 33, 34};
 
 constexpr FixedToken kKeywordsAmongSigns[] = {
     {TokenKind::For, 35}, {TokenKind::EndFor, 36}, {TokenKind::Repeat, 37}, {TokenKind::Until, 38}};
 
-constexpr FixedToken kKeywords[] = {
-    {TokenKind::While, 1}, {TokenKind::EndWhile, 2}, {TokenKind::If, 3},   {TokenKind::Else, 4},
-    {TokenKind::EndIf, 5}, {TokenKind::Choose, 6},   {TokenKind::When, 7}, {TokenKind::EndChoose, 8}};
+constexpr FixedToken kKeywords[] = {{TokenKind::While, 1}, {TokenKind::EndWhile, 2},
+                                    {TokenKind::If, 3},    {TokenKind::Else, 4},
+                                    {TokenKind::EndIf, 5}, {TokenKind::Choose, 6},
+                                    {TokenKind::When, 7},  {TokenKind::EndChoose, 8}};
 
 SyntaxTexts InstalledTexts;
 
@@ -90,7 +92,8 @@ std::string_view GetSyntaxText(SyntaxText item) {
 
 std::string_view GetOperatorText(Operator op) {
     const auto code = static_cast<size_t>(op);
-    return ItemOf(InstalledTexts.signs, code < std::size(kOperatorItems) ? kOperatorItems[code] : 0);
+    return ItemOf(InstalledTexts.signs,
+                  code < std::size(kOperatorItems) ? kOperatorItems[code] : 0);
 }
 
 std::string_view GetFixedTokenText(TokenKind kind) {
@@ -101,7 +104,8 @@ std::string_view GetFixedTokenText(TokenKind kind) {
 
 std::optional<TokenKind> FindKeyword(std::string_view word) {
     for (const std::span<const FixedToken> list :
-         {std::span<const FixedToken>(kKeywords), std::span<const FixedToken>(kKeywordsAmongSigns)}) {
+         {std::span<const FixedToken>(kKeywords),
+          std::span<const FixedToken>(kKeywordsAmongSigns)}) {
         for (const FixedToken& keyword : list) {
             if (SameText(word, GetFixedTokenText(keyword.kind))) return keyword.kind;
         }

@@ -82,7 +82,9 @@ bool StoreFieldValue(const FieldValue& value, ValueCell& cell) {
         case ValueType::Date: cell.date = std::get<Date>(value); break;
         case ValueType::Boolean: cell.integer = std::get<bool>(value); break;
         case ValueType::Real: cell.real = std::get<double>(value); break;
-        case ValueType::EightByte: cell.eightByte = EightByteData::Of(std::get<int64_t>(value)); break;
+        case ValueType::EightByte:
+            cell.eightByte = EightByteData::Of(std::get<int64_t>(value));
+            break;
         default: cell.longint = std::get<int32_t>(value); break;
     }
     return true;

@@ -19,7 +19,7 @@ struct Activation : MethodContext {
     std::shared_ptr<const Routine> routine;
     // Whose locals and parameters it uses: itself, except for a formula inside a method.
     Activation* owner = this;
-    uint32_t serial = 0;                      // Tells the calls of all processes apart.
+    uint32_t serial = 0;                       // Tells the calls of all processes apart.
     const Instruction* instruction = nullptr;  // The last one that could fail or call.
 
     // The routine's slots, then the parameters. May be longer than `slotsInUse`.

@@ -46,8 +46,9 @@ bool DescribeReference(Reference& reference, CommandParameter& parameter) {
     parameter.kind = reference.field.IsTable() ? ParameterKind::Table : ParameterKind::Field;
     const FieldToken complete = CompleteFieldToken(reference.field);
     if (complete.table == 0) {
-        RaiseSyntaxError(reference.field.IsTable() ? SyntaxError::UnknownTable : SyntaxError::UnknownField,
-                         FieldTokenText(reference.field));
+        RaiseSyntaxError(
+            reference.field.IsTable() ? SyntaxError::UnknownTable : SyntaxError::UnknownField,
+            FieldTokenText(reference.field));
     }
     reference.field = complete;
     return complete.table != 0;
@@ -107,12 +108,14 @@ SyntaxError MismatchError(const ParameterRule& rule, const CommandParameter& par
 // Walks through the rules of a signature as the parameters come.
 class RuleCursor {
 public:
-    explicit RuleCursor(std::span<const ParameterRule> rules) : rules_(rules), next_(rules.begin()) {}
+    explicit RuleCursor(std::span<const ParameterRule> rules)
+        : rules_(rules), next_(rules.begin()) {}
 
     std::optional<SyntaxError> Match(CommandParameter& parameter) {
         const ParameterRule* refusing = nullptr;
         for (size_t tried = 0; tried < rules_.size() && ErrorVariable == 0; ++tried) {
-            if (next_ == rules_.end()) next_ = std::ranges::find_if(rules_, &ParameterRule::startsRepeat);
+            if (next_ == rules_.end())
+                next_ = std::ranges::find_if(rules_, &ParameterRule::startsRepeat);
             if (next_ == rules_.end()) break;
             const ParameterRule& rule = *next_++;
             if (Takes(rule, parameter)) return std::nullopt;

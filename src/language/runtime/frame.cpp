@@ -65,7 +65,8 @@ bool Frame::Take(Operand operand, ValueCell& cell) const {
 }
 
 bool Frame::TakeDefined(Operand operand, ValueCell& cell) const {
-    return Take(operand, cell) && (!cell.IsUndefined() || Report(SyntaxError::UndefinedValue, operand));
+    return Take(operand, cell) &&
+           (!cell.IsUndefined() || Report(SyntaxError::UndefinedValue, operand));
 }
 
 bool Frame::Store(Operand target, ValueCell& value) const {
@@ -84,7 +85,8 @@ VariableRef Frame::NameOf(Operand operand) const {
     if (operand.GetArea() == Area::Constants) return {};
     if (!routine_.IsTemporary(operand)) return {routine_.localNames[index], VariableScope::Local};
 
-    for (const Instruction* earlier = activation_.instruction; earlier != routine_.instructions.data();) {
+    for (const Instruction* earlier = activation_.instruction;
+         earlier != routine_.instructions.data();) {
         if ((--earlier)->a != operand || earlier->opcode == Opcode::JumpIfDecided) continue;
         if (earlier->opcode == Opcode::Load) return NameOf(earlier->b);
         break;

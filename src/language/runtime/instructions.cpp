@@ -36,7 +36,8 @@ bool Evaluate(const Frame& frame, const Instruction& in, ValueCell& result) {
 }
 
 void ApplyOperator(const Frame& frame, const Instruction& in) {
-    if (in.op == Operator::Add && in.a == in.b && AppendInPlace(frame.Cell(in.a), frame.Cell(in.c))) {
+    if (in.op == Operator::Add && in.a == in.b &&
+        AppendInPlace(frame.Cell(in.a), frame.Cell(in.c))) {
         return;
     }
     OwnedValue result;
@@ -58,8 +59,8 @@ void Negate(const Frame& frame, const Instruction& in) {
 bool IsFalse(const Frame& frame, Operand condition) {
     const ValueCell& cell = frame.Cell(condition);
     if (cell.type == ValueType::Boolean) return cell.boolean == 0;
-    return frame.Report(cell.IsUndefined() ? SyntaxError::UndefinedValue : SyntaxError::BooleanExpected,
-                        condition);
+    return frame.Report(
+        cell.IsUndefined() ? SyntaxError::UndefinedValue : SyntaxError::BooleanExpected, condition);
 }
 
 bool ComparisonFails(const Frame& frame, const Instruction& in) {
@@ -110,7 +111,8 @@ void GetElement(const Frame& frame, const Instruction& in) {
     if (!index) return;
     const VariableSlot* array = frame.Find(in.b);
     OwnedValue element;
-    ReportElement(frame, ReadElement(array ? array->value : kUndefinedValue, *index, kNoElement, *element),
+    ReportElement(frame,
+                  ReadElement(array ? array->value : kUndefinedValue, *index, kNoElement, *element),
                   in.b, *index);
     if (ErrorVariable == 0) frame.Store(in.a, *element);
 }
@@ -121,9 +123,10 @@ void SetElement(const Frame& frame, const Instruction& in) {
     const ValueCell* value = index ? frame.Value(in.b, spare) : nullptr;
     if (value == nullptr) return;
     VariableSlot* array = frame.Find(in.a);
-    ReportElement(frame,
-                  array ? WriteElement(*array, *index, kNoElement, *value) : SyntaxError::ArrayExpected,
-                  in.a, *index);
+    ReportElement(
+        frame,
+        array ? WriteElement(*array, *index, kNoElement, *value) : SyntaxError::ArrayExpected, in.a,
+        *index);
 }
 
 // The offset of character `position` in the text.
@@ -138,7 +141,8 @@ std::optional<size_t> LocateCharacter(const Frame& frame, Operand text, Operand 
 
 void GetCharacter(const Frame& frame, const Instruction& in) {
     if (const std::optional<size_t> offset = LocateCharacter(frame, in.b, in.c)) {
-        SetValueCellFixedString(frame.Cell(in.a), GetValueCellText(frame.Cell(in.b)).substr(*offset, 1),
+        SetValueCellFixedString(frame.Cell(in.a),
+                                GetValueCellText(frame.Cell(in.b)).substr(*offset, 1),
                                 kMaxPStringLength);
     }
 }
@@ -251,7 +255,9 @@ bool PerformInstruction(const Frame& frame, const Instruction& in) {
 
         case ReferToVariable: kz::ReferToVariable(frame, in.b, reference()); break;
         case ReferToParameter: kz::ReferToParameter(frame, in.b, reference()); break;
-        case ReferToField: reference() = {.isField = true, .field = routine.fields[in.extra]}; break;
+        case ReferToField:
+            reference() = {.isField = true, .field = routine.fields[in.extra]};
+            break;
         case ReferToTarget: kz::ReferToTarget(frame, in.b, reference()); break;
         case ReferToElement: kz::ReferToElement(frame, in.b, reference()); break;
         case GetReferenced: reference().Read(frame.Cell(in.a)); break;

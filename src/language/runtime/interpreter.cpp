@@ -41,7 +41,8 @@ KZ_SHORT_CUT WriteNumber(VariableSlot& slot, double number) {
     } else if (MayRetype(slot)) {
         slot.value.type = ValueType::Real;
         slot.value.real = number;
-    } else if (int32_t whole; slot.value.type == ValueType::Longint && AsWholeNumber(number, whole)) {
+    } else if (int32_t whole;
+               slot.value.type == ValueType::Longint && AsWholeNumber(number, whole)) {
         slot.value.longint = whole;
     } else {
         return false;
@@ -107,7 +108,8 @@ KZ_SHORT_CUT GetPlainElement(const Frame& frame, const Instruction& in) {
     switch (slot->value.type) {
         case ValueType::BooleanArray: return WriteBoolean(target, GetBooleanElement(array, index));
         case ValueType::LongintArray:
-            return WriteNumber(target, LoadInteger<int32_t>(ElementAt(array, index, sizeof(int32_t))));
+            return WriteNumber(target,
+                               LoadInteger<int32_t>(ElementAt(array, index, sizeof(int32_t))));
         case ValueType::RealArray:
             return WriteNumber(target, std::bit_cast<double>(LoadInteger<uint64_t>(
                                            ElementAt(array, index, sizeof(double)))));
@@ -188,7 +190,8 @@ void Interpret(Activation& activation) {
                 if (Calculate(frame, in, std::divides<>())) continue;
                 break;
             case Opcode::Compare:
-                if (CompareNumbers(frame, in, holds) && WriteBoolean(frame.Slot(in.a), holds)) continue;
+                if (CompareNumbers(frame, in, holds) && WriteBoolean(frame.Slot(in.a), holds))
+                    continue;
                 break;
             case Opcode::GetElement:
                 if (GetPlainElement(frame, in)) continue;

@@ -26,7 +26,8 @@ void CallRoutine(const Frame& frame, const Call& call, ValueCell& result);
 // Whether a counter that moves by `step` has gone past `end`.
 inline bool IsPastEnd(double counter, double end, double step) {
     const Relation relation = RelateReals(counter, end);
-    return relation != Relation::Equal && relation != (step < 0 ? Relation::Greater : Relation::Less);
+    return relation != Relation::Equal &&
+           relation != (step < 0 ? Relation::Greater : Relation::Less);
 }
 
 }  // namespace kz

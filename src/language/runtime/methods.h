@@ -2,6 +2,7 @@
 // in ErrorVariable; code does not start while that is set.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -20,7 +21,7 @@ struct ProjectMethod {
     int16_t accessGroup = 0;  // 0 for everyone.
     bool hidden = false;      // Left out of the editors' lists.
 
-    // Read on first use, unless whoever made the row has supplied it.
+    // Supplied for a method that has no resource.
     std::optional<CodeList> code;
     std::shared_ptr<const Routine> translation;
 };
@@ -45,6 +46,10 @@ using MethodArguments = std::span<const ValueCell>;
 OwnedValue ExecuteMethod(const CodeList& code, int16_t codeId, const MethodSetting& setting = {},
                          MethodArguments arguments = {});
 
+// The same for a method that is a resource of the structure, which is read and translated once.
+OwnedValue ExecuteStoredMethod(int16_t codeId, const MethodSetting& setting = {},
+                               MethodArguments arguments = {}, OwnedValue result = {});
+
 // Checks the method's access group, pushes its frame and runs it in the setting of the running
 // method, if there is one. `result` is what $0 starts as.
 OwnedValue RunProjectMethod(int number, MethodArguments arguments = {}, OwnedValue result = {});
@@ -52,6 +57,18 @@ OwnedValue RunProjectMethod(int number, MethodArguments arguments = {}, OwnedVal
 OwnedValue RunTopLevelMethod(int number, MethodArguments arguments = {}, OwnedValue result = {});
 // False when there is no such method.
 bool RunProjectMethodByName(PStringView name);
+
+// The methods that the engine runs by itself. The debugger sees these numbers.
+enum class DatabaseMethod { Startup = 1, Exit = 2, WebConnection = 3, WebAuthentication = 4 };
+
+// The 'CCKZ' resource of database method n is entry n - 1; 0 or -1 for none. Filled when a
+// structure opens.
+extern std::array<int16_t, 8> DatabaseMethodCodeIds;
+
+bool HasDatabaseMethod(DatabaseMethod method);
+// Does nothing, and answers `result`, when the structure has no such method.
+OwnedValue RunDatabaseMethod(DatabaseMethod method, MethodArguments arguments = {},
+                             OwnedValue result = {});
 
 // Runs the process's error-handling method for the error in ErrorVariable, if it has one and the
 // error is a failure. True when that ran and did not abort; ErrorVariable is then 0.

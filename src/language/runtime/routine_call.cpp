@@ -50,7 +50,8 @@ void Repair(ValueCell& cell) {
 // Exactly, unlike the operator.
 bool IsSameValue(const ValueCell& first, const ValueCell& second) {
     if (first.IsText()) return GetValueCellText(first) == GetValueCellText(second);
-    if (IsQuantityType(first.type)) return GetValueCellQuantity(first) == GetValueCellQuantity(second);
+    if (IsQuantityType(first.type))
+        return GetValueCellQuantity(first) == GetValueCellQuantity(second);
     return RelateValues(first, second) == Relation::Equal;
 }
 
@@ -67,7 +68,8 @@ public:
         wasBoolean_ = value.type == ValueType::Boolean && passed_->IsNumber();
         const bool converted =
             value.IsUndefined() ||
-            ConvertValueCellToType(wasBoolean_ ? *OwnedValue::OfReal(value.boolean != 0) : value, *passed_);
+            ConvertValueCellToType(wasBoolean_ ? *OwnedValue::OfReal(value.boolean != 0) : value,
+                                   *passed_);
         if (!converted) RaiseSyntaxError(SyntaxError::WrongValueType);
         if (IsVariableParam(frame, index) || IsFieldParam(frame, index)) {
             before_ = OwnedValue::CopyOf(*passed_);
@@ -110,7 +112,8 @@ bool FitsResultWord(ValueType type) {
     return type != ValueType::Real && type != ValueType::Date && !IsTextType(type);
 }
 
-void Invoke(int routine, std::span<const Ref32<void>> addresses, ValueType type, ValueCell& result) {
+void Invoke(int routine, std::span<const Ref32<void>> addresses, ValueType type,
+            ValueCell& result) {
     OwnedValue value;
     SetValueCellEmpty(*value, type);
     void* const contents = AddressOfContents(*value);
@@ -137,7 +140,8 @@ void CallRoutine(const Frame& frame, const Call& call, ValueCell& result) {
     std::vector<RoutineArgument> arguments(entry.parameterKinds.size());
     std::vector<Ref32<void>> addresses;
     for (int index = 0; index < std::ssize(arguments); ++index) {
-        addresses.emplace_back(arguments[index].Prepare(given, index + 1, entry.parameterKinds[index]));
+        addresses.emplace_back(
+            arguments[index].Prepare(given, index + 1, entry.parameterKinds[index]));
         if (ErrorVariable != 0) return;
     }
     Invoke(call.number, addresses, TypeOf(entry.resultKind), result);

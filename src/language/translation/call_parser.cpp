@@ -38,10 +38,12 @@ CommandSignature SignatureOfAnyNumber(ParameterForms forms) {
 LineParser::Term LineParser::ParseCommand(const Token& token) {
     const int number = std::abs(token.number);
     if (number == kTrueCommand || number == kFalseCommand) {
-        return {.operand = builder_.ConstantOperand(*OwnedValue::OfBoolean(number == kTrueCommand))};
+        return {.operand =
+                    builder_.ConstantOperand(*OwnedValue::OfBoolean(number == kTrueCommand))};
     }
     const CommandSignature* signature = FindCommandSignature(number);
-    if (signature != nullptr) return ParseCall(Opcode::CallCommand, {token.number, *signature}, token);
+    if (signature != nullptr)
+        return ParseCall(Opcode::CallCommand, {token.number, *signature}, token);
     Fail(SyntaxError::UnknownCommand, token);
     return {};
 }
@@ -108,7 +110,8 @@ void LineParser::ParseArguments(Call& call, bool changesLocals) {
 }
 
 Argument LineParser::ParseArgument(ParameterForms forms) {
-    const bool isSingle = Peek(1).kind == TokenKind::Separator || Peek(1).kind == TokenKind::CloseParenthesis;
+    const bool isSingle =
+        Peek(1).kind == TokenKind::Separator || Peek(1).kind == TokenKind::CloseParenthesis;
     if (isSingle && Peek().kind == TokenKind::Operator && (forms & accepts::kMarker) != 0) {
         return {.form = Argument::Form::Marker, .marker = Next().op};
     }

@@ -76,7 +76,8 @@ bool LineParser::Accept(TokenKind kind) {
 
 void LineParser::Expect(TokenKind kind) {
     if (Accept(kind)) return;
-    Fail(AtEnd() && ClosesBracket(kind) ? SyntaxError::UnclosedBracket : SyntaxError::UnexpectedText);
+    Fail(AtEnd() && ClosesBracket(kind) ? SyntaxError::UnclosedBracket
+                                        : SyntaxError::UnexpectedText);
 }
 
 void LineParser::Fail(SyntaxError error, const Token& culprit) {
@@ -125,7 +126,8 @@ void LineParser::ParseStatement() {
 }
 
 void LineParser::ParseAssignment(const Term& target) {
-    if (target.kind == Term::Kind::Value || (target.kind == Term::Kind::Field && target.field.IsTable())) {
+    if (target.kind == Term::Kind::Value ||
+        (target.kind == Term::Kind::Field && target.field.IsTable())) {
         return Fail(SyntaxError::NotAssignable, tokens_.front());
     }
     Term place = target;
@@ -169,7 +171,8 @@ Operand LineParser::ParseRightOperand(Operand left, Operator op) {
         builder_.Emit({.opcode = Opcode::JumpIfDecided, .op = op, .a = result, .b = left});
     }
     const int precedence = PrecedenceOf(op);
-    const Operand right = Load(ParseExpression(op == Operator::Power ? precedence : precedence + 1));
+    const Operand right =
+        Load(ParseExpression(op == Operator::Power ? precedence : precedence + 1));
     const Operand settled = Settle(pending);
     builder_.Emit({.opcode = OpcodeFor(op), .op = op, .a = result, .b = settled, .c = right});
     if (mayBeDecided) builder_.JumpHere(pending.position + (settled == left ? 0 : 1));
@@ -300,7 +303,8 @@ Operand LineParser::Load(const Term& term) {
             return ValueTerm({.opcode = Opcode::GetElement, .b = term.operand, .c = term.index})
                 .operand;
         case Term::Kind::Field:
-            return ValueTerm({.opcode = Opcode::GetField, .number = builder_.FieldIndex(term.field)})
+            return ValueTerm(
+                       {.opcode = Opcode::GetField, .number = builder_.FieldIndex(term.field)})
                 .operand;
         case Term::Kind::Reference:
             return ValueTerm({.opcode = Opcode::GetReferenced, .number = term.reference}).operand;
@@ -315,7 +319,8 @@ int32_t LineParser::Refer(const Term& term) {
     if (term.kind == Term::Kind::Field) {
         const int32_t index = builder_.FieldIndex(term.field);
         if (index > UINT16_MAX) Fail(SyntaxError::TooComplex);
-        return ReferenceTerm({.opcode = Opcode::ReferToField, .extra = static_cast<uint16_t>(index)})
+        return ReferenceTerm(
+                   {.opcode = Opcode::ReferToField, .extra = static_cast<uint16_t>(index)})
             .reference;
     }
     const Term variable = ReferenceTerm({.opcode = Opcode::ReferToVariable, .b = term.operand});
@@ -330,7 +335,8 @@ void LineParser::Store(const Term& place, Operand value) {
     if (place.kind == Term::Kind::Variable) {
         EmitAssignment(place.operand, value);
     } else if (place.kind == Term::Kind::Element) {
-        builder_.Emit({.opcode = Opcode::SetElement, .a = place.operand, .b = value, .c = place.index});
+        builder_.Emit(
+            {.opcode = Opcode::SetElement, .a = place.operand, .b = value, .c = place.index});
     } else {
         builder_.Emit({.opcode = Opcode::SetReferenced, .b = value, .number = Refer(place)});
     }

@@ -40,9 +40,9 @@ void RoutineBuilder::CollectLocals(const MethodCode& line) {
         if (isLocal && IndexOf(locals_, token.text.ToString()) == routine_.localNames.size()) {
             routine_.localNames.emplace_back(token.text);
         }
-        if (previous == TokenKind::PointerArrow &&
-            (isLocal || token.kind == TokenKind::Parameter ||
-             token.kind == TokenKind::ParameterPrefix || token.kind == TokenKind::OpenParenthesis)) {
+        if (previous == TokenKind::PointerArrow && (isLocal || token.kind == TokenKind::Parameter ||
+                                                    token.kind == TokenKind::ParameterPrefix ||
+                                                    token.kind == TokenKind::OpenParenthesis)) {
             exposesLocals_ = true;
         }
         previous = token.kind;
@@ -123,7 +123,8 @@ Operand RoutineBuilder::VariableOperand(const Token& token) {
         }
     }
     const VariableRef name = MakeVariableRef(token);
-    const size_t index = IndexOf(namedVariables_, static_cast<char>(name.scope) + name.name.ToString());
+    const size_t index =
+        IndexOf(namedVariables_, static_cast<char>(name.scope) + name.name.ToString());
     if (index == routine_.namedVariables.size()) routine_.namedVariables.push_back({name});
     return {Area::Named, index};
 }

@@ -77,12 +77,14 @@ private:
     }
 
     void TranslateStatement(LineParser& parser) {
-        if (!blocks_.empty() && blocks_.back().opener == TokenKind::Choose && !blocks_.back().hasBranch) {
+        if (!blocks_.empty() && blocks_.back().opener == TokenKind::Choose &&
+            !blocks_.back().hasBranch) {
             parser.Fail(SyntaxError::UnexpectedText);
         }
         const size_t start = builder_.Position();
         if (routine_.kind == RoutineKind::Expression) {
-            builder_.Emit({.opcode = Opcode::Assign, .a = {Area::Parameters, 0}, .b = parser.ParseValue()});
+            builder_.Emit(
+                {.opcode = Opcode::Assign, .a = {Area::Parameters, 0}, .b = parser.ParseValue()});
         } else {
             parser.ParseStatement();
         }
@@ -139,7 +141,8 @@ private:
                                         : builder_.ConstantOperand(*OwnedValue::OfReal(1)));
         parser.Expect(TokenKind::CloseParenthesis);
         builder_.Emit({.opcode = Opcode::Assign, .a = counter, .b = first});
-        const size_t entry = builder_.Emit({.opcode = Opcode::EnterFor, .a = counter, .b = end, .c = step});
+        const size_t entry =
+            builder_.Emit({.opcode = Opcode::EnterFor, .a = counter, .b = end, .c = step});
         if (!Finish(parser, block.top)) return;
         block.toNextPart = entry;
         block.top = builder_.Position();
@@ -202,7 +205,8 @@ std::shared_ptr<Routine> Translate(std::span<const MethodCode> lines, RoutineKin
 
 SyntaxError SyntaxErrorOf(const Token& unreadable) {
     const auto error = static_cast<SyntaxError>(unreadable.number);
-    const bool isKnown = error >= SyntaxError::TableExpected && error <= SyntaxError::UnknownRoutine;
+    const bool isKnown =
+        error >= SyntaxError::TableExpected && error <= SyntaxError::UnknownRoutine;
     return isKnown ? error : SyntaxError::DamagedCode;
 }
 

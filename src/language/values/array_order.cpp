@@ -54,8 +54,9 @@ double NumberKey(const ValueCell& element) {
 
 Permutation SortedOrder(const ArrayValue& array, ArrayOrder order) {
     if (!IsTextType(ElementTypeOf(array.type))) return SortedBy(array, order, NumberKey);
-    return SortedBy(array, order,
-                    [](const ValueCell& element) { return MakeSortKey(GetValueCellText(element)); });
+    return SortedBy(array, order, [](const ValueCell& element) {
+        return MakeSortKey(GetValueCellText(element));
+    });
 }
 
 void Rearrange(const ArrayValue& array, const Permutation& permutation) {

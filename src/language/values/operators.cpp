@@ -79,8 +79,8 @@ private:
     bool OnQuantities() {
         const double left = GetValueCellQuantity(left_);
         const double right = GetValueCellQuantity(right_);
-        const bool divides = op_ == Operator::Divide || op_ == Operator::Remainder ||
-                             op_ == Operator::IntegerDivide;
+        const bool divides =
+            op_ == Operator::Divide || op_ == Operator::Remainder || op_ == Operator::IntegerDivide;
         if (divides && right == 0) return Fail(SyntaxError::DivisionByZero);
         switch (op_) {
             case Operator::Add: return Give(left + right);
@@ -126,7 +126,8 @@ private:
         if (op_ == Operator::Subtract && left_.type == right_.type) {
             return Give(DateToDayNumber(left_.date) - DateToDayNumber(right_.date));
         }
-        if (op_ == Operator::Add && left_.IsNumber()) return Shift(right_.date, GetValueCellReal(left_));
+        if (op_ == Operator::Add && left_.IsNumber())
+            return Shift(right_.date, GetValueCellReal(left_));
         if (!right_.IsNumber()) return Fail();
         if (op_ == Operator::Add) return Shift(left_.date, GetValueCellReal(right_));
         if (op_ == Operator::Subtract) return Shift(left_.date, -GetValueCellReal(right_));
@@ -196,7 +197,8 @@ uint8_t RelationsAcceptedBy(Operator op) {
         case Operator::Less: return SetOf(Relation::Less);
         case Operator::LessOrEqual: return SetOf(Relation::Less, Relation::Equal);
         case Operator::Equal: return SetOf(Relation::Equal);
-        case Operator::NotEqual: return SetOf(Relation::Less, Relation::Greater, Relation::Unrelated);
+        case Operator::NotEqual:
+            return SetOf(Relation::Less, Relation::Greater, Relation::Unrelated);
         case Operator::GreaterOrEqual: return SetOf(Relation::Greater, Relation::Equal);
         case Operator::Greater: return SetOf(Relation::Greater);
         default: return 0;
@@ -213,14 +215,15 @@ std::optional<Relation> RelateValues(const ValueCell& left, const ValueCell& rig
     if (left.type != right.type) return std::nullopt;
     switch (left.type) {
         case ValueType::Date: return RelationOf(CompareDates(left.date, right.date));
-        case ValueType::Boolean: return EqualOrUnrelated((left.boolean != 0) == (right.boolean != 0));
+        case ValueType::Boolean:
+            return EqualOrUnrelated((left.boolean != 0) == (right.boolean != 0));
         case ValueType::Pointer:
             return EqualOrUnrelated(
                 PointerValuesEqual(GetValueCellPointer(left), GetValueCellPointer(right)));
         case ValueType::Picture:
         case ValueType::Blob:
-            return EqualOrUnrelated(
-                std::ranges::equal(HandleBytes(left.block.handle), HandleBytes(right.block.handle)));
+            return EqualOrUnrelated(std::ranges::equal(HandleBytes(left.block.handle),
+                                                       HandleBytes(right.block.handle)));
         default: return std::nullopt;
     }
 }

@@ -31,6 +31,7 @@ uint8_t RelationsAcceptedBy(Operator op);
 std::optional<Relation> RelateValues(const ValueCell& left, const ValueCell& right);
 
 // Replaces `result`, which may be one of the operands. False when an error was raised.
-bool EvaluateOperator(const ValueCell& left, Operator op, const ValueCell& right, ValueCell& result);
+bool EvaluateOperator(const ValueCell& left, Operator op, const ValueCell& right,
+                      ValueCell& result);
 
 }  // namespace kz

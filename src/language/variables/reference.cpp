@@ -21,7 +21,8 @@ bool Reference::Read(ValueCell& cell) const {
     if (ErrorVariable != 0) return false;
     const ValueCell& value = slot != nullptr ? slot->value : kUndefinedValue;
     if (!variable.HasElement()) return CopyAsOperand(value, cell);
-    return ReportAccess(ReadElement(value, variable.element, variable.secondElement, cell), variable);
+    return ReportAccess(ReadElement(value, variable.element, variable.secondElement, cell),
+                        variable);
 }
 
 bool Reference::Assign(ValueCell& value) const {
@@ -29,7 +30,8 @@ bool Reference::Assign(ValueCell& value) const {
     VariableSlot* slot = FindOrCreate();
     if (slot == nullptr) return false;
     if (!variable.HasElement()) return ReportAccess(AssignToSlot(*slot, value), variable);
-    return ReportAccess(WriteElement(*slot, variable.element, variable.secondElement, value), variable);
+    return ReportAccess(WriteElement(*slot, variable.element, variable.secondElement, value),
+                        variable);
 }
 
 }  // namespace kz

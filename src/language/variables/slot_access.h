@@ -29,7 +29,8 @@ AccessError AssignToSlot(VariableSlot& variable, ValueCell& value);
 
 // The element must be given; the second one may be kNoElement.
 AccessError ReadElement(const ValueCell& array, int32_t element, int32_t second, ValueCell& cell);
-AccessError WriteElement(VariableSlot& array, int32_t element, int32_t second, const ValueCell& value);
+AccessError WriteElement(VariableSlot& array, int32_t element, int32_t second,
+                         const ValueCell& value);
 
 // The variable as source text names it, for messages.
 std::string VariableText(const VariableRef& variable);

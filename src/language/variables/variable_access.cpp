@@ -31,7 +31,8 @@ bool ResetElement(VariableSlot& slot, const VariableRef& variable) {
         return false;
     }
     SetValueCellEmpty(*empty, empty->type);
-    return ReportAccess(WriteElement(slot, variable.element, variable.secondElement, *empty), variable);
+    return ReportAccess(WriteElement(slot, variable.element, variable.secondElement, *empty),
+                        variable);
 }
 
 // Null unless the reference names a whole row of a two-dimensional array.
@@ -97,7 +98,8 @@ void SetOKVariable(bool ok) {
 
 VariableRef MakeVariableRef(const Token& token) {
     switch (token.kind) {
-        case TokenKind::Parameter: return {std::to_string(std::abs(token.number)), VariableScope::Local};
+        case TokenKind::Parameter:
+            return {std::to_string(std::abs(token.number)), VariableScope::Local};
         case TokenKind::LocalVariable: return {token.text, VariableScope::Local};
         case TokenKind::InterprocessVariable: return {token.text, VariableScope::Interprocess};
         default: return {token.text, VariableScope::Process};
@@ -147,7 +149,8 @@ OwnedValue GetVariableByRef(const VariableRef& variable) {
     if (const ArrayValue* array = FindArray(slot, variable)) {
         if (!DuplicateArray(*array, AsArray(*value))) RaiseNoMemoryForValue();
     } else if (variable.HasElement()) {
-        ReportAccess(ReadElement(slot->value, variable.element, variable.secondElement, *value), variable);
+        ReportAccess(ReadElement(slot->value, variable.element, variable.secondElement, *value),
+                     variable);
     } else {
         CopyAsOperand(slot->value, *value);
     }
@@ -163,7 +166,8 @@ bool SetVariableByRef(const VariableRef& variable, OwnedValue value) {
         ArrayValue* row = FindRow(slot, variable);
         if (row != nullptr && !isPlain) return ReplaceRow(*row, *value, variable);
         if (value->IsUndefined()) return ResetElement(*slot, variable);
-        return ReportAccess(WriteElement(*slot, variable.element, variable.secondElement, *value), variable);
+        return ReportAccess(WriteElement(*slot, variable.element, variable.secondElement, *value),
+                            variable);
     }
     if (isPlain && slot->IsDeclared() && !slot->value.IsUndefined() && !slot->value.IsArray()) {
         return ReportAccess(AssignToSlot(*slot, *value), variable);

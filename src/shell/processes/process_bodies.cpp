@@ -10,6 +10,7 @@
 #include "forms/process_hooks.h"
 #include "foundation/last_error.h"
 #include "language/process_hooks.h"
+#include "language/variables/variable_access.h"
 #include "platform/scope_guard.h"
 #include "platform/toolbox/drawing/screen.h"
 #include "platform/toolbox/memory.h"

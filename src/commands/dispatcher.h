@@ -1,0 +1,14 @@
+// The one way into the built-in commands.
+#pragma once
+
+#include <span>
+
+#include "language/command_frame.h"
+
+namespace kz {
+
+// Runs command CurrentCommandNumber, whose parameters fit its signature, with CommandResultCell as
+// its result. Can yield.
+void CommandDispatcher(std::span<CommandParameter> parameters);
+
+}  // namespace kz
