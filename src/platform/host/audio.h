@@ -11,5 +11,7 @@ bool PlayWav(ByteSpan fileContents);
 
 bool IsAudioPlaying();
 void StopAudio();
+// An open device keeps a thread awake, so the wait gives it up once the sound has died away.
+void ReleaseIdleAudio();
 
 }  // namespace kz::host

@@ -83,7 +83,7 @@ void CloseDisplay() {
     SDL_FreeCursor(std::exchange(cursor, nullptr));
     shownPointer.reset();
     if (window != nullptr) SDL_DestroyWindow(std::exchange(window, nullptr));
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
 }
 
 bool HasDisplay() {

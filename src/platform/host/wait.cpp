@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/host/audio.h"
 #include "platform/host/clock.h"
 #include "platform/host/display.h"
 #include "platform/scope_guard.h"
@@ -66,6 +67,7 @@ bool TakeQuitSignal() {
 }
 
 WakeReason WaitForActivity(milliseconds timeout, WaitScope scope) {
+    ReleaseIdleAudio();
     // The display's library may have read ahead, leaving its socket quiet.
     if (DisplayHasInput()) return WakeReason::Display;
 

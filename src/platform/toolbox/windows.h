@@ -102,9 +102,8 @@ WindowPtr TbNewWindow(WindowRecord* storage, const Rect& bounds, PStringView tit
 WindowPtr TbNewCWindow(WindowRecord* storage, const Rect& bounds, PStringView title, bool visible,
                        int16_t definition, WindowPtr behind, bool hasCloseBox,
                        int32_t referenceValue);
-// Leaves the record readable.
+// After either, a record that the layer allocated stays readable for a while and is then freed.
 void TbCloseWindow(WindowPtr window);
-// Closes the window and frees a record that the layer allocated.
 void TbDisposeWindow(WindowPtr window);
 
 // --- The list

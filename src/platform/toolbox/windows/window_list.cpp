@@ -1,5 +1,7 @@
 // Making and closing windows, their order, and which of them is active.
 #include <algorithm>
+#include <deque>
+#include <memory>
 #include <utility>
 
 #include "platform/toolbox/character_sets.h"
@@ -12,6 +14,7 @@ namespace {
 
 constexpr int16_t kPictureBoxWindow = 255;
 constexpr int kVariantsOfDefinition = 16;
+constexpr size_t kRetiredRecords = 32;
 
 struct WindowList {
     WindowPtr first = nullptr;
@@ -95,6 +98,15 @@ void SetVisible(WindowPtr window, bool visible) {
     SyncWindowGeometry(window);
 }
 
+// Queued events and other processes may still name a window that has just closed. Keeping its
+// record for a while stops a new window from getting the address, and with it what was meant for
+// the old.
+void Retire(WindowPtr window) {
+    static auto* const retired = new std::deque<std::unique_ptr<WindowRecord>>;
+    retired->emplace_back(window);
+    if (retired->size() > kRetiredRecords) retired->pop_front();
+}
+
 void CloseWindowItself(WindowPtr window) {
     while (TbIsWindow(window) && !window->closeActions.empty()) {
         const auto action = window->closeActions.back();
@@ -119,20 +131,14 @@ void CloseWindowItself(WindowPtr window) {
     window->surface = {};
     window->visibleRegion = window->updateRegion = {};
     win32::DestroyWindow(std::exchange(window->native, nullptr));
+    if (window->ownsRecord) Retire(window);
     ActivateFrontWindow();
-}
-
-void FreeRecord(WindowPtr window) {
-    if (window->ownsRecord) delete window;
 }
 
 void FollowNativeWindow(win32::Window* native) {
     const WindowPtr window = TbWindowFromHWND(native);
     if (window == nullptr) return;
-    if (native->beingDestroyed) {
-        CloseWindowItself(window);
-        return FreeRecord(window);
-    }
+    if (native->beingDestroyed) return CloseWindowItself(window);
     const Rect before = window->portRect;
     Relink(window);
     SyncWindowGeometry(window);
@@ -225,9 +231,7 @@ void TbCloseWindow(WindowPtr window) {
 }
 
 void TbDisposeWindow(WindowPtr window) {
-    if (!TbIsWindow(window)) return;
-    CloseWindowTrap(window);
-    if (!TbIsWindow(window)) FreeRecord(window);
+    if (TbIsWindow(window)) CloseWindowTrap(window);
 }
 
 void TbCloseLayerWindows() {
