@@ -1,7 +1,7 @@
 #include "shell/processes/process_record.h"
 
 #include "foundation/last_error.h"
-#include "platform/toolbox/text_utilities.h"
+#include "language/text/collation.h"
 #include "shell/processes/switched_globals.h"
 
 namespace kz {
@@ -51,7 +51,8 @@ ProcessRecord* FindLiveProcess(int number) {
 ProcessNumber FindProcessByName(PStringView name) {
     for (ProcessNumber number = ProcessCount; number > 0; --number) {
         const ProcessRecord* const record = FindLiveProcess(number);
-        if (record != nullptr && TbEqualText(record->name, name)) return number;
+        if (record != nullptr && CompareNamePStrings(record->name, name) == TextOrder::Equal)
+            return number;
     }
     return 0;
 }

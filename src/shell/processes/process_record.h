@@ -131,7 +131,7 @@ extern int16_t LiveProcessCount;
 ProcessRecord* FindProcessRecord(int number);
 // Null also when the process has ended.
 ProcessRecord* FindLiveProcess(int number);
-// The highest live process of that name, ignoring case; 0 when there is none.
+// The highest live process whose name matches, as the language compares; 0 when there is none.
 ProcessNumber FindProcessByName(PStringView name);
 
 // Does nothing when the process has ended.

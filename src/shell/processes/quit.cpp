@@ -75,6 +75,8 @@ std::vector<ProcessNumber> ProcessesToEnd() {
 
 // Answers whether any is left.
 bool AskProcessesToEnd() {
+    // A process that ran the exit method may have put back an older value since the last round.
+    QuitInProgress = true;
     for (const ProcessNumber number : ProcessesToEnd()) {
         FindProcessRecord(number)->abortRequested = true;
         // The user process waits to be ended, and never ends itself.

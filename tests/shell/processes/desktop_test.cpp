@@ -1,8 +1,12 @@
 // Processes on the desktop: their windows, and the events that reach them.
+#include <sys/timerfd.h>
+#include <unistd.h>
+
 #include <map>
 #include <string>
 
 #include "foundation/last_error.h"
+#include "platform/host/wait.h"
 #include "platform/toolbox/date_time.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/menus.h"
@@ -15,6 +19,7 @@
 #include "shell/processes/process_end.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
+#include "shell/processes/scheduler_settings.h"
 #include "shell/processes/windows/window_activation.h"
 #include "shell/processes/windows/window_routines.h"
 #include "support/engine_fixture.h"
@@ -340,6 +345,23 @@ TEST_F(ProcessDesktop, ProcessesThatPollForEventsLeaveTheProgramIdle) {
     DelayCurrentProcess(30);
     EXPECT_LE(polls, 35);
     EXPECT_GE(polls, 5);
+}
+
+TEST_F(ProcessDesktop, ActivityOnAWatchedDescriptorEndsTheSleep) {
+    constexpr int32_t kLongSleepTicks = 120;
+    CurrentSchedulerSettings.maxTime = kLongSleepTicks * kSleepUnitsPerTick;
+    Settle();
+    const int timer = timerfd_create(CLOCK_MONOTONIC, 0);
+    const itimerspec soon{.it_value = {.tv_nsec = 100'000'000}};
+    timerfd_settime(timer, 0, &soon, nullptr);
+    host::WatchDescriptor(timer);
+
+    const uint32_t start = TbTickCount();
+    RunMainLoopPass();
+    EXPECT_GE(TicksSince(start), 1);
+    EXPECT_LT(TicksSince(start), kLongSleepTicks);
+    host::UnwatchDescriptor(timer);
+    close(timer);
 }
 
 }  // namespace

@@ -223,7 +223,7 @@ TEST_F(Scheduler, ReusesTheHighestFreeNumber) {
     EXPECT_EQ(StartProcess([] { DelayCurrentProcess(99); }, std::string(40, 'n')), 3);
     EXPECT_NE(GetProcessUniqueId(3), oldId);
     EXPECT_EQ(FindProcessByName(std::string(30, 'N')), 3);
-    EXPECT_EQ(FindProcessByName("test"), 4);
+    EXPECT_EQ(FindProcessByName("te@"), 4);
     EXPECT_EQ(ProcessCount, 4);
 }
 
