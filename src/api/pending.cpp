@@ -1,11 +1,15 @@
 // Stand-ins for what is declared but not written yet.
 #include "api/listed_windows.h"
+#include "api/opening_hooks.h"
 #include "api/package_resources.h"
 #include "api/package_routines.h"
 #include "api/process_hooks.h"
 #include "language/errors.h"
 
 namespace kz {
+
+void LoadPackages() {}
+void InitialisePackages() {}
 
 void BroadcastProcessCreated(ProcessNumber) {}
 void BroadcastProcessEnded(ProcessNumber) {}

@@ -1,8 +1,12 @@
 // Stand-ins for what is declared but not written yet.
 #include "debugger/call_chain.h"
+#include "debugger/opening_hooks.h"
 #include "debugger/process_hooks.h"
 
 namespace kz {
+
+void LoadDebugLists() {}
+void BuildFieldChangeWordsOfAllProcesses() {}
 
 void CallChainOnProcessCreated() {}
 void CallChainOnProcessEnded() {}

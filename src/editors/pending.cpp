@@ -2,10 +2,26 @@
 #include "editors/process_hooks.h"
 #include "editors/table_titles.h"
 #include "editors/users/access.h"
+#include "editors/users/login.h"
 #include "editors/users_dialog.h"
 #include "language/errors.h"
+#include "platform/byte_io.h"
+#include "platform/toolbox/memory.h"
+#include "shell/resources/res_file.h"
 
 namespace kz {
+
+bool PassModuleActive = false;
+
+// No module is ever found.
+ResultCode PasswordModule() {
+    const OwnedHandle named(ResFileReadCopy(kPasswordModuleType, 0));
+    return ByteReader(HandleBytes(named.get())).I16() != 0 ? kWrongPasswordModule : kNoError;
+}
+LoginResult Login(LoginOccasion) {
+    return LoginResult::NobodyToAsk;
+}
+void GrantFullAccessToEveryone() {}
 
 WindowRecord* ToolBarWindow = nullptr;
 WindowRecord* ToolTipWindow = nullptr;

@@ -1,12 +1,15 @@
 // Stand-ins for what is declared but not written yet.
 #include "forms/dialog_variables.h"
 #include "forms/front_window.h"
+#include "forms/opening_hooks.h"
 #include "forms/process_hooks.h"
 #include "language/alerts.h"
 #include "language/errors.h"
 #include "shell/processes/switched_globals.h"
 
 namespace kz {
+
+void LoadOffscreenMode() {}
 
 int32_t FormEventNesting = 0;
 WindowRecord* ProcessWindow = nullptr;

@@ -1,4 +1,6 @@
 // Stand-ins for what is declared but not written yet.
+#include "db/files/data_segments.h"
+#include "language/errors.h"
 #include "platform/toolbox/drawing/screen.h"
 #include "shell/processes/scheduler.h"
 #include "shell/progress.h"
@@ -6,6 +8,11 @@
 #include "shell/win32/frame_area.h"
 
 namespace kz {
+
+std::optional<std::string> AskForDataSegmentPath(PStringView) {
+    RaiseNotAvailable();
+    return std::nullopt;
+}
 
 bool DatabaseStarted = false;
 bool UserProcessFinished = false;

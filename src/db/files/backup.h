@@ -1,0 +1,41 @@
+// What the engine keeps for a backup plug-in.
+#pragma once
+
+#include <array>
+#include <functional>
+
+#include "platform/result_code.h"
+#include "shell/processes/process_number.h"
+
+namespace kz {
+
+struct BackupState {
+    // The plug-in wants a backup made; the scheduled backup clears it when it has run.
+    bool requested = false;
+    // Every process but the plug-in's and the flush process is paused.
+    bool frozen = false;
+    // A scheduled backup's procedure is running.
+    bool hookActive = false;
+};
+inline BackupState BackupFlags;
+
+// The procedures of the two kinds of scheduled backup; empty until a plug-in installs them.
+inline std::array<std::function<void()>, 2> ScheduledBackupHooks;
+
+constexpr ResultCode kBackupAlreadyRunning = -1;
+constexpr ResultCode kBackupPrevented = -2;
+
+// Flushes the cache and runs procedure 1 or 2 in a process of its own; other numbers do nothing.
+// Prevented while no database is open, while it is frozen or the program is quitting, and when
+// there is no such procedure. Yields.
+[[nodiscard]] ResultCode StartScheduledBackup(int kind);
+
+// Held by a process that must not be frozen while it works on the log's file. It nests, and a
+// process that ends lets go of it. The engine's own entries are written without yielding, so they
+// need no lock. Acquiring can yield.
+void AcquireLogWriteLock();
+void ReleaseLogWriteLock();
+// 0 while it is free.
+ProcessNumber LogWriteLockOwner();
+
+}  // namespace kz
