@@ -1,0 +1,79 @@
+#include <memory>
+
+#include "bench/storage/sides.h"
+#include "bench/storage/workload.h"
+#include "db/engine/data_file.h"
+#include "db/engine/indexes/indexes.h"
+#include "db/engine/records/current_record.h"
+#include "db/engine/records/record_reader.h"
+#include "db/engine/table_state.h"
+#include "db/files/structure.h"
+#include "foundation/memory/handle_heap.h"
+#include "platform/check.h"
+
+namespace kz::bench::engine {
+namespace {
+
+constexpr TableNumber kTable = 1;
+enum : FieldNumber { kKey = 1, kName, kAmount };
+
+std::string DataPath() {
+    return ScratchFolder() / "Bench.KZD";
+}
+
+// The data file, open with a cold cache in a heap of the cache's size.
+class Database {
+public:
+    Database() {
+        HandleHeapBase = heap_.get();
+        HeapInit(kCacheBytes);
+        FieldArray& fields = TableFields(AppendTable("Items"));
+        fields.Append({.name = "Key", .type = FieldType::Longint, .attributes = kFieldIndexed});
+        fields.Append({.name = "Name", .alphaLength = 20, .attributes = kFieldIndexed});
+        fields.Append({.name = "Amount", .type = FieldType::Real});
+        if (OpenDataFile(DataPath()) != kNoError) Fatal("cannot open the data file");
+    }
+    ~Database() {
+        AbandonDataFile();
+        TableDirectory.clear();
+        HeapShutDown();
+    }
+
+private:
+    std::unique_ptr<uint8_t[]> heap_ = std::make_unique_for_overwrite<uint8_t[]>(kCacheBytes);
+};
+
+}  // namespace
+
+Run Insert() {
+    std::filesystem::remove(DataPath());
+    const Database database;
+    return Timed([] {
+        for (int32_t i = 0; i < kRecords; ++i) {
+            LoadRecord(kNewRecord, kTable);
+            RecordBuffer& record = *TableStateOf(kTable).record;
+            SetRecordFieldValue(record, kKey, KeyOf(i));
+            SetRecordFieldValue(record, kName, PString80(NameOf(i)));
+            SetRecordFieldValue(record, kAmount, AmountOf(i));
+            SaveRecord(kTable);
+        }
+        if (FlushDataFile() != kNoError) Fatal("cannot flush");
+        return static_cast<uint64_t>(CountTableRecords(kTable));
+    });
+}
+
+Run Lookup() {
+    const Database database;
+    return Timed([] {
+        uint64_t digest = 0;
+        for (int32_t i = 0; i < kLookups; ++i) {
+            LoadRecord(FindFirstRecordByKey(LookupKey(i), kKey, kTable), kTable);
+            const RecordBuffer& record = *TableStateOf(kTable).record;
+            digest = Digest(digest, FieldValueText(GetRecordFieldValue(record, kName))[0]);
+            digest = Digest(digest, int64_t(FieldValueNumber(GetRecordFieldValue(record, kAmount))));
+        }
+        return digest;
+    });
+}
+
+}  // namespace kz::bench::engine
