@@ -1,5 +1,4 @@
-// The thermometer that a process shows during a long operation. When the user stops it, the
-// process's `interrupted` flag is set.
+// The thermometer that a process shows during a long operation.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +6,9 @@
 #include "platform/pstring.h"
 
 namespace kz {
+
+// Set when the user stops an operation, as with the thermometer's Stop button.
+inline bool UserInterrupt = false;
 
 enum class ProgressKind : uint8_t { InFront = 0, InBackground = 1 };
 

@@ -26,6 +26,7 @@ void ForgetProcessStates() {
     CurrentProcess->database.Reset();
     for (ProcessRecord* process : ProcessList) process->database.Reset();
     AllocateRecordLockMaps();
+    ClearInterprocessSets();
 }
 
 CacheCounters CountersOf(PageUse use) {

@@ -8,6 +8,7 @@
 namespace kz {
 
 constexpr ResultCode kFieldNotIndexed = -9951;
+constexpr ResultCode kNoRelation = -9951;
 constexpr ResultCode kNoSuchNamedSelection = -9977;
 constexpr ResultCode kRecordInUse = -9986;
 constexpr ResultCode kNoSuchRecord = -10503;
@@ -30,6 +31,7 @@ constexpr int16_t kFlushingCache = 132;
 constexpr int16_t kBuildingIndex = 133;
 constexpr int16_t kReadingIndex = 134;
 constexpr int16_t kValidatingTransaction = 135;
+constexpr int16_t kReadingTable = 136;
 }  // namespace database_message
 
 // The database's other texts.
@@ -39,6 +41,13 @@ constexpr int16_t kRecordIsReadOnly = 1;
 constexpr int16_t kRecordIsHeldBy = 2;
 constexpr int16_t kIndexProcessName = 3;
 constexpr int16_t kCheckingIndex = 4;
+constexpr int16_t kSearching = 5;
+constexpr int16_t kSorting = 6;
+constexpr int16_t kReading = 7;
+constexpr int16_t kDeleting = 8;
+constexpr int16_t kSaving = 9;
+constexpr int16_t kRelating = 10;
+constexpr int16_t kWaitingForProcess = 11;
 }  // namespace database_text
 
 }  // namespace kz

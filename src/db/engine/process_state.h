@@ -27,6 +27,8 @@ struct DatabaseProcessState {
     std::list<NamedSet> sets;
     std::list<NamedSelection> namedSelections;
 
+    QuerySettings query;
+
     // While set, every relation counts as automatic in that direction.
     bool allRelationsOne = false;
     bool allRelationsMany = false;

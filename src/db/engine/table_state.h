@@ -68,6 +68,8 @@ struct TableState : LoadedRecord {
     bool selectionReplaced = false;
 
     RecordBitmap highlighted;
+    // Changes whenever the highlight does.
+    uint32_t highlightStamp = 0;
     // A method has changed the highlight and the list should show it.
     bool highlightRequested = false;
 

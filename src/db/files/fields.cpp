@@ -37,6 +37,13 @@ TableNumber GetOwningTableNumber(const FieldArray& fields) {
     return fields.parent ? GetOwningTableNumber(*fields.parent) : fields.tableNumber;
 }
 
+std::vector<FieldNumber> PathToField(const FieldArray& fields, FieldNumber field) {
+    std::vector<FieldNumber> path;
+    if (fields.parent) path = PathToField(*fields.parent, fields.parentField);
+    path.push_back(field);
+    return path;
+}
+
 void ComputeRecordLayout(FieldArray& fields) {
     fields.fixedDataSize = 0;
     for (FieldDescriptor& field : fields.descriptors) {

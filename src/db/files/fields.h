@@ -135,6 +135,9 @@ struct FieldArray {
 // The table that the fields belong to, through any levels of subtables.
 TableNumber GetOwningTableNumber(const FieldArray& fields);
 
+// The subtable fields that lead from the table to the field, outermost first, and then the field.
+std::vector<FieldNumber> PathToField(const FieldArray& fields, FieldNumber field);
+
 // Sets the fields' offsets and the fixed data size, which the structure file keeps with them.
 void ComputeRecordLayout(FieldArray& fields);
 

@@ -2,16 +2,15 @@
 
 #include "db/engine/errors.h"
 #include "db/engine/indexes/indexes.h"
+#include "db/engine/long_operation.h"
 #include "db/engine/records/record_reader.h"
 #include "db/engine/store/integrity.h"
 #include "db/files/structure.h"
 #include "foundation/resources.h"
 #include "language/errors.h"
-#include "platform/scope_guard.h"
 #include "shell/processes/process_creation.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
-#include "shell/progress.h"
 
 namespace kz {
 namespace {
@@ -55,15 +54,15 @@ void IndexProcessBody() {
 // Fails with kDataDamaged when the index and the records disagree.
 ResultCode CompareWithRecords(IndexNumber number) {
     const uint32_t serial = FindIndex(number)->serial;
-    const int32_t total = 2 * CountTableRecords(FindIndex(number)->table);
-    BeginProgressDefault(GetIndStringCached(database_text::kList, database_text::kCheckingIndex));
-    const ScopeExit end(EndProgress);
+    const TableNumber table = FindIndex(number)->table;
+    LongOperation operation(database_text::kCheckingIndex, table);
+    operation.Expect(2 * CountTableRecords(table));
     for (storage::IndexCheck check; !check.IsDone();) {
         const Index* index = OpenStore ? OpenStore->indexes.Find(number, serial) : nullptr;
         if (!index) return kFieldNotIndexed;
+        const int32_t before = check.Progress();
         if (const ResultCode error = check.Step(*OpenStore, *index)) return error;
-        UpdateProgress(std::min(check.Progress(), total), total);
-        if (CurrentProcess->interrupted || CurrentProcess->abortRequested) return kUserCancelled;
+        if (!operation.Advance(check.Progress() - before)) return operation.Result();
     }
     return kNoError;
 }

@@ -14,6 +14,8 @@ namespace {
 constexpr char kEndOfText = 0;
 constexpr char kEscape = 1;
 
+constexpr uint64_t kSign = uint64_t{1} << 63;
+
 void AppendWeights(std::string_view text, std::string& key) {
     for (const char character : text) {
         uint8_t weight = CollationWeight(character);
@@ -40,7 +42,6 @@ void AppendSigned(T number, std::string& key) {
 
 // The two zeros have one key, and so has everything that is not a number, above all the others.
 void AppendReal(double real, std::string& key) {
-    constexpr uint64_t kSign = uint64_t{1} << 63;
     if (std::isnan(real)) real = std::numeric_limits<double>::quiet_NaN();
     const auto bits = real == 0 ? 0 : std::bit_cast<uint64_t>(real);
     AppendUnsigned(bits & kSign ? ~bits : bits | kSign, key);
@@ -77,6 +78,18 @@ std::string MakeIndexKey(const FieldValue& value) {
     std::string key;
     AppendIndexKey(value, key);
     return key;
+}
+
+double NumberOfKey(std::string_view key) {
+    ByteReader reader(AsBytes(key));
+    if (key.size() == sizeof(int32_t)) return reader.I32() ^ INT32_MIN;
+    const uint64_t bits = reader.U64();
+    return std::bit_cast<double>(bits & kSign ? bits ^ kSign : ~bits);
+}
+
+void KeyRange::IntersectWith(const KeyRange& other) {
+    low = std::max(low, other.low);
+    if (other.high && (!high || *other.high < *high)) high = other.high;
 }
 
 KeyRange KeyRange::OfKey(std::string key) {

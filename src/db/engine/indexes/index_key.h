@@ -13,12 +13,18 @@ namespace kz {
 void AppendIndexKey(const FieldValue& value, std::string& key);
 std::string MakeIndexKey(const FieldValue& value);
 
+// The number that the key of a real, integer, longint or time stands for.
+double NumberOfKey(std::string_view key);
+
 // The keys between two bounds. By default, all.
 struct KeyRange {
     // Inclusive.
     std::string low;
     // Exclusive; none for no bound.
     std::optional<std::string> high;
+
+    bool Contains(std::string_view key) const { return key >= low && (!high || key < *high); }
+    void IntersectWith(const KeyRange& other);
 
     // This key, and all that begin with it.
     static KeyRange OfKey(std::string key);

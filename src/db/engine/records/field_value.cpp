@@ -100,6 +100,34 @@ std::optional<FieldValue> FieldValueOfCell(const ValueCell& cell, FieldType type
     }
 }
 
+OwnedValue CellOfFieldValue(const FieldValue& value, FieldType type) {
+    const std::string_view text = FieldValueText(value);
+    using enum FieldType;
+    switch (type) {
+        case Alpha: return OwnedValue::OfFixedString(text);
+        case Text: return OwnedValue::OfText(text);
+        case Real: return OwnedValue::OfReal(std::get<double>(value));
+        case Date: return OwnedValue::OfDate(std::get<kz::Date>(value));
+        case Boolean: return OwnedValue::OfBoolean(std::get<bool>(value));
+        case Integer:
+        case Longint: return OwnedValue::OfLongint(std::get<int32_t>(value));
+        case Time: return OwnedValue::OfTime(std::get<int32_t>(value));
+        case EightByte: {
+            OwnedValue cell;
+            cell->type = ValueType::EightByte;
+            cell->eightByte = EightByteData::Of(std::get<int64_t>(value));
+            return cell;
+        }
+        case Picture:
+        case Blob: {
+            const Handle copy = text.empty() ? nullptr : NewHandleFrom(AsBytes(text));
+            if (!copy && !text.empty()) return {};
+            return type == Picture ? OwnedValue::OfPicture(copy) : OwnedValue::OfBlob(copy);
+        }
+        default: return {};
+    }
+}
+
 std::string_view FieldValueText(const FieldValue& value) {
     if (const auto* alpha = std::get_if<PString80>(&value)) return alpha->View();
     if (const auto* bytes = std::get_if<ByteSpan>(&value)) return AsText(*bytes);

@@ -11,6 +11,7 @@
 
 namespace kz {
 
+class OwnedValue;
 struct ValueCell;
 
 //   alpha                     PString80
@@ -33,6 +34,10 @@ std::optional<FieldValue> ConvertFieldValue(const FieldValue& value, FieldType t
 
 // A language value as a field value, by the same rules. Large values borrow from the cell.
 std::optional<FieldValue> FieldValueOfCell(const ValueCell& cell, FieldType type);
+
+// The other way round: an alpha gives a fixed string, an integer a longint. Undefined when memory
+// is short.
+OwnedValue CellOfFieldValue(const FieldValue& value, FieldType type);
 
 // The characters of an alpha or the bytes of a large value; empty for the others.
 std::string_view FieldValueText(const FieldValue& value);

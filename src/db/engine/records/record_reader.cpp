@@ -125,9 +125,7 @@ ResultCode ForEachUnusedRecordNumber(TableNumber table,
                                      const std::function<void(RecordNumber)>& visit) {
     if (!OpenStore) return kFileNotOpen;
     if (const auto* changes = OwnChanges(table)) {
-        const RecordBitmap& superseded = changes->superseded;
-        for (RecordNumber record = superseded.NextFrom(0); record != kNoRecord;
-             record = superseded.NextFrom(record + 1)) {
+        for (const RecordNumber record : changes->superseded) {
             if (!changes->saved.Contains(record)) visit(record);
         }
         for (int32_t i = 0; i < changes->createdNumbers; ++i) {

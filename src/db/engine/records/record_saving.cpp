@@ -154,7 +154,10 @@ ResultCode DeleteRecord(TableNumber table, RecordNumber record, AfterDelete afte
         ErrorVariable = before;
         if (!state.IsLoaded()) return kNoError;
     }
-    if (state.readOnly || !MayChange(state, table)) return kRecordInUse;
+    if (state.readOnly || !MayChange(state, table)) {
+        AddToLockedSet(table, record);
+        return kRecordInUse;
+    }
     if (const ResultCode error = DeleteCurrentRecord(table)) return error;
     if (after == AfterDelete::Unload) UnloadCurrentRecord(table);
     return kNoError;

@@ -64,8 +64,7 @@ void Finish(Transaction& transaction, Outcome outcome) {
             Settle(pushed, table, changes, numbers, outcome);
         NoteCurrentRecordChanged(table);
         if (!numbers.empty()) RenumberTransactionRecords(table, numbers);
-        for (RecordNumber record = changes.superseded.NextFrom(0); record != kNoRecord;
-             record = changes.superseded.NextFrom(record + 1)) {
+        for (const RecordNumber record : changes.superseded) {
             ReleaseRecordLock(record, table);
         }
     }

@@ -17,11 +17,15 @@ void SetSelectionSize(TableNumber table, int32_t count);
 void ReplaceSelection(TableNumber table, Selection selection);
 // An empty selection for a negative number.
 void SelectOneRecord(TableNumber table, RecordNumber record);
-void MakeSelectionFromBitmap(const RecordBitmap& records, TableNumber table);
+void MakeSelectionFromBitmap(RecordBitmap records, TableNumber table);
 // Gives the number of records.
 int32_t SelectAllRecords(TableNumber table);
 
-// Deletes from the last to the first, gathering the records in use in the set "LockedSet". Yields.
+// Every record that the process can see. Empty after raising an error.
+RecordBitmap AllRecordsOf(TableNumber table);
+
+// Deletes from the last to the first, gathering the records in use in the set "LockedSet". What an
+// error or the user has kept it from reaching stays selected. Yields.
 void DeleteSelection(TableNumber table);
 
 void MarkRecordHighlighted(RecordNumber record, TableNumber table);

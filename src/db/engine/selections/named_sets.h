@@ -44,13 +44,22 @@ const NamedSet* UseNamedSet(PStringView name);
 enum class SetMembership { Add, Remove };
 enum class SetOperation { Union, Intersection, Difference };
 
-// These fail with kNoSuchSet or kSetsOfDifferentTables, changing nothing.
+// These fail with kNoSuchSet or kSetsOfDifferentTables, changing nothing. The first adds or removes
+// the table's current record, and does nothing to a set of another table.
 [[nodiscard]] ResultCode ChangeSetMembership(PStringView name, TableNumber table,
                                              SetMembership change);
 [[nodiscard]] ResultCode CopyNamedSet(PStringView source, PStringView destination);
 [[nodiscard]] ResultCode CombineNamedSets(PStringView first, PStringView second, PStringView result,
                                           SetOperation operation);
 
+// False, too, when there is no such set.
+bool IsCurrentRecordInSet(PStringView name);
+
+// The set "LockedSet" gathers the records that an operation had to pass over as being in use.
+void ClearLockedSet(TableNumber table);
+void AddToLockedSet(TableNumber table, RecordNumber record);
+
+NamedSelection& FindOrCreateNamedSelection(PStringView name);
 NamedSelection* FindNamedSelection(PStringView name);
 void CopyNamedSelection(PStringView name, TableNumber table);
 // Leaves the table's selection empty.
@@ -58,5 +67,11 @@ void CutNamedSelection(PStringView name, TableNumber table);
 // These fail with kNoSuchNamedSelection.
 [[nodiscard]] ResultCode UseNamedSelection(PStringView name);
 [[nodiscard]] ResultCode ClearNamedSelection(PStringView name);
+
+// The sets' and the named selections' share of RenumberTransactionRecords.
+void RenumberNamedSets(TableNumber table, std::span<const RecordNumber> numbers);
+
+// Deletes the interprocess sets and named selections.
+void ClearInterprocessSets();
 
 }  // namespace kz

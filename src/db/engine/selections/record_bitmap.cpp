@@ -22,7 +22,9 @@ uint64_t MaskOf(size_t bit) {
 
 int32_t CountBits(const Words& words) {
     int32_t count = 0;
-    for (const uint64_t word : words) count += std::popcount(word);
+    for (const uint64_t word : words) {
+        if (word != 0) count += std::popcount(word);
+    }
     return count;
 }
 
@@ -59,6 +61,17 @@ void RecordBitmap::Add(RecordNumber record) {
     const size_t bit = BitOf(record);
     if (bit / kWordBits >= words.size()) words.resize(bit / kWordBits + 1);
     words[bit / kWordBits] |= MaskOf(bit);
+}
+
+void RecordBitmap::AddRange(RecordNumber first, RecordNumber end) {
+    if (first >= end) return;
+    Add(end - 1);
+    Words& words = IsTransactionRecord(first) ? created_ : stored_;
+    for (size_t bit = BitOf(first), last = BitOf(end - 1); bit < last;) {
+        const bool wholeWord = bit % kWordBits == 0 && bit + kWordBits <= last;
+        words[bit / kWordBits] |= wholeWord ? ~uint64_t{0} : MaskOf(bit);
+        bit += wholeWord ? kWordBits : 1;
+    }
 }
 
 void RecordBitmap::Remove(RecordNumber record) {

@@ -14,12 +14,26 @@ public:
     // False for a negative number.
     bool Contains(RecordNumber record) const;
     void Add(RecordNumber record);
+    // The numbers from `first` up to but not including `end`.
+    void AddRange(RecordNumber first, RecordNumber end);
     void Remove(RecordNumber record);
     void Clear();
 
     int32_t Count() const;
     // The lowest member that is `from` or more; kNoRecord when there is none.
     RecordNumber NextFrom(RecordNumber from) const;
+
+    // For range-for loops, in ascending order. Members may be removed meanwhile.
+    struct Iterator {
+        const RecordBitmap* bitmap;
+        RecordNumber record;
+
+        RecordNumber operator*() const { return record; }
+        void operator++() { record = bitmap->NextFrom(record + 1); }
+        bool operator==(const Iterator&) const = default;
+    };
+    Iterator begin() const { return {this, NextFrom(0)}; }
+    Iterator end() const { return {this, kNoRecord}; }
 
     void UniteWith(const RecordBitmap& other);
     void IntersectWith(const RecordBitmap& other);

@@ -9,6 +9,22 @@
 
 namespace kz::storage {
 
+namespace {
+
+constexpr size_t kCacheLine = 64;
+
+// Record numbers mostly follow one another without gaps, and then a key's place in a leaf is its
+// distance from the first. Negative for no guess.
+int GuessPlace(const Node& node, std::string_view key) {
+    if (key.size() != sizeof(uint32_t) || !node.IsLeaf() || node.Count() == 0) return -1;
+    const std::string_view first = node.Key(0);
+    if (first.size() != sizeof(uint32_t)) return -1;
+    return static_cast<int>(LoadInteger<uint32_t>(key.data(), ByteOrder::Big) -
+                            LoadInteger<uint32_t>(first.data(), ByteOrder::Big));
+}
+
+}  // namespace
+
 size_t Cell::Cost() const {
     const size_t lengthBytes = value.size() < Node::kLongValue ? 2 : 3;
     return Node::kOffsetSize + lengthBytes + key.size() + value.size();
@@ -37,6 +53,12 @@ bool Node::IsWellFormed() const {
 }
 
 int Node::LowerBound(std::string_view key) const {
+    if (const int guess = GuessPlace(*this, key); guess >= 0 && HasKeyAt(guess, key)) return guess;
+
+    // A search waits for memory far longer than it computes, so it asks for all the offsets at once.
+    for (size_t at = kCacheLine; at < OffsetPlace(Count()); at += kCacheLine) {
+        __builtin_prefetch(bytes_ + at);
+    }
     int first = 0;
     for (int count = Count(); count > 0;) {
         const int half = count / 2;

@@ -40,6 +40,10 @@ inline int CompareKeys(std::string_view first, std::string_view second) {
         const auto a = LoadInteger<uint64_t>(first.data(), ByteOrder::Big);
         const auto b = LoadInteger<uint64_t>(second.data(), ByteOrder::Big);
         if (a != b) return a < b ? -1 : 1;
+    } else if (first.size() == sizeof(uint32_t) && second.size() == sizeof(uint32_t)) {
+        const auto a = LoadInteger<uint32_t>(first.data(), ByteOrder::Big);
+        const auto b = LoadInteger<uint32_t>(second.data(), ByteOrder::Big);
+        return (a > b) - (a < b);
     }
     return first.compare(second);
 }

@@ -173,12 +173,11 @@ ResultOr<std::vector<PageId>> Catalog::ScratchTrees() const {
     return roots;
 }
 
-ResultOr<Tree> Catalog::CreateScratchTree() {
-    Tree scratch{tree_.pager, kNoPage, PageUse::Records};
-    ResultCode error = scratch.Create();
-    if (!error) error = tree_.Put(WithNumber({kScratchTag}, scratch.root));
-    if (error) return Failure{error};
-    return scratch;
+ResultCode Catalog::EnsureScratchTree(Tree& scratch) {
+    if (scratch.root != kNoPage) return kNoError;
+    tree_.pager->Edit(scratch) = {tree_.pager, kNoPage, PageUse::Records};
+    const ResultCode error = scratch.Create();
+    return error ? error : tree_.Put(WithNumber({kScratchTag}, scratch.root));
 }
 
 ResultCode Catalog::DropScratchTree(PageId root) {

@@ -14,13 +14,6 @@ namespace {
 constexpr size_t kKeysPerBatch = 8192;
 constexpr size_t kBytesPerBatch = 4 << 20;
 
-std::vector<FieldNumber> PathTo(const FieldArray& fields, FieldNumber field) {
-    std::vector<FieldNumber> path;
-    if (fields.parent) path = PathTo(*fields.parent, fields.parentField);
-    path.push_back(field);
-    return path;
-}
-
 // The table or subtable whose field the index is for; null when the structure does not ask for it.
 FieldArray* FindOwner(const IndexEntry& entry) {
     if (!IsTableNumber(entry.table) || entry.path.empty()) return nullptr;
@@ -115,7 +108,7 @@ ResultCode IndexSet::CreateMissingIn(FieldArray& fields) {
 
 ResultCode IndexSet::Create(FieldArray& fields, FieldNumber field, int fill) {
     if (indexes_.size() == std::numeric_limits<IndexNumber>::max()) return kTableFull;
-    IndexEntry entry{GetOwningTableNumber(fields), PathTo(fields, field), fields.Field(field).type};
+    IndexEntry entry{GetOwningTableNumber(fields), PathToField(fields, field), fields.Field(field).type};
     entry.complete = catalog_.Table(entry.table).recordCount == 0;
     const ResultCode error = pager_.Change([&] {
         Tree tree{&pager_, kNoPage, PageUse::Index};

@@ -22,8 +22,8 @@ public:
     std::vector<std::string> Run() {
         CheckPages("the catalog", store_.catalog.OwnTree());
         const auto [error, scratchTrees] = store_.catalog.ScratchTrees();
-        Report("the list of transactions", error);
-        for (const PageId root : scratchTrees) CheckPages("a transaction", {&store_.pager, root});
+        Report("the list of scratch trees", error);
+        for (const PageId root : scratchTrees) CheckPages("a scratch tree", {&store_.pager, root});
         for (TableNumber table = 1; table <= kMaxTables; ++table) {
             if (store_.catalog.Table(table).root != kNoPage) CheckTable(table);
         }

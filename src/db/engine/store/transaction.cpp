@@ -15,15 +15,6 @@ constexpr char kKeyTag = 'K';
 constexpr size_t kSmallTransactionWrites = 200;
 constexpr size_t kSmallTransactionBytes = 4 << 20;
 
-template <typename Visit>
-ResultCode ForEachRecord(const RecordBitmap& records, Visit&& visit) {
-    for (RecordNumber record = records.NextFrom(0); record != kNoRecord;
-         record = records.NextFrom(record + 1)) {
-        if (const ResultCode error = visit(record)) return error;
-    }
-    return kNoError;
-}
-
 RecordBitmap DeletedRecords(const Transaction::TableChanges& changes) {
     RecordBitmap deleted = changes.superseded;
     deleted.Subtract(changes.saved);
@@ -73,11 +64,7 @@ ResultCode Transaction::Write(TableNumber table, RecordNumber record, MaybeRecor
     ++writes_;
     bytesWritten_ += stored ? stored->size() : 0;
     return OpenStore->pager.Change([&] {
-        if (tree_.root == storage::kNoPage) {
-            const auto [error, tree] = OpenStore->catalog.CreateScratchTree();
-            if (error) return error;
-            OpenStore->pager.Edit(tree_) = tree;
-        }
+        if (const ResultCode error = OpenStore->catalog.EnsureScratchTree(tree_)) return error;
         const storage::RecordTree records = SavedRecordsOf(table);
         storage::RecordTreeCursor cursor(records);
         const MaybeRecord before = cursor.FindCopy(record);
@@ -97,11 +84,12 @@ ResultCode Transaction::Write(TableNumber table, RecordNumber record, MaybeRecor
 ResultCode Transaction::ForEachSavedRecord(TableNumber table,
                                            const SavedRecordVisitor& visit) const {
     storage::RecordTreeCursor cursor(SavedRecordsOf(table));
-    return ForEachRecord(ChangesOf(table)->saved, [&](RecordNumber record) {
+    for (const RecordNumber record : ChangesOf(table)->saved) {
         const MaybeRecord stored = cursor.FindCopy(record);
-        if (stored) return visit(record, *stored);
-        return cursor.Error() ? cursor.Error() : kDataDamaged;
-    });
+        if (!stored) return cursor.Error() ? cursor.Error() : kDataDamaged;
+        if (const ResultCode error = visit(record, *stored)) return error;
+    }
+    return kNoError;
 }
 
 ResultOr<Transaction::Overlay> Transaction::OverlayOf(const storage::Index& index) {
@@ -176,9 +164,11 @@ ResultCode Transaction::ApplyTable(TableNumber table, const StepRunner& run) {
             return run([&] { return save(record, stored); });
         });
     if (error) return error;
-    return ForEachRecord(DeletedRecords(changes), [&](RecordNumber record) {
-        return run([&] { return store.Replace(table, record, std::nullopt); });
-    });
+    for (const RecordNumber record : DeletedRecords(changes)) {
+        const auto remove = [&] { return store.Replace(table, record, std::nullopt); };
+        if (const ResultCode failure = run(remove)) return failure;
+    }
+    return kNoError;
 }
 
 // The log is replayed inside a transaction. There the deletions must come first, to free unique
@@ -188,10 +178,9 @@ void Transaction::WriteToLog(ChangeLog& log) const {
     log.Append({LoggedOperation::StartTransaction});
     for (const auto& entry : tables_) {
         const TableNumber table = entry.first;
-        ForEachRecord(DeletedRecords(entry.second), [&](RecordNumber record) {
+        for (const RecordNumber record : DeletedRecords(entry.second)) {
             log.Append({LoggedOperation::Delete, table, record});
-            return kNoError;
-        });
+        }
         RecordNumber nextCreated = kFirstTransactionRecord;
         const ResultCode error =
             ForEachSavedRecord(table, [&](RecordNumber record, StoredRecord stored) {
