@@ -6,6 +6,7 @@
 #include "db/engine/indexes/indexes.h"
 #include "db/engine/records/current_record.h"
 #include "db/engine/records/record_reader.h"
+#include "db/engine/selections/current_selection.h"
 #include "db/engine/table_state.h"
 #include "db/files/structure.h"
 #include "foundation/memory/handle_heap.h"
@@ -43,6 +44,13 @@ private:
     std::unique_ptr<uint8_t[]> heap_ = std::make_unique_for_overwrite<uint8_t[]>(kCacheBytes);
 };
 
+uint64_t SumOfSelected() {
+    const Selection& selection = TableStateOf(kTable).selection;
+    uint64_t sum = 0;
+    for (int32_t i = 0; i < selection.Count(); ++i) sum += static_cast<uint64_t>(selection.At(i));
+    return sum;
+}
+
 }  // namespace
 
 Run Insert() {
@@ -73,6 +81,40 @@ Run Lookup() {
             digest = Digest(digest, int64_t(FieldValueNumber(GetRecordFieldValue(record, kAmount))));
         }
         return digest;
+    });
+}
+
+Run Range() {
+    const Database database;
+    return Timed([] {
+        uint64_t digest = 0;
+        for (int32_t i = 0; i < kRanges; ++i) {
+            const int32_t first = RangeStart(i);
+            RunQuery(kTable, {{.field = kKey, .comparison = QueryOperator::GreaterOrEqual, .value = first},
+                              {.field = kKey, .comparison = QueryOperator::Less, .value = first + kRangeLength}});
+            digest += SumOfSelected();
+        }
+        return digest;
+    });
+}
+
+Run Sort() {
+    const Database database;
+    return Timed([] {
+        SelectAllRecords(kTable);
+        AddSortCriterion(kTable, {.field = kAmount});
+        SortSelection(kTable);
+        uint64_t digest = 0;
+        for (int32_t i = 0; i < kRecords; ++i) digest = Digest(digest, GetSelectedRecordNumber(i, kTable));
+        return digest;
+    });
+}
+
+Run Scan() {
+    const Database database;
+    return Timed([] {
+        RunQuery(kTable, {{.field = kAmount, .comparison = QueryOperator::Less, .value = kScanLimit}});
+        return SumOfSelected();
     });
 }
 

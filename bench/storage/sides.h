@@ -8,11 +8,17 @@ namespace kz::bench {
 namespace engine {
 Run Insert();
 Run Lookup();
+Run Range();
+Run Sort();
+Run Scan();
 }  // namespace engine
 
 namespace sqlite {
 Run Insert();
 Run Lookup();
+Run Range();
+Run Sort();
+Run Scan();
 }  // namespace sqlite
 
 }  // namespace kz::bench

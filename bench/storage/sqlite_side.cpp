@@ -11,6 +11,8 @@ namespace {
 
 using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
 
+constexpr int64_t kFirstRowId = 1;
+
 std::string DataPath() {
     return ScratchFolder() / "bench.sqlite";
 }
@@ -44,6 +46,15 @@ private:
 
     sqlite3* connection_ = nullptr;
 };
+
+uint64_t SumOfRows(const Statement& query) {
+    uint64_t sum = 0;
+    while (sqlite3_step(query.get()) == SQLITE_ROW) {
+        sum += static_cast<uint64_t>(sqlite3_column_int64(query.get(), 0) - kFirstRowId);
+    }
+    sqlite3_reset(query.get());
+    return sum;
+}
 
 }  // namespace
 
@@ -85,6 +96,41 @@ Run Lookup() {
         }
         database.Execute("COMMIT");
         return digest;
+    });
+}
+
+Run Range() {
+    const Database database;
+    const Statement find = database.Prepare("SELECT rowid FROM items WHERE key >= ? AND key < ?");
+    return Timed([&] {
+        uint64_t digest = 0;
+        for (int32_t i = 0; i < kRanges; ++i) {
+            sqlite3_bind_int(find.get(), 1, RangeStart(i));
+            sqlite3_bind_int(find.get(), 2, RangeStart(i) + kRangeLength);
+            digest += SumOfRows(find);
+        }
+        return digest;
+    });
+}
+
+Run Sort() {
+    const Database database;
+    const Statement sort = database.Prepare("SELECT rowid FROM items ORDER BY amount");
+    return Timed([&] {
+        uint64_t digest = 0;
+        while (sqlite3_step(sort.get()) == SQLITE_ROW) {
+            digest = Digest(digest, sqlite3_column_int64(sort.get(), 0) - kFirstRowId);
+        }
+        return digest;
+    });
+}
+
+Run Scan() {
+    const Database database;
+    const Statement find = database.Prepare("SELECT rowid FROM items WHERE amount < ?");
+    return Timed([&] {
+        sqlite3_bind_double(find.get(), 1, kScanLimit);
+        return SumOfRows(find);
     });
 }
 

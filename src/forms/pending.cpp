@@ -1,4 +1,5 @@
 // Stand-ins for what is declared but not written yet.
+#include "db/engine/queries/related_lookup.h"
 #include "forms/dialog_variables.h"
 #include "forms/front_window.h"
 #include "forms/opening_hooks.h"
@@ -49,6 +50,9 @@ bool ShowConfirmAlert(PStringView) {
 }
 bool ConfirmAreYouSure() {
     return false;
+RecordNumber SelectRecordDialog(const RelatedRecordRequest&) {
+    RaiseNotAvailable();
+    return kNoRecord;
 }
 
 }  // namespace kz

@@ -106,6 +106,13 @@ std::string DatabaseTest::StoredValue(TableNumber table, RecordNumber record, Fi
     return buffer ? Show(GetRecordFieldValue(*buffer, field)) : "-";
 }
 
+std::vector<RecordNumber> DatabaseTest::Selected(TableNumber table) {
+    const Selection& selection = TableStateOf(table).selection;
+    std::vector<RecordNumber> records;
+    for (int32_t i = 0; i < selection.Count(); ++i) records.push_back(selection.At(i));
+    return records;
+}
+
 int DatabaseTest::TakeError() {
     return std::exchange(ErrorVariable, kNoError);
 }

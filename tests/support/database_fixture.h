@@ -60,6 +60,9 @@ protected:
     // Show of a stored field as the running process sees it; "-" when there is no such record.
     static std::string StoredValue(TableNumber table, RecordNumber record, FieldNumber field);
 
+    // The record numbers of the current selection, in order.
+    static std::vector<RecordNumber> Selected(TableNumber table);
+
     // ErrorVariable, which is cleared.
     static int TakeError();
     static void ExpectSoundDataFile();
