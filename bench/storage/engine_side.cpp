@@ -78,7 +78,8 @@ Run Lookup() {
             LoadRecord(FindFirstRecordByKey(LookupKey(i), kKey, kTable), kTable);
             const RecordBuffer& record = *TableStateOf(kTable).record;
             digest = Digest(digest, FieldValueText(GetRecordFieldValue(record, kName))[0]);
-            digest = Digest(digest, int64_t(FieldValueNumber(GetRecordFieldValue(record, kAmount))));
+            digest =
+                Digest(digest, int64_t(FieldValueNumber(GetRecordFieldValue(record, kAmount))));
         }
         return digest;
     });
@@ -90,8 +91,11 @@ Run Range() {
         uint64_t digest = 0;
         for (int32_t i = 0; i < kRanges; ++i) {
             const int32_t first = RangeStart(i);
-            RunQuery(kTable, {{.field = kKey, .comparison = QueryOperator::GreaterOrEqual, .value = first},
-                              {.field = kKey, .comparison = QueryOperator::Less, .value = first + kRangeLength}});
+            RunQuery(kTable,
+                     {{.field = kKey, .comparison = QueryOperator::GreaterOrEqual, .value = first},
+                      {.field = kKey,
+                       .comparison = QueryOperator::Less,
+                       .value = first + kRangeLength}});
             digest += SumOfSelected();
         }
         return digest;
@@ -105,7 +109,8 @@ Run Sort() {
         AddSortCriterion(kTable, {.field = kAmount});
         SortSelection(kTable);
         uint64_t digest = 0;
-        for (int32_t i = 0; i < kRecords; ++i) digest = Digest(digest, GetSelectedRecordNumber(i, kTable));
+        for (int32_t i = 0; i < kRecords; ++i)
+            digest = Digest(digest, GetSelectedRecordNumber(i, kTable));
         return digest;
     });
 }
@@ -113,7 +118,8 @@ Run Sort() {
 Run Scan() {
     const Database database;
     return Timed([] {
-        RunQuery(kTable, {{.field = kAmount, .comparison = QueryOperator::Less, .value = kScanLimit}});
+        RunQuery(kTable,
+                 {{.field = kAmount, .comparison = QueryOperator::Less, .value = kScanLimit}});
         return SumOfSelected();
     });
 }

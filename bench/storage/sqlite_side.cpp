@@ -23,9 +23,10 @@ public:
     Database() {
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
         Check(sqlite3_open_v2(DataPath().c_str(), &connection_, flags, nullptr));
-        Execute("PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = WAL;"
-                "PRAGMA synchronous = NORMAL; PRAGMA cache_size = -" +
-                std::to_string(kCacheBytes / 1024));
+        Execute(
+            "PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = WAL;"
+            "PRAGMA synchronous = NORMAL; PRAGMA cache_size = -" +
+            std::to_string(kCacheBytes / 1024));
     }
     ~Database() { sqlite3_close(connection_); }
 

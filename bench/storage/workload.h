@@ -26,7 +26,8 @@ inline int32_t KeyOf(int32_t record) {
 inline std::string NameOf(int32_t record) {
     std::string name;
     uint64_t bits = (static_cast<uint64_t>(record) + 1) * 0x9E3779B97F4A7C15;
-    for (bits ^= bits >> 31; name.size() < 12; bits /= 26) name += static_cast<char>('a' + bits % 26);
+    for (bits ^= bits >> 31; name.size() < 12; bits /= 26)
+        name += static_cast<char>('a' + bits % 26);
     return name;
 }
 

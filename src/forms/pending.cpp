@@ -50,6 +50,8 @@ bool ShowConfirmAlert(PStringView) {
 }
 bool ConfirmAreYouSure() {
     return false;
+}
+
 RecordNumber SelectRecordDialog(const RelatedRecordRequest&) {
     RaiseNotAvailable();
     return kNoRecord;

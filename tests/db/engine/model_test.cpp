@@ -117,8 +117,10 @@ private:
         if (HasConflict(own)) return End(own, true);
         const auto id = static_cast<int32_t>(Below(kIds));
         const Row row{int32_t(Below(20)), std::string(Below(70), char('a' + Below(4))) + "z",
-                      Below(1000) / 4.0, std::string(Below(10) == 0 ? Below(9000) : Below(200), char('a' + id % 26))};
-        const std::vector<FieldValue> values{id, row.rank, Alpha(row.name), row.amount, AsBytes(row.text)};
+                      Below(1000) / 4.0,
+                      std::string(Below(10) == 0 ? Below(9000) : Below(200), char('a' + id % 26))};
+        const std::vector<FieldValue> values{id, row.rank, Alpha(row.name), row.amount,
+                                             AsBytes(row.text)};
         const RecordNumber record = Find(id);
         const bool saved = record == kNoRecord ? AddRecord(table, values) != kNoRecord
                                                : ChangeRecord(table, record, values);
@@ -130,7 +132,8 @@ private:
         if (HasConflict(own)) return End(own, true);
         const auto id = static_cast<int32_t>(Below(kIds));
         const RecordNumber record = Find(id);
-        ASSERT_EQ(record != kNoRecord, own.rows.contains(id) ? own.rows[id].has_value() : stored.contains(id));
+        ASSERT_EQ(record != kNoRecord,
+                  own.rows.contains(id) ? own.rows[id].has_value() : stored.contains(id));
         if (record == kNoRecord) return;
         const ResultCode result = DeleteRecord(table, record);
         UnloadCurrentRecord(table);
@@ -175,7 +178,8 @@ private:
                 expected.push_back(id);
             }
         }
-        std::ranges::stable_sort(expected, std::greater(), [&](int32_t id) { return view[id].rank; });
+        std::ranges::stable_sort(expected, std::greater(),
+                                 [&](int32_t id) { return view[id].rank; });
         ASSERT_EQ(found, expected);
     }
 
@@ -183,14 +187,13 @@ private:
 };
 
 TEST_F(Model, ARandomRunAgreesWithIt) {
-    // The model takes each step as one; the processes take turns between steps.
-    const ScopedValue noSwitch(NoProcessSwitch, true);
     OpenData(1);
     for (int round = 0; round < 6 && !HasFailure(); ++round) {
         std::vector<ProcessNumber> processes;
         for (Changes& own : changes) {
             processes.push_back(StartProcess([&] {
-                const ScopedValue ownNoSwitch(NoProcessSwitch, true);
+                // The model takes each step as one, so the processes take turns only between steps.
+                const ScopedValue noSwitch(NoProcessSwitch, true);
                 for (int step = 0; step < 120 && !HasFailure(); ++step) {
                     Step(own);
                     EXPECT_EQ(TakeError(), 0);

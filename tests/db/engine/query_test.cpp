@@ -68,16 +68,20 @@ protected:
     }
 
     const unsigned indexed = GetParam() ? kFieldIndexed : 0;
-    const TableNumber towns =
-        DefineTable("Towns", {{"Id", FieldType::Longint, indexed}, {"Name", FieldType::Alpha, indexed}});
+    const TableNumber towns = DefineTable(
+        "Towns", {{"Id", FieldType::Longint, indexed}, {"Name", FieldType::Alpha, indexed}});
     const TableNumber people = DefineTable(
-        "People",
-        {{"Name", FieldType::Alpha, indexed},
-         {"Age", FieldType::Integer, indexed},
-         {"Pay", FieldType::Real, indexed},
-         {"Town", FieldType::Longint, indexed | kFieldAutomaticOne | kFieldAutomaticMany, {}, towns, 1},
-         {"Note", FieldType::Text},
-         {"Skills", FieldType::Subtable, 0, {{"Level", FieldType::Longint, indexed}}}});
+        "People", {{"Name", FieldType::Alpha, indexed},
+                   {"Age", FieldType::Integer, indexed},
+                   {"Pay", FieldType::Real, indexed},
+                   {"Town",
+                    FieldType::Longint,
+                    indexed | kFieldAutomaticOne | kFieldAutomaticMany,
+                    {},
+                    towns,
+                    1},
+                   {"Note", FieldType::Text},
+                   {"Skills", FieldType::Subtable, 0, {{"Level", FieldType::Longint, indexed}}}});
 };
 
 INSTANTIATE_TEST_SUITE_P(, Queries, testing::Bool(),
@@ -119,7 +123,8 @@ TEST_P(Queries, LinesCombineFromFirstToLast) {
     using enum QueryConjunction;
     const QueryLine forty = Line(kAge, Equal, 40, Except);
     EXPECT_EQ(Find({forty, Line(kAge, Less, 30, Or), Line(kPay, Greater, 0)}), (Numbers{0, 1}));
-    EXPECT_EQ(Find({Line(kAge, Greater, 25), Line(kPay, Less, 99), Line(kAge, Less, 40)}), Numbers{3});
+    EXPECT_EQ(Find({Line(kAge, Greater, 25), Line(kPay, Less, 99), Line(kAge, Less, 40)}),
+              Numbers{3});
     EXPECT_EQ(Find({Line(kName, Equal, Alpha("s@")), Line(0, Equal, 0), forty}), Numbers{3});
     // Met by different subrecords.
     EXPECT_EQ(Find({{.path = {kSkills}, .field = 1, .comparison = Greater, .value = 6},
@@ -131,7 +136,8 @@ TEST_P(Queries, LinesCombineFromFirstToLast) {
 
 TEST_P(Queries, TheResultGoesWhereTheProcessAsksAndNoFurtherThanItsLimit) {
     SelectOneRecord(people, 1);
-    CurrentDatabaseState().query = {.destination = QueryDestination::Set, .name = "found", .limit = 2};
+    CurrentDatabaseState().query = {
+        .destination = QueryDestination::Set, .name = "found", .limit = 2};
     EXPECT_EQ(Find({Line(kAge, Greater, 30)}), Numbers{1});
     ASSERT_TRUE(UseNamedSet("found"));
     EXPECT_EQ(Selected(people), (Numbers{0, 2}));
@@ -184,7 +190,8 @@ TEST_P(Queries, SortingIsStableAndTakesDirectionsAndRelatedFields) {
     for (const auto& [criteria, expected] : cases) {
         ReplaceSelection(people, Selection(Numbers{3, 2, 1, 0}));
         ClearSortCriteria(people);
-        for (const SortCriterion& criterion : criteria) ASSERT_TRUE(AddSortCriterion(people, criterion));
+        for (const SortCriterion& criterion : criteria)
+            ASSERT_TRUE(AddSortCriterion(people, criterion));
         EXPECT_TRUE(SortSelection(people));
         EXPECT_EQ(Selected(people), expected);
     }
@@ -268,7 +275,8 @@ TEST_P(Queries, SelectionsAreRelatedInEitherDirection) {
     EXPECT_EQ(Selected(people), (Numbers{0, 2}));
     EXPECT_EQ(RelateSelectionByField(people, kAge), kNoRelation);
 
-    EXPECT_EQ(LookUpRelatedRecord(kName, people, kNoListField, Alpha("smi@")), GetParam() ? 0 : kNoRecord);
+    EXPECT_EQ(LookUpRelatedRecord(kName, people, kNoListField, Alpha("smi@")),
+              GetParam() ? 0 : kNoRecord);
     EXPECT_EQ(Selected(people), GetParam() ? Numbers({0, 3}) : Numbers({0, 2}));
 }
 
@@ -287,7 +295,8 @@ TEST_F(Sorter, MergesWhatDoesNotFitInMemoryAndClearsUp) {
             const std::string text = std::string(size_t(value % 40), 'x') + std::to_string(value);
             sorter.Add(expected.emplace_back(MakeIndexKey(Alpha(text)), record).first, record);
         }
-        sorter.Drain([&](RecordNumber record, std::string_view key) { sorted.emplace_back(key, record); });
+        sorter.Drain(
+            [&](RecordNumber record, std::string_view key) { sorted.emplace_back(key, record); });
         EXPECT_TRUE(operation.Finish());
     }
     std::ranges::sort(expected);

@@ -63,7 +63,9 @@ protected:
         ReplaceSelection(table, Selection(records));
         CreateSetFromSelection(name, table);
     }
-    Numbers Members(PStringView name) const { return UseNamedSet(name) ? Selected(table) : Numbers{-9}; }
+    Numbers Members(PStringView name) const {
+        return UseNamedSet(name) ? Selected(table) : Numbers{-9};
+    }
 
     const TableNumber table = DefineTable("Things", {{"Id", FieldType::Longint}});
     const TableNumber other = DefineTable("Others", {{"Id", FieldType::Longint}});
@@ -101,7 +103,9 @@ TEST_F(Selections, OnlyInterprocessNamesAreShared) {
     RunInProcess([&] {
         EXPECT_EQ(FindNamedSet("own"), nullptr);
         EXPECT_EQ(FindNamedSet("shared"), nullptr);
-        EXPECT_EQ(Members("\xD7" "Shared"), Numbers{2});
+        EXPECT_EQ(Members("\xD7"
+                          "Shared"),
+                  Numbers{2});
         EXPECT_EQ(UseNamedSelection("<>order"), kNoError);
         EXPECT_EQ(Selected(table), (Numbers{3, 0}));
         EXPECT_EQ(TableStateOf(table).position, 1);

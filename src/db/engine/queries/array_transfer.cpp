@@ -53,9 +53,9 @@ bool SelectionArrayTransfer::CheckArrays() const {
     for (const Entry& entry : entries_) {
         const FieldDescriptor& field = TableFields(entry.table).Field(entry.field);
         if (entry.table == table_ && ArraySuitsField(*entry.array, field.type)) continue;
-        RaiseSyntaxError(entry.table == table_ ? SyntaxError::WrongValueType
-                                               : SyntaxError::FieldOfOtherTable,
-                         PString31(field.name));
+        RaiseSyntaxError(
+            entry.table == table_ ? SyntaxError::WrongValueType : SyntaxError::FieldOfOtherTable,
+            PString31(field.name));
         return false;
     }
     return true;
@@ -67,7 +67,8 @@ bool SelectionArrayTransfer::StoreElements(int32_t index) const {
     for (const Entry& entry : entries_) {
         if (index > entry.array->array.count) continue;
         OwnedValue element;
-        const bool read = GetArrayElement(AsArray(*entry.array), index, *element) == ElementResult::Done;
+        const bool read =
+            GetArrayElement(AsArray(*entry.array), index, *element) == ElementResult::Done;
         const auto value = FieldValueOfCell(*element, record.Fields().Field(entry.field).type);
         if (!read || !value || SetRecordFieldValue(record, entry.field, *value) != kNoError) {
             RaiseRuntimeError(database_message::kSavingRecord, kMemoryFull);

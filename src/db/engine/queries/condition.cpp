@@ -56,7 +56,8 @@ std::optional<Condition> Condition::Of(const QueryLine& line, TableNumber search
     // A value that does not suit the field leaves the condition without ranges: nothing matches.
     const FieldType type = condition.Field().type;
     if (type == FieldType::Alpha || type == FieldType::Text) {
-        if (ConvertFieldValue(line.value, type)) condition.CompareWithText(FieldValueText(line.value));
+        if (ConvertFieldValue(line.value, type))
+            condition.CompareWithText(FieldValueText(line.value));
     } else if (IsKeyFieldType(type)) {
         condition.CompareWithValue(line.value, type);
     }
@@ -123,16 +124,19 @@ bool Condition::Absorb(const Condition& other) {
 }
 
 bool Condition::Matches(const FieldValue& value) const {
-    if (pattern_) return Accepts(comparison_, CompareTextForEquality(FieldValueText(value), *pattern_));
+    if (pattern_)
+        return Accepts(comparison_, CompareTextForEquality(FieldValueText(value), *pattern_));
     key_.clear();
     AppendIndexKey(value, key_);
-    return std::ranges::any_of(ranges_, [&](const KeyRange& range) { return range.Contains(key_); });
+    return std::ranges::any_of(ranges_,
+                               [&](const KeyRange& range) { return range.Contains(key_); });
 }
 
 RecordBitmap Condition::Find(const RecordBitmap* within, LongOperation& operation,
                              int32_t enough) const {
     if (ranges_.empty()) return {};
-    std::optional<RecordBitmap> found = CanUseIndex() ? FindInIndex(within, operation) : std::nullopt;
+    std::optional<RecordBitmap> found =
+        CanUseIndex() ? FindInIndex(within, operation) : std::nullopt;
     if (found && !pattern_) return std::move(*found);
     return FindInRecords(found ? &*found : within, operation, enough);
 }

@@ -46,7 +46,8 @@ private:
         RecordSorter sorter(operation_);
         WalkRecords(table_, within, operation_, [&](RecordNumber record, StoredRecord stored) {
             std::vector<std::string> keys;
-            ForEachValue(stored, [&](const FieldValue& value) { keys.push_back(MakeIndexKey(value)); });
+            ForEachValue(stored,
+                         [&](const FieldValue& value) { keys.push_back(MakeIndexKey(value)); });
             for (const std::string& key : keys) sorter.Add(key, record);
             return true;
         });
@@ -75,7 +76,8 @@ private:
 
 }  // namespace
 
-OwnedValue GetDistinctFieldValues(const FieldArray& fields, FieldNumber field, const ValueCell& like) {
+OwnedValue GetDistinctFieldValues(const FieldArray& fields, FieldNumber field,
+                                  const ValueCell& like) {
     const RecordBitmap selected = TableStateOf(GetOwningTableNumber(fields)).selection.ToBitmap();
     return DistinctValues(fields, field, like).Gather(fields.Field(field), &selected);
 }

@@ -38,7 +38,8 @@ bool ArraySuitsField(const ValueCell& array, FieldType type) {
 
 ArrayFiller::ArrayFiller(const ValueCell& like, FieldType type) : type_(type) {
     const ValueType kind = ArraySuitsField(like, type) ? like.type : ArrayTypeOfField(type);
-    const size_t length = kind == ValueType::FixedStringArray ? ArrayStringCapacity(AsArray(like)) : 0;
+    const size_t length =
+        kind == ValueType::FixedStringArray ? ArrayStringCapacity(AsArray(like)) : 0;
     CreateArrayValue(*array_, kind, 0, ErrorReport::Quiet, static_cast<int>(length));
 }
 
@@ -49,7 +50,8 @@ ResultCode ArrayFiller::Append(const FieldValue& value) {
     if (count_ == array.data.count) {
         if (const ResultCode error = ResizeArray(array, count_ + count_ / 2 + 1)) return error;
     }
-    return SetArrayElement(array, ++count_, *element) == ElementResult::Done ? kNoError : kMemoryFull;
+    return SetArrayElement(array, ++count_, *element) == ElementResult::Done ? kNoError
+                                                                             : kMemoryFull;
 }
 
 OwnedValue ArrayFiller::Take() {

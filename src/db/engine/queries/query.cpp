@@ -48,7 +48,8 @@ std::vector<Clause> Plan(TableNumber table, const std::vector<QueryLine>& lines)
             conditions.push_back(std::move(*condition));
         }
     }
-    for (Clause& clause : clauses) std::ranges::stable_sort(clause.conditions, {}, &Condition::Rank);
+    for (Clause& clause : clauses)
+        std::ranges::stable_sort(clause.conditions, {}, &Condition::Rank);
     return clauses;
 }
 
@@ -102,7 +103,8 @@ public:
                 FindOrCreateNamedSelection(settings.name) = {settings.name, table_, 0, selection};
                 break;
             case QueryDestination::Variable:
-                return SetVariableByRef(settings.variable, OwnedValue::OfLongint(selection.Count())) &&
+                return SetVariableByRef(settings.variable,
+                                        OwnedValue::OfLongint(selection.Count())) &&
                        complete;
             default: ReplaceSelection(table_, std::move(selection));
         }
@@ -116,7 +118,8 @@ private:
         for (const Clause& clause : clauses) {
             const bool isFirst = &clause == &clauses.front();
             const bool isOr = clause.conjunction == QueryConjunction::Or;
-            RecordBitmap matching = FindAll(clause.conditions, isFirst || isOr ? scope : &found, enough);
+            RecordBitmap matching =
+                FindAll(clause.conditions, isFirst || isOr ? scope : &found, enough);
             if (isOr) {
                 found.UniteWith(matching);
             } else if (clause.conjunction == QueryConjunction::Except) {
@@ -153,7 +156,8 @@ private:
     }
 
     void WaitForRecord(RecordNumber record, const std::vector<Clause>& clauses, int32_t ticks) {
-        PString255 title = GetIndStringCached(database_text::kList, database_text::kWaitingForProcess);
+        PString255 title =
+            GetIndStringCached(database_text::kList, database_text::kWaitingForProcess);
         title.Append(std::to_string(GetRecordLockingProcess(table_, record)));
         UserInterrupt = false;
         BeginProgressDefault(title);

@@ -19,7 +19,8 @@ bool IsIndexWorthWalking(const FieldDescriptor& field, TableNumber table, int32_
 bool PrepareIndexWalk(TableNumber table, IndexNumber index, LongOperation& operation) {
     if (!operation.Note(CheckTableAccess(table, TriggerEvent::Load))) return false;
     operation.Expect(CountTableRecords(table));
-    return BeginIndexAccess(index) || operation.Note(ErrorVariable ? ErrorVariable : kFieldNotIndexed);
+    return BeginIndexAccess(index) ||
+           operation.Note(ErrorVariable ? ErrorVariable : kFieldNotIndexed);
 }
 
 void WalkAsCurrentRecord(TableNumber table, const Selection& selection, LongOperation& operation,

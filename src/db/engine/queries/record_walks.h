@@ -25,7 +25,8 @@ void WalkRecords(TableNumber table, const RecordBitmap* within, LongOperation& o
     if (within) {
         for (const RecordNumber record : *within) {
             const std::optional<StoredRecord> stored = reader.Read(record);
-            if (reader.Error() || (stored && !visit(record, *stored)) || !operation.Advance()) break;
+            if (reader.Error() || (stored && !visit(record, *stored)) || !operation.Advance())
+                break;
         }
     } else {
         while (const std::optional<RecordReader::Entry> entry = reader.Next()) {
@@ -46,7 +47,8 @@ void WalkSelection(TableNumber table, const Selection& selection, int32_t first,
     for (int32_t position = first; position < end; ++position) {
         const RecordNumber record = selection.At(position);
         const std::optional<StoredRecord> stored = reader.Read(record);
-        if (!operation.Note(reader.Error()) || !visit(record, stored) || !operation.Advance()) break;
+        if (!operation.Note(reader.Error()) || !visit(record, stored) || !operation.Advance())
+            break;
     }
 }
 

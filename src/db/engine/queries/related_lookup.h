@@ -23,7 +23,8 @@ struct RelatedRecordRequest {
     FieldNumber listField;
 };
 
-// Has the user pick one record of the table's selection; kNoRecord for none. The forms implement it.
+// Has the user pick one record of the table's selection; kNoRecord for none. The forms implement
+// it.
 RecordNumber SelectRecordDialog(const RelatedRecordRequest& request);
 
 }  // namespace kz

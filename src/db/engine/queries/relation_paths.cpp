@@ -29,7 +29,8 @@ std::vector<RelationStep> StepsFrom(TableNumber table, RelationDirections direct
 
 // Nothing when the field could not hold the value.
 std::optional<std::string> KeyIn(const FieldDescriptor& field, const FieldValue& value) {
-    const auto converted = IsKeyFieldType(field.type) ? ConvertFieldValue(value, field.type) : std::nullopt;
+    const auto converted =
+        IsKeyFieldType(field.type) ? ConvertFieldValue(value, field.type) : std::nullopt;
     if (!converted || FieldValueNumber(*converted) != FieldValueNumber(value)) return std::nullopt;
     return MakeIndexKey(*converted);
 }
@@ -55,7 +56,8 @@ RecordBitmap FollowThroughIndex(const RelationStep& step, const RecordBitmap& re
                                 LongOperation& operation) {
     RecordBitmap related;
     WalkRecords(step.fromTable, &records, operation, [&](RecordNumber, StoredRecord stored) {
-        const FieldValue value = ReadStoredField(TableFields(step.fromTable), stored, step.fromField);
+        const FieldValue value =
+            ReadStoredField(TableFields(step.fromTable), stored, step.fromField);
         const LongOperation::Aside aside(operation);
         WalkHolders(step.toTable, step.toField, value, operation, [&](RecordNumber record) {
             // If the first has been found before, so have the others.
@@ -73,7 +75,8 @@ RecordBitmap FollowByScanning(const RelationStep& step, const RecordBitmap& reco
     const FieldArray& target = TableFields(step.toTable);
     std::unordered_set<std::string> keys;
     WalkRecords(step.fromTable, &records, operation, [&](RecordNumber, StoredRecord stored) {
-        const FieldValue value = ReadStoredField(TableFields(step.fromTable), stored, step.fromField);
+        const FieldValue value =
+            ReadStoredField(TableFields(step.fromTable), stored, step.fromField);
         if (const auto key = KeyIn(target.Field(step.toField), value)) keys.insert(*key);
         return true;
     });
@@ -136,7 +139,8 @@ RecordBitmap FollowRelation(const RelationStep& step, const RecordBitmap& record
 std::optional<Column> Column::Of(TableNumber table, TableNumber fieldTable, FieldNumber field) {
     const FieldDescriptor* descriptor = FindField(fieldTable, field);
     if (!descriptor || descriptor->type == FieldType::Subtable) return std::nullopt;
-    std::optional<RelationPath> path = FindRelationPath(table, fieldTable, RelationDirections::ManyToOne);
+    std::optional<RelationPath> path =
+        FindRelationPath(table, fieldTable, RelationDirections::ManyToOne);
     if (!path) return std::nullopt;
     Column column;
     column.path_ = std::move(*path);
@@ -149,7 +153,8 @@ std::optional<Column> Column::Of(TableNumber table, TableNumber fieldTable, Fiel
 FieldValue Column::Read(std::optional<StoredRecord> stored, LongOperation& operation) {
     for (const RelationStep& step : path_) {
         if (!stored) break;
-        const FieldValue value = ReadStoredField(TableFields(step.fromTable), *stored, step.fromField);
+        const FieldValue value =
+            ReadStoredField(TableFields(step.fromTable), *stored, step.fromField);
         RecordReader reader(step.toTable);
         stored = reader.Read(FindRecordWithValue(step.toTable, step.toField, value, operation));
         operation.Note(reader.Error());

@@ -23,8 +23,8 @@ using RelationPath = std::vector<RelationStep>;
 enum class RelationDirections { Both, ManyToOne };
 
 // A shortest one; empty from a table to itself.
-std::optional<RelationPath> FindRelationPath(TableNumber from, TableNumber to,
-                                             RelationDirections directions = RelationDirections::Both);
+std::optional<RelationPath> FindRelationPath(
+    TableNumber from, TableNumber to, RelationDirections directions = RelationDirections::Both);
 
 // Related records have the same value: but for case and accents, and with no wildcards. These go
 // through the field's index when it has one, and can yield.

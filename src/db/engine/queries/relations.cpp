@@ -15,7 +15,8 @@ namespace kz {
 namespace {
 
 bool HasWildcard(const FieldValue& value) {
-    return FieldValueText(value).find(static_cast<char>(QueryWildcardChar)) != std::string_view::npos;
+    return FieldValueText(value).find(static_cast<char>(QueryWildcardChar)) !=
+           std::string_view::npos;
 }
 
 class RelationWalk {
@@ -52,8 +53,9 @@ public:
                 if (ErrorVariable || !Visit(many)) continue;
                 // Nothing can relate to a record that does not exist yet.
                 SelectRelatedMany(many, number,
-                                  record->neverStored ? FieldValue()
-                                                      : GetRecordFieldValue(*record, field.relatedField));
+                                  record->neverStored
+                                      ? FieldValue()
+                                      : GetRecordFieldValue(*record, field.relatedField));
             }
         }
     }

@@ -33,10 +33,13 @@ void AppendFormulaKey(const ValueCell& cell, std::string& key) {
 class SortKeys {
 public:
     SortKeys(TableNumber table, LongOperation& operation)
-        : table_(table), criteria_(TableStateOf(table).sortCriteria.criteria), operation_(operation) {
+        : table_(table),
+          criteria_(TableStateOf(table).sortCriteria.criteria),
+          operation_(operation) {
         for (const SortCriterion& criterion : criteria_) {
             if (criterion.formula) continue;
-            std::optional<Column> column = Column::Of(table, TableOf(criterion, table), criterion.field);
+            std::optional<Column> column =
+                Column::Of(table, TableOf(criterion, table), criterion.field);
             if (!operation.Note(column ? kNoError : kNoRelation)) break;
             columns_.push_back(std::move(*column));
         }
@@ -53,7 +56,8 @@ public:
             const size_t start = key_.size();
             if (criterion.formula) {
                 AppendFormulaKey(
-                    *EvaluateFormulaInTable(*criterion.formula, FormulaUse::Expression, table_), key_);
+                    *EvaluateFormulaInTable(*criterion.formula, FormulaUse::Expression, table_),
+                    key_);
             } else {
                 AppendIndexKey((column++)->Read(stored, operation_), key_);
             }

@@ -14,7 +14,8 @@ class Accumulator {
 public:
     Accumulator(const TableState& state, FieldNumber field)
         : current_(state.IsLoaded() ? state.recordNumber : kNoRecord),
-          currentValue_(state.IsLoaded() ? FieldValueNumber(GetRecordFieldValue(*state.record, field)) : 0) {}
+          currentValue_(
+              state.IsLoaded() ? FieldValueNumber(GetRecordFieldValue(*state.record, field)) : 0) {}
 
     void Add(RecordNumber record, double value) {
         if (record == current_) value = currentValue_;
@@ -56,7 +57,8 @@ double ComputeSelectionStatistic(Statistic statistic, TableNumber table, FieldNu
     LongOperation operation(database_text::kReading, table);
     RecordBitmap uncounted = state.selection.ToBitmap();
 
-    if (HasNumberKeys(descriptor->type) && IsIndexWorthWalking(*descriptor, table, state.selection.Count())) {
+    if (HasNumberKeys(descriptor->type) &&
+        IsIndexWorthWalking(*descriptor, table, state.selection.Count())) {
         WalkIndex(table, descriptor->indexNumber, {}, SortDirection::Ascending, operation,
                   [&](RecordNumber record, std::string_view key) {
                       if (uncounted.Contains(record)) accumulator.Add(record, NumberOfKey(key));
@@ -66,7 +68,8 @@ double ComputeSelectionStatistic(Statistic statistic, TableNumber table, FieldNu
     }
     // After the index, these are the records whose keys another process moved behind the walk.
     WalkRecords(table, &uncounted, operation, [&](RecordNumber record, StoredRecord stored) {
-        accumulator.Add(record, FieldValueNumber(ReadStoredField(TableFields(table), stored, field)));
+        accumulator.Add(record,
+                        FieldValueNumber(ReadStoredField(TableFields(table), stored, field)));
         return true;
     });
     return operation.Finish() ? accumulator.Result(statistic) : 0;

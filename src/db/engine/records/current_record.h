@@ -69,7 +69,8 @@ enum class AfterDelete { Unload, KeepBuffer };
 
 // Deletes a record, which is made current for the trigger's sake unless it is already. Gives
 // kRecordInUse, without raising it, when the table is read-only or another process holds the
-// record, which is then added to "LockedSet"; every other failure has been raised. A record that is gone already is a success.
+// record, which is then added to "LockedSet"; every other failure has been raised. A record that is
+// gone already is a success.
 ResultCode DeleteRecord(TableNumber table, RecordNumber record,
                         AfterDelete after = AfterDelete::Unload);
 

@@ -57,8 +57,8 @@ RecordBitmap AllRecordsOf(TableNumber table) {
     records.AddRange(0, CountRecordNumbers(table));
     records.AddRange(kFirstTransactionRecord,
                      kFirstTransactionRecord + CountTransactionRecordNumbers(table));
-    if (const ResultCode error =
-            ForEachUnusedRecordNumber(table, [&](RecordNumber record) { records.Remove(record); })) {
+    if (const ResultCode error = ForEachUnusedRecordNumber(
+            table, [&](RecordNumber record) { records.Remove(record); })) {
         RaiseRuntimeError(database_message::kReadingTable, error);
         records.Clear();
     }

@@ -34,7 +34,8 @@ public:
         : name_(name), list_(InterprocessPrefixLength(name) != 0 ? interprocess : own) {}
 
     Named* Find() const {
-        const auto found = std::ranges::find_if(list_, [&](const Named& each) { return IsIt(each); });
+        const auto found =
+            std::ranges::find_if(list_, [&](const Named& each) { return IsIt(each); });
         return found == list_.end() ? nullptr : &*found;
     }
 
@@ -200,9 +201,11 @@ void RenumberNamedSets(TableNumber table, std::span<const RecordNumber> numbers)
             if (set.table == table) RenumberBitmap(set.records, numbers);
         }
     }
-    for (std::list<NamedSelection>* selections : {&process.namedSelections, &InterprocessSelections}) {
+    for (std::list<NamedSelection>* selections :
+         {&process.namedSelections, &InterprocessSelections}) {
         for (NamedSelection& named : *selections) {
-            if (named.table == table) named.position = named.selection.Renumber(numbers, named.position);
+            if (named.table == table)
+                named.position = named.selection.Renumber(numbers, named.position);
         }
     }
 }

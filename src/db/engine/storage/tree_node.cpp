@@ -55,7 +55,8 @@ bool Node::IsWellFormed() const {
 int Node::LowerBound(std::string_view key) const {
     if (const int guess = GuessPlace(*this, key); guess >= 0 && HasKeyAt(guess, key)) return guess;
 
-    // A search waits for memory far longer than it computes, so it asks for all the offsets at once.
+    // A search waits for memory far longer than it computes, so it asks for all the offsets at
+    // once.
     for (size_t at = kCacheLine; at < OffsetPlace(Count()); at += kCacheLine) {
         __builtin_prefetch(bytes_ + at);
     }

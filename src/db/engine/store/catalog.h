@@ -5,8 +5,8 @@
 //   'F' table (u8), record (u32)     none: the record number is free to be given out again
 //   'H'                              i32 log counter, u64 number of changes
 //   'I' table (u8), fields (u16...)  u32 root, u8 field type, u8 complete
-//   'S' root (u32)                   none: a transaction's or a sort's tree, which the next opening drops
-//   'T' table (u8)                   u32 root, i32 record numbers, records, sequence counter
+//   'S' root (u32)                   none: a transaction's or a sort's tree, which the next opening
+//   drops 'T' table (u8)                   u32 root, i32 record numbers, records, sequence counter
 #pragma once
 
 #include <array>

@@ -108,7 +108,8 @@ ResultCode IndexSet::CreateMissingIn(FieldArray& fields) {
 
 ResultCode IndexSet::Create(FieldArray& fields, FieldNumber field, int fill) {
     if (indexes_.size() == std::numeric_limits<IndexNumber>::max()) return kTableFull;
-    IndexEntry entry{GetOwningTableNumber(fields), PathToField(fields, field), fields.Field(field).type};
+    IndexEntry entry{GetOwningTableNumber(fields), PathToField(fields, field),
+                     fields.Field(field).type};
     entry.complete = catalog_.Table(entry.table).recordCount == 0;
     const ResultCode error = pager_.Change([&] {
         Tree tree{&pager_, kNoPage, PageUse::Index};
