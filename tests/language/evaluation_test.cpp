@@ -1,0 +1,180 @@
+
+#include "db/engine/table_state.h"
+#include "language/code/tokenizer.h"
+#include "language/runtime/methods.h"
+#include "platform/toolbox/memory.h"
+#include "support/sample_commands.h"
+
+namespace kz {
+namespace {
+
+using enum SyntaxError;
+using Evaluation = test::SampleCommandsTest;
+
+TEST_F(Evaluation, Operators) {
+    ExpectValues({
+        {"2 + 3 * 4 - 10 / 4", "11.5"},
+        {"10 - 3 - 2", "5"},
+        {"-2 ^ 2 + 2 ^ 3 ^ 2 + 2 ^ -1", "508.5"},
+        {R"(-7 \ 2 * 10 + -7 % 2)", "-31"},
+        {"0xFF & 0x0F | 0x100", "271"},
+        {"1 < 2 & 3 < 2 | 2 >= 2", "True"},
+        {"0.1 + 0.2 = 0.3 & Not(0.1 + 0.2 > 0.3) & 1 # 1.00001", "True"},
+        {"False & 1 / 0 = 1", "False"},
+        {"True & 1 / 0 = 1", Error(DivisionByZero)},
+        {"1e308 * 10 > 1", "True"},
+        {R"("ab" * 2 + 0 * "c" + "d")", "ababd"},
+        {R"("Crème" = "CREME" & "crème" = "c@e" & "a" < "B")", "True"},
+        {R"("x" * 32767 + "y")", Error(TextTooLong)},
+        {R"("engine"[[3]])", "g"},
+        {"'2024-02-28' + 2", "'2024-03-01'"},
+        {"'2024-03-01' - '2023-03-01'", "366"},
+        {"'0000-00-00' + 1 < '0001-01-01'", "True"},
+        {"'2024-01-01' + 1e9", Error(Overflow)},
+        {"'10:00' + 90 - '00:30'", "'09:31:30'"},
+        {"'01:00' * 2 / '00:30'", "4"},
+        {"'01:00' * 1e9", Error(Overflow)},
+        {R"(1 + "1")", Error(WrongOperands)},
+        {"True < False", Error(WrongOperands)},
+        {"missing + 1", Error(UndefinedValue)},
+        {"->a = ->A & ->a # -><>a & ->a{1} # ->a{2}", "True"},
+    });
+}
+
+TEST_F(Evaluation, BranchesAndLoops) {
+    ExpectRuns({
+        {"$0 := 0\nFor ($i; 10; 1; -3)\n$0 := $0 * 100 + $i\nEndFor", "10070401"},
+        {"$0 := 0\nFor (i; 0; 1; 0.1)\n$0 := $0 + 1\nEndFor", "11"},
+        {"$0 := 7\nFor ($i; 2; 1)\n$0 := 0\nEndFor", "7"},
+        {"$n := 3\n$0 := 0\nFor ($n; 1; $n)\nFor ($j; 1; $n)\n$0 := $0 + 1\nEndFor\nEndFor", "6"},
+        {"DeclareLongint($i)\nFor ($i; 2147483646; 2147483647)\n$0 := $i\nEndFor", "2147483647"},
+        {"For ($i; 1; 3)\n$i := \"x\"\nEndFor", Error(NumberExpected)},
+        {"$0 := 0\nWhile $0 < 1000 & True\n$0 := $0 + 1\nEndWhile", "1000"},
+        {"$0 := 5\nRepeat\n$0 := $0 + 1\nUntil $0 > 0 | $missing", "6"},
+        {"If \"a\" = \"b\"\n$0 := 1\nElse\n$0 := 2\nEndIf", "2"},
+        {"Choose\nWhen False\n$0 := 1\nWhen True\n$0 := 2\nWhen True\n$0 := 3\nEndChoose", "2"},
+        {"Choose\nWhen 1 > 2\n$0 := 1\nElse\n$0 := 4\nEndChoose", "4"},
+        {"If 1\nEndIf", Error(BooleanExpected)},
+        {"$0 := 1\nIf False\nthis is no statement\nEndIf", "1"},
+    });
+}
+
+TEST_F(Evaluation, VariablesKeepADeclaredType) {
+    ExpectRuns({
+        {"$a := 1\n$a := \"text\"\n$0 := $A", "text"},
+        {"DeclareLongint($a)\n$a := 7 / 4\n$0 := $a", "2"},
+        {"DeclareLongint(n)\nn := 3e9", Error(Overflow)},
+        {"DeclareLongint($a)\n$a := 1 < 2", Error(WrongValueType)},
+        {"DeclareString(3; $s)\n$s := \"abcdef\"\n$t := $s\n$0 := $t + \"xyz\"", "abcxyz"},
+        {"$t := \"ab\"\n$u := $t\n$t := $t + $t\n$t[[2]] := \"X\"\n$0 := $t + $u", "aXabab"},
+        {"$t := \"ab\"\n$t[[3]] := \"X\"", Error(IndexOutOfRange)},
+        {"$a := 1\n$0 := $a + Put($a; 10) + $a", "12"},
+        {"$a := False\n$0 := $a | Put($a; True)", "False"},
+        {"$0 := $fresh", Error(UndefinedValue)},
+    });
+}
+
+TEST_F(Evaluation, ArraysAndPointers) {
+    DefineMethod("Bump", "$x := 100\n$1-> := $1-> + 1");
+    DefineMethod("Leak", "$x := 1\n$0 := ->$x");
+    ExpectRuns({
+        {"DeclareLongintArray($a; 2)\n$a{1} := 1.6\n$a{$a{1}} := 5\n$0 := Contents($a)", "{2, 5}"},
+        {"DeclareTextArray(t; 2)\nt := 2\nt{t} := \"x\"\n$0 := t{2} + t{0} + Contents(t)",
+         "x{, x}"},
+        {"DeclareRealArray($a; 2)\n$0 := $a{3}", Error(IndexOutOfRange)},
+        {"DeclareRealArray($a; 2)\n$a{-1} := 0", Error(IndexOutOfRange)},
+        {"DeclareRealArray($a; 2)\n$a{1e300} := 0", Error(IndexOutOfRange)},
+        {"DeclareBooleanArray($a; 2)\n$a{1} := 1", Error(WrongValueType)},
+        {"$a := 1\n$0 := $a{1}", Error(ArrayExpected)},
+        {"DeclareRealArray(<>g; 2; 2)\n<>g{2}{1} := 4\nBump(-><>g{2}{1})\n$p := -><>g{1}\n"
+         "$p->{2} := CountArrayElements($p->)\n$0 := Contents(<>g)",
+         "{{0, 2}, {5, 0}}"},
+        {"$x := 1\nBump(->$x)\n$0 := $x", "2"},
+        {"DeclarePointerArray($p; 1)\n$p{1} := ->v\n$q := ->$p\n$q->{1}-> := 9\n$0 := v", "9"},
+        {"$p := Leak\n$0 := $p->", Error(LocalNotAvailable)},
+        {"DeclarePointerArray($p; 1)\n$0 := $p{1}->", Error(NilPointer)},
+    });
+}
+
+class Fields : public test::SampleCommandsTest {
+protected:
+    Fields() {
+        DefineTable("T", {{"Name", FieldType::Alpha},
+                          {"Count", FieldType::Integer},
+                          {"Due", FieldType::Date},
+                          {"Data", FieldType::Blob},
+                          {"Parts", FieldType::Subtable, 0, {{"Weight", FieldType::Real}}}});
+    }
+
+    static RecordBuffer& NewRecord() {
+        return *(TableStateOf(1).record = NewRecordBuffer(TableFields(1)));
+    }
+};
+
+TEST_F(Fields, AreReadAndWrittenInTheCurrentRecord) {
+    ExpectRuns({{"$0 := [T]Due", "'0000-00-00'"}, {"[T]Count := 1", Error(NoCurrentRecord)}});
+    RecordBuffer& record = NewRecord();
+    EXPECT_EQ(RunMethod("[T]Parts.Weight := 1"), Error(NoCurrentRecord));
+    AddSubrecord(record, 5);
+    ExpectRuns({
+        {"[T]Name := \"Ada\"\n[T]Name[[1]] := \"I\"\n$0 := [T]Name", "Ida"},
+        {"$p := ->[T]Count\n$p-> := 2.6\n[T]Parts.Weight := [T]Count / 2\n$0 := [T]Parts.Weight",
+         "1.5"},
+        {"[T]Count := 40000", Error(Overflow)},
+        {"[T]Due := 1", Error(WrongValueType)},
+        {"$0 := [T]Parts", Error(FieldExpected)},
+        {"Grow([T]Data; \"ab\")\n$b := [T]Data\nGrow($b; \"c\")\nGrow([T]Data; \"de\")\n$0 := $b",
+         "blob(3)"},
+        {"$0 := [T]Data", "blob(4)"},
+        {"Grow([T]Name; \"x\")", Error(WrongTargetType)},
+    });
+    EXPECT_EQ(test::Show(GetRecordFieldValue(record, 2)), "3");
+}
+
+TEST_F(Fields, AFormulaMayRunOnARecordThatIsNotCurrent) {
+    SetRecordFieldValue(NewRecord(), 2, 1);
+    const RecordPtr other = NewRecordBuffer(TableFields(1));
+    SetRecordFieldValue(*other, 2, 20);
+    const MethodCode formula = TokenizeText("Count + [T]Count", &TableFields(1)).code;
+    EXPECT_EQ(test::Show(*EvaluateFormulaInTable(formula, FormulaUse::Expression, 1)), "2");
+    EXPECT_EQ(test::Show(*EvaluateFormula(formula, FormulaUse::Expression,
+                                          {.fields = &TableFields(1), .record = other})),
+              "40");
+}
+
+TEST_F(Fields, ParametersAreMatchedToTheSignature) {
+    RunMethod("table := ->[T]\nfield := ->[T]Name\nv := \"=\"");
+    ExpectValues({
+        {"Probe1([T]Name; =; 1)", "FM="},
+        {"Probe1(table->; |; field->; v; [T]Due; *)", "TMF==M"},
+        {"Probe1([T]; v; =; 1)", Error(FieldExpected)},
+        {"Probe1([T]Name; 1; 1)", Error(WrongValueType)},
+        {"Probe1([T]Name; =; missing)", Error(UndefinedValue)},
+        {"Probe1([T]Name; =)", Error(MissingParameter)},
+        {"Not(True; True)", Error(TooManyParameters)},
+        {"Probe2([T]; field->; <; Never(1; 2) / 0; v)", "TFMCC"},
+        {"Probe3(1)", "="},
+        {"Probe3(1; a; missing; b; v; c; 1; d; 2; e; 3; f; 4)", "=V=V=V=V=V=V="},
+        {"Probe3(1; a)", Error(MissingParameter)},
+        {"Probe3(1; 2; 3)", Error(VariableExpected)},
+    });
+}
+
+TEST_F(Evaluation, AStatementThatRunsOutOfMemoryFailsCleanly) {
+    DefineMethod("Wrap", "$0 := \"(\" + $1 + \")\"");
+    const std::string source =
+        "DeclareTextArray($a; 1)\n$t := \"x\"\n$p := ->$a{1}\n$p-> := Wrap($t)\n$0 := $a{1} + $t";
+    ASSERT_EQ(RunMethod(source), "(x)x");
+    ShowErrorMessage(kValueErrorItem, kMemoryFull);  // Loads the messages, whose handle stays.
+    const size_t handles = LiveHandleCount();
+    for (int nth = 1; !AllocationFailurePending(); ++nth) {
+        FailNthAllocation(nth);
+        const std::string outcome = RunMethod(source);
+        EXPECT_TRUE(outcome == "(x)x" || outcome == Error(kMemoryFull)) << nth << ": " << outcome;
+        EXPECT_EQ(LiveHandleCount(), handles) << nth;
+    }
+    FailNthAllocation(0);
+}
+
+}  // namespace
+}  // namespace kz

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "language/text/collation.h"
+#include "language/values/arrays.h"
+#include "language/values/date_arithmetic.h"
+#include "language/variables/variable.h"
+#include "platform/toolbox/character_sets.h"
+#include "platform/toolbox/memory.h"
+#include "support/language_fixture.h"
+
+namespace kz {
+namespace {
+
+using test::Show;
+
+OwnedValue ArrayOf(ValueType type, const std::vector<OwnedValue (*)()>& makers, int length = 0) {
+    OwnedValue array;
+    CreateArrayValue(*array, type, static_cast<int32_t>(makers.size()), ErrorReport::Quiet, length);
+    int32_t index = 0;
+    for (const auto make : makers) {
+        EXPECT_EQ(SetArrayElement(AsArray(*array), ++index, *make()), ElementResult::Done);
+    }
+    return array;
+}
+
+OwnedValue Texts(ValueType type, const std::vector<const char*>& texts, int length = 0) {
+    OwnedValue array;
+    CreateArrayValue(*array, type, static_cast<int32_t>(texts.size()), ErrorReport::Quiet, length);
+    int32_t index = 0;
+    for (const char* text : texts) {
+        EXPECT_EQ(
+            SetArrayElement(AsArray(*array), ++index, *OwnedValue::OfText(Utf8ToMacRoman(text))),
+            ElementResult::Done);
+    }
+    return array;
+}
+
+TEST(Collation, SortKeysOrderAsTheComparisonDoes) {
+    const char* ascending[] = {"",    " ",  "_", "1", "10", "2",  "a",
+                               "À b", "ab", "Æ", "b", "Éa", "eb", "Z"};
+    for (size_t i = 0; i + 1 < std::size(ascending); ++i) {
+        const std::string first = Utf8ToMacRoman(ascending[i]);
+        const std::string second = Utf8ToMacRoman(ascending[i + 1]);
+        EXPECT_EQ(CompareTextCollated(first, second, CompareMode::SortOrder), TextOrder::Less) << i;
+        EXPECT_LT(MakeSortKey(first), MakeSortKey(second)) << i;
+    }
+    EXPECT_EQ(MakeSortKey(Utf8ToMacRoman("Çédille")), MakeSortKey("CEDILLE"));
+}
+
+TEST(Collation, WildcardsCountOnlyInThePattern) {
+    const struct {
+        const char* text;
+        const char* pattern;
+        TextOrder expected;
+    } cases[] = {
+        {"engine", "EN@", TextOrder::Equal},  {"engine", "@gin@", TextOrder::Equal},
+        {"abab", "@ab", TextOrder::Equal},    {"", "@@", TextOrder::Equal},
+        {"aba", "ab@ba", TextOrder::Greater}, {"e", "en@", TextOrder::Less},
+        {"en@", "engine", TextOrder::Less},   {"f", "en@", TextOrder::Greater},
+    };
+    for (const auto& [text, pattern, expected] : cases) {
+        EXPECT_EQ(CompareTextForEquality(text, pattern), expected) << text << " " << pattern;
+    }
+    EXPECT_NE(CompareTextCollated("engine", "en@", CompareMode::SortOrder), TextOrder::Equal);
+}
+
+TEST(Dates, DayNumbersCountFrom1904) {
+    EXPECT_EQ(DateToDayNumber({1, 1, 1970}), 24107);
+    EXPECT_EQ(DayNumberToDate(DateToDayNumber({30, 14, 1999})), (Date{1, 3, 2000}));
+    EXPECT_TRUE(IsValidDate({29, 2, 2000}));
+    EXPECT_FALSE(IsValidDate({29, 2, 1900}));
+    EXPECT_FALSE(IsValidDate({257, 1, 2000}));
+}
+
+TEST(Arrays, ElementsThatComeBackAfterShrinkingAreEmpty) {
+    const auto yes = [] { return OwnedValue::OfBoolean(true); };
+    OwnedValue flags = ArrayOf(ValueType::Boolean, {yes, yes, yes});
+    OwnedValue strings = Texts(ValueType::FixedString, {"abcdefgh", "b", "c"}, 5);
+    for (OwnedValue* array : {&flags, &strings}) {
+        ASSERT_EQ(ResizeArray(AsArray(**array), 1), kNoError);
+        ASSERT_EQ(ResizeArray(AsArray(**array), 3), kNoError);
+    }
+    EXPECT_EQ(Show(*flags), "{True, False, False}");
+    EXPECT_EQ(Show(*strings), "{abcde, , }");
+    EXPECT_EQ(ResizeArray(AsArray(*strings), INT32_MAX), kMemoryFull);
+}
+
+TEST(Arrays, ACopyThatRunsOutOfMemoryLeavesNothingBehind) {
+    OwnedValue rows;
+    CreateArrayValue(*rows, ValueType::ArrayOfArrays, 2);
+    for (int row : {1, 2}) {
+        const ValueCell texts = Texts(ValueType::Text, {"a", "b"}).Release();
+        *FindArrayRow(AsArray(*rows), row) = AsArray(texts);
+    }
+    const size_t handles = LiveHandleCount();
+    for (int nth = 1; nth <= 7; ++nth) {
+        FailNthAllocation(nth);
+        EXPECT_TRUE(OwnedValue::CopyOf(*rows)->IsUndefined()) << nth;
+        EXPECT_EQ(LiveHandleCount(), handles) << nth;
+    }
+    EXPECT_EQ(Show(*OwnedValue::CopyOf(*rows)), "{{a, b}, {a, b}}");
+}
+
+TEST(Arrays, SortingIsStableAndMovesTheOthersInStep) {
+    const auto yes = [] { return OwnedValue::OfBoolean(true); };
+    const auto no = [] { return OwnedValue::OfBoolean(false); };
+    OwnedValue keys = Texts(ValueType::Text, {"pear", "Éclair", "apple", "PEAR"});
+    OwnedValue flags = ArrayOf(ValueType::Boolean, {yes, yes, no, no});
+    OwnedValue tooShort = Texts(ValueType::FixedString, {"x", "y"}, 3);
+    ArrayValue* const arrays[] = {&AsArray(*keys), &AsArray(*flags), &AsArray(*tooShort),
+                                  &AsArray(*keys)};
+
+    SortArrayValues(arrays, ArrayOrder::Descending);
+    EXPECT_EQ(Show(*keys), "{pear, PEAR, Éclair, apple}");
+    EXPECT_EQ(Show(*flags), "{True, False, True, False}");
+    EXPECT_EQ(Show(*tooShort), "{x, y}");
+    EXPECT_EQ(FindArrayElement(AsArray(*keys), *OwnedValue::OfText("p@"), 2), 2);
+    EXPECT_EQ(FindArrayElement(AsArray(*keys), *OwnedValue::OfText("p@"), 3), -1);
+}
+
+TEST(VariableTables, KeepNameOrderAndTellWhenAVariableGoes) {
+    VariableTable table;
+    for (const char* name : {"pear", "Apple", "fig", "APPLE"})
+        table.Set(name, OwnedValue::OfText(name));
+    ASSERT_EQ(table.Count(), 3);
+    EXPECT_EQ(Show(table.At(1).value), "APPLE");
+    EXPECT_EQ(table.FindVariableIndex("grape"), -3);
+
+    const uint64_t stamp = table.Stamp();
+    table.Remove(1, 2);
+    EXPECT_NE(table.Stamp(), stamp);
+    EXPECT_EQ(table.FindVariableIndex("Pear"), 1);
+}
+
+}  // namespace
+}  // namespace kz
