@@ -2,6 +2,10 @@
 #include "db/files/data_segments.h"
 #include "language/errors.h"
 #include "platform/toolbox/drawing/screen.h"
+#include "shell/deferred_actions.h"
+#include "shell/event_log.h"
+#include "shell/menus/process_menus.h"
+#include "shell/menus/user_menus.h"
 #include "shell/processes/scheduler.h"
 #include "shell/progress.h"
 #include "shell/shell_services.h"
@@ -35,7 +39,6 @@ int16_t MainResourceFile() {
 }
 void HighLevelEventProcess() {}
 void DrawBackgroundPicture(WindowRecord*) {}
-void SetNextNativeWindowStyle(WindowLayer, int16_t) {}
 int16_t SendModelessDialogEvent(WindowRecord*, const EventRecord&) {
     return 0;
 }
@@ -55,6 +58,7 @@ OwnedHandle GetPreferenceHandle(FourCharCode, int16_t, PreferenceStore) {
 ResultCode SetPreferenceLong(FourCharCode, int16_t, int32_t) {
     return kNotAvailable;
 }
+bool UserInterrupt = false;
 void BeginProgressDefault(PStringView, ProgressKind) {}
 void UpdateProgress(int32_t, int32_t) {
     SwitchToSchedulerIfDue();

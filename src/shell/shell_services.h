@@ -12,7 +12,6 @@ namespace kz {
 
 struct EventRecord;
 struct WindowRecord;
-enum class WindowLayer : int32_t;
 
 // --- Start-up and shut-down
 
@@ -22,7 +21,6 @@ void ShutdownShell();
 void QuitForEndSession();
 void ReleaseEngineHeap();
 void FlushAllVolumes();
-void StopEventLog();
 
 // The layer's resource file of the open structure, else the program's; -1 while there is neither.
 int16_t MainResourceFile();
@@ -46,7 +44,6 @@ extern Rect DragBounds;
 extern bool NativeWindowsEnabled;
 
 void DrawBackgroundPicture(WindowRecord* window);
-void SetNextNativeWindowStyle(WindowLayer layer, int16_t definition);
 
 // Gives an event to a modeless dialog, and answers the item that it hit; 0 for none.
 int16_t SendModelessDialogEvent(WindowRecord* dialog, const EventRecord& event);
@@ -54,17 +51,5 @@ int16_t SendModelessDialogEvent(WindowRecord* dialog, const EventRecord& event);
 // --- Menus
 
 void InstallMenuBar(int number);
-// Whether the structure has menu bars and a new process is to start with the first.
-bool NewProcessesGetMenus();
-// Of the current process.
-void InstallProcessMenus();
-void RemoveProcessMenus();
-// At quit.
-void ReleaseUserMenus();
-
-// --- Deferred actions
-
-void RunDeferredActions();
-void DiscardDeferredActions();
 
 }  // namespace kz

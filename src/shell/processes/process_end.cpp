@@ -1,4 +1,5 @@
 #include "shell/processes/process_end.h"
+#include "shell/menus/process_menus.h"
 
 #include <utility>
 

@@ -1,4 +1,7 @@
 #include "shell/processes/quit.h"
+#include "shell/deferred_actions.h"
+#include "shell/event_log.h"
+#include "shell/menus/user_menus.h"
 
 #include <vector>
 

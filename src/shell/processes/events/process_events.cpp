@@ -1,4 +1,5 @@
 #include "shell/processes/events/process_events.h"
+#include "shell/deferred_actions.h"
 
 #include "forms/process_hooks.h"
 #include "foundation/process_calls.h"

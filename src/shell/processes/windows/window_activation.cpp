@@ -1,4 +1,5 @@
 #include "shell/processes/windows/window_activation.h"
+#include "shell/menus/process_menus.h"
 
 #include <algorithm>
 #include <utility>

@@ -70,7 +70,6 @@ WindowPtr ProcessNewWindow(WindowRecord* storage, const Rect& wanted, PStringVie
     if (InToolboxCreation) return create(wanted, visible, behind);
 
     const BusyScope busy;
-    SetNextNativeWindowStyle(GetNextWindowLayer(), definition);
     const Rect bounds = ClearOfToolBar(wanted);
     if (IsNativeDefinition(definition)) {
         const WindowPtr window = create(bounds, visible, behind);

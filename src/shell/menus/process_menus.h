@@ -1,0 +1,44 @@
+// The menus of the running process: its main bar (ProcessRecord::menuBarNumber), and after that
+// its current bar, which a form brings.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/toolbox/menu_format.h"
+
+namespace kz {
+
+// Set once the user process has left the user environment. It has then given up its main bar, so
+// that its current bar stands alone.
+inline bool MenuReplaceMode = false;
+
+// Whether the structure has menu bars and a new process is to start with the first.
+bool NewProcessesGetMenus();
+
+// Shows the main bar alone, with the Edit menu. Plug-in windows are told, so it can yield.
+void InstallProcessMenus();
+// Clears the menu bar and gives up both bars.
+void RemoveProcessMenus();
+
+// 0 when there is none.
+int16_t CurrentMenuBarNumber();
+// A number that has no bar leaves the process without a current one.
+void SetProcessMenuBar(int number);
+// Does nothing unless that is the current bar.
+void RemoveProcessMenuBar(int number);
+
+// Positions count from 1 through both bars. A reference is a position up to 100, this base plus a
+// position in the current bar, or a menu's id.
+constexpr int kCurrentBarReferenceBase = 2048;
+// 0 when the process has no such menu.
+int FindProcessMenu(int reference);
+// Null when there is no such position.
+MenuHandle ProcessMenuAt(int position);
+
+struct MenuPlace {
+    int16_t bar = 0;
+    int position = 0;  // within that bar
+};
+MenuPlace MenuBarOfPosition(int position);
+
+}  // namespace kz

@@ -1,0 +1,41 @@
+// The dialogs for choosing the database's files. Each has a third button, which closes it and sets
+// UserInterrupt. No other process runs while one is open.
+#pragma once
+
+#include <span>
+
+#include "platform/toolbox/files.h"
+
+namespace kz {
+
+// Items of the string list of these dialogs.
+namespace file_dialog_text {
+constexpr int16_t kList = 128;
+constexpr int16_t kQuit = 1;
+constexpr int16_t kNew = 2;
+constexpr int16_t kCreateDataFile = 3;
+constexpr int16_t kOpenDataFile = 4;
+constexpr int16_t kOpen = 5;
+constexpr int16_t kOpenLogFile = 16;
+constexpr int16_t kAllTypes = 17;
+}  // namespace file_dialog_text
+
+struct FileDialogReply {
+    // A file was chosen or the third button pressed.
+    bool good = false;
+    // Without a name unless one was chosen.
+    FileSpec file;
+};
+
+enum class CancelCaption { Cancel, Quit };
+
+// The third button offers a new file.
+FileDialogReply ChooseFileToOpen(std::span<const FourCharCode> types, int16_t titleItem,
+                                 CancelCaption cancel = CancelCaption::Cancel);
+// The third button offers an existing file.
+FileDialogReply ChooseDataFileToCreate(PStringView proposedName);
+
+// The only type that the layer's next file dialog offers.
+void SetNextFileDialogType(FourCharCode type);
+
+}  // namespace kz
