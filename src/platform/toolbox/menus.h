@@ -68,11 +68,11 @@ enum class MenuMessage : int16_t { Draw = 0, Choose = 1, Size = 2, PopUp = 3 };
 // Draws into the current port, in global coordinates. For Choose, `item` comes in as the
 // highlighted item and goes out as the one under `hit`. The layer places menus itself and never
 // sends PopUp.
-using MenuDefinition = void (*)(MenuMessage message, MenuHandle menu, Rect& menuRect, Point hit,
-                                int16_t& item);
+using MenuDefinitionProc = void (*)(MenuMessage message, MenuHandle menu, Rect& menuRect, Point hit,
+                                    int16_t& item);
 
 // Null makes it a menu of text again.
-void TbSetMenuDefinition(MenuHandle menu, MenuDefinition definition);
+void TbSetMenuDefinition(MenuHandle menu, MenuDefinitionProc definition);
 
 // --- The menu list
 

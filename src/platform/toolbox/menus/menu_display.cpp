@@ -23,7 +23,7 @@ constexpr int kFirstCommandRow = -32000;
 constexpr int kKeyboardRow = -31000;
 
 // A menu's definition slot counts into this from 1, so that a stored menu can never name code.
-std::vector<MenuDefinition> definitions;
+std::vector<MenuDefinitionProc> definitions;
 
 // Left by the chosen row for the call that is tracking.
 MenuChoice lastChoice;
@@ -32,7 +32,7 @@ MenuAction Choosing(int16_t menuId, int item) {
     return [choice = MenuChoice{menuId, static_cast<int16_t>(item)}] { lastChoice = choice; };
 }
 
-MenuDefinition DefinitionOf(MenuHandle menu) {
+MenuDefinitionProc DefinitionOf(MenuHandle menu) {
     const uint32_t slot = IsMenu(menu) ? uint32_t{(*menu)->definition} : 0;
     return slot >= 1 && slot <= definitions.size() ? definitions[slot - 1] : nullptr;
 }
@@ -67,7 +67,7 @@ private:
     }
 
     MenuHandle menu_;
-    MenuDefinition definition_;
+    MenuDefinitionProc definition_;
     Port port_;
     int16_t item_ = 0;
 };
@@ -170,7 +170,7 @@ void TbHiliteMenu(int16_t id) {
     HiliteMenuTrap(id);
 }
 
-void TbSetMenuDefinition(MenuHandle menu, MenuDefinition definition) {
+void TbSetMenuDefinition(MenuHandle menu, MenuDefinitionProc definition) {
     if (!IsMenu(menu)) return;
     const size_t index = std::ranges::find(definitions, definition) - definitions.begin();
     if (index == definitions.size()) definitions.push_back(definition);
