@@ -1,14 +1,10 @@
 // Stand-ins for calls into parts of the foundation that are not written yet.
 #include "foundation/call_wrappers.h"
 #include "foundation/classlib/base_object.h"
-#include "foundation/classlib/class_resource_flipper.h"
 #include "foundation/classlib/shared_memory.h"
 #include "platform/result_code.h"
 
 namespace kz {
-
-// Without the class library nobody reads its resources, and unconverted bytes keep as they are.
-void FlipClassResource(SwapDirection, FourCharCode, int32_t, uint8_t*) {}
 
 // With HandleStream and BufferStream: open the stream, call ReadFrom or WriteTo, close it.
 Status BaseObject::LoadFromHandle(Handle, int32_t) {

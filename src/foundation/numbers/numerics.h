@@ -33,6 +33,11 @@ bool IsRealNanOrInfinite(double value);
 
 PString255 FormatReal(const DecimalFormat& format, double value);
 
+// A 16.16 fixed-point number, whose whole part is signed.
+inline double FixedToReal(Fixed value) {
+    return TbFix2X(value);
+}
+
 // A NaN or infinite operand gives the other operand.
 double RealMax(double a, double b);
 double RealMin(double a, double b);
