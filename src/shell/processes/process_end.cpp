@@ -66,11 +66,11 @@ void DisposeOwnWindow(ProcessRecord& record) {
     if (TbIsWindow(window)) TbDisposeWindow(window);
 }
 
-void ShrinkProcessRecordToStub(ProcessRecord& record) {
-    const ProcessStub stub = record;
+void ShrinkProcessRecordToRemnant(ProcessRecord& record) {
+    const ProcessRemnant remnant = record;
     const int32_t uniqueId = record.uniqueId;
     Renew(record);
-    static_cast<ProcessStub&>(record) = stub;
+    static_cast<ProcessRemnant&>(record) = remnant;
     record.uniqueId = uniqueId;
     record.inUse = false;
 }
@@ -99,7 +99,7 @@ void ReleaseProcess(ProcessRecord& record) {
     ReleaseShares(record);
     DisposeOwnWindow(record);
     ForgetRoles(record.number);
-    ShrinkProcessRecordToStub(record);
+    ShrinkProcessRecordToRemnant(record);
     --LiveProcessCount;
 }
 

@@ -10,8 +10,8 @@ namespace kz {
 extern bool FastQuit;
 
 // Does nothing for a process that does not exist or has ended. A process that ends itself keeps its
-// stub as CurrentProcess. Any other runs none of its own code again, and is freed at its next turn
-// at the latest; the caller's globals are left as they were. May yield.
+// remnant as CurrentProcess. Any other runs none of its own code again, and is freed at its next
+// turn at the latest; the caller's globals are left as they were. May yield.
 void EndProcess(int number);
 
 // Both halves for the running process.

@@ -52,8 +52,8 @@ constexpr CharacterMap IdentityCharacterMap() {
     return map;
 }
 
-// The stub: all that still means something once the process has ended.
-struct ProcessStub {
+// The remnant: all that still means something once the process has ended.
+struct ProcessRemnant {
     bool ended = true;
     bool inUse = false;            // Its number is taken.
     ProcessNumber slotNumber = 0;  // Equal to `number`, or 0 when the process failed to start.
@@ -65,7 +65,7 @@ struct ProcessStub {
     bool abortRequested = false;  // Asked to stop: its waits end and it receives abort events.
 };
 
-struct ProcessRecord : ProcessStub {
+struct ProcessRecord : ProcessRemnant {
     // Scheduler
     int32_t uniqueId = 0;
     ProcessKind kind = ProcessKind::Unspecified;

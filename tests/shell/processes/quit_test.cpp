@@ -19,7 +19,7 @@ protected:
         });
     }
 
-    ProcessNumber StartStubbornWorker() {
+    ProcessNumber StartObstinateWorker() {
         return StartProcess([this] {
             for (;;) {
                 clock.Advance(std::chrono::milliseconds(50));
@@ -41,7 +41,7 @@ protected:
 
 TEST_F(Quit, WakesPausedAndSleepingProcessesAndEndsTheUserProcessAtOnce) {
     DatabaseStarted = true;
-    StartStubbornWorker();
+    StartObstinateWorker();
     PauseProcess(StartObedientSleeper());
     StartObedientSleeper();
     EXPECT_EQ(TicksToQuit(QuitManner::AskFirst), 0);
@@ -50,9 +50,9 @@ TEST_F(Quit, WakesPausedAndSleepingProcessesAndEndsTheUserProcessAtOnce) {
 
 TEST_F(Quit, EndsAProcessThatIgnoresItsAbortFlagAfter600Ticks) {
     StartObedientSleeper();
-    const ProcessNumber stubborn = StartStubbornWorker();
+    const ProcessNumber obstinate = StartObstinateWorker();
     EXPECT_EQ(TicksToQuit(QuitManner::AskFirst), 603);
-    EXPECT_EQ(GetProcessState(stubborn), ProcessState::Ended);
+    EXPECT_EQ(GetProcessState(obstinate), ProcessState::Ended);
     EXPECT_EQ(endedByThemselves, 1);
 }
 
