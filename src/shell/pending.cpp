@@ -2,7 +2,6 @@
 #include "db/files/data_segments.h"
 #include "language/errors.h"
 #include "platform/toolbox/drawing/screen.h"
-#include "shell/deferred_actions.h"
 #include "shell/event_log.h"
 #include "shell/menus/process_menus.h"
 #include "shell/menus/user_menus.h"
@@ -49,23 +48,12 @@ bool NewProcessesGetMenus() {
 void InstallProcessMenus() {}
 void RemoveProcessMenus() {}
 void ReleaseUserMenus() {}
-int32_t GetPreferenceLong(FourCharCode, int16_t, int32_t fallback) {
-    return fallback;
-}
-OwnedHandle GetPreferenceHandle(FourCharCode, int16_t, PreferenceStore) {
-    return nullptr;
-}
-ResultCode SetPreferenceLong(FourCharCode, int16_t, int32_t) {
-    return kNotAvailable;
-}
 bool UserInterrupt = false;
 void BeginProgressDefault(PStringView, ProgressKind) {}
 void UpdateProgress(int32_t, int32_t) {
     SwitchToSchedulerIfDue();
 }
 void EndProgress() {}
-void RunDeferredActions() {}
-void DiscardDeferredActions() {}
 
 // Without a tool bar, document windows have the whole screen.
 Rect GetFrameContentRect() {

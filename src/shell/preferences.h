@@ -30,6 +30,8 @@ struct PreferenceFileLocation {
 inline PreferenceFileLocation PreferenceFile;
 // kNoResourceFile while it is closed.
 inline ResourceFileRef PreferenceFileRef = kNoResourceFile;
+// How deeply the openings nest; the file is open while this is above 0.
+inline int32_t PreferenceFileOpenCount = 0;
 
 // The program's own resources, which supply the values that the preference file lacks.
 inline ResourceFileRef ApplicationResourceFile = kNoResourceFile;

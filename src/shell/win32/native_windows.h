@@ -13,6 +13,9 @@ void RestoreIfMinimised(WindowPtr window);
 void ZoomNativeWindow(WindowPtr window, WindowPart part);
 // Its content in global coordinates, as it is when neither minimised nor maximised.
 Rect GetWindowRestoredRect(WindowPtr window);
+// Takes a rectangle of a minimised or maximised window to where it would be in the normal state,
+// with the normal size; leaves it alone for any other window.
+void RestoredRectFromPlacement(WindowPtr window, Rect& rect);
 // As if the user had pressed its title bar where the mouse is. Runs until the button is released.
 void StartWindowDrag(WindowPtr window);
 

@@ -1,0 +1,38 @@
+#include "shell/win32/native_windows.h"
+
+#include "editors/process_hooks.h"
+#include "platform/win32/windows.h"
+#include "shell/win32/frame_area.h"
+
+namespace kz {
+
+bool IsWindowMinimised(WindowPtr window) {
+    return win32::IsIconic(TbGetWindowHWND(window));
+}
+
+void RestoreIfMinimised(WindowPtr window) {
+    win32::Window* native = TbGetWindowHWND(window);
+    if (win32::IsIconic(native)) win32::ShowWindow(native, win32::ShowCommand::Restore);
+}
+
+void RestoredRectFromPlacement(WindowPtr window, Rect& rect) {
+    win32::Window* native = TbGetWindowHWND(window);
+    if (native == nullptr) return;
+    const win32::WindowPlacement placement = win32::GetWindowPlacement(native);
+    if (placement.state == win32::WindowState::Normal) return;
+    const Point current =
+        win32::ScreenToClient(win32::GetParent(native), win32::GetWindowRect(native).TopLeft());
+    const Rect& normal = placement.normalRect;
+    const int top = rect.top + normal.top - current.v;
+    const int left = rect.left + normal.left - current.h;
+    const int toolBar = ToolBarWindow != nullptr ? kToolBarHeight : 0;
+    rect = Rect(top - toolBar, left, top + normal.Height() - toolBar, left + normal.Width());
+}
+
+Rect GetWindowRestoredRect(WindowPtr window) {
+    Rect rect = window->contentRegion.Bounds();
+    RestoredRectFromPlacement(window, rect);
+    return rect;
+}
+
+}  // namespace kz
