@@ -1,7 +1,6 @@
 // Stand-ins for calls into parts of the foundation that are not written yet.
 #include "foundation/call_wrappers.h"
 #include "foundation/classlib/base_object.h"
-#include "foundation/classlib/shared_memory.h"
 #include "platform/result_code.h"
 
 namespace kz {
@@ -15,11 +14,6 @@ Status BaseObject::SaveToHandle(Handle&, int32_t) {
 }
 Status BaseObject::LoadFromBuffer(const void*, int32_t, int32_t) {
     return kNotAvailable;
-}
-
-// Until there is a SharedMemoryBlock, no block exists.
-Handle CopySharedBlock(std::string_view) {
-    return nullptr;
 }
 
 // Until there is a ThermometerWindow, no process has one whose title could change.
