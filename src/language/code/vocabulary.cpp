@@ -5,6 +5,7 @@
 
 #include "foundation/resources.h"
 #include "language/code/command_syntax.h"
+#include "language/formats/format_settings.h"
 #include "language/runtime/methods.h"
 #include "language/text/collation.h"
 #include "platform/toolbox/memory.h"
@@ -80,6 +81,7 @@ void LoadLanguageResources() {
         DecodeCommandSignatures(HandleBytes(TbGetResource(kCommandSyntaxType, kCommandSyntaxId)));
     InstallCommands(ReadStringList(kCommandNamesListId),
                     std::move(signatures).value_or(std::vector<CommandSignature>()));
+    LoadLanguageFormatSettings();
 }
 
 void InstallSyntaxTexts(SyntaxTexts texts) {

@@ -1,0 +1,80 @@
+#include "language/formats/file_types.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "foundation/text/characters.h"
+#include "platform/byte_io.h"
+#include "platform/toolbox/character_sets.h"
+#include "platform/toolbox/memory.h"
+#include "platform/toolbox/resources.h"
+
+namespace kz {
+namespace {
+
+constexpr FourCharCode kFileTypesResource = MakeFourCharCode("ExtW");
+// A row: the type, the extension in four bytes ending in zero, the description length-prefixed.
+constexpr size_t kRowSize = 40;
+constexpr size_t kExtensionSize = 4;
+constexpr size_t kDescriptionSize = 32;
+constexpr size_t kLongestExtension = 3;
+constexpr size_t kLongestDescription = 31;
+
+std::vector<FileTypeRow> Table;
+bool TableBuilt = false;
+
+std::string StoredDescription(std::string_view description) {
+    const std::string_view cut = description.substr(0, kLongestDescription);
+    return TwoByteTables ? std::string(cut) : MacToWindowsText(cut);
+}
+
+void ReadRows(Handle resource) {
+    ByteReader reader(HandleBytes(resource));
+    while (reader.Remaining() >= kRowSize) {
+        ByteReader row(reader.Bytes(kRowSize));
+        FileTypeRow entry;
+        entry.type = row.U32();
+        const std::string_view extension = AsText(row.Bytes(kExtensionSize));
+        entry.extension = extension.substr(0, std::min(extension.find('\0'), kLongestExtension));
+        entry.description = StoredDescription(row.ReadPStringField(kDescriptionSize));
+        if (entry.type == 0) break;
+        if (std::ranges::find(Table, entry.type, &FileTypeRow::type) == Table.end()) {
+            Table.push_back(std::move(entry));
+        }
+    }
+}
+
+}  // namespace
+
+void RebuildFileTypeTable() {
+    Table.clear();
+    for (int index = 1; index <= TbCountResources(kFileTypesResource); ++index) {
+        const Handle resource = TbGetIndResource(kFileTypesResource, index);
+        if (resource != nullptr) ReadRows(resource);
+    }
+    TableBuilt = true;
+    TbSetFileTypeTable(Table);
+}
+
+std::span<const FileTypeRow> GetFileTypeTable() {
+    if (!TableBuilt) RebuildFileTypeTable();
+    return Table;
+}
+
+bool FindFileTypeEntry(FourCharCode type, FileTypeRow& entry) {
+    const std::span<const FileTypeRow> table = GetFileTypeTable();
+    const auto row = std::ranges::find(table, type, &FileTypeRow::type);
+    if (row == table.end()) return false;
+    entry = *row;
+    return true;
+}
+
+void AddFileTypeRow(FourCharCode type, std::string_view extension, std::string_view description) {
+    GetFileTypeTable();
+    if (std::ranges::find(Table, type, &FileTypeRow::type) != Table.end()) return;
+    Table.push_back({type, std::string(extension.substr(0, kLongestExtension)),
+                     StoredDescription(description)});
+    TbSetFileTypeTable(Table);
+}
+
+}  // namespace kz
