@@ -35,25 +35,37 @@ std::string Printed(const char* format, Numbers... numbers) {
 }
 
 enum class YearWidth { Two, Four };
+enum class DatePart { Day, Month, Year };
+
+std::array<DatePart, 3> PartsInHostOrder() {
+    using enum DatePart;
+    switch (CurrentFormatSettings.dateOrder) {
+        case DateOrder::DayMonthYear: return {Day, Month, Year};
+        case DateOrder::YearMonthDay: return {Year, Month, Day};
+        case DateOrder::MonthYearDay: return {Month, Year, Day};
+        case DateOrder::DayYearMonth: return {Day, Year, Month};
+        case DateOrder::YearDayMonth: return {Year, Day, Month};
+        default: return {Month, Day, Year};
+    }
+}
 
 // The three numbers in the host's order, between its separator.
 std::string NumericDate(Date date, YearWidth width, bool separated) {
-    const LanguageFormatSettings& settings = CurrentFormatSettings;
     const int year = width == YearWidth::Two ? date.year % kYearsInCentury : date.year;
-    const std::string day = Printed("%02d", date.day);
-    const std::string month = Printed("%02d", date.month);
-    const std::string yearText = Printed(width == YearWidth::Two ? "%02d" : "%04d", year);
-    std::array<const std::string*, 3> parts{};
-    switch (settings.dateOrder) {
-        case DateOrder::MonthDayYear: parts = {&month, &day, &yearText}; break;
-        case DateOrder::DayMonthYear: parts = {&day, &month, &yearText}; break;
-        case DateOrder::YearMonthDay: parts = {&yearText, &month, &day}; break;
-        case DateOrder::MonthYearDay: parts = {&month, &yearText, &day}; break;
-        case DateOrder::DayYearMonth: parts = {&day, &yearText, &month}; break;
-        case DateOrder::YearDayMonth: parts = {&yearText, &day, &month}; break;
+    const std::string separator =
+        separated ? std::string(1, CurrentFormatSettings.dateSeparator) : "";
+    std::string text;
+    for (const DatePart part : PartsInHostOrder()) {
+        if (!text.empty()) text += separator;
+        switch (part) {
+            case DatePart::Day: text += Printed("%02d", date.day); break;
+            case DatePart::Month: text += Printed("%02d", date.month); break;
+            case DatePart::Year:
+                text += Printed(width == YearWidth::Two ? "%02d" : "%04d", year);
+                break;
+        }
     }
-    const std::string separator = separated ? std::string(1, settings.dateSeparator) : "";
-    return *parts[0] + separator + *parts[1] + separator + *parts[2];
+    return text;
 }
 
 std::string MonthName(Date date, size_t length) {
@@ -169,22 +181,19 @@ bool TextToDate(std::string_view text, Date& date) {
         month = groups[1];
         day = groups[2];
     } else {
-        // The order of the two or three groups, with the year left out when it is missing.
-        const DateOrder order = CurrentFormatSettings.dateOrder;
-        std::array<int32_t*, 3> slots{};
-        switch (order) {
-            case DateOrder::MonthDayYear: slots = {&month, &day, &year}; break;
-            case DateOrder::DayMonthYear: slots = {&day, &month, &year}; break;
-            case DateOrder::YearMonthDay: slots = {&year, &month, &day}; break;
-            case DateOrder::MonthYearDay: slots = {&month, &year, &day}; break;
-            case DateOrder::DayYearMonth: slots = {&day, &year, &month}; break;
-            case DateOrder::YearDayMonth: slots = {&year, &day, &month}; break;
-        }
+        // The groups in the host's order, with the year left out when it is missing.
         size_t next = 0;
-        for (int32_t* slot : slots) {
-            if (!yearGiven && slot == &year) continue;
-            if (slot == &year) yearWidth = widths[next];
-            *slot = groups[next++];
+        for (const DatePart part : PartsInHostOrder()) {
+            if (!yearGiven && part == DatePart::Year) continue;
+            const size_t group = next++;
+            switch (part) {
+                case DatePart::Day: day = groups[group]; break;
+                case DatePart::Month: month = groups[group]; break;
+                case DatePart::Year:
+                    year = groups[group];
+                    yearWidth = widths[group];
+                    break;
+            }
         }
     }
     if (!yearGiven) {
