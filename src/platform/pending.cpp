@@ -1,6 +1,5 @@
 // Stand-ins for the parts of the layer that are not written yet.
 #include "platform/toolbox/printing.h"
-#include "platform/toolbox/text_edit.h"
 
 namespace kz {
 
@@ -15,8 +14,5 @@ Port* TbPrOpenDoc(Handle) {
 void TbPrCloseDoc(Port*) {}
 void TbPrOpenPage(Port*, const Rect*) {}
 void TbPrClosePage(Port*) {}
-
-// No editable text can be made.
-void TbTEAutoView(bool, TextEditHandle) {}
 
 }  // namespace kz

@@ -65,6 +65,8 @@ struct TextEditRecord {
     std::vector<int16_t> lineStarts{0};
 
     // The layer's own.
+    std::vector<int16_t> lineHeights;  // one to a line of the table, with its ascent
+    std::vector<int16_t> lineAscents;
     std::optional<TextStyle> typingStyle;  // chosen at the caret, for what is typed next
     RGBColor foreColor;
     RGBColor backColor;
@@ -78,6 +80,9 @@ struct TextEditRecord {
 };
 
 // --- Life
+
+// Empties the scrap of text editing.
+void TbTEInit();
 
 // Inactive and empty, in the current port and its font. Null when memory is short.
 [[nodiscard]] TextEditHandle TbTENew(const Rect& destRect, const Rect& viewRect);
