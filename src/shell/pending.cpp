@@ -6,7 +6,6 @@
 #include "shell/menus/process_menus.h"
 #include "shell/menus/user_menus.h"
 #include "shell/processes/scheduler.h"
-#include "shell/progress.h"
 #include "shell/shell_services.h"
 #include "shell/win32/frame_area.h"
 
@@ -48,12 +47,6 @@ bool NewProcessesGetMenus() {
 void InstallProcessMenus() {}
 void RemoveProcessMenus() {}
 void ReleaseUserMenus() {}
-bool UserInterrupt = false;
-void BeginProgressDefault(PStringView, ProgressKind) {}
-void UpdateProgress(int32_t, int32_t) {
-    SwitchToSchedulerIfDue();
-}
-void EndProgress() {}
 
 // Without a tool bar, document windows have the whole screen.
 Rect GetFrameContentRect() {

@@ -28,7 +28,7 @@ struct ProgressHandler {
 // A plug-in may change it only while OpenProgressCount is 0.
 inline ProgressHandler InstalledProgressHandler;
 
-// The module exports a ProgressRoutine, and may export a ResourceFlipperProc for its companion
+// The module exports a ProgressRoutine, and may export a ResourceFileProc for its companion
 // resource file.
 constexpr std::string_view kProgressModuleName = "Thermo.DIZ";
 constexpr std::string_view kProgressModuleRoutine = "ProgressRoutine";

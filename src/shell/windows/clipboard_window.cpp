@@ -1,0 +1,111 @@
+#include "shell/windows/clipboard_window.h"
+
+#include "foundation/resources.h"
+#include "foundation/window/drawing.h"
+#include "foundation/window/windows.h"
+#include "platform/toolbox/drawing/figures.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/pen.h"
+#include "platform/toolbox/drawing/pictures.h"
+#include "platform/toolbox/drawing/text.h"
+#include "platform/toolbox/memory.h"
+#include "platform/toolbox/scrap.h"
+#include "shell/processes/process_number.h"
+#include "shell/processes/scheduler.h"
+#include "shell/processes/windows/window_registry.h"
+
+namespace kz {
+namespace {
+
+constexpr Rect kClipboardPlace{50, 50, 250, 400};
+constexpr int16_t kTitleList = 71;
+constexpr int16_t kTitleItem = 6;
+constexpr int32_t kClipboardReference = 2047;
+// The grow box's strips are left alone.
+constexpr int kScrollBarWidth = 16;
+constexpr int32_t kLongestShownText = 32700;
+constexpr int kTextSize = 12;
+
+WindowPtr OpenWindow = nullptr;
+int16_t ShownScrapCount = 0;
+
+// The scrap's data of that type, or null.
+OwnedHandle ScrapData(FourCharCode type) {
+    OwnedHandle data(TbNewHandle(0));
+    if (!data || TbGetScrap(data.get(), type) < 0) return nullptr;
+    return data;
+}
+
+// Line by line from the top left, as far as the area reaches.
+void DrawText(Handle text, const Rect& area) {
+    const std::span<uint8_t> bytes = HandleBytes(text);
+    std::string_view rest(reinterpret_cast<const char*>(bytes.data()),
+                          std::min<size_t>(bytes.size(), kLongestShownText));
+    TbTextFont(0);
+    TbTextSize(kTextSize);
+    TbTextFace(0);
+    const FontInfo font = TbGetFontInfo();
+    for (int baseline = area.top + font.ascent;
+         !rest.empty() && baseline - font.ascent < area.bottom; baseline += font.LineHeight()) {
+        const size_t end = std::min(rest.find_first_of("\r\n"), rest.size());
+        TbMoveTo(area.left + 4, baseline);
+        TbDrawText(rest.substr(0, end));
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+}
+
+}  // namespace
+
+WindowRecord* ClipboardWindow() {
+    return OpenWindow;
+}
+
+void ShowClipboardWindow() {
+    if (OpenWindow != nullptr && TbIsWindow(OpenWindow)) {
+        TbSelectWindow(OpenWindow);
+        SetWindowProcess(OpenWindow, CurrentProcessNumber);
+        ActivateWindow(OpenWindow);
+        return;
+    }
+    const int16_t definition = ZoomTrackingEnabled ? kZoomDocumentWindow : kDocumentWindow;
+    OpenWindow = TbNewCWindow(nullptr, kClipboardPlace, GetIndStringCached(kTitleList, kTitleItem),
+                              true, definition, kInFrontOfAll, true, kClipboardReference);
+    ShownScrapCount = TbInfoScrap().count;
+}
+
+void CloseClipboardWindow() {
+    const WindowPtr window = std::exchange(OpenWindow, nullptr);
+    if (window != nullptr && TbIsWindow(window)) TbDisposeWindow(window);
+    TbSetPort(nullptr);
+}
+
+void DrawClipboardWindow() {
+    if (OpenWindow == nullptr) return;
+    const ScopedPort port(OpenWindow);
+    const ScopedDrawingState state;
+    const Rect whole = OpenWindow->portRect;
+    TbEraseRect(whole);
+    const Rect shown(whole.top, whole.left, whole.bottom - kScrollBarWidth,
+                     whole.right - kScrollBarWidth);
+    {
+        const ScopedClip clip{Region(shown)};
+        if (const OwnedHandle picture = ScrapData("PICT"_code)) {
+            const Rect frame = PictureFrame(picture.get());
+            DrawPictureInRect(picture.get(),
+                              frame.Moved(shown.left - frame.left, shown.top - frame.top));
+        } else if (const OwnedHandle text = ScrapData("TEXT"_code)) {
+            DrawText(text.get(), shown);
+        }
+    }
+    TbDrawGrowIcon(OpenWindow);
+}
+
+void RefreshClipboardWindow() {
+    const int16_t count = TbInfoScrap().count;
+    if (count == ShownScrapCount || OpenWindow == nullptr) return;
+    ShownScrapCount = count;
+    const ScopedPort port(OpenWindow);
+    TbInvalRect(OpenWindow->portRect);
+}
+
+}  // namespace kz
