@@ -29,6 +29,8 @@ int32_t ReadKzIniInt(PStringView, int32_t fallback) {
 void SaveFrameRect() {}
 void ShutdownShell() {}
 void QuitForEndSession() {}
+// Without a heap of its own the data file takes a cache of a fixed size.
+void AllocateEngineHeap() {}
 void ReleaseEngineHeap() {}
 void FlushAllVolumes() {}
 void StopEventLog() {}

@@ -19,6 +19,9 @@ int32_t ReadKzIniInt(PStringView key, int32_t fallback);
 void SaveFrameRect();
 void ShutdownShell();
 void QuitForEndSession();
+// The heap that the data file's cache and the engine's handles live in, made when a database
+// opens and freed when it closes.
+void AllocateEngineHeap();
 void ReleaseEngineHeap();
 void FlushAllVolumes();
 

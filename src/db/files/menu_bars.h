@@ -5,7 +5,10 @@
 #include <optional>
 #include <vector>
 
+#include "platform/byte_io.h"
+#include "platform/four_char_code.h"
 #include "platform/pstring.h"
+#include "platform/result_code.h"
 
 namespace kz {
 
@@ -62,6 +65,28 @@ const MenuBarDefinition* FindMenuBar(int number);
 
 // From the open structure. None when it is missing or damaged. Does not yield.
 std::optional<MenuDefinition> LoadMenuDefinition(int16_t menuId);
+
+// The stored forms, in memory order:
+//
+//   'MBKZ' 0   i16 bar count, then for bar n its 'BAKZ' id, -1 for none
+//   'BAKZ' id  i16 menu count, i16 0, 8 zero bytes, then for each menu i16 'MENK' id, 4 zero bytes
+//   'MENK' id  i16 item count, title (16), i16 0, 4 zero bytes, then 86 bytes for each item:
+//              text (64), u16 flags, i16 icon, u8 key, u8 mark, i16 access group,
+//              u8 1 when it starts a process, 9 zero bytes, i32 method
+constexpr FourCharCode kMenuBarListType = "MBKZ"_code;
+constexpr FourCharCode kMenuBarType = "BAKZ"_code;
+constexpr FourCharCode kMenuType = "MENK"_code;
+
+ByteVector EncodeMenuBarList(const std::vector<MenuBarDefinition>& bars);
+std::optional<std::vector<MenuBarDefinition>> DecodeMenuBarList(ByteSpan bytes);
+ByteVector EncodeMenuBar(const MenuBarDefinition& bar);
+// Takes the menus; the id is the caller's to set.
+std::optional<MenuBarDefinition> DecodeMenuBar(ByteSpan bytes);
+ByteVector EncodeMenuDefinition(const MenuDefinition& menu);
+std::optional<MenuDefinition> DecodeMenuDefinition(ByteSpan bytes);
+
+// Fills MenuBarTable from the open structure. kResFileDamaged when a bar is missing or damaged.
+[[nodiscard]] ResultCode LoadMenuBars();
 
 // Bar n's picture, which fills the background window, is the 'MEPI' resource of this id plus n.
 constexpr int16_t kMenuBarPictureBase = 500;

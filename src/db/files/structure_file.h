@@ -42,6 +42,14 @@ inline StructureSettingsRecord StructureSettings;
 
 bool StructureHasCompiledCode();
 
+// Makes an open resource file the structure: reads its tables into TableDirectory and
+// StructureHeader, its switches, its project and database methods and its menu bars. Fails with
+// kResFileResourceNotFound when the file holds no structure and kResFileDamaged when its parts
+// disagree; nothing has changed then.
+[[nodiscard]] ResultCode LoadStructure(ResFileRef file);
+// Forgets what LoadStructure read. Leaves the file open.
+void ForgetStructure();
+
 // These write to the disk at once, all or nothing, and leave their result in LastError too.
 
 // StructureHeader and the TableDirectory's rows, without their fields.

@@ -1,0 +1,40 @@
+#include "db/files/close_database.h"
+
+#include "commands/opening_hooks.h"
+#include "db/engine/data_file.h"
+#include "db/files/log/log_file.h"
+#include "db/files/structure_file.h"
+#include "editors/users/user_records.h"
+#include "foundation/resources.h"
+#include "language/alerts.h"
+
+namespace kz {
+namespace {
+
+constexpr int16_t kOpenProblemList = 1760;
+constexpr int16_t kChangesLostItem = 18;
+
+}  // namespace
+
+bool StructureOpen = false;
+
+void CloseDatabaseFiles() {
+    CloseLanguageResFiles();
+    if (CloseDataFile() != kNoError) {
+        ShowAttentionAlert(GetIndStringCached(kOpenProblemList, kChangesLostItem));
+        AbandonDataFile();
+    }
+    ReleaseLogFile();
+    if (StructureResourceFile != kNoResFile) {
+        static_cast<void>(ResFileCloseFile(StructureResourceFile));
+    }
+    ForgetStructure();
+    UserTables = {};
+    StructureResourceFile = kNoResFile;
+    StructureFolder = kDefaultVolume;
+    StructureFileName.Clear();
+    StructureIsReadOnly = false;
+    StructureOpen = false;
+}
+
+}  // namespace kz
