@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "language/runtime/break_totals.h"
 #include "language/values/pointer_record.h"
 #include "language/variables/variable.h"
 #include "shell/processes/process_record.h"
@@ -41,6 +42,8 @@ struct LanguageProcessState {
     std::vector<int16_t> subtablePath;
     // The triggers that are running, outermost first.
     std::vector<TriggerCall> triggerCalls;
+    // Declared by a method, filled while records print.
+    BreakTotals breakTotals;
 
     // The runner's. One for each depth of call reached so far, reused from call to call; they live
     // here so that a process that is killed still frees its local variables.
