@@ -1,5 +1,4 @@
 // Stand-ins for the parts of the layer that are not written yet.
-#include "platform/toolbox/lists.h"
 #include "platform/toolbox/printing.h"
 
 namespace kz {
@@ -15,11 +14,5 @@ Port* TbPrOpenDoc(Handle) {
 void TbPrCloseDoc(Port*) {}
 void TbPrOpenPage(Port*, const Rect*) {}
 void TbPrClosePage(Port*) {}
-
-// No list can be made.
-void TbLUpdate(const Region&, ListHandle) {}
-bool TbLClick(Point, ListHandle) {
-    return false;
-}
 
 }  // namespace kz
