@@ -3,6 +3,7 @@
 #include "language/errors.h"
 #include "platform/toolbox/drawing/screen.h"
 #include "shell/event_log.h"
+#include "shell/menus/help_menu.h"
 #include "shell/menus/process_menus.h"
 #include "shell/menus/user_menus.h"
 #include "shell/processes/scheduler.h"
@@ -16,19 +17,9 @@ std::optional<std::string> AskForDataSegmentPath(PStringView) {
     return std::nullopt;
 }
 
-bool DatabaseStarted = false;
-bool UserProcessFinished = false;
-WindowRecord* BackgroundWindow = nullptr;
 WindowRecord* BackgroundPictureWindow = nullptr;
-Rect DragBounds{-32000, -32000, 32000, 32000};
 bool NativeWindowsEnabled = false;
 
-int32_t ReadKzIniInt(PStringView, int32_t fallback) {
-    return fallback;
-}
-void SaveFrameRect() {}
-void ShutdownShell() {}
-void QuitForEndSession() {}
 // Without a heap of its own the data file takes a cache of a fixed size.
 void AllocateEngineHeap() {}
 void ReleaseEngineHeap() {}
@@ -43,6 +34,12 @@ int16_t SendModelessDialogEvent(WindowRecord*, const EventRecord&) {
     return 0;
 }
 void InstallMenuBar(int) {}
+bool HandleHelpMenuCommand(MenuChoice) {
+    return false;
+}
+bool OpenHelpFile(const HelpFile&, int32_t) {
+    return false;
+}
 bool NewProcessesGetMenus() {
     return false;
 }

@@ -262,11 +262,11 @@ void RunOnMainStack(const std::function<void()>& routine) {
     SwitchCpuContext(CurrentSlot->context, SchedulerContext);
 }
 
-void ExitProgram() {
+void ExitProgram(int status) {
     SaveFrameRect();
-    RunOnMainStack([] {
+    RunOnMainStack([status] {
         ShutdownShell();
-        std::exit(EXIT_SUCCESS);
+        std::exit(status);
     });
     Fatal("the program did not exit");
 }

@@ -62,8 +62,8 @@ auto CallOnMainStack(Routine&& routine, Arguments&&... arguments) {
     }
 }
 
-// Shuts the shell down on the thread's own stack and exits with status 0.
-[[noreturn]] void ExitProgram();
+// Shuts the shell down on the thread's own stack and exits with that status.
+[[noreturn]] void ExitProgram(int status = 0);
 
 // Waits. None of these yields: each takes effect when the process next does.
 

@@ -78,7 +78,7 @@ TEST_F(Quit, ASecondQuitOnlyEndsItsCaller) {
 
 TEST_F(Quit, AProcessCanExitTheProgram) {
     StartObedientSleeper();
-    EXPECT_EXIT(RunInProcess(ExitProgram), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(RunInProcess([] { ExitProgram(); }), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

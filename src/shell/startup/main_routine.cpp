@@ -1,0 +1,238 @@
+#include "shell/startup/main_routine.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "db/engine/flush_process.h"
+#include "db/files/close_database.h"
+#include "foundation/classlib/memory_globals.h"
+#include "foundation/resources.h"
+#include "platform/byte_io.h"
+#include "platform/host/system_info.h"
+#include "platform/toolbox/date_time.h"
+#include "platform/toolbox/events.h"
+#include "platform/toolbox/memory.h"
+#include "platform/toolbox/resources.h"
+#include "platform/toolbox/windows.h"
+#include "shell/application.h"
+#include "shell/preferences.h"
+#include "shell/processes/main_loop.h"
+#include "shell/processes/process_record.h"
+#include "shell/processes/quit.h"
+#include "shell/processes/scheduler.h"
+#include "shell/resources/res_file.h"
+#include "shell/resources/semaphores.h"
+#include "shell/resources/swap_templates.h"
+#include "shell/shell_services.h"
+#include "shell/startup/menu_bars.h"
+#include "shell/win32/frame_area.h"
+
+namespace kz {
+
+bool UserProcessFinished = false;
+WindowRecord* BackgroundWindow = nullptr;
+Rect DragBounds{-32000, -32000, 32000, 32000};
+
+namespace {
+
+constexpr int32_t kPatienceTicks = 600;
+constexpr int32_t kFlushStackSize = 12000;
+constexpr int32_t kLeastUserStack = 50000;
+constexpr int32_t kLeastCacheSize = 300000;
+constexpr int32_t kMostCacheSize = 6000000;
+constexpr int16_t kProcessNames = 170;
+constexpr int16_t kWindowTitles = 33;
+constexpr int16_t kStartupMessages = 80;
+constexpr int16_t kBackgroundWindowTitle = 5;
+
+Handle MemoryReserve = nullptr;
+
+// A resource of the program's files, copied and made `size` bytes long; the bytes it lacks are 0.
+Handle LoadSettingsResource(FourCharCode type, size_t size) {
+    const Handle stored = TbGetResource(type, 0);
+    Handle copy = stored != nullptr ? TbHandToHand(stored) : TbNewHandle(0);
+    if (copy == nullptr) return nullptr;
+    const size_t had = HandleBytes(copy).size();
+    if (TbSetHandleSize(copy, static_cast<int32_t>(size)) != kNoError) return copy;
+    if (had < size)
+        std::fill(HandleBytes(copy).begin() + static_cast<ptrdiff_t>(had), HandleBytes(copy).end(),
+                  0);
+    return copy;
+}
+
+template <std::integral T>
+T ReadSetting(Handle settings, size_t offset) {
+    ByteReader reader(HandleBytes(settings), kNativeOrder);
+    reader.Seek(offset);
+    return reader.Integer<T>();
+}
+
+template <std::integral T>
+void WriteSetting(Handle settings, size_t offset, T value) {
+    StoreInteger(HandleBytes(settings).subspan(offset, sizeof value).data(), value, kNativeOrder);
+}
+
+void DefaultSetting16(Handle settings, size_t offset, int16_t fallback) {
+    if (ReadSetting<int16_t>(settings, offset) == 0) WriteSetting(settings, offset, fallback);
+}
+
+void LoadCustSettings() {
+    CustSettings = LoadSettingsResource("CUST"_code, kCustSettingsSize);
+    DefaultSetting16(CustSettings, kHeapUnitsOffset, 64);
+    DefaultSetting16(CustSettings, kPoolBlocksOffset, 2);
+    DefaultSetting16(CustSettings, kPoolBlockKbOffset, 768);
+}
+
+// A memory preference of 0 is filled in from the program's own settings before it is used.
+void FillMemoryPreference(int16_t id, int32_t fromSettings) {
+    if (GetPreferenceLong("mem!"_code, id, 0) != 0) return;
+    // A preference file that cannot be written leaves the default in force, which is all it would
+    // have held.
+    (void)SetPreferenceLong("mem!"_code, id, fromSettings);
+}
+
+void ReadMemoryPreferences() {
+    FillMemoryPreference(0, ReadSetting<int16_t>(CustSettings, kPoolBlockKbOffset) * 1024);
+    FillMemoryPreference(1, ReadSetting<int16_t>(CustSettings, kPoolBlocksOffset));
+    FillMemoryPreference(-2, ReadSetting<int16_t>(CustSettings, kHeapUnitsOffset) * 16384);
+}
+
+[[noreturn]] void RefuseToStart(std::string_view reason) {
+    host::WriteDiagnostic("KZ: " + std::string(reason));
+    ExitProgram(EXIT_FAILURE);
+}
+
+void ApplyMemoryDefaults() {
+    const int32_t cache =
+        std::max(ReadSetting<int32_t>(CustSettings, kCacheSizeOffset), kLeastCacheSize);
+    WriteSetting(CustSettings, kCacheSizeOffset, cache);
+    if (ReadSetting<int32_t>(CustSettings, kUserStackOffset) == 0) {
+        WriteSetting(CustSettings, kUserStackOffset, kLeastUserStack);
+    }
+    if (cache > kMostCacheSize) RefuseToStart(GetIndStringCached(kStartupMessages, 1).View());
+}
+
+void LoadIntkSettings() {
+    IntkSettings = LoadSettingsResource("INTK"_code, kIntkSettingsSize);
+    const struct {
+        size_t offset;
+        int16_t least;
+        int16_t fallback;
+    } kRanges[] = {{0, 0, 1}, {2, 1, 12}, {4, 1, 9}, {6, 0, 4}, {8, 1, 9}};
+    for (const auto& [offset, least, fallback] : kRanges) {
+        if (ReadSetting<int16_t>(IntkSettings, offset) < least) {
+            WriteSetting(IntkSettings, offset, fallback);
+        }
+    }
+}
+
+// The window behind all document windows: the frame's content, in front of all, without a close
+// box. It starts far off the screen; the user process places it.
+void MakeBackgroundWindow() {
+    const Rect content = GetFrameContentRect();
+    const Rect bounds = content.Moved(-10000 - content.left, -10000 - content.top);
+    BackgroundWindow =
+        TbNewWindow(nullptr, bounds, GetIndStringCached(kWindowTitles, kBackgroundWindowTitle),
+                    true, kPlainBoxWindow, kInFrontOfAll, false, 0);
+    TbSelectWindow(BackgroundWindow);
+    TbSetPort(BackgroundWindow);
+}
+
+void StartEngineGlobals() {
+    ApplicationResourceFile = TbCurResFile();
+    StartClassLibraryMemory();
+    UserLoopIdle = true;
+    if (LoadSwapTemplates(0) != kNoError) RefuseToStart("the byte-swap templates cannot be read");
+    ApplicationSignature = "KZ06"_code;
+    ForcedStopRequested = false;
+    FlushProcessNumber = 0;
+    TbInitWindows();
+    MemoryReserve = TbNewHandle(64000);
+    DragBounds = GetFrameContentRect();
+    LoadCustSettings();
+    ReadMemoryPreferences();
+    ApplyMemoryDefaults();
+    ResFileInit();
+    LoadIntkSettings();
+    MakeBackgroundWindow();
+    QuitInProgress = false;
+    UserProcessFinished = false;
+    InitSemaphores();
+    BuildEnvironmentMenuBars();
+    StructureOpen = false;
+    InitScheduler();
+}
+
+void StopEngineGlobals() {
+    RestorePatchesAtExit();
+    TbDisposeHandle(std::exchange(MemoryReserve, nullptr));
+    TbDisposeHandle(std::exchange(CustSettings, nullptr));
+    TbDisposeHandle(std::exchange(IntkSettings, nullptr));
+    StopClassLibraryMemory();
+}
+
+void StartOuterLoopProcesses(const ProcessBody& userProcessBody) {
+    ForcedStopRequested = false;
+    QuitInProgress = false;
+    UserProcessFinished = false;
+    FlushProcessNumber = 0;
+
+    const int32_t userStack =
+        std::max(kLeastUserStack, ReadSetting<int32_t>(CustSettings, kUserStackOffset));
+    UserProcessNumber =
+        NewProcess(userProcessBody, 1, userStack, GetIndStringCached(kProcessNames, 2));
+    SetProcessKind(UserProcessNumber, ProcessKind::Main);
+    FlushProcessNumber =
+        NewProcess(CacheFlushProcessBody, 1, kFlushStackSize, GetIndStringCached(kProcessNames, 1));
+    SetProcessKind(FlushProcessNumber, ProcessKind::CacheFlush);
+}
+
+bool UserProcessIsThrough() {
+    return (QuitInProgress && UserProcessFinished) || LiveProcessCount == 0;
+}
+
+void RunOuterLoop(const ProcessBody& userProcessBody) {
+    StartOuterLoopProcesses(userProcessBody);
+    while (!UserProcessIsThrough()) {
+        if (ForcedStopRequested) ForceEndProcesses();
+        RunMainLoopPass(EventFetch::Wait);
+    }
+    if (QuitSequenceRunning) {
+        while (QuitSequenceRunning && LiveProcessCount > 0) RunMainLoopPass(EventFetch::Wait);
+        return;
+    }
+    QuitRequested = true;
+    QuitApplication(QuitManner::AskFirst);
+}
+
+}  // namespace
+
+int32_t ComputePurgeQuantum(int32_t heapSize) {
+    constexpr int32_t kMegabyte = 1048576;
+    constexpr int32_t kLeast = 524288;
+    if (heapSize <= 2 * kMegabyte) return heapSize / 4;
+    const auto quantum = static_cast<int32_t>(std::log(double(heapSize) / kMegabyte) * kMegabyte);
+    return std::max(quantum, kLeast);
+}
+
+void ForceEndProcesses() {
+    for (ProcessRecord* record : ProcessList) {
+        if (record->inUse && !record->ended) record->abortRequested = true;
+    }
+    const uint32_t start = TbTickCount();
+    while (!(QuitInProgress && UserProcessFinished) &&
+           std::abs(TicksSince(start)) <= kPatienceTicks) {
+        RunMainLoopPass(EventFetch::Wait);
+    }
+    QuitInProgress = true;
+    UserProcessFinished = true;
+}
+
+int MainRoutine(const ProcessBody& userProcessBody) {
+    StartEngineGlobals();
+    RunOuterLoop(userProcessBody);
+    StopEngineGlobals();
+    return EXIT_SUCCESS;
+}
+
+}  // namespace kz

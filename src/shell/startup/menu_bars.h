@@ -1,0 +1,21 @@
+// The environment's eighteen menu bars, built once at start-up so that a whole bar can be put in
+// place at once, and the last clean-up before the program leaves.
+#pragma once
+
+#include "platform/handle.h"
+
+namespace kz {
+
+constexpr int kEnvironmentMenuBarCount = 18;
+// The one that the main loop shows while no process has a bar of its own.
+constexpr int kDefaultEnvironmentMenuBar = 18;
+
+// Loads and groups the menus. Menus missing from the resources are left out of their bars.
+void BuildEnvironmentMenuBars();
+// The layer's menu list of bar 1 to 18; null for another number or before the bars are built.
+Handle EnvironmentMenuBar(int number);
+
+// Puts back what start-up replaced in the layer. On the thread's own stack only.
+void RestorePatchesAtExit();
+
+}  // namespace kz

@@ -1,0 +1,14 @@
+// One running copy of the program for each settings folder: two copies would share the preference
+// files, the registry and the frame's place without knowing of each other.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace kz {
+
+// Claims the settings folder for this run; the claim ends with the program, however it ends. When
+// another copy holds it, answers that copy's process id and claims nothing.
+std::optional<uint32_t> ClaimSettingsFolder();
+
+}  // namespace kz

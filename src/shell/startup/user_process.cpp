@@ -1,0 +1,73 @@
+#include "shell/startup/user_process.h"
+
+#include <cstdlib>
+
+#include "db/engine/flush_process.h"
+#include "db/files/open_structure.h"
+#include "platform/host/system_info.h"
+#include "platform/toolbox/memory.h"
+#include "platform/toolbox/menus.h"
+#include "platform/toolbox/paths.h"
+#include "shell/processes/process_record.h"
+#include "shell/processes/quit.h"
+#include "shell/processes/scheduler.h"
+#include "shell/progress.h"
+#include "shell/shell_services.h"
+#include "shell/startup/command_line.h"
+#include "shell/startup/main_routine.h"
+
+namespace kz {
+
+bool DatabaseStarted = false;
+
+namespace {
+
+constexpr int32_t kForever = INT32_MAX;
+
+[[noreturn]] void WaitToBeEnded() {
+    for (;;) DelayCurrentProcess(kForever);
+}
+
+}  // namespace
+
+std::string DefaultStructurePath() {
+    const std::string program = host::ProgramFile();
+    const size_t nameStart = program.find_last_of('/') + 1;
+    const size_t extension = program.find('.', nameStart);
+    return EnginePathOf(program.substr(0, extension) + ".KZC");
+}
+
+void OpenStartupStructure() {
+    const std::string& given = StartupCommandLine().structurePath;
+    const std::string path = given.empty() ? DefaultStructurePath() : given;
+    const std::optional<OpenFailure> failure = OpenStructure(path);
+    if (!failure && StructureOpen) return;
+
+    // Cancelling the login is the user's own choice, and needs no explanation.
+    if (failure && failure->problem != OpenProblem::LoginCancelled) {
+        host::WriteDiagnostic("KZ: " + DescribeOpenFailure(*failure));
+    }
+    QuitApplication(QuitManner::Force);
+    ExitProgram(failure && failure->problem == OpenProblem::LoginCancelled ? EXIT_SUCCESS
+                                                                           : EXIT_FAILURE);
+}
+
+void UserProcessBody() {
+    CurrentProcess->startupPending = false;
+    CurrentProcess->ownWindow = BackgroundWindow;
+    YieldToScheduler();
+    const Handle bar = TbGetMenuBar();
+    TbSetMenuBar(bar);
+    TbDisposeHandle(bar);
+
+    OpenStartupStructure();
+    UserInterrupt = false;
+    DatabaseStarted = true;
+
+    RequestCacheFlushAndWait();
+    QuitInProgress = true;
+    UserProcessFinished = true;
+    WaitToBeEnded();
+}
+
+}  // namespace kz

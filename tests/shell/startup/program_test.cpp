@@ -1,0 +1,153 @@
+// The program as a whole: what it says when it cannot start, the one copy for each settings folder,
+// the order in which it starts, and the ways in which it quits. Each run is a child process.
+#include "shell/startup/program.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/host/system_info.h"
+#include "platform/toolbox/date_time.h"
+#include "platform/toolbox/events.h"
+#include "platform/toolbox/menus.h"
+#include "platform/win32/profile.h"
+#include "platform/win32/windows.h"
+#include "shell/processes/events/process_events.h"
+#include "shell/processes/process_end.h"
+#include "shell/processes/process_number.h"
+#include "shell/processes/process_record.h"
+#include "shell/processes/scheduler.h"
+#include "shell/processes/slot_desktop.h"
+#include "shell/shell_services.h"
+#include "shell/startup/frame.h"
+#include "shell/startup/main_routine.h"
+#include "shell/startup/one_copy.h"
+#include "shell/startup/user_process.h"
+#include "support/desktop_fixture.h"
+#include "support/test_folders.h"
+
+namespace kz {
+namespace {
+
+using testing::ExitedWithCode;
+
+// The command line of a run.
+class Arguments {
+public:
+    Arguments(std::initializer_list<std::string> words) : words_(words) {
+        for (std::string& word : words_) pointers_.push_back(word.data());
+    }
+    std::span<char* const> Span() const { return pointers_; }
+
+private:
+    std::vector<std::string> words_;
+    std::vector<char*> pointers_;
+};
+
+[[noreturn]] void RunAndExit(const Arguments& arguments) {
+    std::exit(RunProgram(arguments.Span()));
+}
+
+[[noreturn]] void RunAndExit(const Arguments& arguments, const ProcessBody& userBody) {
+    std::exit(RunProgram(arguments.Span(), userBody));
+}
+
+// A user process that has opened its structure and now waits for events, as the user environment
+// does, for at most a minute.
+void AwaitEvents() {
+    CurrentProcess->startupPending = false;
+    std::fputs("waiting for events\n", stderr);
+    const uint32_t start = TbTickCount();
+    while (TicksSince(start) < 60 * kTicksPerSecond) {
+        if (CurrentProcess->abortRequested) ExitCurrentProcess();
+        EventRecord event;
+        GetEventFilteredSleep(kEveryEvent, event, 30, FloatingFilterUse::Skip);
+    }
+    std::fputs("still running\n", stderr);
+    std::exit(3);
+}
+
+TEST(ProgramDeathTest, AStartThatFailsSaysWhyAndExitsWithFailure) {
+    const std::string here = host::StartingFolder();
+    const struct {
+        Arguments arguments;
+        int status;
+        std::string message;
+    } cases[] = {
+        {{"KZ", "/no/such/folder/Orders.KZB"}, 1, "KZ: /no/such/folder/Orders.KZB: "},
+        // The name is resolved before the program moves to its own folder.
+        {{"KZ", "Orders.KZC"}, 1, "KZ: " + here + "/Orders.KZC: "},
+        // Alone, it opens the structure named after itself.
+        {{"KZ"}, 1, "KZ: " + (test::ProgramFolder() / "shell_tests.KZC").string() + ": "},
+        {{"KZ", "One.KZB", "Two.KZB"}, kExitBadCommandLine, "usage: KZ \\[STRUCTURE\\]"},
+        {{"KZ", "--version"}, kExitBadCommandLine, "usage: KZ \\[STRUCTURE\\]"},
+    };
+    for (const auto& [arguments, status, message] : cases) {
+        EXPECT_EXIT(RunAndExit(arguments), ExitedWithCode(status), message) << message;
+    }
+}
+
+TEST(ProgramDeathTest, ASecondCopyWithTheSameSettingsLeavesTheFirstAlone) {
+    const auto secondCopy = [] {
+        if (ClaimSettingsFolder() != std::nullopt) std::exit(4);
+        RunAndExit({"KZ"}, AwaitEvents);
+    };
+    EXPECT_EXIT(secondCopy(), ExitedWithCode(0),
+                "already running as process [0-9]+ with the settings in " + host::HomeFolder());
+}
+
+TEST(ProgramDeathTest, StartsTheUserProcessFirstAndTheFlushProcessSecond) {
+    const auto reportAndFinish = [] {
+        CurrentProcess->startupPending = false;
+        YieldToScheduler();
+        std::fprintf(stderr, "user %d kind %d, flush %d kind %d, idle %d, frame %d, window %d\n",
+                     CurrentProcessNumber, int(GetProcessKind(CurrentProcessNumber)),
+                     FlushProcessNumber, int(GetProcessKind(FlushProcessNumber)), UserLoopIdle,
+                     win32::IsWindowVisible(FrameWindow), BackgroundWindow != nullptr);
+        QuitInProgress = true;
+        UserProcessFinished = true;
+        while (!CurrentProcess->abortRequested) DelayCurrentProcess(1000);
+    };
+    EXPECT_EXIT(RunAndExit({"KZ"}, reportAndFinish), ExitedWithCode(0),
+                "user 1 kind -1, flush 2 kind -4, idle 1, frame 1, window 1");
+}
+
+TEST(ProgramDeathTest, QuitsNormallyOnTheQuitSignals) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        const auto signalThenWait = [signal] {
+            std::raise(signal);
+            AwaitEvents();
+        };
+        EXPECT_EXIT(RunAndExit({"KZ"}, signalThenWait), ExitedWithCode(0), "waiting for events")
+            << signal;
+    }
+}
+
+TEST(ProgramDeathTest, QuitsNormallyWhenTheFrameIsClosed) {
+    const auto closeThenWait = [] {
+        test::user::CloseFrame();
+        AwaitEvents();
+    };
+    EXPECT_EXIT(RunAndExit({"KZ"}, closeThenWait), ExitedWithCode(0), "waiting for events");
+    // The frame's place is kept for the next run.
+    EXPECT_EQ(win32::GetProfileString("KZ", "MDI", ""), "0 0 1024 768");
+}
+
+TEST(FrameRect, ReadsFourNumbersAndSkipsWhateverLiesBetween) {
+    EXPECT_EQ(ParseFrameRect("-4 -4 1028 772"), Rect(4, 4, 772, 1028));
+    EXPECT_EQ(ParseFrameRect("10 20 300 400"), Rect(20, 10, 400, 300));
+    EXPECT_TRUE(ParseFrameRect("10 20").IsEmpty());
+    EXPECT_TRUE(ParseFrameRect("").IsEmpty());
+}
+
+TEST(PurgeQuantum, IsAQuarterOfASmallHeapAndGrowsWithTheLogarithmOfALargeOne) {
+    EXPECT_EQ(ComputePurgeQuantum(1048576), 262144);
+    EXPECT_EQ(ComputePurgeQuantum(2097152), 524288);
+    EXPECT_EQ(ComputePurgeQuantum(3145728), 1151978);
+    EXPECT_NEAR(ComputePurgeQuantum(4194304), 1453634, 2);
+}
+
+}  // namespace
+}  // namespace kz
