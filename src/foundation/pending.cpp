@@ -5,17 +5,6 @@
 
 namespace kz {
 
-// With HandleStream and BufferStream: open the stream, call ReadFrom or WriteTo, close it.
-Status BaseObject::LoadFromHandle(Handle, int32_t) {
-    return kNotAvailable;
-}
-Status BaseObject::SaveToHandle(Handle&, int32_t) {
-    return kNotAvailable;
-}
-Status BaseObject::LoadFromBuffer(const void*, int32_t, int32_t) {
-    return kNotAvailable;
-}
-
 // Until there is a ThermometerWindow, no process has one whose title could change.
 void ProgressSetTemporaryTitle(PStringView) {}
 void ProgressRestoreTitle() {}

@@ -63,7 +63,7 @@ public:
     Status CloseRead() override;
     Status OpenWrite() override { return kStreamUnsupported; }
     Status CloseWrite(Truncate) override { return kStreamUnsupported; }
-    Status Write(const void*, int32_t) override { return kStreamUnsupported; }
+    Status Write(const void*, int32_t) override { return SetStatus(kStreamUnsupported); }
     Status SetLength(int32_t) override { return kStreamUnsupported; }
 
 private:
