@@ -174,6 +174,26 @@ TEST_F(Dialogs, KeysPressTheButtons) {
     EXPECT_EQ(Run(dialog), kCancel);
 }
 
+TEST_F(Dialogs, TypingGoesToTheEditableTextThatHasTheFocus) {
+    const DialogPtr dialog = TbGetNewDialog(kDialogId, nullptr, kInFrontOfAll);
+    EXPECT_EQ(dialog->focusItem, kName);
+    user::Type("Inv");
+    user::HitKey(VirtualKey::Return);
+    int item = kNoItem;
+    while ((item = Run(dialog)) == kName) continue;
+    EXPECT_EQ(item, kOk);
+    EXPECT_EQ(TbGetIText(dialog, kName), "Inv") << "the text was selected at the start";
+
+    // Away from the text, a plain letter is an access key.
+    user::HitKey(VirtualKey::Tab);
+    user::Type("r");
+    EXPECT_EQ(Run(dialog), kRemember);
+    EXPECT_EQ(dialog->focusItem, kOk);
+
+    TbSetIText(dialog, kName, "Sales");
+    EXPECT_EQ(TbGetIText(dialog, kName), "Sales");
+}
+
 TEST_F(Dialogs, ClicksReportEnabledItemsAndTheFilterSeesEventsFirst) {
     const DialogPtr dialog = TbGetNewDialog(kDialogId, nullptr, kInFrontOfAll);
     const auto at = [&](int item) {

@@ -1,10 +1,8 @@
 // Alerts: a dialog from an 'ALRT', an icon that says what kind of news it brings, and a wait for a
 // button. Without anybody to answer, the text goes to standard error instead.
-#include <cstdio>
-
 #include "platform/desktop/theme.h"
-#include "platform/toolbox/character_sets.h"
 #include "platform/toolbox/dialogs/dialog_internals.h"
+#include "platform/toolbox/dialogs/system_dialogs.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/pen.h"
@@ -42,6 +40,50 @@ void DrawCautionTriangle(const Rect& area) {
     }
 }
 
+struct LoadedAlert {
+    AlertTemplate alert;
+    DialogItemList items;
+};
+
+std::optional<LoadedAlert> LoadAlert(int id) {
+    const Handle alert = TbGetResource("ALRT"_code, static_cast<ResourceId>(id));
+    if (alert == nullptr) return std::nullopt;
+    const std::optional<AlertTemplate> decoded = DecodeAlert(HandleBytes(alert));
+    if (!decoded) return std::nullopt;
+    const Handle list = TbGetResource("DITL"_code, decoded->itemsId);
+    if (list == nullptr) return std::nullopt;
+    std::optional<DialogItemList> items = DecodeDialogItems(HandleBytes(list));
+    if (!items) return std::nullopt;
+    return LoadedAlert{*decoded, std::move(*items)};
+}
+
+DialogPtr OpenAlert(const LoadedAlert& loaded, AlertIcon icon) {
+    const DialogTemplate window{
+        .bounds = loaded.alert.bounds, .definition = kDialogBoxWindow, .visible = false};
+    const DialogPtr dialog = TbNewDialog(window, loaded.items, nullptr, kInFrontOfAll);
+    if (dialog == nullptr) return nullptr;
+    TbSetDialogDefaultItem(dialog, loaded.alert.defaultItem);
+    dialog->cancelItem = SafeAnswer(dialog->items, dialog->defaultItem);
+    AddAlertIcon(dialog, icon, kIconArea);
+    ShowDrawn(dialog);
+    return dialog;
+}
+
+// Its static texts, one to a line.
+void ReportToStandardError(const DialogItemList& items) {
+    std::string text;
+    for (const DialogItemTemplate& item : items) {
+        if (item.type != DialogItemType::StaticText) continue;
+        const std::string shown = SubstituteParameters(item.text);
+        if (shown.empty()) continue;
+        if (!text.empty()) text += '\n';
+        text += shown;
+    }
+    WriteToStandardError(text);
+}
+
+}  // namespace
+
 void DrawAlertIcon(AlertIcon icon, const Rect& area) {
     const ScopedDrawingState state;
     TbPenNormal();
@@ -64,55 +106,15 @@ void DrawAlertIcon(AlertIcon icon, const Rect& area) {
     }
 }
 
-struct LoadedAlert {
-    AlertTemplate alert;
-    DialogItemList items;
-};
-
-std::optional<LoadedAlert> LoadAlert(int id) {
-    const Handle alert = TbGetResource("ALRT"_code, static_cast<ResourceId>(id));
-    if (alert == nullptr) return std::nullopt;
-    const std::optional<AlertTemplate> decoded = DecodeAlert(HandleBytes(alert));
-    if (!decoded) return std::nullopt;
-    const Handle list = TbGetResource("DITL"_code, decoded->itemsId);
-    if (list == nullptr) return std::nullopt;
-    std::optional<DialogItemList> items = DecodeDialogItems(HandleBytes(list));
-    if (!items) return std::nullopt;
-    return LoadedAlert{*decoded, std::move(*items)};
+void AddAlertIcon(DialogPtr dialog, AlertIcon icon, const Rect& area) {
+    if (icon == AlertIcon::None) return;
+    // After the other items, so that their numbers stay as they are.
+    DialogItem& sign = dialog->items.emplace_back();
+    sign.bounds = area;
+    sign.enabled = false;
+    sign.draw = [icon, area](DialogPtr, int) { DrawAlertIcon(icon, area); };
+    DrawDialogItem(dialog, static_cast<int>(dialog->items.size()));
 }
-
-void ReportToStandardError(const DialogItemList& items) {
-    std::string text;
-    for (const DialogItemTemplate& item : items) {
-        if (item.type != DialogItemType::StaticText) continue;
-        const std::string shown = SubstituteParameters(item.text);
-        if (shown.empty()) continue;
-        if (!text.empty()) text += '\n';
-        text += MacRomanToUtf8(shown);
-    }
-    std::fprintf(stderr, "%s\n", text.c_str());
-    std::fflush(stderr);
-}
-
-DialogPtr OpenAlert(const LoadedAlert& loaded, AlertIcon icon) {
-    const DialogTemplate window{
-        .bounds = loaded.alert.bounds, .definition = kDialogBoxWindow, .visible = false};
-    const DialogPtr dialog = TbNewDialog(window, loaded.items, nullptr, kInFrontOfAll);
-    if (dialog == nullptr) return nullptr;
-    TbSetDialogDefaultItem(dialog, loaded.alert.defaultItem);
-    dialog->cancelItem = SafeAnswer(dialog->items, dialog->defaultItem);
-    if (icon != AlertIcon::None) {
-        // After the resource's own items, so that their numbers stay as they are.
-        DialogItem& sign = dialog->items.emplace_back();
-        sign.bounds = kIconArea;
-        sign.enabled = false;
-        sign.draw = [icon](DialogPtr, int) { DrawAlertIcon(icon, kIconArea); };
-    }
-    ShowDrawn(dialog);
-    return dialog;
-}
-
-}  // namespace
 
 int TbAlert(int id, AlertIcon icon) {
     const std::optional<LoadedAlert> loaded = LoadAlert(id);

@@ -1,0 +1,65 @@
+#include "platform/toolbox/dialogs.h"
+#include "platform/win32/dialogs.h"
+#include "support/desktop_fixture.h"
+
+namespace kz::test {
+namespace {
+
+using win32::BoxAnswer;
+
+class SystemDialogs : public DesktopTest {};
+
+TEST_F(SystemDialogs, WithNobodyToAnswerAMessageBoxTakesTheSafeAnswer) {
+    const struct {
+        uint32_t style;
+        BoxAnswer safe;
+    } cases[] = {
+        {win32::kOkBox, BoxAnswer::Ok},
+        {win32::kOkCancelBox | win32::kErrorIcon, BoxAnswer::Cancel},
+        {win32::kAbortRetryIgnoreBox | win32::kSecondButtonDefault, BoxAnswer::Abort},
+        {win32::kYesNoCancelBox, BoxAnswer::Cancel},
+        {win32::kYesNoBox | win32::kQuestionIcon, BoxAnswer::No},
+        {win32::kRetryCancelBox, BoxAnswer::Cancel},
+        {0x7F00 | win32::kYesNoBox, BoxAnswer::No},
+    };
+    for (const auto& [style, safe] : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(win32::MessageBox("Caf\xE9 ferm\xE9", "Title", style), safe) << style;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Café fermé\n");
+    }
+}
+
+TEST_F(SystemDialogs, AMessageBoxAnswersItsButtons) {
+    user::HitKey(VirtualKey::Return);
+    EXPECT_EQ(win32::MessageBox("Replace it?", "Save", win32::kYesNoBox), BoxAnswer::Yes);
+    user::HitKey(VirtualKey::Return);
+    EXPECT_EQ(win32::MessageBox("Replace it?", "Save",
+                                win32::kYesNoCancelBox | win32::kThirdButtonDefault),
+              BoxAnswer::Cancel);
+    user::HitKey(VirtualKey::Escape);
+    EXPECT_EQ(win32::MessageBox("Try again?", "", win32::kAbortRetryIgnoreBox), BoxAnswer::Abort);
+    user::Type("i");
+    EXPECT_EQ(win32::MessageBox("Try again?", "", win32::kAbortRetryIgnoreBox), BoxAnswer::Ignore);
+    EXPECT_EQ(TbGetWindowList(), nullptr);
+}
+
+int waitsThroughTheTrap = 0;
+bool CountingWait(EventMask mask, EventRecord& event, uint32_t sleepTicks) {
+    ++waitsThroughTheTrap;
+    return WaitNextEventTrap.BuiltIn()(mask, event, sleepTicks);
+}
+
+TEST_F(SystemDialogs, AMessageBoxLetsNoOtherProcessRun) {
+    const ScopedTrapPatch patch(WaitNextEventTrap, CountingWait);
+    const ScopedTrapPatch modal(ModalDialogTrap, [](const ModalFilter&) { return 1; });
+    user::Then([] { SaveScreenshot("message_box"); });
+    user::Click({0, 0});  // outside, which only beeps
+    user::HitKey(VirtualKey::Escape);
+    EXPECT_EQ(win32::MessageBox("The disk is full. Free some room and try again.", "Export",
+                                win32::kRetryCancelBox | win32::kWarningIcon),
+              BoxAnswer::Cancel);
+    EXPECT_EQ(waitsThroughTheTrap, 0);
+}
+
+}  // namespace
+}  // namespace kz::test
