@@ -15,6 +15,9 @@ void BroadcastProcessCreated(ProcessNumber) {}
 void BroadcastProcessEnded(ProcessNumber) {}
 void CloseExternalWindowsOf(ProcessNumber) {}
 void CloseAllExternalWindows() {}
+bool HandleExternalWindowEvent(EventRecord&) {
+    return false;
+}
 bool CallProcessEventHook(ProcessHookEvent) {
     return true;
 }

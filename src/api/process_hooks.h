@@ -7,6 +7,8 @@
 
 namespace kz {
 
+struct EventRecord;
+
 // Selectors -3 and -4, with that process current.
 void BroadcastProcessCreated(ProcessNumber process);
 void BroadcastProcessEnded(ProcessNumber process);
@@ -19,6 +21,10 @@ void CloseAllExternalWindows();
 enum class ProcessHookEvent : int32_t { Quit = 2, ProcessStarted = 11, ProcessEnded = 12 };
 // False when the hook refuses.
 bool CallProcessEventHook(ProcessHookEvent event);
+
+// Gives the event to the plug-in windows; true when one of them took it. The menu bar's owners send
+// kind 41 before they rebuild the bar and kind 40 after. Can yield.
+bool HandleExternalWindowEvent(EventRecord& event);
 
 // What a plug-in's routine is given to call the engine back with.
 void* EngineCallbackBlock();

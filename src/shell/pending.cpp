@@ -4,8 +4,6 @@
 #include "platform/toolbox/drawing/screen.h"
 #include "shell/event_log.h"
 #include "shell/menus/help_menu.h"
-#include "shell/menus/process_menus.h"
-#include "shell/menus/user_menus.h"
 #include "shell/processes/scheduler.h"
 #include "shell/shell_services.h"
 #include "shell/win32/frame_area.h"
@@ -40,12 +38,6 @@ bool HandleHelpMenuCommand(MenuChoice) {
 bool OpenHelpFile(const HelpFile&, int32_t) {
     return false;
 }
-bool NewProcessesGetMenus() {
-    return false;
-}
-void InstallProcessMenus() {}
-void RemoveProcessMenus() {}
-void ReleaseUserMenus() {}
 
 // Without a tool bar, document windows have the whole screen.
 Rect GetFrameContentRect() {

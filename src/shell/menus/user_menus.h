@@ -31,6 +31,8 @@ struct UserMenuBar {
 // process is resetting its menus, the items take their defined state again.
 const UserMenuBar* AcquireMenuBar(int number);
 void ReleaseMenuBar(int number);
+// Without acquiring it; null while nobody holds it.
+const UserMenuBar* FindMenuBarInUse(int number);
 
 // The definition behind a choice from a menu that is in use; null for any other choice.
 const MenuItemDefinition* FindUserMenuItem(MenuChoice choice);
