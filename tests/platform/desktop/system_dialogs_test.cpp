@@ -61,5 +61,30 @@ TEST_F(SystemDialogs, AMessageBoxLetsNoOtherProcessRun) {
     EXPECT_EQ(waitsThroughTheTrap, 0);
 }
 
+TEST_F(SystemDialogs, AListAnswersTheRowChosen) {
+    const std::vector<std::string> names{"Customers", "Invoices", "Orders", "Products"};
+    user::HitKey(VirtualKey::Down);
+    user::HitKey(VirtualKey::Down);
+    user::HitKey(VirtualKey::Return);
+    EXPECT_EQ(win32::ChooseFromList("Tables", names), 2);
+
+    user::Type("p");
+    user::Then([] { SaveScreenshot("list_dialog"); });
+    user::HitKey(VirtualKey::Return);
+    EXPECT_EQ(win32::ChooseFromList("Tables", names), 3);
+
+    // The list starts 16 pixels into the content, in rows of 18.
+    user::Then([] {
+        const Rect content = TbGetWindowBounds(TbFrontWindow());
+        user::DoubleClick({content.top + 16 + 18 + 9, content.left + 60});
+    });
+    EXPECT_EQ(win32::ChooseFromList("Tables", names), 1);
+
+    user::HitKey(VirtualKey::Escape);
+    EXPECT_EQ(win32::ChooseFromList("Tables", names), std::nullopt);
+    EXPECT_EQ(win32::ChooseFromList("Tables", names), std::nullopt) << "nobody to answer";
+    EXPECT_EQ(TbGetWindowList(), nullptr);
+}
+
 }  // namespace
 }  // namespace kz::test

@@ -57,22 +57,25 @@ int Reported(DialogPtr dialog, int item) {
 int Click(DialogPtr dialog, const EventRecord& event) {
     const ScopedPort port(dialog);
     const Point local = TbGlobalToLocal(event.where);
-    if (const ControlHit hit = TbFindControl(local, dialog); hit.control != nullptr) {
-        const int item = ItemOfControl(dialog, hit.control);
-        const ControlPart part = TbTrackControl(hit.control, local);
-        return part != kNoControlPart ? Reported(dialog, item) : kNoItem;
-    }
     const int number = ItemAt(dialog, local);
     DialogItem* item = TbGetDItem(dialog, number);
-    if (item == nullptr) return kNoItem;
-    if (item->edit != nullptr && item->enabled) {
-        if (dialog->focusItem != number) TbFocusDialogItem(dialog, number);
-        TbTEClick(local, (event.modifiers & kShiftKey) != 0, item->edit);
-    } else if (item->list != nullptr) {
+    // A list takes the presses in its scroll bar too.
+    if (item != nullptr && item->list != nullptr) {
         const bool doubleClicked = TbLClick(local, item->list);
         if (doubleClicked && PressableControl(dialog, dialog->defaultItem) != nullptr) {
             return Press(dialog, dialog->defaultItem);
         }
+        return Reported(dialog, number);
+    }
+    if (const ControlHit hit = TbFindControl(local, dialog); hit.control != nullptr) {
+        const int pressed = ItemOfControl(dialog, hit.control);
+        const ControlPart part = TbTrackControl(hit.control, local);
+        return part != kNoControlPart ? Reported(dialog, pressed) : kNoItem;
+    }
+    if (item == nullptr) return kNoItem;
+    if (item->edit != nullptr && item->enabled) {
+        if (dialog->focusItem != number) TbFocusDialogItem(dialog, number);
+        TbTEClick(local, (event.modifiers & kShiftKey) != 0, item->edit);
     }
     return Reported(dialog, number);
 }
@@ -131,6 +134,12 @@ int Key(DialogPtr dialog, const EventRecord& event) {
         return Reported(dialog, dialog->focusItem);
     }
     if (character == ' ' && focused != nullptr) return Press(dialog, dialog->focusItem);
+    // Without text to type in, the keys choose in the list.
+    for (size_t i = 0; i < dialog->items.size(); ++i) {
+        if (dialog->items[i].list == nullptr) continue;
+        TbLKey(character, dialog->items[i].list);
+        return Reported(dialog, static_cast<int>(i) + 1);
+    }
     return kNoItem;
 }
 

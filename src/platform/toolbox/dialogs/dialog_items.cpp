@@ -280,7 +280,12 @@ void DrawDialogItem(DialogPtr dialog, int number) {
             return;
         case DialogItemType::User:
             if (item->draw) return item->draw(dialog, number);
-            if (item->list != nullptr) TbLUpdate(Region(item->bounds), item->list);
+            if (item->list != nullptr) {
+                TbRGBForeColor(RGBColor::From(theme::kActiveBorder));
+                TbFrameRect(item->bounds.Inset(-1, -1));
+                TbRGBForeColor(kBlackColor);
+                TbLUpdate(Region(item->bounds), item->list);
+            }
             return;
         default: return;
     }
