@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "kzbuild/application.h"
 #include "kzbuild/program_resources.h"
 
 namespace {
@@ -14,6 +15,7 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"resources", "SOURCE_FOLDER OUTPUT_FOLDER", kz::build::BuildProgramResources},
+    {"application", "SOURCE_FOLDER OUTPUT.KZB", kz::build::BuildApplication},
 };
 
 }  // namespace

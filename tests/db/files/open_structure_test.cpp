@@ -6,7 +6,7 @@
 #include "db/files/structure_storage.h"
 #include "platform/host/file_system.h"
 #include "shell/resources/res_file.h"
-#include "structure_fixture.h"
+#include "support/structure_fixture.h"
 
 namespace kz::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "structure_fixture.h"
+#include "support/structure_fixture.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,0 +1,82 @@
+// Changes to a structure, cut short at every write: each leaves a structure that opens, and keeps
+// every change that was reported as made.
+#include <filesystem>
+
+#include "db/files/structure.h"
+#include "platform/toolbox/paths.h"
+#include "shell/resources/res_file.h"
+#include "support/faulty_file_system.h"
+#include "support/structure_fixture.h"
+
+namespace kz::test {
+namespace {
+
+using StructureWriting = StructureTest;
+
+// Makes the changes in order, and gives how many of them were reported as made before the first
+// that failed.
+int MakeChanges(ResFileRef file) {
+    int made = 0;
+    bool failed = false;
+    const auto step = [&](bool succeeded) {
+        failed = failed || !succeeded;
+        if (!failed) ++made;
+    };
+    step(AddTableToStructure(file, "Orders", TableVisibility::Visible, {}).Ok());
+    step(AddFieldToStructure(file, 2, 0, {"Customer", FieldType::Longint}).Ok());
+    step(AddFieldToStructure(file, 2, 0, {"Lines", FieldType::Subtable}).Ok());
+    step(AddFieldToStructure(file, 2, 2, {"Item", FieldType::Alpha, 20}).Ok());
+    step(SetFieldRelationInStructure(file, 2, 1, 1, 1) == kNoError);
+    step(ArrangeStructureTables(file) == kNoError);
+    return made;
+}
+
+TEST_F(StructureWriting, AnInterruptedChangeLeavesAStructureThatOpens) {
+    for (int nth = 1;; ++nth) {
+        std::filesystem::remove(HostPath("Shop.KZB"));
+        std::filesystem::remove(HostPath("Shop.KZD"));
+        {
+            const ResFileRef file = NewStructure();
+            ASSERT_EQ(AddTableToStructure(file, "Customers", TableVisibility::Visible, {}).value,
+                      1);
+            ASSERT_EQ(AddFieldToStructure(file, 1, 0, {"Id", FieldType::Longint}).value, 1);
+            ASSERT_EQ(ResFileCloseFile(file), kNoError);
+        }
+        int made = 0;
+        bool interrupted = false;
+        {
+            FaultyFileSystem disk;
+            disk.FailFromNth(nth);
+            const ResFileRef file = ResFileOpen("Shop.KZB", kDefaultVolume);
+            ASSERT_NE(file, kNoResFile);
+            made = MakeChanges(file);
+            interrupted = disk.HasFailed();
+            disk.CutPower(Survival::Torn, static_cast<uint64_t>(nth));
+            ResFileInit();
+        }
+
+        ASSERT_EQ(Open(), std::nullopt) << "failing from write " << nth;
+        ASSERT_GE(TableCount(), made >= 1 ? 2 : 1) << nth;
+        EXPECT_EQ(TableFields(1).FieldCount(), 1) << nth;
+        if (TableCount() == 2) {
+            const FieldArray& orders = TableFields(2);
+            EXPECT_GE(orders.FieldCount(), std::min(made - 1, 2)) << nth;
+            if (orders.FieldCount() >= 2) {
+                ASSERT_TRUE(orders.Field(2).subtable) << nth;
+                EXPECT_GE(orders.Field(2).subtable->FieldCount(), made >= 4 ? 1 : 0) << nth;
+            }
+            if (made >= 5) {
+                EXPECT_EQ(orders.Field(1).relatedTable, 1) << nth;
+            }
+        }
+        CloseDatabaseFiles();
+        if (!interrupted) {
+            EXPECT_EQ(made, 6);
+            EXPECT_GT(nth, 6);
+            break;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kz::test

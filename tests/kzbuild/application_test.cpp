@@ -1,0 +1,203 @@
+// Applications compiled from text by kzbuild, then opened as the program opens them.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "db/files/menu_bars.h"
+#include "db/files/structure.h"
+#include "db/files/structure_file.h"
+#include "db/files/structure_storage.h"
+#include "editors/users/user_records.h"
+#include "language/code/code_text.h"
+#include "language/code/vocabulary.h"
+#include "language/runtime/methods.h"
+#include "support/structure_fixture.h"
+#include "support/test_folders.h"
+
+namespace kz::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Application : public StructureTest {
+protected:
+    // Writes the files of an application into the folder "app", replacing what was there.
+    static void WriteApplication(const std::map<std::string, std::string>& files) {
+        fs::remove_all(HostPath("app"));
+        for (const auto& [name, text] : files) {
+            const fs::path path = fs::path(HostPath("app")) / name;
+            fs::create_directories(path.parent_path());
+            std::ofstream(path, std::ios::binary) << text;
+        }
+    }
+
+    // What kzbuild said; nothing on success.
+    static std::string Compile(const std::string& folder, std::string_view output = "Shop.KZB") {
+        const std::string command = "'" + (ProgramFolder() / "kzbuild").string() +
+                                    "' application '" + folder + "' '" + HostPath(output) +
+                                    "' 2> '" + HostPath("messages") + "'";
+        const int status = std::system(command.c_str());
+        std::ifstream in(HostPath("messages"));
+        std::stringstream messages;
+        messages << in.rdbuf();
+        EXPECT_EQ(status == 0, messages.str().empty()) << messages.str();
+        return messages.str();
+    }
+
+    // The blocks of the guide that begin by naming their file.
+    static std::map<std::string, std::string> GuideExample() {
+        std::ifstream guide(SourceFolder() / "docs" / "applications.md");
+        std::map<std::string, std::string> files;
+        std::string line;
+        std::string* file = nullptr;
+        while (std::getline(guide, line)) {
+            if (line.starts_with("```")) {
+                file = nullptr;
+                continue;
+            }
+            for (const std::string_view prefix : {"# file: ", "// file: "}) {
+                if (line.starts_with(prefix)) file = &files[line.substr(prefix.size())];
+            }
+            if (file && !line.starts_with("# file: ") && !line.starts_with("// file: ")) {
+                *file += line + "\n";
+            }
+        }
+        return files;
+    }
+};
+
+TEST_F(Application, TheGuidesExampleOpensWithAllItsParts) {
+    const std::map<std::string, std::string> files = GuideExample();
+    ASSERT_EQ(files.size(), 4u);
+    WriteApplication(files);
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+
+    ASSERT_EQ(TableCount(), 2);
+    EXPECT_EQ(TableName(2), "Orders");
+    const FieldArray& customers = TableFields(1);
+    EXPECT_TRUE(customers.Field(1).MustBeUnique());
+    EXPECT_TRUE(customers.Field(2).Has(kFieldMandatory));
+    EXPECT_EQ(customers.Field(2).alphaLength, 40);
+    EXPECT_EQ(TableRowOf(1).triggerEvents, TriggerBit(TriggerEvent::SaveNew));
+    EXPECT_EQ(TableRowOf(1).access.remove, 2);
+    const FieldDescriptor& customer = TableFields(2).Field(1);
+    EXPECT_EQ(customer.relatedTable, 1);
+    EXPECT_EQ(customer.relatedField, 1);
+    EXPECT_TRUE(customer.Has(kFieldIndexed));
+    EXPECT_TRUE(customer.Has(kFieldAutomaticOne));
+    ASSERT_TRUE(TableFields(2).Field(3).subtable);
+    EXPECT_EQ(TableFields(2).Field(3).subtable->Field(2).type, FieldType::Integer);
+
+    ASSERT_EQ(FindMethodByName("Welcome"), 1);
+    EXPECT_EQ(ProjectMethodTable[0].accessGroup, 1);
+    const std::optional<CodeList> welcome = LoadMethodCode(ProjectMethodTable[0].codeId);
+    ASSERT_TRUE(welcome);
+    LoadLanguageResources();
+    EXPECT_EQ(DetokenizeMethod(*welcome), "Visits := Visits + 1\r$0 := \"Welcome\"\r");
+    ASSERT_GT(DatabaseMethodCodeIds[0], 0);
+    EXPECT_TRUE(LoadMethodCode(DatabaseMethodCodeIds[0]));
+    ASSERT_GT(customers.codeResourceId, 0);
+    const std::optional<CodeList> trigger = LoadMethodCode(customers.codeResourceId);
+    ASSERT_TRUE(trigger);
+    EXPECT_EQ(trigger->size(), 3u);
+
+    ASSERT_NE(FindMenuBar(1), nullptr);
+    const std::optional<MenuDefinition> menu = LoadMenuDefinition(FindMenuBar(1)->menuIds.at(0));
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->title, "Orders");
+    ASSERT_EQ(menu->items.size(), 3u);
+    EXPECT_EQ(menu->items[0].method, 1);
+    EXPECT_EQ(menu->items[0].key, 'W');
+    EXPECT_TRUE(menu->items[1].Has(kMenuItemSeparator));
+    EXPECT_TRUE(menu->items[2].Quits());
+
+    ASSERT_EQ(UserTables[0].users.size(), 2u);
+    EXPECT_EQ(UserTables[0].users[1].startupMethod, "Welcome");
+    EXPECT_EQ(UserTables[0].users[1].defaultGroup, 1);
+    ASSERT_EQ(UserTables[0].groups.size(), 2u);
+    EXPECT_EQ(UserTables[0].groups[0].members, (std::vector<int16_t>{2, kGroupReferenceBase + 2}));
+    EXPECT_FALSE(PasswordsAreOn());
+    EXPECT_EQ(ReadOwnResource(StructureResourceFile, kCustomEnvironmentType, 0).code, kNoError);
+    EXPECT_EQ(StructureHeader.flushPeriodMinutes, 5);
+    EXPECT_TRUE(StructureHeader.automaticTransactions);
+}
+
+TEST_F(Application, TheSampleOpens) {
+    ASSERT_EQ(Compile((SourceFolder() / "examples" / "orders").string(), "orders.KZB"), "");
+    EXPECT_EQ(Open("orders.KZB"), std::nullopt);
+}
+
+TEST_F(Application, ARebuildKeepsTheRecords) {
+    WriteApplication(GuideExample());
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+    const RecordNumber ada = AddRecord(1, {7, Alpha("Ada")});
+    ASSERT_NE(ada, kNoRecord);
+    CloseDatabaseFiles();
+
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+    EXPECT_EQ(StoredValue(1, ada, 2), "Ada");
+}
+
+TEST_F(Application, AMistakeStopsWithItsPlaceAndLeavesTheStructureAsItWas) {
+    WriteApplication(
+        {{"application.yaml", "tables: [{name: A, fields: [{name: X, type: longint}]}]"}});
+    ASSERT_EQ(Compile(HostPath("app")), "");
+
+    const std::string table = "tables:\n  - name: A\n    fields:\n";
+    const struct {
+        std::map<std::string, std::string> files;
+        const char* expected;
+    } cases[] = {
+        {{{"application.yaml", table + "      - {name: X, type: longint, indexd: true}\n"}},
+         "app/application.yaml:4: 'indexd' has no meaning here"},
+        {{{"application.yaml", table + "      - {name: X, type: long}\n"}},
+         "app/application.yaml:4: expected one of"},
+        {{{"application.yaml",
+           table + "      - name: X\n        type: longint\n        relation: {table: B, field: "
+                   "Y}\n"}},
+         "app/application.yaml:6: no table is named so"},
+        {{{"application.yaml", table + "      - {name: X, type: text, indexed: true}\n"}},
+         "app/application.yaml:4: a field of this type cannot be indexed"},
+        {{{"application.yaml", table + "      - {name: X, type: alpha, length: 81}\n"}},
+         "app/application.yaml:4: an alpha field holds 1 to 80 characters"},
+        {{{"application.yaml", "users: [{name: Ann, startup method: Gone}]\n"}},
+         "has no method file"},
+        {{{"application.yaml", ""}, {"methods/Bad.txt", "$x := 1\n$y := \"abc\n"}},
+         "app/methods/Bad.txt:2: The text has no closing quotation mark."},
+        {{{"application.yaml", ""}, {"methods/Bad.txt", "$x := 1\n\n$y := (2 +\n"}},
+         "app/methods/Bad.txt:3: "},
+        {{{"methods/Lost.txt", "$x := 1\n"}}, "app/application.yaml: is missing"},
+    };
+    for (const auto& [files, expected] : cases) {
+        WriteApplication(files);
+        const std::string messages = Compile(HostPath("app"));
+        EXPECT_NE(messages.find(expected), std::string::npos) << messages;
+        EXPECT_EQ(messages.find('\n'), messages.size() - 1) << messages;
+    }
+    ASSERT_EQ(Open(), std::nullopt);
+    ASSERT_EQ(TableCount(), 1);
+    EXPECT_EQ(TableFields(1).Field(1).name, "X");
+}
+
+TEST_F(Application, PasswordsComeFromTheEnvironmentAndAreNotStoredAsTyped) {
+    WriteApplication(
+        {{"application.yaml", "users: [{name: Designer, password variable: KZ_TEST_SECRET}]\n"}});
+    ::unsetenv("KZ_TEST_SECRET");
+    EXPECT_NE(Compile(HostPath("app")).find("KZ_TEST_SECRET is not set"), std::string::npos);
+
+    ::setenv("KZ_TEST_SECRET", "swordfish", 1);
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ::unsetenv("KZ_TEST_SECRET");
+    std::ifstream in(HostPath("Shop.KZB"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(bytes.find("swordfish"), std::string::npos);
+    // Without a display nobody can be asked for it.
+    EXPECT_EQ(Open(), OpenProblem::LoginImpossible);
+}
+
+}  // namespace
+}  // namespace kz::test

@@ -1,0 +1,289 @@
+#include "kzbuild/application.h"
+
+#include <filesystem>
+
+#include "db/files/menu_bars.h"
+#include "db/files/structure.h"
+#include "db/files/structure_file.h"
+#include "db/files/structure_format.h"
+#include "db/files/structure_storage.h"
+#include "editors/users/user_records.h"
+#include "kzbuild/application_parts.h"
+#include "kzbuild/tool_io.h"
+#include "language/code/code_check.h"
+#include "language/code/tokenizer.h"
+#include "language/code/vocabulary.h"
+#include "language/runtime/methods.h"
+#include "platform/host/file_system.h"
+#include "platform/toolbox/character_sets.h"
+#include "platform/toolbox/paths.h"
+#include "platform/toolbox/resources.h"
+#include "shell/resources/res_file.h"
+
+namespace kz::build {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr FourCharCode kCreator = "KZ06"_code;
+constexpr const char* kSourceName = "application.yaml";
+
+// The database methods' files in the folder "database", by their place in DatabaseMethodCodeIds.
+constexpr struct {
+    const char* file;
+    size_t index;
+} kDatabaseMethods[] = {
+    {"startup", 0}, {"exit", 1}, {"web connection", 4}, {"web authentication", 6}};
+
+struct CompiledMethod {
+    int16_t codeId;
+    CodeList code;
+};
+
+std::string Stem(const std::string& path) {
+    return fs::path(path).stem().string();
+}
+
+// Project methods are named after their files in "methods", and numbered in name order.
+std::vector<std::string> ReadProjectMethods(const std::string& folder, const Node* settings,
+                                            const NamedGroups& groups) {
+    std::vector<std::string> paths;
+    if (fs::is_directory(folder)) paths = FindSourceFiles(folder, ".txt");
+    for (const std::string& path : paths) {
+        const std::optional<std::string> name = Utf8ToMacRomanExactly(Stem(path));
+        if (!name || name->empty() || name->size() > 31) {
+            Stop(path, "a method's name has 1 to 31 characters of Mac Roman");
+        }
+        ProjectMethod& method = ProjectMethodTable.emplace_back();
+        method.name = *name;
+        method.codeId = static_cast<int16_t>(ProjectMethodTable.size());
+    }
+    if (!settings) return paths;
+    for (const Member& member : settings->Members()) {
+        const int number = FindMethodByName(member.key.Text());
+        if (number == 0) member.key.Fail("there is no method file of this name");
+        ProjectMethod& method = ProjectMethodTable[static_cast<size_t>(number - 1)];
+        method.hidden = member.value.Get("hidden", false);
+        method.accessGroup = groups.Find(member.value.Find("group"));
+    }
+    return paths;
+}
+
+void ReadSettings(const Node* source, const NamedGroups& groups) {
+    StructureHeader = {};
+    StructureSettings = {};
+    if (!source) return;
+    StructureHeaderRecord& header = StructureHeader;
+    header.automaticTransactions = source->Get("automatic transactions", false);
+    header.transactionPerEntry = source->Get("transaction per entry", false);
+    header.flushPeriodMinutes = source->Get<int16_t>("flush minutes", header.flushPeriodMinutes);
+    header.webServerPort = source->Get<uint16_t>("web server port", header.webServerPort);
+    header.startWebServer = source->Get("start web server", false);
+    header.typedNameLogin = source->Get("typed name login", false);
+    header.sortedUserList = source->Get("sorted user list", false);
+    header.designAccessGroup = groups.Find(source->Find("design group"));
+    StructureSettings.exclusiveTransactions = source->Get("exclusive transactions", false);
+    StructureSettings.sharedSemaphores = source->Get("shared semaphores", false);
+}
+
+uint16_t ReadMenuStyle(const Node* styles) {
+    uint16_t bits = 0;
+    if (!styles) return bits;
+    for (const Node& style : styles->OneOrMore()) {
+        bits |= style.Choice<uint16_t>({{"bold", kMenuItemBold},
+                                        {"italic", kMenuItemItalic},
+                                        {"underline", kMenuItemUnderline}});
+    }
+    return bits;
+}
+
+MenuItemDefinition ReadMenuItem(const Node& source, const NamedGroups& groups) {
+    MenuItemDefinition item;
+    const Node& text = source.IsMapping() ? source["text"] : source;
+    item.text = text.Text(63);
+    if (item.text == "-") {
+        item.flags = kMenuItemSeparator;
+        return item;
+    }
+    if (!source.IsMapping()) text.Fail("an item that is not a line says what it runs");
+    if (!source.Get("enabled", true)) item.flags &= static_cast<uint16_t>(~kMenuItemEnabled);
+    if (source.Get("checked", false)) item.flags |= kMenuItemChecked;
+    item.flags |= ReadMenuStyle(source.Find("style"));
+    if (const Node* key = source.Find("key")) {
+        if (key->Text().size() != 1) key->Fail("expected one character");
+        item.key = static_cast<uint8_t>(key->Text().front());
+        item.flags |= kMenuItemHasKey;
+    }
+    item.accessGroup = groups.Find(source.Find("group"));
+    item.startsProcess = source.Get("new process", false);
+    if (const Node* method = source.Find("method")) {
+        item.method = FindMethodByName(method->Text());
+        if (item.method == 0) method->Fail("there is no method file of this name");
+    }
+    return item;
+}
+
+struct CompiledMenus {
+    std::vector<MenuBarDefinition> bars;
+    std::vector<MenuDefinition> menus;
+};
+
+CompiledMenus ReadMenuBars(const Node* source, const NamedGroups& groups) {
+    CompiledMenus compiled;
+    if (!source) return compiled;
+    for (const Node& bar : source->Items()) {
+        MenuBarDefinition& definition = compiled.bars.emplace_back();
+        definition.resourceId = static_cast<int16_t>(compiled.bars.size());
+        for (const Node& menu : bar.Items()) {
+            MenuDefinition& read = compiled.menus.emplace_back();
+            read.title = menu["title"].Text(15);
+            for (const Node& item : menu["items"].Items()) {
+                read.items.push_back(ReadMenuItem(item, groups));
+            }
+            definition.menuIds.push_back(static_cast<int16_t>(compiled.menus.size()));
+        }
+    }
+    return compiled;
+}
+
+// Trigger and database methods take the ids after the project methods'.
+std::vector<CompiledMethod> CompileMethods(const std::string& folder,
+                                           const std::vector<std::string>& projectFiles) {
+    std::vector<CompiledMethod> methods;
+    for (size_t m = 0; m < projectFiles.size(); ++m) {
+        methods.push_back(
+            {static_cast<int16_t>(m + 1), TokenizeMethodFile(projectFiles[m], nullptr)});
+    }
+    auto nextId = static_cast<int16_t>(projectFiles.size() + 1);
+    DatabaseMethodCodeIds.fill(-1);
+    for (const auto& [file, index] : kDatabaseMethods) {
+        const std::string path = folder + "/database/" + file + ".txt";
+        if (!fs::exists(path)) continue;
+        DatabaseMethodCodeIds[index] = nextId;
+        methods.push_back({nextId++, TokenizeMethodFile(path, nullptr)});
+    }
+    for (TableNumber t = 1; t <= TableCount(); ++t) {
+        const std::string path = folder + "/triggers/" + MacRomanToUtf8(TableName(t)) + ".txt";
+        if (!fs::exists(path)) continue;
+        TableFields(t).codeResourceId = nextId;
+        methods.push_back({nextId++, TokenizeMethodFile(path, &TableFields(t))});
+    }
+    return methods;
+}
+
+void Check(ResultCode code, const std::string& output, const char* what) {
+    if (code != kNoError)
+        Stop(output, std::string(what) + " failed with error " + std::to_string(code));
+}
+
+void WriteStructure(const std::string& output, const std::vector<CompiledMethod>& methods,
+                    const CompiledMenus& menus) {
+    const std::string aside = output + ".new";
+    Check(host::MakeFolders(host::ParentFolder(aside)), output, "making its folder");
+    static_cast<void>(host::Files().Remove(aside));
+    ResFileInit();
+    const ResFileRef file =
+        ResFileCreate(EnginePathOf(aside), kDefaultVolume, kCreator, kStructureFileType);
+    if (file == kNoResFile) Check(ResFileLastError, aside, "creating the file");
+    StructureResourceFile = file;
+    Check(WriteStructureHeader(), aside, "writing the tables");
+    for (const CompiledMethod& method : methods) {
+        Check(WriteOwnResource(file, kMethodCodeType, method.codeId, EncodeCodeList(method.code)),
+              aside, "writing a method");
+    }
+    Check(WriteOwnResource(file, kProjectMethodsType, 0, EncodeProjectMethods(ProjectMethodTable)),
+          aside, "writing the method list");
+    Check(WriteOwnResource(file, kDatabaseMethodsType, 0,
+                           EncodeDatabaseMethods(DatabaseMethodCodeIds)),
+          aside, "writing the database methods");
+    Check(WriteOwnResource(file, kStructureSettingsType, 0,
+                           EncodeStructureSettings(StructureSettings)),
+          aside, "writing the settings");
+    if (!menus.bars.empty()) {
+        Check(WriteOwnResource(file, kMenuBarListType, 0, EncodeMenuBarList(menus.bars)), aside,
+              "writing the menu bars");
+    }
+    for (const MenuBarDefinition& bar : menus.bars) {
+        Check(WriteOwnResource(file, kMenuBarType, bar.resourceId, EncodeMenuBar(bar)), aside,
+              "writing a menu bar");
+    }
+    for (size_t m = 0; m < menus.menus.size(); ++m) {
+        Check(WriteOwnResource(file, kMenuType, static_cast<ResourceId>(m + 1),
+                               EncodeMenuDefinition(menus.menus[m])),
+              aside, "writing a menu");
+    }
+    if (!UserTables[0].users.empty() || !UserTables[0].groups.empty()) {
+        for (ResourceId id = 0; id < 2; ++id) {
+            Check(WriteOwnResource(file, kUserTableType, id,
+                                   EncodeUserTable(UserTables[static_cast<size_t>(id)])),
+                  aside, "writing the users");
+        }
+    }
+    // Without it the program opens the database and runs nothing.
+    const uint8_t custom[2] = {};
+    Check(WriteOwnResource(file, kCustomEnvironmentType, 0, custom), aside, "writing the file");
+    const uint8_t look[1] = {0xFF};
+    Check(WriteOwnResource(file, kLookType, kLookId, look), aside, "writing the file");
+    Check(ResFileCloseFile(file), aside, "closing the file");
+    StructureResourceFile = kNoResFile;
+    Check(host::Files().Rename(aside, output, host::IfTargetExists::Replace), output,
+          "replacing the file");
+}
+
+}  // namespace
+
+CodeList TokenizeMethodFile(const std::string& path, const FieldArray* table) {
+    const std::optional<std::string> text = ReadSourceFile(path);
+    if (!text) Stop(path, "cannot be read");
+    const std::optional<std::string> engineText = Utf8ToMacRomanExactly(*text);
+    if (!engineText) Stop(path, "holds a character that Mac Roman lacks");
+    TokenizedMethod method = TokenizeMethod(*engineText, table);
+    // A call of a plug-in's routine, which kzbuild cannot load, reads as a call of a method.
+    std::optional<SourceError> found = method.error;
+    if (!found) {
+        for (const SourceError& error : FindSyntaxErrors(method.code)) {
+            if (error.error == SyntaxError::UnknownMethod) continue;
+            found = error;
+            break;
+        }
+    }
+    if (found) {
+        const SourceError& error = *found;
+        std::string reason = MacRomanToUtf8(GetSyntaxErrorText(error.error));
+        if (!error.detail.empty()) reason += ": " + MacRomanToUtf8(error.detail);
+        Stop(path + ":" + std::to_string(error.line), reason);
+    }
+    return std::move(method.code);
+}
+
+void BuildApplication(const std::string& sourceFolder, const std::string& output) {
+    const std::string sourcePath = sourceFolder + "/" + kSourceName;
+    if (!fs::exists(sourcePath)) Stop(sourcePath, "is missing");
+    if (const ResultCode error = OpenProgramResourceFile()) {
+        Stop(kProgramResourceFileName,
+             "cannot be opened beside kzbuild (" + std::to_string(error) + ")");
+    }
+    LoadLanguageResources();
+
+    const Node source = Node::Load(sourcePath);
+    // A file without a section makes a structure without tables.
+    const bool isEmpty = !source.IsMapping() && !source.IsList() && !source.IsScalar();
+    const auto section = [&](std::string_view key) { return isEmpty ? nullptr : source.Find(key); };
+    const NamedGroups groups = ReadUsersAndGroups(section("users"), section("groups"));
+    ReadSettings(section("settings"), groups);
+    const std::vector<std::string> methodFiles =
+        ReadProjectMethods(sourceFolder + "/methods", section("methods"), groups);
+    if (const Node* tables = section("tables")) ReadTables(*tables, groups);
+    const CompiledMenus menus = ReadMenuBars(section("menu bars"), groups);
+    for (const UserRecord& user : UserTables[0].users) {
+        if (!user.startupMethod.empty() && FindMethodByName(user.startupMethod) == 0) {
+            Stop(sourcePath, "the start-up method of " + MacRomanToUtf8(user.name.ToString()) +
+                                 " has no method file");
+        }
+    }
+    const std::vector<CompiledMethod> methods = CompileMethods(sourceFolder, methodFiles);
+    source.RefuseUnreadKeys();
+    WriteStructure(output, methods, menus);
+}
+
+}  // namespace kz::build

@@ -1,0 +1,38 @@
+// The parts of "kzbuild application" that read one section of application.yaml each. They fill the
+// engine's own tables (TableDirectory, StructureHeader, ProjectMethodTable and the rest), which the
+// engine's writers then store.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "kzbuild/node.h"
+#include "language/code/method_code.h"
+
+namespace kz {
+struct FieldArray;
+}
+
+namespace kz::build {
+
+// The names that sections refer to, which the user and group section gives numbers.
+struct NamedGroups {
+    // Group k of the designer's table is access group k, as tables and menu items keep it.
+    std::map<std::string, int16_t> groups;
+
+    // 0 for a node that is absent.
+    int16_t Find(const Node* name) const;
+};
+
+// Tables and their fields; relations are resolved once every table is known.
+void ReadTables(const Node& tables, const NamedGroups& groups);
+
+// The users and groups, into UserTables. Gives the groups' numbers.
+NamedGroups ReadUsersAndGroups(const Node* users, const Node* groups);
+
+// A method's text, tokenized, or a stop at its first mistake. The fields of `table` need no table
+// name.
+CodeList TokenizeMethodFile(const std::string& path, const FieldArray* table = nullptr);
+
+}  // namespace kz::build

@@ -1,0 +1,187 @@
+// The "tables" section: tables, their fields and subtables, indexes and relations.
+#include <utility>
+
+#include "db/files/structure.h"
+#include "kzbuild/application_parts.h"
+
+namespace kz::build {
+namespace {
+
+constexpr int kDefaultAlphaLength = 20;
+
+// A relation to resolve once every table is known.
+struct PendingRelation {
+    FieldArray* fields;
+    FieldNumber field;
+    const Node* source;
+};
+
+FieldType ReadType(const Node& type) {
+    using enum FieldType;
+    return type.Choice<FieldType>({{"alpha", Alpha},
+                                   {"real", Real},
+                                   {"text", Text},
+                                   {"picture", Picture},
+                                   {"date", Date},
+                                   {"boolean", Boolean},
+                                   {"subtable", Subtable},
+                                   {"integer", Integer},
+                                   {"longint", Longint},
+                                   {"time", Time},
+                                   {"eight-byte", EightByte},
+                                   {"blob", Blob}});
+}
+
+TableNumber FindTable(const Node& name) {
+    for (TableNumber t = 1; t <= TableCount(); ++t) {
+        if (TableName(t) == name.Text()) return t;
+    }
+    name.Fail("no table is named so");
+}
+
+FieldNumber FindField(const FieldArray& fields, const Node& name) {
+    for (FieldNumber f = 1; f <= fields.FieldCount(); ++f) {
+        if (fields.Field(f).name == name.Text()) return f;
+    }
+    name.Fail("the table has no field of that name");
+}
+
+void SetFlag(FieldDescriptor& field, const Node& source, std::string_view key,
+             FieldAttribute attribute) {
+    field.Set(attribute, source.Get(key, field.Has(attribute)));
+}
+
+void ReadFields(const Node& list, FieldArray& fields, std::vector<PendingRelation>& relations);
+
+void ReadField(const Node& source, FieldArray& fields, std::vector<PendingRelation>& relations) {
+    FieldDescriptor field;
+    const Node& name = source["name"];
+    field.name = name.Text(31);
+    if (field.name.empty()) name.Fail("a field needs a name");
+    for (const FieldDescriptor& other : fields.descriptors) {
+        if (other.name == field.name) name.Fail("two fields have this name");
+    }
+    if (fields.FieldCount() >= kMaxFields) name.Fail("too many fields");
+    field.type = ReadType(source["type"]);
+    if (field.type == FieldType::Alpha) {
+        field.alphaLength = source.Get<int16_t>("length", kDefaultAlphaLength);
+        if (field.alphaLength < 1 || field.alphaLength > kMaxAlphaLength) {
+            source["length"].Fail("an alpha field holds 1 to 80 characters");
+        }
+    }
+    SetFlag(field, source, "indexed", kFieldIndexed);
+    SetFlag(field, source, "unique", kFieldUnique);
+    SetFlag(field, source, "mandatory", kFieldMandatory);
+    SetFlag(field, source, "invisible", kFieldInvisible);
+    SetFlag(field, source, "enterable", kFieldEnterable);
+    SetFlag(field, source, "modifiable", kFieldModifiable);
+    if (field.Has(kFieldUnique)) field.Set(kFieldIndexed);
+    if (field.Has(kFieldIndexed) && !IsKeyFieldType(field.type)) {
+        source["indexed"].Fail("a field of this type cannot be indexed");
+    }
+
+    const FieldNumber number = fields.Append(std::move(field));
+    if (const Node* relation = source.Find("relation")) {
+        relations.push_back({&fields, number, relation});
+    }
+    const Node* subfields = source.Find("fields");
+    FieldArray* subtable = fields.Field(number).subtable.get();
+    if (subtable && subfields) {
+        if (PathToField(*subtable, 1).size() > kMaxSubtableDepth) {
+            subfields->Fail("subtables are nested too deeply");
+        }
+        ReadFields(*subfields, *subtable, relations);
+    } else if (subfields) {
+        subfields->Fail("only a subtable has fields of its own");
+    }
+}
+
+void ReadFields(const Node& list, FieldArray& fields, std::vector<PendingRelation>& relations) {
+    for (const Node& field : list.Items()) ReadField(field, fields, relations);
+}
+
+void ResolveRelation(const PendingRelation& pending) {
+    const Node& source = *pending.source;
+    FieldDescriptor& field = pending.fields->Field(pending.field);
+    if (!IsKeyFieldType(field.type) || field.type == FieldType::EightByte) {
+        source.Fail("a field of this type cannot relate to another");
+    }
+    const TableNumber table = FindTable(source["table"]);
+    const FieldNumber related = FindField(TableFields(table), source["field"]);
+    if (TableFields(table).Field(related).type != field.type) {
+        source["field"].Fail("the related field is of another type");
+    }
+    field.relatedTable = table;
+    field.relatedField = related;
+    field.Set(kFieldIndexed);
+    if (const Node* automatic = source.Find("automatic")) {
+        for (const Node& kind : automatic->OneOrMore()) {
+            field.Set(kind.Choice<FieldAttribute>(
+                {{"one", kFieldAutomaticOne}, {"many", kFieldAutomaticMany}}));
+        }
+    }
+    field.Set(kFieldCopiesRelatingValue, source.Get("copies value", false));
+    if (source.Get("wildcard lookup", false)) field.relationOptions |= kRelationWildcardLookup;
+    if (!source.Get("creates linked records", true)) {
+        field.relationOptions &= static_cast<uint16_t>(~kRelationCreatesLinkedRecord);
+    }
+    if (const Node* shown = source.Find("shown field")) {
+        field.relatedListField = FindField(TableFields(table), *shown);
+    }
+}
+
+TableAccessGroups ReadAccess(const Node* source, const NamedGroups& groups) {
+    if (!source) return {};
+    return {.load = groups.Find(source->Find("load")),
+            .save = groups.Find(source->Find("save")),
+            .add = groups.Find(source->Find("add")),
+            .remove = groups.Find(source->Find("remove"))};
+}
+
+uint8_t ReadTriggerEvents(const Node* events) {
+    if (!events) return 0;
+    uint8_t bits = 0;
+    for (const Node& event : events->OneOrMore()) {
+        bits |=
+            TriggerBit(event.Choice<TriggerEvent>({{"save new", TriggerEvent::SaveNew},
+                                                   {"save existing", TriggerEvent::SaveExisting},
+                                                   {"delete", TriggerEvent::Delete},
+                                                   {"load", TriggerEvent::Load}}));
+    }
+    return bits;
+}
+
+}  // namespace
+
+int16_t NamedGroups::Find(const Node* name) const {
+    if (!name) return 0;
+    const auto found = groups.find(name->Text());
+    if (found == groups.end()) name->Fail("no group is named so");
+    return found->second;
+}
+
+void ReadTables(const Node& tables, const NamedGroups& groups) {
+    std::vector<PendingRelation> relations;
+    for (const Node& source : tables.Items()) {
+        const Node& name = source["name"];
+        const PString31 tableName(name.Text(31));
+        if (tableName.empty()) name.Fail("a table needs a name");
+        for (TableNumber t = 1; t <= TableCount(); ++t) {
+            if (TableName(t) == tableName) name.Fail("two tables have this name");
+        }
+        if (TableCount() >= kMaxTables) name.Fail("too many tables");
+        TableRow& row = TableRowOf(AppendTable(tableName));
+        row.invisible = source.Get("invisible", false);
+        row.access = ReadAccess(source.Find("access"), groups);
+        row.triggerEvents = ReadTriggerEvents(source.Find("trigger on"));
+        const auto number = static_cast<int16_t>(TableCount());
+        row.fields->windowRect = {static_cast<int16_t>(20 + 100 * ((number - 1) / 8)),
+                                  static_cast<int16_t>(20 + 200 * ((number - 1) % 8)),
+                                  static_cast<int16_t>(200 + 100 * ((number - 1) / 8)),
+                                  static_cast<int16_t>(180 + 200 * ((number - 1) % 8))};
+        ReadFields(source["fields"], *row.fields, relations);
+    }
+    for (const PendingRelation& relation : relations) ResolveRelation(relation);
+}
+
+}  // namespace kz::build
