@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/classlib/handle_manager.h"
+#include "foundation/classlib/system/code_pages.h"
 #include "foundation/classlib/system/system_services.h"
 #include "platform/toolbox/character_sets.h"
 #include "platform/win32/files.h"
@@ -21,23 +22,7 @@ std::string CodePageText(std::string_view windowsText, TextEncoding codePage) {
 
 }  // namespace
 
-std::string WindowsTextOf(TextRun text) {
-    switch (text.encoding) {
-        case TextEncoding::Mac: return MacToWindowsText(text.Bytes());
-        case TextEncoding::Wide: {
-            std::string result;
-            for (const char16_t character : text.Wide()) {
-                if (const auto byte = UnicodeToWindows1252(character)) {
-                    result += static_cast<char>(*byte);
-                }
-            }
-            return result;
-        }
-        default: return std::string(text.Bytes());
-    }
-}
-
-FolderRef::FolderRef(TextRun path) : path_(WindowsTextOf(path)) {}
+FolderRef::FolderRef(TextRun path) : path_(BytesInCodePage(path, TextEncoding::Windows)) {}
 
 std::string FolderRef::FullName(size_t capacity) const {
     if (capacity == 0) return {};

@@ -154,7 +154,4 @@ private:
     FourCharCode creator_;
 };
 
-// Text in any encoding as the Windows code page; what it lacks is dropped.
-std::string WindowsTextOf(TextRun text);
-
 }  // namespace kz

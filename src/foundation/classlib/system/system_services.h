@@ -28,6 +28,9 @@ class SystemServices : public BaseObject {
 public:
     SystemServices() = default;
 
+    // From `low` up to, but not including, `high`, from the Toolbox's random numbers.
+    static int32_t GetRandom(int32_t low, int32_t high);
+
     // File type map -------------------------------------------------------------------------------
 
     // Trailing blanks become zero bytes, a leading full stop is dropped, and unless every character

@@ -1,0 +1,207 @@
+#include "foundation/classlib/resource_files/resource_file.h"
+
+#include <charconv>
+#include <cstring>
+
+#include "foundation/classlib/system/code_pages.h"
+#include "foundation/classlib/text/string.h"
+
+namespace kz {
+namespace {
+
+// The texts of a 'STR#' image: a count in memory order, then length-prefixed texts. A list that
+// claims more than it holds ends where its bytes do.
+class StringListReader {
+public:
+    StringListReader(const uint8_t* data, int32_t size)
+        : data_(data), size_(data != nullptr ? std::max(size, 0) : 0) {}
+
+    int32_t Count() const {
+        if (size_ < 2) return 0;
+        int16_t count = 0;
+        std::memcpy(&count, data_, sizeof count);
+        return count;
+    }
+
+    // Items count from 1.
+    std::optional<std::string_view> Item(int32_t index) const {
+        if (index < 1 || index > Count()) return std::nullopt;
+        int32_t offset = 2;
+        for (int32_t item = 1; offset < size_; ++item) {
+            const int32_t length = data_[offset];
+            if (offset + 1 + length > size_) return std::nullopt;
+            if (item == index) {
+                return std::string_view(reinterpret_cast<const char*>(data_ + offset + 1),
+                                        static_cast<size_t>(length));
+            }
+            offset += 1 + length;
+        }
+        return std::nullopt;
+    }
+
+    std::vector<std::string> All() const {
+        std::vector<std::string> texts;
+        for (int32_t item = 1; item <= Count(); ++item) {
+            const auto text = Item(item);
+            if (!text) break;
+            texts.emplace_back(*text);
+        }
+        return texts;
+    }
+
+private:
+    const uint8_t* data_;
+    int32_t size_;
+};
+
+// The decimal number that a text is exactly, as in "128" or "-5" but not "0128" or "128 ".
+std::optional<int16_t> ExactNumber(std::string_view text) {
+    int16_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (std::to_string(value) != text) return std::nullopt;
+    return value;
+}
+
+// As a 16-bit number, leniently: an optional sign and the digits that follow.
+int16_t NumberIn(std::string_view text) {
+    int32_t value = 0;
+    size_t position = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative || (!text.empty() && text[0] == '+')) ++position;
+    for (; position < text.size() && text[position] >= '0' && text[position] <= '9'; ++position) {
+        value = (value * 10 + (text[position] - '0')) & 0xFFFF;
+    }
+    return static_cast<int16_t>(negative ? -value : value);
+}
+
+}  // namespace
+
+ResourceSwapProc ResourceFile::SetSwapProc(ResourceSwapProc procedure) {
+    return std::exchange(swapProc_, procedure);
+}
+
+void ResourceFile::ForgetCachedStringList() {
+    cachedStringList_ = nullptr;
+    cachedStringListId_ = -1;
+}
+
+std::optional<int16_t> ResourceIdOfText(const String& text) {
+    return ExactNumber(BytesInCodePage(text, TextEncoding::Windows));
+}
+
+void ResourceFile::GetStringListItem(String& text, int16_t listId, int16_t index) {
+    text.ClearText();
+    if (index <= 0) {
+        const ResourceHandle resource = GetResource(kStringResource, listId, nullptr);
+        if (resource == nullptr) return;
+        const auto* data = reinterpret_cast<const uint8_t*>(LockResource(resource));
+        const int32_t size = GetResourceSize(resource);
+        if (data != nullptr && size > 0) {
+            const int32_t length = std::min<int32_t>(data[0], size - 1);
+            text.SetText(TextRun(data + 1, length, TextEncoding::Mac));
+        }
+        UnlockResource(resource);
+        ReleaseResource(resource);
+        return;
+    }
+    if (listId != cachedStringListId_) {
+        if (cachedStringList_ != nullptr) ReleaseResource(cachedStringList_);
+        cachedStringListId_ = listId;
+        cachedStringList_ = GetResource(kStringListResource, listId, nullptr);
+    }
+    if (cachedStringList_ == nullptr) return;
+    const auto* data = reinterpret_cast<const uint8_t*>(LockResource(cachedStringList_));
+    const auto item = StringListReader(data, GetResourceSize(cachedStringList_)).Item(index);
+    if (item) text.SetText(TextRun(*item, TextEncoding::Mac));
+    UnlockResource(cachedStringList_);
+}
+
+void ResourceFile::ResolveStringRef(String& text, PStringView reference) {
+    if (!reference.starts_with(':')) {
+        text.SetText(TextRun(reference, GetBackEndKind()));
+        return;
+    }
+    const std::string_view rest = reference.substr(1);
+    const size_t comma = rest.find(',');
+    if (comma == std::string_view::npos) {
+        GetStringListItem(text, NumberIn(rest), 0);
+    } else {
+        GetStringListItem(text, NumberIn(rest.substr(0, comma)), NumberIn(rest.substr(comma + 1)));
+    }
+}
+
+void ResourceFile::GetNamedStringListItem(String& text, const String& name, int16_t index) {
+    const FourCharCode type = index > 0 ? kStringListResource : kStringResource;
+    GetStringListItem(text, GetNamedResourceIdS(type, name), index > 0 ? index : int16_t{0});
+}
+
+void ResourceFile::AppendStringList(int16_t listId, std::vector<std::string>& texts) {
+    const ResourceHandle list = GetResource(kStringListResource, listId, nullptr);
+    if (list == nullptr) return;
+    const auto* data = reinterpret_cast<const uint8_t*>(LockResource(list));
+    for (std::string& text : StringListReader(data, GetResourceSize(list)).All()) {
+        texts.push_back(std::move(text));
+    }
+    UnlockResource(list);
+    ReleaseResource(list);
+    // The cached list may have been this one, and released with it.
+    ForgetIfCached(list);
+}
+
+void ResourceFile::GetStringList(int16_t listId, std::vector<std::string>& texts) {
+    texts.clear();
+    AppendStringList(listId, texts);
+}
+
+void ResourceFile::GetNamedStringList(const String& name, std::vector<std::string>& texts) {
+    texts.clear();
+    const int16_t listId = GetNamedResourceIdS(kStringListResource, name);
+    if (listId != -1) AppendStringList(listId, texts);
+}
+
+std::optional<std::vector<std::string>> ResourceFile::NewStringList(int16_t listId) {
+    std::vector<std::string> texts;
+    AppendStringList(listId, texts);
+    if (texts.empty()) return std::nullopt;
+    return texts;
+}
+
+std::optional<std::vector<std::string>> ResourceFile::NewNamedStringList(const String& name) {
+    const int16_t listId = GetNamedResourceIdS(kStringListResource, name);
+    if (listId == -1) return std::nullopt;
+    return NewStringList(listId);
+}
+
+int16_t ResourceFile::PutStringList(const std::vector<std::string>& texts, int16_t listId,
+                                    const String* name) {
+    std::string image(2, '\0');
+    const auto count = static_cast<int16_t>(texts.size());
+    std::memcpy(image.data(), &count, sizeof count);
+    for (const std::string& text : texts) {
+        const PString255 item(text);
+        image += static_cast<char>(item.size());
+        image += item.View();
+    }
+    const auto size = static_cast<int32_t>(image.size());
+
+    // The old list goes only once the new one is in, or comes back when the new one fails.
+    std::optional<std::string> old;
+    if (listId != -1 && HasResource(kStringListResource, listId)) {
+        if (const ResourceHandle list = GetResource(kStringListResource, listId, nullptr)) {
+            const auto* data = reinterpret_cast<const char*>(LockResource(list));
+            if (data != nullptr) old.emplace(data, static_cast<size_t>(GetResourceSize(list)));
+            UnlockResource(list);
+            ForgetIfCached(list);
+        }
+        if (!RemoveResourceById(kStringListResource, listId)) return -1;
+    }
+    const int16_t id = AddResource(kStringListResource, listId, name, image.data(), size);
+    if (id == -1 && old) {
+        static_cast<void>(AddResource(kStringListResource, listId, name, old->data(),
+                                      static_cast<int32_t>(old->size())));
+    }
+    return id;
+}
+
+}  // namespace kz

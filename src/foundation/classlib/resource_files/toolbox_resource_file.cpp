@@ -1,0 +1,370 @@
+#include "foundation/classlib/resource_files/toolbox_resource_file.h"
+
+#include <cstring>
+
+#include "foundation/classlib/class_resource_flipper.h"
+#include "foundation/classlib/files/folder_ref.h"
+#include "foundation/classlib/handle_manager.h"
+#include "foundation/classlib/system/code_pages.h"
+#include "foundation/classlib/text/string.h"
+#include "platform/toolbox/drawing/pictures.h"
+#include "platform/toolbox/memory.h"
+#include "platform/toolbox/resource_byte_order.h"
+
+namespace kz {
+namespace {
+
+constexpr FourCharCode kPictureResource = "PICT"_code;
+constexpr size_t kExtensionSearch = 4;
+constexpr size_t kLongestNameBeforeExtension = 251;
+
+bool ResourceCallFailed() {
+    return TbResError() != kNoError;
+}
+
+void ClearFound(uint8_t* found) {
+    if (found != nullptr) *found = 0;
+}
+
+// The path with the extension .RSR in place of one of at most three letters.
+PString255 ResourceFilePath(TextRun path) {
+    std::string name(PString255(BytesInCodePage(path, TextEncoding::Mac)).View());
+    for (size_t back = 1; back <= kExtensionSearch && back <= name.size(); ++back) {
+        const char character = name[name.size() - back];
+        if (character == '\\') break;
+        if (character == '.') {
+            name.resize(name.size() - back);
+            break;
+        }
+    }
+    if (name.size() <= kLongestNameBeforeExtension) name += ".RSR";
+    return PString255(name);
+}
+
+// Takes the removed resource's handle, which is the caller's after a removal.
+bool Removed(Handle resource) {
+    TbRmveResource(resource);
+    if (ResourceCallFailed()) return false;
+    TbDisposeHandle(resource);
+    return true;
+}
+
+}  // namespace
+
+ToolboxResourceFile::ToolboxResourceFile(ResourceFileRef file) : file_(file) {}
+
+ToolboxResourceFile::ToolboxResourceFile(TextRun path, IfResourceFileMissing ifMissing)
+    : ownsFile_(true) {
+    Open(path, ifMissing);
+}
+
+ToolboxResourceFile::ToolboxResourceFile(const FolderRef& folder, IfResourceFileMissing ifMissing)
+    : ownsFile_(true) {
+    Open(TextRun(folder.GetPath(), TextEncoding::Windows), ifMissing);
+}
+
+ToolboxResourceFile::~ToolboxResourceFile() {
+    if (IsOpen()) static_cast<void>(Flush());
+    if (ownsFile_ && IsOpen()) TbCloseResFile(file_);
+}
+
+void ToolboxResourceFile::Open(TextRun path, IfResourceFileMissing ifMissing) {
+    const CurrentResourceFileScope saved;
+    const PString255 name = ResourceFilePath(path);
+    file_ = TbOpenResFile(name);
+    if (file_ == kNoResourceFile && ifMissing == IfResourceFileMissing::Create) {
+        TbCreateResFile(name);
+        file_ = TbOpenResFile(name);
+    }
+    if (IsOpen()) TbSetResFileProc(file_, FlipClassResource);
+}
+
+void ToolboxResourceFile::SetFileNumber(ResourceFileRef file) {
+    if (file == file_) return;
+    ForgetCachedStringList();
+    if (IsOpen()) {
+        static_cast<void>(Flush());
+        if (ownsFile_) TbCloseResFile(file_);
+    }
+    ownsFile_ = false;
+    file_ = file;
+}
+
+Handle ToolboxResourceFile::FindUnloaded(FourCharCode type, int16_t id) {
+    const ResourceLoadingOffScope loadingOff;
+    return TbGet1Resource(type, id);
+}
+
+int16_t ToolboxResourceFile::AddResource(FourCharCode type, int16_t id, const String* name,
+                                         const void* data, int32_t size) {
+    if (!IsOpen() || size < 0) return -1;
+    const CurrentResourceFileScope current(file_);
+    if (id == -1) {
+        id = TbUniqueID(type);
+    } else if (const Handle old = FindUnloaded(type, id)) {
+        ForgetIfCached(old);
+        if (!Removed(old)) return -1;
+    }
+    const Handle block = TbNewHandle(size);
+    if (block == nullptr) return -1;
+    if (data != nullptr && size > 0) std::memcpy(*block, data, static_cast<size_t>(size));
+    TbAddResource(block, type, id,
+                  name ? PascalInCodePage(*name, TextEncoding::Mac) : PString255());
+    if (ResourceCallFailed()) {
+        TbDisposeHandle(block);
+        return -1;
+    }
+    return id;
+}
+
+bool ToolboxResourceFile::RemoveResource(ResourceHandle resource) {
+    if (!IsOpen()) return false;
+    ForgetIfCached(resource);
+    return Removed(resource);
+}
+
+bool ToolboxResourceFile::RemoveResourceById(FourCharCode type, int16_t id) {
+    if (!IsOpen()) return false;
+    const CurrentResourceFileScope current(file_);
+    const Handle resource = FindUnloaded(type, id);
+    if (resource == nullptr) return false;
+    ForgetIfCached(resource);
+    return Removed(resource);
+}
+
+bool ToolboxResourceFile::RemoveNamedResourceS(FourCharCode type, const String& name) {
+    return RemoveResourceById(type, GetNamedResourceIdS(type, name));
+}
+
+bool ToolboxResourceFile::RemoveResourcesOfType(FourCharCode type) {
+    if (!IsOpen()) return false;
+    const CurrentResourceFileScope current(file_);
+    for (;;) {
+        Handle first = nullptr;
+        {
+            const ResourceLoadingOffScope loadingOff;
+            first = TbGet1IndResource(type, 1);
+        }
+        if (first == nullptr) return true;
+        ForgetIfCached(first);
+        if (!Removed(first)) return false;
+    }
+}
+
+void ToolboxResourceFile::SetResourceName(FourCharCode type, int16_t id, const String& name) {
+    if (!IsOpen()) return;
+    const CurrentResourceFileScope current(file_);
+    // This file's own resource, never one of that type and id in another open file.
+    if (const Handle resource = FindUnloaded(type, id)) {
+        TbSetResInfo(resource, id, PascalInCodePage(name, TextEncoding::Mac));
+    }
+}
+
+bool ToolboxResourceFile::SetResourceSize(ResourceHandle resource, int32_t size) {
+    if (!IsOpen() || size < 0) return false;
+    const CurrentResourceFileScope current(file_);
+    static_cast<void>(TbSetHandleSize(resource, size));
+    TbChangedResource(resource);
+    return TbGetHandleSize(resource) >= size;
+}
+
+void ToolboxResourceFile::WriteResource(ResourceHandle resource) {
+    const CurrentResourceFileScope current(file_);
+    TbChangedResource(resource);
+    if (!ResourceCallFailed()) TbWriteResource(resource);
+}
+
+int32_t ToolboxResourceFile::Flush() {
+    if (!IsOpen()) return kResourceFileNotOpen;
+    TbUpdateResFile(file_);
+    return TbResError();
+}
+
+ResourceHandle ToolboxResourceFile::GetResource(FourCharCode type, int16_t id, uint8_t* found) {
+    ClearFound(found);
+    if (!IsOpen()) return nullptr;
+    const CurrentResourceFileScope current(file_);
+    return type == kPictureResource ? TbGetPicture(id) : TbGet1Resource(type, id);
+}
+
+ResourceHandle ToolboxResourceFile::GetIndResource(FourCharCode type, int32_t index,
+                                                   uint8_t* found) {
+    if (!IsOpen()) return nullptr;
+    ClearFound(found);
+    const CurrentResourceFileScope current(file_);
+    return TbGet1IndResource(type, index);
+}
+
+ResourceHandle ToolboxResourceFile::GetNamedResourceC(FourCharCode type, const char* name,
+                                                      uint8_t* found) {
+    return GetResource(type, GetNamedResourceIdC(type, name), found);
+}
+
+ResourceHandle ToolboxResourceFile::GetNamedResourceP(FourCharCode type, PStringView name,
+                                                      uint8_t* found) {
+    return GetResource(type, GetNamedResourceIdP(type, name), found);
+}
+
+ResourceHandle ToolboxResourceFile::GetResourceNamedByNumber(FourCharCode type, const String& text,
+                                                             uint8_t* found) {
+    const auto number = ResourceIdOfText(text);
+    return GetResource(type, number ? *number : GetNamedResourceIdS(type, text), found);
+}
+
+void ToolboxResourceFile::ReleaseResource(ResourceHandle resource) {
+    if (resource == nullptr) return;
+    if ((TbGetResAttrs(resource) & kResourceChangedAttribute) != 0) return;
+    ForgetIfCached(resource);
+    TbReleaseResource(resource);
+}
+
+void ToolboxResourceFile::ReleaseResourceById(FourCharCode type, int16_t id) {
+    if (!IsOpen()) return;
+    const CurrentResourceFileScope current(file_);
+    if (const Handle resource = FindUnloaded(type, id)) {
+        ForgetIfCached(resource);
+        TbReleaseResource(resource);
+    }
+}
+
+Handle ToolboxResourceFile::DetachResource(ResourceHandle resource) {
+    if (!IsOpen()) return nullptr;
+    const CurrentResourceFileScope current(file_);
+    TbDetachResource(resource);
+    if (ResourceCallFailed()) return nullptr;
+    ForgetIfCached(resource);
+    return HandleManager::AdoptHandle(resource);
+}
+
+Ptr ToolboxResourceFile::LockResource(ResourceHandle resource) {
+    if (resource == nullptr) return nullptr;
+    if (*resource == nullptr) TbLoadResource(resource);
+    TbLockHandle(resource);
+    return *resource;
+}
+
+void ToolboxResourceFile::UnlockResource(ResourceHandle resource) {
+    if (resource != nullptr) TbUnlockHandle(resource);
+}
+
+int32_t ToolboxResourceFile::GetResourceSize(ResourceHandle resource) {
+    return resource != nullptr ? TbGetHandleSize(resource) : 0;
+}
+
+int32_t ToolboxResourceFile::GetResourceSizeById(FourCharCode type, int16_t id) {
+    if (!IsOpen()) return 0;
+    const CurrentResourceFileScope current(file_);
+    const Handle resource = FindUnloaded(type, id);
+    return resource != nullptr ? std::max(TbSizeResource(resource), 0) : 0;
+}
+
+bool ToolboxResourceFile::HasResource(FourCharCode type, int16_t id) {
+    if (!IsOpen()) return false;
+    const CurrentResourceFileScope current(file_);
+    return FindUnloaded(type, id) != nullptr;
+}
+
+int32_t ToolboxResourceFile::CountResources(FourCharCode type) {
+    if (!IsOpen()) return 0;
+    const CurrentResourceFileScope current(file_);
+    return TbCount1Resources(type);
+}
+
+int16_t ToolboxResourceFile::GetResourceId(ResourceHandle resource) {
+    if (!IsOpen()) return 0;
+    return TbGetResInfo(resource).id;
+}
+
+int16_t ToolboxResourceFile::GetIndResourceId(FourCharCode type, int32_t index) {
+    if (!IsOpen()) return 0;
+    const CurrentResourceFileScope current(file_);
+    const ResourceLoadingOffScope loadingOff;
+    const Handle resource = TbGet1IndResource(type, index);
+    return resource != nullptr ? TbGetResInfo(resource).id : int16_t{-1};
+}
+
+int16_t ToolboxResourceFile::GetNamedResourceIdP(FourCharCode type, PStringView name) {
+    if (!IsOpen()) return 0;
+    const CurrentResourceFileScope current(file_);
+    const ResourceLoadingOffScope loadingOff;
+    const Handle resource = TbGet1NamedResource(type, name);
+    return resource != nullptr ? TbGetResInfo(resource).id : int16_t{-1};
+}
+
+int16_t ToolboxResourceFile::GetNamedResourceIdC(FourCharCode type, const char* name) {
+    if (name == nullptr) return -1;
+    return GetNamedResourceIdP(
+        type, PString255(BytesInCodePage(TextRun(name, TextEncoding::Windows), TextEncoding::Mac)));
+}
+
+int16_t ToolboxResourceFile::GetNamedResourceIdS(FourCharCode type, const String& name) {
+    return GetNamedResourceIdP(type, PascalInCodePage(name, TextEncoding::Mac));
+}
+
+int16_t ToolboxResourceFile::UniqueId(FourCharCode type) {
+    if (!IsOpen()) return 0;
+    const CurrentResourceFileScope current(file_);
+    return TbUnique1ID(type);
+}
+
+std::optional<std::vector<FourCharCode>> ToolboxResourceFile::GetTypeList() {
+    if (!IsOpen()) return std::nullopt;
+    const CurrentResourceFileScope current(file_);
+    std::vector<FourCharCode> types;
+    for (int index = 1; index <= TbCount1Types(); ++index) types.push_back(TbGet1IndType(index));
+    return types;
+}
+
+std::optional<std::vector<std::string>> ToolboxResourceFile::GetResourceNameList(
+    FourCharCode type) {
+    if (!IsOpen()) return std::nullopt;
+    const CurrentResourceFileScope current(file_);
+    const ResourceLoadingOffScope loadingOff;
+    std::vector<std::string> names;
+    for (int index = 1; index <= TbCount1Resources(type); ++index) {
+        const Handle resource = TbGet1IndResource(type, index);
+        names.emplace_back(resource ? TbGetResInfo(resource).name.View() : std::string_view());
+    }
+    return names;
+}
+
+std::optional<std::vector<int16_t>> ToolboxResourceFile::GetResourceIds(FourCharCode type) {
+    if (!IsOpen()) return std::nullopt;
+    const CurrentResourceFileScope current(file_);
+    const ResourceLoadingOffScope loadingOff;
+    std::vector<int16_t> ids;
+    for (int index = 1; index <= TbCount1Resources(type); ++index) {
+        if (const Handle resource = TbGet1IndResource(type, index)) {
+            ids.push_back(TbGetResInfo(resource).id);
+        }
+    }
+    return ids;
+}
+
+void ToolboxResourceFile::GetResourceName(String& name, FourCharCode type, int16_t id) {
+    name.ClearText();
+    if (!IsOpen()) return;
+    const CurrentResourceFileScope current(file_);
+    if (const Handle resource = FindUnloaded(type, id)) GetResourceNameOfHandle(name, resource);
+}
+
+void ToolboxResourceFile::GetResourceNameOfHandle(String& name, ResourceHandle resource) {
+    name.ClearText();
+    if (!IsOpen() || resource == nullptr) return;
+    // Names are stored in Mac Roman, whichever way they are asked for.
+    name.SetText(TextRun(TbGetResInfo(resource).name.View(), TextEncoding::Mac));
+}
+
+void ToolboxResourceFile::MakeCurrent() {
+    savedFiles_.push_back(TbCurResFile());
+    TbUseResFile(file_);
+}
+
+void ToolboxResourceFile::RestoreCurrent() {
+    if (savedFiles_.empty()) return;
+    const ResourceFileRef saved = savedFiles_.back();
+    savedFiles_.pop_back();
+    if (saved != kNoResourceFile) TbUseResFile(saved);
+}
+
+}  // namespace kz
