@@ -7,6 +7,7 @@
 #include "shell/processes/scheduler.h"
 #include "shell/shell_services.h"
 #include "shell/win32/frame_area.h"
+#include "shell/windows/window_utilities.h"
 
 namespace kz {
 
@@ -37,6 +38,9 @@ bool HandleHelpMenuCommand(MenuChoice) {
 }
 bool OpenHelpFile(const HelpFile&, int32_t) {
     return false;
+}
+MenuChoice MenuSelectFromEvent(const EventRecord& mouseDown) {
+    return TbMenuSelect(mouseDown.where);
 }
 
 // Without a tool bar, document windows have the whole screen.

@@ -14,6 +14,7 @@
 #include "shell/startup/frame.h"
 #include "shell/startup/main_routine.h"
 #include "shell/startup/menu_bars.h"
+#include "shell/startup/user_environment.h"
 
 namespace kz {
 namespace {
@@ -22,8 +23,6 @@ using win32::Message;
 using win32::SystemCommand;
 
 constexpr uintptr_t kSystemCommandBits = 0xF000;
-// The key by which the user environment's loop is asked to quit.
-constexpr int32_t kQuitRequestKey = 0xC4;
 constexpr int16_t kBeepTicks = 5;
 
 intptr_t PassToLayer(win32::Window* window, Message message, uintptr_t wParam, intptr_t lParam) {

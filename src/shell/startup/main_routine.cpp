@@ -7,6 +7,7 @@
 #include "db/files/close_database.h"
 #include "foundation/classlib/memory_globals.h"
 #include "foundation/resources.h"
+#include "foundation/window/windows.h"
 #include "platform/byte_io.h"
 #include "platform/host/system_info.h"
 #include "platform/toolbox/date_time.h"
@@ -127,15 +128,29 @@ void LoadIntkSettings() {
 }
 
 // The window behind all document windows: the frame's content, in front of all, without a close
-// box. It starts far off the screen; the user process places it.
+// box. It starts far off the screen; the user process places it. A window made first only to be
+// measured gives the height of a title bar.
 void MakeBackgroundWindow() {
+    const WindowPtr measured = TbNewWindow(nullptr, {-20000, -20000, -19800, -19800}, "", false,
+                                           kZoomDocumentWindow, kInFrontOfAll, false, 0);
+    TitleBarHeight = static_cast<int16_t>(measured->structureRegion.Bounds().Height() -
+                                          measured->contentRegion.Bounds().Height());
     const Rect content = GetFrameContentRect();
     const Rect bounds = content.Moved(-10000 - content.left, -10000 - content.top);
     BackgroundWindow =
         TbNewWindow(nullptr, bounds, GetIndStringCached(kWindowTitles, kBackgroundWindowTitle),
-                    true, kPlainBoxWindow, kInFrontOfAll, false, 0);
+                    true, kZoomDocumentWindow, kInFrontOfAll, false, 0);
     TbSelectWindow(BackgroundWindow);
+    TbDisposeWindow(measured);
     TbSetPort(BackgroundWindow);
+}
+
+void ReadWindowPlacement() {
+    DefaultWindowPlacement = {
+        .mode = static_cast<WindowPlacement::Mode>(ReadSetting<int16_t>(CustSettings, 26)),
+        .bounds = {ReadSetting<int16_t>(CustSettings, 28), ReadSetting<int16_t>(CustSettings, 30),
+                   ReadSetting<int16_t>(CustSettings, 32), ReadSetting<int16_t>(CustSettings, 34)},
+    };
 }
 
 void StartEngineGlobals() {
@@ -150,6 +165,7 @@ void StartEngineGlobals() {
     MemoryReserve = TbNewHandle(64000);
     DragBounds = GetFrameContentRect();
     LoadCustSettings();
+    ReadWindowPlacement();
     ReadMemoryPreferences();
     ApplyMemoryDefaults();
     ResFileInit();

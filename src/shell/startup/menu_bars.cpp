@@ -100,7 +100,8 @@ MenuHandle MenuOf(int16_t id) {
 MenuHandle MakeApplicationMenu() {
     const MenuHandle menu =
         TbNewMenu(kApplicationMenu, std::string(1, char(kApplicationMenuTitle)));
-    std::string_view about = GetIndStringCached(kApplicationMenuTexts, 1).View();
+    const PString255 aboutItem = GetIndStringCached(kApplicationMenuTexts, 1);
+    std::string_view about = aboutItem.View();
     if (about.ends_with(";(-")) about.remove_suffix(3);
     if (!about.empty()) TbAppendMenuItem(menu, {.text = std::string(about)});
     return menu;

@@ -4,17 +4,26 @@
 
 #include "db/engine/flush_process.h"
 #include "db/files/open_structure.h"
+#include "editors/users/current_user.h"
+#include "editors/users/login.h"
+#include "editors/users/user_records.h"
+#include "foundation/resources.h"
+#include "language/errors.h"
+#include "language/runtime/methods.h"
 #include "platform/host/system_info.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/menus.h"
 #include "platform/toolbox/paths.h"
+#include "platform/toolbox/windows.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/quit.h"
 #include "shell/processes/scheduler.h"
 #include "shell/progress.h"
+#include "shell/resources/res_file.h"
 #include "shell/shell_services.h"
 #include "shell/startup/command_line.h"
 #include "shell/startup/main_routine.h"
+#include "shell/startup/user_environment.h"
 
 namespace kz {
 
@@ -23,6 +32,29 @@ bool DatabaseStarted = false;
 namespace {
 
 constexpr int32_t kForever = INT32_MAX;
+
+constexpr FourCharCode kApplicationSettingsType = "CPRO"_code;
+constexpr int16_t kWindowTitles = 33;
+constexpr int16_t kApplicationWindowTitle = 8;
+
+// The user's own method runs after the structure's: without passwords, that of the first user.
+const UserRecord* StartupUser() {
+    if (PassModuleActive) return nullptr;
+    return GetUserRecord(PasswordsAreOn() ? CurrentUserNumber : kDesignerUser);
+}
+
+void RunStartupMethods() {
+    if (HasDatabaseMethod(DatabaseMethod::Startup)) {
+        ErrorVariable = 0;
+        (void)RunDatabaseMethod(DatabaseMethod::Startup);
+        ErrorVariable = 0;
+    }
+    const UserRecord* user = StartupUser();
+    if (user == nullptr || user->startupMethod.View().empty()) return;
+    ErrorVariable = 0;
+    if (RunProjectMethodByName(user->startupMethod)) PlaceBackgroundWindow();
+    ErrorVariable = 0;
+}
 
 [[noreturn]] void WaitToBeEnded() {
     for (;;) DelayCurrentProcess(kForever);
@@ -61,7 +93,15 @@ void UserProcessBody() {
     TbDisposeHandle(bar);
 
     OpenStartupStructure();
+    PlaceBackgroundWindow();
     UserInterrupt = false;
+    if (StructureOpen && ResFileGetResource(kApplicationSettingsType, 0) != nullptr) {
+        TbSetWTitle(BackgroundWindow, GetIndStringCached(kWindowTitles, kApplicationWindowTitle));
+        CurrentProcess->menuBarNumber = 0;
+        RunStartupMethods();
+        DatabaseStarted = true;
+        if (UserProcessHasMenuBar()) UserEnvironmentLoop();
+    }
     DatabaseStarted = true;
 
     RequestCacheFlushAndWait();

@@ -1,0 +1,25 @@
+// The user environment: the background window, the Edit menu, the structure's menus whose items
+// run methods, and the request to quit. It is the user process's loop while the application has a
+// menu bar.
+#pragma once
+
+#include "platform/toolbox/menus.h"
+
+namespace kz {
+
+// The key without Command by which the environment is asked to quit.
+constexpr uint8_t kQuitRequestKey = 0xC4;
+
+// Whether the user process has a bar of the structure to show.
+bool UserProcessHasMenuBar();
+
+// Runs until the user quits, the process is asked to stop, or a forced stop is asked for. Yields.
+void UserEnvironmentLoop();
+
+// What a choice from the structure's menus or the Edit menu does. Can yield.
+void HandleUserMenuChoice(MenuChoice choice);
+
+// Gives the background window the frame's content, behind every document window.
+void PlaceBackgroundWindow();
+
+}  // namespace kz

@@ -1,0 +1,95 @@
+// The user process with a structure: it opens it, and stays in the user environment while the
+// structure has menus.
+#include <unistd.h>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+
+#include "db/files/menu_bars.h"
+#include "db/files/structure_editing.h"
+#include "db/files/structure_file.h"
+#include "platform/toolbox/memory.h"
+#include "platform/toolbox/paths.h"
+#include "shell/resources/res_file.h"
+#include "shell/startup/program.h"
+#include "support/desktop_fixture.h"
+#include "support/program_resources.h"
+#include "support/test_folders.h"
+
+namespace kz {
+namespace {
+
+using testing::ExitedWithCode;
+using testing::KilledBySignal;
+
+enum class Menus { None, QuitItem };
+
+void AddResource(FourCharCode type, ResourceId id, const ByteVector& bytes) {
+    ASSERT_EQ(ResFileAddResource(NewHandleFrom(bytes), type, id), kNoError);
+}
+
+// A structure with no tables, that asks for the user environment, in a folder of its own.
+std::string MakeStructure(Menus menus) {
+    const std::filesystem::path folder = test::ScratchFolder() / "application";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory(folder);
+    test::UseProgramResources();
+    ResFileInit();
+    EXPECT_EQ(SetDefaultFolder(folder), kNoError);
+    const ResFileRef file =
+        ResFileCreate("Shop.KZB", kDefaultVolume, "KZ06"_code, kStructureFileType);
+    EXPECT_NE(file, kNoResFile);
+    EXPECT_EQ(InitStructure(file), kNoError);
+    AddResource("CPRO"_code, 0, ByteVector(4));
+    if (menus == Menus::QuitItem) {
+        AddResource(kMenuBarListType, 0, EncodeMenuBarList({{.resourceId = 128}}));
+        AddResource(kMenuBarType, 128, EncodeMenuBar({.resourceId = 128, .menuIds = {130}}));
+        AddResource(kMenuType, 130,
+                    EncodeMenuDefinition({.title = "File", .items = {{.text = "Quit"}}}));
+    }
+    EXPECT_EQ(ResFileCloseFile(file), kNoError);
+    return (folder / "Shop.KZB").string();
+}
+
+[[noreturn]] void RunProgramOn(const std::string& structure) {
+    std::string program = "KZ";
+    std::string argument = structure;
+    char* const arguments[] = {program.data(), argument.data()};
+    std::exit(RunProgram(arguments));
+}
+
+TEST(UserProcessDeathTest, WithoutMenusItOpensTheStructureAndQuits) {
+    const std::string structure = MakeStructure(Menus::None);
+    EXPECT_EXIT(RunProgramOn(structure), ExitedWithCode(0), "^$");
+    // The data file was made beside the structure.
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(structure).replace_extension("KZD")));
+}
+
+TEST(UserProcessDeathTest, WithMenusItStaysInTheUserEnvironmentUntilAskedToQuit) {
+    const std::string structure = MakeStructure(Menus::QuitItem);
+    const auto runFor = [&](int seconds) {
+        alarm(seconds);
+        RunProgramOn(structure);
+    };
+    EXPECT_EXIT(runFor(3), KilledBySignal(SIGALRM), "");
+
+    // The frame's close box asks the environment to quit, as its quit key does.
+    const auto closeFrameThenRun = [&] {
+        test::user::CloseFrame();
+        runFor(30);
+    };
+    EXPECT_EXIT(closeFrameThenRun(), ExitedWithCode(0), "^$");
+    const auto typeQuitKeyThenRun = [&] {
+        test::user::Type("\u0192");
+        runFor(30);
+    };
+    EXPECT_EXIT(typeQuitKeyThenRun(), ExitedWithCode(0), "^$");
+    const auto terminateThenRun = [&] {
+        test::user::Then([] { std::raise(SIGTERM); });
+        runFor(30);
+    };
+    EXPECT_EXIT(terminateThenRun(), ExitedWithCode(0), "^$");
+}
+
+}  // namespace
+}  // namespace kz
