@@ -8,6 +8,7 @@
 #include "db/files/menu_bars.h"
 #include "db/files/structure_editing.h"
 #include "db/files/structure_file.h"
+#include "platform/desktop/menus/menu_bar.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/paths.h"
 #include "shell/resources/res_file.h"
@@ -51,6 +52,14 @@ std::string MakeStructure(Menus menus) {
     return (folder / "Shop.KZB").string();
 }
 
+// Plays the action once the bar has that title, looking again at each fetch of an event.
+void WhenTheMenuIsShown(int title, std::function<void()> action) {
+    test::user::Then([title, action] {
+        if (MenuTitleRect(title).IsEmpty()) return WhenTheMenuIsShown(title, action);
+        action();
+    });
+}
+
 [[noreturn]] void RunProgramOn(const std::string& structure) {
     std::string program = "KZ";
     std::string argument = structure;
@@ -84,6 +93,16 @@ TEST(UserProcessDeathTest, WithMenusItStaysInTheUserEnvironmentUntilAskedToQuit)
         runFor(30);
     };
     EXPECT_EXIT(typeQuitKeyThenRun(), ExitedWithCode(0), "^$");
+    // The structure's menu item without a method is its Quit. Its File menu comes first in the
+    // bar, and the frame's Help menu after it.
+    const auto quitFromMenuThenRun = [&] {
+        WhenTheMenuIsShown(1, [] {
+            test::SaveScreenshot("user-environment");
+            test::user::ChooseFromMenuBar(0, 'Q');
+        });
+        runFor(30);
+    };
+    EXPECT_EXIT(quitFromMenuThenRun(), ExitedWithCode(0), "^$");
     const auto terminateThenRun = [&] {
         test::user::Then([] { std::raise(SIGTERM); });
         runFor(30);
