@@ -98,8 +98,8 @@ MenuHandle MenuOf(int16_t id) {
 }
 
 MenuHandle MakeApplicationMenu() {
-    const MenuHandle menu =
-        TbNewMenu(kApplicationMenu, std::string(1, char(kApplicationMenuTitle)));
+    const std::string title(1, char(kApplicationMenuTitle));
+    const MenuHandle menu = TbNewMenu(kApplicationMenu, title);
     const PString255 aboutItem = GetIndStringCached(kApplicationMenuTexts, 1);
     std::string_view about = aboutItem.View();
     if (about.ends_with(";(-")) about.remove_suffix(3);
