@@ -1,4 +1,5 @@
 // Stand-ins for what is declared but not written yet.
+#include "api/class_library_bridge.h"
 #include "api/listed_windows.h"
 #include "api/opening_hooks.h"
 #include "api/package_resources.h"
@@ -7,6 +8,9 @@
 #include "language/errors.h"
 
 namespace kz {
+
+// Without the bridge the engine keeps no record of class-library windows.
+void ReportAttachedWindow(BaseObject*, int16_t) {}
 
 void LoadPackages() {}
 void InitialisePackages() {}

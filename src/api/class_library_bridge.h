@@ -1,0 +1,13 @@
+// What the class library tells the engine through its bridge.
+#pragma once
+
+#include <cstdint>
+
+namespace kz {
+
+class BaseObject;
+
+// The object is a window of the user-interface classes; the engine learns which process owns it.
+void ReportAttachedWindow(BaseObject* window, int16_t processNumber);
+
+}  // namespace kz
