@@ -1,5 +1,6 @@
 // Stand-ins for what is declared but not written yet.
 #include "db/files/data_segments.h"
+#include "db/files/log/log_file.h"
 #include "language/errors.h"
 #include "platform/toolbox/drawing/screen.h"
 #include "shell/event_log.h"
@@ -10,6 +11,11 @@
 #include "shell/windows/window_utilities.h"
 
 namespace kz {
+
+std::optional<std::string> ChooseLogFile() {
+    RaiseNotAvailable();
+    return std::nullopt;
+}
 
 std::optional<std::string> AskForDataSegmentPath(PStringView) {
     RaiseNotAvailable();

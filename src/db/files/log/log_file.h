@@ -2,6 +2,7 @@
 // to a crash between two flushes, and a backup can be brought up to date. See docs/storage.md.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,5 +39,8 @@ std::string StoredLogName();
 
 // For closing the database, after the data file: the structure keeps the log's name.
 void ReleaseLogFile();
+
+// The shell's part: the engine path of a log file that the user chose or created, or none. Yields.
+std::optional<std::string> ChooseLogFile();
 
 }  // namespace kz
