@@ -4,6 +4,7 @@
 #include "language/values/arrays.h"
 #include "language/values/date_arithmetic.h"
 #include "language/variables/variable.h"
+#include "language/variables/variable_access.h"
 #include "platform/toolbox/character_sets.h"
 #include "platform/toolbox/memory.h"
 #include "support/language_fixture.h"
@@ -130,6 +131,35 @@ TEST(VariableTables, KeepNameOrderAndTellWhenAVariableGoes) {
     table.Remove(1, 2);
     EXPECT_NE(table.Stamp(), stamp);
     EXPECT_EQ(table.FindVariableIndex("Pear"), 1);
+}
+
+}  // namespace
+}  // namespace kz
+
+namespace kz {
+namespace {
+
+using VariableLookUp = test::LanguageTest;
+
+TEST_F(VariableLookUp, TellsWhetherTheVariableFoundLastIsDisabled) {
+    SetProcessVariableValue("shown", OwnedValue::OfLongint(1));
+    SetVariableValue("shown", OwnedValue::OfLongint(2));
+    ProcessVariables().Find("shown")->flags |= VariableSlot::kDisabled;
+    EXPECT_EQ(Show(GetProcessVariableValue("Shown")), "1");
+    EXPECT_TRUE(IsCurrentVariableDisabled(VariableScope::Process));
+    EXPECT_EQ(Show(GetVariableValue("shown")), "2");
+    EXPECT_FALSE(IsCurrentVariableDisabled(VariableScope::Interprocess));
+    EXPECT_TRUE(IsCurrentVariableDisabled(VariableScope::Process));
+    // Gone since it was found.
+    ProcessVariables().Remove(1, 1);
+    EXPECT_FALSE(IsCurrentVariableDisabled(VariableScope::Process));
+    GetProcessVariableValue("missing");
+    EXPECT_FALSE(IsCurrentVariableDisabled(VariableScope::Process));
+
+    SetProcessVariableValue("kept", OwnedValue::OfText("a"));
+    SetVariableAtIndex(ProcessVariables(), ProcessVariables().FindVariableIndex("kept"),
+                       OwnedValue::OfReal(4));
+    EXPECT_EQ(Show(GetProcessVariableValue("kept")), "4");
 }
 
 }  // namespace

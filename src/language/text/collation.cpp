@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "language/values/value_cell.h"
+
 namespace kz {
 namespace {
 
@@ -124,6 +126,10 @@ TextOrder CompareTextCollated(std::string_view first, std::string_view second, C
     return MatchesAfterWildcard(first.substr(prefix), second.substr(prefix + 1), wildcard)
                ? TextOrder::Equal
                : TextOrder::Greater;
+}
+
+TextOrder CompareTextValueCells(const ValueCell& text, const ValueCell& pattern) {
+    return CompareTextForEquality(GetValueCellText(text), GetValueCellText(pattern));
 }
 
 TextOrder CompareNamesByReference(PStringView first, PStringView second) {

@@ -14,6 +14,8 @@
 
 namespace kz {
 
+struct ValueCell;
+
 // How the first text stands to the second. Plug-ins see these numbers.
 enum class TextOrder : uint8_t { Equal = 0, Greater = 1, Less = 2 };
 
@@ -50,6 +52,9 @@ inline TextOrder ComparePStrings(PStringView text, PStringView pattern) {
 inline TextOrder CompareNamePStrings(PStringView name, PStringView pattern) {
     return CompareTextForEquality(name, pattern);
 }
+
+// The operator = on two text values (texts, fixed strings); the second may hold the wildcard.
+TextOrder CompareTextValueCells(const ValueCell& text, const ValueCell& pattern);
 
 // For variable names, which in compiled code may be encoded references; those are compared by
 // their bytes. No wildcard.

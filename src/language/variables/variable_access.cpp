@@ -65,8 +65,44 @@ VariableTable& ProcessVariables() {
     return *CurrentLanguageState().variables;
 }
 
+namespace {
+
+// What the last look-up by name found, for the forms that ask next whether it is disabled.
+struct FoundVariable {
+    const VariableTable* table = nullptr;
+    uint64_t stamp = 0;
+    const Variable* variable = nullptr;
+};
+
+FoundVariable LastFound[2];
+
+const ValueCell& LookUp(VariableTable& table, PStringView name, VariableScope scope) {
+    const Variable* variable = table.Find(name);
+    LastFound[scope == VariableScope::Interprocess] = {&table, table.Stamp(), variable};
+    return variable != nullptr ? variable->value : kUndefinedValue;
+}
+
+}  // namespace
+
 const ValueCell& GetVariableValue(PStringView name) {
-    return InterprocessVariables().Get(name);
+    return LookUp(InterprocessVariables(), name, VariableScope::Interprocess);
+}
+
+bool IsCurrentVariableDisabled(VariableScope scope) {
+    const FoundVariable& found = LastFound[scope == VariableScope::Interprocess];
+    const VariableTable& table = scope == VariableScope::Interprocess ? InterprocessVariables()
+                                                                        : ProcessVariables();
+    if (found.variable == nullptr || found.table != &table || found.stamp != table.Stamp()) {
+        return false;
+    }
+    return found.variable->IsDisabled();
+}
+
+void SetVariableAtIndex(VariableTable& table, int index, OwnedValue value) {
+    if (index < 1 || index > table.Count()) return;
+    Variable& variable = table.At(index);
+    MoveValueCell(*value, variable.value);
+    variable.MarkChanged();
 }
 
 void SetVariableValue(PStringView name, OwnedValue value) {
@@ -74,7 +110,7 @@ void SetVariableValue(PStringView name, OwnedValue value) {
 }
 
 const ValueCell& GetProcessVariableValue(PStringView name) {
-    return ProcessVariables().Get(name);
+    return LookUp(ProcessVariables(), name, VariableScope::Process);
 }
 
 void SetProcessVariableValue(PStringView name, OwnedValue value) {

@@ -24,6 +24,13 @@ void SetVariableValue(PStringView name, OwnedValue value);
 const ValueCell& GetProcessVariableValue(PStringView name);
 void SetProcessVariableValue(PStringView name, OwnedValue value);
 
+// Whether the variable that the last GetVariableValue (interprocess) or GetProcessVariableValue
+// found has its objects disabled; false when it found none or the variable has gone since.
+bool IsCurrentVariableDisabled(VariableScope scope);
+
+// Replaces the value of the variable at the index, from 1, whatever its type, and marks it changed.
+void SetVariableAtIndex(VariableTable& table, int index, OwnedValue value);
+
 // A variable that holds a longint stays one.
 void SetProcessLongVariable(PStringView name, int32_t number);
 
