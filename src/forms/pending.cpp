@@ -1,6 +1,7 @@
 // Stand-ins for what is declared but not written yet.
 #include "db/engine/queries/related_lookup.h"
 #include "forms/dialog_variables.h"
+#include "forms/form_objects.h"
 #include "forms/front_window.h"
 #include "forms/opening_hooks.h"
 #include "forms/process_hooks.h"
@@ -31,6 +32,10 @@ void ResolveIndexedStringRef(PStringRef text) {
 }
 
 void LoadOffscreenMode() {}
+
+std::vector<FormObjectMethod> ListFormObjectMethods(FieldArray&, int) {
+    return {};
+}
 
 int32_t FormEventNesting = 0;
 WindowRecord* ProcessWindow = nullptr;

@@ -90,8 +90,8 @@ const ValueCell& GetVariableValue(PStringView name) {
 
 bool IsCurrentVariableDisabled(VariableScope scope) {
     const FoundVariable& found = LastFound[scope == VariableScope::Interprocess];
-    const VariableTable& table = scope == VariableScope::Interprocess ? InterprocessVariables()
-                                                                        : ProcessVariables();
+    const VariableTable& table =
+        scope == VariableScope::Interprocess ? InterprocessVariables() : ProcessVariables();
     if (found.variable == nullptr || found.table != &table || found.stamp != table.Stamp()) {
         return false;
     }

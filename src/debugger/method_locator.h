@@ -1,0 +1,171 @@
+// Method locators: where a piece of the application's code lives. A frame of the call chain owns
+// one, and so does every break point, which is stored with the structure through the swap stream.
+//
+//   kind  class            designates                     method number
+//   1     MethodLocator1   a project method               the method's
+//   2     MethodLocator2   the method of a form object    the object's; -1 for none
+//   3     MethodLocator3   a form method                  the form's method
+//   4     MethodLocator4   a table method                 the table's number
+//   5     MethodLocator5   a database method (1 to 8)     its method; 0 outside 1 to 8
+//   6     MethodLocator6   a formula run for a plug-in    none; never stored
+//   7     MethodLocator7   the trigger of a table         the table's number
+//
+// In the stream a locator is its kind (by WriteWithKind), then its method number and its kind
+// again, then by kind: 2 the table, the form id and the object name; 3 the table and the form id;
+// 4 and 7 the table; 5 the index. A table is a field token: table number (0 alone for none), field
+// 0, the path length and the path. Kind 6 writes nothing after the first kind.
+//
+// The base class is the foundation's. Names that are not known (an index out of range) are "??"
+// and do not resolve. Nothing here yields, except LocatorForMethodNumber, which may load forms.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "foundation/method_locator.h"
+
+namespace kz {
+
+struct FieldArray;
+class MethodCode;
+class SwapStream;
+
+constexpr int16_t kObjectMethodIcon = 869;
+constexpr int16_t kFormMethodIcon = 870;
+constexpr int16_t kFormulaIcon = 693;
+
+// Kinds 1 to 5 and 7 with empty fields; null for kind 6 and any other.
+std::unique_ptr<MethodLocator> CreateMethodLocator(MethodLocatorKind kind);
+
+// The kind as 16 bits, then the locator.
+[[nodiscard]] Status WriteLocatorWithKind(SwapStream& stream, MethodLocator& locator);
+// Null, with the stream's error (or -1 for an unknown kind or a bad path), on failure.
+std::unique_ptr<MethodLocator> ReadLocatorWithKind(SwapStream& stream, Status& status);
+
+// The name that GetName gives, in a string of its own.
+PString255 LocatorName(MethodLocator& locator);
+
+class MethodLocator1 : public MethodLocator {
+public:
+    explicit MethodLocator1(int16_t number = 0)
+        : MethodLocator(MethodLocatorKind::ProjectMethod, number) {}
+    // From 1 in the project method table; "??" when out of range.
+    static std::unique_ptr<MethodLocator1> ForIndex(int index);
+
+    Status ReadFromSwapStream(SwapStream& stream, int32_t mode) override;
+    void GetName(PStringRef name) override;
+    bool Resolve() override;
+    MethodLocator1* Clone() const override { return new MethodLocator1(*this); }
+
+    PString31 name;
+    bool nameKnown = false;
+};
+
+class MethodLocator2 : public MethodLocator {
+public:
+    MethodLocator2() : MethodLocator(MethodLocatorKind::ObjectMethod, 0) {}
+    // The form by its number in the table's form list; "??" when out of range.
+    static std::unique_ptr<MethodLocator2> ForObject(FieldArray* table, int formIndex,
+                                                     PStringView objectName, int16_t objectMethod);
+
+    Status ReadFromSwapStream(SwapStream& stream, int32_t mode) override;
+    Status WriteToSwapStream(SwapStream& stream) override;
+    int16_t IconId() const override { return kObjectMethodIcon; }
+    void GetName(PStringRef name) override;
+    bool Resolve() override;
+    MethodLocator2* Clone() const override { return new MethodLocator2(*this); }
+
+    FieldArray* table = nullptr;
+    int16_t formId = 0;
+    PString31 formName;
+    PString63 objectName;
+    bool formNameKnown = false;
+};
+
+class MethodLocator3 : public MethodLocator {
+public:
+    MethodLocator3() : MethodLocator(MethodLocatorKind::FormMethod, 0) {}
+    static std::unique_ptr<MethodLocator3> ForForm(FieldArray* table, int formIndex);
+
+    Status ReadFromSwapStream(SwapStream& stream, int32_t mode) override;
+    Status WriteToSwapStream(SwapStream& stream) override;
+    int16_t IconId() const override { return kFormMethodIcon; }
+    void GetName(PStringRef name) override;
+    bool Resolve() override;
+    MethodLocator3* Clone() const override { return new MethodLocator3(*this); }
+
+    int16_t formId = 0;
+    PString31 formName;
+    FieldArray* table = nullptr;
+    bool nameKnown = false;
+};
+
+// Kinds 4 and 7, which name a table alone; the method number is the table's.
+class TableLocator : public MethodLocator {
+public:
+    Status ReadFromSwapStream(SwapStream& stream, int32_t mode) override;
+    Status WriteToSwapStream(SwapStream& stream) override;
+    bool Resolve() override;
+
+    FieldArray* table = nullptr;
+
+protected:
+    TableLocator(MethodLocatorKind kind, FieldArray* of);
+};
+
+class MethodLocator4 : public TableLocator {
+public:
+    explicit MethodLocator4(FieldArray* of = nullptr)
+        : TableLocator(MethodLocatorKind::TableMethod, of) {}
+    void GetName(PStringRef name) override;
+    MethodLocator4* Clone() const override { return new MethodLocator4(*this); }
+};
+
+class MethodLocator5 : public MethodLocator {
+public:
+    explicit MethodLocator5(int16_t databaseMethod = 0);
+
+    Status ReadFromSwapStream(SwapStream& stream, int32_t mode) override;
+    Status WriteToSwapStream(SwapStream& stream) override;
+    void GetName(PStringRef name) override;
+    bool Resolve() override;
+    MethodLocator5* Clone() const override { return new MethodLocator5(*this); }
+
+    int16_t index = 0;
+};
+
+class MethodLocator6 : public MethodLocator {
+public:
+    explicit MethodLocator6(const MethodCode* code)
+        : MethodLocator(MethodLocatorKind::Unnamed, 0), formula(code) {}
+
+    Status ReadFromSwapStream(SwapStream&, int32_t) override { return 0; }
+    Status WriteToSwapStream(SwapStream&) override { return 0; }
+    int16_t IconId() const override { return kFormulaIcon; }
+    void GetName(PStringRef name) override;
+    MethodLocator6* Clone() const override { return new MethodLocator6(*this); }
+
+    const MethodCode* formula;  // Not owned.
+};
+
+class MethodLocator7 : public TableLocator {
+public:
+    explicit MethodLocator7(FieldArray* of = nullptr)
+        : TableLocator(MethodLocatorKind::Trigger, of) {}
+    void GetName(PStringRef name) override;
+    MethodLocator7* Clone() const override { return new MethodLocator7(*this); }
+};
+
+// The project method with that code id, or with a table the table's own method, a form of it,
+// or an object of its forms with that method number. Null when nothing has it.
+std::unique_ptr<MethodLocator> LocatorForMethodNumber(int16_t number, FieldArray* table = nullptr);
+
+// The table's reference text: "[Table]", and the path of a subtable.
+std::string TableReferenceText(const FieldArray* table);
+
+// Field tokens in the locators' stream layout.
+[[nodiscard]] Status WriteFieldToken(SwapStream& stream, const FieldArray* table);
+[[nodiscard]] Status ReadFieldToken(SwapStream& stream, FieldArray*& table);
+
+}  // namespace kz
