@@ -2,6 +2,7 @@
 
 #include "commands/opening_hooks.h"
 #include "db/engine/data_file.h"
+#include "db/files/database_parameters.h"
 #include "db/files/log/log_file.h"
 #include "db/files/structure_file.h"
 #include "editors/users/user_records.h"
@@ -29,6 +30,7 @@ void CloseDatabaseFiles() {
         static_cast<void>(ResFileCloseFile(StructureResourceFile));
     }
     ForgetStructure();
+    ForgetDatabaseParameters();
     UserTables = {};
     StructureResourceFile = kNoResFile;
     StructureFolder = kDefaultVolume;

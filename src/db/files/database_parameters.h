@@ -25,4 +25,7 @@ enum class DatabaseParameter {
 int32_t GetSetDatabaseParameter(int table, DatabaseParameter parameter,
                                 std::optional<int32_t> newValue = std::nullopt);
 
+// For closing the database: the values of tables and processes go back to 0.
+void ForgetDatabaseParameters();
+
 }  // namespace kz
