@@ -6,6 +6,7 @@
 
 #include "foundation/classlib/handle_manager.h"
 #include "foundation/classlib/text/strings.h"
+#include "foundation/classlib/values/scalar_values.h"
 #include "foundation/memory/byte_swap.h"
 #include "foundation/numbers/stored_real.h"
 
@@ -125,10 +126,21 @@ std::unique_ptr<ValueBase> Stream::ReadValue() {
     const auto kind = static_cast<ValueKind>(ReadLong());
     if (status_ != 0) return nullptr;
     std::unique_ptr<ValueBase> value;
-    if (kind == ValueKind::String) {
-        const auto storage = static_cast<StorageKind>(ReadLong());
-        if (status_ != 0) return nullptr;
-        value = NewStringOfStorageKind(storage);
+    switch (kind) {
+        case ValueKind::String: {
+            const auto storage = static_cast<StorageKind>(ReadLong());
+            if (status_ != 0) return nullptr;
+            value = NewStringOfStorageKind(storage);
+            break;
+        }
+        case ValueKind::Null:
+        case ValueKind::Boolean:
+        case ValueKind::Short:
+        case ValueKind::Long:
+        case ValueKind::Real:
+        case ValueKind::Time:
+        case ValueKind::Date: value = NewValueOfKind(kind); break;
+        default: break;  // arrays are read by their owners; other kinds are not stored alone
     }
     if (value == nullptr) return nullptr;
     if (value->ReadFrom(*this, 0) != 0) return nullptr;
