@@ -24,7 +24,8 @@ bool CanDraw(const TextEditRecord& record) {
 Rect CaretRect(const TextEditRecord& record) {
     const Point at = CaretPosition(record, record.selStart);
     const int height = LineHeight(record, LineOf(record, record.selStart));
-    const int left = std::max<int>(at.h - 1, record.viewRect.left);
+    // Just after the character before it, and never outside the view.
+    const int left = std::clamp<int>(at.h, record.viewRect.left, record.viewRect.right - 1);
     return {at.v, left, at.v + height, left + 1};
 }
 
