@@ -1,21 +1,102 @@
-// How the runners of code keep the running process's call chain. Each push is matched by one pop.
-// The runner calls these for every method, so they must be quick; none yields.
+// The call chain of each process: one frame for each piece of code that runs in it, named by a
+// method locator. The runners of code push a frame before they run code and pop it after; the
+// method runner starts the frame once the method's locals exist and ends it when the method ends.
+// The debugger reads the chain to name the running methods, to find a frame's locals and to
+// evaluate expressions in a frame.
+//
+// While compiled code is installed no frame is recorded. The hooks are called for every method,
+// so they are quick; none yields.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/method_locator.h"
+#include "platform/pstring.h"
+#include "platform/result_code.h"
 
 namespace kz {
 
+struct FieldArray;
 struct MethodContext;
+class MethodCode;
+struct ValueCell;
 
-void PushProjectMethodFrame(int method);
+struct CallFrame {
+    // The running method's context; null while the frame is pushed but not running, and again
+    // after the method ended.
+    const MethodContext* key = nullptr;
+    uint32_t startedAt = 0;  // The chain's change count when the method started.
+    // Null when the locator could not be made.
+    std::unique_ptr<MethodLocator> locator;
+};
+
+struct CallChain {
+    std::vector<CallFrame> frames;  // The bottom first.
+    uint32_t changeCount = 0;       // Grows with every push, start, end and pop.
+    std::string stopMessage;        // Empty when none.
+    int32_t lowestFreeStack = -1;   // -1 until measured.
+    bool ignoreTrace = false;
+};
+
+// The debugger's share of a process record: CurrentProcess->debugger.
+struct DebuggerProcessState {
+    CallChain chain;
+    bool stopRequested = false;
+    // While an expression is evaluated for the debugger, the process keeps the processor and no
+    // stop is requested.
+    bool evaluating = false;
+};
+
+CallChain& CurrentCallChain();
+
+// `method` counts from 1 in the project method table, or is its code id with `byNumber`.
+enum class MethodReference { ByIndex, ByNumber };
+void PushProjectMethodFrame(int method, MethodReference reference = MethodReference::ByIndex);
+void PushFormMethodFrame(FieldArray* table, int formIndex);
+void PushObjectMethodFrame(FieldArray* table, int formIndex, PStringView objectName,
+                           int16_t objectMethod);
+void PushTableMethodFrame(FieldArray* table);
+// `index` from 1 to 8.
 void PushDatabaseMethodFrame(int index);
 void PushTriggerFrame(int table);
+// The formula stays the caller's and must outlive the frame.
+void PushFormulaFrame(const MethodCode* formula);
+// Does nothing on an empty chain.
 void PopCallFrame();
 
 // The method of the top frame has its locals and is about to run; it has ended.
 void StartCallFrame(MethodContext& context);
 void EndCallFrame();
+
+// From the bottom; null outside the chain.
+const CallFrame* GetCallFrame(size_t index);
+// The lowest frame with that key; null when none.
+const CallFrame* FindCallFrame(const MethodContext* key);
+// The context whose locals the frame with that key sees; null when no frame has it.
+const MethodContext* GetFrameLocals(const MethodContext* key);
+
+// Cut to `maximum` - 1 characters.
+std::string GetStopMessage(size_t maximum);
+void DisposeStopMessage();
+
+// Evaluates the expression in the frame with that key (in the running method's setting when it
+// is null) and answers the language's error number, 0 on success. The value is undefined after
+// an error. The process's state is restored in every case.
+[[nodiscard]] int16_t EvaluateInFrame(const MethodContext* key, const MethodCode& expression,
+                                      ValueCell& value);
+
+enum class StopReason : int16_t { Trace = 1, BreakPoint = 3, Catch = 4 };
+
+// Asks the process to stop at its next line. `title` is the item that caused it; empty gives the
+// reason's own text.
+void RequestDebuggerStop(StopReason reason, std::string_view title = {});
+// Does nothing: no runner tests for stops line by line.
+void EnterTraceMode(int16_t reason);
+// For the language's command that ends tracing.
+void ClearDebuggerStop();
 
 void NoteFreeStack(int32_t freeBytes);
 

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "debugger/call_chain.h"
+#include "debugger/method_locator.h"
+#include "debugger/process_hooks.h"
+#include "language/compiled_code.h"
+#include "language/runtime/method_context.h"
+#include "platform/scope_guard.h"
+#include "shell/processes/process_record.h"
+#include "support/sample_commands.h"
+
+namespace kz {
+namespace {
+
+class CallChains : public test::SampleCommandsTest {
+protected:
+    CallChains() { CallChainOnProcessCreated(); }
+    ~CallChains() override { CallChainOnProcessEnded(); }
+
+    // The names of the frames, from the bottom, as a method sees them while it runs.
+    static std::vector<std::string> FrameNames() {
+        std::vector<std::string> names;
+        for (size_t i = 0; const CallFrame* frame = GetCallFrame(i); ++i) {
+            names.push_back(frame->locator ? LocatorName(*frame->locator).ToString() : "-");
+        }
+        return names;
+    }
+};
+
+TEST_F(CallChains, FollowTheMethodsThatRun) {
+    DefineMethod("Inner", "$secret := 6 * 7\n$0 := $secret");
+    DefineMethod("Outer", "$0 := Inner");
+    EXPECT_EQ(RunMethod("$0 := Outer"), "42");
+    EXPECT_TRUE(CurrentCallChain().frames.empty());
+    EXPECT_GT(CurrentCallChain().changeCount, 0u);
+
+    PushProjectMethodFrame(2);
+    PushDatabaseMethodFrame(1);
+    PushFormulaFrame(nullptr);
+    EXPECT_EQ(FrameNames(), (std::vector<std::string>{"Outer", "On Startup", "Formula"}));
+    EXPECT_EQ(GetCallFrame(3), nullptr);
+    for (int i = 0; i < 4; ++i) PopCallFrame();
+    EXPECT_TRUE(CurrentCallChain().frames.empty());
+}
+
+TEST_F(CallChains, EvaluateInAFrameWithItsLocals) {
+    const MethodContext* elsewhere = nullptr;
+    PushProjectMethodFrame(1);
+    struct Context : MethodContext {};
+    Context context;
+    StartCallFrame(context);
+    EXPECT_EQ(FindCallFrame(&context), GetCallFrame(0));
+    EXPECT_EQ(GetFrameLocals(&context), &context);
+    EXPECT_EQ(GetFrameLocals(elsewhere), nullptr);
+
+    OwnedValue value;
+    EXPECT_EQ(EvaluateInFrame(nullptr, Tokenize("1 + 2").front(), *value), 0);
+    EXPECT_EQ(test::Show(*value), "3");
+    EXPECT_EQ(EvaluateInFrame(nullptr, Tokenize("1 / 0").front(), *value),
+              static_cast<int16_t>(SyntaxError::DivisionByZero));
+    EXPECT_TRUE(value->IsUndefined());
+    EXPECT_EQ(ErrorVariable, 0);
+    EndCallFrame();
+    EXPECT_EQ(FindCallFrame(&context), nullptr);
+    PopCallFrame();
+}
+
+TEST_F(CallChains, StopRequestsAndTheirMessages) {
+    DebuggerProcessState& state = *CurrentProcess->debugger;
+    RequestDebuggerStop(StopReason::BreakPoint);
+    EXPECT_TRUE(state.stopRequested);
+    EXPECT_EQ(GetStopMessage(100), "A break point was reached");
+    EXPECT_EQ(GetStopMessage(3), "A ");
+    RequestDebuggerStop(StopReason::Catch, "Caught: Tally");
+    EXPECT_EQ(GetStopMessage(100), "Caught: Tally");
+    ClearDebuggerStop();
+    EXPECT_FALSE(state.stopRequested);
+    DisposeStopMessage();
+    EXPECT_EQ(GetStopMessage(100), "");
+
+    // Nothing stops a process while it evaluates for the debugger.
+    const ScopedValue evaluating(state.evaluating, true);
+    RequestDebuggerStop(StopReason::BreakPoint);
+    EXPECT_FALSE(state.stopRequested);
+}
+
+TEST_F(CallChains, KeepNoFramesForCompiledCode) {
+    const ScopedValue hook(CompiledCodeHook, +[](CompiledRequest, CompiledCodeBlock&) {});
+    PushProjectMethodFrame(1);
+    PushTriggerFrame(1);
+    EXPECT_TRUE(CurrentCallChain().frames.empty());
+    PopCallFrame();
+    EXPECT_EQ(CurrentCallChain().changeCount, 0u);
+}
+
+TEST_F(CallChains, RememberTheLeastFreeStack) {
+    NoteFreeStack(-5);
+    EXPECT_EQ(CurrentCallChain().lowestFreeStack, -1);
+    NoteFreeStack(9000);
+    NoteFreeStack(12000);
+    EXPECT_EQ(CurrentCallChain().lowestFreeStack, 9000);
+}
+
+}  // namespace
+}  // namespace kz
