@@ -138,8 +138,8 @@ int16_t EvaluateInFrame(const MethodContext* key, const MethodCode& expression, 
     const ScopedValue stopRequested(state.stopRequested, false);
     const ScopedValue evaluating(state.evaluating, true);
     const MethodContext* frame = GetFrameLocals(key);
-    MethodContext* context = frame != nullptr ? const_cast<MethodContext*>(frame)
-                                              : CurrentMethodContext;
+    MethodContext* context =
+        frame != nullptr ? const_cast<MethodContext*>(frame) : CurrentMethodContext;
     const ScopedValue current(CurrentMethodContext, context);
     const ScopedValue pending(ErrorVariable, int16_t{0});
     const MethodSetting setting = context != nullptr ? MethodSetting(*context) : MethodSetting{};

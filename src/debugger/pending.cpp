@@ -4,12 +4,10 @@
 
 namespace kz {
 
-void LoadDebugLists() {}
 void BuildFieldChangeWordsOfAllProcesses() {}
 
 void HideDebuggerWindow() {}
 void OpenRuntimeExplorer() {}
 void ReleaseDebuggerState() {}
-
 
 }  // namespace kz

@@ -85,7 +85,8 @@ TEST_F(CallChains, StopRequestsAndTheirMessages) {
 }
 
 TEST_F(CallChains, KeepNoFramesForCompiledCode) {
-    const ScopedValue hook(CompiledCodeHook, +[](CompiledRequest, CompiledCodeBlock&) {});
+    const ScopedValue hook(
+        CompiledCodeHook, +[](CompiledRequest, CompiledCodeBlock&) {});
     PushProjectMethodFrame(1);
     PushTriggerFrame(1);
     EXPECT_TRUE(CurrentCallChain().frames.empty());

@@ -44,6 +44,13 @@ int MethodContext::CurrentLine() const {
     return instruction != nullptr ? instruction->line + 1 : 1;
 }
 
+const MethodCode* MethodContext::CurrentLineCode() const {
+    const Activation& call = *static_cast<const Activation*>(this);
+    if (call.routine == nullptr || call.routine->kind != RoutineKind::Method) return nullptr;
+    const auto line = static_cast<size_t>(CurrentLine());
+    return line <= call.routine->source.size() ? &call.routine->source[line - 1] : nullptr;
+}
+
 int MethodContext::LocalCount() const {
     const Activation& owner = OwnerOf(*this);
     return static_cast<int>(owner.routine->localNames.size()) + owner.addedLocals.Count();

@@ -8,6 +8,7 @@
 
 namespace kz {
 
+class MethodCode;
 class RecordBuffer;
 struct FieldArray;
 struct FormWindow;
@@ -33,6 +34,8 @@ struct MethodContext : MethodSetting {
     VariableSlot* Parameter(int number) const;
     // The line that is running, from 1.
     int CurrentLine() const;
+    // Its tokens; null for a formula or past the last line.
+    const MethodCode* CurrentLineCode() const;
 
     // The local variables, in no order; indexes count from 0.
     int LocalCount() const;
