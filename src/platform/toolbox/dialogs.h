@@ -36,6 +36,9 @@ struct DialogRecord : WindowRecord {
     int focusItem = kNoItem;
 };
 
+// Forgets the texts that TbParamText gave.
+void TbInitDialogs();
+
 // From a 'DLOG' and its 'DITL'; null when either is missing or damaged. `storage` is null or a
 // constructed record that outlives the window. Closing the window in any way frees the items.
 DialogPtr TbGetNewDialog(int id, DialogRecord* storage, WindowPtr behind);

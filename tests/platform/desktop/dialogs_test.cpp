@@ -229,6 +229,10 @@ TEST_F(Dialogs, WithNobodyToAnswerTheSafeAnswerComesAtOnce) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(TbAlert(kAlertId, AlertIcon::Caution), 2) << "the button that is not the default";
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "The file \u201COrders\u201D has changed.\n");
+    TbInitDialogs();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(TbAlert(kAlertId), 2);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "The file \u201C\u201D has changed.\n");
     EXPECT_EQ(TbGetWindowList(), nullptr);
 }
 

@@ -86,5 +86,49 @@ TEST_F(SystemDialogs, AListAnswersTheRowChosen) {
     EXPECT_EQ(TbGetWindowList(), nullptr);
 }
 
+TEST_F(SystemDialogs, TheColourDialogTakesComponentsOrASwatch) {
+    win32::CustomColors custom{};
+    custom[0] = 0x123456;
+    user::Type("10\t20\t30");
+    user::Then([] { SaveScreenshot("colour_dialog"); });
+    user::HitKey(VirtualKey::Return);
+    EXPECT_EQ(win32::ChooseColor(0xFFFFFF, custom), MakeColor(10, 20, 30));
+    EXPECT_EQ(custom[0], MakeColor(10, 20, 30));
+    EXPECT_EQ(custom[1], 0x123456u);
+
+    // The last swatches of the grid, 26 apart from 16 pixels in, are white to black.
+    user::Then([] {
+        const Rect content = TbGetWindowBounds(TbFrontWindow());
+        user::Click({content.top + 16 + 5 * 26 + 11, content.left + 16 + 7 * 26 + 11});
+        user::HitKey(VirtualKey::Return);
+    });
+    EXPECT_EQ(win32::ChooseColor(0xFFFFFF, custom), kBlackPixel);
+    EXPECT_EQ(custom[0], MakeColor(10, 20, 30)) << "black is on offer already";
+
+    user::HitKey(VirtualKey::Escape);
+    EXPECT_EQ(win32::ChooseColor(0xFFFFFF, custom), std::nullopt);
+    EXPECT_EQ(win32::ChooseColor(0xFFFFFF, custom), std::nullopt) << "nobody to answer";
+}
+
+TEST_F(SystemDialogs, TheFontDialogAnswersAFamilyAndASize) {
+    const win32::FontChoice arial{"Arial", 14};
+    user::Then([] { SaveScreenshot("font_dialog"); });
+    user::HitKey(VirtualKey::Return);
+    const std::optional<win32::FontChoice> kept = win32::ChooseFont(arial);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(std::tie(kept->name, kept->points), std::make_tuple("Arial", 14));
+
+    // A size beyond reason is refused, and the dialog stays.
+    user::Type("500\n9\n");
+    const std::optional<win32::FontChoice> smaller = win32::ChooseFont({"no such font", 0});
+    ASSERT_TRUE(smaller);
+    EXPECT_EQ(smaller->points, 9);
+    EXPECT_FALSE(smaller->name.empty());
+
+    user::HitKey(VirtualKey::Escape);
+    EXPECT_EQ(win32::ChooseFont(arial), std::nullopt);
+    EXPECT_EQ(TbGetWindowList(), nullptr);
+}
+
 }  // namespace
 }  // namespace kz::test

@@ -190,12 +190,11 @@ void TbFocusDialogItem(DialogPtr dialog, int item) {
     DialogItem* next = TbGetDItem(dialog, item);
     if (next == nullptr || !CanTakeFocus(*next)) return;
     const ScopedPort port(dialog);
-    if (DialogItem* previous = TbGetDItem(dialog, dialog->focusItem);
-        previous && previous != next) {
+    const int previousItem = std::exchange(dialog->focusItem, item);
+    if (DialogItem* previous = TbGetDItem(dialog, previousItem); previous && previous != next) {
         MarkFocus(*previous, false);
-        DrawDialogItem(dialog, dialog->focusItem);
+        DrawDialogItem(dialog, previousItem);
     }
-    dialog->focusItem = item;
     if (next->edit != nullptr) TbTESetSelect(0, kMaxEditLength, next->edit);
     MarkFocus(*next, true);
     DrawDialogItem(dialog, item);
@@ -214,6 +213,10 @@ void TbSetDialogDefaultItem(DialogPtr dialog, int item) {
         (*next->control)->isDefault = true;
         TbDraw1Control(next->control);
     }
+}
+
+void TbInitDialogs() {
+    Parameters() = {};
 }
 
 void TbParamText(PStringView text0, PStringView text1, PStringView text2, PStringView text3) {
@@ -261,6 +264,7 @@ void DrawDialogItem(DialogPtr dialog, int number) {
     switch (item->type) {
         case DialogItemType::EditText:
             FrameEditText(*item, dialog->focusItem == number);
+            TbRGBForeColor(kBlackColor);
             TbEraseRect(item->bounds);
             if (item->edit != nullptr) TbTEUpdate(item->bounds, item->edit);
             return;
