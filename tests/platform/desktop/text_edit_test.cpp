@@ -369,6 +369,16 @@ TEST_F(TextEditing, TheMouseSetsExtendsAndSelectsByWords) {
     RunEventLoop();
     EXPECT_EQ((*edit)->selStart, 4);
     EXPECT_EQ((*edit)->selEnd, 13);
+
+    // A third click takes the paragraph with its return.
+    for (int click = 0; click < 3; ++click) {
+        user::Press(OnScreen(edit, 9));
+        user::Then([&] { TbTEClick(TbGetMouse(), false, edit); });
+        user::Release(OnScreen(edit, 9));
+    }
+    RunEventLoop();
+    EXPECT_EQ((*edit)->selStart, 0);
+    EXPECT_EQ((*edit)->selEnd, 14);
 }
 
 TEST_F(TextEditing, TheCaretBlinksAndTheHighlightComesOffWhenInactive) {

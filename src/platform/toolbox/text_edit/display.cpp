@@ -64,9 +64,8 @@ bool HighlightShows(const TextEditRecord& record) {
     return record.active && (record.selStart != record.selEnd || record.caretShown);
 }
 
-void DrawLine(const TextEditRecord& record, int line) {
+void DrawLine(const TextEditRecord& record, int line, int top) {
     const std::string_view text = Text(record);
-    const int top = LineTop(record, line);
     const int baseline = top + LineAscent(record, line);
     int end = record.lineStarts[line + 1];
     if (end > record.lineStarts[line] && text[end - 1] == '\r') --end;
@@ -165,7 +164,7 @@ void Draw(TextEditRecord& record, const Rect& area, Background background) {
     if (background == Background::Erase) TbEraseRect(box);
     for (int line = 0, top = record.destRect.top; line < record.lineCount; ++line) {
         const int bottom = top + LineHeight(record, line);
-        if (bottom > box.top && top < box.bottom) DrawLine(record, line);
+        if (bottom > box.top && top < box.bottom) DrawLine(record, line, top);
         top = bottom;
         if (top >= box.bottom) break;
     }
