@@ -1,5 +1,6 @@
 // Stand-ins for what is declared but not written yet.
 #include "api/class_library_bridge.h"
+#include "api/field_watch.h"
 #include "api/listed_windows.h"
 #include "api/opening_hooks.h"
 #include "api/package_resources.h"
@@ -11,6 +12,9 @@ namespace kz {
 
 // Without the bridge the engine keeps no record of class-library windows.
 void ReportAttachedWindow(BaseObject*, int16_t) {}
+
+// Without packages there is no watcher to tell.
+void NotifyFieldWatchTarget(int32_t) {}
 
 void LoadPackages() {}
 void InitialisePackages() {}

@@ -7,6 +7,7 @@
 #include "debugger/call_chain.h"
 #include "debugger/method_locator.h"
 #include "debugger/opening_hooks.h"
+#include "debugger/stream_steps.h"
 #include "editors/users/current_user.h"
 #include "foundation/resources.h"
 #include "foundation/swap_stream.h"
@@ -56,17 +57,12 @@ int32_t NextId() {
     return ++Lists().lastId;
 }
 
-Status Chain(Status first, auto... rest) {
-    Status status = first;
-    ((status = status != 0 ? status : rest()), ...);
-    return status;
-}
-
 Status WriteCode(SwapStream& stream, const std::optional<MethodCode>& code) {
     if (!code) return stream.PutLong(0);
     const ByteVector block = code->ToBlock();
-    return Chain(stream.PutLong(static_cast<int32_t>(block.size())),
-                 [&] { return stream.Write(block.data(), static_cast<int32_t>(block.size())); });
+    return ChainSteps(stream.PutLong(static_cast<int32_t>(block.size())), [&] {
+        return stream.Write(block.data(), static_cast<int32_t>(block.size()));
+    });
 }
 
 // Code that a writer of the other byte order stored is converted as it is read.
@@ -139,7 +135,7 @@ std::string DebugItem::GetConditionText(size_t maximum) const {
 Status DebugItem::ReadItem(SwapStream& stream) {
     int16_t disabledWord = 0;
     int16_t skips = 0;
-    const Status status = Chain(
+    const Status status = ChainSteps(
         stream.GetShort(reserved), [&] { return stream.GetShort(disabledWord); },
         [&] { return stream.GetShort(skips); }, [&] { return ReadCode(stream, condition); });
     disabled = disabledWord != 0;
@@ -149,7 +145,7 @@ Status DebugItem::ReadItem(SwapStream& stream) {
 }
 
 Status DebugItem::WriteItem(SwapStream& stream) const {
-    return Chain(
+    return ChainSteps(
         stream.PutShort(reserved), [&] { return stream.PutShort(disabled ? 1 : 0); },
         [&] { return stream.PutShort(skipCount_); }, [&] { return WriteCode(stream, condition); });
 }
@@ -236,14 +232,15 @@ std::string VariableCatch::GetText() const {
 
 Status VariableCatch::ReadOwn(SwapStream& stream) {
     uint8_t flag = 0;
-    const Status status = Chain(stream.Read(&flag, 1), [&] { return stream.GetPString(name); });
+    const Status status =
+        ChainSteps(stream.Read(&flag, 1), [&] { return stream.GetPString(name); });
     interprocess = flag != 0;
     return status;
 }
 
 Status VariableCatch::WriteOwn(SwapStream& stream) const {
     const uint8_t flag = interprocess ? 1 : 0;
-    return Chain(stream.Write(&flag, 1), [&] { return stream.PutPString(name); });
+    return ChainSteps(stream.Write(&flag, 1), [&] { return stream.PutPString(name); });
 }
 
 bool ExpressionCatch::Matches(const MethodContext& state) const {
@@ -542,10 +539,10 @@ Status WriteBreakpointList(SwapStream& stream) {
     int32_t count = 0;
     for (const auto& point : Lists().breakpoints) count += point->permanent ? 1 : 0;
     Status status =
-        Chain(stream.PutLong(-kBreakpointListVersion), [&] { return stream.PutLong(count); });
+        ChainSteps(stream.PutLong(-kBreakpointListVersion), [&] { return stream.PutLong(count); });
     for (const auto& point : Lists().breakpoints) {
         if (!point->permanent || status != 0) continue;
-        status = Chain(
+        status = ChainSteps(
             point->WriteItem(stream), [&] { return stream.PutShort(point->index); },
             [&] { return stream.PutShort(point->kindValue); },
             [&] { return WriteLocatorWithKind(stream, *point->locator); });
@@ -557,11 +554,11 @@ Status ReadBreakpointList(SwapStream& stream) {
     Lists().breakpoints.clear();
     int32_t version = 0;
     int32_t count = 0;
-    Status status = Chain(stream.GetLong(version), [&] { return stream.GetLong(count); });
+    Status status = ChainSteps(stream.GetLong(version), [&] { return stream.GetLong(count); });
     if (status == 0 && (version >= 0 || count < 0)) status = kBadList;
     for (int32_t i = 0; i < count && status == 0; ++i) {
         auto point = std::make_unique<Breakpoint>();
-        status = Chain(
+        status = ChainSteps(
             point->ReadItem(stream), [&] { return stream.GetShort(point->index); },
             [&] { return stream.GetShort(point->kindValue); });
         if (status == 0) point->locator = ReadLocatorWithKind(stream, status);
@@ -580,12 +577,12 @@ Status ReadBreakpointList(SwapStream& stream) {
 }
 
 Status WriteCatchList(SwapStream& stream) {
-    Status status = Chain(stream.PutLong(-kCatchListVersion), [&] {
+    Status status = ChainSteps(stream.PutLong(-kCatchListVersion), [&] {
         return stream.PutLong(static_cast<int32_t>(Lists().catches.size()));
     });
     for (const auto& item : Lists().catches) {
         if (status != 0) break;
-        status = Chain(
+        status = ChainSteps(
             stream.PutLong(static_cast<int32_t>(item->GetKindCode())),
             [&] { return item->WriteItem(stream); }, [&] { return item->WriteOwn(stream); });
     }
@@ -596,7 +593,7 @@ Status ReadCatchList(SwapStream& stream) {
     Lists().catches.clear();
     int32_t version = 0;
     int32_t count = 0;
-    Status status = Chain(stream.GetLong(version), [&] { return stream.GetLong(count); });
+    Status status = ChainSteps(stream.GetLong(version), [&] { return stream.GetLong(count); });
     if (status == 0 && (version >= 0 || -version < kCatchListVersion || count < 0))
         status = kBadList;
     for (int32_t i = 0; i < count && status == 0; ++i) {
@@ -605,7 +602,7 @@ Status ReadCatchList(SwapStream& stream) {
         std::unique_ptr<CatchItem> item = CreateCatch(static_cast<FourCharCode>(kind));
         if (status == 0 && item == nullptr) status = kUnknownCatch;
         if (status == 0)
-            status = Chain(item->ReadItem(stream), [&] { return item->ReadOwn(stream); });
+            status = ChainSteps(item->ReadItem(stream), [&] { return item->ReadOwn(stream); });
         if (status == 0) AddCatch(std::move(item));
     }
     if (status != 0) Lists().catches.clear();

@@ -1,6 +1,7 @@
 #include "debugger/call_chain.h"
 
 #include "db/files/structure.h"
+#include "debugger/field_changes.h"
 #include "debugger/method_locator.h"
 #include "debugger/process_hooks.h"
 #include "foundation/resources.h"
@@ -177,6 +178,7 @@ void NoteFreeStack(int32_t freeBytes) {
 
 void CallChainOnProcessCreated() {
     State() = DebuggerProcessState{};
+    BuildFieldChangeWords(*CurrentProcess);
 }
 
 void CallChainOnProcessEnded() {

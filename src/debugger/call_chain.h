@@ -44,6 +44,8 @@ struct CallChain {
 // The debugger's share of a process record: CurrentProcess->debugger.
 struct DebuggerProcessState {
     CallChain chain;
+    // Table t - 1, then field f - 1: the levels of nested forms that have not seen its change.
+    std::vector<std::vector<uint32_t>> fieldChanges;
     bool stopRequested = false;
     // While an expression is evaluated for the debugger, the process keeps the processor and no
     // stop is requested.

@@ -1,4 +1,5 @@
 #include "debugger/method_locator.h"
+#include "debugger/stream_steps.h"
 
 #include "db/files/form_list.h"
 #include "db/files/structure.h"
@@ -48,12 +49,6 @@ int FormIndexOfId(const FieldArray* table, int16_t formId) {
     return 0;
 }
 
-Status Chain(Status first, auto... rest) {
-    Status status = first;
-    ((status = status != 0 ? status : rest()), ...);
-    return status;
-}
-
 }  // namespace
 
 std::string TableReferenceText(const FieldArray* table) {
@@ -80,7 +75,7 @@ Status ReadFieldToken(SwapStream& stream, FieldArray*& table) {
     if (status != 0 || tableNumber == 0) return status;
     int16_t field = 0;
     int16_t pathLength = 0;
-    status = Chain(stream.GetShort(field), [&] { return stream.GetShort(pathLength); });
+    status = ChainSteps(stream.GetShort(field), [&] { return stream.GetShort(pathLength); });
     if (status != 0) return status;
     if (pathLength < 0 || pathLength > kMaxPathLength) return kBadPath;
     FieldToken token = FieldToken::Of(tableNumber, field);
@@ -107,8 +102,8 @@ std::unique_ptr<MethodLocator> CreateMethodLocator(MethodLocatorKind kind) {
 }
 
 Status WriteLocatorWithKind(SwapStream& stream, MethodLocator& locator) {
-    return Chain(stream.PutShort(static_cast<int16_t>(locator.Kind())),
-                 [&] { return locator.WriteToSwapStream(stream); });
+    return ChainSteps(stream.PutShort(static_cast<int16_t>(locator.Kind())),
+                      [&] { return locator.WriteToSwapStream(stream); });
 }
 
 std::unique_ptr<MethodLocator> ReadLocatorWithKind(SwapStream& stream, Status& status) {
@@ -204,14 +199,14 @@ void MethodLocator2::GetName(PStringRef text) {
 
 Status MethodLocator2::ReadFromSwapStream(SwapStream& stream, int32_t mode) {
     formNameKnown = false;
-    return Chain(
+    return ChainSteps(
         MethodLocator::ReadFromSwapStream(stream, mode),
         [&] { return ReadFieldToken(stream, table); }, [&] { return stream.GetShort(formId); },
         [&] { return stream.GetPString(objectName); });
 }
 
 Status MethodLocator2::WriteToSwapStream(SwapStream& stream) {
-    return Chain(
+    return ChainSteps(
         MethodLocator::WriteToSwapStream(stream), [&] { return WriteFieldToken(stream, table); },
         [&] { return stream.PutShort(formId); }, [&] { return stream.PutPString(objectName); });
 }
@@ -249,13 +244,13 @@ void MethodLocator3::GetName(PStringRef text) {
 
 Status MethodLocator3::ReadFromSwapStream(SwapStream& stream, int32_t mode) {
     nameKnown = false;
-    return Chain(
+    return ChainSteps(
         MethodLocator::ReadFromSwapStream(stream, mode),
         [&] { return ReadFieldToken(stream, table); }, [&] { return stream.GetShort(formId); });
 }
 
 Status MethodLocator3::WriteToSwapStream(SwapStream& stream) {
-    return Chain(
+    return ChainSteps(
         MethodLocator::WriteToSwapStream(stream), [&] { return WriteFieldToken(stream, table); },
         [&] { return stream.PutShort(formId); });
 }
@@ -273,13 +268,13 @@ bool TableLocator::Resolve() {
 }
 
 Status TableLocator::ReadFromSwapStream(SwapStream& stream, int32_t mode) {
-    return Chain(MethodLocator::ReadFromSwapStream(stream, mode),
-                 [&] { return ReadFieldToken(stream, table); });
+    return ChainSteps(MethodLocator::ReadFromSwapStream(stream, mode),
+                      [&] { return ReadFieldToken(stream, table); });
 }
 
 Status TableLocator::WriteToSwapStream(SwapStream& stream) {
-    return Chain(MethodLocator::WriteToSwapStream(stream),
-                 [&] { return WriteFieldToken(stream, table); });
+    return ChainSteps(MethodLocator::WriteToSwapStream(stream),
+                      [&] { return WriteFieldToken(stream, table); });
 }
 
 void MethodLocator4::GetName(PStringRef text) {
@@ -310,14 +305,15 @@ void MethodLocator5::GetName(PStringRef text) {
 }
 
 Status MethodLocator5::ReadFromSwapStream(SwapStream& stream, int32_t mode) {
-    const Status status = Chain(MethodLocator::ReadFromSwapStream(stream, mode),
-                                [&] { return stream.GetShort(index); });
+    const Status status = ChainSteps(MethodLocator::ReadFromSwapStream(stream, mode),
+                                     [&] { return stream.GetShort(index); });
     Resolve();
     return status;
 }
 
 Status MethodLocator5::WriteToSwapStream(SwapStream& stream) {
-    return Chain(MethodLocator::WriteToSwapStream(stream), [&] { return stream.PutShort(index); });
+    return ChainSteps(MethodLocator::WriteToSwapStream(stream),
+                      [&] { return stream.PutShort(index); });
 }
 
 // Formulas.

@@ -4,8 +4,6 @@
 
 namespace kz {
 
-void BuildFieldChangeWordsOfAllProcesses() {}
-
 void HideDebuggerWindow() {}
 void OpenRuntimeExplorer() {}
 void ReleaseDebuggerState() {}
