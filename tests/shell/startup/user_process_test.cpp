@@ -110,5 +110,17 @@ TEST(UserProcessDeathTest, WithMenusItStaysInTheUserEnvironmentUntilAskedToQuit)
     EXPECT_EXIT(terminateThenRun(), ExitedWithCode(0), "^$");
 }
 
+// The real binary, with its own scripted user: run_program.sh says what it checks.
+TEST(UserProcess, TheProgramRunsWithAndWithoutADisplayAndQuitsOnSigterm) {
+    const std::string structure = MakeStructure(Menus::QuitItem);
+    const char* screenshots = std::getenv("KZ_SCREENSHOTS");
+    const std::filesystem::path output =
+        screenshots != nullptr ? std::filesystem::path(screenshots) : test::ScratchFolder() / "run";
+    const std::string command = (test::SourceFolder() / "tests/e2e/run_program.sh").string() +
+                                " '" + (test::ProgramFolder() / "KZ").string() + "' '" + structure +
+                                "' '" + output.string() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+}
+
 }  // namespace
 }  // namespace kz

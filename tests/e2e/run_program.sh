@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# usage: run_program.sh KZ STRUCTURE OUTPUT_FOLDER
+#
+# Runs the program as a user would: without a display, and under Xvfb when that is installed. Each
+# run has a fresh settings folder, opens the structure, must stay up, and must exit with 0 on
+# SIGTERM. Under Xvfb a screenshot of the whole screen is left in OUTPUT_FOLDER/frame.png. Prints
+# the processor time that the idle program used.
+set -euo pipefail
+
+# Under Xvfb the script runs itself again, with this first.
+under_xvfb=false
+if [[ $1 == --under-xvfb ]]; then
+  under_xvfb=true
+  shift
+fi
+program=$1
+structure=$2
+output=$3
+mkdir -p "$output"
+# A program built with the sanitizers reports what the host's libraries leave behind.
+export LSAN_OPTIONS=print_suppressions=0:suppressions=$(dirname "$(realpath "$0")")/host_leaks.supp
+
+fail() {
+  echo "run_program: $*" >&2
+  exit 1
+}
+
+# Seconds of processor time, user and system, that the process has used so far.
+cpu_seconds() {
+  awk -v tick="$(getconf CLK_TCK)" '{ printf "%.2f", ($14 + $15) / tick }' "/proc/$1/stat"
+}
+
+# run_once NAME [COMMAND...]: the program under the command, from start to SIGTERM.
+run_once() {
+  local name=$1
+  shift
+  local home
+  home=$(mktemp -d)
+  local data=${structure%.*}.KZD
+  rm -f "$data"
+  KZ_HOME=$home "$@" "$program" "$structure" 2>"$output/$name.stderr" &
+  local pid=$!
+  # Opening the structure makes its data file.
+  for _ in $(seq 100); do
+    [[ -e $data ]] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  sleep 1
+  kill -0 "$pid" 2>/dev/null || fail "$name: the program did not stay up: $(cat "$output/$name.stderr")"
+
+  local before after
+  before=$(cpu_seconds "$pid")
+  sleep 5
+  after=$(cpu_seconds "$pid")
+  echo "$name: idle for 5 s, used $(awk -v a="$before" -v b="$after" 'BEGIN { printf "%.2f", b - a }') s of processor time"
+  if $under_xvfb; then import -window root "$output/frame.png"; fi
+
+  kill -TERM "$pid"
+  local status=0
+  wait "$pid" || status=$?
+  ((status == 0)) || fail "$name: SIGTERM ended the program with status $status"
+  [[ ! -s $output/$name.stderr ]] || fail "$name: the program complained: $(cat "$output/$name.stderr")"
+  rm -rf "$home"
+}
+
+if $under_xvfb; then
+  run_once xvfb
+  exit
+fi
+
+run_once headless env -u DISPLAY -u WAYLAND_DISPLAY
+if command -v xvfb-run >/dev/null && command -v import >/dev/null; then
+  rm -f "$output/frame.png"
+  xvfb-run -a -s "-screen 0 1280x800x24" "$0" --under-xvfb "$program" "$structure" "$output"
+  [[ -s $output/frame.png ]] || fail "xvfb: no screenshot"
+else
+  echo "xvfb: skipped, xvfb-run or import is missing"
+fi
