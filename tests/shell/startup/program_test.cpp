@@ -102,16 +102,21 @@ TEST(ProgramDeathTest, StartsTheUserProcessFirstAndTheFlushProcessSecond) {
     const auto reportAndFinish = [] {
         CurrentProcess->startupPending = false;
         YieldToScheduler();
-        std::fprintf(stderr, "user %d kind %d, flush %d kind %d, idle %d, frame %d, window %d\n",
-                     CurrentProcessNumber, int(GetProcessKind(CurrentProcessNumber)),
-                     FlushProcessNumber, int(GetProcessKind(FlushProcessNumber)), UserLoopIdle,
-                     win32::IsWindowVisible(FrameWindow), BackgroundWindow != nullptr);
+        const auto describe = [](ProcessNumber number) {
+            const ProcessRecord& record = *FindProcessRecord(number);
+            return std::to_string(number) + " " + std::string(record.name.View()) + " kind " +
+                   std::to_string(int(GetProcessKind(number)));
+        };
+        std::fprintf(stderr, "%s, %s, idle %d, frame %d, window %d\n",
+                     describe(CurrentProcessNumber).c_str(), describe(FlushProcessNumber).c_str(),
+                     UserLoopIdle, win32::IsWindowVisible(FrameWindow),
+                     BackgroundWindow != nullptr);
         QuitInProgress = true;
         UserProcessFinished = true;
         while (!CurrentProcess->abortRequested) DelayCurrentProcess(1000);
     };
     EXPECT_EXIT(RunAndExit({"KZ"}, reportAndFinish), ExitedWithCode(0),
-                "user 1 kind -1, flush 2 kind -4, idle 1, frame 1, window 1");
+                "1 User kind -1, 2 Cache Writer kind -4, idle 1, frame 1, window 1");
 }
 
 TEST(ProgramDeathTest, QuitsNormallyOnTheQuitSignals) {
