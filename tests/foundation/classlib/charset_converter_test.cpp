@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "foundation/classlib/class_library.h"
+#include "foundation/classlib/resource_files/toolbox_resource_file.h"
+#include "foundation/classlib/text/strings.h"
 #include "platform/toolbox/character_sets.h"
+#include "platform/toolbox/resources.h"
 #include "support/program_resources.h"
 
 namespace kz {
@@ -121,6 +124,35 @@ TEST_F(Charsets, ComparesWithTheWildcardAtTheEnd) {
             << std::string(a.begin(), a.end()) << " / " << std::string(b.begin(), b.end());
     }
     EXPECT_NE(Converter().CompareWide(u"abc", u"ABC", LetterCase::Respect), 0);
+}
+
+TEST_F(Charsets, ComparesStringsOfAnyEncodingAndNullFirst) {
+    const CharsetConverter& converter = Converter();
+    const MacText8 mac("caf\x8E", TextEncoding::Mac);
+    const Text255 wide("CAF\xC9");
+    EXPECT_EQ(converter.CompareStrings(&mac, &wide, LetterCase::Ignore), 0);
+    WinText8 null;
+    null.SetNull(true);
+    const WinText8 empty;
+    EXPECT_EQ(converter.CompareStrings(&null, &empty, LetterCase::Ignore), -1);
+    EXPECT_EQ(converter.CompareStrings(nullptr, &null, LetterCase::Ignore), 0);
+    EXPECT_EQ(converter.CompareStrings(&empty, nullptr, LetterCase::Ignore), 1);
+}
+
+TEST_F(Charsets, LooksNamesUpInTheApplicationsResources) {
+    WinText31 name("old");
+    EXPECT_FALSE(TheCharsetConverter->LookupName(1036, name));  // no application file yet
+    EXPECT_TRUE(name.IsEmpty());
+
+    ToolboxResourceFile file(TbCurResFile());
+    AppResourceFile = &file;
+    EXPECT_TRUE(TheCharsetConverter->LookupName(1036, name));
+    EXPECT_EQ(name.ToBytes(TextEncoding::Windows),
+              "Fran\xE7"
+              "ais");
+    EXPECT_FALSE(TheCharsetConverter->LookupName(4, name));
+    EXPECT_TRUE(name.IsEmpty());
+    AppResourceFile = nullptr;
 }
 
 TEST(CharacterTableIds, FallBackToThePrimaryLanguage) {

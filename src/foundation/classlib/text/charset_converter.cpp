@@ -4,7 +4,10 @@
 #include <limits>
 #include <vector>
 
+#include "foundation/classlib/class_library.h"
 #include "foundation/classlib/handle_manager.h"
+#include "foundation/classlib/resource_files/resource_file.h"
+#include "foundation/classlib/text/string.h"
 #include "platform/byte_order.h"
 #include "platform/toolbox/character_sets.h"
 #include "platform/toolbox/resources.h"
@@ -199,6 +202,7 @@ int16_t CharacterTableIdOf(LocaleId language) {
 }
 
 CharsetConverter::~CharsetConverter() {
+    HandleManager::DisposeHandle(names_);
     for (Table& table : tables_) {
         if (table.handle == nullptr) continue;
         if (table.locked != nullptr) HandleManager::UnlockHandle(table.handle);
@@ -515,6 +519,41 @@ int32_t CharsetConverter::CompareWide(std::u16string_view a, std::u16string_view
     }
     if (a.size() == pattern.size()) return 0;
     return a.size() < pattern.size() ? -1 : 1;
+}
+
+int32_t CharsetConverter::CompareStrings(const String* a, const String* b,
+                                         LetterCase letterCase) const {
+    const bool aNull = a == nullptr || a->IsNull();
+    const bool bNull = b == nullptr || b->IsNull();
+    if (aNull || bNull) return aNull == bNull ? 0 : aNull ? -1 : 1;
+    return CompareWide(a->ToWide(), b->ToWide(), letterCase);
+}
+
+bool CharsetConverter::LookupName(int32_t key, String& name) {
+    name.Clear();
+    constexpr int16_t kNamesId = 128;
+    if (names_ == nullptr && AppResourceFile != nullptr) {
+        const ResourceHandle resource =
+            AppResourceFile->GetResource("XDLN"_code, kNamesId, nullptr);
+        if (resource != nullptr) names_ = AppResourceFile->DetachResource(resource);
+    }
+    if (names_ == nullptr) return false;
+    const size_t size = static_cast<size_t>(std::max(HandleManager::GetHandleSize(names_), 0));
+    const bool wasLocked = HandleManager::IsLocked(names_);
+    const TableView list{HandleManager::LockHandle(names_), size};
+    size_t entry = 2;
+    for (uint16_t left = list.Word(0); left > 0 && entry + 5 <= size; --left) {
+        const int32_t entryKey = LoadInteger<int32_t>(list.bytes + entry);
+        const size_t length = std::min<size_t>(list.Byte(entry + 4), size - entry - 5);
+        if (entryKey == key) {
+            name.SetPascal(
+                std::string_view(reinterpret_cast<const char*>(list.bytes) + entry + 5, length));
+            break;
+        }
+        entry += 5 + length;
+    }
+    if (!wasLocked) HandleManager::UnlockHandle(names_);
+    return !name.IsEmpty();
 }
 
 // Start-up --------------------------------------------------------------------------------------

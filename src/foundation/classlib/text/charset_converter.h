@@ -13,6 +13,8 @@
 //                   of ranges, each a first and a last character and a replacement for each.
 //   'uset' 0 to 3   letters, digits, spaces, punctuation: a count of ranges, each a first and a
 //                   last character.
+//   'XDLN' 128      names: a count, then entries of a 32-bit key and a length-prefixed Mac Roman
+//                   text.
 //
 // Characters below 128 are the same in every code page. What has no counterpart is dropped.
 #pragma once
@@ -103,6 +105,12 @@ public:
     // A pattern that ends with the wildcard matches every text that begins with the rest of it.
     int32_t CompareWide(std::u16string_view a, std::u16string_view pattern,
                         LetterCase letterCase) const;
+    // A null pointer or a null string comes before every other, and two are equal.
+    int32_t CompareStrings(const String* a, const String* b, LetterCase letterCase) const;
+
+    // The text of a name from the application's resource file, or false and an empty string.
+    bool LookupName(int32_t key, String& name);
+
     char16_t Wildcard() const { return wildcard_; }
 
 private:
@@ -135,6 +143,7 @@ private:
                      int32_t count) const;
     void MapCase(Slot slot, char16_t* characters, int32_t count) const;
 
+    Handle names_ = nullptr;  // the list of names, once it has been read
     LocaleId language_ = kUnchosen;
     char16_t wildcard_ = u'@';
     mutable std::array<Table, kSlotCount> tables_{};
