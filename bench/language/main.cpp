@@ -99,9 +99,20 @@ constexpr const char* kFibonacci = R"(
     std::exit(EXIT_FAILURE);
 }
 
+const std::regex kCommandNumber("#([0-9]+)");
+
+// The first command that the program uses and the engine lacks; empty when it has them all.
+std::string MissingCommand(const Program& program) {
+    const std::string source = program.ours;
+    for (auto match = std::sregex_iterator(source.begin(), source.end(), kCommandNumber);
+         match != std::sregex_iterator(); ++match) {
+        if (GetCommandName(std::stoi((*match)[1])).empty()) return match->str();
+    }
+    return {};
+}
+
 std::string WithCommandNames(std::string source) {
-    const std::regex number("#([0-9]+)");
-    for (std::smatch match; std::regex_search(source, match, number);) {
+    for (std::smatch match; std::regex_search(source, match, kCommandNumber);) {
         const std::string_view name = GetCommandName(std::stoi(match[1]));
         if (name.empty()) GiveUp("the program has no command " + match.str());
         source.replace(match.position(), match.length(), name);
@@ -150,6 +161,11 @@ int main() {
     using namespace kz::bench;
     StartEngine();
     for (const Program& program : kPrograms) {
+        if (const std::string missing = MissingCommand(program); !missing.empty()) {
+            std::printf("%-16s not measured: the engine has no command %s yet\n", program.name,
+                        missing.c_str());
+            continue;
+        }
         Compare(program.name, {"kz", [&] { return RunOurs(program); }},
                 {"lua", [&] { return RunLua(program); }});
     }
