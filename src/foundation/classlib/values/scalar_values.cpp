@@ -9,187 +9,6 @@
 
 namespace kz {
 
-// What a kind reads and writes, shared by single values and array elements ------------------------
-
-template <ValueKind Kind, typename Base>
-int32_t TypedValue<Kind, Base>::Order(Type a, Type b) {
-    if (a < b) return -1;
-    return b < a ? 1 : 0;
-}
-
-template <>
-int32_t TypedValue<ValueKind::Date, ValueBase>::Order(Date a, Date b) {
-    const auto key = [](Date date) { return std::tuple(date.year, date.month, date.day); };
-    if (key(a) < key(b)) return -1;
-    return key(b) < key(a) ? 1 : 0;
-}
-
-template <ValueKind Kind, typename Base>
-auto TypedValue<Kind, Base>::ValueOf(const ValueBase& source, int32_t index) -> Type {
-    if constexpr (Kind == ValueKind::Boolean) return source.GetBoolean(index) ? 1 : 0;
-    if constexpr (Kind == ValueKind::Short) return source.GetShort(index);
-    if constexpr (Kind == ValueKind::Long) return source.GetLong(index);
-    if constexpr (Kind == ValueKind::Real) return source.GetReal(index);
-    if constexpr (Kind == ValueKind::Time) return source.GetTime(index);
-    if constexpr (Kind == ValueKind::Date) return source.GetDate(index);
-}
-
-template <ValueKind Kind, typename Base>
-bool TypedValue<Kind, Base>::GetBoolean(int32_t index) const {
-    if constexpr (Kind == ValueKind::Time || Kind == ValueKind::Date) {
-        return false;
-    } else {
-        return Load(index) != 0;
-    }
-}
-
-template <ValueKind Kind, typename Base>
-int32_t TypedValue<Kind, Base>::GetLong(int32_t index) const {
-    if constexpr (Kind == ValueKind::Date) {
-        return 0;
-    } else if constexpr (Kind == ValueKind::Real) {
-        return TruncateToLong(Load(index));
-    } else {
-        return Load(index);
-    }
-}
-
-template <ValueKind Kind, typename Base>
-int16_t TypedValue<Kind, Base>::GetShort(int32_t index) const {
-    return static_cast<int16_t>(GetLong(index));
-}
-
-template <ValueKind Kind, typename Base>
-int32_t TypedValue<Kind, Base>::GetTime(int32_t index) const {
-    return GetLong(index);
-}
-
-template <ValueKind Kind, typename Base>
-double TypedValue<Kind, Base>::GetReal(int32_t index) const {
-    if constexpr (Kind == ValueKind::Date) {
-        return 0;
-    } else {
-        return Load(index);
-    }
-}
-
-template <ValueKind Kind, typename Base>
-Date TypedValue<Kind, Base>::GetDate(int32_t index) const {
-    if constexpr (Kind == ValueKind::Date) {
-        return Load(index);
-    } else {
-        return {};
-    }
-}
-
-namespace {
-
-// A whole number as a kind holds it: a boolean says whether it is 0, a short keeps its low half.
-template <ValueKind Kind>
-auto FromWhole(int64_t value) {
-    using Type = typename KindStorage<Kind>::Type;
-    if constexpr (Kind == ValueKind::Boolean) return Type(value != 0);
-    if constexpr (Kind == ValueKind::Short) return static_cast<int16_t>(value);
-    if constexpr (Kind == ValueKind::Long || Kind == ValueKind::Time) {
-        return static_cast<int32_t>(value);
-    }
-    if constexpr (Kind == ValueKind::Real) return static_cast<double>(value);
-}
-
-}  // namespace
-
-template <ValueKind Kind, typename Base>
-void TypedValue<Kind, Base>::SetBoolean(uint8_t value, int32_t index) {
-    if constexpr (Kind == ValueKind::Time || Kind == ValueKind::Date) return;
-    if constexpr (Kind == ValueKind::Boolean) {
-        Store(value, index);
-    } else if constexpr (Kind != ValueKind::Date && Kind != ValueKind::Time) {
-        Store(FromWhole<Kind>(value), index);
-    }
-}
-
-template <ValueKind Kind, typename Base>
-void TypedValue<Kind, Base>::SetShort(int16_t value, int32_t index) {
-    if constexpr (Kind != ValueKind::Date) Store(FromWhole<Kind>(value), index);
-}
-
-template <ValueKind Kind, typename Base>
-void TypedValue<Kind, Base>::SetLong(int32_t value, int32_t index) {
-    if constexpr (Kind != ValueKind::Date) Store(FromWhole<Kind>(value), index);
-}
-
-template <ValueKind Kind, typename Base>
-void TypedValue<Kind, Base>::SetTime(int32_t value, int32_t index) {
-    if constexpr (Kind != ValueKind::Date) Store(FromWhole<Kind>(value), index);
-}
-
-template <ValueKind Kind, typename Base>
-void TypedValue<Kind, Base>::SetReal(double value, int32_t index) {
-    if constexpr (Kind == ValueKind::Real) {
-        Store(value, index);
-    } else if constexpr (Kind == ValueKind::Boolean) {
-        Store(value != 0.0 ? 1 : 0, index);
-    } else if constexpr (Kind != ValueKind::Date) {
-        Store(FromWhole<Kind>(TruncateToLong(value)), index);
-    }
-}
-
-template <ValueKind Kind, typename Base>
-void TypedValue<Kind, Base>::SetDate(Date value, int32_t index) {
-    if constexpr (Kind == ValueKind::Date) Store(value, index);
-}
-
-template <ValueKind Kind, typename Base>
-void TypedValue<Kind, Base>::ConvertTo(ValueBase& destination, int32_t index) const {
-    if constexpr (Kind == ValueKind::Short) {
-        destination.SetShort(Load(index));
-    } else if constexpr (Kind == ValueKind::Real) {
-        destination.SetReal(Load(index));
-    } else if constexpr (Kind == ValueKind::Date) {
-        destination.AssignFromValue(*this);
-    } else {
-        destination.SetLong(Load(index));
-    }
-}
-
-template <ValueKind Kind, typename Base>
-void TypedValue<Kind, Base>::CopyTo(ValueBase& destination, int32_t index) const {
-    const Type value = Load(index);
-    if constexpr (Kind == ValueKind::Boolean) destination.SetBoolean(value);
-    if constexpr (Kind == ValueKind::Short) destination.SetShort(value);
-    if constexpr (Kind == ValueKind::Long) destination.SetLong(value);
-    if constexpr (Kind == ValueKind::Real) destination.SetReal(value);
-    if constexpr (Kind == ValueKind::Time) destination.SetTime(value);
-    if constexpr (Kind == ValueKind::Date) destination.SetDate(value);
-}
-
-template <ValueKind Kind, typename Base>
-void TypedValue<Kind, Base>::FormatTo(String& text, const String* format, int32_t index) const {
-    CopyTo(text, index);
-    if constexpr (Kind == ValueKind::Short || Kind == ValueKind::Long || Kind == ValueKind::Real) {
-        text.ApplyNumberFormat(format);
-    } else {
-        text.ApplyAlphaFormat(format);
-    }
-}
-
-template <ValueKind Kind, typename Base>
-int32_t TypedValue<Kind, Base>::Compare(const ValueBase& other, LetterCase, int32_t index) const {
-    const Type value = Load(index);
-    if constexpr (Kind == ValueKind::Boolean) {
-        if ((value != 0) == other.GetBoolean()) return 0;
-        return value != 0 ? 1 : -1;
-    } else if constexpr (Kind == ValueKind::Short || Kind == ValueKind::Long) {
-        const int32_t widened = value;
-        const int32_t theirs = other.GetLong();
-        return widened < theirs ? -1 : widened > theirs ? 1 : 0;
-    } else if constexpr (Kind == ValueKind::Time) {
-        return Order(value, other.GetTime());
-    } else {
-        return Order(value, ValueOf(other));
-    }
-}
-
 // Single values ----------------------------------------------------------------------------------
 
 template <ValueKind Kind>
@@ -249,7 +68,7 @@ void ScalarValue<Kind>::AssignFrom(const ValueBase& source, int32_t) {
     if constexpr (Kind == ValueKind::Real) {
         Put(source.GetReal());
     } else if constexpr (Kind != ValueKind::Date) {
-        Put(FromWhole<Kind>(source.GetLong()));
+        Put(WholeAs<Kind>(source.GetLong()));
     }
 }
 
@@ -305,12 +124,6 @@ int32_t ScalarValue<Kind>::CompareDate(Date other) const requires(Kind == ValueK
     return this->Order(Load(kCurrentElement), other);
 }
 
-template class TypedValue<ValueKind::Boolean, ValueBase>;
-template class TypedValue<ValueKind::Short, ValueBase>;
-template class TypedValue<ValueKind::Long, ValueBase>;
-template class TypedValue<ValueKind::Real, ValueBase>;
-template class TypedValue<ValueKind::Time, ValueBase>;
-template class TypedValue<ValueKind::Date, ValueBase>;
 template class ScalarValue<ValueKind::Boolean>;
 template class ScalarValue<ValueKind::Short>;
 template class ScalarValue<ValueKind::Long>;

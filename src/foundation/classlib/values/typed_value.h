@@ -68,6 +68,19 @@ protected:
     static int32_t Order(Type a, Type b);
 };
 
+// A whole number as a kind holds it: a boolean says whether it is 0, a short keeps its low half.
+template <ValueKind Kind>
+auto WholeAs(int64_t value) {
+    using Type = typename KindStorage<Kind>::Type;
+    if constexpr (Kind == ValueKind::Boolean) return Type(value != 0);
+    if constexpr (Kind == ValueKind::Short) return static_cast<int16_t>(value);
+    if constexpr (Kind == ValueKind::Long || Kind == ValueKind::Time) {
+        return static_cast<int32_t>(value);
+    }
+    if constexpr (Kind == ValueKind::Real) return static_cast<double>(value);
+    if constexpr (Kind == ValueKind::Date) return Date{};
+}
+
 // Toward zero. What does not fit keeps its low 32 bits; beyond 64 bits the answer is 0.
 int32_t TruncateToLong(double value);
 
