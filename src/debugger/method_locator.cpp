@@ -53,7 +53,7 @@ int FormIndexOfId(const FieldArray* table, int16_t formId) {
 
 std::string TableReferenceText(const FieldArray* table) {
     if (table == nullptr) return {};
-    return FieldTokenText(MakeFieldToken(*table, 0), nullptr);
+    return FieldReferenceText(*table, 0, kMaxPStringLength, TableNameUse::Shown);
 }
 
 Status WriteFieldToken(SwapStream& stream, const FieldArray* table) {

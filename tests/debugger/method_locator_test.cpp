@@ -4,6 +4,7 @@
 #include "db/files/structure.h"
 #include "debugger/method_locator.h"
 #include "foundation/swap_stream.h"
+#include "language/code/code_text.h"
 #include "language/runtime/methods.h"
 #include "platform/toolbox/memory.h"
 #include "support/language_fixture.h"
@@ -103,6 +104,13 @@ TEST_F(MethodLocators, AFormulaIsNeverStoredAndABadPathIsRefused) {
     Status status = 0;
     EXPECT_EQ(ReadLocatorWithKind(input, status), nullptr);
     EXPECT_EQ(status, -1);
+}
+
+TEST_F(MethodLocators, FieldsAreNamedWithOrWithoutTheirTable) {
+    EXPECT_EQ(FieldReferenceText(orders(), 1, 255, TableNameUse::Shown), "[Orders]Total");
+    EXPECT_EQ(FieldReferenceText(orders(), 1, 255, TableNameUse::Omitted), "Total");
+    EXPECT_EQ(FieldReferenceText(orders(), 0, 255, TableNameUse::Omitted), "[Orders]");
+    EXPECT_EQ(FieldReferenceText(orders(), 1, 3, TableNameUse::Shown), "[Or");
 }
 
 TEST_F(MethodLocators, AreFoundByMethodNumber) {

@@ -6,6 +6,7 @@
 #include "language/code/command_syntax.h"
 #include "language/code/literals.h"
 #include "language/code/vocabulary.h"
+#include "language/fields/field_access.h"
 
 namespace kz {
 namespace {
@@ -74,6 +75,18 @@ std::string FieldTokenText(const FieldToken& field, const FieldArray* table) {
         table = AppendFieldName(text, table, field.path[step]);
     }
     return text;
+}
+
+std::string FieldReferenceText(const FieldArray& fields, int field, size_t maximum,
+                               TableNameUse use) {
+    FieldToken token = MakeFieldToken(fields, static_cast<FieldNumber>(field));
+    if (use == TableNameUse::Omitted && !token.IsTable()) {
+        const int16_t table = token.table;
+        token.table = 0;
+        return FieldTokenText(token, IsTableNumber(table) ? &TableFields(table) : nullptr)
+            .substr(0, maximum);
+    }
+    return FieldTokenText(token).substr(0, maximum);
 }
 
 std::string GetTokenText(const Token& token, const FieldArray* table) {

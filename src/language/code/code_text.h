@@ -15,6 +15,12 @@ std::string GetTokenText(const Token& token, const FieldArray* table = nullptr);
 // "[Table]Field.Subfield". What does not exist is written as its number.
 std::string FieldTokenText(const FieldToken& field, const FieldArray* table = nullptr);
 
+// The reference text of a field of a table or subtable, or of the table itself for field 0, cut
+// to `maximum` characters; the table's name only when asked.
+enum class TableNameUse { Omitted, Shown };
+std::string FieldReferenceText(const FieldArray& fields, int field, size_t maximum,
+                               TableNameUse use);
+
 // What stands between two tokens that follow each other: a space or nothing. `earlier` is the one
 // before those, or an End token.
 std::string_view SpaceBetweenTokens(const Token& earlier, const Token& left, const Token& right);
