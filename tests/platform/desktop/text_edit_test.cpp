@@ -261,6 +261,16 @@ TEST_F(TextEditing, StylesFollowTheTextThroughEditsAndTheScrap) {
     EXPECT_EQ(TbTEGetStyle(11, edit).style.size, 20);
     EXPECT_EQ(TbTEGetStyle(10, edit).style.size, 12);
 
+    // Emptied, a text keeps the style of its first character for what is typed next.
+    const TextEditHandle emptied = Make("", kView.Width(), true);
+    TbTEInsert("ab", emptied);
+    TbTESetSelect(0, 1, emptied);
+    TbTESetStyle(kStyleSize, {.size = 18}, Redraw::No, emptied);
+    TbTESetSelect(0, 2, emptied);
+    TbTEDelete(emptied);
+    TbTEKey('c', emptied);
+    EXPECT_EQ(TbTEGetStyle(0, emptied).style.size, 18);
+
     // Toggling takes away a face that the whole selection has, and adds one that only some has.
     TbTESetSelect(6, 10, edit);
     ContinuousStyle continuous = TbTEContinuousStyle(kWholeStyle, edit);

@@ -206,6 +206,8 @@ int Splice(TextEditRecord& record, int start, int end, std::string_view text,
         ReplaceRuns(record.styles, start, end - start, inserted, style);
         if (scrap != nullptr) OverlayRuns(record.styles, start, inserted, *scrap);
         NormalizeRuns(record.styles, record.length);
+        // Emptied, the text keeps the style of what was taken out first, for what is typed next.
+        if (record.length == 0) record.styles = {{.start = 0, .style = style}};
     }
     LayOut(record);
     return inserted;
