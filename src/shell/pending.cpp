@@ -28,7 +28,6 @@ bool NativeWindowsEnabled = false;
 // Without a heap of its own the data file takes a cache of a fixed size.
 void AllocateEngineHeap() {}
 void ReleaseEngineHeap() {}
-void FlushAllVolumes() {}
 void StopEventLog() {}
 int16_t MainResourceFile() {
     return -1;

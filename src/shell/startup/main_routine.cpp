@@ -25,6 +25,7 @@
 #include "shell/resources/semaphores.h"
 #include "shell/resources/swap_templates.h"
 #include "shell/shell_services.h"
+#include "shell/startup/application_setup.h"
 #include "shell/startup/menu_bars.h"
 #include "shell/win32/frame_area.h"
 
@@ -159,6 +160,7 @@ void StartEngineGlobals() {
     UserLoopIdle = true;
     if (LoadSwapTemplates(0) != kNoError) RefuseToStart("the byte-swap templates cannot be read");
     ApplicationSignature = "KZ06"_code;
+    InitPreferencesAndFolders();
     ForcedStopRequested = false;
     FlushProcessNumber = 0;
     TbInitWindows();

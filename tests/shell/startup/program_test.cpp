@@ -14,6 +14,7 @@
 #include "platform/toolbox/menus.h"
 #include "platform/win32/profile.h"
 #include "platform/win32/windows.h"
+#include "shell/preferences.h"
 #include "shell/processes/events/process_events.h"
 #include "shell/processes/process_end.h"
 #include "shell/processes/process_number.h"
@@ -107,16 +108,17 @@ TEST(ProgramDeathTest, StartsTheUserProcessFirstAndTheFlushProcessSecond) {
             return std::to_string(number) + " " + std::string(record.name.View()) + " kind " +
                    std::to_string(int(GetProcessKind(number)));
         };
-        std::fprintf(stderr, "%s, %s, idle %d, frame %d, window %d\n",
+        // The memory settings were filled in from the program's own, in the preference file.
+        std::fprintf(stderr, "%s, %s, idle %d, frame %d, window %d, pool %d\n",
                      describe(CurrentProcessNumber).c_str(), describe(FlushProcessNumber).c_str(),
-                     UserLoopIdle, win32::IsWindowVisible(FrameWindow),
-                     BackgroundWindow != nullptr);
+                     UserLoopIdle, win32::IsWindowVisible(FrameWindow), BackgroundWindow != nullptr,
+                     GetPreferenceLong("mem!"_code, 0, 0));
         QuitInProgress = true;
         UserProcessFinished = true;
         while (!CurrentProcess->abortRequested) DelayCurrentProcess(1000);
     };
     EXPECT_EXIT(RunAndExit({"KZ"}, reportAndFinish), ExitedWithCode(0),
-                "1 User kind -1, 2 Cache Writer kind -4, idle 1, frame 1, window 1");
+                "1 User kind -1, 2 Cache Writer kind -4, idle 1, frame 1, window 1, pool 786432");
 }
 
 TEST(ProgramDeathTest, QuitsNormallyOnTheQuitSignals) {
