@@ -4,6 +4,8 @@
 
 #include "db/files/fields.h"
 #include "db/files/form_list.h"
+#include "language/code/code_text.h"
+#include "language/text/collation.h"
 
 namespace kz {
 namespace {
@@ -108,6 +110,24 @@ void SetCodeBlockMarker(CodeList& code, int16_t value, int index) {
     if (index >= 1 && static_cast<size_t>(index) <= code.size()) {
         code[static_cast<size_t>(index) - 1].marker = value;
     }
+}
+
+std::string FieldNameOrPath(const FieldArray& table, int field, size_t maximum,
+                            FieldNaming naming) {
+    if (field < 1 || field > table.FieldCount()) return {};
+    if (naming == FieldNaming::WithPath) {
+        return FieldReferenceText(table, field, maximum, TableNameUse::Omitted);
+    }
+    return table.Field(field).name.ToString().substr(0, maximum);
+}
+
+std::vector<int16_t> FieldsByName(const FieldArray& table) {
+    std::vector<int16_t> fields;
+    for (FieldNumber field = 1; field <= table.FieldCount(); ++field) fields.push_back(field);
+    std::ranges::stable_sort(fields, CollatedLess(), [&](int16_t field) {
+        return std::string_view(table.Field(field).name);
+    });
+    return fields;
 }
 
 int FindFormById(const FieldArray& table, int16_t formId) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "language/code/method_code.h"
 
@@ -24,6 +26,12 @@ bool MethodUsesCommand(const MethodCode& code, int16_t command, bool* first = nu
 
 // Sets the marker word of line `index`, from 1, when the list has that many lines.
 void SetCodeBlockMarker(CodeList& code, int16_t value, int index);
+
+// The field's name cut to `maximum`, or with `withPath` its reference text with the subtable path.
+enum class FieldNaming { NameOnly, WithPath };
+std::string FieldNameOrPath(const FieldArray& table, int field, size_t maximum, FieldNaming naming);
+// The table's field numbers in the order of their names.
+std::vector<int16_t> FieldsByName(const FieldArray& table);
 
 // The number from 1 of the table's form with that id; -1 when none.
 int FindFormById(const FieldArray& table, int16_t formId);

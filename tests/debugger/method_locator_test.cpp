@@ -3,6 +3,7 @@
 #include "db/files/form_list.h"
 #include "db/files/structure.h"
 #include "debugger/method_locator.h"
+#include "debugger/method_scans.h"
 #include "foundation/swap_stream.h"
 #include "language/code/code_text.h"
 #include "language/runtime/methods.h"
@@ -111,6 +112,16 @@ TEST_F(MethodLocators, FieldsAreNamedWithOrWithoutTheirTable) {
     EXPECT_EQ(FieldReferenceText(orders(), 1, 255, TableNameUse::Omitted), "Total");
     EXPECT_EQ(FieldReferenceText(orders(), 0, 255, TableNameUse::Omitted), "[Orders]");
     EXPECT_EQ(FieldReferenceText(orders(), 1, 3, TableNameUse::Shown), "[Or");
+
+    DefineTable("Parts", {{"weight", FieldType::Real},
+                          {"Lines", FieldType::Subtable, 0, {{"Count", FieldType::Longint}}},
+                          {"Áge", FieldType::Longint}});
+    FieldArray& parts = TableFields(2);
+    EXPECT_EQ(FieldsByName(parts), (std::vector<int16_t>{3, 2, 1}));
+    EXPECT_EQ(FieldNameOrPath(parts, 1, 3, FieldNaming::NameOnly), "wei");
+    FieldArray& lines = *parts.Field(2).subtable;
+    EXPECT_EQ(FieldNameOrPath(lines, 1, 255, FieldNaming::WithPath), "Lines.Count");
+    EXPECT_EQ(FieldNameOrPath(parts, 9, 255, FieldNaming::NameOnly), "");
 }
 
 TEST_F(MethodLocators, AreFoundByMethodNumber) {
