@@ -71,6 +71,8 @@ DialogItem MakeItem(DialogPtr dialog, const DialogItemTemplate& from) {
                                         ControlDefinitionOf(from.type), 0);
             break;
         case DialogItemType::EditText:
+            // Text with no room would show nothing and can take no click.
+            if (from.bounds.IsEmpty()) break;
             item.edit = TbTENew(from.bounds, from.bounds);
             if (item.edit != nullptr) TbTESetText(from.text, item.edit);
             break;
