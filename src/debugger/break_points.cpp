@@ -43,6 +43,7 @@ struct DebugLists {
     std::vector<std::unique_ptr<Breakpoint>> breakpoints;
     std::vector<std::unique_ptr<CatchItem>> catches;
     std::map<CodeList*, int16_t> codeLists;
+    std::map<const FormRecord*, int16_t> forms;
     std::vector<DebugListener*> listeners;
     int32_t lastId = 0;
     GrowZoneCounts growZone;
@@ -415,14 +416,48 @@ std::unique_ptr<CatchItem> CatchFromText(std::string_view text) {
     return item;
 }
 
-std::string SetConditionText(DebugItem& item, std::string_view text) {
+namespace {
+
+std::string SetConditionText(DebugItem* item, std::string_view text, size_t maximum) {
+    if (item == nullptr) return {};
     TokenizedLine line = TokenizeText(text);
     if (line.code.IsEmpty()) {
-        item.condition.reset();
+        item->condition.reset();
         return {};
     }
-    item.condition = std::move(line.code);
-    return item.GetConditionText(std::string::npos);
+    item->condition = std::move(line.code);
+    return item->GetConditionText(maximum);
+}
+
+}  // namespace
+
+std::string SetBreakpointConditionText(int32_t id, std::string_view text, size_t maximum) {
+    return SetConditionText(FindBreakpoint(id), text, maximum);
+}
+
+std::string SetCatchConditionText(int32_t id, std::string_view text, size_t maximum) {
+    return SetConditionText(FindCatch(id), text, maximum);
+}
+
+void RegisterFormRecord(const FormRecord* record, int16_t formId) {
+    Lists().forms[record] = formId;
+}
+
+void RekeyFormRecord(const FormRecord* old, const FormRecord* replacement) {
+    const auto entry = Lists().forms.find(old);
+    if (entry == Lists().forms.end()) return;
+    const int16_t formId = entry->second;
+    Lists().forms.erase(entry);
+    Lists().forms[replacement] = formId;
+}
+
+void UnregisterFormRecord(const FormRecord* record) {
+    Lists().forms.erase(record);
+}
+
+int16_t FormIdOfRecord(const FormRecord* record) {
+    const auto entry = Lists().forms.find(record);
+    return entry == Lists().forms.end() ? int16_t{0} : entry->second;
 }
 
 void RegisterCodeList(int16_t methodNumber, CodeList& code) {
@@ -531,6 +566,7 @@ void ClearDebugLists() {
     lists.breakpoints.clear();
     lists.catches.clear();
     lists.codeLists.clear();
+    lists.forms.clear();
     lists.listeners.clear();
     lists.lastId = 0;
 }
@@ -545,7 +581,7 @@ Status WriteBreakpointList(SwapStream& stream) {
         status = ChainSteps(
             point->WriteItem(stream), [&] { return stream.PutShort(point->index); },
             [&] { return stream.PutShort(point->kindValue); },
-            [&] { return WriteLocatorWithKind(stream, *point->locator); });
+            [&] { return WriteWithKind(stream, *point->locator); });
     }
     return status;
 }
@@ -561,7 +597,7 @@ Status ReadBreakpointList(SwapStream& stream) {
         status = ChainSteps(
             point->ReadItem(stream), [&] { return stream.GetShort(point->index); },
             [&] { return stream.GetShort(point->kindValue); });
-        if (status == 0) point->locator = ReadLocatorWithKind(stream, status);
+        if (status == 0) point->locator = ReadWithKind(stream, status);
         if (status != 0) break;
         point->id = NextId();
         Lists().breakpoints.push_back(std::move(point));

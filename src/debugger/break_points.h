@@ -176,8 +176,17 @@ std::unique_ptr<CatchItem> CreateCatch(FourCharCode kind);
 // Null when the text is no code.
 std::unique_ptr<CatchItem> CatchFromText(std::string_view text);
 
-// Replaces the condition by the tokenized text, and answers the text as the code reads back.
-std::string SetConditionText(DebugItem& item, std::string_view text);
+// Replace the item's condition by the tokenized text, and answer the text as the code reads
+// back, cut to `maximum`; empty for an id that does not exist.
+std::string SetBreakpointConditionText(int32_t id, std::string_view text, size_t maximum);
+std::string SetCatchConditionText(int32_t id, std::string_view text, size_t maximum);
+
+// The form records that the form layer has built, by their form id; 0 for one it does not know.
+struct FormRecord;
+void RegisterFormRecord(const FormRecord* record, int16_t formId);
+void RekeyFormRecord(const FormRecord* old, const FormRecord* replacement);
+void UnregisterFormRecord(const FormRecord* record);
+int16_t FormIdOfRecord(const FormRecord* record);
 
 // The loaded code of methods, so that their markers follow the break points.
 void RegisterCodeList(int16_t methodNumber, CodeList& code);

@@ -1,6 +1,7 @@
 #include "debugger/call_chain.h"
 
 #include "db/files/structure.h"
+#include "debugger/break_points.h"
 #include "debugger/field_changes.h"
 #include "debugger/method_locator.h"
 #include "debugger/process_hooks.h"
@@ -60,6 +61,24 @@ void PushFormMethodFrame(FieldArray* table, int formIndex) {
 void PushObjectMethodFrame(FieldArray* table, int formIndex, PStringView objectName,
                            int16_t objectMethod) {
     if (Recording()) Push(MethodLocator2::ForObject(table, formIndex, objectName, objectMethod));
+}
+
+void PushFormMethodFrameByForm(FieldArray* table, const FormRecord* form) {
+    if (!Recording()) return;
+    auto locator = std::make_unique<MethodLocator3>();
+    locator->table = table;
+    locator->formId = FormIdOfRecord(form);
+    Push(std::move(locator));
+}
+
+void PushObjectMethodFrameByForm(FieldArray* table, const FormRecord* form, PStringView objectName,
+                                 int16_t objectMethod) {
+    if (!Recording()) return;
+    std::unique_ptr<MethodLocator2> locator =
+        MethodLocator2::ForObject(table, 0, objectName, objectMethod);
+    locator->formId = FormIdOfRecord(form);
+    locator->formName.Clear();
+    Push(std::move(locator));
 }
 
 void PushTableMethodFrame(FieldArray* table) {

@@ -60,6 +60,12 @@ void PushProjectMethodFrame(int method, MethodReference reference = MethodRefere
 void PushFormMethodFrame(FieldArray* table, int formIndex);
 void PushObjectMethodFrame(FieldArray* table, int formIndex, PStringView objectName,
                            int16_t objectMethod);
+// The same for a form that the form layer built, known by its record; the form's name is looked
+// up when the frame is shown.
+struct FormRecord;
+void PushFormMethodFrameByForm(FieldArray* table, const FormRecord* form);
+void PushObjectMethodFrameByForm(FieldArray* table, const FormRecord* form, PStringView objectName,
+                                 int16_t objectMethod);
 void PushTableMethodFrame(FieldArray* table);
 // `index` from 1 to 8.
 void PushDatabaseMethodFrame(int index);

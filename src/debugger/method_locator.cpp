@@ -101,12 +101,12 @@ std::unique_ptr<MethodLocator> CreateMethodLocator(MethodLocatorKind kind) {
     }
 }
 
-Status WriteLocatorWithKind(SwapStream& stream, MethodLocator& locator) {
+Status WriteWithKind(SwapStream& stream, MethodLocator& locator) {
     return ChainSteps(stream.PutShort(static_cast<int16_t>(locator.Kind())),
                       [&] { return locator.WriteToSwapStream(stream); });
 }
 
-std::unique_ptr<MethodLocator> ReadLocatorWithKind(SwapStream& stream, Status& status) {
+std::unique_ptr<MethodLocator> ReadWithKind(SwapStream& stream, Status& status) {
     int16_t kind = 0;
     status = stream.GetShort(kind);
     if (status != 0) return nullptr;

@@ -39,9 +39,9 @@ constexpr int16_t kFormulaIcon = 693;
 std::unique_ptr<MethodLocator> CreateMethodLocator(MethodLocatorKind kind);
 
 // The kind as 16 bits, then the locator.
-[[nodiscard]] Status WriteLocatorWithKind(SwapStream& stream, MethodLocator& locator);
+[[nodiscard]] Status WriteWithKind(SwapStream& stream, MethodLocator& locator);
 // Null, with the stream's error (or -1 for an unknown kind or a bad path), on failure.
-std::unique_ptr<MethodLocator> ReadLocatorWithKind(SwapStream& stream, Status& status);
+std::unique_ptr<MethodLocator> ReadWithKind(SwapStream& stream, Status& status);
 
 // The name that GetName gives, in a string of its own.
 PString255 LocatorName(MethodLocator& locator);

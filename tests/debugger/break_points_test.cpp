@@ -64,17 +64,20 @@ TEST_F(BreakPoints, SkipTheirCountOfHitsAlsoAfterTheyAreReadBack) {
 }
 
 TEST_F(BreakPoints, FireOnlyWhenTheirConditionHolds) {
-    Breakpoint& point = *FindBreakpoint(AddBreakpoint(tally, 1, true));
-    EXPECT_EQ(SetConditionText(point, "1 > 2"), "1 > 2");
+    const int32_t id = AddBreakpoint(tally, 1, true);
+    Breakpoint& point = *FindBreakpoint(id);
+    EXPECT_EQ(SetBreakpointConditionText(id, "1>2", 100), "1 > 2");
+    EXPECT_EQ(SetBreakpointConditionText(id, "1>2", 3), "1 >");
     EXPECT_FALSE(point.ShouldBreak(nullptr));
-    SetConditionText(point, "1 / 0");
+    SetBreakpointConditionText(id, "1 / 0", 100);
     EXPECT_FALSE(point.ShouldBreak(nullptr));
     EXPECT_EQ(ErrorVariable, 0);
     // A condition that is no boolean does not hold the break point back.
-    SetConditionText(point, "\"text\"");
+    SetBreakpointConditionText(id, "\"text\"", 100);
     EXPECT_TRUE(point.ShouldBreak(nullptr));
-    SetConditionText(point, "");
+    SetBreakpointConditionText(id, "", 100);
     EXPECT_FALSE(point.condition.has_value());
+    EXPECT_EQ(SetCatchConditionText(id, "1", 100), "");
 }
 
 TEST_F(BreakPoints, MarkTheLinesOfLoadedCode) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "db/files/form_list.h"
+#include "db/files/structure.h"
+#include "debugger/break_points.h"
 #include "debugger/call_chain.h"
 #include "debugger/method_locator.h"
 #include "debugger/process_hooks.h"
@@ -82,6 +85,25 @@ TEST_F(CallChains, StopRequestsAndTheirMessages) {
     const ScopedValue evaluating(state.evaluating, true);
     RequestDebuggerStop(StopReason::BreakPoint);
     EXPECT_FALSE(state.stopRequested);
+}
+
+TEST_F(CallChains, NameFormsKnownByTheirRecords) {
+    DefineTable("Orders", {{"Total", FieldType::Real}});
+    auto forms = std::make_shared<TableFormList>();
+    forms->forms.push_back({.name = "Entry", .formId = 500, .codeId = 40});
+    TableFields(1).formList = forms;
+    int built = 0;
+    const auto* form = reinterpret_cast<const FormRecord*>(&built);
+    RegisterFormRecord(form, 500);
+    PushFormMethodFrameByForm(&TableFields(1), form);
+    PushObjectMethodFrameByForm(&TableFields(1), form, "bOK", 9);
+    EXPECT_EQ(FrameNames(),
+              (std::vector<std::string>{"[Orders] : Entry", "[Orders] : Entry : bOK"}));
+    EXPECT_EQ(GetCallFrame(0)->locator->MethodId(), 40);
+    PopCallFrame();
+    PopCallFrame();
+    UnregisterFormRecord(form);
+    EXPECT_EQ(FormIdOfRecord(form), 0);
 }
 
 TEST_F(CallChains, KeepNoFramesForCompiledCode) {

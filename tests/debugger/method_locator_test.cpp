@@ -30,11 +30,11 @@ protected:
     // Written with its kind and read back, through the stream in the other byte order too.
     static std::unique_ptr<MethodLocator> RoundTrip(MethodLocator& locator) {
         MemorySwapStream stream;
-        EXPECT_EQ(WriteLocatorWithKind(stream, locator), 0);
+        EXPECT_EQ(WriteWithKind(stream, locator), 0);
         const Handle bytes = stream.DetachBuffer();
         stream.SetBuffer(bytes);
         Status status = 0;
-        std::unique_ptr<MethodLocator> copy = ReadLocatorWithKind(stream, status);
+        std::unique_ptr<MethodLocator> copy = ReadWithKind(stream, status);
         EXPECT_EQ(status, 0);
         return copy;
     }
@@ -96,14 +96,14 @@ TEST_F(MethodLocators, AFormulaIsNeverStoredAndABadPathIsRefused) {
     MethodLocator6 formula(&code);
     EXPECT_EQ(LocatorName(formula), "Formula");
     MemorySwapStream stream;
-    ASSERT_EQ(WriteLocatorWithKind(stream, formula), 0);
+    ASSERT_EQ(WriteWithKind(stream, formula), 0);
     EXPECT_EQ(stream.GetSize(), 2);
 
     const int16_t damaged[] = {4, 1, 4, 1, 0, 6};  // A path of six steps.
     MemorySwapStream input;
     input.SetBuffer(TbPtrToHand(damaged, sizeof damaged));
     Status status = 0;
-    EXPECT_EQ(ReadLocatorWithKind(input, status), nullptr);
+    EXPECT_EQ(ReadWithKind(input, status), nullptr);
     EXPECT_EQ(status, -1);
 }
 
