@@ -8,6 +8,7 @@
 #include "db/files/structure.h"
 #include "db/files/structure_file.h"
 #include "db/files/structure_storage.h"
+#include "editors/choice_lists/stored_choice_list.h"
 #include "editors/users/user_records.h"
 #include "language/code/code_text.h"
 #include "language/code/vocabulary.h"
@@ -121,10 +122,31 @@ TEST_F(Application, TheGuidesExampleOpensWithAllItsParts) {
     EXPECT_FALSE(PasswordsAreOn());
     EXPECT_EQ(ReadOwnResource(StructureResourceFile, kCustomEnvironmentType, 0).code, kNoError);
     EXPECT_EQ(StructureHeader.flushPeriodMinutes, 5);
+
+    ASSERT_EQ(ChoiceListDirectory.lists.size(), 1u);
+    EXPECT_EQ(ChoiceListDirectory.lists[0].name, "Cities");
+    EXPECT_EQ(customers.Field(4).choiceListId, ChoiceListDirectory.lists[0].id);
+    EXPECT_TRUE(customers.Field(4).Has(kFieldHasChoiceList));
+    const auto [listCode, listBytes] =
+        ReadOwnResource(StructureResourceFile, kChoiceListType, ChoiceListDirectory.lists[0].id);
+    ASSERT_EQ(listCode, kNoError);
+    ByteReader reader(listBytes, ByteOrder::Big);
+    const StoredChoiceList cities = ReadChoiceList(reader);
+    ASSERT_TRUE(reader.Ok());
+    ASSERT_EQ(cities.items.size(), 3u);
+    EXPECT_EQ(cities.items[1].text, "Rome");
+    ASSERT_TRUE(cities.items[2].hasSublist);
+    EXPECT_EQ(cities.items[2].sublist.at(1).text, "Turin");
     EXPECT_TRUE(StructureHeader.automaticTransactions);
 }
 
-TEST_F(Application, TheSampleOpens) {
+TEST_F(Application, TheSampleIsTheGuidesExampleAndOpens) {
+    for (const auto& [name, text] : GuideExample()) {
+        std::ifstream in(SourceFolder() / "examples" / "orders" / name);
+        std::stringstream sample;
+        sample << in.rdbuf();
+        EXPECT_EQ(sample.str(), text) << name;
+    }
     ASSERT_EQ(Compile((SourceFolder() / "examples" / "orders").string(), "orders.KZB"), "");
     EXPECT_EQ(Open("orders.KZB"), std::nullopt);
 }

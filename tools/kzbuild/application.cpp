@@ -7,6 +7,7 @@
 #include "db/files/structure_file.h"
 #include "db/files/structure_format.h"
 #include "db/files/structure_storage.h"
+#include "editors/choice_lists/stored_choice_list.h"
 #include "editors/users/user_records.h"
 #include "kzbuild/application_parts.h"
 #include "kzbuild/tool_io.h"
@@ -177,7 +178,7 @@ void Check(ResultCode code, const std::string& output, const char* what) {
 }
 
 void WriteStructure(const std::string& output, const std::vector<CompiledMethod>& methods,
-                    const CompiledMenus& menus) {
+                    const CompiledMenus& menus, const std::vector<StoredChoiceList>& choiceLists) {
     const std::string aside = output + ".new";
     Check(host::MakeFolders(host::ParentFolder(aside)), output, "making its folder");
     static_cast<void>(host::Files().Remove(aside));
@@ -211,6 +212,16 @@ void WriteStructure(const std::string& output, const std::vector<CompiledMethod>
         Check(WriteOwnResource(file, kMenuType, static_cast<ResourceId>(m + 1),
                                EncodeMenuDefinition(menus.menus[m])),
               aside, "writing a menu");
+    }
+    if (!choiceLists.empty()) {
+        Check(WriteOwnResource(file, kChoiceListDirectoryType, 0,
+                               EncodeChoiceListDirectory(ChoiceListDirectory)),
+              aside, "writing the choice lists");
+    }
+    for (size_t l = 0; l < choiceLists.size(); ++l) {
+        Check(WriteOwnResource(file, kChoiceListType, ChoiceListDirectory.lists[l].id,
+                               EncodeChoiceList(choiceLists[l])),
+              aside, "writing a choice list");
     }
     if (!UserTables[0].users.empty() || !UserTables[0].groups.empty()) {
         for (ResourceId id = 0; id < 2; ++id) {
@@ -271,6 +282,7 @@ void BuildApplication(const std::string& sourceFolder, const std::string& output
     const auto section = [&](std::string_view key) { return isEmpty ? nullptr : source.Find(key); };
     const NamedGroups groups = ReadUsersAndGroups(section("users"), section("groups"));
     ReadSettings(section("settings"), groups);
+    const std::vector<StoredChoiceList> choiceLists = ReadChoiceLists(section("choice lists"));
     const std::vector<std::string> methodFiles =
         ReadProjectMethods(sourceFolder + "/methods", section("methods"), groups);
     if (const Node* tables = section("tables")) ReadTables(*tables, groups);
@@ -283,7 +295,7 @@ void BuildApplication(const std::string& sourceFolder, const std::string& output
     }
     const std::vector<CompiledMethod> methods = CompileMethods(sourceFolder, methodFiles);
     source.RefuseUnreadKeys();
-    WriteStructure(output, methods, menus);
+    WriteStructure(output, methods, menus, choiceLists);
 }
 
 }  // namespace kz::build

@@ -12,7 +12,8 @@
 
 namespace kz {
 struct FieldArray;
-}
+struct StoredChoiceList;
+}  // namespace kz
 
 namespace kz::build {
 
@@ -24,6 +25,11 @@ struct NamedGroups {
     // 0 for a node that is absent.
     int16_t Find(const Node* name) const;
 };
+
+// The choice lists, into ChoiceListDirectory with ids from 1; gives their items in that order.
+std::vector<StoredChoiceList> ReadChoiceLists(const Node* lists);
+// The id of the list of that name; 0 for none or for a node that is absent.
+int16_t FindChoiceList(const Node* name);
 
 // Tables and their fields; relations are resolved once every table is known.
 void ReadTables(const Node& tables, const NamedGroups& groups);

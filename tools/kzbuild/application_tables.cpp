@@ -76,6 +76,11 @@ void ReadField(const Node& source, FieldArray& fields, std::vector<PendingRelati
     SetFlag(field, source, "enterable", kFieldEnterable);
     SetFlag(field, source, "modifiable", kFieldModifiable);
     if (field.Has(kFieldUnique)) field.Set(kFieldIndexed);
+    if (const Node* choices = source.Find("choices")) {
+        field.choiceListId = FindChoiceList(choices);
+        if (field.choiceListId == 0) choices->Fail("no choice list is named so");
+        field.Set(kFieldHasChoiceList);
+    }
     if (field.Has(kFieldIndexed) && !IsKeyFieldType(field.type)) {
         source["indexed"].Fail("a field of this type cannot be indexed");
     }

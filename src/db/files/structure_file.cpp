@@ -4,6 +4,7 @@
 #include "db/files/structure.h"
 #include "db/files/structure_format.h"
 #include "db/files/structure_storage.h"
+#include "editors/choice_lists/stored_choice_list.h"
 #include "foundation/last_error.h"
 #include "language/compiled_code.h"
 #include "language/runtime/methods.h"
@@ -45,6 +46,15 @@ ResultCode LoadSettings(ResFileRef file) {
     return kNoError;
 }
 
+ResultCode LoadChoiceListDirectory(ResFileRef file) {
+    const auto [code, bytes] = ReadOwnResource(file, kChoiceListDirectoryType, 0);
+    if (code && code != kResFileResourceNotFound) return code;
+    std::optional<ChoiceListDirectoryRecord> directory = DecodeChoiceListDirectory(bytes);
+    if (!directory) return kResFileDamaged;
+    ChoiceListDirectory = std::move(*directory);
+    return kNoError;
+}
+
 }  // namespace
 
 ResultOr<std::string> HostPathFromStructure(std::string_view path) {
@@ -66,6 +76,7 @@ ResultCode LoadStructure(ResFileRef file) {
     if (!error) error = LoadDatabaseMethods(file);
     if (!error) error = LoadSettings(file);
     if (!error) error = LoadMenuBars();
+    if (!error) error = LoadChoiceListDirectory(file);
     if (error) {
         StructureResourceFile = previous;
         ForgetStructure();
@@ -81,6 +92,7 @@ void ForgetStructure() {
     StructureHeader = {};
     StructureSettings = {};
     MenuBarTable.clear();
+    ChoiceListDirectory = {};
     ProjectMethodTable.clear();
     DatabaseMethodCodeIds = {};
     ForgetTranslatedCode();
