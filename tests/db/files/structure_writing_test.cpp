@@ -3,8 +3,10 @@
 #include <filesystem>
 
 #include "db/files/structure.h"
+#include "db/files/structure_file.h"
 #include "platform/toolbox/paths.h"
 #include "shell/resources/res_file.h"
+#include "support/fake_clock.h"
 #include "support/faulty_file_system.h"
 #include "support/structure_fixture.h"
 
@@ -32,19 +34,20 @@ int MakeChanges(ResFileRef file) {
 }
 
 TEST_F(StructureWriting, AnInterruptedChangeLeavesAStructureThatOpens) {
+    {
+        const ResFileRef file = NewStructure("Base.KZB");
+        ASSERT_EQ(AddTableToStructure(file, "Customers", TableVisibility::Visible, {}).value, 1);
+        ASSERT_EQ(AddFieldToStructure(file, 1, 0, {"Id", FieldType::Longint}).value, 1);
+        ASSERT_EQ(ResFileCloseFile(file), kNoError);
+    }
     for (int nth = 1;; ++nth) {
-        std::filesystem::remove(HostPath("Shop.KZB"));
-        std::filesystem::remove(HostPath("Shop.KZD"));
-        {
-            const ResFileRef file = NewStructure();
-            ASSERT_EQ(AddTableToStructure(file, "Customers", TableVisibility::Visible, {}).value,
-                      1);
-            ASSERT_EQ(AddFieldToStructure(file, 1, 0, {"Id", FieldType::Longint}).value, 1);
-            ASSERT_EQ(ResFileCloseFile(file), kNoError);
-        }
+        std::filesystem::copy_file(HostPath("Base.KZB"), HostPath("Shop.KZB"),
+                                   std::filesystem::copy_options::overwrite_existing);
         int made = 0;
         bool interrupted = false;
         {
+            // The files' retries after a failure wait on this clock, not the real one.
+            FakeClock clock;
             FaultyFileSystem disk;
             disk.FailFromNth(nth);
             const ResFileRef file = ResFileOpen("Shop.KZB", kDefaultVolume);
@@ -55,7 +58,10 @@ TEST_F(StructureWriting, AnInterruptedChangeLeavesAStructureThatOpens) {
             ResFileInit();
         }
 
-        ASSERT_EQ(Open(), std::nullopt) << "failing from write " << nth;
+        // The structure alone: its data file has nothing to do with it.
+        const ResFileRef reopened = ResFileOpen("Shop.KZB", kDefaultVolume);
+        ASSERT_NE(reopened, kNoResFile) << "failing from write " << nth;
+        ASSERT_EQ(LoadStructure(reopened), kNoError) << "failing from write " << nth;
         ASSERT_GE(TableCount(), made >= 1 ? 2 : 1) << nth;
         EXPECT_EQ(TableFields(1).FieldCount(), 1) << nth;
         if (TableCount() == 2) {
@@ -69,7 +75,8 @@ TEST_F(StructureWriting, AnInterruptedChangeLeavesAStructureThatOpens) {
                 EXPECT_EQ(orders.Field(1).relatedTable, 1) << nth;
             }
         }
-        CloseDatabaseFiles();
+        ForgetStructure();
+        ASSERT_EQ(ResFileCloseFile(reopened), kNoError);
         if (!interrupted) {
             EXPECT_EQ(made, 6);
             EXPECT_GT(nth, 6);
