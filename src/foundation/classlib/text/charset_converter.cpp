@@ -4,10 +4,11 @@
 #include <limits>
 #include <vector>
 
+#include "foundation/classlib/arrays/object_array.h"
 #include "foundation/classlib/class_library.h"
 #include "foundation/classlib/handle_manager.h"
 #include "foundation/classlib/resource_files/resource_file.h"
-#include "foundation/classlib/text/string.h"
+#include "foundation/classlib/text/strings.h"
 #include "platform/byte_order.h"
 #include "platform/toolbox/character_sets.h"
 #include "platform/toolbox/resources.h"
@@ -529,31 +530,54 @@ int32_t CharsetConverter::CompareStrings(const String* a, const String* b,
     return CompareWide(a->ToWide(), b->ToWide(), letterCase);
 }
 
-bool CharsetConverter::LookupName(int32_t key, String& name) {
-    name.Clear();
+bool CharsetConverter::LoadNames() {
     constexpr int16_t kNamesId = 128;
     if (names_ == nullptr && AppResourceFile != nullptr) {
         const ResourceHandle resource =
             AppResourceFile->GetResource("XDLN"_code, kNamesId, nullptr);
         if (resource != nullptr) names_ = AppResourceFile->DetachResource(resource);
     }
-    if (names_ == nullptr) return false;
+    return names_ != nullptr;
+}
+
+template <typename Visit>
+void CharsetConverter::ForEachName(Visit visit) {
+    if (!LoadNames()) return;
     const size_t size = static_cast<size_t>(std::max(HandleManager::GetHandleSize(names_), 0));
     const bool wasLocked = HandleManager::IsLocked(names_);
     const TableView list{HandleManager::LockHandle(names_), size};
     size_t entry = 2;
     for (uint16_t left = list.Word(0); left > 0 && entry + 5 <= size; --left) {
-        const int32_t entryKey = LoadInteger<int32_t>(list.bytes + entry);
+        const int32_t key = LoadInteger<int32_t>(list.bytes + entry);
         const size_t length = std::min<size_t>(list.Byte(entry + 4), size - entry - 5);
-        if (entryKey == key) {
-            name.SetPascal(
-                std::string_view(reinterpret_cast<const char*>(list.bytes) + entry + 5, length));
-            break;
-        }
+        const std::string_view text(reinterpret_cast<const char*>(list.bytes) + entry + 5, length);
+        if (!visit(key, text)) break;
         entry += 5 + length;
     }
     if (!wasLocked) HandleManager::UnlockHandle(names_);
+}
+
+bool CharsetConverter::LookupName(int32_t key, String& name) {
+    name.Clear();
+    ForEachName([&](int32_t entryKey, std::string_view text) {
+        if (entryKey != key) return true;
+        name.SetPascal(text);
+        return false;
+    });
     return !name.IsEmpty();
+}
+
+void CharsetConverter::ListNames(HandleArray* keys, ObjectArray* names) {
+    ForEachName([&](int32_t key, std::string_view text) {
+        if (keys != nullptr) keys->AppendLong(key);
+        if (names != nullptr) {
+            auto name = std::make_unique<Text255>();
+            if (name == nullptr) return false;
+            name->SetPascal(text);
+            names->AppendObject(std::move(name));
+        }
+        return true;
+    });
 }
 
 // Start-up --------------------------------------------------------------------------------------

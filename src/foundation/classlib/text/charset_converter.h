@@ -32,6 +32,8 @@
 
 namespace kz {
 
+class HandleArray;
+class ObjectArray;
 class String;
 
 constexpr Status kCharacterTableMissing = -8232;
@@ -110,6 +112,8 @@ public:
 
     // The text of a name from the application's resource file, or false and an empty string.
     bool LookupName(int32_t key, String& name);
+    // Appends every key and a Text255 of every name to whichever of the two arrays is given.
+    void ListNames(HandleArray* keys, ObjectArray* names);
 
     char16_t Wildcard() const { return wildcard_; }
 
@@ -142,6 +146,10 @@ private:
     bool WideToBytes(Slot slot, const char16_t*& source, uint8_t*& destination, const uint8_t* end,
                      int32_t count) const;
     void MapCase(Slot slot, char16_t* characters, int32_t count) const;
+    bool LoadNames();
+    // Calls `visit` (key, Mac Roman text) for each name until it answers false.
+    template <typename Visit>
+    void ForEachName(Visit visit);
 
     Handle names_ = nullptr;  // the list of names, once it has been read
     LocaleId language_ = kUnchosen;
@@ -151,6 +159,9 @@ private:
 
 // Null until CreateCharsetConverter.
 inline CharsetConverter* TheCharsetConverter = nullptr;
+
+// TheCharsetConverter, or before it exists one for the Roman code pages alone.
+const CharsetConverter& CurrentCharsetConverter();
 
 // For the user's language, and for English when its tables are missing. False when tables are
 // still missing then; the Roman code pages convert all the same.
