@@ -29,6 +29,7 @@ TEST_F(Code, TextIsNormalisedAndThenStableInEitherByteOrder) {
         {"p:=->[Order Lines]Notes.Body", "p := ->[Order Lines]Notes.Body"},
         {"p->{1}:=q-> -1", "p->{1} := q-> - 1"},
         {"<>a{2}{3}[[ $1 ]]:=${2}+${$n}", "<>a{2}{3}[[$1]] := ${2} + ${$n}"},
+        {"x:=$ {2}", "x := $ {2}"},
         {"probe1([Order Lines];&;x;..;1;*)", "Probe1([Order Lines]; &; x; ..; 1; *)"},
         {"Print Bill(100000000000;0.1)", "Print Bill(100000000000; 0.1)"},
     };

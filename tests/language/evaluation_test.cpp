@@ -178,3 +178,19 @@ TEST_F(Evaluation, AStatementThatRunsOutOfMemoryFailsCleanly) {
 
 }  // namespace
 }  // namespace kz
+
+namespace kz {
+namespace {
+
+TEST_F(Evaluation, ACommandOfDamagedCodeIsUnknown) {
+    for (const int16_t number : {int16_t{-1}, int16_t{0}, int16_t{30000}}) {
+        MethodCode line;
+        ASSERT_TRUE(AppendToken(line, {.kind = TokenKind::Command, .number = number}));
+        ExecuteMethod({line}, 0);
+        EXPECT_EQ(TakeError(), static_cast<int16_t>(SyntaxError::UnknownCommand)) << number;
+        Notices().clear();
+    }
+}
+
+}  // namespace
+}  // namespace kz

@@ -122,15 +122,36 @@ std::string_view SpaceBetweenTokens(const Token& earlier, const Token& left, con
     return isPrefix && !EndsOperand(earlier.kind) && right.kind != Operator ? "" : " ";
 }
 
+namespace {
+
+// "${1}" would read back as the parameters from the first on, so a computed parameter number that
+// is a constant is written "$ {1}".
+bool SeparatesComputedParameter(const std::vector<Token>& tokens, size_t index) {
+    return index >= 1 && index + 2 < tokens.size() &&
+           tokens[index - 1].kind == TokenKind::ParameterPrefix &&
+           tokens[index].kind == TokenKind::OpenElement &&
+           tokens[index + 1].kind == TokenKind::Constant &&
+           tokens[index + 2].kind == TokenKind::CloseElement;
+}
+
+}  // namespace
+
 std::string DetokenizeCode(const MethodCode& code, const FieldArray* table) {
     const Token none;
     const Token* earlier = &none;
     const Token* left = &none;
     std::string text;
-    for (const Token& token : ReadTokens(code)) {
+    const std::vector<Token> tokens = ReadTokens(code);
+    for (size_t index = 0; index < tokens.size(); ++index) {
+        const Token& token = tokens[index];
         // Only in a formula can anything follow a comment.
-        text +=
-            left->kind == TokenKind::Comment ? "\r" : SpaceBetweenTokens(*earlier, *left, token);
+        if (left->kind == TokenKind::Comment) {
+            text += "\r";
+        } else if (SeparatesComputedParameter(tokens, index)) {
+            text += " ";
+        } else {
+            text += SpaceBetweenTokens(*earlier, *left, token);
+        }
         text += GetTokenText(token, table);
         earlier = std::exchange(left, &token);
     }

@@ -36,7 +36,8 @@ CommandSignature SignatureOfAnyNumber(ParameterForms forms) {
 }  // namespace
 
 LineParser::Term LineParser::ParseCommand(const Token& token) {
-    const int number = std::abs(token.number);
+    // Only parameters are ever negated; a negative command comes from damaged code.
+    const int number = token.number;
     if (number == kTrueCommand || number == kFalseCommand) {
         return {.operand =
                     builder_.ConstantOperand(*OwnedValue::OfBoolean(number == kTrueCommand))};
