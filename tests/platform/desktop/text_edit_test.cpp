@@ -438,6 +438,25 @@ TEST_F(TextEditing, AnAutomaticRecordScrollsToTheSelection) {
     EXPECT_EQ(record.destRect.top, kView.top - 30);
 }
 
+TEST_F(TextEditing, AFieldWithoutWrappingScrollsSidewaysToTheCaret) {
+    const TextEditHandle edit = Make("", 80);
+    (*edit)->viewRect = {kView.top, kView.left, kView.top + 20, kView.left + 80};
+    (*edit)->lineBreaking = LineBreaking::AtReturnsOnly;
+    TbTEAutoView(true, edit);
+    TbTEActivate(edit);
+    for (const char character : std::string_view("a line longer than the field")) {
+        TbTEKey(static_cast<uint8_t>(character), edit);
+    }
+    const TextEditRecord& record = **edit;
+    EXPECT_EQ(record.lineCount, 1);
+    EXPECT_LT(record.destRect.left, kView.left);
+    const Point caret = TbTEGetPoint(record.selStart, edit);
+    EXPECT_GE(caret.h, record.viewRect.left);
+    EXPECT_LE(caret.h, record.viewRect.right);
+    TbTEKey(key::kHome, edit);
+    EXPECT_EQ(record.destRect.left, kView.left);
+}
+
 TEST_F(TextEditing, ADisposedRecordIsLeftAlone) {
     const TextEditHandle edit = TbTENew(kView, kView);
     EXPECT_TRUE(TbIsTextEdit(edit));

@@ -183,7 +183,7 @@ void KeepSelectionInView(TextEditRecord& record) {
     const int moving = record.anchor == record.selStart ? record.selEnd : record.selStart;
     const Point at = CaretPosition(record, moving);
     const int height = LineHeight(record, LineOf(record, moving));
-    ScrollToShow(record, {at.v, at.h - 1, at.v + height, at.h + 1});
+    ScrollToShow(record, {at.v, at.h, at.v + height, at.h + 1});
 }
 
 }  // namespace text_edit
