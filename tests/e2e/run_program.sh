@@ -51,9 +51,9 @@ run_once() {
 
   local before after
   before=$(cpu_seconds "$pid")
-  sleep 5
+  sleep 3
   after=$(cpu_seconds "$pid")
-  echo "$name: idle for 5 s, used $(awk -v a="$before" -v b="$after" 'BEGIN { printf "%.2f", b - a }') s of processor time"
+  echo "$name: idle for 3 s, used $(awk -v a="$before" -v b="$after" 'BEGIN { printf "%.2f", b - a }') s of processor time"
   if $under_xvfb; then import -window root "$output/frame.png"; fi
 
   kill -TERM "$pid"

@@ -16,6 +16,7 @@
 #include "platform/toolbox/resources.h"
 #include "platform/toolbox/windows.h"
 #include "shell/application.h"
+#include "shell/interface_fonts.h"
 #include "shell/preferences.h"
 #include "shell/processes/main_loop.h"
 #include "shell/processes/process_record.h"
@@ -172,6 +173,8 @@ void StartEngineGlobals() {
     ApplyMemoryDefaults();
     ResFileInit();
     LoadIntkSettings();
+    InterfaceFonts = NormaliseFontSettings(FontSettingsFromIntk(HandleBytes(IntkSettings)),
+                                           FontSizeUnit::Points);
     MakeBackgroundWindow();
     QuitInProgress = false;
     UserProcessFinished = false;

@@ -15,6 +15,7 @@
 #include "platform/toolbox/menus.h"
 #include "platform/toolbox/paths.h"
 #include "platform/toolbox/windows.h"
+#include "shell/interface_fonts.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/quit.h"
 #include "shell/processes/scheduler.h"
@@ -73,7 +74,10 @@ void OpenStartupStructure() {
     const std::string& given = StartupCommandLine().structurePath;
     const std::string path = given.empty() ? DefaultStructurePath() : given;
     const std::optional<OpenFailure> failure = OpenStructure(path);
-    if (!failure && StructureOpen) return;
+    if (!failure && StructureOpen) {
+        LoadFontSettings();
+        return;
+    }
 
     // Cancelling the login is the user's own choice, and needs no explanation.
     if (failure && failure->problem != OpenProblem::LoginCancelled) {
