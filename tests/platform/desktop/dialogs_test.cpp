@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
+#include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/pen.h"
 #include "platform/toolbox/layer/internal.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/paths.h"
@@ -251,6 +253,23 @@ TEST_F(Dialogs, AnAlertWaitsForAButton) {
     user::HitKey(VirtualKey::Return);
     EXPECT_EQ(TbAlert(kAlertId, AlertIcon::Stop), 1);
     EXPECT_EQ(TbGetWindowList(), nullptr);
+}
+
+TEST_F(Dialogs, TheModalWaitDrawsWhatWasInvalidated) {
+    const DialogPtr dialog = TbGetNewDialog(kDialogId, nullptr, kInFrontOfAll);
+    const ScopedPort port(dialog);
+    // Below the check box and left of the buttons, where no item lies.
+    const Rect empty{110, 20, 150, 100};
+    const Point inside = TbLocalToGlobal(empty.Center());
+    TbRGBForeColor(RGBColor::From(0xFF0000));
+    TbPaintRect(empty);
+    TbInvalRect(empty);
+    EXPECT_EQ(ScreenColor(inside), 0xFF0000u);
+
+    user::HitKey(VirtualKey::Return);
+    EXPECT_EQ(Run(dialog), kOk);
+    EXPECT_EQ(ScreenColor(inside), kWhitePixel);
+    EXPECT_TRUE(dialog->updateRegion.IsEmpty());
 }
 
 TEST_F(Dialogs, TheDialogLooksFinished) {
