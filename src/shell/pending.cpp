@@ -3,7 +3,6 @@
 #include "db/files/log/log_file.h"
 #include "language/errors.h"
 #include "platform/toolbox/drawing/screen.h"
-#include "shell/event_log.h"
 #include "shell/menus/help_menu.h"
 #include "shell/processes/scheduler.h"
 #include "shell/shell_services.h"
@@ -28,7 +27,6 @@ bool NativeWindowsEnabled = false;
 // Without a heap of its own the data file takes a cache of a fixed size.
 void AllocateEngineHeap() {}
 void ReleaseEngineHeap() {}
-void StopEventLog() {}
 int16_t MainResourceFile() {
     return -1;
 }

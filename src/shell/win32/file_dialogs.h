@@ -5,6 +5,7 @@
 #include <span>
 
 #include "platform/toolbox/files.h"
+#include "platform/win32/file_dialogs.h"
 
 namespace kz {
 
@@ -34,6 +35,10 @@ FileDialogReply ChooseFileToOpen(std::span<const FourCharCode> types, int16_t ti
                                  CancelCaption cancel = CancelCaption::Cancel);
 // The third button offers an existing file.
 FileDialogReply ChooseDataFileToCreate(PStringView proposedName);
+
+// One entry for each row of the file-type table with one of the types, in their order, then one
+// for them all when there is more than one. The dialogs start with the last.
+std::vector<win32::FileFilter> BuildTypeFilter(std::span<const FourCharCode> types);
 
 // The only type that the layer's next file dialog offers.
 void SetNextFileDialogType(FourCharCode type);
