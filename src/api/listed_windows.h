@@ -9,4 +9,7 @@ struct WindowRecord;
 // object that have none.
 void* ListedWindowTarget(const WindowRecord* window);
 
+// How many windows the plug-ins have open.
+int CountListedWindows();
+
 }  // namespace kz

@@ -23,6 +23,9 @@ void BroadcastProcessCreated(ProcessNumber) {}
 void BroadcastProcessEnded(ProcessNumber) {}
 void CloseExternalWindowsOf(ProcessNumber) {}
 void CloseAllExternalWindows() {}
+int CountListedWindows() {
+    return 0;
+}
 bool HandleExternalWindowEvent(EventRecord&) {
     return false;
 }

@@ -2,12 +2,9 @@
 #include "db/files/data_segments.h"
 #include "db/files/log/log_file.h"
 #include "language/errors.h"
-#include "platform/toolbox/drawing/screen.h"
 #include "shell/menus/help_menu.h"
 #include "shell/processes/scheduler.h"
 #include "shell/shell_services.h"
-#include "shell/win32/frame_area.h"
-#include "shell/windows/window_utilities.h"
 
 namespace kz {
 
@@ -41,14 +38,6 @@ bool HandleHelpMenuCommand(MenuChoice) {
 }
 bool OpenHelpFile(const HelpFile&, int32_t) {
     return false;
-}
-MenuChoice MenuSelectFromEvent(const EventRecord& mouseDown) {
-    return TbMenuSelect(mouseDown.where);
-}
-
-// Without a tool bar, document windows have the whole screen.
-Rect GetFrameContentRect() {
-    return ScreenSurface().bounds;
 }
 
 }  // namespace kz

@@ -1,0 +1,188 @@
+#include "shell/windows/window_utilities.h"
+
+#include "api/listed_windows.h"
+#include "editors/process_hooks.h"
+#include "foundation/last_error.h"
+#include "foundation/window/windows.h"
+#include "platform/toolbox/controls.h"
+#include "platform/toolbox/dialogs.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/pen.h"
+#include "platform/toolbox/resources.h"
+#include "shell/menus/process_menus.h"
+#include "shell/processes/main_loop.h"
+#include "shell/processes/process_number.h"
+#include "shell/processes/windows/window_registry.h"
+#include "shell/shell_services.h"
+#include "shell/shims/windows.h"
+#include "shell/win32/frame_area.h"
+
+namespace kz {
+namespace {
+
+constexpr int kTitleStripHeight = 20;
+constexpr int kTitleStripGap = 2;
+constexpr Point kRescuedWindowPlace{80, 20};
+constexpr int kRescuedTopWithoutToolBar = 50;
+// A window whose bottom is at this or above it is meant to be unseen.
+constexpr int kUnseenBottom = -1000;
+constexpr int kLargeDialogOffset = 6000;
+constexpr int kMediumDialogOffset = 5000;
+constexpr int kGrowBoxSize = 15;
+constexpr int kStaggerStep = 10;
+constexpr int kStaggerDrop = 18;
+constexpr int kStaggerTitleStrip = 18;
+constexpr Point kLargestGrownSize{32000, 32000};
+
+bool TitleStripReachable(const Rect& bounds) {
+    const Rect strip(bounds.top - kTitleStripHeight, bounds.left, bounds.top - kTitleStripGap,
+                     bounds.right);
+    const Rect frame = GetFrameContentRect().Moved(0, kTitleStripHeight);
+    return !strip.Intersection(frame).IsEmpty();
+}
+
+Rect RescuedBounds(const Rect& bounds) {
+    const int top = ToolBarWindow != nullptr ? kRescuedWindowPlace.v : kRescuedTopWithoutToolBar;
+    return bounds.Moved(kRescuedWindowPlace.h - bounds.left, top - bounds.top);
+}
+
+bool DialogExists(int id) {
+    const ResourceLoadingOffScope notLoaded;
+    return TbGetResource("DLOG"_code, static_cast<ResourceId>(id)) != nullptr;
+}
+
+int DialogForScreen(int id) {
+    const Rect frame = GetFrameContentRect();
+    if (frame.right >= 800 && frame.bottom >= 600 && DialogExists(id + kLargeDialogOffset)) {
+        return id + kLargeDialogOffset;
+    }
+    if (id < kMediumDialogOffset && frame.right >= 640 && frame.bottom >= 480 &&
+        DialogExists(id + kMediumDialogOffset)) {
+        return id + kMediumDialogOffset;
+    }
+    return id;
+}
+
+bool Grow(WindowPtr window, const EventRecord& mouseDown, Point minimum, Point maximum) {
+    const Rect limits(minimum.v, minimum.h, maximum.v, maximum.h);
+    const Point size = TbGrowWindow(window, mouseDown.where, limits);
+    if (size.v == 0 && size.h == 0) return false;
+    const int height = std::clamp<int>(size.v, minimum.v, maximum.v);
+    const int width = std::clamp<int>(size.h, minimum.h, maximum.h);
+    TbSizeWindow(window, width, height, true);
+    InvalidateWindowContent(window);
+    return true;
+}
+
+}  // namespace
+
+WindowPtr NewWindowOnScreen(WindowRecord* storage, const Rect& bounds, PStringView title,
+                            bool visible, int16_t definition, WindowPtr behind, bool hasCloseBox,
+                            int32_t referenceValue) {
+    SetNewWindowOption();
+    Rect placed = bounds;
+    if (bounds.bottom > kUnseenBottom && CheckNextWindowPlace && !TitleStripReachable(bounds)) {
+        placed = RescuedBounds(bounds);
+    }
+    CheckNextWindowPlace = true;
+    const WindowPtr window = TbNewCWindow(storage, placed, title, visible, definition, behind,
+                                          hasCloseBox, referenceValue);
+    if (window != nullptr && behind == kInFrontOfAll) RequestMenuBarRedraw();
+    return window;
+}
+
+WindowPtr GetNewDialogCentered(int16_t id, WindowPtr behind) {
+    const ResultCode savedError = LastError;
+    const DialogPtr dialog = TbGetNewDialog(DialogForScreen(id), nullptr, behind);
+    if (dialog != nullptr) {
+        const Rect frame = GetFrameContentRect();
+        const Rect& port = dialog->portRect;
+        const int h = (frame.right - frame.left - port.Width()) / 2;
+        const int v =
+            (frame.bottom - frame.top - port.Height() - kTitleStripHeight) / 3 + kTitleStripHeight;
+        TbMoveWindow(dialog, h, v, false);
+        if (!std::exchange(KeepNextDialogHidden, false)) TbShowWindow(dialog);
+        ActivateWindow(dialog);
+    }
+    LastError = savedError;
+    return dialog;
+}
+
+Rect StaggeredWindowRect(const Rect& wanted, int height, int width) {
+    if (!wanted.IsEmpty()) {
+        const Rect strip(wanted.top, wanted.left, wanted.top + kStaggerTitleStrip, wanted.right);
+        if (!(TbGetGrayRgn() & Region(strip)).IsEmpty()) return wanted;
+    }
+    const Rect frame = GetFrameContentRect();
+    const int top = frame.top + GetTitleBarHeight() + GetDesktopMenuBarHeight() + 2;
+    Rect rect(top, frame.left + kStaggerStep, top + height, frame.left + width);
+    const int listed = CountListedWindows();
+    rect = rect.Moved(kStaggerStep * listed, kStaggerDrop * listed);
+    const Rect screen = TbGetGrayRgn().Bounds();
+    rect = rect.Moved(std::min(0, screen.right - rect.right),
+                      std::min(0, screen.bottom - rect.bottom));
+    return rect;
+}
+
+bool TrackGrowWindow(const EventRecord& mouseDown, Point minimum) {
+    const WindowPtr window = TbWindowFromPort(TbGetPort());
+    return window != nullptr && Grow(window, mouseDown, minimum, kLargestGrownSize);
+}
+
+bool TrackGrowWindowLimited(const EventRecord& mouseDown, Point minimum, Point maximum) {
+    const WindowPtr window = TbWindowFromPort(TbGetPort());
+    return window != nullptr && Grow(window, mouseDown, minimum, maximum);
+}
+
+void InvalidateWindowContent(WindowPtr window) {
+    TbSetPort(window);
+    TbInvalRect(window->portRect);
+    if (window == BackgroundWindow) MainWindowChanged = true;
+}
+
+void DrawGrowIconOnly() {
+    const WindowPtr window = TbWindowFromPort(TbGetPort());
+    if (window == nullptr) return;
+    const Rect& port = window->portRect;
+    const ScopedClip clip{Region(
+        Rect(port.bottom - kGrowBoxSize, port.right - kGrowBoxSize, port.bottom, port.right))};
+    const ScopedPen pen;
+    TbPenNormal();
+    TbDrawGrowIcon(window);
+}
+
+void DrawControlIfVisible(ControlRecord** control) {
+    if (control != nullptr && (*control)->visible != 0) TbDraw1Control(control);
+}
+
+void SetControlInactive(ControlRecord** control, bool inactive) {
+    if (control != nullptr) TbHiliteControl(control, inactive ? kInactiveControl : kNoControlPart);
+}
+
+bool IsFrontFormWindow(WindowPtr window) {
+    if (window == nullptr) return GetWindowProcess(TbFrontWindow()) == CurrentProcessNumber;
+    for (WindowPtr each = TbGetWindowList(); each != nullptr; each = each->next) {
+        if (each->visible == 0 || FindSchedulerWindow(each) == nullptr) continue;
+        if (IsWindowEligibleForFront(each)) return each == window;
+    }
+    return false;
+}
+
+void SetWindowTitleIfChanged(WindowPtr window, PStringView title) {
+    if (!MenuReplaceMode || CurrentProcessNumber != kFirstProcess) return;
+    if (window->title.View() != title) TbSetWTitle(window, title);
+}
+
+int16_t WindowTypeToDefinition(int type) {
+    constexpr int16_t kDefinitions[] = {2, 1, 8, 9, 4, 11, 6, 3, 7, 30};
+    return type >= 2 && type <= 11 ? kDefinitions[type - 2] : 0;
+}
+
+MenuChoice MenuSelectFromEvent(const EventRecord& mouseDown) {
+    if (static_cast<FourCharCode>(mouseDown.message) == kToolBarClick) {
+        return MenuChoice::FromPacked(static_cast<int32_t>(mouseDown.when));
+    }
+    return TbMenuSelect(mouseDown.where);
+}
+
+}  // namespace kz
