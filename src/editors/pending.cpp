@@ -1,6 +1,7 @@
 // Stand-ins for what is declared but not written yet.
 #include "editors/process_hooks.h"
 #include "editors/table_titles.h"
+#include "editors/tips.h"
 #include "editors/users/access.h"
 #include "editors/users/login.h"
 #include "editors/users_dialog.h"
@@ -49,6 +50,10 @@ std::span<const TableTitle> TableTitles() {
     return {};
 }
 void RunUsersDialogText(void*, int16_t, PStringView, int32_t) {
+    RaiseNotAvailable();
+}
+
+void ShowTipOfTheDay(std::string_view, bool) {
     RaiseNotAvailable();
 }
 

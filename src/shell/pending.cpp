@@ -2,7 +2,6 @@
 #include "db/files/data_segments.h"
 #include "db/files/log/log_file.h"
 #include "language/errors.h"
-#include "shell/menus/help_menu.h"
 #include "shell/processes/scheduler.h"
 #include "shell/shell_services.h"
 
@@ -33,11 +32,5 @@ int16_t SendModelessDialogEvent(WindowRecord*, const EventRecord&) {
     return 0;
 }
 void InstallMenuBar(int) {}
-bool HandleHelpMenuCommand(MenuChoice) {
-    return false;
-}
-bool OpenHelpFile(const HelpFile&, int32_t) {
-    return false;
-}
 
 }  // namespace kz

@@ -16,14 +16,18 @@ constexpr int kMenuBarStrip = 20;
 constexpr size_t kLongestFrameTitle = 63;
 
 struct HiddenFrameMenu {
-    win32::Window* window = nullptr;
     win32::Menu* menu = nullptr;
     bool hidden = false;
 };
 HiddenFrameMenu FrameMenu;
 
+// The host window is the frame, whether or not start-up has made it yet.
+win32::Window* Frame() {
+    return win32::GetForegroundWindow();
+}
+
 win32::Menu* LastMenu() {
-    win32::Menu* bar = win32::GetMenu(FrameWindow);
+    win32::Menu* bar = win32::GetMenu(Frame());
     const int count = win32::GetMenuItemCount(bar);
     return count > 0 ? win32::GetSubMenu(bar, count - 1) : nullptr;
 }
@@ -31,11 +35,12 @@ win32::Menu* LastMenu() {
 }  // namespace
 
 Rect GetFrameContentRect() {
-    if (!win32::IsWindow(FrameWindow)) return ScreenSurface().bounds;
-    Point size = win32::GetClientRect(FrameWindow).BottomRight();
-    if (win32::IsIconic(FrameWindow)) {
+    win32::Window* frame = Frame();
+    if (!win32::IsWindow(frame)) return ScreenSurface().bounds;
+    Point size = win32::GetClientRect(frame).BottomRight();
+    if (win32::IsIconic(frame)) {
         // What the frame will have once it is restored.
-        const Rect normal = win32::GetWindowPlacement(FrameWindow).normalRect;
+        const Rect normal = win32::GetWindowPlacement(frame).normalRect;
         size = {static_cast<int16_t>(normal.Height()), static_cast<int16_t>(normal.Width())};
     }
     const int top = ToolBarWindow != nullptr ? kToolBarHeight : 0;
@@ -56,7 +61,7 @@ int GetSystemMenuHeight() {
 
 void SetFrameTitle(PStringView title) {
     const std::string text = TwoByteScript ? std::string(title) : PStrToWinCStr(title);
-    win32::SetWindowText(FrameWindow, TwoByteScript ? text : text.substr(0, kLongestFrameTitle));
+    win32::SetWindowText(Frame(), TwoByteScript ? text : text.substr(0, kLongestFrameTitle));
 }
 
 void PlaceMDIClientBelow(int top) {
@@ -69,14 +74,13 @@ void PlaceMDIClientBelow(int top) {
 
 void HideFrameMenu() {
     if (FrameMenu.hidden) return;
-    win32::Window* window = win32::GetForegroundWindow();
-    FrameMenu = {.window = window, .menu = win32::GetMenu(window), .hidden = true};
-    win32::SetMenu(window, nullptr);
+    FrameMenu = {.menu = win32::GetMenu(Frame()), .hidden = true};
+    win32::SetMenu(Frame(), nullptr);
 }
 
 void ShowFrameMenu() {
     if (!FrameMenu.hidden) return;
-    win32::SetMenu(win32::GetForegroundWindow(), FrameMenu.menu);
+    win32::SetMenu(Frame(), FrameMenu.menu);
     FrameMenu = {};
 }
 

@@ -1,0 +1,275 @@
+#include "shell/menus/help_menu.h"
+
+#include <array>
+#include <cstdio>
+#include <vector>
+
+#include "db/files/structure_file.h"
+#include "editors/tips.h"
+#include "language/text/collation.h"
+#include "platform/toolbox/folders.h"
+#include "platform/toolbox/paths.h"
+#include "platform/toolbox/resources.h"
+#include "platform/win32/files.h"
+#include "platform/win32/system.h"
+#include "shell/file_names.h"
+#include "shell/processes/process_number.h"
+#include "shell/win32/file_operations.h"
+#include "shell/win32/frame_area.h"
+#include "shell/win32/windows_text.h"
+
+namespace kz {
+namespace {
+
+constexpr int16_t kHelpTextList = 13;
+constexpr int16_t kHelpEntryPrefix = 12;
+constexpr int16_t kTipsEntry = 15;
+constexpr int16_t kProgramHelpName = 9;
+constexpr int16_t kMainLoopHelpName = 10;
+constexpr int16_t kFolderNameList = 10135;
+constexpr int16_t kPluginFolderItem = 2;
+constexpr std::string_view kDefaultPluginFolder = "RedEVE";
+constexpr uint8_t kHelpKey = 16;
+constexpr size_t kLongestEntryName = 79;
+
+enum class EntryType { Separator = 1, StructureHelp = 2, Tips = 4, OtherHelp = 5 };
+
+struct HelpMenuEntry {
+    EntryType type = EntryType::Separator;
+    HelpFile file;
+};
+
+struct HelpMenuState {
+    int base = 0;
+    int inserted = 0;
+    std::vector<HelpMenuEntry> entries;
+    // Where RebuildHelpMenu found the structure's help.
+    HelpFile structureHelp;
+    bool showingTips = false;
+};
+HelpMenuState HelpMenu;
+
+std::string_view ExtensionFor(HelpKind kind) {
+    return kind == HelpKind::HelpFile ? "hlp" : "htm";
+}
+
+std::string FolderOf(HelpLocation location) {
+    switch (location) {
+        case HelpLocation::ProgramFolder: return TbMakeAppFilePath("");
+        case HelpLocation::StructureFolder:
+        case HelpLocation::StructurePlugins: {
+            const auto [code, folder] = HostPathOf("", StructureFolder);
+            if (code != kNoError) return {};
+            std::string path = EngineFolderPathOf(folder);
+            if (location == HelpLocation::StructurePlugins) {
+                path += std::string(PluginFolderName().View()) + "\\";
+            }
+            return path;
+        }
+        case HelpLocation::EnginePlugins:
+            return TbMakeAppFilePath("") + std::string(PluginFolderName().View()) + "\\";
+        case HelpLocation::Any: return {};
+    }
+    return {};
+}
+
+std::string BuildHelpFilePath(const HelpFile& file) {
+    PString255 name = file.name;
+    StripFileExtension(name);
+    SetFileExtension(name, ExtensionFor(file.kind));
+    return FolderOf(file.location) + std::string(name.View());
+}
+
+bool FileExists(const std::string& enginePath) {
+    return GetFileFlags(enginePath).Ok();
+}
+
+PString255 StructureName() {
+    PString255 name = StructureFileName;
+    StripFileExtension(name);
+    return name;
+}
+
+// Files of the folder whose names end in the extension, without it.
+std::vector<PString255> FilesEndingIn(HelpLocation location, std::string_view extension) {
+    const std::string folder = FolderOf(location);
+    if (folder.empty()) return {};
+    auto [code, names] = FindFolderEntries(folder + "*." + std::string(extension), EntryKind::File);
+    return code == kNoError ? names : std::vector<PString255>{};
+}
+
+void CollectHelpFiles(HelpLocation location, std::vector<HelpMenuEntry>& found) {
+    const PString255 structure = StructureName();
+    for (const auto& [extension, kind] :
+         {std::pair{std::string_view("HLP"), HelpKind::HelpFile}, {"HTM", HelpKind::WebPage}}) {
+        for (PString255 name : FilesEndingIn(location, extension)) {
+            StripFileExtension(name);
+            if (SameText(name.View(), structure.View())) continue;
+            found.push_back(
+                {EntryType::OtherHelp, {.name = name, .location = location, .kind = kind}});
+        }
+    }
+}
+
+std::optional<HelpFile> FindTipsDocument() {
+    for (const HelpLocation location :
+         {HelpLocation::StructureFolder, HelpLocation::StructurePlugins,
+          HelpLocation::ProgramFolder}) {
+        const std::vector<PString255> tips = FilesEndingIn(location, "TIP");
+        if (!tips.empty()) return HelpFile{.name = tips.front(), .location = location};
+    }
+    return std::nullopt;
+}
+
+PString255 EntryText(const HelpMenuEntry& entry) {
+    switch (entry.type) {
+        case EntryType::Separator: return {};
+        case EntryType::Tips: return TbGetIndString(kHelpTextList, kTipsEntry);
+        case EntryType::StructureHelp:
+        case EntryType::OtherHelp: {
+            PString255 text = TbGetIndString(kHelpTextList, kHelpEntryPrefix);
+            text.Append(entry.file.name.View().substr(0, kLongestEntryName));
+            return text;
+        }
+    }
+    return {};
+}
+
+void ReplaceMenuItems() {
+    for (; HelpMenu.inserted > 0; --HelpMenu.inserted) DeleteLastMenuItem(HelpMenu.base + 1);
+    for (const HelpMenuEntry& entry : HelpMenu.entries) {
+        const int position = HelpMenu.base + HelpMenu.inserted;
+        InsertLastMenuItem(position, EntryText(entry), static_cast<uint16_t>(position));
+        ++HelpMenu.inserted;
+    }
+}
+
+// '%' and two hex digits for what a URL cannot hold as it is.
+bool NeedsEscape(uint8_t character) {
+    return character == ' ' || character == '"' || character == '%' || character == '&' ||
+           character == ':' || character == '<' || character == '=' || character == '>' ||
+           character >= 127;
+}
+
+}  // namespace
+
+PString63 PluginFolderName() {
+    const PString255 name = TbGetIndString(kFolderNameList, kPluginFolderItem);
+    return name.empty() ? PString63(kDefaultPluginFolder) : PString63(name.View());
+}
+
+void InitHelpMenu() {
+    HelpMenu = {};
+    HelpMenu.base = CountLastMenuItems() - 1;
+}
+
+void RebuildHelpMenu() {
+    HelpMenu.entries.clear();
+    HelpMenu.structureHelp = {.name = StructureName()};
+    std::vector<HelpMenuEntry> first;
+    for (const HelpLocation location :
+         {HelpLocation::StructureFolder, HelpLocation::StructurePlugins}) {
+        HelpFile wanted{.name = StructureName(), .location = location};
+        if (const std::optional<HelpFile> found = FindHelpFile(wanted)) {
+            HelpMenu.structureHelp = *found;
+            first.push_back({EntryType::StructureHelp, *found});
+            break;
+        }
+    }
+    if (const std::optional<HelpFile> tips = FindTipsDocument()) {
+        first.push_back({EntryType::Tips, *tips});
+    }
+    std::vector<HelpMenuEntry> others;
+    CollectHelpFiles(HelpLocation::StructurePlugins, others);
+    CollectHelpFiles(HelpLocation::EnginePlugins, others);
+
+    HelpMenu.entries = first;
+    if (!first.empty() && !others.empty()) HelpMenu.entries.push_back({});
+    HelpMenu.entries.insert(HelpMenu.entries.end(), others.begin(), others.end());
+    if (!HelpMenu.entries.empty()) HelpMenu.entries.push_back({});
+    ReplaceMenuItems();
+}
+
+bool HandleHelpMenuCommand(MenuChoice choice) {
+    if (choice.menuId != kHelpMenuId && choice.menuId != -kHelpMenuId) return false;
+    const int index = choice.item - HelpMenu.base - 1;
+    if (index < 0 || index >= static_cast<int>(HelpMenu.entries.size())) return false;
+    const HelpMenuEntry entry = HelpMenu.entries[static_cast<size_t>(index)];
+    switch (entry.type) {
+        case EntryType::StructureHelp:
+        case EntryType::OtherHelp: OpenHelpFile(entry.file); return true;
+        case EntryType::Tips: OpenTipsDocument(TipRequest::ByUser); return true;
+        case EntryType::Separator: return false;
+    }
+    return false;
+}
+
+std::optional<HelpFile> FindHelpFile(const HelpFile& wanted) {
+    const std::vector<HelpKind> kinds = wanted.kind == HelpKind::Any
+                                            ? std::vector{HelpKind::HelpFile, HelpKind::WebPage}
+                                            : std::vector{wanted.kind};
+    std::vector<HelpLocation> locations{wanted.location};
+    if (wanted.location == HelpLocation::Any) {
+        locations = {HelpLocation::ProgramFolder, HelpLocation::StructureFolder,
+                     HelpLocation::StructurePlugins, HelpLocation::EnginePlugins};
+    }
+    for (const HelpKind kind : kinds) {
+        for (const HelpLocation location : locations) {
+            HelpFile candidate{.name = wanted.name, .location = location, .kind = kind};
+            if (FileExists(BuildHelpFilePath(candidate))) return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+bool OpenHelpFile(const HelpFile& wanted, int32_t topic) {
+    const std::optional<HelpFile> found = FindHelpFile(wanted);
+    if (!found) return false;
+    const std::string path = BuildHelpFilePath(*found);
+    const bool atTopic = found->kind == HelpKind::WebPage && topic != 0;
+    win32::ShellExecuteA(PStrToWinCStr(atTopic ? BuildHelpFileURL(path, topic) : path));
+    return true;
+}
+
+std::string BuildHelpFileURL(std::string_view path, int32_t topic) {
+    const std::string text = PStrToWinCStr(path);
+    std::string escaped;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto character = static_cast<uint8_t>(text[i] == '\\' ? '/' : text[i]);
+        if (NeedsEscape(character) && !(i == 1 && character == ':')) {
+            std::array<char, 4> hex{};
+            std::snprintf(hex.data(), hex.size(), "%%%02X", character);
+            escaped += hex.data();
+        } else {
+            escaped += static_cast<char>(character);
+        }
+    }
+    std::string url = "file:///" + escaped;
+    if (topic != 0) url += "#" + std::to_string(topic);
+    return url;
+}
+
+bool ShowContextHelp(uint8_t character, HelpSubject subject, int32_t topic) {
+    if (character != kHelpKey) return false;
+    if (subject == HelpSubject::Program) {
+        const int16_t item =
+            CurrentProcessNumber == kMainLoop ? kMainLoopHelpName : kProgramHelpName;
+        OpenHelpFile(
+            {.name = TbGetIndString(kHelpTextList, item), .location = HelpLocation::ProgramFolder});
+        return true;
+    }
+    OpenHelpFile(HelpMenu.structureHelp, subject == HelpSubject::Structure ? 0 : topic);
+    return true;
+}
+
+void OpenTipsDocument(TipRequest request) {
+    if (HelpMenu.showingTips) return;
+    const std::optional<HelpFile> tips = FindTipsDocument();
+    if (!tips) return;
+    HelpMenu.showingTips = true;
+    ShowTipOfTheDay(FolderOf(tips->location) + std::string(tips->name.View()),
+                    request == TipRequest::ByUser);
+    HelpMenu.showingTips = false;
+}
+
+}  // namespace kz
