@@ -81,7 +81,7 @@ struct TextEditRecord {
 
 // --- Life
 
-// Empties the scrap of text editing.
+// Empties the scrap of text editing, until the program's scrap changes.
 void TbTEInit();
 
 // Inactive and empty, in the current port and its font. Null when memory is short.

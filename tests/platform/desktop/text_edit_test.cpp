@@ -232,6 +232,11 @@ TEST_F(TextEditing, CutCopyAndPasteGoThroughTheScrap) {
     TbTEPaste(source);
     EXPECT_EQ(EditedText(source), "past");
 
+    TbTEInit();
+    TbTESetSelect(0, 0, source);
+    TbTEPaste(source);
+    EXPECT_EQ(EditedText(source), "past") << "the emptied scrap pastes nothing";
+
     TbTEKeyWithModifiers('c', kCommandKey, target);  // nothing selected
     TbTESetSelect(0, 6, target);
     TbTEKeyWithModifiers('x', kCommandKey, target);

@@ -190,8 +190,6 @@ void KeepSelectionInView(TextEditRecord& record) {
 
 using namespace text_edit;
 
-void TbTEInit() {}
-
 void TbTEUpdate(const Rect& area, TextEditHandle edit) {
     TextEditRecord* record = Live(edit);
     if (record == nullptr) return;

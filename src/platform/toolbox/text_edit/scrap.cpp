@@ -85,6 +85,14 @@ void Paste(TextEditHandle edit, bool withStyles) {
 
 using namespace text_edit;
 
+void TbTEInit() {
+    TextScrap& scrap = Scrap();
+    if (scrap.text != nullptr) (void)TbSetHandleSize(scrap.text, 0);
+    scrap.styles.reset();
+    // Until the program's scrap changes again.
+    scrap.scrapCount = TbInfoScrap().count;
+}
+
 Handle TbTEScrapHandle() {
     FollowProgramScrap();
     return Scrap().text;
