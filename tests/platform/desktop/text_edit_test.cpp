@@ -477,6 +477,17 @@ TEST_F(TextEditing, ADisposedRecordIsLeftAlone) {
     EXPECT_EQ(TbTENew(kView, kView), nullptr);
 }
 
+TEST_F(TextEditing, AnEmptyViewStillTakesKeys) {
+    const Rect empty{40, 40, 40, 40};
+    const TextEditHandle edit = TbTENew(empty, empty);
+    made.push_back(edit);
+    TbTEActivate(edit);
+    TbTEKey('a', edit);
+    TbTEIdle(edit);
+    TbTEUpdate(kView, edit);
+    EXPECT_EQ(EditedText(edit), "a");
+}
+
 TEST_F(TextEditing, ATextBoxIsMeasuredAsItIsDrawn) {
     const std::string text = "The quick brown fox jumps over the lazy dog";
     const int width = 100;

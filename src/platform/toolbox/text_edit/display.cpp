@@ -24,8 +24,11 @@ bool CanDraw(const TextEditRecord& record) {
 Rect CaretRect(const TextEditRecord& record) {
     const Point at = CaretPosition(record, record.selStart);
     const int height = LineHeight(record, LineOf(record, record.selStart));
-    // Just after the character before it, and never outside the view.
-    const int left = std::clamp<int>(at.h, record.viewRect.left, record.viewRect.right - 1);
+    // Just after the character before it, and never outside the view, which callers may leave
+    // empty.
+    const int viewLeft = record.viewRect.left;
+    const int viewLast = std::max<int>(viewLeft, record.viewRect.right - 1);
+    const int left = std::clamp<int>(at.h, viewLeft, viewLast);
     return {at.v, left, at.v + height, left + 1};
 }
 
