@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "foundation/classlib/files/file_stream.h"
 #include "foundation/classlib/files/win32_file.h"
 #include "foundation/classlib/system/system_services.h"
 #include "platform/host/file_system.h"
@@ -207,6 +208,92 @@ TEST_F(FileLayer, FoldersAreMadeListedAndEntered) {
     ASSERT_EQ(empty.CreateFolder(IfFileExists::Fail), 0);
     EXPECT_EQ(empty.DeleteFolder(), 0);
     EXPECT_FALSE(empty.Exists());
+}
+
+TEST_F(FileLayer, StreamsReadThroughTheirBufferAndStopAtTheEnd) {
+    std::string contents;
+    for (int i = 0; i < 100; ++i) contents += static_cast<char>('a' + i % 26);
+    Put("hundred.txt", contents);
+    Win32File file(Windows("hundred.txt"));
+    FileStream stream(&file);
+    ASSERT_EQ(stream.OpenRead(), 0);
+    EXPECT_EQ(file.GetState(), FileState::OpenRead);
+    EXPECT_EQ(stream.GetLength(), 100);
+    char bytes[20] = {};
+    int32_t count = 10;
+    EXPECT_EQ(stream.Read(bytes, count), 0);
+    EXPECT_EQ(std::string_view(bytes, 10), contents.substr(0, 10));
+    EXPECT_EQ(stream.SetPosition(95), 0);
+    EXPECT_EQ(stream.Read(bytes, count), kEndOfStream);
+    EXPECT_EQ(count, 5);
+    EXPECT_EQ(std::string_view(bytes, 5), contents.substr(95));
+    count = 1;
+    EXPECT_EQ(stream.Read(bytes, count), kEndOfStream);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(stream.GetPosition(), 100);
+    EXPECT_EQ(stream.SetPosition(101), kEndOfStream);
+    EXPECT_EQ(stream.SetPosition(40), 0);
+    count = 20;
+    EXPECT_EQ(stream.Read(bytes, count), 0);
+    EXPECT_EQ(std::string_view(bytes, 20), contents.substr(40, 20));
+    EXPECT_EQ(stream.Write("x", 1), kStreamNotOpenForWriting);
+    EXPECT_EQ(stream.CloseRead(), 0);
+    EXPECT_EQ(file.GetState(), FileState::Closed);
+
+    EXPECT_EQ(FileStream(nullptr).OpenRead(), kStreamWithoutStorage);
+    Win32File absent(Windows("absent.txt"));
+    EXPECT_EQ(FileStream(&absent).OpenRead(), kStreamFileNotOpened);
+}
+
+TEST_F(FileLayer, WritingStreamsHoldBytesBackUntilTheyMustGo) {
+    Put("out.txt", std::string(100, '.'));
+    Win32File file(Windows("out.txt"));
+    {
+        FileStream writer(&file);
+        ASSERT_EQ(writer.OpenWrite(), 0);
+        EXPECT_EQ(FileStream(&file).OpenWrite(), kStreamAlreadyOpen);
+        EXPECT_EQ(writer.Write("0123456789", 10), 0);
+        EXPECT_EQ(Content("out.txt").substr(0, 10), std::string(10, '.'));
+        EXPECT_EQ(file.GetSize(), 100);
+
+        // Another reader of the file sees what the writer holds back.
+        FileStream reader(&file);
+        ASSERT_EQ(reader.OpenRead(), 0);
+        char bytes[10] = {};
+        int32_t count = 10;
+        EXPECT_EQ(reader.Read(bytes, count), 0);
+        EXPECT_EQ(std::string_view(bytes, 10), "0123456789");
+        EXPECT_EQ(reader.CloseRead(), 0);
+        EXPECT_EQ(writer.CloseWrite(Truncate::Yes), 0);
+    }
+    EXPECT_EQ(Content("out.txt"), "0123456789");
+    EXPECT_EQ(file.GetState(), FileState::Closed);
+    EXPECT_EQ(file.GetAttachedStream(), nullptr);
+
+    const std::string large(70000, 'L');
+    FileStream writer(&file);
+    writer.SetBufferSize(FileStream::kDefaultBufferSize);
+    ASSERT_EQ(writer.OpenWrite(), 0);
+    EXPECT_EQ(writer.SetPosition(5), 0);
+    EXPECT_EQ(writer.Write(large.data(), static_cast<int32_t>(large.size())), 0);
+    EXPECT_TRUE(Content("out.txt") == "01234" + large);
+    EXPECT_EQ(writer.SetPosition(70010), 0);
+    EXPECT_EQ(writer.GetLength(), 70010);
+    EXPECT_EQ(writer.Write("end", 3), 0);
+    EXPECT_EQ(writer.CloseWrite(Truncate::No), 0);
+    EXPECT_TRUE(Content("out.txt") == "01234" + large + std::string(5, '\0') + "end");
+
+    file.SetFileType("KZSE"_code);
+    Put("kept.rpt", std::string(100, '.'));
+    Win32File kept(Windows("kept.rpt"));
+    FileStream overwrite(&kept);
+    ASSERT_EQ(overwrite.OpenWrite(), 0);
+    EXPECT_EQ(overwrite.Write("abc", 3), 0);
+    EXPECT_EQ(overwrite.CloseWrite(Truncate::No), 0);
+    EXPECT_EQ(Content("kept.rpt"), "abc" + std::string(97, '.'));
+
+    ASSERT_EQ(kept.Open(FileOpenMode::Read), 0);
+    EXPECT_EQ(FileStream(&kept).OpenWrite(), kStreamFileReadOnly);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "foundation/classlib/files/file_stream.h"
 #include "foundation/classlib/system/system_services.h"
 #include "platform/win32/folders.h"
 
@@ -133,6 +134,7 @@ FileResult Win32File::Close() {
 
 FileResult Win32File::Read(void* buffer, int32_t& count) {
     if (!IsOpenState(GetState())) return kFileClosed;
+    if (FileStream* stream = GetAttachedStream()) static_cast<void>(stream->WriteOutPending());
     const int32_t asked = std::max(count, 0);
     const auto read =
         win32::ReadFile(*file_, {static_cast<uint8_t*>(buffer), static_cast<size_t>(asked)});
@@ -174,7 +176,10 @@ FileResult Win32File::SkipBy(int32_t distance) {
 }
 
 int32_t Win32File::GetSize() {
-    if (IsOpenState(GetState())) return SizeAsResult(win32::GetFileSize(*file_));
+    if (IsOpenState(GetState())) {
+        if (FileStream* stream = GetAttachedStream()) return stream->GetLength();
+        return SizeAsResult(win32::GetFileSize(*file_));
+    }
     if (!Exists()) return kFileSystemFailure;
     const auto query =
         win32::CreateFileA(FullName(kFileNameCapacity), win32::FileAccess::Read,
