@@ -1,5 +1,7 @@
 // Stand-ins for the parts of the layer that are not written yet.
 #include "platform/toolbox/printing.h"
+#include "platform/win32/dialogs.h"
+#include "platform/win32/keyboard.h"
 
 namespace kz {
 
@@ -14,5 +16,20 @@ Port* TbPrOpenDoc(Handle) {
 void TbPrCloseDoc(Port*) {}
 void TbPrOpenPage(Port*, const Rect*) {}
 void TbPrClosePage(Port*) {}
+
+namespace win32 {
+
+// Only the Roman script's own layout exists, and it needs no input method.
+bool LoadKeyboardLayoutA(std::string_view, uint32_t) {
+    return false;
+}
+void ImmSetConversionMode(Window*, uint32_t) {}
+
+// Nobody can choose a folder yet, which ends the dialog as if cancelled.
+std::optional<std::string> BrowseForFolder(std::string_view, std::string_view) {
+    return std::nullopt;
+}
+
+}  // namespace win32
 
 }  // namespace kz

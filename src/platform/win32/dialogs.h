@@ -43,6 +43,10 @@ std::optional<int> ChooseFromList(std::string_view title, std::span<const std::s
 using CustomColors = std::array<Color, 16>;
 std::optional<Color> ChooseColor(Color initial, CustomColors& customColors);
 
+// The folder chosen, as a full path; nothing when cancelled. It starts from `initialFolder` when
+// that is not empty.
+std::optional<std::string> BrowseForFolder(std::string_view title, std::string_view initialFolder);
+
 struct FontChoice {
     std::string name;
     int points = 0;

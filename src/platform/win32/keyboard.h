@@ -2,12 +2,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/desktop/virtual_key.h"
 #include "platform/geometry.h"
 
 namespace kz::win32 {
+
+struct Window;
 
 // These poll: they take input, present the screen and run window procedures.
 bool GetAsyncKeyState(VirtualKey key);
@@ -31,5 +34,11 @@ struct Accelerator {
     uint16_t command = 0;
 };
 void SetAccelerators(std::vector<Accelerator> accelerators);
+
+// Keyboard layouts and input methods of other scripts. A layout is named by eight hexadecimal
+// digits; false when it cannot be loaded.
+[[nodiscard]] bool LoadKeyboardLayoutA(std::string_view layout, uint32_t flags);
+// The conversion mode of the input method that serves the window.
+void ImmSetConversionMode(Window* window, uint32_t mode);
 
 }  // namespace kz::win32

@@ -9,13 +9,18 @@
 // knows, and remove them again.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "foundation/classlib/base_object.h"
 #include "platform/four_char_code.h"
+#include "platform/geometry.h"
+#include "platform/graphics/color.h"
+#include "platform/win32/file_dialogs.h"
 
 namespace kz {
 
@@ -24,12 +29,152 @@ constexpr FourCharCode kAnyFileType = "????"_code;
 // Up to four characters after a full stop, the first in the high byte.
 using ExtensionCode = FourCharCode;
 
+class DirectoryScan;
+class FileDialogSpec;
+class FileObject;
+class OpenDialogSpec;
+class ResourceFile;
+class SaveDialogSpec;
+class String;
+class Win32File;
+
+namespace win32 {
+struct Window;
+}
+
 class SystemServices : public BaseObject {
 public:
-    SystemServices() = default;
+    // The type map and the font lists stay empty until LoadFileMaps and EnumerateFonts.
+    SystemServices();
+    ~SystemServices() override;
 
     // From `low` up to, but not including, `high`, from the Toolbox's random numbers.
     static int32_t GetRandom(int32_t low, int32_t high);
+
+    // Time and input
+    // --------------------------------------------------------------------------------
+
+    struct LocalDateTime {
+        int16_t year = 0;
+        int16_t month = 0;
+        int16_t day = 0;
+        int16_t dayOfWeek = 0;
+        int16_t hour = 0;
+        int16_t minute = 0;
+        int16_t second = 0;
+        int16_t millisecond = 0;
+    };
+
+    // Sixtieths of a second since the system started; wraps, so compare differences unsigned.
+    static uint32_t GetTicks();
+    static LocalDateTime GetLocalDateTime();
+    // In ticks.
+    static int32_t GetDoubleClickTime();
+    static int32_t GetCaretTime();
+    static constexpr int32_t GetTipDelay() { return 30; }
+
+    // These poll, which takes input and presents the screen.
+    static bool IsShiftDown();
+    static bool IsControlDown();
+    static bool IsAltDown();
+    static bool IsMouseButtonDown();
+    static bool IsLeftButtonDown();
+    static bool IsRightButtonDown();
+    static Point GetCursorPosition();
+    // As of the last input taken.
+    static bool IsCapsLockOn();
+    static bool IsNumLockOn();
+    // Whether a key is held; without modifiers, the shift, control, alt and lock keys do not count.
+    enum class Modifiers { Ignore, Count };
+    static bool IsAnyKeyDown(Modifiers modifiers);
+    static void Beep();
+
+    // Clicks close in place (2 pixels) and time (the double-click time) count up.
+    void RecordClick(Point where, uint32_t ticks);
+    bool IsSameClick(Point where, uint32_t ticks) const;
+    bool IsDoubleClick(Point where, uint32_t ticks) const;
+    bool IsTripleClick(Point where, uint32_t ticks) const;
+    bool IsQuadrupleClick(Point where, uint32_t ticks) const;
+    // 0 unless it is the same click.
+    int32_t GetClickCount(Point where, uint32_t ticks) const;
+    Point GetLastClickPosition() const { return lastClick_; }
+
+    // Screen and windows --------------------------------------------------------------------------
+
+    // The frame that the layer was started with; else the top-level owner of the foreground
+    // window.
+    static win32::Window* GetMainWindow();
+    // The client window of the layer's start-up, or null.
+    static win32::Window* GetMainWindowValue();
+    static int32_t GetMenuBarHeight();
+    // The main window's client area, in screen coordinates, to which panes are fitted.
+    static Rect GetMainClientArea();
+    // The screen device that holds the point, empty when none does; without a point, the window
+    // manager's port.
+    static Rect GetScreenRectAt(const Point* where);
+    static int32_t ScreenWidthAt(const Point* where);
+    static int32_t ScreenHeightAt(const Point* where);
+
+    // Fonts ---------------------------------------------------------------------------------------
+
+    // Fills the font lists; start-up calls it once. Every family draws from outlines here, so the
+    // two lists hold the same names.
+    void EnumerateFonts();
+    // Sorted, Mac Roman; borrowed.
+    enum class FontList { Scalable = 0, All = 1 };
+    const std::vector<std::string>& GetFontNameList(FontList list) const;
+    void ReleaseFontRecords();
+    // 0 for a name that no font has.
+    static int16_t FontNumberOfName(const String& name);
+    static void FontNameOfNumber(int16_t number, String& name);
+
+    // Common dialogs ------------------------------------------------------------------------------
+    // They are modal, do not yield, and answer null when cancelled.
+
+    // The chosen file, of the type that its extension gives; `chosenName` receives the name.
+    std::unique_ptr<Win32File> AskOpenFile(OpenDialogSpec& spec, String* chosenName);
+    // A file of the first type of the kind chosen; `proposed` gives the folder and name offered.
+    std::unique_ptr<Win32File> AskSaveFile(const FileObject* proposed, SaveDialogSpec& spec);
+    // From the 'FGET' or 'FPUT' of that id or name; `chosenType` receives the default type of the
+    // kind chosen.
+    std::unique_ptr<Win32File> AskOpenFileFromResource(ResourceFile& file, int16_t id,
+                                                       FourCharCode* chosenType);
+    std::unique_ptr<Win32File> AskOpenFileByName(ResourceFile& file, const String& name,
+                                                 FourCharCode* chosenType);
+    std::unique_ptr<Win32File> AskSaveFileFromResource(const FileObject* proposed,
+                                                       ResourceFile& file, int16_t id,
+                                                       FourCharCode* chosenType);
+    std::unique_ptr<Win32File> AskSaveFileByName(const FileObject* proposed, ResourceFile& file,
+                                                 const String& name, FourCharCode* chosenType);
+    // The folder chosen, which the next browse starts from.
+    std::unique_ptr<DirectoryScan> BrowseForFolder(const String& title);
+    // True only when the user chose another colour, which is then stored.
+    bool ChooseColor(Color& color);
+
+    // The filters that the dialogs offer for a description: an open dialog all the types of each
+    // kind, a save dialog the first.
+    std::vector<win32::FileFilter> OpenFilters(const FileDialogSpec& spec) const;
+    std::vector<win32::FileFilter> SaveFilters(const FileDialogSpec& spec) const;
+    // What the save dialog's name becomes when the user picks a kind whose first type has that
+    // extension: the name up to its first full stop, "*" for none, and the extension.
+    static std::string NameForFilter(std::string_view name, ExtensionCode extension);
+
+    // Other services ------------------------------------------------------------------------------
+
+    // 1 Win32s; 3 and 5 for major versions 3 and 4 of the Windows 95 family; 2, 4 and 6 for
+    // versions 3, 4 and 5 of the NT family; else 0.
+    int32_t GetOsKind() const { return osKind_; }
+    static char GetDecimalPoint();
+    static char GetThousandsSeparator();
+    // Classes 0 to 5: printable text, name characters with and without digits, identifier
+    // characters with and without digits, digits.
+    static bool IsCharOfClass(uint8_t character, int32_t characterClass);
+    // Item 2 (`truth` set) or 1 of 'STR#' 9003.
+    static void GetMessageText(ResourceFile& file, String& text, bool truth);
+    // Ignores 0 and -2.
+    static void SetKeyboardLayout(int32_t layout);
+    // Appends the 'FMAP' rows of the file, in the order of its ids.
+    void LoadFileMaps(ResourceFile& file);
 
     // File type map -------------------------------------------------------------------------------
 
@@ -77,6 +222,14 @@ private:
     FourCharCode NewTemporaryType() const;
 
     std::vector<FileMapRow> fileMap_;
+    std::string lastFolder_;
+    std::array<Color, 16> customColors_;
+    std::vector<std::string> allFonts_;
+    std::vector<std::string> scalableFonts_;
+    Point lastClick_{-32000, -32000};
+    uint32_t lastClickTicks_ = 0;
+    int32_t clickCount_ = 0;
+    int32_t osKind_ = 0;
 };
 
 // Null before the class library starts and after it ends.
