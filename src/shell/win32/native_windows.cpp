@@ -1,6 +1,8 @@
 #include "shell/win32/native_windows.h"
 
 #include "editors/process_hooks.h"
+#include "platform/desktop/virtual_key.h"
+#include "platform/win32/keyboard.h"
 #include "platform/win32/windows.h"
 #include "shell/win32/frame_area.h"
 
@@ -33,6 +35,33 @@ Rect GetWindowRestoredRect(WindowPtr window) {
     Rect rect = window->contentRegion.Bounds();
     RestoredRectFromPlacement(window, rect);
     return rect;
+}
+
+void ZoomNativeWindow(WindowPtr window, WindowPart part) {
+    win32::Window* native = TbGetWindowHWND(window);
+    if (native == nullptr ||
+        (win32::GetWindowLong(native, win32::WindowValue::Style) & win32::kMaximizeBoxStyle) == 0) {
+        return;
+    }
+    const bool maximised = win32::IsZoomed(native);
+    if (part == WindowPart::ZoomOut && !maximised) {
+        win32::ShowWindow(native, win32::ShowCommand::Maximize);
+    } else if (part != WindowPart::ZoomOut && maximised) {
+        win32::ShowWindow(native, win32::ShowCommand::Restore);
+    }
+}
+
+void StartWindowDrag(WindowPtr window) {
+    TbDragWindow(window, win32::GetCursorPos());
+}
+
+int GetMouseButtons() {
+    return (win32::GetAsyncKeyState(VirtualKey::LeftButton) ? kPrimaryMouseButton : 0) +
+           (win32::GetAsyncKeyState(VirtualKey::RightButton) ? kSecondaryMouseButton : 0);
+}
+
+bool GetCapsLockState() {
+    return win32::GetKeyState(VirtualKey::CapsLock).toggled;
 }
 
 }  // namespace kz
