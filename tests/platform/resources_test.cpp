@@ -103,6 +103,26 @@ TEST_F(LayerResources, WithLoadingOffTheHandleIsEmptyUntilLoaded) {
     EXPECT_EQ(Contents(handle), "twelve bytes");
 }
 
+TEST_F(LayerResources, APurgedResourceComesBackIntoItsHandle) {
+    const ResourceFileRef file = Create("a.RSR");
+    TbAddResource(HandleOf("contents"), kNote, 1);
+    Reopen(file, "a.RSR");
+
+    const Handle handle = TbGet1Resource(kNote, 1);
+    EXPECT_EQ(TbHGetState(handle), kHandleIsResource);
+    TbHPurge(handle);
+    TbPurgeMem(TbFreeMem() + 1);
+    EXPECT_EQ(*handle, nullptr);
+    EXPECT_EQ(TbGet1Resource(kNote, 1), handle);
+    EXPECT_EQ(Contents(handle), "contents");
+    EXPECT_EQ(TbHGetState(handle), kHandleIsResource | kHandlePurgeable);
+
+    const OwnedHandle detached(handle);
+    TbDetachResource(handle);
+    EXPECT_EQ(TbHGetState(handle), kHandlePurgeable);
+    EXPECT_NE(TbGet1Resource(kNote, 1), handle);
+}
+
 TEST_F(LayerResources, EachTypeIsConvertedOnceByTheLayerTheProgramOrTheFile) {
     const auto reverseAll = [](SwapDirection, FourCharCode, int32_t length, uint8_t* data) {
         std::reverse(data, data + length);

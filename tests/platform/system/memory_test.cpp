@@ -37,6 +37,38 @@ TEST(Handles, ALockedBlockStaysWhereItIs) {
     EXPECT_EQ(TbHGetState(handle.get()), kHandlePurgeable);
 }
 
+TEST(Handles, AnEmptyOneIsAliveWithoutABlock) {
+    const OwnedHandle handle(TbNewHandle(6));
+    TbHSetState(handle.get(), kHandlePurgeable | 0x1F);
+    EXPECT_EQ(TbHGetState(handle.get()), kHandlePurgeable);
+
+    TbLockHandle(handle.get());
+    TbEmptyHandle(handle.get());
+    EXPECT_EQ(TbMemError(), kBlockLocked);
+    EXPECT_EQ(TbGetHandleSize(handle.get()), 6);
+    TbUnlockHandle(handle.get());
+    TbEmptyHandle(handle.get());
+    EXPECT_EQ(TbMemError(), kNoError);
+
+    const OwnedHandle fresh(TbNewEmptyHandle());
+    for (const Handle empty : {handle.get(), fresh.get()}) {
+        EXPECT_TRUE(IsLiveHandle(empty));
+        EXPECT_EQ(*empty, nullptr);
+        EXPECT_EQ(TbGetHandleSize(empty), 0);
+        EXPECT_TRUE(HandleBytes(empty).empty());
+        EXPECT_EQ(TbSetHandleSize(empty, 4), kEmptyHandle);
+        EXPECT_EQ(TbHandToHand(empty), nullptr);
+        EXPECT_EQ(TbMemError(), kEmptyHandle);
+    }
+
+    TbLockHandle(handle.get());
+    ASSERT_EQ(TbReallocateHandle(handle.get(), 3), kNoError);
+    EXPECT_NE(*handle, nullptr);
+    EXPECT_EQ(TbGetHandleSize(handle.get()), 3);
+    EXPECT_EQ(TbHGetState(handle.get()), kHandleLocked | kHandlePurgeable);
+    TbUnlockHandle(handle.get());
+}
+
 TEST(Handles, StaleAndForeignOnesAreRefused) {
     const Handle stale = TbNewHandle(8);
     const int32_t number = Handle32(stale).Value();

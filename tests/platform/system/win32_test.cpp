@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include "folder_fixture.h"
 #include "platform/host/system_info.h"
 #include "platform/win32/files.h"
@@ -100,6 +102,56 @@ TEST_F(Profiles, AreEditedWithoutDisturbingTheRest) {
     EXPECT_TRUE(WriteProfileString("KZ", "MDI", "1 2 3 4"));
     EXPECT_EQ(GetProfileString("KZ", "MDI", ""), "1 2 3 4");
     EXPECT_TRUE(host::Exists(host::HomeFolder() + "/WIN.INI"));
+}
+
+// The variables are restored when the test ends, so that later tests keep their own $KZ_HOME.
+class SettingsFolder : public testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : kVariables) {
+            const char* value = std::getenv(name);
+            if (value != nullptr) saved_.emplace_back(name, value);
+        }
+    }
+    void TearDown() override {
+        for (const char* name : kVariables) unsetenv(name);
+        for (const auto& [name, value] : saved_) setenv(name, value.c_str(), 1);
+    }
+
+    static constexpr const char* kVariables[] = {"KZ_HOME", "XDG_CONFIG_HOME", "HOME"};
+    std::vector<std::pair<const char*, std::string>> saved_;
+};
+
+TEST_F(SettingsFolder, IsKzHomeThenTheUsersConfigurationFolder) {
+    const std::string scratch = (test::ScratchFolder() / "settings").string();
+    const std::string kz = scratch + "/kz";
+    const std::string config = scratch + "/config";
+    const struct {
+        const char* kzHome;
+        const char* configHome;
+        std::string expected;
+    } cases[] = {
+        {kz.c_str(), config.c_str(), kz},
+        {nullptr, config.c_str(), config + "/kz"},
+        {"", "", scratch + "/home/.config/kz"},
+        {nullptr, nullptr, scratch + "/home/.config/kz"},
+    };
+    const auto set = [](const char* name, const char* value) {
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    };
+    for (const auto& [kzHome, configHome, expected] : cases) {
+        set("HOME", (scratch + "/home").c_str());
+        set("KZ_HOME", kzHome);
+        set("XDG_CONFIG_HOME", configHome);
+        EXPECT_EQ(host::HomeFolder(), expected);
+        EXPECT_TRUE(WriteProfileString("KZ", "Seen", "1"));
+        EXPECT_TRUE(host::Exists(expected + "/WIN.INI")) << expected;
+        std::filesystem::remove_all(scratch);
+    }
 }
 
 TEST(Registry, KeepsAnyBytesUnderAnyName) {
