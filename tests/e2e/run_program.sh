@@ -2,9 +2,9 @@
 # usage: run_program.sh KZ STRUCTURE OUTPUT_FOLDER
 #
 # Runs the program as a user would: without a display, and under Xvfb when that is installed. Each
-# run has a fresh settings folder, opens the structure, must stay up, and must exit with 0 on
-# SIGTERM. Under Xvfb a screenshot of the whole screen is left in OUTPUT_FOLDER/frame.png. Prints
-# the processor time that the idle program used.
+# run has a fresh settings folder, opens the structure, must stay up, must exit with 0 on SIGTERM,
+# and must write nothing into the program's own folder. Under Xvfb a screenshot of the whole screen
+# is left in OUTPUT_FOLDER/frame.png. Prints the processor time that the idle program used.
 set -euo pipefail
 
 # Under Xvfb the script runs itself again, with this first.
@@ -38,6 +38,8 @@ run_once() {
   home=$(mktemp -d)
   local data=${structure%.*}.KZD
   rm -f "$data"
+  local started=$output/$name.started
+  touch "$started"
   KZ_HOME=$home "$@" "$program" "$structure" 2>"$output/$name.stderr" &
   local pid=$!
   # Opening the structure makes its data file.
@@ -61,6 +63,9 @@ run_once() {
   wait "$pid" || status=$?
   ((status == 0)) || fail "$name: SIGTERM ended the program with status $status"
   [[ ! -s $output/$name.stderr ]] || fail "$name: the program complained: $(cat "$output/$name.stderr")"
+  local written
+  written=$(find "$(dirname "$program")" -mindepth 1 -maxdepth 1 -newer "$started")
+  [[ -z $written ]] || fail "$name: the program wrote beside itself: $written"
   rm -rf "$home"
 }
 
