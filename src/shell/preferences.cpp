@@ -16,16 +16,16 @@ namespace {
 
 // Opens the preference file and makes it current for as long as it lives; then the file that was
 // current before is current again.
-class PreferenceFileSession {
+class PreferenceFileUse {
 public:
-    PreferenceFileSession() : opened_(OpenPreferenceFile()) {
+    PreferenceFileUse() : opened_(OpenPreferenceFile()) {
         if (opened_) TbUseResFile(PreferenceFileRef);
     }
-    ~PreferenceFileSession() {
+    ~PreferenceFileUse() {
         if (opened_) ClosePreferenceFile();
     }
-    PreferenceFileSession(const PreferenceFileSession&) = delete;
-    PreferenceFileSession& operator=(const PreferenceFileSession&) = delete;
+    PreferenceFileUse(const PreferenceFileUse&) = delete;
+    PreferenceFileUse& operator=(const PreferenceFileUse&) = delete;
 
     bool Opened() const { return opened_; }
 
@@ -50,8 +50,8 @@ ResultCode WithStoredPreference(FourCharCode type, int16_t id, PreferenceStore s
         ResFileMarkPurgeable(resource);
         return result;
     }
-    const PreferenceFileSession session;
-    if (!session.Opened()) return kPreferenceStoreMissing;
+    const PreferenceFileUse opening;
+    if (!opening.Opened()) return kPreferenceStoreMissing;
     // The chain goes on past the preference file, so the program's own resources supply defaults.
     const Handle resource = TbGetResource(type, id);
     if (resource == nullptr) return kNoSuchPreference;
@@ -70,8 +70,8 @@ OwnedHandle NewHandleHolding(ByteSpan data) {
 // Only the preference file is ever changed: a value that another file of the chain supplies is
 // overridden by a new resource here.
 ResultCode StoreInPreferenceFile(FourCharCode type, int16_t id, ByteSpan data) {
-    const PreferenceFileSession session;
-    if (!session.Opened()) return kPreferenceStoreMissing;
+    const PreferenceFileUse opening;
+    if (!opening.Opened()) return kPreferenceStoreMissing;
 
     if (const Handle resource = TbGet1Resource(type, id)) {
         TbLoadResource(resource);
