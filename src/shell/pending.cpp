@@ -26,7 +26,6 @@ void ReleaseEngineHeap() {}
 int16_t MainResourceFile() {
     return -1;
 }
-void DrawBackgroundPicture(WindowRecord*) {}
 int16_t SendModelessDialogEvent(WindowRecord*, const EventRecord&) {
     return 0;
 }

@@ -5,10 +5,14 @@
 #include "db/files/menu_bars.h"
 #include "editors/users/access.h"
 #include "foundation/resources.h"
+#include "foundation/window/drawing.h"
 #include "foundation/window/windows.h"
 #include "language/errors.h"
 #include "language/runtime/methods.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/pictures.h"
 #include "platform/toolbox/events.h"
+#include "platform/toolbox/resources.h"
 #include "platform/toolbox/windows.h"
 #include "shell/menus/process_menus.h"
 #include "shell/menus/user_menus.h"
@@ -30,6 +34,7 @@ constexpr int16_t kEditMenuId = 262;
 constexpr int kShowClipboardItem = 9;
 constexpr int32_t kEventSleepTicks = 3;
 constexpr int16_t kFirstMenuBar = 1;
+constexpr int16_t kBackgroundPicture = 5002;
 
 int MenuProcessCounter = 0;
 
@@ -107,6 +112,14 @@ void PlaceBackgroundWindow() {
     TbSizeWindow(BackgroundWindow, place.Width(), place.Height(), true);
     TbMoveWindow(BackgroundWindow, place.left, place.top, false);
     TbShowWindow(BackgroundWindow);
+}
+
+void DrawBackgroundPicture(WindowRecord* window) {
+    const Handle picture = TbGetResource("PICT"_code, kBackgroundPicture);
+    if (window == nullptr || picture == nullptr) return;
+    const ScopedPort inWindow(window);
+    const Rect frame = PictureFrame(picture);
+    DrawPictureInRect(picture, frame.Moved(-frame.left, -frame.top));
 }
 
 void HandleUserMenuChoice(MenuChoice choice) {
