@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/handle.h"
 #include "platform/pstring.h"
 
 namespace kz {
@@ -48,5 +49,13 @@ struct TableFormList {
         return index < forms.size() ? &forms[index] : nullptr;
     }
 };
+
+struct FieldArray;
+
+// A picture of the form for a list of forms to show. This platform keeps none, so the answer is
+// always null.
+inline Handle GetFormPreview(const FieldArray& /*fields*/, int /*form*/) {
+    return nullptr;
+}
 
 }  // namespace kz
