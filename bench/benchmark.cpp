@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,31 @@ private:
     std::filesystem::path path_;
 };
 
+// The high-water mark of the resident set is brought down to what is resident now, so that each
+// side is measured alone.
+void ResetPeakMemory() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// In bytes; 0 where the kernel does not say.
+uint64_t PeakMemory() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:")) return std::stoull(line.substr(6)) * 1024;
+    }
+    return 0;
+}
+
+// Runs one side with its peak memory noted in the run.
+Run Measured(const Side& side) {
+    ResetPeakMemory();
+    Run run = side.run();
+    run.peakBytes = PeakMemory();
+    return run;
+}
+
+constexpr double kMegabyte = 1 << 20;
+
 }  // namespace
 
 Run Timed(const std::function<uint64_t()>& work) {
@@ -53,9 +79,11 @@ void Compare(std::string_view caseName, const Side& ours, const Side& peer, int 
     const std::string name(caseName);
     std::vector<double> ourTimes;
     std::vector<double> peerTimes;
+    uint64_t ourPeak = 0;
+    uint64_t peerPeak = 0;
     for (int round = 0; round < rounds; ++round) {
-        const Run ourRun = ours.run();
-        const Run peerRun = peer.run();
+        const Run ourRun = Measured(ours);
+        const Run peerRun = Measured(peer);
         if (ourRun.result != peerRun.result) {
             std::fprintf(stderr, "%s: the results differ: %lu against the peer's %lu\n",
                          name.c_str(), ourRun.result, peerRun.result);
@@ -63,13 +91,17 @@ void Compare(std::string_view caseName, const Side& ours, const Side& peer, int 
         }
         ourTimes.push_back(ourRun.seconds);
         peerTimes.push_back(peerRun.seconds);
+        ourPeak = std::max(ourPeak, ourRun.peakBytes);
+        peerPeak = std::max(peerPeak, peerRun.peakBytes);
     }
 
     const double ourTime = Median(ourTimes);
     const double peerTime = Median(peerTimes);
-    std::printf("%-16s %s %9.2f ms   %s %9.2f ms   ratio %.2f\n", name.c_str(),
-                std::string(ours.name).c_str(), ourTime * 1000, std::string(peer.name).c_str(),
-                peerTime * 1000, ourTime / peerTime);
+    std::printf("%-16s %s %9.2f ms   %s %9.2f ms   ratio %.2f   peak %s %.0f MB, %s %.0f MB\n",
+                name.c_str(), std::string(ours.name).c_str(), ourTime * 1000,
+                std::string(peer.name).c_str(), peerTime * 1000, ourTime / peerTime,
+                std::string(ours.name).c_str(), ourPeak / kMegabyte, std::string(peer.name).c_str(),
+                peerPeak / kMegabyte);
     std::fflush(stdout);
 }
 

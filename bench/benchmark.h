@@ -14,6 +14,9 @@ struct Run {
     double seconds = 0;
     // A digest of what the work produced; both sides must arrive at the same one.
     uint64_t result = 0;
+    // The most memory resident at once while the side ran, its setup included. Filled in by
+    // Compare(), which prints the largest of its rounds.
+    uint64_t peakBytes = 0;
 };
 
 struct Side {
@@ -24,7 +27,8 @@ struct Side {
 
 Run Timed(const std::function<uint64_t()>& work);
 
-// Runs the two sides in turn and prints the case's line: both median times and their ratio.
+// Runs the two sides in turn and prints the case's line: both median times, their ratio and the
+// peak memory of each side.
 // Ends the program with status 1 when their results differ.
 void Compare(std::string_view caseName, const Side& ours, const Side& peer, int rounds = 5);
 
