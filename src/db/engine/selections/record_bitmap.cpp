@@ -60,7 +60,9 @@ void RecordBitmap::Add(RecordNumber record) {
     Words& words = IsTransactionRecord(record) ? created_ : stored_;
     const size_t bit = BitOf(record);
     if (bit / kWordBits >= words.size()) words.resize(bit / kWordBits + 1);
-    words[bit / kWordBits] |= MaskOf(bit);
+    uint64_t& word = words[bit / kWordBits];
+    count_ += (word & MaskOf(bit)) == 0;
+    word |= MaskOf(bit);
 }
 
 void RecordBitmap::AddRange(RecordNumber first, RecordNumber end) {
@@ -69,7 +71,10 @@ void RecordBitmap::AddRange(RecordNumber first, RecordNumber end) {
     Words& words = IsTransactionRecord(first) ? created_ : stored_;
     for (size_t bit = BitOf(first), last = BitOf(end - 1); bit < last;) {
         const bool wholeWord = bit % kWordBits == 0 && bit + kWordBits <= last;
-        words[bit / kWordBits] |= wholeWord ? ~uint64_t{0} : MaskOf(bit);
+        uint64_t& word = words[bit / kWordBits];
+        const uint64_t added = wholeWord ? ~uint64_t{0} : MaskOf(bit);
+        count_ += std::popcount(added & ~word);
+        word |= added;
         bit += wholeWord ? kWordBits : 1;
     }
 }
@@ -78,15 +83,18 @@ void RecordBitmap::Remove(RecordNumber record) {
     if (!Contains(record)) return;
     const size_t bit = BitOf(record);
     (IsTransactionRecord(record) ? created_ : stored_)[bit / kWordBits] &= ~MaskOf(bit);
+    --count_;
 }
 
 void RecordBitmap::Clear() {
     stored_.clear();
     created_.clear();
+    count_ = 0;
 }
 
 int32_t RecordBitmap::Count() const {
-    return CountBits(stored_) + CountBits(created_);
+    KZ_ASSERT(count_ == CountBits(stored_) + CountBits(created_));
+    return count_;
 }
 
 RecordNumber RecordBitmap::NextFrom(RecordNumber from) const {
@@ -102,17 +110,20 @@ RecordNumber RecordBitmap::NextFrom(RecordNumber from) const {
 void RecordBitmap::UniteWith(const RecordBitmap& other) {
     Combine(stored_, other.stored_, std::bit_or());
     Combine(created_, other.created_, std::bit_or());
+    count_ = CountBits(stored_) + CountBits(created_);
 }
 
 void RecordBitmap::IntersectWith(const RecordBitmap& other) {
     Combine(stored_, other.stored_, std::bit_and());
     Combine(created_, other.created_, std::bit_and());
+    count_ = CountBits(stored_) + CountBits(created_);
 }
 
 void RecordBitmap::Subtract(const RecordBitmap& other) {
     const auto without = [](uint64_t ours, uint64_t theirs) { return ours & ~theirs; };
     Combine(stored_, other.stored_, without);
     Combine(created_, other.created_, without);
+    count_ = CountBits(stored_) + CountBits(created_);
 }
 
 }  // namespace kz

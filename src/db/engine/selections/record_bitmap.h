@@ -45,6 +45,8 @@ private:
     Words stored_;
     // Bit 0 is kFirstTransactionRecord.
     Words created_;
+    // Of the bits set in both, kept up to date so that counting a large, sparse bitmap is free.
+    int32_t count_ = 0;
 };
 
 }  // namespace kz
