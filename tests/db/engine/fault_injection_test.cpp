@@ -122,6 +122,14 @@ private:
     std::vector<Contents> possible;
 };
 
+// The run that nothing interrupted comes last, and must have had one operation fewer than there
+// were tries: a count that disagreed with the points of failure would leave operations untried.
+void ExpectEveryOperationTried(const FaultyFileSystem& disk, FileOperations kinds, int tries) {
+    const int operations = disk.Count(kinds);
+    EXPECT_EQ(operations, tries - 1);
+    EXPECT_GT(operations, 0) << "the workload never reaches the file";
+}
+
 void FaultInjection::CutPowerAtEachOperation(Survival survival) {
     bool interrupted = true;
     for (int nth = 1; interrupted && !HasFailure(); ++nth) {
@@ -131,6 +139,7 @@ void FaultInjection::CutPowerAtEachOperation(Survival survival) {
         disk.FailFromNth(nth);
         RunWorkload();
         interrupted = disk.HasFailed();
+        if (!interrupted) ExpectEveryOperationTried(disk, FileOperations::Changes, nth);
         disk.CutPower(survival, static_cast<uint64_t>(nth));
         ExpectToReopenAtAFlush();
     }
@@ -146,6 +155,7 @@ void FaultInjection::FailEachOperationOnce(FileOperations kind) {
         disk.FailNth(nth, kind);
         RunWorkload();
         interrupted = disk.HasFailed();
+        if (!interrupted) ExpectEveryOperationTried(disk, kind, nth);
         disk.StopFailing();
         if (IsDataFileOpen()) {
             EXPECT_TRUE(StoredContents() == reported);
@@ -167,6 +177,10 @@ TEST_F(FaultInjection, ThePowerFailsAndUnsyncedWritesAreTorn) {
 
 TEST_F(FaultInjection, TheProgramIsKilled) {
     CutPowerAtEachOperation(Survival::Everything);
+}
+
+TEST_F(FaultInjection, OpeningAFileFails) {
+    FailEachOperationOnce(FileOperations::Opens);
 }
 
 TEST_F(FaultInjection, AReadFails) {
