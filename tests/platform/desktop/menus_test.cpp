@@ -1,10 +1,15 @@
 #include "platform/toolbox/menus.h"
 
 #include "platform/desktop/menus/menu_bar.h"
+#include "platform/desktop/theme.h"
+#include "platform/graphics/image_resources.h"
+#include "platform/toolbox/menu_format.h"
+#include "platform/toolbox/resources.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/layer.h"
 #include "platform/toolbox/memory.h"
 #include "support/desktop_fixture.h"
+#include "support/test_folders.h"
 
 namespace kz::test {
 namespace {
@@ -158,6 +163,47 @@ TEST_F(Menus, ALongPopUpOpensWithItsItemUnderTheMouseAndScrolls) {
     user::TurnWheel(-2);
     user::Click({310, 320});
     EXPECT_EQ(TbPopUpMenuSelect(menu, 300, 300, 2000).item, 2006);
+}
+
+// The bounds of the pixels of one colour within an area of the screen.
+Rect BoundsOfColor(const Image& screen, const Rect& area, Color color) {
+    Rect bounds;
+    for (int v = area.top; v < area.bottom; ++v) {
+        for (int h = area.left; h < area.right; ++h) {
+            if (screen.ColorAt({v, h}) == color) bounds = bounds.Union({v, h, v + 1, h + 1});
+        }
+    }
+    return bounds;
+}
+
+TEST_F(Menus, AnIconComesFromItsColourIconAndStandsBeforeTheText) {
+    const std::string path = "C:" + (ScratchFolder() / "icons.rsr").string();
+    TbCreateResFile(path);
+    ASSERT_NE(TbOpenResFile(path), kNoResourceFile);
+    constexpr Color kRed = 0xE00000;
+    const std::vector<std::optional<Color>> square(16 * 16, kRed);
+    TbAddResource(NewHandleFrom(EncodeColorIcon(*MakeColorIcon(16, square))), "cicn"_code,
+                  kMenuIconBase + 3);
+    // The second item's icon has no resource, so it shows none.
+    const MenuHandle menu = TbNewMenu(9, "");
+    TbAppendMenu(menu, "Print^3;Preview^4");
+
+    const Rect area{300, 400, 400, 600};
+    user::Then([&] {
+        const Image screen = CaptureScreen();
+        const Rect icon = BoundsOfColor(screen, area, kRed);
+        EXPECT_EQ(icon.Width(), 16);
+        EXPECT_EQ(icon.Height(), 16);
+        const Rect text = BoundsOfColor(screen, {icon.top, icon.right, icon.bottom, area.right},
+                                        theme::kText);
+        EXPECT_FALSE(text.IsEmpty());
+        EXPECT_GT(text.left, icon.right) << "the text begins after the icon";
+        EXPECT_TRUE(BoundsOfColor(screen, {icon.bottom, area.left, area.bottom, area.right}, kRed)
+                        .IsEmpty());
+    });
+    user::Click({500, 900});
+    EXPECT_FALSE(TbPopUpMenuSelect(menu, 300, 400, 0));
+    TbCloseResFile(TbCurResFile());
 }
 
 void SwatchMenu(MenuMessage message, MenuHandle menu, Rect& rect, Point hit, int16_t& item) {
