@@ -85,6 +85,8 @@ Font::Font(FontSpec spec) : spec_(std::move(spec)) {
     // Hinting lifts the accents of small capitals above the ascent that the font declares.
     const int accentTop = -Render(kTallestLetter, GlyphEdges::Sharp).top;
     info_.ascent = static_cast<int16_t>(std::max<int>(info_.ascent, accentTop));
+    // Outline and shadow reach below the letters as well, and a line must hold all of their ink.
+    info_.descent = static_cast<int16_t>(info_.descent + RimOf(spec_.face));
     // The width that it declares is that of some rare sign, and layouts are sized by this one.
     info_.maxWidth = static_cast<int16_t>(std::max(Advance(U'W'), Advance(U'@')));
 }

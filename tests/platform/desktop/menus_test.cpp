@@ -3,11 +3,11 @@
 #include "platform/desktop/menus/menu_bar.h"
 #include "platform/desktop/theme.h"
 #include "platform/graphics/image_resources.h"
-#include "platform/toolbox/menu_format.h"
-#include "platform/toolbox/resources.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/layer.h"
 #include "platform/toolbox/memory.h"
+#include "platform/toolbox/menu_format.h"
+#include "platform/toolbox/resources.h"
 #include "support/desktop_fixture.h"
 #include "support/test_folders.h"
 
@@ -194,8 +194,8 @@ TEST_F(Menus, AnIconComesFromItsColourIconAndStandsBeforeTheText) {
         const Rect icon = BoundsOfColor(screen, area, kRed);
         EXPECT_EQ(icon.Width(), 16);
         EXPECT_EQ(icon.Height(), 16);
-        const Rect text = BoundsOfColor(screen, {icon.top, icon.right, icon.bottom, area.right},
-                                        theme::kText);
+        const Rect text =
+            BoundsOfColor(screen, {icon.top, icon.right, icon.bottom, area.right}, theme::kText);
         EXPECT_FALSE(text.IsEmpty());
         EXPECT_GT(text.left, icon.right) << "the text begins after the icon";
         EXPECT_TRUE(BoundsOfColor(screen, {icon.bottom, area.left, area.bottom, area.right}, kRed)

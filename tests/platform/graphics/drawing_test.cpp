@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <optional>
 
 #include "platform/graphics/canvas.h"
 #include "platform/toolbox/drawing/bits.h"
@@ -233,6 +234,45 @@ TEST(Text, IsSmoothOnlyWhereThatCanWork) {
         const Sketch rows = SketchOf(world->surface);
         const std::string all = std::accumulate(rows.begin(), rows.end(), std::string());
         EXPECT_EQ(all.find('+') != all.npos, depth == 32);
+    }
+}
+
+TEST(Text, EachFaceChangesTheInkAndWidensOnlyAsItMust) {
+    constexpr std::string_view kText = "Hogs";
+    constexpr int kCharacters = 4;
+    const struct {
+        TextFace face;
+        std::optional<int> widthChange;  // none where the face's own letters decide
+    } cases[] = {
+        {kBoldFace, std::nullopt},
+        {kItalicFace, std::nullopt},
+        {kUnderlineFace, 0},
+        {kOutlineFace, kCharacters},
+        {kShadowFace, 2 * kCharacters},
+        {kCondensedFace, -kCharacters},
+        {kExtendedFace, kCharacters},
+    };
+    const auto draw = [&](TextFace face) {
+        auto world = SelectNewWorld({0, 0, 40, 120}, 1);
+        TbTextSize(16);
+        TbTextFace(face);
+        TbMoveTo(10, 25);
+        TbDrawText(kText);
+        return std::pair(std::move(world), TbTextWidth(kText));
+    };
+    const auto [plain, plainWidth] = draw(kPlainFace);
+    for (const auto& [face, widthChange] : cases) {
+        const auto [world, width] = draw(face);
+        EXPECT_NE(CountDifferences(world->surface, plain->surface), 0) << int{face};
+        if (widthChange) {
+            EXPECT_EQ(width, plainWidth + *widthChange) << int{face};
+        }
+        const FontInfo info = TbGetFontInfo();
+        const Rect ink = InkRegion(world->surface).Bounds();
+        EXPECT_GE(ink.left, 9) << int{face};
+        EXPECT_LE(ink.right, 10 + width + 2) << int{face};
+        EXPECT_GE(ink.top, 25 - info.ascent) << int{face};
+        EXPECT_LE(ink.bottom, 25 + info.descent) << int{face};
     }
 }
 
