@@ -179,6 +179,37 @@ TEST_F(LayerResources, FailuresGiveCodes) {
     }
 }
 
+TEST_F(LayerResources, StaleAndForeignHandlesAreNoResources) {
+    const ResourceFileRef file = Create("a.RSR");
+    const Handle stale = TbNewHandle(4);
+    TbDisposeHandle(stale);
+    Ptr block = nullptr;
+    const Handle foreign = &block;
+    const std::pair<const char*, void (*)(Handle)> calls[] = {
+        {"GetResInfo", [](Handle handle) { static_cast<void>(TbGetResInfo(handle)); }},
+        {"SetResInfo", [](Handle handle) { TbSetResInfo(handle, 2, "x"); }},
+        {"HomeResFile", [](Handle handle) { static_cast<void>(TbHomeResFile(handle)); }},
+        {"SizeResource", [](Handle handle) { EXPECT_EQ(TbSizeResource(handle), -1); }},
+        {"GetResAttrs", [](Handle handle) { static_cast<void>(TbGetResAttrs(handle)); }},
+        {"LoadResource", TbLoadResource},
+        {"ChangedResource", TbChangedResource},
+        {"WriteResource", TbWriteResource},
+        {"RmveResource", TbRmveResource},
+        {"ReleaseResource", TbReleaseResource},
+        {"DetachResource", TbDetachResource},
+        {"AddResource", [](Handle handle) { TbAddResource(handle, kNote, 1); }},
+    };
+    for (const Handle handle : {stale, foreign}) {
+        for (const auto& [name, call] : calls) {
+            call(handle);
+            EXPECT_NE(TbResError(), kNoError) << name;
+        }
+    }
+    EXPECT_EQ(TbCount1Resources(kNote), 0);
+    TbCloseResFile(file);
+    EXPECT_EQ(TbResError(), kNoError);
+}
+
 TEST_F(LayerResources, AFailedUpdateLeavesTheFileAndCanBeTriedAgain) {
     FaultyFileSystem disk;
     const ResourceFileRef file = Create("a.RSR");
