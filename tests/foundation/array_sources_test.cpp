@@ -39,6 +39,7 @@ TEST(ArraySources, SplitsTextIntoLinesFieldsOrColumns) {
 }
 
 TEST(ArraySources, NamesLeaveOutWhatIsInvisibleOrExcluded) {
+    TableDirectory.clear();
     TableRowOf(AppendTable("Hidden")).invisible = true;
     FieldArray& fields = TableFields(AppendTable("Orders"));
     fields.Append({.name = "Number", .type = FieldType::Longint});

@@ -81,6 +81,7 @@ TEST(DynamicArray, KeysKeepTheirFirstValue) {
 }
 
 TEST(DynamicArray, ListsTablesByName) {
+    TableDirectory.clear();
     for (const char* name : {"Orders", "customers", "Items"}) AppendTable(name);
     TablesByNameArray tables;
     tables.LoadAllTables();

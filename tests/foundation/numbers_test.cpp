@@ -57,6 +57,7 @@ TEST(StoredReals, RowsGoOutAndComeBackChanged) {
 }
 
 TEST(StoredReals, QueryLinesConvertBothWays) {
+    TableDirectory.clear();
     TableFields(AppendTable("Orders")).Append({.name = "Total", .type = FieldType::Real});
     ByteWriter file;
     for (const int16_t field : {1, 9}) {
