@@ -101,7 +101,7 @@ void FlipPaneHeader(Flip& flip) {
 }
 
 void FlipFileDescription(Flip& flip) {
-    flip.S16s({2, 4, 38});
+    flip.S16s({0, 2, 4, 38});
 }
 
 }  // namespace

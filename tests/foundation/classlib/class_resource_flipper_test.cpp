@@ -34,6 +34,18 @@ TEST(ClassResourceFlipper, ReadsEachInnerCountInTheMachinesOrder) {
     EXPECT_EQ(Flipped("FGET"_code, memory, SwapDirection::ToFile), file);
 }
 
+TEST(ClassResourceFlipper, ConvertsTheFlagsOfBothFileDialogs) {
+    for (const FourCharCode type : {"FGET"_code, "FPUT"_code}) {
+        Bytes file(42, 0);
+        file[1] = 0x05;
+        file[3] = 0x07;
+        const Bytes memory = Flipped(type, file, SwapDirection::ToMemory);
+        EXPECT_EQ(memory[0], 0x05) << type;
+        EXPECT_EQ(memory[2], 0x07) << type;
+        EXPECT_EQ(Flipped(type, memory, SwapDirection::ToFile), file) << type;
+    }
+}
+
 TEST(ClassResourceFlipper, ConvertsCharacterTablesByTheirWidth) {
     // A two-byte 'umac' table: one range of two characters, entries of two bytes left alone.
     const Bytes file = {0, 2, 0, 1, 0x30, 0x00, 0x30, 0x01, 'a', 'b', 'c', 'd'};

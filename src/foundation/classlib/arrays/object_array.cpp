@@ -91,32 +91,12 @@ void ObjectArray::AppendStringList(ResourceFile& file, int16_t listId) {
 // The list is made whole before the old one goes, and the old one comes back when the new one
 // cannot be stored.
 int16_t ObjectArray::SaveStringList(ResourceFile& file, int16_t listId, const String* name) const {
-    ByteWriter list(kNativeOrder);
-    list.I16(static_cast<int16_t>(std::min(GetCount(), int32_t{INT16_MAX})));
+    std::vector<std::string> texts;
     for (int32_t index = 1; index <= std::min(GetCount(), int32_t{INT16_MAX}); ++index) {
         const String* element = Slot(index);
-        list.WritePString(element != nullptr ? element->ToPascal(TextEncoding::Mac) : PString255());
+        texts.emplace_back(element != nullptr ? element->ToPascal(TextEncoding::Mac).View() : "");
     }
-    const ByteVector bytes = list.Take();
-
-    ByteVector old;
-    const bool hadOld = file.HasResource(kStringListResource, listId);
-    if (hadOld) {
-        const ResourceHandle resource = file.GetResource(kStringListResource, listId, nullptr);
-        if (resource == nullptr) return -1;
-        const int32_t size = file.GetResourceSize(resource);
-        const Ptr data = file.LockResource(resource);
-        old.assign(data, data + std::max(size, 0));
-        file.UnlockResource(resource);
-        if (!file.RemoveResourceById(kStringListResource, listId)) return -1;
-    }
-    const int16_t id = file.AddResource(kStringListResource, listId, name, bytes.data(),
-                                        static_cast<int32_t>(bytes.size()));
-    if (id == -1 && hadOld) {
-        static_cast<void>(file.AddResource(kStringListResource, listId, name, old.data(),
-                                           static_cast<int32_t>(old.size())));
-    }
-    return id;
+    return file.PutStringList(texts, listId, name);
 }
 
 // Elements as values

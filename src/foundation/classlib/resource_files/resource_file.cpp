@@ -176,10 +176,10 @@ std::optional<std::vector<std::string>> ResourceFile::NewNamedStringList(const S
 int16_t ResourceFile::PutStringList(const std::vector<std::string>& texts, int16_t listId,
                                     const String* name) {
     std::string image(2, '\0');
-    const auto count = static_cast<int16_t>(texts.size());
+    const auto count = static_cast<int16_t>(std::min(texts.size(), size_t{INT16_MAX}));
     std::memcpy(image.data(), &count, sizeof count);
-    for (const std::string& text : texts) {
-        const PString255 item(text);
+    for (int16_t index = 0; index < count; ++index) {
+        const PString255 item(texts[static_cast<size_t>(index)]);
         image += static_cast<char>(item.size());
         image += item.View();
     }

@@ -144,9 +144,9 @@ public:
     // Nothing for a missing list, and for one without texts.
     std::optional<std::vector<std::string>> NewStringList(int16_t listId);
     std::optional<std::vector<std::string>> NewNamedStringList(const String& name);
-    // Stores the texts (Mac Roman, each cut to 255 characters) as the 'STR#' of that id, in place
-    // of one there, or under an id of the back end's choice for -1. Answers the id, or -1 with any
-    // old list kept.
+    // Stores the first 32767 texts (Mac Roman, each cut to 255 characters) as the 'STR#' of that
+    // id, in place of one there, or under an id of the back end's choice for -1. Answers the id, or
+    // -1 with any old list kept.
     int16_t PutStringList(const std::vector<std::string>& texts, int16_t listId,
                           const String* name);
 
