@@ -1,9 +1,12 @@
 #include "shell/processes/scheduler.h"
 
+#include <map>
 #include <string>
 
 #include "foundation/last_error.h"
 #include "platform/toolbox/date_time.h"
+#include "platform/toolbox/events.h"
+#include "platform/toolbox/traps.h"
 #include "shell/processes/main_loop.h"
 #include "shell/processes/process_creation.h"
 #include "shell/processes/process_end.h"
@@ -140,6 +143,35 @@ TEST_F(Scheduler, EachProcessHasItsOwnGlobals) {
     EXPECT_STREQ(ClearedValue, "main");
     EXPECT_EQ(LastError, kIoError);
     EXPECT_EQ(CurrentProcessNumber, kMainLoop);
+}
+
+// The shell's replacements of Toolbox routines yield, so a second process can enter a routine while
+// the first is still inside it. Each must come back to its own state.
+int RoutineDepth = 0;
+int DeepestRoutineDepth = 0;
+
+bool StillDownAfterAYield() {
+    const ProcessNumber caller = CurrentProcessNumber;
+    DeepestRoutineDepth = std::max(DeepestRoutineDepth, ++RoutineDepth);
+    YieldToScheduler();
+    --RoutineDepth;
+    // True when the caller came back as itself.
+    return CurrentProcessNumber == caller;
+}
+
+TEST_F(Scheduler, AReplacedRoutineThatYieldsIsEnteredByAnotherMeanwhile) {
+    const ScopedTrapPatch patch(StillDownTrap, StillDownAfterAYield);
+    std::map<ProcessNumber, int> answers;
+    const auto body = [&answers] {
+        for (int call = 0; call < 3; ++call) answers[CurrentProcessNumber] += TbStillDown();
+    };
+    const ProcessNumber first = StartProcess(body);
+    const ProcessNumber second = StartProcess(body);
+    RunUntilEnded(first);
+    RunUntilEnded(second);
+    EXPECT_EQ(DeepestRoutineDepth, 2);
+    EXPECT_EQ(RoutineDepth, 0);
+    EXPECT_EQ(answers, (std::map<ProcessNumber, int>{{first, 3}, {second, 3}}));
 }
 
 TEST_F(Scheduler, AWaitOnAWordEndsOnReleaseTimeOutOrAbort) {
