@@ -1,6 +1,7 @@
 // The thermometer of long operations.
 #include <string>
 
+#include "foundation/call_wrappers.h"
 #include "platform/toolbox/date_time.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
@@ -60,6 +61,23 @@ TEST_F(Progress, NestedOperationsShareOneWindow) {
         EXPECT_EQ(OpenProgressCount, 0);
         EXPECT_FALSE(CurrentProcess->progress->rect.IsEmpty()) << "the place is kept";
     });
+}
+
+TEST_F(Progress, ATemporaryTitleLastsUntilItIsRestored) {
+    RunInProcess([] {
+        ProgressSetTemporaryTitle("Nobody sees this");
+        ProgressRestoreTitle();
+        EXPECT_EQ(OwnThermometer(), nullptr);
+
+        BeginProgressDefault("Sorting");
+        ProgressSetTemporaryTitle("Reading the index");
+        ProgressSetTemporaryTitle("Merging");
+        EXPECT_EQ(OwnThermometer()->Title(), PString255("Merging"));
+        ProgressRestoreTitle();
+        EXPECT_EQ(OwnThermometer()->Title(), PString255("Sorting"));
+        EndProgress();
+    });
+    ProgressSetTemporaryTitle("Outside every process");
 }
 
 TEST_F(Progress, ADelayedThermometerOfAShortOperationNeverAppears) {

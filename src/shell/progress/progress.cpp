@@ -1,5 +1,7 @@
 #include "shell/progress.h"
 
+#include "foundation/call_wrappers.h"
+
 #include "foundation/resources.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
@@ -41,6 +43,18 @@ PString255 DefaultProgressTitle(ProgressKind kind) {
         if (entry.kind == kind) return GetIndStringCached(entry.list, entry.item);
     }
     return {};
+}
+
+void ProgressSetTemporaryTitle(PStringView title) {
+    if (CurrentProcess == nullptr) return;
+    if (ThermometerBase* thermometer = OwnState().thermometer.get()) {
+        thermometer->SetTemporaryTitle(title);
+    }
+}
+
+void ProgressRestoreTitle() {
+    if (CurrentProcess == nullptr) return;
+    if (ThermometerBase* thermometer = OwnState().thermometer.get()) thermometer->RestoreTitle();
 }
 
 void BeginProgress(PStringView title, ProgressKind kind, ProgressFlags flags, int32_t look) {
