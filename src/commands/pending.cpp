@@ -1,5 +1,4 @@
 // Stand-ins for what is declared but not written yet.
-#include "commands/dispatcher.h"
 #include "commands/opening_hooks.h"
 #include "commands/process_hooks.h"
 
@@ -12,9 +11,5 @@ ResultOr<int32_t> CountSerialInput(int16_t) {
     return Failure{kFileNotOpen};
 }
 void ReleaseSystemState() {}
-
-void CommandDispatcher(std::span<CommandParameter>) {
-    RaiseNotAvailable();
-}
 
 }  // namespace kz

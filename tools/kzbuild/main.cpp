@@ -1,6 +1,9 @@
 // kzbuild turns text sources into the files that the engine reads. See docs/resources.md.
 #include <cstdio>
+#include <fstream>
 #include <string_view>
+
+#include "commands/table/command_table.h"
 
 #include "kzbuild/application.h"
 #include "kzbuild/program_resources.h"
@@ -21,6 +24,10 @@ constexpr Command kCommands[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string_view(argv[1]) == "command-reference") {
+        std::ofstream(argv[2], std::ios::binary) << kz::CommandReference();
+        return 0;
+    }
     for (const Command& command : kCommands) {
         if (argc != 4 || std::string_view(argv[1]) != command.name) continue;
         command.run(argv[2], argv[3]);
@@ -29,5 +36,6 @@ int main(int argc, char** argv) {
     for (const Command& command : kCommands) {
         std::fprintf(stderr, "usage: kzbuild %s %s\n", command.name, command.arguments);
     }
+    std::fprintf(stderr, "usage: kzbuild command-reference OUTPUT.md\n");
     return 2;
 }

@@ -1,0 +1,26 @@
+// The implementations of the built-in commands, gathered by theme. Each theme's file answers with
+// the numbers that it runs; the dispatcher puts them together once. A live number that no theme
+// runs yet raises "not available in this engine".
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "language/command_frame.h"
+
+namespace kz {
+
+using CommandHandler = void (*)(const CommandFrame& frame);
+
+struct CommandHandlerEntry {
+    int16_t number;
+    CommandHandler run;
+};
+
+std::span<const CommandHandlerEntry> LanguageCommandHandlers();
+std::span<const CommandHandlerEntry> NumberCommandHandlers();
+std::span<const CommandHandlerEntry> TextCommandHandlers();
+std::span<const CommandHandlerEntry> ArrayCommandHandlers();
+std::span<const CommandHandlerEntry> VariableCommandHandlers();
+
+}  // namespace kz

@@ -1,0 +1,64 @@
+#include "commands/dispatcher.h"
+
+#include <array>
+
+#include "commands/command_handlers.h"
+#include "commands/table/command_table.h"
+#include "language/errors.h"
+#include "language/runtime/method_context.h"
+#include "shell/processes/scheduler.h"
+
+namespace kz {
+namespace {
+
+// Numbers 1 to 676, then 2049 to 2065; every other number lies outside the command range.
+constexpr int kFirstHighNumber = 2049;
+constexpr int kLowCount = 676;
+constexpr int kHighCount = 17;
+
+int SlotOf(int number) {
+    if (number >= 1 && number <= kLowCount) return number - 1;
+    if (number >= kFirstHighNumber && number < kFirstHighNumber + kHighCount)
+        return kLowCount + number - kFirstHighNumber;
+    return -1;
+}
+
+void RaiseNotAvailableHere(const CommandFrame&) {
+    RaiseNotAvailable();
+}
+
+using HandlerTable = std::array<CommandHandler, kLowCount + kHighCount>;
+
+// Live numbers without an implementation refuse; dead ones stay null and run nothing.
+HandlerTable BuildHandlerTable() {
+    HandlerTable table{};
+    for (const CommandRow& row : CommandTable()) {
+        if (const int slot = SlotOf(row.number); slot >= 0) table[slot] = RaiseNotAvailableHere;
+    }
+    for (const auto handlers :
+         {LanguageCommandHandlers(), NumberCommandHandlers(), TextCommandHandlers(),
+          ArrayCommandHandlers(), VariableCommandHandlers()}) {
+        for (const auto& [number, run] : handlers) table[SlotOf(number)] = run;
+    }
+    return table;
+}
+
+CommandHandler FindHandler(int number) {
+    static const HandlerTable table = BuildHandlerTable();
+    const int slot = SlotOf(number);
+    return slot >= 0 ? table[slot] : nullptr;
+}
+
+}  // namespace
+
+void CommandDispatcher(std::span<CommandParameter> parameters) {
+    // A command run under its negated number is run as part of another, which must not yield.
+    const bool mayYield = CurrentCommandNumber >= 0;
+    if (!mayYield) CurrentCommandNumber = static_cast<int16_t>(-CurrentCommandNumber);
+    const CommandFrame frame{CurrentCommandNumber, CommandResultCell, CurrentMethodContext,
+                             parameters};
+    if (const CommandHandler run = FindHandler(frame.commandNumber)) run(frame);
+    if (mayYield) SwitchToSchedulerIfDue();
+}
+
+}  // namespace kz

@@ -1,0 +1,134 @@
+#include "commands/table/command_table.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace kz {
+namespace {
+
+constexpr CommandRow kRows[] = {
+#include "commands/table/command_rows.inc"
+};
+
+constexpr bool IsInOrder() {
+    for (size_t index = 1; index < std::size(kRows); ++index) {
+        if (kRows[index - 1].number >= kRows[index].number) return false;
+    }
+    return true;
+}
+static_assert(IsInOrder(), "the command rows must be in the order of their numbers");
+
+constexpr std::string_view kThemeTitles[] = {
+    "The language",
+    "Arrays",
+    "Variables, types and pointers",
+    "Tables, fields and records",
+    "Statistics",
+    "Sorting and index search",
+    "Queries",
+    "Numbers",
+    "Text",
+    "Dates and times",
+    "Printing",
+    "Data entry",
+    "Alerts, requests and messages",
+    "Menus, windows and form objects",
+    "Error, event and trigger handlers",
+    "Choosing and opening documents",
+    "Resource files",
+    "System, volumes and documents",
+    "BLOBs",
+    "Communication channel",
+    "Sending variables and records",
+    "Subrecords",
+    "Sets and named selections",
+    "Relations and record positions",
+    "Records, selections and forms",
+    "Engine control",
+    "Charts",
+    "Processes and semaphores",
+    "Hierarchical lists",
+    "Users and groups",
+    "Web server",
+    "Windows and screens",
+    "Menus",
+    "Clipboard, keyboard, mouse and clock",
+    "Form objects, titles and requests",
+    "Selections, sets and indexes",
+    "Pictures",
+    "Accounting dossiers",
+    "Operators",
+    "Tool bar",
+};
+static_assert(std::size(kThemeTitles) == static_cast<size_t>(CommandTheme::ToolBar) + 1);
+
+CommandSignature ParseRow(const CommandRow& row) {
+    auto signature = ParseCommandSignature(row.parameters, row.result);
+    if (signature.has_value()) return *std::move(signature);
+    std::fprintf(stderr, "the command table has a malformed signature for %.*s\n",
+                 static_cast<int>(row.name.size()), row.name.data());
+    std::abort();
+}
+
+}  // namespace
+
+std::span<const CommandRow> CommandTable() {
+    return kRows;
+}
+
+const CommandRow* FindCommandRow(int number) {
+    const auto found = std::ranges::lower_bound(kRows, number, {}, &CommandRow::number);
+    return found != std::end(kRows) && found->number == number ? found : nullptr;
+}
+
+std::string_view CommandThemeTitle(CommandTheme theme) {
+    return kThemeTitles[static_cast<size_t>(theme)];
+}
+
+std::vector<std::string> CommandNameList() {
+    std::vector<std::string> names(static_cast<size_t>(std::rbegin(kRows)->number));
+    for (const CommandRow& row : kRows) names[row.number - 1] = row.name;
+    return names;
+}
+
+std::vector<CommandSignature> CommandSignatureList() {
+    std::vector<CommandSignature> signatures(static_cast<size_t>(std::rbegin(kRows)->number));
+    for (const CommandRow& row : kRows) signatures[row.number - 1] = ParseRow(row);
+    return signatures;
+}
+
+std::string CommandReference() {
+    std::string text =
+        "# Built-in commands\n\n"
+        "Generated from the command table (src/commands/table/command_rows.inc) by "
+        "`kzbuild command-reference`; edit the table, not this file.\n\n"
+        "Parameters are separated by `;`. `?` marks an optional one, `(...)...` a group that may "
+        "come any number of times and `|` a choice. `variable`, `array`, `field` and `table` are "
+        "passed as they are; the other kinds are values.\n";
+    for (size_t theme = 0; theme < std::size(kThemeTitles); ++theme) {
+        std::vector<const CommandRow*> rows;
+        for (const CommandRow& row : kRows) {
+            if (static_cast<size_t>(row.theme) == theme) rows.push_back(&row);
+        }
+        if (rows.empty()) continue;
+        std::ranges::sort(rows, {}, &CommandRow::name);
+        text.append("\n## ").append(kThemeTitles[theme]).append("\n\n");
+        text.append("| command | number | parameters | result | description |\n");
+        text.append("|---|---|---|---|---|\n");
+        for (const CommandRow* row : rows) {
+            text.append("| `").append(row->name).append("` | ");
+            text.append(std::to_string(row->number)).append(" | ");
+            text.append(row->parameters.empty() ? "none" : row->parameters).append(" | ");
+            text.append(row->result.empty() ? "none" : row->result).append(" | ");
+            for (const char c : row->description) {
+                if (c == '|') text.append("\\");
+                text.push_back(c);
+            }
+            text.append(" |\n");
+        }
+    }
+    return text;
+}
+
+}  // namespace kz

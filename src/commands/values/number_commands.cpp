@@ -1,0 +1,171 @@
+// The numeric functions. A result goes into a longint when the result cell arrives as one, and
+// into a real otherwise; where the decimal text of a number decides a whole part, the number is
+// cut there rather than rounded, so that a real shown as 3 is taken as 3.
+#include <cmath>
+#include <cstdlib>
+
+#include "commands/command_handlers.h"
+#include "foundation/numbers/numerics.h"
+#include "language/formats/format_settings.h"
+#include "language/formats/number_formats.h"
+#include "language/values/operators.h"
+#include "platform/toolbox/date_time.h"
+
+namespace kz {
+namespace {
+
+using Frame = const CommandFrame&;
+
+constexpr double kLargestCutByText = 1e13;
+constexpr double kLargestFractionByText = 1e18;
+constexpr double kLargestComparisonPrecision = 0.001;
+
+bool ArrivesAsLongint(const ValueCell& cell) {
+    return cell.type == ValueType::Longint;
+}
+
+ValueType ResultType(Frame frame) {
+    return frame.result != nullptr ? frame.result->type : ValueType::Undefined;
+}
+
+// The whole part, as its decimal text shows it.
+double CutAtSeparator(double x) {
+    const std::string text = RealToText(x);
+    double whole = 0;
+    (void)TextToReal(text.substr(0, text.find(CurrentFormatSettings.decimalSeparator)), whole);
+    return whole;
+}
+
+double IntegerPart(double x) {
+    return x > 0 && x < kLargestCutByText ? CutAtSeparator(x) : std::floor(x);
+}
+
+double FractionPart(double x) {
+    if (x > 0 && x < kLargestFractionByText) {
+        const std::string text = RealToText(x);
+        const size_t separator = text.find(CurrentFormatSettings.decimalSeparator);
+        if (separator == std::string::npos) return 0;
+        double fraction = 0;
+        (void)TextToReal("0" + text.substr(separator), fraction);
+        return fraction;
+    }
+    return std::fabs(x) - std::floor(std::fabs(x));
+}
+
+// Fractions from 0.4999999 on go up, so that a half lost to binary fractions still rounds away.
+double RoundHalfAway(double value, int places) {
+    const double scale = places >= 0 ? std::pow(10.0, places) : 1.0;
+    const double v = std::fabs(value * scale);
+    const double floor = std::floor(v);
+    const double rounded = std::floor(v - floor >= 0.4999999 ? v + 0.51 : v + 0.5);
+    return (value < 0 ? -rounded : rounded) / scale;
+}
+
+void SetNumber(Frame frame, double number) {
+    SetResultReal(frame, number);
+}
+
+void ComputeIntegerPart(Frame frame) {
+    const ValueCell& number = GetParamValue(frame, 1);
+    if (ResultType(frame) == ValueType::EightByte) return;
+    if (ArrivesAsLongint(number)) return SetResultLong(frame, number.longint);
+    SetNumber(frame, IntegerPart(GetParamReal(frame, 1)));
+}
+
+void ComputeFractionPart(Frame frame) {
+    if (ArrivesAsLongint(GetParamValue(frame, 1)) || ResultType(frame) == ValueType::Longint)
+        return SetResultLong(frame, 0);
+    SetNumber(frame, FractionPart(GetParamReal(frame, 1)));
+}
+
+void ComputeRound(Frame frame) {
+    SetNumber(frame, RoundHalfAway(GetParamReal(frame, 1), GetParamLong(frame, 2)));
+}
+
+void ComputeTruncate(Frame frame) {
+    const double scale = std::pow(10.0, GetParamLong(frame, 2));
+    SetNumber(frame, std::floor(GetParamReal(frame, 1) * scale + 9e-9) / scale);
+}
+
+// The remainder has the sign of the number. A divisor of 0 is refused like a division by 0.
+void ComputeRemainder(Frame frame) {
+    const ValueCell& number = GetParamValue(frame, 1);
+    const ValueCell& divisor = GetParamValue(frame, 2);
+    if (number.type == ValueType::EightByte && divisor.type == ValueType::EightByte) return;
+    const bool wholeNumbers = ArrivesAsLongint(number) && ArrivesAsLongint(divisor) &&
+                              ResultType(frame) == ValueType::Longint;
+    if (wholeNumbers) {
+        if (divisor.longint == 0) return RaiseSyntaxError(SyntaxError::DivisionByZero);
+        if (divisor.longint == -1) return SetResultLong(frame, 0);
+        return SetResultLong(frame, number.longint % divisor.longint);
+    }
+    const double x = std::nearbyint(GetParamReal(frame, 1));
+    const double d = std::nearbyint(GetParamReal(frame, 2));
+    if (d == 0) return RaiseSyntaxError(SyntaxError::DivisionByZero);
+    const double q = x / d;
+    const double whole = std::fabs(q) < kLargestFractionByText
+                             ? (q < 0 ? -CutAtSeparator(-q) : CutAtSeparator(q))
+                             : std::floor(q);
+    SetNumber(frame, x - whole * d);
+}
+
+void ComputeAbsolute(Frame frame) {
+    const ValueCell& number = GetParamValue(frame, 1);
+    if (ArrivesAsLongint(number) && number.longint != INT32_MIN)
+        return SetResultLong(frame, std::abs(number.longint));
+    SetNumber(frame, std::fabs(GetParamReal(frame, 1)));
+}
+
+void ConvertToNumber(Frame frame) {
+    const ValueCell& source = GetParamValue(frame, 1);
+    if (source.type == ValueType::Boolean) return SetResultLong(frame, source.boolean != 0);
+    if (!source.IsText()) return;
+    const std::string_view text = GetParamText(frame, 1);
+    if (ResultType(frame) == ValueType::Longint)
+        return SetResultLong(frame, PStringToLong(PString255(text.substr(0, kMaxPStringLength))));
+    double number = 0;
+    if (!TextToReal(text, number) || IsRealNanOrInfinite(number)) number = 0;
+    SetNumber(frame, number);
+}
+
+template <double (*function)(double)>
+void ComputeMath(Frame frame) {
+    SetResultReal(frame, function(GetParamReal(frame, 1)));
+}
+
+void GetRandomNumber(Frame frame) {
+    SetResultLong(frame, TbRandom() & 0x7FFF);
+}
+
+void SetRealComparisonPrecision(Frame frame) {
+    const double precision = GetParamReal(frame, 1);
+    if (precision >= 0 && precision <= kLargestComparisonPrecision)
+        RealComparisonPrecision = precision;
+}
+
+constexpr CommandHandlerEntry kHandlers[] = {
+    {8, ComputeIntegerPart},
+    {9, ComputeFractionPart},
+    {11, ConvertToNumber},
+    {17, ComputeMath<Sine>},
+    {18, ComputeMath<Cosine>},
+    {19, ComputeMath<Tangent>},
+    {20, ComputeMath<ArcTangent>},
+    {21, ComputeMath<Exponential>},
+    {22, ComputeMath<NaturalLog>},
+    {34, [](Frame frame) { SetResultBoolean(frame, !GetParamBoolean(frame, 1)); }},
+    {94, ComputeRound},
+    {95, ComputeTruncate},
+    {98, ComputeRemainder},
+    {99, ComputeAbsolute},
+    {100, GetRandomNumber},
+    {623, SetRealComparisonPrecision},
+};
+
+}  // namespace
+
+std::span<const CommandHandlerEntry> NumberCommandHandlers() {
+    return kHandlers;
+}
+
+}  // namespace kz

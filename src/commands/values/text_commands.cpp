@@ -1,0 +1,187 @@
+// The text functions. Texts compare as the language compares them: by collation weight, so that
+// letter case and accents do not matter to a search. A result longer than a text may be is
+// refused before it is built, and the source is answered instead where a command says so.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "commands/command_handlers.h"
+#include "foundation/text/characters.h"
+#include "foundation/text/number_text.h"
+#include "language/formats/date_formats.h"
+#include "language/formats/number_formats.h"
+#include "language/text/collation.h"
+#include "platform/toolbox/text_utilities.h"
+
+namespace kz {
+namespace {
+
+using Frame = const CommandFrame&;
+
+constexpr size_t kLongestResult = kMaxTextLength - 1;
+constexpr int32_t kDefaultReplacements = 32000;
+constexpr size_t kLongestNumberFormat = 80;
+constexpr uint8_t kSharpS = 167;
+
+// 0-based; npos when absent or when the pattern is empty.
+size_t FindCollated(std::string_view pattern, std::string_view text, size_t from = 0) {
+    if (pattern.empty() || pattern.size() > text.size()) return std::string_view::npos;
+    for (size_t start = from; start + pattern.size() <= text.size(); ++start) {
+        const bool matches = std::ranges::equal(
+            text.substr(start, pattern.size()), pattern, {},
+            [](char c) { return CollationWeight(c); }, [](char c) { return CollationWeight(c); });
+        if (matches) return start;
+    }
+    return std::string_view::npos;
+}
+
+// Rounded; a real parameter too.
+int64_t Whole(Frame frame, int index) {
+    return GetParamLong(frame, index);
+}
+
+void ConvertValueToText(Frame frame) {
+    const ValueCell& value = GetParamValue(frame, 1);
+    const auto code = static_cast<int16_t>(GetOptionalParamLong(frame, 2).value_or(0));
+    switch (value.type) {
+        case ValueType::Date: return SetResultText(frame, DateToText(value.date, code));
+        case ValueType::Time: return SetResultText(frame, TimeToText(value.time, code));
+        case ValueType::Longint:
+        case ValueType::Integer: return SetResultText(frame, LongToPString(GetParamLong(frame, 1)));
+        case ValueType::Real: {
+            const std::optional<std::string_view> format =
+                HasParam(frame, 2) && GetParamValue(frame, 2).IsText()
+                    ? GetOptionalParamText(frame, 2)
+                    : std::nullopt;
+            if (!format) return SetResultText(frame, RealToText(value.real));
+            return SetResultText(frame,
+                                 FormatNumber(value.real, format->substr(0, kLongestNumberFormat)));
+        }
+        default: return;
+    }
+}
+
+void ExtractSubstring(Frame frame) {
+    const std::string_view source = GetParamText(frame, 1);
+    const int64_t start = std::max<int64_t>(Whole(frame, 2), 1);
+    int64_t count = HasParam(frame, 3) ? Whole(frame, 3) : static_cast<int64_t>(source.size());
+    if (start > static_cast<int64_t>(source.size()) || count < 0) return SetResultText(frame, "");
+    count = std::min<int64_t>(count, static_cast<int64_t>(source.size()) - start + 1);
+    SetResultText(frame, source.substr(static_cast<size_t>(start - 1), static_cast<size_t>(count)));
+}
+
+// The engine's one-byte script: upper case takes the sharp s to "SS" as a capital has no partner.
+void ConvertToUppercase(Frame frame) {
+    std::string text;
+    for (const char c : GetParamText(frame, 1)) {
+        if (static_cast<uint8_t>(c) == kSharpS)
+            text += "ss";
+        else
+            text += c;
+    }
+    text.resize(std::min(text.size(), kMaxTextLength));
+    TbUppercaseText(text);
+    SetResultText(frame, text);
+}
+
+void ConvertToLowercase(Frame frame) {
+    std::string text(GetParamText(frame, 1));
+    TbLowercaseText(text);
+    SetResultText(frame, text);
+}
+
+void FindTextPosition(Frame frame) {
+    const size_t found = FindCollated(GetParamText(frame, 1), GetParamText(frame, 2));
+    SetResultLong(frame, found == std::string_view::npos ? 0 : static_cast<int32_t>(found + 1));
+}
+
+void MeasureLength(Frame frame) {
+    SetResultLong(frame, static_cast<int32_t>(GetParamText(frame, 1).size()));
+}
+
+void GetFirstCharacterCode(Frame frame) {
+    const std::string_view text = GetParamText(frame, 1);
+    SetResultLong(frame, text.empty() ? 0 : static_cast<uint8_t>(text.front()));
+}
+
+void MakeCharacter(Frame frame) {
+    const char character = static_cast<char>(GetParamLong(frame, 1) & 0xFF);
+    SetResultText(frame, std::string_view(&character, 1));
+}
+
+// Keeps the 1-based position within the text, as an offset from 0.
+size_t OffsetWithin(Frame frame, int index, std::string_view text) {
+    return static_cast<size_t>(
+        std::clamp<int64_t>(Whole(frame, index) - 1, 0, static_cast<int64_t>(text.size())));
+}
+
+void InsertText(Frame frame) {
+    const std::string_view source = GetParamText(frame, 1);
+    const std::string_view insertion = GetParamText(frame, 2);
+    if (source.size() + insertion.size() > kLongestResult) return SetResultText(frame, source);
+    const size_t at = OffsetWithin(frame, 3, source);
+    std::string result(source.substr(0, at));
+    result.append(insertion).append(source.substr(at));
+    SetResultText(frame, result);
+}
+
+void DeleteText(Frame frame) {
+    const std::string_view source = GetParamText(frame, 1);
+    const size_t at = OffsetWithin(frame, 2, source);
+    const size_t count = std::min<size_t>(
+        static_cast<size_t>(std::max<int64_t>(Whole(frame, 3), 0)), source.size() - at);
+    std::string result(source.substr(0, at));
+    result.append(source.substr(at + count));
+    SetResultText(frame, result);
+}
+
+// A match is as long as the pattern: one character of the source to each of the pattern, as
+// weights compare one to one.
+void ReplaceText(Frame frame) {
+    const std::string_view source = GetParamText(frame, 1);
+    const std::string_view pattern = GetParamText(frame, 2);
+    const std::string_view replacement = GetParamText(frame, 3);
+    int64_t remaining =
+        HasParam(frame, 4) ? std::max<int64_t>(Whole(frame, 4), 0) : kDefaultReplacements;
+    if (pattern.empty() || pattern.size() > source.size()) return SetResultText(frame, source);
+    std::string result;
+    size_t next = 0;
+    while (remaining > 0 && result.size() <= kLongestResult) {
+        const size_t found = FindCollated(pattern, source, next);
+        if (found == std::string_view::npos) break;
+        result.append(source.substr(next, found - next)).append(replacement);
+        next = found + pattern.size();
+        --remaining;
+    }
+    result.append(source.substr(next));
+    result.resize(std::min(result.size(), kMaxTextLength));
+    SetResultText(frame, result);
+}
+
+void OverwriteText(Frame frame) {
+    std::string result(GetParamText(frame, 1));
+    const std::string_view characters = GetParamText(frame, 2);
+    const int64_t position = Whole(frame, 3);
+    if (position >= 1) {
+        for (size_t i = static_cast<size_t>(position - 1), from = 0;
+             i < result.size() && from < characters.size(); ++i, ++from) {
+            result[i] = characters[from];
+        }
+    }
+    SetResultText(frame, result);
+}
+
+constexpr CommandHandlerEntry kHandlers[] = {
+    {10, ConvertValueToText}, {12, ExtractSubstring},      {13, ConvertToUppercase},
+    {14, ConvertToLowercase}, {15, FindTextPosition},      {16, MeasureLength},
+    {90, MakeCharacter},      {91, GetFirstCharacterCode}, {231, InsertText},
+    {232, DeleteText},        {233, ReplaceText},          {234, OverwriteText},
+};
+
+}  // namespace
+
+std::span<const CommandHandlerEntry> TextCommandHandlers() {
+    return kHandlers;
+}
+
+}  // namespace kz

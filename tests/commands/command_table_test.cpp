@@ -1,0 +1,87 @@
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "commands/dispatcher.h"
+#include "commands/table/command_table.h"
+#include "language/code/command_syntax.h"
+#include "language/errors.h"
+#include "language/text/collation.h"
+#include "support/language_fixture.h"
+#include "support/test_folders.h"
+
+namespace kz {
+namespace {
+
+using CommandTable = test::LanguageTest;
+
+TEST(CommandReference, IsTheGeneratedOne) {
+    std::ifstream file(test::SourceFolder() / "docs/commands.md", std::ios::binary);
+    std::stringstream stored;
+    stored << file.rdbuf();
+    EXPECT_TRUE(stored.str() == CommandReference())
+        << "regenerate it with: kzbuild command-reference docs/commands.md";
+}
+
+TEST(CommandRows, HaveOneNameEachAndSignaturesThatParse) {
+    std::set<std::string, CollatedLess> names;
+    for (const CommandRow& row : kz::CommandTable()) {
+        EXPECT_TRUE(names.insert(std::string(row.name)).second) << row.name;
+        EXPECT_TRUE(ParseCommandSignature(row.parameters, row.result).has_value()) << row.name;
+        EXPECT_FALSE(row.description.empty()) << row.name;
+    }
+    for (const int dead : {69,  92,  115, 173, 183, 196, 211, 217, 272, 337, 374, 406, 410,
+                           414, 421, 427, 429, 451, 455, 495, 518, 568, 599, 636, 637, 2063}) {
+        EXPECT_EQ(FindCommandRow(dead), nullptr) << dead;
+    }
+}
+
+// The program's resources are made from the table, so every command is known by its name there.
+TEST_F(CommandTable, EveryCommandIsKnownByItsName) {
+    for (const CommandRow& row : kz::CommandTable()) {
+        EXPECT_EQ(FindCommandByName(row.name), row.number) << row.name;
+        const CommandSignature* signature = FindCommandSignature(row.number);
+        ASSERT_NE(signature, nullptr) << row.name;
+        EXPECT_EQ(*signature, *ParseCommandSignature(row.parameters, row.result)) << row.name;
+    }
+}
+
+TEST_F(CommandTable, LanguageCommandsRunByName) {
+    ExpectRuns({
+        {"$0 := True & Not(False)", "True"},
+        {"$0 := 1\nAbort\n$0 := 2", Error(kMethodAborted)},
+        {"KeepCursor\nReleaseCursor\nClearEngineWord\nTrace\nNoTrace\n$0 := 3", "3"},
+        {"ValidateTransaction\n$0 := OK", "1"},
+    });
+}
+
+TEST_F(CommandTable, ACommandNotInThisEngineSaysSo) {
+    EXPECT_EQ(RunMethod("FlushCache"), Error(kNotAvailable));
+}
+
+// The dispatcher is reached by number; what a dead or unknown number does is seen only there.
+TEST_F(CommandTable, DeadAndUnknownNumbersRunNothing) {
+    RunInProcess([] {
+        ValueCell result;
+        result.type = ValueType::Longint;
+        result.longint = 7;
+        CommandResultCell = &result;
+        for (const int16_t number : {69, 2063, 0, 677, 2048, 2066}) {
+            CurrentCommandNumber = number;
+            CommandDispatcher({});
+            EXPECT_EQ(ErrorVariable, 0) << number;
+            EXPECT_EQ(result.type, ValueType::Longint) << number;
+            EXPECT_EQ(result.longint, 7) << number;
+        }
+        CurrentCommandNumber = -214;
+        CommandDispatcher({});
+        EXPECT_EQ(CurrentCommandNumber, 214);
+        EXPECT_EQ(result.type, ValueType::Boolean);
+        CommandResultCell = nullptr;
+    });
+}
+
+}  // namespace
+}  // namespace kz
