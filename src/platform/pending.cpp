@@ -25,11 +25,6 @@ bool LoadKeyboardLayoutA(std::string_view, uint32_t) {
 }
 void ImmSetConversionMode(Window*, uint32_t) {}
 
-// Nobody can choose a folder yet, which ends the dialog as if cancelled.
-std::optional<std::string> BrowseForFolder(std::string_view, std::string_view) {
-    return std::nullopt;
-}
-
 }  // namespace win32
 
 }  // namespace kz

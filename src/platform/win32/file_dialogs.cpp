@@ -104,7 +104,8 @@ bool ComesBefore(const Entry& a, const Entry& b) {
 }
 
 // Hidden names, those that begin with a full stop, are left out.
-std::vector<Entry> ListFolder(const std::string& folder, std::string_view patterns) {
+std::vector<Entry> ListFolder(const std::string& folder, std::string_view patterns,
+                              bool withFiles) {
     std::vector<Entry> entries;
     std::set<std::string> files;
     for (const FoundFile& found :
@@ -113,7 +114,8 @@ std::vector<Entry> ListFolder(const std::string& folder, std::string_view patter
             entries.push_back({found.name, true});
         }
     }
-    for (const std::string& pattern : SplitPatterns(patterns)) {
+    for (const std::string& pattern :
+         withFiles ? SplitPatterns(patterns) : std::vector<std::string>{}) {
         for (const FoundFile& found :
              FindFiles(Join(folder, pattern)).value_or(std::vector<FoundFile>{})) {
             if (!found.isFolder && !found.name.starts_with('.')) files.insert(found.name);
@@ -179,7 +181,7 @@ public:
         const int item = RunSystemDialog(dialog_, [&](int hit) { return Handle(hit); });
         FileChoice choice{.end = FileDialogEnd::Cancelled, .filterIndex = filterIndex_};
         if (item == kAccept) choice = {FileDialogEnd::Chosen, chosen_, filterIndex_};
-        if (item == kExtra) choice.end = FileDialogEnd::ExtraButton;
+        if (item == kExtra) choice = {FileDialogEnd::ExtraButton, folder_, filterIndex_};
         if (choice.end != FileDialogEnd::Cancelled) LastFolder() = folder_;
         TbDisposeDialog(dialog_);
         return choice;
@@ -232,7 +234,8 @@ private:
     }
 
     void Refill() {
-        entries_ = ListFolder(folder_, Filter() != nullptr ? Filter()->patterns : "*.*");
+        entries_ = ListFolder(folder_, Filter() != nullptr ? Filter()->patterns : "*.*",
+                              !request_.foldersOnly);
         std::vector<std::string> rows;
         for (const Entry& entry : entries_) {
             rows.push_back(WindowsToMacText(entry.name) + (entry.isFolder ? "\\" : ""));
@@ -392,6 +395,18 @@ FileChoice GetOpenFileName(const FileDialog& dialog) {
 
 FileChoice GetSaveFileName(const FileDialog& dialog) {
     return RunFileDialog(dialog, Purpose::Save);
+}
+
+// The open dialog with folders alone, whose extra button takes the folder it shows. A file named
+// there stands for its folder.
+std::optional<std::string> BrowseForFolder(std::string_view title, std::string_view initialFolder) {
+    const FileChoice choice = GetOpenFileName({.title = std::string(title),
+                                               .initialFolder = std::string(initialFolder),
+                                               .extraCaption = "Choose Folder",
+                                               .foldersOnly = true});
+    if (choice.end == FileDialogEnd::ExtraButton) return choice.path;
+    if (choice.IsChosen()) return ParentOf(choice.path);
+    return std::nullopt;
 }
 
 }  // namespace kz::win32

@@ -26,6 +26,7 @@ struct FileDialog {
     std::string cancelCaption;        // empty for the usual one
     std::string extraCaption;         // a third button, which ends the dialog
     bool refuseReadOnly = false;
+    bool foldersOnly = false;  // lists no files, though a name may still be typed
     // Answers what the name field should hold now that the user has picked another filter.
     std::function<std::string(int filterIndex, std::string_view name)> filterChanged;
 };
@@ -34,7 +35,7 @@ enum class FileDialogEnd { Cancelled, Chosen, ExtraButton };
 
 struct FileChoice {
     FileDialogEnd end = FileDialogEnd::Cancelled;
-    std::string path;  // full
+    std::string path;  // full; after the extra button, the folder shown
     int filterIndex = 0;
 
     bool IsChosen() const { return end == FileDialogEnd::Chosen; }

@@ -6,6 +6,7 @@
 #include "platform/toolbox/dialogs.h"
 #include "platform/toolbox/paths.h"
 #include "platform/toolbox/standard_file.h"
+#include "platform/win32/dialogs.h"
 #include "platform/win32/folders.h"
 #include "support/desktop_fixture.h"
 #include "support/test_folders.h"
@@ -119,6 +120,25 @@ TEST_F(FileDialogs, TheExtraButtonEndsTheDialogAndNobodyMeansCancelled) {
     });
     EXPECT_EQ(win32::GetOpenFileName({.extraCaption = "New..."}).end, FileDialogEnd::ExtraButton);
     EXPECT_EQ(win32::GetOpenFileName({}).end, FileDialogEnd::Cancelled);
+}
+
+TEST_F(FileDialogs, AFolderIsChosenWhereTheDialogStands) {
+    std::vector<std::string> rows;
+    user::Then([&] {
+        rows = ShownRows();
+        user::Type("Sub\n");
+        user::Then([] {
+            const Rect content = TbGetWindowBounds(TbFrontWindow());
+            user::Click({content.bottom - 28, content.left + 60});
+        });
+    });
+    EXPECT_EQ(win32::BrowseForFolder("Where to?", home), In("Sub"));
+    EXPECT_EQ(rows, (std::vector<std::string>{"..\\", "Sub\\"}));
+
+    user::Type("inner.txt\n");
+    EXPECT_EQ(win32::BrowseForFolder("Where to?", In("Sub")), In("Sub"));
+    user::HitKey(VirtualKey::Escape);
+    EXPECT_EQ(win32::BrowseForFolder("Where to?", home), std::nullopt);
 }
 
 TEST_F(FileDialogs, TheToolboxDialogsOfferTheTypesOfTheTable) {
