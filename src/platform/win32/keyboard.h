@@ -36,7 +36,8 @@ struct Accelerator {
 void SetAccelerators(std::vector<Accelerator> accelerators);
 
 // Keyboard layouts and input methods of other scripts. A layout is named by eight hexadecimal
-// digits; false when it cannot be loaded.
+// digits; false when it cannot be loaded, which is always: the host's keyboard composes the
+// characters, and no input method serves a window.
 [[nodiscard]] bool LoadKeyboardLayoutA(std::string_view layout, uint32_t flags);
 // The conversion mode of the input method that serves the window.
 void ImmSetConversionMode(Window* window, uint32_t mode);
