@@ -1,14 +1,29 @@
 // Stand-ins for what is declared but not written yet.
+#include <utility>
+
 #include "api/class_library_bridge.h"
+#include "api/engine_bridge.h"
 #include "api/field_watch.h"
 #include "api/listed_windows.h"
 #include "api/opening_hooks.h"
 #include "api/package_resources.h"
 #include "api/package_routines.h"
 #include "api/process_hooks.h"
+#include "foundation/classlib/containers/object_list.h"
 #include "language/errors.h"
 
 namespace kz {
+
+// Without the entry-point dispatcher there is no environment to read: the resource files stay as
+// they were, and only the list of live controllers starts again.
+void EngineBridge::LoadEnvironment() {
+    delete std::exchange(LiveControllers, new ObjectList);
+}
+
+// Without the dispatcher no alert can be shown, and the engine's event patches are the layer's own.
+void EngineBridge::Alert(const String&) {}
+void EngineBridge::SuspendEventPatches() {}
+void EngineBridge::ResumeEventPatches() {}
 
 // Without the bridge the engine keeps no record of class-library windows.
 void ReportAttachedWindow(BaseObject*, int16_t) {}

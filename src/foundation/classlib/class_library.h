@@ -9,7 +9,7 @@ class ResourceFile;
 
 // The application's resource file, from which the class library reads its texts and lists. Set by
 // the bridge when it loads its settings; not owned here, and null until then.
-inline ResourceFile* AppResourceFile = nullptr;
+inline ResourceFile* ApplicationResources = nullptr;
 
 // Creates ObjectHeap, TheHandleManager and TheCharsetConverter. False when the character tables
 // are not in the open resource files; Mac Roman and Windows-1252 still convert then.

@@ -145,14 +145,14 @@ TEST_F(Charsets, LooksNamesUpInTheApplicationsResources) {
     EXPECT_TRUE(name.IsEmpty());
 
     ToolboxResourceFile file(TbCurResFile());
-    AppResourceFile = &file;
+    ApplicationResources = &file;
     EXPECT_TRUE(TheCharsetConverter->LookupName(1036, name));
     EXPECT_EQ(name.ToBytes(TextEncoding::Windows),
               "Fran\xE7"
               "ais");
     EXPECT_FALSE(TheCharsetConverter->LookupName(4, name));
     EXPECT_TRUE(name.IsEmpty());
-    AppResourceFile = nullptr;
+    ApplicationResources = nullptr;
 }
 
 TEST(CharacterTableIds, FallBackToThePrimaryLanguage) {

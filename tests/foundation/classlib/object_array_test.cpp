@@ -115,11 +115,11 @@ TEST(CharsetNames, ListEveryKeyAndText) {
     test::UseProgramResources();
     ASSERT_TRUE(StartClassLibraryCore());
     ToolboxResourceFile file(TbCurResFile());
-    AppResourceFile = &file;
+    ApplicationResources = &file;
     LongArray keys;
     ObjectArray names;
     TheCharsetConverter->ListNames(&keys, &names);
-    AppResourceFile = nullptr;
+    ApplicationResources = nullptr;
     ASSERT_EQ(keys.GetCount(), names.GetCount());
     ASSERT_GT(keys.GetCount(), 1);
     const int32_t english = keys.Find(1033);

@@ -532,10 +532,10 @@ int32_t CharsetConverter::CompareStrings(const String* a, const String* b,
 
 bool CharsetConverter::LoadNames() {
     constexpr int16_t kNamesId = 128;
-    if (names_ == nullptr && AppResourceFile != nullptr) {
+    if (names_ == nullptr && ApplicationResources != nullptr) {
         const ResourceHandle resource =
-            AppResourceFile->GetResource("XDLN"_code, kNamesId, nullptr);
-        if (resource != nullptr) names_ = AppResourceFile->DetachResource(resource);
+            ApplicationResources->GetResource("XDLN"_code, kNamesId, nullptr);
+        if (resource != nullptr) names_ = ApplicationResources->DetachResource(resource);
     }
     return names_ != nullptr;
 }

@@ -1,0 +1,68 @@
+#include "foundation/classlib/class_library.h"
+
+#include <gtest/gtest.h>
+
+#include "api/engine_bridge.h"
+#include "foundation/classlib/block_heap.h"
+#include "foundation/classlib/containers/object_list.h"
+#include "foundation/classlib/handle_manager.h"
+#include "foundation/classlib/memory_globals.h"
+#include "foundation/classlib/system/system_services.h"
+#include "foundation/classlib/text/charset_converter.h"
+#include "support/program_resources.h"
+
+namespace kz {
+namespace {
+
+void IgnoreCall(int32_t, EntryParamBlock*) {}
+
+class Controller final : public BaseObject {
+public:
+    explicit Controller(int& alive) : alive_(alive) { ++alive_; }
+    ~Controller() override { --alive_; }
+
+private:
+    int& alive_;
+};
+
+TEST(ClassLibrary, StartsAndStopsItsGlobals) {
+    test::UseProgramResources();
+    StartClassLibrary(IgnoreCall);
+    EXPECT_NE(ObjectHeap, nullptr);
+    EXPECT_NE(TheHandleManager, nullptr);
+    EXPECT_NE(TheCharsetConverter, nullptr);
+    ASSERT_NE(TheBridge, nullptr);
+    EXPECT_NE(TheSystem, nullptr);
+    EXPECT_EQ(EngineCallback, &IgnoreCall);
+    ASSERT_NE(LiveControllers, nullptr);
+    EXPECT_TRUE(LiveControllers->IsEmpty());
+
+    StopClassLibrary();
+    EXPECT_EQ(TheBridge, nullptr);
+    EXPECT_EQ(TheSystem, nullptr);
+    EXPECT_EQ(TheCharsetConverter, nullptr);
+    EXPECT_EQ(TheHandleManager, nullptr);
+    EXPECT_EQ(LiveControllers, nullptr);
+    EXPECT_EQ(EngineCallback, &IgnoreCall);
+}
+
+TEST(ClassLibrary, ReloadingTheEnvironmentForgetsControllersWithoutDestroyingThem) {
+    test::UseProgramResources();
+    StartClassLibrary(IgnoreCall);
+    int alive = 0;
+    auto* controller = new Controller(alive);
+    LiveControllers->Add(controller);
+
+    TheBridge->LoadEnvironment();
+    EXPECT_EQ(alive, 1);
+    EXPECT_EQ(LiveControllers->Find(controller), nullptr);
+
+    LiveControllers->Add(controller);
+    StopClassLibrary();
+    EXPECT_EQ(alive, 1);
+    delete controller;
+    EXPECT_EQ(alive, 0);
+}
+
+}  // namespace
+}  // namespace kz
