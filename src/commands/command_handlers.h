@@ -22,5 +22,6 @@ std::span<const CommandHandlerEntry> NumberCommandHandlers();
 std::span<const CommandHandlerEntry> TextCommandHandlers();
 std::span<const CommandHandlerEntry> ArrayCommandHandlers();
 std::span<const CommandHandlerEntry> VariableCommandHandlers();
+std::span<const CommandHandlerEntry> DateCommandHandlers();
 
 }  // namespace kz

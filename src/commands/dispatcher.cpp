@@ -37,7 +37,7 @@ HandlerTable BuildHandlerTable() {
     }
     for (const auto handlers :
          {LanguageCommandHandlers(), NumberCommandHandlers(), TextCommandHandlers(),
-          ArrayCommandHandlers(), VariableCommandHandlers()}) {
+          ArrayCommandHandlers(), VariableCommandHandlers(), DateCommandHandlers()}) {
         for (const auto& [number, run] : handlers) table[SlotOf(number)] = run;
     }
     return table;
