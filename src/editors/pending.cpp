@@ -45,6 +45,11 @@ void CloseUsersModule() {}
 bool CurrentUserInGroup(int32_t) {
     return true;
 }
+// Nor does any group guard quitting, and nobody is ever refused.
+bool MayLeaveUserEnvironment() {
+    return true;
+}
+void ShowAccessDeniedAlert() {}
 
 std::span<const TableTitle> TableTitles() {
     return {};

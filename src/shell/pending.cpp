@@ -29,6 +29,5 @@ int16_t MainResourceFile() {
 int16_t SendModelessDialogEvent(WindowRecord*, const EventRecord&) {
     return 0;
 }
-void InstallMenuBar(int) {}
 
 }  // namespace kz

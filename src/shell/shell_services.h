@@ -53,6 +53,8 @@ int16_t SendModelessDialogEvent(WindowRecord* dialog, const EventRecord& event);
 
 // --- Menus
 
+// Shows one of the environment's bars: for bar 1 the application menu alone. Plug-in windows are
+// told, so it can yield.
 void InstallMenuBar(int number);
 
 }  // namespace kz

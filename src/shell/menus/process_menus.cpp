@@ -12,6 +12,8 @@
 #include "shell/processes/process_number.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/slot_desktop.h"
+#include "shell/shell_services.h"
+#include "shell/startup/menu_bars.h"
 
 namespace kz {
 namespace {
@@ -38,10 +40,12 @@ void TellExternalWindows(EventKind kind) {
     static_cast<void>(HandleExternalWindowEvent(event));
 }
 
-// The environment's own menus, as start-up built them.
+// The environment's own menus, as start-up built them: the default bar holds both the application
+// menu and the Edit menu.
 MenuHandle EnvironmentMenu(int16_t id) {
-    if (DefaultMenuBar == nullptr) return nullptr;
-    const ScopedValue list(CurrentMenuList, DefaultMenuBar);
+    const Handle bar = EnvironmentMenuBar(kDefaultEnvironmentMenuBar);
+    if (bar == nullptr) return nullptr;
+    const ScopedValue list(CurrentMenuList, bar);
     return TbGetMHandle(id);
 }
 
@@ -121,6 +125,21 @@ void InstallProcessMenus() {
             TbInsertMenu(main->menus[k]->handle, kAtEndOfMenuBar);
             if (k == 0 && editAfterFirst && edit != nullptr) TbInsertMenu(edit, kAtEndOfMenuBar);
         }
+    }
+    RequestMenuBarRedraw();
+    TellExternalWindows(kMenusChanged);
+}
+
+void InstallMenuBar(int number) {
+    TellExternalWindows(kMenusChanging);
+    TbHiliteMenu(0);
+    TbClearMenuBar();
+    if (number == 1) {
+        if (const MenuHandle application = EnvironmentMenu(kApplicationMenuId)) {
+            TbInsertMenu(application, kAtEndOfMenuBar);
+        }
+    } else if (const Handle bar = EnvironmentMenuBar(number)) {
+        TbSetMenuBar(bar);
     }
     RequestMenuBarRedraw();
     TellExternalWindows(kMenusChanged);

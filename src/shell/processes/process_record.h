@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/geometry.h"
 #include "platform/pstring.h"
 #include "shell/processes/per_process.h"
 #include "shell/processes/process_number.h"
@@ -76,6 +77,7 @@ struct ProcessRecord : ProcessRemnant {
     // Windows and menus
     WindowRecord* ownWindow = nullptr;    // Made by its body, disposed of at its end.
     WindowRecord* frontWindow = nullptr;  // The window it works in.
+    Rect contentRect;                     // Where its forms are drawn, in that window.
     bool hasWindow = true;                // May be chosen from the process menu.
     bool hiddenFromMenu = false;
     int16_t menuBarNumber = 0;

@@ -20,9 +20,11 @@
 #include "shell/processes/main_loop.h"
 #include "shell/processes/process_bodies.h"
 #include "shell/processes/process_record.h"
+#include "shell/processes/windows/window_registry.h"
 #include "shell/progress.h"
 #include "shell/shell_services.h"
 #include "shell/startup/main_routine.h"
+#include "shell/startup/splash.h"
 #include "shell/win32/frame_area.h"
 #include "shell/windows/clipboard_window.h"
 #include "shell/windows/window_utilities.h"
@@ -38,8 +40,48 @@ constexpr int16_t kBackgroundPicture = 5002;
 
 int MenuProcessCounter = 0;
 
+constexpr int kEditUndo = 1;
+constexpr int kEditCutFirst = 3;
+constexpr int kEditCutLast = 6;
+constexpr int kEditSelectAll = 7;
+constexpr Point kGrowMinimum{70, 100};
+constexpr int kGrowBox = 15;
+
+// A user whom a group keeps in the environment stops every process instead of leaving it.
 void RequestQuit() {
-    UserLoopIdle = true;
+    if (MayLeaveUserEnvironment()) {
+        UserLoopIdle = true;
+    } else {
+        ForcedStopRequested = true;
+    }
+}
+
+// Forms are drawn in the background window's content, less its grow box.
+void TakeBackgroundContent() {
+    Rect content = BackgroundWindow->portRect;
+    content.right -= kGrowBox;
+    content.bottom -= kGrowBox;
+    CurrentProcess->contentRect = content;
+}
+
+void DrawBackgroundContent(WindowPtr window) {
+    TbBeginUpdate(window);
+    DrawSplash();
+    {
+        const ScopedPort inWindow(window);
+        DrawGrowIconOnly();
+    }
+    TbEndUpdate(window);
+}
+
+void BackgroundUpdateProc(void*, WindowPtr window) {
+    const ScopedPort saved;
+    DrawBackgroundContent(window);
+}
+
+void BackgroundClickProc(const EventRecord& event, void*) {
+    const ScopedPort inWindow(BackgroundWindow);
+    if (TrackGrowWindow(event, kGrowMinimum)) TakeBackgroundContent();
 }
 
 void RunMenuMethod(const MenuItemDefinition& item, MenuChoice choice) {
@@ -59,14 +101,36 @@ void RunMenuMethod(const MenuItemDefinition& item, MenuChoice choice) {
     ErrorVariable = 0;
 }
 
+void HandleGrow(const EventRecord& event, WindowPtr window) {
+    if (window == BackgroundWindow) return BackgroundClickProc(event, nullptr);
+    if (window != ClipboardWindow()) return;
+    const ScopedPort inWindow(window);
+    (void)TrackGrowWindow(event, kGrowMinimum);
+}
+
+void HandleZoom(const EventRecord& event, const WindowHit& hit) {
+    if (!TrackZoomBoxIfEnabled(hit.window, event.where, hit.part)) return;
+    InvalidateWindowContent(hit.window);
+    if (hit.window == BackgroundWindow) TakeBackgroundContent();
+}
+
 void HandleMouseDown(const EventRecord& event) {
     const WindowHit hit = TbFindWindow(event.where);
     switch (hit.part) {
         case WindowPart::MenuBar: return HandleUserMenuChoice(MenuSelectFromEvent(event));
+        case WindowPart::SystemWindow: return TbSystemClick(event, hit.window);
         case WindowPart::Content:
-            if (hit.window != TbFrontWindow()) TbSelectWindow(hit.window);
+            if (hit.window != TbFrontWindow()) ActivateWindow(hit.window);
             return;
         case WindowPart::Drag: return TbDragWindow(hit.window, event.where, DragBounds);
+        case WindowPart::Grow: return HandleGrow(event, hit.window);
+        case WindowPart::GoAway:
+            if (hit.window == ClipboardWindow() && TbTrackGoAway(hit.window, event.where)) {
+                CloseClipboardWindow();
+            }
+            return;
+        case WindowPart::ZoomIn:
+        case WindowPart::ZoomOut: return HandleZoom(event, hit);
         default: return;
     }
 }
@@ -79,7 +143,9 @@ void HandleKeyDown(const EventRecord& event) {
 
 void HandleUpdate(const EventRecord& event) {
     const WindowPtr window = event.Window();
+    if (window == BackgroundWindow) return DrawBackgroundContent(window);
     TbBeginUpdate(window);
+    if (window == ClipboardWindow()) DrawClipboardWindow();
     TbEndUpdate(window);
 }
 
@@ -131,36 +197,68 @@ void HandleUserMenuChoice(MenuChoice choice) {
     } else if (const MenuItemDefinition* item = FindUserMenuItem(choice)) {
         if (item->Quits()) {
             RequestQuit();
-        } else if (CurrentUserInGroup(item->accessGroup)) {
+        } else if (!CurrentUserInGroup(item->accessGroup)) {
+            ShowAccessDeniedAlert();
+        } else {
             RunMenuMethod(*item, choice);
         }
     }
     TbHiliteMenu(0);
     RequestMenuBarRedraw();
+    if (BackgroundWindow != nullptr) InvalidateWindowContent(BackgroundWindow);
+}
+
+void UpdateUserEditMenu() {
+    if (BackgroundWindow == nullptr || !IsFrontFormWindow(BackgroundWindow)) return;
+    TbHiliteMenu(0);
+    const MenuHandle edit = TbGetMHandle(kEditMenuId);
+    if (edit == nullptr) return;
+    const bool nothingToEdit = TbFrontWindow() == BackgroundWindow;
+    for (int item = kEditCutFirst; item <= kEditCutLast; ++item) {
+        if (nothingToEdit) {
+            TbDisableItem(edit, item);
+        } else {
+            TbEnableItem(edit, item);
+        }
+    }
+    TbDisableItem(edit, kEditUndo);
+    TbDisableItem(edit, kEditSelectAll);
+    TbEnableItem(edit, kShowClipboardItem);
 }
 
 void UserEnvironmentLoop() {
+    const WindowUpdateProc previousUpdate =
+        SetWindowUpdateProc(BackgroundWindow, {BackgroundUpdateProc});
+    const WindowClickProc previousClick =
+        SetWindowClickProc(BackgroundWindow, {BackgroundClickProc});
     PlaceBackgroundWindow();
     MenuReplaceMode = false;
     UserLoopIdle = false;
     UserInterrupt = false;
+    InvalidateWindowContent(BackgroundWindow);
     if (CurrentProcess->menuBarNumber == 0) CurrentProcess->menuBarNumber = kFirstMenuBar;
     InstallProcessMenus();
+    UpdateUserEditMenu();
 
     while (!MustLeave()) {
         RefreshClipboardWindow();
         EventRecord event;
-        if (!GetEventFilteredSleep(kEveryEvent, event, kEventSleepTicks, FloatingFilterUse::Skip)) {
-            continue;
+        if (GetEventFilteredSleep(kEveryEvent, event, kEventSleepTicks, FloatingFilterUse::Skip)) {
+            HandleEvent(event);
         }
-        HandleEvent(event);
+        UpdateUserEditMenu();
     }
 
     RemoveProcessMenus();
+    InstallMenuBar(kFirstMenuBar);
+    TbShowWindow(BackgroundWindow);
+    TbSelectWindow(BackgroundWindow);
+    InvalidateWindowContent(BackgroundWindow);
     UserLoopIdle = true;
     CurrentProcess->menuBarNumber = 0;
     MenuReplaceMode = true;
-    InstallMenuBar(kFirstMenuBar);
+    (void)SetWindowUpdateProc(BackgroundWindow, previousUpdate);
+    (void)SetWindowClickProc(BackgroundWindow, previousClick);
 }
 
 }  // namespace kz

@@ -19,6 +19,9 @@ void UserEnvironmentLoop();
 // What a choice from the structure's menus or the Edit menu does. Can yield.
 void HandleUserMenuChoice(MenuChoice choice);
 
+// Sets the Edit menu for the background window, when that is the running process's front window.
+void UpdateUserEditMenu();
+
 // Gives the background window the frame's content, behind every document window.
 void PlaceBackgroundWindow();
 
