@@ -8,6 +8,7 @@
 #include "foundation/classlib/handle_manager.h"
 #include "foundation/classlib/resource_files/packed_resource_file.h"
 #include "platform/scope_guard.h"
+#include "platform/toolbox/drawing/screen.h"
 #include "platform/toolbox/events.h"
 
 namespace kz {
@@ -74,6 +75,35 @@ TEST_F(Services, ClicksCloseInPlaceAndTimeCountUp) {
     system_.RecordClick({105, 98}, 1002 + soon);
     EXPECT_EQ(system_.GetClickCount({105, 98}, 1002 + soon), 0);
     EXPECT_EQ(system_.GetLastClickPosition().h, 98);
+}
+
+TEST_F(Services, PanesAndShapesAreFittedToAScreen) {
+    struct Placed {
+        int32_t left = -1, top = -1, width = -1, height = -1;
+        void MoveTo(int32_t h, int32_t v) { left = h, top = v; }
+    };
+    struct PaneLike : Placed {
+        void ResizeTo(int32_t w, int32_t h) { width = w, height = h; }
+    } pane;
+    struct ShapeLike : Placed {
+        void SetSize(int32_t w, int32_t h) { width = w, height = h; }
+    } shape;
+    const ScreenDevice* device = TbGetDeviceList();
+    ASSERT_NE(device, nullptr);
+    const Rect bounds = device->bounds;
+    const Point inside{bounds.top + 1, bounds.left + 1};
+    SystemServices::FitToScreenAt(pane, &inside);
+    SystemServices::FitToScreenAt(shape, &inside);
+    for (const Placed& placed : {static_cast<Placed>(pane), static_cast<Placed>(shape)}) {
+        EXPECT_EQ(placed.left, bounds.left);
+        EXPECT_EQ(placed.top, bounds.top);
+        EXPECT_EQ(placed.width, bounds.Width());
+        EXPECT_EQ(placed.height, bounds.Height());
+    }
+    const Point outside{-30000, -30000};
+    SystemServices::FitToScreenAt(shape, &outside);
+    EXPECT_EQ(shape.left, 0);
+    EXPECT_EQ(shape.width, 0);
 }
 
 TEST_F(Services, CharacterClassesAndOtherAnswers) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "api/engine_bridge.h"
 #include "foundation/classlib/resource_files/resource_file.h"
 #include "foundation/classlib/system/system_services.h"
 #include "foundation/classlib/text/string.h"
@@ -18,6 +19,7 @@
 #include "platform/win32/keyboard.h"
 #include "platform/win32/system.h"
 #include "platform/win32/windows.h"
+#include "ui/classlib/key_event.h"
 
 namespace kz {
 namespace {
@@ -153,6 +155,31 @@ void SystemServices::Beep() {
     TbSysBeep(0);
 }
 
+namespace {
+
+constexpr EventModifiers kAnyModifier = 0x1F00;
+
+std::unique_ptr<KeyEvent> TakeQueuedKey(SystemServices::IfModified modified) {
+    EventRecord event;
+    if (!TbEventAvail(kKeyDownMask, event) || event.message == 0) return nullptr;
+    if (modified == SystemServices::IfModified::Leave && (event.modifiers & kAnyModifier) != 0) {
+        return nullptr;
+    }
+    if (!TbGetNextEvent(kKeyDownMask | kAutoKeyMask, event)) return nullptr;
+    return std::unique_ptr<KeyEvent>(new KeyEvent(event));
+}
+
+}  // namespace
+
+std::unique_ptr<KeyEvent> SystemServices::TakeKeyEvent(IfModified modified) {
+    if (auto key = TakeQueuedKey(modified)) return key;
+    if (TheBridge == nullptr) return nullptr;
+    TheBridge->SuspendEventPatches();
+    auto key = TakeQueuedKey(modified);
+    TheBridge->ResumeEventPatches();
+    return key;
+}
+
 bool SystemServices::IsSameClick(Point where, uint32_t ticks) const {
     return std::abs(where.h - lastClick_.h) <= kSameClickDistance &&
            std::abs(where.v - lastClick_.v) <= kSameClickDistance &&
@@ -284,6 +311,14 @@ bool SystemServices::IsCharOfClass(uint8_t character, int32_t characterClass) {
 
 void SystemServices::GetMessageText(ResourceFile& file, String& text, bool truth) {
     file.GetStringListItem(text, kMessageList, truth ? 2 : 1);
+}
+
+void SystemServices::ShowMessage(const String& text) {
+    if (TheBridge != nullptr) TheBridge->Alert(text);
+}
+
+void SystemServices::ShowListMessage(ResourceFile& file, int16_t listId, int16_t index) {
+    if (TheBridge != nullptr) TheBridge->AlertResourceText(file, listId, index);
 }
 
 void SystemServices::SetKeyboardLayout(int32_t layout) {

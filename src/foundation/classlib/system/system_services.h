@@ -32,6 +32,7 @@ using ExtensionCode = FourCharCode;
 class DirectoryScan;
 class FileDialogSpec;
 class FileObject;
+class KeyEvent;
 class OpenDialogSpec;
 class ResourceFile;
 class SaveDialogSpec;
@@ -88,6 +89,12 @@ public:
     enum class Modifiers { Ignore, Count };
     static bool IsAnyKeyDown(Modifiers modifiers);
     static void Beep();
+    // A queued key-down whose message is not zero, taken from the queue. With Leave a key pressed
+    // with any modifier stays queued. When none is found, it looks once more with the engine's
+    // event patches suspended, so that a key the engine's own routines hold back is seen. Null when
+    // there is none; the caller owns the event. Takes input and presents the screen.
+    enum class IfModified { Take, Leave };
+    static std::unique_ptr<KeyEvent> TakeKeyEvent(IfModified modified);
 
     // Clicks close in place (2 pixels) and time (the double-click time) count up.
     void RecordClick(Point where, uint32_t ticks);
@@ -114,6 +121,16 @@ public:
     static Rect GetScreenRectAt(const Point* where);
     static int32_t ScreenWidthAt(const Point* where);
     static int32_t ScreenHeightAt(const Point* where);
+    // Move and size a pane (its MoveTo and ResizeTo) or a shape (its MoveTo and SetSize) to one of
+    // those rectangles.
+    template <typename Placed>
+    static void FitToMainClientArea(Placed& placed) {
+        PlaceOn(placed, GetMainClientArea());
+    }
+    template <typename Placed>
+    static void FitToScreenAt(Placed& placed, const Point* where) {
+        PlaceOn(placed, GetScreenRectAt(where));
+    }
 
     // Fonts ---------------------------------------------------------------------------------------
 
@@ -173,6 +190,10 @@ public:
     static void GetMessageText(ResourceFile& file, String& text, bool truth);
     // Ignores 0 and -2.
     static void SetKeyboardLayout(int32_t layout);
+    // The engine's attention alert with the text, or with the item of a 'STR#' list of the file
+    // when that is not empty. Nothing is shown while the class library has no bridge.
+    static void ShowMessage(const String& text);
+    static void ShowListMessage(ResourceFile& file, int16_t listId, int16_t index);
     // Appends the 'FMAP' rows of the file, in the order of its ids.
     void LoadFileMaps(ResourceFile& file);
 
@@ -211,6 +232,16 @@ public:
     FourCharCode AddTypeForExtension(ExtensionCode extension);
 
 private:
+    template <typename Placed>
+    static void PlaceOn(Placed& placed, const Rect& area) {
+        placed.MoveTo(area.left, area.top);
+        if constexpr (requires { placed.ResizeTo(area.Width(), area.Height()); }) {
+            placed.ResizeTo(area.Width(), area.Height());
+        } else {
+            placed.SetSize(area.Width(), area.Height());
+        }
+    }
+
     struct FileMapRow {
         FourCharCode type = 0;
         FourCharCode alternate = 0;
