@@ -9,21 +9,13 @@
 #include "foundation/classlib/memory_globals.h"
 #include "foundation/classlib/system/system_services.h"
 #include "foundation/classlib/text/charset_converter.h"
+#include "support/counted_object.h"
 #include "support/program_resources.h"
 
 namespace kz {
 namespace {
 
 void IgnoreCall(int32_t, EntryParamBlock*) {}
-
-class Controller final : public BaseObject {
-public:
-    explicit Controller(int& alive) : alive_(alive) { ++alive_; }
-    ~Controller() override { --alive_; }
-
-private:
-    int& alive_;
-};
 
 TEST(ClassLibrary, StartsAndStopsItsGlobals) {
     test::UseProgramResources();
@@ -50,7 +42,7 @@ TEST(ClassLibrary, ReloadingTheEnvironmentForgetsControllersWithoutDestroyingThe
     test::UseProgramResources();
     StartClassLibrary(IgnoreCall);
     int alive = 0;
-    auto* controller = new Controller(alive);
+    auto* controller = new test::CountedObject(alive);
     LiveControllers->Add(controller);
 
     TheBridge->LoadEnvironment();

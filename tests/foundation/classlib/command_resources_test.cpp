@@ -12,6 +12,7 @@
 #include "foundation/classlib/text/strings.h"
 #include "platform/byte_io.h"
 #include "platform/toolbox/events.h"
+#include "support/counted_object.h"
 #include "ui/classlib/key_event.h"
 #include "ui/classlib/named_command.h"
 
@@ -19,15 +20,6 @@ namespace kz {
 namespace {
 
 using namespace key_modifier;
-
-class Tracked final : public BaseObject {
-public:
-    explicit Tracked(int& alive) : alive_(alive) { ++alive_; }
-    ~Tracked() override { --alive_; }
-
-private:
-    int& alive_;
-};
 
 class CommandResources : public testing::Test {
 protected:
@@ -75,7 +67,7 @@ TEST_F(CommandResources, KeysTakeTheirModifiersAndMustMatchBits) {
     data.I32(99);                                   // an entry cut short by the end of the data
     Add("XKEY"_code, 128, nullptr, data);
     int alive = 0;
-    commands.Add(new Tracked(alive));
+    commands.Add(new test::CountedObject(alive));
 
     LoadKeyCommands(commands, resources, 128);
     EXPECT_EQ(alive, 0);
