@@ -23,5 +23,7 @@ std::span<const CommandHandlerEntry> TextCommandHandlers();
 std::span<const CommandHandlerEntry> ArrayCommandHandlers();
 std::span<const CommandHandlerEntry> VariableCommandHandlers();
 std::span<const CommandHandlerEntry> DateCommandHandlers();
+std::span<const CommandHandlerEntry> TableStateCommandHandlers();
+std::span<const CommandHandlerEntry> StatisticsCommandHandlers();
 
 }  // namespace kz

@@ -37,7 +37,8 @@ HandlerTable BuildHandlerTable() {
     }
     for (const auto handlers :
          {LanguageCommandHandlers(), NumberCommandHandlers(), TextCommandHandlers(),
-          ArrayCommandHandlers(), VariableCommandHandlers(), DateCommandHandlers()}) {
+          ArrayCommandHandlers(), VariableCommandHandlers(), DateCommandHandlers(),
+          TableStateCommandHandlers(), StatisticsCommandHandlers()}) {
         for (const auto& [number, run] : handlers) table[SlotOf(number)] = run;
     }
     return table;

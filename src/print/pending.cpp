@@ -1,9 +1,15 @@
 // Stand-ins for what is declared but not written yet.
+#include "print/break_printing.h"
 #include "print/process_hooks.h"
 
 namespace kz {
 
 void EndProcessPrinting() {}
 void ReleasePrintGlobals() {}
+
+// Nothing prints records here yet.
+bool PrintsRecordsWithBreaks() {
+    return false;
+}
 
 }  // namespace kz

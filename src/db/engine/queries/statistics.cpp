@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "db/engine/errors.h"
+#include "db/engine/indexes/indexes.h"
 #include "db/engine/queries/record_walks.h"
 #include "db/engine/table_state.h"
+#include "language/errors.h"
 
 namespace kz {
 namespace {
@@ -57,9 +59,14 @@ double ComputeSelectionStatistic(Statistic statistic, TableNumber table, FieldNu
     LongOperation operation(database_text::kReading, table);
     RecordBitmap uncounted = state.selection.ToBitmap();
 
-    if (HasNumberKeys(descriptor->type) &&
-        IsIndexWorthWalking(*descriptor, table, state.selection.Count())) {
-        WalkIndex(table, descriptor->indexNumber, {}, SortDirection::Ascending, operation,
+    // An index that cannot be taken, having been dropped meanwhile, leaves the work to the scan.
+    const IndexNumber index = descriptor->indexNumber;
+    const bool useIndex = HasNumberKeys(descriptor->type) &&
+                          IsIndexWorthWalking(*descriptor, table, state.selection.Count()) &&
+                          BeginIndexAccess(index);
+    if (ErrorVariable != 0) return 0;
+    if (useIndex) {
+        WalkIndex(table, index, {}, SortDirection::Ascending, operation,
                   [&](RecordNumber record, std::string_view key) {
                       if (uncounted.Contains(record)) accumulator.Add(record, NumberOfKey(key));
                       uncounted.Remove(record);

@@ -1,0 +1,297 @@
+// Questions about the structure and about the running process's state of its tables: selections,
+// positions, current records and their flags; the default table, and the database's settings.
+#include "commands/command_handlers.h"
+#include "db/engine/process_state.h"
+#include "db/engine/records/record_reader.h"
+#include "db/engine/records/sequence_numbers.h"
+#include "db/engine/records/transactions.h"
+#include "db/files/database_parameters.h"
+#include "db/files/structure.h"
+#include "language/fields/field_access.h"
+#include "language/runtime/method_context.h"
+
+namespace kz {
+namespace {
+
+using Frame = const CommandFrame&;
+
+constexpr int kFirstParameterSelector = 1;
+constexpr int kLastParameterSelector = 9;
+
+// A number that the command cannot give is 0, in the type that the result cell expects.
+void SetNoNumber(Frame frame) {
+    SetResultLong(frame, 0);
+}
+
+bool IsBeforeFirst(const TableState& state) {
+    return state.position == kBeforeFirstRecord || state.selection.Count() == 0;
+}
+
+template <void (*answer)(Frame, TableNumber, TableState&)>
+void AnswerForTable(Frame frame) {
+    const TableNumber table = GetParamTable(frame).table;
+    if (table == 0) return SetNoNumber(frame);
+    answer(frame, table, TableStateOf(table));
+}
+
+void IsEndOfSelection(Frame frame, TableNumber, TableState& state) {
+    SetResultBoolean(
+        frame, state.position != kBeforeFirstRecord && state.position >= state.selection.Count());
+}
+void IsBeforeSelection(Frame frame, TableNumber, TableState& state) {
+    SetResultBoolean(frame, IsBeforeFirst(state));
+}
+void RecordsInSelection(Frame frame, TableNumber, TableState& state) {
+    SetResultLong(frame, state.selection.Count());
+}
+void RecordsInTable(Frame frame, TableNumber table, TableState&) {
+    int32_t count = CountTableRecords(table);
+    if (InTransaction()) count += CountTransactionRecords(table);
+    SetResultLong(frame, count);
+}
+void IsLocked(Frame frame, TableNumber, TableState& state) {
+    SetResultBoolean(frame, state.IsLoaded() && state.lockedElsewhere);
+}
+void IsRecordModified(Frame frame, TableNumber, TableState& state) {
+    SetResultBoolean(frame, state.IsModified());
+}
+void IsTableReadOnly(Frame frame, TableNumber, TableState& state) {
+    SetResultBoolean(frame, state.readOnly);
+}
+void IsNewRecord(Frame frame, TableNumber, TableState& state) {
+    SetResultBoolean(frame, state.recordNumber == kNewRecord);
+}
+void HasCurrentRecord(Frame frame, TableNumber, TableState& state) {
+    SetResultBoolean(frame, state.recordNumber != kNoRecord);
+}
+void GetRecordNumber(Frame frame, TableNumber, TableState& state) {
+    SetResultLong(frame, state.recordNumber);
+}
+void GetSequenceNumberOf(Frame frame, TableNumber table, TableState&) {
+    SetResultLong(frame, GetSequenceNumber(table));
+}
+// From 1; 0 before the first record and the count + 1 after the last.
+void GetSelectedRecordNumber(Frame frame, TableNumber, TableState& state) {
+    if (IsBeforeFirst(state)) return SetResultLong(frame, 0);
+    SetResultLong(frame, std::min(state.position, state.selection.Count()) + 1);
+}
+
+// The subrecords of the current record's subselection.
+void CountSubrecords(Frame frame) {
+    const ResolvedField field = ResolveFieldTokenInRecord(GetParamField(frame, 1));
+    if (field.fields == nullptr || field.number == 0) return SetResultLong(frame, 0);
+    if (field.Descriptor().type != FieldType::Subtable)
+        return RaiseSyntaxError(SyntaxError::SubtableExpected);
+    const size_t count =
+        field.record != nullptr ? GetSubrecordSelection(*field.record, field.number).size() : 0;
+    SetResultLong(frame, static_cast<int32_t>(count));
+}
+
+// As it was when the record was loaded. A field without a value of its own is undefined.
+void GetOldFieldValue(Frame frame) {
+    const ResolvedField field = ResolveFieldTokenInRecord(GetParamField(frame, 1));
+    if (field.fields == nullptr || field.number == 0) return;
+    const FieldType type = field.Descriptor().type;
+    if (IsLargeFieldType(type) || type == FieldType::Subtable || type == FieldType::EightByte)
+        return SetResultValue(frame, OwnedValue());
+    if (field.record == nullptr)
+        return SetResultValue(frame, CellOfFieldValue(EmptyFieldValue(type), type));
+    SetResultValue(frame,
+                   CellOfFieldValue(GetOriginalFieldValue(*field.record, field.number), type));
+}
+
+// A table given by number, or by a pointer to it or to one of its fields. A variable pointer
+// names no table: none, without an error.
+struct TableChoice {
+    TableNumber table = 0;
+    bool byPointer = false;
+    FieldNumber pointerField = 0;
+};
+
+std::optional<TableChoice> ChooseTable(Frame frame) {
+    const ValueCell& value = GetParamValue(frame, 1);
+    TableChoice choice;
+    int32_t number = 0;
+    if (value.type == ValueType::Pointer) {
+        const PointerRecord pointer = GetParamPointer(frame, 1);
+        if (pointer.IsVariable()) return std::nullopt;
+        number = pointer.field.table;
+        choice.byPointer = true;
+        choice.pointerField = pointer.field.field;
+    } else {
+        number = GetParamLong(frame, 1);
+    }
+    if (!IsTableNumber(number)) {
+        RaiseSyntaxError(SyntaxError::IndexOutOfRange);
+        return std::nullopt;
+    }
+    choice.table = static_cast<TableNumber>(number);
+    return choice;
+}
+
+void TablePointer(Frame frame) {
+    const auto choice = ChooseTable(frame);
+    if (!choice) return;
+    if (choice->byPointer) return SetResultLong(frame, choice->table);
+    SetResultPointer(frame, PointerRecord::To(FieldToken::Of(choice->table)));
+}
+
+void CountFields(Frame frame) {
+    if (const auto choice = ChooseTable(frame))
+        SetResultLong(frame, TableFields(choice->table).FieldCount());
+}
+
+void GetTableName(Frame frame) {
+    if (const auto choice = ChooseTable(frame))
+        SetResultText(frame, std::string_view(TableName(choice->table)));
+}
+
+// The field of a pointer, or the number after the table's, which must lie among its fields.
+std::optional<FieldNumber> ChooseField(Frame frame, const TableChoice& choice) {
+    if (choice.byPointer) return choice.pointerField;
+    const int32_t field = GetParamLong(frame, 2);
+    if (!TableFields(choice.table).HasField(field)) {
+        RaiseSyntaxError(SyntaxError::IndexOutOfRange);
+        return std::nullopt;
+    }
+    return static_cast<FieldNumber>(field);
+}
+
+void FieldPointer(Frame frame) {
+    const auto choice = ChooseTable(frame);
+    if (!choice) return;
+    const auto field = ChooseField(frame, *choice);
+    if (!field) return;
+    if (choice->byPointer) return SetResultLong(frame, *field);
+    SetResultPointer(frame, PointerRecord::To(FieldToken::Of(choice->table, *field)));
+}
+
+void GetFieldName(Frame frame) {
+    const auto choice = ChooseTable(frame);
+    if (!choice) return;
+    const auto field = ChooseField(frame, *choice);
+    if (!field) return;
+    const FieldArray& fields = TableFields(choice->table);
+    SetResultText(frame, fields.HasField(*field) ? std::string_view(fields.Field(*field).name)
+                                                 : std::string_view());
+}
+
+// A variable that holds a longint keeps it; others take a real.
+bool SetNumberParam(Frame frame, int index, int32_t number) {
+    return !HasParam(frame, index) || SetParamVariableLong(frame, index, number);
+}
+
+// Out of range is no error here: nothing is stored.
+void GetFieldProperties(Frame frame) {
+    const ValueCell& first = GetParamValue(frame, 1);
+    int32_t table = 0;
+    int32_t field = 0;
+    int next = 3;
+    if (first.type == ValueType::Pointer) {
+        const PointerRecord pointer = GetParamPointer(frame, 1);
+        if (pointer.IsVariable()) return;
+        table = pointer.field.table;
+        field = pointer.field.field;
+        next = 2;
+    } else {
+        table = GetParamLong(frame, 1);
+        field = GetParamLong(frame, 2);
+    }
+    if (!IsTableNumber(table) || !TableFields(table).HasField(field)) return;
+    const FieldDescriptor& descriptor = TableFields(table).Field(field);
+    const int32_t length = descriptor.type == FieldType::Alpha ? descriptor.alphaLength : 0;
+    if (!SetNumberParam(frame, next, static_cast<int32_t>(descriptor.type))) return;
+    if (!SetNumberParam(frame, next + 1, length)) return;
+    if (HasParam(frame, next + 2))
+        (void)SetParamVariableBoolean(frame, next + 2, descriptor.Has(kFieldIndexed));
+}
+
+void SetDefaultTable(Frame frame) {
+    CurrentDatabaseState().defaultTable = GetParamField(frame, 1).table;
+}
+
+// The pointer that stands for no table: a variable pointer without a name.
+PointerRecord PointerToTableOrNone(TableNumber table) {
+    if (IsTableNumber(table)) return PointerRecord::To(FieldToken::Of(table));
+    PointerRecord none;
+    none.kind = PointerKind::Variable;
+    none.scope = VariableScope::Process;
+    none.element = kNoElement;
+    return none;
+}
+
+void GetDefaultTablePointer(Frame frame) {
+    SetResultPointer(frame, PointerToTableOrNone(CurrentDatabaseState().defaultTable));
+}
+
+void GetMethodTablePointer(Frame frame) {
+    SetResultPointer(frame, PointerToTableOrNone(CurrentMethodTable()));
+}
+
+void SetAutomaticRelations(Frame frame) {
+    DatabaseProcessState& state = CurrentDatabaseState();
+    state.allRelationsOne = GetParamReal(frame, 1) != 0 || GetParamBoolean(frame, 1);
+    if (HasParam(frame, 2))
+        state.allRelationsMany = GetParamReal(frame, 2) != 0 || GetParamBoolean(frame, 2);
+}
+
+// The table comes first when it is given, else the default table, else the first.
+void AccessDatabaseParameter(Frame frame) {
+    const bool setting = frame.commandNumber == 642;
+    int index = 1;
+    TableNumber table = CurrentDatabaseState().defaultTable;
+    if (IsTableParam(frame, 1)) {
+        table = GetParamField(frame, 1).table;
+        index = 2;
+    }
+    if (!IsTableNumber(table)) table = 1;
+    const int32_t selector = GetParamLong(frame, index);
+    if (selector < kFirstParameterSelector || selector > kLastParameterSelector) {
+        RaiseSyntaxError(SyntaxError::SelectorOutOfRange);
+        return SetNoNumber(frame);
+    }
+    const auto parameter = static_cast<DatabaseParameter>(selector);
+    const std::optional<int32_t> value =
+        setting ? std::optional(GetParamLong(frame, index + 1)) : std::nullopt;
+    const int32_t old = GetSetDatabaseParameter(table, parameter, value);
+    if (!setting) SetResultLong(frame, old);
+}
+
+constexpr CommandHandlerEntry kHandlers[] = {
+    {7, CountSubrecords},
+    {35, GetOldFieldValue},
+    {36, AnswerForTable<IsEndOfSelection>},
+    {46, SetDefaultTable},
+    {76, AnswerForTable<RecordsInSelection>},
+    {83, AnswerForTable<RecordsInTable>},
+    {147, AnswerForTable<IsLocked>},
+    {198, AnswerForTable<IsBeforeSelection>},
+    {243, AnswerForTable<GetRecordNumber>},
+    {244, AnswerForTable<GetSequenceNumberOf>},
+    {246, AnswerForTable<GetSelectedRecordNumber>},
+    {252, TablePointer},
+    {253, FieldPointer},
+    {254, [](Frame frame) { SetResultLong(frame, TableCount()); }},
+    {255, CountFields},
+    {256, GetTableName},
+    {257, GetFieldName},
+    {258, GetFieldProperties},
+    {310, SetAutomaticRelations},
+    {314, AnswerForTable<IsRecordModified>},
+    {362, AnswerForTable<IsTableReadOnly>},
+    {363, GetDefaultTablePointer},
+    {397, [](Frame frame) { SetResultBoolean(frame, InTransaction()); }},
+    {627, GetMethodTablePointer},
+    {642, AccessDatabaseParameter},
+    {643, AccessDatabaseParameter},
+    {668, AnswerForTable<IsNewRecord>},
+    {669, AnswerForTable<HasCurrentRecord>},
+};
+
+}  // namespace
+
+std::span<const CommandHandlerEntry> TableStateCommandHandlers() {
+    return kHandlers;
+}
+
+}  // namespace kz
