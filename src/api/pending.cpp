@@ -3,6 +3,7 @@
 
 #include "api/class_library_bridge.h"
 #include "api/engine_bridge.h"
+#include "api/entry_point.h"
 #include "api/field_watch.h"
 #include "api/listed_windows.h"
 #include "api/opening_hooks.h"
@@ -24,6 +25,10 @@ void EngineBridge::LoadEnvironment() {
 void EngineBridge::Alert(const String&) {}
 void EngineBridge::SuspendEventPatches() {}
 void EngineBridge::ResumeEventPatches() {}
+
+void EntryPointDispatcher(int32_t, EntryParamBlock*) {
+    RaiseNotAvailable();
+}
 
 // Without the bridge the engine keeps no record of class-library windows.
 void ReportAttachedWindow(BaseObject*, int16_t) {}

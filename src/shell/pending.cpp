@@ -20,9 +20,6 @@ std::optional<std::string> AskForDataSegmentPath(PStringView) {
 WindowRecord* BackgroundPictureWindow = nullptr;
 bool NativeWindowsEnabled = false;
 
-// Without a heap of its own the data file takes a cache of a fixed size.
-void AllocateEngineHeap() {}
-void ReleaseEngineHeap() {}
 int16_t MainResourceFile() {
     return -1;
 }

@@ -1,11 +1,11 @@
 #include "shell/startup/main_routine.h"
 
-#include <cmath>
 #include <cstdlib>
 
+#include "api/engine_bridge.h"
+#include "api/entry_point.h"
 #include "db/engine/flush_process.h"
 #include "db/files/close_database.h"
-#include "foundation/classlib/memory_globals.h"
 #include "foundation/resources.h"
 #include "foundation/window/windows.h"
 #include "platform/byte_io.h"
@@ -27,6 +27,8 @@
 #include "shell/resources/swap_templates.h"
 #include "shell/shell_services.h"
 #include "shell/startup/application_setup.h"
+#include "shell/startup/engine_heap.h"
+#include "shell/startup/environment.h"
 #include "shell/startup/menu_bars.h"
 #include "shell/win32/frame_area.h"
 
@@ -98,6 +100,10 @@ void ReadMemoryPreferences() {
     FillMemoryPreference(0, ReadSetting<int16_t>(CustSettings, kPoolBlockKbOffset) * 1024);
     FillMemoryPreference(1, ReadSetting<int16_t>(CustSettings, kPoolBlocksOffset));
     FillMemoryPreference(-2, ReadSetting<int16_t>(CustSettings, kHeapUnitsOffset) * 16384);
+    const int32_t blockSize = GetPreferenceLong("mem!"_code, 0, 0xC0000);
+    const int32_t blockCount = GetPreferenceLong("mem!"_code, 1, 5);
+    MemoryPoolSize =
+        static_cast<int32_t>(std::clamp<int64_t>(int64_t{blockSize} * blockCount, 0, INT32_MAX));
 }
 
 [[noreturn]] void RefuseToStart(std::string_view reason) {
@@ -157,9 +163,10 @@ void ReadWindowPlacement() {
 
 void StartEngineGlobals() {
     ApplicationResourceFile = TbCurResFile();
-    StartClassLibraryMemory();
+    StartClassLibrary(EntryPointDispatcher);
     UserLoopIdle = true;
     if (LoadSwapTemplates(0) != kNoError) RefuseToStart("the byte-swap templates cannot be read");
+    ReadEnvironment();
     ApplicationSignature = "KZ06"_code;
     InitPreferencesAndFolders();
     ForcedStopRequested = false;
@@ -167,6 +174,8 @@ void StartEngineGlobals() {
     TbInitWindows();
     MemoryReserve = TbNewHandle(64000);
     DragBounds = GetFrameContentRect();
+    CheckLayerVersion();
+    LoadEnvironmentPalette();
     LoadCustSettings();
     ReadWindowPlacement();
     ReadMemoryPreferences();
@@ -189,7 +198,7 @@ void StopEngineGlobals() {
     TbDisposeHandle(std::exchange(MemoryReserve, nullptr));
     TbDisposeHandle(std::exchange(CustSettings, nullptr));
     TbDisposeHandle(std::exchange(IntkSettings, nullptr));
-    StopClassLibraryMemory();
+    StopClassLibrary();
 }
 
 void StartOuterLoopProcesses(const ProcessBody& userProcessBody) {
@@ -227,14 +236,6 @@ void RunOuterLoop(const ProcessBody& userProcessBody) {
 }
 
 }  // namespace
-
-int32_t ComputePurgeQuantum(int32_t heapSize) {
-    constexpr int32_t kMegabyte = 1048576;
-    constexpr int32_t kLeast = 524288;
-    if (heapSize <= 2 * kMegabyte) return heapSize / 4;
-    const auto quantum = static_cast<int32_t>(std::log(double(heapSize) / kMegabyte) * kMegabyte);
-    return std::max(quantum, kLeast);
-}
 
 void ForceEndProcesses() {
     for (ProcessRecord* record : ProcessList) {

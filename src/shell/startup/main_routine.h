@@ -30,9 +30,6 @@ constexpr size_t kHeapUnitsOffset = 82;    // 16-bit, units of 16 KB; 0 means 64
 constexpr size_t kPoolBlocksOffset = 84;   // 16-bit; 0 means 2
 constexpr size_t kPoolBlockKbOffset = 86;  // 16-bit, KB; 0 means 768
 
-// What the engine's own heap asks the cache to free at the least, for a heap of that size.
-int32_t ComputePurgeQuantum(int32_t heapSize);
-
 // Answers the program's exit status. The user process's body is given so that a program can run
 // another; a start that cannot go on exits from inside it.
 int MainRoutine(const ProcessBody& userProcessBody);

@@ -149,12 +149,5 @@ TEST(FrameRect, ReadsFourNumbersAndSkipsWhateverLiesBetween) {
     EXPECT_TRUE(ParseFrameRect("").IsEmpty());
 }
 
-TEST(PurgeQuantum, IsAQuarterOfASmallHeapAndGrowsWithTheLogarithmOfALargeOne) {
-    EXPECT_EQ(ComputePurgeQuantum(1048576), 262144);
-    EXPECT_EQ(ComputePurgeQuantum(2097152), 524288);
-    EXPECT_EQ(ComputePurgeQuantum(3145728), 1151978);
-    EXPECT_NEAR(ComputePurgeQuantum(4194304), 1453634, 2);
-}
-
 }  // namespace
 }  // namespace kz

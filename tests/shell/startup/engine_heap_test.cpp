@@ -1,0 +1,60 @@
+#include "shell/startup/engine_heap.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/memory/handle_heap.h"
+#include "shell/shell_services.h"
+
+namespace kz {
+namespace {
+
+TEST(EngineHeap, ThePurgeQuantumIsAQuarterOfASmallHeapAndGrowsWithTheLogarithmOfALargeOne) {
+    EXPECT_EQ(ComputePurgeQuantum(1048576), 262144);
+    EXPECT_EQ(ComputePurgeQuantum(2097152), 524288);
+    EXPECT_EQ(ComputePurgeQuantum(3145728), 1151978);
+    EXPECT_NEAR(ComputePurgeQuantum(4194304), 1453634, 2);
+}
+
+TEST(EngineHeap, ARefusedRequestShrinksBy32KilobytesToNoLessThan64) {
+    const struct {
+        int32_t preferred;
+        int failures;
+        int32_t request;
+    } cases[] = {
+        {4194304, 0, 4194304},
+        {4194304, 2, 4194304 - 65536},
+        {100001, 0, 100000 - 100000 % 2048},  // whole pages of 2 KB
+        {131072, 2, 65536},
+        {131072, 5, 65536},
+        {1000, 0, 65536},
+    };
+    for (const auto& [preferred, failures, request] : cases) {
+        EXPECT_EQ(EngineHeapRequest(preferred, failures), request) << preferred << " " << failures;
+    }
+}
+
+// Without a structure to hold the preference, the heap takes its default size of 4 MB.
+TEST(EngineHeap, IsMadeAgainAtEachOpeningAndKeepsThePoolReserveInBounds) {
+    const struct {
+        int32_t poolSize;
+        int32_t reserve;
+    } pools[] = {{20000, 65536}, {200000, 200000}, {2097152, 524288}};
+    for (const auto& [poolSize, reserve] : pools) {
+        MemoryPoolSize = poolSize;
+        AllocateEngineHeap();
+        EXPECT_EQ(EngineHeapSize(), 4194304);
+        EXPECT_NE(HandleHeapBase, nullptr);
+        EXPECT_EQ(HeapPurgeMinimum, ComputePurgeQuantum(4194304));
+        EXPECT_EQ(PoolReserve, reserve) << poolSize;
+        const Handle block = HeapNewHandle(1000);
+        EXPECT_TRUE(IsHeapHandle(block));
+        HeapDisposeHandle(block);
+    }
+    ReleaseEngineHeap();
+    EXPECT_EQ(EngineHeapSize(), 0);
+    EXPECT_EQ(HandleHeapBase, nullptr);
+    ReleaseEngineHeap();
+}
+
+}  // namespace
+}  // namespace kz
