@@ -26,4 +26,8 @@ std::span<const CommandHandlerEntry> DateCommandHandlers();
 std::span<const CommandHandlerEntry> TableStateCommandHandlers();
 std::span<const CommandHandlerEntry> StatisticsCommandHandlers();
 
+// Documents, resources, BLOBs, the channel, processes and the engine.
+std::span<const CommandHandlerEntry> DocumentCommandHandlers();
+std::span<const CommandHandlerEntry> SystemCommandHandlers();
+
 }  // namespace kz

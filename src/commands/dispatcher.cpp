@@ -41,6 +41,9 @@ HandlerTable BuildHandlerTable() {
           TableStateCommandHandlers(), StatisticsCommandHandlers()}) {
         for (const auto& [number, run] : handlers) table[SlotOf(number)] = run;
     }
+    for (const auto handlers : {DocumentCommandHandlers(), SystemCommandHandlers()}) {
+        for (const auto& [number, run] : handlers) table[SlotOf(number)] = run;
+    }
     return table;
 }
 

@@ -1,0 +1,192 @@
+// Opening, creating, appending to, closing and deleting plain documents, choosing a folder and
+// adding file types. Relative names are taken from the structure's folder.
+#include <algorithm>
+
+#include "commands/command_handlers.h"
+#include "commands/command_process_state.h"
+#include "commands/documents/document_access.h"
+#include "commands/documents/document_choosers.h"
+#include "db/files/structure_file.h"
+#include "foundation/last_error.h"
+#include "language/formats/file_types.h"
+#include "language/variables/variable_access.h"
+#include "platform/toolbox/character_sets.h"
+#include "platform/toolbox/folders.h"
+#include "platform/win32/file_dialogs.h"
+#include "shell/processes/process_record.h"
+
+namespace kz {
+
+CommandProcessState::~CommandProcessState() {
+    for (const FileRef file : openDocuments) (void)TbFSClose(file);
+}
+
+CommandProcessState& CommandState() {
+    return *CurrentProcess->commands;
+}
+
+void NoteOpenDocument(FileRef file) {
+    std::vector<FileRef>& open = CommandState().openDocuments;
+    if (std::ranges::find(open, file) == open.end()) open.push_back(file);
+}
+
+ResultCode CloseNotedDocument(FileRef file) {
+    std::erase(CommandState().openDocuments, file);
+    return TbFSClose(file);
+}
+
+DefaultFolderScope::DefaultFolderScope(VolumeRef folder) : saved_(DefaultFolder()) {
+    (void)TbSetVol(folder);
+}
+
+DefaultFolderScope::~DefaultFolderScope() {
+    (void)SetDefaultFolder(saved_);
+}
+
+PString255 GetParamPath(const CommandFrame& frame, int index) {
+    return PString255(GetParamText(frame, index));
+}
+
+FileRef GetParamDocument(const CommandFrame& frame, int index) {
+    return static_cast<FileRef>(GetParamTime(frame, index) & 0xFFFF);
+}
+
+std::string WindowsPathOf(std::string_view enginePath) {
+    return MacToWindowsText(enginePath);
+}
+
+namespace {
+
+using Frame = const CommandFrame&;
+
+constexpr RuntimeErrorItem kOpenDocumentErrorItem = 75;
+constexpr RuntimeErrorItem kCreateDocumentErrorItem = 76;
+constexpr FourCharCode kTextType = "TEXT"_code;
+
+enum class Opening : uint8_t { Open, Append, Create };
+enum class Access : uint8_t { ReadWrite, WriteOnly, ReadOnly, NameOnly };
+
+Access AccessOf(Frame frame, Opening opening) {
+    if (opening != Opening::Open || frame.ParameterCount() <= 2) return Access::ReadWrite;
+    const int32_t mode = GetParamLong(frame, 3);
+    return mode >= 0 && mode <= 3 ? static_cast<Access>(mode) : Access::ReadWrite;
+}
+
+FilePermission PermissionOf(Access access) {
+    switch (access) {
+        case Access::WriteOnly: return FilePermission::Write;
+        case Access::ReadOnly: return FilePermission::Read;
+        default: return FilePermission::ReadWrite;
+    }
+}
+
+// Fewer than three characters stand for any type; three are completed with a space.
+FourCharCode TypeParam(Frame frame, int index, FourCharCode fallback) {
+    if (!HasParam(frame, index)) return fallback;
+    const std::string_view text = GetParamText(frame, index);
+    return text.size() < 3 ? 0 : MakeFourCharCode(text);
+}
+
+// Creates the document empty, replacing one of that name. False with the error raised.
+bool CreateEmptyDocument(const PString255& path, FourCharCode type) {
+    ResultCode code = TbCreate(path, DocumentReply.folder, kDocumentCreator, type);
+    if (code == kFileExists) {
+        code = TbFSDelete(path, DocumentReply.folder);
+        if (code == kNoError) code = TbCreate(path, DocumentReply.folder, kDocumentCreator, type);
+    }
+    LastError = code;
+    if (code == kNoError) return true;
+    RaiseErrorWithText(kCreateDocumentErrorItem, code, path);
+    return false;
+}
+
+void OpenOrCreateDocument(Frame frame, Opening opening) {
+    DefaultFolderScope folder(StructureFolder);
+    const Access access = AccessOf(frame, opening);
+    SetOKVariable(false);
+    PString255 path = GetParamPath(frame, 1);
+    const FourCharCode type =
+        TypeParam(frame, 2, opening == Opening::Create ? kTextType : document_types::kAnyType);
+    if (opening == Opening::Create) {
+        ChooseSaveDocumentIfUnnamed(path, type);
+    } else {
+        if (access == Access::NameOnly && !path.empty() && !TbGetFInfo(path, kDefaultVolume).Ok())
+            path.Clear();
+        ChooseOpenDocument(path, type, DocumentVariable::Set);
+    }
+    FileRef file = kNoFile;
+    if (!path.empty()) {
+        const bool created = opening != Opening::Create || CreateEmptyDocument(path, type);
+        if (created && ErrorVariable == 0 && access != Access::NameOnly) {
+            const auto [code, opened] = TbPBHOpen(path, DocumentReply.folder, PermissionOf(access));
+            LastError = code;
+            if (code != kNoError) {
+                RaiseErrorWithText(kOpenDocumentErrorItem, code, path);
+            } else {
+                file = opened;
+                NoteOpenDocument(file);
+                const auto [eofCode, length] = TbGetEOF(file);
+                const int64_t position =
+                    opening == Opening::Append && eofCode == kNoError ? length : 0;
+                LastError = TbSetFPos(file, PositionMode::FromStart, position);
+                SetOKVariable(true);
+            }
+        } else if (created && ErrorVariable == 0) {
+            SetOKVariable(true);
+        }
+    }
+    SetResultTime(frame, file);
+}
+
+void CloseDocument(Frame frame) {
+    LastError = CloseNotedDocument(GetParamDocument(frame, 1));
+}
+
+void DeleteDocument(Frame frame) {
+    SetOKVariable(false);
+    const PString255 path = GetParamPath(frame, 1);
+    const ResultCode code = path.empty() ? kBadFileName : TbFSDelete(path, kDefaultVolume);
+    if (code == kNoError) SetOKVariable(true);
+    LastError = kNoError;
+}
+
+void ChooseFolder(Frame frame) {
+    SetResultText(frame, "");
+    win32::FileDialog dialog;
+    dialog.foldersOnly = true;
+    if (HasParam(frame, 1)) dialog.title = MacToWindowsText(GetParamText(frame, 1));
+    SetOKVariable(false);
+    const win32::FileChoice choice = win32::GetOpenFileName(dialog);
+    if (!choice.IsChosen()) return;
+    SetResultText(frame, PString255(WindowsToMacText(choice.path)));
+    SetOKVariable(true);
+}
+
+void AddFileTypeExtension(Frame frame) {
+    const std::string_view type = GetParamText(frame, 1);
+    if (type.size() != 4) return RaiseSyntaxError(SyntaxError::BadFileType);
+    const std::string_view extension = GetParamText(frame, 2);
+    if (extension.empty() || extension.size() > 3)
+        return RaiseSyntaxError(SyntaxError::BadExtension);
+    const std::string_view description =
+        HasParam(frame, 3) ? GetParamText(frame, 3).substr(0, 31) : std::string_view();
+    AddFileTypeRow(MakeFourCharCode(type), extension, MacToWindowsText(description));
+}
+
+constexpr CommandHandlerEntry kHandlers[] = {
+    {159, DeleteDocument},
+    {264, [](Frame frame) { OpenOrCreateDocument(frame, Opening::Open); }},
+    {265, [](Frame frame) { OpenOrCreateDocument(frame, Opening::Append); }},
+    {266, [](Frame frame) { OpenOrCreateDocument(frame, Opening::Create); }},
+    {267, CloseDocument},
+    {366, AddFileTypeExtension},
+    {670, ChooseFolder},
+};
+
+}  // namespace
+
+std::span<const CommandHandlerEntry> DocumentCommandHandlers() {
+    return kHandlers;
+}
+
+}  // namespace kz

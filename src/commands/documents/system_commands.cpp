@@ -1,0 +1,399 @@
+// Questions about the machine and the running engine, volumes and folders, and the properties,
+// size, position, type and place of documents. Texts from the system are converted to the engine's
+// character set and cut to 255 characters.
+#include <cmath>
+
+#include "commands/array_results.h"
+#include "commands/command_handlers.h"
+#include "commands/documents/document_access.h"
+#include "commands/documents/system_paths.h"
+#include "db/engine/data_file.h"
+#include "db/files/structure_file.h"
+#include "foundation/last_error.h"
+#include "language/compiled_code.h"
+#include "language/formats/file_types.h"
+#include "language/variables/variable_access.h"
+#include "platform/toolbox/character_sets.h"
+#include "platform/toolbox/date_time.h"
+#include "platform/toolbox/environment.h"
+#include "platform/toolbox/folders.h"
+#include "platform/win32/files.h"
+#include "platform/win32/folders.h"
+#include "platform/win32/libraries.h"
+#include "platform/win32/system.h"
+#include "shell/event_log.h"
+
+namespace kz {
+namespace {
+
+using Frame = const CommandFrame&;
+
+constexpr uint32_t kEngineVersionCode = 0xF0010658;
+constexpr RuntimeErrorItem kDocumentErrorItem = 75;
+constexpr RuntimeErrorItem kDefaultFolderErrorItem = 103;
+constexpr RuntimeErrorItem kVolumeErrorItem = 104;
+constexpr RuntimeErrorItem kMoveErrorItem = 109;
+constexpr RuntimeErrorItem kCopyErrorItem = 110;
+constexpr size_t kLongestMakerFolderBase = 249;
+
+void SetResultSystemText(Frame frame, std::string_view windowsText) {
+    SetResultText(frame, PString255(WindowsToMacText(windowsText)));
+}
+
+// Empty when the folder cannot be resolved.
+std::string FolderPathOf(VolumeRef folder) {
+    const auto [code, host] = HostPathOf("", folder);
+    return code == kNoError ? EngineFolderPathOf(host) : std::string();
+}
+
+std::string SegmentPath(const DataSegment& segment) {
+    return segment.path.starts_with('/') ? EnginePathOf(segment.path) : segment.path;
+}
+
+void GetVersionText(Frame frame) {
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    const bool whole = HasParam(frame, 1) && GetParamText(frame, 1) == "*";
+    const int digits = whole ? 8 : 4;
+    std::string text;
+    for (int i = digits - 1; i >= 0; --i) text += kDigits[(kEngineVersionCode >> (i * 4)) & 0xF];
+    SetResultText(frame, text);
+}
+
+void QueryEnvironment(Frame frame) {
+    const std::string_view selector = GetParamText(frame, 1);
+    if (selector.size() < 4) return SetResultLong(frame, -1);
+    const auto [code, answer] = TbGestalt(MakeFourCharCode(selector));
+    if (HasParam(frame, 2)) SetParamVariableLong(frame, 2, answer);
+    SetResultLong(frame, code);
+}
+
+void WriteEventLog(Frame frame) {
+    const int32_t kind = HasParam(frame, 2) ? GetParamLong(frame, 2) : 0;
+    const LogEvent event = kind == 1   ? LogEvent::MethodWarning
+                           : kind == 2 ? LogEvent::MethodError
+                                       : LogEvent::MethodInformation;
+    WriteEventLogEntry(event, {PStringView(GetParamText(frame, 1))});
+}
+
+void FillTextArray(Frame frame, int index, const std::vector<std::string>& texts) {
+    (void)StoreTextArrayParam(frame, index, texts);
+}
+
+void ListDataSegmentPaths(Frame frame) {
+    std::vector<std::string> paths;
+    for (const DataSegment& segment : DataSegmentTable()) paths.push_back(SegmentPath(segment));
+    FillTextArray(frame, 1, paths);
+}
+
+void GetDataSegmentPath(Frame frame) {
+    const int32_t number = HasParam(frame, 1) ? GetParamLong(frame, 1) : 1;
+    const std::vector<DataSegment> segments = DataSegmentTable();
+    if (number < 1 || number > static_cast<int32_t>(segments.size()))
+        return SetResultText(frame, "");
+    SetResultText(frame, PString255(SegmentPath(segments[static_cast<size_t>(number - 1)])));
+}
+
+void ListVolumes(Frame frame) {
+    std::vector<std::string> names;
+    for (const std::string& root : win32::GetLogicalDriveStringsA()) {
+        const win32::DriveType type = win32::GetDriveTypeA(root);
+        if (root.empty() || type == win32::DriveType::Unknown ||
+            type == win32::DriveType::NoRootFolder)
+            continue;
+        names.push_back(std::string(1, root[0]) + ":");
+    }
+    FillTextArray(frame, 1, names);
+}
+
+void GetVolumeInfo(Frame frame) {
+    std::string name(GetParamText(frame, 1));
+    if (!name.starts_with("\\\\")) name = name.empty() ? "" : std::string(1, name[0]) + ":\\";
+    double size = 0;
+    double free = 0;
+    if (const std::optional<win32::DiskSpace> space =
+            win32::GetDiskFreeSpaceA(WindowsPathOf(name))) {
+        size = static_cast<double>(space->totalBytes);
+        free = static_cast<double>(space->freeBytes);
+    } else {
+        const win32::DriveType type = win32::GetDriveTypeA(WindowsPathOf(name));
+        const bool quiet = type == win32::DriveType::Removable || type == win32::DriveType::CdRom ||
+                           type == win32::DriveType::Unknown ||
+                           type == win32::DriveType::NoRootFolder;
+        if (!quiet) RaiseErrorWithText(kVolumeErrorItem, kNoSuchVolume, PString255(name));
+    }
+    SetParamVariableReal(frame, 2, size);
+    SetParamVariableReal(frame, 3, size - free);
+    SetParamVariableReal(frame, 4, free);
+}
+
+enum class EntryKind : uint8_t { Folders, Documents };
+
+void ListFolderEntries(Frame frame, EntryKind kind) {
+    SetOKVariable(false);
+    std::string pattern(GetParamText(frame, 1));
+    if (!pattern.ends_with('\\')) pattern += '\\';
+    pattern += "*.*";
+    const auto found = win32::FindFiles(WindowsPathOf(pattern));
+    if (!found) {
+        LastError = kFileNotFound;
+        return RaiseErrorWithText(kVolumeErrorItem, kFileNotFound, PString255(pattern));
+    }
+    std::vector<std::string> names;
+    for (const win32::FoundFile& entry : *found) {
+        if (entry.isFolder != (kind == EntryKind::Folders)) continue;
+        if (entry.name == "." || entry.name == "..") continue;
+        names.push_back(WindowsToMacText(entry.name));
+    }
+    FillTextArray(frame, 2, names);
+    if (ErrorVariable == 0) SetOKVariable(true);
+}
+
+void SetDefaultFolderCommand(Frame frame) {
+    SetOKVariable(false);
+    const PString255 path = GetParamPath(frame, 1);
+    auto [code, host] = HostPathOf(path);
+    if (code == kNoError) code = SetDefaultFolder(host);
+    LastError = code;
+    if (code != kNoError) return RaiseErrorWithText(kDefaultFolderErrorItem, code, path);
+    SetOKVariable(true);
+}
+
+void TestPathName(Frame frame) {
+    DefaultFolderScope folder(StructureFolder);
+    const auto [code, entry] = TbPBGetCatInfo(kDefaultVolume, 0, GetParamPath(frame, 1));
+    SetResultLong(frame, code != kNoError ? code : entry.isFolder ? 0 : 1);
+}
+
+struct DateAndTime {
+    Date date;
+    int32_t seconds = 0;
+};
+
+DateAndTime SplitDateSeconds(DateSeconds when) {
+    const CalendarTime calendar = TbSecs2Date(when);
+    return {{calendar.day, calendar.month, calendar.year},
+            calendar.hour * 3600 + calendar.minute * 60 + calendar.second};
+}
+
+DateSeconds JoinDateSeconds(Date date, int32_t seconds) {
+    CalendarTime calendar;
+    calendar.year = date.year;
+    calendar.month = date.month;
+    calendar.day = date.day;
+    calendar.hour = static_cast<int16_t>(seconds / 3600);
+    calendar.minute = static_cast<int16_t>(seconds / 60 % 60);
+    calendar.second = static_cast<int16_t>(seconds % 60);
+    return TbDate2Secs(calendar);
+}
+
+void GetDocumentProperties(Frame frame) {
+    SetOKVariable(false);
+    const PString255 path = GetParamPath(frame, 1);
+    const auto information = win32::GetFileAttributesExA(WindowsPathOf(path));
+    if (!information) {
+        LastError = kFileNotFound;
+        return RaiseErrorWithText(kDocumentErrorItem, kFileNotFound, path);
+    }
+    const DateAndTime created = SplitDateSeconds(information->created);
+    const DateAndTime modified = SplitDateSeconds(information->modified);
+    SetParamVariableBoolean(frame, 2, (information->attributes & win32::kReadOnlyAttribute) != 0);
+    SetParamVariableBoolean(frame, 3, (information->attributes & win32::kHiddenAttribute) != 0);
+    SetParamVariableDate(frame, 4, created.date);
+    SetParamVariableTime(frame, 5, created.seconds);
+    SetParamVariableDate(frame, 6, modified.date);
+    SetParamVariableTime(frame, 7, modified.seconds);
+    SetOKVariable(true);
+}
+
+void SetDocumentProperties(Frame frame) {
+    const std::string path = WindowsPathOf(GetParamPath(frame, 1));
+    const auto change = [&](win32::FileAttributes bit, bool on) {
+        const auto attributes = win32::GetFileAttributesA(path);
+        if (!attributes) {
+            LastError = kFileNotFound;
+            return false;
+        }
+        const win32::FileAttributes changed = on ? *attributes | bit : *attributes & ~bit;
+        if (!win32::SetFileAttributesA(path, changed)) LastError = kIoError;
+        return true;
+    };
+    if (HasParam(frame, 2) && !change(win32::kReadOnlyAttribute, GetParamBoolean(frame, 2))) return;
+    if (HasParam(frame, 3) && !change(win32::kHiddenAttribute, GetParamBoolean(frame, 3))) return;
+    if (frame.ParameterCount() < 7) return;
+    const DateSeconds created = JoinDateSeconds(GetParamDate(frame, 4), GetParamTime(frame, 5));
+    const DateSeconds modified = JoinDateSeconds(GetParamDate(frame, 6), GetParamTime(frame, 7));
+    if (!win32::SetFileTime(path, created, modified)) LastError = kIoError;
+}
+
+void GetDocumentSize(Frame frame) {
+    SetOKVariable(false);
+    if (IsDocumentParam(frame, 1)) {
+        const auto [code, length] = TbGetEOF(GetParamDocument(frame, 1));
+        LastError = code;
+        if (code != kNoError) return RaiseErrorWithText(kDocumentErrorItem, code, "");
+        SetResultReal(frame, static_cast<double>(length));
+    } else {
+        const PString255 path = GetParamPath(frame, 1);
+        const auto information = win32::GetFileAttributesExA(WindowsPathOf(path));
+        if (!information) {
+            LastError = kFileNotFound;
+            return RaiseErrorWithText(kDocumentErrorItem, kFileNotFound, path);
+        }
+        SetResultReal(frame, static_cast<double>(information->size));
+    }
+    SetOKVariable(true);
+}
+
+void SetDocumentSize(Frame frame) {
+    SetOKVariable(false);
+    const double size = std::max(0.0, GetParamReal(frame, 2));
+    const ResultCode code = TbSetEOF(GetParamDocument(frame, 1), static_cast<int64_t>(size));
+    LastError = code;
+    ErrorVariable = code;
+    if (code == kNoError) SetOKVariable(true);
+}
+
+void GetDocumentPosition(Frame frame) {
+    const auto [code, position] = TbGetFPos(GetParamDocument(frame, 1));
+    LastError = code;
+    SetResultReal(frame, code == kNoError ? static_cast<double>(position) : -1);
+}
+
+void SetDocumentPosition(Frame frame) {
+    const FileRef file = GetParamDocument(frame, 1);
+    const int64_t offset = static_cast<int64_t>(std::trunc(GetParamReal(frame, 2)));
+    const int32_t mode = HasParam(frame, 3) ? GetParamLong(frame, 3) : 1;
+    ResultOr<int64_t> base = int64_t{0};
+    if (mode == 2) {
+        base = TbGetEOF(file);
+    } else if (mode == 3) {
+        base = TbGetFPos(file);
+    } else if (mode != 1) {
+        return;
+    }
+    LastError = base.code;
+    if (base.code != kNoError) return;
+    LastError = TbSetFPos(file, PositionMode::FromStart, std::max<int64_t>(base.value + offset, 0));
+}
+
+// What follows a full stop among the last four characters, in capitals; empty without one.
+std::string ExtensionAmongLastFour(std::string_view name) {
+    const size_t from = name.size() > 4 ? name.size() - 4 : 0;
+    const size_t dot = name.find('.', from);
+    if (dot == std::string_view::npos) return {};
+    std::string extension(name.substr(dot + 1));
+    for (char& c : extension) {
+        if (static_cast<uint8_t>(c) >= 'a' && static_cast<uint8_t>(c) < 0x80)
+            c = static_cast<char>(c - 32);
+    }
+    return extension;
+}
+
+void GetDocumentType(Frame frame) {
+    const std::string extension = ExtensionAmongLastFour(GetParamText(frame, 1));
+    for (const FileTypeRow& row : GetFileTypeTable()) {
+        if (extension.size() == 3 && ExtensionAmongLastFour("." + row.extension) == extension)
+            return SetResultText(frame, FourCharCodeText(row.type));
+    }
+    SetResultText(frame, extension);
+}
+
+void SetDocumentType(Frame frame) {
+    const PString255 path = GetParamPath(frame, 1);
+    std::string typeText(GetParamText(frame, 2).substr(0, 4));
+    typeText.resize(4, ' ');
+    FileTypeRow row;
+    std::string extension =
+        FindFileTypeEntry(MakeFourCharCode(typeText), row) ? row.extension : typeText.substr(0, 3);
+    while (!extension.empty() && extension.back() == ' ') extension.pop_back();
+    std::string renamed(path.View());
+    const size_t from = renamed.size() > 4 ? renamed.size() - 4 : 0;
+    if (const size_t dot = renamed.find('.', from); dot != std::string::npos) renamed.resize(dot);
+    if (!extension.empty() && renamed.size() < kMaxPStringLength) {
+        renamed = PString255(renamed + "." + extension).ToString();
+    }
+    if (renamed == path.View()) return;
+    if (!win32::MoveFileA(WindowsPathOf(path), WindowsPathOf(renamed))) {
+        LastError = kIoError;
+        RaiseErrorWithText(kDocumentErrorItem, kIoError, path);
+    }
+}
+
+enum class Transfer : uint8_t { Move, Copy };
+
+void MoveOrCopyDocument(Frame frame, Transfer transfer) {
+    SetOKVariable(false);
+    const PString255 source = GetParamPath(frame, 1);
+    const std::string from = WindowsPathOf(source);
+    const std::string to = WindowsPathOf(GetParamPath(frame, 2));
+    const bool done = transfer == Transfer::Move
+                          ? win32::MoveFileA(from, to)
+                          : win32::CopyFileA(from, to,
+                                             HasParam(frame, 3) && GetParamText(frame, 3) == "*"
+                                                 ? host::IfTargetExists::Replace
+                                                 : host::IfTargetExists::Fail);
+    if (!done) {
+        LastError = kFileNotFound;
+        return RaiseErrorWithText(transfer == Transfer::Move ? kMoveErrorItem : kCopyErrorItem,
+                                  kFileNotFound, source);
+    }
+    SetOKVariable(true);
+}
+
+constexpr CommandHandlerEntry kHandlers[] = {
+    {471, ListVolumes},
+    {472, GetVolumeInfo},
+    {473, [](Frame frame) { ListFolderEntries(frame, EntryKind::Folders); }},
+    {474, [](Frame frame) { ListFolderEntries(frame, EntryKind::Documents); }},
+    {475, SetDefaultFolderCommand},
+    {476, TestPathName},
+    {477, GetDocumentProperties},
+    {478, SetDocumentProperties},
+    {479, GetDocumentSize},
+    {480, SetDocumentSize},
+    {481, GetDocumentPosition},
+    {482, SetDocumentPosition},
+    {483, [](Frame frame) { SetResultSystemText(frame, win32::GetComputerNameA()); }},
+    {484, [](Frame frame) { SetResultSystemText(frame, win32::GetUserNameA()); }},
+    {485, [](Frame frame) { SetResultText(frame, PString255(GetMakerFolderPath())); }},
+    {486, [](Frame frame) { SetResultSystemText(frame, win32::GetTempPathA()); }},
+    {487, [](Frame frame) { SetResultSystemText(frame, win32::GetWindowsDirectoryA() + "\\"); }},
+    {488, QueryEnvironment},
+    {489,
+     [](Frame frame) {
+         const std::string folder = GetStructureFolderPath();
+         SetResultText(frame,
+                       folder.empty() ? "" : PString255(folder + StructureFileName.ToString()));
+     }},
+    {490, GetDataSegmentPath},
+    {491, [](Frame frame) { SetResultSystemText(frame, win32::GetModuleFileNameA()); }},
+    {492, [](Frame frame) { SetResultBoolean(frame, CompiledMode); }},
+    {493, GetVersionText},
+    {494, [](Frame frame) { SetResultLong(frame, 1); }},
+    {527, ListDataSegmentPaths},
+    {528, GetDocumentType},
+    {529, [](Frame frame) { SetResultText(frame, ""); }},
+    {530, SetDocumentType},
+    {531, [](Frame) {}},
+    {540, [](Frame frame) { MoveOrCopyDocument(frame, Transfer::Move); }},
+    {541, [](Frame frame) { MoveOrCopyDocument(frame, Transfer::Copy); }},
+    {667, WriteEventLog},
+};
+
+}  // namespace
+
+std::string GetStructureFolderPath() {
+    return FolderPathOf(StructureFolder);
+}
+
+std::string GetMakerFolderPath() {
+    const std::string windows = WindowsToMacText(win32::GetWindowsDirectoryA());
+    if (windows.empty() || windows.size() > kLongestMakerFolderBase) return windows;
+    return windows + "\\TEV\\";
+}
+
+std::span<const CommandHandlerEntry> SystemCommandHandlers() {
+    return kHandlers;
+}
+
+}  // namespace kz

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "language/variables/variable_access.h"
+#include "platform/toolbox/paths.h"
+#include "support/language_fixture.h"
+#include "support/test_folders.h"
+
+namespace kz {
+namespace {
+
+using enum SyntaxError;
+
+// Each test works in a folder of its own, named in methods by the process variable `folder`.
+class DocumentCommands : public test::LanguageTest {
+protected:
+    DocumentCommands() {
+        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = test::ScratchFolder() / "documents" / test->name();
+        std::filesystem::create_directories(folder_);
+        SetProcessVariableValue("folder", OwnedValue::OfText(EngineFolderPathOf(folder_.string())));
+    }
+
+    std::filesystem::path Host(const std::string& name) const { return folder_ / name; }
+
+    void WriteHostFile(const std::string& name, std::string_view bytes) const {
+        std::ofstream(Host(name), std::ios::binary) << bytes;
+    }
+
+    std::string ReadHostFile(const std::string& name) const {
+        std::ifstream file(Host(name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), {}};
+    }
+
+    // Show of a process variable.
+    static std::string Var(PStringView name) { return test::Show(GetProcessVariableValue(name)); }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(DocumentCommands, CreateOpenAppendAndClose) {
+    WriteHostFile("notes.txt", "four");
+    EXPECT_EQ(RunMethod("$d := CreateDocument(folder + \"fresh.txt\")\nok := OK\n"
+                        "$0 := GetDocumentPosition($d)\nCloseDocument($d)"),
+              "0");
+    EXPECT_EQ(Var("ok"), "1");
+    EXPECT_TRUE(std::filesystem::exists(Host("fresh.txt")));
+    EXPECT_EQ(RunMethod("$d := AppendDocument(folder + \"notes.txt\")\n"
+                        "$0 := GetDocumentPosition($d)\nCloseDocument($d)"),
+              "4");
+    // Creating a document that exists leaves it empty.
+    EXPECT_EQ(RunMethod("$d := CreateDocument(folder + \"notes.txt\")\nCloseDocument($d)\n"
+                        "$0 := GetDocumentSize(folder + \"notes.txt\")"),
+              "0");
+    EXPECT_EQ(RunMethod("$d := OpenDocument(folder + \"missing.txt\")\n$0 := OK"),
+              Error(kFileNotFound));
+}
+
+TEST_F(DocumentCommands, NamedPathsGetTheirTypesExtension) {
+    EXPECT_EQ(RunMethod("$d := CreateDocument(folder + \"report\")\nCloseDocument($d)\n"
+                        "$0 := DOCUMENT"),
+              Var("folder") + "report.TEX");
+    // A full stop in a folder's name is not an extension.
+    std::filesystem::create_directories(Host("a.b"));
+    EXPECT_EQ(RunMethod("$d := CreateDocument(folder + \"a.b\\\\report\"; \"WXYZ\")\n"
+                        "CloseDocument($d)\n$0 := OK"),
+              "1");
+    EXPECT_TRUE(std::filesystem::exists(Host("a.b/report.WXY")));
+}
+
+TEST_F(DocumentCommands, NameOnlyOpeningNamesAndOpensNothing) {
+    WriteHostFile("kept.txt", "x");
+    EXPECT_EQ(RunMethod("DOCUMENT := \"\"\n$d := OpenDocument(folder + \"kept.txt\"; \"\"; 3)\n"
+                        "ok := OK\n$0 := $d"),
+              "'00:00:00'");
+    EXPECT_EQ(Var("ok"), "1");
+    EXPECT_EQ(Var("DOCUMENT"), Var("folder") + "kept.txt");
+}
+
+TEST_F(DocumentCommands, DeletingSetsOK) {
+    WriteHostFile("gone.txt", "x");
+    ExpectRuns({
+        {"DeleteDocument(folder + \"gone.txt\")\n$0 := OK", "1"},
+        {"DeleteDocument(folder + \"gone.txt\")\n$0 := OK", "0"},
+    });
+    EXPECT_FALSE(std::filesystem::exists(Host("gone.txt")));
+}
+
+TEST_F(DocumentCommands, FileTypesMustBeWellFormed) {
+    ExpectRuns({
+        {"AddFileTypeExtension(\"ABCDE\"; \"abc\")", Error(BadFileType)},
+        {"AddFileTypeExtension(\"ABCD\"; \"\")", Error(BadExtension)},
+        {"AddFileTypeExtension(\"QQQQ\"; \"QQX\"; \"Queue\")\n"
+         "$0 := GetDocumentType(\"list.qqx\")",
+         "QQQQ"},
+        {"$0 := GetDocumentType(\"list.zz\") + \"/\" + GetDocumentType(\"list.\") + \"/\" + "
+         "GetDocumentType(\"list\")",
+         "ZZ//"},
+    });
+}
+
+TEST_F(DocumentCommands, SettingATypeRenamesTheDocument) {
+    WriteHostFile("report.txt", "r");
+    EXPECT_EQ(RunMethod("SetDocumentType(folder + \"report.txt\"; \"ZYXW\")"), "undefined");
+    EXPECT_TRUE(std::filesystem::exists(Host("report.ZYX")));
+    EXPECT_FALSE(std::filesystem::exists(Host("report.txt")));
+}
+
+TEST_F(DocumentCommands, PositionsStayInsideTheDocument) {
+    WriteHostFile("four.bin", "abcd");
+    ExpectRuns({
+        {"$d := OpenDocument(folder + \"four.bin\")\nSetDocumentPosition($d; -10; 2)\n"
+         "$0 := GetDocumentPosition($d)\nCloseDocument($d)",
+         "0"},
+        {"$d := OpenDocument(folder + \"four.bin\")\nSetDocumentPosition($d; 3)\n"
+         "SetDocumentPosition($d; -1; 3)\n$0 := GetDocumentPosition($d)\nCloseDocument($d)",
+         "2"},
+        {"$d := OpenDocument(folder + \"four.bin\")\nSetDocumentSize($d; 2)\n"
+         "$0 := GetDocumentSize($d)\nCloseDocument($d)",
+         "2"},
+        {"$0 := GetDocumentPosition('0:00')", "-1"},
+    });
+}
+
+TEST_F(DocumentCommands, FoldersAndDocumentsAreListed) {
+    std::filesystem::create_directories(Host("inner"));
+    WriteHostFile("one.txt", "1");
+    WriteHostFile("two.txt", "22");
+    RunMethod("ListFolders(folder; f)\nListDocuments(folder; d)");
+    EXPECT_EQ(Var("f"), "{inner}");
+    EXPECT_EQ(Var("d"), "{one.txt, two.txt}");
+    ExpectRuns({
+        {"$f := 1\nListFolders(folder + \"inner\"; $f)\n$0 := CountArrayElements($f) + OK", "1"},
+        {"ListFolders(folder + \"nowhere\"; $f)", Error(kFileNotFound)},
+        {"$0 := TestPathName(folder + \"inner\")", "0"},
+        {"$0 := TestPathName(folder + \"one.txt\")", "1"},
+        {"$0 := TestPathName(folder + \"none\")", "-43"},
+    });
+}
+
+TEST_F(DocumentCommands, DocumentsAreMovedAndCopied) {
+    WriteHostFile("a.txt", "alpha");
+    WriteHostFile("b.txt", "beta");
+    ExpectRuns({
+        {"CopyDocument(folder + \"a.txt\"; folder + \"b.txt\")", Error(kFileNotFound)},
+        {"CopyDocument(folder + \"a.txt\"; folder + \"b.txt\"; \"*\")\n$0 := OK", "1"},
+        {"MoveDocument(folder + \"a.txt\"; folder + \"c.txt\")\n$0 := OK", "1"},
+    });
+    EXPECT_EQ(ReadHostFile("b.txt"), "alpha");
+    EXPECT_EQ(ReadHostFile("c.txt"), "alpha");
+    EXPECT_FALSE(std::filesystem::exists(Host("a.txt")));
+}
+
+TEST_F(DocumentCommands, PropertiesOfADocument) {
+    WriteHostFile("p.txt", "x");
+    EXPECT_EQ(RunMethod("SetDocumentProperties(folder + \"p.txt\"; True)\n"
+                        "GetDocumentProperties(folder + \"p.txt\"; $l; $i; $cd; $ct; $md; $mt)\n"
+                        "SetDocumentProperties(folder + \"p.txt\"; False)\n"
+                        "ok := OK\n$0 := $l & ($md > '2020-01-01')"),
+              "True");
+    EXPECT_EQ(Var("ok"), "1");
+    EXPECT_EQ(RunMethod("GetDocumentProperties(folder + \"none.txt\"; $l; $i; $cd; $ct; $md; $mt)"),
+              Error(kFileNotFound));
+}
+
+TEST_F(DocumentCommands, TheEngineDescribesItself) {
+    ExpectValues({
+        {"GetVersionText(\"*\")", "F0010658"},
+        {"GetVersionText", "0658"},
+        {"AlwaysOne", "1"},
+        {"IsCompiledMode", "False"},
+        {"QueryEnvironment(\"ab\")", "-1"},
+        {"QueryEnvironment(\"zzzz\")", std::to_string(-5551)},
+        {"GetDataSegmentPath(7)", ""},
+    });
+    EXPECT_EQ(RunMethod("$0 := GetSystemFolder"), RunMethod("$0 := GetSystemFolder"));
+    EXPECT_TRUE(RunMethod("$0 := GetSystemFolder").ends_with("\\"));
+}
+
+}  // namespace
+}  // namespace kz
