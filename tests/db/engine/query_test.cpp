@@ -111,6 +111,9 @@ TEST_P(Queries, EachOperatorComparesAsTheLanguageDoes) {
         {Line(kPay, Greater, 0.3), {1, 3}},
         {Line(kPay, LessOrEqual, 0.3), {0, 2}},
         {Line(kPay, GreaterOrEqual, 10), {3}},
+        {Line(kPay, NotEqual, 0.3), {1, 2, 3}},
+        {Line(kPay, Less, -0.0), {2}},
+        {Line(kPay, Greater, -HUGE_VAL), {0, 1, 2, 3}},
         {{.path = {kSkills}, .field = 1, .comparison = Greater, .value = 4}, {0, 1}},
         {{.table = towns, .field = 2, .comparison = Equal, .value = Alpha("oslo")}, {0, 2}},
     };

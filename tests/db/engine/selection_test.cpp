@@ -1,5 +1,6 @@
 #include <numeric>
 #include <random>
+#include <set>
 
 #include "db/engine/errors.h"
 #include "db/engine/records/current_record.h"
@@ -50,6 +51,62 @@ TEST(SelectionForms, ARangeOfABitmapEndsWhereItShould) {
         EXPECT_EQ(bitmap.NextFrom(0), first == end ? kNoRecord : first);
         EXPECT_EQ(bitmap.NextFrom(end), kNoRecord);
     }
+}
+
+std::vector<RecordNumber> Members(const RecordBitmap& bitmap) {
+    std::vector<RecordNumber> members;
+    for (const RecordNumber record : bitmap) members.push_back(record);
+    return members;
+}
+
+// Against a plain set, with members far apart and close together, created in a transaction too.
+TEST(SelectionForms, ABitmapAgreesWithASetOfNumbers) {
+    std::mt19937 random(7);
+    const auto anyNumber = [&] {
+        const auto number = RecordNumber(random() % (random() % 2 ? 200 : 300'000));
+        return random() % 8 ? number : kFirstTransactionRecord + number % 500;
+    };
+    RecordBitmap bitmap;
+    std::set<RecordNumber> model;
+    bitmap.Reserve(100'000);
+    for (int step = 0; step < 20'000; ++step) {
+        const RecordNumber record = anyNumber();
+        switch (random() % 6) {
+            case 0:
+                bitmap.Remove(record);
+                model.erase(record);
+                break;
+            case 1: {
+                const RecordNumber end = record + RecordNumber(random() % 150);
+                bitmap.AddRange(record, end);
+                for (RecordNumber each = record; each < end; ++each) model.insert(each);
+                break;
+            }
+            default: bitmap.Add(record); model.insert(record);
+        }
+        const RecordNumber from = anyNumber();
+        const auto next = model.lower_bound(from);
+        ASSERT_EQ(bitmap.NextFrom(from), next == model.end() ? kNoRecord : *next) << step;
+        ASSERT_EQ(bitmap.Contains(from), model.contains(from)) << step;
+    }
+    ASSERT_EQ(bitmap.Count(), int32_t(model.size()));
+    const std::vector<RecordNumber> all(model.begin(), model.end());
+    EXPECT_EQ(Members(bitmap), all);
+
+    RecordBitmap half;
+    for (const RecordNumber record : model) {
+        if (record % 2) half.Add(record);
+    }
+    RecordBitmap odd = bitmap;
+    odd.IntersectWith(half);
+    RecordBitmap even = bitmap;
+    even.Subtract(half);
+    EXPECT_EQ(odd.Count() + even.Count(), bitmap.Count());
+    EXPECT_TRUE(std::ranges::all_of(Members(odd), [](RecordNumber record) { return record % 2; }));
+    EXPECT_TRUE(
+        std::ranges::none_of(Members(even), [](RecordNumber record) { return record % 2; }));
+    even.UniteWith(odd);
+    EXPECT_EQ(Members(even), all);
 }
 
 class Selections : public DatabaseTest {

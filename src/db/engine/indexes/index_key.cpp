@@ -34,17 +34,16 @@ void AppendUnsigned(T number, std::string& key) {
     key.append(bytes, sizeof bytes);
 }
 
-template <std::signed_integral T>
-void AppendSigned(T number, std::string& key) {
-    AppendUnsigned(static_cast<std::make_unsigned_t<T>>(number ^ std::numeric_limits<T>::min()),
-                   key);
-}
-
 // The two zeros have one key, and so has everything that is not a number, above all the others.
-void AppendReal(double real, std::string& key) {
+uint64_t RealKeyBits(double real) {
     if (std::isnan(real)) real = std::numeric_limits<double>::quiet_NaN();
     const auto bits = real == 0 ? 0 : std::bit_cast<uint64_t>(real);
-    AppendUnsigned(bits & kSign ? ~bits : bits | kSign, key);
+    return bits & kSign ? ~bits : bits | kSign;
+}
+
+template <std::signed_integral T>
+auto SignedKeyBits(T number) {
+    return static_cast<std::make_unsigned_t<T>>(number ^ std::numeric_limits<T>::min());
 }
 
 // The lowest key above all that begin with `prefix`; none when there is no such key.
@@ -57,20 +56,31 @@ std::optional<std::string> Beyond(std::string prefix) {
 
 }  // namespace
 
-void AppendIndexKey(const FieldValue& value, std::string& key) {
+std::optional<NumberKey> NumberKeyOf(const FieldValue& value) {
     if (const auto* number = std::get_if<int32_t>(&value)) {
-        AppendSigned(*number, key);
-    } else if (const auto* real = std::get_if<double>(&value)) {
-        AppendReal(*real, key);
+        return NumberKey{SignedKeyBits(*number), sizeof *number};
+    }
+    if (const auto* real = std::get_if<double>(&value)) return NumberKey{RealKeyBits(*real), 8};
+    if (const auto* eightBytes = std::get_if<int64_t>(&value)) {
+        return NumberKey{SignedKeyBits(*eightBytes), sizeof *eightBytes};
+    }
+    return std::nullopt;
+}
+
+void AppendIndexKey(const FieldValue& value, std::string& key) {
+    if (const std::optional<NumberKey> number = NumberKeyOf(value)) {
+        char bytes[sizeof number->bits];
+        StoreInteger(bytes, number->bits, ByteOrder::Big);
+        key.append(bytes + sizeof bytes - number->size, number->size);
     } else if (const auto* alpha = std::get_if<PString80>(&value)) {
         AppendWeights(alpha->View(), key);
         key.push_back(kEndOfText);
     } else if (const auto* date = std::get_if<Date>(&value)) {
-        for (const int16_t part : {date->year, date->month, date->day}) AppendSigned(part, key);
+        for (const int16_t part : {date->year, date->month, date->day}) {
+            AppendUnsigned(SignedKeyBits(part), key);
+        }
     } else if (const auto* flag = std::get_if<bool>(&value)) {
         key.push_back(*flag);
-    } else if (const auto* eightBytes = std::get_if<int64_t>(&value)) {
-        AppendSigned(*eightBytes, key);
     }
 }
 

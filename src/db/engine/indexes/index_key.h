@@ -16,6 +16,15 @@ std::string MakeIndexKey(const FieldValue& value);
 // The number that the key of a real, integer, longint or time stands for.
 double NumberOfKey(std::string_view key);
 
+// The key of a number read as the one big-endian number that its bytes make, so that keys of one
+// width compare as integers: 8 bytes for a real or an eight-byte value, 4 for an integer, longint
+// or time. Nothing for the other values.
+struct NumberKey {
+    uint64_t bits = 0;
+    uint8_t size = 0;
+};
+std::optional<NumberKey> NumberKeyOf(const FieldValue& value);
+
 // The keys between two bounds. By default, all.
 struct KeyRange {
     // Inclusive.

@@ -61,6 +61,7 @@ std::optional<Condition> Condition::Of(const QueryLine& line, TableNumber search
     } else if (IsKeyFieldType(type)) {
         condition.CompareWithValue(line.value, type);
     }
+    condition.PrepareNumberRanges();
     return condition;
 }
 
@@ -120,7 +121,45 @@ bool Condition::Absorb(const Condition& other) {
     if (table_ != other.table_ || path_ != other.path_) return false;
     if (!isOneRange(*this) || !isOneRange(other)) return false;
     ranges_[0].IntersectWith(other.ranges_[0]);
+    PrepareNumberRanges();
     return true;
+}
+
+void Condition::PrepareNumberRanges() {
+    numberRanges_.reset();
+    const std::optional<NumberKey> shape = NumberKeyOf(EmptyFieldValue(Field().type));
+    if (pattern_ || path_.size() != 1 || !shape) return;
+    // A bound of another width would compare by its bytes, not as a number.
+    const auto bitsOf = [&](std::string_view bound) -> std::optional<uint64_t> {
+        if (bound.size() != shape->size) return std::nullopt;
+        uint64_t bits = 0;
+        for (const char byte : bound) bits = bits << 8 | static_cast<uint8_t>(byte);
+        return bits;
+    };
+    std::vector<NumberRange> ranges;
+    for (const KeyRange& range : ranges_) {
+        // Every key lies at or above the empty one, and none below it.
+        if (range.high && range.high->empty()) continue;
+        const std::optional<uint64_t> low = range.low.empty() ? 0 : bitsOf(range.low);
+        const std::optional<uint64_t> high = range.high ? bitsOf(*range.high) : std::nullopt;
+        if (!low || (range.high && !high)) return;
+        ranges.push_back({*low, high});
+    }
+    numberRanges_ = std::move(ranges);
+}
+
+bool Condition::MatchesNumber(uint64_t keyBits) const {
+    return std::ranges::any_of(*numberRanges_, [&](const NumberRange& range) {
+        return keyBits >= range.low && (!range.high || keyBits < *range.high);
+    });
+}
+
+bool Condition::MatchesStored(const FieldArray& fields, StoredRecord stored) const {
+    if (numberRanges_) {
+        const std::optional<NumberKey> key = ReadStoredNumberKey(fields, stored, path_[0]);
+        if (key) return MatchesNumber(key->bits);
+    }
+    return Matches(ReadStoredField(fields, stored, path_[0]));
 }
 
 bool Condition::Matches(const FieldValue& value) const {
@@ -146,6 +185,7 @@ std::optional<RecordBitmap> Condition::FindInIndex(const RecordBitmap* within,
                                                    LongOperation& operation) const {
     int64_t entriesLeft = within ? within->Count() * kEntriesPerRecord : INT64_MAX;
     RecordBitmap found;
+    found.Reserve(CountRecordNumbers(table_));
     const IndexNumber index = Field().indexNumber;
     for (const KeyRange& range : ranges_) {
         WalkIndex(table_, index, range, SortDirection::Ascending, operation,
@@ -166,7 +206,7 @@ RecordBitmap Condition::FindInRecords(const RecordBitmap* within, LongOperation&
         bool matches = false;
         const auto test = [&](const FieldValue& value) { matches = matches || Matches(value); };
         if (path_.size() == 1) {
-            test(ReadStoredField(fields, stored, path_[0]));
+            matches = MatchesStored(fields, stored);
         } else if (!ForEachStoredValue(fields, stored, path_, test)) {
             return operation.Note(kDataDamaged);
         }

@@ -33,9 +33,12 @@ private:
     void CompareWithText(std::string_view text);
     void CompareWithValue(const FieldValue& value, FieldType type);
     void SetRanges(const KeyRange& equal, const std::optional<std::string>& highest);
+    void PrepareNumberRanges();
 
     const FieldDescriptor& Field() const { return owner_->Field(path_.back()); }
     bool Matches(const FieldValue& value) const;
+    bool MatchesNumber(uint64_t keyBits) const;
+    bool MatchesStored(const FieldArray& fields, StoredRecord stored) const;
     std::optional<RecordBitmap> FindInIndex(const RecordBitmap* within,
                                             LongOperation& operation) const;
     RecordBitmap FindInRecords(const RecordBitmap* within, LongOperation& operation,
@@ -53,6 +56,14 @@ private:
     std::optional<std::string> pattern_;
     bool narrowsByKey_ = true;
     mutable std::string key_;
+
+    // The ranges again, for a field of the table whose keys are numbers of one width: as those
+    // numbers, with the high bound exclusive, so that a stored value is tested without a key.
+    struct NumberRange {
+        uint64_t low = 0;
+        std::optional<uint64_t> high;
+    };
+    std::optional<std::vector<NumberRange>> numberRanges_;
 };
 
 }  // namespace kz

@@ -74,6 +74,16 @@ FieldValue ValueAs(FieldType type, const StoredField& field) {
     return ConvertFieldValue(value, type).value_or(EmptyFieldValue(type));
 }
 
+// Nothing when the bytes make no sense; no type when the record is too old to have the field.
+std::optional<StoredField> FindField(StoredRecord stored, FieldNumber wanted) {
+    ByteReader reader(stored);
+    StoredField found;
+    if (wanted <= ReadRecordHeader(reader)) {
+        for (int field = 0; field < wanted; ++field) found = ReadField(reader);
+    }
+    return reader.Ok() ? std::optional(found) : std::nullopt;
+}
+
 // Reads a whole record. A field that the record is too old to have comes back without a type.
 StoredField ReadRecordFor(ByteReader& reader, FieldNumber wanted) {
     StoredField found;
@@ -199,12 +209,16 @@ RecordPtr ParseStoredRecord(const FieldArray& fields, StoredRecord stored) {
 
 FieldValue ReadStoredField(const FieldArray& fields, StoredRecord stored, FieldNumber field) {
     if (!fields.HasField(field)) return {};
-    ByteReader reader(stored);
-    StoredField found;
-    if (field <= ReadRecordHeader(reader)) {
-        for (int i = 0; i < field; ++i) found = ReadField(reader);
-    }
-    return reader.Ok() ? ValueAs(fields.Field(field).type, found) : FieldValue();
+    const std::optional<StoredField> found = FindField(stored, field);
+    return found ? ValueAs(fields.Field(field).type, *found) : FieldValue();
+}
+
+std::optional<NumberKey> ReadStoredNumberKey(const FieldArray& fields, StoredRecord stored,
+                                             FieldNumber field) {
+    if (!fields.HasField(field)) return std::nullopt;
+    const std::optional<StoredField> found = FindField(stored, field);
+    if (!found || found->type != fields.Field(field).type) return std::nullopt;
+    return NumberKeyOf(DecodeField(*found));
 }
 
 bool ForEachStoredValue(const FieldArray& fields, StoredRecord stored,

@@ -15,6 +15,7 @@
 #include <functional>
 #include <span>
 
+#include "db/engine/indexes/index_key.h"
 #include "db/engine/records/record_buffer.h"
 
 namespace kz {
@@ -31,6 +32,12 @@ RecordPtr ParseStoredRecord(const FieldArray& fields, StoredRecord stored);
 // One field, as a parsed record would give it, without parsing the rest. A large value borrows
 // from `stored`. Bytes that make no sense give std::monostate.
 FieldValue ReadStoredField(const FieldArray& fields, StoredRecord stored, FieldNumber field);
+
+// The index key of a field that holds a number, read without making a value of it, for testing
+// many records quickly. Nothing when the record holds the field with another type than the
+// field's, or makes no sense: ReadStoredField then says what it holds.
+std::optional<NumberKey> ReadStoredNumberKey(const FieldArray& fields, StoredRecord stored,
+                                             FieldNumber field);
 
 // Visits a field in every subrecord. `path` is the subtable fields, outermost first, and then the
 // field itself; a path of one is a field of the record. False when the bytes make no sense.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <optional>
 
 #include "platform/check.h"
 
@@ -20,6 +21,10 @@ uint64_t MaskOf(size_t bit) {
     return uint64_t{1} << bit % kWordBits;
 }
 
+size_t WordsFor(size_t bits) {
+    return (bits + kWordBits - 1) / kWordBits;
+}
+
 int32_t CountBits(const Words& words) {
     int32_t count = 0;
     for (const uint64_t word : words) {
@@ -28,102 +33,140 @@ int32_t CountBits(const Words& words) {
     return count;
 }
 
-int32_t NextBit(const Words& words, size_t from) {
+// The lowest set bit that is `from` or more, or none.
+std::optional<size_t> NextBit(const Words& words, size_t from) {
     uint64_t wanted = ~(MaskOf(from) - 1);
     for (size_t i = from / kWordBits; i < words.size(); ++i, wanted = ~uint64_t{0}) {
         if (const uint64_t bits = words[i] & wanted) {
-            return static_cast<int32_t>(i * kWordBits) + std::countr_zero(bits);
+            return i * kWordBits + static_cast<size_t>(std::countr_zero(bits));
         }
     }
-    return kNoRecord;
-}
-
-template <typename Operation>
-void Combine(Words& words, const Words& other, Operation operation) {
-    words.resize(std::max(words.size(), other.size()));
-    for (size_t i = 0; i < words.size(); ++i) {
-        words[i] = operation(words[i], i < other.size() ? other[i] : 0);
-    }
+    return std::nullopt;
 }
 
 }  // namespace
 
+bool RecordBitmap::Bits::Contains(size_t bit) const {
+    return bit / kWordBits < words.size() && (words[bit / kWordBits] & MaskOf(bit)) != 0;
+}
+
+bool RecordBitmap::Bits::Add(size_t bit) {
+    const size_t index = bit / kWordBits;
+    if (index >= words.size()) Grow(index + 1);
+    uint64_t& word = words[index];
+    if (word & MaskOf(bit)) return false;
+    word |= MaskOf(bit);
+    summary[index / kWordBits] |= MaskOf(index);
+    return true;
+}
+
+void RecordBitmap::Bits::Grow(size_t wordCount) {
+    if (wordCount <= words.size()) return;
+    words.resize(wordCount);
+    summary.resize(WordsFor(wordCount));
+}
+
+int32_t RecordBitmap::Bits::NextFrom(size_t bit) const {
+    const size_t index = bit / kWordBits;
+    if (index >= words.size()) return kNoRecord;
+    if (const uint64_t rest = words[index] & ~(MaskOf(bit) - 1)) {
+        return static_cast<int32_t>(index * kWordBits) + std::countr_zero(rest);
+    }
+    const std::optional<size_t> next = NextBit(summary, index + 1);
+    if (!next) return kNoRecord;
+    return static_cast<int32_t>(*next * kWordBits) + std::countr_zero(words[*next]);
+}
+
+void RecordBitmap::Bits::Resummarize() {
+    summary.assign(WordsFor(words.size()), 0);
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (words[i] != 0) summary[i / kWordBits] |= MaskOf(i);
+    }
+}
+
 bool RecordBitmap::Contains(RecordNumber record) const {
     if (record < 0) return false;
-    const Words& words = IsTransactionRecord(record) ? created_ : stored_;
-    const size_t bit = BitOf(record);
-    return bit / kWordBits < words.size() && (words[bit / kWordBits] & MaskOf(bit)) != 0;
+    return (IsTransactionRecord(record) ? created_ : stored_).Contains(BitOf(record));
 }
 
 void RecordBitmap::Add(RecordNumber record) {
     KZ_ASSERT(record >= 0);
-    Words& words = IsTransactionRecord(record) ? created_ : stored_;
-    const size_t bit = BitOf(record);
-    if (bit / kWordBits >= words.size()) words.resize(bit / kWordBits + 1);
-    uint64_t& word = words[bit / kWordBits];
-    count_ += (word & MaskOf(bit)) == 0;
-    word |= MaskOf(bit);
+    count_ += (IsTransactionRecord(record) ? created_ : stored_).Add(BitOf(record));
 }
 
 void RecordBitmap::AddRange(RecordNumber first, RecordNumber end) {
     if (first >= end) return;
     Add(end - 1);
-    Words& words = IsTransactionRecord(first) ? created_ : stored_;
+    Bits& bits = IsTransactionRecord(first) ? created_ : stored_;
     for (size_t bit = BitOf(first), last = BitOf(end - 1); bit < last;) {
         const bool wholeWord = bit % kWordBits == 0 && bit + kWordBits <= last;
-        uint64_t& word = words[bit / kWordBits];
+        uint64_t& word = bits.words[bit / kWordBits];
         const uint64_t added = wholeWord ? ~uint64_t{0} : MaskOf(bit);
         count_ += std::popcount(added & ~word);
         word |= added;
+        bits.summary[bit / kWordBits / kWordBits] |= MaskOf(bit / kWordBits);
         bit += wholeWord ? kWordBits : 1;
     }
 }
 
 void RecordBitmap::Remove(RecordNumber record) {
     if (!Contains(record)) return;
+    Bits& bits = IsTransactionRecord(record) ? created_ : stored_;
     const size_t bit = BitOf(record);
-    (IsTransactionRecord(record) ? created_ : stored_)[bit / kWordBits] &= ~MaskOf(bit);
+    const size_t index = bit / kWordBits;
+    if ((bits.words[index] &= ~MaskOf(bit)) == 0) bits.summary[index / kWordBits] &= ~MaskOf(index);
     --count_;
 }
 
 void RecordBitmap::Clear() {
-    stored_.clear();
-    created_.clear();
+    stored_ = {};
+    created_ = {};
     count_ = 0;
 }
 
+void RecordBitmap::Reserve(RecordNumber end) {
+    if (end > 0 && !IsTransactionRecord(end)) stored_.Grow(WordsFor(static_cast<size_t>(end)));
+}
+
 int32_t RecordBitmap::Count() const {
-    KZ_ASSERT(count_ == CountBits(stored_) + CountBits(created_));
+    KZ_ASSERT(count_ == CountBits(stored_.words) + CountBits(created_.words));
     return count_;
 }
 
 RecordNumber RecordBitmap::NextFrom(RecordNumber from) const {
     if (!IsTransactionRecord(from)) {
-        const RecordNumber stored = NextBit(stored_, BitOf(std::max(from, 0)));
+        const RecordNumber stored = stored_.NextFrom(BitOf(std::max(from, 0)));
         if (stored != kNoRecord) return stored;
         from = kFirstTransactionRecord;
     }
-    const int32_t created = NextBit(created_, BitOf(from));
+    const int32_t created = created_.NextFrom(BitOf(from));
     return created == kNoRecord ? kNoRecord : kFirstTransactionRecord + created;
 }
 
+template <typename Operation>
+void RecordBitmap::Combine(const RecordBitmap& other, Operation operation) {
+    for (auto [ours, theirs] :
+         {std::pair(&stored_, &other.stored_), {&created_, &other.created_}}) {
+        Words& words = ours->words;
+        words.resize(std::max(words.size(), theirs->words.size()));
+        for (size_t i = 0; i < words.size(); ++i) {
+            words[i] = operation(words[i], i < theirs->words.size() ? theirs->words[i] : 0);
+        }
+        ours->Resummarize();
+    }
+    count_ = CountBits(stored_.words) + CountBits(created_.words);
+}
+
 void RecordBitmap::UniteWith(const RecordBitmap& other) {
-    Combine(stored_, other.stored_, std::bit_or());
-    Combine(created_, other.created_, std::bit_or());
-    count_ = CountBits(stored_) + CountBits(created_);
+    Combine(other, std::bit_or());
 }
 
 void RecordBitmap::IntersectWith(const RecordBitmap& other) {
-    Combine(stored_, other.stored_, std::bit_and());
-    Combine(created_, other.created_, std::bit_and());
-    count_ = CountBits(stored_) + CountBits(created_);
+    Combine(other, std::bit_and());
 }
 
 void RecordBitmap::Subtract(const RecordBitmap& other) {
-    const auto without = [](uint64_t ours, uint64_t theirs) { return ours & ~theirs; };
-    Combine(stored_, other.stored_, without);
-    Combine(created_, other.created_, without);
-    count_ = CountBits(stored_) + CountBits(created_);
+    Combine(other, [](uint64_t ours, uint64_t theirs) { return ours & ~theirs; });
 }
 
 }  // namespace kz

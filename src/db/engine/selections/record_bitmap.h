@@ -1,5 +1,6 @@
 // A set of one table's record numbers, a bit for each. It grows as needed, and takes the numbers
-// of a transaction's records like any others.
+// of a transaction's records like any others. A summary with a bit for each word says which words
+// have members, so that walking a large, sparse set costs about as much as its members.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,9 @@ public:
     void AddRange(RecordNumber first, RecordNumber end);
     void Remove(RecordNumber record);
     void Clear();
+    // Makes room for the numbers below `end`, so that adding them in any order does not move the
+    // bits again.
+    void Reserve(RecordNumber end);
 
     int32_t Count() const;
     // The lowest member that is `from` or more; kNoRecord when there is none.
@@ -41,10 +45,25 @@ public:
 
 private:
     using Words = std::vector<uint64_t>;
+    struct Bits {
+        Words words;
+        // Bit i is set when words[i] is not 0.
+        Words summary;
 
-    Words stored_;
+        bool Contains(size_t bit) const;
+        // Whether it was not there yet.
+        bool Add(size_t bit);
+        void Grow(size_t wordCount);
+        int32_t NextFrom(size_t bit) const;
+        void Resummarize();
+    };
+
+    template <typename Operation>
+    void Combine(const RecordBitmap& other, Operation operation);
+
+    Bits stored_;
     // Bit 0 is kFirstTransactionRecord.
-    Words created_;
+    Bits created_;
     // Of the bits set in both, kept up to date so that counting a large, sparse bitmap is free.
     int32_t count_ = 0;
 };

@@ -13,6 +13,7 @@
 // value is the child that holds the keys from this cell's on.
 #pragma once
 
+#include <algorithm>
 #include <span>
 #include <string_view>
 
@@ -36,14 +37,16 @@ struct Cell {
 // Like memcmp, with a key coming before those that begin with it.
 inline int CompareKeys(std::string_view first, std::string_view second) {
     // Most keys are told apart by their first word, for which a call would be the greater cost.
-    if (first.size() >= sizeof(uint64_t) && second.size() >= sizeof(uint64_t)) {
+    const size_t common = std::min(first.size(), second.size());
+    if (common >= sizeof(uint64_t)) {
         const auto a = LoadInteger<uint64_t>(first.data(), ByteOrder::Big);
         const auto b = LoadInteger<uint64_t>(second.data(), ByteOrder::Big);
         if (a != b) return a < b ? -1 : 1;
-    } else if (first.size() == sizeof(uint32_t) && second.size() == sizeof(uint32_t)) {
+    } else if (common >= sizeof(uint32_t)) {
         const auto a = LoadInteger<uint32_t>(first.data(), ByteOrder::Big);
         const auto b = LoadInteger<uint32_t>(second.data(), ByteOrder::Big);
-        return (a > b) - (a < b);
+        if (a != b) return a < b ? -1 : 1;
+        if (first.size() == sizeof(uint32_t) && second.size() == sizeof(uint32_t)) return 0;
     }
     return first.compare(second);
 }
