@@ -38,7 +38,7 @@ HandlerTable BuildHandlerTable() {
     for (const auto handlers :
          {LanguageCommandHandlers(), NumberCommandHandlers(), TextCommandHandlers(),
           ArrayCommandHandlers(), VariableCommandHandlers(), DateCommandHandlers(),
-          TableStateCommandHandlers(), StatisticsCommandHandlers()}) {
+          TableStateCommandHandlers(), StatisticsCommandHandlers(), SortCommandHandlers()}) {
         for (const auto& [number, run] : handlers) table[SlotOf(number)] = run;
     }
     for (const auto handlers : {DocumentCommandHandlers(), SystemCommandHandlers()}) {

@@ -1,5 +1,6 @@
 // Stand-ins for what is declared but not written yet.
 #include "editors/process_hooks.h"
+#include "editors/query_editors.h"
 #include "editors/table_titles.h"
 #include "editors/tips.h"
 #include "editors/users/access.h"
@@ -59,6 +60,20 @@ void RunUsersDialogText(void*, int16_t, PStringView, int32_t) {
 }
 
 void ShowTipOfTheDay(std::string_view, bool) {
+    RaiseNotAvailable();
+}
+
+bool RunOrderByEditor(TableNumber) {
+    RaiseNotAvailable();
+    return false;
+}
+
+std::optional<std::vector<QueryLine>> RunQueryEditor(TableNumber, const std::vector<QueryLine>&) {
+    RaiseNotAvailable();
+    return std::nullopt;
+}
+
+void RunIndexedSearchDialog(TableNumber) {
     RaiseNotAvailable();
 }
 
