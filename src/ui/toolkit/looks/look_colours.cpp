@@ -1,0 +1,290 @@
+#include "ui/toolkit/looks/look_colours.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/window/drawing.h"
+#include "platform/toolbox/drawing/palettes.h"
+#include "platform/toolbox/drawing/pen.h"
+#include "ui/classlib/control_looks.h"
+#include "ui/toolkit/drawing/system_colors.h"
+
+namespace kz {
+namespace {
+
+constexpr std::array<RGBColor, 13> kRoleColours = {{
+    {0x0000, 0x0000, 0x0000},
+    {0xFFFF, 0xFFFF, 0xFFFF},
+    {0xEFEF, 0xEFEF, 0xEFEF},
+    {0xCECE, 0xCECE, 0xFFFF},
+    {0xCECE, 0xCECE, 0xFFFF},
+    {0x9C9C, 0x9C9C, 0xFFFF},
+    {0x9C9C, 0x9C9C, 0xFFFF},
+    {0x9C9C, 0x9C9C, 0xFFFF},
+    {0x6363, 0x6363, 0xCECE},
+    {0x6363, 0x6363, 0xCECE},
+    {0x3131, 0x3131, 0x9C9C},
+    {0x3131, 0x3131, 0x9C9C},
+    {0x0000, 0x0000, 0x8C8C},
+}};
+
+RGBColor LookRoleColour(int role, LookDrawer drawer) {
+    return LookObjectColour(GetLookNumber(drawer) - 1, role);
+}
+
+double HueToChannel(double p, double q, double t) {
+    if (t < 0) t += 1;
+    if (t > 1) t -= 1;
+    if (6 * t < 1) return p + (q - p) * 6 * t;
+    if (2 * t < 1) return q;
+    if (3 * t < 2) return p + (q - p) * (2.0 / 3 - t) * 6;
+    return p;
+}
+
+uint16_t ToChannel(double fraction) {
+    return static_cast<uint16_t>(std::clamp(fraction, 0.0, 1.0) * 65535);
+}
+
+// The look's own colour for codes -1 to -6, by look index.
+RGBColor ShadeOfLook(int32_t code, int lookIndex) {
+    const InterfaceColourSet& c = InterfaceColours;
+    switch (lookIndex) {
+        case 0:
+            switch (code) {
+                case -1: return c.TextColour;
+                case -3: return AverageColour(c.TextColour, c.White);
+                case -5: return c.MidGrey;
+                default: return c.White;
+            }
+        case 1:
+        case 2:
+            switch (code) {
+                case -1: return c.ButtonText;
+                case -2: return lookIndex == 2 ? c.ButtonFace : c.White;
+                case -3: return c.ButtonShadow;
+                case -4: return c.HighlightText;
+                case -5: return c.MidGrey;
+                default: return lookIndex == 2 ? c.ButtonHighlight : c.HighlightText;
+            }
+        default: {
+            constexpr int kLevels[] = {0, 3, 8, 1, 3, 2};
+            return GetGreyLevel(kLevels[-code - 1]);
+        }
+    }
+}
+
+// The object kinds and value kinds whose automatic background is the window's rather than the
+// button face.
+bool HasWindowBackground(const LookMessage& message) {
+    if (message.Part() != LookPart::FieldFrame) return false;
+    const auto kind = static_cast<int8_t>(message.valueKind);
+    return kind == -1 || kind == 0 || kind == 6 || kind == 23 || kind == 25;
+}
+
+}  // namespace
+
+RGBColor LookObjectColour(int lookIndex, int role) {
+    RGBColor rgb;
+    static_cast<void>(PackedToRgb(GetLookObjectColor(lookIndex, role), rgb));
+    return rgb;
+}
+
+RGBColor GetGreyLevel(int level) {
+    if (level <= 0) return kBlackColor;
+    if (level == 1) return kWhiteColor;
+    const auto channel = static_cast<uint16_t>(0x1111 * (16 - std::min(level, 15)));
+    return {channel, channel, channel};
+}
+
+RGBColor GetRoleColour(int role) {
+    if (role >= 13) return ShadeAtGreyLevel(role, kRoleColours[8]);
+    return kRoleColours[static_cast<size_t>(std::clamp(role, 0, 12))];
+}
+
+RGBColor ShadeAtGreyLevel(int level, const RGBColor& colour) {
+    if (level == 0 || level == 1) return GetGreyLevel(level);
+    HslColour hsl = RgbToHsl(colour);
+    hsl.lightness = GetGreyLevel(level).blue;
+    return HslToRgb(hsl);
+}
+
+HslColour RgbToHsl(const RGBColor& colour) {
+    const double r = colour.red / 65535.0, g = colour.green / 65535.0, b = colour.blue / 65535.0;
+    const double max = std::max({r, g, b}), min = std::min({r, g, b});
+    const double lightness = (max + min) / 2;
+    if (max == min) return {0, 0, ToChannel(lightness)};
+    const double d = max - min;
+    const double saturation = lightness <= 0.5 ? d / (max + min) : d / (2 - max - min);
+    double sixths = 0;
+    if (b == max) {
+        sixths = 4 + (r - g) / d;
+    } else if (g == max) {
+        sixths = 2 + (b - r) / d;
+    } else {
+        sixths = (g - b) / d;
+    }
+    double degrees = sixths * 60;
+    if (degrees < 0) degrees += 360;
+    return {ToChannel(degrees / 360), ToChannel(saturation), ToChannel(lightness)};
+}
+
+RGBColor HslToRgb(const HslColour& colour) {
+    const double h = colour.hue / 65535.0, s = colour.saturation / 65535.0,
+                 l = colour.lightness / 65535.0;
+    if (colour.saturation == 0) {
+        const uint16_t grey = ToChannel(l);
+        return {grey, grey, grey};
+    }
+    const double q = l <= 0.5 ? l * (1 + s) : l + s - l * s;
+    const double p = 2 * l - q;
+    return {ToChannel(HueToChannel(p, q, h + 1.0 / 3)), ToChannel(HueToChannel(p, q, h)),
+            ToChannel(HueToChannel(p, q, h - 1.0 / 3))};
+}
+
+RGBColor AverageColour(const RGBColor& a, const RGBColor& b) {
+    return {static_cast<uint16_t>((a.red + b.red) / 2),
+            static_cast<uint16_t>((a.green + b.green) / 2),
+            static_cast<uint16_t>((a.blue + b.blue) / 2)};
+}
+
+void SetForeColorAverage(const RGBColor& a, const RGBColor& b) {
+    TbRGBForeColor(AverageColour(a, b));
+}
+
+RGBColor LiteralColour(int32_t code) {
+    return RGBColor::From(static_cast<Color>(code) & 0xFFFFFF);
+}
+
+std::optional<RGBColor> ColourForCode(int32_t code, int lookIndex) {
+    if (code == kAutomaticBackground && IsPrintingPort()) return InterfaceColours.White;
+    if (code >= 0 || code < -6) return LiteralColour(code);
+    if (lookIndex < 0 || lookIndex > 3) return std::nullopt;
+    return ShadeOfLook(code, lookIndex);
+}
+
+void ApplyLookColours(const LookMessage& message, int lookIndex) {
+    if (message.foreColour == kAutomaticForeground) {
+        const bool button =
+            message.Part() == LookPart::Background || message.Part() == LookPart::PushButton;
+        TbRGBForeColor(LookObjectColour(lookIndex, button ? 26 : 25));
+    } else if (const auto colour = ColourForCode(message.foreColour, lookIndex)) {
+        TbRGBForeColor(*colour);
+    }
+    if (message.backColour == kAutomaticBackground) {
+        TbRGBBackColor(LookObjectColour(lookIndex, HasWindowBackground(message) ? 27 : 17));
+    } else if (const auto colour = ColourForCode(message.backColour, lookIndex)) {
+        TbRGBBackColor(*colour);
+    }
+}
+
+void SetColorsThroughLook(int32_t foreground, int32_t background, LookDrawer drawer) {
+    if (foreground >= 0 && background >= 0) {
+        TbRGBForeColor(LiteralColour(foreground));
+        TbRGBBackColor(LiteralColour(background));
+        return;
+    }
+    LookMessage message;
+    message.message = static_cast<int16_t>(LookMessageCode::SetColours);
+    message.part = static_cast<int16_t>(LookPart::Background);
+    message.foreColour = foreground;
+    message.backColour = background;
+    SendLookMessage(message, drawer);
+}
+
+void SetColorsForValueType(int32_t foreground, int32_t background, uint8_t valueKind,
+                           LookDrawer drawer) {
+    if (foreground >= 0 && background >= 0)
+        return SetColorsThroughLook(foreground, background, drawer);
+    LookMessage message;
+    message.message = static_cast<int16_t>(LookMessageCode::SetColours);
+    message.part = static_cast<int16_t>(PartForKind(valueKind));
+    message.valueKind = valueKind;
+    message.foreColour = foreground;
+    message.backColour = background;
+    SendLookMessage(message, drawer);
+}
+
+void SetForeColorFromCode(int32_t code, LookDrawer drawer) {
+    if (const auto colour = ColourForCode(code, GetLookNumber(drawer) - 1)) TbRGBForeColor(*colour);
+}
+
+void SetLookRoleForeColor(int role, LookDrawer drawer) {
+    TbRGBForeColor(LookRoleColour(role, drawer));
+}
+
+void SetLookRoleBackColor(int role, LookDrawer drawer) {
+    TbRGBBackColor(LookRoleColour(role, drawer));
+}
+
+namespace {
+
+constexpr int32_t kAutomaticForegroundIndex = 1000;
+constexpr int32_t kAutomaticBackgroundIndex = 1001;
+constexpr int32_t kPaletteStart = 256;
+constexpr int32_t kLastPaletteIndex = 511;
+
+int32_t PaletteColourValue(int32_t index) {
+    return static_cast<int32_t>(PaletteEntryColor(index - kPaletteStart));
+}
+
+constexpr std::array<ClassicColor, 8> kClassicConstants = {
+    ClassicColor::Black, ClassicColor::White, ClassicColor::Red,     ClassicColor::Green,
+    ClassicColor::Blue,  ClassicColor::Cyan,  ClassicColor::Magenta, ClassicColor::Yellow};
+
+}  // namespace
+
+ObjectColourValues GetObjectColorValues(int32_t foreground, int32_t background) {
+    ObjectColourValues values;
+    if (foreground >= 0 && foreground <= 7) {
+        values.foreground = static_cast<int32_t>(kClassicColours[static_cast<size_t>(foreground)]);
+    } else if (foreground == kAutomaticForegroundIndex) {
+        values.foreground = kAutomaticForeground;
+    } else {
+        values.foreground = PaletteColourValue(foreground);
+    }
+    if (background == 0 || background == 1) {
+        values.background =
+            static_cast<int32_t>(kClassicColours[static_cast<size_t>(1 - background)]);
+    } else if (background >= 2 && background <= 7) {
+        values.background = static_cast<int32_t>(kClassicColours[static_cast<size_t>(background)]);
+    } else if (background == kAutomaticBackgroundIndex) {
+        values.background = kAutomaticBackground;
+    } else {
+        values.background = PaletteColourValue(background);
+    }
+    return values;
+}
+
+void SetIndexedColors(int32_t foreground, int32_t background) {
+    if (foreground >= 0 && foreground <= 7) {
+        TbForeColor(kClassicConstants[static_cast<size_t>(foreground)]);
+    } else if (foreground <= 255) {
+        TbForeColor(static_cast<ClassicColor>(foreground));
+    } else if (foreground == kAutomaticForegroundIndex) {
+        TbRGBForeColor(UsesSystemButtonLook() ? InterfaceColours.ButtonText
+                                              : InterfaceColours.TextColour);
+    } else {
+        TbPmForeColor(std::min(foreground, kLastPaletteIndex) - kPaletteStart);
+    }
+    if (background == 0 || background == 1) {
+        TbBackColor(kClassicConstants[static_cast<size_t>(1 - background)]);
+    } else if (background >= 2 && background <= 7) {
+        TbBackColor(kClassicConstants[static_cast<size_t>(background)]);
+    } else if (background <= 255) {
+        TbBackColor(static_cast<ClassicColor>(background));
+    } else if (background == kAutomaticBackgroundIndex) {
+        TbRGBBackColor(UsesSystemButtonLook() ? InterfaceColours.ButtonFace
+                                              : InterfaceColours.White);
+    } else {
+        TbPmBackColor(std::min(background, kLastPaletteIndex) - kPaletteStart);
+    }
+}
+
+SavedForeBackColours::SavedForeBackColours() : fore_(TbGetForeColor()), back_(TbGetBackColor()) {}
+
+SavedForeBackColours::~SavedForeBackColours() {
+    TbRGBForeColor(fore_);
+    TbRGBBackColor(back_);
+}
+
+}  // namespace kz

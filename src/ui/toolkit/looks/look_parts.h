@@ -1,0 +1,58 @@
+// Inside the looks: the part drawers and trackers of the four looks. Looks 1 to 3 share one set,
+// which takes the look index (0-2); look 4 has its own. Coordinates are those of the message's
+// rectangle; each routine leaves the port as the look's rules say.
+#pragma once
+
+#include "ui/toolkit/looks/look_message.h"
+
+namespace kz::looks {
+
+constexpr int kGreyLookIndex = 3;
+
+void DrawClassicPart(LookMessage& message, int lookIndex);
+void DrawGreyPart(LookMessage& message);
+void TrackClassicPart(LookMessage& message, int lookIndex);
+void TrackGreyPart(LookMessage& message);
+
+// Scales, dials and cell grids, for any look index 0-3.
+void DrawThermometer(LookMessage& message, int lookIndex);
+void DrawRuler(LookMessage& message, int lookIndex);
+void DrawDial(LookMessage& message, int lookIndex);
+void DrawCellGrid(LookMessage& message, int lookIndex);
+
+// Looks 1-3 draw a rounded rectangle; look 4 borrows it with its own index.
+void DrawClassicRoundedRectangle(LookMessage& message, int lookIndex);
+
+// The two labels of a radio pair, split at the first semicolon; nothing without one. An empty
+// title takes the program's default labels.
+struct RadioPairLabels {
+    PString63 first;
+    PString63 second;
+};
+std::optional<RadioPairLabels> SplitRadioPairTitle(PStringView title);
+
+// The rectangle reduced to one pixel across its shorter side, as oriented lines are.
+Rect OrientLine(const Rect& rect, int16_t variant);
+
+// Variants 1 and 2 of a line, in the current pen, widened by it across a straight line.
+void DrawPlainLine(const LookMessage& message);
+
+// Shifts the pixels of the area one pixel right and down, or back.
+void ShiftPressed(const Rect& area, bool down);
+
+// Plain lines between two points, in the current pen.
+void DrawLine(int h1, int v1, int h2, int v2);
+void DrawPoint(int h, int v);
+
+// The baseline that centres the port's font vertically in the rectangle.
+int CentredBaseline(const Rect& rect);
+
+}  // namespace kz::looks
+
+namespace kz::looks {
+
+void SetBlackOnWhiteColours();
+// The text cut to the width with an ellipsis of the program's character set.
+PString255 FitWithEllipsis(PStringView text, int width);
+
+}  // namespace kz::looks
