@@ -30,5 +30,6 @@ std::span<const CommandHandlerEntry> SortCommandHandlers();
 // Documents, resources, BLOBs, the channel, processes and the engine.
 std::span<const CommandHandlerEntry> DocumentCommandHandlers();
 std::span<const CommandHandlerEntry> SystemCommandHandlers();
+std::span<const CommandHandlerEntry> BlobCommandHandlers();
 
 }  // namespace kz

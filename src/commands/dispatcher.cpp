@@ -41,7 +41,8 @@ HandlerTable BuildHandlerTable() {
           TableStateCommandHandlers(), StatisticsCommandHandlers(), SortCommandHandlers()}) {
         for (const auto& [number, run] : handlers) table[SlotOf(number)] = run;
     }
-    for (const auto handlers : {DocumentCommandHandlers(), SystemCommandHandlers()}) {
+    for (const auto handlers :
+         {DocumentCommandHandlers(), SystemCommandHandlers(), BlobCommandHandlers()}) {
         for (const auto& [number, run] : handlers) table[SlotOf(number)] = run;
     }
     return table;

@@ -42,10 +42,10 @@ protected:
 
 TEST_F(DocumentCommands, CreateOpenAppendAndClose) {
     WriteHostFile("notes.txt", "four");
-    EXPECT_EQ(RunMethod("$d := CreateDocument(folder + \"fresh.txt\")\nok := OK\n"
+    EXPECT_EQ(RunMethod("$d := CreateDocument(folder + \"fresh.txt\")\ndone := OK\n"
                         "$0 := GetDocumentPosition($d)\nCloseDocument($d)"),
               "0");
-    EXPECT_EQ(Var("ok"), "1");
+    EXPECT_EQ(Var("done"), "1");
     EXPECT_TRUE(std::filesystem::exists(Host("fresh.txt")));
     EXPECT_EQ(RunMethod("$d := AppendDocument(folder + \"notes.txt\")\n"
                         "$0 := GetDocumentPosition($d)\nCloseDocument($d)"),
@@ -73,9 +73,9 @@ TEST_F(DocumentCommands, NamedPathsGetTheirTypesExtension) {
 TEST_F(DocumentCommands, NameOnlyOpeningNamesAndOpensNothing) {
     WriteHostFile("kept.txt", "x");
     EXPECT_EQ(RunMethod("DOCUMENT := \"\"\n$d := OpenDocument(folder + \"kept.txt\"; \"\"; 3)\n"
-                        "ok := OK\n$0 := $d"),
+                        "done := OK\n$0 := $d"),
               "'00:00:00'");
-    EXPECT_EQ(Var("ok"), "1");
+    EXPECT_EQ(Var("done"), "1");
     EXPECT_EQ(Var("DOCUMENT"), Var("folder") + "kept.txt");
 }
 
@@ -158,9 +158,9 @@ TEST_F(DocumentCommands, PropertiesOfADocument) {
     EXPECT_EQ(RunMethod("SetDocumentProperties(folder + \"p.txt\"; True)\n"
                         "GetDocumentProperties(folder + \"p.txt\"; $l; $i; $cd; $ct; $md; $mt)\n"
                         "SetDocumentProperties(folder + \"p.txt\"; False)\n"
-                        "ok := OK\n$0 := $l & ($md > '2020-01-01')"),
+                        "done := OK\n$0 := $l & ($md > '2020-01-01')"),
               "True");
-    EXPECT_EQ(Var("ok"), "1");
+    EXPECT_EQ(Var("done"), "1");
     EXPECT_EQ(RunMethod("GetDocumentProperties(folder + \"none.txt\"; $l; $i; $cd; $ct; $md; $mt)"),
               Error(kFileNotFound));
 }

@@ -1,0 +1,482 @@
+// The BLOB commands: bytes between BLOBs and documents, numbers and texts at chosen offsets and
+// byte orders, whole variables in a tagged form, byte ranges, and compression.
+//
+// Every offset is checked against the block before a byte moves, and every byte that a block gains
+// without being written is zero.
+#include <algorithm>
+#include <cstring>
+
+#include "commands/command_handlers.h"
+#include "commands/documents/document_access.h"
+#include "commands/documents/safe_save.h"
+#include "foundation/last_error.h"
+#include "foundation/numbers/stored_real.h"
+#include "language/compiled_code.h"
+#include "language/streams/blob_compression.h"
+#include "language/streams/value_stream.h"
+#include "language/variables/variable_access.h"
+#include "platform/byte_order.h"
+#include "platform/toolbox/memory.h"
+
+namespace kz {
+namespace {
+
+using Frame = const CommandFrame&;
+
+constexpr RuntimeErrorItem kBlobWriteErrorItem = 105;
+constexpr RuntimeErrorItem kBlobReadErrorItem = 116;
+constexpr RuntimeErrorItem kReadDocumentErrorItem = 75;
+constexpr RuntimeErrorItem kWriteDocumentErrorItem = 76;
+constexpr ResultCode kOutsideBlob = kStaleHandle;
+constexpr ResultCode kExpandFailed = -10600;
+constexpr FourCharCode kVariableTag = "BLVR"_code;
+constexpr int32_t kNewVariableBlobSize = 4096;
+constexpr size_t kLongestBlobText = 32000;
+
+int32_t SizeOf(Handle blob) {
+    return blob == nullptr ? 0 : TbGetHandleSize(blob);
+}
+
+// Resizes the block; the bytes it gains are zero. False without memory.
+bool ResizeZeroed(Handle blob, int32_t size) {
+    const int32_t old = TbGetHandleSize(blob);
+    if (TbSetHandleSize(blob, size) != kNoError) return false;
+    if (size > old) std::memset(HandleBytes(blob).data() + old, 0, static_cast<size_t>(size - old));
+    return true;
+}
+
+// The block that a writer works on: the one the parameter holds, or a new empty one that the
+// writer stores into it.
+struct WritableBlob {
+    Handle handle = nullptr;
+    bool made = false;
+
+    explicit WritableBlob(Frame frame, int index) {
+        handle = GetParamBlobHandle(frame, index);
+        if (handle == nullptr) {
+            handle = TbNewHandleClear(0);
+            made = handle != nullptr;
+        }
+    }
+    // A block the writer made and did not store is freed.
+    void Abandon() {
+        if (made) TbDisposeHandle(handle);
+        handle = nullptr;
+    }
+    bool Store(Frame frame, int index) {
+        const Handle stored = std::exchange(handle, nullptr);
+        return StoreResizedHandleInParam(frame, index, stored, ValueType::Blob);
+    }
+};
+
+std::optional<int32_t> OffsetVariable(Frame frame, int index) {
+    if (!IsVariableParam(frame, index)) return std::nullopt;
+    return GetParamVariableNumber(frame, index);
+}
+
+// The BLOB is the second parameter; "*" as the third or fourth appends; a number in a variable
+// fourth is the offset, which then moves past the bytes. Without either the BLOB becomes exactly
+// the bytes.
+void WriteBytesToBlob(Frame frame, ByteSpan bytes) {
+    const auto count = static_cast<int32_t>(bytes.size());
+    WritableBlob blob(frame, 2);
+    if (blob.handle == nullptr) return RaiseRuntimeError(kBlobWriteErrorItem, kMemoryFull);
+    const int32_t size = SizeOf(blob.handle);
+    const bool append = IsOptionMarkerParam(frame, 3) || IsOptionMarkerParam(frame, 4);
+    const std::optional<int32_t> offset = append ? std::nullopt : OffsetVariable(frame, 4);
+    int32_t start = 0;
+    int32_t end = count;
+    if (append) {
+        start = size;
+        end = size + count;
+    } else if (offset) {
+        if (*offset < 0) {
+            blob.Abandon();
+            return RaiseRuntimeError(kBlobWriteErrorItem, kOutsideBlob);
+        }
+        start = *offset;
+        end = std::max(size, start + count);
+    }
+    if (!ResizeZeroed(blob.handle, end)) {
+        blob.Abandon();
+        return RaiseRuntimeError(kBlobWriteErrorItem, kMemoryFull);
+    }
+    if (count > 0) std::memcpy(HandleBytes(blob.handle).data() + start, bytes.data(), bytes.size());
+    if (offset) SetParamVariableLong(frame, 4, start + count);
+    if (blob.Store(frame, 2)) SetOKVariable(true);
+}
+
+// The BLOB is the first parameter and the offset a number in a variable third, by default 0.
+bool ReadBytesFromBlob(Frame frame, void* bytes, int32_t count) {
+    const Handle blob = GetParamBlobHandle(frame, 1);
+    const std::optional<int32_t> offset = OffsetVariable(frame, 3);
+    const int32_t start = offset.value_or(0);
+    if (start < 0 || count > SizeOf(blob) - start) {
+        RaiseRuntimeError(kBlobReadErrorItem, kOutsideBlob);
+        return false;
+    }
+    std::memcpy(bytes, HandleBytes(blob).data() + start, static_cast<size_t>(count));
+    if (offset) SetParamVariableLong(frame, 3, start + count);
+    SetOKVariable(true);
+    return true;
+}
+
+// The option of a writer is its third parameter, that of a reader its second.
+constexpr int kWriterOption = 3;
+constexpr int kReaderOption = 2;
+
+int32_t FormatOption(Frame frame, int index, int32_t fallback) {
+    if (!HasParam(frame, index) || IsOptionMarkerParam(frame, index)) return fallback;
+    return GetParamLong(frame, index);
+}
+
+// 1 is the opposite of the machine's order.
+ByteOrder OrderOption(Frame frame, int index) {
+    return FormatOption(frame, index, 0) == 1 ? ByteOrder::Big : kNativeOrder;
+}
+
+template <std::integral T>
+void IntegerToBlob(Frame frame) {
+    SetOKVariable(false);
+    uint8_t bytes[sizeof(T)];
+    StoreInteger(bytes, static_cast<T>(GetParamLong(frame, 1)), OrderOption(frame, kWriterOption));
+    WriteBytesToBlob(frame, bytes);
+}
+
+template <std::integral T>
+void BlobToInteger(Frame frame) {
+    SetOKVariable(false);
+    uint8_t bytes[sizeof(T)];
+    const bool read = ReadBytesFromBlob(frame, bytes, sizeof(T));
+    SetResultLong(frame, read ? LoadInteger<T>(bytes, OrderOption(frame, kReaderOption)) : 0);
+}
+
+enum class RealFormat : int32_t { Native = 0, Extended = 1, BigDouble = 2 };
+
+RealFormat RealFormatOf(Frame frame, int index) {
+    const int32_t format = FormatOption(frame, index, 0);
+    return format == 1 || format == 2 ? static_cast<RealFormat>(format) : RealFormat::Native;
+}
+
+void RealToBlob(Frame frame) {
+    SetOKVariable(false);
+    const double number = GetParamReal(frame, 1);
+    uint8_t bytes[10];
+    size_t count = 8;
+    switch (RealFormatOf(frame, kWriterOption)) {
+        case RealFormat::Extended:
+            DoubleToExtendedBE(number, bytes);
+            count = 10;
+            break;
+        case RealFormat::BigDouble:
+            StoreInteger(bytes, std::bit_cast<uint64_t>(number), ByteOrder::Big);
+            break;
+        case RealFormat::Native: StoreInteger(bytes, std::bit_cast<uint64_t>(number)); break;
+    }
+    WriteBytesToBlob(frame, ByteSpan(bytes, count));
+}
+
+void BlobToReal(Frame frame) {
+    SetOKVariable(false);
+    const RealFormat format = RealFormatOf(frame, kReaderOption);
+    uint8_t bytes[10];
+    const int32_t count = format == RealFormat::Extended ? 10 : 8;
+    if (!ReadBytesFromBlob(frame, bytes, count)) return SetResultReal(frame, 0);
+    const double number =
+        format == RealFormat::Extended
+            ? ExtendedBEToDouble(bytes)
+            : std::bit_cast<double>(LoadInteger<uint64_t>(
+                  bytes, format == RealFormat::BigDouble ? ByteOrder::Big : kNativeOrder));
+    SetResultReal(frame, number);
+}
+
+void TextToBlob(Frame frame) {
+    SetOKVariable(false);
+    std::string_view text = GetParamText(frame, 1);
+    ByteWriter writer(ByteOrder::Big);
+    switch (FormatOption(frame, kWriterOption, 0)) {
+        case 0:
+            writer.Bytes(AsBytes(text));
+            writer.U8(0);
+            break;
+        case 1:
+            text = text.substr(0, kMaxPStringLength);
+            writer.U8(static_cast<uint8_t>(text.size()));
+            writer.Bytes(AsBytes(text));
+            break;
+        case 2:
+            writer.U16(static_cast<uint16_t>(text.size()));
+            writer.Bytes(AsBytes(text));
+            break;
+        default: writer.Bytes(AsBytes(text)); break;
+    }
+    WriteBytesToBlob(frame, writer.View());
+}
+
+void BlobToText(Frame frame) {
+    SetOKVariable(false);
+    SetResultText(frame, "");
+    const Handle blob = GetParamBlobHandle(frame, 1);
+    const std::optional<int32_t> offset = OffsetVariable(frame, 3);
+    const int32_t size = SizeOf(blob);
+    const int32_t start = offset.value_or(0);
+    if (start < 0 || start > size) return;
+    const ByteSpan rest = size == 0 ? ByteSpan() : ByteSpan(HandleBytes(blob)).subspan(start);
+    size_t skip = 0;
+    size_t length = 0;
+    bool endsWithZero = false;
+    switch (FormatOption(frame, kReaderOption, 0)) {
+        case 0: {
+            const auto zero = std::ranges::find(rest, 0);
+            length = static_cast<size_t>(zero - rest.begin());
+            endsWithZero = zero != rest.end();
+            break;
+        }
+        case 1:
+            if (!rest.empty()) {
+                skip = 1;
+                length = rest[0];
+            }
+            break;
+        case 2:
+            if (rest.size() >= 2) {
+                skip = 2;
+                length = LoadInteger<uint16_t>(rest.data(), ByteOrder::Big);
+            }
+            break;
+        case 3:
+            length = HasParam(frame, 4) ? static_cast<size_t>(std::max(GetParamLong(frame, 4), 0))
+                                        : rest.size();
+            break;
+        default: return;
+    }
+    const size_t wanted = length;
+    length = std::min({length, rest.size() - skip, kLongestBlobText});
+    SetResultText(frame, AsText(rest.subspan(skip, length)));
+    // The zero byte that ends a text is passed over, unless the text was cut before it.
+    const size_t after = endsWithZero && length == wanted ? 1 : 0;
+    if (offset) SetParamVariableLong(frame, 3, start + static_cast<int32_t>(skip + length + after));
+    SetOKVariable(true);
+}
+
+void VariableToBlob(Frame frame) {
+    SetOKVariable(false);
+    Handle existing = GetParamBlobHandle(frame, 2);
+    const bool made = existing == nullptr;
+    const Handle blob = made ? TbNewHandleClear(kNewVariableBlobSize) : existing;
+    if (blob == nullptr) return RaiseRuntimeError(kBlobWriteErrorItem, kMemoryFull);
+    const int32_t previous = made ? 0 : TbGetHandleSize(blob);
+    int32_t start = 0;
+    if (IsOptionMarkerParam(frame, 3)) {
+        start = previous;
+    } else if (const std::optional<int32_t> offset = OffsetVariable(frame, 3)) {
+        start = *offset;
+    }
+    const auto fail = [&](ResultCode code) {
+        if (made) {
+            TbDisposeHandle(blob);
+        } else if (start >= 0 && start < previous) {
+            (void)TbSetHandleSize(blob, start);
+        }
+        RaiseRuntimeError(kBlobWriteErrorItem, code);
+    };
+    if (start < 0) return fail(kOutsideBlob);
+    if (start > TbGetHandleSize(blob) && !ResizeZeroed(blob, start)) return fail(kMemoryFull);
+
+    GrowBuffer buffer;
+    AttachGrowBuffer(buffer, false, blob, start);
+    const FourCharCode tag = kVariableTag;
+    ResultCode code = AppendToGrowBuffer(buffer, &tag, sizeof tag);
+    if (code == kNoError) {
+        const std::optional<VariableRef> source = GetParamVariable(frame, 1);
+        const OwnedValue value = source ? GetVariableByRef(*source) : OwnedValue();
+        code = WriteValueToGrowBuffer(buffer, *value);
+    }
+    if (code != kNoError) return fail(code);
+    const int32_t end = GetGrowBufferLength(buffer);
+    const int32_t kept = HasParam(frame, 3) ? std::max(end, previous) : end;
+    if (!ResizeZeroed(blob, kept)) return fail(kMemoryFull);
+    if (!StoreResizedHandleInParam(frame, 2, blob, ValueType::Blob)) return;
+    if (IsVariableParam(frame, 3)) SetParamVariableLong(frame, 3, end);
+    SetOKVariable(true);
+}
+
+void BlobToVariable(Frame frame) {
+    SetOKVariable(false);
+    const Handle blob = GetParamBlobHandle(frame, 1);
+    const std::optional<int32_t> offset = OffsetVariable(frame, 3);
+    const int32_t start = offset.value_or(0);
+    const int32_t size = SizeOf(blob);
+    if (start < 0 || size - start < 4) return;
+    const FourCharCode tag = LoadInteger<uint32_t>(HandleBytes(blob).data() + start);
+    if (tag != kVariableTag && tag != ReverseBytes(kVariableTag)) return;
+    GrowBuffer buffer;
+    AttachGrowBufferForReading(buffer, tag != kVariableTag, blob, start + 4);
+    OwnedValue value;
+    if (const ResultCode code = ReadValueFromGrowBuffer(buffer, *value); code != kNoError)
+        return RaiseRuntimeError(kBlobReadErrorItem, code);
+    const int32_t end = GetGrowBufferPosition(buffer);
+    if (CompiledMode && value->IsUndefined())
+        return RaiseSyntaxError(SyntaxError::WrongDeclaredType);
+    if (!SetParamValue(frame, 2, std::move(value))) return;
+    if (offset) SetParamVariableLong(frame, 3, end);
+    SetOKVariable(true);
+}
+
+void CopyBlob(Frame frame) {
+    SetOKVariable(false);
+    const Handle source = GetParamBlobHandle(frame, 1);
+    const int32_t from = GetParamLong(frame, 3);
+    const int32_t to = GetParamLong(frame, 4);
+    const int32_t length = GetParamLong(frame, 5);
+    if (length <= 0 || from < 0 || to < 0 || length > SizeOf(source) - from) return;
+    // Copied first: the destination may be the source.
+    const std::vector<uint8_t> bytes(HandleBytes(source).begin() + from,
+                                     HandleBytes(source).begin() + from + length);
+    WritableBlob destination(frame, 2);
+    if (destination.handle == nullptr) return RaiseRuntimeError(kBlobWriteErrorItem, kMemoryFull);
+    if (int64_t{to} + length > INT32_MAX ||
+        !ResizeZeroed(destination.handle, std::max(SizeOf(destination.handle), to + length))) {
+        destination.Abandon();
+        return RaiseRuntimeError(kBlobWriteErrorItem, kMemoryFull);
+    }
+    std::memcpy(HandleBytes(destination.handle).data() + to, bytes.data(), bytes.size());
+    if (destination.Store(frame, 2)) SetOKVariable(true);
+}
+
+void InsertInBlob(Frame frame) {
+    SetOKVariable(false);
+    const int32_t offset = GetParamLong(frame, 2);
+    const int32_t length = GetParamLong(frame, 3);
+    const auto filler = static_cast<uint8_t>(HasParam(frame, 4) ? GetParamLong(frame, 4) : 0);
+    if (length <= 0 || offset < 0) return;
+    WritableBlob blob(frame, 1);
+    if (blob.handle == nullptr) return RaiseRuntimeError(kBlobWriteErrorItem, kMemoryFull);
+    const int32_t size = SizeOf(blob.handle);
+    if (int64_t{std::max(size, offset)} + length > INT32_MAX ||
+        !ResizeZeroed(blob.handle, std::max(size, offset) + length)) {
+        blob.Abandon();
+        return RaiseRuntimeError(kBlobWriteErrorItem, kMemoryFull);
+    }
+    uint8_t* bytes = HandleBytes(blob.handle).data();
+    if (offset < size) std::memmove(bytes + offset + length, bytes + offset, size - offset);
+    const int32_t fillFrom = std::min(offset, size);
+    std::memset(bytes + fillFrom, filler, static_cast<size_t>(offset + length - fillFrom));
+    if (blob.Store(frame, 1)) SetOKVariable(true);
+}
+
+void DeleteFromBlob(Frame frame) {
+    SetOKVariable(false);
+    const Handle blob = GetParamBlobHandle(frame, 1);
+    const int32_t offset = GetParamLong(frame, 2);
+    int32_t length = GetParamLong(frame, 3);
+    const int32_t size = SizeOf(blob);
+    if (blob == nullptr || length <= 0 || offset < 0 || offset > size) return;
+    length = std::min(length, size - offset);
+    uint8_t* bytes = HandleBytes(blob).data();
+    std::memmove(bytes + offset, bytes + offset + length, size - offset - length);
+    (void)TbSetHandleSize(blob, size - length);
+    if (StoreResizedHandleInParam(frame, 1, blob, ValueType::Blob)) SetOKVariable(true);
+}
+
+void CompressBlob(Frame frame) {
+    SetOKVariable(false);
+    const Handle blob = GetParamBlobHandle(frame, 1);
+    if (blob == nullptr || GetBlobCompressionInfo(blob).method != BlobCompression::None) return;
+    const int32_t method = HasParam(frame, 2) ? GetParamLong(frame, 2) : 1;
+    const auto chosen = method == 2 ? BlobCompression::Fast : BlobCompression::Compact;
+    if (CompressBlobHandle(chosen, blob) <= 0) return;
+    if (StoreResizedHandleInParam(frame, 1, blob, ValueType::Blob)) SetOKVariable(true);
+}
+
+void ExpandBlob(Frame frame) {
+    SetOKVariable(false);
+    const Handle blob = GetParamBlobHandle(frame, 1);
+    if (blob == nullptr) return;
+    const int32_t answer = ExpandBlobHandle(blob);
+    if (answer > 0) {
+        if (StoreResizedHandleInParam(frame, 1, blob, ValueType::Blob)) SetOKVariable(true);
+    } else if (answer >= kBlobNoMemory && answer <= kBlobNotCompressed) {
+        RaiseRuntimeError(kBlobReadErrorItem, kExpandFailed);
+    }
+}
+
+void GetBlobProperties(Frame frame) {
+    const BlobCompressionInfo info = GetBlobCompressionInfo(GetParamBlobHandle(frame, 1));
+    SetParamVariableLong(frame, 2, static_cast<int32_t>(info.method));
+    SetParamVariableLong(frame, 3, info.expandedSize);
+    SetParamVariableLong(frame, 4, info.currentSize);
+}
+
+void DocumentToBlob(Frame frame) {
+    SetOKVariable(false);
+    const PString255 path = GetParamPath(frame, 1);
+    if (path.empty()) return RaiseErrorWithText(kReadDocumentErrorItem, kFileNotFound, path);
+    const auto [openCode, file] = TbPBHOpen(path, kDefaultVolume, FilePermission::Read);
+    if (openCode != kNoError) return RaiseErrorWithText(kReadDocumentErrorItem, openCode, path);
+    auto [code, length] = TbGetEOF(file);
+    Handle blob = nullptr;
+    if (code == kNoError && length > INT32_MAX) code = kMemoryFull;
+    if (code == kNoError) {
+        blob = TbNewHandleClear(static_cast<int32_t>(length));
+        if (blob == nullptr) code = kMemoryFull;
+    }
+    if (code == kNoError) {
+        auto count = static_cast<int32_t>(length);
+        code = TbFSRead(file, count, HandleBytes(blob).data());
+        if (code == kNoError && count != length) code = kEndOfFile;
+    }
+    const ResultCode closed = TbFSClose(file);
+    if (code == kNoError) code = closed;
+    LastError = code;
+    if (code != kNoError) {
+        if (blob != nullptr) TbDisposeHandle(blob);
+        return RaiseErrorWithText(kReadDocumentErrorItem, code, path);
+    }
+    if (StoreResizedHandleInParam(frame, 2, blob, ValueType::Blob)) SetOKVariable(true);
+}
+
+// The document is written aside and then takes the old one's place, so that a failed write
+// leaves the old document as it was.
+void BlobToDocument(Frame frame) {
+    SetOKVariable(false);
+    const PString255 path = GetParamPath(frame, 1);
+    if (path.empty()) return RaiseErrorWithText(kWriteDocumentErrorItem, kFileNotFound, path);
+    const Handle blob = GetParamBlobHandle(frame, 2);
+    if (blob == nullptr && GetParamValue(frame, 2).type != ValueType::Blob)
+        return RaiseErrorWithText(kWriteDocumentErrorItem, kEmptyHandle, path);
+    const ByteSpan bytes = blob == nullptr ? ByteSpan() : ByteSpan(HandleBytes(blob));
+    const ResultCode code = SaveDocumentSafely(path, bytes);
+    LastError = code;
+    if (code != kNoError) return RaiseErrorWithText(kWriteDocumentErrorItem, code, path);
+    SetOKVariable(true);
+}
+
+constexpr CommandHandlerEntry kHandlers[] = {
+    {525, DocumentToBlob},
+    {526, BlobToDocument},
+    {532, VariableToBlob},
+    {533, BlobToVariable},
+    {534, CompressBlob},
+    {535, ExpandBlob},
+    {536, GetBlobProperties},
+    {548, IntegerToBlob<int16_t>},
+    {549, BlobToInteger<int16_t>},
+    {550, IntegerToBlob<int32_t>},
+    {551, BlobToInteger<int32_t>},
+    {552, RealToBlob},
+    {553, BlobToReal},
+    {554, TextToBlob},
+    {555, BlobToText},
+    {558, CopyBlob},
+    {559, InsertInBlob},
+    {560, DeleteFromBlob},
+};
+
+}  // namespace
+
+std::span<const CommandHandlerEntry> BlobCommandHandlers() {
+    return kHandlers;
+}
+
+}  // namespace kz
