@@ -1,16 +1,10 @@
 // Stand-ins for what is declared but not written yet.
 #include "db/files/data_segments.h"
-#include "db/files/log/log_file.h"
 #include "language/errors.h"
 #include "shell/processes/scheduler.h"
 #include "shell/shell_services.h"
 
 namespace kz {
-
-std::optional<std::string> ChooseLogFile() {
-    RaiseNotAvailable();
-    return std::nullopt;
-}
 
 std::optional<std::string> AskForDataSegmentPath(PStringView) {
     RaiseNotAvailable();

@@ -20,6 +20,8 @@
 #include "platform/check.h"
 #include "platform/host/file_system.h"
 #include "platform/toolbox/character_sets.h"
+#include "shell/constant_lists.h"
+#include "shell/interface_fonts.h"
 #include "shell/shell_services.h"
 #include "ui/toolkit/opening_hooks.h"
 #include "web/opening_hooks.h"
@@ -145,6 +147,8 @@ private:
         StructureFolder = volumeCode ? kDefaultVolume : volume;
         StructureFileName = EngineNameOf(host::LastName(hostPath_));
         LoadLook(file_);
+        LoadFontSettings();
+        LoadConstantLists();
         return std::nullopt;
     }
 

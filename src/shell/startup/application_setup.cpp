@@ -4,19 +4,31 @@
 #include "db/files/structure_file.h"
 #include "foundation/last_error.h"
 #include "foundation/resources.h"
+#include "language/text/collation.h"
 #include "platform/host/file_system.h"
 #include "platform/host/system_info.h"
 #include "platform/toolbox/files.h"
+#include "platform/toolbox/memory.h"
 #include "platform/toolbox/paths.h"
+#include "shell/event_log.h"
+#include "shell/interface_fonts.h"
 #include "shell/preferences.h"
 #include "shell/resources/companion_files.h"
+#include "shell/resources/semaphores.h"
 #include "shell/shell_services.h"
+#include "shell/startup/main_routine.h"
+#include "shell/startup/menu_bars.h"
 
 namespace kz {
 namespace {
 
 constexpr int16_t kFileNames = 2;
 constexpr int kPreferenceFileName = 1;
+constexpr int16_t kWindowTitles = 33;
+constexpr int kApplicationName = 5;
+constexpr int16_t kComparisonSigns = 106;
+constexpr int kWildcardItem = 3;
+constexpr std::string_view kEventMessageLibrary = "DOVIZ.DLL";
 
 }  // namespace
 
@@ -30,6 +42,20 @@ void InitPreferencesAndFolders() {
     if (SetDefaultFolder(host::HomeFolder()) != kNoError) return;
     CreateRsrResourceFile(PreferenceFile.name);
     (void)SetDefaultFolder(usual);
+}
+
+void InitApplication() {
+    BuildEnvironmentMenuBars();
+    InterfaceFonts = NormaliseFontSettings(FontSettingsFromIntk(HandleBytes(IntkSettings)),
+                                           FontSizeUnit::Points);
+    InitSemaphores();
+    StructureOpen = false;
+    if (const PString255 signs = GetIndStringCached(kComparisonSigns, kWildcardItem);
+        !signs.View().empty()) {
+        QueryWildcardChar = static_cast<uint8_t>(signs.View().front());
+    }
+    StartEventLog(GetIndStringCached(kWindowTitles, kApplicationName), kEventMessageLibrary);
+    LastError = kNoError;
 }
 
 // Every sync of a volume syncs every file that the program has open or has written, so the

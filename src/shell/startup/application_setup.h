@@ -8,4 +8,9 @@ namespace kz {
 // missing. The file itself is opened whenever a preference is read or written.
 void InitPreferencesAndFolders();
 
+// The engine's globals that do not wait for a structure: the interface fonts from the program's
+// settings, the semaphores, the environment's menu bars, the wildcard of text comparisons and the
+// system event log's source. Once, from the main routine, after the background window exists.
+void InitApplication();
+
 }  // namespace kz

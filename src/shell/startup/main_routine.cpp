@@ -16,14 +16,12 @@
 #include "platform/toolbox/resources.h"
 #include "platform/toolbox/windows.h"
 #include "shell/application.h"
-#include "shell/interface_fonts.h"
 #include "shell/preferences.h"
 #include "shell/processes/main_loop.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/quit.h"
 #include "shell/processes/scheduler.h"
 #include "shell/resources/res_file.h"
-#include "shell/resources/semaphores.h"
 #include "shell/resources/swap_templates.h"
 #include "shell/shell_services.h"
 #include "shell/startup/application_setup.h"
@@ -182,14 +180,10 @@ void StartEngineGlobals() {
     ApplyMemoryDefaults();
     ResFileInit();
     LoadIntkSettings();
-    InterfaceFonts = NormaliseFontSettings(FontSettingsFromIntk(HandleBytes(IntkSettings)),
-                                           FontSizeUnit::Points);
     MakeBackgroundWindow();
     QuitInProgress = false;
     UserProcessFinished = false;
-    InitSemaphores();
-    BuildEnvironmentMenuBars();
-    StructureOpen = false;
+    InitApplication();
     InitScheduler();
 }
 

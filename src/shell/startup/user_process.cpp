@@ -15,7 +15,6 @@
 #include "platform/toolbox/menus.h"
 #include "platform/toolbox/paths.h"
 #include "platform/toolbox/windows.h"
-#include "shell/interface_fonts.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/quit.h"
 #include "shell/processes/scheduler.h"
@@ -74,10 +73,7 @@ void OpenStartupStructure() {
     const std::string& given = StartupCommandLine().structurePath;
     const std::string path = given.empty() ? DefaultStructurePath() : given;
     const std::optional<OpenFailure> failure = OpenStructure(path);
-    if (!failure && StructureOpen) {
-        LoadFontSettings();
-        return;
-    }
+    if (!failure && StructureOpen) return;
 
     // Cancelling the login is the user's own choice, and needs no explanation.
     if (failure && failure->problem != OpenProblem::LoginCancelled) {

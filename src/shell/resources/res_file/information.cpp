@@ -6,6 +6,12 @@ namespace kz {
 
 using namespace res_file;
 
+std::vector<ResFileRef> ResFileSearchOrder() {
+    std::vector<ResFileRef> order;
+    for (const OpenFile* file : SearchOrder()) order.push_back(file->store.File());
+    return order;
+}
+
 ResourceKey ResFileGetResInfo(Handle resource) {
     const Entry* entry = FindOwner(resource);
     return entry ? entry->key : ResourceKey{};
