@@ -29,7 +29,7 @@ void WalkRecords(TableNumber table, const RecordBitmap* within, LongOperation& o
                 break;
         }
     } else {
-        while (const std::optional<RecordReader::Entry> entry = reader.Next()) {
+        while (const RecordReader::Entry* entry = reader.Next()) {
             if (!visit(entry->number, entry->stored) || !operation.Advance()) break;
         }
     }

@@ -38,22 +38,27 @@ struct RecordReader::State {
         return found;
     }
 
-    std::optional<Entry> NextStored(const Transaction::TableChanges* changes) {
+    // Leaves the record in `entry`.
+    bool NextStored(const Transaction::TableChanges* changes) {
         while (const MaybeRecord found = stored.SeekFrom(next)) {
             const RecordNumber record = stored.Number();
             if (IsTransactionRecord(record)) break;
             next = record + 1;
-            if (!changes || !changes->superseded.Contains(record)) return Entry{record, *found};
-            if (changes->saved.Contains(record)) return SavedEntry(record);
+            if (!changes || !changes->superseded.Contains(record)) {
+                entry = {record, *found};
+                return true;
+            }
+            if (changes->saved.Contains(record)) return TakeSaved(record);
         }
         next = kFirstTransactionRecord;
         error = stored.Error();
-        return std::nullopt;
+        return false;
     }
 
-    std::optional<Entry> SavedEntry(RecordNumber record) {
+    bool TakeSaved(RecordNumber record) {
         const MaybeRecord found = ReadSaved(record);
-        return found ? std::optional(Entry{record, *found}) : std::nullopt;
+        if (found) entry = {record, *found};
+        return found.has_value();
     }
 
     TableNumber table;
@@ -61,6 +66,7 @@ struct RecordReader::State {
     RecordTreeCursor stored;
     std::optional<RecordTreeCursor> saved;
     RecordNumber next = 0;
+    Entry entry = {};
     ResultCode error;
 };
 
@@ -79,17 +85,17 @@ std::optional<StoredRecord> RecordReader::Read(RecordNumber record) {
     return found;
 }
 
-std::optional<RecordReader::Entry> RecordReader::Next() {
+const RecordReader::Entry* RecordReader::Next() {
     State& state = *state_;
     const auto* changes = state.Changes();
-    if (!state.error && !IsTransactionRecord(state.next)) {
-        if (const auto entry = state.NextStored(changes)) return entry;
+    if (!state.error && !IsTransactionRecord(state.next) && state.NextStored(changes)) {
+        return &state.entry;
     }
-    if (state.error || !changes) return std::nullopt;
+    if (state.error || !changes) return nullptr;
     const RecordNumber record = changes->saved.NextFrom(state.next);
-    if (record == kNoRecord) return std::nullopt;
+    if (record == kNoRecord) return nullptr;
     state.next = record + 1;
-    return state.SavedEntry(record);
+    return state.TakeSaved(record) ? &state.entry : nullptr;
 }
 
 ResultCode RecordReader::Error() const {

@@ -24,8 +24,9 @@ public:
         RecordNumber number;
         StoredRecord stored;
     };
-    // The table's records in ascending order, one with each call; independent of Read.
-    std::optional<Entry> Next();
+    // The table's records in ascending order, one with each call; independent of Read. Null at
+    // the end or after a failure; the entry is good until the next call.
+    const Entry* Next();
 
     // The first failure. It has not been reported.
     [[nodiscard]] ResultCode Error() const;

@@ -74,13 +74,20 @@ FieldValue ValueAs(FieldType type, const StoredField& field) {
     return ConvertFieldValue(value, type).value_or(EmptyFieldValue(type));
 }
 
+// Leaves the reader at the field's type; false when the record is too old to have the field.
+bool SkipToField(ByteReader& reader, FieldNumber wanted) {
+    if (wanted > ReadRecordHeader(reader)) return false;
+    for (int field = 1; field < wanted; ++field) {
+        const FieldType type{reader.U8()};
+        reader.Skip(ReadValueSize(reader, type));
+    }
+    return true;
+}
+
 // Nothing when the bytes make no sense; no type when the record is too old to have the field.
 std::optional<StoredField> FindField(StoredRecord stored, FieldNumber wanted) {
     ByteReader reader(stored);
-    StoredField found;
-    if (wanted <= ReadRecordHeader(reader)) {
-        for (int field = 0; field < wanted; ++field) found = ReadField(reader);
-    }
+    const StoredField found = SkipToField(reader, wanted) ? ReadField(reader) : StoredField();
     return reader.Ok() ? std::optional(found) : std::nullopt;
 }
 
@@ -216,9 +223,11 @@ FieldValue ReadStoredField(const FieldArray& fields, StoredRecord stored, FieldN
 std::optional<NumberKey> ReadStoredNumberKey(const FieldArray& fields, StoredRecord stored,
                                              FieldNumber field) {
     if (!fields.HasField(field)) return std::nullopt;
-    const std::optional<StoredField> found = FindField(stored, field);
-    if (!found || found->type != fields.Field(field).type) return std::nullopt;
-    return NumberKeyOf(DecodeField(*found));
+    ByteReader reader(stored);
+    if (!SkipToField(reader, field)) return std::nullopt;
+    const StoredField found = ReadField(reader);
+    if (!reader.Ok() || found.type != fields.Field(field).type) return std::nullopt;
+    return NumberKeyOf(DecodeField(found));
 }
 
 bool ForEachStoredValue(const FieldArray& fields, StoredRecord stored,

@@ -53,8 +53,7 @@ ResultCode RemoveLongValue(const Tree& tree, std::string_view key, size_t pieces
     return RemovePieces(tree, key, 0, pieces);
 }
 
-std::optional<ByteSpan> ReadLongValue(TreeCursor& cursor, ByteVector& buffer) {
-    if (cursor.Value().size() < kPieceSize) return cursor.Value();
+std::optional<ByteSpan> ReadPiecedValue(TreeCursor& cursor, ByteVector& buffer) {
     const std::string key(cursor.Key());
     buffer.clear();
     for (size_t piece = 1;; ++piece) {

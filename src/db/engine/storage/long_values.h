@@ -21,8 +21,14 @@ size_t CountPieces(size_t valueSize);
                                       size_t piecesBefore);
 [[nodiscard]] ResultCode RemoveLongValue(const Tree& tree, std::string_view key, size_t pieces);
 
+std::optional<ByteSpan> ReadPiecedValue(TreeCursor& cursor, ByteVector& buffer);
+
 // The value at whose first piece the cursor has just arrived, leaving the cursor at the last. It
 // lies in the page or, if there are several pieces, in `buffer`. Nothing when the cursor fails.
-std::optional<ByteSpan> ReadLongValue(TreeCursor& cursor, ByteVector& buffer);
+inline std::optional<ByteSpan> ReadLongValue(TreeCursor& cursor, ByteVector& buffer) {
+    // Most values are a single piece, and a walk over a table reads one for each record.
+    if (cursor.Value().size() < kMaxValueSize) return cursor.Value();
+    return ReadPiecedValue(cursor, buffer);
+}
 
 }  // namespace kz::storage

@@ -8,15 +8,17 @@ namespace kz::storage {
 
 bool TreeCursor::Seek(std::string_view key) {
     const Frame* leaf = SearchSameLeaf(key);
-    const std::optional<Cell> cell = Settle(leaf ? leaf : Descend(key), Direction::Forward);
-    if (cell && CompareKeys(cell->key, key) < 0) Fail(kDataDamaged);
-    return Arrive(cell);
+    Cell cell;
+    const bool found = Settle(leaf ? leaf : Descend(key), Direction::Forward, cell);
+    if (found && CompareKeys(cell.key, key) < 0) Fail(kDataDamaged);
+    return Arrive(found ? &cell : nullptr);
 }
 
 bool TreeCursor::SeekBefore(std::string_view key) {
     const Frame* leaf = Descend(key);
     if (leaf) --path_[0].index;
-    return Arrive(Settle(leaf, Direction::Backward));
+    Cell cell;
+    return Arrive(Settle(leaf, Direction::Backward, cell) ? &cell : nullptr);
 }
 
 bool TreeCursor::Next() {
@@ -30,18 +32,19 @@ bool TreeCursor::Previous() {
 bool TreeCursor::Move(Direction direction) {
     const bool current = IsFresh();
     const Frame* leaf = current ? Fetch(0) : Descend(Key());
-    if (!leaf) return Arrive(std::nullopt);
+    if (!leaf) return Arrive(nullptr);
     // If our key has been removed, the place where it was is already that of the next one.
     if (current || direction == Direction::Backward ||
         Node(*leaf).HasKeyAt(path_[0].index, Key())) {
         path_[0].index += static_cast<int>(direction);
     }
-    const std::optional<Cell> cell = Settle(leaf, direction);
+    Cell cell;
+    const bool found = Settle(leaf, direction, cell);
     // Keys out of order could send a walk round in circles.
-    if (cell && CompareKeys(cell->key, Key()) * static_cast<int>(direction) <= 0) {
+    if (found && CompareKeys(cell.key, Key()) * static_cast<int>(direction) <= 0) {
         Fail(kDataDamaged);
     }
-    return Arrive(cell);
+    return Arrive(found ? &cell : nullptr);
 }
 
 const Frame* TreeCursor::Fetch(int level) {
@@ -103,16 +106,19 @@ const Frame* TreeCursor::CrossToLeaf(Direction direction) {
 }
 
 // The entry at the path's end or, when that lies outside the leaf, the nearest one that way.
-std::optional<Cell> TreeCursor::Settle(const Frame* leaf, Direction direction) {
+bool TreeCursor::Settle(const Frame* leaf, Direction direction, Cell& cell) {
     for (; leaf; leaf = CrossToLeaf(direction)) {
         const Node node(*leaf);
         const int index = path_[0].index;
-        if (index >= 0 && index < node.Count()) return node.At(index);
+        if (index >= 0 && index < node.Count()) {
+            cell = node.At(index);
+            return true;
+        }
     }
-    return std::nullopt;
+    return false;
 }
 
-bool TreeCursor::Arrive(const std::optional<Cell>& cell) {
+bool TreeCursor::Arrive(const Cell* cell) {
     hasPath_ = cell && !error_;
     if (!hasPath_) return false;
     version_ = tree_.pager->Version();

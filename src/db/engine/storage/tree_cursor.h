@@ -46,8 +46,10 @@ private:
     const Frame* Descend(std::string_view key);
     const Frame* SearchSameLeaf(std::string_view key);
     const Frame* CrossToLeaf(Direction direction);
-    std::optional<Cell> Settle(const Frame* leaf, Direction direction);
-    bool Arrive(const std::optional<Cell>& cell);
+    // False when there is no entry that way.
+    bool Settle(const Frame* leaf, Direction direction, Cell& cell);
+    // Null for none.
+    bool Arrive(const Cell* cell);
     bool Move(Direction direction);
 
     Tree tree_;

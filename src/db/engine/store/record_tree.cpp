@@ -43,8 +43,11 @@ MaybeRecord RecordTreeCursor::Take() {
         return std::nullopt;
     }
     const auto number = static_cast<RecordNumber>(TrailingNumber(key));
-    const MaybeRecord stored = ReadLongValue(at_, buffer_);
-    if (stored) number_ = number;
+    // Made in place: a walk over a table comes by here for every record.
+    number_ = number;
+    if (at_.Value().size() < kMaxValueSize) return at_.Value();
+    MaybeRecord stored = ReadPiecedValue(at_, buffer_);
+    if (!stored) number_ = kNoRecord;
     return stored;
 }
 
