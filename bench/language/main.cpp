@@ -1,9 +1,12 @@
 // The same four programs in the language and in Lua. Each side's time includes its translation.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <lua.hpp>
 #include <regex>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "bench/benchmark.h"
 #include "language/code/command_syntax.h"
@@ -157,10 +160,13 @@ void StartEngine() {
 }  // namespace
 }  // namespace kz::bench
 
-int main() {
+// With arguments, runs only the cases that they name.
+int main(int argc, char** argv) {
     using namespace kz::bench;
+    const std::vector<std::string_view> chosen(argv + 1, argv + argc);
     StartEngine();
     for (const Program& program : kPrograms) {
+        if (!chosen.empty() && std::ranges::find(chosen, program.name) == chosen.end()) continue;
         if (const std::string missing = MissingCommand(program); !missing.empty()) {
             std::printf("%-16s not measured: the engine has no command %s yet\n", program.name,
                         missing.c_str());

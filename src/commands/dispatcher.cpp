@@ -63,7 +63,7 @@ void CommandDispatcher(std::span<CommandParameter> parameters) {
     const CommandFrame frame{CurrentCommandNumber, CommandResultCell, CurrentMethodContext,
                              parameters};
     if (const CommandHandler run = FindHandler(frame.commandNumber)) run(frame);
-    if (mayYield) SwitchToSchedulerIfDue();
+    if (mayYield) SwitchToSchedulerIfDueSoon();
 }
 
 }  // namespace kz

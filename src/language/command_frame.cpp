@@ -321,7 +321,12 @@ void SetResultTime(const CommandFrame& frame, int32_t seconds) {
 }
 
 void SetResultText(const CommandFrame& frame, std::string_view text) {
-    if (!SetValueCellText(*frame.result, text)) RaiseNoMemoryForValue();
+    ValueCell& result = *frame.result;
+    if (&result == CommandResultCell && result.IsUndefined() && SpareResultText != nullptr) {
+        result.type = ValueType::Text;
+        result.text = {0, std::exchange(SpareResultText, nullptr)};
+    }
+    if (!SetValueCellText(result, text)) RaiseNoMemoryForValue();
 }
 
 void SetResultTextFromHandle(const CommandFrame& frame, Handle characters) {

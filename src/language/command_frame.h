@@ -60,6 +60,9 @@ struct CommandFrame {
 // Set by the runner for the dispatcher, and saved with the process.
 extern int16_t CurrentCommandNumber;
 extern ValueCell* CommandResultCell;
+// The handle of the text that the result cell held before the command, which SetResultText fills
+// rather than making another. The runner frees what is left of it.
+extern Handle SpareResultText;
 
 // What was passed ---------------------------------------------------------------------------------
 

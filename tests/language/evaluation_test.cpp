@@ -2,6 +2,7 @@
 #include "db/engine/table_state.h"
 #include "language/code/tokenizer.h"
 #include "language/runtime/methods.h"
+#include "language/variables/variable_access.h"
 #include "platform/toolbox/memory.h"
 #include "support/sample_commands.h"
 
@@ -72,6 +73,26 @@ TEST_F(Evaluation, VariablesKeepADeclaredType) {
         {"$a := False\n$0 := $a | Put($a; True)", "False"},
         {"$0 := $fresh", Error(UndefinedValue)},
     });
+}
+
+// Texts that replace texts in a loop pass their handles on; none may show another's characters or
+// be left behind.
+TEST_F(Evaluation, TextsThatReplaceTextsInALoop) {
+    const size_t handles = LiveHandleCount();
+    ExpectRuns({
+        {"$t := \"ab\"\n$u := \"cd\"\nFor ($i; 1; 3)\n$t := $u + $t\nEndFor\n$0 := $t", "cdcdcdab"},
+        {"$t := \"ab\"\nFor ($i; 1; 2)\n$t := $t + \"-\" + $t\nEndFor\n$0 := $t", "ab-ab-ab-ab"},
+        {"$s := \"abc\"\nFor ($i; 1; 3)\n$d := $s + \"d\"\n$s := Contents($d)\n$j := $d + \"/\" + "
+         "$s\n"
+         "$s := Contents($i)\nEndFor\n$0 := $j + $s",
+         "2d/2d3"},
+        {"DeclareString(3; $s)\n$s := \"x\"\n$t := \"abcdef\"\nFor ($i; 1; 2)\n$s := Contents($t)\n"
+         "EndFor\n$0 := $s + \"|\"",
+         "abc|"},
+        {"t := \"old\"\n$n := \"new text\"\nt := Contents($n)\n$0 := t", "new text"},
+    });
+    SetProcessVariableValue("t", OwnedValue());
+    EXPECT_EQ(LiveHandleCount(), handles);
 }
 
 TEST_F(Evaluation, ArraysAndPointers) {

@@ -65,6 +65,19 @@ TEST(Collation, WildcardsCountOnlyInThePattern) {
     EXPECT_NE(CompareTextCollated("engine", "en@", CompareMode::SortOrder), TextOrder::Equal);
 }
 
+TEST(Values, ATextThatReplacesATextKeepsItsHandleUnlessItIsMadeOfIt) {
+    OwnedValue text = OwnedValue::OfText("engine");
+    const Handle handle = text->text.characters;
+    for (const std::string_view replacement : {"run", "a text longer than the first", ""}) {
+        ASSERT_TRUE(SetValueCellText(*text, replacement));
+        EXPECT_EQ(GetValueCellText(*text), replacement);
+        EXPECT_EQ(text->text.characters.Get(), handle);
+    }
+    ASSERT_TRUE(SetValueCellText(*text, "a text longer than the first"));
+    ASSERT_TRUE(SetValueCellText(*text, GetValueCellText(*text).substr(2, 4)));
+    EXPECT_EQ(GetValueCellText(*text), "text");
+}
+
 TEST(Dates, DayNumbersCountFrom1904) {
     EXPECT_EQ(DateToDayNumber({1, 1, 1970}), 24107);
     EXPECT_EQ(DayNumberToDate(DateToDayNumber({30, 14, 1999})), (Date{1, 3, 2000}));

@@ -144,15 +144,25 @@ bool Refuse(SyntaxError error, const Call& call, size_t index) {
     return false;
 }
 
+// The handle of the text that the cell held, which the cell gives up.
+Handle TakeTextHandle(ValueCell& cell) {
+    if (cell.type != ValueType::Text) return nullptr;
+    cell.type = ValueType::Undefined;
+    return cell.text.characters;
+}
+
 void RunCommand(const Frame& frame, const Call& call, std::span<CommandParameter> parameters,
                 ValueCell& result) {
     if (!CommandSyntax(frame, call, parameters)) return;
+    // In a loop, a command that gives a text is most often given the handle of its last one.
+    const Handle outerSpare = std::exchange(SpareResultText, TakeTextHandle(result));
     ClearValueCell(result);
     if (call.isStatement) SetValueCellEmpty(result, ValueType::Integer);
     CurrentCommandNumber = static_cast<int16_t>(call.number);
     CommandResultCell = &result;
     CommandRunner(parameters);
     CurrentMethodContext = &frame.GetActivation();
+    const OwnedHandle unused(std::exchange(SpareResultText, outerSpare));
     if (call.isStatement) ClearValueCell(result);
 }
 
@@ -163,6 +173,9 @@ KZ_SWITCHED_GLOBAL(CurrentCommandNumber, Cleared);
 
 ValueCell* CommandResultCell = nullptr;
 KZ_SWITCHED_GLOBAL(CommandResultCell, Cleared);
+
+Handle SpareResultText = nullptr;
+KZ_SWITCHED_GLOBAL(SpareResultText, Cleared);
 
 void (*CommandRunner)(std::span<CommandParameter>) = CommandDispatcher;
 

@@ -9,7 +9,23 @@
 namespace kz {
 namespace {
 
+// A temporary text that replaces a text trades handles with it, as assignment would not; the
+// temporary then has one for the next text that it is given.
+bool TradeTexts(const Frame& frame, const Instruction& in) {
+    if (!frame.GetRoutine().IsTemporary(in.b)) return false;
+    ValueCell& text = frame.Cell(in.b);
+    VariableSlot* target = frame.Find(in.a);
+    if (text.type != ValueType::Text || target == nullptr ||
+        target->value.type != ValueType::Text) {
+        return false;
+    }
+    std::swap(text.text, target->value.text);
+    target->MarkChanged();
+    return true;
+}
+
 void Assign(const Frame& frame, const Instruction& in) {
+    if (TradeTexts(frame, in)) return;
     OwnedValue value;
     if (frame.TakeDefined(in.b, *value)) frame.Store(in.a, *value);
 }
@@ -35,9 +51,29 @@ bool Evaluate(const Frame& frame, const Instruction& in, ValueCell& result) {
     return right != nullptr && EvaluateOperator(*left, in.op, *right, result);
 }
 
+// Where the operator may write its result as it makes it, with what it held there reused: a
+// temporary, or a text variable that is not an operand and that a joined text replaces as an
+// assignment would. Null where the result must go through assignment.
+VariableSlot* ResultPlace(const Frame& frame, const Instruction& in) {
+    if (frame.GetRoutine().IsTemporary(in.a)) return &frame.Slot(in.a);
+    if (in.op != Operator::Add) return nullptr;
+    VariableSlot* target = frame.Find(in.a);
+    const VariableSlot* left = frame.Find(in.b);
+    const VariableSlot* right = frame.Find(in.c);
+    if (target == nullptr || target->value.type != ValueType::Text) return nullptr;
+    const auto isOtherText = [&](const VariableSlot* operand) {
+        return operand != nullptr && operand != target && operand->value.IsText();
+    };
+    return isOtherText(left) && isOtherText(right) ? target : nullptr;
+}
+
 void ApplyOperator(const Frame& frame, const Instruction& in) {
     if (in.op == Operator::Add && in.a == in.b &&
         AppendInPlace(frame.Cell(in.a), frame.Cell(in.c))) {
+        return;
+    }
+    if (VariableSlot* place = ResultPlace(frame, in)) {
+        if (Evaluate(frame, in, place->value)) place->MarkChanged();
         return;
     }
     OwnedValue result;

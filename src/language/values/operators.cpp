@@ -174,12 +174,27 @@ private:
     template <typename Fill>
     bool GiveText(double length, Fill fill) {
         if (length > kMaxTextLength) return Fail(SyntaxError::TextTooLong);
-        const Handle characters = TbNewHandle(static_cast<int32_t>(length));
+        const auto size = static_cast<int32_t>(length);
+        if (ReusesResultHandle(size)) {
+            fill(*result_.text.characters.Get());
+            result_.text.length = static_cast<int16_t>(size);
+            return true;
+        }
+        const Handle characters = TbNewHandle(size);
         if (characters == nullptr) return RaiseNoMemoryForValue();
         fill(*characters);
         SetValueCellEmpty(result_, ValueType::Text);
-        result_.text = {static_cast<int16_t>(length), characters};
+        result_.text = {static_cast<int16_t>(size), characters};
         return true;
+    }
+
+    // A result that replaces a text takes over its handle, unless that text is an operand.
+    bool ReusesResultHandle(int32_t size) {
+        if (result_.type != ValueType::Text || &result_ == &left_ || &result_ == &right_) {
+            return false;
+        }
+        const Handle characters = result_.text.characters;
+        return characters != nullptr && TbSetHandleSize(characters, size) == kNoError;
     }
 
     const ValueCell& left_;

@@ -30,7 +30,8 @@ uint8_t RelationsAcceptedBy(Operator op);
 // pointers, pictures and BLOBs are either equal or unrelated.
 std::optional<Relation> RelateValues(const ValueCell& left, const ValueCell& right);
 
-// Replaces `result`, which may be one of the operands. False when an error was raised.
+// Replaces `result`, which may be one of the operands, and reuses its handle where it can. False,
+// with `result` as it was, when an error was raised.
 bool EvaluateOperator(const ValueCell& left, Operator op, const ValueCell& right,
                       ValueCell& result);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "foundation/numbers/numerics.h"
 #include "language/values/arrays.h"
@@ -21,6 +22,23 @@ Handle32* HandleSlot(ValueCell& cell) {
         case ValueType::Pointer: return &cell.pointer;
         default: return nullptr;
     }
+}
+
+// A text that replaces a text keeps its handle, unless the new characters lie in the old ones,
+// which resizing could move.
+bool RefillText(ValueCell& cell, std::string_view text) {
+    if (cell.type != ValueType::Text || cell.text.characters.Value() == 0) return false;
+    const Handle characters = cell.text.characters;
+    const std::span<const uint8_t> block = HandleBytes(characters);
+    const auto* first = reinterpret_cast<const uint8_t*>(text.data());
+    const bool overlaps = !text.empty() && std::less_equal()(block.data(), first) &&
+                          std::less()(first, block.data() + block.size());
+    if (overlaps || TbSetHandleSize(characters, static_cast<int32_t>(text.size())) != kNoError) {
+        return false;
+    }
+    std::ranges::copy(text, *characters);
+    cell.text.length = static_cast<int16_t>(text.size());
+    return true;
 }
 
 void Retype(ValueCell& cell, ValueType type) {
@@ -57,14 +75,12 @@ std::string_view TextData::View() const {
     return AsText(HandleBytes(characters)).substr(0, static_cast<size_t>(length));
 }
 
-void ClearValueCell(ValueCell& cell) {
+void ReleaseValueCellHandles(ValueCell& cell) {
     if (cell.IsArray()) {
         ClearArray(AsArray(cell));
     } else if (const Handle32* slot = HandleSlot(cell); slot != nullptr && slot->Value() != 0) {
         HandleDisposer()(*slot);
     }
-    cell.type = ValueType::Undefined;
-    cell.declaredArrayType = {};
 }
 
 void CopyValueCell(const ValueCell& source, ValueCell& destination) {
@@ -163,6 +179,7 @@ bool SetValueCellText(ValueCell& cell, std::string_view text) {
         return true;
     }
     text = text.substr(0, kMaxTextLength);
+    if (RefillText(cell, text)) return true;
     const Handle characters = NewHandleFrom(AsBytes(text));
     if (characters == nullptr) return false;
     Retype(cell, ValueType::Text);

@@ -148,8 +148,15 @@ static_assert(offsetof(ValueCell, block.handle) == 6 && offsetof(ValueCell, arra
 // For functions that answer with a borrowed value and have none.
 extern const ValueCell kUndefinedValue;
 
+// Frees the handles of a value whose type owns some; leaves the type as it is.
+void ReleaseValueCellHandles(ValueCell& cell);
+
 // Frees what the value owns and makes it undefined.
-void ClearValueCell(ValueCell& cell);
+inline void ClearValueCell(ValueCell& cell) {
+    if (OwnsHandles(cell.type)) ReleaseValueCellHandles(cell);
+    cell.type = ValueType::Undefined;
+    cell.declaredArrayType = {};
+}
 
 // These two overwrite the destination without freeing what it held.
 // A shallow copy: the handles are shared.

@@ -209,6 +209,14 @@ void SwitchToSchedulerIfDue() {
     }
 }
 
+void SwitchToSchedulerIfDueSoon() {
+    // Shared by all processes: each call counts, whoever makes it, so the bound holds for each.
+    static int callsLeft = kCallsPerSliceCheck;
+    if (--callsLeft > 0) return;
+    callsLeft = kCallsPerSliceCheck;
+    SwitchToSchedulerIfDue();
+}
+
 void DelayCurrentProcess(int32_t ticks) {
     if (CurrentSlot == nullptr) return RunMainLoopUntil(ticks, [&] { return ticks == 0; });
     SetProcessDelay(CurrentSlot->number, ticks);

@@ -31,6 +31,11 @@ extern bool QuitInProgress;
 void YieldToScheduler();
 // Yields when the time slice is used up. Cheap enough for inner loops.
 void SwitchToSchedulerIfDue();
+// For a caller that comes by many times a millisecond, such as the method runner after each
+// command: reads the clock on every kCallsPerSliceCheck-th call only, so a process that has used
+// up its slice yields within that many calls, unless held.
+constexpr int kCallsPerSliceCheck = 8;
+void SwitchToSchedulerIfDueSoon();
 
 // Sleeps for that long, unless resumed earlier or the program quits. Yields.
 void DelayCurrentProcess(int32_t ticks);

@@ -116,6 +116,29 @@ TEST_F(Scheduler, SwitchesWhenTheSliceIsUsedUpUnlessHeld) {
     });
 }
 
+TEST_F(Scheduler, FrequentCallersSwitchWithinABoundedNumberOfCallsUnlessHeld) {
+    StartTracer('x');
+    RunInProcess([&] {
+        // 0 when the process keeps the processor throughout.
+        const auto callsUntilSwitch = [&](std::chrono::milliseconds time) {
+            trace.clear();
+            clock.Advance(time);
+            for (int calls = 1; calls <= 4 * kCallsPerSliceCheck; ++calls) {
+                SwitchToSchedulerIfDueSoon();
+                if (!trace.empty()) return calls;
+            }
+            return 0;
+        };
+        EXPECT_EQ(callsUntilSwitch(15ms), 0);
+        const int calls = callsUntilSwitch(1ms);
+        EXPECT_GE(calls, 1);
+        EXPECT_LE(calls, kCallsPerSliceCheck);
+        EXPECT_EQ(callsUntilSwitch(5ms), 0) << "a new slice begins with the next turn";
+        NoProcessSwitch = true;
+        EXPECT_EQ(callsUntilSwitch(1s), 0);
+    });
+}
+
 TEST_F(Scheduler, EachProcessHasItsOwnGlobals) {
     InheritedValue = 7;
     ClearedValue = "main";
