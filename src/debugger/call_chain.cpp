@@ -18,6 +18,8 @@ namespace kz {
 namespace {
 
 constexpr int16_t kStopReasonsListId = 870;
+// Enough for the calls that come and go in a loop, without keeping those of a deep recursion.
+constexpr size_t kSpareLocators = 16;
 
 bool Recording() {
     return CompiledCodeHook == nullptr;
@@ -46,11 +48,18 @@ CallChain& CurrentCallChain() {
 
 void PushProjectMethodFrame(int method, MethodReference reference) {
     if (!Recording()) return;
-    if (CurrentCallChain().frames.empty()) CurrentCallChain().ignoreTrace = false;
+    CallChain& chain = CurrentCallChain();
+    if (chain.frames.empty()) chain.ignoreTrace = false;
     if (reference == MethodReference::ByNumber) {
         Push(std::make_unique<MethodLocator1>(static_cast<int16_t>(method)));
-    } else {
+    } else if (chain.spareLocators.empty()) {
         Push(MethodLocator1::ForIndex(method));
+    } else {
+        std::unique_ptr<MethodLocator1> locator(
+            static_cast<MethodLocator1*>(chain.spareLocators.back().release()));
+        chain.spareLocators.pop_back();
+        locator->SetToIndex(method);
+        Push(std::move(locator));
     }
 }
 
@@ -101,6 +110,11 @@ void PopCallFrame() {
     if (!Recording()) return;
     CallChain& chain = CurrentCallChain();
     if (chain.frames.empty()) return;
+    std::unique_ptr<MethodLocator>& locator = chain.frames.back().locator;
+    if (locator != nullptr && locator->Kind() == MethodLocatorKind::ProjectMethod &&
+        chain.spareLocators.size() < kSpareLocators) {
+        chain.spareLocators.push_back(std::move(locator));
+    }
     chain.frames.pop_back();
     ++chain.changeCount;
 }

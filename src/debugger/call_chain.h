@@ -35,9 +35,12 @@ struct CallFrame {
 
 struct CallChain {
     std::vector<CallFrame> frames;  // The bottom first.
-    uint32_t changeCount = 0;       // Grows with every push, start, end and pop.
-    std::string stopMessage;        // Empty when none.
-    int32_t lowestFreeStack = -1;   // -1 until measured.
+    // The locators of popped project-method frames, which the next such frames take over: a
+    // method call then allocates nothing for its frame. All of them are MethodLocator1.
+    std::vector<std::unique_ptr<MethodLocator>> spareLocators;
+    uint32_t changeCount = 0;      // Grows with every push, start, end and pop.
+    std::string stopMessage;       // Empty when none.
+    int32_t lowestFreeStack = -1;  // -1 until measured.
     bool ignoreTrace = false;
 };
 

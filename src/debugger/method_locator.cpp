@@ -130,16 +130,23 @@ PString255 LocatorName(MethodLocator& locator) {
 // Project methods.
 
 std::unique_ptr<MethodLocator1> MethodLocator1::ForIndex(int index) {
+    auto locator = std::make_unique<MethodLocator1>();
+    locator->SetToIndex(index);
+    return locator;
+}
+
+void MethodLocator1::SetToIndex(int index) {
+    SetCodeTimeStamp(0);
     if (index < 1 || static_cast<size_t>(index) > ProjectMethodTable.size()) {
-        auto locator = std::make_unique<MethodLocator1>();
-        locator->name = kUnknownName;
-        return locator;
+        SetMethodId(0);
+        name = kUnknownName;
+        nameKnown = false;
+        return;
     }
     const ProjectMethod& method = ProjectMethodTable[static_cast<size_t>(index) - 1];
-    auto locator = std::make_unique<MethodLocator1>(method.codeId);
-    locator->name = method.name;
-    locator->nameKnown = true;
-    return locator;
+    SetMethodId(method.codeId);
+    name = method.name;
+    nameKnown = true;
 }
 
 Status MethodLocator1::ReadFromSwapStream(SwapStream& stream, int32_t mode) {

@@ -52,6 +52,8 @@ public:
         : MethodLocator(MethodLocatorKind::ProjectMethod, number) {}
     // From 1 in the project method table; "??" when out of range.
     static std::unique_ptr<MethodLocator1> ForIndex(int index);
+    // Makes this one designate that method, as ForIndex would.
+    void SetToIndex(int index);
 
     Status ReadFromSwapStream(SwapStream& stream, int32_t mode) override;
     void GetName(PStringRef name) override;

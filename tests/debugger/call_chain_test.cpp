@@ -44,6 +44,13 @@ TEST_F(CallChains, FollowTheMethodsThatRun) {
     EXPECT_EQ(GetCallFrame(3), nullptr);
     for (int i = 0; i < 4; ++i) PopCallFrame();
     EXPECT_TRUE(CurrentCallChain().frames.empty());
+
+    // A frame may take over what a popped one had; it names only its own method.
+    for (const auto& [index, name] : {std::pair{1, "Inner"}, {9, ""}, {2, "Outer"}, {1, "Inner"}}) {
+        PushProjectMethodFrame(index);
+        EXPECT_EQ(FrameNames(), std::vector<std::string>{name}) << index;
+        PopCallFrame();
+    }
 }
 
 TEST_F(CallChains, EvaluateInAFrameWithItsLocals) {

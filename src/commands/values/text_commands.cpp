@@ -26,10 +26,12 @@ constexpr uint8_t kSharpS = 167;
 // 0-based; npos when absent or when the pattern is empty.
 size_t FindCollated(std::string_view pattern, std::string_view text, size_t from = 0) {
     if (pattern.empty() || pattern.size() > text.size()) return std::string_view::npos;
+    const uint8_t first = CollationWeight(pattern.front());
+    const auto weigh = [](char c) { return CollationWeight(c); };
     for (size_t start = from; start + pattern.size() <= text.size(); ++start) {
-        const bool matches = std::ranges::equal(
-            text.substr(start, pattern.size()), pattern, {},
-            [](char c) { return CollationWeight(c); }, [](char c) { return CollationWeight(c); });
+        if (CollationWeight(text[start]) != first) continue;
+        const bool matches = std::ranges::equal(text.substr(start + 1, pattern.size() - 1),
+                                                pattern.substr(1), {}, weigh, weigh);
         if (matches) return start;
     }
     return std::string_view::npos;

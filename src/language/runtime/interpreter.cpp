@@ -1,5 +1,6 @@
 #include "language/runtime/interpreter.h"
 
+#include <cmath>
 #include <functional>
 
 #include "language/runtime/methods.h"
@@ -61,11 +62,17 @@ KZ_SHORT_CUT ReadNumbers(const Frame& frame, const Instruction& in, double& left
     return ReadNumber(frame.Cell(in.b), left) && ReadNumber(frame.Cell(in.c), right);
 }
 
+struct Remainder {
+    double operator()(double left, double right) const { return std::fmod(left, right); }
+};
+
 template <typename Arithmetic>
 KZ_SHORT_CUT Calculate(const Frame& frame, const Instruction& in, Arithmetic arithmetic) {
+    constexpr bool kDivides =
+        std::is_same_v<Arithmetic, std::divides<>> || std::is_same_v<Arithmetic, Remainder>;
     double left, right;
     if (!ReadNumbers(frame, in, left, right)) return false;
-    if (std::is_same_v<Arithmetic, std::divides<>> && right == 0) return false;
+    if (kDivides && right == 0) return false;
     return WriteNumber(frame.Slot(in.a), arithmetic(left, right));
 }
 
@@ -188,6 +195,9 @@ void Interpret(Activation& activation) {
                 break;
             case Opcode::Divide:
                 if (Calculate(frame, in, std::divides<>())) continue;
+                break;
+            case Opcode::Binary:
+                if (in.op == Operator::Remainder && Calculate(frame, in, Remainder())) continue;
                 break;
             case Opcode::Compare:
                 if (CompareNumbers(frame, in, holds) && WriteBoolean(frame.Slot(in.a), holds))
