@@ -26,6 +26,7 @@ std::span<const CommandHandlerEntry> DateCommandHandlers();
 std::span<const CommandHandlerEntry> TableStateCommandHandlers();
 std::span<const CommandHandlerEntry> StatisticsCommandHandlers();
 std::span<const CommandHandlerEntry> SortCommandHandlers();
+std::span<const CommandHandlerEntry> QueryCommandHandlers();
 
 // Documents, resources, BLOBs, the channel, processes and the engine.
 std::span<const CommandHandlerEntry> DocumentCommandHandlers();

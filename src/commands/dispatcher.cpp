@@ -37,8 +37,11 @@ HandlerTable BuildHandlerTable() {
     }
     for (const auto handlers :
          {LanguageCommandHandlers(), NumberCommandHandlers(), TextCommandHandlers(),
-          ArrayCommandHandlers(), VariableCommandHandlers(), DateCommandHandlers(),
-          TableStateCommandHandlers(), StatisticsCommandHandlers(), SortCommandHandlers()}) {
+          ArrayCommandHandlers(), VariableCommandHandlers(), DateCommandHandlers()}) {
+        for (const auto& [number, run] : handlers) table[SlotOf(number)] = run;
+    }
+    for (const auto handlers : {TableStateCommandHandlers(), StatisticsCommandHandlers(),
+                                SortCommandHandlers(), QueryCommandHandlers()}) {
         for (const auto& [number, run] : handlers) table[SlotOf(number)] = run;
     }
     for (const auto handlers :

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "db/engine/process_state.h"
+#include "db/engine/selections/current_selection.h"
+#include "db/engine/selections/named_sets.h"
+#include "support/language_fixture.h"
+
+namespace kz {
+namespace {
+
+using enum SyntaxError;
+
+// Cy 7, Ada 36 a member, Bob 41, Dee 36 a member: records 0 to 3, all selected.
+class QueryCommands : public test::LanguageTest {
+protected:
+    QueryCommands() {
+        people_ = DefineTable("People", {{"Name", FieldType::Alpha, kFieldIndexed},
+                                         {"Age", FieldType::Longint, kFieldIndexed},
+                                         {"Member", FieldType::Boolean}});
+        OpenData();
+        AddRecord(people_, {test::Alpha("Cy"), 7, false});
+        AddRecord(people_, {test::Alpha("Ada"), 36, true});
+        AddRecord(people_, {test::Alpha("Bob"), 41, false});
+        AddRecord(people_, {test::Alpha("Dee"), 36, true});
+        CurrentDatabaseState().defaultTable = people_;
+    }
+
+    // Runs the code on the whole table, and gives the selection that it leaves, or the error.
+    std::string Found(std::string_view source) {
+        (void)SelectAllRecords(people_);
+        const std::string stopped = RunMethod(source);
+        if (stopped.starts_with("error")) return stopped;
+        std::string text;
+        for (const RecordNumber record : Selected(people_)) text += std::to_string(record);
+        return text;
+    }
+
+    void ExpectFound(const std::vector<Case>& cases) {
+        for (const auto& [source, expected] : cases) EXPECT_EQ(Found(source), expected) << source;
+    }
+
+    TableNumber people_ = 0;
+};
+
+TEST_F(QueryCommands, LinesBuiltOneAtATime) {
+    ExpectFound({
+        {"QueryLine([People]; [People]Age; \"=\"; 36)", "13"},
+        {"QueryLine([People]Age; \">=\"; \"36\")", "123"},
+        {"QueryLine([People]Age; <; 36)", "0"},
+        {"QueryLine([People]Age; \"~\"; 41)", "2"},
+        {"QueryLine(#; [People]Age; \"=\"; 7)", "0"},
+        {"QueryLine([People]Age; \">\"; 30; *)\nQueryLine(|; [People]Name; \"=\"; \"c@\"; *)\n"
+         "QueryLine(&; [People]Member; \"=\"; True)",
+         "13"},
+        {"QueryLine([People]Age; \"=\"; 36; *)\nQueryLine(#; [People]Name; \"=\"; \"dee\")", "1"},
+        {"QueryLine([People]Member; \"=\"; \"True\")", "13"},
+        {"QueryLine([People]Member; \"=\"; \"nope\")", "02"},
+        {"QueryLine([People]Age; \"=\"; '2024-01-01')", Error(WrongValueType)},
+        {"QueryLine([People]Name; \"=\"; 7)", Error(WrongValueType)},
+        {"QueryLine([People]; 7; \"=\"; 7)", Error(FieldExpected)},
+    });
+    // The list that ran is replaced by the next line.
+    ExpectFound({{"QueryLine([People]Age; \"=\"; 7)\nQueryLine([People]Age; \"=\"; 41)", "2"}});
+    CurrentDatabaseState().defaultTable = 0;
+    EXPECT_EQ(Found("QueryLine([People]Age; \"=\"; 7)"), Error(NoDefaultTable));
+}
+
+TEST_F(QueryCommands, WithinTheSelectionAndByFormula) {
+    ExpectFound({
+        {"QueryLine([People]Age; \"=\"; 36)\nQueryLineInSelection([People]Name; \"=\"; \"d@\")",
+         "3"},
+        {"Query([People]; [People]Age > 30)", "123"},
+        {"Query([People]Age > 30 & [People]Member)", "13"},
+        {"Query([People]; [People]Age > 30)\nQueryInSelection([People]; [People]Name # \"bob\")",
+         "13"},
+        {"Query([People]; [People]Age < 40)\nQueryByScan([People]; [People]Name = \"@y\")", "0"},
+        {"Query([People])", Error(kNotAvailable)},
+        {"RunQueryEditor([People])", Error(kNotAvailable)},
+    });
+    EXPECT_EQ(RunMethod("Query([People]; [People]Age > 30)\n$0 := RecordNumber([People])"), "1");
+}
+
+TEST_F(QueryCommands, DestinationsAndLimits) {
+    EXPECT_EQ(Found("SetQueryDestination(1; \"Old\")\nQuery([People]; [People]Age > 30)"), "0123");
+    EXPECT_EQ(CountNamedSetRecords("Old"), 3);
+    EXPECT_EQ(RunMethod("SetQueryDestination(3; $n)\nQuery([People]; [People]Age = 36)\n$0 := $n"),
+              "2");
+    EXPECT_EQ(Found("SetQueryDestination(1; \"\")\nQuery([People]; [People]Age = 41)"), "2");
+    EXPECT_EQ(Found("SetQueryDestination(0)\nSetQueryLimit(1)\nQuery([People]; [People]Age > 8)"),
+              "1");
+    EXPECT_EQ(Found("SetQueryLimit(0)\nQuery([People]; [People]Age > 8)"), "123");
+}
+
+}  // namespace
+}  // namespace kz
