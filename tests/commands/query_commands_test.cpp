@@ -3,7 +3,7 @@
 #include "db/engine/process_state.h"
 #include "db/engine/selections/current_selection.h"
 #include "db/engine/selections/named_sets.h"
-#include "support/language_fixture.h"
+#include "selection_runs.h"
 
 namespace kz {
 namespace {
@@ -11,7 +11,7 @@ namespace {
 using enum SyntaxError;
 
 // Cy 7, Ada 36 a member, Bob 41, Dee 36 a member: records 0 to 3, all selected.
-class QueryCommands : public test::LanguageTest {
+class QueryCommands : public test::SelectionTest {
 protected:
     QueryCommands() {
         people_ = DefineTable("People", {{"Name", FieldType::Alpha, kFieldIndexed},
@@ -25,15 +25,7 @@ protected:
         CurrentDatabaseState().defaultTable = people_;
     }
 
-    // Runs the code on the whole table, and gives the selection that it leaves, or the error.
-    std::string Found(std::string_view source) {
-        (void)SelectAllRecords(people_);
-        const std::string stopped = RunMethod(source);
-        if (stopped.starts_with("error")) return stopped;
-        std::string text;
-        for (const RecordNumber record : Selected(people_)) text += std::to_string(record);
-        return text;
-    }
+    std::string Found(std::string_view source) { return SelectionAfter(people_, source); }
 
     void ExpectFound(const std::vector<Case>& cases) {
         for (const auto& [source, expected] : cases) EXPECT_EQ(Found(source), expected) << source;

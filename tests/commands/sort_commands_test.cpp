@@ -4,7 +4,7 @@
 #include "db/engine/selections/current_selection.h"
 #include "db/engine/table_state.h"
 #include "language/errors.h"
-#include "support/language_fixture.h"
+#include "selection_runs.h"
 
 namespace kz {
 namespace {
@@ -13,7 +13,7 @@ using enum SyntaxError;
 using Records = std::vector<RecordNumber>;
 
 // Cy 7 Rome, Ada 36 Oslo, Bob 41 Rome, Dee 36 Paris: records 0 to 3, all selected.
-class SortCommands : public test::LanguageTest {
+class SortCommands : public test::SelectionTest {
 protected:
     SortCommands() {
         people_ = DefineTable("People", {{"Name", FieldType::Alpha, kFieldIndexed},
@@ -28,15 +28,7 @@ protected:
         (void)SelectAllRecords(people_);
     }
 
-    // Runs the code, and gives the selection that it leaves, or the error.
-    std::string Sorted(std::string_view source) {
-        (void)SelectAllRecords(people_);
-        const std::string stopped = RunMethod(source);
-        if (stopped.starts_with("error")) return stopped;
-        std::string text;
-        for (const RecordNumber record : Selected(people_)) text += std::to_string(record);
-        return text;
-    }
+    std::string Sorted(std::string_view source) { return SelectionAfter(people_, source); }
 
     TableNumber people_ = 0;
 };
