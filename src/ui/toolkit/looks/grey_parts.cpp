@@ -8,10 +8,10 @@
 #include "platform/toolbox/drawing/icons.h"
 #include "platform/toolbox/drawing/pen.h"
 #include "platform/toolbox/drawing/text.h"
-#include "ui/toolkit/drawing/text_boxes.h"
 #include "ui/toolkit/looks/grey_look.h"
 #include "ui/toolkit/looks/look_colours.h"
 #include "ui/toolkit/looks/look_parts.h"
+#include "ui/toolkit/text/text_boxes.h"
 
 namespace kz::looks {
 namespace {

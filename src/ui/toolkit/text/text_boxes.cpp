@@ -1,4 +1,4 @@
-#include "ui/toolkit/drawing/text_boxes.h"
+#include "ui/toolkit/text/text_boxes.h"
 
 #include <algorithm>
 
