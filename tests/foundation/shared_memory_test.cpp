@@ -73,6 +73,19 @@ TEST(SharedMemory, TransfersStopAtTheEndOfTheData) {
     EXPECT_EQ(block.WriteBytes(bytes, 100, 200), 0);
 }
 
+TEST(SharedMemory, ASizeThatTheMappingCannotHoldIsNotBelieved) {
+    SharedMemoryBlock creator;
+    ASSERT_TRUE(creator.CreateBlock("claims", 16, 0));
+    // Another program writes the header: the size field comes first.
+    const int32_t claimed = 1 << 20;
+    std::memcpy(creator.GetData() - 8, &claimed, sizeof claimed);
+    SharedMemoryBlock reader;
+    ASSERT_TRUE(reader.OpenBlock("claims"));
+    EXPECT_EQ(reader.GetBlockInfo(), 0);
+    char bytes[64] = {};
+    EXPECT_EQ(reader.ReadBytes(bytes, 64, 0), 0);
+}
+
 TEST(SharedMemory, SlotsAreRoundedUpAndMustLieInsideTheData) {
     SharedMemoryBlock block;
     ASSERT_TRUE(block.CreateBlock("slots", 10, 0));
