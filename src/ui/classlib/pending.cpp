@@ -1,7 +1,9 @@
 // Stand-ins for what is declared but not written yet.
+#include "foundation/classlib/values/value_base.h"
 #include "platform/toolbox/drawing/palettes.h"
 #include "ui/classlib/control_looks.h"
 #include "ui/classlib/interface_services.h"
+#include "ui/classlib/picture_values.h"
 
 namespace kz {
 
@@ -28,6 +30,12 @@ uint32_t GetLookObjectColor(int, int role) {
     const RGBColor rgb = TbGetSysColorRGB(color);
     return static_cast<uint32_t>(rgb.blue >> 8) << 16 | static_cast<uint32_t>(rgb.green >> 8) << 8 |
            static_cast<uint32_t>(rgb.red >> 8);
+}
+
+// Without the picture classes no stored picture can be read: the reader gets no value, as for a
+// kind it does not know.
+std::unique_ptr<ValueBase> NewPictureValueOfKind(int32_t) {
+    return nullptr;
 }
 
 }  // namespace kz

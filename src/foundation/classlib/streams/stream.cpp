@@ -9,6 +9,7 @@
 #include "foundation/classlib/values/scalar_values.h"
 #include "foundation/memory/byte_swap.h"
 #include "foundation/numbers/stored_real.h"
+#include "ui/classlib/picture_values.h"
 
 namespace kz {
 namespace {
@@ -131,6 +132,12 @@ std::unique_ptr<ValueBase> Stream::ReadValue() {
             const auto storage = static_cast<StorageKind>(ReadLong());
             if (status_ != 0) return nullptr;
             value = NewStringOfStorageKind(storage);
+            break;
+        }
+        case ValueKind::Picture: {
+            const int32_t pictureKind = ReadLong();
+            if (status_ != 0) return nullptr;
+            value = NewPictureValueOfKind(pictureKind);
             break;
         }
         case ValueKind::Null:
