@@ -8,6 +8,7 @@
 #include "platform/host/file_system.h"
 #include "platform/scope_guard.h"
 #include "platform/toolbox/paths.h"
+#include "support/array_contents.h"
 #include "support/faulty_file_system.h"
 #include "support/test_folders.h"
 
@@ -161,7 +162,7 @@ TEST_F(FileLayer, FoldersAreMadeListedAndEntered) {
     DirectoryScan folder(Windows("box"));
     EXPECT_EQ(folder.GetPath(), "box\\");
     EXPECT_FALSE(folder.IsEmpty());
-    EXPECT_EQ(folder.List(nullptr, ListedKinds::FilesAndFolders), std::nullopt);
+    EXPECT_EQ(folder.List(nullptr, ListedKinds::FilesAndFolders), nullptr);
     EXPECT_EQ(folder.DeleteFolder(), kFileAbsent);
     EXPECT_EQ(folder.CreateFolder(IfFileExists::Fail), 0);
     EXPECT_TRUE(folder.IsEmpty());
@@ -177,9 +178,10 @@ TEST_F(FileLayer, FoldersAreMadeListedAndEntered) {
     Put("box/inner/d.txt", "");
 
     using Names = std::vector<std::string>;
-    const std::vector<FourCharCode> reports = {"KZSE"_code};
+    LongArray reports;
+    reports.AppendLong(static_cast<int32_t>("KZSE"_code));
     const struct {
-        const std::vector<FourCharCode>* filter;
+        const LongArray* filter;
         ListedKinds kinds;
         Names expected;
     } listings[] = {
@@ -189,7 +191,7 @@ TEST_F(FileLayer, FoldersAreMadeListedAndEntered) {
         {&reports, ListedKinds::FilesAndFolders, {"b.rpt", "inner"}},
     };
     for (const auto& [filter, kinds, expected] : listings) {
-        auto names = folder.List(filter, kinds);
+        auto names = test::Texts(folder.List(filter, kinds), TextEncoding::Windows);
         ASSERT_TRUE(names);
         std::sort(names->begin(), names->end());
         EXPECT_EQ(*names, expected) << static_cast<int>(kinds);

@@ -4,6 +4,7 @@
 
 #include "foundation/classlib/handle_manager.h"
 #include "foundation/classlib/text/strings.h"
+#include "support/array_contents.h"
 
 namespace kz {
 namespace {
@@ -24,8 +25,10 @@ TEST(ModuleResources, AreFoundByNameAndIndexAndListed) {
     ModuleResourceFile file(TextRun("resource_module", TextEncoding::Windows));
     ASSERT_TRUE(file.IsOpen());
     EXPECT_EQ(file.GetBackEndKind(), TextEncoding::Windows);
-    EXPECT_EQ(file.GetTypeList(), (std::vector<FourCharCode>{kText, kDigitType, 2}));
-    EXPECT_EQ(file.GetResourceNameList(kText), (std::vector<std::string>{"#101", "ABOUT"}));
+    EXPECT_EQ(test::Numbers(file.GetTypeList()),
+              (std::vector<int32_t>{int32_t(kText), int32_t(kDigitType), 2}));
+    EXPECT_EQ(test::Texts(file.GetResourceNameList(kText), TextEncoding::Windows),
+              (std::vector<std::string>{"#101", "ABOUT"}));
     EXPECT_EQ(file.CountResources(kText), 2);
     EXPECT_EQ(file.CountResources(2), 1);
 
@@ -66,7 +69,7 @@ TEST(ModuleResources, AreReadOnlyAndDetachAsCopies) {
 
     ModuleResourceFile missing(TextRun("no_such_module", TextEncoding::Windows));
     EXPECT_FALSE(missing.IsOpen());
-    EXPECT_EQ(missing.GetTypeList(), std::nullopt);
+    EXPECT_EQ(missing.GetTypeList(), nullptr);
     EXPECT_EQ(missing.CountResources(kText), 0);
     EXPECT_EQ(missing.GetIndResource(kText, 1, nullptr), nullptr);
 }

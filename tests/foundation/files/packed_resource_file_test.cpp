@@ -6,6 +6,7 @@
 
 #include "foundation/classlib/handle_manager.h"
 #include "foundation/classlib/text/strings.h"
+#include "support/array_contents.h"
 
 namespace kz {
 namespace {
@@ -89,7 +90,7 @@ TEST_F(PackedFile, AnEmptyImageAndImagesThatAreRefused) {
         PackedResourceFile file(empty, PackedImage::Read);
         EXPECT_TRUE(file.IsOpen());
         EXPECT_FALSE(file.IsChanged());
-        EXPECT_EQ(file.GetTypeList(), std::nullopt);
+        EXPECT_EQ(file.GetTypeList(), nullptr);
         EXPECT_EQ(file.UniqueId(kTool), 1);
         EXPECT_EQ(file.CountResources(kTool), 0);
     }
@@ -126,8 +127,9 @@ TEST_F(PackedFile, FlushWritesRecordsFromTheHighestTypeAndIdDown) {
     EXPECT_EQ(HandleText(image_), expected);
 
     PackedResourceFile again(image_, PackedImage::Read);
-    EXPECT_EQ(again.GetTypeList(), (std::vector<FourCharCode>{kIcon, kTool}));
-    EXPECT_EQ(again.GetResourceIds(kTool), (std::vector<int16_t>{2, 7}));
+    EXPECT_EQ(test::Numbers(again.GetTypeList()),
+              (std::vector<int32_t>{int32_t(kIcon), int32_t(kTool)}));
+    EXPECT_EQ(test::Numbers(again.GetResourceIds(kTool)), (std::vector<int32_t>{2, 7}));
     EXPECT_EQ(again.GetIndResourceId(kTool, 2), 7);
     EXPECT_EQ(again.GetIndResourceId(kTool, 3), -1);
     EXPECT_EQ(again.GetIndResourceId(kTool, 0), -1);
@@ -157,7 +159,7 @@ TEST_F(PackedFile, AnImageOfTheOtherOrderIsConvertedOnceAndWrittenInMemoryOrder)
         PackedResourceFile file(image_, PackedImage::Read);
         ASSERT_TRUE(file.IsOpen());
         file.SetSwapProc(ReverseFirstWord);
-        EXPECT_EQ(file.GetResourceIds(kTool), (std::vector<int16_t>{300}));
+        EXPECT_EQ(test::Numbers(file.GetResourceIds(kTool)), (std::vector<int32_t>{300}));
         EXPECT_EQ(file.GetResourceSizeById(kTool, 300), 6);
         const ResourceHandle first = file.GetResource(kTool, 300, nullptr);
         const ResourceHandle second = file.GetResource(kTool, 300, nullptr);
@@ -183,7 +185,7 @@ TEST_F(PackedFile, AnImageOfTheOtherOrderIsConvertedOnceAndWrittenInMemoryOrder)
 TEST_F(PackedFile, TheReaderSkipsWhatIsNoRecordAndStopsAtTheEnd) {
     const struct {
         ImageBuilder image;
-        std::vector<int16_t> expected;
+        std::vector<int32_t> expected;
     } cases[] = {
         {ImageBuilder(false).Header(2).Garbage().Entry(kTool, 1, "", "a"), {1}},
         {ImageBuilder(false).Header(1).Garbage().Entry(kTool, 1, "", "a"), {}},
@@ -192,14 +194,15 @@ TEST_F(PackedFile, TheReaderSkipsWhatIsNoRecordAndStopsAtTheEnd) {
     };
     for (const auto& [image, expected] : cases) {
         PackedResourceFile file(image.Bytes().data(), static_cast<int32_t>(image.Bytes().size()));
-        EXPECT_EQ(file.GetResourceIds(kTool).value_or(std::vector<int16_t>{}), expected);
+        EXPECT_EQ(test::Numbers(file.GetResourceIds(kTool)).value_or(std::vector<int32_t>{}),
+                  expected);
     }
 
     // A record that claims more data than the image holds is not taken.
     std::string cut = ImageBuilder(false).Header(2).Entry(kTool, 1, "", "a").Bytes();
     cut += ImageBuilder(false).Entry(kTool, 2, "", std::string(40, 'z')).Bytes().substr(0, 60);
     PackedResourceFile file(cut.data(), static_cast<int32_t>(cut.size()));
-    EXPECT_EQ(file.GetResourceIds(kTool), (std::vector<int16_t>{1}));
+    EXPECT_EQ(test::Numbers(file.GetResourceIds(kTool)), (std::vector<int32_t>{1}));
     EXPECT_EQ(file.GetResource(kTool, 2, nullptr), nullptr);
 }
 
@@ -298,7 +301,7 @@ TEST_F(PackedFile, DetachingAndRemoving) {
     EXPECT_FALSE(file.RemoveResourceById(kTool, 2));
     EXPECT_TRUE(file.RemoveResourcesOfType(kTool));
     EXPECT_TRUE(file.RemoveResourcesOfType("NONE"_code));
-    EXPECT_EQ(file.GetTypeList(), (std::vector<FourCharCode>{kIcon}));
+    EXPECT_EQ(test::Numbers(file.GetTypeList()), (std::vector<int32_t>{int32_t(kIcon)}));
     ASSERT_EQ(file.Flush(), 0);
     EXPECT_EQ(HandleText(image_), ImageBuilder(false).Header(1).Entry(kIcon, 9, "", "new").Bytes());
 
@@ -328,7 +331,8 @@ TEST_F(PackedFile, NamesAreFoundIgnoringCaseAndCutTo31Characters) {
     WinText63 stored;
     file.GetResourceName(stored, kTool, 4);
     EXPECT_EQ(stored.ToBytes(TextEncoding::Windows), std::string(31, 'n'));
-    EXPECT_EQ(file.GetResourceNameList(kTool), (std::vector<std::string>{std::string(31, 'n')}));
+    EXPECT_EQ(test::Texts(file.GetResourceNameList(kTool)),
+              (std::vector<std::string>{std::string(31, 'n')}));
 }
 
 }  // namespace

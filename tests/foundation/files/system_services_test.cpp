@@ -10,6 +10,7 @@
 #include "platform/scope_guard.h"
 #include "platform/toolbox/drawing/screen.h"
 #include "platform/toolbox/events.h"
+#include "support/array_contents.h"
 
 namespace kz {
 namespace {
@@ -36,6 +37,12 @@ private:
     }
     std::string bytes_;
 };
+
+LongArray Codes(std::initializer_list<FourCharCode> codes) {
+    LongArray array;
+    for (const FourCharCode code : codes) array.AppendLong(static_cast<int32_t>(code));
+    return array;
+}
 
 class Services : public ::testing::Test {
 protected:
@@ -104,6 +111,16 @@ TEST_F(Services, PanesAndShapesAreFittedToAScreen) {
     SystemServices::FitToScreenAt(shape, &outside);
     EXPECT_EQ(shape.left, 0);
     EXPECT_EQ(shape.width, 0);
+}
+
+TEST_F(Services, FontNamesAreListedSortedOnce) {
+    system_.EnumerateFonts();
+    const auto all = test::Texts(system_.GetFontNameList(SystemServices::FontList::All));
+    ASSERT_FALSE(all.empty());
+    EXPECT_TRUE(std::is_sorted(all.begin(), all.end()));
+    EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end());
+    EXPECT_EQ(test::Texts(system_.GetFontNameList(SystemServices::FontList::Scalable)), all);
+    EXPECT_NE(SystemServices::FontNumberOfName(WinText63(all.front().c_str())), 0);
 }
 
 TEST_F(Services, CharacterClassesAndOtherAnswers) {
@@ -183,7 +200,7 @@ TEST_F(Services, OpenDescriptionsComeFromTheirResources) {
     EXPECT_EQ(spec.GetCurrentIndex(), 1);
     // An unknown default type is kept as the default; only known listed types are offered.
     EXPECT_EQ(spec.GetDefaultType(), "ZZZZ"_code);
-    EXPECT_EQ(*spec.GetEntryTypes(1), (std::vector<FourCharCode>{"TEXT"_code}));
+    EXPECT_EQ(test::Numbers(*spec.GetEntryTypes(1)), (std::vector<int32_t>{int32_t("TEXT"_code)}));
     EXPECT_EQ(spec.GetEntry(2)->GetDescription().ToBytes(TextEncoding::Mac), "Reports");
 
     const auto filters = system_.OpenFilters(spec);
@@ -226,16 +243,17 @@ TEST_F(Services, SaveDescriptionsOfferTheFirstTypeOfEachKind) {
 
 TEST_F(Services, DescriptionsFromListsRegisterTypesForTheirLifetime) {
     {
-        OpenDialogSpec spec({"PICT"_code, "GIF "_code, kAnyFileType}, {"Pictures", "GIF", "All"},
-                            FileCodeKind::FileType);
+        OpenDialogSpec spec(Codes({"PICT"_code, "GIF "_code, kAnyFileType}),
+                            *test::TextArray({"Pictures", "GIF", "All"}), FileCodeKind::FileType);
         EXPECT_EQ(spec.GetFirstType(), "PICT"_code);
-        const FourCharCode temporary = (*spec.GetEntryTypes(2))[0];
+        const FourCharCode temporary = spec.GetEntry(2)->GetType(1);
         EXPECT_TRUE(system_.IsKnownType(temporary));
         EXPECT_EQ(system_.MapTypeToAlternate(temporary), "GIF "_code);
         EXPECT_EQ(spec.GetEntry(3)->GetDefaultType(), kAnyFileType);
         EXPECT_EQ(system_.OpenFilters(spec)[2].patterns, "*.*");
 
-        SaveDialogSpec save({"png "_code}, {"PNG"}, FileCodeKind::Extension, "KZ  "_code);
+        SaveDialogSpec save(Codes({"png "_code}), *test::TextArray({"PNG"}),
+                            FileCodeKind::Extension, "KZ  "_code);
         const FourCharCode png = save.GetFirstType();
         EXPECT_EQ(system_.MapFileType(png), "PNG\0"_code);
         EXPECT_EQ(save.GetFirstCreator(), "KZ  "_code);

@@ -8,6 +8,7 @@
 #include "foundation/classlib/text/strings.h"
 #include "platform/byte_io.h"
 #include "platform/toolbox/memory.h"
+#include "support/array_contents.h"
 #include "support/resource_test.h"
 
 namespace kz {
@@ -76,7 +77,7 @@ TEST_F(ToolboxFile, PathsTakeTheResourceExtension) {
     EXPECT_EQ(missing.Flush(), kResourceFileNotOpen);
     EXPECT_EQ(missing.AddResource(kData, 1, nullptr, "x", 1), -1);
     EXPECT_EQ(missing.GetResource(kData, 1, nullptr), nullptr);
-    EXPECT_EQ(missing.GetTypeList(), std::nullopt);
+    EXPECT_EQ(missing.GetTypeList(), nullptr);
     EXPECT_EQ(missing.CountResources(kData), 0);
     EXPECT_FALSE(missing.RemoveResourcesOfType(kData));
 
@@ -112,7 +113,8 @@ TEST_F(ToolboxFile, AddingReplacesAndChoosesIdsThatNoOpenFileUses) {
     }
     EXPECT_EQ(file_->GetNamedResourceIdC(kData, "SECOND"), 128);
     EXPECT_EQ(file_->GetNamedResourceIdP(kData, "nothing"), -1);
-    EXPECT_EQ(file_->GetResourceNameList(kData), (std::vector<std::string>{"Second", "", "0128"}));
+    EXPECT_EQ(test::Texts(file_->GetResourceNameList(kData)),
+              (std::vector<std::string>{"Second", "", "0128"}));
     WinText255 name;
     file_->GetResourceName(name, kData, 300);
     EXPECT_EQ(name.ToBytes(TextEncoding::Windows), "0128");
@@ -162,21 +164,23 @@ TEST_F(ToolboxFile, StringReferencesAndLists) {
     file_->GetNamedStringListItem(text, WinText255("labels"), 4);
     EXPECT_EQ(text.ToBytes(TextEncoding::Mac), "four");
 
-    EXPECT_EQ(file_->NewStringList(200),
+    EXPECT_EQ(test::Texts(file_->NewStringList(200)),
               (std::vector<std::string>{"one", "two", "three", "four", "five"}));
-    EXPECT_EQ(file_->NewStringList(404), std::nullopt);
-    std::vector<std::string> texts{"kept"};
-    file_->AppendStringList(200, texts);
-    EXPECT_EQ(texts.size(), 6u);
-    file_->GetNamedStringList(WinText255("nobody"), texts);
-    EXPECT_TRUE(texts.empty());
+    EXPECT_EQ(file_->NewStringList(404), nullptr);
+    const auto texts = test::TextArray({"kept"});
+    file_->AppendStringList(200, *texts);
+    EXPECT_EQ(texts->GetCount(), 6);
+    EXPECT_EQ(test::Texts(*texts)[1], "one");
+    file_->GetNamedStringList(WinText255("nobody"), *texts);
+    EXPECT_EQ(texts->GetCount(), 0);
 
-    EXPECT_EQ(file_->PutStringList({"x", std::string(300, 'y')}, 200, nullptr), 200);
-    file_->GetStringListItem(text, 200, 2);
-    EXPECT_EQ(text.GetLength(), 255);
-    EXPECT_EQ(file_->NewStringList(200)->size(), 2u);
-    const int16_t chosen = file_->PutStringList({"z"}, -1, nullptr);
-    EXPECT_EQ(file_->NewStringList(chosen), (std::vector<std::string>{"z"}));
+    const auto written = test::TextArray({"x", std::string(300, 'y')});
+    written->InsertGap(2, 1);
+    EXPECT_EQ(file_->PutStringList(*written, 200, nullptr), 200);
+    EXPECT_EQ(test::Texts(file_->NewStringList(200)),
+              (std::vector<std::string>{"x", "", std::string(255, 'y')}));
+    const int16_t chosen = file_->PutStringList(*test::TextArray({"z"}), -1, nullptr);
+    EXPECT_EQ(test::Texts(file_->NewStringList(chosen)), (std::vector<std::string>{"z"}));
 }
 
 TEST_F(ToolboxFile, CurrentFilesNest) {

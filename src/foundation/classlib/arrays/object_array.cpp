@@ -73,30 +73,15 @@ int32_t ObjectArray::FindValue(const ValueBase& value, int32_t start, SearchDire
 // -------------------------------------------------------------------------------------
 
 void ObjectArray::LoadStringList(ResourceFile& file, int16_t listId) {
-    RemoveElements(1, GetCount());
-    AppendStringList(file, listId);
+    file.GetStringList(listId, *this);
 }
 
 void ObjectArray::AppendStringList(ResourceFile& file, int16_t listId) {
-    std::vector<std::string> texts;
-    file.AppendStringList(listId, texts);
-    for (const std::string& text : texts) {
-        auto element = std::make_unique<Text255>();
-        if (element == nullptr) return;
-        element->SetPascal(text);
-        if (AppendObject(std::move(element)) == kElementNotFound) return;
-    }
+    file.AppendStringList(listId, *this);
 }
 
-// The list is made whole before the old one goes, and the old one comes back when the new one
-// cannot be stored.
 int16_t ObjectArray::SaveStringList(ResourceFile& file, int16_t listId, const String* name) const {
-    std::vector<std::string> texts;
-    for (int32_t index = 1; index <= std::min(GetCount(), int32_t{INT16_MAX}); ++index) {
-        const String* element = Slot(index);
-        texts.emplace_back(element != nullptr ? element->ToPascal(TextEncoding::Mac).View() : "");
-    }
-    return file.PutStringList(texts, listId, name);
+    return file.PutStringList(*this, listId, name);
 }
 
 // Elements as values

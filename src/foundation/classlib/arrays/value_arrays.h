@@ -1,6 +1,7 @@
 // Arrays of booleans, numbers, times and dates.
 #pragma once
 
+#include "foundation/classlib/arrays/array_declarations.h"
 #include "foundation/classlib/arrays/handle_array.h"
 #include "foundation/classlib/values/typed_value.h"
 
@@ -55,12 +56,5 @@ private:
     Status ReadElements(Stream& stream) override;
     void WriteElements(Stream& stream) override;
 };
-
-using BoolArray = ValueArray<ValueKind::Boolean>;
-using ShortArray = ValueArray<ValueKind::Short>;
-using LongArray = ValueArray<ValueKind::Long>;
-using RealArray = ValueArray<ValueKind::Real>;
-using TimeArray = ValueArray<ValueKind::Time>;
-using DateArray = ValueArray<ValueKind::Date>;
 
 }  // namespace kz

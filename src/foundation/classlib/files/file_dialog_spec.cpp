@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/classlib/arrays/object_array.h"
 #include "foundation/classlib/resource_files/resource_file.h"
 #include "foundation/classlib/system/system_services.h"
 
@@ -75,14 +76,16 @@ FileTypeEntry::FileTypeEntry(TextRun description, FourCharCode type, FourCharCod
 
 void FileTypeEntry::AddType(FourCharCode type, FourCharCode creator) {
     if (!KnownType(type)) return;
-    types_.push_back(type);
-    creators_.push_back(creator);
+    types_.AppendLong(int32_t(type));
+    creators_.AppendLong(int32_t(creator));
     if (defaultType_ == 0) defaultType_ = type;
 }
 
 FileDialogSpec::~FileDialogSpec() {
     if (TheSystem == nullptr) return;
-    for (const FourCharCode type : temporaryTypes_) TheSystem->RemoveType(type);
+    for (int32_t index = 1; index <= temporaryTypes_.GetCount(); ++index) {
+        TheSystem->RemoveType(FourCharCode(temporaryTypes_.GetLong(index)));
+    }
 }
 
 void FileDialogSpec::GetDialogPosition(int16_t& horizontal, int16_t& vertical) const {
@@ -100,14 +103,14 @@ const FileTypeEntry* FileDialogSpec::GetEntry(int32_t index) const {
     return entries_[static_cast<size_t>(index - 1)].get();
 }
 
-const std::vector<FourCharCode>* FileDialogSpec::GetEntryTypes(int32_t index) const {
+const LongArray* FileDialogSpec::GetEntryTypes(int32_t index) const {
     const FileTypeEntry* entry = GetEntry(index);
-    return entry != nullptr && !entry->GetTypes().empty() ? &entry->GetTypes() : nullptr;
+    return entry != nullptr && entry->GetTypes().GetCount() > 0 ? &entry->GetTypes() : nullptr;
 }
 
-const std::vector<FourCharCode>* FileDialogSpec::GetEntryCreators(int32_t index) const {
+const LongArray* FileDialogSpec::GetEntryCreators(int32_t index) const {
     const FileTypeEntry* entry = GetEntry(index);
-    return entry != nullptr && !entry->GetTypes().empty() ? &entry->GetCreators() : nullptr;
+    return entry != nullptr && entry->GetTypes().GetCount() > 0 ? &entry->GetCreators() : nullptr;
 }
 
 FourCharCode FileDialogSpec::GetDefaultType() const {
@@ -117,25 +120,23 @@ FourCharCode FileDialogSpec::GetDefaultType() const {
 
 FourCharCode FileDialogSpec::GetFirstType() const {
     const auto* types = GetEntryTypes(currentEntry_);
-    return types != nullptr ? types->front() : 0;
+    return types != nullptr ? FourCharCode(types->GetLong(1)) : 0;
 }
 
 FourCharCode FileDialogSpec::GetFirstCreator() const {
     const auto* creators = GetEntryCreators(currentEntry_);
-    return creators != nullptr ? creators->front() : 0;
+    return creators != nullptr ? FourCharCode(creators->GetLong(1)) : 0;
 }
 
 void FileDialogSpec::SelectType(FourCharCode type) {
-    const auto holds = [type](const FileTypeEntry& entry) {
-        return std::ranges::find(entry.GetTypes(), type) != entry.GetTypes().end();
-    };
+    const auto holds = [type](const FileTypeEntry& entry) { return entry.HasType(type); };
     if (const FileTypeEntry* current = GetEntry(currentEntry_); current && holds(*current)) return;
     const std::initializer_list<std::function<bool(const FileTypeEntry&)>> preferences = {
         [type](const FileTypeEntry& entry) {
-            return entry.GetTypes().size() == 1 && entry.GetTypes()[0] == type;
+            return entry.GetTypes().GetCount() == 1 && entry.GetType(1) == type;
         },
         [type](const FileTypeEntry& entry) {
-            return !entry.GetTypes().empty() && entry.GetTypes()[0] == type;
+            return entry.GetTypes().GetCount() > 0 && entry.GetType(1) == type;
         },
         holds,
     };
@@ -231,35 +232,36 @@ FourCharCode FileDialogSpec::TypeOfCode(FourCharCode code, FileCodeKind kind) {
     FourCharCode type = 0;
     if (kind == FileCodeKind::FileType) {
         type = TheSystem->TypeForCode(code, false, nullptr);
-        if (type == 0) temporaryTypes_.push_back(type = TheSystem->AddTypeForCode(code));
+        if (type == 0) temporaryTypes_.AppendLong(int32_t(type = TheSystem->AddTypeForCode(code)));
     } else {
         type = TheSystem->MapExtensionToType(SystemServices::NormalizeExtension(code));
-        if (type == 0) temporaryTypes_.push_back(type = TheSystem->AddTypeForExtension(code));
+        if (type == 0) {
+            temporaryTypes_.AppendLong(int32_t(type = TheSystem->AddTypeForExtension(code)));
+        }
     }
     return type;
 }
 
-void FileDialogSpec::BuildFromLists(const std::vector<FourCharCode>& codes,
-                                    const std::vector<std::string>& descriptions, FileCodeKind kind,
-                                    FourCharCode creator) {
-    for (size_t i = 0; i < codes.size(); ++i) {
-        const std::string_view text =
-            i < descriptions.size() ? std::string_view(descriptions[i]) : std::string_view();
-        auto entry = std::make_unique<FileTypeEntry>(TextRun(text, TextEncoding::Mac),
-                                                     TypeOfCode(codes[i], kind), creator);
-        if (codes[i] == kAnyFileType) entry->SetDefaultType(kAnyFileType);
+void FileDialogSpec::BuildFromLists(const LongArray& codes, const ObjectArray& descriptions,
+                                    FileCodeKind kind, FourCharCode creator) {
+    for (int32_t index = 1; index <= codes.GetCount(); ++index) {
+        const auto code = FourCharCode(codes.GetLong(index));
+        const String* description =
+            index <= descriptions.GetCount() ? descriptions.GetAt(index) : nullptr;
+        const TextRun text = description != nullptr ? description->Run() : TextRun();
+        auto entry = std::make_unique<FileTypeEntry>(text, TypeOfCode(code, kind), creator);
+        if (code == kAnyFileType && entry != nullptr) entry->SetDefaultType(kAnyFileType);
         AddTypeEntry(std::move(entry));
     }
 }
 
-OpenDialogSpec::OpenDialogSpec(const std::vector<FourCharCode>& codes,
-                               const std::vector<std::string>& descriptions, FileCodeKind kind) {
+OpenDialogSpec::OpenDialogSpec(const LongArray& codes, const ObjectArray& descriptions,
+                               FileCodeKind kind) {
     BuildFromLists(codes, descriptions, kind, 0);
 }
 
-SaveDialogSpec::SaveDialogSpec(const std::vector<FourCharCode>& codes,
-                               const std::vector<std::string>& descriptions, FileCodeKind kind,
-                               FourCharCode creator) {
+SaveDialogSpec::SaveDialogSpec(const LongArray& codes, const ObjectArray& descriptions,
+                               FileCodeKind kind, FourCharCode creator) {
     BuildFromLists(codes, descriptions, kind, creator);
 }
 

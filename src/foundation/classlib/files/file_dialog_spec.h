@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/classlib/arrays/value_arrays.h"
 #include "foundation/classlib/base_object.h"
 #include "foundation/classlib/text/strings.h"
 #include "platform/four_char_code.h"
@@ -33,14 +34,17 @@ public:
 
     const WideText63& GetDescription() const { return description_; }
     FourCharCode GetDefaultType() const { return defaultType_; }
-    const std::vector<FourCharCode>& GetTypes() const { return types_; }
-    const std::vector<FourCharCode>& GetCreators() const { return creators_; }
+    // Parallel arrays of four-character codes.
+    const LongArray& GetTypes() const { return types_; }
+    const LongArray& GetCreators() const { return creators_; }
+    FourCharCode GetType(int32_t index) const { return FourCharCode(types_.GetLong(index)); }
+    bool HasType(FourCharCode type) const { return types_.Find(int32_t(type)) != kElementNotFound; }
 
 private:
     WideText63 description_;
     FourCharCode defaultType_ = 0;
-    std::vector<FourCharCode> types_;
-    std::vector<FourCharCode> creators_;
+    LongArray types_;
+    LongArray creators_;
 };
 
 // What the codes of a description built from lists are.
@@ -60,8 +64,8 @@ public:
     int32_t CountEntries() const { return static_cast<int32_t>(entries_.size()); }
     const FileTypeEntry* GetEntry(int32_t index) const;
     // Null for an entry without types.
-    const std::vector<FourCharCode>* GetEntryTypes(int32_t index) const;
-    const std::vector<FourCharCode>* GetEntryCreators(int32_t index) const;
+    const LongArray* GetEntryTypes(int32_t index) const;
+    const LongArray* GetEntryCreators(int32_t index) const;
     // Of the current entry; 0 without one.
     FourCharCode GetDefaultType() const;
     FourCharCode GetFirstType() const;
@@ -95,8 +99,7 @@ protected:
     Head ReadHead(ResourceFile& file, const uint8_t* data, size_t size, uint16_t flagMask);
     // The type that a code of a list stands for; registers a temporary one when the map has none.
     FourCharCode TypeOfCode(FourCharCode code, FileCodeKind kind);
-    void BuildFromLists(const std::vector<FourCharCode>& codes,
-                        const std::vector<std::string>& descriptions, FileCodeKind kind,
+    void BuildFromLists(const LongArray& codes, const ObjectArray& descriptions, FileCodeKind kind,
                         FourCharCode creator);
 
 private:
@@ -108,24 +111,22 @@ private:
     std::array<bool, 3> options_{};  // bits 0, 2 and 1 of the resource's flags
     int16_t userValue_ = 0;
     std::array<std::unique_ptr<String>, 2> texts_;
-    std::vector<FourCharCode> temporaryTypes_;
+    LongArray temporaryTypes_;
 };
 
 class OpenDialogSpec final : public FileDialogSpec {
 public:
     // From 'FGET' `id`; empty when the resource is missing.
     OpenDialogSpec(ResourceFile& file, int16_t id);
-    // One entry for each code, described by the Mac Roman text beside it.
-    OpenDialogSpec(const std::vector<FourCharCode>& codes,
-                   const std::vector<std::string>& descriptions, FileCodeKind kind);
+    // One entry for each code, described by the text beside it.
+    OpenDialogSpec(const LongArray& codes, const ObjectArray& descriptions, FileCodeKind kind);
 };
 
 class SaveDialogSpec final : public FileDialogSpec {
 public:
     // From 'FPUT' `id`; empty when the resource is missing.
     SaveDialogSpec(ResourceFile& file, int16_t id);
-    SaveDialogSpec(const std::vector<FourCharCode>& codes,
-                   const std::vector<std::string>& descriptions, FileCodeKind kind,
+    SaveDialogSpec(const LongArray& codes, const ObjectArray& descriptions, FileCodeKind kind,
                    FourCharCode creator);
 };
 

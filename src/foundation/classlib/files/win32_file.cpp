@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <limits>
 
+#include "foundation/classlib/arrays/object_array.h"
+#include "foundation/classlib/arrays/value_arrays.h"
 #include "foundation/classlib/files/file_stream.h"
 #include "foundation/classlib/system/system_services.h"
+#include "foundation/classlib/text/strings.h"
 #include "platform/win32/folders.h"
 
 namespace kz {
@@ -238,21 +241,24 @@ bool DirectoryScan::IsEmpty() {
     return found && found->size() == 2 && (*found)[0].name == "." && (*found)[1].name == "..";
 }
 
-std::optional<std::vector<std::string>> DirectoryScan::List(const std::vector<FourCharCode>* filter,
-                                                            ListedKinds kinds) {
-    if (!Exists()) return std::nullopt;
+std::unique_ptr<ObjectArray> DirectoryScan::List(const LongArray* filter, ListedKinds kinds) {
+    if (!Exists()) return nullptr;
     const auto found = win32::FindFiles(FullName(kFolderNameCapacity) + "*.*");
-    if (!found || found->empty()) return std::nullopt;
-    std::vector<std::string> names;
+    if (!found || found->empty()) return nullptr;
+    auto names = std::make_unique<ObjectArray>();
+    if (names == nullptr) return nullptr;
     for (const win32::FoundFile& each : *found) {
         if (each.name.starts_with('.')) continue;
         if (each.isFolder ? kinds == ListedKinds::Files : kinds == ListedKinds::Folders) continue;
         if (!each.isFolder && filter != nullptr) {
             const ExtensionCode extension = LastExtensionCode(each.name);
             const FourCharCode type = TheSystem ? TheSystem->MapExtensionToType(extension) : 0;
-            if (std::find(filter->begin(), filter->end(), type) == filter->end()) continue;
+            if (filter->Find(static_cast<int32_t>(type)) == kElementNotFound) continue;
         }
-        names.push_back(each.name);
+        auto name = std::make_unique<Text255>(each.name, TextEncoding::Windows);
+        if (name == nullptr || names->AppendObject(std::move(name)) == kElementNotFound) {
+            return nullptr;
+        }
     }
     return names;
 }

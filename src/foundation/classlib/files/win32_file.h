@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/classlib/arrays/array_declarations.h"
 #include "foundation/classlib/files/folder_ref.h"
 #include "platform/win32/files.h"
 
@@ -54,11 +55,10 @@ public:
     [[nodiscard]] FileResult DeleteFolder();
     // Hidden files count. False for a folder that does not exist.
     bool IsEmpty();
-    // The names in the folder, except those that begin with a full stop, in the Windows code
-    // page; nothing for a folder that does not exist. With a filter, only the files whose
-    // extensions map to one of its types.
-    std::optional<std::vector<std::string>> List(const std::vector<FourCharCode>* filter,
-                                                 ListedKinds kinds);
+    // A Text255 for each name in the folder, except those that begin with a full stop, in the
+    // Windows code page; null for a folder that does not exist or lists nothing. With a filter of
+    // types, only the files whose extensions map to one of them.
+    std::unique_ptr<ObjectArray> List(const LongArray* filter, ListedKinds kinds);
 
     // Each answers 0, or -1 when the folder does not exist or cannot be made current.
     [[nodiscard]] int32_t MakeCurrentDirectory();

@@ -2,10 +2,12 @@
 
 #include <charconv>
 
+#include "foundation/classlib/arrays/object_array.h"
+#include "foundation/classlib/arrays/value_arrays.h"
 #include "foundation/classlib/files/folder_ref.h"
 #include "foundation/classlib/handle_manager.h"
 #include "foundation/classlib/system/code_pages.h"
-#include "foundation/classlib/text/string.h"
+#include "foundation/classlib/text/strings.h"
 
 namespace kz {
 namespace {
@@ -124,20 +126,29 @@ int32_t ModuleResourceFile::CountResources(FourCharCode type) {
     return static_cast<int32_t>(win32::EnumResourceNamesA(module_, TypeName(type)).size());
 }
 
-std::optional<std::vector<FourCharCode>> ModuleResourceFile::GetTypeList() {
-    if (module_ == nullptr) return std::nullopt;
-    std::vector<FourCharCode> types;
+std::unique_ptr<LongArray> ModuleResourceFile::GetTypeList() {
+    if (module_ == nullptr) return nullptr;
+    auto types = std::make_unique<LongArray>();
+    if (types == nullptr) return nullptr;
     for (const std::string_view name : win32::EnumResourceTypesA(module_)) {
-        types.push_back(TypeOfName(name));
+        types->AppendLong(static_cast<int32_t>(TypeOfName(name)));
     }
     return types;
 }
 
-std::optional<std::vector<std::string>> ModuleResourceFile::GetResourceNameList(FourCharCode type) {
-    if (module_ == nullptr) return std::nullopt;
-    std::vector<std::string> names;
+std::unique_ptr<ObjectArray> ModuleResourceFile::GetResourceNameList(FourCharCode type) {
+    if (module_ == nullptr) return nullptr;
+    auto names = std::make_unique<ObjectArray>();
+    if (names == nullptr) return nullptr;
     for (const std::string_view name : win32::EnumResourceNamesA(module_, TypeName(type))) {
-        names.emplace_back(name.substr(0, kLongestName));
+        std::unique_ptr<String> text;
+        if (name.starts_with('#')) {
+            text = std::make_unique<WinText8>(name, TextEncoding::Windows);
+        } else {
+            text = std::make_unique<WinText31>(name, TextEncoding::Windows);
+        }
+        if (text == nullptr) return nullptr;
+        names->AppendObject(std::move(text));
     }
     return names;
 }

@@ -70,12 +70,10 @@ public:
     int16_t GetNamedResourceIdC(FourCharCode, const char*) override { return -1; }
     int16_t GetNamedResourceIdS(FourCharCode, const String&) override { return -1; }
     int16_t UniqueId(FourCharCode) override { return -1; }
-    std::optional<std::vector<FourCharCode>> GetTypeList() override;
+    std::unique_ptr<LongArray> GetTypeList() override;
     // A resource that the module numbers is named "#" and the number.
-    std::optional<std::vector<std::string>> GetResourceNameList(FourCharCode type) override;
-    std::optional<std::vector<int16_t>> GetResourceIds(FourCharCode) override {
-        return std::nullopt;
-    }
+    std::unique_ptr<ObjectArray> GetResourceNameList(FourCharCode type) override;
+    std::unique_ptr<ShortArray> GetResourceIds(FourCharCode) override { return nullptr; }
     // Both leave the name as it was.
     void GetResourceName(String&, FourCharCode, int16_t) override {}
     void GetResourceNameOfHandle(String&, ResourceHandle) override {}

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/classlib/arrays/object_array.h"
+#include "foundation/classlib/arrays/value_arrays.h"
 #include "foundation/classlib/class_resource_flipper.h"
 #include "foundation/classlib/handle_manager.h"
 #include "foundation/classlib/system/code_pages.h"
 #include "foundation/classlib/system/system_services.h"
 #include "foundation/classlib/text/charset_converter.h"
-#include "foundation/classlib/text/string.h"
+#include "foundation/classlib/text/strings.h"
 #include "platform/toolbox/text_utilities.h"
 
 namespace kz {
@@ -240,9 +242,9 @@ bool PackedResourceFile::RemoveNamedResourceS(FourCharCode type, const String& n
 bool PackedResourceFile::RemoveResourcesOfType(FourCharCode type) {
     if (!CanChange()) return false;
     const auto ids = GetResourceIds(type);
-    if (!ids) return true;
-    for (auto id = ids->rbegin(); id != ids->rend(); ++id) {
-        if (!RemoveResourceById(type, *id)) return false;
+    if (ids == nullptr) return IdsOf(type) == nullptr;
+    for (int32_t index = ids->GetCount(); index >= 1; --index) {
+        if (!RemoveResourceById(type, ids->GetShort(index))) return false;
     }
     return true;
 }
@@ -513,26 +515,33 @@ int16_t PackedResourceFile::UniqueId(FourCharCode type) {
     return -1;
 }
 
-std::optional<std::vector<FourCharCode>> PackedResourceFile::GetTypeList() {
-    if (!valid_ || index_.empty()) return std::nullopt;
-    std::vector<FourCharCode> types;
-    for (const auto& [type, ids] : index_) types.push_back(type);
+std::unique_ptr<LongArray> PackedResourceFile::GetTypeList() {
+    if (!valid_ || index_.empty()) return nullptr;
+    auto types = std::make_unique<LongArray>();
+    if (types == nullptr) return nullptr;
+    for (const auto& [type, ids] : index_) types->AppendLong(static_cast<int32_t>(type));
     return types;
 }
 
-std::optional<std::vector<std::string>> PackedResourceFile::GetResourceNameList(FourCharCode type) {
+std::unique_ptr<ObjectArray> PackedResourceFile::GetResourceNameList(FourCharCode type) {
     const IdIndex* ids = valid_ ? IdsOf(type) : nullptr;
-    if (ids == nullptr) return std::nullopt;
-    std::vector<std::string> names;
-    for (const auto& [id, entry] : *ids) names.emplace_back(entry->Name());
+    if (ids == nullptr) return nullptr;
+    auto names = std::make_unique<ObjectArray>();
+    if (names == nullptr) return nullptr;
+    for (const auto& [id, entry] : *ids) {
+        auto name = std::make_unique<WideText63>(entry->Name(), TextEncoding::Mac);
+        if (name == nullptr) return nullptr;
+        names->AppendObject(std::move(name));
+    }
     return names;
 }
 
-std::optional<std::vector<int16_t>> PackedResourceFile::GetResourceIds(FourCharCode type) {
+std::unique_ptr<ShortArray> PackedResourceFile::GetResourceIds(FourCharCode type) {
     const IdIndex* ids = valid_ ? IdsOf(type) : nullptr;
-    if (ids == nullptr) return std::nullopt;
-    std::vector<int16_t> result;
-    for (const auto& [id, entry] : *ids) result.push_back(id);
+    if (ids == nullptr) return nullptr;
+    auto result = std::make_unique<ShortArray>();
+    if (result == nullptr) return nullptr;
+    for (const auto& [id, entry] : *ids) result->AppendShort(id);
     return result;
 }
 

@@ -100,10 +100,10 @@ public:
     // 1 while there are no types; else random, from 1 to 31999.
     int16_t UniqueId(FourCharCode type) override;
     // Ascending; nothing while there are no types.
-    std::optional<std::vector<FourCharCode>> GetTypeList() override;
+    std::unique_ptr<LongArray> GetTypeList() override;
     // Mac Roman, in ascending order of ids; nothing for an absent type.
-    std::optional<std::vector<std::string>> GetResourceNameList(FourCharCode type) override;
-    std::optional<std::vector<int16_t>> GetResourceIds(FourCharCode type) override;
+    std::unique_ptr<ObjectArray> GetResourceNameList(FourCharCode type) override;
+    std::unique_ptr<ShortArray> GetResourceIds(FourCharCode type) override;
     void GetResourceName(String& name, FourCharCode type, int16_t id) override;
     void GetResourceNameOfHandle(String& name, ResourceHandle resource) override;
 

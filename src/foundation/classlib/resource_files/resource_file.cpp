@@ -3,8 +3,9 @@
 #include <charconv>
 #include <cstring>
 
+#include "foundation/classlib/arrays/object_array.h"
 #include "foundation/classlib/system/code_pages.h"
-#include "foundation/classlib/text/string.h"
+#include "foundation/classlib/text/strings.h"
 
 namespace kz {
 namespace {
@@ -136,12 +137,15 @@ void ResourceFile::GetNamedStringListItem(String& text, const String& name, int1
     GetStringListItem(text, GetNamedResourceIdS(type, name), index > 0 ? index : int16_t{0});
 }
 
-void ResourceFile::AppendStringList(int16_t listId, std::vector<std::string>& texts) {
+void ResourceFile::AppendStringList(int16_t listId, ObjectArray& texts) {
     const ResourceHandle list = GetResource(kStringListResource, listId, nullptr);
     if (list == nullptr) return;
     const auto* data = reinterpret_cast<const uint8_t*>(LockResource(list));
-    for (std::string& text : StringListReader(data, GetResourceSize(list)).All()) {
-        texts.push_back(std::move(text));
+    for (const std::string& text : StringListReader(data, GetResourceSize(list)).All()) {
+        auto element = std::make_unique<Text255>();
+        if (element == nullptr) break;
+        element->SetPascal(text);
+        if (texts.AppendObject(std::move(element)) == kElementNotFound) break;
     }
     UnlockResource(list);
     ReleaseResource(list);
@@ -149,37 +153,38 @@ void ResourceFile::AppendStringList(int16_t listId, std::vector<std::string>& te
     ForgetIfCached(list);
 }
 
-void ResourceFile::GetStringList(int16_t listId, std::vector<std::string>& texts) {
-    texts.clear();
+void ResourceFile::GetStringList(int16_t listId, ObjectArray& texts) {
+    texts.RemoveElements(1, texts.GetCount());
     AppendStringList(listId, texts);
 }
 
-void ResourceFile::GetNamedStringList(const String& name, std::vector<std::string>& texts) {
-    texts.clear();
+void ResourceFile::GetNamedStringList(const String& name, ObjectArray& texts) {
+    texts.RemoveElements(1, texts.GetCount());
     const int16_t listId = GetNamedResourceIdS(kStringListResource, name);
     if (listId != -1) AppendStringList(listId, texts);
 }
 
-std::optional<std::vector<std::string>> ResourceFile::NewStringList(int16_t listId) {
-    std::vector<std::string> texts;
-    AppendStringList(listId, texts);
-    if (texts.empty()) return std::nullopt;
+std::unique_ptr<ObjectArray> ResourceFile::NewStringList(int16_t listId) {
+    auto texts = std::make_unique<ObjectArray>();
+    if (texts == nullptr) return nullptr;
+    AppendStringList(listId, *texts);
+    if (texts->GetCount() == 0) return nullptr;
     return texts;
 }
 
-std::optional<std::vector<std::string>> ResourceFile::NewNamedStringList(const String& name) {
+std::unique_ptr<ObjectArray> ResourceFile::NewNamedStringList(const String& name) {
     const int16_t listId = GetNamedResourceIdS(kStringListResource, name);
-    if (listId == -1) return std::nullopt;
+    if (listId == -1) return nullptr;
     return NewStringList(listId);
 }
 
-int16_t ResourceFile::PutStringList(const std::vector<std::string>& texts, int16_t listId,
-                                    const String* name) {
+int16_t ResourceFile::PutStringList(const ObjectArray& texts, int16_t listId, const String* name) {
     std::string image(2, '\0');
-    const auto count = static_cast<int16_t>(std::min(texts.size(), size_t{INT16_MAX}));
+    const auto count = static_cast<int16_t>(std::min(texts.GetCount(), int32_t{INT16_MAX}));
     std::memcpy(image.data(), &count, sizeof count);
-    for (int16_t index = 0; index < count; ++index) {
-        const PString255 item(texts[static_cast<size_t>(index)]);
+    for (int32_t index = 1; index <= count; ++index) {
+        const String* text = texts.GetAt(index);
+        const PString255 item = text != nullptr ? text->ToPascal(TextEncoding::Mac) : PString255();
         image += static_cast<char>(item.size());
         image += item.View();
     }

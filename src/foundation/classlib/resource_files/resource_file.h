@@ -13,11 +13,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "foundation/classlib/arrays/array_declarations.h"
 #include "foundation/classlib/base_object.h"
 #include "foundation/classlib/text/text_encoding.h"
 #include "platform/byte_swapper.h"
@@ -106,11 +108,11 @@ public:
     virtual int16_t GetNamedResourceIdS(FourCharCode type, const String& name) = 0;
     // An id that the type does not use.
     virtual int16_t UniqueId(FourCharCode type) = 0;
-    // The types present; nothing when the container cannot say.
-    virtual std::optional<std::vector<FourCharCode>> GetTypeList() = 0;
-    // One name for each resource of the type, empty for a resource without one.
-    virtual std::optional<std::vector<std::string>> GetResourceNameList(FourCharCode type) = 0;
-    virtual std::optional<std::vector<int16_t>> GetResourceIds(FourCharCode type) = 0;
+    // The types present, or null when the container cannot say. The caller owns the array.
+    virtual std::unique_ptr<LongArray> GetTypeList() = 0;
+    // One text for each resource of the type holding its name, empty for a resource without one.
+    virtual std::unique_ptr<ObjectArray> GetResourceNameList(FourCharCode type) = 0;
+    virtual std::unique_ptr<ShortArray> GetResourceIds(FourCharCode type) = 0;
     // Empty when there is no name.
     virtual void GetResourceName(String& name, FourCharCode type, int16_t id) = 0;
     virtual void GetResourceNameOfHandle(String& name, ResourceHandle resource) = 0;
@@ -136,19 +138,19 @@ public:
     // An index above 0 reads an item of the 'STR#' list of that name, else the 'STR ' of that name.
     void GetNamedStringListItem(String& text, const String& name, int16_t index);
 
-    // The texts of a list, Mac Roman, after those already there; nothing for a missing list.
-    void AppendStringList(int16_t listId, std::vector<std::string>& texts);
-    void GetStringList(int16_t listId, std::vector<std::string>& texts);
+    // One Text255 for each text of a list, after the elements already there; nothing for a
+    // missing list. The appending stops when memory runs out.
+    void AppendStringList(int16_t listId, ObjectArray& texts);
+    void GetStringList(int16_t listId, ObjectArray& texts);
     // A name that no list bears only empties the array.
-    void GetNamedStringList(const String& name, std::vector<std::string>& texts);
-    // Nothing for a missing list, and for one without texts.
-    std::optional<std::vector<std::string>> NewStringList(int16_t listId);
-    std::optional<std::vector<std::string>> NewNamedStringList(const String& name);
-    // Stores the first 32767 texts (Mac Roman, each cut to 255 characters) as the 'STR#' of that
-    // id, in place of one there, or under an id of the back end's choice for -1. Answers the id, or
-    // -1 with any old list kept.
-    int16_t PutStringList(const std::vector<std::string>& texts, int16_t listId,
-                          const String* name);
+    void GetNamedStringList(const String& name, ObjectArray& texts);
+    // Null for a missing list, and for one without texts.
+    std::unique_ptr<ObjectArray> NewStringList(int16_t listId);
+    std::unique_ptr<ObjectArray> NewNamedStringList(const String& name);
+    // Stores the first 32767 texts (Mac Roman, each cut to 255 characters; an empty slot as an
+    // empty text) as the 'STR#' of that id, in place of one there, or under an id of the back
+    // end's choice for -1. Answers the id, or -1 with any old list kept.
+    int16_t PutStringList(const ObjectArray& texts, int16_t listId, const String* name);
 
 protected:
     ResourceFile() = default;

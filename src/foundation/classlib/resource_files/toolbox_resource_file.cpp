@@ -2,11 +2,13 @@
 
 #include <cstring>
 
+#include "foundation/classlib/arrays/object_array.h"
+#include "foundation/classlib/arrays/value_arrays.h"
 #include "foundation/classlib/class_resource_flipper.h"
 #include "foundation/classlib/files/folder_ref.h"
 #include "foundation/classlib/handle_manager.h"
 #include "foundation/classlib/system/code_pages.h"
-#include "foundation/classlib/text/string.h"
+#include "foundation/classlib/text/strings.h"
 #include "platform/toolbox/drawing/pictures.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/resource_byte_order.h"
@@ -307,35 +309,42 @@ int16_t ToolboxResourceFile::UniqueId(FourCharCode type) {
     return TbUnique1ID(type);
 }
 
-std::optional<std::vector<FourCharCode>> ToolboxResourceFile::GetTypeList() {
-    if (!IsOpen()) return std::nullopt;
+std::unique_ptr<LongArray> ToolboxResourceFile::GetTypeList() {
+    if (!IsOpen()) return nullptr;
     const CurrentResourceFileScope current(file_);
-    std::vector<FourCharCode> types;
-    for (int index = 1; index <= TbCount1Types(); ++index) types.push_back(TbGet1IndType(index));
+    auto types = std::make_unique<LongArray>();
+    if (types == nullptr) return nullptr;
+    for (int index = 1; index <= TbCount1Types(); ++index) {
+        types->AppendLong(static_cast<int32_t>(TbGet1IndType(index)));
+    }
     return types;
 }
 
-std::optional<std::vector<std::string>> ToolboxResourceFile::GetResourceNameList(
-    FourCharCode type) {
-    if (!IsOpen()) return std::nullopt;
+std::unique_ptr<ObjectArray> ToolboxResourceFile::GetResourceNameList(FourCharCode type) {
+    if (!IsOpen()) return nullptr;
     const CurrentResourceFileScope current(file_);
     const ResourceLoadingOffScope loadingOff;
-    std::vector<std::string> names;
+    auto names = std::make_unique<ObjectArray>();
+    if (names == nullptr) return nullptr;
     for (int index = 1; index <= TbCount1Resources(type); ++index) {
         const Handle resource = TbGet1IndResource(type, index);
-        names.emplace_back(resource ? TbGetResInfo(resource).name.View() : std::string_view());
+        auto name = std::make_unique<Text255>();
+        if (name == nullptr) return nullptr;
+        if (resource != nullptr) name->SetPascal(TbGetResInfo(resource).name.View());
+        names->AppendObject(std::move(name));
     }
     return names;
 }
 
-std::optional<std::vector<int16_t>> ToolboxResourceFile::GetResourceIds(FourCharCode type) {
-    if (!IsOpen()) return std::nullopt;
+std::unique_ptr<ShortArray> ToolboxResourceFile::GetResourceIds(FourCharCode type) {
+    if (!IsOpen()) return nullptr;
     const CurrentResourceFileScope current(file_);
     const ResourceLoadingOffScope loadingOff;
-    std::vector<int16_t> ids;
+    auto ids = std::make_unique<ShortArray>();
+    if (ids == nullptr) return nullptr;
     for (int index = 1; index <= TbCount1Resources(type); ++index) {
         if (const Handle resource = TbGet1IndResource(type, index)) {
-            ids.push_back(TbGetResInfo(resource).id);
+            ids->AppendShort(TbGetResInfo(resource).id);
         }
     }
     return ids;

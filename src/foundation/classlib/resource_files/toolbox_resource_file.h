@@ -68,10 +68,10 @@ public:
     int16_t GetNamedResourceIdC(FourCharCode type, const char* name) override;
     int16_t GetNamedResourceIdS(FourCharCode type, const String& name) override;
     int16_t UniqueId(FourCharCode type) override;
-    std::optional<std::vector<FourCharCode>> GetTypeList() override;
+    std::unique_ptr<LongArray> GetTypeList() override;
     // Names in Mac Roman.
-    std::optional<std::vector<std::string>> GetResourceNameList(FourCharCode type) override;
-    std::optional<std::vector<int16_t>> GetResourceIds(FourCharCode type) override;
+    std::unique_ptr<ObjectArray> GetResourceNameList(FourCharCode type) override;
+    std::unique_ptr<ShortArray> GetResourceIds(FourCharCode type) override;
     // Names taken in the Windows code page.
     void GetResourceName(String& name, FourCharCode type, int16_t id) override;
     void GetResourceNameOfHandle(String& name, ResourceHandle resource) override;

@@ -49,8 +49,10 @@ std::vector<win32::FileFilter> SystemServices::OpenFilters(const FileDialogSpec&
     for (int32_t index = 1; index <= spec.CountEntries(); ++index) {
         const FileTypeEntry& entry = *spec.GetEntry(index);
         std::string patterns;
-        const bool onlyAny = entry.GetTypes().size() == 1 && entry.GetTypes()[0] == kAnyFileType;
-        for (const FourCharCode type : entry.GetTypes()) {
+        const int32_t count = entry.GetTypes().GetCount();
+        const bool onlyAny = count == 1 && entry.GetType(1) == kAnyFileType;
+        for (int32_t index = 1; index <= count; ++index) {
+            const FourCharCode type = entry.GetType(index);
             const ExtensionCode extension = MapFileType(type);
             if (onlyAny || extension == 0) continue;
             if (!patterns.empty()) patterns += ';';
@@ -65,7 +67,7 @@ std::vector<win32::FileFilter> SystemServices::SaveFilters(const FileDialogSpec&
     std::vector<win32::FileFilter> filters;
     for (int32_t index = 1; index <= spec.CountEntries(); ++index) {
         const FileTypeEntry& entry = *spec.GetEntry(index);
-        const FourCharCode first = entry.GetTypes().empty() ? 0 : entry.GetTypes()[0];
+        const FourCharCode first = entry.GetTypes().GetCount() > 0 ? entry.GetType(1) : 0;
         const ExtensionCode extension = MapFileType(first);
         const bool every = extension == 0 || first == kAnyFileType;
         filters.push_back(FilterOf(entry, every ? "" : "*." + ExtensionText(extension)));
@@ -112,7 +114,8 @@ std::unique_ptr<Win32File> SystemServices::AskSaveFile(const FileObject* propose
     dialog.filterChanged = [this, &spec](int filterIndex, std::string_view name) {
         spec.SetCurrentIndex(static_cast<int16_t>(filterIndex));
         const auto* types = spec.GetEntryTypes(filterIndex);
-        return NameForFilter(name, types != nullptr ? MapFileType(types->front()) : 0);
+        return NameForFilter(name,
+                             types != nullptr ? MapFileType(FourCharCode(types->GetLong(1))) : 0);
     };
     const win32::FileChoice choice = win32::GetSaveFileName(dialog);
     if (!choice.IsChosen()) return nullptr;

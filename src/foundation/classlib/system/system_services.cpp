@@ -5,9 +5,10 @@
 #include <cstring>
 
 #include "api/engine_bridge.h"
+#include "foundation/classlib/arrays/value_arrays.h"
 #include "foundation/classlib/resource_files/resource_file.h"
 #include "foundation/classlib/system/system_services.h"
-#include "foundation/classlib/text/string.h"
+#include "foundation/classlib/text/strings.h"
 #include "platform/graphics/font_names.h"
 #include "platform/toolbox/date_time.h"
 #include "platform/toolbox/drawing/port.h"
@@ -259,19 +260,21 @@ int32_t SystemServices::ScreenHeightAt(const Point* where) {
 }
 
 void SystemServices::EnumerateFonts() {
-    allFonts_ = FontFamilyNames();
-    std::sort(allFonts_.begin(), allFonts_.end());
-    allFonts_.erase(std::unique(allFonts_.begin(), allFonts_.end()), allFonts_.end());
-    scalableFonts_ = allFonts_;
+    std::vector<std::string> names = FontFamilyNames();
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    allFonts_.RemoveElements(1, allFonts_.GetCount());
+    scalableFonts_.RemoveElements(1, scalableFonts_.GetCount());
+    for (const std::string& name : names) {
+        for (ObjectArray* list : {&allFonts_, &scalableFonts_}) {
+            auto text = std::make_unique<WideText63>(name, TextEncoding::Mac);
+            if (text != nullptr) list->AppendObject(std::move(text));
+        }
+    }
 }
 
-const std::vector<std::string>& SystemServices::GetFontNameList(FontList list) const {
+const ObjectArray& SystemServices::GetFontNameList(FontList list) const {
     return list == FontList::All ? allFonts_ : scalableFonts_;
-}
-
-void SystemServices::ReleaseFontRecords() {
-    allFonts_.clear();
-    scalableFonts_.clear();
 }
 
 int16_t SystemServices::FontNumberOfName(const String& name) {
@@ -333,8 +336,9 @@ void SystemServices::SetKeyboardLayout(int32_t layout) {
 
 void SystemServices::LoadFileMaps(ResourceFile& file) {
     const auto ids = file.GetResourceIds(kFileMapResource);
-    if (!ids) return;
-    for (const int16_t id : *ids) {
+    if (ids == nullptr) return;
+    for (int32_t index = 1; index <= ids->GetCount(); ++index) {
+        const int16_t id = ids->GetShort(index);
         const ResourceHandle resource = file.GetResource(kFileMapResource, id, nullptr);
         if (resource == nullptr) continue;
         const auto* data = reinterpret_cast<const uint8_t*>(file.LockResource(resource));

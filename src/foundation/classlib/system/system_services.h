@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/classlib/arrays/object_array.h"
 #include "foundation/classlib/base_object.h"
 #include "platform/four_char_code.h"
 #include "platform/geometry.h"
@@ -137,10 +138,12 @@ public:
     // Fills the font lists; start-up calls it once. Every family draws from outlines here, so the
     // two lists hold the same names.
     void EnumerateFonts();
-    // Sorted, Mac Roman; borrowed.
+    // A WideText63 for each family, sorted; borrowed.
     enum class FontList { Scalable = 0, All = 1 };
-    const std::vector<std::string>& GetFontNameList(FontList list) const;
-    void ReleaseFontRecords();
+    const ObjectArray& GetFontNameList(FontList list) const;
+    // The enumeration keeps no record of a family beyond its name, so there is nothing to free;
+    // the lists stay.
+    void ReleaseFontRecords() {}
     // 0 for a name that no font has.
     static int16_t FontNumberOfName(const String& name);
     static void FontNameOfNumber(int16_t number, String& name);
@@ -255,8 +258,8 @@ private:
     std::vector<FileMapRow> fileMap_;
     std::string lastFolder_;
     std::array<Color, 16> customColors_;
-    std::vector<std::string> allFonts_;
-    std::vector<std::string> scalableFonts_;
+    ObjectArray allFonts_;
+    ObjectArray scalableFonts_;
     Point lastClick_{-32000, -32000};
     uint32_t lastClickTicks_ = 0;
     int32_t clickCount_ = 0;
