@@ -1,28 +1,38 @@
 // Stand-ins for what is declared but not written yet.
 #include "shell/processes/process_record.h"
-#include "web/opening_hooks.h"
 #include "web/process_hooks.h"
+#include "web/server/replies.h"
+#include "web/server/web_contexts.h"
 
 namespace kz {
 
-void ReadWebSettings() {}
-bool StartWebServer(WebStartReport) {
-    return false;
-}
-
-void PollNetwork() {}
-bool WebListenerHasWork() {
-    return false;
-}
-bool IsWebListenerStopping() {
-    return false;
-}
-void PrepareWebListenerTurn() {}
-void InheritWebConnection(ProcessRecord&, ProcessRecord&) {}
 void RunWebRequest(const ProcessBody&) {
     CurrentProcess->startupFailed = true;
 }
-void StopWebServer() {}
-void UnloadNetComponents() {}
+
+ProcessNumber StartWebContext(std::string_view, ResultCode& error) {
+    error = kNotAvailable;
+    return 0;
+}
+
+ResultCode RunWebConnection(std::string_view) {
+    return kNotAvailable;
+}
+
+ResultCode RunActionMethod(std::string_view) {
+    return kNotAvailable;
+}
+
+ResultCode ServeWithoutContextPost(std::string_view) {
+    return kNotAvailable;
+}
+
+ResultCode ServePictureUrl(std::string_view, size_t) {
+    return kNotAvailable;
+}
+
+ResultCode ServePageWithTags(std::string_view, size_t) {
+    return kNotAvailable;
+}
 
 }  // namespace kz

@@ -1,5 +1,7 @@
 #include "platform/host/file_system.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <functional>
 #include <limits>
@@ -86,6 +88,13 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
 
 bool Exists(const std::string& path) {
     return Files().Status(path).Ok();
+}
+
+ResultOr<std::string> CanonicalPath(const std::string& path) {
+    char* const resolved = realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) return Failure{kFileNotFound};
+    const ScopeExit release([&] { free(resolved); });
+    return std::string(resolved);
 }
 
 bool IsFolder(const std::string& path) {

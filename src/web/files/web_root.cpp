@@ -1,0 +1,135 @@
+#include "web/files/web_root.h"
+
+#include <vector>
+
+#include "db/files/log/log_file.h"
+#include "db/files/structure_file.h"
+#include "platform/host/file_system.h"
+#include "platform/toolbox/paths.h"
+#include "web/files/page_cache.h"
+#include "web/http/http_text.h"
+#include "web/server/web_log.h"
+#include "web/server/web_settings.h"
+
+namespace kz {
+namespace {
+
+struct RootState {
+    bool applied = false;
+    PString255 setting;  // As last applied.
+    std::string path;    // Canonical.
+};
+RootState Root;
+
+ResultOr<std::string> StructureFolderPath() {
+    ResultOr<std::string> folder = HostPathOf("", StructureFolder);
+    if (!folder.Ok()) return folder;
+    return host::CanonicalPath(folder.value);
+}
+
+ResultOr<std::string> RootFor(PStringView setting) {
+    if (setting.empty() || setting == "/") return StructureFolderPath();
+    ResultOr<std::string> folder = HostPathFromStructure(setting);
+    if (!folder.Ok()) return folder;
+    ResultOr<std::string> canonical = host::CanonicalPath(folder.value);
+    if (!canonical.Ok() || !host::IsFolder(canonical.value)) return Failure{kFileNotFound};
+    return canonical;
+}
+
+bool IsInside(const std::string& path, const std::string& root) {
+    if (root.empty() || !path.starts_with(root)) return false;
+    return path.size() == root.size() || path[root.size()] == '/' || root == "/";
+}
+
+std::string_view StemOf(std::string_view name) {
+    return name.substr(0, name.find('.'));
+}
+
+bool SameFile(const std::string& canonical, const std::string& other) {
+    if (other.empty()) return false;
+    const ResultOr<std::string> otherCanonical = host::CanonicalPath(other);
+    return otherCanonical.Ok() && otherCanonical.value == canonical;
+}
+
+// The engine's own files: whatever bears the structure's name, the engine's file types, and the
+// logs.
+bool IsEngineFile(const std::string& canonical) {
+    const std::string_view name = host::LastName(canonical);
+    const std::string_view extension = ExtensionOf(name);
+    if (StartsWithNoCase(extension, "KZ") || EqualNoCase(extension, "RSR")) return true;
+    if (!StructureFileName.empty()) {
+        const std::string structureName = EngineNameOf(StructureFileName.View());
+        if (EqualNoCase(StemOf(name), StemOf(StructureFileName.View())) ||
+            EqualNoCase(StemOf(name), StemOf(structureName)))
+            return true;
+    }
+    return SameFile(canonical, LogFilePath()) || SameFile(canonical, WebLogPath());
+}
+
+// The segments of a URL path, with "." gone and ".." or "__" taking the one before away. Empty
+// when the path climbs above its start or holds a byte that no file name of the web may have.
+std::optional<std::vector<std::string_view>> SegmentsOf(std::string_view path) {
+    std::vector<std::string_view> segments;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of("/\\", start);
+        if (end == std::string_view::npos) end = path.size();
+        const std::string_view segment = path.substr(start, end - start);
+        start = end + 1;
+        if (segment.empty() || segment == ".") continue;
+        if (segment.find_first_of(std::string_view("\0:", 2)) != std::string_view::npos)
+            return std::nullopt;
+        if (segment == ".." || segment == "__") {
+            if (segments.empty()) return std::nullopt;
+            segments.pop_back();
+            continue;
+        }
+        segments.push_back(segment);
+    }
+    return segments;
+}
+
+}  // namespace
+
+void UpdateWebRoot(PageCacheChange change) {
+    const PString255& setting = CurrentWebSettings.webFolder;
+    if (Root.applied && Root.setting == setting) return;
+    Root.applied = true;
+    Root.setting = setting;
+    const ResultOr<std::string> root = RootFor(setting);
+    Root.path = root.Ok() ? root.value : std::string();
+    if (change == PageCacheChange::Clear) ClearPageCache();
+}
+
+const std::string& WebRootPath() {
+    return Root.path;
+}
+
+ResultOr<WebFile> ResolveWebFile(std::string_view urlPath) {
+    if (Root.path.empty() || urlPath.find('\0') != std::string_view::npos)
+        return Failure{kFileNotFound};
+    std::optional<std::vector<std::string_view>> segments = SegmentsOf(urlPath);
+    if (!segments || segments->empty()) return Failure{kFileNotFound};
+    // The mark of a full path: from the root, as every path is.
+    if (segments->front() == "_") segments->erase(segments->begin());
+    if (segments->empty()) return Failure{kFileNotFound};
+
+    std::string relative;
+    for (const std::string_view segment : *segments) {
+        if (!relative.empty()) relative += '\\';
+        relative += segment;
+    }
+    const ResultOr<VolumeRef> root = WorkingDirectoryOf(Root.path);
+    if (!root.Ok()) return Failure{kFileNotFound};
+    const ResultOr<std::string> hostPath = HostPathOf(relative, root.value);
+    if (!hostPath.Ok()) return Failure{kFileNotFound};
+    const ResultOr<std::string> canonical = host::CanonicalPath(hostPath.value);
+    if (!canonical.Ok() || !IsInside(canonical.value, Root.path) || canonical.value == Root.path)
+        return Failure{kFileNotFound};
+    const ResultOr<host::FileStatus> status = host::Files().Status(canonical.value);
+    if (!status.Ok() || status.value.isFolder || IsEngineFile(canonical.value))
+        return Failure{kFileNotFound};
+    return WebFile{canonical.value, status.value.modified, status.value.size};
+}
+
+}  // namespace kz

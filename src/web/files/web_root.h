@@ -1,0 +1,36 @@
+// The web folder, and the files of it that a URL may name.
+//
+// Every file is confined to the web root, tested on the canonical host path after links are
+// followed, so neither "..", nor a link, nor a full path leads outside. A URL path is always taken
+// from the root: a leading "_" segment, which marks the full paths of rewritten links, names the
+// root too, so that no link discloses where the root lies on the server. The structure, its data
+// file and its other companions, the database's log and the web log are never served, wherever
+// the root is.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/result_or.h"
+
+namespace kz {
+
+enum class PageCacheChange { Keep, Clear };
+
+// Applies a changed web folder setting: empty or "/" is the structure's folder.
+void UpdateWebRoot(PageCacheChange change);
+// The canonical host path of the root; empty when it could not be found.
+const std::string& WebRootPath();
+
+struct WebFile {
+    std::string hostPath;
+    int64_t modified = 0;  // Seconds from 1970, UTC.
+    uint64_t size = 0;
+};
+
+// Fails with kFileNotFound (-43) for anything that is not a file inside the root that may be
+// served, and for a path with a zero byte in it.
+ResultOr<WebFile> ResolveWebFile(std::string_view urlPath);
+
+}  // namespace kz

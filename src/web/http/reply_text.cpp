@@ -1,0 +1,70 @@
+#include "web/http/reply_text.h"
+
+#include "platform/host/clock.h"
+#include "platform/toolbox/date_time.h"
+#include "web/server/web_settings.h"
+
+namespace kz {
+namespace {
+
+constexpr int64_t kSecondsFrom1904To1970 = 2082844800;
+constexpr const char* kDayNames[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+constexpr const char* kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+std::string TwoDigits(int value) {
+    return {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
+}
+
+}  // namespace
+
+std::string FormatServerHeader(uint32_t versionCode) {
+    const uint32_t major = versionCode >> 8 & 0xff;
+    const uint32_t tens = versionCode >> 4 & 0xf;
+    const uint32_t units = versionCode & 0xf;
+    std::string line = "Server: TEV-KZ/" + std::to_string(major) + "." +
+                       std::to_string(units != 0 ? tens * 10 + units : tens);
+    if ((versionCode >> 28) == 0xB) line += "b" + std::to_string(versionCode >> 16 & 0xf);
+    return line;
+}
+
+std::string FormatHttpDate(int64_t unixSeconds) {
+    // The calendar has no zone, so the seconds of UTC give the date of UTC.
+    const CalendarTime time = TbSecs2Date(unixSeconds + kSecondsFrom1904To1970);
+    std::string text = kDayNames[(time.dayOfWeek + 6) % 7];
+    text += ", " + TwoDigits(time.day) + " " + kMonthNames[(time.month + 11) % 12] + " " +
+            std::to_string(time.year) + " " + TwoDigits(time.hour) + ":" + TwoDigits(time.minute) +
+            ":" + TwoDigits(time.second) + " GMT";
+    return text;
+}
+
+std::string FormatHttpDateOffset(DateOffset offset, int32_t contextTimeoutTicks) {
+    int64_t now = std::chrono::duration_cast<std::chrono::seconds>(host::Time().WallTime()).count();
+    switch (offset) {
+        case DateOffset::None: break;
+        case DateOffset::ContextTimeout:
+            if (contextTimeoutTicks == kNoContextTimeout) return {};
+            now += contextTimeoutTicks / kTicksPerSecond;
+            break;
+        case DateOffset::OneDay:
+            if (contextTimeoutTicks == kNoContextTimeout) return {};
+            now += 86400;
+            break;
+        case DateOffset::OneDayAgo: now -= 86400; break;
+    }
+    return FormatHttpDate(now);
+}
+
+std::string_view ErrorPageStatusLine(int16_t page) {
+    switch (page) {
+        case 45: return "HTTP/1.0 404 Not Found";
+        case 46:
+        case 48:
+        case 49:
+        case 50:
+        case 51: return "HTTP/1.0 500 Internal Server Error";
+        default: return "HTTP/1.0 200 OK";
+    }
+}
+
+}  // namespace kz

@@ -1,0 +1,29 @@
+// The fixed texts of replies: the Server line, dates and status lines.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kz {
+
+constexpr std::string_view kCrLf = "\r\n";
+
+// Major version in bits 8 to 15, minor in 4 to 7 and its second digit in 0 to 3.
+constexpr uint32_t kEngineVersionCode = 0x0100;
+
+// "Server: TEV-KZ/1.0", without the line end.
+std::string FormatServerHeader(uint32_t versionCode = kEngineVersionCode);
+
+// "Sun, 06 Nov 1994 08:49:37 GMT" for seconds from 1970.
+std::string FormatHttpDate(int64_t unixSeconds);
+
+enum class DateOffset { None, ContextTimeout, OneDay, OneDayAgo };
+
+// Now, UTC, moved by the offset; empty when the offset is the context's time-out and there is none.
+std::string FormatHttpDateOffset(DateOffset offset, int32_t contextTimeoutTicks);
+
+// The status line of a numbered error page, without the line end.
+std::string_view ErrorPageStatusLine(int16_t page);
+
+}  // namespace kz

@@ -1,0 +1,274 @@
+#include "web/server/connection_process.h"
+
+#include "api/process_hooks.h"
+#include "db/files/structure_file.h"
+#include "shell/processes/process_record.h"
+#include "shell/processes/scheduler.h"
+#include "web/http/reply_text.h"
+#include "web/http/request.h"
+#include "web/net/net_components.h"
+#include "web/server/dispatch.h"
+#include "web/server/replies.h"
+#include "web/server/web_contexts.h"
+#include "web/server/web_log.h"
+#include "web/server/web_server.h"
+#include "web/server/web_settings.h"
+#include "web/web_texts.h"
+
+namespace kz {
+namespace {
+
+constexpr int32_t kReadAreaSize = 4096;
+// A browser has this long to send its whole header.
+constexpr int32_t kMostHeaderTicks = 20 * kTicksPerSecond;
+constexpr int32_t kPoolWaitTicks = 300;
+constexpr int16_t kReadComplete = 1024;  // Some components answer this for a read that is done.
+
+enum class ReadOutcome { Complete, Failed, TooLarge, TooSlow };
+
+void SetProcessName(std::string_view name) {
+    CurrentProcess->name.Assign(name.substr(0, 31));
+}
+
+std::string_view HeaderOf(const WebConnection& web) {
+    return {reinterpret_cast<const char*>(web.request.data()), web.headerLength};
+}
+
+// Reads until the header has come whole. What came after it is the start of the body, and stays.
+ReadOutcome ReadRequestHeader(WebConnection& web) {
+    web.request.clear();
+    web.headerLength = 0;
+    const uint32_t start = TbTickCount();
+    uint8_t area[kReadAreaSize];
+    while (true) {
+        int32_t length = kReadAreaSize;
+        int16_t status =
+            NetAltRead(web.accepted.connection, area, length, web.accepted.componentIndex);
+        if (status == kReadComplete) status = 0;
+        web.ioStatus = status;
+        if (status == kNetTimedOut) return ReadOutcome::TooSlow;
+        if (status != 0 || length <= 0) return ReadOutcome::Failed;
+        const size_t searchFrom = web.request.size() >= 3 ? web.request.size() - 3 : 0;
+        web.request.insert(web.request.end(), area, area + length);
+        const std::string_view received(reinterpret_cast<const char*>(web.request.data()),
+                                        web.request.size());
+        const size_t end = FindHeaderEnd(received.substr(searchFrom));
+        if (end != std::string_view::npos) {
+            web.headerLength = searchFrom + end;
+            if (web.headerLength > kMostHeaderBytes) return ReadOutcome::TooLarge;
+            return ReadOutcome::Complete;
+        }
+        if (web.request.size() > kMostHeaderBytes) return ReadOutcome::TooLarge;
+        if (TicksSince(start) > kMostHeaderTicks) return ReadOutcome::TooSlow;
+    }
+}
+
+void SendHeadReply() {
+    WebConnection& web = CurrentWeb();
+    web.reply.clear();
+    AppendLine(web.reply, "HTTP/1.0 200 OK");
+    AppendLine(web.reply, FormatServerHeader());
+    AppendLine(web.reply, "Content-Length: 0");
+    AppendLine(web.reply, "");
+    web.replySent = true;
+    SendInPieces(web.reply);
+}
+
+void SendBadRequest() {
+    SendStatusReply("HTTP/1.0 400 Bad request", "HTTP/1.0 400 Bad request\r\n");
+}
+
+std::string EscapedForQuotes(std::string_view text) {
+    std::string escaped;
+    for (const char character : text) {
+        switch (character) {
+            case '"': escaped += "&quot;"; break;
+            case '&': escaped += "&amp;"; break;
+            case '<': escaped += "&lt;"; break;
+            case '>': escaped += "&gt;"; break;
+            default:
+                if (static_cast<uint8_t>(character) >= 0x20) escaped += character;
+        }
+    }
+    return escaped;
+}
+
+void SendAuthorizationRequest() {
+    WebConnection& web = CurrentWeb();
+    web.reply.clear();
+    AppendLine(web.reply, "HTTP/1.0 401 Unauthorized");
+    AppendLine(web.reply, FormatServerHeader());
+    AppendLine(web.reply, "WWW-Authenticate: Basic realm=\"" +
+                              EscapedForQuotes(StructureFileName.View()) + "\"");
+    AppendLine(web.reply, "Content-Length: 0");
+    AppendLine(web.reply, "");
+    SendReply();
+}
+
+// Answers false, having replied, when the posted length cannot be served.
+bool AcceptPostedLength(const WebConnection& web) {
+    const int64_t length = GetContentLength(HeaderOf(web));
+    if (length == kBadContentLength) {
+        SendBadRequest();
+        return false;
+    }
+    if (length > kMostPostedBytes) {
+        SendStatusReply("HTTP/1.0 413 Request Entity Too Large");
+        return false;
+    }
+    return true;
+}
+
+ResultCode DispatchRequest(WebConnection& web, const Classification& request,
+                           const std::string& url) {
+    if (web.authRequired) return 0;
+    if (request.method == HttpMethod::Get) {
+        if (request.contextNumber == -2) return ServeStructureRequest(url);
+        if (web.noContextMode) return ServeWithoutContextGet(url);
+        return 0;
+    }
+    if (request.contextNumber >= 1) return 0;
+    return ServeWithoutContextPost(url);
+}
+
+void MapResultToPage(WebConnection& web, ResultCode result) {
+    if (web.ioStatus != 0) return;
+    if ((result == 0 && !web.replySent) || result == kWebFileNotFound || result == -120) {
+        SendErrorPage(ErrorPage::NotFound);
+    } else if (result == kWebMemoryFull) {
+        SendErrorPage(ErrorPage::MemoryFull);
+    } else if (result == -3) {
+        SendErrorPage(ErrorPage::ContextFailed);
+    } else if (result >= -10051 && result <= -10001) {
+        return;
+    } else if (result != 0 && !web.replySent) {
+        SendErrorPage(ErrorPage::Failure);
+    }
+}
+
+void ServeRequest(WebConnection& web) {
+    const std::string_view header = HeaderOf(web);
+    Classification request{.method = ParseMethod(header)};
+    std::string url = DecodeUrl(MoveMarkerBehindCommand(RequestTarget(header)), web.inMap);
+    SetProcessName(url);
+    const ContextMarker marker = CutContextMarker(url);
+    if (marker.found) {
+        request.contextNumber = FindContextById(marker.contextId);
+        request.pageCounter = marker.pageCounter;
+    }
+    request = ClassifyUrl(url, request, CurrentWebSettings.noContextMode);
+    web.noContextMode = request.noContextMode;
+
+    if (request.method == HttpMethod::Head) return SendHeadReply();
+    if (request.method == HttpMethod::Other) return SendBadRequest();
+    if (request.method == HttpMethod::Post && !AcceptPostedLength(web)) return;
+
+    bool contextFailed = false;
+    if (request.contextNumber == 0 && !web.noContextMode) {
+        ResultCode error = 0;
+        request.contextNumber = StartWebContext(url, error);
+        contextFailed = request.contextNumber == 0;
+    }
+    ResultCode result = contextFailed ? 0 : DispatchRequest(web, request, url);
+    if (result == 0 && !web.replySent) {
+        if (web.authRequired) {
+            web.authRequired = false;
+            if (CurrentProcess->abortRequested) {
+                SendErrorPage(ErrorPage::AuthorizationFailed);
+            } else {
+                SendAuthorizationRequest();
+            }
+        } else if (web.noContextMode) {
+            result = FinishNoContextReply();
+        } else if (contextFailed) {
+            result = -3;
+        }
+    }
+    MapResultToPage(web, result);
+}
+
+void ServeConnection(WebConnection& web) {
+    SetProcessName(WebText(WebTextItem::IdleConnection));
+    web.ioStatus = 0;
+    web.replySent = false;
+    web.noContextMode = CurrentWebSettings.noContextMode;
+    if (web.accepted.connection == 0) return;
+    ++WebServerStatistics.connections;
+
+    const ReadOutcome outcome = ReadRequestHeader(web);
+    if (outcome == ReadOutcome::Failed) {
+        CloseCurrentConnection();
+        return;
+    }
+    WebLogRecord record;
+    StartLogRecord(record, web);
+    web.ioStatus = 0;
+    switch (outcome) {
+        case ReadOutcome::TooLarge:
+            SendStatusReply("HTTP/1.0 431 Request Header Fields Too Large");
+            break;
+        case ReadOutcome::TooSlow: SendStatusReply("HTTP/1.0 408 Request Timeout"); break;
+        default: ServeRequest(web);
+    }
+    CompleteLogRecord(record, web);
+    WriteLogLine(record);
+    CloseCurrentConnection();
+}
+
+bool MustLeave() {
+    return QuitInProgress || IsWebServerStopping() || IsCurrentProcessStopping();
+}
+
+void ResetForNextRequest(WebConnection& web) {
+    web.request = {};
+    web.reply = {};
+    web.headerLength = 0;
+    web.pendingPage.reset();
+    web.redirectUrl.reset();
+    web.extraHeader.reset();
+    web.contextNumber = -2;
+    web.contextId = -2;
+    web.authRequired = false;
+    web.ForgetCredentials();
+    web.LoadSettings();
+    SetProcessKind(CurrentProcessNumber, ProcessKind::Web);
+}
+
+// Answers whether a new connection has been handed over.
+bool WaitInPool(WebConnection& web) {
+    if (MustLeave()) return false;
+    if (CountIdlePooledProcesses() >= CurrentWebSettings.mostIdle) return false;
+    SetProcessName(WebText(WebTextItem::IdleConnection));
+    web.idleInPool = 1;
+    while (true) {
+        WaitForWord(web.idleInPool, kPoolWaitTicks);
+        if (web.idleInPool == 0) return web.accepted.connection != 0 && !MustLeave();
+        const int pool = CurrentWebSettings.poolSize;
+        if (MustLeave() || pool == 0 || CountIdlePooledProcesses() > pool) {
+            web.idleInPool = 0;
+            return false;
+        }
+    }
+}
+
+}  // namespace
+
+void ConnectionProcessMain() {
+    CurrentProcess->isWebProcess = true;
+    WebConnection& web = CurrentWeb();
+    web.isWebProcess = true;
+    web.ownContextId = 0;
+    web.pageCounter = 0;
+    web.LoadSettings();
+    const bool announced = CallProcessEventHook(ProcessHookEvent::ProcessStarted);
+    YieldToScheduler();
+    do {
+        ServeConnection(web);
+        ResetForNextRequest(web);
+    } while (WaitInPool(web));
+    FlushWebLog(true);
+    if (announced) CallProcessEventHook(ProcessHookEvent::ProcessEnded);
+    web.ForgetCredentials();
+}
+
+}  // namespace kz

@@ -1,0 +1,282 @@
+#include "web/server/dispatch.h"
+
+#include "editors/users/user_records.h"
+#include "shell/processes/process_record.h"
+#include "web/files/page_cache.h"
+#include "web/http/http_text.h"
+#include "web/http/mime.h"
+#include "web/http/reply_text.h"
+#include "web/http/request.h"
+#include "web/net/net_components.h"
+#include "web/server/replies.h"
+#include "web/server/web_contexts.h"
+#include "web/server/web_log.h"
+#include "web/server/web_server.h"
+#include "web/web_texts.h"
+
+namespace kz {
+namespace {
+
+constexpr UrlCommand kUrlCommands[] = {
+    {"/KZBin", UrlGroup::StructureFiles, 1},
+    {"/KZImg/KZstatic", UrlGroup::StructureFiles, 1},
+    {"/KZImg/KZmbarpict", UrlGroup::StructureFiles, 1},
+    {"/KZImg/KZtrueres/996", UrlGroup::StructureFiles, 1},
+    {"/KZImg/KZtrueres/550", UrlGroup::StructureFiles, 1},
+    {"/KZImg/KZres", UrlGroup::StructureFiles, 1},
+    {"/KZMethod", UrlGroup::MethodCall, 3},
+    {"/KZHome", UrlGroup::ContextCommand, 1},
+    {"/KZResync", UrlGroup::ContextCommand, 1},
+    {"/KZMenu", UrlGroup::ContextCommand, 1},
+    {"/KZDataentry", UrlGroup::ContextCommand, 2},
+    {"/KZLayout", UrlGroup::ContextCommand, 1},
+    {"/KZDisprec", UrlGroup::ContextCommand, 1},
+    {"/KZDisplaySel", UrlGroup::ContextCommand, 1},
+    {"/KZImg/KZVar", UrlGroup::ContextCommand, 1},
+    {"/KZImg/KZField", UrlGroup::ContextCommand, 1},
+    {"/KZImg/KZLayout", UrlGroup::ContextCommand, 1},
+    {"/KZMap", UrlGroup::ContextCommand, 1},
+    {"/KZFile", UrlGroup::ContextCommand, 1},
+    {"/KZFrame", UrlGroup::ContextCommand, 1},
+    {"/KZTab", UrlGroup::ContextCommand, 1},
+    {"/KZProcess", UrlGroup::ContextCommand, 1},
+    {"/KZCgi", UrlGroup::NoContext, 3},
+    {"/KZStats", UrlGroup::NoContext, 1},
+    {"/KZHtmlstats", UrlGroup::NoContext, 1},
+    {"/KZCacheclear", UrlGroup::NoContext, 1},
+    {"/KZBlank", UrlGroup::NoContext, 1},
+    {"/KZWebTest", UrlGroup::NoContext, 1},
+    {"/KZRefresh", UrlGroup::Refresh, 1},
+    {"/KZAction", UrlGroup::Action, 3},
+};
+
+constexpr std::string_view kBlankPage =
+    "<HTML><HEAD><TITLE>&nbsp;</TITLE></HEAD><BODY></BODY></HTML>";
+static_assert(kBlankPage.size() == 60);
+
+bool Is(std::string_view url, std::string_view prefix) {
+    return StartsWithNoCase(url, prefix);
+}
+
+std::string Now() {
+    return FormatHttpDateOffset(DateOffset::None, 0);
+}
+
+ResultCode ServeWebTest() {
+    WebConnection& web = CurrentWeb();
+    const std::string_view header(reinterpret_cast<const char*>(web.request.data()),
+                                  web.headerLength);
+    std::string text = "Date: " + Now() + "\r\n" + FormatServerHeader() + "\r\nUser-Agent:" +
+                       std::string(HeaderValue(header, "User-Agent").value_or("")) + " @ " +
+                       FormatAddress(web.accepted.clientAddress) + "\r\n";
+    web.reply.clear();
+    AppendLine(web.reply, "HTTP/1.0 200 OK");
+    AppendLine(web.reply, FormatServerHeader());
+    AppendLine(web.reply, "Pragma: no-cache");
+    AppendLine(web.reply, "Date: " + Now());
+    AppendLine(web.reply, "Content-Type: text/plain");
+    AppendLine(web.reply, "Content-Length: " + std::to_string(text.size()));
+    AppendLine(web.reply, "");
+    web.reply.insert(web.reply.end(), text.begin(), text.end());
+    return SendReply();
+}
+
+ResultCode ServeBlank() {
+    WebConnection& web = CurrentWeb();
+    web.reply.clear();
+    AppendLine(web.reply, "HTTP/1.0 200 OK");
+    AppendLine(web.reply, FormatServerHeader());
+    AppendLine(web.reply, "Date: " + Now());
+    AppendLine(web.reply, "Content-Type: text/html;Charset=ISO-8859-1");
+    AppendLine(web.reply, "Content-Length: 60");
+    AppendLine(web.reply, "");
+    web.reply.insert(web.reply.end(), kBlankPage.begin(), kBlankPage.end());
+    return SendReply();
+}
+
+// Free while nobody can log in with a password; otherwise for the designer and the
+// administrator with their passwords.
+bool MaySeeStatistics() {
+    WebConnection& web = CurrentWeb();
+    const std::string_view header(reinterpret_cast<const char*>(web.request.data()),
+                                  web.headerLength);
+    const BasicCredentials credentials = DecodeBasicAuthorization(header);
+    web.basicUserName = credentials.userName;
+    web.basicPassword = credentials.password;
+    web.userName.Assign(credentials.userName.View().substr(0, 30));
+    web.password.Assign(credentials.password.View().substr(0, 30));
+    const UserRecord* designer = GetUserRecord(kDesignerUser);
+    if (!PasswordsAreOn() || designer == nullptr || designer->password.empty()) return true;
+    for (const int16_t number : {kDesignerUser, kAdministratorUser}) {
+        const UserRecord* user = GetUserRecord(number);
+        if (user == nullptr || user->deleted) continue;
+        if (!EqualNoCase(user->name.View(), web.userName.View())) continue;
+        if (EncodePassword(web.password.View()) == user->password) return true;
+        ++WebServerStatistics.refusedPasswords;
+        return false;
+    }
+    return false;
+}
+
+ResultCode ServeStatistics(std::string_view url) {
+    WebConnection& web = CurrentWeb();
+    if (!MaySeeStatistics()) {
+        web.authRequired = true;
+        return 0;
+    }
+    if (Is(url, "/KZCACHECLEAR")) ClearPageCache();
+    const std::string text = StatisticsText(Is(url, "/KZHTMLSTATS"));
+    web.reply.clear();
+    AppendLine(web.reply, "HTTP/1.0 200 OK");
+    AppendLine(web.reply, FormatServerHeader());
+    AppendLine(web.reply, "Content-Type: text/plain");
+    AppendLine(web.reply, "Content-Length: " + std::to_string(text.size()));
+    AppendLine(web.reply, "Pragma: no-cache");
+    AppendLine(web.reply, "Date: " + Now());
+    AppendLine(web.reply, "Expires: " + FormatHttpDateOffset(DateOffset::OneDayAgo, 0));
+    AppendLine(web.reply, "");
+    web.reply.insert(web.reply.end(), text.begin(), text.end());
+    const ResultCode sent = SendReply();
+    web.replySent = true;
+    return sent;
+}
+
+}  // namespace
+
+const UrlCommand* FindUrlCommand(std::string_view url) {
+    for (const UrlCommand& command : kUrlCommands) {
+        if (Is(url, command.prefix)) return &command;
+    }
+    return nullptr;
+}
+
+Classification ClassifyUrl(std::string_view url, Classification current, bool noContextSetting) {
+    Classification result = current;
+    if (result.method != HttpMethod::Get && result.method != HttpMethod::Post) {
+        result.contextNumber = 0;
+        result.pageCounter = 0;
+        result.noContextMode = true;
+        return result;
+    }
+    const UrlCommand* command = FindUrlCommand(url);
+    const uint8_t methods = command != nullptr ? command->methods : 1;
+    if (command == nullptr) result.method = HttpMethod::Get;
+    if (result.method == HttpMethod::Get && (methods & 1) == 0) result.method = HttpMethod::Post;
+    if (result.method == HttpMethod::Post && ((methods & 2) == 0 || result.contextNumber < 0))
+        result.method = HttpMethod::Get;
+
+    switch (command != nullptr ? command->group : UrlGroup::None) {
+        case UrlGroup::StructureFiles:
+            result.contextNumber = -2;
+            result.pageCounter = 0;
+            result.noContextMode = false;
+            return result;
+        case UrlGroup::MethodCall:
+            if (result.contextNumber == 0) {
+                result.pageCounter = 0;
+                result.keepUrl = true;
+            }
+            result.noContextMode = false;
+            return result;
+        case UrlGroup::ContextCommand: result.noContextMode = false; return result;
+        case UrlGroup::NoContext:
+            result.contextNumber = 0;
+            result.pageCounter = 0;
+            result.noContextMode = true;
+            return result;
+        case UrlGroup::Refresh:
+            result.noContextMode = false;
+            if (const ProcessRecord* context = FindLiveProcess(result.contextNumber);
+                context != nullptr && context->web.IfMade() != nullptr)
+                result.pageCounter = context->web.IfMade()->pageCounter;
+            return result;
+        case UrlGroup::Action: result.noContextMode = result.contextNumber <= 0; return result;
+        case UrlGroup::None: break;
+    }
+    result.contextNumber = 0;
+    result.pageCounter = 0;
+    if (EndsWithNoCase(url, ".class")) {
+        result.noContextMode = true;
+    } else {
+        result.noContextMode = noContextSetting;
+    }
+    return result;
+}
+
+ResultCode ServeWithoutContextGet(std::string url) {
+    WebConnection& web = CurrentWeb();
+    if (url.empty()) url = "/";
+    std::replace(url.begin(), url.end(), '\\', '/');
+    if (Is(url, "/KZWEBTEST")) return ServeWebTest();
+    if (Is(url, "/KZBLANK")) return ServeBlank();
+    if (Is(url, "/KZCGI/")) return RunWebConnection(url);
+    if (Is(url, "/KZACTION/")) return RunActionMethod(url);
+    if (Is(url, "/KZSTATS") || Is(url, "/KZHTMLSTATS") || Is(url, "/KZCACHECLEAR"))
+        return ServeStatistics(url);
+    if (url.ends_with('/')) {
+        if (web.homePage.empty()) {
+            const ResultCode result = RunWebConnection(url == "/" ? url : url.substr(1));
+            if (web.homePage.empty()) return result;
+        }
+        url += web.homePage.View();
+    }
+    if ((LookUpMimeType(url).flags & kMimeNeedsContext) != 0) {
+        web.pendingPage = url.substr(1);
+        return 0;
+    }
+    const ResultCode served = ServeFile(url);
+    if (served == 0) {
+        web.replySent = true;
+        return 0;
+    }
+    if (served == kWebMemoryFull || (served >= -10051 && served <= -10000)) return served;
+    if (web.ioStatus != 0) return web.ioStatus;
+    const ResultCode ran = RunWebConnection(url);
+    return ran == kNotAvailable ? served : ran;
+}
+
+ResultCode ServeStructureRequest(std::string_view url) {
+    std::string_view rest = url;
+    if (Is(rest, "/KZBin")) {
+        rest.remove_prefix(std::string_view("/KZBin").size());
+        return ServeFile(rest);
+    }
+    return ServePictureUrl(url, 0);
+}
+
+ResultCode FinishNoContextReply() {
+    WebConnection& web = CurrentWeb();
+    if (web.replySent) return 0;
+    if (web.redirectUrl) return SendRedirect(*web.redirectUrl);
+    if (!web.pendingPage) return kWebFileNotFound;
+    return ServePendingPage(*web.pendingPage);
+}
+
+std::string StatisticsText(bool htmlOnly) {
+    const auto label = [](WebTextItem item) { return WebText(item).ToString(); };
+    const PageCacheUsage usage = GetPageCacheUsage();
+    std::vector<PageCacheEntryInfo> entries = ListPageCache();
+    if (htmlOnly) {
+        std::erase_if(entries, [](const PageCacheEntryInfo& entry) {
+            return (LookUpMimeType(entry.name).flags & kMimeTaggedPage) == 0;
+        });
+    }
+    const WebStatistics& counts = WebServerStatistics;
+    std::string text = label(WebTextItem::StatisticsTitle) + "\r\n\r\n";
+    text += label(WebTextItem::Connections) + std::to_string(counts.connections) + "\r\n\r\n";
+    text += label(WebTextItem::ContextsStarted) + std::to_string(counts.contextsStarted) + "\r\n";
+    text += label(WebTextItem::UnusedCounter) + std::to_string(counts.unused) + "\r\n\r\n";
+    text +=
+        label(WebTextItem::RefusedPasswords) + std::to_string(counts.refusedPasswords) + "\r\n\r\n";
+    text += label(WebTextItem::CacheUsage) + std::to_string(usage.percent) + "\r\n";
+    text += label(WebTextItem::CacheEntries) +
+            std::to_string(htmlOnly ? static_cast<int32_t>(entries.size()) : usage.entries) +
+            "\r\n\r\n";
+    text += label(WebTextItem::CachedPage) + "\t" + label(WebTextItem::CacheHits) + "\r\n";
+    for (const PageCacheEntryInfo& entry : entries) {
+        text += entry.name + "\t" + std::to_string(entry.hits) + "\r\n";
+    }
+    return text;
+}
+
+}  // namespace kz

@@ -1,0 +1,55 @@
+// How a URL is served: the table of URL commands, the classification that it drives, and the
+// handlers of requests without a context.
+//
+// A URL is classified by its prefix, and the handlers test the same prefixes, so a prefix that
+// needs no log-in leads to its own command and to no other.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/result_code.h"
+#include "web/server/web_connection.h"
+
+namespace kz {
+
+enum class UrlGroup : int8_t {
+    None = -1,
+    StructureFiles = 0,  // Pictures of the structure and files of the web folder.
+    MethodCall = 1,
+    ContextCommand = 2,
+    NoContext = 3,
+    Refresh = 5,
+    Action = 6,
+};
+
+struct UrlCommand {
+    std::string_view prefix;
+    UrlGroup group = UrlGroup::None;
+    uint8_t methods = 0;  // 1 GET, 2 POST, 3 both.
+};
+
+// The first row whose prefix begins the URL, letter case ignored; null when none does.
+const UrlCommand* FindUrlCommand(std::string_view url);
+
+struct Classification {
+    HttpMethod method = HttpMethod::Other;
+    int32_t contextNumber = 0;
+    int32_t pageCounter = 0;
+    bool noContextMode = false;
+    bool keepUrl = false;
+};
+
+// `current` holds what the request line and its marker gave.
+Classification ClassifyUrl(std::string_view url, Classification current, bool noContextSetting);
+
+ResultCode ServeWithoutContextGet(std::string url);
+// Requests that carry no context of their own: the files and pictures of the structure.
+ResultCode ServeStructureRequest(std::string_view url);
+ResultCode FinishNoContextReply();
+
+// The statistics, as plain text.
+std::string StatisticsText(bool htmlOnly);
+
+}  // namespace kz

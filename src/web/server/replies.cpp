@@ -1,0 +1,195 @@
+#include "web/server/replies.h"
+
+#include <chrono>
+
+#include "platform/host/clock.h"
+#include "platform/host/file_system.h"
+#include "platform/toolbox/memory.h"
+#include "platform/toolbox/resources.h"
+#include "shell/processes/scheduler.h"
+#include "web/files/page_cache.h"
+#include "web/files/web_root.h"
+#include "web/http/mime.h"
+#include "web/http/reply_text.h"
+#include "web/net/net_components.h"
+#include "web/server/web_connection.h"
+#include "web/server/web_server.h"
+
+namespace kz {
+namespace {
+
+constexpr size_t kPieceSize = 8192;
+constexpr int64_t kRevalidateSeconds = 60;
+constexpr uint64_t kLargestCachedPicture = 131072;
+constexpr FourCharCode kHtmlResourceType = "Html"_code;
+constexpr size_t kMostKeyName = 255;
+
+int64_t NowSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(host::Time().WallTime()).count();
+}
+
+bool IsPicture(std::string_view type) {
+    return type == "image/gif" || type == "image/jpeg";
+}
+
+ResultOr<SharedBytes> ReadFile(const WebFile& file) {
+    ResultOr<ByteVector> bytes = host::ReadWholeFile(file.hostPath);
+    if (!bytes.Ok()) return Failure{bytes.code == kWebFileNotFound ? kWebFileNotFound : bytes.code};
+    return std::make_shared<const ByteVector>(std::move(bytes.value));
+}
+
+// The cached bytes when they are still those of the file; null when the file must be read.
+ResultOr<SharedBytes> FromCache(PageCacheKey& key) {
+    SharedBytes cached = FindInPageCache(key);
+    if (!cached) return SharedBytes{};
+    if (NowSeconds() - key.checkTime <= kRevalidateSeconds) return cached;
+    const ResultOr<WebFile> file = ResolveWebFile(key.name);
+    if (!file.Ok()) {
+        RemoveFromPageCache(key);
+        return Failure{kWebFileNotFound};
+    }
+    if (file.value.modified != key.modified) {
+        RemoveFromPageCache(key);
+        return SharedBytes{};
+    }
+    key.checkTime = NowSeconds();
+    UpdatePageCacheKey(key);
+    return cached;
+}
+
+}  // namespace
+
+void AppendLine(ByteVector& buffer, std::string_view line) {
+    buffer.insert(buffer.end(), line.begin(), line.end());
+    buffer.insert(buffer.end(), kCrLf.begin(), kCrLf.end());
+}
+
+int32_t SendBytes(ByteSpan bytes) {
+    WebConnection& web = CurrentWeb();
+    if (IsWebServerStopping() || web.ioStatus != 0) return web.ioStatus;
+    if (bytes.empty()) return 0;
+    web.ioStatus = NetAltWrite(web.accepted.connection, bytes.data(),
+                               static_cast<int32_t>(bytes.size()), web.accepted.componentIndex);
+    return web.ioStatus;
+}
+
+int32_t SendInPieces(ByteSpan bytes) {
+    WebConnection& web = CurrentWeb();
+    while (web.ioStatus == 0 && !bytes.empty()) {
+        const size_t piece = std::min(bytes.size(), kPieceSize);
+        SendBytes(bytes.first(piece));
+        bytes = bytes.subspan(piece);
+        if (!bytes.empty()) SwitchToSchedulerIfDue();
+    }
+    return web.ioStatus;
+}
+
+int32_t SendReply() {
+    WebConnection& web = CurrentWeb();
+    web.replySent = true;
+    if (web.reply.empty()) return kWebMemoryFull;
+    ByteVector mapped(web.reply.size());
+    for (size_t i = 0; i < mapped.size(); ++i) mapped[i] = web.outMap[web.reply[i]];
+    return SendInPieces(mapped);
+}
+
+int32_t SendStatusReply(std::string_view statusLine, std::string_view body) {
+    WebConnection& web = CurrentWeb();
+    web.reply.clear();
+    AppendLine(web.reply, statusLine);
+    AppendLine(web.reply, FormatServerHeader());
+    AppendLine(web.reply, "Content-Type: text/plain");
+    AppendLine(web.reply, "Content-Length: " + std::to_string(body.size()));
+    AppendLine(web.reply, "");
+    web.reply.insert(web.reply.end(), body.begin(), body.end());
+    web.replySent = true;
+    return SendInPieces(web.reply);
+}
+
+ResultCode SendErrorPage(ErrorPage page) {
+    WebConnection& web = CurrentWeb();
+    const auto number = static_cast<int16_t>(page);
+    ByteVector body;
+    if (const Handle resource = TbGetResource(kHtmlResourceType, number)) {
+        const std::span<uint8_t> bytes = HandleBytes(resource);
+        body.assign(bytes.begin(), bytes.end());
+    }
+    // The length is taken from the body as it is sent.
+    web.reply.clear();
+    AppendLine(web.reply, ErrorPageStatusLine(number));
+    AppendLine(web.reply, FormatServerHeader());
+    AppendLine(web.reply, "Content-Length: " + std::to_string(body.size()));
+    AppendLine(web.reply, "Content-Type: text/html");
+    AppendLine(web.reply, "");
+    web.reply.insert(web.reply.end(), body.begin(), body.end());
+    return SendReply();
+}
+
+ResultCode SendRedirect(std::string_view url) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string location;
+    for (const char character : url) {
+        const auto byte = static_cast<uint8_t>(character);
+        if (byte < 0x20 || byte == 0x7f || character == ' ') {
+            location += '%';
+            location += kHex[byte >> 4];
+            location += kHex[byte & 0xf];
+        } else {
+            location += character;
+        }
+    }
+    WebConnection& web = CurrentWeb();
+    web.reply.clear();
+    AppendLine(web.reply, "HTTP/1.0 302 Moved Temporarily");
+    AppendLine(web.reply, FormatServerHeader());
+    AppendLine(web.reply, "Location: " + location);
+    AppendLine(web.reply, "");
+    return SendReply();
+}
+
+ResultCode ServeFile(std::string_view url) {
+    WebConnection& web = CurrentWeb();
+    if (url.starts_with('/')) url.remove_prefix(1);
+    const MimeType mime = LookUpMimeType(url);
+    PageCacheKey key{.name = std::string(url.substr(0, kMostKeyName))};
+    const bool cacheable = (mime.flags & kMimeTaggedPage) != 0 || IsPicture(mime.type);
+
+    SharedBytes data;
+    int64_t modified = 0;
+    if (cacheable) {
+        ResultOr<SharedBytes> cached = FromCache(key);
+        if (!cached.Ok()) return cached.code;
+        data = std::move(cached.value);
+        modified = key.modified;
+    }
+    if (!data) {
+        const ResultOr<WebFile> file = ResolveWebFile(url);
+        if (!file.Ok()) return file.code;
+        ResultOr<SharedBytes> read = ReadFile(file.value);
+        if (!read.Ok()) return read.code;
+        data = std::move(read.value);
+        modified = file.value.modified;
+        const bool tooLarge = IsPicture(mime.type) && data->size() > kLargestCachedPicture;
+        if (cacheable && !tooLarge) {
+            key.checkTime = NowSeconds();
+            key.modified = modified;
+            AddToPageCache(key, data);
+        }
+    }
+
+    ByteVector header;
+    AppendLine(header, "HTTP/1.0 200 OK");
+    AppendLine(header, FormatServerHeader());
+    if (!mime.type.empty()) AppendLine(header, "Content-Type: " + std::string(mime.type));
+    AppendLine(header, "Content-Length: " + std::to_string(data->size()));
+    AppendLine(header, "Date: " + FormatHttpDateOffset(DateOffset::None, web.contextTimeout));
+    AppendLine(header, "Last-Modified: " + FormatHttpDate(modified));
+    AppendLine(header, "");
+    web.reply = header;
+    SendBytes(header);
+    SendInPieces(*data);
+    if (web.ioStatus == 0) web.replySent = true;
+    return web.ioStatus;
+}
+
+}  // namespace kz

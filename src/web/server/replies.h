@@ -1,0 +1,56 @@
+// Building and sending replies on the running process's connection. Every send goes to the
+// connection's component; once a send fails, `ioStatus` keeps the failure and nothing more is
+// sent. Sending yields.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/byte_io.h"
+#include "platform/result_code.h"
+
+namespace kz {
+
+constexpr ResultCode kWebFileNotFound = -43;
+constexpr ResultCode kWebMemoryFull = -108;
+
+// Error pages, by the number of their 'Html' resource.
+enum class ErrorPage : int16_t {
+    StalePage = 44,
+    NotFound = 45,
+    MemoryFull = 46,
+    ContextFailed = 48,
+    NoHomePage = 49,
+    AuthorizationFailed = 50,
+    Failure = 51,
+};
+
+// The status of the send, also left in `ioStatus`. Nothing goes out while the server stops.
+int32_t SendBytes(ByteSpan bytes);
+// In pieces of 8192 bytes, with a chance for the other processes after each.
+int32_t SendInPieces(ByteSpan bytes);
+// Sends the reply buffer through the output map and marks the reply sent.
+int32_t SendReply();
+
+void AppendLine(ByteVector& buffer, std::string_view line);
+
+// A reply of a status line, the Server line and a short text body; for the server's own refusals.
+int32_t SendStatusReply(std::string_view statusLine, std::string_view body = {});
+
+ResultCode SendErrorPage(ErrorPage page);
+
+// "302 Moved Temporarily" to the URL, whose line ends and control characters are escaped so that
+// it cannot end the header line.
+ResultCode SendRedirect(std::string_view url);
+
+// A page of the web folder with its tags filled in, from the text after `position`.
+ResultCode ServePageWithTags(std::string_view url, size_t position);
+inline ResultCode ServePendingPage(std::string_view page) {
+    return ServePageWithTags(page, 0);
+}
+
+// A file of the web folder, through the page cache. kWebFileNotFound when there is none.
+ResultCode ServeFile(std::string_view url);
+
+}  // namespace kz

@@ -1,0 +1,82 @@
+// The web share of a process record: what a connection process keeps while it serves one
+// request, and what a web context keeps between requests.
+//
+// The share closes a connection that it still holds when it is destroyed. A process that ends
+// while a transfer is under way is not unwound, so this is what makes the component forget a
+// block that lay on its stack.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/byte_io.h"
+#include "platform/pstring.h"
+#include "shell/processes/process_record.h"
+
+namespace kz {
+
+// The connection's request method.
+enum class HttpMethod : int16_t { Other = 0, Get = 1, Post = 2, Head = 3 };
+
+// Where a connection came from: filled in by the hand-over.
+struct AcceptedConnection {
+    int32_t connection = 0;  // 0 is none.
+    int32_t connectionWord = 0;
+    int16_t componentIndex = 0;
+    uint32_t clientAddress = 0;  // Host order.
+    uint32_t serverAddress = 0;
+};
+
+struct WebConnection {
+    WebConnection() = default;
+    WebConnection(const WebConnection&) = delete;
+    WebConnection& operator=(const WebConnection&) = delete;
+    ~WebConnection();
+
+    bool isWebProcess = false;
+    AcceptedConnection accepted;
+
+    ByteVector request;       // The header, then at most as much of the body as keeps it in bounds.
+    size_t headerLength = 0;  // Up to and with the empty line.
+    ByteVector reply;
+    int32_t ioStatus = 0;  // Once not 0, nothing more is sent.
+
+    int32_t contextNumber = -2;  // -2 none.
+    int32_t contextId = -2;
+    int32_t ownContextId = 0;
+    int32_t pageCounter = 0;
+    int32_t pageStartCounter = 0;
+    int16_t contextOwner = 0;
+    bool replySent = false;
+    bool authRequired = false;
+    bool noContextMode = false;
+    PString<30> userName;
+    PString<30> password;
+    PString255 basicUserName;
+    PString255 basicPassword;
+    int16_t idleInPool = 0;  // 1 while waiting in the pool; the hand-over clears it.
+
+    // Copies of the settings, taken at every reset.
+    int32_t charset = 0;
+    CharacterMap inMap = IdentityCharacterMap();
+    CharacterMap outMap = IdentityCharacterMap();
+    bool sendExtendedChars = false;
+    bool useBaseHref = false;
+    int32_t contextTimeout = 0;
+    PString255 homePage;
+
+    std::optional<std::string> pendingPage;
+    std::optional<std::string> redirectUrl;
+    std::optional<std::string> extraHeader;
+
+    // Takes the copies of the settings.
+    void LoadSettings();
+    // Wipes the credentials, so that a pooled process keeps nothing of its last client.
+    void ForgetCredentials();
+};
+
+// The running process's share.
+WebConnection& CurrentWeb();
+
+}  // namespace kz

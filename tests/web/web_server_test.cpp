@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "db/files/structure.h"
+#include "editors/users/user_records.h"
+#include "platform/toolbox/date_time.h"
+#include "shell/preferences.h"
+#include "shell/processes/main_loop.h"
+#include "support/program_resources.h"
+#include "support/structure_fixture.h"
+#include "web/opening_hooks.h"
+#include "web/process_hooks.h"
+#include "web/server/web_server.h"
+#include "web_client.h"
+
+namespace kz {
+namespace {
+
+using test::HttpReply;
+using test::ParseReply;
+using test::WebClient;
+
+class WebServer : public test::StructureTest {
+protected:
+    WebServer() {
+        test::UseProgramResources();
+        InitScheduler();
+        BuildShop();
+        EXPECT_FALSE(Open().has_value());
+        port_ = test::FreeLoopbackPort();
+        StructureHeader.webServerPort = port_;
+        Setting("wcgi"_code, -1, 1);
+    }
+
+    ~WebServer() override {
+        RunInProcess([] { StopWebServer(); });
+    }
+
+    static void Setting(FourCharCode type, int16_t id, int32_t value) {
+        EXPECT_EQ(SetPreferenceLong(type, id, value), kNoError);
+    }
+
+    bool Start() {
+        bool started = false;
+        RunInProcess([&] { started = StartWebServer(WebStartReport::Quiet); });
+        return started;
+    }
+
+    std::string Exchange(std::string_view request) {
+        WebClient client(port_);
+        EXPECT_TRUE(client.Connected());
+        client.Send(request);
+        RunUntil([&] { return client.Receive(); });
+        return client.Reply();
+    }
+
+    HttpReply Get(std::string_view path) {
+        return ParseReply(Exchange("GET " + std::string(path) + " HTTP/1.0\r\n\r\n"));
+    }
+
+    uint16_t port_ = 0;
+};
+
+TEST_F(WebServer, ServesFilesAndAnswersHeadAndOtherMethods) {
+    WriteFile("page.html", "<P>hello</P>");
+    WriteFile("notes", "plain");
+    ASSERT_TRUE(Start());
+
+    const HttpReply page = Get("/page.html");
+    EXPECT_EQ(page.status, 200);
+    EXPECT_NE(page.header.find("\r\nContent-Type: text/html\r\n"), std::string::npos);
+    EXPECT_NE(page.header.find("\r\nContent-Length: 12\r\n"), std::string::npos);
+    EXPECT_NE(page.header.find("\r\nServer: TEV-KZ/1.0\r\n"), std::string::npos);
+    EXPECT_EQ(page.body, "<P>hello</P>");
+
+    const HttpReply untyped = Get("/notes");
+    EXPECT_EQ(untyped.body, "plain");
+    EXPECT_EQ(untyped.header.find("Content-Type"), std::string::npos);
+
+    const HttpReply head = ParseReply(Exchange("HEAD /anything HTTP/1.0\r\n\r\n"));
+    EXPECT_EQ(head.status, 200);
+    EXPECT_NE(head.header.find("Content-Length: 0"), std::string::npos);
+    EXPECT_EQ(head.body, "");
+
+    const HttpReply other = ParseReply(Exchange("DELETE /page.html HTTP/1.0\r\n\r\n"));
+    EXPECT_EQ(other.status, 400);
+    EXPECT_EQ(other.body, "HTTP/1.0 400 Bad request\r\n");
+
+    const HttpReply missing = Get("/nothing.html");
+    EXPECT_EQ(missing.status, 404);
+    EXPECT_NE(missing.body.find("<HTML>"), std::string::npos);
+}
+
+TEST_F(WebServer, StartsOnceAndFailsOnABusyPort) {
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(Start());
+    EXPECT_EQ(CountIdlePooledProcesses(), 0);
+    RunInProcess([] { StopWebServer(); });
+    EXPECT_FALSE(IsWebServerRunning());
+
+    // Something else takes the port: the start fails and nothing is left running.
+    const test::PortHolder holder(port_);
+    EXPECT_FALSE(Start());
+    EXPECT_FALSE(IsWebServerRunning());
+}
+
+// None of these may reach a file outside the web root, or the engine's own files in it.
+TEST_F(WebServer, ServesNothingOutsideTheRootOrOfTheEngine) {
+    std::filesystem::create_directory(HostPath("www"));
+    WriteFile("www/inside.txt", "inside");
+    WriteFile("secret.txt", "secret");
+    std::filesystem::create_symlink(HostPath("secret.txt"), HostPath("www/link.txt"));
+    EXPECT_EQ(SetPreferenceString("path"_code, -1, "www"), kNoError);
+    ASSERT_TRUE(Start());
+
+    EXPECT_EQ(Get("/inside.txt").body, "inside");
+    EXPECT_EQ(Get("/KZBin/inside.txt").body, "inside");
+    const std::string paths[] = {
+        "/../secret.txt", "/%2e%2e/secret.txt",        "/%2E%2E%2Fsecret.txt",
+        "/__/secret.txt", "/KZBin/../secret.txt",      "/KZBin/_/../secret.txt",
+        "/link.txt",      "/..\\secret.txt",           "/inside.txt%00.html",
+        "/C:/secret.txt", "/" + HostPath("secret.txt")};
+    for (const std::string& path : paths) {
+        const HttpReply reply = Get(path);
+        EXPECT_EQ(reply.status, 404) << path;
+        EXPECT_EQ(reply.body.find("secret"), std::string::npos) << path;
+    }
+}
+
+TEST_F(WebServer, NeverServesTheStructureItsDataOrItsLogs) {
+    WriteFile("Shop.RSR", "companion");
+    WriteFile("other.KZD", "data");
+    ASSERT_TRUE(Start());
+    for (const char* path :
+         {"/Shop.KZB", "/shop.kzb", "/Shop.KZD", "/Shop.RSR", "/other.KZD", "/KZBin/Shop.KZB"}) {
+        EXPECT_EQ(Get(path).status, 404) << path;
+    }
+}
+
+TEST_F(WebServer, BoundsWhatABrowserSends) {
+    ASSERT_TRUE(Start());
+    const std::string longHeader =
+        "GET /x HTTP/1.0\r\nX-Filler: " + std::string(20000, 'a') + "\r\n\r\n";
+    EXPECT_EQ(ParseReply(Exchange(longHeader)).status, 431);
+    // A header that never ends is cut off at the same bound.
+    EXPECT_EQ(ParseReply(Exchange("GET /x HTTP/1.0\r\n" + std::string(40000, 'b'))).status, 431);
+    EXPECT_EQ(ParseReply(Exchange("POST /KZCgi/x HTTP/1.0\r\nContent-Length: -4\r\n\r\n")).status,
+              400);
+    EXPECT_EQ(ParseReply(Exchange("POST /KZCgi/x HTTP/1.0\r\nContent-Length: 999999999999\r\n\r\n"))
+                  .status,
+              413);
+}
+
+TEST_F(WebServer, SilentConnectionsDoNotHoldUpOthers) {
+    WriteFile("page.txt", "answered");
+    ASSERT_TRUE(Start());
+    std::vector<std::unique_ptr<WebClient>> silent;
+    for (int i = 0; i < 200; ++i) {
+        silent.push_back(std::make_unique<WebClient>(port_));
+        if (i % 2 == 0) silent.back()->Send("GET /page.txt HTTP/1.0\r\nX-Slow: ");
+    }
+    const uint32_t start = TbTickCount();
+    EXPECT_EQ(Get("/page.txt").body, "answered");
+    EXPECT_LT(TicksSince(start), 5 * kTicksPerSecond);
+}
+
+TEST_F(WebServer, StatisticsAreOpenUntilTheDesignerHasAPassword) {
+    ASSERT_TRUE(Start());
+    Get("/page.txt");
+    const HttpReply open = Get("/KZStats");
+    EXPECT_EQ(open.status, 200);
+    EXPECT_NE(open.body.find("Connections served: 2"), std::string::npos) << open.body;
+
+    UserTables[0].users.resize(2);
+    UserTables[0].users[0].name = "Designer";
+    UserTables[0].users[0].password = EncodePassword("sesame");
+    const HttpReply refused = ParseReply(
+        Exchange("GET /KZStats HTTP/1.0\r\nAuthorization: Basic RGVzaWduZXI6d3Jvbmc=\r\n\r\n"));
+    EXPECT_EQ(refused.status, 401);
+    EXPECT_NE(refused.header.find("WWW-Authenticate: Basic realm=\"Shop.KZB\""), std::string::npos);
+    EXPECT_EQ(WebServerStatistics.refusedPasswords, 1);
+
+    // "Designer:sesame"
+    const HttpReply allowed = ParseReply(
+        Exchange("GET /kzstats HTTP/1.0\r\nAuthorization: Basic RGVzaWduZXI6c2VzYW1l\r\n\r\n"));
+    EXPECT_EQ(allowed.status, 200);
+    EXPECT_NE(allowed.body.find("Refused passwords: 1"), std::string::npos) << allowed.body;
+}
+
+}  // namespace
+}  // namespace kz
