@@ -12,11 +12,15 @@ constexpr const char* kDayNames[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "
 constexpr const char* kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
+}  // namespace
+
 std::string TwoDigits(int value) {
     return {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
 }
 
-}  // namespace
+std::string_view MonthAbbreviation(int month) {
+    return kMonthNames[(month + 11) % 12];
+}
 
 std::string FormatServerHeader(uint32_t versionCode) {
     const uint32_t major = versionCode >> 8 & 0xff;
@@ -32,7 +36,7 @@ std::string FormatHttpDate(int64_t unixSeconds) {
     // The calendar has no zone, so the seconds of UTC give the date of UTC.
     const CalendarTime time = TbSecs2Date(unixSeconds + kSecondsFrom1904To1970);
     std::string text = kDayNames[(time.dayOfWeek + 6) % 7];
-    text += ", " + TwoDigits(time.day) + " " + kMonthNames[(time.month + 11) % 12] + " " +
+    text += ", " + TwoDigits(time.day) + " " + std::string(MonthAbbreviation(time.month)) + " " +
             std::to_string(time.year) + " " + TwoDigits(time.hour) + ":" + TwoDigits(time.minute) +
             ":" + TwoDigits(time.second) + " GMT";
     return text;

@@ -23,6 +23,10 @@ enum class DateOffset { None, ContextTimeout, OneDay, OneDayAgo };
 // Now, UTC, moved by the offset; empty when the offset is the context's time-out and there is none.
 std::string FormatHttpDateOffset(DateOffset offset, int32_t contextTimeoutTicks);
 
+// "07"; "Jan" for month 1.
+std::string TwoDigits(int value);
+std::string_view MonthAbbreviation(int month);
+
 // The status line of a numbered error page, without the line end.
 std::string_view ErrorPageStatusLine(int16_t page);
 

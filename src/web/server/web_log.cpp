@@ -6,6 +6,7 @@
 #include "platform/host/file_system.h"
 #include "platform/toolbox/paths.h"
 #include "web/http/http_text.h"
+#include "web/http/reply_text.h"
 #include "web/http/request.h"
 #include "web/server/web_connection.h"
 #include "web/server/web_settings.h"
@@ -16,8 +17,6 @@ namespace {
 
 constexpr size_t kFlushThreshold = 2048;
 constexpr size_t kMostLoggedText = 255;
-constexpr const char* kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 struct LogState {
     std::unique_ptr<host::File> file;
@@ -25,10 +24,6 @@ struct LogState {
     std::string lines;
 };
 LogState Log;
-
-std::string TwoDigits(int value) {
-    return {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
-}
 
 enum class Spaces { Keep, Replace };
 
@@ -128,9 +123,11 @@ void CompleteLogRecord(WebLogRecord& record, const WebConnection& web) {
 
 std::string FormatLogLine(const WebLogRecord& record) {
     const CalendarTime& time = record.time;
-    std::string line = FormatAddress(record.clientAddress) + " - " + record.userName + " [" +
-                       TwoDigits(time.day) + "/" + kMonthNames[(time.month + 11) % 12] + "/" +
-                       std::to_string(time.year) + ":" + TwoDigits(time.hour) + ":" +
+    const std::string user =
+        record.userName.empty() ? "-" : Sanitized(record.userName, Spaces::Replace);
+    std::string line = FormatAddress(record.clientAddress) + " - " + user + " [" +
+                       TwoDigits(time.day) + "/" + std::string(MonthAbbreviation(time.month)) +
+                       "/" + std::to_string(time.year) + ":" + TwoDigits(time.hour) + ":" +
                        TwoDigits(time.minute) + ":" + TwoDigits(time.second) + "] \"" +
                        WithoutContextIds(Sanitized(record.requestLine, Spaces::Keep)) + "\" " +
                        std::to_string(record.status) + " " + std::to_string(record.bytes) + "\r\n";
