@@ -1,4 +1,5 @@
 // Stand-ins for what is declared but not written yet.
+#include "editors/formula_editor.h"
 #include "editors/process_hooks.h"
 #include "editors/query_editors.h"
 #include "editors/table_titles.h"
@@ -14,6 +15,11 @@
 namespace kz {
 
 bool PassModuleActive = false;
+
+bool RunFormulaEditor(const FieldArray*, Handle, int16_t, int16_t, FormulaFiles, FourCharCode) {
+    RaiseNotAvailable();
+    return false;
+}
 
 // No module is ever found.
 ResultCode PasswordModule() {

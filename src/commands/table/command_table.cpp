@@ -61,7 +61,7 @@ constexpr std::string_view kThemeTitles[] = {
     "Operators",
     "Tool bar",
 };
-static_assert(std::size(kThemeTitles) == static_cast<size_t>(CommandTheme::ToolBar) + 1);
+static_assert(std::size(kThemeTitles) == kCommandThemeCount);
 
 CommandSignature ParseRow(const CommandRow& row) {
     auto signature = ParseCommandSignature(row.parameters, row.result);

@@ -71,6 +71,7 @@ std::span<const CommandRow> CommandTable();
 // Null for a dead number.
 const CommandRow* FindCommandRow(int number);
 
+constexpr size_t kCommandThemeCount = static_cast<size_t>(CommandTheme::ToolBar) + 1;
 std::string_view CommandThemeTitle(CommandTheme theme);
 
 // Item n - 1 belongs to command n, up to the highest number; dead numbers have an empty name and

@@ -1,0 +1,69 @@
+#include "debugger/editor_services.h"
+
+#include <gtest/gtest.h>
+
+#include "db/files/form_list.h"
+#include "db/files/structure.h"
+#include "foundation/window/windows.h"
+#include "language/errors.h"
+#include "platform/toolbox/memory.h"
+#include "shell/win32/frame_area.h"
+#include "support/language_fixture.h"
+
+namespace kz {
+namespace {
+
+using EditorServices = test::LanguageTest;
+
+// Without a screen for it the editor cannot run, which leaves every formula as it was.
+TEST_F(EditorServices, AFormulaThatWasNotConfirmedIsAsItWas) {
+    RaiseNotAvailable();  // Loads the message, whose handle stays.
+    ErrorVariable = 0;
+    const size_t handles = LiveHandleCount();
+    Handle none = nullptr;
+    EXPECT_FALSE(EditFormula(0, none, 0));
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(LiveHandleCount(), handles);
+    EXPECT_EQ(std::exchange(ErrorVariable, 0), kNotAvailable);
+
+    const OwnedHandle formula(NewHandleFrom(AsBytes(std::string_view("kept"))));
+    Handle given = formula.get();
+    EXPECT_FALSE(EditFormula(0, given, 0));
+    EXPECT_EQ(given, formula.get());
+    EXPECT_EQ(AsText(HandleBytes(given)), "kept");
+    ErrorVariable = 0;
+}
+
+TEST_F(EditorServices, AWindowOutsideTheFrameMovesIntoIt) {
+    const Rect content = GetFrameContentRect();
+    const int top = content.top + GetDesktopMenuBarHeight() + GetTitleBarHeight();
+    const struct {
+        Rect given;
+        Rect expected;
+    } cases[] = {
+        {{}, {0, 0, 200, 200}},
+        {{content.top + 60, content.left + 10, content.top + 160, content.left + 110},
+         {content.top + 60, content.left + 10, content.top + 160, content.left + 110}},
+        {{-500, -400, -300, -100}, {top, content.left, top + 200, content.left + 300}},
+        {{content.bottom + GetTitleBarHeight() + 5, 0, content.bottom + 105, 50},
+         {top, content.left, top + 100 - GetTitleBarHeight(), content.left + 50}},
+    };
+    for (const auto& [given, expected] : cases) {
+        Rect frame = given;
+        FitWindowFrame(frame);
+        EXPECT_EQ(frame, expected) << given.top << " " << given.left;
+    }
+}
+
+TEST_F(EditorServices, RequireFormFindsTheFormByName) {
+    DefineTable("Orders", {{"Total", FieldType::Real}});
+    auto forms = std::make_shared<TableFormList>();
+    forms->forms.push_back({.name = "Entry", .formId = 500});
+    TableFields(1).formList = forms;
+    EXPECT_TRUE(RequireForm(1, "entry"));
+    EXPECT_FALSE(RequireForm(1, "Gone"));
+    EXPECT_FALSE(RequireForm(2, "Entry"));
+}
+
+}  // namespace
+}  // namespace kz
