@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# usage: web_server.sh BIN_FOLDER OUTPUT_FOLDER
+#
+# Runs the program with an application whose web server starts when it opens, and fetches from it
+# with curl on the loopback: a large file arrives intact, the server's own pages answer, and no
+# path leads to a file outside the web root or to the engine's own files.
+set -euo pipefail
+
+bin=$1
+output=$2
+mkdir -p "$output"
+export LSAN_OPTIONS=print_suppressions=0:suppressions=$(dirname "$(realpath "$0")")/host_leaks.supp
+
+fail() {
+  echo "web_server: $*" >&2
+  exit 1
+}
+
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+work=$(mktemp -d)
+trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+mkdir -p "$work/app" "$work/site"
+sed "s/@PORT@/$port/" "$(dirname "$0")/web/application.yaml" >"$work/app/application.yaml"
+"$bin/kzbuild" application "$work/app" "$work/site/Notes.KZB" >"$output/kzbuild.log" 2>&1 ||
+  fail "kzbuild: $(cat "$output/kzbuild.log")"
+
+head -c 10485760 /dev/urandom >"$work/site/large.bin"
+echo "a page" >"$work/site/page.html"
+echo "outside" >"$work/outside.txt"
+
+home=$(mktemp -d -p "$work")
+KZ_HOME=$home env -u DISPLAY -u WAYLAND_DISPLAY "$bin/KZ" "$work/site/Notes.KZB" \
+  2>"$output/stderr" &
+pid=$!
+
+url=http://127.0.0.1:$port
+for _ in $(seq 100); do
+  curl -s -o /dev/null "$url/KZBlank" && break
+  kill -0 "$pid" 2>/dev/null || fail "the program ended: $(cat "$output/stderr")"
+  sleep 0.1
+done
+
+# status PATH [CURL_OPTION...]: the status of the reply.
+status() {
+  local path=$1
+  shift
+  curl -s --path-as-is -o /dev/null -w '%{http_code}' "$@" "$url$path"
+}
+
+curl -s -o "$work/fetched.bin" "$url/KZBin/large.bin"
+cmp -s "$work/site/large.bin" "$work/fetched.bin" || fail "the 10 MB file did not arrive intact"
+[[ $(curl -s "$url/KZBin/page.html") == "a page" ]] || fail "the page did not arrive"
+[[ $(status /KZBlank) == 200 ]] || fail "/KZBlank did not answer 200"
+[[ $(status /KZStats) == 200 ]] || fail "the statistics are not open while the designer has no password"
+[[ $(status /large.bin -I) == 200 ]] || fail "HEAD did not answer 200"
+[[ $(status /page.html -X DELETE) == 400 ]] || fail "DELETE did not answer 400"
+[[ $(status /KZBin/missing.html) == 404 ]] || fail "a missing file did not answer 404"
+for path in /KZBin/../outside.txt /KZBin/%2e%2e/outside.txt /KZBin/_/../outside.txt \
+  /KZBin/__/outside.txt "/KZBin/..%5Coutside.txt" /KZBin/Notes.KZB /KZBin/Notes.KZD \
+  "/KZBin/$work/outside.txt" /KZBin/page.html%00.txt; do
+  [[ $(status "$path") == 404 ]] || fail "$path was not refused"
+done
+long=$(head -c 20000 /dev/zero | tr '\0' a)
+[[ $(status /page.html -H "X-Filler: $long") == 431 ]] || fail "a long header was not refused"
+
+kill -TERM "$pid"
+wait "$pid" || fail "the program did not exit with 0 on SIGTERM: $(cat "$output/stderr")"
+echo "web_server: all fetches as expected"
