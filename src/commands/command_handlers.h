@@ -27,6 +27,8 @@ std::span<const CommandHandlerEntry> TableStateCommandHandlers();
 std::span<const CommandHandlerEntry> StatisticsCommandHandlers();
 std::span<const CommandHandlerEntry> SortCommandHandlers();
 std::span<const CommandHandlerEntry> QueryCommandHandlers();
+std::span<const CommandHandlerEntry> RecordCommandHandlers();
+std::span<const CommandHandlerEntry> RelationCommandHandlers();
 
 // Documents, resources, BLOBs, the channel, processes and the engine.
 std::span<const CommandHandlerEntry> DocumentCommandHandlers();

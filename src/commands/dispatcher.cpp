@@ -40,8 +40,9 @@ HandlerTable BuildHandlerTable() {
           ArrayCommandHandlers(), VariableCommandHandlers(), DateCommandHandlers()}) {
         for (const auto& [number, run] : handlers) table[SlotOf(number)] = run;
     }
-    for (const auto handlers : {TableStateCommandHandlers(), StatisticsCommandHandlers(),
-                                SortCommandHandlers(), QueryCommandHandlers()}) {
+    for (const auto handlers :
+         {TableStateCommandHandlers(), StatisticsCommandHandlers(), SortCommandHandlers(),
+          QueryCommandHandlers(), RecordCommandHandlers(), RelationCommandHandlers()}) {
         for (const auto& [number, run] : handlers) table[SlotOf(number)] = run;
     }
     for (const auto handlers :

@@ -1,0 +1,166 @@
+// The everyday operations on a table's records: creating, saving, loading, deleting, moving through
+// the selection, pushing and popping, and the read-only state.
+#include "commands/command_handlers.h"
+#include "commands/records/selection_moves.h"
+#include "db/engine/records/record_stack.h"
+#include "db/engine/selections/current_selection.h"
+#include "db/files/structure.h"
+
+namespace kz {
+namespace {
+
+using Frame = const CommandFrame&;
+
+// Moving through the selection follows the automatic relations to the one records.
+constexpr LoadOptions kMoveOptions{.relateOne = true};
+
+// A first parameter that is no table counts as a further one. Without a table the default table
+// serves, and when there is none but a further parameter was given, the first table.
+struct RecordTarget {
+    TableNumber table = 0;
+    bool further = false;
+};
+
+RecordTarget ChooseRecordTable(Frame frame) {
+    const TableParam parameter = GetOptionalParamTable(frame);
+    RecordTarget target{parameter.table, HasParam(frame, parameter.next)};
+    if (target.table == 0 && target.further && IsTableNumber(1)) target.table = 1;
+    if (target.table == 0) RaiseSyntaxError(SyntaxError::NoDefaultTable);
+    return target;
+}
+
+void LoadAtPosition(TableNumber table) {
+    LoadSelectedRecord(table, kMoveOptions);
+}
+
+void CreateRecord(TableNumber table, TableState&) {
+    LoadRecord(kNewRecord, table);
+}
+
+// A new record that has been stored is all that is selected; one that could not be leaves nothing
+// selected.
+void SaveRecordCommand(TableNumber table, TableState& state) {
+    const bool wasNew = state.IsNew();
+    const bool saved = SaveRecord(table);
+    if (wasNew) SelectOneRecord(table, saved ? state.recordNumber : kNoRecord);
+}
+
+void LoadRecordCommand(TableNumber table, TableState&) {
+    LoadAtPosition(table);
+}
+
+void FirstRecord(TableNumber table, TableState& state) {
+    state.position = 0;
+    LoadAtPosition(table);
+}
+
+void NextRecord(TableNumber table, TableState& state) {
+    if (state.position == kBeforeFirstRecord)
+        state.position = 0;
+    else if (state.position < state.selection.Count())
+        ++state.position;
+    LoadAtPosition(table);
+}
+
+void PreviousRecord(TableNumber table, TableState& state) {
+    if (state.position == 0)
+        state.position = kBeforeFirstRecord;
+    else if (state.position != kBeforeFirstRecord)
+        --state.position;
+    LoadAtPosition(table);
+}
+
+void LastRecord(TableNumber table, TableState& state) {
+    state.position = std::max(state.selection.Count() - 1, 0);
+    LoadAtPosition(table);
+}
+
+void AllRecords(TableNumber table, TableState&) {
+    (void)SelectAllRecords(table);
+    LoadAtPosition(table);
+}
+
+// A new record is not in any selection.
+void OneRecordSelect(TableNumber table, TableState& state) {
+    SelectOneRecord(table,
+                    state.IsLoaded() && state.recordNumber >= 0 ? state.recordNumber : kNoRecord);
+}
+
+// The current record, or without one the record at the position.
+void DeleteRecordCommand(TableNumber table, TableState& state) {
+    RecordNumber record = kNoRecord;
+    if (state.IsLoaded()) {
+        record = state.recordNumber;
+    } else if (state.position >= 0 && state.position < state.selection.Count()) {
+        record = state.selection.At(state.position);
+    }
+    if (record >= 0) (void)DeleteRecord(table, record);
+    UnloadCurrentRecord(table);
+}
+
+void UnloadRecord(TableNumber table, TableState&) {
+    UnloadCurrentRecord(table);
+}
+
+void DeleteSelectionCommand(TableNumber table, TableState&) {
+    DeleteSelection(table);
+}
+
+void PushRecordCommand(TableNumber table, TableState&) {
+    if (!PushRecord(table)) RaiseSyntaxError(SyntaxError::NoCurrentRecord);
+}
+
+void PopRecordCommand(TableNumber table, TableState&) {
+    PopRecord(table);
+}
+
+void DuplicateRecord(TableNumber table, TableState& state) {
+    if (state.IsLoaded()) DuplicateCurrentRecord(table);
+}
+
+template <void (*operation)(TableNumber, TableState&)>
+void RunRecordOperation(Frame frame) {
+    const TableNumber table = ChooseRecordTable(frame).table;
+    if (table != 0) operation(table, TableStateOf(table));
+}
+
+// With a further parameter every table changes.
+template <bool readOnly>
+void SetReadOnly(Frame frame) {
+    const RecordTarget target = ChooseRecordTable(frame);
+    if (target.table == 0) return;
+    if (!target.further) {
+        TableStateOf(target.table).readOnly = readOnly;
+        return;
+    }
+    for (TableNumber table = 1; table <= TableCount(); ++table)
+        TableStateOf(table).readOnly = readOnly;
+}
+
+constexpr CommandHandlerEntry kHandlers[] = {
+    {47, RunRecordOperation<AllRecords>},
+    {50, RunRecordOperation<FirstRecord>},
+    {51, RunRecordOperation<NextRecord>},
+    {52, RunRecordOperation<LoadRecordCommand>},
+    {53, RunRecordOperation<SaveRecordCommand>},
+    {58, RunRecordOperation<DeleteRecordCommand>},
+    {66, RunRecordOperation<DeleteSelectionCommand>},
+    {68, RunRecordOperation<CreateRecord>},
+    {110, RunRecordOperation<PreviousRecord>},
+    {145, SetReadOnly<true>},
+    {146, SetReadOnly<false>},
+    {176, RunRecordOperation<PushRecordCommand>},
+    {177, RunRecordOperation<PopRecordCommand>},
+    {189, RunRecordOperation<OneRecordSelect>},
+    {200, RunRecordOperation<LastRecord>},
+    {212, RunRecordOperation<UnloadRecord>},
+    {225, RunRecordOperation<DuplicateRecord>},
+};
+
+}  // namespace
+
+std::span<const CommandHandlerEntry> RecordCommandHandlers() {
+    return kHandlers;
+}
+
+}  // namespace kz

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include "db/engine/records/current_record.h"
+#include "db/engine/records/transactions.h"
+#include "db/engine/selections/current_selection.h"
+#include "db/engine/selections/named_sets.h"
+#include "db/engine/table_state.h"
+#include "selection_runs.h"
+#include "shell/processes/scheduler.h"
+
+namespace kz {
+namespace {
+
+using enum SyntaxError;
+using Records = std::vector<RecordNumber>;
+
+// Towns OSL, ROM and PAR; Cy of ROM, Ada of OSL, Bob of ROM.
+class RecordCommands : public test::SelectionTest {
+protected:
+    RecordCommands() {
+        towns_ = DefineTable(
+            "Towns", {{"Code", FieldType::Alpha, kFieldIndexed}, {"Name", FieldType::Alpha}});
+        people_ = DefineTable("People", {{"Name", FieldType::Alpha},
+                                         {"Town", FieldType::Alpha, kFieldIndexed, {}, 1, 1}});
+        OpenData();
+        AddRecord(towns_, {test::Alpha("OSL"), test::Alpha("Oslo")});
+        AddRecord(towns_, {test::Alpha("ROM"), test::Alpha("Rome")});
+        AddRecord(towns_, {test::Alpha("PAR"), test::Alpha("Paris")});
+        AddRecord(people_, {test::Alpha("Cy"), test::Alpha("ROM")});
+        AddRecord(people_, {test::Alpha("Ada"), test::Alpha("OSL")});
+        AddRecord(people_, {test::Alpha("Bob"), test::Alpha("ROM")});
+    }
+
+    TableNumber towns_ = 0;
+    TableNumber people_ = 0;
+};
+
+TEST_F(RecordCommands, MovingThroughTheSelection) {
+    ExpectRuns({
+        {"AllRecords([People])\nNextRecord([People])\n$0 := RecordNumber([People])", "1"},
+        {"AllRecords([People])\nLastRecord([People])\nNextRecord([People])\n"
+         "$0 := ConvertToText(RecordNumber([People])) + "
+         "ConvertToText(SelectedRecordNumber([People]))",
+         "-14"},
+        {"AllRecords([People])\nLastRecord([People])\nNextRecord([People])\nPreviousRecord([People]"
+         ")\n"
+         "$0 := RecordNumber([People])",
+         "2"},
+        {"AllRecords([People])\nPreviousRecord([People])\n$0 := IsBeforeSelection([People])",
+         "True"},
+        {"AllRecords([People])\nPreviousRecord([People])\nNextRecord([People])\n"
+         "$0 := RecordNumber([People])",
+         "0"},
+        {"AllRecords([People])\nGotoSelectedRecord([People]; 3)\nGotoSelectedRecord([People]; 0)\n"
+         "$0 := RecordNumber([People])",
+         "2"},
+        {"GotoRecord([People]; 1)\n$0 := [People]Name + "
+         "ConvertToText(RecordsInSelection([People]))",
+         "Ada1"},
+        {"GotoRecord([People]; 18000000)", Error(-10503)},
+        {"GotoRecord([People]; 3)", Error(-10503)},
+        {"NextRecord", Error(NoDefaultTable)},
+    });
+}
+
+TEST_F(RecordCommands, CreatingSavingDuplicatingAndDeleting) {
+    EXPECT_EQ(SelectionAfter(people_,
+                             "CreateRecord([People])\n[People]Name := \"Dee\"\n"
+                             "SaveRecord([People])"),
+              "3");
+    EXPECT_EQ(StoredValue(people_, 3, 1), "Dee");
+    EXPECT_EQ(SelectionAfter(people_,
+                             "GotoRecord([People]; 1)\nDuplicateRecord([People])\n"
+                             "SaveRecord([People])"),
+              "4");
+    EXPECT_EQ(StoredValue(people_, 4, 1), "Ada");
+    EXPECT_EQ(SelectionAfter(people_, "CreateRecord([People])\nOneRecordSelect([People])"), "");
+    EXPECT_EQ(SelectionAfter(people_,
+                             "FirstRecord([People])\nDeleteRecord([People])\n"
+                             "AllRecords([People])"),
+              "1234");
+    EXPECT_EQ(RunMethod("AllRecords([People])\nUnloadRecord([People])\nDeleteRecord([People])\n"
+                        "$0 := RecordsInTable([People])"),
+              "3");
+    EXPECT_EQ(SelectionAfter(people_, "DeleteSelection([People])"), "");
+    EXPECT_EQ(RunMethod("$0 := RecordsInTable([People])"), "0");
+}
+
+TEST_F(RecordCommands, PushingPoppingAndReadOnly) {
+    ExpectRuns({
+        {"GotoRecord([People]; 0)\nPushRecord([People])\n[People]Name := \"Zed\"\n"
+         "PopRecord([People])\n$0 := [People]Name",
+         "Cy"},
+        {"UnloadRecord([People])\nPushRecord([People])", Error(NoCurrentRecord)},
+        {"ReadOnly([People])\n$0 := IsTableReadOnly([People]) & Not(IsTableReadOnly([Towns]))",
+         "True"},
+        {"ReadOnly([People]; *)\n$0 := IsTableReadOnly([Towns])", "True"},
+        {"ReadWrite(*)\n$0 := IsTableReadOnly([Towns]) | IsTableReadOnly([People])", "False"},
+    });
+}
+
+TEST_F(RecordCommands, FollowingRelations) {
+    ExpectRuns({
+        {"GotoRecord([People]; 1)\nRelateOne([People]Town)\n$0 := [Towns]Name", "Oslo"},
+        {"GotoRecord([People]; 1)\n[People]Town := \"XXX\"\nRelateOne([People]Town)\n"
+         "$0 := ConvertToText(RecordsInSelection([Towns])) + ConvertToText(RecordNumber([Towns]))",
+         "0-1"},
+        {"GotoRecord([People]; 1)\n[People]Town := \"PAR\"\nOldRelateOne([People]Town)\n"
+         "$0 := [Towns]Name",
+         "Oslo"},
+        {"GotoRecord([People]; 0)\n[People]Town := \"Lima\"\nRelateOne([People]Town; [Towns]Name)\n"
+         "$0 := [People]Town",
+         "Lima"},
+        {"GotoRecord([People]; 0)\n[People]Town := \"paris\"\nRelateOne([People]Town; "
+         "[Towns]Name)\n"
+         "$0 := [People]Town + [Towns]Name",
+         "PARParis"},
+        {"RelateOne([People]Name)", Error(FieldHasNoRelation)},
+        {"GotoRecord([People]; 0)\nRelateOne([People]Town; [People]Name)",
+         Error(FieldOfOtherTable)},
+        {"GotoRecord([Towns]; 1)\nRelateMany([Towns]Code)\n$0 := RecordsInSelection([People])",
+         "2"},
+        {"GotoRecord([Towns]; 2)\nRelateMany([Towns]Code)\n$0 := RecordsInSelection([People])",
+         "0"},
+    });
+    EXPECT_EQ(RunMethod("GotoRecord([People]; 0)\n[People]Town := \"NYC\"\n"
+                        "LoadOrCreateRelatedOne([People]Town)\n$0 := RecordsInTable([Towns])"),
+              "4");
+    EXPECT_EQ(StoredValue(towns_, 3, 1), "NYC");
+    EXPECT_EQ(
+        RunMethod("GotoRecord([People]; 2)\nRelateOne([People]Town)\n[Towns]Name := \"Roma\"\n"
+                  "SaveRelatedOne([People]Town)"),
+        "undefined");
+    EXPECT_EQ(StoredValue(towns_, 1, 2), "Roma");
+}
+
+// A record that another process holds can be read but not changed, and is not deleted.
+TEST_F(RecordCommands, ASecondProcessFindsTheRecordLockedAndCannotDeleteIt) {
+    StartProcess([&] {
+        LoadRecord(1, people_);
+        for (;;) YieldToScheduler();
+    });
+    RunInProcess([&] {
+        EXPECT_EQ(RunMethod("GotoRecord([People]; 1)\n$0 := IsLocked([People])"), "True");
+        EXPECT_EQ(RunMethod("GotoRecord([People]; 2)\n$0 := IsLocked([People])"), "False");
+        EXPECT_EQ(SelectionAfter(people_, "DeleteSelection([People])"), "");
+        EXPECT_EQ(CountNamedSetRecords("LockedSet"), 1);
+        EXPECT_EQ(SelectionAfter(people_, ""), "1");
+    });
+}
+
+}  // namespace
+}  // namespace kz
