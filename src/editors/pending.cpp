@@ -26,6 +26,9 @@ ResultCode PasswordModule() {
     const OwnedHandle named(ResFileReadCopy(kPasswordModuleType, 0));
     return ByteReader(HandleBytes(named.get())).I16() != 0 ? kWrongPasswordModule : kNoError;
 }
+PString80 PassModuleGetUserName(int16_t) {
+    return {};
+}
 LoginResult Login(LoginOccasion) {
     return LoginResult::NobodyToAsk;
 }

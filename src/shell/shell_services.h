@@ -37,6 +37,10 @@ extern bool UserProcessFinished;
 // Runs on a slot without a record, and begins with AdoptRunningProcess.
 void HighLevelEventProcess();
 
+// The name of the current user: the password module's while it answers for users, else that of
+// the user's record; empty for nobody.
+PString80 GetCurrentUserName();
+
 // --- Windows
 
 // Fills the frame behind all document windows.

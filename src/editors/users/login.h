@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/four_char_code.h"
+#include "platform/pstring.h"
 #include "platform/result_code.h"
 
 namespace kz {
@@ -12,6 +13,9 @@ constexpr ResultCode kWrongPasswordModule = -9936;
 
 // Set while an external module answers for users and groups.
 extern bool PassModuleActive;
+
+// The module's name for its entry `index`, counted from 1; empty when it has none.
+PString80 PassModuleGetUserName(int16_t index);
 
 // Loads the module if there is one. Fails when the structure names one that is not there.
 [[nodiscard]] ResultCode PasswordModule();

@@ -16,6 +16,7 @@
 #include "shell/resources/companion_files.h"
 #include "shell/resources/semaphores.h"
 #include "shell/shell_services.h"
+#include "shell/shims/printing.h"
 #include "shell/startup/main_routine.h"
 #include "shell/startup/menu_bars.h"
 
@@ -50,6 +51,8 @@ void InitApplication() {
                                            FontSizeUnit::Points);
     InitSemaphores();
     StructureOpen = false;
+    PrintRecord = TbNewHandleClear(kPrintRecordSize);
+    if (PrintRecord != nullptr) TbSyncPrintRecord(PrintRecord);
     if (const PString255 signs = GetIndStringCached(kComparisonSigns, kWildcardItem);
         !signs.View().empty()) {
         QueryWildcardChar = static_cast<uint8_t>(signs.View().front());

@@ -9,6 +9,7 @@
 #include "platform/win32/windows.h"
 #include "shell/resources/resource_flipper.h"
 #include "shell/shell_services.h"
+#include "shell/shims/printing.h"
 #include "shell/startup/clipboard_exchange.h"
 #include "shell/startup/frame_window.h"
 
@@ -88,6 +89,12 @@ bool ReadDebugSwitches() {
     };
     SetShellFlag(kMdiModeFlag, read("MDI", 1) != 0);
     SetShellFlag(kNoDebugStringsFlag, read("DEBUGSTR", 0) == 0);
+    // The methods other than recording a page are for printers that this host does not have.
+    const auto method = static_cast<PageMethod>(
+        win32::GetPrivateProfileInt("PRINTING", "Method", int(PageMethod::Direct), kDebugIni));
+    const bool recorded =
+        method == PageMethod::ThroughPicture || method == PageMethod::ThroughMetafile;
+    PrintMethod = recorded ? method : PageMethod::Direct;
     return read("IMMEDIAT_STOP", 0) == 0;
 }
 

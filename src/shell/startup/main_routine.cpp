@@ -24,6 +24,7 @@
 #include "shell/resources/res_file.h"
 #include "shell/resources/swap_templates.h"
 #include "shell/shell_services.h"
+#include "shell/shims/printing.h"
 #include "shell/startup/application_setup.h"
 #include "shell/startup/engine_heap.h"
 #include "shell/startup/environment.h"
@@ -192,6 +193,7 @@ void StopEngineGlobals() {
     TbDisposeHandle(std::exchange(MemoryReserve, nullptr));
     TbDisposeHandle(std::exchange(CustSettings, nullptr));
     TbDisposeHandle(std::exchange(IntkSettings, nullptr));
+    TbDisposeHandle(std::exchange(PrintRecord, nullptr));
     StopClassLibrary();
 }
 

@@ -22,6 +22,7 @@
 #include "shell/processes/scheduler.h"
 #include "shell/processes/slot_desktop.h"
 #include "shell/shell_services.h"
+#include "shell/shims/printing.h"
 #include "shell/startup/frame.h"
 #include "shell/startup/main_routine.h"
 #include "shell/startup/one_copy.h"
@@ -147,6 +148,25 @@ TEST(FrameRect, ReadsFourNumbersAndSkipsWhateverLiesBetween) {
     EXPECT_EQ(ParseFrameRect("10 20 300 400"), Rect(20, 10, 400, 300));
     EXPECT_TRUE(ParseFrameRect("10 20").IsEmpty());
     EXPECT_TRUE(ParseFrameRect("").IsEmpty());
+}
+
+TEST(DebugSwitches, OnlyAMethodThatRecordsThePageIsTakenFromThePrintingSection) {
+    const struct {
+        std::optional<std::string_view> method;
+        PageMethod expected;
+    } cases[] = {
+        {"2", PageMethod::ThroughPicture},
+        {"3", PageMethod::ThroughMetafile},
+        {"1", PageMethod::Direct},
+        {std::nullopt, PageMethod::Direct},
+    };
+    for (const auto& [method, expected] : cases) {
+        ASSERT_TRUE(win32::WritePrivateProfileString("PRINTING", "Method", method, "KZDEBUG.INI"));
+        PrintMethod = PageMethod::ThroughPicture;
+        EXPECT_TRUE(ReadDebugSwitches());
+        EXPECT_EQ(PrintMethod, expected) << method.value_or("none");
+    }
+    PrintMethod = PageMethod::Direct;
 }
 
 }  // namespace
