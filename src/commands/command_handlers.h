@@ -34,5 +34,6 @@ std::span<const CommandHandlerEntry> RelationCommandHandlers();
 std::span<const CommandHandlerEntry> DocumentCommandHandlers();
 std::span<const CommandHandlerEntry> SystemCommandHandlers();
 std::span<const CommandHandlerEntry> BlobCommandHandlers();
+std::span<const CommandHandlerEntry> VariablesFileCommandHandlers();
 
 }  // namespace kz

@@ -45,8 +45,8 @@ HandlerTable BuildHandlerTable() {
           QueryCommandHandlers(), RecordCommandHandlers(), RelationCommandHandlers()}) {
         for (const auto& [number, run] : handlers) table[SlotOf(number)] = run;
     }
-    for (const auto handlers :
-         {DocumentCommandHandlers(), SystemCommandHandlers(), BlobCommandHandlers()}) {
+    for (const auto handlers : {DocumentCommandHandlers(), SystemCommandHandlers(),
+                                BlobCommandHandlers(), VariablesFileCommandHandlers()}) {
         for (const auto& [number, run] : handlers) table[SlotOf(number)] = run;
     }
     return table;

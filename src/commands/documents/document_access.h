@@ -6,6 +6,7 @@
 #include <string>
 
 #include "language/command_frame.h"
+#include "platform/byte_io.h"
 #include "platform/four_char_code.h"
 #include "platform/pstring.h"
 #include "platform/toolbox/files.h"
@@ -33,6 +34,10 @@ FileRef GetParamDocument(const CommandFrame& frame, int index);
 inline bool IsDocumentParam(const CommandFrame& frame, int index) {
     return HasParam(frame, index) && GetParamValue(frame, index).type == ValueType::Time;
 }
+
+// Reads the whole document, relative to the default folder. kFileNotFound when there is none,
+// kMemoryFull for one of a gigabyte or more.
+[[nodiscard]] ResultCode ReadWholeDocument(PStringView path, ByteVector& bytes);
 
 // The Windows spelling of an engine path, for the calls that take one.
 std::string WindowsPathOf(std::string_view enginePath);

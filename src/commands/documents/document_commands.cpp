@@ -51,6 +51,21 @@ FileRef GetParamDocument(const CommandFrame& frame, int index) {
     return static_cast<FileRef>(GetParamTime(frame, index) & 0xFFFF);
 }
 
+ResultCode ReadWholeDocument(PStringView path, ByteVector& bytes) {
+    constexpr int64_t kLargestDocumentInMemory = int64_t{1} << 30;
+    const auto [opened, file] = TbPBHOpen(path, kDefaultVolume, FilePermission::Read);
+    if (opened != kNoError) return opened;
+    auto [code, length] = TbGetEOF(file);
+    if (code == kNoError && length >= kLargestDocumentInMemory) code = kMemoryFull;
+    if (code == kNoError) {
+        bytes.resize(static_cast<size_t>(length));
+        auto count = static_cast<int32_t>(length);
+        code = TbFSRead(file, count, bytes.data());
+    }
+    const ResultCode closed = TbFSClose(file);
+    return code != kNoError ? code : closed;
+}
+
 std::string WindowsPathOf(std::string_view enginePath) {
     return MacToWindowsText(enginePath);
 }
