@@ -9,7 +9,6 @@
 #include "foundation/window/windows.h"
 #include "language/alerts.h"
 #include "language/code/method_code.h"
-#include "language/text/collation.h"
 #include "platform/toolbox/memory.h"
 #include "shell/win32/frame_area.h"
 
@@ -60,10 +59,7 @@ void FitWindowFrame(Rect& frame) {
 
 bool RequireForm(int table, PStringView formName) {
     const TableFormList* forms = IsTableNumber(table) ? TableFields(table).formList.get() : nullptr;
-    const bool found =
-        forms != nullptr && std::ranges::any_of(forms->forms, [&](const FormListEntry& form) {
-            return SameText(form.name, formName);
-        });
+    const bool found = forms != nullptr && FindIncludedFormByName(formName, 0, *forms) != 0;
     if (!found) ShowAttentionAlert(GetIndStringCached(kEngineMessages, kNoSuchForm));
     return found;
 }

@@ -81,6 +81,10 @@ inline bool IsTableParam(const CommandFrame& frame, int index) {
     return GetParamKind(frame, index) == ParameterKind::Table;
 }
 
+// Whether the parameter is an operator standing alone, where the syntax allows a marker.
+inline bool IsOperatorParameter(const CommandFrame& frame, int index) {
+    return GetParamKind(frame, index) == ParameterKind::Marker;
+}
 // None when the parameter is no marker.
 Operator GetParamMarker(const CommandFrame& frame, int index);
 // Whether it is the marker *.

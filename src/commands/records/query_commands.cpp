@@ -125,14 +125,14 @@ void BuildQueryLine(Frame frame) {
     QueryConjunction conjunction = QueryConjunction::And;
     int index = 1;
     if (IsTableParam(frame, index)) table = GetParamField(frame, index++).table;
-    if (GetParamKind(frame, index) == ParameterKind::Marker)
+    if (IsOperatorParameter(frame, index))
         conjunction = ConjunctionOfMarker(GetParamMarker(frame, index++));
     if (!IsFieldParam(frame, index)) return RaiseSyntaxError(SyntaxError::FieldExpected);
     const FieldToken field = GetParamField(frame, index++);
     const ResolvedField resolved = ResolveFieldToken(field);
     if (resolved.fields == nullptr || resolved.number == 0)
         return RaiseSyntaxError(SyntaxError::FieldExpected);
-    const QueryOperator comparison = GetParamKind(frame, index) == ParameterKind::Marker
+    const QueryOperator comparison = IsOperatorParameter(frame, index)
                                          ? ComparisonOfMarker(GetParamMarker(frame, index))
                                          : ComparisonOfText(GetParamText(frame, index));
     ++index;

@@ -73,7 +73,7 @@ void OrderByFields(Frame frame) {
     bool afterField = false;
     bool deferred = false;
     for (int index = 1; index <= frame.ParameterCount() && ErrorVariable == 0; ++index) {
-        if (GetParamKind(frame, index) == ParameterKind::Marker) {
+        if (IsOperatorParameter(frame, index)) {
             if (afterField)
                 SetLastDirection(table, DirectionOfMarker(GetParamMarker(frame, index)));
             else

@@ -140,7 +140,7 @@ void SortArrays(Frame frame) {
     std::vector<ArrayValue*> arrays;
     ArrayOrder order = ArrayOrder::Ascending;
     for (int index = 1; index <= frame.ParameterCount(); ++index) {
-        if (index > 1 && GetParamKind(frame, index) == ParameterKind::Marker) {
+        if (index > 1 && IsOperatorParameter(frame, index)) {
             order = GetParamMarker(frame, index) == Operator::Greater ? ArrayOrder::Ascending
                                                                       : ArrayOrder::Descending;
             continue;

@@ -50,6 +50,10 @@ struct TableFormList {
     }
 };
 
+// The number of the form with that name, letter case and accents aside; `otherwise` when none has
+// it.
+int FindIncludedFormByName(PStringView name, int otherwise, const TableFormList& list);
+
 struct FieldArray;
 
 // A picture of the form for a list of forms to show. This platform keeps none, so the answer is
