@@ -1,0 +1,23 @@
+// Drawing that the debugger's windows and the editors share. Everything draws in the current port.
+#pragma once
+
+#include <string>
+
+#include "platform/geometry.h"
+#include "platform/graphics/drawing_state.h"
+#include "platform/pstring.h"
+
+namespace kz {
+
+// Draws the 'PICT' resource into the rectangle; nothing when there is none. The resource stays
+// loaded for the next call.
+void DrawCachedPicture(const Rect& rect, int pictureId);
+
+// `text` becomes the name between the table-name brackets, followed by the suffix. When that is
+// wider than `maximumWidth`, the port's face turns condensed and loses bold; when it is still too
+// wide, the name loses characters from its end in favour of three periods, until it fits or only
+// the periods are left. Answers with the face now in force.
+TextFace FitBracketedName(std::string& text, PStringView name, PStringView suffix,
+                          int maximumWidth);
+
+}  // namespace kz
