@@ -19,7 +19,7 @@ ResultCode RunWebConnection(std::string_view) {
     return kNotAvailable;
 }
 
-ResultCode RunActionMethod(std::string_view) {
+ResultCode RunActionMethod(std::string_view, std::string*) {
     return kNotAvailable;
 }
 
@@ -28,10 +28,6 @@ ResultCode ServeWithoutContextPost(std::string_view) {
 }
 
 ResultCode ServePictureUrl(std::string_view, size_t) {
-    return kNotAvailable;
-}
-
-ResultCode ServePageWithTags(std::string_view, size_t) {
     return kNotAvailable;
 }
 

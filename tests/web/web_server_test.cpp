@@ -94,6 +94,17 @@ TEST_F(WebServer, ServesFilesAndAnswersHeadAndOtherMethods) {
     EXPECT_NE(missing.body.find("<HTML>"), std::string::npos);
 }
 
+TEST_F(WebServer, FillsInTheTagsOfPagesThatAskForIt) {
+    WriteFile("tags.shtml", "<P>[vMissing]&amp;[ not a tag because it is longer than any ]</P>");
+    ASSERT_TRUE(Start());
+    const HttpReply page = Get("/tags.shtml");
+    EXPECT_EQ(page.status, 200);
+    EXPECT_NE(page.header.find("Content-Type: text/html"), std::string::npos);
+    EXPECT_EQ(page.body, "<P>&amp;[ not a tag because it is longer than any ]</P>");
+    EXPECT_NE(page.header.find("Content-Length: " + std::to_string(page.body.size())),
+              std::string::npos);
+}
+
 TEST_F(WebServer, StartsOnceAndFailsOnABusyPort) {
     ASSERT_TRUE(Start());
     EXPECT_TRUE(Start());

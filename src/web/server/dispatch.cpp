@@ -7,6 +7,7 @@
 #include "web/http/mime.h"
 #include "web/http/reply_text.h"
 #include "web/http/request.h"
+#include "web/http/web_text.h"
 #include "web/net/net_components.h"
 #include "web/server/replies.h"
 #include "web/server/web_contexts.h"
@@ -68,7 +69,7 @@ ResultCode ServeWebTest() {
                                   web.headerLength);
     std::string text = "Date: " + Now() + "\r\n" + FormatServerHeader() + "\r\nUser-Agent:" +
                        std::string(HeaderValue(header, "User-Agent").value_or("")) + " @ " +
-                       FormatAddress(web.accepted.clientAddress) + "\r\n";
+                       FormatIPv4(web.accepted.clientAddress) + "\r\n";
     web.reply.clear();
     AppendLine(web.reply, "HTTP/1.0 200 OK");
     AppendLine(web.reply, FormatServerHeader());

@@ -7,8 +7,10 @@
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/resources.h"
 #include "shell/processes/scheduler.h"
+#include "web/files/html_tags.h"
 #include "web/files/page_cache.h"
 #include "web/files/web_root.h"
+#include "web/http/http_text.h"
 #include "web/http/mime.h"
 #include "web/http/reply_text.h"
 #include "web/net/net_components.h"
@@ -144,6 +146,60 @@ ResultCode SendRedirect(std::string_view url) {
     AppendLine(web.reply, FormatServerHeader());
     AppendLine(web.reply, "Location: " + location);
     AppendLine(web.reply, "");
+    return SendReply();
+}
+
+namespace {
+
+// The status line, and the application's own lines of a reply without context: its first line
+// when that is a status line, and the others but those that the server writes itself. Splitting
+// at every line end keeps any line from carrying one of its own.
+void AppendStatusAndExtraLines(const WebConnection& web, ByteVector& header) {
+    std::vector<std::string_view> lines;
+    if (web.noContextMode && web.extraHeader) {
+        std::string_view rest = *web.extraHeader;
+        while (!rest.empty()) {
+            const size_t end = std::min(rest.find_first_of("\r\n"), rest.size());
+            if (end > 0) lines.push_back(rest.substr(0, end));
+            rest.remove_prefix(std::min(end + 1, rest.size()));
+        }
+    }
+    const bool ownStatus = !lines.empty() && web.extraHeader->starts_with("HTTP/");
+    AppendLine(header, ownStatus ? lines.front() : "HTTP/1.0 200 OK");
+    AppendLine(header, FormatServerHeader());
+    for (size_t i = ownStatus ? 1 : 0; i < lines.size(); ++i) {
+        bool reserved = false;
+        for (const std::string_view word :
+             {"HTTP/", "Expires:", "Date:", "Last-Modified:", "Connection:", "Server:"})
+            reserved = reserved || FindNoCase(lines[i], word) != std::string_view::npos;
+        if (!reserved) AppendLine(header, lines[i]);
+    }
+}
+
+}  // namespace
+
+ResultCode ServePageWithTags(std::string_view url, size_t position) {
+    WebConnection& web = CurrentWeb();
+    const std::string_view page = url.substr(std::min(position, url.size()));
+    const MimeType mime = LookUpMimeType(page);
+    if ((mime.flags & kMimeTaggedPage) == 0) return ServeFile(page);
+    std::string processed;
+    const ResultCode result = ProcessHtmlFile(processed, page, true, nullptr, false);
+    if (result != 0 || web.replySent) return result;
+
+    ByteVector header;
+    AppendStatusAndExtraLines(web, header);
+    const std::string now = FormatHttpDateOffset(DateOffset::None, web.contextTimeout);
+    AppendLine(header, "Date: " + now);
+    AppendLine(header, "Last-Modified: " + now);
+    const std::string expires = FormatHttpDateOffset(DateOffset::OneDay, web.contextTimeout);
+    if (!expires.empty()) AppendLine(header, "Expires: " + expires);
+    const bool ownType = (mime.flags & kMimeOwnType) != 0 && !mime.type.empty();
+    AppendLine(header, "Content-Type: " + std::string(ownType ? mime.type : "text/html"));
+    AppendLine(header, "Content-Length: " + std::to_string(processed.size()));
+    AppendLine(header, "");
+    web.reply = std::move(header);
+    web.reply.insert(web.reply.end(), processed.begin(), processed.end());
     return SendReply();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/result_code.h"
@@ -19,7 +20,8 @@ ProcessNumber StartWebContext(std::string_view url, ResultCode& error);
 
 // These run methods of the structure for the request. Yield.
 ResultCode RunWebConnection(std::string_view url);
-ResultCode RunActionMethod(std::string_view url);
+// With `output`, what the method wrote as the reply is given back there instead of being sent.
+ResultCode RunActionMethod(std::string_view url, std::string* output = nullptr);
 ResultCode ServeWithoutContextPost(std::string_view url);
 
 // A picture that a URL names, from the text after its command.

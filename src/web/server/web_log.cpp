@@ -8,6 +8,7 @@
 #include "web/http/http_text.h"
 #include "web/http/reply_text.h"
 #include "web/http/request.h"
+#include "web/http/web_text.h"
 #include "web/server/web_connection.h"
 #include "web/server/web_settings.h"
 #include "web/web_texts.h"
@@ -59,11 +60,6 @@ std::string WithoutContextIds(std::string line) {
 }
 
 }  // namespace
-
-std::string FormatAddress(uint32_t address) {
-    return std::to_string(address >> 24) + "." + std::to_string(address >> 16 & 0xff) + "." +
-           std::to_string(address >> 8 & 0xff) + "." + std::to_string(address & 0xff);
-}
 
 std::string WebLogPath() {
     const ResultOr<std::string> folder = HostPathOf("", StructureFolder);
@@ -125,7 +121,7 @@ std::string FormatLogLine(const WebLogRecord& record) {
     const CalendarTime& time = record.time;
     const std::string user =
         record.userName.empty() ? "-" : Sanitized(record.userName, Spaces::Replace);
-    std::string line = FormatAddress(record.clientAddress) + " - " + user + " [" +
+    std::string line = FormatIPv4(record.clientAddress) + " - " + user + " [" +
                        TwoDigits(time.day) + "/" + std::string(MonthAbbreviation(time.month)) +
                        "/" + std::to_string(time.year) + ":" + TwoDigits(time.hour) + ":" +
                        TwoDigits(time.minute) + ":" + TwoDigits(time.second) + "] \"" +

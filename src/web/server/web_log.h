@@ -37,9 +37,6 @@ void WriteLogLine(const WebLogRecord& record);
 // Writes when forced or when 2048 bytes have gathered; answers the bytes written.
 size_t FlushWebLog(bool force);
 
-// "1.2.3.4", most significant first.
-std::string FormatAddress(uint32_t address);
-
 // The line as it is written, with its line end.
 std::string FormatLogLine(const WebLogRecord& record);
 

@@ -1,0 +1,181 @@
+#include "web/files/html_tags.h"
+
+#include <memory>
+
+#include "language/values/value_cell.h"
+#include "language/variables/variable_access.h"
+#include "platform/host/file_system.h"
+#include "web/files/page_cache.h"
+#include "web/files/web_root.h"
+#include "web/http/http_text.h"
+#include "web/http/web_text.h"
+#include "web/server/web_connection.h"
+#include "web/server/web_contexts.h"
+#include "web/server/web_settings.h"
+
+namespace kz {
+namespace {
+
+constexpr std::string_view kCommentStart = "<!--";
+constexpr std::string_view kCommentEnd = "-->";
+constexpr std::string_view kVarTag = "<!--KZVAR ";
+constexpr std::string_view kActionTag = "<!--KZACTION/";
+constexpr size_t kMostVariableName = 31;
+constexpr int32_t kTaggedPageFolder = 1;  // Keeps pages apart from the files sent as they are.
+
+struct Expansion {
+    int depth = 0;
+    int count = 0;
+    size_t inserted = 0;
+
+    bool Exhausted() const { return count >= kMostTagExpansions || inserted >= kMostExpandedBytes; }
+    void Insert(std::string& out, const std::string& value) {
+        ++count;
+        inserted += value.size();
+        out += value;
+    }
+};
+
+// One page's expansions are counted together, through the values that hold HTML.
+thread_local Expansion* CurrentExpansion = nullptr;
+
+std::string ExpandVariable(std::string_view name, int depth) {
+    name = name.substr(0, name.find(';'));
+    if (name.empty()) return {};
+    const PString31 variable(name.substr(0, kMostVariableName));
+    const ValueCell& value = GetProcessVariableValue(variable);
+    if (value.type == ValueType::Picture) return {};
+    const std::string text = ValueCellToHtmlText(value);
+    std::string out;
+    if (!text.empty() && text.front() == kHtmlMarker) {
+        AppendValueText(out, text, ValueTextMode::HtmlLines, CurrentWeb(), depth);
+    } else {
+        out = HtmlEscape(text, CurrentWeb());
+    }
+    return out;
+}
+
+std::string ExpandAction(std::string_view tag, int depth) {
+    std::string output;
+    if (RunActionMethod(tag, &output) != 0) return {};
+    if (!output.empty() && output.front() == kHtmlMarker) {
+        std::string out;
+        AppendValueText(out, output, ValueTextMode::HtmlLines, CurrentWeb(), depth);
+        return out;
+    }
+    return HtmlEscape(output, CurrentWeb());
+}
+
+size_t FindBlockEnd(std::string_view text, size_t start, std::string_view closing) {
+    const size_t end = FindNoCase(text, closing, start);
+    return end == std::string_view::npos ? text.size() : end + closing.size();
+}
+
+void ExpandComments(std::string& out, std::string_view text, Expansion& expansion) {
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t start = text.find(kCommentStart, at);
+        const size_t end = start == std::string_view::npos ? start : text.find(kCommentEnd, start);
+        if (end == std::string_view::npos || expansion.Exhausted()) break;
+        const size_t length = end + kCommentEnd.size() - start;
+        const std::string_view tag = text.substr(start, length);
+        const bool isVar = StartsWithNoCase(tag, kVarTag) && length <= kMostVarTag;
+        const bool isAction = StartsWithNoCase(tag, kActionTag) && length <= kMostActionTag;
+        out += text.substr(at, start - at);
+        if (isVar) {
+            const std::string_view name =
+                tag.substr(kVarTag.size(), length - kVarTag.size() - kCommentEnd.size());
+            expansion.Insert(out, ExpandVariable(name, expansion.depth));
+        } else if (isAction) {
+            const std::string_view url = tag.substr(
+                kCommentStart.size() + 1, length - kCommentStart.size() - 1 - kCommentEnd.size());
+            expansion.Insert(out, ExpandAction(url, expansion.depth));
+        } else {
+            out += tag;
+        }
+        at = start + length;
+    }
+    out += text.substr(std::min(at, text.size()));
+}
+
+void ExpandBrackets(std::string& out, std::string_view text, Expansion& expansion) {
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t open = text.find('[', at);
+        if (open == std::string_view::npos || expansion.Exhausted()) break;
+        const size_t script = FindNoCase(text, "<script", at);
+        const size_t applet = FindNoCase(text, "<applet", at);
+        const size_t block = std::min(script, applet);
+        if (block < open) {
+            const size_t blockEnd =
+                FindBlockEnd(text, block, block == script ? "</script>" : "</applet>");
+            out += text.substr(at, blockEnd - at);
+            at = blockEnd;
+            continue;
+        }
+        const size_t close = text.find(']', open);
+        if (close == std::string_view::npos) break;
+        const size_t length = close + 1 - open;
+        out += text.substr(at, open - at);
+        if (length <= kMostBracketTag) {
+            expansion.Insert(out,
+                             ExpandVariable(text.substr(open + 1, length - 2), expansion.depth));
+        } else {
+            out += text.substr(open, length);
+        }
+        at = close + 1;
+    }
+    out += text.substr(std::min(at, text.size()));
+}
+
+}  // namespace
+
+std::string ExpandHtmlTags(std::string_view text, int depth) {
+    if (depth > kMostTagDepth) return std::string(text);
+    Expansion own;
+    Expansion* const outer = CurrentExpansion;
+    Expansion& expansion = outer != nullptr ? *outer : own;
+    const int outerDepth = expansion.depth;
+    expansion.depth = depth;
+    CurrentExpansion = &expansion;
+    std::string out;
+    if (CurrentWebSettings.commentTags) {
+        ExpandComments(out, text, expansion);
+    } else {
+        ExpandBrackets(out, text, expansion);
+    }
+    expansion.depth = outerDepth;
+    CurrentExpansion = outer;
+    return out;
+}
+
+ResultCode ProcessHtmlFile(std::string& out, std::string_view url, bool, const std::string* text,
+                           bool noTags) {
+    std::string page;
+    if (text != nullptr) {
+        page = *text;
+    } else {
+        if (url.starts_with('/')) url.remove_prefix(1);
+        const ResultOr<WebFile> file = ResolveWebFile(url);
+        if (!file.Ok()) return file.code;
+        PageCacheKey key{.folder = kTaggedPageFolder, .name = std::string(url.substr(0, 255))};
+        SharedBytes bytes = FindInPageCache(key);
+        if (bytes && key.modified != file.value.modified) {
+            RemoveFromPageCache(key);
+            bytes = nullptr;
+        }
+        if (!bytes) {
+            ResultOr<ByteVector> read = host::ReadWholeFile(file.value.hostPath);
+            if (!read.Ok()) return read.code;
+            bytes = std::make_shared<const ByteVector>(std::move(read.value));
+            key.modified = file.value.modified;
+            AddToPageCache(key, bytes);
+        }
+        page.assign(bytes->begin(), bytes->end());
+    }
+    page = MapTextIn(page, CurrentWeb());
+    out = noTags ? page : ExpandHtmlTags(page, 0);
+    return 0;
+}
+
+}  // namespace kz

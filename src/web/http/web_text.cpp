@@ -1,0 +1,114 @@
+#include "web/http/web_text.h"
+
+#include "language/formats/date_formats.h"
+#include "language/formats/number_formats.h"
+#include "language/values/value_cell.h"
+#include "web/files/html_tags.h"
+#include "web/server/web_connection.h"
+
+namespace kz {
+namespace {
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+bool IsHtmlSpecial(char character) {
+    return std::string_view("<>&%\"=").find(character) != std::string_view::npos;
+}
+
+void AppendHex(std::string& out, uint8_t byte) {
+    out += '%';
+    out += kHexDigits[byte >> 4];
+    out += kHexDigits[byte & 0xf];
+}
+
+}  // namespace
+
+std::string EscapeText(std::string_view text, EscapeMode mode, const WebConnection& web) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char original : text) {
+        const auto byte = static_cast<uint8_t>(original);
+        const bool keepsItsByte = mode == EscapeMode::Html && byte > 126 && web.sendExtendedChars;
+        const auto mapped = keepsItsByte ? byte : web.outMap[byte];
+        const char character = static_cast<char>(mapped);
+        switch (mode) {
+            case EscapeMode::Html:
+                if ((mapped > 126 && !web.sendExtendedChars) || IsHtmlSpecial(character)) {
+                    out += "&#" + std::to_string(mapped) + ";";
+                } else {
+                    out += character;
+                }
+                break;
+            case EscapeMode::Url:
+                if (mapped > 126 || IsHtmlSpecial(character) || character == ':' ||
+                    character == ' ' || mapped < 0x20) {
+                    AppendHex(out, mapped);
+                } else {
+                    out += character;
+                }
+                break;
+            case EscapeMode::MapOnly: out += character; break;
+        }
+    }
+    return out;
+}
+
+std::string HtmlEscape(std::string_view text, const WebConnection& web) {
+    return EscapeText(text, EscapeMode::Html, web);
+}
+
+std::string UrlEscape(std::string_view text, const WebConnection& web) {
+    return EscapeText(text, EscapeMode::Url, web);
+}
+
+std::string MapTextIn(std::string_view text, const WebConnection& web) {
+    std::string out(text);
+    for (char& character : out)
+        character = static_cast<char>(web.inMap[static_cast<uint8_t>(character)]);
+    return out;
+}
+
+void AppendValueText(std::string& out, std::string_view text, ValueTextMode mode,
+                     const WebConnection& web, int depth) {
+    if (mode == ValueTextMode::Raw) {
+        out += text;
+        return;
+    }
+    if (!text.empty() && text.front() == kHtmlMarker) {
+        std::string html(text.substr(1));
+        if (!html.empty() && html.back() != '\r' && html.back() != '\n') html += '\r';
+        out += ExpandHtmlTags(html, depth + 1);
+        return;
+    }
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find('\r', start), text.size());
+        out += HtmlEscape(text.substr(start, end - start), web);
+        if (end >= text.size()) break;
+        out += mode == ValueTextMode::HtmlKeepLines ? "\r\n" : "<BR>\r\n";
+        start = end + 1;
+        if (start < text.size() && text[start] == '\n') ++start;
+    }
+}
+
+std::string ValueCellToHtmlText(const ValueCell& value) {
+    switch (value.type) {
+        case ValueType::Real: return RealToText(value.real);
+        case ValueType::Text:
+        case ValueType::Alpha:
+        case ValueType::FixedString: return std::string(GetValueCellText(value));
+        case ValueType::Date: return DateToText(value.date, 0);
+        case ValueType::Boolean: return value.boolean != 0 ? "1" : "0";
+        case ValueType::Integer: return std::to_string(value.integer);
+        case ValueType::Longint: return std::to_string(value.longint);
+        case ValueType::Time: return TimeToText(value.time, 0);
+        default: return {};
+    }
+}
+
+std::string FormatIPv4(uint32_t address) {
+    return std::to_string(address >> 24) + "." + std::to_string(address >> 16 & 0xff) + "." +
+           std::to_string(address >> 8 & 0xff) + "." + std::to_string(address & 0xff);
+}
+
+}  // namespace kz

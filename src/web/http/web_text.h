@@ -1,0 +1,46 @@
+// Texts between the engine and browsers: the engine keeps its own character set, and browsers get
+// the page's through the connection's maps. Escaping makes a text safe to stand in HTML or in a
+// URL.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/byte_io.h"
+
+namespace kz {
+
+struct ValueCell;
+struct WebConnection;
+
+enum class EscapeMode : int16_t { Html = 1, Url = 2, MapOnly = 5 };
+
+// Each byte goes out through the connection's output map (in HTML, a byte above 126 stays as it
+// is while the connection sends such characters, and the whole reply is mapped when it is sent).
+// HTML: "<", ">", "&", "%", '"', "=" and, unless sent as characters, bytes above 126 become "&#N;".
+// URL: those, ":", the space and bytes above 126 become "%XX".
+std::string EscapeText(std::string_view text, EscapeMode mode, const WebConnection& web);
+std::string HtmlEscape(std::string_view text, const WebConnection& web);
+std::string UrlEscape(std::string_view text, const WebConnection& web);
+// Through the input map, as text that comes from the browser.
+std::string MapTextIn(std::string_view text, const WebConnection& web);
+
+// The first byte of a value that holds HTML rather than text.
+constexpr char kHtmlMarker = '\x01';
+
+enum class ValueTextMode : int16_t { Raw = 0, HtmlLines = 1, HtmlKeepLines = 4 };
+
+// A value's text for a page. In the HTML modes each line is escaped and lines are joined by
+// "<BR>" (or kept apart by CRLF). A text that starts with the marker is HTML: it is inserted
+// unescaped, with its tags filled in, `depth` deep at the most.
+void AppendValueText(std::string& out, std::string_view text, ValueTextMode mode,
+                     const WebConnection& web, int depth);
+
+// The value as it is shown in a page, unformatted; empty for a value that has no text.
+std::string ValueCellToHtmlText(const ValueCell& value);
+
+// "1.2.3.4", most significant byte first.
+std::string FormatIPv4(uint32_t address);
+
+}  // namespace kz
