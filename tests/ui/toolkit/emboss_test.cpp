@@ -4,6 +4,7 @@
 #include "platform/toolbox/drawing/pictures.h"
 #include "platform/toolbox/memory.h"
 #include "support/drawing_samples.h"
+#include "support/program_resources.h"
 #include "ui/toolkit/drawing/emboss.h"
 #include "ui/toolkit/drawing/system_colors.h"
 
@@ -30,6 +31,22 @@ TEST(Emboss, NothingOutsideThePortOrWhileRecording) {
     TbClosePicture();
     TbKillPicture(picture);
     EXPECT_EQ(test::CountDifferences(before, world->surface), 0);
+}
+
+TEST(SmallIcons, TheCornerIsTheTopLeftOrTheBottomRight) {
+    test::UseProgramResources();
+    constexpr int kOpeningTriangles = 800;
+    const auto first = test::SelectNewWorld({0, 0, 40, 40});
+    DrawSmallIcon(kOpeningTriangles, 0, {4, 4}, IconCorner::TopLeft);
+    const auto second = test::SelectNewWorld({0, 0, 40, 40});
+    DrawSmallIcon(kOpeningTriangles, 0, {20, 20}, IconCorner::BottomRight);
+    // The closed triangle's point is at row 7, column 8 of its square.
+    EXPECT_EQ(first->surface.ColorAt({4 + 7, 4 + 8}), kBlackPixel);
+    EXPECT_EQ(second->surface.ColorAt({4 + 7, 4 + 8}), kBlackPixel);
+    EXPECT_EQ(test::CountDifferences(first->surface, second->surface), 0);
+    const auto missing = test::SelectNewWorld({0, 0, 40, 40});
+    DrawSmallIcon(kOpeningTriangles + 99, 0, {4, 4}, IconCorner::TopLeft);
+    EXPECT_EQ(test::CountDifferences(missing->surface, *Image::Create({0, 0, 40, 40}, 32)), 0);
 }
 
 TEST(Emboss, ThePalettePictureIsSixteenCellsSquare) {

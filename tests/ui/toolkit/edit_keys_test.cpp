@@ -1,0 +1,69 @@
+#include "ui/toolkit/text/edit_keys.h"
+
+#include <gtest/gtest.h>
+
+#include "support/drawing_samples.h"
+
+namespace kz {
+namespace {
+
+class EditKeys : public testing::Test {
+protected:
+    EditKeys() {
+        edit = TbTENew({0, 0, 100, 400}, {0, 0, 100, 400});
+        TbTESetText("one two\rthree four", edit);
+    }
+    ~EditKeys() override { TbTEDispose(edit); }
+
+    std::pair<int, int> Press(uint8_t key, EventModifiers modifiers, int start, int end) {
+        TbTESetSelect(start, end, edit);
+        HandleEditArrowKey(key, modifiers, edit);
+        return {(*edit)->selStart, (*edit)->selEnd};
+    }
+
+    std::pair<int, int> Selected() const { return {(*edit)->selStart, (*edit)->selEnd}; }
+
+    std::unique_ptr<GraphicsWorld> world = test::SelectNewWorld({0, 0, 100, 400});
+    TextEditHandle edit;
+};
+
+TEST_F(EditKeys, KeysMoveByCharacterWordAndLine) {
+    const struct {
+        uint8_t key;
+        EventModifiers modifiers;
+        int start, end;
+        std::pair<int, int> expected;
+    } cases[] = {
+        {kLeftArrowKey, 0, 3, 3, {2, 2}},
+        {kLeftArrowKey, 0, 2, 5, {2, 2}},
+        {kRightArrowKey, 0, 2, 5, {5, 5}},
+        {kLeftArrowKey, kCommandKey, 6, 6, {4, 4}},
+        {kRightArrowKey, kCommandKey, 0, 0, {3, 3}},
+        {kHomeKey, 0, 12, 12, {8, 8}},
+        {kEndKey, 0, 1, 1, {7, 7}},
+        {kEndKey, 0, 10, 10, {18, 18}},
+        {kHomeKey, kCommandKey, 12, 12, {0, 0}},
+        {kEndKey, kCommandKey, 1, 1, {18, 18}},
+    };
+    for (const auto& [key, modifiers, start, end, expected] : cases) {
+        EXPECT_EQ(Press(key, modifiers, start, end), expected)
+            << int(key) << " from " << start << "-" << end;
+    }
+}
+
+TEST_F(EditKeys, ShiftMovesTheEndAwayFromTheAnchor) {
+    // The anchor is where the selection began: shift-right from 2 makes 2 the anchor.
+    EXPECT_EQ(Press(kRightArrowKey, kShiftKey, 2, 2), std::make_pair(2, 3));
+    HandleEditArrowKey(kRightArrowKey, kShiftKey, edit);
+    EXPECT_EQ(Selected(), std::make_pair(2, 4));
+    HandleEditArrowKey(kLeftArrowKey, kShiftKey, edit);
+    EXPECT_EQ(Selected(), std::make_pair(2, 3)) << "with the start as the anchor, the end shrinks";
+
+    TbTESetSelect(6, 6, edit);
+    HandleEditArrowKey(kLeftArrowKey, kShiftKey, edit);
+    HandleEditArrowKey(kLeftArrowKey, kShiftKey, edit);
+    EXPECT_EQ(Selected(), std::make_pair(4, 6)) << "with the end as the anchor, the start extends";
+}
+
+}  // namespace
+}  // namespace kz
