@@ -302,7 +302,7 @@ MethodLocator5::MethodLocator5(int16_t databaseMethod)
 
 bool MethodLocator5::Resolve() {
     SetMethodId(index >= 1 && index <= kDatabaseMethodCount
-                    ? DatabaseMethodCodeIds[static_cast<size_t>(index) - 1]
+                    ? DatabaseMethodTable[static_cast<size_t>(index) - 1]
                     : int16_t{0});
     return true;
 }

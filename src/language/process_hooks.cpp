@@ -55,7 +55,7 @@ void RunExitMethodCode() {
 void ReleaseLanguageGlobals() {
     InterprocessVariables().Clear();
     ProjectMethodTable.clear();
-    DatabaseMethodCodeIds = {};
+    DatabaseMethodTable = {};
     ClearConstants();
 }
 

@@ -50,7 +50,7 @@ TEST_F(MethodLocators, NameTheirMethodsAndComeBackFromTheStream) {
     locators.push_back(std::make_unique<MethodLocator7>(&orders()));
     const char* names[] = {"Report",  "[Orders] : List : bOK", "[Orders] : Entry", "[Orders]",
                            "On Exit", "Trigger of [Orders]"};
-    const int16_t numbers[] = {2, 77, 40, 1, DatabaseMethodCodeIds[1], 1};
+    const int16_t numbers[] = {2, 77, 40, 1, DatabaseMethodTable[1], 1};
     for (size_t i = 0; i < locators.size(); ++i) {
         MethodLocator& locator = *locators[i];
         EXPECT_EQ(LocatorName(locator), names[i]) << i;

@@ -97,8 +97,8 @@ TEST_F(Application, TheGuidesExampleOpensWithAllItsParts) {
     ASSERT_TRUE(welcome);
     LoadLanguageResources();
     EXPECT_EQ(DetokenizeMethod(*welcome), "Visits := Visits + 1\r$0 := \"Welcome\"\r");
-    ASSERT_GT(DatabaseMethodCodeIds[0], 0);
-    EXPECT_TRUE(LoadMethodCode(DatabaseMethodCodeIds[0]));
+    ASSERT_GT(DatabaseMethodTable[0], 0);
+    EXPECT_TRUE(LoadMethodCode(DatabaseMethodTable[0]));
     ASSERT_GT(customers.codeResourceId, 0);
     const std::optional<CodeList> trigger = LoadMethodCode(customers.codeResourceId);
     ASSERT_TRUE(trigger);
@@ -149,6 +149,21 @@ TEST_F(Application, TheSampleIsTheGuidesExampleAndOpens) {
     }
     ASSERT_EQ(Compile((SourceFolder() / "examples" / "orders").string(), "orders.KZB"), "");
     EXPECT_EQ(Open("orders.KZB"), std::nullopt);
+}
+
+// The web server looks for its two methods in the fifth and the seventh element.
+TEST_F(Application, DatabaseMethodsTakeTheirOwnElements) {
+    std::map<std::string, std::string> files = GuideExample();
+    files["database/web connection.txt"] = "Visits := 1\n";
+    files["database/web authentication.txt"] = "Visits := 2\n";
+    WriteApplication(files);
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+    const auto has = [](size_t element) { return DatabaseMethodTable[element - 1] > 0; };
+    EXPECT_TRUE(has(1) && !has(2) && !has(3) && !has(4) && has(5) && !has(6) && has(7));
+    EXPECT_TRUE(HasDatabaseMethod(DatabaseMethod::WebConnection));
+    EXPECT_TRUE(HasDatabaseMethod(DatabaseMethod::WebAuthentication));
+    EXPECT_FALSE(HasDatabaseMethod(DatabaseMethod::Exit));
 }
 
 TEST_F(Application, ARebuildKeepsTheRecords) {

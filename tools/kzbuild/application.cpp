@@ -29,12 +29,14 @@ namespace fs = std::filesystem;
 constexpr FourCharCode kCreator = "KZ06"_code;
 constexpr const char* kSourceName = "application.yaml";
 
-// The database methods' files in the folder "database", by their place in DatabaseMethodCodeIds.
+// The database methods' files in the folder "database".
 constexpr struct {
     const char* file;
-    size_t index;
-} kDatabaseMethods[] = {
-    {"startup", 0}, {"exit", 1}, {"web connection", 4}, {"web authentication", 6}};
+    DatabaseMethod method;
+} kDatabaseMethods[] = {{"startup", DatabaseMethod::Startup},
+                        {"exit", DatabaseMethod::Exit},
+                        {"web connection", DatabaseMethod::WebConnection},
+                        {"web authentication", DatabaseMethod::WebAuthentication}};
 
 struct CompiledMethod {
     int16_t codeId;
@@ -156,11 +158,11 @@ std::vector<CompiledMethod> CompileMethods(const std::string& folder,
             {static_cast<int16_t>(m + 1), TokenizeMethodFile(projectFiles[m], nullptr)});
     }
     auto nextId = static_cast<int16_t>(projectFiles.size() + 1);
-    DatabaseMethodCodeIds.fill(-1);
-    for (const auto& [file, index] : kDatabaseMethods) {
+    DatabaseMethodTable.fill(-1);
+    for (const auto& [file, method] : kDatabaseMethods) {
         const std::string path = folder + "/database/" + file + ".txt";
         if (!fs::exists(path)) continue;
-        DatabaseMethodCodeIds[index] = nextId;
+        DatabaseMethodTable[static_cast<size_t>(method) - 1] = nextId;
         methods.push_back({nextId++, TokenizeMethodFile(path, nullptr)});
     }
     for (TableNumber t = 1; t <= TableCount(); ++t) {
@@ -194,9 +196,9 @@ void WriteStructure(const std::string& output, const std::vector<CompiledMethod>
     }
     Check(WriteOwnResource(file, kProjectMethodsType, 0, EncodeProjectMethods(ProjectMethodTable)),
           aside, "writing the method list");
-    Check(WriteOwnResource(file, kDatabaseMethodsType, 0,
-                           EncodeDatabaseMethods(DatabaseMethodCodeIds)),
-          aside, "writing the database methods");
+    Check(
+        WriteOwnResource(file, kDatabaseMethodsType, 0, EncodeDatabaseMethods(DatabaseMethodTable)),
+        aside, "writing the database methods");
     Check(WriteOwnResource(file, kStructureSettingsType, 0,
                            EncodeStructureSettings(StructureSettings)),
           aside, "writing the settings");

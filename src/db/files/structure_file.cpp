@@ -35,7 +35,7 @@ ResultCode LoadProjectMethods(ResFileRef file) {
 ResultCode LoadDatabaseMethods(ResFileRef file) {
     const auto [code, bytes] = ReadOwnResource(file, kDatabaseMethodsType, 0);
     if (code && code != kResFileResourceNotFound) return code;
-    DatabaseMethodCodeIds = DecodeDatabaseMethods(bytes);
+    DatabaseMethodTable = DecodeDatabaseMethods(bytes);
     return kNoError;
 }
 
@@ -94,7 +94,7 @@ void ForgetStructure() {
     MenuBarTable.clear();
     ChoiceListDirectory = {};
     ProjectMethodTable.clear();
-    DatabaseMethodCodeIds = {};
+    DatabaseMethodTable = {};
     ForgetTranslatedCode();
 }
 

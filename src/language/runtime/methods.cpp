@@ -118,13 +118,13 @@ bool PassArgument(const Frame& frame, Operand argument, ValueCell& parameter) {
 }
 
 int16_t CodeIdOf(DatabaseMethod method) {
-    return DatabaseMethodCodeIds[static_cast<size_t>(method) - 1];
+    return DatabaseMethodTable[static_cast<size_t>(method) - 1];
 }
 
 }  // namespace
 
 std::vector<ProjectMethod> ProjectMethodTable;
-std::array<int16_t, 8> DatabaseMethodCodeIds{};
+std::array<int16_t, 8> DatabaseMethodTable{};
 
 int FindMethodByName(PStringView name) {
     const auto found = std::ranges::find_if(ProjectMethodTable, [&](const ProjectMethod& method) {

@@ -58,12 +58,13 @@ OwnedValue RunTopLevelMethod(int number, MethodArguments arguments = {}, OwnedVa
 // False when there is no such method.
 bool RunProjectMethodByName(PStringView name);
 
-// The methods that the engine runs by itself. The debugger sees these numbers.
-enum class DatabaseMethod { Startup = 1, Exit = 2, WebConnection = 3, WebAuthentication = 4 };
+// The methods that the engine runs by itself, numbered as the elements of DatabaseMethodTable
+// from 1. The stored structures and the debugger see these numbers.
+enum class DatabaseMethod { Startup = 1, Exit = 2, WebConnection = 5, WebAuthentication = 7 };
 
 // The 'CCKZ' resource of database method n is entry n - 1; 0 or -1 for none. Filled when a
 // structure opens.
-extern std::array<int16_t, 8> DatabaseMethodCodeIds;
+extern std::array<int16_t, 8> DatabaseMethodTable;
 
 bool HasDatabaseMethod(DatabaseMethod method);
 // Does nothing, and answers `result`, when the structure has no such method.

@@ -212,6 +212,22 @@ TEST_F(Records, ARecordIsHeldWhileCurrentOrPushedAndFreedWhenItsProcessIsKilled)
     });
 }
 
+TEST_F(Records, TheLockMapHasASlotForEach512RecordNumbersAndAPageOnlyWhileOneIsHeld) {
+    for (int32_t id = 0; id < 1024; ++id) AddRecord(people, {id});
+    EXPECT_EQ(RecordLockMapSizeOf(people).slots, 2);
+    AddRecord(people, {1024});
+    EXPECT_EQ(RecordLockMapSizeOf(people).slots, 3);
+    EXPECT_EQ(RecordLockMapSizeOf(people).pages, 0);
+
+    ReopenData();
+    EXPECT_EQ(RecordLockMapSizeOf(people).slots, 3);
+    EXPECT_EQ(RecordLockMapSizeOf(people).pages, 0);
+    LoadRecord(1024, people);
+    EXPECT_EQ(RecordLockMapSizeOf(people).pages, 1);
+    UnloadCurrentRecord(people);
+    EXPECT_EQ(RecordLockMapSizeOf(people).pages, 0);
+}
+
 TEST_F(Records, PoppingBringsBackUnsavedChangesAndDuplicatingMakesANewRecord) {
     LoadRecord(AddRecord(people, {1, Alpha("Ada")}), people);
     SetFields(people, {{}, Alpha("unsaved")});

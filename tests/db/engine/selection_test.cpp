@@ -154,7 +154,7 @@ TEST_F(Selections, OnlyInterprocessNamesAreShared) {
         MakeSet("<>shared", {2});
         ReplaceSelection(table, Selection(Numbers{3, 0}));
         TableStateOf(table).position = 1;
-        CutNamedSelection("<>order", table);
+        CutToNamedSelection("<>order", table);
         EXPECT_EQ(Selected(table), Numbers{});
     });
     RunInProcess([&] {
@@ -163,11 +163,13 @@ TEST_F(Selections, OnlyInterprocessNamesAreShared) {
         EXPECT_EQ(Members("\xD7"
                           "Shared"),
                   Numbers{2});
-        EXPECT_EQ(UseNamedSelection("<>order"), kNoError);
+        EXPECT_EQ(NamedSelectionRecordNumbers(table, "<>order").value, (Numbers{3, 0}));
+        EXPECT_EQ(NamedSelectionRecordNumbers(other, "<>order").code, kNoSuchNamedSelection);
+        EXPECT_EQ(UseNamedSelectionByName("<>order"), kNoError);
         EXPECT_EQ(Selected(table), (Numbers{3, 0}));
         EXPECT_EQ(TableStateOf(table).position, 1);
-        EXPECT_EQ(ClearNamedSelection("<>order"), kNoError);
-        EXPECT_EQ(UseNamedSelection("<>order"), kNoSuchNamedSelection);
+        EXPECT_EQ(ClearNamedSelectionByName("<>order"), kNoError);
+        EXPECT_EQ(UseNamedSelectionByName("<>order"), kNoSuchNamedSelection);
     });
 }
 
@@ -189,6 +191,22 @@ TEST_F(Selections, RecordsOfATransactionGetTheirLastingNumbersOrDropOut) {
         EXPECT_EQ(IsRecordHighlighted(5, table), validated);
         EXPECT_EQ(Members("set"), validated ? Numbers({2, 5}) : Numbers{2});
     }
+}
+
+TEST_F(Selections, OnlyTheTransactionsLiveRecordsAreAddedFromABitmap) {
+    RecordBitmap records;
+    records.AddRange(0, 5);
+    records.AddRange(kFirstTransactionRecord, kFirstTransactionRecord + 3);
+    AddTransactionRecordsToSelection(records, table);
+    EXPECT_EQ(Selected(table), Numbers{});
+
+    StartTransaction();
+    const RecordNumber first = AddRecord(table, {7});
+    DeleteRecord(table, AddRecord(table, {8}));
+    SelectOneRecord(table, 2);
+    AddTransactionRecordsToSelection(records, table);
+    EXPECT_EQ(Selected(table), (Numbers{2, first}));
+    CancelTransaction();
 }
 
 TEST_F(Selections, DeletingOneLeavesTheRecordsInUseInLockedSet) {

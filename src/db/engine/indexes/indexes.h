@@ -19,8 +19,11 @@ constexpr int kDefaultIndexFill = 0;
 [[nodiscard]] ResultCode DeleteFieldIndex(FieldArray& fields, FieldNumber field);
 
 // Makes sure that the index is complete, helping to build it and yielding until it is. False when
-// there is no such index, or after raising an error. Nothing has to be released afterwards.
+// there is no such index, or after raising an error.
 [[nodiscard]] bool BeginIndexAccess(IndexNumber index);
+// Closes a BeginIndexAccess. Access holds nothing: a walk over an index never yields while it is
+// inside a page, and finds its way back by its key when the index has changed in between.
+inline void EndIndexAccess() {}
 
 // Starts the indexing process if an index is incomplete. It ends when none is. Can yield.
 void StartIndexProcess();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "db/engine/process_state.h"
+#include "db/engine/records/record_reader.h"
 #include "db/engine/store/transaction.h"
 #include "db/files/structure.h"
 #include "shell/processes/process_record.h"
@@ -41,6 +42,21 @@ public:
         auto& page = pages_[place / kPageRecords];
         page->holders[place % kPageRecords] = kNobody;
         if (--page->held == 0) spare_ = std::move(page);
+    }
+
+    // Slots beyond the count go only as far as they hold no page.
+    void Resize(size_t slots) {
+        if (slots > pages_.size()) pages_.resize(slots);
+        while (pages_.size() > slots && !pages_.back()) pages_.pop_back();
+    }
+
+    RecordLockMapSize Size() const {
+        const auto pages = std::ranges::count_if(pages_, [](const auto& page) { return !!page; });
+        return {static_cast<int32_t>(pages_.size()), static_cast<int32_t>(pages)};
+    }
+
+    static size_t SlotsFor(int32_t recordNumbers) {
+        return (static_cast<size_t>(recordNumbers) + kPageRecords - 1) / kPageRecords;
     }
 
     std::vector<RecordNumber> HeldBy(ProcessNumber process) const {
@@ -126,8 +142,20 @@ int32_t CountLockedRecords(TableNumber table, int16_t process) {
     return static_cast<int32_t>(LocksOf(table).HeldBy(process).size());
 }
 
-void AllocateRecordLockMaps() {
-    for (RecordLockMap& locks : LockMaps) locks = {};
+void AllocateRecordLockMaps(TableNumber first) {
+    for (TableNumber table = std::max<TableNumber>(first, 0) + 1; table <= kMaxTables; ++table) {
+        LocksOf(table) = {};
+        if (table <= TableCount())
+            LocksOf(table).Resize(RecordLockMap::SlotsFor(CountRecordNumbers(table)));
+    }
+}
+
+void GrowRecordLockMap(TableNumber table) {
+    LocksOf(table).Resize(RecordLockMap::SlotsFor(CountRecordNumbers(table)));
+}
+
+RecordLockMapSize RecordLockMapSizeOf(TableNumber table) {
+    return LocksOf(table).Size();
 }
 
 }  // namespace kz

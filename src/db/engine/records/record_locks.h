@@ -27,7 +27,19 @@ int16_t GetRecordLockingProcess(TableNumber table, RecordNumber record);
 
 int32_t CountLockedRecords(TableNumber table, int16_t process = kAllProcesses);
 
-// Starts over with nothing locked, as when a data file is opened. The maps grow as needed.
-void AllocateRecordLockMaps();
+// Starts over with nothing locked for the tables after `first`, as when a data file is opened or
+// has gained tables: each map has a slot for every 512 record numbers that its table has given
+// out, and no page until one of those records is locked.
+void AllocateRecordLockMaps(TableNumber first = 0);
+// Brings the table's slots into line with its record numbers, after it has given out another. A
+// page that holds a lock is kept, whatever the count says.
+void GrowRecordLockMap(TableNumber table);
+
+// For the memory counters.
+struct RecordLockMapSize {
+    int32_t slots = 0;
+    int32_t pages = 0;
+};
+RecordLockMapSize RecordLockMapSizeOf(TableNumber table);
 
 }  // namespace kz

@@ -30,6 +30,7 @@ ResultOr<RecordNumber> InsertRecord(TableNumber table, StoredRecord stored) {
     const ResultCode error =
         OpenStore->pager.Change([&] { return (inserted = OpenStore->Insert(table, stored)).code; });
     if (error) return Failure{error};
+    GrowRecordLockMap(table);
     if (ActiveChangeLog)
         ActiveChangeLog->Append({LoggedOperation::Add, table, inserted.value, stored});
     return inserted;

@@ -9,6 +9,7 @@
 #include "db/engine/records/record_locks.h"
 #include "db/engine/selections/current_selection.h"
 #include "db/engine/store/transaction.h"
+#include "db/files/structure.h"
 #include "language/errors.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
@@ -105,6 +106,7 @@ bool ValidateTransaction() {
                                                           : transaction->Apply(CheckUniqueFields);
     if (!error && ActiveChangeLog) transaction->WriteToLog(*ActiveChangeLog);
     Finish(*transaction, error ? Outcome::Cancelled : Outcome::Validated);
+    for (TableNumber table = 1; !error && table <= TableCount(); ++table) GrowRecordLockMap(table);
 
     if (error) RaiseRuntimeError(database_message::kValidatingTransaction, error);
     if (ActiveChangeLog) ActiveChangeLog->ReportFailure();

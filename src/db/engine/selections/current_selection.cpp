@@ -2,6 +2,7 @@
 
 #include "db/engine/errors.h"
 #include "db/engine/long_operation.h"
+#include "db/engine/process_state.h"
 #include "db/engine/records/current_record.h"
 #include "db/engine/records/record_reader.h"
 #include "db/engine/selections/named_sets.h"
@@ -50,6 +51,16 @@ void SelectOneRecord(TableNumber table, RecordNumber record) {
 
 void MakeSelectionFromBitmap(RecordBitmap records, TableNumber table) {
     ReplaceSelection(table, Selection(std::move(records)));
+}
+
+void AddTransactionRecordsToSelection(const RecordBitmap& records, TableNumber table) {
+    if (!CurrentDatabaseState().transaction) return;
+    RecordReader reader(table);
+    Selection& selection = ChangedSelection(table);
+    for (RecordNumber record = kFirstTransactionRecord;
+         (record = records.NextFrom(record)) != kNoRecord; ++record) {
+        if (reader.Read(record)) selection.Append(record);
+    }
 }
 
 RecordBitmap AllRecordsOf(TableNumber table) {

@@ -18,6 +18,9 @@ void ReplaceSelection(TableNumber table, Selection selection);
 // An empty selection for a negative number.
 void SelectOneRecord(TableNumber table, RecordNumber record);
 void MakeSelectionFromBitmap(RecordBitmap records, TableNumber table);
+// Appends the records that the running process's transaction has created, whose numbers are in
+// `records` and which still exist; nothing outside a transaction. Keeps the position.
+void AddTransactionRecordsToSelection(const RecordBitmap& records, TableNumber table);
 // Gives the number of records.
 int32_t SelectAllRecords(TableNumber table);
 

@@ -171,18 +171,18 @@ NamedSelection& FindOrCreateNamedSelection(PStringView name) {
     return SelectionPlace(name).FindOrCreate();
 }
 
-void CopyNamedSelection(PStringView name, TableNumber table) {
+void CopyToNamedSelection(PStringView name, TableNumber table) {
     const TableState& state = TableStateOf(table);
     NamedSelection& named = FindOrCreateNamedSelection(name);
     named = {named.name, table, state.position, state.selection};
 }
 
-void CutNamedSelection(PStringView name, TableNumber table) {
-    CopyNamedSelection(name, table);
+void CutToNamedSelection(PStringView name, TableNumber table) {
+    CopyToNamedSelection(name, table);
     ReplaceSelection(table, {});
 }
 
-ResultCode UseNamedSelection(PStringView name) {
+ResultCode UseNamedSelectionByName(PStringView name) {
     const NamedSelection* named = FindNamedSelection(name);
     if (!named || !IsTableNumber(named->table)) return kNoSuchNamedSelection;
     ReplaceSelection(named->table, named->selection);
@@ -190,8 +190,18 @@ ResultCode UseNamedSelection(PStringView name) {
     return kNoError;
 }
 
-ResultCode ClearNamedSelection(PStringView name) {
+ResultCode ClearNamedSelectionByName(PStringView name) {
     return SelectionPlace(name).Delete() ? kNoError : kNoSuchNamedSelection;
+}
+
+ResultOr<std::vector<RecordNumber>> NamedSelectionRecordNumbers(TableNumber table,
+                                                                PStringView name) {
+    const NamedSelection* named = FindNamedSelection(name);
+    if (!named || named->table != table) return Failure{kNoSuchNamedSelection};
+    std::vector<RecordNumber> records(static_cast<size_t>(named->selection.Count()));
+    for (size_t i = 0; i < records.size(); ++i)
+        records[i] = named->selection.At(static_cast<int32_t>(i));
+    return records;
 }
 
 void RenumberNamedSets(TableNumber table, std::span<const RecordNumber> numbers) {

@@ -6,7 +6,7 @@
 
 #include "db/engine/selections/selection.h"
 #include "platform/pstring.h"
-#include "platform/result_code.h"
+#include "platform/result_or.h"
 
 namespace kz {
 
@@ -61,12 +61,15 @@ void AddToLockedSet(TableNumber table, RecordNumber record);
 
 NamedSelection& FindOrCreateNamedSelection(PStringView name);
 NamedSelection* FindNamedSelection(PStringView name);
-void CopyNamedSelection(PStringView name, TableNumber table);
+void CopyToNamedSelection(PStringView name, TableNumber table);
 // Leaves the table's selection empty.
-void CutNamedSelection(PStringView name, TableNumber table);
+void CutToNamedSelection(PStringView name, TableNumber table);
 // These fail with kNoSuchNamedSelection.
-[[nodiscard]] ResultCode UseNamedSelection(PStringView name);
-[[nodiscard]] ResultCode ClearNamedSelection(PStringView name);
+[[nodiscard]] ResultCode UseNamedSelectionByName(PStringView name);
+[[nodiscard]] ResultCode ClearNamedSelectionByName(PStringView name);
+// Its records in order. Fails with kNoSuchNamedSelection too when it holds another table's.
+ResultOr<std::vector<RecordNumber>> NamedSelectionRecordNumbers(TableNumber table,
+                                                                PStringView name);
 
 // The sets' and the named selections' share of RenumberTransactionRecords.
 void RenumberNamedSets(TableNumber table, std::span<const RecordNumber> numbers);
