@@ -166,6 +166,32 @@ TEST_F(Application, DatabaseMethodsTakeTheirOwnElements) {
     EXPECT_FALSE(HasDatabaseMethod(DatabaseMethod::Exit));
 }
 
+// The program, without a display, runs the start-up method of an application without menus and
+// then quits.
+TEST_F(Application, AStartUpMethodWritesADocumentAndTheProgramEndsWell) {
+    WriteApplication(
+        {{"application.yaml", "tables: [{name: Log, fields: [{name: At, type: date}]}]\n"},
+         {"database/startup.txt",
+          "TextToBlob(\"Written at start-up\"; $report; 3)\n"
+          "BlobToDocument(\"report.txt\"; $report)\n"}});
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    const fs::path report = fs::path(HostPath("report.txt"));
+    fs::remove(report);
+    fs::create_directories(HostPath("home"));
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY KZ_HOME='" + HostPath("home") +
+                                "' '" + (ProgramFolder() / "KZ").string() + "' '" +
+                                HostPath("Shop.KZB") + "' 2> '" + HostPath("complaints") + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream complaints(HostPath("complaints"));
+    std::stringstream said;
+    said << complaints.rdbuf();
+    EXPECT_EQ(said.str(), "");
+    std::ifstream written(report, std::ios::binary);
+    std::stringstream text;
+    text << written.rdbuf();
+    EXPECT_EQ(text.str(), "Written at start-up");
+}
+
 TEST_F(Application, ARebuildKeepsTheRecords) {
     WriteApplication(GuideExample());
     ASSERT_EQ(Compile(HostPath("app")), "");

@@ -8,6 +8,7 @@
 #include "db/files/close_database.h"
 #include "foundation/resources.h"
 #include "foundation/window/windows.h"
+#include "language/code/vocabulary.h"
 #include "platform/byte_io.h"
 #include "platform/host/system_info.h"
 #include "platform/toolbox/date_time.h"
@@ -165,6 +166,7 @@ void StartEngineGlobals() {
     StartClassLibrary(EntryPointDispatcher);
     UserLoopIdle = true;
     if (LoadSwapTemplates(0) != kNoError) RefuseToStart("the byte-swap templates cannot be read");
+    LoadLanguageResources();
     ReadEnvironment();
     ApplicationSignature = "KZ06"_code;
     InitPreferencesAndFolders();
