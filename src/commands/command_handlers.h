@@ -34,6 +34,9 @@ std::span<const CommandHandlerEntry> RelationCommandHandlers();
 std::span<const CommandHandlerEntry> DocumentCommandHandlers();
 std::span<const CommandHandlerEntry> SystemCommandHandlers();
 std::span<const CommandHandlerEntry> BlobCommandHandlers();
+
+// The web server, and the replies of a process that serves a browser.
+std::span<const CommandHandlerEntry> WebServerCommandHandlers();
 std::span<const CommandHandlerEntry> VariablesFileCommandHandlers();
 
 }  // namespace kz

@@ -45,8 +45,9 @@ HandlerTable BuildHandlerTable() {
           QueryCommandHandlers(), RecordCommandHandlers(), RelationCommandHandlers()}) {
         for (const auto& [number, run] : handlers) table[SlotOf(number)] = run;
     }
-    for (const auto handlers : {DocumentCommandHandlers(), SystemCommandHandlers(),
-                                BlobCommandHandlers(), VariablesFileCommandHandlers()}) {
+    for (const auto handlers :
+         {DocumentCommandHandlers(), SystemCommandHandlers(), BlobCommandHandlers(),
+          VariablesFileCommandHandlers(), WebServerCommandHandlers()}) {
         for (const auto& [number, run] : handlers) table[SlotOf(number)] = run;
     }
     return table;

@@ -15,18 +15,6 @@ ProcessNumber StartWebContext(std::string_view, ResultCode& error) {
     return 0;
 }
 
-ResultCode RunWebConnection(std::string_view) {
-    return kNotAvailable;
-}
-
-ResultCode RunActionMethod(std::string_view, std::string*) {
-    return kNotAvailable;
-}
-
-ResultCode ServeWithoutContextPost(std::string_view) {
-    return kNotAvailable;
-}
-
 ResultCode ServePictureUrl(std::string_view, size_t) {
     return kNotAvailable;
 }

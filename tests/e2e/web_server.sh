@@ -21,12 +21,16 @@ work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 mkdir -p "$work/app" "$work/site"
 sed "s/@PORT@/$port/" "$(dirname "$0")/web/application.yaml" >"$work/app/application.yaml"
-"$bin/kzbuild" application "$work/app" "$work/site/Notes.KZB" >"$output/kzbuild.log" 2>&1 ||
-  fail "kzbuild: $(cat "$output/kzbuild.log")"
 
 head -c 10485760 /dev/urandom >"$work/site/large.bin"
 echo "a page" >"$work/site/page.html"
 echo "outside" >"$work/outside.txt"
+cp -r "$(dirname "$0")/web/methods" "$(dirname "$0")/web/database" "$work/app/"
+echo "<P>[vGreeting]</P>" >"$work/site/greeting.shtml"
+echo "<P>[vText]|[vFile]</P>" >"$work/site/posted.shtml"
+printf "file contents" >"$work/upload.txt"
+"$bin/kzbuild" application "$work/app" "$work/site/Notes.KZB" >"$output/kzbuild.log" 2>&1 ||
+  fail "kzbuild: $(cat "$output/kzbuild.log")"
 
 home=$(mktemp -d -p "$work")
 KZ_HOME=$home env -u DISPLAY -u WAYLAND_DISPLAY "$bin/KZ" "$work/site/Notes.KZB" \
@@ -60,6 +64,15 @@ for path in /KZBin/../outside.txt /KZBin/%2e%2e/outside.txt /KZBin/_/../outside.
   "/KZBin/$work/outside.txt" /KZBin/page.html%00.txt; do
   [[ $(status "$path") == 404 ]] || fail "$path was not refused"
 done
+# A method by URL, with what follows its name as $1; its page has the tags filled in, escaped.
+greeting=$(curl -s "$url/KZAction/Greet/World")
+[[ $greeting == "<P>Hello &#60;/World&#62;</P>" ]] || fail "the method by URL gave: $greeting"
+# Posted forms, URL-encoded and multipart. A value a browser sends never becomes live HTML.
+posted=$(curl -s --data "vText=%01%3CB%3Ebold%3C%2FB%3E&vFile=none" "$url/KZCgi/form")
+[[ $posted == "<P>&#60;B&#62;bold&#60;/B&#62;|none</P>" ]] || fail "the URL-encoded form gave: $posted"
+posted=$(curl -s -F "vText=multi part" -F "vFile=@$work/upload.txt" "$url/KZCgi/form")
+[[ $posted == "<P>multi part|file contents</P>" ]] || fail "the multipart form gave: $posted"
+
 long=$(head -c 20000 /dev/zero | tr '\0' a)
 [[ $(status /page.html -H "X-Filler: $long") == 431 ]] || fail "a long header was not refused"
 

@@ -6,6 +6,9 @@
 
 #include "db/files/structure.h"
 #include "editors/users/user_records.h"
+#include "language/code/tokenizer.h"
+#include "language/code/vocabulary.h"
+#include "language/runtime/methods.h"
 #include "platform/toolbox/date_time.h"
 #include "shell/preferences.h"
 #include "shell/processes/main_loop.h"
@@ -103,6 +106,36 @@ TEST_F(WebServer, FillsInTheTagsOfPagesThatAskForIt) {
     EXPECT_EQ(page.body, "<P>&amp;[ not a tag because it is longer than any ]</P>");
     EXPECT_NE(page.header.find("Content-Length: " + std::to_string(page.body.size())),
               std::string::npos);
+}
+
+// A method named in the URL runs only for a user whose Basic credentials match, before any of
+// the structure's code runs for the request.
+TEST_F(WebServer, MethodsByUrlAskForTheUsersPassword) {
+    LoadLanguageResources();
+    ProjectMethodTable.push_back({.name = "Greet", .codeId = 1});
+    ProjectMethodTable.back().code =
+        TokenizeMethod("vGreeting := \"Hi \" + $1\rSendWebFile(\"greeting.shtml\")").code;
+    ForgetTranslatedCode();
+    WriteFile("greeting.shtml", "<P>[vGreeting]</P>");
+    UserTables[0].users.resize(2);
+    UserTables[0].users[0].name = "Designer";
+    UserTables[0].users[0].password = EncodePassword("sesame");
+    ASSERT_TRUE(Start());
+
+    const HttpReply anonymous = Get("/KZAction/Greet/<you>");
+    EXPECT_EQ(anonymous.status, 401);
+    EXPECT_NE(anonymous.header.find("WWW-Authenticate: Basic realm="), std::string::npos);
+    // "Designer:wrong", then "Designer:sesame".
+    const HttpReply refused = ParseReply(Exchange(
+        "GET /KZAction/Greet/x HTTP/1.0\r\nAuthorization: Basic RGVzaWduZXI6d3Jvbmc=\r\n\r\n"));
+    EXPECT_EQ(refused.status, 401);
+    EXPECT_EQ(WebServerStatistics.refusedPasswords, 1);
+    const HttpReply allowed =
+        ParseReply(Exchange("GET /KZAction/Greet/%3Cyou%3E HTTP/1.0\r\n"
+                            "Authorization: Basic RGVzaWduZXI6c2VzYW1l\r\n\r\n"));
+    EXPECT_EQ(allowed.status, 200);
+    EXPECT_EQ(allowed.body, "<P>Hi /&#60;you&#62;</P>");
+    EXPECT_EQ(Get("/KZAction/NoSuchMethod").status, 401);
 }
 
 TEST_F(WebServer, StartsOnceAndFailsOnABusyPort) {

@@ -183,6 +183,8 @@ void StartEngineGlobals() {
     ApplyMemoryDefaults();
     ResFileInit();
     LoadIntkSettings();
+    // Methods name their commands and keywords through these.
+    LoadLanguageResources();
     MakeBackgroundWindow();
     QuitInProgress = false;
     UserProcessFinished = false;

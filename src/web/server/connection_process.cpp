@@ -159,6 +159,13 @@ void ServeRequest(WebConnection& web) {
     request = ClassifyUrl(url, request, CurrentWebSettings.noContextMode);
     web.noContextMode = request.noContextMode;
 
+    if (web.noContextMode) {
+        const BasicCredentials credentials = DecodeBasicAuthorization(header);
+        web.basicUserName = credentials.userName;
+        web.basicPassword = credentials.password;
+        web.userName.Assign(credentials.userName.View().substr(0, 30));
+        web.password.Assign(credentials.password.View().substr(0, 30));
+    }
     if (request.method == HttpMethod::Head) return SendHeadReply();
     if (request.method == HttpMethod::Other) return SendBadRequest();
     if (request.method == HttpMethod::Post && !AcceptPostedLength(web)) return;

@@ -1,0 +1,313 @@
+#include "web/server/web_methods.h"
+
+#include "editors/users/access.h"
+#include "editors/users/current_user.h"
+#include "editors/users/user_records.h"
+#include "language/errors.h"
+#include "language/runtime/methods.h"
+#include "language/variables/variable_access.h"
+#include "shell/processes/process_record.h"
+#include "web/http/http_text.h"
+#include "web/http/request.h"
+#include "web/http/web_text.h"
+#include "web/net/net_components.h"
+#include "web/server/replies.h"
+#include "web/server/web_connection.h"
+#include "web/server/web_contexts.h"
+#include "web/server/web_server.h"
+#include "web/server/web_settings.h"
+
+namespace kz {
+namespace {
+
+constexpr size_t kMostMethodName = 31;
+constexpr int32_t kReadAreaSize = 4096;
+constexpr size_t kMostBoundary = 255;
+
+std::string_view HeaderOf(const WebConnection& web) {
+    return {reinterpret_cast<const char*>(web.request.data()), web.headerLength};
+}
+
+// The text between the first and the second '/' after the leading one: "/KZAction/Name/rest" gives
+// "Name", with "/rest" left in `rest`.
+std::string_view SecondSegment(std::string_view url, std::string_view& rest) {
+    const size_t first = url.find('/', 1);
+    if (first == std::string_view::npos) {
+        rest = {};
+        return {};
+    }
+    const size_t second = url.find('/', first + 1);
+    rest = second == std::string_view::npos ? std::string_view() : url.substr(second);
+    return url.substr(first + 1, second == std::string_view::npos ? url.npos : second - first - 1);
+}
+
+void ClearReplySentError() {
+    if (ErrorVariable == kWebReplySent) ErrorVariable = 0;
+}
+
+bool UserTestApplies() {
+    const UserRecord* designer = GetUserRecord(kDesignerUser);
+    return CurrentWebSettings.checkPasswords && PasswordsAreOn() && designer != nullptr &&
+           !designer->password.empty();
+}
+
+const UserRecord* FindUserByName(PStringView name, int16_t& number) {
+    for (int table = 0; table < 2; ++table) {
+        const auto& users = UserTables[static_cast<size_t>(table)].users;
+        for (size_t index = 0; index < users.size(); ++index) {
+            if (users[index].deleted || !EqualNoCase(users[index].name.View(), name)) continue;
+            number = table == 0 ? static_cast<int16_t>(index + 1)
+                                : static_cast<int16_t>(kFirstUserOfSecondTable - index);
+            return &users[index];
+        }
+    }
+    return nullptr;
+}
+
+// The body: what came after the header, and then as much more as the length asks.
+bool ReadPostedBody(WebConnection& web, int64_t length, std::string& body) {
+    body.assign(web.request.begin() + static_cast<ptrdiff_t>(web.headerLength), web.request.end());
+    if (length < 0) {
+        body = body.substr(0, body.find("\r\n"));
+        return true;
+    }
+    uint8_t area[kReadAreaSize];
+    while (static_cast<int64_t>(body.size()) < length) {
+        int32_t count = static_cast<int32_t>(
+            std::min<int64_t>(kReadAreaSize, length - static_cast<int64_t>(body.size())));
+        const int16_t status =
+            NetAltRead(web.accepted.connection, area, count, web.accepted.componentIndex);
+        if (status != 0 || count <= 0) {
+            web.ioStatus = status != 0 ? status : kNetConnectionLost;
+            return false;
+        }
+        body.append(reinterpret_cast<const char*>(area), static_cast<size_t>(count));
+    }
+    body.resize(static_cast<size_t>(length));
+    return true;
+}
+
+// Authenticates the request's user and makes it the current one; false, with `AuthRequired` set,
+// when it is refused.
+bool AuthenticateRequest(std::string_view url, std::vector<OwnedValue>& parameters) {
+    WebConnection& web = CurrentWeb();
+    parameters = BuildWebParameters(url);
+    const WebAuthentication outcome = AuthenticateWebUser(web.userName, web.password, parameters);
+    if (!outcome.accepted) {
+        web.authRequired = true;
+        return false;
+    }
+    CurrentUserNumber = outcome.user;
+    return true;
+}
+
+}  // namespace
+
+std::vector<OwnedValue> BuildWebParameters(std::string_view url) {
+    const WebConnection& web = CurrentWeb();
+    std::vector<OwnedValue> parameters;
+    parameters.push_back(OwnedValue::OfText(url));
+    parameters.push_back(OwnedValue::OfText(HeaderOf(web)));
+    parameters.push_back(OwnedValue::OfText(FormatIPv4(web.accepted.clientAddress)));
+    parameters.push_back(OwnedValue::OfText(FormatIPv4(web.accepted.serverAddress)));
+    parameters.push_back(OwnedValue::OfText(web.userName.View()));
+    parameters.push_back(OwnedValue::OfText(web.password.View()));
+    return parameters;
+}
+
+WebAuthentication AuthenticateWebUser(PStringView name, PStringView password,
+                                      std::vector<OwnedValue>& parameters) {
+    WebAuthentication outcome{.accepted = true, .user = CurrentWebSettings.contextUser};
+    const bool hasMethod = HasDatabaseMethod(DatabaseMethod::WebAuthentication);
+    std::string typedName(name);
+    std::string typedPassword(password);
+    if (!CurrentWebSettings.askForPasswords) {
+        typedName.clear();
+        typedPassword.clear();
+    } else {
+        const bool testUsers = UserTestApplies();
+        if (typedName.empty() && !hasMethod) {
+            outcome.accepted = CurrentWebSettings.checkPasswords && !testUsers;
+        } else if (testUsers) {
+            int16_t number = 0;
+            if (const UserRecord* user = FindUserByName(typedName, number)) {
+                outcome.tested = true;
+                if (user->password == EncodePassword(typedPassword)) {
+                    outcome.user = number;
+                } else {
+                    ++WebServerStatistics.refusedPasswords;
+                    outcome.accepted = false;
+                }
+                typedPassword.clear();
+            }
+        }
+        if (outcome.accepted && !outcome.tested && !hasMethod && !typedName.empty())
+            outcome.accepted = false;
+    }
+    if (outcome.accepted && hasMethod) {
+        if (parameters.size() >= 6) {
+            parameters[4] = OwnedValue::OfText(typedName);
+            parameters[5] = OwnedValue::OfText(typedPassword);
+        }
+        std::vector<ValueCell> cells;
+        for (const OwnedValue& parameter : parameters) cells.push_back(*parameter);
+        const OwnedValue answer = RunDatabaseMethod(DatabaseMethod::WebAuthentication, cells,
+                                                    OwnedValue::OfBoolean(true));
+        ClearReplySentError();
+        if (ErrorVariable != 0 && ErrorVariable != kMethodAborted)
+            CurrentProcess->abortRequested = true;
+        if (answer->type == ValueType::Boolean && answer->boolean == 0) outcome.accepted = false;
+    }
+    if (CurrentProcess->abortRequested) outcome.accepted = false;
+    return outcome;
+}
+
+ResultCode RunWebConnection(std::string_view url) {
+    std::vector<OwnedValue> parameters;
+    if (!AuthenticateRequest(url, parameters)) return 0;
+    std::vector<ValueCell> cells;
+    for (const OwnedValue& parameter : parameters) cells.push_back(*parameter);
+    RunDatabaseMethod(DatabaseMethod::WebConnection, cells);
+    ClearReplySentError();
+    SetProcessKind(CurrentProcessNumber, ProcessKind::Web);
+    return IsCurrentProcessStopping() ? -1 : 0;
+}
+
+ResultCode RunActionMethod(std::string_view url, std::string* output) {
+    std::vector<OwnedValue> parameters;
+    if (!AuthenticateRequest(url, parameters)) return 0;
+    std::string_view rest;
+    const std::string_view name = SecondSegment(url, rest);
+    const int number = FindMethodByName(PString31(name.substr(0, kMostMethodName)));
+    if (number == 0) return kWebFileNotFound;
+    const ProjectMethod& method = ProjectMethodTable[static_cast<size_t>(number) - 1];
+    if (!CurrentUserInGroup(method.accessGroup)) return kWebFileNotFound;
+    const OwnedValue argument = OwnedValue::OfText(rest);
+    const ValueCell cells[] = {*argument};
+    const OwnedValue result =
+        RunTopLevelMethod(number, cells, output != nullptr ? OwnedValue::OfText("") : OwnedValue());
+    if (output != nullptr)
+        *output = ErrorVariable != 0 ? std::string() : ValueCellToHtmlText(*result);
+    ClearReplySentError();
+    return 0;
+}
+
+std::string GetMultipartBoundary(std::string_view header) {
+    const std::optional<std::string_view> type = HeaderValue(header, "Content-Type");
+    if (!type || !StartsWithNoCase(*type, "multipart/form-data")) return {};
+    const size_t equals = type->find('=');
+    if (equals == std::string_view::npos) return {};
+    std::string_view boundary = type->substr(equals + 1, kMostBoundary);
+    if (boundary.size() >= 2 && boundary.front() == '"' && boundary.back() == '"')
+        boundary = boundary.substr(1, boundary.size() - 2);
+    return std::string(boundary);
+}
+
+std::vector<PostedValue> ParsePostedBody(std::string_view body, std::string_view boundary) {
+    std::vector<PostedValue> values;
+    while (!body.empty() && (body.back() == '\r' || body.back() == '\n')) body.remove_suffix(1);
+    if (boundary.empty()) {
+        size_t start = 0;
+        while (start < body.size()) {
+            const size_t end = std::min(body.find('&', start), body.size());
+            const std::string_view pair = body.substr(start, end - start);
+            const size_t equals = pair.find('=');
+            PostedValue posted{std::string(pair.substr(0, equals)),
+                               equals == std::string_view::npos
+                                   ? std::string()
+                                   : std::string(pair.substr(equals + 1))};
+            if (const size_t dot = posted.name.find('.'); dot != std::string::npos)
+                posted.name[dot] = '_';
+            if (!posted.name.empty()) values.push_back(std::move(posted));
+            start = end + 1;
+        }
+        return values;
+    }
+    const std::string delimiter = "--" + std::string(boundary);
+    size_t at = body.find(delimiter);
+    while (at != std::string_view::npos) {
+        const size_t partStart = at + delimiter.size();
+        const size_t next = body.find(delimiter, partStart);
+        if (next == std::string_view::npos) break;
+        std::string_view part = body.substr(partStart, next - partStart);
+        if (part.ends_with("\r\n")) part.remove_suffix(2);
+        const size_t headerEnd = part.find("\r\n\r\n");
+        const std::string_view header = part.substr(0, headerEnd);
+        const size_t disposition = FindNoCase(header, "Content-Disposition: form-data; name");
+        if (disposition != std::string_view::npos && headerEnd != std::string_view::npos) {
+            const size_t open = header.find('"', disposition);
+            const size_t close = open == std::string_view::npos ? open : header.find('"', open + 1);
+            if (close != std::string_view::npos) {
+                PostedValue posted{std::string(header.substr(open + 1, close - open - 1)),
+                                   std::string(part.substr(headerEnd + 4))};
+                posted.raw = FindNoCase(header.substr(close), "; filename") == 1;
+                values.push_back(std::move(posted));
+            }
+        }
+        at = next;
+    }
+    return values;
+}
+
+void AssignPostedVariable(const PostedValue& posted) {
+    const WebConnection& web = CurrentWeb();
+    const CharacterMap identity = IdentityCharacterMap();
+    std::string name = DecodeUrl(posted.name, identity);
+    // A multipart value is sent as it is; only URL-encoded ones are escaped.
+    std::string value = posted.raw ? posted.value : DecodeUrl(posted.value, identity);
+    name = MapTextIn(name, web);
+    if (!posted.raw) value = MapTextIn(value, web);
+    while (!value.empty() && value.front() == kHtmlMarker) value.erase(0, 1);
+    if (name.empty()) return;
+    if (EqualNoCase(name, "OK")) {
+        if (!value.empty()) CurrentProcess->okFlag = 1;
+        return;
+    }
+    VariableRef variable = ParseVariableName(PString31(name.substr(0, 31)));
+    VariableSlot* slot = FindOrCreateVariableSlot(variable);
+    if (slot == nullptr) return;
+    const OwnedValue text = OwnedValue::OfText(value.substr(0, 32767));
+    if (!ConvertToVariableType(*slot, *text))
+        SetVariableByRef(variable, OwnedValue::OfText(value.substr(0, 32767)));
+}
+
+ResultCode ServeWithoutContextPost(std::string_view url) {
+    WebConnection& web = CurrentWeb();
+    web.replySent = false;
+    std::vector<OwnedValue> parameters;
+    if (!AuthenticateRequest(url, parameters)) return 0;
+    const std::string_view header = HeaderOf(web);
+    const int64_t length = GetContentLength(header);
+    std::string body;
+    if (!ReadPostedBody(web, length, body)) return web.ioStatus;
+    SetOKVariable(false);
+    if (const int method = FindMethodByName("COMPILER_WEB");
+        method != 0 &&
+        CurrentUserInGroup(ProjectMethodTable[static_cast<size_t>(method) - 1].accessGroup)) {
+        RunTopLevelMethod(method);
+        ClearReplySentError();
+    }
+    for (const PostedValue& posted : ParsePostedBody(body, GetMultipartBoundary(header)))
+        AssignPostedVariable(posted);
+    SyncOKVariable();
+    const bool isAction = StartsWithNoCase(url, "/KZACTION/");
+    std::vector<ValueCell> cells;
+    for (const OwnedValue& parameter : parameters) cells.push_back(*parameter);
+    if (isAction) {
+        std::string_view rest;
+        const std::string_view name = SecondSegment(url, rest);
+        const int number = FindMethodByName(PString31(name.substr(0, kMostMethodName)));
+        if (number == 0 ||
+            !CurrentUserInGroup(ProjectMethodTable[static_cast<size_t>(number) - 1].accessGroup))
+            return kWebFileNotFound;
+        const OwnedValue argument = OwnedValue::OfText(rest);
+        const ValueCell argumentCells[] = {*argument};
+        RunTopLevelMethod(number, argumentCells);
+    } else {
+        RunDatabaseMethod(DatabaseMethod::WebConnection, cells);
+    }
+    ClearReplySentError();
+    return 0;
+}
+
+}  // namespace kz

@@ -1,0 +1,47 @@
+// The methods that a request runs without a context: the web authentication and web connection
+// database methods, an action method named in the URL, and the assignment of posted values.
+//
+// A browser is authenticated before anything of the structure runs for it, so that no posted value
+// is assigned and no method runs for a client that the structure would refuse.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "language/values/value_cell.h"
+#include "platform/pstring.h"
+
+namespace kz {
+
+// $1 the URL, $2 the request's header, $3 and $4 the client's and the server's address, $5 the user
+// name and $6 the password.
+std::vector<OwnedValue> BuildWebParameters(std::string_view url);
+
+struct WebAuthentication {
+    bool accepted = false;
+    bool tested = false;  // Against the engine's users.
+    int16_t user = 0;
+};
+
+// Yields, when the structure's web authentication method runs.
+WebAuthentication AuthenticateWebUser(PStringView name, PStringView password,
+                                      std::vector<OwnedValue>& parameters);
+
+struct PostedValue {
+    std::string name;
+    std::string value;
+    bool raw = false;  // A file's part: its bytes are taken as they are.
+};
+
+// The pairs of a URL-encoded body, or the parts of a multipart one when `boundary` is not empty.
+std::vector<PostedValue> ParsePostedBody(std::string_view body, std::string_view boundary);
+// The boundary of a multipart body, from the request's header; empty for none.
+std::string GetMultipartBoundary(std::string_view header);
+
+// Stores a posted value in the process variable that its name gives. A value never begins with the
+// byte that marks HTML: a browser cannot make text that a page inserts unescaped.
+void AssignPostedVariable(const PostedValue& posted);
+
+}  // namespace kz
