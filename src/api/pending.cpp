@@ -10,15 +10,25 @@
 #include "api/package_resources.h"
 #include "api/package_routines.h"
 #include "api/process_hooks.h"
+#include "foundation/classlib/class_library.h"
 #include "foundation/classlib/containers/object_list.h"
+#include "foundation/classlib/resource_files/toolbox_resource_file.h"
 #include "language/errors.h"
+#include "shell/preferences.h"
 
 namespace kz {
 
-// Without the entry-point dispatcher there is no environment to read: the resource files stay as
-// they were, and only the list of live controllers starts again.
+// Without the entry-point dispatcher the environment comes from the shell itself: the program's
+// resource file, which the shell noted before the class library started. The structure's
+// resource files have no class yet and stay absent.
 void EngineBridge::LoadEnvironment() {
+    if (ApplicationResources == applicationResources_.get()) ApplicationResources = nullptr;
+    applicationResources_.reset();
+    if (ApplicationResourceFile != kNoResourceFile) {
+        applicationResources_ = std::make_unique<ToolboxResourceFile>(ApplicationResourceFile);
+    }
     delete std::exchange(LiveControllers, new ObjectList);
+    ApplicationResources = applicationResources_.get();
 }
 
 // Without the dispatcher no alert can be shown, and the engine's event patches are the layer's own.

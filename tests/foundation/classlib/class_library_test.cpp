@@ -9,6 +9,10 @@
 #include "foundation/classlib/memory_globals.h"
 #include "foundation/classlib/system/system_services.h"
 #include "foundation/classlib/text/charset_converter.h"
+#include "foundation/classlib/text/strings.h"
+#include "platform/scope_guard.h"
+#include "platform/toolbox/resources.h"
+#include "shell/preferences.h"
 #include "support/counted_object.h"
 #include "support/program_resources.h"
 
@@ -36,6 +40,22 @@ TEST(ClassLibrary, StartsAndStopsItsGlobals) {
     EXPECT_EQ(TheHandleManager, nullptr);
     EXPECT_EQ(LiveControllers, nullptr);
     EXPECT_EQ(EngineCallback, &IgnoreCall);
+}
+
+TEST(ClassLibrary, TheEnvironmentGivesTheProgramsResourcesToTheClassLibrary) {
+    test::UseProgramResources();
+    const ScopedValue program(ApplicationResourceFile, TbCurResFile());
+    StartClassLibrary(IgnoreCall);
+    for (int load = 0; load < 2; ++load) {
+        ASSERT_NE(ApplicationResources, nullptr);
+        EXPECT_EQ(ApplicationResources, TheBridge->GetApplicationResources());
+        Text255 text;
+        SystemServices::GetMessageText(*ApplicationResources, text, true);
+        EXPECT_EQ(text.ToBytes(TextEncoding::Mac), "True");
+        TheBridge->LoadEnvironment();
+    }
+    StopClassLibrary();
+    EXPECT_EQ(ApplicationResources, nullptr);
 }
 
 TEST(ClassLibrary, ReloadingTheEnvironmentForgetsControllersWithoutDestroyingThem) {
