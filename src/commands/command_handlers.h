@@ -29,6 +29,7 @@ std::span<const CommandHandlerEntry> SortCommandHandlers();
 std::span<const CommandHandlerEntry> QueryCommandHandlers();
 std::span<const CommandHandlerEntry> RecordCommandHandlers();
 std::span<const CommandHandlerEntry> RelationCommandHandlers();
+std::span<const CommandHandlerEntry> SetCommandHandlers();
 
 // Documents, resources, BLOBs, the channel, processes and the engine.
 std::span<const CommandHandlerEntry> DocumentCommandHandlers();

@@ -42,7 +42,8 @@ HandlerTable BuildHandlerTable() {
     }
     for (const auto handlers :
          {TableStateCommandHandlers(), StatisticsCommandHandlers(), SortCommandHandlers(),
-          QueryCommandHandlers(), RecordCommandHandlers(), RelationCommandHandlers()}) {
+          QueryCommandHandlers(), RecordCommandHandlers(), RelationCommandHandlers(),
+          SetCommandHandlers()}) {
         for (const auto& [number, run] : handlers) table[SlotOf(number)] = run;
     }
     for (const auto handlers :

@@ -198,12 +198,6 @@ void SaveRelatedOne(Frame frame) {
     (void)SaveModifiedRecord(related);
 }
 
-bool IsRecordNumberOf(TableNumber table, int64_t record) {
-    if (record >= 0 && record < CountRecordNumbers(table)) return true;
-    return InTransaction() && record >= kFirstTransactionRecord &&
-           record <= kFirstTransactionRecord + int64_t{CountTransactionRecordNumbers(table)};
-}
-
 void GotoRecord(Frame frame) {
     const TableParam table = GetParamTable(frame);
     if (table.table == 0) return;

@@ -1,0 +1,330 @@
+// Named sets and named selections for methods: making, filling, testing, combining and using them,
+// keeping sets in documents, and building selections and sets from arrays.
+//
+// A set document holds, big-endian, the set's current record (4 bytes), the number N of records
+// that its bits cover (4 bytes), and then N / 8 + 2 bytes of bits: record n is bit n % 8 of byte
+// n / 8.
+#include <algorithm>
+
+#include "commands/command_handlers.h"
+#include "commands/documents/document_access.h"
+#include "commands/documents/document_choosers.h"
+#include "commands/documents/safe_save.h"
+#include "commands/records/selection_moves.h"
+#include "db/engine/records/record_reader.h"
+#include "db/engine/records/transactions.h"
+#include "db/engine/selections/current_selection.h"
+#include "db/engine/selections/named_sets.h"
+#include "foundation/last_error.h"
+#include "language/variables/variable_access.h"
+
+namespace kz {
+namespace {
+
+using Frame = const CommandFrame&;
+
+constexpr FourCharCode kSetDocumentType = "SETT"_code;
+constexpr PStringView kUserSet = "UserSet";
+constexpr size_t kLongestSetName = 80;
+constexpr size_t kSetHeaderSize = 8;
+constexpr RuntimeErrorItem kLoadSetErrorItem = 31;
+constexpr RuntimeErrorItem kSaveSetErrorItem = 32;
+constexpr RuntimeErrorItem kArrayToSetErrorItem = 86;
+constexpr RuntimeErrorItem kNamedSelectionErrorItem = 117;
+constexpr ResultCode kNoSuchRecord = -10503;
+
+PString80 GetParamSetName(Frame frame, int index) {
+    if (!HasParam(frame, index)) return PString80(std::string_view(kUserSet));
+    return PString80(GetParamText(frame, index).substr(0, kLongestSetName));
+}
+
+// The set layer's failures are mistakes of the method.
+void RaiseSetError(ResultCode code) {
+    if (code > 0)
+        RaiseSyntaxError(static_cast<SyntaxError>(code));
+    else if (code < 0)
+        RaiseRuntimeError(kNamedSelectionErrorItem, code);
+}
+
+// For the commands that take the table first, or the default table.
+template <void (*operation)(TableNumber table, PStringView name, Frame frame, int next)>
+void OnTableAndName(Frame frame) {
+    const TableParam table = GetParamTable(frame);
+    if (table.table == 0) return;
+    operation(table.table, GetParamSetName(frame, table.next), frame, table.next + 1);
+}
+
+void CreateSet(TableNumber table, PStringView name, Frame, int) {
+    CreateSetFromSelection(name, table);
+}
+
+void CreateEmptySet(TableNumber table, PStringView name, Frame, int) {
+    CreateEmptyNamedSet(name, table);
+}
+
+void AddToSet(TableNumber table, PStringView name, Frame, int) {
+    RaiseSetError(ChangeSetMembership(name, table, SetMembership::Add));
+}
+
+void RemoveFromSet(TableNumber table, PStringView name, Frame, int) {
+    RaiseSetError(ChangeSetMembership(name, table, SetMembership::Remove));
+}
+
+// The bytes that cover `count` records.
+size_t BitmapBytes(int32_t count) {
+    return static_cast<size_t>(count) / 8 + 2;
+}
+
+ResultOr<ByteVector> ReadWholeDocument(PStringView path) {
+    const auto [openCode, file] = TbPBHOpen(path, DocumentReply.folder, FilePermission::Read);
+    if (openCode != kNoError) return Failure{openCode};
+    auto [code, length] = TbGetEOF(file);
+    ByteVector bytes;
+    if (code == kNoError && length > INT32_MAX) code = kMemoryFull;
+    if (code == kNoError) {
+        bytes.resize(static_cast<size_t>(length));
+        auto count = static_cast<int32_t>(length);
+        code = TbFSRead(file, count, bytes.data());
+        if (code == kNoError && count != length) code = kEndOfFile;
+    }
+    const ResultCode closed = TbFSClose(file);
+    if (code == kNoError) code = closed;
+    if (code != kNoError) return Failure{code};
+    return bytes;
+}
+
+// The bits beyond those saved, and beyond the table's records now, stay clear. A document shorter
+// than it claims to be is refused.
+ResultCode ReadSetDocument(ByteSpan bytes, TableNumber table, NamedSet& set) {
+    ByteReader reader(bytes);
+    const int32_t current = reader.I32();
+    const int32_t saved = reader.I32();
+    if (!reader.Ok() || saved < 0 || reader.Remaining() < BitmapBytes(saved)) return kEndOfFile;
+    const int32_t covered = std::min(saved, CountRecordNumbers(table));
+    const ByteSpan bits = reader.Bytes(BitmapBytes(saved));
+    for (int32_t record = 0; record < covered; ++record) {
+        if (bits[static_cast<size_t>(record) / 8] & (1u << (record % 8))) set.records.Add(record);
+    }
+    set.currentRecord = current;
+    return kNoError;
+}
+
+void LoadSet(TableNumber table, PStringView name, Frame frame, int next) {
+    SetOKVariable(true);
+    PString255 path = GetParamPath(frame, next);
+    ChooseOpenDocument(path, kSetDocumentType, DocumentVariable::Set);
+    if (path.empty()) return SetOKVariable(false);
+    ResultOr<ByteVector> bytes = ReadWholeDocument(path);
+    if (!bytes.Ok()) return SetOKVariable(false);
+    CreateEmptyNamedSet(name, table);
+    NamedSet* set = FindNamedSet(name);
+    if (set == nullptr) return SetOKVariable(false);
+    const ResultCode code = ReadSetDocument(bytes.value, table, *set);
+    if (code == kNoError) return;
+    set->records.Clear();
+    set->currentRecord = kNoRecord;
+    SetOKVariable(false);
+    RaiseErrorWithText(kLoadSetErrorItem, code, path);
+}
+
+ByteVector WriteSetDocument(const NamedSet& set) {
+    const int32_t count = CountRecordNumbers(set.table);
+    ByteWriter writer;
+    writer.I32(set.currentRecord);
+    writer.I32(count);
+    ByteVector bits(BitmapBytes(count), 0);
+    for (const RecordNumber record : set.records) {
+        if (record >= 0 && record < count)
+            bits[static_cast<size_t>(record) / 8] |= 1u << (record % 8);
+    }
+    writer.Bytes(bits);
+    return writer.Take();
+}
+
+// The document is written aside and takes the old one's place only when it is whole.
+void SaveSet(Frame frame) {
+    SetOKVariable(false);
+    const PString80 name = GetParamSetName(frame, 1);
+    const NamedSet* set = FindNamedSet(name);
+    if (set == nullptr) return;
+    const ByteVector bytes = WriteSetDocument(*set);
+    PString255 path = GetParamPath(frame, 2);
+    ChooseSaveDocumentIfUnnamed(path, kSetDocumentType);
+    if (path.empty()) return;
+    const DefaultFolderScope folder(DocumentReply.folder);
+    const ResultCode code = SaveDocumentSafely(path, bytes);
+    LastError = code;
+    if (code != kNoError) return RaiseErrorWithText(kSaveSetErrorItem, code, path);
+    SetOKVariable(true);
+}
+
+void IsInSet(Frame frame) {
+    const PString80 name = GetParamSetName(frame, 1);
+    if (FindNamedSet(name) == nullptr) return RaiseSyntaxError(SyntaxError::NoSuchSet);
+    SetResultBoolean(frame, IsCurrentRecordInSet(name));
+}
+
+void CountSetRecords(Frame frame) {
+    SetResultLong(frame, CountNamedSetRecords(GetParamSetName(frame, 1)));
+}
+
+void CopySet(Frame frame) {
+    RaiseSetError(CopyNamedSet(GetParamSetName(frame, 1), GetParamSetName(frame, 2)));
+}
+
+void ClearSet(Frame frame) {
+    DeleteNamedSet(GetParamSetName(frame, 1));
+}
+
+void UseSet(Frame frame) {
+    const NamedSet* set = UseNamedSet(GetParamSetName(frame, 1));
+    if (set == nullptr) return RaiseSyntaxError(SyntaxError::NoSuchSet);
+    LoadSelectedRecord(set->table);
+}
+
+template <SetOperation operation>
+void CombineSets(Frame frame) {
+    RaiseSetError(CombineNamedSets(GetParamSetName(frame, 1), GetParamSetName(frame, 2),
+                                   GetParamSetName(frame, 3), operation));
+}
+
+// The table first, or the default one; without either the table is missing.
+TableNumber TableOrMissing(Frame frame, int& next) {
+    const TableParam table = GetOptionalParamTable(frame);
+    next = table.next;
+    if (table.table == 0) RaiseSyntaxError(SyntaxError::TableExpected);
+    return table.table;
+}
+
+void ReduceSelection(Frame frame) {
+    int next = 0;
+    const TableNumber table = TableOrMissing(frame, next);
+    if (table == 0) return;
+    const auto count = static_cast<int32_t>(
+        std::clamp<double>(std::trunc(GetParamReal(frame, next)), INT32_MIN, INT32_MAX));
+    if (count < TableStateOf(table).selection.Count()) SetSelectionSize(table, std::max(count, 0));
+    MakeFirstSelectedRecordCurrent(table);
+}
+
+template <bool cut>
+void KeepNamedSelection(Frame frame) {
+    int next = 0;
+    const TableNumber table = TableOrMissing(frame, next);
+    if (table == 0) return;
+    const PString80 name = GetParamSetName(frame, next);
+    if (cut)
+        CutNamedSelection(name, table);
+    else
+        CopyNamedSelection(name, table);
+}
+
+void UseNamedSelectionCommand(Frame frame) {
+    const PString80 name = GetParamSetName(frame, 1);
+    const NamedSelection* selection = FindNamedSelection(name);
+    const TableNumber table = selection != nullptr ? selection->table : TableNumber{0};
+    if (const ResultCode code = UseNamedSelection(name); code != kNoError)
+        return RaiseSetError(code);
+    LoadSelectedRecord(table);
+}
+
+void ClearNamedSelectionCommand(Frame frame) {
+    RaiseSetError(ClearNamedSelection(GetParamSetName(frame, 1)));
+}
+
+// The record numbers of a numeric array, or of the true elements of a boolean one, element n
+// standing for record n. None after raising an error.
+std::optional<std::vector<RecordNumber>> RecordsOfArray(const ArrayValue& array,
+                                                        TableNumber table) {
+    std::vector<RecordNumber> records;
+    OwnedValue element;
+    if (array.type == ValueType::BooleanArray) {
+        const int32_t end = std::min(array.data.count + 1, CountRecordNumbers(table));
+        for (int32_t index = 0; index < end; ++index) {
+            if (GetArrayElement(array, index, *element) == ElementResult::Done &&
+                element->boolean != 0)
+                records.push_back(index);
+        }
+        return records;
+    }
+    if (array.type != ValueType::RealArray && array.type != ValueType::LongintArray &&
+        array.type != ValueType::IntegerArray) {
+        RaiseSyntaxError(SyntaxError::WrongValueType);
+        return std::nullopt;
+    }
+    for (int32_t index = 1; index <= array.data.count; ++index) {
+        if (GetArrayElement(array, index, *element) != ElementResult::Done) continue;
+        const double number = std::trunc(GetValueCellQuantity(*element));
+        if (!IsRecordNumberOf(table, number)) {
+            RaiseRecordError(
+                kArrayToSetErrorItem, kNoSuchRecord, table,
+                static_cast<int32_t>(std::clamp<double>(number, INT32_MIN, INT32_MAX)));
+            return std::nullopt;
+        }
+        records.push_back(static_cast<RecordNumber>(number));
+    }
+    return records;
+}
+
+void ArrayToSelection(Frame frame) {
+    const TableParam table = GetParamTable(frame);
+    if (table.table == 0) return;
+    const ArrayValue* array = GetParamArray(frame, table.next);
+    if (array == nullptr) return;
+    const std::optional<std::vector<RecordNumber>> records = RecordsOfArray(*array, table.table);
+    if (!records) return;
+    if (!HasParam(frame, table.next + 1)) {
+        ReplaceSelection(table.table, Selection(*records));
+        return MakeFirstSelectedRecordCurrent(table.table);
+    }
+    const PString80 name = GetParamSetName(frame, table.next + 1);
+    FindOrCreateNamedSelection(name) = {name, table.table, 0, Selection(*records)};
+}
+
+void ArrayToSet(Frame frame) {
+    const TableParam table = GetParamTable(frame);
+    if (table.table == 0) return;
+    const ArrayValue* array = GetParamArray(frame, table.next);
+    if (array == nullptr) return;
+    const std::optional<std::vector<RecordNumber>> records = RecordsOfArray(*array, table.table);
+    if (!records) return;
+    const PString80 name = GetParamSetName(frame, table.next + 1);
+    CreateEmptyNamedSet(name, table.table);
+    NamedSet* set = FindNamedSet(name);
+    if (set == nullptr) return RaiseRuntimeError(kArrayToSetErrorItem, kMemoryFull);
+    for (const RecordNumber record : *records) set->records.Add(record);
+    set->currentRecord = kNoRecord;
+}
+
+constexpr CommandHandlerEntry kHandlers[] = {
+    {116, OnTableAndName<CreateSet>},
+    {117, ClearSet},
+    {118, UseSet},
+    {119, OnTableAndName<AddToSet>},
+    {120, CombineSets<SetOperation::Union>},
+    {121, CombineSets<SetOperation::Intersection>},
+    {122, CombineSets<SetOperation::Difference>},
+    {140, OnTableAndName<CreateEmptySet>},
+    {184, SaveSet},
+    {185, OnTableAndName<LoadSet>},
+    {195, CountSetRecords},
+    {273, IsInSet},
+    {312, [](Frame) { SetOKVariable(false); }},
+    {313, [](Frame) { SetOKVariable(false); }},
+    {331, KeepNamedSelection<false>},
+    {332, UseNamedSelectionCommand},
+    {333, ClearNamedSelectionCommand},
+    {334, KeepNamedSelection<true>},
+    {351, ReduceSelection},
+    {561, OnTableAndName<RemoveFromSet>},
+    {600, CopySet},
+    {640, ArrayToSelection},
+    {641, ArrayToSet},
+};
+
+}  // namespace
+
+std::span<const CommandHandlerEntry> SetCommandHandlers() {
+    return kHandlers;
+}
+
+}  // namespace kz
