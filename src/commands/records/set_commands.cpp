@@ -265,33 +265,42 @@ std::optional<std::vector<RecordNumber>> RecordsOfArray(const ArrayValue& array,
     return records;
 }
 
-void ArrayToSelection(Frame frame) {
+// The table and the record numbers of the array that follows it.
+struct ArrayRecords {
+    TableParam table;
+    std::vector<RecordNumber> records;
+};
+
+std::optional<ArrayRecords> GetParamArrayRecords(Frame frame) {
     const TableParam table = GetParamTable(frame);
-    if (table.table == 0) return;
+    if (table.table == 0) return std::nullopt;
     const ArrayValue* array = GetParamArray(frame, table.next);
-    if (array == nullptr) return;
-    const std::optional<std::vector<RecordNumber>> records = RecordsOfArray(*array, table.table);
-    if (!records) return;
-    if (!HasParam(frame, table.next + 1)) {
-        ReplaceSelection(table.table, Selection(*records));
-        return MakeFirstSelectedRecordCurrent(table.table);
+    if (array == nullptr) return std::nullopt;
+    std::optional<std::vector<RecordNumber>> records = RecordsOfArray(*array, table.table);
+    if (!records) return std::nullopt;
+    return ArrayRecords{table, *std::move(records)};
+}
+
+void ArrayToSelection(Frame frame) {
+    std::optional<ArrayRecords> given = GetParamArrayRecords(frame);
+    if (!given) return;
+    const TableNumber table = given->table.table;
+    if (!HasParam(frame, given->table.next + 1)) {
+        ReplaceSelection(table, Selection(given->records));
+        return MakeFirstSelectedRecordCurrent(table);
     }
-    const PString80 name = GetParamSetName(frame, table.next + 1);
-    FindOrCreateNamedSelection(name) = {name, table.table, 0, Selection(*records)};
+    const PString80 name = GetParamSetName(frame, given->table.next + 1);
+    FindOrCreateNamedSelection(name) = {name, table, 0, Selection(given->records)};
 }
 
 void ArrayToSet(Frame frame) {
-    const TableParam table = GetParamTable(frame);
-    if (table.table == 0) return;
-    const ArrayValue* array = GetParamArray(frame, table.next);
-    if (array == nullptr) return;
-    const std::optional<std::vector<RecordNumber>> records = RecordsOfArray(*array, table.table);
-    if (!records) return;
-    const PString80 name = GetParamSetName(frame, table.next + 1);
-    CreateEmptyNamedSet(name, table.table);
+    const std::optional<ArrayRecords> given = GetParamArrayRecords(frame);
+    if (!given) return;
+    const PString80 name = GetParamSetName(frame, given->table.next + 1);
+    CreateEmptyNamedSet(name, given->table.table);
     NamedSet* set = FindNamedSet(name);
     if (set == nullptr) return RaiseRuntimeError(kArrayToSetErrorItem, kMemoryFull);
-    for (const RecordNumber record : *records) set->records.Add(record);
+    for (const RecordNumber record : given->records) set->records.Add(record);
     set->currentRecord = kNoRecord;
 }
 
