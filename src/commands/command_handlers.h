@@ -30,6 +30,7 @@ std::span<const CommandHandlerEntry> QueryCommandHandlers();
 std::span<const CommandHandlerEntry> RecordCommandHandlers();
 std::span<const CommandHandlerEntry> RelationCommandHandlers();
 std::span<const CommandHandlerEntry> SetCommandHandlers();
+std::span<const CommandHandlerEntry> SelectionArrayCommandHandlers();
 
 // Documents, resources, BLOBs, the channel, processes and the engine.
 std::span<const CommandHandlerEntry> DocumentCommandHandlers();
