@@ -26,7 +26,6 @@ constexpr PStringView kUserSet = "UserSet";
 constexpr RuntimeErrorItem kDistinctValuesErrorItem = 62;
 constexpr RuntimeErrorItem kRelateErrorItem = 83;
 constexpr RuntimeErrorItem kNamedSelectionArrayErrorItem = 87;
-constexpr ResultCode kNoSuchNamedSelection = -9977;
 
 // A field of a table, not of a subtable; a subtable field itself is refused too.
 std::optional<FieldToken> GetParamTableField(Frame frame, int index) {
@@ -120,21 +119,24 @@ void SetToBooleanArray(Frame frame) {
     if (set == nullptr) RaiseSyntaxError(SyntaxError::NoSuchSet);
 }
 
-// Element 0 is -1, and the record numbers follow in the order of the selection.
+// Element 0 is -1, and the record numbers follow in the order of the selection. Without a table
+// given or by default, the named selection's own serves.
 void NamedSelectionToArray(Frame frame) {
     const TableParam table = GetOptionalParamTable(frame);
     const PString80 name = GetParamName(frame, table.next + 1);
     if (name.empty() && table.table == 0) return RaiseSyntaxError(SyntaxError::NoDefaultTable);
-    const NamedSelection* selection = FindNamedSelection(name);
-    if (selection == nullptr)
-        return RaiseRuntimeError(kNamedSelectionArrayErrorItem, kNoSuchNamedSelection);
+    const NamedSelection* named = FindNamedSelection(name);
+    const TableNumber owner = table.table != 0 ? table.table : named ? named->table : 0;
+    const ResultOr<std::vector<RecordNumber>> records = NamedSelectionRecordNumbers(owner, name);
+    if (!records.Ok()) return RaiseRuntimeError(kNamedSelectionArrayErrorItem, records.code);
     OwnedValue array;
-    const int32_t count = selection->selection.Count();
+    const auto count = static_cast<int32_t>(records.value.size());
     if (CreateArrayValue(*array, ValueType::LongintArray, count) != kNoError) return;
     (void)SetArrayElement(AsArray(*array), 0, *OwnedValue::OfLongint(-1));
-    for (int32_t position = 0; position < count; ++position) {
-        (void)SetArrayElement(AsArray(*array), position + 1,
-                              *OwnedValue::OfLongint(selection->selection.At(position)));
+    for (int32_t index = 1; index <= count; ++index) {
+        (void)SetArrayElement(
+            AsArray(*array), index,
+            *OwnedValue::OfLongint(records.value[static_cast<size_t>(index - 1)]));
     }
     (void)SetParamValue(frame, table.next, std::move(array));
 }

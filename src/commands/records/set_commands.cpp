@@ -213,22 +213,22 @@ void KeepNamedSelection(Frame frame) {
     if (table == 0) return;
     const PString80 name = GetParamSetName(frame, next);
     if (cut)
-        CutNamedSelection(name, table);
+        CutToNamedSelection(name, table);
     else
-        CopyNamedSelection(name, table);
+        CopyToNamedSelection(name, table);
 }
 
 void UseNamedSelectionCommand(Frame frame) {
     const PString80 name = GetParamSetName(frame, 1);
     const NamedSelection* selection = FindNamedSelection(name);
     const TableNumber table = selection != nullptr ? selection->table : TableNumber{0};
-    if (const ResultCode code = UseNamedSelection(name); code != kNoError)
+    if (const ResultCode code = UseNamedSelectionByName(name); code != kNoError)
         return RaiseSetError(code);
     LoadSelectedRecord(table);
 }
 
 void ClearNamedSelectionCommand(Frame frame) {
-    RaiseSetError(ClearNamedSelection(GetParamSetName(frame, 1)));
+    RaiseSetError(ClearNamedSelectionByName(GetParamSetName(frame, 1)));
 }
 
 // The record numbers of a numeric array, or of the true elements of a boolean one, element n
