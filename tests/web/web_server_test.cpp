@@ -138,6 +138,20 @@ TEST_F(WebServer, MethodsByUrlAskForTheUsersPassword) {
     EXPECT_EQ(Get("/KZAction/NoSuchMethod").status, 401);
 }
 
+// Nothing a browser or a method puts into a redirection can end its header line.
+TEST_F(WebServer, RedirectionsCannotSplitTheReply) {
+    LoadLanguageResources();
+    ProjectMethodTable.push_back({.name = "Away", .codeId = 1});
+    ProjectMethodTable.back().code = TokenizeMethod("SendWebRedirect(\"/next\" + $1; True)").code;
+    ForgetTranslatedCode();
+    ASSERT_TRUE(Start());
+    const HttpReply reply = Get("/KZAction/Away/a%0D%0ASet-Cookie:%20x=1");
+    EXPECT_EQ(reply.status, 302);
+    EXPECT_NE(reply.header.find("\r\nLocation: /next/a%0D%0ASet-Cookie:%20x=1"), std::string::npos)
+        << reply.header;
+    EXPECT_EQ(reply.header.find("\r\nSet-Cookie"), std::string::npos);
+}
+
 TEST_F(WebServer, StartsOnceAndFailsOnABusyPort) {
     ASSERT_TRUE(Start());
     EXPECT_TRUE(Start());
