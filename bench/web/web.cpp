@@ -1,6 +1,8 @@
 // web.static: a 4 KB file over 16 connections at once; web.latency: single requests to an idle
-// server, 50 ms apart. The engine's program against nginx with one worker and no keep-alive, both
-// on the loopback, started by this program and asked by the same client.
+// server, 50 ms apart; web.method: a method named in the URL finds a record by its key and replies
+// with it, against the same reply as a static file. The engine's program against nginx with one
+// worker and no keep-alive, both on the loopback, started by this program and asked by the same
+// client.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -31,6 +33,9 @@ constexpr int kStaticConnections = 16;
 constexpr int kLatencyRequests = 40;
 constexpr int kMemoryRequests = 100000;
 constexpr size_t kFileSize = 4096;
+constexpr int kNotes = 100;
+constexpr int kMethodRequests = 2000;
+constexpr int kFoundNote = 42;
 
 uint16_t FreePort() {
     const int probe = socket(AF_INET, SOCK_STREAM, 0);
@@ -118,8 +123,18 @@ Server StartEngine(const fs::path& site) {
     std::ofstream(application / "application.yaml")
         << "settings:\n  web server port: " << server.port
         << "\n  start web server: true\n"
-           "tables:\n  - name: Notes\n    fields:\n      - {name: Id, type: longint}\n"
+           "tables:\n  - name: Notes\n    fields:\n"
+           "      - {name: Key, type: alpha, unique: true}\n"
+           "      - {name: Text, type: alpha, length: 40}\n"
            "menu bars:\n  - - title: Notes\n      items:\n        - {text: Quit}\n";
+    fs::create_directories(application / "database");
+    fs::create_directories(application / "methods");
+    std::ofstream(application / "database/startup.txt")
+        << "For ($i; 1; " << kNotes
+        << ")\nCreateRecord([Notes])\n[Notes]Key := \"/\" + ConvertToText($i)\n"
+           "[Notes]Text := \"Note \" + ConvertToText($i)\nSaveRecord([Notes])\nEndFor\n";
+    std::ofstream(application / "methods/Find.txt")
+        << "Query([Notes]; [Notes]Key = $1)\nvText := [Notes]Text\nSendWebFile(\"note.shtml\")\n";
     const std::string structure = (site / "Bench.KZB").string();
     const pid_t builder = Launch(
         {(ProgramFolder() / "kzbuild").string(), "application", application.string(), structure});
@@ -173,15 +188,15 @@ std::pair<long, long> ResidentKilobytes(pid_t pid) {
     return {now, peak};
 }
 
-Side StaticSide(const Server& server, const std::string& file) {
-    return {server.name, [&server, file] {
+Side StaticSide(const Server& server, const std::string& path, int requests = kStaticRequests) {
+    return {server.name, [&server, path, requests] {
                 return Timed([&] {
                     std::atomic<uint64_t> digest{0};
                     std::vector<std::thread> clients;
                     for (int c = 0; c < kStaticConnections; ++c) {
                         clients.emplace_back([&] {
-                            for (int r = 0; r < kStaticRequests / kStaticConnections; ++r)
-                                digest += Digest(Fetch(server.port, server.prefix + file));
+                            for (int r = 0; r < requests / kStaticConnections; ++r)
+                                digest += Digest(Fetch(server.port, path));
                         });
                     }
                     for (std::thread& client : clients) client.join();
@@ -240,8 +255,19 @@ int main() {
     WaitUntilServing(engine, file);
     WaitUntilServing(nginx, file);
 
-    Compare("web.static", StaticSide(engine, file), StaticSide(nginx, file));
+    Compare("web.static", StaticSide(engine, engine.prefix + file), StaticSide(nginx, "/" + file));
     Compare("web.latency", LatencySide(engine, file), LatencySide(nginx, file));
+    // The record's text, as the method's page gives it and as the peer's file holds it.
+    const std::string note = "Note " + std::to_string(kFoundNote);
+    std::ofstream(site / "note.shtml") << "[vText]";
+    std::ofstream(site / "note.txt") << note;
+    const std::string method = "/KZAction/Find/" + std::to_string(kFoundNote);
+    if (Fetch(engine.port, method) != note) {
+        std::fprintf(stderr, "web: the method gave \"%s\"\n", Fetch(engine.port, method).c_str());
+        std::exit(1);
+    }
+    Compare("web.method", StaticSide(engine, method, kMethodRequests),
+            StaticSide(nginx, "/note.txt", kMethodRequests));
     ReportMemory(engine, file);
 
     Stop(engine);
