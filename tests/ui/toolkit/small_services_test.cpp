@@ -70,3 +70,49 @@ TEST(SmallServices, NamesNumbersAndRectangles) {
 
 }  // namespace
 }  // namespace kz
+
+namespace kz {
+namespace {
+
+TEST(PictureTrailers, EitherByteOrderReadsTheSame) {
+    const uint8_t big[] = {'P', 'I', 'C', 0x00, 0x00, 0x01, 0x02, 0x00, 0x07};
+    const uint8_t little[] = {'P', 'I', 'C', 0x00, 0x00, 0x02, 0x01, 0x07, 0x00};
+    for (const auto* bytes : {big, little}) {
+        Handle picture = TbPtrToHand(bytes, sizeof big);
+        const std::optional<PictureTrailer> trailer = ReadPictureTrailer(picture);
+        ASSERT_TRUE(trailer);
+        EXPECT_EQ(trailer->first, 0x0102u);
+        EXPECT_EQ(trailer->second, 7);
+        TbDisposeHandle(picture);
+    }
+}
+
+}  // namespace
+}  // namespace kz
+
+namespace kz {
+namespace {
+
+int actionsRun = 0;
+
+void CountAction(ControlHandle, ControlPart) {
+    ++actionsRun;
+}
+
+// Calls the action as often as a held arrow would in a fraction of a tick.
+ControlPart HeldArrow(ControlHandle control, Point, ControlAction action) {
+    for (int i = 0; i < 20; ++i) action(control, kButtonPart);
+    return kButtonPart;
+}
+
+TEST(TrackingThrottle, AnActionRunsAtMostOnceInTwoTicks) {
+    const ScopedTrapPatch<ControlPart(ControlHandle, Point, ControlAction)> held(TrackControlTrap,
+                                                                                 HeldArrow);
+    InstallTrackControlThrottle();
+    actionsRun = 0;
+    EXPECT_EQ(TbTrackControl(nullptr, {}, CountAction), kButtonPart);
+    EXPECT_EQ(actionsRun, 1);
+}
+
+}  // namespace
+}  // namespace kz

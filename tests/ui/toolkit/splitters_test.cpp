@@ -131,3 +131,30 @@ TEST_F(SplitterDrag, AProgramMovesASplitterNoFurtherThanItsLimits) {
 
 }  // namespace
 }  // namespace kz::test
+
+namespace kz::test {
+namespace {
+
+TEST(Placement, AWindowIsNoSmallerThanItsObjectsAllow) {
+    const std::vector<PlacedObject> objects = {
+        Object({10, 10, 30, 100}, 0),                   // stays, and scrolls into view
+        Object({40, 10, 60, 200}, kGrowHorizontally),   // shrinks to nothing at 400 - 190
+        Object({70, 150, 90, 190}, kMoveHorizontally),  // moves in from the right
+    };
+    const PlacementWindow window{.content = {0, 0, 300, 400}};
+    const WindowSizeLimits limits = ComputeWindowSizeLimits(
+        window, objects, {.storedWidth = SizeRange{50, 800}, .formWidth = 400, .formHeight = 300});
+    EXPECT_EQ(limits.width.minimum, 210);
+    EXPECT_EQ(limits.width.maximum, 800);
+    EXPECT_EQ(limits.height.minimum, 300) << "without stored limits, the form's own height";
+    EXPECT_EQ(limits.height.maximum, 300);
+
+    const WindowSizeLimits fixed = ComputeWindowSizeLimits(
+        window, objects,
+        {.automaticPlacement = false, .storedWidth = SizeRange{10, 20}, .formWidth = 400});
+    EXPECT_EQ(fixed.width.minimum, 10);
+    EXPECT_EQ(fixed.width.maximum, 20);
+}
+
+}  // namespace
+}  // namespace kz::test

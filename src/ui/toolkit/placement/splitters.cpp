@@ -304,6 +304,42 @@ void ObjectExtentLimits(std::span<const PlacedObject> objects, SplitterAxis axis
     limits.maximum = upper - (upperBars ? kScrollBarWidth : 0);
 }
 
+WindowSizeLimits ComputeWindowSizeLimits(const PlacementWindow& window,
+                                         std::span<const PlacedObject> objects,
+                                         const WindowSizeSettings& settings) {
+    WindowSizeLimits limits;
+    if (!settings.automaticPlacement) {
+        limits.width = settings.storedWidth.value_or(SizeRange{});
+        limits.height = settings.storedHeight.value_or(SizeRange{});
+        return limits;
+    }
+    Rect content = window.content;
+    if (window.hasScrollBars) {
+        content.right = static_cast<int16_t>(content.right - kScrollBarWidth);
+        content.bottom = static_cast<int16_t>(content.bottom - kScrollBarWidth);
+    }
+    const int bars = window.hasScrollBars ? kScrollBarWidth : 0;
+    const auto axisRange = [&](SplitterAxis axis, int16_t edge, const Rect& line, int origin,
+                               const std::optional<SizeRange>& stored, int formSize) {
+        ResizeZones zones;
+        static_cast<void>(BuildResizeZones(objects, zones, kWholePlane, axis));
+        EdgeLimits edgeLimits = GetZoneEdgeLimits(zones, edge);
+        ObjectExtentLimits(objects, axis, line, edge, edgeLimits);
+        const int computed = edgeLimits.minimum - origin + bars;
+        SizeRange range = stored.value_or(SizeRange{formSize, formSize});
+        range.minimum = std::max(range.minimum, computed);
+        range.maximum = std::max(range.maximum, range.minimum);
+        return range;
+    };
+    limits.width = axisRange(SplitterAxis::Vertical, kWindowRightEdge,
+                             {content.top, content.right, content.bottom, content.right + 1},
+                             window.content.left, settings.storedWidth, settings.formWidth);
+    limits.height = axisRange(SplitterAxis::Horizontal, kWindowBottomEdge,
+                              {content.bottom, content.left, content.bottom + 1, content.right},
+                              window.content.top, settings.storedHeight, settings.formHeight);
+    return limits;
+}
+
 int DragSplitter(const PlacementWindow& window, const PlacedObject& splitter,
                  const EdgeLimits& limits) {
     const bool vertical = splitter.splitter == SplitterAxis::Vertical;

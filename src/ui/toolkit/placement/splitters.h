@@ -96,6 +96,31 @@ struct PlacementWindow {
     int maximumHeight = 32000;
 };
 
+struct SizeRange {
+    int minimum = 0;
+    int maximum = 32000;  // 32000 and more: no maximum
+};
+
+// What a form window knows of its own size.
+struct WindowSizeSettings {
+    bool automaticPlacement = true;
+    std::optional<SizeRange> storedWidth;  // the window's own limits, when it has them
+    std::optional<SizeRange> storedHeight;
+    int formWidth = 0;
+    int formHeight = 0;
+};
+
+struct WindowSizeLimits {
+    SizeRange width;
+    SizeRange height;
+};
+
+// How small the window can become without squeezing its objects, and how large it may grow,
+// relative to the content's origin. Without automatic placement the stored limits hold.
+WindowSizeLimits ComputeWindowSizeLimits(const PlacementWindow& window,
+                                         std::span<const PlacedObject> objects,
+                                         const WindowSizeSettings& settings);
+
 // Moves splitter `index` by `delta`, or with a delta of 0 lets the user drag it. Gives the objects
 // their new rectangles and answers the distance moved; 0 for what is not a visible splitter.
 // Dragging yields to other processes.

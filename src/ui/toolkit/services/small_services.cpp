@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/byte_io.h"
+#include "platform/toolbox/date_time.h"
 #include "platform/toolbox/drawing/port.h"
+#include "platform/toolbox/resources.h"
+#include "shell/processes/process_number.h"
 
 namespace kz {
 namespace {
@@ -32,7 +36,76 @@ void WriteWord(Handle array, int offset, int16_t value) {
     std::memcpy(*array + offset, &value, sizeof value);
 }
 
+// The tracking under way: whose action it is and when it last ran.
+struct ThrottleState {
+    ControlAction action = nullptr;
+    ProcessNumber process = -1;
+    std::optional<uint32_t> lastTick;  // none before the first action
+    ControlPart (*tracking)(ControlHandle, Point, ControlAction) = nullptr;
+};
+
+ThrottleState& Throttle() {
+    static ThrottleState state;
+    return state;
+}
+
+constexpr uint32_t kThrottleTicks = 2;
+
+void ThrottledAction(ControlHandle control, ControlPart part) {
+    ThrottleState& state = Throttle();
+    const uint32_t now = TbTickCount();
+    if (state.lastTick) {
+        const uint32_t last = *state.lastTick;
+        if ((now > last ? now - last : last - now) <= kThrottleTicks) return;
+    }
+    state.lastTick = now;
+    if (state.process == GetCurrentProcessNumber() && state.action != nullptr) {
+        state.action(control, part);
+    }
+}
+
+ControlPart TrackControlPatch(ControlHandle control, Point start, ControlAction action) {
+    if (action == ThrottledAction) return Throttle().tracking(control, start, action);
+    return TrackControlThrottled(control, start, action);
+}
+
 }  // namespace
+
+void InstallTrackControlThrottle() {
+    ThrottleState& state = Throttle();
+    if (state.tracking != nullptr) return;
+    state.tracking = TbNGetTrapAddress(TrackControlTrap);
+    TbNSetTrapAddress(TrackControlTrap, TrackControlPatch);
+}
+
+ControlPart TrackControlThrottled(ControlHandle control, Point start, ControlAction action) {
+    ThrottleState& state = Throttle();
+    const auto tracking = state.tracking != nullptr ? state.tracking : TrackControlTrap.BuiltIn();
+    state.action = action;
+    state.process = GetCurrentProcessNumber();
+    const ControlPart part = tracking(control, start, ThrottledAction);
+    state.process = -1;
+    return part;
+}
+
+Handle GetPackageResource(PackageResourceKind kind, int16_t id) {
+    return TbGetResource(kind == PackageResourceKind::Lower ? "KZpx"_code : "KZPX"_code, id);
+}
+
+std::optional<PictureTrailer> ReadPictureTrailer(Handle picture) {
+    constexpr int32_t kTrailerSize = 6;
+    const int32_t size = TbGetHandleSize(picture);
+    if (picture == nullptr || *picture == nullptr || size < kTrailerSize) return std::nullopt;
+    uint8_t* trailer = *picture + size - kTrailerSize;
+    if (trailer[4] != 0) {
+        for (int word = 0; word < 3; ++word) std::swap(trailer[2 * word], trailer[2 * word + 1]);
+    }
+    ByteReader in({trailer, kTrailerSize});
+    PictureTrailer read;
+    read.first = in.U32();
+    read.second = in.U16();
+    return read;
+}
 
 SizedArrayHandle NewSizedArray(int16_t elementSize) {
     Handle array = TbNewHandleClear(kSizedArrayHeader);

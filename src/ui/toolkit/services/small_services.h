@@ -3,12 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/geometry.h"
 #include "platform/graphics/region.h"
 #include "platform/handle.h"
 #include "platform/pstring.h"
 #include "platform/result_code.h"
+#include "platform/toolbox/controls.h"
 #include "platform/toolbox/memory.h"
 
 namespace kz {
@@ -47,6 +49,25 @@ PString255 MakeSelectionFileName(int16_t a, int16_t b);
 // A null owner removes the control. The table grows as needed.
 void RegisterControlOwner(const void* control, void* owner);
 void* LookupControlOwner(const void* control);
+
+// Every control tracking of the program goes through the throttle from then on: the caller's
+// action runs at most once in 2 ticks, and never on behalf of another process that runs while
+// the tracking yields. Installed once at start-up.
+void InstallTrackControlThrottle();
+ControlPart TrackControlThrottled(ControlHandle control, Point start, ControlAction action);
+
+// A package's resource of type 'KZpx' (Lower) or 'KZPX' (Upper), from all open resource files.
+enum class PackageResourceKind : bool { Upper, Lower };
+Handle GetPackageResource(PackageResourceKind kind, int16_t id);
+
+// The last six bytes of a picture value: a 4-byte field, then a 2-byte one, stored big-endian. A
+// non-zero first byte of the second field marks a trailer written the other way round, which is
+// turned round in place.
+struct PictureTrailer {
+    uint32_t first = 0;
+    uint16_t second = 0;
+};
+std::optional<PictureTrailer> ReadPictureTrailer(Handle picture);
 
 // Right and left, and bottom and top, in order.
 Rect& NormalizeRect(Rect& rect);
