@@ -183,8 +183,6 @@ void StartEngineGlobals() {
     ApplyMemoryDefaults();
     ResFileInit();
     LoadIntkSettings();
-    // Methods name their commands and keywords through these.
-    LoadLanguageResources();
     MakeBackgroundWindow();
     QuitInProgress = false;
     UserProcessFinished = false;
