@@ -31,6 +31,7 @@ std::span<const CommandHandlerEntry> RecordCommandHandlers();
 std::span<const CommandHandlerEntry> RelationCommandHandlers();
 std::span<const CommandHandlerEntry> SetCommandHandlers();
 std::span<const CommandHandlerEntry> SelectionArrayCommandHandlers();
+std::span<const CommandHandlerEntry> SubrecordCommandHandlers();
 
 // Documents, resources, BLOBs, the channel, processes and the engine.
 std::span<const CommandHandlerEntry> DocumentCommandHandlers();

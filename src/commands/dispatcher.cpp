@@ -43,7 +43,7 @@ HandlerTable BuildHandlerTable() {
     for (const auto handlers :
          {TableStateCommandHandlers(), StatisticsCommandHandlers(), SortCommandHandlers(),
           QueryCommandHandlers(), RecordCommandHandlers(), RelationCommandHandlers(),
-          SetCommandHandlers(), SelectionArrayCommandHandlers()}) {
+          SetCommandHandlers(), SelectionArrayCommandHandlers(), SubrecordCommandHandlers()}) {
         for (const auto& [number, run] : handlers) table[SlotOf(number)] = run;
     }
     for (const auto handlers :

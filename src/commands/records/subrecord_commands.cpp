@@ -1,0 +1,210 @@
+// The subrecords of a subtable field of the current record: moving through the subselection,
+// creating and deleting, sorting it, and running a formula over it.
+#include <algorithm>
+
+#include "commands/command_handlers.h"
+#include "db/engine/table_state.h"
+#include "language/fields/field_access.h"
+#include "language/runtime/methods.h"
+#include "language/text/collation.h"
+
+namespace kz {
+namespace {
+
+using Frame = const CommandFrame&;
+
+// A sort of the subselection takes at most this many keys.
+constexpr size_t kMaxSubrecordKeys = 50;
+constexpr RuntimeErrorItem kSubrecordErrorItem = 64;
+
+struct SubtableInRecord {
+    RecordBuffer* record = nullptr;  // Null when there is no current record.
+    FieldNumber field = 0;
+    const FieldArray* subfields = nullptr;
+    FieldToken token;
+
+    Subtable* Get() const { return record != nullptr ? GetSubtable(*record, field) : nullptr; }
+};
+
+// The subtable field of the first parameter, which must be one. Null after raising an error.
+std::optional<SubtableInRecord> GetParamSubtable(Frame frame) {
+    const FieldToken token = GetParamField(frame, 1);
+    const ResolvedField field = ResolveFieldTokenInRecord(token);
+    if (field.fields == nullptr || field.number == 0 ||
+        field.Descriptor().type != FieldType::Subtable || !field.Descriptor().subtable) {
+        RaiseSyntaxError(SyntaxError::SubtableExpected);
+        return std::nullopt;
+    }
+    return SubtableInRecord{field.record, field.number, field.Descriptor().subtable.get(), token};
+}
+
+// The position of the current subrecord in the subselection; none when there is none.
+std::optional<size_t> CurrentPosition(const Subtable& subtable) {
+    const auto found = std::ranges::find(subtable.selection, subtable.current);
+    if (subtable.current == nullptr || found == subtable.selection.end()) return std::nullopt;
+    return static_cast<size_t>(found - subtable.selection.begin());
+}
+
+enum class Move { First, Next, Previous, Last, All };
+
+template <Move move>
+void MoveSubrecord(Frame frame) {
+    const std::optional<SubtableInRecord> subtable = GetParamSubtable(frame);
+    Subtable* list = subtable ? subtable->Get() : nullptr;
+    if (list == nullptr) return;
+    const std::vector<RecordPtr>& selection = list->selection;
+    const std::optional<size_t> at = CurrentPosition(*list);
+    switch (move) {
+        case Move::All: return list->SelectAll();
+        case Move::First: list->current = selection.empty() ? nullptr : selection.front(); return;
+        case Move::Last: list->current = selection.empty() ? nullptr : selection.back(); return;
+        case Move::Next:
+            list->current = at && *at + 1 < selection.size() ? selection[*at + 1] : nullptr;
+            return;
+        case Move::Previous: list->current = at && *at > 0 ? selection[*at - 1] : nullptr; return;
+    }
+}
+
+void CreateSubrecord(Frame frame) {
+    const std::optional<SubtableInRecord> subtable = GetParamSubtable(frame);
+    if (!subtable || subtable->record == nullptr) return;
+    if (AddSubrecord(*subtable->record, subtable->field) == nullptr)
+        RaiseRuntimeError(kSubrecordErrorItem, kMemoryFull);
+}
+
+// Afterwards no subrecord is current and the subselection is empty.
+void DeleteSubrecord(Frame frame) {
+    const std::optional<SubtableInRecord> subtable = GetParamSubtable(frame);
+    Subtable* list = subtable ? subtable->Get() : nullptr;
+    if (list == nullptr || list->current == nullptr) return;
+    const RecordPtr doomed = list->current;
+    RemoveSubrecord(*subtable->record, subtable->field, *doomed);
+    list->selection.clear();
+    list->current = nullptr;
+}
+
+void IsSubselectionExhausted(Frame frame) {
+    const std::optional<SubtableInRecord> subtable = GetParamSubtable(frame);
+    if (!subtable) return;
+    const Subtable* list = subtable->Get();
+    SetResultBoolean(frame, list == nullptr || list->current == nullptr);
+}
+
+struct SubrecordKey {
+    FieldNumber field;
+    FieldType type;
+    bool descending;
+};
+
+// Alphas by their collation, the others that are numbers or dates by their value; the rest are
+// equal.
+int CompareSubfield(const RecordBuffer& first, const RecordBuffer& second,
+                    const SubrecordKey& key) {
+    const FieldValue a = GetRecordFieldValue(first, key.field);
+    const FieldValue b = GetRecordFieldValue(second, key.field);
+    int order = 0;
+    if (key.type == FieldType::Alpha) {
+        order = MakeSortKey(FieldValueText(a)).compare(MakeSortKey(FieldValueText(b)));
+    } else if (const Date* date = std::get_if<Date>(&a)) {
+        const Date* other = std::get_if<Date>(&b);
+        if (other != nullptr) {
+            const auto as = std::tie(date->year, date->month, date->day);
+            const auto bs = std::tie(other->year, other->month, other->day);
+            order = as < bs ? -1 : as > bs ? 1 : 0;
+        }
+    } else if (IsKeyFieldType(key.type)) {
+        const double x = FieldValueNumber(a);
+        const double y = FieldValueNumber(b);
+        order = x < y ? -1 : x > y ? 1 : 0;
+    }
+    return key.descending ? -order : order;
+}
+
+// One level below the subtable field, along the same path.
+bool IsSubfieldOf(const FieldToken& key, const FieldToken& subtable) {
+    if (key.table != CompleteFieldToken(subtable).table || key.field != subtable.field ||
+        key.pathLength != subtable.pathLength + 1)
+        return false;
+    for (int step = 0; step < subtable.pathLength; ++step) {
+        if (key.path[step] != subtable.path[step]) return false;
+    }
+    return true;
+}
+
+// The keys are subfields of this subtable, each followed by a marker or not; '<' sorts that key
+// descending. Subrecords that are equal by every key keep their order.
+void OrderSubrecords(Frame frame) {
+    const std::optional<SubtableInRecord> subtable = GetParamSubtable(frame);
+    if (!subtable) return;
+    std::vector<SubrecordKey> keys;
+    for (int index = 2; index <= frame.ParameterCount(); ++index) {
+        if (GetParamKind(frame, index) == ParameterKind::Marker) {
+            if (!keys.empty())
+                keys.back().descending = GetParamMarker(frame, index) == Operator::Less;
+            continue;
+        }
+        const FieldToken key = GetParamField(frame, index);
+        const bool isSubfield = IsFieldParam(frame, index) && IsSubfieldOf(key, subtable->token);
+        const FieldNumber field = isSubfield ? key.path[key.pathLength - 1] : 0;
+        if (!isSubfield || !subtable->subfields->HasField(field))
+            return RaiseSyntaxError(SyntaxError::SubfieldExpected);
+        if (keys.size() == kMaxSubrecordKeys)
+            return RaiseSyntaxError(SyntaxError::TooManySortCriteria);
+        keys.push_back({field, subtable->subfields->Field(field).type, false});
+    }
+    Subtable* list = subtable->Get();
+    if (list == nullptr) return;
+    std::ranges::stable_sort(list->selection, [&](const RecordPtr& first, const RecordPtr& second) {
+        for (const SubrecordKey& key : keys) {
+            if (const int order = CompareSubfield(*first, *second, key); order != 0)
+                return order < 0;
+        }
+        return false;
+    });
+    list->current = list->selection.empty() ? nullptr : list->selection.front();
+}
+
+// Each subrecord of the subselection is current in turn while the formula runs. The query keeps
+// those for which it is true.
+template <FormulaUse use>
+void RunFormulaOnSubselection(Frame frame) {
+    const std::optional<SubtableInRecord> subtable = GetParamSubtable(frame);
+    Subtable* list = subtable ? subtable->Get() : nullptr;
+    if (list == nullptr) return;
+    const MethodCode& formula = GetParamFormula(frame, 2);
+    const std::vector<RecordPtr> selection = list->selection;
+    std::vector<RecordPtr> kept;
+    const RecordPtr keepAlive = subtable->record->shared_from_this();
+    for (const RecordPtr& subrecord : selection) {
+        if (ErrorVariable != 0) break;
+        list->current = subrecord;
+        const OwnedValue result = EvaluateFormula(formula, use);
+        if (use == FormulaUse::Expression && result->type == ValueType::Boolean && result->boolean)
+            kept.push_back(subrecord);
+    }
+    if (use == FormulaUse::Expression && ErrorVariable == 0) list->selection = std::move(kept);
+    list->current = list->selection.empty() ? nullptr : list->selection.front();
+}
+
+constexpr CommandHandlerEntry kHandlers[] = {
+    {37, IsSubselectionExhausted},
+    {61, MoveSubrecord<Move::First>},
+    {62, MoveSubrecord<Move::Next>},
+    {72, CreateSubrecord},
+    {73, RunFormulaOnSubselection<FormulaUse::Statement>},
+    {96, DeleteSubrecord},
+    {107, OrderSubrecords},
+    {108, RunFormulaOnSubselection<FormulaUse::Expression>},
+    {109, MoveSubrecord<Move::All>},
+    {111, MoveSubrecord<Move::Previous>},
+    {199, IsSubselectionExhausted},
+    {201, MoveSubrecord<Move::Last>},
+};
+
+}  // namespace
+
+std::span<const CommandHandlerEntry> SubrecordCommandHandlers() {
+    return kHandlers;
+}
+
+}  // namespace kz
