@@ -103,6 +103,23 @@ pid_t Launch(const std::vector<std::string>& arguments) {
     return pid;
 }
 
+// The servers that run, so that no way out of the program leaves one behind.
+std::vector<pid_t>& RunningServers() {
+    static std::vector<pid_t> servers;
+    return servers;
+}
+
+void StopServer(pid_t pid) {
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::erase(RunningServers(), pid);
+}
+
+void StopRunningServers() {
+    while (!RunningServers().empty()) StopServer(RunningServers().back());
+}
+
 void WaitUntilServing(const Server& server, const std::string& file) {
     for (int attempt = 0; attempt < 300; ++attempt) {
         if (!Fetch(server.port, server.prefix + file).empty()) return;
@@ -145,6 +162,7 @@ Server StartEngine(const fs::path& site) {
         std::exit(1);
     }
     server.pid = Launch({(ProgramFolder() / "KZ").string(), structure});
+    RunningServers().push_back(server.pid);
     return server;
 }
 
@@ -166,13 +184,8 @@ Server StartNginx(const fs::path& site) {
         << ";\n  }\n}\n";
     server.pid =
         Launch({"/usr/sbin/nginx", "-p", prefix.string(), "-c", (prefix / "nginx.conf").string()});
+    RunningServers().push_back(server.pid);
     return server;
-}
-
-void Stop(const Server& server) {
-    kill(server.pid, SIGTERM);
-    int status = 0;
-    waitpid(server.pid, &status, 0);
 }
 
 // Kilobytes resident now, and at the most, from the kernel's account of the process.
@@ -250,6 +263,7 @@ int main() {
     for (size_t i = 0; i < kFileSize; ++i) contents += static_cast<char>('a' + i % 26);
     std::ofstream(site / file) << contents;
 
+    std::atexit(StopRunningServers);
     const Server engine = StartEngine(site);
     const Server nginx = StartNginx(site);
     WaitUntilServing(engine, file);
@@ -270,7 +284,6 @@ int main() {
             StaticSide(nginx, "/note.txt", kMethodRequests));
     ReportMemory(engine, file);
 
-    Stop(engine);
-    Stop(nginx);
+    StopRunningServers();
     return 0;
 }
