@@ -5,6 +5,7 @@
 #include "db/engine/selections/current_selection.h"
 #include "db/engine/selections/named_sets.h"
 #include "db/engine/table_state.h"
+#include "db/files/form_list.h"
 #include "selection_runs.h"
 #include "shell/processes/scheduler.h"
 
@@ -132,6 +133,19 @@ TEST_F(RecordCommands, FollowingRelations) {
                   "SaveRelatedOne([People]Town)"),
         "undefined");
     EXPECT_EQ(StoredValue(towns_, 1, 2), "Roma");
+}
+
+TEST_F(RecordCommands, FormsAreChosenByName) {
+    auto forms = std::make_shared<TableFormList>();
+    forms->forms.push_back({.name = "List"});
+    forms->forms.push_back({.name = "Entry"});
+    TableFields(people_).formList = forms;
+    ExpectRuns({
+        {"InputForm([People]; \"entry\")\nOutputForm([People]; \"List\")", "undefined"},
+        {"OutputForm([People]; \"None\")", "undefined"},
+    });
+    EXPECT_EQ(TableStateOf(people_).forms.inputForm, 2);
+    EXPECT_EQ(TableStateOf(people_).forms.outputForm, 1);
 }
 
 // A record that another process holds can be read but not changed, and is not deleted.

@@ -4,7 +4,10 @@
 #include "commands/records/selection_moves.h"
 #include "db/engine/records/record_stack.h"
 #include "db/engine/selections/current_selection.h"
+#include "db/files/form_list.h"
 #include "db/files/structure.h"
+#include "editors/users/access.h"
+#include "language/text/collation.h"
 
 namespace kz {
 namespace {
@@ -137,12 +140,44 @@ void SetReadOnly(Frame frame) {
         TableStateOf(table).readOnly = readOnly;
 }
 
+// The number of the form of that name in the table's list; 0 when there is none, or after telling
+// the user that their groups keep them from it.
+int16_t FindPermittedForm(TableNumber table, std::string_view name) {
+    const TableFormList* forms = TableFields(table).formList.get();
+    if (forms == nullptr) return 0;
+    for (size_t index = 0; index < forms->forms.size(); ++index) {
+        const FormListEntry& form = forms->forms[index];
+        if (!SameText(std::string_view(form.name), name)) continue;
+        if (!CurrentUserInGroup(form.accessGroup)) {
+            ShowAccessDeniedAlert();
+            ErrorVariable = kAccessDenied;
+            return 0;
+        }
+        return static_cast<int16_t>(index + 1);
+    }
+    return 0;
+}
+
+enum class FormRole { Input, Output };
+
+template <FormRole role>
+void ChooseForm(Frame frame) {
+    const TableParam table = GetParamTable(frame);
+    if (table.table == 0) return;
+    const int16_t form = FindPermittedForm(table.table, GetParamText(frame, table.next));
+    if (form == 0) return;
+    SubtableNode& forms = TableStateOf(table.table).forms;
+    (role == FormRole::Input ? forms.inputForm : forms.outputForm) = form;
+}
+
 constexpr CommandHandlerEntry kHandlers[] = {
     {47, RunRecordOperation<AllRecords>},
     {50, RunRecordOperation<FirstRecord>},
     {51, RunRecordOperation<NextRecord>},
     {52, RunRecordOperation<LoadRecordCommand>},
     {53, RunRecordOperation<SaveRecordCommand>},
+    {54, ChooseForm<FormRole::Input>},
+    {55, ChooseForm<FormRole::Output>},
     {58, RunRecordOperation<DeleteRecordCommand>},
     {66, RunRecordOperation<DeleteSelectionCommand>},
     {68, RunRecordOperation<CreateRecord>},
