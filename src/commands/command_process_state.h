@@ -22,6 +22,9 @@ struct CommandProcessState {
     // the serial port's two drivers; 0 for none.
     bool channelIsDocument = false;
     int32_t channelTimeout = 0;  // In ticks; 0 waits for ever.
+    // The serial drivers that this process opened, which it closes; 0 for none.
+    int16_t openedOutputDriver = 0;
+    int16_t openedInputDriver = 0;
     // Bytes taken from the serial driver and not consumed yet.
     std::vector<uint8_t> receiveBuffer;
 };

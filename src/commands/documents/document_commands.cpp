@@ -12,6 +12,7 @@
 #include "language/variables/variable_access.h"
 #include "platform/toolbox/character_sets.h"
 #include "platform/toolbox/folders.h"
+#include "platform/toolbox/serial.h"
 #include "platform/win32/file_dialogs.h"
 #include "shell/processes/process_record.h"
 
@@ -19,6 +20,8 @@ namespace kz {
 
 CommandProcessState::~CommandProcessState() {
     for (const FileRef file : openDocuments) (void)TbFSClose(file);
+    if (openedOutputDriver != 0) (void)TbCloseSerialDriver(openedOutputDriver);
+    if (openedInputDriver != 0) (void)TbCloseSerialDriver(openedInputDriver);
 }
 
 CommandProcessState& CommandState() {

@@ -1,0 +1,289 @@
+// Choosing the channel, sending and receiving packets of text through the byte filters, and the
+// filters themselves.
+#include <algorithm>
+
+#include "commands/channel/channel_transport.h"
+#include "commands/command_handlers.h"
+#include "commands/command_process_state.h"
+#include "commands/documents/document_access.h"
+#include "commands/documents/document_choosers.h"
+#include "db/files/structure_file.h"
+#include "foundation/last_error.h"
+#include "language/variables/variable_access.h"
+#include "platform/toolbox/serial.h"
+#include "shell/processes/process_record.h"
+
+namespace kz {
+namespace {
+
+using Frame = const CommandFrame&;
+
+constexpr RuntimeErrorItem kDriverErrorItem = 27;
+constexpr RuntimeErrorItem kCreateChannelErrorItem = 26;
+constexpr RuntimeErrorItem kOpenChannelErrorItem = 27;
+constexpr RuntimeErrorItem kFilterErrorItem = 33;
+constexpr RuntimeErrorItem kSerialErrorItem = 52;
+constexpr FourCharCode kTextType = "TEXT"_code;
+constexpr FourCharCode kFilterType = "FILT"_code;
+constexpr size_t kLongestDelimitedPacket = 32600;
+
+enum ChannelNumber : int32_t {
+    kOpenAnyDocument = 10,
+    kCloseOnly = 11,
+    kCreateTextDocument = 12,
+    kOpenTextDocument = 13,
+};
+
+struct SerialPort {
+    int pair = 0;
+    SerialHandshake handshake;
+    bool extendedHandshake = false;
+};
+
+// The port that a channel number names; none for a document or an invalid number.
+std::optional<SerialPort> PortOf(int32_t number) {
+    int pair = 0;
+    int family = 0;  // 0 plain, 2 software flow control, 3 and 4 hardware flow control.
+    if (number == 0 || number == 20 || number == 30 || number == 40) {
+        pair = 2;
+        family = number / 10;
+    } else if (number == 1 || number == 21 || number == 31 || number == 41) {
+        pair = 1;
+        family = number / 10;
+    } else if (number >= 101 && number <= 499) {
+        pair = number % 100;
+        family = number / 100;
+        if (pair == 0) return std::nullopt;
+    } else {
+        return std::nullopt;
+    }
+    SerialPort port{.pair = pair};
+    const uint8_t software = family == 2 ? 255 : 0;
+    const uint8_t hardware = family == 3 || family == 4 ? 255 : 0;
+    port.handshake = {.outputXonXoff = software,
+                      .clearToSend = hardware,
+                      .errorMask = 112,
+                      .eventMask = 128,
+                      .inputXonXoff = software,
+                      .dataTerminalReady = hardware};
+    port.extendedHandshake = hardware != 0;
+    return port;
+}
+
+bool OpenPort(const SerialPort& port) {
+    ProcessRecord& process = *CurrentProcess;
+    CommandProcessState& state = CommandState();
+    ResultCode code = TbOpenSerialDriver(SerialOutputDriver(port.pair));
+    if (code == kNoError) {
+        process.serialOutput = state.openedOutputDriver = SerialOutputDriver(port.pair);
+        code = TbOpenSerialDriver(SerialInputDriver(port.pair));
+        if (code == kNoError)
+            process.serialInput = state.openedInputDriver = SerialInputDriver(port.pair);
+    }
+    if (code == kNoError) return true;
+    SetOKVariable(false);
+    RaiseRuntimeError(kDriverErrorItem, code);
+    return false;
+}
+
+void ConfigurePort(Frame frame, const SerialPort& port) {
+    const auto configuration = static_cast<int16_t>(GetParamLong(frame, 2));
+    for (const int16_t driver : {SerialOutputDriver(port.pair), SerialInputDriver(port.pair)}) {
+        LastError = TbSerReset(driver, configuration);
+        if (LastError == kNoError) LastError = TbSerHShake(driver, port.handshake);
+    }
+    SetOKVariable(true);
+}
+
+void OpenDocumentChannel(Frame frame, int32_t number) {
+    SetOKVariable(true);
+    DocumentReply.folder = kDefaultVolume;
+    DefaultFolderScope folder(StructureFolder);
+    PString255 path = GetParamPath(frame, 2);
+    if (number == kCreateTextDocument) {
+        ChooseSaveDocumentIfUnnamed(path, kTextType);
+    } else {
+        ChooseOpenDocument(path, number == kOpenAnyDocument ? document_types::kAnyType : kTextType,
+                           DocumentVariable::Set);
+    }
+    if (!DocumentReply.good || path.empty()) return SetOKVariable(false);
+    ResultCode code = TbCreate(path, DocumentReply.folder, kDocumentCreator, kTextType);
+    if (code == kFileExists && number == kCreateTextDocument) {
+        code = TbFSDelete(path, DocumentReply.folder);
+        if (code == kNoError)
+            code = TbCreate(path, DocumentReply.folder, kDocumentCreator, kTextType);
+    } else if (code == kFileExists) {
+        code = kNoError;
+    }
+    LastError = code;
+    if (code != kNoError) {
+        SetOKVariable(false);
+        return RaiseErrorWithText(kCreateChannelErrorItem, code, path);
+    }
+    const auto [opened, file] = TbPBHOpen(path, DocumentReply.folder, FilePermission::ReadWrite);
+    LastError = opened;
+    if (opened != kNoError) {
+        SetOKVariable(false);
+        return RaiseErrorWithText(kOpenChannelErrorItem, opened, path);
+    }
+    NoteOpenDocument(file);
+    CurrentProcess->serialOutput = file;
+    CurrentProcess->serialInput = file;
+    CommandState().channelIsDocument = true;
+    LastError = TbSetFPos(file, PositionMode::FromStart, 0);
+}
+
+void SetChannel(Frame frame) {
+    const int32_t number = GetParamLong(frame, 1);
+    const std::optional<SerialPort> port = PortOf(number);
+    if (!port && (number < kOpenAnyDocument || number > kOpenTextDocument))
+        return RaiseSyntaxError(SyntaxError::BadChannel);
+    CloseChannel();
+    if (number == kCloseOnly) return;
+    SetOKVariable(false);
+    if (port && !OpenPort(*port)) return;
+    if (!HasParam(frame, 2)) return SetOKVariable(false);
+    if (GetParamValue(frame, 2).IsText()) {
+        if (!port) OpenDocumentChannel(frame, number);
+        return;
+    }
+    if (port) ConfigurePort(frame, *port);
+}
+
+void SetChannelTimeout(Frame frame) {
+    CommandState().channelTimeout = std::max(0, GetParamLong(frame, 1)) * 60;
+}
+
+// For one command the channel may be a document given by reference; the process's own comes back
+// afterwards.
+class ChannelOverride {
+public:
+    ChannelOverride(Frame frame) {
+        if (!IsDocumentParam(frame, 1)) return;
+        active_ = true;
+        ProcessRecord& process = *CurrentProcess;
+        output_ = std::exchange(process.serialOutput, GetParamDocument(frame, 1));
+        input_ = std::exchange(process.serialInput, process.serialOutput);
+        document_ = std::exchange(CommandState().channelIsDocument, true);
+    }
+    ~ChannelOverride() {
+        if (!active_) return;
+        CurrentProcess->serialOutput = output_;
+        CurrentProcess->serialInput = input_;
+        CommandState().channelIsDocument = document_;
+    }
+    ChannelOverride(const ChannelOverride&) = delete;
+    ChannelOverride& operator=(const ChannelOverride&) = delete;
+
+    // The index of the first parameter after the reference.
+    int First() const { return active_ ? 2 : 1; }
+
+private:
+    bool active_ = false;
+    int16_t output_ = 0;
+    int16_t input_ = 0;
+    bool document_ = false;
+};
+
+void SendPacket(Frame frame) {
+    SetOKVariable(false);
+    ChannelStopped = false;
+    const ChannelOverride channel(frame);
+    const std::string_view text = GetParamText(frame, channel.First());
+    if (text.empty()) return SetOKVariable(true);
+    if (!HasChannel()) return RaiseRuntimeError(kSerialErrorItem, kSerialPortNotOpen);
+    const CharacterMap& filter = CurrentProcess->outputMap;
+    std::vector<uint8_t> bytes(text.size());
+    std::ranges::transform(text, bytes.begin(),
+                           [&](char c) { return filter[static_cast<uint8_t>(c)]; });
+    ChannelWrite(bytes);
+    if (!ChannelStopped) SetOKVariable(true);
+}
+
+void StoreFilteredText(Frame frame, int index, std::vector<uint8_t>& bytes) {
+    const CharacterMap& filter = CurrentProcess->inputMap;
+    for (uint8_t& byte : bytes) byte = filter[byte];
+    bytes.resize(std::min(bytes.size(), kMaxTextLength));
+    (void)SetParamVariableText(frame, index, AsText(bytes));
+}
+
+void ReceivePacket(Frame frame) {
+    SetOKVariable(false);
+    ChannelStopped = false;
+    const ChannelOverride channel(frame);
+    const int target = channel.First();
+    const ValueCell& until = GetParamValue(frame, target + 1);
+    std::vector<uint8_t> bytes;
+    if (until.IsText()) {
+        const std::string_view delimiter = GetValueCellText(until);
+        const uint8_t end = delimiter.empty() ? 0 : static_cast<uint8_t>(delimiter[0]);
+        const CharacterMap& filter = CurrentProcess->inputMap;
+        ChannelQuietAtEnd = true;
+        while (!ChannelStopped && ErrorVariable == 0) {
+            uint8_t byte = 0;
+            if (ChannelRead(MutableByteSpan(&byte, 1)) < 1) break;
+            if (filter[byte] == end) break;
+            if (bytes.size() < kLongestDelimitedPacket) bytes.push_back(byte);
+        }
+        ChannelQuietAtEnd = false;
+    } else {
+        const int32_t count =
+            std::max<int32_t>(static_cast<int16_t>(GetParamLong(frame, target + 1)), 0);
+        bytes.resize(static_cast<size_t>(count));
+        const int32_t read = ChannelRead(bytes);
+        bytes.resize(static_cast<size_t>(std::max(read, 0)));
+    }
+    if (ErrorVariable != 0) return;
+    StoreFilteredText(frame, target, bytes);
+    if (!ChannelStopped) SetOKVariable(true);
+}
+
+void ReceiveBuffer(Frame frame) {
+    std::vector<uint8_t> bytes;
+    if (HasChannel() && !ChannelIsDocument()) {
+        std::vector<uint8_t>& waiting = CommandState().receiveBuffer;
+        bytes.swap(waiting);
+        const auto [code, available] = TbSerGetBuf(CurrentProcess->serialInput);
+        if (code == kNoError && available > 0) {
+            const size_t start = bytes.size();
+            bytes.resize(start + static_cast<size_t>(available));
+            int32_t count = available;
+            LastError = TbSerRead(CurrentProcess->serialInput, count, bytes.data() + start);
+            bytes.resize(start + static_cast<size_t>(std::max(count, 0)));
+        }
+    }
+    StoreFilteredText(frame, 1, bytes);
+}
+
+void UseFilter(Frame frame) {
+    SetOKVariable(false);
+    const bool input = HasParam(frame, 2) && GetParamLong(frame, 2) >= 1;
+    CharacterMap& filter = input ? CurrentProcess->inputMap : CurrentProcess->outputMap;
+    if (IsOptionMarkerParam(frame, 1) || GetParamText(frame, 1) == "*") {
+        filter = IdentityCharacterMap();
+        return SetOKVariable(true);
+    }
+    PString255 path = GetParamPath(frame, 1);
+    ChooseOpenDocument(path, kFilterType, DocumentVariable::Set);
+    if (path.empty()) return;
+    ByteVector bytes;
+    ResultCode code = ReadWholeDocument(path, bytes);
+    if (code == kNoError && bytes.size() < filter.size()) code = kEndOfFile;
+    LastError = code;
+    if (code != kNoError) return RaiseErrorWithText(kFilterErrorItem, code, path);
+    std::copy_n(bytes.begin(), filter.size(), filter.begin());
+    SetOKVariable(true);
+}
+
+constexpr CommandHandlerEntry kHandlers[] = {
+    {77, SetChannel},     {103, SendPacket}, {104, ReceivePacket},
+    {172, ReceiveBuffer}, {205, UseFilter},  {268, SetChannelTimeout},
+};
+
+}  // namespace
+
+std::span<const CommandHandlerEntry> ChannelCommandHandlers() {
+    return kHandlers;
+}
+
+}  // namespace kz

@@ -1,0 +1,264 @@
+// Sending variables over the channel and receiving them. Each variable goes as one entry, in
+// big-endian order whatever the machine:
+//
+//   code  type           length    data
+//      2  real           16 bits   10-byte extended
+//      3  date           16 bits   day, month, year, 16 bits each
+//      4  text           16 bits   the characters
+//      5  boolean        16 bits   one byte
+//      6  picture        32 bits   the bytes, the first ten as five 16-bit words
+//      7  longint        16 bits   32 bits
+//      8  time           16 bits   32-bit seconds
+//      9  fixed string   16 bits   16-bit capacity, length byte, the characters
+//     16  BLOB           32 bits   the bytes
+//
+// The code is one raw byte; on a serial port the length and the data are nibble-encoded and the
+// length counts the encoded bytes. Any other value goes as the single byte 0. What arrives is
+// checked before it is believed: a length that its type cannot have stops the transfer.
+#include <algorithm>
+#include <array>
+
+#include "commands/channel/channel_transport.h"
+#include "commands/command_handlers.h"
+#include "commands/transfer/received_values.h"
+#include "foundation/numbers/stored_real.h"
+#include "language/variables/variable_access.h"
+#include "platform/byte_order.h"
+#include "platform/graphics/picture/picture.h"
+#include "platform/toolbox/memory.h"
+
+namespace kz {
+namespace {
+
+using Frame = const CommandFrame&;
+
+constexpr RuntimeErrorItem kReceiveErrorItem = 41;
+// Larger values are refused rather than allocated on a peer's word.
+constexpr uint32_t kLargestReceivedBlock = 64u << 20;
+
+enum EntryCode : uint8_t {
+    kNoValue = 0,
+    kReal = 2,
+    kDate = 3,
+    kText = 4,
+    kBoolean = 5,
+    kPicture = 6,
+    kLongint = 7,
+    kTime = 8,
+    kFixedString = 9,
+    kBlob = 16,
+};
+
+bool HasLongLength(uint8_t code) {
+    return code == kPicture || code == kBlob;
+}
+
+struct Entry {
+    uint8_t code = kNoValue;
+    ByteVector data;
+};
+
+ByteSpan BlockBytes(const ValueCell& value) {
+    const Handle handle = value.block.handle.Get();
+    return handle == nullptr ? ByteSpan() : ByteSpan(HandleBytes(handle));
+}
+
+Entry EncodeEntry(const ValueCell& value) {
+    ByteWriter writer(ByteOrder::Big);
+    Entry entry;
+    switch (value.type) {
+        case ValueType::Real:
+            entry.code = kReal;
+            WriteStoredReal(writer, value.real);
+            break;
+        case ValueType::Text:
+            entry.code = kText;
+            writer.Bytes(AsBytes(GetValueCellText(value)));
+            break;
+        case ValueType::Date:
+            entry.code = kDate;
+            writer.I16(value.date.day);
+            writer.I16(value.date.month);
+            writer.I16(value.date.year);
+            break;
+        case ValueType::Boolean:
+            entry.code = kBoolean;
+            writer.U8(value.boolean != 0 ? 1 : 0);
+            break;
+        case ValueType::Integer:
+        case ValueType::Longint:
+            entry.code = kLongint;
+            writer.I32(GetValueCellLong(value));
+            break;
+        case ValueType::Time:
+            entry.code = kTime;
+            writer.I32(value.time);
+            break;
+        case ValueType::Alpha:
+        case ValueType::FixedString: {
+            entry.code = kFixedString;
+            const std::string_view text = value.string.text.View();
+            writer.U16(static_cast<uint16_t>(std::max<int16_t>(value.string.capacity, 1)));
+            writer.U8(static_cast<uint8_t>(text.size()));
+            writer.Bytes(AsBytes(text));
+            break;
+        }
+        case ValueType::Picture: {
+            entry.code = kPicture;
+            ByteVector bytes(BlockBytes(value).begin(), BlockBytes(value).end());
+            SwapPictureHeader(bytes);
+            writer.Bytes(bytes);
+            break;
+        }
+        case ValueType::Blob:
+            entry.code = kBlob;
+            writer.Bytes(BlockBytes(value));
+            break;
+        default: break;
+    }
+    entry.data = writer.Take();
+    return entry;
+}
+
+void SendEntry(const Entry& entry) {
+    ChannelWrite(ByteSpan(&entry.code, 1));
+    if (entry.code == kNoValue || ChannelStopped) return;
+    const bool serial = !ChannelIsDocument();
+    const uint32_t length = static_cast<uint32_t>(entry.data.size()) * (serial ? 2 : 1);
+    ByteWriter header(ByteOrder::Big);
+    if (HasLongLength(entry.code)) {
+        header.U32(length);
+    } else {
+        header.U16(static_cast<uint16_t>(length));
+    }
+    ChannelWriteCoded(header.View());
+    if (!ChannelStopped) ChannelWriteCoded(entry.data);
+}
+
+// The length that the data of a code may have; none when any length will do up to the limit.
+bool PlausibleLength(uint8_t code, uint32_t length) {
+    switch (code) {
+        case kReal: return length == 10;
+        case kDate: return length == 6;
+        case kBoolean: return length == 1;
+        case kLongint:
+        case kTime: return length == 4;
+        case kText: return length <= kMaxTextLength;
+        case kFixedString: return length >= 3 && length <= 3 + kMaxPStringLength;
+        default: return length <= kLargestReceivedBlock;
+    }
+}
+
+// None when the channel stopped or the entry makes no sense, which stops it.
+std::optional<OwnedValue> ReceiveEntry(uint8_t code) {
+    std::array<uint8_t, 4> field{};
+    const size_t fieldSize = HasLongLength(code) ? 4 : 2;
+    if (!ChannelReadCoded(MutableByteSpan(field.data(), fieldSize))) return std::nullopt;
+    uint32_t length = fieldSize == 4 ? LoadInteger<uint32_t>(field.data(), ByteOrder::Big)
+                                     : LoadInteger<uint16_t>(field.data(), ByteOrder::Big);
+    if (!ChannelIsDocument()) {
+        if (length % 2 != 0) return ChannelStopped = true, std::nullopt;
+        length /= 2;
+    }
+    if (!PlausibleLength(code, length)) return ChannelStopped = true, std::nullopt;
+    ByteVector data(length);
+    if (!ChannelReadCoded(data)) return std::nullopt;
+    ByteReader reader(data, ByteOrder::Big);
+    switch (code) {
+        case kReal: return OwnedValue::OfReal(ReadStoredReal(reader));
+        case kDate: {
+            Date date;
+            date.day = reader.I16();
+            date.month = reader.I16();
+            date.year = reader.I16();
+            return OwnedValue::OfDate(date);
+        }
+        case kText: return OwnedValue::OfText(AsText(data));
+        case kBoolean: return OwnedValue::OfBoolean(data[0] != 0);
+        case kLongint: return OwnedValue::OfLongint(reader.I32());
+        case kTime: return OwnedValue::OfTime(reader.I32());
+        case kFixedString: {
+            const uint16_t capacity = reader.U16();
+            const uint8_t size = reader.U8();
+            if (capacity < 1 || capacity > kMaxPStringLength || size > capacity ||
+                size != reader.Remaining()) {
+                return ChannelStopped = true, std::nullopt;
+            }
+            return OwnedValue::OfFixedString(AsText(reader.Rest()), capacity);
+        }
+        case kPicture:
+        case kBlob: {
+            if (data.empty()) {
+                return code == kPicture ? OwnedValue::OfPicture(nullptr)
+                                        : OwnedValue::OfBlob(nullptr);
+            }
+            const Handle handle = NewHandleFrom(data);
+            if (handle == nullptr) {
+                RaiseRuntimeError(kReceiveErrorItem, kMemoryFull);
+                return std::nullopt;
+            }
+            if (code == kBlob) return OwnedValue::OfBlob(handle);
+            SwapPictureHeader(HandleBytes(handle));
+            return OwnedValue::OfPicture(handle);
+        }
+        default: return std::nullopt;
+    }
+}
+
+bool IsEntryCode(uint8_t code) {
+    switch (code) {
+        case kReal:
+        case kDate:
+        case kText:
+        case kBoolean:
+        case kPicture:
+        case kLongint:
+        case kTime:
+        case kFixedString:
+        case kBlob: return true;
+        default: return false;
+    }
+}
+
+void SendVariables(Frame frame) {
+    SetOKVariable(false);
+    ChannelStopped = false;
+    for (int index = 1; index <= frame.ParameterCount() && ErrorVariable == 0; ++index) {
+        const std::optional<VariableRef> variable = GetParamVariable(frame, index);
+        const OwnedValue value = variable ? GetVariableByRef(*variable) : OwnedValue();
+        SendEntry(EncodeEntry(*value));
+        if (ChannelStopped) break;
+    }
+    if (!ChannelStopped && ErrorVariable == 0) SetOKVariable(true);
+}
+
+void ReceiveVariables(Frame frame) {
+    SetOKVariable(false);
+    ChannelStopped = false;
+    for (int index = 1; index <= frame.ParameterCount() && ErrorVariable == 0 && !ChannelStopped;
+         ++index) {
+        uint8_t code = 0;
+        if (ChannelRead(MutableByteSpan(&code, 1)) < 1) {
+            ChannelStopped = true;
+            break;
+        }
+        if (!IsEntryCode(code)) continue;
+        std::optional<OwnedValue> value = ReceiveEntry(code);
+        if (!value) break;
+        if (!StoreReceivedValue(frame, index, std::move(*value))) break;
+    }
+    if (!ChannelStopped && ErrorVariable == 0) SetOKVariable(true);
+}
+
+constexpr CommandHandlerEntry kHandlers[] = {
+    {80, SendVariables},
+    {81, ReceiveVariables},
+};
+
+}  // namespace
+
+std::span<const CommandHandlerEntry> TransferCommandHandlers() {
+    return kHandlers;
+}
+
+}  // namespace kz
