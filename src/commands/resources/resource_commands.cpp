@@ -1,0 +1,449 @@
+// Resource files that methods open, and the pictures, texts, strings, string lists and raw bytes
+// in them.
+//
+// Each command first chooses where it looks: in the file that its optional parameter names, when
+// that is a file a method opened, or else down the whole chain from the file opened last (the
+// structure's when methods opened none). Writers look in, and add to, the chosen file alone. The
+// current file is always put back before the command returns.
+//
+// A resource's bytes come from its file and are not believed: a string, a list's count and every
+// item in it are checked against the resource's size.
+#include <algorithm>
+#include <vector>
+
+#include "commands/array_results.h"
+#include "commands/command_handlers.h"
+#include "commands/documents/document_access.h"
+#include "commands/documents/document_choosers.h"
+#include "commands/opening_hooks.h"
+#include "foundation/last_error.h"
+#include "language/variables/variable_access.h"
+#include "platform/toolbox/files.h"
+#include "platform/toolbox/memory.h"
+#include "platform/toolbox/resources.h"
+#include "shell/shell_services.h"
+
+namespace kz {
+namespace {
+
+using Frame = const CommandFrame&;
+
+constexpr RuntimeErrorItem kOpenErrorItem = 75;
+constexpr RuntimeErrorItem kCreateErrorItem = 76;
+constexpr RuntimeErrorItem kRemoveErrorItem = 44;
+constexpr RuntimeErrorItem kPictureErrorItem = 111;
+constexpr RuntimeErrorItem kWriteErrorItem = 112;
+constexpr RuntimeErrorItem kDataErrorItem = 113;
+constexpr FourCharCode kPictureType = "PICT"_code;
+constexpr FourCharCode kTextType = "TEXT"_code;
+constexpr FourCharCode kStringType = "STR "_code;
+constexpr FourCharCode kStringListType = "STR#"_code;
+constexpr FourCharCode kDefaultResourceFileType = "res "_code;
+// Picture values carry six zero bytes after the picture, which a resource does not.
+constexpr int32_t kPictureTrailer = 6;
+constexpr int32_t kLongestStringList = 32000;
+
+// The files that methods opened, in the order of opening.
+std::vector<ResourceFileRef>& LanguageResFiles() {
+    static std::vector<ResourceFileRef> files;
+    return files;
+}
+
+bool IsLanguageResFile(ResourceFileRef file) {
+    return std::ranges::find(LanguageResFiles(), file) != LanguageResFiles().end();
+}
+
+// Where a command looks, for as long as it runs.
+class ResourceChoice {
+public:
+    ResourceChoice(Frame frame, int fileIndex) {
+        if (HasParam(frame, fileIndex)) {
+            const auto file = static_cast<ResourceFileRef>(GetParamTime(frame, fileIndex) & 0xFFFF);
+            if (IsLanguageResFile(file)) {
+                TbUseResFile(file);
+                oneFile_ = true;
+                return;
+            }
+        }
+        const ResourceFileRef fallback =
+            LanguageResFiles().empty() ? MainResourceFile() : LanguageResFiles().back();
+        if (fallback != kNoResourceFile) TbUseResFile(fallback);
+    }
+
+    bool OneFile() const { return oneFile_; }
+    Handle Get(FourCharCode type, ResourceId id) const {
+        return oneFile_ ? TbGet1Resource(type, id) : TbGetResource(type, id);
+    }
+
+private:
+    CurrentResourceFileScope restore_;
+    bool oneFile_ = false;
+};
+
+// A text of at least four characters; the first four form the type.
+std::optional<FourCharCode> TypeParam(Frame frame, int index) {
+    const std::string_view text = GetParamText(frame, index);
+    if (text.size() < 4) return std::nullopt;
+    return MakeFourCharCode(text);
+}
+
+std::optional<ResourceId> IdParam(Frame frame, int index) {
+    const double number = GetParamReal(frame, index);
+    if (number < INT16_MIN || number > INT16_MAX) return std::nullopt;
+    return static_cast<ResourceId>(GetParamLong(frame, index));
+}
+
+// A copy of the resource's bytes, the purge state left as it was. Null when it is missing.
+OwnedHandle CopyResource(Handle resource, int32_t trailer, RuntimeErrorItem item) {
+    if (resource == nullptr) return OwnedHandle();
+    const HandleState state = TbHGetState(resource);
+    TbHNoPurge(resource);
+    TbLoadResource(resource);
+    const std::span<const uint8_t> bytes = HandleBytes(resource);
+    OwnedHandle copy(TbNewHandleClear(static_cast<int32_t>(bytes.size()) + trailer));
+    if (copy) std::copy(bytes.begin(), bytes.end(), HandleBytes(copy.get()).begin());
+    TbHSetState(resource, state);
+    if (!copy) RaiseRuntimeError(item, kMemoryFull);
+    return copy;
+}
+
+// Writes the bytes as the resource of the current file, adding it when it is missing.
+void WriteResource(FourCharCode type, ResourceId id, ByteSpan bytes) {
+    Handle resource = TbGet1Resource(type, id);
+    if (resource == nullptr) {
+        resource = TbNewHandleClear(0);
+        if (resource == nullptr) return RaiseRuntimeError(kWriteErrorItem, kMemoryFull);
+        TbAddResource(resource, type, id);
+        if (const ResultCode code = TbResError(); code != kNoError) {
+            TbDisposeHandle(resource);
+            return RaiseRuntimeError(kWriteErrorItem, code);
+        }
+    }
+    const HandleState state = TbHGetState(resource);
+    TbHNoPurge(resource);
+    ResultCode code = TbSetHandleSize(resource, static_cast<int32_t>(bytes.size()));
+    if (code == kNoError) {
+        std::copy(bytes.begin(), bytes.end(), HandleBytes(resource).begin());
+        TbChangedResource(resource);
+        code = TbResError();
+        if (code == kNoError) {
+            TbWriteResource(resource);
+            code = TbResError();
+        }
+    }
+    TbHSetState(resource, state);
+    LastError = code;
+    if (code != kNoError) return RaiseRuntimeError(kWriteErrorItem, code);
+    SetOKVariable(true);
+}
+
+// The strings of a 'STR#' resource, as far as its bytes hold them.
+std::vector<std::string> StringListItems(Handle resource) {
+    std::vector<std::string> items;
+    if (resource == nullptr) return items;
+    TbLoadResource(resource);
+    ByteReader reader(HandleBytes(resource), ByteOrder::Big);
+    const uint16_t count = reader.U16();
+    for (uint16_t i = 0; i < count && reader.Ok(); ++i) {
+        const PStringView item = reader.ReadPString();
+        if (reader.Ok()) items.emplace_back(item);
+    }
+    return items;
+}
+
+void OpenResourceFile(Frame frame, bool create) {
+    SetOKVariable(false);
+    LastError = kNoError;
+    ErrorVariable = 0;
+    const CurrentResourceFileScope restore;
+    FourCharCode type = create ? kDefaultResourceFileType : document_types::kAnyType;
+    if (HasParam(frame, 2) && !GetParamText(frame, 2).empty()) {
+        std::string text(GetParamText(frame, 2).substr(0, 4));
+        text.resize(4, '\0');
+        type = MakeFourCharCode(text);
+    }
+    PString255 path = GetParamPath(frame, 1);
+    if (create) {
+        ChooseSaveDocumentIfUnnamed(path, type);
+    } else {
+        ChooseOpenDocument(path, type, DocumentVariable::Set);
+    }
+    ResourceFileRef file = 0;
+    if (!path.empty()) {
+        if (create) {
+            TbCreateResFile(path);
+            if (TbResError() == kFileExists && TbFSDelete(path, DocumentReply.folder) == kNoError)
+                TbCreateResFile(path);
+            if (const ResultCode code = TbResError(); code != kNoError) {
+                LastError = code;
+                RaiseErrorWithText(kCreateErrorItem, code, path);
+            }
+        }
+        if (ErrorVariable == 0) {
+            const ResourceLoadingOffScope loadingOff;
+            const ResourceFileRef opened = TbOpenResFile(path);
+            ResultCode code = TbResError();
+            if (opened == kNoResourceFile && code == kNoError) code = -1;
+            LastError = code;
+            if (code != kNoError) {
+                RaiseErrorWithText(kOpenErrorItem, code, path);
+            } else {
+                file = opened;
+                if (!IsLanguageResFile(file)) LanguageResFiles().push_back(file);
+                SetOKVariable(true);
+            }
+        }
+    }
+    SetResultTime(frame, file);
+}
+
+bool IsClosableResFile(ResourceFileRef file) {
+    return file != 0 && file != 2 && file != MainResourceFile();
+}
+
+void CloseLanguageResFile(ResourceFileRef file) {
+    TbUpdateResFile(file);
+    if (IsClosableResFile(file)) TbCloseResFile(file);
+}
+
+void CloseResourceFile(Frame frame) {
+    const auto file = static_cast<ResourceFileRef>(GetParamTime(frame, 1) & 0xFFFF);
+    if (!IsLanguageResFile(file)) return;
+    CloseLanguageResFile(file);
+    std::erase(LanguageResFiles(), file);
+}
+
+void ListResourceTypes(Frame frame) {
+    const ResourceChoice choice(frame, 2);
+    std::vector<std::string> types;
+    const int count = TbCount1Types();
+    for (int index = 1; index <= count; ++index)
+        types.push_back(FourCharCodeText(TbGet1IndType(index)));
+    (void)StoreTextArrayParam(frame, 1, types);
+}
+
+void ListResources(Frame frame) {
+    const std::optional<FourCharCode> type = TypeParam(frame, 1);
+    if (!type) return;
+    const ResourceChoice choice(frame, 4);
+    const ResourceLoadingOffScope loadingOff;
+    const int count = choice.OneFile() ? TbCount1Resources(*type) : TbCountResources(*type);
+    std::vector<int32_t> numbers;
+    std::vector<std::string> names;
+    for (int index = 1; index <= count; ++index) {
+        const Handle resource =
+            choice.OneFile() ? TbGet1IndResource(*type, index) : TbGetIndResource(*type, index);
+        if (resource == nullptr) continue;
+        const ResourceInfo info = TbGetResInfo(resource);
+        numbers.push_back(info.id);
+        names.emplace_back(info.name.View());
+    }
+    if (StoreNumberArrayParam(frame, 2, numbers)) (void)StoreTextArrayParam(frame, 3, names);
+}
+
+void DeleteResource(Frame frame) {
+    SetOKVariable(false);
+    const std::optional<FourCharCode> type = TypeParam(frame, 1);
+    const std::optional<ResourceId> id = IdParam(frame, 2);
+    if (!type || !id) return;
+    const ResourceChoice choice(frame, 3);
+    const ResourceLoadingOffScope loadingOff;
+    const Handle resource = choice.Get(*type, *id);
+    if (resource == nullptr) return;
+    TbRmveResource(resource);
+    if (const ResultCode code = TbResError(); code != kNoError)
+        return RaiseRuntimeError(kRemoveErrorItem, code);
+    TbDisposeHandle(resource);
+    SetOKVariable(true);
+}
+
+void GetPictureResource(Frame frame) {
+    SetOKVariable(false);
+    const std::optional<ResourceId> id = IdParam(frame, 1);
+    if (!id) return;
+    const ResourceChoice choice(frame, 3);
+    OwnedHandle copy =
+        CopyResource(choice.Get(kPictureType, *id), kPictureTrailer, kPictureErrorItem);
+    if (copy && StorePictureInParam(frame, 2, std::move(copy))) SetOKVariable(true);
+}
+
+void SetPictureResource(Frame frame) {
+    SetOKVariable(false);
+    const std::optional<ResourceId> id = IdParam(frame, 1);
+    const std::span<const uint8_t> picture = GetParamBytes(frame, 2);
+    if (!id || picture.size() <= static_cast<size_t>(kPictureTrailer)) return;
+    const ResourceChoice choice(frame, 3);
+    WriteResource(kPictureType, *id, picture.first(picture.size() - kPictureTrailer));
+}
+
+void GetTextResource(Frame frame) {
+    SetOKVariable(false);
+    SetResultText(frame, "");
+    const std::optional<ResourceId> id = IdParam(frame, 1);
+    if (!id) return;
+    const ResourceChoice choice(frame, 2);
+    const OwnedHandle copy = CopyResource(choice.Get(kTextType, *id), 0, kDataErrorItem);
+    if (!copy) return;
+    const std::span<const uint8_t> bytes = HandleBytes(copy.get());
+    SetResultText(frame, AsText(bytes.first(std::min(bytes.size(), kMaxTextLength))));
+    SetOKVariable(true);
+}
+
+void GetStringResource(Frame frame) {
+    SetOKVariable(false);
+    SetResultText(frame, "");
+    const std::optional<ResourceId> id = IdParam(frame, 1);
+    if (!id) return;
+    const ResourceChoice choice(frame, 2);
+    const OwnedHandle copy = CopyResource(choice.Get(kStringType, *id), 0, kDataErrorItem);
+    if (!copy) return;
+    ByteReader reader(HandleBytes(copy.get()), ByteOrder::Big);
+    const PStringView text = reader.ReadPString();
+    SetResultText(frame, reader.Ok() ? std::string_view(text) : std::string_view());
+    SetOKVariable(true);
+}
+
+void SetTextResource(Frame frame, FourCharCode type) {
+    SetOKVariable(false);
+    const std::optional<ResourceId> id = IdParam(frame, 1);
+    if (!id) return;
+    const ResourceChoice choice(frame, 3);
+    const std::string_view text = GetParamText(frame, 2);
+    if (type == kTextType) return WriteResource(type, *id, AsBytes(text));
+    ByteWriter writer(ByteOrder::Big);
+    const std::string_view cut = text.substr(0, kMaxPStringLength);
+    writer.U8(static_cast<uint8_t>(cut.size()));
+    writer.Bytes(AsBytes(cut));
+    WriteResource(type, *id, writer.View());
+}
+
+void GetResourceData(Frame frame) {
+    SetOKVariable(false);
+    const std::optional<FourCharCode> type = TypeParam(frame, 1);
+    const std::optional<ResourceId> id = IdParam(frame, 2);
+    if (!type || !id) return;
+    const ResourceChoice choice(frame, 4);
+    OwnedHandle copy = CopyResource(choice.Get(*type, *id), 0, kDataErrorItem);
+    if (copy && StoreBlobInParam(frame, 3, std::move(copy))) SetOKVariable(true);
+}
+
+void SetResourceData(Frame frame) {
+    SetOKVariable(false);
+    const std::optional<FourCharCode> type = TypeParam(frame, 1);
+    const std::optional<ResourceId> id = IdParam(frame, 2);
+    const std::span<const uint8_t> bytes = GetParamBytes(frame, 3);
+    if (!type || !id || bytes.empty()) return;
+    const ResourceChoice choice(frame, 4);
+    WriteResource(*type, *id, bytes);
+}
+
+void GetStringListItem(Frame frame) {
+    SetOKVariable(false);
+    SetResultText(frame, "");
+    const std::optional<ResourceId> id = IdParam(frame, 1);
+    if (!id) return;
+    const ResourceChoice choice(frame, 3);
+    const Handle resource = choice.Get(kStringListType, *id);
+    if (resource == nullptr) return;
+    const std::vector<std::string> items = StringListItems(resource);
+    const int32_t item = GetParamLong(frame, 2);
+    if (item >= 1 && item <= static_cast<int32_t>(items.size()))
+        SetResultText(frame, items[static_cast<size_t>(item - 1)]);
+    SetOKVariable(true);
+}
+
+void StringListToArray(Frame frame) {
+    SetOKVariable(false);
+    const std::optional<ResourceId> id = IdParam(frame, 1);
+    if (!id) return;
+    const ResourceChoice choice(frame, 3);
+    const Handle resource = choice.Get(kStringListType, *id);
+    if (resource == nullptr) return;
+    if (StoreTextArrayParam(frame, 2, StringListItems(resource))) SetOKVariable(true);
+}
+
+void ArrayToStringList(Frame frame) {
+    SetOKVariable(false);
+    const ArrayValue* array = GetParamArray(frame, 1);
+    if (array == nullptr || !IsTextType(ElementTypeOf(array->type))) return;
+    const std::optional<ResourceId> id = IdParam(frame, 2);
+    if (!id) return;
+    const int32_t count = std::min(array->data.count, kLongestStringList);
+    ByteWriter writer(ByteOrder::Big);
+    writer.U16(static_cast<uint16_t>(count));
+    for (int32_t index = 1; index <= count; ++index) {
+        const ValueCell element = ViewArrayElement(*array, index);
+        const std::string_view text = GetValueCellText(element).substr(0, kMaxPStringLength);
+        writer.U8(static_cast<uint8_t>(text.size()));
+        writer.Bytes(AsBytes(text));
+    }
+    const ResourceChoice choice(frame, 3);
+    WriteResource(kStringListType, *id, writer.View());
+}
+
+enum class InfoOperation : uint8_t { SetName, GetName, GetAttributes };
+
+void ResourceInformation(Frame frame, InfoOperation operation) {
+    SetOKVariable(false);
+    const bool getting = operation != InfoOperation::SetName;
+    if (operation == InfoOperation::GetName) SetResultText(frame, "");
+    if (operation == InfoOperation::GetAttributes) SetResultLong(frame, 0);
+    const std::optional<FourCharCode> type = TypeParam(frame, 1);
+    const std::optional<ResourceId> id = IdParam(frame, 2);
+    if (!type || !id) return;
+    const ResourceChoice choice(frame, getting ? 3 : 4);
+    const ResourceLoadingOffScope loadingOff;
+    const Handle resource = choice.Get(*type, *id);
+    if (resource == nullptr) return;
+    switch (operation) {
+        case InfoOperation::GetName: SetResultText(frame, TbGetResInfo(resource).name); break;
+        case InfoOperation::GetAttributes: SetResultLong(frame, TbGetResAttrs(resource)); break;
+        case InfoOperation::SetName:
+            TbSetResInfo(resource, *id, PString255(GetParamText(frame, 3)));
+            TbChangedResource(resource);
+            TbWriteResource(resource);
+            LastError = TbResError();
+            break;
+    }
+    SetOKVariable(true);
+}
+
+constexpr CommandHandlerEntry kHandlers[] = {
+    {496, [](Frame frame) { OpenResourceFile(frame, true); }},
+    {497, [](Frame frame) { OpenResourceFile(frame, false); }},
+    {498, CloseResourceFile},
+    {499, ListResourceTypes},
+    {500, ListResources},
+    {501, DeleteResource},
+    {502, GetPictureResource},
+    {503, SetPictureResource},
+    {504, GetTextResource},
+    {505, [](Frame frame) { SetTextResource(frame, kTextType); }},
+    {506, GetStringResource},
+    {507, [](Frame frame) { SetTextResource(frame, kStringType); }},
+    {508, GetResourceData},
+    {509, SetResourceData},
+    {510, GetStringListItem},
+    {511, StringListToArray},
+    {512, ArrayToStringList},
+    {513, [](Frame frame) { ResourceInformation(frame, InfoOperation::GetName); }},
+    {514, [](Frame frame) { ResourceInformation(frame, InfoOperation::SetName); }},
+    {515, [](Frame frame) { ResourceInformation(frame, InfoOperation::GetAttributes); }},
+};
+
+}  // namespace
+
+void NewLanguageResFileTable() {
+    LanguageResFiles().clear();
+}
+
+void CloseLanguageResFiles() {
+    for (const ResourceFileRef file : LanguageResFiles()) CloseLanguageResFile(file);
+    LanguageResFiles().clear();
+}
+
+std::span<const CommandHandlerEntry> ResourceCommandHandlers() {
+    return kHandlers;
+}
+
+}  // namespace kz

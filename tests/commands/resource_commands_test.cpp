@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "commands/opening_hooks.h"
+#include "language/variables/variable_access.h"
+#include "platform/toolbox/paths.h"
+#include "support/language_fixture.h"
+#include "support/test_folders.h"
+
+namespace kz {
+namespace {
+
+// Resource files go to a folder of the test's own, named by the process variable `folder`.
+class ResourceCommands : public test::LanguageTest {
+protected:
+    ResourceCommands() {
+        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = test::ScratchFolder() / "resources" / test->name();
+        std::filesystem::create_directories(folder_);
+        SetProcessVariableValue("folder", OwnedValue::OfText(EngineFolderPathOf(folder_.string())));
+    }
+    ~ResourceCommands() override { CloseLanguageResFiles(); }
+
+    static std::string Var(PStringView name) { return test::Show(GetProcessVariableValue(name)); }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(ResourceCommands, ResourcesAreWrittenAndReadBack) {
+    EXPECT_EQ(
+        RunMethod(
+            "f := CreateResourceFile(folder + \"own.rsr\")\n"
+            "SetTextResource(300; \"a text\"; f)\nSetStringResource(301; \"a string\"; f)\n"
+            "DeclareTextArray($items; 3)\n$items{1} := \"one\"\n$items{2} := \"\"\n"
+            "$items{3} := \"three\"\nArrayToStringList($items; 302; f)\n"
+            "DeclareBlob($b)\nTextToBlob(\"raw\"; $b; 3)\nSetResourceData(\"DATA\"; 303; $b; f)\n"
+            "SetResourceName(\"DATA\"; 303; \"named\"; f)\nCloseResourceFile(f)\n"
+            "f := OpenResourceFile(folder + \"own.rsr\")\n$0 := OK"),
+        "1");
+    ExpectValues({
+        {"GetTextResource(300; f)", "a text"},
+        {"GetStringResource(301; f)", "a string"},
+        {"GetStringListItem(302; 3; f)", "three"},
+        {"GetStringListItem(302; 0; f) + GetStringListItem(302; 4; f)", ""},
+        {"GetResourceName(\"DATA\"; 303; f)", "named"},
+        {"GetTextResource(999; f)", ""},
+    });
+    RunMethod(
+        "StringListToArray(302; list; f)\nGetResourceData(\"DATA\"; 303; data; f)\n"
+        "ListResources(\"DATA\"; numbers; names; f)\nListResourceTypes(types; f)\n"
+        "DeleteResource(\"TEXT\"; 300; f)\nmissing := GetTextResource(300; f)");
+    EXPECT_EQ(Var("list"), "{one, , three}");
+    EXPECT_EQ(Var("data"), "blob(3)");
+    EXPECT_EQ(Var("numbers"), "{303}");
+    EXPECT_EQ(Var("names"), "{named}");
+    EXPECT_EQ(Var("types").find("STR#") != std::string::npos, true) << Var("types");
+    EXPECT_EQ(Var("missing"), "");
+}
+
+TEST_F(ResourceCommands, MissingResourcesAndShortTypesLeaveOKAtZero) {
+    RunMethod("f := CreateResourceFile(folder + \"empty.rsr\")");
+    ExpectRuns({
+        {"$t := GetTextResource(5; f)\n$0 := OK", "0"},
+        {"$t := GetResourceName(\"ab\"; 5; f)\n$0 := OK", "0"},
+        {"DeleteResource(\"TEXT\"; 70000; f)\n$0 := OK", "0"},
+    });
+}
+
+TEST_F(ResourceCommands, AStringListLongerThanItsBytesIsCut) {
+    EXPECT_EQ(
+        RunMethod("f := CreateResourceFile(folder + \"bad.rsr\")\nDeclareBlob($b)\n"
+                  "IntegerToBlob(9; $b; 1)\nTextToBlob(\"ab\"; $b; 1; *)\n"
+                  "SetResourceData(\"STR#\"; 7; $b; f)\nStringListToArray(7; $list; f)\n"
+                  "$0 := CountArrayElements($list) + MeasureText(GetStringListItem(7; 2; f))"),
+        "1");
+}
+
+}  // namespace
+}  // namespace kz
