@@ -41,5 +41,11 @@ std::span<const CommandHandlerEntry> BlobCommandHandlers();
 // The web server, and the replies of a process that serves a browser.
 std::span<const CommandHandlerEntry> WebServerCommandHandlers();
 std::span<const CommandHandlerEntry> VariablesFileCommandHandlers();
+std::span<const CommandHandlerEntry> ChannelCommandHandlers();
+std::span<const CommandHandlerEntry> TransferCommandHandlers();
+std::span<const CommandHandlerEntry> ResourceCommandHandlers();
+std::span<const CommandHandlerEntry> ProcessCommandHandlers();
+std::span<const CommandHandlerEntry> EngineCommandHandlers();
+std::span<const CommandHandlerEntry> HandlerCommandHandlers();
 
 }  // namespace kz

@@ -48,7 +48,9 @@ HandlerTable BuildHandlerTable() {
     }
     for (const auto handlers :
          {DocumentCommandHandlers(), SystemCommandHandlers(), BlobCommandHandlers(),
-          VariablesFileCommandHandlers(), WebServerCommandHandlers()}) {
+          VariablesFileCommandHandlers(), ChannelCommandHandlers(), TransferCommandHandlers(),
+          ResourceCommandHandlers(), ProcessCommandHandlers(), EngineCommandHandlers(),
+          HandlerCommandHandlers(), WebServerCommandHandlers()}) {
         for (const auto& [number, run] : handlers) table[SlotOf(number)] = run;
     }
     return table;

@@ -58,7 +58,7 @@ TEST_F(CommandTable, LanguageCommandsRunByName) {
 }
 
 TEST_F(CommandTable, ACommandNotInThisEngineSaysSo) {
-    EXPECT_EQ(RunMethod("FlushCache"), Error(kNotAvailable));
+    EXPECT_EQ(RunMethod("UnsupportedCommand"), Error(kNotAvailable));
 }
 
 // The dispatcher is reached by number; what a dead or unknown number does is seen only there.

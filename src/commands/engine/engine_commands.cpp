@@ -1,0 +1,118 @@
+// Commands that act on the running engine: transactions, indexes, the log, data segments, the
+// cache and quitting.
+#include "commands/command_handlers.h"
+#include "db/engine/flush_process.h"
+#include "db/engine/indexes/indexes.h"
+#include "db/engine/records/transactions.h"
+#include "db/files/data_segments.h"
+#include "db/files/log/log_file.h"
+#include "db/files/structure.h"
+#include "db/files/structure_file.h"
+#include "foundation/last_error.h"
+#include "language/variables/variable_access.h"
+#include "shell/processes/process_record.h"
+#include "shell/processes/quit.h"
+#include "shell/processes/scheduler.h"
+#include "shell/startup/main_routine.h"
+
+namespace kz {
+namespace {
+
+using Frame = const CommandFrame&;
+
+constexpr RuntimeErrorItem kLogErrorItem = 91;
+
+void StartTransactionCommand(Frame frame) {
+    const bool exclusive = StructureSettings.exclusiveTransactions && frame.ParameterCount() == 0;
+    StartTransaction(exclusive ? TransactionMode::Exclusive : TransactionMode::Shared);
+}
+
+// In 64ths of a page, from a percentage.
+int IndexFill(int32_t percent) {
+    if (percent <= 0) return 32;
+    if (percent >= 100) return 64;
+    return 32 + percent * 32 / 100;
+}
+
+bool IsIndexable(FieldType type) {
+    switch (type) {
+        case FieldType::Text:
+        case FieldType::Picture:
+        case FieldType::Subtable:
+        case FieldType::Blob: return false;
+        default: return true;
+    }
+}
+
+void SetFieldIndex(Frame frame) {
+    const FieldToken token = GetParamField(frame, 1);
+    if (token.table == 0 || token.IsTable() || token.pathLength != 0) return;
+    bool wait = frame.ParameterCount() == 2;
+    int fill = kDefaultIndexFill;
+    if (frame.ParameterCount() == 3 && !IsOptionMarkerParam(frame, 3)) {
+        wait = true;
+        fill = IndexFill(GetParamLong(frame, 3));
+    } else if (frame.ParameterCount() >= 4) {
+        fill = IndexFill(GetParamLong(frame, 3));
+    }
+    FieldArray& fields = TableFields(token.table);
+    FieldDescriptor& field = fields.Field(token.field);
+    if (!IsIndexable(field.type)) return;
+    if (GetParamBoolean(frame, 2)) {
+        if (field.HasIndex()) return;
+        LastError = CreateFieldIndex(fields, token.field, fill);
+    } else {
+        if (!field.HasIndex()) return;
+        LastError = DeleteFieldIndex(fields, token.field);
+    }
+    if (LastError == kNoError) LastError = WriteTableDefinition(fields);
+    if (!wait || LastError != kNoError) return;
+    StartIndexProcess();
+    while (fields.Field(token.field).Has(kFieldIndexPending) && ErrorVariable == 0 &&
+           !CurrentProcess->abortRequested) {
+        YieldToScheduler();
+    }
+}
+
+void SelectLogFile(Frame frame) {
+    SetOKVariable(false);
+    const bool closeOnly = IsOptionMarkerParam(frame, 1) || GetParamText(frame, 1) == "*";
+    ResultCode code = CloseLogFile();
+    if (code == kNoError && !closeOnly) code = OpenOrCreateLogFile(GetParamText(frame, 1));
+    LastError = code;
+    if (code == kLogChoiceCancelled) return;
+    if (code != kNoError) return RaiseRuntimeError(kLogErrorItem, code);
+    SetOKVariable(true);
+}
+
+void AddDataSegment(Frame) {
+    SetOKVariable(false);
+    if (RunDataSegmentsDialog()) {
+        RequestCacheFlush();
+        SetOKVariable(true);
+    }
+}
+
+void FlushCache(Frame) {
+    (void)RequestCacheFlushAndWait();
+}
+
+void QuitCommand(Frame) {
+    if (QuitRequested || QuitSequenceRunning || QuitInProgress) return;
+    QuitRequested = true;
+    QuitApplication(QuitManner::AskFirst);
+    ExitProgram(0);
+}
+
+constexpr CommandHandlerEntry kHandlers[] = {
+    {239, StartTransactionCommand}, {291, QuitCommand},   {297, FlushCache},
+    {344, SetFieldIndex},           {345, SelectLogFile}, {361, AddDataSegment},
+};
+
+}  // namespace
+
+std::span<const CommandHandlerEntry> EngineCommandHandlers() {
+    return kHandlers;
+}
+
+}  // namespace kz

@@ -1,0 +1,105 @@
+// The methods that the engine calls by itself: on errors, for every event and when data wait at
+// the serial port; and what a trigger may ask about the triggers that are running.
+#include "commands/command_handlers.h"
+#include "editors/users/access.h"
+#include "language/process_state.h"
+#include "language/variables/variable_access.h"
+#include "platform/toolbox/resources.h"
+#include "shell/processes/process_bodies.h"
+#include "shell/processes/process_creation.h"
+#include "shell/processes/process_record.h"
+
+namespace kz {
+namespace {
+
+using Frame = const CommandFrame&;
+
+constexpr RuntimeErrorItem kEventProcessErrorItem = 93;
+constexpr RuntimeErrorItem kSerialProcessErrorItem = 94;
+constexpr ResultCode kNoProcessMemory = -9958;
+constexpr int16_t kProcessNames = 170;
+constexpr int kEventProcessNameItem = 4;
+constexpr int kSerialProcessNameItem = 5;
+
+PString31 MethodNameParam(Frame frame) {
+    return PString31(GetParamText(frame, 1).substr(0, 31));
+}
+
+PString31 ProcessNameParam(Frame frame, int fallbackItem) {
+    if (HasParam(frame, 2)) return PString31(GetParamText(frame, 2));
+    PString31 name(TbGetIndString(kProcessNames, fallbackItem).View());
+    return name;
+}
+
+void InstallErrorMethod(Frame frame) {
+    CurrentLanguageState().errorMethod = MethodNameParam(frame);
+}
+
+// A handler process is started once; installing again renames it, and an empty name stops its
+// calls.
+void InstallHandlerProcess(Frame frame, HandlerProcess& handler, int nameItem, ProcessBody body,
+                           StackKind stack, RuntimeErrorItem failure) {
+    handler.methodName = MethodNameParam(frame);
+    handler.stopRequested = handler.methodName.empty();
+    if (handler.methodName.empty()) return;
+    const PString31 name = ProcessNameParam(frame, nameItem);
+    if (ProcessRecord* running = FindLiveProcess(handler.number)) {
+        if (HasParam(frame, 2)) running->name = name;
+        return;
+    }
+    handler.number = NewProcess(std::move(body), 1, GetProcessStackSize(stack), name);
+    if (handler.number == 0) RaiseRuntimeError(failure, kNoProcessMemory);
+}
+
+void InstallSerialMethod(Frame frame) {
+    int16_t input = CurrentProcess->serialInput;
+    int16_t output = CurrentProcess->serialOutput;
+    if (input == 0) {
+        input = -6;
+        output = -7;
+    }
+    InstallHandlerProcess(frame, SerialPortCall, kSerialProcessNameItem,
+                          SerialPortProcessBody(input, output), StackKind::SerialPort,
+                          kSerialProcessErrorItem);
+}
+
+void GetTriggerEvent(Frame frame) {
+    const std::vector<TriggerCall>& calls = CurrentLanguageState().triggerCalls;
+    SetResultLong(frame, calls.empty() ? 0 : calls.back().event);
+}
+
+void GetTriggerCall(Frame frame) {
+    const std::vector<TriggerCall>& calls = CurrentLanguageState().triggerCalls;
+    const int32_t level = GetParamLong(frame, 1);
+    if (level < 1 || level > static_cast<int32_t>(calls.size())) return;
+    const TriggerCall& call = calls[static_cast<size_t>(level - 1)];
+    SetParamVariableLong(frame, 2, call.event);
+    SetParamVariableLong(frame, 3, call.table);
+    SetParamVariableLong(frame, 4, call.record);
+}
+
+constexpr CommandHandlerEntry kHandlers[] = {
+    {155, InstallErrorMethod},
+    {171, InstallSerialMethod},
+    {190,
+     [](Frame frame) {
+         InstallHandlerProcess(frame, EventCall, kEventProcessNameItem, EventCallProcessBody,
+                               StackKind::EventCall, kEventProcessErrorItem);
+     }},
+    {369, GetTriggerEvent},
+    {398,
+     [](Frame frame) {
+         SetResultLong(frame, static_cast<int32_t>(CurrentLanguageState().triggerCalls.size()));
+     }},
+    {399, GetTriggerCall},
+    {2062,
+     [](Frame frame) { SetResultBoolean(frame, CurrentUserInGroup(GetParamLong(frame, 1))); }},
+};
+
+}  // namespace
+
+std::span<const CommandHandlerEntry> HandlerCommandHandlers() {
+    return kHandlers;
+}
+
+}  // namespace kz

@@ -1,0 +1,242 @@
+// Starting, inspecting and steering processes, moving values between the variables of two
+// processes, running a text as a statement, and named semaphores. Process numbers count from 1;
+// the first two are the user process and the cache flush, which some commands leave alone.
+#include <algorithm>
+#include <vector>
+
+#include "commands/command_handlers.h"
+#include "language/code/tokenizer.h"
+#include "language/process_state.h"
+#include "language/runtime/methods.h"
+#include "language/variables/variable_access.h"
+#include "platform/toolbox/windows.h"
+#include "shell/processes/process_bodies.h"
+#include "shell/processes/process_creation.h"
+#include "shell/processes/process_record.h"
+#include "shell/processes/scheduler.h"
+#include "shell/processes/windows/window_activation.h"
+#include "shell/processes/windows/window_registry.h"
+#include "shell/resources/semaphores.h"
+
+namespace kz {
+namespace {
+
+using Frame = const CommandFrame&;
+
+constexpr int32_t kSmallestProcessStack = 16000;
+constexpr RuntimeErrorItem kStartProcessErrorItem = 96;
+constexpr RuntimeErrorItem kHideProcessErrorItem = 101;
+constexpr size_t kLongestProcessName = 80;
+constexpr size_t kLongestSemaphoreName = 31;
+// The user process and the cache flush.
+constexpr int kFirstSteerableProcess = 3;
+
+void ExecuteTextStatement(Frame frame) {
+    TokenizedLine line = TokenizeText(GetParamText(frame, 1));
+    if (line.error) return RaiseSyntaxError(line.error->error, PString255(line.error->detail));
+    (void)EvaluateFormula(line.code, FormulaUse::Statement);
+}
+
+PString80 ProcessNameParam(Frame frame, int index) {
+    return PString80(GetParamText(frame, index).substr(0, kLongestProcessName));
+}
+
+void StartMethodProcess(Frame frame) {
+    const PString31 methodName(GetParamText(frame, 1));
+    const int32_t stack = std::max(GetParamLong(frame, 2), kSmallestProcessStack);
+    PString80 processName;
+    bool unique = false;
+    auto arguments = std::make_shared<std::vector<OwnedValue>>();
+    for (int index = 3; index <= frame.ParameterCount(); ++index) {
+        if (IsOptionMarkerParam(frame, index)) {
+            unique = true;
+        } else if (index == 3) {
+            processName = ProcessNameParam(frame, 3);
+        } else {
+            arguments->push_back(OwnedValue::CopyOf(GetParamValue(frame, index)));
+        }
+    }
+    ProcessNumber number = 0;
+    if (unique && !processName.empty()) number = FindProcessByName(processName);
+    if (number == 0) {
+        const int method = FindMethodByName(methodName);
+        if (method == 0) return SetResultReal(frame, 0);
+        number = NewProcess(MethodProcessBody([method, arguments] {
+                                std::vector<ValueCell> cells;
+                                for (const OwnedValue& value : *arguments) cells.push_back(*value);
+                                (void)RunTopLevelMethod(method, cells);
+                            }),
+                            1, stack, processName);
+        if (number != 0) {
+            SetProcessKind(number, ProcessKind::Method);
+        } else if (ErrorVariable == 0) {
+            RaiseRuntimeError(kStartProcessErrorItem, kMemoryFull);
+        }
+    }
+    SetResultReal(frame, number);
+}
+
+void PauseProcessCommand(Frame frame) {
+    const int number = GetParamLong(frame, 1);
+    if (number < kFirstSteerableProcess) return;
+    PauseProcess(number);
+    YieldToScheduler();
+}
+
+void DelayProcessCommand(Frame frame) {
+    const int number = GetParamLong(frame, 1);
+    if (number < kFirstSteerableProcess) return;
+    SetProcessDelay(number, GetParamLong(frame, 2));
+    YieldToScheduler();
+}
+
+void HideProcessCommand(Frame frame) {
+    const int number = GetParamLong(frame, 1);
+    if (number <= 1) return;
+    if (const ResultCode code = HideProcess(number); code != kNoError)
+        RaiseRuntimeError(kHideProcessErrorItem, code);
+}
+
+void GetFrontmostProcess(Frame frame) {
+    const WindowPtr window = HasParam(frame, 1) ? GetFrontNonFloatingWindow() : TbFrontWindow();
+    SetResultLong(frame, window == nullptr ? 0 : GetWindowProcess(window));
+}
+
+void AbortProcessCommand(Frame frame) {
+    if (ProcessRecord* process = FindLiveProcess(GetParamLong(frame, 1)))
+        process->abortRequested = true;
+}
+
+void GetProcessProperties(Frame frame) {
+    const int number = GetParamLong(frame, 1);
+    ProcessRecord* process = FindProcessRecord(number);
+    if (process == nullptr) {
+        SetParamVariableText(frame, 2, "");
+        SetParamVariableLong(frame, 3, static_cast<int32_t>(ProcessState::NoSuchProcess));
+        if (HasParam(frame, 5)) SetParamVariableBoolean(frame, 5, false);
+        if (HasParam(frame, 6)) SetParamVariableLong(frame, 6, 0);
+        if (HasParam(frame, 7)) SetParamVariableLong(frame, 7, 0);
+        return;
+    }
+    int32_t recent = kSkipRecentTicks;
+    SetParamVariableText(frame, 2, process->name);
+    SetParamVariableLong(frame, 3, static_cast<int32_t>(GetProcessState(number)));
+    SetParamVariableLong(frame, 4, GetProcessTime(number, recent));
+    if (HasParam(frame, 5)) SetParamVariableBoolean(frame, 5, IsProcessVisible(number));
+    if (HasParam(frame, 6)) SetParamVariableLong(frame, 6, process->uniqueId);
+    if (HasParam(frame, 7)) SetParamVariableLong(frame, 7, static_cast<int32_t>(process->kind));
+}
+
+int CountUserProcesses() {
+    int count = 0;
+    for (int number = 1; number <= ProcessCount; ++number) {
+        const ProcessRecord* process = FindLiveProcess(number);
+        if (process != nullptr && static_cast<int32_t>(process->kind) >= 0) ++count;
+    }
+    return count;
+}
+
+// The variables of another process are reached by making its tables the running process's own
+// for the length of one transfer, which does not yield.
+class OtherProcessVariables {
+public:
+    explicit OtherProcessVariables(ProcessRecord& other)
+        : saved_(std::exchange(CurrentLanguageState().variables,
+                               other.language->ownVariables.get())) {}
+    ~OtherProcessVariables() { CurrentLanguageState().variables = saved_; }
+    OtherProcessVariables(const OtherProcessVariables&) = delete;
+    OtherProcessVariables& operator=(const OtherProcessVariables&) = delete;
+
+private:
+    VariableTable* saved_;
+};
+
+enum class Direction : uint8_t { CopyVariables, SetValues, GetValues };
+
+// Writes the value into the variable, converted to the type that it has, if any.
+void StoreConverted(const VariableRef& variable, OwnedValue value) {
+    OwnedValue current = GetVariableByRef(variable);
+    if (!current->IsUndefined() && !current->IsArray() &&
+        ConvertValueCellToType(*value, *current)) {
+        value = std::move(current);
+    }
+    (void)SetVariableByRef(variable, std::move(value));
+}
+
+void TransferVariables(Frame frame, Direction direction) {
+    ProcessRecord* other = FindLiveProcess(std::abs(GetParamLong(frame, 1)));
+    if (other == nullptr) return;
+    if (direction == Direction::SetValues && frame.ParameterCount() % 2 == 0)
+        return RaiseSyntaxError(SyntaxError::WrongValueType);
+    for (int index = 2; index + 1 <= frame.ParameterCount() && ErrorVariable == 0; index += 2) {
+        const std::optional<VariableRef> first = GetParamVariable(frame, index);
+        const std::optional<VariableRef> second = GetParamVariable(frame, index + 1);
+        if (direction == Direction::CopyVariables && (!first || !second)) return;
+        if (!first) return RaiseSyntaxError(SyntaxError::VariableExpected);
+        if (direction == Direction::GetValues) {
+            if (!second) return RaiseSyntaxError(SyntaxError::VariableExpected);
+            OwnedValue value;
+            {
+                const OtherProcessVariables swapped(*other);
+                value = GetVariableByRef(*first);
+            }
+            StoreConverted(*second, std::move(value));
+        } else {
+            OwnedValue value = second ? GetVariableByRef(*second)
+                                      : OwnedValue::CopyOf(GetParamValue(frame, index + 1));
+            const OtherProcessVariables swapped(*other);
+            StoreConverted(*first, std::move(value));
+        }
+    }
+}
+
+PString31 SemaphoreName(Frame frame) {
+    return PString31(GetParamText(frame, 1).substr(0, kLongestSemaphoreName));
+}
+
+void AcquireSemaphore(Frame frame) {
+    const int32_t ticks = HasParam(frame, 2) ? std::max(GetParamLong(frame, 2), 0) : 0;
+    SetResultBoolean(frame, SetSemaphore(SemaphoreName(frame), ticks));
+}
+
+constexpr CommandHandlerEntry kHandlers[] = {
+    {63, ExecuteTextStatement},
+    {143, AcquireSemaphore},
+    {144, [](Frame frame) { ClearSemaphore(SemaphoreName(frame)); }},
+    {317, StartMethodProcess},
+    {318, [](Frame) {}},
+    {319, PauseProcessCommand},
+    {320, [](Frame frame) { ResumeProcess(GetParamLong(frame, 1)); }},
+    {322, [](Frame frame) { SetResultLong(frame, CurrentProcess->number); }},
+    {323, DelayProcessCommand},
+    {324, HideProcessCommand},
+    {325, [](Frame frame) { ShowProcess(GetParamLong(frame, 1)); }},
+    {326, [](Frame frame) { BringProcessToFront(GetParamLong(frame, 1)); }},
+    {327, GetFrontmostProcess},
+    {329, AbortProcessCommand},
+    {330,
+     [](Frame frame) {
+         SetResultLong(frame, static_cast<int32_t>(GetProcessState(GetParamLong(frame, 1))));
+     }},
+    {335, [](Frame frame) { SetResultLong(frame, ProcessCount); }},
+    {336, GetProcessProperties},
+    {342, [](Frame frame) { SetResultLong(frame, 1); }},
+    {343, [](Frame frame) { SetResultLong(frame, CountUserProcesses()); }},
+    {355, [](Frame) { RaiseRuntimeError(kNotAvailableErrorItem, kNotAvailable); }},
+    {359, [](Frame) { RaiseRuntimeError(kNotAvailableErrorItem, kNotAvailable); }},
+    {370, [](Frame frame) { TransferVariables(frame, Direction::SetValues); }},
+    {371, [](Frame frame) { TransferVariables(frame, Direction::GetValues); }},
+    {372, [](Frame frame) { SetResultLong(frame, FindProcessByName(ProcessNameParam(frame, 1))); }},
+    {373, StartMethodProcess},
+    {635, [](Frame frame) { TransferVariables(frame, Direction::CopyVariables); }},
+    {652, [](Frame frame) { SetResultBoolean(frame, TestSemaphore(SemaphoreName(frame)) != 0); }},
+    {672, [](Frame frame) { SetResultBoolean(frame, CurrentProcess->abortRequested); }},
+};
+
+}  // namespace
+
+std::span<const CommandHandlerEntry> ProcessCommandHandlers() {
+    return kHandlers;
+}
+
+}  // namespace kz

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "language/variables/variable_access.h"
+#include "support/language_fixture.h"
+
+namespace kz {
+namespace {
+
+class ProcessCommands : public test::LanguageTest {
+protected:
+    // Runs the method in a process of its own, as commands that wait must.
+    static std::string RunInItsProcess(std::string_view source) {
+        std::string result;
+        RunInProcess([&] { result = RunMethod(source); });
+        return result;
+    }
+};
+
+TEST_F(ProcessCommands, AStartedProcessRunsItsMethodWithItsParameters) {
+    DefineMethod("Worker", "<>seen := $1 + $2\nRepeat\nUntil (<>stop = 1)");
+    EXPECT_EQ(RunInItsProcess("<>seen := 0\n<>stop := 0\n"
+                              "$p := StartProcess(\"Worker\"; 1000; \"busy\"; 20; 22)\n"
+                              "Repeat\nUntil (<>seen = 42)\n"
+                              "$q := StartProcess(\"Worker\"; 1000; \"busy\"; *)\n"
+                              "$0 := ($p = $q) & ($p > 0) & (FindProcessByName(\"BUSY\") = $p) & "
+                              "(StartProcess(\"NoSuchMethod\"; 0) = 0)\n<>stop := 1"),
+              "True");
+    EXPECT_EQ(test::Show(GetVariableValue("seen")), "42");
+}
+
+TEST_F(ProcessCommands, ProcessesAreDescribed) {
+    DefineMethod("Sleeper", "<>ready := 1\nRepeat\nUntil (<>stop = 1)");
+    EXPECT_EQ(RunInItsProcess(
+                  "<>ready := 0\n<>stop := 0\n"
+                  "$p := StartProcess(\"Sleeper\"; 20000; \"sleeper\")\n"
+                  "Repeat\nUntil (<>ready = 1)\n"
+                  "GetProcessProperties($p; $name; $state; $time; $visible; $id; $kind)\n"
+                  "$0 := $name + \" \" + ConvertToText($state) + \" \" + "
+                  "ConvertToText($kind) + \" \" + ConvertToText(GetProcessState($p))\n<>stop := 1"),
+              "sleeper 0 4 0");
+    EXPECT_EQ(
+        RunInItsProcess("$name := \"x\"\n$visible := True\n$id := 9\n"
+                        "GetProcessProperties(0; $name; $state; $time; $visible; $id; $kind)\n"
+                        "$0 := ($name = \"\") & ($state = -100) & Not($visible) & ($id = 0)"),
+        "True");
+    EXPECT_EQ(RunMethod("$0 := GetProcessState(999)"), "-100");
+    EXPECT_EQ(RunMethod("UnsupportedCommand"), Error(kNotAvailable));
+}
+
+TEST_F(ProcessCommands, VariablesMoveBetweenProcesses) {
+    DefineMethod("Holder",
+                 "held := 1\n<>ready := 1\nWhile (held < 100)\n"
+                 "EndWhile\n<>done := held");
+    EXPECT_EQ(RunInItsProcess("<>ready := 0\n<>done := 0\n$p := StartProcess(\"Holder\"; 20000)\n"
+                              "Repeat\nUntil (<>ready = 1)\n"
+                              "GetProcessVariables($p; held; $before)\n"
+                              "$mine := 50\nCopyVariablesToProcess($p; held; $mine)\n"
+                              "GetProcessVariables(-$p; held; $middle)\n"
+                              "SetProcessVariables(-$p; held; 100 + $before)\n"
+                              "Repeat\nUntil (<>done = 101)\n"
+                              "$0 := ConvertToText($before) + \" \" + ConvertToText($middle)"),
+              "1 50");
+    EXPECT_EQ(test::Show(GetVariableValue("done")), "101");
+}
+
+TEST_F(ProcessCommands, SemaphoresBelongToOneProcessAtATime) {
+    DefineMethod("Contender",
+                 "<>busy := AcquireSemaphore(\"lock\")\nClearSemaphore(\"lock\")\n"
+                 "<>stillHeld := TestSemaphore(\"lock\")\n<>ready := 1");
+    EXPECT_EQ(RunInItsProcess("$first := AcquireSemaphore(\"lock\")\n"
+                              "$again := AcquireSemaphore(\"lock\")\n"
+                              "<>ready := 0\n$p := StartProcess(\"Contender\"; 20000)\n"
+                              "Repeat\nUntil (<>ready = 1)\nClearSemaphore(\"lock\")\n"
+                              "$0 := Not($first) & Not($again) & Not(TestSemaphore(\"lock\"))"),
+              "True");
+    EXPECT_EQ(test::Show(GetVariableValue("busy")), "True");
+    EXPECT_EQ(test::Show(GetVariableValue("stillHeld")), "True");
+}
+
+TEST_F(ProcessCommands, ATextRunsAsAStatement) {
+    ExpectRuns({
+        {"ExecuteTextStatement(\"v := 3 * 4\")\n$0 := v", "12"},
+        {"ExecuteTextStatement(\"v := (\")", Error(SyntaxError::ExpressionExpected)},
+    });
+}
+
+}  // namespace
+}  // namespace kz
