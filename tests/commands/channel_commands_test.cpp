@@ -147,8 +147,12 @@ TEST_F(SerialChannel, PacketsAndVariablesTravelOverThePort) {
         WritePeer(std::string("pong\x07@@@H@@@@@@HA", 17));
         EXPECT_EQ(RunMethod("ReceivePacket(<>p; 4)\nReceiveVariables(<>n)\n$0 := OK"), "1");
         WritePeer("waiting");
-        EXPECT_EQ(RunMethod("DelayProcess(GetCurrentProcess; 2)\nReceiveBuffer($b)\n$0 := $b"),
-                  "waiting");
+        // What waits at the port arrives in its own time.
+        EXPECT_EQ(
+            RunMethod("$b := \"\"\n$turns := 0\nRepeat\nReceiveBuffer($c)\n$b := $b + $c\n"
+                      "$turns := $turns + 1\nUntil ((MeasureText($b) >= 7) | ($turns > 100000))\n"
+                      "$0 := $b"),
+            "waiting");
     });
     EXPECT_EQ(Var("p"), "pong");
     EXPECT_EQ(Var("n"), "129");
