@@ -217,18 +217,24 @@ void SetQueryDestination(Frame frame) {
     settings.destination = destination;
 }
 
+void SetQueryLimit(Frame frame) {
+    Settings().limit = GetParamLong(frame, 1);
+}
+
+// The next search by lines waits that many ticks for a record that another process holds.
+void SetQueryOption(Frame frame) {
+    Settings().lockWaitTicks = GetOptionalParamLong(frame, 1).value_or(0);
+}
+
+void ReleaseRecordLocks(Frame frame) {
+    ReleaseProcessRecordLocks(GetOptionalParamTable(frame).table);
+}
+
 constexpr CommandHandlerEntry kHandlers[] = {
-    {48, QueryByFormula},
-    {70, QueryByFormula},
-    {207, QueryByFormula},
-    {277, BuildQueryLine},
-    {292, RunQueryEditorCommand},
-    {341, BuildQueryLine},
-    {395, [](Frame frame) { Settings().limit = GetParamLong(frame, 1); }},
-    {396, SetQueryDestination},
-    {661,
-     [](Frame frame) { Settings().lockWaitTicks = GetOptionalParamLong(frame, 1).value_or(0); }},
-    {662, [](Frame frame) { ReleaseProcessRecordLocks(GetOptionalParamTable(frame).table); }},
+    {48, QueryByFormula},      {70, QueryByFormula},         {207, QueryByFormula},
+    {277, BuildQueryLine},     {292, RunQueryEditorCommand}, {341, BuildQueryLine},
+    {395, SetQueryLimit},      {396, SetQueryDestination},   {661, SetQueryOption},
+    {662, ReleaseRecordLocks},
 };
 
 }  // namespace

@@ -304,6 +304,10 @@ void ArrayToSet(Frame frame) {
     set->currentRecord = kNoRecord;
 }
 
+void ClearOK(Frame) {
+    SetOKVariable(false);
+}
+
 constexpr CommandHandlerEntry kHandlers[] = {
     {116, OnTableAndName<CreateSet>},
     {117, ClearSet},
@@ -317,8 +321,8 @@ constexpr CommandHandlerEntry kHandlers[] = {
     {185, OnTableAndName<LoadSet>},
     {195, CountSetRecords},
     {273, IsInSet},
-    {312, [](Frame) { SetOKVariable(false); }},
-    {313, [](Frame) { SetOKVariable(false); }},
+    {312, ClearOK},
+    {313, ClearOK},
     {331, KeepNamedSelection<false>},
     {332, UseNamedSelectionCommand},
     {333, ClearNamedSelectionCommand},

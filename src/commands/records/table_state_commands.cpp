@@ -257,6 +257,14 @@ void AccessDatabaseParameter(Frame frame) {
     if (!setting) SetResultLong(frame, old);
 }
 
+void CountTables(Frame frame) {
+    SetResultLong(frame, TableCount());
+}
+
+void IsInTransaction(Frame frame) {
+    SetResultBoolean(frame, InTransaction());
+}
+
 constexpr CommandHandlerEntry kHandlers[] = {
     {7, CountSubrecords},
     {35, GetOldFieldValue},
@@ -271,7 +279,7 @@ constexpr CommandHandlerEntry kHandlers[] = {
     {246, AnswerForTable<GetSelectedRecordNumber>},
     {252, TablePointer},
     {253, FieldPointer},
-    {254, [](Frame frame) { SetResultLong(frame, TableCount()); }},
+    {254, CountTables},
     {255, CountFields},
     {256, GetTableName},
     {257, GetFieldName},
@@ -280,7 +288,7 @@ constexpr CommandHandlerEntry kHandlers[] = {
     {314, AnswerForTable<IsRecordModified>},
     {362, AnswerForTable<IsTableReadOnly>},
     {363, GetDefaultTablePointer},
-    {397, [](Frame frame) { SetResultBoolean(frame, InTransaction()); }},
+    {397, IsInTransaction},
     {627, GetMethodTablePointer},
     {642, AccessDatabaseParameter},
     {643, AccessDatabaseParameter},

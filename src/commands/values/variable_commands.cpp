@@ -140,6 +140,14 @@ void ResolvePointer(Frame frame) {
     (void)SetParamVariableLong(frame, 4, fieldOrColumn);
 }
 
+void IsVariablePointer(Frame frame) {
+    SetResultBoolean(frame, GetParamPointer(frame, 1).IsVariable());
+}
+
+void IsNilPointer(Frame frame) {
+    SetResultBoolean(frame, GetParamPointer(frame, 1).IsNil());
+}
+
 constexpr CommandHandlerEntry kHandlers[] = {
     {82, [](Frame frame) { SetResultBoolean(frame, GetParamValue(frame, 1).IsUndefined()); }},
     {89, ClearVariable},
@@ -150,7 +158,7 @@ constexpr CommandHandlerEntry kHandlers[] = {
     {285, DeclareVariables<ValueType::Real>},
     {286, DeclareVariables<ValueType::Picture>},
     {293, DeclareVariables<ValueType::FixedString>},
-    {294, [](Frame frame) { SetResultBoolean(frame, GetParamPointer(frame, 1).IsVariable()); }},
+    {294, IsVariablePointer},
     {295, GetValueTypeCode},
     {301, DeclareVariables<ValueType::Pointer>},
     {304, GetVariablePointer},
@@ -158,7 +166,7 @@ constexpr CommandHandlerEntry kHandlers[] = {
     {306, DeclareVariables<ValueType::Time>},
     {307, DeclareVariables<ValueType::Date>},
     {308, GetSelfPointer},
-    {315, [](Frame frame) { SetResultBoolean(frame, GetParamPointer(frame, 1).IsNil()); }},
+    {315, IsNilPointer},
     {352, DeclareVariables<ValueType::Longint>},
     {354, DeclareVariables<ValueType::EightByte>},
     {394, ResolvePointer},
