@@ -36,7 +36,9 @@ endif()
 
 find_program(MOLD_PROGRAM mold)
 if(MOLD_PROGRAM)
-  add_link_options(-fuse-ld=mold)
+  # The linker normally finishes in a child that still holds the output open after the build has
+  # been told it is done; a tool run straight after its link then fails with "text file busy".
+  add_link_options(-fuse-ld=mold -Wl,--no-fork)
 endif()
 
 find_package(PkgConfig REQUIRED)
