@@ -103,6 +103,21 @@ TEST_F(ChannelCommands, FiltersTranslateBothWays) {
     EXPECT_EQ(RunMethod("UseFilter(<>folder + \"short.filt\")"), Error(kEndOfFile));
 }
 
+TEST_F(ChannelCommands, ARecordArrivesAsTheCurrentRecordUnsaved) {
+    DefineTable("People", {{"Name", FieldType::Alpha}, {"Age", FieldType::Longint}});
+    OpenData();
+    EXPECT_EQ(RunInItsProcess("CreateRecord([People])\n[People]Name := \"Ada\"\n[People]Age := 36\n"
+                              "SetChannel(12; <>folder + \"record.txt\")\nSendRecord([People])\n"
+                              "SetChannel(13; <>folder + \"record.txt\")\nUnloadRecord([People])\n"
+                              "ReceiveRecord([People])\n<>ok1 := OK\n"
+                              "$0 := [People]Name + \" \" + ConvertToText([People]Age) + \" \" + "
+                              "ConvertToText(RecordsInTable([People]))\nReceiveRecord([People])\n"
+                              "<>ok2 := OK"),
+              "Ada 36 0");
+    EXPECT_EQ(Var("ok1"), "1");
+    EXPECT_EQ(Var("ok2"), "0");
+}
+
 // The serial port is a pseudo-terminal whose other side the test holds.
 class SerialChannel : public ChannelCommands {
 protected:

@@ -1,4 +1,7 @@
-// Sending variables over the channel and receiving them. Each variable goes as one entry, in
+// Sending variables and records over the channel and receiving them. A record goes as a 32-bit
+// length and its stored form, both in the channel's encoding.
+//
+// Variables: each variable goes as one entry, in
 // big-endian order whatever the machine:
 //
 //   code  type           length    data
@@ -21,6 +24,10 @@
 #include "commands/channel/channel_transport.h"
 #include "commands/command_handlers.h"
 #include "commands/transfer/received_values.h"
+#include "db/engine/records/current_record.h"
+#include "db/engine/records/stored_record.h"
+#include "db/engine/table_state.h"
+#include "db/files/structure.h"
 #include "foundation/numbers/stored_real.h"
 #include "language/variables/variable_access.h"
 #include "platform/byte_order.h"
@@ -250,7 +257,64 @@ void ReceiveVariables(Frame frame) {
     if (!ChannelStopped && ErrorVariable == 0) SetOKVariable(true);
 }
 
+void SendRecord(Frame frame) {
+    SetOKVariable(false);
+    ChannelStopped = false;
+    const TableParam table = GetParamTable(frame, 1);
+    if (table.table == 0) return;
+    const TableState& state = TableStateOf(table.table);
+    if (state.IsLoaded()) {
+        const ByteVector stored = WriteStoredRecord(*state.record);
+        if (stored.empty()) {
+            ChannelStopped = true;
+        } else {
+            ByteWriter length(ByteOrder::Big);
+            length.U32(static_cast<uint32_t>(stored.size()) * (ChannelIsDocument() ? 1 : 2));
+            ChannelWriteCoded(length.View());
+            if (!ChannelStopped) ChannelWriteCoded(stored);
+        }
+    }
+    if (!ChannelStopped && ErrorVariable == 0) SetOKVariable(true);
+}
+
+// The record read replaces the table's current one, all its fields marked changed so that saving
+// writes it whole; the command itself does not save it.
+void ReceiveRecord(Frame frame) {
+    SetOKVariable(false);
+    ChannelStopped = false;
+    const TableParam table = GetParamTable(frame, 1);
+    if (table.table == 0) return;
+    UnloadCurrentRecord(table.table);
+    TableState& state = TableStateOf(table.table);
+    if (!state.IsLoaded()) {
+        (void)LoadRecord(kNewRecord, table.table);
+        if (state.IsLoaded()) MarkRecordFieldsChanged(*state.record);
+    }
+    std::array<uint8_t, 4> field{};
+    if (!ChannelReadCoded(field)) return;
+    uint32_t length = LoadInteger<uint32_t>(field.data(), ByteOrder::Big);
+    if (!ChannelIsDocument()) length /= 2;
+    if (length < 1 || length > kLargestReceivedBlock) {
+        ChannelStopped = true;
+        return;
+    }
+    ByteVector stored(length);
+    if (!ChannelReadCoded(stored)) return;
+    RecordPtr parsed = ParseStoredRecord(TableFields(table.table), stored);
+    if (parsed == nullptr) {
+        ChannelStopped = true;
+        return;
+    }
+    state.record = std::move(parsed);
+    MarkRecordFieldsChanged(*state.record);
+    state.modified = true;
+    NoteCurrentRecordChanged(table.table);
+    if (ErrorVariable == 0) SetOKVariable(true);
+}
+
 constexpr CommandHandlerEntry kHandlers[] = {
+    {78, SendRecord},
+    {79, ReceiveRecord},
     {80, SendVariables},
     {81, ReceiveVariables},
 };
