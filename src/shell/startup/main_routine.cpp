@@ -31,6 +31,7 @@
 #include "shell/startup/environment.h"
 #include "shell/startup/menu_bars.h"
 #include "shell/win32/frame_area.h"
+#include "ui/toolkit/drawing/system_colors.h"
 
 namespace kz {
 
@@ -173,6 +174,7 @@ void StartEngineGlobals() {
     ForcedStopRequested = false;
     FlushProcessNumber = 0;
     TbInitWindows();
+    LoadSystemColors();
     MemoryReserve = TbNewHandle(64000);
     DragBounds = GetFrameContentRect();
     CheckLayerVersion();
