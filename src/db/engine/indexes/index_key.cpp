@@ -56,14 +56,22 @@ std::optional<std::string> Beyond(std::string prefix) {
 
 }  // namespace
 
+NumberKey NumberKeyOf(double real) {
+    return {RealKeyBits(real), sizeof real};
+}
+
+NumberKey NumberKeyOf(int32_t number) {
+    return {SignedKeyBits(number), sizeof number};
+}
+
+NumberKey NumberKeyOf(int64_t number) {
+    return {SignedKeyBits(number), sizeof number};
+}
+
 std::optional<NumberKey> NumberKeyOf(const FieldValue& value) {
-    if (const auto* number = std::get_if<int32_t>(&value)) {
-        return NumberKey{SignedKeyBits(*number), sizeof *number};
-    }
-    if (const auto* real = std::get_if<double>(&value)) return NumberKey{RealKeyBits(*real), 8};
-    if (const auto* eightBytes = std::get_if<int64_t>(&value)) {
-        return NumberKey{SignedKeyBits(*eightBytes), sizeof *eightBytes};
-    }
+    if (const auto* number = std::get_if<int32_t>(&value)) return NumberKeyOf(*number);
+    if (const auto* real = std::get_if<double>(&value)) return NumberKeyOf(*real);
+    if (const auto* eightBytes = std::get_if<int64_t>(&value)) return NumberKeyOf(*eightBytes);
     return std::nullopt;
 }
 

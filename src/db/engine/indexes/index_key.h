@@ -24,6 +24,9 @@ struct NumberKey {
     uint8_t size = 0;
 };
 std::optional<NumberKey> NumberKeyOf(const FieldValue& value);
+NumberKey NumberKeyOf(double real);
+NumberKey NumberKeyOf(int32_t number);
+NumberKey NumberKeyOf(int64_t number);
 
 // The keys between two bounds. By default, all.
 struct KeyRange {

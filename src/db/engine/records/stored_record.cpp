@@ -227,7 +227,16 @@ std::optional<NumberKey> ReadStoredNumberKey(const FieldArray& fields, StoredRec
     if (!SkipToField(reader, field)) return std::nullopt;
     const StoredField found = ReadField(reader);
     if (!reader.Ok() || found.type != fields.Field(field).type) return std::nullopt;
-    return NumberKeyOf(DecodeField(found));
+    ByteReader number(found.bytes);
+    using enum FieldType;
+    switch (found.type) {
+        case Real: return NumberKeyOf(number.Double());
+        case Integer: return NumberKeyOf(int32_t{number.I16()});
+        case Longint:
+        case Time: return NumberKeyOf(number.I32());
+        case EightByte: return NumberKeyOf(number.I64());
+        default: return std::nullopt;
+    }
 }
 
 bool ForEachStoredValue(const FieldArray& fields, StoredRecord stored,
