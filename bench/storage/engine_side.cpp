@@ -22,11 +22,20 @@ std::string DataPath() {
     return ScratchFolder() / "Bench.KZD";
 }
 
+// The memory of the heap. The peer's cache comes from its allocator, which keeps what earlier cases
+// gave back, so ours is kept from one case to the next as well: each side then pays for fresh
+// memory only once, as a running program does.
+uint8_t* HeapMemory() {
+    static const std::unique_ptr<uint8_t[]> memory =
+        std::make_unique_for_overwrite<uint8_t[]>(kCacheBytes);
+    return memory.get();
+}
+
 // The data file, open with a cold cache in a heap of the cache's size.
 class Database {
 public:
     Database() {
-        HandleHeapBase = heap_.get();
+        HandleHeapBase = HeapMemory();
         HeapInit(kCacheBytes);
         FieldArray& fields = TableFields(AppendTable("Items"));
         fields.Append({.name = "Key", .type = FieldType::Longint, .attributes = kFieldIndexed});
@@ -39,9 +48,6 @@ public:
         TableDirectory.clear();
         HeapShutDown();
     }
-
-private:
-    std::unique_ptr<uint8_t[]> heap_ = std::make_unique_for_overwrite<uint8_t[]>(kCacheBytes);
 };
 
 uint64_t SumOfSelected() {
