@@ -48,6 +48,7 @@ void CollectHostInput() {
         state.queue.push_back({std::move(event)});
     }
     if (host::TakeQuitSignal()) state.queue.push_back({{InputKind::QuitSignal}});
+    if (host::TakeFrontRequest()) host::RaiseDisplay();
 }
 
 void ExchangeWithHost() {

@@ -98,6 +98,12 @@ void ResizeDisplay(Point size) {
     if (window != nullptr) SDL_SetWindowSize(window, size.h, size.v);
 }
 
+void RaiseDisplay() {
+    if (window == nullptr) return;
+    SDL_RestoreWindow(window);
+    SDL_RaiseWindow(window);
+}
+
 void Present(const Surface& screen, const Region& changed) {
     if (window == nullptr || changed.IsEmpty()) return;
     SDL_Surface* target = SDL_GetWindowSurface(window);

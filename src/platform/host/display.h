@@ -23,6 +23,8 @@ void CloseDisplay();
 bool HasDisplay();
 void SetDisplayTitle(const std::string& utf8Title);
 void ResizeDisplay(Point size);
+// Restores the window if it was minimised and puts it in front of the host's other windows.
+void RaiseDisplay();
 
 // Sends the changed part of a 32-bit screen.
 void Present(const Surface& screen, const Region& changed);

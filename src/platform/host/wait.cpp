@@ -19,9 +19,15 @@ using std::chrono::milliseconds;
 // How often a display without a descriptor is looked at.
 constexpr milliseconds kDisplayPollInterval{10};
 constexpr int kQuitSignals[] = {SIGTERM, SIGINT};
+constexpr int kFrontSignal = SIGUSR1;
 
 std::vector<pollfd> watched;
 volatile sig_atomic_t quitSignalled = 0;
+volatile sig_atomic_t frontRequested = 0;
+
+bool IsSignalled() {
+    return quitSignalled != 0 || frontRequested != 0;
+}
 
 short EventsFor(Readiness readiness) {
     if (readiness == Readiness::Read) return POLLIN;
@@ -34,10 +40,11 @@ void Sleep(std::vector<pollfd>& descriptors, milliseconds timeout) {
     sigset_t usual;
     sigemptyset(&held);
     for (const int signal : kQuitSignals) sigaddset(&held, signal);
+    sigaddset(&held, kFrontSignal);
     pthread_sigmask(SIG_BLOCK, &held, &usual);
     const ScopeExit release([&] { pthread_sigmask(SIG_SETMASK, &usual, nullptr); });
 
-    if (quitSignalled != 0) return;
+    if (IsSignalled()) return;
     const timespec limit{timeout.count() / 1000, timeout.count() % 1000 * 1'000'000};
     ppoll(descriptors.data(), descriptors.size(), &limit, &usual);
 }
@@ -66,6 +73,24 @@ bool TakeQuitSignal() {
     return true;
 }
 
+void CatchFrontRequests() {
+    struct sigaction action {};
+    action.sa_handler = [](int) { frontRequested = 1; };
+    action.sa_flags = SA_RESTART;
+    sigaction(kFrontSignal, &action, nullptr);
+}
+
+bool TakeFrontRequest() {
+    if (frontRequested == 0) return false;
+    frontRequested = 0;
+    return true;
+}
+
+bool SendFrontRequest(uint32_t programId) {
+    const auto process = static_cast<pid_t>(programId);
+    return process > 0 && kill(process, kFrontSignal) == 0;
+}
+
 WakeReason WaitForActivity(milliseconds timeout, WaitScope scope) {
     ReleaseIdleAudio();
     // The display's library may have read ahead, leaving its socket quiet.
@@ -80,7 +105,7 @@ WakeReason WaitForActivity(milliseconds timeout, WaitScope scope) {
 
     // A test's clock passes only when it is slept on.
     Sleep(descriptors, IsTimeReplaced() ? milliseconds{0} : timeout);
-    if (quitSignalled != 0) return WakeReason::Signal;
+    if (IsSignalled()) return WakeReason::Signal;
     for (const pollfd& entry : descriptors) {
         if (entry.revents == 0) continue;
         // One that was closed while watched would end every wait from now on.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 
 namespace kz::host {
 
@@ -16,6 +17,14 @@ void UnwatchDescriptor(int descriptor);
 void CatchQuitSignals();
 // Whether one has come since the last call.
 bool TakeQuitSignal();
+
+// From now on SIGUSR1 asks for the program's window to come to the front, and ends the wait.
+void CatchFrontRequests();
+// Whether one has come since the last call.
+bool TakeFrontRequest();
+// Asks the running copy of the program with that process id to come to the front: a copy that
+// has not called CatchFrontRequests must not be asked. False when it cannot be reached.
+bool SendFrontRequest(uint32_t programId);
 
 enum class WaitScope { Everything, DisplayOnly };
 enum class WakeReason { Timeout, Display, Descriptor, Signal };

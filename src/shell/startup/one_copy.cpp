@@ -5,6 +5,7 @@
 
 #include "platform/host/named_objects.h"
 #include "platform/host/system_info.h"
+#include "platform/host/wait.h"
 
 namespace kz {
 namespace {
@@ -26,8 +27,12 @@ std::optional<uint32_t> ClaimSettingsFolder() {
     if (!object->TryLock()) {
         uint32_t id = 0;
         if (owner != nullptr) std::memcpy(&id, owner.get(), sizeof id);
+        // The holder wrote its id only once it could take the request, and holds the lock while
+        // it lives, so the id names it and no other process.
+        if (id != 0) static_cast<void>(host::SendFrontRequest(id));
         return id;
     }
+    host::CatchFrontRequests();
     const uint32_t id = host::ProgramId();
     if (owner != nullptr) std::memcpy(owner.get(), &id, sizeof id);
     Claim = object.release();

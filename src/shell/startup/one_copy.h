@@ -8,7 +8,8 @@
 namespace kz {
 
 // Claims the settings folder for this run; the claim ends with the program, however it ends. When
-// another copy holds it, answers that copy's process id and claims nothing.
+// another copy holds it, asks that copy to bring its window to the front, answers its process id
+// and claims nothing.
 std::optional<uint32_t> ClaimSettingsFolder();
 
 }  // namespace kz

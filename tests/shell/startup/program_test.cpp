@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/host/system_info.h"
+#include "platform/host/wait.h"
 #include "platform/toolbox/date_time.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/menus.h"
@@ -89,6 +90,17 @@ TEST(ProgramDeathTest, AStartThatFailsSaysWhyAndExitsWithFailure) {
     for (const auto& [arguments, status, message] : cases) {
         EXPECT_EXIT(RunAndExit(arguments), ExitedWithCode(status), message) << message;
     }
+}
+
+// Both copies are this process here: the second claim asks the first to come to the front.
+TEST(ProgramDeathTest, ASecondCopyBringsTheFirstToTheFront) {
+    const auto claimTwice = [] {
+        if (ClaimSettingsFolder() != std::nullopt) std::exit(4);
+        if (host::TakeFrontRequest()) std::exit(5);
+        if (ClaimSettingsFolder() != host::ProgramId()) std::exit(6);
+        std::exit(host::TakeFrontRequest() ? 0 : 7);
+    };
+    EXPECT_EXIT(claimTwice(), ExitedWithCode(0), "");
 }
 
 TEST(ProgramDeathTest, ASecondCopyWithTheSameSettingsLeavesTheFirstAlone) {
