@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "foundation/classlib/files/file_stream.h"
 #include "foundation/classlib/files/win32_file.h"
@@ -241,6 +242,17 @@ TEST_F(FileLayer, StreamsReadThroughTheirBufferAndStopAtTheEnd) {
     EXPECT_EQ(stream.Write("x", 1), kStreamNotOpenForWriting);
     EXPECT_EQ(stream.CloseRead(), 0);
     EXPECT_EQ(file.GetState(), FileState::Closed);
+
+    // Opened on an empty file, the stream has no buffer; what is added later is still read.
+    Put("grown.txt", "");
+    Win32File grown(Windows("grown.txt"));
+    FileStream late(&grown);
+    ASSERT_EQ(late.OpenRead(), 0);
+    std::ofstream(host::JoinPath(folder_, "grown.txt"), std::ios::app) << "late";
+    count = 4;
+    EXPECT_EQ(late.Read(bytes, count), 0);
+    EXPECT_EQ(std::string_view(bytes, count), "late");
+    EXPECT_EQ(late.CloseRead(), 0);
 
     EXPECT_EQ(FileStream(nullptr).OpenRead(), kStreamWithoutStorage);
     Win32File absent(Windows("absent.txt"));

@@ -152,7 +152,10 @@ Status FileStream::Read(void* bytes, int32_t& count) {
     }
     const bool inBuffer = position_ >= bufferStart_ &&
                           position_ + int64_t{asked} <= int64_t{bufferStart_} + bufferFill_;
-    if (!inBuffer && asked > bufferCapacity_) return ReadFromFile(bytes, count = asked);
+    // A file that was empty when the stream opened has no buffer, but may have grown since.
+    if (!inBuffer && (asked > bufferCapacity_ || buffer_ == nullptr)) {
+        return ReadFromFile(bytes, count = asked);
+    }
     if (!inBuffer) {
         int32_t filled = bufferCapacity_;
         FileResult result = file_->SetPosition(position_);
