@@ -306,6 +306,15 @@ TEST_F(FileLayer, WritingStreamsHoldBytesBackUntilTheyMustGo) {
     EXPECT_EQ(overwrite.CloseWrite(Truncate::No), 0);
     EXPECT_EQ(Content("kept.rpt"), "abc" + std::string(97, '.'));
 
+    // Going back to fill in a header and then cutting keeps the body written after it.
+    FileStream rewrite(&kept);
+    ASSERT_EQ(rewrite.OpenWrite(), 0);
+    EXPECT_EQ(rewrite.Write("head:body", 9), 0);
+    EXPECT_EQ(rewrite.SetPosition(0), 0);
+    EXPECT_EQ(rewrite.Write("HEAD", 4), 0);
+    EXPECT_EQ(rewrite.CloseWrite(Truncate::Yes), 0);
+    EXPECT_EQ(Content("kept.rpt"), "HEAD:body");
+
     ASSERT_EQ(kept.Open(FileOpenMode::Read), 0);
     EXPECT_EQ(FileStream(&kept).OpenWrite(), kStreamFileReadOnly);
 }

@@ -73,6 +73,7 @@ Status FileStream::OpenWrite() {
     }
     position_ = 0;
     length_ = std::max(file_->GetSize(), 0);
+    writtenEnd_ = 0;
     FreeBuffer();
     if (!AllocateBuffer(bufferCapacity_)) {
         static_cast<void>(CloseFile());
@@ -100,9 +101,10 @@ Status FileStream::CloseWrite(Truncate truncate) {
     if (result == 0) result = written;
     static_cast<void>(file_->AttachStream(nullptr));
     FreeBuffer();
-    // Cutting at the position drops what is left of the old contents after a rewrite.
+    // Cutting drops what is left of the old contents after a rewrite, but never what this
+    // opening wrote: a writer that goes back to fill in a header keeps the body after it.
     if (truncate == Truncate::Yes) {
-        const FileResult cut = file_->SetSize(position_);
+        const FileResult cut = file_->SetSize(std::max(position_, writtenEnd_));
         if (result == 0) result = cut;
     }
     const Status closed = CloseFile();
@@ -196,6 +198,7 @@ Status FileStream::Write(const void* bytes, int32_t count) {
     }
     position_ = static_cast<int32_t>(end);
     length_ = std::max(length_, position_);
+    writtenEnd_ = std::max(writtenEnd_, position_);
     return 0;
 }
 

@@ -59,6 +59,7 @@ private:
     FileObject* file_;
     int32_t position_ = 0;
     int32_t length_ = 0;
+    int32_t writtenEnd_ = 0;  // the end of the furthest byte this opening wrote
     int32_t bufferStart_ = 0;
     int32_t bufferFill_ = 0;
     int32_t bufferCapacity_ = kDefaultBufferSize;
