@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -207,8 +208,10 @@ protected:
         }
     }
 
+    enum class Status { MustSucceed, MayFail };
+
     // Runs a command on the display and answers what it printed.
-    std::string Run(const std::string& command) {
+    std::string Run(const std::string& command, Status status = Status::MustSucceed) {
         // The tools read and write text in the locale's encoding, which must be UTF-8.
         const std::string line = "DISPLAY=" + display + " LC_ALL=C.UTF-8 " + command;
         std::string output;
@@ -216,7 +219,10 @@ protected:
             char buffer[512];
             while (size_t count = fread(buffer, 1, sizeof buffer, pipe))
                 output.append(buffer, count);
-            EXPECT_EQ(pclose(pipe), 0) << line;
+            const int exit = pclose(pipe);
+            if (status == Status::MustSucceed) {
+                EXPECT_EQ(exit, 0) << line;
+            }
         }
         return output;
     }
@@ -254,6 +260,41 @@ protected:
         return Run("convert " + Quoted(screenshot) + " -format '%[hex:u.p{" + at + "}]' info:");
     }
 
+    struct Sight {
+        Point global;
+        std::string colour;  // as RRGGBB
+        std::string what;
+    };
+    // The trial reports an action before the screen shows it, and the host presents it when the
+    // trial next waits, so screenshots are taken until every pixel is as expected or patience runs
+    // out. Answers the last screenshot.
+    std::string ScreenshotShowing(const std::string& name, const std::vector<Sight>& sights) {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (true) {
+            const std::string screenshot = Screenshot(name);
+            const bool shown = std::ranges::all_of(sights, [&](const Sight& sight) {
+                return PixelOf(screenshot, sight.global) == sight.colour;
+            });
+            if (shown || std::chrono::steady_clock::now() >= deadline) {
+                for (const Sight& sight : sights)
+                    EXPECT_EQ(PixelOf(screenshot, sight.global), sight.colour) << sight.what;
+                return screenshot;
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+    }
+
+    // What the host's clipboard holds once it holds `expected`, or after patience runs out: the
+    // owner of the selection may take it a moment after the tool or the trial says it did.
+    std::string ClipboardOnceItHolds(const std::string& expected) {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (true) {
+            std::string text = Run("xclip -o -selection clipboard", Status::MayFail);
+            if (text == expected || std::chrono::steady_clock::now() >= deadline) return text;
+            std::this_thread::sleep_for(100ms);
+        }
+    }
+
     std::string Expect(const std::string& line) {
         const std::string seen = trial->WaitForLine(line);
         EXPECT_EQ(seen, line) << trial->Transcript();
@@ -270,41 +311,39 @@ protected:
 };
 
 TEST_F(ScreenTrial, WindowsMenusAndTextWorkWithARealMouseAndKeyboard) {
-    const std::string start = Screenshot("start");
-    EXPECT_EQ(PixelOf(start, {100, 100}), "E04040") << "the back window's paint";
+    ScreenshotShowing("start", {{{100, 100}, "E04040", "the back window's paint"},
+                                {{250, 400}, "FFFFFF", "the front window over the back one"}});
 
     // Dragging a window brings it to the front, and what it leaves is drawn again.
-    EXPECT_EQ(PixelOf(start, {250, 400}), "FFFFFF") << "the front window over the back one";
     Drag({69, 200}, {250, 200});
     Expect("window Back 260 330");
-    const std::string backInFront = Screenshot("back_in_front");
-    EXPECT_EQ(PixelOf(backInFront, {100, 100}), "D5DAE1") << "the desktop where it was";
-    EXPECT_EQ(PixelOf(backInFront, {250, 400}), "FFFFFF") << "the other window where it was";
-    EXPECT_EQ(PixelOf(backInFront, {355, 600}), "E04040");
+    ScreenshotShowing("back_in_front", {{{100, 100}, "D5DAE1", "the desktop where it was"},
+                                        {{250, 400}, "FFFFFF", "the other window where it was"},
+                                        {{355, 600}, "E04040", "the back window, moved"}});
     Drag({169, 500}, {0, 250});
     Expect("window Front 550 180");
-    const std::string frontAgain = Screenshot("front_again");
-    EXPECT_EQ(PixelOf(frontAgain, {250, 400}), "D5DAE1");
-    EXPECT_EQ(PixelOf(frontAgain, {355, 600}), "FFFFFF");
-    EXPECT_EQ(PixelOf(frontAgain, {500, 400}), "E04040");
+    ScreenshotShowing("front_again", {{{250, 400}, "D5DAE1", "the desktop where it was"},
+                                      {{355, 600}, "FFFFFF", "the front window, moved"},
+                                      {{500, 400}, "E04040", "the back window, uncovered"}});
 
     // A menu item by mouse, another by its shortcut, Control standing for Command.
     Click(paintTitle);
     Click({paintTitle.v + 26, paintTitle.h + 30});
     Expect("command Paint Blue");
-    EXPECT_EQ(PixelOf(Screenshot("blue"), {500, 400}), "3060D0");
+    ScreenshotShowing("blue", {{{500, 400}, "3060D0", "painted blue"}});
     Keys("ctrl+g");
     Expect("command Paint Green");
-    EXPECT_EQ(PixelOf(Screenshot("green"), {500, 400}), "30A050");
+    ScreenshotShowing("green", {{{500, 400}, "30A050", "painted green"}});
 
     // Only what the drawing calls changed reaches the host window: pixels changed behind their back
     // stay unseen, while nothing there changes.
     Keys("ctrl+k");
     Expect("command Paint Unseen");
+    const Sight unseenDesktop{{110, 810}, "D5DAE1", "the desktop, changed behind its back"};
+    ScreenshotShowing("unseen", {{{345, 275}, "FFFF00", "the square drawn"}, unseenDesktop});
     std::this_thread::sleep_for(300ms);
-    const std::string unseen = Screenshot("unseen");
-    EXPECT_EQ(PixelOf(unseen, {345, 275}), "FFFF00");
-    EXPECT_EQ(PixelOf(unseen, {110, 810}), "D5DAE1");
+    EXPECT_EQ(PixelOf(Screenshot("still_unseen"), unseenDesktop.global), unseenDesktop.colour)
+        << unseenDesktop.what;
 
     // Typing, with an accented letter; a word selected by a double click, copied and pasted.
     const Point field = fieldOrigin + Point(0, 250);
@@ -318,13 +357,14 @@ TEST_F(ScreenTrial, WindowsMenusAndTextWorkWithARealMouseAndKeyboard) {
     Screenshot("word_selected");
     Keys("ctrl+c");
     Expect("command Edit Copy");
-    EXPECT_EQ(Run("xclip -o -selection clipboard"), "wörld") << "on the host's clipboard";
+    EXPECT_EQ(ClipboardOnceItHolds("wörld"), "wörld") << "on the host's clipboard";
     Keys("End space ctrl+v");
     Expect("text Hello wörld wörld 17 17");
     Screenshot("pasted");
 
     // Text that another program put on the clipboard.
     Run("sh -c " + Quoted("printf 'from the host' | xclip -i -selection clipboard >/dev/null"));
+    ASSERT_EQ(ClipboardOnceItHolds("from the host"), "from the host") << "xclip took the clipboard";
     Keys("shift+Home ctrl+v");
     Expect("text from the host 13 13");
     Screenshot("from_host");
