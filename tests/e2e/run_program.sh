@@ -42,12 +42,14 @@ run_once() {
   touch "$started"
   KZ_HOME=$home "$@" "$program" "$structure" 2>"$output/$name.stderr" &
   local pid=$!
-  # Opening the structure makes its data file.
-  for _ in $(seq 100); do
+  # Opening the structure makes its data file. A build with the sanitizers on a busy machine can take
+  # a long while to get there, so the wait is generous; what is tested is that it stays up after.
+  for _ in $(seq 1200); do
     [[ -e $data ]] && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
+  [[ -e $data ]] || fail "$name: the program did not open the structure: $(cat "$output/$name.stderr")"
   sleep 1
   kill -0 "$pid" 2>/dev/null || fail "$name: the program did not stay up: $(cat "$output/$name.stderr")"
 
@@ -74,11 +76,30 @@ if $under_xvfb; then
   exit
 fi
 
+# start_xvfb: starts a server of our own and sets xvfb_pid and xvfb_display. The server picks a free
+# display itself and writes its number once it is ready: a number chosen beforehand could be taken
+# by another server that starts at the same moment.
+start_xvfb() {
+  local number_file=$output/xvfb.display
+  : >"$number_file"
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$number_file" 2>"$output/xvfb.stderr" &
+  xvfb_pid=$!
+  for _ in $(seq 1200); do
+    (($(wc -l <"$number_file") > 0)) && break
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "xvfb: the server ended: $(cat "$output/xvfb.stderr")"
+    sleep 0.1
+  done
+  (($(wc -l <"$number_file") > 0)) || fail "xvfb: the server did not get ready"
+  xvfb_display=:$(cat "$number_file")
+}
+
 run_once headless env -u DISPLAY -u WAYLAND_DISPLAY
-if command -v xvfb-run >/dev/null && command -v import >/dev/null; then
+if command -v Xvfb >/dev/null && command -v import >/dev/null; then
   rm -f "$output/frame.png"
-  xvfb-run -a -s "-screen 0 1280x800x24" "$0" --under-xvfb "$program" "$structure" "$output"
+  start_xvfb
+  trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
+  DISPLAY=$xvfb_display "$0" --under-xvfb "$program" "$structure" "$output"
   [[ -s $output/frame.png ]] || fail "xvfb: no screenshot"
 else
-  echo "xvfb: skipped, xvfb-run or import is missing"
+  echo "xvfb: skipped, Xvfb or import is missing"
 fi
