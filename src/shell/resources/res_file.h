@@ -129,7 +129,7 @@ void ResFileMarkPurgeable(Handle resource);
 void ResFileMarkNonPurgeable(Handle resource);
 // Whether it was purgeable when it was last fetched.
 bool ResFileWasPurgeable(Handle resource);
-// Gives the handle to the caller. A change that was not yet written stays with the file.
+// Gives the handle to the caller. A change the file has not written out stays with the file.
 void ResFileDetachResource(Handle resource);
 
 // Frees purgeable, unchanged resources, the seldom fetched first, until more than four times the
