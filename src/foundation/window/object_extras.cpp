@@ -11,11 +11,12 @@ namespace {
 
 bool HasNoLists(const ObjectExtras& extras) {
     return extras.choiceList == ObjectExtras::kNoList && extras.choiceListFlag == 0 &&
-           extras.secondList == ObjectExtras::kNoList && extras.thirdList == ObjectExtras::kNoList;
+           extras.requiredList == ObjectExtras::kNoList &&
+           extras.excludedList == ObjectExtras::kNoList;
 }
 
 bool HasNoEntryRules(const ObjectExtras& extras) {
-    return AreBytesZero(extras.entryOptions, sizeof extras.entryOptions) &&
+    return extras.mandatory == 0 && extras.scrollBar == 0 &&
            extras.minimum.type == ValueType::Undefined &&
            extras.maximum.type == ValueType::Undefined && extras.defaultText.empty() &&
            extras.filterLength == 0;

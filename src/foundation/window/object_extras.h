@@ -19,26 +19,31 @@ struct EntryBound {
     uint8_t value[10] = {};
 };
 
-// The handle ends where the filter does.
+// The entry rules of a field or an active object. The handle ends where the filter does; a record
+// read from a stream has room for a filter of 255 characters.
 struct ObjectExtras {
     static constexpr int16_t kNoList = -1;
 
     int16_t choiceList = kNoList;
-    uint8_t choiceListFlag = 0;
+    uint8_t choiceListFlag = 0;  // set: the object's own list replaces its field's
     uint8_t choiceListOption = 0;
-    int16_t secondList = kNoList;
-    uint8_t entryOptions[2] = {};
-    int16_t thirdList = kNoList;
+    int16_t requiredList = kNoList;  // an entry must be one of its items
+    uint8_t mandatory = 0;
+    uint8_t scrollBar = 0;           // a text area with a scroll bar at its right
+    int16_t excludedList = kNoList;  // an entry must be none of its items
     EntryBound minimum;
     EntryBound maximum;
     uint8_t enterable = 1;
     uint8_t displayOption = 0;
     PString31 defaultText;
-    uint8_t filterLength = 0;  // its characters follow
+    // Its characters follow. When the first is '|', the rest names a filter of the structure.
+    uint8_t filterLength = 0;
 };
 
 constexpr int32_t kEmptyObjectExtrasSize = offsetof(ObjectExtras, filterLength) + 1;
+constexpr int32_t kFullObjectExtrasSize = kEmptyObjectExtrasSize + 255;
 static_assert(kEmptyObjectExtrasSize == 69 && offsetof(ObjectExtras, enterable) == 34);
+static_assert(offsetof(ObjectExtras, mandatory) == 6 && offsetof(ObjectExtras, scrollBar) == 7);
 
 // With the defaults above; null, with LastError set, when memory runs out.
 [[nodiscard]] Handle NewObjectExtrasHandle();
