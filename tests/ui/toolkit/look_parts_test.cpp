@@ -165,5 +165,30 @@ TEST(LookParts, ADisabledDefaultButtonHasTheFlatRingInLookFour) {
     EXPECT_EQ(world->surface.ColorAt({8, 50}), GetGreyLevel(5).Packed());
 }
 
+TEST(LookParts, ReliefKeepsBothEdgesOnAWhiteGround) {
+    // The light edge of each part, which the system's white highlight would leave undrawn.
+    const struct {
+        LookPart part;
+        int16_t variant;
+        std::string_view title;
+        Rect rect;
+        Point lightEdge;
+    } cases[] = {
+        {LookPart::Oval, look_variant::kRaised, "", {5, 5, 35, 75}, {20, 5}},
+        {LookPart::Oval, look_variant::kSunken, "", {5, 5, 35, 75}, {20, 5}},
+        {LookPart::BevelButton, 0, "", {5, 5, 35, 75}, {5, 40}},
+        {LookPart::CellGrid, 0, "2;1", {5, 5, 35, 75}, {20, 5}},
+    };
+    for (const int look : {1, 2}) {
+        for (const auto& c : cases) {
+            const auto world = SelectNewWorld({0, 0, 40, 80});
+            DrawPart(look,
+                     {.part = c.part, .rect = c.rect, .variant = c.variant, .title = c.title});
+            EXPECT_NE(world->surface.ColorAt(c.lightEdge), kWhitePixel)
+                << "look " << look << " part " << static_cast<int>(c.part) << " " << c.variant;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kz

@@ -2,6 +2,7 @@
 
 #include "forms/scale_format.h"
 #include "look_test_support.h"
+#include "platform/graphics/canvas.h"
 #include "support/drawing_samples.h"
 #include "support/program_resources.h"
 #include "ui/toolkit/looks/look_colours.h"
@@ -140,6 +141,18 @@ TEST(Scales, AFlatRulerAtItsMinimumHasNoPointer) {
     DrawPart(1, {.part = LookPart::Ruler, .rect = rect, .title = "0;10"});
     EXPECT_EQ(test::CountDifferences(atMinimum->surface, blank->surface), 0);
     EXPECT_NE(test::CountDifferences(draw(5)->surface, blank->surface), 0);
+}
+
+TEST(Scales, ADisabledDialInLookFourStaysOnItsGround) {
+    const auto world = SelectNewWorld({0, 0, 40, 100});
+    Canvas(world->surface).Fill(world->portRect, 0xDDDDDD);
+    DrawPart(4, {.part = LookPart::Dial,
+                 .rect = {5, 10, 35, 90},
+                 .flags = look_flag::kRangeGiven,
+                 .title = "0;100",
+                 .scaleValue = 50});
+    EXPECT_EQ(world->surface.ColorAt({6, 11}), Color{0xDDDDDD}) << "no box around the half disc";
+    EXPECT_NE(world->surface.ColorAt({30, 30}), Color{0xDDDDDD}) << "the half disc is drawn";
 }
 
 }  // namespace

@@ -49,9 +49,13 @@ bool IsVertical(const Rect& rect) {
     return rect.left == rect.right;
 }
 
+RGBColor GroundOf(int lookIndex) {
+    return lookIndex == kReliefLook ? Colours().ButtonFace : Colours().White;
+}
+
 void DrawBackground(const LookMessage& message, int lookIndex) {
     TbPenNormal();
-    Fore(lookIndex == kReliefLook ? Colours().ButtonFace : Colours().White);
+    Fore(GroundOf(lookIndex));
     TbPaintRect(message.rect);
     Fore(Colours().TextColour);
 }
@@ -427,14 +431,15 @@ void DrawOvalPart(LookMessage& message, int lookIndex) {
             const bool raised = message.variant == look_variant::kRaised;
             TbPenNormal();
             const bool automatic = message.foreColour == kAutomaticForeground;
+            const ReliefEdges edges = ReliefEdgesOf(lookIndex);
             if (automatic) {
-                Fore(raised ? c.ButtonHighlight : c.ButtonShadow);
+                Fore(raised ? edges.light : edges.dark);
             } else {
                 TbPenPat(raised ? kWhitePattern : kBlackPattern);
             }
             TbFrameArc(r, -135, 180);
             if (automatic) {
-                Fore(raised ? c.ButtonShadow : c.ButtonHighlight);
+                Fore(raised ? edges.dark : edges.light);
             } else {
                 TbPenPat(raised ? kBlackPattern : kWhitePattern);
             }
@@ -517,20 +522,21 @@ void DrawPopUpList(const LookMessage& message) {
     TbDrawString(text);
 }
 
-void DrawBevelButton(const LookMessage& message) {
+void DrawBevelButton(const LookMessage& message, int lookIndex) {
     const InterfaceColourSet& c = Colours();
+    const ReliefEdges edges = ReliefEdgesOf(lookIndex);
     const Rect& r = message.rect;
     const int t = r.top, l = r.left, b = r.bottom, rr = r.right;
     const bool pressed = message.value != 0;
     ResetPenAndColors();
     if (pressed) ShiftPressed(r.Inset(1, 1), true);
-    Fore(pressed ? c.ButtonText : c.ButtonHighlight);
+    Fore(pressed ? c.ButtonText : edges.light);
     Path({At(l, t), At(rr - 1, t)});
     Path({At(l, t), At(l, b - 1)});
-    Fore(pressed ? c.ButtonHighlight : c.ButtonText);
+    Fore(pressed ? edges.light : c.ButtonText);
     Path({At(l, b - 1), At(rr - 1, b - 1)});
     Path({At(rr - 1, t), At(rr - 1, b - 1)});
-    Fore(c.ButtonShadow);
+    Fore(edges.shadow);
     if (pressed) {
         Path({At(l + 1, b - 2), At(l + 1, t + 1), At(rr - 2, t + 1)});
     } else {
@@ -549,6 +555,13 @@ void DrawOrientedLine(LookMessage& message) {
 }
 
 }  // namespace
+
+ReliefEdges ReliefEdgesOf(int lookIndex) {
+    const InterfaceColourSet& c = Colours();
+    if (lookIndex == kGreyLookIndex || c.ButtonHighlight != GroundOf(lookIndex))
+        return {c.ButtonHighlight, c.ButtonShadow, c.ButtonShadow};
+    return {c.ButtonShadow, c.ButtonShadow, c.ButtonText};
+}
 
 void SetBlackOnWhiteColours() {
     TbRGBForeColor(kBlackColor);
@@ -692,7 +705,7 @@ void DrawClassicPart(LookMessage& message, int lookIndex) {
         case LookPart::Ruler: DrawRuler(message, lookIndex); break;
         case LookPart::Dial: DrawDial(message, lookIndex); break;
         case LookPart::PopUpList: DrawPopUpList(message); break;
-        case LookPart::BevelButton: DrawBevelButton(message); break;
+        case LookPart::BevelButton: DrawBevelButton(message, lookIndex); break;
         case LookPart::CellGrid: DrawCellGrid(message, lookIndex); break;
         case LookPart::OrientedLine: DrawOrientedLine(message); break;
     }

@@ -201,6 +201,19 @@ void DrawDefaultRing(const Rect& ring, bool enabled) {
     DrawLine(r - 4, b - 3, r - 3, b - 4);
 }
 
+// The two lines along the bottom and the right of a button's bevel, outer and inner.
+void DrawBevelLowerRight(const Rect& button, int outerGrey, int innerGrey) {
+    const int t = button.top, l = button.left, b = button.bottom, r = button.right;
+    Grey(outerGrey);
+    DrawLine(l + 3, b - 2, r - 3, b - 2);
+    DrawLine(r - 2, b - 3, r - 2, t + 3);
+    DrawPoint(r - 3, b - 3);
+    Grey(innerGrey);
+    DrawLine(l + 3, b - 3, r - 4, b - 3);
+    DrawLine(r - 3, b - 4, r - 3, t + 3);
+    DrawPoint(r - 4, b - 4);
+}
+
 void DrawButtonBevel(const Rect& button, bool pressed) {
     const int t = button.top, l = button.left, b = button.bottom, r = button.right;
     if (!pressed) {
@@ -215,14 +228,7 @@ void DrawButtonBevel(const Rect& button, bool pressed) {
         Grey(1);
         DrawLine(l + 2, t + 2, r - 4, t + 2);
         DrawLine(l + 2, t + 2, l + 2, b - 4);
-        Grey(9);
-        DrawLine(l + 3, b - 2, r - 3, b - 2);
-        DrawLine(r - 2, b - 3, r - 2, t + 3);
-        DrawPoint(r - 3, b - 3);
-        Grey(6);
-        DrawLine(l + 3, b - 3, r - 4, b - 3);
-        DrawLine(r - 3, b - 4, r - 3, t + 3);
-        DrawPoint(r - 4, b - 4);
+        DrawBevelLowerRight(button, 9, 6);
         return;
     }
     Grey(12);
@@ -235,14 +241,7 @@ void DrawButtonBevel(const Rect& button, bool pressed) {
     DrawPoint(l + 3, t + 3);
     Grey(9);
     DrawPoint(l + 2, b - 2);
-    Grey(7);
-    DrawLine(l + 3, b - 2, r - 3, b - 2);
-    DrawLine(r - 2, b - 3, r - 2, t + 3);
-    DrawPoint(r - 3, b - 3);
-    Grey(9);
-    DrawLine(l + 3, b - 3, r - 4, b - 3);
-    DrawLine(r - 3, b - 4, r - 3, t + 3);
-    DrawPoint(r - 4, b - 4);
+    DrawBevelLowerRight(button, 7, 9);
     DrawPoint(r - 2, t + 2);
 }
 

@@ -20,6 +20,16 @@ void DrawRuler(LookMessage& message, int lookIndex);
 void DrawDial(LookMessage& message, int lookIndex);
 void DrawCellGrid(LookMessage& message, int lookIndex);
 
+// The edges of relief in looks 1-3. The system's highlight is the ground of looks 1 and 2, where
+// it would leave half of every raised or sunken shape undrawn, so there the light edge takes the
+// shadow colour and the dark edge the button text.
+struct ReliefEdges {
+    RGBColor light;
+    RGBColor shadow;
+    RGBColor dark;
+};
+ReliefEdges ReliefEdgesOf(int lookIndex);
+
 // Looks 1-3 draw a rounded rectangle; look 4 borrows it with its own index.
 void DrawClassicRoundedRectangle(LookMessage& message, int lookIndex);
 

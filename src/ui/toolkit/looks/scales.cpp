@@ -55,6 +55,20 @@ void ApplyMessageColours(const LookMessage& message, int lookIndex) {
 void DrawLabels(const LookMessage& message, const ScaleGeometry& scale, int lookIndex);
 
 // Looks 1 to 3: blocks or patterns up to the value.
+// Look 1's 3-pixel ticks at every step, inward from both long edges of the area.
+void DrawInwardTicks(const ScaleGeometry& scale, const Rect& area) {
+    if (!scale.StepIsUsable()) return;
+    for (const int at : scale.StepPositions(area)) {
+        if (scale.horizontal) {
+            DrawLine(at, area.top, at, area.top + 2);
+            DrawLine(at, area.bottom - 3, at, area.bottom - 1);
+        } else {
+            DrawLine(area.left, at, area.left + 2, at);
+            DrawLine(area.right - 3, at, area.right - 1, at);
+        }
+    }
+}
+
 void DrawClassicThermometer(LookMessage& message, int lookIndex, const ScaleGeometry& scale) {
     const InterfaceColourSet& c = InterfaceColours;
     Rect bar = scale.bar;
@@ -64,17 +78,7 @@ void DrawClassicThermometer(LookMessage& message, int lookIndex, const ScaleGeom
         if (!IsAutomatic(message)) TbFillRect(bar, kLightGrayPattern);
         TbFrameRect(bar);
         bar = bar.Inset(1, 1);
-        if (scale.StepIsUsable() && !IsAutomatic(message)) {
-            for (const int at : scale.StepPositions(bar)) {
-                if (scale.horizontal) {
-                    DrawLine(at, bar.top, at, bar.top + 2);
-                    DrawLine(at, bar.bottom - 3, at, bar.bottom - 1);
-                } else {
-                    DrawLine(bar.left, at, bar.left + 2, at);
-                    DrawLine(bar.right - 3, at, bar.right - 1, at);
-                }
-            }
-        }
+        if (!IsAutomatic(message)) DrawInwardTicks(scale, bar);
         const Rect filled = scale.FilledPart(bar, value);
         const Rect rest = scale.EmptyPart(bar, value);
         ScopedColors colours;
@@ -252,18 +256,7 @@ void DrawClassicRuler(int lookIndex, const ScaleGeometry& scale) {
     if (lookIndex == kFlatLook) {
         TbEraseRect(bar);
         TbFrameRect(bar);
-        if (scale.StepIsUsable()) {
-            const Rect inner = bar.Inset(1, 1);
-            for (const int at : scale.StepPositions(inner)) {
-                if (scale.horizontal) {
-                    DrawLine(at, inner.top, at, inner.top + 2);
-                    DrawLine(at, inner.bottom - 3, at, inner.bottom - 1);
-                } else {
-                    DrawLine(inner.left, at, inner.left + 2, at);
-                    DrawLine(inner.right - 3, at, inner.right - 1, at);
-                }
-            }
-        }
+        DrawInwardTicks(scale, bar.Inset(1, 1));
         DrawFlatPointer(scale, scale.value);
         return;
     }
@@ -505,11 +498,28 @@ void DrawClassicDial(const LookMessage& message, int lookIndex, const ScaleGeome
     DrawLine(r.left + 1, r.bottom - 2, r.right - 2, r.bottom - 2);
 }
 
+// In the colours of look 4's other disabled scales: embossing would turn its grey ground into a
+// box and keep only the darkest strokes of the rim.
+void DrawDisabledGreyDial(const LookMessage& message, const DialAngles& dial) {
+    const Rect& r = message.rect;
+    const int u = static_cast<int>(dial.filled);
+    Fore(ScaleRole(message, 3, 3));
+    TbPaintArc(dial.oval, -90, u);
+    if (u < 180) {
+        Grey(4);
+        TbPaintArc(dial.oval, u - 90, 180 - u);
+    }
+    Grey(9);
+    TbFrameArc(dial.oval, -90, 180);
+    DrawLine(r.left, r.bottom - 1, r.right - 1, r.bottom - 1);
+}
+
 void DrawGreyDial(const LookMessage& message, const ScaleGeometry& scale) {
     const Rect& r = message.rect;
     ScopedClip clip(r);
     ScopedPen pen;
     const DialAngles dial = DialOf(message, scale);
+    if (!message.IsEnabled()) return DrawDisabledGreyDial(message, dial);
     const int u = static_cast<int>(dial.filled);
     Fore(ScaleRole(message, 6, 6));
     TbPaintArc(dial.oval, -90, u);
@@ -652,13 +662,14 @@ std::vector<int> CellEdges(int start, int end, int count, int lookIndex) {
     return edges;
 }
 
-void DrawClassicCell(const Rect& cell, bool pressed) {
+void DrawClassicCell(const Rect& cell, bool pressed, int lookIndex) {
     const InterfaceColourSet& c = InterfaceColours;
+    const RGBColor light = ReliefEdgesOf(lookIndex).light;
     const int t = cell.top, l = cell.left, b = cell.bottom, r = cell.right;
-    Fore(pressed ? c.ButtonText : c.HighlightText);
+    Fore(pressed ? c.ButtonText : light);
     DrawLine(l, b - 1, l, t);
     DrawLine(l, t, r - 1, t);
-    Fore(pressed ? c.HighlightText : c.ButtonText);
+    Fore(pressed ? light : c.ButtonText);
     DrawLine(r - 1, t, r - 1, b - 1);
     DrawLine(r - 1, b - 1, l, b - 1);
     Fore(c.ButtonShadow);
@@ -795,46 +806,46 @@ void DrawGridCell(const Rect& cell, bool pressed, int lookIndex) {
     if (lookIndex == kGreyLookIndex) {
         DrawGreyCell(cell, pressed);
     } else {
-        DrawClassicCell(cell, pressed);
+        DrawClassicCell(cell, pressed, lookIndex);
     }
 }
 
-void DrawThermometer(LookMessage& message, int lookIndex) {
+namespace {
+
+enum class Labels : bool { None, Beside };
+
+// Each scale kind draws in look 4 by its own rules and in looks 1-3 by theirs; looks 1-3 emboss
+// a disabled scale afterwards, while look 4 has disabled colours of its own.
+template <typename GreyDrawer, typename ClassicDrawer>
+void DrawScalePart(LookMessage& message, int lookIndex, Labels labels, GreyDrawer drawGrey,
+                   ClassicDrawer drawClassic) {
     ScopedPen pen;
     SavedForeBackColours colours;
     const ScaleGeometry scale(message);
     if (lookIndex == kGreyLookIndex) {
-        DrawGreyThermometer(message, scale);
+        drawGrey(message, scale);
     } else {
-        DrawClassicThermometer(message, lookIndex, scale);
+        drawClassic(message, lookIndex, scale);
     }
-    DrawLabels(message, scale, lookIndex);
+    if (labels == Labels::Beside) DrawLabels(message, scale, lookIndex);
     if (!message.IsEnabled() && lookIndex != kGreyLookIndex) EmbossRect(message.rect);
+}
+
+}  // namespace
+
+void DrawThermometer(LookMessage& message, int lookIndex) {
+    DrawScalePart(message, lookIndex, Labels::Beside, DrawGreyThermometer, DrawClassicThermometer);
 }
 
 void DrawRuler(LookMessage& message, int lookIndex) {
-    ScopedPen pen;
-    SavedForeBackColours colours;
-    const ScaleGeometry scale(message);
-    if (lookIndex == kGreyLookIndex) {
-        DrawGreyRuler(message, scale);
-    } else {
-        DrawClassicRuler(lookIndex, scale);
-    }
-    DrawLabels(message, scale, lookIndex);
-    if (!message.IsEnabled() && lookIndex != kGreyLookIndex) EmbossRect(message.rect);
+    DrawScalePart(message, lookIndex, Labels::Beside, DrawGreyRuler,
+                  [](const LookMessage&, int index, const ScaleGeometry& scale) {
+                      DrawClassicRuler(index, scale);
+                  });
 }
 
 void DrawDial(LookMessage& message, int lookIndex) {
-    ScopedPen pen;
-    SavedForeBackColours colours;
-    const ScaleGeometry scale(message);
-    if (lookIndex == kGreyLookIndex) {
-        DrawGreyDial(message, scale);
-    } else {
-        DrawClassicDial(message, lookIndex, scale);
-    }
-    if (!message.IsEnabled()) EmbossRect(message.rect);
+    DrawScalePart(message, lookIndex, Labels::None, DrawGreyDial, DrawClassicDial);
 }
 
 void DrawCellGrid(LookMessage& message, int lookIndex) {
@@ -845,6 +856,7 @@ void DrawCellGrid(LookMessage& message, int lookIndex) {
     const Rect& r = message.rect;
     const RGBColor foreground = TbGetForeColor();
     if (lookIndex != kGreyLookIndex) {
+        const RGBColor light = ReliefEdgesOf(lookIndex).light;
         TbPenNormal();
         for (size_t k = 0; k < grid.columnEdges.size(); ++k) {
             const int x = grid.columnEdges[k];
@@ -855,7 +867,7 @@ void DrawCellGrid(LookMessage& message, int lookIndex) {
                 DrawLine(x - 1, r.top, x - 1, r.bottom - 1);
             }
             if (k + 1 < grid.columnEdges.size()) {
-                Fore(c.ButtonHighlight);
+                Fore(light);
                 DrawLine(x, r.top, x, r.bottom - 1);
             }
         }
@@ -868,7 +880,7 @@ void DrawCellGrid(LookMessage& message, int lookIndex) {
                 DrawLine(r.left, y - 1, r.right - 1, y - 1);
             }
             if (k + 1 < grid.rowEdges.size()) {
-                Fore(c.ButtonHighlight);
+                Fore(light);
                 DrawLine(r.left, y, r.right - 1, y);
             }
         }

@@ -193,12 +193,13 @@ void DrawBevelPressed(LookMessage& message, int lookIndex, bool pressed) {
         const int16_t value = message.value;
         message.value = 0;
         const InterfaceColourSet& c = InterfaceColours;
+        const RGBColor light = ReliefEdgesOf(lookIndex).light;
         const Rect& r = message.rect;
         const int t = r.top, l = r.left, b = r.bottom, rr = r.right;
-        TbRGBForeColor(pressed ? c.ButtonText : c.ButtonHighlight);
+        TbRGBForeColor(pressed ? c.ButtonText : light);
         DrawLine(l, t, rr - 1, t);
         DrawLine(l, t, l, b - 1);
-        TbRGBForeColor(pressed ? c.ButtonHighlight : c.ButtonText);
+        TbRGBForeColor(pressed ? light : c.ButtonText);
         DrawLine(l, b - 1, rr - 1, b - 1);
         DrawLine(rr - 1, t, rr - 1, b - 1);
         TbRGBForeColor(pressed ? c.ButtonShadow : c.ButtonFace);
