@@ -4,12 +4,15 @@
 #include "db/files/structure_file.h"
 #include "foundation/last_error.h"
 #include "foundation/resources.h"
+#include "foundation/text/characters.h"
 #include "language/text/collation.h"
 #include "platform/host/file_system.h"
 #include "platform/host/system_info.h"
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/paths.h"
+#include "platform/toolbox/resources.h"
+#include "platform/toolbox/script.h"
 #include "shell/event_log.h"
 #include "shell/interface_fonts.h"
 #include "shell/preferences.h"
@@ -19,36 +22,64 @@
 #include "shell/shims/printing.h"
 #include "shell/startup/main_routine.h"
 #include "shell/startup/menu_bars.h"
+#include "ui/toolkit/services/small_services.h"
 
 namespace kz {
 namespace {
 
 constexpr int16_t kFileNames = 2;
 constexpr int kPreferenceFileName = 1;
+constexpr int kSecondResourceFileName = 2;
+constexpr ResourceId kScriptSettings = 128;
 constexpr int16_t kWindowTitles = 33;
 constexpr int kApplicationName = 5;
 constexpr int16_t kComparisonSigns = 106;
 constexpr int kWildcardItem = 3;
 constexpr std::string_view kEventMessageLibrary = "DOVIZ.DLL";
 
+void OpenSecondResourceFile() {
+    const PString255 name = GetIndStringCached(kFileNames, kSecondResourceFileName);
+    if (name.View().empty()) return;
+    if (TbOpenRFPerm(name, PreferenceFile.folder, FilePermission::Read) != kNoResourceFile) return;
+    (void)TbOpenRFPerm(name, kDefaultVolume, FilePermission::Read);
+}
+
 }  // namespace
+
+void InstallStartupHooks() {
+    InstallTrackControlThrottle();
+}
+
+void ReadScriptSettings() {
+    TwoByteScript = TbGetScriptManagerVariable(ScriptVariable::ScriptCount) > 1 &&
+                    TbGetScriptManagerVariable(ScriptVariable::SystemScript) != kRomanScript;
+    if (const Handle setting = TbGetResource("Scrp"_code, kScriptSettings);
+        setting != nullptr && HandleBytes(setting).size() == 1) {
+        TwoByteScript = HandleBytes(setting)[0] != 0;
+    }
+    if (!TwoByteScript) TwoByteTables = false;
+}
 
 void InitPreferencesAndFolders() {
     PreferenceFile.name = GetIndStringCached(kFileNames, kPreferenceFileName);
     const auto [code, folder] = WorkingDirectoryOf(host::HomeFolder());
     PreferenceFile.folder = code == kNoError ? folder : kDefaultVolume;
-    if (PreferenceFile.name.View().empty()) return;
+    if (PreferenceFile.name.View().empty()) return OpenSecondResourceFile();
 
     const std::string usual = DefaultFolder();
-    if (SetDefaultFolder(host::HomeFolder()) != kNoError) return;
-    CreateRsrResourceFile(PreferenceFile.name);
-    (void)SetDefaultFolder(usual);
+    if (SetDefaultFolder(host::HomeFolder()) == kNoError) {
+        CreateRsrResourceFile(PreferenceFile.name);
+        (void)SetDefaultFolder(usual);
+    }
+    OpenSecondResourceFile();
 }
 
 void InitApplication() {
     BuildEnvironmentMenuBars();
+    ReadScriptSettings();
     InterfaceFonts = NormaliseFontSettings(FontSettingsFromIntk(HandleBytes(IntkSettings)),
                                            FontSizeUnit::Points);
+    if (TwoByteScript) TbKeyScript(TbFontToScript(InterfaceFonts.mainFont));
     InitSemaphores();
     StructureOpen = false;
     PrintRecord = TbNewHandleClear(kPrintRecordSize);

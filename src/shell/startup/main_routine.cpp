@@ -172,6 +172,7 @@ void StartEngineGlobals() {
     ApplicationSignature = "KZ06"_code;
     InitPreferencesAndFolders();
     ForcedStopRequested = false;
+    InstallStartupHooks();
     FlushProcessNumber = 0;
     TbInitWindows();
     LoadSystemColors();
@@ -248,6 +249,11 @@ void ForceEndProcesses() {
     }
     QuitInProgress = true;
     UserProcessFinished = true;
+}
+
+int16_t CustSetting16(size_t offset) {
+    if (CustSettings == nullptr || offset + 2 > HandleBytes(CustSettings).size()) return 0;
+    return ReadSetting<int16_t>(CustSettings, offset);
 }
 
 int MainRoutine(const ProcessBody& userProcessBody) {

@@ -24,11 +24,15 @@ constexpr size_t kCustSettingsSize = 92;
 constexpr size_t kIntkSettingsSize = 34;
 
 // Fields of CustSettings.
-constexpr size_t kUserStackOffset = 40;    // 32-bit, bytes; below 50000 means 50000
-constexpr size_t kCacheSizeOffset = 44;    // 32-bit, bytes; 300000 at least
-constexpr size_t kHeapUnitsOffset = 82;    // 16-bit, units of 16 KB; 0 means 64
-constexpr size_t kPoolBlocksOffset = 84;   // 16-bit; 0 means 2
-constexpr size_t kPoolBlockKbOffset = 86;  // 16-bit, KB; 0 means 768
+constexpr size_t kUserStackOffset = 40;        // 32-bit, bytes; below 50000 means 50000
+constexpr size_t kCacheSizeOffset = 44;        // 32-bit, bytes; 300000 at least
+constexpr size_t kHeapUnitsOffset = 82;        // 16-bit, units of 16 KB; 0 means 64
+constexpr size_t kPoolBlocksOffset = 84;       // 16-bit; 0 means 2
+constexpr size_t kPoolBlockKbOffset = 86;      // 16-bit, KB; 0 means 768
+constexpr size_t kRefitBackgroundOffset = 38;  // 16-bit; 1 fits it again after each menu method
+
+// A 16-bit field of CustSettings; 0 before they are read.
+int16_t CustSetting16(size_t offset);
 
 // Answers the program's exit status. The user process's body is given so that a program can run
 // another; a start that cannot go on exits from inside it.

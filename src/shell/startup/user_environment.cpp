@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "db/engine/records/transactions.h"
 #include "db/files/menu_bars.h"
 #include "editors/users/access.h"
 #include "foundation/resources.h"
@@ -25,6 +26,7 @@
 #include "shell/shell_services.h"
 #include "shell/startup/main_routine.h"
 #include "shell/startup/splash.h"
+#include "shell/startup/user_process.h"
 #include "shell/win32/frame_area.h"
 #include "shell/windows/clipboard_window.h"
 #include "shell/windows/window_utilities.h"
@@ -84,21 +86,33 @@ void BackgroundClickProc(const EventRecord& event, void*) {
     if (TrackGrowWindow(event, kGrowMinimum)) TakeBackgroundContent();
 }
 
+// A method that runs in the user process sees the choice that started it. The background window
+// keeps still meanwhile, since the method may draw in it.
+void RunMenuMethodHere(int32_t method, MenuChoice choice) {
+    const WindowUpdateProc update = SetWindowUpdateProc(BackgroundWindow, {});
+    const WindowClickProc click = SetWindowClickProc(BackgroundWindow, {});
+    CurrentProcess->menuChoice = choice.Packed();
+    RunStartupMethod(method);
+    CurrentProcess->menuChoice = 0;
+    if (update.procedure == BackgroundUpdateProc)
+        (void)SetWindowUpdateProc(BackgroundWindow, update);
+    if (click.procedure == BackgroundClickProc) (void)SetWindowClickProc(BackgroundWindow, click);
+    // A transaction is the method's own: one left open would hold its records for ever.
+    CancelTransaction();
+}
+
+void StartMenuMethodProcess(int32_t method) {
+    const std::string name = "ML_" + std::to_string(++MenuProcessCounter);
+    const ProcessNumber process =
+        NewProcess(MethodProcessBody([method] { (void)RunTopLevelMethod(method); }), 1,
+                   GetProcessStackSize(StackKind::Method), name);
+    if (process != 0) SetProcessKind(process, ProcessKind::MenuItem);
+}
+
 void RunMenuMethod(const MenuItemDefinition& item, MenuChoice choice) {
     ErrorVariable = 0;
-    const int32_t method = item.method;
-    if (item.startsProcess) {
-        const std::string name = "ML_" + std::to_string(++MenuProcessCounter);
-        const ProcessNumber process =
-            NewProcess(MethodProcessBody([method] { (void)RunTopLevelMethod(method); }), 1,
-                       GetProcessStackSize(StackKind::Method), name);
-        SetProcessKind(process, ProcessKind::MenuItem);
-        return;
-    }
-    CurrentProcess->menuChoice = choice.Packed();
-    (void)RunTopLevelMethod(method);
-    CurrentProcess->menuChoice = 0;
-    ErrorVariable = 0;
+    if (item.startsProcess) return StartMenuMethodProcess(item.method);
+    RunMenuMethodHere(item.method, choice);
 }
 
 void HandleGrow(const EventRecord& event, WindowPtr window) {
@@ -205,6 +219,7 @@ void HandleUserMenuChoice(MenuChoice choice) {
     }
     TbHiliteMenu(0);
     RequestMenuBarRedraw();
+    if (CustSetting16(kRefitBackgroundOffset) == 1) PlaceBackgroundWindow();
     if (BackgroundWindow != nullptr) InvalidateWindowContent(BackgroundWindow);
 }
 

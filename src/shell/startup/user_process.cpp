@@ -3,10 +3,13 @@
 #include <cstdlib>
 
 #include "db/engine/flush_process.h"
+#include "db/engine/records/record_stack.h"
 #include "db/files/open_structure.h"
+#include "debugger/process_hooks.h"
 #include "editors/users/current_user.h"
 #include "editors/users/login.h"
 #include "editors/users/user_records.h"
+#include "forms/process_hooks.h"
 #include "foundation/resources.h"
 #include "language/errors.h"
 #include "language/runtime/methods.h"
@@ -15,6 +18,7 @@
 #include "platform/toolbox/menus.h"
 #include "platform/toolbox/paths.h"
 #include "platform/toolbox/windows.h"
+#include "print/process_hooks.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/quit.h"
 #include "shell/processes/scheduler.h"
@@ -45,15 +49,14 @@ const UserRecord* StartupUser() {
 
 void RunStartupMethods() {
     if (HasDatabaseMethod(DatabaseMethod::Startup)) {
-        ErrorVariable = 0;
-        (void)RunDatabaseMethod(DatabaseMethod::Startup);
-        ErrorVariable = 0;
+        RunAtTopOfUserProcess([] { (void)RunDatabaseMethod(DatabaseMethod::Startup); });
     }
     const UserRecord* user = StartupUser();
-    if (user == nullptr || user->startupMethod.View().empty()) return;
-    ErrorVariable = 0;
-    if (RunProjectMethodByName(user->startupMethod)) PlaceBackgroundWindow();
-    ErrorVariable = 0;
+    if (user == nullptr) return;
+    const int method = FindMethodByName(user->startupMethod);
+    if (method == 0) return;
+    RunStartupMethod(method);
+    PlaceBackgroundWindow();
 }
 
 [[noreturn]] void WaitToBeEnded() {
@@ -61,6 +64,20 @@ void RunStartupMethods() {
 }
 
 }  // namespace
+
+void RunAtTopOfUserProcess(const std::function<void()>& run) {
+    ErrorVariable = 0;
+    run();
+    HideDebuggerWindow();
+    EndProcessPrinting();
+    CloseProcessWindowsDownTo(1);
+    ClearPushedRecords();
+    ErrorVariable = 0;
+}
+
+void RunStartupMethod(int method) {
+    RunAtTopOfUserProcess([method] { (void)RunTopLevelMethod(method); });
+}
 
 std::string DefaultStructurePath() {
     const std::string program = host::ProgramFile();

@@ -3,9 +3,17 @@
 // event loop. When it has nothing more to do it marks itself finished and waits to be ended.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace kz {
+
+// Runs a method at the top of the user process: a start-up method, or a menu item's. The error of
+// the last method does not reach it, and what the method left behind (its print job, its windows,
+// its pushed records) goes with it. Yields.
+void RunAtTopOfUserProcess(const std::function<void()>& run);
+// The project method of that number, as above.
+void RunStartupMethod(int method);
 
 // The body given to NewProcess. It never returns.
 [[noreturn]] void UserProcessBody();

@@ -2,10 +2,16 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/text/characters.h"
+#include "platform/host/system_info.h"
 #include "platform/toolbox/files.h"
+#include "platform/toolbox/memory.h"
 #include "platform/toolbox/paths.h"
+#include "platform/toolbox/resources.h"
 #include "shell/shell_services.h"
+#include "shell/startup/application_setup.h"
 #include "support/faulty_file_system.h"
+#include "support/resource_test.h"
 #include "support/test_folders.h"
 
 namespace kz {
@@ -34,6 +40,64 @@ TEST(FlushAllVolumes, PutsWhatWasWrittenOnTheDisk) {
         EXPECT_EQ(Contents(folder / name), flush ? "words" : "") << name;
         TbFSClose(file);
     }
+}
+
+class ApplicationSetup : public test::ResourceTest {
+protected:
+    // A resource file of the layer, made in the host folder, holding one resource.
+    static void MakeResourceFile(const std::string& folder, PStringView name, FourCharCode type,
+                                 ResourceId id, std::string_view contents) {
+        const std::string usual = DefaultFolder();
+        ASSERT_EQ(SetDefaultFolder(folder), kNoError);
+        TbCreateResFile(name);
+        const ResourceFileRef file = TbOpenResFile(name);
+        ASSERT_NE(file, kNoResourceFile);
+        TbAddResource(HandleOf(contents), type, id);
+        TbCloseResFile(file);
+        ASSERT_EQ(SetDefaultFolder(usual), kNoError);
+    }
+
+    static std::string TypeOfWater() {
+        const Handle found = TbGetResource("TEST"_code, 1);
+        return found != nullptr ? Contents(found) : "";
+    }
+};
+
+TEST_F(ApplicationSetup, AResourceFileInTheSettingsFolderIsReadBeforeTheProgramsOwn) {
+    InitPreferencesAndFolders();
+    EXPECT_EQ(TypeOfWater(), "") << "without the file nothing changes";
+
+    MakeResourceFile(DefaultFolder(), "KZ Resources", "TEST"_code, 1, "beside the program");
+    InitPreferencesAndFolders();
+    EXPECT_EQ(TypeOfWater(), "beside the program") << "the default folder serves when needed";
+
+    MakeResourceFile(host::HomeFolder(), "KZ Resources", "TEST"_code, 1, "in the settings");
+    InitPreferencesAndFolders();
+    EXPECT_EQ(TypeOfWater(), "in the settings");
+    std::filesystem::remove(std::filesystem::path(host::HomeFolder()) / "KZ Resources");
+}
+
+TEST_F(ApplicationSetup, AOneByteScriptSettingChoosesTheTwoBytePaths) {
+    const struct {
+        std::string_view setting;
+        bool twoByte;
+    } cases[] = {{"", false},
+                 {std::string_view("\x01", 1), true},
+                 {std::string_view("\0", 1), false},
+                 {std::string_view("\x01\x01", 2), false}};
+    for (const auto& [setting, twoByte] : cases) {
+        const ResourceFileRef usual = TbCurResFile();
+        const std::string name = "Script" + std::to_string(setting.size());
+        if (!setting.empty()) {
+            MakeResourceFile(DefaultFolder(), name, "Scrp"_code, 128, setting);
+            TbOpenResFile(name);
+        }
+        TwoByteScript = !twoByte;
+        ReadScriptSettings();
+        EXPECT_EQ(TwoByteScript, twoByte) << setting.size();
+        if (TbCurResFile() != usual) TbCloseResFile(TbCurResFile());
+    }
+    TwoByteScript = false;
 }
 
 }  // namespace
