@@ -1,21 +1,31 @@
 // Stand-ins for what is declared but not written yet.
-#include "shell/processes/process_record.h"
-#include "web/process_hooks.h"
-#include "web/server/replies.h"
 #include "web/server/web_contexts.h"
+#include "web/server/web_pages.h"
 
 namespace kz {
 
-void RunWebRequest(const ProcessBody&) {
-    CurrentProcess->startupFailed = true;
-}
-
-ProcessNumber StartWebContext(std::string_view, ResultCode& error) {
-    error = kNotAvailable;
-    return 0;
-}
-
 ResultCode ServePictureUrl(std::string_view, size_t) {
+    return kNotAvailable;
+}
+
+ResultCode ServeMenuBarPage(int16_t) {
+    return kNotAvailable;
+}
+
+// No form is ever shown in a context.
+bool ContextHasFormWindow(int32_t) {
+    return false;
+}
+
+ResultCode RequestFormPage(int32_t) {
+    return kNotAvailable;
+}
+
+ResultCode ServeFormCommand(std::string_view, size_t) {
+    return kNotAvailable;
+}
+
+ResultCode ServeFormPost(std::string_view) {
     return kNotAvailable;
 }
 

@@ -10,6 +10,7 @@ namespace kz {
 // Items of string list 401.
 enum class WebTextItem : int16_t {
     ListenerName = 1,
+    ContextName = 2,
     LogFileName = 5,
     StatisticsTitle = 12,
     Connections = 13,

@@ -4,20 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "db/files/structure.h"
 #include "editors/users/user_records.h"
-#include "language/code/tokenizer.h"
-#include "language/code/vocabulary.h"
-#include "language/runtime/methods.h"
 #include "platform/toolbox/date_time.h"
-#include "shell/preferences.h"
-#include "shell/processes/main_loop.h"
-#include "support/program_resources.h"
-#include "support/structure_fixture.h"
-#include "web/opening_hooks.h"
-#include "web/process_hooks.h"
 #include "web/server/web_server.h"
-#include "web_client.h"
+#include "web_server_fixture.h"
 
 namespace kz {
 namespace {
@@ -26,46 +16,7 @@ using test::HttpReply;
 using test::ParseReply;
 using test::WebClient;
 
-class WebServer : public test::StructureTest {
-protected:
-    WebServer() {
-        test::UseProgramResources();
-        InitScheduler();
-        BuildShop();
-        EXPECT_FALSE(Open().has_value());
-        port_ = test::FreeLoopbackPort();
-        StructureHeader.webServerPort = port_;
-        Setting("wcgi"_code, -1, 1);
-    }
-
-    ~WebServer() override {
-        RunInProcess([] { StopWebServer(); });
-    }
-
-    static void Setting(FourCharCode type, int16_t id, int32_t value) {
-        EXPECT_EQ(SetPreferenceLong(type, id, value), kNoError);
-    }
-
-    bool Start() {
-        bool started = false;
-        RunInProcess([&] { started = StartWebServer(WebStartReport::Quiet); });
-        return started;
-    }
-
-    std::string Exchange(std::string_view request) {
-        WebClient client(port_);
-        EXPECT_TRUE(client.Connected());
-        client.Send(request);
-        RunUntil([&] { return client.Receive(); });
-        return client.Reply();
-    }
-
-    HttpReply Get(std::string_view path) {
-        return ParseReply(Exchange("GET " + std::string(path) + " HTTP/1.0\r\n\r\n"));
-    }
-
-    uint16_t port_ = 0;
-};
+using WebServer = test::WebServerTest;
 
 TEST_F(WebServer, ServesFilesAndAnswersHeadAndOtherMethods) {
     WriteFile("page.html", "<P>hello</P>");

@@ -15,11 +15,11 @@ namespace {
 
 constexpr int32_t kTicksPerSecond = 60;
 
-// The running process serves a browser's request.
+// The running process serves a browser: a request, or the browser's context.
 WebConnection* ServedRequest() {
     if (!CurrentProcess->isWebProcess) return nullptr;
     WebConnection* web = CurrentProcess->web.IfMade();
-    return web != nullptr && web->accepted.connection != 0 ? web : nullptr;
+    return web != nullptr && (web->accepted.connection != 0 || web->isContext) ? web : nullptr;
 }
 
 void StartWebServerCommand(const CommandFrame&) {
@@ -41,6 +41,7 @@ void SendWebFileCommand(const CommandFrame& frame) {
         return;
     }
     web->pendingPage = std::string(name);
+    if (web->isContext) web->endAfterReply = HasParam(frame, 2) && GetParamBoolean(frame, 2);
 }
 
 void SetWebTimeoutCommand(const CommandFrame& frame) {

@@ -5,6 +5,7 @@
 #include "language/values/value_cell.h"
 #include "language/variables/variable_access.h"
 #include "platform/host/file_system.h"
+#include "shell/processes/switched_globals.h"
 #include "web/files/page_cache.h"
 #include "web/files/web_root.h"
 #include "web/http/http_text.h"
@@ -39,13 +40,23 @@ struct Expansion {
 // One page's expansions are counted together, through the values that hold HTML.
 thread_local Expansion* CurrentExpansion = nullptr;
 
+// The context whose variables a page of the request shows; 0 when it shows the running process's.
+int32_t ContextOfPage() {
+    const WebConnection& web = CurrentWeb();
+    return !web.noContextMode && web.contextNumber >= 1 ? web.contextNumber : 0;
+}
+
 std::string ExpandVariable(std::string_view name, int depth) {
     name = name.substr(0, name.find(';'));
     if (name.empty()) return {};
     const PString31 variable(name.substr(0, kMostVariableName));
-    const ValueCell& value = GetProcessVariableValue(variable);
-    if (value.type == ValueType::Picture) return {};
-    const std::string text = ValueCellToHtmlText(value);
+    std::string text;
+    {
+        const BorrowedProcess context(ContextOfPage());
+        const ValueCell& value = GetProcessVariableValue(variable);
+        if (value.type == ValueType::Picture) return {};
+        text = ValueCellToHtmlText(value);
+    }
     std::string out;
     if (!text.empty() && text.front() == kHtmlMarker) {
         AppendValueText(out, text, ValueTextMode::HtmlLines, CurrentWeb(), depth);
@@ -57,7 +68,12 @@ std::string ExpandVariable(std::string_view name, int depth) {
 
 std::string ExpandAction(std::string_view tag, int depth) {
     std::string output;
-    if (RunActionMethod(tag, &output) != 0) return {};
+    {
+        const int32_t context = ContextOfPage();
+        const BorrowedProcess borrowed(context);
+        const UserContextSwitcher user(context);
+        if (RunActionMethod(tag, &output) != 0) return {};
+    }
     if (!output.empty() && output.front() == kHtmlMarker) {
         std::string out;
         AppendValueText(out, output, ValueTextMode::HtmlLines, CurrentWeb(), depth);

@@ -2,7 +2,9 @@
 // alone, whatever the engine's character set makes of the other bytes.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace kz {
@@ -36,6 +38,18 @@ constexpr size_t FindNoCase(std::string_view text, std::string_view pattern, siz
         if (EqualNoCase(text.substr(i, pattern.size()), pattern)) return i;
     }
     return std::string_view::npos;
+}
+
+// A leading run of decimal digits with an optional minus sign; what follows is ignored.
+constexpr int32_t LeadingNumber(std::string_view text) {
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative) text.remove_prefix(1);
+    int64_t value = 0;
+    for (const char character : text) {
+        if (character < '0' || character > '9') break;
+        value = std::min<int64_t>(value * 10 + (character - '0'), INT32_MAX);
+    }
+    return static_cast<int32_t>(negative ? -value : value);
 }
 
 }  // namespace kz

@@ -23,18 +23,6 @@ std::string_view FirstLine(std::string_view request) {
     return request.substr(0, std::min(request.find('\r'), request.find('\n')));
 }
 
-// A leading run of decimal digits with an optional minus sign; what follows is ignored.
-int32_t LeadingNumber(std::string_view text) {
-    bool negative = !text.empty() && text.front() == '-';
-    if (negative) text.remove_prefix(1);
-    int64_t value = 0;
-    for (const char character : text) {
-        if (character < '0' || character > '9') break;
-        value = std::min<int64_t>(value * 10 + (character - '0'), INT32_MAX);
-    }
-    return static_cast<int32_t>(negative ? -value : value);
-}
-
 int Base64Value(char character) {
     if (character >= 'A' && character <= 'Z') return character - 'A';
     if (character >= 'a' && character <= 'z') return character - 'a' + 26;

@@ -7,6 +7,7 @@
 #include "web/http/reply_text.h"
 #include "web/http/request.h"
 #include "web/net/net_components.h"
+#include "web/server/context_dispatch.h"
 #include "web/server/dispatch.h"
 #include "web/server/replies.h"
 #include "web/server/web_contexts.h"
@@ -120,15 +121,39 @@ bool AcceptPostedLength(const WebConnection& web) {
 }
 
 ResultCode DispatchRequest(WebConnection& web, const Classification& request,
-                           const std::string& url) {
+                           const std::string& url, bool newContext) {
     if (web.authRequired) return 0;
     if (request.method == HttpMethod::Get) {
         if (request.contextNumber == -2) return ServeStructureRequest(url);
         if (web.noContextMode) return ServeWithoutContextGet(url);
-        return 0;
+        return ServeContextGet(url, newContext, request.keepUrl);
     }
-    if (request.contextNumber >= 1) return 0;
+    if (request.contextNumber >= 1) return ServeContextPost(url);
     return ServeWithoutContextPost(url);
+}
+
+// Makes the request's context that of the connection. A new context first has the request's
+// credentials, and a context that is busy with an earlier request is waited for.
+void JoinContext(WebConnection& web, const Classification& request, bool newContext) {
+    const WebConnection* context = FindContextWeb(request.contextNumber);
+    web.contextNumber = context != nullptr ? request.contextNumber : -2;
+    web.contextId = context != nullptr ? context->ownContextId : -2;
+    web.pageCounter = request.pageCounter;
+    if (context == nullptr) return;
+    if (newContext) {
+        const ContextLogIn logIn = AuthenticateNewContext(web.contextNumber, HeaderOf(web));
+        if (logIn != ContextLogIn::Accepted) {
+            web.authRequired = logIn != ContextLogIn::Gone;
+            web.contextStopped = logIn == ContextLogIn::RefusedAndStopped;
+            web.contextNumber = -2;
+            web.contextId = -2;
+            return;
+        }
+    }
+    if (AcquireContext(web.contextNumber) == ContextAcquisition::Taken) {
+        static_cast<void>(WaitUntilContextIdle(web.contextNumber));
+        ReleaseContext(web.contextNumber);
+    }
 }
 
 void MapResultToPage(WebConnection& web, ResultCode result) {
@@ -171,24 +196,36 @@ void ServeRequest(WebConnection& web) {
     if (request.method == HttpMethod::Post && !AcceptPostedLength(web)) return;
 
     bool contextFailed = false;
+    bool newContext = false;
     if (request.contextNumber == 0 && !web.noContextMode) {
         ResultCode error = 0;
         request.contextNumber = StartWebContext(url, error);
+        if (error == kTooManyWebContexts) {
+            SendStatusReply("HTTP/1.0 503 Service Unavailable");
+            return;
+        }
         contextFailed = request.contextNumber == 0;
+        newContext = !contextFailed;
+        if (!request.keepUrl) url = "/";
+        request.method = HttpMethod::Get;
+        request.pageCounter = 0;
     }
-    ResultCode result = contextFailed ? 0 : DispatchRequest(web, request, url);
+    if (!web.noContextMode && request.contextNumber >= 1) JoinContext(web, request, newContext);
+    if (request.contextNumber == -2) web.contextNumber = -2;
+
+    ResultCode result = contextFailed ? 0 : DispatchRequest(web, request, url, newContext);
     if (result == 0 && !web.replySent) {
         if (web.authRequired) {
-            web.authRequired = false;
-            if (CurrentProcess->abortRequested) {
+            web.authRequired = 0;
+            if (web.contextStopped || CurrentProcess->abortRequested) {
                 SendErrorPage(ErrorPage::AuthorizationFailed);
             } else {
                 SendAuthorizationRequest();
             }
         } else if (web.noContextMode) {
             result = FinishNoContextReply();
-        } else if (contextFailed) {
-            result = -3;
+        } else {
+            result = FinishContextReply(url, contextFailed);
         }
     }
     MapResultToPage(web, result);
@@ -235,7 +272,8 @@ void ResetForNextRequest(WebConnection& web) {
     web.extraHeader.reset();
     web.contextNumber = -2;
     web.contextId = -2;
-    web.authRequired = false;
+    web.authRequired = 0;
+    web.contextStopped = false;
     web.ForgetCredentials();
     web.LoadSettings();
     SetProcessKind(CurrentProcessNumber, ProcessKind::Web);

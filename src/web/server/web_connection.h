@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "language/values/value_cell.h"
 #include "platform/byte_io.h"
 #include "platform/pstring.h"
 #include "shell/processes/process_record.h"
@@ -49,7 +51,8 @@ struct WebConnection {
     int32_t pageStartCounter = 0;
     int16_t contextOwner = 0;
     bool replySent = false;
-    bool authRequired = false;
+    int16_t authRequired = 0;     // The reply must be 401. A refused context waits until it is 0.
+    bool contextStopped = false;  // The context that refused the credentials was told to stop.
     bool noContextMode = false;
     PString<30> userName;
     PString<30> password;
@@ -69,6 +72,24 @@ struct WebConnection {
     std::optional<std::string> pendingPage;
     std::optional<std::string> redirectUrl;
     std::optional<std::string> extraHeader;
+    bool endAfterReply = false;  // The context ends once the pending page has gone out.
+
+    // In a web context. The context and the connection processes that serve its browser meet
+    // only through these words, and every wait on them has the context's time-out.
+    bool isContext = false;
+    int16_t startupWait = 0;       // 1 until the first connection has brought the credentials.
+    int16_t authenticateWait = 0;  // 1 until the context has decided on them.
+    int16_t requestWaiting = 0;    // 1 while the context waits for a request.
+    int16_t requestBusy = 0;       // 1 while a request is being handled.
+    int16_t requestCode = 0;
+    int16_t requestArgument = 0;  // A method's number.
+    int32_t requestNumber = 0;
+    std::vector<OwnedValue> requestParameters;
+    std::optional<std::string> requestText;
+    bool contextUsed = false;  // Set by every request but a refresh.
+    bool pageAsIs = false;     // Pages go out without their links rewritten.
+    // The web folder's path, from the root, of the page last sent to the context.
+    std::string pageFolder;
 
     // Takes the copies of the settings.
     void LoadSettings();

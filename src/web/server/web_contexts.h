@@ -1,22 +1,91 @@
 // Web contexts: the processes that keep a browser's forms and records between its requests, and
 // the methods that a URL or a posted form runs.
+//
+// A context is created by the first request of a browser. It waits until that request's
+// connection has handed it the credentials, authenticates them, runs the web connection method
+// and then serves the requests that connection processes post to it, until no request has come
+// for its time-out or it is told to stop. Its id, drawn from the host's random source, is all that
+// identifies the browser after its log-in, so it is written in no log.
+//
+// A connection holds a context while it works on it (AcquireContext); the context and its
+// connections meet only through the words of the context's WebConnection, and each wait on one of
+// them ends when the context has gone or its time-out has passed.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "language/values/value_cell.h"
 #include "platform/result_code.h"
 #include "shell/processes/process_number.h"
 
 namespace kz {
 
+struct WebConnection;
+
+// At most this many contexts live at once; a browser that would start one more is answered 503.
+constexpr int kMostWebContexts = 64;
+constexpr ResultCode kTooManyWebContexts = -10102;
+
+// What a connection asks of its context.
+enum class ContextRequest : int16_t {
+    None = 0,
+    MenuItem = 1,
+    MethodCall = 8,
+    File = 9,
+    Refresh = 15,
+};
+
 // The number of the first live process whose own context id is `id`; 0 for id 0 or when there is
 // none, -2 for id -2.
 int32_t FindContextById(int32_t id);
+// The share of a live context; null for any other number.
+WebConnection* FindContextWeb(int32_t contextNumber);
+int CountWebContexts();
 
-// The new context's process number, or 0 with the reason in `error`. Yields.
+// The new context's process number, or 0 with the reason in `error`: kTooManyWebContexts, or the
+// failure to create a process. Yields.
 ProcessNumber StartWebContext(std::string_view url, ResultCode& error);
+
+enum class ContextLogIn { Accepted, Refused, RefusedAndStopped, Gone };
+// Hands a new context the credentials of the request's Authorization line and waits until it has
+// decided on them. Yields.
+ContextLogIn AuthenticateNewContext(int32_t contextNumber, std::string_view header);
+
+enum class ContextAcquisition { Failed = -1, Nothing = 0, Taken = 1 };
+// Takes the context for the running connection, waiting while another holds it. Yields.
+ContextAcquisition AcquireContext(int32_t contextNumber);
+void ReleaseContext(int32_t contextNumber);
+
+// Sleeps until the context has finished the request it is handling; false when it has gone.
+// Yields.
+bool WaitUntilContextIdle(int32_t contextNumber);
+// Hands the request to the context and waits until it has handled it; false when the context has
+// gone meanwhile. Yields.
+bool PostContextRequest(int32_t contextNumber, ContextRequest code, int16_t argument = 0,
+                        std::vector<OwnedValue> parameters = {});
+// Tells the context to end, and wakes it.
+void StopContext(int32_t contextNumber);
+
+// "id.counter", the context marker of the running connection's links.
+std::string FormatContextId(const WebConnection& web);
+
+// Lends the running process the user of another, and forbids process switches, until the scope
+// ends. Does nothing for a number that names no live process.
+class [[nodiscard]] UserContextSwitcher {
+public:
+    explicit UserContextSwitcher(int32_t process);
+    ~UserContextSwitcher();
+    UserContextSwitcher(const UserContextSwitcher&) = delete;
+    UserContextSwitcher& operator=(const UserContextSwitcher&) = delete;
+
+private:
+    bool switched_ = false;
+    int16_t savedUser_ = 0;
+    bool savedNoSwitch_ = false;
+};
 
 // These run methods of the structure for the request. Yield.
 ResultCode RunWebConnection(std::string_view url);

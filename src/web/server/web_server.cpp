@@ -287,6 +287,13 @@ void PrepareWebListenerTurn() {
 }
 
 void InheritWebConnection(ProcessRecord& created, ProcessRecord& creator) {
+    // A process that a method of a context starts serves the same browser.
+    if (const WebConnection* context = creator.web.IfMade();
+        context != nullptr && context->isContext && !context->noContextMode) {
+        created.startedFromWeb = true;
+        created.isWebProcess = true;
+        return;
+    }
     if (creator.number != WebListenerProcessNumber || !Server.handOverInProgress) return;
     created.isWebProcess = true;
     WebConnection& web = *created.web;
@@ -333,15 +340,6 @@ void EndIdlePooledProcesses() {
         web->idleInPool = 0;
         ResumeProcess(record->number);
     }
-}
-
-int32_t FindContextById(int32_t id) {
-    if (id == 0 || id == -2) return id;
-    for (ProcessRecord* record : ProcessList) {
-        const WebConnection* web = record->web.IfMade();
-        if (!record->ended && web != nullptr && web->ownContextId == id) return record->number;
-    }
-    return 0;
 }
 
 void CloseCurrentConnection() {

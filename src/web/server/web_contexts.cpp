@@ -1,0 +1,343 @@
+#include "web/server/web_contexts.h"
+
+#include "api/process_hooks.h"
+#include "editors/users/current_user.h"
+#include "editors/users/process_user.h"
+#include "language/errors.h"
+#include "language/runtime/methods.h"
+#include "platform/host/clock.h"
+#include "platform/toolbox/date_time.h"
+#include "shell/processes/process_creation.h"
+#include "shell/processes/process_record.h"
+#include "shell/processes/scheduler.h"
+#include "shell/processes/switched_globals.h"
+#include "web/http/request.h"
+#include "web/server/web_connection.h"
+#include "web/server/web_methods.h"
+#include "web/server/web_server.h"
+#include "web/server/web_settings.h"
+#include "web/web_texts.h"
+
+namespace kz {
+namespace {
+
+// A connection waits this long for a context that another connection holds.
+constexpr int32_t kAcquireTicks = 18000;
+// The creation of a context's process failed.
+constexpr ResultCode kContextNotCreated = -108;
+
+// A live context, known by its number and by the unique id of its process, so that a number that
+// has been reused meanwhile is not mistaken for it.
+struct ContextHandle {
+    int32_t number = 0;
+    int32_t uniqueId = 0;
+
+    WebConnection* Web() const {
+        ProcessRecord* record = FindLiveProcess(number);
+        if (record == nullptr || record->uniqueId != uniqueId) return nullptr;
+        WebConnection* web = record->web.IfMade();
+        return web != nullptr && web->isContext ? web : nullptr;
+    }
+    ProcessRecord* Record() const { return Web() != nullptr ? FindLiveProcess(number) : nullptr; }
+};
+
+ContextHandle HandleOf(int32_t contextNumber) {
+    const ProcessRecord* record = FindLiveProcess(contextNumber);
+    if (record == nullptr) return {};
+    return {contextNumber, record->uniqueId};
+}
+
+int32_t WaitTicks(int32_t timeout) {
+    return timeout == kNoContextTimeout || timeout <= 0 ? 0 : timeout;
+}
+
+// Sleeps until the context's word is 0, the context has gone, the time is up or the running
+// process is told to stop; answers whether the word is 0 with the context still there.
+bool WaitForContextWord(const ContextHandle& context, int16_t WebConnection::*word,
+                        int32_t timeout) {
+    const WebConnection* web = context.Web();
+    if (web == nullptr) return false;
+    if (web->*word == 0) return true;
+    const ProcessRecord* waiter = CurrentProcess;
+    const uint32_t start = TbTickCount();
+    const int32_t ticks = WaitTicks(timeout);
+    WaitUntil([&] {
+        const WebConnection* now = context.Web();
+        return now == nullptr || now->*word == 0 || waiter->abortRequested || QuitInProgress ||
+               (ticks != 0 && TicksSince(start) >= ticks);
+    });
+    web = context.Web();
+    return web != nullptr && web->*word == 0;
+}
+
+int32_t DrawContextId() {
+    while (true) {
+        const auto id = static_cast<int32_t>(host::Randomness().Next() & 0x7fffffff);
+        if (id != 0 && FindContextById(id) == 0) return id;
+    }
+}
+
+void ClearReplySentError() {
+    if (ErrorVariable == kWebReplySent) ErrorVariable = 0;
+}
+
+std::vector<ValueCell> CellsOf(std::span<const OwnedValue> values) {
+    std::vector<ValueCell> cells;
+    for (const OwnedValue& value : values) cells.push_back(*value);
+    return cells;
+}
+
+// Runs what a connection posted; the other requests concern forms, which are served where forms
+// are shown.
+void HandleRequest(WebConnection& web) {
+    const int16_t method = std::exchange(web.requestArgument, int16_t{0});
+    std::vector<OwnedValue> parameters = std::move(web.requestParameters);
+    web.requestParameters.clear();
+    switch (static_cast<ContextRequest>(web.requestCode)) {
+        case ContextRequest::MenuItem:
+            if (method > 0) RunTopLevelMethod(method);
+            break;
+        case ContextRequest::MethodCall:
+            // The first parameter is the result; the method receives the others.
+            if (method > 0) {
+                const std::vector<ValueCell> cells =
+                    CellsOf(std::span<const OwnedValue>(parameters)
+                                .subspan(std::min<size_t>(1, parameters.size())));
+                RunTopLevelMethod(method, cells);
+            }
+            break;
+        default: break;
+    }
+    web.requestCode = 0;
+    ClearReplySentError();
+}
+
+void ServeContextRequests(WebConnection& web) {
+    while (true) {
+        web.requestWaiting = 1;
+        if (!WaitForWord(web.requestWaiting, WaitTicks(web.contextTimeout)) &&
+            web.requestWaiting != 0)
+            CurrentProcess->abortRequested = true;
+        if (IsCurrentProcessStopping() || QuitInProgress) break;
+        web.requestBusy = 1;
+        HandleRequest(web);
+        web.requestBusy = 0;
+    }
+    web.requestWaiting = 0;
+    web.requestBusy = 0;
+}
+
+// The first connection has set the start-up word before it was created; it clears it once the
+// credentials are in place.
+bool TakeCredentials(WebConnection& web) {
+    if (web.startupWait != 0) WaitForWord(web.startupWait, WaitTicks(web.contextTimeout));
+    return web.startupWait == 0 && !IsCurrentProcessStopping();
+}
+
+void BecomeContext(WebConnection& web, int32_t contextTimeout) {
+    CurrentProcess->isWebProcess = true;
+    web.isWebProcess = true;
+    web.isContext = true;
+    web.LoadSettings();
+    web.contextTimeout = contextTimeout;
+    web.ownContextId = DrawContextId();
+    web.pageCounter = 0;
+    web.pageStartCounter = 0;
+    web.requestWaiting = 0;
+    web.requestBusy = 0;
+    CurrentProcess->menuBarNumber = 1;
+    SetProcessKind(CurrentProcessNumber, ProcessKind::WebContext);
+}
+
+void ContextProcessMain(std::vector<OwnedValue>& parameters, int32_t contextTimeout) {
+    WebConnection& web = CurrentWeb();
+    BecomeContext(web, contextTimeout);
+    CurrentProcess->name.Assign(
+        (WebText(WebTextItem::ContextName).ToString() + std::to_string(CurrentProcessNumber))
+            .substr(0, 31));
+    web.startupWait = 1;
+    web.authenticateWait = 1;
+    const bool announced = CallProcessEventHook(ProcessHookEvent::ProcessStarted);
+    if (!announced) {
+        web.authenticateWait = 0;
+        return;
+    }
+    YieldToScheduler();
+    bool accepted = false;
+    if (TakeCredentials(web)) {
+        const WebAuthentication outcome =
+            AuthenticateWebUser(web.userName, web.password, parameters);
+        accepted = outcome.accepted;
+        if (accepted) CurrentUserNumber = outcome.user;
+        if (!accepted) web.authRequired = 1;
+    }
+    web.authenticateWait = 0;
+    if (!accepted) {
+        if (!IsCurrentProcessStopping()) WaitForWord(web.authRequired, WaitTicks(contextTimeout));
+    } else {
+        web.requestBusy = 1;
+        const std::vector<ValueCell> cells = CellsOf(parameters);
+        RunDatabaseMethod(DatabaseMethod::WebConnection, cells);
+        ClearReplySentError();
+        web.requestBusy = 0;
+        if (!IsCurrentProcessStopping()) ServeContextRequests(web);
+    }
+    CallProcessEventHook(ProcessHookEvent::ProcessEnded);
+    web.ForgetCredentials();
+}
+
+}  // namespace
+
+int32_t FindContextById(int32_t id) {
+    if (id == 0 || id == -2) return id;
+    for (ProcessRecord* record : ProcessList) {
+        const WebConnection* web = record->web.IfMade();
+        if (!record->ended && web != nullptr && web->isContext && web->ownContextId == id)
+            return record->number;
+    }
+    return 0;
+}
+
+WebConnection* FindContextWeb(int32_t contextNumber) {
+    return HandleOf(contextNumber).Web();
+}
+
+int CountWebContexts() {
+    int count = 0;
+    for (ProcessRecord* record : ProcessList) {
+        const WebConnection* web = record->web.IfMade();
+        if (!record->ended && web != nullptr && web->isContext) ++count;
+    }
+    return count;
+}
+
+ProcessNumber StartWebContext(std::string_view url, ResultCode& error) {
+    error = 0;
+    if (CountWebContexts() >= kMostWebContexts) {
+        error = kTooManyWebContexts;
+        return 0;
+    }
+    ++WebServerStatistics.contextsStarted;
+    auto parameters = std::make_shared<std::vector<OwnedValue>>(BuildWebParameters(url));
+    const int32_t timeout = CurrentWeb().contextTimeout;
+    const ProcessNumber created =
+        NewProcess([parameters, timeout] { ContextProcessMain(*parameters, timeout); }, -1,
+                   GetProcessStackSize(StackKind::Web), WebText(WebTextItem::ContextName));
+    if (created == 0) {
+        error = kContextNotCreated;
+        return 0;
+    }
+    return created;
+}
+
+ContextLogIn AuthenticateNewContext(int32_t contextNumber, std::string_view header) {
+    const ContextHandle context = HandleOf(contextNumber);
+    WebConnection* web = context.Web();
+    if (web == nullptr) return ContextLogIn::Gone;
+    const BasicCredentials credentials = DecodeBasicAuthorization(header);
+    web->basicUserName = credentials.userName;
+    web->basicPassword = credentials.password;
+    web->userName.Assign(credentials.userName.View().substr(0, 30));
+    web->password.Assign(credentials.password.View().substr(0, 30));
+    web->startupWait = 0;
+    if (!WaitForContextWord(context, &WebConnection::authenticateWait, web->contextTimeout))
+        return ContextLogIn::Gone;
+    web = context.Web();
+    if (web->authRequired == 0) return ContextLogIn::Accepted;
+    // The context ends once it sees that its refusal has been taken.
+    web->authRequired = 0;
+    return context.Record()->abortRequested ? ContextLogIn::RefusedAndStopped
+                                            : ContextLogIn::Refused;
+}
+
+ContextAcquisition AcquireContext(int32_t contextNumber) {
+    if (contextNumber == 0 || contextNumber == -2) return ContextAcquisition::Nothing;
+    const ContextHandle context = HandleOf(contextNumber);
+    WebConnection* web = context.Web();
+    if (web == nullptr) return ContextAcquisition::Failed;
+    const auto self = static_cast<int16_t>(CurrentProcessNumber);
+    if (web->contextOwner != 0 && web->contextOwner != self &&
+        !WaitForContextWord(context, &WebConnection::contextOwner, kAcquireTicks))
+        return ContextAcquisition::Failed;
+    web = context.Web();
+    if (web == nullptr || context.Record()->abortRequested) return ContextAcquisition::Failed;
+    web->contextOwner = self;
+    return ContextAcquisition::Taken;
+}
+
+void ReleaseContext(int32_t contextNumber) {
+    WebConnection* web = FindContextWeb(contextNumber);
+    if (web != nullptr && web->contextOwner == static_cast<int16_t>(CurrentProcessNumber))
+        web->contextOwner = 0;
+    SwitchToSchedulerIfDue();
+}
+
+bool WaitUntilContextIdle(int32_t contextNumber) {
+    const ContextHandle context = HandleOf(contextNumber);
+    const WebConnection* web = context.Web();
+    return web != nullptr &&
+           WaitForContextWord(context, &WebConnection::requestBusy, web->contextTimeout);
+}
+
+bool PostContextRequest(int32_t contextNumber, ContextRequest code, int16_t argument,
+                        std::vector<OwnedValue> parameters) {
+    if (!WaitUntilContextIdle(contextNumber)) return false;
+    const ContextHandle context = HandleOf(contextNumber);
+    WebConnection* web = context.Web();
+    if (web == nullptr) return false;
+    if (code != ContextRequest::Refresh) web->contextUsed = true;
+    web->requestCode = static_cast<int16_t>(code);
+    web->requestArgument = argument;
+    web->requestParameters = std::move(parameters);
+    web->requestBusy = 1;
+    web->requestWaiting = 0;
+    return WaitForContextWord(context, &WebConnection::requestBusy, web->contextTimeout);
+}
+
+void StopContext(int32_t contextNumber) {
+    ProcessRecord* record = HandleOf(contextNumber).Record();
+    if (record == nullptr) return;
+    record->abortRequested = true;
+    WebConnection& web = *record->web;
+    web.requestWaiting = 0;
+    web.startupWait = 0;
+    web.authRequired = 0;
+    ResumeProcess(contextNumber);
+}
+
+std::string FormatContextId(const WebConnection& web) {
+    return std::to_string(web.contextId) + "." + std::to_string(web.pageCounter);
+}
+
+UserContextSwitcher::UserContextSwitcher(int32_t process) {
+    if (FindLiveProcess(process) == nullptr) return;
+    switched_ = true;
+    savedUser_ = CurrentUserNumber;
+    savedNoSwitch_ = std::exchange(NoProcessSwitch, true);
+    CurrentUserNumber = GetProcessUserNumber(process);
+}
+
+UserContextSwitcher::~UserContextSwitcher() {
+    if (!switched_) return;
+    CurrentUserNumber = savedUser_;
+    NoProcessSwitch = savedNoSwitch_;
+}
+
+// A process that a method of a context started: a context itself, of the user who started it. It
+// waits for the browser's first request and then runs its method.
+void RunWebRequest(const ProcessBody& runMethod) {
+    WebConnection& web = CurrentWeb();
+    BecomeContext(web, CurrentWebSettings.contextTimeout);
+    CurrentProcess->startupPending = false;
+    web.requestWaiting = 1;
+    if (!WaitForWord(web.requestWaiting, WaitTicks(web.contextTimeout)) ||
+        IsCurrentProcessStopping())
+        return;
+    web.requestBusy = 1;
+    runMethod();
+    ClearReplySentError();
+    web.requestBusy = 0;
+    if (!IsCurrentProcessStopping()) ServeContextRequests(web);
+}
+
+}  // namespace kz

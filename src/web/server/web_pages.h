@@ -1,0 +1,28 @@
+// The pages that a web context makes from the structure's menus and forms, and the requests that
+// act on the form it shows.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/result_code.h"
+
+namespace kz {
+
+// Builds and sends the page of the menu bar's items. Yields.
+ResultCode ServeMenuBarPage(int16_t menuBar);
+
+// Whether the context shows a form that its next page must present.
+bool ContextHasFormWindow(int32_t contextNumber);
+// Has the context render its form, a data-entry or a record-list page, into the running
+// connection's reply, and sends it. Yields.
+ResultCode RequestFormPage(int32_t contextNumber);
+
+// The context commands that act on the form it shows: record lists, records, tabs, pictures of
+// its layouts, its process window. Yields.
+ResultCode ServeFormCommand(std::string_view url, size_t position);
+// A form posted to the context. Yields.
+ResultCode ServeFormPost(std::string_view url);
+
+}  // namespace kz

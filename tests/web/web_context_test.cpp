@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "platform/host/clock.h"
+#include "platform/toolbox/date_time.h"
+#include "web/server/web_contexts.h"
+#include "web/server/web_server.h"
+#include "web_server_fixture.h"
+
+namespace kz {
+namespace {
+
+using test::HttpReply;
+
+// Hands out the ids that a test expects; once they are used up, counts on from the last.
+class ChosenRandomness final : public host::RandomSource {
+public:
+    explicit ChosenRandomness(std::deque<uint64_t> values) : values_(std::move(values)) {
+        host::ReplaceRandomness(this);
+    }
+    ~ChosenRandomness() override { host::ReplaceRandomness(nullptr); }
+    ChosenRandomness(const ChosenRandomness&) = delete;
+    ChosenRandomness& operator=(const ChosenRandomness&) = delete;
+
+    uint64_t Next() override {
+        if (values_.size() > 1) {
+            const uint64_t value = values_.front();
+            values_.pop_front();
+            return value;
+        }
+        return values_.front()++;
+    }
+
+private:
+    std::deque<uint64_t> values_;
+};
+
+class WebContexts : public test::WebServerTest {
+protected:
+    WebContexts() { Setting("wcgi"_code, -1, 0); }
+
+    static std::string Location(const HttpReply& reply) {
+        const size_t start = reply.header.find("\r\nLocation: ");
+        if (start == std::string::npos) return {};
+        const size_t from = start + 12;
+        return reply.header.substr(from, reply.header.find("\r\n", from) - from);
+    }
+
+    static int LiveContexts() {
+        int count = 0;
+        RunInProcess([&] { count = CountWebContexts(); });
+        return count;
+    }
+};
+
+TEST_F(WebContexts, KeepTheBrowsersVariablesBetweenItsRequests) {
+    // The high bit of a draw is dropped, and an id that is taken is drawn again.
+    const ChosenRandomness ids({0x8000'0000'0000'0000 | 123456789, 123456789, 555});
+    EXPECT_EQ(SetPreferenceString("hmpg"_code, -1, "home.shtml"), kNoError);
+    WriteFile("home.shtml", "<P>[vWord]</P>");
+    AddMethod("Say", "vWord := $1\rSendWebFile(\"home.shtml\")");
+    ASSERT_TRUE(Start());
+
+    const HttpReply first = Get("/");
+    EXPECT_EQ(first.status, 302);
+    EXPECT_EQ(Location(first), "/KZHome/%23%23123456789.0");
+    EXPECT_EQ(Get("/KZHome/%23%23123456789.0").body, "<P></P>");
+
+    EXPECT_EQ(Get("/KZMethod/Say/hello/%23%23123456789.0").body, "<P>/hello</P>");
+    // A page of files may call methods from any of its links, a later page's or its own.
+    EXPECT_EQ(Get("/KZMethod/Say/again/%23%23123456789.0").body, "<P>/again</P>");
+    // A menu item is chosen from the latest page only: an earlier one is out of date.
+    const HttpReply stale = Get("/KZmenu/1-1-1/%23%23123456789.1");
+    EXPECT_EQ(stale.status, 200);
+    EXPECT_NE(stale.body.find("out of date"), std::string::npos) << stale.body;
+
+    // An id that names no context starts a new one, and the browser is sent back with its marker.
+    const HttpReply unknown = Get("/KZMethod/Say/x/%23%23987.1");
+    EXPECT_EQ(unknown.status, 302);
+    EXPECT_EQ(Location(unknown), "/KZMethod/Say/x/%23%23555.0");
+    EXPECT_EQ(Get("/KZMethod/Say/x/%23%23555.0").body, "<P>/x</P>");
+    EXPECT_EQ(Get("/KZHome/%23%23123456789.2").body, "<P>/again</P>");
+    EXPECT_EQ(LiveContexts(), 2);
+}
+
+TEST_F(WebContexts, AuthenticateTheBrowserBeforeAnythingRuns) {
+    const ChosenRandomness ids({77});
+    EXPECT_EQ(SetPreferenceString("hmpg"_code, -1, "home.shtml"), kNoError);
+    WriteFile("home.shtml", "<P>[vWord]</P>");
+    AddMethod("Say", "vWord := $1\rSendWebFile(\"home.shtml\")");
+    GiveTheDesignerAPassword("sesame");
+    ASSERT_TRUE(Start());
+
+    EXPECT_EQ(Get("/").status, 401);
+    // "Designer:wrong"
+    EXPECT_EQ(test::ParseReply(Exchange("GET /KZMethod/Say/x HTTP/1.0\r\n"
+                                        "Authorization: Basic RGVzaWduZXI6d3Jvbmc=\r\n\r\n"))
+                  .status,
+              401);
+    RunUntil([] { return CountWebContexts() == 0; });
+
+    // "Designer:sesame"
+    const HttpReply allowed = test::ParseReply(Exchange(
+        "GET /KZMethod/Say/x HTTP/1.0\r\nAuthorization: Basic RGVzaWduZXI6c2VzYW1l\r\n\r\n"));
+    EXPECT_EQ(allowed.status, 302);
+    // The refused contexts drew 77 and 78, and have ended.
+    EXPECT_EQ(Location(allowed), "/KZMethod/Say/x/%23%2379.0");
+    // The id is the browser's credential from then on.
+    EXPECT_EQ(Get("/KZMethod/Say/y/%23%2379.0").body, "<P>/y</P>");
+}
+
+TEST_F(WebContexts, AreBoundedInNumberAndEndWhenNoRequestComes) {
+    Setting("tim!"_code, -1, 5 * kTicksPerSecond);
+    EXPECT_EQ(SetPreferenceString("hmpg"_code, -1, "home.shtml"), kNoError);
+    ASSERT_TRUE(Start());
+    for (int i = 0; i < kMostWebContexts; ++i) ASSERT_EQ(Get("/").status, 302) << i;
+    EXPECT_EQ(Get("/").status, 503);
+    EXPECT_EQ(LiveContexts(), kMostWebContexts);
+
+    RunUntil([] { return CountWebContexts() == 0; });
+    EXPECT_EQ(Get("/").status, 302);
+}
+
+}  // namespace
+}  // namespace kz
