@@ -13,6 +13,8 @@
 #include "shell/processes/main_loop.h"
 #include "shell/processes/process_number.h"
 #include "shell/processes/scheduler.h"
+#include "shell/startup/environment.h"
+#include "ui/toolkit/menus/palette_menus.h"
 
 namespace kz {
 namespace {
@@ -91,10 +93,24 @@ bool IsOwnDrawn(int16_t id) {
     return std::ranges::find(kOwnDrawnMenus, id) != std::end(kOwnDrawnMenus);
 }
 
+// The fill and border patterns, the line widths, the foreground and background colours of an
+// object, and single colours.
+MenuDefinitionProc DefinitionOf(int16_t id) {
+    switch (id) {
+        case 101:
+        case 103: return PatternMenu;
+        case 104: return LineWidthMenu;
+        case 108: return ForeBackColorMenu;
+        default: return ColorPaletteMenu;
+    }
+}
+
 MenuHandle MenuOf(int16_t id) {
     if (const MenuHandle loaded = TbGetMHandle(id)) return loaded;
-    if (IsOwnDrawn(id)) return TbNewMenu(id, "");
-    return TbGetMenu(id);
+    if (!IsOwnDrawn(id)) return TbGetMenu(id);
+    const MenuHandle drawn = TbNewMenu(id, "");
+    TbSetMenuDefinition(drawn, DefinitionOf(id));
+    return drawn;
 }
 
 MenuHandle MakeApplicationMenu() {
@@ -145,6 +161,7 @@ void BuildBar(const BarLayout& layout) {
 }  // namespace
 
 void BuildEnvironmentMenuBars() {
+    MenuPalette = EnvironmentPalette;
     MakeApplicationMenu();
     MakeFontMenu();
     for (const int16_t id : {261, 262, 263, 345, 251}) MenuOf(static_cast<int16_t>(id));
