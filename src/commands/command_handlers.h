@@ -48,4 +48,7 @@ std::span<const CommandHandlerEntry> ProcessCommandHandlers();
 std::span<const CommandHandlerEntry> EngineCommandHandlers();
 std::span<const CommandHandlerEntry> HandlerCommandHandlers();
 
+// Users, groups and passwords.
+std::span<const CommandHandlerEntry> UserCommandHandlers();
+
 }  // namespace kz

@@ -50,7 +50,7 @@ HandlerTable BuildHandlerTable() {
          {DocumentCommandHandlers(), SystemCommandHandlers(), BlobCommandHandlers(),
           VariablesFileCommandHandlers(), ChannelCommandHandlers(), TransferCommandHandlers(),
           ResourceCommandHandlers(), ProcessCommandHandlers(), EngineCommandHandlers(),
-          HandlerCommandHandlers(), WebServerCommandHandlers()}) {
+          HandlerCommandHandlers(), WebServerCommandHandlers(), UserCommandHandlers()}) {
         for (const auto& [number, run] : handlers) table[SlotOf(number)] = run;
     }
     return table;

@@ -4,8 +4,7 @@
 #include "editors/query_editors.h"
 #include "editors/table_titles.h"
 #include "editors/tips.h"
-#include "editors/users/access.h"
-#include "editors/users/login.h"
+#include "editors/users/users_editor.h"
 #include "editors/users_dialog.h"
 #include "language/errors.h"
 #include "platform/byte_io.h"
@@ -14,25 +13,10 @@
 
 namespace kz {
 
-bool PassModuleActive = false;
-
 bool RunFormulaEditor(const FieldArray*, Handle, int16_t, int16_t, FormulaFiles, FourCharCode) {
     RaiseNotAvailable();
     return false;
 }
-
-// No module is ever found.
-ResultCode PasswordModule() {
-    const OwnedHandle named(ResFileReadCopy(kPasswordModuleType, 0));
-    return ByteReader(HandleBytes(named.get())).I16() != 0 ? kWrongPasswordModule : kNoError;
-}
-PString80 PassModuleGetUserName(int16_t) {
-    return {};
-}
-LoginResult Login(LoginOccasion) {
-    return LoginResult::NobodyToAsk;
-}
-void GrantFullAccessToEveryone() {}
 
 WindowRecord* ToolBarWindow = nullptr;
 WindowRecord* ToolTipWindow = nullptr;
@@ -50,20 +34,15 @@ bool UserMayUseDesignerTools() {
     return false;
 }
 void ReleaseEditorGlobals() {}
-void CloseUsersModule() {}
-// Without users, passwords are off.
-bool CurrentUserInGroup(int32_t) {
-    return true;
-}
-// Nor does any group guard quitting, and nobody is ever refused.
-bool MayLeaveUserEnvironment() {
-    return true;
-}
-void ShowAccessDeniedAlert() {}
 
 std::span<const TableTitle> TableTitles() {
     return {};
 }
+bool RunUsersAndGroupsEditor() {
+    RaiseNotAvailable();
+    return false;
+}
+
 void RunUsersDialogText(void*, int16_t, PStringView, int32_t) {
     RaiseNotAvailable();
 }

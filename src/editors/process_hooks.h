@@ -25,6 +25,5 @@ bool UserMayUseDesignerTools();
 
 // At quit: the picture library and the menus of tables and fields.
 void ReleaseEditorGlobals();
-void CloseUsersModule();
 
 }  // namespace kz

@@ -1,6 +1,7 @@
 // Stand-ins for what is declared but not written yet.
 #include "db/engine/queries/related_lookup.h"
 #include "forms/dialog_variables.h"
+#include "forms/form_dialogs.h"
 #include "forms/form_objects.h"
 #include "forms/front_window.h"
 #include "forms/opening_hooks.h"
@@ -32,6 +33,23 @@ void ResolveIndexedStringRef(PStringRef text) {
 }
 
 void LoadOffscreenMode() {}
+
+// No built-in form can be shown until the forms load, so every dialog is a missing form.
+DialogContext* OpenFormDialog(PStringView) {
+    return nullptr;
+}
+DialogRound RunDialogModal(DialogContext&) {
+    RaiseNotAvailable();
+    return DialogRound{.ended = true, .cancelled = true};
+}
+void CloseFormDialog(DialogContext*) {}
+void SetDialogVariableString(DialogContext&, PStringView, PStringView) {}
+PString255 GetDialogVariableString(DialogContext&, PStringView) {
+    return {};
+}
+int32_t GetDialogVariableLong(DialogContext&, PStringView) {
+    return 0;
+}
 
 std::vector<FormObjectMethod> ListFormObjectMethods(FieldArray&, int) {
     return {};

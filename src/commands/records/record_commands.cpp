@@ -149,8 +149,7 @@ int16_t FindPermittedForm(TableNumber table, std::string_view name) {
         const FormListEntry& form = forms->forms[index];
         if (!SameText(std::string_view(form.name), name)) continue;
         if (!CurrentUserInGroup(form.accessGroup)) {
-            ShowAccessDeniedAlert();
-            ErrorVariable = kAccessDenied;
+            ReportAccessDenied();
             return 0;
         }
         return static_cast<int16_t>(index + 1);

@@ -1,5 +1,7 @@
 #include "editors/users/user_records.h"
 
+#include "editors/users/login.h"
+#include "language/text/collation.h"
 #include "platform/toolbox/date_time.h"
 #include "shell/resources/scrambling.h"
 
@@ -91,6 +93,51 @@ GroupRecord* GetGroupRecord(int groupReference) {
     std::vector<GroupRecord>& groups = UserTables[static_cast<size_t>(table)].groups;
     if (index < 0 || static_cast<size_t>(index) >= groups.size()) return nullptr;
     return &groups[static_cast<size_t>(index)];
+}
+
+bool IsUserDeleted(int user) {
+    if (PassModuleActive) return false;
+    const UserRecord* record = GetUserRecord(user);
+    return record == nullptr || record->deleted;
+}
+
+bool UserPasswordEquals(int user, const EncodedPassword& password) {
+    const UserRecord* record = GetUserRecord(user);
+    return record != nullptr && record->password.View() == password.View();
+}
+
+bool IsUserNameUnique(PStringView name, int editedUser) {
+    for (size_t table = 0; table < UserTables.size(); ++table) {
+        const std::vector<UserRecord>& users = UserTables[table].users;
+        for (size_t index = 0; index < users.size(); ++index) {
+            if (UserNumberAt(table, index) == editedUser || users[index].deleted) continue;
+            if (users[index].name.View() == name) return false;
+        }
+    }
+    return true;
+}
+
+int16_t FindLastUserNamed(PStringView name, DeletedUsers deleted) {
+    int16_t found = 0;
+    for (size_t table = 0; table < UserTables.size(); ++table) {
+        const std::vector<UserRecord>& users = UserTables[table].users;
+        for (size_t index = 0; index < users.size(); ++index) {
+            if (deleted == DeletedUsers::Skip && users[index].deleted) continue;
+            if (SameText(users[index].name.View(), name)) found = UserNumberAt(table, index);
+        }
+    }
+    return found;
+}
+
+int16_t FindFirstUserNamed(PStringView name) {
+    for (size_t table = 0; table < UserTables.size(); ++table) {
+        const std::vector<UserRecord>& users = UserTables[table].users;
+        for (size_t index = 0; index < users.size(); ++index) {
+            if (!users[index].deleted && SameText(users[index].name.View(), name))
+                return UserNumberAt(table, index);
+        }
+    }
+    return 0;
 }
 
 bool PasswordsAreOn() {

@@ -72,6 +72,32 @@ inline std::array<UserTable, 2> UserTables;
 UserRecord* GetUserRecord(int user);
 GroupRecord* GetGroupRecord(int groupReference);
 
+// Numbers by table (0 or 1) and position (from 0).
+constexpr int16_t UserNumberAt(size_t table, size_t index) {
+    return static_cast<int16_t>(table == 0 ? static_cast<int>(index) + 1
+                                           : kFirstUserOfSecondTable - static_cast<int>(index));
+}
+constexpr int16_t GroupReferenceAt(size_t table, size_t index) {
+    const int reference = kGroupReferenceBase + static_cast<int>(index) + 1;
+    return static_cast<int16_t>(table == 0 ? reference : -reference);
+}
+
+// True for a number that names no user or a deleted one; false while the external module answers
+// for the users.
+bool IsUserDeleted(int user);
+// False when the number names nobody.
+bool UserPasswordEquals(int user, const EncodedPassword& password);
+// False when another user who is not deleted, in either table, has exactly that name.
+bool IsUserNameUnique(PStringView name, int editedUser);
+
+enum class DeletedUsers { Skip, Include };
+// The last user whose name is equal in the language's sense, one of the second table over one of
+// the first; 0 for none.
+int16_t FindLastUserNamed(PStringView name, DeletedUsers deleted);
+// The first user of the first table who is not deleted and whose name is equal, else the first of
+// the second; 0 for none.
+int16_t FindFirstUserNamed(PStringView name);
+
 // They are on when the designer has one.
 bool PasswordsAreOn();
 

@@ -12,6 +12,7 @@
 #include "db/files/close_database.h"
 #include "debugger/process_hooks.h"
 #include "editors/process_hooks.h"
+#include "editors/users/login.h"
 #include "forms/process_hooks.h"
 #include "foundation/resources.h"
 #include "language/process_hooks.h"
@@ -159,7 +160,7 @@ void CloseDatabase() {
     ReleaseEngineHeap();
     StructureOpen = false;
     FlushAllVolumes();
-    CloseUsersModule();
+    PassModuleClose();
 }
 
 }  // namespace

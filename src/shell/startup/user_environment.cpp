@@ -51,7 +51,7 @@ constexpr int kGrowBox = 15;
 
 // A user whom a group keeps in the environment stops every process instead of leaving it.
 void RequestQuit() {
-    if (MayLeaveUserEnvironment()) {
+    if (CurrentUserMayUseUserMode()) {
         UserLoopIdle = true;
     } else {
         ForcedStopRequested = true;
@@ -212,7 +212,7 @@ void HandleUserMenuChoice(MenuChoice choice) {
         if (item->Quits()) {
             RequestQuit();
         } else if (!CurrentUserInGroup(item->accessGroup)) {
-            ShowAccessDeniedAlert();
+            ReportAccessDeniedQuietly();
         } else {
             RunMenuMethod(*item, choice);
         }

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "editors/users/access.h"
+#include "editors/users/current_user.h"
+#include "editors/users/login.h"
+#include "editors/users/user_records.h"
+#include "language/errors.h"
+#include "support/engine_fixture.h"
+#include "support/sample_users.h"
+
+namespace kz {
+namespace {
+
+class Users : public test::EngineTest {
+protected:
+    Users() { test::LoadSampleUsers(); }
+    ~Users() override { test::ForgetSampleUsers(); }
+};
+
+TEST_F(Users, MembershipFollowsNestedGroupsAndStopsAtCycles) {
+    const struct {
+        int16_t user;
+        int32_t group;
+        bool member;
+    } cases[] = {
+        {3, 1, true},                                   // directly
+        {3, 2, true},                                   // through Clerks
+        {3, -1, true},                                  // through Sales, from the second table
+        {-11, -1, true},                                // directly, in the second table
+        {-11, 1, false}, {3, 3, false},                 // Loop and Back list only each other
+        {3, 4, false},   {3, 0, false}, {3, 9, false},  // no such group
+        {-1, 1, false},
+    };
+    for (const auto& [user, group, member] : cases) {
+        EXPECT_EQ(UserIsMemberOf(user, group), member) << user << " in " << group;
+    }
+}
+
+TEST_F(Users, AccessChecksFollowTheCurrentUser) {
+    SetCurrentUser(3);
+    EXPECT_TRUE(CurrentUserInGroup(0));
+    EXPECT_TRUE(CurrentUserInGroup(2));
+    EXPECT_FALSE(CurrentUserInGroup(3));
+    EXPECT_FALSE(IsReservedUserNumber(CurrentUserNumber));
+
+    SetCurrentUser(kDesignerUser);
+    EXPECT_TRUE(CurrentUserInGroup(3)) << "the designer has full access";
+
+    // Nobody logged in, with several users: the first check makes the designer current.
+    CurrentUserNumber = 0;
+    EXPECT_TRUE(CurrentUserInGroup(3));
+    EXPECT_EQ(CurrentUserNumber, kDesignerUser);
+
+    // Without a designer's password, passwords are off and everyone may use everything.
+    SetCurrentUser(3);
+    UserTables[0].users[0].password.Clear();
+    EXPECT_TRUE(CurrentUserInGroup(3));
+}
+
+TEST_F(Users, SettingTheUserCountsTheLogIn) {
+    SetCurrentUser(3);
+    SetCurrentUser(3);
+    EXPECT_EQ(GetUserRecord(3)->loginCount, 6);
+    EXPECT_NE(GetUserRecord(3)->lastLogin.year, 0);
+}
+
+TEST_F(Users, LogInChecksRefuseDeletedUsersAndMissingChoices) {
+    EXPECT_EQ(AcceptTypedLogin("cy", "cy"), std::optional<int16_t>(3)) << "names ignore case";
+    EXPECT_EQ(AcceptTypedLogin("Cy", "CY"), std::nullopt);
+    EXPECT_EQ(AcceptTypedLogin("Gone", "gone"), std::nullopt);
+    EXPECT_EQ(AcceptTypedLogin("Dee", ""), std::optional<int16_t>(-11));
+    // Only the first 15 characters of a password count.
+    UserTables[0].users[2].password = EncodePassword("abcdefghijklmno");
+    EXPECT_EQ(AcceptTypedLogin("Cy", "abcdefghijklmnoXYZ"), std::optional<int16_t>(3));
+
+    EXPECT_EQ(AcceptListLogin(0, ""), std::nullopt) << "no user chosen";
+    EXPECT_EQ(AcceptListLogin(4, "gone"), std::nullopt);
+    EXPECT_EQ(AcceptListLogin(2, "nope"), std::nullopt);
+    EXPECT_EQ(AcceptListLogin(2, "admin"), std::optional<int16_t>(2));
+}
+
+TEST_F(Users, CheckingAPasswordWithoutADialog) {
+    const struct {
+        const char* name;
+        const char* password;
+        ResultCode code;
+        int16_t user;
+    } cases[] = {
+        {"Admin", "admin", kNoError, 2},       {"admin", "admin", kNoError, 2},
+        {"Admin", "wrong", kAccessDenied, 0},  {"Gone", "gone", kNoSuchUserOrGroup, 0},
+        {"Nobody", "", kNoSuchUserOrGroup, 0},
+    };
+    for (const auto& [name, password, code, user] : cases) {
+        const auto [checked, number] = CheckUserPassword(name, password);
+        EXPECT_EQ(checked, code) << name;
+        EXPECT_EQ(number, user) << name;
+    }
+}
+
+TEST_F(Users, OpeningLetsASuppliedUserInOnlyWithTheirPassword) {
+    SupplyLoginCredentials("Cy", "cy");
+    EXPECT_EQ(Login(LoginOccasion::Opening), LoginResult::Accepted);
+    EXPECT_EQ(CurrentUserNumber, 3);
+    EXPECT_EQ(GetUserRecord(3)->loginCount, 5);
+
+    // A deleted user, or a wrong password, leaves only the dialog, which cannot be shown here.
+    for (const auto& [name, password] : {std::pair{"Gone", "gone"}, std::pair{"Cy", "nope"}}) {
+        SetCurrentUser(2);
+        SupplyLoginCredentials(name, password);
+        EXPECT_EQ(Login(LoginOccasion::Opening), LoginResult::NobodyToAsk) << name;
+        EXPECT_EQ(CurrentUserNumber, 2) << name;
+    }
+    // The supplied names are tried once, and only at the opening.
+    SupplyLoginCredentials("Cy", "cy");
+    EXPECT_EQ(Login(LoginOccasion::ChangeOfUser), LoginResult::NobodyToAsk);
+    EXPECT_EQ(Login(LoginOccasion::Opening), LoginResult::NobodyToAsk);
+}
+
+TEST_F(Users, ScrambledTablesReadBackEqual) {
+    const ByteVector stored = EncodeUserTable(UserTables[0]);
+    const std::optional<UserTable> read = DecodeUserTable(stored);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->users.size(), 4u);
+    EXPECT_EQ(read->users[2].name.View(), "Cy");
+    EXPECT_EQ(read->users[2].password, EncodePassword("cy"));
+    EXPECT_TRUE(read->users[3].deleted);
+    ASSERT_EQ(read->groups.size(), 4u);
+    EXPECT_EQ(read->groups[1].members, std::vector<int16_t>{15001});
+    EXPECT_FALSE(DecodeUserTable(ByteSpan(stored).first(stored.size() - 1)));
+    EXPECT_EQ(EncodePassword(EncodePassword("sesame").View()).View(), "sesame");
+}
+
+}  // namespace
+}  // namespace kz
