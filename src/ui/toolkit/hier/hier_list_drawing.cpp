@@ -1,0 +1,688 @@
+#include "ui/toolkit/hier/hier_list_drawing.h"
+
+#include <algorithm>
+#include <string>
+
+#include "foundation/resources.h"
+#include "platform/toolbox/controls.h"
+#include "platform/toolbox/dialogs.h"
+#include "platform/toolbox/drawing/bits.h"
+#include "platform/toolbox/drawing/figures.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/pen.h"
+#include "platform/toolbox/drawing/pictures.h"
+#include "platform/toolbox/drawing/text.h"
+#include "platform/toolbox/resources.h"
+#include "platform/toolbox/text_edit.h"
+#include "shell/resources/res_file.h"
+#include "ui/toolkit/drawing/emboss.h"
+#include "ui/toolkit/hier/hier_list_events.h"
+#include "ui/toolkit/hier/item_icons.h"
+#include "ui/toolkit/looks/look_colours.h"
+#include "ui/toolkit/looks/look_message.h"
+#include "ui/toolkit/services/small_services.h"
+
+namespace kz {
+namespace {
+
+constexpr int kScrollBarInset = 16;
+constexpr uint8_t kListValueType = 23;
+constexpr int kSelectionBackgroundRole = 30;
+constexpr int kHighlightedTextRole = 28;
+constexpr int16_t kMarkTexts = 1083;
+constexpr int16_t kCheckMarkText = 27;
+constexpr int16_t kSmallIconFamily = 256;
+constexpr int16_t kIconFont = 109;
+
+int16_t Clamp16(int value) {
+    return static_cast<int16_t>(std::clamp(value, -32000, 32000));
+}
+
+// The list's colours, font and clip for the length of one drawing.
+class [[nodiscard]] ListDrawing {
+public:
+    explicit ListDrawing(const HierList* list, const Rect* clip = nullptr) {
+        if (list->inDialog) {
+            TbRGBForeColor(kBlackColor);
+            TbRGBBackColor(kWhiteColor);
+        } else {
+            SetColorsForValueType(list->foreColour, list->backColour, kListValueType,
+                                  CurrentLookDrawer);
+        }
+        TbClipRect(clip != nullptr ? *clip : list->content);
+        TbTextFont(list->font);
+        TbTextSize(list->size);
+        TbTextFace(kPlainFace);
+        TbTextMode(TransferMode::SourceOr);
+        TbPenNormal();
+    }
+
+private:
+    ScopedDrawingState saved_;
+};
+
+std::string MarkText(int16_t mark) {
+    if (mark > 0) return std::to_string(mark);
+    if (mark == -1) return std::string(GetIndStringCached(kMarkTexts, kCheckMarkText).View());
+    if (mark < 0) return std::string(1, static_cast<char>(-mark));
+    return {};
+}
+
+bool IsColourIcon(int32_t icon) {
+    return icon >= 1 && icon <= 0xFFFF;
+}
+
+Handle IconPicture(int32_t icon) {
+    const auto id = static_cast<ResourceId>(icon & 0xFFFF);
+    if ((icon >> 16) == 1) return TbGetResource("PICT"_code, id);
+    if ((icon >> 16) == 2) return ResFileGetResource("PICT"_code, id);
+    return nullptr;
+}
+
+// Where the text of a row starts, before any icon.
+int TextLeft(const HierList* list, const HierListItem* item) {
+    if (!list->hasChildren) return list->content.left + item->level * kLevelIndent + 2;
+    if (list->triangleStyle)
+        return list->content.left + item->level * kLevelIndent + 2 + list->indentWidth;
+    return list->content.left + item->level * list->indentWidth + 4 + list->indentWidth + 2;
+}
+
+int IconWidth(const HierListItem* item) {
+    if (item->icon == 0 || item->drawProc != nullptr) return 0;
+    const Point size = GetItemIconSize(item->icon);
+    return size.v != 0 ? size.h : 0;
+}
+
+bool EditOpenOn(const HierList* list, int row) {
+    return list->edit != nullptr && row == list->selectedRow;
+}
+
+void MarkDrawn(HierList* list, int row) {
+    if (!list->trackDrawnRows || row < 0) return;
+    if (static_cast<size_t>(row) >= list->drawnRows.size())
+        list->drawnRows.resize(static_cast<size_t>(row) + 1, false);
+    list->drawnRows[static_cast<size_t>(row)] = true;
+}
+
+bool IsDrawn(const HierList* list, int row) {
+    return list->trackDrawnRows && row >= 0 && static_cast<size_t>(row) < list->drawnRows.size() &&
+           list->drawnRows[static_cast<size_t>(row)];
+}
+
+void VerticalLine(int h, int from, int to) {
+    TbMoveTo(h, Clamp16(from));
+    TbLineTo(h, Clamp16(to));
+}
+
+int TreeLineX(const HierList* list, const HierListItem* item) {
+    return list->content.left + item->level * list->indentWidth + 4;
+}
+
+void DrawTreeLines(HierList* list, HierListItem* item, int row) {
+    const ScopedPen pen;
+    const bool oddScroll = (list->topRow * list->rowHeight) % 2 != 0;
+    const uint8_t even = oddScroll ? 0xAA : 0x55;
+    const uint8_t odd = oddScroll ? 0x55 : 0xAA;
+    TbPenPat(Pattern{{even, odd, even, odd, even, odd, even, odd}});
+    TbPenSize(1, 1);
+    const int x0 = TreeLineX(list, item);
+    const int top = HierListRowRect(list, row).top;
+    const int half = list->rowHeight / 2;
+
+    TbMoveTo(x0 + 5, top + half);
+    TbLine(list->indentWidth - 7, 0);
+    const int bottom = item->next != nullptr && item->nextSiblingRow > 0
+                           ? HierListRowRect(list, item->nextSiblingRow).top
+                           : top + half;
+    VerticalLine(x0 + 5, top, bottom);
+
+    if (item->levelHasChildren && HierItemHasChildren(item)) {
+        const int32_t box = CollapsedTriangleIcon(list) + (item->expanded ? 1 : 0);
+        const Point size = GetItemIconSize(box);
+        const int boxTop = top + (list->rowHeight - list->triangleHeight) / 2;
+        DrawItemIcon(box, Rect(boxTop, x0, boxTop + size.v, x0 + size.h), IconState::Enabled,
+                     IconHighlight::None);
+    }
+
+    for (HierListItem* ancestor = item->parent; ancestor != nullptr; ancestor = ancestor->parent) {
+        if (IsDrawn(list, ancestor->row)) continue;
+        MarkDrawn(list, ancestor->row);
+        HierListItem* sibling = ancestor->next;
+        if (sibling == nullptr || ancestor->nextSiblingRow <= 0) continue;
+        const Rect own = HierListRowRect(list, ancestor->row);
+        const Rect next = HierListRowRect(list, ancestor->nextSiblingRow);
+        const int end = sibling->next == nullptr ? next.top + half : next.bottom;
+        VerticalLine(TreeLineX(list, ancestor) + 5, own.bottom, end);
+    }
+}
+
+void DrawTriangle(const HierList* list, const HierListItem* item, int row, IconHighlight how) {
+    const int32_t icon = CollapsedTriangleIcon(list) + (item->expanded ? 1 : 0);
+    const int top = HierListRowRect(list, row).top + (list->rowHeight - list->triangleHeight) / 2;
+    const int left = list->content.left + 2;
+    DrawItemIcon(icon, Rect(top, left, top + 32, left + 32), IconState::Enabled, how);
+}
+
+// Text and mark at the pen, highlighted when selected.
+void DrawTextAndMark(HierList* list, HierListItem* item, int row, bool selected, Point start) {
+    TbTextFace(item->textFace);
+    if (selected && list->active) {
+        HiliteHierListRow(list, row, true);
+        SetLookRoleForeColor(kHighlightedTextRole, CurrentLookDrawer);
+    }
+    TbTextMode(TransferMode::SourceOr);
+    TbMoveTo(start.h, start.v);
+    TbDrawText(item->text);
+    if (item->mark != 0) {
+        const std::string mark = MarkText(item->mark);
+        TbMoveTo(list->content.right - TbTextWidth(mark) - 2, start.v);
+        TbDrawText(mark);
+    }
+}
+
+void MoveEdit(HierList* list, int dv) {
+    if (list->edit == nullptr || dv == 0) return;
+    TextEditRecord& edit = **list->edit;
+    edit.viewRect = edit.viewRect.Moved(0, dv);
+    edit.destRect = edit.destRect.Moved(0, dv);
+    TbTEDeactivate(list->edit);
+    TbTEActivate(list->edit);
+}
+
+void FrameEdit(HierList* list) {
+    if (list->edit == nullptr) return;
+    const Rect view = (*list->edit)->viewRect;
+    const ScopedDrawingState saved;
+    TbPenNormal();
+    TbRGBForeColor(kBlackColor);
+    TbFrameRect(view.Inset(-2, -2));
+    TbRGBForeColor(kWhiteColor);
+    TbFrameRect(view.Inset(-1, -1));
+    TbRGBForeColor(kBlackColor);
+    TbRGBBackColor(kWhiteColor);
+    TbTEUpdate(view, list->edit);
+}
+
+int WholeRows(const HierList* list) {
+    return list->rowHeight > 0 ? list->content.Height() / list->rowHeight : 0;
+}
+
+}  // namespace
+
+int32_t CollapsedTriangleIcon(const HierList* list) {
+    if (list->triangleIcon != 0) return list->triangleIcon;
+    return list->triangleStyle ? kTriangleStyleIcon : kTreeLineBoxIcon;
+}
+
+int16_t HierListScrollValue(const HierList* list) {
+    return list->scrollBar != nullptr ? TbGetCtlValue(list->scrollBar) : list->topRow;
+}
+
+void SetHierListScrollValue(HierList* list, int value) {
+    if (list->scrollBar != nullptr) TbSetCtlValue(list->scrollBar, value);
+}
+
+void FitHierListScrollBar(HierList* list) {
+    if (list->scrollBar == nullptr) return;
+    const int visible = WholeRows(list);
+    TbSetCtlRange(list->scrollBar, std::max(list->rowCount - visible, 0), visible);
+}
+
+void LayoutHierListInDialog(HierList* list, int32_t scrollBarReference, ControlRecord** scrollBar,
+                            TextEditRecord*** editOwner, CharacterSetMode mode,
+                            const std::array<uint8_t, 32>* characters) {
+    if (scrollBar == nullptr) list->scrollBar = nullptr;
+    HierListItem* remembered = list->rowsBuilt && HasValidSelection(list)
+                                   ? HierListRowItem(list, list->selectedRow)
+                                   : nullptr;
+    if (mode == CharacterSetMode::Clear) list->useAllowedCharacters = false;
+    if (mode == CharacterSetMode::Set && characters != nullptr) {
+        list->useAllowedCharacters = true;
+        list->allowedCharacters = *characters;
+    }
+
+    {
+        const ScopedTextState text;
+        TbTextFont(list->font);
+        TbTextSize(list->size);
+        TbTextFace(kPlainFace);
+        const FontInfo info = TbGetFontInfo();
+        list->ascent = info.ascent;
+        list->descent = info.descent;
+        list->widestCharacter = info.maxWidth;
+        list->leading = info.leading;
+    }
+    list->rowHeight = static_cast<int16_t>(list->ascent + list->descent + list->leading);
+    if (list->minimumRowHeight > list->rowHeight) {
+        const int extra = list->minimumRowHeight - list->rowHeight;
+        list->rowHeight = list->minimumRowHeight;
+        list->descent = static_cast<int16_t>(list->descent + extra / 2);
+        list->leading = static_cast<int16_t>(list->leading + extra - extra / 2);
+    }
+
+    const int32_t collapsed = CollapsedTriangleIcon(list);
+    const Point closed = GetItemIconSize(collapsed);
+    const Point open = GetItemIconSize(collapsed + 1);
+    list->indentWidth = static_cast<int16_t>(std::max(closed.h, open.h) + 4);
+    list->triangleHeight = std::max(closed.v, open.v);
+
+    list->frame = list->itemBox;
+    list->content = list->itemBox.Inset(1, 1);
+    UpdateHierListRows(list);
+    list->visibleRows = static_cast<int16_t>(
+        list->rowHeight > 0 ? (list->content.Height() + list->rowHeight - 1) / list->rowHeight : 0);
+
+    const int16_t oldTop = list->topRow;
+    if (list->presetSelection) {
+        list->presetSelection = false;
+        list->topRow = 0;
+        if (list->selectedRow > list->visibleRows) {
+            const int top = std::min(list->selectedRow - list->visibleRows / 2,
+                                     list->rowCount - list->visibleRows);
+            list->topRow = static_cast<int16_t>(std::max(top, 0));
+        }
+    } else if (remembered == nullptr) {
+        list->topRow = 0;
+        list->selectedRow = std::min<int16_t>(1, list->rowCount);
+    } else if (list->laidOut) {
+        const intptr_t key = reinterpret_cast<intptr_t>(remembered);
+        list->lastScrollKey = key;
+        SelectHierListItem(list, remembered, ExpandSelected::No, key);
+    } else {
+        SelectHierListItem(list, remembered, ExpandSelected::No, kAlwaysScroll);
+    }
+    if (list->topRow != oldTop) TbInvalRect(list->content);
+
+    if (scrollBar == nullptr) {
+        WindowPtr window = TbWindowFromPort(TbGetPort());
+        const Rect bar(list->frame.top, list->frame.right - kScrollBarInset, list->frame.bottom,
+                       list->frame.right);
+        list->scrollBar =
+            TbNewControl(window, bar, "", true, 0, 0, 0, kScrollBar, scrollBarReference);
+    } else {
+        list->scrollBar = scrollBar;
+    }
+    FitHierListScrollBar(list);
+    SetHierListScrollValue(list, list->topRow);
+    if (!list->active && list->scrollBar != nullptr)
+        TbHiliteControl(list->scrollBar, kInactiveControl);
+
+    list->content.right = static_cast<int16_t>(list->content.right - 15);
+    list->frame.right = static_cast<int16_t>(list->frame.right - 15);
+
+    UpdateHierListButtons(list, TbDialogFromWindow(TbWindowFromPort(TbGetPort())));
+    if (editOwner != nullptr) list->editOwner = editOwner;
+    list->laidOut = true;
+}
+
+void ResizeHierListToItem(DialogRecord* dialog, HierList* list) {
+    if (list->kind != HierListKind::Scrolling || list->rowHeight <= 0) return;
+    const DialogItem* item = TbGetDItem(dialog, list->dialogItem);
+    if (item == nullptr) return;
+    const Rect oldFrame = list->frame;
+    list->itemBox = item->bounds;
+    list->frame = list->itemBox;
+    list->frame.right = static_cast<int16_t>(list->frame.right - 15);
+    list->content = list->itemBox.Inset(1, 1);
+    list->content.right = static_cast<int16_t>(list->content.right - 15);
+    list->visibleRows = static_cast<int16_t>(list->content.Height() / list->rowHeight);
+    list->content.bottom =
+        static_cast<int16_t>(list->content.top + list->visibleRows * list->rowHeight);
+    list->frame.bottom = static_cast<int16_t>(list->content.bottom + 1);
+    if (list->scrollBar != nullptr && list->frame != oldFrame) {
+        TbMoveControl(list->scrollBar, list->frame.right + 15 - kScrollBarInset, list->frame.top);
+        TbSizeControl(list->scrollBar, kScrollBarInset, list->frame.Height());
+    }
+    FitHierListScrollBar(list);
+}
+
+Rect HierListRowRect(const HierList* list, int row) {
+    const int top = list->content.top + (row - list->topRow - 1) * list->rowHeight;
+    return {Clamp16(top), list->content.left, Clamp16(top + list->rowHeight), list->content.right};
+}
+
+int HierListBaseline(const HierList* list, int row) {
+    return HierListRowRect(list, row).top + list->leading + list->ascent;
+}
+
+int GetHierListIndent(const HierList* list) {
+    if (list->triangleStyle) return kLevelIndent;
+    return std::max<int>(list->indentWidth, 1);
+}
+
+Rect GetHierListRowTextRect(HierList* list, int row, Point* start) {
+    const HierListItem* item = HierListRowItem(list, row);
+    const Rect whole = HierListRowRect(list, row);
+    if (item == nullptr) {
+        if (start != nullptr) *start = {};
+        return {};
+    }
+    int left = TextLeft(list, item);
+    Rect rect(whole.top, left - 2, whole.bottom, list->content.right);
+    if (const int icon = IconWidth(item); icon != 0) {
+        left += icon + 4;
+        rect.left = static_cast<int16_t>(rect.left + icon + 3);
+    }
+    if (start != nullptr) *start = Point(HierListBaseline(list, row), left);
+    return rect;
+}
+
+int HierListRowAtPoint(HierList* list, Point point, Rect* rowRect) {
+    UpdateHierListRows(list);
+    if (list->rowHeight <= 0) return -1;
+    const int row = (point.v - list->content.top) / list->rowHeight + list->topRow + 1;
+    if (row < 1 || row > list->rowCount) return -1;
+    if (rowRect != nullptr) {
+        *rowRect = HierListRowRect(list, row);
+        if (list->triangleStyle) {
+            const HierListItem* item = HierListRowItem(list, row);
+            rowRect->left = static_cast<int16_t>(rowRect->left + item->level * kLevelIndent);
+        }
+    }
+    return row;
+}
+
+void PaintSelectionRect(const Rect& rect, SelectionClip clip, SelectionFrame frame) {
+    const ScopedDrawingState saved;
+    if (clip == SelectionClip::ToRect) TbClipRect(rect);
+    SetLookRoleBackColor(kSelectionBackgroundRole, CurrentLookDrawer);
+    TbEraseRect(rect);
+    if (frame == SelectionFrame::Grey) {
+        TbRGBForeColor(kBlackColor);
+        TbRGBBackColor(kWhiteColor);
+        TbPenNormal();
+        TbPenPat(kGrayPattern);
+        TbFrameRect(rect);
+    }
+}
+
+void HiliteHierListRow(HierList* list, int row, bool on) {
+    if (!list->active) return;
+    const Rect rect = GetHierListRowTextRect(list, row, nullptr);
+    if (rect.IsEmpty()) return;
+    if (on)
+        PaintSelectionRect(rect, SelectionClip::None, SelectionFrame::None);
+    else
+        TbEraseRect(rect);
+}
+
+void EraseHierListRow(HierList* list, int row) {
+    const ListDrawing drawing(list);
+    TbEraseRect(HierListRowRect(list, row));
+}
+
+void EraseHierListSelectedRow(HierList* list) {
+    if (HasValidSelection(list)) EraseHierListRow(list, list->selectedRow);
+}
+
+void InvertSelectedHierListRow(HierList* list) {
+    if (!list->active || !HasValidSelection(list)) return;
+    const ScopedClip clip(Region(list->content));
+    TbInvertRect(GetHierListRowTextRect(list, list->selectedRow, nullptr));
+}
+
+void DrawHierListRow(HierList* list, int row, bool selected) {
+    MarkDrawn(list, row);
+    const ListDrawing drawing(list);
+    HierListItem* item = HierListRowItem(list, row);
+    if (item == nullptr) return;
+
+    const bool greyed = list->selectableOnly && !item->selectable;
+    if (greyed) SetForeColorAverage(TbGetForeColor(), kWhiteColor);
+    const IconState iconState = greyed ? IconState::Disabled : IconState::Enabled;
+
+    if (list->hasChildren) {
+        if (list->triangleStyle) {
+            if (HierItemHasChildren(item)) DrawTriangle(list, item, row, IconHighlight::None);
+        } else {
+            DrawTreeLines(list, item, row);
+        }
+    }
+
+    const bool editing = selected && EditOpenOn(list, row);
+    if (item->drawProc != nullptr && !editing) {
+        HierListDrawRecord record{list, item, selected, {}, {}};
+        record.textRect = GetHierListRowTextRect(list, row, &record.textStart);
+        CurrentHierItemKind = item->kind;
+        CurrentHierItemMark = item->mark;
+        CurrentHierItemText.Assign(item->text.View());
+        CurrentHierList = list;
+        TbMoveTo(record.textStart.h, record.textStart.v);
+        item->drawProc(record);
+        return;
+    }
+
+    const Rect whole = HierListRowRect(list, row);
+    int left = TextLeft(list, item);
+    if (item->icon != 0) {
+        const Point size = GetItemIconSize(item->icon);
+        if (size.v != 0) {
+            const int top = whole.top + (list->rowHeight - size.v) / 2;
+            DrawItemIcon(item->icon, Rect(top, left, top + size.v, left + size.h), iconState,
+                         IconHighlight::None);
+            left += size.h + 4;
+        }
+    }
+    if (editing) {
+        FrameEdit(list);
+        return;
+    }
+    DrawTextAndMark(list, item, row, selected, Point(HierListBaseline(list, row), left));
+}
+
+void RedrawHierListRow(HierList* list, int row, bool selected) {
+    HierListItem* item = HierListRowItem(list, row);
+    if (item == nullptr) return;
+    if (item->drawProc != nullptr) {
+        EraseHierListRow(list, row);
+        DrawHierListRow(list, row, selected);
+        return;
+    }
+    const ListDrawing drawing(list);
+    Point start;
+    const Rect rect = GetHierListRowTextRect(list, row, &start);
+    if (EditOpenOn(list, row)) {
+        FrameEdit(list);
+        return;
+    }
+    if (list->selectableOnly && !item->selectable)
+        SetForeColorAverage(TbGetForeColor(), kWhiteColor);
+    if (selected && list->active) {
+        PaintSelectionRect(rect, SelectionClip::None,
+                           list->triangleStyle ? SelectionFrame::None : SelectionFrame::Grey);
+        SetLookRoleForeColor(kHighlightedTextRole, CurrentLookDrawer);
+        TbTextFace(item->textFace);
+        TbMoveTo(start.h, start.v);
+        TbDrawText(item->text);
+        if (item->mark != 0) {
+            const std::string mark = MarkText(item->mark);
+            TbMoveTo(list->content.right - TbTextWidth(mark) - 2, start.v);
+            TbDrawText(mark);
+        }
+        return;
+    }
+    TbEraseRect(rect);
+    DrawTextAndMark(list, item, row, false, start);
+}
+
+void DrawHierList(HierList* list) {
+    UpdateHierListRows(list);
+    {
+        const ListDrawing drawing(list);
+        const Rect erased = list->frame.Inset(1, 1);
+        TbEraseRect(erased);
+        list->trackDrawnRows = true;
+        list->drawnRows.assign(static_cast<size_t>(list->rowCount) + 1, false);
+        for (int row = list->topRow + 1; row <= list->topRow + list->visibleRows; ++row)
+            DrawHierListRow(list, row, row == list->selectedRow);
+        if (list->edit != nullptr &&
+            !(*list->edit)->viewRect.Inset(-2, -2).Intersection(erased).IsEmpty())
+            FrameEdit(list);
+        list->trackDrawnRows = false;
+        list->drawnRows.clear();
+    }
+    const ScopedDrawingState saved;
+    TbPenNormal();
+    TbRGBForeColor(kBlackColor);
+    TbFrameRect(list->frame);
+    if (list->inDialog) {
+        if (HierListHasFocusRing(list)) DrawHierListFocusRing(list->dialogItem, false);
+    } else if (!list->active) {
+        EmbossRect(list->content);
+    }
+}
+
+void DrawHierListPopup(HierList* list) {
+    const ScopedDrawingState saved;
+    TbTextFont(list->font);
+    TbTextSize(list->size);
+    TbTextFace(kPlainFace);
+    TbPenNormal();
+    TbRGBForeColor(kBlackColor);
+    TbRGBBackColor(kWhiteColor);
+    const FontInfo info = TbGetFontInfo();
+    const Rect box(list->itemBox.top, list->itemBox.left,
+                   list->itemBox.top + info.ascent + info.descent + 4, list->itemBox.right - 2);
+    TbPaintRect(box.Moved(1, 1));
+    TbEraseRect(box);
+    TbFrameRect(box);
+    TbClipRect(box.Inset(1, 1));
+    TbTextMode(TransferMode::SourceOr);
+    const HierListItem* selected = GetSelectedHierListItem(list);
+    std::string_view text = selected != nullptr ? selected->text.View() : std::string_view();
+    if (text.size() > 31) text = text.substr(0, 31);
+    const int baseline = box.top + 1 + info.ascent + 1;
+    int left = box.left + 3;
+    const auto first = text.empty() ? 0 : static_cast<uint8_t>(text.front());
+    if (list->font == kIconFont && first >= 160 && first <= 208) {
+        DrawSmallIcon(kSmallIconFamily, first - 160, Point(baseline - 16, left),
+                      IconCorner::TopLeft);
+        text.remove_prefix(1);
+        left += 16;
+    }
+    TbMoveTo(left, baseline);
+    TbDrawText(text);
+}
+
+void DrawItemIcon(int32_t icon, const Rect& rect, IconState state, IconHighlight highlight) {
+    if (icon == 0) return;
+    const ScopedColors colours(kBlackColor, kWhiteColor);
+    if (IsColourIcon(icon)) {
+        const ListItemIcon drawn(static_cast<int16_t>(icon), true);
+        if (highlight == IconHighlight::Highlighted)
+            drawn.DrawSelected(rect, ListItemIcon::Centring::None);
+        else
+            drawn.Draw(rect, ListItemIcon::Centring::None,
+                       state == IconState::Disabled ? ListItemIcon::Dimming::Dimmed
+                                                    : ListItemIcon::Dimming::None);
+        return;
+    }
+    if (Handle picture = IconPicture(icon)) {
+        const Rect frame = PictureFrame(picture);
+        TbDrawPicture(picture, Rect(rect.top, rect.left, rect.top + frame.Height(),
+                                    rect.left + frame.Width()));
+    }
+}
+
+Point GetItemIconSize(int32_t icon) {
+    if (IsColourIcon(icon)) {
+        const ListItemIcon measured(static_cast<int16_t>(icon), false);
+        return measured.GetSize();
+    }
+    if (Handle picture = IconPicture(icon)) {
+        const Rect frame = PictureFrame(picture);
+        return {frame.Height(), frame.Width()};
+    }
+    return {0, 0};
+}
+
+void ScrollHierListUp(HierList* list) {
+    if (list->topRow <= 0) return;
+    {
+        const ListDrawing drawing(list);
+        TbScrollRect(list->content, 0, list->rowHeight);
+    }
+    --list->topRow;
+    MoveEdit(list, list->rowHeight);
+    DrawHierListRow(list, list->topRow + 1, list->topRow + 1 == list->selectedRow);
+    if (list->edit != nullptr) FrameEdit(list);
+    SetHierListScrollValue(list, list->topRow);
+}
+
+void ScrollHierListDown(HierList* list) {
+    if (list->scrollBar == nullptr || HierListScrollValue(list) >= TbGetCtlMax(list->scrollBar))
+        return;
+    {
+        const ListDrawing drawing(list);
+        TbScrollRect(list->content, 0, -list->rowHeight);
+    }
+    ++list->topRow;
+    MoveEdit(list, -list->rowHeight);
+    // The row that was cut off at the bottom is drawn again whole, highlight included.
+    for (int row = list->topRow + list->visibleRows - 1; row <= list->topRow + list->visibleRows;
+         ++row) {
+        EraseHierListRow(list, row);
+        DrawHierListRow(list, row, row == list->selectedRow);
+    }
+    if (list->edit != nullptr) FrameEdit(list);
+    SetHierListScrollValue(list, list->topRow);
+}
+
+void HierListScrollAction(ControlRecord** scrollBar, int16_t part) {
+    HierList* list = CurrentHierList;
+    if (!IsLiveHierList(list) || list->scrollBar != scrollBar) return;
+    int value = TbGetCtlValue(scrollBar);
+    switch (part) {
+        case kUpArrowPart: ScrollHierListUp(list); return;
+        case kDownArrowPart: ScrollHierListDown(list); return;
+        case kPageUpPart: value += 1 - list->visibleRows; break;
+        case kPageDownPart: value += list->visibleRows - 1; break;
+        case kThumbPart: break;
+        default: return;
+    }
+    value = std::clamp(value, 0, static_cast<int>(TbGetCtlMax(scrollBar)));
+    if (value == list->topRow) return;
+    const int moved = value - list->topRow;
+    TbSetCtlValue(scrollBar, value);
+    list->topRow = static_cast<int16_t>(value);
+    MoveEdit(list, -moved * list->rowHeight);
+    DrawHierList(list);
+}
+
+void TrackHierListScrollBar(HierList* list, Point point, ControlRecord** scrollBar, int16_t part) {
+    CurrentHierList = list;
+    if (part == kThumbPart) {
+        (void)TbTrackControl(scrollBar, point, nullptr);
+        HierListScrollAction(scrollBar, kThumbPart);
+        return;
+    }
+    (void)TrackControlThrottled(scrollBar, point, HierListScrollAction);
+}
+
+void ScrollHierListToSelection(HierList* list) {
+    if (list->rowHeight <= 0) {
+        const ScopedTextState text;
+        TbTextFont(list->font);
+        TbTextSize(list->size);
+        list->rowHeight = static_cast<int16_t>(std::max(TbGetFontInfo().LineHeight(), 1));
+    }
+    if (!HasValidSelection(list)) return;
+    const int fit = std::max(WholeRows(list), 1);
+    if (list->selectedRow > list->topRow && list->selectedRow <= list->topRow + fit) return;
+    int top = list->selectedRow > fit ? list->selectedRow - fit / 2 : 0;
+    top = std::max(std::min(top, list->rowCount - fit), 0);
+    const int moved = top - list->topRow;
+    list->topRow = static_cast<int16_t>(top);
+    SetHierListScrollValue(list, top);
+    MoveEdit(list, -moved * list->rowHeight);
+    TbInvalRect(list->itemBox);
+}
+
+void EnsureHierListSelectionVisible(HierList* list) {
+    if (!HasValidSelection(list)) return;
+    if (list->selectedRow > list->topRow && list->selectedRow <= list->topRow + list->visibleRows)
+        return;
+    ScrollHierListToSelection(list);
+}
+
+}  // namespace kz

@@ -1,0 +1,85 @@
+// Laying a hierarchical list out in its box, drawing its rows and its pop-up button, and scrolling
+// it with a vertical scroll bar. Everything draws into the current port, in its local coordinates,
+// and leaves the port's pen, colours, text and clip as it found them.
+//
+// The row top of row r is content top + (r - top row - 1) x row height; its baseline lies leading
+// + ascent below that.
+//
+// Icon references: 0 none, 1 to 65535 a colour icon of the shared item icon cache, 0x1nnnn the
+// picture resource nnnn of the resource chain, 0x2nnnn the picture nnnn of the engine's own
+// resource files.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/geometry.h"
+#include "platform/pstring.h"
+#include "ui/toolkit/hier/hier_list.h"
+
+namespace kz {
+
+struct ControlRecord;
+struct DialogRecord;
+
+// The triangles of triangle style, collapsed then expanded, and the boxes of the tree lines.
+constexpr int32_t kTriangleStyleIcon = 140;
+constexpr int32_t kTreeLineBoxIcon = 138;
+constexpr int kLevelIndent = 10;
+
+// Set while a list's scroll bar, keys or draw procedures are being handled.
+inline HierList* CurrentHierList = nullptr;
+// What a draw procedure may read besides its record.
+inline int16_t CurrentHierItemKind = 0;
+inline int16_t CurrentHierItemMark = 0;
+inline PString80 CurrentHierItemText;
+
+enum class CharacterSetMode { Clear = 0, Set = 1, Keep = 2 };
+
+// Lays the list out in its item box and makes its scroll bar unless one is given.
+void LayoutHierListInDialog(HierList* list, int32_t scrollBarReference, ControlRecord** scrollBar,
+                            TextEditRecord*** editOwner, CharacterSetMode mode,
+                            const std::array<uint8_t, 32>* characters);
+// Takes the box from the dialog again and shrinks the content to whole rows.
+void ResizeHierListToItem(DialogRecord* dialog, HierList* list);
+void FitHierListScrollBar(HierList* list);
+int16_t HierListScrollValue(const HierList* list);
+void SetHierListScrollValue(HierList* list, int value);
+
+void DrawHierList(HierList* list);
+void DrawHierListRow(HierList* list, int row, bool selected);
+// Only the text part, to change its highlight.
+void RedrawHierListRow(HierList* list, int row, bool selected);
+void EraseHierListRow(HierList* list, int row);
+void EraseHierListSelectedRow(HierList* list);
+void HiliteHierListRow(HierList* list, int row, bool on);
+enum class SelectionClip { None, ToRect };
+enum class SelectionFrame { None, Grey };
+void PaintSelectionRect(const Rect& rect, SelectionClip clip, SelectionFrame frame);
+void InvertSelectedHierListRow(HierList* list);
+
+Rect HierListRowRect(const HierList* list, int row);
+int HierListBaseline(const HierList* list, int row);
+// The row's text rectangle, and where its text starts (v the baseline).
+Rect GetHierListRowTextRect(HierList* list, int row, Point* start);
+int GetHierListIndent(const HierList* list);
+// The 1-based row under a point of the content, or -1 past the last row.
+int HierListRowAtPoint(HierList* list, Point point, Rect* rowRect);
+void DrawHierListPopup(HierList* list);
+
+enum class IconState { Enabled, Disabled };
+enum class IconHighlight { None, Highlighted };
+void DrawItemIcon(int32_t icon, const Rect& rect, IconState state, IconHighlight highlight);
+// h the width, v the height; 0 x 0 when the icon cannot be found.
+Point GetItemIconSize(int32_t icon);
+int32_t CollapsedTriangleIcon(const HierList* list);
+
+void ScrollHierListUp(HierList* list);
+void ScrollHierListDown(HierList* list);
+// The scroll bar's action; it works on CurrentHierList.
+void HierListScrollAction(ControlRecord** scrollBar, int16_t part);
+void TrackHierListScrollBar(HierList* list, Point point, ControlRecord** scrollBar, int16_t part);
+void ScrollHierListToSelection(HierList* list);
+void EnsureHierListSelectionVisible(HierList* list);
+
+}  // namespace kz

@@ -1,0 +1,261 @@
+// Editing an item's text in place, and the menu of a pop-up list.
+#include <algorithm>
+#include <vector>
+
+#include "platform/toolbox/drawing/figures.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/pen.h"
+#include "platform/toolbox/drawing/text.h"
+#include "platform/toolbox/menus.h"
+#include "platform/toolbox/text_edit.h"
+#include "platform/toolbox/windows.h"
+#include "ui/toolkit/hier/hier_list_drawing.h"
+#include "ui/toolkit/hier/hier_list_events.h"
+
+namespace kz {
+namespace {
+
+constexpr int16_t kIconFont = 109;
+constexpr uint8_t kIconItemMark = 30;
+
+Rect EditBounds(const TextEditRecord& edit) {
+    return edit.viewRect.Inset(-2, -2);
+}
+
+void CloseEdit(HierList* list) {
+    TextEditHandle edit = list->edit;
+    if (edit == nullptr) return;
+    list->edit = nullptr;
+    {
+        const ScopedPort port((*edit)->port != nullptr && IsLivePort((*edit)->port) ? (*edit)->port
+                                                                                    : TbGetPort());
+        TbInvalRect(EditBounds(**edit));
+    }
+    if (list->editOwner != nullptr && *list->editOwner == edit) *list->editOwner = nullptr;
+    TbTEDispose(edit);
+}
+
+// The item's text replaces what was being edited, at most 255 characters.
+void StoreEdit(HierList* list) {
+    if (list->edit == nullptr || !HasValidSelection(list)) return;
+    HierListItem* item = HierListRowItem(list, list->selectedRow);
+    if (item == nullptr) return;
+    SetHierListItemText(list, item, EditedText(list->edit));
+    list->lastEditedRow = list->selectedRow;
+    list->userChanged = true;
+}
+
+void FrameOpenEdit(HierList* list) {
+    const Rect view = (*list->edit)->viewRect;
+    const ScopedDrawingState saved;
+    TbPenNormal();
+    TbRGBForeColor(kBlackColor);
+    TbFrameRect(view.Inset(-2, -2));
+    TbRGBForeColor(kWhiteColor);
+    TbFrameRect(view.Inset(-1, -1));
+}
+
+}  // namespace
+
+void BeginHierListEdit(HierList* list) {
+    if (list->edit != nullptr || !HasValidSelection(list)) return;
+    HierListItem* item = HierListRowItem(list, list->selectedRow);
+    if (item == nullptr) return;
+    ScrollHierListToSelection(list);
+    Point start;
+    (void)GetHierListRowTextRect(list, list->selectedRow, &start);
+    const Rect row = HierListRowRect(list, list->selectedRow);
+    const Rect view(row.top, start.h, row.bottom, list->content.right - 2);
+    if (view.IsEmpty()) return;
+
+    const ScopedDrawingState saved;
+    TbTextFont(list->font);
+    TbTextSize(list->size);
+    TbTextFace(item->textFace);
+    TbTextMode(TransferMode::SourceCopy);
+    TbRGBForeColor(kBlackColor);
+    TbRGBBackColor(kWhiteColor);
+    // One line that never wraps.
+    const Rect destination(view.top, view.left, view.bottom, view.left + 32000);
+    TextEditHandle edit = TbTENew(destination, view);
+    if (edit == nullptr) return;
+    (*edit)->lineHeight = list->rowHeight;
+    (*edit)->fontAscent = static_cast<int16_t>(list->ascent + list->leading);
+    TbTEAutoView(true, edit);
+    TbTESetText(item->text, edit);
+    TbTESetSelect(0, kMaxEditLength, edit);
+    list->edit = edit;
+    if (list->editOwner != nullptr) *list->editOwner = edit;
+    TbEraseRect(view);
+    TbTEActivate(edit);
+    TbTEUpdate(view, edit);
+    FrameOpenEdit(list);
+}
+
+void EndHierListEdit(HierList* list) {
+    StoreEdit(list);
+    CloseEdit(list);
+}
+
+void StoreHierListEdit(HierList* list) {
+    StoreEdit(list);
+}
+
+void CancelHierListEdit(HierList* list) {
+    CloseEdit(list);
+}
+
+bool HierListEditFilter(HierList* list, const EventRecord& event) {
+    if (list->edit == nullptr) return false;
+    if (event.what == EventKind::MouseDown) {
+        const Point point = event.where;
+        if (!list->itemBox.Contains(point)) return false;
+        if (list->scrollBar != nullptr && TbTestControl(list->scrollBar, point) != kNoControlPart)
+            return false;
+        if (EditBounds(**list->edit).Contains(point)) return false;
+        EndHierListEdit(list);
+        return true;
+    }
+    if (event.what != EventKind::KeyDown && event.what != EventKind::AutoKey) return false;
+    const uint8_t character =
+        event.message == -1 ? static_cast<uint8_t>(event.where.h) : event.Character();
+    if (character != key::kUp && character != key::kDown && character != key::kReturn &&
+        character != key::kEnter)
+        return false;
+    EndHierListEdit(list);
+    return true;
+}
+
+bool IsHierListTakingKeys(const HierList* list) {
+    return list->edit != nullptr || list->typeToEdit;
+}
+
+// --- Pop-up lists
+
+void InitHierListPopup(DialogPtr dialog, HierList* list) {
+    HierListItem* previous = list->rowsBuilt && HasValidSelection(list)
+                                 ? HierListRowItem(list, list->selectedRow)
+                                 : nullptr;
+    list->kind = HierListKind::Popup;
+    list->changed = true;
+    RebuildHierListRows(list);
+    list->frame = list->itemBox;
+    list->content = list->itemBox;
+    UpdateHierListButtons(list, dialog);
+    if (!list->presetSelection && previous != nullptr) {
+        if (const int16_t row = FindHierListRow(list, previous); row != 0) list->selectedRow = row;
+    }
+    list->presetSelection = false;
+    list->selectedRow = std::min(list->selectedRow, list->rowCount);
+    list->popupSetUp = true;
+}
+
+namespace {
+
+struct PopupMenus {
+    MenuHandle main = nullptr;
+    std::vector<std::pair<int16_t, MenuHandle>> submenus;
+
+    ~PopupMenus() {
+        for (const auto& [id, menu] : submenus) {
+            TbDeleteMenu(id);
+            TbDisposeMenu(menu);
+        }
+        if (main != nullptr) {
+            TbDeleteMenu(kPopupMenuId);
+            TbDisposeMenu(main);
+        }
+    }
+};
+
+// The item's text as a menu shows it: in the icon font a leading character names an icon.
+void AppendItem(MenuHandle menu, const HierList* list, const HierListItem* item) {
+    std::string_view text = item->text.View();
+    if (text.size() > 80) text = text.substr(0, 80);
+    uint8_t icon = 0;
+    const auto first = text.empty() ? 0 : static_cast<uint8_t>(text.front());
+    if (list->font == kIconFont && first >= 160 && first <= 208) {
+        icon = first == 160 ? 39 : static_cast<uint8_t>((first + 96) % 256);
+        text.remove_prefix(1);
+    }
+    // As it stands, so that no character of the text is read as a menu instruction.
+    MenuItemData data{.text = std::string(text)};
+    if (icon != 0) {
+        data.icon = icon;
+        data.mark = kIconItemMark;
+    }
+    TbAppendMenuItem(menu, data);
+}
+
+// The menu shows the selected item's branch of the top level.
+int ItemToShow(HierList* list) {
+    const HierListItem* selected = GetSelectedHierListItem(list);
+    if (selected == nullptr) return 1;
+    while (selected->parent != nullptr) selected = selected->parent;
+    int number = 1;
+    for (const HierListItem* top = list->firstItem; top != nullptr && top != selected;
+         top = top->next)
+        ++number;
+    return number;
+}
+
+HierListItem* NthInChain(HierListItem* chain, int n) {
+    for (; chain != nullptr && n > 1; --n) chain = chain->next;
+    return n == 1 ? chain : nullptr;
+}
+
+}  // namespace
+
+void TrackHierListPopup(HierList* list, const EventRecord& /*event*/, int& /*itemHit*/) {
+    UpdateHierListRows(list);
+    PopupMenus menus;
+    menus.main = TbNewMenu(kPopupMenuId, "");
+    if (menus.main == nullptr) return;
+    int16_t nextId = 1;
+    int number = 0;
+    for (HierListItem* top = list->firstItem; top != nullptr; top = top->next) {
+        AppendItem(menus.main, list, top);
+        ++number;
+        if (!HierItemHasChildren(top)) continue;
+        const int16_t id = nextId++;
+        MenuHandle submenu = TbNewMenu(id, "");
+        if (submenu == nullptr) continue;
+        menus.submenus.emplace_back(id, submenu);
+        top->mark = id;
+        for (const HierListItem* child = top->firstChild; child != nullptr; child = child->next)
+            AppendItem(submenu, list, child);
+        TbSetItemCmd(menus.main, number, kSubmenuKey);
+        TbSetItemMark(menus.main, number, static_cast<uint8_t>(id));
+        TbInsertMenu(submenu, kAsSubmenu);
+    }
+    TbInsertMenu(menus.main, kAsSubmenu);
+
+    const Point corner = TbLocalToGlobal(Point(list->itemBox.top + 1, list->itemBox.left + 1));
+    MenuChoice choice;
+    {
+        const ScopedTextState text;
+        TbTextFont(list->font);
+        TbTextSize(list->size);
+        choice = TbPopUpMenuSelect(menus.main, corner.v, corner.h, ItemToShow(list));
+    }
+    // The choice names an item, whose row is looked up: below the top level the rows also hold
+    // grandchildren, so counting rows would land on the wrong one.
+    HierListItem* chosen = nullptr;
+    if (choice.menuId == kPopupMenuId) {
+        chosen = NthInChain(list->firstItem, choice.item);
+    } else if (choice) {
+        for (HierListItem* top = list->firstItem; top != nullptr; top = top->next) {
+            if (HierItemHasChildren(top) && top->mark == choice.menuId) {
+                chosen = NthInChain(top->firstChild, choice.item);
+                break;
+            }
+        }
+    }
+    if (chosen != nullptr) {
+        if (const int16_t row = FindHierListRow(list, chosen); row != 0) list->selectedRow = row;
+        LastHierListPopupChoice = choice.item;
+    }
+    TbInvalRect(list->itemBox);
+}
+
+}  // namespace kz
