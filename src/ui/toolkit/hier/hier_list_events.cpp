@@ -467,9 +467,10 @@ void UpdateHierListButtons(HierList* list, DialogPtr dialog) {
     enable(list->expandButton, HierItemHasChildren(item));
     enable(list->thirdButton, item != nullptr && item->thirdButton);
     const DialogItem* expand = TbGetDItem(dialog, list->expandButton);
-    if (expand != nullptr && expand->control != nullptr && HierItemHasChildren(item)) {
+    if (expand != nullptr && expand->control != nullptr) {
+        const bool expanded = item != nullptr && item->expanded;
         const PString255 title =
-            GetIndStringCached(kHierListTexts, item->expanded ? kCollapseTitle : kExpandTitle);
+            GetIndStringCached(kHierListTexts, expanded ? kCollapseTitle : kExpandTitle);
         if (!title.empty() && !((*expand->control)->title == title))
             TbSetCTitle(expand->control, title);
     }
