@@ -163,13 +163,9 @@ void DrawTriangle(const HierList* list, const HierListItem* item, int row, IconH
     DrawItemIcon(icon, Rect(top, left, top + 32, left + 32), IconState::Enabled, how);
 }
 
-// Text and mark at the pen, highlighted when selected.
-void DrawTextAndMark(HierList* list, HierListItem* item, int row, bool selected, Point start) {
+// The text from the start point and the mark at the right, in the colours set.
+void DrawItemText(const HierList* list, const HierListItem* item, Point start) {
     TbTextFace(item->textFace);
-    if (selected && list->active) {
-        HiliteHierListRow(list, row, true);
-        SetLookRoleForeColor(kHighlightedTextRole, CurrentLookDrawer);
-    }
     TbTextMode(TransferMode::SourceOr);
     TbMoveTo(start.h, start.v);
     TbDrawText(item->text);
@@ -178,6 +174,16 @@ void DrawTextAndMark(HierList* list, HierListItem* item, int row, bool selected,
         TbMoveTo(list->content.right - TbTextWidth(mark) - 2, start.v);
         TbDrawText(mark);
     }
+}
+
+// Text and mark at the pen, highlighted when selected.
+void DrawTextAndMark(HierList* list, HierListItem* item, int row, bool selected, Point start) {
+    TbTextFace(item->textFace);
+    if (selected && list->active) {
+        HiliteHierListRow(list, row, true);
+        SetLookRoleForeColor(kHighlightedTextRole, CurrentLookDrawer);
+    }
+    DrawItemText(list, item, start);
 }
 
 void MoveEdit(HierList* list, int dv) {
@@ -189,7 +195,9 @@ void MoveEdit(HierList* list, int dv) {
     TbTEActivate(list->edit);
 }
 
-void FrameEdit(HierList* list) {
+}  // namespace
+
+void FrameHierListEdit(HierList* list) {
     if (list->edit == nullptr) return;
     const Rect view = (*list->edit)->viewRect;
     const ScopedDrawingState saved;
@@ -202,6 +210,8 @@ void FrameEdit(HierList* list) {
     TbRGBBackColor(kWhiteColor);
     TbTEUpdate(view, list->edit);
 }
+
+namespace {
 
 int WholeRows(const HierList* list) {
     return list->rowHeight > 0 ? list->content.Height() / list->rowHeight : 0;
@@ -464,7 +474,7 @@ void DrawHierListRow(HierList* list, int row, bool selected) {
         }
     }
     if (editing) {
-        FrameEdit(list);
+        FrameHierListEdit(list);
         return;
     }
     DrawTextAndMark(list, item, row, selected, Point(HierListBaseline(list, row), left));
@@ -482,7 +492,7 @@ void RedrawHierListRow(HierList* list, int row, bool selected) {
     Point start;
     const Rect rect = GetHierListRowTextRect(list, row, &start);
     if (EditOpenOn(list, row)) {
-        FrameEdit(list);
+        FrameHierListEdit(list);
         return;
     }
     if (list->selectableOnly && !item->selectable)
@@ -491,14 +501,7 @@ void RedrawHierListRow(HierList* list, int row, bool selected) {
         PaintSelectionRect(rect, SelectionClip::None,
                            list->triangleStyle ? SelectionFrame::None : SelectionFrame::Grey);
         SetLookRoleForeColor(kHighlightedTextRole, CurrentLookDrawer);
-        TbTextFace(item->textFace);
-        TbMoveTo(start.h, start.v);
-        TbDrawText(item->text);
-        if (item->mark != 0) {
-            const std::string mark = MarkText(item->mark);
-            TbMoveTo(list->content.right - TbTextWidth(mark) - 2, start.v);
-            TbDrawText(mark);
-        }
+        DrawItemText(list, item, start);
         return;
     }
     TbEraseRect(rect);
@@ -517,7 +520,7 @@ void DrawHierList(HierList* list) {
             DrawHierListRow(list, row, row == list->selectedRow);
         if (list->edit != nullptr &&
             !(*list->edit)->viewRect.Inset(-2, -2).Intersection(erased).IsEmpty())
-            FrameEdit(list);
+            FrameHierListEdit(list);
         list->trackDrawnRows = false;
         list->drawnRows.clear();
     }
@@ -605,7 +608,7 @@ void ScrollHierListUp(HierList* list) {
     --list->topRow;
     MoveEdit(list, list->rowHeight);
     DrawHierListRow(list, list->topRow + 1, list->topRow + 1 == list->selectedRow);
-    if (list->edit != nullptr) FrameEdit(list);
+    if (list->edit != nullptr) FrameHierListEdit(list);
     SetHierListScrollValue(list, list->topRow);
 }
 
@@ -624,7 +627,7 @@ void ScrollHierListDown(HierList* list) {
         EraseHierListRow(list, row);
         DrawHierListRow(list, row, row == list->selectedRow);
     }
-    if (list->edit != nullptr) FrameEdit(list);
+    if (list->edit != nullptr) FrameHierListEdit(list);
     SetHierListScrollValue(list, list->topRow);
 }
 

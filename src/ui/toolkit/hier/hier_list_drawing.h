@@ -57,6 +57,8 @@ enum class SelectionClip { None, ToRect };
 enum class SelectionFrame { None, Grey };
 void PaintSelectionRect(const Rect& rect, SelectionClip clip, SelectionFrame frame);
 void InvertSelectedHierListRow(HierList* list);
+// Frames an open edit twice, black outside and white inside, and draws its text.
+void FrameHierListEdit(HierList* list);
 
 Rect HierListRowRect(const HierList* list, int row);
 int HierListBaseline(const HierList* list, int row);

@@ -45,16 +45,6 @@ void StoreEdit(HierList* list) {
     list->userChanged = true;
 }
 
-void FrameOpenEdit(HierList* list) {
-    const Rect view = (*list->edit)->viewRect;
-    const ScopedDrawingState saved;
-    TbPenNormal();
-    TbRGBForeColor(kBlackColor);
-    TbFrameRect(view.Inset(-2, -2));
-    TbRGBForeColor(kWhiteColor);
-    TbFrameRect(view.Inset(-1, -1));
-}
-
 }  // namespace
 
 void BeginHierListEdit(HierList* list) {
@@ -88,8 +78,7 @@ void BeginHierListEdit(HierList* list) {
     if (list->editOwner != nullptr) *list->editOwner = edit;
     TbEraseRect(view);
     TbTEActivate(edit);
-    TbTEUpdate(view, edit);
-    FrameOpenEdit(list);
+    FrameHierListEdit(list);
 }
 
 void EndHierListEdit(HierList* list) {
