@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 
 #include "platform/host/clock.h"
 #include "platform/toolbox/date_time.h"
@@ -36,6 +37,7 @@ private:
     std::deque<uint64_t> values_;
 };
 
+// The pages of a context end with a line end, after their links have been rewritten.
 class WebContexts : public test::WebServerTest {
 protected:
     WebContexts() { Setting("wcgi"_code, -1, 0); }
@@ -65,11 +67,11 @@ TEST_F(WebContexts, KeepTheBrowsersVariablesBetweenItsRequests) {
     const HttpReply first = Get("/");
     EXPECT_EQ(first.status, 302);
     EXPECT_EQ(Location(first), "/KZHome/%23%23123456789.0");
-    EXPECT_EQ(Get("/KZHome/%23%23123456789.0").body, "<P></P>");
+    EXPECT_EQ(Get("/KZHome/%23%23123456789.0").body, "<P></P>\r\n");
 
-    EXPECT_EQ(Get("/KZMethod/Say/hello/%23%23123456789.0").body, "<P>/hello</P>");
+    EXPECT_EQ(Get("/KZMethod/Say/hello/%23%23123456789.0").body, "<P>/hello</P>\r\n");
     // A page of files may call methods from any of its links, a later page's or its own.
-    EXPECT_EQ(Get("/KZMethod/Say/again/%23%23123456789.0").body, "<P>/again</P>");
+    EXPECT_EQ(Get("/KZMethod/Say/again/%23%23123456789.0").body, "<P>/again</P>\r\n");
     // A menu item is chosen from the latest page only: an earlier one is out of date.
     const HttpReply stale = Get("/KZmenu/1-1-1/%23%23123456789.1");
     EXPECT_EQ(stale.status, 200);
@@ -79,8 +81,8 @@ TEST_F(WebContexts, KeepTheBrowsersVariablesBetweenItsRequests) {
     const HttpReply unknown = Get("/KZMethod/Say/x/%23%23987.1");
     EXPECT_EQ(unknown.status, 302);
     EXPECT_EQ(Location(unknown), "/KZMethod/Say/x/%23%23555.0");
-    EXPECT_EQ(Get("/KZMethod/Say/x/%23%23555.0").body, "<P>/x</P>");
-    EXPECT_EQ(Get("/KZHome/%23%23123456789.2").body, "<P>/again</P>");
+    EXPECT_EQ(Get("/KZMethod/Say/x/%23%23555.0").body, "<P>/x</P>\r\n");
+    EXPECT_EQ(Get("/KZHome/%23%23123456789.2").body, "<P>/again</P>\r\n");
     EXPECT_EQ(LiveContexts(), 2);
 }
 
@@ -107,7 +109,7 @@ TEST_F(WebContexts, AuthenticateTheBrowserBeforeAnythingRuns) {
     // The refused contexts drew 77 and 78, and have ended.
     EXPECT_EQ(Location(allowed), "/KZMethod/Say/x/%23%2379.0");
     // The id is the browser's credential from then on.
-    EXPECT_EQ(Get("/KZMethod/Say/y/%23%2379.0").body, "<P>/y</P>");
+    EXPECT_EQ(Get("/KZMethod/Say/y/%23%2379.0").body, "<P>/y</P>\r\n");
 }
 
 TEST_F(WebContexts, AreBoundedInNumberAndEndWhenNoRequestComes) {
@@ -120,6 +122,44 @@ TEST_F(WebContexts, AreBoundedInNumberAndEndWhenNoRequestComes) {
 
     RunUntil([] { return CountWebContexts() == 0; });
     EXPECT_EQ(Get("/").status, 302);
+}
+
+// Links come back through the context, as paths from the web root that show nothing of where the
+// root lies on the server.
+TEST_F(WebContexts, RewriteTheLinksOfTheirPages) {
+    const ChosenRandomness ids({42});
+    EXPECT_EQ(SetPreferenceString("hmpg"_code, -1, "home.shtml"), kNoError);
+    std::filesystem::create_directory(HostPath("sub"));
+    WriteFile("home.shtml",
+              "<A HREF=\"sub/b.html\">b</A><IMG src = \"pic.gif\"><A HREF=\"mailto:a@b\">m</A>"
+              "<A HREF=\"http://other/x\">o</A><A HREF=\"#top\">t</A>"
+              "<A HREF=\"../../etc/passwd\">p</A><A HREF=\"/KZMethod/Say/z\">k</A>"
+              "<FRAME SRC=\"sub/b.html\">");
+    WriteFile("pic.gif", "GIF89a");
+    WriteFile("sub/b.html", "<A HREF=\"c.html\">c</A><A HREF=\"../pic.gif\">up</A>");
+    WriteFile("sub/c.html", "c");
+    AddMethod("Say", "vWord := $1");
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(Get("/").status, 302);
+
+    const HttpReply home = Get("/KZHome/%23%2342.0");
+    EXPECT_EQ(home.body,
+              "<A HREF=\"/KZfile/_/sub/b.html/%23%2342.0\">b</A><IMG src = \"/KZBin/_/pic.gif\">"
+              "<A HREF=\"mailto:a@b\">m</A><A HREF=\"http://other/x\">o</A>"
+              "<A HREF=\"/KZfile/_/home.shtml/%23%2342.0#top\">t</A>"
+              "<A HREF=\"/KZBin/../../etc/passwd\">p</A>"
+              "<A HREF=\"/KZMethod/Say/z/%23%2342.0\">k</A>"
+              "<FRAME SRC=\"/KZframe/_/sub/b.html/%23%2342.0\">\r\n");
+    EXPECT_EQ(home.body.find(HostPath("")), std::string::npos);
+    EXPECT_EQ(Get("/KZBin/../../etc/passwd").status, 404);
+
+    // The page's own links are taken from its folder.
+    const HttpReply followed = Get("/KZfile/_/sub/b.html/%23%2342.0");
+    EXPECT_EQ(followed.status, 200);
+    EXPECT_EQ(followed.body,
+              "<A HREF=\"/KZfile/_/sub/c.html/%23%2342.1\">c</A>"
+              "<A HREF=\"/KZBin/_/pic.gif\">up</A>\r\n");
+    EXPECT_EQ(Get("/KZBin/_/pic.gif").body, "GIF89a");
 }
 
 }  // namespace

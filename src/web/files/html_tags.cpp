@@ -6,6 +6,7 @@
 #include "language/variables/variable_access.h"
 #include "platform/host/file_system.h"
 #include "shell/processes/switched_globals.h"
+#include "web/files/link_rewriting.h"
 #include "web/files/page_cache.h"
 #include "web/files/web_root.h"
 #include "web/http/http_text.h"
@@ -144,6 +145,30 @@ void ExpandBrackets(std::string& out, std::string_view text, Expansion& expansio
     out += text.substr(std::min(at, text.size()));
 }
 
+// In a page that a context sends, links come back through the context. The page's folder is
+// remembered, for the links of pages that the context makes itself.
+void RewriteLinksForContext(std::string& page, std::string_view url) {
+    const WebConnection& web = CurrentWeb();
+    const int32_t contextNumber = ContextOfPage();
+    WebConnection* context = FindContextWeb(contextNumber);
+    if (context == nullptr || context->pageAsIs) return;
+    std::optional<std::string> path = NormalWebPath(url);
+    // A leading "_" marks a path from the root, as every path of the web folder is.
+    if (path && (*path == "_" || path->starts_with("_/")))
+        path->erase(0, std::min<size_t>(2, path->size()));
+    if (path) {
+        const size_t slash = path->rfind('/');
+        context->pageFolder = slash == std::string::npos ? std::string() : path->substr(0, slash);
+    }
+    const std::string name = path ? path->substr(path->rfind('/') + 1) : std::string();
+    const std::string marker = FormatContextId(web);
+    const LinkRewriting how{.pageName = name,
+                            .pageFolder = context->pageFolder,
+                            .marker = marker,
+                            .relativeLinks = web.useBaseHref};
+    page = RewriteLinks(page, how, web);
+}
+
 }  // namespace
 
 std::string ExpandHtmlTags(std::string_view text, int depth) {
@@ -165,8 +190,8 @@ std::string ExpandHtmlTags(std::string_view text, int depth) {
     return out;
 }
 
-ResultCode ProcessHtmlFile(std::string& out, std::string_view url, bool, const std::string* text,
-                           bool noTags) {
+ResultCode ProcessHtmlFile(std::string& out, std::string_view url, bool fullPage,
+                           const std::string* text, bool noTags) {
     std::string page;
     if (text != nullptr) {
         page = *text;
@@ -191,6 +216,7 @@ ResultCode ProcessHtmlFile(std::string& out, std::string_view url, bool, const s
     }
     page = MapTextIn(page, CurrentWeb());
     out = noTags ? page : ExpandHtmlTags(page, 0);
+    if (fullPage) RewriteLinksForContext(out, text == nullptr ? url : std::string_view());
     return 0;
 }
 

@@ -101,6 +101,17 @@ void UpdateWebRoot(PageCacheChange change) {
     if (change == PageCacheChange::Clear) ClearPageCache();
 }
 
+std::optional<std::string> NormalWebPath(std::string_view path) {
+    const std::optional<std::vector<std::string_view>> segments = SegmentsOf(path);
+    if (!segments) return std::nullopt;
+    std::string joined;
+    for (const std::string_view segment : *segments) {
+        if (!joined.empty()) joined += '/';
+        joined += segment;
+    }
+    return joined;
+}
+
 const std::string& WebRootPath() {
     return Root.path;
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,10 @@ struct WebFile {
     int64_t modified = 0;  // Seconds from 1970, UTC.
     uint64_t size = 0;
 };
+
+// The path with "." gone and ".." or "__" taking the segment before away, its segments joined by
+// '/'; none when it climbs above its start or holds a byte that no file name of the web may have.
+std::optional<std::string> NormalWebPath(std::string_view path);
 
 // Fails with kFileNotFound (-43) for anything that is not a file inside the root that may be
 // served, and for a path with a zero byte in it.

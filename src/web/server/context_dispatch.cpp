@@ -16,7 +16,6 @@ namespace kz {
 namespace {
 
 constexpr size_t kMostMethodName = 31;
-constexpr std::string_view kMarkerSegment = "/%23%23";
 
 WebConnection* RequestContext() {
     return FindContextWeb(CurrentWeb().contextNumber);

@@ -69,6 +69,9 @@ bool PostContextRequest(int32_t contextNumber, ContextRequest code, int16_t argu
 // Tells the context to end, and wakes it.
 void StopContext(int32_t contextNumber);
 
+// The segment that carries the context marker in a URL: "##" escaped, then the marker.
+constexpr std::string_view kMarkerSegment = "/%23%23";
+
 // "id.counter", the context marker of the running connection's links.
 std::string FormatContextId(const WebConnection& web);
 
