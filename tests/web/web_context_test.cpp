@@ -5,6 +5,7 @@
 
 #include "platform/host/clock.h"
 #include "platform/toolbox/date_time.h"
+#include "web/files/web_root.h"
 #include "web/server/web_contexts.h"
 #include "web/server/web_server.h"
 #include "web_server_fixture.h"
@@ -160,6 +161,44 @@ TEST_F(WebContexts, RewriteTheLinksOfTheirPages) {
               "<A HREF=\"/KZfile/_/sub/c.html/%23%2342.1\">c</A>"
               "<A HREF=\"/KZBin/_/pic.gif\">up</A>\r\n");
     EXPECT_EQ(Get("/KZBin/_/pic.gif").body, "GIF89a");
+}
+
+TEST_F(WebContexts, TakeTheirFilesFromTheFolderTheyChoose) {
+    const ChosenRandomness ids({7});
+    EXPECT_EQ(SetPreferenceString("hmpg"_code, -1, "home.shtml"), kNoError);
+    EXPECT_EQ(SetPreferenceString("path"_code, -1, "site"), kNoError);
+    std::filesystem::create_directories(HostPath("site/www/deeper"));
+    std::filesystem::create_directory(HostPath("elsewhere"));
+    std::filesystem::create_directory_symlink(HostPath("elsewhere"), HostPath("site/www/away"));
+    WriteFile("site/home.shtml", "home");
+    WriteFile("site/www/in.html", "inside");
+    AddMethod("Into", "SetWebRootFolder(\"www\")\rSendWebFile(\"in.html\")");
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(Get("/").status, 302);
+    EXPECT_EQ(Get("/KZMethod/Into/%23%237.0").body, "inside\r\n");
+    EXPECT_EQ(Get("/KZBin/in.html").status, 404);
+
+    // A folder is one inside the web root, or none.
+    RunInProcess([&] {
+        std::string folder = "www";
+        const struct {
+            std::string_view path;
+            ResultCode result;
+            std::string_view folder;
+        } cases[] = {
+            {"deeper", kNoError, "www/deeper"},
+            {"..\\..", kNoError, ""},
+            {"../..", kFileNotFound, ""},
+            {"/www/away", kFileNotFound, ""},
+            {"/www/nothing", kFileNotFound, ""},
+            {"/www", kNoError, "www"},
+            {"", kNoError, ""},
+        };
+        for (const auto& [path, result, expected] : cases) {
+            EXPECT_EQ(SetWebFolder(folder, path), result) << path;
+            EXPECT_EQ(folder, expected) << path;
+        }
+    });
 }
 
 }  // namespace

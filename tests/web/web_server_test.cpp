@@ -199,5 +199,42 @@ TEST_F(WebServer, StatisticsAreOpenUntilTheDesignerHasAPassword) {
     EXPECT_NE(allowed.body.find("Refused passwords: 1"), std::string::npos) << allowed.body;
 }
 
+// A BLOB goes out with the type given, or with that of the name's extension; HTML has its tags
+// filled in, other types are sent as they are.
+TEST_F(WebServer, SendsABlobAsTheReply) {
+    AddMethod("Html",
+              "vX := \"a<b\"\rTextToBlob(\"<P>[vX]</P>\"; vB; 3)\rSendWebBlob(vB; \"text/html\")");
+    AddMethod("Gif", "TextToBlob(\"<P>[vX]</P>\"; vB; 3)\rSendWebBlob(vB; \"picture.GIF\")");
+    AddMethod("Empty", "SendWebBlob(vNothing; \"text/plain\")");
+    ASSERT_TRUE(Start());
+
+    const HttpReply html = Get("/KZAction/Html");
+    EXPECT_NE(html.header.find("\r\nContent-Type: text/html\r\n"), std::string::npos)
+        << html.header;
+    EXPECT_EQ(html.body, "<P>a&#60;b</P>");
+    EXPECT_NE(html.header.find("\r\nContent-Length: 14"), std::string::npos);
+    const HttpReply gif = Get("/KZAction/Gif");
+    EXPECT_NE(gif.header.find("\r\nContent-Type: image/gif\r\n"), std::string::npos) << gif.header;
+    EXPECT_EQ(gif.body, "<P>[vX]</P>");
+    // Without a BLOB nothing is sent in its place: the method chose no reply.
+    EXPECT_EQ(Get("/KZAction/Empty").status, 404);
+}
+
+TEST_F(WebServer, ListsThePagesOfItsCache) {
+    Setting("wpgc"_code, -1, 100000);
+    WriteFile("one.html", "one");
+    WriteFile("stats.shtml", "[vCount] [vName] [vHits]");
+    AddMethod("Stats",
+              "DeclareTextArray(aNames; 0)\rDeclareLongintArray(aHits; 0)\r"
+              "GetWebCacheStatistics(aNames; aHits; vUsage)\r"
+              "vCount := CountArrayElements(aNames)\rvName := aNames{1}\rvHits := aHits{1}\r"
+              "SendWebFile(\"stats.shtml\")");
+    ASSERT_TRUE(Start());
+    Get("/one.html");
+    Get("/one.html");
+    // Each request for the page counts, the one that brought it into the cache too.
+    EXPECT_EQ(Get("/KZAction/Stats").body, "1 one.html 2");
+}
+
 }  // namespace
 }  // namespace kz

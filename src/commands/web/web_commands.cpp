@@ -1,10 +1,17 @@
 // The commands of the web server: starting and stopping it, and, in a process that serves a
 // browser, choosing what the reply is.
 #include "commands/command_handlers.h"
+#include "foundation/last_error.h"
 #include "language/command_frame.h"
+#include "language/errors.h"
+#include "language/values/arrays.h"
 #include "language/variables/variable_access.h"
+#include "platform/toolbox/memory.h"
 #include "shell/processes/process_record.h"
+#include "web/files/page_cache.h"
+#include "web/files/web_root.h"
 #include "web/http/http_text.h"
+#include "web/http/mime.h"
 #include "web/http/web_text.h"
 #include "web/server/web_connection.h"
 #include "web/server/web_server.h"
@@ -14,6 +21,9 @@ namespace kz {
 namespace {
 
 constexpr int32_t kTicksPerSecond = 60;
+constexpr RuntimeErrorItem kWebFolderErrorItem = 104;
+// The type of a BLOB whose name has no known extension.
+constexpr std::string_view kDefaultMimeType = "application/octet-stream";
 
 // The running process serves a browser: a request, or the browser's context.
 WebConnection* ServedRequest() {
@@ -41,6 +51,7 @@ void SendWebFileCommand(const CommandFrame& frame) {
         return;
     }
     web->pendingPage = std::string(name);
+    web->readyText.reset();
     if (web->isContext) web->endAfterReply = HasParam(frame, 2) && GetParamBoolean(frame, 2);
 }
 
@@ -87,16 +98,89 @@ void SendWebRedirectCommand(const CommandFrame& frame) {
     web->redirectUrl = PrepareUrlText(GetParamText(frame, 1), asIs, *web);
 }
 
+// Outside a request only: a method that serves a browser has no desktop to open it on.
+void OpenUrlCommand(const CommandFrame& frame) {
+    if (ServedRequest() != nullptr) return;
+    const bool asIs = HasParam(frame, 2) && GetParamBoolean(frame, 2);
+    ShellOpenDocument(PrepareUrlText(GetParamText(frame, 1), asIs, CurrentWeb()));
+}
+
 void SetWebHeaderCommand(const CommandFrame& frame) {
     WebConnection* web = ServedRequest();
     if (web == nullptr || !web->noContextMode) return;
     web->extraHeader = std::string(GetParamText(frame, 1));
 }
 
+// The type is the text itself when it holds a '/', else that of the file name's extension.
+void SendWebBlobCommand(const CommandFrame& frame) {
+    SetOKVariable(false);
+    WebConnection* web = ServedRequest();
+    if (web == nullptr) return;
+    const std::string_view typeText = GetParamText(frame, 2).substr(0, 63);
+    std::string type(typeText);
+    if (typeText.find('/') == std::string_view::npos) {
+        const std::string_view found = LookUpMimeType(typeText).type;
+        type = found.empty() ? std::string(kDefaultMimeType) : std::string(found);
+    }
+    web->readyText.reset();
+    const Handle blob = GetParamBlobHandle(frame, 1);
+    if (blob == nullptr) {
+        LastError = kMemoryFull;
+        return;
+    }
+    const std::span<uint8_t> bytes = HandleBytes(blob);
+    web->readyText = ByteVector(bytes.begin(), bytes.end());
+    web->readyType = type;
+    SetOKVariable(true);
+    if (web->isContext) web->endAfterReply = HasParam(frame, 3) && GetParamBoolean(frame, 3);
+    web->pendingPage = "BLOB";
+}
+
+void SetWebListSettingsCommand(const CommandFrame& frame) {
+    WebConnection& web = CurrentWeb();
+    web.rowsPerPage = GetParamLong(frame, 1);
+    if (HasParam(frame, 2)) web.maxPageLinks = GetParamLong(frame, 2);
+    if (HasParam(frame, 3)) {
+        web.rowPicture = static_cast<int16_t>(GetParamLong(frame, 3));
+        web.builtInRowPicture = web.rowPicture == 0;
+    }
+}
+
+// Within the web root only; a folder that is not there raises the error with its code.
+void SetWebRootFolderCommand(const CommandFrame& frame) {
+    WebConnection* web = ServedRequest();
+    if (web == nullptr || web->noContextMode) return;
+    if (const ResultCode result = SetWebFolder(web->webFolder, GetParamText(frame, 1)))
+        RaiseRuntimeError(kWebFolderErrorItem, result);
+}
+
+void GetWebCacheStatisticsCommand(const CommandFrame& frame) {
+    ArrayValue* names = GetParamArrayForWriting(frame, 1);
+    ArrayValue* hits = names != nullptr ? GetParamArrayForWriting(frame, 2) : nullptr;
+    if (hits == nullptr) return;
+    const PageCacheUsage usage = GetPageCacheUsage();
+    const std::vector<PageCacheEntryInfo> pages = ListPageCache();
+    if (ResizeArray(*names, static_cast<int32_t>(pages.size())) != kNoError ||
+        ResizeArray(*hits, static_cast<int32_t>(pages.size())) != kNoError) {
+        LastError = kMemoryFull;
+        return;
+    }
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const auto index = static_cast<int32_t>(i + 1);
+        static_cast<void>(SetArrayElement(*names, index, *OwnedValue::OfText(pages[i].name)));
+        static_cast<void>(SetArrayElement(*hits, index, *OwnedValue::OfReal(pages[i].hits)));
+    }
+    SetParamVariableLong(frame, 3, usage.percent);
+}
+
 constexpr CommandHandlerEntry kHandlers[] = {
-    {617, StartWebServerCommand},  {618, StopWebServerCommand},  {619, SendWebFileCommand},
-    {622, SetWebTimeoutCommand},   {639, SetWebHomePageCommand}, {657, IsWebContextModeCommand},
-    {659, SendWebRedirectCommand}, {660, SetWebHeaderCommand},
+    {617, StartWebServerCommand},   {618, StopWebServerCommand},
+    {619, SendWebFileCommand},      {620, SetWebListSettingsCommand},
+    {622, SetWebTimeoutCommand},    {634, SetWebRootFolderCommand},
+    {639, SetWebHomePageCommand},   {654, SendWebBlobCommand},
+    {657, IsWebContextModeCommand}, {658, GetWebCacheStatisticsCommand},
+    {659, SendWebRedirectCommand},  {660, SetWebHeaderCommand},
+    {673, OpenUrlCommand},
 };
 
 }  // namespace

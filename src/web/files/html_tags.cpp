@@ -193,10 +193,12 @@ std::string ExpandHtmlTags(std::string_view text, int depth) {
 ResultCode ProcessHtmlFile(std::string& out, std::string_view url, bool fullPage,
                            const std::string* text, bool noTags) {
     std::string page;
+    std::string path;
     if (text != nullptr) {
         page = *text;
     } else {
-        if (url.starts_with('/')) url.remove_prefix(1);
+        path = PathInWebFolder(url);
+        url = path;
         const ResultOr<WebFile> file = ResolveWebFile(url);
         if (!file.Ok()) return file.code;
         PageCacheKey key{.folder = kTaggedPageFolder, .name = std::string(url.substr(0, 255))};

@@ -8,6 +8,8 @@
 #include "platform/toolbox/paths.h"
 #include "web/files/page_cache.h"
 #include "web/http/http_text.h"
+#include "web/server/web_connection.h"
+#include "web/server/web_contexts.h"
 #include "web/server/web_log.h"
 #include "web/server/web_settings.h"
 
@@ -114,6 +116,40 @@ std::optional<std::string> NormalWebPath(std::string_view path) {
 
 const std::string& WebRootPath() {
     return Root.path;
+}
+
+std::string PathInWebFolder(std::string_view url) {
+    if (url.starts_with('/')) url.remove_prefix(1);
+    if (url == "_" || url.starts_with("_/")) return std::string(url);
+    const WebConnection& web = CurrentWeb();
+    const WebConnection* context = FindContextWeb(web.contextNumber);
+    const std::string& folder = context != nullptr ? context->webFolder : web.webFolder;
+    if (folder.empty()) return std::string(url);
+    return "_/" + folder + "/" + std::string(url);
+}
+
+ResultCode SetWebFolder(std::string& webFolder, std::string_view given) {
+    std::string path(given);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    if (path.empty()) {
+        webFolder.clear();
+        return kNoError;
+    }
+    const std::string from = path.starts_with('/') ? std::string() : webFolder + "/";
+    const std::optional<std::string> folder = NormalWebPath(from + path);
+    if (!folder || Root.path.empty()) return kFileNotFound;
+    const ResultOr<VolumeRef> root = WorkingDirectoryOf(Root.path);
+    if (!root.Ok()) return kFileNotFound;
+    std::string relative = *folder;
+    std::replace(relative.begin(), relative.end(), '/', '\\');
+    const ResultOr<std::string> hostPath = HostPathOf(relative, root.value);
+    if (!hostPath.Ok()) return kFileNotFound;
+    const ResultOr<std::string> canonical = host::CanonicalPath(hostPath.value);
+    if (!canonical.Ok() || !IsInside(canonical.value, Root.path) ||
+        !host::IsFolder(canonical.value))
+        return kFileNotFound;
+    webFolder = *folder;
+    return kNoError;
 }
 
 ResultOr<WebFile> ResolveWebFile(std::string_view urlPath) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result_code.h"
 #include "platform/result_or.h"
 
 namespace kz {
@@ -33,6 +34,15 @@ struct WebFile {
 // The path with "." gone and ".." or "__" taking the segment before away, its segments joined by
 // '/'; none when it climbs above its start or holds a byte that no file name of the web may have.
 std::optional<std::string> NormalWebPath(std::string_view path);
+
+// The path of a URL in the web folder of the request's context, unless it is marked as a path
+// from the root by a leading "_" segment.
+std::string PathInWebFolder(std::string_view url);
+
+// Makes the path the web folder of the process, a folder inside the web root: from the root when
+// it begins with '/', from the process's web folder otherwise, and the root itself when it is
+// empty. Fails with kFileNotFound (-43) and changes nothing when there is no such folder.
+[[nodiscard]] ResultCode SetWebFolder(std::string& webFolder, std::string_view path);
 
 // Fails with kFileNotFound (-43) for anything that is not a file inside the root that may be
 // served, and for a path with a zero byte in it.

@@ -3,6 +3,7 @@
 #include "language/formats/date_formats.h"
 #include "language/formats/number_formats.h"
 #include "language/values/value_cell.h"
+#include "platform/win32/system.h"
 #include "web/files/html_tags.h"
 #include "web/server/web_connection.h"
 
@@ -104,6 +105,10 @@ std::string ValueCellToHtmlText(const ValueCell& value) {
         case ValueType::Time: return TimeToText(value.time, 0);
         default: return {};
     }
+}
+
+void ShellOpenDocument(std::string_view pathOrUrl) {
+    static_cast<void>(win32::ShellExecuteA(pathOrUrl));
 }
 
 std::string FormatIPv4(uint32_t address) {

@@ -40,6 +40,9 @@ void AppendValueText(std::string& out, std::string_view text, ValueTextMode mode
 // The value as it is shown in a page, unformatted; empty for a value that has no text.
 std::string ValueCellToHtmlText(const ValueCell& value);
 
+// Asks the desktop to open the document or the URL with what it opens such things with.
+void ShellOpenDocument(std::string_view pathOrUrl);
+
 // "1.2.3.4", most significant byte first.
 std::string FormatIPv4(uint32_t address);
 

@@ -268,6 +268,7 @@ void ResetForNextRequest(WebConnection& web) {
     web.reply = {};
     web.headerLength = 0;
     web.pendingPage.reset();
+    web.readyText.reset();
     web.redirectUrl.reset();
     web.extraHeader.reset();
     web.contextNumber = -2;

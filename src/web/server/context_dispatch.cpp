@@ -234,7 +234,12 @@ ResultCode FinishContextReply(std::string_view url, bool contextFailed) {
         if (context->pageStartCounter == -1) context->pageStartCounter = context->pageCounter;
         const std::string page = *std::exchange(context->pendingPage, std::nullopt);
         const bool endAfterReply = std::exchange(context->endAfterReply, false);
-        result = ServePendingPage(page);
+        if (context->readyText) {
+            const ByteVector text = *std::exchange(context->readyText, std::nullopt);
+            result = SendTextReply(text, context->readyType);
+        } else {
+            result = ServePendingPage(page);
+        }
         if (endAfterReply) StopContext(number);
     } else if (ContextHasFormWindow(number)) {
         if (context->contextUsed) context->pageStartCounter = -1;

@@ -250,6 +250,7 @@ ResultCode FinishNoContextReply() {
     if (web.replySent) return 0;
     if (web.redirectUrl) return SendRedirect(*web.redirectUrl);
     if (!web.pendingPage) return kWebFileNotFound;
+    if (web.readyText) return SendTextReply(*web.readyText, web.readyType);
     return ServePendingPage(*web.pendingPage);
 }
 

@@ -203,9 +203,40 @@ ResultCode ServePageWithTags(std::string_view url, size_t position) {
     return SendReply();
 }
 
-ResultCode ServeFile(std::string_view url) {
+ResultCode SendTextReply(ByteSpan text, std::string_view type) {
     WebConnection& web = CurrentWeb();
-    if (url.starts_with('/')) url.remove_prefix(1);
+    const bool tagged = type == "text/html" || type == "text/xml" || type == "text/xsl";
+    std::string processed;
+    if (tagged) {
+        const std::string given(text.begin(), text.end());
+        const ResultCode result = ProcessHtmlFile(processed, {}, false, &given, false);
+        if (result != 0 || web.replySent) return result;
+    }
+    ByteVector header;
+    AppendStatusAndExtraLines(web, header);
+    const std::string now = FormatHttpDateOffset(DateOffset::None, web.contextTimeout);
+    AppendLine(header, "Date: " + now);
+    AppendLine(header, "Last-Modified: " + now);
+    const std::string expires = FormatHttpDateOffset(DateOffset::OneDay, web.contextTimeout);
+    if (!expires.empty()) AppendLine(header, "Expires: " + expires);
+    AppendLine(header, "Content-Type: " + std::string(type));
+    AppendLine(header,
+               "Content-Length: " + std::to_string(tagged ? processed.size() : text.size()));
+    AppendLine(header, "");
+    web.reply = std::move(header);
+    if (tagged) {
+        // Header and page go out through the output map together.
+        web.reply.insert(web.reply.end(), processed.begin(), processed.end());
+        return SendReply();
+    }
+    SendReply();
+    return SendInPieces(text);
+}
+
+ResultCode ServeFile(std::string_view requested) {
+    WebConnection& web = CurrentWeb();
+    const std::string path = PathInWebFolder(requested);
+    const std::string_view url = path;
     const MimeType mime = LookUpMimeType(url);
     PageCacheKey key{.name = std::string(url.substr(0, kMostKeyName))};
     const bool cacheable = (mime.flags & kMimeTaggedPage) != 0 || IsPicture(mime.type);

@@ -50,6 +50,9 @@ inline ResultCode ServePendingPage(std::string_view page) {
     return ServePageWithTags(page, 0);
 }
 
+// A text that a method made, with its type. Pages of HTML and XML have their tags filled in.
+ResultCode SendTextReply(ByteSpan text, std::string_view type);
+
 // A file of the web folder, through the page cache. kWebFileNotFound when there is none.
 ResultCode ServeFile(std::string_view url);
 

@@ -73,6 +73,17 @@ struct WebConnection {
     std::optional<std::string> redirectUrl;
     std::optional<std::string> extraHeader;
     bool endAfterReply = false;  // The context ends once the pending page has gone out.
+    // A reply that a method made itself, sent with its type in place of the pending page.
+    std::optional<ByteVector> readyText;
+    std::string readyType;
+
+    // Kept by the process: where its URLs are taken from, as a path from the web root, and how its
+    // record lists are paged.
+    std::string webFolder;
+    int32_t rowsPerPage = 20;
+    int32_t maxPageLinks = 20;
+    int16_t rowPicture = 0;
+    bool builtInRowPicture = true;  // The server's own picture, for a picture id of 0.
 
     // In a web context. The context and the connection processes that serve its browser meet
     // only through these words, and every wait on them has the context's time-out.
