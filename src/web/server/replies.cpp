@@ -176,6 +176,22 @@ void AppendStatusAndExtraLines(const WebConnection& web, ByteVector& header) {
     }
 }
 
+// The header of a page or a text that the server made: dated now, and kept by the browser for a
+// day unless the context never times out.
+ByteVector MadeReplyHeader(const WebConnection& web, std::string_view type, size_t length) {
+    ByteVector header;
+    AppendStatusAndExtraLines(web, header);
+    const std::string now = FormatHttpDateOffset(DateOffset::None, web.contextTimeout);
+    AppendLine(header, "Date: " + now);
+    AppendLine(header, "Last-Modified: " + now);
+    const std::string expires = FormatHttpDateOffset(DateOffset::OneDay, web.contextTimeout);
+    if (!expires.empty()) AppendLine(header, "Expires: " + expires);
+    AppendLine(header, "Content-Type: " + std::string(type));
+    AppendLine(header, "Content-Length: " + std::to_string(length));
+    AppendLine(header, "");
+    return header;
+}
+
 }  // namespace
 
 ResultCode ServePageWithTags(std::string_view url, size_t position) {
@@ -187,18 +203,8 @@ ResultCode ServePageWithTags(std::string_view url, size_t position) {
     const ResultCode result = ProcessHtmlFile(processed, page, true, nullptr, false);
     if (result != 0 || web.replySent) return result;
 
-    ByteVector header;
-    AppendStatusAndExtraLines(web, header);
-    const std::string now = FormatHttpDateOffset(DateOffset::None, web.contextTimeout);
-    AppendLine(header, "Date: " + now);
-    AppendLine(header, "Last-Modified: " + now);
-    const std::string expires = FormatHttpDateOffset(DateOffset::OneDay, web.contextTimeout);
-    if (!expires.empty()) AppendLine(header, "Expires: " + expires);
     const bool ownType = (mime.flags & kMimeOwnType) != 0 && !mime.type.empty();
-    AppendLine(header, "Content-Type: " + std::string(ownType ? mime.type : "text/html"));
-    AppendLine(header, "Content-Length: " + std::to_string(processed.size()));
-    AppendLine(header, "");
-    web.reply = std::move(header);
+    web.reply = MadeReplyHeader(web, ownType ? mime.type : "text/html", processed.size());
     web.reply.insert(web.reply.end(), processed.begin(), processed.end());
     return SendReply();
 }
@@ -212,18 +218,7 @@ ResultCode SendTextReply(ByteSpan text, std::string_view type) {
         const ResultCode result = ProcessHtmlFile(processed, {}, false, &given, false);
         if (result != 0 || web.replySent) return result;
     }
-    ByteVector header;
-    AppendStatusAndExtraLines(web, header);
-    const std::string now = FormatHttpDateOffset(DateOffset::None, web.contextTimeout);
-    AppendLine(header, "Date: " + now);
-    AppendLine(header, "Last-Modified: " + now);
-    const std::string expires = FormatHttpDateOffset(DateOffset::OneDay, web.contextTimeout);
-    if (!expires.empty()) AppendLine(header, "Expires: " + expires);
-    AppendLine(header, "Content-Type: " + std::string(type));
-    AppendLine(header,
-               "Content-Length: " + std::to_string(tagged ? processed.size() : text.size()));
-    AppendLine(header, "");
-    web.reply = std::move(header);
+    web.reply = MadeReplyHeader(web, type, tagged ? processed.size() : text.size());
     if (tagged) {
         // Header and page go out through the output map together.
         web.reply.insert(web.reply.end(), processed.begin(), processed.end());
