@@ -186,8 +186,8 @@ struct FieldObject : FormObject {
     uint8_t table = 0;            // 0: the form's own table
     uint8_t attributeChoice = 0;  // old storage form only
     uint8_t alignment = 0;
-    uint8_t framed = 0;     // 0xFF when framed
-    uint8_t textCheck = 0;  // the text-check option of entry
+    uint8_t framed = 0;        // 0xFF when framed
+    uint8_t entryOption2 = 0;  // the text-check option of entry
     uint32_t foreColor = 0;
     uint32_t backColor = 0;  // kNoBackground for none
     int16_t methodId = 0;    // the object's 'CCKZ' resource, 0 for none
@@ -222,7 +222,8 @@ struct ActiveObject : FormObject {
     int16_t runState0b = 0;      // run time
     int16_t font = 0;
     uint8_t style = 0;
-    uint8_t spare = 0;
+    // Set when the second entry option is, or the display type is neither 0 nor 1.
+    uint8_t enterable = 0;
     int16_t size = 0;  // made positive; see interprocess
     uint8_t entryOptions = 0;
     uint8_t alignment = 0;

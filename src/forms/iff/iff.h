@@ -84,7 +84,7 @@ struct IffContext {
     int32_t size = 0;          // of the open chunk, or kIffUnknownSize while writing
     FourCharCode subtype = 0;  // of the open group chunk; 0 for a plain chunk
     int32_t count = 0;         // bytes of the open chunk read or written so far
-    bool swap = false;         // reading a big-endian stream
+    bool swap = false;         // the stream is big-endian
     int depth = 0;             // of nested levels above this one
 };
 

@@ -19,7 +19,8 @@ bool IsGroup(FourCharCode identifier) {
     return identifier == kIffForm || identifier == kIffList || identifier == kIffCat;
 }
 
-IffResult WriteWord(IffStream& stream, uint32_t word) {
+IffResult WriteWord(IffStream& stream, uint32_t word, bool bigEndian) {
+    if (bigEndian) word = __builtin_bswap32(word);
     const std::array<uint8_t, 4> bytes{static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8),
                                        static_cast<uint8_t>(word >> 16),
                                        static_cast<uint8_t>(word >> 24)};
@@ -48,8 +49,10 @@ IffResult IffBeginChunk(IffContext& context, FourCharCode identifier, int32_t si
     context.size = size;
     context.subtype = 0;
     context.count = 0;
-    if (WriteWord(*context.stream, identifier) != kIffOk) return kIffStreamFailed;
-    if (WriteWord(*context.stream, static_cast<uint32_t>(size)) != kIffOk) return kIffStreamFailed;
+    if (WriteWord(*context.stream, identifier, context.swap) != kIffOk) return kIffStreamFailed;
+    if (WriteWord(*context.stream, static_cast<uint32_t>(size), context.swap) != kIffOk) {
+        return kIffStreamFailed;
+    }
     context.position += 8;
     return kIffOk;
 }
@@ -69,7 +72,7 @@ IffResult IffEndChunk(IffContext& context) {
     IffStream& stream = *context.stream;
     if (!IsKnown(context.size)) {
         if (IffStreamSeek(stream, -(context.count + 4), PositionMode::FromMark) != kNoError ||
-            WriteWord(stream, static_cast<uint32_t>(context.count)) != kIffOk ||
+            WriteWord(stream, static_cast<uint32_t>(context.count), context.swap) != kIffOk ||
             IffStreamSeek(stream, context.count, PositionMode::FromMark) != kNoError) {
             return kIffStreamFailed;
         }
@@ -105,6 +108,7 @@ IffResult IffOpenWriteContext(IffContext& parent, IffContext& context) {
                          .stream = parent.stream,
                          .position = parent.position,
                          .bound = parent.bound,
+                         .swap = parent.swap,
                          .depth = parent.depth + 1};
     if (parent.identifier == 0 || parent.position % 2 != 0) return kIffMisuse;
     if (IsKnown(parent.size)) {
@@ -123,9 +127,10 @@ IffResult IffBeginWriteGroup(IffContext& parent, FourCharCode group, int32_t siz
         return result;
     }
     parent.subtype = subtype;
+    const uint32_t stored = parent.swap ? __builtin_bswap32(subtype) : subtype;
     std::array<uint8_t, 4> word{};
     for (int i = 0; i < 4; ++i)
-        word[static_cast<size_t>(i)] = static_cast<uint8_t>(subtype >> 8 * i);
+        word[static_cast<size_t>(i)] = static_cast<uint8_t>(stored >> 8 * i);
     if (const IffResult result = IffWriteBytes(parent, word.data(), 4); result != kIffOk) {
         return result;
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "language/values/value_cell.h"
+#include "platform/byte_io.h"
 #include "platform/handle.h"
 #include "platform/pstring.h"
 
@@ -55,5 +56,17 @@ enum class ExtrasOwner { Field, Variable };
 
 // Disposes of extras that say no more than their absence would.
 void DisposeObjectExtrasIfDefault(Handle& extras, ExtrasOwner owner);
+
+// The stored form, in either byte order: the fields in the places above, each bound's real as an
+// 80-bit value most significant byte first whatever the order, a date as three 16-bit numbers,
+// the default text as a length byte and its characters, then the filter likewise.
+//
+// Reads one record from `reader`: a new handle with room for the longest filter, or null when the
+// record ends early (the reader then fails) or memory runs out (LastError says which). A default
+// text longer than 31 characters is cut.
+[[nodiscard]] Handle ReadObjectExtras(ByteReader& reader);
+// A handle shorter than the empty record writes nothing and fails the writer's caller's check:
+// the result is false.
+bool WriteObjectExtras(ByteWriter& writer, Handle extras);
 
 }  // namespace kz

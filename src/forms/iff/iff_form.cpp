@@ -1,0 +1,165 @@
+#include "forms/iff/iff_form.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "foundation/last_error.h"
+#include "foundation/window/object_extras.h"
+#include "platform/toolbox/memory.h"
+#include "shell/processes/process_record.h"
+
+namespace kz {
+
+namespace {
+
+IffResult Put16(FormChunkWriter& writer, IffContext& context, FourCharCode id, int16_t value) {
+    ByteWriter chunk(writer.order);
+    chunk.I16(value);
+    return writer.Put(context, id, chunk.View());
+}
+
+// The settings that the first 'DRAW' and 'FONT' of every form carry.
+FormDrawState DefaultDrawState() {
+    return FormDrawState{
+        .fill = kBlackPattern, .pen = kBlackPattern, .penWidth = 1, .penHeight = 1, .framed = true};
+}
+
+FormFontState DefaultFontState() {
+    return FormFontState{.font = 0, .size = 12};
+}
+
+IffResult WriteObjectList(FormChunkWriter& writer, IffContext& context, const FormNodeList& list);
+
+IffResult WriteObject(FormChunkWriter& writer, IffContext& context, FormObjectNode& node) {
+    if (const IffResult result = node.WriteChunk(writer, context); result != kIffOk) return result;
+    if (!node.IsGroup()) return kIffOk;
+    IffContext inner;
+    IffResult result = IffBeginWriteGroup(context, kIffForm, kIffUnknownSize, kObjectGroup, inner);
+    if (result == kIffOk) {
+        result = WriteObjectList(writer, inner, static_cast<FormGroupNode&>(node).children);
+    }
+    if (result == kIffOk) result = IffEndWriteGroup(inner);
+    return result;
+}
+
+// Stops at the first object that fails: what follows would be read against the wrong state.
+IffResult WriteObjectList(FormChunkWriter& writer, IffContext& context, const FormNodeList& list) {
+    for (FormObjectNode* node = list.First(); node != nullptr; node = node->next) {
+        if (const IffResult result = WriteObject(writer, context, *node); result != kIffOk) {
+            return result;
+        }
+    }
+    return kIffOk;
+}
+
+IffResult WriteLayout(IffContext& form, std::span<const FormNodeList> pages,
+                      const FormProperties& properties, const FormNameCounters& counters,
+                      ByteOrder order) {
+    FormChunkWriter writer{.order = order, .draw = DefaultDrawState(), .font = DefaultFontState()};
+    IffResult result = Put16(writer, form, kVersionChunk, kIffFormVersion);
+    ByteWriter names(order);
+    for (const uint32_t counter : counters) names.U32(counter);
+    if (result == kIffOk) result = writer.Put(form, kNameCountersChunk, names.View());
+    if (result == kIffOk) {
+        result = writer.Put(form, kDrawChunk, EncodeFormDrawState(writer.draw, order));
+    }
+    if (result == kIffOk) {
+        result = writer.Put(form, kFontChunk, EncodeFormFontState(writer.font, order));
+    }
+    if (result == kIffOk) {
+        result = writer.Put(form, kFlagChunk, EncodeFormProperties(properties, order));
+    }
+    const auto lastPage = static_cast<int16_t>(pages.size() - 1);
+    if (result == kIffOk) result = Put16(writer, form, kPageCountChunk, lastPage);
+    for (int16_t page = 0; result == kIffOk && page <= lastPage; ++page) {
+        result = WriteObjectList(writer, form, pages[static_cast<size_t>(page)]);
+        if (result == kIffOk) result = Put16(writer, form, kPageChunk, page);
+    }
+    if (result == kIffOk && !writer.fonts.empty()) {
+        result = writer.Put(form, kFontListChunk, writer.fonts.Encode(order));
+    }
+    return result;
+}
+
+}  // namespace
+
+IffResult FormChunkWriter::Put(IffContext& context, FourCharCode identifier, ByteSpan payload) {
+    return IffPutChunk(context, identifier, static_cast<int32_t>(payload.size()), payload.data());
+}
+
+bool WriteIffForm(std::span<const FormNodeList> pages, Handle destination,
+                  const FormProperties& properties, const FormNameCounters* counters,
+                  ByteOrder order, IffResult* result) {
+    IffResult written = pages.empty() ? kIffMisuse : kIffOk;
+    if (written == kIffOk && TbSetHandleSize(destination, 0) != kNoError)
+        written = kIffStreamFailed;
+    IffStream* stream = written == kIffOk ? IffOpenHandleStream(destination, 0) : nullptr;
+    if (written == kIffOk && stream == nullptr) written = kIffStreamFailed;
+    IffContext top;
+    IffContext form;
+    if (written == kIffOk) written = IffBeginWrite(*stream, top, kIffUnknownSize);
+    top.swap = order == ByteOrder::Big;
+    if (written == kIffOk) {
+        written = IffBeginWriteGroup(top, kIffForm, kIffUnknownSize, kLayoutGroup, form);
+    }
+    if (written == kIffOk) {
+        written = WriteLayout(form, pages, properties,
+                              counters != nullptr ? *counters : GlobalFormNameCounters, order);
+    }
+    if (written == kIffOk) written = IffEndWriteGroup(form);
+    if (stream != nullptr && IffClose(stream) != kNoError && written == kIffOk) {
+        written = kIffStreamFailed;
+    }
+    if (result != nullptr) *result = written;
+    return written == kIffOk;
+}
+
+bool IsIffForm(ByteSpan data) {
+    if (data.size() < 4) return false;
+    const std::string_view start = AsText(data.first(4));
+    return start == "FORM" || start == "MROF";
+}
+
+ByteVector EncodeValueList(Handle list, ByteOrder order) {
+    const std::span<const uint8_t> bytes = HandleBytes(list);
+    ByteVector encoded(bytes.begin(), bytes.end());
+    if (order == ByteOrder::Big && encoded.size() >= 6) {
+        std::reverse(encoded.begin(), encoded.begin() + 4);
+        std::swap(encoded[4], encoded[5]);
+    }
+    return encoded;
+}
+
+Handle DecodeValueList(ByteSpan chunk) {
+    ByteVector bytes(chunk.begin(), chunk.end());
+    if (bytes.size() >= 6) {
+        if (AsText(ByteSpan(bytes).first(4)) == "STR#") {
+            std::reverse(bytes.begin(), bytes.begin() + 4);
+            std::swap(bytes[4], bytes[5]);
+        }
+        // As many strings as there are, at most the count.
+        ByteReader reader(bytes, ByteOrder::Little);
+        reader.Skip(4);
+        const int16_t count = reader.I16();
+        int16_t present = 0;
+        size_t end = reader.Position();
+        while (present < count && !reader.AtEnd()) {
+            reader.ReadPString();
+            if (!reader.Ok()) break;
+            ++present;
+            end = reader.Position();
+        }
+        bytes.resize(end);
+        bytes[4] = static_cast<uint8_t>(present);
+        bytes[5] = static_cast<uint8_t>(present >> 8);
+    }
+    const Handle list = NewHandleFrom(bytes);
+    LastError = TbMemError();
+    return list;
+}
+
+bool RunningProcessInDialog() {
+    return CurrentProcess != nullptr && CurrentProcess->inDialog;
+}
+
+}  // namespace kz

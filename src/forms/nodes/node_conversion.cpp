@@ -1,0 +1,333 @@
+// Nodes into the engine's form objects. The node keeps everything but the picture of a picture
+// node and the text of a text node, which move into the object.
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "forms/iff/iff_form.h"
+#include "forms/nodes/form_nodes.h"
+#include "forms/text_references.h"
+#include "foundation/memory/handles.h"
+#include "foundation/text/characters.h"
+#include "foundation/window/object_extras.h"
+#include "ui/toolkit/text/style_sheets.h"
+
+namespace kz {
+
+namespace {
+
+// Counts up from 1 and never answers 0.
+int32_t NewWebPictureNumber() {
+    static int32_t last = 0;
+    last = last == INT32_MAX ? 1 : last + 1;
+    return last;
+}
+
+template <typename T>
+void CopyLookAndBorder(const FormObjectNode& node, LookDrawer drawer, T& object) {
+    if (node.borderStyle == 0 && node.look == 0) return;
+    object.borderStyle = node.borderStyle;
+    object.lookDrawer = drawer;
+}
+
+void CopyHead(const FormObjectNode& node, FormObject& object) {
+    object.name = node.name;
+    object.resizeFlags = node.resizeFlags;
+    object.rect = node.rect;
+}
+
+struct TextLook {
+    int16_t font;
+    int16_t size;
+    uint8_t style;
+};
+
+TextLook TextLookOf(int16_t font, int16_t size, int16_t style, int16_t styleSheet) {
+    if (styleSheet == FormTextNode::kNoStyleSheet) {
+        return {font, size, static_cast<uint8_t>(style)};
+    }
+    const StyleFont sheet = GetStyleSheetFont(styleSheet);
+    return {sheet.font, sheet.size, static_cast<uint8_t>(sheet.face | style)};
+}
+
+// A copy, or null; false when memory ran out.
+bool CopyHandle(const OwnedHandle& source, Handle& copy) {
+    copy = nullptr;
+    if (source == nullptr) return true;
+    copy = CloneHandle(source.get());
+    return copy != nullptr;
+}
+
+// The text-area scroll bar of an object with a bottom band lives in its extras.
+bool MarkScrollBar(Handle& extras) {
+    if (extras == nullptr) extras = NewObjectExtrasHandle();
+    if (extras == nullptr) return false;
+    BlockAs<ObjectExtras>(extras)->scrollBar = 1;
+    return true;
+}
+
+// A format that is a text reference resolved, at most 39 characters of it.
+void ResolveFormat(PString255& format) {
+    if (!format.View().starts_with(':')) return;
+    PString63 reference = format.View().substr(0, 39);
+    ResolveIndexedStringRef(reference);
+    format = reference.View();
+}
+
+bool IsDigitFilter(const Handle extras) {
+    if (extras == nullptr) return false;
+    const ObjectExtras& record = *BlockAs<ObjectExtras>(extras);
+    const std::string_view filter(reinterpret_cast<const char*>(*extras + kEmptyObjectExtrasSize),
+                                  record.filterLength);
+    return filter == "&\"0-9\"";
+}
+
+}  // namespace
+
+void FormShapeNode::CopyShapeInto(ShapeObject& object) const {
+    Rect normal = rect;
+    const bool flippedVertically = normal.top > normal.bottom;
+    const bool flippedHorizontally = normal.left > normal.right;
+    if (flippedVertically) std::swap(normal.top, normal.bottom);
+    if (flippedHorizontally) std::swap(normal.left, normal.right);
+    object.name = name;
+    object.resizeFlags = resizeFlags;
+    object.penWidth = penWidth;
+    object.penHeight = penHeight;
+    if (Kind() == FormObjectKind::Line) {
+        object.filled = flippedVertically != flippedHorizontally;
+        if (borderStyle == 0 && normal.right == normal.left) {
+            normal.right += penWidth;
+        } else if (borderStyle == 0 && normal.bottom == normal.top) {
+            normal.bottom += penHeight;
+        }
+    } else {
+        object.filled = filled;
+    }
+    object.rect = normal;
+    object.pictureComment = pictureComment;
+    object.fillPattern = fillPattern;
+    object.penPattern = penPattern;
+    if (framed == 0) {
+        const uint8_t marker[] = {0x01, 0x02, 0x03, 0x04};
+        std::copy(std::begin(marker), std::end(marker), object.penPattern.rows.begin());
+    }
+    object.foreColor = foreColor;
+    object.backColor = backColor;
+    CopyLookAndBorder(*this, EngineLookDrawer(), object);
+}
+
+Handle FormShapeNode::BuildEngineObject() {
+    Handle object = nullptr;
+    switch (Kind()) {
+        case FormObjectKind::RoundRect: object = NewRoundRectObject(); break;
+        case FormObjectKind::Oval: object = NewOvalObject(); break;
+        case FormObjectKind::Line: object = NewLineObject(); break;
+        default: object = NewRectObject(); break;
+    }
+    if (object != nullptr) CopyShapeInto(ObjectAs<ShapeObject>(object));
+    return object;
+}
+
+Handle FormGridNode::BuildEngineObject() {
+    const Handle object = NewGridObject();
+    if (object == nullptr) return nullptr;
+    GridObject& grid = ObjectAs<GridObject>(object);
+    CopyShapeInto(grid);
+    grid.rows = rows;
+    grid.columns = columns;
+    return object;
+}
+
+Handle FormPictureNode::BuildEngineObject() {
+    const Handle object = NewPictureObject();
+    if (object == nullptr) return nullptr;
+    PictureObject& picture = ObjectAs<PictureObject>(object);
+    CopyHead(*this, picture);
+    picture.transparent = displayMode;
+    picture.alignment = alignment;
+    picture.webPictureNumber = NewWebPictureNumber();
+    picture.picture = this->picture.release();
+    return object;
+}
+
+Handle FormStaticPictureNode::BuildEngineObject() {
+    const Handle object = NewPictureObject();
+    if (object == nullptr) return nullptr;
+    PictureObject& picture = ObjectAs<PictureObject>(object);
+    CopyHead(*this, picture);
+    picture.kind = FormObjectKind::LibraryPicture;
+    picture.transparent = displayMode;
+    picture.alignment = alignment;
+    picture.webPictureNumber = NewWebPictureNumber();
+    picture.pictureNumber = pictureNumber;
+    picture.pictureName = pictureName;
+    return object;
+}
+
+Handle FormGroupNode::BuildEngineObject() {
+    const Handle object = NewGroupObject();
+    if (object == nullptr) return nullptr;
+    GroupObject& group = ObjectAs<GroupObject>(object);
+    CopyHead(*this, group);
+    CopyLookAndBorder(*this, EngineLookDrawer(), group);
+    return object;
+}
+
+Handle FormTextNode::BuildEngineObject() {
+    const Handle object = NewTextObject();
+    if (object == nullptr) return nullptr;
+    TextObject& engine = ObjectAs<TextObject>(object);
+    CopyHead(*this, engine);
+    engine.backPattern = backPattern;
+    engine.filled = filled;
+    engine.alignment = alignment;
+    engine.foreColor = foreColor;
+    engine.backColor = backColor;
+    CopyLookAndBorder(*this, EngineLookDrawer(), engine);
+    const TextLook look = TextLookOf(font, size, style, styleSheet);
+    engine.font = look.font;
+    engine.size = look.size;
+    engine.style = look.style;
+    const std::string_view characters = Text();
+    if (characters.size() > 1 && characters.starts_with(':')) {
+        PString255 reference = characters;
+        ResolveIndexedStringRef(reference);
+        // Without memory for the resolved text the stored one stays.
+        (void)SetText(reference.View());
+    }
+    ObjectAs<TextObject>(object).textLength =
+        static_cast<int16_t>(std::min<size_t>(Text().size(), INT16_MAX));
+    ObjectAs<TextObject>(object).text = text.release();
+    return object;
+}
+
+Handle FormGroupBoxNode::BuildEngineObject() {
+    const Handle object = FormTextNode::BuildEngineObject();
+    if (object != nullptr) {
+        ObjectOf(object).kind = FormObjectKind::GroupBox;
+        ObjectAs<TextObject>(object).filled = filled;
+    }
+    return object;
+}
+
+Handle FormMultiNode::BuildEngineObject() {
+    const Handle object = NewIncludedListObject();
+    if (object == nullptr) return nullptr;
+    IncludedListObject& list = ObjectAs<IncludedListObject>(object);
+    CopyHead(*this, list);
+    CopyLookAndBorder(*this, EngineLookDrawer(), list);
+    list.listFlags = listFlags;
+    list.table = table;
+    list.listFormName = listFormName;
+    list.detailFormName = detailFormName;
+    return object;
+}
+
+Handle FormVariableNode::BuildEngineObject() {
+    Handle object = NewActiveObject();
+    if (object == nullptr) return nullptr;
+    ActiveObject& engine = ObjectAs<ActiveObject>(object);
+    CopyHead(*this, engine);
+    engine.variableName = variableName;
+    const TextLook look = TextLookOf(font, std::abs(size), style, styleSheet);
+    engine.font = look.font;
+    engine.size = look.size;
+    engine.style = look.style;
+    engine.alignment = static_cast<uint8_t>(alignment);
+    engine.entryOptions = entryOptions;
+    const auto type = static_cast<uint8_t>(NormalVariableType(objectType));
+    engine.noBackground = noBackground != 0 && bottomBand == 0;
+    engine.backColor = noBackground != 0 && type <= 1 ? kNoBackground : backColor;
+    engine.foreColor = foreColor;
+    engine.objectType = type;
+    engine.automaticAction = static_cast<uint8_t>(automaticAction);
+    engine.methodId = methodId;
+    engine.enterable = entryOption2 != 0 || type > 1;
+    engine.framed = framed;
+    engine.shortcutCharacter = shortcutCharacter;
+    engine.shortcutKeyCode = shortcutKeyCode;
+    engine.shortcutModifiers = shortcutModifiers;
+    engine.interprocess = interprocess;
+    engine.eventMask = eventMask;
+    engine.helpId = helpId;
+    engine.helpPart1 = helpPart1;
+    engine.helpPart2 = helpPart2;
+    engine.attributes = attributes;
+    engine.groupLast =
+        type == ActiveObject::kScrollableArea || type == ActiveObject::kHierarchicalList
+            ? 1
+            : bottomBand;
+    engine.format = format;
+    ResolveFormat(engine.format);
+    std::copy(std::begin(entryFlags), std::end(entryFlags), engine.entryFlags);
+    if (type == ActiveObject::kCustomList || type == ActiveObject::kHierarchicalList) {
+        engine.customLookFlag = engine.entryFlags[kEntryFlagFocus];
+    } else if (type == ActiveObject::kListDropDown) {
+        engine.lookDrawer = EngineLookDrawer();
+        if (HasObjectCustomLook(engine)) {
+            engine.customLookFlag = engine.entryFlags[kEntryFlagFocus];
+        } else {
+            engine.entryFlags[kEntryFlagFocus] = 0;
+        }
+        engine.lookDrawer = nullptr;
+    }
+    if (engine.automaticAction >= 12 && engine.automaticAction <= 14) {
+        engine.entryFlags[kEntryFlagFocus] = 0;
+    }
+    CopyLookAndBorder(*this, EngineLookDrawer(), engine);
+    Handle extrasCopy = nullptr;
+    Handle listCopy = nullptr;
+    const bool copied = CopyHandle(extras, extrasCopy) && CopyHandle(valueList, listCopy);
+    ActiveObject& filled = ObjectAs<ActiveObject>(object);
+    filled.extras = extrasCopy;
+    filled.valueList = listCopy;
+    if (!copied || (bottomBand != 0 && !MarkScrollBar(filled.extras))) {
+        DisposeFormObjectList(object);
+        return nullptr;
+    }
+    if (RunningProcessInDialog() && TwoByteScript && IsDigitFilter(filled.extras)) {
+        BlockAs<ObjectExtras>(filled.extras)->filterLength = 0;
+    }
+    return object;
+}
+
+Handle FormFieldNode::BuildEngineObject() {
+    Handle object = NewFieldObject();
+    if (object == nullptr) return nullptr;
+    FieldObject& engine = ObjectAs<FieldObject>(object);
+    CopyHead(*this, engine);
+    const TextLook look = TextLookOf(font, size, style, styleSheet);
+    engine.font = look.font;
+    engine.size = look.size;
+    engine.style = look.style;
+    engine.field = field;
+    engine.table = static_cast<uint8_t>(table);
+    engine.entryOptions = entryOptions;
+    engine.entryOption2 = entryOption2;
+    engine.alignment = static_cast<uint8_t>(alignment);
+    engine.foreColor = foreColor;
+    engine.backColor = noBackground != 0 ? kNoBackground : backColor;
+    engine.noBackground = noBackground != 0 && bottomBand == 0;
+    engine.framed = framed;
+    engine.eventMask = eventMask;
+    engine.methodId = methodId;
+    engine.helpId = helpId;
+    engine.helpPart1 = helpPart1;
+    engine.helpPart2 = helpPart2;
+    engine.attributes = attributes;
+    std::copy(std::begin(entryFlags), std::end(entryFlags), engine.entryFlags);
+    engine.format = format;
+    if (IsBooleanField() || !HasKnownTable()) ResolveFormat(engine.format);
+    CopyLookAndBorder(*this, EngineLookDrawer(), engine);
+    Handle extrasCopy = nullptr;
+    const bool copied = CopyHandle(extras, extrasCopy);
+    ObjectAs<FieldObject>(object).extras = extrasCopy;
+    if (!copied || (bottomBand != 0 && !MarkScrollBar(ObjectAs<FieldObject>(object).extras))) {
+        DisposeFormObjectList(object);
+        return nullptr;
+    }
+    return object;
+}
+
+}  // namespace kz
