@@ -270,6 +270,10 @@ struct ActiveObject : FormObject {
     void* runHandle2 = nullptr;  // run time
     uint8_t noBackground = 0;
     uint32_t eventMask = kDefaultEventMask;
+    // Run time, for picture buttons: 1 while the rollover frame is shown, and the tick of the
+    // last step of the animation.
+    uint8_t mouseInside = 0;
+    int32_t lastTick = 0;
     PString255 format;  // display format, choice text or the format of the type
 };
 
