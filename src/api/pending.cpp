@@ -9,6 +9,7 @@
 #include "api/opening_hooks.h"
 #include "api/package_resources.h"
 #include "api/package_routines.h"
+#include "api/plugin_areas.h"
 #include "api/process_hooks.h"
 #include "foundation/classlib/class_library.h"
 #include "foundation/classlib/containers/object_list.h"
@@ -87,5 +88,8 @@ const RoutineEntry* FindRoutineEntry(int) {
 void CallPackageRoutine(int, std::span<const Ref32<void>>, int32_t*) {
     RaiseNotAvailable();
 }
+
+// No package has areas in forms until plug-in areas are hosted.
+void DrawPluginArea(Handle, const Rect&) {}
 
 }  // namespace kz

@@ -3,6 +3,7 @@
 #include "forms/dialog_variables.h"
 #include "forms/form_dialogs.h"
 #include "forms/form_objects.h"
+#include "forms/form_window.h"
 #include "forms/front_window.h"
 #include "forms/opening_hooks.h"
 #include "forms/process_hooks.h"
@@ -49,6 +50,14 @@ PString255 GetDialogVariableString(DialogContext&, PStringView) {
 }
 int32_t GetDialogVariableLong(DialogContext&, PStringView) {
     return 0;
+}
+
+// No window shows a form until the form runtime opens one.
+Handle FormWindowHeader(const FormWindow&) {
+    return nullptr;
+}
+Handle FormWindowFocusObject(const FormWindow&) {
+    return nullptr;
 }
 
 std::vector<FormObjectMethod> ListFormObjectMethods(FieldArray&, int) {

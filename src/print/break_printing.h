@@ -1,4 +1,4 @@
-// What the statistics functions ask of printing.
+// What the statistics functions and the drawing of forms ask of printing.
 #pragma once
 
 namespace kz {
@@ -6,5 +6,8 @@ namespace kz {
 // Whether the running process is printing records with break processing, so that the statistics
 // of fields come from the totals that the printing keeps.
 bool PrintsRecordsWithBreaks();
+
+// Whether the forms that are printed leave their buttons out.
+bool PrintsFormsWithoutButtons();
 
 }  // namespace kz

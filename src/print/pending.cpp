@@ -12,4 +12,9 @@ bool PrintsRecordsWithBreaks() {
     return false;
 }
 
+// Buttons are printed as they are shown until printing has a setting for it.
+bool PrintsFormsWithoutButtons() {
+    return false;
+}
+
 }  // namespace kz

@@ -1,0 +1,519 @@
+#include "forms/drawing/choice_objects.h"
+
+#include <cmath>
+#include <vector>
+
+#include "forms/drawing/active_objects.h"
+#include "forms/drawing/form_drawing.h"
+#include "forms/drawing/object_values.h"
+#include "foundation/window/drawing.h"
+#include "language/formats/alpha_formats.h"
+#include "language/values/arrays.h"
+#include "language/variables/variable_access.h"
+#include "platform/toolbox/drawing/bits.h"
+#include "platform/toolbox/drawing/figures.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/icons.h"
+#include "platform/toolbox/drawing/pen.h"
+#include "platform/toolbox/drawing/port.h"
+#include "platform/toolbox/drawing/text.h"
+#include "platform/toolbox/script.h"
+#include "platform/toolbox/windows.h"
+#include "ui/toolkit/drawing/emboss.h"
+#include "ui/toolkit/drawing/system_colors.h"
+#include "ui/toolkit/looks/look_colours.h"
+#include "ui/toolkit/pictures/recolouring.h"
+#include "ui/toolkit/text/text_boxes.h"
+
+namespace kz {
+namespace {
+
+using namespace active_type;
+
+constexpr int kArrowsIcon = 803;
+constexpr int kArrowsDisabledIcon = 805;
+constexpr int kDownArrowIcon = 806;
+
+// Colour codes of the looks' shades.
+constexpr int32_t kTextShade = -1;
+constexpr int32_t kDisabledShade = -2;
+constexpr int32_t kShadowShade = -3;
+constexpr int32_t kLightShade = -4;
+constexpr int32_t kMidShade = -5;
+constexpr int32_t kHighlightShade = -6;
+
+bool IsGreyLook(LookDrawer drawer) {
+    return GetLookNumber(drawer) == 4;
+}
+
+void Line(int h1, int v1, int h2, int v2) {
+    TbMoveTo(h1, v1);
+    TbLineTo(h2, v2);
+}
+
+void Shade(int32_t code, LookDrawer look) {
+    SetForeColorFromCode(code, look);
+}
+
+void SetObjectFont(const ActiveObject& object) {
+    TbTextFont(object.font);
+    TbTextSize(object.size);
+    TbTextFace(object.style);
+}
+
+bool TracksOn(const ValueCell& value) {
+    if (value.type == ValueType::Longint) return value.longint == 1;
+    if (value.type == ValueType::Real)
+        return std::isfinite(value.real) && std::lround(value.real) == 1;
+    return false;
+}
+
+OwnedValue Toggled(const ValueCell& value) {
+    switch (value.type) {
+        case ValueType::Longint: return OwnedValue::OfLongint(value.longint == 0 ? 1 : 0);
+        case ValueType::Real: {
+            const bool off = !std::isfinite(value.real) || std::lround(value.real) == 0;
+            return OwnedValue::OfReal(off ? 1.0 : 0.0);
+        }
+        case ValueType::EightByte: return ValueOfSameKind(value, value.eightByte.low == 0 ? 1 : 0);
+        default: return OwnedValue::OfReal(1.0);
+    }
+}
+
+// The key of a radio group: the first letter of the variable's name, upper-cased.
+char RadioKey(const ActiveObject& object) {
+    if (object.variableName.empty()) return 0;
+    return UppercaseChar(object.variableName[0]);
+}
+
+void ResetRadioGroup(Handle chosen, Handle chain) {
+    const ActiveObject& radio = ObjectAs<ActiveObject>(chosen);
+    const char key = RadioKey(radio);
+    for (Handle handle = chain; handle != nullptr; handle = ObjectOf(handle).next) {
+        if (handle == chosen || ObjectOf(handle).kind != FormObjectKind::Active) continue;
+        const ActiveObject& other = ObjectAs<ActiveObject>(handle);
+        if (other.objectType != kBevelRadioButton || RadioKey(other) != key) continue;
+        const ValueCell& value = *ReadObjectVariable(other).value;
+        const bool on = value.type == ValueType::EightByte ? value.eightByte.low != 0
+                        : value.type == ValueType::Real
+                            ? std::isfinite(value.real) && std::lround(value.real) != 0
+                            : value.type == ValueType::Longint && value.longint != 0;
+        if (!on) continue;
+        WriteObjectVariable(other, ValueOfSameKind(value, 0));
+        TbInvalRect(other.rect.Moved(DrawOffsetH, DrawOffsetV));
+    }
+}
+
+// Lightens the face colour of what lies under the box, as a button that is pushed in shows.
+void LightenUnder(const Rect& rect) {
+    Port& port = CurrentPort();
+    if (port.picture || port.procs != nullptr) return;
+    const Rect area = rect.Intersection(port.portRect);
+    if (area.IsEmpty()) return;
+    std::optional<Image> copy = Image::CopyOf(port.surface, area);
+    if (!copy) return;
+    const ScopedClip clip(area);
+    const ScopedColors colours(kBlackColor, kWhiteColor);
+    const InstalledBitsProc lighten(FaceLightenBits);
+    TbCopyBits(*copy, port.surface, copy->bounds, area);
+}
+
+// Whether the item is enabled by the boolean array named after the object's variable with "_".
+bool ItemEnabled(const ActiveObject& object, int index) {
+    PString31 name(object.variableName);
+    name.Append("_");
+    const ValueCell& bits =
+        object.interprocess != 0 ? GetVariableValue(name) : GetProcessVariableValue(name);
+    if (bits.type != ValueType::BooleanArray) return true;
+    const ArrayValue& array = AsArray(bits);
+    if (index > array.data.count) return true;
+    return ViewArrayElement(array, index).boolean != 0;
+}
+
+void PlotIcon(int id, const Rect& area) {
+    ColorIcon* icon = TbGetColorIcon(id);
+    if (icon == nullptr) return;
+    DrawColorIconSystemColors(area, *icon);
+    TbDisposeColorIcon(icon);
+}
+
+Rect IconRect(int id, int left, int top) {
+    ColorIcon* icon = TbGetColorIcon(id);
+    if (icon == nullptr) return {};
+    const Rect bounds = icon->Bounds();
+    TbDisposeColorIcon(icon);
+    return {top, left, top + bounds.Height(), left + bounds.Width()};
+}
+
+int SelectedItem(const ArrayValue& array) {
+    return array.data.current >= 1 && array.data.current <= array.data.count ? array.data.current
+                                                                             : 1;
+}
+
+// One tab of a strip; answers the x of the next tab, or -1 when this one was cut at the arrows.
+struct TabPlace {
+    int index = 0;
+    int x = 0;
+    bool selected = false;
+    bool previousSelected = false;
+    bool nextSelected = false;
+    bool enabled = true;
+};
+
+struct StripGeometry {
+    Rect rect;
+    int bandHeight = 0;
+    bool tooWide = false;
+    LookDrawer look = nullptr;
+};
+
+int DrawTab(const StripGeometry& strip, const TabPlace& tab, std::string_view text) {
+    const Rect& object = strip.rect;
+    const bool grey = IsGreyLook(strip.look);
+    const int s = tab.selected ? 1 : 0;
+    int T = object.top;
+    int L = object.left + tab.x;
+    int R = L + TbTextWidth(text) + 10;
+    bool cut = false;
+    if (strip.tooWide && R > object.right - kStripArrowRoom) {
+        R = object.right - kStripArrowRoom;
+        cut = true;
+    }
+    const int h = strip.bandHeight;
+    const int B = T + h - 2;
+    if (tab.selected) {
+        R += 2;
+    } else {
+        if (grey) {
+            const ScopedColors colours;
+            TbRGBBackColor(GetGreyLevel(4));
+            TbEraseRect(Rect(T + 3, L + 3, B + 2, R - 1));
+            Shade(kTextShade, strip.look);
+            Line(L + 1, B + 2, R - 1, B + 2);
+            Shade(kHighlightShade, strip.look);
+            Line(L, B + 3, R - 1, B + 3);
+        } else {
+            Shade(kHighlightShade, strip.look);
+            Line(L, B + 2, R - 1, B + 2);
+        }
+        T += 2;
+        L += 2;
+    }
+    Shade(grey ? (tab.previousSelected ? kShadowShade : kTextShade) : kHighlightShade, strip.look);
+    if (!tab.previousSelected) {
+        Line(L, B + 2 * s, L, T + 2);
+        Line(L, T + 2, L + 2, T);
+    } else {
+        Line(L + 1, T + 1, L + 2, T);
+    }
+    Line(L + 2, T, R - 2, T);
+    if (grey) {
+        Shade(tab.selected ? kLightShade : kMidShade, strip.look);
+        if (!tab.previousSelected) Line(L + 1, B + 2 * s, L + 1, T + 2);
+        Line(L + 2, T + 1, R - 3, T + 1);
+    }
+    if (cut) {
+        Shade(kShadowShade, strip.look);
+        static constexpr int kRagged[] = {0, 1, 0, -1};
+        for (int v = T, step = 0; v <= B - 2; v += 3, ++step) {
+            const int edge = R - 2 + kRagged[step % 4];
+            Line(edge, v, edge, std::min(v + 1, B - 2));
+        }
+    } else if (!tab.nextSelected) {
+        Shade(kShadowShade, strip.look);
+        Line(R - 2, T, R - 2, B + 2 * s);
+        Shade(kTextShade, strip.look);
+        Line(R - 1, T + 2, R - 1, B + 2 * s);
+    }
+    const FontInfo font = TbGetFontInfo();
+    const int textLeft = L + 3 + 2 * s;
+    const int baseline = T + (h - font.LineHeight()) / 2 + font.ascent + font.leading;
+    const int room = R - textLeft;
+    if (tab.enabled) {
+        Shade(kTextShade, strip.look);
+        TbMoveTo(textLeft, baseline);
+        DrawTextFitted(text, room);
+    } else {
+        Shade(kDisabledShade, strip.look);
+        TbMoveTo(textLeft + 1, B - font.descent + 1);
+        DrawTextFitted(text, room);
+        Shade(kShadowShade, strip.look);
+        TbMoveTo(textLeft, baseline);
+        DrawTextFitted(text, room);
+    }
+    if (tab.selected || cut) {
+        if (grey) {
+            Shade(kTextShade, strip.look);
+            Line(R, B + 2, object.right - 2, B + 2);
+            Shade(kHighlightShade, strip.look);
+            Line(R, B + 3, object.right - 2, B + 3);
+        } else {
+            Shade(kHighlightShade, strip.look);
+            Line(R, B + 2, object.right - 1, B + 2);
+        }
+    }
+    return cut ? -1 : R - object.left;
+}
+
+void DrawPanelFrame(const StripGeometry& strip) {
+    const Rect& r = strip.rect;
+    const int b = r.top + strip.bandHeight;
+    if (IsGreyLook(strip.look)) {
+        Shade(kTextShade, strip.look);
+        Line(r.left, b + 1, r.left, r.bottom - 2);
+        Line(r.left + 1, r.bottom - 1, r.right - 2, r.bottom - 1);
+        Line(r.right - 1, r.bottom - 2, r.right - 1, b + 1);
+        Shade(kHighlightShade, strip.look);
+        Line(r.left + 1, b + 1, r.left + 1, r.bottom - 2);
+        Shade(kShadowShade, strip.look);
+        Line(r.right - 2, b + 1, r.right - 2, r.bottom - 2);
+        Line(r.right - 2, r.bottom - 2, r.left + 2, r.bottom - 2);
+    } else {
+        SetLookRoleForeColor(20, strip.look);
+        Line(r.left, b, r.left, r.bottom - 1);
+        SetLookRoleForeColor(21, strip.look);
+        Line(r.right - 2, b, r.right - 2, r.bottom - 2);
+        Line(r.right - 2, r.bottom - 2, r.left, r.bottom - 2);
+        SetLookRoleForeColor(22, strip.look);
+        Line(r.right - 1, b, r.right - 1, r.bottom - 1);
+        Line(r.right - 1, r.bottom - 1, r.left, r.bottom - 1);
+    }
+}
+
+void DrawStripArrows(const StripGeometry& strip, bool canGoBack, bool canGoOn) {
+    const int right = strip.rect.right + 1;
+    const int top = strip.rect.top + strip.bandHeight - 16;
+    const Rect box{top, right - 32, top + 32, right};
+    const int left = canGoBack ? kArrowsIcon : kArrowsDisabledIcon;
+    const int rightIcon = canGoOn ? kArrowsIcon : kArrowsDisabledIcon;
+    const Rect iconArea = IconRect(left, box.left, box.top);
+    if (left == rightIcon) {
+        PlotIcon(left, iconArea);
+    } else {
+        {
+            const ScopedClip clip(Rect(box.top, box.left, box.bottom, box.left + 16));
+            PlotIcon(left, iconArea);
+        }
+        const ScopedClip clip(Rect(box.top, box.left + 16, box.bottom, box.right));
+        PlotIcon(rightIcon, iconArea);
+    }
+    TbPenNormal();
+}
+
+}  // namespace
+
+void DrawCheckBox(ActiveObject& object, const Rect& rect) {
+    const ObjectVariable variable = ReadObjectVariable(object);
+    if (variable.disabled) EmbossRect(rect);
+    // An eight-byte value is on when it is not 0, as the toggle leaves it.
+    const bool on = object.objectType != kBevelButton && ValueIsOn(*variable.value);
+    SetObjectFont(object);
+    LookMessage message = FillActiveLookMessage(object, LookPart::BevelButton, rect);
+    message.value = on ? 1 : 0;
+    message.flags = variable.disabled ? 0 : look_flag::kEnabled;
+    if (on) LightenUnder(rect);
+    SendLookMessage(message, object.lookDrawer);
+}
+
+bool TrackCheckBox(Handle handle, Handle chain, const Rect& rect, bool firstFlag, bool secondFlag) {
+    const ActiveObject& object = ObjectAs<ActiveObject>(handle);
+    const ObjectVariable variable = ReadObjectVariable(object);
+    if (variable.disabled) return false;
+    const ValueCell& value = *variable.value;
+    const bool state = object.objectType != kBevelButton && TracksOn(value);
+    if (object.objectType == kBevelRadioButton && state && !firstFlag) return false;
+    LookMessage message = FillActiveLookMessage(object, LookPart::BevelButton, rect);
+    message.message = static_cast<int16_t>(LookMessageCode::Track);
+    message.value = state ? 1 : 0;
+    message.flags = (object.entryFlags[2] & 1) != 0 ? 66 : look_flag::kEnabled;
+    message.flags2 = static_cast<uint8_t>((firstFlag ? 1 : 0) | (secondFlag ? 2 : 0));
+    SendLookMessage(message, object.lookDrawer);
+    if (message.result == 0) return false;
+    if ((message.value != 0) != state) {
+        WriteObjectVariable(object, Toggled(value));
+        if (object.objectType == kBevelRadioButton) ResetRadioGroup(handle, chain);
+    }
+    return true;
+}
+
+Rect ComboTextRect(const ActiveObject& object, const Rect& rect) {
+    Rect text = rect.Inset(2, 2);
+    const bool greyCombo = IsGreyLook(object.lookDrawer) && object.objectType == kComboBox;
+    text.right = static_cast<int16_t>(text.right - (greyCombo ? 27 : 16));
+    return text;
+}
+
+bool HitDropDownButton(const ActiveObject& object, Point point, int horizontalOffset) {
+    if (point.h < -999 || point.v < -999) return false;
+    const bool greyCombo = IsGreyLook(object.lookDrawer) && object.objectType == kComboBox;
+    const int h = point.h + horizontalOffset;
+    return h >= object.rect.right - (greyCombo ? 25 : 16) && h < object.rect.right;
+}
+
+void DrawDropDown(ActiveObject& object, const Rect& rect) {
+    const ObjectVariable variable = ReadObjectVariable(object);
+    std::string text;
+    const ValueCell& value = *variable.value;
+    if (value.IsArray()) GetStripItem(object, value, AsArray(value).data.current, text);
+    Rect textArea = rect;
+    if (IsGreyLook(object.lookDrawer) && object.objectType == kComboBox) {
+        LookMessage button = FillActiveLookMessage(
+            object, LookPart::PopUpList, Rect(rect.top, rect.right - 23, rect.bottom, rect.right));
+        button.flags = variable.disabled ? 0 : look_flag::kEnabled;
+        static const PString255 kNoTitle;
+        button.SetTitle(kNoTitle);
+        SendLookMessage(button, object.lookDrawer);
+        textArea = ComboTextRect(object, rect);
+        LookMessage frame = FillActiveLookMessage(object, LookPart::FieldFrame, textArea);
+        frame.variant = 4;
+        if ((object.runState1 & 1) != 0 && PortWindowIsActive()) frame.flags |= look_flag::kFocused;
+        SendLookMessage(frame, object.lookDrawer);
+    } else {
+        PaintLookBackground(rect, GetLookDrawer(3));
+        SetForeSystemColor(SystemColorIndex::Frame);
+        TbFrameRect(rect);
+        SetForeSystemColor(SystemColorIndex::InnerHighlight);
+        Line(rect.left + 1, rect.bottom - 2, rect.left + 1, rect.top + 1);
+        Line(rect.left + 1, rect.top + 1, rect.right - 2, rect.top + 1);
+        SetForeSystemColor(SystemColorIndex::Shadow);
+        Line(rect.right - 2, rect.top + 1, rect.right - 2, rect.bottom - 2);
+        Line(rect.right - 2, rect.bottom - 2, rect.left + 1, rect.bottom - 2);
+        const int iconTop = rect.top + (rect.Height() - 16) / 2;
+        PlotIcon(kDownArrowIcon, IconRect(kDownArrowIcon, rect.right - 16, iconTop));
+        textArea = Rect(rect.top + 2, rect.left + 4, rect.bottom - 2, rect.right - 18);
+        SetBlackOnWhite();
+    }
+    if (!text.empty()) {
+        const ScopedClip clip(textArea);
+        SetObjectFont(object);
+        TbTextMode(TransferMode::SourceOr);
+        if (variable.disabled) SetForeSystemColor(SystemColorIndex::DisabledText);
+        int alignment = object.alignment;
+        if (alignment == 0 && TbGetSysJust() == kRightToLeft) alignment = 9;
+        const int width = std::min(TbTextWidth(text), textArea.Width());
+        int left = textArea.left;
+        if (alignment == 9) left = textArea.right - width;
+        if (alignment == 11) left = textArea.left + (textArea.Width() - width) / 2;
+        const FontInfo font = TbGetFontInfo();
+        TbMoveTo(left, textArea.top + (textArea.Height() - font.LineHeight()) / 2 + font.ascent +
+                           font.leading);
+        DrawTextFitted(text, textArea.Width());
+        SetBlackOnWhite();
+    }
+    if (variable.disabled) EmbossRect(rect);
+}
+
+bool GetListObjectArray(const ActiveObject& object, OwnedValue& cell) {
+    cell = OwnedValue::CopyOf(*ReadObjectVariable(object).value);
+    switch (cell->type) {
+        case ValueType::RealArray:
+        case ValueType::IntegerArray:
+        case ValueType::LongintArray:
+        case ValueType::DateArray:
+        case ValueType::TextArray:
+        case ValueType::FixedStringArray: return true;
+        default: return false;
+    }
+}
+
+bool GetStripItem(const ActiveObject& object, const ValueCell& value, int index,
+                  std::string& text) {
+    if (index < 0 || !value.IsArray()) return false;
+    const ArrayValue& array = AsArray(value);
+    if (index > array.data.count) return false;
+    switch (value.type) {
+        case ValueType::RealArray:
+        case ValueType::IntegerArray:
+        case ValueType::LongintArray:
+        case ValueType::DateArray:
+        case ValueType::TextArray:
+        case ValueType::FixedStringArray: break;
+        default: return false;
+    }
+    text = ValueText(ViewArrayElement(array, index), object.format);
+    return true;
+}
+
+void MeasureStrip(ActiveObject& object) {
+    if ((object.runState0b & strip_state::kMeasured) == 0 ||
+        (object.runState0b & strip_state::kIconsOnly) != 0) {
+        object.runState1 = 1;
+    }
+    object.runState0b = strip_state::kMeasured;
+    const ScopedTextState textState;
+    SetObjectFont(object);
+    const FontInfo font = TbGetFontInfo();
+    object.runState0a = static_cast<int16_t>(font.LineHeight() + 5);
+    const ValueCell& value = *ReadObjectVariable(object).value;
+    if (!value.IsArray()) return;
+    const ArrayValue& array = AsArray(value);
+    // The right edge of every cell, from the strip's left: however many tabs there are.
+    std::vector<int> edges;
+    edges.reserve(static_cast<size_t>(std::max(array.data.count, 0)));
+    int total = 0;
+    std::string text;
+    for (int i = 1; i <= array.data.count; ++i) {
+        text.clear();
+        GetStripItem(object, value, i, text);
+        total += TbTextWidth(text) + 10;
+        edges.push_back(total);
+    }
+    if (total <= object.rect.Width() - 2) return;
+    object.runState0b |= strip_state::kTooWide;
+    int selected = std::clamp<int>(array.data.current, 1, std::max(array.data.count, 1));
+    if (array.data.count < 1) return;
+    if (object.runState1 > selected) {
+        object.runState1 = static_cast<int16_t>(selected);
+        return;
+    }
+    const auto edge = [&](int item) { return edges[static_cast<size_t>(item - 1)]; };
+    const int selectedWidth = edge(selected) - (selected > 1 ? edge(selected - 1) : 0);
+    const int room = object.rect.Width() - selectedWidth - 40;
+    while (object.runState1 < selected && object.runState1 >= 1 &&
+           edge(selected) - edge(object.runState1) >= room) {
+        ++object.runState1;
+    }
+}
+
+void DrawStrip(ActiveObject& object, const Rect& rect) {
+    if (object.runState0b == 0x0080) object.runState1 = 1;
+    if ((object.runState0b & strip_state::kMeasured) == 0) MeasureStrip(object);
+    const ScopedTextState textState;
+    SetObjectFont(object);
+    StripGeometry strip{rect, object.runState0a, (object.runState0b & strip_state::kTooWide) != 0,
+                        object.lookDrawer};
+    const Rect band{rect.top, rect.left, rect.top + strip.bandHeight + 2, rect.right};
+    if (object.noBackground == 0) PaintLookBackground(band, object.lookDrawer);
+    DrawPanelFrame(strip);
+    if (!CurrentPort().clip.Intersects(band)) return;
+    object.textScroll = 0;
+    const ValueCell& value = *ReadObjectVariable(object).value;
+    if (!value.IsArray()) return;
+    const ArrayValue& array = AsArray(value);
+    int selected = SelectedItem(array);
+    if (selected < object.runState1) selected = 0;
+    TbTextMode(TransferMode::SourceOr);
+    const int first = std::max<int>(object.runState1, 1);
+    int x = 0;
+    std::string text;
+    for (int i = first; i <= array.data.count; ++i) {
+        text.clear();
+        GetStripItem(object, value, i, text);
+        const TabPlace tab{.index = i,
+                           .x = x,
+                           .selected = i == selected,
+                           .previousSelected = i - 1 == selected && i > first,
+                           .nextSelected = i + 1 == selected,
+                           .enabled = ItemEnabled(object, i)};
+        x = DrawTab(strip, tab, text);
+        if (x < 0) {
+            object.textScroll = static_cast<int16_t>(i);
+            break;
+        }
+    }
+    TbTextMode(TransferMode::SourceCopy);
+    if (strip.tooWide) DrawStripArrows(strip, first > 1, object.textScroll != 0);
+    SetBlackOnWhite();
+}
+
+}  // namespace kz

@@ -1,0 +1,336 @@
+#include "forms/drawing/field_values.h"
+
+#include <variant>
+
+#include "db/engine/records/record_buffer.h"
+#include "db/engine/table_state.h"
+#include "db/files/structure.h"
+#include "forms/drawing/form_drawing.h"
+#include "forms/drawing/object_values.h"
+#include "forms/drawing/static_objects.h"
+#include "foundation/window/drawing.h"
+#include "foundation/window/object_extras.h"
+#include "language/formats/alpha_formats.h"
+#include "language/formats/date_formats.h"
+#include "language/formats/number_formats.h"
+#include "platform/toolbox/drawing/figures.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/pen.h"
+#include "platform/toolbox/drawing/text.h"
+#include "platform/toolbox/events.h"
+#include "platform/toolbox/memory.h"
+#include "platform/toolbox/resources.h"
+#include "platform/toolbox/script.h"
+#include "platform/toolbox/windows.h"
+#include "ui/toolkit/drawing/controls_3d.h"
+#include "ui/toolkit/drawing/system_colors.h"
+#include "ui/toolkit/text/text_boxes.h"
+
+namespace kz {
+namespace {
+
+constexpr ResourceId kDefaultBooleanLabels = 145;
+constexpr int kMarkSide = 12;
+constexpr int kBottomBand = 16;
+
+const FieldArray* FieldsOf(const FieldObject& field, const FieldArray* fields) {
+    if (field.table == 0) return fields;
+    return IsTableNumber(field.table) ? &TableFields(field.table) : nullptr;
+}
+
+std::optional<FieldType> TypeOf(const FieldObject& field, const FieldArray* fields) {
+    if (fields == nullptr || !fields->HasField(field.field)) return std::nullopt;
+    return fields->Field(field.field).type;
+}
+
+struct BooleanLabels {
+    PString255 first;
+    PString255 second;
+    bool pair = true;
+};
+
+BooleanLabels LabelsOf(PStringView format) {
+    BooleanLabels labels;
+    if (format.empty()) {
+        labels.first = TbGetIndString(kDefaultBooleanLabels, 1);
+        labels.second = TbGetIndString(kDefaultBooleanLabels, 2);
+        return labels;
+    }
+    const std::string_view text = format;
+    const size_t separator = text.find(';');
+    if (separator == std::string_view::npos) {
+        labels.first.Assign(text);
+        labels.pair = false;
+        return labels;
+    }
+    labels.first.Assign(text.substr(0, separator));
+    labels.second.Assign(text.substr(separator + 1));
+    return labels;
+}
+
+// A mark of 12 by 12 whose top is centred on the font's line, the label 4 pixels after it.
+// Answers the right end of the label.
+int DrawRadioMark(int left, int baseline, const FontInfo& font, bool on, PStringView label) {
+    const int top = baseline - font.ascent + (font.ascent + font.descent - kMarkSide) / 2;
+    const Rect mark{top, left, top + kMarkSide, left + kMarkSide};
+    TbFillOval(mark, kWhitePattern);
+    TbFrameOval(mark);
+    if (on) TbPaintOval(mark.Inset(3, 3));
+    TbMoveTo(mark.right + 4, baseline);
+    TbDrawString(label);
+    return mark.right + 4 + TbStringWidth(label);
+}
+
+int Baseline(const Rect& rect, const FontInfo& font) {
+    return rect.top + (rect.Height() - font.LineHeight()) / 2 + font.ascent + font.leading;
+}
+
+bool RightToLeftSystem() {
+    return TbGetSysJust() == kRightToLeft;
+}
+
+// The text of a value of the field's type through the object's format.
+std::string FieldValueText(const FieldValue& value, FieldType type, PStringView format) {
+    switch (type) {
+        case FieldType::Alpha: {
+            const auto* alpha = std::get_if<PString80>(&value);
+            if (alpha == nullptr) return {};
+            return format.empty() ? alpha->ToString() : FormatAlpha(alpha->View(), format);
+        }
+        case FieldType::Real: {
+            const auto* real = std::get_if<double>(&value);
+            if (real == nullptr) return {};
+            return format.empty() ? RealToText(*real) : FormatNumber(*real, format);
+        }
+        case FieldType::Text: {
+            const auto* bytes = std::get_if<ByteSpan>(&value);
+            if (bytes == nullptr) return {};
+            return std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+        }
+        case FieldType::Date: {
+            const auto* date = std::get_if<Date>(&value);
+            return date != nullptr ? DateToText(*date, DateTimeFormatCode(format)) : std::string();
+        }
+        case FieldType::Time: {
+            const auto* seconds = std::get_if<int32_t>(&value);
+            return seconds != nullptr ? TimeToText(*seconds, DateTimeFormatCode(format))
+                                      : std::string();
+        }
+        case FieldType::Integer:
+        case FieldType::Longint: {
+            const auto* number = std::get_if<int32_t>(&value);
+            if (number == nullptr) return {};
+            return format.empty() ? std::to_string(*number) : FormatNumber(*number, format);
+        }
+        case FieldType::EightByte: {
+            const auto* number = std::get_if<int64_t>(&value);
+            if (number == nullptr) return {};
+            return format.empty() ? std::to_string(*number)
+                                  : FormatNumber(static_cast<double>(*number), format);
+        }
+        default: return {};
+    }
+}
+
+bool FlushRightByDefault(FieldType type) {
+    using enum FieldType;
+    return type == Real || type == Integer || type == Longint || type == EightByte;
+}
+
+TextJustification FieldJustification(const FieldObject& field, FieldType type) {
+    if (field.alignment != 0) return JustificationOfAlignment(field.alignment);
+    return FlushRightByDefault(type) ? TextJustification::Right : TextJustification::System;
+}
+
+void DrawFieldBorder(const FieldObject& field, const Rect& rect, FieldType type, bool focus) {
+    if (field.borderStyle == 0) return;
+    Rect frame = rect;
+    if (type == FieldType::Text && field.extras != nullptr &&
+        BlockAs<ObjectExtras>(field.extras)->scrollBar != 0) {
+        frame.bottom = static_cast<int16_t>(frame.bottom + kBottomBand);
+    }
+    LookMessage message;
+    message.message = static_cast<int16_t>(LookMessageCode::Draw);
+    message.part = static_cast<int16_t>(LookPart::FieldFrame);
+    message.variant = static_cast<int16_t>(field.borderStyle);
+    message.rect = frame;
+    message.flags = static_cast<uint8_t>(look_flag::kEnabled | (focus ? look_flag::kFocused : 0));
+    message.valueKind = static_cast<uint8_t>(type);
+    message.foreColour = static_cast<int32_t>(field.foreColor);
+    message.backColour = static_cast<int32_t>(field.backColor);
+    SendLookMessage(message, field.lookDrawer);
+}
+
+void DrawBooleanValue(const FieldObject& field, const Rect& rect, int value, bool focus) {
+    LookMessage message;
+    message.message = static_cast<int16_t>(LookMessageCode::Draw);
+    message.part = static_cast<int16_t>(LookPart::RadioPair);
+    message.rect = rect;
+    message.value = static_cast<int16_t>(value);
+    message.flags = static_cast<uint8_t>(look_flag::kEnabled | (focus ? look_flag::kFocused : 0));
+    message.SetTitle(field.format);
+    message.foreColour = static_cast<int32_t>(field.foreColor);
+    message.backColour = static_cast<int32_t>(field.backColor);
+    SendLookMessage(message, field.lookDrawer);
+}
+
+void DrawPictureField(const FieldObject& field, const Rect& rect, const RecordBuffer* record) {
+    const Handle picture = record != nullptr ? GetRecordFieldHandle(*record, field.field) : nullptr;
+    DrawPictureByDisplayCode(picture, rect, PictureDisplayCode(field.format));
+}
+
+}  // namespace
+
+bool FieldIsBoolean(const FieldObject& field, const FieldArray* fields) {
+    return TypeOf(field, fields != nullptr ? fields : FieldsOf(field, nullptr)) ==
+           FieldType::Boolean;
+}
+
+bool FieldIsEnterable(const FieldObject& field) {
+    return field.extras == nullptr || BlockAs<ObjectExtras>(field.extras)->enterable != 0;
+}
+
+void DrawFieldObject(const FieldObject& field, const FieldArray* fields, const RecordBuffer* record,
+                     FieldDrawing drawing, bool hasFocus) {
+    if (field.hidden != 0) return;
+    Rect rect = field.rect;
+    FitTextRectForPrinting(rect, field.font, field.size, field.style);
+    if (field.table != 0) {
+        fields = FieldsOf(field, fields);
+        record = nullptr;
+        if (fields != nullptr && drawing == FieldDrawing::WithValue) {
+            record = TableStateOf(field.table).record.get();
+        }
+    }
+    if (drawing == FieldDrawing::Layout) record = nullptr;
+    const FieldType type = TypeOf(field, fields).value_or(FieldType::None);
+    SetFormObjectColors(field.foreColor, field.backColor, &field, fields);
+    rect = rect.Moved(DrawOffsetH, DrawOffsetV);
+    const bool focus = hasFocus && field.entryFlags[kEntryFlagFocus] != 0;
+
+    if (type == FieldType::Picture) {
+        DrawPictureField(field, rect, record);
+    } else {
+        if (field.noBackground == 0) TbFillRect(rect, kWhitePattern);
+        const ScopedTextState textState;
+        TbTextFont(field.font);
+        TbTextSize(field.size);
+        TbTextFace(field.style);
+        TbTextMode(TransferMode::SourceOr);
+        const ScopedClip clip(rect);
+        if (type == FieldType::Boolean) {
+            int value = -1;
+            if (record != nullptr) {
+                const FieldValue stored = GetRecordFieldValue(*record, field.field);
+                if (const auto* flag = std::get_if<bool>(&stored)) value = *flag ? 1 : 0;
+            }
+            DrawBooleanValue(field, rect, record != nullptr ? value : 0, focus);
+        } else if (record != nullptr) {
+            const std::string text =
+                FieldValueText(GetRecordFieldValue(*record, field.field), type, field.format);
+            DrawTextBox(text, rect.Moved(0, -field.textScroll), FieldJustification(field, type));
+        }
+    }
+    DrawFieldBorder(field, rect, type, focus && type != FieldType::Boolean);
+    SetBlackOnWhite();
+    TbTextMode(TransferMode::SourceOr);
+    TbTextFace(kPlainFace);
+}
+
+void DrawBooleanPair(const Rect& rect, int value, PStringView format) {
+    const BooleanLabels labels = LabelsOf(format);
+    const FontInfo font = TbGetFontInfo();
+    const int baseline = Baseline(rect, font);
+    if (labels.pair) {
+        if (UsesSystemButtonLook()) {
+            DrawRadioPair(rect, labels.first, labels.second, value, false, false);
+            return;
+        }
+        const int end = DrawRadioMark(rect.left + 4, baseline, font, value == 1, labels.first);
+        DrawRadioMark(end + 49, baseline, font, value == 0, labels.second);
+        return;
+    }
+    if (UsesSystemButtonLook()) {
+        DrawCheckItem(rect, labels.first,
+                      {.value = value == -1 ? 2 : (value != 0 ? 1 : 0), .mixedAllowed = true});
+        return;
+    }
+    const bool mirrored = RightToLeftSystem();
+    const int boxLeft = mirrored ? rect.right - 16 : rect.left + 4;
+    const int top = baseline - font.ascent + (font.ascent + font.descent - kMarkSide) / 2;
+    const Rect box{top, boxLeft, top + kMarkSide, boxLeft + kMarkSide};
+    if (value == -1) {
+        TbFillRect(box, kLightGrayPattern);
+    } else {
+        TbEraseRect(box);
+        if (value != 0) {
+            TbMoveTo(box.left, box.top);
+            TbLineTo(box.right - 1, box.bottom - 1);
+            TbMoveTo(box.left, box.bottom - 1);
+            TbLineTo(box.right - 1, box.top);
+        }
+    }
+    TbFrameRect(box);
+    const int width = TbStringWidth(labels.first);
+    TbMoveTo(mirrored ? box.left - 4 - width : box.left + 20, baseline);
+    TbDrawString(labels.first);
+}
+
+int TrackBooleanField(const EventRecord& event, const Rect& rect, int value, PStringView format,
+                      const FieldObject* field, bool threeState) {
+    PString255 labels(format);
+    if (labels.empty()) {
+        labels = TbGetIndString(kDefaultBooleanLabels, 1);
+        labels.Append(";");
+        labels.Append(TbGetIndString(kDefaultBooleanLabels, 2).View());
+    }
+    int result = value;
+    if (event.what == EventKind::MouseDown) {
+        LookMessage message;
+        message.message = static_cast<int16_t>(LookMessageCode::Track);
+        message.part = static_cast<int16_t>(LookPart::RadioPair);
+        message.rect = rect;
+        message.value = static_cast<int16_t>(value);
+        message.flags = look_flag::kEnabled;
+        message.SetTitle(labels);
+        LookDrawer look = nullptr;
+        if (field != nullptr) {
+            TbTextFont(field->font);
+            TbTextSize(field->size);
+            TbTextFace(field->style);
+            message.foreColour = static_cast<int32_t>(field->foreColor);
+            message.backColour = static_cast<int32_t>(field->backColor);
+            look = field->lookDrawer;
+        }
+        SendLookMessage(message, look);
+        if (message.notHandled == 0) result = message.value;
+        if (threeState && result == 2) result = -1;
+    } else if (event.what == EventKind::KeyDown || event.what == EventKind::AutoKey) {
+        const char key = UppercaseChar(static_cast<char>(event.Character()));
+        if (key >= 28 && key <= 32) {
+            result = value == 0 || value == 2 ? 1 : 0;
+        } else {
+            const PString255 yes = TbGetIndString(kDefaultBooleanLabels, 1);
+            const PString255 no = TbGetIndString(kDefaultBooleanLabels, 2);
+            if (!no.empty() && UppercaseChar(no[0]) == key) {
+                result = 0;
+            } else if (!yes.empty() && UppercaseChar(yes[0]) == key) {
+                result = 1;
+            }
+            const std::string_view text = labels;
+            const size_t separator = text.find(';');
+            if (separator != std::string_view::npos) {
+                if (separator > 0 && UppercaseChar(text[0]) == key) {
+                    result = 1;
+                } else if (separator + 1 < text.size() &&
+                           UppercaseChar(text[separator + 1]) == key) {
+                    result = 0;
+                }
+            }
+        }
+    }
+    if (result != value) TbInvalRect(rect);
+    return result;
+}
+
+}  // namespace kz

@@ -1,0 +1,40 @@
+// Field objects drawn with the value of their field in the record shown, boolean fields as a pair
+// of labelled radio buttons, and the entry of a boolean field by mouse and keys.
+#pragma once
+
+#include <cstdint>
+
+#include "forms/form_object.h"
+#include "platform/geometry.h"
+#include "platform/pstring.h"
+
+namespace kz {
+
+struct EventRecord;
+struct FieldArray;
+class RecordBuffer;
+
+enum class FieldDrawing : bool { Layout, WithValue };
+
+// Draws the field at its rectangle moved by the drawing offsets, with the value of `record`, which
+// belongs to `fields` (the form's table); a field of another table takes that table's current
+// record. Layout drawing, or no record, shows the field without a value.
+void DrawFieldObject(const FieldObject& field, const FieldArray* fields, const RecordBuffer* record,
+                     FieldDrawing drawing, bool hasFocus);
+
+// From `fields` when given, else from the field's own table.
+bool FieldIsBoolean(const FieldObject& field, const FieldArray* fields);
+// Without extras a field is enterable.
+bool FieldIsEnterable(const FieldObject& field);
+
+// The two labels of a boolean, split at the first ';'; an empty format takes the program's own.
+// With one label the value is shown as a check box.
+void DrawBooleanPair(const Rect& rect, int value, PStringView format);
+
+// The value of a boolean field after a click (handed to the look, which tracks the mouse) or a
+// key: an arrow or the space bar toggles, the first letter of a label picks it. A value that
+// changes has the rectangle redrawn. With `threeState` a mixed answer from the look is -1.
+int TrackBooleanField(const EventRecord& event, const Rect& rect, int value, PStringView format,
+                      const FieldObject* field, bool threeState);
+
+}  // namespace kz

@@ -1,0 +1,32 @@
+// Inside the form drawing: the objects that show no value. Each draws at its rectangle moved by
+// the drawing offsets and leaves black on white and the normal pen.
+#pragma once
+
+#include "forms/form_object.h"
+#include "ui/toolkit/text/text_boxes.h"
+
+namespace kz {
+
+void DrawShapeObject(const ShapeObject& shape);
+void DrawGridObject(const GridObject& grid);
+void DrawTextObject(const TextObject& text);
+void DrawGroupBoxObject(const TextObject& box);
+void DrawGroupObject(const GroupObject& group);
+// A library picture is lent by the picture cache for the time of the drawing.
+void DrawPictureKindObject(PictureObject& picture);
+void DrawIncludedListObject(const IncludedListObject& list, bool placeholder);
+
+// A text with a reference between '<' and '>', which the form runtime draws with its values.
+bool TextHoldsReference(const TextObject& text);
+
+// Alignment code 0 and 10 follow the system's direction; any other code c is c - 10.
+TextJustification JustificationOfAlignment(int alignment);
+
+// A picture at its own size over the rectangle, the first tile at its top left.
+void TilePicture(Handle picture, const Rect& rect, bool transparent);
+
+// The settings of the program that the drawing of forms follows.
+bool LinesUseFillPattern();
+bool PicturesLeftUnfilled();
+
+}  // namespace kz

@@ -1,0 +1,22 @@
+// The forms' share of a process record.
+#pragma once
+
+#include "platform/geometry.h"
+
+namespace kz {
+
+// A rectangle that holds every coordinate the forms use.
+constexpr Rect kWholePlane{-32767, -32767, 32767, 32767};
+
+struct FormProcessState {
+    // In the port's coordinates: all form drawing is clipped to it. A list that draws its rows
+    // one band at a time narrows it to the band.
+    Rect drawRect = kWholePlane;
+    // Set while buttons are left out of what the process draws.
+    bool suppressButtons = false;
+};
+
+// The share of the running process.
+FormProcessState& CurrentFormState();
+
+}  // namespace kz
