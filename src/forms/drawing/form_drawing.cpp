@@ -170,7 +170,8 @@ bool SkippedInListLayout(const FormObject& object, FormValues values) {
 void DrawChain(Handle chain, LookDrawer backgroundLook, const LoopOptions& options) {
     const Rect drawRect = CurrentFormState().drawRect;
     const ScopedClip clip(drawRect);
-    const Rect bounds = CurrentPort().clip.Bounds().Moved(-DrawOffsetH, -DrawOffsetV);
+    // Moving the region cuts what would leave the plane, where a rectangle would wrap around.
+    const Rect bounds = CurrentPort().clip.Moved(-DrawOffsetH, -DrawOffsetV).Bounds();
     {
         const ScopedPen pen;
         PaintLookBackground(drawRect.Intersection(CurrentPort().clip.Bounds()), backgroundLook);
