@@ -80,10 +80,15 @@ OwnedValue Toggled(const ValueCell& value) {
     }
 }
 
-// The key of a radio group: the first letter of the variable's name, upper-cased.
+// The key of a radio group: the first letter of the variable's name, upper-cased, after the
+// prefix "rb" that the names of radio buttons may carry, so that rbA1 and rbA2 are one group and
+// rbB1 another.
 char RadioKey(const ActiveObject& object) {
-    if (object.variableName.empty()) return 0;
-    return UppercaseChar(object.variableName[0]);
+    std::string_view name = object.variableName;
+    if (name.size() > 2 && UppercaseChar(name[0]) == 'R' && UppercaseChar(name[1]) == 'B') {
+        name.remove_prefix(2);
+    }
+    return name.empty() ? 0 : UppercaseChar(name[0]);
 }
 
 void ResetRadioGroup(Handle chosen, Handle chain) {

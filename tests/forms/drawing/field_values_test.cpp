@@ -1,0 +1,79 @@
+#include "forms/drawing/field_values.h"
+
+#include <gtest/gtest.h>
+
+#include "forms/drawing/object_values.h"
+#include "platform/toolbox/events.h"
+#include "support/drawing_samples.h"
+#include "support/program_resources.h"
+
+namespace kz {
+namespace {
+
+TEST(DisplayFormats, CodesComeFromTheFirstCharacterOrTheLength) {
+    const struct {
+        std::string format;
+        int picture;
+        int16_t dateTime;
+    } cases[] = {
+        {std::string(1, '\x05'), 5, 5},
+        {std::string(1, '\x15'), 5, 0x15},
+        {"Scaled ok", 9, 9},  // nine characters, the first a letter
+        {"", 0, 0},
+    };
+    for (const auto& [format, picture, dateTime] : cases) {
+        EXPECT_EQ(PictureDisplayCode(PString255(format)), picture) << format;
+        EXPECT_EQ(DateTimeFormatCode(PString255(format)), dateTime) << format;
+    }
+}
+
+EventRecord Key(char character) {
+    EventRecord event;
+    event.what = EventKind::KeyDown;
+    event.message = static_cast<uint8_t>(character);
+    return event;
+}
+
+TEST(BooleanFields, KeysToggleOrPickALabel) {
+    test::UseProgramResources();
+    const auto world = test::SelectNewWorld({0, 0, 40, 200});
+    const Rect rect{0, 0, 20, 200};
+    const struct {
+        char key;
+        int value;
+        const char* format;
+        int expected;
+    } cases[] = {
+        {' ', 0, "", 1},          {' ', 1, "", 0},          {' ', 2, "", 1},
+        {29, 0, "", 1},           {'n', 1, "", 0},          {'N', 0, "", 0},
+        {'y', 0, "", 1},          {'o', 1, "Paid;Open", 0}, {'p', 0, "Paid;Open", 1},
+        {'n', 1, "Paid;Open", 0}, {'x', 1, "Paid;Open", 1},
+    };
+    for (const auto& [key, value, format, expected] : cases) {
+        EXPECT_EQ(TrackBooleanField(Key(key), rect, value, PString255(format), nullptr, false),
+                  expected)
+            << "'" << key << "' on " << value << " with \"" << format << "\"";
+    }
+}
+
+TEST(BooleanFields, APairMarksOneLabelAndOneLabelIsACheckBox) {
+    test::UseProgramResources();
+    for (const int value : {1, 0, -1}) {
+        const auto world = test::SelectNewWorld({0, 0, 20, 200});
+        DrawBooleanPair({0, 0, 20, 200}, value, PString255("Left;Right"));
+        EXPECT_FALSE(test::SketchOf(world->surface).empty());
+    }
+    // A single label: -1 fills the box with grey, a value crosses it.
+    const auto mixed = test::SelectNewWorld({0, 0, 20, 100});
+    DrawBooleanPair({0, 0, 20, 100}, -1, PString255("Urgent"));
+    const auto crossed = test::SelectNewWorld({0, 0, 20, 100});
+    DrawBooleanPair({0, 0, 20, 100}, 1, PString255("Urgent"));
+    const auto empty = test::SelectNewWorld({0, 0, 20, 100});
+    DrawBooleanPair({0, 0, 20, 100}, 0, PString255("Urgent"));
+    EXPECT_GT(test::CountDifferences(mixed->surface, empty->surface), 0);
+    EXPECT_GT(test::CountDifferences(crossed->surface, empty->surface), 0);
+    EXPECT_GT(test::CountDifferences(crossed->surface, mixed->surface), 0);
+}
+
+}  // namespace
+}  // namespace kz
