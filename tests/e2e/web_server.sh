@@ -3,7 +3,8 @@
 #
 # Runs the program with an application whose web server starts when it opens, and fetches from it
 # with curl on the loopback: a large file arrives intact, the server's own pages answer, and no
-# path leads to a file outside the web root or to the engine's own files.
+# path leads to a file outside the web root or to the engine's own files. A second run serves an
+# application whose designer has a password: browsers are asked for theirs.
 set -euo pipefail
 
 bin=$1
@@ -18,7 +19,9 @@ fail() {
 
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 work=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+pid=
+pid2=
+trap 'for p in $pid $pid2; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
 mkdir -p "$work/app" "$work/site"
 sed "s/@PORT@/$port/" "$(dirname "$0")/web/application.yaml" >"$work/app/application.yaml"
 
@@ -78,4 +81,36 @@ long=$(head -c 20000 /dev/zero | tr '\0' a)
 
 kill -TERM "$pid"
 wait "$pid" || fail "the program did not exit with 0 on SIGTERM: $(cat "$output/stderr")"
+pid=
+
+port2=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+mkdir -p "$work/users" "$work/site2"
+cp -r "$(dirname "$0")/web/methods" "$(dirname "$0")/web/database" "$work/users/"
+{
+  sed -e "s/@PORT@/$port2/" -e 's/^  start web server: true$/&\n  default user: Visitor/' \
+    "$(dirname "$0")/web/application.yaml"
+  cat "$(dirname "$0")/web/users.yaml"
+} >"$work/users/application.yaml"
+cp "$work/site/greeting.shtml" "$work/site2/"
+password=$(head -c 9 /dev/urandom | base64 | tr -d '/+=')
+KZ_WEB_DESIGNER_PASSWORD=$password "$bin/kzbuild" application "$work/users" "$work/site2/Users.KZB" \
+  >"$output/kzbuild2.log" 2>&1 || fail "kzbuild: $(cat "$output/kzbuild2.log")"
+KZ_HOME=$(mktemp -d -p "$work") env -u DISPLAY -u WAYLAND_DISPLAY "$bin/KZ" "$work/site2/Users.KZB" \
+  2>"$output/stderr2" &
+pid2=$!
+url=http://127.0.0.1:$port2
+for _ in $(seq 100); do
+  curl -s -o /dev/null "$url/KZBlank" && break
+  kill -0 "$pid2" 2>/dev/null || fail "the program with users ended: $(cat "$output/stderr2")"
+  sleep 0.1
+done
+[[ $(status /KZAction/Greet/World) == 401 ]] || fail "a method by URL did not ask for a password"
+[[ $(status /KZAction/Greet/World -u "Designer:wrong") == 401 ]] || fail "a wrong password was let in"
+[[ $(status /KZStats) == 401 ]] || fail "the statistics are open while the designer has a password"
+greeting=$(curl -s -u "Designer:$password" "$url/KZAction/Greet/World")
+[[ $greeting == "<P>Hello &#60;/World&#62;</P>" ]] || fail "the designer's request gave: $greeting"
+[[ $(status /KZStats -u "Designer:$password") == 200 ]] || fail "the designer may not see the statistics"
+kill -TERM "$pid2"
+wait "$pid2" || fail "the program with users did not exit with 0: $(cat "$output/stderr2")"
+pid2=
 echo "web_server: all fetches as expected"

@@ -1,5 +1,6 @@
 #include "kzbuild/application.h"
 
+#include <cstring>
 #include <filesystem>
 
 #include "db/files/menu_bars.h"
@@ -72,10 +73,26 @@ std::vector<std::string> ReadProjectMethods(const std::string& folder, const Nod
     return paths;
 }
 
+// The user let in without a dialog, when their password is empty; 0 for none.
+int32_t DefaultUser = 0;
+constexpr FourCharCode kDefaultUserPreference = "dusr"_code;
+constexpr ResourceId kStructurePreferenceId = -1;
+
+int32_t ReadDefaultUser(const Node* name) {
+    if (!name) return 0;
+    const auto& users = UserTables[0].users;
+    for (size_t u = 0; u < users.size(); ++u) {
+        if (users[u].name == name->Text()) return static_cast<int32_t>(u + 1);
+    }
+    name->Fail("no user is named so");
+}
+
 void ReadSettings(const Node* source, const NamedGroups& groups) {
     StructureHeader = {};
     StructureSettings = {};
+    DefaultUser = 0;
     if (!source) return;
+    DefaultUser = ReadDefaultUser(source->Find("default user"));
     StructureHeaderRecord& header = StructureHeader;
     header.automaticTransactions = source->Get("automatic transactions", false);
     header.transactionPerEntry = source->Get("transaction per entry", false);
@@ -231,6 +248,13 @@ void WriteStructure(const std::string& output, const std::vector<CompiledMethod>
                                    EncodeUserTable(UserTables[static_cast<size_t>(id)])),
                   aside, "writing the users");
         }
+    }
+    if (DefaultUser != 0) {
+        // As the engine's preferences keep a number: in the host's order.
+        uint8_t bytes[sizeof DefaultUser];
+        std::memcpy(bytes, &DefaultUser, sizeof bytes);
+        Check(WriteOwnResource(file, kDefaultUserPreference, kStructurePreferenceId, bytes), aside,
+              "writing the settings");
     }
     // Without it the program opens the database and runs nothing.
     const uint8_t custom[2] = {};

@@ -1,6 +1,7 @@
 #include "web/server/web_contexts.h"
 
 #include "api/process_hooks.h"
+#include "editors/users/access.h"
 #include "editors/users/current_user.h"
 #include "editors/users/process_user.h"
 #include "language/errors.h"
@@ -168,7 +169,7 @@ void ContextProcessMain(std::vector<OwnedValue>& parameters, int32_t contextTime
         const WebAuthentication outcome =
             AuthenticateWebUser(web.userName, web.password, parameters);
         accepted = outcome.accepted;
-        if (accepted) CurrentUserNumber = outcome.user;
+        if (accepted) SetCurrentUser(outcome.user);
         if (!accepted) web.authRequired = 1;
     }
     web.authenticateWait = 0;

@@ -2,6 +2,7 @@
 
 #include "editors/users/access.h"
 #include "editors/users/current_user.h"
+#include "editors/users/login.h"
 #include "editors/users/user_records.h"
 #include "language/errors.h"
 #include "language/runtime/methods.h"
@@ -51,19 +52,6 @@ bool UserTestApplies() {
            !designer->password.empty();
 }
 
-const UserRecord* FindUserByName(PStringView name, int16_t& number) {
-    for (int table = 0; table < 2; ++table) {
-        const auto& users = UserTables[static_cast<size_t>(table)].users;
-        for (size_t index = 0; index < users.size(); ++index) {
-            if (users[index].deleted || !EqualNoCase(users[index].name.View(), name)) continue;
-            number = table == 0 ? static_cast<int16_t>(index + 1)
-                                : static_cast<int16_t>(kFirstUserOfSecondTable - index);
-            return &users[index];
-        }
-    }
-    return nullptr;
-}
-
 // The body: what came after the header, and then as much more as the length asks.
 bool ReadPostedBody(WebConnection& web, int64_t length, std::string& body) {
     body.assign(web.request.begin() + static_cast<ptrdiff_t>(web.headerLength), web.request.end());
@@ -97,7 +85,7 @@ bool AuthenticateRequest(std::string_view url, std::vector<OwnedValue>& paramete
         web.authRequired = true;
         return false;
     }
-    CurrentUserNumber = outcome.user;
+    SetCurrentUser(outcome.user);
     return true;
 }
 
@@ -129,26 +117,27 @@ WebAuthentication AuthenticateWebUser(PStringView name, PStringView password,
         if (typedName.empty() && !hasMethod) {
             outcome.accepted = CurrentWebSettings.checkPasswords && !testUsers;
         } else if (testUsers) {
-            int16_t number = 0;
-            if (const UserRecord* user = FindUserByName(typedName, number)) {
+            const ResultOr<int16_t> user = CheckUserPassword(typedName, typedPassword);
+            if (user.Ok() || user.code == kAccessDenied) {
                 outcome.tested = true;
-                if (user->password == EncodePassword(typedPassword)) {
-                    outcome.user = number;
-                } else {
-                    ++WebServerStatistics.refusedPasswords;
-                    outcome.accepted = false;
-                }
+                // What the engine tested is not handed on to the structure's methods.
                 typedPassword.clear();
+            }
+            if (user.Ok()) {
+                outcome.user = user.value;
+            } else if (user.code == kAccessDenied) {
+                ++WebServerStatistics.refusedPasswords;
+                outcome.accepted = false;
             }
         }
         if (outcome.accepted && !outcome.tested && !hasMethod && !typedName.empty())
             outcome.accepted = false;
     }
+    if (parameters.size() >= 6) {
+        parameters[4] = OwnedValue::OfText(typedName);
+        parameters[5] = OwnedValue::OfText(typedPassword);
+    }
     if (outcome.accepted && hasMethod) {
-        if (parameters.size() >= 6) {
-            parameters[4] = OwnedValue::OfText(typedName);
-            parameters[5] = OwnedValue::OfText(typedPassword);
-        }
         std::vector<ValueCell> cells;
         for (const OwnedValue& parameter : parameters) cells.push_back(*parameter);
         const OwnedValue answer = RunDatabaseMethod(DatabaseMethod::WebAuthentication, cells,
