@@ -5,6 +5,8 @@
 #include "language/variables/variable_access.h"
 #include "support/engine_fixture.h"
 #include "web/files/html_tags.h"
+#include "web/files/link_rewriting.h"
+#include "web/server/web_connection.h"
 #include "web/server/web_settings.h"
 
 namespace kz::test {
@@ -35,6 +37,30 @@ TEST_F(WebTagsFuzz, PagesExpandWithinTheirBounds) {
                     const std::string expanded = ExpandHtmlTags(page, 0);
                     ASSERT_LE(expanded.size(), page.size() + 2 * kMostExpandedBytes);
                 }
+            },
+            300);
+    });
+}
+
+// Whatever a page holds, its links are rewritten in one pass, and only inside quoted values.
+TEST_F(WebTagsFuzz, LinksAreRewrittenInOnePass) {
+    RunInProcess([] {
+        std::vector<ByteVector> seeds = {
+            Bytes("<A HREF=\"a.html#x\">a</A><IMG SRC=\"p.gif\"><FRAME src=\"f.htm\">"),
+            Bytes("<A href = \"\"><A HREF=\"mailto:x\"><A HREF=\"/KZMethod/m\"><A HREF=\"../../x"),
+        };
+        Fuzz(
+            "web-links", std::move(seeds),
+            [](ByteSpan input) {
+                const std::string_view page(reinterpret_cast<const char*>(input.data()),
+                                            input.size());
+                const LinkRewriting how{
+                    .pageName = "page.html", .pageFolder = "sub", .marker = "1.2"};
+                const std::string rewritten = RewriteLinks(page, how, CurrentWeb());
+                ASSERT_TRUE(rewritten.ends_with("\r\n"));
+                // Outside the values of links nothing changes, so no quote is added or lost.
+                ASSERT_EQ(std::count(rewritten.begin(), rewritten.end(), '"'),
+                          std::count(page.begin(), page.end(), '"'));
             },
             300);
     });
