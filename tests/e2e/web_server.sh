@@ -40,12 +40,17 @@ KZ_HOME=$home env -u DISPLAY -u WAYLAND_DISPLAY "$bin/KZ" "$work/site/Notes.KZB"
   2>"$output/stderr" &
 pid=$!
 
+# await_server PID STDERR: waits until the server at $url answers, failing when the program ends.
+await_server() {
+  for _ in $(seq 100); do
+    curl -s -o /dev/null "$url/KZBlank" && return
+    kill -0 "$1" 2>/dev/null || fail "the program ended: $(cat "$2")"
+    sleep 0.1
+  done
+}
+
 url=http://127.0.0.1:$port
-for _ in $(seq 100); do
-  curl -s -o /dev/null "$url/KZBlank" && break
-  kill -0 "$pid" 2>/dev/null || fail "the program ended: $(cat "$output/stderr")"
-  sleep 0.1
-done
+await_server "$pid" "$output/stderr"
 
 # status PATH [CURL_OPTION...]: the status of the reply.
 status() {
@@ -99,11 +104,7 @@ KZ_HOME=$(mktemp -d -p "$work") env -u DISPLAY -u WAYLAND_DISPLAY "$bin/KZ" "$wo
   2>"$output/stderr2" &
 pid2=$!
 url=http://127.0.0.1:$port2
-for _ in $(seq 100); do
-  curl -s -o /dev/null "$url/KZBlank" && break
-  kill -0 "$pid2" 2>/dev/null || fail "the program with users ended: $(cat "$output/stderr2")"
-  sleep 0.1
-done
+await_server "$pid2" "$output/stderr2"
 [[ $(status /KZAction/Greet/World) == 401 ]] || fail "a method by URL did not ask for a password"
 [[ $(status /KZAction/Greet/World -u "Designer:wrong") == 401 ]] || fail "a wrong password was let in"
 [[ $(status /KZStats) == 401 ]] || fail "the statistics are open while the designer has a password"
