@@ -26,6 +26,8 @@ struct DatabaseProcessState {
 
     std::list<NamedSet> sets;
     std::list<NamedSelection> namedSelections;
+    UntouchedByTransaction<NamedSet> setsBeforeTransaction;
+    UntouchedByTransaction<NamedSelection> selectionsBeforeTransaction;
 
     QuerySettings query;
 

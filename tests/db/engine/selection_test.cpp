@@ -175,6 +175,8 @@ TEST_F(Selections, OnlyInterprocessNamesAreShared) {
 
 TEST_F(Selections, RecordsOfATransactionGetTheirLastingNumbersOrDropOut) {
     for (const bool validated : {false, true}) {
+        // Made before the transaction and replaced in it: cancelling puts it back as it was.
+        MakeSet("set", {2});
         StartTransaction();
         DeleteRecord(table, AddRecord(table, {9}));
         const RecordNumber created = AddRecord(table, {5});

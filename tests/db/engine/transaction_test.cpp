@@ -6,6 +6,8 @@
 #include "db/engine/records/record_locks.h"
 #include "db/engine/records/record_reader.h"
 #include "db/engine/records/transactions.h"
+#include "db/engine/selections/current_selection.h"
+#include "db/engine/selections/named_sets.h"
 #include "db/engine/table_state.h"
 #include "platform/scope_guard.h"
 #include "shell/processes/process_end.h"
@@ -90,6 +92,67 @@ TEST_F(Transactions, CancellingOrEndingTheProcessLeavesNothing) {
     EXPECT_EQ(View(), kBefore);
     EXPECT_EQ(CountLockedRecords(table), 0);
     ExpectSoundDataFile();
+}
+
+// The sets and named selections of this process, and one shared by all.
+std::string ShowSets() {
+    std::string shown;
+    for (const char* name : {"Kept", "Dropped", "Made", "<>Shared"}) {
+        shown += std::string(name) + ":";
+        if (const NamedSet* set = FindNamedSet(PString80(name))) {
+            for (const RecordNumber record : set->records) shown += " " + std::to_string(record);
+        } else {
+            shown += " none";
+        }
+        shown += "; ";
+    }
+    const NamedSelection* chosen = FindNamedSelection("Chosen");
+    shown += "Chosen:";
+    for (int32_t i = 0; chosen && i < chosen->selection.Count(); ++i)
+        shown += " " + std::to_string(chosen->selection.At(i));
+    return shown;
+}
+
+TEST_F(Transactions, AnEndThatIsNotValidationPutsTheProcessesSetsBack) {
+    const auto select = [&](std::vector<RecordNumber> records) {
+        ReplaceSelection(table, Selection(records));
+    };
+    RunInProcess([&] {
+        select({0, 1});
+        for (const char* name : {"Kept", "Dropped", "<>Shared"})
+            CreateSetFromSelection(PString80(name), table);
+        CopyToNamedSelection("Chosen", table);
+        const std::string before = ShowSets();
+        ASSERT_EQ(before, "Kept: 0 1; Dropped: 0 1; Made: none; <>Shared: 0 1; Chosen: 0 1");
+
+        const auto changeSets = [&] {
+            MakeChanges();
+            select({2});
+            CreateSetFromSelection("Kept", table);
+            CreateSetFromSelection("<>Shared", table);
+            DeleteNamedSet("Dropped");
+            CreateSetFromSelection("Made", table);
+            EXPECT_EQ(ChangeSetMembership("Made", table, SetMembership::Add), kNoError);
+            CutToNamedSelection("Chosen", table);
+        };
+        changeSets();
+        CancelTransaction();
+        EXPECT_EQ(ShowSets(), "Kept: 0 1; Dropped: 0 1; Made: none; <>Shared: 2; Chosen: 0 1");
+
+        changeSets();
+        MarkTransactionForCancel();
+        EXPECT_FALSE(ValidateTransaction());
+        EXPECT_EQ(TakeError(), kTransactionCancelled);
+        EXPECT_EQ(ShowSets(), "Kept: 0 1; Dropped: 0 1; Made: none; <>Shared: 2; Chosen: 0 1");
+
+        // The record made last keeps its place in the set under its lasting number.
+        changeSets();
+        EXPECT_TRUE(ValidateTransaction());
+        EXPECT_EQ(ShowSets(), "Kept: 2; Dropped: none; Made: 2 3; <>Shared: 2; Chosen: 2");
+        CancelTransaction();
+        EXPECT_EQ(ShowSets(), "Kept: 2; Dropped: none; Made: 2 3; <>Shared: 2; Chosen: 2");
+    });
+    ClearInterprocessSets();
 }
 
 TEST_F(Transactions, AUniqueValueTakenMeanwhileUndoesItAllWhateverItsSize) {

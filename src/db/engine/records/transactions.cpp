@@ -8,6 +8,7 @@
 #include "db/engine/records/current_record.h"
 #include "db/engine/records/record_locks.h"
 #include "db/engine/selections/current_selection.h"
+#include "db/engine/selections/named_sets.h"
 #include "db/engine/store/transaction.h"
 #include "db/files/structure.h"
 #include "language/errors.h"
@@ -69,6 +70,7 @@ void Finish(Transaction& transaction, Outcome outcome) {
             ReleaseRecordLock(record, table);
         }
     }
+    outcome == Outcome::Cancelled ? RestoreSetsBeforeTransaction() : ForgetSetsBeforeTransaction();
 }
 
 // The transaction stays with its process until this is over, in case the process is killed.

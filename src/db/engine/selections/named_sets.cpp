@@ -26,17 +26,30 @@ size_t InterprocessPrefixLength(std::string_view name) {
     return 0;
 }
 
-// The list that a name chooses, and the entry of that name in it.
+// However the prefix is spelt.
+std::string_view BareName(std::string_view name) {
+    return name.substr(InterprocessPrefixLength(name));
+}
+
+bool SameName(std::string_view one, std::string_view other) {
+    return SameText(BareName(one), BareName(other));
+}
+
+// The list that a name chooses, and the entry of that name in it. Inside a transaction, the first
+// touch of one of the process's own entries keeps a copy of it, since the caller may change what it
+// is given.
 template <typename Named>
 class Place {
 public:
-    Place(PStringView name, std::list<Named>& own, std::list<Named>& interprocess)
-        : name_(name), list_(InterprocessPrefixLength(name) != 0 ? interprocess : own) {}
+    Place(PStringView name, std::list<Named>& own, std::list<Named>& interprocess,
+          UntouchedByTransaction<Named>& untouched)
+        : name_(name),
+          list_(InterprocessPrefixLength(name) != 0 ? interprocess : own),
+          untouched_(&list_ == &own && CurrentDatabaseState().transaction ? &untouched : nullptr) {}
 
     Named* Find() const {
-        const auto found =
-            std::ranges::find_if(list_, [&](const Named& each) { return IsIt(each); });
-        return found == list_.end() ? nullptr : &*found;
+        KeepUntouched();
+        return Lookup();
     }
 
     Named& FindOrCreate() const {
@@ -46,26 +59,51 @@ public:
     }
 
     bool Delete() const {
-        return list_.remove_if([&](const Named& each) { return IsIt(each); }) != 0;
+        KeepUntouched();
+        return list_.remove_if([&](const Named& each) { return SameName(each.name, name_); }) != 0;
     }
 
 private:
-    // However the prefix is spelt.
-    static std::string_view Bare(std::string_view name) {
-        return name.substr(InterprocessPrefixLength(name));
+    Named* Lookup() const {
+        const auto found = std::ranges::find_if(
+            list_, [&](const Named& each) { return SameName(each.name, name_); });
+        return found == list_.end() ? nullptr : &*found;
     }
-    bool IsIt(const Named& entry) const { return SameText(Bare(entry.name), Bare(name_)); }
+
+    void KeepUntouched() const {
+        if (!untouched_) return;
+        auto& entries = untouched_->entries;
+        const auto kept = std::ranges::find_if(
+            entries, [&](const auto& entry) { return SameName(entry.first, name_); });
+        if (kept != entries.end()) return;
+        const Named* found = Lookup();
+        entries.emplace_back(name_, found ? std::optional<Named>(*found) : std::nullopt);
+    }
 
     PString80 name_;
     std::list<Named>& list_;
+    UntouchedByTransaction<Named>* untouched_;
 };
 
+// Puts each entry back as it was kept, in the list where it was.
+template <typename Named>
+void PutBack(UntouchedByTransaction<Named>& untouched, std::list<Named>& list) {
+    for (auto& [name, before] : untouched.entries) {
+        list.remove_if([&](const Named& each) { return SameName(each.name, name); });
+        if (before) list.push_back(std::move(*before));
+    }
+    untouched.entries.clear();
+}
+
 Place<NamedSet> SetPlace(PStringView name) {
-    return {name, CurrentDatabaseState().sets, InterprocessSets};
+    DatabaseProcessState& process = CurrentDatabaseState();
+    return {name, process.sets, InterprocessSets, process.setsBeforeTransaction};
 }
 
 Place<NamedSelection> SelectionPlace(PStringView name) {
-    return {name, CurrentDatabaseState().namedSelections, InterprocessSelections};
+    DatabaseProcessState& process = CurrentDatabaseState();
+    return {name, process.namedSelections, InterprocessSelections,
+            process.selectionsBeforeTransaction};
 }
 
 void StoreSet(PStringView name, TableNumber table, int32_t currentRecord, RecordBitmap records) {
@@ -218,6 +256,18 @@ void RenumberNamedSets(TableNumber table, std::span<const RecordNumber> numbers)
                 named.position = named.selection.Renumber(numbers, named.position);
         }
     }
+}
+
+void RestoreSetsBeforeTransaction() {
+    DatabaseProcessState& process = CurrentDatabaseState();
+    PutBack(process.setsBeforeTransaction, process.sets);
+    PutBack(process.selectionsBeforeTransaction, process.namedSelections);
+}
+
+void ForgetSetsBeforeTransaction() {
+    DatabaseProcessState& process = CurrentDatabaseState();
+    process.setsBeforeTransaction.entries.clear();
+    process.selectionsBeforeTransaction.entries.clear();
 }
 
 void ClearInterprocessSets() {

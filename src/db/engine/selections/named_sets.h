@@ -2,6 +2,8 @@
 // interprocess prefix. Nothing here yields.
 #pragma once
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "db/engine/selections/selection.h"
@@ -27,6 +29,14 @@ struct NamedSelection {
     TableNumber table = 0;
     int32_t position = 0;
     Selection selection;
+};
+
+// The process's own sets or named selections as they were before its transaction first touched
+// them, absent ones too, so that cancelling it can put them back. Interprocess ones are everyone's
+// and stay as they are.
+template <typename Named>
+struct UntouchedByTransaction {
+    std::vector<std::pair<PString80, std::optional<Named>>> entries;
 };
 
 // The pointers are good until a set or selection of that name is deleted.
@@ -73,6 +83,11 @@ ResultOr<std::vector<RecordNumber>> NamedSelectionRecordNumbers(TableNumber tabl
 
 // The sets' and the named selections' share of RenumberTransactionRecords.
 void RenumberNamedSets(TableNumber table, std::span<const RecordNumber> numbers);
+
+// When the running process's transaction ends: cancelled, the sets and named selections that it
+// touched are put back as they were before it; validated, they are kept as they are.
+void RestoreSetsBeforeTransaction();
+void ForgetSetsBeforeTransaction();
 
 // Deletes the interprocess sets and named selections.
 void ClearInterprocessSets();
