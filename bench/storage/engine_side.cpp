@@ -1,5 +1,3 @@
-#include <memory>
-
 #include "bench/storage/sides.h"
 #include "bench/storage/workload.h"
 #include "db/engine/data_file.h"
@@ -11,6 +9,7 @@
 #include "db/files/structure.h"
 #include "foundation/memory/handle_heap.h"
 #include "platform/check.h"
+#include "platform/toolbox/memory.h"
 
 namespace kz::bench::engine {
 namespace {
@@ -22,20 +21,14 @@ std::string DataPath() {
     return ScratchFolder() / "Bench.KZD";
 }
 
-// The memory of the heap. The peer's cache comes from its allocator, which keeps what earlier cases
-// gave back, so ours is kept from one case to the next as well: each side then pays for fresh
-// memory only once, as a running program does.
-uint8_t* HeapMemory() {
-    static const std::unique_ptr<uint8_t[]> memory =
-        std::make_unique_for_overwrite<uint8_t[]>(kCacheBytes);
-    return memory.get();
-}
-
-// The data file, open with a cold cache in a heap of the cache's size.
+// The data file, open with a cold cache in a heap of the cache's size. The heap is made afresh for
+// each case as the program makes it when a database opens, so each case pays for bringing in its
+// memory.
 class Database {
 public:
-    Database() {
-        HandleHeapBase = HeapMemory();
+    Database() : heap_(NewLargeBlock(kCacheBytes)) {
+        if (heap_ == nullptr) Fatal("no memory for the heap");
+        HandleHeapBase = heap_.get();
         HeapInit(kCacheBytes);
         FieldArray& fields = TableFields(AppendTable("Items"));
         fields.Append({.name = "Key", .type = FieldType::Longint, .attributes = kFieldIndexed});
@@ -48,6 +41,9 @@ public:
         TableDirectory.clear();
         HeapShutDown();
     }
+
+private:
+    LargeBlock heap_;
 };
 
 uint64_t SumOfSelected() {

@@ -357,6 +357,15 @@ void TbDisposePtr(void* block) {
     LastResult = kNoError;
 }
 
+LargeBlock NewLargeBlock(size_t size) {
+    return LargeBlock(static_cast<uint8_t*>(host::AllocateLargePages(size)),
+                      LargeBlockRelease{size});
+}
+
+void LargeBlockRelease::operator()(uint8_t* block) const {
+    host::FreeLargePages(block, size);
+}
+
 void TbBlockMove(const void* source, void* destination, ptrdiff_t count) {
     if (count > 0) std::memmove(destination, source, count);
 }

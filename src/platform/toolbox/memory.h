@@ -72,6 +72,16 @@ Ptr TbNewPtr(int32_t size);
 Ptr TbNewPtrClear(int32_t size);
 void TbDisposePtr(void* block);
 
+// A fixed block for a heap that the engine keeps itself: zero-filled, aligned to 2 MiB and on large
+// pages where the host grants them, so that its first use is not spent in page faults. Null when
+// the host refuses the memory. Runs no grow-zone routine and leaves TbMemError alone.
+struct LargeBlockRelease {
+    size_t size = 0;
+    void operator()(uint8_t* block) const;
+};
+using LargeBlock = std::unique_ptr<uint8_t[], LargeBlockRelease>;
+LargeBlock NewLargeBlock(size_t size);
+
 // The ranges may overlap. A count below 1 moves nothing.
 void TbBlockMove(const void* source, void* destination, ptrdiff_t count);
 

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
-#include <new>
 
 #include "foundation/memory/handle_heap.h"
 #include "foundation/memory/handles.h"
 #include "platform/scope_guard.h"
+#include "platform/toolbox/memory.h"
 #include "shell/preferences.h"
 #include "shell/shell_services.h"
 
@@ -22,7 +21,9 @@ constexpr int32_t kRequestGrain = 2048;
 constexpr int32_t kLeastPoolReserve = 65536;
 constexpr int32_t kMostPoolReserve = 524288;
 
-std::unique_ptr<uint8_t[]> HeapBlock;
+// On large pages: the cache's frames are touched for the first time as a database is first walked,
+// and faults on small pages took a third of such a walk.
+LargeBlock HeapBlock;
 int32_t HeapBlockSize = 0;
 
 }  // namespace
@@ -54,7 +55,7 @@ void AllocateEngineHeap() {
         const ScopedValue noPurging(PurgeAllowed, false);
         for (int failures = 0;; ++failures) {
             const int32_t size = EngineHeapRequest(preferred, failures);
-            HeapBlock.reset(new (std::nothrow) uint8_t[static_cast<size_t>(size)]);
+            HeapBlock = NewLargeBlock(static_cast<size_t>(size));
             if (HeapBlock != nullptr) {
                 HeapBlockSize = size;
                 break;

@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/byte_io.h"
 
 namespace kz {
@@ -130,6 +138,52 @@ TEST(Handles, AFailedAllocationPurgesThenAsksTheGrowZone) {
     EXPECT_EQ(TbSetHandleSize(growing.get(), 90), kMemoryFull);
     EXPECT_EQ(TbGetHandleSize(growing.get()), 50);
     TbSetGrowZone(nullptr);
+}
+
+// The mappings of this process that the kernel may back with large pages, as the kernel lists
+// them; empty where it does not say.
+std::vector<std::pair<uintptr_t, uintptr_t>> RangesEligibleForLargePages() {
+    std::vector<std::pair<uintptr_t, uintptr_t>> ranges;
+    std::ifstream maps("/proc/self/smaps");
+    std::pair<uintptr_t, uintptr_t> range;
+    for (std::string line; std::getline(maps, line);) {
+        unsigned long start = 0;
+        unsigned long end = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx ", &start, &end) == 2) range = {start, end};
+        if (line.starts_with("THPeligible:") && line.ends_with("1")) ranges.push_back(range);
+    }
+    return ranges;
+}
+
+bool LargePagesOffered() {
+    std::ifstream setting("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string modes;
+    std::getline(setting, modes);
+    return modes.find("[never]") == std::string::npos && !modes.empty();
+}
+
+TEST(LargeBlocks, AreAlignedZeroedAndApartAndAskForLargePages) {
+    constexpr size_t kAlignment = size_t{2} << 20;
+    constexpr size_t kSize = 5 * kAlignment + 123;
+    const LargeBlock first = NewLargeBlock(kSize);
+    const LargeBlock second = NewLargeBlock(kSize);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    for (const LargeBlock* block : {&first, &second}) {
+        const auto address = reinterpret_cast<uintptr_t>(block->get());
+        EXPECT_EQ(address % kAlignment, 0u);
+        EXPECT_EQ((*block)[0] | (*block)[kSize / 2] | (*block)[kSize - 1], 0);
+    }
+    std::memset(first.get(), 0xA5, kSize);
+    EXPECT_EQ(second[kSize - 1], 0);
+    EXPECT_EQ(first[kSize - 1], 0xA5);
+
+    if (!LargePagesOffered()) GTEST_SKIP() << "the host offers no large pages";
+    const auto start = reinterpret_cast<uintptr_t>(first.get());
+    const auto ranges = RangesEligibleForLargePages();
+    EXPECT_TRUE(std::ranges::any_of(ranges, [&](const auto& range) {
+        return range.first <= start && start + kSize <= range.second;
+    }));
 }
 
 }  // namespace
