@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/window/drawing.h"
+#include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/palettes.h"
 #include "platform/toolbox/drawing/pen.h"
 #include "ui/classlib/control_looks.h"
@@ -177,6 +178,12 @@ void ApplyLookColours(const LookMessage& message, int lookIndex) {
     }
 }
 
+RGBColor GetLookBackgroundColor() {
+    ScopedColors saved;
+    SetColorsThroughLook(kAutomaticForeground, kAutomaticBackground, nullptr);
+    return TbGetBackColor();
+}
+
 void SetColorsThroughLook(int32_t foreground, int32_t background, LookDrawer drawer) {
     if (foreground >= 0 && background >= 0) {
         TbRGBForeColor(LiteralColour(foreground));
@@ -218,8 +225,6 @@ void SetLookRoleBackColor(int role, LookDrawer drawer) {
 
 namespace {
 
-constexpr int32_t kAutomaticForegroundIndex = 1000;
-constexpr int32_t kAutomaticBackgroundIndex = 1001;
 constexpr int32_t kPaletteStart = 256;
 constexpr int32_t kLastPaletteIndex = 511;
 

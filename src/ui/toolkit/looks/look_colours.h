@@ -55,6 +55,8 @@ RGBColor LiteralColour(int32_t code);
 void ApplyLookColours(const LookMessage& message, int lookIndex);
 
 void SetColorsThroughLook(int32_t foreground, int32_t background, LookDrawer drawer);
+// The background that the current look gives a window; the port's colours stay as they were.
+RGBColor GetLookBackgroundColor();
 void SetColorsForValueType(int32_t foreground, int32_t background, uint8_t valueKind,
                            LookDrawer drawer);
 void SetForeColorFromCode(int32_t code, LookDrawer drawer);
@@ -63,6 +65,10 @@ RGBColor LookObjectColour(int lookIndex, int role);
 // From the class library's look object of the drawer's look.
 void SetLookRoleForeColor(int role, LookDrawer drawer);
 void SetLookRoleBackColor(int role, LookDrawer drawer);
+
+// A form object's colour indices for the look's automatic colours.
+constexpr int32_t kAutomaticForegroundIndex = 1000;
+constexpr int32_t kAutomaticBackgroundIndex = 1001;
 
 // The colour codes of a form object (0-7 classic colours, 1000 and 1001 automatic, 256 and up the
 // program's palette) as 0x00RRGGBB values, automatic ones as -1 and -2.

@@ -1,0 +1,224 @@
+#include "ui/toolkit/kit/edit_text_item.h"
+
+#include <cstring>
+
+#include "platform/toolbox/cursors.h"
+#include "platform/toolbox/drawing/figures.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/icons.h"
+#include "platform/toolbox/drawing/pen.h"
+#include "platform/toolbox/drawing/text.h"
+#include "ui/toolkit/kit/kit_window.h"
+#include "ui/toolkit/looks/look_colours.h"
+
+namespace kz {
+namespace {
+
+constexpr int kWholeText = 32000;
+constexpr int kBeepTicks = 1;
+
+}  // namespace
+
+EditTextItem::EditTextItem() {
+    focusable_ = true;
+    borderStyle_ = BorderStyle::FieldFrame;
+    classId_ = "Edit"_code;
+}
+
+EditTextItem::~EditTextItem() {
+    TbTEDispose(edit_);
+}
+
+bool EditTextItem::InitSelf(PStringView /*title*/, const ItemStyle* style) {
+    face_ = kPlainFace;
+    FontInfo font;
+    {
+        ScopedTextState saved;
+        TbTextFont(font_);
+        TbTextSize(size_);
+        TbTextFace(kPlainFace);
+        font = TbGetFontInfo();
+    }
+    const int lineHeight = font.ascent + font.descent + font.leading;
+    if (lineHeight > 0) {
+        frame_.bottom =
+            static_cast<int16_t>(frame_.bottom - (frame_.top - frame_.bottom) % lineHeight);
+    }
+    {
+        ScopedPort port(GetWindowPort());
+        edit_ = TbTENew(frame_, frame_);
+    }
+    if (edit_ != nullptr) {
+        TextEditRecord& record = **edit_;
+        record.lineBreaking = LineBreaking::AtReturnsOnly;
+        record.font = font_;
+        record.face = kPlainFace;
+        record.size = size_;
+        record.alignment = static_cast<TextAlignment>(justification_);
+        record.lineHeight = static_cast<int16_t>(lineHeight);
+        record.fontAscent = static_cast<int16_t>(font.ascent);
+        TbTECalText(edit_);
+    }
+    if (style != nullptr) {
+        maximumLength_ = style->maximumLength;
+        editValueA_ = style->editValueA;
+        editValueB_ = style->editValueB;
+    }
+    return edit_ != nullptr;
+}
+
+void EditTextItem::DrawSelf() {
+    ScopedColors colours;
+    TbRGBBackColor(kWhiteColor);
+    TbRGBForeColor(InterfaceColours.TextColour);
+    TbEraseRect(frame_);
+    TextEditRecord& record = **edit_;
+    Port* current = TbGetPort();
+    if (record.port == current) {
+        TbTEUpdate(frame_, edit_);
+        return;
+    }
+    record.port = current;
+    TbTEUpdate(frame_, edit_);
+    record.port = GetWindowPort();
+}
+
+void EditTextItem::AdjustCursor(Point /*point*/, EventModifiers /*modifiers*/) {
+    const Cursor* cursor = TbGetCursor(kIBeamCursor);
+    TbSetCursor(cursor != nullptr ? *cursor : ArrowCursor());
+}
+
+bool EditTextItem::ContainsPoint(Point point) const {
+    return editable_ && PaneBase::ContainsPoint(point);
+}
+
+bool EditTextItem::Idle() {
+    if (textActive_) TbTEIdle(edit_);
+    return true;
+}
+
+void EditTextItem::Click(Point point, EventModifiers modifiers, bool isRelease) {
+    if (isRelease) return;
+    window_->BeginTracking();
+    window_->SetActiveTextItem(this);
+    TbTEActivate(edit_);
+    TbTEClick(point, (modifiers & kShiftKey) != 0, edit_);
+}
+
+bool EditTextItem::HandleKey(uint8_t character, EventModifiers modifiers) {
+    TextEditRecord& record = **edit_;
+    const int start = record.selStart, end = record.selEnd, length = record.length;
+    switch (character) {
+        case key::kEnter:
+        case key::kTab:
+        case key::kReturn:
+        case key::kEscape: return false;
+        case key::kLeft:
+            if (start != end) {
+                TbTESetSelect(start, start, edit_);
+            } else if (start == 0) {
+                TbSysBeep(kBeepTicks);
+            } else {
+                TbTESetSelect(start - 1, start - 1, edit_);
+            }
+            return true;
+        case key::kRight:
+            if (start != end) {
+                TbTESetSelect(end, end, edit_);
+            } else if (end == length) {
+                TbSysBeep(kBeepTicks);
+            } else {
+                TbTESetSelect(end + 1, end + 1, edit_);
+            }
+            return true;
+        case key::kUp: TbTESetSelect(0, 0, edit_); return true;
+        case key::kDown: TbTESetSelect(length, length, edit_); return true;
+        default: {
+            ScopedClip clip(frame_);
+            TbTEKeyWithModifiers(character, modifiers, edit_);
+            return true;
+        }
+    }
+}
+
+bool EditTextItem::Cut() {
+    TbTECut(edit_);
+    return true;
+}
+
+bool EditTextItem::Copy() {
+    TbTECopy(edit_);
+    return true;
+}
+
+bool EditTextItem::Paste() {
+    TbTEPaste(edit_);
+    return true;
+}
+
+bool EditTextItem::Clear() {
+    TbTEDelete(edit_);
+    return true;
+}
+
+bool EditTextItem::SelectAll() {
+    TbTESetSelect(0, kWholeText, edit_);
+    return true;
+}
+
+void EditTextItem::SetActive(bool active, bool redraw) {
+    if (!active && window_ != nullptr && window_->GetActiveTextItem() == this)
+        static_cast<void>(window_->FocusNext());
+    PaneBase::SetActive(active, redraw);
+}
+
+void EditTextItem::SetFrame(const Rect& rect, bool redraw) {
+    if (rect != frame_ && edit_ != nullptr) {
+        (*edit_)->destRect = rect;
+        (*edit_)->viewRect = rect;
+    }
+    PaneBase::SetFrame(rect, redraw);
+}
+
+void EditTextItem::SetText(const char* text) {
+    if (text == nullptr) return;
+    TbTESetText(std::string_view(text, std::strlen(text)), edit_);
+    Invalidate();
+}
+
+FourCharCode EditTextItem::AcceptDrag(Point /*point*/, PaneBase* /*source*/, Region& /*hilite*/,
+                                      DragRecord& /*drag*/) {
+    return kTextFlavor;
+}
+
+int EditTextItem::ReceiveDrop(PaneBase* /*source*/, Point /*point*/, const void* data,
+                              int32_t length, FourCharCode flavor) {
+    if (flavor == kTextFlavor && length > 0) {
+        TbTEDelete(edit_);
+        TbTEInsert(std::string_view(static_cast<const char*>(data), static_cast<size_t>(length)),
+                   edit_);
+    }
+    static_cast<void>(PostMessage(window_, kContentsChangedMessage, 0, 0));
+    return 0;
+}
+
+void EditTextItem::FocusChanged(bool focused) {
+    if (!textActive_) return;
+    if (focused) {
+        TbTEActivate(edit_);
+    } else {
+        TbTEDeactivate(edit_);
+    }
+}
+
+void EditTextItem::SetTextActive(bool active) {
+    textActive_ = active;
+    if (active) {
+        TbTEActivate(edit_);
+        TbTESetSelect(0, kWholeText, edit_);
+    } else {
+        TbTEDeactivate(edit_);
+    }
+}
+
+}  // namespace kz

@@ -1,0 +1,51 @@
+// The kit's list items. ListItem is their focusable base with a field frame; ListManagerItem shows
+// a list of the layer, drawn by a list definition that the kit binds to a number and counts the
+// users of.
+#pragma once
+
+#include "platform/toolbox/lists.h"
+#include "ui/toolkit/kit/pane_base.h"
+
+namespace kz {
+
+class ListItem : public PaneBase {
+public:
+    ListItem() {
+        focusable_ = true;
+        classId_ = "List"_code;
+        borderStyle_ = BorderStyle::FieldFrame;
+    }
+};
+
+class ListManagerItem : public ListItem {
+public:
+    ListManagerItem() { classId_ = "LstI"_code; }
+    // Releases its definition number.
+    ~ListManagerItem() override;
+
+    bool InitSelf(PStringView title, const ItemStyle* style) override;
+    // One column without rows, in font 1 size 10, with room for a vertical bar at the right.
+    virtual bool CreateList(int16_t definitionNumber, ListDefinition definition);
+
+    void DrawSelf() override;
+    void Click(Point point, EventModifiers modifiers, bool isRelease) override;
+    bool Clicked(Point /*point*/, EventModifiers /*modifiers*/) override { return true; }
+    void SetFrame(const Rect& rect, bool redraw) override;
+    bool GetNativeRegion(Region& region) override;
+    void SetWindowActive(bool active) override;
+
+    ListHandle GetList() const { return list_; }
+
+private:
+    ListHandle list_ = nullptr;
+    int16_t definitionNumber_ = 0;
+};
+
+// The table of list definitions bound for list items, with their users counted. The first
+// registration of a number binds the definition; the last release removes the binding.
+void RegisterListDefinition(int16_t number, ListDefinition definition);
+void ReleaseListDefinition(int16_t number);
+// 0 when the number is not in the table.
+int ListDefinitionUseCount(int16_t number);
+
+}  // namespace kz

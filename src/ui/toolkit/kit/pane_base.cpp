@@ -1,0 +1,310 @@
+#include "ui/toolkit/kit/pane_base.h"
+
+#include <cstdlib>
+
+#include "platform/toolbox/cursors.h"
+#include "platform/toolbox/drawing/figures.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/icons.h"
+#include "platform/toolbox/drawing/pen.h"
+#include "platform/toolbox/drawing/text.h"
+#include "ui/toolkit/kit/control_items.h"
+#include "ui/toolkit/kit/drag_record.h"
+#include "ui/toolkit/kit/kit_window.h"
+#include "ui/toolkit/looks/look_colours.h"
+#include "ui/toolkit/looks/look_message.h"
+
+namespace kz {
+namespace {
+
+constexpr int kOuterMargin = 5;
+constexpr int kScrollBarRoom = 16;
+constexpr uint8_t kFocusRingFlags = 0x0A;
+constexpr uint8_t kFocusRingKind = 23;
+constexpr int16_t kFieldFrameVariant = 4;
+
+}  // namespace
+
+void DrawThroughThirdLook(LookPart part, const Rect& rect, int16_t variant, uint8_t flags,
+                          uint8_t kind, int32_t foreColour, int32_t backColour) {
+    LookMessage message;
+    message.message = static_cast<int16_t>(LookMessageCode::Draw);
+    message.part = static_cast<int16_t>(part);
+    message.variant = variant;
+    message.flags = flags;
+    message.valueKind = kind;
+    message.rect = rect;
+    message.foreColour = foreColour;
+    message.backColour = backColour;
+    GetLookDrawer(3)(&message);
+}
+
+PortTextState SavePortTextState() {
+    const Port& port = CurrentPort();
+    return {port.text.font, port.text.size, port.text.mode,
+            port.text.face, port.foreColor, port.backColor};
+}
+
+void RestorePortTextState(const PortTextState& state) {
+    TbTextFont(state.font);
+    TbTextSize(state.size);
+    TbTextFace(state.face);
+    TbTextMode(state.mode);
+    TbRGBForeColor(state.foreColor);
+    TbRGBBackColor(state.backColor);
+}
+
+int PaneBase::Attach(KitWindow* window, const Rect& rect, bool active, PStringView title,
+                     const ItemStyle* style, int index) {
+    window_ = window;
+    if (style != nullptr) {
+        refValue_ = style->refValue;
+        extraStyleA_ = style->extraStyleA;
+        extraStyleB_ = style->extraStyleB;
+        font_ = style->font;
+        size_ = style->size;
+        face_ = style->face;
+        justification_ = style->justification;
+    }
+    frame_ = rect;
+    if (!InitSelf(title, style)) return -1;
+    SetActive(active, true);
+    return window_->AddItem(this, index);
+}
+
+void PaneBase::Draw() {
+    if (CanDraw()) {
+        DrawFrame();
+        DrawSelf();
+        DrawAfter();
+        return;
+    }
+    ScopedColors colours;
+    TbRGBBackColor(GetLookBackgroundColor());
+    ScopedClip clip(frame_);
+    TbEraseRect(frame_);
+}
+
+void PaneBase::DrawFrame() {
+    Rect outer;
+    GetOuterRect(outer);
+    TbClipRect(outer);
+    if (borderStyle_ != BorderStyle::None) DrawBorder();
+    if (focusRing_ && focusable_ && IsWindowFocus()) DrawFocusRing();
+}
+
+void PaneBase::DrawBorder() {
+    Rect rect = frame_;
+    if (horizontalBar_ != nullptr) rect.bottom += kScrollBarRoom;
+    if (verticalBar_ != nullptr) rect.right += kScrollBarRoom;
+    ScopedColors colours;
+    switch (borderStyle_) {
+        case BorderStyle::Plain:
+            TbRGBForeColor(kBlackColor);
+            TbFrameRect(rect.Inset(-1, -1));
+            break;
+        case BorderStyle::FieldFrame:
+            DrawThroughThirdLook(LookPart::FieldFrame, rect.Inset(1, 1), kFieldFrameVariant, 0, 0,
+                                 kAutomaticForegroundIndex, kAutomaticBackgroundIndex);
+            break;
+        default: break;
+    }
+}
+
+void PaneBase::DrawFocusRing() {
+    ScopedPen pen;
+    ScopedColors colours(kBlackColor, kWhiteColor);
+    Rect outer;
+    GetOuterRect(outer);
+    TbPenNormal();
+    DrawThroughThirdLook(LookPart::FieldFrame, outer.Inset(4, 4), 0, kFocusRingFlags,
+                         kFocusRingKind, 0, 0);
+}
+
+void PaneBase::Invalidate() {
+    ScopedPort port(GetWindowPort());
+    TbInvalRect(frame_);
+}
+
+void PaneBase::RefreshFrame() {
+    Rect outer;
+    GetOuterRect(outer);
+    TbInvalRect(outer);
+}
+
+bool PaneBase::GetOpaqueRegion(Region& region) {
+    region = Region(frame_);
+    return true;
+}
+
+void PaneBase::AdjustCursor(Point /*point*/, EventModifiers /*modifiers*/) {
+    TbSetCursor(ArrowCursor());
+}
+
+bool PaneBase::ContainsPoint(Point point) const {
+    return IsActive() && IsEnabled() && frame_.Contains(point);
+}
+
+void PaneBase::Click(Point /*point*/, EventModifiers /*modifiers*/, bool /*isRelease*/) {}
+
+void PaneBase::Press(Point point, EventModifiers modifiers) {
+    Clicked(point, modifiers);
+}
+
+void PaneBase::PressTwice(Point point, EventModifiers modifiers) {
+    DoubleClicked(point, modifiers);
+}
+
+bool PaneBase::HandleKey(uint8_t character, EventModifiers /*modifiers*/) {
+    if (verticalBar_ == nullptr) return false;
+    ControlPart part = kNoControlPart;
+    switch (character) {
+        case key::kHome: part = kScrollToMinimum; break;
+        case key::kEnd: part = kScrollToMaximum; break;
+        case key::kPageUp: part = kPageUpPart; break;
+        case key::kPageDown: part = kPageDownPart; break;
+        default: return false;
+    }
+    static_cast<void>(verticalBar_->ScrollByPart(part));
+    return true;
+}
+
+void PaneBase::DrawDragOutline(Point point, DragRecord& drag, bool /*show*/) {
+    drag.outline = drag.outline.Moved(point.h - drag.lastPoint.h, point.v - drag.lastPoint.v);
+    ScopedPen pen;
+    TbPenMode(TransferMode::PatternXor);
+    TbPenPat(kGrayPattern);
+    TbFrameRect(drag.outline);
+}
+
+FourCharCode PaneBase::AcceptDrag(Point /*point*/, PaneBase* /*source*/, Region& /*hilite*/,
+                                  DragRecord& /*drag*/) {
+    return kRejectFlavor;
+}
+
+bool PaneBase::GetDragData(FourCharCode /*flavor*/, void*& /*data*/, int32_t& /*length*/) {
+    return false;
+}
+
+int PaneBase::ReceiveDrop(PaneBase* /*source*/, Point /*point*/, const void* /*data*/,
+                          int32_t /*length*/, FourCharCode /*flavor*/) {
+    static_cast<void>(PostMessage(window_, kContentsChangedMessage, 0, 0));
+    return 0;
+}
+
+void PaneBase::DisposeDragData(FourCharCode /*flavor*/, void* data) {
+    std::free(data);
+}
+
+void PaneBase::DrawDragHilite(DragRecord& /*drag*/) {
+    Rect outer;
+    GetOuterRect(outer);
+    ScopedPen pen;
+    TbPenMode(TransferMode::PatternXor);
+    TbPenSize(2, 2);
+    TbPenPat(kBlackPattern);
+    TbFrameRect(outer);
+}
+
+bool PaneBase::ScrollRequest(ControlPart /*part*/, int16_t /*oldValue*/, int16_t& /*newValue*/,
+                             bool /*fromHorizontalBar*/) {
+    return true;
+}
+
+void PaneBase::SetVerticalScrollBar(ScrollBarItem* bar) {
+    verticalBar_ = bar;
+    if (bar != nullptr) bar->SetTarget(this);
+}
+
+void PaneBase::SetHorizontalScrollBar(ScrollBarItem* bar) {
+    horizontalBar_ = bar;
+    if (bar != nullptr) bar->SetTarget(this);
+}
+
+bool PaneBase::ObeyCommand(int32_t command, intptr_t /*value*/, Listener* /*source*/) {
+    switch (command) {
+        case kit_command::kCut: return Cut();
+        case kit_command::kCopy: return Copy();
+        case kit_command::kPaste: return Paste();
+        case kit_command::kClear: return Clear();
+        case kit_command::kSelectAll: return SelectAll();
+        default: return false;
+    }
+}
+
+bool PaneBase::CanFocus() const {
+    return IsActive() && IsEnabled() && focusable_;
+}
+
+void PaneBase::SetActive(bool active, bool redraw) {
+    active_ = active;
+    if (redraw) Invalidate();
+}
+
+void PaneBase::SetEnabled(bool enabled) {
+    enabled_ = enabled;
+    Invalidate();
+}
+
+void PaneBase::GetOuterRect(Rect& rect) const {
+    rect = frame_.Inset(-kOuterMargin, -kOuterMargin);
+    if (horizontalBar_ != nullptr) rect.bottom += kScrollBarRoom;
+    if (verticalBar_ != nullptr) rect.right += kScrollBarRoom;
+    if (rect.right < rect.left) rect.left = rect.right;
+    if (rect.bottom < rect.top) rect.top = rect.bottom;
+}
+
+void PaneBase::SetFrame(const Rect& rect, bool redraw) {
+    Rect normal = rect;
+    if (normal.right < normal.left) normal.right = normal.left;
+    if (normal.bottom < normal.top) normal.bottom = normal.top;
+    if (normal == frame_) return;
+    if (!redraw) {
+        frame_ = normal;
+        return;
+    }
+    Invalidate();
+    frame_ = normal;
+    Invalidate();
+}
+
+void PaneBase::SetTextStyle(int16_t font, int16_t size, TextFace face) {
+    font_ = font;
+    size_ = size;
+    face_ = face;
+}
+
+void PaneBase::GetTextStyle(int16_t& font, int16_t& size, TextFace& face) const {
+    font = font_;
+    size = size_;
+    face = face_;
+}
+
+void PaneBase::SetFocused(bool focused) {
+    if (focusRing_) {
+        if (focused) {
+            DrawFocusRing();
+        } else {
+            RefreshFrame();
+        }
+    }
+    FocusChanged(focused);
+}
+
+void PaneBase::GetDrawRect(Rect& rect) const {
+    if ((focusable_ && focusRing_) || borderStyle_ != BorderStyle::None) {
+        GetOuterRect(rect);
+    } else {
+        rect = frame_;
+    }
+}
+
+WindowPtr PaneBase::GetWindowPort() const {
+    return window_ != nullptr ? window_->GetToolboxWindow() : nullptr;
+}
+
+bool PaneBase::IsWindowFocus() const {
+    return window_ != nullptr && window_->GetFocusItem() == this;
+}
+
+}  // namespace kz

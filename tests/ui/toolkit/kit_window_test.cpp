@@ -1,0 +1,311 @@
+#include <filesystem>
+
+#include "platform/scope_guard.h"
+#include "platform/toolbox/dialog_format.h"
+#include "platform/toolbox/memory.h"
+#include "platform/toolbox/paths.h"
+#include "platform/toolbox/resources.h"
+#include "shell/processes/slot_desktop.h"
+#include "support/desktop_fixture.h"
+#include "support/program_resources.h"
+#include "support/test_folders.h"
+#include "ui/toolkit/kit/control_items.h"
+#include "ui/toolkit/kit/edit_text_item.h"
+#include "ui/toolkit/kit/item_registry.h"
+#include "ui/toolkit/kit/kit_window.h"
+#include "ui/toolkit/kit/simple_items.h"
+#include "ui/toolkit/kit/window_event_handler.h"
+
+namespace kz::test {
+namespace {
+
+constexpr Rect kBounds{100, 100, 300, 400};
+constexpr int16_t kItemsId = 400;
+
+Point Global(Point local) {
+    return {static_cast<int16_t>(local.v + kBounds.top),
+            static_cast<int16_t>(local.h + kBounds.left)};
+}
+
+Point Middle(const Rect& rect) {
+    return {static_cast<int16_t>((rect.top + rect.bottom) / 2),
+            static_cast<int16_t>((rect.left + rect.right) / 2)};
+}
+
+// A window whose items come from one 'DITL', and which remembers the commands it hears.
+class TestWindow : public KitWindow {
+public:
+    int16_t GetResourceId() const override { return kItemsId; }
+    bool ObeyCommand(int32_t command, intptr_t value, Listener* /*source*/) override {
+        commands.push_back({command, static_cast<int>(value)});
+        return true;
+    }
+    std::vector<std::pair<int32_t, int>> commands;
+};
+
+class KitWindows : public DesktopTest {
+protected:
+    KitWindows() {
+        UseProgramResources();
+        const std::filesystem::path folder = ScratchFolder() / "kit";
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        EXPECT_EQ(SetDefaultFolder(folder), kNoError);
+        TbCreateResFile("kit.rsrc");
+        file_ = TbOpenResFile("kit.rsrc");
+    }
+    ~KitWindows() override {
+        window_.reset();
+        TbCloseResFile(file_);
+    }
+
+    static void AddItems(const DialogItemList& items) {
+        TbAddResource(NewHandleFrom(EncodeDialogItems(items)), "DITL"_code, kItemsId);
+    }
+
+    TestWindow& Open() {
+        window_ = std::make_unique<TestWindow>();
+        EXPECT_EQ(window_->AttachWindow(OpenWindow(kBounds)), 0);
+        return *window_;
+    }
+
+    // Runs the modal loop over what was scripted; 99 when the script ended without a dismissal.
+    int32_t RunModal() {
+        const int run = ++runs_;
+        user::Then([this, run] {
+            if (run == runs_ && window_->GetDismissCode() == 0) window_->SetDismissCode(99);
+        });
+        return KitRunModal(window_.get());
+    }
+
+    std::unique_ptr<TestWindow> window_;
+
+private:
+    int runs_ = 0;
+    // The modal loop waits through the scheduler, which serves the main loop its events once a
+    // desktop is attached.
+    ScopedValue<bool> attached_{DesktopIsAttached, true};
+    ResourceFileRef file_ = kNoResourceFile;
+};
+
+// A name, an option, a read-only note and two buttons.
+DialogItemList FormItems() {
+    using enum DialogItemType;
+    return {
+        {EditText, {10, 10, 26, 200}, ""},
+        {CheckBox, {40, 10, 60, 200}, "Option"},
+        {StaticText, {70, 10, 90, 200}, "Note", false},
+        {User, {100, 10, 120, 200}, ""},
+        {Button, {160, 200, 180, 280}, "OK"},
+    };
+}
+
+TEST(KitRegistry, FindsTheFirstFactoryOfAnIdentifier) {
+    ItemClassRegistry& registry = ItemClasses();
+    ASSERT_NE(registry.Lookup("vScr"_code), nullptr);
+    EXPECT_EQ(registry.Lookup("vScr"_code), registry.Lookup("hScr"_code));
+    EXPECT_EQ(registry.Lookup("eRec"_code), nullptr) << "made directly by its users";
+
+    ItemClassRegistry own;
+    own.Register("twin"_code, []() -> PaneBase* { return new UserItem; });
+    own.Register("twin"_code, []() -> PaneBase* { return new RectItem; });
+    std::unique_ptr<PaneBase> made(own.Lookup("twin"_code)());
+    EXPECT_EQ(made->GetClassId(), "uItm"_code);
+}
+
+TEST_F(KitWindows, AnItemListMakesOneItemForEachRecordThatNamesAClass) {
+    using enum DialogItemType;
+    AddItems({
+        {Picture, {1, 1, 20, 20}, "", true, kRectPictureId},
+        {Control, {1, 1, 20, 20}, ""},  // makes nothing, so the next items move down
+        {Picture, {1, 1, 20, 20}, "", true, 826},
+        {Button, {30, 10, 50, 90}, "Go", false},
+        {StaticText, {60, 10, 80, 90}, std::string(255, 'x')},
+        {EditText, {90, 10, 106, 90}, "abc"},
+    });
+    KitWindow& window = Open();
+    ASSERT_EQ(window.CountItems(), 5);
+    const FourCharCode expected[] = {"Rect"_code, "Line"_code, "push"_code, "sTxt"_code,
+                                     "Edit"_code};
+    for (int n = 1; n <= 5; ++n) EXPECT_EQ(window.GetItem(n)->GetClassId(), expected[n - 1]) << n;
+    EXPECT_FALSE(window.GetItem(3)->IsActive()) << "bit 7 of the type";
+    EXPECT_EQ(window.GetActiveTextItem(), window.GetItem(5));
+    EXPECT_EQ(window.GetFocusItem(), window.GetItem(5)) << "the only item that takes the focus";
+    EXPECT_EQ(window.GetItem(0), nullptr);
+    EXPECT_EQ(window.GetItemValueByNumber(9), -1);
+}
+
+TEST_F(KitWindows, AnEmptyOrMissingItemListLeavesTheWindowWithoutItems) {
+    TbAddResource(NewHandleFrom(ByteVector{0xFF, 0xFF}), "DITL"_code, kItemsId);
+    EXPECT_EQ(Open().CountItems(), 0);
+
+    struct Unlisted : TestWindow {
+        int16_t GetResourceId() const override { return kItemsId + 1; }
+    } unlisted;
+    EXPECT_EQ(unlisted.AttachWindow(OpenWindow(kBounds)), kNoItemList);
+    EXPECT_EQ(unlisted.CountItems(), 0);
+}
+
+TEST_F(KitWindows, TabMovesTheFocusAndReturnAndEscapeEndTheLoop) {
+    AddItems(FormItems());
+    KitWindow& window = Open();
+    PaneBase* name = window.GetItem(1);
+    PaneBase* user = window.GetItem(4);
+    EXPECT_EQ(window.GetFocusItem(), name);
+    EXPECT_FALSE(window.GetItem(2)->CanFocus()) << "controls take no focus";
+
+    user::HitKey(VirtualKey::Tab);
+    user::Then([&] { EXPECT_EQ(window.GetFocusItem(), user); });
+    user::HitKey(VirtualKey::Tab);
+    user::Then([&] { EXPECT_EQ(window.GetFocusItem(), name) << "wraps to the first"; });
+    user::HitKey(VirtualKey::Tab, kShiftKey);
+    user::Then([&] { EXPECT_EQ(window.GetFocusItem(), user) << "and back to the last"; });
+    user::HitKey(VirtualKey::Tab, kShiftKey);
+    user::Type("Ann\n");
+    EXPECT_EQ(RunModal(), kDismissAccept) << "Return accepts even in an edit text item";
+    const auto* edit = static_cast<EditTextItem*>(name);
+    EXPECT_EQ(EditedText(edit->GetEditRecord()), "Ann");
+
+    window.SetDismissCode(0);
+    user::HitKey(VirtualKey::Escape);
+    EXPECT_EQ(RunModal(), kDismissCancel);
+}
+
+TEST_F(KitWindows, EditCommandsReachTheEditItemInTheFocus) {
+    AddItems(FormItems());
+    KitWindow& window = Open();
+    auto* edit = static_cast<EditTextItem*>(window.GetItem(1));
+    edit->SetText("draft");
+    ASSERT_TRUE(window.SelectAllFocus());
+    EXPECT_EQ(EditedText(edit->GetEditRecord()), "draft") << "select all keeps the text";
+    ASSERT_TRUE(window.CutFocus());
+    EXPECT_EQ(EditedText(edit->GetEditRecord()), "");
+    ASSERT_TRUE(window.PasteFocus());
+    ASSERT_TRUE(window.PasteFocus());
+    EXPECT_EQ(EditedText(edit->GetEditRecord()), "draftdraft");
+    ASSERT_TRUE(window.SelectAllFocus());
+    ASSERT_TRUE(window.ClearFocus());
+    EXPECT_EQ(EditedText(edit->GetEditRecord()), "");
+
+    static_cast<void>(window.SetFocusItem(nullptr));
+    EXPECT_FALSE(window.CopyFocus()) << "nobody to take it";
+}
+
+TEST_F(KitWindows, ACheckBoxTogglesOnAClickThatEndsInsideIt) {
+    AddItems(FormItems());
+    TestWindow& window = Open();
+    PaneBase* option = window.GetItem(2);
+    option->SetCommand(42);
+    const Rect frame = option->GetFrame();
+    user::Click(Global(Middle(frame)));
+    user::Drag({Global(Middle(frame)), Global({150, 350})});
+    user::Then([&] {
+        TbSetCtlMax(option->GetControlHandle(), 2);
+        option->SetValue(2);
+    });
+    user::Click(Global(Middle(frame)));
+    EXPECT_EQ(RunModal(), 99);
+    EXPECT_EQ(option->GetValue(), 1) << "2 becomes 1";
+    ASSERT_EQ(window.commands.size(), 2u) << "the release outside reports nothing";
+    EXPECT_EQ(window.commands[0], std::make_pair(42, 1));
+    EXPECT_EQ(window.commands[1], std::make_pair(42, 1));
+}
+
+TEST_F(KitWindows, AThreeStateCheckBoxCyclesAndIgnoresAReleaseOutside) {
+    AddItems({});
+    TestWindow& window = Open();
+    auto* box = new LookItem(LookPart::CheckBox);
+    ASSERT_GE(box->Attach(&window, {20, 20, 40, 160}, true, "Mixed", nullptr, -1), 0);
+    box->GetLookMessage().flags |= look_flag::kMixedState;
+    const Point inside = Global({30, 40});
+    std::vector<int> values;
+    for (int i = 0; i < 3; ++i) {
+        user::Click(inside);
+        user::Then([&] { values.push_back(box->GetValue()); });
+    }
+    user::Drag({inside, Global({120, 300})});
+    user::Then([&] { values.push_back(box->GetValue()); });
+    EXPECT_EQ(RunModal(), 99);
+    EXPECT_EQ(values, (std::vector<int>{1, 2, 0, 0}));
+    EXPECT_EQ(window.commands.size(), 3u);
+}
+
+// Two panes beside an upright separator, laid out around it whenever it moves.
+class SplitWindow : public TestWindow {
+public:
+    void ItemsLoaded(const Rect& /*portRect*/) override {
+        int index = -1;
+        left = NewUserItem({0, 0, 200, 100}, true, nullptr, index);
+        right = NewUserItem({0, 105, 200, 300}, true, nullptr, index);
+        separator = new SeparatorItem;
+        static_cast<void>(separator->Attach(this, {0, 100, 200, 120}, true, {}, nullptr, -1));
+    }
+    void Layout() override {
+        if (separator == nullptr) return;
+        const Rect s = separator->GetFrame();
+        left->SetFrame({0, 0, 200, s.left}, false);
+        right->SetFrame({0, s.right, 200, 300}, false);
+    }
+    PaneBase* left = nullptr;
+    PaneBase* right = nullptr;
+    SeparatorItem* separator = nullptr;
+};
+
+TEST_F(KitWindows, DraggingASeparatorMovesItsNeighbours) {
+    AddItems({});
+    auto split = std::make_unique<SplitWindow>();
+    SplitWindow& window = *split;
+    window_ = std::move(split);
+    ASSERT_EQ(window.AttachWindow(OpenWindow(kBounds)), 0);
+    EXPECT_EQ(window.separator->GetFrame(), Rect(0, 100, 200, 105)) << "5 pixels across";
+    EXPECT_FALSE(window.separator->IsHorizontal());
+
+    user::Drag({Global({50, 102}), Global({60, 140}), Global({70, 162})});
+    EXPECT_EQ(RunModal(), 99);
+    EXPECT_EQ(window.separator->GetFrame(), Rect(0, 160, 200, 165)) << "moved across only";
+    EXPECT_EQ(window.left->GetFrame(), Rect(0, 0, 200, 160));
+    EXPECT_EQ(window.right->GetFrame(), Rect(0, 165, 200, 300));
+}
+
+TEST_F(KitWindows, AReplacedItemTakesTheNumberAndFrameAndNothingPointsToTheOld) {
+    AddItems(FormItems());
+    KitWindow& window = Open();
+    int index = -1;
+    ScrollBarItem* bar = window.NewScrollBar({10, 201, 26, 217}, true, 0, 10, index);
+    window.SetItemScrollBars(4, -1, index + 1);
+    static_cast<void>(window.SetFocusItem(window.GetItem(4)));
+    ASSERT_EQ(bar->GetTarget(), window.GetItem(4));
+
+    PaneBase* fresh = window.ReplaceItem(4, "uItm"_code);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(window.GetItem(4), fresh);
+    EXPECT_EQ(fresh->GetIndex(), 3);
+    EXPECT_EQ(fresh->GetFrame(), Rect(100, 10, 120, 200));
+    EXPECT_EQ(bar->GetTarget(), nullptr);
+    EXPECT_EQ(window.GetFocusItem(), fresh) << "the focus stays on the number";
+    EXPECT_EQ(window.ReplaceItem(4, "none"_code), nullptr);
+    EXPECT_EQ(window.GetItem(4), fresh);
+}
+
+TEST(KitItems, TheTextStyleKeepsItsSizeAndTheOuterRectMakesRoomForBars) {
+    UserItem item;
+    item.SetTextStyle(3, 14, kBoldFace);
+    int16_t font = 0, size = 0;
+    TextFace face = kPlainFace;
+    item.GetTextStyle(font, size, face);
+    EXPECT_EQ(font, 3);
+    EXPECT_EQ(size, 14);
+    EXPECT_EQ(face, kBoldFace);
+
+    ScrollBarItem horizontal, vertical;
+    item.SetFrame({10, 10, 50, 90}, false);
+    item.SetHorizontalScrollBar(&horizontal);
+    item.SetVerticalScrollBar(&vertical);
+    Rect outer;
+    item.GetOuterRect(outer);
+    EXPECT_EQ(outer, Rect(5, 5, 71, 111));
+    EXPECT_EQ(vertical.GetTarget(), &item);
+}
+
+}  // namespace
+}  // namespace kz::test
