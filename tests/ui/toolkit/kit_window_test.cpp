@@ -13,6 +13,7 @@
 #include "ui/toolkit/kit/edit_text_item.h"
 #include "ui/toolkit/kit/item_registry.h"
 #include "ui/toolkit/kit/kit_window.h"
+#include "ui/toolkit/kit/pixmap_item.h"
 #include "ui/toolkit/kit/simple_items.h"
 #include "ui/toolkit/kit/window_event_handler.h"
 
@@ -285,6 +286,25 @@ TEST_F(KitWindows, AReplacedItemTakesTheNumberAndFrameAndNothingPointsToTheOld) 
     EXPECT_EQ(window.GetFocusItem(), fresh) << "the focus stays on the number";
     EXPECT_EQ(window.ReplaceItem(4, "none"_code), nullptr);
     EXPECT_EQ(window.GetItem(4), fresh);
+}
+
+TEST_F(KitWindows, AToolButtonFitsItsIconAndReportsOnlyAReleaseInside) {
+    AddItems({});
+    TestWindow& window = Open();
+    auto* plain = new PixmapItem(0, 7, -1, -1);
+    ASSERT_GE(plain->Attach(&window, {10, 10, 40, 50}, true, {}, nullptr, -1), 0);
+    auto* titled = new PixmapItem(0, 8, -1, -1);
+    ASSERT_GE(titled->Attach(&window, {50, 10, 80, 150}, true, "Wrap", nullptr, -1), 0);
+    EXPECT_EQ(plain->GetFrame(), Rect(10, 10, 32, 32));
+    EXPECT_EQ(titled->GetFrame(), Rect(50, 10, 72, 150)) << "a title keeps the width";
+    EXPECT_EQ(plain->GetValue(), -1);
+
+    user::Click(Global({20, 20}));
+    user::Drag({Global({20, 20}), Global({150, 250})});
+    user::Click(Global({60, 60}));
+    EXPECT_EQ(RunModal(), 99);
+    EXPECT_EQ(window.commands, (std::vector<std::pair<int32_t, int>>{{7, -1}, {8, 1}}));
+    EXPECT_EQ(titled->GetValue(), 1) << "on after one click";
 }
 
 TEST(KitItems, TheTextStyleKeepsItsSizeAndTheOuterRectMakesRoomForBars) {

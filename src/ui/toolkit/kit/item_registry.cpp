@@ -7,6 +7,7 @@
 #include "ui/toolkit/kit/edit_text_item.h"
 #include "ui/toolkit/kit/kit_window.h"
 #include "ui/toolkit/kit/list_items.h"
+#include "ui/toolkit/kit/pixmap_item.h"
 #include "ui/toolkit/kit/simple_items.h"
 #include "ui/toolkit/kit/window_event_handler.h"
 
@@ -38,6 +39,7 @@ void RegisterStandardClasses(ItemClassRegistry& registry) {
     registry.Register("List"_code, Make<ListItem>);
     registry.Register("LstM"_code, Make<ListManagerItem>);
     registry.Register("eSEP"_code, Make<SeparatorItem>);
+    registry.Register("Pixb"_code, []() -> PaneBase* { return new PixmapItem(0, 0, -1, -1); });
 }
 
 KitMetrics& Metrics() {
