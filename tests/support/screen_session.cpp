@@ -1,0 +1,264 @@
+#include "support/screen_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "support/test_folders.h"
+
+extern char** environ;
+
+namespace kz::test {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+constexpr auto kPatience = 20s;
+
+}  // namespace
+
+bool OnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path != nullptr ? path : "");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        if (!folder.empty() && access((fs::path(folder) / program).c_str(), X_OK) == 0) return true;
+    }
+    return false;
+}
+
+std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (const char character : text)
+        quoted += character == '\'' ? std::string("'\\''") : std::string(1, character);
+    return quoted + "'";
+}
+
+// --- Child
+
+Child::Child(const std::vector<std::string>& arguments,
+             const std::vector<std::string>& extraEnvironment) {
+    int output[2];
+    if (pipe2(output, O_CLOEXEC) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> environment = extraEnvironment;
+    for (char** variable = environ; *variable != nullptr; ++variable)
+        environment.push_back(*variable);
+    std::vector<char*> envp;
+    for (std::string& variable : environment) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+    pid_ = pid;
+    posix_spawn_file_actions_destroy(&actions);
+    close(output[1]);
+    output_ = output[0];
+}
+
+Child::~Child() {
+    if (pid_ > 0 && !exited_) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    if (output_ >= 0) close(output_);
+}
+
+std::string Child::WaitForLine(const std::string& prefix) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (true) {
+        for (size_t end; (end = pending_.find('\n')) != std::string::npos;) {
+            std::string line = pending_.substr(0, end);
+            pending_.erase(0, end + 1);
+            seen_.push_back(line);
+            if (line.starts_with(prefix)) return line;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left <= 0ms) return {};
+        pollfd readable{.fd = output_, .events = POLLIN};
+        if (poll(&readable, 1, static_cast<int>(left.count())) <= 0) return {};
+        char buffer[4096];
+        const ssize_t count = read(output_, buffer, sizeof buffer);
+        if (count <= 0) return {};
+        pending_.append(buffer, static_cast<size_t>(count));
+    }
+}
+
+int Child::WaitForExit() {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            exited_ = true;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    return -1;
+}
+
+std::string Child::Transcript() const {
+    std::string all;
+    for (const std::string& line : seen_) all += line + "\n";
+    return all;
+}
+
+// --- The session
+
+void ScreenSession::SetUp() {
+    if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed, so there is no display to test on";
+    for (const char* tool : {"xdotool", "import", "convert", "xclip"}) {
+        ASSERT_TRUE(OnPath(tool)) << tool << " is missing; scripts/packages.txt lists it";
+    }
+    StartServer();
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+}
+
+void ScreenSession::StartServer() {
+    // The server writes its display number to the end that it inherits, once it is ready.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(fcntl(ready[0], F_SETFD, FD_CLOEXEC), 0);
+    server = std::make_unique<Child>(
+        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0",
+                                 "1280x900x24", "-nolisten", "tcp"},
+        std::vector<std::string>{});
+    close(ready[1]);
+    // It writes the newline apart, so the pipe stays open for as long as the server runs.
+    serverReady = ready[0];
+    std::string number;
+    for (char character = 0; character != '\n';) {
+        pollfd readable{.fd = serverReady, .events = POLLIN};
+        if (poll(&readable, 1, 10'000) <= 0 || read(serverReady, &character, 1) != 1) return;
+        number += character;
+    }
+    display = ":" + std::to_string(std::atoi(number.c_str()));
+}
+
+void ScreenSession::TearDown() {
+    trial.reset();
+    server.reset();
+    if (serverReady >= 0) close(serverReady);
+}
+
+void ScreenSession::StartProgram(const std::string& name) {
+    // The system's message bus library keeps a buffer to the end, which is not ours to free.
+    const fs::path suppressions = ScratchFolder() / "leaks.supp";
+    std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+    trial = std::make_unique<Child>(
+        std::vector<std::string>{(ProgramFolder() / name).string()},
+        std::vector<std::string>{"DISPLAY=" + display,
+                                 "LSAN_OPTIONS=suppressions=" + suppressions.string()});
+    ASSERT_TRUE(trial->Started());
+}
+
+void ScreenSession::FindHostWindow(const std::string& title) {
+    std::istringstream geometry(
+        Run("xdotool search --sync --name " + Quoted(title) + " getwindowgeometry --shell"));
+    for (std::string line; std::getline(geometry, line);) {
+        if (line.starts_with("X=")) hostOrigin.h = static_cast<int16_t>(std::stoi(line.substr(2)));
+        if (line.starts_with("Y=")) hostOrigin.v = static_cast<int16_t>(std::stoi(line.substr(2)));
+    }
+}
+
+std::string ScreenSession::Run(const std::string& command, Status status) {
+    // The tools read and write text in the locale's encoding, which must be UTF-8.
+    const std::string line = "DISPLAY=" + display + " LC_ALL=C.UTF-8 " + command;
+    std::string output;
+    if (FILE* pipe = popen(line.c_str(), "r")) {
+        char buffer[512];
+        while (size_t count = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, count);
+        const int exit = pclose(pipe);
+        if (status == Status::MustSucceed) {
+            EXPECT_EQ(exit, 0) << line;
+        }
+    }
+    return output;
+}
+
+std::string ScreenSession::At(Point global) const {
+    return std::to_string(hostOrigin.h + global.h) + " " + std::to_string(hostOrigin.v + global.v);
+}
+
+void ScreenSession::Click(Point global, int times) {
+    Run("xdotool mousemove " + At(global) + " click --repeat " + std::to_string(times) +
+        " --delay 80 1");
+}
+
+void ScreenSession::Drag(Point from, Point by) {
+    std::string script = "xdotool mousemove " + At(from) + " mousedown 1";
+    for (int step = 1; step <= 10; ++step) {
+        script +=
+            " mousemove " + At(from + Point(by.v * step / 10, by.h * step / 10)) + " sleep 0.03";
+    }
+    Run(script + " mouseup 1");
+}
+
+void ScreenSession::Keys(const std::string& keys) {
+    Run("xdotool key --delay 40 " + keys);
+}
+
+std::string ScreenSession::Screenshot(const std::string& name) {
+    const char* folder = std::getenv("KZ_SCREENSHOTS");
+    const fs::path path = fs::path(folder != nullptr ? folder : ScratchFolder().string()) /
+                          ("screen_" + name + ".png");
+    Run("import -window root " + Quoted(path.string()));
+    return path.string();
+}
+
+std::string ScreenSession::PixelOf(const std::string& screenshot, Point global) {
+    const std::string at =
+        std::to_string(hostOrigin.h + global.h) + "," + std::to_string(hostOrigin.v + global.v);
+    return Run("convert " + Quoted(screenshot) + " -format '%[hex:u.p{" + at + "}]' info:");
+}
+
+std::string ScreenSession::ScreenshotShowing(const std::string& name,
+                                             const std::vector<Sight>& sights) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (true) {
+        const std::string screenshot = Screenshot(name);
+        const bool shown = std::ranges::all_of(sights, [&](const Sight& sight) {
+            return PixelOf(screenshot, sight.global) == sight.colour;
+        });
+        if (shown || std::chrono::steady_clock::now() >= deadline) {
+            for (const Sight& sight : sights)
+                EXPECT_EQ(PixelOf(screenshot, sight.global), sight.colour) << sight.what;
+            return screenshot;
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+}
+
+std::string ScreenSession::ClipboardOnceItHolds(const std::string& expected) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (true) {
+        std::string text = Run("xclip -o -selection clipboard", Status::MayFail);
+        if (text == expected || std::chrono::steady_clock::now() >= deadline) return text;
+        std::this_thread::sleep_for(100ms);
+    }
+}
+
+std::string ScreenSession::Expect(const std::string& line) {
+    const std::string seen = trial->WaitForLine(line);
+    EXPECT_EQ(seen, line) << trial->Transcript();
+    return seen;
+}
+
+}  // namespace kz::test
