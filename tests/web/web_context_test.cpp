@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <deque>
 #include <filesystem>
 
@@ -7,6 +8,7 @@
 #include "platform/toolbox/date_time.h"
 #include "web/files/web_root.h"
 #include "web/server/web_contexts.h"
+#include "web/server/web_filters.h"
 #include "web/server/web_server.h"
 #include "web_server_fixture.h"
 
@@ -199,6 +201,43 @@ TEST_F(WebContexts, TakeTheirFilesFromTheFolderTheyChoose) {
             EXPECT_EQ(folder, expected) << path;
         }
     });
+}
+
+// What the filters of the test saw and gave.
+std::string FilteredRequest;
+std::vector<uint8_t> FilterOutput;
+int ReleasedOutputs = 0;
+
+void RecordRequest(const uint8_t* bytes, int32_t length, uint8_t** output, int32_t*) {
+    FilteredRequest.assign(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
+    *output = nullptr;
+}
+
+void ShoutReply(const uint8_t* bytes, int32_t length, uint8_t** output, int32_t* outputLength) {
+    FilterOutput.assign(bytes, bytes + length);
+    for (uint8_t& byte : FilterOutput) byte = static_cast<uint8_t>(std::toupper(byte));
+    *output = FilterOutput.data();
+    *outputLength = static_cast<int32_t>(FilterOutput.size());
+}
+
+void CountRelease(uint8_t*, int32_t) {
+    ++ReleasedOutputs;
+}
+
+TEST_F(WebContexts, PassTheirRequestsAndRepliesThroughThePluginsFilters) {
+    const ChosenRandomness ids({9});
+    EXPECT_EQ(SetPreferenceString("hmpg"_code, -1, "home.shtml"), kNoError);
+    WriteFile("home.shtml", "home");
+    SetWebFilterHooks({.request = RecordRequest, .reply = ShoutReply, .release = CountRelease});
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(Get("/").status, 302);
+    EXPECT_EQ(Get("/KZHome/%23%239.0").body, "HOME\r\n");
+    EXPECT_TRUE(FilteredRequest.starts_with("GET /KZHome/%23%239.0 HTTP/1.0")) << FilteredRequest;
+    // Requests without a context are not theirs.
+    EXPECT_NE(Get("/KZBlank").body.find("&nbsp;"), std::string::npos);
+    // The redirection and the page.
+    EXPECT_EQ(ReleasedOutputs, 2);
+    SetWebFilterHooks({});
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "web/server/replies.h"
 #include "web/server/web_connection.h"
 #include "web/server/web_contexts.h"
+#include "web/server/web_filters.h"
 #include "web/server/web_methods.h"
 #include "web/server/web_pages.h"
 
@@ -202,6 +203,7 @@ ResultCode ServeContextGet(std::string_view url, bool newContext, bool keepUrl) 
     }
     if (const WebConnection* context = RequestContext()) web.useBaseHref = context->useBaseHref;
     if (AcquireContext(web.contextNumber) == ContextAcquisition::Failed) return -1;
+    ApplyRequestFilter();
     const ResultCode result = DispatchContextCommand(url);
     ReleaseContext(web.contextNumber);
     return result;
@@ -210,6 +212,7 @@ ResultCode ServeContextGet(std::string_view url, bool newContext, bool keepUrl) 
 ResultCode ServeContextPost(std::string_view url) {
     WebConnection& web = CurrentWeb();
     if (AcquireContext(web.contextNumber) == ContextAcquisition::Failed) return -1;
+    ApplyRequestFilter();
     const ResultCode result = ServeFormPost(url);
     ReleaseContext(web.contextNumber);
     return result;

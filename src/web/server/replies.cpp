@@ -15,6 +15,7 @@
 #include "web/http/reply_text.h"
 #include "web/net/net_components.h"
 #include "web/server/web_connection.h"
+#include "web/server/web_filters.h"
 #include "web/server/web_server.h"
 
 namespace kz {
@@ -90,9 +91,18 @@ int32_t SendReply() {
     WebConnection& web = CurrentWeb();
     web.replySent = true;
     if (web.reply.empty()) return kWebMemoryFull;
-    ByteVector mapped(web.reply.size());
-    for (size_t i = 0; i < mapped.size(); ++i) mapped[i] = web.outMap[web.reply[i]];
-    return SendInPieces(mapped);
+    const auto mapped = [&web](ByteVector bytes) {
+        for (uint8_t& byte : bytes) byte = web.outMap[byte];
+        return bytes;
+    };
+    const bool filtered =
+        InstalledWebFilters.reply != nullptr && !web.noContextMode && web.contextNumber >= 1;
+    if (!filtered) return SendInPieces(mapped(web.reply));
+    if (InstalledWebFilters.replyBeforeMapping)
+        return SendInPieces(
+            mapped(FilterWebBytes(InstalledWebFilters.reply, web.contextNumber, web.reply)));
+    return SendInPieces(
+        FilterWebBytes(InstalledWebFilters.reply, web.contextNumber, mapped(web.reply)));
 }
 
 int32_t SendStatusReply(std::string_view statusLine, std::string_view body) {
