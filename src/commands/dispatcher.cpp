@@ -50,7 +50,8 @@ HandlerTable BuildHandlerTable() {
          {DocumentCommandHandlers(), SystemCommandHandlers(), BlobCommandHandlers(),
           VariablesFileCommandHandlers(), ChannelCommandHandlers(), TransferCommandHandlers(),
           ResourceCommandHandlers(), ProcessCommandHandlers(), EngineCommandHandlers(),
-          HandlerCommandHandlers(), WebServerCommandHandlers(), UserCommandHandlers()}) {
+          HandlerCommandHandlers(), WebServerCommandHandlers(), UserCommandHandlers(),
+          PictureCommandHandlers()}) {
         for (const auto& [number, run] : handlers) table[SlotOf(number)] = run;
     }
     return table;

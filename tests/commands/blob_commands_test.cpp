@@ -5,6 +5,7 @@
 
 #include "language/variables/variable_access.h"
 #include "platform/toolbox/memory.h"
+#include "platform/graphics/picture/picture.h"
 #include "platform/toolbox/paths.h"
 #include "support/faulty_file_system.h"
 #include "support/language_fixture.h"
@@ -229,6 +230,93 @@ TEST_F(BlobCommands, CompressionIsDescribedAndUndone) {
     EXPECT_EQ(Var("done"), "0");
     EXPECT_EQ(RunMethod("ExpandBlob(b)\n$0 := OK"), Error(-10600));
     EXPECT_EQ(RunMethod("$n := 1\nGetBlobProperties($n; $m; $e; $s)\n$0 := $m + $e + $s"), "0");
+}
+
+}  // namespace
+}  // namespace kz
+
+namespace kz {
+namespace {
+
+TEST_F(BlobCommands, SizesAreSetAndGainedBytesNeverComeFromMemory) {
+    const struct {
+        const char* source;
+        std::string expected;
+    } cases[] = {
+        {"SetBlobSize(b; 2)\nSetBlobSize(b; 5; 255)", "0000ffffff"},
+        {"SetBlobSize(b; 3; 1)\nSetBlobSize(b; 1)\nSetBlobSize(b; 3)", "010000"},
+        {"SetBlobSize(b; 2; 258)", "0202"},
+        {"SetBlobSize(b; 2; 9)\nSetBlobSize(b; -1)", Error(-50)},
+    };
+    for (const auto& [source, expected] : cases) {
+        RunMethod("DeclareBlob(b)\nSetBlobSize(b; 0)");
+        EXPECT_EQ(Bytes(source), expected) << source;
+    }
+    RunMethod("SetBlobSize(b; 2; 9)\nSetBlobSize(b; -1)");
+    EXPECT_EQ(Hex(GetProcessVariableValue("b")), "0909") << "left as it was";
+    EXPECT_EQ(RunMethod("SetBlobSize(b; 4)\n$0 := ConvertToText(BlobSize(b)) + ConvertToText(OK)"),
+              "41");
+}
+
+TEST_F(BlobCommands, BytesOfARecordsBlobStayInside) {
+    const TableNumber files = DefineTable("Files", {{"Data", FieldType::Blob}});
+    OpenData();
+    EXPECT_EQ(RunMethod("$y := 5\nGetBlobByte([Files]Data; $y; 0)\n$0 := $y"), "0")
+        << "no current record";
+    EXPECT_EQ(RunMethod("CreateRecord([Files])\nSetBlobSize([Files]Data; 3; 7)\n"
+                        "SetBlobByte([Files]Data; 513; 1)\nSetBlobByte([Files]Data; 4; 3)\n"
+                        "SetBlobByte([Files]Data; 4; -1)\n"
+                        "$v := 9\nGetBlobByte([Files]Data; $v; 3)\n"
+                        "$w := 9\nGetBlobByte([Files]Data; $w; -1)\n"
+                        "GetBlobByte([Files]Data; $x; 1)\nSaveRecord([Files])\n"
+                        "$0 := ConvertToText($v) + ConvertToText($w) + ConvertToText($x)"),
+              "991");
+    EXPECT_EQ(StoredValue(files, 0, 1), "\x07\x01\x07");
+    EXPECT_EQ(RunMethod("GotoRecord([Files]; 0)\nGetBlobByte([Files]Data; $a; 0)\n"
+                        "GetBlobByte([Files]Data; $c; 2)\n$0 := ConvertToText($a) + ConvertToText($c)"),
+              "77");
+}
+
+// A picture of 4 by 3 pixels, in the form of memory, with the trailer 1, 2, 3.
+OwnedHandle SamplePicture() {
+    const std::optional<Image> image = Image::Create({0, 0, 3, 4}, 8);
+    ByteVector bytes = EncodeImagePicture(*image);
+    SwapPictureHeader(bytes);
+    for (const uint8_t byte : {0, 1, 0, 2, 0, 3}) bytes.push_back(byte);
+    OwnedHandle picture(TbNewHandle(static_cast<int32_t>(bytes.size())));
+    std::ranges::copy(bytes, HandleBytes(picture.get()).begin());
+    return picture;
+}
+
+TEST_F(BlobCommands, PicturesGiveTheirPropertiesAndBecomeDocumentsAndGifData) {
+    OwnedHandle picture = SamplePicture();
+    const int32_t size = TbGetHandleSize(picture.get());
+    SetProcessVariableValue("p", OwnedValue::OfPicture(picture.release()));
+    EXPECT_EQ(RunMethod("GetPictureProperties(p; $w; $h; $a; $b; $c)\n"
+                        "$0 := ConvertToText($w) + \" \" + ConvertToText($h) + \" \" + ConvertToText($a) + ConvertToText($b) + "
+                        "ConvertToText($c) + \" \" + ConvertToText(PictureByteSize(p))"),
+              "4 3 123 " + std::to_string(size));
+    EXPECT_EQ(RunMethod("DeclarePicture($none)\nGetPictureProperties($none; $w; $h; $a; $b; $c)\n"
+                        "$0 := $w + $h + $a + $b + $c"),
+              "0");
+
+    EXPECT_EQ(RunMethod("$d := CreateDocument(folder + \"Shot.pct\")\nWritePictFile($d; p)\n"
+                        "CloseDocument($d)"),
+              "undefined");
+    const std::string document = ReadHostFile("Shot.pct");
+    ASSERT_EQ(document.size(), 512u + size - 6);
+    EXPECT_EQ(document.substr(0, 512), std::string(512, '\0'));
+    ByteVector stored(document.begin() + 512, document.end());
+    SwapPictureHeader(stored);
+    EXPECT_EQ(PictureFrame(stored), (Rect{0, 0, 3, 4})) << "the header is stored big-endian";
+
+    EXPECT_EQ(RunMethod("$d := CreateDocument(folder + \"Other.pct\")\nWritePictFile($d; 3)"),
+              Error(SyntaxError::WrongTargetType));
+    EXPECT_EQ(RunMethod("$d := OpenDocument(folder + \"Shot.pct\")\nReadPictFile($d; \"PICT\"; 0; p)"),
+              Error(kNotAvailable));
+
+    EXPECT_EQ(RunMethod("PictureToGif(p; b)\n$0 := OK"), "1");
+    EXPECT_EQ(Hex(GetProcessVariableValue("b")).substr(0, 12), "474946383961") << "GIF89a";
 }
 
 }  // namespace

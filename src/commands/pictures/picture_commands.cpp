@@ -1,0 +1,181 @@
+// Pictures as PICT documents, their size and stored properties, their GIF form, and the size and
+// single bytes of BLOBs. A picture value is the picture followed by a trailer of three 16-bit values
+// kept big-endian; a PICT document is 512 bytes of header, then the picture as it is stored.
+#include <algorithm>
+#include <array>
+
+#include "commands/command_handlers.h"
+#include "commands/documents/document_access.h"
+#include "db/engine/table_state.h"
+#include "foundation/last_error.h"
+#include "language/variables/variable_access.h"
+#include "platform/graphics/picture/picture.h"
+#include "platform/toolbox/environment.h"
+#include "web/gif/gif_writer.h"
+
+namespace kz {
+namespace {
+
+using Frame = const CommandFrame&;
+
+constexpr FourCharCode kImageCompressionService = "icmp"_code;
+constexpr RuntimeErrorItem kReadPictureErrorItem = 98;
+constexpr RuntimeErrorItem kWritePictureErrorItem = 99;
+constexpr RuntimeErrorItem kBlobMemoryErrorItem = 105;
+constexpr int32_t kPictDocumentHeader = 512;
+constexpr int32_t kPictureTrailerSize = 6;
+
+void PictureByteSize(Frame frame) {
+    SetResultLong(frame, static_cast<int32_t>(GetParamBytes(frame, 1).size()));
+}
+
+void GetPictureProperties(Frame frame) {
+    const std::span<const uint8_t> value = GetParamBytes(frame, 1);
+    std::array<int32_t, 5> shown{};
+    if (value.size() >= kPictureHeaderSize + kPictureTrailerSize) {
+        const Rect frameRect = PictureFrame(value.first(value.size() - kPictureTrailerSize));
+        shown[0] = frameRect.right - frameRect.left;
+        shown[1] = frameRect.bottom - frameRect.top;
+        ByteReader trailer(value.last(kPictureTrailerSize), ByteOrder::Big);
+        for (size_t i = 2; i < shown.size(); ++i) shown[i] = trailer.I16();
+    }
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (!SetParamVariableLong(frame, static_cast<int>(i) + 2, shown[i])) return;
+    }
+}
+
+// A picture field or variable; anything else raises WrongTargetType.
+bool IsPictureTarget(Frame frame, int index) {
+    const bool holder = IsFieldParam(frame, index) || IsVariableParam(frame, index);
+    const ValueType type = GetParamValue(frame, index).type;
+    if (holder && (type == ValueType::Picture || type == ValueType::Undefined)) return true;
+    RaiseSyntaxError(SyntaxError::WrongTargetType);
+    return false;
+}
+
+// The document's bytes after its header, with the picture's header in the form of memory and a
+// zero trailer.
+ResultOr<OwnedHandle> ReadPictDocument(FileRef file) {
+    const auto [sizeCode, size] = TbGetEOF(file);
+    if (sizeCode) return Failure{sizeCode};
+    const int64_t length = size - kPictDocumentHeader;
+    if (length < 0 || length > INT32_MAX - kPictureTrailerSize) return Failure{kEndOfFile};
+    OwnedHandle picture(TbNewHandleClear(static_cast<int32_t>(length) + kPictureTrailerSize));
+    if (picture == nullptr) return Failure{kMemoryFull};
+    int32_t count = static_cast<int32_t>(length);
+    ResultCode code = TbSetFPos(file, PositionMode::FromStart, kPictDocumentHeader);
+    if (code == kNoError) code = TbFSRead(file, count, HandleBytes(picture.get()).data());
+    if (code == kNoError && count != length) code = kEndOfFile;
+    if (code) return Failure{code};
+    SwapPictureHeader(HandleBytes(picture.get()).first(static_cast<size_t>(length)));
+    return picture;
+}
+
+void ReadPictFile(Frame frame) {
+    if (!TbGestalt(kImageCompressionService).Ok()) {
+        return RaiseRuntimeError(kNotAvailableErrorItem, kNotAvailable);
+    }
+    if (!IsPictureTarget(frame, 4)) return;
+    auto [code, picture] = ReadPictDocument(GetParamDocument(frame, 1));
+    if (code) return RaiseRuntimeError(kReadPictureErrorItem, code);
+    (void)StorePictureInParam(frame, 4, std::move(picture));
+}
+
+ResultCode WritePictDocument(FileRef file, std::span<const uint8_t> picture) {
+    ByteVector stored(picture.begin(), picture.end());
+    SwapPictureHeader(stored);
+    const std::array<uint8_t, kPictDocumentHeader> header{};
+    int32_t headerCount = kPictDocumentHeader;
+    auto dataCount = static_cast<int32_t>(stored.size());
+    if (ResultCode code = TbSetFPos(file, PositionMode::FromStart, 0)) return code;
+    if (ResultCode code = TbFSWrite(file, headerCount, header.data())) return code;
+    if (ResultCode code = TbFSWrite(file, dataCount, stored.data())) return code;
+    return TbSetEOF(file, kPictDocumentHeader + static_cast<int64_t>(stored.size()));
+}
+
+void WritePictFile(Frame frame) {
+    if (!IsPictureTarget(frame, 2)) return;
+    const std::span<const uint8_t> value = GetParamBytes(frame, 2);
+    if (value.size() <= static_cast<size_t>(kPictureTrailerSize)) return;
+    const ResultCode code = WritePictDocument(GetParamDocument(frame, 1),
+                                              value.first(value.size() - kPictureTrailerSize));
+    LastError = code;
+    if (code) RaiseRuntimeError(kWritePictureErrorItem, code);
+}
+
+void PictureToGif(Frame frame) {
+    SetOKVariable(false);
+    const Handle picture = GetParamPictureHandle(frame, 1);
+    OwnedHandle gif(picture != nullptr ? GifWriter(picture) : nullptr);
+    if (gif == nullptr) {
+        (void)StoreBlobInParam(frame, 2, OwnedHandle(TbNewHandle(0)));
+        if (picture != nullptr) RaiseRuntimeError(kBlobMemoryErrorItem, kMemoryFull);
+        return;
+    }
+    if (StoreBlobInParam(frame, 2, std::move(gif))) SetOKVariable(true);
+}
+
+void BlobSize(Frame frame) {
+    SetResultLong(frame, static_cast<int32_t>(GetParamBytes(frame, 1).size()));
+}
+
+// Bytes the BLOB gains are the fill byte, or zeros.
+void SetBlobSize(Frame frame) {
+    SetOKVariable(false);
+    const int32_t size = GetParamLong(frame, 2);
+    if (size < 0) return RaiseRuntimeError(kBlobMemoryErrorItem, kBadParameter);
+    const uint8_t fill =
+        HasParam(frame, 3) ? static_cast<uint8_t>(GetParamLong(frame, 3)) : uint8_t{0};
+    Handle blob = GetParamBlobHandle(frame, 1);
+    OwnedHandle made;
+    if (blob == nullptr) {
+        made.reset(TbNewHandle(0));
+        blob = made.get();
+    }
+    const int32_t oldSize = blob != nullptr ? TbGetHandleSize(blob) : 0;
+    if (blob == nullptr || TbSetHandleSize(blob, size) != kNoError) {
+        return RaiseRuntimeError(kBlobMemoryErrorItem, kMemoryFull);
+    }
+    if (size > oldSize) {
+        std::ranges::fill(HandleBytes(blob).subspan(static_cast<size_t>(oldSize)), fill);
+    }
+    static_cast<void>(made.release());
+    if (StoreResizedHandleInParam(frame, 1, blob, ValueType::Blob)) SetOKVariable(true);
+}
+
+// The offset lies inside the BLOB of the field's current record.
+bool IsInside(std::span<const uint8_t> blob, int32_t offset) {
+    return offset >= 0 && static_cast<size_t>(offset) < blob.size();
+}
+
+void GetBlobByte(Frame frame) {
+    const FieldToken field = GetParamField(frame, 1);
+    if (field.table == 0 || TableStateOf(field.table).recordNumber == kNoRecord)
+        return (void)SetParamVariableLong(frame, 2, 0);
+    const std::span<const uint8_t> blob = GetParamBytes(frame, 1);
+    const int32_t offset = GetParamLong(frame, 3);
+    if (IsInside(blob, offset)) (void)SetParamVariableLong(frame, 2, blob[static_cast<size_t>(offset)]);
+}
+
+void SetBlobByte(Frame frame) {
+    const Handle blob = GetParamBlobHandle(frame, 1);
+    if (blob == nullptr) return;
+    const int32_t offset = GetParamLong(frame, 3);
+    if (IsInside(HandleBytes(blob), offset))
+        HandleBytes(blob)[static_cast<size_t>(offset)] = static_cast<uint8_t>(GetParamLong(frame, 2));
+    (void)StoreResizedHandleInParam(frame, 1, blob, ValueType::Blob);
+}
+
+constexpr CommandHandlerEntry kHandlers[] = {
+    {356, PictureByteSize}, {357, ReadPictFile}, {358, WritePictFile},  {457, GetPictureProperties},
+    {605, BlobSize},        {606, SetBlobSize},  {671, PictureToGif},   {2064, GetBlobByte},
+    {2065, SetBlobByte},
+};
+
+}  // namespace
+
+std::span<const CommandHandlerEntry> PictureCommandHandlers() {
+    return kHandlers;
+}
+
+}  // namespace kz
