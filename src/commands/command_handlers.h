@@ -51,6 +51,9 @@ std::span<const CommandHandlerEntry> HandlerCommandHandlers();
 // Pictures as documents and GIF data, and the size and bytes of BLOBs.
 std::span<const CommandHandlerEntry> PictureCommandHandlers();
 
+// What compiled code asks of the dispatcher, numbered from 2049.
+std::span<const CommandHandlerEntry> OperatorServiceHandlers();
+
 // Users, groups and passwords.
 std::span<const CommandHandlerEntry> UserCommandHandlers();
 

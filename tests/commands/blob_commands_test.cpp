@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include "language/variables/variable_access.h"
-#include "platform/toolbox/memory.h"
 #include "platform/graphics/picture/picture.h"
+#include "platform/toolbox/memory.h"
 #include "platform/toolbox/paths.h"
 #include "support/faulty_file_system.h"
 #include "support/language_fixture.h"
@@ -272,9 +272,10 @@ TEST_F(BlobCommands, BytesOfARecordsBlobStayInside) {
                         "$0 := ConvertToText($v) + ConvertToText($w) + ConvertToText($x)"),
               "991");
     EXPECT_EQ(StoredValue(files, 0, 1), "\x07\x01\x07");
-    EXPECT_EQ(RunMethod("GotoRecord([Files]; 0)\nGetBlobByte([Files]Data; $a; 0)\n"
-                        "GetBlobByte([Files]Data; $c; 2)\n$0 := ConvertToText($a) + ConvertToText($c)"),
-              "77");
+    EXPECT_EQ(
+        RunMethod("GotoRecord([Files]; 0)\nGetBlobByte([Files]Data; $a; 0)\n"
+                  "GetBlobByte([Files]Data; $c; 2)\n$0 := ConvertToText($a) + ConvertToText($c)"),
+        "77");
 }
 
 // A picture of 4 by 3 pixels, in the form of memory, with the trailer 1, 2, 3.
@@ -293,7 +294,8 @@ TEST_F(BlobCommands, PicturesGiveTheirPropertiesAndBecomeDocumentsAndGifData) {
     const int32_t size = TbGetHandleSize(picture.get());
     SetProcessVariableValue("p", OwnedValue::OfPicture(picture.release()));
     EXPECT_EQ(RunMethod("GetPictureProperties(p; $w; $h; $a; $b; $c)\n"
-                        "$0 := ConvertToText($w) + \" \" + ConvertToText($h) + \" \" + ConvertToText($a) + ConvertToText($b) + "
+                        "$0 := ConvertToText($w) + \" \" + ConvertToText($h) + \" \" + "
+                        "ConvertToText($a) + ConvertToText($b) + "
                         "ConvertToText($c) + \" \" + ConvertToText(PictureByteSize(p))"),
               "4 3 123 " + std::to_string(size));
     EXPECT_EQ(RunMethod("DeclarePicture($none)\nGetPictureProperties($none; $w; $h; $a; $b; $c)\n"
@@ -312,8 +314,9 @@ TEST_F(BlobCommands, PicturesGiveTheirPropertiesAndBecomeDocumentsAndGifData) {
 
     EXPECT_EQ(RunMethod("$d := CreateDocument(folder + \"Other.pct\")\nWritePictFile($d; 3)"),
               Error(SyntaxError::WrongTargetType));
-    EXPECT_EQ(RunMethod("$d := OpenDocument(folder + \"Shot.pct\")\nReadPictFile($d; \"PICT\"; 0; p)"),
-              Error(kNotAvailable));
+    EXPECT_EQ(
+        RunMethod("$d := OpenDocument(folder + \"Shot.pct\")\nReadPictFile($d; \"PICT\"; 0; p)"),
+        Error(kNotAvailable));
 
     EXPECT_EQ(RunMethod("PictureToGif(p; b)\n$0 := OK"), "1");
     EXPECT_EQ(Hex(GetProcessVariableValue("b")).substr(0, 12), "474946383961") << "GIF89a";

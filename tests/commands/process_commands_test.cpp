@@ -86,3 +86,34 @@ TEST_F(ProcessCommands, ATextRunsAsAStatement) {
 
 }  // namespace
 }  // namespace kz
+
+namespace kz {
+namespace {
+
+TEST_F(ProcessCommands, MinusOneAsksEveryProcessToStop) {
+    DefineMethod("Spinner", "<>spinning := <>spinning + 1\nRepeat\nUntil False");
+    EXPECT_EQ(RunInItsProcess("<>spinning := 0\n<>a := StartProcess(\"Spinner\"; 20000)\n"
+                              "<>b := StartProcess(\"Spinner\"; 20000)\n"
+                              "Repeat\nUntil (<>spinning = 2)\n$0 := (<>a > 0) & (<>b > 0)"),
+              "True");
+    RunInProcess([] { (void)RunMethod("AbortProcess(-1)"); });
+    RunUntil([] {
+        return RunMethod("$0 := (GetProcessState(<>a) = -1) & (GetProcessState(<>b) = -1)") ==
+               "True";
+    });
+}
+
+TEST_F(ProcessCommands, AStatementRunByTextSeesTheRecordsItMoves) {
+    const TableNumber people = DefineTable("People", {{"Name", FieldType::Alpha}});
+    OpenData();
+    AddRecord(people, {test::Alpha("Ada")});
+    AddRecord(people, {test::Alpha("Bob")});
+    EXPECT_EQ(RunMethod("AllRecords([People])\nOrderBy([People]; [People]Name; >)\n"
+                        "ExecuteTextStatement(\"NextRecord([People])\")\n$0 := [People]Name"),
+              "Bob");
+    EXPECT_EQ(RunMethod("ExecuteTextStatement(\"$x := \")"),
+              Error(SyntaxError::ExpressionExpected));
+}
+
+}  // namespace
+}  // namespace kz

@@ -175,3 +175,28 @@ TEST_F(ArrayCommands, RefuseWhatIsNoArrayOrOutOfRange) {
 
 }  // namespace
 }  // namespace kz
+
+namespace kz {
+namespace {
+
+TEST_F(NumberCommands, CurrenciesConvertThroughTheEuro) {
+    ExpectValues({
+        {"ConvertCurrency(100; \"FRF\"; \"EUR\")", "15.24"},
+        {"ConvertCurrency(1; \"EURO\"; \"DEM\")", "1.96"},
+        {"ConvertCurrency(1000; \"DEM\"; \"ITL\")", "989999"},
+        {"ConvertCurrency(12.345; \"ITL\"; \"ITL\")", "12.345"},
+        {"ConvertCurrency(5; \"XXX\"; \"EUR\")", "0"},
+        {"ConvertCurrency(5; \"EUR\"; \"XXX\")", "0"},
+    });
+}
+
+TEST_F(TextCommands, CharacterSetsAreConvertedByTheLayer) {
+    ExpectValues({
+        {"ConvertCharacterSet(\"Kaffee\"; 32768; 0)", "KAFFEE"},
+        {"ConvertCharacterSet(\"\"; 32768; 0)", ""},
+        {"ConvertCharacterSet(\"Kaffee\"; 7; 0)", ""},
+    });
+}
+
+}  // namespace
+}  // namespace kz

@@ -8,8 +8,10 @@
 #include "db/files/log/log_file.h"
 #include "db/files/structure.h"
 #include "db/files/structure_file.h"
+#include "editors/about_box.h"
 #include "foundation/last_error.h"
 #include "language/variables/variable_access.h"
+#include "platform/toolbox/menus.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/quit.h"
 #include "shell/processes/scheduler.h"
@@ -21,6 +23,8 @@ namespace {
 using Frame = const CommandFrame&;
 
 constexpr RuntimeErrorItem kLogErrorItem = 91;
+constexpr size_t kLongestAboutItem = 80;
+constexpr size_t kLongestAboutMethod = 30;
 
 void StartTransactionCommand(Frame frame) {
     const bool exclusive = StructureSettings.exclusiveTransactions && frame.ParameterCount() == 0;
@@ -97,6 +101,18 @@ void FlushCache(Frame) {
     (void)RequestCacheFlushAndWait();
 }
 
+// A final ";(-", which would turn the item into a separator, is dropped, and an empty text stands
+// as two spaces so that the item keeps its place.
+void SetAboutItem(Frame frame) {
+    constexpr std::string_view kSeparatorTail = ";(-";
+    std::string_view item = GetParamText(frame, 1).substr(0, kLongestAboutItem);
+    if (item.ends_with(kSeparatorTail)) item.remove_suffix(kSeparatorTail.size());
+    if (item.empty()) item = "  ";
+    if (const MenuHandle menu = TbGetMHandle(kApplicationMenuId))
+        TbSetItem(menu, 1, PString255(item));
+    AboutMethodName.Assign(GetParamText(frame, 2).substr(0, kLongestAboutMethod));
+}
+
 void QuitCommand(Frame) {
     if (QuitRequested || QuitSequenceRunning || QuitInProgress) return;
     QuitRequested = true;
@@ -105,8 +121,13 @@ void QuitCommand(Frame) {
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {239, StartTransactionCommand}, {291, QuitCommand},   {297, FlushCache},
-    {344, SetFieldIndex},           {345, SelectLogFile}, {361, AddDataSegment},
+    {239, StartTransactionCommand},
+    {291, QuitCommand},
+    {297, FlushCache},
+    {316, SetAboutItem},
+    {344, SetFieldIndex},
+    {345, SelectLogFile},
+    {361, AddDataSegment},
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Pictures as PICT documents, their size and stored properties, their GIF form, and the size and
-// single bytes of BLOBs. A picture value is the picture followed by a trailer of three 16-bit values
-// kept big-endian; a PICT document is 512 bytes of header, then the picture as it is stored.
+// single bytes of BLOBs. A picture value is the picture followed by a trailer of three 16-bit
+// values kept big-endian; a PICT document is 512 bytes of header, then the picture as it is stored.
 #include <algorithm>
 #include <array>
 
@@ -154,7 +154,8 @@ void GetBlobByte(Frame frame) {
         return (void)SetParamVariableLong(frame, 2, 0);
     const std::span<const uint8_t> blob = GetParamBytes(frame, 1);
     const int32_t offset = GetParamLong(frame, 3);
-    if (IsInside(blob, offset)) (void)SetParamVariableLong(frame, 2, blob[static_cast<size_t>(offset)]);
+    if (IsInside(blob, offset))
+        (void)SetParamVariableLong(frame, 2, blob[static_cast<size_t>(offset)]);
 }
 
 void SetBlobByte(Frame frame) {
@@ -162,14 +163,15 @@ void SetBlobByte(Frame frame) {
     if (blob == nullptr) return;
     const int32_t offset = GetParamLong(frame, 3);
     if (IsInside(HandleBytes(blob), offset))
-        HandleBytes(blob)[static_cast<size_t>(offset)] = static_cast<uint8_t>(GetParamLong(frame, 2));
+        HandleBytes(blob)[static_cast<size_t>(offset)] =
+            static_cast<uint8_t>(GetParamLong(frame, 2));
     (void)StoreResizedHandleInParam(frame, 1, blob, ValueType::Blob);
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {356, PictureByteSize}, {357, ReadPictFile}, {358, WritePictFile},  {457, GetPictureProperties},
-    {605, BlobSize},        {606, SetBlobSize},  {671, PictureToGif},   {2064, GetBlobByte},
-    {2065, SetBlobByte},
+    {356, PictureByteSize},      {357, ReadPictFile}, {358, WritePictFile},
+    {457, GetPictureProperties}, {605, BlobSize},     {606, SetBlobSize},
+    {671, PictureToGif},         {2064, GetBlobByte}, {2065, SetBlobByte},
 };
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include "commands/command_handlers.h"
 #include "language/code/tokenizer.h"
 #include "language/process_state.h"
+#include "language/runtime/method_context.h"
 #include "language/runtime/methods.h"
 #include "language/variables/variable_access.h"
 #include "platform/toolbox/windows.h"
+#include "shell/processes/main_loop.h"
 #include "shell/processes/process_bodies.h"
 #include "shell/processes/process_creation.h"
 #include "shell/processes/process_record.h"
@@ -30,9 +32,14 @@ constexpr size_t kLongestProcessName = 80;
 constexpr size_t kLongestSemaphoreName = 31;
 // The user process and the cache flush.
 constexpr int kFirstSteerableProcess = 3;
+constexpr int kEveryProcess = -1;
 
+// The text is read in the table of the running method, and the statement sees the current records
+// as they are when it runs, which it may change.
 void ExecuteTextStatement(Frame frame) {
-    TokenizedLine line = TokenizeText(GetParamText(frame, 1));
+    const FieldArray* table =
+        CurrentMethodContext != nullptr ? CurrentMethodContext->fields : nullptr;
+    TokenizedLine line = TokenizeText(GetParamText(frame, 1), table);
     if (line.error) return RaiseSyntaxError(line.error->error, PString255(line.error->detail));
     (void)EvaluateFormula(line.code, FormulaUse::Statement);
 }
@@ -76,8 +83,10 @@ void StartMethodProcess(Frame frame) {
     SetResultReal(frame, number);
 }
 
+// -1 lets the main loop sleep until the next event instead of polling.
 void PauseProcessCommand(Frame frame) {
     const int number = GetParamLong(frame, 1);
+    if (number == kEveryProcess) return EnterLongSleep();
     if (number < kFirstSteerableProcess) return;
     PauseProcess(number);
     YieldToScheduler();
@@ -102,9 +111,16 @@ void GetFrontmostProcess(Frame frame) {
     SetResultLong(frame, window == nullptr ? 0 : GetWindowProcess(window));
 }
 
+// -1 asks every process to stop.
 void AbortProcessCommand(Frame frame) {
-    if (ProcessRecord* process = FindLiveProcess(GetParamLong(frame, 1)))
-        process->abortRequested = true;
+    const int number = GetParamLong(frame, 1);
+    if (number == kEveryProcess) {
+        for (ProcessRecord* process : ProcessList) {
+            if (process->inUse && !process->ended) process->abortRequested = true;
+        }
+        return;
+    }
+    if (ProcessRecord* process = FindLiveProcess(number)) process->abortRequested = true;
 }
 
 void GetProcessProperties(Frame frame) {

@@ -10,6 +10,8 @@
 #include "language/formats/number_formats.h"
 #include "language/values/operators.h"
 #include "platform/toolbox/date_time.h"
+#include "platform/toolbox/resources.h"
+#include "shell/preferences.h"
 
 namespace kz {
 namespace {
@@ -19,6 +21,7 @@ using Frame = const CommandFrame&;
 constexpr double kLargestCutByText = 1e13;
 constexpr double kLargestFractionByText = 1e18;
 constexpr double kLargestComparisonPrecision = 0.001;
+constexpr FourCharCode kEuroRateType = "euro"_code;
 
 bool ArrivesAsLongint(const ValueCell& cell) {
     return cell.type == ValueType::Longint;
@@ -143,6 +146,40 @@ void SetRealComparisonPrecision(Frame frame) {
         RealComparisonPrecision = precision;
 }
 
+// Units of the currency to one euro, from the program's 'euro' resources; 0 when it has none.
+double EuroRate(std::string_view code) {
+    const CurrentResourceFileScope rates(ApplicationResourceFile);
+    const Handle resource = TbGet1NamedResource(kEuroRateType, PString31(code));
+    if (resource == nullptr) return 0;
+    ByteReader reader(HandleBytes(resource), kNativeOrder);
+    const double rate = reader.Double();
+    return reader.Ok() ? rate : 0;
+}
+
+int CurrencyDecimals(std::string_view code) {
+    for (const std::string_view whole : {"ESP", "BEF", "ITL", "LUF"}) {
+        if (code == whole) return 0;
+    }
+    return 2;
+}
+
+double ToEuro(double amount, std::string_view from) {
+    const double rate = EuroRate(from);
+    return rate != 0 ? amount / rate : 0;
+}
+
+// Between two former currencies the amount passes through the euro unrounded.
+void ConvertCurrency(Frame frame) {
+    constexpr std::string_view kEuro = "EUR";
+    const double amount = GetParamReal(frame, 1);
+    const std::string_view from = GetParamText(frame, 2).substr(0, 3);
+    const std::string_view to = GetParamText(frame, 3).substr(0, 3);
+    if (from == to) return SetNumber(frame, amount);
+    if (to == kEuro) return SetNumber(frame, RoundHalfAway(ToEuro(amount, from), 2));
+    const double euros = from == kEuro ? amount : ToEuro(amount, from);
+    SetNumber(frame, RoundHalfAway(euros * EuroRate(to), CurrencyDecimals(to)));
+}
+
 constexpr CommandHandlerEntry kHandlers[] = {
     {8, ComputeIntegerPart},
     {9, ComputeFractionPart},
@@ -160,6 +197,7 @@ constexpr CommandHandlerEntry kHandlers[] = {
     {99, ComputeAbsolute},
     {100, GetRandomNumber},
     {623, SetRealComparisonPrecision},
+    {676, ConvertCurrency},
 };
 
 }  // namespace

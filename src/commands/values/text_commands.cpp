@@ -11,6 +11,7 @@
 #include "language/formats/date_formats.h"
 #include "language/formats/number_formats.h"
 #include "language/text/collation.h"
+#include "platform/toolbox/script.h"
 #include "platform/toolbox/text_utilities.h"
 
 namespace kz {
@@ -173,11 +174,27 @@ void OverwriteText(Frame frame) {
     SetResultText(frame, result);
 }
 
+// A conversion that the layer refuses gives an empty text.
+void ConvertCharacterSet(Frame frame) {
+    const OwnedHandle source = GetParamTextHandle(frame, 1);
+    const OwnedHandle converted(TbNewHandle(0));
+    if (source == nullptr || converted == nullptr || TbGetHandleSize(source.get()) == 0) {
+        return SetResultText(frame, "");
+    }
+    const auto target = static_cast<uint16_t>(GetParamLong(frame, 2));
+    if (TbTransliterateText(source.get(), converted.get(), target, GetParamLong(frame, 3)) !=
+        kNoError) {
+        return SetResultText(frame, "");
+    }
+    SetResultTextFromHandle(frame, converted.get());
+}
+
 constexpr CommandHandlerEntry kHandlers[] = {
-    {10, ConvertValueToText}, {12, ExtractSubstring},      {13, ConvertToUppercase},
-    {14, ConvertToLowercase}, {15, FindTextPosition},      {16, MeasureLength},
-    {90, MakeCharacter},      {91, GetFirstCharacterCode}, {231, InsertText},
-    {232, DeleteText},        {233, ReplaceText},          {234, OverwriteText},
+    {10, ConvertValueToText},   {12, ExtractSubstring},      {13, ConvertToUppercase},
+    {14, ConvertToLowercase},   {15, FindTextPosition},      {16, MeasureLength},
+    {90, MakeCharacter},        {91, GetFirstCharacterCode}, {231, InsertText},
+    {232, DeleteText},          {233, ReplaceText},          {234, OverwriteText},
+    {360, ConvertCharacterSet},
 };
 
 }  // namespace

@@ -1,0 +1,15 @@
+// The About box and the first item of the application menu, which opens it.
+#pragma once
+
+#include "platform/pstring.h"
+
+namespace kz {
+
+// The application menu's id.
+constexpr int16_t kApplicationMenuId = 1;
+
+// The project method that the first item of the application menu runs in place of the built-in
+// About box; empty for the built-in one. Set by the language.
+inline PString31 AboutMethodName;
+
+}  // namespace kz
