@@ -25,6 +25,8 @@
 #include "shell/processes/windows/window_activation.h"
 #include "ui/toolkit/drawing/emboss.h"
 #include "ui/toolkit/drawing/system_colors.h"
+#include "ui/toolkit/hier/hier_list.h"
+#include "ui/toolkit/hier/hier_list_drawing.h"
 #include "ui/toolkit/looks/look_colours.h"
 #include "ui/toolkit/text/text_boxes.h"
 
@@ -281,6 +283,15 @@ void DrawBorder(const ActiveObject& object, const Rect& rect) {
     SendLookMessage(message, object.lookDrawer);
 }
 
+// The hierarchical list that a number refers to, when it is a live one.
+HierList* LiveListOf(const ValueCell& value) {
+    if (value.type == ValueType::Longint) return HierListFromReference(value.longint);
+    if (value.type == ValueType::Real && std::isfinite(value.real)) {
+        return HierListFromReference(static_cast<int32_t>(value.real));
+    }
+    return nullptr;
+}
+
 void DrawByType(Handle handle, ActiveObject& object, const Rect& rect, const ValueCell& value,
                 bool disabled, Handle focus, bool skipExternalAreas) {
     switch (object.objectType) {
@@ -318,13 +329,16 @@ void DrawByType(Handle handle, ActiveObject& object, const Rect& rect, const Val
         case kDropDownList:
         case kComboBox: DrawDropDown(object, rect); break;
         case kCellGrid: DrawCellGridObject(object, rect); break;
-        case kHierarchicalList: break;  // no hierarchical list is live without the list manager
+        case kHierarchicalList:
+            if (HierList* list = LiveListOf(value)) DrawHierList(list);
+            break;
         case kHierarchicalPopUp: {
             const int look = GetLookNumber(object.lookDrawer);
             if (look == 3 || look == 4) {
                 DrawNativePopup(object, rect, value, disabled);
-            } else if (disabled) {
-                EmbossRect(rect);
+            } else {
+                if (HierList* list = LiveListOf(value)) DrawHierListPopup(list);
+                if (disabled) EmbossRect(rect);
             }
             break;
         }
