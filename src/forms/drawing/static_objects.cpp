@@ -83,63 +83,6 @@ LookMessage DrawMessage(LookPart part, int32_t variant, const Rect& rect, uint32
     return message;
 }
 
-// The etched frame, raised panel and sunken panel of old forms; pen 1 by 1, no look.
-void DrawSpecialFrame(const Rect& r, int16_t style) {
-    TbPenNormal();
-    const bool systemLook = UsesSystemButtonLook();
-    if (style == -1) {
-        if (!systemLook) {
-            TbRGBForeColor(kFrameGrey);
-            TbFrameRect(r.Inset(1, 1));
-            SetBlackOnWhite();
-            TbFrameRect(r);
-            return;
-        }
-        TbRGBForeColor(kBlackColor);
-        Line(r.left, r.top, r.right - 2, r.top);
-        Line(r.left, r.top, r.left, r.bottom - 2);
-        Line(r.right - 2, r.top, r.right - 2, r.bottom - 2);
-        Line(r.left, r.bottom - 2, r.right - 2, r.bottom - 2);
-        TbRGBForeColor(kWhiteColor);
-        Line(r.left + 1, r.top + 1, r.right - 3, r.top + 1);
-        Line(r.left + 1, r.top + 1, r.left + 1, r.bottom - 3);
-        Line(r.right - 1, r.top, r.right - 1, r.bottom - 1);
-        Line(r.left, r.bottom - 1, r.right - 1, r.bottom - 1);
-        SetBlackOnWhite();
-        return;
-    }
-    if (style == -2) TbFillRect(r, kWhitePattern);
-    TbRGBForeColor(kBlackColor);
-    TbFrameRect(r);
-    TbRGBForeColor(kWhiteColor);
-    Line(r.left + 1, r.top + 1, r.right - 2, r.top + 1);
-    Line(r.left + 1, r.top + 1, r.left + 1, r.bottom - 2);
-    if (style == -2) {
-        SetIndexedColors(501, 0);
-    } else {
-        TbRGBForeColor(systemLook ? kWhiteColor : kFrameGrey);
-    }
-    Line(r.right - 2, r.top + 1, r.right - 2, r.bottom - 2);
-    Line(r.left + 1, r.bottom - 2, r.right - 2, r.bottom - 2);
-    SetBlackOnWhite();
-}
-
-void DrawEtchedLine(const Rect& r) {
-    TbPenNormal();
-    if (r.top == r.bottom) {
-        TbRGBForeColor(kBlackColor);
-        Line(r.left, r.top, r.right - 1, r.top);
-        TbRGBForeColor(kWhiteColor);
-        Line(r.left, r.top + 1, r.right - 1, r.top + 1);
-    } else {
-        TbRGBForeColor(kBlackColor);
-        Line(r.left, r.top, r.left, r.bottom - 1);
-        TbRGBForeColor(kWhiteColor);
-        Line(r.left + 1, r.top, r.left + 1, r.bottom - 1);
-    }
-    SetBlackOnWhite();
-}
-
 void DrawRectangle(const ShapeObject& shape, Rect rect) {
     if (shape.penWidth < 0) return DrawSpecialFrame(rect, shape.penWidth);
     if (shape.borderStyle != 0) {
@@ -229,18 +172,6 @@ std::string_view Characters(const TextObject& text) {
     return {reinterpret_cast<const char*>(bytes.data()), length};
 }
 
-// A cross of 9 pixels in grey at the centre, and a frame: where a picture is missing.
-void DrawMissingPicture(const Rect& rect) {
-    const int h = rect.left + rect.Width() / 2;
-    const int v = rect.top + rect.Height() / 2;
-    TbPenNormal();
-    TbPenPat(kGrayPattern);
-    Line(h - 4, v, h + 4, v);
-    Line(h, v - 4, h, v + 4);
-    TbPenNormal();
-    TbFrameRect(rect);
-}
-
 // A library picture taken from the picture cache for one drawing.
 class LentLibraryPicture {
 public:
@@ -269,6 +200,73 @@ uint8_t CustByte(size_t offset) {
 }
 
 }  // namespace
+
+void DrawMissingPicture(const Rect& rect) {
+    const int h = rect.left + rect.Width() / 2;
+    const int v = rect.top + rect.Height() / 2;
+    TbPenNormal();
+    TbPenPat(kGrayPattern);
+    Line(h - 4, v, h + 4, v);
+    Line(h, v - 4, h, v + 4);
+    TbPenNormal();
+    TbFrameRect(rect);
+}
+
+void DrawEtchedLine(const Rect& r) {
+    TbPenNormal();
+    if (r.top == r.bottom) {
+        TbRGBForeColor(kBlackColor);
+        Line(r.left, r.top, r.right - 1, r.top);
+        TbRGBForeColor(kWhiteColor);
+        Line(r.left, r.top + 1, r.right - 1, r.top + 1);
+    } else {
+        TbRGBForeColor(kBlackColor);
+        Line(r.left, r.top, r.left, r.bottom - 1);
+        TbRGBForeColor(kWhiteColor);
+        Line(r.left + 1, r.top, r.left + 1, r.bottom - 1);
+    }
+    SetBlackOnWhite();
+}
+
+void DrawSpecialFrame(const Rect& r, int16_t style) {
+    TbPenNormal();
+    const bool systemLook = UsesSystemButtonLook();
+    if (style == -1) {
+        if (!systemLook) {
+            TbRGBForeColor(kFrameGrey);
+            TbFrameRect(r.Inset(1, 1));
+            SetBlackOnWhite();
+            TbFrameRect(r);
+            return;
+        }
+        TbRGBForeColor(kBlackColor);
+        Line(r.left, r.top, r.right - 2, r.top);
+        Line(r.left, r.top, r.left, r.bottom - 2);
+        Line(r.right - 2, r.top, r.right - 2, r.bottom - 2);
+        Line(r.left, r.bottom - 2, r.right - 2, r.bottom - 2);
+        TbRGBForeColor(kWhiteColor);
+        Line(r.left + 1, r.top + 1, r.right - 3, r.top + 1);
+        Line(r.left + 1, r.top + 1, r.left + 1, r.bottom - 3);
+        Line(r.right - 1, r.top, r.right - 1, r.bottom - 1);
+        Line(r.left, r.bottom - 1, r.right - 1, r.bottom - 1);
+        SetBlackOnWhite();
+        return;
+    }
+    if (style == -2) TbFillRect(r, kWhitePattern);
+    TbRGBForeColor(kBlackColor);
+    TbFrameRect(r);
+    TbRGBForeColor(kWhiteColor);
+    Line(r.left + 1, r.top + 1, r.right - 2, r.top + 1);
+    Line(r.left + 1, r.top + 1, r.left + 1, r.bottom - 2);
+    if (style == -2) {
+        SetIndexedColors(501, 0);
+    } else {
+        TbRGBForeColor(systemLook ? kWhiteColor : kFrameGrey);
+    }
+    Line(r.right - 2, r.top + 1, r.right - 2, r.bottom - 2);
+    Line(r.left + 1, r.bottom - 2, r.right - 2, r.bottom - 2);
+    SetBlackOnWhite();
+}
 
 bool LinesUseFillPattern() {
     return CustSetting16(kLinePatternOffset) == 1;

@@ -25,6 +25,13 @@ TextJustification JustificationOfAlignment(int alignment);
 // A picture at its own size over the rectangle, the first tile at its top left.
 void TilePicture(Handle picture, const Rect& rect, bool transparent);
 
+// The etched frame (-1), raised panel (-2) and sunken panel (-3 and below) of old forms, and
+// their etched line; black and white, pen 1 by 1, no look.
+void DrawSpecialFrame(const Rect& rect, int16_t style);
+void DrawEtchedLine(const Rect& rect);
+// A grey cross at the centre and a frame: where a picture is missing.
+void DrawMissingPicture(const Rect& rect);
+
 // The settings of the program that the drawing of forms follows.
 bool LinesUseFillPattern();
 bool PicturesLeftUnfilled();

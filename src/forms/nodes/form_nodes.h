@@ -101,6 +101,12 @@ public:
     bool IsActive() const { return IsField() || IsVariable(); }
     bool IsIncludedList() const { return Kind() == FormObjectKind::IncludedList; }
 
+    // Design-time drawing, as a document renders a page: PreparePen sets the port's colours, pen
+    // and font for the node; Draw prepares the pen and draws the node moved by (dh, dv), fields by
+    // their names and variables not at all, and leaves black on white and the normal pen.
+    void PreparePen() const;
+    void Draw(int dh, int dv) const;
+
     FormObjectNode* next = nullptr;
     FormObjectNode* previous = nullptr;
     FormGroupNode* parent = nullptr;  // set by its owner; the readers leave it empty

@@ -1,0 +1,400 @@
+// The design-time picture of form nodes: objects as they are laid out, fields by their names,
+// without record data.
+#include "db/files/fields.h"
+#include "db/files/structure.h"
+#include "forms/drawing/field_values.h"
+#include "forms/drawing/group_box_frame.h"
+#include "forms/drawing/static_objects.h"
+#include "forms/nodes/form_nodes.h"
+#include "forms/object_lines.h"
+#include "foundation/window/drawing.h"
+#include "platform/toolbox/drawing/figures.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/pen.h"
+#include "platform/toolbox/drawing/pictures.h"
+#include "platform/toolbox/drawing/text.h"
+#include "platform/toolbox/resources.h"
+#include "platform/toolbox/script.h"
+#include "ui/toolkit/drawing/system_colors.h"
+#include "ui/toolkit/looks/look_colours.h"
+#include "ui/toolkit/pictures/picture_library.h"
+#include "ui/toolkit/pictures/recolouring.h"
+#include "ui/toolkit/text/style_sheets.h"
+#include "ui/toolkit/text/text_boxes.h"
+
+namespace kz {
+namespace {
+
+constexpr ResourceId kMissingPictureText = 679;
+constexpr uint8_t kFrameOnly = 255;
+constexpr int kBottomBand = 16;
+
+LookDrawer DrawerOf(const FormObjectNode& node) {
+    return node.look != 0 ? GetLookDrawer(node.look) : nullptr;
+}
+
+void Line(int h1, int v1, int h2, int v2) {
+    TbMoveTo(h1, v1);
+    TbLineTo(h2, v2);
+}
+
+// Sends a draw message for the node's frame; answers whether the caller still draws the content,
+// and leaves the content rectangle in `rect`.
+bool DrawFrame(const FormObjectNode& node, LookPart part, Rect& rect, uint8_t option,
+               std::string_view title = {}) {
+    static PString255 text;
+    text.Assign(title);
+    LookMessage message;
+    message.message = static_cast<int16_t>(LookMessageCode::Draw);
+    message.part = static_cast<int16_t>(part);
+    message.variant = node.borderStyle;
+    message.rect = rect;
+    message.flags = static_cast<uint8_t>(look_flag::kEnabled | (title.empty() ? 0 : 2));
+    message.SetTitle(text);
+    message.valueKind = option;
+    message.foreColour = static_cast<int32_t>(node.foreColor);
+    message.backColour = static_cast<int32_t>(node.backColor);
+    SendLookMessage(message, DrawerOf(node));
+    rect = message.rect;
+    return message.notHandled != 0;
+}
+
+const FormShapeNode& AsShape(const FormObjectNode& node) {
+    return static_cast<const FormShapeNode&>(node);
+}
+
+bool IsFramedShape(const FormShapeNode& shape) {
+    return shape.framed != 0;
+}
+
+void DrawGridNode(const FormGridNode& grid, Rect rect) {
+    if (grid.filled != 0) TbFillRect(rect, grid.fillPattern);
+    const bool byLook = grid.borderStyle != 0;
+    if (byLook) {
+        DrawFrame(grid, LookPart::FieldFrame, rect, kFrameOnly);
+    } else {
+        TbFrameRect(rect);
+    }
+    const auto drawLine = [&](int h1, int v1, int h2, int v2) {
+        if (byLook) {
+            Rect line(v1, h1, v2, h2);
+            DrawFrame(grid, LookPart::Line, line, 0);
+        } else {
+            Line(h1, v1, h2, v2);
+        }
+    };
+    int x = rect.left;
+    for (int i = 1; i < grid.columns; ++i) {
+        x += (rect.right - x) / (grid.columns - i + 1);
+        drawLine(x, rect.top, x, rect.bottom - grid.penHeight);
+    }
+    int y = rect.top;
+    for (int i = 1; i < grid.rows; ++i) {
+        y += (rect.bottom - y) / (grid.rows - i + 1);
+        drawLine(rect.left, y, rect.right - grid.penWidth, y);
+    }
+}
+
+void DrawRectNode(const FormShapeNode& shape, Rect rect) {
+    if (shape.penWidth < 0) return DrawSpecialFrame(rect, shape.penWidth);
+    if (shape.borderStyle != 0 && !DrawFrame(shape, LookPart::Rectangle, rect, 0)) return;
+    if (shape.borderStyle == 2) TbPenPat(kGrayPattern);
+    if (shape.filled != 0) TbFillRect(rect, shape.fillPattern);
+    if (IsFramedShape(shape)) TbFrameRect(rect);
+}
+
+void DrawRoundRectNode(const FormShapeNode& shape, Rect rect) {
+    if (shape.borderStyle != 0 && !DrawFrame(shape, LookPart::RoundedRectangle, rect, 0)) return;
+    if (shape.filled != 0) {
+        TbFillRoundRect(rect, 15, 15, shape.fillPattern);
+        TbPenPat(shape.penPattern);
+    }
+    if (IsFramedShape(shape)) TbFrameRoundRect(rect, 10, 10);
+}
+
+void DrawOvalNode(const FormShapeNode& shape, Rect rect) {
+    if (shape.filled != 0) TbFillOval(rect, shape.fillPattern);
+    if (shape.borderStyle != 0 && !DrawFrame(shape, LookPart::Oval, rect, 0)) return;
+    if (IsFramedShape(shape)) TbFrameOval(rect);
+}
+
+void DrawLineNode(const FormShapeNode& shape, const Rect& rect) {
+    // Exactly one inverted pair of coordinates makes the line run up from the bottom left.
+    const bool flipped = (rect.right < rect.left) != (rect.bottom < rect.top);
+    const Rect normal{std::min(rect.top, rect.bottom), std::min(rect.left, rect.right),
+                      std::max(rect.top, rect.bottom), std::max(rect.left, rect.right)};
+    if (shape.penWidth < 0) return DrawEtchedLine(normal);
+    if (!IsFramedShape(shape)) return;
+    if (shape.borderStyle == 2) TbPenPat(kGrayPattern);
+    const int width = shape.penWidth != 0 ? shape.penWidth : 1;
+    const int height = shape.penHeight != 0 ? shape.penHeight : 1;
+    TbPenSize(width, height);
+    DrawLineInRect(normal, width, height, flipped ? LineDirection::Up : LineDirection::Down);
+}
+
+void DrawPictureContent(const FormPictureNode& node, Handle picture, const Rect& rect) {
+    const ScopedClip clip(rect);
+    const bool transparent = node.displayMode != 0;
+    if (!transparent) TbFillRect(rect, kWhitePattern);
+    const Rect frame = PictureFrame(picture);
+    if (node.alignment == 1) {
+        const int left = rect.left + (rect.Width() - frame.Width()) / 2;
+        const int top = rect.top + (rect.Height() - frame.Height()) / 2;
+        DrawPictureTransparently(
+            picture, Rect(top, left, top + frame.Height(), left + frame.Width()), transparent);
+    } else if (node.alignment == 2 && !IsPrintingPort()) {
+        TilePicture(picture, rect, transparent);
+    } else {
+        DrawPictureTransparently(picture, rect, transparent);
+    }
+}
+
+void DrawPictureNode(const FormPictureNode& node, const Rect& rect) {
+    const Handle picture = node.picture.get();
+    if (picture != nullptr && !PictureFrame(picture).IsEmpty()) {
+        DrawPictureContent(node, picture, rect);
+        return;
+    }
+    if (node.borderStyle != 0) return;
+    TbPenPat(kGrayPattern);
+    Line(rect.left - 4, rect.top, rect.left + 4, rect.top);
+    Line(rect.left, rect.top - 4, rect.left, rect.top + 4);
+    TbPenNormal();
+    SetBlackOnWhite();
+    TbFrameRect(rect);
+}
+
+void DrawStaticPictureNode(const FormStaticPictureNode& node, const Rect& rect) {
+    const Handle picture = AcquireCachedPicture(node.pictureNumber, node.pictureName);
+    if (picture != nullptr) {
+        DrawPictureContent(node, picture, rect);
+        ReleaseCachedPicture(node.pictureNumber);
+        return;
+    }
+    TbFillRect(rect, kWhitePattern);
+    const ScopedTextState text;
+    TbTextFont(1);
+    TbTextSize(9);
+    TbTextFace(kPlainFace);
+    TbForeColor(ClassicColor::Red);
+    const FontInfo font = TbGetFontInfo();
+    TbMoveTo(rect.left + 4, rect.top + font.LineHeight());
+    TbDrawString(TbGetIndString(kMissingPictureText, 1));
+    SetBlackOnWhite();
+    TbFrameRect(rect);
+}
+
+void DrawTextNode(const FormTextNode& text, Rect rect) {
+    const bool box = text.Kind() == FormObjectKind::GroupBox;
+    if (box) {
+        DrawGroupBoxFrame(rect, text.Text(), text.alignment, DrawerOf(text));
+        return;
+    }
+    if (text.borderStyle != 0 && !DrawFrame(text, LookPart::FieldFrame, rect, 1)) return;
+    if (text.filled != 0) {
+        const Pattern& pattern = text.backPattern;
+        const bool backgroundColour = pattern.rows[0] == 0xFF && pattern.rows[1] == 0xFF &&
+                                      pattern.rows[2] == 0xFF && pattern.rows[3] == 0xFF;
+        TbFillRect(rect, backgroundColour ? kWhitePattern : pattern);
+    }
+    TbTextMode(TransferMode::SourceOr);
+    DrawTextBox(text.Text(), rect, JustificationOfAlignment(text.alignment));
+    if (text.previewFrame != 0) {
+        const ScopedColors colours(kBlackColor, kWhiteColor);
+        TbPenPat(kGrayPattern);
+        TbFrameRect(rect);
+        TbPenNormal();
+    }
+}
+
+// A scroll bar in the system colours: a track between two arrow buttons.
+void DrawScrollBand(const Rect& band) {
+    SetForeSystemColor(SystemColorIndex::Face);
+    TbPaintRect(band);
+    const auto arrowButton = [](const Rect& button, bool pointsRight) {
+        SetForeSystemColor(SystemColorIndex::InnerHighlight);
+        Line(button.left, button.bottom - 1, button.left, button.top);
+        Line(button.left, button.top, button.right - 1, button.top);
+        SetForeSystemColor(SystemColorIndex::Shadow);
+        Line(button.right - 1, button.top, button.right - 1, button.bottom - 1);
+        Line(button.right - 1, button.bottom - 1, button.left, button.bottom - 1);
+        SetForeSystemColor(SystemColorIndex::Text);
+        const int middle = button.top + button.Height() / 2;
+        const int tip = pointsRight ? button.left + 10 : button.left + 5;
+        for (int i = 0, length = 7; length >= 1; ++i, length -= 2) {
+            const int h = pointsRight ? tip - i : tip + i;
+            Line(h, middle - length / 2, h, middle + length / 2);
+        }
+    };
+    arrowButton(Rect(band.top, band.left, band.bottom, band.left + 16), false);
+    arrowButton(Rect(band.top, band.right - 16, band.bottom, band.right), true);
+    SetBlackOnWhite();
+}
+
+void DrawIncludedListNode(const FormMultiNode& list, const Rect& rect) {
+    TbFrameRect(rect);
+    DrawScrollBand(Rect(rect.bottom, rect.left, rect.bottom + kBottomBand, rect.right));
+    if (list.borderStyle != 0) {
+        Rect all(rect.top, rect.left, rect.bottom + kBottomBand, rect.right);
+        DrawFrame(list, LookPart::FieldFrame, all, 6);
+    }
+}
+
+// The field's name, with its table's in brackets when it belongs to another table.
+std::string FieldLabel(const FormFieldNode& field) {
+    if (!IsTableNumber(field.table)) return "#" + std::to_string(field.field);
+    const FieldArray& fields = TableFields(field.table);
+    std::string label = "[" + std::string(TableName(field.table)) + "]";
+    if (fields.HasField(field.field)) label += std::string(fields.Field(field.field).name);
+    return label;
+}
+
+void DrawFieldNode(const FormFieldNode& field, Rect rect) {
+    {
+        const ScopedClip clip(rect);
+        if (field.noBackground == 0) TbFillRect(rect, kWhitePattern);
+        if (field.IsBooleanField()) {
+            LookMessage message;
+            message.message = static_cast<int16_t>(LookMessageCode::Draw);
+            message.part = static_cast<int16_t>(LookPart::RadioPair);
+            message.rect = rect;
+            message.flags = look_flag::kEnabled;
+            message.SetTitle(field.format);
+            SendLookMessage(message, DrawerOf(field));
+            if (message.notHandled != 0) DrawBooleanPair(rect, 2, field.format);
+        } else {
+            const std::string label = FieldLabel(field);
+            const FontInfo font = TbGetFontInfo();
+            TbTextMode(TransferMode::SourceOr);
+            const bool mirrored = TbGetSysJust() == kRightToLeft;
+            TbMoveTo(mirrored ? rect.right - 2 - TbTextWidth(label) : rect.left + 2,
+                     rect.top + font.LineHeight());
+            TbDrawText(label);
+        }
+    }
+    if (field.bottomBand != 0 && field.IsTextOrPictureField()) {
+        DrawScrollBand(Rect(rect.bottom, rect.left, rect.bottom + kBottomBand, rect.right));
+    }
+    if (field.borderStyle != 0) {
+        DrawFrame(field, LookPart::FieldFrame, rect, 0);
+    } else {
+        TbFrameRect(rect);
+    }
+    if (field.methodId != 0 && !CurrentPort().picture) {
+        // The method mark: a right triangle in the top left corner.
+        const int side =
+            std::min({15, static_cast<int>(rect.Width()), static_cast<int>(rect.Height())});
+        for (int i = 0; i < side; ++i) {
+            if (IsPrintingPort()) {
+                Line(rect.left, rect.top + i, rect.left + side - 1 - i, rect.top + i);
+            } else {
+                TbEraseRect(Rect(rect.top + i, rect.left, rect.top + i + 1, rect.left + side - i));
+            }
+        }
+        TbFrameRect(rect);
+    }
+}
+
+}  // namespace
+
+void FormObjectNode::PreparePen() const {
+    const LookDrawer drawer = DrawerOf(*this);
+    const auto fore = static_cast<int32_t>(foreColor);
+    const auto back = static_cast<int32_t>(backColor);
+    switch (Kind()) {
+        case FormObjectKind::Rect:
+        case FormObjectKind::RoundRect:
+        case FormObjectKind::Oval:
+        case FormObjectKind::Line:
+        case FormObjectKind::Grid: {
+            SetColorsThroughLook(fore, back, drawer);
+            const FormShapeNode& shape = AsShape(*this);
+            TbPenSize(std::max<int>(shape.penWidth, 0), std::max<int>(shape.penHeight, 0));
+            TbPenPat(shape.penPattern);
+            break;
+        }
+        case FormObjectKind::Text:
+        case FormObjectKind::GroupBox: {
+            SetColorsThroughLook(fore, back, drawer);
+            const auto& text = static_cast<const FormTextNode&>(*this);
+            if (text.styleSheet != FormTextNode::kNoStyleSheet) {
+                SetPortTextStyle(text.styleSheet);
+            } else {
+                TbTextFont(text.font);
+                TbTextSize(text.size);
+                TbTextFace(static_cast<TextFace>(text.style));
+            }
+            break;
+        }
+        case FormObjectKind::Active:
+        case FormObjectKind::Field: {
+            const auto& active = static_cast<const FormActiveNode&>(*this);
+            if (Kind() == FormObjectKind::Active) {
+                const auto& variable = static_cast<const FormVariableNode&>(*this);
+                SetColorsForValueType(fore, back, static_cast<uint8_t>(variable.objectType),
+                                      drawer);
+            } else {
+                SetColorsThroughLook(fore, back, drawer);
+            }
+            TbPenNormal();
+            if (active.styleSheet != FormActiveNode::kNoStyleSheet) {
+                SetPortTextStyle(active.styleSheet);
+            } else {
+                TbTextFont(active.font);
+                TbTextSize(active.size);
+                TbTextFace(static_cast<TextFace>(active.style));
+            }
+            break;
+        }
+        default: SetColorsThroughLook(fore, back, drawer); break;
+    }
+}
+
+void FormObjectNode::Draw(int dh, int dv) const {
+    const ScopedTextState textState;
+    PreparePen();
+    const Rect rect = this->rect.Moved(dh, dv);
+    switch (Kind()) {
+        case FormObjectKind::Grid:
+            DrawGridNode(static_cast<const FormGridNode&>(*this), rect);
+            break;
+        case FormObjectKind::Rect: DrawRectNode(AsShape(*this), rect); break;
+        case FormObjectKind::RoundRect: DrawRoundRectNode(AsShape(*this), rect); break;
+        case FormObjectKind::Oval: DrawOvalNode(AsShape(*this), rect); break;
+        case FormObjectKind::Line: DrawLineNode(AsShape(*this), rect); break;
+        case FormObjectKind::Picture:
+            if (ChunkId() == kLibraryPictureChunk) {
+                DrawStaticPictureNode(static_cast<const FormStaticPictureNode&>(*this), rect);
+            } else {
+                DrawPictureNode(static_cast<const FormPictureNode&>(*this), rect);
+            }
+            break;
+        case FormObjectKind::Group: {
+            const auto& group = static_cast<const FormGroupNode&>(*this);
+            for (const FormObjectNode* child = group.children.First(); child != nullptr;
+                 child = child->next) {
+                child->Draw(dh, dv);
+            }
+            if (borderStyle != 0) {
+                Rect frame(rect.top + 1, rect.left + 1, rect.bottom - 1, rect.right);
+                DrawFrame(*this, LookPart::FieldFrame, frame, kFrameOnly);
+            }
+            break;
+        }
+        case FormObjectKind::Text:
+        case FormObjectKind::GroupBox:
+            DrawTextNode(static_cast<const FormTextNode&>(*this), rect);
+            break;
+        case FormObjectKind::IncludedList:
+            DrawIncludedListNode(static_cast<const FormMultiNode&>(*this), rect);
+            break;
+        case FormObjectKind::Field:
+            DrawFieldNode(static_cast<const FormFieldNode&>(*this), rect);
+            break;
+        default: break;  // variables draw nothing
+    }
+    TbPenNormal();
+    SetBlackOnWhite();
+}
+
+}  // namespace kz
