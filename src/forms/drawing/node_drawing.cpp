@@ -75,24 +75,15 @@ void DrawGridNode(const FormGridNode& grid, Rect rect) {
     } else {
         TbFrameRect(rect);
     }
-    const auto drawLine = [&](int h1, int v1, int h2, int v2) {
-        if (byLook) {
-            Rect line(v1, h1, v2, h2);
-            DrawFrame(grid, LookPart::Line, line, 0);
-        } else {
-            Line(h1, v1, h2, v2);
-        }
-    };
-    int x = rect.left;
-    for (int i = 1; i < grid.columns; ++i) {
-        x += (rect.right - x) / (grid.columns - i + 1);
-        drawLine(x, rect.top, x, rect.bottom - grid.penHeight);
-    }
-    int y = rect.top;
-    for (int i = 1; i < grid.rows; ++i) {
-        y += (rect.bottom - y) / (grid.rows - i + 1);
-        drawLine(rect.left, y, rect.right - grid.penWidth, y);
-    }
+    ForEachGridLine(rect, grid.columns, grid.rows, grid.penWidth, grid.penHeight,
+                    [&](const GridLine& line) {
+                        if (byLook) {
+                            Rect across(line.v1, line.h1, line.v2, line.h2);
+                            DrawFrame(grid, LookPart::Line, across, 0);
+                        } else {
+                            Line(line.h1, line.v1, line.h2, line.v2);
+                        }
+                    });
 }
 
 void DrawRectNode(const FormShapeNode& shape, Rect rect) {

@@ -316,25 +316,16 @@ void DrawGridObject(const GridObject& grid) {
     } else {
         TbFrameRect(rect);
     }
-    const auto drawLine = [&](int h1, int v1, int h2, int v2) {
-        if (byLook) {
-            LookMessage line =
-                DrawMessage(LookPart::Line, grid.borderStyle, Rect(v1, h1, v2, h2), 0, 255);
-            SendLookMessage(line, grid.lookDrawer);
-        } else {
-            Line(h1, v1, h2, v2);
-        }
-    };
-    int x = rect.left;
-    for (int i = 1; i < grid.columns; ++i) {
-        x += (rect.right - x) / (grid.columns - i + 1);
-        drawLine(x, rect.top, x, rect.bottom - grid.penHeight);
-    }
-    int y = rect.top;
-    for (int i = 1; i < grid.rows; ++i) {
-        y += (rect.bottom - y) / (grid.rows - i + 1);
-        drawLine(rect.left, y, rect.right - grid.penWidth, y);
-    }
+    ForEachGridLine(
+        rect, grid.columns, grid.rows, grid.penWidth, grid.penHeight, [&](const GridLine& line) {
+            if (byLook) {
+                LookMessage message = DrawMessage(LookPart::Line, grid.borderStyle,
+                                                  Rect(line.v1, line.h1, line.v2, line.h2), 0, 255);
+                SendLookMessage(message, grid.lookDrawer);
+            } else {
+                Line(line.h1, line.v1, line.h2, line.v2);
+            }
+        });
     SetBlackOnWhite();
     TbPenNormal();
 }

@@ -22,6 +22,27 @@ bool TextHoldsReference(const TextObject& text);
 // Alignment code 0 and 10 follow the system's direction; any other code c is c - 10.
 TextJustification JustificationOfAlignment(int alignment);
 
+// The inner lines of a grid: columns - 1 vertical ones, each at the point that shares what is left
+// of the width among the columns that are left, then rows - 1 horizontal ones likewise. A line
+// stops short of the far edge by the pen.
+struct GridLine {
+    int h1, v1, h2, v2;
+};
+template <typename DrawLine>
+void ForEachGridLine(const Rect& rect, int columns, int rows, int penWidth, int penHeight,
+                     DrawLine draw) {
+    int x = rect.left;
+    for (int i = 1; i < columns; ++i) {
+        x += (rect.right - x) / (columns - i + 1);
+        draw(GridLine{x, rect.top, x, rect.bottom - penHeight});
+    }
+    int y = rect.top;
+    for (int i = 1; i < rows; ++i) {
+        y += (rect.bottom - y) / (rows - i + 1);
+        draw(GridLine{rect.left, y, rect.right - penWidth, y});
+    }
+}
+
 // A picture at its own size over the rectangle, the first tile at its top left.
 void TilePicture(Handle picture, const Rect& rect, bool transparent);
 

@@ -84,10 +84,10 @@ void PixmapItem::DrawIcon(const Rect& rect, bool /*dimmed*/) {
     const Rect& bounds = icon_->Bounds();
     const int left = rect.left + (rect.Width() - bounds.Width()) / 2;
     const int top = rect.top + (rect.Height() - bounds.Height()) / 2;
-    TbPlotColorIcon({static_cast<int16_t>(top), static_cast<int16_t>(left),
-                     static_cast<int16_t>(top + bounds.Height()),
-                     static_cast<int16_t>(left + bounds.Width())},
-                    icon_);
+    TbPlotColorIcon(
+        {static_cast<int16_t>(top), static_cast<int16_t>(left),
+         static_cast<int16_t>(top + bounds.Height()), static_cast<int16_t>(left + bounds.Width())},
+        icon_);
 }
 
 void PixmapItem::DrawNormal() {
