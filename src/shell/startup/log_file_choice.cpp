@@ -21,13 +21,6 @@ constexpr int kNewLogTitle = 4;
 // The structure keeps the name of a log that it made within this many characters.
 constexpr int kLongestNewLogName = 29;
 
-std::optional<std::string> EnginePathOfSpec(const FileSpec& spec) {
-    if (spec.name.View().empty()) return std::nullopt;
-    const auto [code, hostPath] = HostPathOf(spec.name.View(), spec.volume, spec.directory);
-    if (code != kNoError) return std::nullopt;
-    return EnginePathOf(hostPath);
-}
-
 std::optional<std::string> ChooseNewLogFile() {
     PString255 proposed = StructureFileName;
     SetFileExtension(proposed, kLogFileExtension);

@@ -1,7 +1,9 @@
 #include "shell/win32/file_dialogs.h"
 
+#include "db/files/data_segments.h"
 #include "foundation/text/characters.h"
 #include "language/formats/file_types.h"
+#include "platform/toolbox/paths.h"
 #include "platform/toolbox/standard_file.h"
 #include "platform/win32/file_dialogs.h"
 #include "shell/file_names.h"
@@ -14,6 +16,10 @@ namespace {
 
 constexpr FourCharCode kDataFileType = "dat5"_code;
 constexpr std::string_view kDataFileExtension = "KZD";
+constexpr FourCharCode kSegmentFileType = "dax5"_code;
+constexpr std::string_view kSegmentFileExtension = "DAX";
+constexpr int16_t kSaveDialogTitles = 171;
+constexpr int16_t kNewSegmentTitle = 5;
 constexpr size_t kLongestDataFileName = 31;
 
 std::string DialogText(int16_t item) {
@@ -78,6 +84,29 @@ FileDialogReply ChooseDataFileToCreate(PStringView proposedName) {
     dialog.extraCaption = DialogText(file_dialog_text::kOpen);
     UserInterrupt = false;
     return ReplyTo(CallOnMainStack(win32::GetSaveFileName, dialog));
+}
+
+std::optional<std::string> EnginePathOfSpec(const FileSpec& spec) {
+    if (spec.name.View().empty()) return std::nullopt;
+    const auto [code, hostPath] = HostPathOf(spec.name.View(), spec.volume, spec.directory);
+    if (code != kNoError) return std::nullopt;
+    return EnginePathOf(hostPath);
+}
+
+// The proposal keeps its extension, the segment's number; a name typed without one gets the
+// extension of segment files.
+std::optional<std::string> AskForDataSegmentPath(PStringView proposedName) {
+    win32::FileDialog dialog;
+    dialog.title = GetIndCString(kSaveDialogTitles, kNewSegmentTitle);
+    dialog.filters = BuildTypeFilter(std::span(&kSegmentFileType, 1));
+    dialog.filterIndex = static_cast<int>(dialog.filters.size());
+    dialog.fileName = TwoByteScript ? std::string(proposedName) : PStrToWinCStr(proposedName);
+    dialog.defaultExtension = kSegmentFileExtension;
+    const win32::FileChoice choice = CallOnMainStack(win32::GetSaveFileName, dialog);
+    if (!choice.IsChosen()) return std::nullopt;
+    const auto [code, spec] = TbPathToFSSpec(choice.path);
+    if (code != kNoError) return std::nullopt;
+    return EnginePathOfSpec(spec);
 }
 
 void SetNextFileDialogType(FourCharCode type) {

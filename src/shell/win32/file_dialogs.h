@@ -2,7 +2,9 @@
 // UserInterrupt. No other process runs while one is open.
 #pragma once
 
+#include <optional>
 #include <span>
+#include <string>
 
 #include "platform/toolbox/files.h"
 #include "platform/win32/file_dialogs.h"
@@ -35,6 +37,9 @@ FileDialogReply ChooseFileToOpen(std::span<const FourCharCode> types, int16_t ti
                                  CancelCaption cancel = CancelCaption::Cancel);
 // The third button offers an existing file.
 FileDialogReply ChooseDataFileToCreate(PStringView proposedName);
+
+// The engine path of a chosen file; none for a reply without a name or on an unknown volume.
+std::optional<std::string> EnginePathOfSpec(const FileSpec& spec);
 
 // One entry for each row of the file-type table with one of the types, in their order, then one
 // for them all when there is more than one. The dialogs start with the last.

@@ -1,0 +1,66 @@
+#include <filesystem>
+#include <fstream>
+
+#include "db/files/data_segments.h"
+#include "platform/toolbox/dialogs.h"
+#include "platform/toolbox/paths.h"
+#include "platform/toolbox/windows.h"
+#include "support/desktop_fixture.h"
+#include "support/engine_fixture.h"
+#include "support/program_resources.h"
+#include "support/test_folders.h"
+
+namespace kz::test {
+namespace {
+
+// The dialog runs from a process, as the command that adds a segment does.
+class DataSegmentDialog : public EngineTest {
+protected:
+    DataSegmentDialog() {
+        UseProgramResources();
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        EXPECT_EQ(SetDefaultFolder(folder_), kNoError);
+    }
+
+    static std::optional<std::string> Ask(PStringView proposed) {
+        std::optional<std::string> chosen;
+        RunInProcess([&] { chosen = AskForDataSegmentPath(proposed); });
+        return chosen;
+    }
+
+    std::string EnginePath(std::string_view name) const {
+        return EnginePathOf((folder_ / name).string());
+    }
+
+    const std::filesystem::path folder_ = ScratchFolder() / "segments";
+};
+
+TEST_F(DataSegmentDialog, TheProposalIsTakenAsItStands) {
+    std::string title;
+    user::Then([&] { title = TbGetWTitle(TbFrontWindow()).View(); });
+    user::Type("\n");
+    EXPECT_EQ(Ask("Shop.2"), EnginePath("Shop.2"));
+    EXPECT_EQ(title, "Name the new data segment");
+}
+
+TEST_F(DataSegmentDialog, ANameTypedWithoutExtensionGetsThatOfSegments) {
+    for (int i = 0; i < 6; ++i) user::HitKey(VirtualKey::Backspace);
+    user::Type("Extra\n");
+    EXPECT_EQ(Ask("Shop.2"), EnginePath("Extra.DAX"));
+}
+
+TEST_F(DataSegmentDialog, CancellingOrRefusingToReplaceChoosesNothing) {
+    user::HitKey(VirtualKey::Escape);
+    EXPECT_EQ(Ask("Shop.2"), std::nullopt);
+
+    std::ofstream(folder_ / "Shop.3") << "x";
+    user::HitKey(VirtualKey::Return);
+    user::HitKey(VirtualKey::Return);  // no, do not replace it
+    user::HitKey(VirtualKey::Escape);
+    EXPECT_EQ(Ask("Shop.3"), std::nullopt);
+    EXPECT_EQ(TbGetWindowList(), nullptr);
+}
+
+}  // namespace
+}  // namespace kz::test
