@@ -7,9 +7,6 @@ namespace kz {
 WindowRecord* BackgroundPictureWindow = nullptr;
 bool NativeWindowsEnabled = false;
 
-int16_t MainResourceFile() {
-    return -1;
-}
 int16_t SendModelessDialogEvent(WindowRecord*, const EventRecord&) {
     return 0;
 }

@@ -25,7 +25,10 @@ void AllocateEngineHeap();
 void ReleaseEngineHeap();
 void FlushAllVolumes();
 
-// The layer's resource file of the open structure, else the program's; -1 while there is neither.
+// The resource file that is current between turns, and that a process starts with unless it
+// keeps its creator's: the program's own, or the second one that start-up opened in front of it.
+// The structure keeps its resources in the engine's own files, so it has none of the layer's to
+// take its place. -1 before start-up.
 int16_t MainResourceFile();
 
 // --- The user process

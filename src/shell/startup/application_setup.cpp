@@ -37,14 +37,21 @@ constexpr int16_t kComparisonSigns = 106;
 constexpr int kWildcardItem = 3;
 constexpr std::string_view kEventMessageLibrary = "DOVIZ.DLL";
 
+// Once it is open it stands for the program's resources, in front of the program's own file.
 void OpenSecondResourceFile() {
     const PString255 name = GetIndStringCached(kFileNames, kSecondResourceFileName);
     if (name.View().empty()) return;
-    if (TbOpenRFPerm(name, PreferenceFile.folder, FilePermission::Read) != kNoResourceFile) return;
-    (void)TbOpenRFPerm(name, kDefaultVolume, FilePermission::Read);
+    ResourceFileRef opened = TbOpenRFPerm(name, PreferenceFile.folder, FilePermission::Read);
+    if (opened == kNoResourceFile)
+        opened = TbOpenRFPerm(name, kDefaultVolume, FilePermission::Read);
+    if (opened != kNoResourceFile) ApplicationResourceFile = opened;
 }
 
 }  // namespace
+
+int16_t MainResourceFile() {
+    return ApplicationResourceFile;
+}
 
 void InstallStartupHooks() {
     InstallTrackControlThrottle();

@@ -4,9 +4,13 @@
 #include <string>
 
 #include "foundation/last_error.h"
+#include "platform/scope_guard.h"
 #include "platform/toolbox/date_time.h"
 #include "platform/toolbox/events.h"
+#include "platform/toolbox/paths.h"
+#include "platform/toolbox/resources.h"
 #include "platform/toolbox/traps.h"
+#include "shell/preferences.h"
 #include "shell/processes/main_loop.h"
 #include "shell/processes/process_creation.h"
 #include "shell/processes/process_end.h"
@@ -14,8 +18,10 @@
 #include "shell/processes/process_table.h"
 #include "shell/processes/scheduler_timing.h"
 #include "shell/resources/semaphores.h"
+#include "shell/shell_services.h"
 #include "support/engine_fixture.h"
 #include "support/fake_clock.h"
+#include "support/test_folders.h"
 
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
@@ -251,6 +257,36 @@ TEST_F(Scheduler, CallsOnTheMainStackWithEveryArgument) {
         EXPECT_EQ(CallOnMainStack(routine, 5, 0, 7), 507);
         EXPECT_EQ(trace, "");
     });
+}
+
+TEST_F(Scheduler, BetweenTurnsTheProgramsResourceFileIsCurrent) {
+    ASSERT_EQ(SetDefaultFolder(test::ScratchFolder()), kNoError);
+    for (const char* name : {"Program.RSR", "Own.RSR"}) TbCreateResFile(name);
+    const ResourceFileRef programs = TbOpenResFile("Program.RSR");
+    ASSERT_NE(programs, kNoResourceFile);
+    const ScopedValue program(ApplicationResourceFile, programs);
+
+    ResourceFileRef own = kNoResourceFile;
+    ResourceFileRef started = kNoResourceFile;
+    ResourceFileRef inherited = kNoResourceFile;
+    const ProcessNumber process = StartProcess([&] {
+        own = TbOpenResFile("Own.RSR");
+        YieldToScheduler();
+        EXPECT_EQ(TbCurResFile(), own) << "a process gets its own back at its next turn";
+        const ProcessNumber fresh =
+            NewProcess([&] { started = TbCurResFile(); }, -1, kStackSize, "fresh");
+        const ProcessNumber heir = NewProcess([&] { inherited = TbCurResFile(); }, -1, kStackSize,
+                                              "heir", StartResourceFile::Creators);
+        RunUntilEnded(fresh);
+        RunUntilEnded(heir);
+    });
+    EXPECT_NE(own, kNoResourceFile);
+    EXPECT_EQ(TbCurResFile(), programs) << "the main loop";
+    RunUntilEnded(process);
+    EXPECT_EQ(started, programs);
+    EXPECT_EQ(inherited, own);
+    TbCloseResFile(own);
+    TbCloseResFile(programs);
 }
 
 TEST_F(Scheduler, MeasuresItsTimeByCategory) {

@@ -4,10 +4,12 @@
 
 #include "foundation/text/characters.h"
 #include "platform/host/system_info.h"
+#include "platform/scope_guard.h"
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/paths.h"
 #include "platform/toolbox/resources.h"
+#include "shell/preferences.h"
 #include "shell/shell_services.h"
 #include "shell/startup/application_setup.h"
 #include "support/faulty_file_system.h"
@@ -64,12 +66,16 @@ protected:
 };
 
 TEST_F(ApplicationSetup, AResourceFileInTheSettingsFolderIsReadBeforeTheProgramsOwn) {
+    const ResourceFileRef programs = TbCurResFile();
+    const ScopedValue program(ApplicationResourceFile, programs);
     InitPreferencesAndFolders();
     EXPECT_EQ(TypeOfWater(), "") << "without the file nothing changes";
+    EXPECT_EQ(MainResourceFile(), programs);
 
     MakeResourceFile(DefaultFolder(), "KZ Resources", "TEST"_code, 1, "beside the program");
     InitPreferencesAndFolders();
     EXPECT_EQ(TypeOfWater(), "beside the program") << "the default folder serves when needed";
+    EXPECT_EQ(MainResourceFile(), TbCurResFile()) << "processes start in front of it too";
 
     MakeResourceFile(host::HomeFolder(), "KZ Resources", "TEST"_code, 1, "in the settings");
     InitPreferencesAndFolders();
