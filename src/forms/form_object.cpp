@@ -169,6 +169,12 @@ uint32_t GetDefaultObjectAttributes(FormObjectKind, int choice) {
     return choice != 0 ? kDefaultAttributesChosen : kDefaultAttributesPlain;
 }
 
+int32_t NewWebPictureNumber() {
+    static int32_t last = 0;
+    last = last == INT32_MAX ? 1 : last + 1;
+    return last;
+}
+
 bool HasObjectCustomLook(const ActiveObject& object) {
     if (object.objectType == ActiveObject::kCustomList) return true;
     if (object.objectType != ActiveObject::kListDropDown) return false;

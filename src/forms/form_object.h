@@ -186,8 +186,8 @@ struct FieldObject : FormObject {
     uint8_t table = 0;            // 0: the form's own table
     uint8_t attributeChoice = 0;  // old storage form only
     uint8_t alignment = 0;
-    uint8_t framed = 0;        // 0xFF when framed
-    uint8_t entryOption2 = 0;  // the text-check option of entry
+    uint8_t framed = 0;  // the second entry option: the value is framed (0xFF from old forms)
+    uint8_t spare2 = 0;
     uint32_t foreColor = 0;
     uint32_t backColor = 0;  // kNoBackground for none
     int16_t methodId = 0;    // the object's 'CCKZ' resource, 0 for none
@@ -222,8 +222,7 @@ struct ActiveObject : FormObject {
     int16_t runState0b = 0;      // run time
     int16_t font = 0;
     uint8_t style = 0;
-    // Set when the second entry option is, or the display type is neither 0 nor 1.
-    uint8_t enterable = 0;
+    uint8_t spare = 0;
     int16_t size = 0;  // made positive; see interprocess
     uint8_t entryOptions = 0;
     uint8_t alignment = 0;
@@ -233,6 +232,7 @@ struct ActiveObject : FormObject {
     // The second type byte: the automatic action of a button; 12 to 14 clear the focus flag.
     uint8_t automaticAction = 0;
     int16_t methodId = 0;
+    // Set when the second entry option is, or the display type is neither 0 nor 1.
     uint8_t framed = 0;
     uint8_t attributeChoice = 0;  // old storage form only
     // The key that presses a button: a character, a key code for function keys (character 16),
@@ -369,6 +369,9 @@ void DisposeFormObjectList(Handle& head);
 
 // 0x009801F0 when `choice` is not 0, else 0x009801FA, for every kind.
 uint32_t GetDefaultObjectAttributes(FormObjectKind kind, int choice);
+
+// The number under which the web server serves a picture object: counts up and is never 0.
+int32_t NewWebPictureNumber();
 
 // True for the display types that draw through a state of their own kept in nextInGroup: type 21,
 // and type 26 when its look is neither look 1 nor look 4.

@@ -7,7 +7,6 @@
 #include "forms/front_window.h"
 #include "forms/opening_hooks.h"
 #include "forms/process_hooks.h"
-#include "forms/text_references.h"
 #include "language/alerts.h"
 #include "language/errors.h"
 #include "language/formats/number_formats.h"
@@ -15,23 +14,6 @@
 #include "shell/processes/switched_globals.h"
 
 namespace kz {
-
-// Numbers only: a part that names a variable finds nothing until the form loader reads them.
-void ResolveIndexedStringRef(PStringRef text) {
-    const std::string_view reference = text.View();
-    const size_t comma = reference.find(',');
-    if (!reference.starts_with(':') || comma == std::string_view::npos || comma < 2) return;
-    const auto isNumber = [](std::string_view part) {
-        return !part.empty() && part.find_first_not_of("-0123456789 ") == std::string_view::npos;
-    };
-    const std::string_view list = reference.substr(1, comma - 1);
-    const std::string_view item = reference.substr(comma + 1);
-    if (!isNumber(list) || !isNumber(item)) return;
-    const auto listId = static_cast<int16_t>(PStringToLong(list));
-    const auto index = static_cast<int16_t>(PStringToLong(item));
-    if (listId == 0 || index == 0) return;
-    text.Assign(TbGetIndString(listId, index).View());
-}
 
 void LoadOffscreenMode() {}
 

@@ -180,7 +180,7 @@ TEST(IffForms, EveryKindLoadsTheSameFromEitherByteOrder) {
         EXPECT_EQ(field.field, 4);
         EXPECT_EQ(field.table, 1);
         EXPECT_EQ(field.format.View(), "###,##0.00");
-        EXPECT_EQ(field.entryOption2, 1);  // an entry option of 0 is saved as 1
+        EXPECT_EQ(field.framed, 1);  // an unframed field is saved framed, unless it shows text
         ASSERT_NE(field.extras, nullptr);
         const ObjectExtras& extras = *BlockAs<ObjectExtras>(field.extras);
         EXPECT_EQ(BoundValue(extras.minimum), -1.5);

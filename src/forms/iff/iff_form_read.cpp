@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "forms/form_loader.h"
 #include "forms/iff/iff_form.h"
 #include "foundation/last_error.h"
 #include "foundation/window/object_extras.h"
@@ -254,16 +255,6 @@ void AppendTo(FormPage& chain, Handle object) {
     chain.last = object;
 }
 
-int16_t* FontOf(Handle object) {
-    switch (ObjectOf(object).kind) {
-        case FormObjectKind::Field: return &ObjectAs<FieldObject>(object).font;
-        case FormObjectKind::Text:
-        case FormObjectKind::GroupBox: return &ObjectAs<TextObject>(object).font;
-        case FormObjectKind::Active: return &ObjectAs<ActiveObject>(object).font;
-        default: return nullptr;
-    }
-}
-
 struct ChainExtent {
     int right = 1;
     int bottom = 1;
@@ -429,14 +420,7 @@ public:
         chain_ = {};
         if (header_ == nullptr) return nullptr;
         const std::span<FormPage> pages = FormPages(header_);
-        if (fontsRead) {
-            for (const FormPage& page : pages) {
-                for (Handle object = page.first; object != nullptr;
-                     object = ObjectOf(object).next) {
-                    if (int16_t* font = FontOf(object)) fonts.Remap(*font);
-                }
-            }
-        }
+        if (fontsRead) RemapFormFonts(fonts, header_);
         FormHeader& form = ObjectAs<FormHeader>(header_);
         form.next = form.lastPage >= 1 ? pages[1].first : nullptr;
         form.name = properties.title;

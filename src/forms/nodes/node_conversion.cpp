@@ -16,13 +16,6 @@ namespace kz {
 
 namespace {
 
-// Counts up from 1 and never answers 0.
-int32_t NewWebPictureNumber() {
-    static int32_t last = 0;
-    last = last == INT32_MAX ? 1 : last + 1;
-    return last;
-}
-
 template <typename T>
 void CopyLookAndBorder(const FormObjectNode& node, LookDrawer drawer, T& object) {
     if (node.borderStyle == 0 && node.look == 0) return;
@@ -243,8 +236,7 @@ Handle FormVariableNode::BuildEngineObject() {
     engine.objectType = type;
     engine.automaticAction = static_cast<uint8_t>(automaticAction);
     engine.methodId = methodId;
-    engine.enterable = entryOption2 != 0 || type > 1;
-    engine.framed = framed;
+    engine.framed = entryOption2 != 0 || type > 1;
     engine.shortcutCharacter = shortcutCharacter;
     engine.shortcutKeyCode = shortcutKeyCode;
     engine.shortcutModifiers = shortcutModifiers;
@@ -304,12 +296,11 @@ Handle FormFieldNode::BuildEngineObject() {
     engine.field = field;
     engine.table = static_cast<uint8_t>(table);
     engine.entryOptions = entryOptions;
-    engine.entryOption2 = entryOption2;
     engine.alignment = static_cast<uint8_t>(alignment);
     engine.foreColor = foreColor;
     engine.backColor = noBackground != 0 ? kNoBackground : backColor;
     engine.noBackground = noBackground != 0 && bottomBand == 0;
-    engine.framed = framed;
+    engine.framed = entryOption2;
     engine.eventMask = eventMask;
     engine.methodId = methodId;
     engine.helpId = helpId;

@@ -90,7 +90,7 @@ void WriteBound(ByteWriter& writer, const EntryBound& bound) {
 
 }  // namespace
 
-Handle ReadObjectExtras(ByteReader& reader) {
+Handle ReadObjectExtras(ByteReader& reader, ExtrasLayout layout) {
     ObjectExtras extras;
     extras.choiceList = reader.I16();
     extras.choiceListFlag = reader.U8();
@@ -103,8 +103,10 @@ Handle ReadObjectExtras(ByteReader& reader) {
     ReadBound(reader, extras.maximum);
     extras.enterable = reader.U8();
     extras.displayOption = reader.U8();
-    extras.defaultText = reader.ReadPString();
+    extras.defaultText =
+        layout == ExtrasLayout::OldForm ? reader.ReadPStringField(32) : reader.ReadPString();
     const PStringView filter = reader.ReadPString();
+    if (layout == ExtrasLayout::OldForm && filter.size() % 2 == 0) reader.Skip(1);
     if (!reader.Ok()) return nullptr;
     const Handle handle = NewHandleChecked(kFullObjectExtrasSize);
     if (handle == nullptr) return nullptr;

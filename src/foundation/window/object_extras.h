@@ -61,10 +61,14 @@ void DisposeObjectExtrasIfDefault(Handle& extras, ExtrasOwner owner);
 // 80-bit value most significant byte first whatever the order, a date as three 16-bit numbers,
 // the default text as a length byte and its characters, then the filter likewise.
 //
+// Old forms keep the default text in a field of 32 bytes and pad the filter to an even length.
+enum class ExtrasLayout { Packed, OldForm };
+
 // Reads one record from `reader`: a new handle with room for the longest filter, or null when the
 // record ends early (the reader then fails) or memory runs out (LastError says which). A default
 // text longer than 31 characters is cut.
-[[nodiscard]] Handle ReadObjectExtras(ByteReader& reader);
+[[nodiscard]] Handle ReadObjectExtras(ByteReader& reader,
+                                      ExtrasLayout layout = ExtrasLayout::Packed);
 // A handle shorter than the empty record writes nothing and fails the writer's caller's check:
 // the result is false.
 bool WriteObjectExtras(ByteWriter& writer, Handle extras);

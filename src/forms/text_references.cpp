@@ -1,0 +1,65 @@
+#include "forms/text_references.h"
+
+#include <cmath>
+
+#include "language/code/vocabulary.h"
+#include "language/values/value_cell.h"
+#include "language/variables/variable_access.h"
+#include "platform/toolbox/resources.h"
+
+namespace kz {
+
+namespace {
+
+// The interprocess prefix of old structures, and the two characters some wrote in its place.
+constexpr char kOldInterprocessPrefix = '\xD7';
+constexpr std::string_view kTypedInterprocessPrefix = "<>";
+
+// The decimal digits in order, other characters skipped, each '-' changing the sign.
+int16_t DecimalValue(std::string_view text) {
+    int32_t value = 0;
+    bool negative = false;
+    for (const char character : text) {
+        if (character == '-') {
+            negative = !negative;
+        } else if (character >= '0' && character <= '9') {
+            value = value * 10 + (character - '0');
+            if (value > 0xFFFF) value %= 0x10000;
+        }
+    }
+    return static_cast<int16_t>(negative ? -value : value);
+}
+
+size_t PrefixLength(std::string_view part) {
+    if (part.starts_with(kOldInterprocessPrefix)) return 1;
+    if (part.size() > 2 && part.starts_with(kTypedInterprocessPrefix)) return 2;
+    const std::string_view prefix = GetSyntaxText(SyntaxText::InterprocessPrefix);
+    if (!prefix.empty() && part.starts_with(prefix)) return prefix.size();
+    return 0;
+}
+
+}  // namespace
+
+int16_t ParseRefNumber(PStringView part) {
+    const size_t prefix = PrefixLength(part);
+    if (prefix == 0) return DecimalValue(part);
+    const ValueCell& value = GetVariableValue(part.substr(prefix));
+    switch (value.type) {
+        case ValueType::Real: return static_cast<int16_t>(std::lround(value.real));
+        case ValueType::Integer: return value.integer;
+        case ValueType::Longint: return static_cast<int16_t>(value.longint);
+        default: return 0;
+    }
+}
+
+void ResolveIndexedStringRef(PStringRef text) {
+    const std::string_view reference = text.View();
+    const size_t comma = reference.find(',');
+    if (comma == std::string_view::npos || comma < 1) return;
+    const int16_t list = ParseRefNumber(reference.substr(1, comma - 1));
+    const int16_t item = ParseRefNumber(reference.substr(comma + 1));
+    if (list == 0 || item == 0) return;
+    text.Assign(TbGetIndString(list, item).View());
+}
+
+}  // namespace kz
