@@ -9,10 +9,12 @@
 #include "support/desktop_fixture.h"
 #include "support/program_resources.h"
 #include "support/test_folders.h"
+#include "ui/toolkit/hier/hier_list.h"
 #include "ui/toolkit/kit/control_items.h"
 #include "ui/toolkit/kit/edit_text_item.h"
 #include "ui/toolkit/kit/item_registry.h"
 #include "ui/toolkit/kit/kit_window.h"
+#include "ui/toolkit/kit/list_items.h"
 #include "ui/toolkit/kit/pixmap_item.h"
 #include "ui/toolkit/kit/simple_items.h"
 #include "ui/toolkit/kit/window_event_handler.h"
@@ -305,6 +307,29 @@ TEST_F(KitWindows, AToolButtonFitsItsIconAndReportsOnlyAReleaseInside) {
     EXPECT_EQ(RunModal(), 99);
     EXPECT_EQ(window.commands, (std::vector<std::pair<int32_t, int>>{{7, -1}, {8, 1}}));
     EXPECT_EQ(titled->GetValue(), 1) << "on after one click";
+}
+
+TEST_F(KitWindows, ARowDraggedFromATextListIsDroppedIntoAnEditItem) {
+    AddItems({{DialogItemType::EditText, {10, 10, 26, 200}, ""}});
+    TestWindow& window = Open();
+    auto* list = new TextListItem;
+    ASSERT_GE(list->Attach(&window, {40, 10, 160, 200}, true, {}, nullptr, -1), 0);
+    HierListItem* first = nullptr;
+    HierListItem* last = nullptr;
+    for (const char* text : {"alpha", "beta"})
+        AppendHierListItem(list->GetList(), {.text = text}, first, last);
+    list->GetList()->firstItem = first;
+    list->RedrawList();
+    Rect row;
+    ASSERT_EQ(list->RowAtPoint({60, 30}, &row), 2);
+    const Point onRow = Global(Middle(row));
+    const Point onEdit = Global({18, 100});
+
+    user::Click(onRow);  // released where it was pressed: nothing moves
+    user::Drag({onRow, Global({100, 60}), onEdit});
+    EXPECT_EQ(RunModal(), 99);
+    auto* edit = static_cast<EditTextItem*>(window.GetItem(1));
+    EXPECT_EQ(EditedText(edit->GetEditRecord()), "beta");
 }
 
 TEST(KitItems, TheTextStyleKeepsItsSizeAndTheOuterRectMakesRoomForBars) {

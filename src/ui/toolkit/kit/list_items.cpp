@@ -1,12 +1,21 @@
 #include "ui/toolkit/kit/list_items.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <vector>
 
 #include "platform/ref32.h"
+#include "platform/toolbox/date_time.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/text.h"
+#include "ui/toolkit/hier/hier_list.h"
+#include "ui/toolkit/hier/hier_list_drawing.h"
+#include "ui/toolkit/hier/hier_list_events.h"
+#include "ui/toolkit/kit/drag_record.h"
 #include "ui/toolkit/kit/kit_window.h"
+#include "ui/toolkit/kit/window_event_handler.h"
 
 namespace kz {
 namespace {
@@ -118,6 +127,173 @@ bool ListManagerItem::GetNativeRegion(Region& region) {
 
 void ListManagerItem::SetWindowActive(bool active) {
     TbLActivate(active, list_);
+}
+
+}  // namespace kz
+
+// --- Text lists
+
+namespace kz {
+namespace {
+
+constexpr int16_t kTextListMaximum = 31;
+constexpr int32_t kWhiteColourCode = 0xFFFFFF;
+constexpr uint32_t kDragDelayTicks = 30;
+
+}  // namespace
+
+struct TextListItem::Block {
+    HierList list;
+    TextListItem* item = nullptr;
+};
+
+TextListItem::~TextListItem() {
+    if (block_ != nullptr) DisposeHierList(&block_->list);
+    delete block_;
+    TbDisposeControl(scrollBar_);
+}
+
+HierList* TextListItem::GetList() const {
+    return block_ != nullptr ? &block_->list : nullptr;
+}
+
+void TextListItem::LayOut() {
+    HierList& list = block_->list;
+    list.itemBox = frame_;
+    LayoutHierListInDialog(&list, 0, scrollBar_, nullptr, CharacterSetMode::Keep, nullptr);
+    scrollBar_ = list.scrollBar;
+    frame_.bottom = list.frame.bottom;
+}
+
+bool TextListItem::InitSelf(PStringView /*title*/, const ItemStyle* /*style*/) {
+    block_ = new (std::nothrow) Block;
+    if (block_ == nullptr) return false;
+    block_->item = this;
+    HierList& list = block_->list;
+    InitHierList(&list, false, kTextListMaximum);
+    list.inDialog = false;
+    list.foreColour = 0;
+    list.backColour = kWhiteColourCode;
+    ScopedPort port(GetWindowPort());
+    LayOut();
+    return true;
+}
+
+void TextListItem::DrawSelf() {
+    ScopedColors colours;
+    HierList* list = GetList();
+    UpdateHierListRows(list);
+    DrawHierList(list);
+    if (scrollBar_ != nullptr && (*scrollBar_)->visible == kControlShown)
+        TbDraw1Control(scrollBar_);
+}
+
+void TextListItem::SetFrame(const Rect& rect, bool redraw) {
+    PaneBase::SetFrame(rect, redraw);
+    if (block_ == nullptr) return;
+    LayOut();
+    if (scrollBar_ != nullptr) {
+        ControlRecord& bar = **scrollBar_;
+        const uint8_t visible = bar.visible;
+        bar.visible = 0;
+        TbMoveControl(scrollBar_, frame_.right - kScrollBarWidth, frame_.top);
+        TbSizeControl(scrollBar_, kScrollBarWidth, frame_.Height());
+        bar.visible = visible;
+    }
+    FitHierListScrollBar(GetList());
+}
+
+bool TextListItem::ListTookDoubleClick() const {
+    const HierList& list = block_->list;
+    if (list.edit != nullptr) return true;
+    const HierListItem* selected = SelectedRowItem();
+    if (selected == nullptr) return false;
+    if (selected->editable && list.editOnDoubleClick && list.editingAllowed) return true;
+    return HierItemHasChildren(selected) && list.toggleOnDoubleClick;
+}
+
+void TextListItem::Click(Point point, EventModifiers modifiers, bool isRelease) {
+    if (isRelease || block_ == nullptr) return;
+    HierList* list = GetList();
+    EventRecord event = window_->GetEventHandler()->GetLastEvent();
+    event.where = point;
+    list->lastEditedRow = 0;
+    const uint32_t clickTime = TbTickCount();
+    int itemHit = 0;
+    static_cast<void>(HierListClick(list, event, itemHit));
+    const int row = HierListRowAtPoint(list, point, nullptr);
+    if (dragEnabled_ && row > 0) {
+        while (TbStillDown()) {
+            if (TbTickCount() - clickTime > kDragDelayTicks || TbGetMouse() != point) {
+                window_->GetEventHandler()->StartDrag(point, this);
+                return;
+            }
+        }
+    }
+    if (row > 0 && row == lastClickedRow_ && clickTime - lastClickTime_ <= TbGetDblTime() &&
+        !ListTookDoubleClick()) {
+        DoubleClicked(point, modifiers);
+    }
+    lastClickTime_ = clickTime;
+    lastClickedRow_ = static_cast<int16_t>(row);
+}
+
+bool TextListItem::HandleKey(uint8_t /*character*/, EventModifiers /*modifiers*/) {
+    if (block_ == nullptr) return false;
+    EventRecord event = window_->GetEventHandler()->GetLastEvent();
+    return HierListKey(GetList(), event);
+}
+
+void TextListItem::AddDragFlavors(Point point, DragRecord& drag) {
+    drag.AddFlavor(kTextFlavor);
+    Rect rowRect;
+    dragRow_ = static_cast<int16_t>(RowAtPoint(point, &rowRect));
+    drag.outline = rowRect;
+}
+
+bool TextListItem::GetDragData(FourCharCode flavor, void*& data, int32_t& length) {
+    if (flavor != kTextFlavor) return false;
+    const HierListItem* item = RowItem(dragRow_);
+    const size_t size = item != nullptr ? item->text.size() : 0;
+    void* copy = std::malloc(std::max<size_t>(size, 1));
+    if (copy == nullptr) return false;
+    if (size > 0) std::memcpy(copy, item->text.data(), size);
+    data = copy;
+    length = static_cast<int32_t>(size);
+    return true;
+}
+
+bool TextListItem::GetNativeRegion(Region& region) {
+    if (scrollBar_ == nullptr) return false;
+    region = Region((*scrollBar_)->bounds);
+    return true;
+}
+
+void TextListItem::ResetContents() {
+    if (block_ == nullptr) return;
+    ClearHierList(GetList());
+    RedrawList();
+    Invalidate();
+}
+
+void TextListItem::RedrawList() {
+    if (block_ == nullptr) return;
+    UpdateHierListRows(GetList());
+    ScopedPort port(GetWindowPort());
+    LayOut();
+    FitHierListScrollBar(GetList());
+}
+
+int TextListItem::RowAtPoint(Point point, Rect* rowRect) {
+    return block_ != nullptr ? HierListRowAtPoint(GetList(), point, rowRect) : -1;
+}
+
+HierListItem* TextListItem::RowItem(int row) const {
+    return block_ != nullptr ? HierListRowItem(GetList(), row) : nullptr;
+}
+
+HierListItem* TextListItem::SelectedRowItem() const {
+    return block_ != nullptr ? GetSelectedHierListItem(GetList()) : nullptr;
 }
 
 }  // namespace kz

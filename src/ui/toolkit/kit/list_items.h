@@ -41,6 +41,54 @@ private:
     int16_t definitionNumber_ = 0;
 };
 
+struct HierList;
+struct HierListItem;
+
+// A hierarchical list of text rows with its own scroll bar; a row can be dragged out as text.
+class TextListItem : public ListItem {
+public:
+    TextListItem() = default;
+    ~TextListItem() override;
+
+    // The list fits its box, and the item's bottom follows the list's frame.
+    bool InitSelf(PStringView title, const ItemStyle* style) override;
+    void DrawSelf() override;
+    void SetFrame(const Rect& rect, bool redraw) override;
+    // Starts a drag once the button has been held on a row for more than 30 ticks or the mouse
+    // has left the click point. Can yield.
+    void Click(Point point, EventModifiers modifiers, bool isRelease) override;
+    bool HandleKey(uint8_t character, EventModifiers modifiers) override;
+    void AddDragFlavors(Point point, DragRecord& drag) override;
+    bool GetDragData(FourCharCode flavor, void*& data, int32_t& length) override;
+    bool GetNativeRegion(Region& region) override;
+    void SetWindowActive(bool /*active*/) override {}
+    void FocusChanged(bool /*focused*/) override {}
+
+    // Removes every item and lays the empty list out again.
+    virtual void ResetContents();
+
+    void RedrawList();
+    // 1-based, -1 past the last row.
+    int RowAtPoint(Point point, Rect* rowRect);
+    HierListItem* RowItem(int row) const;
+    HierListItem* SelectedRowItem() const;
+    HierList* GetList() const;
+    void SetDragEnabled(bool enabled) { dragEnabled_ = enabled; }
+
+private:
+    struct Block;
+    // Whether the list itself used a double click on the row.
+    bool ListTookDoubleClick() const;
+    void LayOut();
+
+    Block* block_ = nullptr;
+    ControlRecord** scrollBar_ = nullptr;
+    int16_t dragRow_ = 0;
+    bool dragEnabled_ = true;
+    int16_t lastClickedRow_ = -1;
+    uint32_t lastClickTime_ = 0;
+};
+
 // The table of list definitions bound for list items, with their users counted. The first
 // registration of a number binds the definition; the last release removes the binding.
 void RegisterListDefinition(int16_t number, ListDefinition definition);
