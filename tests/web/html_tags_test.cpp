@@ -59,6 +59,8 @@ TEST_F(HtmlTags, BracketTagsBecomeValuesOutsideScripts) {
         {"[vPosted]", "[vSecret]&#60;!--KZVAR vSecret--&#62;"},
         {"[ a bracket that is far too long to be a tag ]",
          "[ a bracket that is far too long to be a tag ]"},
+        // After a semicolon, the format of the value.
+        {"[vNumber;0.00]|[vText;0.00]", "5.00|a&#60;b"},
     };
     for (const auto& [page, expanded] : cases) EXPECT_EQ(Expand(page, false), expanded) << page;
 }

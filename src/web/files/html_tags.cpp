@@ -47,8 +47,11 @@ int32_t ContextOfPage() {
     return !web.noContextMode && web.contextNumber >= 1 ? web.contextNumber : 0;
 }
 
-std::string ExpandVariable(std::string_view name, int depth) {
-    name = name.substr(0, name.find(';'));
+std::string ExpandVariable(std::string_view tag, int depth) {
+    const size_t semicolon = tag.find(';');
+    const std::string_view name = tag.substr(0, semicolon);
+    const std::string_view format =
+        semicolon == std::string_view::npos ? std::string_view() : tag.substr(semicolon + 1);
     if (name.empty()) return {};
     const PString31 variable(name.substr(0, kMostVariableName));
     std::string text;
@@ -56,7 +59,7 @@ std::string ExpandVariable(std::string_view name, int depth) {
         const BorrowedProcess context(ContextOfPage());
         const ValueCell& value = GetProcessVariableValue(variable);
         if (value.type == ValueType::Picture) return {};
-        text = ValueCellToHtmlText(value);
+        text = ValueCellToHtmlText(value, format);
     }
     std::string out;
     if (!text.empty() && text.front() == kHtmlMarker) {

@@ -5,6 +5,7 @@
 #include "language/values/value_cell.h"
 #include "platform/win32/system.h"
 #include "web/files/html_tags.h"
+#include "web/http/http_text.h"
 #include "web/server/web_connection.h"
 
 namespace kz {
@@ -92,17 +93,30 @@ void AppendValueText(std::string& out, std::string_view text, ValueTextMode mode
     }
 }
 
-std::string ValueCellToHtmlText(const ValueCell& value) {
+std::string ValueCellToHtmlText(const ValueCell& value, std::string_view format) {
+    const auto number = [format](double real) {
+        return format.empty() ? RealToText(real) : FormatNumber(real, format);
+    };
+    int16_t code = 0;
+    if (!format.empty()) {
+        code = static_cast<uint8_t>(format.front()) < 32
+                   ? static_cast<int16_t>(format.front())
+                   : static_cast<int16_t>(LeadingNumber(format));
+    }
     switch (value.type) {
-        case ValueType::Real: return RealToText(value.real);
+        case ValueType::Real: return number(value.real);
         case ValueType::Text:
         case ValueType::Alpha:
         case ValueType::FixedString: return std::string(GetValueCellText(value));
-        case ValueType::Date: return DateToText(value.date, 0);
-        case ValueType::Boolean: return value.boolean != 0 ? "1" : "0";
-        case ValueType::Integer: return std::to_string(value.integer);
-        case ValueType::Longint: return std::to_string(value.longint);
-        case ValueType::Time: return TimeToText(value.time, 0);
+        case ValueType::Date: return DateToText(value.date, code);
+        case ValueType::Boolean:
+            return format.empty() ? (value.boolean != 0 ? "1" : "0")
+                                  : number(value.boolean != 0 ? 1 : 0);
+        case ValueType::Integer:
+            return format.empty() ? std::to_string(value.integer) : number(value.integer);
+        case ValueType::Longint:
+            return format.empty() ? std::to_string(value.longint) : number(value.longint);
+        case ValueType::Time: return TimeToText(value.time, code);
         default: return {};
     }
 }

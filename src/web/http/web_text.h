@@ -37,8 +37,10 @@ enum class ValueTextMode : int16_t { Raw = 0, HtmlLines = 1, HtmlKeepLines = 4 }
 void AppendValueText(std::string& out, std::string_view text, ValueTextMode mode,
                      const WebConnection& web, int depth);
 
-// The value as it is shown in a page, unformatted; empty for a value that has no text.
-std::string ValueCellToHtmlText(const ValueCell& value);
+// The value as it is shown in a page, in the format when one is given: a number's display format,
+// or for dates and times a format number (as its character, when that is below 32, or as digits).
+// Empty for a value that has no text.
+std::string ValueCellToHtmlText(const ValueCell& value, std::string_view format = {});
 
 // Asks the desktop to open the document or the URL with what it opens such things with.
 void ShellOpenDocument(std::string_view pathOrUrl);
