@@ -183,6 +183,38 @@ TEST_F(HierListTest, ADialogHoldsNoMoreListsThanItsTableHasRoomFor) {
     EXPECT_FALSE(AddHierListToDialog(dialog, 0, &second));
 }
 
+TEST_F(HierListTest, APopUpChoiceSelectsTheItemChosenWhateverLiesBelowIt) {
+    first.kind = HierListKind::Popup;
+    HierListItem* a = AddTop(&first, "A");
+    HierListItem* a1 = AddChild(&first, a, "A1");
+    AddChild(&first, a1, "A1a");
+    AddChild(&first, a, "A2");
+    AddTop(&first, "B");
+    OpenDialog(false);
+    ASSERT_TRUE(first.popupSetUp);
+    EXPECT_EQ(first.rowCount, 5) << "a pop-up's rows hold every level";
+    const Point box = Global({first.itemBox.top + 5, first.itemBox.left + 20});
+
+    // The menu opens with A under the mouse, and A's submenu beside it.
+    user::Click(box);
+    user::HitKey(VirtualKey::Left);
+    user::HitKey(VirtualKey::Down);
+    user::HitKey(VirtualKey::Return);
+    user::Then([&] { EXPECT_EQ(GetSelectedHierListItem(&first)->text.View(), "B"); });
+    // Now B is under the mouse.
+    user::Click(box);
+    user::HitKey(VirtualKey::Up);
+    user::HitKey(VirtualKey::Right);
+    user::HitKey(VirtualKey::Down);
+    user::HitKey(VirtualKey::Return);
+    user::Then([&] {
+        EXPECT_EQ(GetSelectedHierListItem(&first)->text.View(), "A2");
+        EXPECT_EQ(LastHierListPopupChoice, 2);
+    });
+    user::Click(Global({245, 280}));  // Cancel
+    EXPECT_EQ(TbModalDialog(HierListModalFilter()), kCancel);
+}
+
 // A list in a window of its own, outside any dialog.
 class WindowListTest : public HierListTest {
 protected:

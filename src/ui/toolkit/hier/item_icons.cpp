@@ -67,8 +67,10 @@ int ItemCacheArray::Preload(int16_t number) {
     void* handle = Load(number, 0);
     if (handle == nullptr) return -1;
     const auto at = std::ranges::lower_bound(entries_, number, {}, &Entry::number);
+    const auto index = at - entries_.begin();
     try {
-        return static_cast<int>(entries_.insert(at, Entry{number, 0, handle}) - entries_.begin());
+        entries_.insert(at, Entry{number, 0, handle});
+        return static_cast<int>(index);
     } catch (const std::bad_alloc&) {
         Free(handle, number);
         return -1;
