@@ -48,6 +48,9 @@ std::span<const CommandHandlerEntry> ProcessCommandHandlers();
 std::span<const CommandHandlerEntry> EngineCommandHandlers();
 std::span<const CommandHandlerEntry> HandlerCommandHandlers();
 
+// The structure's picture library.
+std::span<const CommandHandlerEntry> PictureLibraryCommandHandlers();
+
 // Pictures as documents and GIF data, and the size and bytes of BLOBs.
 std::span<const CommandHandlerEntry> PictureCommandHandlers();
 

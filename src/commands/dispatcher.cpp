@@ -51,7 +51,7 @@ HandlerTable BuildHandlerTable() {
           VariablesFileCommandHandlers(), ChannelCommandHandlers(), TransferCommandHandlers(),
           ResourceCommandHandlers(), ProcessCommandHandlers(), EngineCommandHandlers(),
           HandlerCommandHandlers(), WebServerCommandHandlers(), UserCommandHandlers(),
-          PictureCommandHandlers(), OperatorServiceHandlers()}) {
+          PictureCommandHandlers(), PictureLibraryCommandHandlers(), OperatorServiceHandlers()}) {
         for (const auto& [number, run] : handlers) table[SlotOf(number)] = run;
     }
     return table;

@@ -1,17 +1,12 @@
-#include <filesystem>
-
 #include "db/files/structure.h"
-#include "db/files/structure_editing.h"
 #include "db/files/structure_file.h"
 #include "db/files/user_tables.h"
 #include "editors/users/access.h"
 #include "editors/users/current_user.h"
 #include "editors/users/user_records.h"
-#include "platform/toolbox/paths.h"
-#include "shell/resources/res_file.h"
 #include "support/language_fixture.h"
 #include "support/sample_users.h"
-#include "support/test_folders.h"
+#include "support/scratch_structure.h"
 
 namespace kz {
 namespace {
@@ -22,21 +17,14 @@ using enum SyntaxError;
 class UserCommands : public test::LanguageTest {
 protected:
     UserCommands() {
-        const std::filesystem::path folder = test::ScratchFolder() / "users";
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directory(folder);
-        EXPECT_EQ(SetDefaultFolder(folder), kNoError);
-        StructureResourceFile =
-            ResFileCreate("Users.KZB", kDefaultVolume, "KZ06"_code, kStructureFileType);
-        EXPECT_EQ(InitStructure(StructureResourceFile), kNoError);
+        test::OpenScratchStructure("users");
         test::LoadSampleUsers();
         SetCurrentUser(kAdministratorUser);
     }
     ~UserCommands() override {
         EndAllProcesses();
         test::ForgetSampleUsers();
-        static_cast<void>(ResFileCloseFile(StructureResourceFile));
-        StructureResourceFile = kNoResFile;
+        test::CloseScratchStructure();
     }
 
     // What the structure file holds now.

@@ -212,6 +212,14 @@ void ReleaseCachedPicture(int16_t id) {
     if (found != PictureCache().end() && found->second.references > 0) --found->second.references;
 }
 
+bool ForgetCachedPicture(int16_t id) {
+    const auto found = PictureCache().find(id);
+    if (found == PictureCache().end()) return false;
+    const bool held = found->second.references > 0;
+    PictureCache().erase(found);
+    return held;
+}
+
 int FlushPictureCache(int amount) {
     int total = 0;
     auto& cache = PictureCache();

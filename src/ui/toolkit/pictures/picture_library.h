@@ -33,6 +33,9 @@ int StorePictureInLibrary(Handle data, int16_t& id, PStringView name, StoreBy by
 // Takes a reference to the picture, loading it on first use; null when it cannot be found.
 Handle AcquireCachedPicture(int16_t id, PStringView name);
 void ReleaseCachedPicture(int16_t id);
+// Forgets the picture, as when its resource is about to go. True when someone still holds it, who
+// keeps the handle.
+bool ForgetCachedPicture(int16_t id);
 // Unloads pictures that nobody holds, 4 for each, until `amount` is reached when it is positive.
 // Answers the total.
 int FlushPictureCache(int amount);

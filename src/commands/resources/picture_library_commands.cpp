@@ -1,0 +1,94 @@
+// The structure's picture library from methods: its list, and its pictures by number. A picture
+// value carries six zero bytes after the picture, which a library picture does not.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "commands/array_results.h"
+#include "commands/command_handlers.h"
+#include "db/files/structure_file.h"
+#include "editors/pictures/picture_library_store.h"
+#include "foundation/last_error.h"
+#include "language/variables/variable_access.h"
+#include "platform/toolbox/memory.h"
+#include "ui/toolkit/pictures/picture_library.h"
+
+namespace kz {
+namespace {
+
+using Frame = const CommandFrame&;
+
+constexpr RuntimeErrorItem kPictureErrorItem = 111;
+constexpr int32_t kPictureTrailer = 6;
+
+std::optional<int16_t> PictureNumberParam(Frame frame, int index) {
+    const int32_t number = GetParamLong(frame, index);
+    if (number < 0 || number > INT16_MAX) return std::nullopt;
+    return static_cast<int16_t>(number);
+}
+
+void ListLibraryPictures(Frame frame) {
+    std::vector<int32_t> numbers;
+    std::vector<std::string> names;
+    for (const LibraryPicture& entry : LoadPictureLibraryList().value_or(PictureIndex{})) {
+        numbers.push_back(entry.id);
+        names.emplace_back(entry.name.View());
+    }
+    if (StoreNumberArrayParam(frame, 1, numbers)) (void)StoreTextArrayParam(frame, 2, names);
+}
+
+// A copy with the trailer; the library's picture keeps the purge state it had.
+OwnedHandle CopyLibraryPicture(int16_t number) {
+    if (StructureResourceFile == kNoResFile) return OwnedHandle();
+    const CurrentResFileScope scope(StructureResourceFile);
+    const Handle picture = ResFileGetResource(kLibraryPictureType, number);
+    if (picture == nullptr) return OwnedHandle();
+    const bool purgeable = ResFileWasPurgeable(picture);
+    ResFileMarkNonPurgeable(picture);
+    const std::span<const uint8_t> bytes = HandleBytes(picture);
+    OwnedHandle copy(TbNewHandleClear(static_cast<int32_t>(bytes.size()) + kPictureTrailer));
+    if (copy) std::ranges::copy(bytes, HandleBytes(copy.get()).begin());
+    if (purgeable) ResFileMarkPurgeable(picture);
+    if (!copy) RaiseRuntimeError(kPictureErrorItem, kMemoryFull);
+    return copy;
+}
+
+void GetLibraryPictureCommand(Frame frame) {
+    SetOKVariable(false);
+    const std::optional<int16_t> number = PictureNumberParam(frame, 1);
+    if (!number) return;
+    OwnedHandle copy = CopyLibraryPicture(*number);
+    if (copy && StorePictureInParam(frame, 2, std::move(copy))) SetOKVariable(true);
+}
+
+void SetLibraryPicture(Frame frame) {
+    std::optional<int16_t> number = PictureNumberParam(frame, 2);
+    const Handle picture = GetParamPictureHandle(frame, 1);
+    if (!number || picture == nullptr || TbGetHandleSize(picture) <= kPictureTrailer) return;
+    (void)StorePictureInLibrary(picture, *number, PString31(GetParamText(frame, 3)), StoreBy::Id,
+                                PictureTrailer::Strip);
+    if (LastError == kMemoryFull) RaiseRuntimeError(kPictureErrorItem, kMemoryFull);
+}
+
+void RemoveLibraryPicture(Frame frame) {
+    const std::optional<int16_t> number = PictureNumberParam(frame, 1);
+    if (!number || StructureResourceFile == kNoResFile) return;
+    PictureLibraryStore library(StructureResourceFile);
+    library.AddCompanionType(kPictureSettingsType);
+    library.RemoveAt(library.IndexOfId(*number));
+}
+
+constexpr CommandHandlerEntry kHandlers[] = {
+    {564, ListLibraryPictures},
+    {565, GetLibraryPictureCommand},
+    {566, SetLibraryPicture},
+    {567, RemoveLibraryPicture},
+};
+
+}  // namespace
+
+std::span<const CommandHandlerEntry> PictureLibraryCommandHandlers() {
+    return kHandlers;
+}
+
+}  // namespace kz

@@ -1,0 +1,208 @@
+#include "editors/pictures/picture_library_store.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "foundation/last_error.h"
+#include "foundation/resources.h"
+#include "platform/toolbox/memory.h"
+#include "ui/toolkit/pictures/picture_library.h"
+
+namespace kz {
+namespace {
+
+constexpr size_t kLongestName = 31;
+constexpr int32_t kSettingsVersion = 1;
+constexpr size_t kSettingsSize = 20;
+
+ByteVector EncodePictureSettings(bool accepted, bool matrixDefined, int16_t rows, int16_t columns) {
+    ByteWriter out(kNativeOrder);
+    out.U32(kPictureSettingsType);
+    out.I32(kSettingsVersion);
+    out.I16(accepted ? 1 : 0);
+    out.I16(columns);
+    out.I16(rows);
+    out.I16(matrixDefined ? 1 : 0);
+    out.Zeros(kSettingsSize - out.Size());
+    return out.Take();
+}
+
+}  // namespace
+
+PictureLibraryStore::PictureLibraryStore(ResFileRef file, FourCharCode listType, int16_t listId,
+                                         FourCharCode itemType)
+    : file_(file), listType_(listType), listId_(listId), itemType_(itemType) {
+    cachedCount_ = Count();
+}
+
+void PictureLibraryStore::AddCompanionType(FourCharCode type) {
+    companionTypes_.push_back(type);
+}
+
+PictureIndex PictureLibraryStore::Entries() const {
+    const CurrentResFileScope scope(file_);
+    const Handle list = ResFileGet1Resource(listType_, listId_);
+    if (list == nullptr || *list == nullptr) return {};
+    return DecodePictureIndex(HandleBytes(list)).value_or(PictureIndex{});
+}
+
+bool PictureLibraryStore::WriteEntries(const PictureIndex& entries) {
+    const ByteVector bytes = EncodePictureIndex(entries);
+    const CurrentResFileScope scope(file_);
+    if (Handle list = ResFileGet1Resource(listType_, listId_)) {
+        LastError = TbSetHandleSize(list, static_cast<int32_t>(bytes.size()));
+        if (LastError != kNoError) return false;
+        std::ranges::copy(bytes, HandleBytes(list).begin());
+        LastError = MarkResourceChanged(list, FileUpdate::Now);
+    } else {
+        Handle made = NewHandleFrom(bytes);
+        LastError = made != nullptr ? ResFileAddResource(made, listType_, listId_) : kMemoryFull;
+        if (LastError != kNoError) {
+            TbDisposeHandle(made);
+            return false;
+        }
+        LastError = MarkResourceChanged(made, FileUpdate::Now);
+    }
+    cachedCount_ = static_cast<int>(entries.size());
+    return LastError == kNoError;
+}
+
+int PictureLibraryStore::Count() const {
+    return static_cast<int>(Entries().size());
+}
+
+int16_t PictureLibraryStore::IdAt(int index) const {
+    const PictureIndex entries = Entries();
+    if (index < 0 || index >= std::ssize(entries)) return -1;
+    return entries[static_cast<size_t>(index)].id;
+}
+
+PString31 PictureLibraryStore::NameAt(int index) const {
+    const PictureIndex entries = Entries();
+    if (index < 0 || index >= std::ssize(entries)) return {};
+    return entries[static_cast<size_t>(index)].name;
+}
+
+int PictureLibraryStore::IndexOfId(int16_t id) const {
+    const PictureIndex entries = Entries();
+    const auto found = std::ranges::find(entries, id, &LibraryPicture::id);
+    return found == entries.end() ? -1 : static_cast<int>(found - entries.begin());
+}
+
+Handle PictureLibraryStore::GetPicture(int index) const {
+    return GetCompanion(index, itemType_);
+}
+
+Handle PictureLibraryStore::GetCompanion(int index, FourCharCode type) const {
+    const PictureIndex entries = Entries();
+    if (index < 0 || index >= std::ssize(entries)) return nullptr;
+    const CurrentResFileScope scope(file_);
+    return ResFileGet1Resource(type, entries[static_cast<size_t>(index)].id);
+}
+
+bool PictureLibraryStore::IsIdFree(int16_t id) const {
+    const CurrentResFileScope scope(file_);
+    const std::vector<ResourceId> used = ResFileGetIDList(itemType_);
+    return std::ranges::find(used, id) == used.end();
+}
+
+int16_t PictureLibraryStore::NewId() const {
+    if (lastAddedId_ < 0) {
+        const CurrentResFileScope scope(file_);
+        return ResFileUniqueID(itemType_);
+    }
+    for (int id = lastAddedId_ + 1; id <= INT16_MAX; ++id) {
+        if (IsIdFree(static_cast<int16_t>(id))) return static_cast<int16_t>(id);
+    }
+    return 0;
+}
+
+bool PictureLibraryStore::Add(PStringView name, int16_t id, Handle picture) {
+    PictureIndex entries = Entries();
+    entries.push_back({.name = PString31(name.substr(0, kLongestName)), .id = id});
+    {
+        const CurrentResFileScope scope(file_);
+        LastError = ResFileAddResource(picture, itemType_, id);
+        if (LastError != kNoError) {
+            TbDisposeHandle(picture);
+            return false;
+        }
+        LastError = MarkResourceChanged(picture, FileUpdate::Now);
+        ResFileMarkPurgeable(picture);
+    }
+    lastAddedId_ = id;
+    if (WriteEntries(entries)) return true;
+    const ResultCode failure = LastError;
+    const CurrentResFileScope scope(file_);
+    ResFileRemoveResource(picture);
+    TbDisposeHandle(picture);
+    LastError = failure;
+    return false;
+}
+
+void PictureLibraryStore::Rename(PStringView name, int index) {
+    PictureIndex entries = Entries();
+    if (index < 0 || index >= std::ssize(entries)) return;
+    entries[static_cast<size_t>(index)].name.Assign(name.substr(0, kLongestName));
+    (void)WriteEntries(entries);
+}
+
+void PictureLibraryStore::RemoveAt(int index) {
+    PictureIndex entries = Entries();
+    if (readOnly_ || index < 0 || index >= std::ssize(entries)) return;
+    const int16_t id = entries[static_cast<size_t>(index)].id;
+    {
+        const CurrentResFileScope scope(file_);
+        // A picture that someone still shows stays theirs; its resource goes all the same.
+        const bool held = ForgetCachedPicture(id);
+        if (Handle picture = ResFileGet1Resource(itemType_, id)) {
+            ResFileRemoveResource(picture);
+            if (!held) TbDisposeHandle(picture);
+        }
+        for (const FourCharCode type : companionTypes_) ResFileRemoveResourceById(type, id);
+    }
+    entries.erase(entries.begin() + index);
+    (void)WriteEntries(entries);
+}
+
+int PictureLibraryStore::RemoveEntryForId(int16_t id) {
+    PictureIndex entries = Entries();
+    const auto found = std::ranges::find(entries, id, &LibraryPicture::id);
+    if (found == entries.end()) return -1;
+    const int index = static_cast<int>(found - entries.begin());
+    entries.erase(found);
+    (void)WriteEntries(entries);
+    return index;
+}
+
+void PictureLibraryStore::Flush() {
+    if (!readOnly_) (void)WriteEntries(Entries());
+}
+
+PictureLibraryStore::ListChange PictureLibraryStore::CheckChanged() {
+    const int count = Count();
+    if (count < cachedCount_) return ListChange::Fewer;
+    if (count > cachedCount_) return ListChange::More;
+    return ListChange::Same;
+}
+
+void AddPictureSettings(ResFileRef file, int16_t id, bool accepted, bool matrixDefined,
+                        int16_t rows, int16_t columns) {
+    Handle record = NewHandleFrom(EncodePictureSettings(accepted, matrixDefined, rows, columns));
+    if (record == nullptr) return;
+    const CurrentResFileScope scope(file);
+    LastError = ResFileAddResource(record, kPictureSettingsType, id);
+    if (LastError != kNoError) return TbDisposeHandle(record);
+    LastError = MarkResourceChanged(record, FileUpdate::Now);
+}
+
+bool RepairPictureSettings(Handle record) {
+    if (record == nullptr || TbGetHandleSize(record) == kSettingsSize) return false;
+    const ByteVector defaults = EncodePictureSettings(false, false, 1, 1);
+    if (TbSetHandleSize(record, kSettingsSize) != kNoError) return false;
+    std::ranges::copy(defaults, HandleBytes(record).begin());
+    LastError = MarkResourceChanged(record, FileUpdate::Now);
+    return true;
+}
+
+}  // namespace kz

@@ -1,0 +1,116 @@
+#include "editors/pictures/picture_library_store.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/toolbox/memory.h"
+#include "platform/toolbox/paths.h"
+#include "support/engine_fixture.h"
+#include "support/test_folders.h"
+
+namespace kz {
+namespace {
+
+// A resource file of its own, as a structure would hold the library.
+class LibraryStore : public test::EngineTest {
+protected:
+    LibraryStore() {
+        const std::filesystem::path folder = test::ScratchFolder() / "library";
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directory(folder);
+        EXPECT_EQ(SetDefaultFolder(folder), kNoError);
+        file_ = ResFileCreate("Pictures.KZB", kDefaultVolume, "KZ06"_code, "BAS5"_code);
+        EXPECT_NE(file_, kNoResFile);
+    }
+    ~LibraryStore() override { static_cast<void>(ResFileCloseFile(file_)); }
+
+    static Handle Picture(uint8_t fill) {
+        Handle picture = TbNewHandle(12);
+        std::ranges::fill(HandleBytes(picture), fill);
+        return picture;
+    }
+
+    bool Exists(FourCharCode type, int16_t id) const {
+        const CurrentResFileScope scope(file_);
+        return ResFileGet1Resource(type, id) != nullptr;
+    }
+
+    ResFileRef file_ = kNoResFile;
+};
+
+TEST_F(LibraryStore, AddedPicturesTakeConsecutiveFreeIds) {
+    PictureLibraryStore store(file_);
+    EXPECT_EQ(store.Count(), 0);
+    {
+        const CurrentResFileScope scope(file_);
+        ASSERT_EQ(ResFileAddResource(Picture(9), kLibraryPictureType, 12), kNoError);
+    }
+    ASSERT_TRUE(store.Add("First", 10, Picture(1)));
+    for (const char* name : {"Second", "Third"}) {
+        const int16_t id = store.NewId();
+        ASSERT_TRUE(store.Add(name, id, Picture(2)));
+    }
+    EXPECT_EQ(store.Count(), 3);
+    EXPECT_EQ(store.IdAt(1), 11);
+    EXPECT_EQ(store.IdAt(2), 13) << "12 is taken by a picture outside the list";
+    EXPECT_EQ(store.IndexOfId(13), 2);
+    EXPECT_EQ(store.IdAt(3), -1);
+    EXPECT_EQ(HandleBytes(store.GetPicture(0))[0], 1);
+    EXPECT_FALSE(store.IsIdFree(12));
+    EXPECT_TRUE(store.IsIdFree(14));
+
+    store.Rename("A name of forty characters, far too long", 0);
+    EXPECT_EQ(PictureLibraryStore(file_).NameAt(0).View(), "A name of forty characters, far");
+}
+
+TEST_F(LibraryStore, RemovingAnEntryTakesItsPictureAndCompanionsAlong) {
+    PictureLibraryStore store(file_);
+    store.AddCompanionType(kPictureSettingsType);
+    for (int16_t id = 1; id <= 3; ++id) {
+        ASSERT_TRUE(store.Add("P" + std::to_string(id), id, Picture(static_cast<uint8_t>(id))));
+        AddPictureSettings(file_, id, false, false, 1, 1);
+    }
+    store.RemoveAt(0);
+    store.RemoveAt(7);
+    EXPECT_EQ(store.Count(), 2);
+    EXPECT_EQ(store.NameAt(0).View(), "P2");
+    EXPECT_EQ(store.NameAt(1).View(), "P3");
+    EXPECT_FALSE(Exists(kLibraryPictureType, 1));
+    EXPECT_FALSE(Exists(kPictureSettingsType, 1));
+    EXPECT_TRUE(Exists(kPictureSettingsType, 2));
+    {
+        const CurrentResFileScope scope(file_);
+        EXPECT_EQ(TbGetHandleSize(ResFileGet1Resource(kPictureIndexType, kPictureIndexId)),
+                  2 + 2 * 34);
+    }
+    EXPECT_EQ(store.RemoveEntryForId(3), 1);
+    EXPECT_TRUE(Exists(kLibraryPictureType, 3)) << "only the entry goes";
+    EXPECT_EQ(store.RemoveEntryForId(3), -1);
+}
+
+TEST_F(LibraryStore, NoticesEntriesAddedElsewhereAndRepairsShortSettings) {
+    PictureLibraryStore watching(file_);
+    PictureLibraryStore other(file_);
+    ASSERT_TRUE(other.Add("Elsewhere", 5, Picture(5)));
+    EXPECT_EQ(watching.CheckChanged(), PictureLibraryStore::ListChange::More);
+    EXPECT_EQ(other.CheckChanged(), PictureLibraryStore::ListChange::Same);
+
+    Handle shortRecord = TbNewHandleClear(16);
+    {
+        const CurrentResFileScope scope(file_);
+        ASSERT_EQ(ResFileAddResource(shortRecord, kPictureSettingsType, 5), kNoError);
+    }
+    EXPECT_TRUE(RepairPictureSettings(shortRecord));
+    ASSERT_EQ(TbGetHandleSize(shortRecord), 20);
+    ByteReader record(HandleBytes(shortRecord), kNativeOrder);
+    EXPECT_EQ(record.U32(), kPictureSettingsType);
+    EXPECT_EQ(record.I32(), 1);
+    EXPECT_EQ(record.I16(), 0) << "not accepted";
+    EXPECT_EQ(record.I16(), 1) << "one column";
+    EXPECT_EQ(record.I16(), 1) << "one row";
+    EXPECT_FALSE(RepairPictureSettings(shortRecord));
+}
+
+}  // namespace
+}  // namespace kz
