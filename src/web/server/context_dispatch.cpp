@@ -98,13 +98,17 @@ ResultCode PostFileRequest(std::string_view url, size_t position) {
     return PostContextRequest(CurrentWeb().contextNumber, ContextRequest::File) ? 0 : -1;
 }
 
-ResultCode ServeContextHome(WebConnection& context) {
-    if (!context.homePage.empty()) {
-        const ResultCode served = ServePageWithTags(context.homePage.ToString(), 0);
+// The context's home page, or the page of its menu bar when it has none or the page cannot be
+// served.
+ResultCode ServeContextHome(int32_t contextNumber) {
+    const WebConnection* context = FindContextWeb(contextNumber);
+    if (context == nullptr) return -1;
+    const int16_t bar = FindLiveProcess(contextNumber)->menuBarNumber;
+    if (!context->homePage.empty()) {
+        const ResultCode served = ServePageWithTags(context->homePage.ToString(), 0);
         if (served == 0 || CurrentWeb().replySent) return served;
     }
-    return ServeMenuBarPage(CurrentProcess->menuBarNumber > 0 ? CurrentProcess->menuBarNumber
-                                                              : int16_t{1});
+    return ServeMenuBarPage(bar > 0 ? bar : int16_t{1});
 }
 
 bool MenuBarExists(int number) {
@@ -164,7 +168,7 @@ ResultCode DispatchContextCommand(std::string_view url) {
     if (SegmentHas(segment, "KZImg")) return ServePictureUrl(url, position);
     if (context == nullptr) return -1;
     const int32_t number = web.contextNumber;
-    if (SegmentHas(segment, "KZHome")) return ServeContextHome(*context);
+    if (SegmentHas(segment, "KZHome")) return ServeContextHome(number);
     if (SegmentHas(segment, "KZMethod") || SegmentHas(segment, "KZMethnc")) {
         ClearProcessErrorState(number);
         if (!CheckPageCounter(PageCounterCheck::Advance)) return 0;
@@ -238,8 +242,10 @@ ResultCode FinishContextReply(std::string_view url, bool contextFailed) {
         const std::string page = *std::exchange(context->pendingPage, std::nullopt);
         const bool endAfterReply = std::exchange(context->endAfterReply, false);
         if (context->readyText) {
+            // Copies: the context may end while the reply goes out.
             const ByteVector text = *std::exchange(context->readyText, std::nullopt);
-            result = SendTextReply(text, context->readyType);
+            const std::string type = context->readyType;
+            result = SendTextReply(text, type);
         } else {
             result = ServePendingPage(page);
         }
@@ -249,7 +255,7 @@ ResultCode FinishContextReply(std::string_view url, bool contextFailed) {
         result = RequestFormPage(number);
     } else {
         if (context->pageStartCounter == -1) context->pageStartCounter = context->pageCounter;
-        result = ServeContextHome(*context);
+        result = ServeContextHome(number);
     }
     ReleaseContext(number);
     return result;
