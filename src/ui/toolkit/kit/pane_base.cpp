@@ -10,6 +10,7 @@
 #include "platform/toolbox/drawing/text.h"
 #include "ui/toolkit/kit/control_items.h"
 #include "ui/toolkit/kit/drag_record.h"
+#include "ui/toolkit/kit/format_popup_menu.h"
 #include "ui/toolkit/kit/kit_window.h"
 #include "ui/toolkit/looks/look_colours.h"
 #include "ui/toolkit/looks/look_message.h"
@@ -278,6 +279,21 @@ void PaneBase::GetTextStyle(int16_t& font, int16_t& size, TextFace& face) const 
     font = font_;
     size = size_;
     face = face_;
+}
+
+int32_t PaneBase::RunFormatMenu(Point point, int16_t stringList, int16_t& kind) {
+    if (const Cursor* watch = TbGetCursor(kWatchCursor)) TbSetCursor(*watch);
+    auto* menu = new FormatPopupMenu;
+    kind = format_choice::kNone;
+    if (menu == nullptr) return 0;
+    formatMenu_ = menu;
+    menu->Build(stringList);
+    PrepareFormatMenu();
+    TbSetCursor(ArrowCursor());
+    const int32_t choice = menu->PopUp(point, kind);
+    formatMenu_ = nullptr;
+    delete menu;
+    return choice;
 }
 
 void PaneBase::SetFocused(bool focused) {

@@ -23,6 +23,7 @@ namespace kz {
 class KitWindow;
 class ScrollBarItem;
 class DragRecord;
+class FormatPopupMenu;
 
 // Edit commands reach the focus item as these command numbers.
 namespace kit_command {
@@ -172,6 +173,12 @@ public:
     virtual ControlRecord** GetControlHandle() const { return nullptr; }
     virtual void ContentsChanged() {}
 
+    // Pops up a format menu built from the string list at the point; `kind` tells what was chosen
+    // (format_popup_menu.h). Can yield.
+    virtual int32_t RunFormatMenu(Point point, int16_t stringList, int16_t& kind);
+    // Marks the item's current font, size, style and alignment in the menu being shown.
+    virtual void PrepareFormatMenu() {}
+
     // Called when the item is attached; false refuses the attachment.
     virtual bool InitSelf(PStringView /*title*/, const ItemStyle* /*style*/) { return true; }
 
@@ -187,6 +194,8 @@ public:
     bool WantsCursor() const { return wantsCursor_; }
     FourCharCode GetClassId() const { return classId_; }
     bool IsFocusable() const { return focusable_; }
+    // While RunFormatMenu runs; null otherwise.
+    FormatPopupMenu* GetFormatMenu() const { return formatMenu_; }
     ScrollBarItem* GetVerticalScrollBar() const { return verticalBar_; }
     ScrollBarItem* GetHorizontalScrollBar() const { return horizontalBar_; }
     int16_t GetJustification() const { return justification_; }
@@ -213,6 +222,7 @@ protected:
     ScrollBarItem* horizontalBar_ = nullptr;
     ScrollBarItem* verticalBar_ = nullptr;
     bool wantsCursor_ = false;
+    FormatPopupMenu* formatMenu_ = nullptr;
 };
 
 }  // namespace kz
