@@ -521,4 +521,45 @@ void DrawStrip(ActiveObject& object, const Rect& rect) {
     SetBlackOnWhite();
 }
 
+bool TrackStrip(ActiveObject& object, Point point) {
+    const Rect rect = object.rect.Moved(DrawOffsetH, DrawOffsetV);
+    const int bandHeight = object.runState0a;
+    if (point.v <= rect.top + 1 || point.v >= rect.top + bandHeight) return false;
+    const Rect band{rect.top, rect.left, rect.top + bandHeight + 2, rect.right};
+    const bool canScroll = object.textScroll != 0 || object.runState1 > 1;
+    if (canScroll && point.v >= rect.top + bandHeight - 16 && point.h >= rect.right - 31 &&
+        point.h <= rect.right) {
+        if (point.h >= rect.right - 15) {
+            if (object.textScroll != 0) ++object.runState1;
+        } else if (object.runState1 > 1) {
+            --object.runState1;
+        }
+        TbInvalRect(band);
+        return false;
+    }
+    VariableSlot* slot = FindVariableSlot({object.variableName, object.interprocess != 0
+                                                                    ? VariableScope::Interprocess
+                                                                    : VariableScope::Process});
+    if (slot == nullptr || !slot->value.IsArray()) return false;
+    ArrayValue& array = AsArray(slot->value);
+    const ScopedTextState textState;
+    SetObjectFont(object);
+    const int selected = SelectedItem(array);
+    int right = rect.left;
+    std::string text;
+    for (int i = std::max<int>(object.runState1, 1); i <= array.data.count; ++i) {
+        text.clear();
+        GetStripItem(object, slot->value, i, text);
+        right += TbTextWidth(text) + 10 + (i == selected ? 2 : 0);
+        if (right <= point.h) continue;
+        if (i == selected || !ItemEnabled(object, i)) return false;
+        array.data.current = static_cast<int16_t>(i);
+        slot->MarkChanged();
+        if (i == object.textScroll) ++object.runState1;
+        TbInvalRect(band);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace kz

@@ -51,5 +51,8 @@ bool GetStripItem(const ActiveObject& object, const ValueCell& value, int index,
 void MeasureStrip(ActiveObject& object);
 // Draws the band, its tabs and the arrows at the rectangle (the object's, moved by the offsets).
 void DrawStrip(ActiveObject& object, const Rect& rect);
+// A click in the band: an arrow scrolls the tabs (false); an enabled tab that is not the selected
+// one becomes the array's selected element (true). The point is in the port's coordinates.
+bool TrackStrip(ActiveObject& object, Point point);
 
 }  // namespace kz

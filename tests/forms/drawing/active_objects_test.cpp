@@ -6,6 +6,7 @@
 #include "forms/drawing/form_drawing.h"
 #include "forms/drawing/object_values.h"
 #include "language/variables/variable_access.h"
+#include "platform/toolbox/drawing/text.h"
 #include "support/drawing_samples.h"
 #include "support/language_fixture.h"
 #include "ui/toolkit/opening_hooks.h"
@@ -247,6 +248,48 @@ atTabs := 90)"),
     RunMethod("atTabs := 1");
     Object(strip).runState0b = 0;
     MeasureStrip(Object(strip));
+    EXPECT_EQ(Object(strip).runState1, 1);
+}
+
+TEST_F(ActiveObjects, AClickOnATabSelectsItAndTheArrowsScroll) {
+    ASSERT_EQ(RunMethod(R"(DeclareTextArray(atTabs; 12)
+For ($i; 1; 12)
+atTabs{$i} := "Tab " + ConvertToText($i)
+EndFor
+atTabs := 1
+DeclareBooleanArray(atTabs_; 12)
+For ($i; 1; 12)
+atTabs_{$i} := True
+EndFor
+atTabs_{3} := False)"),
+              "undefined");
+    const Handle strip = Make(kTabStrip, "atTabs", {10, 10, 80, 190});
+    Object(strip).lookDrawer = nullptr;
+    DrawStrip(Object(strip), Object(strip).rect);
+    const int middle = 10 + Object(strip).runState0a / 2;
+    TbTextFont(1);
+    TbTextSize(12);
+    const int first = TbTextWidth("Tab 1") + 12;
+    const int second = first + TbTextWidth("Tab 2") + 10;
+    EXPECT_FALSE(TrackStrip(Object(strip), {static_cast<int16_t>(middle), 15}));  // selected
+    EXPECT_TRUE(TrackStrip(Object(strip),
+                           {static_cast<int16_t>(middle), static_cast<int16_t>(10 + first + 5)}));
+    EXPECT_EQ(Evaluate("atTabs"), "2");
+    // The third tab is disabled by its boolean.
+    EXPECT_FALSE(TrackStrip(Object(strip),
+                            {static_cast<int16_t>(middle), static_cast<int16_t>(10 + second + 5)}));
+    EXPECT_EQ(Evaluate("atTabs"), "2");
+    // Below the band nothing counts.
+    EXPECT_FALSE(TrackStrip(Object(strip), {60, static_cast<int16_t>(10 + first + 5)}));
+
+    // The right arrow moves the first tab on while a tab was cut; the left one back to 1.
+    ASSERT_NE(Object(strip).textScroll, 0);
+    const int16_t arrows = static_cast<int16_t>(10 + Object(strip).runState0a - 4);
+    EXPECT_FALSE(TrackStrip(Object(strip), {arrows, 185}));
+    EXPECT_EQ(Object(strip).runState1, 2);
+    EXPECT_FALSE(TrackStrip(Object(strip), {arrows, 165}));
+    EXPECT_EQ(Object(strip).runState1, 1);
+    EXPECT_FALSE(TrackStrip(Object(strip), {arrows, 165}));
     EXPECT_EQ(Object(strip).runState1, 1);
 }
 
