@@ -167,7 +167,8 @@ void DrawBooleanValue(const FieldObject& field, const Rect& rect, int value, boo
     message.part = static_cast<int16_t>(LookPart::RadioPair);
     message.rect = rect;
     message.value = static_cast<int16_t>(value);
-    message.flags = static_cast<uint8_t>(look_flag::kEnabled | (focus ? look_flag::kFocused : 0));
+    message.flags = static_cast<uint8_t>(look_flag::kEnabled | (focus ? look_flag::kFocused : 0) |
+                                         (value == 2 ? look_flag::kMixedState : 0));
     message.SetTitle(field.format);
     message.foreColour = static_cast<int32_t>(field.foreColor);
     message.backColour = static_cast<int32_t>(field.backColor);
@@ -235,6 +236,35 @@ void DrawFieldObject(const FieldObject& field, const FieldArray* fields, const R
     SetBlackOnWhite();
     TbTextMode(TransferMode::SourceOr);
     TbTextFace(kPlainFace);
+}
+
+void DrawFieldObjectPlain(const FieldObject& field, const FieldArray& fields,
+                          const PreparedFieldValues& values) {
+    if (field.hidden != 0) return;
+    if (field.table != 0 && FieldsOf(field, &fields) != &fields) return;
+    const FieldType type = TypeOf(field, &fields).value_or(FieldType::None);
+    const auto index = static_cast<size_t>(field.field - 1);
+    const PreparedFieldValue* value =
+        field.field >= 1 && index < values.size() && values[index].present ? &values[index]
+                                                                           : nullptr;
+    SetFormObjectColors(field.foreColor, field.backColor, &field, &fields);
+    const Rect rect = field.rect.Moved(DrawOffsetH, DrawOffsetV);
+    const ScopedTextState textState;
+    TbTextFont(field.font);
+    TbTextSize(field.size);
+    TbTextFace(field.style);
+    TbTextMode(TransferMode::SourceOr);
+    {
+        const ScopedClip clip(rect);
+        if (type == FieldType::Boolean) {
+            DrawBooleanValue(field, rect, value != nullptr ? value->boolean : 2, false);
+        } else {
+            TbFillRect(rect, kWhitePattern);
+            if (value != nullptr) DrawTextBox(value->text, rect, TextJustification::System);
+        }
+    }
+    DrawFieldBorder(field, rect, type, false);
+    SetBlackOnWhite();
 }
 
 void DrawBooleanPair(const Rect& rect, int value, PStringView format) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "forms/form_object.h"
 #include "platform/geometry.h"
@@ -21,6 +23,20 @@ enum class FieldDrawing : bool { Layout, WithValue };
 // record. Layout drawing, or no record, shows the field without a value.
 void DrawFieldObject(const FieldObject& field, const FieldArray* fields, const RecordBuffer* record,
                      FieldDrawing drawing, bool hasFocus);
+
+// Values prepared for each field of a table, by field number from 1 (entry 0 for field 1): a text,
+// or for a boolean field its value, 2 standing for mixed. A field without an entry shows no text,
+// and a boolean without one is mixed.
+struct PreparedFieldValue {
+    bool present = false;
+    std::string text;
+    int boolean = 2;
+};
+using PreparedFieldValues = std::vector<PreparedFieldValue>;
+
+// Draws the field from the prepared values of `fields`; nothing for a field of another table.
+void DrawFieldObjectPlain(const FieldObject& field, const FieldArray& fields,
+                          const PreparedFieldValues& values);
 
 // From `fields` when given, else from the field's own table.
 bool FieldIsBoolean(const FieldObject& field, const FieldArray* fields);

@@ -111,6 +111,8 @@ struct LoopOptions {
     Handle focus = nullptr;
     ExternalAreas externalAreas = ExternalAreas::Drawn;
     bool listLoop = false;
+    // Set for the loop over prepared values.
+    const PreparedFieldValues* prepared = nullptr;
 };
 
 void DrawOneObject(Handle handle, const LoopOptions& options) {
@@ -119,6 +121,13 @@ void DrawOneObject(Handle handle, const LoopOptions& options) {
     const bool withValues = options.values == FormValues::Shown;
     switch (object.kind) {
         case FormObjectKind::Field:
+            if (options.prepared != nullptr) {
+                if (withValues && options.table != nullptr) {
+                    DrawFieldObjectPlain(static_cast<const FieldObject&>(object), *options.table,
+                                         *options.prepared);
+                }
+                break;
+            }
             DrawFieldObject(static_cast<const FieldObject&>(object), options.table,
                             withValues ? options.record : nullptr,
                             withValues ? FieldDrawing::WithValue : FieldDrawing::Layout,
@@ -143,6 +152,7 @@ void DrawOneObject(Handle handle, const LoopOptions& options) {
             DrawPictureKindObject(static_cast<PictureObject&>(object));
             break;
         case FormObjectKind::Active:
+            if (options.prepared != nullptr && !withValues) break;
             if (withValues) {
                 DrawActiveObject(handle, options.focus,
                                  options.externalAreas == ExternalAreas::Skipped);
@@ -151,7 +161,7 @@ void DrawOneObject(Handle handle, const LoopOptions& options) {
             }
             break;
         case FormObjectKind::IncludedList:
-            if (withValues || options.listLoop) {
+            if (options.prepared != nullptr ? withValues : withValues || options.listLoop) {
                 DrawIncludedListObject(static_cast<const IncludedListObject&>(object),
                                        options.placeholders == ListPlaceholders::Shown);
             }
@@ -172,7 +182,7 @@ void DrawChain(Handle chain, LookDrawer backgroundLook, const LoopOptions& optio
     const ScopedClip clip(drawRect);
     // Moving the region cuts what would leave the plane, where a rectangle would wrap around.
     const Rect bounds = CurrentPort().clip.Moved(-DrawOffsetH, -DrawOffsetV).Bounds();
-    {
+    if (options.prepared == nullptr) {
         const ScopedPen pen;
         PaintLookBackground(drawRect.Intersection(CurrentPort().clip.Bounds()), backgroundLook);
     }
@@ -184,7 +194,15 @@ void DrawChain(Handle chain, LookDrawer backgroundLook, const LoopOptions& optio
         if (options.listLoop && SkippedInListLayout(object, options.values)) continue;
         const bool alwaysTested = options.listLoop && (object.kind == FormObjectKind::Field ||
                                                        object.kind == FormObjectKind::Line);
-        if (!alwaysTested && !ObjectIntersects(bounds, ReachOf(object), object.kind)) continue;
+        if (options.prepared != nullptr) {
+            Rect common;
+            if (object.kind != FormObjectKind::Line &&
+                !TbSectRect(bounds, ReachOf(object), common)) {
+                continue;
+            }
+        } else if (!alwaysTested && !ObjectIntersects(bounds, ReachOf(object), object.kind)) {
+            continue;
+        }
         DrawOneObject(handle, options);
     }
     TbTextFont(1);
@@ -222,6 +240,15 @@ void DrawListFormObjects(const FieldArray* table, const RecordBuffer* record, Ha
                .values = values,
                .placeholders = ListPlaceholders::Shown,
                .listLoop = true});
+}
+
+void DrawFormObjectsPlain(const FieldArray& fields, const PreparedFieldValues& values, Handle chain,
+                          FormValues valuesShown) {
+    DrawChain(chain, nullptr,
+              {.table = &fields,
+               .values = valuesShown,
+               .placeholders = ListPlaceholders::Shown,
+               .prepared = &values});
 }
 
 Handle GetPageObjects(Handle headerOrChain, int page) {

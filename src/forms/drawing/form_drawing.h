@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "forms/drawing/field_values.h"
 #include "forms/form_object.h"
 #include "platform/geometry.h"
 #include "platform/pstring.h"
@@ -34,6 +35,13 @@ enum class ExternalAreas : bool { Drawn, Skipped };
 void DrawFormObjects(const FieldArray* table, const RecordBuffer* record, Handle chain,
                      FormValues values, ListPlaceholders placeholders, const FormWindow* window,
                      ExternalAreas externalAreas);
+
+// The same loop over prepared values of `fields`, as a list of several records shows them: no
+// look background, only objects that overlap the clip, fields from their prepared values and
+// variables without focus (both only with values), lines always, included lists with their
+// placeholder only with values.
+void DrawFormObjectsPlain(const FieldArray& fields, const PreparedFieldValues& values, Handle chain,
+                          FormValues valuesShown);
 
 // The record list's loop: the background takes the look of the chain's first object when that is
 // a header, fields and lines are drawn whatever they meet, included lists always show their

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "db/files/fields.h"
 #include "forms/form_process_state.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/pen.h"
@@ -234,6 +235,48 @@ TEST_F(StaticDrawing, HighlightSwapsToTheSelectionColoursAndBack) {
     HighlightRectNative(area, HighlightState::Off, HighlightErase::No);
     EXPECT_EQ(world_->surface.ColorAt({1, 1}), 0xFFFFFFu);
     EXPECT_EQ(world_->surface.ColorAt({6, 6}), 0x000000u);
+}
+
+std::vector<LookMessage> Sent;
+void RecordingLook(LookMessage* message) {
+    Sent.push_back(*message);
+}
+
+TEST_F(StaticDrawing, PreparedValuesShowTextsAndMixedBooleans) {
+    FieldArray fields;
+    fields.descriptors.resize(2);
+    fields.descriptors[0].type = FieldType::Alpha;
+    fields.descriptors[1].type = FieldType::Boolean;
+    const auto field = [](int number, const Rect& rect) {
+        Handle object = NewFieldObject();
+        auto& record = ObjectAs<FieldObject>(object);
+        record.field = static_cast<int16_t>(number);
+        record.rect = rect;
+        record.font = 1;
+        record.size = 12;
+        record.lookDrawer = RecordingLook;
+        return object;
+    };
+    Handle text = field(1, {10, 10, 30, 130});
+    ObjectOf(text).next = field(2, {40, 10, 60, 130});
+    PreparedFieldValues values(2);
+    values[0] = {.present = true, .text = "Several"};
+
+    DrawFormObjectsPlain(fields, values, text, FormValues::Shown);
+    EXPECT_FALSE(InkedColumns(world_->surface, 22, 10, 130).empty());
+    ASSERT_FALSE(Sent.empty());
+    const LookMessage& pair = Sent.back();
+    EXPECT_EQ(pair.Part(), LookPart::RadioPair);
+    EXPECT_EQ(pair.value, 2);
+    EXPECT_TRUE(pair.Has(look_flag::kMixedState));
+
+    // Without values the fields are left out.
+    Sent.clear();
+    world_ = test::SelectNewWorld({0, 0, 120, 140});
+    DrawFormObjectsPlain(fields, values, text, FormValues::Layout);
+    EXPECT_TRUE(Sent.empty());
+    EXPECT_TRUE(InkedColumns(world_->surface, 22, 0, 140).empty());
+    DisposeFormObjectList(text);
 }
 
 }  // namespace
