@@ -1,5 +1,6 @@
 #include "language/process_hooks.h"
 
+#include "db/files/structure.h"
 #include "language/code/vocabulary.h"
 #include "language/compiled_code.h"
 #include "language/errors.h"

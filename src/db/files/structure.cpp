@@ -18,6 +18,7 @@ bool Contains(const FieldArray& fields, const FieldArray* sought) {
 
 std::vector<TableRow> TableDirectory;
 StructureHeaderRecord StructureHeader;
+std::array<int16_t, 8> DatabaseMethodTable{};
 
 FieldDescriptor* FindField(int table, int field) {
     if (!IsTableNumber(table) || !TableFields(table).HasField(field)) return nullptr;

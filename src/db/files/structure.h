@@ -1,6 +1,7 @@
 // The open structure's tables and its header.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -87,5 +88,9 @@ struct StructureHeaderRecord {
 };
 
 extern StructureHeaderRecord StructureHeader;
+
+// The structure's 'DBPR' 0: the 'CCKZ' resource of database method n is entry n - 1; 0 or -1 for
+// none. Filled when a structure opens.
+extern std::array<int16_t, 8> DatabaseMethodTable;
 
 }  // namespace kz

@@ -124,7 +124,6 @@ int16_t CodeIdOf(DatabaseMethod method) {
 }  // namespace
 
 std::vector<ProjectMethod> ProjectMethodTable;
-std::array<int16_t, 8> DatabaseMethodTable{};
 
 int FindMethodByName(PStringView name) {
     const auto found = std::ranges::find_if(ProjectMethodTable, [&](const ProjectMethod& method) {

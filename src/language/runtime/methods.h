@@ -2,7 +2,6 @@
 // in ErrorVariable; code does not start while that is set.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -61,10 +60,6 @@ bool RunProjectMethodByName(PStringView name);
 // The methods that the engine runs by itself, numbered as the elements of DatabaseMethodTable
 // from 1. The stored structures and the debugger see these numbers.
 enum class DatabaseMethod { Startup = 1, Exit = 2, WebConnection = 5, WebAuthentication = 7 };
-
-// The 'CCKZ' resource of database method n is entry n - 1; 0 or -1 for none. Filled when a
-// structure opens.
-extern std::array<int16_t, 8> DatabaseMethodTable;
 
 bool HasDatabaseMethod(DatabaseMethod method);
 // Does nothing, and answers `result`, when the structure has no such method.
