@@ -83,6 +83,10 @@ WindowProcedure ProcedureOfClass(std::string_view name) {
     return found != TheTree().classes.end() ? found->second : nullptr;
 }
 
+bool GetClassInfo(std::string_view name) {
+    return ProcedureOfClass(name) != nullptr;
+}
+
 Window* CreateWindowEx(const WindowCreation& creation) {
     const WindowProcedure procedure = ProcedureOfClass(creation.className);
     const bool isFrame = creation.parent == nullptr;

@@ -33,6 +33,8 @@ constexpr std::string_view kMdiClientClass = "mdiclient";
 
 // False when the name is taken by another procedure.
 bool RegisterClass(std::string_view name, WindowProcedure procedure);
+// Whether a class of that name is registered.
+bool GetClassInfo(std::string_view name);
 
 struct WindowCreation {
     std::string_view className;

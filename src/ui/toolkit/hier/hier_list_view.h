@@ -1,0 +1,138 @@
+// The tree view that draws itself: rows stacked from the top of its content, one for each item
+// whose ancestors are all expanded, with triangles or tree lines, optional icons, a second column
+// right of a movable divider, multiple selection, type-ahead and editing in place.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/pstring.h"
+#include "ui/toolkit/hier/hier_view.h"
+#include "ui/toolkit/hier/item_icons.h"
+
+namespace kz {
+
+struct TextEditRecord;
+
+class HierListView : public HierListViewBase {
+public:
+    enum class Look { Triangles, TreeLines };
+    HierListView(Look look, uint32_t viewFlags);
+    ~HierListView() override;
+
+    HierItemId InsertItem(HierItemId parent, HierItemId previous,
+                          const HierItemInfo& info) override;
+    void SetFrame(const Rect& frame) override;
+    void Draw(bool withScrollBar) override;
+    void RevealItem(HierItemId item, bool edit) override;
+    int32_t CountItems() override;
+    bool Click(Point point, uint16_t modifiers, bool& dragStarted) override;
+    HierItemId GetRelatedItem(HierItemId item, HierRelation relation) override;
+    HierItemId HitTest(Point point, HierPart& part) override;
+    bool GetItemInfo(HierItemId item, HierItemInfo& info) override;
+    void SetItemInfo(HierItemId item, const HierItemInfo& info) override;
+    bool HandleKey(uint8_t character, uint16_t modifiers) override;
+    void Idle() override;
+    void DeleteItem(HierItemId item) override;
+    bool AdjustCursor(Point point) override;
+    void Activate(bool active) override;
+    void SuspendRedraw(bool resume) override;
+    bool EditCommand(ViewEditCommand command) override;
+    void ExpandItem(HierItemId item, ExpandMode mode) override;
+    bool GetItemRegion(HierItemId item, Rect& bounds) override;
+    ColumnBounds GetColumnBounds() override;
+    void DrawScrollBar() override;
+    ControlRecord** GetScrollBar() override;
+    bool Attach(WindowRecord* window) override;
+
+    // For tests and the owner.
+    int RowHeight() const { return rowHeight_; }
+    Rect Content() const;
+    int TopRow() const { return scrollOffset_ / std::max(rowHeight_, 1); }
+    int ShownCount() const { return shownCount_; }
+    int DividerX() const { return divider_; }
+    bool Editing() const { return edit_ != nullptr; }
+
+private:
+    struct Item {
+        HierItemId parent = kNoHierItem;  // kFreeItem marks a free record
+        int32_t firstText = -1;
+        int32_t secondText = -1;
+        HierItemId next = kNoHierItem;
+        HierItemId firstChild = kNoHierItem;
+        uint32_t flags = 0;
+        int32_t value = 0;
+        int32_t userData = 0;
+        int32_t openValue = 0;
+    };
+    struct Texts {
+        std::string first;
+        std::string second;
+    };
+    struct RowPlace {
+        Rect row;
+        Rect box;
+        Rect icon;
+        Rect text;
+        Rect secondText;
+        int baseline = 0;
+    };
+
+    bool IsItem(HierItemId item) const;
+    Item& At(HierItemId item) { return items_[static_cast<size_t>(item)]; }
+    const Item& At(HierItemId item) const { return items_[static_cast<size_t>(item)]; }
+    int Level(HierItemId item) const;
+    bool HasChildren(HierItemId item) const;
+    HierItemId NextInTreeOrder(HierItemId item, bool shownOnly) const;
+    std::vector<HierItemId> ShownItems() const;
+    int RowOf(HierItemId item) const;
+    Texts TextsOf(HierItemId item);
+    int32_t StoreText(std::string_view text);
+    void FreeText(int32_t number);
+    RowPlace PlaceRow(HierItemId item, int row, const Texts& texts);
+    void DrawRow(HierItemId item, int row);
+    void RedrawItem(HierItemId item);
+    void FitScrollBar();
+    void ScrollTo(int top);
+    int WholeRows() const;
+    void SetShown(HierItemId chain, bool shown);
+    void Expand(HierItemId item);
+    void Collapse(HierItemId item);
+    void Select(HierItemId item, uint16_t modifiers, bool secondColumn);
+    void DeselectAll();
+    HierItemId FirstSelected() const;
+    void ChooseByTyping(uint8_t character);
+    void BeginEdit(HierItemId item, bool secondColumn);
+    void EndEdit(bool store);
+    void TrackDivider(Point point);
+    void Invalidate();
+
+    Look look_;
+    std::unique_ptr<ListItemIcon> collapsedIcon_;
+    std::unique_ptr<ListItemIcon> expandedIcon_;
+    std::vector<std::optional<std::string>> texts_;
+    std::vector<int32_t> freeTexts_;
+    std::vector<Item> items_;
+    ControlRecord** scrollBar_ = nullptr;
+    int divider_ = 0;
+    PString<15> typed_;
+    uint32_t lastTypedTime_ = 0;
+    TextEditRecord** edit_ = nullptr;
+    HierItemId editedItem_ = kNoHierItem;
+    bool editingSecond_ = false;
+    int shownCount_ = 0;
+    HierItemId firstTop_ = kNoHierItem;
+    HierItemId lastClicked_ = kNoHierItem;
+    uint32_t lastClickTime_ = 0;
+    int scrollOffset_ = 0;
+    int16_t font_ = 0;
+    int16_t size_ = 12;
+    int rowHeight_ = 16;
+    int extraHeight_ = 0;
+    int descent_ = 0;
+    int indent_ = 20;
+};
+
+}  // namespace kz
