@@ -4,12 +4,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "db/files/form_list.h"
 #include "db/files/menu_bars.h"
 #include "db/files/structure.h"
 #include "db/files/structure_file.h"
 #include "db/files/structure_storage.h"
 #include "editors/choice_lists/stored_choice_list.h"
 #include "editors/users/user_records.h"
+#include "forms/form_loader.h"
+#include "foundation/last_error.h"
 #include "language/code/code_text.h"
 #include "language/code/vocabulary.h"
 #include "language/runtime/methods.h"
@@ -70,7 +73,7 @@ protected:
 
 TEST_F(Application, TheGuidesExampleOpensWithAllItsParts) {
     const std::map<std::string, std::string> files = GuideExample();
-    ASSERT_EQ(files.size(), 4u);
+    ASSERT_EQ(files.size(), 8u);
     WriteApplication(files);
     ASSERT_EQ(Compile(HostPath("app")), "");
     ASSERT_EQ(Open(), std::nullopt);
@@ -138,6 +141,71 @@ TEST_F(Application, TheGuidesExampleOpensWithAllItsParts) {
     ASSERT_TRUE(cities.items[2].hasSublist);
     EXPECT_EQ(cities.items[2].sublist.at(1).text, "Turin");
     EXPECT_TRUE(StructureHeader.automaticTransactions);
+}
+
+std::vector<Handle> PageObjects(Handle header, int page) {
+    std::vector<Handle> objects;
+    for (Handle object = FormPages(header)[static_cast<size_t>(page)].first; object != nullptr;
+         object = ObjectOf(object).next)
+        objects.push_back(object);
+    return objects;
+}
+
+// The labels line up, the fields start after the widest, and the buttons end at the right margin
+// of the widest object with the default one last.
+TEST_F(Application, FormsAreCompiledWithTheirLayoutAndMethods) {
+    WriteApplication(GuideExample());
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+    const TableFormList& customerForms = *TableFields(1).formList;
+    ASSERT_EQ(customerForms.forms.size(), 2u);
+    EXPECT_EQ(customerForms.forms[1].name, "Customer list");
+    EXPECT_EQ(customerForms.defaultInputForm, 1);
+    EXPECT_EQ(customerForms.defaultOutputForm, 2);
+
+    LoadForm(customerForms.forms[0].formId);
+    ASSERT_EQ(LastError, kNoError);
+    Handle customer = LoadedFormObjects;
+    ASSERT_NE(customer, nullptr);
+    EXPECT_EQ(ObjectOf(customer).name.View(), "Customer");
+    const std::vector<Handle> objects = PageObjects(customer, 1);
+    ASSERT_EQ(objects.size(), 12u);  // four labels and fields, a line, a box, two buttons
+    std::vector<int> fieldNumbers;
+    for (size_t i = 0; i < 8; i += 2) {
+        ASSERT_EQ(ObjectOf(objects[i]).kind, FormObjectKind::Text);
+        ASSERT_EQ(ObjectOf(objects[i + 1]).kind, FormObjectKind::Field);
+        EXPECT_EQ(ObjectOf(objects[i]).rect.left, 20);
+        EXPECT_EQ(ObjectOf(objects[i + 1]).rect.left, ObjectOf(objects[1]).rect.left);
+        EXPECT_LT(ObjectOf(objects[i]).rect.right, ObjectOf(objects[i + 1]).rect.left);
+        fieldNumbers.push_back(ObjectAs<FieldObject>(objects[i + 1]).field);
+        if (i > 0) {
+            EXPECT_GT(ObjectOf(objects[i + 1]).rect.top, ObjectOf(objects[i - 1]).rect.bottom);
+        }
+    }
+    EXPECT_EQ(fieldNumbers, (std::vector<int>{1, 2, 4, 3}));
+    const ActiveObject& save = ObjectAs<ActiveObject>(objects[11]);
+    const ActiveObject& cancel = ObjectAs<ActiveObject>(objects[10]);
+    EXPECT_EQ(save.objectType, 28);
+    EXPECT_EQ(save.automaticAction, 2);
+    EXPECT_EQ(save.format.View(), "Save");
+    EXPECT_EQ(cancel.automaticAction, 1);
+    EXPECT_LT(cancel.rect.right, save.rect.left);
+    EXPECT_EQ(save.rect.top, cancel.rect.top);
+    const FormHeader& window = ObjectAs<FormHeader>(customer);
+    EXPECT_EQ(window.width, save.rect.right + 20);
+    EXPECT_EQ(window.height, save.rect.bottom + 20);
+    DisposeFormObjectList(customer);
+
+    const TableFormList& orderForms = *TableFields(2).formList;
+    ASSERT_EQ(orderForms.forms.size(), 1u);
+    LoadForm(orderForms.forms[0].formId);
+    Handle order = LoadedFormObjects;
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(ObjectAs<FormHeader>(order).lastPage, 2);
+    EXPECT_EQ(ObjectAs<ActiveObject>(PageObjects(order, 2).back()).automaticAction, 9);
+    DisposeFormObjectList(order);
+    ASSERT_GT(orderForms.forms[0].codeId, 0);
+    EXPECT_TRUE(LoadMethodCode(orderForms.forms[0].codeId));
 }
 
 TEST_F(Application, TheSampleIsTheGuidesExampleAndOpens) {

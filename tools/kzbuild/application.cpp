@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "db/files/form_list.h"
 #include "db/files/menu_bars.h"
 #include "db/files/structure.h"
 #include "db/files/structure_file.h"
@@ -11,6 +12,7 @@
 #include "editors/choice_lists/stored_choice_list.h"
 #include "editors/users/user_records.h"
 #include "kzbuild/application_parts.h"
+#include "kzbuild/form_source.h"
 #include "kzbuild/tool_io.h"
 #include "language/code/code_check.h"
 #include "language/code/tokenizer.h"
@@ -28,6 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr FourCharCode kCreator = "KZ06"_code;
+constexpr FourCharCode kFormType = "FOKZ"_code;
 constexpr const char* kSourceName = "application.yaml";
 
 // The database methods' files in the folder "database".
@@ -191,13 +194,62 @@ std::vector<CompiledMethod> CompileMethods(const std::string& folder,
     return methods;
 }
 
+struct CompiledForms {
+    std::vector<std::pair<int16_t, ByteVector>> resources;  // by 'FOKZ' number
+};
+
+int FindFormNumber(const TableFormList& list, const Node* name) {
+    if (!name) return 0;
+    for (size_t f = 0; f < list.forms.size(); ++f) {
+        if (list.forms[f].name == name->Text()) return static_cast<int>(f + 1);
+    }
+    name->Fail("the table has no form of that name");
+}
+
+// Each table's "forms", numbered across the structure from 1; their methods take the ids after
+// every other method's, and are named relative to the form's source.
+CompiledForms CompileTableForms(const Node& tables, std::vector<CompiledMethod>& methods) {
+    CompiledForms compiled;
+    auto nextCode = static_cast<int16_t>(methods.size() + 1);
+    for (const CompiledMethod& method : methods) {
+        nextCode = std::max<int16_t>(nextCode, static_cast<int16_t>(method.codeId + 1));
+    }
+    TableNumber table = 0;
+    for (const Node& source : tables.Items()) {
+        FieldArray& fields = TableFields(++table);
+        if (!fields.formList) fields.formList = std::make_shared<TableFormList>();
+        const Node* forms = source.Find("forms");
+        if (forms == nullptr) continue;
+        FormSourceContext context{.table = &fields};
+        context.compileMethod = [&](const Node& file) {
+            methods.push_back({nextCode, TokenizeMethodFile(file.NamedPath(), &fields)});
+            return nextCode++;
+        };
+        for (const Node& entry : forms->Items()) {
+            const Node form = entry.IsScalar() ? Node::Load(entry.NamedPath()) : entry;
+            const CompiledForm built = CompileFormSource(form, context);
+            FormListEntry& listed = fields.formList->forms.emplace_back();
+            listed.name = built.name;
+            listed.formId = static_cast<int16_t>(compiled.resources.size() + 1);
+            listed.codeId = built.formMethod;
+            compiled.resources.emplace_back(listed.formId, built.data);
+        }
+        fields.formList->defaultInputForm =
+            static_cast<int16_t>(FindFormNumber(*fields.formList, source.Find("input form")));
+        fields.formList->defaultOutputForm =
+            static_cast<int16_t>(FindFormNumber(*fields.formList, source.Find("output form")));
+    }
+    return compiled;
+}
+
 void Check(ResultCode code, const std::string& output, const char* what) {
     if (code != kNoError)
         Stop(output, std::string(what) + " failed with error " + std::to_string(code));
 }
 
 void WriteStructure(const std::string& output, const std::vector<CompiledMethod>& methods,
-                    const CompiledMenus& menus, const std::vector<StoredChoiceList>& choiceLists) {
+                    const CompiledMenus& menus, const std::vector<StoredChoiceList>& choiceLists,
+                    const CompiledForms& forms) {
     const std::string aside = output + ".new";
     Check(host::MakeFolders(host::ParentFolder(aside)), output, "making its folder");
     static_cast<void>(host::Files().Remove(aside));
@@ -210,6 +262,9 @@ void WriteStructure(const std::string& output, const std::vector<CompiledMethod>
     for (const CompiledMethod& method : methods) {
         Check(WriteOwnResource(file, kMethodCodeType, method.codeId, EncodeCodeList(method.code)),
               aside, "writing a method");
+    }
+    for (const auto& [id, data] : forms.resources) {
+        Check(WriteOwnResource(file, kFormType, id, data), aside, "writing a form");
     }
     Check(WriteOwnResource(file, kProjectMethodsType, 0, EncodeProjectMethods(ProjectMethodTable)),
           aside, "writing the method list");
@@ -319,9 +374,11 @@ void BuildApplication(const std::string& sourceFolder, const std::string& output
                                  " has no method file");
         }
     }
-    const std::vector<CompiledMethod> methods = CompileMethods(sourceFolder, methodFiles);
+    std::vector<CompiledMethod> methods = CompileMethods(sourceFolder, methodFiles);
+    const CompiledForms forms =
+        section("tables") ? CompileTableForms(*section("tables"), methods) : CompiledForms{};
     source.RefuseUnreadKeys();
-    WriteStructure(output, methods, menus, choiceLists);
+    WriteStructure(output, methods, menus, choiceLists, forms);
 }
 
 }  // namespace kz::build

@@ -153,8 +153,12 @@ int64_t Node::Integer(int64_t lowest, int64_t highest) const {
     return *value;
 }
 
+std::string Node::NamedPath() const {
+    return std::filesystem::path(*file_).parent_path() / Source();
+}
+
 std::string Node::FileText() const {
-    const std::string path = std::filesystem::path(*file_).parent_path() / Source();
+    const std::string path = NamedPath();
     const std::optional<std::string> contents = ReadSourceFile(path);
     if (!contents) Fail("cannot read " + path);
     return ToEngineText(*contents);

@@ -98,7 +98,9 @@ public:
         Fail("expected one of: " + names);
     }
 
-    // The text of the file that this value names, relative to its own; converted like Text().
+    // The path of the file that this value names, relative to its own.
+    std::string NamedPath() const;
+    // The text of that file; converted like Text().
     std::string FileText() const;
 
 private:

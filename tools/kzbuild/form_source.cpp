@@ -1,0 +1,665 @@
+#include "kzbuild/form_source.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "db/files/fields.h"
+#include "db/files/structure.h"
+#include "forms/iff/iff_form.h"
+#include "forms/nodes/form_nodes.h"
+#include "foundation/window/object_extras.h"
+#include "kzbuild/application_parts.h"
+#include "kzbuild/pixmap.h"
+#include "platform/graphics/picture/picture.h"
+#include "platform/toolbox/drawing/text.h"
+#include "platform/toolbox/memory.h"
+
+namespace kz::build {
+namespace {
+
+constexpr int kMargin = 20;
+constexpr int kSpacing = 8;
+constexpr const char* kDefaultFont = "Geneva";
+constexpr int16_t kDefaultPoints = 12;
+
+// The display types that variables take, by the names a source gives them.
+constexpr std::pair<std::string_view, uint32_t> kVariableTypes[] = {
+    {"enterable", 0},
+    {"display only", 1},
+    {"button", 2},
+    {"radio button", 3},
+    {"check box", 4},
+    {"pop-up", 5},
+    {"list", 6},
+    {"invisible button", 7},
+    {"area button", 8},
+    {"inverting button", 9},
+    {"external area", 10},
+    {"plug-in area", 11},
+    {"thermometer", 12},
+    {"ruler", 13},
+    {"dial", 14},
+    {"tab strip", 16},
+    {"picture pop-up", 17},
+    {"bevel button", 18},
+    {"look check box", 19},
+    {"look radio button", 20},
+    {"drop-down list", 21},
+    {"cell grid", 22},
+    {"hierarchical list", 23},
+    {"hierarchical pop-up", 24},
+    {"combo box", 25},
+    {"look pop-up", 26},
+    {"picture button", 27},
+    {"default button", 28},
+    {"separator", 29},
+};
+
+// The keys that make an object of that type without a "type" of its own.
+constexpr std::pair<std::string_view, uint32_t> kVariableKeys[] = {
+    {"variable", 0},
+    {"button", 2},
+    {"default button", 28},
+    {"radio button", 3},
+    {"check box", 4},
+    {"pop-up", 5},
+    {"list", 6},
+    {"thermometer", 12},
+    {"tab strip", 16},
+    {"hierarchical list", 23},
+    {"separator", 29},
+};
+
+constexpr std::pair<std::string_view, uint32_t> kActions[] = {
+    {"none", 0},
+    {"cancel", 1},
+    {"accept", 2},
+    {"accept and next", 3},
+    {"accept and previous", 4},
+    {"accept and first", 5},
+    {"accept and last", 6},
+    {"delete", 7},
+    {"next page", 8},
+    {"previous page", 9},
+    {"first page", 10},
+    {"last page", 11},
+    {"splitter", 16},
+};
+
+template <size_t N>
+uint32_t Named(const Node& value, const std::pair<std::string_view, uint32_t> (&names)[N]) {
+    for (const auto& [name, number] : names) {
+        if (value.Source() == name) return number;
+    }
+    std::string all;
+    for (const auto& [name, number] : names) all.append(all.empty() ? "" : ", ").append(name);
+    value.Fail("expected one of: " + all);
+}
+
+// Wide enough for the text in a proportional font of that size, with a little room to spare.
+int TextWidth(std::string_view text, int points) {
+    return static_cast<int>((text.size() * static_cast<size_t>(points) * 62 + 99) / 100) + 4;
+}
+
+int LineHeight(int points) {
+    return points + points / 3 + 2;
+}
+
+uint32_t ReadColorValue(const Node& value) {
+    const RGBColor color = ReadColor(value);
+    return static_cast<uint32_t>(color.red >> 8) << 16 |
+           static_cast<uint32_t>(color.green >> 8) << 8 | static_cast<uint32_t>(color.blue >> 8);
+}
+
+TableNumber FindTableNamed(const Node& name) {
+    for (TableNumber t = 1; t <= TableCount(); ++t) {
+        if (TableName(t) == name.Text()) return t;
+    }
+    name.Fail("no table is named so");
+}
+
+int16_t ReadFont(const Node& value) {
+    if (value.IsInteger()) return value.Integer<int16_t>();
+    return TbGetFNum(value.Text(63));
+}
+
+int16_t ReadStyle(const Node* styles) {
+    int16_t bits = 0;
+    if (!styles) return bits;
+    for (const Node& style : styles->OneOrMore()) {
+        bits |= style.Choice<int16_t>({{"bold", kStyleBold},
+                                       {"italic", kStyleItalic},
+                                       {"underline", kStyleUnderline},
+                                       {"outline", kStyleOutline},
+                                       {"shadow", kStyleShadow},
+                                       {"condensed", kStyleCondensed},
+                                       {"extended", kStyleExtended}});
+    }
+    return bits;
+}
+
+int16_t ReadAlignment(const Node& value) {
+    return value.Choice<int16_t>({{"default", 0}, {"left", 1}, {"center", 2}, {"right", 3}});
+}
+
+uint8_t ReadResize(const Node* value) {
+    uint8_t bits = 0;
+    if (!value) return bits;
+    for (const Node& item : value->OneOrMore()) {
+        bits |= item.Choice<uint8_t>({{"move right", kResizeMoveRight},
+                                      {"widen", kResizeWiden},
+                                      {"move down", kResizeMoveDown},
+                                      {"heighten", kResizeHeighten}});
+    }
+    return bits;
+}
+
+// The form's text settings, which objects take unless they give their own.
+struct TextSettings {
+    int16_t font = 0;
+    int16_t points = kDefaultPoints;
+    int16_t style = 0;
+};
+
+TextSettings ReadTextSettings(const Node& source, const TextSettings& inherited) {
+    TextSettings settings = inherited;
+    if (const Node* font = source.Find("font")) settings.font = ReadFont(*font);
+    settings.points = source.Get<int16_t>("points", settings.points);
+    if (const Node* style = source.Find("style")) settings.style = ReadStyle(style);
+    return settings;
+}
+
+// Places objects that give no rectangle: each below the last, or beside it, at an even margin;
+// objects with labels start after the widest label of their page.
+class Flow {
+public:
+    explicit Flow(int labelWidth) : labelWidth_(labelWidth) {}
+
+    Rect Place(const Node& source, int width, int height, bool labelled) {
+        width = source.Get<int>("width", width);
+        height = source.Get<int>("height", height);
+        Rect rect;
+        if (const Node* given = source.Find("rect")) {
+            rect = given->AsRect();
+        } else if (const Node* at = source.Find("at")) {
+            const Point corner = at->AsPoint();
+            rect = Rect(corner.v, corner.h, corner.v + height, corner.h + width);
+        } else if (source.Get("beside", false) && placed_) {
+            rect = Rect(rowTop_, lastRight_ + kSpacing, rowTop_ + height,
+                        lastRight_ + kSpacing + width);
+        } else {
+            const int top = placed_ ? rowBottom_ + kSpacing : kMargin;
+            const int left = kMargin + (labelled ? labelWidth_ + kSpacing : 0);
+            rect = Rect(top, left, top + height, left + width);
+            rowTop_ = top;
+            rowBottom_ = top;
+        }
+        if (rect.top != rowTop_) {
+            rowTop_ = rect.top;
+            rowBottom_ = rect.bottom;
+        }
+        rowBottom_ = std::max<int>(rowBottom_, rect.bottom);
+        lastRight_ = rect.right;
+        bottom_ = std::max<int>(bottom_, rect.bottom);
+        right_ = std::max<int>(right_, rect.right);
+        placed_ = true;
+        return rect;
+    }
+
+    int Bottom() const { return placed_ ? bottom_ : kMargin - kSpacing; }
+    int Right() const { return right_; }
+
+private:
+    int labelWidth_;
+    bool placed_ = false;
+    int rowTop_ = kMargin;
+    int rowBottom_ = kMargin;
+    int lastRight_ = kMargin;
+    int bottom_ = 0;
+    int right_ = 0;
+};
+
+class FormBuilder {
+public:
+    FormBuilder(const FormSourceContext& context, TextSettings text)
+        : context_(context), text_(text) {}
+
+    // The objects of one list, appended to `list` (a page or a group's children).
+    void ReadObjects(const Node& objects, FormNodeList& list, Flow& flow);
+    // The buttons of a dialog, in a row at the bottom right, the last one rightmost.
+    void ReadButtons(const Node& buttons, FormNodeList& list, const Flow& flow);
+    static int LabelWidth(const Node* objects, const TextSettings& text);
+
+private:
+    void ReadObject(const Node& source, FormNodeList& list, Flow& flow);
+    void ReadCommon(const Node& source, FormObjectNode& node);
+    void ReadActive(const Node& source, FormActiveNode& node, const TextSettings& text);
+    OwnedHandle ReadEntryRules(const Node& rules);
+    std::unique_ptr<FormObjectNode> ReadVariable(const Node& source, const Node& name,
+                                                 uint32_t type, Flow& flow, bool labelled,
+                                                 const TextSettings& text);
+    std::unique_ptr<FormObjectNode> ReadField(const Node& source, const Node& name, Flow& flow,
+                                              bool labelled, const TextSettings& text);
+    std::unique_ptr<FormObjectNode> ReadText(const Node& source, const Node& text, bool groupBox,
+                                             Flow& flow, const TextSettings& settings);
+    std::unique_ptr<FormObjectNode> ReadShape(const Node& source, std::string_view kind,
+                                              Flow& flow);
+
+    const FormSourceContext& context_;
+    TextSettings text_;
+};
+
+void FormBuilder::ReadCommon(const Node& source, FormObjectNode& node) {
+    if (const Node* name = source.Find("name")) node.name = name->Text(31);
+    if (const Node* color = source.Find("color")) node.foreColor = ReadColorValue(*color);
+    if (const Node* back = source.Find("background")) {
+        if (back->Source() != "none") node.backColor = ReadColorValue(*back);
+    }
+    node.look = source.Get<int16_t>("look", 0);
+    if (node.look < 0 || node.look > 4) source["look"].Fail("a look is 1 to 4, or 0 for none");
+    node.borderStyle = source.Get<int16_t>("border", node.borderStyle);
+    if (node.borderStyle < 0 || node.borderStyle > 5) source["border"].Fail("a border is 0 to 5");
+    node.resizeFlags = ReadResize(source.Find("resize"));
+}
+
+OwnedHandle FormBuilder::ReadEntryRules(const Node& rules) {
+    OwnedHandle extras(NewObjectExtrasHandle());
+    ObjectExtras& record = *BlockAs<ObjectExtras>(extras.get());
+    const auto list = [&](std::string_view key) -> int16_t {
+        const Node* name = rules.Find(key);
+        if (!name) return ObjectExtras::kNoList;
+        const int16_t id = FindChoiceList(name);
+        if (id == 0) name->Fail("no choice list is named so");
+        return id;
+    };
+    record.choiceList = list("choices");
+    record.choiceListFlag = record.choiceList != ObjectExtras::kNoList;
+    record.requiredList = list("required");
+    record.excludedList = list("excluded");
+    record.mandatory = rules.Get("mandatory", false);
+    record.scrollBar = rules.Get("scroll bar", false);
+    record.enterable = rules.Get("enterable", true);
+    const auto bound = [&](std::string_view key, EntryBound& into) {
+        const Node* value = rules.Find(key);
+        if (!value) return;
+        const double number = value->Real();
+        into.type = ValueType::Real;
+        std::memcpy(into.value, &number, sizeof number);
+    };
+    bound("minimum", record.minimum);
+    bound("maximum", record.maximum);
+    record.defaultText = rules.GetText("default", 31);
+    const std::string filter = rules.GetText("filter");
+    record.filterLength = static_cast<uint8_t>(filter.size());
+    if (TbSetHandleSize(extras.get(),
+                        kEmptyObjectExtrasSize + static_cast<int32_t>(filter.size())) != kNoError) {
+        rules.Fail("out of memory");
+    }
+    std::copy(filter.begin(), filter.end(), *extras + kEmptyObjectExtrasSize);
+    rules.RefuseUnreadKeys();
+    return extras;
+}
+
+void FormBuilder::ReadActive(const Node& source, FormActiveNode& node, const TextSettings& text) {
+    ReadCommon(source, node);
+    node.font = text.font;
+    node.size = text.points;
+    node.style = text.style;
+    if (const Node* align = source.Find("align")) node.alignment = ReadAlignment(*align);
+    if (const Node* format = source.Find("format")) node.format = format->Text(255);
+    node.helpId = source.Get<int16_t>("help", 0);
+    node.eventMask = source.Get<uint32_t>("events", 0);
+    node.noBackground = source.Find("background") && source["background"].Source() == "none";
+    node.bottomBand = source.Get("scroll bar", false);
+    node.entryFlags[kEntryFlagKeyboardStop] = source.Get("keyboard", true);
+    node.entryFlags[kEntryFlagDraggable] = source.Get("draggable", false);
+    node.entryFlags[kEntryFlagDroppable] = source.Get("droppable", false);
+    if (const Node* method = source.Find("method")) {
+        if (!context_.compileMethod) method->Fail("the program's own forms have no methods");
+        node.methodId = context_.compileMethod(*method);
+    }
+    if (const Node* rules = source.Find("entry")) node.SetExtras(ReadEntryRules(*rules));
+}
+
+std::unique_ptr<FormObjectNode> FormBuilder::ReadVariable(const Node& source, const Node& name,
+                                                          uint32_t type, Flow& flow, bool labelled,
+                                                          const TextSettings& text) {
+    auto variable = std::make_unique<FormVariableNode>(nullptr);
+    if (const Node* given = source.Find("type")) type = Named(*given, kVariableTypes);
+    variable->variableName = name.Text(31);
+    variable->name = variable->variableName;
+    variable->objectType = type;
+    ReadActive(source, *variable, text);
+    const std::string title = source.GetText("title");
+    if (!title.empty()) variable->format = title;
+    if (const Node* action = source.Find("action")) {
+        variable->automaticAction = Named(*action, kActions);
+    }
+    variable->interprocess = source.Get("interprocess", false);
+    variable->entryOption2 = source.Get("framed", type <= 1);
+    variable->entryFlags[kEntryFlagFocus] = type == 0 || type == 21 || type == 23 || type == 25;
+    if (const Node* key = source.Find("shortcut")) {
+        const std::string character = key->Text();
+        if (character.size() != 1) key->Fail("expected one character");
+        variable->shortcutCharacter = static_cast<uint8_t>(character[0]);
+        variable->shortcutModifiers = 0x0100;  // the command key
+    }
+    if (const Node* items = source.Find("items")) {
+        ByteWriter list(kNativeOrder);
+        list.U32(MakeFourCharCode("STR#"));
+        list.I16(static_cast<int16_t>(items->Items().size()));
+        for (const Node& item : items->Items()) list.WritePString(item.Text(255));
+        variable->valueList.reset(NewHandleFrom(list.View()));
+    }
+    const int line = LineHeight(text.points);
+    int width = 160;
+    int height = line + 4;
+    switch (type) {
+        case 2:
+        case 28:
+            width = std::max(80, TextWidth(title, text.points) + 24);
+            height = line + 6;
+            break;
+        case 3:
+        case 4:
+            width = TextWidth(title, text.points) + 24;
+            height = line + 2;
+            break;
+        case 6:
+        case 23:
+            width = 200;
+            height = line * 6;
+            break;
+        case 29:
+            width = 200;
+            height = 2;
+            break;
+        default: break;
+    }
+    variable->rect = flow.Place(source, width, height, labelled);
+    return variable;
+}
+
+std::unique_ptr<FormObjectNode> FormBuilder::ReadField(const Node& source, const Node& name,
+                                                       Flow& flow, bool labelled,
+                                                       const TextSettings& text) {
+    auto field = std::make_unique<FormFieldNode>(nullptr);
+    const FieldArray* table = context_.table;
+    if (const Node* other = source.Find("table")) {
+        const TableNumber number = FindTableNamed(*other);
+        table = &TableFields(number);
+        field->table = number;
+    }
+    if (table == nullptr) name.Fail("a form of the program's own has no table");
+    for (FieldNumber f = 1; f <= table->FieldCount(); ++f) {
+        if (table->Field(f).name == name.Text()) field->field = f;
+    }
+    if (field->field == 0) name.Fail("the table has no field of that name");
+    const FieldDescriptor& descriptor = table->Field(field->field);
+    field->name = name.Text(31);
+    ReadActive(source, *field, text);
+    const bool large = IsLargeFieldType(descriptor.type);
+    field->entryOption2 = source.Get("framed", descriptor.type != FieldType::Boolean);
+    const int line = LineHeight(text.points);
+    const int lines = source.Get<int>("lines", large ? 4 : 1);
+    const int width =
+        descriptor.type == FieldType::Alpha
+            ? std::clamp(TextWidth(std::string(descriptor.alphaLength, 'n'), text.points), 60, 300)
+            : 160;
+    field->rect = flow.Place(source, width, line * lines + 4, labelled);
+    return field;
+}
+
+std::unique_ptr<FormObjectNode> FormBuilder::ReadText(const Node& source, const Node& text,
+                                                      bool groupBox, Flow& flow,
+                                                      const TextSettings& settings) {
+    std::unique_ptr<FormTextNode> node = groupBox ? std::make_unique<FormGroupBoxNode>(nullptr)
+                                                  : std::make_unique<FormTextNode>(nullptr);
+    ReadCommon(source, *node);
+    node->font = settings.font;
+    node->size = settings.points;
+    node->style = settings.style;
+    if (const Node* align = source.Find("align")) node->alignment = ReadAlignment(*align);
+    const std::string characters = text.Text();
+    if (node->SetText(characters) != kNoError) text.Fail("out of memory");
+    node->filled = source.Find("background") != nullptr && source["background"].Source() != "none";
+    std::fill(node->backPattern.rows.begin(), node->backPattern.rows.begin() + 4, 0xFF);
+    const int lines = static_cast<int>(std::count(characters.begin(), characters.end(), '\r')) + 1;
+    size_t longest = 0;
+    size_t start = 0;
+    for (size_t end = 0; end <= characters.size(); ++end) {
+        if (end == characters.size() || characters[end] == '\r') {
+            longest = std::max(longest, end - start);
+            start = end + 1;
+        }
+    }
+    const int width = TextWidth(std::string(longest, 'n'), settings.points);
+    node->rect = flow.Place(source, width, LineHeight(settings.points) * lines, false);
+    return node;
+}
+
+std::unique_ptr<FormObjectNode> FormBuilder::ReadShape(const Node& source, std::string_view kind,
+                                                       Flow& flow) {
+    std::unique_ptr<FormShapeNode> shape;
+    if (kind == "rectangle") shape = std::make_unique<FormRectNode>(nullptr);
+    if (kind == "round rectangle") shape = std::make_unique<FormRoundRectNode>(nullptr);
+    if (kind == "oval") shape = std::make_unique<FormOvalNode>(nullptr);
+    if (kind == "line") shape = std::make_unique<FormLineNode>(nullptr);
+    if (kind == "grid") {
+        auto grid = std::make_unique<FormGridNode>(nullptr);
+        grid->rows = source.Get<int16_t>("rows", 2);
+        grid->columns = source.Get<int16_t>("columns", 2);
+        shape = std::move(grid);
+    }
+    ReadCommon(source, *shape);
+    shape->foreColor = source.Find("color") ? shape->foreColor : 0;
+    shape->framed = source.Get("framed", true);
+    shape->filled = source.Get("filled", false);
+    shape->penWidth = shape->penHeight = source.Get<int16_t>("pen", 1);
+    shape->penPattern = kBlackPattern;
+    shape->fillPattern = kBlackPattern;
+    shape->rect = flow.Place(source, 100, kind == "line" ? 0 : 40, false);
+    return shape;
+}
+
+void FormBuilder::ReadObject(const Node& source, FormNodeList& list, Flow& flow) {
+    const TextSettings text = ReadTextSettings(source, text_);
+    const Node* label = source.Find("label");
+    if (label) {
+        auto labelNode = std::make_unique<FormTextNode>(nullptr);
+        labelNode->font = text.font;
+        labelNode->size = text.points;
+        if (labelNode->SetText(label->Text()) != kNoError) label->Fail("out of memory");
+        list.Append(std::move(labelNode));
+    }
+    FormObjectNode* labelNode = label ? list.Last() : nullptr;
+    std::unique_ptr<FormObjectNode> node;
+    for (const auto& [key, type] : kVariableKeys) {
+        if (const Node* name = source.Find(key))
+            node = ReadVariable(source, *name, type, flow, label, text);
+    }
+    if (const Node* name = source.Find("field")) node = ReadField(source, *name, flow, label, text);
+    if (const Node* characters = source.Find("text")) {
+        node = ReadText(source, *characters, false, flow, text);
+    }
+    if (const Node* title = source.Find("group box")) {
+        node = ReadText(source, *title, true, flow, text);
+    }
+    for (const std::string_view shape : {"rectangle", "round rectangle", "oval", "line", "grid"}) {
+        if (const Node* name = source.Find(shape)) {
+            node = ReadShape(source, shape, flow);
+            node->name = name->Text(31);
+        }
+    }
+    if (const Node* picture = source.Find("picture")) {
+        auto node_ = std::make_unique<FormPictureNode>(nullptr);
+        ReadCommon(source, *node_);
+        const ColorIcon image = ReadColorImage(*picture);
+        ByteVector bytes = EncodeImagePicture(image.pixels);
+        SwapPictureHeader(bytes);
+        node_->picture.reset(NewHandleFrom(bytes));
+        node_->alignment = 1;
+        node_->rect = flow.Place(source, image.Bounds().Width(), image.Bounds().Height(), false);
+        node = std::move(node_);
+    }
+    if (const Node* library = source.Find("library picture")) {
+        auto node_ = std::make_unique<FormStaticPictureNode>(nullptr);
+        ReadCommon(source, *node_);
+        node_->pictureNumber = (*library)["number"].Integer<int16_t>();
+        node_->pictureName = library->GetText("name", 31);
+        library->RefuseUnreadKeys();
+        node_->rect = flow.Place(source, 32, 32, false);
+        node = std::move(node_);
+    }
+    if (const Node* included = source.Find("included list")) {
+        auto node_ = std::make_unique<FormMultiNode>(nullptr);
+        ReadCommon(source, *node_);
+        node_->table = static_cast<int16_t>(-FindTableNamed((*included)["table"]));
+        node_->listFormName = (*included)["list form"].Text(31);
+        node_->detailFormName = included->GetText("detail form", 31);
+        node_->autoSize = included->Get("fit", false);
+        included->RefuseUnreadKeys();
+        node_->rect = flow.Place(source, 300, 120, false);
+        node = std::move(node_);
+    }
+    if (const Node* members = source.Find("group")) {
+        auto group = std::make_unique<FormGroupNode>(nullptr);
+        ReadCommon(source, *group);
+        Flow inner = flow;
+        ReadObjects(*members, group->children, inner);
+        Rect bounds;
+        bool any = false;
+        for (FormObjectNode* child = group->children.First(); child; child = child->next) {
+            const Rect r = child->rect;
+            bounds = any ? Rect(std::min(bounds.top, r.top), std::min(bounds.left, r.left),
+                                std::max(bounds.bottom, r.bottom), std::max(bounds.right, r.right))
+                         : r;
+            any = true;
+        }
+        group->rect = bounds;
+        flow = inner;
+        node = std::move(group);
+    }
+    if (!node) source.Fail("an object says what it is: text, field, variable, button and so on");
+    if (labelNode != nullptr) {
+        const int height = LineHeight(text.points);
+        const int top = node->rect.top + std::max(0, (node->rect.Height() - height) / 2);
+        labelNode->rect = Rect(top, kMargin, top + height, node->rect.left - kSpacing);
+    }
+    source.RefuseUnreadKeys();
+    list.Append(std::move(node));
+}
+
+void FormBuilder::ReadObjects(const Node& objects, FormNodeList& list, Flow& flow) {
+    for (const Node& object : objects.Items()) ReadObject(object, list, flow);
+}
+
+void FormBuilder::ReadButtons(const Node& buttons, FormNodeList& list, const Flow& flow) {
+    const size_t first = [&] {
+        size_t count = 0;
+        for (FormObjectNode* node = list.First(); node; node = node->next) ++count;
+        return count;
+    }();
+    Flow row(0);
+    for (const Node& button : buttons.Items()) {
+        const Node* name = button.Find("button");
+        const Node* defaultName = button.Find("default button");
+        if (!name && !defaultName) button.Fail("expected a button or a default button");
+        list.Append(
+            ReadVariable(button, name ? *name : *defaultName, name ? 2 : 28, row, false, text_));
+        button.RefuseUnreadKeys();
+    }
+    // Right-aligned under the other objects, with the same margins.
+    int width = 0;
+    size_t index = 0;
+    std::vector<FormObjectNode*> placed;
+    for (FormObjectNode* node = list.First(); node; node = node->next, ++index) {
+        if (index >= first) placed.push_back(node);
+    }
+    for (FormObjectNode* node : placed) width += node->rect.Width();
+    width += kSpacing * static_cast<int>(placed.size() - 1);
+    const int right = std::max(flow.Right(), kMargin + width);
+    int left = right - width;
+    const int top = flow.Bottom() + kSpacing * 2;
+    for (FormObjectNode* node : placed) {
+        const int w = node->rect.Width();
+        const int h = node->rect.Height();
+        node->rect = Rect(top, left, top + h, left + w);
+        left += w + kSpacing;
+    }
+}
+
+int FormBuilder::LabelWidth(const Node* objects, const TextSettings& text) {
+    int widest = 0;
+    if (!objects) return widest;
+    for (const Node& object : objects->Items()) {
+        if (const Node* label = object.Find("label")) {
+            widest = std::max(widest, TextWidth(label->Text(), text.points));
+        }
+    }
+    return widest;
+}
+
+}  // namespace
+
+CompiledForm CompileFormSource(const Node& form, const FormSourceContext& context) {
+    CompiledForm compiled;
+    compiled.name = form["name"].Text(31);
+    if (compiled.name.empty()) form["name"].Fail("a form needs a name");
+    TextSettings text{.font = TbGetFNum(kDefaultFont)};
+    text = ReadTextSettings(form, text);
+    FormBuilder builder(context, text);
+
+    FormProperties properties;
+    properties.title = form.GetText("title", 31);
+    if (properties.title.empty()) properties.title = compiled.name;
+    properties.look = form.Get<int32_t>("look", 0);
+    properties.resizable = form.Get("resizable", false);
+    properties.fixedWidth = properties.fixedHeight = !properties.resizable;
+    properties.keepOrder = true;
+    properties.width = -kMargin;
+    properties.height = -kMargin;
+    if (const Node* size = form.Find("size")) {
+        const std::span<const Node> sides = size->Items(2);
+        properties.width = sides[0].Integer<int16_t>();
+        properties.height = sides[1].Integer<int16_t>();
+        if (properties.width <= 0) sides[0].Fail("a width above 0");
+    }
+    if (const Node* method = form.Find("method")) {
+        if (!context.compileMethod) method->Fail("the program's own forms have no methods");
+        compiled.formMethod = context.compileMethod(*method);
+    }
+
+    std::vector<const Node*> pageSources;
+    if (const Node* objects = form.Find("objects")) pageSources.push_back(objects);
+    if (const Node* pages = form.Find("pages")) {
+        if (!pageSources.empty()) pages->Fail("a form has objects or pages, not both");
+        for (const Node& page : pages->Items()) pageSources.push_back(&page);
+    }
+    std::vector<FormNodeList> pages(std::max<size_t>(pageSources.size(), 1) + 1);
+    if (const Node* background = form.Find("background")) {
+        Flow flow(FormBuilder::LabelWidth(background, text));
+        builder.ReadObjects(*background, pages[0], flow);
+    }
+    for (size_t page = 0; page < pageSources.size(); ++page) {
+        Flow flow(FormBuilder::LabelWidth(pageSources[page], text));
+        builder.ReadObjects(*pageSources[page], pages[page + 1], flow);
+        if (const Node* buttons = form.Find("buttons"); buttons && page == 0) {
+            builder.ReadButtons(*buttons, pages[1], flow);
+        }
+    }
+    if (pageSources.empty()) {
+        if (const Node* buttons = form.Find("buttons"))
+            builder.ReadButtons(*buttons, pages[1], Flow(0));
+    }
+    form.RefuseUnreadKeys();
+
+    OwnedHandle data(TbNewHandle(0));
+    if (!WriteIffForm(pages, data.get(), properties)) form.Fail("the form cannot be written");
+    const std::span<const uint8_t> bytes = HandleBytes(data.get());
+    compiled.data.assign(bytes.begin(), bytes.end());
+    return compiled;
+}
+
+}  // namespace kz::build

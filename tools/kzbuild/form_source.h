@@ -1,0 +1,33 @@
+// Forms from their text sources, for applications and for the program's own dialogs, through the
+// engine's form nodes and its writer of stored forms. The format is told in docs/applications.md.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "kzbuild/node.h"
+#include "platform/byte_io.h"
+
+namespace kz {
+struct FieldArray;
+}
+
+namespace kz::build {
+
+struct FormSourceContext {
+    // The form's own table, whose fields objects name; null for a dialog.
+    const FieldArray* table = nullptr;
+    // Compiles the method file that the value names and gives its 'CCKZ' number; null where forms
+    // have no methods.
+    std::function<int16_t(const Node& file)> compileMethod;
+};
+
+struct CompiledForm {
+    std::string name;
+    ByteVector data;         // the 'FOKZ' resource
+    int16_t formMethod = 0;  // its 'CCKZ', 0 for none
+};
+
+CompiledForm CompileFormSource(const Node& form, const FormSourceContext& context);
+
+}  // namespace kz::build
