@@ -4,8 +4,13 @@
 #include <deque>
 #include <filesystem>
 
+#include "db/files/menu_bars.h"
+#include "db/files/structure_file.h"
+#include "db/files/structure_storage.h"
 #include "platform/host/clock.h"
 #include "platform/toolbox/date_time.h"
+#include "platform/toolbox/menus.h"
+#include "shell/menus/user_menus.h"
 #include "web/files/web_root.h"
 #include "web/server/web_contexts.h"
 #include "web/server/web_filters.h"
@@ -238,6 +243,38 @@ TEST_F(WebContexts, PassTheirRequestsAndRepliesThroughThePluginsFilters) {
     // The redirection and the page.
     EXPECT_EQ(ReleasedOutputs, 2);
     SetWebFilterHooks({});
+}
+
+// A menu item runs its method in the context, chosen from the latest page only.
+TEST_F(WebContexts, RunTheMethodsOfMenuItems) {
+    const ChosenRandomness ids({11});
+    EXPECT_EQ(SetPreferenceString("hmpg"_code, -1, "home.shtml"), kNoError);
+    WriteFile("home.shtml", "[vWord]");
+    AddMethod("Pick", "vWord := \"picked\"");
+    AddMethod("Other", "vWord := \"other\"");
+    MenuDefinition menu;
+    menu.title = "Notes";
+    menu.items = {{.text = "Pick", .method = FindMethodByName("Pick")},
+                  {.text = "Quit"},
+                  {.text = "Other", .method = FindMethodByName("Other")}};
+    ASSERT_EQ(WriteOwnResource(StructureResourceFile, kMenuType, 30, EncodeMenuDefinition(menu)),
+              kNoError);
+    MenuBarTable = {{.resourceId = 1, .menuIds = {30}}};
+    TbInitMenus();
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(Get("/").status, 302);
+
+    EXPECT_EQ(Get("/KZmenu/1-1-1/%23%2311.0").body, "picked\r\n");
+    // An item without a method, or beyond the menu, runs nothing; the page is the home page.
+    EXPECT_EQ(Get("/KZmenu/1-1-2/%23%2311.1").body, "picked\r\n");
+    EXPECT_EQ(Get("/KZmenu/1-1-9/%23%2311.2").body, "picked\r\n");
+    EXPECT_EQ(Get("/KZmenu/1-1-3/%23%2311.3").body, "other\r\n");
+    const HttpReply stale = Get("/KZmenu/1-1-1/%23%2311.3");
+    EXPECT_NE(stale.body.find("out of date"), std::string::npos);
+    EXPECT_EQ(Get("/KZHome/%23%2311.4").body, "other\r\n");
+    RunInProcess([] { StopWebServer(); });
+    ReleaseUserMenus();
+    MenuBarTable.clear();
 }
 
 }  // namespace
