@@ -48,6 +48,9 @@ std::span<const CommandHandlerEntry> ProcessCommandHandlers();
 std::span<const CommandHandlerEntry> EngineCommandHandlers();
 std::span<const CommandHandlerEntry> HandlerCommandHandlers();
 
+// Importing and exporting records.
+std::span<const CommandHandlerEntry> ImportExportCommandHandlers();
+
 // The structure's picture library.
 std::span<const CommandHandlerEntry> PictureLibraryCommandHandlers();
 

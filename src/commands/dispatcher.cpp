@@ -51,7 +51,8 @@ HandlerTable BuildHandlerTable() {
           VariablesFileCommandHandlers(), ChannelCommandHandlers(), TransferCommandHandlers(),
           ResourceCommandHandlers(), ProcessCommandHandlers(), EngineCommandHandlers(),
           HandlerCommandHandlers(), WebServerCommandHandlers(), UserCommandHandlers(),
-          PictureCommandHandlers(), PictureLibraryCommandHandlers(), OperatorServiceHandlers()}) {
+          PictureCommandHandlers(), PictureLibraryCommandHandlers(), OperatorServiceHandlers(),
+          ImportExportCommandHandlers()}) {
         for (const auto& [number, run] : handlers) table[SlotOf(number)] = run;
     }
     return table;

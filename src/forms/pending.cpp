@@ -3,6 +3,7 @@
 #include "forms/dialog_variables.h"
 #include "forms/form_dialogs.h"
 #include "forms/form_objects.h"
+#include "forms/form_runtime.h"
 #include "forms/form_window.h"
 #include "forms/front_window.h"
 #include "forms/opening_hooks.h"
@@ -26,6 +27,17 @@ DialogRound RunDialogModal(DialogContext&) {
     return DialogRound{.ended = true, .cancelled = true};
 }
 void CloseFormDialog(DialogContext*) {}
+
+bool RunFormDialog(TableNumber, int16_t) {
+    RaiseNotAvailable();
+    return false;
+}
+void RunSelectionWindow(TableNumber, SelectionWindowMode) {
+    RaiseNotAvailable();
+}
+void DrawRecordInFrontWindow(TableNumber) {
+    RaiseNotAvailable();
+}
 void SetDialogVariableString(DialogContext&, PStringView, PStringView) {}
 PString255 GetDialogVariableString(DialogContext&, PStringView) {
     return {};

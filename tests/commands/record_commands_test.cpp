@@ -165,3 +165,30 @@ TEST_F(RecordCommands, ASecondProcessFindsTheRecordLockedAndCannotDeleteIt) {
 
 }  // namespace
 }  // namespace kz
+
+namespace kz {
+namespace {
+
+// Printing, form windows and import and export are not in this engine yet: each command gets as far
+// as asking for them, and is refused there.
+TEST_F(RecordCommands, CommandsOfFormsPrintingAndExchangeAskTheirSubsystems) {
+    ExpectRuns({
+        {"ImportText([People]; \"people.txt\")", Error(kNotAvailable)},
+        {"ExportText([People]; \"people.txt\")", Error(kNotAvailable)},
+        {"ImportDif([People]; \"people.dif\")", Error(kNotAvailable)},
+        {"ExportDif([People]; \"people.dif\")", Error(kNotAvailable)},
+        {"ImportSylk([People]; \"people.slk\")", Error(kNotAvailable)},
+        {"ExportSylk(\"people.slk\")", Error(NoDefaultTable)},
+        {"DeclareBlob($s)\nImportWithSettings(\"people.txt\"; $s; *)", Error(kNotAvailable)},
+        {"ExportWithSettings(\"people.txt\")", Error(kNotAvailable)},
+        {"DisplaySelection([People])", Error(kNotAvailable)},
+        {"ModifySelection([People])", Error(kNotAvailable)},
+        {"DrawRecord([People])", Error(kNotAvailable)},
+        {"PrintForm([People]; \"No such form\")\n$0 := OK", "0"},
+        {"EditInDialog([People]; \"No such form\")\n$0 := OK", "0"},
+        {"PageSetup([People]; \"No such form\")\n$0 := OK", "0"},
+    });
+}
+
+}  // namespace
+}  // namespace kz

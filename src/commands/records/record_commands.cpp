@@ -1,5 +1,6 @@
 // The everyday operations on a table's records: creating, saving, loading, deleting, moving through
-// the selection, pushing and popping, and the read-only state.
+// the selection, pushing and popping, and the read-only state; and showing, printing and editing
+// them through the table's forms.
 #include "commands/command_handlers.h"
 #include "commands/records/selection_moves.h"
 #include "db/engine/records/record_stack.h"
@@ -7,12 +8,17 @@
 #include "db/files/form_list.h"
 #include "db/files/structure.h"
 #include "editors/users/access.h"
+#include "forms/form_runtime.h"
 #include "language/text/collation.h"
+#include "language/variables/variable_access.h"
+#include "print/form_printing.h"
 
 namespace kz {
 namespace {
 
 using Frame = const CommandFrame&;
+
+constexpr RuntimeErrorItem kPrintErrorItem = 46;
 
 // Moving through the selection follows the automatic relations to the one records.
 constexpr LoadOptions kMoveOptions{.relateOne = true};
@@ -169,7 +175,64 @@ void ChooseForm(Frame frame) {
     (role == FormRole::Input ? forms.inputForm : forms.outputForm) = form;
 }
 
+// The form that the command names, after the table; 0, with OK at 0, when there is none or the
+// user may not use it.
+int16_t NamedFormParam(Frame frame, TableParam table) {
+    SetOKVariable(false);
+    if (table.table == 0) return 0;
+    return FindPermittedForm(table.table, GetParamText(frame, table.next));
+}
+
+void PrintFormCommand(Frame frame) {
+    const TableParam table = GetParamTable(frame);
+    const int16_t form = NamedFormParam(frame, table);
+    if (form == 0) return;
+    const ResultCode code = PrintFormDetail(table.table, form);
+    if (code != kNoError) {
+        if (ErrorVariable == 0) RaiseRuntimeError(kPrintErrorItem, code);
+        return;
+    }
+    SetOKVariable(true);
+}
+
+void FormPageSetupCommand(Frame frame) {
+    const TableParam table = GetParamTable(frame);
+    const int16_t form = NamedFormParam(frame, table);
+    if (form == 0) return;
+    if (const ResultCode code = UseFormPageSetup(table.table, form)) {
+        return RaiseRuntimeError(kPrintErrorItem, code);
+    }
+    SetOKVariable(true);
+}
+
+void EditInFormDialog(Frame frame) {
+    const TableParam table = GetParamTable(frame);
+    const int16_t form = NamedFormParam(frame, table);
+    if (form != 0 && RunFormDialog(table.table, form)) SetOKVariable(true);
+}
+
+template <SelectionWindowMode mode>
+void ShowSelectionWindow(Frame frame) {
+    const TableParam table = GetParamTable(frame);
+    if (table.table == 0) return;
+    if (GetFreeStackSpace() < kStackNeededByMethod) {
+        return RaiseRuntimeError(kStackErrorItem, kStackFull);
+    }
+    RunSelectionWindow(table.table, mode);
+}
+
+void DrawRecordCommand(Frame frame) {
+    const TableParam table = GetParamTable(frame);
+    if (table.table != 0) DrawRecordInFrontWindow(table.table);
+}
+
 constexpr CommandHandlerEntry kHandlers[] = {
+    {5, PrintFormCommand},
+    {40, EditInFormDialog},
+    {59, ShowSelectionWindow<SelectionWindowMode::Display>},
+    {105, DrawRecordCommand},
+    {204, ShowSelectionWindow<SelectionWindowMode::Modify>},
+    {299, FormPageSetupCommand},
     {47, RunRecordOperation<AllRecords>},
     {50, RunRecordOperation<FirstRecord>},
     {51, RunRecordOperation<NextRecord>},

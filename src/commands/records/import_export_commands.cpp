@@ -1,0 +1,72 @@
+// Importing into a table and exporting its current selection, in a format of text or with the
+// settings of the import and export editor.
+#include <string>
+
+#include "commands/command_handlers.h"
+#include "db/files/structure_file.h"
+#include "impexp/sessions.h"
+#include "platform/toolbox/memory.h"
+
+namespace kz {
+namespace {
+
+using Frame = const CommandFrame&;
+
+enum class Direction { Import, Export };
+
+// On import, a bare name is looked for in the structure's folder.
+std::string DocumentPath(std::string_view path, Direction direction) {
+    if (direction == Direction::Export || path.find_first_of("\\/:") != std::string_view::npos) {
+        return std::string(path);
+    }
+    const auto [code, hostPath] = HostPathFromStructure(path);
+    return code == kNoError ? hostPath : std::string(path);
+}
+
+template <Direction direction, ExchangeFormat format>
+void ExchangeCommand(Frame frame) {
+    const TableParam table = GetParamTable(frame);
+    if (table.table == 0) return;
+    const std::string path = DocumentPath(GetParamText(frame, table.next), direction);
+    if (direction == Direction::Import) {
+        RunImportSession(path, table.table, format);
+    } else {
+        RunExportSession(path, table.table, format);
+    }
+}
+
+// With the path alone, or "*" after it, the editor is shown without settings; with a BLOB its
+// settings are used, and the editor is shown only when "*" follows. The editor may rewrite them.
+// The table is the default one, unless the settings name another.
+template <Direction direction>
+void ExchangeWithSettings(Frame frame) {
+    const TableNumber target = GetOptionalParamTable(frame).table;
+    const std::string path = DocumentPath(GetParamText(frame, 1), direction);
+    const bool withSettings = HasParam(frame, 2) && !IsOptionMarkerParam(frame, 2);
+    const Handle settings = withSettings ? GetParamBlobHandle(frame, 2) : nullptr;
+    const bool showEditor = !withSettings || IsOptionMarkerParam(frame, 3);
+    const bool done = direction == Direction::Import
+                          ? RunImportWithEditor(path, target, settings, showEditor)
+                          : RunExportWithEditor(path, target, settings, showEditor);
+    if (done && settings != nullptr)
+        (void)StoreResizedHandleInParam(frame, 2, settings, ValueType::Blob);
+}
+
+constexpr CommandHandlerEntry kHandlers[] = {
+    {84, ExchangeCommand<Direction::Import, ExchangeFormat::Dif>},
+    {85, ExchangeCommand<Direction::Import, ExchangeFormat::Sylk>},
+    {86, ExchangeCommand<Direction::Export, ExchangeFormat::Dif>},
+    {87, ExchangeCommand<Direction::Export, ExchangeFormat::Sylk>},
+    {167, ExchangeCommand<Direction::Import, ExchangeFormat::DelimitedText>},
+    {168, ExchangeCommand<Direction::Export, ExchangeFormat::DelimitedText>},
+    {665, ExchangeWithSettings<Direction::Import>},
+    {666, ExchangeWithSettings<Direction::Export>},
+};
+
+}  // namespace
+
+std::span<const CommandHandlerEntry> ImportExportCommandHandlers() {
+    return kHandlers;
+}
+
+}  // namespace kz

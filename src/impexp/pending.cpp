@@ -1,0 +1,22 @@
+// Stand-ins for what is declared but not written yet.
+#include "impexp/sessions.h"
+#include "language/errors.h"
+
+namespace kz {
+
+void RunImportSession(std::string_view, TableNumber, ExchangeFormat) {
+    RaiseNotAvailable();
+}
+void RunExportSession(std::string_view, TableNumber, ExchangeFormat) {
+    RaiseNotAvailable();
+}
+bool RunImportWithEditor(std::string_view, TableNumber, Handle, bool) {
+    RaiseNotAvailable();
+    return false;
+}
+bool RunExportWithEditor(std::string_view, TableNumber, Handle, bool) {
+    RaiseNotAvailable();
+    return false;
+}
+
+}  // namespace kz

@@ -1,0 +1,18 @@
+// What the commands ask of printing one record through a form.
+#pragma once
+
+#include <cstdint>
+
+#include "db/engine/numbers.h"
+#include "platform/result_code.h"
+
+namespace kz {
+
+// Prints the detail area of the form, by its number in the table's list, with the current record
+// on the process's page, starting a job when none is open. Can yield.
+[[nodiscard]] ResultCode PrintFormDetail(TableNumber table, int16_t form);
+
+// The form's stored page set-up becomes the print job's.
+[[nodiscard]] ResultCode UseFormPageSetup(TableNumber table, int16_t form);
+
+}  // namespace kz
