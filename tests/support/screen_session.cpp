@@ -136,9 +136,11 @@ void ScreenSession::StartServer() {
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     ASSERT_EQ(fcntl(ready[0], F_SETFD, FD_CLOEXEC), 0);
+    // Without -noreset the server would forget what a tool set on the root window, such as the
+    // work area, as soon as the tool disconnected.
     server = std::make_unique<Child>(
         std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0",
-                                 "1280x900x24", "-nolisten", "tcp"},
+                                 "1280x900x24", "-nolisten", "tcp", "-noreset"},
         std::vector<std::string>{});
     close(ready[1]);
     // It writes the newline apart, so the pipe stays open for as long as the server runs.

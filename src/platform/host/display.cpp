@@ -61,21 +61,30 @@ SDL_Cursor* MakeHostCursor(PointerImage image) {
 
 }  // namespace
 
-std::optional<Point> UsableDisplaySize() {
+std::optional<Rect> UsableDisplayBounds() {
     SDL_Rect bounds;
     if (!StartVideo() || SDL_GetDisplayUsableBounds(0, &bounds) != 0) return std::nullopt;
-    return Point{bounds.h, bounds.w} - kDecorationAllowance;
+    const Point size = Point{bounds.h, bounds.w} - kDecorationAllowance;
+    return Rect{bounds.y, bounds.x, bounds.y + size.v, bounds.x + size.h};
 }
 
-bool OpenDisplay(const std::string& utf8Title, Point size) {
+bool OpenDisplay(const std::string& utf8Title, Point size, std::optional<Point> place) {
     if (window != nullptr) return true;
     if (!StartVideo()) return false;
-    window = SDL_CreateWindow(utf8Title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                              size.h, size.v, SDL_WINDOW_RESIZABLE);
+    const int x = place ? place->h : SDL_WINDOWPOS_UNDEFINED;
+    const int y = place ? place->v : SDL_WINDOWPOS_UNDEFINED;
+    window = SDL_CreateWindow(utf8Title.c_str(), x, y, size.h, size.v, SDL_WINDOW_RESIZABLE);
     if (window == nullptr) return false;
     SDL_SetWindowMinimumSize(window, kLeastWindowSize.h, kLeastWindowSize.v);
     SDL_StartTextInput();
     return true;
+}
+
+std::optional<Point> DisplayPlace() {
+    if (window == nullptr) return std::nullopt;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    return Point(y, x);
 }
 
 void CloseDisplay() {

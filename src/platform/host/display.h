@@ -14,11 +14,15 @@ namespace kz::host {
 
 // Sizes have the height in v and the width in h.
 
-// The part of the host's screen that a window can fill; nothing without a display.
-std::optional<Point> UsableDisplaySize();
+// The part of the host's screen that a window can fill, on that screen: what panels and task bars
+// leave, less room for the window's decorations. Nothing without a display.
+std::optional<Rect> UsableDisplayBounds();
 
-// False without a display.
-bool OpenDisplay(const std::string& utf8Title, Point size);
+// False without a display. The window's content goes at `place` on the host's screen, or where
+// the host likes without one; the host's window manager may still move it.
+bool OpenDisplay(const std::string& utf8Title, Point size, std::optional<Point> place);
+// Where the window's content is on the host's screen; nothing while no window is open.
+std::optional<Point> DisplayPlace();
 void CloseDisplay();
 bool HasDisplay();
 void SetDisplayTitle(const std::string& utf8Title);

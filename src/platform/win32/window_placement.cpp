@@ -57,9 +57,14 @@ void MoveInParent(Window* window, const Rect& rect) {
     if (IsZoomed(window)) window->state = WindowState::Normal;
 }
 
+// A frame made without a place opens at the corner of the desktop, clear of the host's panels.
+Point FramePlace(const Window* frame) {
+    return frame->rect.IsEmpty() ? GetDesktopRect().TopLeft() : frame->rect.TopLeft();
+}
+
 void ShowFrame(Window* frame) {
     const std::string title = MacRomanToUtf8(WindowsToMacText(frame->text));
-    host::OpenDisplay(title, SizeOf(ScreenSurface().bounds));
+    host::OpenDisplay(title, SizeOf(ScreenSurface().bounds), FramePlace(frame));
     host::Present(ScreenSurface(), ScreenSurface().bounds);
     SendMessage(frame, Message::ActivateApplication, 1);
 }
@@ -98,7 +103,13 @@ Point ScreenToClient(Window* window, Point point) {
 }
 
 Rect GetDesktopRect() {
-    return RectAt({}, host::UsableDisplaySize().value_or(SizeOf(ScreenSurface().bounds)));
+    return host::UsableDisplayBounds().value_or(RectAt({}, SizeOf(ScreenSurface().bounds)));
+}
+
+Rect GetFramePlacement() {
+    const Window* frame = GetForegroundWindow();
+    if (frame == nullptr) return {};
+    return RectAt(host::DisplayPlace().value_or(FramePlace(frame)), SizeOf(ScreenSurface().bounds));
 }
 
 SizeLimits SizeLimitsOf(Window* window) {

@@ -77,8 +77,12 @@ Rect GetWindowRect(Window* window);
 Rect GetClientRect(Window* window);
 Point ClientToScreen(Window* window, Point point);
 Point ScreenToClient(Window* window, Point point);
-// What the host's screen leaves for the frame.
+// What the host's screen leaves for the frame, where it lies on that screen: its corner is where
+// the panels and task bars end.
 Rect GetDesktopRect();
+// The frame on the host's screen, as GetDesktopRect measures; the layer's own coordinates start
+// at the frame's corner, so this is the one rectangle that says where the frame is.
+Rect GetFramePlacement();
 
 // WindowPosition flags.
 constexpr uint32_t kKeepSize = 0x1;

@@ -161,7 +161,7 @@ void SetDrawingFlags(uint32_t mask, uint32_t value) {
 
 void SaveFrameRect() {
     if (!win32::IsWindow(FrameWindow)) return;
-    const Rect frame = win32::GetWindowRect(FrameWindow);
+    const Rect frame = win32::GetFramePlacement();
     const std::string text = std::to_string(frame.left) + ' ' + std::to_string(frame.top) + ' ' +
                              std::to_string(frame.right) + ' ' + std::to_string(frame.bottom);
     // The place is a convenience: a settings folder that cannot be written loses only that.

@@ -13,9 +13,15 @@ using namespace std::chrono_literals;
 
 class ScreenTrial : public ScreenSession {
 protected:
+    // Panels along the top and the left, as a desktop shell would announce them.
+    static constexpr Rect kWorkArea{30, 48, 900, 1280};
+
     void SetUp() override {
         ScreenSession::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        Run("xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA " +
+            std::to_string(kWorkArea.left) + "," + std::to_string(kWorkArea.top) + "," +
+            std::to_string(kWorkArea.Width()) + "," + std::to_string(kWorkArea.Height()));
         StartTrial();
     }
 
@@ -35,6 +41,10 @@ protected:
     Point paintTitle;
     Point fieldOrigin;
 };
+
+TEST_F(ScreenTrial, TheFrameOpensAtTheCornerOfTheWorkArea) {
+    EXPECT_EQ(hostOrigin, kWorkArea.TopLeft());
+}
 
 TEST_F(ScreenTrial, WindowsMenusAndTextWorkWithARealMouseAndKeyboard) {
     ScreenshotShowing("start", {{{100, 100}, "E04040", "the back window's paint"},
