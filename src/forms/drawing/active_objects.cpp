@@ -149,13 +149,27 @@ void DrawPopupBox(const ActiveObject& object, const Rect& rect, const ValueCell&
     if (disabled) EmbossRect(rect);
 }
 
+// The hierarchical list that a number refers to, when it is a live one.
+HierList* LiveListOf(const ValueCell& value) {
+    if (value.type == ValueType::Longint) return HierListFromReference(value.longint);
+    if (value.type == ValueType::Real && std::isfinite(value.real)) {
+        return HierListFromReference(static_cast<int32_t>(value.real));
+    }
+    return nullptr;
+}
+
 void DrawNativePopup(const ActiveObject& object, const Rect& rect, const ValueCell& value,
                      bool disabled) {
     if (IsSingleBang(object.format)) return;
     SetObjectFont(object);
     static PString255 title;
-    title.Assign(object.objectType == kHierarchicalPopUp ? std::string()
-                                                         : CurrentItemText(object, value));
+    if (object.objectType == kHierarchicalPopUp) {
+        HierList* list = LiveListOf(value);
+        const HierListItem* item = list != nullptr ? GetSelectedHierListItem(list) : nullptr;
+        title.Assign(item != nullptr ? item->text.View() : std::string_view());
+    } else {
+        title.Assign(CurrentItemText(object, value));
+    }
     LookMessage message = FillActiveLookMessage(object, LookPart::PopUpList, rect);
     message.flags = disabled ? 0 : look_flag::kEnabled;
     message.SetTitle(title);
@@ -281,15 +295,6 @@ void DrawBorder(const ActiveObject& object, const Rect& rect) {
         message.flags |= look_flag::kFocused;
     }
     SendLookMessage(message, object.lookDrawer);
-}
-
-// The hierarchical list that a number refers to, when it is a live one.
-HierList* LiveListOf(const ValueCell& value) {
-    if (value.type == ValueType::Longint) return HierListFromReference(value.longint);
-    if (value.type == ValueType::Real && std::isfinite(value.real)) {
-        return HierListFromReference(static_cast<int32_t>(value.real));
-    }
-    return nullptr;
 }
 
 void DrawByType(Handle handle, ActiveObject& object, const Rect& rect, const ValueCell& value,

@@ -21,6 +21,8 @@
 #include "platform/toolbox/windows.h"
 #include "ui/toolkit/drawing/emboss.h"
 #include "ui/toolkit/drawing/system_colors.h"
+#include "ui/toolkit/hier/hier_list.h"
+#include "ui/toolkit/hier/hier_list_drawing.h"
 #include "ui/toolkit/looks/look_colours.h"
 #include "ui/toolkit/pictures/recolouring.h"
 #include "ui/toolkit/text/text_boxes.h"
@@ -150,9 +152,62 @@ Rect IconRect(int id, int left, int top) {
     return {top, left, top + bounds.Height(), left + bounds.Width()};
 }
 
-int SelectedItem(const ArrayValue& array) {
-    return array.data.current >= 1 && array.data.current <= array.data.count ? array.data.current
-                                                                             : 1;
+// The items of a strip: the elements of an array, or the rows of a live hierarchical list.
+class StripItems {
+public:
+    StripItems(const ActiveObject& object, const ValueCell& value)
+        : object_(object), value_(value) {
+        if (value.IsArray()) {
+            const ArrayValue& array = AsArray(value);
+            count_ = std::max(array.data.count, 0);
+            selected_ = array.data.current;
+        } else if (value.type == ValueType::Longint || value.type == ValueType::Real) {
+            const int32_t reference =
+                value.type == ValueType::Longint
+                    ? value.longint
+                    : static_cast<int32_t>(std::isfinite(value.real) ? value.real : 0);
+            list_ = HierListFromReference(reference);
+            if (list_ != nullptr) {
+                UpdateHierListRows(list_);
+                while (HierListRowItem(list_, count_ + 1) != nullptr) ++count_;
+                selected_ = list_->selectedRow;
+            }
+        }
+    }
+
+    int Count() const { return count_; }
+    bool IsList() const { return list_ != nullptr; }
+    HierList* List() const { return list_; }
+    // From 1; the first item when the selection is out of range.
+    int Selected() const { return selected_ >= 1 && selected_ <= count_ ? selected_ : 1; }
+
+    std::string Text(int index) const {
+        std::string text;
+        GetStripItem(object_, value_, index, text);
+        return text;
+    }
+    int32_t Icon(int index) const {
+        const HierListItem* item = list_ != nullptr ? HierListRowItem(list_, index) : nullptr;
+        return item != nullptr ? item->icon : 0;
+    }
+
+private:
+    const ActiveObject& object_;
+    const ValueCell& value_;
+    HierList* list_ = nullptr;
+    int count_ = 0;
+    int selected_ = 0;
+};
+
+Point IconSize(int32_t icon) {
+    return icon != 0 ? GetItemIconSize(icon) : Point{};
+}
+
+// The width of an item's cell as the strip draws it.
+int CellWidth(const StripItems& items, int index, bool iconsOnly) {
+    const Point icon = IconSize(items.Icon(index));
+    if (iconsOnly) return icon.h + 10;
+    return TbTextWidth(items.Text(index)) + 10 + (icon.h > 0 ? icon.h + 2 : 0);
 }
 
 // One tab of a strip; answers the x of the next tab, or -1 when this one was cut at the arrows.
@@ -163,12 +218,14 @@ struct TabPlace {
     bool previousSelected = false;
     bool nextSelected = false;
     bool enabled = true;
+    int32_t icon = 0;
 };
 
 struct StripGeometry {
     Rect rect;
     int bandHeight = 0;
     bool tooWide = false;
+    bool iconsOnly = false;
     LookDrawer look = nullptr;
 };
 
@@ -178,7 +235,9 @@ int DrawTab(const StripGeometry& strip, const TabPlace& tab, std::string_view te
     const int s = tab.selected ? 1 : 0;
     int T = object.top;
     int L = object.left + tab.x;
-    int R = L + TbTextWidth(text) + 10;
+    const Point icon = IconSize(tab.icon);
+    int R = L + (strip.iconsOnly ? 0 : TbTextWidth(text)) + 10;
+    if (icon.h > 0) R += icon.h + (strip.iconsOnly ? 0 : 2);
     bool cut = false;
     if (strip.tooWide && R > object.right - kStripArrowRoom) {
         R = object.right - kStripArrowRoom;
@@ -230,11 +289,20 @@ int DrawTab(const StripGeometry& strip, const TabPlace& tab, std::string_view te
         Shade(kTextShade, strip.look);
         Line(R - 1, T + 2, R - 1, B + 2 * s);
     }
+    if (icon.h > 0) {
+        const int left = L + 3 + 2 * s;
+        const int top = T + (h - icon.v) / 2;
+        DrawItemIcon(tab.icon, Rect(top, left, top + icon.v, left + icon.h),
+                     tab.enabled ? IconState::Enabled : IconState::Disabled, IconHighlight::None);
+        L += icon.h + 2;
+    }
     const FontInfo font = TbGetFontInfo();
     const int textLeft = L + 3 + 2 * s;
     const int baseline = T + (h - font.LineHeight()) / 2 + font.ascent + font.leading;
     const int room = R - textLeft;
-    if (tab.enabled) {
+    if (strip.iconsOnly) {
+        // The text of an icon-only tab is shown as a tip.
+    } else if (tab.enabled) {
         Shade(kTextShade, strip.look);
         TbMoveTo(textLeft, baseline);
         DrawTextFitted(text, room);
@@ -359,7 +427,11 @@ void DrawDropDown(ActiveObject& object, const Rect& rect) {
     const ObjectVariable variable = ReadObjectVariable(object);
     std::string text;
     const ValueCell& value = *variable.value;
-    if (value.IsArray()) GetStripItem(object, value, AsArray(value).data.current, text);
+    if (value.IsArray()) {
+        GetStripItem(object, value, AsArray(value).data.current, text);
+    } else if (const StripItems items(object, value); items.IsList()) {
+        if (items.List()->selectedRow >= 1) text = items.Text(items.List()->selectedRow);
+    }
     Rect textArea = rect;
     if (IsGreyLook(object.lookDrawer) && object.objectType == kComboBox) {
         LookMessage button = FillActiveLookMessage(
@@ -423,7 +495,18 @@ bool GetListObjectArray(const ActiveObject& object, OwnedValue& cell) {
 
 bool GetStripItem(const ActiveObject& object, const ValueCell& value, int index,
                   std::string& text) {
-    if (index < 0 || !value.IsArray()) return false;
+    if (index < 0) return false;
+    if (!value.IsArray()) {
+        if (value.type != ValueType::Longint && value.type != ValueType::Real) return false;
+        HierList* list = HierListFromReference(
+            value.type == ValueType::Longint
+                ? value.longint
+                : static_cast<int32_t>(std::isfinite(value.real) ? value.real : 0));
+        const HierListItem* item = list != nullptr ? HierListRowItem(list, index) : nullptr;
+        if (item == nullptr) return false;
+        text = std::string(item->text.View().substr(0, kHierItemTextRoom));
+        return true;
+    }
     const ArrayValue& array = AsArray(value);
     if (index > array.data.count) return false;
     switch (value.type) {
@@ -448,34 +531,40 @@ void MeasureStrip(ActiveObject& object) {
     const ScopedTextState textState;
     SetObjectFont(object);
     const FontInfo font = TbGetFontInfo();
-    object.runState0a = static_cast<int16_t>(font.LineHeight() + 5);
-    const ValueCell& value = *ReadObjectVariable(object).value;
-    if (!value.IsArray()) return;
-    const ArrayValue& array = AsArray(value);
+    const StripItems items(object, *ReadObjectVariable(object).value);
     // The right edge of every cell, from the strip's left: however many tabs there are.
     std::vector<int> edges;
-    edges.reserve(static_cast<size_t>(std::max(array.data.count, 0)));
+    edges.reserve(static_cast<size_t>(items.Count()));
     int total = 0;
-    std::string text;
-    for (int i = 1; i <= array.data.count; ++i) {
-        text.clear();
-        GetStripItem(object, value, i, text);
-        total += TbTextWidth(text) + 10;
+    int iconsTotal = 0;
+    int tallestIcon = 0;
+    bool everyRowHasAnIcon = true;
+    for (int i = 1; i <= items.Count(); ++i) {
+        total += CellWidth(items, i, false);
         edges.push_back(total);
+        const Point icon = IconSize(items.Icon(i));
+        tallestIcon = std::max<int>(tallestIcon, icon.v);
+        everyRowHasAnIcon = everyRowHasAnIcon && icon.h > 0;
+        iconsTotal += icon.h + 10;
     }
-    if (total <= object.rect.Width() - 2) return;
+    object.runState0a = static_cast<int16_t>(std::max(font.LineHeight(), tallestIcon) + 5);
+    const int room = object.rect.Width() - 2;
+    if (total <= room || items.Count() < 1) return;
+    if (items.IsList() && everyRowHasAnIcon && iconsTotal <= room) {
+        object.runState0b |= strip_state::kIconsOnly;
+        return;
+    }
     object.runState0b |= strip_state::kTooWide;
-    int selected = std::clamp<int>(array.data.current, 1, std::max(array.data.count, 1));
-    if (array.data.count < 1) return;
+    const int selected = items.Selected();
     if (object.runState1 > selected) {
         object.runState1 = static_cast<int16_t>(selected);
         return;
     }
     const auto edge = [&](int item) { return edges[static_cast<size_t>(item - 1)]; };
     const int selectedWidth = edge(selected) - (selected > 1 ? edge(selected - 1) : 0);
-    const int room = object.rect.Width() - selectedWidth - 40;
+    const int shown = object.rect.Width() - selectedWidth - 40;
     while (object.runState1 < selected && object.runState1 >= 1 &&
-           edge(selected) - edge(object.runState1) >= room) {
+           edge(selected) - edge(object.runState1) >= shown) {
         ++object.runState1;
     }
 }
@@ -486,31 +575,27 @@ void DrawStrip(ActiveObject& object, const Rect& rect) {
     const ScopedTextState textState;
     SetObjectFont(object);
     StripGeometry strip{rect, object.runState0a, (object.runState0b & strip_state::kTooWide) != 0,
-                        object.lookDrawer};
+                        (object.runState0b & strip_state::kIconsOnly) != 0, object.lookDrawer};
     const Rect band{rect.top, rect.left, rect.top + strip.bandHeight + 2, rect.right};
     if (object.noBackground == 0) PaintLookBackground(band, object.lookDrawer);
     DrawPanelFrame(strip);
     if (!CurrentPort().clip.Intersects(band)) return;
     object.textScroll = 0;
-    const ValueCell& value = *ReadObjectVariable(object).value;
-    if (!value.IsArray()) return;
-    const ArrayValue& array = AsArray(value);
-    int selected = SelectedItem(array);
+    const StripItems items(object, *ReadObjectVariable(object).value);
+    int selected = items.Selected();
     if (selected < object.runState1) selected = 0;
     TbTextMode(TransferMode::SourceOr);
     const int first = std::max<int>(object.runState1, 1);
     int x = 0;
-    std::string text;
-    for (int i = first; i <= array.data.count; ++i) {
-        text.clear();
-        GetStripItem(object, value, i, text);
+    for (int i = first; i <= items.Count(); ++i) {
         const TabPlace tab{.index = i,
                            .x = x,
                            .selected = i == selected,
                            .previousSelected = i - 1 == selected && i > first,
                            .nextSelected = i + 1 == selected,
-                           .enabled = ItemEnabled(object, i)};
-        x = DrawTab(strip, tab, text);
+                           .enabled = ItemEnabled(object, i),
+                           .icon = items.Icon(i)};
+        x = DrawTab(strip, tab, items.Text(i));
         if (x < 0) {
             object.textScroll = static_cast<int16_t>(i);
             break;
@@ -540,20 +625,23 @@ bool TrackStrip(ActiveObject& object, Point point) {
     VariableSlot* slot = FindVariableSlot({object.variableName, object.interprocess != 0
                                                                     ? VariableScope::Interprocess
                                                                     : VariableScope::Process});
-    if (slot == nullptr || !slot->value.IsArray()) return false;
-    ArrayValue& array = AsArray(slot->value);
+    if (slot == nullptr) return false;
+    const StripItems items(object, slot->value);
     const ScopedTextState textState;
     SetObjectFont(object);
-    const int selected = SelectedItem(array);
+    const bool iconsOnly = (object.runState0b & strip_state::kIconsOnly) != 0;
+    const int selected = items.Selected();
     int right = rect.left;
-    std::string text;
-    for (int i = std::max<int>(object.runState1, 1); i <= array.data.count; ++i) {
-        text.clear();
-        GetStripItem(object, slot->value, i, text);
-        right += TbTextWidth(text) + 10 + (i == selected ? 2 : 0);
+    for (int i = std::max<int>(object.runState1, 1); i <= items.Count(); ++i) {
+        right += CellWidth(items, i, iconsOnly) + (i == selected ? 2 : 0);
         if (right <= point.h) continue;
         if (i == selected || !ItemEnabled(object, i)) return false;
-        array.data.current = static_cast<int16_t>(i);
+        if (items.IsList()) {
+            SelectHierListItem(items.List(), HierListRowItem(items.List(), i), ExpandSelected::No,
+                               0);
+        } else {
+            AsArray(slot->value).data.current = static_cast<int16_t>(i);
+        }
         slot->MarkChanged();
         if (i == object.textScroll) ++object.runState1;
         TbInvalRect(band);

@@ -9,6 +9,8 @@
 #include "platform/toolbox/drawing/text.h"
 #include "support/drawing_samples.h"
 #include "support/language_fixture.h"
+#include "ui/toolkit/hier/hier_list.h"
+#include "ui/toolkit/hier/item_icons.h"
 #include "ui/toolkit/opening_hooks.h"
 
 namespace kz {
@@ -26,6 +28,9 @@ void RecordingLook(LookMessage* message) {
         message->value = message->value != 0 ? 0 : 1;
     }
 }
+
+// The drop-down arrow of the program's resources, 16 pixels square.
+constexpr int32_t kListIcon = 806;
 
 class ActiveObjects : public test::LanguageTest {
 protected:
@@ -291,6 +296,35 @@ atTabs_{3} := False)"),
     EXPECT_EQ(Object(strip).runState1, 1);
     EXPECT_FALSE(TrackStrip(Object(strip), {arrows, 165}));
     EXPECT_EQ(Object(strip).runState1, 1);
+}
+
+TEST_F(ActiveObjects, AListStripWhoseIconsFitShowsIconsOnly) {
+    // Icons are measured from the shared cache, where the list's owner keeps them.
+    ASSERT_NE(AcquireItemIcon(kListIcon), nullptr);
+    HierList* list = NewHierList(false, 255);
+    ASSERT_NE(list, nullptr);
+    HierListItem* first = nullptr;
+    HierListItem* last = nullptr;
+    for (const char* text : {"A long first heading", "A long second heading", "A third one"}) {
+        AppendHierListItem(list, {.text = PString31(text)}, first, last)->icon = kListIcon;
+    }
+    list->firstItem = first;
+    list->lastItem = last;
+    SetProcessVariableValue(PString31("vTabs"), OwnedValue::OfLongint(HierListReference(list)));
+    const Handle strip = Make(kTabStrip, "vTabs", {10, 10, 80, 120});
+    Object(strip).lookDrawer = nullptr;
+    MeasureStrip(Object(strip));
+    EXPECT_EQ(Object(strip).runState0b, strip_state::kMeasured | strip_state::kIconsOnly);
+    DrawStrip(Object(strip), Object(strip).rect);
+    EXPECT_EQ(Object(strip).textScroll, 0);
+
+    // One row without an icon: the texts do not fit, so the arrows are shown.
+    last->icon = 0;
+    Object(strip).runState0b = 0;
+    MeasureStrip(Object(strip));
+    EXPECT_EQ(Object(strip).runState0b, strip_state::kMeasured | strip_state::kTooWide);
+    FreeHierList(list);
+    ReleaseItemIcon(kListIcon);
 }
 
 }  // namespace
