@@ -213,10 +213,21 @@ TEST_P(Queries, StatisticsCountTheUnsavedValueOfTheCurrentRecord) {
     ReplaceSelection(people, Selection(Numbers{1, 2, 3}));
     LoadRecord(3, people);
     SetFields(people, {{}, {}, 4.5});
-    EXPECT_EQ(ComputeSelectionStatistic(Statistic::Sum, people, kPay), 6);
-    EXPECT_EQ(ComputeSelectionStatistic(Statistic::Maximum, people, kPay), 4.5);
-    EXPECT_EQ(ComputeSelectionStatistic(Statistic::Minimum, people, kPay), -1);
-    EXPECT_EQ(ComputeSelectionStatistic(Statistic::Average, people, kAge), 32);
+    const struct {
+        Statistic statistic;
+        FieldNumber field;
+        double expected;
+    } cases[] = {
+        {Statistic::Sum, kPay, 6},
+        {Statistic::Maximum, kPay, 4.5},
+        {Statistic::Minimum, kPay, -1},
+        {Statistic::Average, kAge, 32},
+    };
+    for (const auto& [statistic, field, expected] : cases) {
+        EXPECT_EQ(ComputeSelectionStatistic(statistic, people, field), expected);
+        EXPECT_EQ(ComputeIndexStatistic(statistic, people, field), GetParam() ? expected : 0);
+        EXPECT_EQ(TakeError(), GetParam() ? 0 : kFieldNotIndexed);
+    }
     SetSelectionSize(people, 0);
     EXPECT_EQ(ComputeSelectionStatistic(Statistic::Maximum, people, kPay), 0);
 }

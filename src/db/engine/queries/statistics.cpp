@@ -49,37 +49,56 @@ bool HasNumberKeys(FieldType type) {
     return type == Real || type == Integer || type == Longint || type == Time;
 }
 
-}  // namespace
-
-double ComputeSelectionStatistic(Statistic statistic, TableNumber table, FieldNumber field) {
-    const FieldDescriptor* descriptor = FindField(table, field);
-    if (!descriptor) return 0;
-    const TableState& state = TableStateOf(table);
-    Accumulator accumulator(state, field);
-    LongOperation operation(database_text::kReading, table);
-    RecordBitmap uncounted = state.selection.ToBitmap();
-
-    // An index that cannot be taken, having been dropped meanwhile, leaves the work to the scan.
-    const IndexNumber index = descriptor->indexNumber;
-    const bool useIndex = HasNumberKeys(descriptor->type) &&
-                          IsIndexWorthWalking(*descriptor, table, state.selection.Count()) &&
-                          BeginIndexAccess(index);
-    if (ErrorVariable != 0) return 0;
-    if (useIndex) {
-        WalkIndex(table, index, {}, SortDirection::Ascending, operation,
-                  [&](RecordNumber record, std::string_view key) {
-                      if (uncounted.Contains(record)) accumulator.Add(record, NumberOfKey(key));
-                      uncounted.Remove(record);
-                      return true;
-                  });
-    }
-    // After the index, these are the records whose keys another process moved behind the walk.
+// Reads from the table the records of `uncounted`, and gives the result.
+double CountTheRestAndFinish(Accumulator& accumulator, const RecordBitmap& uncounted,
+                             Statistic statistic, TableNumber table, FieldNumber field,
+                             LongOperation& operation) {
     WalkRecords(table, &uncounted, operation, [&](RecordNumber record, StoredRecord stored) {
         accumulator.Add(record,
                         FieldValueNumber(ReadStoredField(TableFields(table), stored, field)));
         return true;
     });
     return operation.Finish() ? accumulator.Result(statistic) : 0;
+}
+
+bool HasIndexOfNumbers(const FieldDescriptor& field) {
+    return HasNumberKeys(field.type) && field.HasUsableIndex();
+}
+
+}  // namespace
+
+double ComputeIndexStatistic(Statistic statistic, TableNumber table, FieldNumber field) {
+    const FieldDescriptor* descriptor = FindField(table, field);
+    if (!descriptor) return 0;
+    const TableState& state = TableStateOf(table);
+    Accumulator accumulator(state, field);
+    LongOperation operation(database_text::kReading, table);
+    RecordBitmap uncounted = state.selection.ToBitmap();
+    if (!HasIndexOfNumbers(*descriptor)) operation.Note(kFieldNotIndexed);
+    WalkIndex(table, descriptor->indexNumber, {}, SortDirection::Ascending, operation,
+              [&](RecordNumber record, std::string_view key) {
+                  if (uncounted.Contains(record)) accumulator.Add(record, NumberOfKey(key));
+                  uncounted.Remove(record);
+                  return true;
+              });
+    // After the index, these are the records whose keys another process moved behind the walk.
+    return CountTheRestAndFinish(accumulator, uncounted, statistic, table, field, operation);
+}
+
+double ComputeSelectionStatistic(Statistic statistic, TableNumber table, FieldNumber field) {
+    const FieldDescriptor* descriptor = FindField(table, field);
+    if (!descriptor) return 0;
+    const TableState& state = TableStateOf(table);
+    // An index that cannot be taken, having been dropped meanwhile, leaves the work to the scan.
+    const bool useIndex = HasIndexOfNumbers(*descriptor) &&
+                          IsIndexWorthWalking(*descriptor, table, state.selection.Count()) &&
+                          BeginIndexAccess(descriptor->indexNumber);
+    if (ErrorVariable != 0) return 0;
+    if (useIndex) return ComputeIndexStatistic(statistic, table, field);
+    Accumulator accumulator(state, field);
+    LongOperation operation(database_text::kReading, table);
+    return CountTheRestAndFinish(accumulator, state.selection.ToBitmap(), statistic, table, field,
+                                 operation);
 }
 
 }  // namespace kz

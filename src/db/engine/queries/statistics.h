@@ -12,4 +12,9 @@ enum class Statistic { Sum = 1, Average = 2, Maximum = 3, Minimum = 4 };
 // or after raising an error. Can yield.
 double ComputeSelectionStatistic(Statistic statistic, TableNumber table, FieldNumber field);
 
+// The same read from the field's index, whatever the share of the records selected; the caller
+// makes sure that it is complete (BeginIndexAccess). Raises kFieldNotIndexed, and answers 0, for a
+// field without an index of numbers. Can yield.
+double ComputeIndexStatistic(Statistic statistic, TableNumber table, FieldNumber field);
+
 }  // namespace kz
