@@ -151,16 +151,22 @@ TEST_F(Indexes, DroppingAnIndexFreesItsPagesAndStopsItsCursors) {
 
 TEST_F(Indexes, VerifyingRebuildsAnIndexWithAKeyTooFewOrTooMany) {
     for (const int32_t number : {1, 2}) AddRecord(table, {number});
+    EXPECT_EQ(CheckFieldIndex(table, 1), 1);
+    EXPECT_EQ(VerifyFieldIndex(table, 1), kNoError);
     for (const bool tooMany : {false, true}) {
-        const storage::Tree tree = storage::OpenStore->indexes.Find(Field(1).indexNumber)->tree;
-        const std::string entry = storage::IndexEntryKey({}, MakeIndexKey(2), tooMany ? 0 : 1);
-        ASSERT_EQ(
-            tree.pager->Change([&] { return tooMany ? tree.Put(entry) : tree.Remove(entry); }), 0);
-        EXPECT_EQ(CheckDataFile().size(), 1U);
-        EXPECT_EQ(VerifyFieldIndex(table, 1), kNoError);
-        EXPECT_EQ(Walk(Field(1)), (Numbers{0, 1}));
-        ExpectSoundDataFile();
+        for (const bool asPlugInsAsk : {false, true}) {
+            const storage::Tree tree = storage::OpenStore->indexes.Find(Field(1).indexNumber)->tree;
+            const std::string entry = storage::IndexEntryKey({}, MakeIndexKey(2), tooMany ? 0 : 1);
+            ASSERT_EQ(
+                tree.pager->Change([&] { return tooMany ? tree.Put(entry) : tree.Remove(entry); }),
+                0);
+            EXPECT_EQ(CheckDataFile().size(), 1U);
+            EXPECT_EQ(asPlugInsAsk ? CheckFieldIndex(table, 1) : VerifyFieldIndex(table, 1), 0);
+            EXPECT_EQ(Walk(Field(1)), (Numbers{0, 1}));
+            ExpectSoundDataFile();
+        }
     }
+    EXPECT_EQ(CheckFieldIndex(table, 3), kFieldNotIndexed);
 }
 
 }  // namespace

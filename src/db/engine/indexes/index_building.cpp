@@ -139,21 +139,43 @@ void StopIndexProcess() {
     }
 }
 
-ResultCode VerifyFieldIndex(TableNumber table, FieldNumber field) {
+namespace {
+
+struct Verdict {
+    // kDataDamaged when the index and the records disagreed.
+    ResultCode check = kNoError;
+    // What the rebuild gave, when there was one.
+    ResultCode rebuild = kNoError;
+};
+
+Verdict CheckAndRebuild(TableNumber table, FieldNumber field) {
     const FieldDescriptor* descriptor = FindField(table, field);
-    if (!descriptor || !descriptor->HasIndex()) return kFieldNotIndexed;
+    if (!descriptor || !descriptor->HasIndex()) return {kFieldNotIndexed};
     const IndexNumber number = descriptor->indexNumber;
-    if (!BeginIndexAccess(number)) return ErrorVariable ? ErrorVariable : kFieldNotIndexed;
-    const ResultCode verdict = CompareWithRecords(number);
-    if (verdict != kDataDamaged) return verdict;
+    if (!BeginIndexAccess(number)) return {ErrorVariable ? ErrorVariable : kFieldNotIndexed};
+    const ResultCode check = CompareWithRecords(number);
+    if (check != kDataDamaged) return {check};
 
     FieldArray& fields = TableFields(table);
     if (const ResultCode error = OpenStore->indexes.Drop(fields.Field(field).indexNumber))
-        return error;
+        return {check, error};
     if (const ResultCode error = OpenStore->indexes.Create(fields, field, storage::Tree::kFull)) {
-        return error;
+        return {check, error};
     }
-    return BeginIndexAccess(fields.Field(field).indexNumber) ? kNoError : ErrorVariable;
+    return {check, BeginIndexAccess(fields.Field(field).indexNumber) ? kNoError : ErrorVariable};
+}
+
+}  // namespace
+
+ResultCode VerifyFieldIndex(TableNumber table, FieldNumber field) {
+    const Verdict verdict = CheckAndRebuild(table, field);
+    return verdict.check == kDataDamaged ? verdict.rebuild : verdict.check;
+}
+
+int16_t CheckFieldIndex(TableNumber table, FieldNumber field) {
+    const Verdict verdict = CheckAndRebuild(table, field);
+    if (verdict.check == kNoError || verdict.check == kUserCancelled) return 1;
+    return verdict.check == kDataDamaged ? verdict.rebuild : verdict.check;
 }
 
 }  // namespace kz

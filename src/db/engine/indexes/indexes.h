@@ -45,5 +45,8 @@ RecordNumber FindRecordByIndexedField(const ValueCell& value, FieldNumber field,
 // Compares the field's index with the records, and rebuilds it if they disagree. Shows progress
 // and yields. Fails with kFieldNotIndexed, kUserCancelled or the data file's error.
 [[nodiscard]] ResultCode VerifyFieldIndex(TableNumber table, FieldNumber field);
+// The same as plug-ins are answered: 1 when the index was in order or the check was stopped, else
+// what the rebuild gave, 0 once it is done; kFieldNotIndexed or the data file's error as above.
+int16_t CheckFieldIndex(TableNumber table, FieldNumber field);
 
 }  // namespace kz
