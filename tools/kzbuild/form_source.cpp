@@ -59,6 +59,7 @@ constexpr std::pair<std::string_view, uint32_t> kVariableTypes[] = {
 // The keys that make an object of that type without a "type" of its own.
 constexpr std::pair<std::string_view, uint32_t> kVariableKeys[] = {
     {"variable", 0},
+    {"display only", 1},
     {"button", 2},
     {"default button", 28},
     {"radio button", 3},
