@@ -38,6 +38,15 @@ bool OnPath(const std::string& program) {
     return false;
 }
 
+Point PointAfter(const std::string& line, size_t words) {
+    std::istringstream in(line);
+    std::string word;
+    for (size_t i = 0; i < words; ++i) in >> word;
+    Point point;
+    in >> point.h >> point.v;
+    return point;
+}
+
 std::string Quoted(const std::string& text) {
     std::string quoted = "'";
     for (const char character : text)

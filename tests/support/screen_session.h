@@ -44,6 +44,8 @@ private:
 bool OnPath(const std::string& program);
 // For a shell.
 std::string Quoted(const std::string& text);
+// The point written as "H V" after the first `words` words of a line that a program printed.
+Point PointAfter(const std::string& line, size_t words);
 
 class ScreenSession : public testing::Test {
 protected:

@@ -192,7 +192,7 @@ void SeparatorItem::DrawSelf() {
         line.right = static_cast<int16_t>(line.left + 1);
     }
     ScopedColors colours;
-    DrawThroughThirdLook(LookPart::Line, line, kSeparatorLineVariant, 0, 0,
+    DrawThroughThirdLook(LookPart::OrientedLine, line, kSeparatorLineVariant, 0, 0,
                          kAutomaticForegroundIndex, kAutomaticBackgroundIndex);
 }
 

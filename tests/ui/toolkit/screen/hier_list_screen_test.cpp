@@ -9,15 +9,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-Point PointAfter(const std::string& line, size_t words) {
-    std::istringstream in(line);
-    std::string word;
-    for (size_t i = 0; i < words; ++i) in >> word;
-    Point point;
-    in >> point.h >> point.v;
-    return point;
-}
-
 class ListOnScreen : public ScreenSession {
 protected:
     void SetUp() override {
