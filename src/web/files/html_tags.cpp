@@ -148,28 +148,28 @@ void ExpandBrackets(std::string& out, std::string_view text, Expansion& expansio
     out += text.substr(std::min(at, text.size()));
 }
 
-// In a page that a context sends, links come back through the context. The page's folder is
-// remembered, for the links of pages that the context makes itself.
-void RewriteLinksForContext(std::string& page, std::string_view url) {
+// In a page that a context sends, links come back through the context. A page's folder is
+// remembered, for the links of the files that it includes and of the pages that the context makes
+// itself; an included file keeps only its body.
+void RewriteLinksForContext(std::string& page, std::string_view url, bool fullPage) {
     const WebConnection& web = CurrentWeb();
-    const int32_t contextNumber = ContextOfPage();
-    WebConnection* context = FindContextWeb(contextNumber);
+    WebConnection* context = FindContextWeb(ContextOfPage());
     if (context == nullptr || context->pageAsIs) return;
     std::optional<std::string> path = NormalWebPath(url);
     // A leading "_" marks a path from the root, as every path of the web folder is.
     if (path && (*path == "_" || path->starts_with("_/")))
         path->erase(0, std::min<size_t>(2, path->size()));
-    if (path) {
-        const size_t slash = path->rfind('/');
+    const size_t slash = path ? path->rfind('/') : std::string::npos;
+    if (fullPage && path)
         context->pageFolder = slash == std::string::npos ? std::string() : path->substr(0, slash);
-    }
-    const std::string name = path ? path->substr(path->rfind('/') + 1) : std::string();
+    const std::string name = path ? path->substr(slash + 1) : std::string();
     const std::string marker = FormatContextId(web);
     const LinkRewriting how{.pageName = name,
                             .pageFolder = context->pageFolder,
                             .marker = marker,
-                            .relativeLinks = web.useBaseHref};
-    page = RewriteLinks(page, how, web);
+                            .relativeLinks = web.useBaseHref,
+                            .includedFile = !fullPage};
+    page = RewriteLinks(fullPage ? std::string_view(page) : IncludedBody(page), how, web);
 }
 
 }  // namespace
@@ -221,7 +221,7 @@ ResultCode ProcessHtmlFile(std::string& out, std::string_view url, bool fullPage
     }
     page = MapTextIn(page, CurrentWeb());
     out = noTags ? page : ExpandHtmlTags(page, 0);
-    if (fullPage) RewriteLinksForContext(out, text == nullptr ? url : std::string_view());
+    RewriteLinksForContext(out, text == nullptr ? url : std::string_view(), fullPage);
     return 0;
 }
 

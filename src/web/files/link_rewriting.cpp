@@ -108,21 +108,43 @@ std::string ResolveRelativeLink(std::string_view link, std::string_view pageFold
     return "/" + *path;
 }
 
-std::string RewriteLinks(std::string_view text, const LinkRewriting& how,
+std::string_view IncludedBody(std::string_view text) {
+    HtmlTokens tokens(text);
+    for (std::string_view token = tokens.Next(); !token.empty(); token = tokens.Next()) {
+        if (token != "<") continue;
+        if (!EqualNoCase(tokens.Next(), "BODY")) continue;
+        const size_t end = text.find('>', tokens.Position());
+        return end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    }
+    return text;
+}
+
+std::string RewriteLinks(std::string_view original, const LinkRewriting& how,
                          const WebConnection& web) {
+    std::string page(original);
+    const std::string_view text = page;
     std::string out;
     size_t copied = 0;
     HtmlTokens tokens(text);
     RewrittenLink rewrite{how, web};
     bool afterOpening = false;
+    size_t tagStart = 0;
     for (std::string_view token = tokens.Next(); !token.empty(); token = tokens.Next()) {
         if (token == "<") {
             afterOpening = true;
+            tagStart = tokens.Start();
             continue;
         }
         if (afterOpening && token != "/") {
             afterOpening = false;
             if (EqualNoCase(token, "FRAME")) rewrite.inFrame = true;
+            if (how.includedFile && EqualNoCase(token, "FORM"))
+                page.replace(tokens.Start(), token.size(), "FONT");
+            if (how.includedFile && EqualNoCase(token, "BODY")) {
+                out += text.substr(copied, tagStart - copied);
+                out += "\r\n";
+                return out;
+            }
             continue;
         }
         if (!IsLinkAttribute(token)) continue;

@@ -17,12 +17,19 @@ struct LinkRewriting {
     std::string_view pageFolder;  // From the web root, without leading or trailing '/'.
     std::string_view marker;      // "id.counter"
     bool relativeLinks = false;   // The page carries the context in a BASE element.
+    // A file that a page includes: its forms become FONT elements, so that they do not nest in the
+    // page's own form, and it ends where its body does.
+    bool includedFile = false;
 };
 
 // The link as a path from the web root, "/" and the path, when the folder of the page and the
 // link's own segments name a file that may be served; otherwise the link as it is. A link that
 // begins with "/" is already one.
 std::string ResolveRelativeLink(std::string_view link, std::string_view pageFolder);
+
+// What follows the start tag of the body, for a file that a page includes; the whole text when it
+// has no body.
+std::string_view IncludedBody(std::string_view text);
 
 // The values of HREF, SRC, BACKGROUND, ACTION and CODEBASE attributes that are written in double
 // quotes. Links to other sites and to the schemes of mail, scripts and the like stay as they are.

@@ -225,7 +225,7 @@ ResultCode SendTextReply(ByteSpan text, std::string_view type) {
     std::string processed;
     if (tagged) {
         const std::string given(text.begin(), text.end());
-        const ResultCode result = ProcessHtmlFile(processed, {}, false, &given, false);
+        const ResultCode result = ProcessHtmlFile(processed, {}, true, &given, false);
         if (result != 0 || web.replySent) return result;
     }
     web.reply = MadeReplyHeader(web, type, tagged ? processed.size() : text.size());
