@@ -143,6 +143,10 @@ inline void TbSetWRefCon(WindowPtr window, int32_t value) {
 void TbSetWindowPic(WindowPtr window, Handle picture);
 
 win32::Window* TbGetWindowHWND(WindowPtr window);
+// A native control of the kind (0: the tree control) in a native window, at a rectangle of its
+// client area; null for an unknown kind or parent.
+constexpr int kTreeControlKind = 0;
+win32::Window* TbCreateChildHWND(int kind, win32::Window* parent, const Rect& rect, uint32_t style);
 WindowPtr TbWindowFromHWND(win32::Window* native);
 
 // --- Place and size

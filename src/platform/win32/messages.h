@@ -16,9 +16,10 @@ struct Window;
 enum class Message : uint32_t {
     Create = 0x001,
     Destroy = 0x002,
-    Move = 0x003,      // lParam: the client area's x and y
-    Size = 0x005,      // lParam: its width and height
-    Activate = 0x006,  // wParam: not 0 when activated
+    Move = 0x003,       // lParam: the client area's x and y
+    Size = 0x005,       // lParam: its width and height
+    Activate = 0x006,   // wParam: not 0 when activated
+    SetRedraw = 0x00B,  // wParam: 0 stops drawing, anything else starts it again
     Paint = 0x00F,
     Close = 0x010,
     QueryEndSession = 0x011,
@@ -34,6 +35,7 @@ enum class Message : uint32_t {
     DrawItem = 0x02B,
     MeasureItem = 0x02C,
     PositionChanging = 0x046,  // lParam: WindowPosition*
+    Notify = 0x04E,            // wParam: the control's id; lParam: the control's own record
     NonClientCalculateSize = 0x083,
     HitTest = 0x084,  // lParam: a screen point; answers a HitArea
     NonClientPaint = 0x085,

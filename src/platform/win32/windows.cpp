@@ -12,6 +12,7 @@
 #include "platform/toolbox/character_sets.h"
 #include "platform/toolbox/drawing/screen.h"
 #include "platform/win32/menus.h"
+#include "platform/win32/tree_control.h"
 #include "platform/win32/window_tree.h"
 
 namespace kz::win32 {
@@ -19,7 +20,8 @@ namespace {
 
 struct Tree {
     std::map<std::string, WindowProcedure, std::less<>> classes{
-        {std::string(kMdiClientClass), DefWindowProc}};
+        {std::string(kMdiClientClass), DefWindowProc},
+        {std::string(kTreeControlClass), TreeControlProcedure}};
     std::unordered_map<const Window*, std::unique_ptr<Window>> windows;
     Window* frame = nullptr;
     Window* capture = nullptr;

@@ -1,15 +1,21 @@
 // The drawn tree view through the plain call interface, with an owner that listens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/toolbox/controls.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/events.h"
+#include "platform/win32/tree_control.h"
+#include "platform/win32/windows.h"
 #include "support/desktop_fixture.h"
+#include "support/fake_clock.h"
 #include "support/program_resources.h"
 #include "ui/toolkit/hier/hier_list_view.h"
+#include "ui/toolkit/hier/hier_tree_view.h"
 #include "ui/toolkit/hier/hier_view_calls.h"
 
 namespace kz::test {
@@ -55,7 +61,7 @@ protected:
         TheOwner = nullptr;
     }
 
-    void Make(uint32_t flags, int kind = 1) {
+    void Make(uint32_t flags, int kind = 3) {
         view = HierViewCreate(kind, {10, 10, 210, 260}, flags, window, Listen, 77);
         ASSERT_NE(view, nullptr);
     }
@@ -110,14 +116,23 @@ TEST_F(HierViewTest, TheCallsDoNothingForNoView) {
         << "an unknown kind";
 }
 
-TEST_F(HierViewTest, WithoutTheNativeTreeKindOneDrawsItsOwnTree) {
-    ASSERT_FALSE(IsNativeTreeAvailable());
+TEST_F(HierViewTest, ADrawnViewHasEvenRowsOfSixteenPixelsOrMore) {
     Make(view_flag::kSelectable);
     EXPECT_EQ(HierViewGetUserData(view), 77);
     EXPECT_NE(HierViewGetScrollBar(view), nullptr);
     const int height = static_cast<HierListView*>(view)->RowHeight();
     EXPECT_GE(height, 16);
     EXPECT_EQ(height % 2, 0);
+}
+
+TEST_F(HierViewTest, TwoColumnsOrAFlatListAreNeverANativeTree) {
+    ASSERT_TRUE(IsNativeTreeAvailable());
+    for (const uint32_t flags : {view_flag::kTwoColumns, view_flag::kFlat}) {
+        HierView drawn = HierViewCreate(1, {10, 10, 210, 260}, flags, window, Listen, 0);
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_NE(HierViewGetScrollBar(drawn), nullptr) << "only the drawn view has its own";
+        HierViewDispose(drawn);
+    }
 }
 
 TEST_F(HierViewTest, InsertingPlacesItemsAndFreedRecordsAreReused) {
@@ -228,6 +243,77 @@ TEST_F(HierViewTest, TheDividerKeepsItsShareOfTheWidth) {
     HierViewGetColumnBounds(view, firstLeft, firstRight, secondLeft, secondRight);
     EXPECT_EQ(firstRight, drawn->DividerX());
     EXPECT_EQ(secondLeft, drawn->DividerX() + 5);
+}
+
+TEST_F(HierViewTest, TheNativeTreeKeepsItemsAndTellsTheOwner) {
+    Make(view_flag::kSelectable | view_flag::kTellDeletion, 1);
+    ASSERT_EQ(HierViewGetScrollBar(view), nullptr) << "the control scrolls itself";
+    std::string longText(300, 'w');
+    const HierItemId folder = Insert(longText, kNoHierItem, kNoHierItem, item_flag::kExpandable);
+    EXPECT_EQ(TextOf(folder).size(), 64u) << "cut to the buffer";
+    char buffer[400];
+    HierItemInfo info{.firstLength = sizeof buffer, .firstText = buffer};
+    ASSERT_TRUE(HierViewGetItemInfo(view, folder, info));
+    EXPECT_EQ(info.firstLength, 254);
+    EXPECT_NE(info.flags & item_flag::kHasChildren, 0u);
+
+    owner.lazyParent = folder;
+    owner.lazyChildren = {"one"};
+    // The control opens the item by itself, as a click on its button does.
+    win32::SendMessage(static_cast<HierTreeView*>(view)->Control(), win32::tree_message::kExpand,
+                       static_cast<uintptr_t>(win32::TreeAction::Expand), folder);
+    EXPECT_EQ(owner.codes, std::vector{HierViewCode::Expanding}) << "before it opens";
+    const HierItemId one = HierViewGetRelatedItem(view, folder, HierRelation::FirstChild);
+    EXPECT_EQ(TextOf(one), "one");
+    EXPECT_EQ(HierViewGetRelatedItem(view, one, HierRelation::Parent), folder);
+    EXPECT_EQ(HierViewGetRelatedItem(view, folder, HierRelation::NextShown), one);
+    EXPECT_EQ(HierViewCountItems(view), 2);
+    {
+        const ScopedPort port(window);
+        HierViewDraw(view, true);
+    }
+    SaveScreenshot("hier_native_tree");
+
+    HierViewDeleteItem(view, kNoHierItem);
+    EXPECT_EQ(HierViewCountItems(view), 0);
+    EXPECT_EQ(std::ranges::count(owner.codes, HierViewCode::Deleting), 2);
+}
+
+// Supplies "lazy" for every text that it is asked for.
+bool SupplyTexts(HierViewNotice& notice, HierListViewBase*, HierViewCode code) {
+    TheOwner->codes.push_back(code);
+    if (code != HierViewCode::TextsNeeded)
+        return code == HierViewCode::Edited && TheOwner->refuseEdits;
+    std::memcpy(notice.info.firstText, "lazy", 4);
+    notice.info.firstLength = 4;
+    return true;
+}
+
+TEST_F(HierViewTest, TheNativeTreeAsksForTextsAndEditsLabelsInPlace) {
+    view = HierViewCreate(1, {10, 10, 210, 260}, view_flag::kSelectable | view_flag::kEditable,
+                          window, SupplyTexts, 0);
+    ASSERT_NE(view, nullptr);
+    const HierItemId item = HierViewInsertItem(view, kNoHierItem, kNoHierItem, HierItemInfo{});
+    EXPECT_EQ(TextOf(item), "lazy");
+
+    // A click selects the label, a second one after a while edits it.
+    FakeClock clock;
+    const ScopedPort port(window);
+    HierPart part = HierPart::Other;
+    const Point label{18, 40};
+    ASSERT_EQ(HierViewHitTest(view, label, part), item);
+    EXPECT_EQ(part, HierPart::Text);
+    bool dragged = false;
+    EXPECT_FALSE(HierViewClick(view, label, 0, dragged));
+    EXPECT_EQ(HierViewGetRelatedItem(view, kNoHierItem, HierRelation::NextSelected), item);
+    clock.Advance(std::chrono::seconds(2));
+    EXPECT_FALSE(HierViewClick(view, label, 0, dragged));
+    for (const char character : std::string("new"))
+        EXPECT_TRUE(HierViewHandleKey(view, character, 0));
+    EXPECT_TRUE(HierViewHandleKey(view, key::kReturn, 0));
+    EXPECT_EQ(TextOf(item), "new") << "the edit sticks";
+    EXPECT_NE(std::ranges::find(owner.codes, HierViewCode::EditingFirst), owner.codes.end());
+    EXPECT_FALSE(HierViewHandleKey(view, key::kTab, 0));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/toolbox/character_sets.h"
 #include "platform/toolbox/layer.h"
 #include "platform/toolbox/layer/internal.h"
+#include "platform/win32/tree_control.h"
 #include "platform/win32/window_tree.h"
 
 namespace kz {
@@ -276,6 +277,16 @@ WindowPtr TbWindowFromHWND(win32::Window* native) {
 
 win32::Window* TbGetWindowHWND(WindowPtr window) {
     return TbIsWindow(window) ? window->native : nullptr;
+}
+
+win32::Window* TbCreateChildHWND(int kind, win32::Window* parent, const Rect& rect,
+                                 uint32_t style) {
+    if (kind != kTreeControlKind || !win32::IsWindow(parent)) return nullptr;
+    win32::Window* child = win32::CreateWindowEx(
+        {.className = win32::kTreeControlClass, .style = style, .rect = rect, .parent = parent});
+    if (child != nullptr && (style & win32::kVisibleStyle) != 0)
+        win32::ShowWindow(child, win32::ShowCommand::Show);
+    return child;
 }
 
 WindowHit TbFindWindow(Point global) {

@@ -8,6 +8,7 @@
 #include "platform/toolbox/windows.h"
 #include "platform/win32/windows.h"
 #include "ui/toolkit/hier/hier_list_view.h"
+#include "ui/toolkit/hier/hier_tree_view.h"
 
 namespace kz {
 
@@ -166,8 +167,11 @@ HierListViewBase* CreateHierListView(int kind, const Rect& frame, uint32_t flags
                                      WindowRecord* window, HierViewNotify notify,
                                      int32_t userData) {
     if (kind == 2) kind = 1;
+    const bool mayBeNative = (flags & (view_flag::kTwoColumns | view_flag::kFlat)) == 0;
     HierListViewBase* view = nullptr;
-    if (kind == 1 || kind == 3)
+    if (kind == 1 && mayBeNative && IsNativeTreeAvailable())
+        view = new HierTreeView(flags);
+    else if (kind == 1 || kind == 3)
         view = new HierListView(HierListView::Look::TreeLines, flags);
     else if (kind == 0)
         view = new HierListView(HierListView::Look::Triangles, flags);
