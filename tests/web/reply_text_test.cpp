@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "web/http/web_text.h"
+
 #include "web/server/web_log.h"
 
 namespace kz {
@@ -51,6 +53,30 @@ TEST(WebLog, LinesCannotBeForgedAndHideContextIds) {
         record.requestLine = requestLine;
         EXPECT_EQ(FormatLogLine(record), expected) << requestLine;
     }
+}
+
+TEST(WebText, ColoursByNameOrNumber) {
+    const struct {
+        int32_t colour;
+        const char* font;
+    } cases[] = {
+        {0xFF00FF, "<FONT color=\"fuchsia\">x</FONT>"},
+        {0x123456, "<FONT color=\"#123456\">x</FONT>"},
+        {0x00000A, "<FONT color=\"#00000A\">x</FONT>"},
+        {0, "x"},
+        {kNoColour, "x"},
+        {kDefaultColour, "x"},
+    };
+    for (const auto& [colour, font] : cases) {
+        std::string out;
+        AppendFontColorStart(out, colour);
+        out += "x";
+        AppendFontColorEnd(out, colour);
+        EXPECT_EQ(out, font) << colour;
+    }
+    std::string black;
+    AppendColour(black, 0);
+    EXPECT_EQ(black, "black");
 }
 
 }  // namespace

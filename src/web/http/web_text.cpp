@@ -121,6 +121,51 @@ std::string ValueCellToHtmlText(const ValueCell& value, std::string_view format)
     }
 }
 
+namespace {
+
+struct NamedColour {
+    int32_t rgb;
+    std::string_view name;
+};
+constexpr NamedColour kNamedColours[] = {
+    {0x000000, "black"},  {0xC0C0C0, "silver"}, {0x808080, "gray"},   {0xFFFFFF, "white"},
+    {0x800000, "maroon"}, {0xFF0000, "red"},    {0x800080, "purple"}, {0xFF00FF, "fuchsia"},
+    {0x008000, "green"},  {0x00FF00, "lime"},   {0x808000, "olive"},  {0xFFFF00, "yellow"},
+    {0x000080, "navy"},   {0x0000FF, "blue"},   {0x008080, "teal"},   {0x00FFFF, "aqua"},
+};
+
+bool IsNoColour(int32_t colour) {
+    return colour == kNoColour || colour == kDefaultColour;
+}
+
+}  // namespace
+
+void AppendColour(std::string& out, int32_t colour) {
+    if (IsNoColour(colour)) return;
+    const int32_t rgb = colour & 0xFFFFFF;
+    for (const NamedColour& named : kNamedColours) {
+        if (named.rgb == rgb) {
+            out += named.name;
+            return;
+        }
+    }
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    out += '#';
+    for (int shift = 20; shift >= 0; shift -= 4) out += kHex[(rgb >> shift) & 0xF];
+}
+
+void AppendFontColorStart(std::string& out, int32_t colour) {
+    if (colour == 0 || IsNoColour(colour)) return;
+    out += "<FONT color=\"";
+    AppendColour(out, colour);
+    out += "\">";
+}
+
+void AppendFontColorEnd(std::string& out, int32_t colour) {
+    if (colour == 0 || IsNoColour(colour)) return;
+    out += "</FONT>";
+}
+
 void ShellOpenDocument(std::string_view pathOrUrl) {
     static_cast<void>(win32::ShellExecuteA(pathOrUrl));
 }

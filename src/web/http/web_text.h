@@ -42,6 +42,16 @@ void AppendValueText(std::string& out, std::string_view text, ValueTextMode mode
 // Empty for a value that has no text.
 std::string ValueCellToHtmlText(const ValueCell& value, std::string_view format = {});
 
+// A colour of a page, 0xRRGGBB; the two values below it are none.
+constexpr int32_t kNoColour = -1;
+constexpr int32_t kDefaultColour = -2;
+// One of the sixteen colours that HTML names, by its name; any other as "#RRGGBB". Nothing for
+// none.
+void AppendColour(std::string& out, int32_t colour);
+// "<FONT color="...">" and "</FONT>", or nothing for black and for none.
+void AppendFontColorStart(std::string& out, int32_t colour);
+void AppendFontColorEnd(std::string& out, int32_t colour);
+
 // Asks the desktop to open the document or the URL with what it opens such things with.
 void ShellOpenDocument(std::string_view pathOrUrl);
 
