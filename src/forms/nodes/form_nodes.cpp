@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "forms/iff/form_state_chunks.h"
+#include "forms/nodes/form_document.h"
 #include "foundation/window/object_extras.h"
 
 namespace kz {
@@ -43,15 +44,24 @@ FormNodeList& FormNodeList::operator=(FormNodeList&& other) noexcept {
 }
 
 void FormNodeList::Append(std::unique_ptr<FormObjectNode> node) {
+    InsertAfter(std::move(node), last_);
+}
+
+void FormNodeList::InsertAfter(std::unique_ptr<FormObjectNode> node, FormObjectNode* after) {
     FormObjectNode* added = node.release();
-    added->next = nullptr;
-    added->previous = last_;
-    if (last_ != nullptr) {
-        last_->next = added;
+    FormObjectNode* before = after != nullptr ? after->next : first_;
+    added->previous = after;
+    added->next = before;
+    if (after != nullptr) {
+        after->next = added;
     } else {
         first_ = added;
     }
-    last_ = added;
+    if (before != nullptr) {
+        before->previous = added;
+    } else {
+        last_ = added;
+    }
 }
 
 std::unique_ptr<FormObjectNode> FormNodeList::Remove(FormObjectNode* node) {
@@ -201,7 +211,7 @@ int16_t FormVariableNode::ToolNumber() const {
 
 // Without a document no structure is known.
 int FormFieldNode::FieldType() const {
-    return -1;
+    return owner != nullptr ? owner->FieldTypeOf(table, field) : -1;
 }
 
 std::unique_ptr<FormObjectNode> NewNodeForChunk(FourCharCode chunk, FormDocument* owner) {

@@ -41,6 +41,8 @@ public:
     bool empty() const { return first_ == nullptr; }
 
     void Append(std::unique_ptr<FormObjectNode> node);
+    // After `after`, which is in this list, or at the front for null.
+    void InsertAfter(std::unique_ptr<FormObjectNode> node, FormObjectNode* after);
     // The node must be in this list; the caller gets it back unlinked.
     std::unique_ptr<FormObjectNode> Remove(FormObjectNode* node);
     void Clear();

@@ -1,0 +1,316 @@
+#include "forms/nodes/form_document.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+#include "db/files/fields.h"
+#include "db/files/structure.h"
+#include "db/files/structure_file.h"
+#include "forms/old_form_reader.h"
+#include "foundation/last_error.h"
+#include "foundation/window/object_extras.h"
+#include "platform/toolbox/memory.h"
+#include "shell/resources/res_file.h"
+
+namespace kz {
+
+namespace {
+
+int LiveDocuments = 0;
+
+constexpr FourCharCode kFormType = MakeFourCharCode("FOKZ");
+// Tops closer than this count as one row.
+constexpr int kRowSlack = 4;
+
+// Children of groups learn their group, which the readers leave unset.
+void AdoptChildren(FormNodeList& list, FormGroupNode* parent) {
+    for (FormObjectNode* node = list.First(); node != nullptr; node = node->next) {
+        node->parent = parent;
+        if (node->IsGroup()) {
+            auto* group = static_cast<FormGroupNode*>(node);
+            AdoptChildren(group->children, group);
+        }
+    }
+}
+
+bool IsEnterable(const FormObjectNode& node) {
+    switch (node.Kind()) {
+        case FormObjectKind::Field: {
+            const Handle extras = static_cast<const FormFieldNode&>(node).extras.get();
+            return extras == nullptr || BlockAs<ObjectExtras>(extras)->enterable != 0;
+        }
+        case FormObjectKind::Active: {
+            constexpr uint32_t kEnterableTypes[] = {0, 2, 3, 4, 6, 11, 21, 23, 25, 26, 28, 29};
+            const uint32_t type = static_cast<const FormVariableNode&>(node).objectType;
+            return std::find(std::begin(kEnterableTypes), std::end(kEnterableTypes), type) !=
+                   std::end(kEnterableTypes);
+        }
+        case FormObjectKind::IncludedList: return true;
+        case FormObjectKind::Group: {
+            const auto& group = static_cast<const FormGroupNode&>(node);
+            for (const FormObjectNode* child = group.children.First(); child; child = child->next) {
+                if (IsEnterable(*child)) return true;
+            }
+            return false;
+        }
+        default: return false;
+    }
+}
+
+bool OutOfOrder(const FormObjectNode& first, const FormObjectNode& second) {
+    if (second.rect.top < first.rect.top - kRowSlack) return true;
+    return std::abs(second.rect.top - first.rect.top) <= kRowSlack &&
+           second.rect.left < first.rect.left;
+}
+
+// Where the farther of each pair of opposite sides lies.
+Point FarCorner(const Rect& rect) {
+    return {std::max(rect.top, rect.bottom), std::max(rect.left, rect.right)};
+}
+
+}  // namespace
+
+FormDocument::FormDocument() : pages_(2) {
+    ++LiveDocuments;
+}
+
+FormDocument::~FormDocument() {
+    --LiveDocuments;
+}
+
+int FormDocument::LiveCount() {
+    return LiveDocuments;
+}
+
+bool FormDocument::Load() {
+    pages_.clear();
+    pages_.resize(2);
+    currentPage_ = 1;
+    LastError = kNoError;
+    if (formId_ == 0) return true;
+    if (RunningProcessInDialog()) {
+        const Handle resource = TbGetResource(kFormType, formId_);
+        if (resource == nullptr) {
+            LastError = TbResError() != kNoError ? TbResError() : kResourceNotFound;
+            return false;
+        }
+        return LoadData(resource);
+    }
+    const CurrentResFileScope structure(StructureResourceFile);
+    const Handle resource = ResFileGetResource(kFormType, formId_);
+    if (resource == nullptr) {
+        LastError = ResFileLastError != kNoError ? ResFileLastError : kResourceNotFound;
+        return false;
+    }
+    ResFileMarkNonPurgeable(resource);
+    const bool loaded = LoadData(resource);
+    ResFileMarkPurgeable(resource);
+    return loaded;
+}
+
+bool FormDocument::LoadData(Handle data) {
+    if (!IsIffForm(HandleBytes(data))) {
+        // The old storage form is read by the engine's loader alone.
+        LastError = kUnknownFormFormat;
+        return false;
+    }
+    GlobalFormNameCounters = {};
+    FormNodePages read;
+    read.properties = properties;
+    const IffResult result = ReadIffFormToNodes(data, this, read);
+    if (result != kIffOk) {
+        LastError = static_cast<ResultCode>(result);
+        return false;
+    }
+    pages_ = std::move(read.pages);
+    if (pages_.size() < 2) pages_.resize(2);
+    properties = read.properties;
+    look = static_cast<int16_t>(properties.look);
+    std::copy_n(read.nameCounters.begin(), 19, nameCounters.begin());
+    for (FormNodeList& page : pages_) AdoptChildren(page, nullptr);
+    currentPage_ = 1;
+    return true;
+}
+
+bool FormDocument::SaveToHandle(Handle destination) {
+    SortEntryOrder(false);
+    properties.look = look;
+    OwnedHandle written(TbNewHandle(0));
+    if (written == nullptr) return false;
+    if (!WriteIffForm(pages_, written.get(), properties, &nameCounters)) return false;
+    const std::span<const uint8_t> bytes = HandleBytes(written.get());
+    if (TbSetHandleSize(destination, static_cast<int32_t>(bytes.size())) != kNoError) return false;
+    std::copy(bytes.begin(), bytes.end(), *destination);
+    return true;
+}
+
+void FormDocument::SetCurrentPage(int16_t page) {
+    if (page >= 0 && page <= LastPage()) currentPage_ = page;
+}
+
+FormNodeList* FormDocument::Page(int page) {
+    if (page == -1) page = currentPage_;
+    if (page < 0 || page > LastPage()) return nullptr;
+    return &pages_[static_cast<size_t>(page)];
+}
+
+FormObjectNode* FormDocument::GetPageFirstObject(int page) {
+    FormNodeList* list = Page(page);
+    return list != nullptr ? list->First() : nullptr;
+}
+
+int FormDocument::CountPageObjects(int page) {
+    int count = 0;
+    for (FormObjectNode* node = GetPageFirstObject(page); node != nullptr; node = node->next) {
+        ++count;
+    }
+    return count;
+}
+
+void FormDocument::InsertAfter(std::unique_ptr<FormObjectNode> node, FormObjectNode* after) {
+    FormNodeList& page = *Page(-1);
+    node->owner = this;
+    page.InsertAfter(std::move(node), after);
+}
+
+std::unique_ptr<FormObjectNode> FormDocument::Remove(FormObjectNode* node) {
+    return Page(-1)->Remove(node);
+}
+
+void FormDocument::ClearPages() {
+    pages_.clear();
+    pages_.resize(2);
+    currentPage_ = 1;
+}
+
+void FormDocument::SortEntryOrder(bool markedOnly) {
+    if (properties.keepOrder && !markedOnly) return;
+    if (markedOnly) {
+        SortPage(*Page(-1), true);
+        return;
+    }
+    for (FormNodeList& page : pages_) SortPage(page, false);
+}
+
+// Neighbours in the walk of enterable objects change places until a pass changes nothing; those in
+// order with other objects between them are brought together.
+void FormDocument::SortPage(FormNodeList& page, bool markedOnly) {
+    const auto counts = [&](const FormObjectNode& node) {
+        return IsEnterable(node) && (!markedOnly || node.marked != 0);
+    };
+    const auto nextCounted = [&](FormObjectNode* from) {
+        while (from != nullptr && !counts(*from)) from = from->next;
+        return from;
+    };
+    int objects = 0;
+    for (const FormObjectNode* node = page.First(); node != nullptr; node = node->next) ++objects;
+    // Positions need not order consistently within the slack, so the passes are bounded too.
+    int passes = objects + 1;
+    for (bool changed = true; changed && passes-- > 0;) {
+        changed = false;
+        FormObjectNode* first = nextCounted(page.First());
+        while (first != nullptr) {
+            FormObjectNode* second = nextCounted(first->next);
+            if (second == nullptr) break;
+            if (OutOfOrder(*first, *second)) {
+                // The second goes in front of the first.
+                page.InsertAfter(page.Remove(second), first->previous);
+                changed = true;
+                continue;
+            }
+            if (second != first->next) {
+                page.InsertAfter(page.Remove(second), first);
+                changed = true;
+            }
+            first = second;
+        }
+    }
+}
+
+void FormDocument::ComputeSize() {
+    int width = 0;
+    int height = 0;
+    bool found = false;
+    if (!properties.sizingObject.empty()) {
+        for (const FormNodeList& page : pages_) {
+            for (const FormObjectNode* node = page.First(); node && !found; node = node->next) {
+                if (node->name.View() != properties.sizingObject.View()) continue;
+                const Point corner = FarCorner(node->rect);
+                if (corner.h == 0 && corner.v == 0) continue;
+                width = corner.h;
+                height = corner.v;
+                found = true;
+            }
+            if (found) break;
+        }
+    }
+    if (!found && properties.width > 0) {
+        width_ = properties.width;
+        height_ = static_cast<int16_t>(std::abs(properties.height));
+        return;
+    }
+    if (!found) {
+        for (const FormNodeList& page : pages_) {
+            for (const FormObjectNode* node = page.First(); node != nullptr; node = node->next) {
+                const Point corner = FarCorner(node->rect);
+                width = std::max<int>(width, corner.h);
+                height = std::max<int>(height, corner.v);
+            }
+        }
+    }
+    width_ = static_cast<int16_t>(width + std::abs(properties.width));
+    height_ = static_cast<int16_t>(height + std::abs(properties.height));
+}
+
+int FormDocument::FieldTypeOf(int16_t table, int16_t field) const {
+    const FieldArray* fields = table == 0             ? table_
+                               : IsTableNumber(table) ? &TableFields(table)
+                                                      : nullptr;
+    if (fields == nullptr || !fields->HasField(field)) return -1;
+    return static_cast<int>(fields->Field(field).type);
+}
+
+FormDocNodeList::FormDocNodeList(FormObjectNode* start, Groups groups, bool markedOnly)
+    : start_(start), markedOnly_(markedOnly), descend_(groups == Groups::Descend) {
+    if (markedOnly_) {
+        while (start_ != nullptr && start_->marked == 0) start_ = start_->next;
+    }
+    Restart();
+}
+
+FormDocNodeList FormDocNodeList::OfGroup(FormGroupNode& group) {
+    FormDocNodeList walk(group.children.First(), Groups::Descend);
+    walk.root_ = &group;
+    walk.Restart();
+    return walk;
+}
+
+void FormDocNodeList::Restart() {
+    current_ = start_;
+    next_ = Successor(current_);
+}
+
+FormObjectNode* FormDocNodeList::Next() {
+    current_ = next_;
+    next_ = Successor(current_);
+    return current_;
+}
+
+FormObjectNode* FormDocNodeList::Successor(FormObjectNode* node) const {
+    if (node == nullptr) return nullptr;
+    if (descend_ && node->IsGroup() && (!markedOnly_ || node->marked != 0 || node->parent)) {
+        if (FormObjectNode* child = static_cast<FormGroupNode*>(node)->children.First()) {
+            return child;
+        }
+    }
+    // Inside a group no mark counts.
+    for (FormObjectNode* at = node; at != nullptr && at != root_; at = at->parent) {
+        for (FormObjectNode* sibling = at->next; sibling != nullptr; sibling = sibling->next) {
+            if (!markedOnly_ || sibling->parent != nullptr || sibling->marked != 0) return sibling;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace kz

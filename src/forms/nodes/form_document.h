@@ -1,0 +1,107 @@
+// A form of the structure held as nodes, for the work that is not running it: listing its fields
+// and variables, copying its methods, saving it again or making a picture of it. The document owns
+// its pages and their nodes. Nothing here yields.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "forms/iff/iff_form.h"
+#include "forms/nodes/form_nodes.h"
+#include "platform/handle.h"
+
+namespace kz {
+
+struct FieldArray;
+
+class FormDocument {
+public:
+    FormDocument();
+    ~FormDocument();
+    FormDocument(const FormDocument&) = delete;
+    FormDocument& operator=(const FormDocument&) = delete;
+
+    static int LiveCount();
+
+    // The table whose fields the form's field objects of table 0 name; null for none.
+    void SetTable(const FieldArray* fields) { table_ = fields; }
+    const FieldArray* Table() const { return table_; }
+    // The 'FOKZ' resource to load.
+    void SetForm(int16_t formId) { formId_ = formId; }
+
+    // Loads the form in either storage form. Answers false, with an empty document, when the form
+    // is missing or cannot be read (LastError says why); number 0 loads nothing and succeeds.
+    [[nodiscard]] bool Load();
+    // Replaces the contents of `destination` with the form, only once the whole form is written:
+    // on failure `destination` keeps what it held. Sorts the entry order first unless the
+    // keep-order flag is set.
+    [[nodiscard]] bool SaveToHandle(Handle destination);
+
+    int16_t LastPage() const { return static_cast<int16_t>(pages_.size() - 1); }
+    int16_t CurrentPage() const { return currentPage_; }
+    void SetCurrentPage(int16_t page);
+    // -1 for the current page; null for a page that does not exist.
+    FormNodeList* Page(int page);
+    FormObjectNode* GetPageFirstObject(int page);
+    int CountPageObjects(int page);
+    // Into the current page: after `after`, or at the front for null.
+    void InsertAfter(std::unique_ptr<FormObjectNode> node, FormObjectNode* after);
+    std::unique_ptr<FormObjectNode> Remove(FormObjectNode* node);
+    // Leaves page 0 and one empty page.
+    void ClearPages();
+
+    // Entry order follows the position: top to bottom, and left to right where tops differ by no
+    // more than 4 pixels. Every page, or with `markedOnly` the marked objects of the current page.
+    void SortEntryOrder(bool markedOnly);
+
+    // The window's size, from the sizing object, the properties or the objects' extent.
+    void ComputeSize();
+    int16_t Width() const { return width_; }
+    int16_t Height() const { return height_; }
+
+    // The field's type in the table its number names, or -1 when it has none.
+    int FieldTypeOf(int16_t table, int16_t field) const;
+
+    FormProperties properties;
+    FormNameCounters nameCounters{};
+    int16_t look = 0;
+
+private:
+    [[nodiscard]] bool LoadData(Handle data);
+    void SortPage(FormNodeList& page, bool markedOnly);
+
+    const FieldArray* table_ = nullptr;
+    int16_t formId_ = 0;
+    std::vector<FormNodeList> pages_;
+    int16_t currentPage_ = 1;
+    int16_t width_ = 0;
+    int16_t height_ = 0;
+};
+
+// Walks a document's nodes in list order: from a start node over its following siblings, into
+// groups when asked, and with `markedOnly` over marked top-level nodes alone. The next node is
+// found one step ahead, so the current one may be removed.
+class FormDocNodeList {
+public:
+    enum class Groups { Skip, Descend };
+
+    FormDocNodeList(FormObjectNode* start, Groups groups, bool markedOnly = false);
+    // The children of a group only.
+    static FormDocNodeList OfGroup(FormGroupNode& group);
+
+    FormObjectNode* Current() const { return current_; }
+    FormObjectNode* Next();
+    void Restart();
+
+private:
+    FormObjectNode* Successor(FormObjectNode* node) const;
+
+    FormObjectNode* start_ = nullptr;
+    FormObjectNode* current_ = nullptr;
+    FormObjectNode* next_ = nullptr;
+    FormGroupNode* root_ = nullptr;  // the group whose subtree alone is walked
+    bool markedOnly_ = false;
+    bool descend_ = false;
+};
+
+}  // namespace kz

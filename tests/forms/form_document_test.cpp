@@ -1,0 +1,156 @@
+#include "forms/nodes/form_document.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/files/structure_file.h"
+#include "foundation/last_error.h"
+#include "platform/toolbox/memory.h"
+#include "shell/resources/res_file.h"
+#include "support/resource_test.h"
+
+namespace kz {
+namespace {
+
+FormVariableNode* AddButton(FormDocument& document, const char* name, Rect rect) {
+    auto node = std::make_unique<FormVariableNode>(&document);
+    node->variableName = name;
+    node->name = name;
+    node->objectType = 2;
+    node->rect = rect;
+    FormVariableNode* added = node.get();
+    FormNodeList& page = *document.Page(-1);
+    document.InsertAfter(std::move(node), page.Last());
+    return added;
+}
+
+std::vector<std::string> Names(FormDocument& document, int page) {
+    std::vector<std::string> names;
+    for (FormObjectNode* node = document.GetPageFirstObject(page); node; node = node->next)
+        names.push_back(node->name.ToString());
+    return names;
+}
+
+TEST(FormDocuments, EntryOrderFollowsRowsAndColumns) {
+    FormDocument document;
+    AddButton(document, "lowLeft", {20, 10, 30, 50});  // 5 pixels below: a row of its own
+    AddButton(document, "right", {12, 100, 22, 150});  // 3 pixels below the next: the same row
+    AddButton(document, "left", {15, 10, 25, 50});
+    auto text = std::make_unique<FormTextNode>(&document);
+    text->name = "caption";
+    text->rect = Rect(0, 0, 10, 10);
+    document.InsertAfter(std::move(text), document.Page(-1)->Last());
+    document.SortEntryOrder(false);
+    EXPECT_EQ(Names(document, 1),
+              (std::vector<std::string>{"left", "right", "lowLeft", "caption"}));
+
+    FormDocument kept;
+    AddButton(kept, "second", {50, 0, 60, 10});
+    AddButton(kept, "first", {0, 0, 10, 10});
+    kept.properties.keepOrder = true;
+    OwnedHandle saved(TbNewHandle(0));
+    ASSERT_TRUE(kept.SaveToHandle(saved.get()));
+    EXPECT_EQ(Names(kept, 1), (std::vector<std::string>{"second", "first"}));
+}
+
+TEST(FormDocuments, AFailedSaveLeavesTheDestinationAsItWas) {
+    FormDocument document;
+    FormVariableNode* broken = AddButton(document, "vBroken", {0, 0, 10, 10});
+    broken->extras.reset(TbNewHandle(10));  // shorter than any extras record
+    const uint8_t before[] = {1, 2, 3};
+    OwnedHandle destination(TbPtrToHand(before, sizeof before));
+    EXPECT_FALSE(document.SaveToHandle(destination.get()));
+    ASSERT_EQ(TbGetHandleSize(destination.get()), 3);
+    EXPECT_EQ((*destination)[2], 3);
+}
+
+TEST(FormDocuments, PagesOutsideTheFormHaveNoObjects) {
+    FormDocument document;
+    AddButton(document, "only", {0, 0, 10, 10});
+    EXPECT_NE(document.GetPageFirstObject(1), nullptr);
+    EXPECT_EQ(document.GetPageFirstObject(document.LastPage() + 1), nullptr);
+    EXPECT_EQ(document.GetPageFirstObject(-2), nullptr);
+    EXPECT_EQ(document.CountPageObjects(-1), 1);
+}
+
+TEST(FormDocuments, TheCursorWalksGroupsAndMarkedNodes) {
+    FormNodeList list;
+    auto group = std::make_unique<FormGroupNode>(nullptr);
+    group->name = "group";
+    for (const char* name : {"inner1", "inner2"}) {
+        auto child = std::make_unique<FormRectNode>(nullptr);
+        child->name = name;
+        child->parent = group.get();
+        group->children.Append(std::move(child));
+    }
+    FormGroupNode* groupNode = group.get();
+    list.Append(std::move(group));
+    auto after = std::make_unique<FormRectNode>(nullptr);
+    after->name = "after";
+    list.Append(std::move(after));
+    const auto walk = [](FormDocNodeList cursor) {
+        std::vector<std::string> names;
+        for (FormObjectNode* node = cursor.Current(); node; node = cursor.Next())
+            names.push_back(node->name.ToString());
+        return names;
+    };
+    using Groups = FormDocNodeList::Groups;
+    EXPECT_EQ(walk(FormDocNodeList(list.First(), Groups::Descend)),
+              (std::vector<std::string>{"group", "inner1", "inner2", "after"}));
+    EXPECT_EQ(walk(FormDocNodeList(list.First(), Groups::Skip)),
+              (std::vector<std::string>{"group", "after"}));
+    EXPECT_EQ(walk(FormDocNodeList::OfGroup(*groupNode)),
+              (std::vector<std::string>{"inner1", "inner2"}));
+    EXPECT_TRUE(walk(FormDocNodeList(list.First(), Groups::Descend, true)).empty());
+    list.Last()->marked = 1;
+    EXPECT_EQ(walk(FormDocNodeList(list.First(), Groups::Descend, true)),
+              (std::vector<std::string>{"after"}));
+}
+
+class FormDocumentLoading : public test::ResourceTest {
+protected:
+    void SetUp() override {
+        ResourceTest::SetUp();
+        StructureResourceFile = ResFileCreate("doc.rsr", 0, "KZKZ"_code, "BAS5"_code);
+        ASSERT_NE(StructureResourceFile, kNoResFile);
+    }
+    void TearDown() override {
+        EXPECT_EQ(ResFileCloseFile(StructureResourceFile), kNoError);
+        StructureResourceFile = kNoResFile;
+        ResourceTest::TearDown();
+    }
+};
+
+TEST_F(FormDocumentLoading, ASavedFormLoadsAgainAndAMissingOneFails) {
+    FormDocument original;
+    AddButton(original, "bOK", {40, 100, 60, 180});
+    AddButton(original, "bCancel", {40, 10, 60, 90});
+    original.properties.title = "Saved";
+    Handle saved = TbNewHandle(0);
+    ASSERT_TRUE(original.SaveToHandle(saved));
+    {
+        const CurrentResFileScope structure(StructureResourceFile);
+        ASSERT_EQ(ResFileAddResource(saved, "FOKZ"_code, 3), kNoError);
+    }
+    FormDocument loaded;
+    loaded.SetForm(3);
+    ASSERT_TRUE(loaded.Load());
+    EXPECT_EQ(Names(loaded, 1), (std::vector<std::string>{"bCancel", "bOK"}));
+    EXPECT_EQ(loaded.properties.title.View(), "Saved");
+    EXPECT_EQ(loaded.GetPageFirstObject(1)->owner, &loaded);
+    loaded.ComputeSize();
+    EXPECT_EQ(loaded.Width(), 180);
+    EXPECT_EQ(loaded.Height(), 60);
+
+    FormDocument missing;
+    missing.SetForm(99);
+    EXPECT_FALSE(missing.Load());
+    EXPECT_NE(LastError, kNoError);
+    EXPECT_EQ(missing.GetPageFirstObject(1), nullptr);
+}
+
+}  // namespace
+}  // namespace kz
