@@ -5,6 +5,7 @@
 #include "platform/host/file_system.h"
 #include "shell/resources/companion_files.h"
 #include "shell/resources/res_file.h"
+#include "support/faulty_file_system.h"
 #include "support/resource_test.h"
 
 namespace kz::test {
@@ -130,6 +131,18 @@ TEST_F(Preferences, AWriteThatFailsSaysSo) {
     EXPECT_NE(SetPreferenceLong(kSetting, -5, 1), kNoError);
     EXPECT_EQ(GetPreferenceLong(kSetting, 5, 0), 0);
     EXPECT_EQ(ReadFile("Orders.KZB"), structureBefore);
+}
+
+TEST_F(Preferences, AWriteThatMeetsAFullDiskSaysSo) {
+    CreatePreferenceFile();
+    ASSERT_EQ(ResFileCloseFile(CreateStructure()), kNoError);
+    // The files are opened on the failing disk.
+    FaultyFileSystem disk;
+    ASSERT_NE(ResFileOpen("Orders.KZB", kDefaultVolume), kNoResFile);
+    ASSERT_EQ(SetPreferenceLong(kSetting, 6, 1), kNoError);
+    disk.FailFromNth(1, FileOperations::Changes, kDiskFull);
+    for (const int16_t id : {5, 6, -5})
+        EXPECT_EQ(SetPreferenceLong(kSetting, id, 2), kDiskFull) << id;
 }
 
 TEST_F(Preferences, EachUserHasARectangleInTheStructure) {

@@ -155,6 +155,15 @@ TEST_F(ResFiles, NamesStayInTheFileOfTheirResource) {
 
     ResFileUseFile(a);
     EXPECT_EQ(Contents(ResFileGetResource("NAM#"_code, 128)), listOfA);
+
+    // A resource found further down the chain is named in its own file's list.
+    ResFileUseFile(b);
+    const std::string listOfB = Contents(ResFileGetResource("NAM#"_code, 128));
+    EXPECT_EQ(ResFileSetResName(kNote, 1, "Renamed"), kNoError);
+    EXPECT_EQ(Contents(ResFileGetResource("NAM#"_code, 128)), listOfB);
+    ResFileUseFile(a);
+    EXPECT_EQ(Contents(ResFileGetResource("NAM#"_code, 128)),
+              Hex("01000000 65746f4e 01000000 0100 07") + "Renamed" + std::string(24, 0));
 }
 
 TEST_F(ResFiles, UniqueIdFindsTheLastFreeOne) {
