@@ -211,9 +211,10 @@ void DrawScrollBand(const Rect& band) {
         Line(button.right - 1, button.bottom - 1, button.left, button.bottom - 1);
         SetForeSystemColor(SystemColorIndex::Text);
         const int middle = button.top + button.Height() / 2;
-        const int tip = pointsRight ? button.left + 10 : button.left + 5;
+        // From the arrow's base, 7 pixels high, to its point.
+        const int base = pointsRight ? button.left + 6 : button.left + 9;
         for (int i = 0, length = 7; length >= 1; ++i, length -= 2) {
-            const int h = pointsRight ? tip - i : tip + i;
+            const int h = pointsRight ? base + i : base - i;
             Line(h, middle - length / 2, h, middle + length / 2);
         }
     };

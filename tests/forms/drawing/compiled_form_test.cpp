@@ -13,9 +13,12 @@
 #include "forms/drawing/active_objects.h"
 #include "forms/drawing/form_drawing.h"
 #include "forms/form_loader.h"
+#include "forms/iff/iff_form.h"
+#include "forms/nodes/form_nodes.h"
 #include "language/values/arrays.h"
 #include "language/variables/variable_access.h"
 #include "platform/host/png_file.h"
+#include "shell/resources/res_file.h"
 #include "support/drawing_samples.h"
 #include "support/program_resources.h"
 #include "support/structure_fixture.h"
@@ -199,6 +202,66 @@ TEST_F(CompiledForm, EveryKindLoadsAndDrawsInEveryLook) {
     // Every object of the source, the group's member among them.
     EXPECT_EQ(objects, 47u);
     DisposeFormObjectList(header);
+}
+
+// The same form written back big-endian and read again draws to the same pixels; its nodes draw the
+// layout in every place an object stands.
+TEST_F(CompiledForm, TheBigEndianTwinDrawsTheSame) {
+    ASSERT_EQ(Open("Every.KZB"), std::nullopt);
+    const int16_t formId = TableFields(1).formList->forms.at(0).formId;
+    const Handle stored = ResFileGetResource("FOKZ"_code, formId);
+    ASSERT_NE(stored, nullptr);
+    FormNodePages nodes;
+    ASSERT_EQ(ReadIffFormToNodes(stored, nullptr, nodes), kIffOk);
+    const OwnedHandle twin(TbNewHandle(0));
+    ASSERT_TRUE(WriteIffForm(nodes.pages, twin.get(), nodes.properties, &nodes.nameCounters,
+                             ByteOrder::Big));
+    EXPECT_NE(HandleBytes(twin.get())[0], HandleBytes(stored)[0]);  // the group's tag reversed
+
+    SetTexts("atTabs", {"General", "Address"}, 1);
+    SelectCurrentLook(1);
+    const auto draw = [](Handle header) {
+        auto world = test::SelectNewWorld(kSheet);
+        DrawFormObjects(&TableFields(1), nullptr, GetPageObjects(header, 1), FormValues::Layout,
+                        ListPlaceholders::Shown, nullptr, ExternalAreas::Drawn);
+        return world;
+    };
+    Handle little = LoadIffForm(stored);
+    Handle big = LoadIffForm(twin.get());
+    ASSERT_NE(little, nullptr);
+    ASSERT_NE(big, nullptr);
+    const auto first = draw(little);
+    const auto second = draw(big);
+    EXPECT_EQ(test::CountDifferences(first->surface, second->surface), 0);
+    DisposeFormObjectList(little);
+    DisposeFormObjectList(big);
+
+    const auto layout = test::SelectNewWorld(kSheet);
+    for (const FormObjectNode* node = nodes.pages.at(1).First(); node != nullptr;
+         node = node->next) {
+        node->Draw(0, 0);
+    }
+    const std::optional<Image> blank = Image::CopyOf(first->surface, kSheet);
+    int drawn = 0;
+    for (const FormObjectNode* node = nodes.pages.at(1).First(); node != nullptr;
+         node = node->next) {
+        // Variables draw nothing, and so does a group of them without a border.
+        if (node->IsVariable() || node->IsGroup()) continue;
+        const Rect area = node->rect.Inset(-2, -2).Intersection(kSheet);
+        const auto white = test::SelectNewWorld(area);
+        const std::optional<Image> shown = Image::CopyOf(layout->surface, area);
+        if (test::CountDifferences(white->surface, *shown) > 0)
+            ++drawn;
+        else
+            ADD_FAILURE() << "nothing drawn for the node at " << node->rect.top << ","
+                          << node->rect.left;
+    }
+    EXPECT_GT(drawn, 15);
+    const char* folder = std::getenv("KZ_SCREENSHOTS");
+    EXPECT_TRUE(host::SavePng(
+        layout->surface,
+        ((folder != nullptr ? fs::path(folder) : test::ScratchFolder()) / "compiled_form_nodes.png")
+            .string()));
 }
 
 }  // namespace
