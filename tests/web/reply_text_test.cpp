@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "web/http/web_text.h"
-
 #include "web/server/web_log.h"
 
 namespace kz {

@@ -47,7 +47,7 @@ int32_t ContextOfPage() {
     return !web.noContextMode && web.contextNumber >= 1 ? web.contextNumber : 0;
 }
 
-std::string ExpandVariable(std::string_view tag, int depth) {
+std::string ExpandVarTag(std::string_view tag, int depth) {
     const size_t semicolon = tag.find(';');
     const std::string_view name = tag.substr(0, semicolon);
     const std::string_view format =
@@ -70,7 +70,7 @@ std::string ExpandVariable(std::string_view tag, int depth) {
     return out;
 }
 
-std::string ExpandAction(std::string_view tag, int depth) {
+std::string ExpandActionTag(std::string_view tag, int depth) {
     std::string output;
     {
         const int32_t context = ContextOfPage();
@@ -105,11 +105,11 @@ void ExpandComments(std::string& out, std::string_view text, Expansion& expansio
         if (isVar) {
             const std::string_view name =
                 tag.substr(kVarTag.size(), length - kVarTag.size() - kCommentEnd.size());
-            expansion.Insert(out, ExpandVariable(name, expansion.depth));
+            expansion.Insert(out, ExpandVarTag(name, expansion.depth));
         } else if (isAction) {
             const std::string_view url = tag.substr(
                 kCommentStart.size() + 1, length - kCommentStart.size() - 1 - kCommentEnd.size());
-            expansion.Insert(out, ExpandAction(url, expansion.depth));
+            expansion.Insert(out, ExpandActionTag(url, expansion.depth));
         } else {
             out += tag;
         }
@@ -138,8 +138,7 @@ void ExpandBrackets(std::string& out, std::string_view text, Expansion& expansio
         const size_t length = close + 1 - open;
         out += text.substr(at, open - at);
         if (length <= kMostBracketTag) {
-            expansion.Insert(out,
-                             ExpandVariable(text.substr(open + 1, length - 2), expansion.depth));
+            expansion.Insert(out, ExpandVarTag(text.substr(open + 1, length - 2), expansion.depth));
         } else {
             out += text.substr(open, length);
         }

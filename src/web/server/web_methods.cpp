@@ -52,6 +52,15 @@ bool UserTestApplies() {
            !designer->password.empty();
 }
 
+// The project method of that name, cut to the longest name, when the current user may run it;
+// 0 otherwise.
+int MethodTheUserMayRun(std::string_view name) {
+    const int number = FindMethodByName(PString31(name.substr(0, kMostMethodName)));
+    if (number == 0) return 0;
+    const ProjectMethod& method = ProjectMethodTable[static_cast<size_t>(number) - 1];
+    return CurrentUserInGroup(method.accessGroup) ? number : 0;
+}
+
 // The body: what came after the header, and then as much more as the length asks.
 bool ReadPostedBody(WebConnection& web, int64_t length, std::string& body) {
     body.assign(web.request.begin() + static_cast<ptrdiff_t>(web.headerLength), web.request.end());
@@ -162,15 +171,20 @@ ResultCode RunWebConnection(std::string_view url) {
     return IsCurrentProcessStopping() ? -1 : 0;
 }
 
+void RunCompilerWebMethod() {
+    if (const int method = MethodTheUserMayRun("COMPILER_WEB")) {
+        RunTopLevelMethod(method);
+        ClearReplySentError();
+    }
+}
+
 ResultCode RunActionMethod(std::string_view url, std::string* output) {
     std::vector<OwnedValue> parameters;
     if (!AuthenticateRequest(url, parameters)) return 0;
     std::string_view rest;
     const std::string_view name = SecondSegment(url, rest);
-    const int number = FindMethodByName(PString31(name.substr(0, kMostMethodName)));
+    const int number = MethodTheUserMayRun(name);
     if (number == 0) return kWebFileNotFound;
-    const ProjectMethod& method = ProjectMethodTable[static_cast<size_t>(number) - 1];
-    if (!CurrentUserInGroup(method.accessGroup)) return kWebFileNotFound;
     const OwnedValue argument = OwnedValue::OfText(rest);
     const ValueCell cells[] = {*argument};
     const OwnedValue result =
@@ -270,12 +284,7 @@ ResultCode ServeWithoutContextPost(std::string_view url) {
     std::string body;
     if (!ReadPostedBody(web, length, body)) return web.ioStatus;
     SetOKVariable(false);
-    if (const int method = FindMethodByName("COMPILER_WEB");
-        method != 0 &&
-        CurrentUserInGroup(ProjectMethodTable[static_cast<size_t>(method) - 1].accessGroup)) {
-        RunTopLevelMethod(method);
-        ClearReplySentError();
-    }
+    RunCompilerWebMethod();
     for (const PostedValue& posted : ParsePostedBody(body, GetMultipartBoundary(header)))
         AssignPostedVariable(posted);
     SyncOKVariable();
@@ -285,10 +294,8 @@ ResultCode ServeWithoutContextPost(std::string_view url) {
     if (isAction) {
         std::string_view rest;
         const std::string_view name = SecondSegment(url, rest);
-        const int number = FindMethodByName(PString31(name.substr(0, kMostMethodName)));
-        if (number == 0 ||
-            !CurrentUserInGroup(ProjectMethodTable[static_cast<size_t>(number) - 1].accessGroup))
-            return kWebFileNotFound;
+        const int number = MethodTheUserMayRun(name);
+        if (number == 0) return kWebFileNotFound;
         const OwnedValue argument = OwnedValue::OfText(rest);
         const ValueCell argumentCells[] = {*argument};
         RunTopLevelMethod(number, argumentCells);

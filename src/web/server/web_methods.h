@@ -29,6 +29,10 @@ struct WebAuthentication {
 WebAuthentication AuthenticateWebUser(PStringView name, PStringView password,
                                       std::vector<OwnedValue>& parameters);
 
+// Runs the project method "COMPILER_WEB", when there is one that the user may run, before posted
+// values are assigned, so that it can type the variables that receive them. Yields.
+void RunCompilerWebMethod();
+
 struct PostedValue {
     std::string name;
     std::string value;
