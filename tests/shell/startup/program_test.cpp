@@ -153,6 +153,11 @@ TEST(ProgramDeathTest, QuitsNormallyWhenTheFrameIsClosed) {
     EXPECT_EXIT(RunAndExit({"KZ"}, closeThenWait), ExitedWithCode(0), "waiting for events");
     // The frame's place is kept for the next run.
     EXPECT_EQ(win32::GetProfileString("KZ", "MDI", ""), "0 0 1024 768");
+
+    // A place that lies on the desktop is where the next run opens, and it is kept again.
+    ASSERT_TRUE(win32::WriteProfileString("KZ", "MDI", "10 20 610 420"));
+    EXPECT_EXIT(RunAndExit({"KZ"}, closeThenWait), ExitedWithCode(0), "waiting for events");
+    EXPECT_EQ(win32::GetProfileString("KZ", "MDI", ""), "10 20 610 420");
 }
 
 TEST(FrameRect, ReadsFourNumbersAndSkipsWhateverLiesBetween) {
