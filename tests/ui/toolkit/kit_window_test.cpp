@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <set>
 
 #include "platform/scope_guard.h"
 #include "platform/toolbox/dialog_format.h"
@@ -18,6 +19,7 @@
 #include "ui/toolkit/kit/pixmap_item.h"
 #include "ui/toolkit/kit/simple_items.h"
 #include "ui/toolkit/kit/window_event_handler.h"
+#include "ui/toolkit/opening_hooks.h"
 
 namespace kz::test {
 namespace {
@@ -330,6 +332,73 @@ TEST_F(KitWindows, ARowDraggedFromATextListIsDroppedIntoAnEditItem) {
     EXPECT_EQ(RunModal(), 99);
     auto* edit = static_cast<EditTextItem*>(window.GetItem(1));
     EXPECT_EQ(EditedText(edit->GetEditRecord()), "beta");
+}
+
+TEST_F(KitWindows, AListDefinitionStaysBoundUntilItsLastListGoes) {
+    AddItems({});
+    TestWindow& window = Open();
+    constexpr int16_t kNumber = 321;
+    const ListDefinition drawRows = StandardListDefinition;
+    auto* first = new ListManagerItem;
+    auto* second = new ListManagerItem;
+    ASSERT_GE(first->Attach(&window, {10, 10, 100, 150}, true, {}, nullptr, -1), 0);
+    ASSERT_GE(second->Attach(&window, {10, 160, 100, 300}, true, {}, nullptr, -1), 0);
+    ASSERT_TRUE(first->CreateList(kNumber, drawRows));
+    ASSERT_TRUE(second->CreateList(kNumber, drawRows));
+    EXPECT_EQ(ListDefinitionUseCount(kNumber), 2);
+    EXPECT_EQ(ListDefinitionUseCount(0), 0) << "both moved on from the standard one";
+    EXPECT_EQ(first->GetClassId(), "LstI"_code);
+
+    PaneBase* replaced = window.ReplaceItem(first->GetIndex() + 1, "uItm"_code);
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_EQ(ListDefinitionUseCount(kNumber), 1);
+    window_.reset();
+    EXPECT_EQ(ListDefinitionUseCount(kNumber), 0);
+}
+
+// One window with an item of every kind that shows something, drawn in each look and saved for
+// people to look at. Each item must have drawn more than one colour inside its draw rectangle.
+TEST_F(KitWindows, EveryItemKindDrawsInEveryLook) {
+    using enum DialogItemType;
+    AddItems({
+        {Button, {10, 10, 30, 90}, "Push"},
+        {CheckBox, {10, 100, 30, 190}, "Check"},
+        {RadioButton, {10, 200, 30, 290}, "Radio"},
+        {StaticText, {40, 10, 56, 140}, "Static text"},
+        {EditText, {40, 150, 56, 290}, "Edit"},
+        {Icon, {64, 10, 80, 26}, "", true, 140},
+        {Picture, {64, 40, 100, 120}, "", true, kRectPictureId},
+        {Picture, {64, 130, 66, 290}, "", true, 826},
+    });
+    TestWindow& window = Open();
+    int index = -1;
+    static_cast<void>(window.NewScrollBar({110, 274, 190, 290}, true, 0, 10, index));
+    auto* list = new ListManagerItem;
+    ASSERT_GE(list->Attach(&window, {110, 10, 190, 130}, true, {}, nullptr, -1), 0);
+    SetListRows({"One", "Two", "Three"}, list->GetList());
+    auto* tool = new PixmapItem(140, 1, -1, -1);
+    ASSERT_GE(tool->Attach(&window, {110, 140, 132, 260}, true, "Tool", nullptr, -1), 0);
+    auto* box = new LookItem(LookPart::CheckBox);
+    ASSERT_GE(box->Attach(&window, {140, 140, 160, 260}, true, "Look box", nullptr, -1), 0);
+    box->SetValue(1);
+    auto* separator = new SeparatorItem;
+    ASSERT_GE(separator->Attach(&window, {170, 140, 180, 260}, true, {}, nullptr, -1), 0);
+
+    for (int look = 1; look <= 4; ++look) {
+        SelectCurrentLook(static_cast<uint8_t>(look - 1));
+        window.DrawItems();
+        const Image screen = CaptureScreen();
+        for (int n = 1; n <= window.CountItems(); ++n) {
+            Rect area;
+            window.GetItem(n)->GetDrawRect(area);
+            area = area.Moved(kBounds.left, kBounds.top);
+            std::set<Color> colours;
+            for (int v = area.top; v < area.bottom; ++v)
+                for (int h = area.left; h < area.right; ++h) colours.insert(screen.ColorAt({v, h}));
+            EXPECT_GT(colours.size(), 1u) << "look " << look << " item " << n;
+        }
+        SaveScreenshot("kit_items_look" + std::to_string(look));
+    }
 }
 
 TEST(KitItems, TheTextStyleKeepsItsSizeAndTheOuterRectMakesRoomForBars) {

@@ -95,12 +95,12 @@ int KeywordOf(PStringView text) {
 int AskForTextSize(int16_t current) {
     DialogContext* dialog = OpenFormDialog("ChooseAnotherSize");
     if (dialog == nullptr) return 0;
-    SetDialogVariableString(*dialog, "vSize", PString31(std::to_string(current)));
+    SetDialogVariableString(*dialog, "Size", PString31(std::to_string(current)));
     DialogRound round;
     while (!round.ended) round = RunDialogModal(*dialog);
     double size = 0;
     const bool given =
-        !round.cancelled && TextToReal(GetDialogVariableString(*dialog, "vSize"), size);
+        !round.cancelled && TextToReal(GetDialogVariableString(*dialog, "Size"), size);
     CloseFormDialog(dialog);
     return given ? static_cast<int>(size) : 0;
 }

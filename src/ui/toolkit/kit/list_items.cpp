@@ -70,7 +70,7 @@ int ListDefinitionUseCount(int16_t number) {
 
 ListManagerItem::~ListManagerItem() {
     TbLDispose(list_);
-    ReleaseListDefinition(definitionNumber_);
+    if (registered_) ReleaseListDefinition(definitionNumber_);
 }
 
 bool ListManagerItem::InitSelf(PStringView /*title*/, const ItemStyle* /*style*/) {
@@ -78,7 +78,9 @@ bool ListManagerItem::InitSelf(PStringView /*title*/, const ItemStyle* /*style*/
 }
 
 bool ListManagerItem::CreateList(int16_t definitionNumber, ListDefinition definition) {
+    if (registered_) ReleaseListDefinition(definitionNumber_);
     RegisterListDefinition(definitionNumber, definition);
+    registered_ = true;
     definitionNumber_ = definitionNumber;
     ScopedPort port(GetWindowPort());
     TbTextFont(kListFont);
@@ -89,6 +91,7 @@ bool ListManagerItem::CreateList(int16_t definitionNumber, ListDefinition defini
     view.right = static_cast<int16_t>(view.right - kListBarRoom);
     const Point cell{static_cast<int16_t>(font.ascent + font.descent + font.leading + 4),
                      static_cast<int16_t>(view.Width())};
+    TbLDispose(list_);
     list_ = TbLNew(view, cell, definitionNumber, GetWindowPort());
     if (list_ == nullptr) return false;
     (*list_)->listFlags = kKitListFlags;

@@ -39,6 +39,7 @@ public:
 private:
     ListHandle list_ = nullptr;
     int16_t definitionNumber_ = 0;
+    bool registered_ = false;  // its number counts in the table of definitions
 };
 
 struct HierList;

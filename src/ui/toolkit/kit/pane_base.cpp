@@ -89,7 +89,7 @@ void PaneBase::Draw() {
 void PaneBase::DrawFrame() {
     Rect outer;
     GetOuterRect(outer);
-    TbClipRect(outer);
+    TbSetClip(TbGetClip() & Region(outer));
     if (borderStyle_ != BorderStyle::None) DrawBorder();
     if (focusRing_ && focusable_ && IsWindowFocus()) DrawFocusRing();
 }
@@ -123,6 +123,7 @@ void PaneBase::DrawFocusRing() {
 }
 
 void PaneBase::Invalidate() {
+    if (GetWindowPort() == nullptr) return;
     ScopedPort port(GetWindowPort());
     TbInvalRect(frame_);
 }

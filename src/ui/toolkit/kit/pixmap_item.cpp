@@ -1,5 +1,7 @@
 #include "ui/toolkit/kit/pixmap_item.h"
 
+#include <algorithm>
+
 #include "platform/toolbox/cursors.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
@@ -90,39 +92,50 @@ void PixmapItem::DrawIcon(const Rect& rect, bool /*dimmed*/) {
         icon_);
 }
 
+Rect PixmapItem::FaceRect() const {
+    if (!HasTitle()) return frame_;
+    int height = 0, width = 0;
+    GetIconSize(height, width);
+    Rect face = frame_;
+    face.right = static_cast<int16_t>(std::min<int>(frame_.right, frame_.left + width));
+    return face;
+}
+
 void PixmapItem::DrawNormal() {
     ScopedColors colours;
     ScopedPen pen;
     TbPenNormal();
-    const int l = frame_.left, t = frame_.top, r = frame_.right, b = frame_.bottom;
+    const Rect frame = FaceRect();
+    const int l = frame.left, t = frame.top, r = frame.right, b = frame.bottom;
     const int w = r - l, h = b - t;
     TbRGBBackColor(kLightGrey);
-    TbEraseRect(frame_.Inset(2, 2));
+    TbEraseRect(frame.Inset(2, 2));
     TbRGBForeColor(kWhiteColor);
     Run(l + 1, t + 1, w - 3, 0);
     Run(l + 1, t + 1, 0, h - 3);
     TbRGBForeColor(kDarkGrey);
     Run(r - 2, t + 2, 0, h - 4);
     Run(l + 2, b - 2, w - 5, 0);
-    DrawOutline(frame_);
+    DrawOutline(frame);
     TbRGBBackColor(kWhiteColor);
-    DrawIcon(frame_.Inset(3, 3), false);
+    DrawIcon(frame.Inset(3, 3), false);
 }
 
 void PixmapItem::DrawPressed() {
     ScopedColors colours;
     ScopedPen pen;
     TbPenNormal();
-    const int l = frame_.left, t = frame_.top;
-    const int w = frame_.Width(), h = frame_.Height();
+    const Rect frame = FaceRect();
+    const int l = frame.left, t = frame.top;
+    const int w = frame.Width(), h = frame.Height();
     TbRGBBackColor(kLightGrey);
-    TbEraseRect(frame_.Inset(1, 1));
+    TbEraseRect(frame.Inset(1, 1));
     TbRGBForeColor(kDarkGrey);
     Run(l + 1, t + 1, w - 3, 0);
     Run(l + 1, t + 1, 0, h - 3);
-    DrawOutline(frame_);
+    DrawOutline(frame);
     TbRGBBackColor(kWhiteColor);
-    DrawIcon(frame_.Inset(3, 3).Moved(1, 1), false);
+    DrawIcon(frame.Inset(3, 3).Moved(1, 1), false);
 }
 
 void PixmapItem::DrawSelf() {

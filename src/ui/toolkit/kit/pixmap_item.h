@@ -38,6 +38,9 @@ public:
     void DrawIcon(const Rect& rect, bool dimmed);
     Rect FitToIcon(const Rect& rect) const;
     void SetIcon(int16_t iconId);
+    // The bevelled face: the frame, or with a title the square of the icon at its left, so that
+    // the title lies to the right of the face.
+    Rect FaceRect() const;
 
 private:
     int16_t iconId_;

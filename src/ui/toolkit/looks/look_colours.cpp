@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "foundation/window/drawing.h"
-#include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/palettes.h"
 #include "platform/toolbox/drawing/pen.h"
 #include "ui/classlib/control_looks.h"
@@ -179,9 +178,7 @@ void ApplyLookColours(const LookMessage& message, int lookIndex) {
 }
 
 RGBColor GetLookBackgroundColor() {
-    ScopedColors saved;
-    SetColorsThroughLook(kAutomaticForeground, kAutomaticBackground, nullptr);
-    return TbGetBackColor();
+    return ShadeOfLook(kAutomaticBackground, GetLookNumber(CurrentLookDrawer) - 1);
 }
 
 void SetColorsThroughLook(int32_t foreground, int32_t background, LookDrawer drawer) {

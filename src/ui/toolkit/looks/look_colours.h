@@ -55,7 +55,7 @@ RGBColor LiteralColour(int32_t code);
 void ApplyLookColours(const LookMessage& message, int lookIndex);
 
 void SetColorsThroughLook(int32_t foreground, int32_t background, LookDrawer drawer);
-// The background that the current look gives a window; the port's colours stay as they were.
+// The ground that the current look paints under a window's items.
 RGBColor GetLookBackgroundColor();
 void SetColorsForValueType(int32_t foreground, int32_t background, uint8_t valueKind,
                            LookDrawer drawer);
