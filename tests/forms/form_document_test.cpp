@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "db/files/fields.h"
 #include "db/files/structure_file.h"
 #include "foundation/last_error.h"
 #include "platform/toolbox/memory.h"
@@ -150,6 +151,62 @@ TEST_F(FormDocumentLoading, ASavedFormLoadsAgainAndAMissingOneFails) {
     EXPECT_FALSE(missing.Load());
     EXPECT_NE(LastError, kNoError);
     EXPECT_EQ(missing.GetPageFirstObject(1), nullptr);
+}
+
+// A text, a field that its table has, one that it lacks, and a group with a line.
+TEST_F(FormDocumentLoading, AnOldFormBecomesNodesWithoutTheFieldsItsTableLacks) {
+    ByteWriter old(kNativeOrder);
+    old.U8(13);
+    old.U8(0);
+    old.I16(1);
+    old.U16(static_cast<uint16_t>(FormObjectKind::Text));
+    old.WriteRect({0, 0, 10, 40});
+    old.Zeros(20);
+    old.I16(2);
+    old.Bytes(AsBytes("Hi"));
+    for (const int16_t number : {1, 12}) {
+        old.U16(static_cast<uint16_t>(FormObjectKind::Field));
+        old.WriteRect({20, 0, 36, 100});
+        old.Zeros(6);
+        old.I16(number);
+        old.Zeros(12);
+        old.U16(0);  // an empty format, padded
+        old.I16(0);  // no entry rules
+    }
+    old.U16(static_cast<uint16_t>(FormObjectKind::Group));
+    old.WriteRect({40, 0, 80, 80});
+    old.U16(static_cast<uint16_t>(FormObjectKind::Line));
+    old.WriteRect({50, 0, 50, 80});
+    old.Zeros(26);
+    old.U16(0);
+    old.U16(0);
+    {
+        const CurrentResFileScope structure(StructureResourceFile);
+        ASSERT_EQ(ResFileAddResource(NewHandleFrom(old.View()), "FOKZ"_code, 4), kNoError);
+        ByteVector cut(old.View().begin(), old.View().end() - 6);
+        ASSERT_EQ(ResFileAddResource(NewHandleFrom(cut), "FOKZ"_code, 5), kNoError);
+    }
+    FieldArray fields;
+    fields.descriptors.resize(10);
+    FormDocument document;
+    document.SetTable(&fields);
+    document.SetForm(4);
+    ASSERT_TRUE(document.Load());
+    std::vector<FormObjectKind> kinds;
+    for (FormObjectNode* node = document.GetPageFirstObject(1); node; node = node->next)
+        kinds.push_back(node->Kind());
+    EXPECT_EQ(kinds, (std::vector<FormObjectKind>{FormObjectKind::Text, FormObjectKind::Field,
+                                                  FormObjectKind::Group}));
+    const auto& group = static_cast<FormGroupNode&>(*document.Page(1)->Last());
+    ASSERT_NE(group.children.First(), nullptr);
+    EXPECT_EQ(group.children.First()->parent, &group);
+    EXPECT_FALSE(document.GetPageFirstObject(1)->name.empty());
+
+    FormDocument overrun;
+    overrun.SetForm(5);
+    EXPECT_FALSE(overrun.Load());
+    EXPECT_EQ(overrun.LastPage(), 1);
+    EXPECT_EQ(overrun.GetPageFirstObject(1), nullptr);
 }
 
 }  // namespace

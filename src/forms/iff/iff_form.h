@@ -104,6 +104,9 @@ struct FormNodePages {
 // chain, or null. LastError holds the reader's result (0 on success).
 [[nodiscard]] Handle LoadIffForm(Handle data);
 
+// Names an object read without a name after its kind, with the kind's counter raised first.
+void GiveDefaultName(FormObjectNode& node, FormNameCounters& counters);
+
 // Whether the data begins with a 'FORM' group in either byte order.
 bool IsIffForm(ByteSpan data);
 

@@ -144,18 +144,6 @@ IffResult ReadForm(Handle data, FormPagesReader& reader) {
 
 // The document's reader.
 
-struct DefaultName {
-    FormObjectKind kind;
-    int16_t item;
-};
-constexpr DefaultName kDefaultNames[] = {
-    {FormObjectKind::Field, 32},  {FormObjectKind::Rect, 33},    {FormObjectKind::RoundRect, 41},
-    {FormObjectKind::Oval, 40},   {FormObjectKind::Text, 34},    {FormObjectKind::Line, 35},
-    {FormObjectKind::Active, 36}, {FormObjectKind::Picture, 37}, {FormObjectKind::IncludedList, 38},
-    {FormObjectKind::Group, 42},  {FormObjectKind::Grid, 39},    {FormObjectKind::GroupBox, 43},
-};
-constexpr int16_t kObjectNameList = 803;
-
 class NodeReader final : public FormPagesReader {
 public:
     explicit NodeReader(FormNodePages& form) : form_(form) {}
@@ -177,7 +165,7 @@ public:
     }
 
     IffResult TakeNode(std::unique_ptr<FormObjectNode> node) override {
-        if (node->name.empty()) GiveDefaultName(*node);
+        if (node->name.empty()) GiveDefaultName(*node, form_.nameCounters);
         lastNode_ = node.get();
         Target().Append(std::move(node));
         return kIffOk;
@@ -225,18 +213,6 @@ public:
 
 private:
     FormNodeList& Target() { return groups_.empty() ? current_ : groups_.back()->children; }
-
-    void GiveDefaultName(FormObjectNode& node) {
-        const FormObjectKind kind = node.Kind();
-        for (const DefaultName& entry : kDefaultNames) {
-            if (entry.kind != kind) continue;
-            const uint32_t number = ++form_.nameCounters[static_cast<size_t>(kind)];
-            PString255 name = TbGetIndString(kObjectNameList, entry.item);
-            name.Append(std::to_string(number));
-            node.name = name.View();
-            return;
-        }
-    }
 
     FormNodePages& form_;
     FormNodeList current_;
@@ -503,7 +479,31 @@ private:
     std::vector<Group> groups_;
 };
 
+struct DefaultName {
+    FormObjectKind kind;
+    int16_t item;
+};
+constexpr DefaultName kDefaultNames[] = {
+    {FormObjectKind::Field, 32},  {FormObjectKind::Rect, 33},    {FormObjectKind::RoundRect, 41},
+    {FormObjectKind::Oval, 40},   {FormObjectKind::Text, 34},    {FormObjectKind::Line, 35},
+    {FormObjectKind::Active, 36}, {FormObjectKind::Picture, 37}, {FormObjectKind::IncludedList, 38},
+    {FormObjectKind::Group, 42},  {FormObjectKind::Grid, 39},    {FormObjectKind::GroupBox, 43},
+};
+constexpr int16_t kObjectNameList = 803;
+
 }  // namespace
+
+void GiveDefaultName(FormObjectNode& node, FormNameCounters& counters) {
+    const FormObjectKind kind = node.Kind();
+    for (const DefaultName& entry : kDefaultNames) {
+        if (entry.kind != kind) continue;
+        const uint32_t number = ++counters[static_cast<size_t>(kind)];
+        PString255 name = TbGetIndString(kObjectNameList, entry.item);
+        name.Append(std::to_string(number));
+        node.name = name.View();
+        return;
+    }
+}
 
 IffResult ReadIffFormToNodes(Handle data, FormDocument* owner, FormNodePages& form) {
     NodeReader reader(form);

@@ -58,6 +58,57 @@ bool IsEnterable(const FormObjectNode& node) {
     }
 }
 
+// Deeper groups than this are taken for damage.
+constexpr int kDeepestGroup = 16;
+
+std::unique_ptr<FormObjectNode> NewNodeForOldKind(int kind, FormDocument* owner) {
+    switch (static_cast<FormObjectKind>(kind)) {
+        case FormObjectKind::Field: return std::make_unique<FormFieldNode>(owner);
+        case FormObjectKind::Rect: return std::make_unique<FormRectNode>(owner);
+        case FormObjectKind::RoundRect: return std::make_unique<FormRoundRectNode>(owner);
+        case FormObjectKind::Oval: return std::make_unique<FormOvalNode>(owner);
+        case FormObjectKind::Text: return std::make_unique<FormTextNode>(owner);
+        case FormObjectKind::Line: return std::make_unique<FormLineNode>(owner);
+        case FormObjectKind::Active: return std::make_unique<FormVariableNode>(owner);
+        case FormObjectKind::Picture: return std::make_unique<FormPictureNode>(owner);
+        case FormObjectKind::IncludedList: return std::make_unique<FormMultiNode>(owner);
+        case FormObjectKind::Group: return std::make_unique<FormGroupNode>(owner);
+        case FormObjectKind::Grid: return std::make_unique<FormGridNode>(owner);
+        case FormObjectKind::GroupBox: return std::make_unique<FormGroupBoxNode>(owner);
+        default: return nullptr;
+    }
+}
+
+// One list of old records into `list`, up to its end record. False when a record cannot be read,
+// names an unknown kind or runs past the data.
+bool ReadOldNodeList(ByteReader& in, FormDocument& document, FormNodeList& list, int depth) {
+    for (;;) {
+        in.AlignTo(2);
+        const uint8_t kind = in.U8();
+        in.Skip(1);
+        if (!in.Ok()) return false;
+        if (kind == 0) return true;
+        std::unique_ptr<FormObjectNode> node = NewNodeForOldKind(kind, &document);
+        if (node == nullptr) return false;
+        const ByteSpan rest = in.Bytes(in.Remaining());
+        const int32_t used = node->ImportOldRecord(rest);
+        if (used < 0 || static_cast<size_t>(used) > rest.size()) return false;
+        in.Seek(in.Position() - rest.size() + static_cast<size_t>(used));
+        if (node->name.empty()) GiveDefaultName(*node, GlobalFormNameCounters);
+        if (node->IsGroup()) {
+            if (depth >= kDeepestGroup) return false;
+            auto& group = static_cast<FormGroupNode&>(*node);
+            if (!ReadOldNodeList(in, document, group.children, depth + 1)) return false;
+        }
+        if (node->IsField()) {
+            // A field that its table does not have is left out.
+            const auto& field = static_cast<const FormFieldNode&>(*node);
+            if (document.LacksField(field.table, field.field)) continue;
+        }
+        list.Append(std::move(node));
+    }
+}
+
 bool OutOfOrder(const FormObjectNode& first, const FormObjectNode& second) {
     if (second.rect.top < first.rect.top - kRowSlack) return true;
     return std::abs(second.rect.top - first.rect.top) <= kRowSlack &&
@@ -110,12 +161,8 @@ bool FormDocument::Load() {
 }
 
 bool FormDocument::LoadData(Handle data) {
-    if (!IsIffForm(HandleBytes(data))) {
-        // The old storage form is read by the engine's loader alone.
-        LastError = kUnknownFormFormat;
-        return false;
-    }
     GlobalFormNameCounters = {};
+    if (!IsIffForm(HandleBytes(data))) return LoadOldData(HandleBytes(data));
     FormNodePages read;
     read.properties = properties;
     const IffResult result = ReadIffFormToNodes(data, this, read);
@@ -128,6 +175,35 @@ bool FormDocument::LoadData(Handle data) {
     properties = read.properties;
     look = static_cast<int16_t>(properties.look);
     std::copy_n(read.nameCounters.begin(), 19, nameCounters.begin());
+    for (FormNodeList& page : pages_) AdoptChildren(page, nullptr);
+    currentPage_ = 1;
+    return true;
+}
+
+// Version 13 and then one list for each page; without that version, one list for page 1. A form
+// whose lists cannot be read keeps one empty page.
+bool FormDocument::LoadOldData(ByteSpan data) {
+    ByteReader in(data, kNativeOrder);
+    int pages = 1;
+    if (!data.empty() && data[0] == kOldFormVersion) {
+        in.Skip(2);
+        pages = in.I16();
+    }
+    if (!in.Ok() || pages < 0) {
+        LastError = kUnknownFormFormat;
+        return false;
+    }
+    pages_.clear();
+    pages_.resize(static_cast<size_t>(pages) + 1);
+    for (int page = 1; page <= pages; ++page) {
+        if (!ReadOldNodeList(in, *this, pages_[static_cast<size_t>(page)], 0)) {
+            ClearPages();
+            LastError = kUnknownFormFormat;
+            return false;
+        }
+    }
+    if (pages_.size() < 2) pages_.resize(2);
+    std::copy_n(GlobalFormNameCounters.begin(), 19, nameCounters.begin());
     for (FormNodeList& page : pages_) AdoptChildren(page, nullptr);
     currentPage_ = 1;
     return true;
@@ -261,6 +337,13 @@ void FormDocument::ComputeSize() {
     }
     width_ = static_cast<int16_t>(width + std::abs(properties.width));
     height_ = static_cast<int16_t>(height + std::abs(properties.height));
+}
+
+bool FormDocument::LacksField(int16_t table, int16_t field) const {
+    const FieldArray* fields = table == 0             ? table_
+                               : IsTableNumber(table) ? &TableFields(table)
+                                                      : nullptr;
+    return fields != nullptr && !fields->HasField(field);
 }
 
 int FormDocument::FieldTypeOf(int16_t table, int16_t field) const {

@@ -61,6 +61,8 @@ public:
 
     // The field's type in the table its number names, or -1 when it has none.
     int FieldTypeOf(int16_t table, int16_t field) const;
+    // Only a table that is known can lack a field.
+    bool LacksField(int16_t table, int16_t field) const;
 
     FormProperties properties;
     FormNameCounters nameCounters{};
@@ -68,6 +70,7 @@ public:
 
 private:
     [[nodiscard]] bool LoadData(Handle data);
+    [[nodiscard]] bool LoadOldData(ByteSpan data);
     void SortPage(FormNodeList& page, bool markedOnly);
 
     const FieldArray* table_ = nullptr;

@@ -89,6 +89,9 @@ public:
     // text's handle into it and changes the node in no other way.
     [[nodiscard]] virtual Handle BuildEngineObject() = 0;
     virtual void FixUpVersion(int16_t) {}
+    // Reads the node from its record of the old storage form (the bytes after the record's kind):
+    // answers the bytes it takes, or -1 when the record cannot be read.
+    virtual int32_t ImportOldRecord(ByteSpan record) = 0;
     // Objects with a font of their own and no style sheet take the local font number.
     virtual void RemapFont(const FontMapList&) {}
     // Percent of every coordinate, with integer truncation.
@@ -131,6 +134,7 @@ class FormShapeNode : public FormObjectNode {
 public:
     using FormObjectNode::FormObjectNode;
 
+    int32_t ImportOldRecord(ByteSpan record) override;
     IffResult ReadChunk(FormChunkReader& reader, ByteReader& chunk) override;
     IffResult WriteChunk(FormChunkWriter& writer, IffContext& context) override;
     Handle BuildEngineObject() override;
@@ -187,6 +191,7 @@ public:
     FormObjectKind Kind() const override { return FormObjectKind::Grid; }
     FourCharCode ChunkId() const override { return kGridChunk; }
     int16_t ToolNumber() const override { return 9; }
+    int32_t ImportOldRecord(ByteSpan record) override;
     IffResult ReadChunk(FormChunkReader& reader, ByteReader& chunk) override;
     IffResult WriteChunk(FormChunkWriter& writer, IffContext& context) override;
     Handle BuildEngineObject() override;
@@ -201,6 +206,7 @@ public:
     FormObjectKind Kind() const override { return FormObjectKind::Picture; }
     FourCharCode ChunkId() const override { return kPictureChunk; }
     int16_t ToolNumber() const override { return 5; }
+    int32_t ImportOldRecord(ByteSpan record) override;
     IffResult ReadChunk(FormChunkReader& reader, ByteReader& chunk) override;
     IffResult WriteChunk(FormChunkWriter& writer, IffContext& context) override;
     Handle BuildEngineObject() override;
@@ -235,6 +241,7 @@ public:
     FormObjectKind Kind() const override { return FormObjectKind::Group; }
     FourCharCode ChunkId() const override { return kGroupChunk; }
     int16_t ToolNumber() const override { return 10; }
+    int32_t ImportOldRecord(ByteSpan record) override;
     IffResult ReadChunk(FormChunkReader& reader, ByteReader& chunk) override;
     IffResult WriteChunk(FormChunkWriter& writer, IffContext& context) override;
     Handle BuildEngineObject() override;
@@ -253,6 +260,7 @@ public:
     FormObjectKind Kind() const override { return FormObjectKind::Text; }
     FourCharCode ChunkId() const override { return kTextChunk; }
     int16_t ToolNumber() const override { return 7; }
+    int32_t ImportOldRecord(ByteSpan record) override;
     IffResult ReadChunk(FormChunkReader& reader, ByteReader& chunk) override;
     IffResult WriteChunk(FormChunkWriter& writer, IffContext& context) override;
     Handle BuildEngineObject() override;
@@ -291,6 +299,7 @@ public:
     FormObjectKind Kind() const override { return FormObjectKind::IncludedList; }
     FourCharCode ChunkId() const override { return kIncludedListChunk; }
     int16_t ToolNumber() const override { return 11; }
+    int32_t ImportOldRecord(ByteSpan record) override;
     IffResult ReadChunk(FormChunkReader& reader, ByteReader& chunk) override;
     IffResult WriteChunk(FormChunkWriter& writer, IffContext& context) override;
     Handle BuildEngineObject() override;
@@ -358,6 +367,7 @@ public:
     FormObjectKind Kind() const override { return FormObjectKind::Active; }
     FourCharCode ChunkId() const override { return kVariableChunk; }
     int16_t ToolNumber() const override;
+    int32_t ImportOldRecord(ByteSpan record) override;
     IffResult ReadChunk(FormChunkReader& reader, ByteReader& chunk) override;
     IffResult WriteChunk(FormChunkWriter& writer, IffContext& context) override;
     Handle BuildEngineObject() override;
@@ -383,6 +393,7 @@ public:
     FormObjectKind Kind() const override { return FormObjectKind::Field; }
     FourCharCode ChunkId() const override { return kFieldChunk; }
     int16_t ToolNumber() const override { return 12; }
+    int32_t ImportOldRecord(ByteSpan record) override;
     IffResult ReadChunk(FormChunkReader& reader, ByteReader& chunk) override;
     IffResult WriteChunk(FormChunkWriter& writer, IffContext& context) override;
     Handle BuildEngineObject() override;
