@@ -5,6 +5,7 @@
 #include "forms/drawing/field_values.h"
 #include "forms/drawing/group_box_frame.h"
 #include "forms/drawing/static_objects.h"
+#include "forms/nodes/form_document.h"
 #include "forms/nodes/form_nodes.h"
 #include "forms/object_lines.h"
 #include "foundation/window/drawing.h"
@@ -29,8 +30,11 @@ constexpr ResourceId kMissingPictureText = 679;
 constexpr uint8_t kFrameOnly = 255;
 constexpr int kBottomBand = 16;
 
+// The node's own look, else its document's, else none (the current look).
 LookDrawer DrawerOf(const FormObjectNode& node) {
-    return node.look != 0 ? GetLookDrawer(node.look) : nullptr;
+    if (node.look != 0) return GetLookDrawer(node.look);
+    if (node.owner != nullptr && node.owner->look != 0) return GetLookDrawer(node.owner->look);
+    return nullptr;
 }
 
 void Line(int h1, int v1, int h2, int v2) {
@@ -232,9 +236,16 @@ void DrawIncludedListNode(const FormMultiNode& list, const Rect& rect) {
     }
 }
 
-// The field's name, with its table's in brackets when it belongs to another table.
+// The field's name, with its table's in brackets when it belongs to another table. A field of
+// the document's own table that cannot be found shows its number.
 std::string FieldLabel(const FormFieldNode& field) {
-    if (!IsTableNumber(field.table)) return "#" + std::to_string(field.field);
+    const std::string number = "#" + std::to_string(field.field);
+    if (field.table == 0) {
+        const FieldArray* own = field.owner != nullptr ? field.owner->Table() : nullptr;
+        if (own == nullptr || !own->HasField(field.field)) return number;
+        return std::string(own->Field(field.field).name);
+    }
+    if (!IsTableNumber(field.table)) return number;
     const FieldArray& fields = TableFields(field.table);
     std::string label = "[" + std::string(TableName(field.table)) + "]";
     if (fields.HasField(field.field)) label += std::string(fields.Field(field.field).name);

@@ -14,6 +14,7 @@
 #include "forms/drawing/form_drawing.h"
 #include "forms/form_loader.h"
 #include "forms/iff/iff_form.h"
+#include "forms/nodes/form_document.h"
 #include "forms/nodes/form_nodes.h"
 #include "language/values/arrays.h"
 #include "language/variables/variable_access.h"
@@ -236,12 +237,16 @@ TEST_F(CompiledForm, TheBigEndianTwinDrawsTheSame) {
     DisposeFormObjectList(little);
     DisposeFormObjectList(big);
 
+    // As a document of the form's table draws its page: fields by their names.
+    FormDocument document;
+    document.SetTable(&TableFields(1));
+    document.SetForm(formId);
+    ASSERT_TRUE(document.Load());
     const auto layout = test::SelectNewWorld(kSheet);
-    for (const FormObjectNode* node = nodes.pages.at(1).First(); node != nullptr;
+    for (const FormObjectNode* node = document.GetPageFirstObject(1); node != nullptr;
          node = node->next) {
         node->Draw(0, 0);
     }
-    const std::optional<Image> blank = Image::CopyOf(first->surface, kSheet);
     int drawn = 0;
     for (const FormObjectNode* node = nodes.pages.at(1).First(); node != nullptr;
          node = node->next) {
