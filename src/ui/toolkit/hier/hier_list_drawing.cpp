@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "db/engine/records/record_reader.h"
+#include "db/files/structure.h"
+#include "editors/users/access.h"
 #include "foundation/resources.h"
 #include "platform/toolbox/controls.h"
 #include "platform/toolbox/dialogs.h"
@@ -597,6 +600,33 @@ Point GetItemIconSize(int32_t icon) {
         return {frame.Height(), frame.Width()};
     }
     return {0, 0};
+}
+
+void DrawTableRow(const HierListDrawRecord& record) {
+    const HierList* list = record.list;
+    const int table = record.item->kind;
+    if (!IsTableNumber(table)) return;
+    const int width = list->content.Width();
+    const Point start = record.textStart;
+    std::string name(TableName(table));
+    while (!name.empty() && TbTextWidth(name) > width - 114) name.pop_back();
+    TbMoveTo(start.h, start.v);
+    TbDrawText(name);
+    const std::string count = std::to_string(CountTableRecords(static_cast<TableNumber>(table)));
+    TbMoveTo(start.h + width - 77 - TbTextWidth(count), start.v);
+    TbDrawText(count);
+
+    const TableAccessGroups& access = TableRowOf(table).access;
+    const int16_t groups[] = {access.load, access.save, access.add, access.remove};
+    constexpr int kAdmitted[] = {33, 34, 35, 36};
+    constexpr int kRefused = 37;
+    const ScopedClip clip(Region(record.textRect.Union(HierListRowRect(list, record.item->row))));
+    for (int index = 0; index < 4; ++index) {
+        const int icon = CurrentUserInGroup(groups[index]) ? kAdmitted[index] : kRefused;
+        DrawSmallIcon(kSmallIconFamily, icon,
+                      Point(start.v - 16, start.h + width - 64 + index * 16), IconCorner::TopLeft);
+    }
+    if (record.selected) TbInvertRect(record.textRect);
 }
 
 void ScrollHierListUp(HierList* list) {

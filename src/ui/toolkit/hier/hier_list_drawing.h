@@ -76,6 +76,10 @@ void DrawItemIcon(int32_t icon, const Rect& rect, IconState state, IconHighlight
 Point GetItemIconSize(int32_t icon);
 int32_t CollapsedTriangleIcon(const HierList* list);
 
+// The draw procedure of the about box's list of tables, one item to a table (its kind): the name,
+// the number of records and a mark for each access group that admits the current user.
+void DrawTableRow(const HierListDrawRecord& record);
+
 void ScrollHierListUp(HierList* list);
 void ScrollHierListDown(HierList* list);
 // The scroll bar's action; it works on CurrentHierList.

@@ -1,0 +1,63 @@
+// The about box's row of a table: its name, its refreshed record count and its access marks.
+#include <gtest/gtest.h>
+
+#include "platform/toolbox/drawing/figures.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/offscreen.h"
+#include "support/database_fixture.h"
+#include "ui/toolkit/hier/hier_list_drawing.h"
+
+namespace kz::test {
+namespace {
+
+class TableRow : public DatabaseTest {};
+
+// Whether any pixel of the area is not white.
+bool Inked(const Surface& surface, const Rect& area) {
+    for (int v = area.top; v < area.bottom; ++v) {
+        for (int h = area.left; h < area.right; ++h) {
+            if (surface.ColorAt({v, h}) != kWhitePixel) return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(TableRow, ShowsTheNameAndRefreshesTheCount) {
+    const TableNumber people = DefineTable("People", {{"Id", FieldType::Longint}});
+    OpenData();
+    AddRecord(people, {1});
+    AddRecord(people, {2});
+    TableRowOf(people).recordCount = 0;
+
+    GraphicsWorld* world = TbNewGWorld(32, {0, 0, 40, 300});
+    ASSERT_NE(world, nullptr);
+    {
+        const ScopedPort port(TbGetGWorld());
+        TbSetGWorld(world);
+        TbEraseRect({0, 0, 40, 300});
+        HierList list;
+        InitHierList(&list, false, 31);
+        list.inDialog = false;
+        HierListItem* item =
+            AppendHierListItem(&list, {.text = "People", .kind = people, .drawProc = DrawTableRow},
+                               list.firstItem, list.lastItem);
+        ASSERT_NE(item, nullptr);
+        list.itemBox = {0, 0, 40, 300};
+        LayoutHierListInDialog(&list, 0, nullptr, nullptr, CharacterSetMode::Keep, nullptr);
+        DrawHierListRow(&list, 1, false);
+        const Surface& pixels = TbGetGWorldPixMap(*world);
+        const Rect row = HierListRowRect(&list, 1);
+        const int width = list.content.Width();
+        EXPECT_TRUE(Inked(pixels, {row.top, row.left, row.bottom, row.left + width - 114}))
+            << "the name";
+        EXPECT_FALSE(
+            Inked(pixels, {row.top, row.left + width - 112, row.bottom, row.left + width - 90}))
+            << "the gap between the name and the count";
+        DisposeHierList(&list);
+    }
+    TbDisposeGWorld(world);
+    EXPECT_EQ(TableRowOf(people).recordCount, 2);
+}
+
+}  // namespace
+}  // namespace kz::test
