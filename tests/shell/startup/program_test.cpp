@@ -160,6 +160,23 @@ TEST(ProgramDeathTest, QuitsNormallyWhenTheFrameIsClosed) {
     EXPECT_EQ(win32::GetProfileString("KZ", "MDI", ""), "10 20 610 420");
 }
 
+TEST(ProgramDeathTest, QuitsWhenTheSessionEndsButNotWhenTheEndIsCalledOff) {
+    const auto calledOffThenClose = [] {
+        win32::SendMessage(FrameWindow, win32::Message::EndSession, 0);
+        std::fputs("went on\n", stderr);
+        test::user::CloseFrame();
+        AwaitEvents();
+    };
+    EXPECT_EXIT(RunAndExit({"KZ"}, calledOffThenClose), ExitedWithCode(0), "went on");
+
+    const auto endsThenWait = [] {
+        win32::SendMessage(FrameWindow, win32::Message::EndSession, 1);
+        std::fputs("went on\n", stderr);
+        std::exit(3);
+    };
+    EXPECT_EXIT(RunAndExit({"KZ"}, endsThenWait), ExitedWithCode(0), "");
+}
+
 TEST(FrameRect, ReadsFourNumbersAndSkipsWhateverLiesBetween) {
     EXPECT_EQ(ParseFrameRect("-4 -4 1028 772"), Rect(4, 4, 772, 1028));
     EXPECT_EQ(ParseFrameRect("10 20 300 400"), Rect(20, 10, 400, 300));
