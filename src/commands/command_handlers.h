@@ -48,6 +48,9 @@ std::span<const CommandHandlerEntry> ProcessCommandHandlers();
 std::span<const CommandHandlerEntry> EngineCommandHandlers();
 std::span<const CommandHandlerEntry> HandlerCommandHandlers();
 
+// The accounting dossier of a bookkeeping program.
+std::span<const CommandHandlerEntry> DossierCommandHandlers();
+
 // Importing and exporting records.
 std::span<const CommandHandlerEntry> ImportExportCommandHandlers();
 

@@ -52,7 +52,7 @@ HandlerTable BuildHandlerTable() {
           ResourceCommandHandlers(), ProcessCommandHandlers(), EngineCommandHandlers(),
           HandlerCommandHandlers(), WebServerCommandHandlers(), UserCommandHandlers(),
           PictureCommandHandlers(), PictureLibraryCommandHandlers(), OperatorServiceHandlers(),
-          ImportExportCommandHandlers()}) {
+          ImportExportCommandHandlers(), DossierCommandHandlers()}) {
         for (const auto& [number, run] : handlers) table[SlotOf(number)] = run;
     }
     return table;
