@@ -225,7 +225,8 @@ void DrawFieldObject(const FieldObject& field, const FieldArray* fields, const R
                 const FieldValue stored = GetRecordFieldValue(*record, field.field);
                 if (const auto* flag = std::get_if<bool>(&stored)) value = *flag ? 1 : 0;
             }
-            DrawBooleanValue(field, rect, record != nullptr ? value : 0, focus);
+            // Layout drawing shows no value, so no pair either.
+            if (record != nullptr) DrawBooleanValue(field, rect, value, focus);
         } else if (record != nullptr) {
             const std::string text =
                 FieldValueText(GetRecordFieldValue(*record, field.field), type, field.format);

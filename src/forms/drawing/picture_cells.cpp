@@ -85,8 +85,10 @@ int PictureFormat::SteppingFrames() const {
 PictureFormat ParsePictureFormat(PStringView format, PictureFormatForm form) {
     PictureFormat parsed;
     std::string_view rest = format;
-    parsed.columns = PartAsNumber(NextPart(rest));
-    parsed.rows = PartAsNumber(NextPart(rest));
+    // Counts beyond what a picture's 16-bit frame could hold are cut there, so that their
+    // product cannot overflow.
+    parsed.columns = std::clamp(PartAsNumber(NextPart(rest)), 0, 32767);
+    parsed.rows = std::clamp(PartAsNumber(NextPart(rest)), 0, 32767);
     parsed.picture = PictureOfPart(NextPart(rest));
     if (form == PictureFormatForm::Button) {
         parsed.flags = static_cast<uint32_t>(PartAsNumber(NextPart(rest)));
@@ -100,7 +102,7 @@ PictureFormat ParsePictureFormat(PStringView format, PictureFormatForm form) {
 }
 
 bool CellRect(const Rect& picture, int cell, int columns, int rows, Rect& result) {
-    if (columns < 1 || rows < 1 || cell < 1 || cell > columns * rows) return false;
+    if (columns < 1 || rows < 1 || cell < 1 || cell > int64_t{columns} * rows) return false;
     const Span across = PartSpan(picture.left, picture.right, columns, (cell - 1) % columns);
     const Span down = PartSpan(picture.top, picture.bottom, rows, (cell - 1) / columns);
     result = Rect(down.start, across.start, down.end, across.end);

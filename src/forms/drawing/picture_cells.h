@@ -7,6 +7,7 @@
 // variable. Cells are numbered from 1, row by row.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/geometry.h"
@@ -40,7 +41,11 @@ struct PictureFormat {
 
     bool Has(uint8_t flag) const { return (flags & flag) != 0; }
     // No cells at all when either count is below 1.
-    int CellCount() const { return columns > 0 && rows > 0 ? columns * rows : 0; }
+    int CellCount() const {
+        return columns > 0 && rows > 0
+                   ? static_cast<int>(std::min<int64_t>(int64_t{columns} * rows, INT32_MAX))
+                   : 0;
+    }
     // The frames that stepping and animation go through: neither the disabled frame nor the
     // rollover frame counts. Never below 0.
     int SteppingFrames() const;

@@ -79,6 +79,11 @@ TEST(PictureCells, FormatGivesItsPartsAndNoPictureForAnEmptyOne) {
     EXPECT_TRUE(menu.Has(picture_flag::kTransparent));
 
     EXPECT_EQ(ParsePictureFormat(PString255(""), PictureFormatForm::Button).CellCount(), 0);
+    // Counts too large for any picture are cut before they are multiplied.
+    const PictureFormat huge =
+        ParsePictureFormat(PString255("70000;70000"), PictureFormatForm::Button);
+    EXPECT_EQ(huge.columns, 32767);
+    EXPECT_EQ(huge.CellCount(), 32767 * 32767);
     EXPECT_EQ(
         ParsePictureFormat(PString255("0;0;;144"), PictureFormatForm::Button).SteppingFrames(), 0);
 }
