@@ -9,6 +9,9 @@
 #include "db/files/fields.h"
 #include "db/files/structure_file.h"
 #include "foundation/last_error.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/offscreen.h"
+#include "platform/toolbox/drawing/pictures.h"
 #include "platform/toolbox/memory.h"
 #include "shell/resources/res_file.h"
 #include "support/resource_test.h"
@@ -109,6 +112,32 @@ TEST(FormDocuments, TheCursorWalksGroupsAndMarkedNodes) {
     list.Last()->marked = 1;
     EXPECT_EQ(walk(FormDocNodeList(list.First(), Groups::Descend, true)),
               (std::vector<std::string>{"after"}));
+}
+
+// The picture is as large as the objects and shows the background page's frame under the page.
+TEST(FormDocuments, APageBecomesAPictureOfItsLayout) {
+    FormDocument document;
+    auto frame = std::make_unique<FormRectNode>(&document);
+    frame->rect = Rect(0, 0, 40, 60);
+    frame->framed = 1;
+    frame->penWidth = frame->penHeight = 1;
+    frame->penPattern = kBlackPattern;
+    document.SetCurrentPage(0);
+    document.InsertAfter(std::move(frame), nullptr);
+    document.SetCurrentPage(1);
+    AddButton(document, "bOK", {10, 10, 30, 50});
+    GraphicsWorld* world = TbNewGWorld(32, Rect(0, 0, 100, 100));
+    ASSERT_NE(world, nullptr);
+    {
+        const ScopedPort port(world);
+        OwnedHandle picture(document.RenderPageToPicture(1, true));
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(PictureFrame(picture.get()), Rect(0, 0, 40, 60));
+        TbDrawPicture(picture.get(), Rect(0, 0, 40, 60));
+        EXPECT_EQ(world->surface.ColorAt({0, 30}), kBlackPixel);
+        EXPECT_NE(world->surface.ColorAt({20, 55}), kBlackPixel);  // the ground the look paints
+    }
+    TbDisposeGWorld(world);
 }
 
 class FormDocumentLoading : public test::ResourceTest {

@@ -82,7 +82,7 @@ std::vector<FormNodeList> EveryKind() {
     library.look = 2;
     library.borderStyle = 3;
     FormMultiNode& list = Add<FormMultiNode>(pages[1], {230, 10, 290, 390}, "Lines");
-    list.table = -2;
+    list.table = 3;
     list.listFormName = "Row";
     list.detailFormName = "Detail";
     FormFieldNode& field = Add<FormFieldNode>(pages[1], {100, 200, 116, 300}, "Amount");
@@ -172,7 +172,7 @@ TEST(IffForms, EveryKindLoadsTheSameFromEitherByteOrder) {
         EXPECT_EQ(library.pictureName.View(), "Seal");
 
         const IncludedListObject& list = ObjectAs<IncludedListObject>(objects[8]);
-        EXPECT_EQ(list.table, -2);
+        EXPECT_EQ(list.table, 3);
         EXPECT_EQ(list.listFormName.View(), "Row");
         EXPECT_EQ(list.detailFormName.View(), "Detail");
 
@@ -214,6 +214,17 @@ TEST(IffForms, NodesReadBackWriteTheSameBytes) {
         const std::span<const uint8_t> b = HandleBytes(second.get());
         EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end()));
     }
+}
+
+// A table of the structure that is not there any more becomes the first related table.
+TEST(IffForms, AnIncludedListOfAMissingTableShowsTheFirstRelatedOne) {
+    std::vector<FormNodeList> pages(2);
+    Add<FormMultiNode>(pages[1], {0, 0, 50, 100}, "Lines").table = -9;
+    OwnedHandle data(Written(pages, ByteOrder::Little));
+    Handle header = LoadIffForm(data.get());
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(ObjectAs<IncludedListObject>(FormPages(header)[1].first).table, 1);
+    DisposeFormObjectList(header);
 }
 
 TEST(IffForms, PageCountsAndEmptyPages) {

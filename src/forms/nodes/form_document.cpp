@@ -5,13 +5,20 @@
 #include <utility>
 
 #include "db/files/fields.h"
+#include "db/files/form_list.h"
 #include "db/files/structure.h"
 #include "db/files/structure_file.h"
 #include "forms/old_form_reader.h"
 #include "foundation/last_error.h"
 #include "foundation/window/object_extras.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/offscreen.h"
+#include "platform/toolbox/drawing/pictures.h"
 #include "platform/toolbox/memory.h"
 #include "shell/resources/res_file.h"
+#include "ui/toolkit/drawing/emboss.h"
+#include "ui/toolkit/hier/picture_capture.h"
+#include "ui/toolkit/looks/look_message.h"
 
 namespace kz {
 
@@ -337,6 +344,50 @@ void FormDocument::ComputeSize() {
     }
     width_ = static_cast<int16_t>(width + std::abs(properties.width));
     height_ = static_cast<int16_t>(height + std::abs(properties.height));
+}
+
+Handle FormDocument::RenderPageToPicture(int page, bool withBackground) {
+    FormNodeList* shown = Page(page);
+    if (shown == nullptr) return nullptr;
+    ComputeSize();
+    const Rect frame(0, 0, height_, width_);
+    PictureCapture* capture = BeginPictureCapture();
+    if (capture == nullptr) return nullptr;
+    Handle picture = TbOpenPicture(frame);
+    if (picture != nullptr) {
+        const ScopedDrawingState keep;
+        const ScopedClip clip(frame);
+        PaintLookBackground(frame, look != 0 ? GetLookDrawer(look) : nullptr);
+        const auto draw = [](const FormNodeList& list) {
+            for (const FormObjectNode* node = list.First(); node; node = node->next)
+                node->Draw(0, 0);
+        };
+        if (withBackground && shown != &pages_[0]) draw(pages_[0]);
+        draw(*shown);
+        TbClosePicture();
+    }
+    if (EndPictureCapture(capture, picture) != kNoError && picture != nullptr) {
+        TbKillPicture(std::exchange(picture, nullptr));
+    }
+    return picture;
+}
+
+Handle MakeFormPicture(const FieldArray& table, int form) {
+    const FormListEntry* entry = table.formList ? table.formList->Find(form) : nullptr;
+    if (entry == nullptr) return nullptr;
+    FormDocument document;
+    document.SetTable(&table);
+    document.SetForm(entry->formId);
+    if (!document.Load()) return nullptr;
+    GraphicsWorld* world = TbNewGWorld(32, Rect(0, 0, 1, 1));
+    if (world == nullptr) return nullptr;
+    Handle picture = nullptr;
+    {
+        const ScopedPort port(world);
+        picture = document.RenderPageToPicture(1, true);
+    }
+    TbDisposeGWorld(world);
+    return picture;
 }
 
 bool FormDocument::LacksField(int16_t table, int16_t field) const {

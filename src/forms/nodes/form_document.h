@@ -59,6 +59,10 @@ public:
     int16_t Width() const { return width_; }
     int16_t Height() const { return height_; }
 
+    // A picture of the page as laid out, with the background page first when asked; null when
+    // memory is short. Draws in the current port, which it leaves as it was.
+    [[nodiscard]] Handle RenderPageToPicture(int page, bool withBackground);
+
     // The field's type in the table its number names, or -1 when it has none.
     int FieldTypeOf(int16_t table, int16_t field) const;
     // Only a table that is known can lack a field.
@@ -80,6 +84,10 @@ private:
     int16_t width_ = 0;
     int16_t height_ = 0;
 };
+
+// A picture of page 1 of the table's form with that number in its form list, with the background
+// page; null when the form cannot be loaded.
+[[nodiscard]] Handle MakeFormPicture(const FieldArray& table, int form);
 
 // Walks a document's nodes in list order: from a start node over its following siblings, into
 // groups when asked, and with `markedOnly` over marked top-level nodes alone. The next node is

@@ -19,6 +19,7 @@
 //            length; then the rest of each, below.
 #include <algorithm>
 
+#include "db/files/structure.h"
 #include "forms/iff/iff_form.h"
 #include "forms/nodes/form_nodes.h"
 #include "foundation/window/object_extras.h"
@@ -308,6 +309,8 @@ IffResult FormMultiNode::ReadChunk(FormChunkReader&, ByteReader& chunk) {
     ReadLookAndBorder(chunk, *this);
     listFlags = chunk.I16();
     table = chunk.I16();
+    // A table of the structure that is not there any more becomes the first related one.
+    if (table < 0 && !IsTableNumber(-table)) table = 1;
     listFormName = chunk.ReadPString();
     detailFormName = chunk.ReadPString();
     if (chunk.AtEnd()) return Finish(chunk);
