@@ -5,6 +5,7 @@
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/offscreen.h"
 #include "support/database_fixture.h"
+#include "support/program_resources.h"
 #include "ui/toolkit/hier/hier_list_drawing.h"
 
 namespace kz::test {
@@ -23,6 +24,7 @@ bool Inked(const Surface& surface, const Rect& area) {
 }
 
 TEST_F(TableRow, ShowsTheNameAndRefreshesTheCount) {
+    UseProgramResources();
     const TableNumber people = DefineTable("People", {{"Id", FieldType::Longint}});
     OpenData();
     AddRecord(people, {1});
@@ -53,6 +55,10 @@ TEST_F(TableRow, ShowsTheNameAndRefreshesTheCount) {
         EXPECT_FALSE(
             Inked(pixels, {row.top, row.left + width - 112, row.bottom, row.left + width - 90}))
             << "the gap between the name and the count";
+        for (int mark = 0; mark < 4; ++mark) {
+            const int left = row.left + 2 + width - 64 + mark * 16;
+            EXPECT_TRUE(Inked(pixels, {row.top, left, row.bottom, left + 16})) << "mark " << mark;
+        }
         DisposeHierList(&list);
     }
     TbDisposeGWorld(world);
