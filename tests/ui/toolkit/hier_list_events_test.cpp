@@ -257,6 +257,21 @@ protected:
     TextEditRecord** activeEdit = nullptr;
 };
 
+TEST_F(WindowListTest, AMinimumRowHeightLowersTheTextByHalfTheDifference) {
+    Open(3);
+    const int natural = first.rowHeight;
+    const int baseline = HierListBaseline(&first, 1);
+    first.minimumRowHeight = static_cast<int16_t>(natural + 5);
+    {
+        const ScopedPort port(window);
+        LayoutHierListInDialog(&first, 0, first.scrollBar, nullptr, CharacterSetMode::Keep,
+                               nullptr);
+    }
+    EXPECT_EQ(first.rowHeight, natural + 5);
+    EXPECT_EQ(HierListBaseline(&first, 1), baseline + 3) << "the leading takes the larger half";
+    EXPECT_EQ(HierListRowRect(&first, 2).top - HierListRowRect(&first, 1).top, natural + 5);
+}
+
 TEST_F(WindowListTest, TypingFindsTheSmallestTextAtOrAfterWhatWasTyped) {
     FakeClock clock;
     Open(5);
