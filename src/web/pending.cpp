@@ -12,6 +12,11 @@ ResultCode ServeMenuBarPage(int16_t) {
     return kNotAvailable;
 }
 
+// No page opens a window for another process yet.
+bool PagesOpenProcessWindows() {
+    return false;
+}
+
 // No form is ever shown in a context.
 bool ContextHasFormWindow(int32_t) {
     return false;

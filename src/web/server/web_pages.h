@@ -13,6 +13,10 @@ namespace kz {
 // Builds and sends the page of the menu bar's items. Yields.
 ResultCode ServeMenuBarPage(int16_t menuBar);
 
+// Whether a context's pages open a browser window for a process that its methods start, so that
+// such a process can be reached by the browser.
+bool PagesOpenProcessWindows();
+
 // Whether the context shows a form that its next page must present.
 bool ContextHasFormWindow(int32_t contextNumber);
 // Has the context render its form, a data-entry or a record-list page, into the running

@@ -14,6 +14,7 @@
 #include "web/server/connection_process.h"
 #include "web/server/web_contexts.h"
 #include "web/server/web_log.h"
+#include "web/server/web_pages.h"
 #include "web/server/web_settings.h"
 #include "web/web_texts.h"
 
@@ -287,9 +288,11 @@ void PrepareWebListenerTurn() {
 }
 
 void InheritWebConnection(ProcessRecord& created, ProcessRecord& creator) {
-    // A process that a method of a context starts serves the same browser.
+    // A process that a method of a context starts serves the same browser, in a window that the
+    // context's next page opens for it; until pages can open one, it runs as any other process.
     if (const WebConnection* context = creator.web.IfMade();
-        context != nullptr && context->isContext && !context->noContextMode) {
+        context != nullptr && context->isContext && !context->noContextMode &&
+        PagesOpenProcessWindows()) {
         created.startedFromWeb = true;
         created.isWebProcess = true;
         return;
