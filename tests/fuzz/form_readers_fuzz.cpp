@@ -5,6 +5,7 @@
 
 #include "forms/form_object.h"
 #include "forms/iff/iff_form.h"
+#include "forms/nodes/form_document.h"
 #include "forms/nodes/form_nodes.h"
 #include "forms/old_form_reader.h"
 #include "foundation/window/object_extras.h"
@@ -105,6 +106,12 @@ TEST(FormReaderFuzz, OldForms) {
         Handle header = nullptr;
         (void)ReadOldForm(input, header);
         DisposeFormObjectList(header);
+        OwnedHandle data(NewHandleFrom(input));
+        FormDocument document;
+        if (document.LoadData(data.get())) {
+            OwnedHandle saved(TbNewHandle(0));
+            EXPECT_TRUE(document.SaveToHandle(saved.get()));
+        }
     });
 }
 

@@ -36,6 +36,8 @@ public:
     // on failure `destination` keeps what it held. Sorts the entry order first unless the
     // keep-order flag is set.
     [[nodiscard]] bool SaveToHandle(Handle destination);
+    // Loads the form from resource data in either storage form, as Load does.
+    [[nodiscard]] bool LoadData(Handle data);
 
     int16_t LastPage() const { return static_cast<int16_t>(pages_.size() - 1); }
     int16_t CurrentPage() const { return currentPage_; }
@@ -73,7 +75,6 @@ public:
     int16_t look = 0;
 
 private:
-    [[nodiscard]] bool LoadData(Handle data);
     [[nodiscard]] bool LoadOldData(ByteSpan data);
     void SortPage(FormNodeList& page, bool markedOnly);
 
