@@ -1,3 +1,4 @@
+#include <cstring>
 #include <filesystem>
 #include <set>
 
@@ -11,6 +12,7 @@
 #include "support/program_resources.h"
 #include "support/test_folders.h"
 #include "ui/toolkit/hier/hier_list.h"
+#include "ui/toolkit/hier/hier_view_calls.h"
 #include "ui/toolkit/kit/control_items.h"
 #include "ui/toolkit/kit/edit_text_item.h"
 #include "ui/toolkit/kit/item_registry.h"
@@ -399,6 +401,41 @@ TEST_F(KitWindows, EveryItemKindDrawsInEveryLook) {
         }
         SaveScreenshot("kit_items_look" + std::to_string(look));
     }
+}
+
+// The edit commands reach the view's edit in place, each under its own number.
+TEST_F(KitWindows, SelectAllInATreeListKeepsTheTextAndClearDeletesIt) {
+    AddItems({});
+    TestWindow& window = Open();
+    auto* tree =
+        new ListTreeViewItem(nullptr, 0, view_flag::kSelectable | view_flag::kEditable, false);
+    ASSERT_GE(tree->Attach(&window, {10, 10, 180, 280}, true, {}, nullptr, -1), 0);
+    char text[] = "Orders";
+    HierItemInfo info;
+    info.firstText = text;
+    info.firstLength = 6;
+    const HierItemId item = HierViewInsertItem(tree->GetView(), kNoHierItem, kNoHierItem, info);
+    ASSERT_NE(item, kNoHierItem);
+    ASSERT_TRUE(window.SetFocusItem(tree));
+    const auto textAfter = [&](int32_t command) {
+        HierViewRevealItem(tree->GetView(), item, true);
+        EXPECT_TRUE(tree->ObeyCommand(kit_command::kSelectAll, 0, &window));
+        if (command != kit_command::kSelectAll) {
+            EXPECT_TRUE(tree->ObeyCommand(command, 0, &window));
+        }
+        // Moving the view stores its edit.
+        tree->SetFrame(tree->GetFrame().Moved(0, command == kit_command::kSelectAll ? 1 : -1),
+                       false);
+        char stored[64] = {};
+        HierItemInfo read;
+        read.firstText = stored;
+        read.firstLength = sizeof stored;
+        EXPECT_TRUE(HierViewGetItemInfo(tree->GetView(), item, read));
+        return std::string(stored, static_cast<size_t>(std::max<int16_t>(read.firstLength, 0)));
+    };
+    EXPECT_EQ(textAfter(kit_command::kSelectAll), "Orders") << "select all deletes nothing";
+    EXPECT_EQ(textAfter(kit_command::kClear), "");
+    EXPECT_EQ(window.GetItem(1)->GetClassId(), "LsTV"_code);
 }
 
 TEST(KitItems, TheTextStyleKeepsItsSizeAndTheOuterRectMakesRoomForBars) {

@@ -16,6 +16,7 @@ namespace {
 
 constexpr FourCharCode kMetricsType = "CLAC"_code;
 constexpr int16_t kMetricsId = 655;
+constexpr int32_t kDefaultTreeViewKind = 2;
 
 template <typename Item>
 PaneBase* Make() {
@@ -38,6 +39,9 @@ void RegisterStandardClasses(ItemClassRegistry& registry) {
     registry.Register("hScr"_code, Make<ScrollBarItem>);
     registry.Register("List"_code, Make<ListItem>);
     registry.Register("LstM"_code, Make<ListManagerItem>);
+    registry.Register("LsTV"_code, []() -> PaneBase* {
+        return new ListTreeViewItem(nullptr, kDefaultTreeViewKind, view_flag::kSelectable, false);
+    });
     registry.Register("eSEP"_code, Make<SeparatorItem>);
     registry.Register("Pixb"_code, []() -> PaneBase* { return new PixmapItem(0, 0, -1, -1); });
 }

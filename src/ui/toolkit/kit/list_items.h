@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/toolbox/lists.h"
+#include "ui/toolkit/hier/hier_view.h"
 #include "ui/toolkit/kit/pane_base.h"
 
 namespace kz {
@@ -88,6 +89,61 @@ private:
     bool dragEnabled_ = true;
     int16_t lastClickedRow_ = -1;
     uint32_t lastClickTime_ = 0;
+};
+
+// A hierarchical view of the toolkit in the item's frame, under an optional header line that
+// shows two column titles.
+class ListTreeViewItem : public ListItem {
+public:
+    ListTreeViewItem(HierViewNotify notify, int32_t viewKind, uint32_t viewFlags, bool header);
+    ~ListTreeViewItem() override;
+
+    bool InitSelf(PStringView title, const ItemStyle* style) override;
+    void DrawSelf() override;
+    // Around the list part only.
+    void DrawBorder() override;
+    // Too small an item draws nothing of its own.
+    bool CanDraw() const override;
+    void AdjustCursor(Point point, EventModifiers modifiers) override;
+    bool Idle() override;
+    void ContentsChanged() override { refreshPending_ = true; }
+    void Click(Point point, EventModifiers modifiers, bool isRelease) override;
+    // Sends the window the message (this item, 2, the item, the view).
+    bool DoubleClicked(Point point, EventModifiers modifiers) override;
+    // The kit's edit commands go to the view's.
+    bool ObeyCommand(int32_t command, intptr_t value, Listener* source) override;
+    bool HandleKey(uint8_t character, EventModifiers modifiers) override;
+    void SetFrame(const Rect& rect, bool redraw) override;
+    void SetWindowActive(bool active) override;
+    void FocusChanged(bool focused) override;
+    void AddDragFlavors(Point point, DragRecord& drag) override;
+    void DrawDragOutline(Point point, DragRecord& drag, bool show) override;
+    void EndDrag(Point point, DragRecord& drag) override;
+    bool GetDragData(FourCharCode flavor, void*& data, int32_t& length) override;
+    // The boundary between the two columns, as a percentage of the frame's width.
+    Status WriteTo(Stream& stream, int32_t mode) override;
+    Status ReadFrom(Stream& stream, int32_t mode) override;
+
+    virtual void GetColumnTitles(PString63& first, PString63& second);
+
+    void InvalidateHeader();
+    // The item so related to `item` becomes `item`, with its first text cut to size - 1.
+    void GetRelatedItemText(int32_t& item, int16_t relation, PString255& text, int size);
+    // -1 when none is selected.
+    int32_t GetSelectedItem();
+    HierListViewBase* GetView() const { return view_; }
+    Rect HeaderRect() const;
+    Rect ListRect() const;
+
+private:
+    HierListViewBase* view_ = nullptr;
+    HierViewNotify notify_;
+    int32_t viewKind_;
+    uint32_t viewFlags_;
+    int16_t headerHeight_ = 16;
+    bool header_;
+    bool dragEnabled_ = true;
+    bool refreshPending_ = false;
 };
 
 // The table of list definitions bound for list items, with their users counted. The first
