@@ -438,6 +438,43 @@ TEST_F(KitWindows, SelectAllInATreeListKeepsTheTextAndClearDeletesIt) {
     EXPECT_EQ(window.GetItem(1)->GetClassId(), "LsTV"_code);
 }
 
+// A pane that a scroll bar asks before it moves, and that agrees or not.
+class Target : public UserItem {
+public:
+    bool ScrollRequest(ControlPart part, int16_t /*oldValue*/, int16_t& newValue,
+                       bool /*fromHorizontalBar*/) override {
+        asked.push_back(part);
+        if (part == kPageDownPart) newValue = static_cast<int16_t>(newValue + 5);
+        return agrees;
+    }
+    std::vector<ControlPart> asked;
+    bool agrees = true;
+};
+
+TEST_F(KitWindows, AScrollBarMovesOnlyWhereItsTargetAgrees) {
+    AddItems({});
+    TestWindow& window = Open();
+    auto* target = new Target;
+    ASSERT_GE(target->Attach(&window, {10, 10, 150, 200}, true, {}, nullptr, -1), 0);
+    int index = -1;
+    ScrollBarItem* bar = window.NewScrollBar({10, 200, 150, 216}, true, 0, 20, index);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->ScrollByPart(kUpArrowPart)) << "nobody to ask";
+    target->SetVerticalScrollBar(bar);
+
+    EXPECT_FALSE(bar->ScrollByPart(kUpArrowPart)) << "at the minimum";
+    EXPECT_TRUE(target->asked.empty());
+    EXPECT_TRUE(bar->ScrollByPart(kPageDownPart));
+    EXPECT_EQ(bar->GetValue(), 5) << "the target supplies a page";
+    EXPECT_TRUE(target->HandleKey(key::kEnd, 0));
+    EXPECT_EQ(bar->GetValue(), 20);
+    target->agrees = false;
+    EXPECT_FALSE(bar->ScrollByPart(kUpArrowPart));
+    EXPECT_EQ(bar->GetValue(), 20) << "refused";
+    EXPECT_EQ(target->asked, (std::vector<ControlPart>{kPageDownPart, kThumbPart, kUpArrowPart}));
+    EXPECT_FALSE(UserItem().HandleKey(key::kPageDown, 0)) << "no bar, so the window's key";
+}
+
 TEST(KitItems, TheTextStyleKeepsItsSizeAndTheOuterRectMakesRoomForBars) {
     UserItem item;
     item.SetTextStyle(3, 14, kBoldFace);
