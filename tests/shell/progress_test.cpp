@@ -1,8 +1,10 @@
 // The thermometer of long operations.
+#include <filesystem>
 #include <string>
 
 #include "foundation/call_wrappers.h"
 #include "platform/toolbox/date_time.h"
+#include "platform/toolbox/paths.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
 #include "shell/progress.h"
@@ -11,6 +13,7 @@
 #include "shell/progress/thermometer.h"
 #include "support/engine_fixture.h"
 #include "support/fake_clock.h"
+#include "support/test_folders.h"
 
 namespace kz::test {
 namespace {
@@ -156,6 +159,16 @@ TEST_F(Progress, AProcessThatMayNotShowOneStillCountsItsOperations) {
         EXPECT_EQ(OpenProgressCount, 0);
         EXPECT_EQ(CurrentProcess->progress->nesting, 0);
     });
+}
+
+// A bare name would also be sought in the folder that the user has made current.
+TEST(ProgressModule, OneOutsideTheProgramsFolderIsNotTaken) {
+    const std::filesystem::path folder = ScratchFolder() / "documents";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(ProgramFolder() / "progress_module.so", folder / kProgressModuleName,
+                               std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(SetDefaultFolder(folder.string()), kNoError);
+    EXPECT_EQ(FindProgressHandler().routine, nullptr);
 }
 
 }  // namespace
