@@ -475,6 +475,25 @@ TEST_F(KitWindows, AScrollBarMovesOnlyWhereItsTargetAgrees) {
     EXPECT_FALSE(UserItem().HandleKey(key::kPageDown, 0)) << "no bar, so the window's key";
 }
 
+TEST_F(KitWindows, AnEditItemGoingInactiveHandsTheFocusOnAndLeftAtTheStartBeeps) {
+    AddItems(FormItems());
+    KitWindow& window = Open();
+    auto* edit = static_cast<EditTextItem*>(window.GetItem(1));
+    edit->SetText("abcdef");
+    TbTESetSelect(2, 5, edit->GetEditRecord());
+    EXPECT_TRUE(edit->HandleKey(key::kRight, 0));
+    EXPECT_EQ((*edit->GetEditRecord())->selStart, 5) << "a selection collapses to its end";
+    TbTESetSelect(0, 0, edit->GetEditRecord());
+    EXPECT_TRUE(edit->HandleKey(key::kLeft, 0)) << "used, with a beep";
+    EXPECT_EQ((*edit->GetEditRecord())->selStart, 0);
+    EXPECT_FALSE(edit->HandleKey(key::kReturn, 0)) << "left to the window";
+
+    ASSERT_EQ(window.GetFocusItem(), edit);
+    edit->SetActive(false, true);
+    EXPECT_EQ(window.GetFocusItem(), window.GetItem(4));
+    EXPECT_FALSE(window.SetFocusItem(edit)) << "an inactive item takes no focus";
+}
+
 TEST(KitItems, TheTextStyleKeepsItsSizeAndTheOuterRectMakesRoomForBars) {
     UserItem item;
     item.SetTextStyle(3, 14, kBoldFace);
