@@ -4,20 +4,20 @@
 #include <thread>
 
 #include "platform/graphics/font.h"
-#include "support/screen_session.h"
+#include "support/virtual_display.h"
 
 namespace kz::test {
 namespace {
 
 using namespace std::chrono_literals;
 
-class ScreenTrial : public ScreenSession {
+class ScreenTrial : public VirtualDisplayTest {
 protected:
     // Panels along the top and the left, as a desktop shell would announce them.
     static constexpr Rect kWorkArea{30, 48, 900, 1280};
 
     void SetUp() override {
-        ScreenSession::SetUp();
+        VirtualDisplayTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         Run("xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA " +
             std::to_string(kWorkArea.left) + "," + std::to_string(kWorkArea.top) + "," +

@@ -2,17 +2,17 @@
 #include <sstream>
 #include <thread>
 
-#include "support/screen_session.h"
+#include "support/virtual_display.h"
 
 namespace kz::test {
 namespace {
 
 using namespace std::chrono_literals;
 
-class ListOnScreen : public ScreenSession {
+class ListOnScreen : public VirtualDisplayTest {
 protected:
     void SetUp() override {
-        ScreenSession::SetUp();
+        VirtualDisplayTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         StartProgram("hier_list_trial");
         downArrow = PointAfter(trial->WaitForLine("bar "), 1);

@@ -1,14 +1,14 @@
 // A kit window on a real display, used with a real mouse and keyboard.
 
-#include "support/screen_session.h"
+#include "support/virtual_display.h"
 
 namespace kz::test {
 namespace {
 
-class KitWindowOnScreen : public ScreenSession {
+class KitWindowOnScreen : public VirtualDisplayTest {
 protected:
     void SetUp() override {
-        ScreenSession::SetUp();
+        VirtualDisplayTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         StartProgram("kit_window_trial");
         field = PointAfter(trial->WaitForLine("item field "), 2);

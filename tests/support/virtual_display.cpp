@@ -1,4 +1,4 @@
-#include "support/screen_session.h"
+#include "support/virtual_display.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -129,9 +129,9 @@ std::string Child::Transcript() const {
     return all;
 }
 
-// --- The session
+// --- The display
 
-void ScreenSession::SetUp() {
+void VirtualDisplayTest::SetUp() {
     if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed, so there is no display to test on";
     for (const char* tool : {"xdotool", "import", "convert", "xclip"}) {
         ASSERT_TRUE(OnPath(tool)) << tool << " is missing; scripts/packages.txt lists it";
@@ -140,7 +140,7 @@ void ScreenSession::SetUp() {
     ASSERT_FALSE(display.empty()) << "Xvfb did not start";
 }
 
-void ScreenSession::StartServer() {
+void VirtualDisplayTest::StartServer() {
     // The server writes its display number to the end that it inherits, once it is ready.
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
@@ -163,13 +163,13 @@ void ScreenSession::StartServer() {
     display = ":" + std::to_string(std::atoi(number.c_str()));
 }
 
-void ScreenSession::TearDown() {
+void VirtualDisplayTest::TearDown() {
     trial.reset();
     server.reset();
     if (serverReady >= 0) close(serverReady);
 }
 
-void ScreenSession::StartProgram(const std::string& name) {
+void VirtualDisplayTest::StartProgram(const std::string& name) {
     // The system's message bus library keeps a buffer to the end, which is not ours to free.
     const fs::path suppressions = ScratchFolder() / "leaks.supp";
     std::ofstream(suppressions) << "leak:libdbus-1.so\n";
@@ -180,7 +180,7 @@ void ScreenSession::StartProgram(const std::string& name) {
     ASSERT_TRUE(trial->Started());
 }
 
-void ScreenSession::FindHostWindow(const std::string& title) {
+void VirtualDisplayTest::FindHostWindow(const std::string& title) {
     std::istringstream geometry(
         Run("xdotool search --sync --name " + Quoted(title) + " getwindowgeometry --shell"));
     for (std::string line; std::getline(geometry, line);) {
@@ -189,7 +189,7 @@ void ScreenSession::FindHostWindow(const std::string& title) {
     }
 }
 
-std::string ScreenSession::Run(const std::string& command, Status status) {
+std::string VirtualDisplayTest::Run(const std::string& command, Status status) {
     // The tools read and write text in the locale's encoding, which must be UTF-8.
     const std::string line = "DISPLAY=" + display + " LC_ALL=C.UTF-8 " + command;
     std::string output;
@@ -204,16 +204,16 @@ std::string ScreenSession::Run(const std::string& command, Status status) {
     return output;
 }
 
-std::string ScreenSession::At(Point global) const {
+std::string VirtualDisplayTest::At(Point global) const {
     return std::to_string(hostOrigin.h + global.h) + " " + std::to_string(hostOrigin.v + global.v);
 }
 
-void ScreenSession::Click(Point global, int times) {
+void VirtualDisplayTest::Click(Point global, int times) {
     Run("xdotool mousemove " + At(global) + " click --repeat " + std::to_string(times) +
         " --delay 80 1");
 }
 
-void ScreenSession::Drag(Point from, Point by) {
+void VirtualDisplayTest::Drag(Point from, Point by) {
     std::string script = "xdotool mousemove " + At(from) + " mousedown 1";
     for (int step = 1; step <= 10; ++step) {
         script +=
@@ -222,11 +222,11 @@ void ScreenSession::Drag(Point from, Point by) {
     Run(script + " mouseup 1");
 }
 
-void ScreenSession::Keys(const std::string& keys) {
+void VirtualDisplayTest::Keys(const std::string& keys) {
     Run("xdotool key --delay 40 " + keys);
 }
 
-std::string ScreenSession::Screenshot(const std::string& name) {
+std::string VirtualDisplayTest::Screenshot(const std::string& name) {
     const char* folder = std::getenv("KZ_SCREENSHOTS");
     const fs::path path = fs::path(folder != nullptr ? folder : ScratchFolder().string()) /
                           ("screen_" + name + ".png");
@@ -234,14 +234,14 @@ std::string ScreenSession::Screenshot(const std::string& name) {
     return path.string();
 }
 
-std::string ScreenSession::PixelOf(const std::string& screenshot, Point global) {
+std::string VirtualDisplayTest::PixelOf(const std::string& screenshot, Point global) {
     const std::string at =
         std::to_string(hostOrigin.h + global.h) + "," + std::to_string(hostOrigin.v + global.v);
     return Run("convert " + Quoted(screenshot) + " -format '%[hex:u.p{" + at + "}]' info:");
 }
 
-std::string ScreenSession::ScreenshotShowing(const std::string& name,
-                                             const std::vector<Sight>& sights) {
+std::string VirtualDisplayTest::ScreenshotShowing(const std::string& name,
+                                                  const std::vector<Sight>& sights) {
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (true) {
         const std::string screenshot = Screenshot(name);
@@ -257,7 +257,7 @@ std::string ScreenSession::ScreenshotShowing(const std::string& name,
     }
 }
 
-std::string ScreenSession::ClipboardOnceItHolds(const std::string& expected) {
+std::string VirtualDisplayTest::ClipboardOnceItHolds(const std::string& expected) {
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (true) {
         std::string text = Run("xclip -o -selection clipboard", Status::MayFail);
@@ -266,7 +266,7 @@ std::string ScreenSession::ClipboardOnceItHolds(const std::string& expected) {
     }
 }
 
-std::string ScreenSession::Expect(const std::string& line) {
+std::string VirtualDisplayTest::Expect(const std::string& line) {
     const std::string seen = trial->WaitForLine(line);
     EXPECT_EQ(seen, line) << trial->Transcript();
     return seen;

@@ -1,7 +1,7 @@
 // A display of a test's own: a virtual X server, a program of the engine on it, and a user played
 // by xdotool. The screenshots are left in $KZ_SCREENSHOTS, or the scratch folder.
 //
-// A fixture derives from ScreenSession, whose SetUp skips the test without Xvfb and fails it
+// A fixture derives from VirtualDisplayTest, whose SetUp skips the test without Xvfb and fails it
 // without the other tools; it then starts its program with StartProgram and waits for the lines
 // that the program prints.
 #pragma once
@@ -47,7 +47,7 @@ std::string Quoted(const std::string& text);
 // The point written as "H V" after the first `words` words of a line that a program printed.
 Point PointAfter(const std::string& line, size_t words);
 
-class ScreenSession : public testing::Test {
+class VirtualDisplayTest : public testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
