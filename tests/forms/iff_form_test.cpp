@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "db/files/fields.h"
+#include "db/files/form_list.h"
+#include "db/files/structure.h"
 #include "forms/form_object.h"
 #include "forms/nodes/form_nodes.h"
 #include "foundation/last_error.h"
@@ -225,6 +228,27 @@ TEST(IffForms, AnIncludedListOfAMissingTableShowsTheFirstRelatedOne) {
     ASSERT_NE(header, nullptr);
     EXPECT_EQ(ObjectAs<IncludedListObject>(FormPages(header)[1].first).table, 1);
     DisposeFormObjectList(header);
+}
+
+// Rows of the list form's detail band, 20 pixels high below a header of 100, fit whole.
+TEST(IffForms, AnAutoSizedIncludedListFitsWholeRows) {
+    const TableNumber table = AppendTable("Lines");
+    FieldArray& fields = TableFields(table);
+    fields.formList = std::make_shared<TableFormList>();
+    FormListEntry& row = fields.formList->forms.emplace_back();
+    row.name = "Row";
+    row.markers.headerBottom = 100;
+    row.markers.detailBottom = 120;
+    FormMultiNode list(nullptr);
+    list.table = static_cast<int16_t>(-table);
+    list.listFormName = "Row";
+    list.autoSize = 1;
+    list.rect = Rect(10, 0, 85, 200);
+    Handle object = list.BuildEngineObject();
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(ObjectOf(object).rect, Rect(10, 0, 130, 200));
+    DisposeFormObjectList(object);
+    TableDirectory.clear();
 }
 
 TEST(IffForms, PageCountsAndEmptyPages) {

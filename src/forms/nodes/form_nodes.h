@@ -310,7 +310,10 @@ public:
     int16_t table = 0;
     PString31 listFormName;
     PString31 detailFormName;
-    uint8_t autoSize = 0;
+    uint8_t autoSize = 0;  // the height fits whole rows of its form when it becomes an object
+
+private:
+    void FitToRows();
 };
 
 // Fields and variables.

@@ -4,6 +4,9 @@
 #include <cstring>
 #include <utility>
 
+#include "db/files/fields.h"
+#include "db/files/form_list.h"
+#include "db/files/structure.h"
 #include "forms/iff/iff_form.h"
 #include "forms/nodes/form_nodes.h"
 #include "forms/text_references.h"
@@ -204,7 +207,26 @@ Handle FormGroupBoxNode::BuildEngineObject() {
     return object;
 }
 
+// The rows of the list form fit whole: its detail band, between the bottom of its header and of
+// its detail, repeats within the height.
+void FormMultiNode::FitToRows() {
+    if (table >= 0 || !IsTableNumber(-table)) return;
+    const TableFormList* forms = TableFields(-table).formList.get();
+    if (forms == nullptr) return;
+    const PStringView rowForm =
+        detailFormName.empty() ? listFormName.View() : detailFormName.View();
+    const FormListEntry* form = forms->Find(FindIncludedFormByName(rowForm, 0, *forms));
+    if (form == nullptr) return;
+    const int top = form->markers.headerBottom;
+    const int bottom = form->markers.detailBottom;
+    if (bottom <= top) return;
+    int height = std::max({rect.Height(), bottom - top + 59, bottom});
+    height = top + (height - top) / (bottom - top) * (bottom - top);
+    rect.bottom = static_cast<int16_t>(rect.top + height);
+}
+
 Handle FormMultiNode::BuildEngineObject() {
+    if (autoSize != 0) FitToRows();
     const Handle object = NewIncludedListObject();
     if (object == nullptr) return nullptr;
     IncludedListObject& list = ObjectAs<IncludedListObject>(object);
