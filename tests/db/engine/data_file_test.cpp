@@ -129,6 +129,32 @@ TEST_F(DataFile, RewritingRecordsReusesTheRoomOfEarlierFlushes) {
     EXPECT_EQ(DataSegmentTable()[0].size, settled);
 }
 
+TEST_F(DataFile, AWalkPassesThroughTheCacheWithoutDrivingOutWhatWasThere) {
+    constexpr size_t kRoomForAll = 8 << 20;
+    OpenData(kRoomForAll);
+    AddUpTo(2000);
+    ASSERT_EQ(FlushDataFile(), kNoError);
+    ReopenData(kRoomForAll);
+    const auto pages = [] { return CacheStatistics(CacheGroup::Records).pages; };
+    const auto misses = [] {
+        const CacheCounters counters = CacheStatistics(CacheGroup::Records);
+        return counters.lookups - counters.hits;
+    };
+    const RecordNumber looked[] = {3, 1000, 1990};
+    for (const RecordNumber record : looked) ASSERT_TRUE(RecordExists(record, table));
+    const int32_t pagesLooked = pages();
+
+    int32_t walked = 0;
+    for (RecordReader reader(table); reader.Next();) ++walked;
+    EXPECT_EQ(walked, 2000);
+    // A walk keeps a few leaves in turn: the table has hundreds.
+    EXPECT_LE(pages(), pagesLooked + 20);
+    const uint64_t missesAfterWalk = misses();
+    for (const RecordNumber record : looked) ASSERT_TRUE(RecordExists(record, table));
+    EXPECT_EQ(misses(), missesAfterWalk);
+    ExpectRecords(2000);
+}
+
 TEST_F(DataFile, TheCacheLivesInTheHeapAndGivesBackOnlyWhatIsWritten) {
     constexpr int32_t kHeapSize = 1 << 20;
     std::vector<std::max_align_t> memory(kHeapSize / sizeof(std::max_align_t));

@@ -28,16 +28,30 @@ PageCache::~PageCache() {
     ReleaseIdleFrames(0);
 }
 
-Frame* PageCache::Load(PageId page, PageUse use, ResultCode& error) {
+Frame* PageCache::Load(PageId page, PageUse use, Residence residence, ResultCode& error) {
     ++counters_[static_cast<size_t>(use)].misses;
-    Frame* frame = TakeFrame();
+    Frame* frame = residence == Residence::Passing ? TakePassingFrame() : TakeFrame();
     error = frame ? file_.Read(page, {frame->bytes, kPageSize}) : kMemoryFull;
     if (error) {
         if (frame) idle_.push_back(frame);
         return nullptr;
     }
     Attach(*frame, page, use);
+    if (residence == Residence::Passing) passing_.push_back({frame, page});
     return frame;
+}
+
+Frame* PageCache::TakePassingFrame() {
+    while (passing_.size() >= kPassingFrames) {
+        const PassingPage oldest = passing_.front();
+        passing_.pop_front();
+        Frame& frame = *oldest.frame;
+        if (frame.page != oldest.page || frame.dirty || frame.pins != 0 || &frame == latest_)
+            continue;
+        Detach(frame);
+        return &frame;
+    }
+    return TakeFrame();
 }
 
 Frame* PageCache::Make(PageId page, PageUse use) {
@@ -147,6 +161,7 @@ void PageCache::ReleaseIdleFrames(size_t framesToKeep) {
         idle_.pop_back();
     }
     if (latest_ && !latest_->block) latest_ = nullptr;
+    std::erase_if(passing_, [](const PassingPage& passing) { return !passing.frame->block; });
     std::erase_if(frames_, [](const auto& frame) { return !frame->block; });
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,11 @@ namespace kz::storage {
 
 // What a page holds, for the statistics.
 enum class PageUse : uint8_t { Records, Index, Bookkeeping };
+
+// A page read by a walk that will not come back to it soon is Passing: such pages take turns in a
+// few frames, so that a walk over a large table neither fills the cache with it, driving out what
+// was there, nor brings in fresh memory for every page it passes.
+enum class Residence : uint8_t { Keep, Passing };
 constexpr size_t kPageUses = 3;
 
 struct Frame {
@@ -47,10 +53,11 @@ public:
 
     // Null after a failure, which `error` receives. Unless it is pinned, the frame is good until
     // the next call that reads or makes a page.
-    Frame* Fetch(PageId page, PageUse use, ResultCode& error) {
+    Frame* Fetch(PageId page, PageUse use, ResultCode& error,
+                 Residence residence = Residence::Keep) {
         ++counters_[static_cast<size_t>(use)].lookups;
         Frame* frame = Find(page);
-        if (!frame && !(frame = Load(page, use, error))) return nullptr;
+        if (!frame && !(frame = Load(page, use, residence, error))) return nullptr;
         frame->referenced = true;
         return latest_ = frame;
     }
@@ -76,8 +83,17 @@ public:
     size_t CountPages(PageUse use) const;
 
 private:
-    Frame* Load(PageId page, PageUse use, ResultCode& error);
+    struct PassingPage {
+        Frame* frame;
+        PageId page;
+    };
+    // As many as a walk through a few leaves in pieces needs at once.
+    static constexpr size_t kPassingFrames = 16;
+
+    Frame* Load(PageId page, PageUse use, Residence residence, ResultCode& error);
     Frame* TakeFrame();
+    // The frame of the oldest passing page, if nobody has changed or pinned it since.
+    Frame* TakePassingFrame();
     Frame* Grow();
     Frame* Evict(ResultCode& writeError);
     void Attach(Frame& frame, PageId page, PageUse use);
@@ -90,6 +106,8 @@ private:
     // The frames that hold no page.
     std::vector<Frame*> idle_;
     std::vector<Frame*> byPage_;
+    // Oldest first. A frame here may have been given to another page since.
+    std::deque<PassingPage> passing_;
     size_t clockHand_ = 0;
     // Its caller may be copying from it into memory whose allocation purges the cache.
     Frame* latest_ = nullptr;

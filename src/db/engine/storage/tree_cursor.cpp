@@ -49,8 +49,8 @@ bool TreeCursor::Move(Direction direction) {
 
 const Frame* TreeCursor::Fetch(int level) {
     if (error_) return nullptr;
-    return FetchNode(*tree_.pager, path_[static_cast<size_t>(level)].page, tree_.use, level,
-                     error_);
+    return FetchNode(*tree_.pager, path_[static_cast<size_t>(level)].page, tree_.use, level, error_,
+                     level == 0 ? leafResidence_ : Residence::Keep);
 }
 
 const Frame* TreeCursor::Descend(std::string_view key) {

@@ -31,6 +31,9 @@ public:
     // Whether it is at an entry and no page has changed since it arrived.
     bool IsFresh() const { return hasPath_ && version_ == tree_.pager->Version(); }
 
+    // How the leaves that it reads from now on are to be kept; the nodes above them are kept.
+    void SetLeafResidence(Residence residence) { leafResidence_ = residence; }
+
     // The first failure; after it no move arrives anywhere.
     [[nodiscard]] ResultCode Error() const { return error_; }
     void Fail(ResultCode error) { error_ = error_ ? error_ : error; }
@@ -63,6 +66,7 @@ private:
     size_t keySize_ = 0;
     ByteSpan value_;
     ResultCode error_ = kNoError;
+    Residence leafResidence_ = Residence::Keep;
 };
 
 }  // namespace kz::storage

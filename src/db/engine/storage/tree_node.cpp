@@ -146,8 +146,9 @@ std::vector<Cell> CellsOf(const Node& node) {
     return cells;
 }
 
-Frame* FetchNode(Pager& pager, PageId page, PageUse use, int level, ResultCode& error) {
-    Frame* frame = pager.Cache().Fetch(page, use, error);
+Frame* FetchNode(Pager& pager, PageId page, PageUse use, int level, ResultCode& error,
+                 Residence residence) {
+    Frame* frame = pager.Cache().Fetch(page, use, error, residence);
     if (!frame) return nullptr;
     const Node node(*frame);
     if (!frame->verified) frame->verified = node.IsWellFormed();

@@ -145,6 +145,7 @@ constexpr int kAnyLevel = -1;
 
 // Fetches a node and makes sure that it is well-formed and of the level that its parent implies.
 // Null after a failure, which `error` receives.
-Frame* FetchNode(Pager& pager, PageId page, PageUse use, int level, ResultCode& error);
+Frame* FetchNode(Pager& pager, PageId page, PageUse use, int level, ResultCode& error,
+                 Residence residence = Residence::Keep);
 
 }  // namespace kz::storage

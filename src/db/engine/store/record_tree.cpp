@@ -17,6 +17,7 @@ ResultCode RecordTree::Write(RecordNumber record, MaybeRecord before, MaybeRecor
 }
 
 MaybeRecord RecordTreeCursor::Find(RecordNumber record) {
+    at_.SetLeafResidence(Residence::Keep);
     number_ = kNoRecord;
     return at_.Find(records_.KeyOf(record)) ? Take() : std::nullopt;
 }
@@ -30,6 +31,7 @@ MaybeRecord RecordTreeCursor::FindCopy(RecordNumber record) {
 
 MaybeRecord RecordTreeCursor::SeekFrom(RecordNumber record) {
     const bool follows = number_ != kNoRecord && record == number_ + 1 && at_.IsFresh();
+    at_.SetLeafResidence(Residence::Passing);
     number_ = kNoRecord;
     const bool arrived = follows ? at_.Next() : at_.Seek(records_.KeyOf(record));
     return arrived && at_.Key().starts_with(records_.prefix) ? Take() : std::nullopt;

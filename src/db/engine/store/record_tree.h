@@ -38,6 +38,7 @@ public:
     // Likewise, but the bytes last for as long as the cursor stays.
     MaybeRecord FindCopy(RecordNumber record);
     // The record with the lowest number that is `record` or more. Quickest when that is the next.
+    // Meant for walks: the leaves that it reads pass through the cache without staying.
     MaybeRecord SeekFrom(RecordNumber record);
 
     // Of the record last given.
