@@ -19,6 +19,7 @@
 #include "language/values/arrays.h"
 #include "language/variables/variable_access.h"
 #include "platform/host/png_file.h"
+#include "sample_form.h"
 #include "shell/resources/res_file.h"
 #include "support/drawing_samples.h"
 #include "support/program_resources.h"
@@ -127,20 +128,6 @@ protected:
     static void SetNumber(std::string_view name, double number) {
         SetProcessVariableValue(PString31(name), OwnedValue::OfReal(number));
     }
-    static void SetTexts(std::string_view name, std::initializer_list<std::string_view> texts,
-                         int selected) {
-        OwnedValue array;
-        ASSERT_EQ(
-            CreateArrayValue(*array, ValueType::TextArray, static_cast<int32_t>(texts.size())),
-            kNoError);
-        int index = 1;
-        for (const std::string_view text : texts) {
-            ASSERT_EQ(SetArrayElement(AsArray(*array), index++, *OwnedValue::OfText(text)),
-                      ElementResult::Done);
-        }
-        AsArray(*array).data.current = static_cast<int16_t>(selected);
-        SetProcessVariableValue(PString31(name), std::move(array));
-    }
 };
 
 TEST_F(CompiledForm, EveryKindLoadsAndDrawsInEveryLook) {
@@ -162,11 +149,11 @@ TEST_F(CompiledForm, EveryKindLoadsAndDrawsInEveryLook) {
     SetNumber("vOn", 1);
     SetNumber("vScale", 65);
     SetNumber("vCell", 2);
-    SetTexts("atChoices", {"Apples", "Pears", "Plums", "Cherries"}, 2);
-    SetTexts("atTabs",
-             {"General", "Address", "Billing", "Shipping", "Notes", "History", "Totals", "Extras",
-              "More"},
-             3);
+    test::SetTextArrayVariable("atChoices", {"Apples", "Pears", "Plums", "Cherries"}, 2);
+    test::SetTextArrayVariable("atTabs",
+                               {"General", "Address", "Billing", "Shipping", "Notes", "History",
+                                "Totals", "Extras", "More"},
+                               3);
 
     size_t objects = 0;
     for (int look = 1; look <= 4; ++look) {
@@ -219,7 +206,7 @@ TEST_F(CompiledForm, TheBigEndianTwinDrawsTheSame) {
                              ByteOrder::Big));
     EXPECT_NE(HandleBytes(twin.get())[0], HandleBytes(stored)[0]);  // the group's tag reversed
 
-    SetTexts("atTabs", {"General", "Address"}, 1);
+    test::SetTextArrayVariable("atTabs", {"General", "Address"}, 1);
     SelectCurrentLook(1);
     const auto draw = [](Handle header) {
         auto world = test::SelectNewWorld(kSheet);

@@ -40,20 +40,6 @@ void SetNumber(std::string_view name, double number) {
     SetProcessVariableValue(PString31(name), OwnedValue::OfReal(number));
 }
 
-void SetTexts(std::string_view name, std::initializer_list<std::string_view> texts, int selected) {
-    OwnedValue array;
-    if (CreateArrayValue(*array, ValueType::TextArray, static_cast<int32_t>(texts.size())) !=
-        kNoError) {
-        return;
-    }
-    int index = 1;
-    for (const std::string_view text : texts) {
-        static_cast<void>(SetArrayElement(AsArray(*array), index++, *OwnedValue::OfText(text)));
-    }
-    AsArray(*array).data.current = static_cast<int16_t>(selected);
-    SetProcessVariableValue(PString31(name), std::move(array));
-}
-
 // Appends objects to a chain.
 class Builder {
 public:
@@ -202,6 +188,21 @@ FieldDescriptor Describe(const char* name, FieldType type) {
 
 }  // namespace
 
+void SetTextArrayVariable(std::string_view name, std::initializer_list<std::string_view> texts,
+                          int selected) {
+    OwnedValue array;
+    if (CreateArrayValue(*array, ValueType::TextArray, static_cast<int32_t>(texts.size())) !=
+        kNoError) {
+        return;
+    }
+    int index = 1;
+    for (const std::string_view text : texts) {
+        static_cast<void>(SetArrayElement(AsArray(*array), index++, *OwnedValue::OfText(text)));
+    }
+    AsArray(*array).data.current = static_cast<int16_t>(selected);
+    SetProcessVariableValue(PString31(name), std::move(array));
+}
+
 SampleForm::SampleForm() {
     fields_.descriptors.push_back(Describe("Customer", FieldType::Alpha));
     fields_.descriptors.push_back(Describe("Amount", FieldType::Real));
@@ -238,12 +239,12 @@ void SampleForm::SetVariables() {
     SetNumber("vScale", 65);
     SetNumber("vCell", 2);
     SetNumber("vFrame", 1);
-    SetTexts("atChoices", {"Apples", "Pears", "Plums", "Cherries"}, 2);
-    SetTexts("atTabs",
-             {"General", "Address", "Billing", "Shipping", "Notes", "History", "Totals", "Extras",
-              "More"},
-             3);
-    SetTexts("atShort", {"One", "Two", "Three"}, 1);
+    SetTextArrayVariable("atChoices", {"Apples", "Pears", "Plums", "Cherries"}, 2);
+    SetTextArrayVariable("atTabs",
+                         {"General", "Address", "Billing", "Shipping", "Notes", "History", "Totals",
+                          "Extras", "More"},
+                         3);
+    SetTextArrayVariable("atShort", {"One", "Two", "Three"}, 1);
     SetProcessVariableValue(PString31("vPicture"),
                             OwnedValue::OfPicture(TbHandToHand(cellPicture_)));
 }

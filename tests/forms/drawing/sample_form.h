@@ -2,11 +2,18 @@
 // record and variables that give them something to show. Tests and the screen trial draw it.
 #pragma once
 
+#include <initializer_list>
+#include <string_view>
+
 #include "db/engine/records/record_buffer.h"
 #include "db/files/fields.h"
 #include "forms/form_object.h"
 
 namespace kz::test {
+
+// Makes a text array the value of the process variable, with that element selected.
+void SetTextArrayVariable(std::string_view name, std::initializer_list<std::string_view> texts,
+                          int selected);
 
 class SampleForm {
 public:
