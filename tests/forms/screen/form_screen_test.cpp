@@ -1,13 +1,13 @@
 // The sample form of every kind on a real display, in each of the four looks.
-#include "support/screen_session.h"
+#include "support/virtual_display.h"
 
 namespace kz::test {
 namespace {
 
-class FormOnScreen : public ScreenSession {
+class FormOnScreen : public VirtualDisplayTest {
 protected:
     void SetUp() override {
-        ScreenSession::SetUp();
+        VirtualDisplayTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         StartProgram("form_trial");
     }
