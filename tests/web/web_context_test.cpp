@@ -277,5 +277,18 @@ TEST_F(WebContexts, RunTheMethodsOfMenuItems) {
     MenuBarTable.clear();
 }
 
+// An action tag runs its method in the context; a method that fails shows its error in its place.
+TEST_F(WebContexts, FillInTheActionTagsOfTheirPages) {
+    const ChosenRandomness ids({5});
+    Setting("wvar"_code, -1, 1);
+    EXPECT_EQ(SetPreferenceString("hmpg"_code, -1, "home.shtml"), kNoError);
+    WriteFile("home.shtml", "<!--KZACTION/Shout/a<b-->|<!--KZACTION/Away-->");
+    AddMethod("Shout", "$0 := \"[\" + $1 + \"]\"");
+    AddMethod("Away", "SetWebRootFolder(\"nowhere\")");
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(Get("/").status, 302);
+    EXPECT_EQ(Get("/KZHome/%23%235.0").body, "[/a&#60;b]|KZACTION/Away: Error -43\r\n");
+}
+
 }  // namespace
 }  // namespace kz

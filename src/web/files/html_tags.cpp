@@ -108,7 +108,7 @@ void ExpandComments(std::string& out, std::string_view text, Expansion& expansio
             expansion.Insert(out, ExpandVarTag(name, expansion.depth));
         } else if (isAction) {
             const std::string_view url = tag.substr(
-                kCommentStart.size() + 1, length - kCommentStart.size() - 1 - kCommentEnd.size());
+                kCommentStart.size(), length - kCommentStart.size() - kCommentEnd.size());
             expansion.Insert(out, ExpandActionTag(url, expansion.depth));
         } else {
             out += tag;

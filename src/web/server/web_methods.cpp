@@ -4,6 +4,7 @@
 #include "editors/users/current_user.h"
 #include "editors/users/login.h"
 #include "editors/users/user_records.h"
+#include "foundation/resources.h"
 #include "language/errors.h"
 #include "language/runtime/methods.h"
 #include "language/variables/variable_access.h"
@@ -24,6 +25,8 @@ namespace {
 constexpr size_t kMostMethodName = 31;
 constexpr int32_t kReadAreaSize = 4096;
 constexpr size_t kMostBoundary = 255;
+constexpr int16_t kSyntaxErrorList = 29;
+constexpr int16_t kActionErrorList = 90;
 
 std::string_view HeaderOf(const WebConnection& web) {
     return {reinterpret_cast<const char*>(web.request.data()), web.headerLength};
@@ -50,6 +53,13 @@ bool UserTestApplies() {
     const UserRecord* designer = GetUserRecord(kDesignerUser);
     return CurrentWebSettings.checkPasswords && PasswordsAreOn() && designer != nullptr &&
            !designer->password.empty();
+}
+
+// What an action tag shows of the error that stopped its method: the language's message for a
+// mistake in the method, a word and the number for any other error.
+std::string ActionErrorText(int16_t error) {
+    if (error > 0) return GetIndStringCached(kSyntaxErrorList, error).ToString();
+    return GetIndStringCached(kActionErrorList, 1).ToString() + std::to_string(error);
 }
 
 // The project method of that name, cut to the longest name, when the current user may run it;
@@ -189,8 +199,11 @@ ResultCode RunActionMethod(std::string_view url, std::string* output) {
     const ValueCell cells[] = {*argument};
     const OwnedValue result =
         RunTopLevelMethod(number, cells, output != nullptr ? OwnedValue::OfText("") : OwnedValue());
-    if (output != nullptr)
-        *output = ErrorVariable != 0 ? std::string() : ValueCellToHtmlText(*result);
+    if (output != nullptr) {
+        const bool failed = ErrorVariable != 0 && ErrorVariable != kWebReplySent;
+        *output = failed ? std::string(url) + ": " + ActionErrorText(ErrorVariable)
+                         : ValueCellToHtmlText(*result);
+    }
     ClearReplySentError();
     return 0;
 }
