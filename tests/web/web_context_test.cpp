@@ -57,6 +57,14 @@ protected:
         return reply.header.substr(from, reply.header.find("\r\n", from) - from);
     }
 
+    // Starts the server with that page as the home page, and a first browser's context.
+    void StartWithHomePage(std::string_view page, std::string_view contents) {
+        EXPECT_EQ(SetPreferenceString("hmpg"_code, -1, page), kNoError);
+        WriteFile(page, contents);
+        ASSERT_TRUE(Start());
+        ASSERT_EQ(Get("/").status, 302);
+    }
+
     static int LiveContexts() {
         int count = 0;
         RunInProcess([&] { count = CountWebContexts(); });
@@ -231,11 +239,8 @@ void CountRelease(uint8_t*, int32_t) {
 
 TEST_F(WebContexts, PassTheirRequestsAndRepliesThroughThePluginsFilters) {
     const ChosenRandomness ids({9});
-    EXPECT_EQ(SetPreferenceString("hmpg"_code, -1, "home.shtml"), kNoError);
-    WriteFile("home.shtml", "home");
     SetWebFilterHooks({.request = RecordRequest, .reply = ShoutReply, .release = CountRelease});
-    ASSERT_TRUE(Start());
-    ASSERT_EQ(Get("/").status, 302);
+    StartWithHomePage("home.shtml", "home");
     EXPECT_EQ(Get("/KZHome/%23%239.0").body, "HOME\r\n");
     EXPECT_TRUE(FilteredRequest.starts_with("GET /KZHome/%23%239.0 HTTP/1.0")) << FilteredRequest;
     // Requests without a context are not theirs.
@@ -281,12 +286,9 @@ TEST_F(WebContexts, RunTheMethodsOfMenuItems) {
 TEST_F(WebContexts, FillInTheActionTagsOfTheirPages) {
     const ChosenRandomness ids({5});
     Setting("wvar"_code, -1, 1);
-    EXPECT_EQ(SetPreferenceString("hmpg"_code, -1, "home.shtml"), kNoError);
-    WriteFile("home.shtml", "<!--KZACTION/Shout/a<b-->|<!--KZACTION/Away-->");
     AddMethod("Shout", "$0 := \"[\" + $1 + \"]\"");
     AddMethod("Away", "SetWebRootFolder(\"nowhere\")");
-    ASSERT_TRUE(Start());
-    ASSERT_EQ(Get("/").status, 302);
+    StartWithHomePage("home.shtml", "<!--KZACTION/Shout/a<b-->|<!--KZACTION/Away-->");
     EXPECT_EQ(Get("/KZHome/%23%235.0").body, "[/a&#60;b]|KZACTION/Away: Error -43\r\n");
 }
 
