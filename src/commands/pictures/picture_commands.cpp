@@ -25,11 +25,11 @@ constexpr RuntimeErrorItem kBlobMemoryErrorItem = 105;
 constexpr int32_t kPictDocumentHeader = 512;
 constexpr int32_t kPictureTrailerSize = 6;
 
-void PictureByteSize(Frame frame) {
+void PictureByteSizeCommand(Frame frame) {
     SetResultLong(frame, static_cast<int32_t>(GetParamBytes(frame, 1).size()));
 }
 
-void GetPictureProperties(Frame frame) {
+void GetPicturePropertiesCommand(Frame frame) {
     const std::span<const uint8_t> value = GetParamBytes(frame, 1);
     std::array<int32_t, 5> shown{};
     if (value.size() >= kPictureHeaderSize + kPictureTrailerSize) {
@@ -71,7 +71,7 @@ ResultOr<OwnedHandle> ReadPictDocument(FileRef file) {
     return picture;
 }
 
-void ReadPictFile(Frame frame) {
+void ReadPictFileCommand(Frame frame) {
     if (!TbGestalt(kImageCompressionService).Ok()) {
         return RaiseRuntimeError(kNotAvailableErrorItem, kNotAvailable);
     }
@@ -93,7 +93,7 @@ ResultCode WritePictDocument(FileRef file, std::span<const uint8_t> picture) {
     return TbSetEOF(file, kPictDocumentHeader + static_cast<int64_t>(stored.size()));
 }
 
-void WritePictFile(Frame frame) {
+void WritePictFileCommand(Frame frame) {
     if (!IsPictureTarget(frame, 2)) return;
     const std::span<const uint8_t> value = GetParamBytes(frame, 2);
     if (value.size() <= static_cast<size_t>(kPictureTrailerSize)) return;
@@ -103,7 +103,7 @@ void WritePictFile(Frame frame) {
     if (code) RaiseRuntimeError(kWritePictureErrorItem, code);
 }
 
-void PictureToGif(Frame frame) {
+void PictureToGifCommand(Frame frame) {
     SetOKVariable(false);
     const Handle picture = GetParamPictureHandle(frame, 1);
     OwnedHandle gif(picture != nullptr ? GifWriter(picture) : nullptr);
@@ -115,12 +115,12 @@ void PictureToGif(Frame frame) {
     if (StoreBlobInParam(frame, 2, std::move(gif))) SetOKVariable(true);
 }
 
-void BlobSize(Frame frame) {
+void BlobSizeCommand(Frame frame) {
     SetResultLong(frame, static_cast<int32_t>(GetParamBytes(frame, 1).size()));
 }
 
 // Bytes the BLOB gains are the fill byte, or zeros.
-void SetBlobSize(Frame frame) {
+void SetBlobSizeCommand(Frame frame) {
     SetOKVariable(false);
     const int32_t size = GetParamLong(frame, 2);
     if (size < 0) return RaiseRuntimeError(kBlobMemoryErrorItem, kBadParameter);
@@ -148,7 +148,7 @@ bool IsInside(std::span<const uint8_t> blob, int32_t offset) {
     return offset >= 0 && static_cast<size_t>(offset) < blob.size();
 }
 
-void GetBlobByte(Frame frame) {
+void GetBlobByteCommand(Frame frame) {
     const FieldToken field = GetParamField(frame, 1);
     if (field.table == 0 || TableStateOf(field.table).recordNumber == kNoRecord)
         return (void)SetParamVariableLong(frame, 2, 0);
@@ -158,7 +158,7 @@ void GetBlobByte(Frame frame) {
         (void)SetParamVariableLong(frame, 2, blob[static_cast<size_t>(offset)]);
 }
 
-void SetBlobByte(Frame frame) {
+void SetBlobByteCommand(Frame frame) {
     const Handle blob = GetParamBlobHandle(frame, 1);
     if (blob == nullptr) return;
     const int32_t offset = GetParamLong(frame, 3);
@@ -169,9 +169,9 @@ void SetBlobByte(Frame frame) {
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {356, PictureByteSize},      {357, ReadPictFile}, {358, WritePictFile},
-    {457, GetPictureProperties}, {605, BlobSize},     {606, SetBlobSize},
-    {671, PictureToGif},         {2064, GetBlobByte}, {2065, SetBlobByte},
+    {356, PictureByteSizeCommand},      {357, ReadPictFileCommand}, {358, WritePictFileCommand},
+    {457, GetPicturePropertiesCommand}, {605, BlobSizeCommand},     {606, SetBlobSizeCommand},
+    {671, PictureToGifCommand},         {2064, GetBlobByteCommand}, {2065, SetBlobByteCommand},
 };
 
 }  // namespace
