@@ -1,10 +1,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "db/engine/data_file.h"
 #include "db/files/data_segments.h"
 #include "platform/toolbox/dialogs.h"
 #include "platform/toolbox/paths.h"
 #include "platform/toolbox/windows.h"
+#include "support/database_fixture.h"
 #include "support/desktop_fixture.h"
 #include "support/engine_fixture.h"
 #include "support/program_resources.h"
@@ -60,6 +62,42 @@ TEST_F(DataSegmentDialog, CancellingOrRefusingToReplaceChoosesNothing) {
     user::HitKey(VirtualKey::Escape);
     EXPECT_EQ(Ask("Shop.3"), std::nullopt);
     EXPECT_EQ(TbGetWindowList(), nullptr);
+}
+
+// Over an open data file whose only segment has no limit: the new segment must exist before the old
+// one is capped, or the flush that caps it finds no room for its pages.
+class AddingADataSegment : public DatabaseTest {
+protected:
+    AddingADataSegment() {
+        UseProgramResources();
+        EXPECT_EQ(SetDefaultFolder(ScratchFolder()), kNoError);
+    }
+
+    const TableNumber table_ = DefineTable("Items", {{"Id", FieldType::Longint, kFieldIndexed}});
+};
+
+TEST_F(AddingADataSegment, CapsTheOldSegmentAndGrowsInTheNewOne) {
+    OpenData();
+    for (int32_t id = 0; id < 50; ++id) ASSERT_NE(AddRecord(table_, {id}), kNoRecord);
+
+    for (int i = 0; i < 40; ++i) user::HitKey(VirtualKey::Backspace);
+    user::Type("Extra\n");
+    bool added = false;
+    RunInProcess([&] { added = RunDataSegmentsDialog(); });
+    ASSERT_TRUE(added) << "error " << TakeError();
+
+    std::vector<DataSegment> segments = DataSegmentTable();
+    ASSERT_EQ(segments.size(), 2u);
+    EXPECT_EQ(segments[1].path.substr(segments[1].path.rfind('/') + 1), "Extra.DAX");
+    EXPECT_EQ(segments[0].sizeLimit, segments[0].size);
+    EXPECT_EQ(segments[1].sizeLimit, 0u);
+
+    for (int32_t id = 50; id < 400; ++id) ASSERT_NE(AddRecord(table_, {id}), kNoRecord);
+    ReopenData();
+    segments = DataSegmentTable();
+    EXPECT_GT(segments[1].size, 0u);
+    EXPECT_EQ(StoredValue(table_, 399, 1), "399");
+    ExpectSoundDataFile();
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include "db/files/structure_file.h"
 #include "language/errors.h"
 #include "platform/host/file_system.h"
-#include "platform/toolbox/character_sets.h"
 
 namespace kz {
 namespace {
@@ -27,21 +26,21 @@ bool Fail(ResultCode error, std::string_view path) {
 
 bool RunDataSegmentsDialog() {
     if (!IsDataFileOpen()) return false;
-    const std::vector<DataSegment> segments = DataSegmentTable();
     const std::optional<std::string> chosen =
-        AskForDataSegmentPath(ProposedName(segments.size() + 1));
+        AskForDataSegmentPath(ProposedName(DataSegmentTable().size() + 1));
     if (!chosen) return false;
     const auto [pathError, hostPath] = HostPathFromStructure(*chosen);
     if (pathError) return Fail(pathError, *chosen);
+    if (const ResultCode error = CreateDataSegment(hostPath, 0)) return Fail(error, *chosen);
     // The segments that could grow without end stop where they are, so that the data go on in
-    // the new one.
-    for (size_t s = 0; s < segments.size(); ++s) {
+    // the new one. It must exist first: the flush that records a limit needs room for its pages.
+    const std::vector<DataSegment> segments = DataSegmentTable();
+    for (size_t s = 0; s + 1 < segments.size(); ++s) {
         if (segments[s].sizeLimit != 0) continue;
         if (const ResultCode error = SetDataSegmentLimit(static_cast<int>(s), segments[s].size)) {
-            return Fail(error, MacRomanToUtf8(*chosen));
+            return Fail(error, *chosen);
         }
     }
-    if (const ResultCode error = CreateDataSegment(hostPath, 0)) return Fail(error, *chosen);
     return true;
 }
 
