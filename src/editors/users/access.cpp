@@ -17,10 +17,20 @@
 namespace kz {
 namespace {
 
-// Whether the running process's user may use everything. Switched with CurrentUserNumber, since a
-// process that serves a browser has a user of its own.
-bool CurrentUserFullAccess = false;
-KZ_SWITCHED_GLOBAL(CurrentUserFullAccess, Inherited);
+// Who may use everything: everyone while passwords are off, else the one user it was granted to.
+// Tying it to the user means that a process which takes another user, as one that serves a browser
+// does, never keeps a right that was granted to its creator's user. Switched with the process.
+constexpr int16_t kNoFullAccess = INT16_MIN;
+struct FullAccessGrant {
+    bool everyone = false;
+    int16_t user = kNoFullAccess;
+};
+FullAccessGrant FullAccess;
+KZ_SWITCHED_GLOBAL(FullAccess, Inherited);
+
+bool HasFullAccess() {
+    return FullAccess.everyone || FullAccess.user == CurrentUserNumber;
+}
 
 constexpr FourCharCode kUserModeGroupPreference = "umod"_code;
 constexpr int16_t kStructurePreference = -1;
@@ -67,7 +77,7 @@ private:
 
 bool HasPrivilege() {
     if (PassModuleActive) return PassModuleGrantsEverything(CurrentUserNumber);
-    return CurrentUserNumber == 0 || CurrentUserNumber == kDesignerUser || CurrentUserFullAccess;
+    return CurrentUserNumber == 0 || CurrentUserNumber == kDesignerUser || HasFullAccess();
 }
 
 void ShowAccessAlert(int16_t reasonItem) {
@@ -93,7 +103,7 @@ bool CurrentUserInGroup(int32_t group) {
                PassModuleUserInGroup(CurrentUserNumber, group);
     }
     if (CurrentUserNumber == 0 && UserCount() > 1) CurrentUserNumber = kDesignerUser;
-    if (group == 0 || CurrentUserFullAccess || !PasswordsAreOn()) return true;
+    if (group == 0 || HasFullAccess() || !PasswordsAreOn()) return true;
     return UserIsMemberOf(CurrentUserNumber, group);
 }
 
@@ -104,8 +114,7 @@ bool CurrentUserHasDesignAccess() {
     }
     if (StructureResourceFile == kNoResFile) return false;
     if (StructureSettings.designerOnlyDesignAccess && StructureHeader.designAccessGroup == 0) {
-        return CurrentUserNumber == 0 || CurrentUserNumber == kDesignerUser ||
-               CurrentUserFullAccess;
+        return CurrentUserNumber == 0 || CurrentUserNumber == kDesignerUser || HasFullAccess();
     }
     return CurrentUserInGroup(StructureHeader.designAccessGroup);
 }
@@ -127,7 +136,8 @@ bool IsReservedUserNumber(int user) {
 
 void SetCurrentUser(int16_t user) {
     CurrentUserNumber = user;
-    CurrentUserFullAccess = user == 0 || user == kDesignerUser || UserCount() == 0;
+    const bool full = user == 0 || user == kDesignerUser || UserCount() == 0;
+    FullAccess = {.everyone = false, .user = full ? user : kNoFullAccess};
     if (user == 0) return;
     if (UserRecord* record = GetUserRecord(user)) {
         ++record->loginCount;
@@ -137,7 +147,7 @@ void SetCurrentUser(int16_t user) {
 }
 
 void GrantFullAccessToEveryone() {
-    CurrentUserFullAccess = true;
+    FullAccess.everyone = true;
 }
 
 void ReportAccessDenied() {

@@ -45,6 +45,9 @@ TEST_F(Users, AccessChecksFollowTheCurrentUser) {
 
     SetCurrentUser(kDesignerUser);
     EXPECT_TRUE(CurrentUserInGroup(3)) << "the designer has full access";
+    // A process that takes another user, as one that serves a browser does, keeps none of it.
+    CurrentUserNumber = 3;
+    EXPECT_FALSE(CurrentUserInGroup(3));
 
     // Nobody logged in, with several users: the first check makes the designer current.
     CurrentUserNumber = 0;
