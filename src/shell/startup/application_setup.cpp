@@ -22,6 +22,7 @@
 #include "shell/shims/printing.h"
 #include "shell/startup/main_routine.h"
 #include "shell/startup/menu_bars.h"
+#include "ui/toolkit/kit/item_registry.h"
 #include "ui/toolkit/services/small_services.h"
 
 namespace kz {
@@ -91,6 +92,7 @@ void InitApplication() {
     StructureOpen = false;
     PrintRecord = TbNewHandleClear(kPrintRecordSize);
     if (PrintRecord != nullptr) TbSyncPrintRecord(PrintRecord);
+    InitKitRegistries();
     if (const PString255 signs = GetIndStringCached(kComparisonSigns, kWildcardItem);
         !signs.View().empty()) {
         QueryWildcardChar = static_cast<uint8_t>(signs.View().front());

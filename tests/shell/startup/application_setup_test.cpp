@@ -15,6 +15,7 @@
 #include "support/faulty_file_system.h"
 #include "support/resource_test.h"
 #include "support/test_folders.h"
+#include "ui/toolkit/kit/item_registry.h"
 
 namespace kz {
 namespace {
@@ -104,6 +105,20 @@ TEST_F(ApplicationSetup, AOneByteScriptSettingChoosesTheTwoBytePaths) {
         if (TbCurResFile() != usual) TbCloseResFile(TbCurResFile());
     }
     TwoByteScript = false;
+}
+
+TEST_F(ApplicationSetup, ReadsTheKitMetricsFromTheProgramsResources) {
+    const ResourceFileRef usual = TbCurResFile();
+    MakeResourceFile(DefaultFolder(), "Kit metrics", "CLAC"_code, 655,
+                     std::string_view("\x00\x0c\x00\x18\x00\x5a", 6));
+    ASSERT_NE(TbOpenResFile("Kit metrics"), kNoResourceFile);
+    InitApplication();
+    const KitMetrics metrics = GetKitMetrics();
+    TbCloseResFile(TbCurResFile());
+    ASSERT_EQ(TbCurResFile(), usual);
+    EXPECT_EQ(metrics.margin, 12);
+    EXPECT_EQ(metrics.second, 24);
+    EXPECT_EQ(metrics.third, 90);
 }
 
 }  // namespace
