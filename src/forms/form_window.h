@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/handle.h"
+#include "ui/toolkit/looks/look_message.h"
 
 namespace kz {
 
@@ -13,5 +14,9 @@ Handle FormWindowHeader(const FormWindow& window);
 
 // The object that holds the entry focus, or null.
 Handle FormWindowFocusObject(const FormWindow& window);
+
+// The look in which the running process's form is drawn: the form's own, else the current look.
+// Null when the process shows no form or no look applies.
+LookDrawer RunningFormLook();
 
 }  // namespace kz

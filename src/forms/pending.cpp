@@ -18,6 +18,11 @@ namespace kz {
 
 void LoadOffscreenMode() {}
 
+// Until form windows exist, no process shows a form.
+LookDrawer RunningFormLook() {
+    return nullptr;
+}
+
 // No built-in form can be shown until the forms load, so every dialog is a missing form.
 DialogContext* OpenFormDialog(PStringView) {
     return nullptr;

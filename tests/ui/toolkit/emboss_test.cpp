@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/toolbox/drawing/figures.h"
+#include "platform/toolbox/drawing/pen.h"
 #include "platform/toolbox/drawing/pictures.h"
 #include "platform/toolbox/memory.h"
 #include "support/drawing_samples.h"
 #include "support/program_resources.h"
 #include "ui/toolkit/drawing/emboss.h"
 #include "ui/toolkit/drawing/system_colors.h"
+#include "ui/toolkit/looks/look_colours.h"
 
 namespace kz {
 namespace {
@@ -18,6 +20,34 @@ TEST(Emboss, TheShapeTurnsShadowWithALightEdgeOnTheFace) {
     EXPECT_EQ(world->surface.ColorAt({7, 7}), SystemRgb(SystemColorIndex::Shadow).Packed());
     EXPECT_EQ(world->surface.ColorAt({10, 10}), kWhitePixel) << "the edge below and right";
     EXPECT_EQ(world->surface.ColorAt({2, 2}), SystemRgb(SystemColorIndex::Face).Packed());
+}
+
+// With the colours of the system scheme, as the program has them from start-up, a form drawn in
+// look 3 embosses on the very ground that the look paints, so no box shows around the shape.
+TEST(Emboss, AFormsLookChoosesTheGroundAndTheShapeColour) {
+    LoadSystemColors();
+    const auto world = test::SelectNewWorld({0, 0, 20, 20});
+    static_cast<void>(PaintLookBackground({0, 0, 20, 20}, GetLookDrawer(3)));
+    const Color lookThreeGround = world->surface.ColorAt({10, 10});
+    TbRGBForeColor({0x1234, 0x5678, 0x9ABC});
+    const RGBColor portFore = TbGetForeColor(), portBack = TbGetBackColor();
+    const struct {
+        int look;
+        Color ground;
+        Color shape;
+    } cases[] = {
+        {0, SystemRgb(SystemColorIndex::Face).Packed(),
+         SystemRgb(SystemColorIndex::Shadow).Packed()},
+        {3, lookThreeGround, InterfaceColours.ButtonShadow.Packed()},
+        {4, LookObjectColour(3, 17).Packed(), GetGreyLevel(8).Packed()},
+    };
+    for (const auto& [look, ground, shape] : cases) {
+        const EmbossColours chosen = EmbossColoursFor(look == 0 ? nullptr : GetLookDrawer(look));
+        EXPECT_EQ(chosen.ground.Packed(), ground) << look;
+        EXPECT_EQ(chosen.shape.Packed(), shape) << look;
+        EXPECT_EQ(TbGetForeColor(), portFore) << "the port keeps its colours";
+        EXPECT_EQ(TbGetBackColor(), portBack);
+    }
 }
 
 TEST(Emboss, NothingOutsideThePortOrWhileRecording) {

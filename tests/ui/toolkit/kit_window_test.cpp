@@ -11,6 +11,7 @@
 #include "support/desktop_fixture.h"
 #include "support/program_resources.h"
 #include "support/test_folders.h"
+#include "ui/toolkit/drawing/system_colors.h"
 #include "ui/toolkit/hier/hier_list.h"
 #include "ui/toolkit/hier/hier_view_calls.h"
 #include "ui/toolkit/kit/control_items.h"
@@ -362,6 +363,7 @@ TEST_F(KitWindows, AListDefinitionStaysBoundUntilItsLastListGoes) {
 // people to look at. Each item must have drawn more than one colour inside its draw rectangle.
 TEST_F(KitWindows, EveryItemKindDrawsInEveryLook) {
     using enum DialogItemType;
+    LoadSystemColors();  // the colours that the program takes from the system at start-up
     AddItems({
         {Button, {10, 10, 30, 90}, "Push"},
         {CheckBox, {10, 100, 30, 190}, "Check"},

@@ -236,6 +236,7 @@ std::vector<std::string> DrawSheet(int look, GraphicsWorld& world) {
 
 TEST(LookSheets, EveryPartIsDrawnInEveryLook) {
     test::UseProgramResources();
+    LoadSystemColors();  // the colours that the program takes from the system at start-up
     const int height = static_cast<int>(Rows().size()) * kRowHeight;
     const int width = kLabelWidth + 6 * kColumnWidth;
     for (int look = 1; look <= 4; ++look) {

@@ -1,5 +1,6 @@
 #include "ui/toolkit/drawing/emboss.h"
 
+#include "forms/form_window.h"
 #include "foundation/window/drawing.h"
 #include "platform/toolbox/drawing/bits.h"
 #include "platform/toolbox/drawing/figures.h"
@@ -12,6 +13,12 @@
 #include "ui/toolkit/looks/look_colours.h"
 
 namespace kz {
+namespace {
+
+// The look's shade for the drawn shape: its button shadow in looks 2 and 3.
+constexpr int32_t kEmbossShade = -3;
+
+}  // namespace
 
 void EmbossRect(const Rect& rect) {
     Port& port = CurrentPort();
@@ -20,18 +27,25 @@ void EmbossRect(const Rect& rect) {
     if (area.IsEmpty()) return;
     std::optional<Image> shape = Image::Create({0, 0, area.Height(), area.Width()}, 1);
     if (!shape) return;
-    const RGBColor face = SystemRgb(SystemColorIndex::Face);
-    const RGBColor shadow = SystemRgb(SystemColorIndex::Shadow);
+    const EmbossColours chosen = EmbossColoursFor(RunningFormLook());
     ScopedColors colours(kBlackColor, kWhiteColor);
     TbCopyBits(port.surface, *shape, area, shape->bounds);
     ScopedClip clip(area);
-    TbRGBBackColor(face);
+    TbRGBBackColor(chosen.ground);
     TbEraseRect(area);
     TbRGBBackColor(kWhiteColor);
     TbCopyBits(*shape, port.surface, shape->bounds, area.Moved(1, 1), TransferMode::SourceClear);
     TbCopyBits(*shape, port.surface, shape->bounds, area, TransferMode::SourceClear);
-    TbRGBForeColor(shadow);
+    TbRGBForeColor(chosen.shape);
     TbCopyBits(*shape, port.surface, shape->bounds, area, TransferMode::SourceOr);
+}
+
+EmbossColours EmbossColoursFor(LookDrawer look) {
+    if (look == nullptr)
+        return {SystemRgb(SystemColorIndex::Face), SystemRgb(SystemColorIndex::Shadow)};
+    ScopedColors saved;
+    SetColorsThroughLook(kEmbossShade, kAutomaticBackground, look);
+    return {TbGetBackColor(), TbGetForeColor()};
 }
 
 void DrawSmallIcon(int id, int index, Point corner, IconCorner which) {

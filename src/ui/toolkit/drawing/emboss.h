@@ -3,15 +3,25 @@
 #pragma once
 
 #include "platform/geometry.h"
+#include "platform/graphics/color.h"
 #include "platform/handle.h"
 #include "ui/toolkit/looks/look_message.h"
 
 namespace kz {
 
-// Redraws what the area shows as a shadow-coloured shape with a white edge below and to the
-// right, on the face colour. Nothing in a port that records a picture, has drawing procedures of
-// its own or prints, and nothing outside the port. Does nothing when memory is short.
+// Redraws what the area shows as a shape with a white edge below and to the right, on a ground.
+// While the running process shows a form, its look chooses both colours (its shade -3 for the
+// shape, its automatic background for the ground); elsewhere they are the shadow and face colours.
+// Nothing in a port that records a picture, has drawing procedures of its own or prints, and
+// nothing outside the port. Does nothing when memory is short.
 void EmbossRect(const Rect& rect);
+
+struct EmbossColours {
+    RGBColor ground;
+    RGBColor shape;
+};
+// What EmbossRect paints with for a form drawn in that look; face and shadow for null.
+EmbossColours EmbossColoursFor(LookDrawer look);
 
 enum class IconCorner : bool { BottomRight, TopLeft };
 // Image `index` of the 'SICN' list, its set bits in the foreground colour. Nothing when missing.
