@@ -78,8 +78,9 @@ greeting=$(curl -s "$url/KZAction/Greet/World")
 # Posted forms, URL-encoded and multipart. A value a browser sends never becomes live HTML.
 posted=$(curl -s --data "vText=%01%3CB%3Ebold%3C%2FB%3E&vFile=none" "$url/KZCgi/form")
 [[ $posted == "<P>&#60;B&#62;bold&#60;/B&#62;|none</P>" ]] || fail "the URL-encoded form gave: $posted"
-posted=$(curl -s -F "vText=multi part" -F "vFile=@$work/upload.txt" "$url/KZCgi/form")
-[[ $posted == "<P>multi part|file contents</P>" ]] || fail "the multipart form gave: $posted"
+# A multipart value is the browser's own text: a '%' in it is no escape.
+posted=$(curl -s -F "vText=multi %41 part" -F "vFile=@$work/upload.txt" "$url/KZCgi/form")
+[[ $posted == "<P>multi &#37;41 part|file contents</P>" ]] || fail "the multipart form gave: $posted"
 
 long=$(head -c 20000 /dev/zero | tr '\0' a)
 [[ $(status /page.html -H "X-Filler: $long") == 431 ]] || fail "a long header was not refused"

@@ -256,7 +256,9 @@ std::vector<PostedValue> ParsePostedBody(std::string_view body, std::string_view
             if (close != std::string_view::npos) {
                 PostedValue posted{std::string(header.substr(open + 1, close - open - 1)),
                                    std::string(part.substr(headerEnd + 4))};
-                posted.raw = FindNoCase(header.substr(close), "; filename") == 1;
+                posted.encoding = FindNoCase(header.substr(close), "; filename") == 1
+                                      ? PostedEncoding::MultipartFile
+                                      : PostedEncoding::MultipartText;
                 values.push_back(std::move(posted));
             }
         }
@@ -268,11 +270,12 @@ std::vector<PostedValue> ParsePostedBody(std::string_view body, std::string_view
 void AssignPostedVariable(const PostedValue& posted) {
     const WebConnection& web = CurrentWeb();
     const CharacterMap identity = IdentityCharacterMap();
-    std::string name = DecodeUrl(posted.name, identity);
-    // A multipart value is sent as it is; only URL-encoded ones are escaped.
-    std::string value = posted.raw ? posted.value : DecodeUrl(posted.value, identity);
+    // Only a URL-encoded pair is escaped: a '%' in a multipart value is the browser's text.
+    const bool encoded = posted.encoding == PostedEncoding::UrlEncoded;
+    std::string name = encoded ? DecodeUrl(posted.name, identity) : posted.name;
+    std::string value = encoded ? DecodeUrl(posted.value, identity) : posted.value;
     name = MapTextIn(name, web);
-    if (!posted.raw) value = MapTextIn(value, web);
+    if (posted.encoding != PostedEncoding::MultipartFile) value = MapTextIn(value, web);
     while (!value.empty() && value.front() == kHtmlMarker) value.erase(0, 1);
     if (name.empty()) return;
     if (EqualNoCase(name, "OK")) {

@@ -33,10 +33,14 @@ WebAuthentication AuthenticateWebUser(PStringView name, PStringView password,
 // values are assigned, so that it can type the variables that receive them. Yields.
 void RunCompilerWebMethod();
 
+// How a posted value was sent: a URL-encoded pair is decoded, a multipart text is taken as the
+// browser typed it, and a file's part keeps its bytes as they are.
+enum class PostedEncoding { UrlEncoded, MultipartText, MultipartFile };
+
 struct PostedValue {
     std::string name;
     std::string value;
-    bool raw = false;  // A file's part: its bytes are taken as they are.
+    PostedEncoding encoding = PostedEncoding::UrlEncoded;
 };
 
 // The pairs of a URL-encoded body, or the parts of a multipart one when `boundary` is not empty.
