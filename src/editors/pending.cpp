@@ -1,4 +1,5 @@
 // Stand-ins for what is declared but not written yet.
+#include "editors/choice_lists/choice_lists.h"
 #include "editors/formula_editor.h"
 #include "editors/process_hooks.h"
 #include "editors/query_editors.h"
@@ -38,6 +39,12 @@ void ReleaseEditorGlobals() {}
 std::span<const TableTitle> TableTitles() {
     return {};
 }
+bool ModifyChoiceList(int16_t&, PString255& text) {
+    text.Clear();
+    RaiseNotAvailable();
+    return false;
+}
+
 bool RunUsersAndGroupsEditor() {
     RaiseNotAvailable();
     return false;

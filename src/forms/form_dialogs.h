@@ -9,6 +9,7 @@
 namespace kz {
 
 struct DialogContext;
+struct HierList;
 
 // A window on the named form, with a fresh set of its variables. Null when the program has no
 // such form.
@@ -28,6 +29,20 @@ DialogRound RunDialogModal(DialogContext& dialog);
 
 // Remembers where the window was, closes it and frees the dialog and its variables.
 void CloseFormDialog(DialogContext* dialog);
+
+// How the events of a dialog that offers a list end its rounds: a double click on a row of the
+// named list ends the round accepted, and with `tabCancels` a Tab key ends it cancelled.
+struct DialogListChoice {
+    PString31 list;
+    bool tabCancels = false;
+};
+// RunDialogModal with those rules as well. Yields.
+DialogRound RunDialogWithListChoice(DialogContext& dialog, const DialogListChoice& choice);
+
+// The named list object shows, and lets the user change, the caller's list, which must stay live
+// until the dialog is closed.
+void SetDialogHierList(DialogContext& dialog, PStringView name, HierList* list);
+void SetDialogObjectEnabled(DialogContext& dialog, PStringView name, bool enabled);
 
 void SetDialogVariableString(DialogContext& dialog, PStringView name, PStringView text);
 PString255 GetDialogVariableString(DialogContext& dialog, PStringView name);

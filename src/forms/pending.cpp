@@ -32,6 +32,12 @@ DialogRound RunDialogModal(DialogContext&) {
     return DialogRound{.ended = true, .cancelled = true};
 }
 void CloseFormDialog(DialogContext*) {}
+DialogRound RunDialogWithListChoice(DialogContext&, const DialogListChoice&) {
+    RaiseNotAvailable();
+    return DialogRound{.ended = true, .cancelled = true};
+}
+void SetDialogHierList(DialogContext&, PStringView, HierList*) {}
+void SetDialogObjectEnabled(DialogContext&, PStringView, bool) {}
 
 bool RunFormDialog(TableNumber, int16_t) {
     RaiseNotAvailable();

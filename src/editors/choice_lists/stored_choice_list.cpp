@@ -17,7 +17,9 @@ constexpr uint8_t kListMark = 255;
 // Deeper lists are damage: a list is built by hand and never nests this far.
 constexpr int kMaxDepth = 64;
 
-void WriteLevel(ByteWriter& writer, const std::vector<StoredChoiceItem>& items) {
+}  // namespace
+
+void WriteChoiceItems(ByteWriter& writer, const std::vector<StoredChoiceItem>& items) {
     for (const StoredChoiceItem& item : items) {
         writer.I16(kItemMarker);
         const bool textFollows = item.text.size() >= kLongText;
@@ -30,10 +32,12 @@ void WriteLevel(ByteWriter& writer, const std::vector<StoredChoiceItem>& items) 
         writer.U8(textFollows ? 1 : 0);
         writer.I16(0);
         if (textFollows) writer.WritePString(item.text);
-        if (item.hasSublist) WriteLevel(writer, item.sublist);
+        if (item.hasSublist) WriteChoiceItems(writer, item.sublist);
     }
     writer.I16(kEndMarker);
 }
+
+namespace {
 
 void ReadLevel(ByteReader& reader, std::vector<StoredChoiceItem>& items, int depth) {
     if (depth > kMaxDepth) {
@@ -57,13 +61,18 @@ void ReadLevel(ByteReader& reader, std::vector<StoredChoiceItem>& items, int dep
         const bool textFollows = reader.U8() != 0;
         reader.I16();
         if (textFollows) item.text = std::string(reader.ReadPString());
-        if (item.hasSublist) ReadLevel(reader, item.sublist, depth + 1);
         if (!reader.Ok()) return;
+        // An item whose sublist is damaged keeps the part read before the damage.
+        if (item.hasSublist) ReadLevel(reader, item.sublist, depth + 1);
         items.push_back(std::move(item));
     }
 }
 
 }  // namespace
+
+void ReadChoiceItems(ByteReader& reader, std::vector<StoredChoiceItem>& items) {
+    ReadLevel(reader, items, 0);
+}
 
 ByteVector EncodeChoiceListDirectory(const ChoiceListDirectoryRecord& directory) {
     ByteWriter writer(kNativeOrder);
@@ -100,7 +109,7 @@ ByteVector EncodeChoiceList(const StoredChoiceList& list) {
     writer.U8(list.modifiable ? 1 : 0);
     writer.I16(list.rowHeight);
     writer.I32(0);
-    WriteLevel(writer, list.items);
+    WriteChoiceItems(writer, list.items);
     return writer.Take();
 }
 
@@ -114,7 +123,7 @@ StoredChoiceList ReadChoiceList(ByteReader& reader) {
     list.rowHeight = reader.I16();
     reader.I32();
     if (reader.Ok() && reader.Position() - start == kListHeaderSize) {
-        ReadLevel(reader, list.items, 0);
+        ReadChoiceItems(reader, list.items);
     }
     return list;
 }

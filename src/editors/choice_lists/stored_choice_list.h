@@ -62,6 +62,10 @@ struct StoredChoiceList {
 };
 
 ByteVector EncodeChoiceList(const StoredChoiceList& list);
+// A level and its sublists, through the level's end marker. An inline text is cut to its field.
+// Damage, lists nested too deep among it, fails the reader and keeps the items read before it.
+void ReadChoiceItems(ByteReader& reader, std::vector<StoredChoiceItem>& items);
+void WriteChoiceItems(ByteWriter& writer, const std::vector<StoredChoiceItem>& items);
 // Damage fails the reader, and gives the items read until then.
 StoredChoiceList ReadChoiceList(ByteReader& reader);
 

@@ -1,0 +1,229 @@
+#include "editors/choice_lists/choice_lists.h"
+
+#include <algorithm>
+
+#include "db/files/structure_file.h"
+#include "db/files/structure_storage.h"
+#include "editors/choice_lists/stored_choice_list.h"
+#include "forms/form_dialogs.h"
+#include "language/text/collation.h"
+#include "platform/result_code.h"
+#include "shell/resources/res_file.h"
+#include "ui/toolkit/hier/hier_list.h"
+
+namespace kz {
+namespace {
+
+constexpr int kChosenTextLength = 80;
+constexpr int16_t kMaxListId = 32767;
+constexpr int kMaxListCount = 32767;
+constexpr int kItemTextLength = 255;
+
+constexpr const char* kChoiceForm = "GetEnumList";
+constexpr const char* kListObject = "MyEnumList";
+constexpr const char* kListNameVariable = "mess0";
+constexpr const char* kModifyButton = "bModify";
+
+ResultCode WriteDirectory() {
+    ++ChoiceListDirectory.changeCount;
+    return WriteOwnResource(StructureResourceFile, kChoiceListDirectoryType, 0,
+                            EncodeChoiceListDirectory(ChoiceListDirectory));
+}
+
+bool ListExists(int16_t id) {
+    const CurrentResFileScope current(StructureResourceFile);
+    return ResFileGetCurrent() == StructureResourceFile &&
+           std::ranges::count(ResFileGetIDList(kChoiceListType), id) != 0;
+}
+
+// Ids that neither the directory nor the file uses, from 1.
+ResultOr<int16_t> FreeListId() {
+    const ResourceId fromFile = FreeResourceId(StructureResourceFile, kChoiceListType);
+    for (int id = std::max<int>(fromFile, 1); id <= kMaxListId; ++id) {
+        const auto narrow = static_cast<int16_t>(id);
+        if (FindChoiceListIndexById(narrow) == 0 && !ListExists(narrow)) return narrow;
+    }
+    return Failure{kResFileBadAllocation};
+}
+
+void AppendItems(HierList* list, const std::vector<StoredChoiceItem>& items, HierListItem*& last,
+                 int& count) {
+    for (const StoredChoiceItem& stored : items) {
+        HierItemFields fields{.text = stored.text,
+                              .kind = stored.style,
+                              .value = stored.value,
+                              .textFace = stored.flags};
+        HierListItem* item = AppendHierListItem(list, fields, list->firstItem, last);
+        if (item == nullptr) return;
+        item->reference = stored.reference;
+        ++count;
+        if (!stored.hasSublist) continue;
+        item->sublist = NewHierList(false, list->maximumTextLength);
+        if (item->sublist == nullptr) return;
+        HierListItem* sublistLast = nullptr;
+        AppendItems(item->sublist, stored.sublist, sublistLast, count);
+        item->firstChild = item->sublist->firstItem;
+    }
+}
+
+std::vector<StoredChoiceItem> StoredItems(const HierListItem* first) {
+    std::vector<StoredChoiceItem> items;
+    for (const HierListItem* item = first; item != nullptr; item = item->next) {
+        StoredChoiceItem& stored = items.emplace_back();
+        stored.text = std::string(item->text.View());
+        stored.reference = item->reference;
+        stored.value = item->value;
+        stored.style = static_cast<uint8_t>(item->kind);
+        stored.flags = item->textFace;
+        const HierListItem* child = item->sublist != nullptr && IsLiveHierList(item->sublist)
+                                        ? item->sublist->firstItem
+                                        : item->firstChild;
+        stored.hasSublist = item->sublist != nullptr || child != nullptr;
+        stored.sublist = StoredItems(child);
+    }
+    return items;
+}
+
+}  // namespace
+
+int FindChoiceListIndexByName(PStringView name) {
+    const auto& lists = ChoiceListDirectory.lists;
+    for (size_t i = 0; i < lists.size(); ++i) {
+        if (CompareNamePStrings(lists[i].name, name) == TextOrder::Equal) {
+            return static_cast<int>(i) + 1;
+        }
+    }
+    return 0;
+}
+
+int16_t FindChoiceListIdByName(PStringView name) {
+    const int index = FindChoiceListIndexByName(name);
+    return index == 0 ? int16_t{-1} : ChoiceListDirectory.lists[index - 1].id;
+}
+
+int FindChoiceListIndexById(int16_t id) {
+    const auto& lists = ChoiceListDirectory.lists;
+    const auto found = std::ranges::find(lists, id, &ChoiceListDirectoryRecord::Entry::id);
+    return found == lists.end() ? 0 : static_cast<int>(found - lists.begin()) + 1;
+}
+
+PString31 GetChoiceListNameAtIndex(int index) {
+    if (index < 1 || index > std::ssize(ChoiceListDirectory.lists)) return {};
+    return ChoiceListDirectory.lists[index - 1].name;
+}
+
+PString31 GetChoiceListName(int16_t id) {
+    return GetChoiceListNameAtIndex(FindChoiceListIndexById(id));
+}
+
+std::optional<ByteVector> GetChoiceListFromDirectory(PString31& name, int16_t& id) {
+    if (!name.empty()) {
+        const int index = FindChoiceListIndexByName(name);
+        id = index == 0 ? int16_t{0} : ChoiceListDirectory.lists[index - 1].id;
+        if (index == 0) return std::nullopt;
+    } else {
+        name = GetChoiceListName(id);
+    }
+    auto [code, bytes] = ReadOwnResource(StructureResourceFile, kChoiceListType, id);
+    if (code) return std::nullopt;
+    return std::move(bytes);
+}
+
+ResultCode AddChoiceList(ByteSpan stored, PStringView name, int16_t& id, int& index) {
+    if (StructureResourceFile == kNoResFile) return kResFileNotOpen;
+    if (std::ssize(ChoiceListDirectory.lists) >= kMaxListCount) return kMemoryFull;
+    if (id == 0 || id == -1 || ListExists(id) || FindChoiceListIndexById(id) != 0) {
+        const ResultOr<int16_t> fresh = FreeListId();
+        if (fresh.code) return fresh.code;
+        id = fresh.value;
+    }
+    if (const ResultCode error =
+            WriteOwnResource(StructureResourceFile, kChoiceListType, id, stored)) {
+        return error;
+    }
+    ChoiceListDirectory.lists.push_back({.name = PString31(name.substr(0, 31)), .id = id});
+    index = static_cast<int>(ChoiceListDirectory.lists.size());
+    if (const ResultCode error = WriteDirectory()) {
+        ChoiceListDirectory.lists.pop_back();
+        --ChoiceListDirectory.changeCount;
+        return error;
+    }
+    return ResFileUpdateFile(StructureResourceFile);
+}
+
+ResultCode LoadChoiceList(int16_t id, HierList* list, ListOptions options) {
+    ClearHierList(list);
+    const auto [code, bytes] = ReadOwnResource(StructureResourceFile, kChoiceListType, id);
+    if (code) return code;
+    ByteReader reader(bytes, ByteOrder::Big);
+    const StoredChoiceList stored = ReadChoiceList(reader);
+    list->triangleIcon = stored.iconId;
+    list->minimumRowHeight = stored.rowHeight;
+    if (options == ListOptions::Take) list->editingAllowed = stored.modifiable;
+    HierListItem* last = nullptr;
+    int count = 0;
+    AppendItems(list, stored.items, last, count);
+    MarkHierListChanged(list);
+    return reader.Ok() ? kNoError : kResFileDamaged;
+}
+
+ResultCode SaveChoiceList(int16_t id, HierList* list) {
+    if (StructureResourceFile == kNoResFile) return kResFileNotOpen;
+    StoredChoiceList stored{.iconId = list->triangleIcon,
+                            .modifiable = list->editingAllowed,
+                            .rowHeight = list->minimumRowHeight,
+                            .items = StoredItems(list->firstItem)};
+    if (const ResultCode error = WriteOwnResource(StructureResourceFile, kChoiceListType, id,
+                                                  EncodeChoiceList(stored))) {
+        return error;
+    }
+    return ResFileUpdateFile(StructureResourceFile);
+}
+
+void ReadHierListItems(ByteReader& reader, HierList* list, HierListItem*& last, int& count) {
+    std::vector<StoredChoiceItem> items;
+    ReadChoiceItems(reader, items);
+    last = GetLastHierListItem(list);
+    count = 0;
+    AppendItems(list, items, last, count);
+}
+
+void WriteHierListItems(ByteWriter& writer, const HierListItem* first) {
+    WriteChoiceItems(writer, StoredItems(first));
+}
+
+bool ChooseFromChoiceList(int16_t id, PString255& text) {
+    text.Clear();
+    if (!ListExists(id)) return false;
+    HierList list;
+    InitHierList(&list, false, kItemTextLength);
+    bool chosen = false;
+    bool modify = false;
+    if (LoadChoiceList(id, &list, ListOptions::Take) == kNoError || list.firstItem != nullptr) {
+        DialogContext* dialog = OpenFormDialog(kChoiceForm);
+        if (dialog != nullptr) {
+            SetDialogVariableString(*dialog, kListNameVariable, GetChoiceListName(id));
+            SetDialogHierList(*dialog, kListObject, &list);
+            SetDialogObjectEnabled(*dialog, kModifyButton, list.editingAllowed);
+            const DialogListChoice choice{.list = kListObject, .tabCancels = true};
+            DialogRound round;
+            while (!round.ended && round.object != PStringView(kModifyButton)) {
+                round = RunDialogWithListChoice(*dialog, choice);
+            }
+            modify = round.object == PStringView(kModifyButton) && list.editingAllowed;
+            if (!round.cancelled && !modify) {
+                if (const HierListItem* item = GetSelectedHierListItem(&list)) {
+                    text = PString255(item->text.View().substr(0, kChosenTextLength));
+                    chosen = true;
+                }
+            }
+            CloseFormDialog(dialog);
+        }
+    }
+    DisposeHierList(&list);
+    if (!modify) return chosen;
+    int16_t modified = id;
+    return ModifyChoiceList(modified, text);
+}
+
+}  // namespace kz
