@@ -97,7 +97,7 @@ cp -r "$(dirname "$0")/web/methods" "$(dirname "$0")/web/database" "$work/users/
     "$(dirname "$0")/web/application.yaml"
   cat "$(dirname "$0")/web/users.yaml"
 } >"$work/users/application.yaml"
-cp "$work/site/greeting.shtml" "$work/site2/"
+cp "$work/site/greeting.shtml" "$work/site/posted.shtml" "$work/site2/"
 password=$(head -c 9 /dev/urandom | base64 | tr -d '/+=')
 KZ_WEB_DESIGNER_PASSWORD=$password "$bin/kzbuild" application "$work/users" "$work/site2/Users.KZB" \
   >"$output/kzbuild2.log" 2>&1 || fail "kzbuild: $(cat "$output/kzbuild2.log")"
@@ -109,6 +109,15 @@ await_server "$pid2" "$output/stderr2"
 [[ $(status /KZAction/Greet/World) == 401 ]] || fail "a method by URL did not ask for a password"
 [[ $(status /KZAction/Greet/World -u "Designer:wrong") == 401 ]] || fail "a wrong password was let in"
 [[ $(status /KZStats) == 401 ]] || fail "the statistics are open while the designer has a password"
+# Nothing of a refused post reaches the variables that the next, authenticated, client sees.
+[[ $(status /KZCgi/form --data "vText=planted") == 401 ]] || fail "an anonymous post was let in"
+posted=$(curl -s -u "Designer:$password" "$url/KZCgi/form")
+[[ $posted == "<P>|</P>" ]] || fail "a refused post set a variable: $posted"
+# A prefix that needs no log-in leads to no command that does.
+for path in /KZBinKZMethod/Greet/x /KZBinKZACTION/Greet/x /KZImg/KZstaticKZMethod/Greet/x \
+  /KZBlankKZMethod/Greet/x /KZWebTestKZACTION/Greet/x; do
+  [[ $(curl -s --path-as-is "$url$path") != *Hello* ]] || fail "$path ran a method without a log-in"
+done
 greeting=$(curl -s -u "Designer:$password" "$url/KZAction/Greet/World")
 [[ $greeting == "<P>Hello &#60;/World&#62;</P>" ]] || fail "the designer's request gave: $greeting"
 [[ $(status /KZStats -u "Designer:$password") == 200 ]] || fail "the designer may not see the statistics"
