@@ -1,9 +1,13 @@
 #include "debugger/drawing_services.h"
 
 #include "language/code/vocabulary.h"
+#include "platform/graphics/surface.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/pen.h"
 #include "platform/toolbox/drawing/pictures.h"
 #include "platform/toolbox/drawing/port.h"
 #include "platform/toolbox/drawing/text.h"
+#include "ui/toolkit/looks/look_colours.h"
 
 namespace kz {
 namespace {
@@ -36,6 +40,21 @@ TextFace FitBracketedName(std::string& text, PStringView name, PStringView suffi
         text = Bracketed(kept + std::string(kCut), suffix);
     }
     return condensed;
+}
+
+RGBColor GetLookBackColor() {
+    const ScopedColors saved;
+    SetColorsThroughLook(kAutomaticForeground, kAutomaticBackground, CurrentLookDrawer);
+    return TbGetBackColor();
+}
+
+bool PointHitsBitMap(Point point, const Surface& bitMap, Point offset) {
+    if (!bitMap.IsBitMap() || !bitMap.IsUsable()) return false;
+    const Point local(static_cast<int16_t>(point.v - offset.v),
+                      static_cast<int16_t>(point.h - offset.h));
+    if (!bitMap.bounds.Contains(local)) return false;
+    const int column = local.h - bitMap.bounds.left;
+    return (bitMap.Row(local.v)[column / 8] & (0x80 >> (column % 8))) != 0;
 }
 
 }  // namespace kz

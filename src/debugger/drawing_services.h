@@ -4,10 +4,13 @@
 #include <string>
 
 #include "platform/geometry.h"
+#include "platform/graphics/color.h"
 #include "platform/graphics/drawing_state.h"
 #include "platform/pstring.h"
 
 namespace kz {
+
+struct Surface;
 
 // Draws the 'PICT' resource into the rectangle; nothing when there is none. The resource stays
 // loaded for the next call.
@@ -19,5 +22,12 @@ void DrawCachedPicture(const Rect& rect, int pictureId);
 // the periods are left. Answers with the face now in force.
 TextFace FitBracketedName(std::string& text, PStringView name, PStringView suffix,
                           int maximumWidth);
+
+// The ground that the current interface look gives the port. The port's colours are as they were.
+RGBColor GetLookBackColor();
+
+// Whether the bit map, placed with its bounds moved by `offset`, has its bit under the point set.
+// False for a surface that is not a bit map.
+bool PointHitsBitMap(Point point, const Surface& bitMap, Point offset);
 
 }  // namespace kz

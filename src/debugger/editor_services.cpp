@@ -4,6 +4,8 @@
 
 #include "db/files/form_list.h"
 #include "db/files/structure.h"
+#include "db/files/structure_file.h"
+#include "db/files/structure_storage.h"
 #include "editors/formula_editor.h"
 #include "foundation/resources.h"
 #include "foundation/window/windows.h"
@@ -19,6 +21,8 @@ constexpr int16_t kFormulaMode = 0;
 constexpr int16_t kEngineMessages = 91;
 constexpr int16_t kNoSuchForm = 114;
 constexpr Rect kDefaultFrame{0, 0, 200, 200};
+constexpr FourCharCode kFormType = "FOKZ"_code;
+constexpr FourCharCode kFormLayoutPictureType = "LAYc"_code;
 
 // Gives the handle back the bytes it had.
 void Restore(Handle formula, const OwnedHandle& copy) {
@@ -62,6 +66,33 @@ bool RequireForm(int table, PStringView formName) {
     const bool found = forms != nullptr && FindIncludedFormByName(formName, 0, *forms) != 0;
     if (!found) ShowAttentionAlert(GetIndStringCached(kEngineMessages, kNoSuchForm));
     return found;
+}
+
+ResultCode AddTableForm(FieldArray& table, ByteSpan form, int16_t& formId,
+                        const FormListEntry& entry) {
+    if (StructureResourceFile == kNoResFile) return kResFileNotOpen;
+    const bool isNew = formId == 0;
+    const ResourceId id = isNew ? FreeResourceId(StructureResourceFile, kFormType) : formId;
+    if (const ResultCode error = WriteOwnResource(StructureResourceFile, kFormType, id, form)) {
+        return error;
+    }
+    {
+        const CurrentResFileScope current(StructureResourceFile);
+        ResFileDeleteResource(kFormLayoutPictureType, id);
+    }
+    if (!isNew) return ResFileUpdateFile(StructureResourceFile);
+
+    if (!table.formList) table.formList = std::make_shared<TableFormList>();
+    std::vector<FormListEntry>& forms = table.formList->forms;
+    forms.push_back(entry);
+    forms.back().formId = id;
+    const ResultCode error = WriteTableDefinition(table);
+    if (error) {
+        forms.pop_back();
+        return error;
+    }
+    formId = id;
+    return kNoError;
 }
 
 }  // namespace kz

@@ -4,11 +4,16 @@
 
 #include <cstdint>
 
+#include "platform/byte_io.h"
 #include "platform/geometry.h"
 #include "platform/handle.h"
 #include "platform/pstring.h"
+#include "platform/result_code.h"
 
 namespace kz {
+
+struct FieldArray;
+struct FormListEntry;
 
 // Runs the formula editor on the tokenized formula in `formula`, offering the fields of the table
 // (none for 0). Without a handle it starts from an empty formula in a new one. When the user
@@ -23,5 +28,14 @@ void FitWindowFrame(Rect& frame);
 
 // Whether the table has a form of that name; if not, tells the user so.
 bool RequireForm(int table, PStringView formName);
+
+// Stores a form of the table in the open structure, at once. With `formId` 0 the form takes the
+// lowest free id, which `formId` receives, and `entry` with that id joins the end of the table's
+// form list; with an id the form replaces that one's data and the list stays as it is. A
+// picture of the form's layout kept under the same id is removed, since it no longer shows the
+// form. Fails with kResFileNotOpen without a structure, or with the file's error; the form list
+// is then as it was.
+[[nodiscard]] ResultCode AddTableForm(FieldArray& table, ByteSpan form, int16_t& formId,
+                                      const FormListEntry& entry);
 
 }  // namespace kz

@@ -1,6 +1,7 @@
 #include "debugger/hier_list_operations.h"
 
 #include "ui/toolkit/hier/hier_list.h"
+#include "ui/toolkit/hier/hier_list_drawing.h"
 
 namespace kz {
 namespace {
@@ -122,6 +123,21 @@ HierListItem* MoveHierListRow(HierList* list, int row, int after) {
     ResetLastItem(list);
     MarkHierListChanged(list);
     return item;
+}
+
+int TextListRowAt(HierList* list, int vertical, Rect* cell) {
+    UpdateHierListRows(list);
+    if (list->rowHeight <= 0 || vertical < list->content.top) return -1;
+    const int row = (vertical - list->content.top) / list->rowHeight + list->topRow + 1;
+    if (row > list->rowCount) return -1;
+    if (cell != nullptr) {
+        *cell = HierListRowRect(list, row);
+        if (list->hasChildren) {
+            const int indent = HierListRowItem(list, row)->level * GetHierListIndent(list);
+            cell->left = static_cast<int16_t>(cell->left + indent);
+        }
+    }
+    return row;
 }
 
 }  // namespace kz

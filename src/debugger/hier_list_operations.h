@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/geometry.h"
+
 namespace kz {
 
 struct HierList;
@@ -29,5 +31,10 @@ constexpr int kMoveOutOfTree = -2;
 // tree, where the caller owns it. Answers the item moved, null when there was nothing to move or
 // `after` lies inside the moved item.
 HierListItem* MoveHierListRow(HierList* list, int row, int after);
+
+// The row under a vertical position in the list's content, or -1 above the first row shown or
+// past the last row. With `cell`, that row's cell, whose left edge is indented by the row's level
+// when the list shows levels.
+int TextListRowAt(HierList* list, int vertical, Rect* cell = nullptr);
 
 }  // namespace kz

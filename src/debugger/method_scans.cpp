@@ -4,6 +4,7 @@
 
 #include "db/files/fields.h"
 #include "db/files/form_list.h"
+#include "forms/form_object.h"
 #include "language/code/code_text.h"
 #include "language/text/collation.h"
 
@@ -137,6 +138,14 @@ int FindFormById(const FieldArray& table, int16_t formId) {
         if (forms[i].formId == formId) return static_cast<int>(i) + 1;
     }
     return -1;
+}
+
+int FormObjectMethodNumber(const FormObject& object) {
+    switch (object.kind) {
+        case FormObjectKind::Field: return static_cast<const FieldObject&>(object).methodId;
+        case FormObjectKind::Active: return static_cast<const ActiveObject&>(object).methodId;
+        default: return -1;
+    }
 }
 
 const FieldArray& TopTableOf(const FieldArray& table) {

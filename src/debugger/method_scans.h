@@ -11,6 +11,7 @@
 namespace kz {
 
 struct FieldArray;
+struct FormObject;
 
 // Whether evaluating the code can change nothing: it assigns nothing, calls no method or plug-in
 // routine, has no control structure and uses only commands without side effects.
@@ -35,6 +36,9 @@ std::vector<int16_t> FieldsByName(const FieldArray& table);
 
 // The number from 1 of the table's form with that id; -1 when none.
 int FindFormById(const FieldArray& table, int16_t formId);
+// The method resource of a field or an active object, 0 when it has none; -1 for other objects.
+int FormObjectMethodNumber(const FormObject& object);
+
 // The table at the top of a subtable's tree.
 const FieldArray& TopTableOf(const FieldArray& table);
 // Whether `subtable` lies in the tree of `table`, or is it.

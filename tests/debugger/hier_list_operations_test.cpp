@@ -80,5 +80,35 @@ TEST_F(HierListOperations, AnItemCannotMoveIntoItsOwnChildren) {
     EXPECT_EQ(Rows(), "a b b1 c d ");
 }
 
+TEST_F(HierListOperations, TheRowUnderAPositionAndItsIndentedCell) {
+    list.content = {100, 10, 200, 150};
+    list.rowHeight = 16;
+    list.indentWidth = 12;
+    list.topRow = 1;  // "a" is scrolled off
+    const struct {
+        int vertical;
+        int row;
+        Rect cell;
+    } cases[] = {
+        {100, 2, {100, 10, 116, 150}},
+        {131, 3, {116, 22, 132, 150}},
+        {163, 5, {148, 10, 164, 150}},
+        {164, -1, {}},
+        {99, -1, {}},
+    };
+    for (const auto& [vertical, row, cell] : cases) {
+        Rect found;
+        EXPECT_EQ(TextListRowAt(&list, vertical, &found), row) << vertical;
+        if (row > 0) {
+            EXPECT_EQ(found, cell) << vertical;
+        }
+    }
+    // Without children the list shows no levels, and nothing is indented.
+    DeleteHierListRow(&list, 3);
+    Rect found;
+    EXPECT_EQ(TextListRowAt(&list, 116, &found), 3);
+    EXPECT_EQ(found, Rect(116, 10, 132, 150));
+}
+
 }  // namespace
 }  // namespace kz::test
