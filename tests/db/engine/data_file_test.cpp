@@ -117,6 +117,20 @@ TEST_F(DataFile, SegmentsTakeOverAtTheirLimitsAndMoveWithTheirFolder) {
     EXPECT_EQ(OpenDataFile(moved / "Data.KZD"), kSegmentMismatch);
 }
 
+TEST_F(DataFile, ASegmentBeyondTheLimitIsRefusedAndTheFileStaysWhole) {
+    OpenData();
+    const auto segment = [](int n) { return DataPath() + "." + std::to_string(n); };
+    for (int n = 1; n < kMaxSegments; ++n) ASSERT_EQ(CreateDataSegment(segment(n), 0), kNoError);
+    EXPECT_EQ(CreateDataSegment(segment(kMaxSegments), 0), kTooManySegments);
+    EXPECT_FALSE(std::filesystem::exists(segment(kMaxSegments)));
+    AddUpTo(40);
+    ASSERT_EQ(CloseDataFile(), kNoError);
+
+    ASSERT_EQ(OpenDataFile(DataPath()), kNoError);
+    EXPECT_EQ(DataSegmentTable().size(), size_t{kMaxSegments});
+    ExpectRecords(40);
+}
+
 TEST_F(DataFile, RewritingRecordsReusesTheRoomOfEarlierFlushes) {
     OpenData();
     AddUpTo(50);

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "db/files/structure.h"
+#include "db/files/structure_editing.h"
 #include "db/files/structure_file.h"
 #include "platform/toolbox/paths.h"
 #include "shell/resources/res_file.h"
@@ -83,6 +84,38 @@ TEST_F(StructureWriting, AnInterruptedChangeLeavesAStructureThatOpens) {
             break;
         }
     }
+}
+
+// A structure holds as many tables as a table number can name, and a field list as many fields as
+// the editing grants; one more is refused and leaves the structure as it was.
+TEST_F(StructureWriting, ATableOrAFieldBeyondTheLimitIsRefused) {
+    const ResFileRef file = NewStructure();
+    for (int table = 1; table <= kMaxTables; ++table) {
+        ASSERT_EQ(AddTableToStructure(file, PString31("T" + std::to_string(table)),
+                                      TableVisibility::Visible, {})
+                      .value,
+                  table);
+    }
+    EXPECT_EQ(AddTableToStructure(file, "Over", TableVisibility::Visible, {}).code,
+              kBadStructureTable);
+    const int fieldLimit = 101;
+    for (int field = 1; field <= fieldLimit; ++field) {
+        ASSERT_EQ(AddFieldToStructure(file, kMaxTables, 0,
+                                      {PString31("F" + std::to_string(field)), FieldType::Real})
+                      .value,
+                  field);
+    }
+    EXPECT_EQ(AddFieldToStructure(file, kMaxTables, 0, {"Over", FieldType::Real}).code,
+              kBadStructureField);
+    ASSERT_EQ(ResFileCloseFile(file), kNoError);
+
+    const ResFileRef reopened = ResFileOpen("Shop.KZB", kDefaultVolume);
+    ASSERT_EQ(LoadStructure(reopened), kNoError);
+    EXPECT_EQ(TableCount(), kMaxTables);
+    EXPECT_EQ(TableFields(kMaxTables).FieldCount(), fieldLimit);
+    EXPECT_EQ(TableFields(kMaxTables).Field(fieldLimit).name.View(), "F101");
+    ForgetStructure();
+    ASSERT_EQ(ResFileCloseFile(reopened), kNoError);
 }
 
 }  // namespace
