@@ -3,7 +3,6 @@
 #include "editors/formula_editor.h"
 #include "editors/process_hooks.h"
 #include "editors/query_editors.h"
-#include "editors/table_titles.h"
 #include "editors/tips.h"
 #include "editors/users/users_editor.h"
 #include "editors/users_dialog.h"
@@ -36,9 +35,6 @@ bool UserMayUseDesignerTools() {
 }
 void ReleaseEditorGlobals() {}
 
-std::span<const TableTitle> TableTitles() {
-    return {};
-}
 bool ModifyChoiceList(int16_t&, PString255& text) {
     text.Clear();
     RaiseNotAvailable();
