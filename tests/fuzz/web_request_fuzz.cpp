@@ -34,7 +34,7 @@ TEST(WebRequestFuzz, RequestsAreReadSafely) {
         ASSERT_LE(target.size(), request.size());
         const std::string moved = MoveMarkerBehindCommand(target);
         ASSERT_EQ(moved.size(), target.size());
-        std::string url = DecodeUrl(moved, identity);
+        std::string url = UrlDecode(moved, identity);
         ASSERT_LE(url.size(), moved.size());
         const size_t before = url.size();
         static_cast<void>(CutContextMarker(url));

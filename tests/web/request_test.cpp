@@ -37,11 +37,11 @@ TEST(WebRequest, DecodingTakesEitherCaseAndLeavesBrokenEscapes) {
         {"/a+b%20c", "/a b c"}, {"/%2e%2E/x", "/../x"}, {"/%4a%4A", "/JJ"},
         {"/50%", "/50%"},       {"/50%2", "/50%2"},     {"/%zz", "/%zz"},
     };
-    for (const auto& [target, decoded] : cases) EXPECT_EQ(DecodeUrl(target, identity), decoded);
+    for (const auto& [target, decoded] : cases) EXPECT_EQ(UrlDecode(target, identity), decoded);
 
     CharacterMap upper = identity;
     upper['a'] = 'A';
-    EXPECT_EQ(DecodeUrl("/%61a", upper), "/AA");
+    EXPECT_EQ(UrlDecode("/%61a", upper), "/AA");
 }
 
 TEST(WebRequest, ContextMarker) {

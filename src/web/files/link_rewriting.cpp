@@ -85,7 +85,7 @@ struct RewrittenLink {
         if (StartsWithNoCase(link, "/KZCGI")) return std::string(value);
         if (link.empty()) link = how.pageName;
         const bool isPage = (LookUpMimeType(link).flags & kMimeTaggedPage) != 0;
-        const std::string decoded = DecodeUrl(link, web.inMap);
+        const std::string decoded = UrlDecode(link, web.inMap);
         const std::string resolved = ResolveRelativeLink(decoded, how.pageFolder);
         const bool absolute = resolved.starts_with('/');
         std::string out = isPage ? (inFrame ? "/KZframe/" : "/KZfile/") : "/KZBin/";

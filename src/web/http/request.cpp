@@ -94,7 +94,7 @@ std::string MoveMarkerBehindCommand(std::string target) {
     return target + query;
 }
 
-std::string DecodeUrl(std::string_view target, const CharacterMap& fromBrowser) {
+std::string UrlDecode(std::string_view target, const CharacterMap& fromBrowser) {
     std::string decoded;
     decoded.reserve(target.size());
     for (size_t i = 0; i < target.size(); ++i) {

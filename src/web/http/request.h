@@ -36,7 +36,7 @@ std::string MoveMarkerBehindCommand(std::string target);
 
 // '+' is a space and "%" with two hexadecimal digits of either case is that byte; a "%" without
 // them stays as it is. Each byte then goes through the map.
-std::string DecodeUrl(std::string_view target, const CharacterMap& fromBrowser);
+std::string UrlDecode(std::string_view target, const CharacterMap& fromBrowser);
 
 struct ContextMarker {
     bool found = false;

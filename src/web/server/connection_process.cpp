@@ -174,7 +174,7 @@ void MapResultToPage(WebConnection& web, ResultCode result) {
 void ServeRequest(WebConnection& web) {
     const std::string_view header = HeaderOf(web);
     Classification request{.method = ParseMethod(header)};
-    std::string url = DecodeUrl(MoveMarkerBehindCommand(RequestTarget(header)), web.inMap);
+    std::string url = UrlDecode(MoveMarkerBehindCommand(RequestTarget(header)), web.inMap);
     SetProcessName(url);
     const ContextMarker marker = CutContextMarker(url);
     if (marker.found) {

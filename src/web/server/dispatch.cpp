@@ -126,20 +126,7 @@ ResultCode ServeStatistics(std::string_view url) {
         return 0;
     }
     if (Is(url, "/KZCACHECLEAR")) ClearPageCache();
-    const std::string text = StatisticsText(Is(url, "/KZHTMLSTATS"));
-    web.reply.clear();
-    AppendLine(web.reply, "HTTP/1.0 200 OK");
-    AppendLine(web.reply, FormatServerHeader());
-    AppendLine(web.reply, "Content-Type: text/plain");
-    AppendLine(web.reply, "Content-Length: " + std::to_string(text.size()));
-    AppendLine(web.reply, "Pragma: no-cache");
-    AppendLine(web.reply, "Date: " + Now());
-    AppendLine(web.reply, "Expires: " + FormatHttpDateOffset(DateOffset::OneDayAgo, 0));
-    AppendLine(web.reply, "");
-    web.reply.insert(web.reply.end(), text.begin(), text.end());
-    const ResultCode sent = SendReply();
-    web.replySent = true;
-    return sent;
+    return ServeStatisticsPage(Is(url, "/KZHTMLSTATS"));
 }
 
 }  // namespace
@@ -279,6 +266,24 @@ std::string StatisticsText(bool htmlOnly) {
         text += entry.name + "\t" + std::to_string(entry.hits) + "\r\n";
     }
     return text;
+}
+
+ResultCode ServeStatisticsPage(bool htmlOnly) {
+    WebConnection& web = CurrentWeb();
+    const std::string text = StatisticsText(htmlOnly);
+    web.reply.clear();
+    AppendLine(web.reply, "HTTP/1.0 200 OK");
+    AppendLine(web.reply, FormatServerHeader());
+    AppendLine(web.reply, "Content-Type: text/plain");
+    AppendLine(web.reply, "Content-Length: " + std::to_string(text.size()));
+    AppendLine(web.reply, "Pragma: no-cache");
+    AppendLine(web.reply, "Date: " + Now());
+    AppendLine(web.reply, "Expires: " + FormatHttpDateOffset(DateOffset::OneDayAgo, 0));
+    AppendLine(web.reply, "");
+    web.reply.insert(web.reply.end(), text.begin(), text.end());
+    const ResultCode sent = SendReply();
+    web.replySent = true;
+    return sent;
 }
 
 }  // namespace kz

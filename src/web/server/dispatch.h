@@ -51,5 +51,8 @@ ResultCode FinishNoContextReply();
 
 // The statistics, as plain text.
 std::string StatisticsText(bool htmlOnly);
+// Sends the statistics as a plain-text page that no cache keeps; with `htmlOnly` only the cached
+// pages with tags are listed. Yields while the reply goes out.
+[[nodiscard]] ResultCode ServeStatisticsPage(bool htmlOnly);
 
 }  // namespace kz

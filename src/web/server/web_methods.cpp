@@ -272,8 +272,8 @@ void AssignPostedVariable(const PostedValue& posted) {
     const CharacterMap identity = IdentityCharacterMap();
     // Only a URL-encoded pair is escaped: a '%' in a multipart value is the browser's text.
     const bool encoded = posted.encoding == PostedEncoding::UrlEncoded;
-    std::string name = encoded ? DecodeUrl(posted.name, identity) : posted.name;
-    std::string value = encoded ? DecodeUrl(posted.value, identity) : posted.value;
+    std::string name = encoded ? UrlDecode(posted.name, identity) : posted.name;
+    std::string value = encoded ? UrlDecode(posted.value, identity) : posted.value;
     name = MapTextIn(name, web);
     if (posted.encoding != PostedEncoding::MultipartFile) value = MapTextIn(value, web);
     while (!value.empty() && value.front() == kHtmlMarker) value.erase(0, 1);
