@@ -6,6 +6,7 @@
 
 #include "editors/users/user_records.h"
 #include "platform/toolbox/date_time.h"
+#include "shell/processes/process_record.h"
 #include "web/server/web_server.h"
 #include "web_server_fixture.h"
 
@@ -87,6 +88,29 @@ TEST_F(WebServer, MethodsByUrlAskForTheUsersPassword) {
     EXPECT_EQ(allowed.status, 200);
     EXPECT_EQ(allowed.body, "<P>Hi /&#60;you&#62;</P>");
     EXPECT_EQ(Get("/KZAction/NoSuchMethod").status, 401);
+}
+
+// A connection process that waits in the pool for the next client holds nothing of the last
+// one's credentials.
+TEST_F(WebServer, APooledProcessForgetsTheClientsPassword) {
+    AddMethod("Hello", "SendWebRedirect(\"/next\"; True)");
+    GiveTheDesignerAPassword("sesame");
+    ASSERT_TRUE(Start());
+    // "Designer:sesame"
+    EXPECT_EQ(ParseReply(Exchange("GET /KZAction/Hello HTTP/1.0\r\n"
+                                  "Authorization: Basic RGVzaWduZXI6c2VzYW1l\r\n\r\n"))
+                  .status,
+              302);
+    RunUntil([] { return CountIdlePooledProcesses() > 0; });
+    int idle = 0;
+    for (ProcessRecord* record : ProcessList) {
+        const WebConnection* web = record->web.IfMade();
+        if (record->ended || web == nullptr || web->idleInPool == 0) continue;
+        ++idle;
+        EXPECT_TRUE(web->userName.empty() && web->password.empty());
+        EXPECT_TRUE(web->basicUserName.empty() && web->basicPassword.empty());
+    }
+    EXPECT_EQ(idle, 1);
 }
 
 // Nothing a browser or a method puts into a redirection can end its header line.
