@@ -17,7 +17,9 @@
 #include "language/errors.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
+#include "shell/progress.h"
 #include "support/database_fixture.h"
+#include "support/fake_clock.h"
 
 namespace kz::test {
 namespace {
@@ -177,6 +179,33 @@ TEST_P(Queries, ASequentialSearchPutsTheCurrentRecordBackAndCanBeStopped) {
     EXPECT_EQ(TakeError(), 0);
     EXPECT_EQ(Show(GetRecordFieldValue(*TableStateOf(people).record, kName)), "unsaved");
     EXPECT_TRUE(SaveRecord(people));
+}
+
+// A search that takes a while shows a thermometer, stops when the user asks through it, and takes
+// the thermometer away again.
+TEST_P(Queries, ASlowSearchShowsItsProgressAndTheUserCanStopIt) {
+    FakeClock clock;
+    int tried = 0;
+    int16_t shown = 0;
+    const auto slow = [&] {
+        shown = std::max(shown, OpenProgressCount);
+        // Half a second a record: the thermometer is up after the first one.
+        clock.Advance(std::chrono::milliseconds(500));
+        if (++tried == 2) UserInterrupt = true;
+        return true;
+    };
+    EXPECT_FALSE(RunSequentialQuery(people, slow, QueryScope::Table));
+    EXPECT_EQ(tried, 2);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(OpenProgressCount, 0);
+    EXPECT_EQ(Selected(people), Numbers{});
+    EXPECT_EQ(TakeError(), 0);
+    UserInterrupt = false;
+
+    // Quick work shows nothing.
+    EXPECT_TRUE(RunSequentialQuery(
+        people, [&] { return OpenProgressCount == 0; }, QueryScope::Table));
+    EXPECT_EQ(Selected(people).size(), 4u);
 }
 
 TEST_P(Queries, SortingIsStableAndTakesDirectionsAndRelatedFields) {
