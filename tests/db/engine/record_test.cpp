@@ -6,9 +6,12 @@
 #include "db/engine/records/record_stack.h"
 #include "db/engine/records/sequence_numbers.h"
 #include "db/engine/table_state.h"
+#include "language/errors.h"
+#include "platform/scope_guard.h"
 #include "shell/processes/process_end.h"
 #include "shell/processes/scheduler.h"
 #include "support/database_fixture.h"
+#include "support/sample_users.h"
 
 namespace kz::test {
 namespace {
@@ -60,6 +63,53 @@ TEST_F(Records, EveryTypeSurvivesReopening) {
     FieldNumber field = 0;
     for (const auto& each : cases) EXPECT_EQ(StoredValue(table, 0, ++field), each.shown) << field;
     ExpectSoundDataFile();
+}
+
+// Each operation on a table's records has a group of its own: a user outside it is refused and
+// nothing changes; a member of it is let through.
+TEST_F(Records, EachOperationIsRefusedToAUserOutsideItsGroup) {
+    LoadSampleUsers();
+    const ScopeExit forget(ForgetSampleUsers);
+    const RecordNumber ada = AddRecord(people, {1, Alpha("Ada")});
+    const struct {
+        const char* name;
+        int16_t TableAccessGroups::*group;
+        std::function<bool()> operation;
+    } cases[] = {
+        {"load", &TableAccessGroups::load, [&] { return LoadRecord(ada, people); }},
+        {"add", &TableAccessGroups::add,
+         [&] {
+             return AddRecord(people, {2, Alpha("Bo")}) != kNoRecord;
+         }},
+        {"save", &TableAccessGroups::save,
+         [&] {
+             return ChangeRecord(people, ada, {1, Alpha("Ann")});
+         }},
+        {"delete", &TableAccessGroups::remove,
+         [&] { return DeleteRecord(people, ada) == kNoError; }},
+    };
+    constexpr int16_t kClerks = 1;
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const int32_t count = CountTableRecords(people);
+        const std::string name = StoredValue(people, ada, 2);
+        TableRowOf(people).access = {};
+        TableRowOf(people).access.*each.group = kClerks;
+
+        SetCurrentUser(-11);
+        EXPECT_FALSE(each.operation());
+        EXPECT_EQ(TakeError(), kAccessDenied);
+        UnloadCurrentRecord(people);
+        SetCurrentUser(3);
+        EXPECT_EQ(CountTableRecords(people), count);
+        EXPECT_EQ(StoredValue(people, ada, 2), name);
+
+        EXPECT_TRUE(each.operation());
+        EXPECT_EQ(TakeError(), 0);
+        UnloadCurrentRecord(people);
+    }
+    EXPECT_EQ(CountTableRecords(people), 1);
+    EXPECT_EQ(StoredValue(people, ada, 2), "-");
 }
 
 TEST_F(Records, ARecordCanGrowAndShrinkAcrossPieces) {
