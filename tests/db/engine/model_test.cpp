@@ -62,7 +62,11 @@ protected:
         SelectAllRecords(table);
         ASSERT_EQ(Selected(table).size(), stored.size());
         for (const RecordNumber record : Selected(table)) {
-            EXPECT_EQ(StoredValue(table, record, kText), stored[IdOf(record)].text);
+            const Row& row = stored[IdOf(record)];
+            EXPECT_EQ(std::stoi(StoredValue(table, record, kRank)), row.rank);
+            EXPECT_EQ(StoredValue(table, record, kName), row.name);
+            EXPECT_EQ(std::stod(StoredValue(table, record, kAmount)), row.amount);
+            EXPECT_EQ(StoredValue(table, record, kText), row.text);
         }
         ExpectSoundDataFile();
     }
