@@ -15,13 +15,16 @@ namespace {
 constexpr std::string_view kCut = "...";
 
 std::string Bracketed(std::string_view name, PStringView suffix) {
-    return std::string(GetSyntaxText(SyntaxText::OpenTable))
-        .append(name)
-        .append(GetSyntaxText(SyntaxText::CloseTable))
-        .append(suffix);
+    return BracketedTableName(name).append(suffix);
 }
 
 }  // namespace
+
+std::string BracketedTableName(std::string_view name) {
+    return std::string(GetSyntaxText(SyntaxText::OpenTable))
+        .append(name)
+        .append(GetSyntaxText(SyntaxText::CloseTable));
+}
 
 void DrawCachedPicture(const Rect& rect, int pictureId) {
     if (const Handle picture = TbGetPicture(pictureId)) TbDrawPicture(picture, rect);

@@ -16,6 +16,9 @@ struct Surface;
 // loaded for the next call.
 void DrawCachedPicture(const Rect& rect, int pictureId);
 
+// The name between the table-name brackets.
+std::string BracketedTableName(std::string_view name);
+
 // `text` becomes the name between the table-name brackets, followed by the suffix. When that is
 // wider than `maximumWidth`, the port's face turns condensed and loses bold; when it is still too
 // wide, the name loses characters from its end in favour of three periods, until it fits or only

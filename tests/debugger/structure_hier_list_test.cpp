@@ -1,0 +1,91 @@
+// The structure as the editors' hierarchical field lists show it.
+#include "debugger/structure_hier_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "db/files/structure.h"
+#include "support/language_fixture.h"
+#include "ui/toolkit/hier/hier_list.h"
+
+namespace kz {
+namespace {
+
+class StructureHierList : public test::LanguageTest {
+protected:
+    StructureHierList() {
+        InitHierList(&list, false, 255);
+        DefineTable("Orders",
+                    {{"Total", FieldType::Real},
+                     {"Lines", FieldType::Subtable, 0, {{"Quantity", FieldType::Longint}}},
+                     {"Data", FieldType::Blob},
+                     {"Note", FieldType::Alpha, 20}});
+        DefineTable("Customers", {{"Name", FieldType::Alpha, 30}});
+        TableFields(1).Field(1).Set(kFieldIndexed);
+        TableFields(1).Field(4).Set(kFieldInvisible);
+    }
+    ~StructureHierList() override { DisposeHierList(&list); }
+
+    // Each item as its text, bold ones marked with a star, children in parentheses.
+    static std::string Show(const HierListItem* item) {
+        std::string shown;
+        for (; item != nullptr; item = item->next) {
+            if (!shown.empty()) shown += " ";
+            if (item->textFace == kBoldFace) shown += "*";
+            shown += std::string(item->text.View());
+            if (item->firstChild != nullptr) shown += "(" + Show(item->firstChild) + ")";
+        }
+        return shown;
+    }
+
+    std::string Fill(const FieldArray* table, StructureListKind kind, uint16_t flags) {
+        ClearHierList(&list);
+        FillStructureHierList(table, kind, flags, list);
+        return Show(list.firstItem);
+    }
+
+    HierList list;
+};
+
+TEST_F(StructureHierList, FieldsShowAsTheFlagsAsk) {
+    const FieldArray* orders = &TableFields(1);
+    const struct {
+        uint16_t flags;
+        const char* shown;
+    } cases[] = {
+        {0, "*Total [Lines](Quantity) Note"},
+        {kWithBlobFields | kNoSubtableFields, "*Total [Lines] Data Note"},
+        {kWithCustomTitles, "*Total [Lines](Quantity)"},
+    };
+    for (const auto& [flags, shown] : cases) {
+        EXPECT_EQ(Fill(orders, StructureListKind::TableFields, flags), shown) << flags;
+    }
+    const HierListItem* total = list.firstItem;
+    EXPECT_EQ(total->reference, 1);
+    EXPECT_EQ(total->icon, 1150 + static_cast<int>(FieldType::Real));
+}
+
+TEST_F(StructureHierList, EveryTableWithItsFields) {
+    const std::string orders = "[Orders](*Total [Lines](Quantity) Note)";
+    EXPECT_EQ(Fill(nullptr, StructureListKind::TableFields, 0), orders + " [Customers](Name)");
+    EXPECT_EQ(list.firstItem->reference, 1);
+    EXPECT_EQ(list.firstItem->icon, 500);
+    EXPECT_EQ(list.firstItem->next->reference, 2);
+
+    const std::string sorted = Fill(nullptr, StructureListKind::AllTables, kSortStructureRows);
+    EXPECT_EQ(sorted.substr(0, sorted.find(' ')), "[Customers](Name)");
+}
+
+TEST_F(StructureHierList, TheFieldListFollowsRelationsAndLeavesOutBlobs) {
+    TableFields(1).Field(4).Set(kFieldInvisible, false);
+    TableFields(1).Field(4).relatedTable = 2;
+    TableFields(1).Field(4).relatedField = 1;
+    EXPECT_EQ(Fill(&TableFields(1), StructureListKind::FieldList, 0),
+              "*Total Lines(Quantity) Note(Name)");
+    EXPECT_EQ(Fill(&TableFields(1), StructureListKind::FieldList, kWithBlobFields),
+              "*Total Lines(Quantity) Data Note(Name)");
+}
+
+}  // namespace
+}  // namespace kz
