@@ -1,4 +1,6 @@
 // Stand-ins for what is declared but not written yet.
+#include <cassert>
+
 #include "db/engine/queries/related_lookup.h"
 #include "forms/dialog_variables.h"
 #include "forms/form_dialogs.h"
@@ -8,6 +10,7 @@
 #include "forms/front_window.h"
 #include "forms/opening_hooks.h"
 #include "forms/process_hooks.h"
+#include "forms/runtime/form_window.h"
 #include "language/alerts.h"
 #include "language/errors.h"
 #include "language/formats/number_formats.h"
@@ -57,12 +60,17 @@ int32_t GetDialogVariableLong(DialogContext&, PStringView) {
     return 0;
 }
 
-// No window shows a form until the form runtime opens one.
-Handle FormWindowHeader(const FormWindow&) {
-    return nullptr;
+// Nothing makes page control lists, splitter moves or column caches yet, so a window or an area
+// never holds one.
+void DestroyPageControlList([[maybe_unused]] PageControlList* list) {
+    assert(list == nullptr);
 }
-Handle FormWindowFocusObject(const FormWindow&) {
-    return nullptr;
+void DestroySplitterMoves([[maybe_unused]] SplitterMoves* moves) {
+    assert(moves == nullptr);
+}
+void DisposeListColumnCaches(Handle& caches) {
+    assert(caches == nullptr);
+    caches = nullptr;
 }
 
 std::vector<FormObjectMethod> ListFormObjectMethods(FieldArray&, int) {
