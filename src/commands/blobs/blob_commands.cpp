@@ -9,6 +9,8 @@
 #include "commands/command_handlers.h"
 #include "commands/documents/document_access.h"
 #include "commands/documents/safe_save.h"
+#include "editors/choice_lists/choice_lists.h"
+#include "editors/choice_lists/stored_choice_list.h"
 #include "foundation/last_error.h"
 #include "foundation/numbers/stored_real.h"
 #include "language/compiled_code.h"
@@ -17,6 +19,7 @@
 #include "language/variables/variable_access.h"
 #include "platform/byte_order.h"
 #include "platform/toolbox/memory.h"
+#include "ui/toolkit/hier/hier_list.h"
 
 namespace kz {
 namespace {
@@ -30,6 +33,9 @@ constexpr RuntimeErrorItem kWriteDocumentErrorItem = 76;
 constexpr ResultCode kOutsideBlob = kStaleHandle;
 constexpr ResultCode kExpandFailed = -10600;
 constexpr FourCharCode kVariableTag = "BLVR"_code;
+constexpr FourCharCode kListTag = "BLLS"_code;
+// A list read from a BLOB keeps texts of any length a stored list holds.
+constexpr int16_t kListTextLength = 255;
 constexpr int32_t kNewVariableBlobSize = 4096;
 constexpr size_t kLongestBlobText = 32000;
 
@@ -323,6 +329,77 @@ void BlobToVariable(Frame frame) {
     SetOKVariable(true);
 }
 
+const HierListItem* ChildrenOf(const HierListItem& item) {
+    if (item.sublist != nullptr && IsLiveHierList(item.sublist)) return item.sublist->firstItem;
+    return item.firstChild;
+}
+
+// A stored list nests no deeper than a reader takes back; a list that holds itself as a sublist
+// would nest for ever.
+bool NestsWithinStoredDepth(const HierListItem* item, int depth) {
+    if (depth > kMaxChoiceListDepth) return false;
+    for (; item != nullptr; item = item->next) {
+        if (!NestsWithinStoredDepth(ChildrenOf(*item), depth + 1)) return false;
+    }
+    return true;
+}
+
+int CountStoredItems(const std::vector<StoredChoiceItem>& items) {
+    int count = 0;
+    for (const StoredChoiceItem& item : items) count += 1 + CountStoredItems(item.sublist);
+    return count;
+}
+
+// A number from the method names a list only when the chain of live lists holds it.
+void ListToBlob(Frame frame) {
+    SetOKVariable(false);
+    HierList* list = HierListFromReference(GetParamLong(frame, 1));
+    if (list == nullptr || !NestsWithinStoredDepth(list->firstItem, 0)) return;
+    const StoredChoiceList header{.iconId = list->triangleIcon,
+                                  .modifiable = list->editingAllowed,
+                                  .rowHeight = list->minimumRowHeight};
+    ByteWriter writer(ByteOrder::Big);
+    writer.U32(kListTag);
+    writer.Bytes(ByteSpan(EncodeChoiceList(header)).first(kChoiceListHeaderSize));
+    WriteHierListItems(writer, list->firstItem);
+    WriteBytesToBlob(frame, writer.View());
+}
+
+// Every count and length comes from the BLOB, so the whole list is read and checked before any
+// list is made: a cut or damaged list gives 0 and leaves nothing behind.
+void BlobToList(Frame frame) {
+    SetOKVariable(false);
+    SetResultLong(frame, 0);
+    const Handle blob = GetParamBlobHandle(frame, 1);
+    const std::optional<int32_t> offset = OffsetVariable(frame, 2);
+    const int32_t start = offset.value_or(0);
+    if (start < 0 || start >= SizeOf(blob)) return;
+    const ByteSpan bytes = ByteSpan(HandleBytes(blob)).subspan(static_cast<size_t>(start));
+    ByteReader checker(bytes, ByteOrder::Big);
+    const FourCharCode tag = checker.U32();
+    if (!checker.Ok() || (tag != kListTag && tag != ReverseBytes(kListTag))) return;
+    const size_t itemsStart = checker.Position() + kChoiceListHeaderSize;
+    const StoredChoiceList stored = ReadChoiceList(checker);
+    if (!checker.Ok()) return;
+
+    HierList* list = NewHierList(false, kListTextLength);
+    if (list == nullptr) return RaiseRuntimeError(kBlobReadErrorItem, kMemoryFull);
+    list->triangleIcon = stored.iconId;
+    list->editingAllowed = stored.modifiable;
+    list->minimumRowHeight = stored.rowHeight;
+    ByteReader reader(bytes.subspan(itemsStart), ByteOrder::Big);
+    HierListItem* last = nullptr;
+    int count = 0;
+    ReadHierListItems(reader, list, last, count);
+    if (!reader.Ok() || count != CountStoredItems(stored.items)) {
+        FreeHierList(list);
+        return RaiseRuntimeError(kBlobReadErrorItem, kMemoryFull);
+    }
+    if (offset) SetParamVariableLong(frame, 2, start + static_cast<int32_t>(checker.Position()));
+    SetOKVariable(true);
+    SetResultLong(frame, HierListReference(list));
+}
+
 void CopyBlob(Frame frame) {
     SetOKVariable(false);
     const Handle source = GetParamBlobHandle(frame, 1);
@@ -468,6 +545,8 @@ constexpr CommandHandlerEntry kHandlers[] = {
     {553, BlobToReal},
     {554, TextToBlob},
     {555, BlobToText},
+    {556, ListToBlob},
+    {557, BlobToList},
     {558, CopyBlob},
     {559, InsertInBlob},
     {560, DeleteFromBlob},

@@ -7,15 +7,12 @@ constexpr size_t kDirectoryHeaderSize = 6;
 constexpr size_t kDirectoryEntrySize = 34;
 constexpr size_t kDirectoryTrailerSize = 4;
 constexpr size_t kNameField = 32;
-constexpr size_t kListHeaderSize = 44;
 constexpr size_t kItemTextField = 36;
 // A text this long or longer follows its item's record.
 constexpr size_t kLongText = 32;
 constexpr int16_t kItemMarker = 1;
 constexpr int16_t kEndMarker = 0;
 constexpr uint8_t kListMark = 255;
-// Deeper lists are damage: a list is built by hand and never nests this far.
-constexpr int kMaxDepth = 64;
 
 }  // namespace
 
@@ -40,7 +37,7 @@ void WriteChoiceItems(ByteWriter& writer, const std::vector<StoredChoiceItem>& i
 namespace {
 
 void ReadLevel(ByteReader& reader, std::vector<StoredChoiceItem>& items, int depth) {
-    if (depth > kMaxDepth) {
+    if (depth > kMaxChoiceListDepth) {
         reader.Fail();
         return;
     }
@@ -122,7 +119,7 @@ StoredChoiceList ReadChoiceList(ByteReader& reader) {
     list.modifiable = reader.U8() != 0;
     list.rowHeight = reader.I16();
     reader.I32();
-    if (reader.Ok() && reader.Position() - start == kListHeaderSize) {
+    if (reader.Ok() && reader.Position() - start == kChoiceListHeaderSize) {
         ReadChoiceItems(reader, list.items);
     }
     return list;

@@ -39,6 +39,11 @@ ByteVector EncodeChoiceListDirectory(const ChoiceListDirectoryRecord& directory)
 // Bytes too few to be a directory give an empty one; none when entries are cut off.
 std::optional<ChoiceListDirectoryRecord> DecodeChoiceListDirectory(ByteSpan stored);
 
+// The bytes before a list's first level.
+constexpr size_t kChoiceListHeaderSize = 44;
+// Deeper lists are damage: a list is built by hand and never nests this far.
+constexpr int kMaxChoiceListDepth = 64;
+
 struct StoredChoiceItem {
     // Up to 255 characters.
     std::string text;
