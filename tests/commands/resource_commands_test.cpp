@@ -4,7 +4,13 @@
 
 #include "commands/opening_hooks.h"
 #include "language/variables/variable_access.h"
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/image_resources.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/pictures.h"
+#include "platform/toolbox/memory.h"
 #include "platform/toolbox/paths.h"
+#include "support/drawing_samples.h"
 #include "support/language_fixture.h"
 #include "support/test_folders.h"
 
@@ -74,6 +80,45 @@ TEST_F(ResourceCommands, AStringListLongerThanItsBytesIsCut) {
                   "SetResourceData(\"STR#\"; 7; $b; f)\nStringListToArray(7; $list; f)\n"
                   "$0 := CountArrayElements($list) + MeasureText(GetStringListItem(7; 2; f))"),
         "1");
+}
+
+TEST_F(ResourceCommands, AColourIconBecomesAPictureOfItsOpaquePixels) {
+    const std::optional<Color> pixels[] = {0xFF0000, std::nullopt, 0x0000FF,
+                                           0x00FF00, 0x00FF00,     std::nullopt};
+    const ByteVector stored = EncodeColorIcon(*MakeColorIcon(3, pixels));
+    Handle blob = TbNewHandle(static_cast<int32_t>(stored.size()));
+    std::ranges::copy(stored, HandleBytes(blob).begin());
+    SetProcessVariableValue("b", OwnedValue::OfBlob(blob));
+    EXPECT_EQ(RunMethod("f := CreateResourceFile(folder + \"icons.rsr\")\n"
+                        "SetResourceData(\"cicn\"; 400; b; f)\n"
+                        "GetColorIconResource(400; p; f)\n$0 := OK"),
+              "1");
+
+    const ValueCell& picture = GetProcessVariableValue("p");
+    ASSERT_EQ(picture.type, ValueType::Picture);
+    const Handle recorded = picture.block.handle.Get();
+    const ByteSpan bytes = HandleBytes(recorded);
+    ASSERT_GT(bytes.size(), 6u);
+    EXPECT_EQ(ByteVector(bytes.end() - 6, bytes.end()), ByteVector(6, 0)) << "the value's trailer";
+    EXPECT_EQ(PictureFrame(recorded), (Rect{0, 0, 2, 3}));
+
+    // Played over grey, the transparent pixels keep the grey.
+    const auto world = test::SelectNewWorld({0, 0, 2, 3});
+    Canvas(world->surface).Fill(Rect{0, 0, 2, 3}, 0x808080);
+    TbDrawPicture(recorded, {0, 0, 2, 3});
+    const struct {
+        Point at;
+        uint32_t colour;
+    } expected[] = {
+        {{0, 0}, 0xFF0000}, {{0, 1}, 0x808080}, {{0, 2}, 0x0000FF},
+        {{1, 0}, 0x00FF00}, {{1, 1}, 0x00FF00}, {{1, 2}, 0x808080},
+    };
+    for (const auto& [at, colour] : expected) {
+        EXPECT_EQ(world->surface.ColorAt(at), colour) << at.v << "," << at.h;
+    }
+
+    EXPECT_EQ(RunMethod("DeclarePicture($none)\nGetColorIconResource(401; $none; f)\n$0 := OK"),
+              "0");
 }
 
 }  // namespace

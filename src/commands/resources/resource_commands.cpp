@@ -18,6 +18,10 @@
 #include "commands/opening_hooks.h"
 #include "foundation/last_error.h"
 #include "language/variables/variable_access.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/icons.h"
+#include "platform/toolbox/drawing/offscreen.h"
+#include "platform/toolbox/drawing/pictures.h"
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/resources.h"
@@ -36,6 +40,7 @@ constexpr RuntimeErrorItem kWriteErrorItem = 112;
 constexpr RuntimeErrorItem kDataErrorItem = 113;
 constexpr FourCharCode kPictureType = "PICT"_code;
 constexpr FourCharCode kTextType = "TEXT"_code;
+constexpr FourCharCode kColorIconType = "cicn"_code;
 constexpr FourCharCode kStringType = "STR "_code;
 constexpr FourCharCode kStringListType = "STR#"_code;
 constexpr FourCharCode kDefaultResourceFileType = "res "_code;
@@ -276,6 +281,50 @@ void SetPictureResource(Frame frame) {
     WriteResource(kPictureType, *id, picture.first(picture.size() - kPictureTrailer));
 }
 
+// The icon drawn as menus and lists draw it, opaque where its mask is set, recorded over its own
+// bounds in a world of its own, so that the current port is left alone. Null without memory.
+OwnedHandle RecordColorIcon(const ColorIcon& icon) {
+    const Rect& bounds = icon.Bounds();
+    GraphicsWorld* world = TbNewGWorld(32, bounds);
+    if (world == nullptr) return {};
+    OwnedHandle picture;
+    {
+        const ScopedPort port(world);
+        const ScopedClip clip(bounds);
+        picture.reset(TbOpenPicture(bounds));
+        if (picture) {
+            TbPlotColorIcon(bounds, &icon);
+            TbClosePicture();
+            if (TbQDError() != kNoError) picture.reset();
+        }
+    }
+    TbDisposeGWorld(world);
+    if (!picture) return {};
+    const int32_t size = TbGetHandleSize(picture.get());
+    if (TbSetHandleSize(picture.get(), size + kPictureTrailer) != kNoError) return {};
+    std::fill_n(HandleBytes(picture.get()).begin() + size, kPictureTrailer, uint8_t{0});
+    return picture;
+}
+
+// A missing or damaged icon gives nothing and leaves OK at 0.
+void GetColorIconResource(Frame frame) {
+    SetOKVariable(false);
+    const std::optional<ResourceId> id = IdParam(frame, 1);
+    if (!id) return;
+    std::optional<ColorIcon> icon;
+    {
+        const ResourceChoice choice(frame, 3);
+        const OwnedHandle stored =
+            CopyResource(choice.Get(kColorIconType, *id), 0, kPictureErrorItem);
+        if (!stored) return;
+        icon = DecodeColorIcon(HandleBytes(stored.get()));
+    }
+    if (!icon) return;
+    OwnedHandle picture = RecordColorIcon(*icon);
+    if (!picture) return RaiseRuntimeError(kPictureErrorItem, kMemoryFull);
+    if (StorePictureInParam(frame, 2, std::move(picture))) SetOKVariable(true);
+}
+
 void GetTextResource(Frame frame) {
     SetOKVariable(false);
     SetResultText(frame, "");
@@ -429,6 +478,7 @@ constexpr CommandHandlerEntry kHandlers[] = {
     {513, [](Frame frame) { ResourceInformation(frame, InfoOperation::GetName); }},
     {514, [](Frame frame) { ResourceInformation(frame, InfoOperation::SetName); }},
     {515, [](Frame frame) { ResourceInformation(frame, InfoOperation::GetAttributes); }},
+    {517, GetColorIconResource},
 };
 
 }  // namespace
