@@ -15,6 +15,9 @@ Handle FormWindowHeader(const FormWindow& window);
 // The object that holds the entry focus, or null.
 Handle FormWindowFocusObject(const FormWindow& window);
 
+// The window of the running process's current form, null when the process shows none.
+FormWindow* RunningFormWindow();
+
 // The look in which the running process's form is drawn: the form's own, else the current look.
 // Null when the process shows no form or no look applies.
 LookDrawer RunningFormLook();

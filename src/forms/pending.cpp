@@ -25,6 +25,9 @@ void LoadOffscreenMode() {}
 LookDrawer RunningFormLook() {
     return nullptr;
 }
+FormWindow* RunningFormWindow() {
+    return nullptr;
+}
 
 // No built-in form can be shown until the forms load, so every dialog is a missing form.
 DialogContext* OpenFormDialog(PStringView) {

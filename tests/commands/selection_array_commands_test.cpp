@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "db/engine/records/current_record.h"
+#include "db/engine/selections/current_selection.h"
 #include "language/variables/variable_access.h"
 #include "selection_runs.h"
 #include "shell/processes/scheduler.h"
@@ -81,6 +82,18 @@ TEST_F(SelectionArrayCommands, SetsAndNamedSelectionsAsArrays) {
                      {"NamedSelectionToArray(a; \"none\")", Error(-9977)}},
                     "a");
     EXPECT_EQ(RunMethod("$0 := a{0}"), "-1");
+}
+
+// Only an output list shows a highlight, and no method runs in one here: the command neither
+// highlights nor complains about the set.
+TEST_F(SelectionArrayCommands, HighlightingASetNeedsAnOutputList) {
+    ExpectRuns({
+        {"Query([People]; [People]Town = \"OSL\")\nCreateSet([People]; \"UserSet\")\n"
+         "HighlightSet\n$0 := \"done\"",
+         "done"},
+        {"HighlightSet(\"none\")\n$0 := \"done\"", "done"},
+    });
+    EXPECT_FALSE(IsRecordHighlighted(1, people_));
 }
 
 TEST_F(SelectionArrayCommands, DistinctValuesAndSelectionsThroughRelationsAndIndexes) {

@@ -9,8 +9,13 @@
 #include "db/engine/queries/relations.h"
 #include "db/engine/queries/sort.h"
 #include "db/engine/records/record_locks.h"
+#include "db/engine/records/record_reader.h"
+#include "db/engine/selections/current_selection.h"
 #include "db/engine/selections/named_sets.h"
+#include "db/engine/table_state.h"
 #include "db/files/structure.h"
+#include "forms/form_window.h"
+#include "forms/runtime/form_window.h"
 #include "language/fields/field_access.h"
 #include "language/variables/variable.h"
 #include "language/variables/variable_access.h"
@@ -231,12 +236,31 @@ void GetRecordLocker(Frame frame) {
         frame, next + 3, holder != nullptr ? std::string_view(holder->name) : std::string_view());
 }
 
+// Only an output list shows highlighted records; in any other form, or none, nothing happens. The
+// list redraws the highlight at its next update.
+void HighlightSet(Frame frame) {
+    const FormWindow* window = RunningFormWindow();
+    if (window == nullptr || !window->listMode) return;
+    const NamedSet* set = FindNamedSet(GetParamName(frame, 1, kUserSet));
+    if (set == nullptr) return RaiseSyntaxError(SyntaxError::NoSuchSet);
+    const TableNumber table = window->tableNumber;
+    if (set->table != table) return RaiseSyntaxError(SyntaxError::SetsOfDifferentTables);
+    ClearHighlightedRecords(table);
+    const int32_t records = CountRecordNumbers(table);
+    for (const RecordNumber record : set->records) {
+        if (record >= records) break;
+        MarkRecordHighlighted(record, table);
+    }
+    TableStateOf(table).highlightRequested = true;
+}
+
 constexpr CommandHandlerEntry kHandlers[] = {
     {260, SelectionToArrays},   {261, ArraysToSelection},
     {339, DistinctValues},      {340, RelateSelectionByFieldCommand},
     {349, RelateTablesCommand}, {350, SelectByIndexOrder},
     {353, GetRecordLocker},     {368, SelectionRangeToArrays},
     {646, SetToBooleanArray},   {647, NamedSelectionToArray},
+    {656, HighlightSet},
 };
 
 }  // namespace
