@@ -90,6 +90,26 @@ TEST_F(ChoiceLists, AListComesBackWithItsTreeAndLongTextsFollowTheirRecord) {
     EXPECT_EQ(list.firstItem, nullptr);
 }
 
+// A list can be made to hold itself as a sublist; storing it would nest for ever.
+TEST_F(ChoiceLists, AListThatHoldsItselfIsRefusedAndTheStoredOneStays) {
+    Append(&list, "Kept", 1, 10);
+    ASSERT_EQ(SaveChoiceList(7, &list), kNoError);
+    HierListItem* loop = Append(&list, "Loop", 2, 20);
+    HierList* self = &list;
+    loop->sublist = self;
+    EXPECT_EQ(SaveChoiceList(7, &list), kBadParameter);
+    ByteWriter writer(ByteOrder::Big);
+    EXPECT_FALSE(WriteHierListItems(writer, list.firstItem));
+    EXPECT_EQ(writer.View().size(), 0U);
+    loop->sublist = nullptr;
+
+    HierList loaded;
+    InitHierList(&loaded, false, 255);
+    ASSERT_EQ(LoadChoiceList(7, &loaded, ListOptions::Take), kNoError);
+    EXPECT_EQ(Shape(loaded.firstItem), "Kept");
+    DisposeHierList(&loaded);
+}
+
 TEST_F(ChoiceLists, TheDirectoryFindsTheFirstOfEqualNamesAndGivesFreshIds) {
     const ByteVector stored = EncodeChoiceList({});
     int16_t first = 0;

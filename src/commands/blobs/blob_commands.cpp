@@ -329,21 +329,6 @@ void BlobToVariable(Frame frame) {
     SetOKVariable(true);
 }
 
-const HierListItem* ChildrenOf(const HierListItem& item) {
-    if (item.sublist != nullptr && IsLiveHierList(item.sublist)) return item.sublist->firstItem;
-    return item.firstChild;
-}
-
-// A stored list nests no deeper than a reader takes back; a list that holds itself as a sublist
-// would nest for ever.
-bool NestsWithinStoredDepth(const HierListItem* item, int depth) {
-    if (depth > kMaxChoiceListDepth) return false;
-    for (; item != nullptr; item = item->next) {
-        if (!NestsWithinStoredDepth(ChildrenOf(*item), depth + 1)) return false;
-    }
-    return true;
-}
-
 int CountStoredItems(const std::vector<StoredChoiceItem>& items) {
     int count = 0;
     for (const StoredChoiceItem& item : items) count += 1 + CountStoredItems(item.sublist);
@@ -354,14 +339,14 @@ int CountStoredItems(const std::vector<StoredChoiceItem>& items) {
 void ListToBlob(Frame frame) {
     SetOKVariable(false);
     HierList* list = HierListFromReference(GetParamLong(frame, 1));
-    if (list == nullptr || !NestsWithinStoredDepth(list->firstItem, 0)) return;
+    if (list == nullptr) return;
     const StoredChoiceList header{.iconId = list->triangleIcon,
                                   .modifiable = list->editingAllowed,
                                   .rowHeight = list->minimumRowHeight};
     ByteWriter writer(ByteOrder::Big);
     writer.U32(kListTag);
     writer.Bytes(ByteSpan(EncodeChoiceList(header)).first(kChoiceListHeaderSize));
-    WriteHierListItems(writer, list->firstItem);
+    if (!WriteHierListItems(writer, list->firstItem)) return;
     WriteBytesToBlob(frame, writer.View());
 }
 

@@ -66,7 +66,10 @@ void AppendItems(HierList* list, const std::vector<StoredChoiceItem>& items, Hie
     }
 }
 
-std::vector<StoredChoiceItem> StoredItems(const HierListItem* first) {
+// The chain from `first` with its sublists, as stored. A list nests no deeper than a reader takes
+// back, and one that holds itself as a sublist would nest for ever: either gives nothing.
+std::optional<std::vector<StoredChoiceItem>> StoredItems(const HierListItem* first, int depth = 0) {
+    if (depth > kMaxChoiceListDepth) return std::nullopt;
     std::vector<StoredChoiceItem> items;
     for (const HierListItem* item = first; item != nullptr; item = item->next) {
         StoredChoiceItem& stored = items.emplace_back();
@@ -79,7 +82,9 @@ std::vector<StoredChoiceItem> StoredItems(const HierListItem* first) {
                                         ? item->sublist->firstItem
                                         : item->firstChild;
         stored.hasSublist = item->sublist != nullptr || child != nullptr;
-        stored.sublist = StoredItems(child);
+        std::optional<std::vector<StoredChoiceItem>> sublist = StoredItems(child, depth + 1);
+        if (!sublist) return std::nullopt;
+        stored.sublist = std::move(*sublist);
     }
     return items;
 }
@@ -169,10 +174,12 @@ ResultCode LoadChoiceList(int16_t id, HierList* list, ListOptions options) {
 
 ResultCode SaveChoiceList(int16_t id, HierList* list) {
     if (StructureResourceFile == kNoResFile) return kResFileNotOpen;
+    std::optional<std::vector<StoredChoiceItem>> items = StoredItems(list->firstItem);
+    if (!items) return kBadParameter;
     StoredChoiceList stored{.iconId = list->triangleIcon,
                             .modifiable = list->editingAllowed,
                             .rowHeight = list->minimumRowHeight,
-                            .items = StoredItems(list->firstItem)};
+                            .items = std::move(*items)};
     if (const ResultCode error = WriteOwnResource(StructureResourceFile, kChoiceListType, id,
                                                   EncodeChoiceList(stored))) {
         return error;
@@ -188,8 +195,10 @@ void ReadHierListItems(ByteReader& reader, HierList* list, HierListItem*& last, 
     AppendItems(list, items, last, count);
 }
 
-void WriteHierListItems(ByteWriter& writer, const HierListItem* first) {
-    WriteChoiceItems(writer, StoredItems(first));
+bool WriteHierListItems(ByteWriter& writer, const HierListItem* first) {
+    const std::optional<std::vector<StoredChoiceItem>> items = StoredItems(first);
+    if (items) WriteChoiceItems(writer, *items);
+    return items.has_value();
 }
 
 bool ChooseFromChoiceList(int16_t id, PString255& text) {

@@ -42,7 +42,8 @@ enum class ListOptions { Leave, Take };
 // kResFileResourceNotFound; damage keeps the items read before it and gives kResFileDamaged.
 [[nodiscard]] ResultCode LoadChoiceList(int16_t id, HierList* list, ListOptions options);
 // Replaces the 'List' of that id with the list and updates the structure file. When the list
-// cannot be written the old one stays.
+// cannot be written the old one stays; a list nested deeper than a reader takes back, or holding
+// itself as a sublist, gives kBadParameter.
 [[nodiscard]] ResultCode SaveChoiceList(int16_t id, HierList* list);
 
 // The items of one level and their sublists, ending with the level's end marker; the stream form
@@ -50,8 +51,9 @@ enum class ListOptions { Leave, Take };
 // fails the reader. Sets `last` to the last top-level item appended and counts the items read at
 // every level.
 void ReadHierListItems(ByteReader& reader, HierList* list, HierListItem*& last, int& count);
-// The chain from `first`, with the sublists below it.
-void WriteHierListItems(ByteWriter& writer, const HierListItem* first);
+// The chain from `first`, with the sublists below it. Writes nothing and answers false when it
+// nests deeper than a reader takes back, as a list that holds itself as a sublist does.
+[[nodiscard]] bool WriteHierListItems(ByteWriter& writer, const HierListItem* first);
 
 // The choice dialog. True when the user chose an item, whose text (cut to 80 characters) is
 // `text`; false, with `text` empty, when the list does not exist or the dialog is cancelled. When
