@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ui/toolkit/hier/hier_list.h"
+#include "ui/toolkit/hier/hier_list_drawing.h"
 
 namespace kz::test {
 namespace {
@@ -335,6 +336,21 @@ TEST(HierList, ClearingEmptiesButKeepsTheListLive) {
     EXPECT_EQ(GetSelectedHierListItem(garden.get()), nullptr);
     AddTop(garden.get(), "again");
     EXPECT_EQ(Rows(garden.get()), "again/0");
+}
+
+TEST(HierList, OnlyAPointOnARowHitsIt) {
+    OwnedList list;
+    for (int i = 1; i <= 3; ++i) AddTop(list.get(), "row " + std::to_string(i));
+    UpdateHierListRows(list.get());
+    list->content = {20, 0, 120, 100};
+    list->rowHeight = 10;
+    const struct {
+        int16_t v;
+        int row;
+    } cases[] = {{19, -1}, {11, -1}, {20, 1}, {29, 1}, {30, 2}, {49, 3}, {50, -1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(HierListRowAtPoint(list.get(), Point(c.v, 5), nullptr), c.row) << c.v;
+    }
 }
 
 }  // namespace

@@ -382,9 +382,10 @@ Rect GetHierListRowTextRect(HierList* list, int row, Point* start) {
 
 int HierListRowAtPoint(HierList* list, Point point, Rect* rowRect) {
     UpdateHierListRows(list);
-    if (list->rowHeight <= 0) return -1;
+    // Division rounds toward zero, so a point just above the rows would count as the first.
+    if (list->rowHeight <= 0 || point.v < list->content.top) return -1;
     const int row = (point.v - list->content.top) / list->rowHeight + list->topRow + 1;
-    if (row < 1 || row > list->rowCount) return -1;
+    if (row > list->rowCount) return -1;
     if (rowRect != nullptr) {
         *rowRect = HierListRowRect(list, row);
         if (list->triangleStyle) {
