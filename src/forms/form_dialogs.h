@@ -9,7 +9,12 @@
 namespace kz {
 
 struct DialogContext;
+struct EventRecord;
 struct HierList;
+struct WindowRecord;
+
+// Gives an event to a non-modal form dialog, and answers the item that it hit; 0 for none.
+int16_t SendModelessDialogEvent(WindowRecord* dialog, const EventRecord& event);
 
 // A window on the named form, with a fresh set of its variables. Null when the program has no
 // such form.

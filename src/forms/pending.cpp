@@ -19,6 +19,11 @@
 
 namespace kz {
 
+// No form dialog opens without a window yet, so none can take an event.
+int16_t SendModelessDialogEvent(WindowRecord*, const EventRecord&) {
+    return 0;
+}
+
 void LoadOffscreenMode() {}
 
 // Until form windows exist, no process shows a form.

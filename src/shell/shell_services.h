@@ -55,9 +55,6 @@ extern bool NativeWindowsEnabled;
 
 void DrawBackgroundPicture(WindowRecord* window);
 
-// Gives an event to a modeless dialog, and answers the item that it hit; 0 for none.
-int16_t SendModelessDialogEvent(WindowRecord* dialog, const EventRecord& event);
-
 // --- Menus
 
 // Shows one of the environment's bars: for bar 1 the application menu alone. Plug-in windows are

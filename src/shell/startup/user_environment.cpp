@@ -194,6 +194,9 @@ void PlaceBackgroundWindow() {
     TbShowWindow(BackgroundWindow);
 }
 
+// Nothing makes such a window: the frame draws its own splash.
+WindowRecord* BackgroundPictureWindow = nullptr;
+
 void DrawBackgroundPicture(WindowRecord* window) {
     const Handle picture = TbGetResource("PICT"_code, kBackgroundPicture);
     if (window == nullptr || picture == nullptr) return;

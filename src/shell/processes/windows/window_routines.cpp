@@ -17,6 +17,10 @@
 #include "shell/shell_services.h"
 
 namespace kz {
+
+// The desktop draws every window itself, so no window type is made by the host.
+bool NativeWindowsEnabled = false;
+
 namespace {
 
 constexpr int16_t kFirstNativeDefinition = 2016;
