@@ -1,6 +1,7 @@
 // The forms' share of a process record.
 #pragma once
 
+#include "forms/list_display_state.h"
 #include "platform/geometry.h"
 
 namespace kz {
@@ -14,6 +15,8 @@ struct FormProcessState {
     Rect drawRect = kWholePlane;
     // Set while buttons are left out of what the process draws.
     bool suppressButtons = false;
+    // The output list the process draws: its bands, row height and scroll.
+    ListDisplayState list;
 };
 
 // The share of the running process.

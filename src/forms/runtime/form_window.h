@@ -18,8 +18,10 @@
 #include <vector>
 
 #include "db/engine/records/record_buffer.h"
+#include "forms/list_display_state.h"
 #include "language/values/value_cell.h"
 #include "platform/geometry.h"
+#include "platform/graphics/region.h"
 #include "platform/handle.h"
 #include "platform/pstring.h"
 #include "platform/toolbox/controls.h"
@@ -65,21 +67,6 @@ enum class FormExitAction : uint8_t {
     Delete = 7,
     NextPage = 8,
     PreviousPage = 9,
-};
-
-// The process's list display values, which a list-mode window keeps two copies of.
-struct ListDisplayState {
-    int16_t horizontalScroll = 0;  // pixels the header and detail bands are scrolled left
-    Handle listObjects = nullptr;  // the output form's objects drawn for each row
-    int32_t rowHeight = 1;
-    int32_t headerHeight = 0;
-    int32_t breakHeight = 0;
-    int32_t listWidth = 0;   // largest right edge of the list objects
-    int32_t listScroll = 0;  // pixels the rows are scrolled up
-    int32_t listHeight = 0;  // row height times the records of the selection
-    int16_t extraWord1 = 0;  // the record list's own values, copied with the others
-    int32_t extraLong = 0;
-    int16_t extraWord2 = 0;
 };
 
 // The run-time state of one included-list object of the page shown. An area exists only while its
@@ -336,6 +323,7 @@ struct FormEventContext {
     bool resizePending = false;
     bool pluginAreas = false;  // plug-in areas take part in the event
     int16_t refreshNesting = 0;
+    Region savedClip;        // kept by ClipToEntryList for RestoreClip
     PString80 objectName;    // also scratch for messages
     ValueCell scratchValue;  // where values are read and turned into text
 };
