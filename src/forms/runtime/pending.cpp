@@ -1,24 +1,32 @@
 // Stand-ins for what the form runtime declares but has not written yet, grouped by the work that
 // will own each one.
+#include <algorithm>
+#include <cmath>
+
+#include "forms/runtime/accepting.h"
+#include "forms/runtime/changed_values.h"
+#include "forms/runtime/entering.h"
+#include "forms/runtime/entry_filters.h"
+#include "forms/runtime/entry_order.h"
+#include "forms/runtime/entry_text.h"
 #include "forms/runtime/form_window.h"
 #include "forms/runtime/idle.h"
 #include "forms/runtime/included_lists.h"
 #include "forms/runtime/included_rows.h"
-#include "forms/runtime/object_clicks.h"
-#include "forms/runtime/row_full_form.h"
-#include "language/errors.h"
-
-#include <algorithm>
-
-#include "forms/runtime/changed_values.h"
-#include "forms/runtime/form_window.h"
+#include "forms/runtime/keys.h"
 #include "forms/runtime/layout.h"
+#include "forms/runtime/leaving.h"
+#include "forms/runtime/linked_records.h"
+#include "forms/runtime/object_clicks.h"
 #include "forms/runtime/offscreen_nest.h"
 #include "forms/runtime/picture_tracking.h"
 #include "forms/runtime/redraw.h"
 #include "forms/runtime/refresh.h"
+#include "forms/runtime/row_full_form.h"
 #include "forms/runtime/scroll_areas.h"
 #include "forms/runtime/update.h"
+#include "language/errors.h"
+#include "platform/toolbox/memory.h"
 
 namespace kz {
 
@@ -27,6 +35,184 @@ namespace kz {
 // Opening, pages, form variables, object set-up and tests, display levels.
 
 // Entering and leaving objects, keys, entry order, filters and checks.
+
+// Until keys are handled, a key changes nothing.
+void HandleFormKey(FormEventContext&) {}
+void HandleTabKey(FormEventContext&) {}
+bool PressButtonByKey(FormEventContext&) {
+    return false;
+}
+void ToggleBooleanField(Handle, FormEventContext&) {}
+
+// Until the entry order exists, no object takes the entry.
+bool CanTakeEntryFocus(const FieldArray*, Handle, FocusBy, FormEventContext& context) {
+    context.pictureField = false;
+    context.booleanField = false;
+    return false;
+}
+Handle NextEntryObject(const FieldArray*, Handle, Handle, EntryDirection, FormEventContext&) {
+    return nullptr;
+}
+Handle PreviousObjectInChain(Handle, Handle) {
+    return nullptr;
+}
+Handle FirstEntryObject(FormEventContext&, EntryChainScope) {
+    return nullptr;
+}
+void UpdateWindowKeyFocus(FormEventContext&) {}
+int16_t FindTableFormByName(PStringView, FieldArray&) {
+    return 0;
+}
+ObjectTarget FieldObjectContext(FieldArray* fields, const RecordPtr& record, Handle, int16_t,
+                                const FormWindow& window) {
+    return {fields, record, window.recordNumber, window.tableNumber};
+}
+int16_t AreaNumberOfObject(Handle, const FormWindow&) {
+    return 0;
+}
+bool UsesFourDigitYear(Handle) {
+    return false;
+}
+bool IsPushButtonObject(Handle) {
+    return false;
+}
+
+// Nothing can be entered yet, so nothing is ever left or accepted.
+void ChooseEntryObject(FormEventContext&) {}
+void EnterObject(FieldArray*, const RecordPtr&, Handle, FormEventContext&) {}
+void EnterObjectOrList(FieldArray*, const RecordPtr&, Handle, FormEventContext&) {}
+void ScrollEntryIntoView(FormEventContext&) {}
+void SyncTextScrollBar(TextEditHandle, ControlHandle, Handle, FormEventContext&) {}
+void RememberEntryText(FormEventContext&) {}
+void InvalidateObjectFrame(const Rect&) {}
+void InvalidateFocusFrames(Handle) {}
+Handle FindRadioGroupNeighbour(Handle, Handle, EntryDirection) {
+    return nullptr;
+}
+uint32_t RunEntryKeyEvent(uint32_t key, KeyEventMoment, FormEventContext&) {
+    return key;
+}
+bool IsKeyEventEnabled(Handle) {
+    return false;
+}
+
+bool LeaveEntryObject(LeaveList, FormEventContext& context) {
+    const FormWindow& window = *context.window;
+    return window.entryObject == nullptr && window.entryList == nullptr;
+}
+bool AcceptEnteredValue(FieldArray*, const RecordPtr&, Handle, TextEditHandle, int16_t, int32_t,
+                        int32_t, int16_t, Leaving, FormEventContext&) {
+    return false;
+}
+bool ValidateEntryObject(FormEventContext& context) {
+    return context.window->entryObject == nullptr;
+}
+void RunLosingEntryEvent(FieldArray*, const RecordPtr&, Handle, int16_t, int32_t,
+                         FormEventContext&) {}
+void RedrawLeftObject(FieldArray*, const RecordPtr&, Handle, int16_t, int32_t, FormEventContext&) {}
+bool KeepValueAfterDataChange(Handle, FormEventContext&) {
+    return true;
+}
+void RemoveListMarker(FormEventContext&) {}
+
+bool AskCreateLinkedRecord(int16_t) {
+    return false;
+}
+bool OfferLinkedRecord(FieldArray&, const RecordPtr&, Handle, int16_t, FormEventContext&) {
+    return false;
+}
+
+// Without filters every object has none.
+int16_t FilterSegmentCount(Handle) {
+    return 0;
+}
+FilterSegment* FilterSegmentAt(Handle, int) {
+    return nullptr;
+}
+FilterSegmentsHeader* FilterHeader(Handle) {
+    return nullptr;
+}
+bool FilterHasPositions(Handle) {
+    return false;
+}
+Handle CompileEntryFilter(Handle, PString255& emptyTemplate) {
+    emptyTemplate = {};
+    return TbNewHandleClear(sizeof(FilterSegmentsHeader));
+}
+Handle CompileFilterText(std::string_view, PString255& emptyTemplate) {
+    emptyTemplate = {};
+    return TbNewHandleClear(sizeof(FilterSegmentsHeader));
+}
+void DisposeAndClear(Handle& handle) {
+    if (handle != nullptr) TbDisposeHandle(handle);
+    handle = nullptr;
+}
+void SetFilteredText(std::string_view text, TextEditHandle edit, Handle) {
+    TbTESetText(text, edit);
+}
+void ClickFilteredText(Point local, bool extend, TextEditHandle edit, Handle) {
+    TbTEClick(local, extend, edit);
+}
+void FilterKey(uint8_t key, EventModifiers modifiers, TextEditHandle edit, Handle) {
+    TbTEKeyWithModifiers(key, modifiers, edit);
+}
+bool EntryComplete = false;
+bool KeepEntrySelection = false;
+std::string GetFilteredText(TextEditHandle edit, Handle, FilteredTextUse) {
+    return std::string(EditedText(edit));
+}
+
+// Until entry areas are written, no edit record is made.
+TextEditHandle NewEntryEditRecord(const Rect&, int16_t, int16_t, uint8_t, int16_t) {
+    return nullptr;
+}
+int CountTextLines(std::string_view, const Rect&, int16_t, int16_t, uint8_t) {
+    return 0;
+}
+std::string EntryFormOfValue(const ValueCell&, PStringView) {
+    return {};
+}
+void RefreshEntryFromVariable(Handle, TextEditHandle) {}
+void RefreshEntryFromField(const FieldArray&, const RecordBuffer*, Handle, TextEditHandle) {}
+
+// Until the checks are written, every entry is refused.
+EntryOutcome AcceptAreaEntry(Handle, FieldArray*, RecordBuffer*, Handle, TextEditHandle,
+                             EntryChecks, int32_t, int16_t, Handle, FormWindow&, AreaCommit) {
+    return EntryOutcome::Refused;
+}
+EntryOutcome AcceptEntryValue(EntryContext& context, std::string_view, std::string_view) {
+    context.accepted = false;
+    return EntryOutcome::Refused;
+}
+void EntryContext::Refuse(int16_t, int16_t, PStringView) {
+    accepted = false;
+}
+bool IsValidReal(double number) {
+    return !std::isnan(number);
+}
+bool IsIntegerInRange(double number) {
+    return number >= -32768 && number <= 32767;
+}
+bool IsLongintInRange(double number) {
+    return number >= -2147483648.0 && number <= 2147483647.0;
+}
+void CheckRealEntry(double, EntryContext& context) {
+    context.accepted = false;
+}
+void CheckDateEntry(Date, EntryContext& context) {
+    context.accepted = false;
+}
+void CheckTimeEntry(int32_t, EntryContext& context) {
+    context.accepted = false;
+}
+void CheckTextEntry(EntryContext& context) {
+    context.accepted = false;
+}
+void CheckUniqueValue(const FieldValue&, EntryContext& context) {
+    context.accepted = false;
+}
+void TextCheckFirst(EntryContext&) {}
+void TextCheckSecond(EntryContext&) {}
 
 // Layout, drawing, refresh and scrolling.
 
