@@ -9,6 +9,7 @@
 #include "forms/runtime/entry_filters.h"
 #include "forms/runtime/entry_order.h"
 #include "forms/runtime/entry_text.h"
+#include "forms/runtime/event_handler.h"
 #include "forms/runtime/form_window.h"
 #include "forms/runtime/idle.h"
 #include "forms/runtime/included_lists.h"
@@ -17,20 +18,128 @@
 #include "forms/runtime/layout.h"
 #include "forms/runtime/leaving.h"
 #include "forms/runtime/linked_records.h"
+#include "forms/runtime/no_screen.h"
 #include "forms/runtime/object_clicks.h"
+#include "forms/runtime/object_methods.h"
 #include "forms/runtime/offscreen_nest.h"
 #include "forms/runtime/picture_tracking.h"
+#include "forms/runtime/record_entry.h"
 #include "forms/runtime/redraw.h"
 #include "forms/runtime/refresh.h"
 #include "forms/runtime/row_full_form.h"
+#include "forms/runtime/running_events.h"
 #include "forms/runtime/scroll_areas.h"
+#include "forms/runtime/table_forms.h"
 #include "forms/runtime/update.h"
+#include "forms/runtime/window_kinds.h"
 #include "language/errors.h"
 #include "platform/toolbox/memory.h"
+#include "ui/toolkit/hier/hier_list.h"
 
 namespace kz {
 
 // Events, methods, the record-entry loop, window kinds.
+
+// No form event runs yet: nothing has a method that wants one.
+bool IsObjectEventEnabled(Handle, int16_t, int16_t& effective) {
+    effective = 0;
+    return false;
+}
+void RunFormLoadMethods(FieldArray&, RecordPtr, int16_t, RecordNumber, TableNumber, Handle,
+                        FormWindow*) {}
+void RunFormEventMethods(FieldArray&, RecordPtr, int16_t, int16_t, RecordNumber, TableNumber,
+                         int16_t) {}
+void RunObjectListMethods(FieldArray&, RecordPtr, Handle, ObjectListSource, TableNumber, int16_t,
+                          int16_t, int16_t, FieldNumber) {}
+void RunFormWindowEvent(FormWindow&, int16_t, int16_t, int32_t, Handle, int16_t,
+                        FormEventContext&) {}
+
+// No window handles events yet, so internal events come back unanswered.
+void HandleFormWindowEvent(FormWindow&, EventRecord&) {}
+int32_t SendFormWindowEvent(FormWindow&, EventKind, int32_t message) {
+    return message;
+}
+void ActivateFormWindow(FormWindow&, const EventRecord&) {}
+void HandleFormMenuCommand(FormWindow&, int32_t) {}
+void RefreshFormValues(FormWindow&) {}
+
+// No entry can run yet: nothing is accepted, saved or deleted.
+bool LastEntryDeleted = false;
+bool RunRecordEntry(FieldArray&, RecordPtr, RecordNumber, TableNumber, EntryMode, EntryScope,
+                    ScrollBars) {
+    RaiseNotAvailable();
+    return false;
+}
+void RunSelectionDisplay(TableNumber, SelectionWindowMode, ListWhenOne, ScrollBars) {
+    RaiseNotAvailable();
+}
+bool RunNamedForm(TableNumber, PStringView) {
+    RaiseNotAvailable();
+    return false;
+}
+void PrepareFormWindowFrame(FormWindow&, FrameKind, ScrollBars, int16_t) {}
+void ShowSelectedRecord(FormWindow&) {}
+void AcceptEnteredRecord(FormWindow& window) {
+    window.savedRecord = false;
+}
+void CloseFormWindow(FormWindow&) {}
+
+// Without a screen no form can be set up yet: the window ends as one whose form did not load.
+void PrepareFormWindowOffscreen(FormWindow& window, OffscreenPreparation) {
+    window.done = window.cancelled = true;
+    window.opened = false;
+}
+void FitDialogButtons(FormWindow&) {}
+void CloseFormWindowNoScreen(FormWindow&, NoScreenClose) {}
+
+// No list of forms is made yet.
+HierListItem* AppendTableFormItems(const FieldArray&, TableNumber) {
+    return nullptr;
+}
+void FillTableFormList(HierList& list, TableFormScope, const FieldArray*) {
+    ClearHierList(&list);
+}
+
+// No window has a kind yet.
+void RegisterWindowKinds() {}
+void AddWindowKind(FourCharCode, const Rect*, WindowKindHandler, bool) {}
+int16_t KindIndex(FourCharCode) {
+    return 0;
+}
+bool SetWindowKind(WindowPtr, FourCharCode) {
+    return false;
+}
+bool SetWindowKindAndOwner(WindowPtr, FourCharCode, int32_t) {
+    return false;
+}
+FourCharCode GetWindowKind(const WindowRecord*) {
+    return 0;
+}
+WindowPtr FindWindowOfKind(FourCharCode) {
+    return nullptr;
+}
+int16_t UpdateKindWindow(WindowPtr) {
+    return 0;
+}
+int16_t ClickKindWindow(const EventRecord&) {
+    return 0;
+}
+int16_t SendEventToKindWindow(WindowPtr) {
+    return 0;
+}
+int16_t SendWindowMessage(WindowMessage, void*, WindowPtr, const void*) {
+    return 0;
+}
+void ForEachKindWindow(bool (*)(SchedulerWindowEntry&, void*), void*) {}
+void SendIdleToKindWindows() {}
+void ShowOwnerWindows(int32_t) {}
+void ShowUnownedWindows() {}
+void CheckFrontWindowOwner() {}
+void LendOwnerWindows(int32_t, int32_t, OwnerLending) {}
+int16_t DialogKindHandler(WindowPtr, int32_t, WindowMessage, void*, const void*) {
+    return 0;
+}
+void AbortProcessFromTool(ProcessNumber) {}
 
 // Opening, pages, form variables, object set-up and tests, display levels.
 
