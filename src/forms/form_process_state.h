@@ -6,6 +6,8 @@
 
 namespace kz {
 
+struct ListValueCache;
+
 // A rectangle that holds every coordinate the forms use.
 constexpr Rect kWholePlane{-32767, -32767, 32767, 32767};
 
@@ -17,6 +19,13 @@ struct FormProcessState {
     bool suppressButtons = false;
     // The output list the process draws: its bands, row height and scroll.
     ListDisplayState list;
+    ListDisplayState savedGeometry;  // see SaveListGeometry
+    // The process window's content less its two scroll bars.
+    Rect listArea;
+    // Set while the header's or a row's display events run.
+    bool listEventsRunning = false;
+    // The cache that the redraw in progress records into or replays from; not owned.
+    ListValueCache* listValueCache = nullptr;
 };
 
 // The share of the running process.

@@ -9,18 +9,22 @@
 
 namespace kz {
 
+// Row i of the selection starts at i x rowHeight pixels; the header band is form y 0 to
+// headerHeight, the detail band the next rowHeight pixels, and the footer band the footerHeight
+// pixels drawn at the list's bottom. The record list reads it and writes the two scroll positions.
 struct ListDisplayState {
-    int16_t horizontalScroll = 0;  // pixels the header and detail bands are scrolled left
-    Handle listObjects = nullptr;  // the output form's objects drawn for each row
-    int32_t rowHeight = 1;
+    int16_t hScroll = 0;        // pixels the bands are scrolled left
+    Handle listForm = nullptr;  // the output form's header, or its bare chain
+    int32_t rowHeight = 1;      // at least 1 once laid out
     int32_t headerHeight = 0;
-    int32_t breakHeight = 0;
-    int32_t listWidth = 0;   // largest right edge of the list objects
-    int32_t listScroll = 0;  // pixels the rows are scrolled up
-    int32_t listHeight = 0;  // row height times the records of the selection
-    int16_t extraWord1 = 0;  // the record list's own values, copied with the others
-    int32_t extraLong = 0;
-    int16_t extraWord2 = 0;
+    int32_t footerHeight = 0;
+    int32_t totalWidth = 0;   // largest right edge of the form's objects
+    int32_t vScroll = 0;      // pixels the rows are scrolled up
+    int32_t totalHeight = 0;  // rowHeight x the records of the selection
+    // The output form's method, run with the header's and each row's display events.
+    int16_t formMethodNumber = 0;
+    Handle formMethodCode = nullptr;
+    int16_t formMethodWord = 0;
 };
 
 }  // namespace kz

@@ -68,17 +68,12 @@ int32_t GetDialogVariableLong(DialogContext&, PStringView) {
     return 0;
 }
 
-// Nothing makes page control lists, splitter moves or column caches yet, so a window or an area
-// never holds one.
+// Nothing makes page control lists or splitter moves yet, so a window never holds one.
 void DestroyPageControlList([[maybe_unused]] PageControlList* list) {
     assert(list == nullptr);
 }
 void DestroySplitterMoves([[maybe_unused]] SplitterMoves* moves) {
     assert(moves == nullptr);
-}
-void DisposeListColumnCaches(Handle& caches) {
-    assert(caches == nullptr);
-    caches = nullptr;
 }
 
 std::vector<FormObjectMethod> ListFormObjectMethods(FieldArray&, int) {

@@ -6,6 +6,7 @@
 
 #include "forms/form_loader.h"
 #include "forms/form_window.h"
+#include "forms/lists/list_value_cache.h"
 #include "platform/toolbox/memory.h"
 
 namespace kz {

@@ -37,6 +37,7 @@ struct SubtableNode;
 struct DialogContext;
 struct FormWindow;
 struct FormEventContext;
+struct ListValueCache;
 
 // The native controls placed on the pages of a window, and the moves of splitters that drawing
 // noted during an event. Both belong to the page controls of the form runtime.
@@ -44,9 +45,6 @@ struct PageControlList;
 struct SplitterMoves;
 void DestroyPageControlList(PageControlList* list);
 void DestroySplitterMoves(SplitterMoves* moves);
-
-// Frees an area's or window's cached column values and leaves the handle null.
-void DisposeListColumnCaches(Handle& caches);
 
 // The value of `pendingFocusObject` that asks only to leave the entry.
 inline const Handle kLeaveEntryOnly = reinterpret_cast<Handle>(intptr_t{-1});
@@ -96,9 +94,9 @@ struct IncludedListArea {
     uint32_t lastClickTime = 0;
     int32_t relatedRecordStamp = 0;
     int32_t relatedSelectionStamp = 0;
-    RecordPtr backupCopy;           // deep copy of the subrecord opened in a full form
-    RecordPtr openedSubrecord;      // the subrecord opened in a full form
-    Handle columnCaches = nullptr;  // owned
+    RecordPtr backupCopy;                    // deep copy of the subrecord opened in a full form
+    RecordPtr openedSubrecord;               // the subrecord opened in a full form
+    ListValueCache* columnCaches = nullptr;  // owned
 };
 
 // A process's subrecord path as a window saves it: the depth and six field numbers.
@@ -238,7 +236,7 @@ struct FormWindow {
     int16_t listSavedFormId = 0;
     uint32_t listLastClickTime = 0;
     bool listRedraw = false;
-    Handle columnCaches = nullptr;  // owned
+    ListValueCache* columnCaches = nullptr;  // owned
 
     // Controls and plug-in areas.
     Handle areaControls = nullptr;  // owned block of the page objects' native controls
