@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "db/engine/records/record_buffer.h"
+#include "forms/dialogs/dialog_context.h"
 #include "forms/list_display_state.h"
 #include "language/values/value_cell.h"
 #include "platform/geometry.h"
@@ -34,7 +35,6 @@ namespace kz {
 
 struct FieldArray;
 struct SubtableNode;
-struct DialogContext;
 struct FormWindow;
 struct FormEventContext;
 struct ListValueCache;
@@ -298,6 +298,9 @@ struct FormWindow {
 
     // A form run as a dialog.
     DialogContext* dialogContext = nullptr;
+    // During a filtered round: the procedure given every form event, and the event being handled.
+    DialogEventProcedure dialogEventProcedure = nullptr;
+    EventRecord* dialogEvent = nullptr;
     DialogFormHook dialogCallback = nullptr;
     int32_t dialogCallbackData = 0;
     int32_t dialogCallbackData2 = 0;

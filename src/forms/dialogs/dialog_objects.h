@@ -1,0 +1,93 @@
+// The objects of a dialog's form changed in place, by name, and the messages that make the form
+// window take up the changes.
+//
+// The objects showing a variable are the active objects whose variable has that name; the objects
+// named are the objects of any kind with that object name. Pages are visited from the last down to
+// page 0, each chain from its head. A name that matches nothing, and a form without pages, change
+// nothing. The changes last as long as the loaded form; the stored form stays as it was.
+//
+// A hidden object keeps its place 10000 pixels up and left of where it shows.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/geometry.h"
+#include "platform/pstring.h"
+
+namespace kz {
+
+struct DialogContext;
+
+// How far a hidden object is moved up and left.
+constexpr int16_t kHiddenObjectOffset = 10000;
+
+// Nothing for an object already in the wanted state. Drawn in the dialog window's port.
+void ShowDialogObjects(DialogContext& dialog, PStringView variable, bool visible);
+void ShowDialogObjectsNamed(DialogContext& dialog, PStringView object, bool visible);
+
+// Enterable areas and hierarchical lists; a non-enterable area only once it has entry controls.
+void SetDialogEnterable(DialogContext& dialog, PStringView variable, bool enterable);
+
+// The entry bound of enterable areas: a 12-byte bound of the entry controls.
+enum class EntryBound { Maximum = 0, Minimum = 1 };
+void SetDialogObjectBound(DialogContext& dialog, PStringView variable, EntryBound which,
+                          const uint8_t (&bound)[12]);
+// The entry filter of enterable areas.
+void SetDialogEntryFilter(DialogContext& dialog, PStringView variable, PStringView filter);
+void SetDialogDisplayFormat(DialogContext& dialog, PStringView variable, PStringView format);
+
+// Whether a name is that of objects or of the variable they show.
+enum class MatchBy { ObjectName, Variable };
+// By variable: the format (a button's title) of the objects showing it. By object name: the text of
+// static texts and the format of active objects. Each is invalidated.
+void SetDialogObjectTitle(DialogContext& dialog, PStringView name, MatchBy match,
+                          PStringView title);
+// Static texts named get their stored text back, with its references resolved again.
+void RevertDialogObjectTitle(DialogContext& dialog, PStringView object);
+
+struct DialogObjectFont {
+    uint8_t style = 0;
+    int16_t font = 0;
+    int16_t size = 0;
+    uint8_t alignment = 0;
+};
+// The objects are marked for redraw.
+void SetDialogObjectFont(DialogContext& dialog, PStringView variable, const DialogObjectFont& font);
+// Of the last object showing the variable in walking order; `font` stays as it was when none does.
+void GetDialogObjectFont(DialogContext& dialog, PStringView variable, DialogObjectFont& font);
+
+// The run-time words that plug-in and built-in dialogs set for the form runtime.
+void SetDialogObjectWords(DialogContext& dialog, PStringView variable, int16_t first,
+                          int16_t second);
+void SetDialogObjectOption(DialogContext& dialog, PStringView variable, uint8_t option);
+
+// Each page's enterable objects are made unenterable and greyed, or back.
+void SetDialogPageLocked(DialogContext& dialog, int16_t page, bool locked);
+
+// Fonts and sizes of texts and active objects that equal the style forms were designed with
+// ('Styl' 804, record 0) take the replacement of this system (record 1, or 2 on a modern one).
+void ApplyDialogStyles(DialogContext& dialog);
+
+// --- Messages to the form window. All can yield: the form runtime may run methods.
+
+// The objects take the current values of their variables.
+void RefreshDialogObjectValues(DialogContext& dialog);
+// Leaves the nesting level that RefreshDialogObjectValues began, or redraws the changed objects.
+void RedrawDialogAtLevel(DialogContext& dialog);
+// The objects whose variables changed are redrawn and the entry in progress is taken.
+void RedrawChangedDialogObjects(DialogContext& dialog);
+void SendDialogMessage33(DialogContext& dialog);
+// Takes the entry in progress: answers the object it leaves as clicked.
+PString31 TakeDialogEntry(DialogContext& dialog);
+// An Edit menu command (menu 262, items 1 to 7) for the entry or the objects.
+void DoDialogEditCommand(DialogContext& dialog, int32_t menuChoice);
+void SendDialogMessage38(DialogContext& dialog, int32_t flag);
+// The entry moves to the object of the variable, or the page is shown.
+void GotoDialogObject(DialogContext& dialog, PStringView variable);
+void GotoDialogPage(DialogContext& dialog, int16_t page);
+
+int16_t GetDialogCurrentPage(const DialogContext& dialog);
+// Of the form window's current object; empty when there is none.
+PString31 GetDialogFocusObjectName(const DialogContext& dialog);
+
+}  // namespace kz
