@@ -24,8 +24,6 @@ int16_t SendModelessDialogEvent(WindowRecord*, const EventRecord&) {
     return 0;
 }
 
-void LoadOffscreenMode() {}
-
 // Until form windows exist, no process shows a form.
 LookDrawer RunningFormLook() {
     return nullptr;
@@ -89,9 +87,6 @@ void HandleWindowActivationEvent(const EventRecord&) {}
 void RefreshWindowStates() {}
 void NotifySuspend() {}
 void CloseDropDownOnClick(WindowRecord*) {}
-bool IsDrawingOffscreen() {
-    return false;
-}
 bool HasFloatingForms() {
     return false;
 }

@@ -21,7 +21,6 @@
 #include "forms/runtime/no_screen.h"
 #include "forms/runtime/object_clicks.h"
 #include "forms/runtime/object_methods.h"
-#include "forms/runtime/offscreen_nest.h"
 #include "forms/runtime/picture_tracking.h"
 #include "forms/runtime/record_entry.h"
 #include "forms/runtime/redraw.h"
@@ -324,42 +323,6 @@ void TextCheckFirst(EntryContext&) {}
 void TextCheckSecond(EntryContext&) {}
 
 // Layout, drawing, refresh and scrolling.
-
-// Until the nest is written every drawing goes straight to its port.
-void BeginOffscreenNest() {}
-void BeginOffscreenNestRect(const Rect&) {}
-void BeginOffscreenNestInPort(const Rect&, Port*) {}
-void EndOffscreenNest() {}
-void AbandonOffscreenNest() {}
-void CopyOffscreenRect(const Rect&, const Rect&) {}
-GraphicsWorld* GetOffscreenWorld() {
-    return nullptr;
-}
-Port* GetOffscreenNestPort(Port* port) {
-    return port;
-}
-int16_t GetOffscreenLevel() {
-    return 0;
-}
-int16_t SetOffscreenMode(int16_t) {
-    return kOffscreenOff;
-}
-int16_t GetOffscreenMode() {
-    return kOffscreenOff;
-}
-int16_t GetRequestedOffscreenMode() {
-    return kOffscreenOff;
-}
-int16_t KeepOffscreenWorld() {
-    return kOffscreenOff;
-}
-int16_t ReleaseOffscreenWorld(int16_t) {
-    return kOffscreenOff;
-}
-bool IsRectOnColorDevice(const Rect&) {
-    return false;
-}
-void DrawTiledPicture(Handle, const Rect&, TileTransfer) {}
 
 // No window is laid out, drawn or refreshed yet: each of these leaves the window as it is.
 int16_t BannerHeight(const FormEventContext&) {
