@@ -1,8 +1,12 @@
 // The forms' share of a process record.
 #pragma once
 
+#include <cstdint>
+
 #include "forms/list_display_state.h"
 #include "platform/geometry.h"
+#include "platform/handle.h"
+#include "platform/pstring.h"
 
 namespace kz {
 
@@ -10,6 +14,24 @@ struct ListValueCache;
 
 // A rectangle that holds every coordinate the forms use.
 constexpr Rect kWholePlane{-32767, -32767, 32767, 32767};
+
+struct FormWindow;
+
+// What the process's last drag of a form object started from, as the language asks for it.
+struct FormDragRecord {
+    int16_t state = 0;
+    int32_t words[2] = {};  // cleared at the start of a drag
+    int32_t marker = -1;    // -1 at the start of a drag
+    Handle sourceObject = nullptr;
+    int32_t spare = 0;
+    int32_t sourceRow = -1;  // -1 none
+    int16_t sourceProcess = 0;
+    FormWindow* sourceWindow = nullptr;
+    PString31 sourceVariable;  // an active object's variable
+    bool interprocess = false;
+    int16_t sourceField = 0;  // a field object's field and table
+    int16_t sourceTable = 0;
+};
 
 struct FormProcessState {
     // In the port's coordinates: all form drawing is clipped to it. A list that draws its rows
@@ -26,6 +48,7 @@ struct FormProcessState {
     bool listEventsRunning = false;
     // The cache that the redraw in progress records into or replays from; not owned.
     ListValueCache* listValueCache = nullptr;
+    FormDragRecord drag;
 };
 
 // The share of the running process.

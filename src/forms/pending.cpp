@@ -115,7 +115,7 @@ bool ConfirmAreYouSure() {
     return false;
 }
 
-RecordNumber SelectRecordDialog(const RelatedRecordRequest&) {
+RecordNumber SelectRecordDialog(SelectRecordParams&) {
     RaiseNotAvailable();
     return kNoRecord;
 }

@@ -37,10 +37,6 @@ enum class Leaving : bool { No, Yes };
                                       int32_t recordNumber, int16_t tableNumber, Leaving leaving,
                                       FormEventContext& context);
 
-// The entry object's value is accepted where it is, without leaving it. True when it stands, or
-// there is no entry object.
-[[nodiscard]] bool ValidateEntryObject(FormEventContext& context);
-
 // Runs event 14 for the object.
 void RunLosingEntryEvent(FieldArray* fields, const RecordPtr& record, Handle object, int16_t area,
                          int32_t row, FormEventContext& context);

@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "forms/runtime/accepting.h"
+#include "forms/runtime/buttons.h"
 #include "forms/runtime/changed_values.h"
+#include "forms/runtime/dragging.h"
+#include "forms/runtime/edit_menu.h"
 #include "forms/runtime/entering.h"
 #include "forms/runtime/entry_filters.h"
 #include "forms/runtime/entry_order.h"
@@ -18,6 +21,7 @@
 #include "forms/runtime/layout.h"
 #include "forms/runtime/leaving.h"
 #include "forms/runtime/linked_records.h"
+#include "forms/runtime/mouse.h"
 #include "forms/runtime/no_screen.h"
 #include "forms/runtime/object_clicks.h"
 #include "forms/runtime/object_methods.h"
@@ -211,9 +215,6 @@ bool LeaveEntryObject(LeaveList, FormEventContext& context) {
 bool AcceptEnteredValue(FieldArray*, const RecordPtr&, Handle, TextEditHandle, int16_t, int32_t,
                         int32_t, int16_t, Leaving, FormEventContext&) {
     return false;
-}
-bool ValidateEntryObject(FormEventContext& context) {
-    return context.window->entryObject == nullptr;
 }
 void RunLosingEntryEvent(FieldArray*, const RecordPtr&, Handle, int16_t, int32_t,
                          FormEventContext&) {}
@@ -522,9 +523,122 @@ WindowPtr FrontNonFloatingWindow(WindowPtr) {
 
 // Mouse, buttons, clicks, the Edit menu, dragging, the select-record dialog.
 
-// No object can be clicked until the click code is written.
+// Until clicks are handled, a mouse-down in a form window does nothing and no click is taken.
+void HandleFormMouseDown(FormEventContext&) {}
+bool HandleContentClick(FormEventContext&) {
+    return false;
+}
+void HandleControlClick(FormEventContext&) {}
+void HandleObjectClick(FormEventContext&) {}
+void HandleListAreaClick(FormEventContext&) {}
+void HandleVariableControl(FormEventContext&) {}
 Handle FindClickableObjectAt(Point, FormEventContext&) {
     return nullptr;
 }
+bool IsObjectClickable(Handle, const FormEventContext&) {
+    return false;
+}
+bool ChooseFromObjectList(int16_t, FormEventContext&) {
+    return false;
+}
+void NoteGotoPageValue(Handle, FormWindow&) {}
+
+// No action runs and the form's methods are not asked: the window stays as it is.
+bool RunAutomaticAction(AutomaticAction, FormEventContext&) {
+    return false;
+}
+int32_t CheckBeforeLeaving(FormEventContext& context) {
+    context.window->done = false;
+    return kActionRefused;
+}
+bool ApplyAutomaticAction(Handle, ObjectClick& click) {
+    click.accepted = false;
+    return false;
+}
+bool RunPageAction(AutomaticAction, FormEventContext&) {
+    return false;
+}
+// Without the check, no record can be shown to have its mandatory fields: every accept is refused.
+bool CheckRecordBeforeAccept(FormWindow&, FormEventContext&) {
+    return true;
+}
+// The value stays unchecked, so it does not stand.
+bool ValidateEntryObject(FormEventContext& context) {
+    return context.window->entryObject == nullptr;
+}
+
+// The trackers refuse every click.
+void MakeControlLookMessage(const ActiveObject&, LookPart part, const Rect& rect,
+                            LookMessage& message) {
+    message = {};
+    message.part = static_cast<int16_t>(part);
+    message.rect = rect;
+}
+void TrackRadioButton(Handle, ObjectClick& click) {
+    click.accepted = false;
+}
+void TrackCheckBox(Handle, ObjectClick& click) {
+    click.accepted = false;
+}
+void TrackPushButton(Handle, ObjectClick& click) {
+    click.accepted = false;
+}
+
+// The form does not scroll yet.
+void HandleWindowScrollBar(ControlHandle, ControlPart, FormEventContext&) {}
+void ScrollFormUp(int16_t, FormEventContext&) {}
+void ScrollFormDown(int16_t, FormEventContext&) {}
+void ScrollFormLeft(int16_t, FormEventContext&) {}
+void ScrollFormRight(int16_t, FormEventContext&) {}
+void SetFormScrollV(int16_t, FormEventContext&) {}
+void SetFormScrollH(int16_t, FormEventContext&) {}
+void HandleIncludedListScrollBar(ControlHandle, ControlPart, FormEventContext&) {}
+void IncludedListRowDown(IncludedListArea&, FormEventContext&) {}
+void IncludedListRowUp(IncludedListArea&, FormEventContext&) {}
+void IncludedListPageDown(IncludedListArea&, FormEventContext&) {}
+void IncludedListPageUp(IncludedListArea&, FormEventContext&) {}
+void HandleObjectScrollBar(Handle, FormEventContext&) {}
+void ScrollObjectText(ControlHandle, ControlPart) {}
+void SetObjectTextScroll(Handle, int16_t, FormEventContext&) {}
+void ScrollObjectTextLines(Handle, int16_t, ScrollDirection, FormEventContext&) {}
+
+// The Edit menu changes nothing yet.
+void HandleEditMenuCommand(int16_t, int16_t, FormEventContext&) {}
+void UndoEntryText(FormEventContext&) {}
+void ClearFormSelection(FormEventContext&) {}
+void PasteIntoForm(FormEventContext&) {}
+void SelectAllInForm(FormEventContext&) {}
+void CutCopyFormSelection(FormEventContext&, EditTransfer) {}
+void MarkEntryObjectChanged(FormEventContext&) {}
+void GetEntryFieldContext(FormEventContext& context, EditContext& edit) {
+    edit = {};
+    edit.window = context.window;
+}
+void GetEntryVariableContext(FormEventContext& context, EditContext& edit) {
+    edit = {};
+    edit.window = context.window;
+}
+void ReadScrapPicture(EditContext& edit) {
+    edit.pictureLength = 0;
+}
+
+// Nothing can be dragged, and nothing takes a drop.
+uint8_t IsObjectDraggable(Handle, HierListDrag) {
+    return 0;
+}
+void DescribeDragSource(FormDragRecord&) {}
+bool CanDropOnObject(Handle, FormWindow&) {
+    return false;
+}
+int32_t RowUnderPoint(Handle, FormWindow&, Point, Rect&, Region*) {
+    return -1;
+}
+DropTarget FindDropTarget(Point) {
+    return {};
+}
+void HiliteDropTarget(const DropTarget&, Point, DropHighlight, Rect&, int32_t& row) {
+    row = -1;
+}
+void TrackObjectDrag(Port*, Handle, FormWindow&, const EventRecord&) {}
 
 }  // namespace kz

@@ -23,7 +23,8 @@ RecordNumber LookUpRelatedRecord(FieldNumber field, TableNumber table, FieldNumb
     if (listField == kAnyListField) listField = FirstListableField(table);
     const Selection& selection = TableStateOf(table).selection;
     if (selection.Count() <= 1 || listField <= 0) return selection.At(0);
-    return SelectRecordDialog({table, field, listField});
+    SelectRecordParams params{.firstField = field, .table = table, .secondField = listField};
+    return SelectRecordDialog(params);
 }
 
 FieldNumber FirstListableField(TableNumber table) {

@@ -17,14 +17,17 @@ RecordNumber LookUpRelatedRecord(FieldNumber field, TableNumber table, FieldNumb
 // The first field that can be shown as text; 0 when there is none.
 FieldNumber FirstListableField(TableNumber table);
 
-struct RelatedRecordRequest {
-    TableNumber table;
-    FieldNumber relatedField;
-    FieldNumber listField;
+// The table and the one or two fields (the same twice for one column) that each row shows; the
+// dialog fills in the width of a character of its list.
+struct SelectRecordParams {
+    int16_t characterWidth = 0;
+    FieldNumber firstField = 0;
+    TableNumber table = 0;
+    FieldNumber secondField = 0;
 };
 
-// Has the user pick one record of the table's selection; kNoRecord for none. The forms implement
-// it.
-RecordNumber SelectRecordDialog(const RelatedRecordRequest& request);
+// Has the user pick one record of the table's selection; kNoRecord when the dialog was cancelled,
+// nothing is selected or the list could not be made. The forms implement it. Yields.
+RecordNumber SelectRecordDialog(SelectRecordParams& params);
 
 }  // namespace kz

@@ -1,0 +1,110 @@
+// Push buttons, check boxes and radio buttons bound to a variable, and the automatic actions that
+// buttons and keys trigger: cancel, accept (and move to another record), delete, page moves.
+//
+// The trackers follow the mouse through the object's look and give the variable its new value only
+// when the button is released inside the control. They poll the mouse and do not yield; accepting
+// and deleting may show an alert, which yields.
+#pragma once
+
+#include <cstdint>
+
+#include "db/engine/numbers.h"
+#include "platform/geometry.h"
+#include "platform/handle.h"
+#include "ui/toolkit/looks/look_message.h"
+
+namespace kz {
+
+struct ActiveObject;
+struct FieldArray;
+struct FormEventContext;
+struct FormWindow;
+struct ObjectClick;
+class RecordBuffer;
+
+// The byte after an active object's display type.
+enum class AutomaticAction : uint8_t {
+    None = 0,
+    Cancel = 1,
+    Accept = 2,
+    AcceptAndNext = 3,
+    AcceptAndPrevious = 4,
+    AcceptAndFirst = 5,
+    AcceptAndLast = 6,
+    Delete = 7,
+    NextPage = 8,
+    PreviousPage = 9,
+    FirstPage = 10,
+    LastPage = 11,
+    OpenRow = 12,
+    DeleteRow = 13,
+    AddRow = 14,
+    GoToVariablePage = 15,
+    Splitter = 16,
+};
+
+// Display types of active objects that the click handling tells apart.
+namespace display_type {
+constexpr uint8_t kEnterable = 0;
+constexpr uint8_t kNotEnterable = 1;
+constexpr uint8_t kPushButton = 2;
+constexpr uint8_t kRadioButton = 3;
+constexpr uint8_t kCheckBox = 4;
+constexpr uint8_t kPopUpList = 5;
+constexpr uint8_t kScrollableArea = 6;
+constexpr uint8_t kInvisibleButton = 7;
+constexpr uint8_t kInvertingButton = 8;
+constexpr uint8_t kToggleButton = 9;
+constexpr uint8_t kPluginArea = 10;
+constexpr uint8_t kPluginArea2 = 11;
+constexpr uint8_t kThermometer = 12;
+constexpr uint8_t kRuler = 13;
+constexpr uint8_t kDial = 14;
+constexpr uint8_t kFixed = 15;
+constexpr uint8_t kTabControl = 16;
+constexpr uint8_t kPicturePopUp = 17;
+constexpr uint8_t kLookButton = 18;
+constexpr uint8_t kLookCheckBox = 19;
+constexpr uint8_t kLookRadioButton = 20;
+constexpr uint8_t kCustomList = 21;
+constexpr uint8_t kPictureButton = 22;
+constexpr uint8_t kHierarchicalList = 23;
+constexpr uint8_t kHierarchicalPopUp = 24;
+constexpr uint8_t kComboBox = 25;
+constexpr uint8_t kListByLook = 26;
+constexpr uint8_t kTrackedObject = 27;
+constexpr uint8_t kDefaultButton = 28;
+constexpr uint8_t kSplitter = 29;
+}  // namespace display_type
+
+// Fills a tracking message for the object drawn as `part` in `rect` (title, colours, flags 2 and
+// the three-state bit), and sets the port's text and colours to the object's.
+void MakeControlLookMessage(const ActiveObject& object, LookPart part, const Rect& rect,
+                            LookMessage& message);
+
+// Each reads the object's variable and sets the click's `accepted` when it changed it (for a push
+// button, when its automatic action let the click complete); a disabled one refuses the click and
+// draws nothing. On a release inside: a radio button sets its variable to 1 and the others of its
+// group (same first letter of the variable name, in upper case) to 0; a check box takes the state
+// its look gives; a push button sets 1 and applies its automatic action.
+void TrackRadioButton(Handle object, ObjectClick& click);
+void TrackCheckBox(Handle object, ObjectClick& click);
+void TrackPushButton(Handle object, ObjectClick& click);
+
+// Applies the object's automatic action to its window. True when the click is complete; false when
+// the accept or delete was refused or a page move took over. May show an alert.
+bool ApplyAutomaticAction(Handle object, ObjectClick& click);
+
+// True when the record may not be accepted: a mandatory field (of the table, of its subrecords, or
+// marked so by a field object of any page) is empty, and the message saying so was shown. No check
+// with the field lock set, in list mode or in query mode.
+bool CheckRecordBeforeAccept(FormWindow& window, FormEventContext& context);
+
+// Ends the entry and shows the next, previous, first or last page. False when the entry could not
+// be left or the action is no page move.
+bool RunPageAction(AutomaticAction action, FormEventContext& context);
+
+// Whether the field's value is empty for its type; types that cannot be empty answer false.
+bool IsFieldEmpty(const FieldArray& fields, const RecordBuffer& record, FieldNumber field);
+
+}  // namespace kz

@@ -1,0 +1,63 @@
+// Dragging the value of a field or active object onto another object that takes drops: in the same
+// form window, in another process's form window, or onto a record list window. The drag draws its
+// outline on the desktop, highlights the target and the row under the mouse, asks the target
+// whether it takes the drop, and at release posts the drop into the target window, whose own idle
+// work delivers it. The dragging process keeps a description of the source for the language.
+//
+// Tracking polls the mouse without yielding. Asking a target runs its method for event 21.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/geometry.h"
+#include "platform/handle.h"
+#include "platform/toolbox/events.h"
+
+namespace kz {
+
+class Region;
+struct FormDragRecord;
+struct FormWindow;
+struct Port;
+struct WindowRecord;
+
+// Whether hierarchical lists count: their own rows drag, not the object.
+enum class HierListDrag { Include, Exclude };
+
+// The object's draggable option; 0 for kinds other than fields and active objects.
+uint8_t IsObjectDraggable(Handle object, HierListDrag lists);
+
+// Fills the source's variable name and interprocess flag (an active object), or its field and
+// table (a field object), from the record's source object.
+void DescribeDragSource(FormDragRecord& drag);
+
+// True when the object takes the drop: it is droppable, its method does not refuse event 21, and a
+// plug-in area does not refuse it.
+bool CanDropOnObject(Handle object, FormWindow& window);
+
+// The row of a scrollable area or hierarchical list under the global point, or -1; the rectangle
+// becomes that row's (or, below the last row, the free space under them). An object with a hit-test
+// procedure answers through it and may give a region.
+int32_t RowUnderPoint(Handle object, FormWindow& window, Point global, Rect& rect, Region* region);
+
+enum class DropTargetKind : uint8_t { FormWindow = 0, RecordList = 1 };
+struct DropTarget {
+    WindowRecord* window = nullptr;
+    FormWindow* formWindow = nullptr;  // for a form window
+    Handle object = nullptr;           // null when nothing under the point takes the drop
+    DropTargetKind kind = DropTargetKind::FormWindow;
+};
+// The object under the global point that takes the drop.
+DropTarget FindDropTarget(Point global);
+
+enum class DropHighlight { Remove = 0, Draw = 1, FollowRow = 2 };
+// Draws or removes the target's highlight (XOR, so Draw and Remove undo each other) and follows the
+// row under the point. The rectangle comes back in global coordinates.
+void HiliteDropTarget(const DropTarget& target, Point global, DropHighlight mode, Rect& rect,
+                      int32_t& row);
+
+// Runs the whole drag from the mouse-down; the port is current again at the end. Nothing happens
+// when the mouse is released before it moves more than 4 pixels.
+void TrackObjectDrag(Port* restore, Handle object, FormWindow& window, const EventRecord& down);
+
+}  // namespace kz
