@@ -73,6 +73,7 @@ void DisposeFormWindow(FormWindow* window) {
 }
 
 void DisposeIncludedListArea(IncludedListArea& area) {
+    DisposeFormObjectList(area.rowObjects);
     DisposeFormCodeList(area.listFormCodeList, area.listFormCodeCount);
     DisposeFormCodeList(area.tableCodeList, area.tableCodeCount);
     DisposeListColumnCaches(area.columnCaches);

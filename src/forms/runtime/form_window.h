@@ -329,6 +329,17 @@ struct FormEventContext {
     ValueCell scratchValue;  // where values are read and turned into text
 };
 
+// The page's bit of a related table in `relatedTables`: bit t % 8 of byte t / 8.
+inline bool PageShowsTable(const FormWindow& window, int table) {
+    return table >= 0 && table < 256 && (window.relatedTables[table / 8] & (1 << (table % 8))) != 0;
+}
+inline void NotePageShowsTable(FormWindow& window, int table) {
+    if (table >= 0 && table < 256) {
+        window.relatedTables[table / 8] =
+            static_cast<uint8_t>(window.relatedTables[table / 8] | (1 << (table % 8)));
+    }
+}
+
 // A new window with the defaults above, in the registry. Null when memory runs out.
 [[nodiscard]] FormWindow* NewFormWindow();
 

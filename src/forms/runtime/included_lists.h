@@ -23,6 +23,16 @@ struct FormWindow;
 struct FormEventContext;
 struct IncludedListArea;
 
+// Bits of an included-list object's `listFlags` that the form runtime reads.
+enum IncludedListFlag : int16_t {
+    kListScrollBarInside = 512,  // the scroll bar does not overhang the area by a pixel
+    // Rows are only picked, and the row buttons (open, delete, add) do nothing. Cleared when the
+    // rows are enterable.
+    kListRowsPickOnly = 1024,
+    kListRowsEnterable = 2048,     // rows are entered in place
+    kListDoubleClickOpens = 4096,  // a double click opens the row's record in the full form
+};
+
 // Turns every included-list object of the page shown into an area (none in list or query mode).
 // An object whose source is not a subtable field or a related table that the user may load, or
 // whose list form is missing or forbidden, gets no area: no rows, no scroll bar, no entry. Loads
@@ -35,6 +45,9 @@ void TearDownIncludedListAreas(FormWindow& window);
 
 // The area of an included-list object, or null when it has none. Good until the areas change.
 IncludedListArea* FindIncludedListArea(FormWindow& window, Handle listObject);
+
+// The objects drawn for every row: the list form's page 1 with its background page in front.
+Handle IncludedListRowChain(const IncludedListArea& area);
 
 // The related table of an area, or 0 for a subtable source.
 TableNumber RelatedTableOfArea(const IncludedListArea& area);
@@ -75,9 +88,15 @@ bool IsInSubrecordChain(int field, const RecordBuffer* subrecord, const FormEven
 
 // Saves the related table's current row record when the window allows entry and it is new or
 // changed, and unloads it, so that the list holding the entry has no current row any more. A new
-// record that the save gives a number joins the table's selection. Runs the row's methods for
-// event 3 and the trigger, so it can yield.
-void SaveAndUnloadRowRecord(TableNumber table, FormWindow& window);
+// record that the save gives a number joins the table's selection. False when the save was
+// refused: the record then stays loaded and current, so that the entry can stay on it and nothing
+// typed is lost. Runs the row's methods for event 3, so it can yield.
+[[nodiscard]] bool SaveAndUnloadRowRecord(TableNumber table, FormWindow& window);
+
+// The record joins the end of the table's selection.
+void AppendRowToSelection(TableNumber table, RecordNumber record);
+// The record at that position leaves the selection; the later ones move up.
+void RemoveRowFromSelection(TableNumber table, int32_t position);
 
 // Starts a transaction, not exclusive, unless the running process is in one. Can yield.
 void EnsureTransaction();

@@ -423,76 +423,10 @@ int FindScrollBarIndex(ControlHandle, const ControlHandle*, int) {
 
 // Included lists, their rows and the full-form row entry; idle work.
 
-// No page has included-list areas yet: every list object shows nothing and takes no entry.
-void BuildIncludedListAreas(FormWindow& window) {
-    for (IncludedListArea& area : window.includedListAreas) DisposeIncludedListArea(area);
-    window.includedListAreas.clear();
-    window.includedListCount = 0;
-}
-void TearDownIncludedListAreas(FormWindow& window) {
-    BuildIncludedListAreas(window);
-}
-IncludedListArea* FindIncludedListArea(FormWindow&, Handle) {
-    return nullptr;
-}
-TableNumber RelatedTableOfArea(const IncludedListArea&) {
-    return 0;
-}
-FieldNumber SubtableFieldOfArea(const IncludedListArea&) {
-    return 0;
-}
-Rect IncludedListRowsRect(const FormWindow&, const IncludedListArea&) {
-    return {};
-}
-int VisibleRowCapacity(const IncludedListArea&) {
-    return 0;
-}
-Rect IncludedListRowRect(const FormWindow&, const IncludedListArea&, int) {
-    return {};
-}
 void DrawIncludedListRows(Handle, RowClip, FormEventContext&) {}
 void DrawIncludedListRow(int, int, FormEventContext&) {}
-int CountSelectedSubrecords(Handle, const FormEventContext&) {
-    return 0;
-}
-RecordPtr SelectedSubrecordAt(Handle, int, const FormEventContext&) {
-    return nullptr;
-}
-int SubrecordPosition(Handle, const RecordBuffer*, const FormEventContext&) {
-    return 0;
-}
-bool IsInSubrecordChain(int, const RecordBuffer*, const FormEventContext&) {
-    return false;
-}
-void SaveAndUnloadRowRecord(TableNumber, FormWindow&) {}
-void EnsureTransaction() {
-    RaiseNotAvailable();
-}
-void SyncFormRecordValues(const FieldArray*, RecordBuffer*, FormEventContext&) {}
 
 void RunActiveObjectClick(ObjectClick&) {}
-void OpenCurrentRow(FormEventContext&) {
-    RaiseNotAvailable();
-}
-bool DeleteCurrentRow(FormEventContext&) {
-    return false;
-}
-void AddRowInPlace(FormEventContext&) {}
-void AddIncludedListRow(FormEventContext&) {
-    RaiseNotAvailable();
-}
-void EnterIncludedList(Handle, FormEventContext&) {}
-void SaveRelatedRow(TableNumber, FormEventContext&) {}
-void CopyRelatingValues(TableNumber, FormEventContext&) {}
-RecordPtr LastSubrecord(Handle, const FormEventContext&) {
-    return nullptr;
-}
-RecordPtr LastSelectedSubrecord(Handle, const FormEventContext&) {
-    return nullptr;
-}
-RecordPtr PreviousSelectedSubrecord(int, const RecordBuffer*, const FormEventContext&) {
-    return nullptr;
-}
 Handle FindIncludedListRowObject(Point, RowLookup, RowHit& hit, FormEventContext& context) {
     hit = {};
     context.rowPosition = -1;

@@ -1,0 +1,298 @@
+#include "forms/runtime/included_lists.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "db/engine/errors.h"
+#include "db/engine/records/current_record.h"
+#include "db/engine/table_state.h"
+#include "db/files/form_list.h"
+#include "db/files/structure.h"
+#include "forms/form_object.h"
+#include "forms/runtime/form_window.h"
+#include "forms/runtime/included_rows.h"
+#include "language/errors.h"
+#include "support/database_fixture.h"
+
+namespace kz {
+namespace {
+
+using test::Alpha;
+
+struct WindowDeleter {
+    void operator()(FormWindow* window) const { DisposeFormWindow(window); }
+};
+using OwnedWindow = std::unique_ptr<FormWindow, WindowDeleter>;
+
+// Orders [Id longint unique, Lines (Item alpha, Quantity longint)] with the related table
+// Items [Order longint related to Orders Id and copying it, Name alpha]. Order 1 is loaded, with
+// the lines "bolt" and "nut" stored and the items "axle" and "gear" related to it.
+class IncludedLists : public test::DatabaseTest {
+protected:
+    static constexpr Rect kListRect{10, 10, 110, 210};
+
+    IncludedLists() {
+        orders_ = DefineTable("Orders",
+                              {{"Id", FieldType::Longint, kFieldIndexed | kFieldUnique},
+                               {"Lines",
+                                FieldType::Subtable,
+                                0,
+                                {{"Item", FieldType::Alpha}, {"Quantity", FieldType::Longint}}}});
+        items_ = DefineTable("Items", {{"Order",
+                                        FieldType::Longint,
+                                        kFieldIndexed | kFieldCopiesRelatingValue,
+                                        {},
+                                        orders_,
+                                        1},
+                                       {"Name", FieldType::Alpha}});
+        GiveListForm(TableFields(items_));
+        GiveListForm(*TableFields(orders_).Field(2).subtable);
+        OpenData();
+        LoadRecord(kNewRecord, orders_);
+        SetFields(orders_, {1});
+        for (const char* item : {"bolt", "nut"}) {
+            const RecordPtr line = AddSubrecord(*TableStateOf(orders_).record, 2);
+            EXPECT_EQ(SetRecordFieldValue(*line, 1, Alpha(item)), kNoError);
+        }
+        EXPECT_TRUE(SaveNewRecord(orders_));
+        axle_ = AddRecord(items_, {1, Alpha("axle")});
+        gear_ = AddRecord(items_, {1, Alpha("gear")});
+        SelectItems({axle_, gear_});
+        LoadRecord(0, orders_);
+    }
+
+    ~IncludedLists() override {
+        window_.reset();
+        for (Handle object : objects_) ObjectOf(object).next = nullptr;
+        for (Handle& object : objects_) DisposeFormObjectList(object);
+    }
+
+    // One list form, its bands header 20, detail 40 (rows of 20) and below them 45.
+    static void GiveListForm(FieldArray& fields, FormMarkers bands = {20, {}, 40, {}, 45, 0}) {
+        auto forms = std::make_shared<TableFormList>();
+        forms->forms.push_back({.name = "Rows", .markers = std::move(bands)});
+        forms->defaultOutputForm = 1;
+        fields.formList = forms;
+    }
+
+    static void SelectItems(std::vector<RecordNumber> records) {
+        Selection& selection = TableStateOf(items_).selection;
+        selection.Resize(0);
+        for (RecordNumber record : records) selection.Append(record);
+    }
+
+    // An included list over `source`, with the flags.
+    Handle List(int16_t source, int16_t flags = kListRowsEnterable, Rect rect = kListRect) {
+        Handle object = NewIncludedListObject();
+        IncludedListObject& list = ObjectAs<IncludedListObject>(object);
+        list.rect = rect;
+        list.table = source;
+        list.listFlags = flags;
+        list.listFormName = "Rows";
+        objects_.push_back(object);
+        return object;
+    }
+
+    // A window on order 1 whose page holds the objects, with its areas built.
+    FormWindow& Window(std::initializer_list<Handle> page) {
+        window_.reset(NewFormWindow());
+        FormWindow& window = *window_;
+        window.tableNumber = orders_;
+        window.tableFields = &TableFields(orders_);
+        window.record = TableStateOf(orders_).record;
+        window.recordNumber = TableStateOf(orders_).recordNumber;
+        window.entryMode = true;
+        window.formArea = {0, 0, 400, 400};
+        Handle previous = nullptr;
+        for (Handle object : page) {
+            if (previous != nullptr) ObjectOf(previous).next = object;
+            previous = object;
+        }
+        window.pageObjects = page.size() ? *page.begin() : nullptr;
+        BuildIncludedListAreas(window);
+        context_.window = &window;
+        return window;
+    }
+
+    std::vector<RecordNumber> ItemsOfOrder(int order) {
+        std::vector<RecordNumber> found;
+        for (RecordNumber record = 0; record < 10; ++record) {
+            if (StoredValue(items_, record, 1) == std::to_string(order)) found.push_back(record);
+        }
+        return found;
+    }
+
+    static inline TableNumber orders_ = 0;
+    static inline TableNumber items_ = 0;
+    RecordNumber axle_ = kNoRecord;
+    RecordNumber gear_ = kNoRecord;
+    std::vector<Handle> objects_;
+    OwnedWindow window_;
+    FormEventContext context_;
+};
+
+TEST_F(IncludedLists, OnlyASubtableFieldOrARelatedTableGetsAnArea) {
+    const Handle lines = List(2);
+    const Handle items = List(static_cast<int16_t>(-items_));
+    const Handle notSubtable = List(1);
+    const Handle none = List(0);
+    const Handle noTable = List(-99);
+    FormWindow& window = Window({lines, notSubtable, items, none, noTable});
+    ASSERT_EQ(window.includedListCount, 2);
+    EXPECT_EQ(window.includedListAreas[0].object, lines);
+    EXPECT_EQ(window.includedListAreas[1].object, items);
+    EXPECT_EQ(FindIncludedListArea(window, notSubtable), nullptr);
+    EXPECT_EQ(SubtableFieldOfArea(window.includedListAreas[0]), 2);
+    EXPECT_EQ(RelatedTableOfArea(window.includedListAreas[1]), items_);
+    EXPECT_EQ(window.includedListAreas[0].rowCount, 2);
+    EXPECT_EQ(window.includedListAreas[1].rowCount, 2);
+    EXPECT_EQ(window.includedListAreas[1].currentRow, -1);
+
+    window.listMode = true;
+    BuildIncludedListAreas(window);
+    EXPECT_EQ(window.includedListCount, 0);
+}
+
+TEST_F(IncludedLists, EnterableRowsAreNeverPickOnly) {
+    const Handle both = List(2, kListRowsEnterable | kListRowsPickOnly);
+    const Handle pick = List(2, kListRowsPickOnly);
+    Window({both, pick});
+    EXPECT_EQ(ObjectAs<IncludedListObject>(both).listFlags, kListRowsEnterable);
+    EXPECT_EQ(ObjectAs<IncludedListObject>(pick).listFlags, kListRowsPickOnly);
+}
+
+TEST_F(IncludedLists, RowsFitTheObjectInTheOrderOfTheClamps) {
+    const struct {
+        FormMarkers bands;
+        int objectHeight;
+        int top, rowHeight, bottom, capacity;
+    } cases[] = {
+        {{20, {}, 40, {}, 45, 0}, 100, 20, 20, 5, 3},
+        // A detail band taller than the object takes what the margins leave.
+        {{10, {}, 300, {}, 300, 0}, 100, 10, 90, 0, 1},
+        // Bands in the wrong order count as none, and a row is at least one pixel.
+        {{30, {}, 20, {}, 10, 0}, 100, 30, 1, 0, 70},
+        // Below five pixels the top margin goes negative: the clamps to 0 come first.
+        {{20, {}, 40, {}, 45, 0}, 3, -2, 5, 0, 1},
+    };
+    for (const auto& each : cases) {
+        GiveListForm(TableFields(items_), each.bands);
+        const Handle list =
+            List(static_cast<int16_t>(-items_), kListRowsEnterable,
+                 {kListRect.top, kListRect.left,
+                  static_cast<int16_t>(kListRect.top + each.objectHeight), kListRect.right});
+        const FormWindow& window = Window({list});
+        ASSERT_EQ(window.includedListCount, 1);
+        const IncludedListArea& area = window.includedListAreas[0];
+        EXPECT_EQ(area.topMargin, each.top) << each.objectHeight;
+        EXPECT_EQ(area.rowHeight, each.rowHeight) << each.objectHeight;
+        EXPECT_EQ(area.bottomMargin, each.bottom) << each.objectHeight;
+        EXPECT_EQ(VisibleRowCapacity(area), each.capacity) << each.objectHeight;
+    }
+}
+
+TEST_F(IncludedLists, RowRectanglesFollowTheScroll) {
+    const Handle list = List(static_cast<int16_t>(-items_));
+    FormWindow& window = Window({list});
+    IncludedListArea& area = window.includedListAreas[0];
+    window.scrollV = 5;
+    EXPECT_EQ(IncludedListRowsRect(window, area), Rect(25, 10, 100, 210));
+    EXPECT_EQ(IncludedListRowRect(window, area, 1), Rect(45, 10, 65, 210));
+    area.firstVisibleRow = 1;
+    EXPECT_EQ(IncludedListRowRect(window, area, 1), Rect(25, 10, 45, 210));
+}
+
+TEST_F(IncludedLists, SubtableSelectionPositions) {
+    const Handle lines = List(2);
+    FormWindow& window = Window({lines});
+    const auto selected = GetSubrecordSelection(*window.record, 2);
+    ASSERT_EQ(selected.size(), 2U);
+    EXPECT_EQ(CountSelectedSubrecords(lines, context_), 2);
+    EXPECT_EQ(SelectedSubrecordAt(lines, 1, context_), selected[1]);
+    EXPECT_EQ(SelectedSubrecordAt(lines, 2, context_), nullptr);
+    EXPECT_EQ(SubrecordPosition(lines, selected[1].get(), context_), 1);
+    EXPECT_EQ(SubrecordPosition(lines, nullptr, context_), 0);
+    const RecordPtr stranger = NewRecordBuffer(*TableFields(orders_).Field(2).subtable);
+    EXPECT_EQ(SubrecordPosition(lines, stranger.get(), context_), 2);
+    EXPECT_TRUE(IsInSubrecordChain(2, selected[0].get(), context_));
+    EXPECT_FALSE(IsInSubrecordChain(2, stranger.get(), context_));
+    EXPECT_FALSE(IsInSubrecordChain(0, selected[0].get(), context_));
+    EXPECT_EQ(PreviousSelectedSubrecord(2, selected[1].get(), context_), selected[0]);
+    EXPECT_EQ(PreviousSelectedSubrecord(2, selected[0].get(), context_), nullptr);
+    EXPECT_EQ(LastSelectedSubrecord(lines, context_), selected[1]);
+    EXPECT_EQ(LastSubrecord(lines, context_), selected[1]);
+}
+
+TEST_F(IncludedLists, EnteringARelatedListMakesItsFirstRowCurrent) {
+    const Handle items = List(static_cast<int16_t>(-items_));
+    FormWindow& window = Window({items});
+    EnterIncludedList(items, context_);
+    EXPECT_EQ(window.entryList, items);
+    const IncludedListArea& area = window.includedListAreas[0];
+    EXPECT_EQ(area.currentRow, 0);
+    ASSERT_NE(area.currentRecord, nullptr);
+    EXPECT_EQ(area.currentRecord, TableStateOf(items_).record);
+    EXPECT_EQ(TableStateOf(items_).recordNumber, axle_);
+}
+
+TEST_F(IncludedLists, DeletingARelatedRowDeletesItsRecord) {
+    const Handle items = List(static_cast<int16_t>(-items_));
+    FormWindow& window = Window({items});
+    EnterIncludedList(items, context_);
+    ASSERT_TRUE(DeleteCurrentRow(context_));
+    const IncludedListArea& area = window.includedListAreas[0];
+    EXPECT_EQ(area.rowCount, 1);
+    EXPECT_EQ(area.currentRow, -1);
+    EXPECT_EQ(area.currentRecord, nullptr);
+    EXPECT_EQ(Selected(items_), (std::vector<RecordNumber>{gear_}));
+    EXPECT_EQ(StoredValue(items_, axle_, 2), "-");
+    EXPECT_FALSE(DeleteCurrentRow(context_)) << "no row is current any more";
+}
+
+TEST_F(IncludedLists, ADeletedSubrecordStaysStoredUntilTheParentIsSaved) {
+    const Handle lines = List(2);
+    FormWindow& window = Window({lines});
+    EnterIncludedList(lines, context_);
+    ASSERT_TRUE(DeleteCurrentRow(context_));
+    EXPECT_EQ(CountSelectedSubrecords(lines, context_), 1);
+    EXPECT_EQ(window.includedListAreas[0].rowCount, 1);
+    EXPECT_TRUE(window.record->IsChanged());
+
+    UnloadCurrentRecord(orders_);
+    LoadRecord(0, orders_);
+    EXPECT_EQ(GetSubrecords(*TableStateOf(orders_).record, 2).size(), 2U) << "not saved";
+
+    window.record = TableStateOf(orders_).record;
+    EnterIncludedList(lines, context_);
+    ASSERT_TRUE(DeleteCurrentRow(context_));
+    ASSERT_TRUE(SaveRecord(orders_));
+    UnloadCurrentRecord(orders_);
+    LoadRecord(0, orders_);
+    const auto kept = GetSubrecords(*TableStateOf(orders_).record, 2);
+    ASSERT_EQ(kept.size(), 1U);
+    EXPECT_EQ(test::Show(GetRecordFieldValue(*kept[0], 1)), "nut");
+}
+
+TEST_F(IncludedLists, ARowWhoseSaveIsRefusedStaysLoaded) {
+    const Handle items = List(static_cast<int16_t>(-items_));
+    FormWindow& window = Window({items});
+    EnterIncludedList(items, context_);
+    TableState& state = TableStateOf(items_);
+    // The trigger-free save still refuses a record that another process holds.
+    ASSERT_EQ(SetRecordFieldValue(*state.record, 2, Alpha("wheel")), kNoError);
+    state.lockedElsewhere = true;
+    EXPECT_FALSE(SaveAndUnloadRowRecord(items_, window));
+    ASSERT_TRUE(state.IsLoaded());
+    EXPECT_EQ(test::Show(GetRecordFieldValue(*state.record, 2)), "wheel");
+    EXPECT_EQ(window.includedListAreas[0].currentRow, 0);
+
+    state.lockedElsewhere = false;
+    EXPECT_TRUE(SaveAndUnloadRowRecord(items_, window));
+    EXPECT_FALSE(state.IsLoaded());
+    EXPECT_EQ(window.includedListAreas[0].currentRow, -1);
+    EXPECT_EQ(StoredValue(items_, axle_, 2), "wheel");
+}
+
+}  // namespace
+}  // namespace kz
