@@ -73,6 +73,9 @@ void SetFilteredText(std::string_view text, TextEditHandle edit, Handle segments
 
 // A click in the entry: with positions the caret goes to the nearest position that may be typed.
 void ClickFilteredText(Point local, bool extend, TextEditHandle edit, Handle segments);
+// Its second half: from the caret the edit record has, to the position clicked when it may be
+// typed, the first position after a literal clicked, else the end of the text.
+void MoveCaretToEntryPosition(TextEditHandle edit, Handle segments);
 
 // Applies one typed key to the entry through its filter. A refused key beeps and changes nothing.
 void FilterKey(uint8_t key, EventModifiers modifiers, TextEditHandle edit, Handle segments);

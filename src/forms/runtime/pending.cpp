@@ -231,46 +231,6 @@ bool OfferLinkedRecord(FieldArray&, const RecordPtr&, Handle, int16_t, FormEvent
     return false;
 }
 
-// Without filters every object has none.
-int16_t FilterSegmentCount(Handle) {
-    return 0;
-}
-FilterSegment* FilterSegmentAt(Handle, int) {
-    return nullptr;
-}
-FilterSegmentsHeader* FilterHeader(Handle) {
-    return nullptr;
-}
-bool FilterHasPositions(Handle) {
-    return false;
-}
-Handle CompileEntryFilter(Handle, PString255& emptyTemplate) {
-    emptyTemplate = {};
-    return TbNewHandleClear(sizeof(FilterSegmentsHeader));
-}
-Handle CompileFilterText(std::string_view, PString255& emptyTemplate) {
-    emptyTemplate = {};
-    return TbNewHandleClear(sizeof(FilterSegmentsHeader));
-}
-void DisposeAndClear(Handle& handle) {
-    if (handle != nullptr) TbDisposeHandle(handle);
-    handle = nullptr;
-}
-void SetFilteredText(std::string_view text, TextEditHandle edit, Handle) {
-    TbTESetText(text, edit);
-}
-void ClickFilteredText(Point local, bool extend, TextEditHandle edit, Handle) {
-    TbTEClick(local, extend, edit);
-}
-void FilterKey(uint8_t key, EventModifiers modifiers, TextEditHandle edit, Handle) {
-    TbTEKeyWithModifiers(key, modifiers, edit);
-}
-bool EntryComplete = false;
-bool KeepEntrySelection = false;
-std::string GetFilteredText(TextEditHandle edit, Handle, FilteredTextUse) {
-    return std::string(EditedText(edit));
-}
-
 // Until entry areas are written, no edit record is made.
 TextEditHandle NewEntryEditRecord(const Rect&, int16_t, int16_t, uint8_t, int16_t) {
     return nullptr;
