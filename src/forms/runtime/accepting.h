@@ -50,6 +50,10 @@ struct EntryContext {
     int16_t field = 0;
     EntryChecks checks = EntryChecks::Run;
     bool accepted = true;
+    // The alert of the first refusal, by string list and item, and its text; shown unless quiet.
+    int16_t refusalList = 0;
+    int16_t refusalItem = 0;
+    PString255 refusal;
     std::string text;  // as typed, literals of dates and times kept, at most 80 characters
 
     bool Quiet() const { return checks == EntryChecks::Skip; }

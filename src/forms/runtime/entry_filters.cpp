@@ -75,8 +75,8 @@ size_t ReadCharacterClass(std::string_view text, size_t at, FilterSegment& curre
             while (!items.empty()) {
                 const size_t split = items.find(';');
                 std::string_view item = items.substr(0, split);
-                items = split == std::string_view::npos ? std::string_view{}
-                                                        : items.substr(split + 1);
+                items =
+                    split == std::string_view::npos ? std::string_view{} : items.substr(split + 1);
                 if (!item.empty() && item.front() == '-') {
                     AddCharacter(current, '-');
                     item.remove_prefix(1);
@@ -91,8 +91,7 @@ size_t ReadCharacterClass(std::string_view text, size_t at, FilterSegment& curre
             }
             return end < text.size() ? end + 1 : end;
         }
-        default:
-            return at + 1;  // not a class: the set stays as it was
+        default: return at + 1;  // not a class: the set stays as it was
     }
 }
 
@@ -257,8 +256,8 @@ Handle CompileFilterText(std::string_view filter, PString255& emptyTemplate) {
     const std::vector<FilterSegment> segments = CompileSegments(filter, shown);
     emptyTemplate = PString255(std::string_view(shown).substr(0, kMaxPStringLength));
     static_assert(sizeof(FilterSegmentsHeader) % alignof(FilterSegment) == 0);
-    const auto size =
-        static_cast<int32_t>(sizeof(FilterSegmentsHeader) + segments.size() * sizeof(FilterSegment));
+    const auto size = static_cast<int32_t>(sizeof(FilterSegmentsHeader) +
+                                           segments.size() * sizeof(FilterSegment));
     Handle handle = TbNewHandleClear(size);
     if (handle == nullptr) return nullptr;
     BlockAs<FilterSegmentsHeader>(handle)->count = static_cast<int16_t>(segments.size());

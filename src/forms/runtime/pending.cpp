@@ -244,45 +244,6 @@ std::string EntryFormOfValue(const ValueCell&, PStringView) {
 void RefreshEntryFromVariable(Handle, TextEditHandle) {}
 void RefreshEntryFromField(const FieldArray&, const RecordBuffer*, Handle, TextEditHandle) {}
 
-// Until the checks are written, every entry is refused.
-EntryOutcome AcceptAreaEntry(Handle, FieldArray*, RecordBuffer*, Handle, TextEditHandle,
-                             EntryChecks, int32_t, int16_t, Handle, FormWindow&, AreaCommit) {
-    return EntryOutcome::Refused;
-}
-EntryOutcome AcceptEntryValue(EntryContext& context, std::string_view, std::string_view) {
-    context.accepted = false;
-    return EntryOutcome::Refused;
-}
-void EntryContext::Refuse(int16_t, int16_t, PStringView) {
-    accepted = false;
-}
-bool IsValidReal(double number) {
-    return !std::isnan(number);
-}
-bool IsIntegerInRange(double number) {
-    return number >= -32768 && number <= 32767;
-}
-bool IsLongintInRange(double number) {
-    return number >= -2147483648.0 && number <= 2147483647.0;
-}
-void CheckRealEntry(double, EntryContext& context) {
-    context.accepted = false;
-}
-void CheckDateEntry(Date, EntryContext& context) {
-    context.accepted = false;
-}
-void CheckTimeEntry(int32_t, EntryContext& context) {
-    context.accepted = false;
-}
-void CheckTextEntry(EntryContext& context) {
-    context.accepted = false;
-}
-void CheckUniqueValue(const FieldValue&, EntryContext& context) {
-    context.accepted = false;
-}
-void TextCheckFirst(EntryContext&) {}
-void TextCheckSecond(EntryContext&) {}
-
 // Layout, drawing, refresh and scrolling.
 
 // No window is laid out, drawn or refreshed yet: each of these leaves the window as it is.
