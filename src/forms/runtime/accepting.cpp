@@ -200,6 +200,48 @@ void FollowAutomaticRelation(EntryContext& context) {
     static_cast<void>(SetRecordFieldValue(*context.record, context.field, chosen));
 }
 
+enum class NumberRange { Any, Integer, Longint };
+
+// The typed number, refused when it is not one or lies outside the range, then checked against
+// the object's rules. A number is read with its decimal point and rounded by the caller, so that
+// "1.5" never loses its point to become 15.
+double ReadTypedNumber(std::string_view typed, NumberRange range, EntryContext& context) {
+    double number = 0;
+    static_cast<void>(TextToReal(typed, number));
+    if (!IsValidReal(number)) {
+        context.Refuse(entry_alert::kNumbers, entry_alert::kNotANumber);
+    } else if (range == NumberRange::Integer && !IsIntegerInRange(number)) {
+        context.Refuse(entry_alert::kNumbers, entry_alert::kIntegerOutOfRange);
+    } else if (range == NumberRange::Longint && !IsLongintInRange(number)) {
+        context.Refuse(entry_alert::kNumbers, entry_alert::kLongintOutOfRange);
+    }
+    CheckRealEntry(number, context);
+    return number;
+}
+
+int64_t RoundToEightBytes(double number) {
+    return static_cast<int64_t>(std::llround(std::clamp(number, -9.2e18, 9.2e18)));
+}
+
+// An empty text clears a date or a time; anything else must read as one.
+Date ReadTypedDate(std::string_view typed, EntryContext& context) {
+    Date date;
+    if (!IsBlank(typed) && (!TextToDate(typed, date) || !IsValidDate(date))) {
+        context.Refuse(entry_alert::kDates, entry_alert::kNotADate);
+    }
+    if (date != Date{}) CheckDateEntry(date, context);
+    return date;
+}
+
+int32_t ReadTypedTime(std::string_view typed, EntryContext& context) {
+    int32_t seconds = 0;
+    if (!IsBlank(typed) && !TextToTime(typed, seconds)) {
+        context.Refuse(entry_alert::kTimes, entry_alert::kNotATime);
+    }
+    CheckTimeEntry(seconds, context);
+    return seconds;
+}
+
 void AcceptField(EntryContext& context, std::string_view typed, std::string_view filtered) {
     const FieldDescriptor& field = context.fields->Field(context.field);
     switch (field.type) {
@@ -226,22 +268,16 @@ void AcceptField(EntryContext& context, std::string_view typed, std::string_view
         case FieldType::Integer:
         case FieldType::Longint:
         case FieldType::EightByte: {
-            double number = 0;
-            static_cast<void>(TextToReal(typed, number));
-            if (!IsValidReal(number)) {
-                context.Refuse(entry_alert::kNumbers, entry_alert::kNotANumber);
-            } else if (field.type == FieldType::Integer && !IsIntegerInRange(number)) {
-                context.Refuse(entry_alert::kNumbers, entry_alert::kIntegerOutOfRange);
-            } else if (field.type == FieldType::Longint && !IsLongintInRange(number)) {
-                context.Refuse(entry_alert::kNumbers, entry_alert::kLongintOutOfRange);
-            }
-            CheckRealEntry(number, context);
+            const NumberRange range = field.type == FieldType::Integer   ? NumberRange::Integer
+                                      : field.type == FieldType::Longint ? NumberRange::Longint
+                                                                         : NumberRange::Any;
+            const double number = ReadTypedNumber(typed, range, context);
             if (!context.accepted) break;
             FieldValue value;
             if (field.type == FieldType::Real) {
                 value = number;
             } else if (field.type == FieldType::EightByte) {
-                value = static_cast<int64_t>(std::llround(std::clamp(number, -9.2e18, 9.2e18)));
+                value = RoundToEightBytes(number);
             } else {
                 value = static_cast<int32_t>(std::lround(number));
             }
@@ -250,21 +286,13 @@ void AcceptField(EntryContext& context, std::string_view typed, std::string_view
             break;
         }
         case FieldType::Date: {
-            Date date;
-            if (!IsBlank(typed) && (!TextToDate(typed, date) || !IsValidDate(date))) {
-                context.Refuse(entry_alert::kDates, entry_alert::kNotADate);
-            }
-            if (date != Date{}) CheckDateEntry(date, context);
+            const Date date = ReadTypedDate(typed, context);
             CheckUniqueValue(date, context);
             StoreField(date, context);
             break;
         }
         case FieldType::Time: {
-            int32_t seconds = 0;
-            if (!IsBlank(typed) && !TextToTime(typed, seconds)) {
-                context.Refuse(entry_alert::kTimes, entry_alert::kNotATime);
-            }
-            CheckTimeEntry(seconds, context);
+            const int32_t seconds = ReadTypedTime(typed, context);
             CheckUniqueValue(seconds, context);
             StoreField(seconds, context);
             break;
@@ -294,16 +322,9 @@ void AcceptVariable(EntryContext& context, std::string_view typed, std::string_v
         case ValueType::Real:
         case ValueType::EightByte:
         case ValueType::Longint: {
-            // A longint is read as a number and rounded, as a longint field is, so that a decimal
-            // point is never dropped to give a value ten times as large.
-            double number = 0;
-            static_cast<void>(TextToReal(typed, number));
-            if (!IsValidReal(number)) {
-                context.Refuse(entry_alert::kNumbers, entry_alert::kNotANumber);
-            } else if (type == ValueType::Longint && !IsLongintInRange(number)) {
-                context.Refuse(entry_alert::kNumbers, entry_alert::kLongintOutOfRange);
-            }
-            CheckRealEntry(number, context);
+            const double number = ReadTypedNumber(
+                typed, type == ValueType::Longint ? NumberRange::Longint : NumberRange::Any,
+                context);
             if (!context.accepted) return;
             if (type == ValueType::Longint) {
                 WriteVariable(object,
@@ -311,8 +332,7 @@ void AcceptVariable(EntryContext& context, std::string_view typed, std::string_v
             } else if (type == ValueType::EightByte) {
                 OwnedValue value;
                 (*value).type = ValueType::EightByte;
-                (*value).eightByte = EightByteData::Of(
-                    static_cast<int64_t>(std::llround(std::clamp(number, -9.2e18, 9.2e18))));
+                (*value).eightByte = EightByteData::Of(RoundToEightBytes(number));
                 WriteVariable(object, std::move(value));
             } else {
                 WriteVariable(object, OwnedValue::OfReal(number));
@@ -320,20 +340,12 @@ void AcceptVariable(EntryContext& context, std::string_view typed, std::string_v
             return;
         }
         case ValueType::Date: {
-            Date date;
-            if (!IsBlank(typed) && (!TextToDate(typed, date) || !IsValidDate(date))) {
-                context.Refuse(entry_alert::kDates, entry_alert::kNotADate);
-            }
-            if (date != Date{}) CheckDateEntry(date, context);
+            const Date date = ReadTypedDate(typed, context);
             if (context.accepted) WriteVariable(object, OwnedValue::OfDate(date));
             return;
         }
         case ValueType::Time: {
-            int32_t seconds = 0;
-            if (!IsBlank(typed) && !TextToTime(typed, seconds)) {
-                context.Refuse(entry_alert::kTimes, entry_alert::kNotATime);
-            }
-            CheckTimeEntry(seconds, context);
+            const int32_t seconds = ReadTypedTime(typed, context);
             if (context.accepted) WriteVariable(object, OwnedValue::OfTime(seconds));
             return;
         }
