@@ -44,6 +44,10 @@ void EntryPointDispatcher(int32_t, EntryParamBlock*) {
 // Without the bridge the engine keeps no record of class-library windows.
 void ReportAttachedWindow(BaseObject*, int16_t) {}
 
+// Without packages no area has an owner: its events go nowhere and nothing is answered.
+void DispatchPluginAreaEvent(Handle, AreaEventKind) {}
+void InitPluginArea(Handle, int32_t, int16_t, int16_t, int16_t) {}
+
 // Without packages there is no watcher to tell.
 void NotifyFieldWatchTarget(int32_t) {}
 

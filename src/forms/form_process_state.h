@@ -1,7 +1,11 @@
 // The forms' share of a process record.
 #pragma once
 
+#include <array>
+#include <bitset>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "forms/list_display_state.h"
 #include "platform/geometry.h"
@@ -11,6 +15,7 @@
 namespace kz {
 
 struct ListValueCache;
+class RecordBuffer;
 
 // A rectangle that holds every coordinate the forms use.
 constexpr Rect kWholePlane{-32767, -32767, 32767, 32767};
@@ -49,6 +54,22 @@ struct FormProcessState {
     // The cache that the redraw in progress records into or replays from; not owned.
     ListValueCache* listValueCache = nullptr;
     FormDragRecord drag;
+
+    // Set while a form runs as a dialog whose variables keep the values given before it opened.
+    bool keepFormVariables = false;
+    // The tables that the process's open form windows show; a window adds its table at open and
+    // takes it out at close only when it was the one that added it.
+    std::bitset<256> tablesShownInForms;
+
+    // By display level, 1 to 31 (slot 0 unused): the record that the form at that level shows,
+    // and the record stamps of every table when the level began.
+    std::array<RecordBuffer*, 32> displayRecords{};
+    std::array<std::optional<std::vector<uint32_t>>, 33> stampSnapshots;
+
+    // Set while a plug-in area's package is being called, and when it asked, from inside that
+    // call, for the form's values to be redrawn.
+    bool insidePluginCall = false;
+    bool redrawRequested = false;
 };
 
 // The share of the running process.

@@ -1,5 +1,4 @@
 // Stand-ins for what is declared but not written yet.
-#include <cassert>
 
 #include "db/engine/queries/related_lookup.h"
 #include "forms/dialog_variables.h"
@@ -64,14 +63,6 @@ PString255 GetDialogVariableString(DialogContext&, PStringView) {
 }
 int32_t GetDialogVariableLong(DialogContext&, PStringView) {
     return 0;
-}
-
-// Nothing makes page control lists or splitter moves yet, so a window never holds one.
-void DestroyPageControlList([[maybe_unused]] PageControlList* list) {
-    assert(list == nullptr);
-}
-void DestroySplitterMoves([[maybe_unused]] SplitterMoves* moves) {
-    assert(moves == nullptr);
 }
 
 std::vector<FormObjectMethod> ListFormObjectMethods(FieldArray&, int) {

@@ -21,10 +21,7 @@ struct FormWindow;
 // Marks a load that comes from no window: the table method is then left out.
 inline FormWindow* const kNoFormWindowMarker = reinterpret_cast<FormWindow*>(intptr_t{-1});
 
-// True for events 0 and 2 whatever the mask, else when the object's mask has the event's bit; a
-// double click (13) whose bit is clear falls back to the bit of the click (4), which `effective`
-// then names. Works on field objects, variable objects and form headers; false for other kinds.
-bool IsObjectEventEnabled(Handle object, int16_t event, int16_t& effective);
+// Whether an object takes an event is asked of IsObjectEventEnabled (object_tests.h).
 
 // The load event (1) of form `form` (from 1 in the table's form list): the object methods of every
 // page, which also see `pageObjects`, then the table method (unless `window` is the marker or is in

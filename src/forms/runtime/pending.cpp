@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "forms/runtime/accepting.h"
+#include "forms/runtime/active_objects.h"
 #include "forms/runtime/buttons.h"
 #include "forms/runtime/changed_values.h"
 #include "forms/runtime/dragging.h"
@@ -25,6 +26,10 @@
 #include "forms/runtime/no_screen.h"
 #include "forms/runtime/object_clicks.h"
 #include "forms/runtime/object_methods.h"
+#include "forms/runtime/object_setup.h"
+#include "forms/runtime/object_tests.h"
+#include "forms/runtime/opening.h"
+#include "forms/runtime/pages.h"
 #include "forms/runtime/picture_tracking.h"
 #include "forms/runtime/record_entry.h"
 #include "forms/runtime/redraw.h"
@@ -44,10 +49,6 @@ namespace kz {
 // Events, methods, the record-entry loop, window kinds.
 
 // No form event runs yet: nothing has a method that wants one.
-bool IsObjectEventEnabled(Handle, int16_t, int16_t& effective) {
-    effective = 0;
-    return false;
-}
 void RunFormLoadMethods(FieldArray&, RecordPtr, int16_t, RecordNumber, TableNumber, Handle,
                         FormWindow*) {}
 void RunFormEventMethods(FieldArray&, RecordPtr, int16_t, int16_t, RecordNumber, TableNumber,
@@ -145,6 +146,77 @@ int16_t DialogKindHandler(WindowPtr, int32_t, WindowMessage, void*, const void*)
 void AbortProcessFromTool(ProcessNumber) {}
 
 // Opening, pages, form variables, object set-up and tests, display levels.
+
+// No form can be opened yet: the window ends cancelled, as for a form that does not load.
+void OpenFormWindow(FormEventContext& context) {
+    RaiseNotAvailable();
+    context.window->opened = false;
+    context.window->done = true;
+    context.window->cancelled = true;
+}
+void BeginRecord(FormEventContext&) {
+    RaiseNotAvailable();
+}
+void LeaveRecord(FormEventContext&) {}
+void ResetTextScrollBars(FormEventContext&) {}
+void ReportFormNotLoaded(FormEventContext&) {
+    RaiseNotAvailable();
+}
+
+void SendPluginAreaEvent(Handle, int) {}
+
+// Texts keep their references and defaults are not written until the set-up exists.
+void ExpandTextReferences(Handle, const FieldArray*, const RecordBuffer*) {}
+ResultCode ExpandReferencesInPString(PStringRef, int, const FieldArray*, const RecordBuffer*,
+                                     IndexedStringRefs) {
+    return kNotAvailable;
+}
+bool TextHasReference(const char*, size_t) {
+    return false;
+}
+void InsertBytesInHandle(const void*, int32_t, Handle, int32_t) {}
+void InsertPStringInHandle(PStringView, Handle, int32_t) {}
+DefaultValueKind ExpandDefaultValueCode(PStringRef, TableNumber, const FieldArray*) {
+    return DefaultValueKind::Text;
+}
+void InitFormObjectValues(const FieldArray*, RecordBuffer*, Handle, NewRecordDefaults,
+                          PluginLoadFlag, ObjectSetUp) {}
+void CloseFormObjects(Handle) {}
+void SetIncludedListForms(const FieldArray&, Handle) {}
+void RemoveFormCodeResources(int16_t) {}
+bool RemoveProjectFormHook(int16_t, bool) {
+    return false;
+}
+bool RemoveTableFormHook(FieldArray&, int16_t, bool) {
+    return false;
+}
+
+HierList* GetObjectHierList(Handle) {
+    return nullptr;
+}
+void LoadChoiceListIntoArray(Handle) {}
+void BuildChoiceHierList(Handle) {}
+void PrepareChoiceLists(Handle) {}
+void ResetFormVariables(Handle) {}
+void PrepareActiveObjects(Handle, Handle&, int16_t& count, int16_t, int16_t, bool*,
+                          ActiveObjectReset, ReuseControls, FormWindow*) {
+    count = 0;
+}
+
+void GoToPage(int16_t, FormEventContext&) {
+    RaiseNotAvailable();
+}
+void BuildPageAreas(FormEventContext&) {}
+TextLineMeasure MeasureTextLines(Handle, int32_t, const Rect&, int16_t, int16_t, uint8_t, int) {
+    return {};
+}
+void BuildEntryEndingKeys(FormEventContext&) {}
+bool UpdateAutomaticButtons(Handle, FormEventContext&) {
+    return false;
+}
+void SendPageUnloadToPluginAreas(FormEventContext&) {}
+void InitPluginAreasOfForm(FormWindow&) {}
+void SendCloseToPluginAreasOfForm(FormWindow&) {}
 
 // Entering and leaving objects, keys, entry order, filters and checks.
 

@@ -1,0 +1,34 @@
+// Three internal events of a form window: opening the form in its window, beginning a record in
+// an open window (after a move to another record) and leaving the record shown. They keep the
+// process's window and display state in line with the window: the window-stack entry, the shared
+// default window, the drawing rectangle, the set of tables shown in forms and the subrecord path.
+//
+// The event handler calls them with the context of the event. All of them yield: the form's and
+// its objects' methods run.
+#pragma once
+
+namespace kz {
+
+struct FormEventContext;
+
+// Finds and loads the form, checks the access groups of the form and of the table, makes the
+// controls and the scroll bars, loads the code, runs the load methods and shows the first page.
+// A missing form, a refused group or a form that does not load ends the window cancelled: `done`
+// and `cancelled` set, `opened` clear, after telling the user.
+void OpenFormWindow(FormEventContext& context);
+
+// Shows the window's record anew: the object values and variables are prepared again, the load
+// methods run, the included lists are recounted and the entry goes to the first object.
+void BeginRecord(FormEventContext& context);
+
+// Closes the entry, runs the close event and puts the form's objects back as they were loaded.
+void LeaveRecord(FormEventContext& context);
+
+// Text fields and text variable areas of the page with a scroll bar get its maximum from the lines
+// of their value, and its value 0.
+void ResetTextScrollBars(FormEventContext& context);
+
+// The attention alert that the form could not be loaded; ErrorVariable becomes -9988.
+void ReportFormNotLoaded(FormEventContext& context);
+
+}  // namespace kz

@@ -1,0 +1,11 @@
+// Stand-ins for what is declared but not written yet.
+#include "ui/toolkit/form_views.h"
+
+namespace kz {
+
+// No view hosts form objects yet: nothing moves and no standard view is built.
+void MoveObjectsForSplitter(Handle, FormWindow&, int32_t) {}
+void LayOutHostedView(FormEventContext&) {}
+void ResetHostedView(FormEventContext&) {}
+
+}  // namespace kz

@@ -1,0 +1,188 @@
+#include "forms/runtime/object_tests.h"
+
+#include <gtest/gtest.h>
+
+#include "forms/drawing/active_objects.h"
+#include "forms/form_object.h"
+#include "forms/runtime/form_window.h"
+#include "language/variables/variable_access.h"
+#include "platform/toolbox/controls.h"
+#include "platform/toolbox/windows.h"
+#include "support/language_fixture.h"
+
+namespace kz {
+namespace {
+
+class ObjectTests : public test::LanguageTest {
+protected:
+    ~ObjectTests() override {
+        for (Handle& object : objects_) DisposeFormObjectList(object);
+    }
+    Handle Keep(Handle object) {
+        objects_.push_back(object);
+        return object;
+    }
+    Handle Active(uint8_t type, uint8_t subtype = 0, const Rect& rect = {10, 10, 30, 100}) {
+        Handle handle = Keep(NewActiveObject());
+        auto& object = ObjectAs<ActiveObject>(handle);
+        object.objectType = type;
+        object.automaticAction = subtype;
+        object.rect = rect;
+        return handle;
+    }
+
+    std::vector<Handle> objects_;
+};
+
+TEST_F(ObjectTests, EventMasksOfFormsAndObjects) {
+    const Handle form = Keep(NewFormHeader());
+    const Handle field = Keep(NewFieldObject());
+    ObjectAs<FormHeader>(form).formFlags = 1u << 4;  // clicks only
+    ObjectAs<FieldObject>(field).eventMask = 1u << 20;
+    const struct {
+        Handle object;
+        int code;
+        bool formEnabled;    // IsFormEventEnabled
+        bool objectEnabled;  // IsObjectEventEnabled
+        int effective;
+    } cases[] = {
+        {form, 4, true, true, 4},
+        // A double click passes by the click's bit.
+        {form, 13, true, true, 4},
+        {form, 20, false, false, 20},
+        {form, 0, true, true, 0},
+        {form, 2, true, true, 2},
+        {field, 20, true, true, 20},
+        // Every object but a form receives form events; its own mask is another matter.
+        {field, 4, true, false, 4},
+        // The shift wraps: this is bit 20.
+        {field, 52, true, true, 52},
+        {nullptr, 4, false, false, 4},
+        {nullptr, 2, false, true, 2},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsFormEventEnabled(c.object, c.code), c.formEnabled) << c.code;
+        int effective = -1;
+        EXPECT_EQ(IsObjectEventEnabled(c.object, c.code, &effective), c.objectEnabled) << c.code;
+        EXPECT_EQ(effective, c.effective) << c.code;
+    }
+}
+
+TEST_F(ObjectTests, HiddenObjectsAnswerTheirVisibleRectangle) {
+    const Handle object = Active(active_type::kButton, 0, {-9990, -9980, -9970, -9900});
+    ObjectOf(object).hidden = 1;
+    FormObjectRef ref(object, nullptr);
+    EXPECT_EQ(ref.GetRect(), (Rect{10, 20, 30, 100}));
+    ref.SetRect({50, 60, 70, 80});
+    EXPECT_EQ(ObjectOf(object).rect, (Rect{-9950, -9940, -9930, -9920}));
+    EXPECT_EQ(ref.GetRect(), (Rect{50, 60, 70, 80}));
+    ObjectOf(object).hidden = 0;
+    ref.SetRect({1, 2, 3, 4});
+    EXPECT_EQ(ObjectOf(object).rect, (Rect{1, 2, 3, 4}));
+}
+
+TEST_F(ObjectTests, WindowRectanglesFollowTheScrollAndTheirExtras) {
+    FormWindow* window = NewFormWindow();
+    window->scrollH = 5;
+    window->scrollV = 20;
+    const Handle button = Active(active_type::kButton);
+    const Handle defaultButton = Active(active_type::kDefaultButton);
+    const Handle area = Active(active_type::kExternalArea);
+    EXPECT_EQ(FormObjectRef(button, window).GetWindowRect(), (Rect{-10, 5, 10, 95}));
+    EXPECT_EQ(FormObjectRef(button, window).GetUpdateRect(), (Rect{-10, 5, 10, 95}));
+    EXPECT_EQ(FormObjectRef(defaultButton, window).GetUpdateRect(), (Rect{-14, 1, 14, 99}));
+    EXPECT_EQ(FormObjectRef(area, window).GetUpdateRect(), (Rect{-10, 5, 10, 111}));
+    EXPECT_EQ(FormObjectRef(button, nullptr).GetWindowRect(), (Rect{10, 10, 30, 100}));
+    DisposeFormWindow(window);
+}
+
+TEST_F(ObjectTests, SplittersAndPluginAreas) {
+    using active_type::kBevelButton, active_type::kButton, active_type::kDefaultButton;
+    using active_type::kExternalArea, active_type::kPluginArea, active_type::kSeparatorLine;
+    const struct {
+        uint8_t type;
+        uint8_t subtype;
+        bool splitter;
+        bool pluginArea;
+    } cases[] = {
+        {kButton, kSplitterSubtype, true, false},
+        {kButton, 3, false, false},
+        {kDefaultButton, kSplitterSubtype, true, false},
+        {kBevelButton, kSplitterSubtype, true, false},
+        {kSeparatorLine, 0, true, false},
+        {active_type::kCheckBox, kSplitterSubtype, false, false},
+        {kExternalArea, 0, false, true},
+        {kPluginArea, 0, false, true},
+    };
+    for (const auto& c : cases) {
+        const Handle object = Active(c.type, c.subtype, {0, 0, 4, 100});
+        bool vertical = true;
+        EXPECT_EQ(FormObjectRef(object, nullptr).IsSplitter(&vertical), c.splitter) << +c.type;
+        if (c.splitter) {
+            EXPECT_FALSE(vertical) << +c.type;  // wider than high
+        }
+        EXPECT_EQ(IsPluginAreaObject(object), c.pluginArea) << +c.type;
+    }
+    EXPECT_FALSE(IsPluginAreaObject(nullptr));
+    EXPECT_FALSE(IsPluginAreaObject(Keep(NewFieldObject())));
+}
+
+TEST_F(ObjectTests, TheLastPluginAreaUnderThePointIsFound) {
+    const Handle first = Active(active_type::kExternalArea, 0, {0, 0, 50, 50});
+    const Handle second = Active(active_type::kExternalArea, 0, {20, 20, 60, 60});
+    const Handle other = Active(active_type::kPluginArea, 0, {0, 0, 100, 100});
+    ObjectOf(first).next = second;
+    ObjectOf(second).next = other;
+    EXPECT_EQ(FindPluginAreaAt(first, 0, 0, {30, 30}), second);
+    EXPECT_EQ(FindPluginAreaAt(first, 0, 0, {10, 10}), first);
+    EXPECT_EQ(FindPluginAreaAt(first, 0, 0, {80, 80}), nullptr);   // type 11 is not looked for
+    EXPECT_EQ(FindPluginAreaAt(first, 100, 0, {10, -90}), first);  // the offsets move the areas
+    ObjectOf(first).next = nullptr;
+    ObjectOf(second).next = nullptr;
+}
+
+TEST_F(ObjectTests, SettingAValueKeepsTheVariableType) {
+    const Handle button = Active(active_type::kButton);
+    ObjectAs<ActiveObject>(button).variableName.Assign("vLevel");
+    SetProcessVariableValue(PString31("vLevel"), OwnedValue::OfReal(0));
+    FormObjectRef ref(button, nullptr);
+    ref.SetLong(3);
+    EXPECT_EQ(GetProcessVariableValue(PString31("vLevel")).type, ValueType::Real);
+    EXPECT_EQ(ref.GetNumber(), 3.0);
+
+    // Without a conversion the interpreted variable takes the value as it is.
+    SetProcessVariableValue(PString31("vLevel"), OwnedValue::OfDate(Date{2, 1, 2024}));
+    ref.SetLong(7);
+    EXPECT_EQ(GetProcessVariableValue(PString31("vLevel")).type, ValueType::Longint);
+    EXPECT_EQ(ref.GetNumber(), 7.0);
+}
+
+TEST_F(ObjectTests, PageControlsAreWithdrawnAndGivenBack) {
+    WindowPtr port = TbNewWindow(nullptr, {0, 0, 200, 200}, "", true, 0, nullptr, false, 0);
+    FormWindow* window = NewFormWindow();
+    const auto make = [&](bool visible) {
+        return TbNewControl(port, {0, 0, 20, 20}, "", visible, 0, 0, 1, kPushButton, 0);
+    };
+    const ControlHandle onePage1 = make(true);
+    const ControlHandle neverShown = make(false);
+    const ControlHandle onePage2 = make(true);
+    AddPageControl(*window, onePage1, 1);
+    AddPageControl(*window, neverShown, 1);
+    AddPageControl(*window, onePage2, 2);
+    EXPECT_TRUE(IsPageControl(*window, onePage1));
+    ShowPageControls(*window, 1);  // page 2's shown control is withdrawn
+    EXPECT_NE((*onePage2)->visible, kControlShown);
+    EXPECT_EQ((*onePage1)->visible, kControlShown);
+    ShowPageControls(*window, 2);
+    EXPECT_EQ((*onePage2)->visible, kControlShown);
+    EXPECT_NE((*onePage1)->visible, kControlShown);
+    EXPECT_NE((*neverShown)->visible, kControlShown);  // never visible: left alone
+    ShowPageControls(*window, 1);
+    EXPECT_EQ((*onePage1)->visible, kControlShown);
+    EXPECT_NE((*neverShown)->visible, kControlShown);
+    DisposeFormWindow(window);
+    TbDisposeWindow(port);
+}
+
+}  // namespace
+}  // namespace kz
