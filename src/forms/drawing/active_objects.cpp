@@ -9,6 +9,7 @@
 #include "forms/drawing/picture_objects.h"
 #include "forms/drawing/static_objects.h"
 #include "forms/form_process_state.h"
+#include "forms/lists/list_value_cache.h"
 #include "foundation/window/drawing.h"
 #include "foundation/window/object_extras.h"
 #include "language/formats/date_formats.h"
@@ -368,6 +369,19 @@ void DrawByType(Handle handle, ActiveObject& object, const Rect& rect, const Val
     }
 }
 
+// The value drawn: the variable's, which a recording list cache notes, or the one that a replaying
+// cache gives back, undefined when it has none.
+const ValueCell& ShownVariableValue(const ValueCell& variable) {
+    ListValueCache* cache = CurrentFormState().listValueCache;
+    if (cache == nullptr) return variable;
+    if (cache->recording) {
+        static_cast<void>(AppendListVariableValue(*cache, variable, false));
+        return variable;
+    }
+    const ListCachedValue* cached = NextListCachedValue(*cache);
+    return cached != nullptr ? *cached->variable : kUndefinedValue;
+}
+
 }  // namespace
 
 bool PortWindowIsActive() {
@@ -430,8 +444,8 @@ void DrawActiveObject(Handle handle, Handle focus, bool skipExternalAreas) {
     const ObjectVariable variable = ReadObjectVariable(object);
     {
         const ScopedTextState textState;
-        DrawByType(handle, object, rect, *variable.value, variable.disabled, focus,
-                   skipExternalAreas);
+        DrawByType(handle, object, rect, ShownVariableValue(*variable.value), variable.disabled,
+                   focus, skipExternalAreas);
     }
     DrawBorder(object, rect);
     SetBlackOnWhite();

@@ -1,5 +1,6 @@
 #include "forms/drawing/field_values.h"
 
+#include <optional>
 #include <variant>
 
 #include "db/engine/records/record_buffer.h"
@@ -8,6 +9,8 @@
 #include "forms/drawing/form_drawing.h"
 #include "forms/drawing/object_values.h"
 #include "forms/drawing/static_objects.h"
+#include "forms/form_process_state.h"
+#include "forms/lists/list_value_cache.h"
 #include "foundation/window/drawing.h"
 #include "foundation/window/object_extras.h"
 #include "language/formats/alpha_formats.h"
@@ -89,8 +92,14 @@ bool RightToLeftSystem() {
     return TbGetSysJust() == kRightToLeft;
 }
 
-// The text of a value of the field's type through the object's format.
-std::string FieldValueText(const FieldValue& value, FieldType type, PStringView format) {
+bool FlushRightByDefault(FieldType type) {
+    using enum FieldType;
+    return type == Real || type == Integer || type == Longint || type == EightByte;
+}
+
+}  // namespace
+
+std::string FieldValueDisplayText(const FieldValue& value, FieldType type, PStringView format) {
     switch (type) {
         case FieldType::Alpha: {
             const auto* alpha = std::get_if<PString80>(&value);
@@ -132,14 +141,30 @@ std::string FieldValueText(const FieldValue& value, FieldType type, PStringView 
     }
 }
 
-bool FlushRightByDefault(FieldType type) {
-    using enum FieldType;
-    return type == Real || type == Integer || type == Longint || type == EightByte;
-}
-
 TextJustification FieldJustification(const FieldObject& field, FieldType type) {
     if (field.alignment != 0) return JustificationOfAlignment(field.alignment);
     return FlushRightByDefault(type) ? TextJustification::Right : TextJustification::System;
+}
+
+namespace {
+
+// What the field shows: the record's value, which a recording list cache notes, or the value that a
+// replaying cache gives back. None without either, or when the cached value is of another type
+// than the field has now.
+std::optional<FieldValue> ShownFieldValue(const FieldObject& field, const FieldArray* fields,
+                                          const RecordBuffer* record, FieldType type) {
+    ListValueCache* cache = CurrentFormState().listValueCache;
+    if (cache != nullptr && !cache->recording) {
+        if (const ListCachedValue* cached = NextListCachedValue(*cache)) {
+            if (cached->type != static_cast<uint8_t>(type)) return std::nullopt;
+            return cached->field;
+        }
+    }
+    if (record == nullptr) return std::nullopt;
+    if (cache != nullptr && cache->recording && fields != nullptr) {
+        static_cast<void>(AppendListFieldValue(*cache, *fields, *record, field.field));
+    }
+    return GetRecordFieldValue(*record, field.field);
 }
 
 void DrawFieldBorder(const FieldObject& field, const Rect& rect, FieldType type, bool focus) {
@@ -219,17 +244,17 @@ void DrawFieldObject(const FieldObject& field, const FieldArray* fields, const R
         TbTextFace(field.style);
         TbTextMode(TransferMode::SourceOr);
         const ScopedClip clip(rect);
+        const std::optional<FieldValue> value = drawing == FieldDrawing::WithValue
+                                                    ? ShownFieldValue(field, fields, record, type)
+                                                    : std::nullopt;
         if (type == FieldType::Boolean) {
-            int value = -1;
-            if (record != nullptr) {
-                const FieldValue stored = GetRecordFieldValue(*record, field.field);
-                if (const auto* flag = std::get_if<bool>(&stored)) value = *flag ? 1 : 0;
-            }
             // Layout drawing shows no value, so no pair either.
-            if (record != nullptr) DrawBooleanValue(field, rect, value, focus);
-        } else if (record != nullptr) {
-            const std::string text =
-                FieldValueText(GetRecordFieldValue(*record, field.field), type, field.format);
+            if (value.has_value()) {
+                const auto* flag = std::get_if<bool>(&*value);
+                DrawBooleanValue(field, rect, flag == nullptr ? -1 : *flag ? 1 : 0, focus);
+            }
+        } else if (value.has_value()) {
+            const std::string text = FieldValueDisplayText(*value, type, field.format);
             DrawTextBox(text, rect.Moved(0, -field.textScroll), FieldJustification(field, type));
         }
     }

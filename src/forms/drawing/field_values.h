@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "db/engine/records/field_value.h"
 #include "forms/form_object.h"
 #include "platform/geometry.h"
 #include "platform/pstring.h"
+#include "ui/toolkit/text/text_boxes.h"
 
 namespace kz {
 
@@ -23,6 +25,15 @@ enum class FieldDrawing : bool { Layout, WithValue };
 // record. Layout drawing, or no record, shows the field without a value.
 void DrawFieldObject(const FieldObject& field, const FieldArray* fields, const RecordBuffer* record,
                      FieldDrawing drawing, bool hasFocus);
+
+// While the running process's list value cache is set, a recording cache receives each value
+// drawn and a replaying one gives the values back in the same order.
+
+// The text of a field value of that type through the object's format; empty for the types that
+// show no text.
+std::string FieldValueDisplayText(const FieldValue& value, FieldType type, PStringView format);
+// The object's own justification, else numbers to the right and the rest by the system.
+TextJustification FieldJustification(const FieldObject& field, FieldType type);
 
 // Values prepared for each field of a table, by field number from 1 (entry 0 for field 1): a text,
 // or for a boolean field its value, 2 standing for mixed. A field without an entry shows no text,

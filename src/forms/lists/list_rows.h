@@ -28,6 +28,13 @@ void LoadListRowRecord(int32_t row, RecordNumber record, TableNumber table);
 // The same without the plug-in areas and the object values: for rows whose cells are painted.
 void LoadListRowRecordQuick(int32_t row, RecordNumber record, TableNumber table);
 
+// The form method of the list form for a display event, when the form takes the event.
+void RunListFormMethod(TableNumber table, int16_t event);
+
+// The header's display events: the header band's object methods, the form method, and the values
+// of the form's objects for the table's current record (none when it has no loaded record).
+void RunListHeaderDisplayEvents(TableNumber table);
+
 // Release the row's record, leaving the table without a current record. The first also closes
 // the form's objects.
 void EndListRowRecord(TableNumber table);

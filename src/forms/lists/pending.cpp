@@ -8,23 +8,6 @@ namespace kz {
 
 DropDownState DropDown;
 
-void RedrawRecordList(TableNumber, const Rect&) {}
-void ScrollRecordList(ControlHandle, ControlPart, TableNumber, const Rect&, ControlHandle,
-                      ControlHandle, FormWindow*) {}
-void ScrollListDownOneRow(TableNumber, const Rect&, ControlHandle, ControlHandle) {}
-void ScrollListUpOneRow(TableNumber, const Rect&, ControlHandle, ControlHandle) {}
-void InvertRecordRow(int32_t, const Rect&) {}
-void InvertHighlightedRows(TableNumber, const Rect&) {}
-void DrawEmptyListNotice(PStringView, int16_t, TableNumber) {}
-
-void LoadListRowRecord(int32_t, RecordNumber, TableNumber) {}
-void LoadListRowRecordQuick(int32_t, RecordNumber, TableNumber) {}
-void EndListRowRecord(TableNumber) {}
-void EndListRowRecordQuick(TableNumber) {}
-void SendListRowPluginEvent(Handle, TableNumber) {}
-void ListNeedsFullRowDraw(bool&, TableNumber) {}
-void PaintListRowCells(const FieldArray&, const RecordBuffer*, Handle, ListValueCache*) {}
-
 int16_t OpenDropDownList(Handle) {
     return 0;
 }

@@ -72,6 +72,10 @@ void RestoreListGeometry();
 [[nodiscard]] uint8_t SuspendListWindowFields();
 void ResumeListWindowFields(uint8_t previous);
 
+// Moves the pixels of the rectangle in the current port black on white and erases what is
+// uncovered; the colours are put back.
+void ScrollPixels(const Rect& rect, int dh, int dv);
+
 // Draws, in ProcessWindow, the picture and the text followed by the table's name that stand in
 // for an empty list.
 void DrawEmptyListNotice(PStringView text, int16_t pictureId, TableNumber table);

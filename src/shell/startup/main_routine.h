@@ -32,6 +32,7 @@ constexpr size_t kPoolBlockKbOffset = 86;      // 16-bit, KB; 0 means 768
 constexpr size_t kRefitBackgroundOffset = 38;  // 16-bit; 1 fits it again after each menu method
 constexpr size_t kLinePatternOffset = 50;   // 16-bit; 1 draws line objects with their fill pattern
 constexpr size_t kBarePicturesOffset = 68;  // byte; set leaves the area under pictures unfilled
+constexpr size_t kListRowsWritableOffset = 56;  // 16-bit; 0 shows list rows read-only
 
 // A 16-bit field of CustSettings; 0 before they are read.
 int16_t CustSetting16(size_t offset);
