@@ -427,16 +427,6 @@ Handle FindIncludedListRowObject(Point, RowLookup, RowHit& hit, FormEventContext
 }
 void SelectIncludedListRow(ObjectClick&) {}
 
-void RouteToNestedEntry(FormEventContext&) {}
-void FinishNestedEntry(NestedClose, FormEventContext&) {}
-void ShowNestedEntryPage(FormEventContext&) {}
-void CommitFormTransaction(FormWindow&, FormEventContext&) {}
-void CancelFormTransaction(FormWindow&, FormEventContext&) {}
-void OpenRecordInFullForm(int32_t, int16_t, FullFormOpen, FormEventContext&) {
-    RaiseNotAvailable();
-}
-void PrepareFullFormSwitch(FormEventContext&) {}
-
 void RunFormWindowIdle(FormEventContext&) {}
 void PageIdleWork(FormEventContext&) {}
 void RedrawMarkedWindow(FormEventContext&) {}

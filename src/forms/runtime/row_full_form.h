@@ -14,6 +14,7 @@ namespace kz {
 
 struct FormEventContext;
 struct FormWindow;
+struct SavedSubrecordPath;
 
 // The window's handler for every event while a row is open in the full form. Yields.
 void RouteToNestedEntry(FormEventContext& context);
@@ -22,8 +23,9 @@ enum class NestedClose : bool { Keep, Close };
 
 // Ends the nested window's entry of its record: saves an accepted related record, puts back a
 // cancelled subrecord; with Close the nested window closes and the window's own form is shown
-// again. A save that fails leaves the record unsaved and the entry open. Yields.
-void FinishNestedEntry(NestedClose close, FormEventContext& context);
+// again. False when the save was refused: the record stays loaded with what was typed and the
+// nested window goes on with it. Yields.
+[[nodiscard]] bool FinishNestedEntry(NestedClose close, FormEventContext& context);
 
 // Opens the row entry again on the nested window's new page. Yields.
 void ShowNestedEntryPage(FormEventContext& context);
@@ -44,6 +46,11 @@ enum class FullFormOpen : bool { RecordChange, FirstOpen };
 // area is `rowEntryAreaIndex` (0: the window's own record). Yields.
 void OpenRecordInFullForm(int32_t record, int16_t page, FullFormOpen open,
                           FormEventContext& context);
+
+// Keeps the running process's subrecord path in `saved` and leaves the process at the top level;
+// RestoreSubrecordPath puts a kept path back. Do not yield.
+void SaveSubrecordPath(SavedSubrecordPath& saved);
+void RestoreSubrecordPath(const SavedSubrecordPath& saved);
 
 // The step before the window gives its screen to another form: a plug-in area holding the entry
 // is told, and the form's menu bar is taken down. Can yield.

@@ -12,6 +12,7 @@
 #include "forms/form_object.h"
 #include "forms/runtime/form_window.h"
 #include "forms/runtime/included_rows.h"
+#include "forms/runtime/row_full_form.h"
 #include "language/errors.h"
 #include "support/database_fixture.h"
 
@@ -292,6 +293,133 @@ TEST_F(IncludedLists, ARowWhoseSaveIsRefusedStaysLoaded) {
     EXPECT_FALSE(state.IsLoaded());
     EXPECT_EQ(window.includedListAreas[0].currentRow, -1);
     EXPECT_EQ(StoredValue(items_, axle_, 2), "wheel");
+}
+
+// The full form over a row: the test plays the nested window's part by setting how its entry
+// ended, as its event handling would.
+class RowFullForm : public IncludedLists {
+protected:
+    FormWindow& OpenRow(Handle list, int32_t record) {
+        FormWindow& window = Window({list});
+        window.entryList = list;
+        window.rowEntryAreaIndex = 1;
+        OpenRecordInFullForm(record, 1, FullFormOpen::FirstOpen, context_);
+        EXPECT_NE(window.nestedEntry, nullptr);
+        return window;
+    }
+
+    void End(FormExitAction action, bool cancelled) {
+        FormWindow& nested = *window_->nestedEntry;
+        nested.done = true;
+        nested.cancelled = cancelled;
+        nested.exitAction = action;
+        RouteToNestedEntry(context_);
+    }
+
+    std::string ItemsOfLines() {
+        std::string items;
+        for (const RecordPtr& line : GetSubrecords(*window_->record, 2)) {
+            items += test::Show(GetRecordFieldValue(*line, 1)) + ";";
+        }
+        return items;
+    }
+};
+
+TEST_F(RowFullForm, CancellingRestoresTheSubrecordAsItWas) {
+    const Handle lines = List(2);
+    FormWindow& window = Window({lines});
+    EnterIncludedList(lines, context_);
+    window.rowEntryAreaIndex = 1;
+    OpenRecordInFullForm(kOpenAreaSubrecord, 1, FullFormOpen::FirstOpen, context_);
+    FormWindow& nested = *window.nestedEntry;
+    EXPECT_TRUE(nested.subrecordEntry);
+    EXPECT_TRUE(nested.existingRecord);
+    EXPECT_TRUE(nested.hasNextRecord);
+    EXPECT_FALSE(nested.hasPreviousRecord);
+    ASSERT_EQ(SetRecordFieldValue(*nested.record, 1, Alpha("screw")), kNoError);
+    EXPECT_EQ(ItemsOfLines(), "screw;nut;");
+
+    End(FormExitAction::Cancel, true);
+    EXPECT_EQ(ItemsOfLines(), "bolt;nut;");
+    EXPECT_EQ(window.rowEntryAreaIndex, 0);
+    EXPECT_EQ(window.includedListAreas[0].rowCount, 2);
+}
+
+TEST_F(RowFullForm, AcceptingANewSubrecordOpensTheNextAndCancellingDropsIt) {
+    FormWindow& window = OpenRow(List(2), kNewRecordNumber);
+    EXPECT_TRUE(window.nestedEntry->newRowEntry);
+    ASSERT_EQ(SetRecordFieldValue(*window.nestedEntry->record, 1, Alpha("washer")), kNoError);
+    EXPECT_EQ(ItemsOfLines(), "bolt;nut;washer;") << "the new row is there while it is entered";
+
+    End(FormExitAction::Accept, false);
+    EXPECT_EQ(window.rowEntryAreaIndex, 1) << "the next new row is open at once";
+    EXPECT_EQ(ItemsOfLines(), "bolt;nut;washer;;");
+
+    End(FormExitAction::Cancel, true);
+    EXPECT_EQ(window.rowEntryAreaIndex, 0);
+    EXPECT_EQ(ItemsOfLines(), "bolt;nut;washer;");
+    EXPECT_EQ(window.includedListAreas[0].rowCount, 3);
+}
+
+TEST_F(RowFullForm, ARefusedSaveKeepsTheRowEntryOpen) {
+    const Handle items = List(static_cast<int16_t>(-items_));
+    FormWindow& window = Window({items});
+    EnterIncludedList(items, context_);
+    window.rowEntryAreaIndex = 1;
+    OpenRecordInFullForm(axle_, 1, FullFormOpen::FirstOpen, context_);
+    TableState& state = TableStateOf(items_);
+    ASSERT_TRUE(state.IsLoaded());
+    ASSERT_EQ(SetRecordFieldValue(*state.record, 2, Alpha("wheel")), kNoError);
+    state.lockedElsewhere = true;
+
+    End(FormExitAction::Accept, false);
+    EXPECT_EQ(window.rowEntryAreaIndex, 1);
+    EXPECT_FALSE(window.nestedEntry->done);
+    ASSERT_TRUE(state.IsLoaded());
+    EXPECT_EQ(test::Show(GetRecordFieldValue(*state.record, 2)), "wheel");
+
+    state.lockedElsewhere = false;
+    End(FormExitAction::Accept, false);
+    EXPECT_EQ(window.rowEntryAreaIndex, 0);
+    EXPECT_FALSE(state.IsLoaded());
+    EXPECT_EQ(StoredValue(items_, axle_, 2), "wheel");
+}
+
+TEST_F(RowFullForm, CancellingANewRelatedRowDeletesNothing) {
+    FormWindow& window = OpenRow(List(static_cast<int16_t>(-items_)), kNewRecordNumber);
+    TableState& state = TableStateOf(items_);
+    EXPECT_EQ(test::Show(GetRecordFieldValue(*state.record, 1)), "1") << "the relating value";
+    End(FormExitAction::Delete, true);
+    EXPECT_EQ(window.rowEntryAreaIndex, 0);
+    EXPECT_EQ(Selected(items_), (std::vector<RecordNumber>{axle_, gear_}));
+    EXPECT_EQ(ItemsOfOrder(1), (std::vector<RecordNumber>{axle_, gear_}));
+}
+
+// Two rows are added and one deleted; after the order is accepted and the data file opened again,
+// one new row remains beside the two the order had.
+TEST_F(RowFullForm, RowsAddedAndDeletedLastAfterReopening) {
+    const Handle items = List(static_cast<int16_t>(-items_));
+    FormWindow& window = OpenRow(items, kNewRecordNumber);
+    for (const char* name : {"hub", "spoke"}) {
+        ASSERT_EQ(SetRecordFieldValue(*TableStateOf(items_).record, 2, Alpha(name)), kNoError);
+        End(FormExitAction::Accept, false);
+        ASSERT_EQ(window.rowEntryAreaIndex, 1);
+    }
+    End(FormExitAction::Cancel, true);
+    EXPECT_EQ(window.includedListAreas[0].rowCount, 4);
+    ASSERT_EQ(Selected(items_).size(), 4U);
+
+    window.includedListAreas[0].currentRow = 2;
+    TableStateOf(items_).position = 2;
+    ASSERT_TRUE(DeleteCurrentRow(context_));
+    EXPECT_EQ(window.includedListAreas[0].rowCount, 3);
+    ASSERT_TRUE(SaveRecord(orders_));
+    window_.reset();
+
+    ReopenData();
+    const auto kept = ItemsOfOrder(1);
+    ASSERT_EQ(kept.size(), 3U);
+    EXPECT_EQ(StoredValue(items_, kept[2], 2), "spoke");
 }
 
 }  // namespace
