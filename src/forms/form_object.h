@@ -275,6 +275,9 @@ struct ActiveObject : FormObject {
     uint8_t mouseInside = 0;
     int32_t lastTick = 0;
     PString255 format;  // display format, choice text or the format of the type
+    // Run time, for plug-in areas: what the package answered after the area was loaded.
+    uint8_t areaAcceptsEvents = 0;
+    uint8_t areaDrawsOffscreen = 0;
 };
 
 // The first and the last object of a page's chain; both null for an empty page.

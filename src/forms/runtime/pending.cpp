@@ -165,32 +165,6 @@ void ReportFormNotLoaded(FormEventContext&) {
 
 void SendPluginAreaEvent(Handle, int) {}
 
-// Texts keep their references and defaults are not written until the set-up exists.
-void ExpandTextReferences(Handle, const FieldArray*, const RecordBuffer*) {}
-ResultCode ExpandReferencesInPString(PStringRef, int, const FieldArray*, const RecordBuffer*,
-                                     IndexedStringRefs) {
-    return kNotAvailable;
-}
-bool TextHasReference(const char*, size_t) {
-    return false;
-}
-void InsertBytesInHandle(const void*, int32_t, Handle, int32_t) {}
-void InsertPStringInHandle(PStringView, Handle, int32_t) {}
-DefaultValueKind ExpandDefaultValueCode(PStringRef, TableNumber, const FieldArray*) {
-    return DefaultValueKind::Text;
-}
-void InitFormObjectValues(const FieldArray*, RecordBuffer*, Handle, NewRecordDefaults,
-                          PluginLoadFlag, ObjectSetUp) {}
-void CloseFormObjects(Handle) {}
-void SetIncludedListForms(const FieldArray&, Handle) {}
-void RemoveFormCodeResources(int16_t) {}
-bool RemoveProjectFormHook(int16_t, bool) {
-    return false;
-}
-bool RemoveTableFormHook(FieldArray&, int16_t, bool) {
-    return false;
-}
-
 HierList* GetObjectHierList(Handle) {
     return nullptr;
 }
