@@ -32,6 +32,7 @@ std::span<const CommandHandlerEntry> RelationCommandHandlers();
 std::span<const CommandHandlerEntry> SetCommandHandlers();
 std::span<const CommandHandlerEntry> SelectionArrayCommandHandlers();
 std::span<const CommandHandlerEntry> SubrecordCommandHandlers();
+std::span<const CommandHandlerEntry> DataEntryCommandHandlers();
 
 // Documents, resources, BLOBs, the channel, processes and the engine.
 std::span<const CommandHandlerEntry> DocumentCommandHandlers();

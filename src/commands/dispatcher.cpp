@@ -43,7 +43,8 @@ HandlerTable BuildHandlerTable() {
     for (const auto handlers :
          {TableStateCommandHandlers(), StatisticsCommandHandlers(), SortCommandHandlers(),
           QueryCommandHandlers(), RecordCommandHandlers(), RelationCommandHandlers(),
-          SetCommandHandlers(), SelectionArrayCommandHandlers(), SubrecordCommandHandlers()}) {
+          SetCommandHandlers(), SelectionArrayCommandHandlers(), SubrecordCommandHandlers(),
+          DataEntryCommandHandlers()}) {
         for (const auto& [number, run] : handlers) table[SlotOf(number)] = run;
     }
     for (const auto handlers :

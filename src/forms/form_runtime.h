@@ -7,14 +7,8 @@
 
 namespace kz {
 
-// The form, by its number in the table's list, as a dialog on the current record. True when it was
-// accepted. Yields.
-bool RunFormDialog(TableNumber table, int16_t form);
-
+// Whether a window over a table's selection lets its records be changed.
 enum class SelectionWindowMode { Display, Modify };
-// The window that lists the table's current selection through its output form, until it is closed.
-// Yields.
-void RunSelectionWindow(TableNumber table, SelectionWindowMode mode);
 
 // Draws the current record with the table's current input form in the frontmost window.
 void DrawRecordInFrontWindow(TableNumber table);

@@ -47,13 +47,6 @@ DialogRound RunDialogWithListChoice(DialogContext&, const DialogListChoice&) {
 void SetDialogHierList(DialogContext&, PStringView, HierList*) {}
 void SetDialogObjectEnabled(DialogContext&, PStringView, bool) {}
 
-bool RunFormDialog(TableNumber, int16_t) {
-    RaiseNotAvailable();
-    return false;
-}
-void RunSelectionWindow(TableNumber, SelectionWindowMode) {
-    RaiseNotAvailable();
-}
 void DrawRecordInFrontWindow(TableNumber) {
     RaiseNotAvailable();
 }
@@ -68,10 +61,6 @@ int32_t GetDialogVariableLong(DialogContext&, PStringView) {
 std::vector<FormObjectMethod> ListFormObjectMethods(FieldArray&, int) {
     return {};
 }
-
-int32_t FormEventNesting = 0;
-WindowRecord* ProcessWindow = nullptr;
-KZ_SWITCHED_GLOBAL(ProcessWindow, Cleared);
 
 void CloseProcessWindowsDownTo(int) {}
 void HandleWindowActivationEvent(const EventRecord&) {}

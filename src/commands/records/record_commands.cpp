@@ -9,9 +9,11 @@
 #include "db/files/structure.h"
 #include "editors/users/access.h"
 #include "forms/form_runtime.h"
+#include "forms/runtime/record_entry.h"
 #include "language/text/collation.h"
 #include "language/variables/variable_access.h"
 #include "print/form_printing.h"
+#include "shell/processes/process_record.h"
 
 namespace kz {
 namespace {
@@ -208,17 +210,9 @@ void FormPageSetupCommand(Frame frame) {
 void EditInFormDialog(Frame frame) {
     const TableParam table = GetParamTable(frame);
     const int16_t form = NamedFormParam(frame, table);
-    if (form != 0 && RunFormDialog(table.table, form)) SetOKVariable(true);
-}
-
-template <SelectionWindowMode mode>
-void ShowSelectionWindow(Frame frame) {
-    const TableParam table = GetParamTable(frame);
-    if (table.table == 0) return;
-    if (GetFreeStackSpace() < kStackNeededByMethod) {
-        return RaiseRuntimeError(kStackErrorItem, kStackFull);
-    }
-    RunSelectionWindow(table.table, mode);
+    if (form == 0) return;
+    CurrentProcess->okFlag = RunNamedForm(table.table, GetParamText(frame, table.next)) ? 1 : 0;
+    SyncOKVariable();
 }
 
 void DrawRecordCommand(Frame frame) {
@@ -229,9 +223,7 @@ void DrawRecordCommand(Frame frame) {
 constexpr CommandHandlerEntry kHandlers[] = {
     {5, PrintFormCommand},
     {40, EditInFormDialog},
-    {59, ShowSelectionWindow<SelectionWindowMode::Display>},
     {105, DrawRecordCommand},
-    {204, ShowSelectionWindow<SelectionWindowMode::Modify>},
     {299, FormPageSetupCommand},
     {47, RunRecordOperation<AllRecords>},
     {50, RunRecordOperation<FirstRecord>},

@@ -18,6 +18,10 @@ namespace kz {
 struct FieldArray;
 struct FormWindow;
 
+// Whether the table's method runs with the form methods for the events of its forms. Off unless
+// the application turns it on.
+extern bool FormsRunTableMethods;
+
 // Marks a load that comes from no window: the table method is then left out.
 inline FormWindow* const kNoFormWindowMarker = reinterpret_cast<FormWindow*>(intptr_t{-1});
 

@@ -5,8 +5,10 @@
 
 #include "forms/runtime/accepting.h"
 #include "forms/runtime/active_objects.h"
+#include "forms/runtime/browser_forms.h"
 #include "forms/runtime/buttons.h"
 #include "forms/runtime/changed_values.h"
+#include "forms/runtime/display_levels.h"
 #include "forms/runtime/dragging.h"
 #include "forms/runtime/edit_menu.h"
 #include "forms/runtime/entering.h"
@@ -48,45 +50,13 @@ namespace kz {
 
 // Events, methods, the record-entry loop, window kinds.
 
-// No form event runs yet: nothing has a method that wants one.
-void RunFormLoadMethods(FieldArray&, RecordPtr, int16_t, RecordNumber, TableNumber, Handle,
-                        FormWindow*) {}
-void RunFormEventMethods(FieldArray&, RecordPtr, int16_t, int16_t, RecordNumber, TableNumber,
-                         int16_t) {}
-void RunObjectListMethods(FieldArray&, RecordPtr, Handle, ObjectListSource, TableNumber, int16_t,
-                          int16_t, int16_t, FieldNumber) {}
-void RunFormWindowEvent(FormWindow&, int16_t, int16_t, int32_t, Handle, int16_t,
-                        FormEventContext&) {}
-
-// No window handles events yet, so internal events come back unanswered.
-void HandleFormWindowEvent(FormWindow&, EventRecord&) {}
-int32_t SendFormWindowEvent(FormWindow&, EventKind, int32_t message) {
-    return message;
-}
-void ActivateFormWindow(FormWindow&, const EventRecord&) {}
-void HandleFormMenuCommand(FormWindow&, int32_t) {}
-void RefreshFormValues(FormWindow&) {}
-
-// No entry can run yet: nothing is accepted, saved or deleted.
-bool LastEntryDeleted = false;
-bool RunRecordEntry(FieldArray&, RecordPtr, RecordNumber, TableNumber, EntryMode, EntryScope,
-                    ScrollBars) {
+// No browser can drive a form window yet: its connection counts as lost at once.
+int16_t WaitForBrowserRequest() {
     RaiseNotAvailable();
-    return false;
+    return browser_request::kConnectionLost;
 }
-void RunSelectionDisplay(TableNumber, SelectionWindowMode, ListWhenOne, ScrollBars) {
-    RaiseNotAvailable();
-}
-bool RunNamedForm(TableNumber, PStringView) {
-    RaiseNotAvailable();
-    return false;
-}
-void PrepareFormWindowFrame(FormWindow&, FrameKind, ScrollBars, int16_t) {}
-void ShowSelectedRecord(FormWindow&) {}
-void AcceptEnteredRecord(FormWindow& window) {
-    window.savedRecord = false;
-}
-void CloseFormWindow(FormWindow&) {}
+void ApplyFormPost(FormEventContext&) {}
+void ApplyRequestBody(FormEventContext&) {}
 
 // Without a screen no form can be set up yet: the window ends as one whose form did not load.
 void PrepareFormWindowOffscreen(FormWindow& window, OffscreenPreparation) {

@@ -101,14 +101,6 @@ void RunMenuMethodHere(int32_t method, MenuChoice choice) {
     CancelTransaction();
 }
 
-void StartMenuMethodProcess(int32_t method) {
-    const std::string name = "ML_" + std::to_string(++MenuProcessCounter);
-    const ProcessNumber process =
-        NewProcess(MethodProcessBody([method] { (void)RunTopLevelMethod(method); }), 1,
-                   GetProcessStackSize(StackKind::Method), name);
-    if (process != 0) SetProcessKind(process, ProcessKind::MenuItem);
-}
-
 void RunMenuMethod(const MenuItemDefinition& item, MenuChoice choice) {
     ErrorVariable = 0;
     if (item.startsProcess) return StartMenuMethodProcess(item.method);
@@ -178,6 +170,14 @@ bool MustLeave() {
 }
 
 }  // namespace
+
+void StartMenuMethodProcess(int32_t method) {
+    const std::string name = "ML_" + std::to_string(++MenuProcessCounter);
+    const ProcessNumber process =
+        NewProcess(MethodProcessBody([method] { (void)RunTopLevelMethod(method); }), 1,
+                   GetProcessStackSize(StackKind::Method), name);
+    if (process != 0) SetProcessKind(process, ProcessKind::MenuItem);
+}
 
 bool UserProcessHasMenuBar() {
     const int number = CurrentProcess->menuBarNumber;

@@ -16,6 +16,9 @@ bool UserProcessHasMenuBar();
 // Runs until the user quits, the process is asked to stop, or a forced stop is asked for. Yields.
 void UserEnvironmentLoop();
 
+// Runs a menu item's project method in a new process of its own, named after the menu counter.
+void StartMenuMethodProcess(int32_t method);
+
 // What a choice from the structure's menus or the Edit menu does. Can yield.
 void HandleUserMenuChoice(MenuChoice choice);
 

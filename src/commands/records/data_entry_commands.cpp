@@ -1,0 +1,362 @@
+// Data entry through a table's input form, and the commands that the methods of a running form use:
+// which event is handled, accepting and cancelling, pages, the entry target, the text selection,
+// the keystroke, rejecting a record or a value and redrawing the objects of a field or variable.
+// The running form is the one whose method is running; without one these do nothing.
+#include <algorithm>
+
+#include "commands/command_handlers.h"
+#include "db/engine/records/current_record.h"
+#include "db/engine/records/transactions.h"
+#include "db/engine/table_state.h"
+#include "db/files/structure.h"
+#include "forms/form_object.h"
+#include "forms/form_process_state.h"
+#include "forms/runtime/form_window.h"
+#include "forms/runtime/record_entry.h"
+#include "forms/runtime/running_events.h"
+#include "language/alerts.h"
+#include "language/command_frame.h"
+#include "language/errors.h"
+#include "language/runtime/method_context.h"
+#include "language/text/collation.h"
+#include "language/variables/variable_access.h"
+#include "platform/toolbox/resources.h"
+#include "platform/toolbox/windows.h"
+#include "shell/processes/process_record.h"
+
+namespace kz {
+namespace {
+
+using Frame = const CommandFrame&;
+
+constexpr int16_t kEntryTextsList = 151;
+constexpr int kRecordGoneItem = 1;
+
+// The form window whose method runs; null when none does.
+FormWindow* RunningWindow(Frame frame) {
+    FormWindow* window = frame.context != nullptr ? frame.context->formWindow : nullptr;
+    return IsLiveFormWindow(window) ? window : nullptr;
+}
+
+int16_t RunningEvent(Frame frame) {
+    return frame.context != nullptr ? frame.context->event : 0;
+}
+
+int16_t LastPage(const FormWindow& window) {
+    return window.formObjects != nullptr ? ObjectAs<FormHeader>(window.formObjects).lastPage : 0;
+}
+
+// OK after an entry: 1 accepted, 2 when the window's delete action took the record, else 0.
+void SetEntryOK(bool accepted) {
+    CurrentProcess->okFlag = accepted ? 1 : (LastEntryDeleted ? 2 : 0);
+    SyncOKVariable();
+}
+
+// The table, and whether the window shows its scroll bars: they go with a second parameter or
+// with '*' alone.
+struct EntryTarget {
+    TableNumber table = 0;
+    ScrollBars scrollBars = ScrollBars::Shown;
+};
+
+EntryTarget ReadEntryTarget(Frame frame) {
+    const TableParam table = GetParamTable(frame);
+    EntryTarget target{.table = table.table};
+    if (HasParam(frame, table.next) || (HasParam(frame, 1) && IsOptionMarkerParam(frame, 1))) {
+        target.scrollBars = ScrollBars::Hidden;
+    }
+    return target;
+}
+
+void AddRecordThroughForm(Frame frame) {
+    const EntryTarget target = ReadEntryTarget(frame);
+    if (target.table == 0 || CurrentProcess->printing) return;
+    LoadRecord(kNewRecord, target.table);
+    TableState& state = TableStateOf(target.table);
+    if (state.record == nullptr) return SetEntryOK(false);
+    SetEntryOK(RunRecordEntry(TableFields(target.table), state.record, kNewRecord, target.table,
+                              EntryMode::Entry, EntryScope::Record, target.scrollBars));
+}
+
+void ModifyRecordThroughForm(Frame frame) {
+    const EntryTarget target = ReadEntryTarget(frame);
+    if (target.table == 0 || CurrentProcess->printing) return;
+    SetEntryOK(false);
+    TableState& state = TableStateOf(target.table);
+    if (state.position < 0 || state.position >= state.selection.Count()) return;
+    const RecordNumber record = state.selection.At(state.position);
+    UnloadCurrentRecord(target.table);
+    LoadRecord(record, target.table);
+    if (state.record == nullptr) {
+        if (!InTransaction()) ShowAttentionAlert(TbGetIndString(kEntryTextsList, kRecordGoneItem));
+        return;
+    }
+    if (state.lockedElsewhere) return ShowRecordInUseMessage(target.table);
+    SetEntryOK(RunRecordEntry(TableFields(target.table), state.record, state.recordNumber,
+                              target.table, EntryMode::Entry, EntryScope::Record,
+                              target.scrollBars));
+}
+
+template <SelectionWindowMode mode>
+void ShowSelection(Frame frame) {
+    const TableParam table = GetParamTable(frame);
+    if (table.table == 0) return;
+    if (GetFreeStackSpace() < kStackNeededByMethod) {
+        return RaiseRuntimeError(kStackErrorItem, kStackFull);
+    }
+    RunSelectionDisplay(table.table, mode, ListWhenOne::OpenRecord, ScrollBars::Shown);
+}
+
+// Which form events each of the event tests answers true for.
+bool TestsEvent(int16_t command, int16_t event) {
+    switch (command) {
+        case 29: return event == 1 || event == 8 || event == 9;
+        case 30:
+            return event == 2 || event == 4 || event == 8 || event == 9 || event == 13 ||
+                   event == 14 || event == 15 || (event >= 18 && event <= 20) || event == 22 ||
+                   event == 23 || event == 25 || event == 26;
+        case 31: return event == 3;
+        case 112: return event == 5;
+        case 113: return event == 6;
+        case 191: return event == 7;
+        case 328: return event == 10;
+        case 346: return event == 11;
+        case 347: return event == 12;
+        default: return false;
+    }
+}
+
+void TestFormEvent(Frame frame) {
+    if (frame.commandNumber == 32) {
+        const FieldToken field = GetParamField(frame, 1);
+        bool changed = false;
+        if (field.field != 0 && field.table > 0) {
+            const RecordPtr& record = TableStateOf(field.table).record;
+            changed = record != nullptr &&
+                      record->changedSinceShown.test(static_cast<size_t>(field.field));
+        }
+        return SetResultBoolean(frame, changed);
+    }
+    SetResultBoolean(frame, TestsEvent(frame.commandNumber, RunningEvent(frame)));
+}
+
+void GetFormEventCode(Frame frame) {
+    SetResultLong(frame, RunningEvent(frame));
+}
+
+template <FormExitAction action>
+void EndRunningForm(Frame frame) {
+    FormWindow* window = RunningWindow(frame);
+    if (window == nullptr) return;
+    window->done = true;
+    window->cancelled = action == FormExitAction::Cancel;
+    window->exitAction = action;
+}
+
+// The page the commands start from: the one asked for already, else the one shown.
+int16_t RequestedOrShownPage(const FormWindow& window) {
+    return window.pendingPage >= 1 ? window.pendingPage : window.currentPage;
+}
+
+void RequestPage(FormWindow& window, int32_t page) {
+    window.pendingPage = static_cast<int16_t>(std::clamp<int32_t>(page, 1, LastPage(window)));
+}
+
+void GoToFormPage(Frame frame) {
+    if (FormWindow* window = RunningWindow(frame)) RequestPage(*window, GetParamLong(frame, 1));
+}
+
+void GoToNextFormPage(Frame frame) {
+    if (FormWindow* window = RunningWindow(frame)) {
+        RequestPage(*window, RequestedOrShownPage(*window) + 1);
+    }
+}
+
+void GoToPreviousFormPage(Frame frame) {
+    if (FormWindow* window = RunningWindow(frame)) {
+        RequestPage(*window, RequestedOrShownPage(*window) - 1);
+    }
+}
+
+void GoToFirstFormPage(Frame frame) {
+    if (FormWindow* window = RunningWindow(frame)) RequestPage(*window, 1);
+}
+
+void GoToLastFormPage(Frame frame) {
+    if (FormWindow* window = RunningWindow(frame)) RequestPage(*window, LastPage(*window));
+}
+
+void GetCurrentFormPage(Frame frame) {
+    const FormWindow* window = RunningWindow(frame);
+    SetResultLong(frame, window != nullptr ? RequestedOrShownPage(*window) : 0);
+}
+
+void TargetField(FormWindow& window, const FieldToken& field) {
+    window.pendingFocusTable = field.table;
+    window.pendingFocusField = field.field;
+}
+
+void TargetVariable(FormWindow& window, PStringView name) {
+    window.pendingFocusName = PString31(name);
+    window.pendingFocusIndex = 0;
+}
+
+void GoToEntryObject(Frame frame) {
+    FormWindow* window = RunningWindow(frame);
+    if (window == nullptr) return;
+    if (IsOptionMarkerParam(frame, 1)) {
+        const std::string_view name = GetParamText(frame, 2);
+        for (Handle object = window->pageObjects; object != nullptr;
+             object = ObjectOf(object).next) {
+            const FormObject& base = ObjectOf(object);
+            if (!SameText(std::string_view(base.name), name)) continue;
+            if (base.kind == FormObjectKind::Field) {
+                const FieldObject& field = ObjectAs<FieldObject>(object);
+                TargetField(*window, FieldToken::Of(field.table, field.field));
+            } else if (base.kind == FormObjectKind::Active) {
+                TargetVariable(*window, ObjectAs<ActiveObject>(object).variableName);
+            }
+        }
+        return;
+    }
+    if (IsFieldParam(frame, 1) || IsTableParam(frame, 1)) {
+        return TargetField(*window, GetParamField(frame, 1));
+    }
+    if (const std::optional<VariableRef> variable = GetParamVariable(frame, 1)) {
+        TargetVariable(*window, variable->name);
+    }
+}
+
+void GetTextSelection(Frame frame) {
+    const FormWindow* window = RunningWindow(frame);
+    int32_t start = -1;
+    int32_t end = -2;
+    if (window != nullptr && window->entryText != nullptr) {
+        start = (*window->entryText)->selStart + 1;
+        end = (*window->entryText)->selEnd + 1;
+    }
+    const int first = frame.ParameterCount() >= 3 ? 2 : 1;
+    SetParamVariableLong(frame, first, start);
+    SetParamVariableLong(frame, first + 1, end);
+}
+
+void SetTextSelection(Frame frame) {
+    FormWindow* window = RunningWindow(frame);
+    if (window == nullptr) return;
+    const int first = frame.ParameterCount() >= 3 ? 2 : 1;
+    if (first == 2) {
+        if (IsFieldParam(frame, 1)) {
+            TargetField(*window, GetParamField(frame, 1));
+        } else if (const std::optional<VariableRef> variable = GetParamVariable(frame, 1)) {
+            TargetVariable(*window, variable->name);
+        }
+    }
+    window->pendingSelStart =
+        static_cast<int16_t>(std::max<int32_t>(GetParamLong(frame, first) - 1, 0));
+    window->pendingSelEnd =
+        static_cast<int16_t>(std::clamp<int32_t>(GetParamLong(frame, first + 1) - 1, 0, 32000));
+}
+
+void FilterKeystroke(Frame frame) {
+    FormWindow* window = RunningWindow(frame);
+    if (window == nullptr) return;
+    const std::string_view text = GetParamText(frame, 1);
+    window->pendingKey = text.empty() ? 0 : static_cast<uint8_t>(text[0]);
+}
+
+void GetKeystroke(Frame frame) {
+    const FormWindow* window = RunningWindow(frame);
+    if (window == nullptr || window->pendingKey == 0) return SetResultText(frame, "");
+    const char character = static_cast<char>(window->pendingKey & 0xFF);
+    SetResultText(frame, std::string_view(&character, 1));
+}
+
+void FilterEvent(Frame) {
+    PassFormEventOn = false;
+}
+
+void RejectEntry(Frame frame) {
+    FormProcessState& state = CurrentFormState();
+    if (!state.inFormEvent) return RaiseSyntaxError(SyntaxError::WrongMoment);
+    if (!HasParam(frame, 1)) {
+        state.answerWord = kRefuseRecordAnswer;
+        return;
+    }
+    const FieldToken field = GetParamField(frame, 1);
+    state.rejectedField = field.field;
+    state.rejectedTable = field.table;
+}
+
+// Invalidates the objects of the running form that show the field, the table's included lists, or
+// the variable.
+void RedrawObjects(Frame frame) {
+    FormWindow* window = RunningWindow(frame);
+    if (window != nullptr && window->window != nullptr && TbGetPort() == window->window) {
+        std::optional<VariableRef> variable;
+        FieldToken field{};
+        if (IsFieldParam(frame, 1) || IsTableParam(frame, 1)) {
+            field = GetParamField(frame, 1);
+        } else {
+            variable = GetParamVariable(frame, 1);
+        }
+        for (Handle object = window->pageObjects; object != nullptr;
+             object = ObjectOf(object).next) {
+            const FormObject& base = ObjectOf(object);
+            bool shows = false;
+            if (variable && base.kind == FormObjectKind::Active) {
+                shows = CompareNamesByReference(ObjectAs<ActiveObject>(object).variableName,
+                                                variable->name) == TextOrder::Equal;
+            } else if (!variable && base.kind == FormObjectKind::Field && !field.IsTable()) {
+                const FieldObject& shown = ObjectAs<FieldObject>(object);
+                const TableNumber table = shown.table != 0 ? shown.table : window->tableNumber;
+                shows = shown.field == field.field && table == field.table;
+            } else if (!variable && base.kind == FormObjectKind::IncludedList) {
+                const int16_t source = ObjectAs<IncludedListObject>(object).table;
+                shows = field.IsTable() ? source == -field.table : source == field.field;
+            }
+            if (shows) TbInvalRect(base.rect.Moved(-window->scrollH, -window->scrollV));
+        }
+    }
+}
+
+constexpr CommandHandlerEntry kHandlers[] = {
+    {29, TestFormEvent},
+    {30, TestFormEvent},
+    {31, TestFormEvent},
+    {32, TestFormEvent},
+    {38, RejectEntry},
+    {56, AddRecordThroughForm},
+    {57, ModifyRecordThroughForm},
+    {59, ShowSelection<SelectionWindowMode::Display>},
+    {112, TestFormEvent},
+    {113, TestFormEvent},
+    {174, RedrawObjects},
+    {191, TestFormEvent},
+    {204, ShowSelection<SelectionWindowMode::Modify>},
+    {206, GoToEntryObject},
+    {209, GetTextSelection},
+    {210, SetTextSelection},
+    {247, GoToFormPage},
+    {248, GoToNextFormPage},
+    {249, GoToPreviousFormPage},
+    {250, GoToFirstFormPage},
+    {251, GoToLastFormPage},
+    {269, EndRunningForm<FormExitAction::Cancel>},
+    {270, EndRunningForm<FormExitAction::Accept>},
+    {276, GetCurrentFormPage},
+    {321, FilterEvent},
+    {328, TestFormEvent},
+    {346, TestFormEvent},
+    {347, TestFormEvent},
+    {388, GetFormEventCode},
+    {389, FilterKeystroke},
+    {390, GetKeystroke},
+};
+
+}  // namespace
+
+std::span<const CommandHandlerEntry> DataEntryCommandHandlers() {
+    return kHandlers;
+}
+
+}  // namespace kz

@@ -1,0 +1,255 @@
+#include "forms/runtime/running_events.h"
+
+#include <algorithm>
+
+#include "db/engine/table_state.h"
+#include "db/files/fields.h"
+#include "debugger/call_chain.h"
+#include "debugger/process_hooks.h"
+#include "forms/drawing/form_drawing.h"
+#include "forms/form_object.h"
+#include "forms/form_process_state.h"
+#include "forms/runtime/changed_values.h"
+#include "forms/runtime/display_levels.h"
+#include "forms/runtime/form_window.h"
+#include "forms/runtime/included_lists.h"
+#include "forms/runtime/method_state.h"
+#include "forms/runtime/object_methods.h"
+#include "forms/runtime/object_tests.h"
+#include "forms/runtime/refresh.h"
+#include "language/errors.h"
+#include "language/runtime/methods.h"
+#include "language/values/pointer_record.h"
+#include "platform/scope_guard.h"
+#include "shell/processes/process_record.h"
+
+namespace kz {
+
+namespace {
+
+// What one run works on: the form itself, or one row of an included list.
+struct EventTarget {
+    Handle chain = nullptr;
+    FieldArray* fields = nullptr;
+    RecordPtr record;
+    TableNumber table = 0;  // signed: negative for a subrecord
+    int16_t formCodeId = 0;
+    int16_t tableCodeId = 0;
+    Handle form = nullptr;  // whose mask says whether the form takes the event
+    FieldNumber subtableField = 0;
+    IncludedListArea* area = nullptr;
+};
+
+EventTarget FormTarget(FormWindow& window) {
+    return {.chain = window.pageObjects,
+            .fields = window.tableFields,
+            .record = window.record,
+            .table = window.subrecordEntry ? static_cast<TableNumber>(-window.tableNumber)
+                                           : window.tableNumber,
+            .formCodeId = window.formCodeId,
+            .tableCodeId = window.tableCodeId,
+            .form = window.formObjects};
+}
+
+EventTarget RowTarget(FormWindow& window, IncludedListArea& area) {
+    EventTarget target{.chain = area.rowObjects,
+                       .fields = area.sourceFields,
+                       .record = area.currentRecord,
+                       .formCodeId = area.listFormCodeId,
+                       .tableCodeId = area.tableCodeId,
+                       .form = area.rowObjects,
+                       .area = &area};
+    if (const TableNumber related = RelatedTableOfArea(area); related != 0) {
+        target.table = related;
+    } else {
+        target.table = static_cast<TableNumber>(-window.tableNumber);
+        target.subtableField = SubtableFieldOfArea(area);
+    }
+    return target;
+}
+
+// The process's subtable path as the window saved it at open.
+std::vector<int16_t> PathOf(const SavedSubrecordPath& saved) {
+    const int depth = std::clamp<int>(saved.depth, 0, 6);
+    return {saved.fields, saved.fields + depth};
+}
+
+void RunCode(int16_t codeId, const EventTarget& target, int16_t event, FormWindow& window) {
+    ExecuteStoredMethod(codeId, {.fields = target.fields,
+                                 .record = target.record,
+                                 .table = target.table,
+                                 .event = event,
+                                 .formWindow = &window});
+    PopCallFrame();
+}
+
+void RunProjectMethodThroughForm(int number, FormWindow& window) {
+    if (number < 1 || static_cast<size_t>(number) > ProjectMethodTable.size()) return;
+    const ProjectMethod& method = ProjectMethodTable[static_cast<size_t>(number - 1)];
+    PushProjectMethodFrame(number);
+    const MethodSetting setting{.event = form_event::kMenuItem, .formWindow = &window};
+    if (method.code) {
+        ExecuteMethod(*method.code, method.codeId, setting);
+    } else {
+        ExecuteStoredMethod(method.codeId, setting);
+    }
+    PopCallFrame();
+}
+
+// The record the methods left current for the target.
+void RefreshTargetRecord(FormWindow& window, EventTarget& target) {
+    if (target.area == nullptr) {
+        if (RecordPtr record = FindWindowSubtableRecord(window.tableNumber, window)) {
+            window.record = record;
+        }
+        target.record = window.record;
+        return;
+    }
+    if (target.table > 0) {
+        target.area->currentRecord = TableStateOf(target.table).record;
+        target.area->relatedRecordStamp =
+            static_cast<int32_t>(TableStateOf(target.table).recordStamp);
+    }
+    target.record = target.area->currentRecord;
+}
+
+bool FormTakesEvent(Handle form, int16_t event) {
+    int effective = event;
+    return form != nullptr && IsObjectEventEnabled(form, event, &effective);
+}
+
+// The table's method, then the form's, when the form takes the event.
+void RunFormLevelMethods(FormWindow& window, EventTarget& target, int16_t event) {
+    if (!FormTakesEvent(target.form, event)) return;
+    const PointerRecord savedObject = ExchangeCurrentObject(nullptr, 0);
+    if (FormsRunTableMethods && !window.listMode && window.dialogContext == nullptr &&
+        target.tableCodeId != 0 && target.fields != nullptr) {
+        PushTableMethodFrame(target.fields);
+        RunCode(target.tableCodeId, target, event, window);
+        RefreshTargetRecord(window, target);
+    }
+    if (target.formCodeId != 0) {
+        PushFormMethodFrame(target.fields, window.formNumber);
+        RunCode(target.formCodeId, target, event, window);
+        RefreshTargetRecord(window, target);
+    }
+    RestoreCurrentObject(savedObject);
+}
+
+void RedrawChangedValues(FormWindow& window, const EventTarget& target) {
+    RedrawFormValues(target.chain, target.fields, target.record.get(), window.entryObject,
+                     window.entryText, target.table, &window);
+}
+
+// Events after which the name of the object they ran for stays the current object's.
+bool KeepsObjectName(int16_t event) {
+    using namespace form_event;
+    return event == kClick || event == kDoubleClick || event == kKey ||
+           event == kPluginAreaRequest || event == kDataChange;
+}
+
+}  // namespace
+
+void RunFormWindowEvent(FormWindow& window, int16_t methodId, int16_t area, int32_t row,
+                        Handle object, int16_t event, FormEventContext& context) {
+    const PString31 nameBefore = window.clickedObjectName;
+    const std::vector<int16_t> ownPath = ExchangeSubtablePath({});
+    ExchangeSubtablePath(area == 0 ? PathOf(window.subrecordPathAtOpen) : ownPath);
+
+    if (object == kActivationObject || object == kDeactivationObject ||
+        object == kOutsideCallObject) {
+        event = object == kActivationObject     ? form_event::kActivate
+                : object == kDeactivationObject ? form_event::kDeactivate
+                                                : form_event::kOutsideCall;
+        object = nullptr;
+    }
+    if (object != nullptr && ObjectOf(object).kind == FormObjectKind::Active) {
+        window.clickedObjectName = ObjectAs<ActiveObject>(object).variableName;
+    }
+    const PString31 nameAfter = window.clickedObjectName;
+    const bool projectMethod = row == kProjectMethodRow;
+    if (projectMethod) row = 0;
+    const ScopedValue offsetH(DrawOffsetH, DrawOffsetH);
+    const ScopedValue offsetV(DrawOffsetV, DrawOffsetV);
+    const Rect savedDrawRect = CurrentFormState().drawRect;
+
+    EventTarget target = FormTarget(window);
+    if (area >= 1 && static_cast<size_t>(area) <= window.includedListAreas.size()) {
+        target = RowTarget(window, window.includedListAreas[static_cast<size_t>(area - 1)]);
+    } else {
+        area = 0;
+        DrawOffsetH = static_cast<int16_t>(-window.scrollH);
+        DrawOffsetV = static_cast<int16_t>(-window.scrollV);
+        CurrentFormState().drawRect = window.listMode ? window.bandArea : window.formArea;
+    }
+    if (target.subtableField != 0) PushSubtableLevel(target.subtableField);
+
+    ErrorVariable = 0;
+    if (area != 0) BeginFormDisplay(window.pageObjects, window.record.get());
+    BeginFormDisplay(target.chain, target.record.get());
+    ResetFormDrawState(ChangeMarks::Clear, context);
+    std::vector<int16_t> pathBeforeEntry;
+    const bool emptiesPath = target.table > 0 && window.subrecordEntry;
+    if (emptiesPath) pathBeforeEntry = ExchangeSubtablePath({});
+
+    int effective = event;
+    if (object != nullptr && !IsObjectEventEnabled(object, event, &effective)) methodId = 0;
+    const bool methodsWereRunning = std::exchange(window.methodsRunning, true);
+
+    if (methodId != 0) {
+        const PointerRecord savedObject = ExchangeCurrentObject(object, target.table);
+        if (projectMethod) {
+            RunProjectMethodThroughForm(methodId, window);
+        } else {
+            if (object != nullptr) {
+                PushObjectMethodFrame(target.fields, window.formNumber,
+                                      ObjectOf(object).kind == FormObjectKind::Active
+                                          ? PStringView(ObjectAs<ActiveObject>(object).variableName)
+                                          : PStringView(ObjectOf(object).name),
+                                      methodId);
+            } else {
+                PushProjectMethodFrame(methodId, MethodReference::ByNumber);
+            }
+            RunCode(methodId, target, effective, window);
+        }
+        RestoreCurrentObject(savedObject);
+    }
+    RefreshTargetRecord(window, target);
+    RunFormLevelMethods(window, target, event);
+
+    if (target.subtableField != 0) PopSubtableLevel();
+    if (emptiesPath) ExchangeSubtablePath(pathBeforeEntry);
+    if (!CurrentProcess->isWebProcess) RefreshFormWindow(RefreshScope::Full, context);
+    CurrentFormState().drawRect = savedDrawRect;
+    if (area == 0)
+        CurrentFormState().drawRect = window.listMode ? window.bandArea : window.formArea;
+    window.methodsRunning = methodsWereRunning;
+    RedrawChangedValues(window, target);
+
+    if (area != 0) {
+        DrawOffsetH = static_cast<int16_t>(-window.scrollH);
+        DrawOffsetV = static_cast<int16_t>(-window.scrollV);
+        RedrawChangedValues(window, FormTarget(window));
+        if (FormTakesEvent(window.formObjects, event)) {
+            const ScopedValue running(window.methodsRunning, true);
+            BeginFormDisplay(window.pageObjects, window.record.get());
+            ResetFormDrawState(ChangeMarks::Clear, context);
+            EventTarget own = FormTarget(window);
+            RunFormLevelMethods(window, own, event);
+            if (!CurrentProcess->isWebProcess) RefreshFormWindow(RefreshScope::Full, context);
+            RedrawChangedValues(window, own);
+        }
+    }
+
+    HideDebuggerWindow();
+    if (area == 0) ExchangeSubtablePath(ownPath);
+    if (window.dialogContext != nullptr && window.dialogCallback != nullptr) {
+        window.dialogCallback(window, window.dialogCallbackData, window.dialogCallbackData2);
+    }
+    if (!KeepsObjectName(event))
+        window.clickedObjectName = nameBefore;
+    else
+        window.clickedObjectName = nameAfter;
+}
+
+}  // namespace kz

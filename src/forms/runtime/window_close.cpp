@@ -1,0 +1,99 @@
+// The close of a form window on screen (its close event): the close methods, the remembered
+// position, and the release of what the form's set-up made.
+#include <cstdlib>
+#include <utility>
+
+#include "forms/form_loader.h"
+#include "forms/form_object.h"
+#include "forms/form_process_state.h"
+#include "forms/process_hooks.h"
+#include "forms/runtime/form_window.h"
+#include "forms/runtime/included_lists.h"
+#include "forms/runtime/object_methods.h"
+#include "forms/runtime/record_entry.h"
+#include "forms/runtime/redraw.h"
+#include "forms/runtime/refresh.h"
+#include "forms/runtime/row_full_form.h"
+#include "forms/runtime/running_events.h"
+#include "forms/runtime/window_positions.h"
+#include "platform/toolbox/controls.h"
+#include "platform/toolbox/drawing/port.h"
+#include "platform/toolbox/text_edit.h"
+#include "platform/toolbox/windows.h"
+#include "shell/menus/user_menus.h"
+#include "shell/processes/process_record.h"
+
+namespace kz {
+
+namespace {
+
+void KeepWindowPosition(FormWindow& window) {
+    if (RememberWindowPositions <= 0 || window.window == nullptr || window.formResourceId == 0) {
+        return;
+    }
+    RememberWindowPosition(window.formResourceId, PositionUser(),
+                           window.window->contentRegion.Bounds());
+}
+
+void CloseEntry(FormWindow& window) {
+    if (window.entryText != nullptr) TbTEDispose(std::exchange(window.entryText, nullptr));
+    if (window.entryStyles != nullptr) TbDisposeHandle(std::exchange(window.entryStyles, nullptr));
+    window.entryObject = nullptr;
+    window.seenEntryObject = nullptr;
+}
+
+// What the form's set-up made, in the reverse order of its making.
+void ReleaseFormSetUp(FormWindow& window, FormEventContext& context) {
+    if (window.formMenuBar != 0) ReleaseMenuBar(std::abs(window.formMenuBar));
+    window.formMenuBar = 0;
+    PrepareFullFormSwitch(context);
+    FreeEnteredTextCopy(context);
+    CloseEntry(window);
+    DisposeFormWindow(std::exchange(window.nestedEntry, nullptr));
+    if (window.vScrollBar != nullptr && window.window != nullptr &&
+        (*window.vScrollBar)->owner == window.window) {
+        TbDisposeControl(std::exchange(window.vScrollBar, nullptr));
+        if (window.hScrollBar != nullptr)
+            TbDisposeControl(std::exchange(window.hScrollBar, nullptr));
+    }
+    TearDownIncludedListAreas(window);
+    DetachHostedLists(window.pageObjects, context);
+    DisposeFormCodeList(window.formCodeList, window.formCodeCount);
+    DisposeFormCodeList(window.tableCodeList, window.tableCodeCount);
+    if (window.formObjects != nullptr) DisposeFormObjectList(window.formObjects);
+    window.formObjects = nullptr;
+    window.pageObjects = nullptr;
+    if (window.window != nullptr) TbClipRect(window.windowRect);
+}
+
+}  // namespace
+
+void CloseFormWindow(FormWindow& window) {
+    window.drawn = false;
+    RefreshWindowRecord(window);
+    if (window.tableFields != nullptr) {
+        RunFormEventMethods(*window.tableFields, window.record, window.formNumber,
+                            window.formNumber, window.recordNumber, window.tableNumber,
+                            form_event::kClose);
+    }
+    if (!CurrentProcess->isWebProcess) KeepWindowPosition(window);
+    FormProcessState& state = CurrentFormState();
+    if (!CurrentProcess->inDialog && !window.tableAlreadyShown && window.tableNumber > 0) {
+        state.tablesShownInForms.reset(static_cast<size_t>(window.tableNumber));
+    }
+    FormEventContext* context = window.eventContext;
+    if (window.opened && context != nullptr) ReleaseFormSetUp(window, *context);
+    if (!CurrentProcess->inDialog && window.previousDefaultWindow != nullptr) {
+        ProcessWindow = window.previousDefaultWindow;
+    }
+    if (window.listMode && context != nullptr) BuildUserSet(*context);
+    if (window.window != nullptr) {
+        TbSetOrigin(0, 0);
+        if (window.updatePending) TbInvalRect(window.window->portRect);
+    }
+    window.updatePending = false;
+    window.timerPeriod = 0;
+    DestroySplitterMoves(std::exchange(window.disposableObject, nullptr));
+}
+
+}  // namespace kz
