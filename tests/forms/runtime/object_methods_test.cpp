@@ -1,0 +1,121 @@
+// The methods of a form at their three levels, run for one form event.
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "db/engine/records/record_buffer.h"
+#include "db/files/form_list.h"
+#include "db/files/structure.h"
+#include "form_application.h"
+#include "forms/drawing/form_drawing.h"
+#include "forms/form_loader.h"
+#include "forms/form_object.h"
+#include "forms/runtime/object_methods.h"
+#include "forms/runtime/running_events.h"
+#include "language/values/value_cell.h"
+#include "language/variables/variable_access.h"
+
+namespace kz::test {
+namespace {
+
+constexpr std::string_view kApplication = R"(tables:
+  - name: Things
+    fields:
+      - {name: Count, type: integer}
+      - {name: Word, type: alpha, length: 20}
+    forms: [forms/thing.yaml]
+    input form: Thing
+)";
+
+// Count wants the load, the click and the close; Word only the click; the button only a click of
+// its own, so a double click reaches it as a click. The form takes what its default mask gives,
+// which leaves the close out.
+constexpr std::string_view kForm = R"(name: Thing
+method: form.txt
+objects:
+  - {field: Count, label: "Count:", method: count.txt, events: 16777234}
+  - {field: Word, label: "Word:", method: word.txt, events: 16}
+buttons:
+  - {button: bGo, title: Go, method: go.txt, events: 16}
+)";
+
+std::string Logger(std::string_view name) {
+    return "vLog := vLog + \"" + std::string(name) +
+           "\" + ConvertToText(GetFormEventCode) + \";\"\n";
+}
+
+class FormMethods : public FormApplicationTest {
+protected:
+    void SetUp() override {
+        WriteApplication({{"application.yaml", std::string(kApplication)},
+                          {"forms/thing.yaml", std::string(kForm)},
+                          {"forms/form.txt", Logger("form")},
+                          {"forms/count.txt", Logger("count")},
+                          {"forms/word.txt", Logger("word")},
+                          {"forms/go.txt", Logger("go")}});
+        ASSERT_EQ(CompileAndOpen(), "");
+    }
+
+    // The log that the methods leave for one event of the form.
+    static std::string LogOfEvent(int16_t event) {
+        std::string log;
+        RunInProcess([&] {
+            SetProcessVariableValue(PString31("vLog"), OwnedValue::OfText(""));
+            const RecordPtr record = NewRecordBuffer(TableFields(1));
+            RunFormEventMethods(TableFields(1), record, 1, 1, kNewRecord, 1, event);
+            log = TextVariable("vLog");
+        });
+        return log;
+    }
+};
+
+TEST_F(FormMethods, ObjectsRunInChainOrderBeforeTheFormAndOnlyForTheirEvents) {
+    const struct {
+        int16_t event;
+        const char* log;
+    } cases[] = {
+        {form_event::kClick, "count4;word4;go4;form4;"},
+        // The button and Word want only the click, and see the double click as one.
+        {form_event::kDoubleClick, "count4;word4;go4;form13;"},
+        // Count wants the close, but the form does not, so nothing at all runs.
+        {form_event::kClose, ""},
+        // Every object with a method runs for event 2, whatever it wants.
+        {form_event::kDuring, "count2;word2;go2;form2;"},
+    };
+    for (const auto& [event, log] : cases) EXPECT_EQ(LogOfEvent(event), log) << event;
+}
+
+TEST_F(FormMethods, TheLoadEventRunsTheObjectsThatWantItAndTheForm) {
+    std::string log;
+    RunInProcess([&] {
+        SetProcessVariableValue(PString31("vLog"), OwnedValue::OfText(""));
+        const RecordPtr record = NewRecordBuffer(TableFields(1));
+        RunFormLoadMethods(TableFields(1), record, 1, kNewRecord, 1, nullptr, kNoFormWindowMarker);
+        log = TextVariable("vLog");
+    });
+    EXPECT_EQ(log, "count1;form1;");
+}
+
+TEST_F(FormMethods, AnObjectListRunsOnlyTheObjectsAcrossTheBand) {
+    std::string log;
+    RunInProcess([&] {
+        SetProcessVariableValue(PString31("vLog"), OwnedValue::OfText(""));
+        const RecordPtr record = NewRecordBuffer(TableFields(1));
+        LoadForm(TableFields(1).formList->forms[0].formId);
+        Handle form = std::exchange(LoadedFormObjects, nullptr);
+        Handle count = GetPageObjects(form, 1);
+        while (count != nullptr && ObjectOf(count).kind != FormObjectKind::Field) {
+            count = ObjectOf(count).next;
+        }
+        ASSERT_NE(count, nullptr);
+        const Rect band = ObjectOf(count).rect;
+        RunObjectListMethods(TableFields(1), record, form, ObjectListSource::Form, 1,
+                             form_event::kClick, band.top, band.bottom - 1, 0);
+        log = TextVariable("vLog");
+        DisposeFormObjectList(form);
+    });
+    EXPECT_EQ(log, "count4;");
+}
+
+}  // namespace
+}  // namespace kz::test
