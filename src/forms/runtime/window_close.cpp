@@ -71,7 +71,8 @@ void ReleaseFormSetUp(FormWindow& window, FormEventContext& context) {
 void CloseFormWindow(FormWindow& window) {
     window.drawn = false;
     RefreshWindowRecord(window);
-    if (window.tableFields != nullptr) {
+    // A form that never opened ran no methods, and gets no close event either.
+    if (window.opened && window.tableFields != nullptr) {
         RunFormEventMethods(*window.tableFields, window.record, window.formNumber,
                             window.formNumber, window.recordNumber, window.tableNumber,
                             form_event::kClose);
