@@ -170,7 +170,8 @@ void HandleClose(FormWindow& window, FormEventContext& context) {
     if (!HasScreen()) {
         CloseFormWindowNoScreen(window, NoScreenClose::Close);
     } else {
-        if (RowEntryActive(window)) FinishNestedEntry(NestedClose::Close, context);
+        if (RowEntryActive(window))
+            static_cast<void>(FinishNestedEntry(NestedClose::Close, context));
         const ObjectWorkScope scope(window);
         CloseFormWindow(window);
     }
@@ -231,7 +232,8 @@ void Dispatch(FormWindow& window, FormEventContext& context) {
             break;
         }
         case K(kind::kLeaveRecord): {
-            if (RowEntryActive(window)) FinishNestedEntry(NestedClose::Close, context);
+            if (RowEntryActive(window))
+                static_cast<void>(FinishNestedEntry(NestedClose::Close, context));
             const ObjectWorkScope scope(window);
             LeaveRecord(context);
             window.valuesChanged = false;
