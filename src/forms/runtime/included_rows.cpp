@@ -230,13 +230,17 @@ void EnterIncludedList(Handle listObject, FormEventContext& context) {
         return;
     }
     window.entryList = listObject;
+    const TableNumber related = RelatedTableOfArea(*area);
+    // The row that held the entry is saved before the rows are drawn again from their records.
+    if (related != 0 && !SaveAndUnloadRowRecord(related, window)) return;
     if (area->firstVisibleRow != 0) {
         TbSetCtlValue(area->scrollBar, 0);
         area->firstVisibleRow = 0;
         DrawIncludedListRows(listObject, RowClip::No, context);
+        area = FindIncludedListArea(window, listObject);
+        if (area == nullptr) return;
     }
-    if (const TableNumber table = RelatedTableOfArea(*area); table != 0) {
-        if (!SaveAndUnloadRowRecord(table, window)) return;
+    if (const TableNumber table = related; table != 0) {
         TableState& state = TableStateOf(table);
         area->currentRecord = nullptr;
         if (state.selection.Count() > 0) {

@@ -360,9 +360,6 @@ int FindScrollBarIndex(ControlHandle, const ControlHandle*, int) {
 
 // Included lists, their rows and the full-form row entry; idle work.
 
-void DrawIncludedListRows(Handle, RowClip, FormEventContext&) {}
-void DrawIncludedListRow(int, int, FormEventContext&) {}
-
 void RunActiveObjectClick(ObjectClick&) {}
 Handle FindIncludedListRowObject(Point, RowLookup, RowHit& hit, FormEventContext& context) {
     hit = {};

@@ -14,6 +14,10 @@
 #include "forms/runtime/included_rows.h"
 #include "forms/runtime/row_full_form.h"
 #include "language/errors.h"
+#include "platform/toolbox/drawing/port.h"
+#include "platform/toolbox/drawing/screen.h"
+#include "platform/toolbox/layer.h"
+#include "platform/toolbox/windows.h"
 #include "support/database_fixture.h"
 
 namespace kz {
@@ -422,5 +426,69 @@ TEST_F(RowFullForm, RowsAddedAndDeletedLastAfterReopening) {
     EXPECT_EQ(StoredValue(items_, kept[2], 2), "spoke");
 }
 
+// Rows drawn into a window of the desktop in memory.
+class IncludedListDrawing : public IncludedLists {
+protected:
+    IncludedListDrawing() {
+        ResizeScreen(800, 600);
+        TbInitWindows();
+        port_ = TbNewCWindow(nullptr, {40, 40, 440, 440}, "", true, kDocumentWindow, kInFrontOfAll,
+                             false, 0);
+        TbSetPort(port_);
+    }
+    ~IncludedListDrawing() override {
+        window_.reset();
+        TbShutdownLayer();
+    }
+
+    FormWindow& DrawnWindow(Handle list) {
+        FormWindow& window = Window({});
+        window.window = port_;
+        window.pageObjects = list;
+        BuildIncludedListAreas(window);
+        return window;
+    }
+
+    uint32_t ColorInRow(const FormWindow& window, int row) {
+        const Rect rect = IncludedListRowRect(window, window.includedListAreas[0], row);
+        return port_->surface.ColorAt(
+            {static_cast<int16_t>(rect.top + 2), static_cast<int16_t>(rect.left + 2)});
+    }
+
+    WindowPtr port_ = nullptr;
+};
+
+TEST_F(IncludedListDrawing, OnlyAPickListShowsItsHighlightedRowInverted) {
+    for (const int16_t flags : {kListRowsPickOnly, kListRowsEnterable}) {
+        FormWindow& window = DrawnWindow(List(static_cast<int16_t>(-items_), flags));
+        window.includedListAreas[0].highlightedRow = 2;
+        DrawIncludedListRows(window.includedListAreas[0].object, RowClip::Yes, context_);
+        const uint32_t background = ColorInRow(window, 0);
+        EXPECT_EQ(ColorInRow(window, 1),
+                  flags == kListRowsPickOnly ? (background ^ 0xFFFFFFu) : background)
+            << flags;
+        EXPECT_FALSE(TableStateOf(items_).IsLoaded()) << "drawing leaves no current row";
+        EXPECT_EQ(window.includedListAreas[0].currentRow, -1);
+    }
+}
+
+TEST_F(IncludedListDrawing, DrawingSubrecordsKeepsTheCurrentOne) {
+    FormWindow& window = DrawnWindow(List(2));
+    Subtable& lines = *GetSubtable(*window.record, 2);
+    const RecordPtr second = lines.selection[1];
+    lines.current = second;
+    DrawIncludedListRows(window.includedListAreas[0].object, RowClip::No, context_);
+    EXPECT_EQ(lines.current, second);
+}
+
+TEST_F(IncludedListDrawing, AnUnsavedRowIsNotReplacedByDrawing) {
+    FormWindow& window = DrawnWindow(List(static_cast<int16_t>(-items_)));
+    EnterIncludedList(window.includedListAreas[0].object, context_);
+    TableState& state = TableStateOf(items_);
+    ASSERT_EQ(SetRecordFieldValue(*state.record, 2, Alpha("wheel")), kNoError);
+    DrawIncludedListRows(window.includedListAreas[0].object, RowClip::No, context_);
+    ASSERT_TRUE(state.IsLoaded());
+    EXPECT_EQ(test::Show(GetRecordFieldValue(*state.record, 2)), "wheel");
+}
 }  // namespace
 }  // namespace kz
