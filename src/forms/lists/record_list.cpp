@@ -332,6 +332,8 @@ void ScrollVertically(ControlHandle bar, ControlPart part, TableNumber table, co
     switch (part) {
         case kUpArrowPart: ScrollListUpOneRow(table, listRect, bar, horizontalBar); return;
         case kDownArrowPart: ScrollListDownOneRow(table, listRect, bar, horizontalBar); return;
+        // A position at the end of the rows would show none of them: the last record stays at the
+        // top.
         case kPageUpPart:
         case kPageDownPart: {
             const int32_t page =
@@ -341,7 +343,7 @@ void ScrollVertically(ControlHandle bar, ControlPart part, TableNumber table, co
                     std::max(0, list.rowHeight * ((list.vScroll - page) / list.rowHeight));
             } else {
                 list.vScroll = list.rowHeight * ((list.vScroll + page) / list.rowHeight);
-                if (list.vScroll > list.totalHeight)
+                if (list.vScroll >= list.totalHeight)
                     list.vScroll = list.totalHeight - list.rowHeight;
             }
             SetVerticalBar(bar, true, count);
@@ -352,7 +354,7 @@ void ScrollVertically(ControlHandle bar, ControlPart part, TableNumber table, co
         case kThumbPart:
         case kThumbPart + 1:
             list.vScroll = TbGetCtlValue(bar) * ListScrollFactor() * list.rowHeight;
-            if (list.vScroll > list.totalHeight) list.vScroll = list.totalHeight - list.rowHeight;
+            if (list.vScroll >= list.totalHeight) list.vScroll = list.totalHeight - list.rowHeight;
             list.vScroll = std::max(0, list.vScroll);
             RedrawBelowHeader(table, listRect);
             return;

@@ -5,16 +5,24 @@
 #include <string>
 #include <vector>
 
+#include "db/engine/records/transactions.h"
 #include "db/engine/selections/current_selection.h"
 #include "db/engine/table_state.h"
 #include "forms/form_object.h"
 #include "forms/form_process_state.h"
 #include "forms/lists/list_rows.h"
 #include "forms/lists/list_value_cache.h"
+#include "forms/process_hooks.h"
+#include "forms/runtime/form_window.h"
+#include "platform/toolbox/controls.h"
 #include "platform/toolbox/drawing/offscreen.h"
 #include "platform/toolbox/drawing/port.h"
+#include "platform/toolbox/windows.h"
+#include "shell/menus/process_menus.h"
+#include "shell/processes/process_record.h"
 #include "support/database_fixture.h"
 #include "support/drawing_samples.h"
+#include "support/program_resources.h"
 
 namespace kz {
 namespace {
@@ -49,6 +57,7 @@ Handle NameField(int field) {
 class RecordList : public test::DatabaseTest {
 protected:
     RecordList() {
+        test::UseProgramResources();
         people = DefineTable("People", {{"Name", FieldType::Alpha}, {"Paid", FieldType::Boolean}});
         OpenData();
         for (int record = 0; record < 12; ++record) {
@@ -179,6 +188,172 @@ TEST_F(RecordList, ADetailBandWithoutHeightDrawsNoRows) {
         EXPECT_EQ(cache->EntryCount(), 2);  // header and footer
         InvertHighlightedRows(people, kList);
         DisposeListColumnCaches(cache);
+    });
+}
+
+// The list in a window of its own, with the two scroll bars outside the list rectangle.
+struct ListWindow {
+    ListWindow() {
+        window = TbNewCWindow(nullptr, Rect(50, 50, 50 + kList.bottom + 15, 50 + kList.right + 15),
+                              "People", true, kDocumentWindow, nullptr, true, 0);
+        TbSetPort(window);
+        vertical = TbNewControl(window, Rect(-1, kList.right, kList.bottom + 1, kList.right + 16),
+                                "", true, 0, 0, 100, kScrollBar, 0);
+        horizontal =
+            TbNewControl(window, Rect(kList.bottom, -1, kList.bottom + 16, kList.right + 1), "",
+                         true, 0, 0, 100, kScrollBar, 0);
+    }
+    ~ListWindow() { TbDisposeWindow(window); }
+
+    void Scroll(ControlHandle bar, ControlPart part, FormWindow* formWindow = nullptr) const {
+        ScrollRecordList(bar, part, 1, kList, vertical, horizontal, formWindow);
+    }
+    // The list's pixels, to compare with a redraw.
+    std::vector<uint32_t> Pixels() const {
+        std::vector<uint32_t> pixels;
+        for (int v = kList.top; v < kList.bottom; ++v) {
+            for (int h = kList.left; h < kList.right; ++h) {
+                pixels.push_back(
+                    window->surface.ColorAt({static_cast<int16_t>(v - window->portRect.top),
+                                             static_cast<int16_t>(h - window->portRect.left)}));
+            }
+        }
+        return pixels;
+    }
+
+    WindowPtr window = nullptr;
+    ControlHandle vertical = nullptr;
+    ControlHandle horizontal = nullptr;
+};
+
+TEST_F(RecordList, PagesStopWithTheLastRecordAtTheTop) {
+    RunInProcess([&] {
+        const ListWindow shown;
+        ShowList();
+        const ListDisplayState& list = CurrentFormState().list;
+        const struct {
+            ControlPart part;
+            int value;  // of the bar before, for the thumb
+            int32_t row;
+        } steps[] = {
+            {kPageDownPart, 0, 5}, {kPageDownPart, 0, 10}, {kPageDownPart, 0, 11},
+            {kPageUpPart, 0, 6},   {kPageUpPart, 0, 1},    {kPageUpPart, 0, 0},
+            {kThumbPart, 3, 3},    {kThumbPart, 12, 11},
+        };
+        for (const auto& [part, value, row] : steps) {
+            if (part == kThumbPart) TbSetCtlValue(shown.vertical, value);
+            shown.Scroll(shown.vertical, part);
+            EXPECT_EQ(list.vScroll, row * kRow) << part << " " << value;
+            // The thumb stays where it was dragged.
+            EXPECT_EQ(TbGetCtlValue(shown.vertical), part == kThumbPart ? value : row)
+                << part << " " << value;
+        }
+    });
+}
+
+TEST_F(RecordList, TheThumbOfALargeSelectionMovesByTheScrollFactor) {
+    RunInProcess([&] {
+        const ListWindow shown;
+        ShowList();
+        ListDisplayState& list = CurrentFormState().list;
+        list.totalHeight = 40000 * kRow;  // as for a selection of 40000 records
+        EXPECT_EQ(ListScrollFactor(), 2);
+        TbSetCtlValue(shown.vertical, 100);
+        shown.Scroll(shown.vertical, kThumbPart);
+        EXPECT_EQ(list.vScroll, 200 * kRow);
+    });
+}
+
+TEST_F(RecordList, AnArrowMovesTheRowsAndDrawsOnlyWhatComesIntoView) {
+    RunInProcess([&] {
+        const ListWindow shown;
+        ShowList();
+        MarkRecordHighlighted(GetSelectedRecordNumber(5, people), people);
+        RedrawRecordList(people, kList);
+        for (const ControlPart part : {kDownArrowPart, kDownArrowPart, kUpArrowPart}) {
+            shown.Scroll(shown.vertical, part);
+            const std::vector<uint32_t> scrolled = shown.Pixels();
+            RedrawRecordList(people, kList);
+            EXPECT_EQ(scrolled, shown.Pixels()) << "after " << part;
+        }
+        EXPECT_EQ(CurrentFormState().list.vScroll, kRow);
+        EXPECT_EQ(TbGetCtlValue(shown.vertical), 1);
+    });
+}
+
+TEST_F(RecordList, TheLeftArrowMovesAtMostToTheFormsEdgeAndDropsTheCache) {
+    RunInProcess([&] {
+        const ListWindow shown;
+        ShowList();
+        CurrentFormState().listArea = kList;
+        FormWindow* formWindow = NewFormWindow();
+        formWindow->listMode = true;
+        for (const int scrolled : {4, 0}) {
+            CurrentFormState().list.hScroll = static_cast<int16_t>(scrolled);
+            TbSetCtlValue(shown.horizontal, scrolled);
+            formWindow->columnCaches = NewListValueCache();
+            CurrentFormState().listValueCache = formWindow->columnCaches;
+            shown.Scroll(shown.horizontal, kUpArrowPart, formWindow);
+            EXPECT_EQ(CurrentFormState().list.hScroll, 0) << scrolled;
+            EXPECT_EQ(formWindow->columnCaches, nullptr) << scrolled;
+            EXPECT_EQ(CurrentFormState().listValueCache, nullptr) << scrolled;
+        }
+        DisposeFormWindow(formWindow);
+    });
+}
+
+TEST_F(RecordList, TheTitleCountsTheSelectionAndTheTable) {
+    RunInProcess([&] {
+        const ListWindow shown;
+        ProcessWindow = shown.window;
+        MenuReplaceMode = true;
+        ShowList();
+        SetSelectionSize(people, 5);
+        RedrawRecordList(people, kList);
+        EXPECT_EQ(shown.window->title.View(), "People: 5 of 12");
+
+        // Records made in a transaction count before it is validated.
+        StartTransaction();
+        AddRecord(people, {test::Alpha("new")});
+        RedrawRecordList(people, kList);
+        EXPECT_EQ(shown.window->title.View(), "People: 5 of 13");
+        CancelTransaction();
+        MenuReplaceMode = false;
+        ProcessWindow = nullptr;
+    });
+}
+
+TEST_F(RecordList, AnEmptySelectionShowsTheNoticeUnlessTheWindowIsSuspended) {
+    RunInProcess([&] {
+        const ListWindow shown;
+        ProcessWindow = shown.window;
+        SetProcessKind(CurrentProcessNumber, ProcessKind::UserMode);
+        ListTitleSwitch = 1;
+        ShowList();
+        SetSelectionSize(people, 0);
+        const auto pictureShown = [&] {
+            const Surface& surface = shown.window->surface;
+            for (int v = 0; v < surface.bounds.bottom; ++v) {
+                for (int h = 0; h < surface.bounds.right; ++h) {
+                    if (surface.ColorAt({static_cast<int16_t>(v), static_cast<int16_t>(h)}) ==
+                        0x8A96A8) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        };
+        for (const uint8_t suspended : {0, 1}) {
+            ListWindowSuspended = suspended;
+            ListValueCache* cache = RecordRedraw(people);
+            // The notice draws no band; the suspended list draws its header and footer.
+            EXPECT_EQ(cache->EntryCount(), suspended ? 2 : 0);
+            EXPECT_EQ(pictureShown(), suspended == 0);
+            DisposeListColumnCaches(cache);
+        }
+        ListWindowSuspended = 0;
+        ListTitleSwitch = 0;
+        ProcessWindow = nullptr;
     });
 }
 
