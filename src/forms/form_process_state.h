@@ -80,6 +80,8 @@ struct FormProcessState {
     // call, for the form's values to be redrawn.
     bool insidePluginCall = false;
     bool redrawRequested = false;
+    // What the methods of the form event that runs answered; 3 refuses the window's ending.
+    int32_t eventAnswer = 0;
 };
 
 // The share of the running process.

@@ -43,40 +43,6 @@ enum class AutomaticAction : uint8_t {
     Splitter = 16,
 };
 
-// Display types of active objects that the click handling tells apart.
-namespace display_type {
-constexpr uint8_t kEnterable = 0;
-constexpr uint8_t kNotEnterable = 1;
-constexpr uint8_t kPushButton = 2;
-constexpr uint8_t kRadioButton = 3;
-constexpr uint8_t kCheckBox = 4;
-constexpr uint8_t kPopUpList = 5;
-constexpr uint8_t kScrollableArea = 6;
-constexpr uint8_t kInvisibleButton = 7;
-constexpr uint8_t kInvertingButton = 8;
-constexpr uint8_t kToggleButton = 9;
-constexpr uint8_t kPluginArea = 10;
-constexpr uint8_t kPluginArea2 = 11;
-constexpr uint8_t kThermometer = 12;
-constexpr uint8_t kRuler = 13;
-constexpr uint8_t kDial = 14;
-constexpr uint8_t kFixed = 15;
-constexpr uint8_t kTabControl = 16;
-constexpr uint8_t kPicturePopUp = 17;
-constexpr uint8_t kLookButton = 18;
-constexpr uint8_t kLookCheckBox = 19;
-constexpr uint8_t kLookRadioButton = 20;
-constexpr uint8_t kCustomList = 21;
-constexpr uint8_t kPictureButton = 22;
-constexpr uint8_t kHierarchicalList = 23;
-constexpr uint8_t kHierarchicalPopUp = 24;
-constexpr uint8_t kComboBox = 25;
-constexpr uint8_t kListByLook = 26;
-constexpr uint8_t kTrackedObject = 27;
-constexpr uint8_t kDefaultButton = 28;
-constexpr uint8_t kSplitter = 29;
-}  // namespace display_type
-
 // Fills a tracking message for the object drawn as `part` in `rect` (title, colours, flags 2 and
 // the three-state bit), and sets the port's text and colours to the object's.
 void MakeControlLookMessage(const ActiveObject& object, LookPart part, const Rect& rect,

@@ -33,6 +33,7 @@ void DisposeEntry(FormWindow& window) {
     DisposeEditRecord(window.heldEntryText);
     DisposeHandle(window.entryStyles);
     DisposeHandle(window.undoText);
+    DisposeHandle(window.entryFilter);
     ClearValueCell(window.valueCell);
 }
 

@@ -154,6 +154,7 @@ struct FormWindow {
     TextEditHandle entryText = nullptr;      // owned; null when no entry is open
     TextEditHandle heldEntryText = nullptr;  // owned; parked during (de)activation
     Handle entryStyles = nullptr;            // owned
+    Handle entryFilter = nullptr;            // owned: the entry's filter segments; null none
     Handle entryObject = nullptr;
     Handle previousEntryObject = nullptr;
     Handle pendingEntryObject = nullptr;  // null: the first enterable object
@@ -261,6 +262,7 @@ struct FormWindow {
     bool savedRecord = false;
     bool endedByKey = false;
     FormExitAction exitAction = FormExitAction::None;
+    int32_t actionAnswer = 0;  // the methods' answer to event 4 before the window ends
     bool quitPending = false;
     bool frontReady = false;
     bool printingAtOpen = false;

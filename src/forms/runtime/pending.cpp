@@ -381,80 +381,10 @@ WindowPtr FrontNonFloatingWindow(WindowPtr) {
 
 // Mouse, buttons, clicks, the Edit menu, dragging, the select-record dialog.
 
-// Until clicks are handled, a mouse-down in a form window does nothing and no click is taken.
-void HandleFormMouseDown(FormEventContext&) {}
-bool HandleContentClick(FormEventContext&) {
-    return false;
-}
-void HandleControlClick(FormEventContext&) {}
-void HandleObjectClick(FormEventContext&) {}
-void HandleListAreaClick(FormEventContext&) {}
+// The controls of variable objects take no click yet.
 void HandleVariableControl(FormEventContext&) {}
-Handle FindClickableObjectAt(Point, FormEventContext&) {
-    return nullptr;
-}
-bool IsObjectClickable(Handle, const FormEventContext&) {
-    return false;
-}
-bool ChooseFromObjectList(int16_t, FormEventContext&) {
-    return false;
-}
-void NoteGotoPageValue(Handle, FormWindow&) {}
 
-// No action runs and the form's methods are not asked: the window stays as it is.
-bool RunAutomaticAction(AutomaticAction, FormEventContext&) {
-    return false;
-}
-int32_t CheckBeforeLeaving(FormEventContext& context) {
-    context.window->done = false;
-    return kActionRefused;
-}
-bool ApplyAutomaticAction(Handle, ObjectClick& click) {
-    click.accepted = false;
-    return false;
-}
-bool RunPageAction(AutomaticAction, FormEventContext&) {
-    return false;
-}
-// Without the check, no record can be shown to have its mandatory fields: every accept is refused.
-bool CheckRecordBeforeAccept(FormWindow&, FormEventContext&) {
-    return true;
-}
-// The value stays unchecked, so it does not stand.
-bool ValidateEntryObject(FormEventContext& context) {
-    return context.window->entryObject == nullptr;
-}
-
-// The trackers refuse every click.
-void MakeControlLookMessage(const ActiveObject&, LookPart part, const Rect& rect,
-                            LookMessage& message) {
-    message = {};
-    message.part = static_cast<int16_t>(part);
-    message.rect = rect;
-}
-void TrackRadioButton(Handle, ObjectClick& click) {
-    click.accepted = false;
-}
-void TrackCheckBox(Handle, ObjectClick& click) {
-    click.accepted = false;
-}
-void TrackPushButton(Handle, ObjectClick& click) {
-    click.accepted = false;
-}
-
-// The form does not scroll yet.
-void HandleWindowScrollBar(ControlHandle, ControlPart, FormEventContext&) {}
-void ScrollFormUp(int16_t, FormEventContext&) {}
-void ScrollFormDown(int16_t, FormEventContext&) {}
-void ScrollFormLeft(int16_t, FormEventContext&) {}
-void ScrollFormRight(int16_t, FormEventContext&) {}
-void SetFormScrollV(int16_t, FormEventContext&) {}
-void SetFormScrollH(int16_t, FormEventContext&) {}
-void HandleIncludedListScrollBar(ControlHandle, ControlPart, FormEventContext&) {}
-void IncludedListRowDown(IncludedListArea&, FormEventContext&) {}
-void IncludedListRowUp(IncludedListArea&, FormEventContext&) {}
-void IncludedListPageDown(IncludedListArea&, FormEventContext&) {}
-void IncludedListPageUp(IncludedListArea&, FormEventContext&) {}
+// Text objects do not scroll by their bars yet.
 void HandleObjectScrollBar(Handle, FormEventContext&) {}
 void ScrollObjectText(ControlHandle, ControlPart) {}
 void SetObjectTextScroll(Handle, int16_t, FormEventContext&) {}
