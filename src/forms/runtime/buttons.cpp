@@ -59,22 +59,6 @@ bool TrackThroughLook(const ActiveObject& object, LookMessage& message) {
     return message.result != 0;
 }
 
-// The value that a whole number 1 or 0 takes in the variable's kind. An eight-byte value keeps it
-// in its low half: it is stored high half first.
-OwnedValue SwitchValue(const ValueCell& like, int32_t number) {
-    switch (like.type) {
-        case ValueType::Real: return OwnedValue::OfReal(number);
-        case ValueType::Longint: return OwnedValue::OfLongint(number);
-        case ValueType::EightByte: {
-            OwnedValue value;
-            value->type = ValueType::EightByte;
-            value->eightByte = {0, static_cast<uint32_t>(number)};
-            return value;
-        }
-        default: return OwnedValue::OfReal(number);
-    }
-}
-
 bool HoldsOne(const ValueCell& value) {
     switch (value.type) {
         case ValueType::Longint: return value.longint == 1;
@@ -109,7 +93,7 @@ void ClearOtherRadioButtons(Handle chosen, const FormWindow& window) {
         const ValueCell& value = *ReadObjectVariable(other).value;
         if (RadioNumber(value) == 0 && other.runState1 == 0) continue;
         other.runState1 = 0;
-        WriteObjectVariable(other, SwitchValue(value, 0));
+        WriteObjectVariable(other, ValueOfSameKind(value, 0));
         InvalidateGrown(other);
     }
 }
@@ -227,7 +211,7 @@ void TrackRadioButton(Handle object, ObjectClick& click) {
 
     FormWindow& window = *click.context->window;
     const ValueCell& value = *ReadObjectVariable(radio).value;
-    WriteObjectVariable(radio, SwitchValue(value, 1));
+    WriteObjectVariable(radio, ValueOfSameKind(value, 1));
     if (window.entryObject != nullptr && window.entryObject != object &&
         ObjectOf(window.entryObject).kind == FormObjectKind::Active) {
         const ActiveObject& entry = Active(window.entryObject);
@@ -255,7 +239,7 @@ void TrackCheckBox(Handle object, ObjectClick& click) {
     message.value = box.threeState != 0 && current == 2 ? 2 : current == 1 ? 1 : 0;
     if (!TrackThroughLook(box, message)) return;
     const ValueCell& value = *ReadObjectVariable(box).value;
-    WriteObjectVariable(box, SwitchValue(value, message.value));
+    WriteObjectVariable(box, ValueOfSameKind(value, message.value));
     click.accepted = true;
 }
 
@@ -273,7 +257,7 @@ void TrackPushButton(Handle object, ObjectClick& click) {
     TrackThroughLook(button, normal);
     looks::SetBlackOnWhiteColours();
     const ValueCell& value = *ReadObjectVariable(button).value;
-    WriteObjectVariable(button, SwitchValue(value, 1));
+    WriteObjectVariable(button, ValueOfSameKind(value, 1));
     click.accepted = ApplyAutomaticAction(object, click);
 }
 

@@ -183,16 +183,7 @@ void TrackEntryButton(Handle object, ObjectClick& click) {
 void PressPlainButton(Handle object, ObjectClick& click) {
     const ActiveObject& button = ObjectAs<ActiveObject>(object);
     const ValueCell& value = *ReadObjectVariable(button).value;
-    OwnedValue one;
-    if (value.type == ValueType::EightByte) {
-        one->type = ValueType::EightByte;
-        one->eightByte = {0, 1};
-    } else if (value.type == ValueType::Longint) {
-        one = OwnedValue::OfLongint(1);
-    } else {
-        one = OwnedValue::OfReal(1.0);
-    }
-    WriteObjectVariable(button, std::move(one));
+    WriteObjectVariable(button, ValueOfSameKind(value, 1));
     click.accepted = ApplyAutomaticAction(object, click);
 }
 
