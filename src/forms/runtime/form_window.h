@@ -282,6 +282,7 @@ struct FormWindow {
     int16_t postClickV = 0;
     Handle lastClickObject = nullptr;
     uint32_t lastClickTime = 0;
+    uint32_t pictureClickTime = 0;  // of the last click in a picture, for the double click
 
     // Drag and drop.
     bool dropPending = false;

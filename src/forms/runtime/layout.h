@@ -44,10 +44,6 @@ void RunResizeEvent(FormEventContext& context);
 enum class ListGeometry : bool { BandsOnly, Full };
 void ComputeListGeometry(FormWindow& window, ListGeometry what);
 
-// Units of the vertical scroll bar of a list: records per bar unit, so that a bar value stays in
-// 16 bits. At least 1.
-int32_t ListScrollScale(int32_t listHeight, int32_t rowHeight);
-
 // Moves the entry's text, the controls of the page's fields and variable areas, the scroll bars
 // of the included lists and the page's native controls by the scroll since they were placed
 // (savedScrollH and savedScrollV); nothing when the window has not scrolled since.

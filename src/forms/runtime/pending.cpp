@@ -262,23 +262,7 @@ void RefreshEntryFromField(const FieldArray&, const RecordBuffer*, Handle, TextE
 
 // Layout, drawing, refresh and scrolling.
 
-// No window is laid out, drawn or refreshed yet: each of these leaves the window as it is.
-int16_t BannerHeight(const FormEventContext&) {
-    return 0;
-}
-void RelayoutForm(FormEventContext&, ResizeEvent) {}
-void RunResizeEvent(FormEventContext& context) {
-    context.resizePending = false;
-}
-void ComputeListGeometry(FormWindow&, ListGeometry) {}
-int32_t ListScrollScale(int32_t listHeight, int32_t rowHeight) {
-    return std::max<int32_t>(1, listHeight / std::max<int32_t>(1, rowHeight) / 16000);
-}
-void ApplyScrollToControls(FormEventContext&) {}
-void MoveAreasAfterScroll(FormWindow&) {}
-void MoveFormObject(FormWindow*, Handle, const Rect&, ObjectRedraw) {}
-void MoveObjectsByResizeFlags(Handle, int, int, FormWindow*, ObjectRedraw) {}
-
+// No window is drawn or refreshed yet: each of these leaves the window as it is.
 void DrawExposedArea(FormEventContext&) {}
 void DrawFormPage(FormEventContext&) {}
 void DrawListMarker(FormEventContext&) {}
@@ -320,20 +304,6 @@ void FitWindowToForm(FormEventContext&) {}
 bool UpdateEditMenu(FormWindow&) {
     return false;
 }
-
-// Pictures are neither dragged nor given another mode yet.
-std::optional<PictureSuffix> ReadPictureSuffix(Handle) {
-    return std::nullopt;
-}
-bool WritePictureSuffix(Handle, const PictureSuffix&) {
-    return false;
-}
-void TrackPictureClick(const PictureClick&, FormEventContext&) {}
-bool ChoosePictureFormat(int16_t&, FormEventContext&) {
-    return false;
-}
-void StorePictureSuffix(const PictureClick&, int16_t, FormEventContext&) {}
-void TrackScaleObject(Handle, Point, FormEventContext&) {}
 
 bool RedrawFormValues(Handle, const FieldArray*, const RecordBuffer*, Handle, TextEditHandle,
                       TableNumber, FormWindow*) {

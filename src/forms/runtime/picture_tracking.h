@@ -18,7 +18,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 
 #include "platform/geometry.h"
 #include "platform/handle.h"
@@ -39,10 +38,8 @@ struct PictureSuffix {
     int16_t mode = 0;
 };
 
-// Null for a missing picture or one shorter than its suffix; such a picture is never read or
-// written past its end. Reading puts a suffix written in the other byte order right in place.
-std::optional<PictureSuffix> ReadPictureSuffix(Handle picture);
-// False, changing nothing, for a picture shorter than its suffix.
+// The toolkit's ReadPictureTrailer reads the suffix (its first field holds the two offsets).
+// Writing is false, changing nothing, for a picture shorter than its suffix.
 bool WritePictureSuffix(Handle picture, const PictureSuffix& suffix);
 
 // What a click in a picture works on: the object's rectangle in window coordinates, the picture
