@@ -11,9 +11,9 @@
 #include "forms/runtime/display_levels.h"
 #include "forms/runtime/form_window.h"
 #include "forms/runtime/object_tests.h"
-#include "forms/runtime/scroll_areas.h"
 #include "forms/runtime/refresh.h"
 #include "forms/runtime/running_events.h"
+#include "forms/runtime/scroll_areas.h"
 #include "platform/scope_guard.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/text_edit.h"
@@ -24,7 +24,7 @@ namespace kz {
 
 namespace {
 
-constexpr int16_t kScrollBarWidth = 15;
+constexpr int16_t kScrollBarSpace = 15;
 // The kind of plug-in area event that asks the area to draw itself.
 constexpr int kPluginAreaDraw = 1;
 
@@ -44,6 +44,10 @@ int32_t SelectionCount(const FormWindow& window) {
 
 int16_t ClampToShort(int32_t value) {
     return static_cast<int16_t>(std::clamp<int32_t>(value, 0, 32767));
+}
+
+void PlaceControl(ControlHandle control, const Rect& bounds) {
+    if (control != nullptr) SetControlRect(control, bounds);
 }
 
 void MoveControlBy(ControlHandle control, int dh, int dv) {
@@ -84,16 +88,16 @@ void TellPluginAreaToRedraw(FormWindow& window, Handle area) {
 void PlaceScrollBars(FormWindow& window) {
     const Rect& port = window.windowRect;
     if (window.showScrollBars) {
-        SetControlRect(window.vScrollBar,
-                       {static_cast<int16_t>(window.formArea.top - 1), window.formArea.right,
-                        static_cast<int16_t>(port.bottom - 14),
-                        static_cast<int16_t>(window.formArea.right + 16)});
-        SetControlRect(window.hScrollBar,
-                       {static_cast<int16_t>(port.bottom - kScrollBarWidth), -1,
-                        static_cast<int16_t>(port.bottom + 1), static_cast<int16_t>(port.right - 14)});
+        PlaceControl(window.vScrollBar,
+                     {static_cast<int16_t>(window.formArea.top - 1), window.formArea.right,
+                      static_cast<int16_t>(port.bottom - 14),
+                      static_cast<int16_t>(window.formArea.right + 16)});
+        PlaceControl(window.hScrollBar, {static_cast<int16_t>(port.bottom - kScrollBarSpace), -1,
+                                         static_cast<int16_t>(port.bottom + 1),
+                                         static_cast<int16_t>(port.right - 14)});
     } else {
-        SetControlRect(window.vScrollBar, kParkedScrollBar);
-        SetControlRect(window.hScrollBar, kParkedScrollBar);
+        PlaceControl(window.vScrollBar, kParkedScrollBar);
+        PlaceControl(window.hScrollBar, kParkedScrollBar);
     }
 }
 
@@ -117,8 +121,8 @@ void LayOutListBands(FormWindow& window) {
         window.listFooterBottom = markers->footerBottom;
     }
     window.listFooterRect = window.formArea;
-    window.formArea.bottom =
-        static_cast<int16_t>(window.formArea.bottom + window.listFooterTop - window.listFooterBottom);
+    window.formArea.bottom = static_cast<int16_t>(window.formArea.bottom + window.listFooterTop -
+                                                  window.listFooterBottom);
     window.listFooterRect.top = window.formArea.bottom;
     ComputeListGeometry(window, ListGeometry::BandsOnly);
     const int32_t headerHeight = CurrentFormState().list.headerHeight;
@@ -130,8 +134,10 @@ void LayOutListBands(FormWindow& window) {
 
 void SetInputScrollRanges(FormWindow& window) {
     if (!window.showScrollBars || window.pageObjects == nullptr) return;
-    const int vertical = std::max(GetObjectsMaxBottom(window.pageObjects) - window.formArea.bottom, 0);
-    const int horizontal = std::max(GetObjectsMaxRight(window.pageObjects) - window.formArea.right, 0);
+    const int vertical =
+        std::max(GetObjectsMaxBottom(window.pageObjects) - window.formArea.bottom, 0);
+    const int horizontal =
+        std::max(GetObjectsMaxRight(window.pageObjects) - window.formArea.right, 0);
     if (window.vScrollBar != nullptr) {
         TbSetCtlMax(window.vScrollBar, ClampToShort(vertical + TbGetCtlValue(window.vScrollBar)));
     }
@@ -157,11 +163,11 @@ void RelayoutForm(FormEventContext& context, ResizeEvent resizeEvent) {
     window.formArea = port;
     window.formArea.left = 0;
     if (window.showScrollBars) {
-        window.formArea.right = static_cast<int16_t>(window.formArea.right - kScrollBarWidth);
-        window.formArea.bottom = static_cast<int16_t>(window.formArea.bottom - kScrollBarWidth);
+        window.formArea.right = static_cast<int16_t>(window.formArea.right - kScrollBarSpace);
+        window.formArea.bottom = static_cast<int16_t>(window.formArea.bottom - kScrollBarSpace);
     }
-    const Rect content{port.top, port.left, static_cast<int16_t>(port.bottom - kScrollBarWidth),
-                       static_cast<int16_t>(port.right - kScrollBarWidth)};
+    const Rect content{port.top, port.left, static_cast<int16_t>(port.bottom - kScrollBarSpace),
+                       static_cast<int16_t>(port.right - kScrollBarSpace)};
     if (CurrentProcess != nullptr) CurrentProcess->contentRect = content;
     CurrentFormState().listArea = content;
 
@@ -243,7 +249,8 @@ void MoveAreasAfterScroll(FormWindow& window) {
         changed = c != 0;
     } else {
         c = window.scrollH - window.previousScrollH;
-        changed = window.scrollH != window.previousScrollH || window.scrollV != window.previousScrollV;
+        changed =
+            window.scrollH != window.previousScrollH || window.scrollV != window.previousScrollV;
         window.previousScrollH = window.scrollH;
         window.previousScrollV = window.scrollV;
     }
@@ -254,7 +261,8 @@ void MoveAreasAfterScroll(FormWindow& window) {
         for (int i = 0; i < window.areaControlCount; ++i) {
             const ControlHandle control = controls[i];
             if (control == nullptr) continue;
-            const auto object = reinterpret_cast<Handle>(static_cast<intptr_t>(TbGetCRefCon(control)));
+            const auto object =
+                reinterpret_cast<Handle>(static_cast<intptr_t>(TbGetCRefCon(control)));
             if (object != nullptr && ObjectOf(object).rect.bottom < headerBottom) {
                 MoveControlBy(control, c, 0);
             }
@@ -268,11 +276,12 @@ void MoveAreasAfterScroll(FormWindow& window) {
 void MoveFormObject(FormWindow* window, Handle object, const Rect& newRect, ObjectRedraw redraw) {
     if (object == nullptr) return;
     FormObjectRef(object, window).SetRect(newRect);
-    const Rect shown = window != nullptr ? newRect.Moved(-window->scrollH, -window->scrollV) : newRect;
+    const Rect shown =
+        window != nullptr ? newRect.Moved(-window->scrollH, -window->scrollV) : newRect;
     if (window != nullptr && window->entryObject == object && window->entryText != nullptr) {
         TextEditRecord& text = **window->entryText;
-        text.destRect = {shown.top, shown.left, static_cast<int16_t>(shown.top + text.destRect.Height()),
-                         shown.right};
+        text.destRect = {shown.top, shown.left,
+                         static_cast<int16_t>(shown.top + text.destRect.Height()), shown.right};
         text.viewRect = shown;
         TbTECalText(window->entryText);
     }
@@ -285,7 +294,8 @@ void MoveFormObject(FormWindow* window, Handle object, const Rect& newRect, Obje
     } else if (moved.kind == FormObjectKind::Active) {
         const auto& active = static_cast<const ActiveObject&>(moved);
         if (active.objectType == ActiveObject::kScrollableArea) RefitScrollArea(object);
-        if (IsPluginAreaObject(object) && window != nullptr) TellPluginAreaToRedraw(*window, object);
+        if (IsPluginAreaObject(object) && window != nullptr)
+            TellPluginAreaToRedraw(*window, object);
     }
 }
 

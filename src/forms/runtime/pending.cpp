@@ -262,55 +262,15 @@ void RefreshEntryFromField(const FieldArray&, const RecordBuffer*, Handle, TextE
 
 // Layout, drawing, refresh and scrolling.
 
-// No window is drawn or refreshed yet: each of these leaves the window as it is.
-void DrawExposedArea(FormEventContext&) {}
-void DrawFormPage(FormEventContext&) {}
-void DrawListMarker(FormEventContext&) {}
-void DrawEntryHighlight(FormEventContext&) {}
-void DrawFormControls(FormEventContext&) {}
+// The banner above the form is not drawn yet.
 void DrawInfoBanner(FormEventContext&) {}
-Region ControlsRegion(const FormWindow&, FormEventContext&) {
-    return {};
-}
-bool ClipToEntry(FormEventContext&) {
-    return false;
-}
-void SetRowDrawing(int, FormEventContext&) {}
-void ClipToEntryList(FormEventContext&) {}
-void RestoreClip(FormEventContext&) {}
-void RedrawEntryPluginArea(FormEventContext&) {}
-void FreeEnteredTextCopy(FormEventContext&) {}
-void FormUpdateHook(void*, WindowPtr) {}
-void FormClickHook(const EventRecord&, void*) {}
 
-void RefreshFormWindow(RefreshScope, FormEventContext&) {}
-void ResetFormDrawState(ChangeMarks, FormEventContext&) {}
-void BuildUserSet(FormEventContext&) {}
-void ActivateForm(Activation, FormEventContext&, ActivationEvents) {}
-RecordPtr FindWindowSubtableRecord(TableNumber, const FormWindow&) {
-    return nullptr;
-}
-void RefreshWindowRecord(FormWindow&) {}
-void CloseEntryInList(FormEventContext&) {}
+// No active object keeps a hosted area of its own yet.
 void ReleaseHostedArea(Handle) {}
-void DetachHostedLists(Handle, FormEventContext&) {}
+// Nothing prints records yet, so no process owns the printing.
 bool IsPrintingOwner() {
     return false;
 }
-void EndPrintingUnlessKept(const FormWindow&) {}
-
-void HandleUpdateEvent(FormEventContext&) {}
-void FitWindowToForm(FormEventContext&) {}
-bool UpdateEditMenu(FormWindow&) {
-    return false;
-}
-
-bool RedrawFormValues(Handle, const FieldArray*, const RecordBuffer*, Handle, TextEditHandle,
-                      TableNumber, FormWindow*) {
-    return false;
-}
-void RedrawFieldObject(Handle, const ValueRedrawScope&) {}
-void RedrawActiveObject(Handle, Handle, const ValueRedrawScope&) {}
 
 // No scrollable area has rows to show yet.
 Handle FindScrollBarOwner(Handle, Handle) {

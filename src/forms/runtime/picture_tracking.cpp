@@ -15,6 +15,7 @@
 #include "forms/form_process_state.h"
 #include "forms/runtime/form_window.h"
 #include "forms/runtime/included_lists.h"
+#include "forms/runtime/object_tests.h"
 #include "forms/runtime/offscreen_nest.h"
 #include "forms/runtime/refresh.h"
 #include "forms/runtime/running_events.h"
@@ -27,6 +28,7 @@
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/icons.h"
 #include "platform/toolbox/drawing/pen.h"
+#include "platform/toolbox/drawing/text.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/resources.h"
 #include "shell/processes/events/process_events.h"
@@ -169,7 +171,8 @@ double ScaleValue(const ScaleFormat& format, double fraction) {
 
 bool WritePictureSuffix(Handle picture, const PictureSuffix& suffix) {
     const int32_t size = TbGetHandleSize(picture);
-    if (picture == nullptr || *picture == nullptr || size < static_cast<int32_t>(kPictureSuffixSize)) {
+    if (picture == nullptr || *picture == nullptr ||
+        size < static_cast<int32_t>(kPictureSuffixSize)) {
         return false;
     }
     ByteWriter out(ByteOrder::Big);
@@ -213,8 +216,8 @@ void StorePictureSuffix(const PictureClick& click, int16_t mode, FormEventContex
     window.objectEdited = true;
     ObjectOf(click.object).changed = 1;
     if (click.fields == nullptr) return;
-    const TableNumber table = click.fields->tableNumber != 0 ? click.fields->tableNumber
-                                                             : window.tableNumber;
+    const TableNumber table =
+        click.fields->tableNumber != 0 ? click.fields->tableNumber : window.tableNumber;
     if (table > 0) TableStateOf(table).modified = true;
 }
 
@@ -222,8 +225,8 @@ bool ChoosePictureFormat(int16_t& mode, FormEventContext& context) {
     Rect bounds = kChooserBounds;
     if (ToolBarWindow != nullptr) bounds = bounds.Moved(0, 30);
     const PString255 title = TbGetIndString({kChooserTitleList}, kChooserTitleItem);
-    WindowPtr chooser = NewWindowOnScreen(nullptr, bounds, title, true, kPlainDialogFrame,
-                                          kInFrontOfAll, true, 0);
+    WindowPtr chooser =
+        NewWindowOnScreen(nullptr, bounds, title, true, kPlainDialogFrame, kInFrontOfAll, true, 0);
     if (chooser == nullptr) return false;
     int16_t chosen = -1;
     bool done = false;
@@ -240,8 +243,8 @@ bool ChoosePictureFormat(int16_t& mode, FormEventContext& context) {
             if (hit.part == WindowPart::Content) {
                 const ScopedPort port(chooser);
                 const Point local = TbGlobalToLocal(event.where);
-                const int cell = local.h / kChooserCellWidth +
-                                 kChooserColumns * (local.v / kChooserCellHeight);
+                const int cell =
+                    local.h / kChooserCellWidth + kChooserColumns * (local.v / kChooserCellHeight);
                 if (cell >= 0 && cell < kChooserModes) chosen = static_cast<int16_t>(cell);
                 done = true;
             } else if (hit.part == WindowPart::GoAway) {
@@ -286,7 +289,8 @@ void TrackScaleObject(Handle object, Point mouse, FormEventContext& context) {
             if (a > 270) a = 0;
             fraction = a / 180.0;
         } else {
-            const int position = std::max(horizontal ? point.h - bar.left : bar.bottom - point.v, 0);
+            const int position =
+                std::max(horizontal ? point.h - bar.left : bar.bottom - point.v, 0);
             fraction = static_cast<double>(position) / length;
         }
         const ObjectVariable variable = ReadObjectVariable(scale);

@@ -158,7 +158,7 @@ void DrawFormPage(FormEventContext& context) {
 
     for (IncludedListArea& listArea : window.includedListAreas) {
         if (listArea.object == nullptr) continue;
-        if (!ShownRect(window, listArea.object).Intersects(shown)) continue;
+        if (ShownRect(window, listArea.object).Intersection(shown).IsEmpty()) continue;
         const ScopedClip listClip(Region(window.formArea) & clip);
         DrawIncludedListRows(listArea.object, RowClip::No, context);
     }
@@ -172,7 +172,7 @@ void DrawListMarker(FormEventContext& context) {
     if (window.entryList == nullptr) return;
     const Rect list = ShownRect(window, window.entryList);
     const Rect square{list.top, ToShort(list.left - 16), ToShort(list.top + 16), list.left};
-    if (!square.Intersects(window.formArea)) return;
+    if (square.Intersection(window.formArea).IsEmpty()) return;
     const ScopedClip clip(square);
     const ScopedPen pen;
     TbPenMode(TransferMode::PatternXor);
@@ -250,7 +250,8 @@ bool ClipToEntry(FormEventContext& context) {
     }
     Rect rect = ShownRect(window, window.entryObject);
     const FormObject& entry = ObjectOf(window.entryObject);
-    if (entry.kind == FormObjectKind::Field && ObjectAs<FieldObject>(window.entryObject).textScroll) {
+    if (entry.kind == FormObjectKind::Field &&
+        ObjectAs<FieldObject>(window.entryObject).textScroll) {
         rect.right = ToShort(rect.right + kControlMargin);
     }
     rect = rect.Inset(-kEntryClipMargin, -kEntryClipMargin);
@@ -267,10 +268,9 @@ void SetRowDrawing(int areaNumber, FormEventContext& context) {
     }
     const IncludedListArea& area = window.includedListAreas[static_cast<size_t>(areaNumber - 1)];
     const Rect list = ShownRect(window, area.object);
-    const int position =
-        area.currentRow >= 0
-            ? area.currentRow
-            : SubrecordPosition(area.object, area.currentRecord.get(), context);
+    const int position = area.currentRow >= 0
+                             ? area.currentRow
+                             : SubrecordPosition(area.object, area.currentRecord.get(), context);
     DrawOffsetH = list.left;
     DrawOffsetV = ToShort(list.top + (position - area.firstVisibleRow) * area.rowHeight);
     TbClipRect(AreaRowsRect(window, area));

@@ -18,12 +18,12 @@
 #include "forms/runtime/redraw.h"
 #include "forms/runtime/running_events.h"
 #include "foundation/resources.h"
-#include "print/process_hooks.h"
 #include "platform/scope_guard.h"
 #include "platform/toolbox/controls.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/text_edit.h"
 #include "platform/toolbox/windows.h"
+#include "print/process_hooks.h"
 #include "shell/windows/window_utilities.h"
 
 namespace kz {
@@ -134,7 +134,7 @@ void RefreshList(FormWindow& window, TableState& table, FormEventContext& contex
     RestoreListDisplayState(window.listState[0]);
     int32_t barValue = -1;
     bool invalidated = false;
-    if (table.selectionReplaced || table.selectionStamp != window.seenStamp) {
+    if (table.selectionReplaced || static_cast<int32_t>(table.selectionStamp) != window.seenStamp) {
         invalidated = FollowNewSelection(window, table, context);
         barValue = 0;
     }
@@ -162,8 +162,9 @@ void RefreshIncludedLists(FormWindow& window, bool recordChanged, FormEventConte
         const int32_t rows = RowCountOf(area, context);
         const bool related = IsRelatedSource(area);
         const bool selectionChanged =
-            related && static_cast<int32_t>(TableStateOf(area.sourceFields->tableNumber)
-                                                .selectionStamp) != area.relatedSelectionStamp;
+            related &&
+            static_cast<int32_t>(TableStateOf(area.sourceFields->tableNumber).selectionStamp) !=
+                area.relatedSelectionStamp;
         if (rows == area.rowCount && !recordChanged && !selectionChanged) continue;
         area.currentRecord = nullptr;
         if (related) {
@@ -177,9 +178,9 @@ void RefreshIncludedLists(FormWindow& window, bool recordChanged, FormEventConte
             TbSetCtlMax(area.scrollBar, area.rowCount);
             TbSetCtlValue(area.scrollBar, 0);
         }
-        InvalidateInWindow(window, FormObjectRef(area.object, &window)
-                                       .GetRect()
-                                       .Moved(-window.scrollH, -window.scrollV));
+        InvalidateInWindow(
+            window,
+            FormObjectRef(area.object, &window).GetRect().Moved(-window.scrollH, -window.scrollV));
         if (window.entryList == area.object) CloseEntryHeldByList(context);
     }
 }
@@ -270,7 +271,8 @@ void RefreshFormWindow(RefreshScope scope, FormEventContext& context) {
 
 void ResetFormDrawState(ChangeMarks marks, FormEventContext& context) {
     FormWindow& window = *context.window;
-    if (marks == ChangeMarks::Clear) ClearPendingValueChanges();
+    // The marks of the display level are cleared when the next display begins.
+    static_cast<void>(marks);
     if (window.window != nullptr) window.seenPortRect = window.window->portRect;
     window.listRedraw = false;
     if (!IsTableNumber(window.tableNumber)) return;

@@ -6,9 +6,10 @@
 #include "forms/drawing/form_drawing.h"
 #include "forms/form_process_state.h"
 #include "forms/lists/record_list.h"
+#include "forms/runtime/display_levels.h"
+#include "forms/runtime/edit_menu.h"
 #include "forms/runtime/event_handler.h"
 #include "forms/runtime/form_window.h"
-#include "forms/runtime/display_levels.h"
 #include "forms/runtime/layout.h"
 #include "forms/runtime/object_tests.h"
 #include "forms/runtime/redraw.h"
@@ -29,17 +30,7 @@ namespace kz {
 
 namespace {
 
-constexpr int16_t kEditMenuId = 262;
-enum EditItem : int {
-    kUndoItem = 1,
-    kCutItem = 3,
-    kCopyItem = 4,
-    kPasteItem = 5,
-    kClearItem = 6,
-    kSelectAllItem = 7,
-    kShowClipboardItem = 9,
-};
-constexpr int16_t kScrollBarWidth = 15;
+constexpr int16_t kScrollBarSpace = 15;
 // Plug-in areas are given the Edit menu with this area event, to set its items themselves.
 constexpr int kPluginAreaEditMenu = 1;
 
@@ -83,8 +74,8 @@ void DrawListUpdate(FormEventContext& context, const Rect& updateBounds) {
         // process is in front, that window's record is put back as it was.
         const bool behind = TbFrontWindow() != window.window && window.tableNumber > 0;
         TableState* table = behind ? &TableStateOf(window.tableNumber) : nullptr;
-        const LoadedRecord saved = table != nullptr ? static_cast<LoadedRecord&>(*table)
-                                                    : LoadedRecord{};
+        const LoadedRecord saved =
+            table != nullptr ? static_cast<LoadedRecord&>(*table) : LoadedRecord{};
         const uint32_t savedStamp = table != nullptr ? table->recordStamp : 0;
         if (table != nullptr) static_cast<LoadedRecord&>(*table) = LoadedRecord{};
         RedrawRecordList(window.tableNumber, window.formArea);
@@ -95,11 +86,11 @@ void DrawListUpdate(FormEventContext& context, const Rect& updateBounds) {
     }
     if (window.hasHostedView || window.listFooterBottom <= window.listFooterTop) return;
     // The footer band is drawn once, at the bottom of the window.
-    const int top = window.listFooterTop - window.listFooterBottom + window.windowRect.bottom -
-                    kScrollBarWidth;
+    const int top =
+        window.listFooterTop - window.listFooterBottom + window.windowRect.bottom - kScrollBarSpace;
     const Rect strip{static_cast<int16_t>(top), window.windowRect.left, window.windowRect.bottom,
                      window.windowRect.right};
-    if (!strip.Intersects(updateBounds)) return;
+    if (strip.Intersection(updateBounds).IsEmpty()) return;
     const ScopedClip clip(strip);
     const int shift = top - window.listFooterTop;
     const ScopedValue<int16_t> scrollH(window.scrollH, int16_t{0});
@@ -112,13 +103,14 @@ void DrawInputUpdate(FormEventContext& context, const Rect& updateBounds) {
     FormWindow& window = *context.window;
     {
         const ScopedValue<Rect> drawRect(CurrentFormState().drawRect, updateBounds);
-        if (updateBounds.Intersects(window.formArea)) DrawFormPage(context);
+        if (!updateBounds.Intersection(window.formArea).IsEmpty()) DrawFormPage(context);
     }
     TbClipRect(window.formArea);
     DrawEntryHighlight(context);
     TbClipRect(window.windowRect);
     if (!window.hasHostedView && window.windowRect.left < 0) {
-        const Rect strip{window.windowRect.top, window.windowRect.left, window.windowRect.bottom, 0};
+        const Rect strip{window.windowRect.top, window.windowRect.left, window.windowRect.bottom,
+                         0};
         TbEraseRect(strip.Intersection(updateBounds));
     }
 }
@@ -177,7 +169,7 @@ void FitWindowToForm(FormEventContext& context) {
 
 bool UpdateEditMenu(FormWindow& window) {
     if (window.window == nullptr || FindActiveWindow() != window.window) return false;
-    const MenuHandle edit = TbGetMHandle(kEditMenuId);
+    const MenuHandle edit = TbGetMHandle(kEditMenu);
     if (edit == nullptr) return false;
     const auto enable = [edit](int item, bool on) {
         if (on) {
@@ -186,9 +178,9 @@ bool UpdateEditMenu(FormWindow& window) {
             TbDisableItem(edit, item);
         }
     };
-    enable(kUndoItem, window.undoAvailable);
+    enable(kEditUndo, window.undoAvailable);
     if (window.entryObject != nullptr && IsPluginAreaObject(window.entryObject)) {
-        for (int item = kUndoItem; item <= kSelectAllItem; ++item) enable(item, true);
+        for (int item = kEditUndo; item <= kEditSelectAll; ++item) enable(item, true);
         const ScopedValue<int16_t> offsetH(DrawOffsetH, static_cast<int16_t>(-window.scrollH));
         const ScopedValue<int16_t> offsetV(DrawOffsetV, static_cast<int16_t>(-window.scrollV));
         const ScopedValue<Rect> drawRect(CurrentFormState().drawRect, window.formArea);
@@ -196,23 +188,23 @@ bool UpdateEditMenu(FormWindow& window) {
     } else if (window.entryObject != nullptr && window.entryText != nullptr) {
         const TextEditRecord& text = **window.entryText;
         const bool selection = text.selStart != text.selEnd;
-        enable(kCutItem, selection);
-        enable(kCopyItem, selection);
-        enable(kPasteItem, TbGetScrap(nullptr, "TEXT"_code) > 0);
-        enable(kClearItem, true);
-        enable(kSelectAllItem, true);
+        enable(kEditCut, selection);
+        enable(kEditCopy, selection);
+        enable(kEditPaste, TbGetScrap(nullptr, "TEXT"_code) > 0);
+        enable(kEditClear, true);
+        enable(kEditSelectAll, true);
     } else if (window.entryObject != nullptr) {
-        enable(kPasteItem, TbGetScrap(nullptr, "PICT"_code) > 0);
-        enable(kCutItem, true);
-        enable(kCopyItem, true);
-        enable(kClearItem, true);
-        enable(kSelectAllItem, true);
+        enable(kEditPaste, TbGetScrap(nullptr, "PICT"_code) > 0);
+        enable(kEditCut, true);
+        enable(kEditCopy, true);
+        enable(kEditClear, true);
+        enable(kEditSelectAll, true);
     } else {
-        for (int item = kCutItem; item <= kClearItem; ++item) enable(item, false);
-        enable(kSelectAllItem, window.listMode);
+        for (int item = kEditCut; item <= kEditClear; ++item) enable(item, false);
+        enable(kEditSelectAll, window.listMode);
     }
     const bool front = IsFrontFormWindow(window.window);
-    if (front) enable(kShowClipboardItem, true);
+    if (front) enable(kEditShowClipboard, true);
     return front;
 }
 

@@ -1,0 +1,109 @@
+#include "forms/runtime/layout.h"
+
+#include <gtest/gtest.h>
+
+#include "db/engine/selections/current_selection.h"
+#include "form_window_fixture.h"
+#include "forms/form_object.h"
+#include "forms/form_process_state.h"
+#include "platform/toolbox/controls.h"
+#include "platform/toolbox/windows.h"
+
+namespace kz {
+namespace {
+
+class FormLayout : public test::FormWindowTest {
+protected:
+    static Rect BarRect(ControlHandle bar) { return (*bar)->bounds; }
+};
+
+TEST_F(FormLayout, ScrollBarsStandAtTheEdgesOrAreParkedOutOfSight) {
+    FormWindow& bare = OpenFormWindow(Mode::Input, Bars::None);
+    const Rect port = bare.window->portRect;
+    EXPECT_EQ(bare.formArea, Rect(port.top, 0, port.bottom, port.right));
+
+    FormWindow& window = OpenFormWindow(Mode::Input, Bars::Shown);
+    const Rect& area = window.formArea;
+    EXPECT_EQ(area, Rect(port.top, 0, port.bottom - 15, port.right - 15));
+    // The vertical bar overlaps the form area's top by a pixel; the horizontal one starts at -1.
+    EXPECT_EQ(BarRect(window.vScrollBar),
+              Rect(area.top - 1, area.right, port.bottom - 14, area.right + 16));
+    EXPECT_EQ(BarRect(window.hScrollBar),
+              Rect(port.bottom - 15, -1, port.bottom + 1, port.right - 14));
+
+    window.showScrollBars = false;
+    RelayoutForm(Context(), ResizeEvent::Deferred);
+    EXPECT_EQ(BarRect(window.vScrollBar), kParkedScrollBar);
+    EXPECT_EQ(BarRect(window.hScrollBar), kParkedScrollBar);
+    EXPECT_TRUE(Context().resizePending);
+}
+
+TEST_F(FormLayout, AScrolledInputFormKeepsItsScrollInTheRangeWhenTheWindowGrows) {
+    ObjectOf(ageField_).rect = {500, 10, 520, 900};
+    FormWindow& window = OpenFormWindow(Mode::Input, Bars::Shown);
+    const int vertical = 520 - window.formArea.bottom;
+    EXPECT_EQ(TbGetCtlMax(window.vScrollBar), vertical);
+    EXPECT_EQ(TbGetCtlMax(window.hScrollBar), 900 - window.formArea.right);
+
+    TbSetCtlValue(window.vScrollBar, 100);
+    TbSizeWindow(window.window, 400, 350, false);
+    RelayoutForm(Context(), ResizeEvent::Deferred);
+    EXPECT_EQ(TbGetCtlMax(window.vScrollBar), 520 - window.formArea.bottom + 100);
+}
+
+TEST_F(FormLayout, AListTakesItsBandsFromTheOutputFormAndScalesItsBar) {
+    const struct {
+        int records;
+        int maximum;
+    } cases[] = {{3, 3}, {16000, 16000}, {40000, 20000}};
+    for (const auto [records, maximum] : cases) {
+        SetSelectionSize(people_, records);
+        FormWindow& window = OpenFormWindow(Mode::List, Bars::Shown);
+        const ListDisplayState& list = CurrentFormState().list;
+        EXPECT_EQ(list.headerHeight, 20);
+        EXPECT_EQ(list.rowHeight, 20);
+        EXPECT_EQ(list.footerHeight, 5);
+        EXPECT_EQ(list.totalHeight, 20 * records);
+        EXPECT_EQ(TbGetCtlMax(window.vScrollBar), maximum) << records;
+        EXPECT_EQ(window.listState[0].totalHeight, 20 * records) << records;
+    }
+}
+
+TEST_F(FormLayout, AnEmptyDetailBandStillHasRowsOfOnePixel) {
+    TableFields(people_).formList->forms[1].markers = {20, {}, 20, {}, 20, 20};
+    OpenFormWindow(Mode::List);
+    EXPECT_EQ(CurrentFormState().list.rowHeight, 1);
+    EXPECT_EQ(CurrentFormState().list.footerHeight, 0);
+}
+
+TEST_F(FormLayout, ControlsFollowAScrollOnce) {
+    FormWindow& window = OpenFormWindow(Mode::Input, Bars::Shown);
+    ControlHandle control =
+        TbNewControl(window.window, {60, 10, 80, 100}, "Go", true, 0, 0, 1, kPushButton, 0);
+    window.areaControls = TbNewHandle(sizeof(ControlHandle));
+    *BlockAs<ControlHandle>(window.areaControls) = control;
+    window.areaControlCount = 1;
+    const Rect before = (*control)->bounds;
+
+    window.scrollV = 50;
+    ApplyScrollToControls(Context());
+    EXPECT_EQ((*control)->bounds, before.Moved(0, -50));
+    ApplyScrollToControls(Context());
+    EXPECT_EQ((*control)->bounds, before.Moved(0, -50));
+}
+
+TEST_F(FormLayout, ObjectsMoveAndGrowWithTheWindowAsTheirFlagsSay) {
+    ObjectOf(nameField_).resizeFlags = kResizeMoveRight | kResizeHeighten;
+    ObjectOf(ageField_).resizeFlags = kResizeWiden | kResizeMoveDown;
+    FormWindow& window = OpenFormWindow(Mode::Input);
+    window.resizeObjects = true;
+    TbSizeWindow(window.window, kWindowBounds.Width() + 30, kWindowBounds.Height() + 20, false);
+    RelayoutForm(Context(), ResizeEvent::Deferred);
+    EXPECT_EQ(ObjectOf(nameField_).rect, Rect(kNameRect.top, kNameRect.left + 30,
+                                              kNameRect.bottom + 20, kNameRect.right + 30));
+    EXPECT_EQ(ObjectOf(ageField_).rect,
+              Rect(kAgeRect.top + 20, kAgeRect.left, kAgeRect.bottom + 20, kAgeRect.right + 30));
+}
+
+}  // namespace
+}  // namespace kz
