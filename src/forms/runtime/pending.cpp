@@ -290,14 +290,6 @@ int FindScrollBarIndex(ControlHandle, const ControlHandle*, int) {
 
 // Included lists, their rows and the full-form row entry; idle work.
 
-void RunActiveObjectClick(ObjectClick&) {}
-Handle FindIncludedListRowObject(Point, RowLookup, RowHit& hit, FormEventContext& context) {
-    hit = {};
-    context.rowPosition = -1;
-    return nullptr;
-}
-void SelectIncludedListRow(ObjectClick&) {}
-
 void RunFormWindowIdle(FormEventContext&) {}
 void PageIdleWork(FormEventContext&) {}
 void RedrawMarkedWindow(FormEventContext&) {}

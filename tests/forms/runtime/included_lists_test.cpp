@@ -12,6 +12,7 @@
 #include "forms/form_object.h"
 #include "forms/runtime/form_window.h"
 #include "forms/runtime/included_rows.h"
+#include "forms/runtime/object_clicks.h"
 #include "forms/runtime/row_full_form.h"
 #include "language/errors.h"
 #include "platform/toolbox/drawing/port.h"
@@ -489,6 +490,41 @@ TEST_F(IncludedListDrawing, AnUnsavedRowIsNotReplacedByDrawing) {
     DrawIncludedListRows(window.includedListAreas[0].object, RowClip::No, context_);
     ASSERT_TRUE(state.IsLoaded());
     EXPECT_EQ(test::Show(GetRecordFieldValue(*state.record, 2)), "wheel");
+}
+
+TEST_F(IncludedListDrawing, PickingARowMakesItsRecordCurrent) {
+    FormWindow& window = DrawnWindow(List(static_cast<int16_t>(-items_), kListRowsPickOnly));
+    const IncludedListArea& area = window.includedListAreas[0];
+    context_.hitObject = area.object;
+    ObjectClick click{.context = &context_};
+    TableState& state = TableStateOf(items_);
+    const auto clickRow = [&](int row) {
+        context_.event.where = IncludedListRowRect(window, area, row).TopLeft();
+        context_.event.where.h = static_cast<int16_t>(context_.event.where.h + 3);
+        SelectIncludedListRow(click);
+    };
+    const uint32_t background = ColorInRow(window, 1);
+
+    clickRow(1);
+    EXPECT_EQ(area.highlightedRow, 2);
+    EXPECT_EQ(area.currentRow, 1);
+    EXPECT_EQ(state.recordNumber, gear_);
+    EXPECT_EQ(area.currentRecord, state.record);
+    EXPECT_EQ(ColorInRow(window, 1), background ^ 0xFFFFFFu);
+
+    clickRow(1);
+    EXPECT_EQ(area.highlightedRow, 2) << "a second click keeps the highlight";
+    EXPECT_EQ(ColorInRow(window, 1), background ^ 0xFFFFFFu);
+
+    clickRow(3);
+    EXPECT_EQ(area.highlightedRow, 0) << "below the last row";
+    EXPECT_FALSE(state.IsLoaded());
+    EXPECT_EQ(state.position, 2);
+    EXPECT_EQ(ColorInRow(window, 1), background);
+
+    context_.event.where = {12, 20};  // in the top margin
+    SelectIncludedListRow(click);
+    EXPECT_EQ(area.highlightedRow, 0);
 }
 }  // namespace
 }  // namespace kz
