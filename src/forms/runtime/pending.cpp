@@ -312,26 +312,6 @@ void ScrollObjectText(ControlHandle, ControlPart) {}
 void SetObjectTextScroll(Handle, int16_t, FormEventContext&) {}
 void ScrollObjectTextLines(Handle, int16_t, ScrollDirection, FormEventContext&) {}
 
-// The Edit menu changes nothing yet.
-void HandleEditMenuCommand(int16_t, int16_t, FormEventContext&) {}
-void UndoEntryText(FormEventContext&) {}
-void ClearFormSelection(FormEventContext&) {}
-void PasteIntoForm(FormEventContext&) {}
-void SelectAllInForm(FormEventContext&) {}
-void CutCopyFormSelection(FormEventContext&, EditTransfer) {}
-void MarkEntryObjectChanged(FormEventContext&) {}
-void GetEntryFieldContext(FormEventContext& context, EditContext& edit) {
-    edit = {};
-    edit.window = context.window;
-}
-void GetEntryVariableContext(FormEventContext& context, EditContext& edit) {
-    edit = {};
-    edit.window = context.window;
-}
-void ReadScrapPicture(EditContext& edit) {
-    edit.pictureLength = 0;
-}
-
 // Nothing can be dragged, and nothing takes a drop.
 uint8_t IsObjectDraggable(Handle, HierListDrag) {
     return 0;
