@@ -85,6 +85,8 @@ void PrepareWorld(const Rect& rect, const Port& port, Point worldOrigin) {
     TbSetPort(Nest.world);
     TbSetOrigin(worldOrigin.h, worldOrigin.v);
     Port& world = *Nest.world;
+    // Points converted while drawing offscreen, the mouse's among them, are the port's.
+    world.surfacePosition = GlobalOffset(port) + world.surface.bounds.TopLeft();
     world.text = port.text;
     world.foreColor = port.foreColor;
     world.backColor = port.backColor;

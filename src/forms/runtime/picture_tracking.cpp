@@ -167,6 +167,19 @@ double ScaleValue(const ScaleFormat& format, double fraction) {
     return std::min(value, format.maximum);
 }
 
+// A longint or eight-byte variable keeps its kind; any other becomes a real.
+void SetScaleVariable(const ActiveObject& scale, double value) {
+    const ObjectVariable variable = ReadObjectVariable(scale);
+    const ValueType type = variable.value->type;
+    if (type == ValueType::Longint || type == ValueType::EightByte) {
+        OwnedValue stored = OwnedValue::CopyOf(*variable.value);
+        SetValueCellLong(*stored, static_cast<int32_t>(std::lround(value)));
+        WriteObjectVariable(scale, std::move(stored));
+    } else {
+        WriteObjectVariable(scale, OwnedValue::OfReal(value));
+    }
+}
+
 }  // namespace
 
 bool WritePictureSuffix(Handle picture, const PictureSuffix& suffix) {
@@ -280,8 +293,7 @@ void TrackScaleObject(Handle object, Point mouse, FormEventContext& context) {
     const bool horizontal = rect.Width() > rect.Height();
     const int length = std::max(horizontal ? bar.Width() : bar.Height(), 1);
 
-    Point point = mouse;
-    do {
+    const auto follow = [&](Point point) {
         double fraction = 0;
         if (dial) {
             int a = (TbPtToAngle(circle, point) + 90) % 360;
@@ -293,30 +305,26 @@ void TrackScaleObject(Handle object, Point mouse, FormEventContext& context) {
                 std::max(horizontal ? point.h - bar.left : bar.bottom - point.v, 0);
             fraction = static_cast<double>(position) / length;
         }
-        const ObjectVariable variable = ReadObjectVariable(scale);
-        const double value = ScaleValue(format, fraction);
-        const ValueType type = variable.value->type;
-        if (type == ValueType::Longint || type == ValueType::EightByte) {
-            OwnedValue stored = OwnedValue::CopyOf(*variable.value);
-            SetValueCellLong(*stored, static_cast<int32_t>(std::lround(value)));
-            WriteObjectVariable(scale, std::move(stored));
-        } else {
-            WriteObjectVariable(scale, OwnedValue::OfReal(value));
-        }
-        {
-            BeginOffscreenNestRect(rect);
-            PaintLookBackground(rect, scale.lookDrawer);
-            DrawActiveObject(object, window.entryObject, false);
-            EndOffscreenNest();
-        }
+        SetScaleVariable(scale, ScaleValue(format, fraction));
+        BeginOffscreenNestRect(rect);
+        PaintLookBackground(rect, scale.lookDrawer);
+        DrawActiveObject(object, window.entryObject, false);
+        EndOffscreenNest();
         if (format.options > kMethodAtEveryStep) {
             SyncFormRecordValues(window.tableFields, window.record.get(), context);
             if (window.listMode) BuildUserSet(context);
             RunFormWindowEvent(window, scale.methodId, 0, 0, object, form_event::kDataChange,
                                context);
         }
-        point = MouseNow();
-    } while (TbButton());
+    };
+    follow(mouse);
+    Point last = mouse;
+    while (TbButton()) {
+        const Point now = MouseNow();
+        if (now == last) continue;
+        last = now;
+        follow(now);
+    }
 }
 
 }  // namespace kz
