@@ -95,9 +95,4 @@ bool ConfirmAreYouSure() {
     return false;
 }
 
-RecordNumber SelectRecordDialog(SelectRecordParams&) {
-    RaiseNotAvailable();
-    return kNoRecord;
-}
-
 }  // namespace kz
