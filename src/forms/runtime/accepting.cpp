@@ -13,6 +13,7 @@
 #include "db/engine/table_state.h"
 #include "db/files/fields.h"
 #include "editors/choice_lists/choice_lists.h"
+#include "forms/drawing/active_objects.h"
 #include "forms/form_object.h"
 #include "forms/runtime/entry_filters.h"
 #include "forms/runtime/form_window.h"
@@ -520,10 +521,8 @@ EntryOutcome AcceptAreaEntry(Handle pageObjects, FieldArray* fields, RecordBuffe
     if (object.kind == FormObjectKind::Active) {
         const uint8_t type = ObjectAs<ActiveObject>(entryObject).objectType;
         // Plug-in areas and hierarchical lists keep their values themselves.
-        constexpr uint8_t kPluginArea = 10;
-        constexpr uint8_t kPluginAreaAlternative = 11;
-        if (type == kPluginArea || type == kPluginAreaAlternative ||
-            type == ActiveObject::kHierarchicalList) {
+        if (type == active_type::kExternalArea || type == active_type::kPluginArea ||
+            type == active_type::kHierarchicalList) {
             return EntryOutcome::Accepted;
         }
     }

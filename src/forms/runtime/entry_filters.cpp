@@ -267,8 +267,14 @@ Handle CompileFilterText(std::string_view filter, PString255& emptyTemplate) {
     return handle;
 }
 
+std::string EntryFilterText(Handle extras) {
+    const std::string_view filter = ExtrasFilter(extras);
+    if (filter.empty() || filter.front() != '|') return std::string(filter);
+    return LookUpNamedFormat(filter).value_or(std::string());
+}
+
 Handle CompileEntryFilter(Handle extras, PString255& emptyTemplate) {
-    return CompileFilterText(ExtrasFilter(extras), emptyTemplate);
+    return CompileFilterText(EntryFilterText(extras), emptyTemplate);
 }
 
 void DisposeAndClear(Handle& handle) {

@@ -57,6 +57,10 @@ FilterSegmentsHeader* FilterHeader(Handle segments);
 // True when the filter places the text at positions, with literals between them.
 bool FilterHasPositions(Handle segments);
 
+// The filter of the object's extras, a filter of the structure that it names put in its place;
+// empty without extras or filter.
+[[nodiscard]] std::string EntryFilterText(Handle extras);
+
 // A new segments handle for the filter of the object's extras (null extras: no filter, count 0),
 // and the text shown for an empty value. Null when memory runs out. The caller frees it with
 // DisposeAndClear.

@@ -132,6 +132,7 @@ struct FormWindow {
     bool hasPreviousRecord = false;
     bool existingRecord = false;
     bool recordTouched = false;         // the record was already marked changed at open
+    bool fieldLock = false;             // no field object or included list takes the entry
     std::vector<Ptr> queryFieldValues;  // query mode: one block per field; owned
 
     // The loaded form and its page.

@@ -172,39 +172,6 @@ bool PressButtonByKey(FormEventContext&) {
 }
 void ToggleBooleanField(Handle, FormEventContext&) {}
 
-// Until the entry order exists, no object takes the entry.
-bool CanTakeEntryFocus(const FieldArray*, Handle, FocusBy, FormEventContext& context) {
-    context.pictureField = false;
-    context.booleanField = false;
-    return false;
-}
-Handle NextEntryObject(const FieldArray*, Handle, Handle, EntryDirection, FormEventContext&) {
-    return nullptr;
-}
-Handle PreviousObjectInChain(Handle, Handle) {
-    return nullptr;
-}
-Handle FirstEntryObject(FormEventContext&, EntryChainScope) {
-    return nullptr;
-}
-void UpdateWindowKeyFocus(FormEventContext&) {}
-int16_t FindTableFormByName(PStringView, FieldArray&) {
-    return 0;
-}
-ObjectTarget FieldObjectContext(FieldArray* fields, const RecordPtr& record, Handle, int16_t,
-                                const FormWindow& window) {
-    return {fields, record, window.recordNumber, window.tableNumber};
-}
-int16_t AreaNumberOfObject(Handle, const FormWindow&) {
-    return 0;
-}
-bool UsesFourDigitYear(Handle) {
-    return false;
-}
-bool IsPushButtonObject(Handle) {
-    return false;
-}
-
 // Nothing can be entered yet, so nothing is ever left or accepted.
 void ChooseEntryObject(FormEventContext&) {}
 void EnterObject(FieldArray*, const RecordPtr&, Handle, FormEventContext&) {}

@@ -1,0 +1,93 @@
+// A form window over a table of a data file, with a page of objects that the test builds, for the
+// tests of entering, leaving and checking values.
+//
+//   const TableNumber items = DefineTable("Items", {{"Code", FieldType::Longint}});
+//   OpenData();
+//   StartWindow(items);
+//   Handle code = AddField(1);
+#pragma once
+
+#include <vector>
+
+#include "db/engine/records/current_record.h"
+#include "db/engine/table_state.h"
+#include "db/files/structure.h"
+#include "forms/form_object.h"
+#include "forms/runtime/form_window.h"
+#include "support/database_fixture.h"
+#include "support/drawing_samples.h"
+#include "support/program_resources.h"
+
+namespace kz::test {
+
+class EntryWindowTest : public DatabaseTest {
+protected:
+    EntryWindowTest() { UseProgramResources(); }
+    ~EntryWindowTest() override {
+        if (window != nullptr) {
+            window->pageObjects = nullptr;
+            DisposeFormWindow(window);
+        }
+        DisposeFormObjectList(chain);
+    }
+
+    // An entry window on a new record of the table, its page empty so far.
+    void StartWindow(TableNumber table) {
+        static_cast<void>(LoadRecord(kNewRecord, table));
+        window = NewFormWindow();
+        window->tableFields = &TableFields(table);
+        window->tableNumber = table;
+        window->record = TableStateOf(table).record;
+        window->recordNumber = kNewRecordNumber;
+        window->entryMode = true;
+        window->includedListCount = 0;
+        window->formArea = {0, 0, 400, 600};
+        context.window = window;
+        context.tableFields = window->tableFields;
+        context.record = window->record;
+        window->eventContext = &context;
+    }
+
+    // Appends an object to the page, one below the other.
+    Handle Append(Handle object) {
+        FormObject& added = ObjectOf(object);
+        const auto top = static_cast<int16_t>(20 + 30 * count_++);
+        added.rect = {top, 100, static_cast<int16_t>(top + 20), 300};
+        if (chain == nullptr) {
+            chain = object;
+        } else {
+            Handle last = chain;
+            while (ObjectOf(last).next != nullptr) last = ObjectOf(last).next;
+            ObjectOf(last).next = object;
+        }
+        window->pageObjects = chain;
+        return object;
+    }
+    // A field object that keyboard navigation stops at.
+    Handle AddField(FieldNumber field) {
+        Handle object = NewFieldObject();
+        FieldObject& added = ObjectAs<FieldObject>(object);
+        added.field = field;
+        added.entryFlags[kEntryFlagKeyboardStop] = 1;
+        return Append(object);
+    }
+    // A variable of the process shown as an enterable area.
+    Handle AddVariable(PStringView name, uint8_t displayType = 0) {
+        Handle object = NewActiveObject();
+        ActiveObject& added = ObjectAs<ActiveObject>(object);
+        added.variableName = PString31(name);
+        added.objectType = displayType;
+        added.entryFlags[kEntryFlagKeyboardStop] = 1;
+        return Append(object);
+    }
+
+    std::unique_ptr<GraphicsWorld> world = SelectNewWorld({0, 0, 400, 600});
+    FormWindow* window = nullptr;
+    FormEventContext context;
+    Handle chain = nullptr;
+
+private:
+    int count_ = 0;
+};
+
+}  // namespace kz::test
