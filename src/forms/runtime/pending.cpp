@@ -214,18 +214,6 @@ bool OfferLinkedRecord(FieldArray&, const RecordPtr&, Handle, int16_t, FormEvent
     return false;
 }
 
-// Until entry areas are written, no edit record is made.
-TextEditHandle NewEntryEditRecord(const Rect&, int16_t, int16_t, uint8_t, int16_t) {
-    return nullptr;
-}
-int CountTextLines(std::string_view, const Rect&, int16_t, int16_t, uint8_t) {
-    return 0;
-}
-std::string EntryFormOfValue(const ValueCell&, PStringView) {
-    return {};
-}
-void RefreshEntryFromVariable(Handle, TextEditHandle) {}
-void RefreshEntryFromField(const FieldArray&, const RecordBuffer*, Handle, TextEditHandle) {}
 
 // Layout, drawing, refresh and scrolling.
 
