@@ -97,8 +97,9 @@ bool LookLetsControlFocus(const ActiveObject& object, LookPart part) {
 bool ActiveObjectTakesFocus(const ActiveObject& object, FocusBy by, FormEventContext& context) {
     if (context.window->queryMode) return false;
     const uint8_t type = object.objectType;
-    const bool alwaysFocusable =
-        type == active_type::kEnterable || type == active_type::kHierarchicalList || type == active_type::kComboBox;
+    const bool alwaysFocusable = type == active_type::kEnterable ||
+                                 type == active_type::kHierarchicalList ||
+                                 type == active_type::kComboBox;
     if (object.entryFlags[kEntryFlagFocus] == 0 && !alwaysFocusable) return false;
     if (by == FocusBy::Keyboard && object.entryFlags[kEntryFlagKeyboardStop] == 0) return false;
     if (object.variableName.empty() || object.hidden != 0) return false;
@@ -138,8 +139,8 @@ bool ActiveObjectTakesFocus(const ActiveObject& object, FocusBy by, FormEventCon
 bool ListTakesFocus(Handle object, const IncludedListObject& list, FormEventContext& context) {
     const FormWindow& window = *context.window;
     if (window.queryMode || list.table == 0) return false;
-    const bool inPlace = (list.listFlags & kListRowsEnterable) != 0 &&
-                         (list.listFlags & kListRowsPickOnly) == 0;
+    const bool inPlace =
+        (list.listFlags & kListRowsEnterable) != 0 && (list.listFlags & kListRowsPickOnly) == 0;
     if (!inPlace || window.fieldLock || window.listMode) return false;
     if (list.table < 0 && IsTableNumber(-list.table) &&
         CurrentDatabaseState().tablesInRecordOperation.test(static_cast<size_t>(-list.table))) {
@@ -252,9 +253,10 @@ ObjectTarget FieldObjectContext(FieldArray* fields, const RecordPtr& record, Han
                                 int16_t areaNumber, const FormWindow& window) {
     ObjectTarget target{fields, record, window.recordNumber, window.tableNumber};
     if (areaNumber > 0 && areaNumber <= static_cast<int>(window.includedListAreas.size())) {
-        const IncludedListArea& area = window.includedListAreas[static_cast<size_t>(areaNumber - 1)];
-        const int source = area.object != nullptr ? ObjectAs<IncludedListObject>(area.object).table
-                                                  : 0;
+        const IncludedListArea& area =
+            window.includedListAreas[static_cast<size_t>(areaNumber - 1)];
+        const int source =
+            area.object != nullptr ? ObjectAs<IncludedListObject>(area.object).table : 0;
         if (source < 0 && IsTableNumber(-source)) {
             target.tableNumber = static_cast<int16_t>(-source);
             target.recordNumber = TableStateOf(static_cast<TableNumber>(-source)).recordNumber;

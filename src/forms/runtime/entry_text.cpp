@@ -153,8 +153,8 @@ void RefreshEntryFromVariable(Handle activeObject, TextEditHandle edit) {
     DisposeAndClear(segments);
 }
 
-void RefreshEntryFromField(const FieldArray& fields, const RecordBuffer* record,
-                           Handle fieldObject, TextEditHandle edit) {
+void RefreshEntryFromField(const FieldArray& fields, const RecordBuffer* record, Handle fieldObject,
+                           TextEditHandle edit) {
     if (fieldObject == nullptr || edit == nullptr) return;
     const FieldObject& object = ObjectAs<FieldObject>(fieldObject);
     if (!fields.HasField(object.field)) return;

@@ -133,7 +133,7 @@ struct FormWindow {
     bool existingRecord = false;
     bool recordTouched = false;         // the record was already marked changed at open
     bool fieldLock = false;             // no field object or included list takes the entry
-    std::vector<Ptr> queryFieldValues;  // query mode: one block per field; owned
+    std::vector<Ptr> queryFieldValues;  // query mode: a length byte and the text by field; owned
 
     // The loaded form and its page.
     Handle formObjects = nullptr;  // the loaded form's header

@@ -164,57 +164,6 @@ void SendCloseToPluginAreasOfForm(FormWindow&) {}
 
 // Entering and leaving objects, keys, entry order, filters and checks.
 
-// Until keys are handled, a key changes nothing.
-void HandleFormKey(FormEventContext&) {}
-void HandleTabKey(FormEventContext&) {}
-bool PressButtonByKey(FormEventContext&) {
-    return false;
-}
-void ToggleBooleanField(Handle, FormEventContext&) {}
-
-// Nothing can be entered yet, so nothing is ever left or accepted.
-void ChooseEntryObject(FormEventContext&) {}
-void EnterObject(FieldArray*, const RecordPtr&, Handle, FormEventContext&) {}
-void EnterObjectOrList(FieldArray*, const RecordPtr&, Handle, FormEventContext&) {}
-void ScrollEntryIntoView(FormEventContext&) {}
-void SyncTextScrollBar(TextEditHandle, ControlHandle, Handle, FormEventContext&) {}
-void RememberEntryText(FormEventContext&) {}
-void InvalidateObjectFrame(const Rect&) {}
-void InvalidateFocusFrames(Handle) {}
-Handle FindRadioGroupNeighbour(Handle, Handle, EntryDirection) {
-    return nullptr;
-}
-uint32_t RunEntryKeyEvent(uint32_t key, KeyEventMoment, FormEventContext&) {
-    return key;
-}
-bool IsKeyEventEnabled(Handle) {
-    return false;
-}
-
-bool LeaveEntryObject(LeaveList, FormEventContext& context) {
-    const FormWindow& window = *context.window;
-    return window.entryObject == nullptr && window.entryList == nullptr;
-}
-bool AcceptEnteredValue(FieldArray*, const RecordPtr&, Handle, TextEditHandle, int16_t, int32_t,
-                        int32_t, int16_t, Leaving, FormEventContext&) {
-    return false;
-}
-void RunLosingEntryEvent(FieldArray*, const RecordPtr&, Handle, int16_t, int32_t,
-                         FormEventContext&) {}
-void RedrawLeftObject(FieldArray*, const RecordPtr&, Handle, int16_t, int32_t, FormEventContext&) {}
-bool KeepValueAfterDataChange(Handle, FormEventContext&) {
-    return true;
-}
-void RemoveListMarker(FormEventContext&) {}
-
-bool AskCreateLinkedRecord(int16_t) {
-    return false;
-}
-bool OfferLinkedRecord(FieldArray&, const RecordPtr&, Handle, int16_t, FormEventContext&) {
-    return false;
-}
-
-
 // Layout, drawing, refresh and scrolling.
 
 // The banner above the form is not drawn yet.

@@ -86,13 +86,13 @@ TEST_F(EntryOrder, AFieldObjectOfAnotherTableWorksOnThatTablesRecord) {
     static_cast<void>(LoadRecord(kNewRecord, other));
     Handle name = AddField(1);
     ObjectAs<FieldObject>(name).table = static_cast<uint8_t>(other);
-    const ObjectTarget target = FieldObjectContext(window->tableFields, window->record, name, 0,
-                                                   *window);
+    const ObjectTarget target =
+        FieldObjectContext(window->tableFields, window->record, name, 0, *window);
     EXPECT_EQ(target.fields, &TableFields(other));
     EXPECT_EQ(target.tableNumber, other);
     EXPECT_EQ(target.record, TableStateOf(other).record);
-    const ObjectTarget own = FieldObjectContext(window->tableFields, window->record,
-                                                AddField(kLabel), 0, *window);
+    const ObjectTarget own =
+        FieldObjectContext(window->tableFields, window->record, AddField(kLabel), 0, *window);
     EXPECT_EQ(own.tableNumber, parts);
     EXPECT_EQ(own.recordNumber, kNewRecordNumber);
 }

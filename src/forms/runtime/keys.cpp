@@ -1,0 +1,376 @@
+#include "forms/runtime/keys.h"
+
+#include "db/engine/table_state.h"
+#include "db/files/fields.h"
+#include "db/files/structure.h"
+#include "forms/drawing/active_objects.h"
+#include "forms/drawing/form_drawing.h"
+#include "forms/form_object.h"
+#include "forms/runtime/buttons.h"
+#include "forms/runtime/entering.h"
+#include "forms/runtime/entry_filters.h"
+#include "forms/runtime/entry_order.h"
+#include "forms/runtime/event_handler.h"
+#include "forms/runtime/form_window.h"
+#include "forms/runtime/included_lists.h"
+#include "forms/runtime/included_rows.h"
+#include "forms/runtime/leaving.h"
+#include "forms/runtime/mouse.h"
+#include "forms/runtime/object_clicks.h"
+#include "forms/runtime/object_tests.h"
+#include "forms/runtime/running_events.h"
+#include "language/formats/alpha_formats.h"
+#include "language/variables/variable_access.h"
+#include "platform/toolbox/events.h"
+#include "platform/toolbox/menus.h"
+#include "platform/toolbox/windows.h"
+#include "shell/processes/windows/window_activation.h"
+#include "shell/startup/main_routine.h"
+
+namespace kz {
+namespace {
+
+constexpr uint8_t kEnter = 3;
+constexpr uint8_t kTab = 9;
+constexpr uint8_t kReturn = 13;
+constexpr uint8_t kSpace = 32;
+constexpr uint8_t kFunctionKey = 16;
+constexpr uint8_t kHelpKeyCode = 122;
+constexpr uint8_t kLeftArrow = 28;
+constexpr uint8_t kRightArrow = 29;
+constexpr uint8_t kUpArrow = 30;
+constexpr uint8_t kDownArrow = 31;
+constexpr EventModifiers kCommandShiftOption = kCommandKey | kShiftKey | kOptionKey;
+// The events that can stand between two keys typed in a burst.
+constexpr EventMask kQueuedKinds = kMouseDownMask | kMouseUpMask | kKeyDownMask | kKeyUpMask |
+                                   kAutoKeyMask | kUpdateMask | kActivateMask | kHighLevelMask;
+constexpr int16_t kShortcutModifierBits = kCommandKey | kShiftKey | kOptionKey | kControlKey;
+
+// The three keys of the structure's settings: a character and the modifiers that go with it.
+struct SettingsKey {
+    size_t characterOffset;
+    size_t maskOffset;
+};
+constexpr SettingsKey kListKey{6, 8};
+constexpr SettingsKey kAcceptKey{10, 12};
+constexpr SettingsKey kCancelKey{14, 16};
+
+bool MatchesSettingsKey(const SettingsKey& key, const EventRecord& event) {
+    const int16_t character = CustSetting16(key.characterOffset);
+    if (character == 0 || character != event.Character()) return false;
+    const auto mask = static_cast<EventModifiers>(CustSetting16(key.maskOffset));
+    if (mask == 0) return (event.modifiers & kCommandShiftOption) == 0;
+    return (event.modifiers & mask) != 0;
+}
+
+bool IsFrontFormWindow(const FormWindow& window) {
+    return window.dialogContext != nullptr ||
+           (window.window != nullptr && GetFrontNonFloatingWindow() == window.window);
+}
+
+bool InDialogMode(const FormWindow& window) {
+    return window.dialogContext != nullptr;
+}
+
+FormObjectKind KindOf(Handle object) {
+    return ObjectOf(object).kind;
+}
+
+uint8_t DisplayTypeOf(Handle object) {
+    return KindOf(object) == FormObjectKind::Active ? ObjectAs<ActiveObject>(object).objectType
+                                                    : 0xFF;
+}
+
+bool ShowsSeveralLines(TextEditHandle edit) {
+    if (edit == nullptr) return false;
+    const TextEditRecord& record = **edit;
+    return record.viewRect.Height() >= 2 * std::max<int>(record.lineHeight, 1);
+}
+
+bool IsTextField(Handle object, const FormWindow& window) {
+    if (object == nullptr || KindOf(object) != FormObjectKind::Field) return false;
+    const FieldObject& field = ObjectAs<FieldObject>(object);
+    const ObjectTarget target =
+        FieldObjectContext(window.tableFields, window.record, object, 0, window);
+    return target.fields != nullptr && target.fields->HasField(field.field) &&
+           target.fields->Field(field.field).type == FieldType::Text;
+}
+
+// Tab always moves on; Return does too, unless the entry takes it as a new line.
+bool IsMoveKey(uint8_t character, const FormWindow& window) {
+    if (character == kTab) return true;
+    if (character != kReturn) return false;
+    const Handle object = window.entryObject;
+    if (object == nullptr) return true;
+    if (window.entryText != nullptr && IsTextField(object, window)) return false;
+    if (KindOf(object) == FormObjectKind::Active) {
+        if (window.entryText != nullptr && (*window.entryText)->lineCount >= 2) return false;
+        if (DisplayTypeOf(object) == active_type::kHierarchicalList) return false;
+    }
+    return true;
+}
+
+bool IsEndKey(uint8_t character, const FormWindow& window) {
+    return (window.endKeySet[31 - character / 8] >> (character % 8)) & 1;
+}
+
+// A synthetic click at a point in local coordinates of the form.
+void ClickObjectAt(Handle object, FormEventContext& context) {
+    const FormWindow& window = *context.window;
+    const Rect rect = GetFormObjectRect(object);
+    const EventRecord saved = context.event;
+    context.event.what = EventKind::MouseDown;
+    context.event.where = {static_cast<int16_t>(rect.top - window.scrollV),
+                           static_cast<int16_t>(rect.left - window.scrollH)};
+    context.event.modifiers = 0;
+    context.hitObject = object;
+    HandleObjectClick(context);
+    context.event = saved;
+}
+
+void PressButton(Handle object, FormEventContext& context) {
+    const FormWindow& window = *context.window;
+    const Rect rect = GetFormObjectRect(object);
+    const EventRecord saved = context.event;
+    context.event.what = EventKind::MouseDown;
+    Point centre{static_cast<int16_t>((rect.top + rect.bottom) / 2 - window.scrollV),
+                 static_cast<int16_t>((rect.left + rect.right) / 2 - window.scrollH)};
+    if (window.window != nullptr) centre = TbLocalToGlobal(centre);
+    context.event.where = centre;
+    context.event.modifiers = 0;
+    static_cast<void>(HandleContentClick(context));
+    context.event = saved;
+}
+
+bool ButtonDisabled(const ActiveObject& object) {
+    return ActiveObjectDisabled(object);
+}
+
+// Typing: the key and the keys behind it in the queue go through the filter in one pass, until
+// an end key, an event of another kind, or a method that asks to stop.
+void TypeIntoEntry(FormEventContext& context) {
+    FormWindow& window = *context.window;
+    EventRecord event = context.event;
+    bool stop = false;
+    for (;;) {
+        uint32_t key = RunEntryKeyEvent(event.Character(), KeyEventMoment::BeforeKey, context);
+        if (window.entryText == nullptr) return;  // the method ended the entry
+        if (key != 0) {
+            FilterKey(static_cast<uint8_t>(key), event.modifiers, window.entryText,
+                      window.entryStyles);
+            static_cast<void>(RunEntryKeyEvent(key, KeyEventMoment::AfterKey, context));
+        }
+        if (EntryComplete) {
+            EntryComplete = false;
+            stop = true;
+            break;
+        }
+        EventRecord next;
+        if (!TbEventAvail(kQueuedKinds, next)) break;
+        if (next.what != EventKind::KeyDown && next.what != EventKind::AutoKey) break;
+        const uint8_t character = next.Character();
+        if ((next.modifiers & kCommandKey) != 0 || IsEndKey(character, window) ||
+            IsMoveKey(character, window)) {
+            break;
+        }
+        static_cast<void>(TbGetNextEvent(kKeyDownMask | kAutoKeyMask, next));
+        event = next;
+    }
+    if (window.entryObject != nullptr) {
+        ObjectOf(window.entryObject).changed = 1;
+        window.objectEdited = true;
+    }
+    if (stop) HandleTabKey(context);
+}
+
+void HandleEntryObjectKey(FormEventContext& context) {
+    FormWindow& window = *context.window;
+    const uint8_t character = context.event.Character();
+    Handle object = window.entryObject;
+    if (object == nullptr) return;
+    const uint8_t type = DisplayTypeOf(object);
+    if (KindOf(object) == FormObjectKind::Active) {
+        if ((type == active_type::kButton || type == active_type::kDefaultButton) &&
+            (character == kSpace || character == kReturn)) {
+            ClickObjectAt(object, context);
+            return;
+        }
+        if (type == active_type::kCheckBox && character == kSpace) {
+            ClickObjectAt(object, context);
+            return;
+        }
+        if (type == active_type::kRadioButton) {
+            if (character >= kLeftArrow && character <= kDownArrow) {
+                const EntryDirection direction = character == kLeftArrow || character == kUpArrow
+                                                     ? EntryDirection::Backward
+                                                     : EntryDirection::Forward;
+                if (Handle next = FindRadioGroupNeighbour(object, window.pageObjects, direction)) {
+                    ClickObjectAt(next, context);
+                }
+            }
+            return;
+        }
+    }
+    if (window.entryText != nullptr) {
+        TypeIntoEntry(context);
+        return;
+    }
+    if (KindOf(object) == FormObjectKind::Field && character == kSpace) {
+        ToggleBooleanField(object, context);
+    }
+}
+
+}  // namespace
+
+void HandleFormKey(FormEventContext& context) {
+    FormWindow& window = *context.window;
+    EventRecord& event = context.event;
+    uint8_t character = event.Character();
+    if (character == kFunctionKey && event.KeyCode() == kHelpKeyCode) return;
+    const bool front = IsFrontFormWindow(window);
+    if (front && PressButtonByKey(context)) return;
+
+    if (!InDialogMode(window) && front && MatchesSettingsKey(kAcceptKey, event)) {
+        if (LeaveEntryObject(LeaveList::Yes, context)) {
+            window.done = true;
+            window.cancelled = false;
+            window.endedByKey = true;
+            window.exitAction = FormExitAction::Accept;
+            static_cast<void>(CheckBeforeLeaving(context));
+            if (!window.listMode && !window.queryMode && window.done &&
+                CheckRecordBeforeAccept(window, context)) {
+                window.done = false;
+            }
+        }
+        return;
+    }
+    if (front && MatchesSettingsKey(kCancelKey, event)) {
+        window.done = true;
+        window.cancelled = true;
+        window.endedByKey = true;
+        window.exitAction = FormExitAction::Cancel;
+        static_cast<void>(CheckBeforeLeaving(context));
+        return;
+    }
+
+    const bool command = (event.modifiers & kCommandKey) != 0;
+    const bool listKey = MatchesSettingsKey(kListKey, event);
+    if (window.entryMode && !window.listMode && front &&
+        (!command || listKey || (character < kSpace && window.entryText != nullptr))) {
+        if (listKey && window.entryList != nullptr) {
+            AddIncludedListRow(context);
+            return;
+        }
+        if (IsMoveKey(character, window)) {
+            HandleTabKey(context);
+            return;
+        }
+        HandleEntryObjectKey(context);
+        return;
+    }
+    if (!command) return;
+    const MenuChoice choice = TbMenuKey(character);
+    if (choice) HandleFormMenuCommand(window, choice.Packed());
+}
+
+void HandleTabKey(FormEventContext& context) {
+    FormWindow& window = *context.window;
+    const EntryDirection direction = (context.event.modifiers & kShiftKey) != 0
+                                         ? EntryDirection::Backward
+                                         : EntryDirection::Forward;
+    Handle current = window.entryObject;
+    const Handle list = window.entryList;
+    // Tab inside an included list leaves the list for the object after it.
+    if (current != nullptr || list != nullptr) {
+        if (!LeaveEntryObject(list != nullptr ? LeaveList::Yes : LeaveList::No, context)) return;
+        if (window.pendingFocusObject != nullptr) return;
+    }
+    // The entry moves among the page's objects; an included list that held it counts as the
+    // object to move from.
+    Handle from = list != nullptr ? list : current;
+    Handle chain = window.pageObjects;
+    Handle target = nullptr;
+    if (direction == EntryDirection::Forward) {
+        target = NextEntryObject(window.tableFields, chain,
+                                 from != nullptr ? ObjectOf(from).next : chain, direction, context);
+    } else if (from != nullptr) {
+        target = NextEntryObject(window.tableFields, chain, PreviousObjectInChain(chain, from),
+                                 direction, context);
+    }
+    if (target == nullptr) target = FirstEntryObject(context, EntryChainScope::CurrentPageFirst);
+    if (target == nullptr) return;
+    EnterObjectOrList(window.tableFields, window.record, target, context);
+}
+
+bool PressButtonByKey(FormEventContext& context) {
+    FormWindow& window = *context.window;
+    const EventRecord& event = context.event;
+    const uint8_t character = event.Character();
+    if (character == kReturn || character == kEnter) {
+        if ((event.modifiers & kCommandShiftOption) != 0) return false;
+        if (character == kReturn && ShowsSeveralLines(window.entryText)) return false;
+        Handle entry = window.entryObject;
+        if (entry != nullptr && DisplayTypeOf(entry) == active_type::kButton) {
+            PressButton(entry, context);
+            return true;
+        }
+        for (Handle object = window.pageObjects; object != nullptr;
+             object = ObjectOf(object).next) {
+            if (DisplayTypeOf(object) != active_type::kDefaultButton) continue;
+            if (ButtonDisabled(ObjectAs<ActiveObject>(object))) return false;
+            PressButton(object, context);
+            return true;
+        }
+        return false;
+    }
+    const char folded = UppercaseChar(static_cast<char>(character));
+    for (Handle object = window.pageObjects; object != nullptr; object = ObjectOf(object).next) {
+        if (KindOf(object) != FormObjectKind::Active) continue;
+        const ActiveObject& button = ObjectAs<ActiveObject>(object);
+        if (button.shortcutCharacter == 0) continue;
+        if (UppercaseChar(static_cast<char>(button.shortcutCharacter)) != folded) continue;
+        if ((button.shortcutModifiers & kShortcutModifierBits) !=
+            (event.modifiers & kCommandShiftOption)) {
+            continue;
+        }
+        if (character == kFunctionKey && button.shortcutKeyCode != event.KeyCode()) continue;
+        if (ButtonDisabled(button)) continue;
+        PressButton(object, context);
+        return true;
+    }
+    return false;
+}
+
+void ToggleBooleanField(Handle fieldObject, FormEventContext& context) {
+    FormWindow& window = *context.window;
+    const FieldObject& object = ObjectAs<FieldObject>(fieldObject);
+    const ObjectTarget target =
+        FieldObjectContext(window.tableFields, window.record, fieldObject, 0, window);
+    if (target.fields == nullptr || !target.fields->HasField(object.field) ||
+        target.fields->Field(object.field).type != FieldType::Boolean) {
+        return;
+    }
+    const auto index = static_cast<size_t>(object.field - 1);
+    if (window.queryMode) {
+        // The search value cycles: none, true, false.
+        if (window.queryFieldValues.size() <= index) window.queryFieldValues.resize(index + 1);
+        Ptr& kept = window.queryFieldValues[index];
+        if (kept == nullptr) kept = TbNewPtrClear(2);
+        if (kept == nullptr) return;
+        kept[0] = 1;
+        kept[1] = static_cast<uint8_t>((kept[1] + 1) % 3);
+    } else if (target.record != nullptr) {
+        const FieldValue value = GetRecordFieldValue(*target.record, object.field);
+        const bool flag = std::holds_alternative<bool>(value) && std::get<bool>(value);
+        static_cast<void>(SetRecordFieldValue(*target.record, object.field, FieldValue(!flag)));
+        if (IsTableNumber(target.tableNumber)) {
+            TableStateOf(static_cast<TableNumber>(target.tableNumber)).modified = true;
+        }
+        context.tableFields = target.fields;
+        context.record = target.record;
+        RunFormWindowEvent(window, object.methodId, 0, 0, fieldObject, form_event::kClick, context);
+    }
+    InvalidateObjectFrame(object.rect);
+}
+
+}  // namespace kz

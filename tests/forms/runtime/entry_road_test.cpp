@@ -1,0 +1,165 @@
+// The road of a typed value through a form window: the entry opens on the first object, Tab
+// leaves it (converting and checking the text) and moves along the entry order.
+#include <gtest/gtest.h>
+
+#include "forms/runtime/entering.h"
+#include "forms/runtime/entry_filters.h"
+#include "forms/runtime/entry_order.h"
+#include "forms/runtime/entry_window_fixture.h"
+#include "forms/runtime/keys.h"
+#include "forms/runtime/leaving.h"
+#include "forms/runtime/object_clicks.h"
+#include "foundation/window/object_extras.h"
+#include "language/variables/variable_access.h"
+
+namespace kz {
+namespace {
+
+enum OrderField : FieldNumber { kNumber = 1, kQuantity, kCustomer, kReference };
+
+class EntryRoad : public test::EntryWindowTest {
+protected:
+    EntryRoad() {
+        orders =
+            DefineTable("Orders", {{"Number", FieldType::Longint, kFieldIndexed | kFieldUnique},
+                                   {"Quantity", FieldType::Integer},
+                                   {"Customer", FieldType::Alpha},
+                                   {"Reference", FieldType::Alpha}});
+        OpenData();
+        AddRecord(orders, {41});
+        StartWindow(orders);
+        number = AddField(kNumber);
+        quantity = AddField(kQuantity);
+        customer = AddField(kCustomer);
+    }
+
+    // What a user does in the open entry: the old text replaced by new.
+    void Type(std::string_view text) {
+        ASSERT_NE(window->entryText, nullptr);
+        TbTESetText(text, window->entryText);
+        ObjectOf(window->entryObject).changed = 1;
+    }
+    void Tab(EventModifiers modifiers = 0) {
+        context.event.what = EventKind::KeyDown;
+        context.event.message = '\t';
+        context.event.modifiers = modifiers;
+        HandleTabKey(context);
+    }
+    std::string Stored(FieldNumber field) const {
+        return test::Show(GetRecordFieldValue(*window->record, field));
+    }
+    std::string EntryText() const {
+        return window->entryText != nullptr ? std::string(EditedText(window->entryText)) : "-";
+    }
+
+    TableNumber orders = 0;
+    Handle number = nullptr;
+    Handle quantity = nullptr;
+    Handle customer = nullptr;
+};
+
+TEST_F(EntryRoad, TabFollowsTheEntryOrderAndWrapsAround) {
+    ChooseEntryObject(context);
+    EXPECT_EQ(window->entryObject, number);
+    EXPECT_NE(window->entryText, nullptr);
+    Tab();
+    EXPECT_EQ(window->entryObject, quantity);
+    Tab();
+    EXPECT_EQ(window->entryObject, customer);
+    Tab();
+    EXPECT_EQ(window->entryObject, number);  // past the last object: the first
+    Tab(kShiftKey);
+    EXPECT_EQ(window->entryObject, number);  // nothing before the first: the first again
+}
+
+TEST_F(EntryRoad, ARefusedValueKeepsTheEntryAndItsText) {
+    ChooseEntryObject(context);
+    Tab();
+    ASSERT_EQ(window->entryObject, quantity);
+    Type("32768");
+    Tab();
+    EXPECT_EQ(window->entryObject, quantity);
+    EXPECT_EQ(EntryText(), "32768");
+    EXPECT_EQ(Stored(kQuantity), "0");
+
+    Type("-32768");
+    Tab();
+    EXPECT_EQ(window->entryObject, customer);
+    EXPECT_EQ(Stored(kQuantity), "-32768");
+}
+
+TEST_F(EntryRoad, ADuplicateInAUniqueFieldKeepsTheEntryWithTheTextSelected) {
+    ChooseEntryObject(context);
+    Type("41");
+    Tab();
+    EXPECT_EQ(window->entryObject, number);
+    EXPECT_EQ((*window->entryText)->selStart, 0);
+    EXPECT_EQ((*window->entryText)->selEnd, 2);
+    Type("42");
+    Tab();
+    EXPECT_EQ(window->entryObject, quantity);
+    EXPECT_EQ(Stored(kNumber), "42");
+}
+
+TEST_F(EntryRoad, AnEntryFilterShowsTheValueAndStoresOnlyWhatWasTyped) {
+    Handle reference = AddField(kReference);
+    Handle& extras = ObjectAs<FieldObject>(reference).extras;
+    extras = NewObjectExtrasHandle();
+    const std::string_view filter = "~A##-##";
+    ASSERT_EQ(TbSetHandleSize(extras, kEmptyObjectExtrasSize + static_cast<int32_t>(filter.size())),
+              kNoError);
+    BlockAs<ObjectExtras>(extras)->filterLength = static_cast<uint8_t>(filter.size());
+    std::memcpy(reinterpret_cast<char*>(*extras) + kEmptyObjectExtrasSize, filter.data(),
+                filter.size());
+    static_cast<void>(SetRecordFieldValue(*window->record, kReference, test::Alpha("abcd")));
+
+    EnterObject(window->tableFields, window->record, reference, context);
+    EXPECT_EQ(EntryText(), "AB-CD");
+    for (const char key : std::string_view("x1y")) {
+        FilterKey(static_cast<uint8_t>(key), 0, window->entryText, window->entryStyles);
+    }
+    EXPECT_EQ(EntryText(), "XY-CD");
+    ObjectOf(reference).changed = 1;
+    EXPECT_TRUE(LeaveEntryObject(LeaveList::Yes, context));
+    EXPECT_EQ(window->entryObject, nullptr);
+    EXPECT_EQ(window->entryText, nullptr);
+    EXPECT_EQ(Stored(kReference), "XYCD");
+}
+
+TEST_F(EntryRoad, AnUnchangedObjectIsLeftWithoutChecks) {
+    ChooseEntryObject(context);
+    TbTESetText("not a number", window->entryText);  // shown, but not typed by the user
+    Tab();
+    EXPECT_EQ(window->entryObject, quantity);
+}
+
+TEST_F(EntryRoad, ValidatingAcceptsInPlaceAndCancellingStoresNothingUnchecked) {
+    ChooseEntryObject(context);
+    Tab();
+    Type("99999");
+    window->cancelled = true;  // a cancel button is being pressed: its click skips the alerts
+    EXPECT_TRUE(ValidateEntryObject(context));
+    EXPECT_EQ(Stored(kQuantity), "0");
+    EXPECT_EQ(ObjectOf(quantity).changed, 1);  // the next leave checks it again
+
+    window->cancelled = false;  // the button was released outside it
+    EXPECT_FALSE(ValidateEntryObject(context));
+    Type("12");
+    EXPECT_TRUE(ValidateEntryObject(context));
+    EXPECT_EQ(Stored(kQuantity), "12");
+    EXPECT_EQ(window->entryObject, quantity);  // validating does not move the entry
+}
+
+TEST_F(EntryRoad, AVariableTakesItsTextInItsOwnType) {
+    SetProcessVariableValue("vCount", OwnedValue::OfLongint(3));
+    Handle count = AddVariable("vCount");
+    EnterObject(window->tableFields, window->record, count, context);
+    EXPECT_EQ(EntryText(), "3");
+    Type("1.5");
+    EXPECT_TRUE(LeaveEntryObject(LeaveList::No, context));
+    EXPECT_EQ(GetProcessVariableValue("vCount").type, ValueType::Longint);
+    EXPECT_EQ(GetProcessVariableValue("vCount").longint, 2);
+}
+
+}  // namespace
+}  // namespace kz
