@@ -55,7 +55,6 @@ constexpr int16_t kDuplicateValue = 4;
 constexpr size_t kTypedTextRoom = 80;
 constexpr size_t kChoiceItemRoom = 79;
 constexpr size_t kCheckedTextRoom = 30;
-constexpr int kEndOfText = 30000;
 
 const ObjectExtras* ExtrasOf(const EntryContext& context) {
     if (context.extras == nullptr || TbGetHandleSize(context.extras) < kEmptyObjectExtrasSize) {

@@ -32,7 +32,6 @@
 namespace kz {
 namespace {
 
-constexpr int kEndOfText = 30000;
 constexpr int16_t kShortDateCode = 4;
 constexpr int16_t kLongDateCode = 15;
 constexpr int16_t kTimeWithSecondsCode = 1;

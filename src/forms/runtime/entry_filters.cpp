@@ -24,7 +24,6 @@ constexpr uint8_t kRightArrow = 29;
 constexpr uint8_t kUpArrow = 30;
 constexpr uint8_t kDownArrow = 31;
 constexpr uint8_t kForwardDelete = 127;
-constexpr int kEndOfText = 30000;
 constexpr int kGeneralCharacterLimit = 32700;
 
 bool IsMovementKey(uint8_t key) {

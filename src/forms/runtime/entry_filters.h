@@ -26,6 +26,9 @@ namespace kz {
 
 struct FormEventContext;
 
+// A selection end past any entry's text: the end of the text.
+constexpr int kEndOfText = 30000;
+
 enum class FilterSegmentKind : uint8_t { Positions = 0, Literal = 1 };
 
 // One run of positions or of literals in the shown text.

@@ -12,6 +12,7 @@
 #include "editors/users/access.h"
 #include "forms/form_dialogs.h"
 #include "forms/form_object.h"
+#include "forms/runtime/entry_filters.h"
 #include "forms/runtime/form_window.h"
 #include "forms/runtime/layout.h"
 #include "forms/runtime/record_entry.h"
@@ -27,7 +28,6 @@ namespace {
 
 constexpr int16_t kLinkedRecordTexts = 160;
 constexpr int16_t kMayNotCreateLinkedRecord = 2;
-constexpr int kEndOfText = 30000;
 
 // Whether the field's relation asks to offer a new related record for this value.
 bool RelationOffersRecord(const FieldDescriptor& field, std::string_view typed) {
