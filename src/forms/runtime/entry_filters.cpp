@@ -236,6 +236,7 @@ FilterSegmentsHeader* FilterHeader(Handle segments) {
 }
 
 FilterSegment* FilterSegmentAt(Handle segments, int index) {
+    if (index < 0 || index >= FilterSegmentCount(segments)) return nullptr;
     auto* bytes = reinterpret_cast<uint8_t*>(*segments) + sizeof(FilterSegmentsHeader);
     return reinterpret_cast<FilterSegment*>(bytes) + index;
 }

@@ -53,7 +53,8 @@ struct FilterSegmentsHeader {
     int16_t working = 0;
 };
 
-// Views over a segments handle; the handle may be null, which is a filter without positions.
+// Views over a segments handle; the handle may be null, which is a filter without positions. A
+// segment past the count, and the header of a null handle, are null.
 int16_t FilterSegmentCount(Handle segments);
 FilterSegment* FilterSegmentAt(Handle segments, int index);
 FilterSegmentsHeader* FilterHeader(Handle segments);

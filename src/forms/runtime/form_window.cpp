@@ -33,7 +33,6 @@ void DisposeEntry(FormWindow& window) {
     DisposeEditRecord(window.heldEntryText);
     DisposeHandle(window.entryStyles);
     DisposeHandle(window.undoText);
-    DisposeHandle(window.entryFilter);
     ClearValueCell(window.valueCell);
 }
 

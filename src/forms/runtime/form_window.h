@@ -154,8 +154,7 @@ struct FormWindow {
     // The entry.
     TextEditHandle entryText = nullptr;      // owned; null when no entry is open
     TextEditHandle heldEntryText = nullptr;  // owned; parked during (de)activation
-    Handle entryStyles = nullptr;            // owned
-    Handle entryFilter = nullptr;            // owned: the entry's filter segments; null none
+    Handle entryStyles = nullptr;            // owned: the entry's filter segments; null none
     Handle entryObject = nullptr;
     Handle previousEntryObject = nullptr;
     Handle pendingEntryObject = nullptr;  // null: the first enterable object

@@ -119,7 +119,7 @@ void ClickInEntryText(Handle object, FormEventContext& context) {
     const Point local = LocalPoint(context);
     const ScopedPort port(window.window);
     ClickFilteredText(local, (context.event.modifiers & kShiftKey) != 0, window.entryText,
-                      window.entryFilter);
+                      window.entryStyles);
 }
 
 // The click in an object that holds the entry, once the entry is there.
@@ -612,8 +612,8 @@ bool ChooseFromObjectList(int16_t list, FormEventContext& context) {
     PString255 chosen;
     if (!ChooseFromChoiceList(list, chosen)) return false;
     if (window.entryText == nullptr) return false;
-    const FilterSegmentsHeader* header = FilterHeader(window.entryFilter);
-    const FilterSegment* first = FilterSegmentAt(window.entryFilter, 0);
+    const FilterSegmentsHeader* header = FilterHeader(window.entryStyles);
+    const FilterSegment* first = FilterSegmentAt(window.entryStyles, 0);
     const bool trivial = header == nullptr || header->count == 0 ||
                          (header->count == 1 && first != nullptr && first->first == -1);
     if (trivial) {
@@ -621,7 +621,7 @@ bool ChooseFromObjectList(int16_t list, FormEventContext& context) {
         TbTEDelete(window.entryText);
         TbTEInsert(chosen, window.entryText);
     } else {
-        SetFilteredText(chosen, window.entryText, window.entryFilter);
+        SetFilteredText(chosen, window.entryText, window.entryStyles);
     }
     FormObject& object = ObjectOf(window.entryObject);
     object.changed = 1;
