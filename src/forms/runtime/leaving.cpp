@@ -17,7 +17,6 @@
 #include "forms/runtime/form_window.h"
 #include "forms/runtime/included_lists.h"
 #include "forms/runtime/linked_records.h"
-#include "forms/runtime/object_clicks.h"
 #include "forms/runtime/object_tests.h"
 #include "forms/runtime/redraw.h"
 #include "forms/runtime/refresh.h"
@@ -251,6 +250,7 @@ bool AcceptEnteredValue(FieldArray* fields, const RecordPtr& record, Handle obje
                         int16_t tableNumber, Leaving leaving, FormEventContext& context) {
     FormWindow& window = *context.window;
     if (object == nullptr) return true;
+    if (area == 0) row = 0;  // the form itself has no rows
     FormObject& header = ObjectOf(object);
     const bool pluginArea = IsPluginAreaObject(object);
     const bool isField = header.kind == FormObjectKind::Field;
@@ -322,34 +322,6 @@ bool AcceptEnteredValue(FieldArray* fields, const RecordPtr& record, Handle obje
     }
     tableSet = savedTableSet;
     return accepted;
-}
-
-bool ValidateEntryObject(FormEventContext& context) {
-    FormWindow& window = *context.window;
-    Handle object = window.entryObject;
-    if (object == nullptr) return true;
-    if (ObjectOf(object).kind == FormObjectKind::Active) {
-        const ActiveObject& active = ObjectAs<ActiveObject>(object);
-        const uint8_t type = active.objectType;
-        if (type == active_type::kEnterable || type == active_type::kHierarchicalList ||
-            type == active_type::kComboBox) {
-            window.clickedObjectName = active.variableName;
-        }
-    }
-    if (window.entryList == nullptr) {
-        const ObjectTarget target =
-            FieldObjectContext(window.tableFields, window.record, object, 0, window);
-        return AcceptEnteredValue(target.fields, target.record, object, window.entryText, 0, 0,
-                                  target.recordNumber, target.tableNumber, Leaving::No, context);
-    }
-    const int16_t area = AreaNumberOfObject(window.entryList, window);
-    IncludedListArea* listArea = AreaAt(area, window);
-    if (listArea == nullptr) return true;
-    const ObjectTarget target =
-        FieldObjectContext(listArea->sourceFields, listArea->currentRecord, object, area, window);
-    return AcceptEnteredValue(target.fields, target.record, object, window.entryText, area,
-                              EntryRowOf(area, context), target.recordNumber, target.tableNumber,
-                              Leaving::No, context);
 }
 
 void RunLosingEntryEvent(FieldArray* fields, const RecordPtr& record, Handle object, int16_t area,
