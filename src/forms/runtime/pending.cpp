@@ -66,55 +66,6 @@ void PrepareFormWindowOffscreen(FormWindow& window, OffscreenPreparation) {
 void FitDialogButtons(FormWindow&) {}
 void CloseFormWindowNoScreen(FormWindow&, NoScreenClose) {}
 
-// No list of forms is made yet.
-HierListItem* AppendTableFormItems(const FieldArray&, TableNumber) {
-    return nullptr;
-}
-void FillTableFormList(HierList& list, TableFormScope, const FieldArray*) {
-    ClearHierList(&list);
-}
-
-// No window has a kind yet.
-void RegisterWindowKinds() {}
-void AddWindowKind(FourCharCode, const Rect*, WindowKindHandler, bool) {}
-int16_t KindIndex(FourCharCode) {
-    return 0;
-}
-bool SetWindowKind(WindowPtr, FourCharCode) {
-    return false;
-}
-bool SetWindowKindAndOwner(WindowPtr, FourCharCode, int32_t) {
-    return false;
-}
-FourCharCode GetWindowKind(const WindowRecord*) {
-    return 0;
-}
-WindowPtr FindWindowOfKind(FourCharCode) {
-    return nullptr;
-}
-int16_t UpdateKindWindow(WindowPtr) {
-    return 0;
-}
-int16_t ClickKindWindow(const EventRecord&) {
-    return 0;
-}
-int16_t SendEventToKindWindow(WindowPtr) {
-    return 0;
-}
-int16_t SendWindowMessage(WindowMessage, void*, WindowPtr, const void*) {
-    return 0;
-}
-void ForEachKindWindow(bool (*)(SchedulerWindowEntry&, void*), void*) {}
-void SendIdleToKindWindows() {}
-void ShowOwnerWindows(int32_t) {}
-void ShowUnownedWindows() {}
-void CheckFrontWindowOwner() {}
-void LendOwnerWindows(int32_t, int32_t, OwnerLending) {}
-int16_t DialogKindHandler(WindowPtr, int32_t, WindowMessage, void*, const void*) {
-    return 0;
-}
-void AbortProcessFromTool(ProcessNumber) {}
-
 // Opening, pages, form variables, object set-up and tests, display levels.
 
 // No form can be opened yet: the window ends cancelled, as for a form that does not load.

@@ -64,8 +64,8 @@ WindowPtr FindWindowOfKind(FourCharCode kind);
 // The registry's update and mouse-down procedures of a kind window.
 int16_t UpdateKindWindow(WindowPtr window);
 int16_t ClickKindWindow(const EventRecord& event);
-// Message 1 with the engine's current event.
-int16_t SendEventToKindWindow(WindowPtr window);
+// Message 1 with the event.
+int16_t SendEventToKindWindow(WindowPtr window, const EventRecord& event);
 // Hands the message to the window's kind, then shows the windows of its owner on activation, or
 // of nobody in particular on deactivation. The answer's low byte is 1 when the window had a kind.
 int16_t SendWindowMessage(WindowMessage message, void* context, WindowPtr window,

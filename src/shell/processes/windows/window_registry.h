@@ -57,6 +57,10 @@ struct SchedulerWindowEntry {
     int32_t userValue = 0;
     FourCharCode handlerKind = 0;
     int16_t handlerIndex = 0;
+    // The owner of a window of the engine's own kinds: a process number, -1, 0 or a kind code;
+    // and the owner it was lent by (0 while it is not lent).
+    int32_t kindOwner = 0;
+    int32_t lentByOwner = 0;
     bool internalHandler = true;
     void* handler = nullptr;
     void* savedHandler = nullptr;

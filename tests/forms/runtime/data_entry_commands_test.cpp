@@ -1,0 +1,78 @@
+// The commands that the methods of a running form use on their window.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "forms/form_object.h"
+#include "forms/runtime/form_window.h"
+#include "language/runtime/methods.h"
+#include "language/variables/variable_access.h"
+#include "support/language_fixture.h"
+
+namespace kz::test {
+namespace {
+
+class RunningFormCommands : public LanguageTest {
+protected:
+    RunningFormCommands() : window(NewFormWindow(), &DisposeFormWindow) {
+        window->formObjects = NewFormHeader();
+        EXPECT_EQ(SetFormLastPage(window->formObjects, 3), kNoError);
+        window->currentPage = 1;
+    }
+    ~RunningFormCommands() override { DisposeFormObjectList(window->formObjects); }
+
+    // Runs the source as a method of the window's form handling `event`; answers $0.
+    std::string RunInForm(std::string_view source, int16_t event = 4) {
+        const OwnedValue result =
+            ExecuteMethod(Tokenize(source), 0, {.event = event, .formWindow = window.get()});
+        return Show(*result);
+    }
+
+    std::unique_ptr<FormWindow, decltype(&DisposeFormWindow)> window;
+};
+
+TEST_F(RunningFormCommands, PageRequestsStayWithinTheForm) {
+    const struct {
+        const char* source;
+        int16_t page;
+    } cases[] = {
+        {"GoToFormPage(0)", 1},      {"GoToFormPage(9)", 3},      {"GoToLastFormPage", 3},
+        {"GoToNextFormPage", 3},     {"GoToPreviousFormPage", 2}, {"GoToFirstFormPage", 1},
+        {"GoToPreviousFormPage", 1},
+    };
+    for (const auto& [source, page] : cases) {
+        RunInForm(source);
+        EXPECT_EQ(window->pendingPage, page) << source;
+    }
+    EXPECT_EQ(RunInForm("$0 := GetCurrentFormPage"), "1");
+}
+
+TEST_F(RunningFormCommands, AcceptAndCancelEndTheWindowOnlyInAForm) {
+    RunInForm("AcceptRunningForm");
+    EXPECT_TRUE(window->done);
+    EXPECT_FALSE(window->cancelled);
+    EXPECT_EQ(window->exitAction, FormExitAction::Accept);
+    RunInForm("CancelRunningForm");
+    EXPECT_TRUE(window->cancelled);
+    EXPECT_EQ(window->exitAction, FormExitAction::Cancel);
+    // Outside a form nothing happens, and there is no page.
+    EXPECT_EQ(RunMethod("CancelRunningForm\nGoToFormPage(2)\n$0 := GetCurrentFormPage"), "0");
+}
+
+TEST_F(RunningFormCommands, TheEventTestsAnswerForTheEventThatRuns) {
+    EXPECT_EQ(RunInForm("$0 := GetFormEventCode", 13), "13");
+    EXPECT_EQ(RunInForm("$0 := IsAfterEntry", 10), "True");
+    EXPECT_EQ(RunInForm("$0 := IsAfterEntry", 4), "False");
+}
+
+TEST_F(RunningFormCommands, TheKeystrokeCanBeReplacedOrCleared) {
+    window->pendingKey = 'a';
+    EXPECT_EQ(RunInForm("$0 := GetKeystroke", 17), "a");
+    RunInForm("FilterKeystroke(\"xyz\")", 17);
+    EXPECT_EQ(window->pendingKey, uint32_t{'x'});
+    RunInForm("FilterKeystroke(\"\")", 17);
+    EXPECT_EQ(window->pendingKey, 0u);
+}
+
+}  // namespace
+}  // namespace kz::test
