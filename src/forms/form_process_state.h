@@ -49,9 +49,7 @@ struct FormProcessState {
     FormWindow* currentFormWindow = nullptr;
     // Set while a form event is handled: the commands that act on the running form need it.
     bool inFormEvent = false;
-    // What the form's methods answered to the request to end the window: 3 refuses the record,
-    // which then stays open. The field the entry returns to is noted with it (0 for none).
-    int16_t answerWord = 0;
+    // The field that a method rejected the value of, for the entry to return to (0 for none).
     int16_t rejectedField = 0;
     int16_t rejectedTable = 0;
     // The output list the process draws: its bands, row height and scroll.

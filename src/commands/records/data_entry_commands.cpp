@@ -12,6 +12,7 @@
 #include "forms/form_object.h"
 #include "forms/form_process_state.h"
 #include "forms/runtime/form_window.h"
+#include "forms/runtime/mouse.h"
 #include "forms/runtime/record_entry.h"
 #include "forms/runtime/running_events.h"
 #include "language/alerts.h"
@@ -279,7 +280,7 @@ void RejectEntry(Frame frame) {
     FormProcessState& state = CurrentFormState();
     if (!state.inFormEvent) return RaiseSyntaxError(SyntaxError::WrongMoment);
     if (!HasParam(frame, 1)) {
-        state.answerWord = kRefuseRecordAnswer;
+        state.eventAnswer = kActionRefused;
         return;
     }
     const FieldToken field = GetParamField(frame, 1);

@@ -248,13 +248,13 @@ void RunActiveObjectClick(ObjectClick& click) {
         SaveRelatedRow(RelatedTableOfArea(*area), context);
     }
     SyncFormRecordValues(window.tableFields, window.record.get(), context);
-    if (window.done) CurrentFormState().answerWord = 0;
+    if (window.done) CurrentFormState().eventAnswer = 0;
     if (window.listMode) BuildUserSet(context);
     RunFormWindowEvent(window, ObjectAs<ActiveObject>(object).methodId, 0, 0, object, event,
                        context);
 
     if (window.done && !window.cancelled) {
-        click.result = CurrentFormState().answerWord;
+        click.result = CurrentFormState().eventAnswer;
         if (click.result == kAcceptWithdrawn) window.done = false;
         if (window.done && CheckRecordBeforeAccept(window, context)) window.done = false;
     }

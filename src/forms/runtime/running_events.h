@@ -45,10 +45,6 @@ constexpr int16_t kEndOfEvent = 29;  // at the end of an event, on request; also
 // event from being passed on.
 inline bool PassFormEventOn = true;
 
-// The answer by which a form's methods refuse the record that the user asked to accept: the window
-// then stays open on it.
-constexpr int16_t kRefuseRecordAnswer = 3;
-
 // Codes that RunFormWindowEvent takes in place of an object: an outside call (event 10),
 // activation (event 11) and deactivation (event 12), each with no object.
 inline const Handle kOutsideCallObject = reinterpret_cast<Handle>(intptr_t{-1});
