@@ -127,22 +127,6 @@ bool IsPrintingOwner() {
     return false;
 }
 
-// No scrollable area has rows to show yet.
-Handle FindScrollBarOwner(Handle, Handle) {
-    return nullptr;
-}
-void FitScrollArea(Handle, const ValueCell&, const ValueCell*) {}
-void RefitScrollArea(Handle) {}
-void FitLinkedScrollAreas(Handle, Handle, const ValueCell&) {}
-void ScrollAreaAction(ControlHandle, int16_t) {}
-void DrawScrollRow(Handle, int, RowSelection) {}
-bool ClickScrollArea(Handle, Handle, int16_t) {
-    return false;
-}
-int FindScrollBarIndex(ControlHandle, const ControlHandle*, int) {
-    return 0;
-}
-
 // Included lists, their rows and the full-form row entry; idle work.
 
 void RunFormWindowIdle(FormEventContext&) {}

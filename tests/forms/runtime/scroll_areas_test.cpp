@@ -1,0 +1,145 @@
+#include "forms/runtime/scroll_areas.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "forms/drawing/active_objects.h"
+#include "forms/drawing/form_drawing.h"
+#include "forms/form_object.h"
+#include "language/values/arrays.h"
+#include "language/variables/variable_access.h"
+#include "platform/ref32.h"
+#include "platform/toolbox/controls.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "support/desktop_fixture.h"
+#include "support/program_resources.h"
+
+namespace kz {
+namespace {
+
+// Areas 100 pixels high with rows of 20: five rows show.
+class ScrollAreas : public test::DesktopTest {
+protected:
+    ScrollAreas() { test::UseProgramResources(); }
+    ~ScrollAreas() override {
+        for (Handle object : objects_) ObjectOf(object).next = nullptr;
+        for (Handle& object : objects_) DisposeFormObjectList(object);
+    }
+
+    Handle Area(const char* variable, Rect rect = {0, 0, 100, 120}) {
+        Handle object = NewActiveObject();
+        ActiveObject& area = ObjectAs<ActiveObject>(object);
+        area.objectType = active_type::kScrollableArea;
+        area.rect = rect;
+        area.lineHeight = 20;
+        area.font = 1;
+        area.size = 12;
+        area.variableName.Assign(variable);
+        if (!objects_.empty()) ObjectOf(objects_.back()).next = object;
+        objects_.push_back(object);
+        return object;
+    }
+    ControlHandle GiveBar(Handle object) {
+        const Rect& rect = ObjectOf(object).rect;
+        ControlHandle bar =
+            TbNewControl(window_, {rect.top, rect.right, rect.bottom, rect.right + 16}, "", true, 0,
+                         0, 0, kScrollBar, Ref32<std::remove_pointer_t<Handle>>(object).Value());
+        ObjectAs<ActiveObject>(object).runValue = bar;
+        return bar;
+    }
+    static void SetTextArray(const char* name, int count, int selected) {
+        OwnedValue array;
+        ASSERT_EQ(CreateArrayValue(*array, ValueType::TextArray, count), kNoError);
+        for (int i = 1; i <= count; ++i) {
+            static_cast<void>(SetArrayElement(AsArray(*array), i,
+                                              *OwnedValue::OfText("Row " + std::to_string(i))));
+        }
+        AsArray(*array).data.current = static_cast<int16_t>(selected);
+        SetProcessVariableValue(PString31(name), std::move(array));
+    }
+    static int Selected(const char* name) {
+        return AsArray(GetProcessVariableValue(PString31(name))).data.current;
+    }
+    static int16_t FirstRow(Handle object) { return ObjectAs<ActiveObject>(object).runState1; }
+    Handle Chain() const { return objects_.front(); }
+
+    WindowPtr window_ = OpenWindow({100, 100, 400, 500}, "Areas");
+    ScopedPort port_{window_};
+    std::vector<Handle> objects_;
+};
+
+TEST_F(ScrollAreas, AShortArrayDoesNotScrollAndAClickBelowItsRowsSelectsNothing) {
+    SetTextArray("aShort", 3, 1);
+    Handle area = Area("aShort");
+    ControlHandle bar = GiveBar(area);
+    RefitScrollArea(area);
+    EXPECT_EQ(TbGetCtlMax(bar), 0);
+    EXPECT_TRUE(ClickScrollArea(Chain(), area, 65));  // the fourth row
+    EXPECT_EQ(Selected("aShort"), 0);
+    EXPECT_TRUE(ClickScrollArea(Chain(), area, 25));  // the second row
+    EXPECT_EQ(Selected("aShort"), 2);
+    EXPECT_FALSE(ClickScrollArea(Chain(), area, 30));
+}
+
+TEST_F(ScrollAreas, ASelectionBelowTheRowsShownBecomesTheLastRowShown) {
+    SetTextArray("aLong", 30, 12);
+    Handle area = Area("aLong");
+    ControlHandle bar = GiveBar(area);
+    RefitScrollArea(area);
+    EXPECT_EQ(FirstRow(area), 7);  // rows 8 to 12 show
+    EXPECT_EQ(TbGetCtlMax(bar), 25);
+    EXPECT_EQ(TbGetCtlValue(bar), 7);
+    // A selection above the rows shown becomes the first row shown.
+    SetTextArray("aLong", 30, 3);
+    RefitScrollArea(area);
+    EXPECT_EQ(FirstRow(area), 2);
+}
+
+TEST_F(ScrollAreas, LinkedAreasScrollTogetherUnderOneBar) {
+    SetTextArray("aLeft", 20, 1);
+    SetTextArray("aRight", 20, 1);
+    Handle left = Area("aLeft");
+    Handle right = Area("aRight", {0, 120, 100, 240});
+    ObjectAs<ActiveObject>(left).nextInGroup = right;
+    ControlHandle bar = GiveBar(left);
+    EXPECT_EQ(FindScrollBarOwner(Chain(), right), left);
+    EXPECT_EQ(FindScrollBarOwner(Chain(), left), left);
+    RefitScrollArea(left);
+
+    ScrollAreaAction(bar, 21);  // the down arrow
+    EXPECT_EQ(TbGetCtlValue(bar), 1);
+    EXPECT_EQ(FirstRow(left), 1);
+    EXPECT_EQ(FirstRow(right), 1);
+    ScrollAreaAction(bar, 23);  // a page down
+    EXPECT_EQ(FirstRow(right), 6);
+    ScrollAreaAction(bar, 22);
+    ScrollAreaAction(bar, 20);
+    EXPECT_EQ(FirstRow(left), 0);
+    EXPECT_EQ(FirstRow(right), 0);
+
+    // A click selects the row in each area of the group.
+    EXPECT_TRUE(ClickScrollArea(Chain(), right, 45));
+    EXPECT_EQ(Selected("aLeft"), 3);
+    EXPECT_EQ(Selected("aRight"), 3);
+}
+
+TEST_F(ScrollAreas, NumberedVariablesAreRowsWhenTheAreaIsNoArray) {
+    SetProcessVariableValue(PString31("vList0"), OwnedValue::OfReal(3));
+    for (int i = 1; i <= 3; ++i) {
+        SetProcessVariableValue(PString31("vList" + std::to_string(i)),
+                                OwnedValue::OfText("Item " + std::to_string(i)));
+    }
+    SetProcessVariableValue(PString31("vList"), OwnedValue::OfReal(0));
+    Handle area = Area("vList");
+    ControlHandle bar = GiveBar(area);
+    RefitScrollArea(area);
+    EXPECT_EQ(TbGetCtlMax(bar), 0);
+    EXPECT_TRUE(ClickScrollArea(Chain(), area, 45));
+    EXPECT_EQ(GetValueCellReal(GetProcessVariableValue(PString31("vList"))), 3);
+    EXPECT_TRUE(ClickScrollArea(Chain(), area, 70));  // below the third row
+    EXPECT_EQ(GetValueCellReal(GetProcessVariableValue(PString31("vList"))), 0);
+}
+
+}  // namespace
+}  // namespace kz
