@@ -169,7 +169,7 @@ void CutScrapText(const FormWindow& window) {
 }
 
 void PasteThroughCharacterFilter(const FormWindow& window) {
-    const FilterSegment* segment = FilterSegmentAt(window.entryFilter, 0);
+    const FilterSegment* segment = FilterSegmentAt(window.entryStyles, 0);
     Handle scrap = TbTEScrapHandle();
     const int32_t size = TbGetHandleSize(scrap);
     std::string kept;
@@ -299,7 +299,7 @@ void ClearFormSelection(FormEventContext& context) {
     (void)ClipToEntry(context);
     RememberEntryText(context);
     if (window.entryText != nullptr) {
-        if (FilterHasPositions(window.entryFilter)) return;
+        if (FilterHasPositions(window.entryStyles)) return;
         const TextEditRecord& edit = **window.entryText;
         if (edit.selStart == edit.selEnd) TbTESetSelect(0, kWholeText, window.entryText);
         TbTEDelete(window.entryText);
@@ -336,7 +336,7 @@ void CutCopyFormSelection(FormEventContext& context, EditTransfer transfer) {
     (void)ClipToEntry(context);
     RememberEntryText(context);
     if (window.entryText != nullptr) {
-        if (FilterHasPositions(window.entryFilter) || transfer == EditTransfer::Copy) {
+        if (FilterHasPositions(window.entryStyles) || transfer == EditTransfer::Copy) {
             TbTECopy(window.entryText);
         } else {
             {
@@ -395,11 +395,11 @@ void PasteIntoForm(FormEventContext& context) {
     }
     if (TbGetScrap(nullptr, kTextScrap) <= 0) return;
     CutScrapText(window);
-    if (window.entryText == nullptr || FilterHasPositions(window.entryFilter)) return;
+    if (window.entryText == nullptr || FilterHasPositions(window.entryStyles)) return;
     (void)ClipToEntry(context);
     {
         const EntryColours colours(window);
-        if (FilterRestrictsCharactersOnly(window.entryFilter)) {
+        if (FilterRestrictsCharactersOnly(window.entryStyles)) {
             PasteThroughCharacterFilter(window);
         } else {
             TbTEPaste(window.entryText);

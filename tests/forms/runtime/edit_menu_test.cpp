@@ -133,8 +133,8 @@ TEST_F(EditMenu, CutAndPasteCarryTextThroughTheScrap) {
 TEST_F(EditMenu, APasteKeepsOnlyTheCharactersThatTheFilterAllows) {
     EnterText("");
     PString255 emptyTemplate;
-    window->entryFilter = CompileFilterText("&9", emptyTemplate);
-    ASSERT_NE(window->entryFilter, nullptr);
+    window->entryStyles = CompileFilterText("&9", emptyTemplate);
+    ASSERT_NE(window->entryStyles, nullptr);
     const std::string text = "a1b2";
     ASSERT_EQ(TbPutScrap("TEXT"_code, AsBytes(text)), kNoError);
     Command(kEditPaste);
