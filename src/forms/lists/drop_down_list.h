@@ -22,7 +22,6 @@
 namespace kz {
 
 struct EventRecord;
-struct FilterSegments;
 
 // The open list, or the last one after it closed (only `window` is reset).
 struct DropDownState {
@@ -65,9 +64,9 @@ bool PopUpArrayMenu(Handle object);
 
 // Puts element 0's text into the combo box's text edit; an empty text when the variable is not
 // an array.
-void ShowComboEntryText(Handle object, TextEditHandle edit, const FilterSegments* runs);
+void ShowComboEntryText(Handle object, TextEditHandle edit, Handle segments);
 // Converts what the user typed into element 0 by the array's type, and writes the variable.
-void StoreComboEntryText(TextEditHandle edit, Handle object, const FilterSegments* runs);
+void StoreComboEntryText(TextEditHandle edit, Handle object, Handle segments);
 
 // Element 0 := element `index`; a text element is copied. Other array types are left alone.
 void CopyArrayElementToEntry(ValueCell& array, int32_t index);
@@ -83,9 +82,9 @@ int32_t FindListItemByPrefix(Handle object, const ValueCell& array);
 int16_t PrepareListItemFont(Handle object);
 bool BytesEqual(const void* first, const void* second, size_t count);
 
-// The characters the user typed, at most 255: those of the entry positions of `runs`, or the whole
-// text when there are no positions.
-PString255 GetEntryTypedText(TextEditHandle edit, const FilterSegments* runs);
+// The characters the user typed, at most 255: those at the entry positions of the filter's
+// segments, or the whole text when the filter has no positions (or there is none).
+PString255 GetEntryTypedText(TextEditHandle edit, Handle segments);
 
 // Drawing and scrolling of the open list, in its window's port.
 void DrawDropDownItems();
