@@ -1,6 +1,7 @@
 #include "forms/runtime/leaving.h"
 
 #include <cstring>
+#include <optional>
 
 #include "db/engine/process_state.h"
 #include "db/engine/table_state.h"
@@ -224,6 +225,21 @@ void KeepQueryText(Handle object, const FieldArray* fields, TextEditHandle entry
     std::memcpy(kept + 1, text.data(), text.size());
 }
 
+// The value a relation field holds before a new one is accepted, to put back when the new one is
+// refused after it was stored. Relations hold small values only.
+std::optional<FieldValue> KeyValueOf(Handle object, const FieldArray* fields,
+                                     const RecordBuffer* record) {
+    if (ObjectOf(object).kind != FormObjectKind::Field || fields == nullptr || record == nullptr) {
+        return std::nullopt;
+    }
+    const FieldNumber field = ObjectAs<FieldObject>(object).field;
+    if (!fields->HasField(field) || !fields->Field(field).RelatesToTable() ||
+        !IsKeyFieldType(fields->Field(field).type)) {
+        return std::nullopt;
+    }
+    return GetRecordFieldValue(*record, field);
+}
+
 void MarkOwningTableModified(int16_t tableNumber) {
     if (IsTableNumber(tableNumber))
         TableStateOf(static_cast<TableNumber>(tableNumber)).modified = true;
@@ -274,6 +290,7 @@ bool AcceptEnteredValue(FieldArray* fields, const RecordPtr& record, Handle obje
     const bool keepCopy = entryText != nullptr && FilterHasPositions(window.entryStyles);
     if (keepCopy) typedCopy = std::string(EditedText(entryText));
 
+    const std::optional<FieldValue> before = KeyValueOf(object, fields, record.get());
     SyncFormRecordValues(fields, record.get(), context);
     static_cast<void>(PushDisplayLevel());
     const bool wasRunning = window.methodsRunning;
@@ -289,6 +306,11 @@ bool AcceptEnteredValue(FieldArray* fields, const RecordPtr& record, Handle obje
     if (outcome == EntryOutcome::Accepted && isField && record != nullptr &&
         checks == EntryChecks::Run && fields != nullptr) {
         accepted = OfferLinkedRecord(*fields, record, object, tableNumber, context);
+        // A value that relates to nothing and was not given its record does not stay stored.
+        if (!accepted && before) {
+            static_cast<void>(
+                SetRecordFieldValue(*record, ObjectAs<FieldObject>(object).field, *before));
+        }
     }
     // A value that skipped checks it would have failed was not stored: its object stays changed,
     // so that leaving it later checks it again, and no data-change event announces it.
