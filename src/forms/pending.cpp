@@ -66,7 +66,6 @@ void CloseProcessWindowsDownTo(int) {}
 void HandleWindowActivationEvent(const EventRecord&) {}
 void RefreshWindowStates() {}
 void NotifySuspend() {}
-void CloseDropDownOnClick(WindowRecord*) {}
 bool HasFloatingForms() {
     return false;
 }

@@ -11,6 +11,7 @@
 #include "forms/drawing/object_values.h"
 #include "forms/form_object.h"
 #include "forms/form_window.h"
+#include "forms/process_hooks.h"
 #include "forms/runtime/entry_filters.h"
 #include "forms/runtime/event_handler.h"
 #include "forms/runtime/form_window.h"
@@ -265,10 +266,13 @@ ListEnd HandleListPress(const EventRecord& event) {
 ListEnd RunClickMode() {
     const WindowPtr list = DropDown.window;
     Point lastMouse{-32000, -32000};
-    while (TbIsWindow(list)) {
+    const auto open = [list] { return DropDown.window == list && TbIsWindow(list); };
+    while (open()) {
         if (QuitRequested) return ListEnd::Cancelled;
         EventRecord event;
         const bool got = GetProcessEventCounted(kEveryEvent, event);
+        // A click in another window may have closed the list meanwhile.
+        if (!open()) break;
         const ScopedPort port(list);
         if (!got || event.what == EventKind::Null) {
             const Point mouse = TbGetMouse();
@@ -733,6 +737,14 @@ void DropDownScrollAction(ControlHandle bar, ControlPart part) {
     value = std::clamp(value, 0, static_cast<int>(TbGetCtlMax(bar)));
     const ScopedPort port(bar[0]->owner);
     MoveListTo(bar, value);
+}
+
+// A click in another window closes the list; its loop then ends as a cancel.
+void CloseDropDownOnClick(WindowRecord* clicked) {
+    if (DropDown.window == nullptr || clicked == DropDown.window) return;
+    if (TbIsWindow(DropDown.window)) TbCloseWindow(DropDown.window);
+    DropDown.window = nullptr;
+    DropDown.scrollBar = nullptr;
 }
 
 int16_t OpenDropDownList(Handle object) {
