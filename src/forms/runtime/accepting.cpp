@@ -83,9 +83,9 @@ Date BoundDate(const EntryBound& bound) {
 
 // Calls `matches` on the text of every item of the list, depth first, until it answers true.
 bool AnyChoiceItem(int16_t listId, const std::function<bool(std::string_view)>& matches) {
-    HierList* list = NewHierList(false, static_cast<int16_t>(kMaxPStringLength));
-    if (list == nullptr) return false;
-    static_cast<void>(LoadChoiceList(listId, list, ListOptions::Leave));
+    HierList list;
+    InitHierList(&list, false, static_cast<int16_t>(kMaxPStringLength));
+    static_cast<void>(LoadChoiceList(listId, &list, ListOptions::Leave));
     const std::function<bool(const HierListItem*)> walk = [&](const HierListItem* item) {
         for (; item != nullptr; item = item->next) {
             const std::string_view text = std::string_view(item->text).substr(0, kChoiceItemRoom);
@@ -95,8 +95,8 @@ bool AnyChoiceItem(int16_t listId, const std::function<bool(std::string_view)>& 
         }
         return false;
     };
-    const bool found = walk(list->firstItem);
-    DisposeHierList(list);
+    const bool found = walk(list.firstItem);
+    DisposeHierList(&list);
     return found;
 }
 

@@ -7,6 +7,8 @@
 #include "db/engine/records/current_record.h"
 #include "db/engine/table_state.h"
 #include "db/files/structure.h"
+#include "editors/choice_lists/choice_lists.h"
+#include "editors/choice_lists/stored_choice_list.h"
 #include "forms/form_object.h"
 #include "forms/runtime/entry_filters.h"
 #include "forms/runtime/form_window.h"
@@ -16,6 +18,8 @@
 #include "support/database_fixture.h"
 #include "support/drawing_samples.h"
 #include "support/program_resources.h"
+#include "support/scratch_structure.h"
+#include "ui/toolkit/hier/hier_list.h"
 
 namespace kz {
 namespace {
@@ -199,6 +203,87 @@ TEST_F(Accepting, TheEditedTextLosesTheFilterLiteralsExceptForDates) {
     EXPECT_EQ(test::Show(GetRecordFieldValue(Record(), kCount)), "1234");
     DisposeAndClear(segments);
     TbTEDispose(edit);
+}
+
+}  // namespace
+}  // namespace kz
+
+namespace kz {
+namespace {
+
+// Values checked against the structure's choice lists, by an enterable variable.
+class ChoiceListEntry : public test::EngineTest {
+protected:
+    ChoiceListEntry() {
+        test::UseProgramResources();
+        test::OpenScratchStructure("entry_choices");
+        ChoiceListDirectory = {};
+        object = NewActiveObject();
+        ObjectAs<ActiveObject>(object).variableName = PString31("vValue");
+        ObjectAs<ActiveObject>(object).extras = NewObjectExtrasHandle();
+        window = NewFormWindow();
+    }
+    ~ChoiceListEntry() override {
+        DisposeFormWindow(window);
+        DisposeFormObjectList(object);
+        ChoiceListDirectory = {};
+        test::CloseScratchStructure();
+    }
+
+    static void SaveList(int16_t id, std::initializer_list<std::string_view> items) {
+        HierList list;
+        InitHierList(&list, false, 255);
+        HierListItem* last = nullptr;
+        for (const std::string_view text : items) {
+            AppendHierListItem(&list, {.text = text}, list.firstItem, last);
+        }
+        ASSERT_EQ(SaveChoiceList(id, &list), kNoError);
+        DisposeHierList(&list);
+    }
+    ObjectExtras& Extras() { return *BlockAs<ObjectExtras>(ObjectAs<ActiveObject>(object).extras); }
+
+    // The refusal's string list item; 0 when the value was accepted.
+    int16_t Refusal(OwnedValue start, std::string_view typed) {
+        SetProcessVariableValue("vValue", std::move(start));
+        EntryContext context{.object = object, .window = window};
+        static_cast<void>(AcceptEntryValue(context, typed, typed));
+        return context.accepted ? 0 : context.refusalItem;
+    }
+
+    Handle object = nullptr;
+    FormWindow* window = nullptr;
+};
+
+TEST_F(ChoiceListEntry, ARangeItemIncludesItsEndsAndOtherItemsAreSingleValues) {
+    SaveList(7, {"1..10", "20"});
+    Extras().requiredList = 7;
+    const struct {
+        const char* typed;
+        int16_t refusal;
+    } cases[] = {{"5", 0}, {"10", 0}, {"20", 0}, {"1", 0}, {"15", 1}, {"0.5", 1}, {"21", 1}};
+    for (const auto& [typed, refusal] : cases) {
+        EXPECT_EQ(Refusal(OwnedValue::OfReal(0), typed), refusal) << typed;
+    }
+}
+
+TEST_F(ChoiceListEntry, TextsMatchItemsAsTheLanguageComparesAndAnExcludedListRefuses) {
+    SaveList(8, {"Paris", "Lyon@"});
+    SaveList(9, {"Lyonnais"});
+    Extras().requiredList = 8;
+    Extras().excludedList = 9;
+    const struct {
+        const char* typed;
+        int16_t refusal;
+    } cases[] = {
+        {"paris", 0},     // case aside
+        {"Lyon 2", 0},    // an item may end in the wildcard
+        {"@", 1},         // a typed wildcard spells no item
+        {"Lyonnais", 1},  // allowed by the first list, excluded by the second
+        {"Rome", 1},
+    };
+    for (const auto& [typed, refusal] : cases) {
+        EXPECT_EQ(Refusal(OwnedValue::OfText(""), typed), refusal) << typed;
+    }
 }
 
 }  // namespace
