@@ -117,9 +117,6 @@ void SendCloseToPluginAreasOfForm(FormWindow&) {}
 
 // Layout, drawing, refresh and scrolling.
 
-// The banner above the form is not drawn yet.
-void DrawInfoBanner(FormEventContext&) {}
-
 // No active object keeps a hosted area of its own yet.
 void ReleaseHostedArea(Handle) {}
 // Nothing prints records yet, so no process owns the printing.

@@ -58,6 +58,9 @@ FormWindowTest::FormWindowTest() {
     nameField_ = FieldOn(1, kNameRect, "Name");
     ageField_ = FieldOn(2, kAgeRect, "Age");
     ObjectOf(nameField_).next = ageField_;
+    listName_ = FieldOn(1, {22, 10, 38, 200}, "Name");
+    listAge_ = FieldOn(2, {22, 210, 38, 260}, "Age");
+    ObjectOf(listName_).next = listAge_;
     header_ = NewFormHeader();
     FormPage& page = FormPages(header_)[1];
     page.first = nameField_;
@@ -68,6 +71,7 @@ FormWindowTest::FormWindowTest() {
 FormWindowTest::~FormWindowTest() {
     window_.reset();
     DisposeFormObjectList(header_);
+    DisposeFormObjectList(listName_);
     CurrentFormState().list = {};
     TbShutdownLayer();
 }
@@ -89,7 +93,8 @@ FormWindow& FormWindowTest::OpenFormWindow(Mode mode, Bars bars, const Rect& bou
     window.subtableNode = &FindSubtableNode(TableFields(people_));
     window.listMode = mode == Mode::List;
     window.formObjects = header_;
-    window.pageObjects = nameField_;
+    window.pageObjects = window.listMode ? listName_ : nameField_;
+    CurrentFormState().list.listForm = window.listMode ? listName_ : nullptr;
     window.currentPage = 1;
     window.includedListCount = 0;
     const TableState& table = TableStateOf(people_);

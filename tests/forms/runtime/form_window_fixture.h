@@ -30,7 +30,7 @@ protected:
     enum class Mode : bool { Input, List };
     enum class Bars : bool { None, Shown };
     // A new window on the table: the input form over the current record, or the output form over
-    // the selection. Its page is the input form's two fields, laid out for its port.
+    // the selection, laid out for its port.
     FormWindow& OpenFormWindow(Mode mode, Bars bars = Bars::None,
                                const Rect& bounds = kWindowBounds);
     FormEventContext& Context() { return context_; }
@@ -41,6 +41,9 @@ protected:
 
     Handle nameField_ = nullptr;
     Handle ageField_ = nullptr;
+    // The output form: the two fields side by side in the detail band.
+    Handle listName_ = nullptr;
+    Handle listAge_ = nullptr;
     Handle header_ = nullptr;
     static inline TableNumber people_ = 0;
 

@@ -112,5 +112,30 @@ TEST_F(FormRedraw, TheEntryIsShownInvertedOnlyInAnActiveWindow) {
     UnregisterWindow(window.window);
 }
 
+TEST_F(FormRedraw, TheBannerStandsAboveFormCoordinateZero) {
+    FormWindow& window = OpenFormWindow(Mode::Input);
+    window.topBandShown = true;
+    Update(window);
+    test::SaveScreenshot("form_with_banner");
+    // The port's origin now puts form coordinate 0 at 66 pixels from the top of the content.
+    EXPECT_EQ(window.window->portRect.top, -66);
+    EXPECT_EQ(PixelAt({-1, 20}), 0x808080);
+    EXPECT_GT(InkIn({-61, 5, -29, 37}), 0);      // the icon
+    EXPECT_GT(InkIn({-64, 45, -2, 200}), 0);     // the labels
+    EXPECT_GT(InkIn(kNameRect.Inset(2, 2)), 0);  // the record, below it
+}
+
+TEST_F(FormRedraw, AListUpdateDrawsARowForEachRecordOfTheSelection) {
+    AddPeople(20);
+    FormWindow& window = OpenFormWindow(Mode::List, Bars::Shown);
+    Update(window);
+    test::SaveScreenshot("output_list_update");
+    for (int row = 0; row < 5; ++row) {
+        const int16_t top = static_cast<int16_t>(22 + 20 * row);
+        EXPECT_GT(InkIn({static_cast<int16_t>(top + 2), 12, static_cast<int16_t>(top + 14), 60}), 0)
+            << row;
+    }
+}
+
 }  // namespace
 }  // namespace kz
