@@ -6,7 +6,7 @@
 #include "db/files/form_list.h"
 #include "db/files/structure.h"
 #include "editors/pictures/library_index.h"
-#include "forms/dialog_variables.h"
+#include "forms/dialogs/dialog_variables.h"
 #include "foundation/arrays/typed_arrays.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/resources.h"

@@ -5,7 +5,8 @@
 
 #include "db/files/fields.h"
 #include "db/files/structure.h"
-#include "forms/form_dialogs.h"
+#include "forms/dialogs/dialog_variables.h"
+#include "forms/dialogs/form_dialogs.h"
 #include "platform/ref32.h"
 #include "shell/processes/process_number.h"
 #include "shell/processes/scheduler.h"
@@ -202,13 +203,19 @@ const FieldArray* FieldListItemFields(const HierListItem& item) {
 }
 
 FieldNumber SelectFieldDialog(const FieldArray& fields, PStringView title) {
-    DialogContext* dialog = OpenFormDialog(kSelectFieldForm);
-    if (dialog == nullptr) return 0;
+    DialogContext* context = NewDialogContext();
+    if (context == nullptr) return 0;
     HierList list;
     InitHierList(&list, false, kFieldTextLength);
     BuildFieldHierList(fields, &list, {.titles = true, .typeIcons = true});
-    SetDialogVariableString(*dialog, kTitleVariable, title);
-    SetDialogHierList(*dialog, kFieldListObject, &list);
+    SetDialogVariableString(*context, kTitleVariable, title);
+    SetDialogVariableLong(*context, kFieldListObject, HierListReference(&list));
+    DialogContext* dialog = OpenFormDialog(kSelectFieldForm, {}, context);
+    if (dialog == nullptr) {
+        DisposeDialogContext(context);
+        DisposeHierList(&list);
+        return 0;
+    }
     DialogRound round;
     while (!round.ended) round = RunDialogWithListChoice(*dialog, {.list = kFieldListObject});
     const HierListItem* chosen = round.cancelled ? nullptr : GetSelectedHierListItem(&list);

@@ -5,7 +5,8 @@
 #include "db/files/structure_file.h"
 #include "db/files/structure_storage.h"
 #include "editors/choice_lists/stored_choice_list.h"
-#include "forms/form_dialogs.h"
+#include "forms/dialogs/dialog_variables.h"
+#include "forms/dialogs/form_dialogs.h"
 #include "language/text/collation.h"
 #include "platform/result_code.h"
 #include "shell/resources/res_file.h"
@@ -209,11 +210,17 @@ bool ChooseFromChoiceList(int16_t id, PString255& text) {
     bool chosen = false;
     bool modify = false;
     if (LoadChoiceList(id, &list, ListOptions::Take) == kNoError || list.firstItem != nullptr) {
-        DialogContext* dialog = OpenFormDialog(kChoiceForm);
+        DialogContext* context = NewDialogContext();
+        DialogContext* dialog = nullptr;
+        if (context != nullptr) {
+            SetDialogVariableString(*context, kListNameVariable, GetChoiceListName(id));
+            SetDialogVariableLong(*context, kListObject, HierListReference(&list));
+            SetDialogVariableLong(*context, kModifyButton, 0);
+            EnableDialogVariable(*context, kModifyButton, list.editingAllowed);
+            dialog = OpenFormDialog(kChoiceForm, {}, context);
+            if (dialog == nullptr) DisposeDialogContext(context);
+        }
         if (dialog != nullptr) {
-            SetDialogVariableString(*dialog, kListNameVariable, GetChoiceListName(id));
-            SetDialogHierList(*dialog, kListObject, &list);
-            SetDialogObjectEnabled(*dialog, kModifyButton, list.editingAllowed);
             const DialogListChoice choice{.list = kListObject, .tabCancels = true};
             DialogRound round;
             while (!round.ended && round.object != PStringView(kModifyButton)) {

@@ -7,7 +7,8 @@
 #include "editors/users/access.h"
 #include "editors/users/current_user.h"
 #include "editors/users/user_records.h"
-#include "forms/form_dialogs.h"
+#include "forms/dialogs/dialog_variables.h"
+#include "forms/dialogs/form_dialogs.h"
 #include "foundation/window/dialog_arrays.h"
 #include "language/errors.h"
 #include "language/text/collation.h"
@@ -120,9 +121,14 @@ DialogAnswer RunLoginDialog(DialogContext& dialog, Accept accept) {
 }
 
 DialogAnswer AskWithTypedName(PStringView nameToOffer) {
-    DialogContext* dialog = OpenFormDialog(kTypedNameForm);
-    if (dialog == nullptr) return {};
-    SetDialogVariableString(*dialog, kUserNameVariable, nameToOffer);
+    DialogContext* context = NewDialogContext();
+    if (context == nullptr) return {};
+    SetDialogVariableString(*context, kUserNameVariable, nameToOffer);
+    DialogContext* dialog = OpenFormDialog(kTypedNameForm, {}, context);
+    if (dialog == nullptr) {
+        DisposeDialogContext(context);
+        return {};
+    }
     const DialogAnswer answer = RunLoginDialog(*dialog, [dialog](PStringView password) {
         return AcceptTypedLogin(GetDialogVariableString(*dialog, kUserNameVariable), password);
     });
@@ -131,12 +137,17 @@ DialogAnswer AskWithTypedName(PStringView nameToOffer) {
 }
 
 DialogAnswer AskWithList() {
-    DialogContext* dialog = OpenFormDialog(kUserListForm);
-    if (dialog == nullptr) return {};
+    DialogContext* context = NewDialogContext();
+    if (context == nullptr) return {};
     const std::vector<int16_t> users = ListedUsers();
-    SetDialogTextArrayEmpty(*dialog, kUserListVariable);
+    SetDialogTextArrayEmpty(*context, kUserListVariable);
     for (const int16_t user : users) {
-        SetDialogArrayText(*dialog, kUserListVariable, -1, GetUserRecord(user)->name.View());
+        SetDialogArrayText(*context, kUserListVariable, -1, GetUserRecord(user)->name.View());
+    }
+    DialogContext* dialog = OpenFormDialog(kUserListForm, {}, context);
+    if (dialog == nullptr) {
+        DisposeDialogContext(context);
+        return {};
     }
     const DialogAnswer answer = RunLoginDialog(*dialog, [dialog, &users](PStringView password) {
         const int32_t chosen = GetDialogVariableLong(*dialog, kUserListVariable);

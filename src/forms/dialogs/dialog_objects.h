@@ -17,6 +17,7 @@
 namespace kz {
 
 struct DialogContext;
+struct EntryBound;
 
 // How far a hidden object is moved up and left.
 constexpr int16_t kHiddenObjectOffset = 10000;
@@ -28,10 +29,10 @@ void ShowDialogObjectsNamed(DialogContext& dialog, PStringView object, bool visi
 // Enterable areas and hierarchical lists; a non-enterable area only once it has entry controls.
 void SetDialogEnterable(DialogContext& dialog, PStringView variable, bool enterable);
 
-// The entry bound of enterable areas: a 12-byte bound of the entry controls.
-enum class EntryBound { Maximum = 0, Minimum = 1 };
-void SetDialogObjectBound(DialogContext& dialog, PStringView variable, EntryBound which,
-                          const uint8_t (&bound)[12]);
+// The least or the greatest value that enterable areas take.
+enum class BoundSide { Maximum = 0, Minimum = 1 };
+void SetDialogObjectBound(DialogContext& dialog, PStringView variable, BoundSide side,
+                          const EntryBound& bound);
 // The entry filter of enterable areas.
 void SetDialogEntryFilter(DialogContext& dialog, PStringView variable, PStringView filter);
 void SetDialogDisplayFormat(DialogContext& dialog, PStringView variable, PStringView format);
@@ -42,8 +43,6 @@ enum class MatchBy { ObjectName, Variable };
 // static texts and the format of active objects. Each is invalidated.
 void SetDialogObjectTitle(DialogContext& dialog, PStringView name, MatchBy match,
                           PStringView title);
-// Static texts named get their stored text back, with its references resolved again.
-void RevertDialogObjectTitle(DialogContext& dialog, PStringView object);
 
 struct DialogObjectFont {
     uint8_t style = 0;
@@ -61,9 +60,6 @@ void SetDialogObjectWords(DialogContext& dialog, PStringView variable, int16_t f
                           int16_t second);
 void SetDialogObjectOption(DialogContext& dialog, PStringView variable, uint8_t option);
 
-// Each page's enterable objects are made unenterable and greyed, or back.
-void SetDialogPageLocked(DialogContext& dialog, int16_t page, bool locked);
-
 // Fonts and sizes of texts and active objects that equal the style forms were designed with
 // ('Styl' 804, record 0) take the replacement of this system (record 1, or 2 on a modern one).
 void ApplyDialogStyles(DialogContext& dialog);
@@ -72,8 +68,6 @@ void ApplyDialogStyles(DialogContext& dialog);
 
 // The objects take the current values of their variables.
 void RefreshDialogObjectValues(DialogContext& dialog);
-// Leaves the nesting level that RefreshDialogObjectValues began, or redraws the changed objects.
-void RedrawDialogAtLevel(DialogContext& dialog);
 // The objects whose variables changed are redrawn and the entry in progress is taken.
 void RedrawChangedDialogObjects(DialogContext& dialog);
 void SendDialogMessage33(DialogContext& dialog);

@@ -1,6 +1,6 @@
 #include "foundation/window/dialog_arrays.h"
 
-#include "forms/dialog_variables.h"
+#include "forms/dialogs/dialog_variables.h"
 #include "foundation/arrays/typed_arrays.h"
 #include "platform/byte_io.h"
 #include "platform/toolbox/drawing/pictures.h"

@@ -4,7 +4,7 @@
 
 #include "debugger/process_hooks.h"
 #include "editors/process_hooks.h"
-#include "forms/form_dialogs.h"
+#include "forms/dialogs/form_dialogs.h"
 #include "forms/process_hooks.h"
 #include "shell/processes/events/event_queue.h"
 #include "shell/processes/events/hidden_gestures.h"

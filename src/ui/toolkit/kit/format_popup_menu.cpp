@@ -5,7 +5,8 @@
 #include <cstring>
 
 #include "debugger/table_field_menus.h"
-#include "forms/form_dialogs.h"
+#include "forms/dialogs/dialog_variables.h"
+#include "forms/dialogs/form_dialogs.h"
 #include "language/formats/number_formats.h"
 #include "platform/byte_io.h"
 #include "platform/toolbox/cursors.h"
@@ -93,9 +94,14 @@ int KeywordOf(PStringView text) {
 
 // The form that asks for a size the menu does not list; 0 when it is cancelled or missing. Yields.
 int AskForTextSize(int16_t current) {
-    DialogContext* dialog = OpenFormDialog("ChooseAnotherSize");
-    if (dialog == nullptr) return 0;
-    SetDialogVariableString(*dialog, "Size", PString31(std::to_string(current)));
+    DialogContext* context = NewDialogContext();
+    if (context == nullptr) return 0;
+    SetDialogVariableString(*context, "Size", PString31(std::to_string(current)));
+    DialogContext* dialog = OpenFormDialog("ChooseAnotherSize", {}, context);
+    if (dialog == nullptr) {
+        DisposeDialogContext(context);
+        return 0;
+    }
     DialogRound round;
     while (!round.ended) round = RunDialogModal(*dialog);
     double size = 0;

@@ -1,0 +1,364 @@
+#include "forms/dialogs/dialog_objects.h"
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+
+#include "forms/dialogs/dialog_context.h"
+#include "forms/dialogs/dialog_variables.h"
+#include "forms/dialogs/form_dialogs.h"
+#include "forms/drawing/form_drawing.h"
+#include "forms/form_object.h"
+#include "forms/process_hooks.h"
+#include "forms/runtime/event_handler.h"
+#include "forms/runtime/form_window.h"
+#include "foundation/window/object_extras.h"
+#include "platform/byte_io.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/text.h"
+#include "platform/toolbox/memory.h"
+#include "platform/toolbox/resources.h"
+#include "platform/toolbox/windows.h"
+#include "ui/toolkit/looks/look_message.h"
+
+namespace kz {
+namespace {
+
+constexpr uint8_t kEnterableType = 0;
+constexpr uint8_t kNonEnterableType = 1;
+
+// Visits every object of the form, from the last page down to page 0, each chain from its head.
+// Nothing for a form without pages.
+template <typename Visit>
+void ForEachObject(const DialogContext& dialog, Visit visit) {
+    const Handle form = dialog.formWindow != nullptr ? dialog.formWindow->formObjects : nullptr;
+    if (form == nullptr || ObjectOf(form).kind != FormObjectKind::Header) return;
+    const std::span<FormPage> pages = FormPages(form);
+    for (size_t page = pages.size(); page-- > 0;) {
+        for (Handle object = pages[page].first; object != nullptr; object = ObjectOf(object).next) {
+            visit(object);
+            if (object == pages[page].last) break;
+        }
+    }
+}
+
+bool ShowsVariable(Handle object, PStringView variable) {
+    return ObjectOf(object).kind == FormObjectKind::Active &&
+           NameEqualsCString(ObjectAs<ActiveObject>(object).variableName, variable);
+}
+
+bool IsNamed(Handle object, PStringView name) {
+    return NameEqualsCString(ObjectOf(object).name, name);
+}
+
+template <typename Change>
+void ForEachShowing(DialogContext& dialog, PStringView variable, Change change) {
+    if (!IsDialogName(variable)) return;
+    ForEachObject(dialog, [&](Handle object) {
+        if (ShowsVariable(object, variable)) change(object, ObjectAs<ActiveObject>(object));
+    });
+}
+
+template <typename Change>
+void ForEachNamed(DialogContext& dialog, PStringView name, Change change) {
+    if (!IsDialogName(name)) return;
+    ForEachObject(dialog, [&](Handle object) {
+        if (IsNamed(object, name)) change(object);
+    });
+}
+
+// Invalidates the rectangle, grown by `margin`, in the dialog window.
+void Invalidate(const DialogContext& dialog, const Rect& rect, int margin = 0) {
+    const WindowPtr window = dialog.formWindow->window;
+    if (!TbIsWindow(window)) return;
+    const ScopedPort port(window);
+    TbInvalRect(rect.Inset(-margin, -margin));
+}
+
+void SetShown(DialogContext& dialog, Handle object, bool visible) {
+    FormObject& shown = ObjectOf(object);
+    if ((shown.hidden == 0) == visible) return;
+    constexpr int kMargin = 3;
+    if (visible) {
+        if (shown.rect.right < 0) {
+            shown.rect = shown.rect.Moved(kHiddenObjectOffset, kHiddenObjectOffset);
+        }
+        Invalidate(dialog, shown.rect, kMargin);
+    } else {
+        Invalidate(dialog, shown.rect, kMargin);
+        if (shown.rect.right > 0) {
+            shown.rect = shown.rect.Moved(-kHiddenObjectOffset, -kHiddenObjectOffset);
+        }
+    }
+    shown.hidden = visible ? 0 : 1;
+    shown.changed = 1;
+}
+
+// The object's entry controls, made when `make` and there are none. Null without memory.
+Handle EntryControls(ActiveObject& object, bool make) {
+    if (object.extras == nullptr && make) object.extras = NewObjectExtrasHandle();
+    return object.extras;
+}
+
+void Send(DialogContext& dialog, EventKind kind, int32_t message = 0) {
+    if (dialog.formWindow == nullptr || dialog.notYetOpened) return;
+    const DialogEntered entered(dialog);
+    (void)SendFormWindowEvent(*dialog.formWindow, kind, message);
+}
+
+// A record of 'Styl' 804: the font name in 66 bytes, the size, the face.
+struct DialogStyle {
+    int16_t font = 0;
+    int16_t size = 0;
+    uint8_t face = 0;
+};
+
+std::optional<DialogStyle> ReadDialogStyle(Handle styles, int record) {
+    constexpr size_t kHeaderSize = 34;
+    constexpr size_t kRecordSize = 68;
+    ByteReader reader(HandleBytes(styles));
+    (void)reader.Bytes(kHeaderSize + kRecordSize * static_cast<size_t>(record));
+    const PStringView name = reader.ReadPStringField(66);
+    const uint8_t size = reader.U8();
+    const uint8_t face = reader.U8();
+    if (!reader.Ok()) return std::nullopt;
+    return DialogStyle{TbGetFNum(name), size, face};
+}
+
+}  // namespace
+
+void ShowDialogObjects(DialogContext& dialog, PStringView variable, bool visible) {
+    ForEachShowing(dialog, variable,
+                   [&](Handle object, ActiveObject&) { SetShown(dialog, object, visible); });
+}
+
+void ShowDialogObjectsNamed(DialogContext& dialog, PStringView object, bool visible) {
+    ForEachNamed(dialog, object, [&](Handle named) { SetShown(dialog, named, visible); });
+}
+
+void SetDialogEnterable(DialogContext& dialog, PStringView variable, bool enterable) {
+    ForEachShowing(dialog, variable, [&](Handle, ActiveObject& object) {
+        const uint8_t type = object.objectType;
+        const bool takesControls =
+            type == kEnterableType || type == ActiveObject::kHierarchicalList;
+        const Handle extras = takesControls ? EntryControls(object, true)
+                                            : (type == kNonEnterableType ? object.extras : nullptr);
+        if (extras != nullptr) {
+            BlockAs<ObjectExtras>(extras)->enterable = enterable ? 1 : 0;
+            if (type == kEnterableType || type == kNonEnterableType) {
+                object.objectType = enterable ? kEnterableType : kNonEnterableType;
+            }
+        }
+        object.changed = 1;
+    });
+}
+
+void SetDialogObjectBound(DialogContext& dialog, PStringView variable, BoundSide side,
+                          const EntryBound& bound) {
+    ForEachShowing(dialog, variable, [&](Handle, ActiveObject& object) {
+        if (object.objectType != kEnterableType) return;
+        if (const Handle extras = EntryControls(object, true)) {
+            ObjectExtras& controls = *BlockAs<ObjectExtras>(extras);
+            (side == BoundSide::Minimum ? controls.minimum : controls.maximum) = bound;
+        }
+    });
+}
+
+void SetDialogEntryFilter(DialogContext& dialog, PStringView variable, PStringView filter) {
+    ForEachShowing(dialog, variable, [&](Handle, ActiveObject& object) {
+        if (object.objectType != kEnterableType) return;
+        const Handle extras = EntryControls(object, true);
+        if (extras == nullptr) return;
+        const size_t length = std::min(filter.size(), kMaxPStringLength);
+        if (TbSetHandleSize(extras, kEmptyObjectExtrasSize + static_cast<int32_t>(length)) !=
+            kNoError) {
+            return;
+        }
+        const std::span<uint8_t> bytes = HandleBytes(extras);
+        bytes[kEmptyObjectExtrasSize - 1] = static_cast<uint8_t>(length);
+        std::memcpy(bytes.data() + kEmptyObjectExtrasSize, filter.data(), length);
+    });
+}
+
+void SetDialogDisplayFormat(DialogContext& dialog, PStringView variable, PStringView format) {
+    ForEachShowing(dialog, variable,
+                   [&](Handle, ActiveObject& object) { object.format = PString255(format); });
+}
+
+void SetDialogObjectTitle(DialogContext& dialog, PStringView name, MatchBy match,
+                          PStringView title) {
+    if (match == MatchBy::Variable) {
+        return ForEachShowing(dialog, name, [&](Handle, ActiveObject& object) {
+            object.format = PString255(title);
+            Invalidate(dialog, object.rect);
+        });
+    }
+    ForEachNamed(dialog, name, [&](Handle object) {
+        FormObject& named = ObjectOf(object);
+        if (named.kind == FormObjectKind::Active) {
+            ObjectAs<ActiveObject>(object).format = PString255(title);
+        } else if (IsTextKind(named.kind)) {
+            TextObject& text = ObjectAs<TextObject>(object);
+            const Handle characters =
+                NewHandleFrom({reinterpret_cast<const uint8_t*>(title.data()), title.size()});
+            if (characters == nullptr) return;
+            if (text.text != nullptr) TbDisposeHandle(text.text);
+            text.text = characters;
+            text.textLength = static_cast<int16_t>(title.size());
+        } else {
+            return;
+        }
+        Invalidate(dialog, ObjectOf(object).rect);
+    });
+}
+
+void SetDialogObjectFont(DialogContext& dialog, PStringView variable,
+                         const DialogObjectFont& font) {
+    ForEachShowing(dialog, variable, [&](Handle, ActiveObject& object) {
+        object.style = font.style;
+        object.font = font.font;
+        object.size = font.size;
+        object.alignment = font.alignment;
+    });
+    if (!IsDialogName(variable)) return;
+    // Written back unchanged, so that the objects showing it are redrawn.
+    const ValueCell value = GetDialogVariableValue(dialog, variable);
+    if (!value.IsUndefined()) SetDialogVariableValue(dialog, variable, value, OldValue::Keep);
+}
+
+void GetDialogObjectFont(DialogContext& dialog, PStringView variable, DialogObjectFont& font) {
+    ForEachShowing(dialog, variable, [&](Handle, ActiveObject& object) {
+        font = {object.style, object.font, object.size, object.alignment};
+    });
+}
+
+void SetDialogObjectWords(DialogContext& dialog, PStringView variable, int16_t first,
+                          int16_t second) {
+    ForEachShowing(dialog, variable, [&](Handle, ActiveObject& object) {
+        object.runState0a = first;
+        object.runState0b = second;
+    });
+}
+
+void SetDialogObjectOption(DialogContext& dialog, PStringView variable, uint8_t option) {
+    ForEachShowing(dialog, variable, [&](Handle, ActiveObject& object) {
+        object.threeState = option;
+        Invalidate(dialog, object.rect);
+    });
+}
+
+void ApplyDialogStyles(DialogContext& dialog) {
+    constexpr FourCharCode kStyleType = "Styl"_code;
+    constexpr int16_t kDialogStylesId = 804;
+    const Handle styles = TbGetResource(kStyleType, kDialogStylesId);
+    if (styles == nullptr) return;
+    const std::optional<DialogStyle> designed = ReadDialogStyle(styles, 0);
+    const std::optional<DialogStyle> replacement =
+        ReadDialogStyle(styles, ModernSystemFlag ? 2 : 1);
+    if (!designed || !replacement) return;
+    const auto replace = [&](auto& object) {
+        if (object.font != designed->font || object.size != designed->size) return;
+        object.font = replacement->font;
+        object.size = replacement->size;
+        object.style = static_cast<uint8_t>(object.style | replacement->face);
+    };
+    ForEachObject(dialog, [&](Handle object) {
+        const FormObjectKind kind = ObjectOf(object).kind;
+        if (kind == FormObjectKind::Text) replace(ObjectAs<TextObject>(object));
+        if (kind == FormObjectKind::Active) replace(ObjectAs<ActiveObject>(object));
+    });
+}
+
+// --- Messages
+
+void RefreshDialogObjectValues(DialogContext& dialog) {
+    if (dialog.refreshLevel == kNoRefreshLevel) {
+        dialog.refreshLevel = static_cast<int16_t>(FormEventNesting + 1);
+    }
+    Send(dialog, form_window_event::kTakeValues);
+}
+
+void RedrawChangedDialogObjects(DialogContext& dialog) {
+    Send(dialog, form_window_event::kRedrawChanged);
+    dialog.refreshLevel = kNoRefreshLevel;
+}
+
+void SendDialogMessage33(DialogContext& dialog) {
+    Send(dialog, form_window_event::kOutsideCall);
+}
+
+PString31 TakeDialogEntry(DialogContext& dialog) {
+    if (dialog.formWindow == nullptr) return {};
+    dialog.formWindow->clickedObjectName.Clear();
+    Send(dialog, form_window_event::kEndEntry);
+    return dialog.formWindow->clickedObjectName;
+}
+
+void DoDialogEditCommand(DialogContext& dialog, int32_t menuChoice) {
+    Send(dialog, form_window_event::kMenuCommand, menuChoice);
+}
+
+void SendDialogMessage38(DialogContext& dialog, int32_t flag) {
+    Send(dialog, form_window_event::kActivateToo, flag);
+}
+
+void GotoDialogObject(DialogContext& dialog, PStringView variable) {
+    if (dialog.formWindow == nullptr || !IsDialogName(variable)) return;
+    dialog.formWindow->pendingFocusName = PString31(variable);
+    dialog.formWindow->pendingFocusIndex = 0;
+    Send(dialog, form_window_event::kApplyPending);
+}
+
+void GotoDialogPage(DialogContext& dialog, int16_t page) {
+    if (dialog.formWindow == nullptr) return;
+    dialog.formWindow->pendingPage = page;
+    Send(dialog, form_window_event::kApplyPending);
+}
+
+int16_t GetDialogCurrentPage(const DialogContext& dialog) {
+    return dialog.formWindow != nullptr ? dialog.formWindow->currentPage : int16_t{0};
+}
+
+PString31 GetDialogFocusObjectName(const DialogContext& dialog) {
+    const Handle focus = dialog.formWindow != nullptr ? dialog.formWindow->entryObject : nullptr;
+    return focus != nullptr ? ObjectOf(focus).name : PString31{};
+}
+
+// --- Places of objects, for the form dialog service
+
+Rect GetDialogObjectRect(DialogContext& dialog, PStringView object) {
+    Rect found;
+    bool seen = false;
+    ForEachNamed(dialog, object, [&](Handle named) {
+        if (!seen) found = ObjectOf(named).rect;
+        seen = true;
+    });
+    return found;
+}
+
+Rect GetDialogVariableObjectRect(DialogContext& dialog, PStringView variable) {
+    Rect found;
+    bool seen = false;
+    ForEachShowing(dialog, variable, [&](Handle, ActiveObject& object) {
+        if (!seen) found = object.rect;
+        seen = true;
+    });
+    return found;
+}
+
+void MoveDialogObject(DialogContext& dialog, PStringView name, const Rect& rect) {
+    PString31 objectName(name);
+    bool seen = false;
+    ForEachShowing(dialog, name, [&](Handle, ActiveObject& object) {
+        if (!seen) objectName = object.name;
+        seen = true;
+    });
+    ForEachNamed(dialog, objectName, [&](Handle object) {
+        Invalidate(dialog, ObjectOf(object).rect);
+        ObjectOf(object).rect = rect;
+        ObjectOf(object).changed = 1;
+        Invalidate(dialog, rect);
+    });
+}
+
+}  // namespace kz
