@@ -15,7 +15,6 @@
 
 namespace kz {
 
-
 // Until form windows exist, no process shows a form.
 LookDrawer RunningFormLook() {
     return nullptr;

@@ -121,6 +121,7 @@ DialogAnswer RunLoginDialog(DialogContext& dialog, Accept accept) {
 }
 
 DialogAnswer AskWithTypedName(PStringView nameToOffer) {
+    if (!DialogCanBeAnswered()) return {};
     DialogContext* context = NewDialogContext();
     if (context == nullptr) return {};
     SetDialogVariableString(*context, kUserNameVariable, nameToOffer);
@@ -137,6 +138,7 @@ DialogAnswer AskWithTypedName(PStringView nameToOffer) {
 }
 
 DialogAnswer AskWithList() {
+    if (!DialogCanBeAnswered()) return {};
     DialogContext* context = NewDialogContext();
     if (context == nullptr) return {};
     const std::vector<int16_t> users = ListedUsers();

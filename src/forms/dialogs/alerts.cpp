@@ -8,7 +8,6 @@
 #include "forms/dialogs/dialog_variables.h"
 #include "forms/dialogs/form_dialogs.h"
 #include "language/errors.h"
-#include "platform/toolbox/events.h"
 
 namespace kz {
 namespace {
@@ -18,7 +17,7 @@ constexpr const char* kMessageVariable = "mess0";
 enum class Answer { Accepted, Refused, NobodyAsked };
 
 Answer AskWithForm(PStringView form, PStringView message) {
-    if (!TbUserCanAnswer()) return Answer::NobodyAsked;
+    if (!DialogCanBeAnswered()) return Answer::NobodyAsked;
     DialogContext* const context = NewDialogContext();
     if (context == nullptr) return Answer::NobodyAsked;
     if (!message.empty()) SetDialogVariableString(*context, kMessageVariable, message);

@@ -14,7 +14,8 @@ enum class StructureListKind;
 
 constexpr FourCharCode kCriteriaFlavor = "crit"_code;
 
-// The drag data of a field: the field array of its table (an address) and its number.
+// The drag data of a field: the field array of its table and its number. The receiver frees it
+// through the source's DisposeDragData.
 struct CriteriaDragData {
     FieldArray* table = nullptr;
     int16_t field = 0;
@@ -26,8 +27,8 @@ public:
 
     // Fills the list from the table and redraws it.
     void Fill(StructureListKind kind, uint16_t flags);
-    // The command sent on a double click: the field number in the high 16 bits of the value and
-    // the field array as the source's extra. 0 sends none.
+    // The command sent to the window on a double click, with the field number in the high 16 bits
+    // of the value and this pane, whose table the field belongs to, as the source. 0 sends none.
     void SetCommand(int32_t command) override { command_ = command; }
     int32_t GetCommand() const override { return command_; }
 
@@ -45,6 +46,7 @@ public:
 private:
     FieldArray* table_ = nullptr;
     int32_t command_ = 0;
+    int dragRow_ = 0;
 };
 
 }  // namespace kz

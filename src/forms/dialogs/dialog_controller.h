@@ -24,7 +24,7 @@ constexpr int16_t kEditMenuId = 262;
 
 class DialogController : public Listener {
 public:
-    // `formName` must outlive the controller. Without memory for the context there is no dialog.
+    // Without memory for the context there is no dialog.
     explicit DialogController(PStringView formName);
     // Closes the dialog, or only frees it when it never opened.
     ~DialogController() override;

@@ -196,11 +196,6 @@ bool RoundMustEnd() {
     return CurrentProcess->abortRequested || ServesBrowser();
 }
 
-// Nothing came, and nothing can come: there is no display and no input is on its way.
-bool NobodyCanAnswer(const EventRecord& event) {
-    return (event.what == EventKind::Null || event.what == EventKind::Idle) && !TbUserCanAnswer();
-}
-
 uint32_t RoundSleep(const FormWindow& window) {
     const int32_t period = window.timerPeriod;
     return period == -1 || (period >= 1 && period <= 3) ? 0 : kRoundSleep;
@@ -234,7 +229,7 @@ DialogRound RunRound(DialogContext& dialog, DialogEventProcedure procedure) {
     bool stop = false;
     EventRecord event;
     while (!stop) {
-        if (RoundMustEnd() || window.window == nullptr) {
+        if (RoundMustEnd() || window.window == nullptr || !DialogCanBeAnswered()) {
             window.done = true;
             window.cancelled = true;
             break;
@@ -243,22 +238,14 @@ DialogRound RunRound(DialogContext& dialog, DialogEventProcedure procedure) {
         // handled.
         const Rect before = window.window->portRect;
         if (!TbWaitNextEvent(kEveryEvent, event, RoundSleep(window))) event = {};
-        const bool nobody = NobodyCanAnswer(event);
-        if (!nobody) {
-            if (event.what == EventKind::Update && event.Window() != window.window &&
-                (procedure == nullptr ||
-                 GetWindowProcess(event.Window()) != CurrentProcessNumber)) {
-                event = {.what = EventKind::Idle};
-            }
-            HandleOneEvent(dialog, event, object, stop, procedure, false);
+        if (event.what == EventKind::Update && event.Window() != window.window &&
+            (procedure == nullptr || GetWindowProcess(event.Window()) != CurrentProcessNumber)) {
+            event = {.what = EventKind::Idle};
         }
+        HandleOneEvent(dialog, event, object, stop, procedure, false);
         if (window.window != nullptr && window.window->portRect != before) {
             object = PString31(kResizedRoundName);
             stop = true;
-        } else if (nobody) {
-            window.done = true;
-            window.cancelled = true;
-            break;
         }
     }
     LastDialogEvent = event;
@@ -294,6 +281,11 @@ bool ListChoiceEvent(DialogContext& dialog, EventRecord& event, PStringView obje
 }
 
 }  // namespace
+
+bool DialogCanBeAnswered() {
+    EventRecord waiting;
+    return TbUserCanAnswer() || TbEventAvail(kMouseAndKeyMask, waiting);
+}
 
 // --- Opening
 

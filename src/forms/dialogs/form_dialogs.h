@@ -70,6 +70,10 @@ struct DialogRound {
     bool cancelled = false;
 };
 
+// Whether a user can answer a dialog now: there is a display, or a click or a key is on its way or
+// waiting for the running process. Callers that can do without asking check it first.
+bool DialogCanBeAnswered();
+
 // Runs one round: until an object ends it, or the window's size changes. Both flags are set when
 // the running process is being ended, its browser has gone, or no user can answer. Yields.
 DialogRound RunDialogModal(DialogContext& dialog);

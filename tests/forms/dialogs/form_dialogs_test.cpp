@@ -4,8 +4,10 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "forms/dialogs/dialog_context.h"
+#include "forms/dialogs/dialog_controller.h"
 #include "forms/dialogs/dialog_objects.h"
 #include "forms/dialogs/dialog_variables.h"
 #include "forms/dialogs/form_dialogs.h"
@@ -290,6 +292,64 @@ TEST_F(FormDialogs, WithoutAUserAlertsGoToStandardErrorAndQuestionsAreRefused) {
     EXPECT_NE(written.find("Delete the records?"), std::string::npos) << written;
     EXPECT_FALSE(confirmed);
     EXPECT_FALSE(sure);
+    EXPECT_EQ(TbGetWindowList(), nullptr);
+}
+
+// Remembers what the rounds of its dialog brought.
+class RecordingController : public DialogController {
+public:
+    explicit RecordingController(PStringView form) : DialogController(form) {}
+
+    void OnLoad() override { ++loads; }
+    void OnOpened() override { opened = GetDialogVariableString(*GetDialog(), "mess0"); }
+    void OnClose(bool wasCancelled) override { closedCancelled = wasCancelled; }
+    int32_t OnObjectEvent(int16_t, PStringView object, bool, bool&) override {
+        objects.emplace_back(object);
+        resized = resized || WasResized();
+        return 7;
+    }
+
+    int loads = 0;
+    std::string opened;
+    std::vector<std::string> objects;
+    bool resized = false;
+    bool closedCancelled = false;
+};
+
+TEST_F(FormDialogs, AControllerTurnsRoundsIntoCallsOfItsHandlers) {
+    user::Click({5, 5});
+    user::Then([] { TbSizeWindow(TbFrontWindow(), 380, 180, false); });
+    RunInProcess([] {
+        RecordingController controller("attention");
+        SetDialogVariableString(*controller.GetDialog(), "mess0", "Printed.");
+        ASSERT_TRUE(controller.OpenModal("attention"));
+        EXPECT_EQ(controller.loads, 1);
+        EXPECT_EQ(controller.opened, "Printed.");
+        TbBeginUpdate(controller.GetDialog()->formWindow->window);
+        TbEndUpdate(controller.GetDialog()->formWindow->window);
+        // The resize ends a round that the handler sees; then nobody is left to answer.
+        EXPECT_EQ(controller.RunModalLoop(), 0) << "a cancelled dialog answers 0";
+        EXPECT_TRUE(controller.resized);
+        EXPECT_EQ(controller.objects, (std::vector<std::string>{"+++", ""}));
+        EXPECT_TRUE(controller.closedCancelled);
+        EXPECT_FALSE(controller.IsClickedObject("+++")) << "only during a round";
+    });
+    EXPECT_EQ(TbGetWindowList(), nullptr) << "the controller closed its dialog";
+}
+
+TEST_F(FormDialogs, AControllerWhoseDialogNeverOpenedOnlyFreesIt) {
+    RunInProcess([] {
+        {
+            RecordingController unopened("attention");
+            SetDialogVariableLong(*unopened.GetDialog(), "vCount", 3);
+        }
+        RecordingController missing("no such form");
+        EXPECT_EQ(missing.DoModal(), 0);
+        EXPECT_EQ(missing.GetDialog(), nullptr);
+        EXPECT_EQ(missing.RunModalLoop(), 0);
+        EXPECT_FALSE(missing.IsClickedObject(""));
+        EXPECT_FALSE(CurrentProcess->inDialog);
+    });
     EXPECT_EQ(TbGetWindowList(), nullptr);
 }
 

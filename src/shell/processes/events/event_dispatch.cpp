@@ -6,6 +6,7 @@
 #include "editors/process_hooks.h"
 #include "forms/dialogs/form_dialogs.h"
 #include "forms/process_hooks.h"
+#include "foundation/window/event_contexts.h"
 #include "shell/processes/events/event_queue.h"
 #include "shell/processes/events/hidden_gestures.h"
 #include "shell/processes/process_record.h"
@@ -94,7 +95,12 @@ ProcessNumber RouteClick(EventRecord& event) {
         return kNobody;
     }
     if (hit.part == WindowPart::GoAway && hit.window->kind == kModelessDialogWindowKind) {
-        if (TbTrackGoAway(hit.window, event.where)) TbDisposeWindow(hit.window);
+        // A form dialog closes itself, once its form has let it.
+        if (FindEventContext(hit.window) != nullptr) {
+            SendModelessDialogEvent(hit.window, event);
+        } else if (TbTrackGoAway(hit.window, event.where)) {
+            TbDisposeWindow(hit.window);
+        }
         return kNobody;
     }
     return ClickContent(event, hit);
