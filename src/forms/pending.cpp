@@ -23,7 +23,6 @@ FormWindow* RunningFormWindow() {
     return nullptr;
 }
 
-
 void DrawRecordInFrontWindow(TableNumber) {
     RaiseNotAvailable();
 }
@@ -47,6 +46,5 @@ void ReleaseFormGlobals() {}
 std::optional<bool> FormAllowsFront(const WindowRecord*) {
     return std::nullopt;
 }
-
 
 }  // namespace kz
