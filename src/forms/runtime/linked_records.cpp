@@ -10,7 +10,8 @@
 #include "db/files/fields.h"
 #include "db/files/structure.h"
 #include "editors/users/access.h"
-#include "forms/form_dialogs.h"
+#include "forms/dialogs/dialog_variables.h"
+#include "forms/dialogs/form_dialogs.h"
 #include "forms/form_object.h"
 #include "forms/runtime/entry_filters.h"
 #include "forms/runtime/form_window.h"
@@ -89,9 +90,14 @@ bool EnterLinkedRecord(const FieldDescriptor& field, FormEventContext& context) 
 }  // namespace
 
 bool AskCreateLinkedRecord(int16_t table) {
-    DialogContext* dialog = OpenFormDialog("CreateLinkedRecord");
-    if (dialog == nullptr) return false;
-    SetDialogVariableString(*dialog, "mess0", TableName(table));
+    DialogContext* context = NewDialogContext();
+    if (context == nullptr) return false;
+    SetDialogVariableString(*context, "mess0", TableName(table));
+    DialogContext* dialog = OpenFormDialog("CreateLinkedRecord", {}, context);
+    if (dialog == nullptr) {
+        DisposeDialogContext(context);
+        return false;
+    }
     DialogRound round;
     do {
         round = RunDialogModal(*dialog);

@@ -9,7 +9,8 @@
 #include "db/files/fields.h"
 #include "db/files/structure.h"
 #include "editors/table_titles.h"
-#include "forms/form_dialogs.h"
+#include "forms/dialogs/dialog_variables.h"
+#include "forms/dialogs/form_dialogs.h"
 #include "language/formats/date_formats.h"
 #include "language/formats/number_formats.h"
 #include "platform/scope_guard.h"
@@ -172,15 +173,20 @@ RecordNumber SelectRecordDialog(SelectRecordParams& params) {
     const ScopedValue<SelectRecordList*> installed(RunningList, &running);
 
     SetNextWindowLayer(WindowLayer::Modal);
-    DialogContext* dialog = OpenFormDialog("Select Record");
-    if (dialog == nullptr) return kNoRecord;
-    SetDialogVariableString(*dialog, "vTitre", GetTableTitle(TableFields(params.table)));
-    SetDialogVariableString(*dialog, "vNbRecords", PString255(std::to_string(count)));
+    DialogContext* context = NewDialogContext();
+    if (context == nullptr) return kNoRecord;
+    SetDialogVariableString(*context, "vTitre", GetTableTitle(TableFields(params.table)));
+    SetDialogVariableString(*context, "vNbRecords", PString255(std::to_string(count)));
     if (rows < count) {
-        SetDialogVariableString(*dialog, "vWarning",
+        SetDialogVariableString(*context, "vWarning",
                                 TbGetIndString(kWarningTexts, kListCutWarning));
     }
-    SetDialogHierList(*dialog, "tRecords", list);
+    SetDialogVariableLong(*context, "tRecords", HierListReference(list));
+    DialogContext* dialog = OpenFormDialog("Select Record", {}, context);
+    if (dialog == nullptr) {
+        DisposeDialogContext(context);
+        return kNoRecord;
+    }
     const DialogRound round = RunDialogWithListChoice(*dialog, {.list = PString31("tRecords")});
     const HierListItem* item = GetSelectedHierListItem(list);
     CloseFormDialog(dialog);
