@@ -44,6 +44,9 @@ struct FormProcessState {
     Rect drawRect = kWholePlane;
     // Set while buttons are left out of what the process draws.
     bool suppressButtons = false;
+    // Another process called this one: its front form window runs its outside-call event at the
+    // next idle pass.
+    bool outsideCallRequested = false;
 
     // The form window whose event is being handled, or whose loop is waiting for one.
     FormWindow* currentFormWindow = nullptr;

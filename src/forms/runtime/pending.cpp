@@ -126,17 +126,6 @@ bool IsPrintingOwner() {
 
 // Included lists, their rows and the full-form row entry; idle work.
 
-void RunFormWindowIdle(FormEventContext&) {}
-void PageIdleWork(FormEventContext&) {}
-void RedrawMarkedWindow(FormEventContext&) {}
-void RunOutsideCallEvent(FormEventContext&) {}
-void NotifyAreasOfRecordChange(FormEventContext&) {}
-void AnimatePageObjects(FormEventContext&) {}
-void DeliverPendingDrop(FormEventContext&) {}
-WindowPtr FrontNonFloatingWindow(WindowPtr) {
-    return nullptr;
-}
-
 // Mouse, buttons, clicks, the Edit menu, dragging, the select-record dialog.
 
 // The controls of variable objects take no click yet.
