@@ -300,6 +300,37 @@ TEST_F(IncludedLists, ARowWhoseSaveIsRefusedStaysLoaded) {
     EXPECT_EQ(StoredValue(items_, axle_, 2), "wheel");
 }
 
+// Order 2, new, with no lines and no items yet: two rows are added in place in each list and one
+// deleted; after the order is accepted and the data file opened again one row remains in each.
+TEST_F(IncludedLists, TwoRowsAddedInPlaceAndOneDeletedLeaveOneAfterReopening) {
+    UnloadCurrentRecord(orders_);
+    LoadRecord(kNewRecord, orders_);
+    SetFields(orders_, {2});
+    SelectItems({});
+    const Handle lines = List(2);
+    const Handle items = List(static_cast<int16_t>(-items_));
+    FormWindow& window = Window({lines, items});
+    for (const Handle list : {lines, items}) {
+        window.entryList = list;
+        AddIncludedListRow(context_);
+        AddIncludedListRow(context_);
+        const IncludedListArea& area = *FindIncludedListArea(window, list);
+        EXPECT_EQ(area.rowCount, 2);
+        ASSERT_NE(area.currentRecord, nullptr);
+        EXPECT_TRUE(DeleteCurrentRow(context_));
+        EXPECT_EQ(area.rowCount, 1);
+    }
+    ASSERT_TRUE(SaveRecord(orders_));
+    const RecordNumber order = TableStateOf(orders_).recordNumber;
+    window_.reset();
+
+    ReopenData();
+    EXPECT_EQ(ItemsOfOrder(2).size(), 1U) << "a new item takes the order's number";
+    LoadRecord(order, orders_);
+    ASSERT_TRUE(TableStateOf(orders_).IsLoaded());
+    EXPECT_EQ(GetSubrecords(*TableStateOf(orders_).record, 2).size(), 1U);
+}
+
 // The full form over a row: the test plays the nested window's part by setting how its entry
 // ended, as its event handling would.
 class RowFullForm : public IncludedLists {
