@@ -58,13 +58,6 @@ int16_t WaitForBrowserRequest() {
 void ApplyFormPost(FormEventContext&) {}
 void ApplyRequestBody(FormEventContext&) {}
 
-// Without a screen no form can be set up yet: the window ends as one whose form did not load.
-void PrepareFormWindowOffscreen(FormWindow& window, OffscreenPreparation) {
-    window.done = window.cancelled = true;
-    window.opened = false;
-}
-void FitDialogButtons(FormWindow&) {}
-void CloseFormWindowNoScreen(FormWindow&, NoScreenClose) {}
 
 // Opening, pages, form variables, object set-up and tests, display levels.
 
