@@ -110,8 +110,8 @@ int FitButton(Handle object, PStringView title) {
 void PrepareFormWindowOffscreen(FormWindow& window, OffscreenPreparation preparation) {
     const bool first = preparation == OffscreenPreparation::Open;
     const bool dialog = InDialogMode();
-    window.window = NewWindowOnScreen(nullptr, kInvisibleBounds, "", false, 0, kInFrontOfAll,
-                                      false, 0);
+    window.window =
+        NewWindowOnScreen(nullptr, kInvisibleBounds, "", false, 0, kInFrontOfAll, false, 0);
     window.pendingFocusObject = nullptr;
     window.done = window.cancelled = false;
     window.pendingPage = -1;
@@ -128,7 +128,8 @@ void PrepareFormWindowOffscreen(FormWindow& window, OffscreenPreparation prepara
     }
     if (!dialog && first) NoteOpening(window);
     if (window.formNumber == 0) window.formNumber = ChosenForm(window);
-    if (window.queryMode) window.queryFieldValues.assign(window.tableFields->descriptors.size(), {});
+    if (window.queryMode)
+        window.queryFieldValues.assign(window.tableFields->descriptors.size(), {});
 
     const FormListEntry* entry = window.tableFields->formList->Find(window.formNumber);
     if (entry == nullptr) return EndUnopened(window);

@@ -58,7 +58,6 @@ int16_t WaitForBrowserRequest() {
 void ApplyFormPost(FormEventContext&) {}
 void ApplyRequestBody(FormEventContext&) {}
 
-
 // Opening, pages, form variables, object set-up and tests, display levels.
 
 // No form can be opened yet: the window ends cancelled, as for a form that does not load.

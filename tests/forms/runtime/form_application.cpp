@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "db/files/close_database.h"
 #include "forms/process_hooks.h"
 #include "language/code/vocabulary.h"
 #include "language/process_hooks.h"
@@ -53,6 +54,16 @@ std::string FormApplicationTest::CompileAndOpen() {
     if (status != 0) return "kzbuild: " + messages.str();
     if (const std::optional<OpenProblem> problem = Open("App.KZB")) {
         return "the application did not open (" + std::to_string(static_cast<int>(*problem)) + ")";
+    }
+    return "";
+}
+
+std::string FormApplicationTest::Restart() {
+    EndAllProcesses();
+    CloseDatabaseFiles();
+    if (const std::optional<OpenProblem> problem = Open("App.KZB")) {
+        return "the application did not open again (" + std::to_string(static_cast<int>(*problem)) +
+               ")";
     }
     return "";
 }

@@ -27,6 +27,8 @@ protected:
     static void WriteApplication(const std::map<std::string, std::string>& files);
     // Compiles "app" into "App.KZB" and opens it; what went wrong, or nothing.
     static std::string CompileAndOpen();
+    // Ends the processes, closes the application as a quit does and opens it again.
+    static std::string Restart();
 
     // The text of a process variable; empty when it holds none.
     static std::string TextVariable(std::string_view name);
