@@ -18,6 +18,7 @@
 #include "platform/toolbox/drawing/text.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/resources.h"
+#include "platform/toolbox/text_edit.h"
 #include "platform/toolbox/windows.h"
 #include "ui/toolkit/looks/look_message.h"
 
@@ -247,6 +248,35 @@ void SetDialogObjectOption(DialogContext& dialog, PStringView variable, uint8_t 
     });
 }
 
+void SetDialogPageLocked(DialogContext& dialog, int16_t page, bool locked) {
+    constexpr uint32_t kLockedBackground = static_cast<uint32_t>(-2);
+    constexpr uint32_t kWhite = 0xFFFFFF;
+    const Handle form = dialog.formWindow != nullptr ? dialog.formWindow->formObjects : nullptr;
+    if (form == nullptr || ObjectOf(form).kind != FormObjectKind::Header || page < 0) return;
+    const std::span<FormPage> pages = FormPages(form);
+    if (static_cast<size_t>(page) >= pages.size()) return;
+    const FormPage chain = pages[static_cast<size_t>(page)];
+    for (Handle object = chain.first; object != nullptr; object = ObjectOf(object).next) {
+        if (ObjectOf(object).kind == FormObjectKind::Active) {
+            ActiveObject& active = ObjectAs<ActiveObject>(object);
+            const uint8_t type = active.objectType;
+            const bool area =
+                type == kEnterableType || (type == kNonEnterableType && active.extras != nullptr);
+            if (area) {
+                if (const Handle extras = EntryControls(active, true)) {
+                    BlockAs<ObjectExtras>(extras)->enterable = locked ? 0 : 1;
+                    active.objectType = locked ? kNonEnterableType : kEnterableType;
+                    active.backColor = locked ? kLockedBackground : kWhite;
+                }
+            } else {
+                EnableDialogVariable(dialog, active.variableName, !locked);
+            }
+            active.changed = 1;
+        }
+        if (object == chain.last) break;
+    }
+}
+
 void ApplyDialogStyles(DialogContext& dialog) {
     constexpr FourCharCode kStyleType = "Styl"_code;
     constexpr int16_t kDialogStylesId = 804;
@@ -317,6 +347,22 @@ void GotoDialogPage(DialogContext& dialog, int16_t page) {
 
 int16_t GetDialogCurrentPage(const DialogContext& dialog) {
     return dialog.formWindow != nullptr ? dialog.formWindow->currentPage : int16_t{0};
+}
+
+void SetDialogEntrySelection(DialogContext& dialog, int16_t start, int16_t end) {
+    const FormWindow* const window = dialog.formWindow;
+    if (window == nullptr || window->entryText == nullptr || !TbIsWindow(window->window)) return;
+    const ScopedPort port(window->window);
+    TbTESetSelect(start, end, window->entryText);
+}
+
+void EnableDialogMenuItem(MenuHandle menu, int16_t item, bool enabled) {
+    if (menu == nullptr) return;
+    if (enabled) {
+        TbEnableItem(menu, item);
+    } else {
+        TbDisableItem(menu, item);
+    }
 }
 
 PString31 GetDialogFocusObjectName(const DialogContext& dialog) {

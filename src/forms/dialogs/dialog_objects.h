@@ -13,6 +13,7 @@
 
 #include "platform/geometry.h"
 #include "platform/pstring.h"
+#include "platform/toolbox/menus.h"
 
 namespace kz {
 
@@ -60,6 +61,11 @@ void SetDialogObjectWords(DialogContext& dialog, PStringView variable, int16_t f
                           int16_t second);
 void SetDialogObjectOption(DialogContext& dialog, PStringView variable, uint8_t option);
 
+// The objects of the page's own chain (not page 0's): enterable and non-enterable areas become
+// non-enterable on a grey background, or enterable on white; the variables of the other objects
+// are disabled, or enabled. Nothing for a page the form does not have.
+void SetDialogPageLocked(DialogContext& dialog, int16_t page, bool locked);
+
 // Fonts and sizes of texts and active objects that equal the style forms were designed with
 // ('Styl' 804, record 0) take the replacement of this system (record 1, or 2 on a modern one).
 void ApplyDialogStyles(DialogContext& dialog);
@@ -81,6 +87,9 @@ void GotoDialogObject(DialogContext& dialog, PStringView variable);
 void GotoDialogPage(DialogContext& dialog, int16_t page);
 
 int16_t GetDialogCurrentPage(const DialogContext& dialog);
+// Selects that part of the text being typed; nothing when no entry is open.
+void SetDialogEntrySelection(DialogContext& dialog, int16_t start, int16_t end);
+void EnableDialogMenuItem(MenuHandle menu, int16_t item, bool enabled);
 // Of the form window's current object; empty when there is none.
 PString31 GetDialogFocusObjectName(const DialogContext& dialog);
 

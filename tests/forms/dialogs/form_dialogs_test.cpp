@@ -353,5 +353,40 @@ TEST_F(FormDialogs, AControllerWhoseDialogNeverOpenedOnlyFreesIt) {
     EXPECT_EQ(TbGetWindowList(), nullptr);
 }
 
+TEST_F(FormDialogs, ALockedPageTakesNoEntryAndDisablesItsButtons) {
+    RunInProcess([] {
+        DialogContext* context = NewDialogContext();
+        SetDialogVariableLong(*context, "bOK", 0);
+        DialogContext* dialog = OpenFormDialog("Ask2", {}, context);
+        ASSERT_NE(dialog, nullptr);
+        const auto entry = [&] {
+            Handle object = nullptr;
+            for (int16_t page = 0; page <= 1 && object == nullptr; ++page) {
+                for (Handle at = FormPages(dialog->formWindow->formObjects)[page].first;
+                     at != nullptr; at = ObjectOf(at).next) {
+                    if (ObjectOf(at).kind == FormObjectKind::Active &&
+                        ObjectAs<ActiveObject>(at).variableName == PString31("Ent0")) {
+                        object = at;
+                        break;
+                    }
+                }
+            }
+            return &ObjectAs<ActiveObject>(object);
+        };
+        const int16_t page = 1;
+        SetDialogPageLocked(*dialog, page, true);
+        EXPECT_EQ(entry()->objectType, 1);
+        EXPECT_EQ(entry()->backColor, static_cast<uint32_t>(-2));
+        EXPECT_FALSE(IsDialogVariableEnabled(*dialog, "bOK"));
+        SetDialogPageLocked(*dialog, page, false);
+        EXPECT_EQ(entry()->objectType, 0);
+        EXPECT_EQ(entry()->backColor, 0xFFFFFFu);
+        EXPECT_TRUE(IsDialogVariableEnabled(*dialog, "bOK"));
+        SetDialogPageLocked(*dialog, 7, true);
+        EXPECT_EQ(entry()->objectType, 0) << "a page the form does not have";
+        CloseFormDialog(dialog);
+    });
+}
+
 }  // namespace
 }  // namespace kz::test
