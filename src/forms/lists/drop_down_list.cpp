@@ -15,6 +15,7 @@
 #include "forms/runtime/entry_filters.h"
 #include "forms/runtime/event_handler.h"
 #include "forms/runtime/form_window.h"
+#include "foundation/numbers/numerics.h"
 #include "foundation/window/drawing.h"
 #include "language/formats/alpha_formats.h"
 #include "language/formats/date_formats.h"
@@ -547,13 +548,13 @@ void StoreComboEntryText(TextEditHandle edit, Handle object, Handle segments) {
             break;
         case ValueType::IntegerArray: {
             static_cast<void>(TextToReal(typed, number));
-            const auto value = static_cast<int16_t>(std::nearbyint(number));
+            const auto value = static_cast<int16_t>(RoundDoubleToLong(number));
             storeBytes(&value, sizeof value);
             break;
         }
         case ValueType::LongintArray: {
             static_cast<void>(TextToReal(typed, number));
-            const auto value = static_cast<int32_t>(std::nearbyint(number));
+            const int32_t value = RoundDoubleToLong(number);
             storeBytes(&value, sizeof value);
             break;
         }
@@ -572,7 +573,7 @@ void StoreComboEntryText(TextEditHandle edit, Handle object, Handle segments) {
             break;
         }
         case ValueType::FixedStringArray: {
-            PString255 cut(typed.View().substr(0, size > 1 ? size - 2 : 0));
+            const PString255 cut(typed.View().substr(0, ArrayStringCapacity(elements)));
             uint8_t stored[256] = {};
             std::memcpy(stored, cut.Stored(), cut.size() + 1);
             storeBytes(stored, std::min(size, sizeof stored));

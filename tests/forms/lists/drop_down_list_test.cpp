@@ -162,6 +162,31 @@ TEST_F(DropDownList, AComboBoxEntryIsConvertedIntoElementZero) {
         EXPECT_EQ(ViewArrayElement(elements, 0).text.View(), "two");
         EXPECT_NE(ViewArrayElement(elements, 0).text.characters.Get(),
                   ViewArrayElement(elements, 2).text.characters.Get());
+        // An integer keeps the low 16 bits of what was typed; a fixed string what fits.
+        const struct {
+            ValueType type;
+            const char* typed;
+            const char* stored;
+        } conversions[] = {
+            {ValueType::IntegerArray, "70000", "4464"},
+            {ValueType::IntegerArray, "1e30", "0"},
+            {ValueType::RealArray, "2.5", "2.5"},
+            {ValueType::FixedStringArray, "abcdefgh", "abcde"},
+        };
+        for (const auto& [type, typed, expected] : conversions) {
+            OwnedValue array;
+            ASSERT_EQ(CreateArrayValue(*array, type, 2, ErrorReport::Raise, 5), kNoError);
+            SetProcessVariableValue(PString31("aChoices"), std::move(array));
+            TbTESetText(typed, edit);
+            StoreComboEntryText(edit, object, nullptr);
+            const OwnedValue result = Choices();
+            const ValueCell entry = ViewArrayElement(AsArray(*result), 0);
+            const std::string shown =
+                type == ValueType::RealArray          ? std::to_string(entry.real).substr(0, 3)
+                : type == ValueType::FixedStringArray ? std::string(GetValueCellText(entry))
+                                                      : std::to_string(GetValueCellLong(entry));
+            EXPECT_EQ(shown, expected) << typed;
+        }
         TbTEDispose(edit);
     });
 }
