@@ -7,6 +7,7 @@
 #include "foundation/window/object_extras.h"
 #include "platform/toolbox/drawing/pictures.h"
 #include "platform/toolbox/memory.h"
+#include "ui/toolkit/hier/hier_list.h"
 
 namespace kz {
 
@@ -49,6 +50,9 @@ void DisposeOwned(Handle object) {
             ActiveObject& active = ObjectAs<ActiveObject>(object);
             DisposeObjectExtras(active.extras);
             DisposeHandleIfAny(active.valueList);
+            if (active.choiceHierList != nullptr) {
+                FreeHierList(std::exchange(active.choiceHierList, nullptr));
+            }
             // Only scrollable areas link to one another, so for these types nextInGroup can hold
             // nothing but the look's state, whatever the look is by now.
             if (active.objectType == ActiveObject::kCustomList ||

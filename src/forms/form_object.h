@@ -26,6 +26,8 @@
 
 namespace kz {
 
+struct HierList;
+
 enum class FormObjectKind : uint8_t {
     Field = 1,
     Rect = 2,
@@ -278,6 +280,10 @@ struct ActiveObject : FormObject {
     // Run time, for plug-in areas: what the package answered after the area was loaded.
     uint8_t areaAcceptsEvents = 0;
     uint8_t areaDrawsOffscreen = 0;
+    // Run time: the list made from the object's choice list for its variable, owned; and the live
+    // list that the variable referred to when last asked, which the object has registered with.
+    HierList* choiceHierList = nullptr;
+    HierList* registeredHierList = nullptr;
 };
 
 // The first and the last object of a page's chain; both null for an empty page.

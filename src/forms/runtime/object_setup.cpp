@@ -472,21 +472,6 @@ void PrepareChain(Handle chain, const InitValuesContext& context) {
     }
 }
 
-// Runs the work over each page's own chain once, with the link from the page's last object to
-// whatever is behind it cut meanwhile.
-template <typename Work>
-void ForEachPageChain(Handle header, Work&& work) {
-    const std::span<FormPage> pages = FormPages(header);
-    for (size_t page = 0; page < pages.size(); ++page) {
-        const FormPage entry = FormPages(header)[page];
-        if (entry.first == nullptr) continue;
-        Handle behind = nullptr;
-        if (entry.last != nullptr) behind = std::exchange(ObjectOf(entry.last).next, nullptr);
-        work(entry.first, static_cast<int16_t>(page));
-        if (entry.last != nullptr) ObjectOf(entry.last).next = behind;
-    }
-}
-
 void CloseObject(Handle handle) {
     FormObject& object = ObjectOf(handle);
     if (IsTextKind(object.kind)) {
@@ -599,6 +584,18 @@ DefaultValueKind ExpandDefaultValueCode(PStringRef text, TableNumber table,
     return kind;
 }
 
+void VisitPageChains(Handle form, const std::function<void(Handle chain, int16_t page)>& visit) {
+    const size_t pageCount = FormPages(form).size();
+    for (size_t page = 0; page < pageCount; ++page) {
+        const FormPage entry = FormPages(form)[page];
+        if (entry.first == nullptr) continue;
+        Handle behind = nullptr;
+        if (entry.last != nullptr) behind = std::exchange(ObjectOf(entry.last).next, nullptr);
+        visit(entry.first, static_cast<int16_t>(page));
+        if (entry.last != nullptr) ObjectOf(entry.last).next = behind;
+    }
+}
+
 void InitFormObjectValues(const FieldArray* fields, RecordBuffer* record, Handle formOrChain,
                           NewRecordDefaults defaults, PluginLoadFlag pluginFlag,
                           ObjectSetUp setUp) {
@@ -612,7 +609,7 @@ void InitFormObjectValues(const FieldArray* fields, RecordBuffer* record, Handle
         PrepareChain(formOrChain, context);
         return;
     }
-    ForEachPageChain(formOrChain, [&](Handle chain, int16_t) { PrepareChain(chain, context); });
+    VisitPageChains(formOrChain, [&](Handle chain, int16_t) { PrepareChain(chain, context); });
 }
 
 void CloseFormObjects(Handle formOrChain) {
@@ -621,7 +618,7 @@ void CloseFormObjects(Handle formOrChain) {
         CloseChain(formOrChain);
         return;
     }
-    ForEachPageChain(formOrChain, [](Handle chain, int16_t) { CloseChain(chain); });
+    VisitPageChains(formOrChain, [](Handle chain, int16_t) { CloseChain(chain); });
 }
 
 void SetIncludedListForms(const FieldArray& fields, Handle chain) {

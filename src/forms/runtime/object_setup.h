@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "db/engine/numbers.h"
 #include "platform/handle.h"
@@ -75,6 +76,10 @@ enum class PluginLoadFlag : bool { Off, On };
 // references in static texts, and the load event of plug-in areas. Yields through plug-in areas.
 void InitFormObjectValues(const FieldArray* fields, RecordBuffer* record, Handle formOrChain,
                           NewRecordDefaults defaults, PluginLoadFlag pluginFlag, ObjectSetUp setUp);
+
+// Calls `visit` with each page's own chain of the form, page 0 to the last, once each: the link
+// from a page's last object to whatever follows it is cut meanwhile.
+void VisitPageChains(Handle form, const std::function<void(Handle chain, int16_t page)>& visit);
 
 // Gives the static texts of a form or chain their unexpanded text back, and plug-in areas their
 // close event. Yields through plug-in areas.

@@ -78,18 +78,6 @@ void ReportFormNotLoaded(FormEventContext&) {
 
 void SendPluginAreaEvent(Handle, int) {}
 
-HierList* GetObjectHierList(Handle) {
-    return nullptr;
-}
-void LoadChoiceListIntoArray(Handle) {}
-void BuildChoiceHierList(Handle) {}
-void PrepareChoiceLists(Handle) {}
-void ResetFormVariables(Handle) {}
-void PrepareActiveObjects(Handle, Handle&, int16_t& count, int16_t, int16_t, bool*,
-                          ActiveObjectReset, ReuseControls, FormWindow*) {
-    count = 0;
-}
-
 void GoToPage(int16_t, FormEventContext&) {
     RaiseNotAvailable();
 }
