@@ -7,6 +7,7 @@
 #include "forms/drawing/active_objects.h"
 #include "forms/form_object.h"
 #include "forms/form_process_state.h"
+#include "forms/runtime/buttons.h"
 #include "forms/runtime/form_window.h"
 #include "forms/runtime/object_setup.h"
 #include "forms/runtime/object_tests.h"
@@ -27,8 +28,6 @@ namespace {
 
 using namespace active_type;
 
-// The action of a button that shows the page its variable holds.
-constexpr uint8_t kPageVariableAction = 15;
 constexpr int16_t kChoiceListNone = 0;
 
 VariableRef ObjectVariableRef(const ActiveObject& object) {
@@ -200,7 +199,8 @@ void PrepareObjectOfBand(Handle object, Handle& controls, int16_t& count, bool* 
                                          ? NumericReset::OnPage
                                          : NumericReset::OnPageKeeping);
     }
-    if (ObjectAs<ActiveObject>(object).automaticAction == kPageVariableAction &&
+    if (ObjectAs<ActiveObject>(object).automaticAction ==
+            static_cast<uint8_t>(AutomaticAction::GoToVariablePage) &&
         window != nullptr) {
         FormObjectRef(object, window).SetLong(window->currentPage);
     }

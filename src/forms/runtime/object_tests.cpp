@@ -10,9 +10,13 @@
 #include "forms/drawing/active_objects.h"
 #include "forms/form_object.h"
 #include "forms/form_process_state.h"
+#include "forms/form_window.h"
 #include "forms/runtime/active_objects.h"
+#include "forms/runtime/buttons.h"
+#include "forms/runtime/changed_values.h"
 #include "forms/runtime/form_variables.h"
 #include "forms/runtime/form_window.h"
+#include "forms/runtime/refresh.h"
 #include "forms/runtime/running_events.h"
 #include "language/compiled_code.h"
 #include "platform/toolbox/drawing/guards.h"
@@ -44,16 +48,6 @@ bool IsButtonType(uint8_t type) {
     using namespace active_type;
     return type == kButton || type == kInvisibleButton || type == kAreaButton ||
            type == kBevelButton || type == kPictureButton || type == kDefaultButton;
-}
-
-bool HasScrollBar(const FormObject& object) {
-    if (object.kind == FormObjectKind::Active) {
-        return static_cast<const ActiveObject&>(object).runValue != nullptr;
-    }
-    if (object.kind == FormObjectKind::Field) {
-        return static_cast<const FieldObject&>(object).runState != nullptr;
-    }
-    return false;
 }
 
 }  // namespace
@@ -107,6 +101,46 @@ void PostKeyEvent(uint8_t character, uint16_t modifiers) {
     if (event != nullptr) event->modifiers = modifiers;
 }
 
+ControlHandle ObjectScrollBar(Handle object) {
+    if (object == nullptr) return nullptr;
+    switch (ObjectOf(object).kind) {
+        case FormObjectKind::Field:
+            return static_cast<ControlHandle>(ObjectAs<FieldObject>(object).runState);
+        case FormObjectKind::Active:
+            return static_cast<ControlHandle>(ObjectAs<ActiveObject>(object).runValue);
+        default: return nullptr;
+    }
+}
+
+void SetObjectScrollBar(Handle object, ControlHandle control) {
+    if (object == nullptr) return;
+    if (ObjectOf(object).kind == FormObjectKind::Field) {
+        ObjectAs<FieldObject>(object).runState = control;
+    } else if (ObjectOf(object).kind == FormObjectKind::Active) {
+        ObjectAs<ActiveObject>(object).runValue = control;
+    }
+}
+
+void SendPluginAreaEvent(Handle area, int kind) {
+    FormProcessState& state = CurrentFormState();
+    const bool outer = std::exchange(state.insidePluginCall, true);
+    DispatchPluginAreaEvent(area, static_cast<AreaEventKind>(kind));
+    state.insidePluginCall = outer;
+    FormWindow* window = RunningFormWindow();
+    if (window != nullptr && state.redrawRequested) {
+        const Rect savedRect = std::exchange(state.drawRect, window->formArea);
+        RecordPtr record = window->subrecordEntry
+                               ? FindWindowSubtableRecord(window->tableNumber, *window)
+                               : window->record;
+        RedrawFormValues(window->pageObjects, window->tableFields, record.get(),
+                         window->entryObject, window->entryText, window->tableNumber, window);
+        state.drawRect = savedRect;
+    } else if (window != nullptr) {
+        RefreshWindowRecord(*window);
+    }
+    state.redrawRequested = false;
+}
+
 Rect FormObjectRef::GetRect() const {
     if (object_ == nullptr) return {};
     const FormObject& record = ObjectOf(object_);
@@ -144,7 +178,7 @@ Rect FormObjectRef::GetUpdateRect() const {
         record.kind == FormObjectKind::Active &&
         static_cast<const ActiveObject&>(record).objectType == active_type::kDefaultButton;
     if (HasCustomLook() || defaultButton) rect = rect.Inset(-4, -4);
-    if (HasScrollBar(record) || IsPluginAreaObject(object_)) {
+    if (ObjectScrollBar(object_) != nullptr || IsPluginAreaObject(object_)) {
         rect.right = static_cast<int16_t>(rect.right + kScrollBarWidth);
     }
     return rect;
@@ -176,7 +210,8 @@ bool FormObjectRef::IsSplitter(bool* vertical) const {
     const auto& active = ObjectAs<ActiveObject>(object_);
     const bool splitter =
         active.objectType == active_type::kSeparatorLine ||
-        (IsButtonType(active.objectType) && active.automaticAction == kSplitterSubtype);
+        (IsButtonType(active.objectType) &&
+         active.automaticAction == static_cast<uint8_t>(AutomaticAction::Splitter));
     if (splitter && vertical != nullptr) *vertical = active.rect.Width() < active.rect.Height();
     return splitter;
 }

@@ -24,9 +24,6 @@ struct FormWindow;
 struct FormVariableFacts;
 class RecordBuffer;
 
-// The subtype (format number) that makes a button act as a splitter.
-constexpr uint8_t kSplitterSubtype = 16;
-
 // True for an active object of display type 10 or 11.
 bool IsPluginAreaObject(Handle object);
 
@@ -53,6 +50,11 @@ bool IsNotGotoField(int16_t field);
 // The last plug-in area (display type 10) of the chain whose rectangle, moved by minus the
 // offsets, holds the point; null when none, or when the point lies outside the clip.
 Handle FindPluginAreaAt(Handle chain, int16_t offsetH, int16_t offsetV, Point point);
+
+// The scroll bar of a text field or text variable area, or the control of an active object (a
+// scrollable area's scroll bar, a hierarchical list's pane); null when none.
+ControlHandle ObjectScrollBar(Handle object);
+void SetObjectScrollBar(Handle object, ControlHandle control);
 
 // Posts a key-down of the character with the modifiers.
 void PostKeyEvent(uint8_t character, uint16_t modifiers);

@@ -76,23 +76,6 @@ void ReportFormNotLoaded(FormEventContext&) {
     RaiseNotAvailable();
 }
 
-void SendPluginAreaEvent(Handle, int) {}
-
-void GoToPage(int16_t, FormEventContext&) {
-    RaiseNotAvailable();
-}
-void BuildPageAreas(FormEventContext&) {}
-TextLineMeasure MeasureTextLines(Handle, int32_t, const Rect&, int16_t, int16_t, uint8_t, int) {
-    return {};
-}
-void BuildEntryEndingKeys(FormEventContext&) {}
-bool UpdateAutomaticButtons(Handle, FormEventContext&) {
-    return false;
-}
-void SendPageUnloadToPluginAreas(FormEventContext&) {}
-void InitPluginAreasOfForm(FormWindow&) {}
-void SendCloseToPluginAreasOfForm(FormWindow&) {}
-
 // Entering and leaving objects, keys, entry order, filters and checks.
 
 // Layout, drawing, refresh and scrolling.

@@ -4,6 +4,7 @@
 
 #include "forms/drawing/active_objects.h"
 #include "forms/form_object.h"
+#include "forms/runtime/buttons.h"
 #include "forms/runtime/form_window.h"
 #include "language/variables/variable_access.h"
 #include "platform/toolbox/controls.h"
@@ -98,6 +99,7 @@ TEST_F(ObjectTests, WindowRectanglesFollowTheScrollAndTheirExtras) {
 
 TEST_F(ObjectTests, SplittersAndPluginAreas) {
     using active_type::kBevelButton, active_type::kButton, active_type::kDefaultButton;
+    constexpr auto kSplitter = static_cast<uint8_t>(AutomaticAction::Splitter);
     using active_type::kExternalArea, active_type::kPluginArea, active_type::kSeparatorLine;
     const struct {
         uint8_t type;
@@ -105,14 +107,10 @@ TEST_F(ObjectTests, SplittersAndPluginAreas) {
         bool splitter;
         bool pluginArea;
     } cases[] = {
-        {kButton, kSplitterSubtype, true, false},
-        {kButton, 3, false, false},
-        {kDefaultButton, kSplitterSubtype, true, false},
-        {kBevelButton, kSplitterSubtype, true, false},
-        {kSeparatorLine, 0, true, false},
-        {active_type::kCheckBox, kSplitterSubtype, false, false},
-        {kExternalArea, 0, false, true},
-        {kPluginArea, 0, false, true},
+        {kButton, kSplitter, true, false},        {kButton, 3, false, false},
+        {kDefaultButton, kSplitter, true, false}, {kBevelButton, kSplitter, true, false},
+        {kSeparatorLine, 0, true, false},         {active_type::kCheckBox, kSplitter, false, false},
+        {kExternalArea, 0, false, true},          {kPluginArea, 0, false, true},
     };
     for (const auto& c : cases) {
         const Handle object = Active(c.type, c.subtype, {0, 0, 4, 100});
