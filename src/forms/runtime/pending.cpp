@@ -60,22 +60,6 @@ void ApplyRequestBody(FormEventContext&) {}
 
 // Opening, pages, form variables, object set-up and tests, display levels.
 
-// No form can be opened yet: the window ends cancelled, as for a form that does not load.
-void OpenFormWindow(FormEventContext& context) {
-    RaiseNotAvailable();
-    context.window->opened = false;
-    context.window->done = true;
-    context.window->cancelled = true;
-}
-void BeginRecord(FormEventContext&) {
-    RaiseNotAvailable();
-}
-void LeaveRecord(FormEventContext&) {}
-void ResetTextScrollBars(FormEventContext&) {}
-void ReportFormNotLoaded(FormEventContext&) {
-    RaiseNotAvailable();
-}
-
 // Entering and leaving objects, keys, entry order, filters and checks.
 
 // Layout, drawing, refresh and scrolling.

@@ -1,0 +1,663 @@
+#include "forms/runtime/opening.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "db/engine/process_state.h"
+#include "db/engine/records/current_record.h"
+#include "db/engine/table_state.h"
+#include "db/files/form_list.h"
+#include "db/files/structure.h"
+#include "editors/users/access.h"
+#include "forms/drawing/active_objects.h"
+#include "forms/drawing/form_drawing.h"
+#include "forms/form_loader.h"
+#include "forms/form_object.h"
+#include "forms/form_process_state.h"
+#include "forms/lists/list_value_cache.h"
+#include "forms/process_hooks.h"
+#include "forms/runtime/active_objects.h"
+#include "forms/runtime/changed_values.h"
+#include "forms/runtime/display_levels.h"
+#include "forms/runtime/entering.h"
+#include "forms/runtime/entry_order.h"
+#include "forms/runtime/entry_text.h"
+#include "forms/runtime/form_window.h"
+#include "forms/runtime/included_lists.h"
+#include "forms/runtime/layout.h"
+#include "forms/runtime/leaving.h"
+#include "forms/runtime/no_screen.h"
+#include "forms/runtime/object_methods.h"
+#include "forms/runtime/object_setup.h"
+#include "forms/runtime/object_tests.h"
+#include "forms/runtime/pages.h"
+#include "forms/runtime/redraw.h"
+#include "forms/runtime/refresh.h"
+#include "forms/runtime/row_full_form.h"
+#include "forms/runtime/running_events.h"
+#include "language/alerts.h"
+#include "language/errors.h"
+#include "language/variables/variable_access.h"
+#include "platform/toolbox/controls.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/memory.h"
+#include "platform/toolbox/resources.h"
+#include "platform/toolbox/text_edit.h"
+#include "platform/toolbox/windows.h"
+#include "shell/menus/user_menus.h"
+#include "shell/processes/process_record.h"
+#include "shell/windows/window_utilities.h"
+#include "ui/toolkit/form_views.h"
+
+namespace kz {
+
+namespace {
+
+// Messages of the opening.
+constexpr int16_t kFormMessages = 91;
+constexpr int16_t kFormNotLoadedItem = 14;
+constexpr int16_t kListMessages = 160;
+constexpr int16_t kNoFormItem = 1;
+constexpr int16_t kTitleMessages = 33;
+constexpr int16_t kInputTitleItem = 9;
+constexpr ResultCode kFormNotLoaded = -9988;
+constexpr ResultCode kAccessRefused = -9991;
+constexpr RuntimeErrorItem kTableAccessErrorItem = 22;
+
+// Scroll bars of a form without them wait here, outside every window.
+constexpr Rect kParkedScrollBar{-1010, -1100, -1000, -1000};
+constexpr int kScrollBarInset = 15;
+
+bool InDialogMode(const FormWindow& window) {
+    return window.dialogContext != nullptr;
+}
+
+bool IsInputForm(const FormWindow& window) {
+    return !window.listMode && !window.queryMode;
+}
+
+TableNumber OwningTable(const FormWindow& window) {
+    if (window.tableNumber > 0) return window.tableNumber;
+    return window.tableFields != nullptr ? GetOwningTableNumber(*window.tableFields) : 0;
+}
+
+const FormListEntry* FormEntryOf(const FormWindow& window) {
+    if (window.tableFields == nullptr || window.tableFields->formList == nullptr) return nullptr;
+    return window.tableFields->formList->Find(window.formNumber);
+}
+
+Rect PortRect(const FormWindow& window) {
+    return window.window != nullptr ? window.window->portRect : Rect{};
+}
+
+// ---- Working state, before the form is looked for
+
+void StartWorkingState(FormWindow& window) {
+    window.invalPending = false;
+    window.updatePending = false;
+    window.formLimitWord = 205;
+    window.quitPending = CurrentProcess->abortRequested;
+    window.includedListAreas.clear();
+    if (window.listMode) CaptureListDisplayState(window.listState[0]);
+    window.drawn = false;
+    if (window.window != nullptr) {
+        window.updateHook = SetWindowUpdateProc(window.window, {FormUpdateHook, &window});
+        window.clickHook = SetWindowClickProc(window.window, {FormClickHook, &window});
+    }
+    window.dropPending = false;
+    window.deliveringDrop = false;
+    window.formSize = PortRect(window);
+    window.resizeObjects = false;
+    window.dialogCallback = nullptr;
+    window.widthFollowsWindow = true;
+    window.heightFollowsWindow = true;
+    window.frontReady = true;
+    std::copy_n(std::begin({int16_t{0}, int16_t{0}, int16_t{32000}, int16_t{32000}}), 4,
+                window.formLimits);
+    window.pendingFocusObject = nullptr;
+    window.previousScrollH = window.previousScrollV = 0;
+    window.savedScrollH = window.savedScrollV = 0;
+    window.previousEntryObject = nullptr;
+    window.timerPeriod = 0;
+    window.timerLast = 0;
+}
+
+void TakeProcessState(FormWindow& window) {
+    if (InDialogMode(window)) {
+        window.subrecordPathAtOpen = {};
+        window.hadTransaction = false;
+        window.recordStampSeen = 0;
+        return;
+    }
+    window.formObjects = nullptr;
+    if (window.tableFields != nullptr && window.subtableNode == nullptr) {
+        window.subtableNode = &FindSubtableNode(*window.tableFields);
+    }
+    SaveSubrecordPath(window.subrecordPathAtOpen);
+    window.hadTransaction = CurrentDatabaseState().transaction != nullptr;
+    const TableNumber table = OwningTable(window);
+    if (IsTableNumber(table)) {
+        window.recordStampSeen = static_cast<int32_t>(TableStateOf(table).recordStamp);
+    }
+}
+
+void ClearMarks(FormWindow& window) {
+    window.done = false;
+    window.editMenuStale = true;
+    window.cancelled = false;
+    window.rowEntryAreaIndex = 0;
+    window.pendingFocusField = 0;
+    window.pendingFocusTable = 0;
+    window.pendingFocusName = {};
+    window.pendingSelStart = -1;
+    window.pendingSelEnd = -1;
+    window.pendingPage = -1;
+    if (window.listMode && IsTableNumber(window.tableNumber)) {
+        TableState& state = TableStateOf(window.tableNumber);
+        state.highlighted.Clear();
+        ++state.highlightStamp;
+    }
+    window.seenPortRect = {40, 40, 300, 450};
+    window.paletteGrowLimits = {0, 0, 70, 100};
+}
+
+// ---- Finding the form and checking who may see it
+
+void EndCancelled(FormWindow& window) {
+    window.opened = false;
+    window.done = true;
+    window.cancelled = true;
+}
+
+// The form of the window, loaded into the window; false (after telling why) when there is none,
+// the user may not see it or it does not load.
+bool FindAndLoadForm(FormEventContext& context) {
+    FormWindow& window = *context.window;
+    window.includedListCount = -1;
+    if (window.formNumber == 0 && window.subtableNode != nullptr) {
+        window.formNumber =
+            window.listMode ? window.subtableNode->outputForm : window.subtableNode->inputForm;
+    }
+    if (window.formNumber == 0 && window.tableFields != nullptr &&
+        window.tableFields->formList != nullptr) {
+        const TableFormList& list = *window.tableFields->formList;
+        window.formNumber = window.listMode ? list.defaultOutputForm : list.defaultInputForm;
+    }
+    const FormListEntry* entry = FormEntryOf(window);
+    if (entry == nullptr) {
+        ShowAttentionAlert(TbGetIndString(kListMessages, kNoFormItem).View());
+        return false;
+    }
+    if (!CurrentUserInGroup(entry->accessGroup)) {
+        ReportAccessDenied();
+        return false;
+    }
+    const TableNumber table = OwningTable(window);
+    if (IsInputForm(window) && IsTableNumber(table) &&
+        !CurrentUserInGroup(TableRowOf(table).access.load)) {
+        RaiseRecordError(kTableAccessErrorItem, kAccessRefused, table, window.recordNumber);
+        return false;
+    }
+    window.formResourceId = entry->formId;
+    LoadForm(entry->formId);
+    if (LoadedFormObjects == nullptr) {
+        ReportFormNotLoaded(context);
+        return false;
+    }
+    window.formObjects = std::exchange(LoadedFormObjects, nullptr);
+    return true;
+}
+
+// ---- Setting the loaded form up
+
+void TakeFormHeader(FormWindow& window) {
+    const auto& header = ObjectAs<FormHeader>(window.formObjects);
+    window.widthFollowsWindow = header.fixedWidth == 0;
+    window.heightFollowsWindow = header.fixedHeight == 0;
+    window.formLimits[0] = header.minWidth;
+    window.formLimits[1] = header.minHeight;
+    window.formLimits[2] = header.maxWidth;
+    window.formLimits[3] = header.maxHeight;
+    window.resizeObjects = header.resizable != 0;
+}
+
+void NoteTableShown(FormWindow& window) {
+    if (InDialogMode(window)) {
+        window.tableAlreadyShown = true;
+        return;
+    }
+    const TableNumber table = OwningTable(window);
+    if (table <= 0) return;
+    auto& shown = CurrentFormState().tablesShownInForms;
+    window.tableAlreadyShown = shown.test(static_cast<size_t>(table));
+    shown.set(static_cast<size_t>(table));
+}
+
+void SetUpGeometry(FormWindow& window) {
+    Rect port = PortRect(window);
+    port.left = 0;
+    window.windowRect = port;
+    window.formArea = port;
+    if (window.showScrollBars) {
+        window.formArea.right = static_cast<int16_t>(window.formArea.right - kScrollBarInset);
+        window.formArea.bottom = static_cast<int16_t>(window.formArea.bottom - kScrollBarInset);
+    }
+    const FormListEntry* entry = FormEntryOf(window);
+    if (window.listMode && entry != nullptr) {
+        window.listFooterTop = entry->markers.headerBottom;
+        window.listFooterBottom = entry->markers.detailBottom;
+        window.formArea.bottom = static_cast<int16_t>(
+            window.formArea.bottom - (window.listFooterBottom - window.listFooterTop));
+    } else {
+        window.listFooterTop = -1000;
+        window.listFooterBottom = 32000;
+    }
+}
+
+void PrepareBands(FormEventContext& context) {
+    FormWindow& window = *context.window;
+    window.listFooterRect = window.formArea;
+    if (window.listMode) {
+        window.listFooterRect.top = static_cast<int16_t>(
+            window.formArea.bottom - (window.listFooterBottom - window.listFooterTop));
+    }
+    window.bandArea = window.listFooterRect;
+    bool noButton = true;
+    const ActiveObjectReset reset =
+        InDialogMode(window) ? ActiveObjectReset::Keep : ActiveObjectReset::Reset;
+    PrepareActiveObjects(window.pageObjects, window.areaControls, window.areaControlCount,
+                         window.listFooterTop, window.listFooterBottom, &noButton, reset,
+                         ReuseControls::No, &window);
+    window.hasHostedView = noButton && !InDialogMode(window);
+    if (window.listMode) {
+        ComputeListGeometry(window, ListGeometry::Full);
+        PrepareActiveObjects(window.pageObjects, window.areaControls, window.areaControlCount,
+                             window.listFooterTop, window.listFooterBottom, nullptr, reset,
+                             ReuseControls::Yes, &window);
+    }
+}
+
+void SetWindowTitle(FormWindow& window) {
+    if (!IsInputForm(window) || window.keepTitle || InDialogMode(window)) return;
+    const TableNumber table = OwningTable(window);
+    if (window.window == nullptr || !IsTableNumber(table)) return;
+    PString255 title = TbGetIndString(kTitleMessages, kInputTitleItem);
+    const std::string_view text = title.View();
+    const size_t mark = text.find('^');
+    std::string made = mark == std::string_view::npos
+                           ? std::string(TableName(table))
+                           : std::string(text.substr(0, mark)) + std::string(TableName(table)) +
+                                 std::string(text.substr(mark + 1));
+    SetWindowTitleIfChanged(window.window, PString255(made));
+}
+
+void LoadCodeLists(FormWindow& window) {
+    if (InDialogMode(window) || window.tableFields == nullptr) return;
+    window.tableCodeId = window.tableFields->codeResourceId;
+    LoadFormCodeList(window.tableCodeId);
+    window.tableCodeList = std::exchange(LoadedCodeList, nullptr);
+    window.tableCodeCount = std::exchange(LoadedCodeCount, int16_t{0});
+    const FormListEntry* entry = FormEntryOf(window);
+    window.formCodeId = entry != nullptr ? entry->codeId : 0;
+    LoadFormCodeList(window.formCodeId);
+    window.formCodeList = std::exchange(LoadedCodeList, nullptr);
+    window.formCodeCount = std::exchange(LoadedCodeCount, int16_t{0});
+    if (window.listMode) CaptureListDisplayState(window.listState[0]);
+}
+
+// The record the window shows once the methods have run: a subrecord or a list takes its own
+// path again, an input form the table's current record.
+void TakeRecordAgain(FormWindow& window) {
+    if (InDialogMode(window)) return;
+    if (window.subrecordEntry || window.listMode) {
+        RefreshWindowRecord(window);
+    } else if (IsTableNumber(window.tableNumber)) {
+        window.record = TableStateOf(window.tableNumber).record;
+    }
+}
+
+void RunLoadMethods(FormEventContext& context) {
+    FormWindow& window = *context.window;
+    window.printingAtOpen = IsPrintingOwner();
+    if (!InDialogMode(window) && window.tableFields != nullptr) {
+        RunFormLoadMethods(*window.tableFields, window.record, window.formNumber,
+                           window.recordNumber, window.tableNumber, window.pageObjects, &window);
+    }
+}
+
+// Methods run by the load event may print and open windows; the form keeps neither.
+void CleanUpAfterMethods(FormWindow& window) {
+    EndPrintingUnlessKept(window);
+    CloseProcessWindowsDownTo(window.savedWindowDepth);
+}
+
+void ShowFirstValues(FormEventContext& context) {
+    FormWindow& window = *context.window;
+    if (window.queryMode) return;
+    CurrentFormState().drawRect = window.formArea;
+    BeginFormDisplay(window.pageObjects, window.record.get());
+    RunLoadMethods(context);
+    InitFormObjectValues(window.tableFields, window.record.get(), window.formObjects,
+                         NewRecordDefaults::Off, PluginLoadFlag::Off, ObjectSetUp::Everything);
+    TakeRecordAgain(window);
+    context.record = window.record;
+    CleanUpAfterMethods(window);
+    DrawOffsetH = 0;
+    DrawOffsetV = 0;
+    window.scrollH = 0;
+    window.scrollV = 0;
+    RedrawFormValues(window.pageObjects, window.tableFields, window.record.get(), nullptr, nullptr,
+                     window.tableNumber, &window);
+    if (window.window != nullptr) {
+        const ScopedPort port(window.window);
+        TbInvalRect(window.window->portRect);
+    }
+}
+
+void MakeScrollBars(FormWindow& window) {
+    if (window.window == nullptr) return;
+    const Rect& area = window.windowRect;
+    const int maxBottom = GetObjectsMaxBottom(window.pageObjects);
+    const int maxRight = GetObjectsMaxRight(window.pageObjects);
+    const Rect vertical = window.showScrollBars ? Rect(area.top - 1, area.right - 15,
+                                                       area.bottom - 14, area.right + 1)
+                                                : kParkedScrollBar;
+    const Rect horizontal = window.showScrollBars
+                                ? Rect(area.bottom - 15, -1, area.bottom + 1, area.right - 14)
+                                : kParkedScrollBar;
+    const auto range = [](int extent) {
+        return static_cast<int16_t>(std::clamp(extent, 0, 32767));
+    };
+    window.vScrollBar = TbNewControl(window.window, vertical, "", true, 0, 0,
+                                     range(maxBottom - window.formArea.bottom), kScrollBar, 0);
+    window.hScrollBar =
+        TbNewControl(window.window, horizontal, "", true, 0, 0,
+                     range(maxRight + window.originH - window.formArea.right), kScrollBar, 0);
+}
+
+void SetUpControls(FormEventContext& context) {
+    FormWindow& window = *context.window;
+    ShowPageControls(window, window.currentPage);
+    if (window.hasHostedView) {
+        LayOutHostedView(context);
+    } else {
+        window.originH = 0;
+    }
+    MakeScrollBars(window);
+    if (window.listMode) {
+        window.scrollH = 0;
+        window.scrollV =
+            static_cast<int16_t>(window.listFooterBottom + 15 - window.windowRect.bottom);
+    } else {
+        window.scrollH = 0;
+        window.scrollV = 0;
+    }
+}
+
+void SetUpLoadedForm(FormEventContext& context) {
+    FormWindow& window = *context.window;
+    const FormListEntry* entry = FormEntryOf(window);
+    window.formMenuBar = InDialogMode(window) || entry == nullptr ? 0 : entry->menuBar;
+    TakeFormHeader(window);
+    NoteTableShown(window);
+    if (window.nestedEntry == nullptr) window.nestedEntry = NewFormWindow();
+    window.opened = true;
+    window.recordTouched = window.record != nullptr && window.record->changed.test(0);
+    if (window.currentPage == 0)
+        window.currentPage = InDialogMode(window) ? window.requestedPage : 1;
+    window.pageObjects = GetPageObjects(window.formObjects, window.currentPage);
+    SetUpGeometry(window);
+    BuildEntryEndingKeys(context);
+    FitDialogButtons(window);
+    if (IsInputForm(window) && window.currentPage == 1) {
+        InitFormObjectValues(window.tableFields, window.record.get(), window.formObjects,
+                             NewRecordDefaults::On, PluginLoadFlag::On, ObjectSetUp::Everything);
+    }
+    ResetFormVariables(window.formObjects);
+    PrepareBands(context);
+
+    window.entryObject = nullptr;
+    window.entryList = nullptr;
+    window.entryText = nullptr;
+    UpdateAutomaticButtons(window.pageObjects, context);
+    RedrawEntryPluginArea(context);
+    if (window.formMenuBar != 0) AcquireMenuBar(std::abs(window.formMenuBar));
+    if (window.listMode && IsTableNumber(window.tableNumber)) {
+        UnloadCurrentRecord(window.tableNumber);
+    }
+    SetWindowTitle(window);
+    LoadCodeLists(window);
+    ShowFirstValues(context);
+    SetUpControls(context);
+
+    window.rowEntryAreaIndex = 0;
+    std::fill(std::begin(window.relatedTables), std::end(window.relatedTables), uint8_t{0});
+    BuildPageAreas(context);
+    if (window.resizeObjects && !InDialogMode(window)) {
+        const auto& header = ObjectAs<FormHeader>(window.formObjects);
+        window.formSize = Rect(0, 0, header.height, header.width);
+        RelayoutForm(context, ResizeEvent::Deferred);
+    }
+    if (IsInputForm(window)) {
+        if (window.pendingPage < 0) ChooseEntryObject(context);
+        UpdateAutomaticButtons(window.pageObjects, context);
+    } else if (window.queryMode && window.tableFields != nullptr) {
+        window.queryFieldValues.assign(static_cast<size_t>(window.tableFields->FieldCount()),
+                                       nullptr);
+    } else if (window.listMode && !window.resizeObjects) {
+        RelayoutForm(context, ResizeEvent::Deferred);
+    }
+    UpdateWindowKeyFocus(context);
+    window.drawn = true;
+}
+
+// ---- Beginning a record
+
+void ClearRecordMarks(FormWindow& window) {
+    window.dropPending = false;
+    window.deliveringDrop = false;
+    window.recordModified = false;
+    window.seenEntryObject = nullptr;
+    window.areaUpdateStamp = 0;
+    window.pendingDraw = false;
+    window.pendingFocusObject = nullptr;
+    window.undoAvailable = false;
+    window.hierListEditing = false;
+    window.objectEdited = true;
+    window.frontReady = true;
+    window.done = false;
+    window.cancelled = false;
+    window.rowEntryAreaIndex = 0;
+    window.fullFormBusy = false;
+    window.ownRecordInFullForm = false;
+    window.previousEntryObject = nullptr;
+}
+
+void ResetScrollingForRecord(FormEventContext& context) {
+    FormWindow& window = *context.window;
+    window.previousScrollH = window.scrollH;
+    window.previousScrollV = window.scrollV;
+    if (!IsInputForm(window)) return;
+    window.savedScrollH = window.scrollH;
+    window.savedScrollV = window.scrollV;
+    window.scrollH = 0;
+    window.scrollV = 0;
+    ApplyScrollToControls(context);
+    if (window.vScrollBar != nullptr) TbSetCtlValue(window.vScrollBar, 0);
+    if (window.hScrollBar != nullptr) TbSetCtlValue(window.hScrollBar, 0);
+}
+
+// The rows of every included list start over for the record shown.
+void RecountIncludedLists(FormEventContext& context) {
+    FormWindow& window = *context.window;
+    for (IncludedListArea& area : window.includedListAreas) {
+        area.currentRecord = nullptr;
+        area.currentRow = -1;
+        area.firstVisibleRow = 0;
+        DisposeListColumnCaches(area.columnCaches);
+        const TableNumber related = RelatedTableOfArea(area);
+        const int count = related != 0 ? TableStateOf(related).selection.Count()
+                                       : CountSelectedSubrecords(area.object, context);
+        area.rowCount = static_cast<int16_t>(std::clamp(count, 0, 32000));
+        if (area.scrollBar != nullptr) {
+            TbSetCtlValue(area.scrollBar, 0);
+            TbSetCtlMax(area.scrollBar, area.rowCount);
+        }
+    }
+}
+
+}  // namespace
+
+void ReportFormNotLoaded(FormEventContext&) {
+    ShowAttentionAlert(TbGetIndString(kFormMessages, kFormNotLoadedItem).View());
+    ErrorVariable = kFormNotLoaded;
+}
+
+void OpenFormWindow(FormEventContext& context) {
+    FormWindow& window = *context.window;
+    StartWorkingState(window);
+    TakeProcessState(window);
+    ClearMarks(window);
+    if (InDialogMode(window)) {
+        if (window.formObjects == nullptr) {
+            LoadForm(window.dialogContext->formId);
+            window.formObjects = std::exchange(LoadedFormObjects, nullptr);
+        }
+        if (window.formObjects == nullptr) {
+            ReportFormNotLoaded(context);
+            return EndCancelled(window);
+        }
+    } else if (!FindAndLoadForm(context)) {
+        return EndCancelled(window);
+    }
+    context.tableFields = window.tableFields;
+    context.record = window.record;
+    SetUpLoadedForm(context);
+    window.valuesChanged = false;
+    if (window.updatePending && window.opened) {
+        if (window.pendingPage <= 1) {
+            DrawFormPage(context);
+        } else {
+            window.updatePending = false;
+        }
+    }
+}
+
+void BeginRecord(FormEventContext& context) {
+    FormWindow& window = *context.window;
+    ClearRecordMarks(window);
+    const Rect portAtStart = PortRect(window);
+    if (!InDialogMode(window)) NoteTableShown(window);
+    ResetScrollingForRecord(context);
+    window.entryObject = nullptr;
+    window.entryList = nullptr;
+    window.entryText = nullptr;
+    RedrawEntryPluginArea(context);
+    context.tableFields = window.tableFields;
+    context.record = window.record;
+
+    if (IsInputForm(window)) {
+        const bool touched = window.record != nullptr && window.record->changed.test(0);
+        InitFormObjectValues(window.tableFields, window.record.get(), window.formObjects,
+                             touched ? NewRecordDefaults::On : NewRecordDefaults::Off,
+                             PluginLoadFlag::Off, ObjectSetUp::Everything);
+        BeginFormDisplay(window.pageObjects, window.record.get());
+    }
+    ResetFormVariables(window.formObjects);
+    UpdateAutomaticButtons(window.pageObjects, context);
+
+    RunLoadMethods(context);
+    TakeRecordAgain(window);
+    context.record = window.record;
+    CleanUpAfterMethods(window);
+    RedrawEntryPluginArea(context);
+
+    if (IsInputForm(window)) {
+        RecountIncludedLists(context);
+        RedrawFormValues(window.pageObjects, window.tableFields, window.record.get(), nullptr,
+                         nullptr, window.tableNumber, &window);
+        if (window.hasHostedView) ResetHostedView(context);
+        ResetTextScrollBars(context);
+        window.pendingFocusObject = FirstEntryObject(context, EntryChainScope::CurrentPageFirst);
+        if (window.pendingFocusObject != nullptr && window.pendingPage < 0) {
+            ChooseEntryObject(context);
+        }
+        UpdateAutomaticButtons(window.pageObjects, context);
+    }
+    window.valuesChanged = false;
+    if (PortRect(window) != portAtStart) {
+        RelayoutForm(context, ResizeEvent::Deferred);
+        if (window.window != nullptr) TbInvalRect(window.window->portRect);
+    }
+    window.formSize = PortRect(window);
+}
+
+void LeaveRecord(FormEventContext& context) {
+    FormWindow& window = *context.window;
+    if (IsPluginAreaObject(window.entryObject)) {
+        [[maybe_unused]] const bool left = LeaveEntryObject(LeaveList::No, context);
+    }
+    if (window.entryText != nullptr) {
+        if (window.hierListEditing) {
+            ReleaseHostedArea(window.entryObject);
+        } else {
+            TbTEDispose(window.entryText);
+        }
+        window.entryText = nullptr;
+    }
+    RefreshWindowRecord(window);
+    if (window.tableFields != nullptr) {
+        RunFormEventMethods(*window.tableFields, window.record, window.formNumber,
+                            window.formNumber, window.recordNumber, window.tableNumber,
+                            form_event::kClose);
+    }
+    if (!InDialogMode(window) && !window.tableAlreadyShown) {
+        const TableNumber table = OwningTable(window);
+        if (table > 0) CurrentFormState().tablesShownInForms.reset(static_cast<size_t>(table));
+    }
+    FreeEnteredTextCopy(context);
+    CloseFormObjects(window.formObjects);
+    window.pageObjects = GetPageObjects(window.formObjects, window.currentPage);
+}
+
+void ResetTextScrollBars(FormEventContext& context) {
+    FormWindow& window = *context.window;
+    for (Handle object = window.pageObjects; object != nullptr; object = ObjectOf(object).next) {
+        const ControlHandle bar = ObjectScrollBar(object);
+        if (bar == nullptr) continue;
+        const FormObject& record = ObjectOf(object);
+        int lines = 0;
+        if (record.kind == FormObjectKind::Field) {
+            const auto& field = static_cast<const FieldObject&>(record);
+            const FieldArray* fields = window.tableFields;
+            const RecordBuffer* values = window.record.get();
+            if (field.table != 0 && IsTableNumber(field.table)) {
+                fields = &TableFields(field.table);
+                values = TableStateOf(field.table).record.get();
+            }
+            if (fields == nullptr || values == nullptr || !fields->HasField(field.field) ||
+                fields->Field(field.field).type != FieldType::Text) {
+                continue;
+            }
+            lines = CountTextLines(FieldValueText(GetRecordFieldValue(*values, field.field)),
+                                   field.rect, field.font, field.size, field.style);
+        } else if (record.kind == FormObjectKind::Active) {
+            const auto& active = static_cast<const ActiveObject&>(record);
+            if (active.objectType != active_type::kEnterable &&
+                active.objectType != active_type::kNonEnterable) {
+                continue;
+            }
+            const OwnedValue value = GetObjectVariable(object);
+            if (value->type == ValueType::Text) {
+                lines = CountTextLines(GetValueCellText(*value), active.rect, active.font,
+                                       active.size, active.style);
+            }
+        } else {
+            continue;
+        }
+        TbSetCtlMax(bar, lines);
+        TbSetCtlValue(bar, 0);
+    }
+}
+
+}  // namespace kz

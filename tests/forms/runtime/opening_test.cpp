@@ -1,0 +1,200 @@
+// Opening a form window on a table of a compiled application, beginning and leaving its record.
+#include "forms/runtime/opening.h"
+
+#include <gtest/gtest.h>
+
+#include "db/engine/records/current_record.h"
+#include "db/engine/records/sequence_numbers.h"
+#include "db/engine/table_state.h"
+#include "db/files/form_list.h"
+#include "db/files/structure.h"
+#include "editors/users/access.h"
+#include "form_application.h"
+#include "forms/form_object.h"
+#include "forms/form_process_state.h"
+#include "forms/runtime/form_window.h"
+#include "forms/runtime/object_tests.h"
+#include "forms/runtime/pages.h"
+#include "forms/runtime/record_entry.h"
+#include "language/errors.h"
+#include "language/formats/date_formats.h"
+#include "language/variables/variable_access.h"
+#include "platform/toolbox/controls.h"
+#include "platform/toolbox/date_time.h"
+#include "platform/toolbox/windows.h"
+#include "support/sample_users.h"
+
+namespace kz::test {
+namespace {
+
+constexpr std::string_view kApplication = R"(tables:
+  - name: People
+    fields:
+      - {name: Name, type: alpha, length: 20}
+      - {name: Code, type: longint}
+      - {name: Born, type: date}
+    forms: [forms/person.yaml]
+    input form: Person
+)";
+
+// Page 1 greets the person and has the fields with their defaults; page 2 a button that goes
+// back. The load method counts its runs.
+constexpr std::string_view kForm = R"(name: Person
+method: load.txt
+pages:
+  - - {text: "Hello <Name>"}
+    - {field: Name, label: "Name:"}
+    - {field: Code, label: "Code:", entry: {default: "#N"}}
+    - {field: Born, label: "Born:", entry: {default: "#D"}}
+  - - {button: bBack, title: Back, action: previous page}
+)";
+
+constexpr std::string_view kLoadMethod = "vLoads := vLoads + 1\n";
+
+class OpeningForms : public FormApplicationTest {
+protected:
+    void SetUp() override {
+        WriteApplication({{"application.yaml", std::string(kApplication)},
+                          {"forms/person.yaml", std::string(kForm)},
+                          {"forms/load.txt", std::string(kLoadMethod)}});
+        ASSERT_EQ(CompileAndOpen(), "");
+    }
+
+    // A window on the table's current record in a window of its own, opened as the event of
+    // opening does it; `check` looks at it before it is closed again.
+    void WithOpenedWindow(const std::function<void(FormWindow&, FormEventContext&)>& check) {
+        WindowPtr port = TbNewWindow(nullptr, {50, 50, 450, 650}, "", true, 0, nullptr, false, 0);
+        FormWindow* window = NewFormWindow();
+        TableState& state = TableStateOf(1);
+        window->window = port;
+        window->tableFields = &TableFields(1);
+        window->tableNumber = 1;
+        window->record = state.record;
+        window->recordNumber = state.recordNumber;
+        window->entryMode = true;
+        FormEventContext context;
+        context.window = window;
+        window->eventContext = &context;
+        OpenFormWindow(context);
+        check(*window, context);
+        if (window->opened) CloseFormWindow(*window);
+        DisposeFormWindow(window);
+        TbDisposeWindow(port);
+    }
+
+    static std::string Stored(FieldNumber field) {
+        return Show(GetRecordFieldValue(*TableStateOf(1).record, field));
+    }
+    static std::string StaticTextOf(Handle chain) {
+        for (Handle object = chain; object != nullptr; object = ObjectOf(object).next) {
+            if (ObjectOf(object).kind != FormObjectKind::Text) continue;
+            const auto& text = ObjectAs<TextObject>(object);
+            return std::string(reinterpret_cast<const char*>(*text.text),
+                               static_cast<size_t>(text.textLength));
+        }
+        return "-";
+    }
+};
+
+TEST_F(OpeningForms, ANewRecordOpensWithItsDefaultsAndTheFirstPage) {
+    RunInProcess([&] {
+        SetProcessVariableValue(PString31("vLoads"), OwnedValue::OfReal(0));
+        LoadRecord(kNewRecord, 1);
+        const int32_t next = GetSequenceCounter(1) + 1;
+        WithOpenedWindow([&](FormWindow& window, FormEventContext&) {
+            ASSERT_TRUE(window.opened);
+            EXPECT_FALSE(window.cancelled);
+            EXPECT_TRUE(window.drawn);
+            EXPECT_EQ(window.currentPage, 1);
+            EXPECT_NE(window.formObjects, nullptr);
+            EXPECT_EQ(Stored(2), std::to_string(next));
+            const CalendarTime now = TbSecs2Date(TbReadDateTime());
+            EXPECT_EQ(Stored(3), Show(FieldValue(Date{now.day, now.month, now.year})));
+            EXPECT_EQ(StaticTextOf(window.pageObjects), "Hello ");
+            EXPECT_EQ(GetProcessVariableValue(PString31("vLoads")).real, 1);
+            EXPECT_TRUE(CurrentFormState().tablesShownInForms.test(1));
+            // A form without scroll bars still has both, parked outside the window.
+            ASSERT_NE(window.vScrollBar, nullptr);
+            EXPECT_LT((*window.vScrollBar)->bounds.bottom, 0);
+            EXPECT_LT((*window.hScrollBar)->bounds.right, 0);
+        });
+        EXPECT_FALSE(CurrentFormState().tablesShownInForms.test(1));
+    });
+}
+
+TEST_F(OpeningForms, AnExistingRecordKeepsItsValuesAndItsTextIsExpandedAnew) {
+    const RecordNumber ada = AddRecord(1, {Alpha("Ada"), 7});
+    RunInProcess([&] {
+        LoadRecord(ada, 1);
+        WithOpenedWindow([&](FormWindow& window, FormEventContext& context) {
+            ASSERT_TRUE(window.opened);
+            EXPECT_EQ(Stored(2), "7");
+            EXPECT_EQ(Stored(3), Show(FieldValue(Date{})));
+            EXPECT_EQ(StaticTextOf(window.pageObjects), "Hello Ada");
+
+            // Leaving the record gives the text back; beginning another expands it for that one.
+            LeaveRecord(context);
+            EXPECT_EQ(StaticTextOf(window.pageObjects), "Hello <Name>");
+            SetFields(1, {Alpha("Grace")});
+            window.record = TableStateOf(1).record;
+            BeginRecord(context);
+            EXPECT_EQ(StaticTextOf(window.pageObjects), "Hello Grace");
+        });
+    });
+}
+
+TEST_F(OpeningForms, PageButtonsAndThePageChangeWorkOnTheOpenedForm) {
+    RunInProcess([&] {
+        LoadRecord(kNewRecord, 1);
+        WithOpenedWindow([&](FormWindow& window, FormEventContext& context) {
+            ASSERT_TRUE(window.opened);
+            GoToPage(2, context);
+            EXPECT_EQ(window.currentPage, 2);
+            EXPECT_FALSE(ProcessVariables().Find(PString31("bBack"))->IsDisabled());
+            GoToPage(1, context);
+            EXPECT_EQ(StaticTextOf(window.pageObjects), "Hello ");
+        });
+    });
+}
+
+TEST_F(OpeningForms, AFormOrTableTheUserMayNotSeeEndsTheWindowCancelled) {
+    LoadSampleUsers();
+    const auto expectRefused = [&] {
+        RunInProcess([&] {
+            SetCurrentUser(3);  // Cy, a clerk, outside group 3
+            LoadRecord(kNewRecord, 1);
+            testing::internal::CaptureStderr();
+            WithOpenedWindow([&](FormWindow& window, FormEventContext&) {
+                EXPECT_FALSE(window.opened);
+                EXPECT_TRUE(window.done);
+                EXPECT_TRUE(window.cancelled);
+                EXPECT_EQ(window.formObjects, nullptr);
+            });
+            testing::internal::GetCapturedStderr();
+            EXPECT_EQ(ErrorVariable, -9991);
+            ErrorVariable = 0;
+        });
+    };
+    TableFields(1).formList->forms[0].accessGroup = 3;
+    expectRefused();
+    TableFields(1).formList->forms[0].accessGroup = 1;  // the form is the clerks'
+    TableRowOf(1).access.load = 3;                      // but the table is not
+    expectRefused();
+    ForgetSampleUsers();
+}
+
+TEST_F(OpeningForms, ATableWithoutFormsSaysSoAndOpensNothing) {
+    TableFields(1).formList->forms.clear();
+    RunInProcess([&] {
+        LoadRecord(kNewRecord, 1);
+        testing::internal::CaptureStderr();
+        WithOpenedWindow([&](FormWindow& window, FormEventContext&) {
+            EXPECT_FALSE(window.opened);
+            EXPECT_TRUE(window.cancelled);
+        });
+        EXPECT_FALSE(testing::internal::GetCapturedStderr().empty());
+    });
+}
+
+}  // namespace
+}  // namespace kz::test
