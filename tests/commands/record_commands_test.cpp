@@ -181,8 +181,9 @@ TEST_F(RecordCommands, CommandsOfFormsPrintingAndExchangeAskTheirSubsystems) {
         {"ExportSylk(\"people.slk\")", Error(NoDefaultTable)},
         {"DeclareBlob($s)\nImportWithSettings(\"people.txt\"; $s; *)", Error(kNotAvailable)},
         {"ExportWithSettings(\"people.txt\")", Error(kNotAvailable)},
-        {"DisplaySelection([People])", Error(kNotAvailable)},
-        {"ModifySelection([People])", Error(kNotAvailable)},
+        // A table without forms has nothing to show its selection with.
+        {"DisplaySelection([People])\n$0 := OK", "0"},
+        {"ModifySelection([People])\n$0 := OK", "0"},
         {"DrawRecord([People])", Error(kNotAvailable)},
         {"PrintForm([People]; \"No such form\")\n$0 := OK", "0"},
         {"EditInDialog([People]; \"No such form\")\n$0 := OK", "0"},
