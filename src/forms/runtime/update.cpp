@@ -6,7 +6,6 @@
 #include "forms/drawing/form_drawing.h"
 #include "forms/form_process_state.h"
 #include "forms/lists/record_list.h"
-#include "forms/runtime/display_levels.h"
 #include "forms/runtime/edit_menu.h"
 #include "forms/runtime/event_handler.h"
 #include "forms/runtime/form_window.h"
@@ -69,7 +68,6 @@ void DrawListUpdate(FormEventContext& context, const Rect& updateBounds) {
     FormWindow& window = *context.window;
     if (window.methodsRunning) window.listRedraw = true;
     if (!window.hasHostedView) {
-        RestoreListDisplayState(window.listState[0]);
         // Drawing the rows goes through the table's current record. When another window of the
         // process is in front, that window's record is put back as it was.
         const bool behind = TbFrontWindow() != window.window && window.tableNumber > 0;
