@@ -5,6 +5,7 @@
 
 #include "db/engine/records/current_record.h"
 #include "db/engine/records/sequence_numbers.h"
+#include "db/engine/selections/current_selection.h"
 #include "db/engine/table_state.h"
 #include "db/files/form_list.h"
 #include "db/files/structure.h"
@@ -22,6 +23,8 @@
 #include "platform/toolbox/controls.h"
 #include "platform/toolbox/date_time.h"
 #include "platform/toolbox/windows.h"
+#include "shell/processes/events/event_queue.h"
+#include "shell/processes/process_record.h"
 #include "support/sample_users.h"
 
 namespace kz::test {
@@ -194,6 +197,48 @@ TEST_F(OpeningForms, ATableWithoutFormsSaysSoAndOpensNothing) {
         });
         EXPECT_FALSE(testing::internal::GetCapturedStderr().empty());
     });
+}
+
+TEST_F(OpeningForms, TheSecondProcessToOpenARecordIsToldWhoHoldsIt) {
+    const RecordNumber ada = AddRecord(1, {Alpha("Ada")});
+    bool firstHolds = false;
+    const ProcessNumber first = StartProcess(
+        [&] {
+            LoadRecord(ada, 1);
+            firstHolds = !TableStateOf(1).lockedElsewhere;
+            RunRecordEntry(TableFields(1), TableStateOf(1).record, ada, 1, EntryMode::Entry,
+                           EntryScope::Record, ScrollBars::Shown);
+        },
+        "Front desk");
+    RunUntil([&] { return firstHolds; });
+
+    std::string told;
+    bool secondEntryMode = true;
+    bool secondOpened = false;
+    const ProcessNumber second = StartProcess(
+        [&] {
+            SelectAllRecords(1);
+            testing::internal::CaptureStderr();
+            RunSelectionDisplay(1, SelectionWindowMode::Modify, ListWhenOne::OpenRecord,
+                                ScrollBars::Shown);
+            told = testing::internal::GetCapturedStderr();
+        },
+        "Back office");
+    RunUntil([&] {
+        const FormWindow* window = FindProcessRecord(second)->forms->currentFormWindow;
+        if (window == nullptr || !window->drawn) return false;
+        secondEntryMode = window->entryMode;
+        secondOpened = window->opened;
+        return true;
+    });
+    PostProcessEvent({.what = EventKind::Abort}, second);
+    RunUntilEnded(second);
+    PostProcessEvent({.what = EventKind::Abort}, first);
+    RunUntilEnded(first);
+
+    EXPECT_NE(told.find("Front desk"), std::string::npos) << told;
+    EXPECT_TRUE(secondOpened);
+    EXPECT_FALSE(secondEntryMode);  // it shows the record, but may not change it
 }
 
 }  // namespace
