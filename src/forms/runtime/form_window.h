@@ -289,6 +289,14 @@ struct FormWindow {
     bool deliveringDrop = false;
     Handle dropTarget = nullptr;
     Handle dropTargetList = nullptr;  // null for the main form
+    int32_t dropTargetRow = -1;
+    Handle dropSourceObject = nullptr;
+    Handle dropSourceList = nullptr;  // null for the main form
+    int32_t dropSourceRow = -1;
+    int16_t dropSourceProcess = 0;
+    Point dropPoint;  // global: the top left corner of the dragged outline
+    Point dropMouse;  // global
+    FormWindow* dropSourceWindow = nullptr;
 
     // What the window took over from the process and the scheduler, put back at close.
     uint8_t savedStackFlags = 0;

@@ -84,23 +84,4 @@ void ScrollObjectText(ControlHandle, ControlPart) {}
 void SetObjectTextScroll(Handle, int16_t, FormEventContext&) {}
 void ScrollObjectTextLines(Handle, int16_t, ScrollDirection, FormEventContext&) {}
 
-// Nothing can be dragged, and nothing takes a drop.
-uint8_t IsObjectDraggable(Handle, HierListDrag) {
-    return 0;
-}
-void DescribeDragSource(FormDragRecord&) {}
-bool CanDropOnObject(Handle, FormWindow&) {
-    return false;
-}
-int32_t RowUnderPoint(Handle, FormWindow&, Point, Rect&, Region*) {
-    return -1;
-}
-DropTarget FindDropTarget(Point) {
-    return {};
-}
-void HiliteDropTarget(const DropTarget&, Point, DropHighlight, Rect&, int32_t& row) {
-    row = -1;
-}
-void TrackObjectDrag(Port*, Handle, FormWindow&, const EventRecord&) {}
-
 }  // namespace kz

@@ -1,0 +1,224 @@
+#include "forms/runtime/dragging.h"
+
+#include <cstdlib>
+
+#include "db/engine/records/record_buffer.h"
+#include "debugger/call_chain.h"
+#include "forms/drawing/active_objects.h"
+#include "forms/form_process_state.h"
+#include "forms/runtime/form_window.h"
+#include "forms/runtime/object_tests.h"
+#include "forms/runtime/redraw.h"
+#include "forms/runtime/running_events.h"
+#include "language/runtime/methods.h"
+#include "platform/toolbox/drawing/figures.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/pen.h"
+#include "platform/toolbox/drawing/port.h"
+#include "platform/toolbox/events.h"
+#include "platform/toolbox/windows.h"
+#include "shell/processes/process_number.h"
+#include "shell/processes/windows/window_registry.h"
+
+namespace kz {
+namespace {
+
+// How far the mouse moves before a press becomes a drag.
+constexpr int kDragThreshold = 4;
+constexpr int kTargetFrameGrowth = 3;
+
+bool IsKind(Handle object, FormObjectKind kind) {
+    return object != nullptr && ObjectOf(object).kind == kind;
+}
+
+const uint8_t* EntryFlagsOf(Handle object) {
+    if (IsKind(object, FormObjectKind::Field)) return ObjectAs<FieldObject>(object).entryFlags;
+    if (IsKind(object, FormObjectKind::Active)) return ObjectAs<ActiveObject>(object).entryFlags;
+    return nullptr;
+}
+
+int16_t MethodOf(Handle object) {
+    if (IsKind(object, FormObjectKind::Field)) return ObjectAs<FieldObject>(object).methodId;
+    if (IsKind(object, FormObjectKind::Active)) return ObjectAs<ActiveObject>(object).methodId;
+    return 0;
+}
+
+// The form window that shows in a Toolbox window, through the click procedure it installed.
+FormWindow* FormWindowOf(WindowPtr window) {
+    SchedulerWindowEntry* entry = window != nullptr ? FindSchedulerWindow(window) : nullptr;
+    if (entry == nullptr || entry->click.procedure != FormClickHook) return nullptr;
+    void* data = entry->click.data;
+    return IsLiveFormWindow(data) ? static_cast<FormWindow*>(data) : nullptr;
+}
+
+// The object's rectangle in global coordinates, as the window shows it now.
+Rect GlobalRect(const FormWindow& window, Handle object) {
+    const ScopedPort port(window.window);
+    const Rect local = ObjectOf(object).rect.Moved(-window.scrollH, -window.scrollV);
+    const Point topLeft = TbLocalToGlobal({local.top, local.left});
+    return local.Moved(topLeft.h - local.left, topLeft.v - local.top);
+}
+
+// Runs the object's method for event 21; true when its result refuses the drop.
+bool MethodRefusesDrop(Handle object, FormWindow& window) {
+    const int16_t method = MethodOf(object);
+    if (method == 0 || method == -1) return false;
+    if (!IsObjectEventEnabled(object, form_event::kDragOver)) return false;
+    PushObjectMethodFrame(window.tableFields, window.formNumber, ObjectOf(object).name, method);
+    const OwnedValue result = ExecuteStoredMethod(method, {.fields = window.tableFields,
+                                                           .record = window.record,
+                                                           .table = window.tableNumber,
+                                                           .event = form_event::kDragOver,
+                                                           .formWindow = &window});
+    PopCallFrame();
+    const ValueCell& answer = *result;
+    switch (answer.type) {
+        case ValueType::Longint: return answer.longint != 0;
+        case ValueType::Real: return static_cast<int32_t>(answer.real) != 0;
+        case ValueType::Boolean: return answer.boolean != 0;
+        default: return false;
+    }
+}
+
+void FrameTarget(const Rect& global) {
+    const ScopedPen pen;
+    TbPenSize(2, 2);
+    TbPenMode(TransferMode::PatternXor);
+    TbFrameRect(global.Inset(-kTargetFrameGrowth, -kTargetFrameGrowth));
+}
+
+void FrameOutline(const Rect& global) {
+    const ScopedPen pen;
+    TbPenSize(1, 1);
+    TbPenMode(TransferMode::PatternXor);
+    TbFrameRect(global);
+}
+
+}  // namespace
+
+uint8_t IsObjectDraggable(Handle object, HierListDrag lists) {
+    const uint8_t* flags = EntryFlagsOf(object);
+    if (flags == nullptr) return 0;
+    if (lists == HierListDrag::Exclude && IsKind(object, FormObjectKind::Active) &&
+        ObjectAs<ActiveObject>(object).objectType == active_type::kHierarchicalList) {
+        return 0;
+    }
+    return flags[kEntryFlagDraggable];
+}
+
+void DescribeDragSource(FormDragRecord& drag) {
+    drag.sourceVariable = {};
+    drag.interprocess = false;
+    drag.sourceField = 0;
+    drag.sourceTable = 0;
+    Handle source = drag.sourceObject;
+    if (IsKind(source, FormObjectKind::Active)) {
+        const ActiveObject& object = ObjectAs<ActiveObject>(source);
+        drag.sourceVariable = object.variableName;
+        drag.interprocess = object.interprocess != 0;
+    } else if (IsKind(source, FormObjectKind::Field)) {
+        const FieldObject& object = ObjectAs<FieldObject>(source);
+        drag.sourceField = object.field;
+        drag.sourceTable = object.table;
+    }
+}
+
+bool CanDropOnObject(Handle object, FormWindow& window) {
+    const uint8_t* flags = EntryFlagsOf(object);
+    if (flags == nullptr || flags[kEntryFlagDroppable] == 0) return false;
+    return !MethodRefusesDrop(object, window);
+}
+
+int32_t RowUnderPoint(Handle, FormWindow&, Point, Rect&, Region*) {
+    return -1;
+}
+
+DropTarget FindDropTarget(Point global) {
+    DropTarget target;
+    const WindowHit hit = TbFindWindow(global);
+    if (hit.part != WindowPart::Content) return target;
+    target.window = hit.window;
+    target.formWindow = FormWindowOf(hit.window);
+    if (target.formWindow == nullptr) return target;
+    for (Handle handle = target.formWindow->pageObjects; handle != nullptr;
+         handle = ObjectOf(handle).next) {
+        if (EntryFlagsOf(handle) == nullptr) continue;
+        if (!GlobalRect(*target.formWindow, handle).Contains(global)) continue;
+        if (CanDropOnObject(handle, *target.formWindow)) target.object = handle;
+    }
+    return target;
+}
+
+void HiliteDropTarget(const DropTarget& target, Point, DropHighlight mode, Rect& rect,
+                      int32_t& row) {
+    row = -1;
+    if (target.formWindow == nullptr || target.object == nullptr) return;
+    rect = GlobalRect(*target.formWindow, target.object);
+    if (mode == DropHighlight::FollowRow) return;
+    FrameTarget(rect);
+}
+
+void TrackObjectDrag(Port* restore, Handle object, FormWindow& window, const EventRecord& down) {
+    const ScopedPort port(restore != nullptr ? restore : TbGetPort());
+    const Point start = down.where;
+    bool moved = false;
+    while (TbStillDown()) {
+        const Point now = TbGetGlobalMouse();
+        if (std::abs(now.h - start.h) > kDragThreshold ||
+            std::abs(now.v - start.v) > kDragThreshold) {
+            moved = true;
+            break;
+        }
+    }
+    if (!moved) return;
+
+    FormDragRecord& drag = CurrentFormState().drag;
+    drag = {};
+    drag.sourceObject = object;
+    drag.sourceRow = -1;
+    drag.sourceProcess = GetCurrentProcessNumber();
+    drag.sourceWindow = &window;
+    DescribeDragSource(drag);
+
+    const Rect from = GlobalRect(window, object);
+    Rect outline = from;
+    Point last = start;
+    FrameOutline(outline);
+    DropTarget target;
+    Rect targetRect;
+    int32_t targetRow = -1;
+    while (TbStillDown()) {
+        const Point now = TbGetGlobalMouse();
+        if (now == last) continue;
+        FrameOutline(outline);
+        outline = outline.Moved(now.h - last.h, now.v - last.v);
+        last = now;
+        const DropTarget found = FindDropTarget(now);
+        if (found.object != target.object || found.window != target.window) {
+            HiliteDropTarget(target, now, DropHighlight::Remove, targetRect, targetRow);
+            target = found;
+            HiliteDropTarget(target, now, DropHighlight::Draw, targetRect, targetRow);
+        }
+        FrameOutline(outline);
+    }
+    HiliteDropTarget(target, last, DropHighlight::Remove, targetRect, targetRow);
+    FrameOutline(outline);
+
+    const bool onItself =
+        target.object == object && target.formWindow == &window && targetRow == drag.sourceRow;
+    if (target.object == nullptr || target.formWindow == nullptr || onItself) return;
+    FormWindow& receiver = *target.formWindow;
+    receiver.dropPending = true;
+    receiver.dropTarget = target.object;
+    receiver.dropTargetRow = targetRow;
+    receiver.dropTargetList = nullptr;
+    receiver.dropSourceObject = object;
+    receiver.dropSourceList = nullptr;
+    receiver.dropSourceRow = drag.sourceRow;
+    receiver.dropSourceProcess = drag.sourceProcess;
+    receiver.dropPoint = {outline.top, outline.left};
+    receiver.dropMouse = last;
+    receiver.dropSourceWindow = &window;
+}
+
+}  // namespace kz

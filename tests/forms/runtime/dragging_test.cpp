@@ -1,0 +1,122 @@
+// Dragging a value between the objects of form windows, followed through scripted mouse input.
+#include "forms/runtime/dragging.h"
+
+#include <gtest/gtest.h>
+
+#include "forms/drawing/active_objects.h"
+#include "forms/form_object.h"
+#include "forms/form_process_state.h"
+#include "forms/runtime/form_window.h"
+#include "forms/runtime/redraw.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/port.h"
+#include "shell/processes/windows/window_registry.h"
+#include "support/desktop_fixture.h"
+#include "support/program_resources.h"
+
+namespace kz {
+namespace {
+
+using test::user::Drag;
+
+class Dragging : public test::DesktopTest {
+protected:
+    Dragging() {
+        test::UseProgramResources();
+        RunEventLoop();
+        RegisterWindow(window_, window_->definition);
+        form = NewFormWindow();
+        form->window = window_;
+        form->formArea = window_->portRect;
+        SetWindowClickProc(window_, {FormClickHook, form});
+    }
+    ~Dragging() override {
+        for (Handle handle : objects_) ObjectOf(handle).next = nullptr;
+        form->pageObjects = nullptr;
+        SetWindowClickProc(window_, {});
+        UnregisterWindow(window_);
+        DisposeFormWindow(form);
+        for (Handle& object : objects_) DisposeFormObjectList(object);
+    }
+
+    Handle Add(std::string_view variable, const Rect& rect, bool draggable, bool droppable) {
+        Handle handle = NewActiveObject();
+        auto& object = ObjectAs<ActiveObject>(handle);
+        object.rect = rect;
+        object.variableName.Assign(variable);
+        object.entryFlags[kEntryFlagDraggable] = draggable ? 1 : 0;
+        object.entryFlags[kEntryFlagDroppable] = droppable ? 1 : 0;
+        if (!objects_.empty()) ObjectOf(objects_.back()).next = handle;
+        if (form->pageObjects == nullptr) form->pageObjects = handle;
+        objects_.push_back(handle);
+        return handle;
+    }
+
+    Point Global(Point local) const {
+        const ScopedPort port(window_);
+        return TbLocalToGlobal(local);
+    }
+
+    // Presses in the source at `from`, moves along the path and lets go at its end.
+    void DragFrom(Handle source, const std::vector<Point>& localPath) {
+        std::vector<Point> path;
+        for (const Point point : localPath) path.push_back(Global(point));
+        Drag(path);
+        const EventRecord down = NextEvent(kMouseDownMask);
+        const ScopedPort port(window_);
+        TrackObjectDrag(nullptr, source, *form, down);
+    }
+
+    FormWindow* form = nullptr;
+
+private:
+    WindowPtr window_ = OpenWindow({100, 100, 300, 400}, "Form");
+    std::vector<Handle> objects_;
+};
+
+TEST_F(Dragging, AValueDraggedOntoADroppableObjectIsPostedToItsWindow) {
+    const Handle source = Add("vFrom", {20, 20, 40, 100}, true, false);
+    const Handle target = Add("vTo", {100, 20, 120, 100}, false, true);
+    DragFrom(source, {{30, 50}, {60, 50}, {90, 50}, {110, 50}});
+    EXPECT_TRUE(form->dropPending);
+    EXPECT_EQ(form->dropTarget, target);
+    EXPECT_EQ(form->dropSourceObject, source);
+    EXPECT_EQ(form->dropSourceWindow, form);
+    const FormDragRecord& drag = CurrentFormState().drag;
+    EXPECT_EQ(drag.sourceObject, source);
+    EXPECT_EQ(drag.sourceVariable.ToString(), "vFrom");
+}
+
+TEST_F(Dragging, AShortMoveIsAClickAndAnObjectThatTakesNoDropGetsNone) {
+    const Handle source = Add("vFrom", {20, 20, 40, 100}, true, true);
+    Add("vClosed", {100, 20, 120, 100}, false, false);
+    DragFrom(source, {{30, 50}, {34, 54}});
+    EXPECT_FALSE(form->dropPending);
+    DragFrom(source, {{30, 50}, {70, 50}, {110, 50}});
+    EXPECT_FALSE(form->dropPending);
+    // Back onto itself.
+    DragFrom(source, {{30, 50}, {70, 50}, {32, 52}});
+    EXPECT_FALSE(form->dropPending);
+}
+
+TEST_F(Dragging, HierarchicalListsDragTheirRowsNotThemselves) {
+    const Handle list = Add("tList", {20, 20, 120, 200}, true, false);
+    ObjectAs<ActiveObject>(list).objectType = active_type::kHierarchicalList;
+    EXPECT_EQ(IsObjectDraggable(list, HierListDrag::Include), 1);
+    EXPECT_EQ(IsObjectDraggable(list, HierListDrag::Exclude), 0);
+    Handle field = NewFieldObject();
+    ObjectAs<FieldObject>(field).field = 3;
+    ObjectAs<FieldObject>(field).table = 2;
+    ObjectAs<FieldObject>(field).entryFlags[kEntryFlagDraggable] = 1;
+    EXPECT_EQ(IsObjectDraggable(field, HierListDrag::Exclude), 1);
+    FormDragRecord drag;
+    drag.sourceObject = field;
+    DescribeDragSource(drag);
+    EXPECT_EQ(drag.sourceField, 3);
+    EXPECT_EQ(drag.sourceTable, 2);
+    EXPECT_TRUE(drag.sourceVariable.empty());
+    DisposeFormObjectList(field);
+}
+
+}  // namespace
+}  // namespace kz
