@@ -112,8 +112,10 @@ void StartWorkingState(FormWindow& window) {
     window.widthFollowsWindow = true;
     window.heightFollowsWindow = true;
     window.frontReady = true;
-    std::copy_n(std::begin({int16_t{0}, int16_t{0}, int16_t{32000}, int16_t{32000}}), 4,
-                window.formLimits);
+    window.formLimits[0] = 0;
+    window.formLimits[1] = 0;
+    window.formLimits[2] = 32000;
+    window.formLimits[3] = 32000;
     window.pendingFocusObject = nullptr;
     window.previousScrollH = window.previousScrollV = 0;
     window.savedScrollH = window.savedScrollV = 0;
