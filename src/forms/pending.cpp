@@ -15,24 +15,13 @@
 
 namespace kz {
 
-// Until form windows exist, no process shows a form.
-LookDrawer RunningFormLook() {
-    return nullptr;
-}
-FormWindow* RunningFormWindow() {
-    return nullptr;
-}
 
 void DrawRecordInFrontWindow(TableNumber) {
     RaiseNotAvailable();
 }
 
-std::vector<FormObjectMethod> ListFormObjectMethods(FieldArray&, int) {
-    return {};
-}
 
 void CloseProcessWindowsDownTo(int) {}
-void HandleWindowActivationEvent(const EventRecord&) {}
 void RefreshWindowStates() {}
 void NotifySuspend() {}
 bool HasFloatingForms() {
@@ -43,8 +32,5 @@ void* FloatingFilterTarget() {
 }
 void ReleaseFormGlobals() {}
 
-std::optional<bool> FormAllowsFront(const WindowRecord*) {
-    return std::nullopt;
-}
 
 }  // namespace kz

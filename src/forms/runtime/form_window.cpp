@@ -95,6 +95,15 @@ FormWindow* FormWindowFromReference(int32_t reference) {
     return IsLiveFormWindow(window) ? window : nullptr;
 }
 
+FormWindow* FindFormWindowOf(const WindowRecord* window) {
+    if (window == nullptr) return nullptr;
+    const auto& live = LiveFormWindows();
+    for (auto each = live.rbegin(); each != live.rend(); ++each) {
+        if ((*each)->window == window) return const_cast<FormWindow*>(*each);
+    }
+    return nullptr;
+}
+
 Handle FormWindowHeader(const FormWindow& window) {
     return window.formObjects;
 }

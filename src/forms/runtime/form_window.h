@@ -366,5 +366,7 @@ int32_t FormWindowReference(const FormWindow* window);
 // The live window that a number from a method names, or null for any other number.
 FormWindow* FormWindowFromReference(int32_t reference);
 bool IsLiveFormWindow(const void* address);
+// The innermost live form window drawn in that Toolbox window, or null.
+FormWindow* FindFormWindowOf(const WindowRecord* window);
 
 }  // namespace kz

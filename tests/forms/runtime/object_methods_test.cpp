@@ -10,6 +10,7 @@
 #include "forms/drawing/form_drawing.h"
 #include "forms/form_loader.h"
 #include "forms/form_object.h"
+#include "forms/form_objects.h"
 #include "forms/runtime/object_methods.h"
 #include "forms/runtime/running_events.h"
 #include "language/values/value_cell.h"
@@ -115,6 +116,15 @@ TEST_F(FormMethods, AnObjectListRunsOnlyTheObjectsAcrossTheBand) {
         DisposeFormObjectList(form);
     });
     EXPECT_EQ(log, "count4;");
+}
+
+TEST_F(FormMethods, TheObjectsWithMethodsAreListedForTheDebugger) {
+    std::string listed;
+    for (const FormObjectMethod& object : ListFormObjectMethods(TableFields(1), 1)) {
+        listed += std::string(object.name) + (object.methodNumber != 0 ? " " : "? ");
+    }
+    EXPECT_EQ(listed, "[Things]Count [Things]Word bGo ");
+    EXPECT_TRUE(ListFormObjectMethods(TableFields(1), 2).empty());
 }
 
 }  // namespace
