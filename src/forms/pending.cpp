@@ -15,11 +15,9 @@
 
 namespace kz {
 
-
 void DrawRecordInFrontWindow(TableNumber) {
     RaiseNotAvailable();
 }
-
 
 void CloseProcessWindowsDownTo(int) {}
 void RefreshWindowStates() {}
@@ -31,6 +29,5 @@ void* FloatingFilterTarget() {
     return nullptr;
 }
 void ReleaseFormGlobals() {}
-
 
 }  // namespace kz

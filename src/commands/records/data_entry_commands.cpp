@@ -272,6 +272,45 @@ void GetKeystroke(Frame frame) {
     SetResultText(frame, std::string_view(&character, 1));
 }
 
+// A pointer to what the object shows: its variable, or its field (of the form's table when the
+// object names none, else of the method's).
+PointerRecord PointerToObject(Handle object, TableNumber formTable) {
+    if (object == nullptr) return {};
+    const FormObject& base = ObjectOf(object);
+    if (base.kind == FormObjectKind::Active) {
+        const ActiveObject& active = ObjectAs<ActiveObject>(object);
+        return PointerRecord::To(VariableRef{.name = active.variableName,
+                                             .scope = active.interprocess != 0
+                                                          ? VariableScope::Interprocess
+                                                          : VariableScope::Process});
+    }
+    if (base.kind != FormObjectKind::Field) return {};
+    const FieldObject& field = ObjectAs<FieldObject>(object);
+    TableNumber table = field.table != 0 ? field.table : formTable;
+    if (table == 0) table = CurrentMethodTable();
+    return PointerRecord::To(FieldToken::Of(table, field.field));
+}
+
+void GetFocusObjectPointer(Frame frame) {
+    const FormWindow* window = RunningWindow(frame);
+    SetResultPointer(frame, window != nullptr
+                                ? PointerToObject(window->entryObject, window->tableNumber)
+                                : PointerRecord{});
+}
+
+// The source of the drag in progress, or of the last one the process made.
+void GetDragSource(Frame frame) {
+    const FormDragRecord& drag = CurrentFormState().drag;
+    const FormWindow* source = IsLiveFormWindow(drag.sourceWindow) ? drag.sourceWindow : nullptr;
+    const PointerRecord pointer =
+        drag.sourceObject != nullptr
+            ? PointerToObject(drag.sourceObject, source != nullptr ? source->tableNumber : 0)
+            : PointerRecord{};
+    SetParamValue(frame, 1, OwnedValue::OfPointer(pointer));
+    SetParamVariableLong(frame, 2, drag.sourceObject != nullptr ? drag.sourceRow : -1);
+    SetParamVariableLong(frame, 3, drag.sourceObject != nullptr ? drag.sourceProcess : 0);
+}
+
 void FilterEvent(Frame) {
     PassFormEventOn = false;
 }
@@ -345,6 +384,7 @@ constexpr CommandHandlerEntry kHandlers[] = {
     {269, EndRunningForm<FormExitAction::Cancel>},
     {270, EndRunningForm<FormExitAction::Accept>},
     {276, GetCurrentFormPage},
+    {278, GetFocusObjectPointer},
     {321, FilterEvent},
     {328, TestFormEvent},
     {346, TestFormEvent},
@@ -352,6 +392,7 @@ constexpr CommandHandlerEntry kHandlers[] = {
     {388, GetFormEventCode},
     {389, FilterKeystroke},
     {390, GetKeystroke},
+    {607, GetDragSource},
 };
 
 }  // namespace

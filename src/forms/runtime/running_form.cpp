@@ -23,7 +23,8 @@ namespace {
 // "[Table]Field", or the field's name alone in a subtable.
 PString63 FieldReference(const FieldArray& form, const FieldObject& object) {
     const TableNumber table = object.table != 0 ? object.table : form.tableNumber;
-    const FieldArray& fields = object.table != 0 && IsTableNumber(table) ? TableFields(table) : form;
+    const FieldArray& fields =
+        object.table != 0 && IsTableNumber(table) ? TableFields(table) : form;
     if (!fields.HasField(object.field)) return {};
     std::string text(fields.Field(object.field).name);
     if (IsTableNumber(table)) text = "[" + std::string(TableName(table)) + "]" + text;
