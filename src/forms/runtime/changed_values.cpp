@@ -103,6 +103,11 @@ void RefreshOpenEntryFromVariable(Handle object, const ValueRedrawScope& scope) 
     RefreshEntryFromVariable(object, scope.entryEdit);
 }
 
+bool IsEditedEntry(Handle object, const ValueRedrawScope& scope) {
+    return object == scope.entryObject && scope.entryEdit != nullptr &&
+           ObjectOf(object).changed != 0;
+}
+
 // The clip for one object: where it meets the working rectangle, or the list's one.
 Rect ObjectClip(const Rect& rect, const ValueRedrawScope& scope) {
     const Rect inClip = rect.Intersection(scope.clip);
@@ -146,6 +151,12 @@ void RedrawFieldObject(Handle object, const ValueRedrawScope& scope) {
     if (fields == nullptr || !fields->HasField(field.field)) return;
     if (fields->Field(field.field).type == FieldType::Subtable) return;
     const bool marked = record != nullptr && record->changedSinceShown.test(field.field);
+    // The open entry's changed byte says that it holds typed text not yet accepted, which a
+    // redraw must not replace.
+    if (IsEditedEntry(object, scope)) {
+        if (changed) RefreshOpenEntryFromField(object, fields, record, scope);
+        return;
+    }
     if (!changed && !marked && field.changed == 0) return;
 
     const Rect rect = WindowRectOf(object, scope.window);
@@ -185,7 +196,7 @@ void RedrawActiveObject(Handle object, Handle, const ValueRedrawScope& scope) {
     ValueCell value;
     FormVariableFacts facts;
     GetFormVariableValue(active, value, &facts, ClearChangeMark::Yes);
-    const bool marked = active.changed != 0;
+    const bool marked = active.changed != 0 && !IsEditedEntry(object, scope);
     if (!facts.changed && !marked) return;
     if (type == active_type::kPopUpMenu && active.format.View() == "!") return;
 

@@ -41,9 +41,10 @@ constexpr uint8_t kRightArrow = 29;
 constexpr uint8_t kUpArrow = 30;
 constexpr uint8_t kDownArrow = 31;
 constexpr EventModifiers kCommandShiftOption = kCommandKey | kShiftKey | kOptionKey;
-// The events that can stand between two keys typed in a burst.
-constexpr EventMask kQueuedKinds = kMouseDownMask | kMouseUpMask | kKeyDownMask | kKeyUpMask |
-                                   kAutoKeyMask | kUpdateMask | kActivateMask | kHighLevelMask;
+// The queued events that can stand between two keys typed in a burst; updates and activations
+// come from the windows' state, not the queue, and do not end it.
+constexpr EventMask kQueuedKinds =
+    kMouseDownMask | kMouseUpMask | kKeyDownMask | kKeyUpMask | kAutoKeyMask | kHighLevelMask;
 constexpr int16_t kShortcutModifierBits = kCommandKey | kShiftKey | kOptionKey | kControlKey;
 
 // The three keys of the structure's settings: a character and the modifiers that go with it.

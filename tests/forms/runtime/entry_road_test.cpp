@@ -45,6 +45,23 @@ protected:
         context.event.modifiers = modifiers;
         HandleTabKey(context);
     }
+    Handle AddFilteredField(FieldNumber field, std::string_view filter) {
+        Handle object = AddField(field);
+        Handle& extras = ObjectAs<FieldObject>(object).extras;
+        extras = NewObjectExtrasHandle();
+        EXPECT_EQ(
+            TbSetHandleSize(extras, kEmptyObjectExtrasSize + static_cast<int32_t>(filter.size())),
+            kNoError);
+        BlockAs<ObjectExtras>(extras)->filterLength = static_cast<uint8_t>(filter.size());
+        std::memcpy(reinterpret_cast<char*>(*extras) + kEmptyObjectExtrasSize, filter.data(),
+                    filter.size());
+        return object;
+    }
+    // Hands the key to the window as its event.
+    void Press(char key) {
+        context.event = {.what = EventKind::KeyDown, .message = static_cast<uint8_t>(key)};
+        HandleFormKey(context);
+    }
     std::string Stored(FieldNumber field) const {
         return test::Show(GetRecordFieldValue(*window->record, field));
     }
@@ -102,15 +119,7 @@ TEST_F(EntryRoad, ADuplicateInAUniqueFieldKeepsTheEntryWithTheTextSelected) {
 }
 
 TEST_F(EntryRoad, AnEntryFilterShowsTheValueAndStoresOnlyWhatWasTyped) {
-    Handle reference = AddField(kReference);
-    Handle& extras = ObjectAs<FieldObject>(reference).extras;
-    extras = NewObjectExtrasHandle();
-    const std::string_view filter = "~A##-##";
-    ASSERT_EQ(TbSetHandleSize(extras, kEmptyObjectExtrasSize + static_cast<int32_t>(filter.size())),
-              kNoError);
-    BlockAs<ObjectExtras>(extras)->filterLength = static_cast<uint8_t>(filter.size());
-    std::memcpy(reinterpret_cast<char*>(*extras) + kEmptyObjectExtrasSize, filter.data(),
-                filter.size());
+    Handle reference = AddFilteredField(kReference, "~A##-##");
     static_cast<void>(SetRecordFieldValue(*window->record, kReference, test::Alpha("abcd")));
 
     EnterObject(window->tableFields, window->record, reference, context);
@@ -148,6 +157,35 @@ TEST_F(EntryRoad, ValidatingAcceptsInPlaceAndCancellingStoresNothingUnchecked) {
     EXPECT_TRUE(ValidateEntryObject(context));
     EXPECT_EQ(Stored(kQuantity), "12");
     EXPECT_EQ(window->entryObject, quantity);  // validating does not move the entry
+}
+
+TEST_F(EntryRoad, ATypedBurstIsTakenInOnePassUpToTheNextTab) {
+    ShowWindow();
+    ChooseEntryObject(context);
+    for (const char key : std::string_view("32\t5")) TbPPostEvent(EventKind::KeyDown, key);
+    context.event = {.what = EventKind::KeyDown, .message = '1'};
+    HandleFormKey(context);
+    EXPECT_EQ(EntryText(), "132");
+    EXPECT_EQ(ObjectOf(number).changed, 1);
+    EventRecord next;
+    ASSERT_TRUE(TbGetNextEvent(kKeyDownMask, next));  // the Tab is left for its own event
+    EXPECT_EQ(next.Character(), '\t');
+    context.event = next;
+    HandleFormKey(context);
+    EXPECT_EQ(window->entryObject, quantity);
+    EXPECT_EQ(Stored(kNumber), "132");
+}
+
+TEST_F(EntryRoad, KeysTypedIntoAFilteredEntryAreShapedAndReturnMovesOn) {
+    ShowWindow();
+    Handle reference = AddFilteredField(kReference, "~A##-##");
+    EnterObject(window->tableFields, window->record, reference, context);
+    EXPECT_EQ(EntryText(), "__-__");
+    for (const char key : std::string_view("a1bc")) Press(key);
+    EXPECT_EQ(EntryText(), "AB-C_");
+    Press('\r');  // a one-line field: Return goes to the next object, here the first again
+    EXPECT_EQ(window->entryObject, number);
+    EXPECT_EQ(Stored(kReference), "ABC_");
 }
 
 TEST_F(EntryRoad, AVariableTakesItsTextInItsOwnType) {

@@ -14,6 +14,10 @@
 #include "db/files/structure.h"
 #include "forms/form_object.h"
 #include "forms/runtime/form_window.h"
+#include "platform/toolbox/drawing/screen.h"
+#include "platform/toolbox/layer.h"
+#include "platform/toolbox/menus.h"
+#include "platform/toolbox/windows.h"
 #include "support/database_fixture.h"
 #include "support/drawing_samples.h"
 #include "support/program_resources.h"
@@ -24,11 +28,16 @@ class EntryWindowTest : public DatabaseTest {
 protected:
     EntryWindowTest() { UseProgramResources(); }
     ~EntryWindowTest() override {
+        WindowPtr shown = window != nullptr ? window->window : nullptr;
         if (window != nullptr) {
             window->pageObjects = nullptr;
             DisposeFormWindow(window);
         }
         DisposeFormObjectList(chain);
+        if (shown != nullptr) {
+            TbDisposeWindow(shown);
+            TbShutdownLayer();
+        }
     }
 
     // An entry window on a new record of the table, its page empty so far.
@@ -46,6 +55,15 @@ protected:
         context.tableFields = window->tableFields;
         context.record = window->record;
         window->eventContext = &context;
+    }
+
+    // Puts the form in a window in front of all others, as keys need it.
+    void ShowWindow() {
+        ResizeScreen(1024, 768);
+        TbInitWindows();
+        TbInitMenus();
+        window->window = TbNewCWindow(nullptr, {40, 40, 440, 640}, "Entry", true, kDocumentWindow,
+                                      kInFrontOfAll, true, 0);
     }
 
     // Appends an object to the page, one below the other.
