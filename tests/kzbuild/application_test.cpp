@@ -208,6 +208,59 @@ TEST_F(Application, FormsAreCompiledWithTheirLayoutAndMethods) {
     EXPECT_TRUE(LoadMethodCode(orderForms.forms[0].codeId));
 }
 
+TEST_F(Application, IncludedListsNameTheirSourceRowsAndBands) {
+    WriteApplication({{"application.yaml", R"(
+tables:
+  - name: Orders
+    fields:
+      - {name: Id, type: longint, unique: true}
+      - name: Lines
+        type: subtable
+        fields: [{name: Item, type: alpha}]
+    forms: [forms/order.yaml]
+  - name: Items
+    fields:
+      - {name: Order, type: longint, relation: {table: Orders, field: Id}}
+    forms: [forms/item.yaml]
+)"},
+                      {"forms/order.yaml", R"(
+name: Order
+objects:
+  - {name: lines, included list: {subtable: Lines, list form: Row, rows: entered}}
+  - name: items
+    included list: {table: Items, list form: Row, detail form: Item, rows: picked,
+                    double click opens: true}
+  - {button: bAdd, title: Add, action: add row}
+)"},
+                      {"forms/item.yaml", R"(
+name: Row
+bands: [20, 38, 44]
+objects:
+  - {field: Order}
+)"}});
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+    const FormMarkers& bands = TableFields(2).formList->forms[0].markers;
+    EXPECT_EQ(bands.headerBottom, 20);
+    EXPECT_EQ(bands.detailBottom, 38);
+    EXPECT_EQ(bands.breakBottom, 44);
+
+    LoadForm(TableFields(1).formList->forms[0].formId);
+    Handle order = LoadedFormObjects;
+    ASSERT_NE(order, nullptr);
+    const std::vector<Handle> objects = PageObjects(order, 1);
+    ASSERT_EQ(objects.size(), 3u);
+    const IncludedListObject& lines = ObjectAs<IncludedListObject>(objects[0]);
+    const IncludedListObject& items = ObjectAs<IncludedListObject>(objects[1]);
+    EXPECT_EQ(lines.table, 2);  // the subtable field
+    EXPECT_EQ(lines.listFlags, 2048);
+    EXPECT_EQ(items.table, -2);  // the related table
+    EXPECT_EQ(items.listFlags, 1024 | 4096);
+    EXPECT_EQ(items.detailFormName.View(), "Item");
+    EXPECT_EQ(ObjectAs<ActiveObject>(objects[2]).automaticAction, 14);
+    DisposeFormObjectList(order);
+}
+
 TEST_F(Application, TheSampleIsTheGuidesExampleAndOpens) {
     for (const auto& [name, text] : GuideExample()) {
         std::ifstream in(SourceFolder() / "examples" / "orders" / name);

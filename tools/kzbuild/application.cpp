@@ -232,6 +232,9 @@ CompiledForms CompileTableForms(const Node& tables, std::vector<CompiledMethod>&
             listed.name = built.name;
             listed.formId = static_cast<int16_t>(compiled.resources.size() + 1);
             listed.codeId = built.formMethod;
+            listed.markers.headerBottom = built.headerBottom;
+            listed.markers.detailBottom = built.detailBottom;
+            listed.markers.breakBottom = built.lowerBottom;
             compiled.resources.emplace_back(listed.formId, built.data);
         }
         fields.formList->defaultInputForm =

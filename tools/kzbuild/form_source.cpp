@@ -85,7 +85,17 @@ constexpr std::pair<std::string_view, uint32_t> kActions[] = {
     {"previous page", 9},
     {"first page", 10},
     {"last page", 11},
+    {"open row", 12},
+    {"delete row", 13},
+    {"add row", 14},
     {"splitter", 16},
+};
+
+// How the rows of an included list are used: only looked at, picked, or entered in place.
+constexpr std::pair<std::string_view, uint32_t> kListRows[] = {
+    {"shown", 0},
+    {"picked", 1024},
+    {"entered", 2048},
 };
 
 template <size_t N>
@@ -118,6 +128,16 @@ TableNumber FindTableNamed(const Node& name) {
         if (TableName(t) == name.Text()) return t;
     }
     name.Fail("no table is named so");
+}
+
+// A subtable field of the form's own table.
+int16_t FindSubtableFieldNamed(const FieldArray* table, const Node& name) {
+    if (table == nullptr) name.Fail("a form of the program's own has no table");
+    for (FieldNumber f = 1; f <= table->FieldCount(); ++f) {
+        const FieldDescriptor& field = table->Field(f);
+        if (field.name == name.Text() && field.type == FieldType::Subtable) return f;
+    }
+    name.Fail("the table has no subtable field of that name");
 }
 
 int16_t ReadFont(const Node& value) {
@@ -516,10 +536,18 @@ void FormBuilder::ReadObject(const Node& source, FormNodeList& list, Flow& flow)
     if (const Node* included = source.Find("included list")) {
         auto node_ = std::make_unique<FormMultiNode>(nullptr);
         ReadCommon(source, *node_);
-        node_->table = static_cast<int16_t>(-FindTableNamed((*included)["table"]));
+        if (const Node* subtable = included->Find("subtable")) {
+            node_->table = FindSubtableFieldNamed(context_.table, *subtable);
+        } else {
+            node_->table = static_cast<int16_t>(-FindTableNamed((*included)["table"]));
+        }
         node_->listFormName = (*included)["list form"].Text(31);
         node_->detailFormName = included->GetText("detail form", 31);
         node_->autoSize = included->Get("fit", false);
+        if (const Node* rows = included->Find("rows")) {
+            node_->listFlags = static_cast<int16_t>(Named(*rows, kListRows));
+        }
+        if (included->Get("double click opens", false)) node_->listFlags |= 4096;
         included->RefuseUnreadKeys();
         node_->rect = flow.Place(source, 300, 120, false);
         node = std::move(node_);
@@ -626,6 +654,16 @@ CompiledForm CompileFormSource(const Node& form, const FormSourceContext& contex
         properties.width = sides[0].Integer<int16_t>();
         properties.height = sides[1].Integer<int16_t>();
         if (properties.width <= 0) sides[0].Fail("a width above 0");
+    }
+    if (const Node* bands = form.Find("bands")) {
+        const std::span<const Node> ends = bands->Items(3);
+        compiled.headerBottom = ends[0].Integer<int16_t>();
+        compiled.detailBottom = ends[1].Integer<int16_t>();
+        compiled.lowerBottom = ends[2].Integer<int16_t>();
+        if (compiled.headerBottom < 0 || compiled.detailBottom <= compiled.headerBottom ||
+            compiled.lowerBottom < compiled.detailBottom) {
+            bands->Fail("bands end in order: header, detail, below");
+        }
     }
     if (const Node* method = form.Find("method")) {
         if (!context.compileMethod) method->Fail("the program's own forms have no methods");

@@ -26,6 +26,10 @@ struct CompiledForm {
     std::string name;
     ByteVector data;         // the 'FOKZ' resource
     int16_t formMethod = 0;  // its 'CCKZ', 0 for none
+    // Where the header, the detail and the bands below it end, from the form's top; 0 for none.
+    int16_t headerBottom = 0;
+    int16_t detailBottom = 0;
+    int16_t lowerBottom = 0;
 };
 
 CompiledForm CompileFormSource(const Node& form, const FormSourceContext& context);
