@@ -8,6 +8,7 @@
 #include "db/files/fields.h"
 #include "db/files/structure.h"
 #include "debugger/process_hooks.h"
+#include "forms/drawing/active_objects.h"
 #include "forms/form_process_state.h"
 #include "forms/lists/record_list.h"
 #include "forms/runtime/display_levels.h"
@@ -18,6 +19,7 @@
 #include "forms/runtime/redraw.h"
 #include "forms/runtime/running_events.h"
 #include "foundation/resources.h"
+#include "platform/ref32.h"
 #include "platform/scope_guard.h"
 #include "platform/toolbox/controls.h"
 #include "platform/toolbox/drawing/guards.h"
@@ -25,6 +27,7 @@
 #include "platform/toolbox/windows.h"
 #include "print/process_hooks.h"
 #include "shell/windows/window_utilities.h"
+#include "ui/toolkit/hier/hier_list.h"
 
 namespace kz {
 
@@ -398,7 +401,22 @@ void CloseEntryInList(FormEventContext& context) {
     window.seenEntryObject = nullptr;
 }
 
-void DetachHostedLists(Handle, FormEventContext&) {}
+void DetachHostedLists(Handle chain, FormEventContext&) {
+    for (Handle object = chain; object != nullptr; object = ObjectOf(object).next) {
+        if (ObjectOf(object).kind != FormObjectKind::Active) continue;
+        auto& active = ObjectAs<ActiveObject>(object);
+        const uint8_t type = active.objectType;
+        if (type != active_type::kTabStrip && type != active_type::kHierarchicalList &&
+            type != active_type::kHierarchicalPopUp) {
+            continue;
+        }
+        HierList* list = std::exchange(active.registeredHierList, nullptr);
+        // A list that has gone meanwhile has no claim left to give up.
+        if (list != nullptr && IsLiveHierList(list)) {
+            static_cast<void>(UnlockHierList(list, Ref32<Ptr>(object).Value()));
+        }
+    }
+}
 
 void EndPrintingUnlessKept(const FormWindow& window) {
     if (!window.printingAtOpen) EndProcessPrinting();

@@ -137,5 +137,26 @@ TEST_F(FormRedraw, AListUpdateDrawsARowForEachRecordOfTheSelection) {
     }
 }
 
+TEST_F(FormRedraw, TheListMarkerTogglesAndFollowsTheScroll) {
+    FormWindow& window = OpenFormWindow(Mode::Input);
+    Handle list = NewIncludedListObject();
+    ObjectOf(list).rect = {50, 40, 150, 200};
+    window.entryList = list;
+    const Rect square{50, 24, 66, 40};
+    const ScopedPort port(window.window);
+    TbEraseRect(square);
+    DrawListMarker(Context());
+    EXPECT_GT(InkIn(square), 0);
+    DrawListMarker(Context());
+    EXPECT_EQ(InkIn(square), 0);
+
+    // It moves with the list when the form scrolls.
+    window.scrollV = 20;
+    DrawListMarker(Context());
+    EXPECT_GT(InkIn(square.Moved(0, -20)), 0);
+    window.entryList = nullptr;
+    DisposeFormObjectList(list);
+}
+
 }  // namespace
 }  // namespace kz

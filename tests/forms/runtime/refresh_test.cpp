@@ -10,6 +10,7 @@
 #include "forms/form_process_state.h"
 #include "forms/runtime/layout.h"
 #include "platform/toolbox/controls.h"
+#include "platform/toolbox/text_edit.h"
 #include "platform/toolbox/windows.h"
 
 namespace kz {
@@ -119,6 +120,22 @@ TEST_F(FormRefresh, AnInputFormShowsTheRecordThatBecameCurrent) {
     EXPECT_EQ(window.recordNumber, 1);
     EXPECT_TRUE(window.hasNextRecord);
     EXPECT_TRUE(window.hasPreviousRecord);
+}
+
+TEST_F(FormRefresh, ActivationWakesTheEntryAndTheScrollBars) {
+    FormWindow& window = OpenFormWindow(Mode::Input, Bars::Shown);
+    window.entryObject = nameField_;
+    window.entryText = TbTENew(kNameRect, kNameRect);
+    TbHiliteControl(window.vScrollBar, 255);
+    ActivateForm(Activation::Activate, Context(), ActivationEvents::No);
+    EXPECT_TRUE((*window.entryText)->active);
+    EXPECT_EQ((*window.vScrollBar)->hilite, 0);
+    EXPECT_EQ((*window.hScrollBar)->hilite, 0);
+
+    // Without its events a deactivation only puts the entry to sleep.
+    ActivateForm(Activation::Deactivate, Context(), ActivationEvents::No);
+    EXPECT_FALSE((*window.entryText)->active);
+    EXPECT_EQ((*window.vScrollBar)->hilite, 0);
 }
 
 }  // namespace
