@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/toolbox/controls.h"
 #include "platform/toolbox/drawing/offscreen.h"
 #include "platform/toolbox/drawing/port.h"
+#include "platform/toolbox/memory.h"
 #include "platform/toolbox/windows.h"
 #include "shell/menus/process_menus.h"
 #include "shell/processes/process_record.h"
@@ -129,6 +131,59 @@ TEST_F(RecordList, DrawsTheRowsOfTheScrolledSelectionOnBothPaths) {
                 EXPECT_EQ(RowNames(*cache), expected) << firstRow << (fullRows ? " full" : "");
                 DisposeListColumnCaches(cache);
             }
+        }
+    });
+}
+
+Handle TextAt(const char* characters, const Rect& rect) {
+    const Handle object = NewTextObject();
+    auto& text = ObjectAs<TextObject>(object);
+    text.rect = rect;
+    const size_t length = std::strlen(characters);
+    text.text = TbNewHandle(static_cast<int32_t>(length));
+    std::memcpy(*text.text, characters, length);
+    text.textLength = static_cast<int16_t>(length);
+    return object;
+}
+
+TEST_F(RecordList, OnlyTheDetailBandDecidesWhetherRowsAreDrawnInFull) {
+    RunInProcess([&] {
+        ShowList();
+        const Rect detail(kHeader + 2, 130, kHeader + kRow - 2, 190);
+        const Rect inHeader(2, 130, kHeader - 2, 190);
+        const auto paidField = [](const Rect& rect) {
+            const Handle paid = NameField(2);
+            ObjectOf(paid).rect = rect;
+            return paid;
+        };
+        const auto pluginArea = [&] {
+            const Handle area = NewActiveObject();
+            ObjectAs<ActiveObject>(area).objectType = 11;
+            ObjectOf(area).rect = detail;
+            return area;
+        };
+        const struct {
+            const char* what;
+            Handle object;
+            bool hidden;
+            bool full;
+        } cases[] = {
+            {"boolean in the detail band", paidField(detail), false, true},
+            {"boolean in the header", paidField(inHeader), false, false},
+            {"hidden boolean", paidField(detail), true, false},
+            {"text with a reference", TextAt("Total <Name>", detail), false, true},
+            {"text with a lone <", TextAt("a < b", detail), false, false},
+            {"plug-in area", pluginArea(), false, true},
+        };
+        for (const auto& [what, object, hidden, full] : cases) {
+            ObjectOf(object).hidden = hidden ? 1 : 0;
+            Handle chain = NameField(1);
+            ObjectOf(chain).next = object;
+            CurrentFormState().list.listForm = chain;
+            bool needsFull = false;
+            ListNeedsFullRowDraw(needsFull, people);
+            EXPECT_EQ(needsFull, full) << what;
+            DisposeFormObjectList(chain);
         }
     });
 }
