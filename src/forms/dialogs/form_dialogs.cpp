@@ -221,6 +221,17 @@ bool HandleOneEvent(DialogContext& dialog, EventRecord& event, PString31& object
     return true;
 }
 
+// The update of another form window of the running process, which a filtered round draws on the
+// way: an outer dialog's with its own variables in place.
+void ServeOtherUpdate(EventRecord& event) {
+    if (GetWindowProcess(event.Window()) != CurrentProcessNumber) return;
+    FormWindow* const other = FindFormWindowOf(event.Window());
+    if (other == nullptr) return;
+    if (other->dialogContext == nullptr) return HandleFormWindowEvent(*other, event);
+    const DialogEntered entered(*other->dialogContext);
+    HandleFormWindowEvent(*other, event);
+}
+
 DialogRound RunRound(DialogContext& dialog, DialogEventProcedure procedure) {
     FormWindow& window = *dialog.formWindow;
     window.done = false;
@@ -238,8 +249,8 @@ DialogRound RunRound(DialogContext& dialog, DialogEventProcedure procedure) {
         // handled.
         const Rect before = window.window->portRect;
         if (!TbWaitNextEvent(kEveryEvent, event, RoundSleep(window))) event = {};
-        if (event.what == EventKind::Update && event.Window() != window.window &&
-            (procedure == nullptr || GetWindowProcess(event.Window()) != CurrentProcessNumber)) {
+        if (event.what == EventKind::Update && event.Window() != window.window) {
+            if (procedure != nullptr) ServeOtherUpdate(event);
             event = {.what = EventKind::Idle};
         }
         HandleOneEvent(dialog, event, object, stop, procedure, false);
