@@ -331,6 +331,37 @@ TEST_F(IncludedLists, TwoRowsAddedInPlaceAndOneDeletedLeaveOneAfterReopening) {
     EXPECT_EQ(GetSubrecords(*TableStateOf(orders_).record, 2).size(), 1U);
 }
 
+TEST_F(IncludedLists, RowButtonsAddAndDeleteRowsOfTheListHoldingTheEntry) {
+    const Handle items = List(static_cast<int16_t>(-items_));
+    FormWindow& window = Window({items});
+    Handle button = NewActiveObject();
+    objects_.push_back(button);
+    ActiveObject& settings = ObjectAs<ActiveObject>(button);
+    settings.objectType = 2;
+    settings.variableName = "bRow";
+    const auto press = [&](uint8_t action) {
+        ObjectAs<ActiveObject>(button).automaticAction = action;
+        context_.hitObject = button;
+        ObjectClick click{.context = &context_, .accepted = true};
+        RunActiveObjectClick(click);
+        return click.entryListBefore;
+    };
+    EXPECT_EQ(press(14), nullptr) << "no list holds the entry";
+    EXPECT_EQ(window.includedListAreas[0].rowCount, 2);
+
+    window.entryList = items;
+    EXPECT_EQ(press(14), items);
+    EXPECT_EQ(window.includedListAreas[0].rowCount, 3);
+    ASSERT_EQ(Selected(items_).size(), 3U);
+    const RecordNumber added = Selected(items_)[2];
+    EXPECT_EQ(StoredValue(items_, added, 1), "1");
+
+    press(13);
+    EXPECT_EQ(window.includedListAreas[0].rowCount, 2);
+    EXPECT_EQ(Selected(items_), (std::vector<RecordNumber>{axle_, gear_}));
+    EXPECT_EQ(StoredValue(items_, added, 1), "-");
+}
+
 // The full form over a row: the test plays the nested window's part by setting how its entry
 // ended, as its event handling would.
 class RowFullForm : public IncludedLists {
