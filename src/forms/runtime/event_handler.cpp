@@ -219,6 +219,8 @@ void Dispatch(FormWindow& window, FormEventContext& context) {
             if (HasScreen()) {
                 const ObjectWorkScope scope(window);
                 OpenFormWindow(context);
+                // A window whose set-up is done is built, included lists or not.
+                if (window.opened && window.includedListCount < 0) window.includedListCount = 0;
             } else {
                 PrepareFormWindowOffscreen(window, OffscreenPreparation::Open);
             }

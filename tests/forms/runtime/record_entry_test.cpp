@@ -60,11 +60,15 @@ protected:
         ASSERT_EQ(CompileAndOpen(), "");
     }
 
-    // OK after one entry through the input form, in a process that serves no screen.
-    static int AddThroughForm(int count, int code, std::string_view action) {
+    enum class Screen : bool { None, Shown };
+
+    // OK after one entry through the input form, in a process that serves a browser or has a
+    // screen.
+    static int AddThroughForm(int count, int code, std::string_view action,
+                              Screen screen = Screen::None) {
         int ok = -1;
         RunInProcess([&] {
-            CurrentProcess->isWebProcess = true;
+            CurrentProcess->isWebProcess = screen == Screen::None;
             SetProcessVariableValue(PString31("vCount"), OwnedValue::OfReal(count));
             SetProcessVariableValue(PString31("vCode"), OwnedValue::OfReal(code));
             SetProcessVariableValue(PString31("vAction"), OwnedValue::OfText(action));
@@ -93,6 +97,14 @@ TEST_F(RecordEntry, AnAcceptedRecordIsStoredAndOutlastsAReopening) {
 TEST_F(RecordEntry, ACancelledEntryStoresNothingAndGivesZero) {
     EXPECT_EQ(AddThroughForm(12, 7, "cancel"), 0);
     EXPECT_EQ(RecordCount(), 0);
+}
+
+TEST_F(RecordEntry, OnScreenTheSameLoopStoresWhatIsAcceptedAndNothingElse) {
+    EXPECT_EQ(AddThroughForm(3, 8, "accept", Screen::Shown), 1);
+    EXPECT_EQ(AddThroughForm(4, 9, "cancel", Screen::Shown), 0);
+    ASSERT_EQ(Restart(), "");
+    ASSERT_EQ(RecordCount(), 1);
+    EXPECT_EQ(StoredValue(1, 0, 1), "3");
 }
 
 TEST_F(RecordEntry, ARefusedSaveIsNotReportedAsAccepted) {
