@@ -12,6 +12,7 @@
 #include "forms/drawing/field_values.h"
 #include "forms/drawing/form_drawing.h"
 #include "forms/drawing/object_values.h"
+#include "forms/drawing/picture_objects.h"
 #include "forms/runtime/buttons.h"
 #include "forms/runtime/dragging.h"
 #include "forms/runtime/entering.h"
@@ -340,6 +341,29 @@ void ClickVariable(Handle object, ObjectClick& click) {
             click.dataChanged = true;
             break;
         }
+        case active_type::kTabStrip:
+            if (!read.disabled && TrackStrip(variable, LocalPoint(context))) {
+                click.dataChanged = true;
+                NoteGotoPageValue(object, window);
+            }
+            break;
+        case active_type::kPicturePopUpMenu:
+            if (!read.disabled && PopUpPictureMenu(variable, rect, context.event)) {
+                click.dataChanged = true;
+                TbInvalRect(rect);
+            }
+            break;
+        case active_type::kCellGrid:
+            if (!read.disabled && TrackCellGridObject(variable, rect)) {
+                click.dataChanged = true;
+                NoteGotoPageValue(object, window);
+            }
+            break;
+        case active_type::kPictureButton:
+            if (!read.disabled && TrackPictureButton(variable, rect, context.event)) {
+                click.accepted = ApplyAutomaticAction(object, click);
+            }
+            break;
         case active_type::kBevelButton:
         case active_type::kBevelCheckBox:
         case active_type::kBevelRadioButton: {

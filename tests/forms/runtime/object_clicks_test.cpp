@@ -9,8 +9,12 @@
 #include "forms/runtime/buttons.h"
 #include "forms/runtime/form_window.h"
 #include "language/variables/variable_access.h"
+#include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/pen.h"
+#include "platform/toolbox/drawing/pictures.h"
 #include "platform/toolbox/drawing/port.h"
+#include "platform/toolbox/memory.h"
 #include "support/desktop_fixture.h"
 #include "support/program_resources.h"
 
@@ -146,6 +150,20 @@ TEST_F(ObjectClicks, InvertingButtonsOfOneLetterChooseOneAtATime) {
     EXPECT_EQ(Number("Tright"), 1);
     Click({30, 90});
     EXPECT_EQ(Number("Tright"), 0);
+}
+
+TEST_F(ObjectClicks, APictureButtonThatCountsTheClickRunsItsAutomaticAction) {
+    const Handle picture = TbOpenPicture({0, 0, 16, 64});
+    TbPaintRect({0, 0, 16, 64});
+    TbClosePicture();
+    SetProcessVariableValue(PString31("vStrip"), OwnedValue::OfPicture(picture));
+    const Handle button =
+        Add(active_type::kPictureButton, "vFrame", {20, 20, 52, 52}, AutomaticAction::Accept);
+    ObjectAs<ActiveObject>(button).format.Assign("4;1;vStrip;0;0");
+    SetProcessVariableValue(PString31("vFrame"), OwnedValue::OfLongint(0));
+    Click({30, 30});
+    EXPECT_TRUE(form->done);
+    EXPECT_EQ(form->exitAction, FormExitAction::Accept);
 }
 
 TEST_F(ObjectClicks, TheLastClickableObjectUnderThePointIsHitWhereTheFormIsScrolled) {
