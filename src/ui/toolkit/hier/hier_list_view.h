@@ -38,7 +38,6 @@ public:
     void DeleteItem(HierItemId item) override;
     bool AdjustCursor(Point point) override;
     void Activate(bool active) override;
-    void SuspendRedraw(bool resume) override;
     bool EditCommand(ViewEditCommand command) override;
     void ExpandItem(HierItemId item, ExpandMode mode) override;
     bool GetItemRegion(HierItemId item, Rect& bounds) override;
@@ -56,6 +55,18 @@ public:
     bool Editing() const { return edit_ != nullptr; }
 
 private:
+    // The flags of an item record, which the view keeps in its own form rather than the one of an
+    // information record.
+    static constexpr uint32_t kExpanded = 0x01;
+    static constexpr uint32_t kSelected = 0x02;
+    static constexpr uint32_t kShown = 0x04;  // its ancestors are all expanded
+    static constexpr uint32_t kExpandable = 0x08;
+    static constexpr uint32_t kNoSecond = 0x10;
+    static constexpr uint32_t kSecondSelected = 0x20;
+    static constexpr HierItemId kFreeItem = -2;
+    // The side of the square that holds a row's triangle or its icon.
+    static constexpr int kBox = 16;
+
     struct Item {
         HierItemId parent = kNoHierItem;  // kFreeItem marks a free record
         int32_t firstText = -1;
@@ -108,6 +119,8 @@ private:
     void EndEdit(bool store);
     void TrackDivider(Point point);
     void Invalidate();
+    void RedrawSuspended() override;
+    void RedrawResumed() override;
 
     Look look_;
     std::unique_ptr<ListItemIcon> collapsedIcon_;

@@ -300,13 +300,7 @@ bool HierTreeView::GetItemInfo(HierItemId item, HierItemInfo& info) {
     info.userData = data.selectedImage - 1;
     std::string text(label, strnlen(label, sizeof label));
     TbWinTextToMac(text);
-    if (info.firstText != nullptr) {
-        const auto count = std::min<size_t>(text.size(), std::max<int16_t>(info.firstLength, 0));
-        std::memcpy(info.firstText, text.data(), count);
-        info.firstLength = static_cast<int16_t>(count);
-    } else {
-        info.firstLength = 0;
-    }
+    CopyItemText(text, info.firstText, info.firstLength);
     info.secondLength = 0;
     return true;
 }
@@ -349,10 +343,12 @@ void HierTreeView::Activate(bool active) {
     if (win32::GetFocus() != target) win32::SetFocus(target);
 }
 
-void HierTreeView::SuspendRedraw(bool resume) {
-    HierListViewBase::SuspendRedraw(resume);
-    if (!resume && redrawSuspension == 1) Send(Message::SetRedraw, 0);
-    if (resume && redrawSuspension == 0) Send(Message::SetRedraw, 1);
+void HierTreeView::RedrawSuspended() {
+    Send(Message::SetRedraw, 0);
+}
+
+void HierTreeView::RedrawResumed() {
+    Send(Message::SetRedraw, 1);
 }
 
 bool HierTreeView::BeginDragFeedback(Point point) {

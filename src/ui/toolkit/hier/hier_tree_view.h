@@ -28,7 +28,6 @@ public:
     bool HandleKey(uint8_t character, uint16_t modifiers) override;
     void DeleteItem(HierItemId item) override;
     void Activate(bool active) override;
-    void SuspendRedraw(bool resume) override;
     bool BeginDragFeedback(Point point) override;
     void EndDragFeedback() override;
     int GetIndent() override;
@@ -44,6 +43,8 @@ private:
     static intptr_t ParentProcedure(win32::Window* window, win32::Message message, uintptr_t wParam,
                                     intptr_t lParam);
     intptr_t Notice(void* notification);
+    void RedrawSuspended() override;
+    void RedrawResumed() override;
     intptr_t Send(win32::Message message, uintptr_t wParam = 0, intptr_t lParam = 0) const;
 
     win32::Window* control_ = nullptr;

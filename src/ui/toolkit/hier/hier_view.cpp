@@ -1,6 +1,7 @@
 #include "ui/toolkit/hier/hier_view.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
@@ -91,6 +92,8 @@ void HierListViewBase::Activate(bool) {}
 
 void HierListViewBase::SuspendRedraw(bool resume) {
     redrawSuspension = static_cast<int16_t>(redrawSuspension + (resume ? -1 : 1));
+    if (!resume && redrawSuspension == 1) RedrawSuspended();
+    if (resume && redrawSuspension == 0) RedrawResumed();
 }
 
 bool HierListViewBase::EditCommand(ViewEditCommand) {
@@ -156,6 +159,17 @@ ControlRecord** HierListViewBase::GetScrollBar() {
 bool HierListViewBase::Attach(WindowRecord* window) {
     this->window = window;
     return true;
+}
+
+void CopyItemText(std::string_view text, char* buffer, int16_t& length) {
+    if (buffer == nullptr) {
+        length = 0;
+        return;
+    }
+    const auto count =
+        std::min<size_t>(text.size(), static_cast<size_t>(std::max<int16_t>(length, 0)));
+    std::memcpy(buffer, text.data(), count);
+    length = static_cast<int16_t>(count);
 }
 
 bool IsNativeTreeAvailable() {

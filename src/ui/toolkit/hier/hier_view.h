@@ -160,11 +160,19 @@ protected:
     // Calls the owner's procedure; false without one.
     bool Notify(HierViewNotice& notice, HierViewCode code);
     bool DrawingAllowed() const { return redrawSuspension == 0; }
+    // SuspendRedraw calls these as drawing stops at the first suspension and as it may start
+    // again at the last resume.
+    virtual void RedrawSuspended() {}
+    virtual void RedrawResumed() {}
 
 private:
     Rect dragOutline_;
     bool hasDragOutline_ = false;
 };
+
+// Copies as much of the text as the buffer of `length` bytes holds and sets `length` to what was
+// copied; a null buffer takes nothing.
+void CopyItemText(std::string_view text, char* buffer, int16_t& length);
 
 // Kind 1 (and 2) a native tree where it can be, else a drawn one with tree lines; kind 3 a drawn
 // one with tree lines; kind 0 a drawn one with triangles. Null for other kinds, or when the view

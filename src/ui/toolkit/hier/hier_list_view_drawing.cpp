@@ -1,0 +1,169 @@
+// Drawing the drawn tree view: its frame, its rows with their lines, boxes, icons and texts, and
+// its scroll bar.
+#include <algorithm>
+
+#include "platform/toolbox/controls.h"
+#include "platform/toolbox/drawing/figures.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/pen.h"
+#include "platform/toolbox/drawing/text.h"
+#include "platform/toolbox/text_edit.h"
+#include "platform/toolbox/windows.h"
+#include "ui/toolkit/hier/hier_list_view.h"
+#include "ui/toolkit/looks/look_colours.h"
+
+namespace kz {
+namespace {
+
+constexpr std::string_view kEllipsis = "...";
+
+// The text cut to the width, ending in three full stops when it had to be cut.
+std::string Fitted(std::string_view text, int width) {
+    if (TbTextWidth(text) <= width) return std::string(text);
+    const int room = width - TbTextWidth(kEllipsis);
+    std::string cut(text);
+    while (!cut.empty() && TbTextWidth(cut) > room) cut.pop_back();
+    return cut + std::string(kEllipsis);
+}
+
+}  // namespace
+
+void HierListView::DrawRow(HierItemId item, int row) {
+    const Texts texts = TextsOf(item);
+    const ScopedDrawingState saved;
+    TbTextFont(font_);
+    TbTextSize(size_);
+    TbTextFace(kPlainFace);
+    TbTextMode(TransferMode::SourceOr);
+    const RowPlace place = PlaceRow(item, row, texts);
+    const Rect content = Content();
+    TbClipRect(place.row.Intersection(content));
+    TbRGBForeColor(kBlackColor);
+    TbRGBBackColor(kWhiteColor);
+    TbEraseRect(place.row);
+    const Item& record = At(item);
+
+    if ((flags & view_flag::kFlat) == 0) {
+        if (look_ == Look::TreeLines) {
+            const ScopedPen pen;
+            TbPenPat(kGrayPattern);
+            TbRGBForeColor(RGBColor{0x4000, 0x4000, 0x4000});
+            const int x = place.box.left + 7;
+            const int middle = place.row.top + kBox / 2;
+            const int from =
+                record.parent == kNoHierItem && item == firstTop_ ? middle : place.row.top;
+            const int to = record.next == kNoHierItem ? middle : place.row.bottom - 1;
+            TbMoveTo(x, from);
+            TbLineTo(x, to);
+            if (!HasChildren(item)) {
+                TbMoveTo(x, middle);
+                TbLine(9, 0);
+            }
+            int ancestorX = x;
+            for (HierItemId ancestor = record.parent; ancestor >= 0;
+                 ancestor = At(ancestor).parent) {
+                ancestorX -= indent_;
+                if (At(ancestor).next == kNoHierItem) continue;
+                TbMoveTo(ancestorX, place.row.top);
+                TbLineTo(ancestorX, place.row.bottom - 1);
+            }
+            TbRGBForeColor(kBlackColor);
+        }
+        if (HasChildren(item)) {
+            const ListItemIcon& icon =
+                (record.flags & kExpanded) != 0 ? *expandedIcon_ : *collapsedIcon_;
+            icon.Draw(place.box, ListItemIcon::Centring::Centred, ListItemIcon::Dimming::None);
+        }
+    }
+    if (!place.icon.IsEmpty()) {
+        const int32_t value = (record.flags & kExpanded) != 0 && record.openValue != 0
+                                  ? record.openValue
+                                  : record.value;
+        DrawItemIconInRect(place.icon, static_cast<int16_t>(value), ListItemIcon::Centring::Centred,
+                           ListItemIcon::Dimming::None);
+    }
+
+    const bool editingFirst = edit_ != nullptr && editedItem_ == item && !editingSecond_;
+    const bool editingSecond = edit_ != nullptr && editedItem_ == item && editingSecond_;
+    const bool selected = (record.flags & kSelected) != 0;
+    const bool secondSelected = (record.flags & kSecondSelected) != 0;
+    const auto highlight = [&](const Rect& rect) {
+        if (look_ == Look::TreeLines) {
+            const ScopedColors colours(InterfaceColours.SelectionColour,
+                                       InterfaceColours.SelectionColour);
+            TbEraseRect(rect);
+            const ScopedPen pen;
+            TbPenPat(kGrayPattern);
+            TbRGBForeColor(kBlackColor);
+            TbFrameRect(rect);
+        }
+    };
+    const auto drawText = [&](const std::string& text, const Rect& rect, bool lit) {
+        if (lit && look_ == Look::TreeLines) {
+            highlight(rect);
+            TbRGBForeColor(InterfaceColours.HighlightText);
+        }
+        const ScopedClip clip(Region(rect.Intersection(content)));
+        TbMoveTo(rect.left + 2, place.baseline);
+        TbDrawText(Fitted(text, rect.Width() - 2));
+        TbRGBForeColor(kBlackColor);
+        if (lit && look_ == Look::Triangles) TbInvertRect(rect);
+    };
+    if (!editingFirst) drawText(texts.first, place.text, selected && !secondSelected);
+    if ((flags & view_flag::kTwoColumns) != 0) {
+        const ScopedPen pen;
+        TbPenPat(kGrayPattern);
+        TbMoveTo(divider_ + 1, place.row.top);
+        TbLineTo(divider_ + 1, place.row.bottom - 1);
+        if (!place.secondText.IsEmpty() && !editingSecond)
+            drawText(texts.second, place.secondText, selected && secondSelected);
+    }
+}
+
+void HierListView::Draw(bool withScrollBar) {
+    if (!DrawingAllowed()) return;
+    const ScopedDrawingState saved;
+    TbRGBForeColor(kBlackColor);
+    TbRGBBackColor(kWhiteColor);
+    TbPenNormal();
+    TbEraseRect(frame);
+    TbFrameRect(frame);
+    const std::vector<HierItemId> shown = ShownItems();
+    const Rect content = Content();
+    const int first = scrollOffset_ / std::max(rowHeight_, 1);
+    for (int row = first; row < static_cast<int>(shown.size()); ++row) {
+        if (content.top + row * rowHeight_ - scrollOffset_ >= content.bottom) break;
+        DrawRow(shown[static_cast<size_t>(row)], row);
+    }
+    if (edit_ != nullptr) {
+        const Rect view = (*edit_)->viewRect;
+        TbTEUpdate(view, edit_);
+        TbFrameRect(view.Inset(-2, -2));
+    }
+    if (drawScrollBar || !withScrollBar) DrawScrollBar();
+}
+
+void HierListView::RedrawItem(HierItemId item) {
+    if (!DrawingAllowed() || window == nullptr) return;
+    const int row = RowOf(item);
+    if (row < 0) return;
+    const ScopedPort port(window);
+    DrawRow(item, row);
+}
+
+void HierListView::Invalidate() {
+    if (!DrawingAllowed() || window == nullptr) return;
+    const ScopedPort port(window);
+    TbInvalRect(frame);
+}
+
+void HierListView::DrawScrollBar() {
+    if (scrollBar_ != nullptr && (*scrollBar_)->visible == kControlShown)
+        TbDraw1Control(scrollBar_);
+}
+
+ControlRecord** HierListView::GetScrollBar() {
+    return scrollBar_;
+}
+
+}  // namespace kz

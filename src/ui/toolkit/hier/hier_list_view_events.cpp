@@ -1,0 +1,339 @@
+// The drawn tree view at work: clicks, the divider, keys, type-ahead, the cursor and the
+// selection. Clicks track the mouse and so can yield.
+#include <algorithm>
+
+#include "language/text/collation.h"
+#include "platform/toolbox/controls.h"
+#include "platform/toolbox/cursors.h"
+#include "platform/toolbox/date_time.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/icons.h"
+#include "platform/toolbox/drawing/pen.h"
+#include "platform/toolbox/drawing/text.h"
+#include "platform/toolbox/events.h"
+#include "platform/toolbox/text_edit.h"
+#include "ui/toolkit/hier/hier_list_view.h"
+
+namespace kz {
+namespace {
+
+constexpr HierItemId kEmptySpace = -2;
+constexpr uint32_t kTypeAheadPause = 61;
+constexpr uint32_t kDragDelay = 30;
+constexpr int16_t kDividerCursor = 500;
+
+}  // namespace
+
+bool HierListView::Click(Point point, uint16_t modifiers, bool& dragStarted) {
+    dragStarted = false;
+    HierPart part = HierPart::Other;
+    const HierItemId item = HitTest(point, part);
+    const bool onEdit =
+        edit_ != nullptr && item == editedItem_ && (*edit_)->viewRect.Contains(point);
+    if (onEdit) {
+        TbTEClick(point, (modifiers & kShiftKey) != 0, edit_);
+        return false;
+    }
+    EndEdit(true);
+    const uint32_t now = TbTickCount();
+    const bool inTime = now - lastClickTime_ <= TbGetDblTime();
+
+    if (part == HierPart::ScrollBar) {
+        const ControlPart hit = TbTestControl(scrollBar_, point);
+        if (hit == kThumbPart) {
+            (void)TbTrackControl(scrollBar_, point, nullptr);
+            ScrollTo(TbGetCtlValue(scrollBar_));
+        } else if (hit != kNoControlPart) {
+            static HierListView* tracked = nullptr;
+            tracked = this;
+            (void)TbTrackControl(scrollBar_, point, [](ControlRecord**, ControlPart hitPart) {
+                const int page = std::max(tracked->WholeRows(), 1);
+                const int step = hitPart == kUpArrowPart     ? -1
+                                 : hitPart == kDownArrowPart ? 1
+                                 : hitPart == kPageUpPart    ? -page
+                                                             : page;
+                tracked->ScrollTo(tracked->TopRow() + step);
+            });
+        }
+        return false;
+    }
+    if (part == HierPart::Divider) {
+        TrackDivider(point);
+        return false;
+    }
+    if (item == kNoHierItem) {
+        DeselectAll();
+        const bool doubleClick = lastClicked_ == kEmptySpace && inTime;
+        lastClicked_ = kEmptySpace;
+        lastClickTime_ = doubleClick ? now - 100 : now;
+        return doubleClick;
+    }
+    if (part == HierPart::Triangle) {
+        bool act = true;
+        if (look_ == Look::Triangles) {
+            const Rect box = PlaceRow(item, RowOf(item), TextsOf(item)).box;
+            while (TbWaitMouseUp()) {
+            }
+            act = box.Contains(TbGetMouse());
+        } else {
+            while (TbWaitMouseUp()) {
+            }
+        }
+        if (act) ExpandItem(item, ExpandMode::Toggle);
+        lastClicked_ = kNoHierItem;
+        return false;
+    }
+
+    const bool secondColumn = part == HierPart::SecondText;
+    const bool sameColumn = ((At(item).flags & kSecondSelected) != 0) == secondColumn;
+    const bool alreadySelected =
+        (At(item).flags & kSelected) != 0 && lastClicked_ == item && sameColumn;
+    const bool selectable = (flags & view_flag::kSelectable) != 0;
+    bool doubleClick = false;
+    bool editLater = false;
+    bool editNow = false;
+    if (selectable && alreadySelected && inTime) {
+        doubleClick = true;
+    } else if (selectable && alreadySelected && part != HierPart::Icon) {
+        editLater = true;
+    } else if (selectable) {
+        Select(item, modifiers, secondColumn);
+        editNow = secondColumn;
+    }
+    if (!doubleClick && !secondColumn) {
+        const uint32_t pressed = TbTickCount();
+        while (TbStillDown()) {
+            const Point mouse = TbGetMouse();
+            if (mouse != point || TbTickCount() - pressed > kDragDelay) {
+                dragItem = item;
+                dragStarted = true;
+                editLater = false;
+                break;
+            }
+        }
+    }
+    if ((editLater || editNow) && !dragStarted) BeginEdit(item, secondColumn);
+    lastClicked_ = item;
+    lastClickTime_ = now;
+    return doubleClick;
+}
+
+void HierListView::TrackDivider(Point point) {
+    const Rect content = Content();
+    const int low = content.left + 23;
+    const int high = content.right - 3;
+    int x = std::clamp<int>(point.h, low, high);
+    const auto outline = [&](int at) {
+        const ScopedPen pen;
+        TbPenMode(TransferMode::PatternXor);
+        TbPenPat(kGrayPattern);
+        TbMoveTo(at, frame.top);
+        TbLineTo(at, frame.bottom - 1);
+    };
+    outline(x);
+    while (TbWaitMouseUp()) {
+        const int now = std::clamp<int>(TbGetMouse().h, low, high);
+        if (now == x) continue;
+        outline(x);
+        outline(x = now);
+    }
+    outline(x);
+    divider_ = x;
+    HierViewNotice notice;
+    Notify(notice, HierViewCode::DividerMoved);
+    Invalidate();
+}
+
+bool HierListView::HandleKey(uint8_t character, uint16_t modifiers) {
+    const bool command = (modifiers & kCommandKey) != 0;
+    switch (character) {
+        case key::kHome:
+            EndEdit(true);
+            ScrollTo(0);
+            return true;
+        case key::kEnd: {
+            EndEdit(true);
+            const std::vector<HierItemId> shown = ShownItems();
+            if (!shown.empty()) RevealItem(shown.back(), false);
+            return true;
+        }
+        case key::kPageUp:
+        case key::kPageDown:
+            EndEdit(true);
+            ScrollTo(TopRow() + (character == key::kPageUp ? -1 : 1) * std::max(WholeRows(), 1));
+            return true;
+        case key::kEnter:
+        case key::kReturn:
+            if (edit_ != nullptr) {
+                EndEdit(true);
+                return true;
+            }
+            if ((flags & view_flag::kEditable) == 0) return false;
+            if (const HierItemId first = FirstSelected(); first != kNoHierItem)
+                RevealItem(first, true);
+            return true;
+        case key::kEscape:
+            if (edit_ == nullptr) return false;
+            EndEdit(false);
+            return true;
+        default: break;
+    }
+    if (edit_ != nullptr) {
+        if (character == key::kTab) return true;
+        const ScopedPort port(window);
+        if (character == key::kDelete && (*edit_)->selStart == (*edit_)->selEnd) {
+            TbTEKey(key::kRight, edit_);
+            TbTEKey(key::kBackspace, edit_);
+        } else {
+            TbTEKey(character, edit_);
+        }
+        if (!editingSecond_) {
+            const ScopedTextState text;
+            TbTextFont(font_);
+            TbTextSize(size_);
+            const int limit = (flags & view_flag::kTwoColumns) ? divider_ : Content().right;
+            Rect& view = (*edit_)->viewRect;
+            view.right = static_cast<int16_t>(
+                std::min(view.left + TbTextWidth(EditedText(edit_)) + 1, limit));
+            view.right = std::max(view.right, static_cast<int16_t>(view.left + 4));
+        }
+        return true;
+    }
+    switch (character) {
+        case key::kBackspace:
+        case key::kDelete: {
+            if ((flags & view_flag::kDeleteKeys) == 0) return false;
+            for (HierItemId item = FirstSelected(); item != kNoHierItem; item = FirstSelected())
+                DeleteItem(item);
+            Invalidate();
+            return true;
+        }
+        case key::kLeft:
+        case key::kRight: {
+            const HierItemId first = FirstSelected();
+            if (first == kNoHierItem) return true;
+            if (command) {
+                if (character == key::kLeft)
+                    ExpandItem(first, ExpandMode::Collapse);
+                else if (HasChildren(first))
+                    ExpandItem(first, ExpandMode::Expand);
+            } else if ((flags & view_flag::kTwoColumns) != 0) {
+                Select(first, 0, (At(first).flags & kSecondSelected) == 0);
+            }
+            return true;
+        }
+        case key::kUp:
+        case key::kDown: {
+            const std::vector<HierItemId> shown = ShownItems();
+            if (shown.empty()) return true;
+            const HierItemId first = FirstSelected();
+            const int row = first == kNoHierItem ? -1 : RowOf(first);
+            const int next = std::clamp(row + (character == key::kUp ? -1 : 1), 0,
+                                        static_cast<int>(shown.size()) - 1);
+            const HierItemId target = shown[static_cast<size_t>(next)];
+            const bool second = first != kNoHierItem && (At(first).flags & kSecondSelected) != 0;
+            Select(target, static_cast<uint16_t>(modifiers | kCommandKey), second);
+            RevealItem(target, false);
+            return true;
+        }
+        default: break;
+    }
+    if (character < ' ' || (modifiers & (kCommandKey | kOptionKey | kControlKey)) != 0)
+        return false;
+    ChooseByTyping(character);
+    return true;
+}
+
+void HierListView::ChooseByTyping(uint8_t character) {
+    const uint32_t now = TbTickCount();
+    if (now - lastTypedTime_ > kTypeAheadPause || typed_.size() >= 15) typed_.Clear();
+    typed_.Append(static_cast<char>(character));
+    lastTypedTime_ = now;
+    HierItemId chosen = kNoHierItem;
+    std::string best;
+    for (HierItemId item = 0; static_cast<size_t>(item) < items_.size(); ++item) {
+        if (!IsItem(item)) continue;
+        const std::string text = TextsOf(item).first;
+        const TextOrder order = CompareTextCollated(text, typed_, CompareMode::SortOrder);
+        if (order == TextOrder::Equal) {
+            chosen = item;
+            break;
+        }
+        if (order == TextOrder::Greater &&
+            (chosen == kNoHierItem ||
+             CompareTextCollated(text, best, CompareMode::SortOrder) == TextOrder::Less)) {
+            chosen = item;
+            best = text;
+        }
+    }
+    if (chosen == kNoHierItem) return;
+    RevealItem(chosen, false);
+    Select(chosen, 0, false);
+}
+
+void HierListView::Idle() {
+    if (edit_ == nullptr || window == nullptr) return;
+    const ScopedPort port(window);
+    TbTEIdle(edit_);
+}
+
+bool HierListView::AdjustCursor(Point point) {
+    HierPart part = HierPart::Other;
+    (void)HitTest(point, part);
+    if (part == HierPart::Divider) {
+        if (const Cursor* cursor = TbGetCursor(kDividerCursor)) {
+            TbSetCursor(*cursor);
+            return true;
+        }
+    }
+    if (edit_ != nullptr && (*edit_)->viewRect.Contains(point)) {
+        if (const Cursor* cursor = TbGetCursor(kIBeamCursor)) {
+            TbSetCursor(*cursor);
+            return true;
+        }
+    }
+    return false;
+}
+
+void HierListView::Activate(bool active) {
+    if (!active) EndEdit(true);
+}
+
+void HierListView::Select(HierItemId item, uint16_t modifiers, bool secondColumn) {
+    const bool toggles =
+        (flags & view_flag::kMultipleSelection) != 0 && (modifiers & kCommandKey) != 0;
+    if (toggles) {
+        At(item).flags ^= kSelected;
+    } else {
+        for (HierItemId each = 0; static_cast<size_t>(each) < items_.size(); ++each) {
+            if (each != item && IsItem(each) && (At(each).flags & kSelected) != 0) {
+                At(each).flags &= ~(kSelected | kSecondSelected);
+                RedrawItem(each);
+            }
+        }
+        At(item).flags |= kSelected;
+    }
+    if (secondColumn)
+        At(item).flags |= kSecondSelected;
+    else
+        At(item).flags &= ~kSecondSelected;
+    RedrawItem(item);
+}
+
+void HierListView::DeselectAll() {
+    for (HierItemId item = 0; static_cast<size_t>(item) < items_.size(); ++item) {
+        if (IsItem(item) && (At(item).flags & kSelected) != 0) {
+            At(item).flags &= ~(kSelected | kSecondSelected);
+            RedrawItem(item);
+        }
+    }
+}
+
+HierItemId HierListView::FirstSelected() const {
+    for (HierItemId item = firstTop_; item != kNoHierItem; item = NextInTreeOrder(item, false)) {
+        if ((At(item).flags & kSelected) != 0) return item;
+    }
+    return kNoHierItem;
+}
+
+}  // namespace kz
