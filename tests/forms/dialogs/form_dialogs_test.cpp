@@ -388,5 +388,28 @@ TEST_F(FormDialogs, ALockedPageTakesNoEntryAndDisablesItsButtons) {
     });
 }
 
+// Clicks the button that shows the variable in the front dialog.
+void ClickButtonOfFrontDialog(const char* variable) {
+    user::Then([variable] {
+        DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+        ASSERT_NE(dialog, nullptr);
+        const Rect button = GetDialogVariableObjectRect(*dialog, variable);
+        const Point origin = dialog->formWindow->window->contentRegion.Bounds().TopLeft();
+        user::Click({origin.v + button.Center().v, origin.h + button.Center().h});
+    });
+}
+
+TEST_F(FormDialogs, TheButtonsOfAConfirmationAcceptOrCancelIt) {
+    bool accepted = false;
+    bool refused = true;
+    ClickButtonOfFrontDialog("bOK");
+    RunInProcess([&] { accepted = ShowConfirmAlert("Replace the file?"); });
+    ClickButtonOfFrontDialog("bCancel");
+    RunInProcess([&] { refused = ShowConfirmAlert("Replace the file?"); });
+    EXPECT_TRUE(accepted);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(TbGetWindowList(), nullptr);
+}
+
 }  // namespace
 }  // namespace kz::test

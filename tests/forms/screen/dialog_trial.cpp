@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "forms/dialogs/dialog_variables.h"
 #include "forms/dialogs/form_dialogs.h"
 #include "forms/runtime/form_window.h"
 #include "platform/toolbox/events.h"
@@ -56,8 +57,12 @@ int Run() {
     (void)OpenProgramResourceFile();
     InitPreferencesAndFolders();
     for (int opening = 1; opening <= 2; ++opening) {
-        DialogContext* dialog =
-            OpenFormDialog("attention", {.kind = DialogWindowKind::Plain, .closeBox = true});
+        DialogContext* context = NewDialogContext();
+        if (context == nullptr) return 3;
+        SetDialogVariableString(*context, "mess0",
+                                "Drag me by the title, then press the space bar.");
+        DialogContext* dialog = OpenFormDialog(
+            "attention", {.kind = DialogWindowKind::Plain, .closeBox = true}, context);
         if (dialog == nullptr) return 3;
         Say("dialog " + std::to_string(opening) + " " + TopLeftOf(*dialog));
         RunUntilSpace(*dialog);
