@@ -5,7 +5,9 @@
 #include "db/engine/records/current_record.h"
 #include "db/engine/table_state.h"
 #include "forms/form_process_state.h"
+#include "forms/lists/record_list.h"
 #include "forms/runtime/buttons.h"
+#include "forms/runtime/display_levels.h"
 #include "forms/runtime/event_handler.h"
 #include "forms/runtime/form_window.h"
 #include "forms/runtime/included_lists.h"
@@ -338,6 +340,15 @@ void HandleWindowScrollBar(ControlHandle control, ControlPart part, FormEventCon
     FormWindow& window = *context.window;
     const bool vertical = control == window.vScrollBar;
     if (!vertical && control != window.hScrollBar) return;
+    if (window.listMode) {
+        // A list window's bars move its rows, not the form: the record list scrolls from the
+        // window's copy of the list values and leaves the new positions in it.
+        RestoreListDisplayState(window.listState[0]);
+        ScrollRecordList(control, part, window.tableNumber, window.formArea, window.vScrollBar,
+                         window.hScrollBar, &window);
+        CaptureListDisplayState(window.listState[0]);
+        return;
+    }
     const int current = vertical ? window.scrollV : window.scrollH;
     const int page = vertical ? VisibleHeight(window) : VisibleWidth(window);
     int wanted = current;
