@@ -49,7 +49,9 @@ bool DialogController::OpenModeless(PStringView formName) {
     Rect rect;
     GetDefaultRect(rect);
     if (!OpenForm(formName, rect, DialogWindowKind::Plain, definition_, true)) return false;
-    RegisterEventContext(dialog_, dialog_->formWindow->window, ModelessEventProc);
+    const WindowPtr window = dialog_->formWindow->window;
+    window->kind = kModelessDialogWindowKind;
+    RegisterEventContext(dialog_, window, ModelessEventProc);
     return true;
 }
 

@@ -135,8 +135,9 @@ WindowPtr MakeWindow(const FormHeader& form, const DialogWindowOptions& options,
     const WindowPtr window = NewWindowOnScreen(nullptr, bounds, WindowTitle(form, title), false,
                                                definition, kInFrontOfAll, options.closeBox, 0);
     if (window == nullptr) return nullptr;
-    window->kind = options.kind == DialogWindowKind::Modal ? kModalDialogWindowKind
-                                                           : kModelessDialogWindowKind;
+    // A non-modal dialog's window becomes one of the event loop's non-modal dialogs only when it
+    // joins them; until then its process gets its events.
+    if (options.kind == DialogWindowKind::Modal) window->kind = kModalDialogWindowKind;
     TbSetPort(window);
     return window;
 }

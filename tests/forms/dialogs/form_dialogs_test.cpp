@@ -13,6 +13,7 @@
 #include "forms/dialogs/form_dialogs.h"
 #include "forms/form_object.h"
 #include "forms/runtime/form_window.h"
+#include "foundation/window/event_contexts.h"
 #include "language/alerts.h"
 #include "language/process_state.h"
 #include "language/values/arrays.h"
@@ -21,6 +22,7 @@
 #include "platform/toolbox/resources.h"
 #include "platform/toolbox/windows.h"
 #include "shell/preferences.h"
+#include "shell/processes/windows/window_registry.h"
 #include "shell/resources/companion_files.h"
 #include "shell/win32/frame_area.h"
 #include "support/desktop_fixture.h"
@@ -386,6 +388,25 @@ TEST_F(FormDialogs, ALockedPageTakesNoEntryAndDisablesItsButtons) {
         EXPECT_EQ(entry()->objectType, 0) << "a page the form does not have";
         CloseFormDialog(dialog);
     });
+}
+
+TEST_F(FormDialogs, OnlyANonModalControllerJoinsTheEventLoopsDialogs) {
+    RunInProcess([] {
+        DialogContext* plain = Open(kAttention, {.kind = DialogWindowKind::Plain});
+        ASSERT_NE(plain, nullptr);
+        EXPECT_NE(plain->formWindow->window->kind, kModelessDialogWindowKind)
+            << "its process, which runs its rounds, gets its events";
+        CloseFormDialog(plain);
+
+        auto* controller = new RecordingController(kAttention);
+        ASSERT_TRUE(controller->OpenModeless(kAttention));
+        const WindowPtr window = controller->GetDialog()->formWindow->window;
+        EXPECT_EQ(window->kind, kModelessDialogWindowKind);
+        EXPECT_EQ(FindEventContext(window), controller->GetDialog());
+        delete controller;
+        EXPECT_EQ(FindEventContext(window), nullptr);
+    });
+    EXPECT_EQ(TbGetWindowList(), nullptr);
 }
 
 // Clicks the button that shows the variable in the front dialog.
