@@ -145,12 +145,12 @@ void GetFormEventCode(Frame frame) {
     SetResultLong(frame, RunningEvent(frame));
 }
 
-template <FormExitAction action>
+template <AutomaticAction action>
 void EndRunningForm(Frame frame) {
     FormWindow* window = RunningWindow(frame);
     if (window == nullptr) return;
     window->done = true;
-    window->cancelled = action == FormExitAction::Cancel;
+    window->cancelled = action == AutomaticAction::Cancel;
     window->exitAction = action;
 }
 
@@ -381,8 +381,8 @@ constexpr CommandHandlerEntry kHandlers[] = {
     {249, GoToPreviousFormPage},
     {250, GoToFirstFormPage},
     {251, GoToLastFormPage},
-    {269, EndRunningForm<FormExitAction::Cancel>},
-    {270, EndRunningForm<FormExitAction::Accept>},
+    {269, EndRunningForm<AutomaticAction::Cancel>},
+    {270, EndRunningForm<AutomaticAction::Accept>},
     {276, GetCurrentFormPage},
     {278, GetFocusObjectPointer},
     {321, FilterEvent},

@@ -268,7 +268,7 @@ bool ApplyAutomaticAction(Handle object, ObjectClick& click) {
         case AutomaticAction::Cancel:
             window.done = true;
             window.cancelled = true;
-            window.exitAction = FormExitAction::Cancel;
+            window.exitAction = AutomaticAction::Cancel;
             return true;
         case AutomaticAction::Accept:
         case AutomaticAction::AcceptAndNext:
@@ -278,13 +278,13 @@ bool ApplyAutomaticAction(Handle object, ObjectClick& click) {
             if (CheckRecordBeforeAccept(window, *click.context)) return false;
             window.done = true;
             window.cancelled = false;
-            window.exitAction = static_cast<FormExitAction>(action);
+            window.exitAction = action;
             return true;
         case AutomaticAction::Delete:
             if (!ConfirmAreYouSure()) return false;
             window.done = true;
             window.cancelled = true;
-            window.exitAction = FormExitAction::Delete;
+            window.exitAction = AutomaticAction::Delete;
             return true;
         case AutomaticAction::NextPage:
         case AutomaticAction::PreviousPage:

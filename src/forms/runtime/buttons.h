@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "db/engine/numbers.h"
+#include "forms/runtime/form_window.h"
 #include "platform/geometry.h"
 #include "platform/handle.h"
 #include "ui/toolkit/looks/look_message.h"
@@ -21,27 +22,6 @@ struct FormEventContext;
 struct FormWindow;
 struct ObjectClick;
 class RecordBuffer;
-
-// The byte after an active object's display type.
-enum class AutomaticAction : uint8_t {
-    None = 0,
-    Cancel = 1,
-    Accept = 2,
-    AcceptAndNext = 3,
-    AcceptAndPrevious = 4,
-    AcceptAndFirst = 5,
-    AcceptAndLast = 6,
-    Delete = 7,
-    NextPage = 8,
-    PreviousPage = 9,
-    FirstPage = 10,
-    LastPage = 11,
-    OpenRow = 12,
-    DeleteRow = 13,
-    AddRow = 14,
-    GoToVariablePage = 15,
-    Splitter = 16,
-};
 
 // Fills a tracking message for the object drawn as `part` in `rect` (title, colours, flags 2 and
 // the three-state bit), and sets the port's text and colours to the object's.

@@ -53,8 +53,9 @@ inline const Handle kLeaveEntryOnly = reinterpret_cast<Handle>(intptr_t{-1});
 constexpr int32_t kNewRecordNumber = -3;
 constexpr int32_t kUnidentifiedRecordNumber = -1;
 
-// How the record-entry loop ended.
-enum class FormExitAction : uint8_t {
+// The byte after an active object's display type. The window's `exitAction` holds the one that
+// ended its record-entry loop.
+enum class AutomaticAction : uint8_t {
     None = 0,
     Cancel = 1,
     Accept = 2,
@@ -65,6 +66,13 @@ enum class FormExitAction : uint8_t {
     Delete = 7,
     NextPage = 8,
     PreviousPage = 9,
+    FirstPage = 10,
+    LastPage = 11,
+    OpenRow = 12,
+    DeleteRow = 13,
+    AddRow = 14,
+    GoToVariablePage = 15,
+    Splitter = 16,
 };
 
 // The run-time state of one included-list object of the page shown. An area exists only while its
@@ -261,7 +269,7 @@ struct FormWindow {
     bool recordModified = false;
     bool savedRecord = false;
     bool endedByKey = false;
-    FormExitAction exitAction = FormExitAction::None;
+    AutomaticAction exitAction = AutomaticAction::None;
     int32_t actionAnswer = 0;  // the methods' answer to event 4 before the window ends
     bool quitPending = false;
     bool frontReady = false;

@@ -236,7 +236,7 @@ void HandleFormKey(FormEventContext& context) {
             window.done = true;
             window.cancelled = false;
             window.endedByKey = true;
-            window.exitAction = FormExitAction::Accept;
+            window.exitAction = AutomaticAction::Accept;
             static_cast<void>(CheckBeforeLeaving(context));
             if (!window.listMode && !window.queryMode && window.done &&
                 CheckRecordBeforeAccept(window, context)) {
@@ -249,7 +249,7 @@ void HandleFormKey(FormEventContext& context) {
         window.done = true;
         window.cancelled = true;
         window.endedByKey = true;
-        window.exitAction = FormExitAction::Cancel;
+        window.exitAction = AutomaticAction::Cancel;
         static_cast<void>(CheckBeforeLeaving(context));
         return;
     }

@@ -205,7 +205,7 @@ void ClickInWindowPart(WindowHit hit, FormEventContext& context) {
             if (window.dialogContext != nullptr && ValidateEntryObject(context)) {
                 window.done = true;
                 window.cancelled = true;
-                window.exitAction = FormExitAction::Cancel;
+                window.exitAction = AutomaticAction::Cancel;
             }
             return;
         case WindowPart::ZoomIn:
@@ -278,7 +278,7 @@ bool RunAutomaticAction(AutomaticAction action, FormEventContext& context) {
     switch (action) {
         case AutomaticAction::Cancel:
             window.done = true;
-            window.exitAction = FormExitAction::Cancel;
+            window.exitAction = AutomaticAction::Cancel;
             window.cancelled = true;
             (void)LeaveEntryObject(LeaveList::No, context);
             (void)CheckBeforeLeaving(context);
@@ -286,7 +286,7 @@ bool RunAutomaticAction(AutomaticAction action, FormEventContext& context) {
         case AutomaticAction::Accept:
             if (!LeaveEntryObject(LeaveList::Yes, context)) return false;
             window.done = true;
-            window.exitAction = FormExitAction::Accept;
+            window.exitAction = AutomaticAction::Accept;
             window.cancelled = false;
             (void)CheckBeforeLeaving(context);
             if (!window.queryMode && window.done && CheckRecordBeforeAccept(window, context)) {
@@ -302,7 +302,7 @@ bool RunAutomaticAction(AutomaticAction action, FormEventContext& context) {
             window.done = true;
             (void)CheckBeforeLeaving(context);
             if (window.done && (window.queryMode || !CheckRecordBeforeAccept(window, context))) {
-                window.exitAction = static_cast<FormExitAction>(action);
+                window.exitAction = action;
             } else {
                 window.done = false;
             }
@@ -310,14 +310,14 @@ bool RunAutomaticAction(AutomaticAction action, FormEventContext& context) {
         case AutomaticAction::Delete:
             if (!ConfirmAreYouSure()) return false;
             window.done = true;
-            window.exitAction = FormExitAction::Delete;
+            window.exitAction = AutomaticAction::Delete;
             window.cancelled = true;
             (void)LeaveEntryObject(LeaveList::No, context);
             (void)CheckBeforeLeaving(context);
             return true;
         case AutomaticAction::NextPage:
         case AutomaticAction::PreviousPage:
-            window.exitAction = static_cast<FormExitAction>(action);
+            window.exitAction = action;
             return RunPageAction(action, context);
         default: return false;
     }

@@ -142,7 +142,7 @@ void ApplyDelete(FormWindow& window) {
         if (code == kRecordInUse) ShowRecordInUseMessage(table);
     }
     window.done = window.cancelled = false;
-    window.exitAction = FormExitAction::None;
+    window.exitAction = AutomaticAction::None;
 }
 
 // Saves and moves to the next, previous, first or last record of the selection when there is one.
@@ -154,10 +154,10 @@ void ApplyMove(FormWindow& window) {
     if (count == 0) return;
     int32_t position = state.position;
     switch (window.exitAction) {
-        case FormExitAction::AcceptAndNext: ++position; break;
-        case FormExitAction::AcceptAndPrevious: --position; break;
-        case FormExitAction::AcceptAndFirst: position = 0; break;
-        case FormExitAction::AcceptAndLast: position = count - 1; break;
+        case AutomaticAction::AcceptAndNext: ++position; break;
+        case AutomaticAction::AcceptAndPrevious: --position; break;
+        case AutomaticAction::AcceptAndFirst: position = 0; break;
+        case AutomaticAction::AcceptAndLast: position = count - 1; break;
         default: return;
     }
     if (position < 0 || position >= count) return;
@@ -173,15 +173,15 @@ void ApplyExitAction(FormWindow& window) {
     if (window.subrecordEntry || window.keepTitle || window.listMode) return;
     if (window.cancelled) {
         if (EntryEndsInTransaction(window)) CancelTransaction();
-        if (window.exitAction == FormExitAction::Delete) ApplyDelete(window);
+        if (window.exitAction == AutomaticAction::Delete) ApplyDelete(window);
         return;
     }
     switch (window.exitAction) {
-        case FormExitAction::Accept: AcceptEnteredRecord(window); break;
-        case FormExitAction::AcceptAndNext:
-        case FormExitAction::AcceptAndPrevious:
-        case FormExitAction::AcceptAndFirst:
-        case FormExitAction::AcceptAndLast: ApplyMove(window); break;
+        case AutomaticAction::Accept: AcceptEnteredRecord(window); break;
+        case AutomaticAction::AcceptAndNext:
+        case AutomaticAction::AcceptAndPrevious:
+        case AutomaticAction::AcceptAndFirst:
+        case AutomaticAction::AcceptAndLast: ApplyMove(window); break;
         default: break;
     }
 }
@@ -238,7 +238,7 @@ bool RunRecordEntry(FieldArray& fields, RecordPtr record, RecordNumber recordNum
     window.showScrollBars = scrollBars == ScrollBars::Shown;
     if (recordNumber != kNewRecord && table > 0) NoteSelectionPlace(window);
     const bool accepted = RunFormWindow(window);
-    LastEntryDeleted = LastEntryDeleted && window.exitAction == FormExitAction::Delete;
+    LastEntryDeleted = LastEntryDeleted && window.exitAction == AutomaticAction::Delete;
     return accepted;
 }
 
@@ -331,7 +331,7 @@ void ShowSelectedRecord(FormWindow& window) {
     }
     if (!window.savedRecord) return;
     window.done = window.cancelled = false;
-    window.exitAction = FormExitAction::None;
+    window.exitAction = AutomaticAction::None;
     if (HasScreen()) {
         if (window.window != nullptr) TbInvalRect(window.formArea);
         SendFormWindowEvent(window, form_window_event::kLeaveRecord);

@@ -106,15 +106,15 @@ bool SaveEnteredRecord(FormWindow& window, FormWindow& nested, TableNumber table
 
 // The record the nested window moves to for a move action, made current; false when there is
 // none to move to.
-bool MoveRelatedRow(TableNumber table, FormExitAction action, int32_t& record) {
+bool MoveRelatedRow(TableNumber table, AutomaticAction action, int32_t& record) {
     TableState& state = TableStateOf(table);
     const int32_t count = state.selection.Count();
     if (count == 0) return false;
     int32_t position = std::clamp(state.position, 0, count - 1);
     switch (action) {
-        case FormExitAction::AcceptAndNext: position = std::min(position + 1, count - 1); break;
-        case FormExitAction::AcceptAndPrevious: position = std::max(position - 1, 0); break;
-        case FormExitAction::AcceptAndFirst: position = 0; break;
+        case AutomaticAction::AcceptAndNext: position = std::min(position + 1, count - 1); break;
+        case AutomaticAction::AcceptAndPrevious: position = std::max(position - 1, 0); break;
+        case AutomaticAction::AcceptAndFirst: position = 0; break;
         default: position = count - 1; break;
     }
     state.position = position;
@@ -122,24 +122,24 @@ bool MoveRelatedRow(TableNumber table, FormExitAction action, int32_t& record) {
     return record >= 0;
 }
 
-RecordPtr MoveSubrecordRow(FormWindow& window, IncludedListArea& area, FormExitAction action,
+RecordPtr MoveSubrecordRow(FormWindow& window, IncludedListArea& area, AutomaticAction action,
                            FormEventContext& context) {
     const auto selection = GetSubrecordSelection(*window.record, SubtableFieldOfArea(area));
     if (selection.empty()) return nullptr;
     const RecordBuffer* current = area.currentRecord.get();
     switch (action) {
-        case FormExitAction::AcceptAndNext: {
+        case AutomaticAction::AcceptAndNext: {
             if (!IsInSubrecordChain(SubtableFieldOfArea(area), current, context)) return nullptr;
             const int at = SubrecordPosition(area.object, current, context);
             return static_cast<size_t>(at + 1) < selection.size() ? selection[at + 1]
                                                                   : area.currentRecord;
         }
-        case FormExitAction::AcceptAndPrevious: {
+        case AutomaticAction::AcceptAndPrevious: {
             RecordPtr previous =
                 PreviousSelectedSubrecord(SubtableFieldOfArea(area), current, context);
             return previous ? previous : area.currentRecord;
         }
-        case FormExitAction::AcceptAndFirst: return selection.front();
+        case AutomaticAction::AcceptAndFirst: return selection.front();
         default: return selection.back();
     }
 }
@@ -168,7 +168,7 @@ void DeleteEnteredRow(FormWindow& window, FormWindow& nested, IncludedListArea* 
     if (area == nullptr) return;
     if (IsSubtableArea(area)) {
         // A new row that was cancelled has the delete action too.
-        if (nested.exitAction != FormExitAction::Delete) return;
+        if (nested.exitAction != AutomaticAction::Delete) return;
         const RecordPtr subrecord = std::exchange(area->currentRecord, nullptr);
         if (subrecord != nullptr && window.record != nullptr) {
             RemoveSubrecord(*window.record, SubtableFieldOfArea(*area), *subrecord);
@@ -176,7 +176,7 @@ void DeleteEnteredRow(FormWindow& window, FormWindow& nested, IncludedListArea* 
             window.recordModified = true;
         }
     } else {
-        if (nested.exitAction != FormExitAction::Delete || nested.recordNumber < 0) return;
+        if (nested.exitAction != AutomaticAction::Delete || nested.recordNumber < 0) return;
         const TableNumber table = RelatedTableOfArea(*area);
         TableState& state = TableStateOf(table);
         const int32_t position = state.position;
@@ -211,9 +211,9 @@ void RouteToNestedEntry(FormEventContext& context) {
     IncludedListArea* area = OpenArea(window);
     if (area != nullptr) RecountRows(window, *area, context);
     if (!nested->cancelled) {
-        const FormExitAction action = nested->exitAction;
+        const AutomaticAction action = nested->exitAction;
         switch (action) {
-            case FormExitAction::Accept: {
+            case AutomaticAction::Accept: {
                 const bool addsRows =
                     (nested->recordNumber == kNewRecordNumber && !nested->subrecordEntry) ||
                     (nested->newRowEntry && nested->subrecordEntry);
@@ -228,10 +228,10 @@ void RouteToNestedEntry(FormEventContext& context) {
                 }
                 break;
             }
-            case FormExitAction::AcceptAndNext:
-            case FormExitAction::AcceptAndPrevious:
-            case FormExitAction::AcceptAndFirst:
-            case FormExitAction::AcceptAndLast: {
+            case AutomaticAction::AcceptAndNext:
+            case AutomaticAction::AcceptAndPrevious:
+            case AutomaticAction::AcceptAndFirst:
+            case AutomaticAction::AcceptAndLast: {
                 if (!FinishNestedEntry(NestedClose::Keep, context)) break;
                 if (area != nullptr && IsSubtableArea(area)) {
                     const RecordPtr next = MoveSubrecordRow(window, *area, action, context);
@@ -248,10 +248,10 @@ void RouteToNestedEntry(FormEventContext& context) {
                 }
                 break;
             }
-            case FormExitAction::NextPage:
-            case FormExitAction::PreviousPage: {
+            case AutomaticAction::NextPage:
+            case AutomaticAction::PreviousPage: {
                 const int16_t page = nested->currentPage;
-                const bool next = action == FormExitAction::NextPage;
+                const bool next = action == AutomaticAction::NextPage;
                 if (next ? page >= LastPageOf(*nested) : page < 2) break;
                 nested->currentPage = static_cast<int16_t>(page + (next ? 1 : -1));
                 ShowNestedEntryPage(context);
@@ -279,12 +279,12 @@ bool FinishNestedEntry(NestedClose close, FormEventContext& context) {
     if (nested->cancelled) {
         if (subtable) {
             if (nested->newRowEntry) {
-                nested->exitAction = FormExitAction::Delete;
+                nested->exitAction = AutomaticAction::Delete;
             } else {
                 RestoreOpenedSubrecord(window, *area);
             }
         } else {
-            if (nested->exitAction != FormExitAction::Delete) UnloadCurrentRecord(table);
+            if (nested->exitAction != AutomaticAction::Delete) UnloadCurrentRecord(table);
             if (StructureHeader.transactionPerEntry && window.listMode) CancelTransaction();
         }
     } else if (!subtable) {
@@ -292,7 +292,7 @@ bool FinishNestedEntry(NestedClose close, FormEventContext& context) {
             // The entry goes on: the record keeps what was typed until it can be saved or the
             // user cancels.
             nested->done = false;
-            nested->exitAction = FormExitAction::None;
+            nested->exitAction = AutomaticAction::None;
             return false;
         }
         UnloadCurrentRecord(table);

@@ -204,21 +204,21 @@ TEST_F(Buttons, PushButtonsEndTheWindowByTheirAutomaticAction) {
         AutomaticAction action;
         bool done;
         bool cancelled;
-        FormExitAction exit;
+        AutomaticAction exit;
     } cases[] = {
-        {AutomaticAction::Cancel, true, true, FormExitAction::Cancel},
-        {AutomaticAction::Accept, true, false, FormExitAction::Accept},
-        {AutomaticAction::AcceptAndNext, true, false, FormExitAction::AcceptAndNext},
-        {AutomaticAction::AcceptAndLast, true, false, FormExitAction::AcceptAndLast},
+        {AutomaticAction::Cancel, true, true, AutomaticAction::Cancel},
+        {AutomaticAction::Accept, true, false, AutomaticAction::Accept},
+        {AutomaticAction::AcceptAndNext, true, false, AutomaticAction::AcceptAndNext},
+        {AutomaticAction::AcceptAndLast, true, false, AutomaticAction::AcceptAndLast},
         // The confirmation is refused.
-        {AutomaticAction::Delete, false, false, FormExitAction::None},
-        {AutomaticAction::None, false, false, FormExitAction::None},
+        {AutomaticAction::Delete, false, false, AutomaticAction::None},
+        {AutomaticAction::None, false, false, AutomaticAction::None},
     };
     const Handle button = Add(active_type::kButton, "bAction");
     for (const auto& [action, done, cancelled, exit] : cases) {
         window->done = false;
         window->cancelled = false;
-        window->exitAction = FormExitAction::None;
+        window->exitAction = AutomaticAction::None;
         ObjectAs<ActiveObject>(button).automaticAction = static_cast<uint8_t>(action);
         ObjectClick click = Click();
         TrackPushButton(button, click);

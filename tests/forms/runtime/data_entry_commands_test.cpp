@@ -51,10 +51,10 @@ TEST_F(RunningFormCommands, AcceptAndCancelEndTheWindowOnlyInAForm) {
     RunInForm("AcceptRunningForm");
     EXPECT_TRUE(window->done);
     EXPECT_FALSE(window->cancelled);
-    EXPECT_EQ(window->exitAction, FormExitAction::Accept);
+    EXPECT_EQ(window->exitAction, AutomaticAction::Accept);
     RunInForm("CancelRunningForm");
     EXPECT_TRUE(window->cancelled);
-    EXPECT_EQ(window->exitAction, FormExitAction::Cancel);
+    EXPECT_EQ(window->exitAction, AutomaticAction::Cancel);
     // Outside a form nothing happens, and there is no page.
     EXPECT_EQ(RunMethod("CancelRunningForm\nGoToFormPage(2)\n$0 := GetCurrentFormPage"), "0");
 }

@@ -57,7 +57,7 @@ TEST(FormWindowRecord, StartsWithTheStatedDefaults) {
               (std::array<int16_t, 4>{40, 40, 450, 300}));
     EXPECT_FALSE(window->done);
     EXPECT_FALSE(window->cancelled);
-    EXPECT_EQ(window->exitAction, FormExitAction::None);
+    EXPECT_EQ(window->exitAction, AutomaticAction::None);
     EXPECT_TRUE(window->valueCell.IsUndefined());
     EXPECT_TRUE(window->includedListAreas.empty());
     EXPECT_EQ(window->nestedEntry, nullptr);

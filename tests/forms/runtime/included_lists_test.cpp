@@ -375,7 +375,7 @@ protected:
         return window;
     }
 
-    void End(FormExitAction action, bool cancelled) {
+    void End(AutomaticAction action, bool cancelled) {
         FormWindow& nested = *window_->nestedEntry;
         nested.done = true;
         nested.cancelled = cancelled;
@@ -406,7 +406,7 @@ TEST_F(RowFullForm, CancellingRestoresTheSubrecordAsItWas) {
     ASSERT_EQ(SetRecordFieldValue(*nested.record, 1, Alpha("screw")), kNoError);
     EXPECT_EQ(ItemsOfLines(), "screw;nut;");
 
-    End(FormExitAction::Cancel, true);
+    End(AutomaticAction::Cancel, true);
     EXPECT_EQ(ItemsOfLines(), "bolt;nut;");
     EXPECT_EQ(window.rowEntryAreaIndex, 0);
     EXPECT_EQ(window.includedListAreas[0].rowCount, 2);
@@ -418,11 +418,11 @@ TEST_F(RowFullForm, AcceptingANewSubrecordOpensTheNextAndCancellingDropsIt) {
     ASSERT_EQ(SetRecordFieldValue(*window.nestedEntry->record, 1, Alpha("washer")), kNoError);
     EXPECT_EQ(ItemsOfLines(), "bolt;nut;washer;") << "the new row is there while it is entered";
 
-    End(FormExitAction::Accept, false);
+    End(AutomaticAction::Accept, false);
     EXPECT_EQ(window.rowEntryAreaIndex, 1) << "the next new row is open at once";
     EXPECT_EQ(ItemsOfLines(), "bolt;nut;washer;;");
 
-    End(FormExitAction::Cancel, true);
+    End(AutomaticAction::Cancel, true);
     EXPECT_EQ(window.rowEntryAreaIndex, 0);
     EXPECT_EQ(ItemsOfLines(), "bolt;nut;washer;");
     EXPECT_EQ(window.includedListAreas[0].rowCount, 3);
@@ -439,14 +439,14 @@ TEST_F(RowFullForm, ARefusedSaveKeepsTheRowEntryOpen) {
     ASSERT_EQ(SetRecordFieldValue(*state.record, 2, Alpha("wheel")), kNoError);
     state.lockedElsewhere = true;
 
-    End(FormExitAction::Accept, false);
+    End(AutomaticAction::Accept, false);
     EXPECT_EQ(window.rowEntryAreaIndex, 1);
     EXPECT_FALSE(window.nestedEntry->done);
     ASSERT_TRUE(state.IsLoaded());
     EXPECT_EQ(test::Show(GetRecordFieldValue(*state.record, 2)), "wheel");
 
     state.lockedElsewhere = false;
-    End(FormExitAction::Accept, false);
+    End(AutomaticAction::Accept, false);
     EXPECT_EQ(window.rowEntryAreaIndex, 0);
     EXPECT_FALSE(state.IsLoaded());
     EXPECT_EQ(StoredValue(items_, axle_, 2), "wheel");
@@ -456,7 +456,7 @@ TEST_F(RowFullForm, CancellingANewRelatedRowDeletesNothing) {
     FormWindow& window = OpenRow(List(static_cast<int16_t>(-items_)), kNewRecordNumber);
     TableState& state = TableStateOf(items_);
     EXPECT_EQ(test::Show(GetRecordFieldValue(*state.record, 1)), "1") << "the relating value";
-    End(FormExitAction::Delete, true);
+    End(AutomaticAction::Delete, true);
     EXPECT_EQ(window.rowEntryAreaIndex, 0);
     EXPECT_EQ(Selected(items_), (std::vector<RecordNumber>{axle_, gear_}));
     EXPECT_EQ(ItemsOfOrder(1), (std::vector<RecordNumber>{axle_, gear_}));
@@ -469,10 +469,10 @@ TEST_F(RowFullForm, RowsAddedAndDeletedLastAfterReopening) {
     FormWindow& window = OpenRow(items, kNewRecordNumber);
     for (const char* name : {"hub", "spoke"}) {
         ASSERT_EQ(SetRecordFieldValue(*TableStateOf(items_).record, 2, Alpha(name)), kNoError);
-        End(FormExitAction::Accept, false);
+        End(AutomaticAction::Accept, false);
         ASSERT_EQ(window.rowEntryAreaIndex, 1);
     }
-    End(FormExitAction::Cancel, true);
+    End(AutomaticAction::Cancel, true);
     EXPECT_EQ(window.includedListAreas[0].rowCount, 4);
     ASSERT_EQ(Selected(items_).size(), 4U);
 

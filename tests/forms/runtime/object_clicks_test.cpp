@@ -106,7 +106,7 @@ TEST_F(ObjectClicks, ACancelButtonReleasedOutsideDoesNothingAndInsideCancels) {
     Click({30, 50});
     EXPECT_TRUE(form->done);
     EXPECT_TRUE(form->cancelled);
-    EXPECT_EQ(form->exitAction, FormExitAction::Cancel);
+    EXPECT_EQ(form->exitAction, AutomaticAction::Cancel);
     EXPECT_EQ(Number("bCancel"), 1);
 }
 
@@ -117,7 +117,7 @@ TEST_F(ObjectClicks, AnAcceptButtonReleasedOutsideLeavesTheWindowOpen) {
     Click({30, 50});
     EXPECT_TRUE(form->done);
     EXPECT_FALSE(form->cancelled);
-    EXPECT_EQ(form->exitAction, FormExitAction::Accept);
+    EXPECT_EQ(form->exitAction, AutomaticAction::Accept);
 }
 
 TEST_F(ObjectClicks, TwoQuickClicksOnOneObjectMakeADoubleClickUnlessTheProgramClicksBetween) {
@@ -163,7 +163,7 @@ TEST_F(ObjectClicks, APictureButtonThatCountsTheClickRunsItsAutomaticAction) {
     SetProcessVariableValue(PString31("vFrame"), OwnedValue::OfLongint(0));
     Click({30, 30});
     EXPECT_TRUE(form->done);
-    EXPECT_EQ(form->exitAction, FormExitAction::Accept);
+    EXPECT_EQ(form->exitAction, AutomaticAction::Accept);
 }
 
 TEST_F(ObjectClicks, TheLastClickableObjectUnderThePointIsHitWhereTheFormIsScrolled) {
