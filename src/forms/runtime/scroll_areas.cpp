@@ -29,13 +29,6 @@ namespace {
 constexpr uint8_t kAlignRight = 9;
 constexpr int kBarWidth = 16;
 
-enum ScrollPart : int16_t {
-    kUpArrow = 20,
-    kDownArrow = 21,
-    kPageUp = 22,
-    kPageDown = 23,
-};
-
 ActiveObject& AreaOf(Handle area) {
     return ObjectAs<ActiveObject>(area);
 }
@@ -224,14 +217,14 @@ void ScrollAreaAction(ControlHandle bar, int16_t part) {
     const int total = TbGetCtlMax(bar) + visible;
     int next = current;
     switch (part) {
-        case kUpArrow: next = current > 0 ? current - 1 : current; break;
-        case kDownArrow: next = current + visible < total ? current + 1 : current; break;
-        case kPageUp: next = std::max(0, current - visible); break;
-        case kPageDown: next = std::max(0, std::min(total - visible, current + visible)); break;
+        case kUpArrowPart: next = current > 0 ? current - 1 : current; break;
+        case kDownArrowPart: next = current + visible < total ? current + 1 : current; break;
+        case kPageUpPart: next = std::max(0, current - visible); break;
+        case kPageDownPart: next = std::max(0, std::min(total - visible, current + visible)); break;
         default: next = current; break;
     }
-    if (next == current && (part == kUpArrow || part == kDownArrow)) return;
-    const bool byOneRow = part == kUpArrow || part == kDownArrow;
+    if (next == current && (part == kUpArrowPart || part == kDownArrowPart)) return;
+    const bool byOneRow = part == kUpArrowPart || part == kDownArrowPart;
     if (byOneRow) TbHiliteControl(bar, part);
     ForEachLinkedArea(object, [&](Handle area) {
         ActiveObject& shown = AreaOf(area);
@@ -244,8 +237,8 @@ void ScrollAreaAction(ControlHandle bar, int16_t part) {
             return;
         }
         const int height = RowHeightOf(shown);
-        TbScrollRect(rows, 0, part == kUpArrow ? height : -height);
-        const int uncovered = part == kUpArrow ? next + 1 : next + VisibleRows(shown);
+        TbScrollRect(rows, 0, part == kUpArrowPart ? height : -height);
+        const int uncovered = part == kUpArrowPart ? next + 1 : next + VisibleRows(shown);
         const Rows rowsOf = RowsOf(shown, *variable.value);
         ShowRow(area, uncovered,
                 uncovered == rowsOf.selected ? RowSelection::Selected : RowSelection::Plain);
