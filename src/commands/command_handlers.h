@@ -67,4 +67,8 @@ std::span<const CommandHandlerEntry> OperatorServiceHandlers();
 // Users, groups and passwords.
 std::span<const CommandHandlerEntry> UserCommandHandlers();
 
+// Hierarchical lists; windows and the screen; the clipboard, input devices, sounds, fonts, the
+// clocks and character sets.
+std::span<const CommandHandlerEntry> HierListCommandHandlers();
+
 }  // namespace kz

@@ -25,6 +25,30 @@ constexpr const char* kListObject = "MyEnumList";
 constexpr const char* kListNameVariable = "mess0";
 constexpr const char* kModifyButton = "bModify";
 
+// The ids of the lists that the dialogs show, -1 for a free place.
+int16_t ListsInUse[2] = {-1, -1};
+
+// Holds a place for the list while a dialog shows it.
+class ListInUse {
+public:
+    explicit ListInUse(int16_t id) {
+        for (int16_t& place : ListsInUse) {
+            if (place != -1) continue;
+            place = id;
+            place_ = &place;
+            return;
+        }
+    }
+    ~ListInUse() {
+        if (place_ != nullptr) *place_ = -1;
+    }
+    ListInUse(const ListInUse&) = delete;
+    ListInUse& operator=(const ListInUse&) = delete;
+
+private:
+    int16_t* place_ = nullptr;
+};
+
 ResultCode WriteDirectory() {
     ++ChoiceListDirectory.changeCount;
     return WriteOwnResource(StructureResourceFile, kChoiceListDirectoryType, 0,
@@ -202,9 +226,14 @@ bool WriteHierListItems(ByteWriter& writer, const HierListItem* first) {
     return items.has_value();
 }
 
+bool IsChoiceListInUse(int16_t id) {
+    return id >= 0 && std::ranges::find(ListsInUse, id) != std::end(ListsInUse);
+}
+
 bool ChooseFromChoiceList(int16_t id, PString255& text) {
     text.Clear();
     if (!ListExists(id)) return false;
+    const ListInUse shown(id);
     HierList list;
     InitHierList(&list, false, kItemTextLength);
     bool chosen = false;

@@ -55,6 +55,10 @@ void ReadHierListItems(ByteReader& reader, HierList* list, HierListItem*& last, 
 // nests deeper than a reader takes back, as a list that holds itself as a sublist does.
 [[nodiscard]] bool WriteHierListItems(ByteWriter& writer, const HierListItem* first);
 
+// Whether a choice or editing dialog is showing the list of that id, so that it may not be
+// replaced beneath it. At most two are shown at once.
+bool IsChoiceListInUse(int16_t id);
+
 // The choice dialog. True when the user chose an item, whose text (cut to 80 characters) is
 // `text`; false, with `text` empty, when the list does not exist or the dialog is cancelled. When
 // the user asks to modify a modifiable list, the result is that of ModifyChoiceList. Yields.

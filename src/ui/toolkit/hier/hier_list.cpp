@@ -375,6 +375,10 @@ bool IsLiveHierList(const void* address) {
     return false;
 }
 
+HierList* FirstLiveHierList() {
+    return FirstLiveList;
+}
+
 HierList* HierListFromReference(int32_t reference) {
     HierList* list = Ref32<HierList>::FromValue(reference).Get();
     return IsLiveHierList(list) ? list : nullptr;

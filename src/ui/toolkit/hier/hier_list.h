@@ -102,6 +102,9 @@ struct HierList {
     HierListItem* lastItem = nullptr;  // the append cursor
     intptr_t lastScrollKey = 0;
     bool triangleStyle = false;
+    // The appearance a method chose: lines joining the levels, and whether it chose one at all.
+    bool outlineStyle = false;
+    bool appearanceSet = false;
     // Disposing or clearing frees the items and their own children but never touches sublists.
     bool itemsShared = false;
     bool toggleOnDoubleClick = true;
@@ -157,6 +160,8 @@ void DisposeHierList(HierList* list);
 // Ends an edit, storing it, and frees every item; the list stays live.
 void ClearHierList(HierList* list);
 bool IsLiveHierList(const void* address);
+// The head of the chain of live lists, which continues through nextLive.
+HierList* FirstLiveHierList();
 // The list that a number from a method names, or null unless it is a live list.
 HierList* HierListFromReference(int32_t reference);
 int32_t HierListReference(HierList* list);
