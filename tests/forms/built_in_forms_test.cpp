@@ -13,8 +13,8 @@
 namespace kz {
 namespace {
 
-// Every dialog loads, has its buttons under everything else inside the window, and the variables
-// that its callers set and read.
+// Every dialog loads, has the buttons that end it under everything else inside the window, and the
+// variables that its callers set and read.
 TEST(BuiltInForms, EachDialogLoadsWithItsVariablesAndButtons) {
     test::UseProgramResources();
     const struct {
@@ -29,6 +29,11 @@ TEST(BuiltInForms, EachDialogLoadsWithItsVariablesAndButtons) {
         {"Ask2", {"mess0", "Ent0", "bCancel", "bOK"}},
         {"ChooseAnotherSize", {"Size", "bCancel", "bOK"}},
         {"Select Field", {"vTitre", "tFields", "bCancel", "bOK"}},
+        {"GetEnumList", {"mess0", "MyEnumList", "bModify", "bCancel", "bOK"}},
+        {"ModifyEnumList",
+         {"mess0", "MyEnumList", "bInsert", "bAppend", "bDelete", "bSort", "bCancel", "bOk"}},
+        {"PassBootNoList", {"username", "password", "bCancel", "bOK"}},
+        {"PassBootList", {"listpass", "password", "bCancel", "bOK"}},
     };
     for (const auto& [name, expected] : cases) {
         const Handle resource = TbGet1NamedResource("FOKZ"_code, name);
@@ -49,9 +54,12 @@ TEST(BuiltInForms, EachDialogLoadsWithItsVariablesAndButtons) {
             }
             const ActiveObject& active = ObjectAs<ActiveObject>(object);
             variables.push_back(active.variableName.ToString());
-            if (active.objectType == 2 || active.objectType == 28) {
+            // Accepting and cancelling are the automatic actions 2 and 1. Other buttons may stand
+            // beside what they work on, or in the row of those that end the dialog.
+            const bool button = active.objectType == 2 || active.objectType == 28;
+            if (active.automaticAction == 1 || active.automaticAction == 2) {
                 buttonsTop = std::min<int>(buttonsTop, active.rect.top);
-            } else {
+            } else if (!button) {
                 lowestOther = std::max<int>(lowestOther, active.rect.bottom);
             }
         }

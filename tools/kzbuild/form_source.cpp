@@ -20,6 +20,8 @@ namespace {
 
 constexpr int kMargin = 20;
 constexpr int kSpacing = 8;
+// How much taller than its text a one-line object (an entry, a button) is.
+constexpr int kSingleLineInset = 6;
 constexpr const char* kDefaultFont = "Geneva";
 constexpr int16_t kDefaultPoints = 12;
 
@@ -572,8 +574,11 @@ void FormBuilder::ReadObject(const Node& source, FormNodeList& list, Flow& flow)
     }
     if (!node) source.Fail("an object says what it is: text, field, variable, button and so on");
     if (labelNode != nullptr) {
+        // Beside a one-line object the label is centred; beside a taller one it faces the first
+        // line.
         const int height = LineHeight(text.points);
-        const int top = node->rect.top + std::max(0, (node->rect.Height() - height) / 2);
+        const int inset = std::clamp(node->rect.Height() - height, 0, kSingleLineInset) / 2;
+        const int top = node->rect.top + inset;
         labelNode->rect = Rect(top, kMargin, top + height, node->rect.left - kSpacing);
     }
     source.RefuseUnreadKeys();

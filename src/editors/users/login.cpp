@@ -7,6 +7,7 @@
 #include "editors/users/access.h"
 #include "editors/users/current_user.h"
 #include "editors/users/user_records.h"
+#include "forms/dialogs/dialog_objects.h"
 #include "forms/dialogs/dialog_variables.h"
 #include "forms/dialogs/form_dialogs.h"
 #include "foundation/window/dialog_arrays.h"
@@ -27,6 +28,7 @@ constexpr char kUserListForm[] = "PassBootList";
 constexpr char kUserNameVariable[] = "username";
 constexpr char kPasswordVariable[] = "password";
 constexpr char kUserListVariable[] = "listpass";
+constexpr int16_t kWholeEntry = 32767;
 
 // Overwrites the characters before forgetting them, so that no clear password lingers in memory.
 template <size_t Capacity>
@@ -117,6 +119,9 @@ DialogAnswer RunLoginDialog(DialogContext& dialog, Accept accept) {
         Wipe(password);
         if (user) return {.user = user, .shown = true};
         TbSysBeep(1);
+        // The refused password is selected, so that the next one typed replaces it.
+        GotoDialogObject(dialog, kPasswordVariable);
+        SetDialogEntrySelection(dialog, 0, kWholeEntry);
     }
 }
 

@@ -149,7 +149,7 @@ void PrepareFormWindow(FormWindow& window, int16_t codeId) {
     window.currentPage = 0;
     window.hasNextRecord = false;
     window.hasPreviousRecord = false;
-    window.entryMode = false;
+    window.entryMode = true;  // a dialog takes entry; it has no record to save or delete
     window.dialogEventProcedure = nullptr;
     window.formCodeId = codeId;
     DisposeFormCodeList(window.formCodeList, window.formCodeCount);

@@ -1,0 +1,165 @@
+// The program's own dialogs, run as their callers run them: each opens by name, shows what it was
+// given and ends by its buttons; the log-in dialogs let in only the right password.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "db/files/structure.h"
+#include "editors/users/current_user.h"
+#include "editors/users/login.h"
+#include "forms/dialogs/dialog_context.h"
+#include "forms/dialogs/dialog_objects.h"
+#include "forms/dialogs/dialog_variables.h"
+#include "forms/dialogs/form_dialogs.h"
+#include "forms/runtime/form_window.h"
+#include "platform/toolbox/windows.h"
+#include "support/desktop_fixture.h"
+#include "support/engine_fixture.h"
+#include "support/program_resources.h"
+#include "support/sample_users.h"
+
+namespace kz::test {
+namespace {
+
+class BuiltInDialogs : public EngineTest {
+protected:
+    BuiltInDialogs() { UseProgramResources(); }
+};
+
+// The centre of the variable's object in the front dialog, on the screen.
+Point CentreOf(const char* variable) {
+    DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+    if (dialog == nullptr) {
+        ADD_FAILURE() << "no dialog in front";
+        return {};
+    }
+    const Rect object = GetDialogVariableObjectRect(*dialog, variable);
+    const Point origin = dialog->formWindow->window->contentRegion.Bounds().TopLeft();
+    return {static_cast<int16_t>(origin.v + object.Center().v),
+            static_cast<int16_t>(origin.h + object.Center().h)};
+}
+
+// Each dialog opens with the variables its caller sets and is ended by the button that the
+// caller waits for. The screenshots are for looking at: even margins, aligned labels, the default
+// button rightmost, texts that fit.
+TEST_F(BuiltInDialogs, EachOpensByNameAndEndsByItsButton) {
+    const struct {
+        const char* form;
+        const char* button;
+        bool cancels;
+    } cases[] = {
+        {"attention", "bOK", false},         {"daccord", "bCancel", true},
+        {"areyousur", "bOK", false},         {"runAlert", "bOK", false},
+        {"doconfirm", "bCancel", true},      {"Ask2", "bOK", false},
+        {"ChooseAnotherSize", "bOK", false}, {"Select Field", "bCancel", true},
+        {"GetEnumList", "bCancel", true},    {"ModifyEnumList", "bCancel", true},
+        {"PassBootNoList", "bCancel", true}, {"PassBootList", "bCancel", true},
+    };
+    for (const auto& [form, button, cancels] : cases) {
+        const std::string name = form;
+        user::Then([name, button] {
+            SaveScreenshot("dialog_" + name);
+            user::Click(CentreOf(button));
+        });
+        DialogRound round;
+        bool opened = false;
+        RunInProcess([&] {
+            DialogContext* context = NewDialogContext();
+            SetDialogVariableString(*context, "mess0", "The order was saved, and its lines sent.");
+            SetDialogVariableString(*context, "vTitre", "Choose a field of Orders:");
+            SetDialogVariableLong(*context, "Size", 14);
+            DialogContext* dialog = OpenFormDialog(form, {}, context);
+            if (dialog == nullptr) {
+                DisposeDialogContext(context);
+                return;
+            }
+            opened = true;
+            do round = RunDialogModal(*dialog);
+            while (!round.ended);
+            CloseFormDialog(dialog);
+        });
+        ASSERT_TRUE(opened) << form;
+        EXPECT_EQ(round.object.View(), button) << form;
+        EXPECT_EQ(round.cancelled, cancels) << form;
+        EXPECT_EQ(TbGetWindowList(), nullptr) << form;
+    }
+}
+
+class LogInDialogs : public BuiltInDialogs {
+protected:
+    LogInDialogs() { LoadSampleUsers(); }
+    ~LogInDialogs() override {
+        ForgetSampleUsers();
+        StructureHeader.typedNameLogin = false;
+    }
+
+    // Logs in while Admin is the user. The user is the process's: it is read before the process
+    // ends.
+    struct Outcome {
+        LoginResult result = LoginResult::NobodyToAsk;
+        int16_t user = 0;
+    };
+    static Outcome LogIn() {
+        Outcome outcome;
+        RunInProcess([&] {
+            SetCurrentUser(2);
+            outcome.result = Login(LoginOccasion::ChangeOfUser);
+            outcome.user = CurrentUserNumber;
+        });
+        return outcome;
+    }
+};
+
+// A wrong password keeps the dialog open, with the password selected to be typed again; the
+// right one lets the user in.
+TEST_F(LogInDialogs, ATypedNameNeedsItsOwnPassword) {
+    StructureHeader.typedNameLogin = true;
+    bool refused = false;
+    user::Then([&] {
+        user::Type("Cy");
+        user::HitKey(VirtualKey::Tab);
+        user::Type("admin");
+        user::Click(CentreOf("bOK"));
+        user::Then([&] {
+            refused = DialogOfWindow(TbFrontWindow()) != nullptr;
+            user::Type("cy");
+            user::Click(CentreOf("bOK"));
+        });
+    });
+    const Outcome outcome = LogIn();
+    EXPECT_EQ(outcome.result, LoginResult::Accepted);
+    EXPECT_TRUE(refused) << "Cy's name with Admin's password";
+    EXPECT_EQ(outcome.user, 3);
+}
+
+TEST_F(LogInDialogs, CancellingKeepsTheUserThatWasLoggedIn) {
+    StructureHeader.typedNameLogin = true;
+    user::Then([] {
+        user::Type("Cy");
+        user::HitKey(VirtualKey::Tab);
+        user::Type("cy");
+        user::Click(CentreOf("bCancel"));
+    });
+    const Outcome outcome = LogIn();
+    EXPECT_EQ(outcome.result, LoginResult::Cancelled);
+    EXPECT_EQ(outcome.user, 2);
+}
+
+// The row chosen in the list is the user who must give the password.
+TEST_F(LogInDialogs, TheListOffersTheUsersWhoMayLogIn) {
+    user::Then([] {
+        DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+        ASSERT_NE(dialog, nullptr);
+        SetDialogVariableLong(*dialog, "listpass", 3);
+        RefreshDialogObjectValues(*dialog);
+        user::Click(CentreOf("password"));
+        user::Type("cy");
+        user::Click(CentreOf("bOK"));
+    });
+    const Outcome outcome = LogIn();
+    EXPECT_EQ(outcome.result, LoginResult::Accepted);
+    EXPECT_EQ(outcome.user, 3);
+}
+
+}  // namespace
+}  // namespace kz::test
