@@ -70,5 +70,9 @@ std::span<const CommandHandlerEntry> UserCommandHandlers();
 // Hierarchical lists; windows and the screen; the clipboard, input devices, sounds, fonts, the
 // clocks and character sets.
 std::span<const CommandHandlerEntry> HierListCommandHandlers();
+std::span<const CommandHandlerEntry> ClipboardCommandHandlers();
+std::span<const CommandHandlerEntry> InputCommandHandlers();
+std::span<const CommandHandlerEntry> EnvironmentCommandHandlers();
+std::span<const CommandHandlerEntry> TextConversionCommandHandlers();
 
 }  // namespace kz

@@ -56,7 +56,9 @@ HandlerTable BuildHandlerTable() {
           ImportExportCommandHandlers(), DossierCommandHandlers()}) {
         for (const auto& [number, run] : handlers) table[SlotOf(number)] = run;
     }
-    for (const auto handlers : {HierListCommandHandlers()}) {
+    for (const auto handlers :
+         {HierListCommandHandlers(), ClipboardCommandHandlers(), InputCommandHandlers(),
+          EnvironmentCommandHandlers(), TextConversionCommandHandlers()}) {
         for (const auto& [number, run] : handlers) table[SlotOf(number)] = run;
     }
     return table;

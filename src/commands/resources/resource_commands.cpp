@@ -16,6 +16,7 @@
 #include "commands/documents/document_access.h"
 #include "commands/documents/document_choosers.h"
 #include "commands/opening_hooks.h"
+#include "commands/resources/resource_choice.h"
 #include "foundation/last_error.h"
 #include "language/variables/variable_access.h"
 #include "platform/toolbox/drawing/guards.h"
@@ -494,6 +495,12 @@ void CloseLanguageResFiles() {
 
 std::span<const CommandHandlerEntry> ResourceCommandHandlers() {
     return kHandlers;
+}
+
+void UseDefaultResFile() {
+    const ResourceFileRef fallback =
+        LanguageResFiles().empty() ? MainResourceFile() : LanguageResFiles().back();
+    if (fallback != kNoResourceFile) TbUseResFile(fallback);
 }
 
 }  // namespace kz

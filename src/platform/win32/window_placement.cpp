@@ -1,5 +1,6 @@
 // Where native windows are, how large, and whether they show.
 #include <algorithm>
+#include <utility>
 
 #include "platform/desktop/theme.h"
 #include "platform/host/display.h"
@@ -194,6 +195,14 @@ bool IsZoomed(Window* window) {
     return IsWindow(window) && window->state == WindowState::Maximized;
 }
 
+namespace {
+bool ButtonsSwapped = false;
+}  // namespace
+
+bool SwapMouseButton(bool swap) {
+    return std::exchange(ButtonsSwapped, swap);
+}
+
 int GetSystemMetrics(SystemMetric metric) {
     const Rect& screen = ScreenSurface().bounds;
     switch (metric) {
@@ -206,6 +215,7 @@ int GetSystemMetrics(SystemMetric metric) {
         case SystemMetric::BorderWidth: return theme::kBorderWidth;
         case SystemMetric::ScrollBarWidth: return theme::kGrowBoxSide + theme::kBorderWidth;
         case SystemMetric::DoubleClickDistance: return kDoubleClickDistance;
+        case SystemMetric::SwapButton: return ButtonsSwapped ? 1 : 0;
     }
     return 0;
 }

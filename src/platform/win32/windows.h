@@ -133,7 +133,10 @@ enum class SystemMetric {
     BorderWidth,
     ScrollBarWidth,
     DoubleClickDistance,
+    SwapButton,  // 1 while the right button is the primary one
 };
 int GetSystemMetrics(SystemMetric metric);
+// Makes the right button the primary one, or the left again; answers whether it was swapped.
+bool SwapMouseButton(bool swap);
 
 }  // namespace kz::win32

@@ -1,0 +1,127 @@
+// The clipboard commands: data of any type as BLOBs, and pictures and texts. A type is named by a
+// text whose first four characters are its code; a shorter text names none and the command does
+// nothing. A picture value carries a trailer after the picture that the clipboard never holds.
+#include <algorithm>
+#include <optional>
+
+#include "commands/command_handlers.h"
+#include "language/variables/variable_access.h"
+#include "platform/toolbox/memory.h"
+#include "platform/toolbox/scrap.h"
+
+namespace kz {
+namespace {
+
+using Frame = const CommandFrame&;
+
+constexpr FourCharCode kPictureScrapType = "PICT"_code;
+constexpr FourCharCode kTextScrapType = "TEXT"_code;
+constexpr int32_t kPictureTrailerSize = 6;
+constexpr int32_t kLongestClipboardText = 32000;
+
+std::optional<FourCharCode> TypeParam(Frame frame, int index) {
+    const std::string_view text = GetParamText(frame, index);
+    if (text.size() < 4) return std::nullopt;
+    return MakeFourCharCode(text.substr(0, 4));
+}
+
+int32_t ScrapSize(FourCharCode type) {
+    return TbGetScrap(nullptr, type);
+}
+
+// A new handle with the scrap's data of that type, `extra` zero bytes after it; empty when there
+// is none. Null without memory.
+OwnedHandle ScrapData(FourCharCode type, int32_t extra = 0) {
+    OwnedHandle data(TbNewHandleClear(0));
+    if (data == nullptr) return data;
+    if (ScrapSize(type) <= 0 || TbGetScrap(data.get(), type) <= 0) {
+        static_cast<void>(TbSetHandleSize(data.get(), 0));
+        return data;
+    }
+    const int32_t size = TbGetHandleSize(data.get());
+    if (TbSetHandleSize(data.get(), size + extra) != kNoError) return nullptr;
+    std::fill_n(HandleBytes(data.get()).begin() + size, extra, 0);
+    return data;
+}
+
+void ClipboardDataSize(Frame frame) {
+    const std::optional<FourCharCode> type = TypeParam(frame, 1);
+    SetResultLong(frame, type ? ScrapSize(*type) : 0);
+}
+
+void GetClipboardData(Frame frame) {
+    SetOKVariable(false);
+    const std::optional<FourCharCode> type = TypeParam(frame, 1);
+    if (!type) return;
+    OwnedHandle data = ScrapData(*type);
+    if (data == nullptr) return RaiseRuntimeError(kValueErrorItem, kMemoryFull);
+    const bool found = TbGetHandleSize(data.get()) > 0;
+    if (StoreBlobInParam(frame, 2, std::move(data)) && found) SetOKVariable(true);
+}
+
+void ClearClipboard(Frame) {
+    static_cast<void>(TbZeroScrap());
+}
+
+// Data of a type already there replaces everything, as a new copy does.
+void AppendClipboardData(Frame frame) {
+    SetOKVariable(false);
+    const std::optional<FourCharCode> type = TypeParam(frame, 1);
+    if (!type) return;
+    if (ScrapSize(*type) > 0) static_cast<void>(TbZeroScrap());
+    SetOKVariable(TbPutScrap(*type, GetParamBytes(frame, 2)) == kNoError);
+}
+
+void SetClipboardPicture(Frame frame) {
+    SetOKVariable(false);
+    static_cast<void>(TbZeroScrap());
+    const ByteSpan picture = GetParamBytes(frame, 1);
+    if (picture.size() <= kPictureTrailerSize) return;
+    const ByteSpan drawn = picture.first(picture.size() - kPictureTrailerSize);
+    SetOKVariable(TbPutScrap(kPictureScrapType, drawn) == kNoError);
+}
+
+void GetClipboardPicture(Frame frame) {
+    SetOKVariable(false);
+    OwnedHandle picture = ScrapData(kPictureScrapType, kPictureTrailerSize);
+    if (picture == nullptr) return RaiseRuntimeError(kValueErrorItem, kMemoryFull);
+    // Without a picture the variable is emptied.
+    const bool found = TbGetHandleSize(picture.get()) > 0;
+    if (!found) static_cast<void>(TbSetHandleSize(picture.get(), 0));
+    if (StorePictureInParam(frame, 1, std::move(picture)) && found) SetOKVariable(true);
+}
+
+void SetClipboardText(Frame frame) {
+    SetOKVariable(false);
+    static_cast<void>(TbZeroScrap());
+    const std::string_view text = GetParamText(frame, 1);
+    SetOKVariable(TbPutScrap(kTextScrapType, ByteSpan(reinterpret_cast<const uint8_t*>(text.data()),
+                                                      text.size())) == kNoError);
+}
+
+// A text longer than a text value holds is not taken at all.
+void GetClipboardText(Frame frame) {
+    SetOKVariable(false);
+    const int32_t size = ScrapSize(kTextScrapType);
+    if (size < 1 || size > kLongestClipboardText) return SetResultText(frame, {});
+    OwnedHandle text = ScrapData(kTextScrapType);
+    if (text == nullptr) return RaiseRuntimeError(kValueErrorItem, kMemoryFull);
+    const ByteSpan bytes = HandleBytes(text.get());
+    SetResultText(frame, std::string_view(reinterpret_cast<const char*>(bytes.data()),
+                                          std::min<size_t>(bytes.size(), kLongestClipboardText)));
+    SetOKVariable(true);
+}
+
+constexpr CommandHandlerEntry kHandlers[] = {
+    {400, ClipboardDataSize},   {401, GetClipboardData},    {402, ClearClipboard},
+    {403, AppendClipboardData}, {521, SetClipboardPicture}, {522, GetClipboardPicture},
+    {523, SetClipboardText},    {524, GetClipboardText},
+};
+
+}  // namespace
+
+std::span<const CommandHandlerEntry> ClipboardCommandHandlers() {
+    return kHandlers;
+}
+
+}  // namespace kz

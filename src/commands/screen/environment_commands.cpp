@@ -1,0 +1,113 @@
+// Sounds, the installed fonts, the clocks, the command names of the system's string list, the
+// square root, the interface look, and the numbers kept for commands that do nothing.
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "commands/array_results.h"
+#include "commands/command_handlers.h"
+#include "commands/resources/resource_choice.h"
+#include "language/variables/variable_access.h"
+#include "platform/toolbox/date_time.h"
+#include "platform/toolbox/drawing/text.h"
+#include "platform/toolbox/events.h"
+#include "platform/toolbox/memory.h"
+#include "platform/toolbox/menus.h"
+#include "platform/toolbox/resources.h"
+#include "shell/win32/sound.h"
+#include "ui/toolkit/looks/look_message.h"
+
+namespace kz {
+namespace {
+
+using Frame = const CommandFrame&;
+
+constexpr int32_t kDefaultBeepTicks = 30;
+constexpr FourCharCode kFontMenuType = "FONT"_code;
+constexpr FourCharCode kStringListType = "STR#"_code;
+constexpr ResourceId kSystemStringList = 8;
+constexpr int16_t kScratchMenuId = -1;
+
+void Beep(Frame frame) {
+    const int32_t ticks = GetOptionalParamLong(frame, 1).value_or(kDefaultBeepTicks);
+    if (ticks > 0) TbSysBeep(ticks);
+}
+
+// With one parameter the method waits for the end of the sound.
+void PlaySound(Frame frame) {
+    const CurrentResourceFileScope restore;
+    UseDefaultResFile();
+    const SoundWait wait = HasParam(frame, 2) ? SoundWait::None : SoundWait::UntilEnd;
+    PlaySoundNamed(GetParamText(frame, 1), wait);
+}
+
+void FontList(Frame frame) {
+    std::vector<std::string> names;
+    if (MenuHandle menu = TbNewMenu(kScratchMenuId, "")) {
+        TbAddResMenu(menu, kFontMenuType);
+        const int count = TbCountMItems(menu);
+        for (int item = 1; item <= count; ++item) names.emplace_back(TbGetItem(menu, item).View());
+        TbDisposeMenu(menu);
+    }
+    StoreTextArrayParam(frame, 1, names);
+}
+
+void FontNumber(Frame frame) {
+    SetResultLong(frame, TbGetFNum(GetParamText(frame, 1)));
+}
+
+void FontName(Frame frame) {
+    SetResultText(frame, TbGetFontName(GetParamLong(frame, 1)).View());
+}
+
+void TickCount(Frame frame) {
+    SetResultLong(frame, static_cast<int32_t>(TbTickCount()));
+}
+
+void Milliseconds(Frame frame) {
+    SetResultLong(frame, static_cast<int32_t>(MillisecondCount()));
+}
+
+// The count of items that the list holds, 0 when there is none.
+int StringListCount(ResourceId id) {
+    const Handle list = TbGetResource(kStringListType, id);
+    if (list == nullptr || TbGetHandleSize(list) < 2) return 0;
+    int16_t count = 0;
+    std::memcpy(&count, HandleBytes(list).data(), sizeof count);
+    return count;
+}
+
+void GetSystemString(Frame frame) {
+    SetOKVariable(false);
+    const int32_t item = GetParamLong(frame, 1);
+    if (item < 1 || item > StringListCount(kSystemStringList)) return SetResultText(frame, {});
+    SetResultText(frame, TbGetIndString(kSystemStringList, item).View());
+    SetOKVariable(true);
+}
+
+void SquareRoot(Frame frame) {
+    SetResultReal(frame, std::pow(GetParamReal(frame, 1), 0.5));
+}
+
+// Methods number the looks from 0.
+void InterfaceLook(Frame frame) {
+    SetResultLong(frame, GetLookNumber(CurrentLookDrawer) - 1);
+}
+
+void DoNothing(Frame) {}
+
+constexpr CommandHandlerEntry kHandlers[] = {
+    {151, Beep},      {290, PlaySound},       {458, TickCount},  {459, Milliseconds},
+    {460, FontList},  {461, FontNumber},      {462, FontName},   {470, InterfaceLook},
+    {537, DoNothing}, {538, GetSystemString}, {539, SquareRoot}, {648, DoNothing},
+    {649, DoNothing}, {650, DoNothing},       {651, DoNothing},
+};
+
+}  // namespace
+
+std::span<const CommandHandlerEntry> EnvironmentCommandHandlers() {
+    return kHandlers;
+}
+
+}  // namespace kz

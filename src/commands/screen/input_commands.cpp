@@ -1,0 +1,153 @@
+// The keyboard and the mouse as methods see them, the cursor, and events posted to a process as
+// if the user had made them. Events go to the running process unless a process number is given;
+// a number that names no process posts nothing.
+#include <optional>
+
+#include "commands/command_handlers.h"
+#include "forms/form_process_state.h"
+#include "forms/runtime/form_window.h"
+#include "foundation/window/windows.h"
+#include "platform/toolbox/cursors.h"
+#include "platform/toolbox/date_time.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/icons.h"
+#include "platform/toolbox/drawing/port.h"
+#include "platform/toolbox/events.h"
+#include "platform/win32/keyboard.h"
+#include "platform/win32/windows.h"
+#include "shell/processes/events/event_queue.h"
+#include "shell/processes/process_record.h"
+#include "shell/processes/windows/window_registry.h"
+
+namespace kz {
+namespace {
+
+using Frame = const CommandFrame&;
+
+bool IsKeyDown(int keyCode) {
+    return TbGetKeys().IsDown(keyCode);
+}
+
+void ShiftDown(Frame frame) {
+    SetResultBoolean(frame, IsKeyDown(kShiftKeyCode));
+}
+void ControlDown(Frame frame) {
+    SetResultBoolean(frame, IsKeyDown(kControlKeyCode));
+}
+void OptionDown(Frame frame) {
+    SetResultBoolean(frame, IsKeyDown(kOptionKeyCode));
+}
+void CommandDown(Frame frame) {
+    SetResultBoolean(frame, IsKeyDown(kCommandKeyCode));
+}
+void CapsLockDown(Frame frame) {
+    const win32::KeyState caps = win32::GetKeyState(VirtualKey::CapsLock);
+    SetResultBoolean(frame, caps.down || caps.toggled);
+}
+
+// 1 the primary button, 2 the secondary, 3 both; the primary is the right one while the buttons
+// are swapped.
+int32_t MouseButtons() {
+    const bool left = win32::GetAsyncKeyState(VirtualKey::LeftButton);
+    const bool right = win32::GetAsyncKeyState(VirtualKey::RightButton);
+    const bool swapped = win32::GetSystemMetrics(win32::SystemMetric::SwapButton) != 0;
+    const bool primary = swapped ? right : left;
+    const bool secondary = swapped ? left : right;
+    return (primary ? 1 : 0) | (secondary ? 2 : 0);
+}
+
+void GetMouse(Frame frame) {
+    const Point where = IsOptionMarkerParam(frame, 4) ? TbGetGlobalMouse() : TbGetMouse();
+    const int32_t buttons = MouseButtons();
+    if (!SetParamVariableLong(frame, 1, where.h)) return;
+    if (!SetParamVariableLong(frame, 2, where.v)) return;
+    SetParamVariableLong(frame, 3, buttons);
+}
+
+void SetCursor(Frame frame) {
+    const int32_t id = GetOptionalParamLong(frame, 1).value_or(0);
+    const Cursor* cursor = &ArrowCursor();
+    if (id != 0) {
+        cursor = TbGetCursor(id);
+        if (cursor == nullptr) return;
+    }
+    SetCursorUnlessCovered(*cursor, nullptr);
+}
+
+// Posting events ----------------------------------------------------------------------------------
+
+int RunningProcess() {
+    return CurrentProcess->number;
+}
+
+void Post(EventKind what, int32_t message, uint32_t when, Point where, EventModifiers modifiers,
+          int process) {
+    const EventRecord event{
+        .what = what, .message = message, .when = when, .where = where, .modifiers = modifiers};
+    PostProcessEvent(event, process);
+}
+
+void PostKey(Frame frame) {
+    const int32_t character = GetParamLong(frame, 1) & 0xFF;
+    const auto modifiers = static_cast<EventModifiers>(GetOptionalParamLong(frame, 2).value_or(0));
+    const int process = GetOptionalParamLong(frame, 3).value_or(RunningProcess());
+    Post(EventKind::KeyDown, character, TbTickCount(), {}, modifiers, process);
+}
+
+// The window whose coordinates a local point of a click posted to the process is in.
+WindowPtr ClickWindow(int process) {
+    WindowPtr running = nullptr;
+    if (const FormWindow* form = CurrentFormState().currentFormWindow) running = form->window;
+    if (process == RunningProcess()) return running;
+    for (WindowPtr window = TbGetWindowList(); window != nullptr; window = window->next) {
+        if (window->visible != 0 && GetWindowProcess(window) == process) return window;
+    }
+    return running;
+}
+
+Point LocalToGlobal(WindowPtr window, Point local) {
+    if (window == nullptr || !TbIsWindow(window)) return local;
+    const ScopedPort scope(window);
+    return TbLocalToGlobal(local);
+}
+
+void PostClick(Frame frame) {
+    const Point point{static_cast<int16_t>(GetParamLong(frame, 2)),
+                      static_cast<int16_t>(GetParamLong(frame, 1))};
+    bool global = false;
+    int process = RunningProcess();
+    if (frame.ParameterCount() == 3) {
+        if (IsOptionMarkerParam(frame, 3))
+            global = true;
+        else
+            process = GetParamLong(frame, 3);
+    } else if (frame.ParameterCount() >= 4) {
+        global = true;
+        process = GetParamLong(frame, 3);
+    }
+    const Point where = global ? point : LocalToGlobal(ClickWindow(process), point);
+    Post(EventKind::MouseDown, 0, TbTickCount(), where, 0, process);
+}
+
+void PostEvent(Frame frame) {
+    const Point where{static_cast<int16_t>(GetParamLong(frame, 5)),
+                      static_cast<int16_t>(GetParamLong(frame, 4))};
+    Post(static_cast<EventKind>(GetParamShort(frame, 1)), GetParamLong(frame, 2),
+         static_cast<uint32_t>(GetParamLong(frame, 3)), where,
+         static_cast<EventModifiers>(GetParamLong(frame, 6)),
+         GetOptionalParamLong(frame, 7).value_or(RunningProcess()));
+}
+
+constexpr CommandHandlerEntry kHandlers[] = {
+    {465, PostKey},     {466, PostClick},    {467, PostEvent},   {468, GetMouse},
+    {469, SetCursor},   {543, ShiftDown},    {544, ControlDown}, {545, OptionDown},
+    {546, CommandDown}, {547, CapsLockDown}, {562, CommandDown}, {563, OptionDown},
+};
+
+}  // namespace
+
+std::span<const CommandHandlerEntry> InputCommandHandlers() {
+    return kHandlers;
+}
+
+}  // namespace kz
