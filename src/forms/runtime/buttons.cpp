@@ -59,6 +59,16 @@ bool TrackThroughLook(const ActiveObject& object, LookMessage& message) {
     return message.result != 0;
 }
 
+}  // namespace
+
+bool TrackButtonLook(const ActiveObject& object, LookMessage& message,
+                     const FormEventContext& context) {
+    if (context.keyPress) return true;
+    return TrackThroughLook(object, message);
+}
+
+namespace {
+
 bool HoldsOne(const ValueCell& value) {
     switch (value.type) {
         case ValueType::Longint: return value.longint == 1;
@@ -207,7 +217,7 @@ void TrackRadioButton(Handle object, ObjectClick& click) {
     if (VariableRefusesClick(radio)) return;
     LookMessage message = TrackingMessage(radio, LookPart::RadioButton);
     message.value = HoldsOne(*ReadObjectVariable(radio).value) ? 1 : 0;
-    if (!TrackThroughLook(radio, message)) return;
+    if (!TrackButtonLook(radio, message, *click.context)) return;
 
     FormWindow& window = *click.context->window;
     const ValueCell& value = *ReadObjectVariable(radio).value;
@@ -237,7 +247,7 @@ void TrackCheckBox(Handle object, ObjectClick& click) {
     const int32_t current = number ? ValueNumber(before) : -1;
     LookMessage message = TrackingMessage(box, LookPart::CheckBox);
     message.value = box.threeState != 0 && current == 2 ? 2 : current == 1 ? 1 : 0;
-    if (!TrackThroughLook(box, message)) return;
+    if (!TrackButtonLook(box, message, *click.context)) return;
     const ValueCell& value = *ReadObjectVariable(box).value;
     WriteObjectVariable(box, ValueOfSameKind(value, message.value));
     click.accepted = true;
@@ -249,7 +259,7 @@ void TrackPushButton(Handle object, ObjectClick& click) {
     if (VariableRefusesClick(button)) return;
     const ScopedHandleLock lock(object);
     LookMessage message = TrackingMessage(button, LookPart::PushButton);
-    const bool inside = TrackThroughLook(button, message);
+    const bool inside = TrackButtonLook(button, message, *click.context);
     looks::SetBlackOnWhiteColours();
     if (!inside) return;
     LookMessage normal = TrackingMessage(button, LookPart::PushButton);

@@ -28,6 +28,11 @@ class RecordBuffer;
 void MakeControlLookMessage(const ActiveObject& object, LookPart part, const Rect& rect,
                             LookMessage& message);
 
+// Follows the mouse through the object's look; true when it was released inside. A press by key
+// (the context's `keyPress`) follows no mouse: the key is released on the object.
+bool TrackButtonLook(const ActiveObject& object, LookMessage& message,
+                     const FormEventContext& context);
+
 // Each reads the object's variable and sets the click's `accepted` when it changed it (for a push
 // button, when its automatic action let the click complete); a disabled one refuses the click and
 // draws nothing. On a release inside: a radio button sets its variable to 1 and the others of its

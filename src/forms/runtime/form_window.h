@@ -342,6 +342,7 @@ struct FormEventContext {
     bool firstRefresh = false;
     bool resizePending = false;
     bool pluginAreas = false;  // plug-in areas take part in the event
+    bool keyPress = false;     // the click stands for a key that presses the object: no tracking
     int16_t refreshNesting = 0;
     Region savedClip;        // kept by ClipToEntryList for RestoreClip
     PString80 objectName;    // also scratch for messages

@@ -21,6 +21,7 @@
 #include "forms/runtime/running_events.h"
 #include "language/formats/alpha_formats.h"
 #include "language/variables/variable_access.h"
+#include "platform/scope_guard.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/menus.h"
 #include "platform/toolbox/windows.h"
@@ -33,6 +34,7 @@ namespace {
 constexpr uint8_t kEnter = 3;
 constexpr uint8_t kTab = 9;
 constexpr uint8_t kReturn = 13;
+constexpr uint8_t kEscape = 27;
 constexpr uint8_t kSpace = 32;
 constexpr uint8_t kFunctionKey = 16;
 constexpr uint8_t kHelpKeyCode = 122;
@@ -62,6 +64,14 @@ bool MatchesSettingsKey(const SettingsKey& key, const EventRecord& event) {
     const auto mask = static_cast<EventModifiers>(CustSetting16(key.maskOffset));
     if (mask == 0) return (event.modifiers & kCommandShiftOption) == 0;
     return (event.modifiers & mask) != 0;
+}
+
+// The structure's cancel key; Escape while the settings name none, as users expect of a window
+// that can be cancelled.
+bool IsCancelKey(const EventRecord& event) {
+    if (CustSetting16(kCancelKey.characterOffset) != 0)
+        return MatchesSettingsKey(kCancelKey, event);
+    return event.Character() == kEscape && (event.modifiers & kCommandShiftOption) == 0;
 }
 
 bool IsFrontFormWindow(const FormWindow& window) {
@@ -125,6 +135,7 @@ void ClickObjectAt(Handle object, FormEventContext& context) {
                            static_cast<int16_t>(rect.left - window.scrollH)};
     context.event.modifiers = 0;
     context.hitObject = object;
+    const ScopedValue pressed(context.keyPress, true);
     HandleObjectClick(context);
     context.event = saved;
 }
@@ -139,6 +150,7 @@ void PressButton(Handle object, FormEventContext& context) {
     if (window.window != nullptr) centre = TbLocalToGlobal(centre);
     context.event.where = centre;
     context.event.modifiers = 0;
+    const ScopedValue pressed(context.keyPress, true);
     static_cast<void>(HandleContentClick(context));
     context.event = saved;
 }
@@ -245,7 +257,7 @@ void HandleFormKey(FormEventContext& context) {
         }
         return;
     }
-    if (front && MatchesSettingsKey(kCancelKey, event)) {
+    if (front && IsCancelKey(event)) {
         window.done = true;
         window.cancelled = true;
         window.endedByKey = true;

@@ -188,8 +188,9 @@ void PressPlainButton(Handle object, ObjectClick& click) {
     click.accepted = ApplyAutomaticAction(object, click);
 }
 
-// Inverts the rectangle while the mouse is inside it; true when released inside.
-bool TrackInverted(const Rect& rect) {
+// Inverts the rectangle while the mouse is inside it; true when released inside, or pressed by key.
+bool TrackInverted(const Rect& rect, const FormEventContext& context) {
+    if (context.keyPress) return true;
     bool inside = true;
     TbInvertRect(rect);
     while (TbStillDown()) {
@@ -266,15 +267,10 @@ void ClickCancelButton(Handle object, ObjectClick& click) {
         case active_type::kDefaultButton: {
             LookMessage message;
             MakeControlLookMessage(button, LookPart::PushButton, rect, message);
-            if (button.lookDrawer != nullptr) {
-                SendLookMessage(message, button.lookDrawer);
-            } else {
-                (void)DrawWithCurrentLook(message);
-            }
-            inside = message.result != 0;
+            inside = TrackButtonLook(button, message, context);
             break;
         }
-        case active_type::kAreaButton: inside = TrackInverted(rect); break;
+        case active_type::kAreaButton: inside = TrackInverted(rect, context); break;
         case active_type::kBevelButton:
             inside = TrackCheckBox(object, window.pageObjects, rect, false, false);
             break;
@@ -323,10 +319,10 @@ void ClickVariable(Handle object, ObjectClick& click) {
             if (!read.disabled) PressPlainButton(object, click);
             break;
         case active_type::kAreaButton:
-            if (!read.disabled && TrackInverted(rect)) PressPlainButton(object, click);
+            if (!read.disabled && TrackInverted(rect, context)) PressPlainButton(object, click);
             break;
         case active_type::kInvertingButton:
-            if (!read.disabled && TrackInverted(rect)) {
+            if (!read.disabled && TrackInverted(rect, context)) {
                 ToggleButton(object, window);
                 click.accepted = true;
             }

@@ -48,6 +48,7 @@ constexpr size_t kAcceptKeyOffset = 10;
 constexpr size_t kCancelKeyOffset = 14;
 constexpr uint8_t kEnterKey = 3;
 constexpr uint8_t kTabKey = 9;
+constexpr uint8_t kEscapeKey = 27;
 constexpr uint8_t kReturnKey = 13;
 
 // Page events of plug-in areas.
@@ -309,6 +310,8 @@ void BuildEntryEndingKeys(FormEventContext& context) {
         const int16_t key = CustSetting16(offset);
         if (key > 0 && key < 256) PSetInclude(window.endKeySet, static_cast<uint8_t>(key));
     }
+    // Escape cancels while the settings name no cancel key.
+    if (CustSetting16(kCancelKeyOffset) == 0) PSetInclude(window.endKeySet, kEscapeKey);
     for (Handle object = window.pageObjects; object != nullptr; object = ObjectOf(object).next) {
         if (ObjectOf(object).kind != FormObjectKind::Active) continue;
         const uint8_t shortcut = ObjectAs<ActiveObject>(object).shortcutCharacter;

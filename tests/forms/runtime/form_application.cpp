@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "db/files/close_database.h"
 #include "forms/process_hooks.h"
@@ -14,8 +15,13 @@
 #include "language/variables/variable_access.h"
 #include "platform/toolbox/date_time.h"
 #include "platform/toolbox/drawing/port.h"
+#include "platform/toolbox/drawing/screen.h"
+#include "platform/toolbox/layer.h"
+#include "platform/toolbox/menus.h"
 #include "platform/toolbox/windows.h"
-#include "shell/processes/events/event_queue.h"
+#include "shell/processes/main_loop.h"
+#include "shell/processes/process_record.h"
+#include "support/desktop_fixture.h"
 #include "support/language_fixture.h"
 #include "support/program_resources.h"
 #include "support/test_folders.h"
@@ -24,6 +30,10 @@ namespace kz::test {
 
 namespace fs = std::filesystem;
 
+namespace {
+bool DesktopAttached = false;
+}  // namespace
+
 FormApplicationTest::FormApplicationTest() {
     UseProgramResources();
     LoadLanguageResources();
@@ -31,6 +41,10 @@ FormApplicationTest::FormApplicationTest() {
 
 FormApplicationTest::~FormApplicationTest() {
     EndAllProcesses();
+    if (std::exchange(DesktopAttached, false)) {
+        ShutDownScheduler();
+        TbShutdownLayer();
+    }
     CurrentProcess->language.Reset();
     ReleaseLanguageGlobals();
 }
@@ -73,24 +87,52 @@ std::string FormApplicationTest::TextVariable(std::string_view name) {
     return Show(value);
 }
 
-void FormApplicationTest::Type(ProcessNumber process, std::string_view text) {
-    for (const char character : text) {
-        PostProcessEvent({.what = EventKind::KeyDown,
-                          .message = static_cast<uint8_t>(character),
-                          .when = TbTickCount()},
-                         process);
+void FormApplicationTest::AttachDesktop() {
+    ResizeScreen(1024, 768);
+    TbInitWindows();
+    TbInitMenus();
+    InitScheduler();
+    DesktopAttached = true;
+}
+
+ProcessNumber FormApplicationTest::StartWindowedProcess(std::function<void()> body) {
+    return StartProcess([body = std::move(body)] {
+        const WindowPtr window = TbNewCWindow(nullptr, {60, 40, 460, 560}, "Entry", true,
+                                              kDocumentWindow, kInFrontOfAll, false, 0);
+        ASSERT_NE(window, nullptr);
+        CurrentProcess->ownWindow = ProcessWindow = window;
+        body();
+    });
+}
+
+void FormApplicationTest::Type(std::string_view text) {
+    while (!text.empty()) {
+        const size_t escape = text.find('\x1b');
+        user::Type(text.substr(0, escape));
+        if (escape == std::string_view::npos) return;
+        user::HitKey(VirtualKey::Escape);
+        text.remove_prefix(escape + 1);
     }
 }
 
+namespace {
+
+Point GlobalPoint(ProcessNumber process, Point local) {
+    const ProcessRecord* record = FindLiveProcess(process);
+    if (record == nullptr || record->ownWindow == nullptr) return local;
+    const Rect& content = record->ownWindow->contentRegion.Bounds();
+    return {static_cast<int16_t>(local.v + content.top),
+            static_cast<int16_t>(local.h + content.left)};
+}
+
+}  // namespace
+
 void FormApplicationTest::Click(ProcessNumber process, Point local) {
-    Point global = local;
-    if (ProcessWindow != nullptr) {
-        const Rect& content = ProcessWindow->contentRegion.Bounds();
-        global = Point(local.v + content.top, local.h + content.left);
-    }
-    PostProcessEvent({.what = EventKind::MouseDown, .when = TbTickCount(), .where = global},
-                     process);
-    PostProcessEvent({.what = EventKind::MouseUp, .when = TbTickCount(), .where = global}, process);
+    user::Click(GlobalPoint(process, local));
+}
+
+void FormApplicationTest::DoubleClick(ProcessNumber process, Point local) {
+    user::DoubleClick(GlobalPoint(process, local));
 }
 
 }  // namespace kz::test

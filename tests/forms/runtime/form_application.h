@@ -7,11 +7,13 @@
 //   Type(entry, "12\t");
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 
 #include "platform/geometry.h"
+#include "platform/toolbox/windows.h"
 #include "shell/processes/process_number.h"
 #include "support/structure_fixture.h"
 
@@ -33,10 +35,20 @@ protected:
     // The text of a process variable; empty when it holds none.
     static std::string TextVariable(std::string_view name);
 
-    // Posts a key-down for each character ('\t' is Tab, '\r' Return) to the process's queue.
-    static void Type(ProcessNumber process, std::string_view text);
-    // Posts a click at a point of the window, in its local coordinates.
+    // Puts the program on a desktop in memory, as it is on a display: input then reaches the
+    // process of the front window through the main loop, and tracking loops poll the mouse.
+    static void AttachDesktop();
+
+    // Starts a process with a window of its own in front, as a user's process has, and runs the
+    // body in it up to its first wait; forms the body opens are drawn in that window.
+    static ProcessNumber StartWindowedProcess(std::function<void()> body);
+
+    // What a user does on the attached desktop; it happens as the processes run. Line ends are
+    // Return, '\t' is Tab and '\x1b' Escape.
+    static void Type(std::string_view text);
+    // A click at a point of the process's window, in its local coordinates.
     static void Click(ProcessNumber process, Point local);
+    static void DoubleClick(ProcessNumber process, Point local);
 };
 
 }  // namespace kz::test
