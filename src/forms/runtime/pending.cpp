@@ -5,7 +5,6 @@
 
 #include "forms/runtime/accepting.h"
 #include "forms/runtime/active_objects.h"
-#include "forms/runtime/browser_forms.h"
 #include "forms/runtime/buttons.h"
 #include "forms/runtime/changed_values.h"
 #include "forms/runtime/display_levels.h"
@@ -49,14 +48,6 @@
 namespace kz {
 
 // Events, methods, the record-entry loop, window kinds.
-
-// No browser can drive a form window yet: its connection counts as lost at once.
-int16_t WaitForBrowserRequest() {
-    RaiseNotAvailable();
-    return browser_request::kConnectionLost;
-}
-void ApplyFormPost(FormEventContext&) {}
-void ApplyRequestBody(FormEventContext&) {}
 
 // Opening, pages, form variables, object set-up and tests, display levels.
 

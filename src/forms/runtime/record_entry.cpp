@@ -89,6 +89,8 @@ void RunEventsUntilDone(FormWindow& window) {
                 SendFormWindowEvent(window, form_window_event::kApplyPost);
             } else if (request == browser_request::kBody || request == browser_request::kBodyToo) {
                 SendFormWindowEvent(window, form_window_event::kApplyRequest);
+            } else if (request == browser_request::kShowPosition) {
+                OpenRequestedListRecord(window);
             }
             if (CurrentProcess->abortRequested) window.done = window.cancelled = true;
             continue;

@@ -6,6 +6,7 @@
 #include "shell/processes/process_record.h"
 #include "shell/processes/switched_globals.h"
 #include "web/http/http_text.h"
+#include "web/server/context_requests.h"
 #include "web/server/replies.h"
 #include "web/server/web_connection.h"
 #include "web/server/web_contexts.h"
@@ -16,86 +17,8 @@
 namespace kz {
 namespace {
 
-constexpr size_t kMostMethodName = 31;
-
 WebConnection* RequestContext() {
     return FindContextWeb(CurrentWeb().contextNumber);
-}
-
-// The text of the URL's segment that starts at `position` (after its '/'), and the position after
-// it.
-std::string_view NextSegment(std::string_view url, size_t& position) {
-    if (position < url.size() && url[position] == '/') ++position;
-    const size_t end = std::min(url.find('/', position), url.size());
-    const std::string_view segment = url.substr(std::min(position, url.size()), end - position);
-    position = end;
-    return segment;
-}
-
-// The method that the context's user may run, by name; 0 for none.
-int MethodForContext(std::string_view name, int32_t context) {
-    const int number = FindMethodByName(PString31(name.substr(0, kMostMethodName)));
-    if (number <= 0) return 0;
-    const ProjectMethod& method = ProjectMethodTable[static_cast<size_t>(number) - 1];
-    return ProcessUserInGroup(method.accessGroup, context) ? number : 0;
-}
-
-// "/KZMethod/Name/a/b" runs Name with "/a/b" as $1, and with no value when nothing follows.
-ResultCode PostMethodCall(std::string_view url, size_t position) {
-    const int32_t context = CurrentWeb().contextNumber;
-    const int method = MethodForContext(NextSegment(url, position), context);
-    if (method == 0) return kWebFileNotFound;
-    std::vector<OwnedValue> parameters;
-    parameters.emplace_back();
-    parameters.push_back(position < url.size() ? OwnedValue::OfText(url.substr(position))
-                                               : OwnedValue());
-    if (!PostContextRequest(context, ContextRequest::MethodCall, static_cast<int16_t>(method),
-                            std::move(parameters)))
-        return -1;
-    return 0;
-}
-
-// "/KZmenu/bar-menu-item/": the item's method, when the context's user may choose it.
-ResultCode PostMenuItem(std::string_view url, size_t position) {
-    const std::string_view numbers = NextSegment(url, position);
-    int values[3] = {0, 0, 0};
-    size_t at = 0;
-    for (int& value : values) {
-        const size_t end = std::min(numbers.find('-', at), numbers.size());
-        value = LeadingNumber(numbers.substr(std::min(at, numbers.size()), end - at));
-        at = end + 1;
-    }
-    const auto [bar, menu, item] = values;
-    const int32_t context = CurrentWeb().contextNumber;
-    const UserMenuBar* menus = AcquireMenuBar(bar);
-    if (menus == nullptr) return 0;
-    int method = 0;
-    if (menu >= 1 && static_cast<size_t>(menu) <= menus->menus.size()) {
-        const auto& items = menus->menus[static_cast<size_t>(menu) - 1]->definition.items;
-        if (item >= 1 && static_cast<size_t>(item) <= items.size()) {
-            const MenuItemDefinition& chosen = items[static_cast<size_t>(item) - 1];
-            if (chosen.method > 0 && ProcessUserInGroup(chosen.accessGroup, context)) {
-                const ProjectMethod& definition =
-                    ProjectMethodTable[static_cast<size_t>(chosen.method) - 1];
-                if (ProcessUserInGroup(definition.accessGroup, context)) method = chosen.method;
-            }
-        }
-    }
-    ReleaseMenuBar(bar);
-    if (method == 0) return 0;
-    return PostContextRequest(context, ContextRequest::MenuItem, static_cast<int16_t>(method)) ? 0
-                                                                                               : -1;
-}
-
-// "/KZfile/page": the page, cut before any marker, goes out with the context's values once the
-// context has seen the request.
-ResultCode PostFileRequest(std::string_view url, size_t position) {
-    WebConnection* context = RequestContext();
-    if (context == nullptr) return -1;
-    std::string_view page = url.substr(std::min(position, url.size()));
-    page = page.substr(0, page.find(kMarkerSegment));
-    context->pendingPage = std::string(page);
-    return PostContextRequest(CurrentWeb().contextNumber, ContextRequest::File) ? 0 : -1;
 }
 
 // The context's home page, or the page of its menu bar when it has none or the page cannot be
@@ -189,10 +112,7 @@ ResultCode DispatchContextCommand(std::string_view url) {
         if (!CheckPageCounter(PageCounterCheck::Exact)) return 0;
         return PostMenuItem(url, position);
     }
-    if (SegmentHas(segment, "KZRefresh")) {
-        context->contextUsed = false;
-        return PostContextRequest(number, ContextRequest::Refresh) ? 0 : -1;
-    }
+    if (SegmentHas(segment, "KZRefresh")) return PostRefresh();
     // The others act on the form that the context shows.
     return ServeFormCommand(url, position);
 }

@@ -6,9 +6,11 @@
 // block that lay on its stack.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "language/values/value_cell.h"
@@ -81,6 +83,7 @@ struct WebConnection {
     // record lists are paged.
     std::string webFolder;
     int32_t rowsPerPage = 20;
+    int32_t firstRow = 0;  // Of the record list's page shown, from 0.
     int32_t maxPageLinks = 20;
     int16_t rowPicture = 0;
     bool builtInRowPicture = true;  // The server's own picture, for a picture id of 0.
@@ -97,10 +100,22 @@ struct WebConnection {
     int32_t requestNumber = 0;
     std::vector<OwnedValue> requestParameters;
     std::optional<std::string> requestText;
+    // The context's own copy of a posted form, so that it does not depend on the connection that
+    // posted it living on.
+    std::string requestBody;
+    // The page that the context renders for a connection (the page of its form or its record
+    // list); the connection sends it.
+    std::string renderedPage;
     bool contextUsed = false;  // Set by every request but a refresh.
     bool pageAsIs = false;     // Pages go out without their links rewritten.
     // The web folder's path, from the root, of the page last sent to the context.
     std::string pageFolder;
+
+    // The request's header, up to and with its empty line.
+    std::string_view Header() const {
+        return {reinterpret_cast<const char*>(request.data()),
+                std::min(headerLength, request.size())};
+    }
 
     // Takes the copies of the settings.
     void LoadSettings();

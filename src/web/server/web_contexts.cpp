@@ -88,9 +88,9 @@ std::vector<ValueCell> CellsOf(std::span<const OwnedValue> values) {
     return cells;
 }
 
-// Runs what a connection posted; the other requests concern forms, which are served where forms
-// are shown.
-void HandleRequest(WebConnection& web) {
+}  // namespace
+
+void HandleContextRequest(WebConnection& web) {
     const int16_t method = std::exchange(web.requestArgument, int16_t{0});
     std::vector<OwnedValue> parameters = std::move(web.requestParameters);
     web.requestParameters.clear();
@@ -107,23 +107,24 @@ void HandleRequest(WebConnection& web) {
                 RunTopLevelMethod(method, cells);
             }
             break;
+        case ContextRequest::PostedMethodForm:
+            // A form of the application's own pages: its values go to process variables.
+            for (const PostedValue& posted :
+                 ParsePostedBody(web.requestBody, web.requestText.value_or("")))
+                AssignPostedVariable(posted);
+            if (method > 0) RunTopLevelMethod(method);
+            break;
         default: break;
     }
     web.requestCode = 0;
+    web.requestBody.clear();
     ClearReplySentError();
 }
 
+namespace {
+
 void ServeContextRequests(WebConnection& web) {
-    while (true) {
-        web.requestWaiting = 1;
-        if (!WaitForWord(web.requestWaiting, WaitTicks(web.contextTimeout)) &&
-            web.requestWaiting != 0)
-            CurrentProcess->abortRequested = true;
-        if (IsCurrentProcessStopping() || QuitInProgress) break;
-        web.requestBusy = 1;
-        HandleRequest(web);
-        web.requestBusy = 0;
-    }
+    while (AwaitContextRequest()) HandleContextRequest(web);
     web.requestWaiting = 0;
     web.requestBusy = 0;
 }
@@ -282,17 +283,39 @@ bool WaitUntilContextIdle(int32_t contextNumber) {
 
 bool PostContextRequest(int32_t contextNumber, ContextRequest code, int16_t argument,
                         std::vector<OwnedValue> parameters) {
-    if (!WaitUntilContextIdle(contextNumber)) return false;
+    return PostContextRequest(
+        contextNumber,
+        ContextPost{.code = code, .argument = argument, .parameters = std::move(parameters)});
+}
+
+bool PostContextRequest(int32_t contextNumber, ContextPost post) {
     const ContextHandle context = HandleOf(contextNumber);
+    if (!WaitUntilContextIdle(contextNumber)) return false;
+    // The wait yields: the number may meanwhile name another process.
     WebConnection* web = context.Web();
     if (web == nullptr) return false;
-    if (code != ContextRequest::Refresh) web->contextUsed = true;
-    web->requestCode = static_cast<int16_t>(code);
-    web->requestArgument = argument;
-    web->requestParameters = std::move(parameters);
+    if (post.code != ContextRequest::Refresh) web->contextUsed = true;
+    web->requestCode = static_cast<int16_t>(post.code);
+    web->requestArgument = post.argument;
+    web->requestNumber = post.number;
+    web->requestParameters = std::move(post.parameters);
+    if (post.text) web->requestText = std::move(post.text);
+    web->requestBody = std::move(post.body);
     web->requestBusy = 1;
     web->requestWaiting = 0;
     return WaitForContextWord(context, &WebConnection::requestBusy, web->contextTimeout);
+}
+
+bool AwaitContextRequest() {
+    WebConnection& web = CurrentWeb();
+    web.requestBusy = 0;
+    web.requestWaiting = 1;
+    if (!WaitForWord(web.requestWaiting, WaitTicks(web.contextTimeout)) && web.requestWaiting != 0)
+        CurrentProcess->abortRequested = true;
+    web.requestWaiting = 0;
+    if (IsCurrentProcessStopping() || QuitInProgress) return false;
+    web.requestBusy = 1;
+    return true;
 }
 
 void StopContext(int32_t contextNumber) {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,9 +34,27 @@ constexpr ResultCode kTooManyWebContexts = -10102;
 enum class ContextRequest : int16_t {
     None = 0,
     MenuItem = 1,
+    PostedForm = 3,
+    ShowRecord = 6,
+    Resync = 7,
     MethodCall = 8,
     File = 9,
+    PostedMethodForm = 10,
+    Tab = 14,
     Refresh = 15,
+    EntryPage = 16,
+    ListPage = 17,
+};
+
+// A request with what it carries. What the context reads stays in its own share, so that it does
+// not depend on the connection that posted it.
+struct ContextPost {
+    ContextRequest code = ContextRequest::None;
+    int16_t argument = 0;  // A method's number.
+    int32_t number = 0;    // A record's position.
+    std::vector<OwnedValue> parameters;
+    std::optional<std::string> text;
+    std::string body;
 };
 
 // The number of the first live process whose own context id is `id`; 0 for id 0 or when there is
@@ -66,8 +85,17 @@ bool WaitUntilContextIdle(int32_t contextNumber);
 // gone meanwhile. Yields.
 bool PostContextRequest(int32_t contextNumber, ContextRequest code, int16_t argument = 0,
                         std::vector<OwnedValue> parameters = {});
+bool PostContextRequest(int32_t contextNumber, ContextPost post);
 // Tells the context to end, and wakes it.
 void StopContext(int32_t contextNumber);
+
+// The context's side. Ends the request being handled (the connection that posted it wakes) and
+// sleeps until the next one, whose code and arguments are then in CurrentWeb(). False when the
+// context's time-out has passed (the process is then told to stop) or the context is stopping.
+bool AwaitContextRequest();
+// Runs what the request asks of the context itself: the method of a menu item, of a method URL or
+// of a posted form of the application's own pages. Other requests concern the form it shows.
+void HandleContextRequest(WebConnection& web);
 
 // The segment that carries the context marker in a URL: "##" escaped, then the marker.
 constexpr std::string_view kMarkerSegment = "/%23%23";

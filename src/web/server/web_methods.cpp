@@ -71,7 +71,22 @@ int MethodTheUserMayRun(std::string_view name) {
     return CurrentUserInGroup(method.accessGroup) ? number : 0;
 }
 
-// The body: what came after the header, and then as much more as the length asks.
+// Authenticates the request's user and makes it the current one; false, with `AuthRequired` set,
+// when it is refused.
+bool AuthenticateRequest(std::string_view url, std::vector<OwnedValue>& parameters) {
+    WebConnection& web = CurrentWeb();
+    parameters = BuildWebParameters(url);
+    const WebAuthentication outcome = AuthenticateWebUser(web.userName, web.password, parameters);
+    if (!outcome.accepted) {
+        web.authRequired = true;
+        return false;
+    }
+    SetCurrentUser(outcome.user);
+    return true;
+}
+
+}  // namespace
+
 bool ReadPostedBody(WebConnection& web, int64_t length, std::string& body) {
     body.assign(web.request.begin() + static_cast<ptrdiff_t>(web.headerLength), web.request.end());
     if (length < 0) {
@@ -93,22 +108,6 @@ bool ReadPostedBody(WebConnection& web, int64_t length, std::string& body) {
     body.resize(static_cast<size_t>(length));
     return true;
 }
-
-// Authenticates the request's user and makes it the current one; false, with `AuthRequired` set,
-// when it is refused.
-bool AuthenticateRequest(std::string_view url, std::vector<OwnedValue>& parameters) {
-    WebConnection& web = CurrentWeb();
-    parameters = BuildWebParameters(url);
-    const WebAuthentication outcome = AuthenticateWebUser(web.userName, web.password, parameters);
-    if (!outcome.accepted) {
-        web.authRequired = true;
-        return false;
-    }
-    SetCurrentUser(outcome.user);
-    return true;
-}
-
-}  // namespace
 
 std::vector<OwnedValue> BuildWebParameters(std::string_view url) {
     const WebConnection& web = CurrentWeb();

@@ -15,6 +15,8 @@
 
 namespace kz {
 
+struct WebConnection;
+
 // $1 the URL, $2 the request's header, $3 and $4 the client's and the server's address, $5 the user
 // name and $6 the password.
 std::vector<OwnedValue> BuildWebParameters(std::string_view url);
@@ -42,6 +44,11 @@ struct PostedValue {
     std::string value;
     PostedEncoding encoding = PostedEncoding::UrlEncoded;
 };
+
+// The body of a post: what came with the header, then as much more as `length` asks (a negative
+// length: up to the first line end of what came). False, with `ioStatus` set, when the connection
+// failed first. Yields.
+bool ReadPostedBody(WebConnection& web, int64_t length, std::string& body);
 
 // The pairs of a URL-encoded body, or the parts of a multipart one when `boundary` is not empty.
 std::vector<PostedValue> ParsePostedBody(std::string_view body, std::string_view boundary);

@@ -1,0 +1,201 @@
+// A browser driving the form windows of its web context: the requests that reach the context, and
+// the posted forms that the window applies, checked against what its page offered.
+#include <gtest/gtest.h>
+
+#include "form_application.h"
+#include "language/variables/variable_access.h"
+#include "shell/preferences.h"
+#include "shell/processes/main_loop.h"
+#include "shell/processes/process_record.h"
+#include "web/http/http_text.h"
+#include "web/server/web_connection.h"
+#include "web/server/web_contexts.h"
+#include "web/server/web_pages.h"
+#include "web/server/web_server.h"
+#include "web_client.h"
+
+namespace kz::test {
+namespace {
+
+constexpr std::string_view kApplication = R"(settings:
+  web server port: @PORT@
+tables:
+  - name: Things
+    fields:
+      - {name: Title, type: alpha, length: 30}
+      - {name: Count, type: integer}
+      - {name: Done, type: boolean}
+      - {name: Notes, type: text}
+      - {name: Code, type: longint, modifiable: false}
+    forms: [forms/thing.yaml]
+    input form: Thing
+menu bars:
+  - - title: Things
+      items:
+        - {text: Edit, method: Edit}
+        - {text: Off, method: Mark, enabled: false}
+        - {text: Mark, method: Mark}
+)";
+
+constexpr std::string_view kForm = R"(name: Thing
+objects:
+  - {field: Title, label: "Title:"}
+  - {field: Count, label: "Count:", entry: {maximum: 50}}
+  - {field: Done, label: "Done:"}
+  - {field: Notes, label: "Notes:", lines: 3}
+  - {field: Code, label: "Code:"}
+  - {check box: ckFlag, title: Flag}
+buttons:
+  - {button: bCancel, title: Cancel, action: cancel}
+  - {default button: bOK, title: Save, action: accept}
+)";
+
+class BrowserForms : public FormApplicationTest {
+protected:
+    void SetUp() override {
+        InitScheduler();
+        port_ = FreeLoopbackPort();
+        std::string application(kApplication);
+        application.replace(application.find("@PORT@"), 6, std::to_string(port_));
+        WriteApplication({{"application.yaml", application},
+                          {"forms/thing.yaml", std::string(kForm)},
+                          {"methods/Edit.txt",
+                           "AllRecords([Things])\nModifyRecordThroughForm([Things])\n"
+                           "vSaid := OK\n"},
+                          {"methods/Mark.txt", "<>vMarks := <>vMarks + 1\n"}});
+        ASSERT_EQ(CompileAndOpen(), "");
+        EXPECT_EQ(SetPreferenceLong("wcgi"_code, -1, 0), kNoError);
+        static constexpr std::string_view kNotes = "line one\rline two";
+        RunInProcess([] {
+            ASSERT_EQ(
+                AddRecord(1, {Alpha("Old title"), int32_t{7}, true, AsBytes(kNotes), int32_t{42}}),
+                0);
+        });
+        RunInProcess([] { SetVariableValue(PString31("vMarks"), OwnedValue::OfReal(0)); });
+        bool started = false;
+        RunInProcess([&] { started = StartWebServer(WebStartReport::Quiet); });
+        ASSERT_TRUE(started);
+    }
+
+    void TearDown() override {
+        RunInProcess([] { StopWebServer(); });
+    }
+
+    HttpReply Exchange(std::string_view request) {
+        WebClient client(port_);
+        EXPECT_TRUE(client.Connected());
+        client.Send(request);
+        RunUntil([&] { return client.Receive(); });
+        return ParseReply(client.Reply());
+    }
+    HttpReply Get(std::string_view path) {
+        return Exchange("GET " + std::string(path) + " HTTP/1.0\r\nHost: here\r\n\r\n");
+    }
+    HttpReply Post(std::string_view path, std::string_view body) {
+        return Exchange("POST " + std::string(path) +
+                        " HTTP/1.0\r\nHost: here\r\nContent-Length: " +
+                        std::to_string(body.size()) + "\r\n\r\n" + std::string(body));
+    }
+
+    // The marker of the context's latest page.
+    static std::string Marker(int32_t id) {
+        int32_t counter = 0;
+        RunInProcess([&] {
+            const WebConnection* web = FindContextWeb(FindContextById(id));
+            counter = web != nullptr ? web->pageCounter : -1;
+        });
+        return "/%23%23" + std::to_string(id) + "." + std::to_string(counter);
+    }
+
+    // The id of a new context, from the marker of the page that it sends the browser to.
+    int32_t NewContext() {
+        const HttpReply reply = Get("/");
+        EXPECT_EQ(reply.status, 302);
+        const size_t marker = reply.header.find("%23%23");
+        return marker == std::string::npos ? 0 : LeadingNumber(reply.header.substr(marker + 6));
+    }
+
+    // A new context, which then shows the record of Things in its input form.
+    int32_t OpenRecordInBrowser() {
+        const int32_t id = NewContext();
+        Get("/KZmenu/1-1-1" + Marker(id));
+        EXPECT_TRUE(ShowsForm(id));
+        return id;
+    }
+
+    static bool ShowsForm(int32_t id) {
+        bool shown = false;
+        RunInProcess([&] { shown = ContextHasFormWindow(FindContextById(id)); });
+        return shown;
+    }
+
+    static std::string Stored(FieldNumber field) {
+        std::string text;
+        RunInProcess([&] { text = StoredValue(1, 0, field); });
+        return text;
+    }
+
+    static double Marks() {
+        double marks = 0;
+        RunInProcess([&] { marks = GetVariableValue(PString31("vMarks")).real; });
+        return marks;
+    }
+
+    uint16_t port_ = 0;
+};
+
+TEST_F(BrowserForms, AMenuItemRunsOnlyWhenThePageWouldShowItAsALink) {
+    const int32_t id = NewContext();
+    // Disabled, and numbers out of range.
+    for (const char* item :
+         {"1-1-2", "1-0-3", "1-1-0", "1-1-4", "0-1-3", "1-9-1", "1-1", "2-1-3"}) {
+        Get("/KZmenu/" + std::string(item) + Marker(id));
+        EXPECT_EQ(Marks(), 0) << item;
+    }
+    Get("/KZmenu/1-1-3" + Marker(id));
+    EXPECT_EQ(Marks(), 1);
+}
+
+// The page of the form is rendered before each post, so the post is held to what it offered.
+TEST_F(BrowserForms, APostChangesWhatThePageOfferedAndAcceptsTheRecord) {
+    const int32_t id = OpenRecordInBrowser();
+    const HttpReply accepted =
+        Post("/KZdataentry/1/1" + Marker(id),
+             "KZField-1-1=Caf%8E+cr%8Ame&KZField-0-2=9&KZField-1-4=one%0D%0Atwo&"
+             "KZField-1-5=99&KZField-2-1=x&vSaid=forged&KZVar.bOK=Save");
+    EXPECT_FALSE(ShowsForm(id)) << accepted.body;
+    EXPECT_EQ(Stored(1), "Caf\x8E cr\x8Ame");
+    EXPECT_EQ(Stored(2), "9");
+    // The check box of the boolean was left out: it was unchecked.
+    EXPECT_EQ(Stored(3), "0");
+    // Line ends come back as the engine's own.
+    EXPECT_EQ(Stored(4), "one\rtwo");
+    // Not enterable once the record exists, so not offered.
+    EXPECT_EQ(Stored(5), "42");
+}
+
+TEST_F(BrowserForms, ARefusedValueIsNotStoredAndTheRecordStaysOpen) {
+    const int32_t id = OpenRecordInBrowser();
+    Post("/KZdataentry/1/1" + Marker(id), "KZField-1-1=Other&KZField-1-2=99&KZVar.bOK=Save");
+    EXPECT_TRUE(ShowsForm(id));
+    EXPECT_EQ(Stored(1), "Old title");
+    EXPECT_EQ(Stored(2), "7");
+}
+
+TEST_F(BrowserForms, AReplayedPostGetsTheStalePageAndChangesNothing) {
+    const int32_t id = OpenRecordInBrowser();
+    const std::string marker = Marker(id);
+    // A cancel: nothing is stored, whatever the post held.
+    Post("/KZdataentry/1/1" + marker, "KZField-1-1=Cancelled&KZVar.bCancel=Cancel");
+    EXPECT_FALSE(ShowsForm(id));
+    EXPECT_EQ(Stored(1), "Old title");
+    EXPECT_EQ(Stored(3), "1");
+    const HttpReply replayed =
+        Post("/KZdataentry/1/1" + marker, "KZField-1-1=Replayed&KZVar.bOK=Save");
+    EXPECT_EQ(replayed.status, 200);
+    EXPECT_NE(replayed.body.find("out of date"), std::string::npos) << replayed.body;
+    EXPECT_EQ(Stored(1), "Old title");
+}
+
+}  // namespace
+}  // namespace kz::test
