@@ -75,4 +75,11 @@ std::span<const CommandHandlerEntry> InputCommandHandlers();
 std::span<const CommandHandlerEntry> EnvironmentCommandHandlers();
 std::span<const CommandHandlerEntry> TextConversionCommandHandlers();
 
+// Alerts, questions and messages; menus; the objects of the running form; windows and titles.
+std::span<const CommandHandlerEntry> AlertCommandHandlers();
+std::span<const CommandHandlerEntry> MenuCommandHandlers();
+std::span<const CommandHandlerEntry> FormObjectCommandHandlers();
+std::span<const CommandHandlerEntry> FormAndTitleCommandHandlers();
+std::span<const CommandHandlerEntry> InterfaceWindowCommandHandlers();
+
 }  // namespace kz

@@ -61,6 +61,11 @@ HandlerTable BuildHandlerTable() {
           EnvironmentCommandHandlers(), TextConversionCommandHandlers()}) {
         for (const auto& [number, run] : handlers) table[SlotOf(number)] = run;
     }
+    for (const auto handlers :
+         {AlertCommandHandlers(), MenuCommandHandlers(), FormObjectCommandHandlers(),
+          FormAndTitleCommandHandlers(), InterfaceWindowCommandHandlers()}) {
+        for (const auto& [number, run] : handlers) table[SlotOf(number)] = run;
+    }
     return table;
 }
 

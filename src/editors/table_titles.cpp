@@ -1,6 +1,7 @@
 #include "editors/table_titles.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 
 #include "db/files/fields.h"
@@ -158,6 +159,19 @@ TableTitle* GetOrAddTableTitle(const FieldArray& fields) {
 void DropUnmarkedTableTitles() {
     std::erase_if(Titles, [](const TableTitle& entry) { return !entry.keep; });
     for (TableTitle& entry : Titles) entry.keep = false;
+}
+
+void OrderTableTitles(std::span<const TableNumber> order) {
+    std::vector<TableTitle> ordered;
+    ordered.reserve(Titles.size());
+    for (const TableNumber table : order) {
+        const auto found = std::ranges::find(Titles, table, &TableTitle::table);
+        if (found == Titles.end()) continue;
+        ordered.push_back(std::move(*found));
+        Titles.erase(found);
+    }
+    std::ranges::move(Titles, std::back_inserter(ordered));
+    Titles = std::move(ordered);
 }
 
 bool LockTableTitles() {

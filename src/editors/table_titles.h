@@ -51,6 +51,8 @@ PString31 GetFieldTitle(const FieldArray& fields, FieldNumber field);
 TableTitle* GetOrAddTableTitle(const FieldArray& fields);
 // Drops the entries without a keep mark and clears the marks of the others.
 void DropUnmarkedTableTitles();
+// Puts the entries of those tables first, in that order; the others follow as they were.
+void OrderTableTitles(std::span<const TableNumber> order);
 
 // Waits while another process holds the lock, then holds it for the running process. False, and
 // not held, when the wait ended because the process or the program is ending. Yields.

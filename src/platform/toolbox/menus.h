@@ -53,6 +53,7 @@ void TbSetItemCmd(MenuHandle menu, int item, uint8_t key);
 uint8_t TbGetItemMark(MenuHandle menu, int item);
 void TbSetItemMark(MenuHandle menu, int item, uint8_t mark);
 void TbSetItemIcon(MenuHandle menu, int item, uint8_t icon);
+uint8_t TbGetItemStyle(MenuHandle menu, int item);
 void TbSetItemStyle(MenuHandle menu, int item, uint8_t style);
 void TbCheckItem(MenuHandle menu, int item, bool checked);
 // Item 0 is the whole menu.

@@ -237,6 +237,10 @@ void TbSetItemIcon(MenuHandle menu, int item, uint8_t icon) {
     SetItemField(menu, item, &MenuItemData::icon, icon);
 }
 
+uint8_t TbGetItemStyle(MenuHandle menu, int item) {
+    return ItemAt(menu, item).style;
+}
+
 void TbSetItemStyle(MenuHandle menu, int item, uint8_t style) {
     SetItemField(menu, item, &MenuItemData::style, style);
 }

@@ -1,0 +1,359 @@
+// The menus of a process's menu bar as methods read and change them, the menu bar that a process
+// shows, the last menu choice, pop-up menus built from a text and the frame's own menu bar.
+//
+// A menu is named by its position in the process's bars, or by the reference forms that
+// FindProcessMenu reads. Many commands end with an optional process number: one that names no live
+// process stands for the running one. A menu or item that does not exist makes a command do
+// nothing, and a reading command answer empty. A process that serves a browser has no menus.
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "commands/command_handlers.h"
+#include "db/files/menu_bars.h"
+#include "editors/process_hooks.h"
+#include "language/errors.h"
+#include "platform/scope_guard.h"
+#include "platform/toolbox/drawing/screen.h"
+#include "platform/toolbox/events.h"
+#include "platform/toolbox/menus.h"
+#include "shell/menus/process_menus.h"
+#include "shell/processes/main_loop.h"
+#include "shell/processes/process_record.h"
+#include "shell/processes/switched_globals.h"
+#include "shell/win32/frame_area.h"
+
+namespace kz {
+namespace {
+
+using Frame = const CommandFrame&;
+
+constexpr size_t kLongestItemText = 255;
+constexpr int kHighestHierarchicalReference = kCurrentBarReferenceBase + 99;
+constexpr int16_t kFirstPopUpMenuId = 1000;
+
+// The live process that the parameter names; none when it is absent or names none.
+std::optional<int> TargetProcessParam(Frame frame, int index) {
+    const std::optional<int32_t> number = GetOptionalParamLong(frame, index);
+    if (!number.has_value() || FindLiveProcess(*number) == nullptr) return std::nullopt;
+    return *number;
+}
+
+// Runs `work` as the process that the parameter names, or as the running one.
+template <typename Work>
+void AsTargetProcess(Frame frame, int index, Work work) {
+    const std::optional<int> process = TargetProcessParam(frame, index);
+    if (!process.has_value() || *process == CurrentProcessNumber) return work();
+    const BorrowedProcess borrowed(*process);
+    work();
+}
+
+int32_t ParamLong(Frame frame, int index) {
+    return static_cast<int32_t>(std::lround(GetParamReal(frame, index)));
+}
+
+MenuHandle FindMenu(int32_t reference) {
+    if (CurrentProcess->isWebProcess) return nullptr;
+    const int position = FindProcessMenu(reference);
+    return position > 0 ? ProcessMenuAt(position) : nullptr;
+}
+
+// The menu of parameter 1 when parameter 2 is an item of it, or 0; null otherwise.
+struct MenuItemParam {
+    MenuHandle menu = nullptr;
+    int item = 0;
+};
+MenuItemParam GetMenuItemParam(Frame frame) {
+    const MenuHandle menu = FindMenu(ParamLong(frame, 1));
+    const int32_t item = ParamLong(frame, 2);
+    if (menu == nullptr || item < 0 || item > TbCountMItems(menu)) return {};
+    return {menu, static_cast<int>(item)};
+}
+
+// --- Items by the older commands: enable, disable, mark, text
+
+enum class ItemChange { Enable, Disable, Mark, Text };
+
+void ChangeMenuItem(Frame frame, ItemChange change) {
+    const bool withText = change == ItemChange::Mark || change == ItemChange::Text;
+    AsTargetProcess(frame, withText ? 4 : 3, [&] {
+        if (CurrentProcess->menuBarHidden) return;
+        const MenuHandle menu = FindMenu(ParamLong(frame, 1));
+        if (menu == nullptr) return;
+        const int item = ParamLong(frame, 2);
+        const std::string_view text = withText ? GetParamText(frame, 3) : std::string_view();
+        switch (change) {
+            case ItemChange::Enable: TbEnableItem(menu, item); break;
+            case ItemChange::Disable: TbDisableItem(menu, item); break;
+            case ItemChange::Mark:
+                if (text.empty()) {
+                    TbSetItemCmd(menu, item, 0);
+                    TbCheckItem(menu, item, false);
+                } else {
+                    TbCheckItem(menu, item, true);
+                    TbSetItemMark(menu, item, static_cast<uint8_t>(text.front()));
+                }
+                break;
+            case ItemChange::Text: TbSetItem(menu, item, text); break;
+        }
+        RequestMenuBarRedraw();
+    });
+}
+
+void EnableMenuItem(Frame frame) {
+    ChangeMenuItem(frame, ItemChange::Enable);
+}
+void DisableMenuItem(Frame frame) {
+    ChangeMenuItem(frame, ItemChange::Disable);
+}
+void CheckMenuItem(Frame frame) {
+    ChangeMenuItem(frame, ItemChange::Mark);
+}
+void SetMenuItemText(Frame frame) {
+    ChangeMenuItem(frame, ItemChange::Text);
+}
+
+// --- The menu bar
+
+bool IsMenuBarNumber(int32_t number) {
+    const MenuBarDefinition* bar = FindMenuBar(number);
+    return bar != nullptr && bar->Exists();
+}
+
+void SetMenuBar(Frame frame) {
+    const int32_t number = ParamLong(frame, 1);
+    const bool processGiven = HasParam(frame, 2) && !IsOperatorParameter(frame, 2);
+    const bool keepItems =
+        (HasParam(frame, 2) && IsOptionMarkerParam(frame, 2)) || HasParam(frame, 3);
+    if (!IsMenuBarNumber(number)) return RaiseSyntaxError(SyntaxError::NoSuchMenuBar);
+    if (CurrentProcess->menuBarDeferred) {
+        CurrentProcess->menuBarNumber = static_cast<int16_t>(number);
+        return;
+    }
+    AsTargetProcess(frame, processGiven ? 2 : 0, [&] {
+        if (keepItems && CurrentProcess->menuBarNumber == number) return;
+        CurrentProcess->menuBarNumber = static_cast<int16_t>(number);
+        const ScopedValue resetting(CurrentProcess->resettingMenus, !keepItems);
+        InstallProcessMenus();
+    });
+}
+
+// The menu part of a choice as the language numbers menus: a position, or for a menu of the bar
+// that the form brought, the reference base plus its place in that bar.
+int32_t LanguageMenuNumber(int16_t menuId) {
+    if (menuId <= 255) return menuId;
+    const int position = FindProcessMenu(menuId);
+    if (position == 0) return menuId;
+    const MenuPlace place = MenuBarOfPosition(position);
+    const int16_t current = CurrentMenuBarNumber();
+    if (current != 0 && place.bar == current && place.bar != CurrentProcess->menuBarNumber) {
+        return std::min(kCurrentBarReferenceBase + place.position, kHighestHierarchicalReference);
+    }
+    return position;
+}
+
+void ChosenMenuItem(Frame frame) {
+    const MenuChoice choice = MenuChoice::FromPacked(CurrentProcess->menuChoice);
+    SetResultLong(frame, LanguageMenuNumber(choice.menuId) * 65536 + choice.item);
+}
+
+Rect ScreenArea(Frame frame) {
+    if (HasParam(frame, 1)) return TbGetDeviceList()->bounds;
+    return GetFrameContentRect();
+}
+void ScreenWidth(Frame frame) {
+    SetResultLong(frame, ScreenArea(frame).right);
+}
+void ScreenHeight(Frame frame) {
+    SetResultLong(frame, ScreenArea(frame).bottom);
+}
+
+// --- Menus and items by the newer commands
+
+void CountMenus(Frame frame) {
+    int count = 0;
+    AsTargetProcess(frame, 1, [&] {
+        if (CurrentProcess->isWebProcess) return;
+        while (ProcessMenuAt(count + 1) != nullptr) ++count;
+    });
+    SetResultLong(frame, count);
+}
+
+void CountMenuItems(Frame frame) {
+    int count = 0;
+    AsTargetProcess(frame, 2, [&] {
+        if (const MenuHandle menu = FindMenu(ParamLong(frame, 1))) count = TbCountMItems(menu);
+    });
+    SetResultLong(frame, count);
+}
+
+// Each ';' ends an item, and so does the 255th character; a last item without ';' counts only when
+// it is not empty. The items are taken as the layer reads an item's text, one by one.
+void AppendMenuItemsFromText(MenuHandle menu, std::string_view text) {
+    std::string item;
+    for (const char character : text) {
+        if (character == ';') {
+            TbAppendMenuItem(menu, {.text = std::exchange(item, {})});
+            continue;
+        }
+        item += character;
+        if (item.size() == kLongestItemText)
+            TbAppendMenuItem(menu, {.text = std::exchange(item, {})});
+    }
+    if (!item.empty()) TbAppendMenuItem(menu, {.text = item});
+}
+
+void AppendMenuItems(Frame frame) {
+    AsTargetProcess(frame, 3, [&] {
+        const MenuHandle menu = FindMenu(ParamLong(frame, 1));
+        if (menu == nullptr) return;
+        AppendMenuItemsFromText(menu, GetParamText(frame, 2));
+        RequestMenuBarRedraw();
+    });
+}
+
+void InsertMenuItem(Frame frame) {
+    AsTargetProcess(frame, 4, [&] {
+        const MenuItemParam place = GetMenuItemParam(frame);
+        if (place.menu == nullptr || place.item <= 0) return;
+        TbInsMenuItem(place.menu, GetParamText(frame, 3), place.item);
+        TbDrawMenuBar();
+    });
+}
+
+void DeleteMenuItem(Frame frame) {
+    AsTargetProcess(frame, 3, [&] {
+        const MenuItemParam place = GetMenuItemParam(frame);
+        if (place.menu == nullptr || place.item <= 0) return;
+        TbDelMenuItem(place.menu, place.item);
+        TbDrawMenuBar();
+    });
+}
+
+void GetMenuItemText(Frame frame) {
+    PString255 text;
+    AsTargetProcess(frame, 3, [&] {
+        if (const MenuItemParam place = GetMenuItemParam(frame); place.menu != nullptr) {
+            text = TbGetItem(place.menu, place.item);
+        }
+    });
+    SetResultText(frame, text);
+}
+
+void SetMenuItemMark(Frame frame) {
+    AsTargetProcess(frame, 4, [&] {
+        const MenuItemParam place = GetMenuItemParam(frame);
+        if (place.menu == nullptr || place.item == 0) return;
+        TbSetItemMark(place.menu, place.item, static_cast<uint8_t>(ParamLong(frame, 3)));
+    });
+}
+
+void GetMenuItemKey(Frame frame) {
+    int32_t key = 0;
+    AsTargetProcess(frame, 3, [&] {
+        if (const MenuItemParam place = GetMenuItemParam(frame); place.menu != nullptr) {
+            key = TbGetItemCmd(place.menu, place.item);
+        }
+    });
+    SetResultLong(frame, key);
+}
+
+constexpr uint8_t kMenuItemStyleBits = 0x7F;
+
+void SetMenuItemStyle(Frame frame) {
+    AsTargetProcess(frame, 4, [&] {
+        const MenuItemParam place = GetMenuItemParam(frame);
+        if (place.menu == nullptr || place.item == 0) return;
+        TbSetItemStyle(place.menu, place.item,
+                       static_cast<uint8_t>(ParamLong(frame, 3)) & kMenuItemStyleBits);
+    });
+}
+
+void GetMenuItemStyle(Frame frame) {
+    int32_t style = 0;
+    AsTargetProcess(frame, 3, [&] {
+        if (const MenuItemParam place = GetMenuItemParam(frame); place.menu != nullptr) {
+            style = TbGetItemStyle(place.menu, place.item) & kMenuItemStyleBits;
+        }
+    });
+    SetResultLong(frame, style);
+}
+
+void GetMenuItemMark(Frame frame) {
+    std::string mark;
+    AsTargetProcess(frame, 3, [&] {
+        if (const MenuItemParam place = GetMenuItemParam(frame); place.menu != nullptr) {
+            if (const uint8_t code = TbGetItemMark(place.menu, place.item); code != 0) {
+                mark = std::string(1, static_cast<char>(code));
+            }
+        }
+    });
+    SetResultText(frame, mark);
+}
+
+void GetMenuTitle(Frame frame) {
+    PString255 title;
+    AsTargetProcess(frame, 2, [&] {
+        if (const MenuHandle menu = FindMenu(ParamLong(frame, 1))) title = TbGetMenuTitle(menu);
+    });
+    SetResultText(frame, title);
+}
+
+// The frame lays its windows out again when the tool bar is shown after the change.
+template <typename Change>
+void ChangeFrameMenuBar(Change change) {
+    if (CurrentProcess->isWebProcess) return;
+    const bool toolBarShown = ToolBarWindow != nullptr;
+    if (toolBarShown) HideToolBar();
+    change();
+    if (toolBarShown) static_cast<void>(ShowToolBar());
+}
+
+void ShowMenuBar(Frame) {
+    ChangeFrameMenuBar(ShowFrameMenu);
+}
+void HideMenuBar(Frame) {
+    ChangeFrameMenuBar(HideFrameMenu);
+}
+
+int16_t FreeMenuId() {
+    int16_t id = kFirstPopUpMenuId;
+    while (TbGetMHandle(id) != nullptr) ++id;
+    return id;
+}
+
+void PopUpMenu(Frame frame) {
+    const std::string_view items = GetParamText(frame, 1);
+    if (items.empty()) return SetResultLong(frame, 0);
+    const Point where = TbGetMouse() + Point{1, 1};
+    const int16_t id = FreeMenuId();
+    const MenuHandle menu = TbNewMenu(id, "");
+    if (menu == nullptr) return SetResultLong(frame, 0);
+    AppendMenuItemsFromText(menu, items);
+    const int shown =
+        std::clamp(GetOptionalParamLong(frame, 2).value_or(1), 1, std::max(TbCountMItems(menu), 1));
+    TbInsertMenu(menu, kAsSubmenu);
+    const MenuChoice choice = TbPopUpMenuSelect(menu, where.v, where.h, shown);
+    TbDeleteMenu(id);
+    TbDisposeMenu(menu);
+    SetResultLong(frame, choice.item);
+}
+
+constexpr CommandHandlerEntry kHandlers[] = {
+    {149, EnableMenuItem},  {150, DisableMenuItem},  {208, CheckMenuItem},
+    {348, SetMenuItemText}, {67, SetMenuBar},        {152, ChosenMenuItem},
+    {187, ScreenWidth},     {188, ScreenHeight},     {404, CountMenus},
+    {405, CountMenuItems},  {411, AppendMenuItems},  {412, InsertMenuItem},
+    {413, DeleteMenuItem},  {422, GetMenuItemText},  {423, SetMenuItemMark},
+    {424, GetMenuItemKey},  {425, SetMenuItemStyle}, {426, GetMenuItemStyle},
+    {428, GetMenuItemMark}, {430, GetMenuTitle},     {431, ShowMenuBar},
+    {432, HideMenuBar},     {542, PopUpMenu},
+};
+
+}  // namespace
+
+std::span<const CommandHandlerEntry> MenuCommandHandlers() {
+    return kHandlers;
+}
+
+}  // namespace kz

@@ -1,0 +1,86 @@
+#include "commands/interface/object_selection.h"
+
+#include <span>
+#include <vector>
+
+#include "forms/form_object.h"
+#include "forms/form_window.h"
+#include "forms/runtime/form_window.h"
+#include "language/runtime/method_context.h"
+#include "language/text/collation.h"
+
+namespace kz {
+
+namespace {
+
+FormWindow* ObjectCommandWindow(const CommandFrame& frame) {
+    FormWindow* own = frame.context != nullptr ? frame.context->formWindow : nullptr;
+    return IsLiveFormWindow(own) ? own : RunningFormWindow();
+}
+
+}  // namespace
+
+ObjectSelection ReadObjectSelection(const CommandFrame& frame) {
+    ObjectSelection selection;
+    selection.window = ObjectCommandWindow(frame);
+    if (IsOptionMarkerParam(frame, 1)) {
+        selection.by = ObjectSelection::By::Name;
+        selection.name.Assign(GetParamText(frame, 2).substr(0, 31));
+        selection.next = 3;
+        return selection;
+    }
+    selection.next = 2;
+    if (IsFieldParam(frame, 1)) {
+        selection.field = GetParamField(frame, 1);
+        if (!selection.field.IsTable()) selection.by = ObjectSelection::By::Field;
+    } else if (const std::optional<VariableRef> variable = GetParamVariable(frame, 1)) {
+        selection.by = ObjectSelection::By::Variable;
+        selection.name = variable->name;
+        selection.scope = variable->scope;
+    }
+    return selection;
+}
+
+bool SelectionMatches(const ObjectSelection& selection, Handle object, int16_t formTable) {
+    const FormObject& base = ObjectOf(object);
+    switch (selection.by) {
+        case ObjectSelection::By::Nothing: return false;
+        case ObjectSelection::By::Name:
+            return base.kind != FormObjectKind::Header && !base.name.empty() &&
+                   TextMatches(base.name, selection.name);
+        case ObjectSelection::By::Field: {
+            if (base.kind != FormObjectKind::Field) return false;
+            const FieldObject& field = ObjectAs<FieldObject>(object);
+            const int16_t table = field.table != 0 ? field.table : formTable;
+            return field.field == selection.field.field && table == selection.field.table;
+        }
+        case ObjectSelection::By::Variable: {
+            if (base.kind != FormObjectKind::Active) return false;
+            const ActiveObject& active = ObjectAs<ActiveObject>(object);
+            const bool interprocess = selection.scope == VariableScope::Interprocess;
+            return (active.interprocess != 0) == interprocess &&
+                   SameText(active.variableName, selection.name);
+        }
+    }
+    return false;
+}
+
+void ForEachMatchingFormObject(
+    const ObjectSelection& selection,
+    const std::function<void(Handle object, FormWindow& window)>& visit) {
+    FormWindow* const window = selection.window;
+    if (window == nullptr || window->formObjects == nullptr ||
+        selection.by == ObjectSelection::By::Nothing)
+        return;
+    // A page's chain may run on into the page shown after it, so each stops at its own last.
+    const std::span<const FormPage> stored = FormPages(window->formObjects);
+    const std::vector<FormPage> pages(stored.begin(), stored.end());
+    for (const FormPage& page : pages) {
+        for (Handle object = page.first; object != nullptr; object = ObjectOf(object).next) {
+            if (SelectionMatches(selection, object, window->tableNumber)) visit(object, *window);
+            if (object == page.last) break;
+        }
+    }
+}
+
+}  // namespace kz

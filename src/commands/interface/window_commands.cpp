@@ -1,0 +1,72 @@
+// The windows that a process's methods opened, the interface look and what the platform is.
+#include "commands/command_handlers.h"
+#include "forms/process_hooks.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/windows.h"
+#include "platform/win32/system.h"
+#include "ui/toolkit/looks/look_message.h"
+#include "ui/toolkit/opening_hooks.h"
+
+namespace kz {
+namespace {
+
+using Frame = const CommandFrame&;
+
+// The platform's number in the language.
+constexpr int32_t kThisPlatform = 3;
+constexpr int32_t kDefaultLook = -1;
+constexpr int32_t kLastLook = 3;
+
+// Without a window the process's own windows go, from the top down. A window named by a number is
+// a plug-in window: none is ever open in this engine, so a number finds nothing to close.
+void CloseWindowCommand(Frame frame) {
+    if (HasParam(frame, 1)) return;
+    CloseProcessWindowsDownTo(0);
+}
+
+uint8_t LookSettingOf(int32_t look) {
+    return look == kDefaultLook ? kDefaultLookCode : static_cast<uint8_t>(look);
+}
+
+void InvalidateVisibleWindows() {
+    for (WindowPtr window = TbGetWindowList(); window != nullptr; window = window->next) {
+        if (window->visible == 0) continue;
+        const ScopedPort port(window);
+        TbInvalRect(window->portRect);
+    }
+}
+
+void SetInterfaceLook(Frame frame) {
+    const int32_t look = GetParamLong(frame, 1);
+    if (look < kDefaultLook || look > kLastLook) return;
+    const uint8_t setting = LookSettingOf(look);
+    if (LookSetting.has_value() && *LookSetting == setting) return;
+    SelectCurrentLook(setting);
+    InvalidateVisibleWindows();
+}
+
+void GetPlatformInfo(Frame frame) {
+    // A longint variable stays one; any other takes the number as a real.
+    SetParamVariableReal(frame, 1, kThisPlatform);
+    const win32::SystemVersion version = win32::GetVersionExA();
+    if (HasParam(frame, 2)) {
+        SetParamVariableLong(frame, 2, static_cast<int32_t>(version.major << 8 | version.minor));
+    }
+    if (HasParam(frame, 3)) {
+        SetParamVariableLong(frame, 3, static_cast<int32_t>(win32::GetSystemInfo().processorType));
+    }
+}
+
+constexpr CommandHandlerEntry kHandlers[] = {
+    {154, CloseWindowCommand},
+    {367, SetInterfaceLook},
+    {365, GetPlatformInfo},
+};
+
+}  // namespace
+
+std::span<const CommandHandlerEntry> InterfaceWindowCommandHandlers() {
+    return kHandlers;
+}
+
+}  // namespace kz

@@ -1,0 +1,121 @@
+// The menu commands on the menus of a process's bar: counting, reading and changing items, the
+// bar itself, the last choice and the frame's own menu bar.
+#include <gtest/gtest.h>
+
+#include "db/files/menu_bars.h"
+#include "db/files/structure_storage.h"
+#include "platform/toolbox/menus.h"
+#include "shell/menus/process_menus.h"
+#include "shell/menus/user_menus.h"
+#include "shell/processes/process_record.h"
+#include "support/language_fixture.h"
+#include "support/scratch_structure.h"
+
+namespace kz::test {
+namespace {
+
+MenuItemDefinition Item(std::string_view text) {
+    MenuItemDefinition item;
+    item.text = text;
+    item.method = 1;
+    return item;
+}
+
+// Bar 1 holds File (New, Open, Close) and Report (Print); bar 2 holds Tools (Sort).
+class MenuCommands : public LanguageTest {
+protected:
+    MenuCommands() {
+        OpenScratchStructure("menu-commands");
+        TbInitMenus();
+        AddMenu(10, "File", {Item("New"), Item("Open"), Item("Close")});
+        AddMenu(11, "Report", {Item("Print")});
+        AddMenu(12, "Tools", {Item("Sort")});
+        MenuBarTable = {{.resourceId = 1, .menuIds = {10, 11}}, {.resourceId = 2, .menuIds = {12}}};
+    }
+    ~MenuCommands() override {
+        EndAllProcesses();
+        ReleaseUserMenus();
+        MenuBarTable.clear();
+        CloseScratchStructure();
+    }
+
+    static void AddMenu(int16_t id, std::string_view title, std::vector<MenuItemDefinition> items) {
+        MenuDefinition menu;
+        menu.title = title;
+        menu.items = std::move(items);
+        ASSERT_EQ(
+            WriteOwnResource(StructureResourceFile, kMenuType, id, EncodeMenuDefinition(menu)),
+            kNoError);
+    }
+
+    // Runs the cases in one process whose menu bar is bar 1.
+    static void ExpectRunsWithBar(const std::vector<Case>& cases) {
+        RunInProcess([&] {
+            ASSERT_EQ(RunMethod("SetMenuBar(1)"), "undefined");
+            ExpectRuns(cases);
+            RemoveProcessMenus();
+        });
+    }
+};
+
+TEST_F(MenuCommands, ItemsAreReadAndChangedByMenuAndItemNumber) {
+    ExpectRunsWithBar({
+        {"$0 := CountMenus", "2"},
+        {"$0 := CountMenuItems(1)", "3"},
+        {"$0 := GetMenuTitle(2)", "Report"},
+        {"$0 := GetMenuItemText(1; 2)", "Open"},
+        {"SetMenuItemText(1; 2; \"Open...\")\n$0 := GetMenuItemText(1; 2)", "Open..."},
+        {"CheckMenuItem(1; 1; \"x\")\n$0 := GetMenuItemMark(1; 1)", "x"},
+        {"CheckMenuItem(1; 1; \"\")\n$0 := GetMenuItemMark(1; 1)", ""},
+        {"SetMenuItemMark(1; 3; 42)\n$0 := GetMenuItemMark(1; 3)", "*"},
+        {"SetMenuItemStyle(1; 3; 1+4)\n$0 := GetMenuItemStyle(1; 3)", "5"},
+        {"InsertMenuItem(1; 1; \"Save\")\n$0 := GetMenuItemText(1; 2)", "Save"},
+        {"DeleteMenuItem(1; 2)\n$0 := GetMenuItemText(1; 2)", "Open..."},
+        {"AppendMenuItems(2; \"a;;b\")\n$0 := CountMenuItems(2)", "4"},
+        {"$0 := GetMenuItemText(2; 4)", "b"},
+    });
+}
+
+TEST_F(MenuCommands, NumbersOutsideTheMenusChangeNothingAndAnswerEmpty) {
+    ExpectRunsWithBar({
+        {"DisableMenuItem(9; 1)\nEnableMenuItem(1; 99)\n$0 := CountMenuItems(9)", "0"},
+        {"$0 := GetMenuItemText(1; 4)", ""},
+        {"$0 := GetMenuItemText(1; -1)", ""},
+        {"$0 := GetMenuTitle(0)", ""},
+        {"InsertMenuItem(1; 0; \"Never\")\nDeleteMenuItem(1; 0)\n$0 := CountMenuItems(1)", "3"},
+        {"DeleteMenuItem(1; 4)\nSetMenuItemMark(1; 0; 42)\n$0 := CountMenuItems(1)", "3"},
+        // A process number that names no live process stands for the running one.
+        {"DisableMenuItem(1; 2; 999)\nSetMenuItemText(1; 2; \"Here\"; -3)\n"
+         "$0 := GetMenuItemText(1; 2; 999)",
+         "Here"},
+    });
+}
+
+TEST_F(MenuCommands, TheMenuBarMustExist) {
+    ExpectRunsWithBar({
+        {"SetMenuBar(3)", Error(SyntaxError::NoSuchMenuBar)},
+        {"SetMenuBar(0)", Error(SyntaxError::NoSuchMenuBar)},
+        {"SetMenuBar(2)\n$0 := GetMenuTitle(1)", "Tools"},
+        {"SetMenuBar(2; *)\n$0 := CountMenus", "1"},
+    });
+}
+
+TEST_F(MenuCommands, TheLastChoiceIsGivenAsMenuAndItem) {
+    RunInProcess([] {
+        ASSERT_EQ(RunMethod("SetMenuBar(1)"), "undefined");
+        const MenuHandle report = ProcessMenuAt(2);
+        ASSERT_NE(report, nullptr);
+        CurrentProcess->menuChoice = MenuChoice{(*report)->id, 1}.Packed();
+        EXPECT_EQ(RunMethod("$0 := ChosenMenuItem"), std::to_string(2 * 65536 + 1));
+        CurrentProcess->menuChoice = MenuChoice{3, 7}.Packed();
+        EXPECT_EQ(RunMethod("$0 := ChosenMenuItem"), std::to_string(3 * 65536 + 7));
+        RemoveProcessMenus();
+    });
+}
+
+TEST_F(MenuCommands, APopUpMenuWithoutItemsChoosesNothing) {
+    ExpectRuns({{"$0 := PopUpMenu(\"\")", "0"}});
+}
+
+}  // namespace
+}  // namespace kz::test
