@@ -15,7 +15,7 @@ int16_t GetProcessUserNumber(int process) {
 
 bool ProcessUserInGroup(int32_t group, int process) {
     if (SwitchedValueOf(process, CurrentUserNumber) == nullptr) return false;
-    const BorrowedProcess borrowed(process);
+    const ProcessSwitcher borrowed(process);
     return CurrentUserInGroup(group);
 }
 

@@ -65,7 +65,7 @@ struct ProcessSlot {
 extern std::vector<ProcessSlot*>& ProcessTable;
 
 // The slot whose stack is in use; null in the main loop. Unlike CurrentProcessNumber it is not
-// changed by BorrowedProcess.
+// changed by ProcessSwitcher.
 extern ProcessSlot* CurrentSlot;
 
 // Set from InitScheduler to ShutDownScheduler.

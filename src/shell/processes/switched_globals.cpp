@@ -92,7 +92,7 @@ void ClearProcessErrorState(int process) {
     }
 }
 
-BorrowedProcess::BorrowedProcess(int process) {
+ProcessSwitcher::ProcessSwitcher(int process) {
     ProcessSlot* const slot = FindSlot(process);
     if (slot == nullptr || process == CurrentProcessNumber) return;
     own_.Save();
@@ -104,7 +104,7 @@ BorrowedProcess::BorrowedProcess(int process) {
     switchWasHeld_ = std::exchange(NoProcessSwitch, true);
 }
 
-BorrowedProcess::~BorrowedProcess() {
+ProcessSwitcher::~ProcessSwitcher() {
     if (borrowed_ == 0) return;
     // If the process had a turn of its own meanwhile, its own values are the newer ones.
     ProcessSlot* const slot = FindSlot(borrowed_);

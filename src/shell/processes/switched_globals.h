@@ -67,12 +67,12 @@ private:
 // Makes another process current for the engine's services, without a change of stack, until the
 // scope ends. What is stored in switched globals meanwhile stays with that process. Does nothing
 // for the current process or one that does not exist. Time slices do not run out inside the scope.
-class [[nodiscard]] BorrowedProcess {
+class [[nodiscard]] ProcessSwitcher {
 public:
-    explicit BorrowedProcess(int process);
-    ~BorrowedProcess();
-    BorrowedProcess(const BorrowedProcess&) = delete;
-    BorrowedProcess& operator=(const BorrowedProcess&) = delete;
+    explicit ProcessSwitcher(int process);
+    ~ProcessSwitcher();
+    ProcessSwitcher(const ProcessSwitcher&) = delete;
+    ProcessSwitcher& operator=(const ProcessSwitcher&) = delete;
 
 private:
     int16_t borrowed_ = 0;

@@ -56,7 +56,7 @@ std::string ExpandVarTag(std::string_view tag, int depth) {
     const PString31 variable(name.substr(0, kMostVariableName));
     std::string text;
     {
-        const BorrowedProcess context(ContextOfPage());
+        const ProcessSwitcher context(ContextOfPage());
         const ValueCell& value = GetProcessVariableValue(variable);
         if (value.type == ValueType::Picture) return {};
         text = ValueCellToHtmlText(value, format);
@@ -74,7 +74,7 @@ std::string ExpandActionTag(std::string_view tag, int depth) {
     std::string output;
     {
         const int32_t context = ContextOfPage();
-        const BorrowedProcess borrowed(context);
+        const ProcessSwitcher borrowed(context);
         const UserContextSwitcher user(context);
         if (RunActionMethod(tag, &output) != 0) return {};
     }

@@ -17,7 +17,7 @@ ByteVector FilterWebBytes(WebFilter filter, int32_t contextNumber, ByteVector by
     uint8_t* output = nullptr;
     int32_t outputLength = 0;
     {
-        const BorrowedProcess context(contextNumber);
+        const ProcessSwitcher context(contextNumber);
         const UserContextSwitcher user(contextNumber);
         filter(bytes.data(), static_cast<int32_t>(bytes.size()), &output, &outputLength);
     }

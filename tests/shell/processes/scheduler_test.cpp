@@ -163,7 +163,7 @@ TEST_F(Scheduler, EachProcessHasItsOwnGlobals) {
     EXPECT_EQ(*SwitchedValueOf(process, LastError), kDiskFull);
     ClearProcessErrorState(process);
     {
-        const BorrowedProcess borrowed(process);
+        const ProcessSwitcher borrowed(process);
         EXPECT_EQ(CurrentProcess->number, process);
         InheritedValue *= 10;
     }

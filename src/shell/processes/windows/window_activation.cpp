@@ -74,7 +74,7 @@ void PostActivateEvent(WindowPtr window, bool activating) {
 // Menus are shared, so a process that comes to the front must give them its own state again.
 void ShowMenusOf(const ProcessRecord& record) {
     if (record.menuBarNumber != 0) {
-        const BorrowedProcess borrowed(record.number);
+        const ProcessSwitcher borrowed(record.number);
         InstallProcessMenus();
     }
     DrawMenuBarOf(record.number);

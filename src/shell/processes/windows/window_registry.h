@@ -85,8 +85,8 @@ ProcessNumber GetWindowProcess(const WindowRecord* window);
 void SetWindowProcess(WindowPtr window, ProcessNumber process);
 
 // Makes the window's process current for as long as the result lives.
-inline BorrowedProcess EnterWindowProcess(const WindowRecord* window) {
-    return BorrowedProcess(GetWindowProcess(window));
+inline ProcessSwitcher EnterWindowProcess(const WindowRecord* window) {
+    return ProcessSwitcher(GetWindowProcess(window));
 }
 
 // These three answer what they replace.
