@@ -7,10 +7,12 @@
 #include "forms/drawing/active_objects.h"
 #include "forms/form_process_state.h"
 #include "forms/runtime/form_window.h"
+#include "forms/runtime/method_state.h"
 #include "forms/runtime/object_tests.h"
 #include "forms/runtime/redraw.h"
 #include "forms/runtime/running_events.h"
 #include "language/runtime/methods.h"
+#include "language/values/pointer_record.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/pen.h"
@@ -65,11 +67,13 @@ bool MethodRefusesDrop(Handle object, FormWindow& window) {
     if (method == 0 || method == -1) return false;
     if (!IsObjectEventEnabled(object, form_event::kDragOver)) return false;
     PushObjectMethodFrame(window.tableFields, window.formNumber, ObjectOf(object).name, method);
+    const PointerRecord savedObject = ExchangeCurrentObject(object, window.tableNumber);
     const OwnedValue result = ExecuteStoredMethod(method, {.fields = window.tableFields,
                                                            .record = window.record,
                                                            .table = window.tableNumber,
                                                            .event = form_event::kDragOver,
                                                            .formWindow = &window});
+    RestoreCurrentObject(savedObject);
     PopCallFrame();
     const ValueCell& answer = *result;
     switch (answer.type) {

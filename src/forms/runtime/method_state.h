@@ -14,6 +14,12 @@ struct PointerRecord;
 // The path, outermost field first; the previous one comes back.
 std::vector<int16_t> ExchangeSubtablePath(std::vector<int16_t> path);
 
+// The pointer by which the language names a form object: its variable for an active object, its
+// field for a field object (of `formTable` when the object names no table, then along the
+// process's subtable path), empty for any other object. The method that a drag over an object
+// runs finds it as its current object.
+void FillDropFieldReference(Handle object, PointerRecord& reference, int16_t formTable);
+
 // The object the running method stands for: a field or variable object of a form, or none for
 // form and table methods. The previous one comes back, to be put back with RestoreCurrentObject.
 [[nodiscard]] PointerRecord ExchangeCurrentObject(Handle object, int16_t formTable);

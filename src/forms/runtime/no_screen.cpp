@@ -146,8 +146,13 @@ void PrepareFormWindowOffscreen(FormWindow& window, OffscreenPreparation prepara
     window.pageObjects = GetPageObjects(window.formObjects, window.currentPage);
     if (!dialog && first) LoadWindowCode(window, *entry);
     window.disposableObject = nullptr;
-    RunFormLoadMethods(*window.tableFields, window.record, window.formNumber, window.recordNumber,
-                       window.tableNumber, window.pageObjects, &window);
+    if (dialog) {
+        RunDialogLoadMethods(window.formObjects, window.formCodeList, window.formCodeCount,
+                             window.formCodeId, &window);
+    } else {
+        RunFormLoadMethods(*window.tableFields, window.record, window.formNumber,
+                           window.recordNumber, window.tableNumber, window.pageObjects, &window);
+    }
 }
 
 void FitDialogButtons(FormWindow& window) {

@@ -1,5 +1,8 @@
 #include "forms/runtime/object_methods.h"
 
+#include <cstdlib>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "db/engine/table_state.h"
@@ -17,6 +20,7 @@
 #include "language/runtime/method_context.h"
 #include "language/runtime/methods.h"
 #include "platform/scope_guard.h"
+#include "platform/toolbox/memory.h"
 
 namespace kz {
 
@@ -39,25 +43,6 @@ RecordPtr RecordAfterMethod(TableNumber table, const RecordPtr& fallback) {
         record = subtable != nullptr ? subtable->current : nullptr;
     }
     return record != nullptr ? record : fallback;
-}
-
-// The pointer record that says which object's method runs.
-PointerRecord ReferenceToObject(Handle object, TableNumber formTable) {
-    if (ObjectOf(object).kind == FormObjectKind::Active) {
-        const ActiveObject& active = ObjectAs<ActiveObject>(object);
-        VariableRef variable{.name = active.variableName,
-                             .scope = active.interprocess != 0 ? VariableScope::Interprocess
-                                                               : VariableScope::Process};
-        return PointerRecord::To(variable);
-    }
-    const FieldObject& field = ObjectAs<FieldObject>(object);
-    FieldToken token = FieldToken::Of(field.table != 0 ? field.table : formTable, field.field);
-    if (field.table == 0) {
-        const std::vector<int16_t>& path = CurrentLanguageState().subtablePath;
-        token.pathLength = static_cast<int16_t>(std::min<size_t>(path.size(), kMaxSubtablePath));
-        for (int16_t level = 0; level < token.pathLength; ++level) token.path[level] = path[level];
-    }
-    return PointerRecord::To(token);
 }
 
 int16_t MethodOfObject(Handle object) {
@@ -178,16 +163,80 @@ void RunIncludedListMethods(MethodRun& run, Handle object, RecordNumber recordNu
     subtable->current = nullptr;
 }
 
+// The lines of a code list that LoadFormCodeList read; none when a block is damaged.
+std::optional<CodeList> CodeOfBlocks(Handle list, int16_t count) {
+    CodeList code;
+    if (list == nullptr) return code;
+    const int blocks = std::min<int>(std::abs(count), TbGetHandleSize(list) / sizeof(Handle));
+    for (int block = 0; block < blocks; ++block) {
+        const Handle line = BlockAs<Handle>(list)[block];
+        std::optional<MethodCode> decoded =
+            line != nullptr ? MethodCode::FromBlock(HandleBytes(line)) : std::nullopt;
+        if (!decoded) return std::nullopt;
+        code.push_back(std::move(*decoded));
+    }
+    return code;
+}
+
+// Runs the load event of one method of a dialog, whose code comes from the dialog's own resource
+// files rather than from the structure.
+void RunDialogCode(Handle list, int16_t count, int16_t codeId, Handle object, FormWindow* window) {
+    const std::optional<CodeList> code = CodeOfBlocks(list, count);
+    if (!code) {
+        return RaiseErrorWithText(kMethodCodeErrorItem, kResourceNotFound,
+                                  "#" + std::to_string(codeId));
+    }
+    const PointerRecord savedObject = ExchangeCurrentObject(object, 0);
+    ExecuteMethod(
+        *code, codeId,
+        {.event = form_event::kLoad, .formWindow = IsLiveFormWindow(window) ? window : nullptr});
+    RestoreCurrentObject(savedObject);
+}
+
+void RunDialogObjectMethod(Handle object, FormWindow* window) {
+    const int16_t codeId = MethodOfObject(object);
+    if (codeId == 0 || !IsObjectEventEnabled(object, form_event::kLoad)) return;
+    LoadFormCodeList(codeId);
+    Handle list = std::exchange(LoadedCodeList, nullptr);
+    int16_t count = std::exchange(LoadedCodeCount, int16_t{0});
+    PushObjectMethodFrameByForm(nullptr, nullptr, NameOfObject(object), codeId);
+    RunDialogCode(list, count, codeId, object, window);
+    PopCallFrame();
+    DisposeFormCodeList(list, count);
+}
+
 }  // namespace
+
+void FillDropFieldReference(Handle object, PointerRecord& reference, int16_t formTable) {
+    reference = {};
+    if (object == nullptr) return;
+    if (ObjectOf(object).kind == FormObjectKind::Active) {
+        const ActiveObject& active = ObjectAs<ActiveObject>(object);
+        VariableRef variable{.name = active.variableName,
+                             .scope = active.interprocess != 0 ? VariableScope::Interprocess
+                                                               : VariableScope::Process};
+        reference = PointerRecord::To(variable);
+        return;
+    }
+    if (ObjectOf(object).kind != FormObjectKind::Field) return;
+    const FieldObject& field = ObjectAs<FieldObject>(object);
+    FieldToken token = FieldToken::Of(field.table != 0 ? field.table : formTable, field.field);
+    if (field.table == 0) {
+        const std::vector<int16_t>& path = CurrentLanguageState().subtablePath;
+        token.pathLength = static_cast<int16_t>(std::min<size_t>(path.size(), kMaxSubtablePath));
+        for (int16_t level = 0; level < token.pathLength; ++level) token.path[level] = path[level];
+    }
+    reference = PointerRecord::To(token);
+}
 
 std::vector<int16_t> ExchangeSubtablePath(std::vector<int16_t> path) {
     return std::exchange(CurrentLanguageState().subtablePath, std::move(path));
 }
 
 PointerRecord ExchangeCurrentObject(Handle object, int16_t formTable) {
-    return std::exchange(
-        CurrentLanguageState().currentObject,
-        object != nullptr ? ReferenceToObject(object, formTable) : PointerRecord{});
+    PointerRecord reference;
+    FillDropFieldReference(object, reference, formTable);
+    return std::exchange(CurrentLanguageState().currentObject, reference);
 }
 
 void RestoreCurrentObject(const PointerRecord& previous) {
@@ -232,6 +281,23 @@ void RunFormLoadMethods(FieldArray& fields, RecordPtr record, int16_t form,
     const bool tableMethod =
         window != kNoFormWindowMarker && !(IsLiveFormWindow(window) && window->listMode);
     RunFormLevel(run, form, tableMethod);
+}
+
+void RunDialogLoadMethods(Handle form, Handle codeList, int16_t codeCount, int16_t codeId,
+                          FormWindow* window) {
+    ErrorVariable = 0;
+    if (form == nullptr || !IsObjectEventEnabled(form, form_event::kLoad)) return;
+    for (const FormPage& page : FormPages(form)) {
+        for (Handle object = page.first; object != nullptr && ErrorVariable == 0;
+             object = ObjectOf(object).next) {
+            RunDialogObjectMethod(object, window);
+            if (object == page.last) break;
+        }
+    }
+    if (codeList == nullptr || ErrorVariable != 0) return;
+    PushFormMethodFrameByForm(nullptr, nullptr);
+    RunDialogCode(codeList, codeCount, codeId, nullptr, window);
+    PopCallFrame();
 }
 
 void RunObjectListMethods(FieldArray& fields, RecordPtr record, Handle chainOrForm,

@@ -34,6 +34,13 @@ void RunFormLoadMethods(FieldArray& fields, RecordPtr record, int16_t form,
                         RecordNumber recordNumber, TableNumber table, Handle pageObjects,
                         FormWindow* window);
 
+// The load event of a form run as a dialog: the methods of the objects of every page, then the
+// form's own code (`codeList`, `codeCount` blocks as LoadFormCodeList gives them, from resource
+// `codeId`), when the form takes the event. The objects' code is read from the dialog's resource
+// files, as the dialog's form was; a method that cannot be read is an error.
+void RunDialogLoadMethods(Handle form, Handle codeList, int16_t codeCount, int16_t codeId,
+                          FormWindow* window);
+
 // Any other event: the object methods of form `objectForm` on every page, included lists of
 // subtable fields once for each subrecord, then the table and form methods of `methodForm`. A form
 // number of 0 or less leaves its level out; a form that does not take the event runs nothing.

@@ -321,7 +321,10 @@ void TakeRecordAgain(FormWindow& window) {
 void RunLoadMethods(FormEventContext& context) {
     FormWindow& window = *context.window;
     window.printingAtOpen = IsPrintingOwner();
-    if (!InDialogMode(window) && window.tableFields != nullptr) {
+    if (InDialogMode(window)) {
+        RunDialogLoadMethods(window.formObjects, window.formCodeList, window.formCodeCount,
+                             window.formCodeId, &window);
+    } else if (window.tableFields != nullptr) {
         RunFormLoadMethods(*window.tableFields, window.record, window.formNumber,
                            window.recordNumber, window.tableNumber, window.pageObjects, &window);
     }
