@@ -44,7 +44,7 @@ template <typename Work>
 void AsTargetProcess(Frame frame, int index, Work work) {
     const std::optional<int> process = TargetProcessParam(frame, index);
     if (!process.has_value() || *process == CurrentProcessNumber) return work();
-    const BorrowedProcess borrowed(*process);
+    const ProcessSwitcher borrowed(*process);
     work();
 }
 
