@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "form_application.h"
+#include "forms/form_process_state.h"
+#include "forms/runtime/form_window.h"
 #include "language/variables/variable_access.h"
 #include "shell/preferences.h"
 #include "shell/processes/main_loop.h"
@@ -27,14 +29,16 @@ tables:
       - {name: Done, type: boolean}
       - {name: Notes, type: text}
       - {name: Code, type: longint, modifiable: false}
-    forms: [forms/thing.yaml]
+    forms: [forms/thing.yaml, forms/things.yaml]
     input form: Thing
+    output form: Things
 menu bars:
   - - title: Things
       items:
         - {text: Edit, method: Edit}
         - {text: Off, method: Mark, enabled: false}
         - {text: Mark, method: Mark}
+        - {text: List, method: List}
 )";
 
 constexpr std::string_view kForm = R"(name: Thing
@@ -50,6 +54,13 @@ buttons:
   - {default button: bOK, title: Save, action: accept}
 )";
 
+constexpr std::string_view kListForm = R"(name: Things
+bands: [20, 40, 60]
+objects:
+  - {text: Title, at: [2, 10]}
+  - {field: Title, at: [22, 10], width: 200}
+)";
+
 class BrowserForms : public FormApplicationTest {
 protected:
     void SetUp() override {
@@ -59,9 +70,11 @@ protected:
         application.replace(application.find("@PORT@"), 6, std::to_string(port_));
         WriteApplication({{"application.yaml", application},
                           {"forms/thing.yaml", std::string(kForm)},
+                          {"forms/things.yaml", std::string(kListForm)},
                           {"methods/Edit.txt",
                            "AllRecords([Things])\nModifyRecordThroughForm([Things])\n"
                            "vSaid := OK\n"},
+                          {"methods/List.txt", "AllRecords([Things])\nModifySelection([Things])\n"},
                           {"methods/Mark.txt", "<>vMarks := <>vMarks + 1\n"}});
         ASSERT_EQ(CompileAndOpen(), "");
         EXPECT_EQ(SetPreferenceLong("wcgi"_code, -1, 0), kNoError);
@@ -70,6 +83,8 @@ protected:
             ASSERT_EQ(
                 AddRecord(1, {Alpha("Old title"), int32_t{7}, true, AsBytes(kNotes), int32_t{42}}),
                 0);
+            // A second record, so that a selection of all is shown as a list.
+            ASSERT_EQ(AddRecord(1, {Alpha("Second")}), 1);
         });
         RunInProcess([] { SetVariableValue(PString31("vMarks"), OwnedValue::OfReal(0)); });
         bool started = false;
@@ -123,6 +138,18 @@ protected:
         return id;
     }
 
+    // Whether the context shows its record list rather than a record.
+    static bool ShowsList(int32_t id) {
+        bool list = false;
+        RunInProcess([&] {
+            ProcessRecord* record = FindLiveProcess(FindContextById(id));
+            const FormWindow* window =
+                record != nullptr ? record->forms->currentFormWindow : nullptr;
+            list = window != nullptr && window->listMode;
+        });
+        return list;
+    }
+
     static bool ShowsForm(int32_t id) {
         bool shown = false;
         RunInProcess([&] { shown = ContextHasFormWindow(FindContextById(id)); });
@@ -148,7 +175,7 @@ TEST_F(BrowserForms, AMenuItemRunsOnlyWhenThePageWouldShowItAsALink) {
     const int32_t id = NewContext();
     // Disabled, and numbers out of range.
     for (const char* item :
-         {"1-1-2", "1-0-3", "1-1-0", "1-1-4", "0-1-3", "1-9-1", "1-1", "2-1-3"}) {
+         {"1-1-2", "1-0-3", "1-1-0", "1-1-5", "0-1-3", "1-9-1", "1-1", "2-1-3"}) {
         Get("/KZmenu/" + std::string(item) + Marker(id));
         EXPECT_EQ(Marks(), 0) << item;
     }
@@ -195,6 +222,26 @@ TEST_F(BrowserForms, AReplayedPostGetsTheStalePageAndChangesNothing) {
     EXPECT_EQ(replayed.status, 200);
     EXPECT_NE(replayed.body.find("out of date"), std::string::npos) << replayed.body;
     EXPECT_EQ(Stored(1), "Old title");
+}
+
+TEST_F(BrowserForms, ARecordChosenInTheListOpensAndTheListComesBack) {
+    const int32_t id = NewContext();
+    Get("/KZmenu/1-1-4" + Marker(id));
+    ASSERT_TRUE(ShowsList(id));
+    // Positions outside the selection open nothing.
+    for (const char* position : {"2", "-1", "99"}) {
+        Get("/KZdisprec/" + std::string(position) + Marker(id));
+        EXPECT_TRUE(ShowsList(id)) << position;
+    }
+    Get("/KZdisprec/0" + Marker(id));
+    ASSERT_TRUE(ShowsForm(id));
+    EXPECT_FALSE(ShowsList(id));
+    Post("/KZdataentry/1/1" + Marker(id), "KZField-1-1=From+the+list&KZVar.bOK=Save");
+    EXPECT_TRUE(ShowsList(id));
+    EXPECT_EQ(Stored(1), "From the list");
+    // The list's own accept ends it.
+    Post("/KZdataentry/1/0" + Marker(id), "KZVar.zzzdone=OK");
+    EXPECT_FALSE(ShowsForm(id));
 }
 
 }  // namespace

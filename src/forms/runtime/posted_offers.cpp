@@ -3,6 +3,7 @@
 #include <map>
 
 #include "db/engine/records/record_rules.h"
+#include "db/engine/table_state.h"
 #include "db/files/fields.h"
 #include "db/files/structure.h"
 #include "forms/drawing/active_objects.h"
@@ -43,7 +44,8 @@ int32_t TableOfField(const FormWindow& window, const FieldObject& field) {
 
 // A new record needs the right to add records, any other the right to save them.
 bool MaySaveRecords(const FormWindow& window, int32_t table) {
-    if (!IsTableNumber(table)) return false;
+    if (!IsTableNumber(table) || TableStateOf(static_cast<TableNumber>(table)).readOnly)
+        return false;
     const bool added = table == window.tableNumber && window.recordNumber == kNewRecordNumber;
     return CheckTableAccess(static_cast<TableNumber>(table),
                             added ? TriggerEvent::SaveNew : TriggerEvent::SaveExisting) == kNoError;
