@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "debugger/call_chain.h"
+#include "debugger/method_locator.h"
 #include "foundation/resources.h"
 #include "language/code/code_text.h"
 #include "language/runtime/activation.h"
@@ -20,7 +21,13 @@ constexpr int16_t kUsageErrorListId = 35;
 constexpr int16_t kRuntimeErrorListId = 91;
 constexpr int kUsageErrorBase = 1000;
 
+// As the debugger names it: a database method, a trigger or a form's method by what it belongs to.
 std::string NameOfMethod(const MethodContext& context) {
+    if (const CallFrame* frame = FindCallFrame(&context); frame != nullptr && frame->locator) {
+        if (const PString255 name = LocatorName(*frame->locator); !name.empty()) {
+            return name.ToString();
+        }
+    }
     const auto method =
         std::ranges::find(ProjectMethodTable, context.methodNumber, &ProjectMethod::codeId);
     if (method != ProjectMethodTable.end()) return method->name.ToString();

@@ -354,6 +354,9 @@ TEST_F(Application, AMistakeStopsWithItsPlaceAndLeavesTheStructureAsItWas) {
          "app/methods/Bad.txt:2: The text has no closing quotation mark."},
         {{{"application.yaml", ""}, {"methods/Bad.txt", "$x := 1\n\n$y := (2 +\n"}},
          "app/methods/Bad.txt:3: "},
+        // The misplaced text follows the reason as the engine shows it.
+        {{{"application.yaml", ""}, {"methods/Bad.txt", "$x := 1 +* 2\n"}},
+         "app/methods/Bad.txt:1: A value is missing here. (*)"},
         {{{"methods/Lost.txt", "$x := 1\n"}}, "app/application.yaml: is missing"},
     };
     for (const auto& [files, expected] : cases) {

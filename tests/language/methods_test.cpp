@@ -128,6 +128,27 @@ TEST_F(Methods, AStoredTriggerCanChangeOrRefuseARecord) {
     EXPECT_EQ(ResFileCloseFile(file), kNoError);
 }
 
+TEST_F(Methods, AnErrorInAStoredMethodNamesItAsTheDebuggerDoes) {
+    const TableNumber table = DefineTable("T", {{"N", FieldType::Longint}});
+    const ResFileRef file =
+        ResFileCreate((test::ScratchFolder() / "T.KZB").string(), 0, "test"_code, "BAS5"_code);
+    const CodeList code = Tokenize("$x := 1\n$y := $x / 0");
+    ASSERT_EQ(ResFileAddResource(NewHandleFrom(EncodeCodeList(code)), "CCKZ"_code, 8), kNoError);
+    const ScopedValue startup(DatabaseMethodTable[0], int16_t{8});
+    TableFields(table).codeResourceId = 8;
+    TableRowOf(table).triggerEvents = TriggerBit(TriggerEvent::SaveNew);
+    OpenData();
+
+    RunInProcess([] { RunDatabaseMethod(DatabaseMethod::Startup); });
+    EXPECT_EQ(AddRecord(table, {4}), kNoRecord);
+    EXPECT_EQ(TakeError(), 43);
+    ASSERT_EQ(Notices().size(), 2u);
+    EXPECT_EQ(Notices()[0].method, "On Startup");
+    EXPECT_EQ(Notices()[1].method, "Trigger of [T]");
+    EXPECT_EQ(Notices()[1].line, 2);
+    EXPECT_EQ(ResFileCloseFile(file), kNoError);
+}
+
 TEST_F(Methods, CompiledCodeRunsThroughItsHook) {
     const int method = DefineMethod("Twice", "");
     const ScopedValue hook(CompiledCodeHook, [](CompiledRequest, CompiledCodeBlock& block) {

@@ -345,7 +345,7 @@ CodeList TokenizeMethodFile(const std::string& path, const FieldArray* table) {
     if (found) {
         const SourceError& error = *found;
         std::string reason = MacRomanToUtf8(GetSyntaxErrorText(error.error));
-        if (!error.detail.empty()) reason += ": " + MacRomanToUtf8(error.detail);
+        if (!error.detail.empty()) reason += " (" + MacRomanToUtf8(error.detail) + ")";
         Stop(path + ":" + std::to_string(error.line), reason);
     }
     return std::move(method.code);
