@@ -19,6 +19,7 @@ struct AreaEvent {
     int32_t when = 0;
     Point where;
     int16_t modifiers = 0;
+    Rect area;  // the area's rectangle, with an update
 };
 inline AreaEvent CurrentAreaEvent;
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "api/plugin_areas.h"
 #include "forms/dialogs/dialog_variables.h"
 #include "forms/form_object.h"
 #include "forms/runtime/form_window.h"
+#include "forms/runtime/running_events.h"
 #include "foundation/window/event_contexts.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/text_edit.h"
@@ -13,6 +15,7 @@
 #include "shell/processes/windows/window_registry.h"
 #include "shell/win32/frame_area.h"
 #include "shell/windows/window_utilities.h"
+#include "ui/toolkit/kit/pane_base.h"
 
 namespace kz {
 namespace {
@@ -196,6 +199,80 @@ void DialogController::ModelessEventProc(DialogContext* dialog, EventRecord& eve
         RedrawChangedDialogObjects(*dialog);
     }
     if (window.done) delete controller;
+}
+
+bool DialogController::DispatchObjectEvent(const EventRecord& event, PStringView object,
+                                           int16_t formEvent, PStringView sourceList,
+                                           PStringView destinationList, ListAction& result) const {
+    constexpr uint8_t kBackspace = 8;
+    constexpr uint8_t kForwardDelete = 127;
+    result = {};
+    const bool inSource = NameEqualsCString(object, sourceList);
+    const bool inDestination = NameEqualsCString(object, destinationList);
+    switch (formEvent) {
+        case form_event::kClick:
+        case form_event::kKey: {
+            const bool key = event.what == EventKind::KeyDown || event.what == EventKind::AutoKey;
+            const auto character = static_cast<uint8_t>(event.message & 0xFF);
+            if (!key || !inDestination) return false;
+            if (character != kBackspace && character != kForwardDelete) return false;
+            result = {.action = kRemoveElement, .inDestination = true};
+            return true;
+        }
+        case form_event::kDoubleClick:
+            if (!inSource) return false;
+            result.action = kAddElement;
+            return true;
+        case form_event::kDrop: {
+            if (!inDestination || dialog_ == nullptr || dialog_->formWindow == nullptr)
+                return false;
+            const FormWindow& window = *dialog_->formWindow;
+            result.action = window.dropSourceRow;
+            const Handle source = window.dropSourceObject;
+            if (window.dropSourceWindow != &window || source == nullptr ||
+                ObjectOf(source).kind != FormObjectKind::Active) {
+                return false;
+            }
+            const PStringView dragged = ObjectAs<ActiveObject>(source).variableName.View();
+            if (NameEqualsCString(dragged, sourceList)) return true;
+            if (!NameEqualsCString(dragged, destinationList)) return false;
+            result.inDestination = true;
+            return true;
+        }
+        default: return false;
+    }
+}
+
+void PaneAreaProcedure(AreaEvent& event, void* item) {
+    constexpr int32_t kHandled = 301;
+    constexpr int32_t kTakesEvents = 101;
+    auto& pane = *static_cast<PaneBase*>(item);
+    const auto modifiers = static_cast<EventModifiers>(event.modifiers);
+    switch (event.what) {
+        case 0: (void)pane.Idle(); break;
+        case 1:
+        case 2:
+            pane.Click(event.where, modifiers, event.what == 2);
+            event.message = kHandled;
+            break;
+        case 3:
+        case 5:
+            (void)pane.HandleKey(static_cast<uint8_t>(event.message & 0xFF), modifiers);
+            event.message = kHandled;
+            break;
+        case 6:
+            pane.SetFrame(event.area, false);
+            pane.DrawSelf();
+            break;
+        case 18:
+            pane.AdjustCursor(event.where, modifiers);
+            event.message = kHandled;
+            break;
+        case 20: event.message = kTakesEvents; break;
+        case 21:
+        case 22: pane.FocusChanged(event.what == 21); break;
+        default: break;  // 16, the load, and the rest ask nothing of the item
+    }
 }
 
 Rect CenterDialogRect(int16_t width, int16_t height) {

@@ -22,6 +22,8 @@ namespace kz {
 // The Edit menu, whose items 1 to 7 go to the form window of a non-modal dialog.
 constexpr int16_t kEditMenuId = 262;
 
+struct AreaEvent;
+
 class DialogController : public Listener {
 public:
     // Without memory for the context there is no dialog.
@@ -73,6 +75,20 @@ public:
     PString255 GetObjectText(PStringView variable);
     void SetObjectVisible(PStringView name, MatchBy match, bool hidden);
 
+    // For a dialog that moves elements from a source list to a destination list: a double click
+    // in the source adds (-1); Backspace or Delete in the destination removes (-2); a drop from
+    // this dialog's source list adds the dragged element, from its destination list moves it
+    // within. Answers whether the event was one of these.
+    struct ListAction {
+        int32_t action = 0;  // 0 nothing, -1 add, -2 remove, or the dropped element
+        bool inDestination = false;
+    };
+    static constexpr int32_t kAddElement = -1;
+    static constexpr int32_t kRemoveElement = -2;
+    bool DispatchObjectEvent(const EventRecord& event, PStringView object, int16_t formEvent,
+                             PStringView sourceList, PStringView destinationList,
+                             ListAction& result) const;
+
     DialogContext* GetDialog() const { return dialog_; }
     bool WasKeyRound() const { return keyRound_; }
 
@@ -93,6 +109,11 @@ private:
 // Centred horizontally in the frame's content, its top a third down the free height plus 20, and
 // not above the content's top plus 60.
 Rect CenterDialogRect(int16_t width, int16_t height);
+
+// The area routine of a plug-in area that hosts an item of the dialog kit, whose data is the item
+// (a PaneBase): it passes idle time, clicks, keys, updates, the cursor and the focus to the item.
+// Bind it with BindDialogAreaProc. Can yield where the item's handlers do.
+void PaneAreaProcedure(AreaEvent& event, void* item);
 
 // A kit window over the window of an open form dialog: the items attached to it are drawn and
 // clicked inside the dialog's window.

@@ -7,19 +7,26 @@
 #include "forms/dialogs/dialog_context.h"
 #include "forms/dialogs/dialog_variables.h"
 #include "forms/dialogs/form_dialogs.h"
+#include "forms/drawing/active_objects.h"
 #include "forms/drawing/form_drawing.h"
 #include "forms/form_object.h"
 #include "forms/process_hooks.h"
+#include "forms/runtime/active_objects.h"
 #include "forms/runtime/event_handler.h"
 #include "forms/runtime/form_window.h"
+#include "forms/runtime/object_setup.h"
+#include "forms/runtime/update.h"
 #include "foundation/window/object_extras.h"
 #include "platform/byte_io.h"
+#include "platform/ref32.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/text.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/resources.h"
 #include "platform/toolbox/text_edit.h"
 #include "platform/toolbox/windows.h"
+#include "ui/toolkit/hier/hier_list.h"
+#include "ui/toolkit/hier/hier_list_events.h"
 #include "ui/toolkit/looks/look_message.h"
 
 namespace kz {
@@ -213,6 +220,24 @@ void SetDialogObjectTitle(DialogContext& dialog, PStringView name, MatchBy match
     });
 }
 
+void RevertDialogObjectTitle(DialogContext& dialog, PStringView object) {
+    const DialogEntered entered(dialog);
+    ForEachNamed(dialog, object, [&](Handle named) {
+        if (!IsTextKind(ObjectOf(named).kind)) return;
+        TextObject& text = ObjectAs<TextObject>(named);
+        if (text.savedText == nullptr) return;
+        const Handle expanded = TbHandToHand(text.savedText);
+        if (expanded == nullptr) return;
+        [[maybe_unused]] const ResultCode cut = TbSetHandleSize(
+            expanded, std::min<int32_t>(text.savedTextLength, TbGetHandleSize(expanded)));
+        ExpandTextReferences(expanded, dialog.formWindow->tableFields, nullptr);
+        if (text.text != nullptr) TbDisposeHandle(text.text);
+        text.text = expanded;
+        text.textLength = static_cast<int16_t>(std::min<int32_t>(TbGetHandleSize(expanded), 32767));
+        Invalidate(dialog, text.rect);
+    });
+}
+
 void SetDialogObjectFont(DialogContext& dialog, PStringView variable,
                          const DialogObjectFont& font) {
     ForEachShowing(dialog, variable, [&](Handle, ActiveObject& object) {
@@ -246,6 +271,31 @@ void SetDialogObjectOption(DialogContext& dialog, PStringView variable, uint8_t 
         object.threeState = option;
         Invalidate(dialog, object.rect);
     });
+}
+
+void SetDialogObjectLong(DialogContext& dialog, PStringView variable, void* value) {
+    ForEachShowing(dialog, variable,
+                   [&](Handle, ActiveObject& object) { object.runHandle2 = value; });
+}
+
+void BindDialogAreaProc(DialogContext& dialog, PStringView area, DialogAreaProcedure procedure,
+                        void* data) {
+    if (area.size() + 1 > kMaxDialogNameLength) return;
+    const std::string bound = std::string(area) + "#";
+    SetDialogVariableLong(dialog, bound, Ref32<void(AreaEvent&, void*)>(procedure).Value());
+    if (data == nullptr || dialog.formWindow == nullptr) return;
+    const Handle form = dialog.formWindow->formObjects;
+    if (form == nullptr || ObjectOf(form).kind != FormObjectKind::Header) return;
+    for (const FormPage& page : FormPages(form)) {
+        for (Handle object = page.first; object != nullptr; object = ObjectOf(object).next) {
+            if (ShowsVariable(object, area) &&
+                ObjectAs<ActiveObject>(object).objectType == active_type::kPluginArea) {
+                ObjectAs<ActiveObject>(object).runValue = data;
+                break;
+            }
+            if (object == page.last) break;
+        }
+    }
 }
 
 void SetDialogPageLocked(DialogContext& dialog, int16_t page, bool locked) {
@@ -313,6 +363,12 @@ void RedrawChangedDialogObjects(DialogContext& dialog) {
     dialog.refreshLevel = kNoRefreshLevel;
 }
 
+void RedrawDialogAtLevel(DialogContext& dialog) {
+    // Nested events are left by returning from them; the level that asked goes on to redraw.
+    if (dialog.refreshLevel != kNoRefreshLevel && dialog.refreshLevel < FormEventNesting) return;
+    RedrawChangedDialogObjects(dialog);
+}
+
 void SendDialogMessage33(DialogContext& dialog) {
     Send(dialog, form_window_event::kOutsideCall);
 }
@@ -368,6 +424,54 @@ void EnableDialogMenuItem(MenuHandle menu, int16_t item, bool enabled) {
 PString31 GetDialogFocusObjectName(const DialogContext& dialog) {
     const Handle focus = dialog.formWindow != nullptr ? dialog.formWindow->entryObject : nullptr;
     return focus != nullptr ? ObjectOf(focus).name : PString31{};
+}
+
+DialogDragInfo GetDialogDragInfo(const DialogContext& dialog) {
+    DialogDragInfo info;
+    const FormWindow* const window = dialog.formWindow;
+    if (window == nullptr) return info;
+    const auto variableOf = [](Handle object) {
+        return object != nullptr && ObjectOf(object).kind == FormObjectKind::Active
+                   ? PString80(ObjectAs<ActiveObject>(object).variableName.View())
+                   : PString80();
+    };
+    info.sourceName = variableOf(window->dropSourceObject);
+    info.sourceElement = window->dropSourceRow;
+    info.targetElement = window->dropTargetRow;
+    info.sourceProcess = window->dropSourceProcess;
+    info.targetName = variableOf(window->dropTarget);
+    info.dropPoint = static_cast<int32_t>(static_cast<uint32_t>(window->dropMouse.v) << 16 |
+                                          static_cast<uint16_t>(window->dropMouse.h));
+    return info;
+}
+
+bool UpdateDialogEditMenu(DialogContext& dialog) {
+    return dialog.formWindow != nullptr && UpdateEditMenu(*dialog.formWindow);
+}
+
+void BeginDialogListEdit(DialogContext& dialog, PStringView variable) {
+    GotoDialogObject(dialog, variable);
+    FormWindow* const window = dialog.formWindow;
+    if (window == nullptr || window->entryObject == nullptr) return;
+    HierList* const list = GetObjectHierList(window->entryObject);
+    if (list == nullptr || !TbIsWindow(window->window)) return;
+    const ScopedPort port(window->window);
+    BeginHierListEdit(list);
+    if (list->edit == nullptr) return;
+    list->editOwner = &window->entryText;
+    window->entryText = list->edit;
+    window->hierListEditing = true;
+}
+
+void EndDialogListEdit(DialogContext& dialog, HierList* list) {
+    if (!IsLiveHierList(list)) return;
+    FormWindow* const window = dialog.formWindow;
+    if (window != nullptr && window->entryObject != nullptr &&
+        GetObjectHierList(window->entryObject) == list) {
+        window->entryText = nullptr;
+        window->hierListEditing = false;
+    }
+    EndHierListEdit(list);
 }
 
 // --- Places of objects, for the form dialog service

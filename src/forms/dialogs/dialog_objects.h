@@ -17,8 +17,10 @@
 
 namespace kz {
 
+struct AreaEvent;
 struct DialogContext;
 struct EntryBound;
+struct HierList;
 
 // How far a hidden object is moved up and left.
 constexpr int16_t kHiddenObjectOffset = 10000;
@@ -44,6 +46,10 @@ enum class MatchBy { ObjectName, Variable };
 // static texts and the format of active objects. Each is invalidated.
 void SetDialogObjectTitle(DialogContext& dialog, PStringView name, MatchBy match,
                           PStringView title);
+// The static texts named that hold references get their text as the form gave it back, with the
+// references resolved again against the variables as they are now. Each is invalidated. Does not
+// yield.
+void RevertDialogObjectTitle(DialogContext& dialog, PStringView object);
 
 struct DialogObjectFont {
     uint8_t style = 0;
@@ -60,6 +66,17 @@ void GetDialogObjectFont(DialogContext& dialog, PStringView variable, DialogObje
 void SetDialogObjectWords(DialogContext& dialog, PStringView variable, int16_t first,
                           int16_t second);
 void SetDialogObjectOption(DialogContext& dialog, PStringView variable, uint8_t option);
+// The second run-time handle of the objects, which the dialog's own code reads back.
+void SetDialogObjectLong(DialogContext& dialog, PStringView variable, void* value);
+
+// The routine that works a plug-in area for a dialog, with the data bound to the area. It answers
+// in the event's message where the event asks for an answer.
+using DialogAreaProcedure = void (*)(AreaEvent& event, void* data);
+// The dialog variable named after the area with "#" appended takes the routine, as the address
+// number that methods and packages see. With data, the first plug-in area showing the area's
+// variable on every page holds it. A name that would be over 31 characters binds nothing.
+void BindDialogAreaProc(DialogContext& dialog, PStringView area, DialogAreaProcedure procedure,
+                        void* data);
 
 // The objects of the page's own chain (not page 0's): enterable and non-enterable areas become
 // non-enterable on a grey background, or enterable on white; the variables of the other objects
@@ -76,6 +93,10 @@ void ApplyDialogStyles(DialogContext& dialog);
 void RefreshDialogObjectValues(DialogContext& dialog);
 // The objects whose variables changed are redrawn and the entry in progress is taken.
 void RedrawChangedDialogObjects(DialogContext& dialog);
+// The redraw that belongs with the last refresh: done here when it was asked at this depth of the
+// form runtime's nested events, or left to the shallower one that asked for it, which redraws as
+// it goes on.
+void RedrawDialogAtLevel(DialogContext& dialog);
 void SendDialogMessage33(DialogContext& dialog);
 // Takes the entry in progress: answers the object it leaves as clicked.
 PString31 TakeDialogEntry(DialogContext& dialog);
@@ -92,5 +113,28 @@ void SetDialogEntrySelection(DialogContext& dialog, int16_t start, int16_t end);
 void EnableDialogMenuItem(MenuHandle menu, int16_t item, bool enabled);
 // Of the form window's current object; empty when there is none.
 PString31 GetDialogFocusObjectName(const DialogContext& dialog);
+
+// The last drag and drop onto an object of the dialog, as its form window noted it. The names are
+// the variables of the source and the target objects; an element is the row of a list, or -1.
+struct DialogDragInfo {
+    PString80 sourceName;
+    int32_t sourceElement = -1;
+    int32_t targetElement = -1;
+    int32_t sourceProcess = 0;  // the process whose window the drag came from
+    PString80 targetName;
+    int32_t dropPoint = 0;  // global: the vertical coordinate in the high half
+};
+DialogDragInfo GetDialogDragInfo(const DialogContext& dialog);
+
+// Enables the Edit menu's items for the dialog's entry or current object; answers whether the
+// dialog's window is the front form window.
+bool UpdateDialogEditMenu(DialogContext& dialog);
+
+// Moves the entry to the variable's object and, when that holds a hierarchical list, opens an edit
+// in place of its selected item, which the form window then treats as its entry. Can yield.
+void BeginDialogListEdit(DialogContext& dialog, PStringView variable);
+// Ends the list's edit in place, storing its text; the form window forgets it when it is the edit
+// of its current object.
+void EndDialogListEdit(DialogContext& dialog, HierList* list);
 
 }  // namespace kz

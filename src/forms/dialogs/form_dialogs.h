@@ -14,6 +14,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string>
 
 #include "forms/dialogs/dialog_context.h"
 #include "platform/geometry.h"
@@ -143,5 +145,9 @@ void SetDialogTimer(DialogContext& dialog, int32_t period, uint32_t startTick);
 
 // Gives an event to a non-modal form dialog; answers 0, for it closes itself when it ends.
 int16_t SendModelessDialogEvent(WindowRecord* dialog, const EventRecord& event);
+
+// Copies the first length-prefixed string of a packed list into `text` and answers the rest of
+// the list, for walking lists of names. A length that runs past the end takes what is there.
+std::span<const uint8_t> UnpackPStringToC(std::span<const uint8_t> packed, std::string& text);
 
 }  // namespace kz
