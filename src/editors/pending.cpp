@@ -35,12 +35,6 @@ bool UserMayUseDesignerTools() {
 }
 void ReleaseEditorGlobals() {}
 
-bool ModifyChoiceList(int16_t&, PString255& text) {
-    text.Clear();
-    RaiseNotAvailable();
-    return false;
-}
-
 bool RunUsersAndGroupsEditor() {
     RaiseNotAvailable();
     return false;

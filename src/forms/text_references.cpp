@@ -1,5 +1,6 @@
 #include "forms/text_references.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "language/code/vocabulary.h"
@@ -60,6 +61,21 @@ void ResolveIndexedStringRef(PStringRef text) {
     const int16_t item = ParseRefNumber(reference.substr(comma + 1));
     if (list == 0 || item == 0) return;
     text.Assign(TbGetIndString(list, item).View());
+}
+
+std::optional<TextReference> ParseTextReference(PStringView text) {
+    constexpr size_t kLongestNumber = 5;
+    const auto isNumber = [](std::string_view part) {
+        return !part.empty() && part.size() <= kLongestNumber &&
+               std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!text.starts_with(':')) return std::nullopt;
+    const size_t comma = text.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    const std::string_view list = text.substr(1, comma - 1);
+    const std::string_view item = text.substr(comma + 1);
+    if (!isNumber(list) || !isNumber(item)) return std::nullopt;
+    return TextReference{DecimalValue(list), DecimalValue(item)};
 }
 
 }  // namespace kz

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "db/files/structure_storage.h"
 #include "editors/choice_lists/stored_choice_list.h"
+#include "forms/dialogs/dialog_user.h"
 #include "support/engine_fixture.h"
+#include "support/program_resources.h"
 #include "support/scratch_structure.h"
 #include "ui/toolkit/hier/hier_list.h"
 
@@ -229,6 +232,43 @@ TEST_F(ChoiceLists, DamagedStreamsAreReadWithinTheirBytesAndKeepWhatCameBefore) 
 TEST_F(ChoiceLists, ChoosingFromAMissingListGivesNothing) {
     PString255 text = "left over";
     EXPECT_FALSE(ChooseFromChoiceList(42, text));
+    EXPECT_EQ(text, "");
+}
+
+// The user sorts the list and saves it; then adds an item and cancels, which keeps the saved list.
+TEST_F(ChoiceLists, EditingChangesTheStoredListOnlyWhenSaved) {
+    test::UseProgramResources();
+    constexpr int16_t kFruit = 5;
+    Append(&list, "pear", 0, 0);
+    Append(&list, "apple", 0, 0);
+    ASSERT_EQ(SaveChoiceList(kFruit, &list), kNoError);
+    const auto edit = [this](std::vector<const char*> clicks, int16_t id) {
+        for (const char* object : clicks) test::ClickDialogObjectWhenShown(object);
+        bool saved = false;
+        PString255 text;
+        RunInProcess([&] { saved = ModifyChoiceList(id, text); });
+        return saved;
+    };
+    const auto stored = [&] {
+        HierList read;
+        InitHierList(&read, false, 255);
+        EXPECT_EQ(LoadChoiceList(kFruit, &read, ListOptions::Take), kNoError);
+        const std::string shape = Shape(read.firstItem);
+        DisposeHierList(&read);
+        return shape;
+    };
+
+    EXPECT_TRUE(edit({"bSort", "bOk"}, kFruit));
+    EXPECT_EQ(stored(), "apple pear");
+    EXPECT_FALSE(edit({"bAppend", "bCancel"}, kFruit));
+    EXPECT_EQ(stored(), "apple pear");
+    EXPECT_TRUE(edit({"bAppend", "bOk"}, kFruit));
+    EXPECT_EQ(stored(), "apple pear ");
+
+    int16_t missing = 42;
+    PString255 text = "left over";
+    EXPECT_FALSE(ModifyChoiceList(missing, text));
+    EXPECT_EQ(missing, -1);
     EXPECT_EQ(text, "");
 }
 

@@ -8,6 +8,8 @@
 
 #include "db/files/fields.h"
 #include "db/files/structure_file.h"
+#include "forms/iff/iff.h"
+#include "forms/iff/iff_form.h"
 #include "foundation/last_error.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/offscreen.h"
@@ -193,7 +195,7 @@ TEST_F(FormDocumentLoading, AnOldFormBecomesNodesWithoutTheFieldsItsTableLacks) 
     old.Zeros(20);
     old.I16(2);
     old.Bytes(AsBytes("Hi"));
-    for (const int16_t number : {1, 12}) {
+    for (const int16_t number : {1, 12, 13}) {
         old.U16(static_cast<uint16_t>(FormObjectKind::Field));
         old.WriteRect({20, 0, 36, 100});
         old.Zeros(6);
@@ -220,7 +222,11 @@ TEST_F(FormDocumentLoading, AnOldFormBecomesNodesWithoutTheFieldsItsTableLacks) 
     FormDocument document;
     document.SetTable(&fields);
     document.SetForm(4);
+    testing::internal::CaptureStderr();
     ASSERT_TRUE(document.Load());
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(told.find("left out"), told.rfind("left out")) << "told once: " << told;
+    EXPECT_NE(told.find("left out"), std::string::npos) << told;
     std::vector<FormObjectKind> kinds;
     for (FormObjectNode* node = document.GetPageFirstObject(1); node; node = node->next)
         kinds.push_back(node->Kind());
@@ -231,11 +237,62 @@ TEST_F(FormDocumentLoading, AnOldFormBecomesNodesWithoutTheFieldsItsTableLacks) 
     EXPECT_EQ(group.children.First()->parent, &group);
     EXPECT_FALSE(document.GetPageFirstObject(1)->name.empty());
 
+    FormDocument quiet;
+    quiet.SetTable(&fields);
+    quiet.SetForm(4);
+    quiet.SetLoadMessages(FormDocument::LoadMessages::Quiet);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(quiet.Load());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
     FormDocument overrun;
     overrun.SetForm(5);
     EXPECT_FALSE(overrun.Load());
     EXPECT_EQ(overrun.LastPage(), 1);
     EXPECT_EQ(overrun.GetPageFirstObject(1), nullptr);
+}
+
+// A variable followed by the code of its method, as a form that carries its methods along has it.
+class VariableWithMethod : public FormVariableNode {
+public:
+    using FormVariableNode::FormVariableNode;
+    IffResult WriteChunk(FormChunkWriter& writer, IffContext& context) override {
+        const IffResult written = FormVariableNode::WriteChunk(writer, context);
+        if (written != kIffOk) return written;
+        return IffPutChunk(context, kMethodChunk, sizeof kCode, kCode);
+    }
+    static constexpr uint8_t kCode[] = {1, 2, 3, 4, 5};
+};
+
+TEST_F(FormDocumentLoading, AMethodCarriedInTheFormBecomesAMethodResourceOfItsOwn) {
+    {
+        const CurrentResFileScope structure(StructureResourceFile);
+        ASSERT_EQ(ResFileAddResource(NewHandleFrom(AsBytes("in use")), "CCKZ"_code, 1), kNoError);
+    }
+    FormDocument original;
+    auto node = std::make_unique<VariableWithMethod>(&original);
+    node->variableName = "vTotal";
+    node->rect = {10, 10, 30, 110};
+    original.InsertAfter(std::move(node), nullptr);
+    AddButton(original, "bOK", {40, 100, 60, 180});
+    OwnedHandle saved(TbNewHandle(0));
+    ASSERT_TRUE(original.SaveToHandle(saved.get()));
+
+    const CurrentResFileScope structure(StructureResourceFile);
+    FormDocument loaded;
+    ASSERT_TRUE(loaded.LoadData(saved.get()));
+    const auto& variable = static_cast<const FormVariableNode&>(*loaded.GetPageFirstObject(1));
+    ASSERT_EQ(variable.variableName.View(), "vTotal");
+    ASSERT_NE(variable.methodId, 0);
+    EXPECT_NE(variable.methodId, 1) << "a number the file already uses";
+    const Handle method = ResFileGetResource("CCKZ"_code, variable.methodId);
+    ASSERT_NE(method, nullptr);
+    const std::span<const uint8_t> code = HandleBytes(method);
+    EXPECT_EQ(
+        ByteVector(code.begin(), code.end()),
+        ByteVector(std::begin(VariableWithMethod::kCode), std::end(VariableWithMethod::kCode)));
+    const auto& button = static_cast<const FormVariableNode&>(*variable.next);
+    EXPECT_EQ(button.methodId, 0) << "the code belongs to the object before it";
 }
 
 }  // namespace

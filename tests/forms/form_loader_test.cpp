@@ -1,4 +1,5 @@
 #include "forms/form_loader.h"
+#include "forms/text_references.h"
 
 #include <gtest/gtest.h>
 
@@ -294,6 +295,24 @@ TEST_F(FormLoading, CodeListsHoldEveryBlockAndRefuseOverruns) {
     EXPECT_NE(LastError, kNoError);
     EXPECT_EQ(LoadedCodeList, nullptr);
     EXPECT_EQ(LoadedCodeCount, 0);
+}
+
+TEST(TextReferences, OnlyTwoNumbersAfterAColonMakeAReference) {
+    const struct {
+        const char* text;
+        int16_t list;
+        int16_t item;
+    } references[] = {{":803,69", 803, 69}, {":1,2", 1, 2}, {":0,0", 0, 0}};
+    for (const auto& [text, list, item] : references) {
+        const std::optional<TextReference> parsed = ParseTextReference(text);
+        ASSERT_TRUE(parsed) << text;
+        EXPECT_EQ(parsed->list, list) << text;
+        EXPECT_EQ(parsed->item, item) << text;
+    }
+    for (const char* text : {"803,69", ":803", ":803,", ":,69", ":8a3,69", ":803,69x", ":-1,2",
+                             ":<>vList,2", ":123456,1", ""}) {
+        EXPECT_FALSE(ParseTextReference(text)) << text;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "db/files/structure_file.h"
 #include "db/files/structure_storage.h"
 #include "editors/choice_lists/stored_choice_list.h"
+#include "forms/dialogs/dialog_objects.h"
 #include "forms/dialogs/dialog_variables.h"
 #include "forms/dialogs/form_dialogs.h"
 #include "language/text/collation.h"
@@ -112,6 +113,67 @@ std::optional<std::vector<StoredChoiceItem>> StoredItems(const HierListItem* fir
         stored.sublist = std::move(*sublist);
     }
     return items;
+}
+
+constexpr const char* kEditForm = "ModifyEnumList";
+constexpr std::string_view kInsertButton = "bInsert";
+constexpr std::string_view kAppendButton = "bAppend";
+constexpr std::string_view kDeleteButton = "bDelete";
+constexpr std::string_view kSortButton = "bSort";
+constexpr const char* kSaveButton = "bOk";
+// Both dialogs end a round accepted on a double click in the list, and cancelled on Tab.
+const DialogListChoice kListChoice{.list = PString31(kListObject), .tabCancels = true};
+
+// A list loaded from the structure and shown in one of the two dialogs, with its name as the
+// message; the dialog is closed and the list freed with it. `dialog` is null when the list or the
+// dialog could not be made.
+struct ShownChoiceList {
+    template <typename Prepare>
+    ShownChoiceList(int16_t id, const char* form, Prepare prepare) : inUse(id) {
+        InitHierList(&list, false, kItemTextLength);
+        if (LoadChoiceList(id, &list, ListOptions::Take) != kNoError && list.firstItem == nullptr)
+            return;
+        DialogContext* context = NewDialogContext();
+        if (context == nullptr) return;
+        SetDialogVariableString(*context, kListNameVariable, GetChoiceListName(id));
+        SetDialogVariableLong(*context, kListObject, HierListReference(&list));
+        prepare(*context, list);
+        dialog = OpenFormDialog(form, {}, context);
+        if (dialog == nullptr) DisposeDialogContext(context);
+    }
+    ~ShownChoiceList() {
+        CloseFormDialog(dialog);
+        DisposeHierList(&list);
+    }
+    ShownChoiceList(const ShownChoiceList&) = delete;
+    ShownChoiceList& operator=(const ShownChoiceList&) = delete;
+
+    const ListInUse inUse;
+    HierList list;
+    DialogContext* dialog = nullptr;
+};
+
+// The selected item's text, cut to what a chosen text holds; false, with `text` empty, for none.
+bool SelectedText(HierList& list, PString255& text) {
+    const HierListItem* item = GetSelectedHierListItem(&list);
+    text =
+        item != nullptr ? PString255(item->text.View().substr(0, kChosenTextLength)) : PString255();
+    return item != nullptr;
+}
+
+// A new empty item, selected: before `before`, or after the last item for null.
+void AddEmptyItem(HierList& list, HierListItem* before) {
+    HierListItem* item = nullptr;
+    if (before != nullptr) {
+        item = NewHierListItem(&list, {});
+        if (item != nullptr) InsertHierListItemBefore(&list, before, item);
+    } else {
+        HierListItem* last = GetLastHierListItem(&list);
+        item = AppendHierListItem(&list, {}, list.firstItem, last);
+    }
+    if (item == nullptr) return;
+    (void)UpdateHierListRows(&list);
+    (void)SelectHierListItem(&list, item, ExpandSelected::No, kAlwaysScroll);
 }
 
 }  // namespace
@@ -233,42 +295,64 @@ bool IsChoiceListInUse(int16_t id) {
 bool ChooseFromChoiceList(int16_t id, PString255& text) {
     text.Clear();
     if (!ListExists(id)) return false;
-    const ListInUse shown(id);
-    HierList list;
-    InitHierList(&list, false, kItemTextLength);
     bool chosen = false;
     bool modify = false;
-    if (LoadChoiceList(id, &list, ListOptions::Take) == kNoError || list.firstItem != nullptr) {
-        DialogContext* context = NewDialogContext();
-        DialogContext* dialog = nullptr;
-        if (context != nullptr) {
-            SetDialogVariableString(*context, kListNameVariable, GetChoiceListName(id));
-            SetDialogVariableLong(*context, kListObject, HierListReference(&list));
-            SetDialogVariableLong(*context, kModifyButton, 0);
-            EnableDialogVariable(*context, kModifyButton, list.editingAllowed);
-            dialog = OpenFormDialog(kChoiceForm, {}, context);
-            if (dialog == nullptr) DisposeDialogContext(context);
-        }
-        if (dialog != nullptr) {
-            const DialogListChoice choice{.list = kListObject, .tabCancels = true};
+    {
+        ShownChoiceList shown(id, kChoiceForm, [](DialogContext& context, HierList& list) {
+            SetDialogVariableLong(context, kModifyButton, 0);
+            EnableDialogVariable(context, kModifyButton, list.editingAllowed);
+        });
+        if (shown.dialog != nullptr) {
             DialogRound round;
             while (!round.ended && round.object != PStringView(kModifyButton)) {
-                round = RunDialogWithListChoice(*dialog, choice);
+                round = RunDialogWithListChoice(*shown.dialog, kListChoice);
             }
-            modify = round.object == PStringView(kModifyButton) && list.editingAllowed;
-            if (!round.cancelled && !modify) {
-                if (const HierListItem* item = GetSelectedHierListItem(&list)) {
-                    text = PString255(item->text.View().substr(0, kChosenTextLength));
-                    chosen = true;
-                }
-            }
-            CloseFormDialog(dialog);
+            modify = round.object == PStringView(kModifyButton) && shown.list.editingAllowed;
+            if (!round.cancelled && !modify) chosen = SelectedText(shown.list, text);
         }
     }
-    DisposeHierList(&list);
     if (!modify) return chosen;
     int16_t modified = id;
     return ModifyChoiceList(modified, text);
+}
+
+bool ModifyChoiceList(int16_t& id, PString255& text) {
+    text.Clear();
+    if (id == -1 || !ListExists(id)) {
+        id = -1;
+        return false;
+    }
+    ShownChoiceList shown(id, kEditForm, [](DialogContext& context, HierList& list) {
+        if (list.firstItem == nullptr) AddEmptyItem(list, nullptr);
+        if (StructureIsReadOnly) EnableDialogVariable(context, kSaveButton, false);
+    });
+    if (shown.dialog == nullptr) return false;
+    DialogContext& dialog = *shown.dialog;
+    HierList& list = shown.list;
+    DialogRound round;
+    while (!round.ended) {
+        EnableDialogVariable(dialog, kAppendButton, true);
+        round = RunDialogWithListChoice(dialog, kListChoice);
+        const PStringView object = round.object.View();
+        if (object == kInsertButton || object == kAppendButton) {
+            HierListItem* const selected = GetSelectedHierListItem(&list);
+            const bool atTop = selected == nullptr || selected == list.firstItem;
+            AddEmptyItem(list, object == kAppendButton ? nullptr
+                               : atTop                 ? list.firstItem
+                                                       : selected);
+            RedrawChangedDialogObjects(dialog);
+            BeginDialogListEdit(dialog, kListObject);
+            continue;
+        }
+        if (object == kSortButton) SortHierList(&list, SortOrder::Ascending);
+        if (object == kDeleteButton) RemoveSelectedHierListItem(&list);
+        if (object == kSortButton || object == kDeleteButton) RedrawChangedDialogObjects(dialog);
+        if (object == kSortButton || object == kDeleteButton || object == kListObject) {
+            SelectedText(list, text);
+        }
+    }
+    SelectedText(list, text);
+    return !round.cancelled && SaveChoiceList(id, &list) == kNoError;
 }
 
 }  // namespace kz

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "db/files/structure_format.h"
 #include "forms/form_loader.h"
 #include "forms/iff/iff_form.h"
 #include "foundation/last_error.h"
@@ -11,7 +12,9 @@
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/text.h"
 #include "platform/toolbox/memory.h"
+#include "platform/toolbox/resource_byte_order.h"
 #include "platform/toolbox/resources.h"
+#include "shell/resources/res_file.h"
 
 namespace kz {
 
@@ -142,6 +145,31 @@ IffResult ReadForm(Handle data, FormPagesReader& reader) {
     return result == kIffStoppedEarly ? kIffOk : result;
 }
 
+// Adds the code under a free number of the current file: the layer's chain while the process is
+// in a dialog, else the engine's files. Answers the number, or 0 when it could not be added.
+ResourceId AddMethodResource(ByteSpan code, bool inDialog) {
+    const ResourceId id =
+        inDialog ? TbUnique1ID(kMethodCodeType) : ResFileUniqueID(kMethodCodeType);
+    if (id == 0) return 0;
+    const Handle resource = NewHandleFrom(code);
+    if (resource == nullptr) return 0;
+    if (inDialog) {
+        TbAddResource(resource, kMethodCodeType, id);
+        if (TbResError() != kNoError) {
+            TbDisposeHandle(resource);
+            return 0;
+        }
+        TbChangedResource(resource);
+        return id;
+    }
+    if (ResFileAddResource(resource, kMethodCodeType, id) != kNoError) {
+        TbDisposeHandle(resource);
+        return 0;
+    }
+    ResFileMarkPurgeable(resource);
+    return id;
+}
+
 // The document's reader.
 
 class NodeReader final : public FormPagesReader {
@@ -177,6 +205,18 @@ public:
             static_cast<FormVariableNode*>(lastNode_)->valueList = std::move(owned);
         }
         return kIffOk;
+    }
+
+    // The method of the field or variable just read becomes a method resource of the current file,
+    // under a number that the file does not use yet.
+    void TakeMethod(ByteSpan code) override {
+        if (lastNode_ == nullptr || !lastNode_->IsActive()) return;
+        ByteVector bytes(code.begin(), code.end());
+        if (chunks.order != kNativeOrder) {
+            ConvertLayerResource(SwapDirection::ToMemory, kMethodCodeType, bytes, nullptr);
+        }
+        const ResourceId id = AddMethodResource(bytes, chunks.inDialog);
+        if (id != 0) static_cast<FormActiveNode*>(lastNode_)->methodId = id;
     }
 
     void EndPage() override {

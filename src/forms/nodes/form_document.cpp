@@ -11,10 +11,12 @@
 #include "forms/old_form_reader.h"
 #include "foundation/last_error.h"
 #include "foundation/window/object_extras.h"
+#include "language/alerts.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/offscreen.h"
 #include "platform/toolbox/drawing/pictures.h"
 #include "platform/toolbox/memory.h"
+#include "platform/toolbox/resources.h"
 #include "shell/resources/res_file.h"
 #include "ui/toolkit/drawing/emboss.h"
 #include "ui/toolkit/hier/picture_capture.h"
@@ -110,7 +112,10 @@ bool ReadOldNodeList(ByteReader& in, FormDocument& document, FormNodeList& list,
         if (node->IsField()) {
             // A field that its table does not have is left out.
             const auto& field = static_cast<const FormFieldNode&>(*node);
-            if (document.LacksField(field.table, field.field)) continue;
+            if (document.LacksField(field.table, field.field)) {
+                document.NoteDroppedField();
+                continue;
+            }
         }
         list.Append(std::move(node));
     }
@@ -169,6 +174,7 @@ bool FormDocument::Load() {
 
 bool FormDocument::LoadData(Handle data) {
     GlobalFormNameCounters = {};
+    droppedFieldNoted_ = false;
     if (!IsIffForm(HandleBytes(data))) return LoadOldData(HandleBytes(data));
     FormNodePages read;
     read.properties = properties;
@@ -378,6 +384,7 @@ Handle MakeFormPicture(const FieldArray& table, int form) {
     FormDocument document;
     document.SetTable(&table);
     document.SetForm(entry->formId);
+    document.SetLoadMessages(FormDocument::LoadMessages::Quiet);
     if (!document.Load()) return nullptr;
     GraphicsWorld* world = TbNewGWorld(32, Rect(0, 0, 1, 1));
     if (world == nullptr) return nullptr;
@@ -388,6 +395,14 @@ Handle MakeFormPicture(const FieldArray& table, int form) {
     }
     TbDisposeGWorld(world);
     return picture;
+}
+
+void FormDocument::NoteDroppedField() {
+    constexpr int16_t kFormObjectNames = 803;
+    constexpr int16_t kDroppedFieldItem = 69;
+    if (droppedFieldNoted_ || messages_ == LoadMessages::Quiet) return;
+    droppedFieldNoted_ = true;
+    ShowAttentionAlert(TbGetIndString(kFormObjectNames, kDroppedFieldItem).View());
 }
 
 bool FormDocument::LacksField(int16_t table, int16_t field) const {

@@ -28,6 +28,11 @@ public:
     const FieldArray* Table() const { return table_; }
     // The 'FOKZ' resource to load.
     void SetForm(int16_t formId) { formId_ = formId; }
+    // Whether loading tells the user, once a load, that fields the table lacks were left out.
+    enum class LoadMessages { Shown, Quiet };
+    void SetLoadMessages(LoadMessages messages) { messages_ = messages; }
+    // Leaves the field out; the first time in a load, tells the user, unless quiet.
+    void NoteDroppedField();
 
     // Loads the form in either storage form. Answers false, with an empty document, when the form
     // is missing or cannot be read (LastError says why); number 0 loads nothing and succeeds.
@@ -80,6 +85,8 @@ private:
 
     const FieldArray* table_ = nullptr;
     int16_t formId_ = 0;
+    LoadMessages messages_ = LoadMessages::Shown;
+    bool droppedFieldNoted_ = false;
     std::vector<FormNodeList> pages_;
     int16_t currentPage_ = 1;
     int16_t width_ = 0;

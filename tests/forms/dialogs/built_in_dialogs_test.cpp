@@ -9,9 +9,11 @@
 #include "editors/users/login.h"
 #include "forms/dialogs/dialog_context.h"
 #include "forms/dialogs/dialog_objects.h"
+#include "forms/dialogs/dialog_user.h"
 #include "forms/dialogs/dialog_variables.h"
 #include "forms/dialogs/form_dialogs.h"
 #include "forms/runtime/form_window.h"
+#include "platform/toolbox/drawing/text.h"
 #include "platform/toolbox/windows.h"
 #include "support/desktop_fixture.h"
 #include "support/engine_fixture.h"
@@ -25,19 +27,6 @@ class BuiltInDialogs : public EngineTest {
 protected:
     BuiltInDialogs() { UseProgramResources(); }
 };
-
-// The centre of the variable's object in the front dialog, on the screen.
-Point CentreOf(const char* variable) {
-    DialogContext* dialog = DialogOfWindow(TbFrontWindow());
-    if (dialog == nullptr) {
-        ADD_FAILURE() << "no dialog in front";
-        return {};
-    }
-    const Rect object = GetDialogVariableObjectRect(*dialog, variable);
-    const Point origin = dialog->formWindow->window->contentRegion.Bounds().TopLeft();
-    return {static_cast<int16_t>(origin.v + object.Center().v),
-            static_cast<int16_t>(origin.h + object.Center().h)};
-}
 
 // Each dialog opens with the variables its caller sets and is ended by the button that the
 // caller waits for. The screenshots are for looking at: even margins, aligned labels, the default
@@ -59,7 +48,7 @@ TEST_F(BuiltInDialogs, EachOpensByNameAndEndsByItsButton) {
         const std::string name = form;
         user::Then([name, button] {
             SaveScreenshot("dialog_" + name);
-            user::Click(CentreOf(button));
+            user::Click(CentreOfDialogObject(button));
         });
         DialogRound round;
         bool opened = false;
@@ -83,6 +72,20 @@ TEST_F(BuiltInDialogs, EachOpensByNameAndEndsByItsButton) {
         EXPECT_EQ(round.cancelled, cancels) << form;
         EXPECT_EQ(TbGetWindowList(), nullptr) << form;
     }
+}
+
+// The dialogs were laid out in Geneva 12, which a modern system shows in Helvetica; a size of its
+// own keeps its font.
+TEST_F(BuiltInDialogs, TextsInTheDesignedFontTakeTheSystemsReplacement) {
+    RunInProcess([] {
+        DialogContext* dialog = OpenFormDialog("ChooseAnotherSize");
+        ASSERT_NE(dialog, nullptr);
+        DialogObjectFont font;
+        GetDialogObjectFont(*dialog, "Size", font);
+        EXPECT_EQ(font.font, TbGetFNum("Helvetica"));
+        EXPECT_EQ(font.size, 12);
+        CloseFormDialog(dialog);
+    });
 }
 
 class LogInDialogs : public BuiltInDialogs {
@@ -119,11 +122,11 @@ TEST_F(LogInDialogs, ATypedNameNeedsItsOwnPassword) {
         user::Type("Cy");
         user::HitKey(VirtualKey::Tab);
         user::Type("admin");
-        user::Click(CentreOf("bOK"));
+        user::Click(CentreOfDialogObject("bOK"));
         user::Then([&] {
             refused = DialogOfWindow(TbFrontWindow()) != nullptr;
             user::Type("cy");
-            user::Click(CentreOf("bOK"));
+            user::Click(CentreOfDialogObject("bOK"));
         });
     });
     const Outcome outcome = LogIn();
@@ -138,7 +141,7 @@ TEST_F(LogInDialogs, CancellingKeepsTheUserThatWasLoggedIn) {
         user::Type("Cy");
         user::HitKey(VirtualKey::Tab);
         user::Type("cy");
-        user::Click(CentreOf("bCancel"));
+        user::Click(CentreOfDialogObject("bCancel"));
     });
     const Outcome outcome = LogIn();
     EXPECT_EQ(outcome.result, LoginResult::Cancelled);
@@ -152,9 +155,9 @@ TEST_F(LogInDialogs, TheListOffersTheUsersWhoMayLogIn) {
         ASSERT_NE(dialog, nullptr);
         SetDialogVariableLong(*dialog, "listpass", 3);
         RefreshDialogObjectValues(*dialog);
-        user::Click(CentreOf("password"));
+        user::Click(CentreOfDialogObject("password"));
         user::Type("cy");
-        user::Click(CentreOf("bOK"));
+        user::Click(CentreOfDialogObject("bOK"));
     });
     const Outcome outcome = LogIn();
     EXPECT_EQ(outcome.result, LoginResult::Accepted);

@@ -9,6 +9,7 @@
 #include "forms/dialogs/dialog_context.h"
 #include "forms/dialogs/dialog_controller.h"
 #include "forms/dialogs/dialog_objects.h"
+#include "forms/dialogs/dialog_user.h"
 #include "forms/dialogs/dialog_variables.h"
 #include "forms/dialogs/form_dialogs.h"
 #include "forms/form_object.h"
@@ -409,23 +410,12 @@ TEST_F(FormDialogs, OnlyANonModalControllerJoinsTheEventLoopsDialogs) {
     EXPECT_EQ(TbGetWindowList(), nullptr);
 }
 
-// Clicks the button that shows the variable in the front dialog.
-void ClickButtonOfFrontDialog(const char* variable) {
-    user::Then([variable] {
-        DialogContext* dialog = DialogOfWindow(TbFrontWindow());
-        ASSERT_NE(dialog, nullptr);
-        const Rect button = GetDialogVariableObjectRect(*dialog, variable);
-        const Point origin = dialog->formWindow->window->contentRegion.Bounds().TopLeft();
-        user::Click({origin.v + button.Center().v, origin.h + button.Center().h});
-    });
-}
-
 TEST_F(FormDialogs, TheButtonsOfAConfirmationAcceptOrCancelIt) {
     bool accepted = false;
     bool refused = true;
-    ClickButtonOfFrontDialog("bOK");
+    ClickDialogObjectWhenShown("bOK");
     RunInProcess([&] { accepted = ShowConfirmAlert("Replace the file?"); });
-    ClickButtonOfFrontDialog("bCancel");
+    ClickDialogObjectWhenShown("bCancel");
     RunInProcess([&] { refused = ShowConfirmAlert("Replace the file?"); });
     EXPECT_TRUE(accepted);
     EXPECT_FALSE(refused);

@@ -1,0 +1,31 @@
+// What a scripted user needs to work the dialog in front: where its objects are on the screen.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "forms/dialogs/form_dialogs.h"
+#include "forms/runtime/form_window.h"
+#include "platform/toolbox/windows.h"
+#include "support/desktop_fixture.h"
+
+namespace kz::test {
+
+// The centre of the front dialog's first object that shows the variable, in global coordinates.
+inline Point CentreOfDialogObject(const char* variable) {
+    DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+    if (dialog == nullptr) {
+        ADD_FAILURE() << "no dialog in front";
+        return {};
+    }
+    const Rect object = GetDialogVariableObjectRect(*dialog, variable);
+    const Point origin = dialog->formWindow->window->contentRegion.Bounds().TopLeft();
+    return {static_cast<int16_t>(origin.v + object.Center().v),
+            static_cast<int16_t>(origin.h + object.Center().h)};
+}
+
+// When the script gets this far, clicks the object of the front dialog.
+inline void ClickDialogObjectWhenShown(const char* variable) {
+    user::Then([variable] { user::Click(CentreOfDialogObject(variable)); });
+}
+
+}  // namespace kz::test
