@@ -295,5 +295,51 @@ TEST_F(FormDocumentLoading, AMethodCarriedInTheFormBecomesAMethodResourceOfItsOw
     EXPECT_EQ(button.methodId, 0) << "the code belongs to the object before it";
 }
 
+// The package's form names methods 3 and 4; the application already has a method 3 of its own.
+TEST_F(FormDocumentLoading, AnImportedPackageFormBringsItsMethodsUnderFreeNumbers) {
+    const ResFileRef package = ResFileCreate("package.rsr", 0, "KZKZ"_code, "BAS5"_code);
+    ASSERT_NE(package, kNoResFile);
+    const auto put = [](ResFileRef file, FourCharCode type, ResourceId id, const char* bytes) {
+        const CurrentResFileScope current(file);
+        EXPECT_EQ(ResFileAddResource(NewHandleFrom(AsBytes(bytes)), type, id), kNoError);
+    };
+    const auto bytesOf = [](ResFileRef file, FourCharCode type, ResourceId id) {
+        const CurrentResFileScope current(file);
+        const Handle resource = ResFileGet1Resource(type, id);
+        if (resource == nullptr) return std::string("none");
+        const std::span<const uint8_t> bytes = HandleBytes(resource);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    put(package, "CCKZ"_code, 3, "total code");
+    put(package, "CCHE"_code, 3, "total cache");
+    put(package, "CCKZ"_code, 4, "count code");
+    put(StructureResourceFile, "CCKZ"_code, 3, "own method");
+
+    FormDocument form;
+    AddButton(form, "bTotal", {10, 10, 30, 90})->methodId = 3;
+    AddButton(form, "bCount", {40, 10, 60, 90})->methodId = 4;
+    Handle saved = TbNewHandle(0);
+    ASSERT_TRUE(form.SaveToHandle(saved));
+    {
+        const CurrentResFileScope structure(StructureResourceFile);
+        ASSERT_EQ(ResFileAddResource(saved, "FOKZ"_code, 9), kNoError);
+    }
+
+    ASSERT_EQ(ImportPluginForm(9, package, StructureResourceFile), kNoError);
+    FormDocument imported;
+    imported.SetForm(9);
+    ASSERT_TRUE(imported.Load());
+    const auto& total = static_cast<const FormVariableNode&>(*imported.GetPageFirstObject(1));
+    const auto& count = static_cast<const FormVariableNode&>(*total.next);
+    ASSERT_EQ(total.variableName.View(), "bTotal");
+    EXPECT_NE(total.methodId, 3) << "renumbered, for the file's own 3 stays";
+    EXPECT_EQ(count.methodId, 4);
+    EXPECT_EQ(bytesOf(StructureResourceFile, "CCKZ"_code, total.methodId), "total code");
+    EXPECT_EQ(bytesOf(StructureResourceFile, "CCHE"_code, total.methodId), "total cache");
+    EXPECT_EQ(bytesOf(StructureResourceFile, "CCKZ"_code, 3), "own method");
+    EXPECT_EQ(bytesOf(StructureResourceFile, "CCKZ"_code, 4), "count code");
+    EXPECT_EQ(ResFileCloseFile(package), kNoError);
+}
+
 }  // namespace
 }  // namespace kz

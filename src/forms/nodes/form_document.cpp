@@ -8,6 +8,9 @@
 #include "db/files/form_list.h"
 #include "db/files/structure.h"
 #include "db/files/structure_file.h"
+#include "db/files/structure_format.h"
+#include "forms/dialogs/dialog_variables.h"
+#include "forms/dialogs/form_dialogs.h"
 #include "forms/old_form_reader.h"
 #include "foundation/last_error.h"
 #include "foundation/window/object_extras.h"
@@ -460,6 +463,93 @@ FormObjectNode* FormDocNodeList::Successor(FormObjectNode* node) const {
         }
     }
     return nullptr;
+}
+
+namespace {
+
+constexpr FourCharCode kMethodCompanionType = "CCHE"_code;
+constexpr const char* kSizeDialog = "ChooseAnotherSize";
+constexpr const char* kSizeVariable = "Size";
+
+// Moves the method numbered `id`, with its companion, from the source into the current file, as
+// `newId` there. A source without the method moves nothing.
+ResultCode MoveMethod(ResFileRef source, ResourceId id, ResourceId newId) {
+    std::vector<std::pair<FourCharCode, Handle>> moved;
+    {
+        const CurrentResFileScope from(source);
+        for (const FourCharCode type : {kMethodCodeType, kMethodCompanionType}) {
+            const Handle resource = ResFileGet1Resource(type, id);
+            if (resource == nullptr) continue;
+            ResFileDetachResource(resource);
+            moved.emplace_back(type, resource);
+        }
+    }
+    ResultCode result = kNoError;
+    for (const auto& [type, resource] : moved) {
+        if (result == kNoError) result = ResFileWriteResource(resource, type, newId);
+        TbDisposeHandle(resource);
+    }
+    return result;
+}
+
+}  // namespace
+
+ResultCode ImportPluginForm(int16_t formId, int16_t source, int16_t destination) {
+    const CurrentResFileScope into(destination);
+    const Handle stored = ResFileGet1Resource(kFormType, formId);
+    if (stored == nullptr)
+        return ResFileLastError != kNoError ? ResFileLastError : kResourceNotFound;
+    FormDocument document;
+    document.SetLoadMessages(FormDocument::LoadMessages::Quiet);
+    if (!document.LoadData(stored)) return LastError;
+    bool renumbered = false;
+    for (int page = 0; page <= document.LastPage(); ++page) {
+        FormDocNodeList walk(document.GetPageFirstObject(page), FormDocNodeList::Groups::Descend);
+        for (FormObjectNode* node = walk.Current(); node != nullptr; node = walk.Next()) {
+            if (!node->IsActive()) continue;
+            auto& active = static_cast<FormActiveNode&>(*node);
+            const ResourceId id = active.methodId;
+            if (id == 0) continue;
+            ResourceId newId = id;
+            if (ResFileGet1Resource(kMethodCodeType, id) != nullptr) {
+                newId = ResFileUniqueID(kMethodCodeType);
+                if (newId == 0) return kResourceNotFound;
+                active.methodId = newId;
+                renumbered = true;
+            }
+            if (const ResultCode moved = MoveMethod(source, id, newId)) return moved;
+        }
+    }
+    if (renumbered) {
+        OwnedHandle rewritten(TbNewHandle(0));
+        if (rewritten == nullptr || !document.SaveToHandle(rewritten.get())) return kMemoryFull;
+        if (const ResultCode error = ResFileAddResource(rewritten.get(), kFormType, formId)) {
+            return error;
+        }
+        ResFileMarkPurgeable(rewritten.release());
+    }
+    return ResFileUpdateFile(destination);
+}
+
+int32_t ChooseAnotherSize(int32_t size) {
+    constexpr int32_t kUsualSize = 12;
+    constexpr int32_t kLargestSize = 127;
+    if (size < 1 || size > kLargestSize) size = kUsualSize;
+    const ScopedPort port(TbGetPort());
+    DialogContext* context = NewDialogContext();
+    if (context == nullptr) return kSizeNotChosen;
+    SetDialogVariableLong(*context, kSizeVariable, size);
+    DialogContext* dialog = OpenFormDialog(kSizeDialog, {}, context);
+    if (dialog == nullptr) {
+        DisposeDialogContext(context);
+        return kSizeNotChosen;
+    }
+    DialogRound round;
+    while (!round.ended) round = RunDialogModal(*dialog);
+    const int32_t chosen =
+        round.cancelled ? kSizeNotChosen : GetDialogVariableLong(*dialog, kSizeVariable);
+    CloseFormDialog(dialog);
+    return chosen;
 }
 
 }  // namespace kz

@@ -97,6 +97,19 @@ private:
 // page; null when the form cannot be loaded.
 [[nodiscard]] Handle MakeFormPicture(const FieldArray& table, int form);
 
+// A package's form copied into another file brings its objects' methods along: each field or
+// variable with a method has that method's code and its companion moved from `source` into
+// `destination`. A method number that the destination already uses is replaced by a free one, and
+// the form, renumbered, is written over itself. Fails when the form cannot be read or rewritten,
+// or a method cannot be added; what was moved by then stays. The current file is kept.
+[[nodiscard]] ResultCode ImportPluginForm(int16_t formId, int16_t source, int16_t destination);
+
+// Asks for a text size: the dialog "ChooseAnotherSize" offers `size`, or 12 when it lies outside
+// 1-127. Answers the size typed, or kSizeNotChosen when the dialog was cancelled or cannot be
+// shown. Yields.
+constexpr int32_t kSizeNotChosen = -1000;
+int32_t ChooseAnotherSize(int32_t size);
+
 // Walks a document's nodes in list order: from a start node over its following siblings, into
 // groups when asked, and with `markedOnly` over marked top-level nodes alone. The next node is
 // found one step ahead, so the current one may be removed.

@@ -12,6 +12,7 @@
 #include "forms/dialogs/dialog_user.h"
 #include "forms/dialogs/dialog_variables.h"
 #include "forms/dialogs/form_dialogs.h"
+#include "forms/nodes/form_document.h"
 #include "forms/runtime/form_window.h"
 #include "platform/toolbox/drawing/text.h"
 #include "platform/toolbox/windows.h"
@@ -86,6 +87,25 @@ TEST_F(BuiltInDialogs, TextsInTheDesignedFontTakeTheSystemsReplacement) {
         EXPECT_EQ(font.size, 12);
         CloseFormDialog(dialog);
     });
+}
+
+// A size outside 1-127 is offered as 12; what the user types replaces it.
+TEST_F(BuiltInDialogs, AnotherSizeStartsFromAUsualOne) {
+    int32_t offered = 0;
+    user::Then([&] {
+        offered = GetDialogVariableLong(*DialogOfWindow(TbFrontWindow()), "Size");
+        user::Type("18");
+        user::Click(CentreOfDialogObject("bOK"));
+    });
+    int32_t typed = 0;
+    RunInProcess([&] { typed = ChooseAnotherSize(300); });
+    EXPECT_EQ(offered, 12);
+    EXPECT_EQ(typed, 18);
+
+    ClickDialogObjectWhenShown("bCancel");
+    int32_t cancelled = 0;
+    RunInProcess([&] { cancelled = ChooseAnotherSize(14); });
+    EXPECT_EQ(cancelled, kSizeNotChosen);
 }
 
 class LogInDialogs : public BuiltInDialogs {

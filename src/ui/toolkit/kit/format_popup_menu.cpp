@@ -5,8 +5,7 @@
 #include <cstring>
 
 #include "debugger/table_field_menus.h"
-#include "forms/dialogs/dialog_variables.h"
-#include "forms/dialogs/form_dialogs.h"
+#include "forms/nodes/form_document.h"
 #include "language/formats/number_formats.h"
 #include "platform/byte_io.h"
 #include "platform/toolbox/cursors.h"
@@ -94,21 +93,8 @@ int KeywordOf(PStringView text) {
 
 // The form that asks for a size the menu does not list; 0 when it is cancelled or missing. Yields.
 int AskForTextSize(int16_t current) {
-    DialogContext* context = NewDialogContext();
-    if (context == nullptr) return 0;
-    SetDialogVariableString(*context, "Size", PString31(std::to_string(current)));
-    DialogContext* dialog = OpenFormDialog("ChooseAnotherSize", {}, context);
-    if (dialog == nullptr) {
-        DisposeDialogContext(context);
-        return 0;
-    }
-    DialogRound round;
-    while (!round.ended) round = RunDialogModal(*dialog);
-    double size = 0;
-    const bool given =
-        !round.cancelled && TextToReal(GetDialogVariableString(*dialog, "Size"), size);
-    CloseFormDialog(dialog);
-    return given ? static_cast<int>(size) : 0;
+    const int32_t size = ChooseAnotherSize(current);
+    return size == kSizeNotChosen ? 0 : size;
 }
 
 // Appended with a placeholder and then named, so that no character of the text acts as a menu
