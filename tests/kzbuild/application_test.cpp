@@ -49,6 +49,21 @@ protected:
         return messages.str();
     }
 
+    // Runs the program on the compiled structure as a user would without a display, expects it to
+    // end with 0, and answers what it wrote on standard error.
+    static std::string RunProgramWithoutDisplay() {
+        fs::create_directories(HostPath("home"));
+        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY KZ_HOME='" +
+                                    HostPath("home") + "' '" + (ProgramFolder() / "KZ").string() +
+                                    "' '" + HostPath("Shop.KZB") + "' 2> '" +
+                                    HostPath("complaints") + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        std::ifstream complaints(HostPath("complaints"));
+        std::stringstream said;
+        said << complaints.rdbuf();
+        return said.str();
+    }
+
     // The blocks of the guide that begin by naming their file.
     static std::map<std::string, std::string> GuideExample() {
         std::ifstream guide(SourceFolder() / "docs" / "applications.md");
@@ -298,19 +313,22 @@ TEST_F(Application, AStartUpMethodWritesADocumentAndTheProgramEndsWell) {
     ASSERT_EQ(Compile(HostPath("app")), "");
     const fs::path report = fs::path(HostPath("report.txt"));
     fs::remove(report);
-    fs::create_directories(HostPath("home"));
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY KZ_HOME='" + HostPath("home") +
-                                "' '" + (ProgramFolder() / "KZ").string() + "' '" +
-                                HostPath("Shop.KZB") + "' 2> '" + HostPath("complaints") + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    std::ifstream complaints(HostPath("complaints"));
-    std::stringstream said;
-    said << complaints.rdbuf();
-    EXPECT_EQ(said.str(), "");
+    EXPECT_EQ(RunProgramWithoutDisplay(), "");
     std::ifstream written(report, std::ios::binary);
     std::stringstream text;
     text << written.rdbuf();
     EXPECT_EQ(text.str(), "Written at start-up");
+}
+
+// Without a display, an error goes to standard error with the method, the line and the message,
+// and stops the method; the program still ends well.
+TEST_F(Application, AnErrorAtStartUpIsToldOnStandardError) {
+    WriteApplication({{"application.yaml", ""},
+                      {"methods/Ratio.txt", "$0 := $1 / $2\n"},
+                      {"database/startup.txt", "$x := Ratio(1; 4)\n$y := Ratio(1; 0)\nQuit\n"}});
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    EXPECT_EQ(RunProgramWithoutDisplay(),
+              "Ratio:1: error 43: Division by zero. (/)\n    $0 := $1 / $2\n");
 }
 
 TEST_F(Application, ARebuildKeepsTheRecords) {
