@@ -56,6 +56,10 @@ void InitialisePackages() {}
 
 void BroadcastProcessCreated(ProcessNumber) {}
 void BroadcastProcessEnded(ProcessNumber) {}
+// Without packages no plug-in window is open.
+WindowRecord* FindExternalWindow(int32_t) {
+    return nullptr;
+}
 void CloseExternalWindowsOf(ProcessNumber) {}
 void CloseAllExternalWindows() {}
 int CountListedWindows() {

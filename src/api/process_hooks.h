@@ -8,10 +8,14 @@
 namespace kz {
 
 struct EventRecord;
+struct WindowRecord;
 
 // Selectors -3 and -4, with that process current.
 void BroadcastProcessCreated(ProcessNumber process);
 void BroadcastProcessEnded(ProcessNumber process);
+
+// The plug-in window whose plug-in reference a method passed in place of a window; null for none.
+WindowRecord* FindExternalWindow(int32_t pluginReference);
 
 // These close by force, from the last window to the first.
 void CloseExternalWindowsOf(ProcessNumber process);

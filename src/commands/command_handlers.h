@@ -74,6 +74,8 @@ std::span<const CommandHandlerEntry> ClipboardCommandHandlers();
 std::span<const CommandHandlerEntry> InputCommandHandlers();
 std::span<const CommandHandlerEntry> EnvironmentCommandHandlers();
 std::span<const CommandHandlerEntry> TextConversionCommandHandlers();
+std::span<const CommandHandlerEntry> WindowCommandHandlers();
+std::span<const CommandHandlerEntry> FormWindowCommandHandlers();
 
 // Alerts, questions and messages; menus; the objects of the running form; windows and titles.
 std::span<const CommandHandlerEntry> AlertCommandHandlers();

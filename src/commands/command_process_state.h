@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "commands/screen/process_windows.h"
 #include "platform/toolbox/files.h"
 
 namespace kz {
@@ -27,6 +28,11 @@ struct CommandProcessState {
     int16_t openedInputDriver = 0;
     // Bytes taken from the serial driver and not consumed yet.
     std::vector<uint8_t> receiveBuffer;
+
+    // The windows its methods opened, the last on top; see process_windows.h.
+    std::vector<ProcessWindowEntry> windows;
+    Point drawingPosition;
+    int16_t drawingSetting = 0;
 };
 
 // The running process's share.

@@ -58,7 +58,8 @@ HandlerTable BuildHandlerTable() {
     }
     for (const auto handlers :
          {HierListCommandHandlers(), ClipboardCommandHandlers(), InputCommandHandlers(),
-          EnvironmentCommandHandlers(), TextConversionCommandHandlers()}) {
+          EnvironmentCommandHandlers(), TextConversionCommandHandlers(), WindowCommandHandlers(),
+          FormWindowCommandHandlers()}) {
         for (const auto& [number, run] : handlers) table[SlotOf(number)] = run;
     }
     for (const auto handlers :

@@ -1,0 +1,305 @@
+// The commands on windows and the screen. A window is named by the number of its layer window; a
+// number that names none, or a process that serves a browser, makes a command do nothing and
+// answer 0. None of them raises an error.
+#include <vector>
+
+#include "commands/array_results.h"
+#include "commands/command_handlers.h"
+#include "commands/screen/process_windows.h"
+#include "editors/process_hooks.h"
+#include "forms/form_process_state.h"
+#include "forms/runtime/form_window.h"
+#include "foundation/window/windows.h"
+#include "platform/desktop/hit_area.h"
+#include "platform/ref32.h"
+#include "platform/toolbox/date_time.h"
+#include "platform/toolbox/drawing/figures.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/port.h"
+#include "platform/toolbox/drawing/screen.h"
+#include "platform/toolbox/events.h"
+#include "platform/toolbox/text_edit.h"
+#include "platform/toolbox/windows.h"
+#include "platform/win32/messages.h"
+#include "platform/win32/windows.h"
+#include "shell/processes/process_record.h"
+#include "shell/processes/scheduler.h"
+#include "shell/processes/windows/window_registry.h"
+
+namespace kz {
+namespace {
+
+using Frame = const CommandFrame&;
+
+// What a window's rectangle is measured from, below the top of the frame's own window.
+constexpr int kFrameTitleOffset = 20;
+constexpr int16_t kFloatingWindowKind = 14;
+constexpr int16_t kLargestWindowSize = 32767;
+
+int32_t Reference(WindowPtr window) {
+    return Ref32<WindowRecord>(window).Value();
+}
+
+Rect GlobalPortRect(WindowPtr window) {
+    return window->portRect.Moved(GlobalOffset(*window).h, GlobalOffset(*window).v);
+}
+
+// The tool bar and the tip window are never listed.
+bool IsListable(WindowPtr window) {
+    return window->visible != 0 && window != ToolBarWindow && window != ToolTipWindow;
+}
+
+enum class Floating : uint8_t { Excluded, Included };
+
+std::vector<WindowPtr> FrontWindows(Floating floating) {
+    std::vector<WindowPtr> windows;
+    if (CurrentProcess->isWebProcess) return windows;
+    for (WindowPtr window = TbGetWindowList(); window != nullptr; window = window->next) {
+        if (!IsListable(window)) continue;
+        if (floating == Floating::Excluded && window->kind == kFloatingWindowKind) continue;
+        windows.push_back(window);
+    }
+    return windows;
+}
+
+Floating FloatingParam(Frame frame, int index) {
+    return IsOptionMarkerParam(frame, index) ? Floating::Included : Floating::Excluded;
+}
+
+// Content and title ------------------------------------------------------------------------------
+
+void EraseWindow(Frame frame) {
+    const WindowPtr window = GetWindowParam(frame, 1);
+    if (window == nullptr) return;
+    const ScopedPort port(window);
+    TbEraseRect(window->portRect);
+    if (window == CurrentProcessWindow()) ProcessDrawingPosition() = Point(0, 0);
+}
+
+void RedrawWindow(Frame frame) {
+    const WindowPtr window = GetWindowParam(frame, 1);
+    if (window == nullptr) return;
+    const ScopedPort port(window);
+    TbInvalRect(window->portRect);
+}
+
+void ShowWindow(Frame frame) {
+    if (const WindowPtr window = GetWindowParam(frame, 1)) TbShowWindow(window);
+}
+
+void HideWindow(Frame frame) {
+    if (const WindowPtr window = GetWindowParam(frame, 1)) TbHideWindow(window);
+}
+
+void SetWindowTitle(Frame frame) {
+    if (const WindowPtr window = GetWindowParam(frame, 2))
+        SetWindowTitleWhenDifferent(window, GetParamText(frame, 1));
+}
+
+void GetWindowTitle(Frame frame) {
+    const WindowPtr window = GetWindowParam(frame, 1);
+    SetResultText(frame, window == nullptr ? std::string_view{} : TbGetWTitle(window).View());
+}
+
+// Place and size ---------------------------------------------------------------------------------
+
+void GetWindowRect(Frame frame) {
+    const WindowPtr window = GetWindowParam(frame, 5);
+    if (window == nullptr) return;
+    const Rect rect = GlobalPortRect(window);
+    const int32_t values[] = {rect.left, rect.top + kFrameTitleOffset, rect.right,
+                              rect.bottom + kFrameTitleOffset};
+    for (int i = 0; i < 4; ++i) {
+        if (!SetParamVariableLong(frame, i + 1, values[i])) return;
+    }
+}
+
+// Lifts a form window's size limits while the command sizes it.
+class LiftedFormLimits {
+public:
+    explicit LiftedFormLimits(WindowPtr window) : form_(FindFormWindowOf(window)) {
+        if (form_ == nullptr) return;
+        std::copy_n(form_->formLimits, 4, saved_);
+        const int16_t lifted[4] = {0, 0, kLargestWindowSize, kLargestWindowSize};
+        std::copy_n(lifted, 4, form_->formLimits);
+    }
+    ~LiftedFormLimits() {
+        if (form_ != nullptr && IsLiveFormWindow(form_)) std::copy_n(saved_, 4, form_->formLimits);
+    }
+    LiftedFormLimits(const LiftedFormLimits&) = delete;
+    LiftedFormLimits& operator=(const LiftedFormLimits&) = delete;
+
+private:
+    FormWindow* form_;
+    int16_t saved_[4] = {};
+};
+
+// A window of the running process that changed size is told so as a user's resize tells it, and
+// redrawn whole.
+void NoteResized(WindowPtr window) {
+    if (GetWindowProcess(window) != CurrentProcess->number) return;
+    if (FindFormWindowOf(window) != nullptr) {
+        EventRecord* resized = TbPPostEvent(EventKind::MouseDown, Reference(window));
+        if (resized != nullptr) resized->where = kResizedWindowClick;
+    }
+    const ScopedPort port(window);
+    TbInvalRect(window->portRect);
+}
+
+void SetWindowRect(Frame frame) {
+    const WindowPtr window = GetWindowParam(frame, 5);
+    if (window == nullptr) return;
+    const Rect wanted{GetParamShort(frame, 2), GetParamShort(frame, 1), GetParamShort(frame, 4),
+                      GetParamShort(frame, 3)};
+    const LiftedFormLimits lifted(window);
+    TbSelectWindow(window);
+    TbMoveWindow(window, wanted.left, wanted.top, false);
+    const bool resized =
+        wanted.Width() != window->portRect.Width() || wanted.Height() != window->portRect.Height();
+    if (!resized) return;
+    TbSizeWindow(window, wanted.Width(), wanted.Height(), true);
+    NoteResized(window);
+}
+
+void MaximizeWindow(Frame frame) {
+    const WindowPtr window = GetWindowParam(frame, 1);
+    if (window == nullptr || !window->hasZoomBox) return;
+    win32::Window* native = TbGetWindowHWND(window);
+    if (native != nullptr && !win32::IsZoomed(native))
+        win32::ShowWindow(native, win32::ShowCommand::Maximize);
+}
+
+void RestoreWindow(Frame frame) {
+    const WindowPtr window = GetWindowParam(frame, 1);
+    if (window == nullptr || !window->hasZoomBox) return;
+    win32::Window* native = TbGetWindowHWND(window);
+    if (native != nullptr && win32::IsZoomed(native))
+        win32::ShowWindow(native, win32::ShowCommand::Restore);
+}
+
+// The user moves the front window from where the cursor is, once the process has let go.
+void DragWindow(Frame) {
+    if (CurrentProcess->isWebProcess) return;
+    const WindowPtr front = TbFrontWindow();
+    win32::Window* native = front == nullptr ? nullptr : TbGetWindowHWND(front);
+    if (native == nullptr) return;
+    win32::PostMessage(native, win32::Message::NonClientLeftDown,
+                       static_cast<uintptr_t>(HitArea::Caption),
+                       win32::PackPoint(TbGetGlobalMouse()));
+    YieldToScheduler();
+}
+
+// Finding windows ---------------------------------------------------------------------------------
+
+void GetWindowKind(Frame frame) {
+    const WindowPtr window = GetWindowParam(frame, 1);
+    SetResultLong(frame, window == nullptr ? 0 : window->kind);
+}
+
+void GetWindowProcessCommand(Frame frame) {
+    const WindowPtr window = GetWindowParam(frame, 1);
+    SetResultLong(frame, window == nullptr ? 0 : GetWindowProcess(window));
+}
+
+void FrontmostWindow(Frame frame) {
+    const std::vector<WindowPtr> windows = FrontWindows(FloatingParam(frame, 1));
+    SetResultLong(frame, windows.empty() ? 0 : Reference(windows.front()));
+}
+
+void NextWindow(Frame frame) {
+    SetResultLong(frame, 0);
+    const WindowPtr window = GetWindowParam(frame, 1);
+    if (window == nullptr) return;
+    for (WindowPtr behind = window->next; behind != nullptr; behind = behind->next) {
+        if (IsListable(behind)) return SetResultLong(frame, Reference(behind));
+    }
+}
+
+void GetWindowList(Frame frame) {
+    std::vector<int32_t> references;
+    for (const WindowPtr window : FrontWindows(FloatingParam(frame, 2)))
+        references.push_back(Reference(window));
+    StoreNumberArrayParam(frame, 1, references);
+}
+
+void FindWindowCommand(Frame frame) {
+    SetResultLong(frame, 0);
+    if (CurrentProcess->isWebProcess) return;
+    const Point where{GetParamShort(frame, 2), GetParamShort(frame, 1)};
+    const WindowHit hit = TbFindWindow(where);
+    if (!SetParamVariableLong(frame, 3, static_cast<int32_t>(hit.part))) return;
+    SetResultLong(frame, hit.window == nullptr ? 0 : Reference(hit.window));
+}
+
+// The screen
+// ---------------------------------------------------------------------------------------
+
+void AnswerOne(Frame frame) {
+    SetResultLong(frame, 1);
+}
+
+void GetScreenRect(Frame frame) {
+    const ScreenDevice* main = TbGetDeviceList();
+    if (main == nullptr) return;
+    const int32_t values[] = {main->bounds.left, main->bounds.top, main->bounds.right,
+                              main->bounds.bottom};
+    for (int i = 0; i < 4; ++i) {
+        if (!SetParamVariableLong(frame, i + 1, values[i])) return;
+    }
+}
+
+void GetScreenDepth(Frame frame) {
+    const ScreenDevice* main = TbGetDeviceList();
+    constexpr int32_t kNoDepth = -1;
+    constexpr int32_t kNoColourFlag = 255;
+    if (!SetParamVariableLong(frame, 1, main == nullptr ? kNoDepth : main->depth)) return;
+    SetParamVariableLong(frame, 2, main == nullptr ? kNoColourFlag : 1);
+}
+
+void MenuBarHeight(Frame frame) {
+    SetResultLong(frame, win32::GetSystemMetrics(win32::SystemMetric::MenuBarHeight));
+}
+
+// The main screen is the first device.
+void MainScreenNumber(Frame frame) {
+    SetResultLong(frame, 1);
+}
+
+// The running form
+// ---------------------------------------------------------------------------------
+
+void SetFormTimer(Frame frame) {
+    FormWindow* window = CurrentFormState().currentFormWindow;
+    if (window == nullptr) return;
+    window->timerPeriod = GetParamLong(frame, 1);
+    window->timerLast = TbTickCount();
+}
+
+void GetEditedText(Frame frame) {
+    const FormWindow* window = CurrentFormState().currentFormWindow;
+    if (window == nullptr || window->entryText == nullptr) return SetResultText(frame, {});
+    SetResultText(frame, EditedText(window->entryText));
+}
+
+constexpr CommandHandlerEntry kHandlers[] = {
+    {160, EraseWindow},       {213, SetWindowTitle},
+    {435, ShowWindow},        {436, HideWindow},
+    {437, AnswerOne},         {438, GetScreenRect},
+    {439, GetScreenDepth},    {440, MenuBarHeight},
+    {441, MainScreenNumber},  {442, GetWindowList},
+    {443, GetWindowRect},     {444, SetWindowRect},
+    {445, GetWindowKind},     {446, GetWindowProcessCommand},
+    {447, FrontmostWindow},   {448, NextWindow},
+    {449, FindWindowCommand}, {450, GetWindowTitle},
+    {452, DragWindow},        {453, MaximizeWindow},
+    {454, RestoreWindow},     {456, RedrawWindow},
+    {645, SetFormTimer},      {655, GetEditedText},
+};
+
+}  // namespace
+
+std::span<const CommandHandlerEntry> WindowCommandHandlers() {
+    return kHandlers;
+}
+
+}  // namespace kz
