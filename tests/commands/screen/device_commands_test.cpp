@@ -11,8 +11,10 @@
 #include "platform/win32/keyboard.h"
 #include "platform/win32/windows.h"
 #include "shell/processes/events/process_events.h"
+#include "shell/processes/process_record.h"
 #include "support/desktop_fixture.h"
 #include "support/language_fixture.h"
+#include "web/server/web_connection.h"
 
 namespace kz {
 namespace {
@@ -216,6 +218,17 @@ TEST_F(DeviceCommands, TextsConvertBetweenTheCharacterSets) {
     EXPECT_EQ(RunMethod("$0 := ConvertToText(MeasureText(u)) + \" \" + "
                         "ConvertToText(MeasureText(MacToWindowsText(u)))"),
               "32000 32000");
+    // Texts for a browser go through the serving process's maps, but for the two-byte sets.
+    CurrentProcess->isWebProcess = true;
+    CurrentProcess->web->charset = 0;
+    CurrentProcess->web->outMap[0x8E] = 0xE9;
+    CurrentProcess->web->inMap[0xE9] = 0x8E;
+    EXPECT_EQ(RunMethod("$0 := MacToWebText(\"caf\u00e9\")"), "caf\u00c8");
+    EXPECT_EQ(RunMethod("$0 := WebToMacText(\"caf\u00c8\")"), "caf\u00e9");
+    CurrentProcess->web->charset = 1;
+    EXPECT_EQ(RunMethod("$0 := MacToWebText(\"caf\u00e9\")"), "caf\u00e9");
+    CurrentProcess->isWebProcess = false;
+
     // The platform's text ends at its first zero byte.
     EXPECT_EQ(RunMethod("$0 := WindowsToMacText(\"ab\" + MakeCharacter(0) + \"cd\")"), "ab");
 }
