@@ -1,19 +1,17 @@
 // Stand-ins for what is declared but not written yet.
 #include "web/pages/form_pages.h"
-#include "web/server/web_contexts.h"
-#include "web/server/web_pages.h"
 
 namespace kz {
 
-ResultCode ServePictureUrl(std::string_view, size_t) {
-    return kNotAvailable;
-}
-
-ResultCode ServeMenuBarPage(int16_t) {
-    return kNotAvailable;
-}
-
 ResultCode RenderFormPage(PageExtent, PageCell, Handle, std::string&) {
+    return kNotAvailable;
+}
+
+ResultCode RenderFormPage32(PageExtent, PageCell, Handle, std::string&) {
+    return kNotAvailable;
+}
+
+ResultCode RenderFormPage40(PageExtent, PageCell, Handle, std::string&) {
     return kNotAvailable;
 }
 

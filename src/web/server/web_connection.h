@@ -108,6 +108,10 @@ struct WebConnection {
     std::string renderedPage;
     bool contextUsed = false;  // Set by every request but a refresh.
     bool pageAsIs = false;     // Pages go out without their links rewritten.
+    // The HTML the browser is served (see web/pages/page_frame.h); 2 until something sets it.
+    int16_t browserLevel = 2;
+    // The next page opens a second browser window on this context: its id, 0 for none.
+    int32_t processWindowRequest = 0;
     // The web folder's path, from the root, of the page last sent to the context.
     std::string pageFolder;
 

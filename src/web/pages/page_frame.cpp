@@ -1,0 +1,196 @@
+#include "web/pages/page_frame.h"
+
+#include "forms/form_process_state.h"
+#include "forms/runtime/form_window.h"
+#include "foundation/resources.h"
+#include "shell/processes/process_record.h"
+#include "web/http/http_text.h"
+#include "web/http/reply_text.h"
+#include "web/http/request.h"
+#include "web/http/web_text.h"
+#include "web/server/replies.h"
+#include "web/server/web_connection.h"
+#include "web/server/web_contexts.h"
+
+namespace kz {
+namespace {
+
+constexpr int16_t kCharsetNames = 874;
+constexpr int32_t kNoCharset = 4;
+constexpr int32_t kTicksPerSecond = 60;
+
+std::string_view RequestHeader(const WebConnection& web) {
+    const size_t length = std::min(web.headerLength, web.request.size());
+    return {reinterpret_cast<const char*>(web.request.data()), length};
+}
+
+// The form window of the page's context, whose timer refreshes the page.
+const FormWindow* ContextFormWindow() {
+    const WebConnection& web = CurrentWeb();
+    const ProcessRecord* context =
+        web.isContext ? CurrentProcess : FindLiveProcess(web.contextNumber);
+    if (context == nullptr) return nullptr;
+    const FormProcessState* forms = context->forms.IfMade();
+    if (forms == nullptr || !IsLiveFormWindow(forms->currentFormWindow)) return nullptr;
+    return forms->currentFormWindow;
+}
+
+int32_t RefreshMilliseconds() {
+    const FormWindow* window = ContextFormWindow();
+    if (window == nullptr || window->timerPeriod <= 0) return 0;
+    return std::max(window->timerPeriod * 1000 / kTicksPerSecond, 1);
+}
+
+void AppendQuoted(std::string& page, std::string_view attribute, std::string_view value) {
+    page += attribute;
+    page += '"';
+    page += value;
+    page += '"';
+}
+
+void Line(std::string& page, std::string_view text) {
+    page += text;
+    page += kCrLf;
+}
+
+std::string TimerCall(int32_t milliseconds) {
+    return "wtimer=window.setTimeout('fdrefresh()'," + std::to_string(milliseconds) + ")";
+}
+
+void WriteRefreshScript(std::string& page, int32_t milliseconds) {
+    const WebConnection& web = CurrentWeb();
+    Line(page, R"(<script language="JavaScript">)");
+    Line(page, "window.onerror = null;");
+    Line(page, "function fdrefresh()");
+    Line(page, "{");
+    const std::string target = UsesRelativeLinks() ? std::string("KZREFRESH")
+                                                   : "/KZREFRESH" + std::string(kMarkerSegment) +
+                                                         std::to_string(web.contextId) + ".0";
+    Line(page, "\tlocation.href=\"" + target + "\";");
+    Line(page, "\t" + TimerCall(milliseconds) + ";");
+    Line(page, "}");
+    Line(page, "</script>");
+}
+
+}  // namespace
+
+WebConnection* PageContext() {
+    WebConnection& web = CurrentWeb();
+    if (web.isContext) return &web;
+    return FindContextWeb(web.contextNumber);
+}
+
+bool UsesRelativeLinks() {
+    return CurrentWeb().useBaseHref;
+}
+
+std::string LinkStart(std::string_view command) {
+    return (UsesRelativeLinks() ? "" : "/") + std::string(command);
+}
+
+std::string MarkerSuffix() {
+    if (UsesRelativeLinks()) return {};
+    return std::string(kMarkerSegment) + FormatContextId(CurrentWeb());
+}
+
+bool IsModernBrowser(const WebConnection& web) {
+    const std::optional<std::string_view> agent = HeaderValue(RequestHeader(web), "User-Agent");
+    if (!agent) return false;
+    return FindNoCase(*agent, "Mozilla/4") != std::string_view::npos ||
+           FindNoCase(*agent, "Mozilla/5") != std::string_view::npos;
+}
+
+void WriteContentTypeLine(std::string& buffer) {
+    buffer += "Content-type: text/html";
+    const int32_t charset = CurrentWeb().charset;
+    if (charset != kNoCharset && charset >= 0 && charset < 255) {
+        const PString255 item =
+            GetIndStringCached(kCharsetNames, static_cast<int16_t>(charset + 1));
+        std::string_view name = item.View();
+        const size_t bracket = name.find('(');
+        if (bracket != std::string_view::npos && bracket > 1) name = name.substr(0, bracket - 1);
+        // Only what a header line can carry: the name is a token.
+        const bool token = !name.empty() && name.find_first_of(" \t\r\n;\"") == name.npos;
+        if (token) buffer += ";Charset=" + std::string(name);
+    }
+    buffer += kCrLf;
+}
+
+void WriteHtmlReplyHeader(std::string& buffer, int64_t contentLength) {
+    const WebConnection& web = CurrentWeb();
+    const std::string now = FormatHttpDateOffset(DateOffset::None, web.contextTimeout);
+    Line(buffer, "HTTP/1.0 200 OK");
+    Line(buffer, FormatServerHeader());
+    Line(buffer, "Date: " + now);
+    Line(buffer, "Last-Modified: " + now);
+    const std::string expires =
+        FormatHttpDateOffset(DateOffset::ContextTimeout, web.contextTimeout);
+    if (!expires.empty()) Line(buffer, "Expires: " + expires);
+    Line(buffer, "Pragma: no-cache");
+    if (contentLength >= 0) Line(buffer, "Content-Length: " + std::to_string(contentLength));
+    WriteContentTypeLine(buffer);
+    buffer += kCrLf;
+}
+
+void SetHtmlReply(const std::string& page) {
+    std::string reply;
+    WriteHtmlReplyHeader(reply, static_cast<int64_t>(page.size()));
+    reply += page;
+    WebConnection& web = CurrentWeb();
+    web.reply.assign(reply.begin(), reply.end());
+}
+
+void WriteDocTypeLine(std::string& page, int16_t browserLevel) {
+    Line(page, browserLevel == browser_level::kHtml40 ? kHtml40DocType : kHtml32DocType);
+}
+
+void WriteHtmlHead(std::string& page) {
+    WebConnection& web = CurrentWeb();
+    WebConnection* context = PageContext();
+    Line(page, "<HEAD>");
+    const std::optional<std::string_view> host = HeaderValue(RequestHeader(web), "Host");
+    if (!host || host->empty()) {
+        web.useBaseHref = false;
+        if (context != nullptr) context->useBaseHref = false;
+    } else if (context != nullptr && context->useBaseHref && !context->pageAsIs) {
+        // The host comes from the browser: escaped, it can close neither the value nor the tag.
+        page += "<BASE HREF=\"http://" + HtmlEscape(*host, web) + std::string(kMarkerSegment) +
+                FormatContextId(web) + "/\"";
+        Line(page, ">");
+    }
+    if (context != nullptr && context->processWindowRequest != 0) {
+        page += R"(<script language="JavaScript">)";
+        Line(page, "function loadtwo() {");
+        Line(page, "sx = \"/KZProcess" + std::string(kMarkerSegment) +
+                       std::to_string(context->processWindowRequest) + ".0\"");
+        Line(page, "newwind = window.open(sx)");
+        Line(page, "newwind.location.href = sx");
+        Line(page, "}");
+        Line(page, "</script>");
+    }
+}
+
+void WriteHtmlBodyStart(std::string& page, std::string_view backgroundUrl,
+                        std::string_view backgroundColour) {
+    WebConnection* context = PageContext();
+    const int32_t milliseconds = RefreshMilliseconds();
+    const auto appearance = [&] {
+        if (!backgroundUrl.empty()) AppendQuoted(page, " BACKGROUND =", backgroundUrl);
+        if (!backgroundColour.empty()) AppendQuoted(page, " BGCOLOR=", backgroundColour);
+    };
+    if (context != nullptr && context->processWindowRequest != 0) {
+        context->processWindowRequest = 0;
+        page += "<BODY onload=\"loadtwo();";
+        if (milliseconds > 0) page += " " + TimerCall(milliseconds);
+        page += '"';
+        appearance();
+    } else {
+        page += "<BODY";
+        appearance();
+        if (milliseconds > 0) AppendQuoted(page, " onload=", TimerCall(milliseconds));
+    }
+    Line(page, ">");
+    if (milliseconds > 0) WriteRefreshScript(page, milliseconds);
+}
+
+}  // namespace kz
