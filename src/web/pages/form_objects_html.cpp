@@ -1,0 +1,717 @@
+#include "web/pages/form_objects_html.h"
+
+#include <cstring>
+
+#include "db/engine/records/record_buffer.h"
+#include "db/engine/table_state.h"
+#include "db/files/structure.h"
+#include "editors/users/process_user.h"
+#include "forms/drawing/active_objects.h"
+#include "forms/drawing/field_values.h"
+#include "forms/drawing/object_values.h"
+#include "forms/form_object.h"
+#include "forms/runtime/entry_order.h"
+#include "forms/runtime/form_window.h"
+#include "forms/runtime/object_tests.h"
+#include "foundation/resources.h"
+#include "foundation/window/object_extras.h"
+#include "language/formats/number_formats.h"
+#include "language/values/arrays.h"
+#include "platform/graphics/font.h"
+#include "platform/toolbox/drawing/pictures.h"
+#include "platform/toolbox/drawing/text.h"
+#include "platform/toolbox/memory.h"
+#include "shell/processes/process_number.h"
+#include "web/files/html_tags.h"
+#include "web/http/reply_text.h"
+#include "web/http/web_text.h"
+#include "web/pages/page_frame.h"
+#include "web/pages/picture_urls.h"
+#include "web/server/web_connection.h"
+#include "web/server/web_contexts.h"
+#include "web/server/web_settings.h"
+
+namespace kz {
+namespace {
+
+constexpr int16_t kEntryLimitTexts = 122;
+constexpr int16_t kMandatoryTexts = 146;
+constexpr int kPlainBrowserColumnWidth = 7;
+constexpr size_t kMostAltText = 255;
+constexpr std::string_view kMissingFileText = "------------------------";
+
+void Line(std::string& out, std::string_view text) {
+    out += text;
+    out += kCrLf;
+}
+
+std::string Attribute(std::string_view name, std::string_view value) {
+    return " " + std::string(name) + "=\"" + std::string(value) + "\"";
+}
+
+std::string Escaped(std::string_view text) {
+    return HtmlEscape(text, CurrentWeb());
+}
+
+// A value's lines for a page: joined by "<BR>" (mode 1) or kept apart (mode 4).
+std::string ValueLines(std::string_view text, ValueTextMode mode) {
+    std::string out;
+    AppendValueText(out, text, mode, CurrentWeb(), 0);
+    return out;
+}
+
+bool IsColour(uint32_t colour) {
+    return colour != 0 && colour != static_cast<uint32_t>(-1) &&
+           colour != static_cast<uint32_t>(-2);
+}
+
+std::string FontStart(uint32_t colour) {
+    if (!IsColour(colour)) return {};
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string tag = "<FONT color=\"#";
+    for (int shift = 20; shift >= 0; shift -= 4) tag += kHex[(colour >> shift) & 0xF];
+    return tag + "\">";
+}
+
+std::string FontEnd(uint32_t colour) {
+    return IsColour(colour) ? "</FONT>" : "";
+}
+
+// A value that is only shown: in its colour and style.
+std::string ShownValue(std::string_view html, uint32_t colour, uint8_t style) {
+    const bool typewriter = UsesMonospacedFont();
+    std::string out = FontStart(colour);
+    if (style & kStyleBold) out += "<B>";
+    if (style & kStyleItalic) out += "<I>";
+    if (style & kStyleUnderline) out += "<U>";
+    if (typewriter) out += "<TT>";
+    out += html;
+    if (typewriter) out += "</TT>";
+    if (style & kStyleUnderline) out += "</U>";
+    if (style & kStyleItalic) out += "</I>";
+    if (style & kStyleBold) out += "</B>";
+    return out + FontEnd(colour);
+}
+
+int16_t FormsFontNumber() {
+    static const int16_t font = TbGetFNum(PString255("Geneva"));
+    return font;
+}
+
+std::shared_ptr<Font> FontOf(int16_t font, int16_t size) {
+    return Font::Get(TextState{.font = font, .size = size});
+}
+
+// Characters of the forms' font at 12 points that fit the width; at least 1.
+int TextColumns(int width) {
+    const std::shared_ptr<Font> font = FontOf(FormsFontNumber(), 12);
+    int average = (font->Advance('i') + font->Advance('M')) / 2;
+    if (average == 0) average = 7;
+    return std::max(width / average, 1);
+}
+
+int Width(const Rect& rect) {
+    return rect.right - rect.left;
+}
+int Height(const Rect& rect) {
+    return rect.bottom - rect.top;
+}
+
+struct InputSize {
+    int maxLength = 80;
+    int size = 15;
+};
+
+// By the value's type: an alpha its length, numbers 80 and 15, texts 32700 and 30, dates and
+// times 80 and 10. Except for plain browsers the size follows the object's width.
+InputSize DefaultInputSize(ValueType type, int alphaLength, const Rect& rect, int16_t level) {
+    InputSize size;
+    switch (type) {
+        case ValueType::Alpha:
+        case ValueType::FixedString: size = {alphaLength, alphaLength}; break;
+        case ValueType::Text:
+        case ValueType::Undefined: size = {32700, 30}; break;
+        case ValueType::Date:
+        case ValueType::Time: size = {80, 10}; break;
+        default: break;
+    }
+    if (level != browser_level::kPlain) size.size = TextColumns(Width(rect));
+    return size;
+}
+
+ValueType ValueTypeOfField(FieldType type) {
+    switch (type) {
+        case FieldType::Alpha: return ValueType::Alpha;
+        case FieldType::Text: return ValueType::Text;
+        case FieldType::Date: return ValueType::Date;
+        case FieldType::Time: return ValueType::Time;
+        default: return ValueType::Real;
+    }
+}
+
+bool TakesNumericChecks(ValueType type) {
+    return type == ValueType::Real || type == ValueType::Integer || type == ValueType::Longint;
+}
+
+bool UserMay(int16_t group) {
+    return group == 0 || ProcessUserInGroup(group, CurrentProcessNumber);
+}
+
+const ObjectExtras* ExtrasOf(Handle extras) {
+    if (extras == nullptr || TbGetHandleSize(extras) < kEmptyObjectExtrasSize) return nullptr;
+    return BlockAs<ObjectExtras>(extras);
+}
+
+double BoundValue(const EntryBound& bound) {
+    double value = 0;
+    std::memcpy(&value, bound.value, sizeof value);
+    return value;
+}
+
+// " onBlur=..." that checks the entry in the browser; nothing when the value has no type, no
+// check applies, or the checks are off.
+std::string EntryChecks(Handle extras, ValueType type, bool fieldMandatory) {
+    if (!EntryChecksOn() || type == ValueType::Undefined) return {};
+    const ObjectExtras* rules = ExtrasOf(extras);
+    const bool hasMinimum = rules != nullptr && rules->minimum.type != ValueType::Undefined;
+    const bool hasMaximum = rules != nullptr && rules->maximum.type != ValueType::Undefined;
+    const bool mandatory = (rules != nullptr && rules->mandatory != 0) || fieldMandatory;
+    if (!hasMinimum && !hasMaximum && !mandatory) return {};
+    std::string checks;
+    if (TakesNumericChecks(type) && hasMinimum)
+        checks += "check_min_num(this," + RealToText(BoundValue(rules->minimum)) + ");";
+    if (TakesNumericChecks(type) && hasMaximum)
+        checks += " check_max_num(this," + RealToText(BoundValue(rules->maximum)) + ");";
+    if (mandatory) checks += " check_null(this);";
+    return " onBlur=\"" + checks + "\"";
+}
+
+// A text shown in an object of more than one line becomes an area, anything else a line.
+void WriteTextInput(std::string& out, const ObjectPage& page, std::string_view name,
+                    std::string_view text, ValueType type, int alphaLength, int rows,
+                    const Rect& rect, const std::string& checks, bool withValue) {
+    const bool area = (type == ValueType::Text || type == ValueType::Undefined) && rows > 1;
+    if (area) {
+        const int columns = page.browserLevel == browser_level::kPlain
+                                ? Width(rect) / kPlainBrowserColumnWidth
+                                : TextColumns(Width(rect));
+        out += "<TEXTAREA" + Attribute("Name", name) + " rows=" + std::to_string(rows) +
+               " cols=" + std::to_string(columns) + checks;
+        Line(out, ">");
+        out += ValueLines(text, ValueTextMode::HtmlKeepLines);
+        Line(out, "</TEXTAREA>");
+        return;
+    }
+    const InputSize size = DefaultInputSize(type, alphaLength, rect, page.browserLevel);
+    out += "<INPUT" + Attribute("Type", "text") + Attribute("Name", name);
+    if (withValue) out += Attribute("Value", ValueLines(text, ValueTextMode::HtmlKeepLines));
+    out += Attribute("Size", std::to_string(size.size)) +
+           Attribute("Maxlength", std::to_string(size.maxLength)) + checks;
+    Line(out, ">");
+}
+
+// The renderable object after `object` in the page's chain, or null.
+Handle NextRenderable(const ObjectPage& page, Handle object) {
+    for (Handle next = ObjectOf(object).next; next != nullptr; next = ObjectOf(next).next) {
+        if (IsRenderableObject(page, next)) return next;
+    }
+    return nullptr;
+}
+
+std::string_view AlignWord(int topA, int topB, int bottomA, int bottomB) {
+    if (std::abs(topA - topB) <= 2) return "top";
+    if (std::abs(bottomA - bottomB) <= 2) return "bottom";
+    return "middle";
+}
+
+// The record that a field object shows, with its table's fields.
+struct ShownField {
+    const FieldArray* fields = nullptr;
+    const FieldDescriptor* descriptor = nullptr;
+    RecordBuffer* record = nullptr;
+    TableNumber table = 0;
+    int16_t field = 0;
+};
+
+ShownField FindShownField(const ObjectPage& page, Handle object) {
+    ShownField shown;
+    const FieldObject& field = ObjectAs<FieldObject>(object);
+    shown.table = field.table != 0 ? field.table : page.window.tableNumber;
+    shown.field = field.field;
+    if (!IsTableNumber(shown.table)) return shown;
+    shown.descriptor = FindField(shown.table, field.field);
+    if (shown.descriptor == nullptr) return shown;
+    const FieldArray* fields = nullptr;
+    int16_t number = 0;
+    RecordBuffer* record = nullptr;
+    if (FormObjectRef(object, &page.window).GetFieldRef(fields, number, record)) {
+        shown.fields = fields;
+        shown.record = record;
+    }
+    // A list's rows show the table's current record.
+    if (shown.record == nullptr) {
+        const TableState& state = TableStateOf(shown.table);
+        if (state.IsLoaded()) shown.record = state.record.get();
+    }
+    return shown;
+}
+
+std::string PictureSource(const PictureObject& picture, bool withMarker) {
+    if (picture.kind == FormObjectKind::LibraryPicture)
+        return "/KZimg/KZstatic/" + std::to_string(picture.pictureNumber) + "." +
+               std::to_string(picture.webPictureNumber);
+    std::string source = LinkStart("KZimg/KZlayout/") + std::to_string(picture.webPictureNumber);
+    if (!UsesRelativeLinks()) {
+        source += std::string(kMarkerSegment) + std::to_string(CurrentWeb().contextId) + ".";
+        if (withMarker) source += std::to_string(picture.webPictureNumber);
+    }
+    return source;
+}
+
+// The button whose rectangle meets the picture: an invisible, area or bevel button, or a cell
+// grid, which makes the picture a button.
+Handle ButtonOverPicture(const ObjectPage& page, const Rect& rect) {
+    for (Handle object = page.chain; object != nullptr; object = ObjectOf(object).next) {
+        if (ObjectOf(object).kind != FormObjectKind::Active) continue;
+        const uint8_t type = ObjectAs<ActiveObject>(object).objectType;
+        if (type != active_type::kInvisibleButton && type != active_type::kAreaButton &&
+            type != active_type::kBevelButton && type != active_type::kCellGrid)
+            continue;
+        const Rect& other = ObjectOf(object).rect;
+        if (other.left < rect.right && rect.left < other.right && other.top < rect.bottom &&
+            rect.top < other.bottom)
+            return object;
+    }
+    return nullptr;
+}
+
+std::string VariableImage(const ObjectPage& page, const Rect& row, Handle object,
+                          const ActiveObject& active) {
+    const WebConnection& web = CurrentWeb();
+    std::string out = "<IMG Src=\"" + LinkStart("KZimg/") +
+                      Escaped(FormatVariableInputName(active.variableName, active.interprocess));
+    out += UsesRelativeLinks() ? "/"
+                               : std::string(kMarkerSegment) + std::to_string(web.contextId) + ".";
+    out += std::to_string(NextUniqueNumber()) + std::to_string(web.pageCounter) + "\"";
+    WriteAlignAttribute(out, page, row, object);
+    Line(out, ">");
+    return out;
+}
+
+// The labels of a tab control: its array's elements, else its own list.
+std::vector<std::string> TabLabels(const ValueCell& value, const ActiveObject& object) {
+    std::vector<std::string> labels;
+    if (value.IsArray()) {
+        const ArrayValue& array = AsArray(value);
+        for (int32_t i = 1; i <= array.data.count; ++i)
+            labels.push_back(ValueText(ViewArrayElement(array, i), object.format));
+        return labels;
+    }
+    if (object.valueList == nullptr) return labels;
+    // 'STR#' tag, a 16-bit count, then length-prefixed strings.
+    const std::span<uint8_t> bytes = HandleBytes(object.valueList);
+    if (bytes.size() < 6) return labels;
+    const int count = bytes[4] << 8 | bytes[5];
+    size_t at = 6;
+    for (int i = 0; i < count && at < bytes.size(); ++i) {
+        const size_t length = std::min<size_t>(bytes[at], bytes.size() - at - 1);
+        labels.emplace_back(reinterpret_cast<const char*>(&bytes[at + 1]), length);
+        at += 1 + length;
+    }
+    return labels;
+}
+
+void WriteTabStrip(std::string& out, const ActiveObject& object, const ValueCell& value,
+                   const FormWindow& window) {
+    const std::string name =
+        Escaped(FormatVariableInputName(object.variableName, object.interprocess));
+    const std::vector<std::string> labels = TabLabels(value, object);
+    for (size_t i = 1; i <= labels.size(); ++i) {
+        const bool current = static_cast<int>(i) == window.currentPage;
+        if (!current) {
+            out += "<A HREF=\"" + LinkStart("KZTAB/") + name + "=" + std::to_string(i) +
+                   MarkerSuffix() + "\">";
+        }
+        const std::string& label = labels[i - 1];
+        out += label.empty() ? std::to_string(i) : ValueLines(label, ValueTextMode::HtmlKeepLines);
+        out += current ? "  " : "</A>  ";
+    }
+    out += "<BR><HR><BR>";
+}
+
+void WriteSelectionList(std::string& out, const ActiveObject& object, const ValueCell& value) {
+    if (!value.IsArray()) return;
+    const ArrayValue& array = AsArray(value);
+    out += "<SELECT" + Attribute("Name", Escaped(FormatVariableInputName(object.variableName,
+                                                                         object.interprocess)));
+    if (object.objectType == active_type::kScrollableArea) {
+        const int lineHeight = std::max(LineHeight(object.font, object.size), 1);
+        out +=
+            Attribute("Size", std::to_string(std::max(2, (Height(object.rect) + 2) / lineHeight)));
+    }
+    Line(out, ">");
+    for (int32_t i = 1; i <= array.data.count; ++i) {
+        out += i == array.data.current ? "<OPTION Selected Value=" : "<OPTION Value=";
+        out += "\"" + std::to_string(i) + "\">";
+        Line(out, ValueLines(ValueText(ViewArrayElement(array, i), object.format),
+                             ValueTextMode::HtmlKeepLines));
+    }
+    Line(out, "</SELECT>");
+}
+
+std::string RadioName(const ActiveObject& object) {
+    std::string name = "kzradio";
+    name += object.interprocess ? "-" : ".";
+    if (!object.variableName.empty()) name += object.variableName[0];
+    return Escaped(name);
+}
+
+}  // namespace
+
+bool IsRenderableKind(Handle object, int16_t browserLevel, bool listForm, bool noContextMode) {
+    const FormObject& shown = ObjectOf(object);
+    if (shown.hidden != 0) return false;
+    switch (shown.kind) {
+        case FormObjectKind::Text: return true;
+        case FormObjectKind::Field:
+        case FormObjectKind::Picture:
+        case FormObjectKind::GroupBox:
+        case FormObjectKind::LibraryPicture: return !noContextMode;
+        case FormObjectKind::Rect: return browserLevel == browser_level::kHtml40 && !listForm;
+        case FormObjectKind::Line: return !noContextMode && std::abs(Height(shown.rect)) < 5;
+        case FormObjectKind::Active: {
+            const uint8_t type = ObjectAs<ActiveObject>(object).objectType;
+            if (noContextMode) return type == active_type::kNonEnterable;
+            switch (type) {
+                case 0:
+                case 1:
+                case 2:
+                case 3:
+                case 4:
+                case 5:
+                case 6:
+                case 10:
+                case 11:
+                case 16:
+                case 18:
+                case 21:
+                case 25:
+                case 26:
+                case 28: return true;
+                default: return false;
+            }
+        }
+        default: return false;
+    }
+}
+
+bool IsRenderableObject(const ObjectPage& page, Handle object) {
+    const bool listForm = page.window.listMode || page.cell == PageCell::ListCell;
+    return IsRenderableKind(object, page.browserLevel, listForm, page.noContextMode);
+}
+
+bool IsBackgroundPicture(Handle object) {
+    const FormObject& shown = ObjectOf(object);
+    if (!IsPictureKind(shown.kind) || shown.rect.top != 0 || shown.rect.left != 0) return false;
+    return ObjectAs<PictureObject>(object).alignment == PictureObject::kTiled;
+}
+
+Handle FindBackgroundPicture(Handle chain) {
+    for (Handle object = chain; object != nullptr; object = ObjectOf(object).next) {
+        if (ObjectOf(object).hidden == 0 && IsBackgroundPicture(object)) return object;
+    }
+    return nullptr;
+}
+
+bool IsDisplayOnly(const ObjectPage& page, Handle object) {
+    if (page.cell == PageCell::ListCell || page.window.listMode) return true;
+    const FormObject& shown = ObjectOf(object);
+    if (shown.kind == FormObjectKind::Active &&
+        ObjectAs<ActiveObject>(object).objectType == active_type::kNonEnterable)
+        return true;
+    return !CanTakeEntryFocus(page.window.tableFields, object, FocusBy::Click, page.event);
+}
+
+void WriteAlignAttribute(std::string& out, const ObjectPage& page, const Rect& row, Handle object) {
+    const Rect& rect = ObjectOf(object).rect;
+    std::string_view word;
+    if (rect.top > row.bottom) {
+        const Handle next = NextRenderable(page, object);
+        if (next == nullptr) return;
+        const Rect& other = ObjectOf(next).rect;
+        word = AlignWord(rect.top, other.top, rect.bottom, other.bottom);
+    } else {
+        word = AlignWord(rect.top, row.top, rect.bottom, row.bottom);
+    }
+    out += Attribute("Align", word);
+}
+
+int LineHeight(int16_t font, int16_t size) {
+    return FontOf(font, size)->Info().LineHeight();
+}
+
+bool UsesMonospacedFont() {
+    if (CurrentWeb().charset != 0) return false;
+    const std::shared_ptr<Font> font = FontOf(FormsFontNumber(), 12);
+    return font->Advance('M') == font->Advance('i');
+}
+
+bool EntryChecksOn() {
+    return CurrentWebSettings.entryChecks;
+}
+
+void WriteBooleanField(std::string& out, std::string_view name, std::string_view format,
+                       bool value) {
+    const size_t split = format.find(';');
+    if (split == std::string_view::npos) {
+        out += "<INPUT" + Attribute("Type", "checkbox") + Attribute("Name", name);
+        if (value) out += " checked";
+        Line(out, ">" + Escaped(format));
+        return;
+    }
+    out +=
+        "<INPUT" + Attribute("Type", "radio") + Attribute("Name", name) + Attribute("Value", "on");
+    if (value) out += " checked";
+    Line(out, ">" + Escaped(format.substr(0, split)));
+    out +=
+        "<INPUT" + Attribute("Type", "radio") + Attribute("Name", name) + Attribute("Value", "off");
+    if (!value) out += " checked";
+    Line(out, ">" + Escaped(format.substr(split + 1)));
+}
+
+void WriteEntryCheckScript(std::string& out) {
+    // The texts go into a quoted script string: escaped, they cannot end it.
+    const auto message = [](int16_t list, int16_t item) {
+        std::string text(GetIndStringCached(list, item).View());
+        text = text.substr(0, text.find('^'));
+        return Escaped(text);
+    };
+    Line(out, R"(<SCRIPT LANGUAGE="JAVASCRIPT">)");
+    const struct {
+        const char* function;
+        const char* test;
+        int16_t item;
+        const char* bound;
+    } bounds[] = {{"check_min_num(obj,min)", "if (parseFloat(obj.value) < min)", 3, "min"},
+                  {"check_max_num(obj,max)", "if (parseFloat(obj.value) > max)", 2, "max"}};
+    for (const auto& check : bounds) {
+        Line(out, std::string("function ") + check.function);
+        Line(out, "{");
+        Line(out, std::string("\t") + check.test);
+        Line(out, "\t{");
+        out += "\t\talert(\"" + message(kEntryLimitTexts, check.item) + "\"";
+        Line(out, std::string(" + String(") + check.bound + "));");
+        Line(out, "\t}");
+        Line(out, "}");
+    }
+    Line(out, "function check_null(obj)");
+    Line(out, "{");
+    Line(out, "\tif (obj.value == \"\")");
+    Line(out, "\t{");
+    out += "\t\talert(\"" + message(kMandatoryTexts, 1) + message(kMandatoryTexts, 5) + "\"";
+    Line(out, ");");
+    Line(out, "\t}");
+    Line(out, "}");
+    Line(out, "</SCRIPT>");
+}
+
+bool RenderFieldObject(std::string& out, const ObjectPage& page, const Rect& row, Handle object) {
+    const ShownField shown = FindShownField(page, object);
+    if (shown.descriptor == nullptr) return false;
+    const TableRow& table = TableRowOf(shown.table);
+    if (!UserMay(table.access.load)) return false;
+    const FieldObject& field = ObjectAs<FieldObject>(object);
+    const FieldType type = shown.descriptor->type;
+    const std::string name = FormatFieldInputName(shown.table, shown.field);
+    const FieldValue value = shown.record != nullptr
+                                 ? GetRecordFieldValue(*shown.record, shown.field)
+                                 : EmptyFieldValue(type);
+    const bool displayOnly = IsDisplayOnly(page, object) || !UserMay(table.access.save) ||
+                             TableStateOf(shown.table).readOnly;
+
+    switch (type) {
+        case FieldType::Subtable: return false;
+        case FieldType::Picture: {
+            if (FieldValueText(value).empty()) return false;
+            const WebConnection& web = CurrentWeb();
+            out += "<IMG Src=\"" + LinkStart("KZimg/") + name;
+            if (page.window.listMode || page.cell == PageCell::ListCell)
+                out += "*" + std::to_string(TableStateOf(shown.table).recordNumber);
+            out += MarkerSuffix() + "/" + std::to_string(NextUniqueNumber()) +
+                   std::to_string(web.pageCounter) + "\"";
+            WriteAlignAttribute(out, page, row, object);
+            Line(out, ">");
+            return true;
+        }
+        case FieldType::Boolean: {
+            // Shown, the box changes nothing: a post that leaves out an unchecked box is what
+            // clears it.
+            const bool on = std::holds_alternative<bool>(value) && std::get<bool>(value);
+            if (displayOnly) {
+                const size_t split = field.format.View().find(';');
+                std::string_view label = field.format.View();
+                if (split != std::string_view::npos)
+                    label = on ? label.substr(0, split) : label.substr(split + 1);
+                else
+                    label = on ? std::string_view("1") : std::string_view("0");
+                out += ShownValue(Escaped(label), field.foreColor, field.style);
+                return true;
+            }
+            WriteBooleanField(out, name, field.format.View(), on);
+            return true;
+        }
+        default: break;
+    }
+    const std::string text = FieldValueDisplayText(value, type, field.format);
+    if (displayOnly) {
+        out += ShownValue(ValueLines(text, ValueTextMode::HtmlLines), field.foreColor, field.style);
+        return true;
+    }
+    const int rows = Height(field.rect) / std::max(LineHeight(field.font, field.size), 1);
+    const bool mandatory = shown.descriptor->Has(kFieldMandatory) &&
+                           (type == FieldType::Alpha || type == FieldType::Real ||
+                            type == FieldType::Integer || type == FieldType::Longint);
+    const ValueType valueType = ValueTypeOfField(type);
+    WriteTextInput(out, page, name, text, valueType, shown.descriptor->alphaLength, rows,
+                   field.rect, EntryChecks(field.extras, valueType, mandatory), true);
+    return true;
+}
+
+bool RenderTextObject(std::string& out, const ObjectPage& page, Handle object) {
+    static_cast<void>(page);
+    const TextObject& shown = ObjectAs<TextObject>(object);
+    std::string text;
+    if (shown.text != nullptr) {
+        const std::span<uint8_t> bytes = HandleBytes(shown.text);
+        text.assign(reinterpret_cast<const char*>(bytes.data()),
+                    std::min<size_t>(bytes.size(),
+                                     static_cast<size_t>(std::max<int16_t>(shown.textLength, 0))));
+    }
+    if (!text.empty() && text.front() == '{') {
+        const std::string file = text.substr(1, text.find('}') - 1);
+        std::string included;
+        if (ProcessHtmlFile(included, file, false, nullptr, false) == 0)
+            out += included;
+        else
+            out += kMissingFileText;
+        return true;
+    }
+    const bool typewriter = UsesMonospacedFont();
+    if (shown.style & kStyleUnderline) out += "<U>";
+    if (shown.style & kStyleBold) out += "<B>";
+    if (shown.style & kStyleItalic) out += "<I>";
+    if (typewriter) out += "<TT>";
+    out += FontStart(shown.foreColor);
+    out += ValueLines(text, ValueTextMode::HtmlLines);
+    if (typewriter) out += "</TT>";
+    if (shown.style & kStyleItalic) out += "</I>";
+    if (shown.style & kStyleBold) out += "</B>";
+    if (shown.style & kStyleUnderline) out += "</U>";
+    out += FontEnd(shown.foreColor);
+    return true;
+}
+
+bool RenderLineObject(std::string& out, Handle object) {
+    if (std::abs(Height(ObjectOf(object).rect)) > 4) return false;
+    Line(out, "<HR>");
+    return true;
+}
+
+bool RenderPictureObject(std::string& out, const ObjectPage& page, const Rect& row, Handle object) {
+    const PictureObject& picture = ObjectAs<PictureObject>(object);
+    const Handle button = ButtonOverPicture(page, picture.rect);
+    if (button != nullptr) {
+        out += "<INPUT" + Attribute("Type", "image") +
+               Attribute("Src", PictureSource(picture, false)) +
+               Attribute("Name", std::to_string(picture.webPictureNumber)) +
+               Attribute("Border", "0");
+    } else {
+        out += "<IMG" + Attribute("Src", PictureSource(picture, true));
+    }
+    if (picture.picture != nullptr && picture.kind == FormObjectKind::Picture) {
+        const Rect frame = PictureFrame(picture.picture);
+        out += Attribute("Width", std::to_string(Width(frame))) +
+               Attribute("Height", std::to_string(Height(frame)));
+    }
+    WriteAlignAttribute(out, page, row, object);
+    Line(out, ">");
+    return true;
+}
+
+bool RenderActiveObject(std::string& out, const ObjectPage& page, const Rect& row, Handle object) {
+    const ActiveObject& active = ObjectAs<ActiveObject>(object);
+    const ObjectVariable variable = ReadObjectVariable(active);
+    const ValueCell& value = *variable.value;
+    const std::string name =
+        Escaped(FormatVariableInputName(active.variableName, active.interprocess));
+    switch (active.objectType) {
+        case active_type::kEnterable:
+        case active_type::kNonEnterable: {
+            if (value.type == ValueType::Picture) {
+                out += VariableImage(page, row, object, active);
+                return true;
+            }
+            const std::string text = ValueText(value, active.format);
+            if (IsDisplayOnly(page, object)) {
+                out += ShownValue(ValueLines(text, ValueTextMode::HtmlLines), active.foreColor,
+                                  active.style);
+                return true;
+            }
+            const int rows =
+                Height(active.rect) / std::max(LineHeight(active.font, active.size), 1);
+            const ValueType type =
+                value.type == ValueType::FixedString ? ValueType::Alpha : value.type;
+            WriteTextInput(out, page, name, text, type, 20, rows, active.rect,
+                           active.objectType == active_type::kEnterable
+                               ? EntryChecks(active.extras, value.type, false)
+                               : std::string(),
+                           !value.IsUndefined());
+            return true;
+        }
+        case active_type::kButton:
+        case active_type::kDefaultButton:
+            out += FontStart(active.foreColor) + "<INPUT" + Attribute("Type", "submit") +
+                   Attribute("Name", name) + Attribute("Value", Escaped(active.format.View()));
+            Line(out, ">" + FontEnd(active.foreColor));
+            return true;
+        case active_type::kRadioButton:
+            out += FontStart(active.foreColor) + "<INPUT" + Attribute("Type", "radio") +
+                   Attribute("Name", RadioName(active)) +
+                   Attribute("Value", Escaped(active.variableName.View()));
+            if (ValueIsOn(value)) out += " checked";
+            Line(out, ">" + Escaped(active.format.View()) + FontEnd(active.foreColor));
+            return true;
+        case active_type::kCheckBox:
+            out += FontStart(active.foreColor) + "<INPUT" + Attribute("Type", "checkbox") +
+                   Attribute("Name", name) + Attribute("Value", "on");
+            if (ValueIsOn(value)) out += " checked";
+            Line(out, ">" + Escaped(active.format.View()) + FontEnd(active.foreColor));
+            return true;
+        case active_type::kPopUpMenu:
+        case active_type::kScrollableArea:
+        case active_type::kDropDownList:
+        case active_type::kComboBox:
+        case active_type::kLookPopUpMenu:
+            WriteSelectionList(out, active, value);
+            return value.IsArray();
+        case active_type::kTabStrip: WriteTabStrip(out, active, value, page.window); return true;
+        default:
+            // Chart and plug-in areas draw nothing for a browser in this engine.
+            return false;
+    }
+}
+
+bool RenderFormObject(std::string& out, const ObjectPage& page, const Rect& row, Handle object) {
+    switch (ObjectOf(object).kind) {
+        case FormObjectKind::Field: return RenderFieldObject(out, page, row, object);
+        case FormObjectKind::Text:
+        case FormObjectKind::GroupBox: return RenderTextObject(out, page, object);
+        case FormObjectKind::Active: return RenderActiveObject(out, page, row, object);
+        case FormObjectKind::Picture:
+        case FormObjectKind::LibraryPicture: return RenderPictureObject(out, page, row, object);
+        case FormObjectKind::Line: return RenderLineObject(out, object);
+        default: return false;
+    }
+}
+
+}  // namespace kz

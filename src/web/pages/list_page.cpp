@@ -1,0 +1,449 @@
+// The record-list page: the output form's header area, a table with one row for each record of
+// the page shown (each opened by the picture link at its start), links to the other pages, and the
+// footer area. The form's objects are split into header cells, row cells and the two areas by the
+// rectangles and vertical lines that the form draws its columns with.
+#include <algorithm>
+
+#include "db/engine/records/current_record.h"
+#include "db/engine/selections/current_selection.h"
+#include "db/engine/table_state.h"
+#include "db/files/form_list.h"
+#include "db/files/structure.h"
+#include "forms/drawing/active_objects.h"
+#include "forms/form_object.h"
+#include "forms/form_window.h"
+#include "forms/lists/list_rows.h"
+#include "forms/runtime/form_window.h"
+#include "foundation/resources.h"
+#include "foundation/window/object_extras.h"
+#include "platform/toolbox/drawing/pictures.h"
+#include "platform/toolbox/memory.h"
+#include "platform/toolbox/resources.h"
+#include "shell/resources/res_file.h"
+#include "web/http/reply_text.h"
+#include "web/http/web_text.h"
+#include "web/pages/form_objects_html.h"
+#include "web/pages/form_pages.h"
+#include "web/pages/page_frame.h"
+#include "web/server/web_connection.h"
+
+namespace kz {
+namespace {
+
+constexpr int16_t kListPageTexts = 26;
+constexpr int16_t kDoneTitleItem = 4;
+constexpr int16_t kRowPicture = 996;
+constexpr int kSplitMargin = 3;
+constexpr int kVerticalLineWidth = 5;
+constexpr FourCharCode kPictureType = "PICT"_code;
+
+void Line(std::string& out, std::string_view text) {
+    out += text;
+    out += kCrLf;
+}
+
+std::string Quoted(std::string_view value) {
+    return "\"" + std::string(value) + "\"";
+}
+
+Rect Ordered(const Rect& rect) {
+    return {std::min(rect.top, rect.bottom), std::min(rect.left, rect.right),
+            std::max(rect.top, rect.bottom), std::max(rect.left, rect.right)};
+}
+
+bool Meet(const Rect& a, const Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+void MoveBy(Handle object, int dv, int dh) {
+    Rect& rect = ObjectOf(object).rect;
+    rect.top = static_cast<int16_t>(rect.top + dv);
+    rect.bottom = static_cast<int16_t>(rect.bottom + dv);
+    rect.left = static_cast<int16_t>(rect.left + dh);
+    rect.right = static_cast<int16_t>(rect.right + dh);
+}
+
+// Appends to a chain kept with its last object.
+struct ChainBuilder {
+    Handle* head;
+    Handle last = nullptr;
+
+    void Append(Handle object) {
+        ObjectOf(object).next = nullptr;
+        if (last == nullptr) {
+            Handle walk = *head;
+            while (walk != nullptr && ObjectOf(walk).next != nullptr) walk = ObjectOf(walk).next;
+            last = walk;
+        }
+        if (last == nullptr)
+            *head = object;
+        else
+            ObjectOf(last).next = object;
+        last = object;
+    }
+};
+
+void Append(ListColumns& columns, size_t entry, Handle object) {
+    ChainBuilder{&columns.chains[entry]}.Append(object);
+}
+
+void AddColumn(ListColumns& columns, const Rect& rect) {
+    columns.chains.push_back(nullptr);
+    columns.columns.push_back(rect);
+}
+
+// Each vertical line more than a few pixels inside a column splits it there.
+void SplitColumns(ListColumns& columns, const std::vector<Rect>& lines) {
+    for (const Rect& line : lines) {
+        const int x = line.left;
+        for (size_t i = 2; i < columns.columns.size(); ++i) {
+            const Rect column = columns.columns[i];
+            const bool inside = x > column.left + kSplitMargin && x < column.right - kSplitMargin &&
+                                line.top < column.bottom && column.top < line.bottom;
+            if (!inside) continue;
+            columns.columns[i].right = static_cast<int16_t>(x);
+            AddColumn(columns, {column.top, static_cast<int16_t>(x), column.bottom, column.right});
+            break;
+        }
+    }
+}
+
+void SortColumns(ListColumns& columns) {
+    std::vector<size_t> order(columns.columns.size() - 2);
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i + 2;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return columns.columns[a].left < columns.columns[b].left;
+    });
+    ListColumns sorted;
+    sorted.chains = {columns.chains[0], columns.chains[1]};
+    sorted.columns = {columns.columns[0], columns.columns[1]};
+    for (const size_t i : order) AddColumn(sorted, columns.columns[i]);
+    columns = std::move(sorted);
+}
+
+// The first column from entry 2 that the rectangle meets; 0 for none.
+size_t ColumnMeeting(const ListColumns& columns, const Rect& rect) {
+    for (size_t i = 2; i < columns.columns.size(); ++i) {
+        if (Meet(columns.columns[i], rect)) return i;
+    }
+    return 0;
+}
+
+bool IsFooterButton(Handle object) {
+    if (ObjectOf(object).kind != FormObjectKind::Active) return false;
+    switch (ObjectAs<ActiveObject>(object).objectType) {
+        case active_type::kButton:
+        case active_type::kInvisibleButton:
+        case active_type::kAreaButton:
+        case active_type::kBevelButton:
+        case active_type::kDefaultButton: return true;
+        default: return false;
+    }
+}
+
+// The button that accepts the list when its footer has none: a post carries "zzzdone".
+Handle NewDoneButton() {
+    const Handle button = NewActiveObject();
+    if (button == nullptr) return nullptr;
+    ActiveObject& active = ObjectAs<ActiveObject>(button);
+    active.objectType = active_type::kButton;
+    active.rect = {5, 5, 50, 50};
+    active.size = 12;
+    active.variableName = "zzzdone";
+    active.format = GetIndStringCached(kListPageTexts, kDoneTitleItem).View();
+    return button;
+}
+
+const FormListEntry* OutputFormOf(const FormWindow& window) {
+    if (window.tableFields == nullptr || window.tableFields->formList == nullptr) return nullptr;
+    const TableFormList& forms = *window.tableFields->formList;
+    const int chosen = window.subtableNode != nullptr ? window.subtableNode->outputForm : 0;
+    return forms.Find(chosen != 0 ? chosen : forms.defaultOutputForm);
+}
+
+// Writes `chain` as a part of a page, when it has objects.
+void WriteCell(std::string& page, Handle chain, std::string_view open, std::string_view close) {
+    if (chain == nullptr) return;
+    if (!open.empty()) Line(page, open);
+    std::string cell;
+    if (RenderFormPage(PageExtent::Partial, PageCell::ListCell, chain, cell) == 0) page += cell;
+    if (!close.empty()) Line(page, close);
+}
+
+std::string RowPictureTag(const WebConnection& web) {
+    const bool builtIn = web.builtInRowPicture || web.rowPicture == 0;
+    const int16_t id = builtIn ? kRowPicture : web.rowPicture;
+    std::string tag = "<IMG Src=" + Quoted(builtIn ? "/KZimg/KZtrueres/996"
+                                                   : "/KZimg/kzres/" + std::to_string(id));
+    const Handle picture =
+        builtIn ? TbGetResource(kPictureType, id) : ResFileGetResource(kPictureType, id);
+    if (picture != nullptr) {
+        const Rect frame = PictureFrame(picture);
+        tag += " Width=" + Quoted(std::to_string(frame.right - frame.left)) +
+               " Height=" + Quoted(std::to_string(frame.bottom - frame.top));
+    }
+    return tag + " Border=" + Quoted("0");
+}
+
+void WritePageLinks(std::string& page, int32_t records, int32_t rowsPerPage, int32_t first,
+                    int32_t mostLinks) {
+    if (rowsPerPage <= 0 || records <= rowsPerPage) return;
+    const int32_t pages =
+        std::min((records + rowsPerPage - 1) / rowsPerPage, std::max(mostLinks, 1));
+    const int32_t shown = first / rowsPerPage + 1;
+    for (int32_t k = 1; k <= pages; ++k) {
+        if (k == shown) {
+            page += std::to_string(k) + " ";
+            continue;
+        }
+        page +=
+            "<A Href=" + Quoted(LinkStart("KZDisplaySel/") + std::to_string(k) + MarkerSuffix()) +
+            ">" + std::to_string(k) + "</A> ";
+    }
+}
+
+}  // namespace
+
+Handle CopyFormObject(Handle object) {
+    if (object == nullptr) return nullptr;
+    const Handle copy = TbHandToHand(object);
+    if (copy == nullptr) return nullptr;
+    ObjectOf(copy).next = nullptr;
+    ObjectOf(copy).selected = 0;
+    const auto duplicate = [](Handle& handle) {
+        if (handle != nullptr) handle = TbHandToHand(handle);
+    };
+    switch (ObjectOf(copy).kind) {
+        case FormObjectKind::Field: {
+            FieldObject& field = ObjectAs<FieldObject>(copy);
+            field.runState = nullptr;
+            duplicate(field.extras);
+            break;
+        }
+        case FormObjectKind::Text:
+        case FormObjectKind::GroupBox: {
+            TextObject& text = ObjectAs<TextObject>(copy);
+            text.savedText = nullptr;
+            text.savedTextLength = 0;
+            duplicate(text.text);
+            break;
+        }
+        case FormObjectKind::Active: {
+            ActiveObject& active = ObjectAs<ActiveObject>(copy);
+            duplicate(active.extras);
+            duplicate(active.valueList);
+            active.nextInGroup = nullptr;
+            active.groupLast = 1;
+            active.runValue = active.runHandle = active.runHandle2 = nullptr;
+            active.choiceHierList = active.registeredHierList = nullptr;
+            break;
+        }
+        case FormObjectKind::Picture: duplicate(ObjectAs<PictureObject>(copy).picture); break;
+        case FormObjectKind::LibraryPicture: ObjectAs<PictureObject>(copy).picture = nullptr; break;
+        default: break;
+    }
+    return copy;
+}
+
+void SortObjectChain(Handle& chain) {
+    std::vector<Handle> objects;
+    for (Handle object = chain; object != nullptr; object = ObjectOf(object).next)
+        objects.push_back(object);
+    // b goes before a when it lies wholly above a, or starts no lower and further left.
+    const auto before = [](Handle aObject, Handle bObject) {
+        const Rect a = Ordered(ObjectOf(aObject).rect);
+        const Rect b = Ordered(ObjectOf(bObject).rect);
+        return b.bottom + 1 < a.top || (b.top <= a.top + 1 && b.left < a.left);
+    };
+    // The rule is no strict order; the passes are bounded so that no chain can keep them going.
+    const size_t mostPasses = objects.size() * objects.size() + 1;
+    for (size_t pass = 0; pass < mostPasses; ++pass) {
+        bool swapped = false;
+        for (size_t i = 0; i + 1 < objects.size(); ++i) {
+            if (before(objects[i], objects[i + 1])) {
+                std::swap(objects[i], objects[i + 1]);
+                swapped = true;
+            }
+        }
+        if (!swapped) break;
+    }
+    chain = objects.empty() ? nullptr : objects.front();
+    for (size_t i = 0; i < objects.size(); ++i)
+        ObjectOf(objects[i]).next = i + 1 < objects.size() ? objects[i + 1] : nullptr;
+}
+
+void DisposeListColumns(ListColumns& columns) {
+    for (Handle& chain : columns.chains) DisposeFormObjectList(chain);
+    columns = ListColumns{};
+}
+
+ListColumns BuildListColumns(Handle chain, const FormMarkers& markers, ListColumns& headers) {
+    const int headerLine = markers.headerBottom;
+    const int detailLine = markers.detailBottom;
+    const int breakLine = markers.breakBottom;
+    const int footerLine = markers.footerBottom;
+    ListColumns rows;
+    DisposeListColumns(headers);
+
+    std::vector<Rect> lines;
+    int right = 0;
+    for (Handle object = chain; object != nullptr; object = ObjectOf(object).next) {
+        const FormObject& shown = ObjectOf(object);
+        const Rect rect = Ordered(shown.rect);
+        right = std::max<int>(right, rect.right);
+        if (shown.kind == FormObjectKind::Line && rect.right - rect.left < kVerticalLineWidth)
+            lines.push_back(rect);
+        if (shown.kind != FormObjectKind::Rect) continue;
+        if (rect.top < detailLine && rect.bottom > headerLine) {
+            Rect column = rect;
+            if (column.top < headerLine) column.top = static_cast<int16_t>(headerLine);
+            AddColumn(rows, column);
+        }
+        if (rect.top < headerLine) {
+            Rect column = rect;
+            if (column.bottom > headerLine) column.bottom = static_cast<int16_t>(headerLine);
+            AddColumn(headers, column);
+        }
+    }
+    // A form that draws no columns shows its detail band as one.
+    if (rows.columns.size() == 2 && detailLine > headerLine)
+        AddColumn(rows, {static_cast<int16_t>(headerLine), 0, static_cast<int16_t>(detailLine),
+                         static_cast<int16_t>(std::max(right, 1))});
+    SplitColumns(rows, lines);
+    SplitColumns(headers, lines);
+    SortColumns(rows);
+    SortColumns(headers);
+
+    const Handle background = FindBackgroundPicture(chain);
+    for (Handle object = chain; object != nullptr; object = ObjectOf(object).next) {
+        if (!IsRenderableKind(object, browser_level::kTables, true, false)) continue;
+        const Rect rect = ObjectOf(object).rect;
+        ListColumns* target = nullptr;
+        size_t entry = 0;
+        if (object == background) {
+            target = &headers;
+        } else if (rect.top < headerLine) {
+            target = &headers;
+            entry = ColumnMeeting(headers, rect);
+        } else if (rect.top < detailLine) {
+            entry = ColumnMeeting(rows, rect);
+            if (entry != 0) target = &rows;
+        } else if (rect.top >= breakLine && rect.top < footerLine) {
+            target = &rows;
+            entry = 1;
+        }
+        if (target == nullptr) continue;
+        const Handle copy = CopyFormObject(object);
+        if (copy == nullptr) continue;
+        if (entry >= 2) {
+            const Rect& column = target->columns[entry];
+            MoveBy(copy, -column.top, -column.left);
+        } else if (entry == 1) {
+            MoveBy(copy, -breakLine, 0);
+        }
+        Append(*target, entry, copy);
+    }
+
+    bool hasButton = false;
+    for (Handle object = rows.chains[1]; object != nullptr; object = ObjectOf(object).next)
+        hasButton = hasButton || IsFooterButton(object);
+    if (!hasButton) {
+        if (const Handle button = NewDoneButton()) Append(rows, 1, button);
+    }
+    for (Handle& column : rows.chains) SortObjectChain(column);
+    for (Handle& column : headers.chains) SortObjectChain(column);
+    return rows;
+}
+
+ResultCode RenderListPage(PageExtent extent, const ListColumns* rows, const ListColumns* headers,
+                          std::string& buffer) {
+    FormWindow* window = RunningFormWindow();
+    if (window == nullptr) return kNoFormInContext;
+    const FormListEntry* form = OutputFormOf(*window);
+    ListColumns ownRows;
+    ListColumns ownHeaders;
+    if (rows == nullptr || headers == nullptr) {
+        if (form == nullptr || window->pageObjects == nullptr) return kNoFormInContext;
+        ownRows = BuildListColumns(window->pageObjects, form->markers, ownHeaders);
+        rows = &ownRows;
+        headers = &ownHeaders;
+    }
+    WebConnection& web = CurrentWeb();
+    const int16_t level = web.browserLevel;
+    if (level == browser_level::kUndecided && IsModernBrowser(web))
+        web.browserLevel = browser_level::kHtml40;
+    const TableNumber table = window->tableNumber;
+
+    std::string page;
+    if (extent == PageExtent::Full) {
+        WriteDocTypeLine(page, web.browserLevel);
+        Line(page, "<HTML>");
+        WriteHtmlHead(page);
+        Line(page, kGeneratorLine);
+        page += "<TITLE>Display Selection: " +
+                HtmlEscape(form != nullptr ? form->name.View() : std::string_view(), web);
+        Line(page, "</TITLE>");
+        Line(page, "</HEAD>");
+        WriteHtmlBodyStart(page, BackgroundUrl(headers->chains[0]).value_or(""), {});
+    }
+
+    const int32_t records = IsTableNumber(table) ? TableStateOf(table).selection.Count() : 0;
+    const int32_t perPage = web.rowsPerPage;
+    int32_t first = 0;
+    int32_t shown = records;
+    if (perPage > 0) {
+        first = std::clamp(web.firstRow, 0, std::max(records - 1, 0));
+        shown = std::max(std::min(perPage, records - first), 0);
+    }
+    if (IsTableNumber(table)) RunListHeaderDisplayEvents(table);
+
+    if (extent == PageExtent::Full) {
+        WriteCell(page, headers->chains[0], "", "");
+        Line(page, "<BR><BR>");
+        Line(page, "");
+    }
+    page += "<TABLE Border Cellpadding=" + Quoted("10");
+    Line(page, ">");
+    if (headers->chains.size() >= 2) {
+        Line(page, "<TR>");
+        Line(page, "<TH>");
+        Line(page, "</TH>");
+        for (size_t i = 2; i < headers->chains.size(); ++i)
+            WriteCell(page, headers->chains[i], "<TH>", "</TH>");
+        Line(page, "</TR>");
+    }
+    const std::string rowPicture = RowPictureTag(web);
+    for (int32_t position = first; position < first + shown; ++position) {
+        Line(page, "<TR>");
+        LoadListRowRecord(position, GetSelectedRecordNumber(position, table), table);
+        Line(page, "<TD>");
+        page += "<A Href=" +
+                Quoted(LinkStart("KZdisprec/") + std::to_string(position) + MarkerSuffix()) + ">" +
+                rowPicture;
+        Line(page, "></A>");
+        Line(page, "</TD>");
+        for (size_t i = 2; i < rows->chains.size(); ++i)
+            WriteCell(page, rows->chains[i], "<TD>", "</TD>");
+        Line(page, "</TR>");
+        EndListRowRecord(table);
+    }
+    if (IsTableNumber(table)) UnloadCurrentRecord(table);
+    Line(page, "</TABLE>");
+    Line(page, "");
+    WritePageLinks(page, records, perPage, first, web.maxPageLinks);
+    Line(page, "");
+    Line(page, "");
+    if (extent == PageExtent::Full) {
+        WriteCell(page, rows->chains[1], "", "");
+        Line(page, "</BODY>");
+        Line(page, "</HTML>");
+        WriteHtmlReplyHeader(buffer, static_cast<int64_t>(page.size()));
+    }
+    buffer += page;
+    web.browserLevel = level;
+    DisposeListColumns(ownRows);
+    DisposeListColumns(ownHeaders);
+    return 0;
+}
+
+}  // namespace kz
