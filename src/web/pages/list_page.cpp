@@ -280,8 +280,11 @@ void DisposeListColumns(ListColumns& columns) {
 ListColumns BuildListColumns(Handle chain, const FormMarkers& markers, ListColumns& headers) {
     const int headerLine = markers.headerBottom;
     const int detailLine = markers.detailBottom;
-    const int breakLine = markers.breakBottom;
-    const int footerLine = markers.footerBottom;
+    // The footer lies between the break and footer lines; a form that sets no footer line shows
+    // the band below its detail as its footer, as its list window does.
+    const bool ownFooter = markers.footerBottom > markers.breakBottom;
+    const int breakLine = ownFooter ? markers.breakBottom : detailLine;
+    const int footerLine = ownFooter ? markers.footerBottom : markers.breakBottom;
     ListColumns rows;
     DisposeListColumns(headers);
 

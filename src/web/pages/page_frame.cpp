@@ -123,8 +123,7 @@ void WriteHtmlReplyHeader(std::string& buffer, int64_t contentLength) {
     Line(buffer, FormatServerHeader());
     Line(buffer, "Date: " + now);
     Line(buffer, "Last-Modified: " + now);
-    const std::string expires =
-        FormatHttpDateOffset(DateOffset::ContextTimeout, web.contextTimeout);
+    const std::string expires = FormatHttpDateOffset(DateOffset::OneDay, web.contextTimeout);
     if (!expires.empty()) Line(buffer, "Expires: " + expires);
     Line(buffer, "Pragma: no-cache");
     if (contentLength >= 0) Line(buffer, "Content-Length: " + std::to_string(contentLength));

@@ -232,7 +232,9 @@ ResultCode SendPictureReply(Handle data, Cacheable cacheable, FourCharCode kind)
 }
 
 ResultCode ServePictureUrl(std::string_view url, size_t position) {
-    const std::string segment = NextUrlSegment(url, position);
+    std::string segment = NextUrlSegment(url, position);
+    // The server may hand over the whole URL, command and all.
+    if (EqualNoCase(segment, "KZImg")) segment = NextUrlSegment(url, position);
     if (segment.empty()) return kNoPictureSegment;
     const auto number = [&] {
         size_t next = position;
