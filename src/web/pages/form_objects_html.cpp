@@ -10,9 +10,9 @@
 #include "forms/drawing/field_values.h"
 #include "forms/drawing/object_values.h"
 #include "forms/form_object.h"
-#include "forms/runtime/entry_order.h"
 #include "forms/runtime/form_window.h"
 #include "forms/runtime/object_tests.h"
+#include "forms/runtime/posted_offers.h"
 #include "foundation/resources.h"
 #include "foundation/window/object_extras.h"
 #include "language/formats/number_formats.h"
@@ -339,11 +339,13 @@ void WriteTabStrip(std::string& out, const ActiveObject& object, const ValueCell
     out += "<BR><HR><BR>";
 }
 
-void WriteSelectionList(std::string& out, const ActiveObject& object, const ValueCell& value) {
+void WriteSelectionList(std::string& out, const ActiveObject& object, const ValueCell& value,
+                        const std::string& disabled) {
     if (!value.IsArray()) return;
     const ArrayValue& array = AsArray(value);
     out += "<SELECT" + Attribute("Name", Escaped(FormatVariableInputName(object.variableName,
                                                                          object.interprocess)));
+    out += disabled;
     if (object.objectType == active_type::kScrollableArea) {
         const int lineHeight = std::max(LineHeight(object.font, object.size), 1);
         out +=
@@ -357,6 +359,12 @@ void WriteSelectionList(std::string& out, const ActiveObject& object, const Valu
                              ValueTextMode::HtmlKeepLines));
     }
     Line(out, "</SELECT>");
+}
+
+// A control that a post could not change (in a list, or while its variable is disabled) says so.
+std::string Disabled(const ObjectPage& page, Handle object) {
+    const bool offered = IsOfferedForEntry(page.window, object) != OfferedInput::None;
+    return offered ? "" : " disabled";
 }
 
 std::string RadioName(const ActiveObject& object) {
@@ -424,12 +432,9 @@ Handle FindBackgroundPicture(Handle chain) {
 }
 
 bool IsDisplayOnly(const ObjectPage& page, Handle object) {
-    if (page.cell == PageCell::ListCell || page.window.listMode) return true;
-    const FormObject& shown = ObjectOf(object);
-    if (shown.kind == FormObjectKind::Active &&
-        ObjectAs<ActiveObject>(object).objectType == active_type::kNonEnterable)
-        return true;
-    return !CanTakeEntryFocus(page.window.tableFields, object, FocusBy::Click, page.event);
+    if (page.cell == PageCell::ListCell) return true;
+    // The test that a post is checked against: what shows as text can never be written back.
+    return IsOfferedForEntry(page.window, object) == OfferedInput::None;
 }
 
 void WriteAlignAttribute(std::string& out, const ObjectPage& page, const Rect& row, Handle object) {
@@ -526,8 +531,7 @@ bool RenderFieldObject(std::string& out, const ObjectPage& page, const Rect& row
     const FieldValue value = shown.record != nullptr
                                  ? GetRecordFieldValue(*shown.record, shown.field)
                                  : EmptyFieldValue(type);
-    const bool displayOnly = IsDisplayOnly(page, object) || !UserMay(table.access.save) ||
-                             TableStateOf(shown.table).readOnly;
+    const bool displayOnly = IsDisplayOnly(page, object) || TableStateOf(shown.table).readOnly;
 
     switch (type) {
         case FieldType::Subtable: return false;
@@ -671,7 +675,8 @@ bool RenderActiveObject(std::string& out, const ObjectPage& page, const Rect& ro
         case active_type::kButton:
         case active_type::kDefaultButton:
             out += FontStart(active.foreColor) + "<INPUT" + Attribute("Type", "submit") +
-                   Attribute("Name", name) + Attribute("Value", Escaped(active.format.View()));
+                   Attribute("Name", name) + Attribute("Value", Escaped(active.format.View())) +
+                   Disabled(page, object);
             Line(out, ">" + FontEnd(active.foreColor));
             return true;
         case active_type::kRadioButton:
@@ -679,12 +684,14 @@ bool RenderActiveObject(std::string& out, const ObjectPage& page, const Rect& ro
                    Attribute("Name", RadioName(active)) +
                    Attribute("Value", Escaped(active.variableName.View()));
             if (ValueIsOn(value)) out += " checked";
+            out += Disabled(page, object);
             Line(out, ">" + Escaped(active.format.View()) + FontEnd(active.foreColor));
             return true;
         case active_type::kCheckBox:
             out += FontStart(active.foreColor) + "<INPUT" + Attribute("Type", "checkbox") +
                    Attribute("Name", name) + Attribute("Value", "on");
             if (ValueIsOn(value)) out += " checked";
+            out += Disabled(page, object);
             Line(out, ">" + Escaped(active.format.View()) + FontEnd(active.foreColor));
             return true;
         case active_type::kPopUpMenu:
@@ -692,7 +699,7 @@ bool RenderActiveObject(std::string& out, const ObjectPage& page, const Rect& ro
         case active_type::kDropDownList:
         case active_type::kComboBox:
         case active_type::kLookPopUpMenu:
-            WriteSelectionList(out, active, value);
+            WriteSelectionList(out, active, value, Disabled(page, object));
             return value.IsArray();
         case active_type::kTabStrip: WriteTabStrip(out, active, value, page.window); return true;
         default:

@@ -22,13 +22,11 @@
 namespace kz {
 
 struct FormWindow;
-struct FormEventContext;
 
 // What the objects of one chain are rendered for.
 struct ObjectPage {
     FormWindow& window;
-    FormEventContext& event;  // the window's, to ask what the runtime lets the user enter
-    Handle chain = nullptr;   // the objects rendered, in order
+    Handle chain = nullptr;  // the objects rendered, in order
     PageCell cell = PageCell::Form;
     int16_t browserLevel = 2;
     bool noContextMode = false;
@@ -42,7 +40,7 @@ bool IsRenderableObject(const ObjectPage& page, Handle object);
 bool IsBackgroundPicture(Handle object);
 // The first background picture of the chain, or null.
 Handle FindBackgroundPicture(Handle chain);
-// Every object of a list form, and every object that the runtime would not let the user enter.
+// Every object of a list, and every object that a post could not change (IsOfferedForEntry).
 bool IsDisplayOnly(const ObjectPage& page, Handle object);
 
 // Appends the object's HTML; false when it wrote nothing. `row` is the rectangle of the row of

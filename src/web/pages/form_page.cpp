@@ -76,7 +76,6 @@ bool SetsLineHeight(Handle object, int16_t& font, int16_t& size) {
 // The state of the form window that a page shows.
 struct PageSource {
     FormWindow* window = nullptr;
-    FormEventContext event;
     Handle chain = nullptr;
     Handle background = nullptr;
 };
@@ -136,16 +135,12 @@ ResultCode FindPageSource(Handle chain, PageSource& source) {
     if (source.window == nullptr) return kNoFormInContext;
     source.chain = chain != nullptr ? chain : source.window->pageObjects;
     if (source.chain == nullptr) return LastError != 0 ? LastError : kNoFormInContext;
-    source.event.window = source.window;
-    source.event.tableFields = source.window->tableFields;
-    source.event.record = source.window->record;
     source.background = FindBackgroundPicture(source.chain);
     return 0;
 }
 
 ObjectPage PageOf(PageSource& source, PageCell cell, int16_t level) {
     return ObjectPage{.window = *source.window,
-                      .event = source.event,
                       .chain = source.chain,
                       .cell = cell,
                       .browserLevel = level,
@@ -381,12 +376,7 @@ std::optional<std::string> BackgroundUrl(Handle chain) {
 }
 
 bool ChainIsStatic(const FormWindow& window, Handle chain) {
-    FormEventContext event;
-    event.window = const_cast<FormWindow*>(&window);
-    event.tableFields = window.tableFields;
-    event.record = window.record;
-    const ObjectPage page{.window = *event.window,
-                          .event = event,
+    const ObjectPage page{.window = const_cast<FormWindow&>(window),
                           .chain = chain,
                           .browserLevel = CurrentWeb().browserLevel};
     for (Handle object = chain; object != nullptr; object = ObjectOf(object).next) {
