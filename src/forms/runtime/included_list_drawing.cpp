@@ -200,6 +200,9 @@ void DrawIncludedListRows(Handle listObject, RowClip clip, FormEventContext& con
                              ? GetSubtable(*window.record, SubtableFieldOfArea(*area))
                              : nullptr;
     const RecordPtr currentSubrecord = subtable != nullptr ? subtable->current : nullptr;
+    // Drawing a related row leaves no row current, but the row that holds the entry stays the one
+    // that the row buttons and the leaving of the entry work on.
+    const int enteredRow = table != 0 && window.entryList == listObject ? area->currentRow : -1;
     for (int row = area->firstVisibleRow;
          row < count && rows.top + (row - area->firstVisibleRow) * area->rowHeight < rows.bottom;
          ++row) {
@@ -208,6 +211,9 @@ void DrawIncludedListRows(Handle listObject, RowClip clip, FormEventContext& con
         if (area == nullptr) return;
     }
     if (subtable != nullptr) subtable->current = currentSubrecord;
+    if (enteredRow >= 0 && area->currentRow < 0) {
+        static_cast<void>(TakeRowRecord(window, *area, enteredRow, context));
+    }
 }
 
 }  // namespace kz

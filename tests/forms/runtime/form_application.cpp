@@ -7,7 +7,9 @@
 #include <utility>
 
 #include "db/files/close_database.h"
+#include "forms/dialogs/dialog_variables.h"
 #include "forms/process_hooks.h"
+#include "forms/runtime/form_window.h"
 #include "language/code/vocabulary.h"
 #include "language/process_hooks.h"
 #include "language/process_state.h"
@@ -95,23 +97,26 @@ void FormApplicationTest::AttachDesktop() {
     DesktopAttached = true;
 }
 
-ProcessNumber FormApplicationTest::StartWindowedProcess(std::function<void()> body) {
-    return StartProcess([body = std::move(body)] {
-        const WindowPtr window = TbNewCWindow(nullptr, {60, 40, 460, 560}, "Entry", true,
-                                              kDocumentWindow, kInFrontOfAll, false, 0);
-        ASSERT_NE(window, nullptr);
-        CurrentProcess->ownWindow = ProcessWindow = window;
-        body();
-    });
+ProcessNumber FormApplicationTest::StartWindowedProcess(std::function<void()> body,
+                                                        std::string_view name) {
+    return StartProcess(
+        [body = std::move(body)] {
+            const WindowPtr window = TbNewCWindow(nullptr, {60, 40, 460, 560}, "Entry", true,
+                                                  kDocumentWindow, kInFrontOfAll, false, 0);
+            ASSERT_NE(window, nullptr);
+            CurrentProcess->ownWindow = ProcessWindow = window;
+            body();
+        },
+        PString31(name));
 }
 
 void FormApplicationTest::Type(std::string_view text) {
     while (!text.empty()) {
-        const size_t escape = text.find('\x1b');
-        user::Type(text.substr(0, escape));
-        if (escape == std::string_view::npos) return;
-        user::HitKey(VirtualKey::Escape);
-        text.remove_prefix(escape + 1);
+        const size_t special = text.find_first_of("\x1b\b");
+        user::Type(text.substr(0, special));
+        if (special == std::string_view::npos) return;
+        user::HitKey(text[special] == '\b' ? VirtualKey::Backspace : VirtualKey::Escape);
+        text.remove_prefix(special + 1);
     }
 }
 
@@ -129,6 +134,22 @@ Point GlobalPoint(ProcessNumber process, Point local) {
 
 void FormApplicationTest::Click(ProcessNumber process, Point local) {
     user::Click(GlobalPoint(process, local));
+}
+
+void FormApplicationTest::ShiftClick(ProcessNumber process, Point local) {
+    user::Click(GlobalPoint(process, local), kShiftKey);
+}
+
+std::string FormApplicationTest::AwaitMessage() {
+    std::string message;
+    RunUntil([&] { return !(message = ShownMessage()).empty(); });
+    return message;
+}
+
+std::string FormApplicationTest::ShownMessage() {
+    FormWindow* const dialog = FindFormWindowOf(TbFrontWindow());
+    if (dialog == nullptr || dialog->dialogContext == nullptr) return "";
+    return std::string(GetDialogVariableString(*dialog->dialogContext, "mess0").View());
 }
 
 void FormApplicationTest::DoubleClick(ProcessNumber process, Point local) {

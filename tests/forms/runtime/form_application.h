@@ -41,14 +41,22 @@ protected:
 
     // Starts a process with a window of its own in front, as a user's process has, and runs the
     // body in it up to its first wait; forms the body opens are drawn in that window.
-    static ProcessNumber StartWindowedProcess(std::function<void()> body);
+    static ProcessNumber StartWindowedProcess(std::function<void()> body,
+                                              std::string_view name = "Entry");
 
     // What a user does on the attached desktop; it happens as the processes run. Line ends are
-    // Return, '\t' is Tab and '\x1b' Escape.
+    // Return, '\t' is Tab, '\b' Backspace and '\x1b' Escape.
     static void Type(std::string_view text);
     // A click at a point of the process's window, in its local coordinates.
     static void Click(ProcessNumber process, Point local);
+    static void ShiftClick(ProcessNumber process, Point local);
     static void DoubleClick(ProcessNumber process, Point local);
+
+    // The message of the alert or question in front; empty when none is shown.
+    static std::string ShownMessage();
+    // Lets the processes run until an alert or question is shown, and answers its message. Type
+    // its answer first: a dialog that nobody can answer does not wait.
+    static std::string AwaitMessage();
 };
 
 }  // namespace kz::test

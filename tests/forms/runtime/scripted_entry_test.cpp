@@ -1,13 +1,16 @@
-// Entries finished as a user finishes them: keys and clicks posted to the process's queue and taken
-// by the real record-entry loop of a window on screen.
+// Entries, lists and locks as a user meets them: keys typed and clicks made on the desktop in
+// memory, taken by the real record-entry loop of windows on screen, over one application written as
+// text.
 #include <gtest/gtest.h>
 
 #include "db/engine/selections/current_selection.h"
 #include "form_application.h"
+#include "forms/runtime/form_window.h"
 #include "language/errors.h"
 #include "language/runtime/methods.h"
 #include "language/variables/variable_access.h"
 #include "shell/processes/process_record.h"
+#include "support/desktop_fixture.h"
 
 namespace kz::test {
 namespace {
@@ -21,7 +24,7 @@ constexpr std::string_view kApplication = R"(tables:
       - {name: Reference, type: alpha, length: 10}
       - name: Customer
         type: longint
-        relation: {table: Customers, field: Id}
+        relation: {table: Customers, field: Id, automatic: one}
     forms: [forms/order.yaml, forms/orders.yaml]
     input form: Order
     output form: Order list
@@ -33,7 +36,9 @@ constexpr std::string_view kApplication = R"(tables:
     input form: Customer
   - name: Lines
     fields:
-      - {name: Order, type: longint, relation: {table: Orders, field: Number}}
+      - name: Order
+        type: longint
+        relation: {table: Orders, field: Number, copies value: true}
       - {name: Item, type: alpha}
     forms: [forms/line.yaml]
 )";
@@ -43,8 +48,8 @@ constexpr std::string_view kApplication = R"(tables:
 constexpr std::string_view kOrderForm = R"(name: Order
 method: order.txt
 objects:
-  - {field: Number, at: [50, 100], width: 80, method: number.txt}
-  - {field: Quantity, at: [20, 100], width: 80, method: quantity.txt}
+  - {field: Number, at: [50, 100], width: 80, method: number.txt, events: 1097728}
+  - {field: Quantity, at: [20, 100], width: 80, method: quantity.txt, events: 1097728}
   - {field: Reference, at: [80, 100], width: 80, entry: {filter: "~A##-##"}}
   - {field: Customer, at: [110, 100], width: 80}
   - name: lines
@@ -90,44 +95,92 @@ std::string LogMethod(std::string_view who) {
     return text;
 }
 
-constexpr std::string_view kAddMethod = "AddRecordThroughForm([Orders])\nvOK := OK\n";
+// The form also notes which order it opens.
+constexpr std::string_view kOrderMethod = R"(If GetFormEventCode = 1
+    vLog := vLog + "o" + ConvertToText([Orders]Number) + ";"
+EndIf
+)";
+
+constexpr std::string_view kMethods[][2] = {
+    {"Add", "vLog := \"\"\nAddRecordThroughForm([Orders])\nvOK := OK\n"},
+    {"Modify",
+     "vLog := "
+     "\"\"\nAllRecords([Orders])\nFirstRecord([Orders])\nModifyRecordThroughForm([Orders])\n"
+     "vOK := OK\n"},
+    {"List",
+     "vLog := \"\"\nAllRecords([Orders])\nModifySelection([Orders])\n"
+     "vNote := ConvertToText(CountSetRecords(\"UserSet\"))\n"},
+    {"Fill",
+     "For ($i; 1; 40)\n    CreateRecord([Orders])\n    [Orders]Number := $i\n"
+     "    SaveRecord([Orders])\nEndFor\n"},
+};
 
 // Where the buttons are, in the window.
 constexpr Point kOkButton{310, 160};
 constexpr Point kCancelButton{310, 60};
+constexpr Point kAddRowButton{260, 50};
+constexpr Point kDeleteRowButton{260, 120};
+constexpr Point kLinesList{200, 150};
+
+// The output list: rows of 20 pixels below a header of 20, and the down arrow of its scroll bar.
+constexpr Point RowPoint(int row) {
+    return {static_cast<int16_t>(30 + 20 * row), 40};
+}
+constexpr Point kListDownArrow{375, 512};
 
 class ScriptedEntry : public FormApplicationTest {
 protected:
     void SetUp() override {
-        WriteApplication({{"application.yaml", std::string(kApplication)},
-                          {"forms/order.yaml", std::string(kOrderForm)},
-                          {"forms/order.txt", LogMethod("f")},
-                          {"forms/number.txt", LogMethod("n")},
-                          {"forms/quantity.txt", LogMethod("q")},
-                          {"forms/orders.yaml", std::string(kOrderList)},
-                          {"forms/customer.yaml", std::string(kCustomerForm)},
-                          {"forms/line.yaml", std::string(kLineRow)},
-                          {"methods/Add.txt", std::string(kAddMethod)}});
+        std::map<std::string, std::string> files{
+            {"application.yaml", std::string(kApplication)},
+            {"forms/order.yaml", std::string(kOrderForm)},
+            {"forms/order.txt", LogMethod("f") + std::string(kOrderMethod)},
+            {"forms/number.txt", LogMethod("n")},
+            {"forms/quantity.txt", LogMethod("q")},
+            {"forms/orders.yaml", std::string(kOrderList)},
+            {"forms/customer.yaml", std::string(kCustomerForm)},
+            {"forms/line.yaml", std::string(kLineRow)}};
+        for (const auto& [name, text] : kMethods) {
+            files["methods/" + std::string(name) + ".txt"] = text;
+        }
+        WriteApplication(files);
         ASSERT_EQ(CompileAndOpen(), "");
         AttachDesktop();
     }
 
-    // Starts an entry through the input form on screen; the test then plays the user.
-    static ProcessNumber StartAdding() {
-        return StartWindowedProcess([] {
-            EXPECT_TRUE(RunProjectMethodByName("Add"));
-            ErrorVariable = 0;
-            Ok = std::stoi(TextVariable("vOK"));
-        });
+    // Starts the method in a process of its own on screen; the test then plays the user. What the
+    // method leaves in vOK, vLog and vNote is kept when it ends.
+    static ProcessNumber Start(std::string_view method, std::string_view process = "Entry") {
+        Ok = -1;
+        Log.clear();
+        Note.clear();
+        return StartWindowedProcess(
+            [method = std::string(method)] {
+                EXPECT_TRUE(RunProjectMethodByName(method));
+                ErrorVariable = 0;
+                const std::string ok = TextVariable("vOK");
+                if (!ok.empty() && ok.find_first_not_of("-0123456789") == std::string::npos) {
+                    Ok = std::stoi(ok);
+                }
+                Log = TextVariable("vLog");
+                Note = TextVariable("vNote");
+            },
+            process);
     }
+    static ProcessNumber StartAdding() { return Start("Add"); }
 
-    static int32_t RecordCount() {
+    static int32_t RecordCount(TableNumber table = kOrders) {
         int32_t count = 0;
-        RunInProcess([&] { count = SelectAllRecords(1); });
+        RunInProcess([&] { count = SelectAllRecords(table); });
         return count;
     }
 
+    static constexpr TableNumber kOrders = 1;
+    static constexpr TableNumber kCustomers = 2;
+    static constexpr TableNumber kLines = 3;
     static inline int Ok = -1;
+    static inline std::string Log;
+    static inline std::string Note;
 };
 
 TEST_F(ScriptedEntry, ReturnAndTheOkButtonAcceptWhatWasTyped) {
@@ -144,10 +197,10 @@ TEST_F(ScriptedEntry, ReturnAndTheOkButtonAcceptWhatWasTyped) {
 
     ASSERT_EQ(Restart(), "");
     ASSERT_EQ(RecordCount(), 2);
-    EXPECT_EQ(StoredValue(1, 0, 1), "12");
-    EXPECT_EQ(StoredValue(1, 0, 2), "7");
-    EXPECT_EQ(StoredValue(1, 1, 1), "5");
-    EXPECT_EQ(StoredValue(1, 1, 2), "8");
+    EXPECT_EQ(StoredValue(kOrders, 0, 1), "12");
+    EXPECT_EQ(StoredValue(kOrders, 0, 2), "7");
+    EXPECT_EQ(StoredValue(kOrders, 1, 1), "5");
+    EXPECT_EQ(StoredValue(kOrders, 1, 2), "8");
 }
 
 TEST_F(ScriptedEntry, EscapeAndTheCancelButtonStoreNothing) {
@@ -164,6 +217,105 @@ TEST_F(ScriptedEntry, EscapeAndTheCancelButtonStoreNothing) {
 
     ASSERT_EQ(Restart(), "");
     EXPECT_EQ(RecordCount(), 0);
+}
+
+TEST_F(ScriptedEntry, TabFollowsTheEntryOrderAndRefusedValuesKeepTheFocus) {
+    const ProcessNumber first = StartAdding();
+    Type("5\t1\r");
+    RunUntilEnded(first);
+    ASSERT_EQ(Ok, 1);
+
+    const ProcessNumber second = StartAdding();
+    Type("5\t\r");  // the number is taken: refused, told, and its text left selected
+    EXPECT_NE(AwaitMessage().find("unique"), std::string::npos);
+    Type("6\t32768\t\r");  // replaces it, so the entry stayed on the number
+    EXPECT_NE(AwaitMessage(), "");
+    Type("\b\b\b\b\b9\ta1bcd\r");  // the filter takes letters only, in capitals
+    RunUntilEnded(second);
+    EXPECT_EQ(Ok, 1);
+
+    ASSERT_EQ(Restart(), "");
+    ASSERT_EQ(RecordCount(), 2);
+    EXPECT_EQ(StoredValue(kOrders, 1, 2), "6");
+    EXPECT_EQ(StoredValue(kOrders, 1, 1), "9");
+    EXPECT_EQ(StoredValue(kOrders, 1, 3), "ABCD");
+}
+
+TEST_F(ScriptedEntry, LeavingAnEditedFieldRunsItsEventsBeforeTheFormsAndThenEntersTheNext) {
+    const ProcessNumber entry = StartAdding();
+    Type("3\t\x1b");
+    RunUntilEnded(entry);
+    EXPECT_EQ(Ok, 0);
+    // The first object takes the entry at the opening, then the typed number is accepted (20),
+    // the number loses the entry (14) and the quantity gets it (15). The form's own mask takes
+    // the data change but not the entry's coming and going.
+    EXPECT_EQ(Log, "o0;n15;n20;f20;n14;q15;");
+}
+
+TEST_F(ScriptedEntry, AnOutputListScrollsHighlightsIntoUserSetAndOpensARecordByDoubleClick) {
+    RunInProcess([] { EXPECT_TRUE(RunProjectMethodByName("Fill")); });
+    ASSERT_EQ(RecordCount(), 40);
+
+    const ProcessNumber list = Start("List");
+    for (int row = 0; row < 3; ++row) Click(list, kListDownArrow);
+    Click(list, RowPoint(0));
+    ShiftClick(list, RowPoint(2));
+    Type("\x1b");
+    RunUntilEnded(list);
+    EXPECT_EQ(Note, "3");  // rows 4 to 6
+
+    const ProcessNumber again = Start("List");
+    for (int row = 0; row < 3; ++row) Click(again, kListDownArrow);
+    DoubleClick(again, RowPoint(1));
+    Type("\x1b\x1b");  // the record's form, then the list
+    RunUntilEnded(again);
+    EXPECT_EQ(Note, "1");
+    EXPECT_NE(Log.find("o5;"), std::string::npos) << Log;
+}
+
+TEST_F(ScriptedEntry, RowsAddedAndDeletedInAnIncludedListOutlastTheAccept) {
+    const ProcessNumber entry = StartAdding();
+    Type("7\t");
+    Click(entry, kLinesList);  // the row buttons work on the list that holds the entry
+    Click(entry, kAddRowButton);
+    Type("pen");
+    Click(entry, kAddRowButton);
+    Type("ink");
+    Click(entry, kDeleteRowButton);
+    Click(entry, kOkButton);
+    RunUntilEnded(entry);
+    EXPECT_EQ(Ok, 1);
+
+    ASSERT_EQ(Restart(), "");
+    ASSERT_EQ(RecordCount(kLines), 1);
+    EXPECT_EQ(StoredValue(kLines, 0, 1), "7");
+    EXPECT_EQ(StoredValue(kLines, 0, 2), "pen");
+}
+
+TEST_F(ScriptedEntry, AnUnknownCustomerIsOfferedAndCreatedThroughItsOwnForm) {
+    const ProcessNumber entry = StartAdding();
+    Type("8\t\t\t42\t\r");  // yes, create it
+    EXPECT_NE(AwaitMessage(), "");
+    Type("\tAnn\r");  // the customer's form opens on the number
+    Type("\r");       // and the order is accepted
+    RunUntilEnded(entry);
+    EXPECT_EQ(Ok, 1);
+
+    ASSERT_EQ(Restart(), "");
+    ASSERT_EQ(RecordCount(kCustomers), 1);
+    EXPECT_EQ(StoredValue(kCustomers, 0, 1), "42");
+    EXPECT_EQ(StoredValue(kCustomers, 0, 2), "Ann");
+    EXPECT_EQ(StoredValue(kOrders, 0, 4), "42");
+}
+
+TEST_F(ScriptedEntry, TheSecondProcessToOpenARecordIsToldWhoHoldsIt) {
+    RunInProcess([] { EXPECT_TRUE(RunProjectMethodByName("Fill")); });
+    Start("Modify", "Holder");
+    RunUntil([] { return FindFormWindowOf(TbFrontWindow()) != nullptr; });
+    Type("\r\x1b");  // the message, then the record shown for reading only
+    const ProcessNumber second = Start("Modify", "Second");
+    EXPECT_NE(AwaitMessage().find("Holder"), std::string::npos);
+    RunUntilEnded(second);
 }
 
 }  // namespace
