@@ -151,6 +151,8 @@ void SetWindowRect(Frame frame) {
     if (window == nullptr) return;
     const Rect wanted{GetParamShort(frame, 2), GetParamShort(frame, 1), GetParamShort(frame, 4),
                       GetParamShort(frame, 3)};
+    // Edges given the wrong way round make no window at all.
+    if (wanted.Width() < 0 || wanted.Height() < 0) return;
     const LiftedFormLimits lifted(window);
     TbSelectWindow(window);
     TbMoveWindow(window, wanted.left, wanted.top, false);

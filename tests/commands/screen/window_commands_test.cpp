@@ -2,14 +2,18 @@
 
 #include <string>
 
+#include "forms/form_process_state.h"
 #include "forms/runtime/form_application.h"
+#include "forms/runtime/form_window.h"
 #include "language/code/tokenizer.h"
 #include "language/errors.h"
 #include "language/runtime/methods.h"
 #include "language/variables/variable_access.h"
 #include "platform/ref32.h"
 #include "platform/toolbox/character_sets.h"
+#include "platform/toolbox/date_time.h"
 #include "platform/toolbox/drawing/screen.h"
+#include "platform/toolbox/text_edit.h"
 #include "platform/toolbox/windows.h"
 #include "platform/win32/windows.h"
 #include "shell/processes/process_record.h"
@@ -59,6 +63,7 @@ protected:
         bool pending = false;
         bool web = false;
         bool quit = false;
+        FormWindow* form = nullptr;  // the form window the method runs in
     };
     static Runner& TheRunner() {
         static Runner runner;
@@ -69,11 +74,13 @@ protected:
         while (!runner.quit) {
             if (runner.pending) {
                 CurrentProcess->isWebProcess = runner.web;
+                CurrentFormState().currentFormWindow = runner.form;
                 const OwnedValue result =
                     ExecuteMethod(TokenizeMethod(Utf8ToMacRoman(runner.source)).code, 0);
                 runner.shown =
                     ErrorVariable != 0 ? "error " + std::to_string(TakeError()) : Show(*result);
                 CurrentProcess->isWebProcess = false;
+                CurrentFormState().currentFormWindow = nullptr;
                 runner.pending = false;
             }
             YieldToScheduler();
@@ -87,7 +94,9 @@ protected:
 
     static std::string Run(std::string_view source, bool web = false) {
         Runner& runner = TheRunner();
-        runner = {.source = std::string(source), .pending = true, .web = web};
+        runner.source = std::string(source);
+        runner.pending = true;
+        runner.web = web;
         RunUntil([] { return !TheRunner().pending; });
         return runner.shown;
     }
@@ -174,6 +183,11 @@ TEST_F(WindowCommands, WindowsAreFoundMovedAndRetitled) {
                   "ConvertToText($t) + \" \" + ConvertToText($r) + \" \" + ConvertToText($d)"),
               "600 440 800 540");
     EXPECT_EQ(Content(back), Rect(420, 600, 520, 800));
+    // A negative size is refused and the window stays as it was.
+    EXPECT_EQ(Run("SetWindowRect(600; 420; 500; 520; <>b)\nSetWindowRect(10; 420; 30; 400; <>b)\n"
+                  "$0 := 1"),
+              "1");
+    EXPECT_EQ(Content(back), Rect(420, 600, 520, 800));
     EXPECT_EQ(TbFrontWindow(), back);
     EXPECT_EQ(ScreenColor(Middle(Content(back))), inside);
     EXPECT_NE(TbFindWindow(oldMiddle).window, back);
@@ -219,6 +233,25 @@ TEST_F(WindowCommands, FloatingWindowsAreFrontmostOnlyWithTheMarker) {
          "ConvertToText(a{1} - <>w)",
          "10"},
     });
+}
+
+// The running form's timer and the text being typed into it.
+TEST_F(WindowCommands, TheRunningFormsTimerAndEntry) {
+    EXPECT_EQ(Run("SetFormTimer(30)\n$0 := GetEditedText"), "");
+    FormWindow* form = NewFormWindow();
+    ASSERT_NE(form, nullptr);
+    Runner& runner = TheRunner();
+    runner.form = form;
+    EXPECT_EQ(Run("$0 := GetEditedText"), "");
+    form->entryText = TbTENew(Rect(0, 0, 20, 100), Rect(0, 0, 20, 100));
+    TbTESetText("typed", form->entryText);
+    EXPECT_EQ(Run("SetFormTimer(30)\n$0 := GetEditedText"), "typed");
+    EXPECT_EQ(form->timerPeriod, 30);
+    const uint32_t start = TbTickCount();
+    EXPECT_EQ(Run("SetFormTimer(45)\n$0 := 1"), "1");
+    EXPECT_EQ(form->timerPeriod, 45);
+    EXPECT_GE(static_cast<int32_t>(form->timerLast - start), 0) << "the timer starts anew";
+    DisposeFormWindow(form);
 }
 
 TEST_F(WindowCommands, TheScreen) {
