@@ -44,12 +44,12 @@ OwnedHandle ScrapData(FourCharCode type, int32_t extra = 0) {
     return data;
 }
 
-void ClipboardDataSize(Frame frame) {
+void ClipboardDataSizeCommand(Frame frame) {
     const std::optional<FourCharCode> type = TypeParam(frame, 1);
     SetResultLong(frame, type ? ScrapSize(*type) : 0);
 }
 
-void GetClipboardData(Frame frame) {
+void GetClipboardDataCommand(Frame frame) {
     SetOKVariable(false);
     const std::optional<FourCharCode> type = TypeParam(frame, 1);
     if (!type) return;
@@ -59,12 +59,12 @@ void GetClipboardData(Frame frame) {
     if (StoreBlobInParam(frame, 2, std::move(data)) && found) SetOKVariable(true);
 }
 
-void ClearClipboard(Frame) {
+void ClearClipboardCommand(Frame) {
     static_cast<void>(TbZeroScrap());
 }
 
 // Data of a type already there replaces everything, as a new copy does.
-void AppendClipboardData(Frame frame) {
+void AppendClipboardDataCommand(Frame frame) {
     SetOKVariable(false);
     const std::optional<FourCharCode> type = TypeParam(frame, 1);
     if (!type) return;
@@ -72,7 +72,7 @@ void AppendClipboardData(Frame frame) {
     SetOKVariable(TbPutScrap(*type, GetParamBytes(frame, 2)) == kNoError);
 }
 
-void SetClipboardPicture(Frame frame) {
+void SetClipboardPictureCommand(Frame frame) {
     SetOKVariable(false);
     static_cast<void>(TbZeroScrap());
     const ByteSpan picture = GetParamBytes(frame, 1);
@@ -81,7 +81,7 @@ void SetClipboardPicture(Frame frame) {
     SetOKVariable(TbPutScrap(kPictureScrapType, drawn) == kNoError);
 }
 
-void GetClipboardPicture(Frame frame) {
+void GetClipboardPictureCommand(Frame frame) {
     SetOKVariable(false);
     OwnedHandle picture = ScrapData(kPictureScrapType, kPictureTrailerSize);
     if (picture == nullptr) return RaiseRuntimeError(kValueErrorItem, kMemoryFull);
@@ -91,7 +91,7 @@ void GetClipboardPicture(Frame frame) {
     if (StorePictureInParam(frame, 1, std::move(picture)) && found) SetOKVariable(true);
 }
 
-void SetClipboardText(Frame frame) {
+void SetClipboardTextCommand(Frame frame) {
     SetOKVariable(false);
     static_cast<void>(TbZeroScrap());
     const std::string_view text = GetParamText(frame, 1);
@@ -100,7 +100,7 @@ void SetClipboardText(Frame frame) {
 }
 
 // A text longer than a text value holds is not taken at all.
-void GetClipboardText(Frame frame) {
+void GetClipboardTextCommand(Frame frame) {
     SetOKVariable(false);
     const int32_t size = ScrapSize(kTextScrapType);
     if (size < 1 || size > kLongestClipboardText) return SetResultText(frame, {});
@@ -113,9 +113,10 @@ void GetClipboardText(Frame frame) {
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {400, ClipboardDataSize},   {401, GetClipboardData},    {402, ClearClipboard},
-    {403, AppendClipboardData}, {521, SetClipboardPicture}, {522, GetClipboardPicture},
-    {523, SetClipboardText},    {524, GetClipboardText},
+    {400, ClipboardDataSizeCommand},   {401, GetClipboardDataCommand},
+    {402, ClearClipboardCommand},      {403, AppendClipboardDataCommand},
+    {521, SetClipboardPictureCommand}, {522, GetClipboardPictureCommand},
+    {523, SetClipboardTextCommand},    {524, GetClipboardTextCommand},
 };
 
 }  // namespace

@@ -29,20 +29,20 @@ constexpr FourCharCode kStringListType = "STR#"_code;
 constexpr ResourceId kSystemStringList = 8;
 constexpr int16_t kScratchMenuId = -1;
 
-void Beep(Frame frame) {
+void BeepCommand(Frame frame) {
     const int32_t ticks = GetOptionalParamLong(frame, 1).value_or(kDefaultBeepTicks);
     if (ticks > 0) TbSysBeep(ticks);
 }
 
 // With one parameter the method waits for the end of the sound.
-void PlaySound(Frame frame) {
+void PlaySoundCommand(Frame frame) {
     const CurrentResourceFileScope restore;
     UseDefaultResFile();
     const SoundWait wait = HasParam(frame, 2) ? SoundWait::None : SoundWait::UntilEnd;
     PlaySoundNamed(GetParamText(frame, 1), wait);
 }
 
-void FontList(Frame frame) {
+void FontListCommand(Frame frame) {
     std::vector<std::string> names;
     if (MenuHandle menu = TbNewMenu(kScratchMenuId, "")) {
         TbAddResMenu(menu, kFontMenuType);
@@ -53,19 +53,19 @@ void FontList(Frame frame) {
     StoreTextArrayParam(frame, 1, names);
 }
 
-void FontNumber(Frame frame) {
+void FontNumberCommand(Frame frame) {
     SetResultLong(frame, TbGetFNum(GetParamText(frame, 1)));
 }
 
-void FontName(Frame frame) {
+void FontNameCommand(Frame frame) {
     SetResultText(frame, TbGetFontName(GetParamLong(frame, 1)).View());
 }
 
-void TickCount(Frame frame) {
+void TickCountCommand(Frame frame) {
     SetResultLong(frame, static_cast<int32_t>(TbTickCount()));
 }
 
-void Milliseconds(Frame frame) {
+void MillisecondsCommand(Frame frame) {
     SetResultLong(frame, static_cast<int32_t>(MillisecondCount()));
 }
 
@@ -78,7 +78,7 @@ int StringListCount(ResourceId id) {
     return count;
 }
 
-void GetSystemString(Frame frame) {
+void GetSystemStringCommand(Frame frame) {
     SetOKVariable(false);
     const int32_t item = GetParamLong(frame, 1);
     if (item < 1 || item > StringListCount(kSystemStringList)) return SetResultText(frame, {});
@@ -86,22 +86,31 @@ void GetSystemString(Frame frame) {
     SetOKVariable(true);
 }
 
-void SquareRoot(Frame frame) {
+void SquareRootCommand(Frame frame) {
     SetResultReal(frame, std::pow(GetParamReal(frame, 1), 0.5));
 }
 
 // Methods number the looks from 0.
-void InterfaceLook(Frame frame) {
+void InterfaceLookCommand(Frame frame) {
     SetResultLong(frame, GetLookNumber(CurrentLookDrawer) - 1);
 }
 
-void DoNothing(Frame) {}
+// Numbers kept for commands of other platforms, which do nothing here.
+void EmptyCommand537(Frame) {}
+void EmptyCommand648(Frame) {}
+void EmptyCommand649(Frame) {}
+void EmptyCommand650(Frame) {}
+void EmptyCommand651(Frame) {}
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {151, Beep},      {290, PlaySound},       {458, TickCount},  {459, Milliseconds},
-    {460, FontList},  {461, FontNumber},      {462, FontName},   {470, InterfaceLook},
-    {537, DoNothing}, {538, GetSystemString}, {539, SquareRoot}, {648, DoNothing},
-    {649, DoNothing}, {650, DoNothing},       {651, DoNothing},
+    {151, BeepCommand},       {290, PlaySoundCommand},
+    {458, TickCountCommand},  {459, MillisecondsCommand},
+    {460, FontListCommand},   {461, FontNumberCommand},
+    {462, FontNameCommand},   {470, InterfaceLookCommand},
+    {537, EmptyCommand537},   {538, GetSystemStringCommand},
+    {539, SquareRootCommand}, {648, EmptyCommand648},
+    {649, EmptyCommand649},   {650, EmptyCommand650},
+    {651, EmptyCommand651},
 };
 
 }  // namespace

@@ -212,11 +212,11 @@ HierListItem* FindParent(HierListItem* chain, const HierListItem* item, HierList
 
 // Making and disposing ----------------------------------------------------------------------------
 
-void NewList(Frame frame) {
+void NewListCommand(Frame frame) {
     SetResultLong(frame, HierListReference(MakeList()));
 }
 
-void CopyList(Frame frame) {
+void CopyListCommand(Frame frame) {
     SetResultLong(frame, 0);
     HierList* source = ListParam(frame, 1);
     if (source == nullptr) return;
@@ -226,7 +226,7 @@ void CopyList(Frame frame) {
     SetResultLong(frame, HierListReference(copy));
 }
 
-void ClearList(Frame frame) {
+void ClearListCommand(Frame frame) {
     HierList* list = ListParam(frame, 1);
     if (list == nullptr) return;
     if (HasParam(frame, 2)) list->itemsShared = true;
@@ -245,7 +245,7 @@ void IsAListCommand(Frame frame) {
 // Items
 // --------------------------------------------------------------------------------------------
 
-void AppendListItem(Frame frame) {
+void AppendListItemCommand(Frame frame) {
     HierList* list = ListParam(frame, 1);
     if (list == nullptr) return;
     HierList* sublist = nullptr;
@@ -255,7 +255,7 @@ void AppendListItem(Frame frame) {
         HangSublist(item, sublist, GetParamBoolean(frame, 5));
 }
 
-void InsertListItem(Frame frame) {
+void InsertListItemCommand(Frame frame) {
     HierList* list = ListParam(frame, 1);
     if (list == nullptr) return;
     HierList* sublist = nullptr;
@@ -269,7 +269,7 @@ void InsertListItem(Frame frame) {
     if (sublist != nullptr) HangSublist(item, sublist, GetParamBoolean(frame, 6));
 }
 
-void SetListItem(Frame frame) {
+void SetListItemCommand(Frame frame) {
     HierList* list = ListParam(frame, 1);
     if (list == nullptr) return;
     HierListItem* item = ItemParam(frame, list, 2);
@@ -285,7 +285,7 @@ void SetListItem(Frame frame) {
     MarkHierListChanged(list);
 }
 
-void DeleteListItem(Frame frame) {
+void DeleteListItemCommand(Frame frame) {
     HierList* list = ListParam(frame, 1);
     if (list == nullptr) return;
     UpdateHierListRows(list);
@@ -304,7 +304,7 @@ void DeleteListItem(Frame frame) {
     MarkHierListChanged(list);
 }
 
-void GetListItem(Frame frame) {
+void GetListItemCommand(Frame frame) {
     HierList* list = ListParam(frame, 1);
     if (list == nullptr) return;
     UpdateHierListRows(list);
@@ -327,7 +327,7 @@ void GetListItem(Frame frame) {
     if (HasParam(frame, 6)) SetParamVariableBoolean(frame, 6, item->expanded);
 }
 
-void SetListItemProperties(Frame frame) {
+void SetListItemPropertiesCommand(Frame frame) {
     HierList* list = ListParam(frame, 1);
     if (list == nullptr) return;
     HierListItem* item = ItemParam(frame, list, 2);
@@ -338,7 +338,7 @@ void SetListItemProperties(Frame frame) {
     MarkHierListChanged(list);
 }
 
-void GetListItemProperties(Frame frame) {
+void GetListItemPropertiesCommand(Frame frame) {
     HierList* list = ListParam(frame, 1);
     if (list == nullptr) return;
     const HierListItem* item = ItemParam(frame, list, 2);
@@ -348,7 +348,7 @@ void GetListItemProperties(Frame frame) {
     if (HasParam(frame, 5)) SetParamVariableLong(frame, 5, item->icon);
 }
 
-void ListItemParent(Frame frame) {
+void ListItemParentCommand(Frame frame) {
     SetResultLong(frame, 0);
     HierList* list = ListParam(frame, 1);
     if (list == nullptr) return;
@@ -361,19 +361,19 @@ void ListItemParent(Frame frame) {
 // Rows and the selection
 // ---------------------------------------------------------------------------
 
-void SelectedListItem(Frame frame) {
+void SelectedListItemCommand(Frame frame) {
     HierList* list = ListParam(frame, 1);
     SetResultLong(frame, list == nullptr ? 0 : list->selectedRow);
 }
 
-void CountListItems(Frame frame) {
+void CountListItemsCommand(Frame frame) {
     HierList* list = ListParam(frame, 1);
     if (list != nullptr) UpdateHierListRows(list);
     SetResultLong(frame, list == nullptr ? 0 : list->rowCount);
 }
 
 // The row is stored as given: a row outside the list is no selection until rows reach it.
-void SelectListItem(Frame frame) {
+void SelectListItemCommand(Frame frame) {
     HierList* list = ListParam(frame, 1);
     if (list == nullptr) return;
     UpdateHierListRows(list);
@@ -381,7 +381,7 @@ void SelectListItem(Frame frame) {
         static_cast<int16_t>(std::clamp<int32_t>(GetParamLong(frame, 2), INT16_MIN, INT16_MAX));
 }
 
-void SelectListItemByRef(Frame frame) {
+void SelectListItemByRefCommand(Frame frame) {
     HierList* list = ListParam(frame, 1);
     if (list == nullptr) return;
     UpdateHierListRows(list);
@@ -389,7 +389,7 @@ void SelectListItemByRef(Frame frame) {
 }
 
 // A hidden item is shown, to learn its row, and the selection is put back; its parents stay open.
-void ListItemPosition(Frame frame) {
+void ListItemPositionCommand(Frame frame) {
     SetResultLong(frame, 0);
     HierList* list = ListParam(frame, 1);
     if (list == nullptr) return;
@@ -410,7 +410,7 @@ void ListItemPosition(Frame frame) {
     SetResultLong(frame, row);
 }
 
-void RedrawList(Frame frame) {
+void RedrawListCommand(Frame frame) {
     const std::optional<VariableRef> variable = GetParamVariable(frame, 1);
     HierList* list = ListParam(frame, 1);
     if (list == nullptr || !variable) return;
@@ -420,7 +420,7 @@ void RedrawList(Frame frame) {
     SetParamValue(frame, 1, GetVariableByRef(*variable));
 }
 
-void SortList(Frame frame) {
+void SortListCommand(Frame frame) {
     HierList* list = ListParam(frame, 1);
     if (list == nullptr) return;
     const bool descending = GetParamMarker(frame, 2) == Operator::Less;
@@ -432,7 +432,7 @@ void SortList(Frame frame) {
 
 enum class Appearance : int32_t { Unchanged = 0, Triangles = 1, Boxes = 2, Outline = 3 };
 
-void SetListProperties(Frame frame) {
+void SetListPropertiesCommand(Frame frame) {
     HierList* list = ListParam(frame, 1);
     if (list == nullptr) return;
     const auto appearance = static_cast<Appearance>(GetParamLong(frame, 2));
@@ -461,7 +461,7 @@ void SetListProperties(Frame frame) {
     MarkHierListChanged(list);
 }
 
-void GetListProperties(Frame frame) {
+void GetListPropertiesCommand(Frame frame) {
     HierList* list = ListParam(frame, 1);
     if (list == nullptr) return;
     const Appearance appearance = list->outlineStyle    ? Appearance::Outline
@@ -488,7 +488,7 @@ ResultCode ChoiceListIdFor(PStringView name, int16_t& id) {
     return AddChoiceList(EncodeChoiceList(StoredChoiceList{}), name, id, index);
 }
 
-void LoadList(Frame frame) {
+void LoadListCommand(Frame frame) {
     SetResultLong(frame, 0);
     const int16_t id = FindChoiceListIdByName(Cut(GetParamText(frame, 1), kChoiceListNameLength));
     if (id < 0) return;
@@ -501,7 +501,7 @@ void LoadList(Frame frame) {
     SetResultLong(frame, HierListReference(list));
 }
 
-void SaveList(Frame frame) {
+void SaveListCommand(Frame frame) {
     HierList* list = ListParam(frame, 1);
     if (list == nullptr) return;
     int16_t id = 0;
@@ -541,7 +541,7 @@ struct ListOrChoiceList {
     }
 };
 
-void ArrayToList(Frame frame) {
+void ArrayToListCommand(Frame frame) {
     SetOKVariable(false);
     const ArrayValue* texts = GetParamArray(frame, 1);
     const ArrayValue* references = HasParam(frame, 3) ? GetParamArray(frame, 3) : nullptr;
@@ -582,7 +582,7 @@ bool IsNumberArray(ValueType type) {
            type == ValueType::LongintArray;
 }
 
-void ListToArray(Frame frame) {
+void ListToArrayCommand(Frame frame) {
     const ValueType textKind = GetParamValue(frame, 2).type;
     const ValueType numberKind =
         HasParam(frame, 3) ? GetParamValue(frame, 3).type : ValueType::LongintArray;
@@ -602,31 +602,31 @@ void ListToArray(Frame frame) {
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {287, ArrayToList},
-    {288, ListToArray},
-    {375, NewList},
-    {376, AppendListItem},
-    {377, ClearList},
-    {378, GetListItem},
-    {379, SelectedListItem},
-    {380, CountListItems},
-    {381, SelectListItem},
-    {382, RedrawList},
-    {383, LoadList},
-    {384, SaveList},
-    {385, SetListItem},
-    {386, SetListItemProperties},
-    {387, SetListProperties},
-    {391, SortList},
+    {287, ArrayToListCommand},
+    {288, ListToArrayCommand},
+    {375, NewListCommand},
+    {376, AppendListItemCommand},
+    {377, ClearListCommand},
+    {378, GetListItemCommand},
+    {379, SelectedListItemCommand},
+    {380, CountListItemsCommand},
+    {381, SelectListItemCommand},
+    {382, RedrawListCommand},
+    {383, LoadListCommand},
+    {384, SaveListCommand},
+    {385, SetListItemCommand},
+    {386, SetListItemPropertiesCommand},
+    {387, SetListPropertiesCommand},
+    {391, SortListCommand},
     {621, IsAListCommand},
-    {624, DeleteListItem},
-    {625, InsertListItem},
-    {626, CopyList},
-    {629, ListItemPosition},
-    {630, SelectListItemByRef},
-    {631, GetListItemProperties},
-    {632, GetListProperties},
-    {633, ListItemParent},
+    {624, DeleteListItemCommand},
+    {625, InsertListItemCommand},
+    {626, CopyListCommand},
+    {629, ListItemPositionCommand},
+    {630, SelectListItemByRefCommand},
+    {631, GetListItemPropertiesCommand},
+    {632, GetListPropertiesCommand},
+    {633, ListItemParentCommand},
 };
 
 }  // namespace

@@ -28,19 +28,19 @@ bool IsKeyDown(int keyCode) {
     return TbGetKeys().IsDown(keyCode);
 }
 
-void ShiftDown(Frame frame) {
+void ShiftDownCommand(Frame frame) {
     SetResultBoolean(frame, IsKeyDown(kShiftKeyCode));
 }
-void ControlDown(Frame frame) {
+void ControlDownCommand(Frame frame) {
     SetResultBoolean(frame, IsKeyDown(kControlKeyCode));
 }
-void OptionDown(Frame frame) {
+void OptionDownCommand(Frame frame) {
     SetResultBoolean(frame, IsKeyDown(kOptionKeyCode));
 }
-void CommandDown(Frame frame) {
+void CommandDownCommand(Frame frame) {
     SetResultBoolean(frame, IsKeyDown(kCommandKeyCode));
 }
-void CapsLockDown(Frame frame) {
+void CapsLockDownCommand(Frame frame) {
     const win32::KeyState caps = win32::GetKeyState(VirtualKey::CapsLock);
     SetResultBoolean(frame, caps.down || caps.toggled);
 }
@@ -56,7 +56,7 @@ int32_t MouseButtons() {
     return (primary ? 1 : 0) | (secondary ? 2 : 0);
 }
 
-void GetMouse(Frame frame) {
+void GetMouseCommand(Frame frame) {
     const Point where = IsOptionMarkerParam(frame, 4) ? TbGetGlobalMouse() : TbGetMouse();
     const int32_t buttons = MouseButtons();
     if (!SetParamVariableLong(frame, 1, where.h)) return;
@@ -64,7 +64,7 @@ void GetMouse(Frame frame) {
     SetParamVariableLong(frame, 3, buttons);
 }
 
-void SetCursor(Frame frame) {
+void SetCursorCommand(Frame frame) {
     const int32_t id = GetOptionalParamLong(frame, 1).value_or(0);
     const Cursor* cursor = &ArrowCursor();
     if (id != 0) {
@@ -87,7 +87,7 @@ void Post(EventKind what, int32_t message, uint32_t when, Point where, EventModi
     PostProcessEvent(event, process);
 }
 
-void PostKey(Frame frame) {
+void PostKeyCommand(Frame frame) {
     const int32_t character = GetParamLong(frame, 1) & 0xFF;
     const auto modifiers = static_cast<EventModifiers>(GetOptionalParamLong(frame, 2).value_or(0));
     const int process = GetOptionalParamLong(frame, 3).value_or(RunningProcess());
@@ -111,7 +111,7 @@ Point LocalToGlobal(WindowPtr window, Point local) {
     return TbLocalToGlobal(local);
 }
 
-void PostClick(Frame frame) {
+void PostClickCommand(Frame frame) {
     const Point point{static_cast<int16_t>(GetParamLong(frame, 2)),
                       static_cast<int16_t>(GetParamLong(frame, 1))};
     bool global = false;
@@ -129,7 +129,7 @@ void PostClick(Frame frame) {
     Post(EventKind::MouseDown, 0, TbTickCount(), where, 0, process);
 }
 
-void PostEvent(Frame frame) {
+void PostEventCommand(Frame frame) {
     const Point where{static_cast<int16_t>(GetParamLong(frame, 5)),
                       static_cast<int16_t>(GetParamLong(frame, 4))};
     Post(static_cast<EventKind>(GetParamShort(frame, 1)), GetParamLong(frame, 2),
@@ -139,9 +139,10 @@ void PostEvent(Frame frame) {
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {465, PostKey},     {466, PostClick},    {467, PostEvent},   {468, GetMouse},
-    {469, SetCursor},   {543, ShiftDown},    {544, ControlDown}, {545, OptionDown},
-    {546, CommandDown}, {547, CapsLockDown}, {562, CommandDown}, {563, OptionDown},
+    {465, PostKeyCommand},      {466, PostClickCommand},   {467, PostEventCommand},
+    {468, GetMouseCommand},     {469, SetCursorCommand},   {543, ShiftDownCommand},
+    {544, ControlDownCommand},  {545, OptionDownCommand},  {546, CommandDownCommand},
+    {547, CapsLockDownCommand}, {562, CommandDownCommand}, {563, OptionDownCommand},
 };
 
 }  // namespace

@@ -55,12 +55,12 @@ std::string WindowsToMac(std::string_view text) {
     return result;
 }
 
-void MacToWindowsCommand(Frame frame) {
+void MacToWindowsTextCommand(Frame frame) {
     std::string text = MacToWindows(GetParamText(frame, 1));
     SetCutResult(frame, text);
 }
 
-void WindowsToMacCommand(Frame frame) {
+void WindowsToMacTextCommand(Frame frame) {
     std::string text = WindowsToMac(GetParamText(frame, 1));
     SetCutResult(frame, text);
 }
@@ -99,19 +99,19 @@ void ConvertForWeb(Frame frame, WebDirection direction) {
     SetResultText(frame, text);
 }
 
-void MacToWebText(Frame frame) {
+void MacToWebTextCommand(Frame frame) {
     ConvertForWeb(frame, WebDirection::Out);
 }
 
-void WebToMacText(Frame frame) {
+void WebToMacTextCommand(Frame frame) {
     ConvertForWeb(frame, WebDirection::In);
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {463, MacToWindowsCommand},
-    {464, WindowsToMacCommand},
-    {519, MacToWebText},
-    {520, WebToMacText},
+    {463, MacToWindowsTextCommand},
+    {464, WindowsToMacTextCommand},
+    {519, MacToWebTextCommand},
+    {520, WebToMacTextCommand},
 };
 
 }  // namespace

@@ -68,7 +68,7 @@ Floating FloatingParam(Frame frame, int index) {
 
 // Content and title ------------------------------------------------------------------------------
 
-void EraseWindow(Frame frame) {
+void EraseWindowCommand(Frame frame) {
     const WindowPtr window = GetWindowParam(frame, 1);
     if (window == nullptr) return;
     const ScopedPort port(window);
@@ -76,34 +76,34 @@ void EraseWindow(Frame frame) {
     if (window == CurrentProcessWindow()) ProcessDrawingPosition() = Point(0, 0);
 }
 
-void RedrawWindow(Frame frame) {
+void RedrawWindowCommand(Frame frame) {
     const WindowPtr window = GetWindowParam(frame, 1);
     if (window == nullptr) return;
     const ScopedPort port(window);
     TbInvalRect(window->portRect);
 }
 
-void ShowWindow(Frame frame) {
+void ShowWindowCommand(Frame frame) {
     if (const WindowPtr window = GetWindowParam(frame, 1)) TbShowWindow(window);
 }
 
-void HideWindow(Frame frame) {
+void HideWindowCommand(Frame frame) {
     if (const WindowPtr window = GetWindowParam(frame, 1)) TbHideWindow(window);
 }
 
-void SetWindowTitle(Frame frame) {
+void SetWindowTitleCommand(Frame frame) {
     if (const WindowPtr window = GetWindowParam(frame, 2))
         SetWindowTitleWhenDifferent(window, GetParamText(frame, 1));
 }
 
-void GetWindowTitle(Frame frame) {
+void GetWindowTitleCommand(Frame frame) {
     const WindowPtr window = GetWindowParam(frame, 1);
     SetResultText(frame, window == nullptr ? std::string_view{} : TbGetWTitle(window).View());
 }
 
 // Place and size ---------------------------------------------------------------------------------
 
-void GetWindowRect(Frame frame) {
+void GetWindowRectCommand(Frame frame) {
     const WindowPtr window = GetWindowParam(frame, 5);
     if (window == nullptr) return;
     const Rect rect = GlobalPortRect(window);
@@ -146,7 +146,7 @@ void NoteResized(WindowPtr window) {
     TbInvalRect(window->portRect);
 }
 
-void SetWindowRect(Frame frame) {
+void SetWindowRectCommand(Frame frame) {
     const WindowPtr window = GetWindowParam(frame, 5);
     if (window == nullptr) return;
     const Rect wanted{GetParamShort(frame, 2), GetParamShort(frame, 1), GetParamShort(frame, 4),
@@ -163,7 +163,7 @@ void SetWindowRect(Frame frame) {
     NoteResized(window);
 }
 
-void MaximizeWindow(Frame frame) {
+void MaximizeWindowCommand(Frame frame) {
     const WindowPtr window = GetWindowParam(frame, 1);
     if (window == nullptr || !window->hasZoomBox) return;
     win32::Window* native = TbGetWindowHWND(window);
@@ -171,7 +171,7 @@ void MaximizeWindow(Frame frame) {
         win32::ShowWindow(native, win32::ShowCommand::Maximize);
 }
 
-void RestoreWindow(Frame frame) {
+void RestoreWindowCommand(Frame frame) {
     const WindowPtr window = GetWindowParam(frame, 1);
     if (window == nullptr || !window->hasZoomBox) return;
     win32::Window* native = TbGetWindowHWND(window);
@@ -180,7 +180,7 @@ void RestoreWindow(Frame frame) {
 }
 
 // The user moves the front window from where the cursor is, once the process has let go.
-void DragWindow(Frame) {
+void DragWindowCommand(Frame) {
     if (CurrentProcess->isWebProcess) return;
     const WindowPtr front = TbFrontWindow();
     win32::Window* native = front == nullptr ? nullptr : TbGetWindowHWND(front);
@@ -193,7 +193,7 @@ void DragWindow(Frame) {
 
 // Finding windows ---------------------------------------------------------------------------------
 
-void GetWindowKind(Frame frame) {
+void GetWindowKindCommand(Frame frame) {
     const WindowPtr window = GetWindowParam(frame, 1);
     SetResultLong(frame, window == nullptr ? 0 : window->kind);
 }
@@ -203,12 +203,12 @@ void GetWindowProcessCommand(Frame frame) {
     SetResultLong(frame, window == nullptr ? 0 : GetWindowProcess(window));
 }
 
-void FrontmostWindow(Frame frame) {
+void FrontmostWindowCommand(Frame frame) {
     const std::vector<WindowPtr> windows = FrontWindows(FloatingParam(frame, 1));
     SetResultLong(frame, windows.empty() ? 0 : Reference(windows.front()));
 }
 
-void NextWindow(Frame frame) {
+void NextWindowCommand(Frame frame) {
     SetResultLong(frame, 0);
     const WindowPtr window = GetWindowParam(frame, 1);
     if (window == nullptr) return;
@@ -217,7 +217,7 @@ void NextWindow(Frame frame) {
     }
 }
 
-void GetWindowList(Frame frame) {
+void GetWindowListCommand(Frame frame) {
     std::vector<int32_t> references;
     for (const WindowPtr window : FrontWindows(FloatingParam(frame, 2)))
         references.push_back(Reference(window));
@@ -236,11 +236,11 @@ void FindWindowCommand(Frame frame) {
 // The screen
 // ---------------------------------------------------------------------------------------
 
-void AnswerOne(Frame frame) {
+void AnswerOneCommand437(Frame frame) {
     SetResultLong(frame, 1);
 }
 
-void GetScreenRect(Frame frame) {
+void GetScreenRectCommand(Frame frame) {
     const ScreenDevice* main = TbGetDeviceList();
     if (main == nullptr) return;
     const int32_t values[] = {main->bounds.left, main->bounds.top, main->bounds.right,
@@ -250,7 +250,7 @@ void GetScreenRect(Frame frame) {
     }
 }
 
-void GetScreenDepth(Frame frame) {
+void GetScreenDepthCommand(Frame frame) {
     const ScreenDevice* main = TbGetDeviceList();
     constexpr int32_t kNoDepth = -1;
     constexpr int32_t kNoColourFlag = 255;
@@ -258,44 +258,40 @@ void GetScreenDepth(Frame frame) {
     SetParamVariableLong(frame, 2, main == nullptr ? kNoColourFlag : 1);
 }
 
-void MenuBarHeight(Frame frame) {
+void MenuBarHeightCommand(Frame frame) {
     SetResultLong(frame, win32::GetSystemMetrics(win32::SystemMetric::MenuBarHeight));
 }
 
 // The main screen is the first device.
-void MainScreenNumber(Frame frame) {
+void MainScreenNumberCommand(Frame frame) {
     SetResultLong(frame, 1);
 }
 
 // The running form
 // ---------------------------------------------------------------------------------
 
-void SetFormTimer(Frame frame) {
+void SetFormTimerCommand(Frame frame) {
     FormWindow* window = CurrentFormState().currentFormWindow;
     if (window == nullptr) return;
     window->timerPeriod = GetParamLong(frame, 1);
     window->timerLast = TbTickCount();
 }
 
-void GetEditedText(Frame frame) {
+void GetEditedTextCommand(Frame frame) {
     const FormWindow* window = CurrentFormState().currentFormWindow;
     if (window == nullptr || window->entryText == nullptr) return SetResultText(frame, {});
     SetResultText(frame, EditedText(window->entryText));
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {160, EraseWindow},       {213, SetWindowTitle},
-    {435, ShowWindow},        {436, HideWindow},
-    {437, AnswerOne},         {438, GetScreenRect},
-    {439, GetScreenDepth},    {440, MenuBarHeight},
-    {441, MainScreenNumber},  {442, GetWindowList},
-    {443, GetWindowRect},     {444, SetWindowRect},
-    {445, GetWindowKind},     {446, GetWindowProcessCommand},
-    {447, FrontmostWindow},   {448, NextWindow},
-    {449, FindWindowCommand}, {450, GetWindowTitle},
-    {452, DragWindow},        {453, MaximizeWindow},
-    {454, RestoreWindow},     {456, RedrawWindow},
-    {645, SetFormTimer},      {655, GetEditedText},
+    {160, EraseWindowCommand},    {213, SetWindowTitleCommand},   {435, ShowWindowCommand},
+    {436, HideWindowCommand},     {437, AnswerOneCommand437},     {438, GetScreenRectCommand},
+    {439, GetScreenDepthCommand}, {440, MenuBarHeightCommand},    {441, MainScreenNumberCommand},
+    {442, GetWindowListCommand},  {443, GetWindowRectCommand},    {444, SetWindowRectCommand},
+    {445, GetWindowKindCommand},  {446, GetWindowProcessCommand}, {447, FrontmostWindowCommand},
+    {448, NextWindowCommand},     {449, FindWindowCommand},       {450, GetWindowTitleCommand},
+    {452, DragWindowCommand},     {453, MaximizeWindowCommand},   {454, RestoreWindowCommand},
+    {456, RedrawWindowCommand},   {645, SetFormTimerCommand},     {655, GetEditedTextCommand},
 };
 
 }  // namespace
