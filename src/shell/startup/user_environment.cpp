@@ -15,6 +15,7 @@
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/resources.h"
 #include "platform/toolbox/windows.h"
+#include "shell/menus/application_menu.h"
 #include "shell/menus/process_menus.h"
 #include "shell/menus/user_menus.h"
 #include "shell/processes/events/process_events.h"
@@ -207,6 +208,7 @@ void DrawBackgroundPicture(WindowRecord* window) {
 
 void HandleUserMenuChoice(MenuChoice choice) {
     if (!choice || choice.menuId == 0) return;
+    if (HandleAppMenuChoice(choice)) return;
     if (choice.menuId == kEditMenuId) {
         if (!TbSystemEdit(choice.item - 1) && choice.item == kShowClipboardItem) {
             ShowClipboardWindow();

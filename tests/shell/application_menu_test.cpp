@@ -1,0 +1,105 @@
+// The application menu's About item: the database's own method when it names one, else the
+// program's About box listing the tables.
+#include "shell/menus/application_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "editors/about_box.h"
+#include "forms/dialogs/dialog_context.h"
+#include "forms/dialogs/dialog_variables.h"
+#include "forms/dialogs/form_dialogs.h"
+#include "forms/runtime/form_window.h"
+#include "language/variables/variable_access.h"
+#include "platform/toolbox/windows.h"
+#include "support/desktop_fixture.h"
+#include "support/language_fixture.h"
+#include "support/scratch_structure.h"
+#include "ui/toolkit/hier/hier_list.h"
+
+namespace kz::test {
+namespace {
+
+constexpr MenuChoice kAboutChoice{kApplicationMenuId, 1};
+
+class ApplicationMenu : public LanguageTest {
+protected:
+    ApplicationMenu() {
+        DefineTable("Customers", {{"Name", FieldType::Alpha}});
+        DefineTable("Orders", {{"Total", FieldType::Real}});
+        OpenData();
+        OpenScratchStructure("about-box");
+    }
+    ~ApplicationMenu() override {
+        AboutMethodName.Clear();
+        CloseScratchStructure();
+    }
+
+    static int CountWindows() {
+        int count = 0;
+        for (WindowPtr window = TbGetWindowList(); window != nullptr; window = window->next) {
+            ++count;
+        }
+        return count;
+    }
+
+    static void ClickOKOfFrontDialog() {
+        user::Then([] {
+            DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+            ASSERT_NE(dialog, nullptr);
+            const Rect button = GetDialogVariableObjectRect(*dialog, "bOK");
+            user::Click(dialog->formWindow->window->contentRegion.Bounds().TopLeft() +
+                        button.Center());
+        });
+    }
+};
+
+TEST_F(ApplicationMenu, TheAboutBoxListsTheTablesAndOpensOnlyOnce) {
+    std::string tables;
+    int windowsWhileShown = 0;
+    bool chosenAgainServed = false;
+    user::Then([&] {
+        DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+        ASSERT_NE(dialog, nullptr);
+        HierList* list = HierListFromReference(GetDialogVariableLong(*dialog, "List1"));
+        ASSERT_NE(list, nullptr);
+        for (HierListItem* item = list->firstItem; item != nullptr; item = item->next) {
+            tables += item->text.ToString() + ";";
+        }
+        EXPECT_EQ(list->rowHeight, 16);
+        windowsWhileShown = CountWindows();
+        chosenAgainServed = HandleAppMenuChoice(kAboutChoice);
+        EXPECT_EQ(CountWindows(), windowsWhileShown) << "a second About box";
+    });
+    user::Then([] { SaveScreenshot("about_box"); });
+    ClickOKOfFrontDialog();
+    bool served = false;
+    RunInProcess([&] { served = HandleAppMenuChoice(kAboutChoice); });
+    EXPECT_TRUE(served);
+    EXPECT_TRUE(chosenAgainServed);
+    EXPECT_EQ(tables, "Customers;Orders;");
+    EXPECT_EQ(windowsWhileShown, 1);
+    EXPECT_EQ(TbGetWindowList(), nullptr);
+    EXPECT_FALSE(IsAboutShowing());
+}
+
+TEST_F(ApplicationMenu, TheDatabasesAboutMethodRunsInsteadOfTheBox) {
+    DefineMethod("Credits", "vShown := vShown + 1");
+    AboutMethodName = "Credits";
+    RunInProcess([] {
+        SetProcessVariableValue("vShown", OwnedValue::OfReal(0));
+        EXPECT_TRUE(HandleAppMenuChoice(kAboutChoice));
+        EXPECT_EQ(TbGetWindowList(), nullptr);
+        EXPECT_EQ(Show(GetProcessVariableValue("vShown")), "1");
+    });
+}
+
+TEST_F(ApplicationMenu, OtherMenusAreLeftToTheCaller) {
+    EXPECT_FALSE(HandleAppMenuChoice({2, 1}));
+    EXPECT_FALSE(HandleAppMenuChoice({2500, 3}));
+    EXPECT_TRUE(HandleAppMenuChoice({kApplicationMenuId, 4})) << "a desk accessory's item";
+}
+
+}  // namespace
+}  // namespace kz::test
