@@ -22,6 +22,7 @@
 #include "platform/toolbox/menus.h"
 #include "platform/toolbox/windows.h"
 #include "print/process_hooks.h"
+#include "shell/menus/help_messages.h"
 #include "shell/processes/events/floating_filter.h"
 #include "shell/processes/process_bodies.h"
 #include "shell/processes/process_end.h"
@@ -140,6 +141,7 @@ void ReleaseStructureGlobals() {
     RemoveAllTrapPatches();
     UnloadPackages();
     if (!FastQuit) ReleaseUserMenus();
+    ReleaseHelpHolders();
     CallProcessEventHook(ProcessHookEvent::Quit);
     if (!FastQuit) ReleaseLanguageGlobals();
     ProcessWindow = BackgroundWindow;
