@@ -79,6 +79,7 @@ std::span<const CommandHandlerEntry> FormWindowCommandHandlers();
 
 // Alerts, questions and messages; menus; the objects of the running form; windows and titles.
 std::span<const CommandHandlerEntry> AlertCommandHandlers();
+std::span<const CommandHandlerEntry> MessageCommandHandlers();
 std::span<const CommandHandlerEntry> MenuCommandHandlers();
 std::span<const CommandHandlerEntry> FormObjectCommandHandlers();
 std::span<const CommandHandlerEntry> FormAndTitleCommandHandlers();

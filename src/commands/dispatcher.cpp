@@ -62,9 +62,9 @@ HandlerTable BuildHandlerTable() {
           FormWindowCommandHandlers()}) {
         for (const auto& [number, run] : handlers) table[SlotOf(number)] = run;
     }
-    for (const auto handlers :
-         {AlertCommandHandlers(), MenuCommandHandlers(), FormObjectCommandHandlers(),
-          FormAndTitleCommandHandlers(), InterfaceWindowCommandHandlers()}) {
+    for (const auto handlers : {AlertCommandHandlers(), MessageCommandHandlers(),
+                                MenuCommandHandlers(), FormObjectCommandHandlers(),
+                                FormAndTitleCommandHandlers(), InterfaceWindowCommandHandlers()}) {
         for (const auto& [number, run] : handlers) table[SlotOf(number)] = run;
     }
     return table;

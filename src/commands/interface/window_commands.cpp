@@ -1,6 +1,6 @@
 // The windows that a process's methods opened, the interface look and what the platform is.
 #include "commands/command_handlers.h"
-#include "forms/process_hooks.h"
+#include "commands/screen/process_windows.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/windows.h"
 #include "platform/win32/system.h"
@@ -17,11 +17,15 @@ constexpr int32_t kThisPlatform = 3;
 constexpr int32_t kDefaultLook = -1;
 constexpr int32_t kLastLook = 3;
 
-// Without a window the process's own windows go, from the top down. A window named by a number is
-// a plug-in window: none is ever open in this engine, so a number finds nothing to close.
+// Without a window the windows that the process's methods opened go, from the top of its stack
+// down. A window named by a number is a plug-in window: none is ever open in this engine, so a
+// number finds nothing to close.
 void CloseWindowCommand(Frame frame) {
     if (HasParam(frame, 1)) return;
-    CloseProcessWindowsDownTo(0);
+    while (ProcessWindowDepth() > 0) {
+        if (WindowRecord* window = CurrentProcessWindow()) TbDisposeWindow(window);
+        PopProcessWindow();
+    }
 }
 
 uint8_t LookSettingOf(int32_t look) {
