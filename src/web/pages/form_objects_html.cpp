@@ -53,6 +53,28 @@ std::string Escaped(std::string_view text) {
     return HtmlEscape(text, CurrentWeb());
 }
 
+// A text for a double-quoted script string: escaped so that it can end neither the string nor
+// the script, whatever it holds.
+std::string ScriptStringText(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const WebConnection& web = CurrentWeb();
+    std::string out;
+    for (const char character : text) {
+        const uint8_t byte = web.outMap[static_cast<uint8_t>(character)];
+        const bool plain =
+            byte >= 0x20 && byte < 0x7F &&
+            std::string_view("\\\"'<>&").find(static_cast<char>(byte)) == std::string_view::npos;
+        if (plain) {
+            out += static_cast<char>(byte);
+        } else {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        }
+    }
+    return out;
+}
+
 // A value's lines for a page: joined by "<BR>" (mode 1) or kept apart (mode 4).
 std::string ValueLines(std::string_view text, ValueTextMode mode) {
     std::string out;
@@ -485,11 +507,9 @@ void WriteBooleanField(std::string& out, std::string_view name, std::string_view
 }
 
 void WriteEntryCheckScript(std::string& out) {
-    // The texts go into a quoted script string: escaped, they cannot end it.
     const auto message = [](int16_t list, int16_t item) {
-        std::string text(GetIndStringCached(list, item).View());
-        text = text.substr(0, text.find('^'));
-        return Escaped(text);
+        const PString255 text = GetIndStringCached(list, item);
+        return ScriptStringText(text.View().substr(0, text.View().find('^')));
     };
     Line(out, R"(<SCRIPT LANGUAGE="JAVASCRIPT">)");
     const struct {

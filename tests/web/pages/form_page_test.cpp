@@ -13,6 +13,7 @@
 #include "shell/processes/events/event_queue.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/switched_globals.h"
+#include "web/files/web_root.h"
 #include "web/pages/form_pages.h"
 #include "web/pages/page_frame.h"
 #include "web/server/web_connection.h"
@@ -44,6 +45,8 @@ objects:
   - {radio button: rLarge, title: Large}
   - {variable: vCity, type: enterable}
   - {pop-up: aColors}
+  - {text: "{part.html}"}
+  - {text: "{missing.html}"}
 buttons:
   - {button: bCancel, title: Cancel, action: cancel}
   - {default button: bOK, title: Save, action: accept}
@@ -72,6 +75,8 @@ protected:
                           {"forms/person.txt", std::string(kPersonMethod)},
                           {"methods/Setup.txt", std::string(kSetUp)}});
         ASSERT_EQ(CompileAndOpen(), "");
+        WriteFile("part.html", "<HTML><BODY><P>Opening hours</P></BODY></HTML>");
+        UpdateWebRoot(PageCacheChange::Keep);
         RunInProcess([&] {
             ASSERT_TRUE(LoadRecord(kNewRecord, 1));
             RecordBuffer& record = *TableStateOf(1).record;
@@ -146,6 +151,10 @@ TEST_F(FormPage, OffersAnInputForEachObjectThatTakesEntry) {
     EXPECT_TRUE(Has(page, R"(Name="KZField-1-2" Value="42")"));
     EXPECT_TRUE(Has(page, R"(onBlur="check_min_num(this,0); check_max_num(this,150);")")) << page;
     EXPECT_TRUE(Has(page, "function check_min_num(obj,min)"));
+    EXPECT_TRUE(Has(page, R"(alert("The value must not be less than " + String(min));)"));
+    EXPECT_TRUE(
+        Has(page, R"(alert("The field \x22 must be filled in before the record is saved.");)"))
+        << page;
     EXPECT_TRUE(Has(page, R"(<INPUT Type="radio" Name="KZField-1-3" Value="on" checked>Yes)"));
     EXPECT_TRUE(Has(page, R"(<INPUT Type="radio" Name="KZField-1-3" Value="off">No)"));
     EXPECT_TRUE(Has(page, R"(<TEXTAREA Name="KZField-1-4" rows=)")) << page;
@@ -159,6 +168,9 @@ TEST_F(FormPage, OffersAnInputForEachObjectThatTakesEntry) {
     EXPECT_TRUE(Has(page, R"(<INPUT Type="submit" Name="KZVar.bOK" Value="Save">)"));
     EXPECT_FALSE(Has(page, "<b>"));
     EXPECT_FALSE(Has(page, "<Blue>"));
+    // A text that names a file in braces is that file's body; a missing file, a row of dashes.
+    EXPECT_TRUE(Has(page, "<P>Opening hours</P>")) << page;
+    EXPECT_TRUE(Has(page, "------------------------"));
 }
 
 TEST_F(FormPage, ShowingTheRecordChangesNothingInIt) {
@@ -184,6 +196,9 @@ TEST_F(FormPage, LaysTheObjectsOutForEachKindOfBrowser) {
 
     const std::string plain = Render(RenderFormPage32, browser_level::kPlain);
     EXPECT_FALSE(Has(plain, "<TABLE"));
+    // Entry checks are off unless the structure asks for them.
+    EXPECT_FALSE(Has(plain, "onBlur"));
+    EXPECT_FALSE(Has(plain, "<SCRIPT"));
     EXPECT_TRUE(Has(plain, "<BR>\r\n"));
     EXPECT_TRUE(Has(plain, R"(Name="KZField-1-1")"));
     // Plain browsers get an alpha's length as the size.
