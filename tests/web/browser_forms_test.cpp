@@ -9,6 +9,7 @@
 #include "shell/preferences.h"
 #include "shell/processes/main_loop.h"
 #include "shell/processes/process_record.h"
+#include "shell/processes/switched_globals.h"
 #include "web/http/http_text.h"
 #include "web/server/web_connection.h"
 #include "web/server/web_contexts.h"
@@ -188,10 +189,11 @@ TEST_F(BrowserForms, APostChangesWhatThePageOfferedAndAcceptsTheRecord) {
     const int32_t id = OpenRecordInBrowser();
     const HttpReply accepted =
         Post("/KZdataentry/1/1" + Marker(id),
-             "KZField-1-1=Caf%8E+cr%8Ame&KZField-0-2=9&KZField-1-4=one%0D%0Atwo&"
+             "KZField-1-1=Caf%E9+cr%E8me&KZField-0-2=9&KZField-1-4=one%0D%0Atwo&"
              "KZField-1-5=99&KZField-2-1=x&vSaid=forged&KZVar.bOK=Save");
     EXPECT_FALSE(ShowsForm(id)) << accepted.body;
-    EXPECT_EQ(Stored(1), "Caf\x8E cr\x8Ame");
+    // The browser's characters become the engine's.
+    EXPECT_EQ(Stored(1), "Caf\x8E cr\x8Fme");
     EXPECT_EQ(Stored(2), "9");
     // The check box of the boolean was left out: it was unchecked.
     EXPECT_EQ(Stored(3), "0");
@@ -242,6 +244,22 @@ TEST_F(BrowserForms, ARecordChosenInTheListOpensAndTheListComesBack) {
     // The list's own accept ends it.
     Post("/KZdataentry/1/0" + Marker(id), "KZVar.zzzdone=OK");
     EXPECT_FALSE(ShowsForm(id));
+}
+
+// The application's own pages post to methods of the context: their values go to process
+// variables.
+TEST_F(BrowserForms, AFormOfTheApplicationsPagesRunsTheMethodThatItNames) {
+    const int32_t id = NewContext();
+    EXPECT_EQ(Post("/KZMethod/Missing" + Marker(id), "vNote=a").status, 404);
+    EXPECT_EQ(Marks(), 0);
+    Post("/KZMethod/Mark" + Marker(id), "vNote=posted+note");
+    EXPECT_EQ(Marks(), 1);
+    std::string note;
+    RunInProcess([&] {
+        const ProcessSwitcher context(FindContextById(id));
+        note = TextVariable("vNote");
+    });
+    EXPECT_EQ(note, "posted note");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "db/engine/records/record_buffer.h"
 #include "db/files/fields.h"
 #include "forms/drawing/active_objects.h"
+#include "forms/drawing/field_values.h"
 #include "forms/drawing/object_values.h"
 #include "forms/form_object.h"
 #include "forms/runtime/accepting.h"
@@ -175,7 +176,9 @@ private:
         if (object == nullptr) return;
         const ActiveObject& active = ObjectAs<ActiveObject>(object);
         if (Offered(offers_.values, name, interprocess)) {
-            AcceptTypedValue(object, nullptr, nullptr, 0, 0, EngineLineEnds(value));
+            const std::string typed = EngineLineEnds(value);
+            if (typed == ValueText(*ReadObjectVariable(active).value, active.format)) return;
+            AcceptTypedValue(object, nullptr, nullptr, 0, 0, typed);
         } else if (Offered(offers_.buttons, name, interprocess) ||
                    Offered(offers_.checkBoxes, name, interprocess)) {
             SetVariableNumber(active, 1);
@@ -244,12 +247,18 @@ private:
             StoreBoolean(*target.record, static_cast<FieldNumber>(field), EqualNoCase(value, "on"));
             return;
         }
-        const bool text =
-            target.fields->Field(static_cast<FieldNumber>(field)).type == FieldType::Text;
+        const FieldType type = target.fields->Field(static_cast<FieldNumber>(field)).type;
+        const std::string typed = EngineLineEnds(
+            type == FieldType::Text ? std::string_view(value)
+                                    : std::string_view(value).substr(0, kMostNumberText));
+        // What the page showed and the browser sent back untouched is not entered again, so that
+        // a value that could not be typed as it is shown (an empty date) does not refuse the post.
+        const FieldValue shown =
+            GetRecordFieldValue(*target.record, static_cast<FieldNumber>(field));
+        if (typed == FieldValueDisplayText(shown, type, ObjectAs<FieldObject>(object).format))
+            return;
         AcceptTypedValue(object, target.fields, target.record.get(), target.recordNumber,
-                         target.tableNumber,
-                         text ? EngineLineEnds(value)
-                              : EngineLineEnds(std::string_view(value).substr(0, kMostNumberText)));
+                         target.tableNumber, typed);
     }
 
     Handle FindFieldObject(int32_t table, int32_t field) const {

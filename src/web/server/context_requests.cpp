@@ -73,15 +73,6 @@ ResultCode Posted(bool handled) {
     return handled ? 0 : -1;
 }
 
-// What a posted form asks to run: the value of its "kzmethod" pair.
-std::string PostedMethodName(std::string_view body) {
-    for (const PostedValue& posted : ParsePostedBody(body, {})) {
-        if (EqualNoCase(posted.name, "kzmethod"))
-            return UrlDecode(posted.value, CurrentWeb().inMap);
-    }
-    return {};
-}
-
 // Posts a page request with the running connection's request and marker lent to the context, so
 // that the page is rendered with this request's links and headers, then sends what it rendered.
 ResultCode RequestPage(ContextRequest code) {
@@ -202,17 +193,18 @@ ResultCode PostFormSubmit(std::string_view url, std::string body) {
     if (context == nullptr) return -1;
     context->contextUsed = true;
     size_t position = 0;
-    if (SegmentHas(NextSegment(url, position), "KZDataentry")) {
+    const std::string_view command = NextSegment(url, position);
+    if (SegmentHas(command, "KZDataentry")) {
         // A form posted from a page the browser kept is refused, as a replayed link is.
         if (!CheckPageCounter(PageCounterCheck::Exact)) return 0;
         return Posted(PostContextRequest(
             number, ContextPost{.code = ContextRequest::PostedForm, .body = std::move(body)}));
     }
+    ClearProcessErrorState(number);
     if (!CheckPageCounter(PageCounterCheck::Advance)) return 0;
-    const std::string name = PostedMethodName(body);
     int16_t method = 0;
-    if (!name.empty()) {
-        method = static_cast<int16_t>(MethodForContext(name, number));
+    if (SegmentHas(command, "KZMethod")) {
+        method = static_cast<int16_t>(MethodForContext(NextSegment(url, position), number));
         if (method == 0) return kWebFileNotFound;
     }
     return Posted(

@@ -40,9 +40,9 @@ ResultCode PostShowRecord(std::string_view url, size_t position);
 ResultCode PostTabClick(std::string_view url, size_t position);
 ResultCode PostRefresh();
 ResultCode PostResync();
-// A posted form: to "/KZdataentry/..." it is applied to the form window shown; any other posted
-// form sets the context's process variables and runs the method that its "kzmethod" pair names.
-// Nothing is posted for a method that the context's user may not run.
+// A posted form: to "/KZdataentry/..." it is applied to the form window shown; to
+// "/KZMethod/Name" it sets the context's process variables and runs Name, when the context's user
+// may (kWebFileNotFound otherwise).
 ResultCode PostFormSubmit(std::string_view url, std::string body);
 
 // "/KZProcess": wakes the context, and closes the browser's window when the context has nothing
