@@ -85,12 +85,13 @@ TEST_F(ApplicationMenu, TheAboutBoxListsTheTablesAndOpensOnlyOnce) {
 }
 
 TEST_F(ApplicationMenu, TheDatabasesAboutMethodRunsInsteadOfTheBox) {
-    DefineMethod("Credits", "vShown := vShown + 1");
+    DefineMethod("Credits", "vShown := vShown + 1\nvWindow := OpenProcessWindow(10; 10; 200; 100)");
     AboutMethodName = "Credits";
     RunInProcess([] {
         SetProcessVariableValue("vShown", OwnedValue::OfReal(0));
         EXPECT_TRUE(HandleAppMenuChoice(kAboutChoice));
-        EXPECT_EQ(TbGetWindowList(), nullptr);
+        EXPECT_EQ(TbGetWindowList(), nullptr) << "no box, and the method's window is closed";
+        EXPECT_NE(Show(GetProcessVariableValue("vWindow")), "0");
         EXPECT_EQ(Show(GetProcessVariableValue("vShown")), "1");
     });
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "commands/screen/process_windows.h"
 #include "db/engine/data_file.h"
 #include "db/files/structure.h"
 #include "db/files/structure_file.h"
@@ -14,6 +15,7 @@
 #include "language/runtime/methods.h"
 #include "platform/scope_guard.h"
 #include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/windows.h"
 #include "platform/win32/system.h"
 #include "print/process_hooks.h"
 #include "shell/menus/help_menu.h"
@@ -52,13 +54,19 @@ void OpenAddressOfButton(PStringView button) {
     }
 }
 
+// The method's printing ends with it, and the windows it opened and left open go.
 void RunAboutMethod(int method) {
     const ScopedPort port;
+    const int windowsBefore = ProcessWindowDepth();
     {
         const ScopedValue running(CurrentProcess->runningAboutMethod, true);
         static_cast<void>(RunTopLevelMethod(method));
     }
     EndProcessPrinting();
+    while (ProcessWindowDepth() > windowsBefore) {
+        if (WindowRecord* window = CurrentProcessWindow()) TbDisposeWindow(window);
+        PopProcessWindow();
+    }
 }
 
 void RunAboutForm() {
