@@ -8,6 +8,7 @@
 #include "commands/screen/process_windows.h"
 #include "editors/process_hooks.h"
 #include "forms/form_process_state.h"
+#include "forms/runtime/event_handler.h"
 #include "forms/runtime/form_window.h"
 #include "foundation/window/windows.h"
 #include "platform/desktop/hit_area.h"
@@ -134,14 +135,14 @@ private:
     int16_t saved_[4] = {};
 };
 
-// A window of the running process that changed size is told so as a user's resize tells it, and
-// redrawn whole.
+// A form in a window of the running process that changed size lays itself out again and runs its
+// resize event; the whole window is redrawn. Can yield: the form's methods run.
 void NoteResized(WindowPtr window) {
-    if (GetWindowProcess(window) != CurrentProcess->number) return;
-    if (FindFormWindowOf(window) != nullptr) {
-        EventRecord* resized = TbPPostEvent(EventKind::MouseDown, Reference(window));
-        if (resized != nullptr) resized->where = kResizedWindowClick;
+    if (GetWindowProcess(window) == CurrentProcess->number) {
+        if (FormWindow* form = FindFormWindowOf(window))
+            SendFormWindowEvent(*form, form_window_event::kRelayout);
     }
+    if (!TbIsWindow(window)) return;
     const ScopedPort port(window);
     TbInvalRect(window->portRect);
 }

@@ -251,6 +251,12 @@ TEST_F(WindowCommands, TheRunningFormsTimerAndEntry) {
     EXPECT_EQ(Run("SetFormTimer(45)\n$0 := 1"), "1");
     EXPECT_EQ(form->timerPeriod, 45);
     EXPECT_GE(static_cast<int32_t>(form->timerLast - start), 0) << "the timer starts anew";
+
+    // A form whose window a method resizes is laid out for the new size.
+    form->window = Opened("OpenFormWindow([Things]; \"Card\"; 8; 40; 80)");
+    form->opened = true;
+    EXPECT_EQ(Run("SetWindowRect(40; 80; 440; 330; <>w)\n$0 := 1"), "1");
+    EXPECT_EQ(form->windowRect, Rect(0, 0, 250, 400));
     DisposeFormWindow(form);
 }
 
