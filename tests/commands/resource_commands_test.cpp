@@ -64,6 +64,23 @@ TEST_F(ResourceCommands, ResourcesAreWrittenAndReadBack) {
     EXPECT_EQ(Var("missing"), "");
 }
 
+// Purgeable (32) and protected (8) are kept in the file; the changed bit (2) only says that the
+// resource waits for an update, so it is never stored and reads back clear after a reopening.
+TEST_F(ResourceCommands, AttributesOutlastAReopeningButTheChangedBitDoesNot) {
+    EXPECT_EQ(RunMethod("f := CreateResourceFile(folder + \"attrs.rsr\")\n"
+                        "SetTextResource(300; \"kept\"; f)\nSetTextResource(301; \"plain\"; f)\n"
+                        "SetResourceAttributes(\"TEXT\"; 300; 32 + 8 + 2; f)\n$0 := OK"),
+              "1");
+    EXPECT_EQ(RunMethod("$0 := GetResourceAttributes(\"TEXT\"; 300; f)"), "40");
+    RunMethod("CloseResourceFile(f)\nf := OpenResourceFile(folder + \"attrs.rsr\")");
+    ExpectValues({
+        {"GetResourceAttributes(\"TEXT\"; 300; f)", "40"},
+        {"GetResourceAttributes(\"TEXT\"; 301; f)", "0"},
+        {"GetTextResource(300; f)", "kept"},
+    });
+    EXPECT_EQ(RunMethod("SetResourceAttributes(\"TEXT\"; 999; 32; f)\n$0 := OK"), "0");
+}
+
 TEST_F(ResourceCommands, MissingResourcesAndShortTypesLeaveOKAtZero) {
     RunMethod("f := CreateResourceFile(folder + \"empty.rsr\")");
     ExpectRuns({

@@ -431,11 +431,18 @@ void ArrayToStringList(Frame frame) {
     WriteResource(kStringListType, *id, writer.View());
 }
 
-enum class InfoOperation : uint8_t { SetName, GetName, GetAttributes };
+enum class InfoOperation : uint8_t { SetName, GetName, SetAttributes, GetAttributes };
+
+void MarkAndWrite(Handle resource) {
+    TbChangedResource(resource);
+    TbWriteResource(resource);
+    LastError = TbResError();
+}
 
 void ResourceInformation(Frame frame, InfoOperation operation) {
     SetOKVariable(false);
-    const bool getting = operation != InfoOperation::SetName;
+    const bool getting =
+        operation == InfoOperation::GetName || operation == InfoOperation::GetAttributes;
     if (operation == InfoOperation::GetName) SetResultText(frame, "");
     if (operation == InfoOperation::GetAttributes) SetResultLong(frame, 0);
     const std::optional<FourCharCode> type = TypeParam(frame, 1);
@@ -450,9 +457,11 @@ void ResourceInformation(Frame frame, InfoOperation operation) {
         case InfoOperation::GetAttributes: SetResultLong(frame, TbGetResAttrs(resource)); break;
         case InfoOperation::SetName:
             TbSetResInfo(resource, *id, PString255(GetParamText(frame, 3)));
-            TbChangedResource(resource);
-            TbWriteResource(resource);
-            LastError = TbResError();
+            MarkAndWrite(resource);
+            break;
+        case InfoOperation::SetAttributes:
+            TbSetResAttrs(resource, static_cast<int16_t>(GetParamLong(frame, 3)));
+            MarkAndWrite(resource);
             break;
     }
     SetOKVariable(true);
@@ -479,6 +488,7 @@ constexpr CommandHandlerEntry kHandlers[] = {
     {513, [](Frame frame) { ResourceInformation(frame, InfoOperation::GetName); }},
     {514, [](Frame frame) { ResourceInformation(frame, InfoOperation::SetName); }},
     {515, [](Frame frame) { ResourceInformation(frame, InfoOperation::GetAttributes); }},
+    {516, [](Frame frame) { ResourceInformation(frame, InfoOperation::SetAttributes); }},
     {517, GetColorIconResource},
 };
 

@@ -21,6 +21,8 @@ struct Resource {
     // In the file's byte order.
     ByteVector stored;
     Handle handle = nullptr;
+    // The attribute bits kept in the file; never the changed bit, which lives in `changed`.
+    uint8_t attributes = 0;
     // The handle may be newer than `stored`.
     bool changed = false;
 };

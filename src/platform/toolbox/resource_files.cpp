@@ -24,6 +24,7 @@ ResultCode ReadResources(OpenFile& file) {
     for (StoredResource& stored : container->resources) {
         const Key key{stored.type, stored.id};
         Resource resource{&file, key, std::move(stored.name), std::move(stored.contents)};
+        resource.attributes = static_cast<uint8_t>(stored.attributes & ~kResourceChangedAttribute);
         if (!file.resources.emplace(key, std::move(resource)).second) return kResourceFileDamaged;
     }
     return kNoError;
@@ -80,7 +81,8 @@ ResultCode Update(OpenFile& file) {
 
     ResourceContainer container{.order = file.order};
     for (const auto& [key, resource] : file.resources) {
-        container.resources.push_back({key.first, key.second, resource.name, resource.stored});
+        container.resources.push_back(
+            {key.first, key.second, resource.name, resource.stored, resource.attributes});
     }
     const ResultCode result =
         host::ReplaceWholeFile(file.hostPath, EncodeResourceContainer(container));

@@ -224,7 +224,15 @@ int32_t TbSizeResource(Handle handle) {
 
 int16_t TbGetResAttrs(Handle handle) {
     const Resource* resource = FindOwner(handle);
-    return resource && resource->changed ? kResourceChangedAttribute : 0;
+    if (resource == nullptr) return 0;
+    return resource->attributes | (resource->changed ? kResourceChangedAttribute : 0);
+}
+
+void TbSetResAttrs(Handle handle, int16_t attributes) {
+    Resource* resource = FindWritable(handle, kNotOpenForWriting);
+    if (resource == nullptr) return;
+    resource->attributes = static_cast<uint8_t>(attributes & 0xFF & ~kResourceChangedAttribute);
+    resource->file->needsUpdate = true;
 }
 
 void TbAddResource(Handle data, FourCharCode type, ResourceId id, PStringView name) {

@@ -114,8 +114,13 @@ ResourceFileRef TbHomeResFile(Handle resource);
 // Its size as last written, without loading it; -1 on failure.
 int32_t TbSizeResource(Handle resource);
 
+// The attribute bits of a resource: the low byte of the word. The changed bit says whether the
+// handle holds what the next update writes; the others are kept in the file as they were set.
 constexpr int16_t kResourceChangedAttribute = 2;
 int16_t TbGetResAttrs(Handle resource);
+// Keeps the bits other than the changed bit, to be written with the next update of the file;
+// kNotOpenForWriting in a read-only file.
+void TbSetResAttrs(Handle resource, int16_t attributes);
 
 // The current file takes over the handle, in place of any resource of that type and id. It fails,
 // leaving the handle with the caller, when the file is read-only or the handle is a resource.
