@@ -2,6 +2,7 @@
 // the selection, pushing and popping, and the read-only state; and showing, printing and editing
 // them through the table's forms.
 #include "commands/command_handlers.h"
+#include "commands/records/permitted_forms.h"
 #include "commands/records/selection_moves.h"
 #include "db/engine/records/record_stack.h"
 #include "db/engine/selections/current_selection.h"
@@ -148,21 +149,8 @@ void SetReadOnly(Frame frame) {
         TableStateOf(table).readOnly = readOnly;
 }
 
-// The number of the form of that name in the table's list; 0 when there is none, or after telling
-// the user that their groups keep them from it.
 int16_t FindPermittedForm(TableNumber table, std::string_view name) {
-    const TableFormList* forms = TableFields(table).formList.get();
-    if (forms == nullptr) return 0;
-    for (size_t index = 0; index < forms->forms.size(); ++index) {
-        const FormListEntry& form = forms->forms[index];
-        if (!SameText(std::string_view(form.name), name)) continue;
-        if (!CurrentUserInGroup(form.accessGroup)) {
-            ReportAccessDenied();
-            return 0;
-        }
-        return static_cast<int16_t>(index + 1);
-    }
-    return 0;
+    return FindPermittedForm(TableFields(table), name);
 }
 
 enum class FormRole { Input, Output };
@@ -247,6 +235,21 @@ constexpr CommandHandlerEntry kHandlers[] = {
 };
 
 }  // namespace
+
+int16_t FindPermittedForm(const FieldArray& fields, std::string_view name) {
+    const TableFormList* forms = fields.formList.get();
+    if (forms == nullptr) return 0;
+    for (size_t index = 0; index < forms->forms.size(); ++index) {
+        const FormListEntry& form = forms->forms[index];
+        if (!SameText(std::string_view(form.name), name)) continue;
+        if (!CurrentUserInGroup(form.accessGroup)) {
+            ReportAccessDenied();
+            return 0;
+        }
+        return static_cast<int16_t>(index + 1);
+    }
+    return 0;
+}
 
 std::span<const CommandHandlerEntry> RecordCommandHandlers() {
     return kHandlers;

@@ -1,12 +1,19 @@
 // The subrecords of a subtable field of the current record: moving through the subselection,
-// creating and deleting, sorting it, and running a formula over it.
+// creating and deleting, sorting it, running a formula over it, and entering one through a form of
+// the subtable.
 #include <algorithm>
 
 #include "commands/command_handlers.h"
+#include "commands/records/permitted_forms.h"
 #include "db/engine/table_state.h"
+#include "forms/runtime/form_window.h"
+#include "forms/runtime/record_entry.h"
 #include "language/fields/field_access.h"
+#include "language/process_state.h"
 #include "language/runtime/methods.h"
 #include "language/text/collation.h"
+#include "language/variables/variable_access.h"
+#include "shell/processes/process_record.h"
 
 namespace kz {
 namespace {
@@ -16,11 +23,12 @@ using Frame = const CommandFrame&;
 // A sort of the subselection takes at most this many keys.
 constexpr size_t kMaxSubrecordKeys = 50;
 constexpr RuntimeErrorItem kSubrecordErrorItem = 64;
+constexpr size_t kMaxFormNameLength = 80;
 
 struct SubtableInRecord {
     RecordBuffer* record = nullptr;  // Null when there is no current record.
     FieldNumber field = 0;
-    const FieldArray* subfields = nullptr;
+    FieldArray* subfields = nullptr;
     FieldToken token;
 
     Subtable* Get() const { return record != nullptr ? GetSubtable(*record, field) : nullptr; }
@@ -186,6 +194,92 @@ void RunFormulaOnSubselection(Frame frame) {
     list->current = list->selection.empty() ? nullptr : list->selection.front();
 }
 
+// Entering a subrecord through a form ---------------------------------------------------------
+
+// The subtable levels from the table's record down to the subtable field of `token`, in the form
+// the process keeps its subrecord path.
+std::vector<int16_t> SubtableLevels(const FieldToken& token) {
+    const FieldToken complete = CompleteFieldToken(token);
+    std::vector<int16_t> levels{complete.field};
+    const int depth = std::min<int>(complete.pathLength, kMaxSubtablePath);
+    for (int level = 0; level < depth; ++level) levels.push_back(complete.path[level]);
+    return levels;
+}
+
+// While the entry runs, the process stands at the subrecord's level, so that the form's methods
+// and the field objects reach its fields; the path it had comes back afterwards.
+class [[nodiscard]] SubtableLevelScope {
+public:
+    explicit SubtableLevelScope(std::vector<int16_t> levels)
+        : saved_(std::exchange(CurrentLanguageState().subtablePath, std::move(levels))) {}
+    ~SubtableLevelScope() { CurrentLanguageState().subtablePath = std::move(saved_); }
+    SubtableLevelScope(const SubtableLevelScope&) = delete;
+    SubtableLevelScope& operator=(const SubtableLevelScope&) = delete;
+
+private:
+    std::vector<int16_t> saved_;
+};
+
+enum class SubrecordEdit { Add, Modify };
+
+// 1 accepted; 2 accepted through the accept-and-next action, which has no next subrecord to go to
+// here and so tells the method to offer one; 0 cancelled or not shown.
+int16_t EntryOutcome(bool accepted) {
+    if (!accepted) return 0;
+    return LastEntryExitAction == AutomaticAction::AcceptAndNext ? 2 : 1;
+}
+
+// A new subrecord (Add) or the current one (Modify) is entered through the subtable's form of the
+// given name, which becomes the subtable's current input form. An added subrecord that is not
+// accepted leaves the field as it was; an accepted one is the whole subselection. A third
+// parameter hides the scroll bars. Sets OK. Yields.
+template <SubrecordEdit edit>
+void EditSubrecord(Frame frame) {
+    CurrentProcess->okFlag = 0;
+    SyncOKVariable();
+    const std::optional<SubtableInRecord> subtable = GetParamSubtable(frame);
+    if (!subtable || CurrentProcess->isWebProcess) return;
+    const std::string_view name = GetParamText(frame, 2).substr(0, kMaxFormNameLength);
+    const int16_t form = FindPermittedForm(*subtable->subfields, name);
+    Subtable* list = subtable->Get();
+    if (form == 0 || list == nullptr || ErrorVariable != 0) return;
+
+    RecordBuffer& record = *subtable->record;
+    const std::vector<RecordPtr> selectionBefore = list->selection;
+    const bool markedBefore = record.changed.test(subtable->field);
+    RecordPtr subrecord = list->current;
+    if (edit == SubrecordEdit::Add) {
+        subrecord = AddSubrecord(record, subtable->field);
+        if (subrecord == nullptr) return RaiseRuntimeError(kSubrecordErrorItem, kMemoryFull);
+    }
+    if (subrecord == nullptr) return;
+    subrecord->neverStored = edit == SubrecordEdit::Add;
+    FindSubtableNode(*subtable->subfields).inputForm = form;
+
+    const RecordPtr keepAlive = record.shared_from_this();
+    bool accepted = false;
+    {
+        const SubtableLevelScope level(SubtableLevels(subtable->token));
+        accepted = RunRecordEntry(*subtable->subfields, subrecord, kNewRecord,
+                                  GetOwningTableNumber(*subtable->subfields), EntryMode::Entry,
+                                  EntryScope::Subrecord,
+                                  HasParam(frame, 3) ? ScrollBars::Hidden : ScrollBars::Shown);
+    }
+    if (edit == SubrecordEdit::Add) {
+        if (accepted) {
+            list->selection = {subrecord};
+            list->current = subrecord;
+        } else {
+            RemoveSubrecord(record, subtable->field, *subrecord);
+            list->selection = selectionBefore;
+            list->current = nullptr;
+            record.changed.set(subtable->field, markedBefore);
+        }
+    }
+    CurrentProcess->okFlag = EntryOutcome(accepted);
+    SyncOKVariable();
+}
+
 constexpr CommandHandlerEntry kHandlers[] = {
     {37, IsSubselectionExhausted},
     {61, MoveSubrecord<Move::First>},
@@ -199,6 +293,8 @@ constexpr CommandHandlerEntry kHandlers[] = {
     {111, MoveSubrecord<Move::Previous>},
     {199, IsSubselectionExhausted},
     {201, MoveSubrecord<Move::Last>},
+    {202, EditSubrecord<SubrecordEdit::Add>},
+    {203, EditSubrecord<SubrecordEdit::Modify>},
 };
 
 }  // namespace

@@ -30,6 +30,7 @@
 namespace kz {
 
 bool LastEntryDeleted = false;
+AutomaticAction LastEntryExitAction = AutomaticAction::None;
 
 namespace {
 
@@ -220,6 +221,7 @@ OwnedFormWindow MakeFormWindow() {
 bool RunRecordEntry(FieldArray& fields, RecordPtr record, RecordNumber recordNumber,
                     TableNumber table, EntryMode mode, EntryScope scope, ScrollBars scrollBars) {
     LastEntryDeleted = false;
+    LastEntryExitAction = AutomaticAction::None;
     const OwnedFormWindow owned = MakeFormWindow();
     if (owned == nullptr) return false;
     FormWindow& window = *owned;
@@ -241,6 +243,7 @@ bool RunRecordEntry(FieldArray& fields, RecordPtr record, RecordNumber recordNum
     if (recordNumber != kNewRecord && table > 0) NoteSelectionPlace(window);
     const bool accepted = RunFormWindow(window);
     LastEntryDeleted = LastEntryDeleted && window.exitAction == AutomaticAction::Delete;
+    LastEntryExitAction = window.exitAction;
     return accepted;
 }
 

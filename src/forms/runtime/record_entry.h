@@ -26,6 +26,7 @@ namespace kz {
 
 struct FieldArray;
 struct FormWindow;
+enum class AutomaticAction : uint8_t;
 
 enum class EntryMode : uint8_t { DisplayOnly = 0, Entry = 1 };
 // A subrecord entry neither saves, moves nor deletes when its loop ends.
@@ -41,6 +42,9 @@ bool RunRecordEntry(FieldArray& fields, RecordPtr record, RecordNumber recordNum
 // Whether the last entry ended with its record deleted through the window's delete action. Read
 // at once after the start returns.
 extern bool LastEntryDeleted;
+// The automatic action that ended the last entry (None when no window ran). Read at once after the
+// start returns.
+extern AutomaticAction LastEntryExitAction;
 
 enum class ListWhenOne : uint8_t { OpenRecord, List };
 
