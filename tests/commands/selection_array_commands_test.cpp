@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "db/engine/records/current_record.h"
 #include "db/engine/selections/current_selection.h"
+#include "db/engine/table_state.h"
+#include "forms/form_process_state.h"
+#include "forms/runtime/form_window.h"
 #include "language/variables/variable_access.h"
 #include "selection_runs.h"
 #include "shell/processes/scheduler.h"
@@ -94,6 +99,37 @@ TEST_F(SelectionArrayCommands, HighlightingASetNeedsAnOutputList) {
         {"HighlightSet(\"none\")\n$0 := \"done\"", "done"},
     });
     EXPECT_FALSE(IsRecordHighlighted(1, people_));
+}
+
+TEST_F(SelectionArrayCommands, AnOutputListHighlightsExactlyTheSetsRecords) {
+    const std::unique_ptr<FormWindow, decltype(&DisposeFormWindow)> list(NewFormWindow(),
+                                                                         &DisposeFormWindow);
+    list->listMode = true;
+    list->tableNumber = people_;
+    RunMethod(
+        "Query([People]; [People]Town = \"ROM\")\nCreateSet([People]; \"UserSet\")\n"
+        "Query([People]; [People]Town = \"OSL\")\nCreateSet([People]; \"osl\")\n"
+        "AllRecords([Towns])\nCreateSet([Towns]; \"towns\")");
+    CurrentFormState().currentFormWindow = list.get();
+    const auto highlighted = [this] {
+        std::string records;
+        for (RecordNumber record = 0; record < 4; ++record) {
+            if (IsRecordHighlighted(record, people_)) records += std::to_string(record);
+        }
+        return records;
+    };
+    EXPECT_EQ(RunMethod("HighlightSet\n$0 := 1"), "1");
+    EXPECT_EQ(highlighted(), "02");
+    EXPECT_TRUE(TableStateOf(people_).highlightRequested);
+    // Another set replaces the highlight; a refused one leaves it.
+    RunMethod("HighlightSet(\"osl\")");
+    EXPECT_EQ(highlighted(), "13");
+    ExpectRuns({
+        {"HighlightSet(\"towns\")", Error(SetsOfDifferentTables)},
+        {"HighlightSet(\"none\")", Error(NoSuchSet)},
+    });
+    EXPECT_EQ(highlighted(), "13");
+    CurrentFormState().currentFormWindow = nullptr;
 }
 
 TEST_F(SelectionArrayCommands, DistinctValuesAndSelectionsThroughRelationsAndIndexes) {
