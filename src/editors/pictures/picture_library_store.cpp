@@ -27,6 +27,42 @@ ByteVector EncodePictureSettings(bool accepted, bool matrixDefined, int16_t rows
     return out.Take();
 }
 
+constexpr FourCharCode kWindowSettingsTag = "0001"_code;
+constexpr int32_t kWindowSettingsSize = 16;
+
+ByteVector EncodeWindowSettings(const LibraryWindowSettings& settings) {
+    ByteWriter out(kNativeOrder);
+    out.U32(kWindowSettingsTag);
+    out.I16(static_cast<int16_t>(settings.view));
+    out.I16(static_cast<int16_t>(settings.panel));
+    out.I32(settings.expandedWidth);
+    out.I32(settings.expandedHeight);
+    return out.Take();
+}
+
+LibraryWindowSettings DecodeWindowSettings(ByteSpan bytes) {
+    ByteReader in(bytes, kNativeOrder);
+    in.Skip(4);
+    LibraryWindowSettings settings;
+    settings.view = in.I16() == 2 ? LibraryView::Thumbnails : LibraryView::Names;
+    settings.panel = in.I16() == 0 ? EditorPanel::Hidden : EditorPanel::Shown;
+    settings.expandedWidth = in.I32();
+    settings.expandedHeight = in.I32();
+    return settings;
+}
+
+// Adds the record to the current file and writes it at once; the handle is freed on failure.
+void AddAndWrite(ByteSpan bytes, FourCharCode type, int16_t id) {
+    Handle record = NewHandleFrom(bytes);
+    if (record == nullptr) {
+        LastError = kMemoryFull;
+        return;
+    }
+    LastError = ResFileAddResource(record, type, id);
+    if (LastError != kNoError) return TbDisposeHandle(record);
+    LastError = MarkResourceChanged(record, FileUpdate::Now);
+}
+
 }  // namespace
 
 PictureLibraryStore::PictureLibraryStore(ResFileRef file, FourCharCode listType, int16_t listId,
@@ -188,12 +224,9 @@ PictureLibraryStore::ListChange PictureLibraryStore::CheckChanged() {
 
 void AddPictureSettings(ResFileRef file, int16_t id, bool accepted, bool matrixDefined,
                         int16_t rows, int16_t columns) {
-    Handle record = NewHandleFrom(EncodePictureSettings(accepted, matrixDefined, rows, columns));
-    if (record == nullptr) return;
     const CurrentResFileScope scope(file);
-    LastError = ResFileAddResource(record, kPictureSettingsType, id);
-    if (LastError != kNoError) return TbDisposeHandle(record);
-    LastError = MarkResourceChanged(record, FileUpdate::Now);
+    AddAndWrite(EncodePictureSettings(accepted, matrixDefined, rows, columns), kPictureSettingsType,
+                id);
 }
 
 bool RepairPictureSettings(Handle record) {
@@ -203,6 +236,33 @@ bool RepairPictureSettings(Handle record) {
     std::ranges::copy(defaults, HandleBytes(record).begin());
     LastError = MarkResourceChanged(record, FileUpdate::Now);
     return true;
+}
+
+LibraryWindowSettings ReadLibraryWindowSettings(ResFileRef file, int16_t user) {
+    const CurrentResFileScope scope(file);
+    const Handle record = ResFileGet1Resource(kLibraryWindowSettingsType, user);
+    if (record == nullptr || *record == nullptr) {
+        AddAndWrite(EncodeWindowSettings({}), kLibraryWindowSettingsType, user);
+        return {};
+    }
+    if (TbGetHandleSize(record) != kWindowSettingsSize) return {};
+    return DecodeWindowSettings(HandleBytes(record));
+}
+
+void WriteLibraryWindowSettings(ResFileRef file, int16_t user,
+                                const LibraryWindowSettings& settings) {
+    const ByteVector bytes = EncodeWindowSettings(settings);
+    const CurrentResFileScope scope(file);
+    const Handle record = ResFileGet1Resource(kLibraryWindowSettingsType, user);
+    if (record == nullptr || *record == nullptr) {
+        return AddAndWrite(bytes, kLibraryWindowSettingsType, user);
+    }
+    if (TbGetHandleSize(record) < kWindowSettingsSize) {
+        LastError = TbSetHandleSize(record, kWindowSettingsSize);
+        if (LastError != kNoError) return;
+    }
+    std::ranges::copy(bytes, HandleBytes(record).begin());
+    LastError = MarkResourceChanged(record, FileUpdate::Now);
 }
 
 }  // namespace kz

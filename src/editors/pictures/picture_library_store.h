@@ -5,6 +5,15 @@
 // Beside each picture a 'PIWZ' record of the same id keeps its matrix settings, 20 bytes in memory
 // order: the tag 'PIWZ', i32 version 1, i16 accepted, i16 columns, i16 rows, i16 matrix defined,
 // four zero bytes.
+//
+// The library window keeps its settings for each user in a 'plpr' record whose id is the user's
+// number, 16 bytes in memory order:
+//
+//   0  4  tag "0001", ignored when read
+//   4  2  view: 1 the list of names, 2 thumbnails
+//   6  2  the editor panel is shown: 1 yes, 0 no
+//   8  4  width of the window with the panel shown
+//  12  4  height of the window
 #pragma once
 
 #include <cstdint>
@@ -18,6 +27,7 @@ namespace kz {
 
 constexpr FourCharCode kLibraryPictureType = "PICT"_code;
 constexpr FourCharCode kPictureSettingsType = "PIWZ"_code;
+constexpr FourCharCode kLibraryWindowSettingsType = "plpr"_code;
 
 // Every call works on the file given at construction, and leaves the current file as it was. The
 // list and the items belong to the resource manager; the store keeps no handle of them. A change
@@ -88,5 +98,24 @@ void AddPictureSettings(ResFileRef file, int16_t id, bool accepted, bool matrixD
 // A record of another size becomes the defaults (not accepted, one cell, no matrix) and is written
 // at once. True when it was repaired.
 bool RepairPictureSettings(Handle record);
+
+enum class LibraryView : int16_t { Names = 1, Thumbnails = 2 };
+enum class EditorPanel : int16_t { Hidden = 0, Shown = 1 };
+
+struct LibraryWindowSettings {
+    LibraryView view = LibraryView::Names;
+    EditorPanel panel = EditorPanel::Shown;
+    int32_t expandedWidth = 0;
+    int32_t expandedHeight = 0;
+    friend bool operator==(const LibraryWindowSettings&, const LibraryWindowSettings&) = default;
+};
+
+// The user's settings from `file`. A missing record is added with the defaults and written at
+// once; a record of another size gives the defaults and is left as it is.
+LibraryWindowSettings ReadLibraryWindowSettings(ResFileRef file, int16_t user);
+// Writes the user's settings at once: a shorter record grows to its full size, a missing one is
+// added. The manager's errors are left in LastError.
+void WriteLibraryWindowSettings(ResFileRef file, int16_t user,
+                                const LibraryWindowSettings& settings);
 
 }  // namespace kz

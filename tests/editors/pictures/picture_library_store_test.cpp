@@ -112,5 +112,34 @@ TEST_F(LibraryStore, NoticesEntriesAddedElsewhereAndRepairsShortSettings) {
     EXPECT_FALSE(RepairPictureSettings(shortRecord));
 }
 
+// The window's settings for each user: a missing record is made with the defaults, what is written
+// is read back after the file is reopened (its numbers pass through the file's byte order), and a
+// record of another size is not trusted.
+TEST_F(LibraryStore, WindowSettingsAreKeptForEachUser) {
+    const LibraryWindowSettings defaults;
+    EXPECT_EQ(ReadLibraryWindowSettings(file_, 3), defaults);
+    EXPECT_TRUE(Exists(kLibraryWindowSettingsType, 3));
+
+    const LibraryWindowSettings mine{LibraryView::Thumbnails, EditorPanel::Hidden, 640, 70000};
+    WriteLibraryWindowSettings(file_, 3, mine);
+    WriteLibraryWindowSettings(file_, 4, {LibraryView::Names, EditorPanel::Shown, 1, 2});
+    ASSERT_EQ(ResFileCloseFile(file_), kNoError);
+    file_ = ResFileOpen("Pictures.KZB", kDefaultVolume);
+    ASSERT_NE(file_, kNoResFile);
+    EXPECT_EQ(ReadLibraryWindowSettings(file_, 3), mine);
+    EXPECT_EQ(ReadLibraryWindowSettings(file_, 4).expandedHeight, 2);
+
+    Handle odd = TbNewHandle(10);
+    std::ranges::fill(HandleBytes(odd), 0xFF);
+    {
+        const CurrentResFileScope scope(file_);
+        ASSERT_EQ(ResFileAddResource(odd, kLibraryWindowSettingsType, 5), kNoError);
+    }
+    EXPECT_EQ(ReadLibraryWindowSettings(file_, 5), defaults);
+    EXPECT_EQ(TbGetHandleSize(odd), 10) << "a record of another size is left alone when read";
+    WriteLibraryWindowSettings(file_, 5, mine);
+    EXPECT_EQ(ReadLibraryWindowSettings(file_, 5), mine) << "a short record grows when written";
+}
+
 }  // namespace
 }  // namespace kz
