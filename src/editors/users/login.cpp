@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "db/files/structure.h"
+#include "editors/about_box.h"
 #include "editors/users/access.h"
 #include "editors/users/current_user.h"
 #include "editors/users/user_records.h"
@@ -14,6 +15,7 @@
 #include "language/errors.h"
 #include "language/text/collation.h"
 #include "platform/toolbox/events.h"
+#include "platform/toolbox/menus.h"
 #include "shell/preferences.h"
 
 namespace kz {
@@ -166,6 +168,25 @@ DialogAnswer AskWithList() {
     return answer;
 }
 
+// While someone is asked who they are, the application menu, whose items could run methods as
+// the user being replaced, stays out of reach. The menu is looked up again at the end, since the
+// log-in may have changed the menu bar.
+class [[nodiscard]] ApplicationMenuOffScope {
+public:
+    ApplicationMenuOffScope() { Enable(false); }
+    ~ApplicationMenuOffScope() { Enable(true); }
+    ApplicationMenuOffScope(const ApplicationMenuOffScope&) = delete;
+    ApplicationMenuOffScope& operator=(const ApplicationMenuOffScope&) = delete;
+
+private:
+    static void Enable(bool enabled) {
+        const MenuHandle menu = TbGetMHandle(kApplicationMenuId);
+        if (menu == nullptr) return;
+        enabled ? TbEnableItem(menu, 0) : TbDisableItem(menu, 0);
+        TbDrawMenuBar();
+    }
+};
+
 LoginResult LoginThroughModule() {
     if (const std::optional<int16_t> user = PassModuleLogin()) {
         CurrentUserNumber = *user;
@@ -219,6 +240,7 @@ bool LoginWasCancelled() {
 }
 
 LoginResult Login(LoginOccasion occasion) {
+    const ApplicationMenuOffScope menuOff;
     if (PassModuleActive) return LoginThroughModule();
     const int16_t previousUser = CurrentUserNumber;
     WithoutDialog tried;

@@ -5,6 +5,7 @@
 #include "editors/users/login.h"
 #include "editors/users/user_records.h"
 #include "language/errors.h"
+#include "platform/toolbox/menus.h"
 #include "support/engine_fixture.h"
 #include "support/sample_users.h"
 
@@ -117,6 +118,25 @@ TEST_F(Users, OpeningLetsASuppliedUserInOnlyWithTheirPassword) {
     SupplyLoginCredentials("Cy", "cy");
     EXPECT_EQ(Login(LoginOccasion::ChangeOfUser), LoginResult::NobodyToAsk);
     EXPECT_EQ(Login(LoginOccasion::Opening), LoginResult::NobodyToAsk);
+}
+
+// The menu bar is drawn with the application menu off while the log-in asks, and on again after,
+// whether the log-in succeeds or not.
+TEST_F(Users, TheApplicationMenuIsOffOnlyWhileTheLogInAsks) {
+    const MenuHandle menu = TbNewMenu(1, "KZ");
+    TbInsertMenu(menu, 0);
+    static std::string drawn;
+    drawn.clear();
+    const ScopedTrapPatch patch(DrawMenuBarTrap, [] {
+        const MenuHandle shown = TbGetMHandle(1);
+        drawn += shown != nullptr && ((**shown).enableFlags & 1u) != 0 ? "on " : "off ";
+    });
+    SupplyLoginCredentials("Cy", "cy");
+    EXPECT_EQ(Login(LoginOccasion::Opening), LoginResult::Accepted);
+    EXPECT_EQ(Login(LoginOccasion::ChangeOfUser), LoginResult::NobodyToAsk);
+    EXPECT_EQ(drawn, "off on off on ");
+    TbDeleteMenu(1);
+    TbDisposeMenu(menu);
 }
 
 TEST_F(Users, ScrambledTablesReadBackEqual) {
