@@ -100,6 +100,22 @@ TEST_F(MenuCommands, TheMenuBarMustExist) {
     });
 }
 
+TEST_F(MenuCommands, AHiddenMenuBarIsLeftAsItIs) {
+    RunInProcess([] {
+        ASSERT_EQ(RunMethod("SetMenuBar(1)"), "undefined");
+        const MenuHandle file = ProcessMenuAt(1);
+        ASSERT_NE(file, nullptr);
+        CurrentProcess->menuBarHidden = true;
+        EXPECT_EQ(RunMethod("DisableMenuItem(1; 2)\nSetMenuItemText(1; 2; \"Gone\")"), "undefined");
+        EXPECT_NE((*file)->enableFlags & (1u << 2), 0u);
+        EXPECT_EQ(TbGetItem(file, 2), "Open");
+        CurrentProcess->menuBarHidden = false;
+        EXPECT_EQ(RunMethod("DisableMenuItem(1; 2)"), "undefined");
+        EXPECT_EQ((*file)->enableFlags & (1u << 2), 0u);
+        RemoveProcessMenus();
+    });
+}
+
 TEST_F(MenuCommands, TheLastChoiceIsGivenAsMenuAndItem) {
     RunInProcess([] {
         ASSERT_EQ(RunMethod("SetMenuBar(1)"), "undefined");
