@@ -4,6 +4,7 @@
 
 #include "editors/choice_lists/choice_lists.h"
 #include "editors/choice_lists/stored_choice_list.h"
+#include "forms/dialogs/dialog_user.h"
 #include "support/language_fixture.h"
 #include "support/scratch_structure.h"
 #include "ui/toolkit/hier/hier_list.h"
@@ -232,6 +233,21 @@ TEST_F(HierListCommands, ArraysAndChoiceLists) {
     EXPECT_EQ(Rows("m"), "Apple#2 ");
     EXPECT_EQ(RunMethod("$0 := LoadList(\"Nothing\")"), "0");
     EXPECT_NE(FindChoiceListIdByName("Kinds"), -1);
+}
+
+// A choice list that its dialog shows is not written beneath it.
+TEST_F(HierListCommands, AChoiceListShownInItsDialogIsNotReplaced) {
+    const char* const store =
+        "DeclareTextArray($t; 1)\n$t{1} := \"Elm\"\nArrayToList($t; \"Trees\")\n$0 := OK";
+    ASSERT_EQ(RunMethod(store), "1");
+    const int16_t id = FindChoiceListIdByName("Trees");
+    std::string whileShown;
+    test::user::Then([&] { whileShown = RunMethod(store); });
+    test::ClickDialogObjectWhenShown("bCancel");
+    PString255 chosen;
+    RunInProcess([&] { EXPECT_FALSE(ChooseFromChoiceList(id, chosen)); });
+    EXPECT_EQ(whileShown, Error(-9957));
+    EXPECT_EQ(RunMethod(store), "1");
 }
 
 }  // namespace
