@@ -106,7 +106,7 @@ void HideProcessCommand(Frame frame) {
         RaiseRuntimeError(kHideProcessErrorItem, code);
 }
 
-void GetFrontmostProcess(Frame frame) {
+void GetFrontmostProcessCommand(Frame frame) {
     const WindowPtr window = HasParam(frame, 1) ? GetFrontNonFloatingWindow() : TbFrontWindow();
     SetResultLong(frame, window == nullptr ? 0 : GetWindowProcess(window));
 }
@@ -123,7 +123,7 @@ void AbortProcessCommand(Frame frame) {
     if (ProcessRecord* process = FindLiveProcess(number)) process->abortRequested = true;
 }
 
-void GetProcessProperties(Frame frame) {
+void GetProcessPropertiesCommand(Frame frame) {
     const int number = GetParamLong(frame, 1);
     ProcessRecord* process = FindProcessRecord(number);
     if (process == nullptr) {
@@ -210,43 +210,108 @@ PString31 SemaphoreName(Frame frame) {
     return PString31(GetParamText(frame, 1).substr(0, kLongestSemaphoreName));
 }
 
-void AcquireSemaphore(Frame frame) {
+void AcquireSemaphoreCommand(Frame frame) {
     const int32_t ticks = HasParam(frame, 2) ? std::max(GetParamLong(frame, 2), 0) : 0;
     SetResultBoolean(frame, SetSemaphore(SemaphoreName(frame), ticks));
 }
 
+// A number that the table keeps for a command that does nothing.
+void EmptyCommand318(Frame) {}
+
+void ResumeProcessCommand(Frame frame) {
+    ResumeProcess(GetParamLong(frame, 1));
+}
+
+void GetCurrentProcessCommand(Frame frame) {
+    SetResultLong(frame, CurrentProcess->number);
+}
+
+void ShowProcessCommand(Frame frame) {
+    ShowProcess(GetParamLong(frame, 1));
+}
+
+void BringProcessToFrontCommand(Frame frame) {
+    BringProcessToFront(GetParamLong(frame, 1));
+}
+
+void GetProcessStateCommand(Frame frame) {
+    SetResultLong(frame, static_cast<int32_t>(GetProcessState(GetParamLong(frame, 1))));
+}
+
+void CountProcessesCommand(Frame frame) {
+    SetResultLong(frame, ProcessCount);
+}
+
+// One user works with the engine at a time.
+void CountUsersCommand(Frame frame) {
+    SetResultLong(frame, 1);
+}
+
+void CountUserProcessesCommand(Frame frame) {
+    SetResultLong(frame, CountUserProcesses());
+}
+
+void RefuseUnsupportedCommand(Frame) {
+    RaiseRuntimeError(kNotAvailableErrorItem, kNotAvailable);
+}
+
+void FindProcessByNameCommand(Frame frame) {
+    SetResultLong(frame, FindProcessByName(ProcessNameParam(frame, 1)));
+}
+
+void CopyVariablesToProcess(Frame frame) {
+    TransferVariables(frame, Direction::CopyVariables);
+}
+
+void SetProcessVariables(Frame frame) {
+    TransferVariables(frame, Direction::SetValues);
+}
+
+void GetProcessVariables(Frame frame) {
+    TransferVariables(frame, Direction::GetValues);
+}
+
+void IsProcessAbortingCommand(Frame frame) {
+    SetResultBoolean(frame, CurrentProcess->abortRequested);
+}
+
+void ClearSemaphoreCommand(Frame frame) {
+    ClearSemaphore(SemaphoreName(frame));
+}
+
+void TestSemaphoreCommand(Frame frame) {
+    SetResultBoolean(frame, TestSemaphore(SemaphoreName(frame)) != 0);
+}
+
 constexpr CommandHandlerEntry kHandlers[] = {
     {63, ExecuteTextStatement},
-    {143, AcquireSemaphore},
-    {144, [](Frame frame) { ClearSemaphore(SemaphoreName(frame)); }},
+    {143, AcquireSemaphoreCommand},
+    {144, ClearSemaphoreCommand},
     {317, StartMethodProcess},
-    {318, [](Frame) {}},
+    {318, EmptyCommand318},
     {319, PauseProcessCommand},
-    {320, [](Frame frame) { ResumeProcess(GetParamLong(frame, 1)); }},
-    {322, [](Frame frame) { SetResultLong(frame, CurrentProcess->number); }},
+    {320, ResumeProcessCommand},
+    {322, GetCurrentProcessCommand},
     {323, DelayProcessCommand},
     {324, HideProcessCommand},
-    {325, [](Frame frame) { ShowProcess(GetParamLong(frame, 1)); }},
-    {326, [](Frame frame) { BringProcessToFront(GetParamLong(frame, 1)); }},
-    {327, GetFrontmostProcess},
+    {325, ShowProcessCommand},
+    {326, BringProcessToFrontCommand},
+    {327, GetFrontmostProcessCommand},
     {329, AbortProcessCommand},
-    {330,
-     [](Frame frame) {
-         SetResultLong(frame, static_cast<int32_t>(GetProcessState(GetParamLong(frame, 1))));
-     }},
-    {335, [](Frame frame) { SetResultLong(frame, ProcessCount); }},
-    {336, GetProcessProperties},
-    {342, [](Frame frame) { SetResultLong(frame, 1); }},
-    {343, [](Frame frame) { SetResultLong(frame, CountUserProcesses()); }},
-    {355, [](Frame) { RaiseRuntimeError(kNotAvailableErrorItem, kNotAvailable); }},
-    {359, [](Frame) { RaiseRuntimeError(kNotAvailableErrorItem, kNotAvailable); }},
-    {370, [](Frame frame) { TransferVariables(frame, Direction::SetValues); }},
-    {371, [](Frame frame) { TransferVariables(frame, Direction::GetValues); }},
-    {372, [](Frame frame) { SetResultLong(frame, FindProcessByName(ProcessNameParam(frame, 1))); }},
+    {330, GetProcessStateCommand},
+    {335, CountProcessesCommand},
+    {336, GetProcessPropertiesCommand},
+    {342, CountUsersCommand},
+    {343, CountUserProcessesCommand},
+    {355, RefuseUnsupportedCommand},
+    {359, RefuseUnsupportedCommand},
+    {370, SetProcessVariables},
+    {371, GetProcessVariables},
+    {372, FindProcessByNameCommand},
     {373, StartMethodProcess},
-    {635, [](Frame frame) { TransferVariables(frame, Direction::CopyVariables); }},
-    {652, [](Frame frame) { SetResultBoolean(frame, TestSemaphore(SemaphoreName(frame)) != 0); }},
-    {672, [](Frame frame) { SetResultBoolean(frame, CurrentProcess->abortRequested); }},
+    {635, CopyVariablesToProcess},
+    {652, TestSemaphoreCommand},
+    {672, IsProcessAbortingCommand},
 };
 
 }  // namespace

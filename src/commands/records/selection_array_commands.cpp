@@ -87,19 +87,19 @@ void FillArrays(Frame frame, int first, int32_t begin, int32_t end) {
     }
 }
 
-void SelectionToArrays(Frame frame) {
+void SelectionToArraysCommand(Frame frame) {
     FillArrays(frame, 1, 0, INT32_MAX);
 }
 
 // Positions from 1; a last one before the first gives empty arrays.
-void SelectionRangeToArrays(Frame frame) {
+void SelectionRangeToArraysCommand(Frame frame) {
     const int32_t first = GetParamLong(frame, 1);
     const int32_t last = GetParamLong(frame, 2);
     const int32_t begin = std::max(first - 1, 0);
     FillArrays(frame, 3, begin, std::max(last, begin));
 }
 
-void ArraysToSelection(Frame frame) {
+void ArraysToSelectionCommand(Frame frame) {
     std::optional<TransferPairs> pairs = AddTransferPairs(frame, 1, PairOrder::ArrayFirst);
     if (pairs) (void)pairs->transfer->Apply();
 }
@@ -110,7 +110,7 @@ PString80 GetParamName(Frame frame, int index, PStringView fallback = {}) {
 }
 
 // Element i, from 0, tells whether record i is in the set.
-void SetToBooleanArray(Frame frame) {
+void SetToBooleanArrayCommand(Frame frame) {
     const NamedSet* set = FindNamedSet(GetParamName(frame, 2, kUserSet));
     const int32_t records = set != nullptr ? CountRecordNumbers(set->table) : 0;
     OwnedValue array;
@@ -126,7 +126,7 @@ void SetToBooleanArray(Frame frame) {
 
 // Element 0 is -1, and the record numbers follow in the order of the selection. Without a table
 // given or by default, the named selection's own serves.
-void NamedSelectionToArray(Frame frame) {
+void NamedSelectionToArrayCommand(Frame frame) {
     const TableParam table = GetOptionalParamTable(frame);
     const PString80 name = GetParamName(frame, table.next + 1);
     if (name.empty() && table.table == 0) return RaiseSyntaxError(SyntaxError::NoDefaultTable);
@@ -146,7 +146,7 @@ void NamedSelectionToArray(Frame frame) {
     (void)SetParamValue(frame, table.next, std::move(array));
 }
 
-void DistinctValues(Frame frame) {
+void DistinctValuesCommand(Frame frame) {
     SetOKVariable(false);
     const ResolvedField field = ResolveFieldToken(GetParamField(frame, 1));
     if (field.fields == nullptr || field.number == 0)
@@ -201,7 +201,7 @@ void RelateTablesCommand(Frame frame) {
     FinishRelating(RelateTables(source, target), target);
 }
 
-void SelectByIndexOrder(Frame frame) {
+void SelectByIndexOrderCommand(Frame frame) {
     SetOKVariable(false);
     const FieldToken field = GetParamField(frame, 1);
     if (field.IsSubfield()) return RaiseSyntaxError(SyntaxError::SubfieldNotAllowed);
@@ -218,7 +218,7 @@ void SelectByIndexOrder(Frame frame) {
 }
 
 // -1 for a record that has been deleted meanwhile. Users and machines have no names here.
-void GetRecordLocker(Frame frame) {
+void GetRecordLockerCommand(Frame frame) {
     const TableParam table = GetOptionalParamTable(frame);
     if (table.table == 0) return;
     const RecordNumber record = TableStateOf(table.table).recordNumber;
@@ -238,7 +238,7 @@ void GetRecordLocker(Frame frame) {
 
 // Only an output list shows highlighted records; in any other form, or none, nothing happens. The
 // list redraws the highlight at its next update.
-void HighlightSet(Frame frame) {
+void HighlightSetCommand(Frame frame) {
     const FormWindow* window = RunningFormWindow();
     if (window == nullptr || !window->listMode) return;
     const NamedSet* set = FindNamedSet(GetParamName(frame, 1, kUserSet));
@@ -255,12 +255,12 @@ void HighlightSet(Frame frame) {
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {260, SelectionToArrays},   {261, ArraysToSelection},
-    {339, DistinctValues},      {340, RelateSelectionByFieldCommand},
-    {349, RelateTablesCommand}, {350, SelectByIndexOrder},
-    {353, GetRecordLocker},     {368, SelectionRangeToArrays},
-    {646, SetToBooleanArray},   {647, NamedSelectionToArray},
-    {656, HighlightSet},
+    {260, SelectionToArraysCommand}, {261, ArraysToSelectionCommand},
+    {339, DistinctValuesCommand},    {340, RelateSelectionByFieldCommand},
+    {349, RelateTablesCommand},      {350, SelectByIndexOrderCommand},
+    {353, GetRecordLockerCommand},   {368, SelectionRangeToArraysCommand},
+    {646, SetToBooleanArrayCommand}, {647, NamedSelectionToArrayCommand},
+    {656, HighlightSetCommand},
 };
 
 }  // namespace
