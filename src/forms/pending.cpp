@@ -19,7 +19,6 @@ void DrawRecordInFrontWindow(TableNumber) {
     RaiseNotAvailable();
 }
 
-void CloseProcessWindowsDownTo(int) {}
 void RefreshWindowStates() {}
 void NotifySuspend() {}
 bool HasFloatingForms() {

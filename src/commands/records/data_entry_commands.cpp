@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "commands/command_handlers.h"
+#include "commands/interface/object_selection.h"
 #include "db/engine/records/current_record.h"
 #include "db/engine/records/transactions.h"
 #include "db/engine/table_state.h"
@@ -13,6 +14,7 @@
 #include "forms/form_process_state.h"
 #include "forms/runtime/form_window.h"
 #include "forms/runtime/mouse.h"
+#include "forms/runtime/object_tests.h"
 #include "forms/runtime/record_entry.h"
 #include "forms/runtime/running_events.h"
 #include "language/alerts.h"
@@ -298,17 +300,63 @@ void GetFocusObjectPointer(Frame frame) {
                                 : PointerRecord{});
 }
 
-// The source of the drag in progress, or of the last one the process made.
+// What a method is told of a drag and its drop: while the drag is tested (event 21) the process's
+// drag record, afterwards the drop that the running window holds.
+struct DropFacts {
+    Handle sourceObject = nullptr;
+    const FormWindow* sourceWindow = nullptr;
+    int32_t sourceRow = -1;
+    int16_t sourceProcess = 0;
+    int32_t dropRow = -1;
+};
+
+DropFacts CurrentDropFacts(Frame frame) {
+    DropFacts facts;
+    if (RunningEvent(frame) == form_event::kDragOver) {
+        const FormDragRecord& drag = CurrentFormState().drag;
+        facts.sourceObject = drag.sourceObject;
+        facts.sourceWindow = IsLiveFormWindow(drag.sourceWindow) ? drag.sourceWindow : nullptr;
+        facts.sourceRow = drag.sourceRow;
+        facts.sourceProcess = drag.sourceProcess;
+        return facts;
+    }
+    const FormWindow* window = RunningWindow(frame);
+    if (window == nullptr || !window->deliveringDrop) return facts;
+    facts.sourceObject = window->dropSourceObject;
+    facts.sourceWindow =
+        IsLiveFormWindow(window->dropSourceWindow) ? window->dropSourceWindow : nullptr;
+    facts.sourceRow = window->dropSourceRow;
+    facts.sourceProcess = window->dropSourceProcess;
+    facts.dropRow = window->dropTargetRow;
+    return facts;
+}
+
 void GetDragSource(Frame frame) {
-    const FormDragRecord& drag = CurrentFormState().drag;
-    const FormWindow* source = IsLiveFormWindow(drag.sourceWindow) ? drag.sourceWindow : nullptr;
+    const DropFacts facts = CurrentDropFacts(frame);
+    const FormWindow* source = facts.sourceWindow;
     const PointerRecord pointer =
-        drag.sourceObject != nullptr
-            ? PointerToObject(drag.sourceObject, source != nullptr ? source->tableNumber : 0)
+        facts.sourceObject != nullptr
+            ? PointerToObject(facts.sourceObject, source != nullptr ? source->tableNumber : 0)
             : PointerRecord{};
     SetParamValue(frame, 1, OwnedValue::OfPointer(pointer));
-    SetParamVariableLong(frame, 2, drag.sourceObject != nullptr ? drag.sourceRow : -1);
-    SetParamVariableLong(frame, 3, drag.sourceObject != nullptr ? drag.sourceProcess : 0);
+    SetParamVariableLong(frame, 2, facts.sourceObject != nullptr ? facts.sourceRow : -1);
+    SetParamVariableLong(frame, 3, facts.sourceObject != nullptr ? facts.sourceProcess : 0);
+}
+
+void GetDropPosition(Frame frame) {
+    SetResultLong(frame, CurrentDropFacts(frame).dropRow);
+}
+
+// Inverts how the selected variable objects are shown; a variable that the running method is
+// showing in its form is written back, so that the form draws it again.
+void ToggleObjects(Frame frame) {
+    const ObjectSelection selection = ReadObjectSelection(frame);
+    ForEachMatchingFormObject(selection, [](Handle object, FormWindow& window) {
+        if (ObjectOf(object).kind != FormObjectKind::Active) return;
+        ActiveObject& active = ObjectAs<ActiveObject>(object);
+        active.inverted = active.inverted != 0 ? 0 : 1;
+        FormObjectRef(object, &window).Invalidate();
+    });
 }
 
 void FilterEvent(Frame) {
@@ -368,6 +416,7 @@ constexpr CommandHandlerEntry kHandlers[] = {
     {56, AddRecordThroughForm},
     {57, ModifyRecordThroughForm},
     {59, ShowSelection<SelectionWindowMode::Display>},
+    {93, ToggleObjects},
     {112, TestFormEvent},
     {113, TestFormEvent},
     {174, RedrawObjects},
@@ -393,6 +442,7 @@ constexpr CommandHandlerEntry kHandlers[] = {
     {389, FilterKeystroke},
     {390, GetKeystroke},
     {607, GetDragSource},
+    {608, GetDropPosition},
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "commands/screen/process_windows.h"
 #include "db/engine/process_state.h"
 #include "db/engine/records/current_record.h"
 #include "db/engine/table_state.h"
@@ -320,6 +321,7 @@ void TakeRecordAgain(FormWindow& window) {
 
 void RunLoadMethods(FormEventContext& context) {
     FormWindow& window = *context.window;
+    window.savedWindowDepth = static_cast<int16_t>(ProcessWindowDepth());
     window.printingAtOpen = IsPrintingOwner();
     if (InDialogMode(window)) {
         RunDialogLoadMethods(window.formObjects, window.formCodeList, window.formCodeCount,

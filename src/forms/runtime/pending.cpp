@@ -66,13 +66,4 @@ bool IsPrintingOwner() {
 
 // Mouse, buttons, clicks, the Edit menu, dragging, the select-record dialog.
 
-// The controls of variable objects take no click yet.
-void HandleVariableControl(FormEventContext&) {}
-
-// Text objects do not scroll by their bars yet.
-void HandleObjectScrollBar(Handle, FormEventContext&) {}
-void ScrollObjectText(ControlHandle, ControlPart) {}
-void SetObjectTextScroll(Handle, int16_t, FormEventContext&) {}
-void ScrollObjectTextLines(Handle, int16_t, ScrollDirection, FormEventContext&) {}
-
 }  // namespace kz

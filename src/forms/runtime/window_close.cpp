@@ -66,6 +66,21 @@ void ReleaseFormSetUp(FormWindow& window, FormEventContext& context) {
     if (window.window != nullptr) TbClipRect(window.windowRect);
 }
 
+// Gives the scheduler back the update and click procedures that the opening replaced, unless a
+// window opened since has put its own in their place.
+void GiveBackWindowProcedures(FormWindow& window) {
+    if (window.window == nullptr || !TbIsWindow(window.window)) return;
+    const SchedulerWindowEntry* entry = FindSchedulerWindow(window.window);
+    if (entry != nullptr && entry->update.data == &window) {
+        static_cast<void>(SetWindowUpdateProc(window.window, window.updateHook));
+    }
+    if (entry != nullptr && entry->click.data == &window) {
+        static_cast<void>(SetWindowClickProc(window.window, window.clickHook));
+    }
+    window.updateHook = {};
+    window.clickHook = {};
+}
+
 }  // namespace
 
 void CloseFormWindow(FormWindow& window) {
@@ -93,6 +108,7 @@ void CloseFormWindow(FormWindow& window) {
         if (window.updatePending) TbInvalRect(window.window->portRect);
     }
     window.updatePending = false;
+    GiveBackWindowProcedures(window);
     window.timerPeriod = 0;
     DestroySplitterMoves(std::exchange(window.disposableObject, nullptr));
 }

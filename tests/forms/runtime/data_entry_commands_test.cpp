@@ -74,5 +74,32 @@ TEST_F(RunningFormCommands, TheKeystrokeCanBeReplacedOrCleared) {
     EXPECT_EQ(window->pendingKey, 0u);
 }
 
+TEST_F(RunningFormCommands, TheDropPositionIsTheDeliveredDropsRowAndNoneOtherwise) {
+    window->dropTargetRow = 3;
+    EXPECT_EQ(RunInForm("$0 := GetDropPosition", 16), "-1");  // no drop is being delivered
+    window->deliveringDrop = true;
+    EXPECT_EQ(RunInForm("$0 := GetDropPosition", 16), "3");
+    EXPECT_EQ(RunInForm("$0 := GetDropPosition", 21), "-1");  // while the drag is only tested
+}
+
+TEST_F(RunningFormCommands, ToggleObjectsInvertsHowTheNamedVariablesAreShown) {
+    const auto area = [](const char* name) {
+        Handle object = NewActiveObject();
+        ObjectOf(object).name = name;
+        ObjectAs<ActiveObject>(object).variableName = name;
+        return object;
+    };
+    Handle first = area("vFirst");
+    Handle second = area("vSecond");
+    ObjectOf(first).next = second;
+    FormPages(window->formObjects)[1] = {first, second};
+    RunInForm("ToggleObjects(*; \"vF@\")");
+    EXPECT_EQ(ObjectAs<ActiveObject>(first).inverted, 1);
+    EXPECT_EQ(ObjectAs<ActiveObject>(second).inverted, 0);
+    RunInForm("ToggleObjects(vFirst)\nToggleObjects(vSecond)");
+    EXPECT_EQ(ObjectAs<ActiveObject>(first).inverted, 0);
+    EXPECT_EQ(ObjectAs<ActiveObject>(second).inverted, 1);
+}
+
 }  // namespace
 }  // namespace kz::test

@@ -164,6 +164,9 @@ protected:
                 }
                 Log = TextVariable("vLog");
                 Note = TextVariable("vNote");
+                const SchedulerWindowEntry* entry = FindSchedulerWindow(CurrentProcess->ownWindow);
+                FormHooksLeft = entry != nullptr && (entry->update.procedure != nullptr ||
+                                                     entry->click.procedure != nullptr);
             },
             process);
     }
@@ -181,6 +184,8 @@ protected:
     static inline int Ok = -1;
     static inline std::string Log;
     static inline std::string Note;
+    static inline bool FormHooksLeft =
+        false;  // the closed form's procedures are still the window's
 };
 
 TEST_F(ScriptedEntry, ReturnAndTheOkButtonAcceptWhatWasTyped) {
@@ -188,6 +193,7 @@ TEST_F(ScriptedEntry, ReturnAndTheOkButtonAcceptWhatWasTyped) {
     Type("7\t12\r");
     RunUntilEnded(first);
     EXPECT_EQ(Ok, 1);
+    EXPECT_FALSE(FormHooksLeft);
 
     const ProcessNumber second = StartAdding();
     Type("8\t5\t");

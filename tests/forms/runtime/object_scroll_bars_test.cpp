@@ -1,0 +1,70 @@
+// The scroll bars of text objects: the text shown from the line the bar gives, with the entry open
+// in the object or not, and kept within the bar's range.
+#include <gtest/gtest.h>
+
+#include "forms/runtime/entering.h"
+#include "forms/runtime/entry_window_fixture.h"
+#include "forms/runtime/mouse.h"
+#include "forms/runtime/object_tests.h"
+#include "language/variables/variable_access.h"
+#include "platform/toolbox/controls.h"
+
+namespace kz {
+namespace {
+
+class ObjectScrollBars : public test::EntryWindowTest {
+protected:
+    ObjectScrollBars() {
+        const TableNumber notes = DefineTable("Notes", {{"Number", FieldType::Longint}});
+        OpenData();
+        StartWindow(notes);
+        ShowWindow();
+        SetProcessVariableValue("vText", OwnedValue::OfText("one\rtwo\rthree\rfour\rfive\rsix"));
+    }
+
+    // A text area of the variable, two lines high, with a bar that reaches its fifth line.
+    Handle AddTextArea(uint8_t displayType) {
+        Handle area = AddVariable("vText", displayType);
+        ObjectAs<ActiveObject>(area).font = 1;
+        ObjectAs<ActiveObject>(area).size = 12;
+        ObjectOf(area).rect.bottom = static_cast<int16_t>(ObjectOf(area).rect.top + 32);
+        const Rect& rect = ObjectOf(area).rect;
+        bar =
+            TbNewControl(window->window,
+                         {rect.top, rect.right, rect.bottom, static_cast<int16_t>(rect.right + 16)},
+                         "", true, 0, 0, 4, kScrollBar, 0);
+        SetObjectScrollBar(area, bar);
+        return area;
+    }
+
+    ControlHandle bar = nullptr;
+};
+
+TEST_F(ObjectScrollBars, AShownTextMovesByLinesAndPagesWithinItsBar) {
+    Handle area = AddTextArea(1);
+    ScrollObjectTextLines(area, 1, ScrollDirection::Down, context);
+    EXPECT_EQ(TbGetCtlValue(bar), 1);
+    const int16_t line = ObjectAs<ActiveObject>(area).textScroll;
+    EXPECT_GT(line, 0);
+    ScrollObjectTextLines(area, 9, ScrollDirection::Down, context);
+    EXPECT_EQ(TbGetCtlValue(bar), 4);  // no further than the bar goes
+    EXPECT_EQ(ObjectAs<ActiveObject>(area).textScroll, 4 * line);
+    ScrollObjectTextLines(area, 9, ScrollDirection::Up, context);
+    EXPECT_EQ(TbGetCtlValue(bar), 0);
+    EXPECT_EQ(ObjectAs<ActiveObject>(area).textScroll, 0);
+}
+
+TEST_F(ObjectScrollBars, AnOpenEntryScrollsItsOwnText) {
+    Handle area = AddTextArea(0);
+    EnterObject(window->tableFields, window->record, area, context);
+    ASSERT_EQ(window->entryObject, area);
+    ASSERT_NE(window->entryText, nullptr);
+    SetObjectTextScroll(area, 2, context);
+    const TextEditRecord& edit = **window->entryText;
+    EXPECT_EQ(edit.viewRect.top - edit.destRect.top, 2 * edit.lineHeight);
+    EXPECT_EQ(TbGetCtlValue(bar), 2);
+    EXPECT_EQ(ObjectAs<ActiveObject>(area).textScroll, 2 * edit.lineHeight);
+}
+
+}  // namespace
+}  // namespace kz
