@@ -45,6 +45,12 @@ objects:
   - {radio button: rLarge, title: Large}
   - {variable: vCity, type: enterable}
   - {pop-up: aColors}
+  - picture:
+      colors: {k: "#000000", w: "#FFFFFF"}
+      scale: 2
+      pixels: |
+        kw
+        wk
   - {text: "{part.html}"}
   - {text: "{missing.html}"}
 buttons:
@@ -168,6 +174,12 @@ TEST_F(FormPage, OffersAnInputForEachObjectThatTakesEntry) {
     EXPECT_TRUE(Has(page, R"(<INPUT Type="submit" Name="KZVar.bOK" Value="Save">)"));
     EXPECT_FALSE(Has(page, "<b>"));
     EXPECT_FALSE(Has(page, "<Blue>"));
+    // A picture is named by its number for the context, and sized as it is drawn.
+    const size_t logo = page.find("<IMG Src=\"/KZimg/KZlayout/");
+    ASSERT_NE(logo, std::string::npos);
+    const std::string tag = page.substr(logo, page.find('>', logo) - logo);
+    EXPECT_NE(tag.find("/%23%2377."), std::string::npos) << tag;
+    EXPECT_NE(tag.find(R"(Width="4" Height="4")"), std::string::npos) << tag;
     // A text that names a file in braces is that file's body; a missing file, a row of dashes.
     EXPECT_TRUE(Has(page, "<P>Opening hours</P>")) << page;
     EXPECT_TRUE(Has(page, "------------------------"));
