@@ -21,6 +21,7 @@
 #include "platform/toolbox/drawing/pictures.h"
 #include "platform/toolbox/drawing/text.h"
 #include "platform/toolbox/memory.h"
+#include "shell/menus/help_messages.h"
 #include "shell/processes/process_number.h"
 #include "web/files/html_tags.h"
 #include "web/http/reply_text.h"
@@ -658,6 +659,13 @@ bool RenderPictureObject(std::string& out, const ObjectPage& page, const Rect& r
                Attribute("Height", std::to_string(Height(frame)));
     }
     WriteAlignAttribute(out, page, row, object);
+    if (button != nullptr) {
+        const ActiveObject& tip = ObjectAs<ActiveObject>(button);
+        PString255 text;
+        if (GetHelpText(tip.helpId, tip.helpPart1, tip.helpPart2, page.window.tableFields, text,
+                        kMostAltText + 1))
+            out += Attribute("ALT", Escaped(text.View()));
+    }
     Line(out, ">");
     return true;
 }

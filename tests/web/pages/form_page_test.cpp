@@ -6,6 +6,7 @@
 #include "db/engine/table_state.h"
 #include "db/files/structure.h"
 #include "form_application.h"
+#include "forms/form_object.h"
 #include "forms/form_process_state.h"
 #include "forms/runtime/form_window.h"
 #include "forms/runtime/record_entry.h"
@@ -51,6 +52,12 @@ objects:
       pixels: |
         kw
         wk
+  - picture:
+      colors: {k: "#000000"}
+      pixels: |
+        k
+    rect: [400, 10, 410, 20]
+  - {variable: bPicture, type: invisible button, rect: [400, 10, 410, 20]}
   - {text: "{part.html}"}
   - {text: "{missing.html}"}
 buttons:
@@ -143,6 +150,16 @@ protected:
 TEST_F(FormPage, OffersAnInputForEachObjectThatTakesEntry) {
     CurrentWebSettings.entryChecks = true;
     OpenPerson();
+    RunInProcess([&] {
+        ProcessSwitcher borrowed(entry_);
+        for (Handle object = CurrentFormState().currentFormWindow->pageObjects; object != nullptr;
+             object = ObjectOf(object).next) {
+            if (ObjectOf(object).name == "bPicture") {
+                ObjectAs<ActiveObject>(object).helpPart1 = 146;  // "The field \""
+                ObjectAs<ActiveObject>(object).helpPart2 = 1;
+            }
+        }
+    });
     const std::string page = Render(RenderFormPage);
     CurrentWebSettings.entryChecks = false;
 
@@ -180,6 +197,11 @@ TEST_F(FormPage, OffersAnInputForEachObjectThatTakesEntry) {
     const std::string tag = page.substr(logo, page.find('>', logo) - logo);
     EXPECT_NE(tag.find("/%23%2377."), std::string::npos) << tag;
     EXPECT_NE(tag.find(R"(Width="4" Height="4")"), std::string::npos) << tag;
+    // A picture under an invisible button is a button itself, with the button's help as its text.
+    const size_t button = page.find(R"(<INPUT Type="image" Src="/KZimg/KZlayout/)");
+    ASSERT_NE(button, std::string::npos) << page;
+    const std::string input = page.substr(button, page.find('>', button) - button);
+    EXPECT_NE(input.find(R"( ALT="The field &#34;")"), std::string::npos) << input;
     // A text that names a file in braces is that file's body; a missing file, a row of dashes.
     EXPECT_TRUE(Has(page, "<P>Opening hours</P>")) << page;
     EXPECT_TRUE(Has(page, "------------------------"));
