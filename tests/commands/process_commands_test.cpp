@@ -47,6 +47,26 @@ TEST_F(ProcessCommands, ProcessesAreDescribed) {
     EXPECT_EQ(RunMethod("UnsupportedCommand"), Error(kNotAvailable));
 }
 
+// Installing again never starts a second handler process: the event call's takes the new name,
+// the serial port's keeps its own; an empty name stops the calls.
+TEST_F(ProcessCommands, EachHandlerMethodHasOneProcess) {
+    DefineMethod("OnEvent", "<>events := <>events + 1");
+    DefineMethod("OnData", "<>data := <>data + 1");
+    EXPECT_EQ(RunInItsProcess("<>events := 0\n<>data := 0\n$before := CountProcesses\n"
+                              "InstallEventMethod(\"OnEvent\"; \"first\")\n"
+                              "InstallEventMethod(\"OnEvent\"; \"second\")\n"
+                              "InstallSerialMethod(\"OnData\"; \"port\")\n"
+                              "InstallSerialMethod(\"OnData\"; \"renamed\")\n"
+                              "$found := (FindProcessByName(\"second\") > 0) & "
+                              "(FindProcessByName(\"port\") > 0)\n"
+                              "$0 := ConvertToText(CountProcesses - $before) + \" \" + "
+                              "ConvertToText(FindProcessByName(\"first\")) + \" \" + "
+                              "ConvertToText(FindProcessByName(\"renamed\"))\n"
+                              "If ($found)\n$0 := $0 + \" found\"\nEndIf\n"
+                              "InstallEventMethod(\"\")\nInstallSerialMethod(\"\")"),
+              "2 0 0 found");
+}
+
 TEST_F(ProcessCommands, VariablesMoveBetweenProcesses) {
     DefineMethod("Holder",
                  "held := 1\n<>ready := 1\nWhile (held < 100)\n"

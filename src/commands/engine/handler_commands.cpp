@@ -35,16 +35,19 @@ void InstallErrorMethod(Frame frame) {
     CurrentLanguageState().errorMethod = MethodNameParam(frame);
 }
 
-// A handler process is started once; installing again renames it, and an empty name stops its
-// calls.
+// What installing again does to a handler process that runs: the event call's takes the new
+// process name, the serial port's is left as it is.
+enum class WhenRunning : bool { KeepName, Rename };
+
+// A handler process is started once, and an empty name stops its calls.
 void InstallHandlerProcess(Frame frame, HandlerProcess& handler, int nameItem, ProcessBody body,
-                           StackKind stack, RuntimeErrorItem failure) {
+                           StackKind stack, RuntimeErrorItem failure, WhenRunning whenRunning) {
     handler.methodName = MethodNameParam(frame);
     handler.stopRequested = handler.methodName.empty();
     if (handler.methodName.empty()) return;
     const PString31 name = ProcessNameParam(frame, nameItem);
     if (ProcessRecord* running = FindLiveProcess(handler.number)) {
-        if (HasParam(frame, 2)) running->name = name;
+        if (whenRunning == WhenRunning::Rename && HasParam(frame, 2)) running->name = name;
         return;
     }
     handler.number = NewProcess(std::move(body), 1, GetProcessStackSize(stack), name);
@@ -60,7 +63,23 @@ void InstallSerialMethod(Frame frame) {
     }
     InstallHandlerProcess(frame, SerialPortCall, kSerialProcessNameItem,
                           SerialPortProcessBody(input, output), StackKind::SerialPort,
-                          kSerialProcessErrorItem);
+                          kSerialProcessErrorItem, WhenRunning::KeepName);
+}
+
+void InstallEventMethod(Frame frame) {
+    InstallHandlerProcess(frame, EventCall, kEventProcessNameItem, EventCallProcessBody,
+                          StackKind::EventCall, kEventProcessErrorItem, WhenRunning::Rename);
+}
+
+enum class HandlerMethod { Error = 1, EventCall = 2, SerialPort = 3 };
+
+template <HandlerMethod method>
+void InstallHandlerMethod(Frame frame) {
+    switch (method) {
+        case HandlerMethod::Error: return InstallErrorMethod(frame);
+        case HandlerMethod::EventCall: return InstallEventMethod(frame);
+        case HandlerMethod::SerialPort: return InstallSerialMethod(frame);
+    }
 }
 
 void GetTriggerEvent(Frame frame) {
@@ -78,22 +97,24 @@ void GetTriggerCall(Frame frame) {
     SetParamVariableLong(frame, 4, call.record);
 }
 
+void CountTriggerCalls(Frame frame) {
+    SetResultLong(frame, static_cast<int32_t>(CurrentLanguageState().triggerCalls.size()));
+}
+
+// The parameter is the group's number; group 0, and every group while passwords are off, holds
+// everyone.
+void TestUserInGroup(Frame frame) {
+    SetResultBoolean(frame, CurrentUserInGroup(GetParamLong(frame, 1)));
+}
+
 constexpr CommandHandlerEntry kHandlers[] = {
-    {155, InstallErrorMethod},
-    {171, InstallSerialMethod},
-    {190,
-     [](Frame frame) {
-         InstallHandlerProcess(frame, EventCall, kEventProcessNameItem, EventCallProcessBody,
-                               StackKind::EventCall, kEventProcessErrorItem);
-     }},
+    {155, InstallHandlerMethod<HandlerMethod::Error>},
+    {171, InstallHandlerMethod<HandlerMethod::SerialPort>},
+    {190, InstallHandlerMethod<HandlerMethod::EventCall>},
     {369, GetTriggerEvent},
-    {398,
-     [](Frame frame) {
-         SetResultLong(frame, static_cast<int32_t>(CurrentLanguageState().triggerCalls.size()));
-     }},
+    {398, CountTriggerCalls},
     {399, GetTriggerCall},
-    {2062,
-     [](Frame frame) { SetResultBoolean(frame, CurrentUserInGroup(GetParamLong(frame, 1))); }},
+    {2062, TestUserInGroup},
 };
 
 }  // namespace
