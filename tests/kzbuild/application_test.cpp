@@ -193,6 +193,7 @@ TEST_F(Application, FormsAreCompiledWithTheirLayoutAndMethods) {
         EXPECT_EQ(ObjectOf(objects[i + 1]).rect.left, ObjectOf(objects[1]).rect.left);
         EXPECT_LT(ObjectOf(objects[i]).rect.right, ObjectOf(objects[i + 1]).rect.left);
         fieldNumbers.push_back(ObjectAs<FieldObject>(objects[i + 1]).field);
+        EXPECT_EQ(ObjectAs<FieldObject>(objects[i + 1]).borderStyle, 1) << "framed by default";
         if (i > 0) {
             EXPECT_GT(ObjectOf(objects[i + 1]).rect.top, ObjectOf(objects[i - 1]).rect.bottom);
         }
@@ -217,7 +218,12 @@ TEST_F(Application, FormsAreCompiledWithTheirLayoutAndMethods) {
     Handle order = LoadedFormObjects;
     ASSERT_NE(order, nullptr);
     EXPECT_EQ(ObjectAs<FormHeader>(order).lastPage, 2);
-    EXPECT_EQ(ObjectAs<ActiveObject>(PageObjects(order, 2).back()).automaticAction, 9);
+    const std::vector<Handle> lines = PageObjects(order, 2);
+    EXPECT_EQ(ObjectAs<ActiveObject>(lines.back()).automaticAction, 9);
+    // The notes' scroll bar lies in a band under their rectangle, which the button leaves free.
+    const Handle notes = lines[lines.size() - 2];
+    ASSERT_EQ(ObjectOf(notes).kind, FormObjectKind::Field);
+    EXPECT_GE(ObjectOf(lines.back()).rect.top, ObjectOf(notes).rect.bottom + 16);
     DisposeFormObjectList(order);
     ASSERT_GT(orderForms.forms[0].codeId, 0);
     EXPECT_TRUE(LoadMethodCode(orderForms.forms[0].codeId));

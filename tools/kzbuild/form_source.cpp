@@ -20,6 +20,8 @@ namespace {
 
 constexpr int kMargin = 20;
 constexpr int kSpacing = 8;
+// The band under a text area that holds its scroll bar.
+constexpr int kScrollBarBand = 16;
 // How much taller than its text a one-line object (an entry, a button) is.
 constexpr int kSingleLineInset = 6;
 constexpr const char* kDefaultFont = "Geneva";
@@ -230,6 +232,12 @@ public:
         return rect;
     }
 
+    // Room under the last object, which it draws below its rectangle.
+    void ReserveBelow(int pixels) {
+        rowBottom_ += pixels;
+        bottom_ = std::max(bottom_, rowBottom_);
+    }
+
     int Bottom() const { return placed_ ? bottom_ : kMargin - kSpacing; }
     int Right() const { return right_; }
 
@@ -272,6 +280,13 @@ private:
     const FormSourceContext& context_;
     TextSettings text_;
 };
+
+// A framed field or area that names no border of its own gets the plain one, so that it shows
+// where it is.
+void FrameByDefault(const Node& source, bool framed, FormObjectNode& node) {
+    constexpr int16_t kPlainBorder = 1;
+    if (framed && source.Find("border") == nullptr) node.borderStyle = kPlainBorder;
+}
 
 void FormBuilder::ReadCommon(const Node& source, FormObjectNode& node) {
     if (const Node* name = source.Find("name")) node.name = name->Text(31);
@@ -361,6 +376,7 @@ std::unique_ptr<FormObjectNode> FormBuilder::ReadVariable(const Node& source, co
     }
     variable->interprocess = source.Get("interprocess", false);
     variable->entryOption2 = source.Get("framed", type <= 1);
+    if (type <= 1) FrameByDefault(source, variable->entryOption2 != 0, *variable);
     variable->entryFlags[kEntryFlagFocus] = type == 0 || type == 21 || type == 23 || type == 25;
     if (const Node* key = source.Find("shortcut")) {
         const std::string character = key->Text();
@@ -401,6 +417,7 @@ std::unique_ptr<FormObjectNode> FormBuilder::ReadVariable(const Node& source, co
         default: break;
     }
     variable->rect = flow.Place(source, width, height, labelled);
+    if (variable->bottomBand != 0) flow.ReserveBelow(kScrollBarBand);
     return variable;
 }
 
@@ -424,6 +441,7 @@ std::unique_ptr<FormObjectNode> FormBuilder::ReadField(const Node& source, const
     ReadActive(source, *field, text);
     const bool large = IsLargeFieldType(descriptor.type);
     field->entryOption2 = source.Get("framed", descriptor.type != FieldType::Boolean);
+    FrameByDefault(source, field->entryOption2 != 0, *field);
     const int line = LineHeight(text.points);
     const int lines = source.Get<int>("lines", large ? 4 : 1);
     const int width =
@@ -431,6 +449,7 @@ std::unique_ptr<FormObjectNode> FormBuilder::ReadField(const Node& source, const
             ? std::clamp(TextWidth(std::string(descriptor.alphaLength, 'n'), text.points), 60, 300)
             : 160;
     field->rect = flow.Place(source, width, line * lines + 4, labelled);
+    if (field->bottomBand != 0) flow.ReserveBelow(kScrollBarBand);
     return field;
 }
 
