@@ -40,6 +40,8 @@ menu bars:
         - {text: Off, method: Mark, enabled: false}
         - {text: Mark, method: Mark}
         - {text: List, method: List}
+        - {text: Edit apart, method: EditApart}
+        - {text: Mark apart, method: MarkApart}
 )";
 
 constexpr std::string_view kForm = R"(name: Thing
@@ -76,6 +78,8 @@ protected:
                            "AllRecords([Things])\nModifyRecordThroughForm([Things])\n"
                            "vSaid := OK\n"},
                           {"methods/List.txt", "AllRecords([Things])\nModifySelection([Things])\n"},
+                          {"methods/EditApart.txt", "$p := StartProcess(\"Edit\"; 0; \"apart\")\n"},
+                          {"methods/MarkApart.txt", "$p := StartProcess(\"Mark\"; 0; \"apart\")\n"},
                           {"methods/Mark.txt", "<>vMarks := <>vMarks + 1\n"}});
         ASSERT_EQ(CompileAndOpen(), "");
         EXPECT_EQ(SetPreferenceLong("wcgi"_code, -1, 0), kNoError);
@@ -260,6 +264,31 @@ TEST_F(BrowserForms, AFormOfTheApplicationsPagesRunsTheMethodThatItNames) {
         note = TextVariable("vNote");
     });
     EXPECT_EQ(note, "posted note");
+}
+
+// A process that a context's method starts is a context of its own, which the next page opens in a
+// window of the browser by its id.
+TEST_F(BrowserForms, AProcessStartedByAContextIsOpenedByItsIdInAWindowOfItsOwn) {
+    const int32_t id = NewContext();
+    const HttpReply started = Get("/KZmenu/1-1-5" + Marker(id));
+    const size_t link = started.body.find("/KZProcess/%23%23");
+    ASSERT_NE(link, std::string::npos) << started.body;
+    const int32_t apart = LeadingNumber(std::string_view(started.body).substr(link + 17));
+    EXPECT_NE(apart, id);
+    EXPECT_FALSE(ShowsForm(apart));
+    const HttpReply window = Get("/KZProcess/%23%23" + std::to_string(apart) + ".0");
+    EXPECT_TRUE(ShowsForm(apart));
+    EXPECT_FALSE(ShowsForm(id));
+    EXPECT_NE(window.body.find("KZField-1-1"), std::string::npos) << window.body;
+
+    // One that shows nothing closes its window once its method is done.
+    const HttpReply marked = Get("/KZmenu/1-1-6" + Marker(id));
+    const size_t other = marked.body.find("/KZProcess/%23%23");
+    ASSERT_NE(other, std::string::npos) << marked.body;
+    const HttpReply closed = Get(
+        "/KZProcess/%23%23" + std::to_string(LeadingNumber(marked.body.substr(other + 17))) + ".0");
+    EXPECT_NE(closed.body.find("window.close();"), std::string::npos) << closed.body;
+    EXPECT_EQ(Marks(), 1);
 }
 
 }  // namespace

@@ -259,7 +259,7 @@ ResultCode RequestListPage() {
 // What the web server asks of the pages of forms.
 
 bool PagesOpenProcessWindows() {
-    return false;
+    return true;
 }
 
 bool ContextHasFormWindow(int32_t contextNumber) {

@@ -71,13 +71,6 @@ bool WaitForContextWord(const ContextHandle& context, int16_t WebConnection::*wo
     return web != nullptr && web->*word == 0;
 }
 
-int32_t DrawContextId() {
-    while (true) {
-        const auto id = static_cast<int32_t>(host::Randomness().Next() & 0x7fffffff);
-        if (id != 0 && FindContextById(id) == 0) return id;
-    }
-}
-
 void ClearReplySentError() {
     if (ErrorVariable == kWebReplySent) ErrorVariable = 0;
 }
@@ -142,7 +135,8 @@ void BecomeContext(WebConnection& web, int32_t contextTimeout) {
     web.isContext = true;
     web.LoadSettings();
     web.contextTimeout = contextTimeout;
-    web.ownContextId = DrawContextId();
+    // A process that a context started has its id from the start, for the page that opens it.
+    if (web.ownContextId == 0) web.ownContextId = DrawContextId();
     web.pageCounter = 0;
     web.pageStartCounter = 0;
     web.requestWaiting = 0;
@@ -189,6 +183,13 @@ void ContextProcessMain(std::vector<OwnedValue>& parameters, int32_t contextTime
 }
 
 }  // namespace
+
+int32_t DrawContextId() {
+    while (true) {
+        const auto id = static_cast<int32_t>(host::Randomness().Next() & 0x7fffffff);
+        if (id != 0 && FindContextById(id) == 0) return id;
+    }
+}
 
 int32_t FindContextById(int32_t id) {
     if (id == 0 || id == -2) return id;
@@ -353,10 +354,13 @@ void RunWebRequest(const ProcessBody& runMethod) {
     WebConnection& web = CurrentWeb();
     BecomeContext(web, CurrentWebSettings.contextTimeout);
     CurrentProcess->startupPending = false;
-    web.requestWaiting = 1;
-    if (!WaitForWord(web.requestWaiting, WaitTicks(web.contextTimeout)) ||
-        IsCurrentProcessStopping())
-        return;
+    // The browser's window may have asked for it before it first ran.
+    if (web.requestBusy == 0) {
+        web.requestWaiting = 1;
+        if (!WaitForWord(web.requestWaiting, WaitTicks(web.contextTimeout)) ||
+            IsCurrentProcessStopping())
+            return;
+    }
     web.requestBusy = 1;
     runMethod();
     ClearReplySentError();

@@ -60,6 +60,8 @@ struct ContextPost {
 // The number of the first live process whose own context id is `id`; 0 for id 0 or when there is
 // none, -2 for id -2.
 int32_t FindContextById(int32_t id);
+// A new context id: 31 bits from the host's random source, never 0 and never one in use.
+int32_t DrawContextId();
 // The share of a live context; null for any other number.
 WebConnection* FindContextWeb(int32_t contextNumber);
 int CountWebContexts();

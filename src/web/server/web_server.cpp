@@ -289,12 +289,19 @@ void PrepareWebListenerTurn() {
 
 void InheritWebConnection(ProcessRecord& created, ProcessRecord& creator) {
     // A process that a method of a context starts serves the same browser, in a window that the
-    // context's next page opens for it; until pages can open one, it runs as any other process.
-    if (const WebConnection* context = creator.web.IfMade();
-        context != nullptr && context->isContext && !context->noContextMode &&
-        PagesOpenProcessWindows()) {
+    // context's next page opens for it. It is a context from the start, with its own id, so that
+    // the window's first request finds it whether or not it has run yet.
+    if (WebConnection* context = creator.web.IfMade(); context != nullptr && context->isContext &&
+                                                       !context->noContextMode &&
+                                                       PagesOpenProcessWindows()) {
         created.startedFromWeb = true;
         created.isWebProcess = true;
+        WebConnection& web = *created.web;
+        web.isWebProcess = true;
+        web.isContext = true;
+        web.contextTimeout = context->contextTimeout;
+        web.ownContextId = DrawContextId();
+        context->processWindowRequest = web.ownContextId;
         return;
     }
     if (creator.number != WebListenerProcessNumber || !Server.handOverInProgress) return;
