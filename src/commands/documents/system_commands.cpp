@@ -340,44 +340,79 @@ void MoveOrCopyDocument(Frame frame, Transfer transfer) {
     SetOKVariable(true);
 }
 
+void ListFolders(Frame frame) {
+    ListFolderEntries(frame, EntryKind::Folders);
+}
+
+void ListDocuments(Frame frame) {
+    ListFolderEntries(frame, EntryKind::Documents);
+}
+
+void GetComputerName(Frame frame) {
+    SetResultSystemText(frame, win32::GetComputerNameA());
+}
+
+void GetSystemUserName(Frame frame) {
+    SetResultSystemText(frame, win32::GetUserNameA());
+}
+
+void GetMakerFolderPath(Frame frame) {
+    SetResultText(frame, PString255(kz::GetMakerFolderPath()));
+}
+
+void GetTemporaryFolder(Frame frame) {
+    SetResultSystemText(frame, win32::GetTempPathA());
+}
+
+void GetSystemFolder(Frame frame) {
+    SetResultSystemText(frame, win32::GetWindowsDirectoryA() + "\\");
+}
+
+// Empty until a structure is open.
+void GetStructurePath(Frame frame) {
+    const std::string folder = GetStructureFolderPath();
+    SetResultText(frame, folder.empty() ? "" : PString255(folder + StructureFileName.ToString()));
+}
+
+void GetProgramPath(Frame frame) {
+    SetResultSystemText(frame, win32::GetModuleFileNameA());
+}
+
+void IsCompiledMode(Frame frame) {
+    SetResultBoolean(frame, CompiledMode);
+}
+
+void AlwaysOne(Frame frame) {
+    SetResultLong(frame, 1);
+}
+
+// Documents on this platform have no creator: it reads as empty and setting it does nothing.
+void GetDocumentCreator(Frame frame) {
+    SetResultText(frame, "");
+}
+
+void SetDocumentCreator(Frame) {}
+
+void MoveDocument(Frame frame) {
+    MoveOrCopyDocument(frame, Transfer::Move);
+}
+
+void CopyDocument(Frame frame) {
+    MoveOrCopyDocument(frame, Transfer::Copy);
+}
+
 constexpr CommandHandlerEntry kHandlers[] = {
-    {471, ListVolumes},
-    {472, GetVolumeInfo},
-    {473, [](Frame frame) { ListFolderEntries(frame, EntryKind::Folders); }},
-    {474, [](Frame frame) { ListFolderEntries(frame, EntryKind::Documents); }},
-    {475, SetDefaultFolderCommand},
-    {476, TestPathName},
-    {477, GetDocumentProperties},
-    {478, SetDocumentProperties},
-    {479, GetDocumentSize},
-    {480, SetDocumentSize},
-    {481, GetDocumentPosition},
-    {482, SetDocumentPosition},
-    {483, [](Frame frame) { SetResultSystemText(frame, win32::GetComputerNameA()); }},
-    {484, [](Frame frame) { SetResultSystemText(frame, win32::GetUserNameA()); }},
-    {485, [](Frame frame) { SetResultText(frame, PString255(GetMakerFolderPath())); }},
-    {486, [](Frame frame) { SetResultSystemText(frame, win32::GetTempPathA()); }},
-    {487, [](Frame frame) { SetResultSystemText(frame, win32::GetWindowsDirectoryA() + "\\"); }},
-    {488, QueryEnvironment},
-    {489,
-     [](Frame frame) {
-         const std::string folder = GetStructureFolderPath();
-         SetResultText(frame,
-                       folder.empty() ? "" : PString255(folder + StructureFileName.ToString()));
-     }},
-    {490, GetDataSegmentPath},
-    {491, [](Frame frame) { SetResultSystemText(frame, win32::GetModuleFileNameA()); }},
-    {492, [](Frame frame) { SetResultBoolean(frame, CompiledMode); }},
-    {493, GetVersionText},
-    {494, [](Frame frame) { SetResultLong(frame, 1); }},
-    {527, ListDataSegmentPaths},
-    {528, GetDocumentType},
-    {529, [](Frame frame) { SetResultText(frame, ""); }},
-    {530, SetDocumentType},
-    {531, [](Frame) {}},
-    {540, [](Frame frame) { MoveOrCopyDocument(frame, Transfer::Move); }},
-    {541, [](Frame frame) { MoveOrCopyDocument(frame, Transfer::Copy); }},
-    {667, WriteEventLog},
+    {471, ListVolumes},           {472, GetVolumeInfo},           {473, ListFolders},
+    {474, ListDocuments},         {475, SetDefaultFolderCommand}, {476, TestPathName},
+    {477, GetDocumentProperties}, {478, SetDocumentProperties},   {479, GetDocumentSize},
+    {480, SetDocumentSize},       {481, GetDocumentPosition},     {482, SetDocumentPosition},
+    {483, GetComputerName},       {484, GetSystemUserName},       {485, GetMakerFolderPath},
+    {486, GetTemporaryFolder},    {487, GetSystemFolder},         {488, QueryEnvironment},
+    {489, GetStructurePath},      {490, GetDataSegmentPath},      {491, GetProgramPath},
+    {492, IsCompiledMode},        {493, GetVersionText},          {494, AlwaysOne},
+    {527, ListDataSegmentPaths},  {528, GetDocumentType},         {529, GetDocumentCreator},
+    {530, SetDocumentType},       {531, SetDocumentCreator},      {540, MoveDocument},
+    {541, CopyDocument},          {667, WriteEventLog},
 };
 
 }  // namespace
