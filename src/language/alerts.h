@@ -6,9 +6,14 @@
 
 namespace kz {
 
+struct ErrorNotice;
+
 void ShowAttentionAlert(PStringView message);
 // True when the user accepts.
 bool ShowConfirmAlert(PStringView message);
 bool ConfirmAreYouSure();
+// The runtime error window with the notice, until the user dismisses it. False, with nothing
+// shown, when no user can answer.
+bool ShowErrorWindow(const ErrorNotice& notice);
 
 }  // namespace kz

@@ -6,6 +6,7 @@
 #include "debugger/call_chain.h"
 #include "debugger/method_locator.h"
 #include "foundation/resources.h"
+#include "language/alerts.h"
 #include "language/code/code_text.h"
 #include "language/runtime/activation.h"
 #include "language/runtime/methods.h"
@@ -49,9 +50,9 @@ void Show(int16_t code, std::string message, std::string_view detail) {
     AddPlace(notice);
     // The window may run methods of its own, which would not start with the error pending.
     const int16_t pending = std::exchange(ErrorVariable, 0);
-    if (CurrentErrorPresenter == nullptr || !CurrentErrorPresenter(notice)) {
-        WriteNoticeToStandardError(notice);
-    }
+    const bool shown =
+        CurrentErrorPresenter != nullptr ? CurrentErrorPresenter(notice) : ShowErrorWindow(notice);
+    if (!shown) WriteNoticeToStandardError(notice);
     ErrorVariable = pending;
 }
 
@@ -120,12 +121,21 @@ void StackFullAlert() {
     LastError = kStackFull;
 }
 
-void WriteNoticeToStandardError(const ErrorNotice& notice) {
+std::string NoticeMessage(const ErrorNotice& notice) {
     std::string text;
-    if (!notice.method.empty()) text = notice.method + ":" + std::to_string(notice.line) + ": ";
-    if (notice.code != 0) text += "error " + std::to_string(notice.code) + ": ";
+    if (notice.code != 0) text = "error " + std::to_string(notice.code) + ": ";
     text += notice.message;
     if (!notice.detail.empty()) text += " (" + notice.detail + ")";
+    return text;
+}
+
+std::string NoticePlace(const ErrorNotice& notice) {
+    if (notice.method.empty()) return {};
+    return notice.method + ":" + std::to_string(notice.line) + ": ";
+}
+
+void WriteNoticeToStandardError(const ErrorNotice& notice) {
+    std::string text = NoticePlace(notice) + NoticeMessage(notice);
     if (!notice.lineText.empty()) text += "\n    " + notice.lineText;
     std::fprintf(stderr, "%s\n", MacRomanToUtf8(text).c_str());
 }

@@ -151,11 +151,18 @@ struct ErrorNotice {
     std::string lineText;
 };
 
-// Installed by whoever can show the error window, and by tests; answers whether it showed the
-// notice. Otherwise the notice goes to standard error. May yield.
+// Installed by tests and by whoever shows errors in a way of its own; answers whether it showed the
+// notice. Without one, the error window (language/alerts.h) shows it, and where no user can answer
+// it, it goes to standard error. May yield.
 using ErrorPresenter = bool (*)(const ErrorNotice& notice);
 extern ErrorPresenter CurrentErrorPresenter;
 
+// "error 43: Division by zero. (/)": the number, the message and what it is about.
+std::string NoticeMessage(const ErrorNotice& notice);
+// "Ratio:1: ", or nothing outside methods.
+std::string NoticePlace(const ErrorNotice& notice);
+
+// The place, the message, then the line's text on a line of its own.
 void WriteNoticeToStandardError(const ErrorNotice& notice);
 
 }  // namespace kz

@@ -2,7 +2,9 @@
 // goes to standard error and a question is answered no.
 #include "language/alerts.h"
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "forms/dialogs/dialog_context.h"
 #include "forms/dialogs/dialog_variables.h"
@@ -12,15 +14,20 @@
 namespace kz {
 namespace {
 
-constexpr const char* kMessageVariable = "mess0";
+constexpr const char* kMessageVariablePrefix = "mess";
 
 enum class Answer { Accepted, Refused, NobodyAsked };
 
-Answer AskWithForm(PStringView form, PStringView message) {
+// The form's variables "mess0", "mess1" and so on take the messages in order.
+Answer AskWithForm(PStringView form, std::initializer_list<PStringView> messages) {
     if (!DialogCanBeAnswered()) return Answer::NobodyAsked;
     DialogContext* const context = NewDialogContext();
     if (context == nullptr) return Answer::NobodyAsked;
-    if (!message.empty()) SetDialogVariableString(*context, kMessageVariable, message);
+    int number = 0;
+    for (const PStringView message : messages) {
+        const PString31 variable(std::string(kMessageVariablePrefix) + std::to_string(number++));
+        if (!message.empty()) SetDialogVariableString(*context, variable, message);
+    }
     DialogContext* const dialog = OpenFormDialog(form, {}, context);
     if (dialog == nullptr) {
         DisposeDialogContext(context);
@@ -39,13 +46,20 @@ void WriteToStandardError(PStringView message) {
 }  // namespace
 
 void ShowAttentionAlert(PStringView message) {
-    if (AskWithForm("attention", message) == Answer::NobodyAsked) WriteToStandardError(message);
+    if (AskWithForm("attention", {message}) == Answer::NobodyAsked) WriteToStandardError(message);
 }
 
 bool ShowConfirmAlert(PStringView message) {
-    const Answer answer = AskWithForm("daccord", message);
+    const Answer answer = AskWithForm("daccord", {message});
     if (answer == Answer::NobodyAsked) WriteToStandardError(message);
     return answer == Answer::Accepted;
+}
+
+bool ShowErrorWindow(const ErrorNotice& notice) {
+    const std::string message = NoticeMessage(notice);
+    std::string place = NoticePlace(notice);
+    if (place.size() >= 2) place.resize(place.size() - 2);
+    return AskWithForm("s_mess", {message, place, notice.lineText}) != Answer::NobodyAsked;
 }
 
 bool ConfirmAreYouSure() {
