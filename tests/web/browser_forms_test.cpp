@@ -6,6 +6,7 @@
 #include "forms/form_process_state.h"
 #include "forms/runtime/form_window.h"
 #include "language/variables/variable_access.h"
+#include "platform/toolbox/date_time.h"
 #include "shell/preferences.h"
 #include "shell/processes/main_loop.h"
 #include "shell/processes/process_record.h"
@@ -289,6 +290,23 @@ TEST_F(BrowserForms, AProcessStartedByAContextIsOpenedByItsIdInAWindowOfItsOwn) 
         "/KZProcess/%23%23" + std::to_string(LeadingNumber(marked.body.substr(other + 17))) + ".0");
     EXPECT_NE(closed.body.find("window.close();"), std::string::npos) << closed.body;
     EXPECT_EQ(Marks(), 1);
+}
+
+// A browser that goes away leaves the form's window waiting only for the context's time-out: the
+// window then ends cancelled and the context with it.
+TEST_F(BrowserForms, AFormWhoseBrowserHasGoneEndsCancelledAtTheTimeOut) {
+    RunInProcess([] {
+        StopWebServer();
+        ASSERT_EQ(SetPreferenceLong("tim!"_code, -1, 3 * kTicksPerSecond), kNoError);
+        ASSERT_TRUE(StartWebServer(WebStartReport::Quiet));
+    });
+    const int32_t id = OpenRecordInBrowser();
+    RunUntil([id] { return FindContextById(id) == 0; });
+    EXPECT_EQ(Stored(1), "Old title");
+    // The record is free again: a new context opens it for entry.
+    const int32_t next = OpenRecordInBrowser();
+    Post("/KZdataentry/1/1" + Marker(next), "KZField-1-1=Free+again&KZVar.bOK=Save");
+    EXPECT_EQ(Stored(1), "Free again");
 }
 
 }  // namespace
