@@ -41,11 +41,6 @@ constexpr int kPlainBrowserColumnWidth = 7;
 constexpr size_t kMostAltText = 255;
 constexpr std::string_view kMissingFileText = "------------------------";
 
-void Line(std::string& out, std::string_view text) {
-    out += text;
-    out += kCrLf;
-}
-
 std::string Attribute(std::string_view name, std::string_view value) {
     return " " + std::string(name) + "=\"" + std::string(value) + "\"";
 }
@@ -220,9 +215,9 @@ void WriteTextInput(std::string& out, const ObjectPage& page, std::string_view n
                                 : TextColumns(Width(rect));
         out += "<TEXTAREA" + Attribute("Name", name) + " rows=" + std::to_string(rows) +
                " cols=" + std::to_string(columns) + checks;
-        Line(out, ">");
+        AppendLine(out, ">");
         out += ValueLines(text, ValueTextMode::HtmlKeepLines);
-        Line(out, "</TEXTAREA>");
+        AppendLine(out, "</TEXTAREA>");
         return;
     }
     const InputSize size = DefaultInputSize(type, alphaLength, rect, page.browserLevel);
@@ -230,7 +225,7 @@ void WriteTextInput(std::string& out, const ObjectPage& page, std::string_view n
     if (withValue) out += Attribute("Value", ValueLines(text, ValueTextMode::HtmlKeepLines));
     out += Attribute("Size", std::to_string(size.size)) +
            Attribute("Maxlength", std::to_string(size.maxLength)) + checks;
-    Line(out, ">");
+    AppendLine(out, ">");
 }
 
 // The renderable object after `object` in the page's chain, or null.
@@ -317,7 +312,7 @@ std::string VariableImage(const ObjectPage& page, const Rect& row, Handle object
                                : std::string(kMarkerSegment) + std::to_string(web.contextId) + ".";
     out += std::to_string(NextUniqueNumber()) + std::to_string(web.pageCounter) + "\"";
     WriteAlignAttribute(out, page, row, object);
-    Line(out, ">");
+    AppendLine(out, ">");
     return out;
 }
 
@@ -374,14 +369,14 @@ void WriteSelectionList(std::string& out, const ActiveObject& object, const Valu
         out +=
             Attribute("Size", std::to_string(std::max(2, (Height(object.rect) + 2) / lineHeight)));
     }
-    Line(out, ">");
+    AppendLine(out, ">");
     for (int32_t i = 1; i <= array.data.count; ++i) {
         out += i == array.data.current ? "<OPTION Selected Value=" : "<OPTION Value=";
         out += "\"" + std::to_string(i) + "\">";
-        Line(out, ValueLines(ValueText(ViewArrayElement(array, i), object.format),
-                             ValueTextMode::HtmlKeepLines));
+        AppendLine(out, ValueLines(ValueText(ViewArrayElement(array, i), object.format),
+                                   ValueTextMode::HtmlKeepLines));
     }
-    Line(out, "</SELECT>");
+    AppendLine(out, "</SELECT>");
 }
 
 // A control that a post could not change (in a list, or while its variable is disabled) says so.
@@ -494,17 +489,17 @@ void WriteBooleanField(std::string& out, std::string_view name, std::string_view
     if (split == std::string_view::npos) {
         out += "<INPUT" + Attribute("Type", "checkbox") + Attribute("Name", name);
         if (value) out += " checked";
-        Line(out, ">" + Escaped(format));
+        AppendLine(out, ">" + Escaped(format));
         return;
     }
     out +=
         "<INPUT" + Attribute("Type", "radio") + Attribute("Name", name) + Attribute("Value", "on");
     if (value) out += " checked";
-    Line(out, ">" + Escaped(format.substr(0, split)));
+    AppendLine(out, ">" + Escaped(format.substr(0, split)));
     out +=
         "<INPUT" + Attribute("Type", "radio") + Attribute("Name", name) + Attribute("Value", "off");
     if (!value) out += " checked";
-    Line(out, ">" + Escaped(format.substr(split + 1)));
+    AppendLine(out, ">" + Escaped(format.substr(split + 1)));
 }
 
 void WriteEntryCheckScript(std::string& out) {
@@ -512,7 +507,7 @@ void WriteEntryCheckScript(std::string& out) {
         const PString255 text = GetIndStringCached(list, item);
         return ScriptStringText(text.View().substr(0, text.View().find('^')));
     };
-    Line(out, R"(<SCRIPT LANGUAGE="JAVASCRIPT">)");
+    AppendLine(out, R"(<SCRIPT LANGUAGE="JAVASCRIPT">)");
     const struct {
         const char* function;
         const char* test;
@@ -521,24 +516,24 @@ void WriteEntryCheckScript(std::string& out) {
     } bounds[] = {{"check_min_num(obj,min)", "if (parseFloat(obj.value) < min)", 3, "min"},
                   {"check_max_num(obj,max)", "if (parseFloat(obj.value) > max)", 2, "max"}};
     for (const auto& check : bounds) {
-        Line(out, std::string("function ") + check.function);
-        Line(out, "{");
-        Line(out, std::string("\t") + check.test);
-        Line(out, "\t{");
+        AppendLine(out, std::string("function ") + check.function);
+        AppendLine(out, "{");
+        AppendLine(out, std::string("\t") + check.test);
+        AppendLine(out, "\t{");
         out += "\t\talert(\"" + message(kEntryLimitTexts, check.item) + "\"";
-        Line(out, std::string(" + String(") + check.bound + "));");
-        Line(out, "\t}");
-        Line(out, "}");
+        AppendLine(out, std::string(" + String(") + check.bound + "));");
+        AppendLine(out, "\t}");
+        AppendLine(out, "}");
     }
-    Line(out, "function check_null(obj)");
-    Line(out, "{");
-    Line(out, "\tif (obj.value == \"\")");
-    Line(out, "\t{");
+    AppendLine(out, "function check_null(obj)");
+    AppendLine(out, "{");
+    AppendLine(out, "\tif (obj.value == \"\")");
+    AppendLine(out, "\t{");
     out += "\t\talert(\"" + message(kMandatoryTexts, 1) + message(kMandatoryTexts, 5) + "\"";
-    Line(out, ");");
-    Line(out, "\t}");
-    Line(out, "}");
-    Line(out, "</SCRIPT>");
+    AppendLine(out, ");");
+    AppendLine(out, "\t}");
+    AppendLine(out, "}");
+    AppendLine(out, "</SCRIPT>");
 }
 
 bool RenderFieldObject(std::string& out, const ObjectPage& page, const Rect& row, Handle object) {
@@ -565,7 +560,7 @@ bool RenderFieldObject(std::string& out, const ObjectPage& page, const Rect& row
             out += MarkerSuffix() + "/" + std::to_string(NextUniqueNumber()) +
                    std::to_string(web.pageCounter) + "\"";
             WriteAlignAttribute(out, page, row, object);
-            Line(out, ">");
+            AppendLine(out, ">");
             return true;
         }
         case FieldType::Boolean: {
@@ -638,7 +633,7 @@ bool RenderTextObject(std::string& out, const ObjectPage& page, Handle object) {
 
 bool RenderLineObject(std::string& out, Handle object) {
     if (std::abs(Height(ObjectOf(object).rect)) > 4) return false;
-    Line(out, "<HR>");
+    AppendLine(out, "<HR>");
     return true;
 }
 
@@ -666,7 +661,7 @@ bool RenderPictureObject(std::string& out, const ObjectPage& page, const Rect& r
                         kMostAltText + 1))
             out += Attribute("ALT", Escaped(text.View()));
     }
-    Line(out, ">");
+    AppendLine(out, ">");
     return true;
 }
 
@@ -705,7 +700,7 @@ bool RenderActiveObject(std::string& out, const ObjectPage& page, const Rect& ro
             out += FontStart(active.foreColor) + "<INPUT" + Attribute("Type", "submit") +
                    Attribute("Name", name) + Attribute("Value", Escaped(active.format.View())) +
                    Disabled(page, object);
-            Line(out, ">" + FontEnd(active.foreColor));
+            AppendLine(out, ">" + FontEnd(active.foreColor));
             return true;
         case active_type::kRadioButton:
             out += FontStart(active.foreColor) + "<INPUT" + Attribute("Type", "radio") +
@@ -713,14 +708,14 @@ bool RenderActiveObject(std::string& out, const ObjectPage& page, const Rect& ro
                    Attribute("Value", Escaped(active.variableName.View()));
             if (ValueIsOn(value)) out += " checked";
             out += Disabled(page, object);
-            Line(out, ">" + Escaped(active.format.View()) + FontEnd(active.foreColor));
+            AppendLine(out, ">" + Escaped(active.format.View()) + FontEnd(active.foreColor));
             return true;
         case active_type::kCheckBox:
             out += FontStart(active.foreColor) + "<INPUT" + Attribute("Type", "checkbox") +
                    Attribute("Name", name) + Attribute("Value", "on");
             if (ValueIsOn(value)) out += " checked";
             out += Disabled(page, object);
-            Line(out, ">" + Escaped(active.format.View()) + FontEnd(active.foreColor));
+            AppendLine(out, ">" + Escaped(active.format.View()) + FontEnd(active.foreColor));
             return true;
         case active_type::kPopUpMenu:
         case active_type::kScrollableArea:

@@ -27,11 +27,6 @@ constexpr int kCell = 5;
 constexpr int kFirstLineHeight = 12;
 constexpr int kTabHeight = 20;
 
-void Line(std::string& out, std::string_view text) {
-    out += text;
-    out += kCrLf;
-}
-
 std::string Quoted(std::string_view value) {
     return "\"" + std::string(value) + "\"";
 }
@@ -92,17 +87,17 @@ void WritePageStart(std::string& page, const PageSource& source, int16_t level,
                     const std::string& styles) {
     const FormWindow& window = *source.window;
     WriteDocTypeLine(page, level);
-    Line(page, "<HTML>");
+    AppendLine(page, "<HTML>");
     WriteHtmlHead(page);
-    Line(page, kGeneratorLine);
+    AppendLine(page, kGeneratorLine);
     page += "<TITLE>" + FormTitle(window);
-    Line(page, "</TITLE>");
+    AppendLine(page, "</TITLE>");
     if (level == browser_level::kHtml40) {
-        Line(page, R"(<STYLE TYPE="text/css">)");
+        AppendLine(page, R"(<STYLE TYPE="text/css">)");
         page += styles;
-        Line(page, "</STYLE>");
+        AppendLine(page, "</STYLE>");
     }
-    Line(page, "</HEAD>");
+    AppendLine(page, "</HEAD>");
     WriteHtmlBodyStart(page, BackgroundUrl(source.chain).value_or(""), {});
     if (!window.listMode && EntryChecksOn()) WriteEntryCheckScript(page);
 }
@@ -114,18 +109,18 @@ bool WriteFormStart(std::string& page, PageExtent extent, const PageSource& sour
             Quoted(LinkStart("KZdataentry/") + std::to_string(window.tableNumber) + "/" +
                    std::to_string(window.formNumber) +
                    (UsesRelativeLinks() ? std::string("/") : MarkerSuffix()));
-    Line(page, ">");
+    AppendLine(page, ">");
     return true;
 }
 
 void WritePageEnd(std::string& page, PageExtent extent, bool formOpened, std::string& buffer) {
-    if (formOpened) Line(page, "</FORM>");
+    if (formOpened) AppendLine(page, "</FORM>");
     if (extent == PageExtent::Partial) {
         buffer += page;
         return;
     }
-    Line(page, "</BODY>");
-    Line(page, "</HTML>");
+    AppendLine(page, "</BODY>");
+    AppendLine(page, "</HTML>");
     WriteHtmlReplyHeader(buffer, static_cast<int64_t>(page.size()));
     buffer += page;
 }
@@ -160,7 +155,7 @@ void WriteSequentially(std::string& page, PageExtent extent, const ObjectPage& o
             const int gap = rect.top - row.bottom;
             int breaks = (gap + lineHeight / 2) / std::max(lineHeight, 1) + 1;
             if (firstRow && extent == PageExtent::Partial) --breaks;
-            for (int i = 0; i < breaks; ++i) Line(page, "<BR>");
+            for (int i = 0; i < breaks; ++i) AppendLine(page, "<BR>");
             row = rect;
         } else {
             row = Union(row, rect);
@@ -212,7 +207,7 @@ void WriteGrid(std::string& page, const ObjectPage& objects, Handle background, 
 
     page += "<TABLE BORDER=" + Quoted("0") + " CELLPADDING=" + Quoted("0") +
             " CELLSPACING=" + Quoted("0") + " WIDTH=" + Quoted(std::to_string(right));
-    Line(page, ">");
+    AppendLine(page, ">");
     std::vector<RowSpan> spans;
     const auto covered = [&](int row, int column) {
         return std::any_of(spans.begin(), spans.end(), [&](const RowSpan& span) {
@@ -222,7 +217,7 @@ void WriteGrid(std::string& page, const ObjectPage& objects, Handle background, 
     };
     for (int row = 0; row < rows; ++row) {
         std::erase_if(spans, [&](const RowSpan& span) { return span.lastRow < row; });
-        Line(page, "<TR>");
+        AppendLine(page, "<TR>");
         for (int column = 0; column < columns;) {
             if (covered(row, column)) {
                 ++column;
@@ -261,12 +256,12 @@ void WriteGrid(std::string& page, const ObjectPage& objects, Handle background, 
             page += ">";
             page += std::exchange(cell.html, {});
             cell.filled = false;
-            Line(page, "</TD>");
+            AppendLine(page, "</TD>");
             column += columnSpan;
         }
-        Line(page, "</TR>");
+        AppendLine(page, "</TR>");
     }
-    Line(page, "</TABLE>");
+    AppendLine(page, "</TABLE>");
 }
 
 // A DIV class name of the page: upper-case hexadecimal.
@@ -441,7 +436,7 @@ ResultCode RenderFormPage40(PageExtent extent, PageCell cell, Handle chain, std:
                       "px; height: " + std::to_string(height) +
                       "px; width: " + std::to_string(width) + "px; " + KindStyle(object) +
                       OverflowStyle(object);
-            Line(styles, "}");
+            AppendLine(styles, "}");
         }
         std::string html;
         if (ObjectOf(object).kind == FormObjectKind::Rect) {
@@ -452,9 +447,9 @@ ResultCode RenderFormPage40(PageExtent extent, PageCell cell, Handle chain, std:
             RenderFormObject(html, objects, rect, object);
         }
         if (html.empty()) continue;
-        Line(blocks, "<DIV CLASS=" + name + ">");
+        AppendLine(blocks, "<DIV CLASS=" + name + ">");
         blocks += html;
-        Line(blocks, "</DIV>");
+        AppendLine(blocks, "</DIV>");
     }
 
     std::string page;

@@ -37,11 +37,6 @@ constexpr int kSplitMargin = 3;
 constexpr int kVerticalLineWidth = 5;
 constexpr FourCharCode kPictureType = "PICT"_code;
 
-void Line(std::string& out, std::string_view text) {
-    out += text;
-    out += kCrLf;
-}
-
 std::string Quoted(std::string_view value) {
     return "\"" + std::string(value) + "\"";
 }
@@ -164,10 +159,10 @@ const FormListEntry* OutputFormOf(const FormWindow& window) {
 // Writes `chain` as a part of a page, when it has objects.
 void WriteCell(std::string& page, Handle chain, std::string_view open, std::string_view close) {
     if (chain == nullptr) return;
-    if (!open.empty()) Line(page, open);
+    if (!open.empty()) AppendLine(page, open);
     std::string cell;
     if (RenderFormPage(PageExtent::Partial, PageCell::ListCell, chain, cell) == 0) page += cell;
-    if (!close.empty()) Line(page, close);
+    if (!close.empty()) AppendLine(page, close);
 }
 
 std::string RowPictureTag(const WebConnection& web) {
@@ -380,13 +375,13 @@ ResultCode RenderListPage(PageExtent extent, const ListColumns* rows, const List
     std::string page;
     if (extent == PageExtent::Full) {
         WriteDocTypeLine(page, web.browserLevel);
-        Line(page, "<HTML>");
+        AppendLine(page, "<HTML>");
         WriteHtmlHead(page);
-        Line(page, kGeneratorLine);
+        AppendLine(page, kGeneratorLine);
         page += "<TITLE>Display Selection: " +
                 HtmlEscape(form != nullptr ? form->name.View() : std::string_view(), web);
-        Line(page, "</TITLE>");
-        Line(page, "</HEAD>");
+        AppendLine(page, "</TITLE>");
+        AppendLine(page, "</HEAD>");
         WriteHtmlBodyStart(page, BackgroundUrl(headers->chains[0]).value_or(""), {});
     }
 
@@ -402,44 +397,44 @@ ResultCode RenderListPage(PageExtent extent, const ListColumns* rows, const List
 
     if (extent == PageExtent::Full) {
         WriteCell(page, headers->chains[0], "", "");
-        Line(page, "<BR><BR>");
-        Line(page, "");
+        AppendLine(page, "<BR><BR>");
+        AppendLine(page, "");
     }
     page += "<TABLE Border Cellpadding=" + Quoted("10");
-    Line(page, ">");
+    AppendLine(page, ">");
     if (headers->chains.size() >= 2) {
-        Line(page, "<TR>");
-        Line(page, "<TH>");
-        Line(page, "</TH>");
+        AppendLine(page, "<TR>");
+        AppendLine(page, "<TH>");
+        AppendLine(page, "</TH>");
         for (size_t i = 2; i < headers->chains.size(); ++i)
             WriteCell(page, headers->chains[i], "<TH>", "</TH>");
-        Line(page, "</TR>");
+        AppendLine(page, "</TR>");
     }
     const std::string rowPicture = RowPictureTag(web);
     for (int32_t position = first; position < first + shown; ++position) {
-        Line(page, "<TR>");
+        AppendLine(page, "<TR>");
         LoadListRowRecord(position, GetSelectedRecordNumber(position, table), table);
-        Line(page, "<TD>");
+        AppendLine(page, "<TD>");
         page += "<A Href=" +
                 Quoted(LinkStart("KZdisprec/") + std::to_string(position) + MarkerSuffix()) + ">" +
                 rowPicture;
-        Line(page, "></A>");
-        Line(page, "</TD>");
+        AppendLine(page, "></A>");
+        AppendLine(page, "</TD>");
         for (size_t i = 2; i < rows->chains.size(); ++i)
             WriteCell(page, rows->chains[i], "<TD>", "</TD>");
-        Line(page, "</TR>");
+        AppendLine(page, "</TR>");
         EndListRowRecord(table);
     }
     if (IsTableNumber(table)) UnloadCurrentRecord(table);
-    Line(page, "</TABLE>");
-    Line(page, "");
+    AppendLine(page, "</TABLE>");
+    AppendLine(page, "");
     WritePageLinks(page, records, perPage, first, web.maxPageLinks);
-    Line(page, "");
-    Line(page, "");
+    AppendLine(page, "");
+    AppendLine(page, "");
     if (extent == PageExtent::Full) {
         WriteCell(page, rows->chains[1], "", "");
-        Line(page, "</BODY>");
-        Line(page, "</HTML>");
+        AppendLine(page, "</BODY>");
+        AppendLine(page, "</HTML>");
         WriteHtmlReplyHeader(buffer, static_cast<int64_t>(page.size()));
     }
     buffer += page;

@@ -23,11 +23,6 @@ constexpr int kMenusPerRow = 5;
 constexpr FourCharCode kMenuBarPictureType = "MEPI"_code;
 constexpr int16_t kMenuBarPictureBase = 500;
 
-void Line(std::string& page, std::string_view text) {
-    page += text;
-    page += kCrLf;
-}
-
 // A title or an item as the page shows it: its reference resolved, escaped.
 std::string MenuText(std::string_view text) {
     PString80 shown(text.substr(0, 80));
@@ -73,7 +68,7 @@ void WriteItem(std::string& page, const MenuItemDefinition& item, int bar, int m
     const WebConnection& web = CurrentWeb();
     const std::string text = item.Has(kMenuItemSeparator) ? std::string() : MenuText(item.text);
     if (!IsActiveItem(item, web.contextNumber)) {
-        Line(page, "<BR>");
+        AppendLine(page, "<BR>");
         page +=
             "<FONT COLOR=\"#777777\"><B>" + std::string(Space(1)) + "</B>" + text + "   </FONT>";
         return;
@@ -89,7 +84,7 @@ void WriteItem(std::string& page, const MenuItemDefinition& item, int bar, int m
     page += "<BR><B>" + std::string(Space(1)) + "</B><A Href=\"" + link + "\"";
     if (item.startsProcess) page += " Target=\"_blank\"";
     page += ">" + text;
-    Line(page, "</A>");
+    AppendLine(page, "</A>");
     page += Space(3);
 }
 
@@ -99,28 +94,28 @@ void WriteRow(std::string& page, const UserMenuBar& menus, int bar, int first, i
          {R"(<TABLE WIDTH="100%" BORDER="0" CELLPADDING="0" CELLSPACING="1" BGCOLOR="#CCCCCC">)",
           "<TR>", R"(<TD VALIGN="TOP">)",
           R"(<TABLE WIDTH="100%" BORDER="0" CELLPADDING="0" CELLSPACING="1">)", "<TR>"})
-        Line(page, line);
+        AppendLine(page, line);
     for (int i = first; i < first + count; ++i) {
         const MenuDefinition& menu = menus.menus[static_cast<size_t>(i)]->definition;
         page += "<TD NOWRAP " + WidthAttribute(widths[static_cast<size_t>(i)]) +
                 R"( HEIGHT="20" VALIGN="MIDDLE" BGCOLOR="#000000">)";
         page += R"(<FONT COLOR="#FFFFFF"><B>)" + std::string(Space(1)) + MenuText(menu.title) +
                 std::string(Space(3)) + "</B></FONT>";
-        Line(page, "</TD>");
+        AppendLine(page, "</TD>");
     }
-    Line(page, "</TR>");
-    Line(page, "<TR>");
+    AppendLine(page, "</TR>");
+    AppendLine(page, "<TR>");
     for (int i = first; i < first + count; ++i) {
         const MenuDefinition& menu = menus.menus[static_cast<size_t>(i)]->definition;
         page += "<TD NOWRAP " + WidthAttribute(widths[static_cast<size_t>(i)]);
-        Line(page, R"( VALIGN="TOP" BGCOLOR="#FFFFFF">)");
+        AppendLine(page, R"( VALIGN="TOP" BGCOLOR="#FFFFFF">)");
         for (size_t item = 0; item < menu.items.size(); ++item)
             WriteItem(page, menu.items[item], bar, i + 1, static_cast<int>(item) + 1);
         page += "<BR>" + std::string(Space(1));
-        Line(page, "</TD>");
+        AppendLine(page, "</TD>");
     }
     for (const std::string_view line : {"</TR>", "</TABLE>", "</TD>", "</TR>", "</TABLE>", "<BR>"})
-        Line(page, line);
+        AppendLine(page, line);
 }
 
 void WriteMenuBarPicture(std::string& page, int bar) {
@@ -128,11 +123,11 @@ void WriteMenuBarPicture(std::string& page, int bar) {
     const Handle picture = ResFileGetResource(kMenuBarPictureType, id);
     if (picture == nullptr) return;
     TbHPurge(picture);
-    Line(page, "<BR><BR>");
-    Line(page, "<CENTER>");
+    AppendLine(page, "<BR><BR>");
+    AppendLine(page, "<CENTER>");
     page += "<IMG SRC=\"/KZimg/KZmbarpict/" + std::to_string(id) + "\"";
-    Line(page, ">");
-    Line(page, "</CENTER>");
+    AppendLine(page, ">");
+    AppendLine(page, "</CENTER>");
 }
 
 }  // namespace
@@ -142,11 +137,11 @@ ResultCode WriteMenuBarPage(int16_t bar, std::string& page) {
     if (menus == nullptr) return kWebFileNotFound;
     const WebConnection& web = CurrentWeb();
     WriteDocTypeLine(page, web.browserLevel);
-    Line(page, "<HTML>");
+    AppendLine(page, "<HTML>");
     WriteHtmlHead(page);
-    Line(page, kGeneratorLine);
-    Line(page, "<TITLE>Menu Bar " + std::to_string(bar) + "</TITLE>");
-    Line(page, "</HEAD>");
+    AppendLine(page, kGeneratorLine);
+    AppendLine(page, "<TITLE>Menu Bar " + std::to_string(bar) + "</TITLE>");
+    AppendLine(page, "</HEAD>");
     WriteHtmlBodyStart(page, {}, "#EEEEEE");
 
     const int count = static_cast<int>(menus->menus.size());
@@ -154,9 +149,9 @@ ResultCode WriteMenuBarPage(int16_t bar, std::string& page) {
     for (int first = 0; first < count; first += kMenusPerRow)
         WriteRow(page, *menus, bar, first, std::min(kMenusPerRow, count - first), widths);
     WriteMenuBarPicture(page, bar);
-    Line(page, "</BODY>");
-    Line(page, "</HTML>");
-    Line(page, "");
+    AppendLine(page, "</BODY>");
+    AppendLine(page, "</HTML>");
+    AppendLine(page, "");
     ReleaseMenuBar(bar);
     return 0;
 }

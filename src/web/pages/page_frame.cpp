@@ -48,31 +48,31 @@ void AppendQuoted(std::string& page, std::string_view attribute, std::string_vie
     page += '"';
 }
 
-void Line(std::string& page, std::string_view text) {
-    page += text;
-    page += kCrLf;
-}
-
 std::string TimerCall(int32_t milliseconds) {
     return "wtimer=window.setTimeout('fdrefresh()'," + std::to_string(milliseconds) + ")";
 }
 
 void WriteRefreshScript(std::string& page, int32_t milliseconds) {
     const WebConnection& web = CurrentWeb();
-    Line(page, R"(<script language="JavaScript">)");
-    Line(page, "window.onerror = null;");
-    Line(page, "function fdrefresh()");
-    Line(page, "{");
+    AppendLine(page, R"(<script language="JavaScript">)");
+    AppendLine(page, "window.onerror = null;");
+    AppendLine(page, "function fdrefresh()");
+    AppendLine(page, "{");
     const std::string target = UsesRelativeLinks() ? std::string("KZREFRESH")
                                                    : "/KZREFRESH" + std::string(kMarkerSegment) +
                                                          std::to_string(web.contextId) + ".0";
-    Line(page, "\tlocation.href=\"" + target + "\";");
-    Line(page, "\t" + TimerCall(milliseconds) + ";");
-    Line(page, "}");
-    Line(page, "</script>");
+    AppendLine(page, "\tlocation.href=\"" + target + "\";");
+    AppendLine(page, "\t" + TimerCall(milliseconds) + ";");
+    AppendLine(page, "}");
+    AppendLine(page, "</script>");
 }
 
 }  // namespace
+
+void AppendLine(std::string& page, std::string_view text) {
+    page += text;
+    page += kCrLf;
+}
 
 WebConnection* PageContext() {
     WebConnection& web = CurrentWeb();
@@ -119,14 +119,14 @@ void WriteContentTypeLine(std::string& buffer) {
 void WriteHtmlReplyHeader(std::string& buffer, int64_t contentLength) {
     const WebConnection& web = CurrentWeb();
     const std::string now = FormatHttpDateOffset(DateOffset::None, web.contextTimeout);
-    Line(buffer, "HTTP/1.0 200 OK");
-    Line(buffer, FormatServerHeader());
-    Line(buffer, "Date: " + now);
-    Line(buffer, "Last-Modified: " + now);
+    AppendLine(buffer, "HTTP/1.0 200 OK");
+    AppendLine(buffer, FormatServerHeader());
+    AppendLine(buffer, "Date: " + now);
+    AppendLine(buffer, "Last-Modified: " + now);
     const std::string expires = FormatHttpDateOffset(DateOffset::OneDay, web.contextTimeout);
-    if (!expires.empty()) Line(buffer, "Expires: " + expires);
-    Line(buffer, "Pragma: no-cache");
-    if (contentLength >= 0) Line(buffer, "Content-Length: " + std::to_string(contentLength));
+    if (!expires.empty()) AppendLine(buffer, "Expires: " + expires);
+    AppendLine(buffer, "Pragma: no-cache");
+    if (contentLength >= 0) AppendLine(buffer, "Content-Length: " + std::to_string(contentLength));
     WriteContentTypeLine(buffer);
     buffer += kCrLf;
 }
@@ -140,13 +140,13 @@ void SetHtmlReply(const std::string& page) {
 }
 
 void WriteDocTypeLine(std::string& page, int16_t browserLevel) {
-    Line(page, browserLevel == browser_level::kHtml40 ? kHtml40DocType : kHtml32DocType);
+    AppendLine(page, browserLevel == browser_level::kHtml40 ? kHtml40DocType : kHtml32DocType);
 }
 
 void WriteHtmlHead(std::string& page) {
     WebConnection& web = CurrentWeb();
     WebConnection* context = PageContext();
-    Line(page, "<HEAD>");
+    AppendLine(page, "<HEAD>");
     const std::optional<std::string_view> host = HeaderValue(RequestHeader(web), "Host");
     if (!host || host->empty()) {
         web.useBaseHref = false;
@@ -155,17 +155,17 @@ void WriteHtmlHead(std::string& page) {
         // The host comes from the browser: escaped, it can close neither the value nor the tag.
         page += "<BASE HREF=\"http://" + HtmlEscape(*host, web) + std::string(kMarkerSegment) +
                 FormatContextId(web) + "/\"";
-        Line(page, ">");
+        AppendLine(page, ">");
     }
     if (context != nullptr && context->processWindowRequest != 0) {
         page += R"(<script language="JavaScript">)";
-        Line(page, "function loadtwo() {");
-        Line(page, "sx = \"/KZProcess" + std::string(kMarkerSegment) +
-                       std::to_string(context->processWindowRequest) + ".0\"");
-        Line(page, "newwind = window.open(sx)");
-        Line(page, "newwind.location.href = sx");
-        Line(page, "}");
-        Line(page, "</script>");
+        AppendLine(page, "function loadtwo() {");
+        AppendLine(page, "sx = \"/KZProcess" + std::string(kMarkerSegment) +
+                             std::to_string(context->processWindowRequest) + ".0\"");
+        AppendLine(page, "newwind = window.open(sx)");
+        AppendLine(page, "newwind.location.href = sx");
+        AppendLine(page, "}");
+        AppendLine(page, "</script>");
     }
 }
 
@@ -188,7 +188,7 @@ void WriteHtmlBodyStart(std::string& page, std::string_view backgroundUrl,
         appearance();
         if (milliseconds > 0) AppendQuoted(page, " onload=", TimerCall(milliseconds));
     }
-    Line(page, ">");
+    AppendLine(page, ">");
     if (milliseconds > 0) WriteRefreshScript(page, milliseconds);
 }
 

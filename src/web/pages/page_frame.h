@@ -31,6 +31,9 @@ constexpr std::string_view kHtml40DocType =
 constexpr std::string_view kGeneratorLine =
     R"(<META NAME="GENERATOR" CONTENT="Vantorix (KZ) - TEV">)";
 
+// Appends the text and a line end.
+void AppendLine(std::string& page, std::string_view text);
+
 // The context whose forms and settings the running page shows: the running process when it is a
 // context, else the running connection's context. Null when there is none.
 WebConnection* PageContext();

@@ -48,10 +48,6 @@ bool Has(std::string_view segment, std::string_view word) {
     return FindNoCase(segment, word) != std::string_view::npos;
 }
 
-void Line(ByteVector& buffer, std::string_view text) {
-    AppendLine(buffer, text);
-}
-
 // The context that the request may read pictures of: one that lives and has accepted the
 // browser's credentials. Null otherwise.
 int32_t AuthenticatedContext() {
@@ -73,11 +69,11 @@ ResultCode SendMenuFile() {
     WebConnection& web = CurrentWeb();
     ResultOr<ByteVector> file = host::ReadWholeFile(host::ProgramFolder() + "/menu.gif");
     web.reply.clear();
-    Line(web.reply, "HTTP/1.0 200 OK");
-    Line(web.reply, FormatServerHeader());
-    Line(web.reply, "Content-type: image/gif");
-    if (file.Ok()) Line(web.reply, "Content-Length: " + std::to_string(file.value.size()));
-    Line(web.reply, "");
+    AppendLine(web.reply, "HTTP/1.0 200 OK");
+    AppendLine(web.reply, FormatServerHeader());
+    AppendLine(web.reply, "Content-type: image/gif");
+    if (file.Ok()) AppendLine(web.reply, "Content-Length: " + std::to_string(file.value.size()));
+    AppendLine(web.reply, "");
     if (file.Ok()) web.reply.insert(web.reply.end(), file.value.begin(), file.value.end());
     web.replySent = true;
     return SendInPieces(web.reply);
@@ -213,17 +209,18 @@ ResultCode SendPictureReply(Handle data, Cacheable cacheable, FourCharCode kind)
     }
     const std::string now = FormatHttpDateOffset(DateOffset::None, web.contextTimeout);
     web.reply.clear();
-    Line(web.reply, "HTTP/1.0 200 OK");
-    Line(web.reply, FormatServerHeader());
-    Line(web.reply, "Date: " + now);
-    Line(web.reply, "Last-Modified: " + now);
+    AppendLine(web.reply, "HTTP/1.0 200 OK");
+    AppendLine(web.reply, FormatServerHeader());
+    AppendLine(web.reply, "Date: " + now);
+    AppendLine(web.reply, "Last-Modified: " + now);
     if (cacheable == Cacheable::Yes) {
         const std::string expires = FormatHttpDateOffset(DateOffset::OneDay, web.contextTimeout);
-        if (!expires.empty()) Line(web.reply, "Expires: " + expires);
+        if (!expires.empty()) AppendLine(web.reply, "Expires: " + expires);
     }
-    Line(web.reply, kind == kJpegKind ? "Content-type: image/jpeg" : "Content-type: image/gif");
-    Line(web.reply, "Content-Length: " + std::to_string(bytes.size()));
-    Line(web.reply, "");
+    AppendLine(web.reply,
+               kind == kJpegKind ? "Content-type: image/jpeg" : "Content-type: image/gif");
+    AppendLine(web.reply, "Content-Length: " + std::to_string(bytes.size()));
+    AppendLine(web.reply, "");
     SendBytes(web.reply);
     // The bytes are sent as they are: a picture is not text to map.
     SendInPieces(bytes);
