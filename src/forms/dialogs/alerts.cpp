@@ -10,6 +10,7 @@
 #include "forms/dialogs/dialog_variables.h"
 #include "forms/dialogs/form_dialogs.h"
 #include "language/errors.h"
+#include "shell/processes/process_record.h"
 
 namespace kz {
 namespace {
@@ -56,6 +57,9 @@ bool ShowConfirmAlert(PStringView message) {
 }
 
 bool ShowErrorWindow(const ErrorNotice& notice) {
+    // A process that serves a browser has no window to show, and a request must not wait for a
+    // user at the program's screen.
+    if (CurrentProcess != nullptr && CurrentProcess->isWebProcess) return false;
     const std::string message = NoticeMessage(notice);
     std::string place = NoticePlace(notice);
     if (place.size() >= 2) place.resize(place.size() - 2);

@@ -13,6 +13,7 @@
 #include "language/process_hooks.h"
 #include "language/runtime/methods.h"
 #include "platform/toolbox/windows.h"
+#include "shell/processes/process_record.h"
 #include "support/engine_fixture.h"
 #include "support/program_resources.h"
 
@@ -28,13 +29,15 @@ protected:
     ~ErrorWindow() override { ReleaseLanguageGlobals(); }
 
     // Runs a method whose second line divides by zero.
-    static void RunFailingMethod() {
-        RunInProcess([] {
+    static void RunFailingMethod(bool web = false) {
+        RunInProcess([web] {
+            CurrentProcess->isWebProcess = web;
             const TokenizedMethod method = TokenizeMethod("$x := 1\r$y := $x / 0\r$z := 2");
             ASSERT_FALSE(method.error.has_value());
             (void)ExecuteMethod(method.code, 7);
             EXPECT_EQ(ErrorVariable, 43) << "the error stays the method's";
             ErrorVariable = 0;
+            CurrentProcess->isWebProcess = false;
         });
     }
 };
@@ -63,6 +66,15 @@ TEST_F(ErrorWindow, ShowsTheMessageThePlaceAndTheLineUntilDismissed) {
     EXPECT_EQ(shown[0], "error 43: Division by zero. (/)");
     EXPECT_EQ(shown[1], "#7:2");
     EXPECT_EQ(shown[2], "$y := $x / 0");
+    EXPECT_EQ(TbGetWindowList(), nullptr);
+}
+
+TEST_F(ErrorWindow, AProcessThatServesABrowserShowsNoWindow) {
+    user::Type("\r");  // a user who could dismiss a window
+    testing::internal::CaptureStderr();
+    RunFailingMethod(true);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "#7:2: error 43: Division by zero. (/)\n    $y := $x / 0\n");
     EXPECT_EQ(TbGetWindowList(), nullptr);
 }
 
