@@ -4,8 +4,12 @@
 
 #include "commands/command_handlers.h"
 #include "commands/table/command_table.h"
+#include "language/compiled_code.h"
 #include "language/errors.h"
+#include "language/process_state.h"
 #include "language/runtime/method_context.h"
+#include "language/runtime/methods.h"
+#include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
 
 namespace kz {
@@ -76,15 +80,48 @@ CommandHandler FindHandler(int number) {
     return slot >= 0 ? table[slot] : nullptr;
 }
 
+// The commands that show or print records through forms. In a process that is being stopped they
+// would open a window that nobody answers, so the process only yields, to reach its end.
+bool StopsWhenAborting(int number) {
+    switch (number) {
+        case 40:
+        case 56:
+        case 57:
+        case 59:
+        case 204: return true;
+        default: return false;
+    }
+}
+
+// Compiled code learns of a failed command through its hook, after the process's error-handling
+// method has had its say; the method can tell the code to stop.
+void NoticeFailureToCompiledCode() {
+    if (CompiledCodeHook == nullptr || CurrentProcess->ended || ErrorVariable == 0) return;
+    CompiledCodeBlock block;
+    if (CurrentLanguageState().errorMethod.empty()) {
+        return CompiledCodeHook(CompiledRequest::CommandFailed, block);
+    }
+    static_cast<void>(RunErrorHandlingMethod());
+    if (CompiledCodeAnswer == kCompiledCodeMustStop) {
+        CompiledCodeHook(CompiledRequest::CommandFailed, block);
+    }
+}
+
 }  // namespace
 
 void CommandDispatcher(std::span<CommandParameter> parameters) {
+    CompiledCodeAnswer = 0;
     // A command run under its negated number is run as part of another, which must not yield.
     const bool mayYield = CurrentCommandNumber >= 0;
     if (!mayYield) CurrentCommandNumber = static_cast<int16_t>(-CurrentCommandNumber);
     const CommandFrame frame{CurrentCommandNumber, CommandResultCell, CurrentMethodContext,
                              parameters};
-    if (const CommandHandler run = FindHandler(frame.commandNumber)) run(frame);
+    if (CurrentProcess->abortRequested && StopsWhenAborting(frame.commandNumber)) {
+        YieldToScheduler();
+    } else if (const CommandHandler run = FindHandler(frame.commandNumber)) {
+        run(frame);
+    }
+    NoticeFailureToCompiledCode();
     if (mayYield) SwitchToSchedulerIfDueSoon();
 }
 

@@ -7,8 +7,12 @@
 #include "commands/dispatcher.h"
 #include "commands/table/command_table.h"
 #include "language/code/command_syntax.h"
+#include "language/compiled_code.h"
 #include "language/errors.h"
+#include "language/process_state.h"
 #include "language/text/collation.h"
+#include "platform/scope_guard.h"
+#include "shell/processes/process_record.h"
 #include "support/language_fixture.h"
 #include "support/test_folders.h"
 
@@ -81,6 +85,60 @@ TEST_F(CommandTable, DeadAndUnknownNumbersRunNothing) {
         EXPECT_EQ(result.type, ValueType::Boolean);
         CommandResultCell = nullptr;
     });
+}
+
+// A process that is being stopped does not open the windows of the commands that show or print
+// records through forms: the command is not run, so it raises nothing.
+TEST_F(CommandTable, FormCommandsOnlyYieldInAProcessBeingStopped) {
+    RunInProcess([] {
+        for (const int16_t number : {40, 56, 57, 59, 204}) {
+            CurrentProcess->abortRequested = true;
+            CurrentCommandNumber = number;
+            CommandDispatcher({});
+            CurrentProcess->abortRequested = false;
+            EXPECT_EQ(ErrorVariable, 0) << number;
+        }
+        CurrentCommandNumber = 56;
+        CommandDispatcher({});
+        EXPECT_NE(ErrorVariable, 0) << "without a table the command itself refuses";
+        ErrorVariable = 0;
+    });
+}
+
+// Compiled code hears of a failed command through its hook, unless the process's error-handling
+// method runs and does not ask the code to stop.
+TEST_F(CommandTable, CompiledCodeIsToldOfAFailedCommand) {
+    DefineMethod("Handler", "");
+    static std::vector<CompiledRequest> requests;
+    static bool mustStop = false;
+    const ScopedValue hook(CompiledCodeHook, [](CompiledRequest request, CompiledCodeBlock&) {
+        requests.push_back(request);
+        if (request == CompiledRequest::RunMethod && mustStop) {
+            CompiledCodeAnswer = kCompiledCodeMustStop;
+        }
+    });
+    using enum CompiledRequest;
+    const struct {
+        const char* errorMethod;
+        bool stop;
+        std::vector<CompiledRequest> expected;
+    } cases[] = {
+        {"", false, {CommandFailed}},
+        {"Handler", false, {RunMethod}},
+        {"Handler", true, {RunMethod, CommandFailed}},
+    };
+    for (const auto& [errorMethod, stop, expected] : cases) {
+        requests.clear();
+        mustStop = stop;
+        RunInProcess([&] {
+            CurrentLanguageState().errorMethod = PString31(errorMethod);
+            CurrentCommandNumber = 355;
+            CommandDispatcher({});
+            ErrorVariable = 0;
+            CurrentLanguageState().errorMethod = PString31();
+        });
+        EXPECT_EQ(requests, expected) << errorMethod << stop;
+    }
 }
 
 }  // namespace
