@@ -181,10 +181,10 @@ TEST_F(RecordCommands, CommandsOfFormsPrintingAndExchangeAskTheirSubsystems) {
         {"ExportSylk(\"people.slk\")", Error(NoDefaultTable)},
         {"DeclareBlob($s)\nImportWithSettings(\"people.txt\"; $s; *)", Error(kNotAvailable)},
         {"ExportWithSettings(\"people.txt\")", Error(kNotAvailable)},
-        // A table without forms has nothing to show its selection with.
+        // A table without forms has nothing to show its selection or its record with.
         {"DisplaySelection([People])\n$0 := OK", "0"},
         {"ModifySelection([People])\n$0 := OK", "0"},
-        {"DrawRecord([People])", Error(kNotAvailable)},
+        {"DrawRecord([People])\n$0 := 1", "1"},  // and no record is drawn
         {"PrintForm([People]; \"No such form\")\n$0 := OK", "0"},
         {"EditInDialog([People]; \"No such form\")\n$0 := OK", "0"},
         {"PageSetup([People]; \"No such form\")\n$0 := OK", "0"},

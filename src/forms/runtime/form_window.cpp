@@ -95,6 +95,14 @@ FormWindow* FormWindowFromReference(int32_t reference) {
     return IsLiveFormWindow(window) ? window : nullptr;
 }
 
+std::vector<FormWindow*> LiveFormWindowsSnapshot() {
+    std::vector<FormWindow*> windows;
+    for (const FormWindow* window : LiveFormWindows()) {
+        windows.push_back(const_cast<FormWindow*>(window));
+    }
+    return windows;
+}
+
 FormWindow* FindFormWindowOf(const WindowRecord* window) {
     if (window == nullptr) return nullptr;
     const auto& live = LiveFormWindows();

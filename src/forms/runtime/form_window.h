@@ -377,5 +377,7 @@ FormWindow* FormWindowFromReference(int32_t reference);
 bool IsLiveFormWindow(const void* address);
 // The innermost live form window drawn in that Toolbox window, or null.
 FormWindow* FindFormWindowOf(const WindowRecord* window);
+// The live windows in the order they were made; a copy, since a visit may close one.
+std::vector<FormWindow*> LiveFormWindowsSnapshot();
 
 }  // namespace kz

@@ -13,6 +13,7 @@
 #include "forms/drawing/form_drawing.h"
 #include "forms/drawing/object_values.h"
 #include "forms/drawing/picture_objects.h"
+#include "forms/lists/drop_down_list.h"
 #include "forms/runtime/buttons.h"
 #include "forms/runtime/dragging.h"
 #include "forms/runtime/entering.h"
@@ -36,6 +37,7 @@
 #include "platform/toolbox/drawing/port.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/windows.h"
+#include "ui/toolkit/looks/look_message.h"
 
 namespace kz {
 namespace {
@@ -160,6 +162,47 @@ void ClickInEntryObject(Handle object, const ObjectTarget& target, FormEventCont
     }
 }
 
+// The array element the variable selects; -1 for a value that is no array.
+int32_t SelectedElement(const ActiveObject& object) {
+    const ValueCell& value = *ReadObjectVariable(object).value;
+    return value.IsArray() ? AsArray(value).data.current : -1;
+}
+
+// A drop-down list, and a look pop-up menu with a look of its own, open their list window; a
+// combo box opens it from the arrow at its right. True when the list was opened.
+bool OpensListWindow(const ActiveObject& object, Point local) {
+    switch (object.objectType) {
+        case active_type::kDropDownList: return true;
+        case active_type::kLookPopUpMenu: return HasObjectCustomLook(object);
+        case active_type::kComboBox: {
+            const int look = object.lookDrawer != nullptr ? GetLookNumber(object.lookDrawer)
+                                                          : DefaultLookNumber();
+            const int arrow = look == 4 ? 25 : 16;
+            const Rect rect = object.rect.Moved(DrawOffsetH, DrawOffsetV);
+            return local.h >= rect.right - arrow;
+        }
+        default: return false;
+    }
+}
+
+// The element chosen through the object's list window or pop-up menu. True when it changed.
+bool ChooseListElement(Handle object, FormEventContext& context) {
+    const ActiveObject& variable = ObjectAs<ActiveObject>(object);
+    const int32_t before = SelectedElement(variable);
+    if (OpensListWindow(variable, LocalPoint(context))) {
+        if (context.event.what != EventKind::MouseDown) return false;
+        const int16_t shown = OpenDropDownList(object);
+        // What a combo box's list chose is its element 0, which its entry then shows.
+        if (variable.objectType == active_type::kComboBox) return shown != 0;
+    } else if (variable.objectType == active_type::kPopUpMenu ||
+               variable.objectType == active_type::kLookPopUpMenu) {
+        if (!PopUpArrayMenu(object)) return false;
+    } else {
+        return false;
+    }
+    return SelectedElement(variable) != before;
+}
+
 // Tracks a button that holds the entry. True when a tracking accepted the click.
 void TrackEntryButton(Handle object, ObjectClick& click) {
     FormWindow& window = *click.context->window;
@@ -175,6 +218,17 @@ void TrackEntryButton(Handle object, ObjectClick& click) {
             break;
         case active_type::kRadioButton: TrackRadioButton(object, click); break;
         case active_type::kCheckBox: TrackCheckBox(object, click); break;
+        case active_type::kDropDownList:
+        case active_type::kLookPopUpMenu:
+        case active_type::kComboBox:
+            if (!OpensListWindow(variable, LocalPoint(*click.context))) break;
+            if (ChooseListElement(object, *click.context)) {
+                click.dataChanged = true;
+                if (variable.objectType == active_type::kComboBox && window.entryText != nullptr) {
+                    ShowComboEntryText(object, window.entryText, window.entryStyles);
+                }
+            }
+            break;
         default: break;
     }
     RunActiveObjectClick(click);
@@ -337,6 +391,14 @@ void ClickVariable(Handle object, ObjectClick& click) {
             click.dataChanged = true;
             break;
         }
+        case active_type::kPopUpMenu:
+        case active_type::kDropDownList:
+        case active_type::kLookPopUpMenu:
+            if (!read.disabled && ChooseListElement(object, context)) {
+                click.dataChanged = true;
+                NoteGotoPageValue(object, window);
+            }
+            break;
         case active_type::kTabStrip:
             if (!read.disabled && TrackStrip(variable, LocalPoint(context))) {
                 click.dataChanged = true;

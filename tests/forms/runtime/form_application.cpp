@@ -152,6 +152,10 @@ std::string FormApplicationTest::ShownMessage() {
     return std::string(GetDialogVariableString(*dialog->dialogContext, "mess0").View());
 }
 
+void FormApplicationTest::Drag(ProcessNumber process, Point from, Point to) {
+    user::Drag({GlobalPoint(process, from), GlobalPoint(process, to)});
+}
+
 void FormApplicationTest::DoubleClick(ProcessNumber process, Point local) {
     user::DoubleClick(GlobalPoint(process, local));
 }

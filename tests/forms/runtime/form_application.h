@@ -51,6 +51,8 @@ protected:
     static void Click(ProcessNumber process, Point local);
     static void ShiftClick(ProcessNumber process, Point local);
     static void DoubleClick(ProcessNumber process, Point local);
+    // The button pressed at one point and released at another.
+    static void Drag(ProcessNumber process, Point from, Point to);
 
     // The message of the alert or question in front; empty when none is shown.
     static std::string ShownMessage();

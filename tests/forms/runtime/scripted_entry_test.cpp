@@ -52,6 +52,7 @@ objects:
   - {field: Quantity, at: [20, 100], width: 80, method: quantity.txt, events: 1097728}
   - {field: Reference, at: [80, 100], width: 80, entry: {filter: "~A##-##"}}
   - {field: Customer, at: [110, 100], width: 80}
+  - {pop-up: vColour, items: [Red, Green, Blue], at: [20, 250], width: 100}
   - name: lines
     included list: {table: Lines, list form: Line row, rows: entered}
     rect: [140, 20, 240, 300]
@@ -102,7 +103,9 @@ EndIf
 )";
 
 constexpr std::string_view kMethods[][2] = {
-    {"Add", "vLog := \"\"\nAddRecordThroughForm([Orders])\nvOK := OK\n"},
+    {"Add",
+     "vLog := \"\"\nAddRecordThroughForm([Orders])\nvOK := OK\n"
+     "vNote := ConvertToText(vColour)\n"},
     {"Modify",
      "vLog := "
      "\"\"\nAllRecords([Orders])\nFirstRecord([Orders])\nModifyRecordThroughForm([Orders])\n"
@@ -110,6 +113,7 @@ constexpr std::string_view kMethods[][2] = {
     {"List",
      "vLog := \"\"\nAllRecords([Orders])\nModifySelection([Orders])\n"
      "vNote := ConvertToText(CountSetRecords(\"UserSet\"))\n"},
+    {"Draw", "AllRecords([Orders])\nLastRecord([Orders])\nDrawRecord([Orders])\n"},
     {"Fill",
      "For ($i; 1; 40)\n    CreateRecord([Orders])\n    [Orders]Number := $i\n"
      "    SaveRecord([Orders])\nEndFor\n"},
@@ -121,6 +125,7 @@ constexpr Point kCancelButton{310, 60};
 constexpr Point kAddRowButton{260, 50};
 constexpr Point kDeleteRowButton{260, 120};
 constexpr Point kLinesList{200, 150};
+constexpr Point kColourPopUp{28, 290};
 
 // The output list: rows of 20 pixels below a header of 20, and the down arrow of its scroll bar.
 constexpr Point RowPoint(int row) {
@@ -322,6 +327,29 @@ TEST_F(ScriptedEntry, TheSecondProcessToOpenARecordIsToldWhoHoldsIt) {
     const ProcessNumber second = Start("Modify", "Second");
     EXPECT_NE(AwaitMessage().find("Holder"), std::string::npos);
     RunUntilEnded(second);
+}
+
+TEST_F(ScriptedEntry, APopUpMenuChoosesTheElementReleasedOn) {
+    const ProcessNumber entry = StartAdding();
+    Drag(entry, kColourPopUp, {static_cast<int16_t>(kColourPopUp.v + 40), kColourPopUp.h});
+    Type("\x1b");
+    RunUntilEnded(entry);
+    EXPECT_EQ(Note, "3");  // the menu opens on the first item; 40 pixels below it is the third
+}
+
+TEST_F(ScriptedEntry, DrawRecordPaintsTheCurrentRecordInTheFrontWindowAndNothingElse) {
+    RunInProcess([] { EXPECT_TRUE(RunProjectMethodByName("Fill")); });
+    Region painted;
+    Rect content;
+    const ProcessNumber drawer = StartWindowedProcess([&] {
+        content = CurrentProcess->ownWindow->contentRegion.Bounds();
+        const Image before = CaptureScreen();
+        EXPECT_TRUE(RunProjectMethodByName("Draw"));
+        painted = ChangedSince(before);
+    });
+    RunUntilEnded(drawer);
+    ASSERT_FALSE(painted.IsEmpty());
+    EXPECT_EQ(painted.Bounds().Intersection(content), painted.Bounds());
 }
 
 }  // namespace
