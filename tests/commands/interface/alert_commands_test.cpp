@@ -69,7 +69,9 @@ TEST_F(AlertCommands, AConfirmationSetsOKByTheButtonChosenAndShowsTheMethodsTitl
     EXPECT_EQ(TbGetWindowList(), nullptr);
 }
 
-TEST_F(AlertCommands, ARequestGivesTheAnswerOrNothingWhenCancelled) {
+TEST_F(AlertCommands, ARequestTakesTheTypedAnswerOrNothingWhenCancelled) {
+    constexpr const char* kAsk =
+        "$0 := RunRequestDialog(\"City?\"; \"Paris\")+\"/\"+ConvertToText(OK)";
     std::string shown;
     user::Then([&] {
         DialogContext& dialog = FrontDialog();
@@ -77,17 +79,25 @@ TEST_F(AlertCommands, ARequestGivesTheAnswerOrNothingWhenCancelled) {
                 GetDialogVariableString(dialog, "Ent0").ToString();
         SaveScreenshot("request_dialog");
     });
-    // The user's answer, as the dialog's entry leaves it in the variable.
-    user::Then([] { SetDialogVariableString(FrontDialog(), "Ent0", "Rome"); });
-    ClickButton("bOK");
-    EXPECT_EQ(RunAsked("$0 := RunRequestDialog(\"City?\"; \"Paris\")+\"/\"+ConvertToText(OK)"),
-              "Rome/1");
+    // The answer field is the first to enter, with its default answer selected.
+    user::Type("Rome\n");
+    EXPECT_EQ(RunAsked(kAsk), "Rome/1");
     EXPECT_EQ(shown, "City?|Paris");
 
-    user::Then([] { SetDialogVariableString(FrontDialog(), "Ent0", "Rome"); });
+    // A click past the end of the text puts the caret there.
+    user::Then([] {
+        DialogContext& dialog = FrontDialog();
+        const Rect field = GetDialogVariableObjectRect(dialog, "Ent0");
+        const Point origin = dialog.formWindow->window->contentRegion.Bounds().TopLeft();
+        user::Click(origin + Point{field.Center().v, field.right - 4});
+        user::Type("ian");
+    });
+    ClickButton("bOK");
+    EXPECT_EQ(RunAsked(kAsk), "Parisian/1");
+
+    user::Type("Rome");
     ClickButton("bCancel");
-    EXPECT_EQ(RunAsked("$0 := RunRequestDialog(\"City?\"; \"Paris\")+\"/\"+ConvertToText(OK)"),
-              "/0");
+    EXPECT_EQ(RunAsked(kAsk), "/0");
 }
 
 TEST_F(AlertCommands, AnAlertShowsTheFirst255CharactersAndWaitsForItsButton) {
