@@ -40,6 +40,7 @@
 #include "platform/toolbox/resources.h"
 #include "platform/toolbox/text_edit.h"
 #include "platform/toolbox/windows.h"
+#include "shell/menus/application_menu.h"
 #include "shell/menus/user_menus.h"
 #include "shell/processes/events/event_queue.h"
 #include "shell/processes/events/floating_filter.h"
@@ -460,7 +461,10 @@ void HandleFormMenuCommand(FormWindow& window, int32_t choice) {
         window.lastMenuCommand = static_cast<uint32_t>(choice);
         return;
     }
-    if (choice < 65536 || window.eventContext == nullptr) return;
+    if (choice < 65536) return;
+    // The application and Help menus are the shell's in every loop, a form's included.
+    if (HandleAppMenuChoice(MenuChoice::FromPacked(choice))) return;
+    if (window.eventContext == nullptr) return;
     FormEventContext& context = *window.eventContext;
     if (menu != kEditMenu && ProcessWindowInFront(window)) TbSelectWindow(window.window);
     if (menu == kEditMenu || menu == kEditMenuToo) {
