@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 #include "editors/about_box.h"
 #include "forms/dialogs/dialog_context.h"
@@ -72,13 +74,35 @@ TEST_F(ApplicationMenu, TheAboutBoxListsTheTablesAndOpensOnlyOnce) {
         chosenAgainServed = HandleAppMenuChoice(kAboutChoice);
         EXPECT_EQ(CountWindows(), windowsWhileShown) << "a second About box";
     });
-    user::Then([] { SaveScreenshot("about_box"); });
+    // Each table's row shows its name: there is ink in the rows that hold one, none below them.
+    std::vector<size_t> coloursOfRows;
+    user::Then([&] {
+        DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+        ASSERT_NE(dialog, nullptr);
+        const Point origin = dialog->formWindow->window->contentRegion.Bounds().TopLeft();
+        const Rect list = GetDialogVariableObjectRect(*dialog, "List1").Moved(origin.h, origin.v);
+        const Image screen = CaptureScreen();
+        constexpr int kScrollBar = 16;
+        for (int row = 0; row < 3; ++row) {
+            std::set<Color> colours;
+            const int top = list.top + 1 + row * 16;
+            for (int v = top; v < top + 16; ++v)
+                for (int h = list.left + 1; h < list.right - kScrollBar; ++h)
+                    colours.insert(screen.ColorAt({v, h}));
+            coloursOfRows.push_back(colours.size());
+        }
+        SaveScreenshot("about_box");
+    });
     ClickOKOfFrontDialog();
     bool served = false;
     RunInProcess([&] { served = HandleAppMenuChoice(kAboutChoice); });
     EXPECT_TRUE(served);
     EXPECT_TRUE(chosenAgainServed);
     EXPECT_EQ(tables, "Customers;Orders;");
+    ASSERT_EQ(coloursOfRows.size(), 3u);
+    EXPECT_GT(coloursOfRows[0], 1u) << "the first table's row";
+    EXPECT_GT(coloursOfRows[1], 1u) << "the second table's row";
+    EXPECT_EQ(coloursOfRows[2], 1u) << "the empty space below the rows";
     EXPECT_EQ(windowsWhileShown, 1);
     EXPECT_EQ(TbGetWindowList(), nullptr);
     EXPECT_FALSE(IsAboutShowing());

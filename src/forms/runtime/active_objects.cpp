@@ -21,6 +21,7 @@
 #include "platform/toolbox/drawing/text.h"
 #include "platform/toolbox/memory.h"
 #include "ui/toolkit/hier/hier_list.h"
+#include "ui/toolkit/hier/hier_list_drawing.h"
 
 namespace kz {
 
@@ -190,6 +191,30 @@ void PrepareHierarchicalList(Handle object) {
     ObjectAs<ActiveObject>(object).registeredHierList = list;
 }
 
+// A scrolling list takes the object's place, font and size, and is laid out there with a scroll
+// bar of its own, which joins the page's made controls and is disposed of with them.
+void PrepareScrollingHierList(Handle object, Handle& controls, int16_t& count, ReuseControls reuse,
+                              FormWindow* window) {
+    PrepareHierarchicalList(object);
+    HierList* list = ObjectAs<ActiveObject>(object).registeredHierList;
+    if (list == nullptr || window == nullptr || window->window == nullptr) return;
+    const ActiveObject& active = ObjectAs<ActiveObject>(object);
+    Rect rect = active.rect;
+    if (window->listMode && reuse == ReuseControls::No) {
+        rect = rect.Moved(0, window->bandArea.top - window->listFooterTop);
+    }
+    list->itemBox = rect;
+    list->font = active.font;
+    list->size = active.size;
+    list->inDialog = false;
+    const ScopedPort port(window->window);
+    LayoutHierListInDialog(list, Ref32<Ptr>(object).Value(), nullptr, nullptr,
+                           CharacterSetMode::Keep, nullptr);
+    if (list->scrollBar == nullptr) return;
+    AppendControl(controls, count, list->scrollBar);
+    ObjectAs<ActiveObject>(object).runValue = list->scrollBar;
+}
+
 void PrepareObjectOfBand(Handle object, Handle& controls, int16_t& count, bool* noButton,
                          ActiveObjectReset reset, ReuseControls reuse, FormWindow* window) {
     const uint8_t type = ObjectAs<ActiveObject>(object).objectType;
@@ -225,6 +250,8 @@ void PrepareObjectOfBand(Handle object, Handle& controls, int16_t& count, bool* 
             }
             break;
         case kHierarchicalList:
+            PrepareScrollingHierList(object, controls, count, reuse, window);
+            break;
         case kHierarchicalPopUp: PrepareHierarchicalList(object); break;
         default: break;
     }

@@ -414,6 +414,10 @@ void DetachHostedLists(Handle chain, FormEventContext&) {
         // A list that has gone meanwhile has no claim left to give up.
         if (list != nullptr && IsLiveHierList(list)) {
             static_cast<void>(UnlockHierList(list, Ref32<Ptr>(object).Value()));
+            // Its scroll bar was one of the page's controls, which go with the page.
+            if (type == active_type::kHierarchicalList && list->scrollBar == active.runValue) {
+                list->scrollBar = nullptr;
+            }
         }
     }
 }

@@ -100,7 +100,9 @@ bool IsAboutShowing() {
 
 void FillAboutTableList(HierList* list) {
     ClearHierList(list);
+    // Laying the list out takes its row height from its font, but never below the minimum.
     list->rowHeight = kAboutRowHeight;
+    list->minimumRowHeight = kAboutRowHeight;
     HierListItem* last = nullptr;
     for (TableNumber table = 1; table <= TableCount(); ++table) {
         if (AppendHierListItem(list, {.text = TableName(table)}, list->firstItem, last) == nullptr)
