@@ -318,6 +318,7 @@ OwnedHandle FormBuilder::ReadEntryRules(const Node& rules) {
     record.mandatory = rules.Get("mandatory", false);
     record.scrollBar = rules.Get("scroll bar", false);
     record.enterable = rules.Get("enterable", true);
+    if (rules.Get("secret", false)) record.displayOption |= kConcealedEntry;
     const auto bound = [&](std::string_view key, EntryBound& into) {
         const Node* value = rules.Find(key);
         if (!value) return;

@@ -20,6 +20,7 @@
 #include "platform/toolbox/drawing/pictures.h"
 #include "platform/toolbox/drawing/text.h"
 #include "platform/toolbox/script.h"
+#include "platform/toolbox/text_edit.h"
 #include "platform/toolbox/windows.h"
 #include "print/break_printing.h"
 #include "shell/processes/process_record.h"
@@ -427,7 +428,8 @@ void DrawVariableText(const ActiveObject& object, const Rect& rect, const ValueC
     SetObjectFont(object);
     TbTextMode(TransferMode::SourceOr);
     const ScopedClip clip(rect);
-    const std::string text = ValueText(value, object.format);
+    std::string text = ValueText(value, object.format);
+    if (ConcealsEntry(object.extras)) text.assign(text.size(), kConcealingCharacter);
     DrawTextBox(text, rect.Moved(0, -object.textScroll),
                 JustificationOfAlignment(object.alignment));
     if (object.inverted != 0) TbInvertRect(rect);

@@ -336,6 +336,8 @@ void CutCopyFormSelection(FormEventContext& context, EditTransfer transfer) {
     (void)ClipToEntry(context);
     RememberEntryText(context);
     if (window.entryText != nullptr) {
+        // A concealed entry gives nothing away, and the clipboard keeps what it held.
+        if ((*window.entryText)->concealed) return;
         if (FilterHasPositions(window.entryStyles) || transfer == EditTransfer::Copy) {
             TbTECopy(window.entryText);
         } else {

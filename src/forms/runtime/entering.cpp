@@ -85,6 +85,7 @@ void OpenEditor(const Rect& rect, int16_t font, int16_t size, uint8_t style, int
     FormWindow& window = *context.window;
     window.entryText = NewEntryEditRecord(rect, font, size, style, scroll);
     if (window.entryText == nullptr) return;
+    (*window.entryText)->concealed = ConcealsEntry(extras);
     PString255 emptyTemplate;
     DisposeAndClear(window.entryStyles);
     window.entryStyles = CompileEntryFilter(extras, emptyTemplate);

@@ -21,7 +21,7 @@ bool HasNoLists(const ObjectExtras& extras) {
 }
 
 bool HasNoEntryRules(const ObjectExtras& extras) {
-    return extras.mandatory == 0 && extras.scrollBar == 0 &&
+    return extras.mandatory == 0 && extras.scrollBar == 0 && extras.displayOption == 0 &&
            extras.minimum.type == ValueType::Undefined &&
            extras.maximum.type == ValueType::Undefined && extras.defaultText.empty() &&
            extras.filterLength == 0;
@@ -34,6 +34,11 @@ Handle NewObjectExtrasHandle() {
     const Handle extras = NewHandleChecked(kEmptyObjectExtrasSize);
     if (extras != nullptr) CopyBytes(&defaults, *extras, kEmptyObjectExtrasSize);
     return extras;
+}
+
+bool ConcealsEntry(Handle extras) {
+    if (extras == nullptr || TbGetHandleSize(extras) < kEmptyObjectExtrasSize) return false;
+    return (BlockAs<ObjectExtras>(extras)->displayOption & kConcealedEntry) != 0;
 }
 
 void DisposeObjectExtras(Handle& extras) {

@@ -35,16 +35,23 @@ struct ObjectExtras {
     EntryBound minimum;
     EntryBound maximum;
     uint8_t enterable = 1;
-    uint8_t displayOption = 0;
+    uint8_t displayOption = 0;  // kConcealedEntry; other bits are kept as read
     PString31 defaultText;
     // Its characters follow. When the first is '|', the rest names a filter of the structure.
     uint8_t filterLength = 0;
 };
 
+// The bit of `displayOption` that hides what the object holds: it is shown as one bullet a
+// character, while typed and as a value, and cannot be cut or copied. For passwords.
+constexpr uint8_t kConcealedEntry = 0x01;
+
 constexpr int32_t kEmptyObjectExtrasSize = offsetof(ObjectExtras, filterLength) + 1;
 constexpr int32_t kFullObjectExtrasSize = kEmptyObjectExtrasSize + 255;
 static_assert(kEmptyObjectExtrasSize == 69 && offsetof(ObjectExtras, enterable) == 34);
 static_assert(offsetof(ObjectExtras, mandatory) == 6 && offsetof(ObjectExtras, scrollBar) == 7);
+
+// Whether an object with these extras, which may be null, conceals its value.
+bool ConcealsEntry(Handle extras);
 
 // With the defaults above; null, with LastError set, when memory runs out.
 [[nodiscard]] Handle NewObjectExtrasHandle();

@@ -22,6 +22,8 @@ struct TextEditRecord;
 using TextEditHandle = TextEditRecord**;
 
 constexpr int kMaxEditLength = 32767;
+// What a concealed record shows for each character: a bullet, in the engine's character set.
+constexpr char kConcealingCharacter = '\xA5';
 
 enum class TextAlignment : int16_t { Left = -2, Right = -1, Natural = 0, Center = 1 };
 enum class LineBreaking : int16_t { AtReturnsOnly = -1, Wrap = 0 };
@@ -48,6 +50,9 @@ struct TextEditRecord {
     LineBreaking lineBreaking = LineBreaking::Wrap;
     WordBreakProcedure wordBreak = IsWordBreak;
     ClickLoopProcedure clickLoop = nullptr;
+    // A secret such as a password: each character is shown and measured as a bullet, and Cut and
+    // Copy leave both the record and the scrap as they were. The text itself is kept as typed.
+    bool concealed = false;
 
     // Of plain text. Whoever changes the font sets the two measures to match.
     int16_t font = 0;
@@ -116,7 +121,7 @@ void TbTEKeyWithModifiers(uint8_t character, EventModifiers modifiers, TextEditH
 
 // The text to paste. It follows the 'TEXT' of the scrap; a caller may fill or shorten it.
 Handle TbTEScrapHandle();
-// These two leave the scrap alone when nothing is selected.
+// These two leave the scrap alone when nothing is selected or the record is concealed.
 void TbTECut(TextEditHandle edit);
 void TbTECopy(TextEditHandle edit);
 void TbTEPaste(TextEditHandle edit);

@@ -2,6 +2,7 @@
 // given and ends by its buttons; the log-in dialogs let in only the right password.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "db/files/structure.h"
@@ -166,6 +167,64 @@ TEST_F(LogInDialogs, CancellingKeepsTheUserThatWasLoggedIn) {
     const Outcome outcome = LogIn();
     EXPECT_EQ(outcome.result, LoginResult::Cancelled);
     EXPECT_EQ(outcome.user, 2);
+}
+
+// Where the password is on the screen, in global coordinates.
+Region PasswordOnScreen() {
+    DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+    if (dialog == nullptr) return {};
+    const Point origin = dialog->formWindow->window->contentRegion.Bounds().TopLeft();
+    return GetDialogVariableObjectRect(*dialog, "password").Moved(origin.h, origin.v);
+}
+
+// Passwords of one length look alike, while typed and when shown as a value, and something is
+// shown for them. The password typed last still lets the user in.
+TEST_F(LogInDialogs, ThePasswordShowsAsBullets) {
+    StructureHeader.typedNameLogin = true;
+    Region shown;
+    Region typedDiffers;
+    Region valueDiffers;
+    std::optional<Image> empty, typed, value;  // move-only, so kept here for the steps below
+    // Tab to the name and back selects the whole password, to be typed over.
+    const auto retype = [](const char* password) {
+        user::HitKey(VirtualKey::Tab);
+        user::HitKey(VirtualKey::Tab);
+        user::Type(password);
+    };
+    user::Then([&] {
+        empty = CaptureScreen();
+        user::Type("Cy");
+        user::HitKey(VirtualKey::Tab);
+        user::Type("qx");
+        user::Then([&] {
+            shown = ChangedSince(*empty) & PasswordOnScreen();
+            typed = CaptureScreen();
+            retype("cy");
+            user::Then([&] {
+                typedDiffers = ChangedSince(*typed) & PasswordOnScreen();
+                user::HitKey(VirtualKey::Tab);
+                user::Then([&] {
+                    value = CaptureScreen();
+                    user::HitKey(VirtualKey::Tab);
+                    user::Type("qx");
+                    user::HitKey(VirtualKey::Tab);
+                    user::Then([&] {
+                        valueDiffers = ChangedSince(*value) & PasswordOnScreen();
+                        SaveScreenshot("login_with_password");
+                        user::HitKey(VirtualKey::Tab);
+                        user::Type("cy");
+                        user::Click(CentreOfDialogObject("bOK"));
+                    });
+                });
+            });
+        });
+    });
+    const Outcome outcome = LogIn();
+    EXPECT_FALSE(shown.IsEmpty()) << "nothing drawn for the password";
+    EXPECT_TRUE(typedDiffers.IsEmpty()) << "the typed password shows its characters";
+    EXPECT_TRUE(valueDiffers.IsEmpty()) << "the password shows its characters as a value";
+    EXPECT_EQ(outcome.result, LoginResult::Accepted);
+    EXPECT_EQ(outcome.user, 3);
 }
 
 // The row chosen in the list is the user who must give the password.

@@ -130,6 +130,20 @@ TEST_F(EditMenu, CutAndPasteCarryTextThroughTheScrap) {
     EXPECT_EQ(ScrapOf("TEXT"_code), "right");
 }
 
+// A concealed entry, such as a password, gives nothing away: Copy and Cut leave both the text and
+// what the clipboard held.
+TEST_F(EditMenu, CutAndCopyTakeNothingFromAConcealedEntry) {
+    ASSERT_EQ(TbPutScrap("TEXT"_code, AsBytes(std::string_view("kept"))), kNoError);
+    EnterText("secret");
+    (*window->entryText)->concealed = true;
+    Select(0, 6);
+    Command(kEditCopy);
+    EXPECT_EQ(ScrapOf("TEXT"_code), "kept");
+    Command(kEditCut);
+    EXPECT_EQ(Text(), "secret");
+    EXPECT_EQ(ScrapOf("TEXT"_code), "kept");
+}
+
 TEST_F(EditMenu, APasteKeepsOnlyTheCharactersThatTheFilterAllows) {
     EnterText("");
     PString255 emptyTemplate;

@@ -68,7 +68,7 @@ bool HighlightShows(const TextEditRecord& record) {
 }
 
 void DrawLine(const TextEditRecord& record, int line, int top) {
-    const std::string_view text = Text(record);
+    const std::string_view text = ShownText(record);
     const int baseline = top + LineAscent(record, line);
     int end = record.lineStarts[line + 1];
     if (end > record.lineStarts[line] && text[end - 1] == '\r') --end;
@@ -106,7 +106,7 @@ void ScrollToShow(TextEditRecord& record, const Rect& wanted) {
 // triple one.
 std::pair<int, int> ClickUnit(const TextEditRecord& record, int offset, int clicks) {
     if (clicks < 2) return {offset, offset};
-    const std::string_view text = Text(record);
+    const std::string_view text = ShownText(record);
     if (clicks >= 3) {
         int start = offset;
         while (start > 0 && text[start - 1] != '\r') --start;

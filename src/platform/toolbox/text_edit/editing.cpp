@@ -85,7 +85,7 @@ int LineEndOf(const TextEditRecord& record, int offset) {
 int VerticalMove(TextEditRecord& record, int from, int lines) {
     const int column = record.wantedColumn.value_or(CaretPosition(record, from).h);
     const int line = LineOf(record, from) + lines;
-    const bool afterReturn = record.length > 0 && Text(record).back() == '\r';
+    const bool afterReturn = record.length > 0 && ShownText(record).back() == '\r';
     const int lastLine = record.lineCount - (afterReturn ? 0 : 1);
     int to = 0;
     if (line < 0) {
@@ -177,7 +177,7 @@ bool IsTyped(uint8_t character) {
 
 bool BreaksWords(const TextEditRecord& record, int offset) {
     const WordBreakProcedure breaks = record.wordBreak ? record.wordBreak : IsWordBreak;
-    return breaks(Text(record), offset);
+    return breaks(ShownText(record), offset);
 }
 
 TextEditRecord* Live(TextEditHandle edit) {

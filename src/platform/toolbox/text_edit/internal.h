@@ -17,6 +17,8 @@ TextEditRecord* Live(TextEditHandle edit);
 bool IsStyled(const TextEditRecord& record);
 
 std::string_view Text(const TextEditRecord& record);
+// What is laid out and drawn: the text, or as many bullets for a concealed record.
+std::string_view ShownText(const TextEditRecord& record);
 // Clamps what callers may have patched, then lays the lines out afresh.
 void Prepare(TextEditRecord& record);
 // The line table and the measures of each line, from the text, the styles and the destination.

@@ -5,6 +5,7 @@
 // line may hang beyond the width.
 #include <algorithm>
 #include <numeric>
+#include <string>
 
 #include "platform/graphics/font.h"
 #include "platform/toolbox/memory.h"
@@ -79,6 +80,13 @@ std::string_view Text(const TextEditRecord& record) {
             std::min(size, static_cast<size_t>(std::max<int>(record.length, 0)))};
 }
 
+std::string_view ShownText(const TextEditRecord& record) {
+    const std::string_view text = Text(record);
+    if (!record.concealed) return text;
+    static const std::string bullets(kMaxEditLength, kConcealingCharacter);
+    return std::string_view(bullets).substr(0, text.size());
+}
+
 void Prepare(TextEditRecord& record) {
     record.length = static_cast<int16_t>(std::min<size_t>(Text(record).size(), kMaxEditLength));
     const int start = std::clamp<int>(record.selStart, 0, record.length);
@@ -90,7 +98,7 @@ void Prepare(TextEditRecord& record) {
 }
 
 void LayOut(TextEditRecord& record) {
-    const std::string_view text = Text(record);
+    const std::string_view text = ShownText(record);
     const std::vector<int> widths = CharacterWidths(record, text);
     const int width = std::max(1, record.destRect.Width());
     record.lineStarts.assign(1, 0);
@@ -115,7 +123,7 @@ void LayOut(TextEditRecord& record) {
 
 int LineOf(const TextEditRecord& record, int offset) {
     if (record.lineCount == 0) return 0;
-    const std::string_view text = Text(record);
+    const std::string_view text = ShownText(record);
     if (offset >= record.length) {
         const bool afterReturn = !text.empty() && text.back() == kReturn;
         return afterReturn ? record.lineCount : record.lineCount - 1;
@@ -142,7 +150,7 @@ Point HeightAndAscent(const TextEditRecord& record, int line) {
 }
 
 int WidthBetween(const TextEditRecord& record, int start, int end) {
-    const std::string_view text = Text(record);
+    const std::string_view text = ShownText(record);
     int width = 0;
     ForEachStyle(record, start, end, [&](int from, int to, const TextStyle& style) {
         width += TextMeasurer(style.AsTextState()).Width(text.substr(from, to - from));
@@ -153,7 +161,7 @@ int WidthBetween(const TextEditRecord& record, int start, int end) {
 // The last offset that a click on the line can give: before a return or a space that ends it.
 int LastOffsetOf(const TextEditRecord& record, int line) {
     if (line >= record.lineCount) return record.length;
-    const std::string_view text = Text(record);
+    const std::string_view text = ShownText(record);
     const int end = record.lineStarts[line + 1];
     const bool last = line == record.lineCount - 1;
     if (end > record.lineStarts[line] && text[end - 1] == kReturn) return end - 1;
@@ -165,7 +173,7 @@ int LastOffsetOf(const TextEditRecord& record, int line) {
 
 int LineWidth(const TextEditRecord& record, int line) {
     if (line >= record.lineCount) return 0;
-    const std::string_view text = Text(record);
+    const std::string_view text = ShownText(record);
     int end = record.lineStarts[line + 1];
     while (end > record.lineStarts[line] && (text[end - 1] == kReturn || text[end - 1] == ' ')) {
         --end;
@@ -211,7 +219,7 @@ Point CaretPosition(const TextEditRecord& record, int offset) {
 
 int OffsetAt(const TextEditRecord& record, Point local) {
     if (record.lineCount == 0) return 0;
-    const std::string_view text = Text(record);
+    const std::string_view text = ShownText(record);
     const bool afterReturn = text.back() == kReturn;
     const int lines = record.lineCount + (afterReturn ? 1 : 0);
     // Above the text is its start, below it its end.

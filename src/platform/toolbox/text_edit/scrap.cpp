@@ -102,7 +102,7 @@ void TbTECut(TextEditHandle edit) {
     TextEditRecord* record = Live(edit);
     if (record == nullptr) return;
     Prepare(*record);
-    if (record->selStart == record->selEnd) return;
+    if (record->selStart == record->selEnd || record->concealed) return;
     CopySelection(*record);
     ReplaceSelection(*record, {}, nullptr);
 }
@@ -111,7 +111,7 @@ void TbTECopy(TextEditHandle edit) {
     TextEditRecord* record = Live(edit);
     if (record == nullptr) return;
     Prepare(*record);
-    if (record->selStart != record->selEnd) CopySelection(*record);
+    if (record->selStart != record->selEnd && !record->concealed) CopySelection(*record);
 }
 
 void TbTEPaste(TextEditHandle edit) {
