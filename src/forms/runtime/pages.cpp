@@ -219,6 +219,8 @@ void BuildFieldArea(FormWindow& window, Handle object) {
 void BuildVariableArea(FormWindow& window, Handle object) {
     const auto& active = ObjectAs<ActiveObject>(object);
     if (!IsEnterable(active.extras) || ObjectScrollBar(object) != nullptr) return;
+    // A secret is one line of bullets, with no lines to scroll through.
+    if (ConcealsEntry(active.extras)) return;
     const OwnedValue value = GetObjectVariable(object);
     if (value->type == ValueType::Undefined) {
         MakeTextScrollBar(window, object, active.rect, nullptr, 0, active.font, active.size,

@@ -191,8 +191,14 @@ TEST_F(LogInDialogs, ThePasswordShowsAsBullets) {
         user::HitKey(VirtualKey::Tab);
         user::Type(password);
     };
+    bool groundBesideIt = false;
     user::Then([&] {
         empty = CaptureScreen();
+        // Nothing, such as a scroll bar, is drawn beside the password's box.
+        const Rect box = PasswordOnScreen().Bounds();
+        const int16_t beside = static_cast<int16_t>(box.right + 8);
+        groundBesideIt = ScreenColor({box.Center().v, beside}) ==
+                         ScreenColor({static_cast<int16_t>(box.top - 3), beside});
         user::Type("Cy");
         user::HitKey(VirtualKey::Tab);
         user::Type("qx");
@@ -220,6 +226,7 @@ TEST_F(LogInDialogs, ThePasswordShowsAsBullets) {
         });
     });
     const Outcome outcome = LogIn();
+    EXPECT_TRUE(groundBesideIt);
     EXPECT_FALSE(shown.IsEmpty()) << "nothing drawn for the password";
     EXPECT_TRUE(typedDiffers.IsEmpty()) << "the typed password shows its characters";
     EXPECT_TRUE(valueDiffers.IsEmpty()) << "the password shows its characters as a value";
