@@ -38,6 +38,12 @@ TEST_F(NumberCommands, PartsRoundingAndRemainders) {
         {"TruncateNumber(1.999999999; 0)", "2"},
         {"TruncateNumber(-2.5; 0)", "-3"},
         {"TruncateNumber(3.14159; 2)", "3.14"},
+        // More places than a real holds leave the number as it is.
+        {"RoundNumber(1.5; 1000000000)", "1.5"},
+        {"RoundNumber(-2.25; 20)", "-2.25"},
+        {"RoundNumber(0; 400)", "0"},
+        {"TruncateNumber(1.5; 1000000000)", "1.5"},
+        {"TruncateNumber(-2.25; 20)", "-2.25"},
         {"GetRemainder(7; -2)", "1"},
         {"GetRemainder(-7; 2)", "-1"},
         {"GetRemainder(7.6; 3)", "2"},

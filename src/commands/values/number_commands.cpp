@@ -55,9 +55,17 @@ double FractionPart(double x) {
     return std::fabs(x) - std::floor(std::fabs(x));
 }
 
+// True when the number, moved `scale` places up, has no fraction left to cut: beyond 2^52 a real
+// holds whole numbers only, and more places than a real can hold overflow the scale.
+bool HasNoFractionAt(double value, double scale) {
+    const double scaled = std::fabs(value * scale);
+    return !std::isfinite(scaled) || scaled >= 0x1p52;
+}
+
 // Fractions from 0.4999999 on go up, so that a half lost to binary fractions still rounds away.
 double RoundHalfAway(double value, int places) {
     const double scale = places >= 0 ? std::pow(10.0, places) : 1.0;
+    if (HasNoFractionAt(value, scale)) return value;
     const double v = std::fabs(value * scale);
     const double floor = std::floor(v);
     const double rounded = std::floor(v - floor >= 0.4999999 ? v + 0.51 : v + 0.5);
@@ -86,8 +94,10 @@ void ComputeRound(Frame frame) {
 }
 
 void ComputeTruncate(Frame frame) {
+    const double number = GetParamReal(frame, 1);
     const double scale = std::pow(10.0, GetParamLong(frame, 2));
-    SetNumber(frame, std::floor(GetParamReal(frame, 1) * scale + 9e-9) / scale);
+    if (HasNoFractionAt(number, scale)) return SetNumber(frame, number);
+    SetNumber(frame, std::floor(number * scale + 9e-9) / scale);
 }
 
 // The remainder has the sign of the number. A divisor of 0 is refused like a division by 0.
