@@ -8,6 +8,7 @@
 #include "db/files/structure.h"
 #include "forms/iff/iff_form.h"
 #include "forms/nodes/form_nodes.h"
+#include "forms/runtime/running_events.h"
 #include "foundation/window/object_extras.h"
 #include "kzbuild/application_parts.h"
 #include "kzbuild/pixmap.h"
@@ -26,6 +27,46 @@ constexpr int kScrollBarBand = 16;
 constexpr int kSingleLineInset = 6;
 constexpr const char* kDefaultFont = "Geneva";
 constexpr int16_t kDefaultPoints = 12;
+
+constexpr uint32_t EventBit(int16_t event) {
+    return uint32_t{1} << event;
+}
+
+// The events that an object with a method takes when its source names none: those a designer
+// ticks for its kind. A button, a box and a choice take the click; an entry and a scale that the
+// user drags take the data change; a list also takes the double click; a plug-in area takes the
+// click and the requests of its package; a display-only variable, which only code changes, takes
+// the load.
+uint32_t UsualVariableEvents(uint32_t type) {
+    using namespace form_event;
+    switch (type) {
+        case 0:
+        case 25: return EventBit(kDataChange);
+        case 1: return EventBit(kLoad);
+        case 6:
+        case 22:
+        case 23: return EventBit(kClick) | EventBit(kDoubleClick);
+        case 10:
+        case 11: return EventBit(kClick) | EventBit(kPluginAreaRequest);
+        case 12:
+        case 13:
+        case 14: return EventBit(kDataChange);
+        default: return EventBit(kClick);
+    }
+}
+
+// A boolean field changes by a click, every other field by entry.
+uint32_t UsualFieldEvents(FieldType type) {
+    return type == FieldType::Boolean ? EventBit(form_event::kClick)
+                                      : EventBit(form_event::kDataChange);
+}
+
+// An explicit mask, 0 included, stands as written; an object without a method keeps none.
+void GiveUsualEvents(const Node& source, FormActiveNode& node, uint32_t usual) {
+    if (source.Find("method") != nullptr && source.Find("events") == nullptr) {
+        node.eventMask = usual;
+    }
+}
 
 // The display types that variables take, by the names a source gives them.
 constexpr std::pair<std::string_view, uint32_t> kVariableTypes[] = {
@@ -370,6 +411,7 @@ std::unique_ptr<FormObjectNode> FormBuilder::ReadVariable(const Node& source, co
     variable->name = variable->variableName;
     variable->objectType = type;
     ReadActive(source, *variable, text);
+    GiveUsualEvents(source, *variable, UsualVariableEvents(type));
     const std::string title = source.GetText("title");
     if (!title.empty()) variable->format = title;
     if (const Node* action = source.Find("action")) {
@@ -440,6 +482,7 @@ std::unique_ptr<FormObjectNode> FormBuilder::ReadField(const Node& source, const
     const FieldDescriptor& descriptor = table->Field(field->field);
     field->name = name.Text(31);
     ReadActive(source, *field, text);
+    GiveUsualEvents(source, *field, UsualFieldEvents(descriptor.type));
     const bool large = IsLargeFieldType(descriptor.type);
     field->entryOption2 = source.Get("framed", descriptor.type != FieldType::Boolean);
     FrameByDefault(source, field->entryOption2 != 0, *field);

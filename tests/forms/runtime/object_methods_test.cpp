@@ -47,13 +47,18 @@ std::string Logger(std::string_view name) {
 
 class FormMethods : public FormApplicationTest {
 protected:
-    void SetUp() override {
-        WriteApplication({{"application.yaml", std::string(kApplication)},
-                          {"forms/thing.yaml", std::string(kForm)},
+    void SetUp() override { Open(kApplication, kForm); }
+
+    void Open(std::string_view application, std::string_view form) {
+        WriteApplication({{"application.yaml", std::string(application)},
+                          {"forms/thing.yaml", std::string(form)},
                           {"forms/form.txt", Logger("form")},
                           {"forms/count.txt", Logger("count")},
                           {"forms/word.txt", Logger("word")},
-                          {"forms/go.txt", Logger("go")}});
+                          {"forms/done.txt", Logger("done")},
+                          {"forms/go.txt", Logger("go")},
+                          {"forms/text.txt", Logger("text")},
+                          {"forms/quiet.txt", Logger("quiet")}});
         ASSERT_EQ(CompileAndOpen(), "");
     }
 
@@ -125,6 +130,43 @@ TEST_F(FormMethods, TheObjectsWithMethodsAreListedForTheDebugger) {
     }
     EXPECT_EQ(listed, "[Things]Count [Things]Word bGo ");
     EXPECT_TRUE(ListFormObjectMethods(TableFields(1), 2).empty());
+}
+
+// Objects whose source names no events get the ones their kind is used for: a button and a
+// boolean its click, an entry its data change. An empty mask written out still means none.
+class DefaultObjectEvents : public FormMethods {
+protected:
+    void SetUp() override {
+        Open(R"(tables:
+  - name: Things
+    fields:
+      - {name: Count, type: integer}
+      - {name: Done, type: boolean}
+    forms: [forms/thing.yaml]
+    input form: Thing
+)",
+             R"(name: Thing
+objects:
+  - {field: Count, method: count.txt}
+  - {field: Done, method: done.txt}
+  - {variable: vText, method: text.txt}
+  - {variable: vQuiet, method: quiet.txt, events: 0}
+buttons:
+  - {button: bGo, title: Go, method: go.txt}
+)");
+    }
+};
+
+TEST_F(DefaultObjectEvents, AMethodRunsForItsObjectsUsualEvents) {
+    const struct {
+        int16_t event;
+        const char* log;
+    } cases[] = {
+        {form_event::kClick, "done4;go4;"},
+        {form_event::kDataChange, "count20;text20;"},
+        {form_event::kClose, ""},
+    };
+    for (const auto& [event, log] : cases) EXPECT_EQ(LogOfEvent(event), log) << event;
 }
 
 }  // namespace
