@@ -1,4 +1,5 @@
 // Stand-ins for what is declared but not written yet.
+#include "language/errors.h"
 #include "print/break_printing.h"
 #include "print/form_printing.h"
 #include "print/process_hooks.h"
@@ -7,10 +8,13 @@ namespace kz {
 
 void EndProcessPrinting() {}
 
+// There is no printer: the user is told so, and the caller sees the same code.
 ResultCode PrintFormDetail(TableNumber, int16_t) {
+    RaiseNotAvailable();
     return kNotAvailable;
 }
 ResultCode UseFormPageSetup(TableNumber, int16_t) {
+    RaiseNotAvailable();
     return kNotAvailable;
 }
 void ReleasePrintGlobals() {}

@@ -190,7 +190,8 @@ void FormPageSetupCommand(Frame frame) {
     const int16_t form = NamedFormParam(frame, table);
     if (form == 0) return;
     if (const ResultCode code = UseFormPageSetup(table.table, form)) {
-        return RaiseRuntimeError(kPrintErrorItem, code);
+        if (ErrorVariable == 0) RaiseRuntimeError(kPrintErrorItem, code);
+        return;
     }
     SetOKVariable(true);
 }
