@@ -1,0 +1,173 @@
+// The real program saves and flushes invoices in a loop (app/methods/SaveAndFlush.txt) and is
+// killed with SIGKILL at random moments, often while a flush is under way. Each run first lists
+// what it found, so every reopening is checked against the book: every invoice that was reported
+// flushed is there and whole, with its lines and total, and a batch whose flush was cut short is
+// there whole or not at all. A last run only lists, and the data file then passes the integrity
+// check.
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "db/engine/data_file.h"
+#include "invoice_book.h"
+#include "program_run.h"
+#include "support/structure_fixture.h"
+#include "support/test_folders.h"
+
+namespace kz::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr uint32_t kSeed = 20261229;
+constexpr int kRounds = 16;
+// Under the sanitizers, on a busy machine, the program can take long to open.
+constexpr auto kPatience = std::chrono::seconds(120);
+
+std::string ReadFrom(const fs::path& path, size_t offset) {
+    std::ifstream file(path, std::ios::binary);
+    file.seekg(static_cast<std::streamoff>(offset));
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The batches that the report says were asked to flush.
+size_t FlushesAskedFor(std::string_view report) {
+    return static_cast<size_t>(std::ranges::count_if(
+        WholeLines(report), [](std::string_view line) { return line.starts_with("end "); }));
+}
+
+class KillWhileFlushing : public StructureTest {
+protected:
+    static fs::path Structure() { return HostPath("Invoices.KZB"); }
+    static fs::path Report() { return HostPath("report.txt"); }
+
+    static void Compile() {
+        const std::string command = (ProgramFolder() / "kzbuild").string() + " application '" +
+                                    (SourceFolder() / "tests/e2e/crash/app").string() + "' '" +
+                                    Structure().string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        std::ofstream(Report()).flush();
+    }
+
+    static void SetMode(std::string_view mode) {
+        std::ofstream(HostPath("mode.txt")) << mode << "\n";
+    }
+
+    ProgramRun Start(int round) {
+        return ProgramRun(ProgramFolder() / "KZ", Structure(), ScratchFolder() / "program-home",
+                          ScratchFolder() / ("run" + std::to_string(round)));
+    }
+
+    // Waits until the report has grown past `offset` by a text for which `enough` holds. False
+    // when the program ends first or takes too long.
+    template <typename Condition>
+    static bool AwaitReport(ProgramRun& run, size_t offset, Condition enough) {
+        const auto deadline = Clock::now() + kPatience;
+        while (Clock::now() < deadline) {
+            if (enough(ReadFrom(Report(), offset))) return true;
+            if (!run.IsRunning()) return false;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return false;
+    }
+};
+
+TEST_F(KillWhileFlushing, EveryFlushedInvoiceIsThereWholeAfterEachKill) {
+    ASSERT_NO_FATAL_FAILURE(Compile());
+    SetMode("churn");
+    std::mt19937 random(kSeed);
+    InvoiceBook book;
+    size_t offset = 0;
+    int killedInFlush = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        ProgramRun run = Start(round);
+        // Half of the kills fall at any moment, opening included; the others just after the
+        // method has asked for a flush, while it is usually still being written.
+        if (round % 2 == 0) {
+            std::this_thread::sleep_for(milliseconds(random() % 2500));
+        } else {
+            const size_t batches = 1 + random() % 40;
+            ASSERT_TRUE(AwaitReport(run, offset,
+                                    [&](std::string_view text) {
+                                        return text.find("opened") != std::string_view::npos &&
+                                               FlushesAskedFor(text) >= batches;
+                                    }))
+                << "round " << round << ": " << run.ErrorOutput();
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % 1500));
+        }
+        const int status = run.Stop(SIGKILL);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "round " << round << ": the program " << DescribeStatus(status)
+            << " before the kill: " << run.ErrorOutput();
+        EXPECT_EQ(run.ErrorOutput(), "") << "round " << round;
+
+        const std::string lines = ReadFrom(Report(), offset);
+        offset += lines.size();
+        for (const std::string& problem : book.TakeRun(lines))
+            ADD_FAILURE() << "round " << round << ": " << problem;
+        const std::vector<std::string_view> whole = WholeLines(lines);
+        if (!whole.empty() && whole.back().starts_with("end ")) ++killedInFlush;
+    }
+    std::cout << "seed " << kSeed << ": " << kRounds << " kills, " << killedInFlush
+              << " of them during a flush; batch " << book.FlushedBatch() << " flushed with "
+              << book.Flushed().size() << " invoices\n";
+
+    // The last run lists what it finds, and then stops as a user quits it.
+    SetMode("check");
+    const int listsBefore = book.ListsChecked();
+    {
+        ProgramRun run = Start(kRounds);
+        ASSERT_TRUE(AwaitReport(run, offset, [](std::string_view text) {
+            return text.find("opened") != std::string_view::npos;
+        })) << run.ErrorOutput();
+        EXPECT_EQ(DescribeStatus(run.Stop(SIGTERM)), "exited with 0");
+        EXPECT_EQ(run.ErrorOutput(), "");
+    }
+    for (const std::string& problem : book.TakeRun(ReadFrom(Report(), offset)))
+        ADD_FAILURE() << "the last run: " << problem;
+    EXPECT_EQ(book.ListsChecked(), listsBefore + 1);
+    EXPECT_GT(book.Flushed().size(), 0U);
+
+    ASSERT_EQ(Open("Invoices.KZB"), std::nullopt);
+    EXPECT_EQ(CheckDataFile(), std::vector<std::string>());
+}
+
+// The book must notice what the program could get wrong; otherwise the test above cannot fail.
+TEST(InvoiceBook, TellsALostOrHalfFlushedBatchFromASoundOne) {
+    const std::string firstRun =
+        "open\nopened 0\nbatch 1\nnew 11\nnew 12\nend 1\nflushed 1\n"
+        "batch 2\nnew 21\nrevise 11 1\ndelete 12\nend 2\n";
+    const struct {
+        const char* what;
+        const char* nextRun;
+        bool sound;
+    } cases[] = {
+        {"the flushed batch", "open\nhas 11 0\nhas 12 0\nopened 1\n", true},
+        {"the batch being flushed, whole", "open\nhas 11 1\nhas 21 0\nopened 2\n", true},
+        {"killed while listing", "open\nhas 11 0\n", true},
+        {"a flushed invoice lost", "open\nhas 11 0\nopened 1\n", false},
+        {"a half-flushed batch", "open\nhas 11 1\nhas 12 0\nhas 21 0\nopened 2\n", false},
+        {"an old revision in a whole batch", "open\nhas 11 0\nhas 21 0\nopened 2\n", false},
+        {"a broken invoice", "open\nbroken 11 0: total 3\nhas 12 0\nopened 1\n", false},
+        {"a batch never flushed", "open\nopened 3\n", false},
+    };
+    for (const auto& c : cases) {
+        InvoiceBook book;
+        EXPECT_EQ(book.TakeRun(firstRun), std::vector<std::string>());
+        EXPECT_EQ(book.TakeRun(c.nextRun).empty(), c.sound) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace kz::test
