@@ -18,11 +18,12 @@ extern int16_t ErrorVariable;
 constexpr int16_t kMethodAborted = 2000;
 constexpr int16_t kMethodCancelled = 2001;
 constexpr int16_t kProcessAborted = 10001;
-constexpr int16_t kWebReplySent = -1000;
+// The browser that a process serves has gone: what runs for it stops.
+constexpr int16_t kWebConnectionClosed = -1000;
 
 constexpr bool IsDeliberateStop(int16_t error) {
     return error == kMethodAborted || error == kMethodCancelled || error == kProcessAborted ||
-           error == kWebReplySent;
+           error == kWebConnectionClosed;
 }
 
 constexpr ResultCode kAccessDenied = -9991;

@@ -7,6 +7,7 @@
 #include "db/files/menu_bars.h"
 #include "db/files/structure_file.h"
 #include "db/files/structure_storage.h"
+#include "language/variables/variable_access.h"
 #include "platform/host/clock.h"
 #include "platform/toolbox/date_time.h"
 #include "platform/toolbox/menus.h"
@@ -280,6 +281,61 @@ TEST_F(WebContexts, RunTheMethodsOfMenuItems) {
     RunInProcess([] { StopWebServer(); });
     ReleaseUserMenus();
     MenuBarTable.clear();
+}
+
+// A method that sends a page waits while the page is served: the request that the page leads to
+// runs its own method first, then the rest of the first one runs, and the reply shows both.
+TEST_F(WebContexts, ServeAMethodsPageBeforeTheMethodGoesOn) {
+    const ChosenRandomness ids({21});
+    AddMethod("Ask",
+              "vDepth := 0\rvWord := \"asked\"\rSendWebFile(\"home.shtml\")\r"
+              "vWord := vWord + \" then\"");
+    AddMethod("Answer", "vWord := $1");
+    // vDepth counts the methods that wait for their pages, one inside the other.
+    AddMethod("Say",
+              "vDepth := vDepth + 1\rvWord := $1\rSendWebFile(\"home.shtml\")\r"
+              "vDepth := vDepth - 1");
+    StartWithHomePage("home.shtml", "[vWord] [vDepth]");
+
+    EXPECT_EQ(Get("/KZMethod/Ask/%23%2321.0").body, "asked 0\r\n");
+    EXPECT_EQ(Get("/KZMethod/Answer/yes/%23%2321.1").body, "/yes then 0\r\n");
+    // Pages that lead from method to method are each served before the next request, and never
+    // more than two methods wait inside each other, however long the browser goes on.
+    for (int page = 2; page < 60; ++page) {
+        const std::string word = "/w" + std::to_string(page);
+        const std::string body =
+            Get("/KZMethod/Say" + word + "/%23%2321." + std::to_string(page)).body;
+        ASSERT_TRUE(body == word + " 1\r\n" || body == word + " 2\r\n") << body;
+    }
+    // A file request while a method's page is served goes on serving.
+    WriteFile("other.html", "other");
+    EXPECT_EQ(Get("/KZfile/other.html/%23%2321.60").body, "other\r\n");
+    EXPECT_EQ(Get("/KZHome/%23%2321.61").body.substr(0, 4), "/w59");
+}
+
+// The page of a method that ends the context is sent; the browser has gone after it, so the
+// method stops there, and nothing of it runs later.
+TEST_F(WebContexts, StopAMethodOnceItsBrowserHasGone) {
+    const ChosenRandomness ids({31});
+    AddMethod("Bye", "SendWebFile(\"home.shtml\"; True)\r<>vAfter := 1");
+    AddMethod("Wait", "<>vAfter := 0\rSendWebFile(\"home.shtml\")\r<>vAfter := 2");
+    Setting("tim!"_code, -1, 2 * kTicksPerSecond);
+    StartWithHomePage("home.shtml", "bye");
+
+    EXPECT_EQ(Get("/KZMethod/Bye/%23%2331.0").body, "bye\r\n");
+    RunUntil([] { return CountWebContexts() == 0; });
+    const auto after = [] {
+        double value = -1;
+        RunInProcess([&] { value = GetVariableValue(PString31("vAfter")).real; });
+        return value;
+    };
+    EXPECT_EQ(after(), 0);
+
+    // A browser that does not come back within the time-out: the same.
+    ASSERT_EQ(Get("/").status, 302);
+    EXPECT_EQ(Get("/KZMethod/Wait/%23%2332.0").body, "bye\r\n");
+    RunUntil([] { return CountWebContexts() == 0; });
+    EXPECT_EQ(after(), 0);
 }
 
 // An action tag runs its method in the context; a method that fails shows its error in its place.

@@ -1,6 +1,7 @@
 // The commands of the web server: starting and stopping it, and, in a process that serves a
 // browser, choosing what the reply is.
 #include "commands/command_handlers.h"
+#include "forms/runtime/browser_forms.h"
 #include "foundation/last_error.h"
 #include "language/command_frame.h"
 #include "language/errors.h"
@@ -50,9 +51,9 @@ void SendWebFileCommand(const CommandFrame& frame) {
         web->pendingPage.reset();
         return;
     }
-    web->pendingPage = std::string(name);
     web->readyText.reset();
     if (web->isContext) web->endAfterReply = HasParam(frame, 2) && GetParamBoolean(frame, 2);
+    ServeWebRequestsUntilDone(std::string(name));
 }
 
 void SetWebTimeoutCommand(const CommandFrame& frame) {
@@ -133,7 +134,7 @@ void SendWebBlobCommand(const CommandFrame& frame) {
     web->readyType = type;
     SetOKVariable(true);
     if (web->isContext) web->endAfterReply = HasParam(frame, 3) && GetParamBoolean(frame, 3);
-    web->pendingPage = "BLOB";
+    ServeWebRequestsUntilDone("BLOB");
 }
 
 void SetWebListSettingsCommand(const CommandFrame& frame) {

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace kz {
 
@@ -22,10 +24,31 @@ constexpr int16_t kBody = 14;
 constexpr int16_t kBodyToo = 15;
 }  // namespace browser_request
 
+// One wait for the next request of the process's browser, dispatching nothing: true when one has
+// come, and its code and arguments are in CurrentWeb(). False when the context's time-out passed
+// or it is told to stop: the process then stops, "OK" is 0, a pending page is dropped and
+// ErrorVariable is kWebConnectionClosed, so that the method running stops too. A process that is
+// no context has no browser to wait for: false at once, with "OK" 0 and nothing else changed.
+// Yields.
+bool WaitForNextWebRequest();
+
 // Waits, yielding, for the next request of the process's browser that the window must act on, and
-// answers its kind. kConnectionLost when the wait timed out or the process is told to stop (its
-// abort flag is then set); "OK" is then 0. Methods run meanwhile.
+// answers its kind. kConnectionLost when WaitForNextWebRequest gives up. Methods run meanwhile, and
+// the pages of the form window current in the process are rendered.
 int16_t WaitForBrowserRequest();
+
+// With `page`, that becomes the pending page (a file of the web folder, or "BLOB" for a reply
+// made by a method). Then, in a context, serves the pending page and the requests that follow
+// it, running the methods they name, until a request comes that the page is not needed for any
+// more; that request is left in hand for the context's loop, which answers it next. Returns at
+// once outside a context: the connection sends the page when its method has ended. Yields.
+void ServeWebRequestsUntilDone(std::optional<std::string> page = std::nullopt);
+
+// Runs the method that the request in hand names: a menu item's, a method URL's with the URL's
+// rest as $1, or, for a form of the application's own pages, the method after its values have
+// been put into process variables. A closed connection stops the method, and is forgotten once it
+// has stopped, so that what runs next is not stopped by it. Yields.
+void RunWebRequestMethod(int16_t kind);
 
 // Renders the page of the running process's form window, or of its record list, for the
 // connection that asked, noting what the page offers for entry. Yields: the form's methods run.

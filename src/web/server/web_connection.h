@@ -106,6 +106,11 @@ struct WebConnection {
     // The page that the context renders for a connection (the page of its form or its record
     // list); the connection sends it.
     std::string renderedPage;
+    // The request in hand was not answered where it was waited for (by a method serving its
+    // page): the context's loop answers it next, without waiting for another.
+    bool requestHeld = false;
+    // A method runs for a request that followed a page that another method serves.
+    bool servingFromMethod = false;
     bool contextUsed = false;  // Set by every request but a refresh.
     bool pageAsIs = false;     // Pages go out without their links rewritten.
     // The HTML the browser is served (see web/pages/page_frame.h); 2 until something sets it.

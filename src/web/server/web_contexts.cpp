@@ -4,6 +4,7 @@
 #include "editors/users/access.h"
 #include "editors/users/current_user.h"
 #include "editors/users/process_user.h"
+#include "forms/runtime/browser_forms.h"
 #include "language/errors.h"
 #include "language/runtime/methods.h"
 #include "platform/host/clock.h"
@@ -71,8 +72,8 @@ bool WaitForContextWord(const ContextHandle& context, int16_t WebConnection::*wo
     return web != nullptr && web->*word == 0;
 }
 
-void ClearReplySentError() {
-    if (ErrorVariable == kWebReplySent) ErrorVariable = 0;
+void ClearConnectionClosedError() {
+    if (ErrorVariable == kWebConnectionClosed) ErrorVariable = 0;
 }
 
 std::vector<ValueCell> CellsOf(std::span<const OwnedValue> values) {
@@ -84,40 +85,23 @@ std::vector<ValueCell> CellsOf(std::span<const OwnedValue> values) {
 }  // namespace
 
 void HandleContextRequest(WebConnection& web) {
-    const int16_t method = std::exchange(web.requestArgument, int16_t{0});
-    std::vector<OwnedValue> parameters = std::move(web.requestParameters);
-    web.requestParameters.clear();
     switch (static_cast<ContextRequest>(web.requestCode)) {
         case ContextRequest::MenuItem:
-            if (method > 0) RunTopLevelMethod(method);
-            break;
         case ContextRequest::MethodCall:
-            // The first parameter is the result; the method receives the others.
-            if (method > 0) {
-                const std::vector<ValueCell> cells =
-                    CellsOf(std::span<const OwnedValue>(parameters)
-                                .subspan(std::min<size_t>(1, parameters.size())));
-                RunTopLevelMethod(method, cells);
-            }
-            break;
-        case ContextRequest::PostedMethodForm:
-            // A form of the application's own pages: its values go to process variables.
-            for (const PostedValue& posted :
-                 ParsePostedBody(web.requestBody, web.requestText.value_or("")))
-                AssignPostedVariable(posted);
-            if (method > 0) RunTopLevelMethod(method);
-            break;
+        case ContextRequest::PostedMethodForm: RunWebRequestMethod(web.requestCode); break;
+        case ContextRequest::File: ServeWebRequestsUntilDone(); break;
         default: break;
     }
+    // A page that the method served was followed by this one: it is answered next.
+    if (web.requestHeld) return;
     web.requestCode = 0;
     web.requestBody.clear();
-    ClearReplySentError();
 }
 
 namespace {
 
 void ServeContextRequests(WebConnection& web) {
-    while (AwaitContextRequest()) HandleContextRequest(web);
+    while (!IsCurrentProcessStopping() && AwaitContextRequest()) HandleContextRequest(web);
     web.requestWaiting = 0;
     web.requestBusy = 0;
 }
@@ -174,9 +158,8 @@ void ContextProcessMain(std::vector<OwnedValue>& parameters, int32_t contextTime
         web.requestBusy = 1;
         const std::vector<ValueCell> cells = CellsOf(parameters);
         RunDatabaseMethod(DatabaseMethod::WebConnection, cells);
-        ClearReplySentError();
-        web.requestBusy = 0;
-        if (!IsCurrentProcessStopping()) ServeContextRequests(web);
+        ClearConnectionClosedError();
+        ServeContextRequests(web);
     }
     CallProcessEventHook(ProcessHookEvent::ProcessEnded);
     web.ForgetCredentials();
@@ -309,6 +292,8 @@ bool PostContextRequest(int32_t contextNumber, ContextPost post) {
 
 bool AwaitContextRequest() {
     WebConnection& web = CurrentWeb();
+    if (std::exchange(web.requestHeld, false) && !IsCurrentProcessStopping() && !QuitInProgress)
+        return true;
     web.requestBusy = 0;
     web.requestWaiting = 1;
     if (!WaitForWord(web.requestWaiting, WaitTicks(web.contextTimeout)) && web.requestWaiting != 0)
@@ -363,9 +348,8 @@ void RunWebRequest(const ProcessBody& runMethod) {
     }
     web.requestBusy = 1;
     runMethod();
-    ClearReplySentError();
-    web.requestBusy = 0;
-    if (!IsCurrentProcessStopping()) ServeContextRequests(web);
+    ClearConnectionClosedError();
+    ServeContextRequests(web);
 }
 
 }  // namespace kz

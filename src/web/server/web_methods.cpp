@@ -45,8 +45,8 @@ std::string_view SecondSegment(std::string_view url, std::string_view& rest) {
     return url.substr(first + 1, second == std::string_view::npos ? url.npos : second - first - 1);
 }
 
-void ClearReplySentError() {
-    if (ErrorVariable == kWebReplySent) ErrorVariable = 0;
+void ClearConnectionClosedError() {
+    if (ErrorVariable == kWebConnectionClosed) ErrorVariable = 0;
 }
 
 bool UserTestApplies() {
@@ -160,7 +160,7 @@ WebAuthentication AuthenticateWebUser(PStringView name, PStringView password,
         for (const OwnedValue& parameter : parameters) cells.push_back(*parameter);
         const OwnedValue answer = RunDatabaseMethod(DatabaseMethod::WebAuthentication, cells,
                                                     OwnedValue::OfBoolean(true));
-        ClearReplySentError();
+        ClearConnectionClosedError();
         if (ErrorVariable != 0 && ErrorVariable != kMethodAborted)
             CurrentProcess->abortRequested = true;
         if (answer->type == ValueType::Boolean && answer->boolean == 0) outcome.accepted = false;
@@ -175,7 +175,7 @@ ResultCode RunWebConnection(std::string_view url) {
     std::vector<ValueCell> cells;
     for (const OwnedValue& parameter : parameters) cells.push_back(*parameter);
     RunDatabaseMethod(DatabaseMethod::WebConnection, cells);
-    ClearReplySentError();
+    ClearConnectionClosedError();
     SetProcessKind(CurrentProcessNumber, ProcessKind::Web);
     return IsCurrentProcessStopping() ? -1 : 0;
 }
@@ -183,7 +183,7 @@ ResultCode RunWebConnection(std::string_view url) {
 void RunCompilerWebMethod() {
     if (const int method = MethodTheUserMayRun("COMPILER_WEB")) {
         RunTopLevelMethod(method);
-        ClearReplySentError();
+        ClearConnectionClosedError();
     }
 }
 
@@ -199,11 +199,11 @@ ResultCode RunActionMethod(std::string_view url, std::string* output) {
     const OwnedValue result =
         RunTopLevelMethod(number, cells, output != nullptr ? OwnedValue::OfText("") : OwnedValue());
     if (output != nullptr) {
-        const bool failed = ErrorVariable != 0 && ErrorVariable != kWebReplySent;
+        const bool failed = ErrorVariable != 0 && ErrorVariable != kWebConnectionClosed;
         *output = failed ? std::string(url) + ": " + ActionErrorText(ErrorVariable)
                          : ValueCellToHtmlText(*result);
     }
-    ClearReplySentError();
+    ClearConnectionClosedError();
     return 0;
 }
 
@@ -317,7 +317,7 @@ ResultCode ServeWithoutContextPost(std::string_view url) {
     } else {
         RunDatabaseMethod(DatabaseMethod::WebConnection, cells);
     }
-    ClearReplySentError();
+    ClearConnectionClosedError();
     return 0;
 }
 
