@@ -9,8 +9,12 @@
 #include "language/process_state.h"
 #include "language/runtime/method_context.h"
 #include "language/runtime/methods.h"
+#include "platform/toolbox/date_time.h"
+#include "platform/toolbox/resources.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
+#include "shell/startup/main_routine.h"
+#include "ui/toolkit/services/animated_cursor.h"
 
 namespace kz {
 namespace {
@@ -93,6 +97,32 @@ bool StopsWhenAborting(int number) {
     }
 }
 
+// A process whose commands have run for this long without waiting for an event shows that it is
+// busy.
+constexpr uint32_t kTicksBeforeWaitCursor = 90;
+
+// The animation is loaded once, by the first command that needs it, and kept until the program
+// quits.
+bool WaitCursorLoaded = false;
+
+// A web process has no screen, and the error-handling method runs for a command that has failed,
+// not for one that is slow, so neither turns the cursor.
+void TurnWaitCursor() {
+    ProcessRecord& process = *CurrentProcess;
+    if (process.ended || process.isWebProcess || CustSetting16(kWaitCursorOffset) == 0) return;
+    const uint32_t now = TbTickCount();
+    if (process.busyStartTick == 0) process.busyStartTick = now;
+    if (CurrentLanguageState().inErrorMethod) return;
+    if (now - process.busyStartTick <= kTicksBeforeWaitCursor) return;
+    if (!WaitCursorLoaded) {
+        WaitCursorLoaded = true;
+        const CurrentResourceFileScope programResources(0);
+        LoadAnimatedCursor(nullptr);
+        ShowAnimatedCursorFrame();
+    }
+    SpinAnimatedCursor();
+}
+
 // Compiled code learns of a failed command through its hook, after the process's error-handling
 // method has had its say; the method can tell the code to stop.
 void NoticeFailureToCompiledCode() {
@@ -121,6 +151,7 @@ void CommandDispatcher(std::span<CommandParameter> parameters) {
     } else if (const CommandHandler run = FindHandler(frame.commandNumber)) {
         run(frame);
     }
+    TurnWaitCursor();
     NoticeFailureToCompiledCode();
     if (mayYield) SwitchToSchedulerIfDueSoon();
 }

@@ -87,6 +87,7 @@ struct ProcessRecord : ProcessRemnant {
     bool resettingMenus = false;   // Items take their defined state as the bar is installed.
     bool progressAllowed = true;
     bool keepCursor = false;
+    uint32_t busyStartTick = 0;  // When its commands began to run without a wait; 0 while waiting.
 
     // Language and commands
     int16_t okFlag = 0;     // Mirrored in the variable OK.

@@ -29,6 +29,7 @@ constexpr size_t kCacheSizeOffset = 44;        // 32-bit, bytes; 300000 at least
 constexpr size_t kHeapUnitsOffset = 82;        // 16-bit, units of 16 KB; 0 means 64
 constexpr size_t kPoolBlocksOffset = 84;       // 16-bit; 0 means 2
 constexpr size_t kPoolBlockKbOffset = 86;      // 16-bit, KB; 0 means 768
+constexpr size_t kWaitCursorOffset = 4;        // 16-bit; 0 keeps the cursor still while busy
 constexpr size_t kRefitBackgroundOffset = 38;  // 16-bit; 1 fits it again after each menu method
 constexpr size_t kLinePatternOffset = 50;   // 16-bit; 1 draws line objects with their fill pattern
 constexpr size_t kBarePicturesOffset = 68;  // byte; set leaves the area under pictures unfilled

@@ -160,6 +160,7 @@ bool WaitNextProcessEvent(EventMask mask, EventRecord& event) {
     CurrentSlot->desktop->awaitedEvent = &event;
     CurrentSlot->desktop->awaitedMask = mask;
     CurrentSlot->wait.forEvent = true;
+    CurrentProcess->busyStartTick = 0;
     YieldToScheduler();
     return IsEvent(event);
 }

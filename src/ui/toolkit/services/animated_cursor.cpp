@@ -7,7 +7,6 @@
 #include "platform/toolbox/date_time.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/resources.h"
-#include "platform/win32/system.h"
 #include "shell/windows/window_utilities.h"
 
 namespace kz {
@@ -60,7 +59,6 @@ void CursorAnimation::Spin(uint32_t now, FrontWindow front) {
 }
 
 void LoadAnimatedCursor(Handle animation) {
-    if (win32::GetVersionExA().family == win32::WindowsFamily::Nt) return;
     Loaded().reset();
     if (animation == nullptr) animation = TbGetResource(kAnimationType, kAnimationId);
     if (animation == nullptr) animation = TbGetResource(kAnimationType, kSpareAnimationId);

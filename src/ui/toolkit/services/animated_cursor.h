@@ -39,8 +39,9 @@ private:
     uint32_t lastStep_ = 0;
 };
 
-// Replaces the animation. Null loads 'acur' 0, or 'acur' 2 when that is missing. Nothing on this
-// layer, which behaves as the NT family, where the system shows a wait cursor of its own.
+// Replaces the animation. Null loads 'acur' 0, or 'acur' 2 when that is missing; with neither,
+// none is loaded. The host shows no wait cursor of its own, so this is done whatever family of
+// system the layer reports.
 void LoadAnimatedCursor(Handle animation);
 // For the running process, while one is loaded.
 void ShowAnimatedCursorFrame();
