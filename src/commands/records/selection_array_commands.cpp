@@ -237,7 +237,8 @@ void GetRecordLockerCommand(Frame frame) {
 }
 
 // Only an output list shows highlighted records; in any other form, or none, nothing happens. The
-// list redraws the highlight at its next update.
+// list redraws the highlight at its next update. A list keeps the process's highlight alone: no
+// setting of the structure gives it a second one, from the interprocess set of the same name.
 void HighlightSetCommand(Frame frame) {
     const FormWindow* window = RunningFormWindow();
     if (window == nullptr || !window->listMode) return;
