@@ -56,6 +56,26 @@ TEST_F(NumberCommands, PartsRoundingAndRemainders) {
     });
 }
 
+// Negative places round and truncate to tens, hundreds and on; past the smallest power of ten that
+// a real holds, no digit of a finite number is left.
+TEST_F(NumberCommands, PlacesOfEveryRange) {
+    ExpectValues({
+        {"TruncateNumber(123.456; -1)", "120"},
+        {"TruncateNumber(-123.456; -2)", "-200"},
+        {"RoundNumber(1250; -2)", "1300"},
+        {"RoundNumber(-1249; -2)", "-1200"},
+        {"TruncateNumber(5; -308)", "0"},
+        {"TruncateNumber(-5; -309)", "0"},
+        {"RoundNumber(-7; -400)", "0"},
+        {"TruncateNumber(123.456; -2147483647)", "0"},
+        {"RoundNumber(123.456; -2147483647)", "0"},
+        // Infinities and NaN stay as they are.
+        {"TruncateNumber(ComputeExponential(1000); -400)", "inf"},
+        {"RoundNumber(-ComputeExponential(1000); -2)", "-inf"},
+        {"RoundNumber(ComputeLogarithm(-1); -400)", "-nan"},
+    });
+}
+
 // A remainder by 0 of whole numbers would trap the machine; it is refused as a division is.
 TEST_F(NumberCommands, RemainderByZeroIsADivisionByZero) {
     EXPECT_EQ(RunMethod("DeclareLongint($a; $b; $0)\n$a := 7\n$0 := GetRemainder($a; $b)"),

@@ -3,6 +3,7 @@
 // cut there rather than rounded, so that a real shown as 3 is taken as 3.
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "commands/command_handlers.h"
 #include "foundation/numbers/numerics.h"
@@ -63,13 +64,28 @@ bool HasNoFractionAt(double value, double scale) {
 }
 
 // Fractions from 0.4999999 on go up, so that a half lost to binary fractions still rounds away.
-double RoundHalfAway(double value, int places) {
-    const double scale = places >= 0 ? std::pow(10.0, places) : 1.0;
+double RoundHalfAway(double value) {
+    const double magnitude = std::fabs(value);
+    const double whole = std::floor(magnitude);
+    const double rounded =
+        std::floor(magnitude - whole >= 0.4999999 ? magnitude + 0.51 : magnitude + 0.5);
+    return value < 0 ? -rounded : rounded;
+}
+
+// Downward, after a little is added, so that 1.999999999 gives 2 as it is shown.
+double TruncateDown(double value) {
+    return std::floor(value + 9e-9);
+}
+
+// The number moved `places` decimal places up (down, to tens and hundreds, for negative places),
+// rounded or truncated there and moved back. Fewer places than the smallest power of ten a real
+// holds leave no digit of a finite number, which gives 0; infinities and NaN stay as they are.
+double CutAtPlaces(double value, int32_t places, double (*cut)(double)) {
+    if (!std::isfinite(value)) return value;
+    if (places < -std::numeric_limits<double>::max_exponent10) return 0;
+    const double scale = std::pow(10.0, places);
     if (HasNoFractionAt(value, scale)) return value;
-    const double v = std::fabs(value * scale);
-    const double floor = std::floor(v);
-    const double rounded = std::floor(v - floor >= 0.4999999 ? v + 0.51 : v + 0.5);
-    return (value < 0 ? -rounded : rounded) / scale;
+    return cut(value * scale) / scale;
 }
 
 void SetNumber(Frame frame, double number) {
@@ -90,14 +106,11 @@ void ComputeFractionPart(Frame frame) {
 }
 
 void ComputeRound(Frame frame) {
-    SetNumber(frame, RoundHalfAway(GetParamReal(frame, 1), GetParamLong(frame, 2)));
+    SetNumber(frame, CutAtPlaces(GetParamReal(frame, 1), GetParamLong(frame, 2), RoundHalfAway));
 }
 
 void ComputeTruncate(Frame frame) {
-    const double number = GetParamReal(frame, 1);
-    const double scale = std::pow(10.0, GetParamLong(frame, 2));
-    if (HasNoFractionAt(number, scale)) return SetNumber(frame, number);
-    SetNumber(frame, std::floor(number * scale + 9e-9) / scale);
+    SetNumber(frame, CutAtPlaces(GetParamReal(frame, 1), GetParamLong(frame, 2), TruncateDown));
 }
 
 // The remainder has the sign of the number. A divisor of 0 is refused like a division by 0.
@@ -185,9 +198,9 @@ void ConvertCurrency(Frame frame) {
     const std::string_view from = GetParamText(frame, 2).substr(0, 3);
     const std::string_view to = GetParamText(frame, 3).substr(0, 3);
     if (from == to) return SetNumber(frame, amount);
-    if (to == kEuro) return SetNumber(frame, RoundHalfAway(ToEuro(amount, from), 2));
+    if (to == kEuro) return SetNumber(frame, CutAtPlaces(ToEuro(amount, from), 2, RoundHalfAway));
     const double euros = from == kEuro ? amount : ToEuro(amount, from);
-    SetNumber(frame, RoundHalfAway(euros * EuroRate(to), CurrencyDecimals(to)));
+    SetNumber(frame, CutAtPlaces(euros * EuroRate(to), CurrencyDecimals(to), RoundHalfAway));
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
