@@ -1,16 +1,20 @@
 #include "forms/runtime/dragging.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "db/engine/records/record_buffer.h"
+#include "db/files/structure.h"
 #include "debugger/call_chain.h"
 #include "forms/drawing/active_objects.h"
 #include "forms/form_process_state.h"
+#include "forms/runtime/active_objects.h"
 #include "forms/runtime/form_window.h"
 #include "forms/runtime/method_state.h"
 #include "forms/runtime/object_tests.h"
 #include "forms/runtime/redraw.h"
 #include "forms/runtime/running_events.h"
+#include "forms/runtime/scroll_areas.h"
 #include "language/runtime/methods.h"
 #include "language/values/pointer_record.h"
 #include "platform/toolbox/drawing/figures.h"
@@ -21,6 +25,7 @@
 #include "platform/toolbox/windows.h"
 #include "shell/processes/process_number.h"
 #include "shell/processes/windows/window_registry.h"
+#include "ui/toolkit/hier/hier_list_drawing.h"
 
 namespace kz {
 namespace {
@@ -91,6 +96,29 @@ void FrameTarget(const Rect& global) {
     TbFrameRect(global.Inset(-kTargetFrameGrowth, -kTargetFrameGrowth));
 }
 
+// The structure's choice of how a drop target's row shows: a frame, a fill, or both.
+constexpr uint8_t kDropRowFramed = 1;
+constexpr uint8_t kDropRowFilled = 2;
+
+uint8_t DropHighlightStyle() {
+    const uint8_t style = StructureHeader.dropHighlightStyle;
+    return style != 0 ? style : kDropRowFramed;
+}
+
+// Marks the row under the mouse (or, without one, the whole object when the style fills), in XOR,
+// so that marking again takes the mark away.
+void MarkDropRow(const Rect& row, const Rect& object, uint8_t style) {
+    const ScopedPen pen;
+    TbPenSize(1, 1);
+    TbPenMode(TransferMode::PatternXor);
+    if (!row.IsEmpty() && (style & kDropRowFramed) != 0) TbFrameRect(row);
+    const Rect filled = !row.IsEmpty() ? row : object;
+    if ((style & kDropRowFilled) != 0) {
+        TbPenPat(kGrayPattern);
+        TbPaintRect(filled);
+    }
+}
+
 void FrameOutline(const Rect& global) {
     const ScopedPen pen;
     TbPenSize(1, 1);
@@ -133,8 +161,36 @@ bool CanDropOnObject(Handle object, FormWindow& window) {
     return !MethodRefusesDrop(object, window);
 }
 
-int32_t RowUnderPoint(Handle, FormWindow&, Point, Rect&, Region*) {
-    return -1;
+int32_t RowUnderPoint(Handle object, FormWindow& window, Point global, Rect& rect, Region*) {
+    if (!IsKind(object, FormObjectKind::Active) || window.window == nullptr) return -1;
+    const ActiveObject& active = ObjectAs<ActiveObject>(object);
+    const ScopedPort port(window.window);
+    const Point local = TbGlobalToLocal(global);
+    int32_t row = -1;
+    Rect found;
+    if (active.objectType == active_type::kScrollableArea) {
+        row = ScrollAreaRowAt(object, active.rect.Moved(-window.scrollH, -window.scrollV), local,
+                              found);
+    } else if (active.objectType == active_type::kHierarchicalList) {
+        HierList* list = GetObjectHierList(object);
+        if (list == nullptr) return -1;
+        row = HierListRowAtPoint(list, local, &found);
+        if (row > list->topRow + list->visibleRows || !list->content.Contains(local)) row = -1;
+        if (row > 0) {
+            found = found.Intersection(list->content).Inset(1, 1);
+        } else {
+            const int listed =
+                std::clamp(list->rowCount - list->topRow, 0, static_cast<int>(list->visibleRows));
+            found = list->content;
+            found.top = static_cast<int16_t>(
+                std::min<int>(found.top + listed * list->rowHeight, found.bottom));
+        }
+    } else {
+        return -1;
+    }
+    const Point topLeft = TbLocalToGlobal({found.top, found.left});
+    rect = found.Moved(topLeft.h - found.left, topLeft.v - found.top);
+    return row;
 }
 
 DropTarget FindDropTarget(Point global) {
@@ -153,13 +209,39 @@ DropTarget FindDropTarget(Point global) {
     return target;
 }
 
-void HiliteDropTarget(const DropTarget& target, Point, DropHighlight mode, Rect& rect,
+void HiliteDropTarget(const DropTarget& target, Point global, DropHighlight mode, Rect& rect,
                       int32_t& row) {
-    row = -1;
-    if (target.formWindow == nullptr || target.object == nullptr) return;
-    rect = GlobalRect(*target.formWindow, target.object);
-    if (mode == DropHighlight::FollowRow) return;
-    FrameTarget(rect);
+    if (target.formWindow == nullptr || target.object == nullptr) {
+        row = -1;
+        return;
+    }
+    const Rect object = GlobalRect(*target.formWindow, target.object);
+    const uint8_t style = DropHighlightStyle();
+    const auto rowUnder = [&](Rect& found) {
+        found = {};
+        return RowUnderPoint(target.object, *target.formWindow, global, found, nullptr);
+    };
+    switch (mode) {
+        case DropHighlight::FollowRow: {
+            Rect now;
+            const int32_t found = rowUnder(now);
+            if (found == row && now == rect) return;
+            MarkDropRow(rect, object, style);
+            rect = now;
+            row = found;
+            MarkDropRow(rect, object, style);
+            return;
+        }
+        case DropHighlight::Draw:
+            row = rowUnder(rect);
+            FrameTarget(object);
+            MarkDropRow(rect, object, style);
+            return;
+        case DropHighlight::Remove:
+            FrameTarget(object);
+            MarkDropRow(rect, object, style);
+            return;
+    }
 }
 
 void TrackObjectDrag(Port* restore, Handle object, FormWindow& window, const EventRecord& down) {
@@ -184,8 +266,9 @@ void TrackObjectDrag(Port* restore, Handle object, FormWindow& window, const Eve
     drag.sourceWindow = &window;
     DescribeDragSource(drag);
 
-    const Rect from = GlobalRect(window, object);
-    Rect outline = from;
+    Rect outline;
+    drag.sourceRow = RowUnderPoint(object, window, start, outline, nullptr);
+    if (drag.sourceRow < 0) outline = GlobalRect(window, object);
     Point last = start;
     FrameOutline(outline);
     DropTarget target;
@@ -202,6 +285,8 @@ void TrackObjectDrag(Port* restore, Handle object, FormWindow& window, const Eve
             HiliteDropTarget(target, now, DropHighlight::Remove, targetRect, targetRow);
             target = found;
             HiliteDropTarget(target, now, DropHighlight::Draw, targetRect, targetRow);
+        } else {
+            HiliteDropTarget(target, now, DropHighlight::FollowRow, targetRect, targetRow);
         }
         FrameOutline(outline);
     }

@@ -27,6 +27,7 @@
 #include "language/runtime/method_context.h"
 #include "platform/toolbox/controls.h"
 #include "platform/toolbox/drawing/bits.h"
+#include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/port.h"
 #include "platform/toolbox/windows.h"
 #include "shell/processes/windows/window_registry.h"
@@ -64,18 +65,96 @@ void NoteSelectionSeen(IncludedListArea& area, TableNumber table) {
     area.relatedSelectionStamp = static_cast<int32_t>(TableStateOf(table).selectionStamp);
 }
 
-// The first enterable field or variable of the row gets the entry, with the row's drawing.
-void EnterFirstRowObject(IncludedListArea& area, FormEventContext& context) {
-    FormWindow& window = *context.window;
-    const Handle chain = IncludedListRowChain(area);
-    const Handle first =
-        NextEntryObject(area.sourceFields, chain, chain, EntryDirection::Forward, context);
-    context.object = first;
-    if (first == nullptr) return;
-    SetRowDrawing(AreaNumber(window, area), context);
+// The object of the current row gets the entry, with the row's drawing.
+void EnterRowObject(IncludedListArea& area, Handle object, FormEventContext& context) {
+    context.object = object;
+    if (object == nullptr) return;
+    SetRowDrawing(AreaNumber(*context.window, area), context);
     context.event.modifiers = 0;
     context.event.where.h = kRowEntryClickH;
-    EnterObjectOrList(area.sourceFields, area.currentRecord, first, context);
+    EnterObjectOrList(area.sourceFields, area.currentRecord, object, context);
+}
+
+// The first enterable field or variable of the row gets the entry.
+void EnterFirstRowObject(IncludedListArea& area, FormEventContext& context) {
+    const Handle chain = IncludedListRowChain(area);
+    EnterRowObject(
+        area, NextEntryObject(area.sourceFields, chain, chain, EntryDirection::Forward, context),
+        context);
+}
+
+// The object of the row after (or before) `from` that takes the entry by keyboard; from the
+// row's first (or last) object when `from` is null.
+Handle NextRowObject(const IncludedListArea& area, Handle from, EntryDirection direction,
+                     FormEventContext& context) {
+    const Handle chain = IncludedListRowChain(area);
+    Handle start = nullptr;
+    if (direction == EntryDirection::Forward) {
+        start = from != nullptr ? ObjectOf(from).next : chain;
+    } else if (from != nullptr) {
+        start = PreviousObjectInChain(chain, from);
+    } else {
+        for (start = chain; start != nullptr && ObjectOf(start).next != nullptr;) {
+            start = ObjectOf(start).next;
+        }
+    }
+    ListContextTable = static_cast<int16_t>(RelatedTableOfArea(area));
+    return NextEntryObject(area.sourceFields, chain, start, direction, context);
+}
+
+// The 0-based row of the area's current record; -1 when it has none.
+int CurrentRowOf(const IncludedListArea& area, const FormEventContext& context) {
+    if (RelatedTableOfArea(area) != 0) return area.currentRow;
+    if (area.currentRecord == nullptr) return -1;
+    return SubrecordPosition(area.object, area.currentRecord.get(), context);
+}
+
+int RowCountOf(const IncludedListArea& area, const FormEventContext& context) {
+    const TableNumber table = RelatedTableOfArea(area);
+    return table != 0 ? std::min(TableStateOf(table).selection.Count(), 32000)
+                      : CountSelectedSubrecords(area.object, context);
+}
+
+// Scrolls the list by one row when `row` lies just outside the rows shown. The rows are drawn
+// whole: the row just left may still wait for its update where it stood.
+void ShowRowByOneStep(IncludedListArea& area, int row, FormEventContext& context) {
+    int step = 0;
+    if (row < area.firstVisibleRow) step = -1;
+    if (row >= area.firstVisibleRow + VisibleRowCapacity(area)) step = 1;
+    if (step == 0) return;
+    area.firstVisibleRow = static_cast<int16_t>(std::max(area.firstVisibleRow + step, 0));
+    if (area.scrollBar != nullptr) TbSetCtlValue(area.scrollBar, area.firstVisibleRow);
+    if (context.window->window == nullptr) return;
+    const ScopedPort port(context.window->window);
+    const ScopedClip clip;
+    TbClipRect(context.window->formArea);
+    DrawIncludedListRows(area.object, RowClip::Yes, context);
+}
+
+// Row `row` of the list becomes its current row. A related row that held the entry is saved and
+// unloaded first; false when that was refused.
+bool MakeRowCurrent(IncludedListArea& area, int row, FormEventContext& context) {
+    FormWindow& window = *context.window;
+    const Handle listObject = area.object;
+    const TableNumber table = RelatedTableOfArea(area);
+    if (table != 0 && !SaveAndUnloadRowRecord(table, window)) return false;
+    ShowRowByOneStep(area, row, context);
+    IncludedListArea* shown = FindIncludedListArea(window, listObject);
+    if (shown == nullptr) return false;
+    if (table != 0) {
+        TableState& state = TableStateOf(table);
+        LoadRecord(state.selection.At(row), table);
+        state.position = row;
+        shown->currentRow = row;
+        shown->currentRecord = state.IsLoaded() ? state.record : nullptr;
+        shown->relatedRecordStamp = static_cast<int32_t>(state.recordStamp);
+    } else {
+        shown->currentRecord = SelectedSubrecordAt(listObject, row, context);
+        if (Subtable* subtable = SubtableOfArea(window, *shown); subtable != nullptr) {
+            subtable->current = shown->currentRecord;
+        }
+    }
+    return shown->currentRecord != nullptr;
 }
 
 // Scrolls the rows so that row `row` is the last one seen, when it lies below them.
@@ -264,6 +343,45 @@ void EnterIncludedList(Handle listObject, FormEventContext& context) {
         ListContextTable = 0;
     }
     if (area->currentRecord != nullptr) EnterFirstRowObject(*area, context);
+}
+
+RowMove MoveEntryAlongRows(Handle from, EntryDirection direction, FormEventContext& context) {
+    FormWindow& window = *context.window;
+    IncludedListArea* area = CurrentArea(context);
+    if (area == nullptr) return LeaveIncludedList(context) ? RowMove::PastEnd : RowMove::Stayed;
+    const Handle listObject = area->object;
+    if (Handle next = NextRowObject(*area, from, direction, context); next != nullptr) {
+        EnterRowObject(*area, next, context);
+        return RowMove::Moved;
+    }
+    const int row = CurrentRowOf(*area, context) + (direction == EntryDirection::Forward ? 1 : -1);
+    const bool beyond = row < 0 || row >= RowCountOf(*area, context);
+    if (beyond ? !LeaveIncludedList(context) : !MakeRowCurrent(*area, row, context)) {
+        area = FindIncludedListArea(window, listObject);
+        if (area == nullptr || area->currentRecord == nullptr) return RowMove::PastEnd;
+        window.entryList = listObject;
+        EnterRowObject(*area, from, context);
+        return RowMove::Stayed;
+    }
+    if (beyond) return RowMove::PastEnd;
+    area = FindIncludedListArea(window, listObject);
+    EnterRowObject(*area, NextRowObject(*area, nullptr, direction, context), context);
+    return RowMove::Moved;
+}
+
+bool LeaveIncludedList(FormEventContext& context) {
+    FormWindow& window = *context.window;
+    IncludedListArea* area = CurrentArea(context);
+    if (area != nullptr) {
+        const TableNumber table = RelatedTableOfArea(*area);
+        if (table != 0 && !SaveAndUnloadRowRecord(table, window)) return false;
+        area->currentRecord = nullptr;
+        area->currentRow = -1;
+    }
+    RemoveListMarker(context);
+    window.entryList = nullptr;
+    ListContextTable = 0;
+    return true;
 }
 
 void AddRowInPlace(FormEventContext& context) {

@@ -18,6 +18,7 @@ namespace kz {
 
 struct FormEventContext;
 struct ObjectClick;
+enum class EntryDirection : bool;
 
 // Runs the method of the button that the mouse went up in (event 4, 13 on a double click, 20 when
 // the click changed its value), then applies the accept the method asked for and resets a push
@@ -46,6 +47,25 @@ void AddIncludedListRow(FormEventContext& context);
 // Moves the entry into the list: its first row becomes current and the first enterable object of
 // that row takes the entry. A list without an area, or with no row, takes nothing. Yields.
 void EnterIncludedList(Handle listObject, FormEventContext& context);
+
+// How Tab inside an included list went.
+enum class RowMove {
+    Moved,    // another object of the row, or of the next row, holds the entry
+    PastEnd,  // there is no row beyond: the list was left, and the entry goes on past it
+    Stayed,   // the row's record could not be saved: the entry went back to `from`
+};
+
+// Tab inside the list that holds the entry, from the row object `from`, which the entry has just
+// left: the next (or previous) object of the row that takes the entry by keyboard, else the first
+// (last) such object of the next (previous) row, which becomes current, the list scrolling by one
+// row when that row is not shown. A related row is saved before the next is loaded, and when the
+// list is left past its last (or first) row. Yields.
+RowMove MoveEntryAlongRows(Handle from, EntryDirection direction, FormEventContext& context);
+
+// Leaves the list that holds the entry for good: a related row's record is saved and unloaded,
+// the area has no current row and the marker goes. False, the list still holding the entry, when
+// the save was refused. Yields.
+[[nodiscard]] bool LeaveIncludedList(FormEventContext& context);
 
 // Saves the related record of the current area's row when it is new or changed, after running the
 // list form's methods for event 3; a new one that gets a number joins the selection. Nothing in

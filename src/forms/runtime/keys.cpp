@@ -293,10 +293,18 @@ void HandleTabKey(FormEventContext& context) {
                                          : EntryDirection::Forward;
     Handle current = window.entryObject;
     const Handle list = window.entryList;
-    // Tab inside an included list leaves the list for the object after it.
-    if (current != nullptr || list != nullptr) {
-        if (!LeaveEntryObject(list != nullptr ? LeaveList::Yes : LeaveList::No, context)) return;
+    if (current != nullptr) {
+        if (!LeaveEntryObject(LeaveList::No, context)) return;
         if (window.pendingFocusObject != nullptr) return;
+    }
+    if (list != nullptr) {
+        // Leaving a row object lets go of its list, but Tab moves on from row to row, and out of
+        // the list only past its last row (or before its first).
+        window.entryList = list;
+        const bool left = current != nullptr
+                              ? MoveEntryAlongRows(current, direction, context) == RowMove::PastEnd
+                              : LeaveIncludedList(context);
+        if (!left) return;
     }
     // The entry moves among the page's objects; an included list that held it counts as the
     // object to move from.

@@ -502,6 +502,17 @@ bool IsRowDoubleClick(Handle hit, FormEventContext& context) {
     return false;
 }
 
+// The row that a click made current becomes the area's: its record, and for a related list its
+// position and record stamp.
+void TakeClickedRow(IncludedListArea& area, const RowHit& row, const FormEventContext& context) {
+    area.currentRecord = row.record;
+    const int16_t source = ObjectAs<IncludedListObject>(area.object).table;
+    if (source >= 0) return;
+    area.currentRow = row.record != nullptr ? context.rowPosition : -1;
+    area.relatedRecordStamp =
+        static_cast<int32_t>(TableStateOf(static_cast<TableNumber>(-source)).recordStamp);
+}
+
 // Moves the entry into the object, or into the row of the included list under the click. False
 // when the entry could not be left or the object may not take it.
 bool MoveEntryInto(Handle hit, ObjectTarget& target, FormEventContext& context) {
@@ -531,6 +542,9 @@ bool MoveEntryInto(Handle hit, ObjectTarget& target, FormEventContext& context) 
             if (real) {
                 (void)FindIncludedListRowObject(LocalPoint(context), RowLookup::MakeCurrent, row,
                                                 context);
+                area = AreaOf(hit, window, number);
+                if (area == nullptr) return false;
+                TakeClickedRow(*area, row, context);
             }
             if (!CanTakeEntryFocus(area->sourceFields, rowObject, FocusBy::Click, context)) {
                 context.hitObject = nullptr;

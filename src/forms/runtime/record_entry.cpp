@@ -241,6 +241,11 @@ bool RunRecordEntry(FieldArray& fields, RecordPtr record, RecordNumber recordNum
     window.subrecordEntry = scope == EntryScope::Subrecord;
     window.showScrollBars = scrollBars == ScrollBars::Shown;
     if (recordNumber != kNewRecord && table > 0) NoteSelectionPlace(window);
+    // The related records that the automatic relations give are the rows of the form's included
+    // lists on related tables; a new record has none.
+    if (scope == EntryScope::Record && table > 0 && TableStateOf(table).record == window.record) {
+        LoadRecord(kKeepCurrentRecord, table, LoadOptions{.relateMany = true});
+    }
     const bool accepted = RunFormWindow(window);
     LastEntryDeleted = LastEntryDeleted && window.exitAction == AutomaticAction::Delete;
     LastEntryExitAction = window.exitAction;
@@ -323,7 +328,9 @@ void ShowSelectedRecord(FormWindow& window) {
     {
         TableState& state = TableStateOf(table);
         const ScopedValue readOnly(state.readOnly, state.readOnly || !window.entryMode);
-        LoadRecord(window.recordNumber, table);
+        // The automatic relations give the form its related records, and its included lists on
+        // related tables their rows.
+        LoadRecord(window.recordNumber, table, kWithRelations);
     }
     const TableState& state = TableStateOf(table);
     if (state.record == nullptr) return;

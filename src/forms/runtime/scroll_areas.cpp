@@ -320,6 +320,27 @@ bool ClickScrollArea(Handle chain, Handle area, int16_t v) {
     return changed;
 }
 
+int32_t ScrollAreaRowAt(Handle area, const Rect& shown, Point local, Rect& rect) {
+    if (!IsScrollableArea(area)) return -1;
+    const ActiveObject& shownArea = AreaOf(area);
+    Rect rows = shown;
+    if (BarOf(shownArea) != nullptr) rows.right = static_cast<int16_t>(rows.right - kBarWidth);
+    const int height = RowHeightOf(shownArea);
+    const int first = shownArea.runState1;
+    const Rows counts = RowsOf(shownArea, *ReadObjectVariable(shownArea).value);
+    const int row = local.v >= rows.top ? (local.v - rows.top) / height + first + 1 : 0;
+    if (rows.Contains(local) && row >= 1 && row <= counts.count) {
+        const int top = rows.top + (row - first - 1) * height;
+        rect = Rect(top, rows.left, top + height, rows.right).Inset(1, 1);
+        return row;
+    }
+    const int listed = std::clamp(counts.count - first, 0, VisibleRows(shownArea));
+    rect = Rect(std::min<int>(rows.top + listed * height, rows.bottom), rows.left, rows.bottom,
+                rows.right)
+               .Inset(1, 1);
+    return -1;
+}
+
 int FindScrollBarIndex(ControlHandle control, const ControlHandle* madeControls, int count) {
     if (control == nullptr || madeControls == nullptr) return 0;
     int found = 0;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "platform/geometry.h"
 #include "platform/handle.h"
 #include "platform/toolbox/controls.h"
 
@@ -44,6 +45,11 @@ void DrawScrollRow(Handle area, int row, RowSelection selection);
 // group and writes the selection into the variable. True when the selection changed; nothing for a
 // disabled variable.
 bool ClickScrollArea(Handle chain, Handle area, int16_t v);
+
+// The row (from 1) under `local`, for the area shown at `shown` (window coordinates), or -1 when
+// no row is there. `rect` becomes the row's rectangle, inset by a pixel and less the bar; below
+// the last row, the free space under the rows.
+int32_t ScrollAreaRowAt(Handle area, const Rect& shown, Point local, Rect& rect);
 
 // The 1-based index in the window's made controls of the last one that is the bar of a scrollable
 // area, when it is `control`; else 0.

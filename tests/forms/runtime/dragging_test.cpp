@@ -8,6 +8,8 @@
 #include "forms/form_process_state.h"
 #include "forms/runtime/form_window.h"
 #include "forms/runtime/redraw.h"
+#include "language/values/arrays.h"
+#include "language/variables/variable_access.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/port.h"
 #include "shell/processes/windows/window_registry.h"
@@ -97,6 +99,41 @@ TEST_F(Dragging, AShortMoveIsAClickAndAnObjectThatTakesNoDropGetsNone) {
     // Back onto itself.
     DragFrom(source, {{30, 50}, {70, 50}, {32, 52}});
     EXPECT_FALSE(form->dropPending);
+}
+
+// Rows of 20 pixels from the top of a scrollable area 100 high: three elements, five rows' room.
+TEST_F(Dragging, TheRowsOfAScrollableAreaAreSourcesAndTargetsOfTheirOwn) {
+    OwnedValue array;
+    ASSERT_EQ(CreateArrayValue(*array, ValueType::TextArray, 3), kNoError);
+    SetProcessVariableValue(PString31("aRows"), std::move(array));
+    const Handle area = Add("aRows", {20, 20, 120, 200}, true, true);
+    ObjectAs<ActiveObject>(area).objectType = active_type::kScrollableArea;
+    ObjectAs<ActiveObject>(area).lineHeight = 20;
+
+    Rect rect;
+    EXPECT_EQ(RowUnderPoint(area, *form, Global({50, 60}), rect, nullptr), 2);
+    EXPECT_EQ(rect, Rect(41, 21, 59, 199).Moved(Global({0, 0}).h, Global({0, 0}).v));
+    EXPECT_EQ(RowUnderPoint(area, *form, Global({90, 60}), rect, nullptr), -1);
+    EXPECT_EQ(rect, Rect(81, 21, 119, 199).Moved(Global({0, 0}).h, Global({0, 0}).v));
+
+    const struct {
+        Point to;
+        bool posted;
+        int32_t row;
+    } cases[] = {
+        {{32, 60}, false, 1},  // back onto its own row
+        {{72, 60}, true, 3},
+        {{100, 60}, true, -1},  // the free space below the last row
+    };
+    for (const auto& [to, posted, row] : cases) {
+        form->dropPending = false;
+        DragFrom(area, {{30, 50}, {50, 50}, {70, 80}, to});
+        EXPECT_EQ(CurrentFormState().drag.sourceRow, 1) << to.v;
+        EXPECT_EQ(form->dropPending, posted) << to.v;
+        if (posted) {
+            EXPECT_EQ(form->dropTargetRow, row) << to.v;
+        }
+    }
 }
 
 TEST_F(Dragging, HierarchicalListsDragTheirRowsNotThemselves) {

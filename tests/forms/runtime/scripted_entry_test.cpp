@@ -38,8 +38,9 @@ constexpr std::string_view kApplication = R"(tables:
     fields:
       - name: Order
         type: longint
-        relation: {table: Orders, field: Number, copies value: true}
+        relation: {table: Orders, field: Number, copies value: true, automatic: many}
       - {name: Item, type: alpha}
+      - {name: Count, type: integer}
     forms: [forms/line.yaml]
 )";
 
@@ -81,6 +82,7 @@ constexpr std::string_view kLineRow = R"(name: Line row
 bands: [0, 20, 20]
 objects:
   - {field: Item, at: [2, 10], width: 150, framed: false}
+  - {field: Count, at: [2, 170], width: 60, framed: false}
 )";
 
 // Methods note the events of leaving and entering objects in vLog.
@@ -114,6 +116,10 @@ constexpr std::string_view kMethods[][2] = {
      "vLog := \"\"\nAllRecords([Orders])\nModifySelection([Orders])\n"
      "vNote := ConvertToText(CountSetRecords(\"UserSet\"))\n"},
     {"Draw", "AllRecords([Orders])\nLastRecord([Orders])\nDrawRecord([Orders])\n"},
+    {"Six lines",
+     "CreateRecord([Orders])\n[Orders]Number := 7\nSaveRecord([Orders])\n"
+     "For ($i; 1; 6)\n    CreateRecord([Lines])\n    [Lines]Order := 7\n"
+     "    [Lines]Item := \"i\" + ConvertToText($i)\n    SaveRecord([Lines])\nEndFor\n"},
     {"Fill",
      "For ($i; 1; 40)\n    CreateRecord([Orders])\n    [Orders]Number := $i\n"
      "    SaveRecord([Orders])\nEndFor\n"},
@@ -126,6 +132,8 @@ constexpr Point kAddRowButton{260, 50};
 constexpr Point kDeleteRowButton{260, 120};
 constexpr Point kLinesList{200, 150};
 constexpr Point kColourPopUp{28, 290};
+// The first row's item in the included list, whose rows are 20 pixels high, five of them shown.
+constexpr Point kFirstLineItem{150, 50};
 
 // The output list: rows of 20 pixels below a header of 20, and the down arrow of its scroll bar.
 constexpr Point RowPoint(int row) {
@@ -301,6 +309,34 @@ TEST_F(ScriptedEntry, RowsAddedAndDeletedInAnIncludedListOutlastTheAccept) {
     ASSERT_EQ(RecordCount(kLines), 1);
     EXPECT_EQ(StoredValue(kLines, 0, 1), "7");
     EXPECT_EQ(StoredValue(kLines, 0, 2), "pen");
+}
+
+TEST_F(ScriptedEntry, TabMovesFromRowToRowOfAnIncludedListAndOutPastItsLastRow) {
+    RunInProcess([] { EXPECT_TRUE(RunProjectMethodByName("Six lines")); });
+    const ProcessNumber entry = Start("Modify");
+    RunUntil([] { return FindFormWindowOf(TbFrontWindow()) != nullptr; });
+    Click(entry, kFirstLineItem);
+    Type("\t1\t\t2\t\t3\t\t4\t\t5\t\t6");  // the sixth row lies below the five shown
+    RunUntil([] {                          // the list scrolled by one row to show it
+        const FormWindow* window = FindFormWindowOf(TbFrontWindow());
+        return window != nullptr && !window->includedListAreas.empty() &&
+               window->includedListAreas[0].firstVisibleRow == 1;
+    });
+    user::HitKey(VirtualKey::Tab, kShiftKey);
+    user::HitKey(VirtualKey::Tab, kShiftKey);  // back over the sixth row's item to the fifth count
+    Type("9\t\t\t");  // past the last row the entry leaves the list, for the first object
+    Type("\t4\r");
+    RunUntilEnded(entry);
+    EXPECT_EQ(Ok, 1);
+
+    ASSERT_EQ(Restart(), "");
+    ASSERT_EQ(RecordCount(kLines), 6);
+    const char* counts[] = {"1", "2", "3", "4", "9", "6"};
+    for (int row = 0; row < 6; ++row) {
+        EXPECT_EQ(StoredValue(kLines, row, 2), "i" + std::to_string(row + 1)) << row;
+        EXPECT_EQ(StoredValue(kLines, row, 3), counts[row]) << row;
+    }
+    EXPECT_EQ(StoredValue(kOrders, 0, 1), "4");
 }
 
 TEST_F(ScriptedEntry, AnUnknownCustomerIsOfferedAndCreatedThroughItsOwnForm) {
