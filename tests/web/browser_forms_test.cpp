@@ -72,16 +72,24 @@ protected:
         port_ = FreeLoopbackPort();
         std::string application(kApplication);
         application.replace(application.find("@PORT@"), 6, std::to_string(port_));
-        WriteApplication({{"application.yaml", application},
-                          {"forms/thing.yaml", std::string(kForm)},
-                          {"forms/things.yaml", std::string(kListForm)},
-                          {"methods/Edit.txt",
-                           "AllRecords([Things])\nModifyRecordThroughForm([Things])\n"
-                           "vSaid := OK\n"},
-                          {"methods/List.txt", "AllRecords([Things])\nModifySelection([Things])\n"},
-                          {"methods/EditApart.txt", "$p := StartProcess(\"Edit\"; 0; \"apart\")\n"},
-                          {"methods/MarkApart.txt", "$p := StartProcess(\"Mark\"; 0; \"apart\")\n"},
-                          {"methods/Mark.txt", "<>vMarks := <>vMarks + 1\n"}});
+        WriteApplication(
+            {{"application.yaml", application},
+             {"forms/thing.yaml", std::string(kForm)},
+             {"forms/things.yaml", std::string(kListForm)},
+             {"methods/Edit.txt",
+              "AllRecords([Things])\nModifyRecordThroughForm([Things])\n"
+              "vSaid := OK\n"},
+             {"methods/List.txt", "AllRecords([Things])\nModifySelection([Things])\n"},
+             {"methods/EditApart.txt", "$p := StartProcess(\"Edit\"; 0; \"apart\")\n"},
+             {"methods/MarkApart.txt", "$p := StartProcess(\"Mark\"; 0; \"apart\")\n"},
+             {"methods/Mark.txt", "<>vMarks := <>vMarks + 1\n"},
+             {"methods/Greet.txt", "Alert(\"Hello & welcome\")\n<>vMarks := <>vMarks + 1\n"},
+             {"methods/Sure.txt",
+              "RunConfirmDialog(\"Sure?\")\nIf OK = 1\n"
+              "    <>vMarks := <>vMarks + 10\nEndIf\n"},
+             {"methods/Name.txt",
+              "vName := RunRequestDialog(\"Your name?\"; \"nobody\")\n"
+              "<>vMarks := <>vMarks + 100\n"}});
         ASSERT_EQ(CompileAndOpen(), "");
         EXPECT_EQ(SetPreferenceLong("wcgi"_code, -1, 0), kNoError);
         static constexpr std::string_view kNotes = "line one\rline two";
@@ -165,6 +173,16 @@ protected:
     static std::string Stored(FieldNumber field) {
         std::string text;
         RunInProcess([&] { text = StoredValue(1, 0, field); });
+        return text;
+    }
+
+    // A text variable of the context's process.
+    static std::string ContextText(int32_t id, std::string_view name) {
+        std::string text;
+        RunInProcess([&] {
+            const ProcessSwitcher context(FindContextById(id));
+            text = TextVariable(name);
+        });
         return text;
     }
 
@@ -259,12 +277,7 @@ TEST_F(BrowserForms, AFormOfTheApplicationsPagesRunsTheMethodThatItNames) {
     EXPECT_EQ(Marks(), 0);
     Post("/KZMethod/Mark" + Marker(id), "vNote=posted+note");
     EXPECT_EQ(Marks(), 1);
-    std::string note;
-    RunInProcess([&] {
-        const ProcessSwitcher context(FindContextById(id));
-        note = TextVariable("vNote");
-    });
-    EXPECT_EQ(note, "posted note");
+    EXPECT_EQ(ContextText(id, "vNote"), "posted note");
 }
 
 // A process that a context's method starts is a context of its own, which the next page opens in a
@@ -290,6 +303,35 @@ TEST_F(BrowserForms, AProcessStartedByAContextIsOpenedByItsIdInAWindowOfItsOwn) 
         "/KZProcess/%23%23" + std::to_string(LeadingNumber(marked.body.substr(other + 17))) + ".0");
     EXPECT_NE(closed.body.find("window.close();"), std::string::npos) << closed.body;
     EXPECT_EQ(Marks(), 1);
+}
+
+// A dialog that a method of the context opens is the browser's next page, and the form posted from
+// it answers the dialog; the method goes on after it.
+TEST_F(BrowserForms, ADialogIsServedAsAPageAndAnsweredByItsPost) {
+    const int32_t id = NewContext();
+    const HttpReply alert = Get("/KZMethod/Greet" + Marker(id));
+    EXPECT_NE(alert.body.find("KZ Dialog"), std::string::npos) << alert.body;
+    EXPECT_NE(alert.body.find("Hello &#38; welcome"), std::string::npos) << alert.body;
+    EXPECT_NE(alert.body.find("Name=\"KZVar.bOK\""), std::string::npos) << alert.body;
+    EXPECT_EQ(Marks(), 0);
+    const HttpReply after = Post("/KZdataentry/1/0" + Marker(id), "KZVar.bOK=OK");
+    EXPECT_EQ(Marks(), 1);
+    EXPECT_NE(after.body.find("Menu Bar"), std::string::npos) << after.body;
+
+    // A confirmation: cancelled, then accepted.
+    for (const auto& [button, marks] : {std::pair{"bCancel", 1}, std::pair{"bOK", 11}}) {
+        const HttpReply asked = Get("/KZMethod/Sure" + Marker(id));
+        EXPECT_NE(asked.body.find("Sure?"), std::string::npos) << asked.body;
+        Post("/KZdataentry/1/0" + Marker(id), "KZVar." + std::string(button) + "=x");
+        EXPECT_EQ(Marks(), marks) << button;
+    }
+
+    // A request for a text: the typed answer comes back (read here as UTF-8).
+    const HttpReply request = Get("/KZMethod/Name" + Marker(id));
+    EXPECT_NE(request.body.find("Value=\"nobody\""), std::string::npos) << request.body;
+    Post("/KZdataentry/1/0" + Marker(id), "KZVar.Ent0=Zo%E9&KZVar.bOK=OK");
+    EXPECT_EQ(Marks(), 111);
+    EXPECT_EQ(ContextText(id, "vName"), "Zo\xC3\xA9");
 }
 
 // A browser that goes away leaves the form's window waiting only for the context's time-out: the

@@ -9,13 +9,16 @@
 #include "forms/drawing/form_drawing.h"
 #include "forms/form_loader.h"
 #include "forms/form_object.h"
+#include "forms/form_process_state.h"
 #include "forms/process_hooks.h"
+#include "forms/runtime/browser_forms.h"
 #include "forms/runtime/event_handler.h"
 #include "forms/runtime/form_window.h"
 #include "forms/text_references.h"
 #include "foundation/window/event_contexts.h"
 #include "language/process_state.h"
 #include "platform/byte_io.h"
+#include "platform/scope_guard.h"
 #include "platform/toolbox/date_time.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/memory.h"
@@ -191,10 +194,8 @@ bool BelongsToDialog(const DialogContext& dialog, const EventRecord& event, bool
     return !windowEvent || event.Window() == dialog.formWindow->window;
 }
 
-// A round cannot go on: the process is being ended, or it serves a browser, whose requests are
-// not waited for in dialogs.
 bool RoundMustEnd() {
-    return CurrentProcess->abortRequested || ServesBrowser();
+    return CurrentProcess->abortRequested;
 }
 
 uint32_t RoundSleep(const FormWindow& window) {
@@ -233,7 +234,45 @@ void ServeOtherUpdate(EventRecord& event) {
     HandleFormWindowEvent(*other, event);
 }
 
+// In a process that serves a browser a round waits for the browser's requests instead of events:
+// the dialog's page is rendered for it, and the form posted from that page is applied to the
+// dialog. A process whose browser cannot answer (one that is no web context) ends the dialog
+// cancelled.
+DialogRound RunBrowserRound(DialogContext& dialog) {
+    FormWindow& window = *dialog.formWindow;
+    window.done = false;
+    window.cancelled = false;
+    PString31 object;
+    bool stop = false;
+    while (!stop) {
+        if (RoundMustEnd() || !BrowserCanAnswer()) {
+            window.done = true;
+            window.cancelled = true;
+            break;
+        }
+        const DialogEntered entered(dialog);
+        const ScopedValue current(CurrentFormState().currentFormWindow, &window);
+        window.clickedObjectName.Clear();
+        const int16_t request = WaitForBrowserRequest();
+        if (request == browser_request::kConnectionLost) {
+            window.done = true;
+            window.cancelled = true;
+            break;
+        }
+        if (request == browser_request::kPostedForm) {
+            SendFormWindowEvent(window, form_window_event::kApplyPost);
+        } else if (request == browser_request::kBody || request == browser_request::kBodyToo) {
+            SendFormWindowEvent(window, form_window_event::kApplyRequest);
+        }
+        object = window.clickedObjectName;
+        // An accept by the page's own accept button names no object.
+        stop = !object.empty() || window.cancelled || window.done;
+    }
+    return {.object = object, .ended = window.done, .cancelled = window.cancelled};
+}
+
 DialogRound RunRound(DialogContext& dialog, DialogEventProcedure procedure) {
+    if (ServesBrowser()) return RunBrowserRound(dialog);
     FormWindow& window = *dialog.formWindow;
     window.done = false;
     window.cancelled = false;
@@ -295,6 +334,7 @@ bool ListChoiceEvent(DialogContext& dialog, EventRecord& event, PStringView obje
 }  // namespace
 
 bool DialogCanBeAnswered() {
+    if (ServesBrowser()) return BrowserCanAnswer();
     EventRecord waiting;
     return TbUserCanAnswer() || TbEventAvail(kMouseAndKeyMask, waiting);
 }

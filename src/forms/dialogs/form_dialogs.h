@@ -73,7 +73,8 @@ struct DialogRound {
 };
 
 // Whether a user can answer a dialog now: there is a display, or a click or a key is on its way or
-// waiting for the running process. Callers that can do without asking check it first.
+// waiting for the running process; in a process that serves a browser, when it is the browser's
+// web context. Callers that can do without asking check it first.
 bool DialogCanBeAnswered();
 
 // Runs one round: until an object ends it, or the window's size changes. Both flags are set when

@@ -72,6 +72,11 @@ bool IsMethodRequest(ContextRequest request) {
 
 }  // namespace
 
+bool BrowserCanAnswer() {
+    const WebConnection* web = CurrentProcess->web.IfMade();
+    return CurrentProcess->isWebProcess && web != nullptr && web->isContext;
+}
+
 bool WaitForNextWebRequest() {
     WebConnection& web = CurrentWeb();
     if (web.isContext && AwaitContextRequest()) return true;

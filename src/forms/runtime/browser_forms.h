@@ -24,6 +24,10 @@ constexpr int16_t kBody = 14;
 constexpr int16_t kBodyToo = 15;
 }  // namespace browser_request
 
+// Whether the running process is a web context, whose browser answers what it asks: its dialogs
+// are served as pages. Other web processes have nobody to answer them.
+bool BrowserCanAnswer();
+
 // One wait for the next request of the process's browser, dispatching nothing: true when one has
 // come, and its code and arguments are in CurrentWeb(). False when the context's time-out passed
 // or it is told to stop: the process then stops, "OK" is 0, a pending page is dropped and

@@ -123,17 +123,20 @@ void PrepareFormWindowOffscreen(FormWindow& window, OffscreenPreparation prepara
     window.lastMenuCommand = 0;
     window.ownRecordInFullForm = false;
     window.rowEntryAreaIndex = 0;
-    if (window.tableFields == nullptr || window.tableFields->formList == nullptr) {
-        return EndUnopened(window);
+    // A dialog's form is loaded by the dialog service, and belongs to no table.
+    const FormListEntry* entry = nullptr;
+    if (!dialog) {
+        if (window.tableFields == nullptr || window.tableFields->formList == nullptr) {
+            return EndUnopened(window);
+        }
+        if (first) NoteOpening(window);
+        if (window.formNumber == 0) window.formNumber = ChosenForm(window);
+        if (window.queryMode)
+            window.queryFieldValues.assign(window.tableFields->descriptors.size(), {});
+        entry = window.tableFields->formList->Find(window.formNumber);
+        if (entry == nullptr) return EndUnopened(window);
+        if (first && !LoadWindowForm(window, *entry)) return EndUnopened(window);
     }
-    if (!dialog && first) NoteOpening(window);
-    if (window.formNumber == 0) window.formNumber = ChosenForm(window);
-    if (window.queryMode)
-        window.queryFieldValues.assign(window.tableFields->descriptors.size(), {});
-
-    const FormListEntry* entry = window.tableFields->formList->Find(window.formNumber);
-    if (entry == nullptr) return EndUnopened(window);
-    if (first && !dialog && !LoadWindowForm(window, *entry)) return EndUnopened(window);
     if (window.formObjects == nullptr) return EndUnopened(window);
     window.opened = true;
 
@@ -144,7 +147,7 @@ void PrepareFormWindowOffscreen(FormWindow& window, OffscreenPreparation prepara
     FitDialogButtons(window);
     PrepareChoiceLists(window.pageObjects);
     window.pageObjects = GetPageObjects(window.formObjects, window.currentPage);
-    if (!dialog && first) LoadWindowCode(window, *entry);
+    if (entry != nullptr && first) LoadWindowCode(window, *entry);
     window.disposableObject = nullptr;
     if (dialog) {
         RunDialogLoadMethods(window.formObjects, window.formCodeList, window.formCodeCount,
