@@ -382,6 +382,14 @@ TEST_F(Application, AMistakeStopsWithItsPlaceAndLeavesTheStructureAsItWas) {
         {{{"application.yaml", ""}, {"methods/Bad.txt", "$x := 1 +* 2\n"}},
          "app/methods/Bad.txt:1: A value is missing here. (*)"},
         {{{"methods/Lost.txt", "$x := 1\n"}}, "app/application.yaml: is missing"},
+        {{{"application.yaml", "settings: {web address: 127.0.0.256}\n"}},
+         "app/application.yaml:1: expected an address of four numbers"},
+        {{{"application.yaml", "settings: {web address: 127.0.1}\n"}},
+         "app/application.yaml:1: expected an address of four numbers"},
+        {{{"application.yaml", "settings: {web folder: pages}\n"}},
+         "app/application.yaml:1: the application has no such folder"},
+        {{{"application.yaml", "settings: {web folder: ../pages}\n"}},
+         "app/application.yaml:1: a folder of the application, named without a path"},
     };
     for (const auto& [files, expected] : cases) {
         WriteApplication(files);
@@ -392,6 +400,24 @@ TEST_F(Application, AMistakeStopsWithItsPlaceAndLeavesTheStructureAsItWas) {
     ASSERT_EQ(Open(), std::nullopt);
     ASSERT_EQ(TableCount(), 1);
     EXPECT_EQ(TableFields(1).Field(1).name, "X");
+}
+
+TEST_F(Application, TheWebSettingsAreStoredAndTheWebFolderGoesBesideTheStructure) {
+    WriteApplication(
+        {{"application.yaml", "settings: {web address: 127.0.0.1, web folder: site}\n"},
+         {"site/index.html", "<p>Hello</p>"},
+         {"site/images/dot.gif", "GIF89a"}});
+    fs::remove_all(HostPath("site"));
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+    const auto [addressCode, address] = ReadOwnResource(StructureResourceFile, "webl"_code, -1);
+    ASSERT_EQ(addressCode, kNoError);
+    EXPECT_EQ(address, (ByteVector{127, 0, 0, 1}));
+    const auto [folderCode, folder] = ReadOwnResource(StructureResourceFile, "path"_code, -1);
+    ASSERT_EQ(folderCode, kNoError);
+    EXPECT_EQ(folder, (ByteVector{4, 's', 'i', 't', 'e'}));
+    EXPECT_TRUE(fs::exists(fs::path(HostPath("site")) / "index.html"));
+    EXPECT_TRUE(fs::exists(fs::path(HostPath("site")) / "images" / "dot.gif"));
 }
 
 TEST_F(Application, PasswordsComeFromTheEnvironmentAndAreNotStoredAsTyped) {

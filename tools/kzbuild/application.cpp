@@ -1,7 +1,10 @@
 #include "kzbuild/application.h"
 
+#include <array>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "db/files/form_list.h"
 #include "db/files/menu_bars.h"
@@ -90,12 +93,57 @@ int32_t ReadDefaultUser(const Node* name) {
     name->Fail("no user is named so");
 }
 
-void ReadSettings(const Node* source, const NamedGroups& groups) {
+// Where the web server listens, when the settings name an address, and the folder of the
+// application that it serves, which is copied beside the structure under the same name.
+struct WebPlace {
+    std::optional<std::array<uint8_t, 4>> address;
+    std::string folder;
+};
+WebPlace Web;
+constexpr FourCharCode kWebAddressPreference = "webl"_code;
+constexpr FourCharCode kWebFolderPreference = "path"_code;
+
+std::array<uint8_t, 4> ReadWebAddress(const Node& source) {
+    std::array<uint8_t, 4> address{};
+    std::string_view text = source.Source();
+    for (size_t part = 0; part < address.size(); ++part) {
+        const size_t end = std::min(text.find('.'), text.size());
+        const std::string_view digits = text.substr(0, end);
+        int value = 0;
+        const auto [rest, error] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        const bool last = part + 1 == address.size();
+        if (digits.empty() || error != std::errc() || rest != digits.data() + digits.size() ||
+            value > 255 || (last ? end != text.size() : end == text.size())) {
+            source.Fail("expected an address of four numbers, such as 127.0.0.1");
+        }
+        address[part] = static_cast<uint8_t>(value);
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    return address;
+}
+
+std::string ReadWebFolder(const Node& source, const std::string& sourceFolder) {
+    const std::string name = source.Text(31);
+    if (name.empty() || name == "." || name == ".." ||
+        name.find_first_of("/\\:") != std::string::npos) {
+        source.Fail("a folder of the application, named without a path");
+    }
+    if (!fs::is_directory(fs::path(sourceFolder) / name))
+        source.Fail("the application has no such folder");
+    return name;
+}
+
+void ReadSettings(const Node* source, const NamedGroups& groups, const std::string& sourceFolder) {
     StructureHeader = {};
     StructureSettings = {};
     DefaultUser = 0;
+    Web = {};
     if (!source) return;
     DefaultUser = ReadDefaultUser(source->Find("default user"));
+    if (const Node* address = source->Find("web address")) Web.address = ReadWebAddress(*address);
+    if (const Node* folder = source->Find("web folder"))
+        Web.folder = ReadWebFolder(*folder, sourceFolder);
     StructureHeaderRecord& header = StructureHeader;
     header.automaticTransactions = source->Get("automatic transactions", false);
     header.transactionPerEntry = source->Get("transaction per entry", false);
@@ -314,6 +362,16 @@ void WriteStructure(const std::string& output, const std::vector<CompiledMethod>
         Check(WriteOwnResource(file, kDefaultUserPreference, kStructurePreferenceId, bytes), aside,
               "writing the settings");
     }
+    if (Web.address) {
+        Check(WriteOwnResource(file, kWebAddressPreference, kStructurePreferenceId, *Web.address),
+              aside, "writing the settings");
+    }
+    if (!Web.folder.empty()) {
+        std::vector<uint8_t> name{static_cast<uint8_t>(Web.folder.size())};
+        name.insert(name.end(), Web.folder.begin(), Web.folder.end());
+        Check(WriteOwnResource(file, kWebFolderPreference, kStructurePreferenceId, name), aside,
+              "writing the settings");
+    }
     // Without it the program opens the database and runs nothing.
     const uint8_t custom[2] = {};
     Check(WriteOwnResource(file, kCustomEnvironmentType, 0, custom), aside, "writing the file");
@@ -323,6 +381,17 @@ void WriteStructure(const std::string& output, const std::vector<CompiledMethod>
     StructureResourceFile = kNoResFile;
     Check(host::Files().Rename(aside, output, host::IfTargetExists::Replace), output,
           "replacing the file");
+}
+
+// The pages go beside the structure, where the server looks for the folder that the settings
+// name. A file of the same name is replaced; other files there are left alone.
+void CopyWebFolder(const std::string& sourceFolder, const std::string& output) {
+    const fs::path from = fs::path(sourceFolder) / Web.folder;
+    const fs::path to = fs::absolute(output).parent_path() / Web.folder;
+    std::error_code error;
+    if (fs::equivalent(from, to, error)) return;
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+    if (error) Stop(to.string(), "copying the web folder failed: " + error.message());
 }
 
 }  // namespace
@@ -365,7 +434,7 @@ void BuildApplication(const std::string& sourceFolder, const std::string& output
     const bool isEmpty = !source.IsMapping() && !source.IsList() && !source.IsScalar();
     const auto section = [&](std::string_view key) { return isEmpty ? nullptr : source.Find(key); };
     const NamedGroups groups = ReadUsersAndGroups(section("users"), section("groups"));
-    ReadSettings(section("settings"), groups);
+    ReadSettings(section("settings"), groups, sourceFolder);
     const std::vector<StoredChoiceList> choiceLists = ReadChoiceLists(section("choice lists"));
     const std::vector<std::string> methodFiles =
         ReadProjectMethods(sourceFolder + "/methods", section("methods"), groups);
@@ -382,6 +451,7 @@ void BuildApplication(const std::string& sourceFolder, const std::string& output
         section("tables") ? CompileTableForms(*section("tables"), methods) : CompiledForms{};
     source.RefuseUnreadKeys();
     WriteStructure(output, methods, menus, choiceLists, forms);
+    if (!Web.folder.empty()) CopyWebFolder(sourceFolder, output);
 }
 
 }  // namespace kz::build
