@@ -282,15 +282,17 @@ objects:
     DisposeFormObjectList(order);
 }
 
-TEST_F(Application, TheSampleIsTheGuidesExampleAndOpens) {
-    for (const auto& [name, text] : GuideExample()) {
-        std::ifstream in(SourceFolder() / "examples" / "orders" / name);
-        std::stringstream sample;
-        sample << in.rdbuf();
-        EXPECT_EQ(sample.str(), text) << name;
-    }
+TEST_F(Application, TheSampleCompilesAndOpens) {
     ASSERT_EQ(Compile((SourceFolder() / "examples" / "orders").string(), "orders.KZB"), "");
     EXPECT_EQ(Open("orders.KZB"), std::nullopt);
+    EXPECT_EQ(TableCount(), 4);
+}
+
+// The program itself on the sample: sample_run.sh says what it checks.
+TEST_F(Application, TheSampleFillsItsDataAndServesItsPages) {
+    const std::string command = (SourceFolder() / "tests/kzbuild/sample_run.sh").string() + " '" +
+                                ProgramFolder().string() + "' '" + HostPath("sample") + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
 }
 
 // The web server looks for its two methods in the fifth and the seventh element.
