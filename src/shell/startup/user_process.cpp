@@ -103,7 +103,9 @@ void OpenStartupStructure() {
 
 void UserProcessBody() {
     CurrentProcess->startupPending = false;
-    CurrentProcess->ownWindow = BackgroundWindow;
+    // The forms and dialogs of the start-up methods and of the menu items run here are drawn in
+    // the background window.
+    CurrentProcess->ownWindow = ProcessWindow = BackgroundWindow;
     YieldToScheduler();
     const Handle bar = TbGetMenuBar();
     TbSetMenuBar(bar);

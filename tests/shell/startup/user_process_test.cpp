@@ -4,6 +4,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 
 #include "db/files/menu_bars.h"
 #include "db/files/structure_editing.h"
@@ -108,6 +111,59 @@ TEST(UserProcessDeathTest, WithMenusItStaysInTheUserEnvironmentUntilAskedToQuit)
         runFor(30);
     };
     EXPECT_EXIT(terminateThenRun(), ExitedWithCode(0), "^$");
+}
+
+// An application written as text and compiled as a user compiles it, in a folder of its own.
+std::string CompileApplication(const std::map<std::string, std::string>& files) {
+    const std::filesystem::path folder = test::ScratchFolder() / "compiled";
+    std::filesystem::remove_all(folder);
+    for (const auto& [name, text] : files) {
+        std::filesystem::create_directories((folder / "app" / name).parent_path());
+        std::ofstream(folder / "app" / name, std::ios::binary) << text;
+    }
+    const std::string structure = (folder / "People.KZB").string();
+    const std::string command = "'" + (test::ProgramFolder() / "kzbuild").string() +
+                                "' application '" + (folder / "app").string() + "' '" + structure +
+                                "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return structure;
+}
+
+// A method that a menu item runs in the user process draws its form in the background window, so
+// the user sees the entry, types into it and saves.
+TEST(UserProcessDeathTest, AMenuItemsFormIsShownAndTakesWhatIsTyped) {
+    const std::string structure = CompileApplication({
+        {"application.yaml", R"(tables:
+  - name: People
+    fields:
+      - {name: Name, type: alpha}
+    forms: [forms/card.yaml]
+    input form: Card
+menu bars:
+  - - title: People
+      items:
+        - {text: New person, method: NewPerson}
+)"},
+        {"forms/card.yaml", R"(name: Card
+objects:
+  - {field: Name, label: "Name:"}
+buttons:
+  - {default button: bOK, title: Save, action: accept}
+)"},
+        {"methods/NewPerson.txt", "AddRecordThroughForm([People])\nQuit\n"},
+    });
+    const auto addThenRun = [&] {
+        WhenTheMenuIsShown(1, [] {
+            test::user::ChooseFromMenuBar(1, 'N');
+            test::user::Type("Zephyrine\r");
+        });
+        alarm(60);
+        RunProgramOn(structure);
+    };
+    EXPECT_EXIT(addThenRun(), ExitedWithCode(0), "^$");
+    std::ifstream data(std::filesystem::path(structure).replace_extension("KZD"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(data)), {});
+    EXPECT_NE(bytes.find("Zephyrine"), std::string::npos);
 }
 
 // The real binary, with its own scripted user: run_program.sh says what it checks.
