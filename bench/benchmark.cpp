@@ -105,6 +105,16 @@ void Compare(std::string_view caseName, const Side& ours, const Side& peer, int 
     std::fflush(stdout);
 }
 
+void ReportAgainstLimits(std::string_view caseName, std::string_view name, double seconds,
+                         uint64_t peakBytes, double limitSeconds, uint64_t limitBytes) {
+    const std::string side(name);
+    std::printf(
+        "%-16s %s %9.2f ms   limit %9.2f ms   ratio %.2f   peak %s %.0f MB, limit %.0f MB\n",
+        std::string(caseName).c_str(), side.c_str(), seconds * 1000, limitSeconds * 1000,
+        seconds / limitSeconds, side.c_str(), peakBytes / kMegabyte, limitBytes / kMegabyte);
+    std::fflush(stdout);
+}
+
 const std::filesystem::path& ScratchFolder() {
     static const TemporaryFolder folder;
     return folder.Path();

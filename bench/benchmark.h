@@ -32,6 +32,11 @@ Run Timed(const std::function<uint64_t()>& work);
 // Ends the program with status 1 when their results differ.
 void Compare(std::string_view caseName, const Side& ours, const Side& peer, int rounds = 5);
 
+// Prints a case that is measured against limits rather than a peer, in the same line: the time
+// and the peak memory beside their limits, and the time's ratio to its limit.
+void ReportAgainstLimits(std::string_view caseName, std::string_view name, double seconds,
+                         uint64_t peakBytes, double limitSeconds, uint64_t limitBytes);
+
 // An empty folder that is removed when the program ends. The first call also points $KZ_HOME into
 // it and unsets the display.
 const std::filesystem::path& ScratchFolder();
