@@ -26,14 +26,17 @@ constexpr std::string_view kApplication = R"(settings:
 tables:
   - name: Things
     fields:
-      - {name: Title, type: alpha, length: 30}
+      - {name: Title, type: alpha, length: 30, unique: true, mandatory: true}
       - {name: Count, type: integer}
       - {name: Done, type: boolean}
       - {name: Notes, type: text}
       - {name: Code, type: longint, modifiable: false}
+      - {name: Colour, type: alpha, length: 10}
     forms: [forms/thing.yaml, forms/things.yaml]
     input form: Thing
     output form: Things
+choice lists:
+  Colours: [red, green]
 menu bars:
   - - title: Things
       items:
@@ -52,6 +55,7 @@ objects:
   - {field: Done, label: "Done:"}
   - {field: Notes, label: "Notes:", lines: 3}
   - {field: Code, label: "Code:"}
+  - {field: Colour, label: "Colour:", entry: {required: Colours}}
   - {check box: ckFlag, title: Flag}
 buttons:
   - {button: bCancel, title: Cancel, action: cancel}
@@ -232,6 +236,31 @@ TEST_F(BrowserForms, ARefusedValueIsNotStoredAndTheRecordStaysOpen) {
     EXPECT_TRUE(ShowsForm(id));
     EXPECT_EQ(Stored(1), "Old title");
     EXPECT_EQ(Stored(2), "7");
+}
+
+// The reason is the alert that typing the value would have shown, served as the next page; once
+// it is answered the form comes back.
+TEST_F(BrowserForms, ARefusedPostIsToldInTheSystemsOwnWordsOnTheNextPage) {
+    const struct {
+        const char* pairs;
+        const char* told;
+    } cases[] = {
+        {"KZField-1-2=99", "The value must not be greater than 50."},
+        {"KZField-1-6=blue", "This value is not one of those allowed here."},
+        {"KZField-1-1=Second", "Another record already holds this value in Title"},
+        {"KZField-1-1=", "The field &#34;Title&#34; of the table [Things] must be filled in"},
+    };
+    const int32_t id = OpenRecordInBrowser();
+    for (const auto& [pairs, told] : cases) {
+        const HttpReply refused =
+            Post("/KZdataentry/1/1" + Marker(id), std::string(pairs) + "&KZVar.bOK=Save");
+        EXPECT_NE(refused.body.find("KZ Dialog"), std::string::npos) << pairs << refused.body;
+        EXPECT_NE(refused.body.find(told), std::string::npos) << pairs << refused.body;
+        const HttpReply form = Post("/KZdataentry/1/0" + Marker(id), "KZVar.bOK=OK");
+        EXPECT_NE(form.body.find("Data Entry"), std::string::npos) << pairs << form.body;
+        EXPECT_EQ(Stored(1), "Old title") << pairs;
+        EXPECT_EQ(Stored(2), "7") << pairs;
+    }
 }
 
 TEST_F(BrowserForms, AReplayedPostGetsTheStalePageAndChangesNothing) {

@@ -4,7 +4,8 @@
 // for radio groups (the value names the chosen button's variable), "N.x" and "N.y" for a click on
 // picture N. Every name is checked against what the window's last page offered (posted_offers.h):
 // anything else is ignored. Typed values pass through the same checks as typing (AcceptEntryValue);
-// a refused value is not stored, and the post then neither accepts nor moves the record.
+// a refused value is not stored, the post then neither accepts nor moves the record, and the
+// refusal is told as typing tells it, by an alert, which the browser is served as its next page.
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@
 #include "forms/runtime/posted_offers.h"
 #include "forms/runtime/refresh.h"
 #include "forms/runtime/running_events.h"
+#include "language/alerts.h"
 #include "language/values/arrays.h"
 #include "web/http/http_text.h"
 #include "web/http/request.h"
@@ -122,6 +124,8 @@ public:
         for (const PostedPair& pair : SplitPost(body, fromBrowser)) ApplyPair(pair);
         if (scope_ == PostScope::WholeForm) ClearUnpostedBooleans();
         if (refused_ && window_.done && !window_.cancelled) window_.done = false;
+        // The reason, as typing it would have been told: the browser's next page tells it.
+        if (refused_) ShowAttentionAlert(refusal_);
         RunClickedObject();
     }
 
@@ -297,6 +301,7 @@ private:
         const std::optional<FieldSnapshot> before =
             record != nullptr ? std::optional(Snapshot(*record, field)) : std::nullopt;
         if (AcceptEntryValue(entry, text, text) != EntryOutcome::Accepted) {
+            if (!refused_) refusal_ = entry.refusal;
             refused_ = true;
             return;
         }
@@ -449,6 +454,7 @@ private:
     ClickRank clickRank_ = ClickRank::None;
     std::set<std::pair<int32_t, int32_t>> postedBooleans_;
     bool refused_ = false;
+    PString255 refusal_;  // the first refusal's text
 };
 
 }  // namespace
