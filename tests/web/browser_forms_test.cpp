@@ -57,6 +57,7 @@ objects:
   - {field: Code, label: "Code:"}
   - {field: Colour, label: "Colour:", entry: {required: Colours}}
   - {check box: ckFlag, title: Flag}
+  - {variable: vCode, type: enterable, entry: {secret: true}}
 buttons:
   - {button: bCancel, title: Cancel, action: cancel}
   - {default button: bOK, title: Save, action: accept}
@@ -87,6 +88,7 @@ protected:
              {"methods/EditApart.txt", "$p := StartProcess(\"Edit\"; 0; \"apart\")\n"},
              {"methods/MarkApart.txt", "$p := StartProcess(\"Mark\"; 0; \"apart\")\n"},
              {"methods/Mark.txt", "<>vMarks := <>vMarks + 1\n"},
+             {"methods/Secret.txt", "vCode := \"s3cret\"\n"},
              {"methods/Greet.txt", "Alert(\"Hello & welcome\")\n<>vMarks := <>vMarks + 1\n"},
              {"methods/Sure.txt",
               "RunConfirmDialog(\"Sure?\")\nIf OK = 1\n"
@@ -236,6 +238,24 @@ TEST_F(BrowserForms, ARefusedValueIsNotStoredAndTheRecordStaysOpen) {
     EXPECT_TRUE(ShowsForm(id));
     EXPECT_EQ(Stored(1), "Old title");
     EXPECT_EQ(Stored(2), "7");
+}
+
+// A page never carries a secret: it is a password input without a value, and the empty input that
+// comes back leaves the secret as it was.
+TEST_F(BrowserForms, ASecretIsOfferedWithoutItsValueAndAnEmptyPostKeepsIt) {
+    const int32_t id = NewContext();
+    Get("/KZMethod/Secret" + Marker(id));
+    for (const char* posted : {"", "n3w"}) {
+        const HttpReply page = Get("/KZmenu/1-1-1" + Marker(id));
+        EXPECT_NE(page.body.find("<INPUT Type=\"password\" Name=\"KZVar.vCode\" Size="),
+                  std::string::npos)
+            << page.body;
+        EXPECT_EQ(page.body.find("s3cret"), std::string::npos);
+        Post("/KZdataentry/1/1" + Marker(id),
+             "KZVar.vCode=" + std::string(posted) + "&KZVar.bOK=Save");
+        EXPECT_FALSE(ShowsForm(id));
+    }
+    EXPECT_EQ(ContextText(id, "vCode"), "n3w");
 }
 
 // The reason is the alert that typing the value would have shown, served as the next page; once

@@ -27,6 +27,7 @@
 #include "forms/runtime/posted_offers.h"
 #include "forms/runtime/refresh.h"
 #include "forms/runtime/running_events.h"
+#include "foundation/window/object_extras.h"
 #include "language/alerts.h"
 #include "language/values/arrays.h"
 #include "web/http/http_text.h"
@@ -97,6 +98,11 @@ NameParts SplitName(std::string_view name) {
             .suffix = name.substr(separator + 1),
             .interprocess = dash,
             .separated = true};
+}
+
+// A secret's page carries no value, so an input left empty keeps what the secret holds.
+bool LeftAsItWas(Handle extras, std::string_view typed) {
+    return typed.empty() && ConcealsEntry(extras);
 }
 
 bool HasMarker(std::string_view prefix, std::string_view marker) {
@@ -181,7 +187,9 @@ private:
         const ActiveObject& active = ObjectAs<ActiveObject>(object);
         if (Offered(offers_.values, name, interprocess)) {
             const std::string typed = EngineLineEnds(value);
-            if (typed == ValueText(*ReadObjectVariable(active).value, active.format)) return;
+            if (LeftAsItWas(active.extras, typed) ||
+                typed == ValueText(*ReadObjectVariable(active).value, active.format))
+                return;
             AcceptTypedValue(object, nullptr, nullptr, 0, 0, typed);
         } else if (Offered(offers_.buttons, name, interprocess) ||
                    Offered(offers_.checkBoxes, name, interprocess)) {
@@ -259,7 +267,9 @@ private:
         // a value that could not be typed as it is shown (an empty date) does not refuse the post.
         const FieldValue shown =
             GetRecordFieldValue(*target.record, static_cast<FieldNumber>(field));
-        if (typed == FieldValueDisplayText(shown, type, ObjectAs<FieldObject>(object).format))
+        const FieldObject& fieldObject = ObjectAs<FieldObject>(object);
+        if (LeftAsItWas(fieldObject.extras, typed) ||
+            typed == FieldValueDisplayText(shown, type, fieldObject.format))
             return;
         AcceptTypedValue(object, target.fields, target.record.get(), target.recordNumber,
                          target.tableNumber, typed);

@@ -204,11 +204,28 @@ std::string EntryChecks(Handle extras, ValueType type, bool fieldMandatory) {
     return " onBlur=\"" + checks + "\"";
 }
 
-// A text shown in an object of more than one line becomes an area, anything else a line.
+// What an input starts with: its value, nothing (an undefined variable), or nothing behind
+// bullets (a secret, which a page never carries).
+enum class InputValue { Shown, None, Secret };
+
+InputValue InputValueOf(Handle extras, bool defined) {
+    if (ConcealsEntry(extras)) return InputValue::Secret;
+    return defined ? InputValue::Shown : InputValue::None;
+}
+
+// A secret that is only shown: one bullet a character, as the screen shows it.
+std::string ShownSecret(std::string_view text) {
+    constexpr char kBullet = '\xA5';
+    return std::string(text.size(), kBullet);
+}
+
+// A text shown in an object of more than one line becomes an area, anything else a line; a
+// secret is always a password line.
 void WriteTextInput(std::string& out, const ObjectPage& page, std::string_view name,
                     std::string_view text, ValueType type, int alphaLength, int rows,
-                    const Rect& rect, const std::string& checks, bool withValue) {
-    const bool area = (type == ValueType::Text || type == ValueType::Undefined) && rows > 1;
+                    const Rect& rect, const std::string& checks, InputValue value) {
+    const bool area = (type == ValueType::Text || type == ValueType::Undefined) && rows > 1 &&
+                      value != InputValue::Secret;
     if (area) {
         const int columns = page.browserLevel == browser_level::kPlain
                                 ? Width(rect) / kPlainBrowserColumnWidth
@@ -221,8 +238,10 @@ void WriteTextInput(std::string& out, const ObjectPage& page, std::string_view n
         return;
     }
     const InputSize size = DefaultInputSize(type, alphaLength, rect, page.browserLevel);
-    out += "<INPUT" + Attribute("Type", "text") + Attribute("Name", name);
-    if (withValue) out += Attribute("Value", ValueLines(text, ValueTextMode::HtmlKeepLines));
+    out += "<INPUT" + Attribute("Type", value == InputValue::Secret ? "password" : "text") +
+           Attribute("Name", name);
+    if (value == InputValue::Shown)
+        out += Attribute("Value", ValueLines(text, ValueTextMode::HtmlKeepLines));
     out += Attribute("Size", std::to_string(size.size)) +
            Attribute("Maxlength", std::to_string(size.maxLength)) + checks;
     AppendLine(out, ">");
@@ -584,7 +603,9 @@ bool RenderFieldObject(std::string& out, const ObjectPage& page, const Rect& row
     }
     const std::string text = FieldValueDisplayText(value, type, field.format);
     if (displayOnly) {
-        out += ShownValue(ValueLines(text, ValueTextMode::HtmlLines), field.foreColor, field.style);
+        const std::string shown = ConcealsEntry(field.extras) ? ShownSecret(text) : text;
+        out +=
+            ShownValue(ValueLines(shown, ValueTextMode::HtmlLines), field.foreColor, field.style);
         return true;
     }
     const int rows = Height(field.rect) / std::max(LineHeight(field.font, field.size), 1);
@@ -593,7 +614,8 @@ bool RenderFieldObject(std::string& out, const ObjectPage& page, const Rect& row
                             type == FieldType::Integer || type == FieldType::Longint);
     const ValueType valueType = ValueTypeOfField(type);
     WriteTextInput(out, page, name, text, valueType, shown.descriptor->alphaLength, rows,
-                   field.rect, EntryChecks(field.extras, valueType, mandatory), true);
+                   field.rect, EntryChecks(field.extras, valueType, mandatory),
+                   InputValueOf(field.extras, true));
     return true;
 }
 
@@ -680,7 +702,8 @@ bool RenderActiveObject(std::string& out, const ObjectPage& page, const Rect& ro
             }
             const std::string text = ValueText(value, active.format);
             if (IsDisplayOnly(page, object)) {
-                out += ShownValue(ValueLines(text, ValueTextMode::HtmlLines), active.foreColor,
+                const std::string shown = ConcealsEntry(active.extras) ? ShownSecret(text) : text;
+                out += ShownValue(ValueLines(shown, ValueTextMode::HtmlLines), active.foreColor,
                                   active.style);
                 return true;
             }
@@ -692,7 +715,7 @@ bool RenderActiveObject(std::string& out, const ObjectPage& page, const Rect& ro
                            active.objectType == active_type::kEnterable
                                ? EntryChecks(active.extras, value.type, false)
                                : std::string(),
-                           !value.IsUndefined());
+                           InputValueOf(active.extras, !value.IsUndefined()));
             return true;
         }
         case active_type::kButton:
