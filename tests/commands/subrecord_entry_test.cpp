@@ -25,7 +25,7 @@ constexpr std::string_view kApplication = R"(tables:
         fields:
           - {name: Kid, type: alpha}
           - {name: Age, type: longint}
-    forms: [forms/kid.yaml]
+    forms: [forms/kid.yaml, forms/kid_by_pointer.yaml]
 )";
 
 constexpr std::string_view kKidForm = R"(name: Kid
@@ -43,6 +43,22 @@ constexpr std::string_view kKidFormMethod = R"(If GetFormEventCode = 1
         CancelRunningForm
     EndIf
 EndIf
+)";
+
+// The field that names no table is the subtable's first, as the subrecord is entered. Given the
+// focus, it writes the child's name through a pointer to itself and ends the window; a pointer
+// that leads nowhere cancels it.
+constexpr std::string_view kKidByPointerForm = R"(name: KidByPointer
+objects:
+  - {field: Name, method: focus.txt, events: 32768}
+  - {button: bCancel, title: Cancel, action: cancel}
+  - {default button: bOK, title: OK, action: accept}
+)";
+
+constexpr std::string_view kFocusMethod = R"(InstallErrorMethod("Refuse")
+$p := GetFocusObjectPointer
+$p-> := vKid
+AcceptRunningForm
 )";
 
 // Enters a child as vEdit asks, then keeps OK and the names of the subselection and of every
@@ -69,6 +85,9 @@ protected:
         WriteApplication({{"application.yaml", std::string(kApplication)},
                           {"forms/kid.yaml", std::string(kKidForm)},
                           {"forms/kid.txt", std::string(kKidFormMethod)},
+                          {"forms/kid_by_pointer.yaml", std::string(kKidByPointerForm)},
+                          {"forms/focus.txt", std::string(kFocusMethod)},
+                          {"methods/Refuse.txt", "CancelRunningForm\n"},
                           {"methods/Edit.txt", std::string(kEditMethod)}});
         ASSERT_EQ(CompileAndOpen(), "");
         // The source language gives forms to tables only; the subtable gets the same list.
@@ -125,6 +144,12 @@ TEST_F(SubrecordEntry, ACancelledNewSubrecordLeavesTheFieldAsItWas) {
 TEST_F(SubrecordEntry, TheCurrentSubrecordIsChangedOnlyWhenAccepted) {
     EXPECT_EQ(Edit("modify", "Amy", "accept"), (Outcome{"1", "Amy,Ben,", "Amy,Ben,"}));
     EXPECT_EQ(Edit("modify", "Zed", "cancel").ok, "0");
+}
+
+// The pointer leads along the subtable path to the subrecord's field, not to the person's field of
+// the same number.
+TEST_F(SubrecordEntry, APointerToTheFocusObjectReachesTheSubrecord) {
+    EXPECT_EQ(Edit("add", "Cy", "accept", "KidByPointer"), (Outcome{"1", "Cy,", "Ann,Ben,Cy,"}));
 }
 
 TEST_F(SubrecordEntry, NothingIsEnteredWithoutAFormOrAScreen) {

@@ -13,6 +13,7 @@
 #include "forms/form_object.h"
 #include "forms/form_process_state.h"
 #include "forms/runtime/form_window.h"
+#include "forms/runtime/method_state.h"
 #include "forms/runtime/mouse.h"
 #include "forms/runtime/object_tests.h"
 #include "forms/runtime/record_entry.h"
@@ -274,23 +275,12 @@ void GetKeystroke(Frame frame) {
     SetResultText(frame, std::string_view(&character, 1));
 }
 
-// A pointer to what the object shows: its variable, or its field (of the form's table when the
-// object names none, else of the method's).
+// A pointer to what the object shows, as the form runtime names it; the method's table stands in
+// for a form that has none.
 PointerRecord PointerToObject(Handle object, TableNumber formTable) {
-    if (object == nullptr) return {};
-    const FormObject& base = ObjectOf(object);
-    if (base.kind == FormObjectKind::Active) {
-        const ActiveObject& active = ObjectAs<ActiveObject>(object);
-        return PointerRecord::To(VariableRef{.name = active.variableName,
-                                             .scope = active.interprocess != 0
-                                                          ? VariableScope::Interprocess
-                                                          : VariableScope::Process});
-    }
-    if (base.kind != FormObjectKind::Field) return {};
-    const FieldObject& field = ObjectAs<FieldObject>(object);
-    TableNumber table = field.table != 0 ? field.table : formTable;
-    if (table == 0) table = CurrentMethodTable();
-    return PointerRecord::To(FieldToken::Of(table, field.field));
+    PointerRecord pointer;
+    FillDropFieldReference(object, pointer, formTable != 0 ? formTable : CurrentMethodTable());
+    return pointer;
 }
 
 void GetFocusObjectPointer(Frame frame) {

@@ -221,10 +221,17 @@ void FillDropFieldReference(Handle object, PointerRecord& reference, int16_t for
     if (ObjectOf(object).kind != FormObjectKind::Field) return;
     const FieldObject& field = ObjectAs<FieldObject>(object);
     FieldToken token = FieldToken::Of(field.table != 0 ? field.table : formTable, field.field);
-    if (field.table == 0) {
-        const std::vector<int16_t>& path = CurrentLanguageState().subtablePath;
-        token.pathLength = static_cast<int16_t>(std::min<size_t>(path.size(), kMaxSubtablePath));
-        for (int16_t level = 0; level < token.pathLength; ++level) token.path[level] = path[level];
+    const std::vector<int16_t>& levels = CurrentLanguageState().subtablePath;
+    if (field.table == 0 && !levels.empty()) {
+        // The object shows a subfield of the process's subrecord: the token starts at the table's
+        // subtable field and leads down through the inner ones to it. A subrecord deeper than a
+        // token reaches is named by no pointer, rather than by one to another field.
+        if (levels.size() > kMaxSubtablePath) return;
+        token.field = levels.front();
+        token.pathLength = static_cast<int16_t>(levels.size());
+        for (size_t level = 1; level < levels.size(); ++level)
+            token.path[level - 1] = levels[level];
+        token.path[levels.size() - 1] = field.field;
     }
     reference = PointerRecord::To(token);
 }
