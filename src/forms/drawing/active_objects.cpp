@@ -284,6 +284,10 @@ void DrawAreaValue(const ActiveObject& object, const Rect& rect, const ValueCell
 
 void DrawBorder(const ActiveObject& object, const Rect& rect) {
     if (object.borderStyle == 0 || object.objectType == kSeparatorLine) return;
+    // A hierarchical list frames itself; a border around it would be a second outline.
+    if (object.objectType == kHierarchicalList && LiveListOf(*ReadObjectVariable(object).value)) {
+        return;
+    }
     Rect frame = rect;
     if (object.objectType == kEnterable && object.extras != nullptr &&
         BlockAs<ObjectExtras>(object.extras)->scrollBar != 0) {

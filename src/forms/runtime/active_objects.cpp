@@ -22,6 +22,7 @@
 #include "platform/toolbox/memory.h"
 #include "ui/toolkit/hier/hier_list.h"
 #include "ui/toolkit/hier/hier_list_drawing.h"
+#include "ui/toolkit/hier/hier_list_events.h"
 
 namespace kz {
 
@@ -191,6 +192,23 @@ void PrepareHierarchicalList(Handle object) {
     ObjectAs<ActiveObject>(object).registeredHierList = list;
 }
 
+// A pop-up takes the object's place, font and size, and opens its menu there.
+void PrepareHierarchicalPopUp(Handle object, ReuseControls reuse, FormWindow* window) {
+    PrepareHierarchicalList(object);
+    HierList* list = ObjectAs<ActiveObject>(object).registeredHierList;
+    if (list == nullptr) return;
+    const ActiveObject& active = ObjectAs<ActiveObject>(object);
+    Rect rect = active.rect;
+    if (window != nullptr && window->listMode && reuse == ReuseControls::No) {
+        rect = rect.Moved(0, window->bandArea.top - window->listFooterTop);
+    }
+    list->itemBox = rect;
+    list->font = active.font;
+    list->size = active.size;
+    list->inDialog = false;
+    InitHierListPopup(nullptr, list);
+}
+
 // A scrolling list takes the object's place, font and size, and is laid out there with a scroll
 // bar of its own, which joins the page's made controls and is disposed of with them.
 void PrepareScrollingHierList(Handle object, Handle& controls, int16_t& count, ReuseControls reuse,
@@ -252,7 +270,7 @@ void PrepareObjectOfBand(Handle object, Handle& controls, int16_t& count, bool* 
         case kHierarchicalList:
             PrepareScrollingHierList(object, controls, count, reuse, window);
             break;
-        case kHierarchicalPopUp: PrepareHierarchicalList(object); break;
+        case kHierarchicalPopUp: PrepareHierarchicalPopUp(object, reuse, window); break;
         default: break;
     }
 }
@@ -315,6 +333,17 @@ HierList* GetObjectHierList(Handle object) {
         active.registeredHierList = list;
     }
     return list;
+}
+
+void PlaceObjectHierList(Handle object, FormWindow& window) {
+    if (object == nullptr || ObjectOf(object).kind != FormObjectKind::Active) return;
+    const ActiveObject& active = ObjectAs<ActiveObject>(object);
+    if (active.objectType != kHierarchicalList && active.objectType != kHierarchicalPopUp) return;
+    HierList* list = active.registeredHierList;
+    if (list == nullptr || !IsLiveHierList(list) || active.hidden != 0) return;
+    if (window.window == nullptr) return;
+    const ScopedPort port(window.window);
+    MoveHierListBox(list, FormObjectRef(object, &window).GetWindowRect());
 }
 
 void LoadChoiceListIntoArray(Handle object) {

@@ -26,6 +26,11 @@ void SetObjectVariable(Handle object, OwnedValue value);
 // with it; null when there is none or it refuses the object, and for other kinds.
 HierList* GetObjectHierList(Handle object);
 
+// Keeps the hierarchical list of a hierarchical list or pop-up object where the window shows the
+// object now, after a scroll of the form or a move of the object; nothing for other objects, a
+// hidden one, or one whose list is not prepared. Does not yield.
+void PlaceObjectHierList(Handle object, FormWindow& window);
+
 // Fills the text array variable of a list from the object's choice list, keeping its selected
 // element.
 void LoadChoiceListIntoArray(Handle object);

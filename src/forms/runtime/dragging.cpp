@@ -174,6 +174,7 @@ int32_t RowUnderPoint(Handle object, FormWindow& window, Point global, Rect& rec
     } else if (active.objectType == active_type::kHierarchicalList) {
         HierList* list = GetObjectHierList(object);
         if (list == nullptr) return -1;
+        PlaceObjectHierList(object, window);
         row = HierListRowAtPoint(list, local, &found);
         if (row > list->topRow + list->visibleRows || !list->content.Contains(local)) row = -1;
         if (row > 0) {

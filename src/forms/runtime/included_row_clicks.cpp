@@ -237,7 +237,8 @@ void RunActiveObjectClick(ObjectClick& click) {
     FormEventContext& context = *click.context;
     FormWindow& window = *context.window;
     const Handle object = context.hitObject;
-    if (window.queryMode || !click.accepted || object == nullptr ||
+    // A click counts when a tracking accepted it or it changed the object's value.
+    if (window.queryMode || !(click.accepted || click.dataChanged) || object == nullptr ||
         ObjectOf(object).kind != FormObjectKind::Active) {
         return;
     }

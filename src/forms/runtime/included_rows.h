@@ -23,7 +23,8 @@ enum class EntryDirection : bool;
 // Runs the method of the button that the mouse went up in (event 4, 13 on a double click, 20 when
 // the click changed its value), then applies the accept the method asked for and resets a push
 // button's variable; for the row actions (open, delete, add a row) it leaves the entry and runs
-// the action. Nothing in query mode or when the click was not accepted. Yields.
+// the action. Nothing in query mode or when the click neither was accepted nor changed a value.
+// Yields.
 void RunActiveObjectClick(ObjectClick& click);
 
 // Opens the current area's current row in the full input form, or a new row when none is current

@@ -6,6 +6,7 @@
 #include "forms/drawing/active_objects.h"
 #include "forms/drawing/form_drawing.h"
 #include "forms/form_object.h"
+#include "forms/runtime/active_objects.h"
 #include "forms/runtime/buttons.h"
 #include "forms/runtime/entering.h"
 #include "forms/runtime/entry_filters.h"
@@ -22,11 +23,14 @@
 #include "language/formats/alpha_formats.h"
 #include "language/variables/variable_access.h"
 #include "platform/scope_guard.h"
+#include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/menus.h"
 #include "platform/toolbox/windows.h"
 #include "shell/processes/windows/window_activation.h"
 #include "shell/startup/main_routine.h"
+#include "ui/toolkit/hier/hier_list.h"
+#include "ui/toolkit/hier/hier_list_events.h"
 
 namespace kz {
 namespace {
@@ -196,6 +200,26 @@ void TypeIntoEntry(FormEventContext& context) {
     if (stop) HandleTabKey(context);
 }
 
+// A hierarchical list that holds the entry takes the key itself: arrows move its selection,
+// typing finds or edits a row. A changed selection is the list's data change.
+void KeyIntoHierList(Handle object, FormEventContext& context) {
+    FormWindow& window = *context.window;
+    HierList* list = GetObjectHierList(object);
+    if (list == nullptr || window.window == nullptr) return;
+    PlaceObjectHierList(object, window);
+    const int16_t before = list->selectedRow;
+    {
+        const ScopedPort port(window.window);
+        static_cast<void>(HierListKey(list, context.event));
+    }
+    window.entryText = list->edit;
+    window.hierListEditing = list->edit != nullptr;
+    if (list->selectedRow != before) {
+        RunFormWindowEvent(window, ObjectAs<ActiveObject>(object).methodId, 0, 0, object,
+                           form_event::kDataChange, context);
+    }
+}
+
 void HandleEntryObjectKey(FormEventContext& context) {
     FormWindow& window = *context.window;
     const uint8_t character = context.event.Character();
@@ -210,6 +234,10 @@ void HandleEntryObjectKey(FormEventContext& context) {
         }
         if (type == active_type::kCheckBox && character == kSpace) {
             ClickObjectAt(object, context);
+            return;
+        }
+        if (type == active_type::kHierarchicalList) {
+            KeyIntoHierList(object, context);
             return;
         }
         if (type == active_type::kRadioButton) {

@@ -8,6 +8,7 @@
 #include "forms/drawing/form_drawing.h"
 #include "forms/form_process_state.h"
 #include "forms/lists/record_list.h"
+#include "forms/runtime/active_objects.h"
 #include "forms/runtime/display_levels.h"
 #include "forms/runtime/form_window.h"
 #include "forms/runtime/object_tests.h"
@@ -270,6 +271,7 @@ void MoveAreasAfterScroll(FormWindow& window) {
     }
     for (Handle object = window.pageObjects; object != nullptr; object = ObjectOf(object).next) {
         if (IsPluginAreaObject(object)) TellPluginAreaToRedraw(window, object);
+        if (!window.listMode) PlaceObjectHierList(object, window);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "forms/drawing/object_values.h"
 #include "forms/drawing/picture_objects.h"
 #include "forms/lists/drop_down_list.h"
+#include "forms/runtime/active_objects.h"
 #include "forms/runtime/buttons.h"
 #include "forms/runtime/dragging.h"
 #include "forms/runtime/entering.h"
@@ -37,6 +38,8 @@
 #include "platform/toolbox/drawing/port.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/windows.h"
+#include "ui/toolkit/hier/hier_list.h"
+#include "ui/toolkit/hier/hier_list_events.h"
 #include "ui/toolkit/looks/look_message.h"
 
 namespace kz {
@@ -160,6 +163,55 @@ void ClickInEntryObject(Handle object, const ObjectTarget& target, FormEventCont
             TrackObjectDrag(nullptr, object, window, context.event);
         }
     }
+}
+
+// The list of a hierarchical list or pop-up that the mouse went down in, placed where the window
+// shows it now; null for any other event, or without a list or a window.
+HierList* HierListPressed(Handle object, FormEventContext& context) {
+    FormWindow& window = *context.window;
+    HierList* list = GetObjectHierList(object);
+    if (list == nullptr || window.window == nullptr || context.event.what != EventKind::MouseDown) {
+        return nullptr;
+    }
+    PlaceObjectHierList(object, window);
+    return list;
+}
+
+// A hierarchical list takes the mouse-down itself: it selects the row, opens or closes an item,
+// tracks its bar, and gives its own answer for a double click. Its click methods run only when
+// the user chose in it; an edit it opened in place becomes the entry's text.
+void ClickHierList(Handle object, ObjectClick& click) {
+    FormEventContext& context = *click.context;
+    FormWindow& window = *context.window;
+    HierList* list = HierListPressed(object, context);
+    if (list == nullptr) return;
+    {
+        const ScopedPort port(window.window);
+        EventRecord local = context.event;
+        local.where = TbGlobalToLocal(context.event.where);
+        list->userChanged = false;
+        int itemHit = 0;
+        window.doubleClick = HierListClick(list, local, itemHit);
+        click.accepted = list->userChanged;
+    }
+    if (object == window.entryObject) {
+        window.entryText = list->edit;
+        window.hierListEditing = list->edit != nullptr;
+    }
+    if (TbStillDown() && IsObjectDraggable(object, HierListDrag::Include) != 0) {
+        TrackObjectDrag(nullptr, object, window, context.event);
+    }
+}
+
+// A hierarchical pop-up opens its menu, and the row chosen becomes its list's selection.
+void PopUpHierList(Handle object, ObjectClick& click) {
+    FormEventContext& context = *click.context;
+    HierList* list = HierListPressed(object, context);
+    if (list == nullptr) return;
+    const ScopedPort port(context.window->window);
+    int itemHit = 0;
+    TrackHierListPopup(list, context.event, itemHit);
+    click.dataChanged = true;
 }
 
 // The array element the variable selects; -1 for a value that is no array.
@@ -404,6 +456,10 @@ void ClickVariable(Handle object, ObjectClick& click) {
                 click.dataChanged = true;
                 NoteGotoPageValue(object, window);
             }
+            break;
+        case active_type::kHierarchicalList: ClickHierList(object, click); break;
+        case active_type::kHierarchicalPopUp:
+            if (!read.disabled) PopUpHierList(object, click);
             break;
         case active_type::kPicturePopUpMenu:
             if (!read.disabled && PopUpPictureMenu(variable, rect, context.event)) {
@@ -691,7 +747,14 @@ void HandleObjectClick(FormEventContext& context) {
                 }
                 if (moved && entry != nullptr) {
                     const ScopedHandleLock lock(entry);
-                    ClickInEntryObject(entry, target, context);
+                    if (IsKind(entry, FormObjectKind::Active) &&
+                        ObjectAs<ActiveObject>(entry).objectType ==
+                            active_type::kHierarchicalList) {
+                        if (real) ClickHierList(entry, click);
+                        RunActiveObjectClick(click);
+                    } else {
+                        ClickInEntryObject(entry, target, context);
+                    }
                 }
             } else {
                 ClickOutsideEntry(hit, click);

@@ -7,6 +7,7 @@
 #include "db/files/fields.h"
 #include "forms/drawing/active_objects.h"
 #include "forms/form_object.h"
+#include "forms/runtime/active_objects.h"
 #include "forms/runtime/entering.h"
 #include "forms/runtime/entry_order.h"
 #include "forms/runtime/entry_text.h"
@@ -21,6 +22,8 @@
 #include "platform/toolbox/drawing/port.h"
 #include "platform/toolbox/drawing/text.h"
 #include "platform/toolbox/text_edit.h"
+
+#include "ui/toolkit/hier/hier_list_events.h"
 
 namespace kz {
 namespace {
@@ -198,6 +201,16 @@ void HandleVariableControl(FormEventContext& context) {
         case active_type::kNonEnterable: HandleObjectScrollBar(object, context); break;
         case active_type::kScrollableArea:
             TrackBarPart(hit.control, hit.part, local, ScrollAreaStep);
+            break;
+        case active_type::kHierarchicalList:
+            // The list tracks its own bar.
+            if (HierList* list = GetObjectHierList(object)) {
+                PlaceObjectHierList(object, window);
+                EventRecord event = context.event;
+                event.where = local;
+                int itemHit = 0;
+                static_cast<void>(HierListClick(list, event, itemHit));
+            }
             break;
         default: break;
     }

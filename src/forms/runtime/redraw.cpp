@@ -7,6 +7,7 @@
 #include "forms/drawing/field_values.h"
 #include "forms/drawing/form_drawing.h"
 #include "forms/form_process_state.h"
+#include "forms/runtime/active_objects.h"
 #include "forms/runtime/event_handler.h"
 #include "forms/runtime/form_window.h"
 #include "forms/runtime/included_lists.h"
@@ -137,6 +138,13 @@ void DrawFormPage(FormEventContext& context) {
     const Rect area = window.listMode ? window.listFooterRect : window.formArea;
     const Rect shown = previous.visibleRegion.Bounds().Intersection(area);
 
+    // A method may have moved a hierarchical list's object since it was drawn.
+    if (!window.listMode) {
+        for (Handle object = window.pageObjects; object != nullptr;
+             object = ObjectOf(object).next) {
+            PlaceObjectHierList(object, window);
+        }
+    }
     FormProcessState& state = CurrentFormState();
     const ScopedValue<Rect> drawRect(state.drawRect, shown);
     SetScrollOffsets(window);

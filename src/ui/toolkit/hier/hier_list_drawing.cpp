@@ -328,6 +328,34 @@ void LayoutHierListInDialog(HierList* list, int32_t scrollBarReference, ControlR
     list->laidOut = true;
 }
 
+void MoveHierListBox(HierList* list, const Rect& itemBox) {
+    if (list == nullptr || list->itemBox == itemBox) return;
+    const Rect old = list->itemBox;
+    list->itemBox = itemBox;
+    if (list->kind == HierListKind::Popup || !list->laidOut) {
+        if (list->kind == HierListKind::Popup) list->frame = list->content = itemBox;
+        return;
+    }
+    if (itemBox.Width() == old.Width() && itemBox.Height() == old.Height()) {
+        const int dh = itemBox.left - old.left;
+        const int dv = itemBox.top - old.top;
+        list->frame = list->frame.Moved(dh, dv);
+        list->content = list->content.Moved(dh, dv);
+        if (list->edit != nullptr) {
+            TextEditRecord& edit = **list->edit;
+            edit.viewRect = edit.viewRect.Moved(dh, dv);
+            edit.destRect = edit.destRect.Moved(dh, dv);
+        }
+    } else {
+        if (list->edit != nullptr) EndHierListEdit(list);
+        LayoutHierListInDialog(list, 0, list->scrollBar, nullptr, CharacterSetMode::Keep, nullptr);
+    }
+    if (list->scrollBar != nullptr) {
+        TbMoveControl(list->scrollBar, itemBox.right - kScrollBarInset, itemBox.top);
+        TbSizeControl(list->scrollBar, kScrollBarInset, itemBox.Height());
+    }
+}
+
 void ResizeHierListToItem(DialogRecord* dialog, HierList* list) {
     if (list->kind != HierListKind::Scrolling || list->rowHeight <= 0) return;
     const DialogItem* item = TbGetDItem(dialog, list->dialogItem);

@@ -42,6 +42,11 @@ void LayoutHierListInDialog(HierList* list, int32_t scrollBarReference, ControlR
                             const std::array<uint8_t, 32>* characters);
 // Takes the box from the dialog again and shrinks the content to whole rows.
 void ResizeHierListToItem(DialogRecord* dialog, HierList* list);
+// Puts the list's box where its host shows it now, after a scroll or a move: a scrolling list
+// keeps its layout when only the place changes and is laid out again when the size does, its
+// scroll bar and an open edit going along; a pop-up just takes the box. Nothing when the box is
+// where it was.
+void MoveHierListBox(HierList* list, const Rect& itemBox);
 void FitHierListScrollBar(HierList* list);
 int16_t HierListScrollValue(const HierList* list);
 void SetHierListScrollValue(HierList* list, int value);

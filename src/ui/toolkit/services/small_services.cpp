@@ -83,6 +83,8 @@ ControlPart TrackControlThrottled(ControlHandle control, Point start, ControlAct
     const auto tracking = state.tracking != nullptr ? state.tracking : TrackControlTrap.BuiltIn();
     state.action = action;
     state.process = GetCurrentProcessNumber();
+    // The pace holds while one press repeats; every new press acts at once.
+    state.lastTick.reset();
     const ControlPart part = tracking(control, start, ThrottledAction);
     state.process = -1;
     return part;
