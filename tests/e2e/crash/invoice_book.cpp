@@ -1,5 +1,6 @@
 #include "invoice_book.h"
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 
@@ -69,17 +70,18 @@ std::vector<std::string> InvoiceBook::TakeRun(std::string_view report) {
     if (lines.empty()) return problems;
     if (lines.front() != "open") return {"the run's report begins with " + Quoted(lines.front())};
 
-    Invoices found;
+    State found;
     size_t next = 1;
     for (; next < lines.size(); ++next) {
         const std::string_view line = lines[next];
         if (const std::vector<int32_t> has = Numbers(line, "has"); has.size() == 2) {
-            found[has[0]] = has[1];
+            found.invoices[has[0]] = has[1];
         } else if (line.starts_with("broken ")) {
             problems.push_back("a reopened invoice is not whole: " + std::string(line));
         } else if (const std::vector<int32_t> opened = Numbers(line, "opened");
                    opened.size() == 1) {
-            TakeList(opened[0], found, problems);
+            found.batch = opened[0];
+            TakeList(found, problems);
             break;
         } else {
             problems.push_back("an unexpected line in the list: " + Quoted(line));
@@ -89,80 +91,82 @@ std::vector<std::string> InvoiceBook::TakeRun(std::string_view report) {
     // stays as it was, since listing changes nothing.
     if (next == lines.size()) return problems;
 
-    underWay_.reset();
+    inBatch_ = false;
     for (++next; next < lines.size(); ++next) TakeChange(lines[next], problems);
     return problems;
 }
 
-void InvoiceBook::TakeList(int32_t batch, const Invoices& found,
-                           std::vector<std::string>& problems) {
+void InvoiceBook::TakeList(const State& found, std::vector<std::string>& problems) {
     ++listsChecked_;
-    if (batch == flushedBatch_) {
-        unflushed_.reset();
-        if (found != flushed_) {
-            problems.push_back(
-                "reopened at batch " + std::to_string(batch) +
-                ", the last flushed, it differs:" + DescribeDifference(flushed_, found));
+    if (std::ranges::find(possible_, found) == possible_.end()) {
+        std::string problem =
+            "reopened at batch " + std::to_string(found.batch) + ", unlike what the file may hold:";
+        for (const State& possible : possible_) {
+            problem += " (batch " + std::to_string(possible.batch) + ")" +
+                       DescribeDifference(possible.invoices, found.invoices);
         }
-        return;
+        problems.push_back(problem);
     }
-    if (batch == flushedBatch_ + 1 && unflushed_) {
-        if (found != *unflushed_) {
-            problems.push_back("reopened at batch " + std::to_string(batch) +
-                               ", whose flush was under way, it differs:" +
-                               DescribeDifference(*unflushed_, found));
-        }
-        flushed_ = *std::exchange(unflushed_, std::nullopt);
-        flushedBatch_ = batch;
-        return;
-    }
-    problems.push_back("reopened at batch " + std::to_string(batch) + " when batch " +
-                       std::to_string(flushedBatch_) + " was the last flushed" +
-                       (unflushed_ ? " and the next was being flushed" : ""));
+    // The book goes on from what the file holds, so that one fault is told once.
+    latest_ = durable_ = found;
+    possible_ = {found};
 }
 
 void InvoiceBook::TakeChange(std::string_view line, std::vector<std::string>& problems) {
     if (const std::vector<int32_t> batch = Numbers(line, "batch"); batch.size() == 1) {
-        if (batch[0] != flushedBatch_ + 1) {
-            problems.push_back("batch " + std::to_string(batch[0]) + " follows batch " +
-                               std::to_string(flushedBatch_));
+        const bool unflushed = durability_ == Durability::FromEachFlush && latest_ != durable_;
+        if (batch[0] != latest_.batch + 1 || unflushed) {
+            problems.push_back("batch " + std::to_string(batch[0]) + " begins after batch " +
+                               std::to_string(latest_.batch) + (unflushed ? ", unflushed" : ""));
         }
-        underWay_ = flushed_;
-        underWayBatch_ = batch[0];
+        inBatch_ = true;
+        batchUnderWay_ = batch[0];
         return;
     }
-    if (!underWay_) {
+    if (!inBatch_) {
         problems.push_back(Quoted(line) + " outside a batch");
         return;
     }
-    Invoices& invoices = *underWay_;
-    if (const std::vector<int32_t> added = Numbers(line, "new"); added.size() == 1) {
-        if (!invoices.emplace(added[0], 0).second) {
-            problems.push_back("invoice " + std::to_string(added[0]) + " is added twice");
-        }
-    } else if (const std::vector<int32_t> revised = Numbers(line, "revise"); revised.size() == 2) {
-        const auto there = invoices.find(revised[0]);
-        if (there == invoices.end() || there->second + 1 != revised[1]) {
-            problems.push_back("the run revised an invoice that the book does not hold so: " +
-                               Quoted(line));
-        }
-        invoices[revised[0]] = revised[1];
-    } else if (const std::vector<int32_t> deleted = Numbers(line, "delete"); deleted.size() == 1) {
-        if (invoices.erase(deleted[0]) == 0) {
-            problems.push_back("the run deleted an invoice that the book does not hold: " +
-                               Quoted(line));
+    if (line == "done") {
+        if (durability_ == Durability::FromEachChange) {
+            durable_ = latest_;
+            possible_ = {latest_};
         }
     } else if (const std::vector<int32_t> ended = Numbers(line, "end");
-               ended.size() == 1 && ended[0] == underWayBatch_) {
-        unflushed_ = invoices;
+               ended.size() == 1 && ended[0] == batchUnderWay_) {
+        if (durability_ == Durability::FromEachFlush) possible_ = {durable_, latest_};
     } else if (const std::vector<int32_t> flushed = Numbers(line, "flushed");
-               flushed.size() == 1 && unflushed_ && flushed[0] == underWayBatch_) {
-        flushed_ = *std::exchange(unflushed_, std::nullopt);
-        flushedBatch_ = flushed[0];
-        underWay_.reset();
+               flushed.size() == 1 && flushed[0] == batchUnderWay_) {
+        durable_ = latest_;
+        possible_ = {latest_};
+        inBatch_ = false;
     } else {
-        problems.push_back("an unexpected line among the changes: " + Quoted(line));
+        const State before = latest_;
+        if (!Apply(line)) {
+            problems.push_back("a change that the book cannot make: " + Quoted(line));
+        } else if (durability_ == Durability::FromEachChange) {
+            durable_ = before;
+            possible_ = {before, latest_};
+        }
     }
+}
+
+bool InvoiceBook::Apply(std::string_view line) {
+    Invoices& invoices = latest_.invoices;
+    if (const std::vector<int32_t> added = Numbers(line, "new"); added.size() == 1) {
+        latest_.batch = batchUnderWay_;
+        return invoices.emplace(added[0], 0).second;
+    }
+    if (const std::vector<int32_t> revised = Numbers(line, "revise"); revised.size() == 2) {
+        const auto there = invoices.find(revised[0]);
+        if (there == invoices.end() || there->second + 1 != revised[1]) return false;
+        there->second = revised[1];
+        return true;
+    }
+    if (const std::vector<int32_t> deleted = Numbers(line, "delete"); deleted.size() == 1) {
+        return invoices.erase(deleted[0]) == 1;
+    }
+    return false;
 }
 
 }  // namespace kz::test

@@ -1,14 +1,15 @@
-// What the data file of the invoice application must hold, worked out from the report that its
+// What the data file of the invoice application may hold, worked out from the report that its
 // runs append to (see app/methods/SaveAndFlush.txt for the lines).
 //
-// The book keeps the state of the last batch that a run reported flushed, and the state of the
-// batch after it when a run reported that batch whole but was killed before its flush returned: the
-// file may then hold either. The next run's list of what it found settles which.
+// The book keeps the states that the file may be found in if the program is killed now. Without a
+// log that is the state of the last batch reported flushed, and also the next batch's when a run
+// asked for its flush but was killed before the flush returned. With a log it is the state after
+// every change reported done, and after the one begun since, if any. The next run's list of what it
+// found must match one of them, and settles which.
 #pragma once
 
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,30 +19,44 @@ namespace kz::test {
 // Invoice number to revision.
 using Invoices = std::map<int32_t, int32_t>;
 
+enum class Durability { FromEachFlush, FromEachChange };
+
 class InvoiceBook {
 public:
+    explicit InvoiceBook(Durability durability) : durability_(durability) {}
+
     // Takes the lines that one run appended, its last one perhaps cut short by the kill. Gives
     // what contradicts the book: a broken invoice, a list that matches no state that the file may
     // hold, a change to an invoice that the book does not have.
     std::vector<std::string> TakeRun(std::string_view report);
 
-    int32_t FlushedBatch() const { return flushedBatch_; }
-    const Invoices& Flushed() const { return flushed_; }
+    // The state after every change reported so far.
+    const Invoices& Latest() const { return latest_.invoices; }
+    int32_t LatestBatch() const { return latest_.batch; }
     // Runs whose list of what they found was complete.
     int ListsChecked() const { return listsChecked_; }
 
 private:
-    // Checks what a run found against what the file may hold, and settles the book on it.
-    void TakeList(int32_t batch, const Invoices& found, std::vector<std::string>& problems);
-    // Applies one change line to the batch under way.
+    struct State {
+        Invoices invoices;
+        // The last batch that added an invoice.
+        int32_t batch = 0;
+        bool operator==(const State&) const = default;
+    };
+
+    void TakeList(const State& found, std::vector<std::string>& problems);
+    // Applies one line of the batches to the book.
     void TakeChange(std::string_view line, std::vector<std::string>& problems);
+    // Applies a change to `latest_`; false when the book does not hold the invoice so.
+    bool Apply(std::string_view line);
 
-    Invoices flushed_;
-    int32_t flushedBatch_ = 0;
-    std::optional<Invoices> unflushed_;
-
-    std::optional<Invoices> underWay_;
-    int32_t underWayBatch_ = 0;
+    Durability durability_;
+    State latest_;
+    // The last state that is surely in the file.
+    State durable_;
+    std::vector<State> possible_{State{}};
+    bool inBatch_ = false;
+    int32_t batchUnderWay_ = 0;
     int listsChecked_ = 0;
 };
 

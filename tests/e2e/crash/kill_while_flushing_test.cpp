@@ -69,102 +69,149 @@ protected:
                           ScratchFolder() / ("run" + std::to_string(round)));
     }
 
-    // Waits until the report has grown past `offset` by a text for which `enough` holds. False
-    // when the program ends first or takes too long.
+    // Kills the program in each round, and checks what the next run finds against the book.
+    void KillRepeatedly(InvoiceBook& book) {
+        SetMode("churn");
+        std::mt19937 random(kSeed);
+        int killedInFlush = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            ProgramRun run = Start(round);
+            // Half of the kills fall at any moment, opening included; the others just after the
+            // method has asked for a flush, while it is usually still being written.
+            if (round % 2 == 0) {
+                std::this_thread::sleep_for(milliseconds(random() % 2500));
+            } else {
+                const size_t batches = 1 + random() % 40;
+                ASSERT_TRUE(AwaitReport(run,
+                                        [&](std::string_view text) {
+                                            return text.find("opened") != std::string_view::npos &&
+                                                   FlushesAskedFor(text) >= batches;
+                                        }))
+                    << "round " << round << ": " << run.ErrorOutput();
+                std::this_thread::sleep_for(std::chrono::microseconds(random() % 1500));
+            }
+            const int status = run.Stop(SIGKILL);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+                << "round " << round << ": the program " << DescribeStatus(status)
+                << " before the kill: " << run.ErrorOutput();
+            EXPECT_EQ(run.ErrorOutput(), "") << "round " << round;
+
+            const std::string lines = TakeReport();
+            for (const std::string& problem : book.TakeRun(lines))
+                ADD_FAILURE() << "round " << round << ": " << problem;
+            const std::vector<std::string_view> whole = WholeLines(lines);
+            if (!whole.empty() && whole.back().starts_with("end ")) ++killedInFlush;
+        }
+        std::cout << "seed " << kSeed << ": " << kRounds << " kills, " << killedInFlush
+                  << " of them during a flush; at batch " << book.LatestBatch() << " with "
+                  << book.Latest().size() << " invoices\n";
+    }
+
+    // Runs the program in the mode until it has listed what it found, and quits it as a user
+    // does; the book checks the list.
+    void RunToList(std::string_view mode, InvoiceBook& book, int round) {
+        SetMode(mode);
+        const int listsBefore = book.ListsChecked();
+        {
+            ProgramRun run = Start(round);
+            ASSERT_TRUE(AwaitReport(run, [](std::string_view text) {
+                return text.find("opened") != std::string_view::npos;
+            })) << run.ErrorOutput();
+            EXPECT_EQ(DescribeStatus(run.Stop(SIGTERM)), "exited with 0");
+            EXPECT_EQ(run.ErrorOutput(), "");
+        }
+        for (const std::string& problem : book.TakeRun(TakeReport()))
+            ADD_FAILURE() << mode << " run: " << problem;
+        EXPECT_EQ(book.ListsChecked(), listsBefore + 1);
+    }
+
+    // What the runs appended to the report since the last call.
+    std::string TakeReport() {
+        std::string lines = ReadFrom(Report(), reportRead_);
+        reportRead_ += lines.size();
+        return lines;
+    }
+
+    // Waits until the report has grown by a text for which `enough` holds. False when the program
+    // ends first or takes too long.
     template <typename Condition>
-    static bool AwaitReport(ProgramRun& run, size_t offset, Condition enough) {
+    bool AwaitReport(ProgramRun& run, Condition enough) const {
         const auto deadline = Clock::now() + kPatience;
         while (Clock::now() < deadline) {
-            if (enough(ReadFrom(Report(), offset))) return true;
+            if (enough(ReadFrom(Report(), reportRead_))) return true;
             if (!run.IsRunning()) return false;
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         return false;
     }
+
+    // The last run only lists what it finds; then the test opens the data file itself.
+    void ExpectSoundAtTheEnd(InvoiceBook& book) {
+        ASSERT_NO_FATAL_FAILURE(RunToList("check", book, kRounds));
+        EXPECT_GT(book.Latest().size(), 0U);
+        ASSERT_EQ(Open("Invoices.KZB"), std::nullopt);
+        EXPECT_EQ(CheckDataFile(), std::vector<std::string>());
+    }
+
+    size_t reportRead_ = 0;
 };
 
 TEST_F(KillWhileFlushing, EveryFlushedInvoiceIsThereWholeAfterEachKill) {
     ASSERT_NO_FATAL_FAILURE(Compile());
-    SetMode("churn");
-    std::mt19937 random(kSeed);
-    InvoiceBook book;
-    size_t offset = 0;
-    int killedInFlush = 0;
-    for (int round = 0; round < kRounds; ++round) {
-        ProgramRun run = Start(round);
-        // Half of the kills fall at any moment, opening included; the others just after the
-        // method has asked for a flush, while it is usually still being written.
-        if (round % 2 == 0) {
-            std::this_thread::sleep_for(milliseconds(random() % 2500));
-        } else {
-            const size_t batches = 1 + random() % 40;
-            ASSERT_TRUE(AwaitReport(run, offset,
-                                    [&](std::string_view text) {
-                                        return text.find("opened") != std::string_view::npos &&
-                                               FlushesAskedFor(text) >= batches;
-                                    }))
-                << "round " << round << ": " << run.ErrorOutput();
-            std::this_thread::sleep_for(std::chrono::microseconds(random() % 1500));
-        }
-        const int status = run.Stop(SIGKILL);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-            << "round " << round << ": the program " << DescribeStatus(status)
-            << " before the kill: " << run.ErrorOutput();
-        EXPECT_EQ(run.ErrorOutput(), "") << "round " << round;
-
-        const std::string lines = ReadFrom(Report(), offset);
-        offset += lines.size();
-        for (const std::string& problem : book.TakeRun(lines))
-            ADD_FAILURE() << "round " << round << ": " << problem;
-        const std::vector<std::string_view> whole = WholeLines(lines);
-        if (!whole.empty() && whole.back().starts_with("end ")) ++killedInFlush;
-    }
-    std::cout << "seed " << kSeed << ": " << kRounds << " kills, " << killedInFlush
-              << " of them during a flush; batch " << book.FlushedBatch() << " flushed with "
-              << book.Flushed().size() << " invoices\n";
-
-    // The last run lists what it finds, and then stops as a user quits it.
-    SetMode("check");
-    const int listsBefore = book.ListsChecked();
-    {
-        ProgramRun run = Start(kRounds);
-        ASSERT_TRUE(AwaitReport(run, offset, [](std::string_view text) {
-            return text.find("opened") != std::string_view::npos;
-        })) << run.ErrorOutput();
-        EXPECT_EQ(DescribeStatus(run.Stop(SIGTERM)), "exited with 0");
-        EXPECT_EQ(run.ErrorOutput(), "");
-    }
-    for (const std::string& problem : book.TakeRun(ReadFrom(Report(), offset)))
-        ADD_FAILURE() << "the last run: " << problem;
-    EXPECT_EQ(book.ListsChecked(), listsBefore + 1);
-    EXPECT_GT(book.Flushed().size(), 0U);
-
-    ASSERT_EQ(Open("Invoices.KZB"), std::nullopt);
-    EXPECT_EQ(CheckDataFile(), std::vector<std::string>());
+    InvoiceBook book(Durability::FromEachFlush);
+    ASSERT_NO_FATAL_FAILURE(KillRepeatedly(book));
+    ExpectSoundAtTheEnd(book);
 }
 
-// The book must notice what the program could get wrong; otherwise the test above cannot fail.
-TEST(InvoiceBook, TellsALostOrHalfFlushedBatchFromASoundOne) {
-    const std::string firstRun =
-        "open\nopened 0\nbatch 1\nnew 11\nnew 12\nend 1\nflushed 1\n"
-        "batch 2\nnew 21\nrevise 11 1\ndelete 12\nend 2\n";
+// With a log, a kill loses at most the change that was being made.
+TEST_F(KillWhileFlushing, WithALogEveryChangeIsThereWholeAfterEachKill) {
+    ASSERT_NO_FATAL_FAILURE(Compile());
+    InvoiceBook book(Durability::FromEachChange);
+    ASSERT_NO_FATAL_FAILURE(RunToList("log", book, -1));
+    ASSERT_TRUE(std::filesystem::exists(HostPath("invoices.log")));
+    ASSERT_NO_FATAL_FAILURE(KillRepeatedly(book));
+    ExpectSoundAtTheEnd(book);
+}
+
+// The book must notice what the program could get wrong; otherwise the tests above cannot fail.
+TEST(InvoiceBook, TellsALostOrHalfMadeChangeFromASoundOne) {
+    const std::string killedInAChange =
+        "open\nopened 0\nbatch 1\nnew 11\ndone\nnew 12\ndone\nend 1\nflushed 1\n"
+        "batch 2\nnew 21\ndone\nrevise 11 1\ndone\ndelete 12\n";
+    const std::string killedBeforeFlush = killedInAChange + "done\nend 2\n";
     const struct {
+        Durability durability;
         const char* what;
         const char* nextRun;
         bool sound;
     } cases[] = {
-        {"the flushed batch", "open\nhas 11 0\nhas 12 0\nopened 1\n", true},
-        {"the batch being flushed, whole", "open\nhas 11 1\nhas 21 0\nopened 2\n", true},
-        {"killed while listing", "open\nhas 11 0\n", true},
-        {"a flushed invoice lost", "open\nhas 11 0\nopened 1\n", false},
-        {"a half-flushed batch", "open\nhas 11 1\nhas 12 0\nhas 21 0\nopened 2\n", false},
-        {"an old revision in a whole batch", "open\nhas 11 0\nhas 21 0\nopened 2\n", false},
-        {"a broken invoice", "open\nbroken 11 0: total 3\nhas 12 0\nopened 1\n", false},
-        {"a batch never flushed", "open\nopened 3\n", false},
+        {Durability::FromEachFlush, "the flushed batch", "open\nhas 11 0\nhas 12 0\nopened 1\n",
+         true},
+        {Durability::FromEachFlush, "the batch being flushed, whole",
+         "open\nhas 11 1\nhas 21 0\nopened 2\n", true},
+        {Durability::FromEachFlush, "killed while listing", "open\nhas 11 0\n", true},
+        {Durability::FromEachFlush, "a flushed invoice lost", "open\nhas 11 0\nopened 1\n", false},
+        {Durability::FromEachFlush, "a half-flushed batch",
+         "open\nhas 11 1\nhas 12 0\nhas 21 0\nopened 2\n", false},
+        {Durability::FromEachFlush, "an old revision in a whole batch",
+         "open\nhas 11 0\nhas 21 0\nopened 2\n", false},
+        {Durability::FromEachFlush, "a broken invoice",
+         "open\nbroken 11 0: total 3\nhas 12 0\nopened 1\n", false},
+        {Durability::FromEachFlush, "a batch never flushed", "open\nopened 3\n", false},
+        {Durability::FromEachChange, "every change", "open\nhas 11 1\nhas 21 0\nopened 2\n", true},
+        {Durability::FromEachChange, "all but the change under way",
+         "open\nhas 11 1\nhas 12 0\nhas 21 0\nopened 2\n", true},
+        {Durability::FromEachChange, "a change done lost",
+         "open\nhas 11 0\nhas 12 0\nhas 21 0\nopened 2\n", false},
+        {Durability::FromEachChange, "only what was flushed",
+         "open\nhas 11 0\nhas 12 0\nopened 1\n", false},
     };
     for (const auto& c : cases) {
-        InvoiceBook book;
-        EXPECT_EQ(book.TakeRun(firstRun), std::vector<std::string>());
+        InvoiceBook book(c.durability);
+        const bool logged = c.durability == Durability::FromEachChange;
+        EXPECT_EQ(book.TakeRun(logged ? killedInAChange : killedBeforeFlush),
+                  std::vector<std::string>())
+            << c.what;
         EXPECT_EQ(book.TakeRun(c.nextRun).empty(), c.sound) << c.what;
     }
 }
