@@ -22,6 +22,7 @@
 #include "shell/processes/scheduler_settings.h"
 #include "shell/processes/windows/window_activation.h"
 #include "shell/processes/windows/window_routines.h"
+#include "shell/shell_services.h"
 #include "support/engine_fixture.h"
 
 namespace kz {
@@ -171,6 +172,20 @@ TEST_F(ProcessDesktop, EventsReachTheProcessesTheyAreMeantFor) {
     const ProcessNumber modal = StartListener([] { Open("M", 600, kDialogBoxWindow); });
     EXPECT_EQ(SeenAfter(Click(250)), Seen{});
     EXPECT_EQ(SeenAfter(Key('m')), (Seen{{modal, "m"}}));
+}
+
+TEST_F(ProcessDesktop, AClickInTheBackgroundWindowLeavesTheDocumentsInFront) {
+    const ProcessNumber owner = StartListener([] {
+        BackgroundWindow = TbNewWindow(nullptr, {40, 0, 400, 600}, "B", true, kDocumentWindow,
+                                       kInFrontOfAll, true, 0);
+    });
+    const ProcessNumber document = StartListener([] { Open("d", 10); });
+    Settle();
+    EXPECT_EQ(VisibleOrder(), "dB");
+    EXPECT_EQ(SeenAfter(Click(400)), (Seen{{owner, "*"}}));
+    EXPECT_EQ(VisibleOrder(), "dB");
+    EXPECT_EQ(SeenAfter(Click(50)), (Seen{{document, "*"}}));
+    BackgroundWindow = nullptr;
 }
 
 TEST_F(ProcessDesktop, AQueueKeepsTheNewestInputAndOneRepeatedKey) {

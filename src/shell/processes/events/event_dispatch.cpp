@@ -52,7 +52,9 @@ ProcessNumber ClickContent(const EventRecord& event, WindowHit hit) {
         if (TbIsWindow(front) && !front->visible) TbShowWindow(front);
     }
     if (window != GetFrontNonFloatingWindow()) {
-        if (hit.part != WindowPart::Grow) TbSelectWindow(window);
+        // The background window lies behind every document window: a click in it is its
+        // process's, but does not bring it over the windows that it would hide.
+        if (hit.part != WindowPart::Grow && window != BackgroundWindow) TbSelectWindow(window);
     } else if (window->kind == kModelessDialogWindowKind) {
         if (SendModelessDialogEvent(window, event) == kDefaultDialogItem) TbDisposeWindow(window);
         return kNobody;
