@@ -58,6 +58,13 @@ objects:
   - {field: Colour, label: "Colour:", entry: {required: Colours}}
   - {check box: ckFlag, title: Flag}
   - {variable: vCode, type: enterable, entry: {secret: true}}
+  - picture:
+      colors: {k: "#000000", w: "#FFFFFF"}
+      pixels: |
+        kw
+    rect: [300, 20, 340, 100]
+  - {variable: bLeft, type: invisible button, rect: [300, 20, 340, 60], action: accept}
+  - {variable: bRight, type: invisible button, rect: [300, 60, 340, 100], action: cancel}
 buttons:
   - {button: bCancel, title: Cancel, action: cancel}
   - {default button: bOK, title: Save, action: accept}
@@ -256,6 +263,33 @@ TEST_F(BrowserForms, ASecretIsOfferedWithoutItsValueAndAnEmptyPostKeepsIt) {
         EXPECT_FALSE(ShowsForm(id));
     }
     EXPECT_EQ(ContextText(id, "vCode"), "n3w");
+}
+
+// A picture under invisible buttons is an image input: the point clicked presses the button
+// under it.
+TEST_F(BrowserForms, AClickOnAPicturePressesTheButtonUnderThePoint) {
+    const struct {
+        int x;
+        const char* stored;
+    } cases[] = {{50, "Old title"}, {10, "Clicked"}};
+    const int32_t id = NewContext();
+    for (const auto& [x, stored] : cases) {
+        const HttpReply page = Get("/KZmenu/1-1-1" + Marker(id));
+        const size_t input = page.body.find("<INPUT Type=\"image\"");
+        ASSERT_NE(input, std::string::npos) << page.body;
+        const size_t name = page.body.find("Name=\"", input) + 6;
+        const std::string number = page.body.substr(name, page.body.find('"', name) - name);
+        Post("/KZdataentry/1/1" + Marker(id),
+             "KZField-1-1=Clicked&" + number + ".x=" + std::to_string(x) + "&" + number + ".y=5");
+        EXPECT_FALSE(ShowsForm(id)) << x;
+        EXPECT_EQ(Stored(1), stored) << x;
+    }
+    // An image map names a variable; one that is no plug-in area's takes no click, and the
+    // browser gets the form again.
+    Get("/KZmenu/1-1-1" + Marker(id));
+    const HttpReply mapped = Get("/KZmap/KZVar.bLeft" + Marker(id) + "?10,5");
+    EXPECT_NE(mapped.body.find("Data Entry"), std::string::npos) << mapped.body;
+    EXPECT_TRUE(ShowsForm(id));
 }
 
 // The reason is the alert that typing the value would have shown, served as the next page; once

@@ -1,11 +1,14 @@
 #include "web/pages/picture_urls.h"
 
+#include "api/plugin_areas.h"
 #include "db/engine/records/current_record.h"
 #include "db/engine/table_state.h"
 #include "db/files/structure.h"
 #include "editors/users/process_user.h"
+#include "forms/drawing/active_objects.h"
 #include "forms/form_object.h"
 #include "forms/form_process_state.h"
+#include "forms/form_window.h"
 #include "forms/runtime/form_window.h"
 #include "language/values/value_cell.h"
 #include "language/variables/variable_access.h"
@@ -33,6 +36,8 @@ constexpr FourCharCode kGifKind = "GIF "_code;
 constexpr FourCharCode kJpegKind = "JPEG"_code;
 constexpr FourCharCode kMenuBarPictureType = "MEPI"_code;
 constexpr size_t kMostVariableName = 31;
+// The event that tells a plug-in area of a click on its image map.
+constexpr int16_t kMapClickEvent = 131;
 
 // Decimal digits of the segment, the others skipped.
 int32_t DigitsOf(std::string_view segment) {
@@ -148,15 +153,27 @@ Handle FieldPicture(int32_t context, std::string_view segment, RecordPtr& tempor
 }
 
 // A picture variable of the context, "KZVar-name" or "KZVar.name"; a copy of its picture, or null.
-Handle VariablePicture(int32_t context, std::string_view segment) {
+// The variable that a segment names: "KZVar-name" interprocess, "KZVar.name" of the process.
+struct NamedVariable {
+    PString31 name;
+    bool interprocess = false;
+};
+
+std::optional<NamedVariable> VariableOfSegment(std::string_view segment) {
     const size_t at = FindNoCase(segment, "KZvar");
-    if (at == std::string_view::npos) return nullptr;
+    if (at == std::string_view::npos) return std::nullopt;
     std::string_view rest = segment.substr(at + 5);
-    if (rest.empty() || (rest.front() != '-' && rest.front() != '.')) return nullptr;
-    const bool interprocess = rest.front() == '-';
-    const PString31 name(rest.substr(1, kMostVariableName));
+    if (rest.empty() || (rest.front() != '-' && rest.front() != '.')) return std::nullopt;
+    return NamedVariable{PString31(rest.substr(1, kMostVariableName)), rest.front() == '-'};
+}
+
+Handle VariablePicture(int32_t context, std::string_view segment) {
+    const std::optional<NamedVariable> variable = VariableOfSegment(segment);
+    if (!variable) return nullptr;
+    const PString31& name = variable->name;
     ProcessSwitcher borrowed(context);
-    const ValueCell& value = interprocess ? GetVariableValue(name) : GetProcessVariableValue(name);
+    const ValueCell& value =
+        variable->interprocess ? GetVariableValue(name) : GetProcessVariableValue(name);
     const Handle picture = value.type == ValueType::Picture ? Handle(value.block.handle) : nullptr;
     return picture != nullptr ? TbHandToHand(picture) : nullptr;
 }
@@ -270,9 +287,29 @@ ResultCode ServePictureUrl(std::string_view url, size_t position) {
     return SendPictureReply(picture.get(), Cacheable::Yes, kPictureType);
 }
 
-ResultCode HandleMapClick(std::string_view, size_t, int32_t, int32_t) {
-    // Plug-in areas do not draw for browsers in this engine, so no page offers a map to click.
-    return kNotAvailable;
+ResultCode HandleMapClick(std::string_view url, size_t position, int32_t clickH, int32_t clickV) {
+    const int32_t context = AuthenticatedContext();
+    const std::optional<NamedVariable> variable = VariableOfSegment(NextUrlSegment(url, position));
+    if (context == 0 || !variable) return 0;
+    ProcessSwitcher borrowed(context);
+    const FormWindow* window = RunningFormWindow();
+    if (window == nullptr) return 0;
+    for (Handle object = window->pageObjects; object != nullptr; object = ObjectOf(object).next) {
+        if (ObjectOf(object).kind != FormObjectKind::Active) continue;
+        const ActiveObject& active = ObjectAs<ActiveObject>(object);
+        if ((active.interprocess != 0) != variable->interprocess ||
+            active.variableName != variable->name.View())
+            continue;
+        // Only a plug-in area takes a click on its map; on anything else it does nothing.
+        if (active.objectType != active_type::kPluginArea) return 0;
+        CurrentAreaEvent =
+            AreaEvent{.what = kMapClickEvent,
+                      .message = static_cast<int32_t>(TbTickCount()),
+                      .where = Point{static_cast<int16_t>(clickV), static_cast<int16_t>(clickH)}};
+        DispatchPluginAreaEvent(object, AreaEventKind::Current);
+        return 0;
+    }
+    return 0;
 }
 
 }  // namespace kz

@@ -6,6 +6,7 @@
 #include "shell/processes/process_record.h"
 #include "shell/processes/switched_globals.h"
 #include "web/http/http_text.h"
+#include "web/pages/picture_urls.h"
 #include "web/server/context_requests.h"
 #include "web/server/replies.h"
 #include "web/server/web_connection.h"
@@ -113,6 +114,14 @@ ResultCode DispatchContextCommand(std::string_view url) {
         return PostMenuItem(url, position);
     }
     if (SegmentHas(segment, "KZRefresh")) return PostRefresh();
+    if (SegmentHas(segment, "KZmap")) {
+        // An image map sends the point clicked after a '?': "h,v".
+        const size_t query = std::min(url.find('?'), url.size());
+        const std::string_view point = url.substr(std::min(query + 1, url.size()));
+        const size_t comma = std::min(point.find(','), point.size());
+        return HandleMapClick(url.substr(0, query), position, LeadingNumber(point.substr(0, comma)),
+                              LeadingNumber(point.substr(std::min(comma + 1, point.size()))));
+    }
     // The others act on the form that the context shows.
     return ServeFormCommand(url, position);
 }
