@@ -2,10 +2,12 @@
 
 usage: browser_forms.py CHROMIUM URL OUTPUT_FOLDER PASSWORD
 
-Logs in, follows the menu bar page to the record list, pages through it, opens a record, changes
-it and accepts it; adds a record and cancels another; then shows that viewing a record changes
-nothing, that a replayed link is refused as out of date, that a forged post changes nothing and
-that two browsers keep separate contexts. Screenshots go to OUTPUT_FOLDER. The data file is
+Logs in, follows the menu bar page to the record list, pages through it, opens a record, has a
+value refused, changes it and accepts it; adds a record, which offers its secret without a value
+and tells that a mandatory field is empty, and cancels another; saves and cancels by clicks on a
+picture; answers an alert; then shows that viewing a record changes nothing, that a replayed link
+is refused as out of date, that a forged post changes nothing and that two browsers keep separate
+contexts. Screenshots go to OUTPUT_FOLDER. The data file is
 checked afterwards by the caller, once the program has ended.
 """
 
@@ -93,6 +95,22 @@ def press(browser, title):
     browser.wait_for_load()
 
 
+def click_picture(browser, x, y):
+    """Clicks the page's picture at (x, y) from its top left corner, as a mouse does."""
+    corner = browser.evaluate("""(() => {
+        const picture = document.querySelector('input[type=image]');
+        if (!picture) return null;
+        const rect = picture.getBoundingClientRect();
+        return [rect.left, rect.top];
+    })()""")
+    expect(corner is not None, f"no picture to click on {browser.url()}", browser)
+    browser._events.clear()
+    for kind in ("mousePressed", "mouseReleased"):
+        browser.call("Input.dispatchMouseEvent", session=True, type=kind, x=corner[0] + x,
+                     y=corner[1] + y, button="left", clickCount=1)
+    browser.wait_for_load()
+
+
 def open_book(browser, position):
     click_link(browser, f"KZdisprec/{position}/")
     expect(field_name(browser, 1) is not None, f"record {position} did not open", browser)
@@ -130,6 +148,15 @@ try:
     published = value_of(browser, 3)
     expect(re.search(r"2020", published), f"the date reads {published!r}", browser)
     changed_date = published.replace("2020", "2023")
+
+    # A value out of range is refused in the system's own words, and the record stays open.
+    set_value(browser, 2, "1000")
+    press(browser, "Save")
+    shot(browser, "refused-value")
+    expect("must not be greater than 500" in browser.text(), "the refusal is not told", browser)
+    press(browser, "OK")
+    expect(value_of(browser, 2) != "1000", "the refused value was kept", browser)
+
     set_value(browser, 1, "Café crème")
     set_value(browser, 2, "12")
     set_value(browser, 3, changed_date)
@@ -170,6 +197,31 @@ try:
     expect("999" not in browser.html(), "the forged post changed the shelf", browser)
     press(browser, "Cancel")
 
+    # A click on the right half of the picture cancels, one on its left half saves.
+    show_list(browser)
+    open_book(browser, 1)
+    shot(browser, "picture-buttons")
+    set_value(browser, 1, "Saved by a picture")
+    click_picture(browser, 60, 10)
+    show_list(browser)
+    open_book(browser, 1)
+    expect(value_of(browser, 1) == "Book 2", "a click on the cancelling half saved", browser)
+    set_value(browser, 1, "Saved by a picture")
+    click_picture(browser, 20, 10)
+    show_list(browser)
+    open_book(browser, 1)
+    expect(value_of(browser, 1) == "Saved by a picture", "a click on the saving half did not save",
+           browser)
+    press(browser, "Cancel")
+
+    # An alert of a method is a page of its own, and answering it goes on with the method.
+    browser.navigate(base + "/")
+    click_link(browser, "^Opening hours$")
+    shot(browser, "alert")
+    expect("Open from 9 to 5 & on Saturdays" in browser.text(), "the alert is not shown", browser)
+    press(browser, "OK")
+    expect("All books" in browser.text(), "answering the alert did not lead back", browser)
+
     # Add a record; cancel another.
     show_list(browser)
     press_done = browser.evaluate(
@@ -179,8 +231,20 @@ try:
     browser.navigate(base + "/")
     click_link(browser, "^New book$")
     shot(browser, "new-record")
-    set_value(browser, 1, "Added by a browser")
+    # The method set a secret: the page offers its input, and carries nothing of it.
+    secret = browser.evaluate("""(() => {
+        const input = document.getElementsByName('KZVar.vCode')[0];
+        return input ? [input.type, input.value] : null;
+    })()""")
+    expect(secret == ["password", ""], f"the secret is offered as {secret!r}", browser)
+    expect("s3cret" not in browser.html(), "the page carries the secret", browser)
+    # Saved without its mandatory title: the form says so, and comes back.
     set_value(browser, 2, "3")
+    press(browser, "Save")
+    shot(browser, "mandatory-title")
+    expect("must be filled in" in browser.text(), "the empty title is not told", browser)
+    press(browser, "OK")
+    set_value(browser, 1, "Added by a browser")
     press(browser, "Save")
     browser.navigate(base + "/")
     click_link(browser, "^New book$")

@@ -57,5 +57,6 @@ contains() {
 }
 contains "Café crème" || fail "the accepted title is not in the data file"
 contains "Added by a browser" || fail "the added record is not in the data file"
+contains "Saved by a picture" || fail "the record saved by a click on a picture is not in the data file"
 contains "Never saved" && fail "the cancelled record is in the data file"
 echo "browser_forms: the data file holds what the browser accepted"
