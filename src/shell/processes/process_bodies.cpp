@@ -10,6 +10,7 @@
 #include "editors/process_hooks.h"
 #include "forms/process_hooks.h"
 #include "foundation/last_error.h"
+#include "foundation/window/windows.h"
 #include "language/process_hooks.h"
 #include "language/variables/variable_access.h"
 #include "platform/scope_guard.h"
@@ -24,6 +25,7 @@
 #include "shell/processes/slot_desktop.h"
 #include "shell/processes/windows/window_registry.h"
 #include "shell/shell_services.h"
+#include "shell/win32/frame_area.h"
 #include "web/process_hooks.h"
 
 namespace kz {
@@ -51,16 +53,32 @@ Rect PreferredWindowBounds() {
     return reader.Ok() ? bounds : kDefaultWindowBounds;
 }
 
+// The preferred place, moved along with the process's number, kept inside the screen and at least
+// of the least size by moving its top and left edges. Those never go above the frame's menus and a
+// window's title bar, nor left of the frame, moved along in the same steps: a window whose title
+// bar lay under the menu bar could be neither seen whole nor moved.
 Rect StaggeredWindowBounds(ProcessNumber process) {
     const int steps = process - kFirstStaggeredProcess;
     const int dh = steps * kStagger.h;
     const int dv = steps * kStagger.v + (ToolBarWindow != nullptr ? kToolBarHeight : 0);
     const Rect preferred = PreferredWindowBounds();
     const Rect screen = TbGetDeviceList()->bounds.Inset(kScreenMargin, kScreenMargin);
-    const int right = std::min<int>(preferred.right + dh, screen.right);
-    const int bottom = std::min<int>(preferred.bottom + dv, screen.bottom);
-    return {std::min(preferred.top + dv, bottom - kLeastWindowHeight),
-            std::min(preferred.left + dh, right - kLeastWindowWidth), bottom, right};
+    int right = std::min<int>(preferred.right + dh, screen.right);
+    int bottom = std::min<int>(preferred.bottom + dv, screen.bottom);
+    int top = std::min(preferred.top + dv, bottom - kLeastWindowHeight);
+    int left = std::min(preferred.left + dh, right - kLeastWindowWidth);
+    const Rect frame = GetFrameContentRect();
+    const int highest = frame.top + GetDesktopMenuBarHeight() + GetTitleBarHeight() + dv;
+    const int leftmost = frame.left + kScreenMargin + dh;
+    if (top < highest) {
+        bottom += highest - top;
+        top = highest;
+    }
+    if (left < leftmost) {
+        right += leftmost - left;
+        left = leftmost;
+    }
+    return {top, left, bottom, right};
 }
 
 void GiveProcessItsMenus() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/last_error.h"
+#include "foundation/window/windows.h"
 #include "platform/host/wait.h"
 #include "platform/toolbox/date_time.h"
 #include "platform/toolbox/drawing/guards.h"
@@ -300,7 +301,13 @@ TEST_F(ProcessDesktop, MethodProcessesGetStaggeredHiddenWindows) {
     StartListener([] {});
     for (int i = 0; i < 2; ++i) NewProcess(MethodProcessBody(method), 1, kStackSize, "method");
     RunUntil([&] { return bounds.size() == 2; });
-    EXPECT_EQ(bounds, (std::vector<Rect>{{0, 0, 200, 350}, {20, 10, 220, 360}}));
+    // The default place is smaller than the least size, which moves its top and left edges; they
+    // stop below the menu bar and the window's title bar, and inside the frame, one step further
+    // for each process.
+    const int top = GetDesktopMenuBarHeight() + GetTitleBarHeight();
+    EXPECT_EQ(bounds,
+              (std::vector<Rect>{{top, 5, top + 200, 355}, {top + 20, 15, top + 220, 365}}));
+    for (const Rect& rect : bounds) EXPECT_GE(rect.Width(), 350);
     ForceEndProcess(3);
     ForceEndProcess(4);
     EXPECT_EQ(TbGetWindowList(), nullptr);
