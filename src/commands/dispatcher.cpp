@@ -121,6 +121,7 @@ void TurnWaitCursor() {
         ShowAnimatedCursorFrame();
     }
     SpinAnimatedCursor();
+    process.showsWaitCursor = true;
 }
 
 // Compiled code learns of a failed command through its hook, after the process's error-handling

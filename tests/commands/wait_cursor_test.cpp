@@ -65,7 +65,8 @@ protected:
     void SetUp() override {
         WriteApplication({{"application.yaml", std::string(kApplication)},
                           {"methods/Long.txt", std::string(kLongMethod)},
-                          {"methods/Short.txt", std::string(kShortMethod)}});
+                          {"methods/Short.txt", std::string(kShortMethod)},
+                          {"methods/KeepingLong.txt", "KeepCursor\nLong\n"}});
         ASSERT_EQ(CompileAndOpen(), "");
         AttachDesktop();
         SetCursorBefore = SetCursorTrap.Installed();
@@ -114,6 +115,19 @@ protected:
         return changes;
     }
 
+    // Runs the method, then waits for an event, and answers the frame that is shown then.
+    int FrameAfterTheWait(const char* method) {
+        int frame = -1;
+        RunUntilEnded(StartWindowedProcess([&] {
+            EXPECT_TRUE(RunProjectMethodByName(PString31(method))) << method;
+            EXPECT_NE(FrameOf(CurrentCursor()), -1) << "the wait cursor turned";
+            EventRecord event;
+            GetEventFilteredSleep(kEveryEvent, event, 1, FloatingFilterUse::Skip);
+            frame = FrameOf(CurrentCursor());
+        }));
+        return frame;
+    }
+
 private:
     FakeClock clock_;
     Handle savedSettings_ = nullptr;
@@ -142,6 +156,14 @@ TEST_F(WaitCursor, AnEventWaitStartsTheCountAgain) {
     SetWaitCursorSetting(1);
     EXPECT_FALSE(ChangesOfLast({"Long", "Short"}).empty()) << "still busy from the first";
     EXPECT_TRUE(ChangesOfLast({"Long", "Short"}, Between::AnEventWait).empty());
+}
+
+// Waiting ends the spell of work; a method that keeps its own cursor keeps whatever it shows.
+TEST_F(WaitCursor, GivesWayToTheArrowAtTheWaitUnlessTheCursorIsKept) {
+    SetWaitCursorSetting(1);
+    EXPECT_EQ(FrameAfterTheWait("Long"), -1);
+    EXPECT_EQ(CurrentCursor(), ArrowCursor());
+    EXPECT_NE(FrameAfterTheWait("KeepingLong"), -1);
 }
 
 }  // namespace

@@ -88,6 +88,7 @@ struct ProcessRecord : ProcessRemnant {
     bool progressAllowed = true;
     bool keepCursor = false;
     uint32_t busyStartTick = 0;  // When its commands began to run without a wait; 0 while waiting.
+    bool showsWaitCursor = false;  // Its commands have turned the wait cursor since it last waited.
 
     // Language and commands
     int16_t okFlag = 0;     // Mirrored in the variable OK.

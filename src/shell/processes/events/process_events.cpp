@@ -1,9 +1,13 @@
 #include "shell/processes/events/process_events.h"
+
+#include <utility>
+
 #include "shell/deferred_actions.h"
 
 #include "forms/process_hooks.h"
 #include "foundation/process_calls.h"
 #include "platform/scope_guard.h"
+#include "platform/toolbox/cursors.h"
 #include "platform/toolbox/date_time.h"
 #include "platform/toolbox/windows.h"
 #include "shell/processes/events/event_queue.h"
@@ -139,6 +143,15 @@ bool PollForEvent(EventMask mask, EventRecord& event, bool (*wait)(EventMask, Ev
     return wait(mask, event);
 }
 
+// A process that waits for an event is no longer busy: the wait cursor that its commands turned
+// gives way to the arrow, unless its methods keep a cursor of their own.
+void EndBusySpell(ProcessRecord& process) {
+    process.busyStartTick = 0;
+    if (std::exchange(process.showsWaitCursor, false) && !process.keepCursor) {
+        TbSetCursor(ArrowCursor());
+    }
+}
+
 // Floating windows need to hear of idle time too.
 bool IsLeftByFilter(EventRecord& event, FloatingFilterUse filter) {
     if (!HasFloatingForms() && !IsFloatingFilterActive()) return IsEvent(event);
@@ -160,7 +173,7 @@ bool WaitNextProcessEvent(EventMask mask, EventRecord& event) {
     CurrentSlot->desktop->awaitedEvent = &event;
     CurrentSlot->desktop->awaitedMask = mask;
     CurrentSlot->wait.forEvent = true;
-    CurrentProcess->busyStartTick = 0;
+    EndBusySpell(*CurrentProcess);
     YieldToScheduler();
     return IsEvent(event);
 }
