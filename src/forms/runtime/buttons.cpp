@@ -25,6 +25,8 @@
 #include "ui/toolkit/looks/look_colours.h"
 #include "ui/toolkit/looks/look_parts.h"
 
+#include "ui/toolkit/form_views.h"
+
 namespace kz {
 namespace {
 
@@ -304,6 +306,7 @@ bool ApplyAutomaticAction(Handle object, ObjectClick& click) {
             RunActiveObjectClick(click);
             (void)RunPageAction(action, *click.context);
             return false;
+        case AutomaticAction::Splitter: MoveObjectsForSplitter(object, window, 0); return true;
         default: return true;
     }
 }

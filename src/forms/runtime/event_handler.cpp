@@ -23,6 +23,7 @@
 #include "forms/runtime/mouse.h"
 #include "forms/runtime/no_screen.h"
 #include "forms/runtime/object_clicks.h"
+#include "forms/runtime/object_tests.h"
 #include "forms/runtime/opening.h"
 #include "forms/runtime/pages.h"
 #include "forms/runtime/record_entry.h"
@@ -376,6 +377,7 @@ void EndOfEvent(FormWindow& window, FormEventContext& context) {
     if (focusRequested && !window.leavingEntry && what != EventKind::Update) {
         ApplyFocusRequest(window, context);
     }
+    ApplySplitterMoves(window);
     DestroySplitterMoves(std::exchange(window.disposableObject, nullptr));
     if (window.pendingSelStart >= 0 && what != EventKind::Update) ApplyPendingSelection(window);
     if (what != EventKind::Update) RunDeferredErrorMethod();

@@ -133,6 +133,8 @@ void LayOutListBands(FormWindow& window) {
     ComputeListGeometry(window, ListGeometry::Full);
 }
 
+}  // namespace
+
 void SetInputScrollRanges(FormWindow& window) {
     if (!window.showScrollBars || window.pageObjects == nullptr) return;
     const int vertical =
@@ -146,8 +148,6 @@ void SetInputScrollRanges(FormWindow& window) {
         TbSetCtlMax(window.hScrollBar, ClampToShort(horizontal + TbGetCtlValue(window.hScrollBar)));
     }
 }
-
-}  // namespace
 
 int16_t BannerHeight(const FormEventContext& context) {
     return context.window != nullptr && context.window->topBandShown ? kBannerHeight : int16_t{0};

@@ -52,6 +52,10 @@ void ApplyScrollToControls(FormEventContext& context);
 // when the window has not scrolled since they were last told.
 void MoveAreasAfterScroll(FormWindow& window);
 
+// Fits the maxima of an input form's scroll bars to the page's objects, their current values
+// kept. Nothing without scroll bars.
+void SetInputScrollRanges(FormWindow& window);
+
 enum class ObjectRedraw : bool { No, Yes };
 // Gives the object a new rectangle in form coordinates, and moves its entry text, its control and
 // what it hosts with it. `window` may be null for an object of a form that no window shows.

@@ -24,6 +24,7 @@
 #include "forms/runtime/included_lists.h"
 #include "forms/runtime/included_rows.h"
 #include "forms/runtime/leaving.h"
+#include "forms/runtime/object_tests.h"
 #include "forms/runtime/picture_tracking.h"
 #include "forms/runtime/redraw.h"
 #include "forms/runtime/row_full_form.h"
@@ -38,6 +39,7 @@
 #include "platform/toolbox/drawing/port.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/windows.h"
+#include "ui/toolkit/form_views.h"
 #include "ui/toolkit/hier/hier_list.h"
 #include "ui/toolkit/hier/hier_list_events.h"
 #include "ui/toolkit/looks/look_message.h"
@@ -455,6 +457,16 @@ void ClickVariable(Handle object, ObjectClick& click) {
             if (!read.disabled && TrackStrip(variable, LocalPoint(context))) {
                 click.dataChanged = true;
                 NoteGotoPageValue(object, window);
+            }
+            break;
+        case active_type::kSeparatorLine:
+            // The variable holds the distance dragged while the click's method runs; the page
+            // follows once the event is done.
+            if (!read.disabled) {
+                const int32_t distance = TrackFormSplitter(object, window);
+                WriteObjectVariable(variable, ValueOfSameKind(*read.value, distance));
+                if (distance != 0) NoteSplitterMove(window, object, distance);
+                click.dataChanged = true;
             }
             break;
         case active_type::kHierarchicalList: ClickHierList(object, click); break;

@@ -11,8 +11,14 @@ namespace kz {
 struct FormWindow;
 struct FormEventContext;
 
-// Moves the form's objects beyond the splitter by the distance and adjusts the scroll bars.
+// Moves the splitter of the window's page by the distance (its low 16 bits, signed), kept within
+// its limits, and the objects beside it as their resizing options say, then fits the window's
+// scroll bars to the objects. A distance of 0 lets the user drag it. Nothing for an object that is
+// no visible splitter of the page. Dragging can yield.
 void MoveObjectsForSplitter(Handle splitter, FormWindow& window, int32_t distance);
+// Lets the user drag the splitter within its limits and answers the distance; nothing moves yet.
+// Can yield.
+int32_t TrackFormSplitter(Handle splitter, FormWindow& window);
 
 // For a window whose page has no button: builds the standard view of the window's mode and lets
 // it lay itself out; `originH` becomes 0, and a named form's area loses 35 pixels at the bottom.

@@ -3,8 +3,7 @@
 
 namespace kz {
 
-// No view hosts form objects yet: nothing moves and no standard view is built.
-void MoveObjectsForSplitter(Handle, FormWindow&, int32_t) {}
+// No view hosts form objects yet: no standard view is built.
 void LayOutHostedView(FormEventContext&) {}
 void ResetHostedView(FormEventContext&) {}
 

@@ -385,19 +385,38 @@ int DragSplitter(const PlacementWindow& window, const PlacedObject& splitter,
     return offset;
 }
 
-int MoveSplitter(const PlacementWindow& window, std::span<PlacedObject> objects, size_t index,
-                 int delta) {
+int16_t SplitterMoveLimits(const PlacementWindow& window, std::span<const PlacedObject> objects,
+                           size_t index, ResizeZones& zones, EdgeLimits& limits) {
     if (index >= objects.size()) return 0;
-    const PlacedObject splitter = objects[index];
+    const PlacedObject& splitter = objects[index];
     if (splitter.hidden || splitter.splitter == SplitterAxis::None) return 0;
-    const bool vertical = splitter.splitter == SplitterAxis::Vertical;
-    ResizeZones zones;
     const Rect plane{0, 0, window.maximumHeight, window.maximumWidth};
     const int16_t id = BuildResizeZones(objects, zones, plane, splitter.splitter, index);
     if (id == 0) return 0;
-    ScopedClip clip(window.content);
-    EdgeLimits limits = GetZoneEdgeLimits(zones, id);
+    limits = GetZoneEdgeLimits(zones, id);
     ObjectExtentLimits(objects, splitter.splitter, splitter.rect, id, limits);
+    return id;
+}
+
+int TrackSplitter(const PlacementWindow& window, std::span<const PlacedObject> objects,
+                  size_t index) {
+    ResizeZones zones;
+    EdgeLimits limits;
+    if (SplitterMoveLimits(window, objects, index, zones, limits) == 0) return 0;
+    const ScopedClip clip(window.content);
+    return DragSplitter(window, objects[index],
+                        {limits.minimum + kDragInset, limits.maximum - kDragInset});
+}
+
+int MoveSplitter(const PlacementWindow& window, std::span<PlacedObject> objects, size_t index,
+                 int delta) {
+    ResizeZones zones;
+    EdgeLimits limits;
+    const int16_t id = SplitterMoveLimits(window, objects, index, zones, limits);
+    if (id == 0) return 0;
+    const PlacedObject splitter = objects[index];
+    const bool vertical = splitter.splitter == SplitterAxis::Vertical;
+    ScopedClip clip(window.content);
     int distance = 0;
     const int start = vertical ? splitter.rect.left : splitter.rect.top;
     const int end = vertical ? splitter.rect.right : splitter.rect.bottom;

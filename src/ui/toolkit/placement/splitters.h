@@ -121,6 +121,16 @@ WindowSizeLimits ComputeWindowSizeLimits(const PlacementWindow& window,
                                          std::span<const PlacedObject> objects,
                                          const WindowSizeSettings& settings);
 
+// Where splitter `index` may go along its axis, with the zones of its axis: answers its edge id,
+// 0 (leaving both as they were) when it is no visible splitter.
+int16_t SplitterMoveLimits(const PlacementWindow& window, std::span<const PlacedObject> objects,
+                           size_t index, ResizeZones& zones, EdgeLimits& limits);
+
+// Lets the user drag splitter `index` within its limits and answers the distance; nothing moves.
+// Can yield.
+int TrackSplitter(const PlacementWindow& window, std::span<const PlacedObject> objects,
+                  size_t index);
+
 // Moves splitter `index` by `delta`, or with a delta of 0 lets the user drag it. Gives the objects
 // their new rectangles and answers the distance moved; 0 for what is not a visible splitter.
 // Dragging yields to other processes.

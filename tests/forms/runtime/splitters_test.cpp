@@ -1,0 +1,82 @@
+// A splitter in a form moves its neighbours: dragged by the user, or moved by a method through its
+// variable, over an application written as text.
+#include <gtest/gtest.h>
+
+#include "form_application.h"
+#include "forms/runtime/form_window.h"
+#include "language/errors.h"
+#include "language/runtime/methods.h"
+#include "support/desktop_fixture.h"
+
+namespace kz::test {
+namespace {
+
+constexpr std::string_view kApplication = R"(tables:
+  - name: Layouts
+    fields:
+      - {name: Width, type: longint}
+    forms: [forms/halves.yaml]
+    input form: Halves
+)";
+
+// A vertical splitter between two buttons: the left one widens with it, the right one follows.
+constexpr std::string_view kHalvesForm = R"(name: Halves
+objects:
+  - {button: bLeft, title: Left, rect: [20, 20, 60, 180], resize: widen}
+  - {separator: vSplit, rect: [10, 195, 200, 201]}
+  - {button: bRight, title: Right, rect: [20, 220, 60, 400]}
+  - {button: bMeasure, title: Measure, rect: [300, 20, 320, 100], method: measure.txt}
+  - {button: bNarrow, title: Narrow, rect: [300, 220, 320, 300], method: narrow.txt}
+  - {default button: bOK, title: OK, action: accept, rect: [300, 120, 320, 200]}
+)";
+
+// Notes the left and right edges of the three objects, and the splitter's value, which a drag
+// leaves at 0 once its click is done.
+constexpr std::string_view kMeasure = R"(vNote := vNote + "|"
+GetObjectRect(*; "bLeft"; $l; $t; $r; $b)
+vNote := vNote + ConvertToText($l) + "-" + ConvertToText($r)
+GetObjectRect(*; "vSplit"; $l; $t; $r; $b)
+vNote := vNote + " " + ConvertToText($l) + "-" + ConvertToText($r) + "=" + ConvertToText(vSplit)
+GetObjectRect(*; "bRight"; $l; $t; $r; $b)
+vNote := vNote + " " + ConvertToText($l) + "-" + ConvertToText($r)
+)";
+
+class Splitters : public FormApplicationTest {
+protected:
+    void SetUp() override {
+        WriteApplication(
+            {{"application.yaml", std::string(kApplication)},
+             {"forms/halves.yaml", std::string(kHalvesForm)},
+             {"forms/measure.txt", std::string(kMeasure)},
+             {"forms/narrow.txt", "vSplit := -20\n"},
+             {"methods/Split.txt", "vNote := \"\"\nAddRecordThroughForm([Layouts])\n"}});
+        ASSERT_EQ(CompileAndOpen(), "");
+        AttachDesktop();
+    }
+
+    static inline std::string Note;
+};
+
+TEST_F(Splitters, ADraggedSplitterMovesItsNeighboursAndAMethodMovesItBack) {
+    const ProcessNumber entry = StartWindowedProcess([] {
+        EXPECT_TRUE(RunProjectMethodByName("Split"));
+        ErrorVariable = 0;
+        Note = TextVariable("vNote");
+    });
+    RunUntil([] { return FindFormWindowOf(TbFrontWindow()) != nullptr; });
+    Click(entry, {310, 60});
+    Drag(entry, {100, 198}, {100, 238});
+    user::Then([] { SaveScreenshot("splitter_dragged"); });
+    Click(entry, {310, 60});
+    Click(entry, {310, 260});
+    Click(entry, {310, 60});
+    Type("\r");
+    RunUntilEnded(entry);
+    EXPECT_EQ(Note,
+              "|20-180 195-201=0 220-400"
+              "|20-220 235-241=0 260-440"
+              "|20-200 215-221=-20 240-420");
+}
+
+}  // namespace
+}  // namespace kz::test
