@@ -101,6 +101,9 @@ TEST_F(BlobCommands, OffsetsOutsideTheBlobAreRefused) {
     EXPECT_EQ(Bytes("IntegerToBlob(9; b)\n$o := -4\nIntegerToBlob(1; b; 0; $o)"),
               Error(kStaleHandle));
     EXPECT_EQ(Hex(GetProcessVariableValue("b")), "0900");
+    // So does a write that would end past the largest size a BLOB can have.
+    EXPECT_EQ(Bytes("$o := 2147483646\nTextToBlob(\"abc\"; b; 3; $o)"), Error(kMemoryFull));
+    EXPECT_EQ(Hex(GetProcessVariableValue("b")), "0900");
 }
 
 TEST_F(BlobCommands, TextsInTheirFormats) {

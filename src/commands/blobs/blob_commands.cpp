@@ -91,19 +91,21 @@ void WriteBytesToBlob(Frame frame, ByteSpan bytes) {
     const bool append = IsOptionMarkerParam(frame, 3) || IsOptionMarkerParam(frame, 4);
     const std::optional<int32_t> offset = append ? std::nullopt : OffsetVariable(frame, 4);
     int32_t start = 0;
-    int32_t end = count;
+    int64_t end = count;
     if (append) {
         start = size;
-        end = size + count;
+        end = int64_t{size} + count;
     } else if (offset) {
         if (*offset < 0) {
             blob.Abandon();
             return RaiseRuntimeError(kBlobWriteErrorItem, kOutsideBlob);
         }
         start = *offset;
-        end = std::max(size, start + count);
+        end = std::max(int64_t{size}, int64_t{start} + count);
     }
-    if (!ResizeZeroed(blob.handle, end)) {
+    // A BLOB holds at most the largest longint of bytes, so a write that would end past it cannot
+    // be made room for.
+    if (end > INT32_MAX || !ResizeZeroed(blob.handle, static_cast<int32_t>(end))) {
         blob.Abandon();
         return RaiseRuntimeError(kBlobWriteErrorItem, kMemoryFull);
     }
