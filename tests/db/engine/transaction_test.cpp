@@ -194,7 +194,9 @@ TEST_F(Transactions, AnExclusiveOneWaitsForOthersAndMakesThemWait) {
     EXPECT_EQ(order, "aaXXbb");
 }
 
-TEST_F(Transactions, TheLogHearsOfThemWholeAndInAnOrderThatCanBeReplayed) {
+// As the store applied them, so that a replay does the same: the record created under its lasting
+// number, and the deletion last.
+TEST_F(Transactions, TheLogHearsOfThemWholeAndAsTheyWereApplied) {
     struct Log : ChangeLog {
         void Append(const LoggedChange& change) override {
             heard.emplace_back(static_cast<int>(change.operation), change.record);
@@ -209,9 +211,8 @@ TEST_F(Transactions, TheLogHearsOfThemWholeAndInAnOrderThatCanBeReplayed) {
     MakeChanges();
     ASSERT_TRUE(ValidateTransaction());
     AddRecord(table, {40});
-    EXPECT_EQ(log.heard,
-              (std::vector<std::pair<int, RecordNumber>>{
-                  {4, -1}, {2, 1}, {3, 0}, {1, kFirstTransactionRecord}, {5, -1}, {1, 1}}));
+    EXPECT_EQ(log.heard, (std::vector<std::pair<int, RecordNumber>>{
+                             {4, -1}, {3, 0}, {1, 3}, {2, 1}, {5, -1}, {1, 1}}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "db/engine/data_file.h"
 #include "db/engine/records/current_record.h"
+#include "db/engine/records/transactions.h"
 #include "db/files/log/log_file.h"
 #include "db/files/structure_file.h"
 #include "support/structure_fixture.h"
@@ -28,6 +29,16 @@ protected:
         EXPECT_EQ(LogFilePath(), HostPath("Shop.KLG"));
         EXPECT_EQ(StoredLogName(), "Shop.KLG");
     }
+
+    static constexpr RecordNumber kShown = 6;
+
+    // Each record number in turn with the customer's id and name; "-" where there is none.
+    static std::string Customers() {
+        std::string view;
+        for (RecordNumber record = 0; record < kShown; ++record)
+            view += StoredValue(1, record, 1) + ":" + StoredValue(1, record, 2) + " ";
+        return view;
+    }
 };
 
 TEST_F(LogFile, BringsBackTheChangesSinceTheLastFlush) {
@@ -51,6 +62,33 @@ TEST_F(LogFile, BringsBackTheChangesSinceTheLastFlush) {
     ASSERT_EQ(Open(), std::nullopt);
     EXPECT_EQ(StoredValue(1, dee, 2), "Dee");
     EXPECT_EQ(StoredValue(1, bob, 2), "Bob");
+}
+
+// A transaction that creates, changes and deletes records, and a change after it to a record that
+// it created, come back just as they were before the crash.
+TEST_F(LogFile, BringsBackAValidatedTransactionAsItWasApplied) {
+    OpenWithLog();
+    const RecordNumber ada = AddRecord(1, {1, Alpha("Ada")});
+    const RecordNumber bob = AddRecord(1, {2, Alpha("Bob")});
+    ASSERT_EQ(FlushDataFile(), kNoError);
+    RunInProcess([&] {
+        StartTransaction();
+        AddRecord(1, {3, Alpha("Cy")});
+        ASSERT_EQ(DeleteRecord(1, bob), kNoError);
+        ASSERT_TRUE(ChangeRecord(1, ada, {std::monostate{}, Alpha("Ada L.")}));
+        AddRecord(1, {4, Alpha("Dee")});
+        ASSERT_TRUE(ValidateTransaction());
+    });
+    RecordNumber cy = 0;
+    while (cy < kShown && StoredValue(1, cy, 1) != "3") ++cy;
+    ASSERT_LT(cy, kShown) << Customers();
+    ASSERT_TRUE(ChangeRecord(1, cy, {std::monostate{}, Alpha("Cy D.")}));
+    const std::string before = Customers();
+    Crash();
+
+    ASSERT_EQ(Open(), std::nullopt);
+    EXPECT_EQ(Customers(), before);
+    ExpectSoundDataFile();
 }
 
 TEST_F(LogFile, DropsWhatACrashLeftOfTheLastEntry) {

@@ -120,6 +120,7 @@ void InvoiceBook::TakeChange(std::string_view line, std::vector<std::string>& pr
                                std::to_string(latest_.batch) + (unflushed ? ", unflushed" : ""));
         }
         inBatch_ = true;
+        inTransaction_ = false;
         batchUnderWay_ = batch[0];
         return;
     }
@@ -127,14 +128,20 @@ void InvoiceBook::TakeChange(std::string_view line, std::vector<std::string>& pr
         problems.push_back(Quoted(line) + " outside a batch");
         return;
     }
-    if (line == "done") {
-        if (durability_ == Durability::FromEachChange) {
+    const bool eachChange = durability_ == Durability::FromEachChange;
+    if (line == "transaction") {
+        inTransaction_ = true;
+    } else if (line == "validate") {
+        if (eachChange) possible_ = {durable_, latest_};
+    } else if (line == "done") {
+        inTransaction_ = false;
+        if (eachChange) {
             durable_ = latest_;
             possible_ = {latest_};
         }
     } else if (const std::vector<int32_t> ended = Numbers(line, "end");
                ended.size() == 1 && ended[0] == batchUnderWay_) {
-        if (durability_ == Durability::FromEachFlush) possible_ = {durable_, latest_};
+        if (!eachChange) possible_ = {durable_, latest_};
     } else if (const std::vector<int32_t> flushed = Numbers(line, "flushed");
                flushed.size() == 1 && flushed[0] == batchUnderWay_) {
         durable_ = latest_;
@@ -144,7 +151,7 @@ void InvoiceBook::TakeChange(std::string_view line, std::vector<std::string>& pr
         const State before = latest_;
         if (!Apply(line)) {
             problems.push_back("a change that the book cannot make: " + Quoted(line));
-        } else if (durability_ == Durability::FromEachChange) {
+        } else if (eachChange && !inTransaction_) {
             durable_ = before;
             possible_ = {before, latest_};
         }

@@ -4,7 +4,8 @@
 // The book keeps the states that the file may be found in if the program is killed now. Without a
 // log that is the state of the last batch reported flushed, and also the next batch's when a run
 // asked for its flush but was killed before the flush returned. With a log it is the state after
-// every change reported done, and after the one begun since, if any. The next run's list of what it
+// every change reported done, and after the one begun since, if any; the changes of a transaction
+// count as one, begun when it is validated. The next run's list of what it
 // found must match one of them, and settles which.
 #pragma once
 
@@ -56,6 +57,8 @@ private:
     State durable_;
     std::vector<State> possible_{State{}};
     bool inBatch_ = false;
+    // A transaction's changes are made together, when it is validated.
+    bool inTransaction_ = false;
     int32_t batchUnderWay_ = 0;
     int listsChecked_ = 0;
 };

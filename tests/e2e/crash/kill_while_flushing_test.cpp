@@ -214,6 +214,33 @@ TEST(InvoiceBook, TellsALostOrHalfMadeChangeFromASoundOne) {
             << c.what;
         EXPECT_EQ(book.TakeRun(c.nextRun).empty(), c.sound) << c.what;
     }
+
+    // Batch 2 again, as one transaction, killed while it was validated or before.
+    const std::string inATransaction =
+        "open\nopened 0\nbatch 1\nnew 11\ndone\nnew 12\ndone\nend 1\nflushed 1\n"
+        "batch 2\ntransaction\nnew 21\nrevise 11 1\ndelete 12\n";
+    const struct {
+        const char* what;
+        const char* killedAfter;
+        const char* nextRun;
+        bool sound;
+    } transactions[] = {
+        {"none of it before validating", "", "open\nhas 11 0\nhas 12 0\nopened 1\n", true},
+        {"part of it before validating", "", "open\nhas 11 0\nhas 12 0\nhas 21 0\nopened 2\n",
+         false},
+        {"all of it while validating", "validate\n", "open\nhas 11 1\nhas 21 0\nopened 2\n", true},
+        {"none of it while validating", "validate\n", "open\nhas 11 0\nhas 12 0\nopened 1\n", true},
+        {"part of it while validating", "validate\n", "open\nhas 11 1\nhas 12 0\nopened 1\n",
+         false},
+        {"none of it once validated", "validate\ndone\n", "open\nhas 11 0\nhas 12 0\nopened 1\n",
+         false},
+    };
+    for (const auto& c : transactions) {
+        InvoiceBook book(Durability::FromEachChange);
+        EXPECT_EQ(book.TakeRun(inATransaction + c.killedAfter), std::vector<std::string>())
+            << c.what;
+        EXPECT_EQ(book.TakeRun(c.nextRun).empty(), c.sound) << c.what;
+    }
 }
 
 }  // namespace

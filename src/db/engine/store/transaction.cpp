@@ -171,26 +171,29 @@ ResultCode Transaction::ApplyTable(TableNumber table, const StepRunner& run) {
     return kNoError;
 }
 
-// The log is replayed inside a transaction. There the deletions must come first, to free unique
-// values, and the records created are numbered without gaps.
+// The log holds the changes as Apply made them, one by one, so that replaying them in order does
+// the same: the records created under their lasting numbers, and the deletions last. The markers
+// around them let a replay leave out a transaction that a crash cut short.
 void Transaction::WriteToLog(ChangeLog& log) const {
     if (tables_.empty()) return;
     log.Append({LoggedOperation::StartTransaction});
-    for (const auto& entry : tables_) {
-        const TableNumber table = entry.first;
-        for (const RecordNumber record : DeletedRecords(entry.second)) {
-            log.Append({LoggedOperation::Delete, table, record});
-        }
-        RecordNumber nextCreated = kFirstTransactionRecord;
+    for (const auto& [table, changes] : tables_) {
         const ResultCode error =
             ForEachSavedRecord(table, [&](RecordNumber record, StoredRecord stored) {
-                log.Append(IsTransactionRecord(record)
-                               ? LoggedChange{LoggedOperation::Add, table, nextCreated++, stored}
-                               : LoggedChange{LoggedOperation::Modify, table, record, stored});
+                if (!IsTransactionRecord(record)) {
+                    log.Append({LoggedOperation::Modify, table, record, stored});
+                    return kNoError;
+                }
+                const RecordNumber lasting =
+                    changes.finalNumbers[static_cast<size_t>(record - kFirstTransactionRecord)];
+                log.Append({LoggedOperation::Add, table, lasting, stored});
                 return kNoError;
             });
         // Better that a replay lacks the whole transaction than a part of it.
         if (error) return log.Append({LoggedOperation::CancelTransaction});
+        for (const RecordNumber record : DeletedRecords(changes)) {
+            log.Append({LoggedOperation::Delete, table, record});
+        }
     }
     log.Append({LoggedOperation::ValidateTransaction});
 }
