@@ -8,6 +8,7 @@
 #include "forms/form_window.h"
 #include "forms/lists/list_value_cache.h"
 #include "platform/toolbox/memory.h"
+#include "ui/toolkit/panels/form_panels.h"
 
 namespace kz {
 
@@ -69,6 +70,7 @@ void DisposeFormWindow(FormWindow* window) {
     DisposeFormWindow(std::exchange(window->nestedEntry, nullptr));
     DisposeEntry(*window);
     DisposePageState(*window);
+    DisposeFormWindowPanel(*window);
     delete window;
 }
 

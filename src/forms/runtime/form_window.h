@@ -38,6 +38,7 @@ struct SubtableNode;
 struct FormWindow;
 struct FormEventContext;
 struct ListValueCache;
+class FormControlPanel;
 
 // The native controls placed on the pages of a window, and the moves of splitters that drawing
 // noted during an event. Both belong to the page controls of the form runtime.
@@ -158,6 +159,10 @@ struct FormWindow {
     int16_t formMenuBar = 0;         // its absolute value is held while the window is open
     bool resizeObjects = false;      // objects move and grow with the window
     bool hasHostedView = false;      // no button on the page: the window hosts its mode's view
+    // The buttons shown beside or below a page that has none of its own; owned. A panel at the
+    // left is `panelWidth` wide, and `originH` makes room for it.
+    FormControlPanel* controlPanel = nullptr;
+    int16_t panelWidth = 0;
 
     // The entry.
     TextEditHandle entryText = nullptr;      // owned; null when no entry is open

@@ -20,6 +20,7 @@
 #include "platform/toolbox/text_edit.h"
 #include "shell/processes/process_record.h"
 #include "shell/shims/controls.h"
+#include "ui/toolkit/panels/form_panels.h"
 
 namespace kz {
 
@@ -179,6 +180,7 @@ void RelayoutForm(FormEventContext& context, ResizeEvent resizeEvent) {
     PlaceScrollBars(window);
 
     if (window.hasHostedView) {
+        RelayoutFormWindowPanel(window);
         if (window.listMode) ComputeListGeometry(window, ListGeometry::Full);
     } else if (window.listMode) {
         LayOutListBands(window);

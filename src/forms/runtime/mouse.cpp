@@ -26,6 +26,7 @@
 #include "platform/toolbox/drawing/port.h"
 #include "platform/toolbox/windows.h"
 #include "shell/windows/window_utilities.h"
+#include "ui/toolkit/panels/form_panels.h"
 
 namespace kz {
 namespace {
@@ -263,6 +264,10 @@ bool HandleContentClick(FormEventContext& context) {
     const ControlHit control = TbFindControl(local, window.window);
     if (control.control != nullptr) {
         HandleControlClick(context);
+        return true;
+    }
+    if (const uint8_t command = ClickFormWindowPanel(window, local); command != 0) {
+        (void)RunAutomaticAction(static_cast<AutomaticAction>(command), context);
         return true;
     }
     if (window.listMode && window.formArea.Contains(local)) {

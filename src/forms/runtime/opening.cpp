@@ -49,6 +49,7 @@
 #include "shell/processes/process_record.h"
 #include "shell/windows/window_utilities.h"
 #include "ui/toolkit/form_views.h"
+#include "ui/toolkit/panels/form_panels.h"
 
 namespace kz {
 
@@ -387,7 +388,9 @@ void SetUpControls(FormEventContext& context) {
     ShowPageControls(window, window.currentPage);
     if (window.hasHostedView) {
         LayOutHostedView(context);
+        CreateFormWindowPanel(window);
     } else {
+        DisposeFormWindowPanel(window);
         window.originH = 0;
     }
     MakeScrollBars(window);
@@ -584,6 +587,7 @@ void BeginRecord(FormEventContext& context) {
         RedrawFormValues(window.pageObjects, window.tableFields, window.record.get(), nullptr,
                          nullptr, window.tableNumber, &window);
         if (window.hasHostedView) ResetHostedView(context);
+        UpdateFormWindowPanel(window);
         ResetTextScrollBars(context);
         window.pendingFocusObject = FirstEntryObject(context, EntryChainScope::CurrentPageFirst);
         if (window.pendingFocusObject != nullptr && window.pendingPage < 0) {

@@ -34,6 +34,7 @@
 #include "shell/processes/process_record.h"
 #include "shell/startup/main_routine.h"
 #include "ui/toolkit/form_views.h"
+#include "ui/toolkit/panels/form_panels.h"
 
 namespace kz {
 
@@ -450,6 +451,7 @@ void GoToPage(int16_t page, FormEventContext& context) {
 
     ShowForeignControls(window);
     if (window.hasHostedView) ResetHostedView(context);
+    UpdateFormWindowPanel(window);
     if (window.window != nullptr) {
         const ScopedPort port(window.window);
         TbInvalRect(window.formArea);

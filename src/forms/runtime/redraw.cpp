@@ -23,6 +23,7 @@
 #include "shell/processes/windows/window_activation.h"
 #include "shell/windows/window_utilities.h"
 #include "ui/toolkit/drawing/emboss.h"
+#include "ui/toolkit/panels/form_panels.h"
 
 namespace kz {
 
@@ -221,6 +222,7 @@ void DrawEntryHighlight(FormEventContext& context) {
 
 void DrawFormControls(FormEventContext& context) {
     FormWindow& window = WindowOf(context);
+    DrawFormWindowPanel(window);
     if (window.hasHostedView) return;
     for (const IncludedListArea& area : window.includedListAreas) DrawControlOf(area.scrollBar);
     if (window.areaControls != nullptr) {

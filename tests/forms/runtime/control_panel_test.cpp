@@ -1,0 +1,206 @@
+// The control panel of a form window whose page has no button: clicked as a user clicks it on the
+// desktop in memory, through the real record-entry loop, over an application written as text.
+#include <gtest/gtest.h>
+
+#include "form_application.h"
+#include "forms/runtime/form_window.h"
+#include "language/errors.h"
+#include "language/runtime/methods.h"
+#include "platform/graphics/surface.h"
+#include "shell/processes/process_record.h"
+#include "support/desktop_fixture.h"
+#include "ui/toolkit/panels/form_panels.h"
+
+namespace kz::test {
+namespace {
+
+constexpr std::string_view kApplication = R"(tables:
+  - name: People
+    fields:
+      - {name: Name, type: alpha}
+      - {name: Age, type: longint}
+    forms: [forms/person.yaml, forms/people.yaml, forms/card.yaml]
+    input form: Person
+    output form: People
+)";
+
+// Two pages and no button: the window shows the navigation panel at its left.
+constexpr std::string_view kPersonForm = R"(name: Person
+pages:
+  - - {field: Name, at: [20, 100], width: 120}
+  - - {field: Age, at: [20, 100], width: 60}
+)";
+
+constexpr std::string_view kPeopleList = R"(name: People
+bands: [20, 40, 45]
+objects:
+  - {field: Name, at: [22, 10], width: 120, framed: false}
+)";
+
+constexpr std::string_view kCardForm = R"(name: Card
+objects:
+  - {field: Name, at: [20, 100], width: 120}
+)";
+
+constexpr std::string_view kMethods[][2] = {
+    {"Fill",
+     "For ($i; 1; 3)\n    CreateRecord([People])\n    [People]Name := \"P\" + ConvertToText($i)\n"
+     "    [People]Age := $i * 10\n    SaveRecord([People])\nEndFor\n"},
+    {"Browse",
+     "AllRecords([People])\nFirstRecord([People])\n"
+     "ModifyRecordThroughForm([People])\nvOK := OK\n"},
+    {"List", "AllRecords([People])\nModifySelection([People])\nvOK := OK\n"},
+    {"Card",
+     "AllRecords([People])\nFirstRecord([People])\nEditInDialog([People]; \"Card\")\nvOK := OK\n"},
+};
+
+// The navigation panel's buttons, in the window: the middle of each icon's face.
+constexpr Point kNextRecord{19, 15};
+constexpr Point kLastRecord{31, 57};
+constexpr Point kHub{56, 40};
+constexpr Point kFirstRecord{81, 23};
+constexpr Point kPreviousRecord{93, 65};
+constexpr Point kPreviousPage{162, 25};
+constexpr Point kNextPage{162, 52};
+constexpr Point kCancel{250, 39};
+// Inside the next-record icon's square but outside its round face.
+constexpr Point kNextRecordCorner{5, 5};
+
+class ControlPanels : public FormApplicationTest {
+protected:
+    void SetUp() override {
+        std::map<std::string, std::string> files{{"application.yaml", std::string(kApplication)},
+                                                 {"forms/person.yaml", std::string(kPersonForm)},
+                                                 {"forms/people.yaml", std::string(kPeopleList)},
+                                                 {"forms/card.yaml", std::string(kCardForm)}};
+        for (const auto& [name, text] : kMethods) {
+            files["methods/" + std::string(name) + ".txt"] = text;
+        }
+        WriteApplication(files);
+        ASSERT_EQ(CompileAndOpen(), "");
+        RunInProcess([] { EXPECT_TRUE(RunProjectMethodByName("Fill")); });
+        AttachDesktop();
+    }
+
+    static ProcessNumber Start(std::string_view method) {
+        Ok = -1;
+        return StartWindowedProcess([method = std::string(method)] {
+            EXPECT_TRUE(RunProjectMethodByName(method));
+            ErrorVariable = 0;
+            const std::string ok = TextVariable("vOK");
+            if (!ok.empty()) Ok = std::stoi(ok);
+        });
+    }
+
+    // The form window that the process shows; null when none.
+    static const FormWindow* Shown(ProcessNumber process) {
+        const ProcessRecord* record = FindLiveProcess(process);
+        return record != nullptr ? FindFormWindowOf(record->ownWindow) : nullptr;
+    }
+    // The colour of a pixel of the process's window, in its corner's coordinates.
+    static Color PixelOf(ProcessNumber process, Point local) {
+        const ProcessRecord* record = FindLiveProcess(process);
+        if (record == nullptr || record->ownWindow == nullptr) return 0;
+        const WindowRecord& window = *record->ownWindow;
+        const Point origin = window.portRect.TopLeft();
+        return window.surface.ColorAt(
+            {static_cast<int16_t>(local.v + origin.v), static_cast<int16_t>(local.h + origin.h)});
+    }
+    // The window's size once it has been drawn; empty before.
+    static Rect PortOf(ProcessNumber process) {
+        const ProcessRecord* record = FindLiveProcess(process);
+        if (record == nullptr || record->ownWindow == nullptr) return {};
+        const FormWindow* shown = Shown(process);
+        if (shown == nullptr || !shown->drawn || !record->ownWindow->updateRegion.IsEmpty()) {
+            return {};
+        }
+        const Rect& port = record->ownWindow->portRect;
+        return Rect(0, 0, port.Height(), port.Width());
+    }
+
+    static int32_t ShownRecord(ProcessNumber process) {
+        const FormWindow* window = Shown(process);
+        return window != nullptr ? window->recordNumber : -100;
+    }
+
+    static inline int Ok = -1;
+};
+
+// The navigation panel's glyphs are drawn in this blue while enabled.
+constexpr Color kEnabledGlyph = 0x31319C;
+
+TEST_F(ControlPanels, TheNavigationPanelMovesThroughTheSelectionWhereItsMasksAreClicked) {
+    const ProcessNumber entry = Start("Browse");
+    RunUntil([&] { return ShownRecord(entry) == 0 && PortOf(entry).Width() > 0; });
+    SaveScreenshot("control_panel_navigation");
+    const struct {
+        Point where;
+        int32_t recordAfter;
+    } clicks[] = {
+        {kNextRecordCorner, 0},  // in the icon's square, outside its mask
+        {kHub, 0},               // no command
+        {kNextRecord, 1},
+        {kLastRecord, 2},
+        {kNextRecord, 2},  // disabled on the last record
+        {kPreviousRecord, 1},
+        {kFirstRecord, 0},
+        {kPreviousRecord, 0},  // disabled on the first
+    };
+    for (const auto& [where, recordAfter] : clicks) {
+        Click(entry, where);
+        RunUntil([&] { return ShownRecord(entry) == recordAfter; });
+        EXPECT_EQ(ShownRecord(entry), recordAfter) << where.v << ", " << where.h;
+    }
+    Click(entry, kCancel);
+    RunUntilEnded(entry);
+    EXPECT_EQ(Ok, 0);
+}
+
+TEST_F(ControlPanels, ThePageButtonsFollowThePageShown) {
+    const ProcessNumber entry = Start("Browse");
+    RunUntil([&] { return ShownRecord(entry) == 0 && PortOf(entry).Width() > 0; });
+    // The middle of each page icon's arrow.
+    const Point nextArrow{kNextPage.v, static_cast<int16_t>(kNextPage.h + 4)};
+    const Point previousArrow{kPreviousPage.v, static_cast<int16_t>(kPreviousPage.h - 5)};
+    RunUntil([&] { return PixelOf(entry, nextArrow) == kEnabledGlyph; });
+    EXPECT_NE(PixelOf(entry, previousArrow), kEnabledGlyph);
+
+    Click(entry, kNextPage);
+    RunUntil([&] { return PixelOf(entry, previousArrow) == kEnabledGlyph; });
+    EXPECT_EQ(Shown(entry)->currentPage, 2);
+    SaveScreenshot("control_panel_last_page");
+    EXPECT_NE(PixelOf(entry, nextArrow), kEnabledGlyph);  // the last page
+    EXPECT_EQ(PixelOf(entry, previousArrow), kEnabledGlyph);
+
+    Click(entry, kPreviousPage);
+    RunUntil([&] { return PixelOf(entry, nextArrow) == kEnabledGlyph; });
+    EXPECT_EQ(PixelOf(entry, nextArrow), kEnabledGlyph);
+    EXPECT_NE(PixelOf(entry, previousArrow), kEnabledGlyph);
+    Type("\x1b");
+    RunUntilEnded(entry);
+}
+
+TEST_F(ControlPanels, TheBottomButtonsEndAListAndANamedForm) {
+    const ProcessNumber list = Start("List");
+    RunUntil([&] { return PortOf(list).Width() > 0; });
+    // "Done": 27 pixels above the bottom (43 above a scroll bar), 26 left of the right edge.
+    const Rect port = PortOf(list);
+    SaveScreenshot("control_panel_list");
+    Click(list,
+          {static_cast<int16_t>(port.bottom - 43 + 10), static_cast<int16_t>(port.right - 40)});
+    RunUntilEnded(list);
+    EXPECT_EQ(Ok, 1);
+
+    const ProcessNumber card = Start("Card");
+    RunUntil([&] { return PortOf(card).Width() > 0; });
+    const Rect cardPort = PortOf(card);
+    SaveScreenshot("control_panel_named_form");
+    // Cancel lies 196 pixels left of the right edge, OK 106; both 30 above the bottom.
+    Click(card,
+          {static_cast<int16_t>(cardPort.bottom - 20), static_cast<int16_t>(cardPort.right - 156)});
+    RunUntilEnded(card);
+    EXPECT_EQ(Ok, 0);
+}
+
+}  // namespace
+}  // namespace kz::test
