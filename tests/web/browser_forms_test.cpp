@@ -96,6 +96,7 @@ protected:
              {"methods/MarkApart.txt", "$p := StartProcess(\"Mark\"; 0; \"apart\")\n"},
              {"methods/Mark.txt", "<>vMarks := <>vMarks + 1\n"},
              {"methods/Secret.txt", "vCode := \"s3cret\"\n"},
+             {"methods/Note.txt", "vNote := \"noted\"\n"},
              {"methods/Greet.txt", "Alert(\"Hello & welcome\")\n<>vMarks := <>vMarks + 1\n"},
              {"methods/Sure.txt",
               "RunConfirmDialog(\"Sure?\")\nIf OK = 1\n"
@@ -397,7 +398,12 @@ TEST_F(BrowserForms, ADialogIsServedAsAPageAndAnsweredByItsPost) {
     EXPECT_NE(alert.body.find("Hello &#38; welcome"), std::string::npos) << alert.body;
     EXPECT_NE(alert.body.find("Name=\"KZVar.bOK\""), std::string::npos) << alert.body;
     EXPECT_EQ(Marks(), 0);
+    // A method that the browser asks for meanwhile runs with the context's own variables, and the
+    // dialog is shown again.
+    const HttpReply again = Get("/KZMethod/Note" + Marker(id));
+    EXPECT_NE(again.body.find("KZ Dialog"), std::string::npos) << again.body;
     const HttpReply after = Post("/KZdataentry/1/0" + Marker(id), "KZVar.bOK=OK");
+    EXPECT_EQ(ContextText(id, "vNote"), "noted");
     EXPECT_EQ(Marks(), 1);
     EXPECT_NE(after.body.find("Menu Bar"), std::string::npos) << after.body;
 
@@ -415,6 +421,20 @@ TEST_F(BrowserForms, ADialogIsServedAsAPageAndAnsweredByItsPost) {
     Post("/KZdataentry/1/0" + Marker(id), "KZVar.Ent0=Zo%E9&KZVar.bOK=OK");
     EXPECT_EQ(Marks(), 111);
     EXPECT_EQ(ContextText(id, "vName"), "Zo\xC3\xA9");
+}
+
+// A dialog whose browser does not answer within the context's time-out ends cancelled, and the
+// method that opened it stops there.
+TEST_F(BrowserForms, ADialogWhoseBrowserHasGoneStopsItsMethodAtTheTimeOut) {
+    RunInProcess([] {
+        StopWebServer();
+        ASSERT_EQ(SetPreferenceLong("tim!"_code, -1, 2 * kTicksPerSecond), kNoError);
+        ASSERT_TRUE(StartWebServer(WebStartReport::Quiet));
+    });
+    const int32_t id = NewContext();
+    EXPECT_NE(Get("/KZMethod/Greet" + Marker(id)).body.find("KZ Dialog"), std::string::npos);
+    RunUntil([id] { return FindContextById(id) == 0; });
+    EXPECT_EQ(Marks(), 0);
 }
 
 // A browser that goes away leaves the form's window waiting only for the context's time-out: the

@@ -130,9 +130,10 @@ public:
         for (const PostedPair& pair : SplitPost(body, fromBrowser)) ApplyPair(pair);
         if (scope_ == PostScope::WholeForm) ClearUnpostedBooleans();
         if (refused_ && window_.done && !window_.cancelled) window_.done = false;
-        // The reason, as typing it would have been told: the browser's next page tells it.
-        if (refused_) ShowAttentionAlert(refusal_);
         RunClickedObject();
+        // The reason, as typing it would have been told: the browser's next page tells it. Last,
+        // since the alert's own page replaces what this window's page offered.
+        if (refused_) ShowAttentionAlert(refusal_);
     }
 
 private:
