@@ -24,6 +24,7 @@
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/resources.h"
 #include "platform/toolbox/script.h"
+#include "platform/toolbox/text_edit.h"
 #include "platform/toolbox/windows.h"
 #include "ui/toolkit/drawing/controls_3d.h"
 #include "ui/toolkit/drawing/system_colors.h"
@@ -98,6 +99,11 @@ bool FlushRightByDefault(FieldType type) {
 }
 
 }  // namespace
+
+std::string ShownFieldText(const FieldObject& field, std::string text) {
+    if (ConcealsEntry(field.extras)) text.assign(text.size(), kConcealingCharacter);
+    return text;
+}
 
 std::string FieldValueDisplayText(const FieldValue& value, FieldType type, PStringView format) {
     switch (type) {
@@ -254,7 +260,8 @@ void DrawFieldObject(const FieldObject& field, const FieldArray* fields, const R
                 DrawBooleanValue(field, rect, flag == nullptr ? -1 : *flag ? 1 : 0, focus);
             }
         } else if (value.has_value()) {
-            const std::string text = FieldValueDisplayText(*value, type, field.format);
+            const std::string text =
+                ShownFieldText(field, FieldValueDisplayText(*value, type, field.format));
             DrawTextBox(text, rect.Moved(0, -field.textScroll), FieldJustification(field, type));
         }
     }
@@ -286,7 +293,9 @@ void DrawFieldObjectPlain(const FieldObject& field, const FieldArray& fields,
             DrawBooleanValue(field, rect, value != nullptr ? value->boolean : 2, false);
         } else {
             TbFillRect(rect, kWhitePattern);
-            if (value != nullptr) DrawTextBox(value->text, rect, TextJustification::System);
+            if (value != nullptr) {
+                DrawTextBox(ShownFieldText(field, value->text), rect, TextJustification::System);
+            }
         }
     }
     DrawFieldBorder(field, rect, type, false);

@@ -32,6 +32,9 @@ void DrawFieldObject(const FieldObject& field, const FieldArray* fields, const R
 // The text of a field value of that type through the object's format; empty for the types that
 // show no text.
 std::string FieldValueDisplayText(const FieldValue& value, FieldType type, PStringView format);
+// The text as the field object shows it: one bullet a character when the object conceals its value
+// (a password), else as it stands.
+std::string ShownFieldText(const FieldObject& field, std::string text);
 // The object's own justification, else numbers to the right and the rest by the system.
 TextJustification FieldJustification(const FieldObject& field, FieldType type);
 

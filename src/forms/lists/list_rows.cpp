@@ -126,7 +126,7 @@ void PaintFieldCell(const FieldObject& field, const FieldArray& listFields,
         value = GetRecordFieldValue(*record, field.field);
     }
     if (!value.has_value()) return;
-    DrawTextBox(FieldValueDisplayText(*value, type, field.format), cell,
+    DrawTextBox(ShownFieldText(field, FieldValueDisplayText(*value, type, field.format)), cell,
                 FieldJustification(field, type));
 }
 

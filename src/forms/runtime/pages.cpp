@@ -68,8 +68,10 @@ bool IsTextField(const FieldObject& object, const FieldArray* fields) {
            fields->Field(object.field).type == FieldType::Text;
 }
 
-bool IsEnterable(Handle extras) {
-    return extras != nullptr && BlockAs<ObjectExtras>(extras)->enterable != 0;
+// Whether the entry rules give a text object its text scroll bar: their byte 7.
+bool AsksForTextScrollBar(Handle extras) {
+    return extras != nullptr && TbGetHandleSize(extras) >= kEmptyObjectExtrasSize &&
+           BlockAs<ObjectExtras>(extras)->scrollBar != 0;
 }
 
 int16_t LastPageOf(const FormWindow& window) {
@@ -123,13 +125,13 @@ void DisposeTextScrollBars(const FormWindow& window, Handle chain) {
         const FormObject& record = ObjectOf(object);
         if (record.kind == FormObjectKind::Field) {
             const auto& field = static_cast<const FieldObject&>(record);
-            if (IsEnterable(field.extras) && IsTextField(field, window.tableFields)) {
+            if (AsksForTextScrollBar(field.extras) && IsTextField(field, window.tableFields)) {
                 DisposeObjectScrollBar(object);
             }
         } else if (record.kind == FormObjectKind::Active) {
             const auto& active = static_cast<const ActiveObject&>(record);
             if ((active.objectType == kEnterable || active.objectType == kNonEnterable) &&
-                IsEnterable(active.extras)) {
+                AsksForTextScrollBar(active.extras)) {
                 DisposeObjectScrollBar(object);
             }
         }
@@ -207,7 +209,7 @@ void MakeTextScrollBar(FormWindow& window, Handle object, const Rect& rect, Hand
 void BuildFieldArea(FormWindow& window, Handle object) {
     const auto& field = ObjectAs<FieldObject>(object);
     if (field.table != 0) PSetInclude(window.relatedTables, field.table);
-    if (!IsEnterable(field.extras) || ObjectScrollBar(object) != nullptr) return;
+    if (!AsksForTextScrollBar(field.extras) || ObjectScrollBar(object) != nullptr) return;
     if (!IsTextField(field, window.tableFields)) return;
     const RecordBuffer* record =
         field.table != 0 ? TableStateOf(field.table).record.get() : window.record.get();
@@ -219,7 +221,7 @@ void BuildFieldArea(FormWindow& window, Handle object) {
 
 void BuildVariableArea(FormWindow& window, Handle object) {
     const auto& active = ObjectAs<ActiveObject>(object);
-    if (!IsEnterable(active.extras) || ObjectScrollBar(object) != nullptr) return;
+    if (!AsksForTextScrollBar(active.extras) || ObjectScrollBar(object) != nullptr) return;
     // A secret is one line of bullets, with no lines to scroll through.
     if (ConcealsEntry(active.extras)) return;
     const OwnedValue value = GetObjectVariable(object);

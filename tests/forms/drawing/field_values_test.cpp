@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "db/engine/records/record_buffer.h"
+#include "db/files/fields.h"
 #include "forms/drawing/object_values.h"
+#include "forms/form_object.h"
+#include "foundation/window/object_extras.h"
 #include "platform/toolbox/events.h"
+#include "platform/toolbox/text_edit.h"
 #include "support/drawing_samples.h"
 #include "support/program_resources.h"
 
@@ -73,6 +78,45 @@ TEST(BooleanFields, APairMarksOneLabelAndOneLabelIsACheckBox) {
     EXPECT_GT(test::CountDifferences(mixed->surface, empty->surface), 0);
     EXPECT_GT(test::CountDifferences(crossed->surface, empty->surface), 0);
     EXPECT_GT(test::CountDifferences(crossed->surface, mixed->surface), 0);
+}
+
+// A password never shows in clear: its field draws one bullet a character, from the record and from
+// prepared values alike.
+TEST(FieldDrawing, AConcealedFieldDrawsBulletsForItsValue) {
+    test::UseProgramResources();
+    FieldArray fields;
+    fields.descriptors.resize(1);
+    fields.descriptors[0].type = FieldType::Alpha;
+    const RecordPtr record = NewRecordBuffer(fields);
+    Handle object = NewFieldObject();
+    FieldObject& field = ObjectAs<FieldObject>(object);
+    field.field = 1;
+    field.rect = {0, 0, 20, 200};
+    field.font = 1;
+    field.size = 12;
+    field.foreColor = 0x000000;
+    field.backColor = 0xFFFFFF;
+    const auto drawn = [&](std::string_view value, bool secret) {
+        DisposeObjectExtras(field.extras);
+        field.extras = NewObjectExtrasHandle();
+        BlockAs<ObjectExtras>(field.extras)->displayOption = secret ? kConcealedEntry : 0;
+        static_cast<void>(SetRecordFieldValue(*record, 1, FieldValue(PString80(value))));
+        auto fromRecord = test::SelectNewWorld({0, 0, 20, 200});
+        DrawFieldObject(field, &fields, record.get(), FieldDrawing::WithValue, false);
+        PreparedFieldValues values(1);
+        values[0] = {.present = true, .text = std::string(value)};
+        auto prepared = test::SelectNewWorld({0, 0, 20, 200});
+        DrawFieldObjectPlain(field, fields, values);
+        return std::pair{std::move(fromRecord), std::move(prepared)};
+    };
+    const auto secret = drawn("abc", true);
+    const auto bullets = drawn(std::string(3, kConcealingCharacter), false);
+    const auto clear = drawn("abc", false);
+    EXPECT_EQ(test::CountDifferences(secret.first->surface, bullets.first->surface), 0);
+    EXPECT_EQ(test::CountDifferences(secret.second->surface, bullets.second->surface), 0);
+    EXPECT_GT(test::CountDifferences(secret.first->surface, clear.first->surface), 0);
+    EXPECT_GT(test::CountDifferences(secret.second->surface, clear.second->surface), 0);
+    DisposeFormObjectList(object);
 }
 
 }  // namespace

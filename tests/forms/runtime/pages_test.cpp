@@ -60,9 +60,11 @@ protected:
     }
 
     FormPage FormPagesOf(int page) { return kz::FormPages(form_)[static_cast<size_t>(page)]; }
-    static Handle Enterable() {
+    // Entry rules of an enterable object, which ask for a text scroll bar or not.
+    static Handle Enterable(bool scrollBar = true) {
         Handle extras = NewObjectExtrasHandle();
         BlockAs<ObjectExtras>(extras)->enterable = 1;
+        BlockAs<ObjectExtras>(extras)->scrollBar = scrollBar ? 1 : 0;
         return extras;
     }
     static Handle Field(FieldNumber field, const Rect& rect) {
@@ -152,6 +154,15 @@ TEST_F(FormPages, TextAreasGetScrollBarsThatTheNextPageReplaces) {
     // Going to the page already shown builds it again.
     GoToPage(2, context_);
     EXPECT_NE(ObjectScrollBar(textArea_), nullptr);
+}
+
+TEST_F(FormPages, ATextAreaWhoseRulesAskForNoBarGetsNone) {
+    Handle& extras = ObjectAs<ActiveObject>(textArea_).extras;
+    DisposeObjectExtras(extras);
+    extras = Enterable(false);
+    SetProcessVariableValue(PString31("vMemo"), OwnedValue::OfText(std::string(2000, 'w')));
+    GoToPage(2, context_);
+    EXPECT_EQ(ObjectScrollBar(textArea_), nullptr);
 }
 
 TEST_F(FormPages, ShortcutKeysStayInTheEndKeys) {
