@@ -120,6 +120,12 @@ TEST_F(Menus, TheBarIsTrackedByDraggingClickingAndKeys) {
          {}},
         {"two clicks", [] { user::Click(Title(0)), user::Click(FileRow(1)); }, {2, 1}},
         {"disabled", [] { user::Click(Title(0)), user::Click(FileRow(2)); }, {}},
+        // The menu is closed by then: the click after the drag is not taken for a choice.
+        {"drag to a disabled row",
+         [] {
+             user::Drag({Title(0), FileRow(2)}), user::Click(FileRow(1));
+         },
+         {}},
         {"submenu",
          [] {
              user::Drag({Title(0), FileRow(3), FileRow(4) + Point(0, 130)});

@@ -158,8 +158,13 @@ void MenuTracker::Release(Point mouse) {
     if (std::exchange(openingClick_, false)) return;
 
     if (const std::optional<size_t> level = LevelAt(mouse)) {
-        chosen_ = panels_[*level]->HotAction();
-        done_ = static_cast<bool>(chosen_);
+        // A row that opens a submenu keeps it open to be chosen from. A dimmed row or a line
+        // chooses nothing and closes the menu, as a release outside it does: left open, the menu
+        // would hold every other process until the next click.
+        const MenuPanel& panel = *panels_[*level];
+        chosen_ = panel.HotAction();
+        const MenuRow* row = panel.HotRow();
+        done_ = chosen_ || row == nullptr || !row->submenu;
     } else {
         done_ = !TitleAt(mouse);
     }
