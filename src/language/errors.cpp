@@ -134,9 +134,19 @@ std::string NoticePlace(const ErrorNotice& notice) {
     return notice.method + ":" + std::to_string(notice.line) + ": ";
 }
 
+// A name or value in a notice may come from a browser: its control characters are written as '_',
+// so that it can neither forge a line nor send the terminal a command.
+std::string WithoutControlCharacters(std::string text) {
+    for (char& character : text) {
+        const auto code = static_cast<unsigned char>(character);
+        if (code < 0x20 || code == 0x7F) character = '_';
+    }
+    return text;
+}
+
 void WriteNoticeToStandardError(const ErrorNotice& notice) {
-    std::string text = NoticePlace(notice) + NoticeMessage(notice);
-    if (!notice.lineText.empty()) text += "\n    " + notice.lineText;
+    std::string text = WithoutControlCharacters(NoticePlace(notice) + NoticeMessage(notice));
+    if (!notice.lineText.empty()) text += "\n    " + WithoutControlCharacters(notice.lineText);
     std::fprintf(stderr, "%s\n", MacRomanToUtf8(text).c_str());
 }
 

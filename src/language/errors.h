@@ -163,7 +163,7 @@ std::string NoticeMessage(const ErrorNotice& notice);
 // "Ratio:1: ", or nothing outside methods.
 std::string NoticePlace(const ErrorNotice& notice);
 
-// The place, the message, then the line's text on a line of its own.
+// The place, the message, then the line's text on a line of its own; control characters become '_'.
 void WriteNoticeToStandardError(const ErrorNotice& notice);
 
 }  // namespace kz

@@ -56,6 +56,20 @@ TEST_F(Methods, AnErrorNamesItsPlaceAndStopsTheCallers) {
               "Inner:3: error 40: The value is undefined. (<>nothing)\n    b := a + <>nothing\n");
 }
 
+TEST_F(Methods, ANoticeOnStandardErrorCarriesNoControlCharacters) {
+    // The name of a variable that a browser posted, with a line end and a terminal command in it.
+    const ErrorNotice notice{.code = 50,
+                             .message = "Not running.",
+                             .detail = "$a\nKZ: forged\x1b[2J\x7f",
+                             .method = "On Web Connection",
+                             .line = 1,
+                             .lineText = "x := \"\t\""};
+    testing::internal::CaptureStderr();
+    WriteNoticeToStandardError(notice);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "On Web Connection:1: error 50: Not running. ($a_KZ: forged_[2J_)\n    x := \"_\"\n");
+}
+
 TEST_F(Methods, TheErrorMethodResumesAfterTheStatementOrTheBlock) {
     DefineMethod("Note", "log := log * 100 + Error");
     DefineMethod("Stop", "Abort");
