@@ -60,6 +60,7 @@ class Pinger:
         self.answered = 0
         self.longest = 0.0
         self._last_answer = time.monotonic()
+        self._stopped_at = None
         self._lock = threading.Lock()
         self._stop = threading.Event()
         self._thread = threading.Thread(target=self._run, daemon=True)
@@ -78,7 +79,8 @@ class Pinger:
     def longest_silence(self):
         """The longest time between two answers, or since the last one."""
         with self._lock:
-            return max(self.longest, time.monotonic() - self._last_answer)
+            until = self._stopped_at or time.monotonic()
+            return max(self.longest, until - self._last_answer)
 
     def silent_for(self, window):
         """Seconds since the window last answered a ping."""
@@ -88,6 +90,8 @@ class Pinger:
             return time.monotonic() - self._last_answer
 
     def stop(self):
+        with self._lock:
+            self._stopped_at = time.monotonic()
         self._stop.set()
         self._thread.join(timeout=5)
 

@@ -61,7 +61,8 @@ def free_port():
 
 
 def compile_application(bin_folder, app, work, port, output):
-    """Copies the application with the port filled in, and compiles it beside its web pages."""
+    """Copies the application with the port filled in and compiles it beside its web pages. The
+    structure, and the letters of its menus' shortcuts."""
     source = os.path.join(work, "app")
     shutil.copytree(app, source)
     settings = os.path.join(source, "application.yaml")
@@ -71,6 +72,7 @@ def compile_application(bin_folder, app, work, port, output):
     text = re.sub(r"(?m)^(\s*web server port:\s*)\d+", rf"\g<1>{port}", text)
     if "start web server: true" not in text:
         raise Failure(f"{app} does not start a web server")
+    shortcuts = "".join(sorted(set(re.findall(r"\bkey:\s*\"?([A-Za-z0-9])\b", text)))).lower()
     with open(settings, "w", encoding="utf-8") as file:
         file.write(text)
     site = os.path.join(work, "site")
@@ -82,7 +84,7 @@ def compile_application(bin_folder, app, work, port, output):
                                   structure], stdout=out, stderr=subprocess.STDOUT)
     if status != 0:
         raise Failure(f"kzbuild failed: {open(log).read()}")
-    return structure
+    return structure, shortcuts
 
 
 class XServer:
@@ -230,8 +232,13 @@ class Browser:
                 values.append((b"zzzdone", b"1"))
             body = b"&".join(quote(name) + b"=" + quote(value) for name, value in values)
             return self.fetch(self.driver.post(action, body))
-        if links:
-            self.fetch(b"GET " + r.choice(links) + b" HTTP/1.0\r\n\r\n")
+        if not links:
+            return
+        # A link without the context's marker, such as a menu item that runs in a process of its
+        # own, starts a new context.
+        link = r.choice(links)
+        if b"%23%23" in link or self.driver.may_start_context():
+            self.fetch(b"GET " + link + b" HTTP/1.0\r\n\r\n")
 
     def fetch(self, request):
         reply = self.driver.exchange(request)
@@ -353,8 +360,9 @@ TEXTS = ["Part 1", "12", "-3", "0", "1.5", "2024-02-30", "é ü ß", "x" * 90, "
 class UserDriver:
     """A user who does not look: keys, text, clicks, drags, the wheel and the menu bar."""
 
-    def __init__(self, display, seed, log):
+    def __init__(self, display, seed, log, shortcuts):
         self.display = display
+        self.shortcuts = shortcuts.replace("q", "") or COMMAND_LETTERS
         self.random = random.Random(seed)
         self.log = log
         self.counts = {}
@@ -412,7 +420,7 @@ class UserDriver:
             self.record(action, key)
             self.xdotool("key", key)
         elif action == "menu shortcut":
-            key = "ctrl+" + r.choice("lbnfk")
+            key = "ctrl+" + r.choice(self.shortcuts)
             self.record(action, key)
             self.xdotool("key", key)
         elif action == "text":
@@ -451,9 +459,10 @@ class UserDriver:
                        env=dict(os.environ, DISPLAY=self.display), capture_output=True)
 
     def let_go(self):
-        """Nothing stays pressed once the monkey stops."""
+        """Nothing stays pressed, and no menu stays open, once the monkey stops."""
         self.xdotool("mouseup", "1")
         self.xdotool("keyup", "ctrl", "shift")
+        self.xdotool("key", "Escape")
 
 
 def measure_growth(samples, run_seconds):
@@ -480,7 +489,8 @@ class Run:
             self.seed = random.SystemRandom().randrange(1 << 31)
         self.output = output
         self.port = free_port()
-        structure = compile_application(arguments.bin, arguments.app, work, self.port, output)
+        structure, self.shortcuts = compile_application(arguments.bin, arguments.app, work,
+                                                        self.port, output)
         self.server = XServer(output)
         self.program = Program(arguments.bin, structure, self.server.display, output,
                                os.path.join(work, "home"))
@@ -508,7 +518,7 @@ class Run:
 
     def play(self):
         self.start_program()
-        self.user = UserDriver(self.server.display, self.seed, self.log)
+        self.user = UserDriver(self.server.display, self.seed, self.log, self.shortcuts)
         self.web = WebDriver(self.port, self.seed + 1)
         self.pinger = display_ping.Pinger(self.server.display)
         self.window = self.pinger.find_window("^KZ")
