@@ -60,6 +60,11 @@ void ReleaseFormSetUp(FormWindow& window, FormEventContext& context) {
     DetachHostedLists(window.pageObjects, context);
     DisposeFormCodeList(window.formCodeList, window.formCodeCount);
     DisposeFormCodeList(window.tableCodeList, window.tableCodeCount);
+    // The process's list layout must not keep this form's objects: the next list that the process
+    // opens would be measured from them. A list still open below takes its own back when it is
+    // refreshed.
+    ListDisplayState& list = CurrentFormState().list;
+    if (window.listMode || list.listForm == window.pageObjects) list.listForm = nullptr;
     if (window.formObjects != nullptr) DisposeFormObjectList(window.formObjects);
     window.formObjects = nullptr;
     window.pageObjects = nullptr;
