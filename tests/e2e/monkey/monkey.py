@@ -139,6 +139,7 @@ class Program:
                             + os.path.join(HERE, "..", "host_leaks.supp"),
             # A small quarantine, so that freed memory comes back and growth means a leak.
             "ASAN_OPTIONS": "quarantine_size_mb=16:detect_leaks=1",
+            "UBSAN_OPTIONS": "print_stacktrace=1",
         })
         stderr = open(self.stderr_path, "a")
         stderr.write(f"--- start {self.starts}\n")
