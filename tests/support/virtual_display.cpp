@@ -15,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "support/accented_keys.h"
 #include "support/test_folders.h"
 
 extern char** environ;
@@ -138,6 +139,7 @@ void VirtualDisplayTest::SetUp() {
     }
     StartServer();
     ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+    ASSERT_TRUE(BindAccentedLetters(display)) << "no spare keys for the accented letters";
 }
 
 void VirtualDisplayTest::StartServer() {
