@@ -2,8 +2,12 @@
 #include <filesystem>
 #include <set>
 
+#include "forms/runtime/offscreen_nest.h"
 #include "platform/scope_guard.h"
 #include "platform/toolbox/dialog_format.h"
+#include "platform/toolbox/drawing/figures.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/pen.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/paths.h"
 #include "platform/toolbox/resources.h"
@@ -514,6 +518,34 @@ TEST(KitItems, TheTextStyleKeepsItsSizeAndTheOuterRectMakesRoomForBars) {
     item.GetOuterRect(outer);
     EXPECT_EQ(outer, Rect(5, 5, 71, 111));
     EXPECT_EQ(vertical.GetTarget(), &item);
+}
+
+// A pane that paints itself red and notes whether its drawing went to an offscreen image.
+class RedItem : public UserItem {
+public:
+    void DrawSelf() override {
+        drewOffscreen = GetOffscreenWorld() != nullptr;
+        const ScopedColors colours;
+        TbRGBForeColor(RGBColor{0xFFFF, 0, 0});
+        TbPaintRect(GetFrame());
+    }
+    bool drewOffscreen = false;
+};
+
+TEST_F(KitWindows, AnUpdateIsDrawnThroughAnOffscreenImageUnlessTheWindowDrawsDirectly) {
+    AddItems({});
+    TestWindow& window = Open();
+    auto* item = new RedItem;
+    ASSERT_GE(item->Attach(&window, {20, 20, 40, 60}, true, {}, nullptr, -1), 0);
+    const Point inside{static_cast<int16_t>(kBounds.top + 30),
+                       static_cast<int16_t>(kBounds.left + 40)};
+    for (const bool offscreen : {true, false}) {
+        window.SetOffscreenDrawing(offscreen);
+        window.DrawItems();
+        EXPECT_EQ(item->drewOffscreen, offscreen);
+        EXPECT_EQ(CaptureScreen().ColorAt(inside), 0xFF0000u) << offscreen;
+        EXPECT_EQ(GetOffscreenWorld(), nullptr) << "the nest is closed after drawing";
+    }
 }
 
 }  // namespace

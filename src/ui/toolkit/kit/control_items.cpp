@@ -43,6 +43,12 @@ void ControlItem::DrawSelf() {
     RestoreDrawState(state);
 }
 
+bool ControlItem::GetNativeRegion(Region& region) {
+    if (control_ == nullptr) return false;
+    region = Region(frame_);
+    return true;
+}
+
 void ControlItem::Click(Point point, EventModifiers modifiers, bool isRelease) {
     if (isRelease || control_ == nullptr) return;
     window_->ClearTrackedItem();

@@ -25,6 +25,8 @@ public:
     void SetActive(bool active, bool redraw) override;
     void SetFrame(const Rect& rect, bool redraw) override;
     bool GetOpaqueRegion(Region& /*region*/) override { return false; }
+    // The layer draws a control on its window, never into an offscreen image standing for it.
+    bool GetNativeRegion(Region& region) override;
     void SetValue(int16_t value) override;
     int16_t GetValue() const override;
     void SetCommand(int32_t command) override { command_ = command; }

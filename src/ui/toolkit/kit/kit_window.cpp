@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "forms/runtime/offscreen_nest.h"
 #include "foundation/window/windows.h"
 #include "platform/ref32.h"
 #include "platform/toolbox/cursors.h"
@@ -166,15 +167,19 @@ void KitWindow::TrackMouse(Point point) {
 void KitWindow::DrawItems() {
     if (window_ == nullptr) return;
     ScopedPort port(window_);
+    // A copy: the region's numbers follow the port's origin.
     const Rect visible = window_->visibleRegion.Bounds();
+    // Inside the nest the current port is the offscreen image that stands for the window.
+    bool nested = offscreenDrawing_;
+    if (nested) BeginOffscreenNestRect(visible);
     Region native;
     for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
         Region region;
         if ((*it)->GetNativeRegion(region)) native |= region;
     }
     {
-        ScopedClip clip(Region(window_->portRect));
-        static_cast<void>(PaintLookBackground(window_->portRect, nullptr));
+        ScopedClip clip(Region(CurrentPort().portRect));
+        static_cast<void>(PaintLookBackground(CurrentPort().portRect, nullptr));
         TbRGBBackColor(kWhiteColor);
     }
     {
@@ -187,14 +192,23 @@ void KitWindow::DrawItems() {
             item->Draw();
         }
     }
+    if (nested) {
+        EndOffscreenNest();
+        nested = false;
+    }
+    // Items backed by native controls draw again on the window itself, so that the copied
+    // image neither paints over nor hides them.
     if (!native.IsEmpty()) {
         ScopedClip clip(native);
         for (const auto& item : items_) {
-            if (Region(item->GetFrame()).IsEmpty() || (native & Region(item->GetFrame())).IsEmpty())
+            if (Region(item->GetFrame()).IsEmpty() ||
+                (native & Region(item->GetFrame())).IsEmpty()) {
                 continue;
+            }
             if (item->CanDraw()) item->DrawSelf();
         }
     }
+    if (nested) EndOffscreenNest();
     TbClipRect(window_->portRect);
 }
 
