@@ -64,8 +64,14 @@ void TakeProcessWindow(FormWindow& window) {
     TbInvalRect(window.window->portRect);
 }
 
+// The transaction is the entry's own when the entry began outside one and the structure has the
+// entry open one: for the whole entry, or for its included lists and linked records. The entry
+// then ends it, committed with the record when accepted, cancelled with it otherwise, so that the
+// record and its rows are kept or dropped together.
 bool EntryEndsInTransaction(const FormWindow& window) {
-    return StructureHeader.transactionPerEntry && !window.hadTransaction && InTransaction();
+    const bool entryOpensOne =
+        StructureHeader.transactionPerEntry || StructureHeader.automaticTransactions;
+    return entryOpensOne && !window.hadTransaction && InTransaction();
 }
 
 // The next event for the window: the process's own, or an idle event when there is none. An
@@ -198,7 +204,13 @@ bool RunFormWindow(FormWindow& window) {
     } while (!window.done);
     SendFormWindowEvent(window, form_window_event::kClose);
     if (HasScreen() && window.window != nullptr) TbInvalRect(window.window->portRect);
-    if (EntryEndsInTransaction(window)) static_cast<void>(ValidateTransaction());
+    if (EntryEndsInTransaction(window)) {
+        if (window.cancelled) {
+            CancelTransaction();
+        } else {
+            static_cast<void>(ValidateTransaction());
+        }
+    }
     return !window.cancelled;
 }
 
@@ -207,7 +219,9 @@ bool IsEntryModified(const FormWindow& window) {
     if (window.record != nullptr && window.record->IsChanged()) return true;
     if (window.tableNumber > 0 && TableStateOf(window.tableNumber).modified) return true;
     if (window.entryText != nullptr && window.objectEdited) return true;
-    return StructureHeader.transactionPerEntry && InTransaction();
+    // Rows saved in the entry's transaction belong to the record: it is saved with them.
+    return (StructureHeader.transactionPerEntry && InTransaction()) ||
+           EntryEndsInTransaction(window);
 }
 
 using OwnedFormWindow = std::unique_ptr<FormWindow, decltype(&DisposeFormWindow)>;

@@ -285,7 +285,9 @@ bool FinishNestedEntry(NestedClose close, FormEventContext& context) {
             }
         } else {
             if (nested->exitAction != AutomaticAction::Delete) UnloadCurrentRecord(table);
-            if (StructureHeader.transactionPerEntry && window.listMode) CancelTransaction();
+            // A record opened from a list is an entry of its own: what its rows saved in its
+            // transaction goes with it.
+            if (window.listMode) CancelFormTransaction(*nested, context);
         }
     } else if (!subtable) {
         if (!SaveEnteredRecord(window, *nested, table)) {
@@ -318,7 +320,7 @@ bool FinishNestedEntry(NestedClose close, FormEventContext& context) {
     RunFormWindowEvent(window, 0, 0, 0, nullptr, form_event::kAfterRowInFullForm, context);
     window.includedListCount = listCount;
     RefreshFormValues(window);
-    if (StructureHeader.transactionPerEntry && window.listMode) CancelTransaction();
+    if (window.listMode) CancelFormTransaction(*nested, context);
     if (area != nullptr) {
         area->openedSubrecord = nullptr;
         area->backupCopy = nullptr;
