@@ -11,6 +11,7 @@
 #include "forms/runtime/form_window.h"
 #include "forms/runtime/object_setup.h"
 #include "forms/runtime/object_tests.h"
+#include "forms/runtime/refresh.h"
 #include "foundation/window/object_extras.h"
 #include "language/compiled_code.h"
 #include "language/values/arrays.h"
@@ -225,6 +226,10 @@ void PrepareScrollingHierList(Handle object, Handle& controls, int16_t& count, R
     list->font = active.font;
     list->size = active.size;
     list->inDialog = false;
+    // Rows are edited in place only when the object's entry rules let it be entered.
+    list->editingAllowed = active.extras != nullptr &&
+                           TbGetHandleSize(active.extras) >= kEmptyObjectExtrasSize &&
+                           BlockAs<ObjectExtras>(active.extras)->enterable != 0;
     const ScopedPort port(window->window);
     LayoutHierListInDialog(list, Ref32<Ptr>(object).Value(), nullptr, nullptr,
                            CharacterSetMode::Keep, nullptr);
@@ -344,6 +349,14 @@ void PlaceObjectHierList(Handle object, FormWindow& window) {
     if (window.window == nullptr) return;
     const ScopedPort port(window.window);
     MoveHierListBox(list, FormObjectRef(object, &window).GetWindowRect());
+}
+
+void ReleaseHostedArea(Handle object) {
+    if (object == nullptr || ObjectOf(object).kind != FormObjectKind::Active) return;
+    const ActiveObject& active = ObjectAs<ActiveObject>(object);
+    if (active.objectType != kHierarchicalList) return;
+    HierList* list = active.registeredHierList;
+    if (list != nullptr && IsLiveHierList(list) && list->edit != nullptr) EndHierListEdit(list);
 }
 
 void LoadChoiceListIntoArray(Handle object) {

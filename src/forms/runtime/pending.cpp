@@ -55,8 +55,6 @@ namespace kz {
 
 // Layout, drawing, refresh and scrolling.
 
-// No active object keeps a hosted area of its own yet.
-void ReleaseHostedArea(Handle) {}
 // Nothing prints records yet, so no process owns the printing.
 bool IsPrintingOwner() {
     return false;

@@ -28,7 +28,7 @@ constexpr std::string_view kApplication = R"(tables:
 constexpr std::string_view kThingForm = R"(name: Thing
 objects:
   - {field: Name, at: [20, 100], width: 120}
-  - {hierarchical list: hColours, rect: [60, 20, 140, 200], border: 1, method: colours.txt, events: 1056784}
+  - {hierarchical list: hColours, rect: [60, 20, 140, 200], border: 1, entry: {enterable: true}, method: colours.txt, events: 1056784}
   - {variable: hSizes, type: hierarchical pop-up, rect: [160, 20, 180, 200], method: sizes.txt, events: 1056784}
   - {button: bMove, title: Move, rect: [300, 20, 320, 100], method: move.txt}
   - {default button: bOK, title: OK, action: accept, rect: [300, 120, 320, 200]}
@@ -61,6 +61,7 @@ AppendListItem(hSizes; "Medium"; 2)
 AppendListItem(hSizes; "Large"; 3)
 AddRecordThroughForm([Things])
 vColour := SelectedListItem(hColours)
+GetListItem(hColours; 2; $ref; vEdited)
 vSize := SelectedListItem(hSizes)
 )";
 
@@ -95,12 +96,14 @@ protected:
         Log.clear();
         Colour.clear();
         Size.clear();
+        Edited.clear();
         const ProcessNumber process = StartWindowedProcess([] {
             EXPECT_TRUE(RunProjectMethodByName("Pick"));
             ErrorVariable = 0;
             Log = TextVariable("vLog");
             Colour = TextVariable("vColour");
             Size = TextVariable("vSize");
+            Edited = TextVariable("vEdited");
         });
         RunUntil([] { return FindFormWindowOf(TbFrontWindow()) != nullptr; });
         return process;
@@ -109,6 +112,7 @@ protected:
     static inline std::string Log;
     static inline std::string Colour;
     static inline std::string Size;
+    static inline std::string Edited;
 };
 
 TEST_F(HierListObjects, AClickChoosesARowAndADoubleClickIsTheLists) {
@@ -132,6 +136,18 @@ TEST_F(HierListObjects, ArrowKeysMoveTheSelectionAsADataChange) {
     RunUntilEnded(entry);
     EXPECT_EQ(Colour, "3");
     EXPECT_EQ(Log, "c4;c20;c20;c20;");
+}
+
+TEST_F(HierListObjects, ARowEditedInPlaceIsStoredWhenTheEntryLeavesTheList) {
+    const ProcessNumber entry = StartPicking();
+    // A command-click opens the row for editing, the caret where it was clicked: past the text.
+    user::Click(Moved(Row(2), 60, 40), kCommandKey);  // the window's content is at (60, 40)
+    Type("Pink");
+    Click(entry, {30, 120});  // the name field takes the entry
+    Type("\r");
+    RunUntilEnded(entry);
+    EXPECT_EQ(Edited, "OrangePink");
+    EXPECT_EQ(Log, "c4;c20;");
 }
 
 TEST_F(HierListObjects, AClickOnTheBarScrollsTheRowsAndChoosesNone) {
