@@ -2,6 +2,7 @@
 // its scroll bar.
 #include <algorithm>
 
+#include "forms/runtime/offscreen_nest.h"
 #include "platform/toolbox/controls.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
@@ -122,19 +123,29 @@ void HierListView::DrawRow(HierItemId item, int row) {
 
 void HierListView::Draw(bool withScrollBar) {
     if (!DrawingAllowed()) return;
+    // The rows reach the window in one copy. The open edit and the scroll bar draw themselves on
+    // the window, so they come after the copy.
+    const bool nested = window != nullptr && TbGetPort() == window;
+    if (nested) BeginOffscreenNestRect(frame);
+    {
+        const ScopedDrawingState saved;
+        TbRGBForeColor(kBlackColor);
+        TbRGBBackColor(kWhiteColor);
+        TbPenNormal();
+        TbEraseRect(frame);
+        TbFrameRect(frame);
+        const std::vector<HierItemId> shown = ShownItems();
+        const Rect content = Content();
+        const int first = scrollOffset_ / std::max(rowHeight_, 1);
+        for (int row = first; row < static_cast<int>(shown.size()); ++row) {
+            if (content.top + row * rowHeight_ - scrollOffset_ >= content.bottom) break;
+            DrawRow(shown[static_cast<size_t>(row)], row);
+        }
+    }
+    if (nested) EndOffscreenNest();
     const ScopedDrawingState saved;
     TbRGBForeColor(kBlackColor);
     TbRGBBackColor(kWhiteColor);
-    TbPenNormal();
-    TbEraseRect(frame);
-    TbFrameRect(frame);
-    const std::vector<HierItemId> shown = ShownItems();
-    const Rect content = Content();
-    const int first = scrollOffset_ / std::max(rowHeight_, 1);
-    for (int row = first; row < static_cast<int>(shown.size()); ++row) {
-        if (content.top + row * rowHeight_ - scrollOffset_ >= content.bottom) break;
-        DrawRow(shown[static_cast<size_t>(row)], row);
-    }
     if (edit_ != nullptr) {
         const Rect view = (*edit_)->viewRect;
         TbTEUpdate(view, edit_);
