@@ -6,7 +6,10 @@
 #include "forms/runtime/form_window.h"
 #include "language/errors.h"
 #include "language/runtime/methods.h"
+#include "platform/graphics/font_names.h"
 #include "platform/graphics/surface.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/text.h"
 #include "shell/processes/process_record.h"
 #include "support/desktop_fixture.h"
 #include "ui/toolkit/panels/form_panels.h"
@@ -65,6 +68,8 @@ constexpr Point kNextPage{162, 52};
 constexpr Point kCancel{250, 39};
 // Inside the next-record icon's square but outside its round face.
 constexpr Point kNextRecordCorner{5, 5};
+// Where the form shows nothing.
+constexpr Point kBlankForm{200, 300};
 
 class ControlPanels : public FormApplicationTest {
 protected:
@@ -137,6 +142,7 @@ TEST_F(ControlPanels, TheNavigationPanelMovesThroughTheSelectionWhereItsMasksAre
         Point where;
         int32_t recordAfter;
     } clicks[] = {
+        {kBlankForm, 0},         // the first click brings the window to the front
         {kNextRecordCorner, 0},  // in the icon's square, outside its mask
         {kHub, 0},               // no command
         {kNextRecord, 1},
@@ -148,7 +154,11 @@ TEST_F(ControlPanels, TheNavigationPanelMovesThroughTheSelectionWhereItsMasksAre
     };
     for (const auto& [where, recordAfter] : clicks) {
         Click(entry, where);
-        RunUntil([&] { return ShownRecord(entry) == recordAfter; });
+        // The click has been taken, and the window shows the record it leads to, drawn.
+        RunUntil([&] {
+            return user::IsFinished() && ShownRecord(entry) == recordAfter &&
+                   PortOf(entry).Width() > 0;
+        });
         EXPECT_EQ(ShownRecord(entry), recordAfter) << where.v << ", " << where.h;
     }
     Click(entry, kCancel);
@@ -200,6 +210,25 @@ TEST_F(ControlPanels, TheBottomButtonsEndAListAndANamedForm) {
           {static_cast<int16_t>(cardPort.bottom - 20), static_cast<int16_t>(cardPort.right - 156)});
     RunUntilEnded(card);
     EXPECT_EQ(Ok, 0);
+}
+
+TEST_F(ControlPanels, ATextButtonWithoutAWidthFitsItsTitleButIsNeverNarrowerThanEighty) {
+    const ScopedTextState text;
+    TbTextFont(kSystemFont);
+    TbTextSize(kSystemFontSize);
+    TbTextFace(kBoldFace);
+    const PString63 longTitle("Accept the record and go on to the next one");
+    const int longWidth = TbStringWidth(longTitle) + 10;
+    ASSERT_GT(longWidth, 80);
+    const struct {
+        PString63 title;
+        int width;
+    } cases[] = {{PString63(""), 80}, {PString63("OK"), 80}, {longTitle, longWidth}};
+    for (const auto& [title, width] : cases) {
+        EXPECT_EQ(PanelTextButton(0, 0, 0, 20, panel_command::kAccept, title).Width(), width)
+            << title.ToString();
+    }
+    EXPECT_EQ(PanelTextButton(0, 0, 50, 20, panel_command::kAccept, longTitle).Width(), 50);
 }
 
 }  // namespace
