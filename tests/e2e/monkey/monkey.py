@@ -466,9 +466,11 @@ class UserDriver:
         self.xdotool("key", "Escape")
 
 
-def measure_growth(samples, run_seconds):
-    """The growth of the peak from the first to the second half after warming up, or None."""
-    warm = [s for s in samples if s[0] >= run_seconds * WARM_UP_SHARE]
+def measure_growth(samples, started, ended):
+    """The growth of the peak from the first to the second half after warming up, or None. The
+    times are seconds since the run began; `started` is when the program last started."""
+    warm_from = started + (ended - started) * WARM_UP_SHARE
+    warm = [s for s in samples if s[0] >= warm_from]
     if len(warm) < 4:
         return None
     middle = (warm[0][0] + warm[-1][0]) / 2
@@ -499,6 +501,7 @@ class Run:
         self.log = open(os.path.join(output, "actions.log"), "w", buffering=1)
         self.problems = []
         self.samples = []
+        self.segment_start = 0
         self.quits = 0
 
     def close(self):
@@ -572,7 +575,9 @@ class Run:
         self.start_program()
         self.user.origin, self.user.size = self.user.find_host_window()
         self.window = self.pinger.find_window("^KZ")
+        # Memory is measured in the program's last run alone, which warms up again.
         self.samples.clear()
+        self.segment_start = time.monotonic() - self.started
         return True
 
     def sample(self, now):
@@ -593,7 +598,7 @@ class Run:
             self.problems.append(f"SIGTERM ended the program with status {status}")
         if SANITIZER_MARKS.search(self.program.stderr_text()):
             self.problems.append("a sanitizer or an assertion reported (see program.stderr)")
-        self.growth = measure_growth(self.samples, self.seconds)
+        self.growth = measure_growth(self.samples, self.segment_start, self.seconds)
         if self.growth and self.growth[0] > GROWTH_ALLOWANCE_KB:
             self.problems.append(f"resident memory grew by {self.growth[0]} KB after warming up")
         if self.growth and self.growth[1] > FILE_GROWTH_ALLOWANCE:
