@@ -95,6 +95,7 @@ protected:
              {"methods/EditApart.txt", "$p := StartProcess(\"Edit\"; 0; \"apart\")\n"},
              {"methods/MarkApart.txt", "$p := StartProcess(\"Mark\"; 0; \"apart\")\n"},
              {"methods/Mark.txt", "<>vMarks := <>vMarks + 1\n"},
+             {"methods/Slow.txt", "DelayProcess(GetCurrentProcess; 6000)\n"},
              {"methods/Secret.txt", "vCode := \"s3cret\"\n"},
              {"methods/Note.txt", "vNote := \"noted\"\n"},
              {"methods/Greet.txt", "Alert(\"Hello & welcome\")\n<>vMarks := <>vMarks + 1\n"},
@@ -435,6 +436,32 @@ TEST_F(BrowserForms, ADialogWhoseBrowserHasGoneStopsItsMethodAtTheTimeOut) {
     EXPECT_NE(Get("/KZMethod/Greet" + Marker(id)).body.find("KZ Dialog"), std::string::npos);
     RunUntil([id] { return FindContextById(id) == 0; });
     EXPECT_EQ(Marks(), 0);
+}
+
+// A request queued behind a busy context is not left waiting for the whole time-out when that
+// context ends: it is answered at once, and nothing of it runs.
+TEST_F(BrowserForms, ARequestQueuedForAContextEndsWithTheContext) {
+    const int32_t id = NewContext();
+    const std::string marker = Marker(id);
+    WebClient slow(port_);
+    slow.Send("GET /KZMethod/Slow" + marker + " HTTP/1.0\r\nHost: here\r\n\r\n");
+    RunUntil([id] {
+        const WebConnection* web = FindContextWeb(FindContextById(id));
+        return web != nullptr && web->requestBusy != 0 && web->requestWaiting == 0;
+    });
+    WebClient queued(port_);
+    queued.Send("GET /KZMethod/Mark" + marker + " HTTP/1.0\r\nHost: here\r\n\r\n");
+    const uint32_t start = TbTickCount();
+    RunUntil([&] { return TicksSince(start) > kTicksPerSecond / 2; });
+    ASSERT_FALSE(queued.Receive());
+
+    RunInProcess([id] { StopContext(FindContextById(id)); });
+    const uint32_t stopped = TbTickCount();
+    RunUntil([&] { return queued.Receive(); });
+    EXPECT_LT(TicksSince(stopped), 10 * kTicksPerSecond);
+    RunUntil([&] { return slow.Receive(); });
+    EXPECT_EQ(Marks(), 0);
+    EXPECT_EQ(FindContextById(id), 0);
 }
 
 // A browser that goes away leaves the form's window waiting only for the context's time-out: the
