@@ -125,7 +125,7 @@ public:
           scope_(scope) {}
 
     void Apply(std::string_view body, const CharacterMap& fromBrowser) {
-        if (scope_ == PostScope::WholeForm) ResetUncheckedObjects();
+        if (scope_ == PostScope::WholeForm) ResetPostedObjects();
         window_.entryObject = nullptr;
         for (const PostedPair& pair : SplitPost(body, fromBrowser)) ApplyPair(pair);
         if (scope_ == PostScope::WholeForm) ClearUnpostedBooleans();
@@ -143,12 +143,12 @@ private:
         if (HasMarker(name.prefix, "KZradio")) {
             ApplyRadio(name, pair.value);
         } else if (HasMarker(name.prefix, "KZvar")) {
-            ApplyVariable(std::string(name.suffix.substr(0, kMostNameLength)), name.interprocess,
-                          pair.value);
+            ApplyPostedVariable(std::string(name.suffix.substr(0, kMostNameLength)),
+                                name.interprocess, pair.value);
         } else if (HasMarker(name.prefix, "KZfield")) {
-            if (name.interprocess) ApplyField(name.suffix, pair.value);
+            if (name.interprocess) ApplyPostedField(name.suffix, pair.value);
         } else if (!name.interprocess) {
-            ApplyImageCoordinate(name, pair.value);
+            ApplyPostedImageCoordinate(name, pair.value);
         }
     }
 
@@ -158,7 +158,7 @@ private:
     }
 
     // The first variable object of the page with that variable.
-    Handle FindVariableObject(const std::string& name, bool interprocess) const {
+    Handle FindVariableObjectByName(const std::string& name, bool interprocess) const {
         for (Handle object = window_.pageObjects; object != nullptr;
              object = ObjectOf(object).next) {
             if (ObjectOf(object).kind != FormObjectKind::Active) continue;
@@ -176,14 +176,14 @@ private:
         clickRank_ = rank;
     }
 
-    void ApplyVariable(const std::string& name, bool interprocess, const std::string& value) {
+    void ApplyPostedVariable(const std::string& name, bool interprocess, const std::string& value) {
         if (EqualNoCase(name, kAcceptName) &&
             (offers_.defaultAccept || Offered(offers_.buttons, name, interprocess))) {
             window_.done = true;
             window_.cancelled = false;
             window_.exitAction = AutomaticAction::Accept;
         }
-        const Handle object = FindVariableObject(name, interprocess);
+        const Handle object = FindVariableObjectByName(name, interprocess);
         if (object == nullptr) return;
         const ActiveObject& active = ObjectAs<ActiveObject>(object);
         if (Offered(offers_.values, name, interprocess)) {
@@ -212,7 +212,7 @@ private:
             !EqualNoCase(name.suffix.substr(0, 1), std::string_view(variable).substr(0, 1))) {
             return;
         }
-        const Handle object = FindVariableObject(variable, name.interprocess);
+        const Handle object = FindVariableObjectByName(variable, name.interprocess);
         if (object == nullptr) return;
         SetVariableNumber(ObjectAs<ActiveObject>(object), 1);
         NoteClicked(object, ClickRank::Choice);
@@ -238,7 +238,7 @@ private:
     }
 
     // A table and a field: "T-F", T 0 or the form's table for the form's own record.
-    void ApplyField(std::string_view suffix, const std::string& value) {
+    void ApplyPostedField(std::string_view suffix, const std::string& value) {
         const size_t dash = suffix.find('-');
         if (dash == std::string_view::npos) return;
         int32_t table = LeadingNumber(suffix.substr(0, dash));
@@ -346,34 +346,40 @@ private:
     }
 
     // "N.x" or "N.y": a click on the picture that the page offered as a button.
-    void ApplyImageCoordinate(const NameParts& name, const std::string& value) {
+    void ApplyPostedImageCoordinate(const NameParts& name, const std::string& value) {
         if (name.suffix.empty()) return;
         const int32_t number = LeadingNumber(name.prefix);
         if (!offers_.images.contains(number)) return;
+        const Handle object = FindObjectByNumber(number);
+        if (object == nullptr) return;
+        const auto coordinate = static_cast<int16_t>(
+            std::clamp(LeadingNumber(std::string_view(value).substr(0, kMostNumberText)), 0,
+                       int32_t{INT16_MAX}));
+        if (name.suffix.front() == 'x' || name.suffix.front() == 'X') {
+            window_.postClickH = coordinate;
+        } else {
+            window_.postClickV = coordinate;
+        }
+        imageClicked_ = object;
+        NoteClicked(object, ClickRank::Button);
+    }
+
+    // The picture that the page numbered so for its image input.
+    Handle FindObjectByNumber(int32_t number) const {
         for (Handle object = window_.pageObjects; object != nullptr;
              object = ObjectOf(object).next) {
             const FormObject& picture = ObjectOf(object);
-            if ((picture.kind != FormObjectKind::Picture &&
-                 picture.kind != FormObjectKind::LibraryPicture) ||
-                ObjectAs<PictureObject>(object).webPictureNumber != number) {
-                continue;
+            if ((picture.kind == FormObjectKind::Picture ||
+                 picture.kind == FormObjectKind::LibraryPicture) &&
+                ObjectAs<PictureObject>(object).webPictureNumber == number) {
+                return object;
             }
-            const auto coordinate = static_cast<int16_t>(
-                std::clamp(LeadingNumber(std::string_view(value).substr(0, kMostNumberText)), 0,
-                           int32_t{INT16_MAX}));
-            if (name.suffix.front() == 'x' || name.suffix.front() == 'X') {
-                window_.postClickH = coordinate;
-            } else {
-                window_.postClickV = coordinate;
-            }
-            imageClicked_ = object;
-            NoteClicked(object, ClickRank::Button);
-            return;
         }
+        return nullptr;
     }
 
     // What an unchecked box or an unselected list leaves out of a post.
-    void ResetUncheckedObjects() {
+    void ResetPostedObjects() {
         for (Handle object = window_.pageObjects; object != nullptr;
              object = ObjectOf(object).next) {
             if (ObjectOf(object).kind != FormObjectKind::Active) continue;
@@ -409,14 +415,14 @@ private:
         window_.entryObject = nullptr;
         if (object == nullptr) return;
         if (object == imageClicked_) {
-            PressButtonUnderPicture(object);
+            ApplyPostedImageClick(object);
         } else {
-            ApplyPostedButton(object);
+            ApplyButtonAction(object);
         }
     }
 
     // The invisible button over the clicked point of the picture.
-    void PressButtonUnderPicture(Handle picture) {
+    void ApplyPostedImageClick(Handle picture) {
         const Rect& rect = ObjectOf(picture).rect;
         const Point point{static_cast<int16_t>(rect.top + window_.postClickV),
                           static_cast<int16_t>(rect.left + window_.postClickH)};
@@ -429,14 +435,14 @@ private:
                 continue;
             }
             SetVariableNumber(active, 1);
-            ApplyPostedButton(object);
+            ApplyButtonAction(object);
             return;
         }
     }
 
     // The object's automatic action and its click methods, as a click on the screen runs them.
     // After a refused value nothing that would accept the record runs.
-    void ApplyPostedButton(Handle object) {
+    void ApplyButtonAction(Handle object) {
         const ActiveObject& active = ObjectAs<ActiveObject>(object);
         const auto action = static_cast<AutomaticAction>(active.automaticAction);
         const bool accepts =
