@@ -6,6 +6,7 @@
 #include "support/drawing_samples.h"
 #include "support/program_resources.h"
 #include "ui/toolkit/looks/look_colours.h"
+#include "ui/toolkit/looks/scale_geometry.h"
 
 namespace kz {
 namespace {
@@ -89,6 +90,19 @@ TEST(Scales, EqualBoundsDrawAnEmptyScaleInEveryLook) {
             EXPECT_EQ(test::CountDifferences(equal->surface, atMinimum->surface), 0)
                 << int(part) << " in look " << look;
         }
+    }
+}
+
+TEST(Scales, EqualBoundsLeaveNoPlaceForAValue) {
+    LookMessage message;
+    message.rect = {5, 5, 45, 115};
+    looks::ScaleGeometry scale(message);
+    scale.minimum = 5;
+    scale.maximum = 5;
+    const Rect area{0, 10, 20, 110};
+    for (const double at : {4.0, 5.0, 6.0}) {
+        EXPECT_EQ(scale.Fraction(at), 0.0) << at;
+        EXPECT_EQ(scale.PositionOf(area, at), area.left) << at;
     }
 }
 
