@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <system_error>
 
 #include "support/test_folders.h"
 
@@ -12,11 +13,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The program as users run it when it has been built, else the one of these tests.
+// The program as users run it when it has been built since this one, else the one of these tests:
+// an older release build would be tested in place of the code under test.
 fs::path ProgramToDrive() {
+    const fs::path own = test::ProgramFolder();
     const fs::path release = test::SourceFolder() / "build/release/bin";
-    if (fs::exists(release / "KZ") && fs::exists(release / "kzbuild")) return release;
-    return test::ProgramFolder();
+    if (!fs::exists(release / "kzbuild")) return own;
+    std::error_code releaseError;
+    std::error_code ownError;
+    const fs::file_time_type releaseBuilt = fs::last_write_time(release / "KZ", releaseError);
+    const fs::file_time_type ownBuilt = fs::last_write_time(own / "KZ", ownError);
+    return releaseError || ownError || releaseBuilt < ownBuilt ? own : release;
 }
 
 // The real program in headless Chromium: browser_forms.sh says what it checks.
