@@ -3,7 +3,8 @@
 #
 # Runs the program as a user would: without a display, and under Xvfb when that is installed. Each
 # run has a fresh settings folder, opens the structure, must stay up, must exit with 0 on SIGTERM,
-# and must write nothing into the program's own folder. Under Xvfb a screenshot of the whole screen
+# must write nothing to standard error but the event log's notes of normal work, and must write
+# nothing into the program's own folder. Under Xvfb a screenshot of the whole screen
 # is left in OUTPUT_FOLDER/frame.png. Prints the processor time that the idle program used.
 set -euo pipefail
 
@@ -64,7 +65,11 @@ run_once() {
   local status=0
   wait "$pid" || status=$?
   ((status == 0)) || fail "$name: SIGTERM ended the program with status $status"
-  [[ ! -s $output/$name.stderr ]] || fail "$name: the program complained: $(cat "$output/$name.stderr")"
+  # The event log's notes of normal work (the web server started and stopped) are no complaint.
+  local complaints
+  complaints=$(grep -Ev '^[0-9-]+ [0-9:]+ [^:]+: (success|information) 0x[0-9A-F]{8}(: |$)' \
+    "$output/$name.stderr" || true)
+  [[ -z $complaints ]] || fail "$name: the program complained: $complaints"
   local written
   written=$(find "$(dirname "$program")" -mindepth 1 -maxdepth 1 -newer "$started")
   [[ -z $written ]] || fail "$name: the program wrote beside itself: $written"
