@@ -297,6 +297,16 @@ TEST_F(KitWindows, AReplacedItemTakesTheNumberAndFrameAndNothingPointsToTheOld) 
     EXPECT_EQ(window.GetFocusItem(), fresh) << "the focus stays on the number";
     EXPECT_EQ(window.ReplaceItem(4, "none"_code), nullptr);
     EXPECT_EQ(window.GetItem(4), fresh);
+
+    // Nor do the window's own memories: the active text, and the focus it keeps while inactive.
+    static_cast<void>(window.SetFocusItem(window.GetItem(1)));
+    window.ActivateItems(false);
+    auto* edit = static_cast<EditTextItem*>(window.ReplaceItem(1, "Edit"_code));
+    ASSERT_NE(edit, nullptr);
+    window.ActivateItems(true);
+    EXPECT_EQ(window.GetFocusItem(), nullptr) << "the saved focus went with the old item";
+    window.SetActiveTextItem(edit);
+    EXPECT_TRUE(window.SetFocusItem(edit));
 }
 
 TEST_F(KitWindows, AToolButtonFitsItsIconAndReportsOnlyAReleaseInside) {
