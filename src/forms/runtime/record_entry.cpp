@@ -273,7 +273,7 @@ void RunSelectionDisplay(TableNumber table, SelectionWindowMode mode, ListWhenOn
     int16_t ok = 0;
     if (whenOne == ListWhenOne::OpenRecord && state.selection.Count() == 1) {
         state.position = 0;
-        LoadSelectedRecord(table);
+        LoadSelectedRecord(table, kWithRelations);
         const bool locked = TableStateOf(table).lockedElsewhere;
         if (locked && !TableStateOf(table).readOnly) ShowRecordInUseMessage(table);
         const bool accepted = RunRecordEntry(

@@ -433,7 +433,9 @@ bool OpenTableRecord(FormWindow& window, FormWindow& nested, TableNumber table, 
     }
     const bool readOnlyAsked = window.listMode && !window.entryMode;
     if (readOnlyAsked) state.nextLoadReadOnly = true;
-    LoadRecord(record, table);
+    // A list's own record opens as a form opens on a record, with its own related records. A row
+    // of an included list does not: following its relations could select the window's own table.
+    LoadRecord(record, table, window.ownRecordInFullForm ? kWithRelations : LoadOptions{});
     if (!state.IsLoaded()) return true;
     nested.record = state.record;
     if (state.lockedElsewhere) {
@@ -531,7 +533,7 @@ void OpenRecordInFullForm(int32_t record, int16_t page, FullFormOpen open,
         RunFormWindowEvent(window, 0, 0, 0, nullptr, form_event::kOwnRecordInFullForm, context);
         if (state.recordNumber != nested.recordNumber && nested.recordNumber >= 0) {
             if (window.listMode && !window.entryMode) state.nextLoadReadOnly = true;
-            LoadRecord(nested.recordNumber, nested.tableNumber);
+            LoadRecord(nested.recordNumber, nested.tableNumber, kWithRelations);
         }
         nested.record = state.record;
     }

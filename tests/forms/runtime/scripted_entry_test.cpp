@@ -98,9 +98,11 @@ std::string LogMethod(std::string_view who) {
     return text;
 }
 
-// The form also notes which order it opens.
+// The form also notes which order it opens, and in vSeen the customer and the count of lines that
+// it finds loaded for it.
 constexpr std::string_view kOrderMethod = R"(If GetFormEventCode = 1
     vLog := vLog + "o" + ConvertToText([Orders]Number) + ";"
+    vSeen := vSeen + [Customers]Name + ConvertToText(RecordsInSelection([Lines])) + ";"
 EndIf
 )";
 
@@ -120,6 +122,19 @@ constexpr std::string_view kMethods[][2] = {
      "CreateRecord([Orders])\n[Orders]Number := 7\nSaveRecord([Orders])\n"
      "For ($i; 1; 6)\n    CreateRecord([Lines])\n    [Lines]Order := 7\n"
      "    [Lines]Item := \"i\" + ConvertToText($i)\n    SaveRecord([Lines])\nEndFor\n"},
+    {"Two customers",
+     "CreateRecord([Orders])\n[Orders]Number := 1\n[Orders]Customer := 1\nSaveRecord([Orders])\n"
+     "CreateRecord([Orders])\n[Orders]Number := 2\n[Orders]Customer := 2\nSaveRecord([Orders])\n"
+     "For ($i; 1; 3)\n    CreateRecord([Lines])\n    [Lines]Order := 1\n"
+     "    If ($i = 3)\n        [Lines]Order := 2\n    EndIf\n    SaveRecord([Lines])\nEndFor\n"
+     "CreateRecord([Customers])\n[Customers]Id := 1\n[Customers]Name := \"Ann\"\n"
+     "SaveRecord([Customers])\n"
+     "CreateRecord([Customers])\n[Customers]Id := 2\n[Customers]Name := \"Bob\"\n"
+     "SaveRecord([Customers])\n"},
+    {"Modify seen", "vSeen := \"\"\nModify\nvNote := vSeen\n"},
+    {"List seen",
+     "vLog := \"\"\nvSeen := \"\"\nAllRecords([Orders])\nModifySelection([Orders])\nvNote := "
+     "vSeen\n"},
     {"Fill",
      "For ($i; 1; 40)\n    CreateRecord([Orders])\n    [Orders]Number := $i\n"
      "    SaveRecord([Orders])\nEndFor\n"},
@@ -290,6 +305,24 @@ TEST_F(ScriptedEntry, AnOutputListScrollsHighlightsIntoUserSetAndOpensARecordByD
     RunUntilEnded(again);
     EXPECT_EQ(Note, "1");
     EXPECT_NE(Log.find("o5;"), std::string::npos) << Log;
+}
+
+// Whichever way an existing order opens, its form finds the order's own customer and lines loaded,
+// not the customer last stored nor the lines of no order.
+TEST_F(ScriptedEntry, AnOpenedRecordComesWithItsOwnRelatedRecords) {
+    RunInProcess([] { EXPECT_TRUE(RunProjectMethodByName("Two customers")); });
+
+    const ProcessNumber modify = Start("Modify seen");
+    Type("\x1b");
+    RunUntilEnded(modify);
+    EXPECT_EQ(Note, "Ann2;");
+
+    const ProcessNumber list = Start("List seen");
+    RunUntil([] { return FindFormWindowOf(TbFrontWindow()) != nullptr; });
+    DoubleClick(list, RowPoint(1));
+    Type("\x1b\x1b");  // the record's form, then the list
+    RunUntilEnded(list);
+    EXPECT_EQ(Note, "Bob1;") << Log;
 }
 
 TEST_F(ScriptedEntry, RowsAddedAndDeletedInAnIncludedListOutlastTheAccept) {
