@@ -26,6 +26,7 @@ constexpr std::string_view kApplication = R"(tables:
         type: longint
         relation: {table: Customers, field: Id, automatic: one}
     forms: [forms/order.yaml, forms/orders.yaml]
+    trigger on: [delete]
     input form: Order
     output form: Order list
   - name: Customers
@@ -61,6 +62,13 @@ objects:
   - {button: bDeleteRow, title: Delete, action: delete row, rect: [250, 90, 270, 150]}
   - {button: bCancel, title: Cancel, action: cancel, rect: [300, 20, 320, 100]}
   - {default button: bOK, title: OK, action: accept, rect: [300, 120, 320, 200]}
+  - {button: bDelete, title: Delete, action: delete, rect: [300, 220, 320, 280]}
+)";
+
+// An order of quantity 13 may not be deleted.
+constexpr std::string_view kOrderTrigger = R"(If Quantity = 13
+    $0 := -1
+EndIf
 )";
 
 constexpr std::string_view kOrderList = R"(name: Order list
@@ -131,6 +139,12 @@ constexpr std::string_view kMethods[][2] = {
      "SaveRecord([Customers])\n"
      "CreateRecord([Customers])\n[Customers]Id := 2\n[Customers]Name := \"Bob\"\n"
      "SaveRecord([Customers])\n"},
+    {"Two quantities",
+     "For ($i; 12; 13)\n    CreateRecord([Orders])\n    [Orders]Number := $i\n"
+     "    [Orders]Quantity := $i\n    SaveRecord([Orders])\nEndFor\n"},
+    {"Modify last",
+     "AllRecords([Orders])\nLastRecord([Orders])\nModifyRecordThroughForm([Orders])\nvOK := OK\n"
+     "vNote := ConvertToText(RecordsInSelection([Orders]))\n"},
     {"Modify seen", "vSeen := \"\"\nModify\nvNote := vSeen\n"},
     {"List seen",
      "vLog := \"\"\nvSeen := \"\"\nAllRecords([Orders])\nModifySelection([Orders])\nvNote := "
@@ -143,6 +157,7 @@ constexpr std::string_view kMethods[][2] = {
 // Where the buttons are, in the window.
 constexpr Point kOkButton{310, 160};
 constexpr Point kCancelButton{310, 60};
+constexpr Point kDeleteButton{310, 250};
 constexpr Point kAddRowButton{260, 50};
 constexpr Point kDeleteRowButton{260, 120};
 constexpr Point kLinesList{200, 150};
@@ -167,7 +182,8 @@ protected:
             {"forms/quantity.txt", LogMethod("q")},
             {"forms/orders.yaml", std::string(kOrderList)},
             {"forms/customer.yaml", std::string(kCustomerForm)},
-            {"forms/line.yaml", std::string(kLineRow)}};
+            {"forms/line.yaml", std::string(kLineRow)},
+            {"triggers/Orders.txt", std::string(kOrderTrigger)}};
         for (const auto& [name, text] : kMethods) {
             files["methods/" + std::string(name) + ".txt"] = text;
         }
@@ -305,6 +321,31 @@ TEST_F(ScriptedEntry, AnOutputListScrollsHighlightsIntoUserSetAndOpensARecordByD
     RunUntilEnded(again);
     EXPECT_EQ(Note, "1");
     EXPECT_NE(Log.find("o5;"), std::string::npos) << Log;
+}
+
+// A delete that the trigger refuses leaves the window open on the record and the selection whole;
+// one that is done closes the window with OK 2 and takes the record out of the selection.
+TEST_F(ScriptedEntry, ARefusedDeleteKeepsTheRecordAndTheWindow) {
+    RunInProcess([] { EXPECT_TRUE(RunProjectMethodByName("Two quantities")); });
+
+    const ProcessNumber refused = Start("Modify last");
+    RunUntil([] { return FindFormWindowOf(TbFrontWindow()) != nullptr; });
+    Click(refused, kDeleteButton);
+    Type("\r\x1b");  // yes, delete it; then leave the record
+    RunUntilEnded(refused);
+    EXPECT_EQ(Ok, 0);
+    EXPECT_EQ(Note, "2");
+
+    const ProcessNumber done = Start("Modify");
+    RunUntil([] { return FindFormWindowOf(TbFrontWindow()) != nullptr; });
+    Click(done, kDeleteButton);
+    Type("\r");
+    RunUntilEnded(done);
+    EXPECT_EQ(Ok, 2);
+
+    ASSERT_EQ(Restart(), "");
+    ASSERT_EQ(RecordCount(), 1);
+    EXPECT_EQ(StoredValue(kOrders, 1, 2), "13");  // the first record was deleted
 }
 
 // Whichever way an existing order opens, its form finds the order's own customer and lines loaded,
