@@ -1,8 +1,10 @@
 #include "forms/runtime/redraw.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "db/files/fields.h"
+#include "forms/dialogs/dialog_context.h"
 #include "forms/drawing/active_objects.h"
 #include "forms/drawing/field_values.h"
 #include "forms/drawing/form_drawing.h"
@@ -313,6 +315,19 @@ void FreeEnteredTextCopy(FormEventContext& context) {
     window.undoAvailable = false;
 }
 
+namespace {
+
+// The scheduler calls the hooks outside the dialog's own round, when the process yields: a dialog
+// is entered around the event, so that its objects read the dialog's variables and not the
+// process's.
+void HandleHookedEvent(FormWindow& window, EventRecord& event) {
+    std::optional<DialogEntered> entered;
+    if (window.dialogContext != nullptr) entered.emplace(*window.dialogContext);
+    HandleFormWindowEvent(window, event);
+}
+
+}  // namespace
+
 void FormUpdateHook(void* data, WindowPtr) {
     auto* window = static_cast<FormWindow*>(data);
     if (window == nullptr || !IsLiveFormWindow(window)) return;
@@ -323,14 +338,14 @@ void FormUpdateHook(void* data, WindowPtr) {
     EventRecord update;
     update.what = EventKind::Update;
     update.message = Ref32<WindowRecord>(window->window).Value();
-    HandleFormWindowEvent(*window, update);
+    HandleHookedEvent(*window, update);
 }
 
 void FormClickHook(const EventRecord& event, void* data) {
     auto* window = static_cast<FormWindow*>(data);
     if (window == nullptr || !IsLiveFormWindow(window) || !window->drawn) return;
     EventRecord click = event;
-    HandleFormWindowEvent(*window, click);
+    HandleHookedEvent(*window, click);
 }
 
 }  // namespace kz
