@@ -57,13 +57,16 @@ void LoadRowRecord(int32_t row, RecordNumber record, TableNumber table) {
     TableState& state = TableStateOf(table);
     const bool readOnly = state.readOnly;
     if (CustSetting16(kListRowsWritableOffset) == 0) state.readOnly = true;
+    // A row is loaded as a record shown for itself is: with the related one records of its
+    // automatic relations, so that each row shows its own.
+    constexpr LoadOptions kRelatedOnes{.relateOne = true};
     if (record != kNoRecord) {
         state.position = row;
-        LoadRecord(record, table);
+        LoadRecord(record, table, kRelatedOnes);
     }
     if (record == kNoRecord || !state.IsLoaded()) {
         state.position = state.selection.Count();
-        LoadRecord(kNewRecord, table);
+        LoadRecord(kNewRecord, table, kRelatedOnes);
     }
     state.readOnly = readOnly;
 }

@@ -306,7 +306,11 @@ void LoadCodeLists(FormWindow& window) {
     LoadFormCodeList(window.formCodeId);
     window.formCodeList = std::exchange(LoadedCodeList, nullptr);
     window.formCodeCount = std::exchange(LoadedCodeCount, int16_t{0});
-    if (window.listMode) CaptureListDisplayState(window.listState[0]);
+    if (window.listMode) {
+        // The header's and each row's display events run the output form's method.
+        CurrentFormState().list.formMethodNumber = window.formCodeId;
+        CaptureListDisplayState(window.listState[0]);
+    }
 }
 
 // The record the window shows once the methods have run: a subrecord or a list takes its own

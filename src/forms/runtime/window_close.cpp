@@ -61,10 +61,13 @@ void ReleaseFormSetUp(FormWindow& window, FormEventContext& context) {
     DisposeFormCodeList(window.formCodeList, window.formCodeCount);
     DisposeFormCodeList(window.tableCodeList, window.tableCodeCount);
     // The process's list layout must not keep this form's objects: the next list that the process
-    // opens would be measured from them. A list still open below takes its own back when it is
-    // refreshed.
+    // opens would be measured from them, nor run their method. A list still open below takes its
+    // own back when it is refreshed.
     ListDisplayState& list = CurrentFormState().list;
-    if (window.listMode || list.listForm == window.pageObjects) list.listForm = nullptr;
+    if (window.listMode || list.listForm == window.pageObjects) {
+        list.listForm = nullptr;
+        list.formMethodNumber = 0;
+    }
     if (window.formObjects != nullptr) DisposeFormObjectList(window.formObjects);
     window.formObjects = nullptr;
     window.pageObjects = nullptr;
