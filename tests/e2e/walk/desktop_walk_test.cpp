@@ -1,0 +1,272 @@
+// A new user's first walk through the sample order book, on a display of its own, with real keys
+// and clicks: find a customer, enter an invoice of three lines, quit, start again and find it.
+//
+// The test cannot read text off the screen, so it reads what the program shows in two ways: a
+// window that opens or changes is seen in screenshots, and a field's value is copied to the host's
+// clipboard with the keys a user would press. Places are taken from the window that the program
+// opened, as offsets from its top left corner in the sample's forms.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "support/test_folders.h"
+#include "support/virtual_display.h"
+
+namespace kz::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// The part of the screen inside the application's background window, below its title bar.
+constexpr const char* kInside = "1200x780+4+46";
+constexpr Point kInsideCorner{46, 4};
+// Pixels that differ by more than the fuzz; a blinking insertion point changes fewer than this.
+constexpr int kStill = 40;
+// Starting a program built with the sanitizers on a busy machine, and filling its data, is slow.
+constexpr auto kPatience = 90s;
+
+constexpr const char* kNote = "Walked through by a new user";
+
+std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class DesktopWalk : public VirtualDisplayTest {
+protected:
+    void SetUp() override {
+        VirtualDisplayTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        CompileTheSample();
+    }
+
+    // The sample in a folder of its own, on a port of its own: other tests serve it too.
+    void CompileTheSample() {
+        const fs::path source = ScratchFolder() / "orders";
+        fs::copy(SourceFolder() / "examples/orders", source, fs::copy_options::recursive);
+        const fs::path settings = source / "application.yaml";
+        std::string text = Read(settings);
+        const std::string port = "web server port: 8080";
+        const size_t at = text.find(port);
+        ASSERT_NE(at, std::string::npos) << "the sample no longer serves on 8080";
+        text.replace(at, port.size(), "web server port: " + std::to_string(FreePort()));
+        std::ofstream(settings, std::ios::binary | std::ios::trunc) << text;
+        structure = ScratchFolder() / "site" / "orders.KZB";
+        Run((ProgramFolder() / "kzbuild").string() + " application " + Quoted(source.string()) +
+            " " + Quoted(structure.string()));
+        ASSERT_TRUE(fs::exists(structure));
+    }
+
+    int FreePort() {
+        return std::stoi(
+            Run("python3 -c 'import socket; s = socket.socket(); "
+                "s.bind((\"127.0.0.1\", 0)); print(s.getsockname()[1])'"));
+    }
+
+    void Open() {
+        trial = std::make_unique<Child>(
+            std::vector<std::string>{(ProgramFolder() / "KZ").string(), structure.string()},
+            std::vector<std::string>{"DISPLAY=" + display,
+                                     "LSAN_OPTIONS=suppressions=" +
+                                         (SourceFolder() / "tests/e2e/host_leaks.supp").string()});
+        ASSERT_TRUE(trial->Started());
+        FindHostWindow("KZ");
+        last = ShotOnceStill("opened");
+    }
+
+    void Quit() {
+        Keys("ctrl+q");
+        EXPECT_EQ(trial->WaitForExit(), 0) << "quitting from the menu";
+        trial.reset();
+    }
+
+    // Pixels of the application's window that differ between two screenshots.
+    int Difference(const std::string& one, const std::string& other) {
+        const std::string count =
+            Run("compare -metric AE -fuzz 10% -extract " + std::string(kInside) + " " +
+                    Quoted(one) + " " + Quoted(other) + " null: 2>&1",
+                Status::MayFail);
+        try {
+            return static_cast<int>(std::stod(count));
+        } catch (const std::exception&) {
+            ADD_FAILURE() << "compare answered " << count;
+            return 0;
+        }
+    }
+
+    // Screenshots until two in a row are alike.
+    std::string ShotOnceStill(const std::string& name) {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        std::string previous = Screenshot(name + "_a");
+        for (int turn = 0;; ++turn) {
+            std::this_thread::sleep_for(150ms);
+            const std::string shot = Screenshot(name + (turn % 2 == 0 ? "_b" : "_a"));
+            if (Difference(previous, shot) < kStill) return Settle(shot, name);
+            if (std::chrono::steady_clock::now() >= deadline) {
+                ADD_FAILURE() << "the screen did not settle for " << name;
+                return Settle(shot, name);
+            }
+            previous = shot;
+        }
+    }
+
+    // Screenshots until the screen differs from the last step's and has settled: the program shows
+    // what it did only when it next waits, and a busy machine may keep it from waiting for a while.
+    std::string ShotOnceChanged(const std::string& name) {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (true) {
+            const std::string shot = Screenshot(name + "_a");
+            if (Difference(last, shot) >= kStill) break;
+            if (std::chrono::steady_clock::now() >= deadline) {
+                ADD_FAILURE() << "nothing changed on the screen for " << name;
+                break;
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+        const std::string before = last;
+        last = ShotOnceStill(name);
+        changedFrom = before;
+        return last;
+    }
+
+    // Keeps the settled screenshot under the step's number, so that the folder reads in order.
+    std::string Settle(const std::string& shot, const std::string& name) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%02d_", ++steps);
+        const fs::path settled =
+            fs::path(shot).parent_path() / ("walk_" + std::string(number) + name + ".png");
+        fs::rename(shot, settled);
+        std::error_code ignored;
+        fs::remove(fs::path(shot).parent_path() / ("screen_" + name + "_a.png"), ignored);
+        fs::remove(fs::path(shot).parent_path() / ("screen_" + name + "_b.png"), ignored);
+        return settled.string();
+    }
+
+    // The top left corner of what the last step changed, which for a window just opened over the
+    // background is the corner of its frame.
+    Point ChangedCorner() {
+        const std::string box = Run("convert " + Quoted(changedFrom) + " " + Quoted(last) +
+                                    " -compose difference -composite -crop " + kInside +
+                                    " +repage -colorspace gray -threshold 10% -bordercolor black "
+                                    "-border 1 -format '%@' info:");
+        // The box reads "WIDTHxHEIGHT+X+Y", counted from the border added around the inside.
+        int width = 0, height = 0, x = 0, y = 0;
+        const bool read = std::sscanf(box.c_str(), "%dx%d+%d+%d", &width, &height, &x, &y) == 4;
+        EXPECT_TRUE(read && width > 0) << "no window changed: " << box;
+        return Point(static_cast<int16_t>(kInsideCorner.v + y - 1),
+                     static_cast<int16_t>(kInsideCorner.h + x - 1));
+    }
+
+    // A window that the keys open: answers its corner.
+    Point OpenWindow(const std::string& keys, const std::string& name) {
+        Keys(keys);
+        ShotOnceChanged(name);
+        return ChangedCorner();
+    }
+
+    void ClickIn(Point window, Point offset, const std::string& name, int times = 1) {
+        Click(window + offset, times);
+        ShotOnceChanged(name);
+    }
+
+    // What a field shows, copied as a user would: it must be the field with the insertion point.
+    // Each copy in the walk expects another text than the one before.
+    std::string CopiedField(const std::string& expected) {
+        Keys("ctrl+a ctrl+c");
+        return ClipboardOnceItHolds(expected);
+    }
+
+    void Type(const std::string& text) { Run("xdotool type --delay 40 " + Quoted(text)); }
+
+    fs::path structure;
+    std::string last;
+    std::string changedFrom;
+    int steps = 0;
+};
+
+// Offsets in the sample's windows, from the top left corner of the frame.
+namespace place {
+constexpr Point kFirstRow{53, 129};
+constexpr Point kThirdRow{89, 129};
+constexpr Point kFormCancel{242, 319};
+// The invoice.
+constexpr Point kCustomer{142, 141};
+constexpr Point kAddLine{362, 66};
+constexpr Point kOpenLine{362, 166};
+constexpr Point kLineRows[] = {{191, 64}, {211, 64}, {231, 64}};
+constexpr Point kNotes{438, 309};
+constexpr Point kSave{498, 482};
+constexpr Point kCancel{498, 394};
+// The line, shown in the invoice's window.
+constexpr Point kLineSave{212, 434};
+constexpr Point kLineCancel{212, 345};
+}  // namespace place
+
+TEST_F(DesktopWalk, FindsACustomerEntersAnInvoiceAndFindsItAfterARestart) {
+    Open();
+
+    // The customers whose name has "Dubois" in it, and one of them opened.
+    const Point search = OpenWindow("ctrl+f", "find_customers");
+    Type("Dubois");
+    Keys("Return");
+    ShotOnceChanged("customers_found");
+    ClickIn(search, place::kThirdRow, "customer", 2);
+    EXPECT_EQ(CopiedField("Dubois Consulting"), "Dubois Consulting");
+    ClickIn(search, place::kFormCancel, "customers_found_again");
+    Keys("Escape");
+    ShotOnceChanged("customers_closed");
+
+    // An invoice for that customer (the sample's made-up data gives it the code C00042).
+    const Point invoice = OpenWindow("ctrl+n", "new_invoice");
+    Click(invoice + place::kCustomer);
+    Type("C00042");
+    Keys("Tab");
+    ShotOnceChanged("invoice_customer");
+    const struct {
+        const char* product;
+        const char* quantity;
+    } lines[] = {{"P001", "3"}, {"P017", "2"}, {"P023", "1"}};
+    for (const auto& [product, quantity] : lines) {
+        ClickIn(invoice, place::kAddLine, std::string("add_") + product);
+        ClickIn(invoice, place::kOpenLine, std::string("line_") + product);
+        Type(product);
+        Keys("Tab");
+        Type(quantity);
+        Keys("Tab");
+        ShotOnceChanged(std::string("line_entered_") + product);
+        ClickIn(invoice, place::kLineSave, std::string("invoice_with_") + product);
+    }
+    Click(invoice + place::kNotes);
+    Type(kNote);
+    ShotOnceChanged("invoice_noted");
+    ClickIn(invoice, place::kSave, "invoice_saved");
+    Quit();
+
+    // Again: the latest invoice comes first in the list of all of them.
+    Open();
+    const Point list = OpenWindow("ctrl+3", "all_invoices");
+    ClickIn(list, place::kFirstRow, "invoice_found", 2);
+    Click(list + place::kNotes);
+    EXPECT_EQ(CopiedField(kNote), kNote);
+    Click(list + place::kCustomer);
+    EXPECT_EQ(CopiedField("C00042"), "C00042");
+    for (size_t line = 0; line < std::size(lines); ++line) {
+        const std::string name = "found_line_" + std::to_string(line + 1);
+        ClickIn(list, place::kLineRows[line], name, 2);
+        EXPECT_EQ(CopiedField(lines[line].product), lines[line].product) << name;
+        ClickIn(list, place::kLineCancel, name + "_closed");
+    }
+    ClickIn(list, place::kCancel, "invoice_closed");
+    // Quit is not heard while a list or a form of another process is in front.
+    Keys("Escape");
+    ShotOnceChanged("invoices_closed");
+    Quit();
+}
+
+}  // namespace
+}  // namespace kz::test
