@@ -124,6 +124,12 @@ int Child::WaitForExit() {
     return -1;
 }
 
+int Child::Terminate() {
+    if (pid_ <= 0 || exited_) return -1;
+    kill(pid_, SIGTERM);
+    return WaitForExit();
+}
+
 std::string Child::Transcript() const {
     std::string all;
     for (const std::string& line : seen_) all += line + "\n";

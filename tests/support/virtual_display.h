@@ -31,6 +31,8 @@ public:
     std::string WaitForLine(const std::string& prefix);
     // The exit status, or -1 when it does not end in time.
     int WaitForExit();
+    // Asks the child to end, as Ctrl+C in a terminal does, and answers as WaitForExit.
+    int Terminate();
     std::string Transcript() const;
 
 private:

@@ -7,12 +7,9 @@
 // opened, as offsets from its top left corner in the sample's forms.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
-#include "support/test_folders.h"
-#include "support/virtual_display.h"
+#include "walk_sample.h"
 
 namespace kz::test {
 namespace {
@@ -30,50 +27,17 @@ constexpr auto kPatience = 90s;
 
 constexpr const char* kNote = "Walked through by a new user";
 
-std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class DesktopWalk : public VirtualDisplayTest {
 protected:
     void SetUp() override {
         VirtualDisplayTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        CompileTheSample();
-    }
-
-    // The sample in a folder of its own, on a port of its own: other tests serve it too.
-    void CompileTheSample() {
-        const fs::path source = ScratchFolder() / "orders";
-        fs::copy(SourceFolder() / "examples/orders", source, fs::copy_options::recursive);
-        const fs::path settings = source / "application.yaml";
-        std::string text = Read(settings);
-        const std::string port = "web server port: 8080";
-        const size_t at = text.find(port);
-        ASSERT_NE(at, std::string::npos) << "the sample no longer serves on 8080";
-        text.replace(at, port.size(), "web server port: " + std::to_string(FreePort()));
-        std::ofstream(settings, std::ios::binary | std::ios::trunc) << text;
-        structure = ScratchFolder() / "site" / "orders.KZB";
-        Run((ProgramFolder() / "kzbuild").string() + " application " + Quoted(source.string()) +
-            " " + Quoted(structure.string()));
-        ASSERT_TRUE(fs::exists(structure));
-    }
-
-    int FreePort() {
-        return std::stoi(
-            Run("python3 -c 'import socket; s = socket.socket(); "
-                "s.bind((\"127.0.0.1\", 0)); print(s.getsockname()[1])'"));
+        sample = CompileTheSample();
+        ASSERT_FALSE(sample.structure.empty());
     }
 
     void Open() {
-        trial = std::make_unique<Child>(
-            std::vector<std::string>{(ProgramFolder() / "KZ").string(), structure.string()},
-            std::vector<std::string>{"DISPLAY=" + display,
-                                     "LSAN_OPTIONS=suppressions=" +
-                                         (SourceFolder() / "tests/e2e/host_leaks.supp").string()});
+        trial = OpenTheSample(sample, {"DISPLAY=" + display});
         ASSERT_TRUE(trial->Started());
         FindHostWindow("KZ");
         last = ShotOnceStill("opened");
@@ -183,7 +147,7 @@ protected:
 
     void Type(const std::string& text) { Run("xdotool type --delay 40 " + Quoted(text)); }
 
-    fs::path structure;
+    WalkSample sample;
     std::string last;
     std::string changedFrom;
     int steps = 0;

@@ -1,0 +1,184 @@
+"""The new user's walk through the sample order book in headless Chromium.
+
+usage: browser_walk.py CHROMIUM URL OUTPUT_FOLDER enter|find
+
+"enter" starts at the menu bar page, finds the customers named Dubois, opens one of them, and
+enters an invoice for that customer with a note; "find", run after the program has started again,
+finds that invoice first in the list of all invoices and opens it. Screenshots go to
+OUTPUT_FOLDER. The invoice's lines are not entered: a browser's page does not offer an included
+list's rows yet.
+"""
+
+import itertools
+import json
+import os
+import re
+import sys
+import time
+import urllib.request
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "browser"))
+from cdp import Browser  # noqa: E402
+
+chromium, base, output, part = sys.argv[1:5]
+NOTE = "Walked through by a new user in a browser"
+CUSTOMER = "C00042"
+shot_numbers = itertools.count(1)
+
+
+def fail(message, browser=None):
+    if browser is not None:
+        shot(browser, "failure")
+        with open(f"{output}/{part}-failure.html", "w") as file:
+            file.write(browser.html())
+    print("browser_walk: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def shot(browser, name):
+    browser.screenshot(f"{output}/{part}-{next(shot_numbers):02d}-{name}.png")
+
+
+def link(browser, text):
+    """The address of the link of that text. The menu bar page opens its items in new windows,
+    which a driven page cannot follow, so the walk goes to the address in the same page."""
+    href = browser.evaluate(f"""(() => {{
+        const link = [...document.querySelectorAll('a')].find(
+            a => a.textContent.trim().startsWith({json.dumps(text)}));
+        return link ? link.getAttribute('href') : null;
+    }})()""")
+    if href is None:
+        fail(f"no link {text} on {browser.url()}", browser)
+    return href
+
+
+def named(browser, pattern):
+    """The name of the first input whose name matches."""
+    return browser.evaluate(f"""(() => {{
+        const input = [...document.querySelectorAll('[name]')].find(
+            e => new RegExp({json.dumps(pattern)}).test(e.name));
+        return input ? input.name : null;
+    }})()""")
+
+
+def fill(browser, pattern, value):
+    name = named(browser, pattern)
+    if name is None:
+        fail(f"no input {pattern} on {browser.url()}", browser)
+    browser.evaluate(f"document.getElementsByName({json.dumps(name)})[0].value = "
+                     f"{json.dumps(value)}")
+
+
+def value(browser, pattern):
+    name = named(browser, pattern)
+    if name is None:
+        fail(f"no input {pattern} on {browser.url()}", browser)
+    return browser.evaluate(f"document.getElementsByName({json.dumps(name)})[0].value")
+
+
+def shows(browser, text):
+    """Whether the page shows the text, as text or as the value of an input."""
+    return browser.evaluate(f"""(() => {{
+        const text = {json.dumps(text)};
+        return document.body.innerText.includes(text) ||
+            [...document.querySelectorAll('input, textarea')].some(e => e.value === text);
+    }})()""")
+
+
+def press(browser, button):
+    name = named(browser, "^KZVar\\." + button + "$")
+    if name is None:
+        fail(f"no button {button} on {browser.url()}", browser)
+    browser.follow(f"document.getElementsByName({json.dumps(name)})[0].click()")
+
+
+def follow_row(browser, text):
+    """Opens the record of the list row that shows the text."""
+    found = browser.evaluate(f"""(() => {{
+        const link = [...document.querySelectorAll('a')].find(
+            a => a.closest('tr') && a.closest('tr').innerText.includes({json.dumps(text)}));
+        if (!link) return false;
+        link.click();
+        return true;
+    }})()""")
+    if not found:
+        fail(f"no row shows {text} on {browser.url()}", browser)
+    browser.wait_for_load()
+
+
+def home(browser):
+    # The program answers before its start-up method has filled the data, so the walk waits for
+    # the menu bar page to offer the items.
+    deadline = time.time() + 120
+    while True:
+        browser.navigate(base + "/")
+        if "Find customers" in browser.text():
+            return
+        if time.time() > deadline:
+            fail("the menu bar page offers no items", browser)
+        time.sleep(0.5)
+
+
+def wait_for_records(browser):
+    """The server answers while the first start is still making up the records: what the walk
+    entered before the end would be numbered among them, and a program ended then keeps half a
+    book. The page of figures tells when they are all there."""
+    deadline = time.time() + 240
+    while True:
+        try:
+            with urllib.request.urlopen(base + "/KZAction/WebFigures", timeout=30) as page:
+                figures = re.sub(r"<[^>]*>", " ", page.read().decode("latin-1"))
+        except OSError:
+            figures = ""
+        match = re.search(r"Invoices\s+([0-9]+)", figures)
+        if match and int(match.group(1)) >= 1500:
+            return
+        if time.time() > deadline:
+            fail("the made-up invoices are not all there: " + " ".join(figures.split()), browser)
+        time.sleep(0.5)
+
+
+def enter(browser):
+    wait_for_records(browser)
+    shot(browser, "figures")
+    home(browser)
+    shot(browser, "menu_bar")
+    browser.navigate(base + link(browser, "Find customers"))
+    shot(browser, "find_customers")
+    fill(browser, "^KZVar\\.vFindName$", "Dubois")
+    press(browser, "bFind")
+    shot(browser, "customers_found")
+    if "Dubois Consulting" not in browser.text():
+        fail("the customers found do not include Dubois Consulting", browser)
+    follow_row(browser, CUSTOMER)
+    shot(browser, "customer")
+    if value(browser, "^KZField-[0-9]+-2$") != "Dubois Consulting":
+        fail(f"the customer {CUSTOMER} is not Dubois Consulting", browser)
+
+    home(browser)
+    browser.navigate(base + link(browser, "New invoice"))
+    shot(browser, "new_invoice")
+    fill(browser, "^KZField-[0-9]+-2$", CUSTOMER)
+    fill(browser, "^KZField-[0-9]+-6$", NOTE)
+    shot(browser, "invoice_filled")
+    press(browser, "bOK")
+    shot(browser, "invoice_saved")
+
+
+def find(browser):
+    home(browser)
+    browser.navigate(base + link(browser, "All invoices"))
+    shot(browser, "all_invoices")
+    follow_row(browser, CUSTOMER)
+    shot(browser, "invoice_found")
+    for expected, what in ((NOTE, "the note"), ("Dubois Consulting", "the customer's name")):
+        if not shows(browser, expected):
+            fail(f"the first invoice of the list does not show {what}", browser)
+
+
+browser = Browser(chromium)
+try:
+    {"enter": enter, "find": find}[part](browser)
+finally:
+    browser.close()
+print(f"browser_walk: {part} done")

@@ -1,0 +1,41 @@
+// The new user's walk through the sample order book in headless Chromium, against the sample's own
+// web server: browser_walk.py says what it does in the pages. Between its two parts the program is
+// ended as a user ends a server, and started again on the same data file.
+#include <cstdlib>
+#include <filesystem>
+
+#include "support/test_folders.h"
+#include "walk_sample.h"
+
+namespace kz::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(BrowserWalk, FindsACustomerEntersAnInvoiceAndFindsItAfterARestart) {
+    const char* chromium = OnPath("chromium")           ? "chromium"
+                           : OnPath("chromium-browser") ? "chromium-browser"
+                                                        : nullptr;
+    if (chromium == nullptr) GTEST_SKIP() << "chromium is not installed, so no browser can walk";
+    const WalkSample sample = CompileTheSample();
+    ASSERT_FALSE(sample.structure.empty());
+    const char* screenshots = std::getenv("KZ_SCREENSHOTS");
+    const fs::path output =
+        screenshots != nullptr ? fs::path(screenshots) : ScratchFolder() / "browser_walk";
+    fs::create_directories(output);
+
+    for (const char* part : {"enter", "find"}) {
+        // Without a display the program serves browsers alone.
+        const auto program = OpenTheSample(sample, {"DISPLAY=", "WAYLAND_DISPLAY="});
+        ASSERT_TRUE(program->Started());
+        const std::string walk =
+            "python3 " + Quoted((SourceFolder() / "tests/e2e/walk/browser_walk.py").string()) +
+            " " + chromium + " http://127.0.0.1:" + std::to_string(sample.port) + " " +
+            Quoted(output.string()) + " " + part;
+        EXPECT_EQ(std::system(walk.c_str()), 0) << walk;
+        EXPECT_EQ(program->Terminate(), 0) << "the program ended by SIGTERM after " << part;
+    }
+}
+
+}  // namespace
+}  // namespace kz::test
