@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "commands/process_hooks.h"
 #include "language/formats/format_settings.h"
 #include "language/variables/variable_access.h"
 #include "support/fake_clock.h"
@@ -72,6 +73,12 @@ TEST_F(DateCommands, TheDefaultCenturyDecidesTwoDigitYears) {
     EXPECT_EQ(DefaultCentury.pivot, 50);
     EXPECT_EQ(RunMethod("SetDefaultCentury(19; -5)"), "undefined");
     EXPECT_EQ(DefaultCentury.pivot, 0);
+
+    // Quitting forgets the century that a method set.
+    EXPECT_EQ(RunMethod("SetDefaultCentury(18)\n$0 := ConvertTextToDate(\"1/2/05\")"),
+              "'1805-01-02'");
+    ReleaseSystemState();
+    EXPECT_EQ(RunMethod("$0 := ConvertTextToDate(\"1/2/05\")"), "'2005-01-02'");
 }
 
 TEST_F(VariableCommands, ClearingVariablesByReferenceAndByName) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "commands/command_handlers.h"
+#include "commands/process_hooks.h"
 #include "foundation/numbers/numerics.h"
 #include "language/formats/date_formats.h"
 #include "language/formats/format_settings.h"
@@ -73,6 +74,16 @@ void SetDefaultCentury(Frame frame) {
         DefaultCentury.pivot = static_cast<int16_t>(std::max(*pivot % kYearsInCentury, 0));
     }
 }
+
+}  // namespace
+
+// At quit the default century goes back to none, so that the next database reads two-digit years
+// as if no method had set one. The resource files that methods opened close with the database.
+void ReleaseSystemState() {
+    DefaultCentury = {};
+}
+
+namespace {
 
 bool DayExists(Date date) {
     return DayNumberToDate(DateToDayNumber(date)) == date;
