@@ -30,9 +30,6 @@ void ToolBarIdle() {}
 void ToolBarSeeEvent(EventRecord&) {}
 void ClickToolBar(EventRecord&) {}
 void CloseToolTip() {}
-bool UserMayUseDesignerTools() {
-    return false;
-}
 void ReleaseEditorGlobals() {}
 
 bool RunUsersAndGroupsEditor() {

@@ -4,6 +4,7 @@
 
 #include "db/files/structure.h"
 #include "db/files/structure_file.h"
+#include "editors/process_hooks.h"
 #include "editors/users/current_user.h"
 #include "editors/users/login.h"
 #include "editors/users/user_records.h"
@@ -117,6 +118,11 @@ bool CurrentUserHasDesignAccess() {
         return CurrentUserNumber == 0 || CurrentUserNumber == kDesignerUser || HasFullAccess();
     }
     return CurrentUserInGroup(StructureHeader.designAccessGroup);
+}
+
+// The process pop-up menu and the runtime explorer's key are tools of those who may design.
+bool UserMayUseDesignerTools() {
+    return CurrentUserHasDesignAccess();
 }
 
 bool CurrentUserMayUseUserMode() {

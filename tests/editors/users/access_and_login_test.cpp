@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "db/files/structure.h"
+#include "editors/process_hooks.h"
 #include "editors/users/access.h"
 #include "editors/users/current_user.h"
 #include "editors/users/login.h"
@@ -8,6 +10,7 @@
 #include "platform/toolbox/menus.h"
 #include "support/engine_fixture.h"
 #include "support/sample_users.h"
+#include "support/scratch_structure.h"
 
 namespace kz {
 namespace {
@@ -59,6 +62,20 @@ TEST_F(Users, AccessChecksFollowTheCurrentUser) {
     SetCurrentUser(3);
     UserTables[0].users[0].password.Clear();
     EXPECT_TRUE(CurrentUserInGroup(3));
+}
+
+TEST_F(Users, DesignerToolsAreForTheDesignGroupAlone) {
+    EXPECT_FALSE(UserMayUseDesignerTools()) << "without a structure";
+    test::OpenScratchStructure("designer_tools");
+    StructureHeader.designAccessGroup = 2;
+    SetCurrentUser(3);
+    EXPECT_TRUE(UserMayUseDesignerTools()) << "a member of the design group, through Clerks";
+    StructureHeader.designAccessGroup = 3;
+    EXPECT_FALSE(UserMayUseDesignerTools()) << "outside the design group";
+    SetCurrentUser(kDesignerUser);
+    EXPECT_TRUE(UserMayUseDesignerTools()) << "the designer";
+    StructureHeader.designAccessGroup = 0;
+    test::CloseScratchStructure();
 }
 
 TEST_F(Users, SettingTheUserCountsTheLogIn) {
