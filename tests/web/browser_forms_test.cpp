@@ -70,11 +70,23 @@ buttons:
   - {default button: bOK, title: Save, action: accept}
 )";
 
+// Its method marks the header and each row as they are shown.
 constexpr std::string_view kListForm = R"(name: Things
+method: things.txt
 bands: [20, 40, 60]
 objects:
   - {text: Title, at: [2, 10]}
+  - {variable: vHeading, type: display only, at: [2, 220], width: 100}
   - {field: Title, at: [22, 10], width: 200}
+  - {variable: vRow, type: display only, at: [22, 220], width: 100}
+)";
+
+constexpr std::string_view kListMethod = R"(If (GetFormEventCode = 5)
+    vHeading := "Heading"
+EndIf
+If (GetFormEventCode = 8)
+    vRow := "row of " + [Things]Title
+EndIf
 )";
 
 class BrowserForms : public FormApplicationTest {
@@ -88,6 +100,7 @@ protected:
             {{"application.yaml", application},
              {"forms/thing.yaml", std::string(kForm)},
              {"forms/things.yaml", std::string(kListForm)},
+             {"forms/things.txt", std::string(kListMethod)},
              {"methods/Edit.txt",
               "AllRecords([Things])\nModifyRecordThroughForm([Things])\n"
               "vSaid := OK\n"},
@@ -352,6 +365,28 @@ TEST_F(BrowserForms, ARecordChosenInTheListOpensAndTheListComesBack) {
     // The list's own accept ends it.
     Post("/KZdataentry/1/0" + Marker(id), "KZVar.zzzdone=OK");
     EXPECT_FALSE(ShowsForm(id));
+}
+
+TEST_F(BrowserForms, TheListPageRunsItsFormsMethodForTheHeaderAndEachRow) {
+    const int32_t id = NewContext();
+    const std::string page = Get("/KZmenu/1-1-4" + Marker(id)).body;
+    ASSERT_TRUE(ShowsList(id));
+    const size_t heading = page.find("Heading");
+    const size_t first = page.find("row of Old title");
+    const size_t second = page.find("row of Second");
+    ASSERT_NE(heading, std::string::npos) << page;
+    ASSERT_NE(first, std::string::npos) << page;
+    ASSERT_NE(second, std::string::npos) << page;
+    EXPECT_LT(heading, first);
+    EXPECT_LT(first, second);
+    // Once the list is left, its method no longer runs for the process's lists.
+    Post("/KZdataentry/1/0" + Marker(id), "KZVar.zzzdone=OK");
+    EXPECT_FALSE(ShowsForm(id));
+    RunInProcess([&] {
+        const ProcessSwitcher context(FindContextById(id));
+        EXPECT_EQ(CurrentFormState().list.formMethodNumber, 0);
+        EXPECT_EQ(CurrentFormState().list.listForm, nullptr);
+    });
 }
 
 // The application's own pages post to methods of the context: their values go to process

@@ -11,7 +11,9 @@
 #include "forms/drawing/form_drawing.h"
 #include "forms/form_loader.h"
 #include "forms/form_object.h"
+#include "forms/form_process_state.h"
 #include "forms/runtime/active_objects.h"
+#include "forms/runtime/display_levels.h"
 #include "forms/runtime/form_window.h"
 #include "forms/runtime/method_state.h"
 #include "forms/runtime/object_methods.h"
@@ -105,6 +107,29 @@ int FitButton(Handle object, PStringView title) {
     return grown;
 }
 
+// The record list that the page shows runs the output form's method for its header and each row,
+// and is measured from its own first row and left edge.
+void GiveListContextTheForm(FormWindow& window) {
+    ListDisplayState& list = CurrentFormState().list;
+    list.formMethodNumber = window.formCodeId;
+    list.formMethodCode = window.formCodeList;
+    list.formMethodWord = window.formCodeCount;
+    list.listForm = window.formObjects;
+    list.vScroll = 0;
+    list.hScroll = 0;
+    CaptureListDisplayState(window.listState[0]);
+}
+
+// The process's list context must not keep a closed list's form or method.
+void TakeFormFromListContext(const FormWindow& window) {
+    ListDisplayState& list = CurrentFormState().list;
+    if (list.listForm != window.formObjects) return;
+    list.listForm = nullptr;
+    list.formMethodNumber = 0;
+    list.formMethodCode = nullptr;
+    list.formMethodWord = 0;
+}
+
 }  // namespace
 
 void PrepareFormWindowOffscreen(FormWindow& window, OffscreenPreparation preparation) {
@@ -130,6 +155,7 @@ void PrepareFormWindowOffscreen(FormWindow& window, OffscreenPreparation prepara
             return EndUnopened(window);
         }
         if (first) NoteOpening(window);
+        if (window.listMode) CaptureListDisplayState(window.listState[1]);
         if (window.formNumber == 0) window.formNumber = ChosenForm(window);
         if (window.queryMode)
             window.queryFieldValues.assign(window.tableFields->descriptors.size(), {});
@@ -149,6 +175,7 @@ void PrepareFormWindowOffscreen(FormWindow& window, OffscreenPreparation prepara
     window.pageObjects = GetPageObjects(window.formObjects, window.currentPage);
     if (entry != nullptr && first) LoadWindowCode(window, *entry);
     window.disposableObject = nullptr;
+    if (window.listMode && !dialog) GiveListContextTheForm(window);
     if (dialog) {
         RunDialogLoadMethods(window.formObjects, window.formCodeList, window.formCodeCount,
                              window.formCodeId, &window);
@@ -182,6 +209,7 @@ void CloseFormWindowNoScreen(FormWindow& window, NoScreenClose close) {
     }
     if (close == NoScreenClose::Close) {
         SendCloseToPluginAreasOfForm(window);
+        if (window.listMode) TakeFormFromListContext(window);
         if (window.formObjects != nullptr) {
             GetPageObjects(window.formObjects, 0);
             DisposeFormObjectList(window.formObjects);
