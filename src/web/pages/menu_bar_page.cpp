@@ -73,16 +73,11 @@ void WriteItem(std::string& page, const MenuItemDefinition& item, int bar, int m
             "<FONT COLOR=\"#777777\"><B>" + std::string(Space(1)) + "</B>" + text + "   </FONT>";
         return;
     }
-    std::string link;
-    if (item.startsProcess) {
-        const ProjectMethod& method = ProjectMethodTable[static_cast<size_t>(item.method) - 1];
-        link = "/KZMETHOD/" + UrlEscape(method.name.View(), web);
-    } else {
-        link = LinkStart("KZmenu/") + std::to_string(bar) + "-" + std::to_string(menu) + "-" +
-               std::to_string(number) + MarkerSuffix();
-    }
+    // Every item, one that starts a process on the desktop too, is chosen within the browser's
+    // context: its page comes in the same window, with that browser's records and selections.
+    const std::string link = LinkStart("KZmenu/") + std::to_string(bar) + "-" +
+                             std::to_string(menu) + "-" + std::to_string(number) + MarkerSuffix();
     page += "<BR><B>" + std::string(Space(1)) + "</B><A Href=\"" + link + "\"";
-    if (item.startsProcess) page += " Target=\"_blank\"";
     page += ">" + text;
     AppendLine(page, "</A>");
     page += Space(3);

@@ -91,13 +91,15 @@ TEST_F(MenuBarPage, OffersTheItemsThatCanBeChosenAsLinks) {
     const size_t marker = page.find("/KZmenu/1-1-1/%23%23");
     ASSERT_NE(marker, std::string::npos);
     EXPECT_NE(page.find("/KZmenu/1-1-6/%23%23"), std::string::npos);
-    for (const char* inactive : {"1-1-2", "1-1-3", "1-1-4", "1-1-5"})
+    for (const char* inactive : {"1-1-2", "1-1-3", "1-1-4"})
         EXPECT_EQ(page.find(std::string("/KZmenu/") + inactive), std::string::npos) << inactive;
     EXPECT_NE(page.find(R"(<FONT COLOR="#777777"><B>&nbsp;</B>Ghost   </FONT>)"),
               std::string::npos);
     EXPECT_NE(page.find(R"(<FONT COLOR="#777777"><B>&nbsp;</B>Off   </FONT>)"), std::string::npos);
-    // An item that starts a process opens a window of its own.
-    EXPECT_NE(page.find(R"(<A Href="/KZMETHOD/Pick" Target="_blank">Away</A>)"), std::string::npos);
+    // An item that starts a process is chosen in the same window and context as the others.
+    const size_t away = page.find("/KZmenu/1-1-5/%23%23");
+    ASSERT_NE(away, std::string::npos);
+    EXPECT_EQ(page.find("Target="), std::string::npos);
 
     // Seven menus: a row of five at 20 per cent, then one of 20 and 80.
     EXPECT_EQ(Count(page, R"(<TD NOWRAP WIDTH="20%" HEIGHT="20")"), 6u);
@@ -105,9 +107,8 @@ TEST_F(MenuBarPage, OffersTheItemsThatCanBeChosenAsLinks) {
     EXPECT_EQ(Count(page, R"(<TABLE WIDTH="100%" BORDER="0" CELLPADDING="0" CELLSPACING="1">)"),
               2u);
 
-    // The link chooses the item.
-    const size_t end = page.find('"', marker);
-    const std::string link = page.substr(marker, end - marker);
+    // The link chooses the item, within the context: the process-starting one too.
+    const std::string link = page.substr(away, page.find('"', away) - away);
     EXPECT_EQ(Get(link).body, "picked\r\n") << link;
 }
 
