@@ -3,16 +3,13 @@
 // read and move their rectangles. Each begins with an object selection (object_selection.h) and
 // changes every object that it names; without a running form they do nothing.
 #include <algorithm>
-#include <optional>
 
 #include "commands/command_handlers.h"
 #include "commands/interface/object_routines.h"
 #include "commands/interface/object_selection.h"
-#include "forms/form_object.h"
 #include "forms/runtime/form_window.h"
-#include "forms/runtime/object_tests.h"
-#include "platform/toolbox/controls.h"
 #include "platform/toolbox/drawing/text.h"
+#include "ui/toolkit/placement/objects_by_name.h"
 
 namespace kz {
 namespace {
@@ -119,13 +116,20 @@ void SetVisible(Frame frame) {
 
 // --- Rectangles, in the form's coordinates
 
+ObjectNameTest SelectionTest(const ObjectSelection& selection) {
+    const int16_t formTable = selection.window->tableNumber;
+    return [&selection, formTable](Handle object) {
+        return SelectionMatches(selection, object, formTable);
+    };
+}
+
+// With several objects, the rectangle that holds them all.
 void GetObjectRect(Frame frame) {
     const ObjectSelection selection = ReadObjectSelection(frame);
-    std::optional<Rect> found;
-    ForEachMatchingFormObject(selection, [&](Handle object, FormWindow& window) {
-        if (!found.has_value()) found = FormObjectRef(object, &window).GetRect();
-    });
-    const Rect rect = found.value_or(Rect{});
+    Rect rect;
+    if (selection.window != nullptr && selection.by != ObjectSelection::By::Nothing) {
+        rect = GetObjectsBoundsByName(*selection.window, SelectionTest(selection));
+    }
     const int first = selection.next;
     SetParamVariableLong(frame, first, rect.left);
     SetParamVariableLong(frame, first + 1, rect.top);
@@ -133,63 +137,32 @@ void GetObjectRect(Frame frame) {
     SetParamVariableLong(frame, first + 3, rect.bottom);
 }
 
-struct ObjectMove {
-    int32_t horizontal = 0;
-    int32_t vertical = 0;
-    int32_t width = 0;
-    int32_t height = 0;
-    bool absolute = false;  // the four values are the rectangle itself
-};
-
 int16_t ClampToCoordinate(int32_t value) {
     return static_cast<int16_t>(std::clamp<int32_t>(value, -32768, 32767));
 }
 
-Rect MovedRect(const Rect& rect, const ObjectMove& move) {
-    if (move.absolute) {
-        return {ClampToCoordinate(move.vertical), ClampToCoordinate(move.horizontal),
-                ClampToCoordinate(move.height), ClampToCoordinate(move.width)};
-    }
-    return {ClampToCoordinate(rect.top + move.vertical),
-            ClampToCoordinate(rect.left + move.horizontal),
-            ClampToCoordinate(rect.bottom + move.vertical + move.height),
-            ClampToCoordinate(rect.right + move.horizontal + move.width)};
-}
-
-// Gives the object its new place and takes its control along; both places are redrawn.
-void MoveFormObject(Handle object, FormWindow& window, const ObjectMove& move) {
-    FormObjectRef ref(object, &window);
-    ref.Invalidate();
-    const Rect before = ref.GetRect();
-    const Rect after = MovedRect(before, move);
-    ref.SetRect(after);
-    if (const ControlHandle control = ObjectScrollBar(object)) {
-        const Rect bounds = (*control)->bounds;
-        TbMoveControl(control, bounds.left + after.left - before.left,
-                      bounds.top + after.top - before.top);
-        TbSizeControl(control, bounds.Width() + after.Width() - before.Width(),
-                      bounds.Height() + after.Height() - before.Height());
-    }
-    ObjectOf(object).changed = 1;
-    ref.Invalidate();
-}
-
+// Horizontal and vertical, then the width and height changes when given, then the marker that
+// makes the four values the rectangle itself.
 void MoveObjects(Frame frame) {
     const ObjectSelection selection = ReadObjectSelection(frame);
     const int first = selection.next;
-    ObjectMove move{.horizontal = GetParamLong(frame, first),
-                    .vertical = GetParamLong(frame, first + 1)};
+    const int32_t horizontal = GetParamLong(frame, first);
+    const int32_t vertical = GetParamLong(frame, first + 1);
+    int32_t width = 0;
+    int32_t height = 0;
     int index = first + 2;
     if (HasParam(frame, index) && !IsOperatorParameter(frame, index)) {
-        move.width = GetParamLong(frame, index++);
+        width = GetParamLong(frame, index++);
     }
     if (HasParam(frame, index) && !IsOperatorParameter(frame, index)) {
-        move.height = GetParamLong(frame, index++);
+        height = GetParamLong(frame, index++);
     }
-    move.absolute = IsOptionMarkerParam(frame, index);
-    ForEachMatchingFormObject(selection, [&](Handle object, FormWindow& window) {
-        MoveFormObject(object, window, move);
-    });
+    const RectChange how =
+        IsOptionMarkerParam(frame, index) ? RectChange::Absolute : RectChange::Offsets;
+    if (selection.window == nullptr || selection.by == ObjectSelection::By::Nothing) return;
+    const Rect change{ClampToCoordinate(vertical), ClampToCoordinate(horizontal),
+                      ClampToCoordinate(height), ClampToCoordinate(width)};
+    MoveObjectsByName(*selection.window, SelectionTest(selection), change, how);
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {

@@ -1,13 +1,11 @@
 #include "commands/interface/object_selection.h"
 
-#include <span>
-#include <vector>
-
 #include "forms/form_object.h"
 #include "forms/form_window.h"
 #include "forms/runtime/form_window.h"
 #include "language/runtime/method_context.h"
 #include "language/text/collation.h"
+#include "ui/toolkit/placement/objects_by_name.h"
 
 namespace kz {
 
@@ -69,18 +67,11 @@ void ForEachMatchingFormObject(
     const ObjectSelection& selection,
     const std::function<void(Handle object, FormWindow& window)>& visit) {
     FormWindow* const window = selection.window;
-    if (window == nullptr || window->formObjects == nullptr ||
-        selection.by == ObjectSelection::By::Nothing)
-        return;
-    // A page's chain may run on into the page shown after it, so each stops at its own last.
-    const std::span<const FormPage> stored = FormPages(window->formObjects);
-    const std::vector<FormPage> pages(stored.begin(), stored.end());
-    for (const FormPage& page : pages) {
-        for (Handle object = page.first; object != nullptr; object = ObjectOf(object).next) {
-            if (SelectionMatches(selection, object, window->tableNumber)) visit(object, *window);
-            if (object == page.last) break;
-        }
-    }
+    if (window == nullptr || selection.by == ObjectSelection::By::Nothing) return;
+    ForEachObjectByName(
+        *window,
+        [&](Handle object) { return SelectionMatches(selection, object, window->tableNumber); },
+        [&](Handle object, bool) { visit(object, *window); });
 }
 
 }  // namespace kz

@@ -28,6 +28,7 @@
 #include "ui/toolkit/hier/hier_list.h"
 #include "ui/toolkit/hier/hier_list_events.h"
 #include "ui/toolkit/looks/look_message.h"
+#include "ui/toolkit/placement/objects_by_name.h"
 
 namespace kz {
 namespace {
@@ -497,18 +498,17 @@ Rect GetDialogVariableObjectRect(DialogContext& dialog, PStringView variable) {
 }
 
 void MoveDialogObject(DialogContext& dialog, PStringView name, const Rect& rect) {
+    const DialogEntered entered(dialog);
     PString31 objectName(name);
     bool seen = false;
     ForEachShowing(dialog, name, [&](Handle, ActiveObject& object) {
         if (!seen) objectName = object.name;
         seen = true;
     });
-    ForEachNamed(dialog, objectName, [&](Handle object) {
-        Invalidate(dialog, ObjectOf(object).rect);
-        ObjectOf(object).rect = rect;
-        ObjectOf(object).changed = 1;
-        Invalidate(dialog, rect);
-    });
+    if (dialog.formWindow == nullptr || !IsDialogName(objectName)) return;
+    MoveObjectsByName(
+        *dialog.formWindow, [&](Handle object) { return IsNamed(object, objectName); }, rect,
+        RectChange::Absolute);
 }
 
 }  // namespace kz

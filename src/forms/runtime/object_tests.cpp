@@ -23,6 +23,7 @@
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/windows.h"
 #include "ui/toolkit/form_views.h"
+#include "ui/toolkit/placement/objects_by_name.h"
 
 namespace kz {
 
@@ -216,12 +217,6 @@ bool FormObjectRef::IsSplitter(bool* vertical) const {
     return splitter;
 }
 
-bool FormObjectRef::GetValue(ValueCell& value, FormVariableFacts* facts) const {
-    value.type = ValueType::Undefined;
-    if (object_ == nullptr || ObjectOf(object_).kind != FormObjectKind::Active) return false;
-    return GetFormVariableValue(ObjectAs<ActiveObject>(object_), value, facts, ClearChangeMark::No);
-}
-
 void FormObjectRef::SetValue(OwnedValue value) const {
     if (object_ == nullptr || ObjectOf(object_).kind != FormObjectKind::Active) return;
     OwnedValue current = GetObjectVariable(object_);
@@ -234,7 +229,7 @@ void FormObjectRef::SetValue(OwnedValue value) const {
 
 double FormObjectRef::GetNumber() const {
     ValueCell value;
-    if (!GetValue(value, nullptr)) return 0;
+    if (!GetObjectVariableValueChecked(object_, value, nullptr, ClearChangeMark::No)) return 0;
     switch (value.type) {
         case ValueType::Real: return value.real;
         case ValueType::Integer: return value.integer;

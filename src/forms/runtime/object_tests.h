@@ -21,7 +21,6 @@ namespace kz {
 
 struct FieldArray;
 struct FormWindow;
-struct FormVariableFacts;
 class RecordBuffer;
 
 // True for an active object of display type 10 or 11.
@@ -87,8 +86,6 @@ public:
     // For a splitter, `vertical` tells whether it is narrower than it is high.
     bool IsSplitter(bool* vertical = nullptr) const;
 
-    // The variable of an active object; false and undefined for other kinds. See form_variables.h.
-    bool GetValue(ValueCell& value, FormVariableFacts* facts) const;
     // Converts the value into the variable's type and stores it; an interpreted structure takes
     // the value as it is when there is no conversion. The value is consumed.
     void SetValue(OwnedValue value) const;

@@ -7,11 +7,17 @@
 #include "db/files/fields.h"
 #include "forms/form_object.h"
 #include "forms/runtime/form_window.h"
+#include "forms/runtime/object_tests.h"
 #include "foundation/window/object_extras.h"
 #include "language/runtime/methods.h"
 #include "language/variables/variable_access.h"
+#include "platform/toolbox/controls.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/screen.h"
 #include "platform/toolbox/drawing/text.h"
+#include "platform/toolbox/layer.h"
 #include "platform/toolbox/memory.h"
+#include "platform/toolbox/windows.h"
 #include "support/language_fixture.h"
 #include "ui/toolkit/looks/look_colours.h"
 
@@ -202,6 +208,88 @@ TEST_F(FormObjectCommands, ObjectsMoveByOffsetsOrToARectangle) {
     EXPECT_EQ(ObjectOf(box).rect, (Rect{90, 15, 140, 225}));
     RunInForm("MoveObjects(*; \"rBox\"; 1; 2; 3; 4; *)");
     EXPECT_EQ(ObjectOf(box).rect, (Rect{2, 1, 4, 3}));
+    // Every object of the name moves, on every page, a hidden one where it would show.
+    RunInForm("SetVisible(*; \"bSaveAll\"; False)\nMoveObjects(*; \"bSave@\"; 100; 1)");
+    EXPECT_EQ(ObjectOf(save).rect, (Rect{11, 110, 31, 190}));
+    EXPECT_EQ(FormObjectRef(saveAll, window.get()).GetRect(), (Rect{11, 200, 31, 280}));
+}
+
+// A rectangle of four values: left, top, right, bottom.
+std::string Quad(int left, int top, int right, int bottom) {
+    return std::to_string(left) + "," + std::to_string(top) + "," + std::to_string(right) + "," +
+           std::to_string(bottom);
+}
+
+TEST_F(FormObjectCommands, AnObjectsRectangleHoldsEveryObjectTheSelectionNames) {
+    const struct {
+        const char* selection;
+        std::string expected;
+    } cases[] = {
+        {"*; \"bSave\"", Quad(10, 10, 90, 30)},
+        {"*; \"bSave@\"", Quad(10, 10, 180, 30)},  // both pages' buttons
+        {"*; \"@Area\"", Quad(10, 40, 200, 60)},
+        {"vName", Quad(10, 40, 200, 60)},
+        {"*; \"nothing\"", Quad(0, 0, 0, 0)},
+    };
+    for (const auto& [selection, expected] : cases) {
+        EXPECT_EQ(RunInForm(std::string("GetObjectRect(") + selection +
+                            "; l; t; r; b)\n$0 := ConvertToText(l)+\",\"+ConvertToText(t)+\",\"+"
+                            "ConvertToText(r)+\",\"+ConvertToText(b)"),
+                  expected)
+            << selection;
+    }
+}
+
+// The same form in a window on the screen, which shows page 1.
+class FormObjectCommandsOnScreen : public FormObjectCommands {
+protected:
+    FormObjectCommandsOnScreen() {
+        ResizeScreen(800, 600);
+        TbInitWindows();
+        port = TbNewCWindow(nullptr, {40, 40, 440, 540}, "", true, kDocumentWindow, kInFrontOfAll,
+                            false, 0);
+        window->window = port;
+        window->formArea = port->portRect;
+    }
+    ~FormObjectCommandsOnScreen() override {
+        SetObjectScrollBar(field, nullptr);
+        window->window = nullptr;
+        TbShutdownLayer();
+    }
+
+    void ValidateWindow() const {
+        const ScopedPort current(port);
+        TbValidRect(port->portRect);
+    }
+
+    // Whether the point of the window, in its local coordinates, waits to be drawn again.
+    bool WaitsForUpdate(Point local) const {
+        const Rect content = port->contentRegion.Bounds();
+        return port->updateRegion.Contains({local.v + content.top, local.h + content.left});
+    }
+
+    WindowPtr port = nullptr;
+};
+
+TEST_F(FormObjectCommandsOnScreen, AMoveRedrawsThePageShownAndTheScrollBarStaysBesideItsText) {
+    // The text field's scroll bar lies at its right, 15 pixels wide.
+    const ControlHandle bar =
+        TbNewControl(port, {149, 200, 171, 215}, "", true, 0, 0, 10, kScrollBar, 0);
+    SetObjectScrollBar(field, bar);
+    ValidateWindow();
+
+    RunInForm("MoveObjects(*; \"fName\"; 5; 100; 20; 30)");
+    EXPECT_EQ(ObjectOf(field).rect, (Rect{250, 15, 300, 225}));
+    EXPECT_EQ((*bar)->bounds, (Rect{249, 225, 301, 240})) << "beside the text, still 15 wide";
+    EXPECT_TRUE(WaitsForUpdate({160, 100})) << "where the field was";
+    EXPECT_TRUE(WaitsForUpdate({290, 100})) << "where it is now";
+
+    // A button of another page moves without a redraw; it is drawn when its page comes.
+    ValidateWindow();
+    RunInForm("MoveObjects(*; \"bSaveAll\"; -80; 300)");
+    EXPECT_EQ(ObjectOf(saveAll).rect, (Rect{310, 20, 330, 100}));
+    EXPECT_FALSE(WaitsForUpdate({320, 50}));
+    EXPECT_FALSE(WaitsForUpdate({20, 140}));
 }
 
 TEST_F(FormObjectCommands, WithoutAFormNothingChangesAndNothingFails) {

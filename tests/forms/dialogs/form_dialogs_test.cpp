@@ -281,6 +281,21 @@ TEST_F(FormDialogs, HidingAnObjectMovesItAwayAndShowingPutsItBack) {
     });
 }
 
+TEST_F(FormDialogs, AnObjectMovesToARectangleByItsOwnNameOrByItsVariablesName) {
+    RunInProcess([] {
+        DialogContext* dialog = Open("Ask2");
+        ASSERT_NE(dialog, nullptr);
+        const Rect place{100, 20, 122, 200};
+        MoveDialogObject(*dialog, "Ent0", place);
+        EXPECT_EQ(GetDialogVariableObjectRect(*dialog, "Ent0"), place);
+        const Rect cancel = GetDialogObjectRect(*dialog, "bCancel");
+        MoveDialogObject(*dialog, "bOK", place.Moved(0, 40));
+        EXPECT_EQ(GetDialogObjectRect(*dialog, "bOK"), place.Moved(0, 40));
+        EXPECT_EQ(GetDialogObjectRect(*dialog, "bCancel"), cancel);
+        CloseFormDialog(dialog);
+    });
+}
+
 TEST_F(FormDialogs, WithoutAUserAlertsGoToStandardErrorAndQuestionsAreRefused) {
     bool confirmed = true;
     bool sure = true;

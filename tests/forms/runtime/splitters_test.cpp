@@ -78,5 +78,69 @@ TEST_F(Splitters, ADraggedSplitterMovesItsNeighboursAndAMethodMovesItBack) {
               "|20-200 215-221=-20 240-420");
 }
 
+// A splitter moved by a method as far as it goes, with a text beyond it whose left edge follows the
+// splitter. The text can shrink to nothing, or to its scroll bar's width when it has one.
+std::string NotesForm(std::string_view name, bool scrollBar) {
+    return "name: " + std::string(name) + R"(
+objects:
+  - {separator: vSplit, rect: [10, 195, 200, 201]}
+  - {field: Notes, rect: [20, 220, 100, 400], resize: widen)" +
+           (scrollBar ? ", scroll bar: true" : "") + R"(}
+  - {button: bFar, title: Far, rect: [300, 20, 320, 80], method: far.txt}
+  - {button: bMeasure, title: Measure, rect: [300, 90, 320, 150], method: where.txt}
+  - {default button: bOK, title: OK, action: accept, rect: [300, 160, 320, 190]}
+)";
+}
+
+class SplitterLimits : public FormApplicationTest {
+protected:
+    void SetUp() override {
+        WriteApplication({{"application.yaml", R"(tables:
+  - name: Notebook
+    fields:
+      - {name: Notes, type: text}
+    forms: [forms/bare.yaml, forms/barred.yaml]
+    input form: Bare
+)"},
+                          {"forms/bare.yaml", NotesForm("Bare", false)},
+                          {"forms/barred.yaml", NotesForm("Barred", true)},
+                          {"forms/far.txt", "vSplit := 500\n"},
+                          {"forms/where.txt",
+                           "GetObjectRect(*; \"vSplit\"; $l; $t; $r; $b)\n"
+                           "vLeft := ConvertToText($l)\n"},
+                          {"methods/Bare.txt", "AddRecordThroughForm([Notebook])\n"},
+                          {"methods/Barred.txt",
+                           "InputForm([Notebook]; \"Barred\")\n"
+                           "AddRecordThroughForm([Notebook])\n"}});
+        ASSERT_EQ(CompileAndOpen(), "");
+        AttachDesktop();
+    }
+
+    // The splitter's left edge after the form's method moved it as far as it goes, in the form
+    // that the project method enters a record through.
+    static std::string FarthestSplitter(const char* method) {
+        const ProcessNumber entry = StartWindowedProcess([method] {
+            EXPECT_TRUE(RunProjectMethodByName(method));
+            ErrorVariable = 0;
+            Left = TextVariable("vLeft");
+        });
+        RunUntil([] { return FindFormWindowOf(TbFrontWindow()) != nullptr; });
+        Click(entry, {310, 50});
+        Click(entry, {310, 120});
+        Click(entry, {310, 175});
+        RunUntilEnded(entry);
+        return Left;
+    }
+
+    static inline std::string Left;
+};
+
+TEST_F(SplitterLimits, ATextWithAScrollBarOfItsOwnKeepsRoomForItBesideASplitter) {
+    // The splitter goes 180 pixels, the text's width, from 195; 15 pixels less when the text keeps
+    // room for its scroll bar.
+    EXPECT_EQ(FarthestSplitter("Bare"), "375");
+    EXPECT_EQ(FarthestSplitter("Barred"), "360");
+}
+
 }  // namespace
 }  // namespace kz::test

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <vector>
+
+#include "language/values/arrays.h"
+#include "language/values/value_cell.h"
+
 namespace kz {
 namespace {
 
@@ -112,6 +118,76 @@ TEST(TrackingThrottle, AnActionRunsAtMostOnceInTwoTicks) {
     actionsRun = 0;
     EXPECT_EQ(TbTrackControl(nullptr, {}, CountAction), kButtonPart);
     EXPECT_EQ(actionsRun, 1);
+}
+
+// An array of the kind with those elements from 1; element 0 stays empty.
+OwnedValue ArrayOfTexts(ValueType type, std::vector<std::string_view> texts) {
+    OwnedValue array;
+    EXPECT_EQ(
+        CreateArrayValue(*array, type, static_cast<int32_t>(texts.size()), ErrorReport::Quiet, 12),
+        kNoError);
+    int32_t index = 0;
+    for (const std::string_view text : texts) {
+        EXPECT_EQ(SetArrayElement(AsArray(*array), ++index, *OwnedValue::OfText(text)),
+                  ElementResult::Done);
+    }
+    return array;
+}
+
+TEST(ArrayTexts, AnElementIsFoundByTheOperatorEqualsInTextAndStringArrays) {
+    const struct {
+        std::string_view text;
+        int32_t expected;
+    } cases[] = {
+        {"Bob", 3}, {"bob", 3}, {"B@", 3}, {"Carla", 4}, {"", 2}, {"Carl", 0}, {"Ann ", 0},
+    };
+    for (const ValueType type : {ValueType::TextArray, ValueType::FixedStringArray}) {
+        const OwnedValue array = ArrayOfTexts(type, {"Ann", "", "Bob", "Carla"});
+        for (const auto& [text, expected] : cases) {
+            EXPECT_EQ(FindArrayElementByText(PString255(text), *array), expected)
+                << text << " in an array of type " << static_cast<int>(type);
+        }
+    }
+    // A text element that was never given characters is no empty text.
+    OwnedValue grown = ArrayOfTexts(ValueType::TextArray, {"Ann"});
+    ASSERT_EQ(ResizeArray(AsArray(*grown), 2), kNoError);
+    EXPECT_EQ(FindArrayElementByText(PString255(""), *grown), 0);
+    EXPECT_EQ(FindArrayElementByText(PString255("@"), *grown), 1);
+    // Only text and string arrays are searched.
+    EXPECT_EQ(FindArrayElementByText(PString255("1"), *OwnedValue::OfText("1")), 0);
+    OwnedValue numbers;
+    ASSERT_EQ(CreateArrayValue(*numbers, ValueType::LongintArray, 3), kNoError);
+    EXPECT_EQ(FindArrayElementByText(PString255("0"), *numbers), 0);
+}
+
+TEST(ArrayTexts, TheFreeTextGoesToElementZeroWhichBecomesTheSelectedOne) {
+    for (const ValueType type : {ValueType::TextArray, ValueType::FixedStringArray}) {
+        OwnedValue array = ArrayOfTexts(type, {"Ann", "Bob"});
+        AsArray(*array).data.current = 2;
+        const std::string_view typed = "typed, not listed";
+        ASSERT_EQ(SetArrayFreeText(PString255(typed), *array), kNoError);
+        EXPECT_EQ(AsArray(*array).data.current, 0);
+        const std::string_view expected =
+            type == ValueType::TextArray ? typed
+                                         : typed.substr(0, ArrayStringCapacity(AsArray(*array)));
+        if (type == ValueType::FixedStringArray) {
+            EXPECT_LT(expected.size(), typed.size()) << "cut to the string length";
+        }
+        const ValueCell element = ViewArrayElement(AsArray(*array), 0);
+        EXPECT_EQ(type == ValueType::TextArray ? element.text.View() : element.string.text.View(),
+                  expected);
+        EXPECT_EQ(FindArrayElementByText(PString255("typed@"), *array), 0) << "not an element";
+        // A shorter text after a longer one leaves nothing of the longer behind.
+        ASSERT_EQ(SetArrayFreeText(PString255("ok"), *array), kNoError);
+        const ValueCell shorter = ViewArrayElement(AsArray(*array), 0);
+        EXPECT_EQ(type == ValueType::TextArray ? shorter.text.View() : shorter.string.text.View(),
+                  "ok");
+    }
+    OwnedValue numbers;
+    ASSERT_EQ(CreateArrayValue(*numbers, ValueType::LongintArray, 2), kNoError);
+    AsArray(*numbers).data.current = 1;
+    ASSERT_EQ(SetArrayFreeText(PString255("7"), *numbers), kNoError);
+    EXPECT_EQ(AsArray(*numbers).data.current, 1) << "left alone";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "forms/runtime/layout.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "ui/toolkit/form_views.h"
+#include "ui/toolkit/placement/objects_by_name.h"
 #include "ui/toolkit/placement/splitters.h"
 
 namespace kz {
@@ -24,7 +25,8 @@ PlacedObject PlacedOf(Handle handle, const FormWindow& window) {
     PlacedObject placed{.rect = object.rect.Moved(-window.scrollH, -window.scrollV),
                         .options = object.resizeFlags,
                         .hidden = object.hidden != 0,
-                        .isLine = object.kind == FormObjectKind::Line};
+                        .isLine = object.kind == FormObjectKind::Line,
+                        .hasOwnScrollBars = IsObjectWithBars(handle)};
     if (object.kind == FormObjectKind::Active) {
         const auto& active = static_cast<const ActiveObject&>(object);
         placed.splitter = SplitterAxisOf(active.objectType, active.automaticAction, object.rect);
@@ -56,9 +58,8 @@ void MoveObjectsForSplitter(Handle splitter, FormWindow& window, int32_t distanc
     if (moved == 0) return;
     for (size_t i = 0; i < page.objects.size(); ++i) {
         if (page.objects[i].rect == before[i].rect) continue;
-        MoveFormObject(&window, page.handles[i],
-                       page.objects[i].rect.Moved(window.scrollH, window.scrollV),
-                       ObjectRedraw::Yes);
+        MoveObjectAndRefresh(window, page.handles[i],
+                             page.objects[i].rect.Moved(window.scrollH, window.scrollV), true);
     }
     SetInputScrollRanges(window);
 }
