@@ -478,8 +478,10 @@ void HandleFormMenuCommand(FormWindow& window, int32_t choice) {
     if (window.queryMode || !ValidateEntryObject(context)) return;
     const MenuItemDefinition* item = FindUserMenuItem(MenuChoice::FromPacked(choice));
     if (item == nullptr || item->Quits()) {
+        // Quit and the items the form has no method for do what they do over the background
+        // window: a quit asks the user environment to leave, whose quit then ends this form.
         window.lastMenuCommand = static_cast<uint32_t>(choice);
-        return;
+        return HandleUserMenuChoice(MenuChoice::FromPacked(choice));
     }
     if (!CurrentUserInGroup(item->accessGroup)) return ReportAccessDenied();
     const auto number = static_cast<size_t>(item->method);

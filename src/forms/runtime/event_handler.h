@@ -57,7 +57,8 @@ void ActivateFormWindow(FormWindow& window, const EventRecord& event);
 
 // A menu choice (menu in the high half, item in the low) made while the window is in front: the
 // Edit menu's commands, the item methods of the form's menu bar, and the pop-up menus of plug-in
-// areas. Yields.
+// areas. Quit, and any item without a method, take the user environment's way: a quit is asked
+// for even while this form stays open. Yields.
 void HandleFormMenuCommand(FormWindow& window, int32_t choice);
 
 // The end-of-event work asked for by `valuesChanged`: the automatic buttons are brought up to

@@ -226,9 +226,7 @@ TEST_F(DesktopWalk, FindsACustomerEntersAnInvoiceAndFindsItAfterARestart) {
         ClickIn(list, place::kLineCancel, name + "_closed");
     }
     ClickIn(list, place::kCancel, "invoice_closed");
-    // Quit is not heard while a list or a form of another process is in front.
-    Keys("Escape");
-    ShotOnceChanged("invoices_closed");
+    // With the list of invoices still in front.
     Quit();
 }
 

@@ -60,14 +60,18 @@ void FormApplicationTest::WriteApplication(const std::map<std::string, std::stri
     }
 }
 
-std::string FormApplicationTest::CompileAndOpen() {
+std::string FormApplicationTest::Compile() {
     const std::string command = "'" + (ProgramFolder() / "kzbuild").string() + "' application '" +
                                 HostPath("app") + "' '" + HostPath("App.KZB") + "' 2> '" +
                                 HostPath("messages") + "'";
     const int status = std::system(command.c_str());
     std::stringstream messages;
     messages << std::ifstream(HostPath("messages")).rdbuf();
-    if (status != 0) return "kzbuild: " + messages.str();
+    return status != 0 ? "kzbuild: " + messages.str() : "";
+}
+
+std::string FormApplicationTest::CompileAndOpen() {
+    if (std::string problem = Compile(); !problem.empty()) return problem;
     if (const std::optional<OpenProblem> problem = Open("App.KZB")) {
         return "the application did not open (" + std::to_string(static_cast<int>(*problem)) + ")";
     }

@@ -27,7 +27,9 @@ protected:
 
     // Writes the files into the folder "app", replacing what was there.
     static void WriteApplication(const std::map<std::string, std::string>& files);
-    // Compiles "app" into "App.KZB" and opens it; what went wrong, or nothing.
+    // Compiles "app" into "App.KZB"; what went wrong, or nothing.
+    static std::string Compile();
+    // Compiles it and opens it; what went wrong, or nothing.
     static std::string CompileAndOpen();
     // Ends the processes, closes the application as a quit does and opens it again.
     static std::string Restart();

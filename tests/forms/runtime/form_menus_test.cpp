@@ -1,6 +1,11 @@
 // Menu choices made while a form window is in front: the application menu is the shell's, as in
-// every other loop, and does not reach the form.
+// every other loop, and does not reach the form; Quit quits.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "editors/about_box.h"
 #include "form_application.h"
@@ -12,7 +17,9 @@
 #include "language/runtime/methods.h"
 #include "platform/toolbox/menus.h"
 #include "shell/menus/application_menu.h"
+#include "shell/startup/program.h"
 #include "support/desktop_fixture.h"
+#include "support/test_folders.h"
 
 namespace kz::test {
 namespace {
@@ -67,6 +74,73 @@ TEST_F(FormMenus, AboutChosenOverAFormOpensTheAboutBox) {
     RunUntilEnded(entry);
     EXPECT_TRUE(aboutShown);
     EXPECT_EQ(ok, "0") << "the form stays open under the About box, and is cancelled";
+}
+
+// The same notes with a menu bar whose first item opens the form in a process of its own, as the
+// items of an application usually do, run by the whole program.
+constexpr std::string_view kMenus = R"(menu bars:
+  - - title: Notes
+      items:
+        - {text: New note, method: Add, key: N, new process: true}
+        - {text: Quit, key: Q}
+)";
+
+class QuitOverAForm : public FormApplicationTest {
+protected:
+    void SetUp() override {
+        WriteApplication({{"application.yaml", std::string(kApplication) + std::string(kMenus)},
+                          {"forms/note.yaml", std::string(kNoteForm)},
+                          {"methods/Add.txt", "AddRecordThroughForm([Notes])\n"}});
+        ASSERT_EQ(Compile(), "");
+    }
+
+    // Runs the program on the application for at most half a minute; a program that does not quit
+    // by then dies of the alarm.
+    [[noreturn]] static void RunForHalfAMinute() {
+        std::string program = "KZ";
+        std::string structure = HostPath("App.KZB");
+        char* const arguments[] = {program.data(), structure.data()};
+        alarm(30);
+        std::exit(RunProgram(arguments));
+    }
+
+    static std::string DataFile() {
+        std::ifstream data(HostPath("App.KZD"), std::ios::binary);
+        return {std::istreambuf_iterator<char>(data), {}};
+    }
+};
+
+// Plays the action once the form of the menu's process is drawn in front, looking again at each
+// fetch of an event.
+void WhenTheFormIsInFront(std::function<void()> action) {
+    user::Then([action] {
+        const FormWindow* form = FindFormWindowOf(TbFrontWindow());
+        if (form == nullptr || !form->drawn) return WhenTheFormIsInFront(action);
+        action();
+    });
+}
+
+TEST_F(QuitOverAForm, TheKeyAndTheMenuItemQuitAndTheEntryIsNotSaved) {
+    const struct {
+        const char* how;
+        std::function<void()> quit;
+    } cases[] = {
+        {"Ctrl+Q", [] { user::Shortcut('Q'); }},
+        {"Notes > Quit", [] { user::ChooseFromMenuBar(1, 'Q'); }},
+    };
+    for (const auto& [how, quit] : cases) {
+        const auto enterThenQuit = [&] {
+            user::Shortcut('N');
+            WhenTheFormIsInFront([quit] {
+                user::Type("Unfinished");
+                quit();
+            });
+            RunForHalfAMinute();
+        };
+        EXPECT_EXIT(enterThenQuit(), testing::ExitedWithCode(0), "^$") << how;
+        EXPECT_EQ(DataFile().find("Unfinished"), std::string::npos)
+            << how << ": the quit cancels the entry";
+    }
 }
 
 }  // namespace
