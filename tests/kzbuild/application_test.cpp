@@ -404,6 +404,17 @@ TEST_F(Application, AMistakeStopsWithItsPlaceAndLeavesTheStructureAsItWas) {
     EXPECT_EQ(TableFields(1).Field(1).name, "X");
 }
 
+TEST_F(Application, AWindowForEachFormIsAStructureSetting) {
+    for (const bool windowPerForm : {true, false}) {
+        WriteApplication({{"application.yaml", std::string("settings: {window per form: ") +
+                                                   (windowPerForm ? "true" : "false") + "}\n"}});
+        ASSERT_EQ(Compile(HostPath("app")), "");
+        ASSERT_EQ(Open(), std::nullopt);
+        EXPECT_EQ(StructureSettings.windowPerForm, windowPerForm);
+        CloseDatabaseFiles();
+    }
+}
+
 TEST_F(Application, TheWebSettingsAreStoredAndTheWebFolderGoesBesideTheStructure) {
     WriteApplication(
         {{"application.yaml", "settings: {web address: 127.0.0.1, web folder: site}\n"},

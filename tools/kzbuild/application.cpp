@@ -155,6 +155,7 @@ void ReadSettings(const Node* source, const NamedGroups& groups, const std::stri
     header.designAccessGroup = groups.Find(source->Find("design group"));
     StructureSettings.exclusiveTransactions = source->Get("exclusive transactions", false);
     StructureSettings.sharedSemaphores = source->Get("shared semaphores", false);
+    StructureSettings.windowPerForm = source->Get("window per form", false);
 }
 
 uint16_t ReadMenuStyle(const Node* styles) {

@@ -37,6 +37,9 @@ struct StructureSettingsRecord {
     bool reducedFormFlags = false;
     // While there is no design group, only the designer has design access.
     bool designerOnlyDesignAccess = false;
+    // Each form opens in a window of its own size, and the process that a menu item starts is
+    // named, and its window titled, after the item.
+    bool windowPerForm = false;
 };
 inline StructureSettingsRecord StructureSettings;
 

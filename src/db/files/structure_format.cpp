@@ -387,6 +387,7 @@ ByteVector EncodeStructureSettings(const StructureSettingsRecord& settings) {
     bytes[3] = settings.sharedSemaphores ? 1 : 0;
     bytes[5] = settings.reducedFormFlags ? 1 : 0;
     bytes[6] = settings.designerOnlyDesignAccess ? 1 : 0;
+    bytes[7] = settings.windowPerForm ? 1 : 0;
     return bytes;
 }
 
@@ -397,6 +398,7 @@ StructureSettingsRecord DecodeStructureSettings(ByteSpan bytes) {
     settings.sharedSemaphores = bytes[3] != 0;
     settings.reducedFormFlags = bytes[5] != 0;
     settings.designerOnlyDesignAccess = bytes[6] != 0;
+    settings.windowPerForm = bytes[7] != 0;
     return settings;
 }
 

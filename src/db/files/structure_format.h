@@ -49,7 +49,7 @@
 // 'DBPR' 0, the database methods: eight i16 code ids, -1 for none.
 //
 // 'BBOX' 0, switches: byte 2 exclusive transactions, 3 shared semaphores, 5 reduced form flags,
-// 6 design access for the designer alone.
+// 6 design access for the designer alone, 7 a window for each form.
 #pragma once
 
 #include <array>

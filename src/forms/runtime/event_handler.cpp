@@ -489,7 +489,9 @@ void HandleFormMenuCommand(FormWindow& window, int32_t choice) {
     if (!CurrentUserInGroup(ProjectMethodTable[number - 1].accessGroup)) {
         return RaiseRuntimeError(kMethodAccessErrorItem, kAccessDenied);
     }
-    if (item->startsProcess) return StartMenuMethodProcess(item->method);
+    if (item->startsProcess) {
+        return StartMenuMethodProcess(item->method, MenuChoice::FromPacked(choice));
+    }
     if (window.window != nullptr) TbSelectWindow(window.window);
     const ScopedValue noted(CurrentProcess->menuChoice, choice);
     RunFormWindowEvent(window, static_cast<int16_t>(item->method), 0, kProjectMethodRow, nullptr,

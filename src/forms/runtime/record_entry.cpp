@@ -10,6 +10,7 @@
 #include "db/engine/table_state.h"
 #include "db/files/fields.h"
 #include "db/files/structure.h"
+#include "db/files/structure_file.h"
 #include "forms/form_process_state.h"
 #include "forms/process_hooks.h"
 #include "forms/runtime/browser_forms.h"
@@ -241,7 +242,7 @@ bool RunRecordEntry(FieldArray& fields, RecordPtr record, RecordNumber recordNum
     FormWindow& window = *owned;
     window.startRecordNumber = recordNumber;
     window.startTableNumber = table;
-    if (WindowPerForm && HasScreen()) {
+    if (StructureSettings.windowPerForm && HasScreen()) {
         PrepareFormWindowFrame(window, FrameKind::Record, scrollBars, 0);
     }
     window.hadTransaction = InTransaction();
@@ -291,7 +292,7 @@ void RunSelectionDisplay(TableNumber table, SelectionWindowMode mode, ListWhenOn
         window.showScrollBars = true;
         window.entryMode = modify;
         window.nestedNoScrollBars = rowScrollBars == ScrollBars::Hidden;
-        if (WindowPerForm && HasScreen()) {
+        if (StructureSettings.windowPerForm && HasScreen()) {
             PrepareFormWindowFrame(window, FrameKind::List, ScrollBars::Shown, 0);
         }
         TakeProcessWindow(window);
@@ -320,7 +321,7 @@ bool RunNamedForm(TableNumber table, PStringView formName) {
     window.entryMode = true;
     window.keepTitle = true;
     window.showScrollBars = false;
-    if (WindowPerForm && HasScreen()) {
+    if (StructureSettings.windowPerForm && HasScreen()) {
         PrepareFormWindowFrame(window, FrameKind::NamedForm, ScrollBars::Hidden, form);
     }
     window.hadTransaction = InTransaction();
@@ -407,7 +408,7 @@ void AcceptEnteredRecord(FormWindow& window) {
 
 void PrepareFormWindowFrame(FormWindow& window, FrameKind kind, ScrollBars scrollBars,
                             int16_t form) {
-    if (!WindowPerForm || !HasScreen() || ProcessWindow == nullptr) return;
+    if (!StructureSettings.windowPerForm || !HasScreen() || ProcessWindow == nullptr) return;
     const FormFrameSize size = MeasureFormFrame(window, kind, scrollBars, form);
     if (size.width <= 0 || size.height <= 0) return;
     PlaceProcessWindow(size, kind);

@@ -21,7 +21,6 @@
 namespace kz {
 
 int16_t RememberWindowPositions = 0;
-bool WindowPerForm = false;
 
 namespace {
 

@@ -25,8 +25,6 @@ enum class ScrollBars : uint8_t;
 
 // The structure's setting: windows remember their places when it is above 0.
 extern int16_t RememberWindowPositions;
-// The structure's setting: each form gets a window of its own size.
-extern bool WindowPerForm;
 
 struct WindowPosition {
     int16_t user = 0;

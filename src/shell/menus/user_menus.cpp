@@ -203,6 +203,15 @@ const MenuItemDefinition* FindUserMenuItem(MenuChoice choice) {
     return nullptr;
 }
 
+PString255 UserMenuItemText(MenuChoice choice) {
+    for (const auto& [resourceId, menu] : MenuCache) {
+        if (menu->menuId == choice.menuId && menu->handle != nullptr) {
+            return TbGetItem(menu->handle, choice.item);
+        }
+    }
+    return {};
+}
+
 void ReleaseUserMenus() {
     MenuBarUses.clear();
     for (auto& [resourceId, menu] : MenuCache) DisposeMenu(*menu);

@@ -36,6 +36,8 @@ const UserMenuBar* FindMenuBarInUse(int number);
 
 // The definition behind a choice from a menu that is in use; null for any other choice.
 const MenuItemDefinition* FindUserMenuItem(MenuChoice choice);
+// The item's text as the menu shows it, references resolved; empty for any other choice.
+PString255 UserMenuItemText(MenuChoice choice);
 
 // At quit, whoever still holds them.
 void ReleaseUserMenus();

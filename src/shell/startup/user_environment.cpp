@@ -4,6 +4,7 @@
 
 #include "db/engine/records/transactions.h"
 #include "db/files/menu_bars.h"
+#include "db/files/structure_file.h"
 #include "editors/users/access.h"
 #include "foundation/resources.h"
 #include "foundation/window/drawing.h"
@@ -104,7 +105,7 @@ void RunMenuMethodHere(int32_t method, MenuChoice choice) {
 
 void RunMenuMethod(const MenuItemDefinition& item, MenuChoice choice) {
     ErrorVariable = 0;
-    if (item.startsProcess) return StartMenuMethodProcess(item.method);
+    if (item.startsProcess) return StartMenuMethodProcess(item.method, choice);
     RunMenuMethodHere(item.method, choice);
 }
 
@@ -172,8 +173,11 @@ bool MustLeave() {
 
 }  // namespace
 
-void StartMenuMethodProcess(int32_t method) {
-    const std::string name = "ML_" + std::to_string(++MenuProcessCounter);
+void StartMenuMethodProcess(int32_t method, MenuChoice choice) {
+    const PString255 shown = UserMenuItemText(choice);
+    const std::string name = StructureSettings.windowPerForm && !shown.empty()
+                                 ? std::string(shown.View())
+                                 : "ML_" + std::to_string(++MenuProcessCounter);
     const ProcessNumber process =
         NewProcess(MethodProcessBody([method] { (void)RunTopLevelMethod(method); }), 1,
                    GetProcessStackSize(StackKind::Method), name);

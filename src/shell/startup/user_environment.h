@@ -16,8 +16,9 @@ bool UserProcessHasMenuBar();
 // Runs until the user quits, the process is asked to stop, or a forced stop is asked for. Yields.
 void UserEnvironmentLoop();
 
-// Runs a menu item's project method in a new process of its own, named after the menu counter.
-void StartMenuMethodProcess(int32_t method);
+// Runs the project method of the chosen item in a new process of its own, named after the item's
+// text when the structure gives each form a window of its own, else after the menu counter.
+void StartMenuMethodProcess(int32_t method, MenuChoice choice);
 
 // What a choice from the structure's menus or the Edit menu does. Can yield.
 void HandleUserMenuChoice(MenuChoice choice);

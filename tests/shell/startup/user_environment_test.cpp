@@ -83,5 +83,26 @@ TEST_F(UserEnvironment, AMenuMethodRunsInTheChoosingProcessOrInANewOne) {
     });
 }
 
+TEST_F(UserEnvironment, WithAWindowForEachFormAnItemsProcessIsNamedAfterIt) {
+    const int away = DefineMethod("Away", "<>where := GetCurrentProcess");
+    MenuChoice choice = ShowMenu({{.text = "New note", .startsProcess = true, .method = away}});
+    choice.item = 1;
+    RunInProcess([&] {
+        const struct {
+            bool windowPerForm;
+            const char* name;
+        } cases[] = {{true, "New note"}, {false, "ML_1"}};
+        for (const auto& [windowPerForm, name] : cases) {
+            StructureSettings.windowPerForm = windowPerForm;
+            HandleUserMenuChoice(choice);
+            const ProcessNumber started = FindProcessByName(name);
+            ASSERT_NE(started, 0) << name;
+            RunUntilEnded(started);
+            EXPECT_EQ(test::Show(GetVariableValue("where")), std::to_string(started)) << name;
+        }
+    });
+    StructureSettings = {};
+}
+
 }  // namespace
 }  // namespace kz
