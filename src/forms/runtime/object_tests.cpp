@@ -45,12 +45,6 @@ bool MaskHas(uint32_t mask, int eventCode) {
     return ((mask >> (static_cast<unsigned>(eventCode) % 32)) & 1) != 0;
 }
 
-bool IsButtonType(uint8_t type) {
-    using namespace active_type;
-    return type == kButton || type == kInvisibleButton || type == kAreaButton ||
-           type == kBevelButton || type == kPictureButton || type == kDefaultButton;
-}
-
 }  // namespace
 
 bool IsPluginAreaObject(Handle object) {
@@ -204,17 +198,6 @@ bool FormObjectRef::IsInListDetail(bool useTopEdge, bool belowDetailAnswer) cons
     if (window_->listFooterTop >= edge) return false;
     if (window_->listFooterBottom < edge) return belowDetailAnswer;
     return true;
-}
-
-bool FormObjectRef::IsSplitter(bool* vertical) const {
-    if (object_ == nullptr || ObjectOf(object_).kind != FormObjectKind::Active) return false;
-    const auto& active = ObjectAs<ActiveObject>(object_);
-    const bool splitter =
-        active.objectType == active_type::kSeparatorLine ||
-        (IsButtonType(active.objectType) &&
-         active.automaticAction == static_cast<uint8_t>(AutomaticAction::Splitter));
-    if (splitter && vertical != nullptr) *vertical = active.rect.Width() < active.rect.Height();
-    return splitter;
 }
 
 void FormObjectRef::SetValue(OwnedValue value) const {

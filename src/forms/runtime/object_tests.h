@@ -1,8 +1,8 @@
 // Small questions that every part of the form runtime asks about form objects: which kind an
-// object is, whether it receives a form event, whether it is a plug-in area or a splitter, where
-// it lies in its window, and how to read and write the variable it shows. Beside them, two lists
-// that a form window keeps: the native controls of each page, shown and withdrawn as the page
-// changes, and the splitter moves that wait for the end of the current event.
+// object is, whether it receives a form event, whether it is a plug-in area, where it lies in its
+// window, and how to read and write the variable it shows. Beside them, two lists that a form
+// window keeps: the native controls of each page, shown and withdrawn as the page changes, and the
+// splitter moves that wait for the end of the current event.
 //
 // Every test answers false, null or 0 for a null object handle. Nothing here yields, except
 // SendPluginAreaEvent, which runs the package's code.
@@ -83,8 +83,6 @@ public:
 
     bool IsInListHeader(bool useTopEdge) const;
     bool IsInListDetail(bool useTopEdge, bool belowDetailAnswer) const;
-    // For a splitter, `vertical` tells whether it is narrower than it is high.
-    bool IsSplitter(bool* vertical = nullptr) const;
 
     // Converts the value into the variable's type and stores it; an interpreted structure takes
     // the value as it is when there is no conversion. The value is consumed.

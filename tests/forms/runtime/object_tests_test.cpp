@@ -10,6 +10,7 @@
 #include "platform/toolbox/controls.h"
 #include "platform/toolbox/windows.h"
 #include "support/language_fixture.h"
+#include "ui/toolkit/placement/objects_by_name.h"
 
 namespace kz {
 namespace {
@@ -115,7 +116,7 @@ TEST_F(ObjectTests, SplittersAndPluginAreas) {
     for (const auto& c : cases) {
         const Handle object = Active(c.type, c.subtype, {0, 0, 4, 100});
         bool vertical = true;
-        EXPECT_EQ(FormObjectRef(object, nullptr).IsSplitter(&vertical), c.splitter) << +c.type;
+        EXPECT_EQ(IsSplitterObject(object, &vertical), c.splitter) << +c.type;
         if (c.splitter) {
             EXPECT_FALSE(vertical) << +c.type;  // wider than high
         }

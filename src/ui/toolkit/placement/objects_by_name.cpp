@@ -11,6 +11,7 @@
 #include "forms/runtime/object_tests.h"
 #include "platform/toolbox/controls.h"
 #include "shell/processes/process_record.h"
+#include "ui/toolkit/placement/splitters.h"
 #include "ui/toolkit/services/small_services.h"
 
 namespace kz {
@@ -97,6 +98,16 @@ Rect GetObjectsBoundsByName(FormWindow& window, const ObjectNameTest& matches) {
 void RefreshObjectArea(FormWindow& window, Handle object) {
     if (CurrentProcess != nullptr && CurrentProcess->isWebProcess) return;
     FormObjectRef(object, &window).Invalidate();
+}
+
+bool IsSplitterObject(Handle object, bool* vertical) {
+    if (object == nullptr || ObjectOf(object).kind != FormObjectKind::Active) return false;
+    const ActiveObject& active = ObjectAs<ActiveObject>(object);
+    const SplitterAxis axis =
+        SplitterAxisOf(active.objectType, active.automaticAction, active.rect);
+    if (axis == SplitterAxis::None) return false;
+    if (vertical != nullptr) *vertical = axis == SplitterAxis::Vertical;
+    return true;
 }
 
 bool IsObjectWithBars(Handle object) {

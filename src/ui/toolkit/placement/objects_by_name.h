@@ -53,6 +53,10 @@ Rect GetObjectsBoundsByName(FormWindow& window, const ObjectNameTest& matches);
 // in a process that serves a browser, which draws nothing on screen, or for a window without one.
 void RefreshObjectArea(FormWindow& window, Handle object);
 
+// True for a splitter: an active object whose button type acts as one, or a separator line. It is
+// vertical, dividing left from right, when it is taller than wide.
+bool IsSplitterObject(Handle object, bool* vertical = nullptr);
+
 // True for an object with a scroll bar of its own (a text field or variable area that scrolls, a
 // scrollable area, a hierarchical list), which needs room for it beside its rectangle. Plug-in
 // areas draw their own and answer false.
