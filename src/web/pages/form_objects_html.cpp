@@ -9,6 +9,7 @@
 #include "forms/drawing/active_objects.h"
 #include "forms/drawing/field_values.h"
 #include "forms/drawing/object_values.h"
+#include "forms/drawing/static_objects.h"
 #include "forms/form_object.h"
 #include "forms/runtime/form_window.h"
 #include "forms/runtime/object_tests.h"
@@ -472,6 +473,29 @@ bool IsDisplayOnly(const ObjectPage& page, Handle object) {
     if (page.cell == PageCell::ListCell) return true;
     // The test that a post is checked against: what shows as text can never be written back.
     return IsOfferedForEntry(page.window, object) == OfferedInput::None;
+}
+
+std::string_view TextAlignWord(const ObjectPage& page, Handle object) {
+    TextJustification justification = TextJustification::System;
+    switch (ObjectOf(object).kind) {
+        case FormObjectKind::Field: {
+            if (!IsDisplayOnly(page, object)) return {};
+            const ShownField shown = FindShownField(page, object);
+            if (shown.descriptor == nullptr) return {};
+            justification =
+                FieldJustification(ObjectAs<FieldObject>(object), shown.descriptor->type);
+            break;
+        }
+        case FormObjectKind::Text:
+            justification = JustificationOfAlignment(ObjectAs<TextObject>(object).alignment);
+            break;
+        default: return {};
+    }
+    switch (justification) {
+        case TextJustification::Right: return "RIGHT";
+        case TextJustification::Centre: return "CENTER";
+        default: return {};
+    }
 }
 
 void WriteAlignAttribute(std::string& out, const ObjectPage& page, const Rect& row, Handle object) {

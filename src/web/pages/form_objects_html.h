@@ -43,6 +43,11 @@ Handle FindBackgroundPicture(Handle chain);
 // Every object of a list, and every object that a post could not change (IsOfferedForEntry).
 bool IsDisplayOnly(const ObjectPage& page, Handle object);
 
+// How a shown text lines up in the width of its object, as a cell's ALIGN word: "RIGHT",
+// "CENTER", or empty for the left. Fields that take input, and objects that show no text, have
+// none.
+std::string_view TextAlignWord(const ObjectPage& page, Handle object);
+
 // Appends the object's HTML; false when it wrote nothing. `row` is the rectangle of the row of
 // objects that it joins, for its alignment.
 bool RenderFormObject(std::string& out, const ObjectPage& page, const Rect& row, Handle object);

@@ -172,7 +172,10 @@ struct GridCell {
     std::string html;
     Rect rect{};  // snapped; empty while the cell holds nothing
     bool filled = false;
+    std::string_view align;  // of the text it begins with
 };
+
+enum class GridWidth : bool { OfTheObjects, Fixed };
 
 struct RowSpan {
     int firstRow = 0;
@@ -181,9 +184,11 @@ struct RowSpan {
     int lastColumn = 0;
 };
 
-// The objects in a table of 5-pixel cells, each in the cell of its snapped top-left corner.
+// The objects in a table of 5-pixel cells, each in the cell of its snapped top-left corner. A
+// fixed width makes the cells exactly 5 pixels wide whatever they hold, so that grids of that width
+// placed one under the other line up.
 void WriteGrid(std::string& page, const ObjectPage& objects, Handle background, int bottom,
-               int right) {
+               int right, GridWidth width) {
     const int rows = bottom / kCell + 1;
     const int columns = right / kCell + 1;
     std::vector<GridCell> cells(static_cast<size_t>(rows) * static_cast<size_t>(columns));
@@ -201,12 +206,19 @@ void WriteGrid(std::string& page, const ObjectPage& objects, Handle background, 
         GridCell& cell = at(std::clamp(snapped.top / kCell, 0, rows - 1),
                             std::clamp(snapped.left / kCell, 0, columns - 1));
         if (!RenderFormObject(cell.html, objects, rect, object)) continue;
+        if (!cell.filled) cell.align = TextAlignWord(objects, object);
         cell.rect = cell.filled ? Union(cell.rect, snapped) : snapped;
         cell.filled = true;
     }
 
     page += "<TABLE BORDER=" + Quoted("0") + " CELLPADDING=" + Quoted("0") +
-            " CELLSPACING=" + Quoted("0") + " WIDTH=" + Quoted(std::to_string(right));
+            " CELLSPACING=" + Quoted("0");
+    if (width == GridWidth::Fixed) {
+        page += " WIDTH=" + Quoted(std::to_string(columns * kCell)) +
+                " STYLE=" + Quoted("table-layout: fixed");
+    } else {
+        page += " WIDTH=" + Quoted(std::to_string(right));
+    }
     AppendLine(page, ">");
     std::vector<RowSpan> spans;
     const auto covered = [&](int row, int column) {
@@ -245,6 +257,7 @@ void WriteGrid(std::string& page, const ObjectPage& objects, Handle background, 
                 }
                 rowSpan = std::min(rowSpan, rows - row);
                 page += "<TD VALIGN=" + Quoted("TOP");
+                if (!cell.align.empty()) page += " ALIGN=" + Quoted(cell.align);
             } else {
                 page += "<TD HEIGHT=" + Quoted("5");
             }
@@ -256,6 +269,7 @@ void WriteGrid(std::string& page, const ObjectPage& objects, Handle background, 
             page += ">";
             page += std::exchange(cell.html, {});
             cell.filled = false;
+            cell.align = {};
             AppendLine(page, "</TD>");
             column += columnSpan;
         }
@@ -390,7 +404,12 @@ bool ChainIsStatic(const FormWindow& window, Handle chain) {
     return true;
 }
 
-ResultCode RenderFormPage32(PageExtent extent, PageCell cell, Handle chain, std::string& buffer) {
+namespace {
+
+// The page or part in a grid table, or one object after the other for plain browsers and a single
+// object. A list cell of a given width is always a grid of that width.
+ResultCode RenderGrid(PageExtent extent, PageCell cell, Handle chain, std::string& buffer,
+                      int fixedWidth) {
     PageSource source;
     if (const ResultCode found = FindPageSource(chain, source); found != 0) return found;
     const ObjectPage objects = PageOf(source, cell, CurrentWeb().browserLevel);
@@ -407,12 +426,25 @@ ResultCode RenderFormPage32(PageExtent extent, PageCell cell, Handle chain, std:
         bottom = std::max<int>(bottom, ObjectOf(object).rect.bottom);
         right = std::max<int>(right, ObjectOf(object).rect.right);
     }
-    if (objects.browserLevel == browser_level::kPlain || count < 2)
+    if (objects.browserLevel == browser_level::kPlain || (count < 2 && fixedWidth <= 0))
         WriteSequentially(page, extent, objects, source.background);
+    else if (fixedWidth > 0)
+        WriteGrid(page, objects, source.background, bottom, fixedWidth, GridWidth::Fixed);
     else
-        WriteGrid(page, objects, source.background, bottom, right);
+        WriteGrid(page, objects, source.background, bottom, right, GridWidth::OfTheObjects);
     WritePageEnd(page, extent, formOpened, buffer);
     return 0;
+}
+
+}  // namespace
+
+ResultCode RenderFormPage32(PageExtent extent, PageCell cell, Handle chain, std::string& buffer) {
+    return RenderGrid(extent, cell, chain, buffer, 0);
+}
+
+ResultCode RenderListCell(Handle chain, int width, std::string& buffer) {
+    if (RunningFormWindow() == nullptr) return kNoFormInContext;
+    return RenderGrid(PageExtent::Partial, PageCell::ListCell, chain, buffer, std::max(width, 1));
 }
 
 ResultCode RenderFormPage40(PageExtent extent, PageCell cell, Handle chain, std::string& buffer) {

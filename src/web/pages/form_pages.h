@@ -44,6 +44,10 @@ enum class PageCell : uint8_t { Form, ListCell };
 [[nodiscard]] ResultCode RenderFormPage40(PageExtent extent, PageCell cell, Handle chain,
                                           std::string& buffer);
 
+// One cell of a record-list page made of `chain`, its objects placed in a grid of exactly `width`
+// pixels, so that the cells of one column line up whatever they hold. Fails as RenderFormPage.
+[[nodiscard]] ResultCode RenderListCell(Handle chain, int width, std::string& buffer);
+
 // The URL of the chain's background picture (a picture at the form's corner, tiled), or none.
 std::optional<std::string> BackgroundUrl(Handle chain);
 // True when no object of the chain takes input, so that a part of a page needs no FORM.

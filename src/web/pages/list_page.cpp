@@ -156,13 +156,24 @@ const FormListEntry* OutputFormOf(const FormWindow& window) {
     return forms.Find(chosen != 0 ? chosen : forms.defaultOutputForm);
 }
 
-// Writes `chain` as a part of a page, when it has objects.
-void WriteCell(std::string& page, Handle chain, std::string_view open, std::string_view close) {
+// Writes the header or footer area as a part of a page, when it has objects.
+void WriteArea(std::string& page, Handle chain) {
     if (chain == nullptr) return;
-    if (!open.empty()) AppendLine(page, open);
+    std::string area;
+    if (RenderFormPage(PageExtent::Partial, PageCell::ListCell, chain, area) == 0) page += area;
+}
+
+// Writes the column's cell, its objects as wide as the column. A column without objects still has
+// its cell, empty, so that the cells after it stay under their titles.
+void WriteCell(std::string& page, const ListColumns& columns, size_t column, std::string_view open,
+               std::string_view close) {
+    AppendLine(page, open);
+    const Rect& rect = columns.columns[column];
     std::string cell;
-    if (RenderFormPage(PageExtent::Partial, PageCell::ListCell, chain, cell) == 0) page += cell;
-    if (!close.empty()) AppendLine(page, close);
+    if (columns.chains[column] != nullptr &&
+        RenderListCell(columns.chains[column], rect.right - rect.left, cell) == 0)
+        page += cell;
+    AppendLine(page, close);
 }
 
 std::string RowPictureTag(const WebConnection& web) {
@@ -309,6 +320,14 @@ ListColumns BuildListColumns(Handle chain, const FormMarkers& markers, ListColum
                          static_cast<int16_t>(std::max(right, 1))});
     SplitColumns(rows, lines);
     SplitColumns(headers, lines);
+    // A form that draws no columns above its header line titles the row columns from above them:
+    // each title stands in the header cell of the column under it.
+    if (headers.columns.size() == 2 && headerLine > 0) {
+        for (size_t i = 2; i < rows.columns.size(); ++i) {
+            const Rect& column = rows.columns[i];
+            AddColumn(headers, {0, column.left, static_cast<int16_t>(headerLine), column.right});
+        }
+    }
     SortColumns(rows);
     SortColumns(headers);
 
@@ -396,7 +415,7 @@ ResultCode RenderListPage(PageExtent extent, const ListColumns* rows, const List
     if (IsTableNumber(table)) RunListHeaderDisplayEvents(table);
 
     if (extent == PageExtent::Full) {
-        WriteCell(page, headers->chains[0], "", "");
+        WriteArea(page, headers->chains[0]);
         AppendLine(page, "<BR><BR>");
         AppendLine(page, "");
     }
@@ -407,7 +426,7 @@ ResultCode RenderListPage(PageExtent extent, const ListColumns* rows, const List
         AppendLine(page, "<TH>");
         AppendLine(page, "</TH>");
         for (size_t i = 2; i < headers->chains.size(); ++i)
-            WriteCell(page, headers->chains[i], "<TH>", "</TH>");
+            WriteCell(page, *headers, i, "<TH>", "</TH>");
         AppendLine(page, "</TR>");
     }
     const std::string rowPicture = RowPictureTag(web);
@@ -420,8 +439,7 @@ ResultCode RenderListPage(PageExtent extent, const ListColumns* rows, const List
                 rowPicture;
         AppendLine(page, "></A>");
         AppendLine(page, "</TD>");
-        for (size_t i = 2; i < rows->chains.size(); ++i)
-            WriteCell(page, rows->chains[i], "<TD>", "</TD>");
+        for (size_t i = 2; i < rows->chains.size(); ++i) WriteCell(page, *rows, i, "<TD>", "</TD>");
         AppendLine(page, "</TR>");
         EndListRowRecord(table);
     }
@@ -432,7 +450,7 @@ ResultCode RenderListPage(PageExtent extent, const ListColumns* rows, const List
     AppendLine(page, "");
     AppendLine(page, "");
     if (extent == PageExtent::Full) {
-        WriteCell(page, rows->chains[1], "", "");
+        WriteArea(page, rows->chains[1]);
         AppendLine(page, "</BODY>");
         AppendLine(page, "</HTML>");
         WriteHtmlReplyHeader(buffer, static_cast<int64_t>(page.size()));

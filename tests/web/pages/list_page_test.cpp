@@ -135,6 +135,18 @@ TEST_F(ListPage, SplitsTheFormIntoColumnsAndAddsAButtonToAFooterWithout) {
     EXPECT_NE(page.find(R"(<FORM Method="POST" Action="/KZdataentry/1/)"), std::string::npos);
 }
 
+// Each cell is a grid as wide as its column whatever it holds, so that the titles and the values
+// of a column line up; a number stands at the right of its field, as on screen.
+TEST_F(ListPage, TheCellsOfAColumnAreAsWideAsItAndNumbersStandRight) {
+    const std::string page = Render(0);
+    // Both columns are 150 pixels: 31 cells of 5, in the header and in each of the 20 rows.
+    EXPECT_EQ(Count(page, "STYLE=\"table-layout: fixed\""), 2u * 21) << page;
+    EXPECT_EQ(Count(page, "WIDTH=\"155\" STYLE=\"table-layout: fixed\""), 2u * 21);
+    EXPECT_EQ(Count(page, "ALIGN=\"RIGHT\""), 20u);
+    EXPECT_NE(page.find("ALIGN=\"RIGHT\" COLSPAN=\"18\" ROWSPAN=\"4\">19"), std::string::npos)
+        << page;
+}
+
 TEST_F(ListPage, ColumnsComeFromTheRectanglesOrElseTheWholeDetailBand) {
     RunInProcess([&] {
         ProcessSwitcher borrowed(list_);
@@ -156,7 +168,7 @@ TEST_F(ListPage, ColumnsComeFromTheRectanglesOrElseTheWholeDetailBand) {
         DisposeListColumns(headers);
 
         // Without its box the detail band is one column, which the line splits; the header has
-        // none.
+        // none of its own, so it takes the row's: each title stands over its field.
         Handle box = window.pageObjects;
         while (box != nullptr && ObjectOf(box).kind != FormObjectKind::Rect)
             box = ObjectOf(box).next;
@@ -167,9 +179,15 @@ TEST_F(ListPage, ColumnsComeFromTheRectanglesOrElseTheWholeDetailBand) {
         ASSERT_EQ(rows.columns.size(), 4u);
         EXPECT_EQ(rows.columns[2].top, 30);
         EXPECT_EQ(rows.columns[2].bottom, 60);
-        EXPECT_EQ(headers.columns.size(), 2u);
-        EXPECT_NE(headers.chains[0], nullptr);  // the titles stay in the header area
+        ASSERT_EQ(headers.columns.size(), 4u);
+        EXPECT_EQ(headers.chains[0], nullptr);
         for (size_t column = 2; column < 4; ++column) {
+            EXPECT_EQ(headers.columns[column].left, rows.columns[column].left);
+            EXPECT_EQ(headers.columns[column].right, rows.columns[column].right);
+            EXPECT_EQ(headers.columns[column].top, 0);
+            EXPECT_EQ(headers.columns[column].bottom, 30);
+            ASSERT_NE(headers.chains[column], nullptr);
+            EXPECT_EQ(ObjectOf(headers.chains[column]).kind, FormObjectKind::Text);
             ASSERT_NE(rows.chains[column], nullptr);
             EXPECT_EQ(ObjectOf(rows.chains[column]).kind, FormObjectKind::Field);
             EXPECT_EQ(ObjectOf(rows.chains[column]).next, nullptr);
