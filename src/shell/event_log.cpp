@@ -1,10 +1,12 @@
 #include "shell/event_log.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "foundation/resources.h"
 #include "platform/win32/folders.h"
 #include "platform/win32/registry.h"
 #include "platform/win32/system.h"
@@ -16,6 +18,10 @@ namespace {
 constexpr std::string_view kApplicationLogKey =
     "SYSTEM\\CurrentControlSet\\Services\\EventLog\\Application";
 constexpr uint32_t kAllEventTypes = 7;
+
+// The texts of the events, item by the low word of their code. The message library that the
+// source registers does not exist on this system, so the program's own resources carry them.
+constexpr int16_t kEventMessages = 176;
 
 class EventLogWriter {
 public:
@@ -67,13 +73,20 @@ std::string ArgumentText(const LogArgument& argument) {
     return PStrToWinCStr(std::get<PStringView>(argument));
 }
 
+// Empty when the program's resources have no text for the event.
+std::string MessageOf(uint32_t event) {
+    const uint32_t item = event & 0xFFFF;
+    if (item == 0 || item > INT16_MAX) return {};
+    return PStrToWinCStr(GetIndStringCached(kEventMessages, static_cast<int16_t>(item)));
+}
+
 void EventLogWriter::Report(win32::EventType type, uint32_t event,
                             std::initializer_list<LogArgument> arguments) {
     if (!source_) return;
     std::vector<std::string> strings;
     strings.reserve(arguments.size());
     for (const LogArgument& argument : arguments) strings.push_back(ArgumentText(argument));
-    win32::ReportEventA(*source_, type, event, strings);
+    win32::ReportEventA(*source_, type, event, strings, MessageOf(event));
 }
 
 win32::EventType TypeOf(LogEvent event) {

@@ -65,10 +65,13 @@ run_once() {
   local status=0
   wait "$pid" || status=$?
   ((status == 0)) || fail "$name: SIGTERM ended the program with status $status"
-  # The event log's notes of normal work (the web server started and stopped) are no complaint.
-  local complaints
-  complaints=$(grep -Ev '^[0-9-]+ [0-9:]+ [^:]+: (success|information) 0x[0-9A-F]{8}(: |$)' \
-    "$output/$name.stderr" || true)
+  # The event log's notes of normal work (the web server started and stopped) are no complaint;
+  # its warnings and errors are, and so is anything else.
+  local complaints entry='^[0-9-]+ [0-9:]+ [^:]+: '
+  complaints=$({
+    grep -Ev "$entry" "$output/$name.stderr"
+    grep -E "$entry(warning|error)( 0x|: )" "$output/$name.stderr"
+  } || true)
   [[ -z $complaints ]] || fail "$name: the program complained: $complaints"
   local written
   written=$(find "$(dirname "$program")" -mindepth 1 -maxdepth 1 -newer "$started")

@@ -52,8 +52,12 @@ stop() {
   kill -TERM "$pid"
   wait "$pid" || fail "$1: the program did not exit with 0 on SIGTERM: $(cat "$output/$1.stderr")"
   pid=
-  ! grep -v ' KZ: success 0x0000000[34]: orders.KZB$' "$output/$1.stderr" ||
+  ! grep -Ev ' KZ: The web server has (started|stopped) for orders\.KZB\.$' "$output/$1.stderr" ||
     fail "$1: the program complained"
+  for event in started stopped; do
+    grep -q " KZ: The web server has $event for orders\.KZB\.$" "$output/$1.stderr" ||
+      fail "$1: the log does not say that the web server $event: $(cat "$output/$1.stderr")"
+  done
 }
 
 # get PATH: the page, which must be there.

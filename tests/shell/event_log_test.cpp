@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win32/registry.h"
+#include "support/program_resources.h"
 
 namespace kz::test {
 namespace {
@@ -14,7 +15,8 @@ std::string Reported(LogEvent event, std::initializer_list<LogArgument> argument
     return testing::internal::GetCapturedStderr();
 }
 
-TEST(EventLog, EventsAreReportedWithTheirTypeAndTypedArguments) {
+TEST(EventLog, EventsAreReportedInTheProgramsWordsWithTheirArguments) {
+    UseProgramResources();
     StartEventLog("KZ Server", "Messages.DLL");
     const struct {
         LogEvent event;
@@ -24,17 +26,27 @@ TEST(EventLog, EventsAreReportedWithTheirTypeAndTypedArguments) {
         {LogEvent::MethodError,
          {PStringView("Disk \x8A"
                       "a")},
-         "error 0xC0000007: Disk \xC3\xA4"
-         "a"},
-        {LogEvent::TransactionProblem, {12}, "warning 0x80000001: 12"},
+         "KZ Server: error: Disk \xC3\xA4"
+         "a\n"},
+        {LogEvent::MethodWarning, {PStringView("low")}, "KZ Server: warning: low\n"},
+        {LogEvent::MethodInformation, {PStringView("50% done")}, "KZ Server: 50% done\n"},
         // Numbers of any size stay numbers.
-        {LogEvent::TransactionProblem, {70000}, "warning 0x80000001: 70000"},
-        {LogEvent::MethodInformation, {PStringView("one"), 2}, "information 0x40000008: one; 2"},
-        {LogEvent::DatabaseOpened, {PStringView("Orders")}, "success 0x00000002: Orders"},
+        {LogEvent::TransactionProblem,
+         {70000},
+         "KZ Server: warning: A transaction of process 70000 could not be completed.\n"},
+        {LogEvent::DatabaseOpened,
+         {PStringView("Orders")},
+         "KZ Server: The database Orders is open.\n"},
+        {LogEvent::WebServerStarted,
+         {PStringView("orders.KZB")},
+         "KZ Server: The web server has started for orders.KZB.\n"},
+        {LogEvent::WebServerStopped,
+         {PStringView("orders.KZB")},
+         "KZ Server: The web server has stopped for orders.KZB.\n"},
     };
     for (const auto& [event, arguments, expected] : cases) {
         const std::string line = Reported(event, arguments);
-        EXPECT_NE(line.find(std::string("KZ Server: ") + expected), std::string::npos) << line;
+        EXPECT_TRUE(line.ends_with(expected)) << line;
     }
 
     const auto key = win32::RegOpenKeyExA(

@@ -11,6 +11,8 @@
 namespace kz::win32 {
 namespace {
 
+using namespace std::string_literals;
+
 const char* NameOf(EventType type) {
     switch (type) {
         case EventType::Success: return "success";
@@ -24,6 +26,26 @@ template <typename... Numbers>
 std::string Formatted(const char* format, Numbers... numbers) {
     char text[64];
     std::snprintf(text, sizeof text, format, numbers...);
+    return text;
+}
+
+// "%1" to "%9" become the strings of those numbers (nothing when there is no such string) and "%%"
+// a percent sign, as a message file's texts are filled in.
+std::string WithInserts(std::string_view message, std::span<const std::string> strings) {
+    std::string text;
+    for (size_t at = 0; at < message.size(); ++at) {
+        const char next = at + 1 < message.size() ? message[at + 1] : '\0';
+        if (message[at] != '%' || !(next == '%' || (next >= '1' && next <= '9'))) {
+            text += message[at];
+            continue;
+        }
+        ++at;
+        if (next == '%') {
+            text += '%';
+        } else if (const size_t index = static_cast<size_t>(next - '1'); index < strings.size()) {
+            text += strings[index];
+        }
+    }
     return text;
 }
 
@@ -87,12 +109,20 @@ EventSource RegisterEventSourceA(std::string_view name) {
 }
 
 void ReportEventA(const EventSource& source, EventType type, uint32_t eventId,
-                  std::span<const std::string> strings) {
+                  std::span<const std::string> strings, std::string_view message) {
     const CalendarTime now = GetLocalTime().calendar;
     std::string line = Formatted("%04d-%02d-%02d %02d:%02d:%02d ", now.year, now.month, now.day,
                                  now.hour, now.minute, now.second);
-    line += source.name + ": " + NameOf(type) + Formatted(" 0x%08X", eventId);
-    for (const std::string& text : strings) line += (&text == strings.data() ? ": " : "; ") + text;
+    line += source.name + ": ";
+    if (message.empty()) {
+        line += NameOf(type) + Formatted(" 0x%08X", eventId);
+        for (const std::string& text : strings) {
+            line += (&text == strings.data() ? ": " : "; ") + text;
+        }
+    } else {
+        if (type == EventType::Warning || type == EventType::Error) line += NameOf(type) + ": "s;
+        line += WithInserts(message, strings);
+    }
     host::WriteDiagnostic(ToHostText(line));
 }
 

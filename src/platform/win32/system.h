@@ -54,8 +54,12 @@ struct EventSource {
     std::string name;
 };
 EventSource RegisterEventSourceA(std::string_view name);
-// The log is standard error: "2001-09-09 01:46:40 KZ: warning 0x80000001: first; second".
+// The log is standard error, one line to an event. `message` is the event's text from the
+// source's message file, in which %1 to %9 stand for the strings:
+//   "2001-09-09 01:46:40 KZ: warning: Process 12 could not finish its transaction."
+// Success and information carry no severity word. Without a text the line gives the code and the
+// strings: "2001-09-09 01:46:40 KZ: warning 0x80000001: first; second".
 void ReportEventA(const EventSource& source, EventType type, uint32_t eventId,
-                  std::span<const std::string> strings);
+                  std::span<const std::string> strings, std::string_view message = {});
 
 }  // namespace kz::win32

@@ -222,5 +222,28 @@ TEST(EventLog, WritesOneLineToAnEvent) {
               "2001-09-09 01:46:40 KZ: warning 0x80000001: café; two lines\n");
 }
 
+TEST(EventLog, FillsTheEventsTextWithItsStrings) {
+    const test::FakeClock clock;
+    const std::string strings[] = {"12", "orders"};
+    const struct {
+        EventType type;
+        const char* message;
+        const char* expected;
+    } cases[] = {
+        {EventType::Success, "Process %1 of %2.", "KZ: Process 12 of orders."},
+        {EventType::Information, "%2 then %1", "KZ: orders then 12"},
+        {EventType::Warning, "%1%% done", "KZ: warning: 12% done"},
+        // A number without its string gives nothing, and a lone percent sign stays.
+        {EventType::Error, "%3 at 100% %", "KZ: error:  at 100% %"},
+    };
+    for (const auto& [type, message, expected] : cases) {
+        testing::internal::CaptureStderr();
+        ReportEventA(RegisterEventSourceA("KZ"), type, 3, strings, message);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  std::string("2001-09-09 01:46:40 ") + expected + "\n")
+            << message;
+    }
+}
+
 }  // namespace
 }  // namespace kz::win32
