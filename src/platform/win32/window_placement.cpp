@@ -109,7 +109,7 @@ Rect GetDesktopRect() {
 
 Rect GetFramePlacement() {
     const Window* frame = GetForegroundWindow();
-    if (frame == nullptr) return {};
+    if (frame == nullptr || !host::HasDisplay()) return {};
     return RectAt(host::DisplayPlace().value_or(FramePlace(frame)), SizeOf(ScreenSurface().bounds));
 }
 

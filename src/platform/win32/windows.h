@@ -81,7 +81,8 @@ Point ScreenToClient(Window* window, Point point);
 // the panels and task bars end.
 Rect GetDesktopRect();
 // The frame on the host's screen, as GetDesktopRect measures; the layer's own coordinates start
-// at the frame's corner, so this is the one rectangle that says where the frame is.
+// at the frame's corner, so this is the one rectangle that says where the frame is. Empty without
+// a display: a frame drawn only in memory is on no screen.
 Rect GetFramePlacement();
 
 // WindowPosition flags.

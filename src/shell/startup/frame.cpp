@@ -159,9 +159,12 @@ void SetDrawingFlags(uint32_t mask, uint32_t value) {
     TbSetLayerFlags(mask, value);
 }
 
+// A run without a display keeps the place of the last run that had one: its frame, sized to an
+// in-memory screen, was never where the user could see it.
 void SaveFrameRect() {
     if (!win32::IsWindow(FrameWindow)) return;
     const Rect frame = win32::GetFramePlacement();
+    if (frame.IsEmpty()) return;
     const std::string text = std::to_string(frame.left) + ' ' + std::to_string(frame.top) + ' ' +
                              std::to_string(frame.right) + ' ' + std::to_string(frame.bottom);
     // The place is a convenience: a settings folder that cannot be written loses only that.

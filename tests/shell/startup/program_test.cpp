@@ -151,13 +151,13 @@ TEST(ProgramDeathTest, QuitsNormallyWhenTheFrameIsClosed) {
         AwaitEvents();
     };
     EXPECT_EXIT(RunAndExit({"KZ"}, closeThenWait), ExitedWithCode(0), "waiting for events");
-    // The frame's place is kept for the next run.
-    EXPECT_EQ(win32::GetProfileString("KZ", "MDI", ""), "0 0 1024 768");
-
-    // A place that lies on the desktop is where the next run opens, and it is kept again.
-    ASSERT_TRUE(win32::WriteProfileString("KZ", "MDI", "10 20 610 420"));
+    // Without a display the frame was on no screen, so it leaves no place for a run that has one:
+    // neither a place of its in-memory screen where there was none, nor over the place of the
+    // last run that had a display.
+    EXPECT_EQ(win32::GetProfileString("KZ", "MDI", "none"), "none");
+    ASSERT_TRUE(win32::WriteProfileString("KZ", "MDI", "10 20 1290 920"));
     EXPECT_EXIT(RunAndExit({"KZ"}, closeThenWait), ExitedWithCode(0), "waiting for events");
-    EXPECT_EQ(win32::GetProfileString("KZ", "MDI", ""), "10 20 610 420");
+    EXPECT_EQ(win32::GetProfileString("KZ", "MDI", ""), "10 20 1290 920");
 }
 
 TEST(ProgramDeathTest, QuitsWhenTheSessionEndsButNotWhenTheEndIsCalledOff) {

@@ -1,0 +1,50 @@
+// The frame a user meets on the desktop after serving browsers without a display, with the same
+// settings: the run that had no screen must leave the frame's place to the runs that had one.
+#include <cstdlib>
+#include <sstream>
+#include <thread>
+
+#include "walk_sample.h"
+
+namespace kz::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class DesktopFrame : public VirtualDisplayTest {};
+
+TEST_F(DesktopFrame, ARunWithoutADisplayLeavesTheNextFrameTheWholeScreen) {
+    const WalkSample sample = CompileTheSample();
+    ASSERT_FALSE(sample.structure.empty());
+
+    {
+        const auto headless = OpenTheSample(sample, {"DISPLAY=", "WAYLAND_DISPLAY="});
+        ASSERT_TRUE(headless->Started());
+        const std::string answered =
+            "curl -s -o /dev/null -m 5 http://127.0.0.1:" + std::to_string(sample.port) +
+            "/KZBlank";
+        const auto deadline = std::chrono::steady_clock::now() + 120s;
+        while (std::system(answered.c_str()) != 0) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the server never answered";
+            std::this_thread::sleep_for(200ms);
+        }
+        ASSERT_EQ(headless->Terminate(), 0);
+    }
+
+    trial = OpenTheSample(sample, {"DISPLAY=" + display});
+    ASSERT_TRUE(trial->Started());
+    std::istringstream geometry(Run("xdotool search --sync --name KZ getwindowgeometry --shell"));
+    int width = 0, height = 0;
+    for (std::string line; std::getline(geometry, line);) {
+        if (line.starts_with("WIDTH=")) width = std::stoi(line.substr(6));
+        if (line.starts_with("HEIGHT=")) height = std::stoi(line.substr(7));
+    }
+    // The display is 1280 by 900; the frame leaves room for a window manager's decorations only.
+    EXPECT_GE(width, 1200);
+    EXPECT_GE(height, 820);
+    Screenshot("frame_after_a_run_without_a_display");
+    EXPECT_EQ(trial->Terminate(), 0);
+}
+
+}  // namespace
+}  // namespace kz::test
