@@ -6,6 +6,7 @@
 // clipboard with the keys a user would press. Places are taken from the window that the program
 // opened, as offsets from its top left corner in the sample's forms.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -20,6 +21,10 @@ using namespace std::chrono_literals;
 // The part of the screen inside the application's background window, below its title bar.
 constexpr const char* kInside = "1200x780+4+46";
 constexpr Point kInsideCorner{46, 4};
+// Part of the menu bar where the application's titles come after the first, which is where a bar
+// without them is empty; "Order book", "Customers" and the rest darken some hundreds of its pixels.
+constexpr const char* kMenuTitles = "300x14+60+3";
+constexpr int kTitlePixels = 100;
 // Pixels that differ by more than the fuzz; a blinking insertion point changes fewer than this.
 constexpr int kStill = 40;
 // Starting a program built with the sanitizers on a busy machine, and filling its data, is slow.
@@ -40,7 +45,7 @@ protected:
         trial = OpenTheSample(sample, {"DISPLAY=" + display});
         ASSERT_TRUE(trial->Started());
         FindHostWindow("KZ");
-        last = ShotOnceStill("opened");
+        last = ShotOnceReady("opened");
     }
 
     void Quit() {
@@ -77,6 +82,30 @@ protected:
             }
             previous = shot;
         }
+    }
+
+    // A start draws a blank frame, then the background window, and the application's menu titles
+    // last; keys pressed before the titles are in the bar go to a program that cannot take them
+    // yet, and a screen that holds still between two of those stages is no sign of readiness.
+    std::string ShotOnceReady(const std::string& name) {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (!MenuTitlesShown(Screenshot(name + "_a"))) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                ADD_FAILURE() << "the application's menus never came into the bar";
+                break;
+            }
+            std::this_thread::sleep_for(150ms);
+        }
+        return ShotOnceStill(name);
+    }
+
+    // Dark pixels in the bar to the right of where the frame's own Help title ends.
+    bool MenuTitlesShown(const std::string& shot) {
+        const std::string count = Run("convert " + Quoted(shot) + " -crop " + kMenuTitles +
+                                          " +repage -colorspace gray -threshold 50% -negate "
+                                          "-format '%[fx:round(mean*w*h)]' info:",
+                                      Status::MayFail);
+        return std::atoi(count.c_str()) >= kTitlePixels;
     }
 
     // Screenshots until the screen differs from the last step's and has settled: the program shows
