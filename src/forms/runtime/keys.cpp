@@ -201,23 +201,28 @@ void TypeIntoEntry(FormEventContext& context) {
 }
 
 // A hierarchical list that holds the entry takes the key itself: arrows move its selection,
-// typing finds or edits a row. A changed selection is the list's data change.
+// typing finds or edits a row. A changed selection is the list's data change; a key that the list
+// counts as the user's choice (a move, an opened or closed item, a row found by typing) is a click
+// on it as well, as the same choice made with the mouse would be.
 void KeyIntoHierList(Handle object, FormEventContext& context) {
     FormWindow& window = *context.window;
     HierList* list = GetObjectHierList(object);
     if (list == nullptr || window.window == nullptr) return;
     PlaceObjectHierList(object, window);
     const int16_t before = list->selectedRow;
+    list->userChanged = false;
     {
         const ScopedPort port(window.window);
         static_cast<void>(HierListKey(list, context.event));
     }
     window.entryText = list->edit;
     window.hierListEditing = list->edit != nullptr;
+    const bool chosen = list->userChanged;
+    const int16_t method = ObjectAs<ActiveObject>(object).methodId;
     if (list->selectedRow != before) {
-        RunFormWindowEvent(window, ObjectAs<ActiveObject>(object).methodId, 0, 0, object,
-                           form_event::kDataChange, context);
+        RunFormWindowEvent(window, method, 0, 0, object, form_event::kDataChange, context);
     }
+    if (chosen) RunFormWindowEvent(window, method, 0, 0, object, form_event::kClick, context);
 }
 
 void HandleEntryObjectKey(FormEventContext& context) {

@@ -43,6 +43,7 @@
 #include "ui/toolkit/hier/hier_list.h"
 #include "ui/toolkit/hier/hier_list_events.h"
 #include "ui/toolkit/looks/look_message.h"
+#include "ui/toolkit/placement/objects_by_name.h"
 
 namespace kz {
 namespace {
@@ -257,10 +258,35 @@ bool ChooseListElement(Handle object, FormEventContext& context) {
     return SelectedElement(variable) != before;
 }
 
+// A button whose action is to split the form, rather than a separator.
+bool IsSplitterButton(Handle object) {
+    return ObjectAs<ActiveObject>(object).objectType != active_type::kSeparatorLine &&
+           IsSplitterObject(object);
+}
+
+// A button that splits the form is a splitter first: it drags from the press, with no button
+// tracking before it, and moves its neighbours at the release. A drag that moved it is the
+// button's press: its variable takes 1 and its click methods run.
+void DragSplitterButton(Handle object, ObjectClick& click) {
+    FormWindow& window = *click.context->window;
+    const ActiveObject& button = ObjectAs<ActiveObject>(object);
+    if (ReadObjectVariable(button).disabled) return;
+    const Rect before = button.rect;
+    MoveObjectsForSplitter(object, window, 0);
+    if (ObjectAs<ActiveObject>(object).rect == before) return;
+    WriteObjectVariable(button, ValueOfSameKind(*ReadObjectVariable(button).value, 1));
+    click.accepted = true;
+}
+
 // Tracks a button that holds the entry. True when a tracking accepted the click.
 void TrackEntryButton(Handle object, ObjectClick& click) {
     FormWindow& window = *click.context->window;
     const ActiveObject& variable = ObjectAs<ActiveObject>(object);
+    if (IsSplitterButton(object)) {
+        DragSplitterButton(object, click);
+        RunActiveObjectClick(click);
+        return;
+    }
     switch (variable.objectType) {
         case active_type::kButton:
         case active_type::kDefaultButton:
@@ -402,6 +428,7 @@ void ClickVariable(Handle object, ObjectClick& click) {
     FormEventContext& context = *click.context;
     FormWindow& window = *context.window;
     ActiveObject& variable = ObjectAs<ActiveObject>(object);
+    if (IsSplitterButton(object)) return DragSplitterButton(object, click);
     const ObjectVariable read = ReadObjectVariable(variable);
     const Rect rect = variable.rect.Moved(DrawOffsetH, DrawOffsetV);
     switch (variable.objectType) {

@@ -11,6 +11,7 @@
 #include "language/runtime/methods.h"
 #include "support/desktop_fixture.h"
 #include "ui/toolkit/hier/hier_list.h"
+#include "ui/toolkit/hier/hier_list_events.h"
 
 namespace kz::test {
 namespace {
@@ -126,16 +127,19 @@ TEST_F(HierListObjects, AClickChoosesARowAndADoubleClickIsTheLists) {
     EXPECT_EQ(Log, "c4;c4;c13;");
 }
 
-TEST_F(HierListObjects, ArrowKeysMoveTheSelectionAsADataChange) {
+// A key that chooses in the list is a click on it too: each arrow and the typed letter give the
+// data change, then the click.
+TEST_F(HierListObjects, KeysThatChooseARowAreADataChangeAndAClick) {
+    ResetHierListTypeAhead();
     const ProcessNumber entry = StartPicking();
     Click(entry, Row(2));
     user::HitKey(VirtualKey::Down);
     user::HitKey(VirtualKey::Down);
     user::HitKey(VirtualKey::Up);
-    Type("\r");
+    Type("v\r");
     RunUntilEnded(entry);
-    EXPECT_EQ(Colour, "3");
-    EXPECT_EQ(Log, "c4;c20;c20;c20;");
+    EXPECT_EQ(Colour, "7");  // Violet, found by its first letter
+    EXPECT_EQ(Log, "c4;c20;c4;c20;c4;c20;c4;c20;c4;");
 }
 
 TEST_F(HierListObjects, ARowEditedInPlaceIsStoredWhenTheEntryLeavesTheList) {

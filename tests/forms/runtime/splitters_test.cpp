@@ -2,6 +2,9 @@
 // variable, over an application written as text.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "form_application.h"
 #include "forms/runtime/form_window.h"
 #include "language/errors.h"
@@ -18,6 +21,10 @@ constexpr std::string_view kApplication = R"(tables:
     forms: [forms/halves.yaml]
     input form: Halves
 )";
+
+// The kinds of button that can split a form, each with a table whose form it divides.
+constexpr const char* kSplittingButtons[] = {"button", "area button", "bevel button",
+                                             "invisible button"};
 
 // A vertical splitter between two buttons: the left one widens with it, the right one follows.
 constexpr std::string_view kHalvesForm = R"(name: Halves
@@ -41,29 +48,60 @@ GetObjectRect(*; "bRight"; $l; $t; $r; $b)
 vNote := vNote + " " + ConvertToText($l) + "-" + ConvertToText($r)
 )";
 
+// The same halves divided by a button whose action is to split: the kind of button is filled in.
+constexpr std::string_view kPanesForm = R"(name: Panes
+objects:
+  - {button: bLeft, title: Left, rect: [20, 20, 60, 180], resize: widen}
+  - {variable: vSplit, type: %s, action: splitter, rect: [10, 195, 200, 201]}
+  - {button: bRight, title: Right, rect: [20, 220, 60, 400]}
+  - {button: bMeasure, title: Measure, rect: [300, 20, 320, 100], method: measure.txt}
+  - {default button: bOK, title: OK, action: accept, rect: [300, 120, 320, 200]}
+)";
+
 class Splitters : public FormApplicationTest {
 protected:
     void SetUp() override {
-        WriteApplication(
-            {{"application.yaml", std::string(kApplication)},
-             {"forms/halves.yaml", std::string(kHalvesForm)},
-             {"forms/measure.txt", std::string(kMeasure)},
-             {"forms/narrow.txt", "vSplit := -20\n"},
-             {"methods/Split.txt", "vNote := \"\"\nAddRecordThroughForm([Layouts])\n"}});
+        std::map<std::string, std::string> files{
+            {"forms/halves.yaml", std::string(kHalvesForm)},
+            {"forms/measure.txt", std::string(kMeasure)},
+            {"forms/narrow.txt", "vSplit := -20\n"},
+            {"methods/Split.txt", "vNote := \"\"\nAddRecordThroughForm([Layouts])\n"}};
+        std::string application(kApplication);
+        int number = 0;
+        for (const char* kind : kSplittingButtons) {
+            const std::string table = "Panes" + std::to_string(++number);
+            application += "  - name: " + table +
+                           "\n    fields:\n      - {name: Width, type: longint}\n" +
+                           "    forms: [forms/" + table + ".yaml]\n    input form: Panes\n";
+            std::string form(kPanesForm);
+            form.replace(form.find("%s"), 2, kind);
+            files["forms/" + table + ".yaml"] = form;
+            files["methods/" + table + ".txt"] =
+                "vNote := \"\"\nAddRecordThroughForm([" + table + "])\n";
+        }
+        files["application.yaml"] = application;
+        WriteApplication(files);
         ASSERT_EQ(CompileAndOpen(), "");
         AttachDesktop();
+    }
+
+    // Runs the project method, which opens a form, until the form is in front.
+    static ProcessNumber Open(std::string method) {
+        Note.clear();
+        const ProcessNumber entry = StartWindowedProcess([method] {
+            EXPECT_TRUE(RunProjectMethodByName(method));
+            ErrorVariable = 0;
+            Note = TextVariable("vNote");
+        });
+        RunUntil([] { return FindFormWindowOf(TbFrontWindow()) != nullptr; });
+        return entry;
     }
 
     static inline std::string Note;
 };
 
 TEST_F(Splitters, ADraggedSplitterMovesItsNeighboursAndAMethodMovesItBack) {
-    const ProcessNumber entry = StartWindowedProcess([] {
-        EXPECT_TRUE(RunProjectMethodByName("Split"));
-        ErrorVariable = 0;
-        Note = TextVariable("vNote");
-    });
-    RunUntil([] { return FindFormWindowOf(TbFrontWindow()) != nullptr; });
+    const ProcessNumber entry = Open("Split");
     Click(entry, {310, 60});
     Drag(entry, {100, 198}, {100, 238});
     user::Then([] { SaveScreenshot("splitter_dragged"); });
@@ -140,6 +178,22 @@ TEST_F(SplitterLimits, ATextWithAScrollBarOfItsOwnKeepsRoomForItBesideASplitter)
     // room for its scroll bar.
     EXPECT_EQ(FarthestSplitter("Bare"), "375");
     EXPECT_EQ(FarthestSplitter("Barred"), "360");
+}
+
+// A button that splits the form drags from the press, whatever kind of button it is: the splitter
+// follows the mouse and moves its neighbours when it is released, as a separator does.
+TEST_F(Splitters, AButtonThatSplitsDragsFromThePress) {
+    int number = 0;
+    for (const char* kind : kSplittingButtons) {
+        SCOPED_TRACE(kind);
+        const ProcessNumber entry = Open("Panes" + std::to_string(++number));
+        Click(entry, {310, 60});
+        Drag(entry, {100, 198}, {100, 238});
+        Click(entry, {310, 60});
+        Type("\r");
+        RunUntilEnded(entry);
+        EXPECT_EQ(Note, "|20-180 195-201=0 220-400|20-220 235-241=0 260-440");
+    }
 }
 
 }  // namespace
