@@ -58,12 +58,16 @@ FormWindow* FormWindowOf(WindowPtr window) {
     return IsLiveFormWindow(data) ? static_cast<FormWindow*>(data) : nullptr;
 }
 
-// The object's rectangle in global coordinates, as the window shows it now.
-Rect GlobalRect(const FormWindow& window, Handle object) {
+// A rectangle of the window's port in global coordinates.
+Rect GlobalOf(const FormWindow& window, const Rect& local) {
     const ScopedPort port(window.window);
-    const Rect local = ObjectOf(object).rect.Moved(-window.scrollH, -window.scrollV);
     const Point topLeft = TbLocalToGlobal({local.top, local.left});
     return local.Moved(topLeft.h - local.left, topLeft.v - local.top);
+}
+
+// The object's rectangle in global coordinates, as the window shows it now.
+Rect GlobalRect(const FormWindow& window, Handle object) {
+    return GlobalOf(window, ObjectOf(object).rect.Moved(-window.scrollH, -window.scrollV));
 }
 
 // Runs the object's method for event 21; true when its result refuses the drop.
@@ -245,9 +249,10 @@ void HiliteDropTarget(const DropTarget& target, Point global, DropHighlight mode
     }
 }
 
-void TrackObjectDrag(Port* restore, Handle object, FormWindow& window, const EventRecord& down) {
+void TrackObjectDrag(Port* restore, Handle object, FormWindow& window, const EventRecord& down,
+                     const RequestedRowDrag* requested) {
     const ScopedPort port(restore != nullptr ? restore : TbGetPort());
-    const Point start = down.where;
+    const Point start = requested != nullptr ? requested->where : down.where;
     bool moved = false;
     while (TbStillDown()) {
         const Point now = TbGetGlobalMouse();
@@ -268,8 +273,13 @@ void TrackObjectDrag(Port* restore, Handle object, FormWindow& window, const Eve
     DescribeDragSource(drag);
 
     Rect outline;
-    drag.sourceRow = RowUnderPoint(object, window, start, outline, nullptr);
-    if (drag.sourceRow < 0) outline = GlobalRect(window, object);
+    if (requested != nullptr) {
+        drag.sourceRow = requested->row;
+        outline = GlobalOf(window, requested->outline);
+    } else {
+        drag.sourceRow = RowUnderPoint(object, window, start, outline, nullptr);
+        if (drag.sourceRow < 0) outline = GlobalRect(window, object);
+    }
     Point last = start;
     FrameOutline(outline);
     DropTarget target;
@@ -309,6 +319,14 @@ void TrackObjectDrag(Port* restore, Handle object, FormWindow& window, const Eve
     receiver.dropPoint = {outline.top, outline.left};
     receiver.dropMouse = last;
     receiver.dropSourceWindow = &window;
+}
+
+void DragRequestedRow(const RequestedRowDrag& request) {
+    FormWindow* window = CurrentFormState().currentFormWindow;
+    if (window == nullptr || !IsLiveFormWindow(window) || window->eventContext == nullptr) return;
+    const FormEventContext& context = *window->eventContext;
+    if (context.event.what != EventKind::MouseDown || context.hitObject == nullptr) return;
+    TrackObjectDrag(nullptr, context.hitObject, *window, context.event, &request);
 }
 
 }  // namespace kz

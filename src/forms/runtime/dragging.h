@@ -56,8 +56,24 @@ enum class DropHighlight { Remove = 0, Draw = 1, FollowRow = 2 };
 void HiliteDropTarget(const DropTarget& target, Point global, DropHighlight mode, Rect& rect,
                       int32_t& row);
 
+// A row that a package drags out of its area while the mouse is down in it: the row's outline in
+// the window's coordinates, the row's number, and the point where the mouse went down (global).
+struct RequestedRowDrag {
+    Rect outline;
+    int32_t row = -1;
+    Point where;
+};
+
 // Runs the whole drag from the mouse-down; the port is current again at the end. Nothing happens
-// when the mouse is released before it moves more than 4 pixels.
-void TrackObjectDrag(Port* restore, Handle object, FormWindow& window, const EventRecord& down);
+// when the mouse is released before it moves more than 4 pixels. The source row and its outline
+// are the requested ones when `requested` is given, else the row under the point (the whole
+// object when there is none).
+void TrackObjectDrag(Port* restore, Handle object, FormWindow& window, const EventRecord& down,
+                     const RequestedRowDrag* requested = nullptr);
+
+// What a package asks for while its area handles a mouse-down of the current process's form
+// window: the row is dragged out of the object that the click hit, as from the window's own rows.
+// Nothing when no form window of the process is handling a mouse-down on an object.
+void DragRequestedRow(const RequestedRowDrag& request);
 
 }  // namespace kz

@@ -69,6 +69,8 @@ protected:
         TrackObjectDrag(nullptr, source, *form, down);
     }
 
+    WindowPtr window() const { return window_; }
+
     FormWindow* form = nullptr;
 
 private:
@@ -134,6 +136,38 @@ TEST_F(Dragging, TheRowsOfAScrollableAreaAreSourcesAndTargetsOfTheirOwn) {
             EXPECT_EQ(form->dropTargetRow, row) << to.v;
         }
     }
+}
+
+// A package that shows rows in its area asks for the drag of one while its area handles the press:
+// the row and its outline are the package's, the source is the object the click hit.
+TEST_F(Dragging, ARowThatAPackageAsksForIsDraggedWithItsOwnOutline) {
+    const Handle area = Add("vArea", {20, 20, 80, 200}, true, false);
+    const Handle target = Add("vTo", {120, 20, 140, 100}, false, true);
+    std::vector<Point> path;
+    for (const Point point : {Point{50, 50}, Point{80, 50}, Point{130, 50}}) {
+        path.push_back(Global(point));
+    }
+    Drag(path);
+    FormEventContext context{.window = form, .event = NextEvent(kMouseDownMask)};
+    const ScopedPort port(window());
+
+    // Outside a click of the window's, the request is not the window's to answer.
+    DragRequestedRow({.outline = {40, 20, 60, 200}, .row = 3, .where = context.event.where});
+    EXPECT_FALSE(form->dropPending);
+
+    context.hitObject = area;
+    form->eventContext = &context;
+    CurrentFormState().currentFormWindow = form;
+    DragRequestedRow({.outline = {40, 20, 60, 200}, .row = 3, .where = context.event.where});
+    form->eventContext = nullptr;
+    CurrentFormState().currentFormWindow = nullptr;
+    EXPECT_TRUE(form->dropPending);
+    EXPECT_EQ(form->dropTarget, target);
+    EXPECT_EQ(form->dropSourceObject, area);
+    EXPECT_EQ(form->dropSourceRow, 3);
+    EXPECT_EQ(CurrentFormState().drag.sourceRow, 3);
+    // The outline moved 80 pixels down with the mouse, from the row's top, not the object's.
+    EXPECT_EQ(form->dropPoint, Global({120, 20}));
 }
 
 TEST_F(Dragging, HierarchicalListsDragTheirRowsNotThemselves) {
