@@ -1,0 +1,82 @@
+#include "debugger/table_field_menus.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "db/files/structure.h"
+#include "platform/toolbox/menus.h"
+#include "support/language_fixture.h"
+
+namespace kz {
+namespace {
+
+constexpr int16_t kTablesMenuId = 249;
+
+class TableFieldMenus : public test::LanguageTest {
+protected:
+    TableFieldMenus() {
+        DefineTable("Customers", {{"Name", FieldType::Alpha, 30}, {"City", FieldType::Alpha, 20}});
+        DefineTable("Invoices", {{"Number", FieldType::Longint},
+                                 {"Date", FieldType::Date},
+                                 {"Total", FieldType::Real}});
+    }
+    ~TableFieldMenus() override {
+        for (MenuHandle menu : submenus) {
+            TbDeleteMenu((*menu)->id);
+            TbDisposeMenu(menu);
+        }
+        TbDisposeMenu(tables);
+    }
+
+    static std::vector<std::string> ItemsOf(MenuHandle menu) {
+        std::vector<std::string> items;
+        for (int item = 1; item <= TbCountMItems(menu); ++item) {
+            items.push_back(TbGetItem(menu, item).ToString());
+        }
+        return items;
+    }
+
+    std::vector<MenuHandle> submenus;
+    MenuHandle tables = nullptr;
+};
+
+TEST_F(TableFieldMenus, EachTableLeadsToItsFields) {
+    tables = BuildTableFieldMenus(submenus, kTablesMenuId);
+    ASSERT_NE(tables, nullptr);
+    EXPECT_EQ((*tables)->id, kTablesMenuId);
+    EXPECT_EQ(ItemsOf(tables), (std::vector<std::string>{"Customers", "Invoices"}));
+    ASSERT_EQ(submenus.size(), 2u);
+    for (int row = 1; row <= 2; ++row) {
+        EXPECT_EQ(TbGetItemCmd(tables, row), kSubmenuKey);
+        const int16_t id = TbGetItemMark(tables, row);
+        EXPECT_EQ(id, 9 + row) << "the menus of fields take the ids from 10 on";
+        EXPECT_EQ(TbGetMHandle(id), submenus[row - 1]) << "inserted where a choice can find it";
+    }
+    EXPECT_EQ(ItemsOf(submenus[1]), (std::vector<std::string>{"Number", "Date", "Total"}));
+}
+
+TEST_F(TableFieldMenus, AChoiceGivesItsFieldNumberOnlyInsideTheMenusOfFields) {
+    tables = BuildTableFieldMenus(submenus, kTablesMenuId);
+    ASSERT_NE(tables, nullptr);
+    const struct {
+        MenuChoice choice;
+        int field;
+    } cases[] = {
+        {{11, 3}, 3},             // Invoices: Total
+        {{10, 2}, 2},             // Customers: City
+        {{10, 3}, 0},             // past the fields of Customers
+        {{12, 1}, 0},             // no such table menu
+        {{kTablesMenuId, 1}, 0},  // the table itself is no field
+        {{0, 0}, 0},              // nothing chosen
+    };
+    for (const auto& [choice, field] : cases) {
+        EXPECT_EQ(FieldOfMenuChoice(tables, choice.Packed()), field)
+            << choice.menuId << "/" << choice.item;
+    }
+    EXPECT_EQ(FieldOfMenuChoice(nullptr, MenuChoice(11, 1).Packed()), 0);
+}
+
+}  // namespace
+}  // namespace kz
