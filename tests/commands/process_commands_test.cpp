@@ -67,6 +67,17 @@ TEST_F(ProcessCommands, EachHandlerMethodHasOneProcess) {
               "2 0 0 found");
 }
 
+TEST_F(ProcessCommands, AHandlerProcessWithoutANameTakesTheEnginesOwn) {
+    DefineMethod("OnEvent", "<>events := <>events + 1");
+    DefineMethod("OnData", "<>data := <>data + 1");
+    EXPECT_EQ(RunInItsProcess("InstallEventMethod(\"OnEvent\")\n"
+                              "InstallSerialMethod(\"OnData\")\n"
+                              "$0 := (FindProcessByName(\"Event Calls\") > 0) & "
+                              "(FindProcessByName(\"Serial Port\") > 0)\n"
+                              "InstallEventMethod(\"\")\nInstallSerialMethod(\"\")"),
+              "True");
+}
+
 TEST_F(ProcessCommands, VariablesMoveBetweenProcesses) {
     DefineMethod("Holder",
                  "held := 1\n<>ready := 1\nWhile (held < 100)\n"
