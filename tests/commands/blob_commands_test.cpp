@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
+#include "document_folder.h"
 #include "language/variables/variable_access.h"
 #include "platform/graphics/picture/picture.h"
 #include "platform/toolbox/memory.h"
-#include "platform/toolbox/paths.h"
 #include "support/faulty_file_system.h"
 #include "support/language_fixture.h"
-#include "support/test_folders.h"
 
 namespace kz {
 namespace {
@@ -18,13 +16,7 @@ namespace {
 // go to a folder of the test's own, named by the process variable `folder`.
 class BlobCommands : public test::LanguageTest {
 protected:
-    BlobCommands() {
-        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = test::ScratchFolder() / "blobs" / test->name();
-        std::filesystem::create_directories(folder_);
-        SetProcessVariableValue("folder", OwnedValue::OfText(EngineFolderPathOf(folder_.string())));
-        RunMethod("DeclareBlob(b)");
-    }
+    BlobCommands() { RunMethod("DeclareBlob(b)"); }
 
     // The bytes of the BLOB `b` after running the code, or the error that stopped it.
     static std::string Bytes(std::string_view source) {
@@ -47,13 +39,7 @@ protected:
 
     static std::string Var(PStringView name) { return test::Show(GetProcessVariableValue(name)); }
 
-    std::filesystem::path Host(const std::string& name) const { return folder_ / name; }
-    std::string ReadHostFile(const std::string& name) const {
-        std::ifstream file(Host(name), std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), {}};
-    }
-
-    std::filesystem::path folder_;
+    test::DocumentFolder documents_{"blobs"};
 };
 
 TEST_F(BlobCommands, NumbersInEitherByteOrder) {
@@ -178,8 +164,8 @@ TEST_F(BlobCommands, VariablesGoInAndComeBackWhole) {
 
 // The tag and the numbers are in the order of the machine that wrote them.
 TEST_F(BlobCommands, VariablesWrittenInTheOtherByteOrderAreRead) {
-    std::ofstream(Host("big.blob"), std::ios::binary) << std::string("BLVR\x09\x00\x01\x02\x03", 9);
-    std::ofstream(Host("cut.blob"), std::ios::binary) << std::string("BLVR\x09\x00\x01", 7);
+    documents_.Write("big.blob", std::string("BLVR\x09\x00\x01\x02\x03", 9));
+    documents_.Write("cut.blob", std::string("BLVR\x09\x00\x01", 7));
     ExpectRuns({
         {"DocumentToBlob(folder + \"big.blob\"; b)\nBlobToVariable(b; $v)\n$0 := $v", "66051"},
         {"DocumentToBlob(folder + \"cut.blob\"; b)\nBlobToVariable(b; $v)", Error(kEndOfFile)},
@@ -190,13 +176,13 @@ TEST_F(BlobCommands, DocumentsHoldExactlyTheBlob) {
     EXPECT_EQ(RunMethod("TextToBlob(\"stored\"; b; 3)\nBlobToDocument(folder + \"out.bin\"; b)\n"
                         "DocumentToBlob(folder + \"out.bin\"; $c)\n$0 := ($c = b) & (OK = 1)"),
               "True");
-    EXPECT_EQ(ReadHostFile("out.bin"), "stored");
+    EXPECT_EQ(documents_.Read("out.bin"), "stored");
     ExpectRuns({
         {"DocumentToBlob(folder + \"none.bin\"; b)", Error(kFileNotFound)},
         {"DocumentToBlob(\"\"; b)", Error(kFileNotFound)},
         {"$n := 3\nBlobToDocument(folder + \"out.bin\"; $n)", Error(kEmptyHandle)},
     });
-    EXPECT_EQ(ReadHostFile("out.bin"), "stored");
+    EXPECT_EQ(documents_.Read("out.bin"), "stored");
 }
 
 TEST_F(BlobCommands, AFailedSaveKeepsTheOldDocument) {
@@ -215,11 +201,12 @@ TEST_F(BlobCommands, AFailedSaveKeepsTheOldDocument) {
         }
         // Only the making durable of the new name can fail after the old document is gone.
         EXPECT_EQ(stopped, Error(kIoError)) << nth;
-        const std::string kept = ReadHostFile("keep.bin");
+        const std::string kept = documents_.Read("keep.bin");
         EXPECT_TRUE(kept == "old" || kept == "a longer replacement") << nth << kept;
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1) << nth;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(documents_.Path()), {}), 1)
+            << nth;
     }
-    EXPECT_EQ(ReadHostFile("keep.bin"), "a longer replacement");
+    EXPECT_EQ(documents_.Read("keep.bin"), "a longer replacement");
 }
 
 TEST_F(BlobCommands, CompressionIsDescribedAndUndone) {
@@ -308,7 +295,7 @@ TEST_F(BlobCommands, PicturesGiveTheirPropertiesAndBecomeDocumentsAndGifData) {
     EXPECT_EQ(RunMethod("$d := CreateDocument(folder + \"Shot.pct\")\nWritePictFile($d; p)\n"
                         "CloseDocument($d)"),
               "undefined");
-    const std::string document = ReadHostFile("Shot.pct");
+    const std::string document = documents_.Read("Shot.pct");
     ASSERT_EQ(document.size(), 512u + size - 6);
     EXPECT_EQ(document.substr(0, 512), std::string(512, '\0'));
     ByteVector stored(document.begin() + 512, document.end());

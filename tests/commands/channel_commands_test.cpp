@@ -3,14 +3,10 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-
+#include "document_folder.h"
 #include "language/variables/variable_access.h"
-#include "platform/toolbox/paths.h"
 #include "platform/toolbox/serial.h"
 #include "support/language_fixture.h"
-#include "support/test_folders.h"
 
 namespace kz {
 namespace {
@@ -18,13 +14,6 @@ namespace {
 // Documents go to a folder of the test's own, named by the process variable `folder`.
 class ChannelCommands : public test::LanguageTest {
 protected:
-    ChannelCommands() {
-        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = test::ScratchFolder() / "channel" / test->name();
-        std::filesystem::create_directories(folder_);
-        SetVariableValue("folder", OwnedValue::OfText(EngineFolderPathOf(folder_.string())));
-    }
-
     // Runs the method in a process, as transfers that wait must. The channel is the process's, and
     // closes with it.
     static std::string RunInItsProcess(std::string_view source) {
@@ -36,15 +25,7 @@ protected:
     // Show of an interprocess variable.
     static std::string Var(PStringView name) { return test::Show(GetVariableValue(name)); }
 
-    std::string ReadHostFile(const std::string& name) const {
-        std::ifstream file(folder_ / name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), {}};
-    }
-    void WriteHostFile(const std::string& name, std::string_view bytes) const {
-        std::ofstream(folder_ / name, std::ios::binary) << bytes;
-    }
-
-    std::filesystem::path folder_;
+    test::DocumentFolder documents_{"channel", test::FolderVariable::Interprocess};
 };
 
 TEST_F(ChannelCommands, ADocumentChannelCarriesPacketsAndVariables) {
@@ -52,9 +33,9 @@ TEST_F(ChannelCommands, ADocumentChannelCarriesPacketsAndVariables) {
                               "$t := \"abc\"\n$n := 258\nDeclareLongint($n)\n"
                               "SendVariables($t; $n)\nSetChannel(11)\n$0 := OK"),
               "1");
-    EXPECT_EQ(ReadHostFile("out.txt"), std::string("hi\r\x04\x00\x03"
-                                                   "abc\x07\x00\x04\x00\x00\x01\x02",
-                                                   16));
+    EXPECT_EQ(documents_.Read("out.txt"), std::string("hi\r\x04\x00\x03"
+                                                      "abc\x07\x00\x04\x00\x00\x01\x02",
+                                                      16));
     EXPECT_EQ(
         RunInItsProcess("SetChannel(13; <>folder + \"out.txt\")\nReceivePacket(<>p; \"\\r\")\n"
                         "ReceiveVariables(<>t; <>n)\n<>ok1 := OK\nReceiveVariables(x)\n$0 := OK"),
@@ -66,7 +47,7 @@ TEST_F(ChannelCommands, ADocumentChannelCarriesPacketsAndVariables) {
 }
 
 TEST_F(ChannelCommands, PacketsStopAtTheEndOfADocument) {
-    WriteHostFile("in.txt", "abcdef");
+    documents_.Write("in.txt", "abcdef");
     ExpectRuns({
         {"SetChannel(10; <>folder + \"in.txt\")\nReceivePacket(<>p; \"x\")\n$0 := OK", "0"},
         {"SetChannel(10; <>folder + \"in.txt\")\nReceivePacket(<>p; 4)\nReceivePacket(<>q; 9)\n$0 "
@@ -89,8 +70,8 @@ TEST_F(ChannelCommands, FiltersTranslateBothWays) {
     for (int i = 0; i < 256; ++i) filter[static_cast<size_t>(i)] = static_cast<char>(i);
     filter[13] = 10;
     filter['a'] = 'A';
-    WriteHostFile("crlf.filt", filter);
-    WriteHostFile("short.filt", "abc");
+    documents_.Write("crlf.filt", filter);
+    documents_.Write("short.filt", "abc");
     EXPECT_EQ(RunInItsProcess("UseFilter(<>folder + \"crlf.filt\")\n"
                               "SetChannel(12; <>folder + \"f.txt\")\nSendPacket(\"a\\rb\")\n"
                               "UseFilter(\"*\")\nSendPacket(\"a\\r\")\nSetChannel(11)\n"
@@ -98,7 +79,7 @@ TEST_F(ChannelCommands, FiltersTranslateBothWays) {
                               "SetChannel(10; <>folder + \"f.txt\")\nReceivePacket(<>p; 5)\n"
                               "UseFilter(\"*\"; 1)\nSetChannel(11)\n$0 := OK"),
               "1");
-    EXPECT_EQ(ReadHostFile("f.txt"), "A\nba\r");
+    EXPECT_EQ(documents_.Read("f.txt"), "A\nba\r");
     EXPECT_EQ(Var("p"), "A\nbA\n");
     EXPECT_EQ(RunMethod("UseFilter(<>folder + \"short.filt\")"), Error(kEndOfFile));
 }

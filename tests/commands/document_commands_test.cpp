@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
+#include "document_folder.h"
 #include "language/variables/variable_access.h"
-#include "platform/toolbox/paths.h"
 #include "support/language_fixture.h"
-#include "support/test_folders.h"
 
 namespace kz {
 namespace {
@@ -16,37 +14,19 @@ using enum SyntaxError;
 // Each test works in a folder of its own, named in methods by the process variable `folder`.
 class DocumentCommands : public test::LanguageTest {
 protected:
-    DocumentCommands() {
-        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = test::ScratchFolder() / "documents" / test->name();
-        std::filesystem::create_directories(folder_);
-        SetProcessVariableValue("folder", OwnedValue::OfText(EngineFolderPathOf(folder_.string())));
-    }
-
-    std::filesystem::path Host(const std::string& name) const { return folder_ / name; }
-
-    void WriteHostFile(const std::string& name, std::string_view bytes) const {
-        std::ofstream(Host(name), std::ios::binary) << bytes;
-    }
-
-    std::string ReadHostFile(const std::string& name) const {
-        std::ifstream file(Host(name), std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), {}};
-    }
-
     // Show of a process variable.
     static std::string Var(PStringView name) { return test::Show(GetProcessVariableValue(name)); }
 
-    std::filesystem::path folder_;
+    test::DocumentFolder documents_{"documents"};
 };
 
 TEST_F(DocumentCommands, CreateOpenAppendAndClose) {
-    WriteHostFile("notes.txt", "four");
+    documents_.Write("notes.txt", "four");
     EXPECT_EQ(RunMethod("$d := CreateDocument(folder + \"fresh.txt\")\ndone := OK\n"
                         "$0 := GetDocumentPosition($d)\nCloseDocument($d)"),
               "0");
     EXPECT_EQ(Var("done"), "1");
-    EXPECT_TRUE(std::filesystem::exists(Host("fresh.txt")));
+    EXPECT_TRUE(std::filesystem::exists(documents_.Host("fresh.txt")));
     EXPECT_EQ(RunMethod("$d := AppendDocument(folder + \"notes.txt\")\n"
                         "$0 := GetDocumentPosition($d)\nCloseDocument($d)"),
               "4");
@@ -63,15 +43,15 @@ TEST_F(DocumentCommands, NamedPathsGetTheirTypesExtension) {
                         "$0 := DOCUMENT"),
               Var("folder") + "report.TEX");
     // A full stop in a folder's name is not an extension.
-    std::filesystem::create_directories(Host("a.b"));
+    std::filesystem::create_directories(documents_.Host("a.b"));
     EXPECT_EQ(RunMethod("$d := CreateDocument(folder + \"a.b\\\\report\"; \"WXYZ\")\n"
                         "CloseDocument($d)\n$0 := OK"),
               "1");
-    EXPECT_TRUE(std::filesystem::exists(Host("a.b/report.WXY")));
+    EXPECT_TRUE(std::filesystem::exists(documents_.Host("a.b/report.WXY")));
 }
 
 TEST_F(DocumentCommands, NameOnlyOpeningNamesAndOpensNothing) {
-    WriteHostFile("kept.txt", "x");
+    documents_.Write("kept.txt", "x");
     EXPECT_EQ(RunMethod("DOCUMENT := \"\"\n$d := OpenDocument(folder + \"kept.txt\"; \"\"; 3)\n"
                         "done := OK\n$0 := $d"),
               "'00:00:00'");
@@ -80,12 +60,12 @@ TEST_F(DocumentCommands, NameOnlyOpeningNamesAndOpensNothing) {
 }
 
 TEST_F(DocumentCommands, DeletingSetsOK) {
-    WriteHostFile("gone.txt", "x");
+    documents_.Write("gone.txt", "x");
     ExpectRuns({
         {"DeleteDocument(folder + \"gone.txt\")\n$0 := OK", "1"},
         {"DeleteDocument(folder + \"gone.txt\")\n$0 := OK", "0"},
     });
-    EXPECT_FALSE(std::filesystem::exists(Host("gone.txt")));
+    EXPECT_FALSE(std::filesystem::exists(documents_.Host("gone.txt")));
 }
 
 TEST_F(DocumentCommands, FileTypesMustBeWellFormed) {
@@ -102,14 +82,14 @@ TEST_F(DocumentCommands, FileTypesMustBeWellFormed) {
 }
 
 TEST_F(DocumentCommands, SettingATypeRenamesTheDocument) {
-    WriteHostFile("report.txt", "r");
+    documents_.Write("report.txt", "r");
     EXPECT_EQ(RunMethod("SetDocumentType(folder + \"report.txt\"; \"ZYXW\")"), "undefined");
-    EXPECT_TRUE(std::filesystem::exists(Host("report.ZYX")));
-    EXPECT_FALSE(std::filesystem::exists(Host("report.txt")));
+    EXPECT_TRUE(std::filesystem::exists(documents_.Host("report.ZYX")));
+    EXPECT_FALSE(std::filesystem::exists(documents_.Host("report.txt")));
 }
 
 TEST_F(DocumentCommands, PositionsStayInsideTheDocument) {
-    WriteHostFile("four.bin", "abcd");
+    documents_.Write("four.bin", "abcd");
     ExpectRuns({
         {"$d := OpenDocument(folder + \"four.bin\")\nSetDocumentPosition($d; -10; 2)\n"
          "$0 := GetDocumentPosition($d)\nCloseDocument($d)",
@@ -125,9 +105,9 @@ TEST_F(DocumentCommands, PositionsStayInsideTheDocument) {
 }
 
 TEST_F(DocumentCommands, FoldersAndDocumentsAreListed) {
-    std::filesystem::create_directories(Host("inner"));
-    WriteHostFile("one.txt", "1");
-    WriteHostFile("two.txt", "22");
+    std::filesystem::create_directories(documents_.Host("inner"));
+    documents_.Write("one.txt", "1");
+    documents_.Write("two.txt", "22");
     RunMethod("ListFolders(folder; f)\nListDocuments(folder; d)");
     EXPECT_EQ(Var("f"), "{inner}");
     EXPECT_EQ(Var("d"), "{one.txt, two.txt}");
@@ -141,20 +121,20 @@ TEST_F(DocumentCommands, FoldersAndDocumentsAreListed) {
 }
 
 TEST_F(DocumentCommands, DocumentsAreMovedAndCopied) {
-    WriteHostFile("a.txt", "alpha");
-    WriteHostFile("b.txt", "beta");
+    documents_.Write("a.txt", "alpha");
+    documents_.Write("b.txt", "beta");
     ExpectRuns({
         {"CopyDocument(folder + \"a.txt\"; folder + \"b.txt\")", Error(kFileNotFound)},
         {"CopyDocument(folder + \"a.txt\"; folder + \"b.txt\"; \"*\")\n$0 := OK", "1"},
         {"MoveDocument(folder + \"a.txt\"; folder + \"c.txt\")\n$0 := OK", "1"},
     });
-    EXPECT_EQ(ReadHostFile("b.txt"), "alpha");
-    EXPECT_EQ(ReadHostFile("c.txt"), "alpha");
-    EXPECT_FALSE(std::filesystem::exists(Host("a.txt")));
+    EXPECT_EQ(documents_.Read("b.txt"), "alpha");
+    EXPECT_EQ(documents_.Read("c.txt"), "alpha");
+    EXPECT_FALSE(std::filesystem::exists(documents_.Host("a.txt")));
 }
 
 TEST_F(DocumentCommands, PropertiesOfADocument) {
-    WriteHostFile("p.txt", "x");
+    documents_.Write("p.txt", "x");
     EXPECT_EQ(RunMethod("SetDocumentProperties(folder + \"p.txt\"; True)\n"
                         "GetDocumentProperties(folder + \"p.txt\"; $l; $i; $cd; $ct; $md; $mt)\n"
                         "SetDocumentProperties(folder + \"p.txt\"; False)\n"

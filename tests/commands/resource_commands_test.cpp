@@ -1,18 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "commands/opening_hooks.h"
+#include "document_folder.h"
 #include "language/variables/variable_access.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/image_resources.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/pictures.h"
 #include "platform/toolbox/memory.h"
-#include "platform/toolbox/paths.h"
 #include "support/drawing_samples.h"
 #include "support/language_fixture.h"
-#include "support/test_folders.h"
 
 namespace kz {
 namespace {
@@ -20,17 +17,11 @@ namespace {
 // Resource files go to a folder of the test's own, named by the process variable `folder`.
 class ResourceCommands : public test::LanguageTest {
 protected:
-    ResourceCommands() {
-        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = test::ScratchFolder() / "resources" / test->name();
-        std::filesystem::create_directories(folder_);
-        SetProcessVariableValue("folder", OwnedValue::OfText(EngineFolderPathOf(folder_.string())));
-    }
     ~ResourceCommands() override { CloseLanguageResFiles(); }
 
     static std::string Var(PStringView name) { return test::Show(GetProcessVariableValue(name)); }
 
-    std::filesystem::path folder_;
+    test::DocumentFolder documents_{"resources"};
 };
 
 TEST_F(ResourceCommands, ResourcesAreWrittenAndReadBack) {

@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 
 #include "db/engine/records/current_record.h"
 #include "db/engine/records/transactions.h"
 #include "db/engine/selections/named_sets.h"
+#include "document_folder.h"
 #include "language/variables/variable_access.h"
-#include "platform/toolbox/paths.h"
 #include "selection_runs.h"
-#include "support/test_folders.h"
 
 namespace kz {
 namespace {
@@ -27,9 +25,6 @@ protected:
         OpenData();
         for (int age = 0; age < 10; ++age) AddRecord(people_, {age});
         AddRecord(pets_, {test::Alpha("cat")});
-        folder_ = test::ScratchFolder() / "sets";
-        std::filesystem::create_directories(folder_);
-        SetProcessVariableValue("folder", OwnedValue::OfText(EngineFolderPathOf(folder_.string())));
     }
 
     std::string Members(std::string_view source) {
@@ -38,14 +33,9 @@ protected:
         return SelectionAfter(people_, "UseSet(\"s\")");
     }
 
-    std::string Bytes(const char* name) const {
-        std::ifstream file(folder_ / name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), {}};
-    }
-
     TableNumber people_ = 0;
     TableNumber pets_ = 0;
-    std::filesystem::path folder_;
+    test::DocumentFolder documents_{"sets"};
 };
 
 TEST_F(SetCommands, MakingFillingAndCombiningSets) {
@@ -95,7 +85,7 @@ TEST_F(SetCommands, SetDocumentsLoadBackEqual) {
                         "\"s\")\nSaveSet(\"s\"; folder + \"one.set\")\n$0 := OK"),
               "1");
     // The current record, the number of bits, and the bits of records 1 and 9.
-    EXPECT_EQ(Bytes("one.set"), std::string("\0\0\0\0\0\0\0\x0a\x02\x02\0", 11));
+    EXPECT_EQ(documents_.Read("one.set"), std::string("\0\0\0\0\0\0\0\x0a\x02\x02\0", 11));
     EXPECT_EQ(Members("ClearSet(\"s\")\nLoadSet([People]; \"s\"; folder + \"one.set\")"), "19");
     EXPECT_EQ(RunMethod("$0 := OK"), "1");
 
@@ -104,8 +94,8 @@ TEST_F(SetCommands, SetDocumentsLoadBackEqual) {
     EXPECT_EQ(Members("AllRecords([People])\nCreateSet([People]; \"s\")\n"
                       "LoadSet([People]; \"s\"; folder + \"one.set\")"),
               "19");
-    std::ofstream(folder_ / "few.set", std::ios::binary)
-        << std::string("\0\0\0\0\0\0\0\x30\xff\xff\xff\xff\xff\xff\xff\xff", 16);
+    documents_.Write("few.set",
+                     std::string("\0\0\0\0\0\0\0\x30\xff\xff\xff\xff\xff\xff\xff\xff", 16));
     EXPECT_EQ(Members("LoadSet([People]; \"s\"; folder + \"few.set\")"),
               "012345678910111213141516171819");
     EXPECT_EQ(
@@ -114,15 +104,14 @@ TEST_F(SetCommands, SetDocumentsLoadBackEqual) {
 }
 
 TEST_F(SetCommands, ABadSetDocumentLeavesOKAtZero) {
-    std::ofstream(folder_ / "cut.set", std::ios::binary)
-        << std::string("\0\0\0\0\0\0\x10\0\xff", 9);
+    documents_.Write("cut.set", std::string("\0\0\0\0\0\0\x10\0\xff", 9));
     ExpectRuns({
         {"LoadSet([People]; \"s\"; folder + \"cut.set\")", Error(kEndOfFile)},
         {"$0 := OK * 10 + CountSetRecords(\"s\")", "0"},
         {"LoadSet([People]; \"s\"; folder + \"none.set\")\n$0 := OK", "0"},
         {"SaveSet(\"never\"; folder + \"never.set\")\n$0 := OK", "0"},
     });
-    EXPECT_FALSE(std::filesystem::exists(folder_ / "never.set"));
+    EXPECT_FALSE(std::filesystem::exists(documents_.Host("never.set")));
 }
 
 TEST_F(SetCommands, ReducingAndNamedSelections) {

@@ -1,12 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
+#include "document_folder.h"
 #include "language/variables/variable_access.h"
-#include "platform/toolbox/paths.h"
 #include "support/language_fixture.h"
-#include "support/test_folders.h"
 
 namespace kz {
 namespace {
@@ -14,22 +10,7 @@ namespace {
 // Documents go to a folder of the test's own, named by the process variable `folder`.
 class VariablesFile : public test::LanguageTest {
 protected:
-    VariablesFile() {
-        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = test::ScratchFolder() / "variables" / test->name();
-        std::filesystem::create_directories(folder_);
-        SetProcessVariableValue("folder", OwnedValue::OfText(EngineFolderPathOf(folder_.string())));
-    }
-
-    std::string ReadHostFile(const std::string& name) const {
-        std::ifstream file(folder_ / name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), {}};
-    }
-    void WriteHostFile(const std::string& name, std::string_view bytes) const {
-        std::ofstream(folder_ / name, std::ios::binary) << bytes;
-    }
-
-    std::filesystem::path folder_;
+    test::DocumentFolder documents_{"variables"};
 };
 
 TEST_F(VariablesFile, ValuesLoadBackEqualInTheStatedForm) {
@@ -43,7 +24,7 @@ TEST_F(VariablesFile, ValuesLoadBackEqualInTheStatedForm) {
             "abc",
             7) +
         std::string("\x04\x00\x00\x1f\x00\x0c\x07\xe8", 8) + std::string("\x05\x00", 2);
-    EXPECT_EQ(ReadHostFile("v.var"), expected);
+    EXPECT_EQ(documents_.Read("v.var"), expected);
     EXPECT_EQ(RunMethod("LoadVariables(folder + \"v.var\"; $a; $b; $c)\n"
                         "$0 := ($a = -2.5) & ($b = \"abc\") & ($c = '2024-12-31') & (OK = 1)"),
               "True");
@@ -75,21 +56,21 @@ TEST_F(VariablesFile, MoreValuesThanVariablesStopsAtTheLast) {
 
 TEST_F(VariablesFile, DamagedDocumentsAreRefused) {
     RunMethod("$t := \"a text\"\n$n := 5\nSaveVariables(folder + \"whole.var\"; $t; $n)");
-    const std::string whole = ReadHostFile("whole.var");
+    const std::string whole = documents_.Read("whole.var");
     for (size_t length = 1; length + 2 < whole.size(); ++length) {
-        WriteHostFile("cut.var", whole.substr(0, length));
+        documents_.Write("cut.var", whole.substr(0, length));
         EXPECT_EQ(RunMethod("LoadVariables(folder + \"cut.var\"; $a; $b; $c)"), Error(kEndOfFile))
             << length;
         EXPECT_EQ(test::Show(GetProcessVariableValue("OK")), "0");
     }
     // A length that claims more than there is.
-    WriteHostFile("long.var", std::string("\x02\x00\x7f\xff"
-                                          "ab",
-                                          6));
+    documents_.Write("long.var", std::string("\x02\x00\x7f\xff"
+                                             "ab",
+                                             6));
     EXPECT_EQ(RunMethod("LoadVariables(folder + \"long.var\"; $a)"), Error(kEndOfFile));
-    WriteHostFile("string.var", std::string("\x18\x00\x00\x02\x05"
-                                            "ab",
-                                            7));
+    documents_.Write("string.var", std::string("\x18\x00\x00\x02\x05"
+                                               "ab",
+                                               7));
     EXPECT_EQ(RunMethod("LoadVariables(folder + \"string.var\"; $a)"), Error(kBadParameter));
     // No document: nothing is raised, and OK stays 0.
     EXPECT_EQ(RunMethod("LoadVariables(folder + \"none.var\"; $a)\n$0 := OK"), "0");
