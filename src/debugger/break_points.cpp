@@ -5,6 +5,7 @@
 
 #include "db/files/structure_file.h"
 #include "debugger/call_chain.h"
+#include "debugger/debugger_texts.h"
 #include "debugger/method_locator.h"
 #include "debugger/opening_hooks.h"
 #include "debugger/stream_steps.h"
@@ -26,9 +27,7 @@
 namespace kz {
 namespace {
 
-constexpr int16_t kDebuggerTextsListId = 852;
 constexpr int16_t kLocationItem = 15;
-constexpr int16_t kStopReasonsListId = 870;
 constexpr int16_t kBreakPointStopItem = 4;
 constexpr int16_t kCatchStopItem = 5;
 constexpr int32_t kBreakpointListVersion = 1;

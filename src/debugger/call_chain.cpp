@@ -2,6 +2,7 @@
 
 #include "db/files/structure.h"
 #include "debugger/break_points.h"
+#include "debugger/debugger_texts.h"
 #include "debugger/field_changes.h"
 #include "debugger/method_locator.h"
 #include "debugger/process_hooks.h"
@@ -17,7 +18,6 @@
 namespace kz {
 namespace {
 
-constexpr int16_t kStopReasonsListId = 870;
 // Enough for the calls that come and go in a loop, without keeping those of a deep recursion.
 constexpr size_t kSpareLocators = 16;
 

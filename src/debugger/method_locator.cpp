@@ -3,6 +3,7 @@
 
 #include "db/files/form_list.h"
 #include "db/files/structure.h"
+#include "debugger/debugger_texts.h"
 #include "forms/form_objects.h"
 #include "foundation/resources.h"
 #include "foundation/swap_stream.h"
@@ -13,7 +14,6 @@
 namespace kz {
 namespace {
 
-constexpr int16_t kDebuggerTextsListId = 852;
 constexpr int16_t kNameSeparatorItem = 3;
 constexpr int16_t kFormulaItem = 50;
 constexpr int16_t kTriggerItem = 52;

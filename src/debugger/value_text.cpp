@@ -1,5 +1,6 @@
 #include "debugger/value_text.h"
 
+#include "debugger/debugger_texts.h"
 #include "foundation/resources.h"
 #include "foundation/text/number_text.h"
 #include "language/code/code_text.h"
@@ -15,7 +16,6 @@
 namespace kz {
 namespace {
 
-constexpr int16_t kDebuggerTextsListId = 852;
 constexpr int16_t kElementsItem = 4;
 constexpr int16_t kTypeNameSeparatorItem = 10;
 constexpr int16_t kPointerTypeItem = 11;
@@ -96,7 +96,7 @@ std::string SingleValueText(const ValueCell& value, int32_t element, uint16_t fl
 
 std::string ArrayText(const ValueCell& value, int32_t element, uint16_t flags) {
     const ArrayValue& array = AsArray(value);
-    if (element == kCurrentElement) return LongToPString(array.data.current).ToString();
+    if (element == kCurrentElementNumber) return LongToPString(array.data.current).ToString();
     if (element < 0) {
         std::string text =
             LongToPString(array.data.count).ToString() + Text(kDebuggerTextsListId, kElementsItem);
@@ -191,7 +191,7 @@ bool ElementFromText(std::string_view text, ValueType type, ValueCell& element) 
 void TextToValue(std::string_view text, ValueCell& value, int32_t element) {
     if (value.IsArray()) {
         ArrayValue& array = AsArray(value);
-        if (element == kCurrentElement) {
+        if (element == kCurrentElementNumber) {
             array.data.current = static_cast<int16_t>(PStringToLong(text));
             return;
         }

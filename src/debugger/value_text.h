@@ -20,7 +20,7 @@ enum ValueTextFlags : uint16_t {
 };
 
 constexpr int32_t kWholeValue = -1;
-constexpr int32_t kCurrentElement = -2;
+constexpr int32_t kCurrentElementNumber = -2;
 
 // Cut to `maximum` - 1 characters.
 std::string ValueToText(const ValueCell& value, int32_t element, size_t maximum, uint16_t flags);

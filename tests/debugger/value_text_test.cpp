@@ -43,9 +43,9 @@ TEST_F(DebuggerTexts, ArraysByTheirParts) {
     ASSERT_EQ(CreateArrayValue(*array, ValueType::Text, 3), kNoError);
     AsArray(*array).data.current = 2;
     TextToValue("second", *array, 2);
-    TextToValue("7", *array, kCurrentElement);
+    TextToValue("7", *array, kCurrentElementNumber);
     EXPECT_EQ(ValueToText(*array, 2, 100, kQuoteTexts), "\"second\"");
-    EXPECT_EQ(ValueToText(*array, kCurrentElement, 100, 0), "7");
+    EXPECT_EQ(ValueToText(*array, kCurrentElementNumber, 100, 0), "7");
     EXPECT_EQ(ValueToText(*array, kWholeValue, 100, kWithCurrentElement), "3 elements {7}");
     EXPECT_EQ(ValueToText(*array, 4, 100, 0), "");
     TextToValue("ignored", *array, 9);

@@ -17,7 +17,6 @@ using Frame = const CommandFrame&;
 constexpr RuntimeErrorItem kEventProcessErrorItem = 93;
 constexpr RuntimeErrorItem kSerialProcessErrorItem = 94;
 constexpr ResultCode kNoProcessMemory = -9958;
-constexpr int16_t kProcessNames = 170;
 constexpr int kEventProcessNameItem = 4;
 constexpr int kSerialProcessNameItem = 5;
 
@@ -27,7 +26,7 @@ PString31 MethodNameParam(Frame frame) {
 
 PString31 ProcessNameParam(Frame frame, int fallbackItem) {
     if (HasParam(frame, 2)) return PString31(GetParamText(frame, 2));
-    PString31 name(TbGetIndString(kProcessNames, fallbackItem).View());
+    PString31 name(TbGetIndString(kProcessNamesListId, fallbackItem).View());
     return name;
 }
 

@@ -73,7 +73,7 @@ ResultOr<OwnedHandle> ReadPictDocument(FileRef file) {
 
 void ReadPictFileCommand(Frame frame) {
     if (!TbGestalt(kImageCompressionService).Ok()) {
-        return RaiseRuntimeError(kNotAvailableErrorItem, kNotAvailable);
+        return RaiseNotAvailable();
     }
     if (!IsPictureTarget(frame, 4)) return;
     auto [code, picture] = ReadPictDocument(GetParamDocument(frame, 1));

@@ -252,7 +252,7 @@ void CountUserProcessesCommand(Frame frame) {
 }
 
 void RefuseUnsupportedCommand(Frame) {
-    RaiseRuntimeError(kNotAvailableErrorItem, kNotAvailable);
+    RaiseNotAvailable();
 }
 
 void FindProcessByNameCommand(Frame frame) {

@@ -3,6 +3,7 @@
 // its position in the selection.
 #include "commands/command_handlers.h"
 #include "commands/records/selection_moves.h"
+#include "db/engine/errors.h"
 #include "db/engine/process_state.h"
 #include "db/engine/queries/relations.h"
 #include "db/engine/records/record_reader.h"
@@ -19,7 +20,6 @@ namespace {
 using Frame = const CommandFrame&;
 
 constexpr RuntimeErrorItem kNoSuchRecordItem = 22;
-constexpr ResultCode kNoSuchRecord = -10503;
 
 enum class Moment { Present, Loaded };
 

@@ -27,7 +27,6 @@ namespace {
 using Frame = const CommandFrame&;
 
 constexpr size_t kLongestName = 80;
-constexpr PStringView kUserSet = "UserSet";
 constexpr RuntimeErrorItem kDistinctValuesErrorItem = 62;
 constexpr RuntimeErrorItem kRelateErrorItem = 83;
 constexpr RuntimeErrorItem kNamedSelectionArrayErrorItem = 87;
@@ -111,7 +110,7 @@ PString80 GetParamName(Frame frame, int index, PStringView fallback = {}) {
 
 // Element i, from 0, tells whether record i is in the set.
 void SetToBooleanArrayCommand(Frame frame) {
-    const NamedSet* set = FindNamedSet(GetParamName(frame, 2, kUserSet));
+    const NamedSet* set = FindNamedSet(GetParamName(frame, 2, kUserSetName));
     const int32_t records = set != nullptr ? CountRecordNumbers(set->table) : 0;
     OwnedValue array;
     if (CreateArrayValue(*array, ValueType::BooleanArray, std::max(records - 1, 0)) != kNoError)
@@ -242,7 +241,7 @@ void GetRecordLockerCommand(Frame frame) {
 void HighlightSetCommand(Frame frame) {
     const FormWindow* window = RunningFormWindow();
     if (window == nullptr || !window->listMode) return;
-    const NamedSet* set = FindNamedSet(GetParamName(frame, 1, kUserSet));
+    const NamedSet* set = FindNamedSet(GetParamName(frame, 1, kUserSetName));
     if (set == nullptr) return RaiseSyntaxError(SyntaxError::NoSuchSet);
     const TableNumber table = window->tableNumber;
     if (set->table != table) return RaiseSyntaxError(SyntaxError::SetsOfDifferentTables);

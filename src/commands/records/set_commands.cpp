@@ -11,6 +11,7 @@
 #include "commands/documents/document_choosers.h"
 #include "commands/documents/safe_save.h"
 #include "commands/records/selection_moves.h"
+#include "db/engine/errors.h"
 #include "db/engine/records/record_reader.h"
 #include "db/engine/records/transactions.h"
 #include "db/engine/selections/current_selection.h"
@@ -24,17 +25,15 @@ namespace {
 using Frame = const CommandFrame&;
 
 constexpr FourCharCode kSetDocumentType = "SETT"_code;
-constexpr PStringView kUserSet = "UserSet";
 constexpr size_t kLongestSetName = 80;
 constexpr size_t kSetHeaderSize = 8;
 constexpr RuntimeErrorItem kLoadSetErrorItem = 31;
 constexpr RuntimeErrorItem kSaveSetErrorItem = 32;
 constexpr RuntimeErrorItem kArrayToSetErrorItem = 86;
 constexpr RuntimeErrorItem kNamedSelectionErrorItem = 117;
-constexpr ResultCode kNoSuchRecord = -10503;
 
 PString80 GetParamSetName(Frame frame, int index) {
-    if (!HasParam(frame, index)) return PString80(std::string_view(kUserSet));
+    if (!HasParam(frame, index)) return PString80(kUserSetName);
     return PString80(GetParamText(frame, index).substr(0, kLongestSetName));
 }
 

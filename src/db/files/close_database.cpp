@@ -4,18 +4,14 @@
 #include "db/engine/data_file.h"
 #include "db/files/database_parameters.h"
 #include "db/files/log/log_file.h"
+#include "db/files/open_structure.h"
 #include "db/files/structure_file.h"
 #include "editors/users/user_records.h"
 #include "foundation/resources.h"
 #include "language/alerts.h"
 
 namespace kz {
-namespace {
-
-constexpr int16_t kOpenProblemList = 1760;
-constexpr int16_t kChangesLostItem = 18;
-
-}  // namespace
+namespace {}  // namespace
 
 bool StructureOpen = false;
 

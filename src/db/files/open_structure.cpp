@@ -29,7 +29,6 @@
 namespace kz {
 namespace {
 
-constexpr int16_t kOpenProblemList = 1760;
 constexpr uint8_t kDefaultLook = 0xFF;
 constexpr std::string_view kDataFileExtension = "KZD";
 

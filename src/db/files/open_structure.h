@@ -33,6 +33,11 @@ enum class OpenProblem {
     LogUnreadable,
 };
 
+// The string list of those messages, and of two that closing and the log give.
+constexpr int16_t kOpenProblemList = 1760;
+constexpr int16_t kChangesLostItem = 18;
+constexpr int16_t kLogFailedItem = 19;
+
 struct OpenFailure {
     OpenProblem problem;
     ResultCode code = kNoError;

@@ -18,9 +18,6 @@ namespace kz {
 struct FormWindow;
 struct FormEventContext;
 
-// The name of the set that holds a list's highlighted records.
-inline constexpr char kUserSetName[] = "UserSet";
-
 // Full also does the work due after methods ran: the entry's plug-in area redraws, the debugger's
 // window goes away, printing ends, windows the methods opened close, and the field-change marks
 // are cut to the display level. Afterwards the objects take their values at the end of the event.

@@ -4,19 +4,13 @@
 #include "forms/front_window.h"
 #include "platform/toolbox/cursors.h"
 #include "platform/toolbox/events.h"
+#include "shell/processes/events/floating_filter.h"
 #include "shell/processes/windows/window_registry.h"
 #include "shell/win32/frame_area.h"
 
 namespace kz {
 
 namespace {
-
-constexpr int16_t kFirstFilterWindowKind = 5000;
-constexpr int16_t kLastFilterWindowKind = 5009;
-
-bool IsFilterWindow(const WindowRecord& window) {
-    return window.kind >= kFirstFilterWindowKind && window.kind <= kLastFilterWindowKind;
-}
 
 bool IsCoveredAtMouse(WindowPtr window) {
     const WindowPtr underMouse = TbFindWindow(TbGetGlobalMouse()).window;
@@ -81,7 +75,7 @@ bool IsWindowEligibleForFront(WindowPtr window) {
 
 void* GetFrontFormTarget() {
     WindowPtr window = TbFrontWindow();
-    while (window != nullptr && IsFilterWindow(*window)) window = window->next;
+    while (window != nullptr && IsFloatingFilterWindow(window)) window = window->next;
     return window ? ListedWindowTarget(window) : nullptr;
 }
 

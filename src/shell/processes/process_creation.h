@@ -26,6 +26,10 @@ enum class StackKind : int16_t {
 
 constexpr int32_t kDefaultStackSize = 40000;
 
+// The names of the engine's own processes: 1 the cache writer, 2 the user's, 4 the event calls',
+// 5 the serial port's.
+constexpr int16_t kProcessNamesListId = 170;
+
 int32_t GetProcessStackSize(StackKind kind);
 
 // Creates a process and runs it up to its first yield. Answers 0 on failure, with the reason in

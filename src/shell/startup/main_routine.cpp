@@ -19,6 +19,7 @@
 #include "shell/application.h"
 #include "shell/preferences.h"
 #include "shell/processes/main_loop.h"
+#include "shell/processes/process_creation.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/quit.h"
 #include "shell/processes/scheduler.h"
@@ -46,7 +47,6 @@ constexpr int32_t kFlushStackSize = 12000;
 constexpr int32_t kLeastUserStack = 50000;
 constexpr int32_t kLeastCacheSize = 300000;
 constexpr int32_t kMostCacheSize = 6000000;
-constexpr int16_t kProcessNames = 170;
 constexpr int16_t kWindowTitles = 33;
 constexpr int16_t kStartupMessages = 80;
 constexpr int16_t kBackgroundWindowTitle = 5;
@@ -211,10 +211,10 @@ void StartOuterLoopProcesses(const ProcessBody& userProcessBody) {
     const int32_t userStack =
         std::max(kLeastUserStack, ReadSetting<int32_t>(CustSettings, kUserStackOffset));
     UserProcessNumber =
-        NewProcess(userProcessBody, 1, userStack, GetIndStringCached(kProcessNames, 2));
+        NewProcess(userProcessBody, 1, userStack, GetIndStringCached(kProcessNamesListId, 2));
     SetProcessKind(UserProcessNumber, ProcessKind::Main);
-    FlushProcessNumber =
-        NewProcess(CacheFlushProcessBody, 1, kFlushStackSize, GetIndStringCached(kProcessNames, 1));
+    FlushProcessNumber = NewProcess(CacheFlushProcessBody, 1, kFlushStackSize,
+                                    GetIndStringCached(kProcessNamesListId, 1));
     SetProcessKind(FlushProcessNumber, ProcessKind::CacheFlush);
 }
 

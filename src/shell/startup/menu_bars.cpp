@@ -25,7 +25,6 @@ constexpr int16_t kFileMenuWithModules = 255;
 constexpr int16_t kApplicationMenuTexts = 13;
 constexpr int16_t kFontMenuTitle = 70;
 constexpr uint8_t kSubmenuCommand = 27;
-constexpr uint8_t kApplicationMenuTitle = 0x14;
 
 // A menu of the bar, and the submenus that its items open: item, then the submenu's id.
 struct Submenu {
@@ -114,7 +113,7 @@ MenuHandle MenuOf(int16_t id) {
 }
 
 MenuHandle MakeApplicationMenu() {
-    const std::string title(1, char(kApplicationMenuTitle));
+    const std::string title(1, kApplicationMenuTitle);
     const MenuHandle menu = TbNewMenu(kApplicationMenu, title);
     const PString255 aboutItem = GetIndStringCached(kApplicationMenuTexts, 1);
     std::string_view about = aboutItem.View();

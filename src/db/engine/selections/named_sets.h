@@ -16,6 +16,9 @@ namespace kz {
 constexpr ResultCode kSetsOfDifferentTables = 35;
 constexpr ResultCode kNoSuchSet = 39;
 
+// The set of a list's highlighted records, and the one that set commands name by default.
+inline constexpr char kUserSetName[] = "UserSet";
+
 struct NamedSet {
     PString80 name;
     TableNumber table = 0;

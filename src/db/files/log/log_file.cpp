@@ -5,6 +5,7 @@
 #include "db/engine/data_file.h"
 #include "db/engine/store/store.h"
 #include "db/files/log/log_format.h"
+#include "db/files/open_structure.h"
 #include "db/files/structure.h"
 #include "db/files/structure_file.h"
 #include "db/files/structure_storage.h"
@@ -21,8 +22,6 @@ using log_format::Header;
 
 // The engine path of the log, in the structure.
 constexpr FourCharCode kLogNameType = "LOGN"_code;
-constexpr int16_t kMessageList = 1760;
-constexpr int16_t kLogFailedItem = 19;
 
 class LogFile final : public ChangeLog {
 public:
@@ -44,7 +43,7 @@ public:
     void ReportFailure() override {
         if (!failure_ || reported_) return;
         reported_ = true;
-        ShowAttentionAlert(GetIndStringCached(kMessageList, kLogFailedItem));
+        ShowAttentionAlert(GetIndStringCached(kOpenProblemList, kLogFailedItem));
     }
 
     ResultCode Sync() override { return failure_ ? failure_ : file_->Sync(); }

@@ -1,0 +1,13 @@
+// The string lists that hold the debugger's own texts.
+#pragma once
+
+#include <cstdint>
+
+namespace kz {
+
+// Names, separators, type names and the other small texts of the debugger's windows.
+constexpr int16_t kDebuggerTextsListId = 852;
+// Why a process stopped, in the order of the stop reasons.
+constexpr int16_t kStopReasonsListId = 870;
+
+}  // namespace kz
