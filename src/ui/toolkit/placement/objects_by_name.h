@@ -1,10 +1,11 @@
 // The objects of a form in a window that a method or a dialog names: by their object name, or by
 // the field or variable they show. Beside the walk over them, what is done to them by name: moving
-// and resizing, the rectangle that holds them all, the redraw around a move, and two questions
-// that the placement asks of one object.
+// and resizing, the rectangle that holds them all, the redraw around a move, and what the placement
+// and the form runtime ask of one object.
 //
 // The caller decides which objects a name stands for (the language's object selection, a dialog's
-// object name) and hands that test in. Nothing here yields.
+// object name) and hands that test in. Only the moves can yield: a plug-in area that moves on the
+// page shown is told to redraw, which runs its package's code.
 #pragma once
 
 #include <cstdint>
