@@ -20,6 +20,7 @@
 #include "forms/runtime/offscreen_nest.h"
 #include "foundation/window/drawing.h"
 #include "language/errors.h"
+#include "platform/scope_guard.h"
 #include "platform/toolbox/drawing/bits.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
@@ -290,6 +291,8 @@ void DrawRowsFromTemplate(TableNumber table, const ListFrame& frame, Handle chai
 void DrawSingleRow(TableNumber table, int32_t row, const Rect& slot, int offsetV, bool present) {
     FormProcessState& state = CurrentFormState();
     const ListDisplayState& list = state.list;
+    TableState& tableState = TableStateOf(table);
+    const ScopedValue<int32_t> position(tableState.position, tableState.position);
     if (present) LoadListRowRecord(row, GetSelectedRecordNumber(row, table), table);
     state.drawRect = slot;
     DrawOffsetV = static_cast<int16_t>(offsetV);
@@ -447,6 +450,10 @@ void RedrawRecordList(TableNumber table, const Rect& listRect) {
     if (!IsTableNumber(table) || list.listForm == nullptr) return;
     const ScopedClip callersClip;
     const Rect callersDrawRect = state.drawRect;
+    // Each row is made current to be drawn. The row the user made current stays so, because a
+    // shift-click extends the highlight from it and a method of the list reads it.
+    TableState& tableState = TableStateOf(table);
+    const ScopedValue<int32_t> position(tableState.position, tableState.position);
     const Handle chain = GetPageObjects(list.listForm, 1);
     ListValueCache* const cache = state.listValueCache;
     const int32_t rows =

@@ -20,6 +20,7 @@
 #include "platform/toolbox/text_edit.h"
 #include "shell/processes/process_record.h"
 #include "shell/shims/controls.h"
+#include "ui/toolkit/form_views.h"
 #include "ui/toolkit/panels/form_panels.h"
 
 namespace kz {
@@ -179,8 +180,8 @@ void RelayoutForm(FormEventContext& context, ResizeEvent resizeEvent) {
     if (window.resizeObjects) ResizePages(window, dh, dv);
     PlaceScrollBars(window);
 
-    if (window.hasHostedView) {
-        RelayoutFormWindowPanel(window);
+    if (window.hasHostedView) RelayoutFormWindowPanel(window);
+    if (ShowsHostedView(window)) {
         if (window.listMode) ComputeListGeometry(window, ListGeometry::Full);
     } else if (window.listMode) {
         LayOutListBands(window);

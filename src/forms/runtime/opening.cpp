@@ -390,12 +390,12 @@ void MakeScrollBars(FormWindow& window) {
 void SetUpControls(FormEventContext& context) {
     FormWindow& window = *context.window;
     ShowPageControls(window, window.currentPage);
+    window.originH = 0;
     if (window.hasHostedView) {
         LayOutHostedView(context);
         CreateFormWindowPanel(window);
     } else {
         DisposeFormWindowPanel(window);
-        window.originH = 0;
     }
     MakeScrollBars(window);
     if (window.listMode) {

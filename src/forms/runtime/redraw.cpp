@@ -25,6 +25,7 @@
 #include "shell/processes/windows/window_activation.h"
 #include "shell/windows/window_utilities.h"
 #include "ui/toolkit/drawing/emboss.h"
+#include "ui/toolkit/form_views.h"
 #include "ui/toolkit/panels/form_panels.h"
 
 namespace kz {
@@ -225,7 +226,7 @@ void DrawEntryHighlight(FormEventContext& context) {
 void DrawFormControls(FormEventContext& context) {
     FormWindow& window = WindowOf(context);
     DrawFormWindowPanel(window);
-    if (window.hasHostedView) return;
+    if (ShowsHostedView(window)) return;
     for (const IncludedListArea& area : window.includedListAreas) DrawControlOf(area.scrollBar);
     if (window.areaControls != nullptr) {
         const auto* controls = BlockAs<ControlHandle>(window.areaControls);

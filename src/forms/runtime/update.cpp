@@ -24,6 +24,7 @@
 #include "shell/shims/windows.h"
 #include "shell/windows/clipboard_window.h"
 #include "shell/windows/window_utilities.h"
+#include "ui/toolkit/form_views.h"
 
 namespace kz {
 
@@ -67,7 +68,7 @@ void PassUpdateOn(WindowPtr target, EventRecord& event) {
 void DrawListUpdate(FormEventContext& context, const Rect& updateBounds) {
     FormWindow& window = *context.window;
     if (window.methodsRunning) window.listRedraw = true;
-    if (!window.hasHostedView) {
+    if (!ShowsHostedView(window)) {
         // Drawing the rows goes through the table's current record. When another window of the
         // process is in front, that window's record is put back as it was.
         const bool behind = TbFrontWindow() != window.window && window.tableNumber > 0;
@@ -82,7 +83,7 @@ void DrawListUpdate(FormEventContext& context, const Rect& updateBounds) {
             table->recordStamp = savedStamp;
         }
     }
-    if (window.hasHostedView || window.listFooterBottom <= window.listFooterTop) return;
+    if (ShowsHostedView(window) || window.listFooterBottom <= window.listFooterTop) return;
     // The footer band is drawn once, at the bottom of the window.
     const int top =
         window.listFooterTop - window.listFooterBottom + window.windowRect.bottom - kScrollBarSpace;
@@ -106,7 +107,7 @@ void DrawInputUpdate(FormEventContext& context, const Rect& updateBounds) {
     TbClipRect(window.formArea);
     DrawEntryHighlight(context);
     TbClipRect(window.windowRect);
-    if (!window.hasHostedView && window.windowRect.left < 0) {
+    if (!ShowsHostedView(window) && window.windowRect.left < 0) {
         const Rect strip{window.windowRect.top, window.windowRect.left, window.windowRect.bottom,
                          0};
         TbEraseRect(strip.Intersection(updateBounds));

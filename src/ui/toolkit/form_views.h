@@ -25,5 +25,9 @@ int32_t TrackFormSplitter(Handle splitter, FormWindow& window);
 void LayOutHostedView(FormEventContext& context);
 // Tells an input form's standard view that a new record or page is shown.
 void ResetHostedView(FormEventContext& context);
+// Whether `LayOutHostedView` built a standard view for the window, which then draws the rows or
+// the controls of the page. While it has built none, the form runtime lays out and draws the page
+// itself, as for a page with a button.
+[[nodiscard]] bool ShowsHostedView(const FormWindow& window);
 
 }  // namespace kz

@@ -6,5 +6,8 @@ namespace kz {
 // No view hosts form objects yet: no standard view is built.
 void LayOutHostedView(FormEventContext&) {}
 void ResetHostedView(FormEventContext&) {}
+bool ShowsHostedView(const FormWindow&) {
+    return false;
+}
 
 }  // namespace kz

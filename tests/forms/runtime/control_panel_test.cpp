@@ -123,6 +123,18 @@ protected:
         return Rect(0, 0, port.Height(), port.Width());
     }
 
+    // How many pixels of the rectangle of the process's window are dark, as text is.
+    static int InkIn(ProcessNumber process, Rect area) {
+        int ink = 0;
+        for (int16_t v = area.top; v < area.bottom; ++v) {
+            for (int16_t h = area.left; h < area.right; ++h) {
+                const Color color = PixelOf(process, {v, h});
+                if (((color >> 16) & 0xFF) < 0x80 && ((color >> 8) & 0xFF) < 0x80) ++ink;
+            }
+        }
+        return ink;
+    }
+
     static int32_t ShownRecord(ProcessNumber process) {
         const FormWindow* window = Shown(process);
         return window != nullptr ? window->recordNumber : -100;
@@ -188,6 +200,23 @@ TEST_F(ControlPanels, ThePageButtonsFollowThePageShown) {
     EXPECT_NE(PixelOf(entry, previousArrow), kEnabledGlyph);
     Type("\x1b");
     RunUntilEnded(entry);
+}
+
+// The list's rows lie below its header band of 20 pixels, 20 pixels high, each with its name.
+constexpr Rect ListRowNames(int row) {
+    const auto top = static_cast<int16_t>(20 + 20 * row);
+    return {top, 10, static_cast<int16_t>(top + 20), 130};
+}
+
+TEST_F(ControlPanels, AListWithoutAButtonDrawsItsRows) {
+    const ProcessNumber list = Start("List");
+    RunUntil([&] { return PortOf(list).Width() > 0; });
+    SaveScreenshot("control_panel_list_rows");
+    for (int row = 0; row < 3; ++row) EXPECT_GT(InkIn(list, ListRowNames(row)), 20) << row;
+    EXPECT_EQ(InkIn(list, ListRowNames(3)), 0) << "three records, three rows";
+
+    Type("\x1b");
+    RunUntilEnded(list);
 }
 
 TEST_F(ControlPanels, TheBottomButtonsEndAListAndANamedForm) {

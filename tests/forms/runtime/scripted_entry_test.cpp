@@ -123,8 +123,10 @@ constexpr std::string_view kMethods[][2] = {
      "\"\"\nAllRecords([Orders])\nFirstRecord([Orders])\nModifyRecordThroughForm([Orders])\n"
      "vOK := OK\n"},
     {"List",
-     "vLog := \"\"\nAllRecords([Orders])\nModifySelection([Orders])\n"
-     "vNote := ConvertToText(CountSetRecords(\"UserSet\"))\n"},
+     "vLog := \"\"\nAllRecords([Orders])\nModifySelection([Orders])\nUseSet(\"UserSet\")\n"
+     "vNote := \"\"\nFirstRecord([Orders])\nFor ($i; 1; RecordsInSelection([Orders]))\n"
+     "    vNote := vNote + ConvertToText([Orders]Number) + \";\"\n    NextRecord([Orders])\n"
+     "EndFor\n"},
     {"Draw", "AllRecords([Orders])\nLastRecord([Orders])\nDrawRecord([Orders])\n"},
     {"Six lines",
      "CreateRecord([Orders])\n[Orders]Number := 7\nSaveRecord([Orders])\n"
@@ -312,14 +314,14 @@ TEST_F(ScriptedEntry, AnOutputListScrollsHighlightsIntoUserSetAndOpensARecordByD
     ShiftClick(list, RowPoint(2));
     Type("\x1b");
     RunUntilEnded(list);
-    EXPECT_EQ(Note, "3");  // rows 4 to 6
+    EXPECT_EQ(Note, "4;5;6;");  // the rows clicked, whatever the drawing of the rows made current
 
     const ProcessNumber again = Start("List");
     for (int row = 0; row < 3; ++row) Click(again, kListDownArrow);
     DoubleClick(again, RowPoint(1));
     Type("\x1b\x1b");  // the record's form, then the list
     RunUntilEnded(again);
-    EXPECT_EQ(Note, "1");
+    EXPECT_EQ(Note, "5;");
     EXPECT_NE(Log.find("o5;"), std::string::npos) << Log;
 }
 
