@@ -35,7 +35,6 @@ bands: [20, 40, 45]
 objects:
   - {field: Number, at: [22, 10], width: 60, framed: false}
   - {field: Name, table: Customers, at: [22, 80], width: 120, framed: false}
-  - {variable: bRow, type: invisible button, rect: [22, 0, 40, 2]}
 )";
 
 constexpr std::string_view kRowMethod = R"(If (GetFormEventCode = 8)
