@@ -218,7 +218,9 @@ struct FormWindow {
     SavedSubrecordPath subrecordPathAtOpen;
 
     // Geometry and scrolling.
-    bool showScrollBars = false;
+    bool showScrollBars = false;  // asked for by whoever opened the window
+    // The input form's page fits the port unscrolled: the scroll bars asked for are parked.
+    bool pageFitsWindow = false;
     ControlHandle vScrollBar = nullptr;
     ControlHandle hScrollBar = nullptr;
     int16_t scrollH = 0;

@@ -90,7 +90,7 @@ void TellPluginAreaToRedraw(FormWindow& window, Handle area) {
 
 void PlaceScrollBars(FormWindow& window) {
     const Rect& port = window.windowRect;
-    if (window.showScrollBars) {
+    if (ShowsScrollBars(window)) {
         PlaceControl(window.vScrollBar,
                      {static_cast<int16_t>(window.formArea.top - 1), window.formArea.right,
                       static_cast<int16_t>(port.bottom - 14),
@@ -137,6 +137,32 @@ void LayOutListBands(FormWindow& window) {
 
 }  // namespace
 
+bool PageFitsPort(const FormWindow& window) {
+    if (!window.showScrollBars || window.listMode || window.window == nullptr) return false;
+    if (window.pageObjects == nullptr || window.scrollH != 0 || window.scrollV != 0) return false;
+    const Rect& port = window.window->portRect;
+    return GetObjectsMaxBottom(window.pageObjects) <= port.bottom &&
+           GetObjectsMaxRight(window.pageObjects) + window.originH <= port.right;
+}
+
+bool ShowsScrollBars(const FormWindow& window) {
+    return window.showScrollBars && !window.pageFitsWindow;
+}
+
+void FitScrollBarsToPage(FormWindow& window) {
+    const bool before = ShowsScrollBars(window);
+    window.pageFitsWindow = PageFitsPort(window);
+    const bool after = ShowsScrollBars(window);
+    if (before == after || window.window == nullptr) return;
+    const int16_t room = after ? static_cast<int16_t>(-kScrollBarSpace) : kScrollBarSpace;
+    window.formArea.right = static_cast<int16_t>(window.formArea.right + room);
+    window.formArea.bottom = static_cast<int16_t>(window.formArea.bottom + room);
+    PlaceScrollBars(window);
+    SetInputScrollRanges(window);
+    const ScopedPort onWindow(window.window);
+    TbInvalRect(window.window->portRect);
+}
+
 void SetInputScrollRanges(FormWindow& window) {
     if (!window.showScrollBars || window.pageObjects == nullptr) return;
     const int vertical =
@@ -165,7 +191,8 @@ void RelayoutForm(FormEventContext& context, ResizeEvent resizeEvent) {
     window.windowRect = port;
     window.formArea = port;
     window.formArea.left = 0;
-    if (window.showScrollBars) {
+    window.pageFitsWindow = PageFitsPort(window);
+    if (ShowsScrollBars(window)) {
         window.formArea.right = static_cast<int16_t>(window.formArea.right - kScrollBarSpace);
         window.formArea.bottom = static_cast<int16_t>(window.formArea.bottom - kScrollBarSpace);
     }
@@ -177,7 +204,10 @@ void RelayoutForm(FormEventContext& context, ResizeEvent resizeEvent) {
     // A window laid out for the first time has not grown.
     const int dv = window.formSize.IsEmpty() ? 0 : port.bottom - window.formSize.bottom;
     const int dh = window.formSize.IsEmpty() ? 0 : port.right - window.formSize.right;
-    if (window.resizeObjects) ResizePages(window, dh, dv);
+    if (window.resizeObjects) {
+        ResizePages(window, dh, dv);
+        FitScrollBarsToPage(window);
+    }
     PlaceScrollBars(window);
 
     if (window.hasHostedView) RelayoutFormWindowPanel(window);

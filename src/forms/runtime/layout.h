@@ -25,6 +25,19 @@ int16_t BannerHeight(const FormEventContext& context);
 // Where scroll bars of a window that shows none are kept: out of every port.
 constexpr Rect kParkedScrollBar{-1010, -1100, -1000, -1000};
 
+// Whether an input form's page, unscrolled, fits the window's port: no object reaches past its
+// right or bottom edge. Never for a list, whose rows scroll, nor for a window that asks for no
+// bars.
+[[nodiscard]] bool PageFitsPort(const FormWindow& window);
+// Whether the window shows its two scroll bars. A window asks for them (showScrollBars); an input
+// form whose page fits its port unscrolled has nothing to scroll, and keeps them parked.
+[[nodiscard]] bool ShowsScrollBars(const FormWindow& window);
+
+// Decides again whether an input form's page fits its port, for the page shown and the port as it
+// is now; the form area takes the room of the bars that are parked. The window's port is
+// invalidated when the bars come or go. Called wherever the page or the port changes.
+void FitScrollBarsToPage(FormWindow& window);
+
 enum class ResizeEvent : bool { Deferred, RunNow };
 
 // Lays the window out for its port rectangle as it is now: form area, scroll bars and their

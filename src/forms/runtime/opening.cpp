@@ -242,7 +242,8 @@ void SetUpGeometry(FormWindow& window) {
     port.left = 0;
     window.windowRect = port;
     window.formArea = port;
-    if (window.showScrollBars) {
+    window.pageFitsWindow = PageFitsPort(window);
+    if (ShowsScrollBars(window)) {
         window.formArea.right = static_cast<int16_t>(window.formArea.right - kScrollBarInset);
         window.formArea.bottom = static_cast<int16_t>(window.formArea.bottom - kScrollBarInset);
     }
@@ -371,12 +372,12 @@ void MakeScrollBars(FormWindow& window) {
     const Rect& area = window.windowRect;
     const int maxBottom = GetObjectsMaxBottom(window.pageObjects);
     const int maxRight = GetObjectsMaxRight(window.pageObjects);
-    const Rect vertical = window.showScrollBars ? Rect(area.top - 1, area.right - 15,
-                                                       area.bottom - 14, area.right + 1)
-                                                : kParkedScrollBar;
-    const Rect horizontal = window.showScrollBars
-                                ? Rect(area.bottom - 15, -1, area.bottom + 1, area.right - 14)
-                                : kParkedScrollBar;
+    const bool shown = ShowsScrollBars(window);
+    const Rect vertical =
+        shown ? Rect(area.top - 1, area.right - 15, area.bottom - 14, area.right + 1)
+              : kParkedScrollBar;
+    const Rect horizontal =
+        shown ? Rect(area.bottom - 15, -1, area.bottom + 1, area.right - 14) : kParkedScrollBar;
     const auto range = [](int extent) {
         return static_cast<int16_t>(std::clamp(extent, 0, 32767));
     };

@@ -17,6 +17,7 @@
 #include "forms/runtime/form_variables.h"
 #include "forms/runtime/form_window.h"
 #include "forms/runtime/included_lists.h"
+#include "forms/runtime/layout.h"
 #include "forms/runtime/leaving.h"
 #include "forms/runtime/no_screen.h"
 #include "forms/runtime/object_setup.h"
@@ -181,6 +182,7 @@ void ShowForeignControls(FormWindow& window) {
 }
 
 void ResetPageScrollBars(FormWindow& window) {
+    FitScrollBarsToPage(window);
     const int maxBottom = GetObjectsMaxBottom(window.pageObjects);
     const int maxRight = GetObjectsMaxRight(window.pageObjects);
     if (window.vScrollBar != nullptr) {

@@ -18,6 +18,7 @@ protected:
 };
 
 TEST_F(FormLayout, ScrollBarsStandAtTheEdgesOrAreParkedOutOfSight) {
+    ObjectOf(ageField_).rect = {500, 10, 520, 900};  // wider and taller than the window
     FormWindow& bare = OpenFormWindow(Mode::Input, Bars::None);
     const Rect port = bare.window->portRect;
     EXPECT_EQ(bare.formArea, Rect(port.top, 0, port.bottom, port.right));
@@ -36,6 +37,48 @@ TEST_F(FormLayout, ScrollBarsStandAtTheEdgesOrAreParkedOutOfSight) {
     EXPECT_EQ(BarRect(window.vScrollBar), kParkedScrollBar);
     EXPECT_EQ(BarRect(window.hScrollBar), kParkedScrollBar);
     EXPECT_TRUE(Context().resizePending);
+}
+
+// Bars that a window asks for stand only while the page does not fit the port unscrolled: the
+// fixture's fields end at 200 across and 60 down.
+TEST_F(FormLayout, AnInputFormThatFitsItsWindowParksTheBarsItAskedFor) {
+    FormWindow& window = OpenFormWindow(Mode::Input, Bars::Shown);
+    const auto parked = [&] {
+        return BarRect(window.vScrollBar) == kParkedScrollBar &&
+               BarRect(window.hScrollBar) == kParkedScrollBar;
+    };
+    const auto port = [&] { return window.window->portRect; };
+    EXPECT_TRUE(parked());
+    EXPECT_EQ(window.formArea, Rect(port().top, 0, port().bottom, port().right));
+
+    const struct {
+        int width;
+        int height;
+        bool fits;
+    } sizes[] = {{199, 300}, {300, 59}, {200, 60, true}, {150, 40}, {400, 300, true}};
+    for (const auto& [width, height, fits] : sizes) {
+        TbSizeWindow(window.window, width, height, false);
+        RelayoutForm(Context(), ResizeEvent::Deferred);
+        EXPECT_EQ(parked(), fits) << width << "x" << height;
+        const int room = fits ? 0 : 15;
+        EXPECT_EQ(window.formArea, Rect(port().top, 0, port().bottom - room, port().right - room))
+            << width << "x" << height;
+        EXPECT_EQ(TbGetCtlMax(window.hScrollBar) + TbGetCtlMax(window.vScrollBar) > 0, !fits)
+            << width << "x" << height;
+    }
+
+    // A form scrolled away from its origin keeps its bars, to be scrolled back.
+    TbSizeWindow(window.window, 150, 40, false);
+    RelayoutForm(Context(), ResizeEvent::Deferred);
+    window.scrollV = 10;
+    TbSizeWindow(window.window, 400, 300, false);
+    RelayoutForm(Context(), ResizeEvent::Deferred);
+    EXPECT_FALSE(parked());
+
+    // A list keeps its bars, however few its rows.
+    SetSelectionSize(people_, 1);
+    FormWindow& list = OpenFormWindow(Mode::List, Bars::Shown);
+    EXPECT_NE(BarRect(list.vScrollBar), kParkedScrollBar);
 }
 
 TEST_F(FormLayout, AScrolledInputFormKeepsItsScrollInTheRangeWhenTheWindowGrows) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "forms/runtime/form_window.h"
+#include "forms/runtime/layout.h"
 #include "forms/runtime/offscreen_nest.h"
 #include "platform/graphics/font_names.h"
 #include "platform/toolbox/drawing/figures.h"
@@ -40,7 +41,7 @@ constexpr int16_t kButtonBarStrip = 35;
 constexpr int16_t kScrollBarStrip = 15;
 
 bool ShowsHorizontalBar(const FormWindow& window) {
-    return window.showScrollBars;
+    return ShowsScrollBars(window);
 }
 
 void EraseInLookGround(const Rect& rect) {

@@ -36,7 +36,7 @@ PlacedObject PlacedOf(Handle handle, const FormWindow& window) {
 
 PagePlacement PlacePage(Handle splitter, const FormWindow& window) {
     PagePlacement page;
-    page.window = {.content = window.formArea, .hasScrollBars = window.showScrollBars};
+    page.window = {.content = window.formArea, .hasScrollBars = ShowsScrollBars(window)};
     for (Handle handle = window.pageObjects; handle != nullptr; handle = ObjectOf(handle).next) {
         if (handle == splitter) page.splitter = page.objects.size();
         page.handles.push_back(handle);
