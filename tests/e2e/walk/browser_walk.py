@@ -140,6 +140,7 @@ def wait_for_records(browser):
 
 def enter(browser):
     wait_for_records(browser)
+    browser.navigate(base + "/KZAction/WebFigures")
     shot(browser, "figures")
     home(browser)
     shot(browser, "menu_bar")
