@@ -39,6 +39,9 @@ inline bool IsDocumentParam(const CommandFrame& frame, int index) {
 // kMemoryFull for one of a gigabyte or more.
 [[nodiscard]] ResultCode ReadWholeDocument(PStringView path, ByteVector& bytes);
 
+// The engine path of the folder, ending with a backslash; empty when it cannot be resolved.
+std::string FolderPathOf(VolumeRef folder);
+
 // The Windows spelling of an engine path, for the calls that take one.
 std::string WindowsPathOf(std::string_view enginePath);
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "commands/documents/document_access.h"
 #include "foundation/last_error.h"
 #include "language/formats/file_types.h"
 #include "language/variables/variable_access.h"
@@ -76,11 +77,6 @@ void TakeDialogChoice(const win32::FileChoice& choice, FourCharCode type, PStrin
         }
     }
     path = chosen;
-}
-
-std::string FolderPathOf(VolumeRef folder) {
-    const auto [code, host] = HostPathOf("", folder);
-    return code == kNoError ? EngineFolderPathOf(host) : std::string();
 }
 
 // Whether a full stop follows the last folder separator.

@@ -54,6 +54,11 @@ FileRef GetParamDocument(const CommandFrame& frame, int index) {
     return static_cast<FileRef>(GetParamTime(frame, index) & 0xFFFF);
 }
 
+std::string FolderPathOf(VolumeRef folder) {
+    const auto [code, host] = HostPathOf("", folder);
+    return code == kNoError ? EngineFolderPathOf(host) : std::string();
+}
+
 ResultCode ReadWholeDocument(PStringView path, ByteVector& bytes) {
     constexpr int64_t kLargestDocumentInMemory = int64_t{1} << 30;
     const auto [opened, file] = TbPBHOpen(path, kDefaultVolume, FilePermission::Read);

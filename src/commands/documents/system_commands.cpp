@@ -40,12 +40,6 @@ void SetResultSystemText(Frame frame, std::string_view windowsText) {
     SetResultText(frame, PString255(WindowsToMacText(windowsText)));
 }
 
-// Empty when the folder cannot be resolved.
-std::string FolderPathOf(VolumeRef folder) {
-    const auto [code, host] = HostPathOf("", folder);
-    return code == kNoError ? EngineFolderPathOf(host) : std::string();
-}
-
 std::string SegmentPath(const DataSegment& segment) {
     return segment.path.starts_with('/') ? EnginePathOf(segment.path) : segment.path;
 }

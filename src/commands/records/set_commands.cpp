@@ -74,24 +74,6 @@ size_t BitmapBytes(int32_t count) {
     return static_cast<size_t>(count) / 8 + 2;
 }
 
-ResultOr<ByteVector> ReadWholeDocument(PStringView path) {
-    const auto [openCode, file] = TbPBHOpen(path, DocumentReply.folder, FilePermission::Read);
-    if (openCode != kNoError) return Failure{openCode};
-    auto [code, length] = TbGetEOF(file);
-    ByteVector bytes;
-    if (code == kNoError && length > INT32_MAX) code = kMemoryFull;
-    if (code == kNoError) {
-        bytes.resize(static_cast<size_t>(length));
-        auto count = static_cast<int32_t>(length);
-        code = TbFSRead(file, count, bytes.data());
-        if (code == kNoError && count != length) code = kEndOfFile;
-    }
-    const ResultCode closed = TbFSClose(file);
-    if (code == kNoError) code = closed;
-    if (code != kNoError) return Failure{code};
-    return bytes;
-}
-
 // The bits beyond those saved, and beyond the table's records now, stay clear. A document shorter
 // than it claims to be is refused.
 ResultCode ReadSetDocument(ByteSpan bytes, TableNumber table, NamedSet& set) {
@@ -113,12 +95,12 @@ void LoadSet(TableNumber table, PStringView name, Frame frame, int next) {
     PString255 path = GetParamPath(frame, next);
     ChooseOpenDocument(path, kSetDocumentType, DocumentVariable::Set);
     if (path.empty()) return SetOKVariable(false);
-    ResultOr<ByteVector> bytes = ReadWholeDocument(path);
-    if (!bytes.Ok()) return SetOKVariable(false);
+    ByteVector bytes;
+    if (ReadWholeDocument(path, bytes) != kNoError) return SetOKVariable(false);
     CreateEmptyNamedSet(name, table);
     NamedSet* set = FindNamedSet(name);
     if (set == nullptr) return SetOKVariable(false);
-    const ResultCode code = ReadSetDocument(bytes.value, table, *set);
+    const ResultCode code = ReadSetDocument(bytes, table, *set);
     if (code == kNoError) return;
     set->records.Clear();
     set->currentRecord = kNoRecord;
