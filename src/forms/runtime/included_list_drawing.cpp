@@ -1,6 +1,8 @@
 // Drawing the rows of an included list. Each row's record is made current while its display
-// methods run and it is drawn: a related table is left without a current record afterwards (the
-// page drawing puts back the row that holds the entry), a subtable gets its current subrecord back.
+// methods run and it is drawn; afterwards the source has the current record it had before. A
+// related table's current record is set aside for the time of a row, buffer and lock and all, and
+// when it is the row drawn, the row is drawn from it: the row being entered shows what was typed
+// into it and keeps it, saved or not.
 #include <algorithm>
 #include <utility>
 
@@ -50,24 +52,57 @@ bool HasRowMethods(const IncludedListArea& area) {
     return area.listFormCodeCount != 0 || area.tableCodeCount != 0;
 }
 
-// A related table whose current record holds unsaved changes is not touched: loading the rows'
-// records would throw them away.
-bool HoldsUnsavedRecord(TableNumber table) {
-    const TableState& state = TableStateOf(table);
-    return state.IsLoaded() && (state.IsNew() || state.IsModified());
-}
+// The current record of a related table, set aside while the rows are drawn and made current
+// again afterwards. It keeps its lock meanwhile, and it is never read again from the data file, so
+// changes that are not saved yet stay. Does not yield.
+class RecordSetAside {
+public:
+    explicit RecordSetAside(TableNumber table) : table_(table) {
+        if (table_ == 0) return;
+        TableState& state = TableStateOf(table_);
+        position_ = state.position;
+        if (!state.IsLoaded()) return;
+        held_ = state;
+        UnloadCurrentRecord(table_, RecordLock::Keep);
+    }
+    RecordSetAside(const RecordSetAside&) = delete;
+    RecordSetAside& operator=(const RecordSetAside&) = delete;
+    ~RecordSetAside() {
+        if (table_ == 0) return;
+        TableState& state = TableStateOf(table_);
+        if (!held_.IsLoaded() || state.record != held_.record) {
+            UnloadCurrentRecord(table_);
+            if (held_.IsLoaded()) {
+                static_cast<LoadedRecord&>(state) = held_;
+                NoteCurrentRecordChanged(table_);
+            }
+        }
+        state.position = position_;
+    }
+
+    // Makes the record set aside current, when it is the one stored under that number, so that
+    // the row is drawn from it.
+    bool MakeCurrentIfItIs(RecordNumber number) {
+        if (!held_.IsLoaded() || held_.recordNumber != number || number < 0) return false;
+        static_cast<LoadedRecord&>(TableStateOf(table_)) = held_;
+        NoteCurrentRecordChanged(table_);
+        return true;
+    }
+
+private:
+    TableNumber table_;
+    LoadedRecord held_;
+    int32_t position_ = 0;
+};
 
 // The row's record, made current; null past the end of the list.
-RecordPtr TakeRowRecord(FormWindow& window, IncludedListArea& area, int row,
+RecordPtr TakeRowRecord(FormWindow& window, IncludedListArea& area, int row, RecordSetAside& held,
                         FormEventContext& context) {
     if (const TableNumber table = RelatedTableOfArea(area); table != 0) {
         TableState& state = TableStateOf(table);
         const RecordNumber number = state.selection.At(row);
-        if (number < 0) {
-            UnloadCurrentRecord(table);
-            return nullptr;
-        }
-        LoadRecord(number, table);
+        if (number < 0) return nullptr;
+        if (!held.MakeCurrentIfItIs(number)) LoadRecord(number, table);
         if (!state.IsLoaded()) return nullptr;
         state.position = row;
         area.currentRow = row;
@@ -115,31 +150,37 @@ void DrawIncludedListRow(int areaNumber, int row, FormEventContext& context) {
     if (rowRect.Intersection(window.formArea).IsEmpty()) return;
 
     const TableNumber table = RelatedTableOfArea(*area);
-    const RecordPtr record = TakeRowRecord(window, *area, row, context);
-    if (record != nullptr) {
-        ClearRecordFieldChangeMarks(*record);
-        ErrorVariable = 0;
-        if (HasRowMethods(*area)) {
-            RunRowDisplayMethods(window, *area, record, context);
-            area = FindIncludedListArea(window, listObject);
-            if (area == nullptr) return;
+    const int32_t currentRow = area->currentRow;
+    const RecordPtr currentRecord = area->currentRecord;
+    {
+        RecordSetAside held(table);
+        const RecordPtr record = TakeRowRecord(window, *area, row, held, context);
+        if (record != nullptr) {
+            ClearRecordFieldChangeMarks(*record);
+            ErrorVariable = 0;
+            if (HasRowMethods(*area)) {
+                RunRowDisplayMethods(window, *area, record, context);
+                area = FindIncludedListArea(window, listObject);
+                if (area == nullptr) return;
+            }
         }
+        ListContextTable = static_cast<int16_t>(-table);
+        DrawingRows = true;
+        const RecordPtr shown = table != 0 ? TableStateOf(table).record : record;
+        DrawRowObjects(window, *area, shown.get(), rowRect, rowRect.left,
+                       rowRect.top - area->topMargin);
+        if (area->highlightedRow == row + 1 &&
+            (ObjectAs<IncludedListObject>(listObject).listFlags & kListRowsPickOnly) != 0) {
+            TbInvertRect(rowRect);
+        }
+        DrawingRows = false;
+        ListContextTable = 0;
     }
-    ListContextTable = static_cast<int16_t>(-table);
-    DrawingRows = true;
-    const RecordPtr shown = table != 0 ? TableStateOf(table).record : record;
-    DrawRowObjects(window, *area, shown.get(), rowRect, rowRect.left,
-                   rowRect.top - area->topMargin);
-    if (area->highlightedRow == row + 1 &&
-        (ObjectAs<IncludedListObject>(listObject).listFlags & kListRowsPickOnly) != 0) {
-        TbInvertRect(rowRect);
-    }
-    DrawingRows = false;
-    ListContextTable = 0;
-    if (table != 0) {
-        area->currentRow = -1;
-        area->currentRecord = nullptr;
-        UnloadCurrentRecord(table);
+    if (table == 0) return;
+    area->currentRow = currentRow;
+    area->currentRecord = currentRecord;
+    if (currentRecord != nullptr) {
+        area->relatedRecordStamp = static_cast<int32_t>(TableStateOf(table).recordStamp);
     }
 }
 
@@ -191,7 +232,6 @@ void DrawIncludedListRows(Handle listObject, RowClip clip, FormEventContext& con
         DrawRowObjects(window, *area, nullptr, empty, bounds.left,
                        bounds.top + slot * area->rowHeight);
     }
-    if (table != 0 && HoldsUnsavedRecord(table)) return;
 
     if (clip == RowClip::Yes) TbClipRect(rows.Intersection(visible));
     const int count = table != 0 ? std::min(TableStateOf(table).selection.Count(), 32000)
@@ -200,9 +240,6 @@ void DrawIncludedListRows(Handle listObject, RowClip clip, FormEventContext& con
                              ? GetSubtable(*window.record, SubtableFieldOfArea(*area))
                              : nullptr;
     const RecordPtr currentSubrecord = subtable != nullptr ? subtable->current : nullptr;
-    // Drawing a related row leaves no row current, but the row that holds the entry stays the one
-    // that the row buttons and the leaving of the entry work on.
-    const int enteredRow = table != 0 && window.entryList == listObject ? area->currentRow : -1;
     for (int row = area->firstVisibleRow;
          row < count && rows.top + (row - area->firstVisibleRow) * area->rowHeight < rows.bottom;
          ++row) {
@@ -211,9 +248,6 @@ void DrawIncludedListRows(Handle listObject, RowClip clip, FormEventContext& con
         if (area == nullptr) return;
     }
     if (subtable != nullptr) subtable->current = currentSubrecord;
-    if (enteredRow >= 0 && area->currentRow < 0) {
-        static_cast<void>(TakeRowRecord(window, *area, enteredRow, context));
-    }
 }
 
 }  // namespace kz

@@ -66,13 +66,14 @@ Rect IncludedListRowRect(const FormWindow& window, const IncludedListArea& area,
 enum class RowClip : bool { No, Yes };
 
 // Draws the list's bands, the empty row pattern and every visible row with its record, running
-// the list form's display methods for each. What was current in the source table is put back,
-// except that a related table is left without a current record. Nothing for an object without an
-// area. Runs methods, so it can yield.
+// the list form's display methods for each. What was current in the source table is current again
+// afterwards; a row whose record was current is drawn from that record as it stands, unsaved
+// changes and all. Nothing for an object without an area. Runs methods, so it can yield.
 void DrawIncludedListRows(Handle listObject, RowClip clip, FormEventContext& context);
 
-// Draws one row (0-based in the list) of area `areaNumber`, with its record and display methods.
-// Runs methods, so it can yield.
+// Draws one row (0-based in the list) of area `areaNumber`, with its record and display methods,
+// leaving the source's current record and the area's current row as they were. Runs methods, so it
+// can yield.
 void DrawIncludedListRow(int areaNumber, int row, FormEventContext& context);
 
 // The subrecords selected in the list's subtable field of the window's record.

@@ -65,13 +65,13 @@ const ObjectExtras* ExtrasOf(Handle object) {
 }
 
 // The choice list that a click in the object's text offers; -1 for none. A field object inherits
-// its field's list unless its own rules name one.
-int16_t ChoiceListOf(Handle object, const FormEventContext& context) {
+// its field's list unless its own rules name one. `fields` are those the object belongs to: an
+// included list's row has the fields of its own table.
+int16_t ChoiceListOf(Handle object, const FieldArray* fields) {
     const ObjectExtras* extras = ExtrasOf(object);
     if (extras != nullptr && extras->choiceListFlag != 0) return extras->choiceList;
     if (!IsKind(object, FormObjectKind::Field)) return ObjectExtras::kNoList;
     const FieldObject& field = ObjectAs<FieldObject>(object);
-    const FieldArray* fields = context.window->tableFields;
     if (field.table != 0 && IsTableNumber(field.table)) fields = &TableFields(field.table);
     if (fields == nullptr || !fields->HasField(field.field)) return ObjectExtras::kNoList;
     const FieldDescriptor& descriptor = fields->Field(field.field);
@@ -117,9 +117,9 @@ void ClickBooleanField(Handle object, const ObjectTarget& target, FormEventConte
     field.changed = 0;
 }
 
-void ClickInEntryText(Handle object, FormEventContext& context) {
+void ClickInEntryText(Handle object, const ObjectTarget& target, FormEventContext& context) {
     FormWindow& window = *context.window;
-    const int16_t list = ChoiceListOf(object, context);
+    const int16_t list = ChoiceListOf(object, target.fields);
     if (list != ObjectExtras::kNoList && (context.event.modifiers & kOptionKey) == 0) {
         (void)ChooseFromObjectList(list, context);
         return;
@@ -136,7 +136,7 @@ void ClickInEntryObject(Handle object, const ObjectTarget& target, FormEventCont
     FormWindow& window = *context.window;
     const bool real = !IsSyntheticClick(context.event.where.h);
     if (window.entryText != nullptr) {
-        ClickInEntryText(object, context);
+        ClickInEntryText(object, target, context);
         return;
     }
     if (!real) return;

@@ -202,21 +202,23 @@ void CheckEntryRow(FormWindow& window, FormEventContext& context) {
 }
 
 void RefreshInput(FormWindow& window, TableState& table, FormEventContext& context) {
+    // The stamp moves as well when a method only assigns a field of the record shown. That keeps
+    // the record, and with it the row of an included list that holds the entry.
     bool recordChanged = false;
     if (window.subrecordEntry) {
         RecordPtr shown = FindWindowSubtableRecord(window.tableNumber, window);
         if (static_cast<int32_t>(table.recordStamp) != window.seenStamp || shown != window.record) {
+            recordChanged = shown != window.record;
             window.record = std::move(shown);
             window.recordNumber = table.recordNumber;
-            recordChanged = true;
         }
     } else if (static_cast<int32_t>(table.recordStamp) != window.seenStamp) {
         const int32_t count = table.selection.Count();
         window.hasNextRecord = table.position < count - 1;
         window.hasPreviousRecord = table.position > 0;
+        recordChanged = table.record != window.record;
         window.record = table.record;
         window.recordNumber = table.recordNumber;
-        recordChanged = true;
     }
     if (recordChanged) {
         CloseEntryHeldByList(context);

@@ -1,0 +1,237 @@
+// The lines of an invoice entered in place in its included list, as a user enters them: what the
+// list shows while a row is typed into, below its rows, and around a line opened in full.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "db/engine/selections/current_selection.h"
+#include "form_application.h"
+#include "forms/form_object.h"
+#include "forms/runtime/form_window.h"
+#include "language/errors.h"
+#include "language/runtime/methods.h"
+#include "support/desktop_fixture.h"
+
+namespace kz::test {
+namespace {
+
+constexpr std::string_view kApplication = R"(tables:
+  - name: Invoices
+    fields:
+      - {name: Number, type: longint, unique: true}
+      - {name: Total, type: real}
+      - {name: Notes, type: text}
+      - {name: Status, type: alpha, length: 10, choices: Statuses}
+    forms: [forms/invoice.yaml]
+    input form: Invoice
+  - name: Lines
+    fields:
+      - name: Invoice
+        type: longint
+        relation: {table: Invoices, field: Number, automatic: many, copies value: true}
+      - {name: Product, type: alpha, length: 8}
+      - {name: Quantity, type: integer}
+      - {name: Price, type: real}
+      - {name: Amount, type: real, modifiable: false}
+    forms: [forms/line.yaml, forms/line_row.yaml]
+    input form: Line
+    output form: Line row
+choice lists:
+  Statuses: [Draft, Sent]
+)";
+
+constexpr std::string_view kInvoiceForm = R"(name: Invoice
+look: 2
+method: invoice.txt
+objects:
+  - {field: Number, label: "Invoice:", width: 80}
+  - name: lines
+    label: "Lines:"
+    included list: {table: Lines, list form: Line row, detail form: Line, rows: entered}
+    width: 340
+    height: 140
+  - {button: bAddLine, title: Add line, action: add row}
+  - {button: bOpenLine, title: Open line, action: open row, beside: true}
+  - {button: bDeleteLine, title: Delete line, action: delete row, beside: true}
+  - {display only: vTotal, label: "Total:", format: "###,##0.00", width: 120, align: right}
+  - {field: Notes, label: "Notes:", width: 300}
+buttons:
+  - {button: bCancel, title: Cancel, action: cancel}
+  - {default button: bOK, title: Save, action: accept}
+)";
+
+// The total follows the lines, whether they change in the list or in the line's own form.
+constexpr std::string_view kInvoiceMethod = R"(Choose
+    When GetFormEventCode = 1
+        RelateMany([Invoices]Number)
+        vTotal := ComputeSum([Lines]Amount)
+    When (GetFormEventCode = 20) | (GetFormEventCode = 3) | (GetFormEventCode = 26)
+        vTotal := ComputeSum([Lines]Amount)
+        [Invoices]Total := vTotal
+EndChoose
+)";
+
+// Framed cells under a header of 20; the amount follows what is typed.
+constexpr std::string_view kLineRow = R"(name: Line row
+method: line.txt
+bands: [20, 40, 40]
+objects:
+  - {text: Product, at: [2, 6], style: bold}
+  - {text: Quantity, at: [2, 90], width: 60, align: right, style: bold}
+  - {field: Product, at: [21, 6], width: 70}
+  - {field: Quantity, at: [21, 90], width: 60, align: right}
+  - {field: Price, at: [21, 160], width: 80, align: right, format: "###,##0.00"}
+  - {field: Amount, at: [21, 250], width: 80, align: right, format: "###,##0.00", framed: false,
+     entry: {enterable: false}}
+)";
+
+constexpr std::string_view kLineMethod = R"(If (GetFormEventCode = 20) | (GetFormEventCode = 3)
+    [Lines]Amount := [Lines]Quantity * [Lines]Price
+EndIf
+)";
+
+constexpr std::string_view kLineForm = R"(name: Line
+look: 2
+method: line.txt
+objects:
+  - {field: Product, label: "Product:"}
+  - {field: Quantity, label: "Quantity:"}
+  - {field: Price, label: "Price:", format: "###,##0.00"}
+buttons:
+  - {button: bCancel, title: Cancel, action: cancel}
+  - {default button: bOK, title: Save, action: accept}
+)";
+
+constexpr std::string_view kMethods[][2] = {
+    {"Add", "AddRecordThroughForm([Invoices])\n"},
+    {"Modify",
+     "AllRecords([Invoices])\nFirstRecord([Invoices])\nModifyRecordThroughForm([Invoices])\n"},
+    {"Two lines",
+     "CreateRecord([Invoices])\n[Invoices]Number := 7\nSaveRecord([Invoices])\n"
+     "For ($i; 1; 2)\n    CreateRecord([Lines])\n    [Lines]Invoice := 7\n"
+     "    [Lines]Product := \"P\" + ConvertToText($i)\n    [Lines]Quantity := $i\n"
+     "    [Lines]Price := 10\n    [Lines]Amount := 10 * $i\n    SaveRecord([Lines])\nEndFor\n"},
+};
+
+class InPlaceRows : public FormApplicationTest {
+protected:
+    void SetUp() override {
+        std::map<std::string, std::string> files{{"application.yaml", std::string(kApplication)},
+                                                 {"forms/invoice.yaml", std::string(kInvoiceForm)},
+                                                 {"forms/invoice.txt", std::string(kInvoiceMethod)},
+                                                 {"forms/line_row.yaml", std::string(kLineRow)},
+                                                 {"forms/line.yaml", std::string(kLineForm)},
+                                                 {"forms/line.txt", std::string(kLineMethod)}};
+        for (const auto& [name, text] : kMethods) {
+            files["methods/" + std::string(name) + ".txt"] = text;
+        }
+        WriteApplication(files);
+        ASSERT_EQ(CompileAndOpen(), "");
+        RunInProcess([] { EXPECT_TRUE(RunProjectMethodByName("Two lines")); });
+        AttachDesktop();
+    }
+
+    static ProcessNumber Start(std::string_view method) {
+        const ProcessNumber process = StartWindowedProcess([method = std::string(method)] {
+            EXPECT_TRUE(RunProjectMethodByName(method));
+            ErrorVariable = 0;
+        });
+        Settle();
+        return process;
+    }
+
+    static int32_t RecordCount(TableNumber table) {
+        int32_t count = 0;
+        RunInProcess([&] { count = SelectAllRecords(table); });
+        return count;
+    }
+    static constexpr TableNumber kLines = 2;
+
+    static const FormWindow* Front() { return FindFormWindowOf(TbFrontWindow()); }
+
+    // Lets the processes run until the input is taken and the front form has drawn it.
+    static void Settle() {
+        RunUntil([] {
+            const FormWindow* window = Front();
+            return user::IsFinished() && window != nullptr && window->drawn &&
+                   TbFrontWindow()->updateRegion.IsEmpty();
+        });
+    }
+
+    // Where an object of the invoice's page lies in the window, form coordinates less the scroll.
+    static Rect PlaceOf(std::string_view variable) {
+        const FormWindow& window = *Front();
+        for (Handle object = window.pageObjects; object != nullptr;
+             object = ObjectOf(object).next) {
+            const FormObject& found = ObjectOf(object);
+            const bool named =
+                found.kind == FormObjectKind::Active
+                    ? ObjectAs<ActiveObject>(object).variableName == variable
+                    : variable == "lines" && found.kind == FormObjectKind::IncludedList;
+            if (named) return found.rect.Moved(-window.scrollH, -window.scrollV);
+        }
+        ADD_FAILURE() << "no object " << variable;
+        return {};
+    }
+    static Point CentreOf(std::string_view variable) {
+        const Rect rect = PlaceOf(variable);
+        return {static_cast<int16_t>((rect.top + rect.bottom) / 2),
+                static_cast<int16_t>((rect.left + rect.right) / 2)};
+    }
+    // A cell of the list's row, `left` and `width` as the row's form places it.
+    static Rect RowCell(int row, int left, int width) {
+        const Rect list = PlaceOf("lines");
+        const auto top = static_cast<int16_t>(list.top + 20 + 20 * row);
+        return {static_cast<int16_t>(top + 2), static_cast<int16_t>(list.left + left + 2),
+                static_cast<int16_t>(top + 18), static_cast<int16_t>(list.left + left + width - 2)};
+    }
+    static Rect ProductCell(int row) { return RowCell(row, 6, 70); }
+
+    // Dark pixels inside a rectangle of the front window, in its local coordinates: text drawn
+    // there, or a frame.
+    static int DarkPixels(const Rect& local) {
+        const Rect content = TbFrontWindow()->contentRegion.Bounds();
+        int dark = 0;
+        for (int v = local.top; v < local.bottom; ++v) {
+            for (int h = local.left; h < local.right; ++h) {
+                const Color color = ScreenColor({static_cast<int16_t>(content.top + v),
+                                                 static_cast<int16_t>(content.left + h)});
+                if ((color & 0xFF) < 0x60) ++dark;
+            }
+        }
+        return dark;
+    }
+};
+
+// The invoice's method stores the total when a line changes, and the list draws its rows while the
+// new row's record holds changes that are not saved yet: neither may cost the list its rows, or the
+// row its entry.
+TEST_F(InPlaceRows, LeavingACellOfANewRowKeepsTheRowsShownAndTheEntryInTheRow) {
+    const ProcessNumber entry = Start("Modify");
+    const int firstProduct = DarkPixels(ProductCell(0));
+    ASSERT_GT(firstProduct, 0);
+    Click(entry, {static_cast<int16_t>(ProductCell(0).top + 4), ProductCell(0).left});
+    Click(entry, CentreOf("bAddLine"));
+    Type("P3\t");
+    Settle();
+    SaveScreenshot("in_place_row_left");
+    EXPECT_EQ(DarkPixels(ProductCell(0)), firstProduct) << "a row entered before";
+    EXPECT_GT(DarkPixels(ProductCell(2)), 0) << "what was typed into the new row";
+    EXPECT_EQ(Front()->scrollH, 0);
+    EXPECT_NE(Front()->entryObject, nullptr) << "the entry went on to the quantity";
+
+    // The price is the row's fourth field, as the status is the invoice's: the click that the entry
+    // makes in it offers no choice list of the invoice's.
+    Type("4\t9\r");
+    RunUntilEnded(entry);
+
+    ASSERT_EQ(Restart(), "");
+    ASSERT_EQ(RecordCount(kLines), 3);
+    EXPECT_EQ(StoredValue(kLines, 2, 2), "P3");
+    EXPECT_EQ(StoredValue(kLines, 2, 3), "4");
+    EXPECT_EQ(StoredValue(kLines, 2, 4), "9");
+    EXPECT_EQ(StoredValue(kLines, 2, 5), "36") << "the row's method ran";
+}
+
+}  // namespace
+}  // namespace kz::test
