@@ -21,6 +21,7 @@
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/text.h"
 #include "platform/toolbox/memory.h"
+#include "platform/toolbox/windows.h"
 #include "ui/toolkit/hier/hier_list.h"
 #include "ui/toolkit/hier/hier_list_drawing.h"
 #include "ui/toolkit/hier/hier_list_events.h"
@@ -238,6 +239,30 @@ void PrepareScrollingHierList(Handle object, Handle& controls, int16_t& count, R
     ObjectAs<ActiveObject>(object).runValue = list->scrollBar;
 }
 
+bool IsPreparedHierList(const ActiveObject& object) {
+    const HierList* list = object.registeredHierList;
+    if (list == nullptr || !IsLiveHierList(list)) return false;
+    return list->kind == HierListKind::Popup ? list->popupSetUp : list->laidOut;
+}
+
+// The lists in an output list's header belong to no band that the page prepares: each is laid
+// out the first time the window places it, with a scroll bar of its own that goes with the
+// window, and drawn at the next update.
+void PrepareHeaderHierList(Handle object, FormWindow& window) {
+    Handle controls = nullptr;
+    int16_t count = 0;
+    if (ObjectAs<ActiveObject>(object).objectType == kHierarchicalList) {
+        PrepareScrollingHierList(object, controls, count, ReuseControls::Yes, &window);
+    } else {
+        PrepareHierarchicalPopUp(object, ReuseControls::Yes, &window);
+    }
+    if (controls != nullptr) TbDisposeHandle(controls);
+    if (const HierList* list = ObjectAs<ActiveObject>(object).registeredHierList) {
+        const ScopedPort port(window.window);
+        TbInvalRect(list->itemBox);
+    }
+}
+
 void PrepareObjectOfBand(Handle object, Handle& controls, int16_t& count, bool* noButton,
                          ActiveObjectReset reset, ReuseControls reuse, FormWindow* window) {
     const uint8_t type = ObjectAs<ActiveObject>(object).objectType;
@@ -342,13 +367,23 @@ HierList* GetObjectHierList(Handle object) {
 
 void PlaceObjectHierList(Handle object, FormWindow& window) {
     if (object == nullptr || ObjectOf(object).kind != FormObjectKind::Active) return;
+    const uint8_t type = ObjectAs<ActiveObject>(object).objectType;
+    if (type != kHierarchicalList && type != kHierarchicalPopUp) return;
+    if (ObjectAs<ActiveObject>(object).hidden != 0 || window.window == nullptr) return;
+    const FormObjectRef ref(object, &window);
+    const bool header = window.listMode && ref.IsInListHeader(true);
+    if (header && !IsPreparedHierList(ObjectAs<ActiveObject>(object))) {
+        PrepareHeaderHierList(object, window);
+    }
     const ActiveObject& active = ObjectAs<ActiveObject>(object);
-    if (active.objectType != kHierarchicalList && active.objectType != kHierarchicalPopUp) return;
     HierList* list = active.registeredHierList;
-    if (list == nullptr || !IsLiveHierList(list) || active.hidden != 0) return;
-    if (window.window == nullptr) return;
+    if (list == nullptr || !IsLiveHierList(list)) return;
     const ScopedPort port(window.window);
-    MoveHierListBox(list, FormObjectRef(object, &window).GetWindowRect());
+    // A header scrolls sideways with the rows, by the list's scroll as it is now: the window notes
+    // the new scroll only once the rows have followed it.
+    const Rect shown =
+        header ? active.rect.Moved(-CurrentFormState().list.hScroll, 0) : ref.GetWindowRect();
+    MoveHierListBox(list, shown);
 }
 
 void ReleaseHostedArea(Handle object) {

@@ -304,7 +304,7 @@ void MoveAreasAfterScroll(FormWindow& window) {
     }
     for (Handle object = window.pageObjects; object != nullptr; object = ObjectOf(object).next) {
         if (IsPluginAreaObject(object)) TellPluginAreaToRedraw(window, object);
-        if (!window.listMode) PlaceObjectHierList(object, window);
+        PlaceObjectHierList(object, window);
     }
 }
 

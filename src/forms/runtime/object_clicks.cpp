@@ -13,6 +13,7 @@
 #include "forms/drawing/form_drawing.h"
 #include "forms/drawing/object_values.h"
 #include "forms/drawing/picture_objects.h"
+#include "forms/form_process_state.h"
 #include "forms/lists/drop_down_list.h"
 #include "forms/runtime/active_objects.h"
 #include "forms/runtime/buttons.h"
@@ -671,6 +672,20 @@ bool MoveEntryInto(Handle hit, ObjectTarget& target, FormEventContext& context) 
     return window.entryObject == hit;
 }
 
+// In an output list an object is shown where its band is: the header scrolls sideways with the
+// rows, the footer lies below them. The click tracks and draws the object there, clipped to its
+// band, which the object's methods then draw in too.
+void SetBandDrawing(Handle object, FormWindow& window) {
+    const FormObjectRef ref(object, &window);
+    const Rect stored = ref.GetRect();
+    const Rect shown = ref.GetWindowRect();
+    DrawOffsetH = static_cast<int16_t>(shown.left - stored.left);
+    DrawOffsetV = static_cast<int16_t>(shown.top - stored.top);
+    window.bandArea = ref.IsInListHeader(true) ? window.headerArea : window.listFooterRect;
+    CurrentFormState().drawRect = window.bandArea;
+    TbClipRect(window.bandArea);
+}
+
 // A click on an object that does not take the entry, or any click in list mode.
 void ClickOutsideEntry(Handle hit, ObjectClick& click) {
     FormEventContext& context = *click.context;
@@ -705,6 +720,7 @@ void ClickOutsideEntry(Handle hit, ObjectClick& click) {
         }
     }
     SetRowDrawing(0, context);
+    if (window.listMode) SetBandDrawing(hit, window);
     if (IsKind(hit, FormObjectKind::Active)) ClickVariable(hit, click);
     if (real) RunActiveObjectClick(click);
 }
@@ -722,7 +738,12 @@ Handle FindClickableObjectAt(Point where, FormEventContext& context) {
             kind != FormObjectKind::IncludedList) {
             continue;
         }
-        if (!GetFormObjectRect(handle).Contains(point)) continue;
+        // An output list's header and footer are not where the form has them: the header
+        // scrolls sideways with the rows, the footer lies below them.
+        const bool under =
+            window.listMode ? FormObjectRef(handle, context.window).GetWindowRect().Contains(where)
+                            : GetFormObjectRect(handle).Contains(point);
+        if (!under) continue;
         if (IsObjectClickable(handle, context) ||
             IsObjectDraggable(handle, HierListDrag::Include) != 0) {
             found = handle;
@@ -802,6 +823,7 @@ void HandleObjectClick(FormEventContext& context) {
     }
     window.lastClickObject = real ? hit : nullptr;
     window.lastClickTime = context.event.when;
+    if (window.listMode) window.bandArea = window.listFooterRect;
 }
 
 bool ChooseFromObjectList(int16_t list, FormEventContext& context) {

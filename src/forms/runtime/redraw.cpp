@@ -143,11 +143,8 @@ void DrawFormPage(FormEventContext& context) {
     const Rect shown = previous.visibleRegion.Bounds().Intersection(area);
 
     // A method may have moved a hierarchical list's object since it was drawn.
-    if (!window.listMode) {
-        for (Handle object = window.pageObjects; object != nullptr;
-             object = ObjectOf(object).next) {
-            PlaceObjectHierList(object, window);
-        }
+    for (Handle object = window.pageObjects; object != nullptr; object = ObjectOf(object).next) {
+        PlaceObjectHierList(object, window);
     }
     FormProcessState& state = CurrentFormState();
     const ScopedValue<Rect> drawRect(state.drawRect, shown);
