@@ -123,9 +123,11 @@ void LayOutListBands(FormWindow& window) {
         window.listFooterTop = markers->breakBottom;
         window.listFooterBottom = markers->footerBottom;
     }
+    // A footer that ends above its top, as a form without one has it, takes no room: the form
+    // area would otherwise reach under the scroll bar and the control panel, and scroll them.
+    const int footerHeight = std::max(0, window.listFooterBottom - window.listFooterTop);
     window.listFooterRect = window.formArea;
-    window.formArea.bottom = static_cast<int16_t>(window.formArea.bottom + window.listFooterTop -
-                                                  window.listFooterBottom);
+    window.formArea.bottom = static_cast<int16_t>(window.formArea.bottom - footerHeight);
     window.listFooterRect.top = window.formArea.bottom;
     ComputeListGeometry(window, ListGeometry::BandsOnly);
     const int32_t headerHeight = CurrentFormState().list.headerHeight;

@@ -30,7 +30,6 @@ namespace kz {
 
 namespace {
 
-constexpr int16_t kScrollBarSpace = 15;
 // Plug-in areas are given the Edit menu with this area event, to set its items themselves.
 constexpr int kPluginAreaEditMenu = 1;
 
@@ -84,9 +83,9 @@ void DrawListUpdate(FormEventContext& context, const Rect& updateBounds) {
         }
     }
     if (ShowsHostedView(window) || window.listFooterBottom <= window.listFooterTop) return;
-    // The footer band is drawn once, at the bottom of the window.
-    const int top =
-        window.listFooterTop - window.listFooterBottom + window.windowRect.bottom - kScrollBarSpace;
+    // The footer band is drawn once, at the bottom of the window, below the rows and above the
+    // scroll bar and the control panel.
+    const int top = window.listFooterRect.top;
     const Rect strip{static_cast<int16_t>(top), window.windowRect.left, window.windowRect.bottom,
                      window.windowRect.right};
     if (strip.Intersection(updateBounds).IsEmpty()) return;

@@ -2,6 +2,8 @@
 // desktop in memory, through the real record-entry loop, over an application written as text.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "form_application.h"
 #include "forms/runtime/form_window.h"
 #include "language/errors.h"
@@ -214,6 +216,38 @@ TEST_F(ControlPanels, AListWithoutAButtonDrawsItsRows) {
     SaveScreenshot("control_panel_list_rows");
     for (int row = 0; row < 3; ++row) EXPECT_GT(InkIn(list, ListRowNames(row)), 20) << row;
     EXPECT_EQ(InkIn(list, ListRowNames(3)), 0) << "three records, three rows";
+
+    Type("\x1b");
+    RunUntilEnded(list);
+}
+
+// The rows scroll between the header and the Done strip; the strip and the horizontal bar below it
+// stay as they were drawn.
+TEST_F(ControlPanels, AListScrollsItsRowsAboveItsDoneStrip) {
+    for (int more = 0; more < 6; ++more) {
+        RunInProcess([] { EXPECT_TRUE(RunProjectMethodByName("Fill")); });
+    }
+    const ProcessNumber list = Start("List");
+    RunUntil([&] { return PortOf(list).Width() > 0; });
+    const FormWindow* window = Shown(list);
+    ASSERT_TRUE(window != nullptr && window->controlPanel != nullptr);
+    const Rect port = PortOf(list);
+    const Rect strip = window->controlPanel->Area();
+    EXPECT_LE(window->formArea.bottom, strip.top);
+    const auto bottomPixels = [&] {
+        std::vector<Color> pixels;
+        for (int16_t v = strip.top; v < port.bottom; ++v) {
+            for (int16_t h = 0; h < strip.right; ++h) pixels.push_back(PixelOf(list, {v, h}));
+        }
+        return pixels;
+    };
+    const std::vector<Color> before = bottomPixels();
+
+    const Point downArrow{static_cast<int16_t>(port.bottom - 22),
+                          static_cast<int16_t>(port.right - 8)};
+    for (int row = 0; row < 3; ++row) Click(list, downArrow);
+    RunUntil([&] { return window->listState[0].vScroll == 3 * 20 && PortOf(list).Width() > 0; });
+    EXPECT_TRUE(bottomPixels() == before);
 
     Type("\x1b");
     RunUntilEnded(list);
