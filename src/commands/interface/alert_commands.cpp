@@ -13,7 +13,9 @@
 #include "language/errors.h"
 #include "language/variables/variable_access.h"
 #include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/windows.h"
 #include "shell/processes/process_record.h"
+#include "shell/processes/windows/window_registry.h"
 
 namespace kz {
 namespace {
@@ -47,6 +49,13 @@ ButtonTitles ButtonTitlesFrom(Frame frame, int first) {
 
 enum class Outcome { Accepted, Cancelled, NobodyAsked };
 
+// Over document windows the user may move a message out of the way; over a modal window it
+// stays where it opens.
+DialogWindowKind MessageWindowKind() {
+    return GetWindowLayer(TbFrontWindow()) < WindowLayer::Modal ? DialogWindowKind::Movable
+                                                                : DialogWindowKind::Modal;
+}
+
 // Runs the form with its variables set by `prepare` until a round ends it, then lets `collect`
 // read them. The port and the debugger's window are as the method left them afterwards.
 template <typename Prepare, typename Collect>
@@ -58,7 +67,7 @@ Outcome RunMessageForm(PStringView form, const ButtonTitles& titles, Prepare pre
     DialogContext* const context = NewDialogContext();
     if (context == nullptr) return Outcome::NobodyAsked;
     prepare(*context);
-    DialogContext* const dialog = OpenFormDialog(form, {}, context);
+    DialogContext* const dialog = OpenFormDialog(form, {.kind = MessageWindowKind()}, context);
     if (dialog == nullptr) {
         DisposeDialogContext(context);
         return Outcome::NobodyAsked;

@@ -7,6 +7,7 @@
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/pen.h"
 #include "platform/toolbox/drawing/text.h"
+#include "platform/toolbox/script.h"
 #include "platform/toolbox/text_edit.h"
 #include "platform/toolbox/windows.h"
 #include "shell/interface_fonts.h"
@@ -62,11 +63,15 @@ private:
         }
     }
 
+    // Right to left, the pen counts from the right edge, and each piece goes to the left of
+    // the one before.
     void Draw(std::string_view text) {
         if (text.empty()) return;
-        TbMoveTo(pen_.h, pen_.v + metrics_.ascent);
+        const int width = TbTextWidth(text);
+        const int h = rightToLeft_ ? area_.right - (pen_.h - area_.left) - width : pen_.h;
+        TbMoveTo(h, pen_.v + metrics_.ascent);
         TbDrawText(text);
-        pen_.h = static_cast<int16_t>(pen_.h + TbTextWidth(text));
+        pen_.h = static_cast<int16_t>(pen_.h + width);
     }
 
     void NewLine() {
@@ -82,6 +87,7 @@ private:
     const Rect area_;
     Point& pen_;
     const MessageMetrics metrics_;
+    const bool rightToLeft_ = TbGetSysJust() == kRightToLeft;
 };
 
 }  // namespace

@@ -25,7 +25,8 @@ MessageMetrics GetMessageMetrics();
 // the right edge: a piece that does not fit is cut after its last character that does, and a line
 // that begins at the left edge takes at least one character, so that the writing always ends. A
 // line below the bottom scrolls the window's content up and stays on the last line. Nothing is
-// written in a window 10 pixels wide or 12 high, or smaller.
+// written in a window 10 pixels wide or 12 high, or smaller. While the system's text runs right to
+// left, the pen's distance counts from the right edge, and the text is placed from there.
 void WriteMessageInWindow(WindowRecord* window, Point& pen, std::string_view message);
 
 // The pen at a column and a row of the message font, kept on the last whole character and line

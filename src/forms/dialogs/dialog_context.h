@@ -42,6 +42,7 @@ enum class DialogWindowKind : int16_t {
     Plain = 0,
     Modal = 1,        // never reads or writes a remembered place
     WithToolBar = 2,  // laid out as if the frame's tool bar were shown
+    Movable = 5,      // its title bar drags it, and it opens again where it was left
 };
 
 // The dialog's window is sized by the form object named "Limit<n>:@" while sizeLimit is n > 0.

@@ -60,8 +60,16 @@ bool TbIsCharBoundary(std::string_view, int32_t) {
     return true;
 }
 
+namespace {
+int16_t SystemDirection = kLeftToRight;
+}  // namespace
+
 int16_t TbGetSysJust() {
-    return kLeftToRight;
+    return SystemDirection;
+}
+
+void TbSetSysJust(int16_t direction) {
+    SystemDirection = direction;
 }
 
 ScriptCode TbFontToScript(int16_t) {

@@ -22,7 +22,9 @@ bool TbIsCharBoundary(std::string_view text, int32_t offset);
 
 constexpr int16_t kLeftToRight = 0;
 constexpr int16_t kRightToLeft = -1;
+// The direction in which the system's text runs; left to right unless set otherwise.
 int16_t TbGetSysJust();
+void TbSetSysJust(int16_t direction);
 
 ScriptCode TbFontToScript(int16_t font);
 // Asks for a script's keyboard; with one script there is nothing to switch.

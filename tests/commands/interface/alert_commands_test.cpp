@@ -9,7 +9,9 @@
 #include "forms/dialogs/dialog_variables.h"
 #include "forms/dialogs/form_dialogs.h"
 #include "forms/form_object.h"
+#include "forms/runtime/form_application.h"
 #include "forms/runtime/form_window.h"
+#include "language/runtime/methods.h"
 #include "platform/toolbox/windows.h"
 #include "support/desktop_fixture.h"
 #include "support/language_fixture.h"
@@ -116,6 +118,42 @@ TEST_F(AlertCommands, WithNobodyToAnswerQuestionsAreAnsweredNo) {
         {"$0 := RunRequestDialog(\"Name?\"; \"Ann\")+ConvertToText(OK)", "0"},
         {"Alert(\"Done.\")\n$0 := 2", "2"},
     });
+}
+
+// The same messages among the windows of a desktop, where each window has its layer.
+class MessagesOnTheDesktop : public FormApplicationTest {
+protected:
+    void SetUp() override {
+        WriteApplication(
+            {{"application.yaml",
+              "tables:\n  - name: Notes\n    fields:\n      - {name: Text, type: alpha}\n"},
+             {"methods/Warn.txt", "Alert(\"Saved\")\n"},
+             {"methods/WarnOverADialog.txt",
+              "$window := OpenProcessWindow(100; 100; 400; 300; 5)\nAlert(\"Saved\")\n"}});
+        ASSERT_EQ(CompileAndOpen(), "");
+        AttachDesktop();
+    }
+};
+
+TEST_F(MessagesOnTheDesktop, AMessageMayBeMovedUnlessAModalWindowIsInFront) {
+    constexpr int16_t kFixedDialogKind = 9;
+    const struct {
+        const char* method;
+        bool fixed;
+    } cases[] = {{"Warn", false}, {"WarnOverADialog", true}};
+    for (const auto& [method, fixed] : cases) {
+        int16_t kind = 0;
+        user::Then([&] {
+            const FormWindow* alert = FindFormWindowOf(TbFrontWindow());
+            ASSERT_NE(alert, nullptr) << method;
+            kind = alert->window->kind;
+        });
+        user::Type("\n");
+        const ProcessNumber process =
+            StartWindowedProcess([method] { EXPECT_TRUE(RunProjectMethodByName(method)); });
+        RunUntilEnded(process);
+        EXPECT_EQ(kind == kFixedDialogKind, fixed) << method << ": " << kind;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/scope_guard.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/text.h"
+#include "platform/toolbox/script.h"
 #include "platform/toolbox/windows.h"
 #include "shell/interface_fonts.h"
 #include "support/desktop_fixture.h"
@@ -45,6 +46,38 @@ TEST_F(MessageWriting, ALongMessageWrapsAndScrollsAtTheBottom) {
     EXPECT_EQ(pen.v, 2 * metrics.lineHeight) << "on the last whole line";
     EXPECT_GT(pen.h, 0);
     EXPECT_LE(pen.h, 60);
+}
+
+TEST_F(MessageWriting, RightToLeftTheTextIsPlacedFromTheRightEdge) {
+    const struct {
+        int16_t direction;
+        bool inkOnTheLeft;
+    } cases[] = {{kLeftToRight, true}, {kRightToLeft, false}};
+    for (const auto& [direction, inkOnTheLeft] : cases) {
+        TbSetSysJust(direction);
+        const auto leftToRight = ScopeExit([] { TbSetSysJust(kLeftToRight); });
+        const WindowPtr window = OpenWindow({100, 100, 300, 500});
+        Point pen{0, 0};
+        WriteMessageInWindow(window, pen, "MM");
+        EXPECT_EQ(pen.h, Width("MM")) << "the pen moves by the text's width either way";
+
+        // Ink in the first line, within the text's width of the left edge and of the right one.
+        const Rect content = window->contentRegion.Bounds();
+        const Image screen = CaptureScreen();
+        const auto inkBetween = [&](int left, int right) {
+            for (int v = content.top; v < content.top + GetMessageMetrics().lineHeight; ++v) {
+                for (int h = left; h < right; ++h) {
+                    const Point point{static_cast<int16_t>(v), static_cast<int16_t>(h)};
+                    if (screen.ColorAt(point) != kWhitePixel) return true;
+                }
+            }
+            return false;
+        };
+        const int width = Width("MM");
+        EXPECT_EQ(inkBetween(content.left, content.left + width), inkOnTheLeft) << direction;
+        EXPECT_EQ(inkBetween(content.right - width, content.right), !inkOnTheLeft) << direction;
+        TbDisposeWindow(window);
+    }
 }
 
 TEST_F(MessageWriting, AWindowNarrowerThanACharacterStillComesToAnEnd) {
