@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "db/engine/records/record_locks.h"
+#include "db/engine/records/record_stack.h"
 #include "editors/about_box.h"
 #include "forms/dialogs/dialog_context.h"
 #include "forms/dialogs/dialog_variables.h"
@@ -117,6 +119,24 @@ TEST_F(ApplicationMenu, TheDatabasesAboutMethodRunsInsteadOfTheBox) {
         EXPECT_EQ(TbGetWindowList(), nullptr) << "no box, and the method's window is closed";
         EXPECT_NE(Show(GetProcessVariableValue("vWindow")), "0");
         EXPECT_EQ(Show(GetProcessVariableValue("vShown")), "1");
+    });
+}
+
+// A method that saves a new customer of that name, pushes it, and goes on with another new one.
+std::string SaveAndPush(std::string_view name) {
+    return "CreateRecord([Customers])\n[Customers]Name := \"" + std::string(name) +
+           "\"\nSaveRecord([Customers])\nPushRecord([Customers])\nCreateRecord([Customers])\n";
+}
+
+TEST_F(ApplicationMenu, TheAboutMethodsPushedRecordsGoAndThoseOfTheMethodBeforeItStay) {
+    DefineMethod("Credits", SaveAndPush("Bea"));
+    AboutMethodName = "Credits";
+    RunInProcess([] {
+        RunMethod(SaveAndPush("Ada"));
+        EXPECT_TRUE(HandleAppMenuChoice(kAboutChoice));
+        EXPECT_EQ(PushedRecordDepths(), (std::vector<size_t>{1, 0}));
+        EXPECT_TRUE(HoldsRecordLock(0, 1)) << "Ada, pushed before, keeps her lock";
+        EXPECT_FALSE(HoldsRecordLock(1, 1)) << "Bea, pushed by the About method, is let go";
     });
 }
 

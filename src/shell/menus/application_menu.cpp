@@ -1,9 +1,11 @@
 #include "shell/menus/application_menu.h"
 
 #include <array>
+#include <vector>
 
 #include "commands/screen/process_windows.h"
 #include "db/engine/data_file.h"
+#include "db/engine/records/record_stack.h"
 #include "db/files/structure.h"
 #include "db/files/structure_file.h"
 #include "debugger/process_hooks.h"
@@ -54,10 +56,12 @@ void OpenAddressOfButton(PStringView button) {
     }
 }
 
-// The method's printing ends with it, and the windows it opened and left open go.
+// The method's printing ends with it, and the windows it opened and the records it pushed and
+// left go; those of the method that was running when About was chosen stay.
 void RunAboutMethod(int method) {
     const ScopedPort port;
     const int windowsBefore = ProcessWindowDepth();
+    const std::vector<size_t> pushedBefore = PushedRecordDepths();
     {
         const ScopedValue running(CurrentProcess->runningAboutMethod, true);
         static_cast<void>(RunTopLevelMethod(method));
@@ -67,6 +71,7 @@ void RunAboutMethod(int method) {
         if (WindowRecord* window = CurrentProcessWindow()) TbDisposeWindow(window);
         PopProcessWindow();
     }
+    ClearPushedRecordsAbove(pushedBefore);
 }
 
 void RunAboutForm() {

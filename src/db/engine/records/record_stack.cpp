@@ -30,9 +30,27 @@ void PopRecord(TableNumber table) {
 }
 
 void ClearPushedRecords() {
+    ClearPushedRecordsAbove({});
+}
+
+std::vector<size_t> PushedRecordDepths() {
+    std::vector<size_t> depths;
     for (TableNumber table = 1; table <= TableCount(); ++table) {
-        for (const LoadedRecord& pushed : std::exchange(TableStateOf(table).recordStack, {})) {
-            ReleaseRecordLock(pushed.recordNumber, table);
+        depths.push_back(TableStateOf(table).recordStack.size());
+    }
+    return depths;
+}
+
+void ClearPushedRecordsAbove(const std::vector<size_t>& depths) {
+    for (TableNumber table = 1; table <= TableCount(); ++table) {
+        const auto index = static_cast<size_t>(table - 1);
+        const size_t kept = index < depths.size() ? depths[index] : 0;
+        std::vector<LoadedRecord>& stack = TableStateOf(table).recordStack;
+        // Off the stack first: a record that is still on it keeps its lock.
+        while (stack.size() > kept) {
+            const RecordNumber record = stack.back().recordNumber;
+            stack.pop_back();
+            ReleaseRecordLock(record, table);
         }
     }
 }

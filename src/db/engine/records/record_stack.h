@@ -2,6 +2,9 @@
 // Nothing here yields.
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "db/engine/numbers.h"
 
 namespace kz {
@@ -14,5 +17,10 @@ void PopRecord(TableNumber table);
 
 // Empties the stacks of all tables.
 void ClearPushedRecords();
+
+// How many records each table has pushed, table 1 first: a mark to clear back to.
+std::vector<size_t> PushedRecordDepths();
+// Releases what was pushed since the mark was taken; tables that it does not cover are emptied.
+void ClearPushedRecordsAbove(const std::vector<size_t>& depths);
 
 }  // namespace kz
