@@ -1,6 +1,8 @@
 // The frame a user meets on the desktop after serving browsers without a display, with the same
-// settings: the run that had no screen must leave the frame's place to the runs that had one.
+// settings: the run that had no screen must leave the frame's place to the runs that had one, and
+// a run that had one keeps it.
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -13,7 +15,7 @@ using namespace std::chrono_literals;
 
 class DesktopFrame : public VirtualDisplayTest {};
 
-TEST_F(DesktopFrame, ARunWithoutADisplayLeavesTheNextFrameTheWholeScreen) {
+TEST_F(DesktopFrame, OnlyARunThatShowedTheFrameKeepsItsPlace) {
     const WalkSample sample = CompileTheSample();
     ASSERT_FALSE(sample.structure.empty());
 
@@ -33,6 +35,7 @@ TEST_F(DesktopFrame, ARunWithoutADisplayLeavesTheNextFrameTheWholeScreen) {
 
     trial = OpenTheSample(sample, {"DISPLAY=" + display});
     ASSERT_TRUE(trial->Started());
+    FindHostWindow("KZ");
     std::istringstream geometry(Run("xdotool search --sync --name KZ getwindowgeometry --shell"));
     int width = 0, height = 0;
     for (std::string line; std::getline(geometry, line);) {
@@ -44,6 +47,14 @@ TEST_F(DesktopFrame, ARunWithoutADisplayLeavesTheNextFrameTheWholeScreen) {
     EXPECT_GE(height, 820);
     Screenshot("frame_after_a_run_without_a_display");
     EXPECT_EQ(trial->Terminate(), 0);
+
+    // The run that showed the frame keeps its place: left, top, right, bottom on the screen.
+    std::ostringstream kept;
+    kept << std::ifstream(sample.home / "WIN.INI").rdbuf();
+    const std::string place =
+        "MDI=" + std::to_string(hostOrigin.h) + " " + std::to_string(hostOrigin.v) + " " +
+        std::to_string(hostOrigin.h + width) + " " + std::to_string(hostOrigin.v + height);
+    EXPECT_NE(kept.str().find(place), std::string::npos) << kept.str();
 }
 
 }  // namespace
