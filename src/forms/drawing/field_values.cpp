@@ -262,7 +262,8 @@ void DrawFieldObject(const FieldObject& field, const FieldArray* fields, const R
         } else if (value.has_value()) {
             const std::string text =
                 ShownFieldText(field, FieldValueDisplayText(*value, type, field.format));
-            DrawTextBox(text, rect.Moved(0, -field.textScroll), FieldJustification(field, type));
+            DrawTextBox(text, ScrolledTextBox(rect, field.textScroll),
+                        FieldJustification(field, type));
         }
     }
     DrawFieldBorder(field, rect, type, focus && type != FieldType::Boolean);

@@ -1,5 +1,6 @@
 #include "forms/drawing/object_values.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/window/drawing.h"
@@ -10,6 +11,7 @@
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/pictures.h"
+#include "platform/toolbox/drawing/text.h"
 
 namespace kz {
 namespace {
@@ -157,6 +159,15 @@ void DrawPictureByDisplayCode(Handle picture, const Rect& rect, int code) {
         }
         default: TbFillRect(rect, kWhitePattern); DrawPictureInRect(picture, rect);
     }
+}
+
+Rect ScrolledTextBox(const Rect& rect, int16_t scroll) {
+    if (scroll <= 0) return rect;
+    const int lineHeight = std::max(1, TbGetFontInfo().LineHeight());
+    const int lines = (scroll + lineHeight / 2) / lineHeight;
+    Rect box = rect;
+    box.top = static_cast<int16_t>(rect.top - lines * (lineHeight + 1));
+    return box;
 }
 
 }  // namespace kz

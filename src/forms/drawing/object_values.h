@@ -45,4 +45,11 @@ std::string ValueText(const ValueCell& value, PStringView format);
 // filled white, except for code 3.
 void DrawPictureByDisplayCode(Handle picture, const Rect& rect, int code);
 
+// The text box that shows a text object's text from its scroll on, in the current port's font.
+// The scroll is in pixels of whole lines of the text's own height, as its bar and its entry count
+// them, while a text box sets its lines one pixel further apart: the box moves up by as many of
+// its own lines, so that the line the bar gives is the first shown. Its bottom stays, so that the
+// lines below it show too.
+Rect ScrolledTextBox(const Rect& rect, int16_t scroll);
+
 }  // namespace kz
