@@ -534,7 +534,7 @@ void StoreComboEntryText(TextEditHandle edit, Handle object, Handle segments) {
     ArrayValue& elements = AsArray(*array);
     const PString255 typed = GetEntryTypedText(edit, segments);
     uint8_t* entry = ArrayElementAddress(elements, 0);
-    const size_t size = ArrayElementSize(elements);
+    const bool wasSelected = elements.data.current != 0;
     bool changed = false;
     const auto storeBytes = [&](const void* bytes, size_t count) {
         if (!BytesEqual(entry, bytes, count)) changed = true;
@@ -565,27 +565,17 @@ void StoreComboEntryText(TextEditHandle edit, Handle object, Handle segments) {
             storeBytes(&date, sizeof date);
             break;
         }
-        case ValueType::TextArray: {
-            const std::string old(ViewArrayElement(elements, 0).text.View());
-            changed = old != typed.View();
-            if (changed)
-                static_cast<void>(SetArrayElement(elements, 0, *OwnedValue::OfText(typed)));
-            break;
-        }
+        case ValueType::TextArray:
         case ValueType::FixedStringArray: {
-            const PString255 cut(typed.View().substr(0, ArrayStringCapacity(elements)));
-            uint8_t stored[256] = {};
-            std::memcpy(stored, cut.Stored(), cut.size() + 1);
-            storeBytes(stored, std::min(size, sizeof stored));
+            const std::string before(GetValueCellText(ViewArrayElement(elements, 0)));
+            static_cast<void>(SetArrayFreeText(typed, *array));
+            changed = GetValueCellText(ViewArrayElement(elements, 0)) != before;
             break;
         }
         default: return;
     }
-    if (elements.data.current != 0) {
-        changed = true;
-        elements.data.current = 0;
-    }
-    if (changed) active.changed = 1;
+    elements.data.current = 0;
+    if (changed || wasSelected) active.changed = 1;
     WriteObjectVariable(active, std::move(array));
 }
 

@@ -172,6 +172,7 @@ TEST_F(DropDownList, AComboBoxEntryIsConvertedIntoElementZero) {
             {ValueType::IntegerArray, "1e30", "0"},
             {ValueType::RealArray, "2.5", "2.5"},
             {ValueType::FixedStringArray, "abcdefgh", "abcde"},
+            {ValueType::TextArray, "abcdefgh", "abcdefgh"},
         };
         for (const auto& [type, typed, expected] : conversions) {
             OwnedValue array;
@@ -181,11 +182,14 @@ TEST_F(DropDownList, AComboBoxEntryIsConvertedIntoElementZero) {
             StoreComboEntryText(edit, object, nullptr);
             const OwnedValue result = Choices();
             const ValueCell entry = ViewArrayElement(AsArray(*result), 0);
-            const std::string shown =
-                type == ValueType::RealArray          ? std::to_string(entry.real).substr(0, 3)
-                : type == ValueType::FixedStringArray ? std::string(GetValueCellText(entry))
-                                                      : std::to_string(GetValueCellLong(entry));
+            const std::string shown = type == ValueType::RealArray
+                                          ? std::to_string(entry.real).substr(0, 3)
+                                      : entry.IsText() ? std::string(GetValueCellText(entry))
+                                                       : std::to_string(GetValueCellLong(entry));
             EXPECT_EQ(shown, expected) << typed;
+            Active().changed = 0;
+            StoreComboEntryText(edit, object, nullptr);
+            EXPECT_EQ(Active().changed, 0) << typed << ": the same text again";
         }
         TbTEDispose(edit);
     });
