@@ -5,6 +5,7 @@
 #include "db/files/form_list.h"
 #include "db/files/structure.h"
 #include "db/files/structure_file.h"
+#include "db/files/structure_format.h"
 #include "db/files/structure_storage.h"
 #include "editors/formula_editor.h"
 #include "foundation/resources.h"
@@ -21,7 +22,6 @@ constexpr int16_t kFormulaMode = 0;
 constexpr int16_t kEngineMessages = 91;
 constexpr int16_t kNoSuchForm = 114;
 constexpr Rect kDefaultFrame{0, 0, 200, 200};
-constexpr FourCharCode kFormType = "FOKZ"_code;
 constexpr FourCharCode kFormLayoutPictureType = "LAYc"_code;
 
 // Gives the handle back the bytes it had.

@@ -2,11 +2,9 @@
 #pragma once
 
 #include "platform/pstring.h"
+#include "shell/startup/menu_bars.h"
 
 namespace kz {
-
-// The application menu's id.
-constexpr int16_t kApplicationMenuId = 1;
 
 // The project method that the first item of the application menu runs in place of the built-in
 // About box; empty for the built-in one. Set by the language.

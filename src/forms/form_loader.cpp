@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "db/files/structure_file.h"
+#include "db/files/structure_format.h"
 #include "forms/iff/form_state_chunks.h"
 #include "forms/iff/iff_form.h"
 #include "forms/old_form_reader.h"
@@ -21,9 +22,7 @@ namespace kz {
 
 namespace {
 
-constexpr FourCharCode kFormType = MakeFourCharCode("FOKZ");
 constexpr FourCharCode kFontListType = MakeFourCharCode("FON#");
-constexpr FourCharCode kCodeType = MakeFourCharCode("CCKZ");
 
 // A resource from the structure, or from the layer's chain while a dialog is being built.
 class LoadedResource {
@@ -165,7 +164,7 @@ void LoadFormCodeList(int16_t code) {
         return;
     }
     if (fromChain || code != 0) {
-        const LoadedResource resource(kCodeType, code, fromChain);
+        const LoadedResource resource(kMethodCodeType, code, fromChain);
         error = resource.error();
         if (resource.handle() != nullptr && error == kNoError) {
             error = ReadCodeBlocks(HandleBytes(resource.handle()), list, count);

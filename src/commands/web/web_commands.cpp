@@ -7,6 +7,7 @@
 #include "language/errors.h"
 #include "language/values/arrays.h"
 #include "language/variables/variable_access.h"
+#include "platform/toolbox/date_time.h"
 #include "platform/toolbox/memory.h"
 #include "shell/processes/process_record.h"
 #include "web/files/page_cache.h"
@@ -21,7 +22,6 @@
 namespace kz {
 namespace {
 
-constexpr int32_t kTicksPerSecond = 60;
 constexpr RuntimeErrorItem kWebFolderErrorItem = 104;
 // The type of a BLOB whose name has no known extension.
 constexpr std::string_view kDefaultMimeType = "application/octet-stream";

@@ -89,6 +89,7 @@ std::optional<MenuDefinition> DecodeMenuDefinition(ByteSpan bytes);
 [[nodiscard]] ResultCode LoadMenuBars();
 
 // Bar n's picture, which fills the background window, is the 'MEPI' resource of this id plus n.
+constexpr FourCharCode kMenuBarPictureType = "MEPI"_code;
 constexpr int16_t kMenuBarPictureBase = 500;
 
 }  // namespace kz

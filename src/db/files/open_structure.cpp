@@ -30,7 +30,6 @@ namespace kz {
 namespace {
 
 constexpr uint8_t kDefaultLook = 0xFF;
-constexpr std::string_view kDataFileExtension = "KZD";
 
 OpenFailure Problem(OpenProblem problem, ResultCode code, std::string path) {
     return {problem, code, std::move(path)};

@@ -45,6 +45,9 @@ struct OpenFailure {
     std::string path;
 };
 
+// The extension of the data file that goes with a structure.
+constexpr std::string_view kDataFileExtension = "KZD";
+
 // Opens the structure at an engine path, and the data file of the same name with the extension KZD,
 // which is created when it is absent. The structure's folder becomes the default folder, and
 // StructureOpen is set. After a failure nothing is left open and nothing has been said to the user.

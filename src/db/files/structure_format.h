@@ -75,6 +75,7 @@ constexpr FourCharCode kFieldListType = "FIKZ"_code;
 constexpr FourCharCode kFormListType = "TFKZ"_code;
 constexpr FourCharCode kProjectMethodsType = "TPKZ"_code;
 constexpr FourCharCode kMethodCodeType = "CCKZ"_code;
+constexpr FourCharCode kFormType = "FOKZ"_code;
 constexpr FourCharCode kDatabaseMethodsType = "DBPR"_code;
 constexpr FourCharCode kStructureSettingsType = "BBOX"_code;
 constexpr FourCharCode kLookType = "Look"_code;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "api/plugin_areas.h"
+#include "db/files/structure_format.h"
 #include "forms/dialogs/dialog_variables.h"
 #include "forms/form_object.h"
 #include "forms/runtime/form_window.h"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr int16_t kKeystrokeEvent = 17;
 constexpr int16_t kMenuEvent = 18;
+// Items 1 to 7 of the Edit menu go to the form window of a non-modal dialog.
 constexpr int16_t kLastEditItem = 7;
 
 }  // namespace
@@ -61,7 +63,7 @@ bool DialogController::OpenModeless(PStringView formName) {
 bool DialogController::OpenForm(PStringView formName, const Rect& rect, DialogWindowKind kind,
                                 int16_t definition, bool closeBox) {
     if (dialog_ == nullptr || !dialog_->notYetOpened || !IsDialogName(formName)) return false;
-    if (const Handle form = TbGetNamedResource("FOKZ"_code, formName)) {
+    if (const Handle form = TbGetNamedResource(kFormType, formName)) {
         dialog_->formId = TbGetResInfo(form).id;
     }
     if (kind == DialogWindowKind::Modal) SetNextWindowLayer(WindowLayer::Modal);

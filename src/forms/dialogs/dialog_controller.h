@@ -15,12 +15,10 @@
 #include "platform/geometry.h"
 #include "platform/pstring.h"
 #include "platform/toolbox/events.h"
+#include "shell/startup/menu_bars.h"
 #include "ui/toolkit/kit/kit_window.h"
 
 namespace kz {
-
-// The Edit menu, whose items 1 to 7 go to the form window of a non-modal dialog.
-constexpr int16_t kEditMenuId = 262;
 
 struct AreaEvent;
 

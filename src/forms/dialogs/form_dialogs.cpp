@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "db/files/structure_format.h"
 #include "editors/process_hooks.h"
 #include "forms/dialogs/dialog_objects.h"
 #include "forms/dialogs/dialog_variables.h"
@@ -35,8 +36,6 @@
 namespace kz {
 namespace {
 
-constexpr FourCharCode kFormType = "FOKZ"_code;
-constexpr FourCharCode kCodeType = "CCKZ"_code;
 constexpr FourCharCode kRememberedPlaceType = "x001"_code;
 constexpr int32_t kRememberedPlaceSize = 8;
 // The window kind of a modal dialog's window.
@@ -430,7 +429,7 @@ DialogContext* OpenFormDialog(PStringView formName, const DialogWindowOptions& o
     int16_t codeId = 0;
     {
         const CurrentResourceFileScope current(home);
-        if (TbGet1Resource(kCodeType, info.id) != nullptr) codeId = info.id;
+        if (TbGet1Resource(kMethodCodeType, info.id) != nullptr) codeId = info.id;
     }
     const CurrentResourceFileScope current(home);
     if (context != nullptr) context->resourceFile = home;
@@ -443,7 +442,7 @@ DialogContext* OpenFormDialogInChain(PStringView formName, PStringView title,
     const Handle resource = TbGetNamedResource(kFormType, formName);
     if (resource == nullptr) return nullptr;
     const ResourceInfo info = TbGetResInfo(resource);
-    const int16_t codeId = TbGetResource(kCodeType, info.id) != nullptr ? info.id : 0;
+    const int16_t codeId = TbGetResource(kMethodCodeType, info.id) != nullptr ? info.id : 0;
     const CurrentResourceFileScope current(TbHomeResFile(resource));
     if (context != nullptr) context->resourceFile = TbCurResFile();
     return BuildFormDialog(title, formName, info.id, codeId, options, context);

@@ -31,7 +31,6 @@ namespace {
 
 int LiveDocuments = 0;
 
-constexpr FourCharCode kFormType = MakeFourCharCode("FOKZ");
 // Tops closer than this count as one row.
 constexpr int kRowSlack = 4;
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "db/files/structure_format.h"
 #include "language/translation/translator.h"
 #include "platform/toolbox/memory.h"
 #include "shell/resources/res_file.h"
@@ -49,7 +50,7 @@ void ForgetTranslatedCode() {
 }
 
 std::optional<CodeList> LoadMethodCode(int16_t codeId) {
-    const Handle resource = ResFileGetResource("CCKZ"_code, codeId);
+    const Handle resource = ResFileGetResource(kMethodCodeType, codeId);
     if (resource == nullptr) return std::nullopt;
     std::optional<CodeList> code = DecodeCodeList(HandleBytes(resource));
     ResFileMarkPurgeable(resource);

@@ -18,8 +18,6 @@
 namespace kz {
 namespace {
 
-constexpr int16_t kApplicationMenuId = 1;
-constexpr int16_t kEditMenuId = 262;
 // Item 1 is the title of a first menu after which the Edit menu goes.
 constexpr int16_t kFirstMenuTitleList = 79;
 constexpr int kLastPositionReference = 100;

@@ -37,7 +37,6 @@ bool EventCallPassesEvent = true;
 namespace {
 
 constexpr Rect kDefaultWindowBounds{50, 50, 200, 350};
-constexpr int kToolBarHeight = 30;
 constexpr int kFirstStaggeredProcess = 3;
 constexpr Point kStagger{20, 10};
 constexpr int kScreenMargin = 5;

@@ -31,6 +31,7 @@
 #include "shell/processes/slot_desktop.h"
 #include "shell/processes/windows/window_routines.h"
 #include "shell/shell_services.h"
+#include "shell/startup/menu_bars.h"
 #include "web/process_hooks.h"
 
 namespace kz {
@@ -41,8 +42,6 @@ namespace {
 
 constexpr int32_t kPatienceTicks = 600;
 constexpr int32_t kExitMethodStackSize = 32000;
-constexpr int16_t kApplicationMenuId = 1;
-constexpr int16_t kApplicationMenuTexts = 13;
 
 struct ExitMethodState {
     bool done = false;

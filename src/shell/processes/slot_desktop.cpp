@@ -13,6 +13,7 @@
 #include "shell/processes/scheduler.h"
 #include "shell/processes/scheduler_timing.h"
 #include "shell/processes/windows/window_activation.h"
+#include "shell/startup/menu_bars.h"
 
 namespace kz {
 
@@ -22,8 +23,6 @@ Handle DefaultMenuBar = nullptr;
 KZ_SWITCHED_GLOBAL(CurrentMenuList, Inherited);
 
 namespace {
-
-constexpr int16_t kApplicationMenuId = 1;
 
 bool ToolBarNeedsRedraw = false;
 

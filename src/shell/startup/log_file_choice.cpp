@@ -16,7 +16,6 @@ namespace {
 
 constexpr FourCharCode kLogFileType = "KLOG"_code;
 constexpr std::string_view kLogFileExtension = "KZL";
-constexpr int16_t kSaveDialogTitles = 171;
 constexpr int kNewLogTitle = 4;
 // The structure keeps the name of a log that it made within this many characters.
 constexpr int kLongestNewLogName = 29;

@@ -22,7 +22,6 @@ namespace {
 constexpr int16_t kApplicationMenu = 1;
 constexpr int16_t kFontMenu = 281;
 constexpr int16_t kFileMenuWithModules = 255;
-constexpr int16_t kApplicationMenuTexts = 13;
 constexpr int16_t kFontMenuTitle = 70;
 constexpr uint8_t kSubmenuCommand = 27;
 

@@ -2,9 +2,17 @@
 // place at once, and the last clean-up before the program leaves.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/handle.h"
 
 namespace kz {
+
+// The environment's own menus that the engine finds by their ids.
+constexpr int16_t kApplicationMenuId = 1;
+constexpr int16_t kEditMenuId = 262;
+// The string list of the application menu's items; the first is About.
+constexpr int16_t kApplicationMenuTexts = 13;
 
 constexpr int kEnvironmentMenuBarCount = 18;
 // The one that the main loop shows while no process has a bar of its own.

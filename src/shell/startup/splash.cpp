@@ -1,5 +1,6 @@
 #include "shell/startup/splash.h"
 
+#include "db/files/menu_bars.h"
 #include "foundation/window/drawing.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
@@ -14,8 +15,6 @@
 namespace kz {
 namespace {
 
-constexpr FourCharCode kMenuBarPictureType = "MEPI"_code;
-constexpr int kFirstMenuBarPicture = 500;
 constexpr ResourceId kProgramPicture = 5002;
 
 // A picture of the structure, or else the program's; the first is released through the
@@ -27,7 +26,7 @@ struct SplashPicture {
 
 SplashPicture FindSplashPicture() {
     if (const int bar = CurrentProcess->menuBarNumber; bar > 0) {
-        const auto id = static_cast<ResourceId>(kFirstMenuBarPicture + bar);
+        const auto id = static_cast<ResourceId>(kMenuBarPictureBase + bar);
         if (const Handle own = ResFileGetResource(kMenuBarPictureType, id)) return {own, true};
     }
     const Handle program = TbGetResource("PICT"_code, kProgramPicture);

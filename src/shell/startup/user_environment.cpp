@@ -27,6 +27,7 @@
 #include "shell/progress.h"
 #include "shell/shell_services.h"
 #include "shell/startup/main_routine.h"
+#include "shell/startup/menu_bars.h"
 #include "shell/startup/splash.h"
 #include "shell/startup/user_process.h"
 #include "shell/win32/frame_area.h"
@@ -36,7 +37,6 @@
 namespace kz {
 namespace {
 
-constexpr int16_t kEditMenuId = 262;
 constexpr int kShowClipboardItem = 9;
 constexpr int32_t kEventSleepTicks = 3;
 constexpr int16_t kFirstMenuBar = 1;

@@ -1,6 +1,7 @@
 #include "shell/win32/file_dialogs.h"
 
 #include "db/files/data_segments.h"
+#include "db/files/open_structure.h"
 #include "foundation/text/characters.h"
 #include "language/formats/file_types.h"
 #include "platform/toolbox/paths.h"
@@ -15,10 +16,8 @@ namespace kz {
 namespace {
 
 constexpr FourCharCode kDataFileType = "dat5"_code;
-constexpr std::string_view kDataFileExtension = "KZD";
 constexpr FourCharCode kSegmentFileType = "dax5"_code;
 constexpr std::string_view kSegmentFileExtension = "DAX";
-constexpr int16_t kSaveDialogTitles = 171;
 constexpr int16_t kNewSegmentTitle = 5;
 constexpr size_t kLongestDataFileName = 31;
 

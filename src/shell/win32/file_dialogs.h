@@ -23,6 +23,9 @@ constexpr int16_t kOpenLogFile = 16;
 constexpr int16_t kAllTypes = 17;
 }  // namespace file_dialog_text
 
+// The string list of the save dialogs' titles.
+constexpr int16_t kSaveDialogTitles = 171;
+
 struct FileDialogReply {
     // A file was chosen or the third button pressed.
     bool good = false;

@@ -10,8 +10,6 @@
 namespace kz {
 namespace {
 
-constexpr FourCharCode kOpenDescription = "FGET"_code;
-constexpr FourCharCode kSaveDescription = "FPUT"_code;
 constexpr size_t kHeadSize = 42;
 constexpr size_t kTextSize = 32;
 constexpr size_t kOpenEntryHead = 38;

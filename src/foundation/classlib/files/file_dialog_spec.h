@@ -21,6 +21,10 @@ namespace kz {
 
 class ResourceFile;
 
+// The resource types of the descriptions of open and save dialogs.
+constexpr FourCharCode kOpenDescription = "FGET"_code;
+constexpr FourCharCode kSaveDescription = "FPUT"_code;
+
 // One kind of file.
 class FileTypeEntry final : public BaseObject {
 public:

@@ -11,8 +11,6 @@
 namespace kz {
 namespace {
 
-constexpr FourCharCode kOpenDescription = "FGET"_code;
-constexpr FourCharCode kSaveDescription = "FPUT"_code;
 constexpr std::string_view kEveryFile = "*.*";
 constexpr size_t kLongestTitle = 255;
 

@@ -1,4 +1,5 @@
 // Loading the byte-swap templates and walking a block with one.
+#include "foundation/numbers/stored_real.h"
 #include "platform/host/file_system.h"
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/memory.h"
@@ -15,7 +16,6 @@ constexpr std::string_view kImportFileName = "ByteSwap.TXT";
 constexpr FourCharCode kTextType = "Swap"_code;
 constexpr ResourceId kTextId = 256;
 constexpr ResourceId kKeywordList = 10132;
-constexpr size_t kStoredRealSize = 10;
 
 TemplateSet templates;
 
@@ -38,7 +38,7 @@ private:
         switch (item.kind) {
             case ItemKind::Bytes:
             case ItemKind::Skip: block_.Skip(count); break;
-            case ItemKind::Reals: block_.Skip(count * kStoredRealSize); break;
+            case ItemKind::Reals: block_.Skip(count * size_t{kStoredRealSize}); break;
             case ItemKind::Words: block_.Repeat(item.operand, [&] { last = block_.Word(); }); break;
             case ItemKind::Longs: block_.Repeat(item.operand, [&] { last = block_.Long(); }); break;
             case ItemKind::String: block_.SkipPString(); break;
