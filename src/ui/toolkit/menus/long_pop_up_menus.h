@@ -23,9 +23,10 @@ struct LongMenuChoice {
     friend bool operator==(LongMenuChoice, LongMenuChoice) = default;
 };
 
-// Pops the menu up with its top left corner at the global point. `item` is the item to show. A
-// menu without items answers none at once; a menu that the layer shows whole is shown unchanged,
-// and so is a longer one when memory is too short for its cut copy. The menu itself never changes.
+// Pops the menu up through the layer's native pop-up, which puts the menu's top left corner at the
+// global point; `item`, the item to show, is passed on to it. A menu without items answers none at
+// once; a menu that the layer shows whole is shown unchanged, and so is a longer one when memory is
+// too short for its cut copy. The menu itself never changes.
 LongMenuChoice PopUpMenuSelectLarge(MenuHandle menu, int top, int left, int item);
 // The same for the menu of that id in the menu list, at a point of the current port.
 LongMenuChoice PopUpMenuAtLocalPoint(Point local, int16_t menuId, int item);
