@@ -51,10 +51,13 @@ class WebContexts : public test::WebServerTest {
 protected:
     WebContexts() { Setting("wcgi"_code, -1, 0); }
 
-    static std::string Location(const HttpReply& reply) {
-        const size_t start = reply.header.find("\r\nLocation: ");
+    static std::string Location(const HttpReply& reply) { return HeaderLine(reply, "Location"); }
+
+    static std::string HeaderLine(const HttpReply& reply, std::string_view name) {
+        const std::string key = "\r\n" + std::string(name) + ": ";
+        const size_t start = reply.header.find(key);
         if (start == std::string::npos) return {};
-        const size_t from = start + 12;
+        const size_t from = start + key.size();
         return reply.header.substr(from, reply.header.find("\r\n", from) - from);
     }
 
@@ -101,6 +104,22 @@ TEST_F(WebContexts, KeepTheBrowsersVariablesBetweenItsRequests) {
     EXPECT_EQ(Get("/KZMethod/Say/x/%23%23555.0").body, "<P>/x</P>\r\n");
     EXPECT_EQ(Get("/KZHome/%23%23123456789.2").body, "<P>/again</P>\r\n");
     EXPECT_EQ(LiveContexts(), 2);
+}
+
+// A page that a method made shows the records as they were: a browser that kept it would show
+// old figures for a day. Such a page is out of date as soon as it is sent, with a context or
+// without one.
+TEST_F(WebContexts, APageThatAMethodMadeIsOutOfDateAtOnce) {
+    const ChosenRandomness ids({42});
+    AddMethod("Say", "vWord := $1\rSendWebFile(\"home.shtml\")");
+    StartWithHomePage("home.shtml", "<P>[vWord]</P>");
+    for (const char* path : {"/KZMethod/Say/a/%23%2342.0", "/KZAction/Say/b"}) {
+        const HttpReply page = Get(path);
+        EXPECT_EQ(page.body.substr(0, 4), "<P>/") << path;
+        EXPECT_NE(page.header.find("\r\nPragma: no-cache\r\n"), std::string::npos) << path;
+        EXPECT_FALSE(HeaderLine(page, "Date").empty()) << path;
+        EXPECT_EQ(HeaderLine(page, "Expires"), HeaderLine(page, "Date")) << path;
+    }
 }
 
 TEST_F(WebContexts, AuthenticateTheBrowserBeforeAnythingRuns) {

@@ -186,16 +186,17 @@ void AppendStatusAndExtraLines(const WebConnection& web, ByteVector& header) {
     }
 }
 
-// The header of a page or a text that the server made: dated now, and kept by the browser for a
-// day unless the context never times out.
+// The header of a page or a text that the server made for this request: dated now, and out of
+// date at once, since the next request makes it anew from the records. A page that a browser kept
+// would go on showing what the records held when it was made.
 ByteVector MadeReplyHeader(const WebConnection& web, std::string_view type, size_t length) {
     ByteVector header;
     AppendStatusAndExtraLines(web, header);
     const std::string now = FormatHttpDateOffset(DateOffset::None, web.contextTimeout);
     AppendLine(header, "Date: " + now);
     AppendLine(header, "Last-Modified: " + now);
-    const std::string expires = FormatHttpDateOffset(DateOffset::OneDay, web.contextTimeout);
-    if (!expires.empty()) AppendLine(header, "Expires: " + expires);
+    AppendLine(header, "Expires: " + now);
+    AppendLine(header, "Pragma: no-cache");
     AppendLine(header, "Content-Type: " + std::string(type));
     AppendLine(header, "Content-Length: " + std::to_string(length));
     AppendLine(header, "");

@@ -15,7 +15,6 @@ import os
 import re
 import sys
 import time
-import urllib.request
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "browser"))
 from cdp import Browser  # noqa: E402
@@ -40,8 +39,7 @@ def shot(browser, name):
 
 
 def link(browser, text):
-    """The address of the link of that text. The menu bar page opens its items in new windows,
-    which a driven page cannot follow, so the walk goes to the address in the same page."""
+    """The address of the link of that text, which opens in the same window."""
     href = browser.evaluate(f"""(() => {{
         const link = [...document.querySelectorAll('a')].find(
             a => a.textContent.trim().startsWith({json.dumps(text)}));
@@ -120,16 +118,12 @@ def home(browser):
 
 
 def wait_for_records(browser):
-    """The server answers while the first start is still making up the records: what the walk
-    entered before the end would be numbered among them, and a program ended then keeps half a
-    book. The page of figures tells when they are all there."""
+    """The server answers while the first start is still making up the records, which are all
+    stored at once when the last is made. The page of figures tells when they are there."""
     deadline = time.time() + 240
     while True:
-        try:
-            with urllib.request.urlopen(base + "/KZAction/WebFigures", timeout=30) as page:
-                figures = re.sub(r"<[^>]*>", " ", page.read().decode("latin-1"))
-        except OSError:
-            figures = ""
+        browser.navigate(base + "/KZAction/WebFigures")
+        figures = browser.text()
         match = re.search(r"Invoices\s+([0-9]+)", figures)
         if match and int(match.group(1)) >= 1500:
             return
