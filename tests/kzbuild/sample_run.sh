@@ -3,7 +3,8 @@
 #
 # The sample application as a user first meets it without a display: compiled by kzbuild, opened by
 # the program, which fills the empty data file and serves the menus, the page of figures and a
-# customer's page to a browser. Two first starts make the same records; a second start keeps them.
+# customer's page to a browser. Two first starts make the same records, and so does a start after
+# first ones that were ended during it; a second start keeps them.
 set -euo pipefail
 
 bin=$1
@@ -112,4 +113,18 @@ start second
 wait_for_records
 [[ $(figures) == "$first_figures" ]] || fail "a second first start made other records"
 stop second
+
+# A first start ended while it is making up the records, which begins as its server answers,
+# keeps none of them, whether it is told to end or killed: the next start makes the whole book.
+compile third
+for signal in TERM KILL; do
+  start third
+  kill -$signal "$pid"
+  wait "$pid" 2>/dev/null || true
+  pid=
+done
+start third
+wait_for_records
+[[ $(figures) == "$first_figures" ]] || fail "a start after one killed in the fill made other records"
+stop third
 echo "sample_run: the sample filled its data, served its pages and kept its records"
