@@ -142,23 +142,31 @@ void LayOutListBands(FormWindow& window) {
 bool PageFitsPort(const FormWindow& window) {
     if (!window.showScrollBars || window.listMode || window.window == nullptr) return false;
     if (window.pageObjects == nullptr || window.scrollH != 0 || window.scrollV != 0) return false;
+    // Measured by the port's size, since its rectangle moves with the origin: the form begins
+    // below the banner and right of a panel at the left (`originH`).
     const Rect& port = window.window->portRect;
-    return GetObjectsMaxBottom(window.pageObjects) <= port.bottom &&
-           GetObjectsMaxRight(window.pageObjects) + window.originH <= port.right;
+    const int height = port.Height() - (window.topBandShown ? kBannerHeight : 0);
+    return GetObjectsMaxBottom(window.pageObjects) <= height &&
+           GetObjectsMaxRight(window.pageObjects) <= port.Width() - window.originH;
 }
 
 bool ShowsScrollBars(const FormWindow& window) {
     return window.showScrollBars && !window.pageFitsWindow;
 }
 
-void FitScrollBarsToPage(FormWindow& window) {
+bool FitFormAreaToPage(FormWindow& window) {
     const bool before = ShowsScrollBars(window);
     window.pageFitsWindow = PageFitsPort(window);
     const bool after = ShowsScrollBars(window);
-    if (before == after || window.window == nullptr) return;
+    if (before == after) return false;
     const int16_t room = after ? static_cast<int16_t>(-kScrollBarSpace) : kScrollBarSpace;
     window.formArea.right = static_cast<int16_t>(window.formArea.right + room);
     window.formArea.bottom = static_cast<int16_t>(window.formArea.bottom + room);
+    return true;
+}
+
+void FitScrollBarsToPage(FormWindow& window) {
+    if (!FitFormAreaToPage(window) || window.window == nullptr) return;
     PlaceScrollBars(window);
     SetInputScrollRanges(window);
     const ScopedPort onWindow(window.window);

@@ -34,8 +34,11 @@ constexpr Rect kParkedScrollBar{-1010, -1100, -1000, -1000};
 [[nodiscard]] bool ShowsScrollBars(const FormWindow& window);
 
 // Decides again whether an input form's page fits its port, for the page shown and the port as it
-// is now; the form area takes the room of the bars that are parked. The window's port is
-// invalidated when the bars come or go. Called wherever the page or the port changes.
+// is now; the form area takes the room of the bars that are parked. True when the bars come or go.
+// The bars themselves are left where they are, for a window that is still making them.
+bool FitFormAreaToPage(FormWindow& window);
+// The same for a window that has its bars: they are placed and given their ranges, and the port is
+// invalidated when they come or go. Called wherever the page or the port changes.
 void FitScrollBarsToPage(FormWindow& window);
 
 enum class ResizeEvent : bool { Deferred, RunNow };

@@ -367,6 +367,20 @@ void ShowFirstValues(FormEventContext& context) {
     }
 }
 
+// A panel at the left moves the port's origin: the window's rectangles, which the scroll bars are
+// placed by, are taken to the new coordinates. Their left edges stay at the form's 0.
+void FollowOrigin(FormWindow& window, const Rect& portBefore) {
+    const Rect port = PortRect(window);
+    const int dh = port.left - portBefore.left;
+    const int dv = port.top - portBefore.top;
+    if (dh == 0 && dv == 0) return;
+    for (Rect* rect : {&window.windowRect, &window.formArea}) {
+        const int16_t left = rect->left;
+        *rect = rect->Moved(dh, dv);
+        rect->left = left;
+    }
+}
+
 void MakeScrollBars(FormWindow& window) {
     if (window.window == nullptr) return;
     const Rect& area = window.windowRect;
@@ -383,21 +397,26 @@ void MakeScrollBars(FormWindow& window) {
     };
     window.vScrollBar = TbNewControl(window.window, vertical, "", true, 0, 0,
                                      range(maxBottom - window.formArea.bottom), kScrollBar, 0);
-    window.hScrollBar =
-        TbNewControl(window.window, horizontal, "", true, 0, 0,
-                     range(maxRight + window.originH - window.formArea.right), kScrollBar, 0);
+    // The form area is in the port's coordinates as they are now, which a panel at the left has
+    // already moved by its width.
+    window.hScrollBar = TbNewControl(window.window, horizontal, "", true, 0, 0,
+                                     range(maxRight - window.formArea.right), kScrollBar, 0);
 }
 
 void SetUpControls(FormEventContext& context) {
     FormWindow& window = *context.window;
     ShowPageControls(window, window.currentPage);
     window.originH = 0;
+    const Rect portBefore = PortRect(window);
     if (window.hasHostedView) {
         LayOutHostedView(context);
         CreateFormWindowPanel(window);
     } else {
         DisposeFormWindowPanel(window);
     }
+    FollowOrigin(window, portBefore);
+    // A panel at the left narrows the room the page has.
+    FitFormAreaToPage(window);
     MakeScrollBars(window);
     if (window.listMode) {
         window.scrollH = 0;

@@ -10,6 +10,7 @@
 #include "language/runtime/methods.h"
 #include "platform/graphics/font_names.h"
 #include "platform/graphics/surface.h"
+#include "platform/toolbox/controls.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/text.h"
 #include "shell/processes/process_record.h"
@@ -55,6 +56,8 @@ constexpr std::string_view kMethods[][2] = {
      "AllRecords([People])\nFirstRecord([People])\n"
      "ModifyRecordThroughForm([People])\nvOK := OK\n"},
     {"List", "AllRecords([People])\nModifySelection([People])\nvOK := OK\n"},
+    {"Browse narrow", "SetWindowRect(40; 60; 40 + 280; 360)\nBrowse\n"},
+    {"Browse wide", "SetWindowRect(40; 60; 40 + 400; 360)\nBrowse\n"},
     {"Card",
      "AllRecords([People])\nFirstRecord([People])\nEditInDialog([People]; \"Card\")\nvOK := OK\n"},
 };
@@ -178,6 +181,27 @@ TEST_F(ControlPanels, TheNavigationPanelMovesThroughTheSelectionWhereItsMasksAre
     Click(entry, kCancel);
     RunUntilEnded(entry);
     EXPECT_EQ(Ok, 0);
+}
+
+// The navigation panel takes room at the left: a page of 220 pixels fits a window of 280 alone, and
+// beside the panel needs the scroll bars, which stand inside the window.
+TEST_F(ControlPanels, ThePanelCountsInWhetherTheFormFitsItsWindow) {
+    const struct {
+        const char* method;
+        bool bars;
+    } cases[] = {{"Browse narrow", true}, {"Browse wide", false}};
+    for (const auto& [method, bars] : cases) {
+        const ProcessNumber entry = Start(method);
+        RunUntil([&] { return ShownRecord(entry) == 0 && PortOf(entry).Width() > 0; });
+        const FormWindow& window = *Shown(entry);
+        // Standing along the window's right edge, or parked out of it.
+        const Rect bar = (*window.vScrollBar)->bounds;
+        EXPECT_EQ(bar.left >= 0 && bar.right <= window.window->portRect.Width() + 1, bars)
+            << method;
+        EXPECT_EQ(TbGetCtlMax(window.hScrollBar) > 0, bars) << method;
+        Type("\x1b");
+        RunUntilEnded(entry);
+    }
 }
 
 TEST_F(ControlPanels, ThePageButtonsFollowThePageShown) {
