@@ -214,6 +214,9 @@ struct FormWindow {
     bool fullFormBusy = false;
     bool nestedNoScrollBars = false;
     FormWindow* nestedEntry = nullptr;  // owned
+    // The window's own controls that were shown when the full form opened over them: hidden until
+    // it closes.
+    std::vector<ControlHandle> controlsUnderFullForm;
     SavedSubrecordPath subrecordPathAtFullForm;
     SavedSubrecordPath subrecordPathAtOpen;
 

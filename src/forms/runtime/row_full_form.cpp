@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "db/engine/records/current_record.h"
 #include "db/engine/records/transactions.h"
@@ -21,6 +22,7 @@
 #include "foundation/last_error.h"
 #include "language/errors.h"
 #include "language/runtime/method_context.h"
+#include "platform/toolbox/controls.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/port.h"
 #include "platform/toolbox/windows.h"
@@ -159,6 +161,32 @@ void RecountRows(FormWindow& window, IncludedListArea& area, FormEventContext& c
         area.relatedSelectionStamp = static_cast<int32_t>(TableStateOf(table).selectionStamp);
     }
     static_cast<void>(window);
+}
+
+// The full form takes the whole window: the form's own controls under it, such as the scroll bars
+// of its included lists, are hidden while it shows.
+void HideControlsUnderFullForm(FormWindow& window) {
+    window.controlsUnderFullForm.clear();
+    if (window.window == nullptr) return;
+    const ScopedPort port(window.window);
+    for (ControlHandle control = window.window->controlList; control != nullptr;
+         control = (*control)->next) {
+        if ((*control)->visible != kControlShown) continue;
+        window.controlsUnderFullForm.push_back(control);
+        TbHideControl(control);
+    }
+}
+
+void ShowControlsUnderFullForm(FormWindow& window) {
+    const std::vector<ControlHandle> hidden = std::exchange(window.controlsUnderFullForm, {});
+    if (window.window == nullptr) return;
+    const ScopedPort port(window.window);
+    for (ControlHandle control = window.window->controlList; control != nullptr;
+         control = (*control)->next) {
+        if (std::find(hidden.begin(), hidden.end(), control) != hidden.end()) {
+            TbShowControl(control);
+        }
+    }
 }
 
 // Deleting the row the nested window showed, after its entry was cancelled with the delete
@@ -304,6 +332,10 @@ bool FinishNestedEntry(NestedClose close, FormEventContext& context) {
     if (close == NestedClose::Keep) return true;
 
     static_cast<void>(SendFormWindowEvent(*nested, form_window_event::kClose));
+    // The nested form window is kept for the next row, but the window is the form's again: it is
+    // no longer found as the nested one's.
+    nested->window = nullptr;
+    ShowControlsUnderFullForm(window);
     nested->currentPage = 0;
     RefreshWindowRecord(window);
     window.drawn = false;
@@ -472,6 +504,7 @@ void SetNavigation(FormWindow& window, FormWindow& nested, IncludedListArea* are
 void ShowNestedWindow(FormWindow& window, FormWindow& nested, IncludedListArea* area,
                       FormEventContext& context) {
     PrepareFullFormSwitch(context);
+    HideControlsUnderFullForm(window);
     if (area != nullptr) {
         const IncludedListObject& list = ObjectAs<IncludedListObject>(area->object);
         const int16_t full = FindTableFormByName(list.detailFormName, *area->sourceFields);

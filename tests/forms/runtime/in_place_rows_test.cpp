@@ -137,6 +137,7 @@ protected:
             ErrorVariable = 0;
         });
         Settle();
+        Invoice = FindFormWindowOf(TbFrontWindow());
         return process;
     }
 
@@ -147,13 +148,15 @@ protected:
     }
     static constexpr TableNumber kLines = 2;
 
-    static const FormWindow* Front() { return FindFormWindowOf(TbFrontWindow()); }
+    // The invoice's form window; a line opened in full has a form window of its own.
+    static inline FormWindow* Invoice = nullptr;
+    static const FormWindow* Front() { return Invoice; }
 
     // Lets the processes run until the input is taken and the front form has drawn it.
     static void Settle() {
         RunUntil([] {
-            const FormWindow* window = Front();
-            return user::IsFinished() && window != nullptr && window->drawn &&
+            const FormWindow* window = FindFormWindowOf(TbFrontWindow());
+            return user::IsFinished() && (window == nullptr || window->drawn) &&
                    TbFrontWindow()->updateRegion.IsEmpty();
         });
     }
@@ -231,6 +234,38 @@ TEST_F(InPlaceRows, LeavingACellOfANewRowKeepsTheRowsShownAndTheEntryInTheRow) {
     EXPECT_EQ(StoredValue(kLines, 2, 3), "4");
     EXPECT_EQ(StoredValue(kLines, 2, 4), "9");
     EXPECT_EQ(StoredValue(kLines, 2, 5), "36") << "the row's method ran";
+}
+
+// The line's own form shows in the invoice's window; the list's scroll bar, under it, is hidden
+// until the line is saved. The row buttons then work on the list as before.
+TEST_F(InPlaceRows, ALineOpenedInFullHidesTheListUnderItAndTheListTakesRowsAfterwards) {
+    const ProcessNumber entry = Start("Modify");
+    FormWindow* invoice = Invoice;
+    ASSERT_NE(invoice, nullptr);
+    ASSERT_EQ(invoice->includedListAreas.size(), 1U);
+    const ControlHandle listBar = invoice->includedListAreas[0].scrollBar;
+    ASSERT_EQ((*listBar)->visible, kControlShown);
+    const Point add = CentreOf("bAddLine");
+    Click(entry, {static_cast<int16_t>(ProductCell(1).top + 4), ProductCell(1).left});
+    Click(entry, CentreOf("bOpenLine"));
+    RunUntil([&] { return invoice->rowEntryAreaIndex != 0 && user::IsFinished(); });
+    Settle();
+    SaveScreenshot("line_in_full");
+    EXPECT_NE((*listBar)->visible, kControlShown);
+
+    Type("\t7\r");  // the quantity, and Save
+    RunUntil([&] { return invoice->rowEntryAreaIndex == 0 && user::IsFinished(); });
+    Settle();
+    EXPECT_EQ((*listBar)->visible, kControlShown);
+    EXPECT_EQ(FindFormWindowOf(TbFrontWindow()), invoice) << "the window is the invoice's again";
+    Click(entry, add);
+    Type("P4\t\t\r");
+    RunUntilEnded(entry);
+
+    ASSERT_EQ(Restart(), "");
+    ASSERT_EQ(RecordCount(kLines), 3);
+    EXPECT_EQ(StoredValue(kLines, 1, 3), "7");
+    EXPECT_EQ(StoredValue(kLines, 2, 2), "P4");
 }
 
 }  // namespace
