@@ -609,6 +609,17 @@ void TakeClickedRow(IncludedListArea& area, const RowHit& row, const FormEventCo
         static_cast<int32_t>(TableStateOf(static_cast<TableNumber>(-source)).recordStamp);
 }
 
+// Makes the row under the click the current one of the list's area, its record loaded, after the
+// row the entry left was saved. The area, which loading may have moved; null when it is gone.
+IncludedListArea* TakeRowUnderClick(Handle list, FormEventContext& context) {
+    RowHit row;
+    (void)FindIncludedListRowObject(LocalPoint(context), RowLookup::MakeCurrent, row, context);
+    int16_t number = 0;
+    IncludedListArea* area = AreaOf(list, *context.window, number);
+    if (area != nullptr) TakeClickedRow(*area, row, context);
+    return area;
+}
+
 // Moves the entry into the object, or into the row of the included list under the click. False
 // when the entry could not be left or the object may not take it.
 bool MoveEntryInto(Handle hit, ObjectTarget& target, FormEventContext& context) {
@@ -634,13 +645,15 @@ bool MoveEntryInto(Handle hit, ObjectTarget& target, FormEventContext& context) 
             if (!left) return false;
             window.entryList = hit;
             window.entryObject = rowObject != nullptr ? rowObject : hit;
-            if (rowObject == nullptr || area == nullptr) return false;
+            if (area == nullptr) return false;
+            // A cell that takes no entry still picks its row, for the row buttons to work on.
+            if (rowObject == nullptr) {
+                if (rowChanges) static_cast<void>(TakeRowUnderClick(hit, context));
+                return false;
+            }
             if (real) {
-                (void)FindIncludedListRowObject(LocalPoint(context), RowLookup::MakeCurrent, row,
-                                                context);
-                area = AreaOf(hit, window, number);
+                area = TakeRowUnderClick(hit, context);
                 if (area == nullptr) return false;
-                TakeClickedRow(*area, row, context);
             }
             if (!CanTakeEntryFocus(area->sourceFields, rowObject, FocusBy::Click, context)) {
                 context.hitObject = nullptr;

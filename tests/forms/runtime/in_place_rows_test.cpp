@@ -268,5 +268,21 @@ TEST_F(InPlaceRows, ALineOpenedInFullHidesTheListUnderItAndTheListTakesRowsAfter
     EXPECT_EQ(StoredValue(kLines, 2, 2), "P4");
 }
 
+// A click on a row's cell that takes no entry, such as the computed amount, still picks the row:
+// the row buttons then work on it, not on no row at all.
+TEST_F(InPlaceRows, ARowPickedByACellThatTakesNoEntryIsTheOneTheRowButtonsWorkOn) {
+    const ProcessNumber entry = Start("Modify");
+    const Rect secondAmount = RowCell(1, 250, 80);
+    Click(entry, {static_cast<int16_t>(secondAmount.top + 4), secondAmount.left});
+    Click(entry, CentreOf("bDeleteLine"));
+    Settle();
+    Type("\r");
+    RunUntilEnded(entry);
+
+    ASSERT_EQ(Restart(), "");
+    ASSERT_EQ(RecordCount(kLines), 1) << "the second line is deleted";
+    EXPECT_EQ(StoredValue(kLines, 0, 2), "P1");
+}
+
 }  // namespace
 }  // namespace kz::test
