@@ -7,7 +7,7 @@ namespace kz {
 
 // Names, separators, type names and the other small texts of the debugger's windows.
 constexpr int16_t kDebuggerTextsListId = 852;
-// Why a process stopped, in the order of the stop reasons.
+// Why a process stopped: items 1, 2, 4 and 5, in the order of the stop reasons.
 constexpr int16_t kStopReasonsListId = 870;
 
 }  // namespace kz

@@ -8,6 +8,7 @@
 #include "commands/documents/document_access.h"
 #include "db/engine/table_state.h"
 #include "foundation/last_error.h"
+#include "language/values/value_cell.h"
 #include "language/variables/variable_access.h"
 #include "platform/graphics/picture/picture.h"
 #include "platform/toolbox/environment.h"
@@ -23,7 +24,6 @@ constexpr RuntimeErrorItem kReadPictureErrorItem = 98;
 constexpr RuntimeErrorItem kWritePictureErrorItem = 99;
 constexpr RuntimeErrorItem kBlobMemoryErrorItem = 105;
 constexpr int32_t kPictDocumentHeader = 512;
-constexpr int32_t kPictureTrailerSize = 6;
 
 void PictureByteSizeCommand(Frame frame) {
     SetResultLong(frame, static_cast<int32_t>(GetParamBytes(frame, 1).size()));

@@ -9,6 +9,7 @@
 #include "db/files/structure_file.h"
 #include "editors/pictures/picture_library_store.h"
 #include "foundation/last_error.h"
+#include "language/values/value_cell.h"
 #include "language/variables/variable_access.h"
 #include "platform/toolbox/memory.h"
 #include "ui/toolkit/pictures/picture_library.h"
@@ -19,7 +20,6 @@ namespace {
 using Frame = const CommandFrame&;
 
 constexpr RuntimeErrorItem kPictureErrorItem = 111;
-constexpr int32_t kPictureTrailer = 6;
 
 std::optional<int16_t> PictureNumberParam(Frame frame, int index) {
     const int32_t number = GetParamLong(frame, index);
@@ -46,7 +46,7 @@ OwnedHandle CopyLibraryPicture(int16_t number) {
     const bool purgeable = ResFileWasPurgeable(picture);
     ResFileMarkNonPurgeable(picture);
     const std::span<const uint8_t> bytes = HandleBytes(picture);
-    OwnedHandle copy(TbNewHandleClear(static_cast<int32_t>(bytes.size()) + kPictureTrailer));
+    OwnedHandle copy(TbNewHandleClear(static_cast<int32_t>(bytes.size()) + kPictureTrailerSize));
     if (copy) std::ranges::copy(bytes, HandleBytes(copy.get()).begin());
     if (purgeable) ResFileMarkPurgeable(picture);
     if (!copy) RaiseRuntimeError(kPictureErrorItem, kMemoryFull);
@@ -64,7 +64,7 @@ void GetLibraryPictureCommand(Frame frame) {
 void SetLibraryPicture(Frame frame) {
     std::optional<int16_t> number = PictureNumberParam(frame, 2);
     const Handle picture = GetParamPictureHandle(frame, 1);
-    if (!number || picture == nullptr || TbGetHandleSize(picture) <= kPictureTrailer) return;
+    if (!number || picture == nullptr || TbGetHandleSize(picture) <= kPictureTrailerSize) return;
     (void)StorePictureInLibrary(picture, *number, PString31(GetParamText(frame, 3)), StoreBy::Id,
                                 PictureTrailer::Strip);
     if (LastError == kMemoryFull) RaiseRuntimeError(kPictureErrorItem, kMemoryFull);

@@ -18,6 +18,7 @@
 #include "commands/opening_hooks.h"
 #include "commands/resources/resource_choice.h"
 #include "foundation/last_error.h"
+#include "language/values/value_cell.h"
 #include "language/variables/variable_access.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/icons.h"
@@ -46,7 +47,6 @@ constexpr FourCharCode kStringType = "STR "_code;
 constexpr FourCharCode kStringListType = "STR#"_code;
 constexpr FourCharCode kDefaultResourceFileType = "res "_code;
 // Picture values carry six zero bytes after the picture, which a resource does not.
-constexpr int32_t kPictureTrailer = 6;
 constexpr int32_t kLongestStringList = 32000;
 
 // The files that methods opened, in the order of opening.
@@ -269,7 +269,7 @@ void GetPictureResource(Frame frame) {
     if (!id) return;
     const ResourceChoice choice(frame, 3);
     OwnedHandle copy =
-        CopyResource(choice.Get(kPictureType, *id), kPictureTrailer, kPictureErrorItem);
+        CopyResource(choice.Get(kPictureType, *id), kPictureTrailerSize, kPictureErrorItem);
     if (copy && StorePictureInParam(frame, 2, std::move(copy))) SetOKVariable(true);
 }
 
@@ -277,9 +277,9 @@ void SetPictureResource(Frame frame) {
     SetOKVariable(false);
     const std::optional<ResourceId> id = IdParam(frame, 1);
     const std::span<const uint8_t> picture = GetParamBytes(frame, 2);
-    if (!id || picture.size() <= static_cast<size_t>(kPictureTrailer)) return;
+    if (!id || picture.size() <= static_cast<size_t>(kPictureTrailerSize)) return;
     const ResourceChoice choice(frame, 3);
-    WriteResource(kPictureType, *id, picture.first(picture.size() - kPictureTrailer));
+    WriteResource(kPictureType, *id, picture.first(picture.size() - kPictureTrailerSize));
 }
 
 // The icon drawn as menus and lists draw it, opaque where its mask is set, recorded over its own
@@ -302,8 +302,8 @@ OwnedHandle RecordColorIcon(const ColorIcon& icon) {
     TbDisposeGWorld(world);
     if (!picture) return {};
     const int32_t size = TbGetHandleSize(picture.get());
-    if (TbSetHandleSize(picture.get(), size + kPictureTrailer) != kNoError) return {};
-    std::fill_n(HandleBytes(picture.get()).begin() + size, kPictureTrailer, uint8_t{0});
+    if (TbSetHandleSize(picture.get(), size + kPictureTrailerSize) != kNoError) return {};
+    std::fill_n(HandleBytes(picture.get()).begin() + size, kPictureTrailerSize, uint8_t{0});
     return picture;
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "commands/command_handlers.h"
+#include "language/values/value_cell.h"
 #include "language/variables/variable_access.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/scrap.h"
@@ -16,7 +17,6 @@ using Frame = const CommandFrame&;
 
 constexpr FourCharCode kPictureScrapType = "PICT"_code;
 constexpr FourCharCode kTextScrapType = "TEXT"_code;
-constexpr int32_t kPictureTrailerSize = 6;
 constexpr int32_t kLongestClipboardText = 32000;
 
 std::optional<FourCharCode> TypeParam(Frame frame, int index) {

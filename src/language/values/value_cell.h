@@ -95,6 +95,9 @@ struct BlockData {
     Handle32 handle;
 };
 
+// A picture value holds the picture's own bytes and then a trailer of this many.
+constexpr int32_t kPictureTrailerSize = 6;
+
 struct EightByteData {
     int32_t high [[gnu::packed]];
     uint32_t low [[gnu::packed]];
