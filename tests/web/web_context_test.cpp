@@ -122,6 +122,22 @@ TEST_F(WebContexts, APageThatAMethodMadeIsOutOfDateAtOnce) {
     }
 }
 
+// Browsers ask for their icon by themselves, and a page's pictures come without a marker: such a
+// file is sent as it is, or is not found, and starts no context; a page starts one.
+TEST_F(WebContexts, AFileThatIsNoPageIsSentWithoutAContext) {
+    StartWithHomePage("home.shtml", "<P>home</P>");
+    WriteFile("logo.gif", "GIF89a-logo");
+    WriteFile("other.html", "<P>other</P>");
+    const int contexts = LiveContexts();
+    const HttpReply logo = Get("/logo.gif");
+    EXPECT_EQ(logo.status, 200);
+    EXPECT_EQ(logo.body, "GIF89a-logo");
+    EXPECT_EQ(Get("/favicon.ico").status, 404);
+    EXPECT_EQ(LiveContexts(), contexts);
+    EXPECT_EQ(Get("/other.html").status, 302);
+    EXPECT_EQ(LiveContexts(), contexts + 1);
+}
+
 TEST_F(WebContexts, AuthenticateTheBrowserBeforeAnythingRuns) {
     const ChosenRandomness ids({77});
     EXPECT_EQ(SetPreferenceString("hmpg"_code, -1, "home.shtml"), kNoError);

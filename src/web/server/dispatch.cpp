@@ -129,6 +129,15 @@ ResultCode ServeStatistics(std::string_view url) {
     return ServeStatisticsPage(Is(url, "/KZHTMLSTATS"));
 }
 
+// A picture, a style sheet or the icon that browsers ask for by themselves is sent as it is. In a
+// new context the browser would be sent to that context's home page instead, and each such request
+// would keep a context until its time-out.
+bool NamesFileOtherThanPage(std::string_view url) {
+    const std::string_view name = url.substr(url.rfind('/') + 1);
+    return name.find('.') != std::string_view::npos &&
+           (LookUpMimeType(name).flags & kMimeTaggedPage) == 0;
+}
+
 }  // namespace
 
 const UrlCommand* FindUrlCommand(std::string_view url) {
@@ -183,11 +192,8 @@ Classification ClassifyUrl(std::string_view url, Classification current, bool no
     }
     result.contextNumber = 0;
     result.pageCounter = 0;
-    if (EndsWithNoCase(url, ".class")) {
-        result.noContextMode = true;
-    } else {
-        result.noContextMode = noContextSetting;
-    }
+    result.noContextMode =
+        noContextSetting || EndsWithNoCase(url, ".class") || NamesFileOtherThanPage(url);
     return result;
 }
 
