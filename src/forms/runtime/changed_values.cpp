@@ -47,8 +47,13 @@ struct RedrawContext {
     }
 };
 
-Rect WindowRectOf(Handle object, FormWindow* window) {
-    if (window != nullptr) return FormObjectRef(object, window).GetWindowRect();
+// Where the object is shown. A row of an included list is drawn at the drawing offsets that place
+// the row, for its objects have the list form's coordinates, not the window's.
+Rect WindowRectOf(Handle object, const ValueRedrawScope& scope) {
+    const FormWindow* window = scope.window;
+    if (window != nullptr && window->tableFields == scope.fields) {
+        return FormObjectRef(object, scope.window).GetWindowRect();
+    }
     return FormObjectRef(object, nullptr).GetRect().Moved(DrawOffsetH, DrawOffsetV);
 }
 
@@ -159,7 +164,7 @@ void RedrawFieldObject(Handle object, const ValueRedrawScope& scope) {
     }
     if (!changed && !marked && field.changed == 0) return;
 
-    const Rect rect = WindowRectOf(object, scope.window);
+    const Rect rect = WindowRectOf(object, scope);
     const bool picture = fields->Field(field.field).type == FieldType::Picture;
     if (picture && PictureDisplayCode(field.format.View()) == kDraggablePictureCode) {
         TbInvalRect(rect);
@@ -206,7 +211,7 @@ void RedrawActiveObject(Handle object, Handle, const ValueRedrawScope& scope) {
         !ref.IsInListDetail(true, false)) {
         return;
     }
-    const Rect rect = WindowRectOf(object, window);
+    const Rect rect = WindowRectOf(object, scope);
     if (!marked && !AlwaysConsidered(type) && rect.Intersection(scope.clip).IsEmpty() &&
         rect.Intersection(scope.listRect).IsEmpty()) {
         return;

@@ -268,6 +268,35 @@ TEST_F(InPlaceRows, ALineOpenedInFullHidesTheListUnderItAndTheListTakesRowsAfter
     EXPECT_EQ(StoredValue(kLines, 2, 2), "P4");
 }
 
+// The row's method computes the amount when the quantity changes: the row shows it at once, in the
+// row, before the row is saved. Row 0 then shows what row 1 shows.
+TEST_F(InPlaceRows, AValueTheRowsMethodChangesIsRedrawnInItsRow) {
+    const ProcessNumber entry = Start("Modify");
+    const auto sameAmounts = [] {
+        const Rect first = RowCell(0, 250, 80);
+        const Rect second = RowCell(1, 250, 80);
+        const Rect content = TbFrontWindow()->contentRegion.Bounds();
+        int differing = 0;
+        for (int v = 0; v < first.Height(); ++v) {
+            for (int h = 0; h < first.Width(); ++h) {
+                const auto at = [&](const Rect& cell) {
+                    return ScreenColor({static_cast<int16_t>(content.top + cell.top + v),
+                                        static_cast<int16_t>(content.left + cell.left + h)});
+                };
+                if (at(first) != at(second)) ++differing;
+            }
+        }
+        return differing == 0;
+    };
+    ASSERT_FALSE(sameAmounts()) << "10.00 and 20.00";
+    Click(entry, {static_cast<int16_t>(ProductCell(0).top + 4), ProductCell(0).left});
+    Type("\t2\t");
+    Settle();
+    EXPECT_TRUE(sameAmounts()) << "the first line's amount is 20.00 now";
+    Type("\r");
+    RunUntilEnded(entry);
+}
+
 // A click on a row's cell that takes no entry, such as the computed amount, still picks the row:
 // the row buttons then work on it, not on no row at all.
 TEST_F(InPlaceRows, ARowPickedByACellThatTakesNoEntryIsTheOneTheRowButtonsWorkOn) {
