@@ -10,6 +10,7 @@
 #include "db/engine/table_state.h"
 #include "db/files/form_list.h"
 #include "db/files/structure.h"
+#include "db/files/structure_format.h"
 #include "editors/table_titles.h"
 #include "forms/drawing/active_objects.h"
 #include "forms/form_object.h"
@@ -646,7 +647,7 @@ void SetIncludedListForms(const FieldArray& fields, Handle chain) {
 
 void RemoveFormCodeResources(int16_t codeId) {
     if (codeId == 0) return;
-    Handle code = ResFileGetResource("CCKZ"_code, codeId);
+    Handle code = ResFileGetResource(kMethodCodeType, codeId);
     if (code != nullptr) {
         ResFileRemoveResource(code);
         TbDisposeHandle(code);

@@ -63,7 +63,6 @@ constexpr int16_t kNoFormItem = 1;
 constexpr int16_t kTitleMessages = 33;
 constexpr int16_t kInputTitleItem = 9;
 constexpr ResultCode kFormNotLoaded = -9988;
-constexpr ResultCode kAccessRefused = -9991;
 constexpr RuntimeErrorItem kTableAccessErrorItem = 22;
 
 // Scroll bars of a form without them wait here, outside every window.
@@ -199,7 +198,7 @@ bool FindAndLoadForm(FormEventContext& context) {
     const TableNumber table = OwningTable(window);
     if (IsInputForm(window) && IsTableNumber(table) &&
         !CurrentUserInGroup(TableRowOf(table).access.load)) {
-        RaiseRecordError(kTableAccessErrorItem, kAccessRefused, table, window.recordNumber);
+        RaiseRecordError(kTableAccessErrorItem, kAccessDenied, table, window.recordNumber);
         return false;
     }
     window.formResourceId = entry->formId;
