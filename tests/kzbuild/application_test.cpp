@@ -11,6 +11,7 @@
 #include "db/files/structure_storage.h"
 #include "editors/choice_lists/stored_choice_list.h"
 #include "editors/users/user_records.h"
+#include "forms/drawing/static_objects.h"
 #include "forms/form_loader.h"
 #include "foundation/last_error.h"
 #include "language/code/code_text.h"
@@ -227,6 +228,38 @@ TEST_F(Application, FormsAreCompiledWithTheirLayoutAndMethods) {
     DisposeFormObjectList(order);
     ASSERT_GT(orderForms.forms[0].codeId, 0);
     EXPECT_TRUE(LoadMethodCode(orderForms.forms[0].codeId));
+}
+
+TEST_F(Application, AlignedObjectsAreDrawnAsTheyWereAligned) {
+    WriteApplication({{"application.yaml", R"(
+tables:
+  - name: Items
+    fields: [{name: Price, type: real}, {name: Label, type: alpha}]
+    forms: [forms/item.yaml]
+)"},
+                      {"forms/item.yaml", R"(
+name: Item
+objects:
+  - {field: Price, align: right}
+  - {field: Label, align: center}
+  - {text: "Price", align: left}
+  - {text: "Label"}
+)"}});
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+    LoadForm(TableFields(1).formList->forms[0].formId);
+    Handle item = LoadedFormObjects;
+    ASSERT_NE(item, nullptr);
+    const std::vector<Handle> objects = PageObjects(item, 1);
+    ASSERT_EQ(objects.size(), 4u);
+    EXPECT_EQ(JustificationOfAlignment(ObjectAs<FieldObject>(objects[0]).alignment),
+              TextJustification::Right);
+    EXPECT_EQ(JustificationOfAlignment(ObjectAs<FieldObject>(objects[1]).alignment),
+              TextJustification::Centre);
+    EXPECT_EQ(JustificationOfAlignment(ObjectAs<TextObject>(objects[2]).alignment),
+              TextJustification::System);
+    EXPECT_EQ(ObjectAs<TextObject>(objects[3]).alignment, 0);
+    DisposeFormObjectList(item);
 }
 
 TEST_F(Application, IncludedListsNameTheirSourceRowsAndBands) {

@@ -205,8 +205,10 @@ int16_t ReadStyle(const Node* styles) {
     return bits;
 }
 
+// The stored codes are the ones the drawing and the format menu read: 10 flush left, 11 centred,
+// 9 flush right, 0 the writing system's own direction.
 int16_t ReadAlignment(const Node& value) {
-    return value.Choice<int16_t>({{"default", 0}, {"left", 1}, {"center", 2}, {"right", 3}});
+    return value.Choice<int16_t>({{"default", 0}, {"left", 10}, {"center", 11}, {"right", 9}});
 }
 
 uint8_t ReadResize(const Node* value) {
