@@ -456,8 +456,6 @@ void ActivateFormWindow(FormWindow& window, const EventRecord& event) {
 
 void HandleFormMenuCommand(FormWindow& window, int32_t choice) {
     constexpr int16_t kNotedMenu = 444;
-    constexpr int16_t kEditMenu = 262;
-    constexpr int16_t kEditMenuToo = 332;
     const auto menu = static_cast<int16_t>(choice >> 16);
     if (menu == kNotedMenu) {
         window.lastMenuCommand = static_cast<uint32_t>(choice);
@@ -469,7 +467,7 @@ void HandleFormMenuCommand(FormWindow& window, int32_t choice) {
     if (window.eventContext == nullptr) return;
     FormEventContext& context = *window.eventContext;
     if (menu != kEditMenu && ProcessWindowInFront(window)) TbSelectWindow(window.window);
-    if (menu == kEditMenu || menu == kEditMenuToo) {
+    if (menu == kEditMenu || menu == kEditMenuAlternative) {
         return HandleEditMenuCommand(menu, static_cast<int16_t>(choice & 0xFFFF), context);
     }
     const bool pluginMenu = menu >= 0x2000 && menu <= 0x20FF;

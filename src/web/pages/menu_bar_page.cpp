@@ -1,6 +1,7 @@
 // The page of a menu bar, for a browser's context: the menus side by side, five to a row, with
 // the items that the context's user may choose as links.
 #include "web/pages/menu_bar_page.h"
+#include "db/files/menu_bars.h"
 #include "editors/users/process_user.h"
 #include "forms/text_references.h"
 #include "foundation/text/characters.h"
@@ -20,8 +21,6 @@ namespace kz {
 namespace {
 
 constexpr int kMenusPerRow = 5;
-constexpr FourCharCode kMenuBarPictureType = "MEPI"_code;
-constexpr int16_t kMenuBarPictureBase = 500;
 
 // A title or an item as the page shows it: its reference resolved, escaped.
 std::string MenuText(std::string_view text) {

@@ -3,6 +3,7 @@
 #include "forms/form_process_state.h"
 #include "forms/runtime/form_window.h"
 #include "foundation/resources.h"
+#include "platform/toolbox/date_time.h"
 #include "shell/processes/process_record.h"
 #include "web/http/http_text.h"
 #include "web/http/reply_text.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int16_t kCharsetNames = 874;
 constexpr int32_t kNoCharset = 4;
-constexpr int32_t kTicksPerSecond = 60;
 
 std::string_view RequestHeader(const WebConnection& web) {
     const size_t length = std::min(web.headerLength, web.request.size());

@@ -3,6 +3,7 @@
 #include "api/plugin_areas.h"
 #include "db/engine/records/current_record.h"
 #include "db/engine/table_state.h"
+#include "db/files/menu_bars.h"
 #include "db/files/structure.h"
 #include "editors/users/process_user.h"
 #include "forms/drawing/active_objects.h"
@@ -34,7 +35,6 @@ namespace {
 constexpr FourCharCode kPictureType = "PICT"_code;
 constexpr FourCharCode kGifKind = "GIF "_code;
 constexpr FourCharCode kJpegKind = "JPEG"_code;
-constexpr FourCharCode kMenuBarPictureType = "MEPI"_code;
 constexpr size_t kMostVariableName = 31;
 // The event that tells a plug-in area of a click on its image map.
 constexpr int16_t kMapClickEvent = 131;
