@@ -285,7 +285,7 @@ bool RedrawFormValues(Handle chain, const FieldArray* fields, const RecordBuffer
         if (window != nullptr && window->listMode) {
             scope.clip = window->headerArea;
             scope.listRect = window->formArea;
-        } else if (window != nullptr) {
+        } else if (ownFields) {
             scope.clip = window->formArea;
         }
         for (Handle object = chain; object != nullptr; object = ObjectOf(object).next) {

@@ -20,7 +20,9 @@
 #include "language/errors.h"
 #include "language/runtime/methods.h"
 #include "language/values/pointer_record.h"
+#include "platform/graphics/region.h"
 #include "platform/scope_guard.h"
+#include "platform/toolbox/drawing/guards.h"
 #include "shell/processes/process_record.h"
 
 namespace kz {
@@ -141,6 +143,33 @@ void RedrawChangedValues(FormWindow& window, const EventTarget& target) {
                      window.entryText, target.table, &window);
 }
 
+// The form's page is redrawn within the form area whatever the clip was: a row's entry leaves the
+// clip at the list, where the page's own values would not show. A list window keeps its clip.
+void RedrawPageValues(FormWindow& window, const EventTarget& target) {
+    if (window.window == nullptr || window.listMode) {
+        RedrawChangedValues(window, target);
+        return;
+    }
+    const ScopedPort onWindow(window.window);
+    const ScopedValue<Region> clip(CurrentPort().clip, Region(window.formArea));
+    RedrawChangedValues(window, target);
+}
+
+// A row's objects are drawn where the list shows that row: the origin is the row's place in the
+// list, and the drawing rectangle its band between the list's margins.
+void EnterRowDrawing(const FormWindow& window, const IncludedListArea& area, int32_t row) {
+    const Rect list = GetFormObjectRect(area.object).Moved(-window.scrollH, -window.scrollV);
+    const int origin = list.top + (row - area.firstVisibleRow) * area.rowHeight;
+    Rect band = list;
+    band.top = static_cast<int16_t>(std::clamp(origin + area.topMargin, -32768, 32767));
+    band.bottom = static_cast<int16_t>(
+        std::clamp(std::min(band.top + area.rowHeight, list.bottom - area.bottomMargin),
+                   static_cast<int>(band.top), 32767));
+    DrawOffsetH = list.left;
+    DrawOffsetV = static_cast<int16_t>(std::clamp(origin, -32768, 32767));
+    CurrentFormState().drawRect = band;
+}
+
 // Events after which the name of the object they ran for stays the current object's.
 bool KeepsObjectName(int16_t event) {
     using namespace form_event;
@@ -175,7 +204,9 @@ void RunFormWindowEvent(FormWindow& window, int16_t methodId, int16_t area, int3
 
     EventTarget target = FormTarget(window);
     if (area >= 1 && static_cast<size_t>(area) <= window.includedListAreas.size()) {
-        target = RowTarget(window, window.includedListAreas[static_cast<size_t>(area - 1)]);
+        IncludedListArea& rowArea = window.includedListAreas[static_cast<size_t>(area - 1)];
+        target = RowTarget(window, rowArea);
+        EnterRowDrawing(window, rowArea, row);
     } else {
         area = 0;
         DrawOffsetH = static_cast<int16_t>(-window.scrollH);
@@ -224,12 +255,17 @@ void RunFormWindowEvent(FormWindow& window, int16_t methodId, int16_t area, int3
     if (area == 0)
         CurrentFormState().drawRect = window.listMode ? window.bandArea : window.formArea;
     window.methodsRunning = methodsWereRunning;
-    RedrawChangedValues(window, target);
+    if (area == 0) {
+        RedrawPageValues(window, target);
+    } else {
+        RedrawChangedValues(window, target);
+    }
 
     if (area != 0) {
         DrawOffsetH = static_cast<int16_t>(-window.scrollH);
         DrawOffsetV = static_cast<int16_t>(-window.scrollV);
-        RedrawChangedValues(window, FormTarget(window));
+        CurrentFormState().drawRect = window.formArea;
+        RedrawPageValues(window, FormTarget(window));
         if (FormTakesEvent(window.formObjects, event)) {
             const ScopedValue running(window.methodsRunning, true);
             BeginFormDisplay(window.pageObjects, window.record.get());
@@ -237,7 +273,7 @@ void RunFormWindowEvent(FormWindow& window, int16_t methodId, int16_t area, int3
             EventTarget own = FormTarget(window);
             RunFormLevelMethods(window, own, event);
             if (!CurrentProcess->isWebProcess) RefreshFormWindow(RefreshScope::Full, context);
-            RedrawChangedValues(window, own);
+            RedrawPageValues(window, own);
         }
     }
 

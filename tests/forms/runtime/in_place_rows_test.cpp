@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "db/engine/selections/current_selection.h"
 #include "form_application.h"
@@ -54,6 +55,8 @@ objects:
   - {button: bOpenLine, title: Open line, action: open row, beside: true}
   - {button: bDeleteLine, title: Delete line, action: delete row, beside: true}
   - {display only: vTotal, label: "Total:", format: "###,##0.00", width: 120, align: right}
+  - {field: Total, label: "Stored:", format: "###,##0.00", width: 120, align: right,
+     entry: {enterable: false}}
   - {field: Notes, label: "Notes:", width: 300}
 buttons:
   - {button: bCancel, title: Cancel, action: cancel}
@@ -161,16 +164,24 @@ protected:
         });
     }
 
-    // Where an object of the invoice's page lies in the window, form coordinates less the scroll.
+    // Where an object of the invoice's page lies in the window, form coordinates less the scroll:
+    // a variable's, the list, or the Total field.
     static Rect PlaceOf(std::string_view variable) {
         const FormWindow& window = *Front();
         for (Handle object = window.pageObjects; object != nullptr;
              object = ObjectOf(object).next) {
             const FormObject& found = ObjectOf(object);
-            const bool named =
-                found.kind == FormObjectKind::Active
-                    ? ObjectAs<ActiveObject>(object).variableName == variable
-                    : variable == "lines" && found.kind == FormObjectKind::IncludedList;
+            bool named = false;
+            switch (found.kind) {
+                case FormObjectKind::Active:
+                    named = ObjectAs<ActiveObject>(object).variableName == variable;
+                    break;
+                case FormObjectKind::IncludedList: named = variable == "lines"; break;
+                case FormObjectKind::Field:
+                    named = variable == "Total" && ObjectAs<FieldObject>(object).field == 2;
+                    break;
+                default: break;
+            }
             if (named) return found.rect.Moved(-window.scrollH, -window.scrollV);
         }
         ADD_FAILURE() << "no object " << variable;
@@ -203,6 +214,18 @@ protected:
             }
         }
         return dark;
+    }
+    // The colours of a rectangle of the front window, row by row.
+    static std::vector<Color> PixelsOf(const Rect& local) {
+        const Rect content = TbFrontWindow()->contentRegion.Bounds();
+        std::vector<Color> pixels;
+        for (int v = local.top; v < local.bottom; ++v) {
+            for (int h = local.left; h < local.right; ++h) {
+                pixels.push_back(ScreenColor({static_cast<int16_t>(content.top + v),
+                                              static_cast<int16_t>(content.left + h)}));
+            }
+        }
+        return pixels;
     }
 };
 
@@ -295,6 +318,43 @@ TEST_F(InPlaceRows, AValueTheRowsMethodChangesIsRedrawnInItsRow) {
     EXPECT_TRUE(sameAmounts()) << "the first line's amount is 20.00 now";
     Type("\r");
     RunUntilEnded(entry);
+}
+
+// The row's method computes the line's amount and the invoice's method the total, which it also
+// stores in the invoice's record: both show as soon as the line is typed, exactly as they show
+// when the saved invoice is opened again.
+TEST_F(InPlaceRows, FiguresThatARowEventComputesShowBeforeTheInvoiceIsSaved) {
+    const ProcessNumber entry = Start("Modify");
+    const Rect newAmount = RowCell(2, 250, 80);
+    const auto totalBefore = PixelsOf(PlaceOf("vTotal"));
+    const auto storedBefore = PixelsOf(PlaceOf("Total"));
+    const auto amountBefore = PixelsOf(newAmount);
+    const Point firstRow{static_cast<int16_t>(ProductCell(0).top + 4), ProductCell(0).left};
+    Click(entry, firstRow);
+    Click(entry, CentreOf("bAddLine"));
+    Type("P3\t4\t9\t");
+    Settle();
+    SaveScreenshot("in_place_row_figures");
+    const auto amountTyped = PixelsOf(newAmount);
+    const auto totalTyped = PixelsOf(PlaceOf("vTotal"));
+    const auto storedTyped = PixelsOf(PlaceOf("Total"));
+    EXPECT_FALSE(amountTyped == amountBefore) << "the new line shows its amount";
+    EXPECT_FALSE(totalTyped == totalBefore) << "the total moved from 30 to 66";
+    EXPECT_FALSE(storedTyped == storedBefore) << "the stored total moved from 0 to 66";
+    Click(entry, firstRow);
+    Type("\r");
+    RunUntilEnded(entry);
+
+    ASSERT_EQ(Restart(), "");
+    ASSERT_EQ(RecordCount(kLines), 3);
+    EXPECT_EQ(StoredValue(kLines, 2, 5), "36");
+    const ProcessNumber again = Start("Modify");
+    SaveScreenshot("in_place_row_figures_reopened");
+    EXPECT_TRUE(PixelsOf(newAmount) == amountTyped) << "the new line's amount, 36.00";
+    EXPECT_TRUE(PixelsOf(PlaceOf("vTotal")) == totalTyped) << "the total, 66.00";
+    EXPECT_TRUE(PixelsOf(PlaceOf("Total")) == storedTyped) << "the stored total, 66.00";
+    Type("\x1b");
+    RunUntilEnded(again);
 }
 
 // A click on a row's cell that takes no entry, such as the computed amount, still picks the row:
