@@ -6,6 +6,7 @@
 
 #include "db/files/fields.h"
 #include "forms/drawing/active_objects.h"
+#include "forms/drawing/form_drawing.h"
 #include "forms/form_object.h"
 #include "forms/runtime/active_objects.h"
 #include "forms/runtime/entering.h"
@@ -73,10 +74,16 @@ int LineHeightOf(const FormWindow& window, Handle object) {
     return LineHeightOf(LookOf(object));
 }
 
-// The text of an object that does not hold the entry, drawn into its rectangle from its scroll.
+// The text of an object that does not hold the entry, drawn into its rectangle from its scroll,
+// where the form draws the object: moved by the window's scroll, or in a list by its band's shift.
 void DrawScrolledText(Handle object, FormEventContext& context) {
     FormWindow& window = *context.window;
     const TextLook look = LookOf(object);
+    const FormObjectRef placed(object, &window);
+    const Rect stored = placed.GetRect();
+    const Rect shown = placed.GetWindowRect();
+    const ScopedValue offsetH(DrawOffsetH, static_cast<int16_t>(shown.left - stored.left));
+    const ScopedValue offsetV(DrawOffsetV, static_cast<int16_t>(shown.top - stored.top));
     const TextEditHandle edit =
         NewEntryEditRecord(look.rect, look.font, look.size, look.style, *look.scroll);
     if (edit == nullptr) return;

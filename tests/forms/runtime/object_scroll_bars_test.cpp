@@ -8,6 +8,9 @@
 #include "forms/runtime/object_tests.h"
 #include "language/variables/variable_access.h"
 #include "platform/toolbox/controls.h"
+#include "platform/toolbox/drawing/figures.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/port.h"
 
 namespace kz {
 namespace {
@@ -22,11 +25,13 @@ protected:
         SetProcessVariableValue("vText", OwnedValue::OfText("one\rtwo\rthree\rfour\rfive\rsix"));
     }
 
-    // A text area of the variable, two lines high, with a bar that reaches its fifth line.
-    Handle AddTextArea(uint8_t displayType) {
+    // A text area of the variable, two lines high and `down` pixels below its place, with a bar
+    // that reaches its fifth line.
+    Handle AddTextArea(uint8_t displayType, int16_t down = 0) {
         Handle area = AddVariable("vText", displayType);
         ObjectAs<ActiveObject>(area).font = 1;
         ObjectAs<ActiveObject>(area).size = 12;
+        ObjectOf(area).rect = ObjectOf(area).rect.Moved(0, down);
         ObjectOf(area).rect.bottom = static_cast<int16_t>(ObjectOf(area).rect.top + 32);
         const Rect& rect = ObjectOf(area).rect;
         bar =
@@ -35,6 +40,18 @@ protected:
                          "", true, 0, 0, 4, kScrollBar, 0);
         SetObjectScrollBar(area, bar);
         return area;
+    }
+
+    // How many pixels of the window within `rect` are not white.
+    int InkIn(const Rect& rect) const {
+        int inked = 0;
+        for (int v = rect.top; v < rect.bottom; ++v) {
+            for (int h = rect.left; h < rect.right; ++h) {
+                const Point at{static_cast<int16_t>(v), static_cast<int16_t>(h)};
+                if (window->window->surface.ColorAt(at) != 0xFFFFFF) ++inked;
+            }
+        }
+        return inked;
     }
 
     ControlHandle bar = nullptr;
@@ -52,6 +69,17 @@ TEST_F(ObjectScrollBars, AShownTextMovesByLinesAndPagesWithinItsBar) {
     ScrollObjectTextLines(area, 9, ScrollDirection::Up, context);
     EXPECT_EQ(TbGetCtlValue(bar), 0);
     EXPECT_EQ(ObjectAs<ActiveObject>(area).textScroll, 0);
+}
+
+TEST_F(ObjectScrollBars, AShownTextIsDrawnWhereTheScrolledFormShowsItsObject) {
+    Handle area = AddTextArea(1, 100);
+    window->scrollV = 60;
+    const ScopedPort port(window->window);
+    TbEraseRect(window->window->portRect);
+    ScrollObjectTextLines(area, 1, ScrollDirection::Down, context);
+    const Rect stored = ObjectOf(area).rect;
+    EXPECT_GT(InkIn(stored.Moved(0, -60)), 0);
+    EXPECT_EQ(InkIn(stored), 0) << "drawn where the object would be unscrolled";
 }
 
 TEST_F(ObjectScrollBars, AnOpenEntryScrollsItsOwnText) {
