@@ -170,6 +170,17 @@ void EnterRowDrawing(const FormWindow& window, const IncludedListArea& area, int
     CurrentFormState().drawRect = band;
 }
 
+// Where the form's own methods draw. An input form is moved by the window's scroll. In a list the
+// methods draw in the band they ran for: the footer lies below the rows, anything else is the
+// header, which scrolls sideways with them.
+Point FormDrawOffsets(const FormWindow& window) {
+    if (!window.listMode) return {-window.scrollV, -window.scrollH};
+    if (window.bandArea == window.listFooterRect) {
+        return {window.listFooterRect.top - window.listFooterTop, 0};
+    }
+    return {0, -window.listState[0].hScroll};
+}
+
 // Events after which the name of the object they ran for stays the current object's.
 bool KeepsObjectName(int16_t event) {
     using namespace form_event;
@@ -209,8 +220,9 @@ void RunFormWindowEvent(FormWindow& window, int16_t methodId, int16_t area, int3
         EnterRowDrawing(window, rowArea, row);
     } else {
         area = 0;
-        DrawOffsetH = static_cast<int16_t>(-window.scrollH);
-        DrawOffsetV = static_cast<int16_t>(-window.scrollV);
+        const Point offsets = FormDrawOffsets(window);
+        DrawOffsetH = offsets.h;
+        DrawOffsetV = offsets.v;
         CurrentFormState().drawRect = window.listMode ? window.bandArea : window.formArea;
     }
     if (target.subtableField != 0) PushSubtableLevel(target.subtableField);
