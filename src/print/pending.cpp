@@ -8,6 +8,11 @@ namespace kz {
 
 void EndProcessPrinting() {}
 
+// Nothing prints yet, so no process owns the print session.
+ProcessNumber PrintingOwner() {
+    return 0;
+}
+
 // There is no printer: the user is told so, and the caller sees the same code.
 ResultCode PrintFormDetail(TableNumber, int16_t) {
     RaiseNotAvailable();

@@ -1,6 +1,7 @@
 #include "forms/runtime/refresh.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "db/engine/selections/current_selection.h"
 #include "db/engine/selections/named_sets.h"
@@ -26,6 +27,7 @@
 #include "platform/toolbox/text_edit.h"
 #include "platform/toolbox/windows.h"
 #include "print/process_hooks.h"
+#include "shell/processes/process_number.h"
 #include "shell/windows/window_utilities.h"
 #include "ui/toolkit/hier/hier_list.h"
 
@@ -422,6 +424,10 @@ void DetachHostedLists(Handle chain, FormEventContext&) {
             }
         }
     }
+}
+
+bool IsPrintingOwner() {
+    return std::abs(PrintingOwner()) == CurrentProcessNumber;
 }
 
 void EndPrintingUnlessKept(const FormWindow& window) {
