@@ -128,7 +128,7 @@ void WriteMenuBarPicture(std::string& page, int bar) {
 
 ResultCode WriteMenuBarPage(int16_t bar, std::string& page) {
     const UserMenuBar* menus = bar >= 1 ? AcquireMenuBar(bar) : nullptr;
-    if (menus == nullptr) return kWebFileNotFound;
+    if (menus == nullptr) return kFileNotFound;
     const WebConnection& web = CurrentWeb();
     WriteDocTypeLine(page, web.browserLevel);
     AppendLine(page, "<HTML>");

@@ -10,7 +10,7 @@
 namespace kz {
 
 // Appends the whole page of bar `bar`, its items as links for the context's user. Fails with
-// kWebFileNotFound, writing nothing, for a number that has no bar. Does not yield.
+// kFileNotFound, writing nothing, for a number that has no bar. Does not yield.
 [[nodiscard]] ResultCode WriteMenuBarPage(int16_t bar, std::string& page);
 
 }  // namespace kz

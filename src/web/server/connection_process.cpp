@@ -158,9 +158,9 @@ void JoinContext(WebConnection& web, const Classification& request, bool newCont
 
 void MapResultToPage(WebConnection& web, ResultCode result) {
     if (web.ioStatus != 0) return;
-    if ((result == 0 && !web.replySent) || result == kWebFileNotFound || result == -120) {
+    if ((result == 0 && !web.replySent) || result == kFileNotFound || result == kFolderNotFound) {
         SendErrorPage(ErrorPage::NotFound);
-    } else if (result == kWebMemoryFull) {
+    } else if (result == kMemoryFull) {
         SendErrorPage(ErrorPage::MemoryFull);
     } else if (result == -3) {
         SendErrorPage(ErrorPage::ContextFailed);

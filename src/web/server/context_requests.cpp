@@ -126,7 +126,7 @@ std::string_view NextSegment(std::string_view url, size_t& position) {
 ResultCode PostMethodCall(std::string_view url, size_t position) {
     const int32_t context = RequestContextNumber();
     const int method = MethodForContext(NextSegment(url, position), context);
-    if (method == 0) return kWebFileNotFound;
+    if (method == 0) return kFileNotFound;
     std::vector<OwnedValue> parameters;
     parameters.emplace_back();
     parameters.push_back(position < url.size() ? OwnedValue::OfText(url.substr(position))
@@ -205,7 +205,7 @@ ResultCode PostFormSubmit(std::string_view url, std::string body) {
     int16_t method = 0;
     if (SegmentHas(command, "KZMethod")) {
         method = static_cast<int16_t>(MethodForContext(NextSegment(url, position), number));
-        if (method == 0) return kWebFileNotFound;
+        if (method == 0) return kFileNotFound;
     }
     return Posted(
         PostContextRequest(number, ContextPost{.code = ContextRequest::PostedMethodForm,

@@ -28,7 +28,7 @@ std::string_view NextSegment(std::string_view url, size_t& position);
 // answers 0 when it has posted or had nothing to post, and yields.
 
 // "/KZMethod/Name/a/b" runs Name with "/a/b" as $1 (no value when nothing follows the name).
-// kWebFileNotFound for a method that does not exist or that the context's user may not run.
+// kFileNotFound for a method that does not exist or that the context's user may not run.
 ResultCode PostMethodCall(std::string_view url, size_t position);
 // "/KZmenu/bar-menu-item": the item's method, when the menu bar page would show the item as a link.
 ResultCode PostMenuItem(std::string_view url, size_t position);
@@ -42,7 +42,7 @@ ResultCode PostRefresh();
 ResultCode PostResync();
 // A posted form: to "/KZdataentry/..." it is applied to the form window shown; to
 // "/KZMethod/Name" it sets the context's process variables and runs Name, when the context's user
-// may (kWebFileNotFound otherwise).
+// may (kFileNotFound otherwise).
 ResultCode PostFormSubmit(std::string_view url, std::string body);
 
 // "/KZProcess": wakes the context, and closes the browser's window when the context has nothing

@@ -223,7 +223,7 @@ ResultCode ServeWithoutContextGet(std::string url) {
         web.replySent = true;
         return 0;
     }
-    if (served == kWebMemoryFull || (served >= -10051 && served <= -10000)) return served;
+    if (served == kMemoryFull || (served >= -10051 && served <= -10000)) return served;
     if (web.ioStatus != 0) return web.ioStatus;
     const ResultCode ran = RunWebConnection(url);
     return ran == kNotAvailable ? served : ran;
@@ -242,7 +242,7 @@ ResultCode FinishNoContextReply() {
     WebConnection& web = CurrentWeb();
     if (web.replySent) return 0;
     if (web.redirectUrl) return SendRedirect(*web.redirectUrl);
-    if (!web.pendingPage) return kWebFileNotFound;
+    if (!web.pendingPage) return kFileNotFound;
     if (web.readyText) return SendTextReply(*web.readyText, web.readyType);
     return ServePendingPage(*web.pendingPage);
 }

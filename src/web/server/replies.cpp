@@ -37,7 +37,7 @@ bool IsPicture(std::string_view type) {
 
 ResultOr<SharedBytes> ReadFile(const WebFile& file) {
     ResultOr<ByteVector> bytes = host::ReadWholeFile(file.hostPath);
-    if (!bytes.Ok()) return Failure{bytes.code == kWebFileNotFound ? kWebFileNotFound : bytes.code};
+    if (!bytes.Ok()) return Failure{bytes.code};
     return std::make_shared<const ByteVector>(std::move(bytes.value));
 }
 
@@ -49,7 +49,7 @@ ResultOr<SharedBytes> FromCache(PageCacheKey& key) {
     const ResultOr<WebFile> file = ResolveWebFile(key.name);
     if (!file.Ok()) {
         RemoveFromPageCache(key);
-        return Failure{kWebFileNotFound};
+        return Failure{kFileNotFound};
     }
     if (file.value.modified != key.modified) {
         RemoveFromPageCache(key);
@@ -90,7 +90,7 @@ int32_t SendInPieces(ByteSpan bytes) {
 int32_t SendReply() {
     WebConnection& web = CurrentWeb();
     web.replySent = true;
-    if (web.reply.empty()) return kWebMemoryFull;
+    if (web.reply.empty()) return kMemoryFull;
     const auto mapped = [&web](ByteVector bytes) {
         for (uint8_t& byte : bytes) byte = web.outMap[byte];
         return bytes;

@@ -12,9 +12,6 @@
 
 namespace kz {
 
-constexpr ResultCode kWebFileNotFound = -43;
-constexpr ResultCode kWebMemoryFull = -108;
-
 // Error pages, by the number of their 'Html' resource.
 enum class ErrorPage : int16_t {
     StalePage = 44,
@@ -53,7 +50,7 @@ inline ResultCode ServePendingPage(std::string_view page) {
 // A text that a method made, with its type. Pages of HTML and XML have their tags filled in.
 ResultCode SendTextReply(ByteSpan text, std::string_view type);
 
-// A file of the web folder, through the page cache. kWebFileNotFound when there is none.
+// A file of the web folder, through the page cache. kFileNotFound when there is none.
 ResultCode ServeFile(std::string_view url);
 
 }  // namespace kz

@@ -25,8 +25,6 @@ namespace {
 
 // A connection waits this long for a context that another connection holds.
 constexpr int32_t kAcquireTicks = 18000;
-// The creation of a context's process failed.
-constexpr ResultCode kContextNotCreated = -108;
 
 // A live context, known by its number and by the unique id of its process, so that a number that
 // has been reused meanwhile is not mistaken for it.
@@ -209,8 +207,8 @@ ProcessNumber StartWebContext(std::string_view url, ResultCode& error) {
     const ProcessNumber created =
         NewProcess([parameters, timeout] { ContextProcessMain(*parameters, timeout); }, -1,
                    GetProcessStackSize(StackKind::Web), WebText(WebTextItem::ContextName));
-    if (created == 0) {
-        error = kContextNotCreated;
+    if (created == 0) {  // no room for the context's process
+        error = kMemoryFull;
         return 0;
     }
     return created;

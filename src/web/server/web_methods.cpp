@@ -193,7 +193,7 @@ ResultCode RunActionMethod(std::string_view url, std::string* output) {
     std::string_view rest;
     const std::string_view name = SecondSegment(url, rest);
     const int number = MethodTheUserMayRun(name);
-    if (number == 0) return kWebFileNotFound;
+    if (number == 0) return kFileNotFound;
     const OwnedValue argument = OwnedValue::OfText(rest);
     const ValueCell cells[] = {*argument};
     const OwnedValue result =
@@ -310,7 +310,7 @@ ResultCode ServeWithoutContextPost(std::string_view url) {
         std::string_view rest;
         const std::string_view name = SecondSegment(url, rest);
         const int number = MethodTheUserMayRun(name);
-        if (number == 0) return kWebFileNotFound;
+        if (number == 0) return kFileNotFound;
         const OwnedValue argument = OwnedValue::OfText(rest);
         const ValueCell argumentCells[] = {*argument};
         RunTopLevelMethod(number, argumentCells);
