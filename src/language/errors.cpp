@@ -1,7 +1,6 @@
 #include "language/errors.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "debugger/call_chain.h"
 #include "debugger/method_locator.h"
@@ -12,6 +11,7 @@
 #include "language/runtime/methods.h"
 #include "platform/host/stack_space.h"
 #include "platform/toolbox/character_sets.h"
+#include "platform/toolbox/dialogs/system_dialogs.h"
 #include "shell/processes/switched_globals.h"
 
 namespace kz {
@@ -147,7 +147,11 @@ std::string WithoutControlCharacters(std::string text) {
 void WriteNoticeToStandardError(const ErrorNotice& notice) {
     std::string text = WithoutControlCharacters(NoticePlace(notice) + NoticeMessage(notice));
     if (!notice.lineText.empty()) text += "\n    " + WithoutControlCharacters(notice.lineText);
-    std::fprintf(stderr, "%s\n", MacRomanToUtf8(text).c_str());
+    WriteToStandardError(text);
+}
+
+void WriteNoticeToStandardError(PStringView message) {
+    WriteNoticeToStandardError(ErrorNotice{.message = std::string(message)});
 }
 
 }  // namespace kz

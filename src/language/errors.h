@@ -165,5 +165,7 @@ std::string NoticePlace(const ErrorNotice& notice);
 
 // The place, the message, then the line's text on a line of its own; control characters become '_'.
 void WriteNoticeToStandardError(const ErrorNotice& notice);
+// A message that no user could be asked about, as a notice of its own.
+void WriteNoticeToStandardError(PStringView message);
 
 }  // namespace kz

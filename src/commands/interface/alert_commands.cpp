@@ -94,14 +94,10 @@ Outcome RunMessageForm(PStringView form, PStringView message, const ButtonTitles
         [](DialogContext&) {});
 }
 
-void WriteToStandardError(PStringView message) {
-    WriteNoticeToStandardError({.message = std::string(message)});
-}
-
 void ShowAlert(Frame frame) {
     const PStringView message = GetParamText(frame, 1);
     if (RunMessageForm(kAlertForm, message, ButtonTitlesFrom(frame, 2)) == Outcome::NobodyAsked) {
-        WriteToStandardError(message);
+        WriteNoticeToStandardError(message);
     }
 }
 
@@ -109,7 +105,7 @@ void RunConfirmDialog(Frame frame) {
     CurrentProcess->okFlag = 0;
     const PStringView message = GetParamText(frame, 1);
     const Outcome outcome = RunMessageForm(kConfirmForm, message, ButtonTitlesFrom(frame, 2));
-    if (outcome == Outcome::NobodyAsked) WriteToStandardError(message);
+    if (outcome == Outcome::NobodyAsked) WriteNoticeToStandardError(message);
     CurrentProcess->okFlag = outcome == Outcome::Accepted ? 1 : 0;
     SyncOKVariable();
 }

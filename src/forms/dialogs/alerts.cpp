@@ -40,19 +40,16 @@ Answer AskWithForm(PStringView form, std::initializer_list<PStringView> messages
     return round.cancelled ? Answer::Refused : Answer::Accepted;
 }
 
-void WriteToStandardError(PStringView message) {
-    WriteNoticeToStandardError({.message = std::string(message)});
-}
-
 }  // namespace
 
 void ShowAttentionAlert(PStringView message) {
-    if (AskWithForm("attention", {message}) == Answer::NobodyAsked) WriteToStandardError(message);
+    if (AskWithForm("attention", {message}) == Answer::NobodyAsked)
+        WriteNoticeToStandardError(message);
 }
 
 bool ShowConfirmAlert(PStringView message) {
     const Answer answer = AskWithForm("daccord", {message});
-    if (answer == Answer::NobodyAsked) WriteToStandardError(message);
+    if (answer == Answer::NobodyAsked) WriteNoticeToStandardError(message);
     return answer == Answer::Accepted;
 }
 
