@@ -28,7 +28,7 @@ TEST_F(WebServer, ServesFilesAndAnswersHeadAndOtherMethods) {
     EXPECT_EQ(page.status, 200);
     EXPECT_NE(page.header.find("\r\nContent-Type: text/html\r\n"), std::string::npos);
     EXPECT_NE(page.header.find("\r\nContent-Length: 12\r\n"), std::string::npos);
-    EXPECT_NE(page.header.find("\r\nServer: TEV-KZ/1.0\r\n"), std::string::npos);
+    EXPECT_NE(page.header.find("\r\nServer: TEV-KZ/6.58\r\n"), std::string::npos);
     EXPECT_EQ(page.body, "<P>hello</P>");
 
     const HttpReply untyped = Get("/notes");

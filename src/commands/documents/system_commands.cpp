@@ -21,6 +21,7 @@
 #include "platform/win32/folders.h"
 #include "platform/win32/libraries.h"
 #include "platform/win32/system.h"
+#include "shell/application.h"
 #include "shell/event_log.h"
 
 namespace kz {
@@ -28,7 +29,6 @@ namespace {
 
 using Frame = const CommandFrame&;
 
-constexpr uint32_t kEngineVersionCode = 0xF0010658;
 constexpr RuntimeErrorItem kDocumentErrorItem = 75;
 constexpr RuntimeErrorItem kDefaultFolderErrorItem = 103;
 constexpr RuntimeErrorItem kVolumeErrorItem = 104;

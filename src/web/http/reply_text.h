@@ -5,14 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "shell/application.h"
+
 namespace kz {
 
 constexpr std::string_view kCrLf = "\r\n";
 
-// Major version in bits 8 to 15, minor in 4 to 7 and its second digit in 0 to 3.
-constexpr uint32_t kEngineVersionCode = 0x0100;
-
-// "Server: TEV-KZ/1.0", without the line end.
+// "Server: TEV-KZ/6.58", without the line end.
 std::string FormatServerHeader(uint32_t versionCode = kEngineVersionCode);
 
 // "Sun, 06 Nov 1994 08:49:37 GMT" for seconds from 1970.
