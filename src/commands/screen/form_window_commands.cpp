@@ -38,7 +38,6 @@ namespace {
 using Frame = const CommandFrame&;
 
 constexpr size_t kFormNameLength = 80;
-constexpr FourCharCode kPositionsType = "POSW"_code;
 
 constexpr int16_t kPlainType = 1;
 constexpr int16_t kMovableType = 5;
@@ -194,7 +193,7 @@ std::optional<Rect> RememberedBounds(int16_t formId) {
     {
         const ResFileRef saved = ResFileGetCurrent();
         ResFileUseFile(StructureResourceFile);
-        stored = ResFileGet1Resource(kPositionsType, formId) != nullptr;
+        stored = ResFileGet1Resource(kWindowPositionsType, formId) != nullptr;
         ResFileUseFile(saved);
     }
     if (!stored) {

@@ -28,6 +28,7 @@
 #include "platform/toolbox/windows.h"
 #include "print/process_hooks.h"
 #include "shell/processes/process_number.h"
+#include "shell/window_titles.h"
 #include "shell/windows/window_utilities.h"
 #include "ui/toolkit/hier/hier_list.h"
 
@@ -35,8 +36,6 @@ namespace kz {
 
 namespace {
 
-constexpr int16_t kWindowTitles = 33;
-constexpr int16_t kTableWindowTitle = 9;
 // Included lists show at most this many rows.
 constexpr int32_t kMaxListRows = 32000;
 
@@ -233,7 +232,7 @@ void RefreshInput(FormWindow& window, TableState& table, FormEventContext& conte
 void BringTitleUpToDate(const FormWindow& window) {
     if (window.window == nullptr || window.dialogContext != nullptr || window.keepTitle) return;
     if (!IsTableNumber(window.tableNumber)) return;
-    PString255 title = GetIndStringCached(kWindowTitles, kTableWindowTitle);
+    PString255 title = GetIndStringCached(kWindowTitlesListId, kTableWindowTitleItem);
     title.Append(TableName(window.tableNumber));
     SetWindowTitleIfChanged(window.window, title);
 }

@@ -24,7 +24,6 @@ int16_t RememberWindowPositions = 0;
 
 namespace {
 
-constexpr FourCharCode kPositionsType = "POSW"_code;
 constexpr size_t kEntrySize = 10;
 constexpr int kFrameMargin = 21;
 constexpr int kListFrameHeight = 330;
@@ -42,7 +41,7 @@ private:
 };
 
 std::vector<WindowPosition> ReadPositions(int16_t formResourceId) {
-    const Handle stored = ResFileGet1Resource(kPositionsType, formResourceId);
+    const Handle stored = ResFileGet1Resource(kWindowPositionsType, formResourceId);
     if (stored == nullptr) return {};
     return DecodeWindowPositions(HandleBytes(stored));
 }
@@ -97,7 +96,7 @@ void RememberWindowPosition(int16_t formResourceId, int16_t user, const Rect& co
     const ByteVector bytes = EncodeWindowPositions(positions);
     const Handle data = TbPtrToHand(bytes.data(), static_cast<int32_t>(bytes.size()));
     if (data == nullptr) return;
-    static_cast<void>(ResFileWriteResource(data, kPositionsType, formResourceId));
+    static_cast<void>(ResFileWriteResource(data, kWindowPositionsType, formResourceId));
     TbDisposeHandle(data);
 }
 

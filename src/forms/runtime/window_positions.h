@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/byte_io.h"
+#include "platform/four_char_code.h"
 #include "platform/geometry.h"
 
 namespace kz {
@@ -22,6 +23,8 @@ namespace kz {
 struct FormWindow;
 enum class FrameKind : uint8_t;
 enum class ScrollBars : uint8_t;
+
+constexpr FourCharCode kWindowPositionsType = "POSW"_code;
 
 // The structure's setting: windows remember their places when it is above 0.
 extern int16_t RememberWindowPositions;

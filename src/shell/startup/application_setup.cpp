@@ -22,6 +22,7 @@
 #include "shell/shims/printing.h"
 #include "shell/startup/main_routine.h"
 #include "shell/startup/menu_bars.h"
+#include "shell/window_titles.h"
 #include "ui/toolkit/kit/item_registry.h"
 #include "ui/toolkit/services/small_services.h"
 
@@ -32,8 +33,6 @@ constexpr int16_t kFileNames = 2;
 constexpr int kPreferenceFileName = 1;
 constexpr int kSecondResourceFileName = 2;
 constexpr ResourceId kScriptSettings = 128;
-constexpr int16_t kWindowTitles = 33;
-constexpr int kApplicationName = 5;
 constexpr int16_t kComparisonSigns = 106;
 constexpr int kWildcardItem = 3;
 constexpr std::string_view kEventMessageLibrary = "DOVIZ.DLL";
@@ -97,7 +96,8 @@ void InitApplication() {
         !signs.View().empty()) {
         QueryWildcardChar = static_cast<uint8_t>(signs.View().front());
     }
-    StartEventLog(GetIndStringCached(kWindowTitles, kApplicationName), kEventMessageLibrary);
+    StartEventLog(GetIndStringCached(kWindowTitlesListId, kApplicationNameItem),
+                  kEventMessageLibrary);
     LastError = kNoError;
 }
 

@@ -32,6 +32,7 @@
 #include "shell/startup/environment.h"
 #include "shell/startup/menu_bars.h"
 #include "shell/win32/frame_area.h"
+#include "shell/window_titles.h"
 #include "ui/toolkit/drawing/system_colors.h"
 
 namespace kz {
@@ -47,9 +48,7 @@ constexpr int32_t kFlushStackSize = 12000;
 constexpr int32_t kLeastUserStack = 50000;
 constexpr int32_t kLeastCacheSize = 300000;
 constexpr int32_t kMostCacheSize = 6000000;
-constexpr int16_t kWindowTitles = 33;
 constexpr int16_t kStartupMessages = 80;
-constexpr int16_t kBackgroundWindowTitle = 5;
 
 Handle MemoryReserve = nullptr;
 
@@ -147,7 +146,7 @@ void MakeBackgroundWindow() {
     const Rect content = GetFrameContentRect();
     const Rect bounds = content.Moved(-10000 - content.left, -10000 - content.top);
     BackgroundWindow =
-        TbNewWindow(nullptr, bounds, GetIndStringCached(kWindowTitles, kBackgroundWindowTitle),
+        TbNewWindow(nullptr, bounds, GetIndStringCached(kWindowTitlesListId, kApplicationNameItem),
                     true, kZoomDocumentWindow, kInFrontOfAll, false, 0);
     TbSelectWindow(BackgroundWindow);
     TbDisposeWindow(measured);

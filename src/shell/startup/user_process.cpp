@@ -5,6 +5,7 @@
 #include "db/engine/flush_process.h"
 #include "db/engine/records/record_stack.h"
 #include "db/files/open_structure.h"
+#include "db/files/structure_file.h"
 #include "debugger/process_hooks.h"
 #include "editors/users/current_user.h"
 #include "editors/users/login.h"
@@ -28,6 +29,7 @@
 #include "shell/startup/command_line.h"
 #include "shell/startup/main_routine.h"
 #include "shell/startup/user_environment.h"
+#include "shell/window_titles.h"
 
 namespace kz {
 
@@ -36,10 +38,6 @@ bool DatabaseStarted = false;
 namespace {
 
 constexpr int32_t kForever = INT32_MAX;
-
-constexpr FourCharCode kApplicationSettingsType = "CPRO"_code;
-constexpr int16_t kWindowTitles = 33;
-constexpr int16_t kApplicationWindowTitle = 8;
 
 // The user's own method runs after the structure's: without passwords, that of the first user.
 const UserRecord* StartupUser() {
@@ -114,8 +112,9 @@ void UserProcessBody() {
     OpenStartupStructure();
     PlaceBackgroundWindow();
     UserInterrupt = false;
-    if (StructureOpen && ResFileGetResource(kApplicationSettingsType, 0) != nullptr) {
-        TbSetWTitle(BackgroundWindow, GetIndStringCached(kWindowTitles, kApplicationWindowTitle));
+    if (StructureOpen && ResFileGetResource(kCustomEnvironmentType, 0) != nullptr) {
+        TbSetWTitle(BackgroundWindow,
+                    GetIndStringCached(kWindowTitlesListId, kApplicationWindowTitleItem));
         CurrentProcess->menuBarNumber = 0;
         RunStartupMethods();
         DatabaseStarted = true;
