@@ -1,5 +1,7 @@
 // Stand-ins for what is declared but not written yet.
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "api/class_library_bridge.h"
 #include "api/engine_bridge.h"
@@ -11,13 +13,47 @@
 #include "api/package_routines.h"
 #include "api/plugin_areas.h"
 #include "api/process_hooks.h"
+#include "db/files/structure_file.h"
 #include "foundation/classlib/class_library.h"
 #include "foundation/classlib/containers/object_list.h"
 #include "foundation/classlib/resource_files/toolbox_resource_file.h"
 #include "language/errors.h"
+#include "platform/toolbox/folders.h"
+#include "platform/toolbox/paths.h"
+#include "shell/event_log.h"
+#include "shell/menus/help_menu.h"
 #include "shell/preferences.h"
+#include "shell/win32/file_operations.h"
 
 namespace kz {
+namespace {
+
+// A package is a file of the engine's package type, or a library as this system writes them.
+constexpr std::string_view kPackageExtensions[] = {"KZX", "SO", "DLL"};
+
+bool HoldsPackages(const std::string& folder) {
+    for (const std::string_view extension : kPackageExtensions) {
+        const auto [code, names] =
+            FindFolderEntries(folder + "*." + std::string(extension), EntryKind::File);
+        if (code == kNoError && !names.empty()) return true;
+    }
+    return false;
+}
+
+// The folders that packages are loaded from, in that order: the one beside the structure file,
+// then the one beside the engine's resource file.
+std::vector<std::string> PackageFolders() {
+    const std::string name = std::string(PluginFolderName().View()) + "\\";
+    std::vector<std::string> folders;
+    if (const auto [code, structureFolder] = HostPathOf("", StructureFolder); code == kNoError) {
+        folders.push_back(EngineFolderPathOf(structureFolder) + name);
+    }
+    const std::string engineFolder = TbMakeAppFilePath("") + name;
+    if (folders.empty() || folders.front() != engineFolder) folders.push_back(engineFolder);
+    return folders;
+}
+
+}  // namespace
 
 // Without the entry-point dispatcher the environment comes from the shell itself: the program's
 // resource file, which the shell noted before the class library started. The structure's
@@ -51,7 +87,15 @@ void InitPluginArea(Handle, int32_t, int16_t, int16_t, int16_t) {}
 // Without packages there is no watcher to tell.
 void NotifyFieldWatchTarget(int32_t) {}
 
-void LoadPackages() {}
+// No package is loaded, so their routines stay unknown to methods and their areas empty. A user
+// who has put packages in a package folder finds why in the event log, once for each folder.
+void LoadPackages() {
+    for (const std::string& folder : PackageFolders()) {
+        if (!HoldsPackages(folder)) continue;
+        const PString255 shown(folder);
+        WriteEventLogEntry(LogEvent::PackagesNotLoaded, {PStringView(shown)});
+    }
+}
 void InitialisePackages() {}
 
 void BroadcastProcessCreated(ProcessNumber) {}

@@ -15,6 +15,8 @@ enum class LogEvent : uint32_t {
     DatabaseOpened = 2,
     WebServerStarted = 3,
     WebServerStopped = 4,
+    // With the folder.
+    PackagesNotLoaded = 0x80000009,
     // With the process number.
     TransactionProblem = 0x80000001,
     // With a method's text.
