@@ -17,6 +17,7 @@
 #include "language/code/code_text.h"
 #include "language/code/vocabulary.h"
 #include "language/runtime/methods.h"
+#include "support/event_log_lines.h"
 #include "support/structure_fixture.h"
 #include "support/test_folders.h"
 
@@ -51,7 +52,8 @@ protected:
     }
 
     // Runs the program on the compiled structure as a user would without a display, expects it to
-    // end with 0, and answers what it wrote on standard error.
+    // end with 0, and answers what it wrote on standard error besides the event log's line of the
+    // database opened.
     static std::string RunProgramWithoutDisplay() {
         fs::create_directories(HostPath("home"));
         const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY KZ_HOME='" +
@@ -62,7 +64,7 @@ protected:
         std::ifstream complaints(HostPath("complaints"));
         std::stringstream said;
         said << complaints.rdbuf();
-        return said.str();
+        return WithoutDatabaseOpened(said.str());
     }
 
     // The blocks of the guide that begin by naming their file.

@@ -48,16 +48,22 @@ start() {
   fail "$1: the server did not answer"
 }
 
-# The event log's lines, which go to standard error, say that the server started and stopped.
+# The event log's lines, which go to standard error, say that the database was opened and that the
+# server started and stopped, and nothing else.
 stop() {
   kill -TERM "$pid"
   wait "$pid" || fail "$1: the program did not exit with 0 on SIGTERM: $(cat "$output/$1.stderr")"
   pid=
-  ! grep -Ev ' KZ: The web server has (started|stopped) for orders\.KZB\.$' "$output/$1.stderr" ||
+  local events=(
+    'The database orders\.KZB is open\.'
+    'The web server has started for orders\.KZB\.'
+    'The web server has stopped for orders\.KZB\.'
+  )
+  ! grep -Ev " KZ: ($(IFS='|'; echo "${events[*]}"))\$" "$output/$1.stderr" ||
     fail "$1: the program complained"
-  for event in started stopped; do
-    grep -q " KZ: The web server has $event for orders\.KZB\.$" "$output/$1.stderr" ||
-      fail "$1: the log does not say that the web server $event: $(cat "$output/$1.stderr")"
+  for event in "${events[@]}"; do
+    grep -q " KZ: $event\$" "$output/$1.stderr" ||
+      fail "$1: the log does not say '$event': $(cat "$output/$1.stderr")"
   done
 }
 

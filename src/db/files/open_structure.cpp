@@ -21,6 +21,7 @@
 #include "platform/host/file_system.h"
 #include "platform/toolbox/character_sets.h"
 #include "shell/constant_lists.h"
+#include "shell/event_log.h"
 #include "shell/interface_fonts.h"
 #include "shell/shell_services.h"
 #include "ui/toolkit/opening_hooks.h"
@@ -126,6 +127,7 @@ public:
         if (auto failure = OpenData()) return failure;
         StartServices();
         succeeded_ = true;
+        WriteEventLogEntry(LogEvent::DatabaseOpened, {PStringView(StructureFileName)});
         return std::nullopt;
     }
 

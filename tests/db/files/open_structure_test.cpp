@@ -1,11 +1,15 @@
 // Opening a database, and what a damaged or busy file gives instead.
+#include <algorithm>
+
 #include "db/engine/data_file.h"
 #include "db/files/structure.h"
 #include "db/files/structure_file.h"
 #include "db/files/structure_format.h"
 #include "db/files/structure_storage.h"
 #include "platform/host/file_system.h"
+#include "shell/event_log.h"
 #include "shell/resources/res_file.h"
+#include "support/program_resources.h"
 #include "support/structure_fixture.h"
 
 namespace kz::test {
@@ -82,6 +86,27 @@ TEST_F(Opening, RefusesADataFileThatAnotherProgramHolds) {
     EXPECT_EQ(StructureResourceFile, kNoResFile);
     holder.reset();
     EXPECT_EQ(Open(), std::nullopt);
+}
+
+TEST_F(Opening, TellsTheEventLogOfADatabaseOnceItIsOpen) {
+    UseProgramResources();
+    StartEventLog("KZ");
+    BuildShop();
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Open(), std::nullopt);
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(logged.ends_with(" KZ: The database Shop.KZB is open.\n")) << logged;
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
+    CloseDatabaseFiles();
+
+    // An opening that fails at the data file, after the structure was read, reports nothing.
+    auto [code, holder] = host::Files().Open(HostPath("Shop.KZD"), host::OpenMode::ReadWrite);
+    ASSERT_EQ(code, kNoError);
+    ASSERT_EQ(holder->TryLock(host::LockKind::Exclusive), kNoError);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Open(), OpenProblem::DataFileInUse);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    StopEventLog();
 }
 
 TEST_F(Opening, NamesTheProblemOfAFileThatIsNoSoundStructure) {

@@ -18,6 +18,7 @@
 #include "db/engine/data_file.h"
 #include "invoice_book.h"
 #include "program_run.h"
+#include "support/event_log_lines.h"
 #include "support/structure_fixture.h"
 #include "support/test_folders.h"
 
@@ -94,7 +95,7 @@ protected:
             ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
                 << "round " << round << ": the program " << DescribeStatus(status)
                 << " before the kill: " << run.ErrorOutput();
-            EXPECT_EQ(run.ErrorOutput(), "") << "round " << round;
+            EXPECT_EQ(WithoutDatabaseOpened(run.ErrorOutput()), "") << "round " << round;
 
             const std::string lines = TakeReport();
             for (const std::string& problem : book.TakeRun(lines))
@@ -118,7 +119,7 @@ protected:
                 return text.find("opened") != std::string_view::npos;
             })) << run.ErrorOutput();
             EXPECT_EQ(DescribeStatus(run.Stop(SIGTERM)), "exited with 0");
-            EXPECT_EQ(run.ErrorOutput(), "");
+            EXPECT_EQ(WithoutDatabaseOpened(run.ErrorOutput()), "");
         }
         for (const std::string& problem : book.TakeRun(TakeReport()))
             ADD_FAILURE() << mode << " run: " << problem;

@@ -19,6 +19,7 @@
 #include "shell/menus/application_menu.h"
 #include "shell/startup/program.h"
 #include "support/desktop_fixture.h"
+#include "support/event_log_lines.h"
 #include "support/test_folders.h"
 
 namespace kz::test {
@@ -137,7 +138,7 @@ TEST_F(QuitOverAForm, TheKeyAndTheMenuItemQuitAndTheEntryIsNotSaved) {
             });
             RunForHalfAMinute();
         };
-        EXPECT_EXIT(enterThenQuit(), testing::ExitedWithCode(0), "^$") << how;
+        EXPECT_EXIT(enterThenQuit(), testing::ExitedWithCode(0), kNothingButDatabaseOpened) << how;
         EXPECT_EQ(DataFile().find("Unfinished"), std::string::npos)
             << how << ": the quit cancels the entry";
     }

@@ -17,6 +17,7 @@
 #include "shell/resources/res_file.h"
 #include "shell/startup/program.h"
 #include "support/desktop_fixture.h"
+#include "support/event_log_lines.h"
 #include "support/program_resources.h"
 #include "support/test_folders.h"
 
@@ -72,7 +73,7 @@ void WhenTheMenuIsShown(int title, std::function<void()> action) {
 
 TEST(UserProcessDeathTest, WithoutMenusItOpensTheStructureAndQuits) {
     const std::string structure = MakeStructure(Menus::None);
-    EXPECT_EXIT(RunProgramOn(structure), ExitedWithCode(0), "^$");
+    EXPECT_EXIT(RunProgramOn(structure), ExitedWithCode(0), test::kNothingButDatabaseOpened);
     // The data file was made beside the structure.
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(structure).replace_extension("KZD")));
 }
@@ -90,12 +91,12 @@ TEST(UserProcessDeathTest, WithMenusItStaysInTheUserEnvironmentUntilAskedToQuit)
         test::user::CloseFrame();
         runFor(30);
     };
-    EXPECT_EXIT(closeFrameThenRun(), ExitedWithCode(0), "^$");
+    EXPECT_EXIT(closeFrameThenRun(), ExitedWithCode(0), test::kNothingButDatabaseOpened);
     const auto typeQuitKeyThenRun = [&] {
         test::user::Type("\u0192");
         runFor(30);
     };
-    EXPECT_EXIT(typeQuitKeyThenRun(), ExitedWithCode(0), "^$");
+    EXPECT_EXIT(typeQuitKeyThenRun(), ExitedWithCode(0), test::kNothingButDatabaseOpened);
     // The structure's menu item without a method is its Quit. Its File menu comes first in the
     // bar, and the frame's Help menu after it.
     const auto quitFromMenuThenRun = [&] {
@@ -105,12 +106,12 @@ TEST(UserProcessDeathTest, WithMenusItStaysInTheUserEnvironmentUntilAskedToQuit)
         });
         runFor(30);
     };
-    EXPECT_EXIT(quitFromMenuThenRun(), ExitedWithCode(0), "^$");
+    EXPECT_EXIT(quitFromMenuThenRun(), ExitedWithCode(0), test::kNothingButDatabaseOpened);
     const auto terminateThenRun = [&] {
         test::user::Then([] { std::raise(SIGTERM); });
         runFor(30);
     };
-    EXPECT_EXIT(terminateThenRun(), ExitedWithCode(0), "^$");
+    EXPECT_EXIT(terminateThenRun(), ExitedWithCode(0), test::kNothingButDatabaseOpened);
 }
 
 // An application written as text and compiled as a user compiles it, in a folder of its own.
@@ -160,7 +161,7 @@ buttons:
         alarm(60);
         RunProgramOn(structure);
     };
-    EXPECT_EXIT(addThenRun(), ExitedWithCode(0), "^$");
+    EXPECT_EXIT(addThenRun(), ExitedWithCode(0), test::kNothingButDatabaseOpened);
     std::ifstream data(std::filesystem::path(structure).replace_extension("KZD"), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(data)), {});
     EXPECT_NE(bytes.find("Zephyrine"), std::string::npos);
