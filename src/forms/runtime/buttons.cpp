@@ -249,7 +249,13 @@ void TrackCheckBox(Handle object, ObjectClick& click) {
     const int32_t current = number ? ValueNumber(before) : -1;
     LookMessage message = TrackingMessage(box, LookPart::CheckBox);
     message.value = box.threeState != 0 && current == 2 ? 2 : current == 1 ? 1 : 0;
-    if (!TrackButtonLook(box, message, *click.context)) return;
+    // A key presses the box without the look following the mouse, so the box takes the state that
+    // a click released on it gives.
+    if (click.context->keyPress) {
+        message.value = static_cast<int16_t>(NextCheckValue(message));
+    } else if (!TrackThroughLook(box, message)) {
+        return;
+    }
     const ValueCell& value = *ReadObjectVariable(box).value;
     WriteObjectVariable(box, ValueOfSameKind(value, message.value));
     click.accepted = true;

@@ -129,38 +129,29 @@ bool IsEndKey(uint8_t character, const FormWindow& window) {
     return (window.endKeySet[31 - character / 8] >> (character % 8)) & 1;
 }
 
-// A synthetic click at a point in local coordinates of the form.
-void ClickObjectAt(Handle object, FormEventContext& context) {
-    const FormWindow& window = *context.window;
-    const Rect rect = GetFormObjectRect(object);
-    const EventRecord saved = context.event;
-    context.event.what = EventKind::MouseDown;
-    context.event.where = {static_cast<int16_t>(rect.top - window.scrollV),
-                           static_cast<int16_t>(rect.left - window.scrollH)};
-    context.event.modifiers = 0;
-    context.hitObject = object;
-    const ScopedValue pressed(context.keyPress, true);
-    HandleObjectClick(context);
-    context.event = saved;
-}
-
-void PressButton(Handle object, FormEventContext& context) {
+// A key presses the object itself, as a click released on it would, without following the mouse.
+// The click names the object rather than a point, so that nothing over its place on screen (the
+// window's scroll bar when the form is larger than the window, another object) takes the press;
+// the event still carries the object's centre, in global coordinates, for what reads its place.
+void PressObject(Handle object, FormEventContext& context) {
     const FormWindow& window = *context.window;
     const Rect rect = GetFormObjectRect(object);
     const EventRecord saved = context.event;
     context.event.what = EventKind::MouseDown;
     Point centre{static_cast<int16_t>((rect.top + rect.bottom) / 2 - window.scrollV),
                  static_cast<int16_t>((rect.left + rect.right) / 2 - window.scrollH)};
+    const ScopedPort port(window.window);
     if (window.window != nullptr) centre = TbLocalToGlobal(centre);
     context.event.where = centre;
     context.event.modifiers = 0;
     const ScopedValue pressed(context.keyPress, true);
-    static_cast<void>(HandleContentClick(context));
+    HandleClickOnObject(object, context);
     context.event = saved;
 }
 
-bool ButtonDisabled(const ActiveObject& object) {
-    return ActiveObjectDisabled(object);
+// A hidden button is not on the page for the keys either, and a disabled one takes no press.
+bool CannotBePressed(Handle object) {
+    return ObjectOf(object).hidden != 0 || ActiveObjectDisabled(ObjectAs<ActiveObject>(object));
 }
 
 // Typing: the key and the keys behind it in the queue go through the filter in one pass, until
@@ -234,11 +225,11 @@ void HandleEntryObjectKey(FormEventContext& context) {
     if (KindOf(object) == FormObjectKind::Active) {
         if ((type == active_type::kButton || type == active_type::kDefaultButton) &&
             (character == kSpace || character == kReturn)) {
-            ClickObjectAt(object, context);
+            PressObject(object, context);
             return;
         }
         if (type == active_type::kCheckBox && character == kSpace) {
-            ClickObjectAt(object, context);
+            PressObject(object, context);
             return;
         }
         if (type == active_type::kHierarchicalList) {
@@ -251,7 +242,7 @@ void HandleEntryObjectKey(FormEventContext& context) {
                                                      ? EntryDirection::Backward
                                                      : EntryDirection::Forward;
                 if (Handle next = FindRadioGroupNeighbour(object, window.pageObjects, direction)) {
-                    ClickObjectAt(next, context);
+                    PressObject(next, context);
                 }
             }
             return;
@@ -365,14 +356,14 @@ bool PressButtonByKey(FormEventContext& context) {
         if (character == kReturn && ShowsSeveralLines(window.entryText)) return false;
         Handle entry = window.entryObject;
         if (entry != nullptr && DisplayTypeOf(entry) == active_type::kButton) {
-            PressButton(entry, context);
+            PressObject(entry, context);
             return true;
         }
         for (Handle object = window.pageObjects; object != nullptr;
              object = ObjectOf(object).next) {
             if (DisplayTypeOf(object) != active_type::kDefaultButton) continue;
-            if (ButtonDisabled(ObjectAs<ActiveObject>(object))) return false;
-            PressButton(object, context);
+            if (CannotBePressed(object)) return false;
+            PressObject(object, context);
             return true;
         }
         return false;
@@ -388,8 +379,8 @@ bool PressButtonByKey(FormEventContext& context) {
             continue;
         }
         if (character == kFunctionKey && button.shortcutKeyCode != event.KeyCode()) continue;
-        if (ButtonDisabled(button)) continue;
-        PressButton(object, context);
+        if (CannotBePressed(object)) continue;
+        PressObject(object, context);
         return true;
     }
     return false;

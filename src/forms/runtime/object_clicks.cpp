@@ -787,7 +787,6 @@ bool IsObjectClickable(Handle object, const FormEventContext& context) {
 void HandleObjectClick(FormEventContext& context) {
     FormWindow& window = *context.window;
     const int16_t h = context.event.where.h;
-    const bool real = !IsSyntheticClick(h);
     Handle hit = nullptr;
     if (h == kClickEntryObject) {
         hit = window.entryObject;
@@ -796,6 +795,13 @@ void HandleObjectClick(FormEventContext& context) {
     } else {
         hit = FindClickableObjectAt(LocalPoint(context), context);
     }
+    HandleClickOnObject(hit, context);
+}
+
+void HandleClickOnObject(Handle hit, FormEventContext& context) {
+    FormWindow& window = *context.window;
+    const int16_t h = context.event.where.h;
+    const bool real = !IsSyntheticClick(h);
     context.hitObject = hit;
     if (hit != nullptr && real && !IsKind(hit, FormObjectKind::IncludedList) &&
         hit == window.lastClickObject &&

@@ -43,6 +43,11 @@ constexpr bool IsSyntheticClick(int16_t horizontal) {
 // object, the window's double-click flag and its last click.
 void HandleObjectClick(FormEventContext& context);
 
+// Handles the click as HandleObjectClick does once it has found `hit`, which may be null. A key
+// that presses an object names the object itself, so that nothing drawn over its place (a scroll
+// bar of the window, another object) takes the press. The port must be the window's.
+void HandleClickOnObject(Handle hit, FormEventContext& context);
+
 // The last object of the page, in chain order, under the point (window coordinates) that is a
 // field, variable or included list and is clickable or draggable. Null when none is.
 Handle FindClickableObjectAt(Point where, FormEventContext& context);

@@ -148,6 +148,10 @@ int32_t DrawWithCurrentLook(LookMessage& message);
 // To the drawer, or to the current look when it is null.
 void SendLookMessage(LookMessage& message, LookDrawer drawer);
 
+// The state that a press gives the check box of the message: on and off in turn, or with three
+// states on, mixed and off.
+int NextCheckValue(const LookMessage& message);
+
 // How a form object stores its own look: its number, 0 for the current look.
 inline int16_t LookNumberFromStored(int16_t stored) {
     return stored;

@@ -92,14 +92,6 @@ void TrackPushButton(LookMessage& message, int lookIndex) {
     if (lookIndex != kGreyLookIndex) SetBlackOnWhiteColours();
 }
 
-int NextCheckValue(const LookMessage& message) {
-    if (message.Has(look_flag::kMixedState)) {
-        const int value = std::clamp<int>(message.value, 0, 2);
-        return value == 2 ? 0 : value + 1;
-    }
-    return 1 - std::clamp<int>(message.value, 0, 1);
-}
-
 void TrackCheckPart(LookMessage& message, int lookIndex) {
     const Rect& r = message.rect;
     const bool checkBox = message.Part() == LookPart::CheckBox;
@@ -332,3 +324,15 @@ void TrackGreyPart(LookMessage& message) {
 }
 
 }  // namespace kz::looks
+
+namespace kz {
+
+int NextCheckValue(const LookMessage& message) {
+    if (message.Has(look_flag::kMixedState)) {
+        const int value = std::clamp<int>(message.value, 0, 2);
+        return value == 2 ? 0 : value + 1;
+    }
+    return 1 - std::clamp<int>(message.value, 0, 1);
+}
+
+}  // namespace kz
