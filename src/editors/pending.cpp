@@ -6,12 +6,21 @@
 #include "editors/tips.h"
 #include "editors/users/users_editor.h"
 #include "editors/users_dialog.h"
+#include "foundation/resources.h"
+#include "language/alerts.h"
 #include "language/errors.h"
 #include "platform/byte_io.h"
 #include "platform/toolbox/memory.h"
 #include "shell/resources/res_file.h"
 
 namespace kz {
+namespace {
+
+constexpr int16_t kTipTexts = 6990;
+constexpr int16_t kTipsNotAvailableItem = 1;
+constexpr int16_t kTipsProcessItem = 2;
+
+}  // namespace
 
 bool RunFormulaEditor(const FieldArray*, Handle, int16_t, int16_t, FormulaFiles, FourCharCode) {
     RaiseNotAvailable();
@@ -41,8 +50,13 @@ void RunUsersDialogText(void*, int16_t, PStringView, int32_t) {
     RaiseNotAvailable();
 }
 
-void ShowTipOfTheDay(std::string_view, bool) {
-    RaiseNotAvailable();
+// The dialog is a form of the class library, which is not written. At start-up nothing shows, as
+// for a user who has switched the tips off. Asked for from the Help menu, whose entries the frame's
+// window procedure runs, the user is told so from a process of its own.
+void ShowTipOfTheDay(std::string_view, bool byUser) {
+    if (!byUser) return;
+    ShowAttentionAlertApart(GetIndStringCached(kTipTexts, kTipsProcessItem),
+                            GetIndStringCached(kTipTexts, kTipsNotAvailableItem));
 }
 
 bool RunOrderByEditor(TableNumber) {

@@ -9,6 +9,10 @@ namespace kz {
 struct ErrorNotice;
 
 void ShowAttentionAlert(PStringView message);
+// The same from a process of its own, which gets the name (at most 30 characters), for code that
+// runs where nobody may wait for an answer: the main loop and the frame's window procedure. Nothing
+// while a process of that name is alive, so that a key held down brings one alert. Can yield.
+void ShowAttentionAlertApart(PStringView processName, PStringView message);
 // True when the user accepts.
 bool ShowConfirmAlert(PStringView message);
 bool ConfirmAreYouSure();

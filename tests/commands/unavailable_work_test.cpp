@@ -6,13 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "editors/tips.h"
 #include "forms/runtime/form_application.h"
 #include "language/errors.h"
 #include "language/runtime/methods.h"
 #include "language/values/value_cell.h"
 #include "language/variables/variable_access.h"
+#include "platform/desktop/virtual_key.h"
 #include "platform/result_code.h"
 #include "shell/processes/process_record.h"
+#include "support/desktop_fixture.h"
 
 namespace kz::test {
 namespace {
@@ -52,6 +55,17 @@ protected:
     }
     void TearDown() override { Shown().clear(); }
 
+    // The live processes of that name.
+    static int Notices(std::string_view process) {
+        const PString31 name(process);
+        int count = 0;
+        for (ProcessNumber number = 1; number <= ProcessCount; ++number) {
+            const ProcessRecord* record = FindLiveProcess(number);
+            if (record != nullptr && record->name == name) ++count;
+        }
+        return count;
+    }
+
     // The messages that the user was shown, and the error the statement left.
     static std::string Try(std::string_view statement) {
         Shown().clear();
@@ -87,6 +101,41 @@ TEST_F(UnavailableWork, EveryRoadTellsTheUserTheSame) {
          }) {
         EXPECT_EQ(Try(statement), refused) << statement;
     }
+}
+
+// Where the request is read outside any process (a key in the main loop, a Help menu entry in the
+// frame's window procedure), a process of its own tells the user, once while its alert is shown.
+TEST_F(UnavailableWork, TheRuntimeExplorersKeyIsAnsweredFromAProcessOfItsOwn) {
+    AttachDesktop();
+    const VirtualKey f9 = FunctionKey(9);
+    user::HitKey(f9, kCommandKey);  // without Shift, and
+    user::HitKey(f9, kShiftKey);    // without Command, F9 is an ordinary key
+    user::HitKey(f9, kShiftKey | kCommandKey);
+    user::HitKey(f9, kShiftKey | kCommandKey);  // while the alert waits for its answer
+    EXPECT_EQ(AwaitMessage(), "The runtime explorer is not available in this engine.");
+    RunUntil(user::IsFinished);
+    EXPECT_EQ(Notices("Runtime explorer"), 1);
+
+    Type("\r");
+    RunUntil([] { return Notices("Runtime explorer") == 0; });
+    EXPECT_EQ(ShownMessage(), "");
+    user::HitKey(f9, kShiftKey | kCommandKey);
+    EXPECT_EQ(AwaitMessage(), "The runtime explorer is not available in this engine.")
+        << "once answered, the key tells again";
+}
+
+TEST_F(UnavailableWork, TheTipsAskedForFromTheHelpMenuAreAnsweredFromAProcessOfTheirOwn) {
+    AttachDesktop();
+    ShowTipOfTheDay("C:\\App.TIP", false);
+    EXPECT_EQ(Notices("Tip of the day"), 0) << "at start-up they are as if switched off";
+
+    Type("\r");  // typed ahead: an alert that nobody could answer would not wait
+    ShowTipOfTheDay("C:\\App.TIP", true);
+    ShowTipOfTheDay("C:\\App.TIP", true);
+    EXPECT_EQ(ShownMessage(), "The tip of the day is not available in this engine.");
+    EXPECT_EQ(Notices("Tip of the day"), 1);
+    RunUntil([] { return Notices("Tip of the day") == 0; });
+    EXPECT_EQ(ShownMessage(), "");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "forms/dialogs/dialog_variables.h"
 #include "forms/dialogs/form_dialogs.h"
 #include "language/errors.h"
+#include "shell/processes/process_creation.h"
 #include "shell/processes/process_record.h"
 
 namespace kz {
@@ -45,6 +46,18 @@ Answer AskWithForm(PStringView form, std::initializer_list<PStringView> messages
 void ShowAttentionAlert(PStringView message) {
     if (AskWithForm("attention", {message}) == Answer::NobodyAsked)
         WriteNoticeToStandardError(message);
+}
+
+void ShowAttentionAlertApart(PStringView processName, PStringView message) {
+    const PString31 name(processName);
+    for (ProcessNumber number = 1; number <= ProcessCount; ++number) {
+        const ProcessRecord* process = FindLiveProcess(number);
+        if (process != nullptr && process->name == name) return;
+    }
+    constexpr int kOneSliceWithoutWaiting = -1;
+    constexpr int32_t kOutOfTheLists = -kDefaultStackSize;
+    static_cast<void>(NewProcess([text = PString255(message)] { ShowAttentionAlert(text); },
+                                 kOneSliceWithoutWaiting, kOutOfTheLists, name));
 }
 
 bool ShowConfirmAlert(PStringView message) {
