@@ -61,9 +61,12 @@ stop() {
   )
   ! grep -Ev " KZ: ($(IFS='|'; echo "${events[*]}"))\$" "$output/$1.stderr" ||
     fail "$1: the program complained"
+  # In this order.
+  local event line=0
   for event in "${events[@]}"; do
-    grep -q " KZ: $event\$" "$output/$1.stderr" ||
-      fail "$1: the log does not say '$event': $(cat "$output/$1.stderr")"
+    line=$((line + 1))
+    sed -n "${line}p" "$output/$1.stderr" | grep -q " KZ: $event\$" ||
+      fail "$1: line $line of the log does not say '$event': $(cat "$output/$1.stderr")"
   done
 }
 

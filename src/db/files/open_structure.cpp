@@ -125,9 +125,11 @@ public:
         if (auto failure = OpenStructureFile(path)) return failure;
         if (auto failure = LogIn()) return failure;
         if (auto failure = OpenData()) return failure;
+        // Told before the services start, so that the log reads in order: what they report, such
+        // as the web server's start, comes after.
+        WriteEventLogEntry(LogEvent::DatabaseOpened, {PStringView(StructureFileName)});
         StartServices();
         succeeded_ = true;
-        WriteEventLogEntry(LogEvent::DatabaseOpened, {PStringView(StructureFileName)});
         return std::nullopt;
     }
 
