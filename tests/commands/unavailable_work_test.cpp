@@ -33,7 +33,8 @@ objects:
 )";
 
 // Runs the statement that vStatement holds, and keeps the error that it left.
-constexpr std::string_view kTryMethod = R"(ExecuteTextStatement(vStatement)
+constexpr std::string_view kTryMethod = R"(SetDefaultTable([People])
+ExecuteTextStatement(vStatement)
 )";
 
 std::vector<ErrorNotice>& Shown() {
@@ -95,8 +96,13 @@ TEST_F(UnavailableWork, EveryRoadTellsTheUserTheSame) {
              "RunQueryEditor([People])",
              "OrderByFields([People])",
              "EditUsersAndGroups",
+             "SearchByIndex",
              "ImportText([People]; \"people.txt\")",
              "ExportText([People]; \"people.txt\")",
+             "ImportDif([People]; \"people.dif\")",
+             "ExportSylk([People]; \"people.slk\")",
+             "ImportWithSettings(\"people.txt\")",
+             "ExportWithSettings(\"people.txt\"; *)",
              "ShowToolBar",
          }) {
         EXPECT_EQ(Try(statement), refused) << statement;
