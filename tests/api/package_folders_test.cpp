@@ -7,6 +7,7 @@
 
 #include "forms/runtime/form_application.h"
 #include "shell/event_log.h"
+#include "support/event_log_lines.h"
 
 namespace kz::test {
 namespace {
@@ -60,15 +61,17 @@ TEST_F(PackageFolders, AFolderThatHoldsPackagesIsReportedOnce) {
         {"Plug-ins", {"Tools.so"}, false},
     };
     for (const auto& [folder, files, reported] : cases) {
-        const std::string logged = LoggedWhenOpenedWith(folder, files);
-        SCOPED_TRACE(std::string(folder) + ": " + logged);
+        const std::string logged = WithoutDatabaseOpened(LoggedWhenOpenedWith(folder, files));
+        SCOPED_TRACE(folder);
         if (!reported) {
-            EXPECT_EQ(logged.find(notice), std::string::npos);
+            EXPECT_EQ(logged, "");
             continue;
         }
-        EXPECT_NE(logged.find("KZ: warning: The plug-in packages in C:"), std::string::npos);
-        EXPECT_NE(logged.find("\\RedEVE\\ " + notice), std::string::npos);
-        EXPECT_EQ(logged.find(notice), logged.rfind(notice));
+        // One line, with the time first.
+        EXPECT_EQ(logged.find('\n'), logged.size() - 1) << logged;
+        EXPECT_NE(logged.find(" KZ: warning: The plug-in packages in C:\\"), std::string::npos)
+            << logged;
+        EXPECT_TRUE(logged.ends_with("\\RedEVE\\ " + notice + "\n")) << logged;
     }
 }
 
