@@ -116,14 +116,11 @@ protected:
         return window.surface.ColorAt(
             {static_cast<int16_t>(local.v + origin.v), static_cast<int16_t>(local.h + origin.h)});
     }
-    // The window's size once it has been drawn; empty before.
+    // The window's size once it has been drawn and waits for the user; empty before.
     static Rect PortOf(ProcessNumber process) {
         const ProcessRecord* record = FindLiveProcess(process);
         if (record == nullptr || record->ownWindow == nullptr) return {};
-        const FormWindow* shown = Shown(process);
-        if (shown == nullptr || !shown->drawn || !record->ownWindow->updateRegion.IsEmpty()) {
-            return {};
-        }
+        if (!IsAtRest(record->ownWindow)) return {};
         const Rect& port = record->ownWindow->portRect;
         return Rect(0, 0, port.Height(), port.Width());
     }

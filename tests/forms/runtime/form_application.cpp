@@ -21,8 +21,12 @@
 #include "platform/toolbox/layer.h"
 #include "platform/toolbox/menus.h"
 #include "platform/toolbox/windows.h"
+#include "shell/processes/events/event_queue.h"
 #include "shell/processes/main_loop.h"
 #include "shell/processes/process_record.h"
+#include "shell/processes/process_table.h"
+#include "shell/processes/scheduler.h"
+#include "shell/processes/windows/window_registry.h"
 #include "support/desktop_fixture.h"
 #include "support/language_fixture.h"
 #include "support/program_resources.h"
@@ -142,6 +146,19 @@ void FormApplicationTest::Click(ProcessNumber process, Point local) {
 
 void FormApplicationTest::ShiftClick(ProcessNumber process, Point local) {
     user::Click(GlobalPoint(process, local), kShiftKey);
+}
+
+bool FormApplicationTest::IsAtRest(const WindowRecord* window) {
+    const FormWindow* form = FindFormWindowOf(window);
+    if (form == nullptr || !form->drawn || !window->updateRegion.IsEmpty()) return false;
+    // The scheduler takes what a window has to redraw into its own entry and queues an update for
+    // the window's process, which draws it when it next takes an event.
+    const SchedulerWindowEntry* entry = FindSchedulerWindow(window);
+    if (entry != nullptr && !entry->pendingUpdate.IsEmpty()) return false;
+    const ProcessNumber process = GetWindowProcess(window);
+    ProcessSlot* slot = FindSlot(process);
+    return slot != nullptr && GetProcessState(process) == ProcessState::WaitingForEvent &&
+           !HasEventsToTake(*slot);
 }
 
 std::string FormApplicationTest::AwaitMessage() {

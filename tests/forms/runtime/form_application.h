@@ -56,6 +56,12 @@ protected:
     // The button pressed at one point and released at another.
     static void Drag(ProcessNumber process, Point from, Point to);
 
+    // Whether the form window has been drawn whole and the process that shows it waits for the
+    // user with nothing left to take. A window marked drawn, with an empty update region, may not
+    // be painted yet: the scheduler moves that region aside and queues an update for the process,
+    // which a process switched out when its time is up (as on a busy machine) has not taken yet.
+    static bool IsAtRest(const WindowRecord* window);
+
     // The message of the alert or question in front; empty when none is shown.
     static std::string ShownMessage();
     // Lets the processes run until an alert or question is shown, and answers its message. Type
