@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "editors/users/user_records.h"
-#include "platform/toolbox/date_time.h"
 #include "shell/processes/process_record.h"
+#include "shell/processes/scheduler.h"
+#include "support/fake_clock.h"
 #include "web/server/web_server.h"
 #include "web_server_fixture.h"
 
@@ -187,17 +188,29 @@ TEST_F(WebServer, BoundsWhatABrowserSends) {
               413);
 }
 
+// Time stands still, so that none of the silent clients can run out of time: the last client is
+// answered only by a server that never waits on one of them, and they are all still waiting then.
 TEST_F(WebServer, SilentConnectionsDoNotHoldUpOthers) {
     WriteFile("page.txt", "answered");
     ASSERT_TRUE(Start());
+    const test::FakeClock stoppedClock;
     std::vector<std::unique_ptr<WebClient>> silent;
     for (int i = 0; i < 200; ++i) {
         silent.push_back(std::make_unique<WebClient>(port_));
         if (i % 2 == 0) silent.back()->Send("GET /page.txt HTTP/1.0\r\nX-Slow: ");
     }
-    const uint32_t start = TbTickCount();
-    EXPECT_EQ(Get("/page.txt").body, "answered");
-    EXPECT_LT(TicksSince(start), 5 * kTicksPerSecond);
+    WebClient last(port_);
+    last.Send("GET /page.txt HTTP/1.0\r\n\r\n");
+    // Taking each connection in hand costs the listener about one turn of the scheduler, whatever
+    // the machine's speed; a server that waited on a silent client would never get to the last.
+    constexpr int kMostTurns = 20 * 201;
+    int turns = 0;
+    while (!last.Receive() && turns++ < kMostTurns) YieldToScheduler();
+    EXPECT_EQ(ParseReply(last.Reply()).body, "answered");
+    int waiting = 0;
+    for (const auto& client : silent)
+        waiting += client->Receive() || !client->Reply().empty() ? 0 : 1;
+    EXPECT_EQ(waiting, 200);
 }
 
 TEST_F(WebServer, StatisticsAreOpenUntilTheDesignerHasAPassword) {
