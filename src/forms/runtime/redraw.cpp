@@ -246,16 +246,34 @@ Region ControlsRegion(const FormWindow& window, FormEventContext&) {
     return region;
 }
 
+namespace {
+
+// The position of the area's current row: its row for a related source, its subrecord's place
+// in the field's selection for a subtable.
+int CurrentRowPosition(const IncludedListArea& area, FormEventContext& context) {
+    return area.currentRow >= 0 ? area.currentRow
+                                : SubrecordPosition(area.object, area.currentRecord.get(), context);
+}
+
+// The band of the row at `position` as the list draws it, within the rows and the form area. A
+// row's cells may be taller than the row, so that their frames meet those of the next row; what is
+// drawn for the row stays in its band and leaves the top of the row below as the list drew it.
+Rect AreaRowBand(const FormWindow& window, const IncludedListArea& area, int position) {
+    return IncludedListRowRect(window, area, position).Intersection(AreaRowsRect(window, area));
+}
+
+}  // namespace
+
 bool ClipToEntry(FormEventContext& context) {
     FormWindow& window = WindowOf(context);
     if (window.entryObject == nullptr) return false;
     if (IncludedListArea* area = AreaHoldingEntry(window)) {
         SetRowDrawing(AreaNumberOf(window, area), context);
-        const Rect rows = AreaRowsRect(window, *area);
+        const Rect band = AreaRowBand(window, *area, CurrentRowPosition(*area, context));
         TbClipRect(FormObjectRef(window.entryObject, &window)
                        .GetRect()
                        .Moved(DrawOffsetH, DrawOffsetV)
-                       .Intersection(rows));
+                       .Intersection(band));
         return true;
     }
     Rect rect = ShownRect(window, window.entryObject);
@@ -278,12 +296,10 @@ void SetRowDrawing(int areaNumber, FormEventContext& context) {
     }
     const IncludedListArea& area = window.includedListAreas[static_cast<size_t>(areaNumber - 1)];
     const Rect list = ShownRect(window, area.object);
-    const int position = area.currentRow >= 0
-                             ? area.currentRow
-                             : SubrecordPosition(area.object, area.currentRecord.get(), context);
+    const int position = CurrentRowPosition(area, context);
     DrawOffsetH = list.left;
     DrawOffsetV = ToShort(list.top + (position - area.firstVisibleRow) * area.rowHeight);
-    TbClipRect(AreaRowsRect(window, area));
+    TbClipRect(AreaRowBand(window, area, position));
 }
 
 void ClipToEntryList(FormEventContext& context) {

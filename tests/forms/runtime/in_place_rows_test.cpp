@@ -200,6 +200,17 @@ protected:
                 static_cast<int16_t>(top + 18), static_cast<int16_t>(list.left + left + width - 2)};
     }
     static Rect ProductCell(int row) { return RowCell(row, 6, 70); }
+    static Point FirstRow() {
+        return {static_cast<int16_t>(ProductCell(0).top + 4), ProductCell(0).left};
+    }
+    // Picks the first row, adds a line and types its product, quantity and price, leaving the
+    // price.
+    static void TypeNewLine(ProcessNumber entry) {
+        Click(entry, FirstRow());
+        Click(entry, CentreOf("bAddLine"));
+        Type("P3\t4\t9\t");
+        Settle();
+    }
 
     // Dark pixels inside a rectangle of the front window, in its local coordinates: text drawn
     // there, or a frame.
@@ -329,11 +340,7 @@ TEST_F(InPlaceRows, FiguresThatARowEventComputesShowBeforeTheInvoiceIsSaved) {
     const auto totalBefore = PixelsOf(PlaceOf("vTotal"));
     const auto storedBefore = PixelsOf(PlaceOf("Total"));
     const auto amountBefore = PixelsOf(newAmount);
-    const Point firstRow{static_cast<int16_t>(ProductCell(0).top + 4), ProductCell(0).left};
-    Click(entry, firstRow);
-    Click(entry, CentreOf("bAddLine"));
-    Type("P3\t4\t9\t");
-    Settle();
+    TypeNewLine(entry);
     SaveScreenshot("in_place_row_figures");
     const auto amountTyped = PixelsOf(newAmount);
     const auto totalTyped = PixelsOf(PlaceOf("vTotal"));
@@ -341,7 +348,7 @@ TEST_F(InPlaceRows, FiguresThatARowEventComputesShowBeforeTheInvoiceIsSaved) {
     EXPECT_FALSE(amountTyped == amountBefore) << "the new line shows its amount";
     EXPECT_FALSE(totalTyped == totalBefore) << "the total moved from 30 to 66";
     EXPECT_FALSE(storedTyped == storedBefore) << "the stored total moved from 0 to 66";
-    Click(entry, firstRow);
+    Click(entry, FirstRow());
     Type("\r");
     RunUntilEnded(entry);
 
@@ -355,6 +362,22 @@ TEST_F(InPlaceRows, FiguresThatARowEventComputesShowBeforeTheInvoiceIsSaved) {
     EXPECT_TRUE(PixelsOf(PlaceOf("Total")) == storedTyped) << "the stored total, 66.00";
     Type("\x1b");
     RunUntilEnded(again);
+}
+
+// The row's cells are 22 pixels high in rows of 20, as the sample's are, so that the frames of one
+// row meet those of the next. What the entry draws in a cell of the new row stays within its row:
+// the top of the empty row below, with its frame line, is as the list drew it.
+TEST_F(InPlaceRows, TheCellsOfANewRowLeaveTheRowBelowAsTheListDrewIt) {
+    const ProcessNumber entry = Start("Modify");
+    const Rect list = PlaceOf("lines");
+    const auto rowTop = [&](int row) { return static_cast<int16_t>(list.top + 20 + 20 * row); };
+    const Rect belowNewRow{rowTop(3), list.left, static_cast<int16_t>(rowTop(3) + 3), list.right};
+    const auto before = PixelsOf(belowNewRow);
+    TypeNewLine(entry);
+    SaveScreenshot("in_place_row_below");
+    EXPECT_TRUE(PixelsOf(belowNewRow) == before) << "the frame line of the row below was lost";
+    Type("\x1b");
+    RunUntilEnded(entry);
 }
 
 // A click on a row's cell that takes no entry, such as the computed amount, still picks the row:
