@@ -434,8 +434,7 @@ void DrawVariableText(const ActiveObject& object, const Rect& rect, const ValueC
     const ScopedClip clip(rect);
     std::string text = ValueText(value, object.format);
     if (ConcealsEntry(object.extras)) text.assign(text.size(), kConcealingCharacter);
-    DrawTextBox(text, ScrolledTextBox(rect, object.textScroll),
-                JustificationOfAlignment(object.alignment));
+    DrawObjectText(text, rect, object.textScroll, JustificationOfAlignment(object.alignment));
     if (object.inverted != 0) TbInvertRect(rect);
 }
 

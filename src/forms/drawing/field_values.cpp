@@ -262,8 +262,7 @@ void DrawFieldObject(const FieldObject& field, const FieldArray* fields, const R
         } else if (value.has_value()) {
             const std::string text =
                 ShownFieldText(field, FieldValueDisplayText(*value, type, field.format));
-            DrawTextBox(text, ScrolledTextBox(rect, field.textScroll),
-                        FieldJustification(field, type));
+            DrawObjectText(text, rect, field.textScroll, FieldJustification(field, type));
         }
     }
     DrawFieldBorder(field, rect, type, focus && type != FieldType::Boolean);

@@ -12,6 +12,7 @@
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/pictures.h"
 #include "platform/toolbox/drawing/text.h"
+#include "platform/toolbox/text_edit.h"
 
 namespace kz {
 namespace {
@@ -161,13 +162,30 @@ void DrawPictureByDisplayCode(Handle picture, const Rect& rect, int code) {
     }
 }
 
-Rect ScrolledTextBox(const Rect& rect, int16_t scroll) {
-    if (scroll <= 0) return rect;
-    const int lineHeight = std::max(1, TbGetFontInfo().LineHeight());
-    const int lines = (scroll + lineHeight / 2) / lineHeight;
-    Rect box = rect;
-    box.top = static_cast<int16_t>(rect.top - lines * (lineHeight + 1));
-    return box;
+Rect ObjectTextDestination(const Rect& view, int16_t scroll) {
+    Rect destination = view.Moved(0, static_cast<int16_t>(-scroll));
+    destination.left = static_cast<int16_t>(destination.left + 1);
+    return destination;
+}
+
+void DrawObjectText(std::string_view text, const Rect& rect, int16_t scroll,
+                    TextJustification justification) {
+    if (text.empty()) return;
+    if (scroll <= 0 && TextBoxShowsOneLine(rect)) {
+        DrawTextBox(text, rect, justification);
+        return;
+    }
+    // A styled record that is not active draws its lines over the background as it finds it.
+    const TextEditHandle edit = TbTEStyleNew(ObjectTextDestination(rect, scroll), rect);
+    if (edit == nullptr) return;
+    switch (justification) {
+        case TextJustification::Right: (*edit)->alignment = TextAlignment::Right; break;
+        case TextJustification::Centre: (*edit)->alignment = TextAlignment::Center; break;
+        default: (*edit)->alignment = TextAlignment::Left; break;
+    }
+    TbTESetText(text, edit);
+    TbTEUpdate(rect, edit);
+    TbTEDispose(edit);
 }
 
 }  // namespace kz

@@ -5,9 +5,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "forms/form_object.h"
 #include "language/values/value_cell.h"
+#include "platform/geometry.h"
+#include "ui/toolkit/text/text_boxes.h"
 
 namespace kz {
 
@@ -45,11 +48,18 @@ std::string ValueText(const ValueCell& value, PStringView format);
 // filled white, except for code 3.
 void DrawPictureByDisplayCode(Handle picture, const Rect& rect, int code);
 
-// The text box that shows a text object's text from its scroll on, in the current port's font.
-// The scroll is in pixels of whole lines of the text's own height, as its bar and its entry count
-// them, while a text box sets its lines one pixel further apart: the box moves up by as many of
-// its own lines, so that the line the bar gives is the first shown. Its bottom stays, so that the
-// lines below it show too.
-Rect ScrolledTextBox(const Rect& rect, int16_t scroll);
+// Where the lines of a field's or variable's text are laid out, for `view`, the object's rectangle
+// where it is drawn, scrolled `scroll` pixels: from one pixel in from its left edge, where the
+// form's text boxes set a line, and from `scroll` pixels above its top. The form's drawing of the
+// object, the text its bar scrolls and its open entry all lay their lines out from here, a font's
+// height apart and broken between words, so that no line moves when the entry opens in the object
+// or leaves it, or when the bar moves.
+Rect ObjectTextDestination(const Rect& view, int16_t scroll);
+
+// Draws the text of a field or variable object in the current port's font and colours, leaving
+// the background as it is: a box of one line, unscrolled, as a text box; any other laid out from
+// ObjectTextDestination and clipped to the rectangle.
+void DrawObjectText(std::string_view text, const Rect& rect, int16_t scroll,
+                    TextJustification justification);
 
 }  // namespace kz

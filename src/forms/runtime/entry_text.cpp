@@ -6,6 +6,7 @@
 #include "db/files/fields.h"
 #include "forms/drawing/field_values.h"
 #include "forms/drawing/form_drawing.h"
+#include "forms/drawing/object_values.h"
 #include "forms/form_object.h"
 #include "forms/runtime/entry_filters.h"
 #include "language/formats/date_formats.h"
@@ -76,8 +77,7 @@ std::string FieldEntryForm(const FieldValue& value, FieldType type) {
 TextEditHandle NewEntryEditRecord(const Rect& rect, int16_t font, int16_t size, uint8_t style,
                                   int16_t scroll) {
     const Rect view = rect.Moved(DrawOffsetH, DrawOffsetV);
-    const Rect destination = view.Moved(0, static_cast<int16_t>(-scroll));
-    TextEditHandle edit = TbTENew(destination, view);
+    TextEditHandle edit = TbTENew(ObjectTextDestination(view, scroll), view);
     if (edit == nullptr) return nullptr;
     TextEditRecord& record = **edit;
     record.font = font;
@@ -92,7 +92,7 @@ TextEditHandle NewEntryEditRecord(const Rect& rect, int16_t font, int16_t size, 
 int CountTextLines(std::string_view text, const Rect& rect, int16_t font, int16_t size,
                    uint8_t style) {
     if (text.empty()) return 0;
-    TextEditHandle edit = TbTENew(rect, rect);
+    TextEditHandle edit = TbTENew(ObjectTextDestination(rect, 0), rect);
     if (edit == nullptr) return 0;
     (*edit)->font = font;
     (*edit)->size = size;

@@ -19,7 +19,8 @@ struct FieldArray;
 struct ValueCell;
 
 // A deactivated edit record whose view is the rectangle moved by the drawing offsets and whose
-// text starts `scroll` pixels above it. Null when memory runs out.
+// text is laid out as the form shows the object's text, from `scroll` pixels above the view
+// (ObjectTextDestination). Null when memory runs out.
 [[nodiscard]] TextEditHandle NewEntryEditRecord(const Rect& rect, int16_t font, int16_t size,
                                                 uint8_t style, int16_t scroll);
 

@@ -6,12 +6,12 @@
 
 #include "db/files/fields.h"
 #include "forms/drawing/active_objects.h"
+#include "forms/drawing/field_values.h"
 #include "forms/drawing/form_drawing.h"
 #include "forms/form_object.h"
 #include "forms/runtime/active_objects.h"
 #include "forms/runtime/entering.h"
 #include "forms/runtime/entry_order.h"
-#include "forms/runtime/entry_text.h"
 #include "forms/runtime/form_window.h"
 #include "forms/runtime/mouse.h"
 #include "forms/runtime/object_tests.h"
@@ -74,32 +74,26 @@ int LineHeightOf(const FormWindow& window, Handle object) {
     return LineHeightOf(LookOf(object));
 }
 
-// The text of an object that does not hold the entry, drawn into its rectangle from its scroll,
-// where the form draws the object: moved by the window's scroll, or in a list by its band's shift.
+// The text of an object that does not hold the entry, drawn from its scroll by the form's own
+// drawing of the object, where the form draws it: moved by the window's scroll, or in a list by its
+// band's shift. The text then stands as it does when the whole form is drawn again.
 void DrawScrolledText(Handle object, FormEventContext& context) {
     FormWindow& window = *context.window;
-    const TextLook look = LookOf(object);
     const FormObjectRef placed(object, &window);
     const Rect stored = placed.GetRect();
     const Rect shown = placed.GetWindowRect();
     const ScopedValue offsetH(DrawOffsetH, static_cast<int16_t>(shown.left - stored.left));
     const ScopedValue offsetV(DrawOffsetV, static_cast<int16_t>(shown.top - stored.top));
-    const TextEditHandle edit =
-        NewEntryEditRecord(look.rect, look.font, look.size, look.style, *look.scroll);
-    if (edit == nullptr) return;
-    const ScopeExit dispose([&] { TbTEDispose(edit); });
+    const ScopedClip clip(shown);
     if (ObjectOf(object).kind == FormObjectKind::Field) {
         const ObjectTarget target =
             FieldObjectContext(window.tableFields, window.record, object, 0, window);
         if (target.fields == nullptr) return;
-        RefreshEntryFromField(*target.fields, target.record.get(), object, edit);
+        DrawFieldObject(ObjectAs<FieldObject>(object), target.fields, target.record.get(),
+                        FieldDrawing::WithValue, false);
     } else {
-        RefreshEntryFromVariable(object, edit);
+        DrawActiveObject(object, nullptr, true);
     }
-    const Rect view = (*edit)->viewRect;
-    const ScopedClip clip(view);
-    TbEraseRect(view);
-    TbTEUpdate(view, edit);
 }
 
 void TrackBarPart(ControlHandle bar, ControlPart part, Point local, ControlAction action) {

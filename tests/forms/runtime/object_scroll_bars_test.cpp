@@ -2,8 +2,12 @@
 // in the object or not, and kept within the bar's range.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "forms/drawing/form_drawing.h"
 #include "forms/runtime/entering.h"
 #include "forms/runtime/entry_window_fixture.h"
+#include "forms/runtime/leaving.h"
 #include "forms/runtime/mouse.h"
 #include "forms/runtime/object_tests.h"
 #include "language/variables/variable_access.h"
@@ -11,6 +15,7 @@
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/port.h"
+#include "platform/toolbox/text_edit.h"
 
 namespace kz {
 namespace {
@@ -31,6 +36,7 @@ protected:
         Handle area = AddVariable("vText", displayType);
         ObjectAs<ActiveObject>(area).font = 1;
         ObjectAs<ActiveObject>(area).size = 12;
+        ObjectAs<ActiveObject>(area).backColor = 0xFFFFFF;  // black on white, as forms give it
         ObjectOf(area).rect = ObjectOf(area).rect.Moved(0, down);
         ObjectOf(area).rect.bottom = static_cast<int16_t>(ObjectOf(area).rect.top + 32);
         const Rect& rect = ObjectOf(area).rect;
@@ -54,8 +60,53 @@ protected:
         return inked;
     }
 
+    std::vector<Color> Pixels(const Rect& rect) const {
+        std::vector<Color> pixels;
+        for (int v = rect.top; v < rect.bottom; ++v) {
+            for (int h = rect.left; h < rect.right; ++h) {
+                pixels.push_back(window->window->surface.ColorAt(
+                    {static_cast<int16_t>(v), static_cast<int16_t>(h)}));
+            }
+        }
+        return pixels;
+    }
     ControlHandle bar = nullptr;
 };
+
+// The form's drawing of a text, the text its bar scrolls and the open entry set their lines in the
+// same pixels, scrolled or not: a user sees no line move when the bar moves or the entry opens.
+TEST_F(ObjectScrollBars, TheFormTheBarAndTheEntryShowTheTextInTheSamePixels) {
+    Handle area = AddTextArea(0);
+    const ScopedPort port(window->window);
+    const Rect inside = ObjectOf(area).rect.Inset(1, 1);
+    const auto drawnByForm = [&] {
+        TbEraseRect(window->window->portRect);
+        DrawFormObjects(window->tableFields, window->record.get(), chain, FormValues::Shown,
+                        ListPlaceholders::Shown, window, ExternalAreas::Skipped);
+        return Pixels(inside);
+    };
+    const auto scrolledByBar = [&](int16_t line) {
+        TbEraseRect(window->window->portRect);
+        SetObjectTextScroll(area, line, context);
+        return Pixels(inside);
+    };
+    const auto entered = [&](int16_t line) {
+        TbEraseRect(window->window->portRect);
+        EnterObject(window->tableFields, window->record, area, context);
+        TbTEDeactivate(window->entryText);  // no caret or selection over the text
+        SetObjectTextScroll(area, line, context);
+        TbTEUpdate((*window->entryText)->viewRect, window->entryText);
+        return Pixels(inside);
+    };
+    for (const int16_t line : {0, 1}) {
+        const std::vector<Color> shown = scrolledByBar(line);
+        EXPECT_TRUE(shown == drawnByForm()) << "line " << line;
+        EXPECT_TRUE(shown == entered(line)) << "line " << line;
+        ASSERT_TRUE(LeaveEntryObject(LeaveList::No, context));
+        TbClipRect(window->window->portRect);  // as the end of the event puts it back
+    }
+    EXPECT_FALSE(scrolledByBar(0) == scrolledByBar(1));
+}
 
 TEST_F(ObjectScrollBars, AShownTextMovesByLinesAndPagesWithinItsBar) {
     Handle area = AddTextArea(1);

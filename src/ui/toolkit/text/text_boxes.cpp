@@ -51,7 +51,7 @@ void DrawTextBox(std::string_view text, const Rect& rect, TextJustification just
     const FontInfo font = TbGetFontInfo();
     const int step = LineStep();
     const int boxWidth = rect.Width();
-    if (3 * step / 2 >= rect.Height()) {
+    if (TextBoxShowsOneLine(rect)) {
         std::string_view line = UpToReturn(text.substr(0, kLongestMeasured));
         if (TbTextWidth(line) > boxWidth) line = line.substr(0, FitTextInWidth(line, boxWidth));
         TbMoveTo(rect.left + LineOffset(boxWidth, TbTextWidth(line), justification),
@@ -81,6 +81,10 @@ void DrawTextBox(std::string_view text, const Rect& rect, TextJustification just
             while (!text.empty() && static_cast<uint8_t>(text.front()) < 33) text.remove_prefix(1);
         }
     }
+}
+
+bool TextBoxShowsOneLine(const Rect& rect) {
+    return 3 * LineStep() / 2 >= rect.Height();
 }
 
 TextBoxSize MeasureTextBox(std::string_view text, int wrapWidth) {

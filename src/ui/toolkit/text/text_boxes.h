@@ -17,6 +17,8 @@ int FitTextInWidth(std::string_view text, int width);
 // The lines are ascent + descent + leading + 1 apart. A box of one line and a half or less shows
 // only the text up to the first carriage return.
 void DrawTextBox(std::string_view text, const Rect& rect, TextJustification justification);
+// Whether the box, in the current port's font, is such a box of one line.
+bool TextBoxShowsOneLine(const Rect& rect);
 
 struct TextBoxSize {
     int width = 0;
