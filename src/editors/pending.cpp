@@ -11,6 +11,7 @@
 #include "language/errors.h"
 #include "platform/byte_io.h"
 #include "platform/toolbox/memory.h"
+#include "shell/event_log.h"
 #include "shell/resources/res_file.h"
 
 namespace kz {
@@ -50,11 +51,15 @@ void RunUsersDialogText(void*, int16_t, PStringView, int32_t) {
     RaiseNotAvailable();
 }
 
-// The dialog is a form of the class library, which is not written. At start-up nothing shows, as
-// for a user who has switched the tips off. Asked for from the Help menu, whose entries the frame's
-// window procedure runs, the user is told so from a process of its own.
-void ShowTipOfTheDay(std::string_view, bool byUser) {
-    if (!byUser) return;
+// The dialog is a form of the class library, which is not written. At start-up, which nobody asked
+// for, the event log says so. Asked for from the Help menu, whose entries the frame's window
+// procedure runs, the user is told from a process of its own.
+void ShowTipOfTheDay(std::string_view path, bool byUser) {
+    if (!byUser) {
+        const PString255 document(path);
+        WriteEventLogEntry(LogEvent::TipsNotShown, {PStringView(document)});
+        return;
+    }
     ShowAttentionAlertApart(GetIndStringCached(kTipTexts, kTipsProcessItem),
                             GetIndStringCached(kTipTexts, kTipsNotAvailableItem));
 }

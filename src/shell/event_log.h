@@ -17,6 +17,8 @@ enum class LogEvent : uint32_t {
     WebServerStopped = 4,
     // With the folder.
     PackagesNotLoaded = 0x80000009,
+    // With the tips document.
+    TipsNotShown = 0x8000000A,
     // With the process number.
     TransactionProblem = 0x80000001,
     // With a method's text.

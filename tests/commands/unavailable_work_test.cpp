@@ -14,6 +14,7 @@
 #include "language/variables/variable_access.h"
 #include "platform/desktop/virtual_key.h"
 #include "platform/result_code.h"
+#include "shell/event_log.h"
 #include "shell/processes/process_record.h"
 #include "support/desktop_fixture.h"
 
@@ -130,10 +131,17 @@ TEST_F(UnavailableWork, TheRuntimeExplorersKeyIsAnsweredFromAProcessOfItsOwn) {
         << "once answered, the key tells again";
 }
 
-TEST_F(UnavailableWork, TheTipsAskedForFromTheHelpMenuAreAnsweredFromAProcessOfTheirOwn) {
+TEST_F(UnavailableWork, TheTipsAreLoggedAtStartUpAndAnsweredFromAProcessOfTheirOwnWhenAskedFor) {
     AttachDesktop();
+    StartEventLog("KZ");
+    testing::internal::CaptureStderr();
     ShowTipOfTheDay("C:\\App.TIP", false);
-    EXPECT_EQ(Notices("Tip of the day"), 0) << "at start-up they are as if switched off";
+    const std::string logged = testing::internal::GetCapturedStderr();
+    StopEventLog();
+    EXPECT_TRUE(logged.ends_with(
+        "KZ: warning: The tips of C:\\App.TIP are not shown: this engine has no tip of the day.\n"))
+        << logged;
+    EXPECT_EQ(Notices("Tip of the day"), 0) << "at start-up nobody asked for them";
 
     Type("\r");  // typed ahead: an alert that nobody could answer would not wait
     ShowTipOfTheDay("C:\\App.TIP", true);
