@@ -1,11 +1,10 @@
 #include "commands/array_results.h"
 
+#include "language/errors.h"
 #include "language/values/arrays.h"
 
 namespace kz {
 namespace {
-
-constexpr RuntimeErrorItem kArrayResultErrorItem = 62;
 
 template <typename Element, typename MakeCell>
 bool StoreArray(const CommandFrame& frame, int index, ValueType type, int stringLength,
@@ -13,13 +12,13 @@ bool StoreArray(const CommandFrame& frame, int index, ValueType type, int string
     OwnedValue array;
     const auto count = static_cast<int32_t>(elements.size());
     if (CreateArrayValue(*array, type, count, ErrorReport::Quiet, stringLength) != kNoError) {
-        RaiseRuntimeError(kArrayResultErrorItem, kMemoryFull);
+        RaiseRuntimeError(kArrayErrorItem, kMemoryFull);
         return false;
     }
     for (int32_t i = 0; i < count; ++i) {
         OwnedValue element = makeCell(elements[static_cast<size_t>(i)]);
         if (SetArrayElement(AsArray(*array), i + 1, *element) == ElementResult::NoMemory) {
-            RaiseRuntimeError(kArrayResultErrorItem, kMemoryFull);
+            RaiseRuntimeError(kArrayErrorItem, kMemoryFull);
             return false;
         }
     }

@@ -107,14 +107,24 @@ enum class SyntaxError : int16_t {
     UnknownRoutine = 70,
 };
 
-// What the engine was doing when it failed: an item of 'STR#' 91. Whoever raises one names it.
+// What the engine was doing when it failed: an item of 'STR#' 91. An item that one file alone
+// raises is named there.
 using RuntimeErrorItem = int16_t;
 
+// Those that several folders raise are named here, once.
+constexpr RuntimeErrorItem kChannelReadErrorItem = 41;
+constexpr RuntimeErrorItem kChannelWriteErrorItem = 42;
 constexpr RuntimeErrorItem kStackErrorItem = 43;
+constexpr RuntimeErrorItem kSerialErrorItem = 52;
 constexpr RuntimeErrorItem kArrayErrorItem = 62;
 constexpr RuntimeErrorItem kMethodAccessErrorItem = 63;
 constexpr RuntimeErrorItem kCopyErrorItem = 68;
+constexpr RuntimeErrorItem kOpenDocumentErrorItem = 75;
+constexpr RuntimeErrorItem kCreateDocumentErrorItem = 76;
 constexpr RuntimeErrorItem kNotAvailableErrorItem = 97;
+constexpr RuntimeErrorItem kFolderErrorItem = 104;
+constexpr RuntimeErrorItem kBlobErrorItem = 105;
+constexpr RuntimeErrorItem kPictureErrorItem = 111;
 constexpr RuntimeErrorItem kValueErrorItem = 120;
 constexpr RuntimeErrorItem kMethodCodeErrorItem = 121;
 

@@ -14,6 +14,7 @@
 #include "foundation/last_error.h"
 #include "foundation/numbers/stored_real.h"
 #include "language/compiled_code.h"
+#include "language/errors.h"
 #include "language/streams/blob_compression.h"
 #include "language/streams/value_stream.h"
 #include "language/variables/variable_access.h"
@@ -26,10 +27,7 @@ namespace {
 
 using Frame = const CommandFrame&;
 
-constexpr RuntimeErrorItem kBlobWriteErrorItem = 105;
 constexpr RuntimeErrorItem kBlobReadErrorItem = 116;
-constexpr RuntimeErrorItem kReadDocumentErrorItem = 75;
-constexpr RuntimeErrorItem kWriteDocumentErrorItem = 76;
 constexpr ResultCode kOutsideBlob = kStaleHandle;
 constexpr ResultCode kExpandFailed = -10600;
 constexpr FourCharCode kVariableTag = "BLVR"_code;
@@ -86,7 +84,7 @@ std::optional<int32_t> OffsetVariable(Frame frame, int index) {
 void WriteBytesToBlob(Frame frame, ByteSpan bytes) {
     const auto count = static_cast<int32_t>(bytes.size());
     WritableBlob blob(frame, 2);
-    if (blob.handle == nullptr) return RaiseRuntimeError(kBlobWriteErrorItem, kMemoryFull);
+    if (blob.handle == nullptr) return RaiseRuntimeError(kBlobErrorItem, kMemoryFull);
     const int32_t size = SizeOf(blob.handle);
     const bool append = IsOptionMarkerParam(frame, 3) || IsOptionMarkerParam(frame, 4);
     const std::optional<int32_t> offset = append ? std::nullopt : OffsetVariable(frame, 4);
@@ -98,7 +96,7 @@ void WriteBytesToBlob(Frame frame, ByteSpan bytes) {
     } else if (offset) {
         if (*offset < 0) {
             blob.Abandon();
-            return RaiseRuntimeError(kBlobWriteErrorItem, kOutsideBlob);
+            return RaiseRuntimeError(kBlobErrorItem, kOutsideBlob);
         }
         start = *offset;
         end = std::max(int64_t{size}, int64_t{start} + count);
@@ -107,7 +105,7 @@ void WriteBytesToBlob(Frame frame, ByteSpan bytes) {
     // be made room for.
     if (end > INT32_MAX || !ResizeZeroed(blob.handle, static_cast<int32_t>(end))) {
         blob.Abandon();
-        return RaiseRuntimeError(kBlobWriteErrorItem, kMemoryFull);
+        return RaiseRuntimeError(kBlobErrorItem, kMemoryFull);
     }
     if (count > 0) std::memcpy(HandleBytes(blob.handle).data() + start, bytes.data(), bytes.size());
     if (offset) SetParamVariableLong(frame, 4, start + count);
@@ -272,7 +270,7 @@ void VariableToBlob(Frame frame) {
     Handle existing = GetParamBlobHandle(frame, 2);
     const bool made = existing == nullptr;
     const Handle blob = made ? TbNewHandleClear(kNewVariableBlobSize) : existing;
-    if (blob == nullptr) return RaiseRuntimeError(kBlobWriteErrorItem, kMemoryFull);
+    if (blob == nullptr) return RaiseRuntimeError(kBlobErrorItem, kMemoryFull);
     const int32_t previous = made ? 0 : TbGetHandleSize(blob);
     int32_t start = 0;
     if (IsOptionMarkerParam(frame, 3)) {
@@ -286,7 +284,7 @@ void VariableToBlob(Frame frame) {
         } else if (start >= 0 && start < previous) {
             (void)TbSetHandleSize(blob, start);
         }
-        RaiseRuntimeError(kBlobWriteErrorItem, code);
+        RaiseRuntimeError(kBlobErrorItem, code);
     };
     if (start < 0) return fail(kOutsideBlob);
     if (start > TbGetHandleSize(blob) && !ResizeZeroed(blob, start)) return fail(kMemoryFull);
@@ -398,11 +396,11 @@ void CopyBlob(Frame frame) {
     const std::vector<uint8_t> bytes(HandleBytes(source).begin() + from,
                                      HandleBytes(source).begin() + from + length);
     WritableBlob destination(frame, 2);
-    if (destination.handle == nullptr) return RaiseRuntimeError(kBlobWriteErrorItem, kMemoryFull);
+    if (destination.handle == nullptr) return RaiseRuntimeError(kBlobErrorItem, kMemoryFull);
     if (int64_t{to} + length > INT32_MAX ||
         !ResizeZeroed(destination.handle, std::max(SizeOf(destination.handle), to + length))) {
         destination.Abandon();
-        return RaiseRuntimeError(kBlobWriteErrorItem, kMemoryFull);
+        return RaiseRuntimeError(kBlobErrorItem, kMemoryFull);
     }
     std::memcpy(HandleBytes(destination.handle).data() + to, bytes.data(), bytes.size());
     if (destination.Store(frame, 2)) SetOKVariable(true);
@@ -415,12 +413,12 @@ void InsertInBlob(Frame frame) {
     const auto filler = static_cast<uint8_t>(HasParam(frame, 4) ? GetParamLong(frame, 4) : 0);
     if (length <= 0 || offset < 0) return;
     WritableBlob blob(frame, 1);
-    if (blob.handle == nullptr) return RaiseRuntimeError(kBlobWriteErrorItem, kMemoryFull);
+    if (blob.handle == nullptr) return RaiseRuntimeError(kBlobErrorItem, kMemoryFull);
     const int32_t size = SizeOf(blob.handle);
     if (int64_t{std::max(size, offset)} + length > INT32_MAX ||
         !ResizeZeroed(blob.handle, std::max(size, offset) + length)) {
         blob.Abandon();
-        return RaiseRuntimeError(kBlobWriteErrorItem, kMemoryFull);
+        return RaiseRuntimeError(kBlobErrorItem, kMemoryFull);
     }
     uint8_t* bytes = HandleBytes(blob.handle).data();
     if (offset < size) std::memmove(bytes + offset + length, bytes + offset, size - offset);
@@ -475,9 +473,9 @@ void GetBlobProperties(Frame frame) {
 void DocumentToBlob(Frame frame) {
     SetOKVariable(false);
     const PString255 path = GetParamPath(frame, 1);
-    if (path.empty()) return RaiseErrorWithText(kReadDocumentErrorItem, kFileNotFound, path);
+    if (path.empty()) return RaiseErrorWithText(kOpenDocumentErrorItem, kFileNotFound, path);
     const auto [openCode, file] = TbPBHOpen(path, kDefaultVolume, FilePermission::Read);
-    if (openCode != kNoError) return RaiseErrorWithText(kReadDocumentErrorItem, openCode, path);
+    if (openCode != kNoError) return RaiseErrorWithText(kOpenDocumentErrorItem, openCode, path);
     auto [code, length] = TbGetEOF(file);
     Handle blob = nullptr;
     if (code == kNoError && length > INT32_MAX) code = kMemoryFull;
@@ -495,7 +493,7 @@ void DocumentToBlob(Frame frame) {
     LastError = code;
     if (code != kNoError) {
         if (blob != nullptr) TbDisposeHandle(blob);
-        return RaiseErrorWithText(kReadDocumentErrorItem, code, path);
+        return RaiseErrorWithText(kOpenDocumentErrorItem, code, path);
     }
     if (StoreResizedHandleInParam(frame, 2, blob, ValueType::Blob)) SetOKVariable(true);
 }
@@ -505,14 +503,14 @@ void DocumentToBlob(Frame frame) {
 void BlobToDocument(Frame frame) {
     SetOKVariable(false);
     const PString255 path = GetParamPath(frame, 1);
-    if (path.empty()) return RaiseErrorWithText(kWriteDocumentErrorItem, kFileNotFound, path);
+    if (path.empty()) return RaiseErrorWithText(kCreateDocumentErrorItem, kFileNotFound, path);
     const Handle blob = GetParamBlobHandle(frame, 2);
     if (blob == nullptr && GetParamValue(frame, 2).type != ValueType::Blob)
-        return RaiseErrorWithText(kWriteDocumentErrorItem, kEmptyHandle, path);
+        return RaiseErrorWithText(kCreateDocumentErrorItem, kEmptyHandle, path);
     const ByteSpan bytes = blob == nullptr ? ByteSpan() : ByteSpan(HandleBytes(blob));
     const ResultCode code = SaveDocumentSafely(path, bytes);
     LastError = code;
-    if (code != kNoError) return RaiseErrorWithText(kWriteDocumentErrorItem, code, path);
+    if (code != kNoError) return RaiseErrorWithText(kCreateDocumentErrorItem, code, path);
     SetOKVariable(true);
 }
 

@@ -9,6 +9,7 @@
 #include "commands/documents/document_choosers.h"
 #include "db/files/structure_file.h"
 #include "foundation/last_error.h"
+#include "language/errors.h"
 #include "language/variables/variable_access.h"
 #include "platform/toolbox/serial.h"
 #include "shell/processes/process_record.h"
@@ -18,11 +19,9 @@ namespace {
 
 using Frame = const CommandFrame&;
 
-constexpr RuntimeErrorItem kDriverErrorItem = 27;
 constexpr RuntimeErrorItem kCreateChannelErrorItem = 26;
 constexpr RuntimeErrorItem kOpenChannelErrorItem = 27;
 constexpr RuntimeErrorItem kFilterErrorItem = 33;
-constexpr RuntimeErrorItem kSerialErrorItem = 52;
 constexpr FourCharCode kTextType = "TEXT"_code;
 constexpr FourCharCode kFilterType = "FILT"_code;
 constexpr size_t kLongestDelimitedPacket = 32600;
@@ -82,7 +81,7 @@ bool OpenPort(const SerialPort& port) {
     }
     if (code == kNoError) return true;
     SetOKVariable(false);
-    RaiseRuntimeError(kDriverErrorItem, code);
+    RaiseRuntimeError(kOpenChannelErrorItem, code);
     return false;
 }
 

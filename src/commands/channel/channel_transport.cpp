@@ -16,9 +16,6 @@
 namespace kz {
 namespace {
 
-constexpr RuntimeErrorItem kReadErrorItem = 41;
-constexpr RuntimeErrorItem kWriteErrorItem = 42;
-constexpr RuntimeErrorItem kSerialErrorItem = 52;
 constexpr ResultCode kTimedOut = -9990;
 constexpr ResultCode kInterruptedByUser = -9994;
 constexpr int32_t kIdleTicks = 10;
@@ -71,7 +68,7 @@ void WriteDocument(ByteSpan bytes) {
         code = TbFSWrite(file, count, bytes.data());
     }
     LastError = code;
-    if (code != kNoError) Stop(kWriteErrorItem, code);
+    if (code != kNoError) Stop(kChannelWriteErrorItem, code);
 }
 
 int32_t ReadSerial(MutableByteSpan buffer) {
@@ -118,7 +115,7 @@ int32_t ReadDocument(MutableByteSpan buffer) {
     if (code == kEndOfFile) {
         if (count == 0 && !buffer.empty()) ChannelStopped = true;
     } else if (code != kNoError) {
-        if (!ChannelQuietAtEnd) RaiseRuntimeError(kReadErrorItem, code);
+        if (!ChannelQuietAtEnd) RaiseRuntimeError(kChannelReadErrorItem, code);
         ChannelStopped = true;
     }
     return count;

@@ -8,6 +8,7 @@
 #include "commands/documents/document_choosers.h"
 #include "db/files/structure_file.h"
 #include "foundation/last_error.h"
+#include "language/errors.h"
 #include "language/formats/file_types.h"
 #include "language/variables/variable_access.h"
 #include "platform/toolbox/character_sets.h"
@@ -82,8 +83,6 @@ namespace {
 
 using Frame = const CommandFrame&;
 
-constexpr RuntimeErrorItem kOpenDocumentErrorItem = 75;
-constexpr RuntimeErrorItem kCreateDocumentErrorItem = 76;
 constexpr FourCharCode kTextType = "TEXT"_code;
 
 enum class Opening : uint8_t { Open, Append, Create };

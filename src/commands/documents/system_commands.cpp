@@ -11,6 +11,7 @@
 #include "db/files/structure_file.h"
 #include "foundation/last_error.h"
 #include "language/compiled_code.h"
+#include "language/errors.h"
 #include "language/formats/file_types.h"
 #include "language/variables/variable_access.h"
 #include "platform/toolbox/character_sets.h"
@@ -29,11 +30,9 @@ namespace {
 
 using Frame = const CommandFrame&;
 
-constexpr RuntimeErrorItem kDocumentErrorItem = 75;
 constexpr RuntimeErrorItem kDefaultFolderErrorItem = 103;
-constexpr RuntimeErrorItem kVolumeErrorItem = 104;
-constexpr RuntimeErrorItem kMoveErrorItem = 109;
-constexpr RuntimeErrorItem kCopyErrorItem = 110;
+constexpr RuntimeErrorItem kMoveFileErrorItem = 109;
+constexpr RuntimeErrorItem kCopyFileErrorItem = 110;
 constexpr size_t kLongestMakerFolderBase = 249;
 
 void SetResultSystemText(Frame frame, std::string_view windowsText) {
@@ -113,7 +112,7 @@ void GetVolumeInfo(Frame frame) {
         const bool quiet = type == win32::DriveType::Removable || type == win32::DriveType::CdRom ||
                            type == win32::DriveType::Unknown ||
                            type == win32::DriveType::NoRootFolder;
-        if (!quiet) RaiseErrorWithText(kVolumeErrorItem, kNoSuchVolume, PString255(name));
+        if (!quiet) RaiseErrorWithText(kFolderErrorItem, kNoSuchVolume, PString255(name));
     }
     SetParamVariableReal(frame, 2, size);
     SetParamVariableReal(frame, 3, size - free);
@@ -130,7 +129,7 @@ void ListFolderEntries(Frame frame, EntryKind kind) {
     const auto found = win32::FindFiles(WindowsPathOf(pattern));
     if (!found) {
         LastError = kFileNotFound;
-        return RaiseErrorWithText(kVolumeErrorItem, kFileNotFound, PString255(pattern));
+        return RaiseErrorWithText(kFolderErrorItem, kFileNotFound, PString255(pattern));
     }
     std::vector<std::string> names;
     for (const win32::FoundFile& entry : *found) {
@@ -186,7 +185,7 @@ void GetDocumentProperties(Frame frame) {
     const auto information = win32::GetFileAttributesExA(WindowsPathOf(path));
     if (!information) {
         LastError = kFileNotFound;
-        return RaiseErrorWithText(kDocumentErrorItem, kFileNotFound, path);
+        return RaiseErrorWithText(kOpenDocumentErrorItem, kFileNotFound, path);
     }
     const DateAndTime created = SplitDateSeconds(information->created);
     const DateAndTime modified = SplitDateSeconds(information->modified);
@@ -224,14 +223,14 @@ void GetDocumentSize(Frame frame) {
     if (IsDocumentParam(frame, 1)) {
         const auto [code, length] = TbGetEOF(GetParamDocument(frame, 1));
         LastError = code;
-        if (code != kNoError) return RaiseErrorWithText(kDocumentErrorItem, code, "");
+        if (code != kNoError) return RaiseErrorWithText(kOpenDocumentErrorItem, code, "");
         SetResultReal(frame, static_cast<double>(length));
     } else {
         const PString255 path = GetParamPath(frame, 1);
         const auto information = win32::GetFileAttributesExA(WindowsPathOf(path));
         if (!information) {
             LastError = kFileNotFound;
-            return RaiseErrorWithText(kDocumentErrorItem, kFileNotFound, path);
+            return RaiseErrorWithText(kOpenDocumentErrorItem, kFileNotFound, path);
         }
         SetResultReal(frame, static_cast<double>(information->size));
     }
@@ -309,7 +308,7 @@ void SetDocumentType(Frame frame) {
     if (renamed == path.View()) return;
     if (!win32::MoveFileA(WindowsPathOf(path), WindowsPathOf(renamed))) {
         LastError = kIoError;
-        RaiseErrorWithText(kDocumentErrorItem, kIoError, path);
+        RaiseErrorWithText(kOpenDocumentErrorItem, kIoError, path);
     }
 }
 
@@ -328,8 +327,9 @@ void MoveOrCopyDocument(Frame frame, Transfer transfer) {
                                                  : host::IfTargetExists::Fail);
     if (!done) {
         LastError = kFileNotFound;
-        return RaiseErrorWithText(transfer == Transfer::Move ? kMoveErrorItem : kCopyErrorItem,
-                                  kFileNotFound, source);
+        return RaiseErrorWithText(
+            transfer == Transfer::Move ? kMoveFileErrorItem : kCopyFileErrorItem, kFileNotFound,
+            source);
     }
     SetOKVariable(true);
 }

@@ -8,6 +8,7 @@
 #include "commands/documents/document_access.h"
 #include "db/engine/table_state.h"
 #include "foundation/last_error.h"
+#include "language/errors.h"
 #include "language/values/value_cell.h"
 #include "language/variables/variable_access.h"
 #include "platform/graphics/picture/picture.h"
@@ -22,7 +23,6 @@ using Frame = const CommandFrame&;
 constexpr FourCharCode kImageCompressionService = "icmp"_code;
 constexpr RuntimeErrorItem kReadPictureErrorItem = 98;
 constexpr RuntimeErrorItem kWritePictureErrorItem = 99;
-constexpr RuntimeErrorItem kBlobMemoryErrorItem = 105;
 constexpr int32_t kPictDocumentHeader = 512;
 
 void PictureByteSizeCommand(Frame frame) {
@@ -109,7 +109,7 @@ void PictureToGifCommand(Frame frame) {
     OwnedHandle gif(picture != nullptr ? GifWriter(picture) : nullptr);
     if (gif == nullptr) {
         (void)StoreBlobInParam(frame, 2, OwnedHandle(TbNewHandle(0)));
-        if (picture != nullptr) RaiseRuntimeError(kBlobMemoryErrorItem, kMemoryFull);
+        if (picture != nullptr) RaiseRuntimeError(kBlobErrorItem, kMemoryFull);
         return;
     }
     if (StoreBlobInParam(frame, 2, std::move(gif))) SetOKVariable(true);
@@ -123,7 +123,7 @@ void BlobSizeCommand(Frame frame) {
 void SetBlobSizeCommand(Frame frame) {
     SetOKVariable(false);
     const int32_t size = GetParamLong(frame, 2);
-    if (size < 0) return RaiseRuntimeError(kBlobMemoryErrorItem, kBadParameter);
+    if (size < 0) return RaiseRuntimeError(kBlobErrorItem, kBadParameter);
     const uint8_t fill =
         HasParam(frame, 3) ? static_cast<uint8_t>(GetParamLong(frame, 3)) : uint8_t{0};
     Handle blob = GetParamBlobHandle(frame, 1);
@@ -134,7 +134,7 @@ void SetBlobSizeCommand(Frame frame) {
     }
     const int32_t oldSize = blob != nullptr ? TbGetHandleSize(blob) : 0;
     if (blob == nullptr || TbSetHandleSize(blob, size) != kNoError) {
-        return RaiseRuntimeError(kBlobMemoryErrorItem, kMemoryFull);
+        return RaiseRuntimeError(kBlobErrorItem, kMemoryFull);
     }
     if (size > oldSize) {
         std::ranges::fill(HandleBytes(blob).subspan(static_cast<size_t>(oldSize)), fill);

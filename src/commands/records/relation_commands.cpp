@@ -19,8 +19,6 @@ namespace {
 
 using Frame = const CommandFrame&;
 
-constexpr RuntimeErrorItem kNoSuchRecordItem = 22;
-
 enum class Moment { Present, Loaded };
 
 Moment MomentOf(Frame frame) {
@@ -205,7 +203,7 @@ void GotoRecord(Frame frame) {
     const double number = std::trunc(GetParamReal(frame, table.next));
     if (!IsRecordNumberOf(table.table, static_cast<int64_t>(number)))
         return RaiseRecordError(
-            kNoSuchRecordItem, kNoSuchRecord, table.table,
+            database_message::kLoadingRecord, kNoSuchRecord, table.table,
             static_cast<int32_t>(std::clamp<double>(number, INT32_MIN, INT32_MAX)));
     const auto record = static_cast<RecordNumber>(number);
     LoadRecord(record, table.table, {.relateOne = true});

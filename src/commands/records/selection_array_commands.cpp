@@ -16,6 +16,7 @@
 #include "db/files/structure.h"
 #include "forms/form_window.h"
 #include "forms/runtime/form_window.h"
+#include "language/errors.h"
 #include "language/fields/field_access.h"
 #include "language/variables/variable.h"
 #include "language/variables/variable_access.h"
@@ -27,7 +28,6 @@ namespace {
 using Frame = const CommandFrame&;
 
 constexpr size_t kLongestName = 80;
-constexpr RuntimeErrorItem kDistinctValuesErrorItem = 62;
 constexpr RuntimeErrorItem kRelateErrorItem = 83;
 constexpr RuntimeErrorItem kNamedSelectionArrayErrorItem = 87;
 
@@ -157,7 +157,7 @@ void DistinctValuesCommand(Frame frame) {
     const ValueCell& like = slot->value.IsArray() ? slot->value : kUndefinedValue;
     OwnedValue values = GetDistinctFieldValues(*field.fields, field.number, like);
     if (ErrorVariable != 0) return;
-    if (!values->IsArray()) return RaiseRuntimeError(kDistinctValuesErrorItem, kMemoryFull);
+    if (!values->IsArray()) return RaiseRuntimeError(kArrayErrorItem, kMemoryFull);
     const bool found = AsArray(*values).data.count > 0;
     if (SetParamValue(frame, 2, std::move(values))) SetOKVariable(found);
 }

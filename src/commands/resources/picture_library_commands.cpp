@@ -9,6 +9,7 @@
 #include "db/files/structure_file.h"
 #include "editors/pictures/picture_library_store.h"
 #include "foundation/last_error.h"
+#include "language/errors.h"
 #include "language/values/value_cell.h"
 #include "language/variables/variable_access.h"
 #include "platform/toolbox/memory.h"
@@ -18,8 +19,6 @@ namespace kz {
 namespace {
 
 using Frame = const CommandFrame&;
-
-constexpr RuntimeErrorItem kPictureErrorItem = 111;
 
 std::optional<int16_t> PictureNumberParam(Frame frame, int index) {
     const int32_t number = GetParamLong(frame, index);

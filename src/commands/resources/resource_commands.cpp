@@ -18,6 +18,7 @@
 #include "commands/opening_hooks.h"
 #include "commands/resources/resource_choice.h"
 #include "foundation/last_error.h"
+#include "language/errors.h"
 #include "language/values/value_cell.h"
 #include "language/variables/variable_access.h"
 #include "platform/toolbox/drawing/guards.h"
@@ -34,10 +35,7 @@ namespace {
 
 using Frame = const CommandFrame&;
 
-constexpr RuntimeErrorItem kOpenErrorItem = 75;
-constexpr RuntimeErrorItem kCreateErrorItem = 76;
 constexpr RuntimeErrorItem kRemoveErrorItem = 44;
-constexpr RuntimeErrorItem kPictureErrorItem = 111;
 constexpr RuntimeErrorItem kWriteErrorItem = 112;
 constexpr RuntimeErrorItem kDataErrorItem = 113;
 constexpr FourCharCode kPictureType = "PICT"_code;
@@ -182,7 +180,7 @@ void OpenResourceFile(Frame frame, bool create) {
                 TbCreateResFile(path);
             if (const ResultCode code = TbResError(); code != kNoError) {
                 LastError = code;
-                RaiseErrorWithText(kCreateErrorItem, code, path);
+                RaiseErrorWithText(kCreateDocumentErrorItem, code, path);
             }
         }
         if (ErrorVariable == 0) {
@@ -192,7 +190,7 @@ void OpenResourceFile(Frame frame, bool create) {
             if (opened == kNoResourceFile && code == kNoError) code = -1;
             LastError = code;
             if (code != kNoError) {
-                RaiseErrorWithText(kOpenErrorItem, code, path);
+                RaiseErrorWithText(kOpenDocumentErrorItem, code, path);
             } else {
                 file = opened;
                 if (!IsLanguageResFile(file)) LanguageResFiles().push_back(file);

@@ -14,6 +14,7 @@
 #include "editors/choice_lists/choice_lists.h"
 #include "editors/choice_lists/stored_choice_list.h"
 #include "language/compiled_code.h"
+#include "language/errors.h"
 #include "language/values/arrays.h"
 #include "language/variables/variable_access.h"
 #include "ui/toolkit/hier/hier_list.h"
@@ -26,7 +27,6 @@ using Frame = const CommandFrame&;
 constexpr int16_t kListTextLength = 255;
 constexpr size_t kChoiceListNameLength = 80;
 constexpr size_t kArrayChoiceListNameLength = 30;
-constexpr RuntimeErrorItem kLoadListErrorItem = 62;
 constexpr RuntimeErrorItem kSaveListErrorItem = 77;
 constexpr ResultCode kChoiceListInUse = -9957;
 // The marks of the expand and collapse boxes in each appearance.
@@ -496,7 +496,7 @@ void LoadListCommand(Frame frame) {
     if (list == nullptr) return;
     if (const ResultCode error = LoadChoiceList(id, list, ListOptions::Take)) {
         FreeHierList(list);
-        return RaiseRuntimeError(kLoadListErrorItem, error);
+        return RaiseRuntimeError(kArrayErrorItem, error);
     }
     SetResultLong(frame, HierListReference(list));
 }
@@ -529,7 +529,7 @@ struct ListOrChoiceList {
         name = Cut(GetParamText(frame, index), kArrayChoiceListNameLength);
         list = MakeList();
         if (list == nullptr) {
-            RaiseRuntimeError(kLoadListErrorItem, kMemoryFull);
+            RaiseRuntimeError(kArrayErrorItem, kMemoryFull);
             return;
         }
         temporary = true;
@@ -598,7 +598,7 @@ void ListToArrayCommand(Frame frame) {
     }
     if (!StoreTextArrayParam(frame, 2, texts)) return;
     if (HasParam(frame, 3) && !StoreNumberArrayParam(frame, 3, references)) return;
-    if (source.loadError) RaiseRuntimeError(kLoadListErrorItem, source.loadError);
+    if (source.loadError) RaiseRuntimeError(kArrayErrorItem, source.loadError);
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {

@@ -29,6 +29,7 @@
 #include "db/engine/table_state.h"
 #include "db/files/structure.h"
 #include "foundation/numbers/stored_real.h"
+#include "language/errors.h"
 #include "language/variables/variable_access.h"
 #include "platform/byte_order.h"
 #include "platform/graphics/picture/picture.h"
@@ -39,7 +40,6 @@ namespace {
 
 using Frame = const CommandFrame&;
 
-constexpr RuntimeErrorItem kReceiveErrorItem = 41;
 // Larger values are refused rather than allocated on a peer's word.
 constexpr uint32_t kLargestReceivedBlock = 64u << 20;
 
@@ -201,7 +201,7 @@ std::optional<OwnedValue> ReceiveEntry(uint8_t code) {
             }
             const Handle handle = NewHandleFrom(data);
             if (handle == nullptr) {
-                RaiseRuntimeError(kReceiveErrorItem, kMemoryFull);
+                RaiseRuntimeError(kChannelReadErrorItem, kMemoryFull);
                 return std::nullopt;
             }
             if (code == kBlob) return OwnedValue::OfBlob(handle);

@@ -22,7 +22,6 @@
 namespace kz {
 namespace {
 
-constexpr RuntimeErrorItem kWebFolderErrorItem = 104;
 // The type of a BLOB whose name has no known extension.
 constexpr std::string_view kDefaultMimeType = "application/octet-stream";
 
@@ -152,7 +151,7 @@ void SetWebRootFolderCommand(const CommandFrame& frame) {
     WebConnection* web = ServedRequest();
     if (web == nullptr || web->noContextMode) return;
     if (const ResultCode result = SetWebFolder(web->webFolder, GetParamText(frame, 1)))
-        RaiseRuntimeError(kWebFolderErrorItem, result);
+        RaiseRuntimeError(kFolderErrorItem, result);
 }
 
 void GetWebCacheStatisticsCommand(const CommandFrame& frame) {
