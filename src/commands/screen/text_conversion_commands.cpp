@@ -9,6 +9,7 @@
 #include "platform/toolbox/resources.h"
 #include "shell/processes/process_record.h"
 #include "web/server/web_connection.h"
+#include "web/server/web_settings.h"
 
 namespace kz {
 namespace {
@@ -19,9 +20,6 @@ constexpr size_t kLongestConvertedText = 32000;
 constexpr char kReturn = '\r';
 constexpr char kLineFeed = '\n';
 constexpr uint8_t kMacEllipsis = 201;
-constexpr FourCharCode kWebTableType = "ISO "_code;
-constexpr ResourceId kEngineToWebTable = 0;
-constexpr ResourceId kWebToEngineTable = 1;
 
 void SetCutResult(Frame frame, std::string& text) {
     if (text.size() > kLongestConvertedText) text.resize(kLongestConvertedText);
@@ -81,13 +79,8 @@ std::optional<CharacterMap> WebMap(WebDirection direction) {
         if (IsTwoByteWebSet(web.charset)) return std::nullopt;
         return direction == WebDirection::Out ? web.outMap : web.inMap;
     }
-    CharacterMap map = IdentityCharacterMap();
-    const ResourceId id = direction == WebDirection::Out ? kEngineToWebTable : kWebToEngineTable;
-    if (const Handle table = TbGetResource(kWebTableType, id)) {
-        const ByteSpan bytes = HandleBytes(table);
-        std::copy_n(bytes.begin(), std::min(bytes.size(), map.size()), map.begin());
-    }
-    return map;
+    return BuiltInCharacterMap(direction == WebDirection::Out ? BuiltInTable::ToBrowser
+                                                              : BuiltInTable::FromBrowser);
 }
 
 void ConvertForWeb(Frame frame, WebDirection direction) {

@@ -17,8 +17,6 @@ constexpr int16_t kSecondStructureId = -2;
 constexpr FourCharCode kBuiltInTablesType = "ISO "_code;
 constexpr FourCharCode kUpperHalfMapType = "MapC"_code;
 constexpr FourCharCode kWholeMapPreference = "Webf"_code;
-constexpr ResourceId kToBrowserTable = 0;
-constexpr ResourceId kFromBrowserTable = 1;
 constexpr ResourceId kFromBrowserUpperHalf = 128;
 constexpr ResourceId kToBrowserUpperHalf = 129;
 
@@ -53,8 +51,8 @@ void ReadCharacterMaps(WebSettings& settings) {
     settings.toBrowser = IdentityCharacterMap();
     const int32_t set = settings.charset;
     if (set == 0) {
-        OverlayResource(settings.toBrowser, kBuiltInTablesType, kToBrowserTable, 0);
-        OverlayResource(settings.fromBrowser, kBuiltInTablesType, kFromBrowserTable, 0);
+        settings.toBrowser = BuiltInCharacterMap(BuiltInTable::ToBrowser);
+        settings.fromBrowser = BuiltInCharacterMap(BuiltInTable::FromBrowser);
     }
     OverlayResource(settings.fromBrowser, kUpperHalfMapType, kFromBrowserUpperHalf, 128);
     OverlayResource(settings.toBrowser, kUpperHalfMapType, kToBrowserUpperHalf, 128);
@@ -69,6 +67,12 @@ void ReadCharacterMaps(WebSettings& settings) {
 }
 
 }  // namespace
+
+CharacterMap BuiltInCharacterMap(BuiltInTable table) {
+    CharacterMap map = IdentityCharacterMap();
+    OverlayResource(map, kBuiltInTablesType, static_cast<ResourceId>(table), 0);
+    return map;
+}
 
 void ReadWebSettings() {
     WebSettings settings;

@@ -40,4 +40,9 @@ extern WebSettings CurrentWebSettings;
 // Reads the settings that the open structure has; the others keep their defaults.
 void ReadWebSettings();
 
+// The program's own conversion tables, 'ISO ' resources of its files, over the identity as far as
+// they reach; the identity without one.
+enum class BuiltInTable : int16_t { ToBrowser = 0, FromBrowser = 1 };
+CharacterMap BuiltInCharacterMap(BuiltInTable table);
+
 }  // namespace kz
