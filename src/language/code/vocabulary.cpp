@@ -16,8 +16,6 @@ namespace {
 
 constexpr int16_t kSignsListId = 104;
 constexpr int16_t kKeywordsListId = 404;
-constexpr int16_t kQueryTextsListId = 106;
-constexpr int16_t kWildcardItem = 3;
 
 struct FixedToken {
     TokenKind kind;
@@ -74,8 +72,7 @@ std::vector<std::string> ReadStringList(int16_t id) {
 
 void LoadLanguageResources() {
     InstallSyntaxTexts({ReadStringList(kSignsListId), ReadStringList(kKeywordsListId)});
-    const PString255 wildcard = GetIndStringCached(kQueryTextsListId, kWildcardItem);
-    if (!wildcard.empty()) QueryWildcardChar = static_cast<uint8_t>(wildcard[0]);
+    ReadQueryWildcard();
 
     auto signatures =
         DecodeCommandSignatures(HandleBytes(TbGetResource(kCommandSyntaxType, kCommandSyntaxId)));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/resources.h"
 #include "language/values/value_cell.h"
 
 namespace kz {
@@ -102,6 +103,13 @@ bool IsEncodedReference(PStringView name) {
 }  // namespace
 
 int16_t QueryWildcardChar = '@';
+
+void ReadQueryWildcard() {
+    constexpr int16_t kQueryTextsListId = 106;
+    constexpr int16_t kWildcardItem = 3;
+    const PString255 wildcard = GetIndStringCached(kQueryTextsListId, kWildcardItem);
+    if (!wildcard.empty()) QueryWildcardChar = static_cast<uint8_t>(wildcard[0]);
+}
 
 constexpr std::array<uint8_t, 256> kCollationWeights = MakeWeights();
 

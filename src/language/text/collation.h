@@ -26,6 +26,10 @@ enum class CompareMode : uint8_t {
 
 extern int16_t QueryWildcardChar;
 
+// The wildcard becomes the first character of item 3 of 'STR#' 106 in the resources open now; it
+// stays as it was when that item is empty.
+void ReadQueryWildcard();
+
 // Control characters, then the space and the signs, the digits, the letters. Only character 0 has
 // weight 0.
 extern const std::array<uint8_t, 256> kCollationWeights;

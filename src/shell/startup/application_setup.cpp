@@ -33,8 +33,6 @@ constexpr int16_t kFileNames = 2;
 constexpr int kPreferenceFileName = 1;
 constexpr int kSecondResourceFileName = 2;
 constexpr ResourceId kScriptSettings = 128;
-constexpr int16_t kComparisonSigns = 106;
-constexpr int kWildcardItem = 3;
 constexpr std::string_view kEventMessageLibrary = "DOVIZ.DLL";
 
 // Once it is open it stands for the program's resources, in front of the program's own file.
@@ -92,10 +90,8 @@ void InitApplication() {
     PrintRecord = TbNewHandleClear(kPrintRecordSize);
     if (PrintRecord != nullptr) TbSyncPrintRecord(PrintRecord);
     InitKitRegistries();
-    if (const PString255 signs = GetIndStringCached(kComparisonSigns, kWildcardItem);
-        !signs.View().empty()) {
-        QueryWildcardChar = static_cast<uint8_t>(signs.View().front());
-    }
+    // Again, now that the second resource file may stand in front of the program's own.
+    ReadQueryWildcard();
     StartEventLog(GetIndStringCached(kWindowTitlesListId, kApplicationNameItem),
                   kEventMessageLibrary);
     LastError = kNoError;
