@@ -8,7 +8,6 @@ namespace kz {
 namespace {
 
 constexpr char kAlphaPlaceholder = '#';
-constexpr char kNamedFormatMark = '|';
 
 }  // namespace
 

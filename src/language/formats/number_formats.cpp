@@ -21,7 +21,6 @@ namespace {
 
 constexpr double kLargestPlainNumber = 1e16;
 constexpr double kSmallestPlainNumber = 1e-15;
-constexpr char kNamedFormatMark = '|';
 constexpr char kSpecialFormatMark = '&';
 constexpr char kTextReferenceMark = ':';
 
@@ -239,6 +238,20 @@ constexpr FourCharCode kNamedFormatsType = MakeFourCharCode("STKZ");
 constexpr size_t kNamedFormatEntrySize = 114;
 constexpr size_t kNamedFormatNameSize = 32;
 
+// Calls `visit` with each entry's name and a reader at its format, until it answers true.
+template <typename Visit>
+void VisitNamedFormats(Visit visit) {
+    const Handle formats = TbGetResource(kNamedFormatsType, 0);
+    if (formats == nullptr) return;
+    ByteReader reader(HandleBytes(formats));
+    const int16_t count = reader.I16();
+    for (int16_t i = 0; i < count && reader.Ok(); ++i) {
+        ByteReader entry(reader.Bytes(kNamedFormatEntrySize));
+        const PStringView entryName = entry.ReadPStringField(kNamedFormatNameSize);
+        if (entry.Ok() && visit(entryName, entry)) return;
+    }
+}
+
 std::optional<std::string> ResolveTextReference(std::string_view format) {
     if (format.empty() || format.front() != kTextReferenceMark) return std::string(format);
     const size_t comma = format.find(',');
@@ -343,17 +356,22 @@ void FormatNumberText(PStringRef text, PStringView format) {
 
 std::optional<std::string> LookUpNamedFormat(std::string_view name) {
     if (name.empty() || name.front() != kNamedFormatMark) return std::nullopt;
-    const Handle formats = TbGetResource(kNamedFormatsType, 0);
-    if (formats == nullptr) return std::nullopt;
-    ByteReader reader(HandleBytes(formats));
-    const int16_t count = reader.I16();
-    for (int16_t i = 0; i < count && reader.Ok(); ++i) {
-        ByteReader entry(reader.Bytes(kNamedFormatEntrySize));
-        const PStringView entryName = entry.ReadPStringField(kNamedFormatNameSize);
-        if (!entry.Ok() || !SameText(entryName, name.substr(1))) continue;
-        return ResolveTextReference(entry.ReadPString());
-    }
-    return std::nullopt;
+    std::optional<std::string> found;
+    VisitNamedFormats([&](PStringView entryName, ByteReader& entry) {
+        if (!SameText(entryName, name.substr(1))) return false;
+        found = ResolveTextReference(entry.ReadPString());
+        return true;
+    });
+    return found;
+}
+
+std::vector<std::string> NamedFormatNames() {
+    std::vector<std::string> names;
+    VisitNamedFormats([&](PStringView entryName, ByteReader&) {
+        names.push_back(kNamedFormatMark + std::string(entryName));
+        return false;
+    });
+    return names;
 }
 
 }  // namespace kz

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/pstring.h"
 
@@ -40,8 +41,13 @@ void RealToText(double number, PStringRef text);
 void FormatNumberText(PStringRef text, PStringView format);
 std::string FormatNumber(double number, std::string_view format);
 
+// A format that begins with this names one of the structure's named formats.
+constexpr char kNamedFormatMark = '|';
+
 // The format that a name beginning with '|' stands for in the structure's named formats. A
 // result that refers to a string list item (":list,item") is that item.
 std::optional<std::string> LookUpNamedFormat(std::string_view name);
+// The names of the structure's named formats in their order, each beginning with '|'.
+std::vector<std::string> NamedFormatNames();
 
 }  // namespace kz

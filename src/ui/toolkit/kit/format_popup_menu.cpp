@@ -25,8 +25,6 @@ constexpr int16_t kFormatsTitleList = 852;
 constexpr int kFormatsTitleItem = 32;
 constexpr int kKindCount = 6;
 constexpr int kFormatTypeCount = 5;
-constexpr FourCharCode kNamedFormatsType = "STKZ"_code;
-constexpr size_t kNamedFormatSize = 114;
 
 enum SubmenuKind { kFonts = 1, kSizes, kAlignment, kStyles, kFields, kFormats };
 
@@ -209,18 +207,7 @@ void FormatPopupMenu::CheckAlignment(int16_t code) {
 void FormatPopupMenu::FillFormats(MenuHandle menu, int type) {
     const FormatList& list = kFormatLists[type];
     if (list.namedFirst) {
-        if (const Handle named = TbGetResource(kNamedFormatsType, 0)) {
-            ByteReader reader(HandleBytes(named));
-            const int count = reader.I16();
-            for (int i = 0; i < count && reader.Remaining() >= kNamedFormatSize; ++i) {
-                const ByteSpan entry = reader.Bytes(kNamedFormatSize);
-                const size_t length = std::min<size_t>(entry[0], kNamedFormatSize - 1);
-                PString255 text("|");
-                text.Append(
-                    std::string_view(reinterpret_cast<const char*>(entry.data() + 1), length));
-                AppendLiteral(menu, text);
-            }
-        }
+        for (const std::string& name : NamedFormatNames()) AppendLiteral(menu, PString255(name));
     }
     for (int n = 1;; ++n) {
         const PString255 text = TbGetIndString(list.list, n);
