@@ -133,6 +133,28 @@ TEST_F(DocumentCommands, DocumentsAreMovedAndCopied) {
     EXPECT_FALSE(std::filesystem::exists(documents_.Host("a.txt")));
 }
 
+TEST_F(DocumentCommands, AFailureTellsWhatTheEngineWasDoing) {
+    documents_.Write("a.txt", "alpha");
+    documents_.Write("b.txt", "beta");
+    const struct {
+        const char* source;
+        const char* shown;
+    } cases[] = {
+        {"$d := OpenDocument(folder + \"missing.txt\")", "The document could not be opened."},
+        {"$0 := GetDocumentSize(folder + \"missing.txt\")", "The document could not be opened."},
+        {"CopyDocument(folder + \"a.txt\"; folder + \"b.txt\")",
+         "The document could not be copied."},
+        {"MoveDocument(folder + \"none.txt\"; folder + \"c.txt\")",
+         "The document could not be moved."},
+    };
+    for (const auto& [source, shown] : cases) {
+        Notices().clear();
+        static_cast<void>(RunMethod(source));
+        ASSERT_EQ(Notices().size(), 1u) << source;
+        EXPECT_EQ(Notices()[0].message, shown) << source;
+    }
+}
+
 TEST_F(DocumentCommands, PropertiesOfADocument) {
     documents_.Write("p.txt", "x");
     EXPECT_EQ(RunMethod("SetDocumentProperties(folder + \"p.txt\"; True)\n"
