@@ -220,19 +220,28 @@ TEST_F(DesktopWalk, FindsACustomerEntersAnInvoiceAndFindsItAfterARestart) {
     Type("C00042");
     Keys("Tab");
     ShotOnceChanged("invoice_customer");
+    // Both ways the README gives: a line typed in its new row, or opened in a form of its own.
+    enum class Entry { InTheRow, InItsForm };
     const struct {
         const char* product;
         const char* quantity;
-    } lines[] = {{"P001", "3"}, {"P017", "2"}, {"P023", "1"}};
-    for (const auto& [product, quantity] : lines) {
+        Entry entry;
+    } lines[] = {{"P001", "3", Entry::InItsForm},
+                 {"P017", "2", Entry::InTheRow},
+                 {"P023", "1", Entry::InItsForm}};
+    for (const auto& [product, quantity, entry] : lines) {
         ClickIn(invoice, place::kAddLine, std::string("add_") + product);
-        ClickIn(invoice, place::kOpenLine, std::string("line_") + product);
+        if (entry == Entry::InItsForm) {
+            ClickIn(invoice, place::kOpenLine, std::string("line_") + product);
+        }
         Type(product);
         Keys("Tab");
         Type(quantity);
         Keys("Tab");
         ShotOnceChanged(std::string("line_entered_") + product);
-        ClickIn(invoice, place::kLineSave, std::string("invoice_with_") + product);
+        if (entry == Entry::InItsForm) {
+            ClickIn(invoice, place::kLineSave, std::string("invoice_with_") + product);
+        }
     }
     Click(invoice + place::kNotes);
     Type(kNote);
