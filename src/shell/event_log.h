@@ -19,6 +19,7 @@ enum class LogEvent : uint32_t {
     PackagesNotLoaded = 0x80000009,
     // With the tips document.
     TipsNotShown = 0x8000000A,
+    ToolBarNotShown = 0x8000000B,
     // With the process number.
     TransactionProblem = 0x80000001,
     // With a method's text.

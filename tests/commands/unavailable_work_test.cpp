@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "editors/process_hooks.h"
 #include "editors/tips.h"
 #include "forms/runtime/form_application.h"
 #include "language/errors.h"
@@ -15,7 +16,9 @@
 #include "platform/desktop/virtual_key.h"
 #include "platform/result_code.h"
 #include "shell/event_log.h"
+#include "shell/preferences.h"
 #include "shell/processes/process_record.h"
+#include "shell/resources/companion_files.h"
 #include "support/desktop_fixture.h"
 
 namespace kz::test {
@@ -150,6 +153,20 @@ TEST_F(UnavailableWork, TheTipsAreLoggedAtStartUpAndAnsweredFromAProcessOfTheirO
     EXPECT_EQ(Notices("Tip of the day"), 1);
     RunUntil([] { return Notices("Tip of the day") == 0; });
     EXPECT_EQ(ShownMessage(), "");
+}
+
+TEST_F(UnavailableWork, AToolBarThatTheSettingsAskForIsLoggedAsNotShown) {
+    PreferenceFile = {.name = "Prefs", .folder = kDefaultVolume};
+    CreateRsrResourceFile(PreferenceFile.name);
+    ASSERT_EQ(SetPreferenceLong("TBar"_code, 128, 1), kNoError);
+    StartEventLog("KZ");
+    testing::internal::CaptureStderr();
+    AttachDesktop();
+    const std::string logged = testing::internal::GetCapturedStderr();
+    StopEventLog();
+    EXPECT_TRUE(logged.ends_with("KZ: warning: The tool bar is not shown: this engine has none.\n"))
+        << logged;
+    EXPECT_EQ(ToolBarWindow, nullptr);
 }
 
 }  // namespace
