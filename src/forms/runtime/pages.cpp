@@ -7,6 +7,7 @@
 #include "db/files/structure.h"
 #include "forms/drawing/active_objects.h"
 #include "forms/drawing/form_drawing.h"
+#include "forms/drawing/object_values.h"
 #include "forms/form_object.h"
 #include "forms/form_process_state.h"
 #include "forms/lists/list_value_cache.h"
@@ -296,7 +297,7 @@ TextLineMeasure MeasureTextLines(Handle text, int32_t length, const Rect& rect, 
     TbTextFont(font);
     TbTextSize(size);
     TbTextFace(style);
-    const TextEditHandle edit = TbTENew(rect, rect);
+    const TextEditHandle edit = TbTENew(ObjectTextDestination(rect, 0), rect);
     if (edit == nullptr) return {};
     const auto count = static_cast<size_t>(std::min(length, TbGetHandleSize(text)));
     TbTESetText(std::string_view(reinterpret_cast<const char*>(*text), count), edit);
