@@ -165,6 +165,8 @@ void DrawPictureByDisplayCode(Handle picture, const Rect& rect, int code) {
 Rect ObjectTextDestination(const Rect& view, int16_t scroll) {
     Rect destination = view.Moved(0, static_cast<int16_t>(-scroll));
     destination.left = static_cast<int16_t>(destination.left + 1);
+    destination.right =
+        static_cast<int16_t>(std::max<int>(destination.left, destination.right - 1));
     return destination;
 }
 

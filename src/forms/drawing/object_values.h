@@ -49,11 +49,11 @@ std::string ValueText(const ValueCell& value, PStringView format);
 void DrawPictureByDisplayCode(Handle picture, const Rect& rect, int code);
 
 // Where the lines of a field's or variable's text are laid out, for `view`, the object's rectangle
-// where it is drawn, scrolled `scroll` pixels: from one pixel in from its left edge, where the
-// form's text boxes set a line, and from `scroll` pixels above its top. The form's drawing of the
-// object, the text its bar scrolls and its open entry all lay their lines out from here, a font's
-// height apart and broken between words, so that no line moves when the entry opens in the object
-// or leaves it, or when the bar moves.
+// where it is drawn, scrolled `scroll` pixels: one pixel in from its left and right edges, where
+// the form's text boxes set a line to either side, and from `scroll` pixels above its top. The
+// form's drawing of the object, the text its bar scrolls and its open entry all lay their lines out
+// from here, a font's height apart and broken between words, so that no line moves when the entry
+// opens in the object or leaves it, or when the bar moves.
 Rect ObjectTextDestination(const Rect& view, int16_t scroll);
 
 // Draws the text of a field or variable object in the current port's font and colours, leaving

@@ -119,5 +119,43 @@ TEST(FieldDrawing, AConcealedFieldDrawsBulletsForItsValue) {
     DisposeFormObjectList(object);
 }
 
+// A value set to either side stands one pixel in from that edge of the field, where a frame would
+// be drawn: the same number shows as much paper before its first digit, set to the left as a text,
+// as after its last, set to the right as a number.
+TEST(FieldDrawing, AValueStandsOnePixelInFromTheSideItIsSetTo) {
+    test::UseProgramResources();
+    FieldArray fields;
+    fields.descriptors.resize(2);
+    fields.descriptors[0].type = FieldType::Alpha;
+    fields.descriptors[1].type = FieldType::Longint;
+    const RecordPtr record = NewRecordBuffer(fields);
+    static_cast<void>(SetRecordFieldValue(*record, 1, FieldValue(PString80("11501"))));
+    static_cast<void>(SetRecordFieldValue(*record, 2, FieldValue(int32_t{11501})));
+    Handle object = NewFieldObject();
+    FieldObject& field = ObjectAs<FieldObject>(object);
+    field.rect = {0, 0, 20, 100};
+    field.font = 1;
+    field.size = 12;
+    field.foreColor = 0x000000;
+    field.backColor = 0xFFFFFF;
+    const auto inked = [](const Surface& surface, int h) {
+        for (int16_t v = 0; v < 20; ++v) {
+            if ((surface.ColorAt({v, static_cast<int16_t>(h)}) & 0xFF) < 0x80) return true;
+        }
+        return false;
+    };
+    int paper[2] = {0, 0};
+    for (const FieldNumber number : {1, 2}) {
+        field.field = number;
+        const auto world = test::SelectNewWorld({0, 0, 20, 100});
+        DrawFieldObject(field, &fields, record.get(), FieldDrawing::WithValue, false);
+        int& blank = paper[number - 1];
+        while (blank < 100 && !inked(world->surface, number == 1 ? blank : 99 - blank)) ++blank;
+    }
+    EXPECT_GE(paper[0], 1);
+    EXPECT_EQ(paper[1], paper[0]) << "after the number, before the text";
+    DisposeFormObjectList(object);
+}
+
 }  // namespace
 }  // namespace kz

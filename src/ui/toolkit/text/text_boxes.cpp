@@ -4,7 +4,6 @@
 
 #include "platform/toolbox/drawing/pen.h"
 #include "platform/toolbox/drawing/text.h"
-#include "ui/toolkit/drawing/system_colors.h"
 
 namespace kz {
 namespace {
@@ -20,10 +19,11 @@ std::string_view UpToReturn(std::string_view text) {
     return text.substr(0, text.find(kReturn));
 }
 
-// Where a line of the width starts: from the left, from the right or centred.
+// Where a line of the width starts: from the left, from the right or centred. A line set to either
+// side stands one pixel in from that edge, so that it does not run into a frame drawn on it.
 int LineOffset(int boxWidth, int lineWidth, TextJustification justification) {
     switch (justification) {
-        case TextJustification::Right: return boxWidth - lineWidth - (IsPrintingPort() ? 1 : 0);
+        case TextJustification::Right: return boxWidth - lineWidth - 1;
         case TextJustification::Centre: return (boxWidth - lineWidth) / 2;
         default: return 1;
     }
