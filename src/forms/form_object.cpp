@@ -55,8 +55,8 @@ void DisposeOwned(Handle object) {
             }
             // Only scrollable areas link to one another, so for these types nextInGroup can hold
             // nothing but the look's state, whatever the look is by now.
-            if (active.objectType == ActiveObject::kCustomList ||
-                active.objectType == ActiveObject::kListDropDown) {
+            if (active.objectType == active_type::kDropDownList ||
+                active.objectType == active_type::kLookPopUpMenu) {
                 DisposeHandleIfAny(active.nextInGroup);
             }
             break;
@@ -180,8 +180,8 @@ int32_t NewWebPictureNumber() {
 }
 
 bool HasObjectCustomLook(const ActiveObject& object) {
-    if (object.objectType == ActiveObject::kCustomList) return true;
-    if (object.objectType != ActiveObject::kListDropDown) return false;
+    if (object.objectType == active_type::kDropDownList) return true;
+    if (object.objectType != active_type::kLookPopUpMenu) return false;
     const int look = GetLookNumber(object.lookDrawer);
     return look != 1 && look != 4;
 }

@@ -208,17 +208,48 @@ struct FieldObject : FormObject {
     PString255 format;
 };
 
+// The display types of active objects, their objectType byte.
+namespace active_type {
+constexpr uint8_t kEnterable = 0;
+constexpr uint8_t kNonEnterable = 1;
+constexpr uint8_t kButton = 2;
+constexpr uint8_t kRadioButton = 3;
+constexpr uint8_t kCheckBox = 4;
+constexpr uint8_t kPopUpMenu = 5;
+constexpr uint8_t kScrollableArea = 6;
+constexpr uint8_t kInvisibleButton = 7;
+constexpr uint8_t kAreaButton = 8;
+constexpr uint8_t kInvertingButton = 9;
+constexpr uint8_t kExternalArea = 10;
+constexpr uint8_t kPluginArea = 11;
+constexpr uint8_t kThermometer = 12;
+constexpr uint8_t kRuler = 13;
+constexpr uint8_t kDial = 14;
+constexpr uint8_t kOlderEnterable = 15;  // read as kEnterable
+constexpr uint8_t kTabStrip = 16;
+constexpr uint8_t kPicturePopUpMenu = 17;
+constexpr uint8_t kBevelButton = 18;
+constexpr uint8_t kBevelCheckBox = 19;
+constexpr uint8_t kBevelRadioButton = 20;
+constexpr uint8_t kDropDownList = 21;  // always drawn by a look of its own
+constexpr uint8_t kCellGrid = 22;
+constexpr uint8_t kHierarchicalList = 23;
+constexpr uint8_t kHierarchicalPopUp = 24;
+constexpr uint8_t kComboBox = 25;
+constexpr uint8_t kLookPopUpMenu = 26;  // a look of its own decides, unless look 1 or 4
+constexpr uint8_t kPictureButton = 27;
+constexpr uint8_t kDefaultButton = 28;
+constexpr uint8_t kSeparatorLine = 29;
+}  // namespace active_type
+
+// What a form keeps of a stored display type: the older spelling of an enterable area becomes 0.
+constexpr uint32_t NormalActiveType(uint32_t type) {
+    return type == active_type::kOlderEnterable ? active_type::kEnterable : type;
+}
+
 // A variable shown as an enterable area, a button, a check box, a scrollable area and the other
 // display types.
 struct ActiveObject : FormObject {
-    enum Type : uint8_t {
-        kScrollableArea = 6,
-        kFixedType15 = 15,  // stored as 0
-        kCustomList = 21,
-        kHierarchicalList = 23,
-        kListDropDown = 26,
-    };
-
     uint8_t entryFlags[4] = {};  // by FormEntryFlag
     int16_t runState0a = 0;      // run time
     int16_t runState0b = 0;      // run time

@@ -221,7 +221,7 @@ Handle OldRecordReader::ReadActive(bool nested) {
     active.alignment = in_.U8();
     ReadColours(active.foreColor, active.backColor);
     const uint8_t type = in_.U8();
-    active.objectType = type == ActiveObject::kFixedType15 ? 0 : type;
+    active.objectType = static_cast<uint8_t>(NormalActiveType(type));
     active.automaticAction = in_.U8();
     active.methodId = in_.I16();
     active.framed = in_.U8();
@@ -229,7 +229,8 @@ Handle OldRecordReader::ReadActive(bool nested) {
     active.shortcutCharacter = in_.U8();
     active.shortcutKeyCode = in_.U8();
     active.shortcutModifiers = in_.I16();
-    if (active.objectType == 0 || active.objectType == 11) {
+    if (active.objectType == active_type::kEnterable ||
+        active.objectType == active_type::kPluginArea) {
         active.entryFlags[kEntryFlagFocus] = active.entryFlags[kEntryFlagKeyboardStop] = 1;
     }
     active.attributes =
@@ -242,10 +243,10 @@ Handle OldRecordReader::ReadActive(bool nested) {
     filled.format = format;
     filled.helpId = helpId;
     filled.extras = extras;
-    if (filled.objectType == ActiveObject::kHierarchicalList && format.View() == "!") {
+    if (filled.objectType == active_type::kHierarchicalList && format.View() == "!") {
         filled.customLookFlag = filled.entryFlags[kEntryFlagFocus];
     }
-    if (nested && filled.objectType == ActiveObject::kScrollableArea) {
+    if (nested && filled.objectType == active_type::kScrollableArea) {
         filled.groupLast = 0;
         filled.nextInGroup = state_.groupAreas;
         state_.groupAreas = object;

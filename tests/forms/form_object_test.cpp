@@ -68,12 +68,12 @@ TEST(FormObjects, DisposingAFormFreesEveryBlockOnce) {
     ObjectAs<ActiveObject>(variable).valueList = TbNewHandle(8);
     AddToPage(header, 2, variable);
     const Handle dropDown = NewActiveObject();
-    ObjectAs<ActiveObject>(dropDown).objectType = ActiveObject::kListDropDown;
+    ObjectAs<ActiveObject>(dropDown).objectType = active_type::kLookPopUpMenu;
     ObjectAs<ActiveObject>(dropDown).nextInGroup = TbNewHandle(4);
     AddToPage(header, 2, dropDown);
     // Scrollable areas link to one another without owning.
     const Handle area = NewActiveObject();
-    ObjectAs<ActiveObject>(area).objectType = ActiveObject::kScrollableArea;
+    ObjectAs<ActiveObject>(area).objectType = active_type::kScrollableArea;
     ObjectAs<ActiveObject>(area).nextInGroup = variable;
     AddToPage(header, 2, area);
     ObjectOf(FormPages(header)[0].last).next = FormPages(header)[2].first;

@@ -23,7 +23,7 @@ std::vector<FormNodeList> SamplePages() {
     group->rect = Rect(0, 0, 100, 200);
     for (int column = 0; column < 2; ++column) {
         auto area = std::make_unique<FormVariableNode>(nullptr);
-        area->objectType = ActiveObject::kScrollableArea;
+        area->objectType = active_type::kScrollableArea;
         area->rect = Rect(10, column * 50, 90, column * 50 + 50);
         group->children.Append(std::move(area));
     }
@@ -71,7 +71,7 @@ ByteVector OldSample() {
     out.WriteRect({10, 10, 80, 80});
     out.WritePStringField("aList", 12);
     out.Zeros(12);
-    out.U8(ActiveObject::kScrollableArea);
+    out.U8(active_type::kScrollableArea);
     out.Zeros(9);
     out.U8(1);
     out.U8('#');  // the format, padded

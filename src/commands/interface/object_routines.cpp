@@ -22,8 +22,6 @@
 namespace kz {
 namespace {
 
-constexpr uint8_t kEnterableType = 0;
-constexpr uint8_t kNonEnterableType = 1;
 constexpr int16_t kHiddenOffset = 10000;
 constexpr int16_t kRefreshMargin = 8;
 constexpr int32_t kHighestSchemeCode = 63;
@@ -31,8 +29,9 @@ constexpr size_t kLongestTitle = 255;
 
 // The display types that show a title: buttons, check boxes, radio buttons and their kin.
 bool ShowsTitle(uint8_t type) {
-    return (type >= 2 && type <= 5) || (type >= 16 && type <= 22) || type == 26 || type == 28 ||
-           type == 29;
+    using namespace active_type;
+    return (type >= kButton && type <= kPopUpMenu) || (type >= kTabStrip && type <= kCellGrid) ||
+           type == kLookPopUpMenu || type == kDefaultButton || type == kSeparatorLine;
 }
 
 // The buttons with an automatic action other than the plain ones keep their own enabled state.
@@ -151,8 +150,10 @@ void SetEnterable(Handle object, bool enterable) {
     if (extras != nullptr) BlockAs<ObjectExtras>(extras)->enterable = enterable ? 1 : 0;
     if (base.kind != FormObjectKind::Active) return;
     ActiveObject& active = ObjectAs<ActiveObject>(object);
-    if (enterable && active.objectType == kNonEnterableType) active.objectType = kEnterableType;
-    if (!enterable && active.objectType == kEnterableType) active.objectType = kNonEnterableType;
+    if (enterable && active.objectType == active_type::kNonEnterable)
+        active.objectType = active_type::kEnterable;
+    if (!enterable && active.objectType == active_type::kEnterable)
+        active.objectType = active_type::kNonEnterable;
 }
 
 void SetFormat(Handle object, PStringView text) {

@@ -33,9 +33,6 @@
 namespace kz {
 namespace {
 
-constexpr uint8_t kEnterableType = 0;
-constexpr uint8_t kNonEnterableType = 1;
-
 // Visits every object of the form, from the last page down to page 0, each chain from its head.
 // Nothing for a form without pages.
 template <typename Visit>
@@ -149,13 +146,15 @@ void SetDialogEnterable(DialogContext& dialog, PStringView variable, bool entera
     ForEachShowing(dialog, variable, [&](Handle, ActiveObject& object) {
         const uint8_t type = object.objectType;
         const bool takesControls =
-            type == kEnterableType || type == ActiveObject::kHierarchicalList;
-        const Handle extras = takesControls ? EntryControls(object, true)
-                                            : (type == kNonEnterableType ? object.extras : nullptr);
+            type == active_type::kEnterable || type == active_type::kHierarchicalList;
+        const Handle extras = takesControls
+                                  ? EntryControls(object, true)
+                                  : (type == active_type::kNonEnterable ? object.extras : nullptr);
         if (extras != nullptr) {
             BlockAs<ObjectExtras>(extras)->enterable = enterable ? 1 : 0;
-            if (type == kEnterableType || type == kNonEnterableType) {
-                object.objectType = enterable ? kEnterableType : kNonEnterableType;
+            if (type == active_type::kEnterable || type == active_type::kNonEnterable) {
+                object.objectType =
+                    enterable ? active_type::kEnterable : active_type::kNonEnterable;
             }
         }
         object.changed = 1;
@@ -165,7 +164,7 @@ void SetDialogEnterable(DialogContext& dialog, PStringView variable, bool entera
 void SetDialogObjectBound(DialogContext& dialog, PStringView variable, BoundSide side,
                           const EntryBound& bound) {
     ForEachShowing(dialog, variable, [&](Handle, ActiveObject& object) {
-        if (object.objectType != kEnterableType) return;
+        if (object.objectType != active_type::kEnterable) return;
         if (const Handle extras = EntryControls(object, true)) {
             ObjectExtras& controls = *BlockAs<ObjectExtras>(extras);
             (side == BoundSide::Minimum ? controls.minimum : controls.maximum) = bound;
@@ -175,7 +174,7 @@ void SetDialogObjectBound(DialogContext& dialog, PStringView variable, BoundSide
 
 void SetDialogEntryFilter(DialogContext& dialog, PStringView variable, PStringView filter) {
     ForEachShowing(dialog, variable, [&](Handle, ActiveObject& object) {
-        if (object.objectType != kEnterableType) return;
+        if (object.objectType != active_type::kEnterable) return;
         const Handle extras = EntryControls(object, true);
         if (extras == nullptr) return;
         const size_t length = std::min(filter.size(), kMaxPStringLength);
@@ -311,12 +310,13 @@ void SetDialogPageLocked(DialogContext& dialog, int16_t page, bool locked) {
         if (ObjectOf(object).kind == FormObjectKind::Active) {
             ActiveObject& active = ObjectAs<ActiveObject>(object);
             const uint8_t type = active.objectType;
-            const bool area =
-                type == kEnterableType || (type == kNonEnterableType && active.extras != nullptr);
+            const bool area = type == active_type::kEnterable ||
+                              (type == active_type::kNonEnterable && active.extras != nullptr);
             if (area) {
                 if (const Handle extras = EntryControls(active, true)) {
                     BlockAs<ObjectExtras>(extras)->enterable = locked ? 0 : 1;
-                    active.objectType = locked ? kNonEnterableType : kEnterableType;
+                    active.objectType =
+                        locked ? active_type::kNonEnterable : active_type::kEnterable;
                     active.backColor = locked ? kLockedBackground : kWhite;
                 }
             } else {

@@ -10,39 +10,6 @@
 
 namespace kz {
 
-// The display types of active objects.
-namespace active_type {
-constexpr uint8_t kEnterable = 0;
-constexpr uint8_t kNonEnterable = 1;
-constexpr uint8_t kButton = 2;
-constexpr uint8_t kRadioButton = 3;
-constexpr uint8_t kCheckBox = 4;
-constexpr uint8_t kPopUpMenu = 5;
-constexpr uint8_t kScrollableArea = 6;
-constexpr uint8_t kInvisibleButton = 7;
-constexpr uint8_t kAreaButton = 8;
-constexpr uint8_t kInvertingButton = 9;
-constexpr uint8_t kExternalArea = 10;
-constexpr uint8_t kPluginArea = 11;
-constexpr uint8_t kThermometer = 12;
-constexpr uint8_t kRuler = 13;
-constexpr uint8_t kDial = 14;
-constexpr uint8_t kTabStrip = 16;
-constexpr uint8_t kPicturePopUpMenu = 17;
-constexpr uint8_t kBevelButton = 18;
-constexpr uint8_t kBevelCheckBox = 19;
-constexpr uint8_t kBevelRadioButton = 20;
-constexpr uint8_t kDropDownList = 21;
-constexpr uint8_t kCellGrid = 22;
-constexpr uint8_t kHierarchicalList = 23;
-constexpr uint8_t kHierarchicalPopUp = 24;
-constexpr uint8_t kComboBox = 25;
-constexpr uint8_t kLookPopUpMenu = 26;
-constexpr uint8_t kPictureButton = 27;
-constexpr uint8_t kDefaultButton = 28;
-constexpr uint8_t kSeparatorLine = 29;
-}  // namespace active_type
-
 // Draws the object at its rectangle moved by the drawing offsets. `focus` is the object that has
 // the window's focus, or null; with `skipExternalAreas` the areas of packages are left out. A
 // hidden object draws nothing, not even its border.

@@ -26,11 +26,6 @@
 namespace kz {
 namespace {
 
-constexpr uint8_t kInvisibleButton = 7;
-constexpr uint8_t kDefaultButton = 28;
-constexpr uint8_t kSeparatorLine = 29;
-constexpr uint8_t kHierarchicalList = 23;
-
 bool IsHeader(Handle object) {
     return object != nullptr && ObjectOf(object).kind == FormObjectKind::Header;
 }
@@ -71,7 +66,7 @@ bool IsActiveOfType(const FormObject& object, uint8_t type) {
 
 // The rectangle that the object's drawing may reach.
 Rect ReachOf(const FormObject& object) {
-    if (GetObjectBorderStyle(object) != 0 || IsActiveOfType(object, kDefaultButton)) {
+    if (GetObjectBorderStyle(object) != 0 || IsActiveOfType(object, active_type::kDefaultButton)) {
         return object.rect.Inset(-3, -3);
     }
     return object.rect;
@@ -89,13 +84,13 @@ void DrawEmptyActiveObject(const ActiveObject& object) {
     message.backColour = static_cast<int32_t>(object.backColor);
     message.valueKind = object.objectType;
     message.flags = look_flag::kEnabled;
-    if (object.objectType == kSeparatorLine) {
+    if (object.objectType == active_type::kSeparatorLine) {
         message.part = static_cast<int16_t>(LookPart::OrientedLine);
         message.rect = rect;
         SendLookMessage(message, object.lookDrawer);
     } else if (object.borderStyle != 0) {
-        const bool inset = object.objectType == ActiveObject::kScrollableArea ||
-                           object.objectType == kHierarchicalList;
+        const bool inset = object.objectType == active_type::kScrollableArea ||
+                           object.objectType == active_type::kHierarchicalList;
         message.part = static_cast<int16_t>(LookPart::FieldFrame);
         message.rect = inset ? rect.Inset(1, 1) : rect;
         SendLookMessage(message, object.lookDrawer);
@@ -173,7 +168,7 @@ void DrawOneObject(Handle handle, const LoopOptions& options) {
 }
 
 bool SkippedInListLayout(const FormObject& object, FormValues values) {
-    return values == FormValues::Layout && IsActiveOfType(object, kInvisibleButton) &&
+    return values == FormValues::Layout && IsActiveOfType(object, active_type::kInvisibleButton) &&
            static_cast<const ActiveObject&>(object).borderStyle == 0;
 }
 

@@ -302,7 +302,7 @@ int MeasuredLineHeight(const ActiveObject& area) {
 
 bool IsScrollableArea(Handle object) {
     return ObjectOf(object).kind == FormObjectKind::Active &&
-           ObjectAs<ActiveObject>(object).objectType == ActiveObject::kScrollableArea;
+           ObjectAs<ActiveObject>(object).objectType == active_type::kScrollableArea;
 }
 
 // The scrollable areas of a group scroll together as the columns of one list: the widest-reaching

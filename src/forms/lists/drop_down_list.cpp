@@ -47,8 +47,6 @@ DropDownState DropDown;
 
 namespace {
 
-constexpr uint8_t kPopUpMenuType = 5;
-constexpr uint8_t kComboBoxType = 25;
 constexpr int kComboArrowWidth = 16;
 constexpr int kLook4ComboArrowWidth = 25;
 constexpr int32_t kDropDownReference = -1111;
@@ -339,7 +337,7 @@ Rect ListWindowBounds(const ActiveObject& object) {
 }
 
 bool ComboArrowOpensMenu(const ActiveObject& object) {
-    return LookOf(object) == 4 && object.objectType == kComboBoxType;
+    return LookOf(object) == 4 && object.objectType == active_type::kComboBox;
 }
 
 // A combo box under look 4 chooses from a menu over its arrow.
@@ -364,7 +362,7 @@ void TakeChoice(Handle object, int16_t chosen) {
     ActiveObject& active = ActiveOf(object);
     OwnedValue array;
     if (!GetListObjectArray(active, array)) return;
-    if (active.objectType == kComboBoxType) {
+    if (active.objectType == active_type::kComboBox) {
         if (chosen == 0) return;
         CopyArrayElementToEntry(*array, chosen);
         WriteObjectVariable(active, std::move(array));
@@ -599,7 +597,8 @@ int16_t HandleListObjectKey(Handle object, const EventRecord& event) {
         const int32_t next = NextSelectableListItem(object, *array, elements.data.current, step);
         const bool valid = next >= 1 && next <= count;
         if (valid) elements.data.current = static_cast<int16_t>(next);
-        if (valid && active.objectType == kComboBoxType) CopyArrayElementToEntry(*array, next);
+        if (valid && active.objectType == active_type::kComboBox)
+            CopyArrayElementToEntry(*array, next);
         StoreArray(object, *array);
         return 1;
     }
@@ -679,7 +678,7 @@ void DrawDropDownItem(int16_t item, bool highlighted) {
     if (highlighted) {
         TbRGBBackColor(InterfaceColours.SelectionColour);
         TbEraseRect(row);
-        if (ActiveOf(DropDown.object).objectType == ActiveObject::kListDropDown) {
+        if (ActiveOf(DropDown.object).objectType == active_type::kLookPopUpMenu) {
             const ScopedPen pen;
             TbPenPat(kGrayPattern);
             TbFrameRect(row);
@@ -754,7 +753,7 @@ int16_t OpenDropDownList(Handle object) {
     DropDown.visibleCount =
         static_cast<int16_t>(std::min<int32_t>(kDropDownHeightLimit / DropDown.lineHeight, count));
     if (DropDown.visibleCount <= 0) return 0;
-    DropDown.highlightedItem = active.objectType == kComboBoxType
+    DropDown.highlightedItem = active.objectType == active_type::kComboBox
                                    ? int16_t{0}
                                    : AsArray(*DropDown.arrayValue).data.current;
     const Rect bounds = ListWindowBounds(active);

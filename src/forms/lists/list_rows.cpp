@@ -39,8 +39,6 @@ namespace {
 
 constexpr int16_t kHeaderDisplayEvent = 5;
 constexpr int16_t kRowDisplayEvent = 8;
-constexpr uint8_t kEnterableArea = 0;
-constexpr uint8_t kNonEnterableArea = 1;
 
 bool IsFormHeader(Handle object) {
     return object != nullptr && ObjectOf(object).kind == FormObjectKind::Header;
@@ -292,8 +290,8 @@ void PaintListRowCells(const FieldArray& fields, const RecordBuffer* record, Han
         const bool field = object.kind == FormObjectKind::Field;
         const bool variable =
             object.kind == FormObjectKind::Active &&
-            (static_cast<const ActiveObject&>(object).objectType == kEnterableArea ||
-             static_cast<const ActiveObject&>(object).objectType == kNonEnterableArea);
+            (static_cast<const ActiveObject&>(object).objectType == active_type::kEnterable ||
+             static_cast<const ActiveObject&>(object).objectType == active_type::kNonEnterable);
         if (!field && !variable) continue;
         const HandleStateSave lock(handle);
         const Rect cell = object.rect.Moved(DrawOffsetH, DrawOffsetV);

@@ -52,7 +52,11 @@ bool IsEnterable(const FormObjectNode& node) {
             return extras == nullptr || BlockAs<ObjectExtras>(extras)->enterable != 0;
         }
         case FormObjectKind::Active: {
-            constexpr uint32_t kEnterableTypes[] = {0, 2, 3, 4, 6, 11, 21, 23, 25, 26, 28, 29};
+            using namespace active_type;
+            constexpr uint32_t kEnterableTypes[] = {
+                kEnterable,      kButton,        kRadioButton,   kCheckBox,
+                kScrollableArea, kPluginArea,    kDropDownList,  kHierarchicalList,
+                kComboBox,       kLookPopUpMenu, kDefaultButton, kSeparatorLine};
             const uint32_t type = static_cast<const FormVariableNode&>(node).objectType;
             return std::find(std::begin(kEnterableTypes), std::end(kEnterableTypes), type) !=
                    std::end(kEnterableTypes);

@@ -426,9 +426,4 @@ protected:
 // The node class whose chunk has that identifier, or null for another chunk.
 std::unique_ptr<FormObjectNode> NewNodeForChunk(FourCharCode chunk, FormDocument* owner);
 
-// The display type 15 is stored as 0.
-constexpr uint32_t NormalVariableType(uint32_t type) {
-    return type == 15 ? 0 : type;
-}
-
 }  // namespace kz

@@ -251,7 +251,7 @@ Handle FormVariableNode::BuildEngineObject() {
     engine.style = look.style;
     engine.alignment = static_cast<uint8_t>(alignment);
     engine.entryOptions = entryOptions;
-    const auto type = static_cast<uint8_t>(NormalVariableType(objectType));
+    const auto type = static_cast<uint8_t>(NormalActiveType(objectType));
     engine.noBackground = noBackground != 0 && bottomBand == 0;
     engine.backColor = noBackground != 0 && type <= 1 ? kNoBackground : backColor;
     engine.foreColor = foreColor;
@@ -269,15 +269,14 @@ Handle FormVariableNode::BuildEngineObject() {
     engine.helpPart2 = helpPart2;
     engine.attributes = attributes;
     engine.groupLast =
-        type == ActiveObject::kScrollableArea || type == ActiveObject::kHierarchicalList
-            ? 1
-            : bottomBand;
+        type == active_type::kScrollableArea || type == active_type::kHierarchicalList ? 1
+                                                                                       : bottomBand;
     engine.format = format;
     ResolveFormat(engine.format);
     std::copy(std::begin(entryFlags), std::end(entryFlags), engine.entryFlags);
-    if (type == ActiveObject::kCustomList || type == ActiveObject::kHierarchicalList) {
+    if (type == active_type::kDropDownList || type == active_type::kHierarchicalList) {
         engine.customLookFlag = engine.entryFlags[kEntryFlagFocus];
-    } else if (type == ActiveObject::kListDropDown) {
+    } else if (type == active_type::kLookPopUpMenu) {
         engine.lookDrawer = EngineLookDrawer();
         if (HasObjectCustomLook(engine)) {
             engine.customLookFlag = engine.entryFlags[kEntryFlagFocus];

@@ -451,7 +451,7 @@ IffResult FormVariableNode::WriteChunk(FormChunkWriter& writer, IffContext& cont
     ByteVector stored = nameField.Take();
     SwapVariableReference(stored, writer.order);
     chunk.Bytes(stored);
-    chunk.U32(NormalVariableType(objectType));
+    chunk.U32(NormalActiveType(objectType));
     chunk.U32(automaticAction);
     chunk.U8(interprocess);
     chunk.Zeros(5);
@@ -476,7 +476,7 @@ IffResult FormVariableNode::ReadChunk(FormChunkReader& reader, ByteReader& chunk
         SwapVariableReference(stored, reader.order);
         variableName = ByteReader(stored).ReadPStringField(stored.size());
     }
-    objectType = NormalVariableType(chunk.U32());
+    objectType = NormalActiveType(chunk.U32());
     automaticAction = chunk.U32();
     interprocess = chunk.U8();
     chunk.Skip(3);
@@ -500,23 +500,24 @@ IffResult FormVariableNode::ReadChunk(FormChunkReader& reader, ByteReader& chunk
     const int height = rect.Height();
     const bool formatCode = format.size() == 1 && format[0] >= 16 && format[0] <= 24;
     switch (objectType) {
-        case 0:
-        case 1:
+        case active_type::kEnterable:
+        case active_type::kNonEnterable:
             if (!formatCode && recorded > 0 && height / recorded <= 2) {
                 rect.bottom = RefitBottom(rect, recorded, now);
             }
             break;
-        case 2:
-        case 28:
+        case active_type::kButton:
+        case active_type::kDefaultButton:
             if (recorded < now && height - 2 < now) rect.bottom += now - recorded;
             break;
-        case 3:
-        case 4:
+        case active_type::kRadioButton:
+        case active_type::kCheckBox:
             if (recorded > now && height < now) rect.bottom += now - recorded;
             break;
-        case 5:
-        case 26:
-            if ((objectType == 5 || look == 1 || look == 4) && recorded < now && height - 3 < now) {
+        case active_type::kPopUpMenu:
+        case active_type::kLookPopUpMenu:
+            if ((objectType == active_type::kPopUpMenu || look == 1 || look == 4) &&
+                recorded < now && height - 3 < now) {
                 rect.bottom += now - recorded;
             }
             break;
@@ -529,7 +530,10 @@ void FormVariableNode::FixUpVersion(int16_t version) {
     if (version < 1) entryFlags[kEntryFlagFocus] = 1;
     if (version > 2) return;
     entryFlags[kEntryFlagKeyboardStop] = entryFlags[kEntryFlagFocus];
-    constexpr uint32_t kKeepFocus[] = {0, 1, 11, 21, 23, 25, 26};
+    using namespace active_type;
+    constexpr uint32_t kKeepFocus[] = {kEnterable,    kNonEnterable,     kPluginArea,
+                                       kDropDownList, kHierarchicalList, kComboBox,
+                                       kLookPopUpMenu};
     const bool kept =
         std::find(std::begin(kKeepFocus), std::end(kKeepFocus), objectType) != std::end(kKeepFocus);
     if (!kept && !RunningProcessInDialog()) entryFlags[kEntryFlagFocus] = 0;

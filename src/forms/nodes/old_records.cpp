@@ -152,7 +152,7 @@ int32_t FormVariableNode::ImportOldRecord(ByteSpan record) {
     entryOptions = in.U8();
     alignment = in.I8();
     ReadColours(in, *this);
-    objectType = NormalVariableType(in.U8());
+    objectType = NormalActiveType(in.U8());
     automaticAction = in.U8();
     methodId = in.I16();
     entryOption2 = in.U8();

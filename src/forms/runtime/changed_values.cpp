@@ -135,12 +135,12 @@ bool AlwaysConsidered(uint8_t type) {
 
 bool FocusLeavesDisabled(uint8_t type) {
     switch (type) {
-        case 2:
-        case 3:
-        case 4:
-        case 21:
-        case 25:
-        case 28: return true;
+        case active_type::kButton:
+        case active_type::kRadioButton:
+        case active_type::kCheckBox:
+        case active_type::kDropDownList:
+        case active_type::kComboBox:
+        case active_type::kDefaultButton: return true;
         default: return false;
     }
 }
@@ -225,7 +225,8 @@ void RedrawActiveObject(Handle object, Handle, const ValueRedrawScope& scope) {
     }
 
     if (object == scope.entryObject) {
-        if (type == 1 || (FocusLeavesDisabled(type) && facts.disabled)) MoveFocusOn(object, scope);
+        if (type == active_type::kNonEnterable || (FocusLeavesDisabled(type) && facts.disabled))
+            MoveFocusOn(object, scope);
     }
 
     if (marked) {

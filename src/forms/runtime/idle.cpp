@@ -94,7 +94,7 @@ const Cursor* CursorForObject(FormWindow& window, Handle object, Point where,
         case FormObjectKind::Active: {
             if (window.queryMode) return query ? query : arrow;
             const ActiveObject& active = ObjectAs<ActiveObject>(object);
-            if (active.objectType == 0) return beam ? beam : arrow;
+            if (active.objectType == active_type::kEnterable) return beam ? beam : arrow;
             return arrow;
         }
         default: return window.queryMode && query ? query : arrow;

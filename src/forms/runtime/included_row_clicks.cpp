@@ -5,6 +5,7 @@
 #include "db/engine/records/current_record.h"
 #include "db/engine/table_state.h"
 #include "forms/drawing/form_drawing.h"
+#include "forms/drawing/picture_objects.h"
 #include "forms/form_process_state.h"
 #include "forms/runtime/buttons.h"
 #include "forms/runtime/entry_order.h"
@@ -29,9 +30,6 @@ constexpr int16_t kAcceptWithdrawn = 3;
 
 // The automatic actions that work on the current row of the included list holding the entry.
 enum RowAction : uint8_t { kOpenRow = 12, kDeleteRow = 13, kAddRow = 14 };
-
-// The look option bit by which a display type 27 button counts as a push button.
-constexpr uint32_t kPictureButtonPushes = 32;
 
 bool IsRowEntryObject(Handle object) {
     const FormObjectKind kind = ObjectOf(object).kind;
@@ -74,26 +72,13 @@ void InvertRect(const Rect& rect) {
     TbInvertRect(rect);
 }
 
-bool IsPushButton(const ActiveObject& button) {
-    switch (button.objectType) {
-        case 2:
-        case 7:
-        case 8:
-        case 18:
-        case 28:
-        case 29: return true;
-        case 27: return (button.attributes & kPictureButtonPushes) != 0;
-        default: return false;
-    }
-}
-
 bool StartsRowActions(const ActiveObject& button) {
     switch (button.objectType) {
-        case 2:
-        case 7:
-        case 8:
-        case 18:
-        case 27:
+        case active_type::kButton:
+        case active_type::kInvisibleButton:
+        case active_type::kAreaButton:
+        case active_type::kBevelButton:
+        case active_type::kPictureButton:
             return button.automaticAction == kOpenRow || button.automaticAction == kDeleteRow ||
                    button.automaticAction == kAddRow;
         default: return false;
@@ -260,7 +245,7 @@ void RunActiveObjectClick(ObjectClick& click) {
         if (window.done && CheckRecordBeforeAccept(window, context)) window.done = false;
     }
     const ActiveObject button = ObjectAs<ActiveObject>(object);
-    if (IsPushButton(button) && !window.done) ResetButtonVariable(button);
+    if (IsButtonLikeObject(button) && !window.done) ResetButtonVariable(button);
     if (!StartsRowActions(button)) return;
     const Handle list = window.entryList;
     click.entryListBefore = list;

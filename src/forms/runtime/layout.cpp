@@ -338,7 +338,7 @@ void MoveFormObject(FormWindow* window, Handle object, const Rect& newRect, Obje
         }
     } else if (moved.kind == FormObjectKind::Active) {
         const auto& active = static_cast<const ActiveObject&>(moved);
-        if (active.objectType == ActiveObject::kScrollableArea) RefitScrollArea(object);
+        if (active.objectType == active_type::kScrollableArea) RefitScrollArea(object);
         if (IsPluginAreaObject(object) && window != nullptr)
             TellPluginAreaToRedraw(*window, object);
     }

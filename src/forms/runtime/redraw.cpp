@@ -79,13 +79,13 @@ Rect AreaRowsRect(const FormWindow& window, const IncludedListArea& area) {
 
 bool IsPlainButtonType(uint8_t type) {
     switch (type) {
-        case 2:
-        case 3:
-        case 4:
-        case 21:
-        case 26:
-        case 28:
-        case 29: return true;
+        case active_type::kButton:
+        case active_type::kRadioButton:
+        case active_type::kCheckBox:
+        case active_type::kDropDownList:
+        case active_type::kLookPopUpMenu:
+        case active_type::kDefaultButton:
+        case active_type::kSeparatorLine: return true;
         default: return false;
     }
 }

@@ -119,8 +119,8 @@ TEST_F(DialogObjects, TwoListsTellAddingRemovingAndMovingApart) {
     DialogContext& dialog = *controller.GetDialog();
     FormWindow& window = *dialog.formWindow;
     window.formObjects = std::exchange(dialog_->formWindow->formObjects, nullptr);
-    const Handle source = AddAreaTo(window, "aFields", ActiveObject::kScrollableArea);
-    const Handle destination = AddAreaTo(window, "aChosen", ActiveObject::kScrollableArea);
+    const Handle source = AddAreaTo(window, "aFields", active_type::kScrollableArea);
+    const Handle destination = AddAreaTo(window, "aChosen", active_type::kScrollableArea);
 
     const auto key = [](char character) {
         EventRecord event;

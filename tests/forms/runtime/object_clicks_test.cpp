@@ -166,6 +166,29 @@ TEST_F(ObjectClicks, APictureButtonThatCountsTheClickRunsItsAutomaticAction) {
     EXPECT_EQ(form->exitAction, AutomaticAction::Accept);
 }
 
+// A picture button keeps the frame that a click stepped to; only one that springs back counts as
+// a push button, whose variable goes back to 0 after its method. The attributes are those that
+// every loaded object carries.
+TEST_F(ObjectClicks, APictureButtonKeepsItsFrameUnlessItSpringsBack) {
+    const Handle picture = TbOpenPicture({0, 0, 16, 64});
+    TbPaintRect({0, 0, 16, 64});
+    TbClosePicture();
+    SetProcessVariableValue(PString31("vStrip"), OwnedValue::OfPicture(picture));
+    const Handle stepping = Add(active_type::kPictureButton, "vStep", {20, 20, 52, 52});
+    const Handle springing = Add(active_type::kPictureButton, "vSpring", {20, 60, 52, 92});
+    ObjectAs<ActiveObject>(stepping).format.Assign("4;1;vStrip;0;0");
+    ObjectAs<ActiveObject>(springing).format.Assign("4;1;vStrip;32;0");
+    for (const Handle button : {stepping, springing}) {
+        ObjectAs<ActiveObject>(button).attributes = kDefaultAttributesChosen;
+    }
+    SetProcessVariableValue(PString31("vStep"), OwnedValue::OfLongint(0));
+    SetProcessVariableValue(PString31("vSpring"), OwnedValue::OfLongint(0));
+    Click({30, 30});
+    EXPECT_EQ(Number("vStep"), 1);
+    Click({30, 70});
+    EXPECT_EQ(Number("vSpring"), 0);
+}
+
 TEST_F(ObjectClicks, TheLastClickableObjectUnderThePointIsHitWhereTheFormIsScrolled) {
     const Handle below = Add(active_type::kButton, "bBelow", {20, 20, 60, 120});
     const Handle above = Add(active_type::kButton, "bAbove", {40, 40, 80, 140});

@@ -6,6 +6,7 @@
 #include "db/engine/records/record_reader.h"
 #include "db/files/structure.h"
 #include "editors/users/access.h"
+#include "forms/form_object.h"
 #include "foundation/resources.h"
 #include "platform/toolbox/controls.h"
 #include "platform/toolbox/dialogs.h"
@@ -29,7 +30,6 @@ namespace kz {
 namespace {
 
 constexpr int kScrollBarInset = 16;
-constexpr uint8_t kListValueType = 23;
 constexpr int kSelectionBackgroundRole = 30;
 constexpr int kHighlightedTextRole = 28;
 constexpr int16_t kMarkTexts = 1083;
@@ -49,8 +49,8 @@ public:
             TbRGBForeColor(kBlackColor);
             TbRGBBackColor(kWhiteColor);
         } else {
-            SetColorsForValueType(list->foreColour, list->backColour, kListValueType,
-                                  CurrentLookDrawer);
+            SetColorsForValueType(list->foreColour, list->backColour,
+                                  active_type::kHierarchicalList, CurrentLookDrawer);
         }
         TbClipRect(clip != nullptr ? *clip : list->content);
         TbTextFont(list->font);

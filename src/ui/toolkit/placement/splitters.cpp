@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "forms/form_object.h"
 #include "platform/toolbox/cursors.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
@@ -146,11 +147,12 @@ Span1 Across(const Rect& rect, bool horizontal) {
 }  // namespace
 
 SplitterAxis SplitterAxisOf(int displayType, int subType, const Rect& rect) {
+    using namespace active_type;
     constexpr int kSplitterSubType = 16;
-    constexpr int kPlainSplitter = 29;
-    const bool typed = displayType == 2 || displayType == 7 || displayType == 8 ||
-                       displayType == 18 || displayType == 27 || displayType == 28;
-    if (!(typed && subType == kSplitterSubType) && displayType != kPlainSplitter) {
+    const bool typed = displayType == kButton || displayType == kInvisibleButton ||
+                       displayType == kAreaButton || displayType == kBevelButton ||
+                       displayType == kPictureButton || displayType == kDefaultButton;
+    if (!(typed && subType == kSplitterSubType) && displayType != kSeparatorLine) {
         return SplitterAxis::None;
     }
     return rect.Height() > rect.Width() ? SplitterAxis::Vertical : SplitterAxis::Horizontal;
