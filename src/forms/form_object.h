@@ -85,6 +85,9 @@ enum FormEntryFlag : uint8_t {
     kEntryFlagDroppable = 3,
 };
 
+// A hidden object keeps its rectangle this far up and left of where it shows.
+constexpr int16_t kHiddenObjectOffset = 10000;
+
 // Common to every kind.
 struct FormObject {
     Handle next = nullptr;  // null at the end of the chain

@@ -22,7 +22,6 @@
 namespace kz {
 namespace {
 
-constexpr int16_t kHiddenOffset = 10000;
 constexpr int16_t kRefreshMargin = 8;
 constexpr int32_t kHighestSchemeCode = 63;
 constexpr size_t kLongestTitle = 255;
@@ -135,10 +134,10 @@ void SetVisible(Handle object, FormWindow& window, bool visible) {
     base.changed = 1;
     if (visible) {
         base.hidden = 0;
-        if (base.rect.right < 0) MoveObjectAndControl(object, kHiddenOffset);
+        if (base.rect.right < 0) MoveObjectAndControl(object, kHiddenObjectOffset);
     } else {
         base.hidden = 1;
-        if (base.rect.right > 0) MoveObjectAndControl(object, -kHiddenOffset);
+        if (base.rect.right > 0) MoveObjectAndControl(object, -kHiddenObjectOffset);
     }
     ref.Invalidate();
 }

@@ -206,8 +206,6 @@ void DialogController::ModelessEventProc(DialogContext* dialog, EventRecord& eve
 bool DialogController::DispatchObjectEvent(const EventRecord& event, PStringView object,
                                            int16_t formEvent, PStringView sourceList,
                                            PStringView destinationList, ListAction& result) const {
-    constexpr uint8_t kBackspace = 8;
-    constexpr uint8_t kForwardDelete = 127;
     result = {};
     const bool inSource = NameEqualsCString(object, sourceList);
     const bool inDestination = NameEqualsCString(object, destinationList);
@@ -217,7 +215,7 @@ bool DialogController::DispatchObjectEvent(const EventRecord& event, PStringView
             const bool key = event.what == EventKind::KeyDown || event.what == EventKind::AutoKey;
             const auto character = static_cast<uint8_t>(event.message & 0xFF);
             if (!key || !inDestination) return false;
-            if (character != kBackspace && character != kForwardDelete) return false;
+            if (character != key::kBackspace && character != key::kDelete) return false;
             result = {.action = kRemoveElement, .inDestination = true};
             return true;
         }

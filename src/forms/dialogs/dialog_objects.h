@@ -22,9 +22,6 @@ struct DialogContext;
 struct EntryBound;
 struct HierList;
 
-// How far a hidden object is moved up and left.
-constexpr int16_t kHiddenObjectOffset = 10000;
-
 // Nothing for an object already in the wanted state. Drawn in the dialog window's port.
 void ShowDialogObjects(DialogContext& dialog, PStringView variable, bool visible);
 void ShowDialogObjectsNamed(DialogContext& dialog, PStringView object, bool visible);

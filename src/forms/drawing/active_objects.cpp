@@ -37,8 +37,6 @@ namespace {
 
 using namespace active_type;
 
-constexpr int kBottomBand = 16;
-
 bool IsButtonType(uint8_t type) {
     return type == kButton || type == kDefaultButton;
 }

@@ -35,7 +35,6 @@ namespace {
 
 constexpr ResourceId kDefaultBooleanLabels = 145;
 constexpr int kMarkSide = 12;
-constexpr int kBottomBand = 16;
 
 const FieldArray* FieldsOf(const FieldObject& field, const FieldArray* fields) {
     if (field.table == 0) return fields;

@@ -24,6 +24,10 @@ class RecordBuffer;
 inline int16_t DrawOffsetH = 0;
 inline int16_t DrawOffsetV = 0;
 
+// The band under a text, a scrollable area or an included list that holds its horizontal scroll
+// bar.
+constexpr int kBottomBand = 16;
+
 // In layout drawing fields show no values, variables are empty framed areas and included lists
 // are left out.
 enum class FormValues : bool { Layout, Shown };

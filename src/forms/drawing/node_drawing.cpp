@@ -3,6 +3,7 @@
 #include "db/files/fields.h"
 #include "db/files/structure.h"
 #include "forms/drawing/field_values.h"
+#include "forms/drawing/form_drawing.h"
 #include "forms/drawing/group_box_frame.h"
 #include "forms/drawing/static_objects.h"
 #include "forms/nodes/form_document.h"
@@ -28,7 +29,6 @@ namespace {
 
 constexpr ResourceId kMissingPictureText = 679;
 constexpr uint8_t kFrameOnly = 255;
-constexpr int kBottomBand = 16;
 
 // The node's own look, else its document's, else none (the current look).
 LookDrawer DrawerOf(const FormObjectNode& node) {

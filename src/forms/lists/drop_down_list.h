@@ -18,6 +18,7 @@
 #include "platform/toolbox/controls.h"
 #include "platform/toolbox/text_edit.h"
 #include "platform/toolbox/windows.h"
+#include "ui/toolkit/hier/hier_list_events.h"
 
 namespace kz {
 
@@ -39,8 +40,6 @@ struct DropDownState {
 extern DropDownState DropDown;
 
 // What was typed lately, shared by the open list and the keys of a closed one.
-constexpr uint32_t kTypeAheadPause = 45;  // ticks
-constexpr int kTypeAheadLength = 10;
 inline PString<kTypeAheadLength> TypeAheadText;
 inline uint32_t TypeAheadTick = 0;
 

@@ -11,6 +11,7 @@
 
 #include "db/engine/numbers.h"
 #include "platform/handle.h"
+#include "shell/startup/menu_bars.h"
 
 namespace kz {
 
@@ -19,8 +20,8 @@ struct FormEventContext;
 struct FormWindow;
 class RecordBuffer;
 
-// The two menus that carry the Edit commands of a form window.
-constexpr int16_t kEditMenu = 262;
+// The two menus that carry the Edit commands of a form window: the environment's Edit menu
+// (kEditMenuId) and this one.
 constexpr int16_t kEditMenuAlternative = 332;
 
 enum EditMenuItem : int16_t {

@@ -18,16 +18,10 @@ bool KeepEntrySelection = false;
 
 namespace {
 
-constexpr uint8_t kBackspace = 8;
-constexpr uint8_t kLeftArrow = 28;
-constexpr uint8_t kRightArrow = 29;
-constexpr uint8_t kUpArrow = 30;
-constexpr uint8_t kDownArrow = 31;
-constexpr uint8_t kForwardDelete = 127;
 constexpr int kGeneralCharacterLimit = 32700;
 
 bool IsMovementKey(uint8_t key) {
-    return key == kBackspace || (key >= kLeftArrow && key <= kDownArrow);
+    return key == key::kBackspace || (key >= key::kLeft && key <= key::kDown);
 }
 
 void AddCharacter(FilterSegment& set, uint8_t character) {
@@ -197,13 +191,13 @@ void RefuseKey(TextEditHandle edit) {
     const int caret = (*edit)->selStart;
     const std::string_view text = EditedText(edit);
     if (caret > 0 && TbCharByte(text, caret - 1) == CharacterByte::First) {
-        TbTEKey(kBackspace, edit);
+        TbTEKey(key::kBackspace, edit);
     }
 }
 
 void FilterKeyWithoutPositions(uint8_t key, EventModifiers modifiers, TextEditHandle edit,
                                Handle segments) {
-    if (segments != nullptr && !IsMovementKey(key) && key != kForwardDelete) {
+    if (segments != nullptr && !IsMovementKey(key) && key != key::kDelete) {
         const int limit = FilterHeader(segments)->working;
         const int length = (*edit)->length;
         const bool selection = (*edit)->selStart != (*edit)->selEnd;
@@ -219,7 +213,7 @@ void FilterKeyWithoutPositions(uint8_t key, EventModifiers modifiers, TextEditHa
     }
     const FilterSegment& only = *FilterSegmentAt(segments, 0);
     key = UpperCasedFor(only, key);
-    if (only.Allows(key) || IsMovementKey(key) || key == kForwardDelete) {
+    if (only.Allows(key) || IsMovementKey(key) || key == key::kDelete) {
         TbTEKeyWithModifiers(key, modifiers, edit);
     }
 }
@@ -381,18 +375,18 @@ void FilterKey(uint8_t key, EventModifiers modifiers, TextEditHandle edit, Handl
     if (found) {
         const FilterSegment& segment = *FilterSegmentAt(segments, *found);
         key = UpperCasedFor(segment, key);
-        if (key == kBackspace) {
+        if (key == key::kBackspace) {
             ReplaceCharacterAt(position, segment.placeholder, edit);
             moveBack(*found);
-        } else if (key == kLeftArrow) {
+        } else if (key == key::kLeft) {
             moveBack(*found);
-        } else if (key == kRightArrow) {
+        } else if (key == key::kRight) {
             moveForward(*found);
-        } else if (key != kUpArrow && key != kDownArrow && segment.Allows(key)) {
+        } else if (key != key::kUp && key != key::kDown && segment.Allows(key)) {
             ReplaceCharacterAt(position, key, edit);
             moveForward(*found);
         }
-    } else if (key == kBackspace) {
+    } else if (key == key::kBackspace) {
         for (int index = FilterSegmentCount(segments) - 1; index >= 0; --index) {
             const FilterSegment& segment = *FilterSegmentAt(segments, index);
             if (segment.kind != FilterSegmentKind::Positions) continue;

@@ -466,8 +466,8 @@ void HandleFormMenuCommand(FormWindow& window, int32_t choice) {
     if (HandleAppMenuChoice(MenuChoice::FromPacked(choice))) return;
     if (window.eventContext == nullptr) return;
     FormEventContext& context = *window.eventContext;
-    if (menu != kEditMenu && ProcessWindowInFront(window)) TbSelectWindow(window.window);
-    if (menu == kEditMenu || menu == kEditMenuAlternative) {
+    if (menu != kEditMenuId && ProcessWindowInFront(window)) TbSelectWindow(window.window);
+    if (menu == kEditMenuId || menu == kEditMenuAlternative) {
         return HandleEditMenuCommand(menu, static_cast<int16_t>(choice & 0xFFFF), context);
     }
     const bool pluginMenu = menu >= 0x2000 && menu <= 0x20FF;

@@ -35,17 +35,7 @@
 namespace kz {
 namespace {
 
-constexpr uint8_t kEnter = 3;
-constexpr uint8_t kTab = 9;
-constexpr uint8_t kReturn = 13;
-constexpr uint8_t kEscape = 27;
 constexpr uint8_t kSpace = 32;
-constexpr uint8_t kFunctionKey = 16;
-constexpr uint8_t kHelpKeyCode = 122;
-constexpr uint8_t kLeftArrow = 28;
-constexpr uint8_t kRightArrow = 29;
-constexpr uint8_t kUpArrow = 30;
-constexpr uint8_t kDownArrow = 31;
 constexpr EventModifiers kCommandShiftOption = kCommandKey | kShiftKey | kOptionKey;
 // The queued events that can stand between two keys typed in a burst; updates and activations
 // come from the windows' state, not the queue, and do not end it.
@@ -75,7 +65,7 @@ bool MatchesSettingsKey(const SettingsKey& key, const EventRecord& event) {
 bool IsCancelKey(const EventRecord& event) {
     if (CustSetting16(kCancelKey.characterOffset) != 0)
         return MatchesSettingsKey(kCancelKey, event);
-    return event.Character() == kEscape && (event.modifiers & kCommandShiftOption) == 0;
+    return event.Character() == key::kEscape && (event.modifiers & kCommandShiftOption) == 0;
 }
 
 bool IsFrontFormWindow(const FormWindow& window) {
@@ -113,8 +103,8 @@ bool IsTextField(Handle object, const FormWindow& window) {
 
 // Tab always moves on; Return does too, unless the entry takes it as a new line.
 bool IsMoveKey(uint8_t character, const FormWindow& window) {
-    if (character == kTab) return true;
-    if (character != kReturn) return false;
+    if (character == key::kTab) return true;
+    if (character != key::kReturn) return false;
     const Handle object = window.entryObject;
     if (object == nullptr) return true;
     if (window.entryText != nullptr && IsTextField(object, window)) return false;
@@ -224,7 +214,7 @@ void HandleEntryObjectKey(FormEventContext& context) {
     const uint8_t type = DisplayTypeOf(object);
     if (KindOf(object) == FormObjectKind::Active) {
         if ((type == active_type::kButton || type == active_type::kDefaultButton) &&
-            (character == kSpace || character == kReturn)) {
+            (character == kSpace || character == key::kReturn)) {
             PressObject(object, context);
             return;
         }
@@ -237,8 +227,8 @@ void HandleEntryObjectKey(FormEventContext& context) {
             return;
         }
         if (type == active_type::kRadioButton) {
-            if (character >= kLeftArrow && character <= kDownArrow) {
-                const EntryDirection direction = character == kLeftArrow || character == kUpArrow
+            if (character >= key::kLeft && character <= key::kDown) {
+                const EntryDirection direction = character == key::kLeft || character == key::kUp
                                                      ? EntryDirection::Backward
                                                      : EntryDirection::Forward;
                 if (Handle next = FindRadioGroupNeighbour(object, window.pageObjects, direction)) {
@@ -263,7 +253,7 @@ void HandleFormKey(FormEventContext& context) {
     FormWindow& window = *context.window;
     EventRecord& event = context.event;
     uint8_t character = event.Character();
-    if (character == kFunctionKey && event.KeyCode() == kHelpKeyCode) return;
+    if (character == key::kFunction && event.KeyCode() == kHelpKeyCode) return;
     const bool front = IsFrontFormWindow(window);
     if (front && PressButtonByKey(context)) return;
 
@@ -351,9 +341,9 @@ bool PressButtonByKey(FormEventContext& context) {
     FormWindow& window = *context.window;
     const EventRecord& event = context.event;
     const uint8_t character = event.Character();
-    if (character == kReturn || character == kEnter) {
+    if (character == key::kReturn || character == key::kEnter) {
         if ((event.modifiers & kCommandShiftOption) != 0) return false;
-        if (character == kReturn && ShowsSeveralLines(window.entryText)) return false;
+        if (character == key::kReturn && ShowsSeveralLines(window.entryText)) return false;
         Handle entry = window.entryObject;
         if (entry != nullptr && DisplayTypeOf(entry) == active_type::kButton) {
             PressObject(entry, context);
@@ -378,7 +368,7 @@ bool PressButtonByKey(FormEventContext& context) {
             (event.modifiers & kCommandShiftOption)) {
             continue;
         }
-        if (character == kFunctionKey && button.shortcutKeyCode != event.KeyCode()) continue;
+        if (character == key::kFunction && button.shortcutKeyCode != event.KeyCode()) continue;
         if (CannotBePressed(object)) continue;
         PressObject(object, context);
         return true;

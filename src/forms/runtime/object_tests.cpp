@@ -29,9 +29,6 @@ namespace kz {
 
 namespace {
 
-// Hidden objects keep their rectangle this far up and left.
-constexpr int kHiddenOffset = 10000;
-
 uint32_t EventMaskOf(const FormObject& object) {
     switch (object.kind) {
         case FormObjectKind::Field: return static_cast<const FieldObject&>(object).eventMask;
@@ -139,13 +136,15 @@ void SendPluginAreaEvent(Handle area, int kind) {
 Rect FormObjectRef::GetRect() const {
     if (object_ == nullptr) return {};
     const FormObject& record = ObjectOf(object_);
-    return record.hidden != 0 ? record.rect.Moved(kHiddenOffset, kHiddenOffset) : record.rect;
+    return record.hidden != 0 ? record.rect.Moved(kHiddenObjectOffset, kHiddenObjectOffset)
+                              : record.rect;
 }
 
 void FormObjectRef::SetRect(const Rect& rect) {
     if (object_ == nullptr) return;
     FormObject& record = ObjectOf(object_);
-    record.rect = record.hidden != 0 ? rect.Moved(-kHiddenOffset, -kHiddenOffset) : rect;
+    record.rect =
+        record.hidden != 0 ? rect.Moved(-kHiddenObjectOffset, -kHiddenObjectOffset) : rect;
 }
 
 Rect FormObjectRef::GetWindowRect() const {

@@ -49,10 +49,6 @@ using namespace active_type;
 constexpr size_t kListKeyOffset = 6;
 constexpr size_t kAcceptKeyOffset = 10;
 constexpr size_t kCancelKeyOffset = 14;
-constexpr uint8_t kEnterKey = 3;
-constexpr uint8_t kTabKey = 9;
-constexpr uint8_t kEscapeKey = 27;
-constexpr uint8_t kReturnKey = 13;
 
 // Page events of plug-in areas.
 constexpr int16_t kAreaPageUnload = 70;
@@ -313,13 +309,15 @@ TextLineMeasure MeasureTextLines(Handle text, int32_t length, const Rect& rect, 
 
 void BuildEntryEndingKeys(FormEventContext& context) {
     FormWindow& window = *context.window;
-    for (const uint8_t key : {kEnterKey, kTabKey, kReturnKey}) PSetInclude(window.endKeySet, key);
+    for (const uint8_t ending : {key::kEnter, key::kTab, key::kReturn}) {
+        PSetInclude(window.endKeySet, ending);
+    }
     for (const size_t offset : {kAcceptKeyOffset, kListKeyOffset, kCancelKeyOffset}) {
         const int16_t key = CustSetting16(offset);
         if (key > 0 && key < 256) PSetInclude(window.endKeySet, static_cast<uint8_t>(key));
     }
     // Escape cancels while the settings name no cancel key.
-    if (CustSetting16(kCancelKeyOffset) == 0) PSetInclude(window.endKeySet, kEscapeKey);
+    if (CustSetting16(kCancelKeyOffset) == 0) PSetInclude(window.endKeySet, key::kEscape);
     for (Handle object = window.pageObjects; object != nullptr; object = ObjectOf(object).next) {
         if (ObjectOf(object).kind != FormObjectKind::Active) continue;
         const uint8_t shortcut = ObjectAs<ActiveObject>(object).shortcutCharacter;

@@ -167,7 +167,7 @@ void FitWindowToForm(FormEventContext& context) {
 
 bool UpdateEditMenu(FormWindow& window) {
     if (window.window == nullptr || FindActiveWindow() != window.window) return false;
-    const MenuHandle edit = TbGetMHandle(kEditMenu);
+    const MenuHandle edit = TbGetMHandle(kEditMenuId);
     if (edit == nullptr) return false;
     const auto enable = [edit](int item, bool on) {
         if (on) {

@@ -117,6 +117,8 @@ constexpr int kShiftKeyCode = 56;
 constexpr int kCapsLockKeyCode = 57;
 constexpr int kOptionKeyCode = 58;
 constexpr int kControlKeyCode = 59;
+constexpr int kBackspaceKeyCode = 51;
+constexpr int kHelpKeyCode = 122;  // F1, which brings help
 
 // The characters of keys that type no text.
 namespace key {
@@ -135,7 +137,7 @@ constexpr uint8_t kLeft = 28;
 constexpr uint8_t kRight = 29;
 constexpr uint8_t kUp = 30;
 constexpr uint8_t kDown = 31;
-constexpr uint8_t kDelete = 127;
+constexpr uint8_t kDelete = 127;  // forward delete
 }  // namespace key
 
 // Activations come first, then the queue in order, then an update for the frontmost window that

@@ -13,10 +13,6 @@ uint8_t ModifierBits(bool command, bool option, bool shift) {
                                 (shift ? key_modifier::kShift : 0));
 }
 
-constexpr uint8_t kBackspaceKeyCode = 0x33;
-constexpr uint8_t kDeleteCharacter = 0x7F;
-constexpr uint8_t kBackspaceCharacter = 0x08;
-
 }  // namespace
 
 KeyEvent::KeyEvent(char16_t character, int16_t key, bool command, bool option, bool shift)
@@ -27,8 +23,8 @@ KeyEvent::KeyEvent(char16_t character, int16_t key, EventModifiers modifiers)
                (modifiers & kShiftKey) != 0) {}
 
 void KeyEvent::Translate(EventRecord& event) {
-    if (event.KeyCode() == kBackspaceKeyCode && event.Character() == kDeleteCharacter) {
-        event.message = (event.message & ~0xFF) | kBackspaceCharacter;
+    if (event.KeyCode() == kBackspaceKeyCode && event.Character() == key::kDelete) {
+        event.message = (event.message & ~0xFF) | key::kBackspace;
         event.modifiers |= kCommandKey;
     }
     character_ = CurrentCharsetConverter().MacCharToWide(event.Character()).value_or(0);

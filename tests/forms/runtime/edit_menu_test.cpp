@@ -83,7 +83,7 @@ protected:
         return std::string(FieldValueText(GetRecordFieldValue(*window->record, field)));
     }
 
-    void Command(int16_t item) { HandleEditMenuCommand(kEditMenu, item, context); }
+    void Command(int16_t item) { HandleEditMenuCommand(kEditMenuId, item, context); }
 
     TableNumber sheets = 0;
     FormWindow* window = nullptr;

@@ -17,7 +17,7 @@ namespace {
 class FormUpdate : public test::FormWindowTest {
 protected:
     FormUpdate() {
-        edit_ = TbNewMenu(kEditMenu, "Edit");
+        edit_ = TbNewMenu(kEditMenuId, "Edit");
         TbAppendMenu(edit_, "Undo;-;Cut;Copy;Paste;Clear;Select All;-;Show Clipboard");
         TbInsertMenu(edit_, 0);
     }

@@ -34,16 +34,16 @@ TEST_F(EditKeys, KeysMoveByCharacterWordAndLine) {
         int start, end;
         std::pair<int, int> expected;
     } cases[] = {
-        {kLeftArrowKey, 0, 3, 3, {2, 2}},
-        {kLeftArrowKey, 0, 2, 5, {2, 2}},
-        {kRightArrowKey, 0, 2, 5, {5, 5}},
-        {kLeftArrowKey, kCommandKey, 6, 6, {4, 4}},
-        {kRightArrowKey, kCommandKey, 0, 0, {3, 3}},
-        {kHomeKey, 0, 12, 12, {8, 8}},
-        {kEndKey, 0, 1, 1, {7, 7}},
-        {kEndKey, 0, 10, 10, {18, 18}},
-        {kHomeKey, kCommandKey, 12, 12, {0, 0}},
-        {kEndKey, kCommandKey, 1, 1, {18, 18}},
+        {key::kLeft, 0, 3, 3, {2, 2}},
+        {key::kLeft, 0, 2, 5, {2, 2}},
+        {key::kRight, 0, 2, 5, {5, 5}},
+        {key::kLeft, kCommandKey, 6, 6, {4, 4}},
+        {key::kRight, kCommandKey, 0, 0, {3, 3}},
+        {key::kHome, 0, 12, 12, {8, 8}},
+        {key::kEnd, 0, 1, 1, {7, 7}},
+        {key::kEnd, 0, 10, 10, {18, 18}},
+        {key::kHome, kCommandKey, 12, 12, {0, 0}},
+        {key::kEnd, kCommandKey, 1, 1, {18, 18}},
     };
     for (const auto& [key, modifiers, start, end, expected] : cases) {
         EXPECT_EQ(Press(key, modifiers, start, end), expected)
@@ -53,15 +53,15 @@ TEST_F(EditKeys, KeysMoveByCharacterWordAndLine) {
 
 TEST_F(EditKeys, ShiftMovesTheEndAwayFromTheAnchor) {
     // The anchor is where the selection began: shift-right from 2 makes 2 the anchor.
-    EXPECT_EQ(Press(kRightArrowKey, kShiftKey, 2, 2), std::make_pair(2, 3));
-    HandleEditArrowKey(kRightArrowKey, kShiftKey, edit);
+    EXPECT_EQ(Press(key::kRight, kShiftKey, 2, 2), std::make_pair(2, 3));
+    HandleEditArrowKey(key::kRight, kShiftKey, edit);
     EXPECT_EQ(Selected(), std::make_pair(2, 4));
-    HandleEditArrowKey(kLeftArrowKey, kShiftKey, edit);
+    HandleEditArrowKey(key::kLeft, kShiftKey, edit);
     EXPECT_EQ(Selected(), std::make_pair(2, 3)) << "with the start as the anchor, the end shrinks";
 
     TbTESetSelect(6, 6, edit);
-    HandleEditArrowKey(kLeftArrowKey, kShiftKey, edit);
-    HandleEditArrowKey(kLeftArrowKey, kShiftKey, edit);
+    HandleEditArrowKey(key::kLeft, kShiftKey, edit);
+    HandleEditArrowKey(key::kLeft, kShiftKey, edit);
     EXPECT_EQ(Selected(), std::make_pair(4, 6)) << "with the end as the anchor, the start extends";
 }
 

@@ -28,8 +28,6 @@ struct DialogEntry {
 
 std::vector<DialogEntry> Dialogs;
 
-constexpr uint32_t kTypeAheadPause = 45;
-constexpr size_t kTypeAheadLength = 10;
 PString<kTypeAheadLength> TypedText;
 uint32_t LastTypedTime = 0;
 

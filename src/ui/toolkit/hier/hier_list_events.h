@@ -28,6 +28,10 @@ constexpr int32_t kHierListPingMessage = 12345;
 constexpr int kScrollBarItemHit = 2000;
 // What the filter answers in place of item 0.
 constexpr int kNoItemHit = 32000;
+// What is typed into a list starts again after this pause, and keeps at most this many
+// characters; the drop-down lists of forms type ahead alike.
+constexpr uint32_t kTypeAheadPause = 45;  // ticks
+constexpr int kTypeAheadLength = 10;
 constexpr int16_t kPopupMenuId = 990;
 // The titles of the expand button, collapsed then expanded.
 constexpr int16_t kHierListTexts = 70;

@@ -130,7 +130,11 @@ private:
     std::vector<Item> items_;
     ControlRecord** scrollBar_ = nullptr;
     int divider_ = 0;
-    PString<15> typed_;
+    // The view waits longer between typed keys, and keeps more of them, than the lists of a
+    // dialog do.
+    static constexpr uint32_t kViewTypeAheadPause = 61;  // ticks
+    static constexpr int kViewTypeAheadLength = 15;
+    PString<kViewTypeAheadLength> typed_;
     uint32_t lastTypedTime_ = 0;
     TextEditRecord** edit_ = nullptr;
     HierItemId editedItem_ = kNoHierItem;

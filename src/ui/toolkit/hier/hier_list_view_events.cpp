@@ -18,7 +18,6 @@ namespace kz {
 namespace {
 
 constexpr HierItemId kEmptySpace = -2;
-constexpr uint32_t kTypeAheadPause = 61;
 constexpr uint32_t kDragDelay = 30;
 constexpr int16_t kDividerCursor = 500;
 
@@ -246,7 +245,9 @@ bool HierListView::HandleKey(uint8_t character, uint16_t modifiers) {
 
 void HierListView::ChooseByTyping(uint8_t character) {
     const uint32_t now = TbTickCount();
-    if (now - lastTypedTime_ > kTypeAheadPause || typed_.size() >= 15) typed_.Clear();
+    if (now - lastTypedTime_ > kViewTypeAheadPause || typed_.size() >= kViewTypeAheadLength) {
+        typed_.Clear();
+    }
     typed_.Append(static_cast<char>(character));
     lastTypedTime_ = now;
     HierItemId chosen = kNoHierItem;

@@ -138,7 +138,7 @@ void SetSelection(TextEditHandle edit, Selection before, Selection after) {
 Selection ExtendByLine(TextEditHandle edit, bool up, Selection s, bool& startMoves) {
     const auto moved = [&](int from) {
         TbTESetSelect(from, from, edit);
-        TbTEKey(up ? kUpArrowKey : kDownArrowKey, edit);
+        TbTEKey(up ? key::kUp : key::kDown, edit);
         return static_cast<int>((*edit)->selStart);
     };
     if (up) {
@@ -176,24 +176,24 @@ void HandleEditArrowKey(uint8_t key, EventModifiers modifiers, TextEditHandle ed
     const Selection before{record.selStart, record.selEnd};
     Selection s = before;
     switch (key) {
-        case kHomeKey:
+        case key::kHome:
             s.start = command ? 0 : LineBoundary(s.start, LineEnd::Start, record);
             if (!extend) s.end = state.anchor = s.start;
             break;
-        case kEndKey: {
+        case key::kEnd: {
             const int end = command ? length : LineEndOf(record, text, s.end);
             s.end = end < s.end ? length : end;
             if (!extend) s.start = state.anchor = s.end;
             break;
         }
-        case kLeftArrowKey:
-        case kRightArrowKey:
-            s = MoveSideways(record, text, s, key == kLeftArrowKey, extend, command, state.anchor);
+        case key::kLeft:
+        case key::kRight:
+            s = MoveSideways(record, text, s, key == key::kLeft, extend, command, state.anchor);
             break;
-        case kUpArrowKey:
-        case kDownArrowKey:
+        case key::kUp:
+        case key::kDown:
             if (!extend) return TbTEKey(key, edit);
-            s = ExtendByLine(edit, key == kUpArrowKey, before, state.startMoves);
+            s = ExtendByLine(edit, key == key::kUp, before, state.startMoves);
             TbTESetSelect(before.start, before.end, edit);
             break;
         default: state.startMoves = false; return TbTEKey(key, edit);

@@ -10,13 +10,6 @@
 
 namespace kz {
 
-constexpr uint8_t kHomeKey = 1;
-constexpr uint8_t kEndKey = 4;
-constexpr uint8_t kLeftArrowKey = 28;
-constexpr uint8_t kRightArrowKey = 29;
-constexpr uint8_t kUpArrowKey = 30;
-constexpr uint8_t kDownArrowKey = 31;
-
 // Shift extends; Command moves by word, or to the text's start or end. Other keys go to the
 // layer's own handling. The anchor is kept between keys for one edit record at a time.
 void HandleEditArrowKey(uint8_t key, EventModifiers modifiers, TextEditHandle edit);
