@@ -480,9 +480,8 @@ void DrawDropDown(ActiveObject& object, const Rect& rect) {
     if (variable.disabled) EmbossRect(rect);
 }
 
-bool GetListObjectArray(const ActiveObject& object, OwnedValue& cell) {
-    cell = OwnedValue::CopyOf(*ReadObjectVariable(object).value);
-    switch (cell->type) {
+bool IsListArrayType(ValueType type) {
+    switch (type) {
         case ValueType::RealArray:
         case ValueType::IntegerArray:
         case ValueType::LongintArray:
@@ -491,6 +490,11 @@ bool GetListObjectArray(const ActiveObject& object, OwnedValue& cell) {
         case ValueType::FixedStringArray: return true;
         default: return false;
     }
+}
+
+bool GetListObjectArray(const ActiveObject& object, OwnedValue& cell) {
+    cell = OwnedValue::CopyOf(*ReadObjectVariable(object).value);
+    return IsListArrayType(cell->type);
 }
 
 bool GetStripItem(const ActiveObject& object, const ValueCell& value, int index,
@@ -508,16 +512,7 @@ bool GetStripItem(const ActiveObject& object, const ValueCell& value, int index,
         return true;
     }
     const ArrayValue& array = AsArray(value);
-    if (index > array.data.count) return false;
-    switch (value.type) {
-        case ValueType::RealArray:
-        case ValueType::IntegerArray:
-        case ValueType::LongintArray:
-        case ValueType::DateArray:
-        case ValueType::TextArray:
-        case ValueType::FixedStringArray: break;
-        default: return false;
-    }
+    if (index > array.data.count || !IsListArrayType(value.type)) return false;
     text = ValueText(ViewArrayElement(array, index), object.format);
     return true;
 }

@@ -38,8 +38,12 @@ bool HitDropDownButton(const ActiveObject& object, Point point, int horizontalOf
 // The text part of a combo box: inset by 2 and 16 more pixels off the right (27 under look 4).
 Rect ComboTextRect(const ActiveObject& object, const Rect& rect);
 
-// True when the object's variable holds an array of reals, integers, longints, dates, texts or
-// fixed strings; the value is left in `cell` either way.
+// The arrays that a list object shows: of reals, integers, longints, dates, texts or fixed
+// strings.
+bool IsListArrayType(ValueType type);
+
+// True when the object's variable holds an array that a list shows; the value is left in `cell`
+// either way.
 bool GetListObjectArray(const ActiveObject& object, OwnedValue& cell);
 
 // The text of item `index` (from 1) of the array that the object shows, through its display

@@ -499,15 +499,7 @@ PString255 GetEntryTypedText(TextEditHandle edit, Handle segments) {
 }
 
 void CopyArrayElementToEntry(ValueCell& array, int32_t index) {
-    switch (array.type) {
-        case ValueType::RealArray:
-        case ValueType::IntegerArray:
-        case ValueType::LongintArray:
-        case ValueType::DateArray:
-        case ValueType::TextArray:
-        case ValueType::FixedStringArray: break;
-        default: return;
-    }
+    if (!IsListArrayType(array.type)) return;
     ArrayValue& elements = AsArray(array);
     if (index < 1 || index > elements.data.count) return;
     OwnedValue element;

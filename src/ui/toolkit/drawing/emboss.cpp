@@ -58,15 +58,22 @@ void DrawSmallIcon(int id, int index, Point corner, IconCorner which) {
     TbCopyBits(*icon, CurrentPort().surface, icon->bounds, square, TransferMode::SourceOr);
 }
 
-void DrawLookPart(const Rect& rect, LookPart part, int16_t variant) {
+void DrawThroughThirdLook(LookPart part, const Rect& rect, int16_t variant, uint8_t flags,
+                          uint8_t kind, int32_t foreColour, int32_t backColour) {
     LookMessage message;
     message.message = static_cast<int16_t>(LookMessageCode::Draw);
     message.part = static_cast<int16_t>(part);
     message.variant = variant;
+    message.flags = flags;
+    message.valueKind = kind;
     message.rect = rect;
-    message.foreColour = kAutomaticBackground;
-    message.backColour = kAutomaticForeground;
+    message.foreColour = foreColour;
+    message.backColour = backColour;
     GetLookDrawer(3)(&message);
+}
+
+void DrawLookPart(const Rect& rect, LookPart part, int16_t variant) {
+    DrawThroughThirdLook(part, rect, variant, 0, 0, kAutomaticBackground, kAutomaticForeground);
     SetBlackOnWhite();
 }
 

@@ -27,6 +27,10 @@ enum class IconCorner : bool { BottomRight, TopLeft };
 // Image `index` of the 'SICN' list, its set bits in the foreground colour. Nothing when missing.
 void DrawSmallIcon(int id, int index, Point corner, IconCorner which);
 
+// Frames, rings and separator lines look the same in every look, so look 3 draws them for the
+// engine's own items.
+void DrawThroughThirdLook(LookPart part, const Rect& rect, int16_t variant, uint8_t flags,
+                          uint8_t kind, int32_t foreColour, int32_t backColour);
 // A part drawn by look 3 with automatic colours and no flags, then black on white.
 void DrawLookPart(const Rect& rect, LookPart part, int16_t variant);
 // Fills the message to draw a framed box: a thermometer with its range, enabled.

@@ -8,6 +8,7 @@
 #include "platform/toolbox/drawing/icons.h"
 #include "platform/toolbox/drawing/pen.h"
 #include "platform/toolbox/drawing/text.h"
+#include "ui/toolkit/drawing/emboss.h"
 #include "ui/toolkit/kit/control_items.h"
 #include "ui/toolkit/kit/drag_record.h"
 #include "ui/toolkit/kit/format_popup_menu.h"
@@ -25,20 +26,6 @@ constexpr uint8_t kFocusRingKind = 23;
 constexpr int16_t kFieldFrameVariant = 4;
 
 }  // namespace
-
-void DrawThroughThirdLook(LookPart part, const Rect& rect, int16_t variant, uint8_t flags,
-                          uint8_t kind, int32_t foreColour, int32_t backColour) {
-    LookMessage message;
-    message.message = static_cast<int16_t>(LookMessageCode::Draw);
-    message.part = static_cast<int16_t>(part);
-    message.variant = variant;
-    message.flags = flags;
-    message.valueKind = kind;
-    message.rect = rect;
-    message.foreColour = foreColour;
-    message.backColour = backColour;
-    GetLookDrawer(3)(&message);
-}
 
 PortTextState SavePortTextState() {
     const Port& port = CurrentPort();

@@ -70,11 +70,6 @@ struct PortTextState {
 PortTextState SavePortTextState();
 void RestorePortTextState(const PortTextState& state);
 
-// Frames, rings and separator lines look the same in every look, so the kit has the third draw
-// them.
-void DrawThroughThirdLook(LookPart part, const Rect& rect, int16_t variant, uint8_t flags,
-                          uint8_t kind, int32_t foreColour, int32_t backColour);
-
 class PaneBase : public Listener {
 public:
     PaneBase() = default;
