@@ -114,6 +114,15 @@ Handle NewTextObject() {
     return text;
 }
 
+void AppendToChain(FormPage& chain, Handle object) {
+    if (chain.first == nullptr) {
+        chain.first = object;
+    } else {
+        ObjectOf(chain.last).next = object;
+    }
+    chain.last = object;
+}
+
 Handle NewGroupBoxObject() {
     return NewObject<TextObject>(FormObjectKind::GroupBox);
 }

@@ -326,6 +326,9 @@ struct FormPage {
     Handle last = nullptr;
 };
 
+// Links the object after the chain's last one; the chain's first when the chain is empty.
+void AppendToChain(FormPage& chain, Handle object);
+
 // The form's flags after construction, and when the structure's settings turn one part off.
 constexpr uint32_t kDefaultFormFlags = 0xFEFD27FF;
 constexpr uint32_t kDefaultFormFlagsAlternative = 0xFEFD3FFF;

@@ -355,15 +355,6 @@ Handle OldRecordReader::Read(int kind, bool nested, FormPage& chain) {
     }
 }
 
-void Append(FormPage& chain, Handle object) {
-    if (chain.first == nullptr) {
-        chain.first = object;
-    } else {
-        ObjectOf(chain.last).next = object;
-    }
-    chain.last = object;
-}
-
 }  // namespace
 
 void UnflattenObjectList(FormPage& chain, bool nested, OldFormReadState& state) {
@@ -379,7 +370,7 @@ void UnflattenObjectList(FormPage& chain, bool nested, OldFormReadState& state) 
         if (kind == 0 || state.error != kNoError) return;
         const Handle object = records.Read(kind, nested, chain);
         if (object != nullptr) {
-            Append(chain, object);
+            AppendToChain(chain, object);
             if (!state.reader.Ok() && state.error == kNoError) state.error = kUnknownFormFormat;
         }
         if (state.error != kNoError) return;

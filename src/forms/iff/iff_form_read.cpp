@@ -262,15 +262,6 @@ private:
 
 // The engine's reader.
 
-void AppendTo(FormPage& chain, Handle object) {
-    if (chain.first == nullptr) {
-        chain.first = object;
-    } else {
-        ObjectOf(chain.last).next = object;
-    }
-    chain.last = object;
-}
-
 struct ChainExtent {
     int right = 1;
     int bottom = 1;
@@ -386,7 +377,7 @@ public:
         }
         const Handle object = node->BuildEngineObject();
         if (object == nullptr) return kIffObjectFailed;
-        AppendTo(chain_, object);
+        AppendToChain(chain_, object);
         lastObject_ = object;
         for (Group& group : groups_) ++group.members;
         return kIffOk;

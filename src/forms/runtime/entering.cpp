@@ -36,9 +36,6 @@ constexpr int16_t kShortDateCode = 4;
 constexpr int16_t kLongDateCode = 15;
 constexpr int16_t kTimeWithSecondsCode = 1;
 constexpr int16_t kScrollBarWidth = 16;
-// The click that the program makes at the object that takes the entry, and at a list row's object.
-constexpr int16_t kProgramClickAtEntry = -1000;
-constexpr int16_t kProgramClickAtListEntry = -1001;
 
 bool ExtrasMarkScrollBar(Handle extras) {
     if (extras == nullptr || TbGetHandleSize(extras) < kEmptyObjectExtrasSize) return false;
@@ -334,7 +331,7 @@ void EnterObjectOrList(FieldArray* fields, const RecordPtr& record, Handle objec
     EnterObject(fields, record, object, context);
     ScrollEntryIntoView(context);
     const bool ownFields = fields == context.window->tableFields;
-    ClickEnteredObject(ownFields ? kProgramClickAtEntry : kProgramClickAtListEntry, context);
+    ClickEnteredObject(ownFields ? kClickEntryObject : kClickEntryList, context);
 }
 
 void ChooseEntryObject(FormEventContext& context) {
@@ -389,7 +386,7 @@ void ChooseEntryObject(FormEventContext& context) {
     context.event.SetWindow(window.window);
     if (window.drawn && window.window != nullptr) HandleUpdateEvent(context);
     ScrollEntryIntoView(context);
-    ClickEnteredObject(kProgramClickAtEntry, context);
+    ClickEnteredObject(kClickEntryObject, context);
 }
 
 void ScrollEntryIntoView(FormEventContext& context) {

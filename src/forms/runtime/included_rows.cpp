@@ -15,6 +15,7 @@
 #include "forms/runtime/form_window.h"
 #include "forms/runtime/included_lists.h"
 #include "forms/runtime/leaving.h"
+#include "forms/runtime/object_clicks.h"
 #include "forms/runtime/object_methods.h"
 #include "forms/runtime/offscreen_nest.h"
 #include "forms/runtime/redraw.h"
@@ -41,8 +42,6 @@ constexpr int16_t kRecordCommandTexts = 160;
 constexpr int16_t kNoRightToAddRows = 5;
 constexpr int16_t kRowDeletionTexts = 154;
 constexpr int16_t kRowRecordInUse = 2;
-
-constexpr int16_t kRowEntryClickH = -1001;
 
 void ShowListAlert(int16_t list, int16_t item) {
     ShowAttentionAlert(GetIndStringCached(list, item));
@@ -71,7 +70,7 @@ void EnterRowObject(IncludedListArea& area, Handle object, FormEventContext& con
     if (object == nullptr) return;
     SetRowDrawing(AreaNumber(*context.window, area), context);
     context.event.modifiers = 0;
-    context.event.where.h = kRowEntryClickH;
+    context.event.where.h = kClickEntryList;
     EnterObjectOrList(area.sourceFields, area.currentRecord, object, context);
 }
 

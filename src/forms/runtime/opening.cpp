@@ -65,8 +65,6 @@ constexpr int16_t kInputTitleItem = 9;
 constexpr ResultCode kFormNotLoaded = -9988;
 constexpr RuntimeErrorItem kTableAccessErrorItem = 22;
 
-// Scroll bars of a form without them wait here, outside every window.
-constexpr Rect kParkedScrollBar{-1010, -1100, -1000, -1000};
 constexpr int kScrollBarInset = 15;
 
 bool InDialogMode(const FormWindow& window) {
