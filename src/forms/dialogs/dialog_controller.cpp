@@ -21,7 +21,6 @@
 namespace kz {
 namespace {
 
-constexpr int16_t kKeystrokeEvent = 17;
 constexpr int16_t kMenuEvent = 18;
 // Items 1 to 7 of the Edit menu go to the form window of a non-modal dialog.
 constexpr int16_t kLastEditItem = 7;
@@ -117,7 +116,7 @@ int32_t DialogController::RunModalLoop() {
 
 bool DialogController::OnFormEvent(EventRecord& /*event*/, PStringView /*object*/,
                                    int16_t formEvent, int32_t /*extra*/) {
-    if (formEvent == kKeystrokeEvent) keyRound_ = true;
+    if (formEvent == form_event::kKey) keyRound_ = true;
     if (formEvent == kMenuEvent && dialog_ != nullptr) {
         const int32_t choice = dialog_->menuChoice;
         OnMenuCommand(static_cast<int16_t>(choice >> 16), static_cast<int16_t>(choice & 0xFFFF), 0);

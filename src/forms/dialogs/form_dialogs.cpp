@@ -15,6 +15,7 @@
 #include "forms/runtime/browser_forms.h"
 #include "forms/runtime/event_handler.h"
 #include "forms/runtime/form_window.h"
+#include "forms/runtime/running_events.h"
 #include "forms/text_references.h"
 #include "foundation/window/event_contexts.h"
 #include "language/process_state.h"
@@ -312,7 +313,6 @@ ListChoiceRound ActiveListChoice;
 bool ListChoiceEvent(DialogContext& dialog, EventRecord& event, PStringView object,
                      int16_t formEvent, int32_t /*extra*/) {
     constexpr int16_t kDoubleClickEvent = 13;
-    constexpr int16_t kKeystrokeEvent = 17;
     const DialogListChoice* const choice = ActiveListChoice.choice;
     if (choice == nullptr) return false;
     FormWindow& window = *dialog.formWindow;
@@ -321,7 +321,7 @@ bool ListChoiceEvent(DialogContext& dialog, EventRecord& event, PStringView obje
         window.done = true;
         return true;
     }
-    if (formEvent == kKeystrokeEvent && choice->tabCancels && event.Character() == key::kTab) {
+    if (formEvent == form_event::kKey && choice->tabCancels && event.Character() == key::kTab) {
         window.clickedObjectName = choice->list;
         window.done = true;
         window.cancelled = true;

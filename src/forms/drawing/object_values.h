@@ -36,6 +36,8 @@ int16_t DateTimeFormatCode(PStringView format);
 // The code of a picture format: its first character modulo 16 when that is below 32, else its
 // length.
 int PictureDisplayCode(PStringView format);
+// The code of the truncated, not centred display: the user can move such a picture in its frame.
+constexpr int kDraggablePictureCode = 3;
 
 // The value as text through the display format: reals, longints and eight-byte values by the
 // number format, texts and strings by the alpha format, dates and times by their format code.

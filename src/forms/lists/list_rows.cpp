@@ -20,6 +20,7 @@
 #include "forms/runtime/object_methods.h"
 #include "forms/runtime/object_setup.h"
 #include "forms/runtime/object_tests.h"
+#include "forms/runtime/running_events.h"
 #include "foundation/window/drawing.h"
 #include "language/errors.h"
 #include "language/formats/date_formats.h"
@@ -36,9 +37,6 @@
 
 namespace kz {
 namespace {
-
-constexpr int16_t kHeaderDisplayEvent = 5;
-constexpr int16_t kRowDisplayEvent = 8;
 
 bool IsFormHeader(Handle object) {
     return object != nullptr && ObjectOf(object).kind == FormObjectKind::Header;
@@ -79,9 +77,9 @@ void RunRowDisplayMethods(TableNumber table) {
     RunObjectListMethods(
         fields, state.record, list.listForm,
         IsFormHeader(list.listForm) ? ObjectListSource::Form : ObjectListSource::Chain, table,
-        kRowDisplayEvent, static_cast<int16_t>(list.headerHeight),
+        form_event::kRowDisplay, static_cast<int16_t>(list.headerHeight),
         static_cast<int16_t>(list.headerHeight + list.rowHeight), 0);
-    RunListFormMethod(table, kRowDisplayEvent);
+    RunListFormMethod(table, form_event::kRowDisplay);
     HideDebuggerWindow();
 }
 
@@ -210,8 +208,8 @@ void RunListHeaderDisplayEvents(TableNumber table) {
     RunObjectListMethods(
         fields, state.record, list.listForm,
         IsFormHeader(list.listForm) ? ObjectListSource::Form : ObjectListSource::Chain, table,
-        kHeaderDisplayEvent, 0, static_cast<int16_t>(list.headerHeight), 0);
-    RunListFormMethod(table, kHeaderDisplayEvent);
+        form_event::kHeaderDisplay, 0, static_cast<int16_t>(list.headerHeight), 0);
+    RunListFormMethod(table, form_event::kHeaderDisplay);
     HideDebuggerWindow();
     InitFormObjectValues(&fields, state.record.get(), list.listForm, NewRecordDefaults::Off,
                          PluginLoadFlag::Off, ObjectSetUp::Everything);

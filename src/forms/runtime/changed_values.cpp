@@ -33,7 +33,6 @@ namespace {
 constexpr int kRedrawMargin = 8;
 // A level this deep keeps no snapshots: only marked objects and fields count as changed.
 constexpr int kDeepestSnapshotLevel = 32;
-constexpr int kDraggablePictureCode = 3;
 
 // Whoever redraws values works through the same context as an event of the window.
 struct RedrawContext {

@@ -25,6 +25,7 @@
 #include "language/formats/number_formats.h"
 #include "language/text/collation.h"
 #include "language/variables/variable_access.h"
+#include "platform/toolbox/controls.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/windows.h"
 #include "shell/processes/windows/window_activation.h"
@@ -35,7 +36,6 @@ namespace {
 constexpr int16_t kShortDateCode = 4;
 constexpr int16_t kLongDateCode = 15;
 constexpr int16_t kTimeWithSecondsCode = 1;
-constexpr int16_t kScrollBarWidth = 16;
 
 bool ExtrasMarkScrollBar(Handle extras) {
     if (extras == nullptr || TbGetHandleSize(extras) < kEmptyObjectExtrasSize) return false;

@@ -24,7 +24,6 @@ constexpr size_t kAlphaRoom = 80;
 constexpr int16_t kEntryDateCode = 4;
 constexpr int16_t kEightDigitDateCode = 7;
 constexpr int16_t kEntryTimeCode = 1;
-constexpr int kEndOfText = 30000;
 
 // A date is typed as eight digits when the filter shows exactly eight zeros.
 int16_t EntryDateCode(PStringView emptyTemplate) {

@@ -18,6 +18,7 @@
 #include "forms/runtime/offscreen_nest.h"
 #include "forms/runtime/redraw.h"
 #include "forms/runtime/refresh.h"
+#include "forms/runtime/running_events.h"
 #include "language/errors.h"
 #include "language/runtime/method_context.h"
 #include "platform/scope_guard.h"
@@ -29,7 +30,6 @@ namespace kz {
 namespace {
 
 // The event for which the list form's methods prepare a row that is about to be drawn.
-constexpr int16_t kRowDisplayEvent = 8;
 
 Rect AreaRect(const FormWindow& window, const IncludedListArea& area) {
     return GetFormObjectRect(area.object).Moved(-window.scrollH, -window.scrollV);
@@ -125,7 +125,7 @@ void RunRowDisplayMethods(FormWindow& window, IncludedListArea& area, const Reco
     const int16_t signedTable = table != 0 ? table : static_cast<int16_t>(-window.tableNumber);
     const int32_t number = table != 0 ? TableStateOf(table).recordNumber : 0;
     RunFormEventMethods(*area.sourceFields, record, 0, area.listFormNumber, number, signedTable,
-                        kRowDisplayEvent);
+                        form_event::kRowDisplay);
     if (table == 0) PopSubtableLevel();
     if (window.window != nullptr) TbSetPort(window.window);
     SyncFormRecordValues(area.sourceFields, record.get(), context);

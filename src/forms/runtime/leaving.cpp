@@ -24,13 +24,12 @@
 #include "forms/runtime/running_events.h"
 #include "foundation/window/object_extras.h"
 #include "language/text/collation.h"
+#include "platform/toolbox/controls.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/windows.h"
 
 namespace kz {
 namespace {
-
-constexpr int16_t kScrollBarWidth = 16;
 
 int16_t MethodOf(Handle object) {
     const FormObject& header = ObjectOf(object);

@@ -41,7 +41,6 @@ namespace kz {
 namespace {
 
 // Only a picture shown at its own size from the top left corner can be moved in its frame.
-constexpr int kDraggablePictureCode = 3;
 // The mouse must move further than this before a press becomes a drag.
 constexpr int kDragThreshold = 2;
 constexpr int16_t kDragCursor = 803;

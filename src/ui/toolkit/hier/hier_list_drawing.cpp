@@ -35,7 +35,6 @@ constexpr int kHighlightedTextRole = 28;
 constexpr int16_t kMarkTexts = 1083;
 constexpr int16_t kCheckMarkText = 27;
 constexpr int16_t kSmallIconFamily = 256;
-constexpr int16_t kIconFont = 109;
 
 int16_t Clamp16(int value) {
     return static_cast<int16_t>(std::clamp(value, -32000, 32000));

@@ -26,6 +26,8 @@ struct DialogRecord;
 constexpr int32_t kTriangleStyleIcon = 140;
 constexpr int32_t kTreeLineBoxIcon = 138;
 constexpr int kLevelIndent = 10;
+// In this font a leading character from 160 to 208 names a small icon rather than a letter.
+constexpr int16_t kIconFont = 109;
 
 // Set while a list's scroll bar, keys or draw procedures are being handled.
 inline HierList* CurrentHierList = nullptr;

@@ -15,7 +15,6 @@
 namespace kz {
 namespace {
 
-constexpr int16_t kIconFont = 109;
 constexpr uint8_t kIconItemMark = 30;
 
 Rect EditBounds(const TextEditRecord& edit) {

@@ -23,7 +23,6 @@
 namespace kz {
 namespace {
 
-constexpr int kDefaultWindowSide = 200;
 constexpr int kPlacementMargin = 10;
 
 void KitWindowUpdateProc(void* data, WindowPtr /*window*/) {

@@ -21,6 +21,8 @@ constexpr int32_t kDismissCancel = 1;
 constexpr int32_t kDismissAccept = 3;
 constexpr int16_t kKitWindowKind = 7;
 constexpr ResultCode kNoItemList = -192;
+// The width and height of a window whose resources give it no size.
+constexpr int kDefaultWindowSide = 200;
 
 // Items of a 'DITL' picture record with these ids become lines and rectangles.
 constexpr int16_t kLinePictureIds[] = {824, 826, 828};

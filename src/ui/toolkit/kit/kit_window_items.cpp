@@ -14,7 +14,6 @@ namespace {
 constexpr FourCharCode kItemListType = "DITL"_code;
 constexpr FourCharCode kDialogType = "DLOG"_code;
 constexpr FourCharCode kItemStyleType = "Item"_code;
-constexpr int kDefaultWindowSide = 200;
 
 constexpr uint8_t kInactiveBit = 0x80;
 

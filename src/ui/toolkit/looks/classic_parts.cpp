@@ -17,11 +17,7 @@
 namespace kz::looks {
 namespace {
 
-constexpr int kFlatLook = 0;
-constexpr int kRoundedLook = 1;
-constexpr int kReliefLook = 2;
 constexpr int kRadioPairLabels = 145;
-constexpr uint8_t kFramedValueKind = 23;
 
 const InterfaceColourSet& Colours() {
     return InterfaceColours;
@@ -50,7 +46,7 @@ bool IsVertical(const Rect& rect) {
 }
 
 RGBColor GroundOf(int lookIndex) {
-    return lookIndex == kReliefLook ? Colours().ButtonFace : Colours().White;
+    return lookIndex == kReliefLookIndex ? Colours().ButtonFace : Colours().White;
 }
 
 void DrawBackground(const LookMessage& message, int lookIndex) {
@@ -90,7 +86,7 @@ void DrawLinePart(LookMessage& message, int lookIndex) {
     const Rect& r = message.rect;
     const InterfaceColourSet& c = Colours();
     const bool relief =
-        lookIndex == kReliefLook &&
+        lookIndex == kReliefLookIndex &&
         (message.foreColour == kAutomaticForeground || message.backColour == kAutomaticBackground ||
          (message.foreColour == 0 && message.backColour == 0xFFFFFF));
     switch (message.variant) {
@@ -118,10 +114,10 @@ void DrawLinePart(LookMessage& message, int lookIndex) {
             const Point end1 = At(ends.end.h - eh, ends.end.v - ev);
             const Point end2 = At(ends.end.h - 2 * eh, ends.end.v - 2 * ev);
             const RGBColor foreground = TbGetForeColor();
-            if (lookIndex == kReliefLook) Fore(c.HighlightText);
+            if (lookIndex == kReliefLookIndex) Fore(c.HighlightText);
             Stroke(ends.start, end1, 0, 0);
             int offset = 1;
-            if (lookIndex == kReliefLook) {
+            if (lookIndex == kReliefLookIndex) {
                 Fore(c.ButtonHighlight);
                 TbPenSize(2, 2);
                 Stroke(ends.start, end2, ends.dh * offset, ends.dv * offset);
@@ -144,12 +140,12 @@ void DrawLinePart(LookMessage& message, int lookIndex) {
 // The double frame of rectangles, also drawn around field frames.
 void DrawDoubleFrame(const Rect& r, int lookIndex) {
     const InterfaceColourSet& c = Colours();
-    if (lookIndex == kFlatLook || lookIndex == kRoundedLook) {
+    if (lookIndex == kFlatLookIndex || lookIndex == kRoundedLookIndex) {
         TbFrameRect(r);
         TbFrameRect(r.Inset(2, 2));
         return;
     }
-    if (lookIndex != kReliefLook) return;
+    if (lookIndex != kReliefLookIndex) return;
     const int t = r.top, l = r.left, b = r.bottom, rr = r.right;
     Fore(c.ButtonFace);
     TbPenSize(2, 2);
@@ -171,7 +167,7 @@ void DrawRectanglePart(LookMessage& message, int lookIndex) {
         case look_variant::kRaised:
         case look_variant::kSunken: {
             const bool raised = message.variant == look_variant::kRaised;
-            if (lookIndex == kReliefLook) {
+            if (lookIndex == kReliefLookIndex) {
                 TbPenNormal();
                 Fore(raised ? c.ButtonHighlight : c.ButtonShadow);
                 Path({At(l, b - 1), At(l, t), At(rr - 1, t)});
@@ -217,7 +213,7 @@ void DrawGroupBox(const LookMessage& message, int lookIndex) {
     const bool automatic =
         message.foreColour == kAutomaticForeground || message.backColour == kAutomaticBackground;
     // On the white of looks 1 and 2 a light frame would not show, so it takes the shadow there.
-    if (automatic) Fore(lookIndex == kReliefLook ? c.ButtonHighlight : c.ButtonShadow);
+    if (automatic) Fore(lookIndex == kReliefLookIndex ? c.ButtonHighlight : c.ButtonShadow);
     Path({At(r.left + 2, y), At(r.left, y), At(r.left, r.bottom - 1), At(r.right - 1, r.bottom - 1),
           At(r.right - 1, y), At(r.left + 6 + width, y)});
     if (automatic) Fore(c.ButtonText);
@@ -373,9 +369,9 @@ void DrawFieldFrame(LookMessage& message, int lookIndex) {
         TbFrameRect(frame);
         TbPenNormal();
     } else if ((variant == look_variant::kRaised || variant == look_variant::kSunken) &&
-               lookIndex != kReliefLook) {
+               lookIndex != kReliefLookIndex) {
         TbFrameRect(frame);
-        if (lookIndex == kRoundedLook) SetForeColorAverage(TbGetForeColor(), TbGetBackColor());
+        if (lookIndex == kRoundedLookIndex) SetForeColorAverage(TbGetForeColor(), TbGetBackColor());
         if (variant == look_variant::kSunken) {
             Path({At(fl - 1, fb + 1), At(fl - 1, ft - 1), At(fr - 1, ft - 1)});
         } else {
@@ -449,7 +445,7 @@ void DrawOvalPart(LookMessage& message, int lookIndex) {
         }
         case look_variant::kDouble:
             TbPenNormal();
-            if (lookIndex != kReliefLook) {
+            if (lookIndex != kReliefLookIndex) {
                 TbFrameOval(r);
                 TbFrameOval(r.Inset(2, 2));
                 return;
@@ -549,7 +545,7 @@ void DrawOrientedLine(LookMessage& message) {
     const LookMessage saved = message;
     if (message.variant == 0) message.variant = look_variant::kPlain;
     message.rect = OrientLine(message.rect, message.variant);
-    DrawLinePart(message, kFlatLook);
+    DrawLinePart(message, kFlatLookIndex);
     message.rect = saved.rect;
     message.variant = saved.variant;
 }
@@ -645,7 +641,7 @@ void DrawClassicRoundedRectangle(LookMessage& message, int lookIndex) {
         return;
     }
     TbPenNormal();
-    if (lookIndex == kFlatLook || lookIndex == kRoundedLook) {
+    if (lookIndex == kFlatLookIndex || lookIndex == kRoundedLookIndex) {
         TbFrameRoundRect(r, 10, 10);
         TbFrameRoundRect(r.Inset(2, 2), 10, 10);
         return;
@@ -668,9 +664,9 @@ void DrawClassicPart(LookMessage& message, int lookIndex) {
         case LookPart::Rectangle: DrawRectanglePart(message, lookIndex); break;
         case LookPart::GroupBox: DrawGroupBox(message, lookIndex); break;
         case LookPart::PushButton:
-            if (lookIndex == kFlatLook) {
+            if (lookIndex == kFlatLookIndex) {
                 DrawFlatPushButton(message);
-            } else if (lookIndex == kRoundedLook) {
+            } else if (lookIndex == kRoundedLookIndex) {
                 DrawRoundedPushButton(message.rect, ButtonLookOf(message), message.Title());
             } else {
                 DrawSquarePushButton(message.rect, ButtonLookOf(message), message.Title());
@@ -678,7 +674,7 @@ void DrawClassicPart(LookMessage& message, int lookIndex) {
             break;
         case LookPart::RadioButton:
         case LookPart::CheckBox:
-            if (lookIndex == kReliefLook) {
+            if (lookIndex == kReliefLookIndex) {
                 DrawCheckItem(
                     message.rect, message.Title(),
                     {.value = message.value,
@@ -692,7 +688,7 @@ void DrawClassicPart(LookMessage& message, int lookIndex) {
             }
             break;
         case LookPart::RadioPair:
-            if (lookIndex == kFlatLook) {
+            if (lookIndex == kFlatLookIndex) {
                 DrawFlatRadioPair(message);
             } else {
                 DrawSystemRadioPair(message);
@@ -709,7 +705,7 @@ void DrawClassicPart(LookMessage& message, int lookIndex) {
         case LookPart::CellGrid: DrawCellGrid(message, lookIndex); break;
         case LookPart::OrientedLine: DrawOrientedLine(message); break;
     }
-    if (lookIndex != kFlatLook) ResetPenAndColors();
+    if (lookIndex != kFlatLookIndex) ResetPenAndColors();
 }
 
 }  // namespace kz::looks

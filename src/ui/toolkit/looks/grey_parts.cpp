@@ -16,8 +16,6 @@
 namespace kz::looks {
 namespace {
 
-constexpr uint8_t kFramedValueKind = 23;
-
 void Grey(int level) {
     TbRGBForeColor(GetGreyLevel(level));
 }

@@ -7,7 +7,12 @@
 
 namespace kz::looks {
 
+constexpr int kFlatLookIndex = 0;
+constexpr int kRoundedLookIndex = 1;
+constexpr int kReliefLookIndex = 2;
 constexpr int kGreyLookIndex = 3;
+// The value kind of a field frame drawn around a hierarchical list, which shows the focus.
+constexpr uint8_t kFramedValueKind = 23;
 
 void DrawClassicPart(LookMessage& message, int lookIndex);
 void DrawGreyPart(LookMessage& message);

@@ -18,9 +18,6 @@
 namespace kz::looks {
 namespace {
 
-constexpr int kFlatLook = 0;
-constexpr int kRoundedLook = 1;
-constexpr int kReliefLook = 2;
 constexpr RGBColor kLightBlue{0xC0C0, 0xCACA, 0xFFFF};
 constexpr RGBColor kDarkBlue{0x0000, 0x1B1B, 0xB0B0};
 constexpr double kRadiansPerDegree = 0.01745327777777778;
@@ -74,7 +71,7 @@ void DrawClassicThermometer(LookMessage& message, int lookIndex, const ScaleGeom
     Rect bar = scale.bar;
     TbPenNormal();
     double value = scale.value;
-    if (lookIndex == kFlatLook) {
+    if (lookIndex == kFlatLookIndex) {
         if (!IsAutomatic(message)) TbFillRect(bar, kLightGrayPattern);
         TbFrameRect(bar);
         bar = bar.Inset(1, 1);
@@ -101,7 +98,7 @@ void DrawClassicThermometer(LookMessage& message, int lookIndex, const ScaleGeom
     if ((message.flags & look_flag::kRangeGiven) == 0) {
         value = scale.minimum + (scale.maximum - scale.minimum) / 2;
     }
-    if (lookIndex == kRoundedLook) {
+    if (lookIndex == kRoundedLookIndex) {
         TbEraseRect(bar);
         TbFrameRect(bar);
         if (IsAutomatic(message)) Fore(c.SelectionColour);
@@ -253,26 +250,26 @@ void DrawClassicRuler(int lookIndex, const ScaleGeometry& scale) {
     const InterfaceColourSet& c = InterfaceColours;
     const Rect& bar = scale.bar;
     TbPenNormal();
-    if (lookIndex == kFlatLook) {
+    if (lookIndex == kFlatLookIndex) {
         TbEraseRect(bar);
         TbFrameRect(bar);
         DrawInwardTicks(scale, bar.Inset(1, 1));
         DrawFlatPointer(scale, scale.value);
         return;
     }
-    const int iconId = (lookIndex == kRoundedLook ? 818 : 819) + (scale.horizontal ? 0 : 2);
+    const int iconId = (lookIndex == kRoundedLookIndex ? 818 : 819) + (scale.horizontal ? 0 : 2);
     std::unique_ptr<ColorIcon, void (*)(ColorIcon*)> icon(TbGetColorIcon(iconId),
                                                           TbDisposeColorIcon);
     if (!icon) return;
-    const int depth = lookIndex == kRoundedLook ? 5 : 8;
-    const int inset = lookIndex == kRoundedLook ? 4 : 3;
+    const int depth = lookIndex == kRoundedLookIndex ? 5 : 8;
+    const int inset = lookIndex == kRoundedLookIndex ? 4 : 3;
     Rect groove = bar;
     if (scale.horizontal) {
         groove = {bar.top + inset, bar.left, bar.top + inset + depth, bar.right};
     } else {
         groove = {bar.top, bar.left + inset, bar.bottom, bar.left + inset + depth};
     }
-    if (lookIndex == kRoundedLook) {
+    if (lookIndex == kRoundedLookIndex) {
         const int t = groove.top, l = groove.left, b = groove.bottom, r = groove.right;
         Fore(c.ButtonFace);
         TbPaintRect(groove.Inset(1, 1));
@@ -453,9 +450,9 @@ void DrawClassicDial(const LookMessage& message, int lookIndex, const ScaleGeome
     const DialAngles dial = DialOf(message, scale);
     const int u = static_cast<int>(dial.filled);
     TbPenNormal();
-    if (lookIndex == kFlatLook || lookIndex == kRoundedLook) {
+    if (lookIndex == kFlatLookIndex || lookIndex == kRoundedLookIndex) {
         ScopedColors colours;
-        if (lookIndex == kFlatLook && IsAutomatic(message)) {
+        if (lookIndex == kFlatLookIndex && IsAutomatic(message)) {
             Fore(kLightBlue);
             TbRGBBackColor(kDarkBlue);
             TbFillArc(dial.oval, -90, u, kGrayPattern);
@@ -463,10 +460,10 @@ void DrawClassicDial(const LookMessage& message, int lookIndex, const ScaleGeome
             if (u < 180) TbFillArc(dial.oval, u - 90, 180 - u, kGrayPattern);
             Fore(c.ButtonText);
         } else {
-            if (lookIndex == kRoundedLook && IsAutomatic(message)) Fore(c.SelectionColour);
+            if (lookIndex == kRoundedLookIndex && IsAutomatic(message)) Fore(c.SelectionColour);
             TbFillArc(dial.oval, -90, u, kBlackPattern);
             if (u < 180) TbFillArc(dial.oval, u - 90, 180 - u, kWhitePattern);
-            Fore(lookIndex == kRoundedLook ? c.ButtonText : TbGetForeColor());
+            Fore(lookIndex == kRoundedLookIndex ? c.ButtonText : TbGetForeColor());
         }
         TbFrameArc(dial.oval, -90, 180);
         DrawLine(r.left, r.bottom - 1, r.right - 1, r.bottom - 1);

@@ -21,9 +21,6 @@
 namespace kz::looks {
 namespace {
 
-constexpr int kFlatLook = 0;
-constexpr int kRoundedLook = 1;
-
 enum class Follow : bool { Stop, Continue };
 
 // Calls `step` with each position of the mouse while the button stays down, and answers where it
@@ -63,11 +60,11 @@ void TrackPushButton(LookMessage& message, int lookIndex) {
     const auto show = [&](bool pressed) {
         if (lookIndex == kGreyLookIndex) {
             DrawGreyPushButton(message, pressed);
-        } else if (lookIndex == kFlatLook) {
+        } else if (lookIndex == kFlatLookIndex) {
             TbInvertRoundRect(r, 10, 10);
         } else {
             look.state = pressed ? 1 : 0;
-            if (lookIndex == kRoundedLook) {
+            if (lookIndex == kRoundedLookIndex) {
                 DrawRoundedPushButton(r, look, message.Title());
             } else {
                 DrawSquarePushButton(r, look, message.Title());
@@ -82,7 +79,7 @@ void TrackPushButton(LookMessage& message, int lookIndex) {
     inside = r.Contains(last);
     if (lookIndex == kGreyLookIndex) {
         if (shownPressed) DrawGreyPushButton(message, false);
-    } else if (lookIndex == kFlatLook) {
+    } else if (lookIndex == kFlatLookIndex) {
         if (shownPressed) TbInvertRoundRect(r, 10, 10);
     } else {
         TbInvalRect(r.Inset(-8, -8));
@@ -110,7 +107,7 @@ void TrackCheckPart(LookMessage& message, int lookIndex) {
         if (lookIndex == kGreyLookIndex) {
             LookMessage shown = message;
             DrawGreyCheckMark(shown, inside ? IconState::Pressed : IconState::Released);
-        } else if (lookIndex == kFlatLook || lookIndex == kRoundedLook) {
+        } else if (lookIndex == kFlatLookIndex || lookIndex == kRoundedLookIndex) {
             frameInner();
         } else if (checkBox) {
             DrawCheckBoxGlyph(r, inside ? next : message.value, true,
@@ -120,7 +117,7 @@ void TrackCheckPart(LookMessage& message, int lookIndex) {
         }
     };
     bool inside = true;
-    if (lookIndex == kFlatLook || lookIndex == kRoundedLook) {
+    if (lookIndex == kFlatLookIndex || lookIndex == kRoundedLookIndex) {
         TbPenNormal();
         frameInner();
         TbPenMode(TransferMode::PatternXor);
