@@ -253,12 +253,13 @@ Handle FormVariableNode::BuildEngineObject() {
     engine.entryOptions = entryOptions;
     const auto type = static_cast<uint8_t>(NormalActiveType(objectType));
     engine.noBackground = noBackground != 0 && bottomBand == 0;
-    engine.backColor = noBackground != 0 && type <= 1 ? kNoBackground : backColor;
+    engine.backColor =
+        noBackground != 0 && type <= active_type::kNonEnterable ? kNoBackground : backColor;
     engine.foreColor = foreColor;
     engine.objectType = type;
     engine.automaticAction = static_cast<uint8_t>(automaticAction);
     engine.methodId = methodId;
-    engine.framed = entryOption2 != 0 || type > 1;
+    engine.framed = entryOption2 != 0 || type > active_type::kNonEnterable;
     engine.shortcutCharacter = shortcutCharacter;
     engine.shortcutKeyCode = shortcutKeyCode;
     engine.shortcutModifiers = shortcutModifiers;

@@ -24,10 +24,6 @@
 namespace kz::test {
 namespace {
 
-constexpr uint8_t kButtonType = 2;
-constexpr uint8_t kEnterableType = 0;
-constexpr uint8_t kNonEnterableType = 1;
-
 // A form of two pages: page 1 holds a button, an enterable variable, a text, a rectangle and a
 // field; page 2 a second button whose name shares the first's beginning.
 class FormObjectCommands : public LanguageTest {
@@ -40,14 +36,14 @@ protected:
         EXPECT_EQ(SetFormLastPage(window->formObjects, 2), kNoError);
         window->currentPage = 1;
 
-        save = Active("bSave", "bSave", kButtonType, {10, 10, 30, 90});
-        name = Active("vNameArea", "vName", kEnterableType, {40, 10, 60, 200});
+        save = Active("bSave", "bSave", active_type::kButton, {10, 10, 30, 90});
+        name = Active("vNameArea", "vName", active_type::kEnterable, {40, 10, 60, 200});
         title = Add(NewTextObject(), "tTitle", {70, 10, 90, 200});
         box = Add(NewRectObject(), "rBox", {100, 10, 140, 200});
         field = Add(NewFieldObject(), "fName", {150, 10, 170, 200});
         ObjectAs<FieldObject>(field).field = 1;
         Chain(1, {save, name, title, box, field});
-        saveAll = Active("bSaveAll", "bSaveAll", kButtonType, {10, 100, 30, 180});
+        saveAll = Active("bSaveAll", "bSaveAll", active_type::kButton, {10, 100, 30, 180});
         Chain(2, {saveAll});
     }
     ~FormObjectCommands() override { DisposeFormObjectList(window->formObjects); }
@@ -182,13 +178,13 @@ TEST_F(FormObjectCommands, DisablingMarksTheVariableUnlessTheButtonActsByItself)
 TEST_F(FormObjectCommands, PropertiesLiveInTheObjectAndItsExtras) {
     RunInForm("SetEnterable(vName; False)");
     const ActiveObject& area = ObjectAs<ActiveObject>(name);
-    EXPECT_EQ(area.objectType, kNonEnterableType);
+    EXPECT_EQ(area.objectType, active_type::kNonEnterable);
     ASSERT_NE(area.extras, nullptr);
     EXPECT_EQ(BlockAs<ObjectExtras>(area.extras)->enterable, 0);
     RunInForm(
         "SetEnterable(vName; True)\nSetFormat(vName; \"###.00\")\n"
         "SetObjectText(vName; \"~A\")\nSetChoiceList(vName; \"\")");
-    EXPECT_EQ(area.objectType, kEnterableType);
+    EXPECT_EQ(area.objectType, active_type::kEnterable);
     EXPECT_EQ(area.format, "###.00");
     const ObjectExtras& extras = *BlockAs<ObjectExtras>(area.extras);
     EXPECT_EQ(extras.enterable, 1);

@@ -22,15 +22,12 @@
 namespace kz {
 namespace {
 
-constexpr uint8_t kDropDownListType = 21;
-constexpr uint8_t kComboBoxType = 25;
-
 class DropDownList : public test::EngineTest {
 protected:
     DropDownList() {
         object = NewActiveObject();
         auto& active = ObjectAs<ActiveObject>(object);
-        active.objectType = kDropDownListType;
+        active.objectType = active_type::kDropDownList;
         active.variableName.Assign("aChoices");
         active.rect = Rect(10, 10, 30, 150);
         active.font = 1;
@@ -128,7 +125,7 @@ TEST_F(DropDownList, KeysOfAClosedListMoveItsSelection) {
 
 TEST_F(DropDownList, AComboBoxEntryIsConvertedIntoElementZero) {
     RunInProcess([&] {
-        Active().objectType = kComboBoxType;
+        Active().objectType = active_type::kComboBox;
         OwnedValue numbers;
         ASSERT_EQ(CreateArrayValue(*numbers, ValueType::LongintArray, 4), kNoError);
         for (int i = 1; i <= 4; ++i) {
@@ -207,7 +204,7 @@ protected:
         DesktopIsAttached = true;
         object = NewActiveObject();
         auto& active = ObjectAs<ActiveObject>(object);
-        active.objectType = kDropDownListType;
+        active.objectType = active_type::kDropDownList;
         active.interprocess = 1;
         active.variableName.Assign("aChoices");
         active.rect = Rect(10, 10, 30, 150);

@@ -160,16 +160,14 @@ protected:
 };
 
 TEST_F(HeldControlKeys, ArrowsChooseTheNeighbourAndSpaceTogglesTheBox) {
-    constexpr uint8_t kRight = 29;
-    constexpr uint8_t kUp = 30;
     EnterObject(window->tableFields, window->record, first, context);
     ASSERT_EQ(window->entryObject, first);
-    Press(kRight);
+    Press(key::kRight);
     EXPECT_EQ(Values(), "0100");
     EXPECT_EQ(window->entryObject, second);
-    Press(kRight);
+    Press(key::kRight);
     EXPECT_EQ(Values(), "0010");
-    Press(kUp);
+    Press(key::kUp);
     EXPECT_EQ(Values(), "0100");
 
     EnterObject(window->tableFields, window->record, box, context);
