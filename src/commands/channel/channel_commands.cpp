@@ -12,6 +12,7 @@
 #include "language/errors.h"
 #include "language/variables/variable_access.h"
 #include "platform/toolbox/serial.h"
+#include "platform/toolbox/standard_types.h"
 #include "shell/processes/process_record.h"
 
 namespace kz {
@@ -22,7 +23,6 @@ using Frame = const CommandFrame&;
 constexpr RuntimeErrorItem kCreateChannelErrorItem = 26;
 constexpr RuntimeErrorItem kOpenChannelErrorItem = 27;
 constexpr RuntimeErrorItem kFilterErrorItem = 33;
-constexpr FourCharCode kTextType = "TEXT"_code;
 constexpr FourCharCode kFilterType = "FILT"_code;
 constexpr size_t kLongestDelimitedPacket = 32600;
 

@@ -11,13 +11,13 @@
 #include "platform/toolbox/folders.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/resources.h"
+#include "platform/toolbox/standard_types.h"
 #include "platform/win32/file_dialogs.h"
 #include "shell/file_names.h"
 
 namespace kz {
 namespace {
 
-constexpr FourCharCode kTextType = "TEXT"_code;
 constexpr FourCharCode kReportType = "KZSE"_code;
 constexpr FourCharCode kApplicationTypesResource = "KZTY"_code;
 constexpr int16_t kClassLibraryStrings = 128;

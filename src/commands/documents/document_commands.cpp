@@ -14,6 +14,7 @@
 #include "platform/toolbox/character_sets.h"
 #include "platform/toolbox/folders.h"
 #include "platform/toolbox/serial.h"
+#include "platform/toolbox/standard_types.h"
 #include "platform/win32/file_dialogs.h"
 #include "shell/processes/process_record.h"
 
@@ -82,8 +83,6 @@ std::string WindowsPathOf(std::string_view enginePath) {
 namespace {
 
 using Frame = const CommandFrame&;
-
-constexpr FourCharCode kTextType = "TEXT"_code;
 
 enum class Opening : uint8_t { Open, Append, Create };
 enum class Access : uint8_t { ReadWrite, WriteOnly, ReadOnly, NameOnly };

@@ -28,6 +28,7 @@
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/resources.h"
+#include "platform/toolbox/standard_types.h"
 #include "shell/shell_services.h"
 
 namespace kz {
@@ -38,11 +39,7 @@ using Frame = const CommandFrame&;
 constexpr RuntimeErrorItem kRemoveErrorItem = 44;
 constexpr RuntimeErrorItem kWriteErrorItem = 112;
 constexpr RuntimeErrorItem kDataErrorItem = 113;
-constexpr FourCharCode kPictureType = "PICT"_code;
-constexpr FourCharCode kTextType = "TEXT"_code;
 constexpr FourCharCode kColorIconType = "cicn"_code;
-constexpr FourCharCode kStringType = "STR "_code;
-constexpr FourCharCode kStringListType = "STR#"_code;
 constexpr FourCharCode kDefaultResourceFileType = "res "_code;
 // Picture values carry six zero bytes after the picture, which a resource does not.
 constexpr int32_t kLongestStringList = 32000;

@@ -9,14 +9,13 @@
 #include "language/variables/variable_access.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/scrap.h"
+#include "platform/toolbox/standard_types.h"
 
 namespace kz {
 namespace {
 
 using Frame = const CommandFrame&;
 
-constexpr FourCharCode kPictureScrapType = "PICT"_code;
-constexpr FourCharCode kTextScrapType = "TEXT"_code;
 constexpr int32_t kLongestClipboardText = 32000;
 
 std::optional<FourCharCode> TypeParam(Frame frame, int index) {
@@ -78,12 +77,12 @@ void SetClipboardPictureCommand(Frame frame) {
     const ByteSpan picture = GetParamBytes(frame, 1);
     if (picture.size() <= kPictureTrailerSize) return;
     const ByteSpan drawn = picture.first(picture.size() - kPictureTrailerSize);
-    SetOKVariable(TbPutScrap(kPictureScrapType, drawn) == kNoError);
+    SetOKVariable(TbPutScrap(kPictureType, drawn) == kNoError);
 }
 
 void GetClipboardPictureCommand(Frame frame) {
     SetOKVariable(false);
-    OwnedHandle picture = ScrapData(kPictureScrapType, kPictureTrailerSize);
+    OwnedHandle picture = ScrapData(kPictureType, kPictureTrailerSize);
     if (picture == nullptr) return RaiseRuntimeError(kValueErrorItem, kMemoryFull);
     // Without a picture the variable is emptied.
     const bool found = TbGetHandleSize(picture.get()) > 0;
@@ -95,16 +94,16 @@ void SetClipboardTextCommand(Frame frame) {
     SetOKVariable(false);
     static_cast<void>(TbZeroScrap());
     const std::string_view text = GetParamText(frame, 1);
-    SetOKVariable(TbPutScrap(kTextScrapType, ByteSpan(reinterpret_cast<const uint8_t*>(text.data()),
-                                                      text.size())) == kNoError);
+    SetOKVariable(TbPutScrap(kTextType, ByteSpan(reinterpret_cast<const uint8_t*>(text.data()),
+                                                 text.size())) == kNoError);
 }
 
 // A text longer than a text value holds is not taken at all.
 void GetClipboardTextCommand(Frame frame) {
     SetOKVariable(false);
-    const int32_t size = ScrapSize(kTextScrapType);
+    const int32_t size = ScrapSize(kTextType);
     if (size < 1 || size > kLongestClipboardText) return SetResultText(frame, {});
-    OwnedHandle text = ScrapData(kTextScrapType);
+    OwnedHandle text = ScrapData(kTextType);
     if (text == nullptr) return RaiseRuntimeError(kValueErrorItem, kMemoryFull);
     const ByteSpan bytes = HandleBytes(text.get());
     SetResultText(frame, std::string_view(reinterpret_cast<const char*>(bytes.data()),

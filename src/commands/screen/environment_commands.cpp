@@ -15,6 +15,7 @@
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/menus.h"
 #include "platform/toolbox/resources.h"
+#include "platform/toolbox/standard_types.h"
 #include "shell/win32/sound.h"
 #include "ui/toolkit/looks/look_message.h"
 
@@ -25,7 +26,6 @@ using Frame = const CommandFrame&;
 
 constexpr int32_t kDefaultBeepTicks = 30;
 constexpr FourCharCode kFontMenuType = "FONT"_code;
-constexpr FourCharCode kStringListType = "STR#"_code;
 constexpr ResourceId kSystemStringList = 8;
 constexpr int16_t kScratchMenuId = -1;
 

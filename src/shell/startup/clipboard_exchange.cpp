@@ -6,14 +6,13 @@
 #include "platform/byte_io.h"
 #include "platform/toolbox/character_sets.h"
 #include "platform/toolbox/memory.h"
+#include "platform/toolbox/standard_types.h"
 #include "platform/win32/clipboard.h"
 
 namespace kz {
 namespace {
 
-constexpr FourCharCode kPictureType = "PICT"_code;
 constexpr FourCharCode kRichTextType = "RTF "_code;
-constexpr FourCharCode kTextType = "TEXT"_code;
 constexpr size_t kSizePrefix = 4;
 // What a get answers when the clipboard has nothing of the type.
 constexpr int32_t kNoSuchType = -102;

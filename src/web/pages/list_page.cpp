@@ -19,6 +19,7 @@
 #include "platform/toolbox/drawing/pictures.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/resources.h"
+#include "platform/toolbox/standard_types.h"
 #include "shell/resources/res_file.h"
 #include "web/http/reply_text.h"
 #include "web/http/web_text.h"
@@ -35,7 +36,6 @@ constexpr int16_t kDoneTitleItem = 4;
 constexpr int16_t kRowPicture = 996;
 constexpr int kSplitMargin = 3;
 constexpr int kVerticalLineWidth = 5;
-constexpr FourCharCode kPictureType = "PICT"_code;
 
 std::string Quoted(std::string_view value) {
     return "\"" + std::string(value) + "\"";

@@ -18,6 +18,7 @@
 #include "platform/toolbox/date_time.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/resources.h"
+#include "platform/toolbox/standard_types.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/switched_globals.h"
 #include "shell/resources/res_file.h"
@@ -32,7 +33,6 @@
 namespace kz {
 namespace {
 
-constexpr FourCharCode kPictureType = "PICT"_code;
 constexpr FourCharCode kGifKind = "GIF "_code;
 constexpr FourCharCode kJpegKind = "JPEG"_code;
 constexpr size_t kMostVariableName = 31;

@@ -10,6 +10,7 @@
 #include "foundation/classlib/text/strings.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/resources.h"
+#include "platform/toolbox/standard_types.h"
 #include "support/program_resources.h"
 #include "support/test_folders.h"
 
@@ -104,7 +105,7 @@ TEST_F(StringListFiles, ASaveThatCannotBeStoredKeepsTheOldList) {
     EXPECT_EQ(Texts(loaded), (std::vector<std::string>{"one", "two"}));
 
     const ObjectArray replacement = Words({"three"});
-    static_cast<void>(file.GetResource(kStringListResource, 300, nullptr));
+    static_cast<void>(file.GetResource(kStringListType, 300, nullptr));
     FailNthAllocation(1);
     EXPECT_EQ(replacement.SaveStringList(file, 300), -1);
     loaded.LoadStringList(file, 300);

@@ -8,6 +8,7 @@
 #include "foundation/classlib/text/strings.h"
 #include "platform/byte_io.h"
 #include "platform/toolbox/memory.h"
+#include "platform/toolbox/standard_types.h"
 #include "support/array_contents.h"
 #include "support/resource_test.h"
 
@@ -143,8 +144,8 @@ TEST_F(ToolboxFile, ChangedResourcesStayInMemoryAndReachTheFile) {
 }
 
 TEST_F(ToolboxFile, StringReferencesAndLists) {
-    Add(kStringListResource, 200, ListImage({"one", "two", "three", "four", "five"}), "Labels");
-    Add(kStringResource, 200, std::string("\x06single", 7));
+    Add(kStringListType, 200, ListImage({"one", "two", "three", "four", "five"}), "Labels");
+    Add(kStringType, 200, std::string("\x06single", 7));
     const struct {
         const char* reference;
         const char* expected;

@@ -6,6 +6,7 @@
 #include "foundation/classlib/arrays/object_array.h"
 #include "foundation/classlib/system/code_pages.h"
 #include "foundation/classlib/text/strings.h"
+#include "platform/toolbox/standard_types.h"
 
 namespace kz {
 namespace {
@@ -94,7 +95,7 @@ std::optional<int16_t> ResourceIdOfText(const String& text) {
 void ResourceFile::GetStringListItem(String& text, int16_t listId, int16_t index) {
     text.ClearText();
     if (index <= 0) {
-        const ResourceHandle resource = GetResource(kStringResource, listId, nullptr);
+        const ResourceHandle resource = GetResource(kStringType, listId, nullptr);
         if (resource == nullptr) return;
         const auto* data = reinterpret_cast<const uint8_t*>(LockResource(resource));
         const int32_t size = GetResourceSize(resource);
@@ -109,7 +110,7 @@ void ResourceFile::GetStringListItem(String& text, int16_t listId, int16_t index
     if (listId != cachedStringListId_) {
         if (cachedStringList_ != nullptr) ReleaseResource(cachedStringList_);
         cachedStringListId_ = listId;
-        cachedStringList_ = GetResource(kStringListResource, listId, nullptr);
+        cachedStringList_ = GetResource(kStringListType, listId, nullptr);
     }
     if (cachedStringList_ == nullptr) return;
     const auto* data = reinterpret_cast<const uint8_t*>(LockResource(cachedStringList_));
@@ -133,12 +134,12 @@ void ResourceFile::ResolveStringRef(String& text, PStringView reference) {
 }
 
 void ResourceFile::GetNamedStringListItem(String& text, const String& name, int16_t index) {
-    const FourCharCode type = index > 0 ? kStringListResource : kStringResource;
+    const FourCharCode type = index > 0 ? kStringListType : kStringType;
     GetStringListItem(text, GetNamedResourceIdS(type, name), index > 0 ? index : int16_t{0});
 }
 
 void ResourceFile::AppendStringList(int16_t listId, ObjectArray& texts) {
-    const ResourceHandle list = GetResource(kStringListResource, listId, nullptr);
+    const ResourceHandle list = GetResource(kStringListType, listId, nullptr);
     if (list == nullptr) return;
     const auto* data = reinterpret_cast<const uint8_t*>(LockResource(list));
     for (const std::string& text : StringListReader(data, GetResourceSize(list)).All()) {
@@ -160,7 +161,7 @@ void ResourceFile::GetStringList(int16_t listId, ObjectArray& texts) {
 
 void ResourceFile::GetNamedStringList(const String& name, ObjectArray& texts) {
     texts.RemoveElements(1, texts.GetCount());
-    const int16_t listId = GetNamedResourceIdS(kStringListResource, name);
+    const int16_t listId = GetNamedResourceIdS(kStringListType, name);
     if (listId != -1) AppendStringList(listId, texts);
 }
 
@@ -173,7 +174,7 @@ std::unique_ptr<ObjectArray> ResourceFile::NewStringList(int16_t listId) {
 }
 
 std::unique_ptr<ObjectArray> ResourceFile::NewNamedStringList(const String& name) {
-    const int16_t listId = GetNamedResourceIdS(kStringListResource, name);
+    const int16_t listId = GetNamedResourceIdS(kStringListType, name);
     if (listId == -1) return nullptr;
     return NewStringList(listId);
 }
@@ -192,18 +193,18 @@ int16_t ResourceFile::PutStringList(const ObjectArray& texts, int16_t listId, co
 
     // The old list goes only once the new one is in, or comes back when the new one fails.
     std::optional<std::string> old;
-    if (listId != -1 && HasResource(kStringListResource, listId)) {
-        if (const ResourceHandle list = GetResource(kStringListResource, listId, nullptr)) {
+    if (listId != -1 && HasResource(kStringListType, listId)) {
+        if (const ResourceHandle list = GetResource(kStringListType, listId, nullptr)) {
             const auto* data = reinterpret_cast<const char*>(LockResource(list));
             if (data != nullptr) old.emplace(data, static_cast<size_t>(GetResourceSize(list)));
             UnlockResource(list);
             ForgetIfCached(list);
         }
-        if (!RemoveResourceById(kStringListResource, listId)) return -1;
+        if (!RemoveResourceById(kStringListType, listId)) return -1;
     }
-    const int16_t id = AddResource(kStringListResource, listId, name, image.data(), size);
+    const int16_t id = AddResource(kStringListType, listId, name, image.data(), size);
     if (id == -1 && old) {
-        static_cast<void>(AddResource(kStringListResource, listId, name, old->data(),
+        static_cast<void>(AddResource(kStringListType, listId, name, old->data(),
                                       static_cast<int32_t>(old->size())));
     }
     return id;

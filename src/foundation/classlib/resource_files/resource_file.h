@@ -37,9 +37,6 @@ using ResourceHandle = Handle;
 using ResourceSwapProc = bool (*)(SwapDirection direction, FourCharCode type, int32_t length,
                                   uint8_t* data);
 
-constexpr FourCharCode kStringResource = "STR "_code;
-constexpr FourCharCode kStringListResource = "STR#"_code;
-
 // What Flush answers besides 0.
 constexpr int32_t kPackedFlushNoMemory = 100;
 constexpr int32_t kPackedFileInvalid = 400;

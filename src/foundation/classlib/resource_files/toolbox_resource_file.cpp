@@ -12,11 +12,11 @@
 #include "platform/toolbox/drawing/pictures.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/resource_byte_order.h"
+#include "platform/toolbox/standard_types.h"
 
 namespace kz {
 namespace {
 
-constexpr FourCharCode kPictureResource = "PICT"_code;
 constexpr size_t kExtensionSearch = 4;
 constexpr size_t kLongestNameBeforeExtension = 251;
 
@@ -186,7 +186,7 @@ ResourceHandle ToolboxResourceFile::GetResource(FourCharCode type, int16_t id, u
     ClearFound(found);
     if (!IsOpen()) return nullptr;
     const CurrentResourceFileScope current(file_);
-    return type == kPictureResource ? TbGetPicture(id) : TbGet1Resource(type, id);
+    return type == kPictureType ? TbGetPicture(id) : TbGet1Resource(type, id);
 }
 
 ResourceHandle ToolboxResourceFile::GetIndResource(FourCharCode type, int32_t index,

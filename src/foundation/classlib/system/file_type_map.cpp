@@ -3,11 +3,10 @@
 #include <array>
 
 #include "foundation/classlib/system/system_services.h"
+#include "platform/toolbox/standard_types.h"
 
 namespace kz {
 namespace {
-
-constexpr FourCharCode kTextType = "TEXT"_code;
 
 using CodeBytes = std::array<uint8_t, 4>;
 

@@ -6,11 +6,10 @@
 #include "foundation/classlib/resource_files/resource_file.h"
 #include "foundation/classlib/text/strings.h"
 #include "foundation/classlib/text/text_paths.h"
+#include "platform/toolbox/standard_types.h"
 
 namespace kz {
 namespace {
-
-constexpr FourCharCode kTextResource = "TEXT"_code;
 
 // The id that a name gives, when there is a name.
 int16_t ChosenId(ResourceFile& file, FourCharCode type, int16_t id, const String* name) {
@@ -38,9 +37,9 @@ int16_t SaveResource(ResourceFile& file, FourCharCode type, int16_t id, const St
 int16_t String::LoadText(ResourceFile& file, int16_t id, const String* name) {
     ClearText();
     SetNull(false);
-    id = ChosenId(file, kTextResource, id, name);
+    id = ChosenId(file, kTextType, id, name);
     if (id == -1) return -1;
-    const ResourceHandle resource = file.GetResource(kTextResource, id, nullptr);
+    const ResourceHandle resource = file.GetResource(kTextType, id, nullptr);
     if (resource == nullptr) return 0;
     const int32_t size = file.GetResourceSize(resource);
     SetBytes(file.LockResource(resource), 0, size, Mac);
@@ -51,7 +50,7 @@ int16_t String::LoadText(ResourceFile& file, int16_t id, const String* name) {
 void String::LoadStr(ResourceFile& file, int16_t id, const String* name) {
     ClearText();
     SetNull(false);
-    id = ChosenId(file, kStringResource, id, name);
+    id = ChosenId(file, kStringType, id, name);
     if (id != -1) file.GetStringListItem(*this, id, 0);
 }
 
@@ -59,7 +58,7 @@ void String::LoadFromStringList(ResourceFile& file, int16_t listId, int16_t inde
                                 const String* name) {
     ClearText();
     SetNull(false);
-    listId = ChosenId(file, kStringListResource, listId, name);
+    listId = ChosenId(file, kStringListType, listId, name);
     if (listId != -1) file.GetStringListItem(*this, listId, index);
 }
 
@@ -77,12 +76,12 @@ void String::AppendStringListItem(ResourceFile& file, int16_t listId, int16_t in
 }
 
 int16_t String::SaveText(ResourceFile& file, int16_t id, const String* name) const {
-    return SaveResource(file, kTextResource, id, name, ToBytes(Mac));
+    return SaveResource(file, kTextType, id, name, ToBytes(Mac));
 }
 
 int16_t String::SaveStr(ResourceFile& file, int16_t id, const String* name) const {
     const PString255 text = ToPascal(Mac);
-    return SaveResource(file, kStringResource, id, name,
+    return SaveResource(file, kStringType, id, name,
                         std::string(reinterpret_cast<const char*>(text.Stored()), text.size() + 1));
 }
 

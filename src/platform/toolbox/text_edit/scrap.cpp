@@ -6,13 +6,13 @@
 #include "platform/toolbox/layer.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/scrap.h"
+#include "platform/toolbox/standard_types.h"
 #include "platform/toolbox/text_edit/internal.h"
 
 namespace kz {
 namespace text_edit {
 namespace {
 
-constexpr FourCharCode kTextType = "TEXT"_code;
 constexpr FourCharCode kStylesType = "styl"_code;
 
 struct TextScrap {
