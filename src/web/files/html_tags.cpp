@@ -22,7 +22,6 @@ constexpr std::string_view kCommentStart = "<!--";
 constexpr std::string_view kCommentEnd = "-->";
 constexpr std::string_view kVarTag = "<!--KZVAR ";
 constexpr std::string_view kActionTag = "<!--KZACTION/";
-constexpr size_t kMostVariableName = 31;
 constexpr int32_t kTaggedPageFolder = 1;  // Keeps pages apart from the files sent as they are.
 
 struct Expansion {
@@ -53,7 +52,7 @@ std::string ExpandVarTag(std::string_view tag, int depth) {
     const std::string_view format =
         semicolon == std::string_view::npos ? std::string_view() : tag.substr(semicolon + 1);
     if (name.empty()) return {};
-    const PString31 variable(name.substr(0, kMostVariableName));
+    const PString31 variable(name);
     std::string text;
     {
         const ProcessSwitcher context(ContextOfPage());

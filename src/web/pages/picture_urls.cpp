@@ -35,7 +35,6 @@ namespace {
 
 constexpr FourCharCode kGifKind = "GIF "_code;
 constexpr FourCharCode kJpegKind = "JPEG"_code;
-constexpr size_t kMostVariableName = 31;
 // The event that tells a plug-in area of a click on its image map.
 constexpr int16_t kMapClickEvent = 131;
 
@@ -164,7 +163,7 @@ std::optional<NamedVariable> VariableOfSegment(std::string_view segment) {
     if (at == std::string_view::npos) return std::nullopt;
     std::string_view rest = segment.substr(at + 5);
     if (rest.empty() || (rest.front() != '-' && rest.front() != '.')) return std::nullopt;
-    return NamedVariable{PString31(rest.substr(1, kMostVariableName)), rest.front() == '-'};
+    return NamedVariable{PString31(rest.substr(1)), rest.front() == '-'};
 }
 
 Handle VariablePicture(int32_t context, std::string_view segment) {

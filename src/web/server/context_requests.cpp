@@ -23,8 +23,6 @@
 namespace kz {
 namespace {
 
-constexpr size_t kMostMethodName = 31;
-
 int32_t RequestContextNumber() {
     return CurrentWeb().contextNumber;
 }
@@ -35,7 +33,7 @@ WebConnection* RequestContext() {
 
 // The method of that name, when it exists and the context's user may run it; 0 otherwise.
 int MethodForContext(std::string_view name, int32_t context) {
-    const int number = FindMethodByName(PString31(name.substr(0, kMostMethodName)));
+    const int number = FindMethodByName(PString31(name));
     if (number <= 0 || static_cast<size_t>(number) > ProjectMethodTable.size()) return 0;
     const ProjectMethod& method = ProjectMethodTable[static_cast<size_t>(number) - 1];
     return ProcessUserInGroup(method.accessGroup, context) ? number : 0;

@@ -22,7 +22,6 @@
 namespace kz {
 namespace {
 
-constexpr size_t kMostMethodName = 31;
 constexpr int32_t kReadAreaSize = 4096;
 constexpr size_t kMostBoundary = 255;
 constexpr int16_t kSyntaxErrorList = 29;
@@ -65,7 +64,7 @@ std::string ActionErrorText(int16_t error) {
 // The project method of that name, cut to the longest name, when the current user may run it;
 // 0 otherwise.
 int MethodTheUserMayRun(std::string_view name) {
-    const int number = FindMethodByName(PString31(name.substr(0, kMostMethodName)));
+    const int number = FindMethodByName(PString31(name));
     if (number == 0) return 0;
     const ProjectMethod& method = ProjectMethodTable[static_cast<size_t>(number) - 1];
     return CurrentUserInGroup(method.accessGroup) ? number : 0;
