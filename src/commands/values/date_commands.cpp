@@ -16,9 +16,7 @@ namespace {
 
 using Frame = const CommandFrame&;
 
-constexpr int kMonthsInYear = 12;
 constexpr int kTimeWithSeconds = 1;
-constexpr int kYearsInCentury = 100;
 
 CalendarTime CalendarOf(Date date) {
     return {.year = date.year, .month = date.month, .day = date.day};

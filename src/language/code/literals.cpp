@@ -11,9 +11,6 @@
 namespace kz {
 namespace {
 
-constexpr int kSecondsInMinute = 60;
-constexpr int kSecondsInHour = 3600;
-
 // What may follow the escape character, and what each stands for.
 constexpr std::string_view kEscapeLetters = "rnt";
 constexpr std::string_view kEscapedCharacters = "\r\n\t";

@@ -19,11 +19,8 @@ constexpr std::array<const char*, 12> kMonthNames = {
 constexpr std::array<const char*, 7> kDayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                   "Thursday", "Friday", "Saturday"};
 constexpr size_t kAbbreviationLength = 3;
-constexpr int32_t kSecondsInMinute = 60;
-constexpr int32_t kSecondsInHour = 3600;
 constexpr int32_t kHoursInHalfDay = 12;
 constexpr int32_t kDaysInWeek = 7;
-constexpr int16_t kYearsInCentury = 100;
 // 1 January 1904, day 0, was a Friday.
 constexpr int32_t kWeekdayOfDayZero = 5;
 

@@ -2,6 +2,7 @@
 
 #include "foundation/resources.h"
 #include "language/code/vocabulary.h"
+#include "language/values/date_arithmetic.h"
 
 namespace kz {
 namespace {
@@ -11,7 +12,6 @@ constexpr int16_t kTrueWordItem = 214;
 constexpr int16_t kFalseWordItem = 215;
 constexpr int16_t kTwentiethCentury = 19;
 constexpr int16_t kDefaultPivot = 30;
-constexpr int16_t kYearsInCentury = 100;
 
 }  // namespace
 

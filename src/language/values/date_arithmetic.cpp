@@ -11,7 +11,6 @@ namespace chrono = std::chrono;
 constexpr chrono::sys_days kDayZero = chrono::year(1904) / 1 / 1;
 constexpr chrono::sys_days kFirstDay = chrono::year(1) / 1 / 1;
 constexpr chrono::sys_days kLastDay = chrono::year::max() / 12 / 31;
-constexpr int kMonthsInYear = 12;
 constexpr int kLongestMonth = 31;
 
 std::tuple<int, int, int> MostSignificantFirst(Date date) {

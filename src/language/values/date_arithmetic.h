@@ -8,6 +8,11 @@
 
 namespace kz {
 
+constexpr int32_t kSecondsInMinute = 60;
+constexpr int32_t kSecondsInHour = 3600;
+constexpr int32_t kMonthsInYear = 12;
+constexpr int32_t kYearsInCentury = 100;
+
 // The empty date comes before every other.
 std::strong_ordering CompareDates(Date first, Date second);
 
