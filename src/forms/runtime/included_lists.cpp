@@ -23,9 +23,6 @@ namespace kz {
 
 namespace {
 
-// The most rows a list shows of a related table's selection.
-constexpr int kMostListedRows = 32000;
-
 // The text every scroll bar of the form runtime is made with.
 constexpr char kFormScrollBarTitle[] = "\xC5\xB9\xBE";
 
@@ -234,6 +231,12 @@ Rect IncludedListRowRect(const FormWindow& window, const IncludedListArea& area,
 
 int CountSelectedSubrecords(Handle listObject, const FormEventContext& context) {
     return static_cast<int>(SelectionOfList(listObject, context).size());
+}
+
+int CountAreaRows(const IncludedListArea& area, const FormEventContext& context) {
+    const TableNumber table = RelatedTableOfArea(area);
+    return table != 0 ? std::min(TableStateOf(table).selection.Count(), kMostListedRows)
+                      : CountSelectedSubrecords(area.object, context);
 }
 
 RecordPtr SelectedSubrecordAt(Handle listObject, int position, const FormEventContext& context) {

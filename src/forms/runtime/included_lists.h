@@ -76,8 +76,14 @@ void DrawIncludedListRows(Handle listObject, RowClip clip, FormEventContext& con
 // can yield.
 void DrawIncludedListRow(int areaNumber, int row, FormEventContext& context);
 
+// The most rows a list shows of a related table's selection.
+constexpr int kMostListedRows = 32000;
+
 // The subrecords selected in the list's subtable field of the window's record.
 int CountSelectedSubrecords(Handle listObject, const FormEventContext& context);
+// The rows of the area: its related table's selection, at most kMostListedRows, or the selected
+// subrecords.
+int CountAreaRows(const IncludedListArea& area, const FormEventContext& context);
 // The subrecord at a 0-based position of that selection; null past its end.
 RecordPtr SelectedSubrecordAt(Handle listObject, int position, const FormEventContext& context);
 // Its 0-based position in that selection; the selection's length when absent, 0 for null.

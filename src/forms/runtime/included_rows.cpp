@@ -108,12 +108,6 @@ int CurrentRowOf(const IncludedListArea& area, const FormEventContext& context) 
     return SubrecordPosition(area.object, area.currentRecord.get(), context);
 }
 
-int RowCountOf(const IncludedListArea& area, const FormEventContext& context) {
-    const TableNumber table = RelatedTableOfArea(area);
-    return table != 0 ? std::min(TableStateOf(table).selection.Count(), 32000)
-                      : CountSelectedSubrecords(area.object, context);
-}
-
 // Scrolls the list by one row when `row` lies just outside the rows shown. The rows are drawn
 // whole: the row just left may still wait for its update where it stood.
 void ShowRowByOneStep(IncludedListArea& area, int row, FormEventContext& context) {
@@ -272,10 +266,7 @@ bool DeleteRelatedRow(IncludedListArea& area, TableNumber table) {
 
 void AfterRowDeleted(FormWindow& window, IncludedListArea& area, FormEventContext& context) {
     if (area.scrollBar != nullptr) area.firstVisibleRow = TbGetCtlValue(area.scrollBar);
-    const TableNumber table = RelatedTableOfArea(area);
-    area.rowCount =
-        static_cast<int16_t>(table != 0 ? std::min(TableStateOf(table).selection.Count(), 32000)
-                                        : CountSelectedSubrecords(area.object, context));
+    area.rowCount = static_cast<int16_t>(CountAreaRows(area, context));
     if (area.firstVisibleRow > area.rowCount) --area.firstVisibleRow;
     area.firstVisibleRow = std::max<int16_t>(area.firstVisibleRow, 0);
     TbSetCtlMax(area.scrollBar, area.rowCount);
@@ -354,7 +345,7 @@ RowMove MoveEntryAlongRows(Handle from, EntryDirection direction, FormEventConte
         return RowMove::Moved;
     }
     const int row = CurrentRowOf(*area, context) + (direction == EntryDirection::Forward ? 1 : -1);
-    const bool beyond = row < 0 || row >= RowCountOf(*area, context);
+    const bool beyond = row < 0 || row >= CountAreaRows(*area, context);
     if (beyond ? !LeaveIncludedList(context) : !MakeRowCurrent(*area, row, context)) {
         area = FindIncludedListArea(window, listObject);
         if (area == nullptr || area->currentRecord == nullptr) return RowMove::PastEnd;

@@ -37,7 +37,6 @@ namespace kz {
 namespace {
 
 // Included lists show at most this many rows.
-constexpr int32_t kMaxListRows = 32000;
 
 int16_t ClampToShort(int32_t value) {
     return static_cast<int16_t>(std::clamp<int32_t>(value, 0, 32767));
@@ -154,9 +153,9 @@ void RefreshList(FormWindow& window, TableState& table, FormEventContext& contex
 int32_t RowCountOf(const IncludedListArea& area, const FormEventContext& context) {
     if (IsRelatedSource(area)) {
         return std::min(TableStateOf(area.sourceFields->tableNumber).selection.Count(),
-                        kMaxListRows);
+                        kMostListedRows);
     }
-    return std::min(CountSelectedSubrecords(area.object, context), kMaxListRows);
+    return std::min(CountSelectedSubrecords(area.object, context), kMostListedRows);
 }
 
 // Lists whose rows changed start again from their first row.

@@ -153,8 +153,7 @@ int16_t LastPageOf(const FormWindow& window) {
 
 void RecountRows(FormWindow& window, IncludedListArea& area, FormEventContext& context) {
     const TableNumber table = RelatedTableOfArea(area);
-    const int count = table != 0 ? std::min(TableStateOf(table).selection.Count(), 32000)
-                                 : CountSelectedSubrecords(area.object, context);
+    const int count = CountAreaRows(area, context);
     area.rowCount = static_cast<int16_t>(count);
     TbSetCtlMax(area.scrollBar, area.rowCount);
     if (table != 0) {
