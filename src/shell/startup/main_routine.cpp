@@ -17,6 +17,7 @@
 #include "platform/toolbox/resources.h"
 #include "platform/toolbox/windows.h"
 #include "shell/application.h"
+#include "shell/menus/help_menu.h"
 #include "shell/preferences.h"
 #include "shell/processes/main_loop.h"
 #include "shell/processes/process_creation.h"
@@ -184,6 +185,7 @@ void StartEngineGlobals() {
     ReadMemoryPreferences();
     ApplyMemoryDefaults();
     ResFileInit();
+    InitHelpMenu();
     LoadIntkSettings();
     MakeBackgroundWindow();
     QuitInProgress = false;

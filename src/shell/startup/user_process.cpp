@@ -20,6 +20,7 @@
 #include "platform/toolbox/paths.h"
 #include "platform/toolbox/windows.h"
 #include "print/process_hooks.h"
+#include "shell/menus/help_menu.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/quit.h"
 #include "shell/processes/scheduler.h"
@@ -88,7 +89,10 @@ void OpenStartupStructure() {
     const std::string& given = StartupCommandLine().structurePath;
     const std::string path = given.empty() ? DefaultStructurePath() : given;
     const std::optional<OpenFailure> failure = OpenStructure(path);
-    if (!failure && StructureOpen) return;
+    if (!failure && StructureOpen) {
+        RebuildHelpMenu();
+        return;
+    }
 
     // Cancelling the login is the user's own choice, and needs no explanation.
     if (failure && failure->problem != OpenProblem::LoginCancelled) {
@@ -116,6 +120,7 @@ void UserProcessBody() {
         TbSetWTitle(BackgroundWindow,
                     GetIndStringCached(kWindowTitlesListId, kApplicationWindowTitleItem));
         CurrentProcess->menuBarNumber = 0;
+        OpenTipsDocument(TipRequest::AtStartup);
         RunStartupMethods();
         DatabaseStarted = true;
         if (UserProcessHasMenuBar()) UserEnvironmentLoop();

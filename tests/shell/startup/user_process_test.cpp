@@ -14,6 +14,8 @@
 #include "platform/desktop/menus/menu_bar.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/paths.h"
+#include "platform/win32/menus.h"
+#include "platform/win32/windows.h"
 #include "shell/resources/res_file.h"
 #include "shell/startup/program.h"
 #include "support/desktop_fixture.h"
@@ -112,6 +114,58 @@ TEST(UserProcessDeathTest, WithMenusItStaysInTheUserEnvironmentUntilAskedToQuit)
         runFor(30);
     };
     EXPECT_EXIT(terminateThenRun(), ExitedWithCode(0), test::kNothingButDatabaseOpened);
+}
+
+// The frame's Help menu, one line for all its items, on standard error.
+void ReportHelpMenu() {
+    win32::Menu* bar = win32::GetMenu(win32::GetForegroundWindow());
+    win32::Menu* help = win32::GetSubMenu(bar, win32::GetMenuItemCount(bar) - 1);
+    std::string line = "Help menu:";
+    for (int item = 0; item < win32::GetMenuItemCount(help); ++item) {
+        line += " /" + win32::GetMenuItem(help, item)->text;
+    }
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+std::string Escaped(std::string_view text) {
+    std::string escaped;
+    for (const char character : text) {
+        if (std::string_view(".[]{}()\\*+?^$|").find(character) != std::string_view::npos) {
+            escaped += '\\';
+        }
+        escaped += character;
+    }
+    return escaped;
+}
+
+// The structure's help files and tips document show in the Help menu as its entries, between the
+// program's help and the About item; the tips document is also shown at start.
+TEST(UserProcessDeathTest, TheHelpMenuHasTheStructuresHelpEntries) {
+    const std::string structure = MakeStructure(Menus::QuitItem);
+    const auto runShowingTheHelpMenu = [&] {
+        WhenTheMenuIsShown(1, [] {
+            ReportHelpMenu();
+            test::user::ChooseFromMenuBar(0, 'Q');
+        });
+        alarm(30);
+        RunProgramOn(structure);
+    };
+    const std::string programHelp = " /&Contents /&Search for Help On... /&How to Use Help... /";
+    const std::string about = " /&About \"KZ\"...";
+    EXPECT_EXIT(runShowingTheHelpMenu(), ExitedWithCode(0),
+                "^[^\n]*is open\\.\nHelp menu:" + Escaped(programHelp + about) + "\n$")
+        << "a structure without help adds nothing, not even a separator";
+
+    const std::filesystem::path folder = std::filesystem::path(structure).parent_path();
+    std::filesystem::create_directory(folder / "RedEVE");
+    for (const char* name : {"Shop.HLP", "Shop.TIP", "RedEVE/Guide.htm", "RedEVE/Shop.htm"}) {
+        std::ofstream(folder / name) << "x";
+    }
+    EXPECT_EXIT(
+        runShowingTheHelpMenu(), ExitedWithCode(0),
+        "The tips of [^\n]*Shop\\.TIP are not shown.*Help menu:" +
+            Escaped(programHelp + " /Help for Shop /Tips and Tricks / /Help for Guide /" + about) +
+            "\n$");
 }
 
 // An application written as text and compiled as a user compiles it, in a folder of its own.
