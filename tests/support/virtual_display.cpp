@@ -8,13 +8,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
+#include "platform/graphics/pixel_format.h"
+#include "platform/host/png_file.h"
 #include "support/accented_keys.h"
 #include "support/test_folders.h"
 
@@ -27,6 +32,83 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 constexpr auto kPatience = 20s;
+
+// An X window dump: a header of big-endian words, the window's name, a colour map, then the
+// pixels row by row. Only what a true-colour screen of 24 or 32 bits writes is read.
+namespace xwd {
+constexpr size_t kHeaderSize = 0, kFormat = 2, kWidth = 4, kHeight = 5, kByteOrder = 7,
+                 kBitsPerPixel = 11, kBytesPerLine = 12, kRedMask = 14, kGreenMask = 15,
+                 kBlueMask = 16, kColorCount = 19, kWords = 25;
+constexpr uint32_t kZPixmap = 2;
+constexpr uint32_t kLeastSignificantFirst = 0;
+constexpr size_t kColorSize = 12;
+}  // namespace xwd
+
+uint32_t BigEndianWord(std::string_view bytes, size_t index) {
+    uint32_t word = 0;
+    for (size_t i = 0; i < 4; ++i) word = word << 8 | static_cast<uint8_t>(bytes[index * 4 + i]);
+    return word;
+}
+
+// The eight bits of a channel's mask, moved down to the low byte.
+uint8_t Channel(uint32_t pixel, uint32_t mask) {
+    if (mask == 0) return 0;
+    return static_cast<uint8_t>((pixel & mask) >> std::countr_zero(mask));
+}
+
+std::optional<Image> DecodeWindowDump(std::string_view bytes) {
+    if (bytes.size() < xwd::kWords * 4) return std::nullopt;
+    const auto word = [&](size_t index) { return BigEndianWord(bytes, index); };
+    const uint32_t width = word(xwd::kWidth), height = word(xwd::kHeight);
+    const uint32_t bytesPerLine = word(xwd::kBytesPerLine);
+    const uint64_t start =
+        uint64_t{word(xwd::kHeaderSize)} + uint64_t{word(xwd::kColorCount)} * xwd::kColorSize;
+    const uint32_t pixelBytes = word(xwd::kBitsPerPixel) / 8;
+    if (word(xwd::kFormat) != xwd::kZPixmap || (pixelBytes != 3 && pixelBytes != 4) || width == 0 ||
+        width > 8192 || height > 8192 || bytesPerLine < width * pixelBytes ||
+        start + uint64_t{bytesPerLine} * height > bytes.size()) {
+        return std::nullopt;
+    }
+    std::optional<Image> picture =
+        Image::Create(Rect(0, 0, static_cast<int16_t>(height), static_cast<int16_t>(width)), 32);
+    if (!picture) return std::nullopt;
+    PixelFormat format(*picture);
+    const bool lowFirst = word(xwd::kByteOrder) == xwd::kLeastSignificantFirst;
+    const uint32_t red = word(xwd::kRedMask), green = word(xwd::kGreenMask),
+                   blue = word(xwd::kBlueMask);
+    // The usual order of the channels is taken as it comes, without asking the masks.
+    const bool usual = red == 0xFF0000 && green == 0xFF00 && blue == 0xFF && lowFirst;
+    for (uint32_t v = 0; v < height; ++v) {
+        const auto* row = reinterpret_cast<const uint8_t*>(bytes.data() + start + v * bytesPerLine);
+        uint8_t* out = picture->Row(static_cast<int>(v));
+        for (uint32_t h = 0; h < width; ++h) {
+            const uint8_t* p = row + h * pixelBytes;
+            if (usual) {
+                const Color color = Color{p[2]} << 16 | Color{p[1]} << 8 | p[0];
+                std::memcpy(out + h * 4, &color, 4);
+                continue;
+            }
+            uint32_t pixel = 0;
+            for (uint32_t i = 0; i < pixelBytes; ++i)
+                pixel |= uint32_t{p[i]} << (lowFirst ? 8 * i : 8 * (pixelBytes - 1 - i));
+            const Color color = Color{Channel(pixel, red)} << 16 |
+                                Color{Channel(pixel, green)} << 8 | Channel(pixel, blue);
+            StorePixel(out, static_cast<int>(h), 32, format.PixelFor(color));
+        }
+    }
+    return picture;
+}
+
+std::filesystem::path ScreenshotFolder() {
+    const char* folder = std::getenv("KZ_SCREENSHOTS");
+    return folder != nullptr ? fs::path(folder) : ScratchFolder();
+}
+
+std::string AsHex(Color color) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%06X", color & 0xFFFFFF);
+    return text;
+}
 
 }  // namespace
 
@@ -234,12 +316,20 @@ void VirtualDisplayTest::Keys(const std::string& keys) {
     Run("xdotool key --delay 40 " + keys);
 }
 
+Image VirtualDisplayTest::Capture() {
+    std::optional<Image> picture = DecodeWindowDump(Run("xwd -root -silent"));
+    EXPECT_TRUE(picture.has_value()) << "xwd gave no picture of " << display;
+    return picture ? std::move(*picture) : Image();
+}
+
+std::string VirtualDisplayTest::Keep(const Image& picture, const std::string& name) {
+    const std::string path = (ScreenshotFolder() / (name + ".png")).string();
+    EXPECT_TRUE(host::SavePng(picture, path)) << path;
+    return path;
+}
+
 std::string VirtualDisplayTest::Screenshot(const std::string& name) {
-    const char* folder = std::getenv("KZ_SCREENSHOTS");
-    const fs::path path = fs::path(folder != nullptr ? folder : ScratchFolder().string()) /
-                          ("screen_" + name + ".png");
-    Run("import -window root " + Quoted(path.string()));
-    return path.string();
+    return Keep(Capture(), "screen_" + name);
 }
 
 std::string VirtualDisplayTest::PixelOf(const std::string& screenshot, Point global) {
@@ -248,18 +338,23 @@ std::string VirtualDisplayTest::PixelOf(const std::string& screenshot, Point glo
     return Run("convert " + Quoted(screenshot) + " -format '%[hex:u.p{" + at + "}]' info:");
 }
 
+std::string VirtualDisplayTest::PixelOf(const Image& picture, Point global) const {
+    return AsHex(picture.ColorAt({static_cast<int16_t>(hostOrigin.v + global.v),
+                                  static_cast<int16_t>(hostOrigin.h + global.h)}));
+}
+
 std::string VirtualDisplayTest::ScreenshotShowing(const std::string& name,
                                                   const std::vector<Sight>& sights) {
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (true) {
-        const std::string screenshot = Screenshot(name);
+        const Image picture = Capture();
         const bool shown = std::ranges::all_of(sights, [&](const Sight& sight) {
-            return PixelOf(screenshot, sight.global) == sight.colour;
+            return PixelOf(picture, sight.global) == sight.colour;
         });
         if (shown || std::chrono::steady_clock::now() >= deadline) {
             for (const Sight& sight : sights)
-                EXPECT_EQ(PixelOf(screenshot, sight.global), sight.colour) << sight.what;
-            return screenshot;
+                EXPECT_EQ(PixelOf(picture, sight.global), sight.colour) << sight.what;
+            return Keep(picture, "screen_" + name);
         }
         std::this_thread::sleep_for(100ms);
     }

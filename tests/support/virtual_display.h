@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/geometry.h"
+#include "platform/graphics/surface.h"
 
 namespace kz::test {
 
@@ -69,9 +70,16 @@ protected:
     void Drag(Point from, Point by);
     void Keys(const std::string& keys);
 
+    // What the display shows, read with xwd: the image tools cost a loaded machine a second or
+    // more a call, and a walk takes hundreds of pictures. Empty when the display cannot be read.
+    Image Capture();
+    // Keeps the picture as NAME.png among the screenshots and answers the path.
+    static std::string Keep(const Image& picture, const std::string& name);
+    // Captures the display and keeps it as screen_NAME.png.
     std::string Screenshot(const std::string& name);
     // As RRGGBB.
     std::string PixelOf(const std::string& screenshot, Point global);
+    std::string PixelOf(const Image& picture, Point global) const;
 
     struct Sight {
         Point global;

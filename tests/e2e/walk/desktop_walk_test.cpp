@@ -5,32 +5,65 @@
 // window that opens or changes is seen in screenshots, and a field's value is copied to the host's
 // clipboard with the keys a user would press. Places are taken from the window that the program
 // opened, as offsets from its top left corner in the sample's forms.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <cstring>
+#include <span>
 #include <thread>
+#include <utility>
 
+#include "platform/graphics/pixel_format.h"
 #include "walk_sample.h"
 
 namespace kz::test {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 // The part of the screen inside the application's background window, below its title bar.
-constexpr const char* kInside = "1200x780+4+46";
-constexpr Point kInsideCorner{46, 4};
+constexpr Rect kInside{46, 4, 46 + 780, 4 + 1200};
 // Part of the menu bar where the application's titles come after the first, which is where a bar
 // without them is empty; "Order book", "Customers" and the rest darken some hundreds of its pixels.
-constexpr const char* kMenuTitles = "300x14+60+3";
+constexpr Rect kMenuTitles{3, 60, 3 + 14, 60 + 300};
 constexpr int kTitlePixels = 100;
-// Pixels that differ by more than the fuzz; a blinking insertion point changes fewer than this.
+// Pixels that differ by more than a faint shade; a blinking insertion point changes fewer than
+// this.
 constexpr int kStill = 40;
+constexpr int kFaintShade = 25;
 // Starting a program built with the sanitizers on a busy machine, and filling its data, is slow.
 constexpr auto kPatience = 90s;
 
 constexpr const char* kNote = "Walked through by a new user";
+
+// The colours of a row of the area, which must lie inside the picture.
+std::span<const Color> RowIn(const Image& picture, const Rect& area, int v) {
+    const auto* row = reinterpret_cast<const Color*>(picture.Row(v));
+    return {row + (area.left - picture.bounds.left), static_cast<size_t>(area.Width())};
+}
+
+bool Covers(const Image& picture, const Rect& area) {
+    return picture.depth == 32 && picture.bounds.Intersection(area) == area;
+}
+
+// Calls visit(point) for each pixel of the area where the pictures differ by more than a faint
+// shade. Rows that are alike, most of them from one step to the next, are passed over whole.
+template <typename Visit>
+void ForEachChange(const Image& one, const Image& other, const Rect& area, Visit visit) {
+    if (!Covers(one, area) || !Covers(other, area)) return;
+    const auto apart = [](Color a, Color b) {
+        return std::abs(RedOf(a) - RedOf(b)) > kFaintShade ||
+               std::abs(GreenOf(a) - GreenOf(b)) > kFaintShade ||
+               std::abs(BlueOf(a) - BlueOf(b)) > kFaintShade;
+    };
+    for (int16_t v = area.top; v < area.bottom; ++v) {
+        const std::span<const Color> a = RowIn(one, area, v), b = RowIn(other, area, v);
+        if (std::memcmp(a.data(), b.data(), a.size_bytes()) == 0) continue;
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (apart(a[i], b[i])) visit(Point(v, static_cast<int16_t>(area.left + i)));
+        }
+    }
+}
 
 class DesktopWalk : public VirtualDisplayTest {
 protected:
@@ -54,42 +87,35 @@ protected:
         trial.reset();
     }
 
-    // Pixels of the application's window that differ between two screenshots.
-    int Difference(const std::string& one, const std::string& other) {
-        const std::string count =
-            Run("compare -metric AE -fuzz 10% -extract " + std::string(kInside) + " " +
-                    Quoted(one) + " " + Quoted(other) + " null: 2>&1",
-                Status::MayFail);
-        try {
-            return static_cast<int>(std::stod(count));
-        } catch (const std::exception&) {
-            ADD_FAILURE() << "compare answered " << count;
-            return 0;
-        }
+    // Pixels of the application's window that differ between two pictures.
+    static int Difference(const Image& one, const Image& other) {
+        int count = 0;
+        ForEachChange(one, other, kInside, [&](Point) { ++count; });
+        return count;
     }
 
-    // Screenshots until two in a row are alike.
-    std::string ShotOnceStill(const std::string& name) {
+    // Pictures until two in a row are alike.
+    Image ShotOnceStill(const std::string& name) {
         const auto deadline = std::chrono::steady_clock::now() + kPatience;
-        std::string previous = Screenshot(name + "_a");
-        for (int turn = 0;; ++turn) {
+        Image previous = Capture();
+        while (true) {
             std::this_thread::sleep_for(150ms);
-            const std::string shot = Screenshot(name + (turn % 2 == 0 ? "_b" : "_a"));
-            if (Difference(previous, shot) < kStill) return Settle(shot, name);
+            Image shot = Capture();
+            if (Difference(previous, shot) < kStill) return Settle(std::move(shot), name);
             if (std::chrono::steady_clock::now() >= deadline) {
                 ADD_FAILURE() << "the screen did not settle for " << name;
-                return Settle(shot, name);
+                return Settle(std::move(shot), name);
             }
-            previous = shot;
+            previous = std::move(shot);
         }
     }
 
     // A start draws a blank frame, then the background window, and the application's menu titles
     // last; keys pressed before the titles are in the bar go to a program that cannot take them
     // yet, and a screen that holds still between two of those stages is no sign of readiness.
-    std::string ShotOnceReady(const std::string& name) {
+    Image ShotOnceReady(const std::string& name) {
         const auto deadline = std::chrono::steady_clock::now() + kPatience;
-        while (!MenuTitlesShown(Screenshot(name + "_a"))) {
+        while (!MenuTitlesShown(Capture())) {
             if (std::chrono::steady_clock::now() >= deadline) {
                 ADD_FAILURE() << "the application's menus never came into the bar";
                 break;
@@ -100,59 +126,50 @@ protected:
     }
 
     // Dark pixels in the bar to the right of where the frame's own Help title ends.
-    bool MenuTitlesShown(const std::string& shot) {
-        const std::string count = Run("convert " + Quoted(shot) + " -crop " + kMenuTitles +
-                                          " +repage -colorspace gray -threshold 50% -negate "
-                                          "-format '%[fx:round(mean*w*h)]' info:",
-                                      Status::MayFail);
-        return std::atoi(count.c_str()) >= kTitlePixels;
+    static bool MenuTitlesShown(const Image& shot) {
+        if (!Covers(shot, kMenuTitles)) return false;
+        int dark = 0;
+        for (int16_t v = kMenuTitles.top; v < kMenuTitles.bottom; ++v) {
+            for (const Color color : RowIn(shot, kMenuTitles, v)) dark += IsDark(color);
+        }
+        return dark >= kTitlePixels;
     }
 
-    // Screenshots until the screen differs from the last step's and has settled: the program shows
+    // Pictures until the screen differs from the last step's and has settled: the program shows
     // what it did only when it next waits, and a busy machine may keep it from waiting for a while.
-    std::string ShotOnceChanged(const std::string& name) {
+    void ShotOnceChanged(const std::string& name) {
         const auto deadline = std::chrono::steady_clock::now() + kPatience;
-        while (true) {
-            const std::string shot = Screenshot(name + "_a");
-            if (Difference(last, shot) >= kStill) break;
+        while (Difference(last, Capture()) < kStill) {
             if (std::chrono::steady_clock::now() >= deadline) {
                 ADD_FAILURE() << "nothing changed on the screen for " << name;
                 break;
             }
             std::this_thread::sleep_for(100ms);
         }
-        const std::string before = last;
-        last = ShotOnceStill(name);
-        changedFrom = before;
-        return last;
+        Image settled = ShotOnceStill(name);
+        changedFrom = std::exchange(last, std::move(settled));
     }
 
-    // Keeps the settled screenshot under the step's number, so that the folder reads in order.
-    std::string Settle(const std::string& shot, const std::string& name) {
+    // Keeps the settled picture under the step's number, so that the folder reads in order; only
+    // where $KZ_SCREENSHOTS asks for the pictures, since the scratch folder goes with the run and
+    // writing thirty of them costs a loaded machine many seconds.
+    Image Settle(Image shot, const std::string& name) {
         char number[8];
         std::snprintf(number, sizeof number, "%02d_", ++steps);
-        const fs::path settled =
-            fs::path(shot).parent_path() / ("walk_" + std::string(number) + name + ".png");
-        fs::rename(shot, settled);
-        std::error_code ignored;
-        fs::remove(fs::path(shot).parent_path() / ("screen_" + name + "_a.png"), ignored);
-        fs::remove(fs::path(shot).parent_path() / ("screen_" + name + "_b.png"), ignored);
-        return settled.string();
+        if (std::getenv("KZ_SCREENSHOTS") != nullptr)
+            Keep(shot, "walk_" + std::string(number) + name);
+        return shot;
     }
 
     // The top left corner of what the last step changed, which for a window just opened over the
     // background is the corner of its frame.
     Point ChangedCorner() {
-        const std::string box = Run("convert " + Quoted(changedFrom) + " " + Quoted(last) +
-                                    " -compose difference -composite -crop " + kInside +
-                                    " +repage -colorspace gray -threshold 10% -bordercolor black "
-                                    "-border 1 -format '%@' info:");
-        // The box reads "WIDTHxHEIGHT+X+Y", counted from the border added around the inside.
-        int width = 0, height = 0, x = 0, y = 0;
-        const bool read = std::sscanf(box.c_str(), "%dx%d+%d+%d", &width, &height, &x, &y) == 4;
-        EXPECT_TRUE(read && width > 0) << "no window changed: " << box;
-        return Point(static_cast<int16_t>(kInsideCorner.v + y - 1),
-                     static_cast<int16_t>(kInsideCorner.h + x - 1));
+        Point corner(kInside.bottom, kInside.right);
+        ForEachChange(changedFrom, last, kInside, [&](Point at) {
+            corner = Point(std::min(corner.v, at.v), std::min(corner.h, at.h));
+        });
+        EXPECT_LT(corner.v, kInside.bottom) << "no window changed";
+        return corner;
     }
 
     // A window that the keys open: answers its corner.
@@ -177,8 +194,8 @@ protected:
     void Type(const std::string& text) { Run("xdotool type --delay 40 " + Quoted(text)); }
 
     WalkSample sample;
-    std::string last;
-    std::string changedFrom;
+    Image last;
+    Image changedFrom;
     int steps = 0;
 };
 
