@@ -16,6 +16,7 @@
 #include "platform/toolbox/paths.h"
 #include "platform/win32/menus.h"
 #include "platform/win32/windows.h"
+#include "shell/processes/process_record.h"
 #include "shell/resources/res_file.h"
 #include "shell/startup/program.h"
 #include "support/desktop_fixture.h"
@@ -166,6 +167,21 @@ TEST(UserProcessDeathTest, TheHelpMenuHasTheStructuresHelpEntries) {
         "The tips of [^\n]*Shop\\.TIP are not shown.*Help menu:" +
             Escaped(programHelp + " /Help for Shop /Tips and Tricks / /Help for Guide /" + about) +
             "\n$");
+
+    // Its Tips entry, chosen from the bar after File and Edit, tells the user from a process of
+    // its own.
+    const auto chooseTipsThenRun = [&] {
+        WhenTheMenuIsShown(2, [] {
+            test::user::ChooseFromMenuBar(2, 'T');
+            test::user::Then([] {
+                if (FindProcessByName("Tip of the day") != 0) std::fprintf(stderr, "tips told\n");
+                std::raise(SIGTERM);
+            });
+        });
+        alarm(30);
+        RunProgramOn(structure);
+    };
+    EXPECT_EXIT(chooseTipsThenRun(), ExitedWithCode(0), "\ntips told\n$");
 }
 
 // An application written as text and compiled as a user compiles it, in a folder of its own.
