@@ -20,12 +20,14 @@
 #include "forms/runtime/object_clicks.h"
 #include "forms/runtime/object_tests.h"
 #include "forms/runtime/running_events.h"
+#include "foundation/window/windows.h"
 #include "language/formats/alpha_formats.h"
 #include "language/variables/variable_access.h"
 #include "platform/scope_guard.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/menus.h"
+#include "platform/toolbox/text_edit.h"
 #include "platform/toolbox/windows.h"
 #include "shell/processes/windows/window_activation.h"
 #include "shell/startup/main_routine.h"
@@ -144,6 +146,40 @@ bool CannotBePressed(Handle object) {
     return ObjectOf(object).hidden != 0 || ActiveObjectDisabled(ObjectAs<ActiveObject>(object));
 }
 
+// The line of the entry's text that holds the caret; after a last return, the empty line below.
+int CaretLine(const TextEditRecord& record) {
+    int line = 0;
+    while (line + 1 < record.lineCount &&
+           record.lineStarts[static_cast<size_t>(line + 1)] <= record.selStart) {
+        ++line;
+    }
+    const bool afterLastReturn = record.length > 0 && record.selStart >= record.length &&
+                                 record.text != nullptr && *record.text != nullptr &&
+                                 (*record.text)[record.length - 1] == key::kReturn;
+    return afterLastReturn ? record.lineCount : line;
+}
+
+// After typing, a caret that left the lines the entry shows brings its line into view, by whole
+// lines as the entry's bar counts them, and the bar follows; nobody types below the view blind.
+// The program's settings can turn text scrolling by itself off.
+void KeepCaretLineInView(FormEventContext& context) {
+    FormWindow& window = *context.window;
+    if (!ZoomTrackingEnabled || window.entryText == nullptr) return;
+    const TextEditRecord& record = **window.entryText;
+    const int lineHeight = std::max<int>(record.lineHeight, 1);
+    const int shown = std::max(1, record.viewRect.Height() / lineHeight);
+    const int first = (record.viewRect.top - record.destRect.top) / lineHeight;
+    const int caret = CaretLine(record);
+    int wanted = first;
+    if (caret < first) wanted = caret;
+    if (caret >= first + shown) wanted = caret - shown + 1;
+    if (wanted == first) return;
+    TbTEScroll(0, (first - wanted) * lineHeight, window.entryText);
+    if (const ControlHandle bar = ObjectScrollBar(window.entryObject)) {
+        SyncTextScrollBar(window.entryText, bar, window.entryObject, context);
+    }
+}
+
 // Typing: the key and the keys behind it in the queue go through the filter in one pass, until
 // an end key, an event of another kind, or a method that asks to stop.
 void TypeIntoEntry(FormEventContext& context) {
@@ -177,6 +213,7 @@ void TypeIntoEntry(FormEventContext& context) {
     if (window.entryObject != nullptr) {
         ObjectOf(window.entryObject).changed = 1;
         window.objectEdited = true;
+        KeepCaretLineInView(context);
     }
     if (stop) HandleTabKey(context);
 }

@@ -7,6 +7,7 @@
 #include "forms/drawing/form_drawing.h"
 #include "forms/runtime/entering.h"
 #include "forms/runtime/entry_window_fixture.h"
+#include "forms/runtime/keys.h"
 #include "forms/runtime/leaving.h"
 #include "forms/runtime/mouse.h"
 #include "forms/runtime/object_tests.h"
@@ -141,6 +142,25 @@ TEST_F(ObjectScrollBars, AnOpenEntryScrollsItsOwnText) {
     SetObjectTextScroll(area, 2, context);
     const TextEditRecord& edit = **window->entryText;
     EXPECT_EQ(edit.viewRect.top - edit.destRect.top, 2 * edit.lineHeight);
+    EXPECT_EQ(TbGetCtlValue(bar), 2);
+    EXPECT_EQ(ObjectAs<ActiveObject>(area).textScroll, 2 * edit.lineHeight);
+}
+
+// Typing past the last line that the area shows brings the typed line into view by whole lines,
+// and the bar follows it, so that nobody types blind.
+TEST_F(ObjectScrollBars, TypingBelowTheShownLinesKeepsTheCaretInView) {
+    SetProcessVariableValue("vText", OwnedValue::OfText("one\rtwo"));
+    Handle area = AddTextArea(0);
+    EnterObject(window->tableFields, window->record, area, context);
+    ASSERT_NE(window->entryText, nullptr);
+    TbTESetSelect(7, 7, window->entryText);
+    for (const char key : std::string_view("\rthree\rfour")) {
+        context.event = {.what = EventKind::KeyDown, .message = static_cast<uint8_t>(key)};
+        HandleFormKey(context);
+    }
+    const TextEditRecord& edit = **window->entryText;
+    ASSERT_EQ(edit.lineCount, 4);
+    EXPECT_EQ(edit.viewRect.top - edit.destRect.top, 2 * edit.lineHeight) << "lines 3 and 4 shown";
     EXPECT_EQ(TbGetCtlValue(bar), 2);
     EXPECT_EQ(ObjectAs<ActiveObject>(area).textScroll, 2 * edit.lineHeight);
 }
