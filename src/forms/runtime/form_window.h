@@ -222,8 +222,10 @@ struct FormWindow {
 
     // Geometry and scrolling.
     bool showScrollBars = false;  // asked for by whoever opened the window
-    // The input form's page fits the port unscrolled: the scroll bars asked for are parked.
-    bool pageFitsWindow = false;
+    // Bars asked for that would scroll nothing, and stand parked out of the port (see
+    // ShowsVerticalBar in layout.h).
+    bool vScrollBarParked = false;
+    bool hScrollBarParked = false;
     ControlHandle vScrollBar = nullptr;
     ControlHandle hScrollBar = nullptr;
     int16_t scrollH = 0;

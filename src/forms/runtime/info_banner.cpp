@@ -65,7 +65,7 @@ void DrawInfoBanner(FormEventContext& context) {
     TbClipRect(banner);
     TbEraseRect(banner);
 
-    const int lineEnd = window.window->portRect.right - (ShowsScrollBars(window) ? 15 : 0);
+    const int lineEnd = window.window->portRect.right - (ShowsVerticalBar(window) ? 15 : 0);
     TbRGBForeColor(RGBColor::From(0x808080));
     TbPenNormal();
     TbMoveTo(0, -1);

@@ -88,20 +88,83 @@ void TellPluginAreaToRedraw(FormWindow& window, Handle area) {
     SendPluginAreaEvent(area, kPluginAreaDraw);
 }
 
+// A bar stands along its edge, up to the corner where the other one meets it; without the other it
+// runs the length of the edge.
 void PlaceScrollBars(FormWindow& window) {
     const Rect& port = window.windowRect;
-    if (ShowsScrollBars(window)) {
-        PlaceControl(window.vScrollBar,
-                     {static_cast<int16_t>(window.formArea.top - 1), window.formArea.right,
-                      static_cast<int16_t>(port.bottom - 14),
-                      static_cast<int16_t>(window.formArea.right + 16)});
-        PlaceControl(window.hScrollBar, {static_cast<int16_t>(port.bottom - kScrollBarSpace), -1,
-                                         static_cast<int16_t>(port.bottom + 1),
-                                         static_cast<int16_t>(port.right - 14)});
-    } else {
-        PlaceControl(window.vScrollBar, kParkedScrollBar);
-        PlaceControl(window.hScrollBar, kParkedScrollBar);
+    const bool vertical = ShowsVerticalBar(window);
+    const bool horizontal = ShowsHorizontalBar(window);
+    PlaceControl(window.vScrollBar,
+                 vertical
+                     ? Rect(static_cast<int16_t>(window.formArea.top - 1), window.formArea.right,
+                            static_cast<int16_t>(port.bottom + (horizontal ? -14 : 1)),
+                            static_cast<int16_t>(window.formArea.right + 16))
+                     : kParkedScrollBar);
+    PlaceControl(window.hScrollBar,
+                 horizontal ? Rect(static_cast<int16_t>(port.bottom - kScrollBarSpace), -1,
+                                   static_cast<int16_t>(port.bottom + 1),
+                                   static_cast<int16_t>(port.right + (vertical ? -14 : 1)))
+                            : kParkedScrollBar);
+}
+
+// Parks the bars as asked, the form area giving back or taking the room of each bar that goes or
+// comes. True when one did.
+bool ParkScrollBars(FormWindow& window, bool vertical, bool horizontal) {
+    const bool verticalBefore = ShowsVerticalBar(window);
+    const bool horizontalBefore = ShowsHorizontalBar(window);
+    window.vScrollBarParked = vertical;
+    window.hScrollBarParked = horizontal;
+    const int wider = verticalBefore - ShowsVerticalBar(window);
+    const int taller = horizontalBefore - ShowsHorizontalBar(window);
+    window.formArea.right = static_cast<int16_t>(window.formArea.right + wider * kScrollBarSpace);
+    window.formArea.bottom =
+        static_cast<int16_t>(window.formArea.bottom + taller * kScrollBarSpace);
+    return wider != 0 || taller != 0;
+}
+
+// The form area of a port without bars loses the breadth of each bar that stands.
+void TakeRoomOfBars(FormWindow& window) {
+    if (ShowsVerticalBar(window)) {
+        window.formArea.right = static_cast<int16_t>(window.formArea.right - kScrollBarSpace);
     }
+    if (ShowsHorizontalBar(window)) {
+        window.formArea.bottom = static_cast<int16_t>(window.formArea.bottom - kScrollBarSpace);
+    }
+}
+
+// The widest of the list's objects: what the horizontal bar scrolls over.
+int32_t ListWidth(const FormWindow& window) {
+    const Handle form = CurrentFormState().list.listForm != nullptr
+                            ? CurrentFormState().list.listForm
+                            : window.pageObjects;
+    return form != nullptr ? GetObjectsMaxRight(form) : 0;
+}
+
+struct ListBars {
+    bool vertical = false;
+    bool horizontal = false;
+};
+
+// The bars a list needs in its port as it is now. Each bar that stands narrows the room the other
+// measures, so both are settled together; two rounds settle them, since a bar that the second
+// round adds cannot change what the first round found for the other.
+ListBars ListBarsNeeded(const FormWindow& window) {
+    const FormMarkers* markers = OutputFormMarkers(window);
+    if (!window.showScrollBars || markers == nullptr) return {true, true};
+    const int rowHeight = std::max(markers->detailBottom - markers->headerBottom, 1);
+    const int bands = std::max<int>(markers->headerBottom, 0) +
+                      std::max(markers->breakBottom - markers->detailBottom, 0) +
+                      std::max(markers->footerBottom - markers->breakBottom, 0);
+    const Rect& port = window.windowRect;
+    const int rowsRoom = port.Height() - bands - FormWindowPanelStrip(window);
+    const int64_t rowsNeeded = int64_t{rowHeight} * SelectionCount(window);
+    const int32_t width = ListWidth(window);
+    ListBars bars;
+    for (int round = 0; round < 2; ++round) {
+        bars.vertical = rowsNeeded > rowsRoom - (bars.horizontal ? kScrollBarSpace : 0);
+        bars.horizontal = width > port.right - (bars.vertical ? kScrollBarSpace : 0);
+    }
+    return bars;
 }
 
 // The objects of every page follow the window's growth; only the page shown is redrawn.
@@ -130,70 +193,26 @@ void LayOutListBands(FormWindow& window) {
     window.formArea.bottom = static_cast<int16_t>(window.formArea.bottom - footerHeight);
     window.listFooterRect.top = window.formArea.bottom;
     ComputeListGeometry(window, ListGeometry::BandsOnly);
-    const int32_t headerHeight = CurrentFormState().list.headerHeight;
+    ListDisplayState& list = CurrentFormState().list;
+    // The rows' area ends with the last whole row; the footer keeps its place at the bottom.
+    const int rowsHeight = window.formArea.Height() - list.headerHeight - list.footerHeight;
+    if (rowsHeight > list.rowHeight) {
+        window.formArea.bottom =
+            static_cast<int16_t>(window.formArea.bottom - rowsHeight % list.rowHeight);
+    }
     window.headerArea = window.formArea;
     window.headerArea.top = 0;
-    window.headerArea.bottom = static_cast<int16_t>(window.formArea.top + headerHeight);
+    window.headerArea.bottom = static_cast<int16_t>(window.formArea.top + list.headerHeight);
+    // Every record in sight: nothing is left above the first row.
+    if (window.showScrollBars && !ShowsVerticalBar(window)) {
+        list.vScroll = 0;
+        if (window.vScrollBar != nullptr) TbSetCtlValue(window.vScrollBar, 0);
+    }
     ComputeListGeometry(window, ListGeometry::Full);
 }
 
-}  // namespace
-
-bool PageFitsPort(const FormWindow& window) {
-    if (!window.showScrollBars || window.listMode || window.window == nullptr) return false;
-    if (window.pageObjects == nullptr || window.scrollH != 0 || window.scrollV != 0) return false;
-    // Measured by the port's size, since its rectangle moves with the origin: the form begins
-    // below the banner and right of a panel at the left (`originH`).
-    const Rect& port = window.window->portRect;
-    const int height = port.Height() - (window.topBandShown ? kBannerHeight : 0);
-    return GetObjectsMaxBottom(window.pageObjects) <= height &&
-           GetObjectsMaxRight(window.pageObjects) <= port.Width() - window.originH;
-}
-
-bool ShowsScrollBars(const FormWindow& window) {
-    return window.showScrollBars && !window.pageFitsWindow;
-}
-
-bool FitFormAreaToPage(FormWindow& window) {
-    const bool before = ShowsScrollBars(window);
-    window.pageFitsWindow = PageFitsPort(window);
-    const bool after = ShowsScrollBars(window);
-    if (before == after) return false;
-    const int16_t room = after ? static_cast<int16_t>(-kScrollBarSpace) : kScrollBarSpace;
-    window.formArea.right = static_cast<int16_t>(window.formArea.right + room);
-    window.formArea.bottom = static_cast<int16_t>(window.formArea.bottom + room);
-    return true;
-}
-
-void FitScrollBarsToPage(FormWindow& window) {
-    if (!FitFormAreaToPage(window) || window.window == nullptr) return;
-    PlaceScrollBars(window);
-    SetInputScrollRanges(window);
-    const ScopedPort onWindow(window.window);
-    TbInvalRect(window.window->portRect);
-}
-
-void SetInputScrollRanges(FormWindow& window) {
-    if (!window.showScrollBars || window.pageObjects == nullptr) return;
-    const int vertical =
-        std::max(GetObjectsMaxBottom(window.pageObjects) - window.formArea.bottom, 0);
-    const int horizontal =
-        std::max(GetObjectsMaxRight(window.pageObjects) - window.formArea.right, 0);
-    if (window.vScrollBar != nullptr) {
-        TbSetCtlMax(window.vScrollBar, ClampToShort(vertical + TbGetCtlValue(window.vScrollBar)));
-    }
-    if (window.hScrollBar != nullptr) {
-        TbSetCtlMax(window.hScrollBar, ClampToShort(horizontal + TbGetCtlValue(window.hScrollBar)));
-    }
-}
-
-int16_t BannerHeight(const FormEventContext& context) {
-    return context.window != nullptr && context.window->topBandShown ? kBannerHeight : int16_t{0};
-}
-
-void RelayoutForm(FormEventContext& context, ResizeEvent resizeEvent) {
-    FormWindow& window = *context.window;
-    if (window.window == nullptr) return;
+// Steps of RelayoutForm that do not run methods.
+void LayOutForPort(FormWindow& window) {
     const ScopedPort onWindow(window.window);
     const Rect port = window.window->portRect;
     TbClipRect(kWholePlane);
@@ -201,11 +220,14 @@ void RelayoutForm(FormEventContext& context, ResizeEvent resizeEvent) {
     window.windowRect = port;
     window.formArea = port;
     window.formArea.left = 0;
-    window.pageFitsWindow = PageFitsPort(window);
-    if (ShowsScrollBars(window)) {
-        window.formArea.right = static_cast<int16_t>(window.formArea.right - kScrollBarSpace);
-        window.formArea.bottom = static_cast<int16_t>(window.formArea.bottom - kScrollBarSpace);
+    if (window.listMode) {
+        const ListBars bars = ListBarsNeeded(window);
+        window.vScrollBarParked = !bars.vertical;
+        window.hScrollBarParked = !bars.horizontal;
+    } else {
+        window.vScrollBarParked = window.hScrollBarParked = PageFitsPort(window);
     }
+    TakeRoomOfBars(window);
     const Rect content{port.top, port.left, static_cast<int16_t>(port.bottom - kScrollBarSpace),
                        static_cast<int16_t>(port.right - kScrollBarSpace)};
     if (CurrentProcess != nullptr) CurrentProcess->contentRect = content;
@@ -231,6 +253,79 @@ void RelayoutForm(FormEventContext& context, ResizeEvent resizeEvent) {
 
     TbClipRect(window.windowRect);
     window.formSize = port;
+}
+
+}  // namespace
+
+bool PageFitsPort(const FormWindow& window) {
+    if (!window.showScrollBars || window.listMode || window.window == nullptr) return false;
+    if (window.pageObjects == nullptr || window.scrollH != 0 || window.scrollV != 0) return false;
+    // Measured by the port's size, since its rectangle moves with the origin: the form begins
+    // below the banner and right of a panel at the left (`originH`).
+    const Rect& port = window.window->portRect;
+    const int height = port.Height() - (window.topBandShown ? kBannerHeight : 0);
+    return GetObjectsMaxBottom(window.pageObjects) <= height &&
+           GetObjectsMaxRight(window.pageObjects) <= port.Width() - window.originH;
+}
+
+bool ShowsVerticalBar(const FormWindow& window) {
+    return window.showScrollBars && !window.vScrollBarParked;
+}
+
+bool ShowsHorizontalBar(const FormWindow& window) {
+    return window.showScrollBars && !window.hScrollBarParked;
+}
+
+bool ShowsScrollBars(const FormWindow& window) {
+    return ShowsVerticalBar(window) || ShowsHorizontalBar(window);
+}
+
+bool FitFormAreaToPage(FormWindow& window) {
+    if (window.listMode) return false;
+    const bool fits = PageFitsPort(window);
+    return ParkScrollBars(window, fits, fits);
+}
+
+void FitScrollBarsToPage(FormWindow& window) {
+    if (!FitFormAreaToPage(window) || window.window == nullptr) return;
+    PlaceScrollBars(window);
+    SetInputScrollRanges(window);
+    const ScopedPort onWindow(window.window);
+    TbInvalRect(window.window->portRect);
+}
+
+void FitListBarsToSelection(FormWindow& window) {
+    if (!window.listMode || window.window == nullptr) return;
+    const ListBars bars = ListBarsNeeded(window);
+    if (bars.vertical == ShowsVerticalBar(window) && bars.horizontal == ShowsHorizontalBar(window))
+        return;
+    LayOutForPort(window);
+    const ScopedPort onWindow(window.window);
+    TbInvalRect(window.window->portRect);
+}
+
+void SetInputScrollRanges(FormWindow& window) {
+    if (!window.showScrollBars || window.pageObjects == nullptr) return;
+    const int vertical =
+        std::max(GetObjectsMaxBottom(window.pageObjects) - window.formArea.bottom, 0);
+    const int horizontal =
+        std::max(GetObjectsMaxRight(window.pageObjects) - window.formArea.right, 0);
+    if (window.vScrollBar != nullptr) {
+        TbSetCtlMax(window.vScrollBar, ClampToShort(vertical + TbGetCtlValue(window.vScrollBar)));
+    }
+    if (window.hScrollBar != nullptr) {
+        TbSetCtlMax(window.hScrollBar, ClampToShort(horizontal + TbGetCtlValue(window.hScrollBar)));
+    }
+}
+
+int16_t BannerHeight(const FormEventContext& context) {
+    return context.window != nullptr && context.window->topBandShown ? kBannerHeight : int16_t{0};
+}
+
+void RelayoutForm(FormEventContext& context, ResizeEvent resizeEvent) {
+    FormWindow& window = *context.window;
+    if (window.window == nullptr) return;
+    LayOutForPort(window);
     if (resizeEvent == ResizeEvent::RunNow) {
         RunResizeEvent(context);
     } else {
@@ -256,7 +351,7 @@ void ComputeListGeometry(FormWindow& window, ListGeometry what) {
 
     if (list.listForm == nullptr) list.listForm = window.pageObjects;
     const int32_t count = SelectionCount(window);
-    list.totalWidth = list.listForm != nullptr ? GetObjectsMaxRight(list.listForm) : 0;
+    list.totalWidth = ListWidth(window);
     list.totalHeight = list.rowHeight * count;
     if (window.vScrollBar != nullptr) {
         TbSetCtlMax(window.vScrollBar, ClampToShort(count / ListScrollFactor()));

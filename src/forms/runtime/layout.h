@@ -29,25 +29,38 @@ constexpr Rect kParkedScrollBar{-1010, -1100, -1000, -1000};
 // right or bottom edge. Never for a list, whose rows scroll, nor for a window that asks for no
 // bars.
 [[nodiscard]] bool PageFitsPort(const FormWindow& window);
-// Whether the window shows its two scroll bars. A window asks for them (showScrollBars); an input
-// form whose page fits its port unscrolled has nothing to scroll, and keeps them parked.
+
+// Whether the window shows its vertical and its horizontal scroll bar. A window asks for both
+// (showScrollBars); a bar that would scroll nothing is parked, and the form area takes its room.
+// An input form parks both while its page fits its port unscrolled. A list parks each on its own:
+// the vertical bar while every record of the selection fits the rows' area, the horizontal one
+// while every column fits the form area's width.
+[[nodiscard]] bool ShowsVerticalBar(const FormWindow& window);
+[[nodiscard]] bool ShowsHorizontalBar(const FormWindow& window);
+// Either of the two.
 [[nodiscard]] bool ShowsScrollBars(const FormWindow& window);
 
 // Decides again whether an input form's page fits its port, for the page shown and the port as it
 // is now; the form area takes the room of the bars that are parked. True when the bars come or go.
-// The bars themselves are left where they are, for a window that is still making them.
+// The bars themselves are left where they are, for a window that is still making them. A list's
+// bars are decided by its layout (RelayoutForm, FitListBarsToSelection).
 bool FitFormAreaToPage(FormWindow& window);
 // The same for a window that has its bars: they are placed and given their ranges, and the port is
 // invalidated when they come or go. Called wherever the page or the port changes.
 void FitScrollBarsToPage(FormWindow& window);
+// A list whose selection changed decides again which bars it needs; when one comes or goes the
+// window is laid out again for its port (without a resize event) and the port is invalidated.
+void FitListBarsToSelection(FormWindow& window);
 
 enum class ResizeEvent : bool { Deferred, RunNow };
 
 // Lays the window out for its port rectangle as it is now: form area, scroll bars and their
 // ranges, the list's bands, and the objects of every page when the form moves them with the
-// window. RunNow runs the resize event at once; Deferred leaves it to the end of the event (the
-// context's pending mark). Called at open, for the window's resize event, and by the refresh
-// when the window's size changed.
+// window. A list's rows' area holds a whole number of rows, so that no row is cut by what lies
+// below it (the footer band, the control panel's strip or the scroll bar); the rest is ground.
+// RunNow runs the resize event at once; Deferred leaves it to the end of the event (the context's
+// pending mark). Called at open, for the window's resize event, and by the refresh when the
+// window's size changed.
 void RelayoutForm(FormEventContext& context, ResizeEvent resizeEvent);
 
 // Clears the pending mark, rebuilds "UserSet" in list mode and runs the form's event 29 with no

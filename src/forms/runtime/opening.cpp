@@ -239,9 +239,12 @@ void SetUpGeometry(FormWindow& window) {
     port.left = 0;
     window.windowRect = port;
     window.formArea = port;
-    window.pageFitsWindow = PageFitsPort(window);
-    if (ShowsScrollBars(window)) {
+    // A list decides on its bars when it is laid out for its selection.
+    window.vScrollBarParked = window.hScrollBarParked = PageFitsPort(window);
+    if (ShowsVerticalBar(window)) {
         window.formArea.right = static_cast<int16_t>(window.formArea.right - kScrollBarInset);
+    }
+    if (ShowsHorizontalBar(window)) {
         window.formArea.bottom = static_cast<int16_t>(window.formArea.bottom - kScrollBarInset);
     }
     const FormListEntry* entry = FormEntryOf(window);
@@ -383,12 +386,14 @@ void MakeScrollBars(FormWindow& window) {
     const Rect& area = window.windowRect;
     const int maxBottom = GetObjectsMaxBottom(window.pageObjects);
     const int maxRight = GetObjectsMaxRight(window.pageObjects);
-    const bool shown = ShowsScrollBars(window);
-    const Rect vertical =
-        shown ? Rect(area.top - 1, area.right - 15, area.bottom - 14, area.right + 1)
-              : kParkedScrollBar;
-    const Rect horizontal =
-        shown ? Rect(area.bottom - 15, -1, area.bottom + 1, area.right - 14) : kParkedScrollBar;
+    const bool bothShown = ShowsVerticalBar(window) && ShowsHorizontalBar(window);
+    const int corner = bothShown ? -14 : 1;
+    const Rect vertical = ShowsVerticalBar(window) ? Rect(area.top - 1, area.right - 15,
+                                                          area.bottom + corner, area.right + 1)
+                                                   : kParkedScrollBar;
+    const Rect horizontal = ShowsHorizontalBar(window)
+                                ? Rect(area.bottom - 15, -1, area.bottom + 1, area.right + corner)
+                                : kParkedScrollBar;
     const auto range = [](int extent) {
         return static_cast<int16_t>(std::clamp(extent, 0, 32767));
     };

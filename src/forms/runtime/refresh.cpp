@@ -97,6 +97,7 @@ bool FollowNewSelection(FormWindow& window, TableState& table, FormEventContext&
         list.hScroll = 0;
         window.listState[0].hScroll = 0;
     }
+    FitListBarsToSelection(window);
     BuildUserSet(context);
     return true;
 }

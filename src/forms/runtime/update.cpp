@@ -4,6 +4,7 @@
 
 #include "db/engine/table_state.h"
 #include "forms/drawing/form_drawing.h"
+#include "forms/form_object.h"
 #include "forms/form_process_state.h"
 #include "forms/lists/record_list.h"
 #include "forms/runtime/edit_menu.h"
@@ -24,6 +25,7 @@
 #include "shell/shims/windows.h"
 #include "shell/windows/clipboard_window.h"
 #include "shell/windows/window_utilities.h"
+#include "ui/toolkit/drawing/emboss.h"
 #include "ui/toolkit/form_views.h"
 
 namespace kz {
@@ -64,6 +66,20 @@ void PassUpdateOn(WindowPtr target, EventRecord& event) {
     }
 }
 
+// The rows' area ends with the last whole row; what is left of the room above the footer band
+// shows the list's ground, as the room right of the rows does.
+void PaintGroundBelowRows(const FormWindow& window, const Rect& updateBounds) {
+    const Rect below = Rect(window.formArea.bottom, window.formArea.left, window.listFooterRect.top,
+                            window.formArea.right)
+                           .Intersection(updateBounds);
+    if (below.IsEmpty()) return;
+    const Handle form = CurrentFormState().list.listForm;
+    const bool header = form != nullptr && ObjectOf(form).kind == FormObjectKind::Header;
+    const ScopedClip clip(below);
+    const ScopedPen pen;
+    PaintLookBackground(below, header ? ObjectAs<FormHeader>(form).lookDrawer : nullptr);
+}
+
 void DrawListUpdate(FormEventContext& context, const Rect& updateBounds) {
     FormWindow& window = *context.window;
     if (window.methodsRunning) window.listRedraw = true;
@@ -81,6 +97,7 @@ void DrawListUpdate(FormEventContext& context, const Rect& updateBounds) {
             static_cast<LoadedRecord&>(*table) = saved;
             table->recordStamp = savedStamp;
         }
+        PaintGroundBelowRows(window, updateBounds);
     }
     if (ShowsHostedView(window) || window.listFooterBottom <= window.listFooterTop) return;
     // The footer band is drawn once, at the bottom of the window, below the rows and above the

@@ -6,6 +6,7 @@
 
 #include "form_application.h"
 #include "forms/runtime/form_window.h"
+#include "forms/runtime/layout.h"
 #include "language/errors.h"
 #include "language/runtime/methods.h"
 #include "platform/graphics/font_names.h"
@@ -264,7 +265,8 @@ TEST_F(ControlPanels, AListScrollsItsRowsAboveItsDoneStrip) {
     };
     const std::vector<Color> before = bottomPixels();
 
-    const Point downArrow{static_cast<int16_t>(port.bottom - 22),
+    // The column fits, so the horizontal bar is parked and the vertical one runs to the bottom.
+    const Point downArrow{static_cast<int16_t>(port.bottom - 8),
                           static_cast<int16_t>(port.right - 8)};
     for (int row = 0; row < 3; ++row) Click(list, downArrow);
     RunUntil([&] { return window->listState[0].vScroll == 3 * 20 && PortOf(list).Width() > 0; });
@@ -274,14 +276,55 @@ TEST_F(ControlPanels, AListScrollsItsRowsAboveItsDoneStrip) {
     RunUntilEnded(list);
 }
 
+// Three rows and one column fit the window: no bar stands, and the strip takes the whole bottom.
+// Many rows need the vertical bar; the strip stops at it, and the last row shown ends whole above
+// the strip, with the list's ground between them.
+TEST_F(ControlPanels, AListShowsOnlyTheBarsItNeedsAndWholeRowsAboveItsDoneStrip) {
+    const ProcessNumber few = Start("List");
+    RunUntil([&] { return PortOf(few).Width() > 0; });
+    const FormWindow* window = Shown(few);
+    ASSERT_TRUE(window != nullptr && window->controlPanel != nullptr);
+    Rect port = PortOf(few);
+    EXPECT_EQ((*window->vScrollBar)->bounds, kParkedScrollBar);
+    EXPECT_EQ((*window->hScrollBar)->bounds, kParkedScrollBar);
+    EXPECT_EQ(window->controlPanel->Area(), Rect(port.bottom - 36, 0, port.bottom, port.right));
+    Type("\x1b");
+    RunUntilEnded(few);
+
+    for (int more = 0; more < 6; ++more) {
+        RunInProcess([] { EXPECT_TRUE(RunProjectMethodByName("Fill")); });
+    }
+    const ProcessNumber many = Start("List");
+    RunUntil([&] { return PortOf(many).Width() > 0; });
+    SaveScreenshot("control_panel_list_whole_rows");
+    window = Shown(many);
+    port = PortOf(many);
+    EXPECT_NE((*window->vScrollBar)->bounds, kParkedScrollBar);
+    EXPECT_EQ((*window->hScrollBar)->bounds, kParkedScrollBar);
+    const Rect strip = window->controlPanel->Area();
+    EXPECT_EQ(strip, Rect(port.bottom - 36, 0, port.bottom, port.right - 15));
+    // The header is 20 high, the rows 20 and the break band 5.
+    const int rowsShown = (strip.top - 20 - 5) / 20;
+    const int rowsEnd = 20 + rowsShown * 20;
+    EXPECT_EQ(window->formArea.bottom, rowsEnd + 5);
+    EXPECT_GT(InkIn(many, ListRowNames(rowsShown - 1)), 20);
+    EXPECT_EQ(InkIn(many, Rect(rowsEnd, 0, strip.top, strip.right)), 0);
+    // The ground below the rows is the list's, as right of the rows.
+    EXPECT_EQ(PixelOf(many, {static_cast<int16_t>(strip.top - 2), 100}),
+              PixelOf(many, {30, static_cast<int16_t>(port.right - 30)}));
+    Type("\x1b");
+    RunUntilEnded(many);
+}
+
 TEST_F(ControlPanels, TheBottomButtonsEndAListAndANamedForm) {
     const ProcessNumber list = Start("List");
     RunUntil([&] { return PortOf(list).Width() > 0; });
-    // "Done": 27 pixels above the bottom (43 above a scroll bar), 26 left of the right edge.
+    // "Done": 27 pixels above the bottom (43 above a scroll bar, which three rows do not need),
+    // 26 left of the right edge.
     const Rect port = PortOf(list);
     SaveScreenshot("control_panel_list");
     Click(list,
-          {static_cast<int16_t>(port.bottom - 43 + 10), static_cast<int16_t>(port.right - 40)});
+          {static_cast<int16_t>(port.bottom - 27 + 10), static_cast<int16_t>(port.right - 40)});
     RunUntilEnded(list);
     EXPECT_EQ(Ok, 1);
 

@@ -42,7 +42,9 @@ AllRecords([Parts])
 DisplaySelection([Parts])
 )";
 
-constexpr Point kRightArrow{393, 498};  // of the window's horizontal bar
+// The right arrow of the window's horizontal bar, which runs to the window's right edge: the five
+// rows fit, so the vertical bar is parked.
+constexpr Point kRightArrow{393, 513};
 constexpr Point kContentOnScreen{60, 40};
 
 // How many dark pixels of the screen lie in the window's rectangle.

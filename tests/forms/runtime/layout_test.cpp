@@ -74,11 +74,96 @@ TEST_F(FormLayout, AnInputFormThatFitsItsWindowParksTheBarsItAskedFor) {
     TbSizeWindow(window.window, 400, 300, false);
     RelayoutForm(Context(), ResizeEvent::Deferred);
     EXPECT_FALSE(parked());
+}
 
-    // A list keeps its bars, however few its rows.
-    SetSelectionSize(people_, 1);
+// The fixture's window is 400 across and 300 down; its list has a header of 20, rows of 20 and a
+// break band of 5, so 13 rows fit it, whether or not the horizontal bar takes 15 pixels of it. Its
+// columns end at 260 unless a case widens the last one.
+TEST_F(FormLayout, AListParksEachBarThatWouldScrollNothing) {
+    const struct {
+        int records;
+        int16_t lastColumnRight;
+        bool vertical;
+        bool horizontal;
+    } cases[] = {
+        {13, 260, false, false}, {14, 260, true, false},
+        {13, 395, false, false},  // the columns fit beside no vertical bar
+        {14, 395, true, true},    // ... but not beside the one the rows need
+        {13, 410, false, true},   // the rows fit above the horizontal bar
+        {0, 260, false, false},
+    };
+    for (const auto& [records, lastColumnRight, vertical, horizontal] : cases) {
+        const auto label = ::testing::Message() << records << " records, " << lastColumnRight;
+        SetSelectionSize(people_, records);
+        ObjectOf(listAge_).rect.right = lastColumnRight;
+        FormWindow& list = OpenFormWindow(Mode::List, Bars::Shown);
+        const Rect port = list.window->portRect;
+        EXPECT_EQ(BarRect(list.vScrollBar) != kParkedScrollBar, vertical) << label;
+        EXPECT_EQ(BarRect(list.hScrollBar) != kParkedScrollBar, horizontal) << label;
+        EXPECT_EQ(list.formArea.right, port.right - (vertical ? 15 : 0)) << label;
+        // A bar runs the length of its edge unless the other one stands.
+        if (vertical) {
+            EXPECT_EQ(BarRect(list.vScrollBar).bottom, port.bottom + (horizontal ? -14 : 1))
+                << label;
+        }
+        if (horizontal) {
+            EXPECT_EQ(BarRect(list.hScrollBar).right, port.right + (vertical ? -14 : 1)) << label;
+        }
+    }
+}
+
+// The rows' area holds whole rows and ends above what lies below it. A window 310 down has room
+// for 285 pixels of rows below the header and above the break band, 270 above a horizontal bar:
+// 14 rows and 5 pixels of ground, or 13 rows and 10.
+TEST_F(FormLayout, AListsRowsAreaHoldsWholeRows) {
+    const struct {
+        int16_t lastColumnRight;
+        int rows;
+        int16_t below;  // what the bar leaves of the port under the footer band
+    } cases[] = {{260, 14, 0}, {410, 13, 15}};
+    for (const auto& [lastColumnRight, rows, below] : cases) {
+        SetSelectionSize(people_, 40);
+        ObjectOf(listAge_).rect.right = lastColumnRight;
+        FormWindow& list = OpenFormWindow(Mode::List, Bars::Shown, {100, 100, 410, 500});
+        const Rect port = list.window->portRect;
+        EXPECT_EQ(list.formArea.top, port.top);
+        EXPECT_EQ(list.formArea.Height(), 20 + rows * 20 + 5) << lastColumnRight;
+        EXPECT_EQ(list.listFooterRect.top, port.bottom - below) << lastColumnRight;
+    }
+    // A window too low for one whole row still shows the part of one it has room for.
+    ObjectOf(listAge_).rect.right = 260;
+    FormWindow& low = OpenFormWindow(Mode::List, Bars::Shown, {100, 100, 140, 500});
+    EXPECT_EQ(low.formArea.bottom, low.window->portRect.bottom);
+}
+
+// A list decides again when its window is resized and when its selection grows or shrinks; a list
+// whose records all come to fit is shown from its first row.
+TEST_F(FormLayout, AListDecidesOnItsVerticalBarAgainForItsPortAndSelection) {
+    SetSelectionSize(people_, 13);
     FormWindow& list = OpenFormWindow(Mode::List, Bars::Shown);
-    EXPECT_NE(BarRect(list.vScrollBar), kParkedScrollBar);
+    const auto vertical = [&] { return BarRect(list.vScrollBar) != kParkedScrollBar; };
+    EXPECT_FALSE(vertical());
+
+    TbSizeWindow(list.window, 400, 250, false);
+    RelayoutForm(Context(), ResizeEvent::Deferred);
+    EXPECT_TRUE(vertical());
+    TbSizeWindow(list.window, 400, 300, false);
+    RelayoutForm(Context(), ResizeEvent::Deferred);
+    EXPECT_FALSE(vertical());
+
+    SetSelectionSize(people_, 30);
+    FitListBarsToSelection(list);
+    EXPECT_TRUE(vertical());
+    EXPECT_EQ(list.formArea.right, list.window->portRect.right - 15);
+    EXPECT_EQ(TbGetCtlMax(list.vScrollBar), 30);
+
+    CurrentFormState().list.vScroll = 200;
+    TbSetCtlValue(list.vScrollBar, 10);
+    SetSelectionSize(people_, 5);
+    FitListBarsToSelection(list);
+    EXPECT_FALSE(vertical());
+    EXPECT_EQ(CurrentFormState().list.vScroll, 0);
+    EXPECT_EQ(list.listState[0].vScroll, 0);
 }
 
 TEST_F(FormLayout, AScrolledInputFormKeepsItsScrollInTheRangeWhenTheWindowGrows) {

@@ -49,7 +49,9 @@ DisplaySelection([Parts])
 vColour := SelectedListItem(hColours)
 )";
 
-constexpr Point kRightArrow{393, 498};  // of the window's horizontal bar
+// The right arrow of the window's horizontal bar, which runs to the window's right edge: the five
+// rows fit, so the vertical bar is parked.
+constexpr Point kRightArrow{393, 513};
 
 class ListBandObjects : public FormApplicationTest {
 protected:

@@ -167,11 +167,12 @@ constexpr Point kColourPopUp{28, 290};
 // The first row's item in the included list, whose rows are 20 pixels high, five of them shown.
 constexpr Point kFirstLineItem{150, 50};
 
-// The output list: rows of 20 pixels below a header of 20, and the down arrow of its scroll bar.
+// The output list: rows of 20 pixels below a header of 20, and the down arrow of its scroll bar,
+// which runs to the window's bottom: the columns fit, so the horizontal bar is parked.
 constexpr Point RowPoint(int row) {
     return {static_cast<int16_t>(30 + 20 * row), 40};
 }
-constexpr Point kListDownArrow{375, 512};
+constexpr Point kListDownArrow{390, 512};
 
 class ScriptedEntry : public FormApplicationTest {
 protected:

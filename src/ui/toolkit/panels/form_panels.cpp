@@ -40,10 +40,6 @@ constexpr int16_t kSingleButtonStrip = 36;
 constexpr int16_t kButtonBarStrip = 35;
 constexpr int16_t kScrollBarStrip = 15;
 
-bool ShowsHorizontalBar(const FormWindow& window) {
-    return ShowsScrollBars(window);
-}
-
 void EraseInLookGround(const Rect& rect) {
     const ScopedColors colours;
     TbRGBBackColor(GetLookBackgroundColor());
@@ -78,9 +74,9 @@ public:
     }
     void Relayout() override {
         PlaceButton();
-        window_->formArea.bottom =
-            static_cast<int16_t>(window_->formArea.bottom - kSingleButtonStrip);
+        window_->formArea.bottom = static_cast<int16_t>(window_->formArea.bottom - BottomStrip());
     }
+    int16_t BottomStrip() const override { return kSingleButtonStrip; }
     Rect Area() const override { return Strip(); }
     void DrawBackground() override {
         const Rect strip = Strip();
@@ -91,14 +87,14 @@ public:
     }
 
 private:
-    // With scroll bars the strip stops at the vertical one, whose arrow stays in sight.
+    // The strip lies above the horizontal bar and stops at the vertical one, whose arrow stays in
+    // sight.
     Rect Strip() const {
         const Rect port = PortRect();
-        const bool bars = ShowsHorizontalBar(*window_);
-        const int bottom = port.bottom - (bars ? kScrollBarStrip : 0);
+        const int bottom = port.bottom - (ShowsHorizontalBar(*window_) ? kScrollBarStrip : 0);
+        const int right = port.right - (ShowsVerticalBar(*window_) ? kScrollBarStrip : 0);
         return Rect(static_cast<int16_t>(bottom - kSingleButtonStrip), port.left,
-                    static_cast<int16_t>(bottom),
-                    static_cast<int16_t>(port.right - (bars ? kScrollBarStrip : 0)));
+                    static_cast<int16_t>(bottom), static_cast<int16_t>(right));
     }
     void PlaceButton() {
         if (button_ == nullptr) return;
@@ -126,8 +122,9 @@ public:
     }
     void Relayout() override {
         PlaceButtons();
-        window_->formArea.bottom = static_cast<int16_t>(window_->formArea.bottom - kButtonBarStrip);
+        window_->formArea.bottom = static_cast<int16_t>(window_->formArea.bottom - BottomStrip());
     }
+    int16_t BottomStrip() const override { return kButtonBarStrip; }
     Rect Area() const override { return Strip(); }
     void DrawBackground() override { EraseInLookGround(Strip()); }
 
@@ -368,6 +365,10 @@ void DisposeFormWindowPanel(FormWindow& window) {
 
 void RelayoutFormWindowPanel(FormWindow& window) {
     if (window.controlPanel != nullptr) window.controlPanel->Relayout();
+}
+
+int16_t FormWindowPanelStrip(const FormWindow& window) {
+    return window.controlPanel != nullptr ? window.controlPanel->BottomStrip() : int16_t{0};
 }
 
 void DrawFormWindowPanel(FormWindow& window) {

@@ -164,6 +164,9 @@ public:
     virtual void Attach(FormWindow& window);
     virtual void Relayout() {}
     virtual int16_t CreateItems() { return 0; }
+    // The height of the strip the panel takes off the bottom of the form area; 0 for a panel at
+    // the left.
+    virtual int16_t BottomStrip() const { return 0; }
     virtual void DrawBackground() {}
 
     // The item is the panel's from now on; nothing for null (an item that memory could not hold).
@@ -208,6 +211,8 @@ void UpdateFormWindowPanel(FormWindow& window);
 void DisposeFormWindowPanel(FormWindow& window);
 // After the window's layout: places the items again and takes the bottom strip off the form area.
 void RelayoutFormWindowPanel(FormWindow& window);
+// The height of that strip; 0 for a panel at the left and for a window without a panel.
+int16_t FormWindowPanelStrip(const FormWindow& window);
 // Draws the panel where it meets the window's visible region: during an update, the part that
 // must be drawn.
 void DrawFormWindowPanel(FormWindow& window);
