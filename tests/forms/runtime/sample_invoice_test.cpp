@@ -1,0 +1,202 @@
+// The sample order book's invoice as a user enters it on the desktop in memory: lines added in its
+// list, one deleted with its Delete line button, and the total on screen and in the stored invoice.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "form_application.h"
+#include "forms/drawing/form_drawing.h"
+#include "forms/runtime/form_window.h"
+#include "language/errors.h"
+#include "language/runtime/methods.h"
+#include "platform/toolbox/date_time.h"
+#include "platform/toolbox/events.h"
+#include "shell/processes/process_record.h"
+#include "support/desktop_fixture.h"
+#include "support/test_folders.h"
+
+namespace kz::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Two products at round prices, in place of the made-up order book of the sample's first start.
+constexpr std::string_view kStock = R"(CreateRecord([Products])
+[Products]Code := "PEN"
+[Products]Name := "Pen"
+[Products]Price := 10
+SaveRecord([Products])
+CreateRecord([Products])
+[Products]Code := "PAD"
+[Products]Name := "Pad"
+[Products]Price := 20
+SaveRecord([Products])
+)";
+
+constexpr std::string_view kStored = R"(AllRecords([Invoices])
+FirstRecord([Invoices])
+RelateMany([Invoices]Number)
+vStored := ConvertToText([Invoices]Total) + ";" + ConvertToText(RecordsInSelection([Lines]))
+vStored := vStored + ";" + ConvertToText(ComputeSum([Lines]Amount))
+)";
+
+constexpr std::string_view kReopen = R"(AllRecords([Invoices])
+FirstRecord([Invoices])
+PlaceWindow(560; 600; "Invoice")
+ModifyRecordThroughForm([Invoices])
+)";
+
+// The sample as it is, but that its web server stays off (other tests may hold its port) and its
+// first start makes up nothing.
+std::map<std::string, std::string> SampleSources() {
+    std::map<std::string, std::string> files;
+    const fs::path root = SourceFolder() / "examples/orders";
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file()) continue;
+        std::ostringstream text;
+        text << std::ifstream(entry.path(), std::ios::binary).rdbuf();
+        files[fs::relative(entry.path(), root).generic_string()] = text.str();
+    }
+    std::string& settings = files["application.yaml"];
+    const std::string serves = "start web server: true";
+    if (const size_t at = settings.find(serves); at != std::string::npos) {
+        settings.replace(at, serves.size(), "start web server: false");
+    }
+    files["database/startup.txt"] = "// Nothing is made up.\n";
+    files["methods/Stock.txt"] = kStock;
+    files["methods/Stored.txt"] = kStored;
+    files["methods/Reopen.txt"] = kReopen;
+    return files;
+}
+
+class SampleInvoice : public FormApplicationTest {
+protected:
+    void SetUp() override {
+        WriteApplication(SampleSources());
+        ASSERT_EQ(CompileAndOpen(), "");
+        RunInProcess([] { EXPECT_TRUE(RunProjectMethodByName("Stock")); });
+        AttachDesktop();
+    }
+
+    static const FormWindow* Shown(ProcessNumber process) {
+        const ProcessRecord* record = FindLiveProcess(process);
+        return record != nullptr ? FindFormWindowOf(record->ownWindow) : nullptr;
+    }
+    // The window has taken every key and click and shows what they led to.
+    static bool Settled(ProcessNumber process) {
+        const ProcessRecord* record = FindLiveProcess(process);
+        return user::IsFinished() && record != nullptr && Shown(process) != nullptr &&
+               IsAtRest(record->ownWindow);
+    }
+    // Where the invoice form shows its object, in the window's coordinates.
+    static Rect ObjectRect(ProcessNumber process, std::string_view name) {
+        const Handle object = FindObjectByName(Shown(process)->formObjects, PString31(name));
+        EXPECT_NE(object, nullptr) << name;
+        return object != nullptr ? GetFormObjectRect(object) : Rect{};
+    }
+    static Point Middle(const Rect& rect) {
+        return {static_cast<int16_t>((rect.top + rect.bottom) / 2),
+                static_cast<int16_t>((rect.left + rect.right) / 2)};
+    }
+    // The product cell of a row of the lines' list, below its header of 20 pixels, rows of 20.
+    static Point ProductCell(ProcessNumber process, int row) {
+        const Rect list = ObjectRect(process, "lines");
+        return {static_cast<int16_t>(list.top + 20 + 20 * row + 10),
+                static_cast<int16_t>(list.left + 30)};
+    }
+    static std::vector<Color> TotalPixels(ProcessNumber process) {
+        std::vector<Color> pixels;
+        const WindowRecord& window = *FindLiveProcess(process)->ownWindow;
+        const Point origin = window.portRect.TopLeft();
+        const Rect total = ObjectRect(process, "vTotal");
+        for (int16_t v = total.top; v < total.bottom; ++v) {
+            for (int16_t h = total.left; h < total.right; ++h) {
+                pixels.push_back(window.surface.ColorAt(
+                    {static_cast<int16_t>(v + origin.v), static_cast<int16_t>(h + origin.h)}));
+            }
+        }
+        return pixels;
+    }
+    // Adds a line with the button and types its product and quantity; its price is the product's.
+    // The entry stays in the line.
+    static void AddLine(ProcessNumber process, std::string_view product) {
+        Click(process, Middle(ObjectRect(process, "bAddLine")));
+        Type(std::string(product) + "\t1\t");
+    }
+    // The rows of the list of lines; -1 while the window shows no list.
+    static int Rows(ProcessNumber process) {
+        const FormWindow* window = Shown(process);
+        if (window == nullptr || window->includedListAreas.empty()) return -1;
+        return window->includedListAreas[0].rowCount;
+    }
+};
+
+TEST_F(SampleInvoice, DeletingALineTakesItsAmountOffTheTotalOnScreenAndInTheStoredInvoice) {
+    const ProcessNumber entry = StartWindowedProcess([] {
+        EXPECT_TRUE(RunProjectMethodByName("NewInvoice"));
+        ErrorVariable = 0;
+    });
+    RunUntil([&] { return Settled(entry); });
+    const std::vector<Color> blank = TotalPixels(entry);
+
+    Click(entry, ProductCell(entry, 0));  // into the list, which the line buttons wait for
+    AddLine(entry, "PEN");
+    AddLine(entry, "PAD");
+    RunUntil([&] { return Settled(entry) && Rows(entry) == 2 && TotalPixels(entry) != blank; });
+    const std::vector<Color> thirty = TotalPixels(entry);  // 10 + 20
+    AddLine(entry, "PAD");
+    RunUntil([&] { return Settled(entry) && Rows(entry) == 3 && TotalPixels(entry) != thirty; });
+    const std::vector<Color> fifty = TotalPixels(entry);
+    user::Then([] { SaveScreenshot("sample_invoice_three_lines"); });
+
+    // The second line, a pad, goes: the total shows 30 again, as it did before the third line.
+    // Its cell is clicked once the list's last click is too old to make a double click, which
+    // would open the line.
+    const uint32_t lastClick = TbTickCount();
+    RunUntil([&] { return TbTickCount() - lastClick > TbGetDblTime(); });
+    Click(entry, ProductCell(entry, 1));
+    Click(entry, Middle(ObjectRect(entry, "bDeleteLine")));
+    RunUntil([&] { return Settled(entry) && Rows(entry) == 2 && TotalPixels(entry) != fifty; });
+    user::Then([] { SaveScreenshot("sample_invoice_line_deleted"); });
+    EXPECT_TRUE(TotalPixels(entry) == thirty);
+    // No line holds the entry now: the button deletes nothing and says what it waits for.
+    Click(entry, Middle(ObjectRect(entry, "bDeleteLine")));
+    Type("\r");
+    EXPECT_NE(AwaitMessage().find("Click the line to delete"), std::string::npos);
+    RunUntil([&] { return Settled(entry); });
+    EXPECT_EQ(Rows(entry), 2);
+
+    Click(entry, Middle(ObjectRect(entry, "bOK")));
+    RunUntilEnded(entry);
+    ASSERT_EQ(Restart(), "");
+    std::string stored;
+    RunInProcess([&] {
+        EXPECT_TRUE(RunProjectMethodByName("Stored"));
+        stored = TextVariable("vStored");
+    });
+    EXPECT_EQ(stored, "30;2;30");
+
+    // The invoice opened again shows its lines with none chosen, so the button deletes none.
+    const ProcessNumber again = StartWindowedProcess([] {
+        EXPECT_TRUE(RunProjectMethodByName("Reopen"));
+        ErrorVariable = 0;
+    });
+    RunUntil([&] { return Settled(again) && Rows(again) == 2; });
+    EXPECT_TRUE(TotalPixels(again) == thirty);
+    Click(again, Middle(ObjectRect(again, "bDeleteLine")));
+    Type("\r");
+    EXPECT_NE(AwaitMessage().find("Click the line to delete"), std::string::npos);
+    Click(again, Middle(ObjectRect(again, "bOK")));
+    RunUntilEnded(again);
+    RunInProcess([&] {
+        EXPECT_TRUE(RunProjectMethodByName("Stored"));
+        stored = TextVariable("vStored");
+    });
+    EXPECT_EQ(stored, "30;2;30");
+}
+
+}  // namespace
+}  // namespace kz::test
