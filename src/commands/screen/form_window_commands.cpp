@@ -39,12 +39,6 @@ using Frame = const CommandFrame&;
 
 constexpr size_t kFormNameLength = 80;
 
-constexpr int16_t kPlainType = 1;
-constexpr int16_t kMovableType = 5;
-constexpr int16_t kDocumentType = 8;
-constexpr int16_t kPaletteType = 720;
-constexpr int16_t kOtherPaletteType = 1984;
-
 constexpr int32_t kCentredAcross = 65536;
 constexpr int32_t kLeftEdge = 131072;
 constexpr int32_t kRightEdge = 196608;
@@ -84,7 +78,7 @@ std::optional<FormFrame> MeasureForm(int16_t formId) {
 
 // What the method wrote after the form's name, up to the option marker.
 struct Placement {
-    int16_t type = kDocumentType;
+    int16_t type = kZoomDocumentWindow;
     std::optional<int32_t> horizontal;
     std::optional<int32_t> vertical;
     bool marker = false;
@@ -101,16 +95,16 @@ Placement ReadPlacement(Frame frame, int first) {
         }
         values.push_back(GetParamLong(frame, index));
     }
-    int32_t type = values.empty() ? kDocumentType : values[0];
+    int32_t type = values.empty() ? kZoomDocumentWindow : values[0];
     if (type < 0) {
         type = -type;
         placement.separate = SeparateWindow::Yes;
     }
-    if (type == kMovableType) {
-        type = kDocumentType;
+    if (type == kMovableDialogWindow) {
+        type = kZoomDocumentWindow;
         SetNextWindowLayer(WindowLayer::Tool);
     }
-    if (type == kOtherPaletteType) type = kPaletteType;
+    if (type == kOtherPaletteWindow) type = kPaletteWindow;
     placement.type = static_cast<int16_t>(type);
     if (values.size() > 1) placement.horizontal = values[1];
     if (values.size() > 2) placement.vertical = values[2];
@@ -131,17 +125,17 @@ struct Margins {
 
 Margins TypeMargins(int16_t type, bool toolBar) {
     switch (type) {
-        case kPlainType: return toolBar ? Margins{2, 2, 0, 6} : Margins{2, 0, -2, -2};
-        case kDocumentType: return toolBar ? Margins{3, 1, -4, 6} : Margins{3, -2, -4, -3};
-        case kPaletteType: return toolBar ? Margins{0, 0, 0, 7} : Margins{2, 0, -2, -2};
+        case kDialogBoxWindow: return toolBar ? Margins{2, 2, 0, 6} : Margins{2, 0, -2, -2};
+        case kZoomDocumentWindow: return toolBar ? Margins{3, 1, -4, 6} : Margins{3, -2, -4, -3};
+        case kPaletteWindow: return toolBar ? Margins{0, 0, 0, 7} : Margins{2, 0, -2, -2};
         default: return {};
     }
 }
 
 // The title bar's part of the height, below a centred or top-edge window's wanted place.
 int TitleCorrection(int16_t type) {
-    if (type == kDocumentType) return 22;
-    if (type == kPaletteType) return 20;
+    if (type == kZoomDocumentWindow) return 22;
+    if (type == kPaletteWindow) return 20;
     return 0;
 }
 

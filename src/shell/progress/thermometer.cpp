@@ -26,7 +26,6 @@ namespace {
 constexpr int16_t kStopCaptionList = 12;
 constexpr int16_t kStopCaptionItem = 5;
 constexpr int32_t kRoutineWindowReference = -1700;
-constexpr int16_t kThermometerDefinition = 720;
 constexpr Rect kUsualPlace{90, 0, 200, 320};
 constexpr int kTitleBaseline = 17;
 constexpr int kWindowWidth = 320;
@@ -148,7 +147,8 @@ void ThermometerWindow::Show() {
 void ThermometerWindow::BuildWindow() {
     const Rect place = PlaceOfNewWindow(flags_);
     const WindowPtr front = TbFrontWindow();
-    const int16_t definition = front != nullptr && front->kind == 1 ? 1 : kThermometerDefinition;
+    const int16_t definition =
+        front != nullptr && front->kind == 1 ? kDialogBoxWindow : kPaletteWindow;
     const WindowPtr behind = (flags_ & kProgressBehindAll) != 0 ? nullptr : kInFrontOfAll;
     window_ = TbNewCWindow(nullptr, place, "", false, definition, behind, false,
                            look_ + kRoutineWindowReference);
