@@ -58,6 +58,10 @@ OwnedHandle GetPreferenceHandle(FourCharCode type, int16_t id, PreferenceStore s
 
 // --- Numbers and strings. A negative id selects the structure.
 
+// The ids by which callers ask for the structure's own values; -2 is the second of a pair.
+constexpr int16_t kStructurePreferenceId = -1;
+constexpr int16_t kSecondStructurePreferenceId = -2;
+
 int32_t GetPreferenceLong(FourCharCode type, int16_t id, int32_t fallback);
 [[nodiscard]] ResultCode SetPreferenceLong(FourCharCode type, int16_t id, int32_t value);
 

@@ -34,7 +34,6 @@ bool HasFullAccess() {
 }
 
 constexpr FourCharCode kUserModeGroupPreference = "umod"_code;
-constexpr int16_t kStructurePreference = -1;
 
 constexpr int16_t kAccessTextsList = 56;
 constexpr int16_t kAccessDeniedItem = 5;
@@ -126,7 +125,7 @@ bool UserMayUseDesignerTools() {
 }
 
 bool CurrentUserMayUseUserMode() {
-    const int32_t group = GetPreferenceLong(kUserModeGroupPreference, kStructurePreference, 0);
+    const int32_t group = GetPreferenceLong(kUserModeGroupPreference, kStructurePreferenceId, 0);
     return group == 0 || HasPrivilege() || CurrentUserInGroup(group);
 }
 

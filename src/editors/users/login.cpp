@@ -22,7 +22,6 @@ namespace kz {
 namespace {
 
 constexpr FourCharCode kDefaultUserPreference = "dusr"_code;
-constexpr int16_t kStructurePreference = -1;
 constexpr size_t kTypedPasswordLength = 15;
 
 constexpr char kTypedNameForm[] = "PassBootNoList";
@@ -63,7 +62,7 @@ struct WithoutDialog {
 WithoutDialog TryWithoutDialog() {
     WithoutDialog outcome;
     const auto defaultUser =
-        static_cast<int16_t>(GetPreferenceLong(kDefaultUserPreference, kStructurePreference, 0));
+        static_cast<int16_t>(GetPreferenceLong(kDefaultUserPreference, kStructurePreferenceId, 0));
     if (defaultUser != 0 && !IsUserDeleted(defaultUser)) {
         const UserRecord* record = GetUserRecord(defaultUser);
         if (record->password.empty()) {

@@ -25,7 +25,6 @@ namespace {
 
 constexpr int16_t kNoOwner = -1;
 // Preferences of a negative id are the structure's.
-constexpr int16_t kFromStructure = -1;
 
 // The one nest of the program. No nest is open while `owner` is kNoOwner; then `depth` and
 // `activeLevels` are 0. `activeLevels` counts the begins that draw into `world`, and is 0 when the
@@ -285,7 +284,7 @@ int16_t ReleaseOffscreenWorld(int16_t modeToGoBackTo) {
 
 void LoadOffscreenMode() {
     SetOffscreenMode(static_cast<int16_t>(
-        GetPreferenceLong("offs"_code, kFromStructure, kOffscreenScreenWorld)));
+        GetPreferenceLong("offs"_code, kStructurePreferenceId, kOffscreenScreenWorld)));
 }
 
 bool IsRectOnColorDevice(const Rect& rect) {

@@ -12,8 +12,6 @@ WebSettings CurrentWebSettings;
 
 namespace {
 
-constexpr int16_t kStructureId = -1;
-constexpr int16_t kSecondStructureId = -2;
 constexpr FourCharCode kBuiltInTablesType = "ISO "_code;
 constexpr FourCharCode kUpperHalfMapType = "MapC"_code;
 constexpr FourCharCode kWholeMapPreference = "Webf"_code;
@@ -25,7 +23,7 @@ int32_t Long(FourCharCode type, int16_t id, int32_t fallback) {
 }
 
 PString255 Text(FourCharCode type) {
-    ResultOr<PString255> text = GetPreferenceString(type, kStructureId);
+    ResultOr<PString255> text = GetPreferenceString(type, kStructurePreferenceId);
     return text.Ok() ? text.value : PString255();
 }
 
@@ -60,9 +58,9 @@ void ReadCharacterMaps(WebSettings& settings) {
         const auto fromId = static_cast<int16_t>(-(2 * set + 8));
         const auto toId = static_cast<int16_t>(-(2 * set + 9));
         if (!OverlayPreference(settings.fromBrowser, fromId))
-            OverlayPreference(settings.fromBrowser, kStructureId);
+            OverlayPreference(settings.fromBrowser, kStructurePreferenceId);
         if (!OverlayPreference(settings.toBrowser, toId))
-            OverlayPreference(settings.toBrowser, kSecondStructureId);
+            OverlayPreference(settings.toBrowser, kSecondStructurePreferenceId);
     }
 }
 
@@ -76,31 +74,32 @@ CharacterMap BuiltInCharacterMap(BuiltInTable table) {
 
 void ReadWebSettings() {
     WebSettings settings;
-    settings.contextTimeout = Long("tim!"_code, kStructureId, 18000);
-    settings.charset = Long("cset"_code, kStructureId, -1);
+    settings.contextTimeout = Long("tim!"_code, kStructurePreferenceId, 18000);
+    settings.charset = Long("cset"_code, kStructurePreferenceId, -1);
     // The system's language group gives the others; this engine's is Western.
     if (settings.charset < 0) settings.charset = 0;
-    settings.sendExtendedChars = Long("xchr"_code, kStructureId, settings.charset > 0) != 0;
-    settings.useBaseHref = Long("cook"_code, kStructureId, 0) != 0;
+    settings.sendExtendedChars =
+        Long("xchr"_code, kStructurePreferenceId, settings.charset > 0) != 0;
+    settings.useBaseHref = Long("cook"_code, kStructurePreferenceId, 0) != 0;
     settings.webFolder = Text("path"_code);
-    settings.commentTags = Long("wvar"_code, kStructureId, 0) != 0;
-    settings.pageCacheSize = std::max(Long("wpgc"_code, kStructureId, 0), 0);
+    settings.commentTags = Long("wvar"_code, kStructurePreferenceId, 0) != 0;
+    settings.pageCacheSize = std::max(Long("wpgc"_code, kStructurePreferenceId, 0), 0);
     settings.homePage = Text("hmpg"_code);
-    settings.checkPasswords = Long("wpas"_code, kStructureId, 1) != 0;
-    settings.askForPasswords = Long("wpas"_code, kSecondStructureId, 1) != 0;
-    settings.contextUser = static_cast<int16_t>(Long("wgen"_code, kStructureId, 1));
-    settings.entryChecks = Long("wjsc"_code, kStructureId, 0) != 0;
-    settings.noContextMode = Long("wcgi"_code, kStructureId, 0) != 0;
-    settings.writeLog = Long("wlog"_code, kStructureId, 0) != 0;
+    settings.checkPasswords = Long("wpas"_code, kStructurePreferenceId, 1) != 0;
+    settings.askForPasswords = Long("wpas"_code, kSecondStructurePreferenceId, 1) != 0;
+    settings.contextUser = static_cast<int16_t>(Long("wgen"_code, kStructurePreferenceId, 1));
+    settings.entryChecks = Long("wjsc"_code, kStructurePreferenceId, 0) != 0;
+    settings.noContextMode = Long("wcgi"_code, kStructurePreferenceId, 0) != 0;
+    settings.writeLog = Long("wlog"_code, kStructurePreferenceId, 0) != 0;
     uint8_t address[4] = {};
-    if (GetPreferenceData("webl"_code, kStructureId, address, PreferenceStore::Structure) ==
-        kNoError) {
+    if (GetPreferenceData("webl"_code, kStructurePreferenceId, address,
+                          PreferenceStore::Structure) == kNoError) {
         settings.listenAddress = static_cast<uint32_t>(address[0]) << 24 |
                                  static_cast<uint32_t>(address[1]) << 16 |
                                  static_cast<uint32_t>(address[2]) << 8 | address[3];
     }
-    settings.poolSize = std::clamp(Long("wprs"_code, kStructureId, 0), 0, 32767);
-    settings.mostIdle = std::clamp(Long("wprs"_code, kSecondStructureId, 10), 0, 32767);
+    settings.poolSize = std::clamp(Long("wprs"_code, kStructurePreferenceId, 0), 0, 32767);
+    settings.mostIdle = std::clamp(Long("wprs"_code, kSecondStructurePreferenceId, 10), 0, 32767);
     ReadCharacterMaps(settings);
     CurrentWebSettings = settings;
 }
