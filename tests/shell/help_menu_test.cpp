@@ -26,6 +26,19 @@ protected:
 
     void Touch(const std::filesystem::path& name) { std::ofstream(folder_ / name) << "x"; }
 
+    // The frame's bar with a Help menu of these items, whose entries start afresh.
+    static win32::Menu* UseHelpMenu(const std::vector<std::string>& items) {
+        win32::Menu* bar = win32::CreateMenu();
+        win32::Menu* help = win32::CreateMenu();
+        for (const std::string& text : items) {
+            win32::InsertMenuItem(help, win32::GetMenuItemCount(help), {.text = text, .id = 900});
+        }
+        win32::InsertMenuItem(bar, 0, {.text = "Help", .submenu = help});
+        win32::SetMenu(win32::GetForegroundWindow(), bar);
+        InitHelpMenu();
+        return help;
+    }
+
     std::filesystem::path folder_;
 };
 
@@ -44,13 +57,7 @@ TEST_F(HelpMenu, TheStructuresHelpIsFoundByKindBeforePlace) {
 }
 
 TEST_F(HelpMenu, EntriesReplaceThoseOfTheLastStructure) {
-    win32::Menu* bar = win32::CreateMenu();
-    win32::Menu* help = win32::CreateMenu();
-    win32::InsertMenuItem(help, 0, {.text = "Contents", .id = 900});
-    win32::InsertMenuItem(help, 1, {.text = "About", .id = 901});
-    win32::InsertMenuItem(bar, 0, {.text = "Help", .submenu = help});
-    win32::SetMenu(win32::GetForegroundWindow(), bar);
-    InitHelpMenu();
+    win32::Menu* help = UseHelpMenu({"Contents", "About"});
     const int initial = CountLastMenuItems();
     ASSERT_EQ(initial, 2);
     RebuildHelpMenu();
@@ -75,6 +82,15 @@ TEST_F(HelpMenu, EntriesReplaceThoseOfTheLastStructure) {
     std::filesystem::create_directories(folder_);
     RebuildHelpMenu();
     EXPECT_EQ(CountLastMenuItems(), initial);
+}
+
+TEST_F(HelpMenu, AnEntryShowsTheFilesNameAsItIsWritten) {
+    win32::Menu* help = UseHelpMenu({"About"});
+    Touch("RedEVE/R&D.htm");
+    RebuildHelpMenu();
+    ASSERT_EQ(CountLastMenuItems(), 3);
+    const std::string text = win32::GetMenuItem(help, 0)->text;
+    EXPECT_TRUE(text.ends_with("R&&D")) << text << ": the D is no access key";
 }
 
 TEST_F(HelpMenu, AWebPageIsOpenedAtItsTopicByAnEscapedURL) {

@@ -121,6 +121,15 @@ std::optional<HelpFile> FindTipsDocument() {
     return std::nullopt;
 }
 
+// A file's name is shown as it is written, where the menu would take an '&' for the mark of the
+// item's access key.
+void AppendFileName(PString255& text, std::string_view name) {
+    for (const char character : name) {
+        if (character == '&') text.Append('&');
+        text.Append(character);
+    }
+}
+
 PString255 EntryText(const HelpMenuEntry& entry) {
     switch (entry.type) {
         case EntryType::Separator: return {};
@@ -128,7 +137,7 @@ PString255 EntryText(const HelpMenuEntry& entry) {
         case EntryType::StructureHelp:
         case EntryType::OtherHelp: {
             PString255 text = TbGetIndString(kHelpTextList, kHelpEntryPrefix);
-            text.Append(entry.file.name.View().substr(0, kLongestEntryName));
+            AppendFileName(text, entry.file.name.View().substr(0, kLongestEntryName));
             return text;
         }
     }
