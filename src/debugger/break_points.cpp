@@ -5,7 +5,6 @@
 
 #include "db/files/structure_file.h"
 #include "debugger/call_chain.h"
-#include "debugger/debugger_texts.h"
 #include "debugger/method_locator.h"
 #include "debugger/opening_hooks.h"
 #include "debugger/stream_steps.h"
@@ -173,18 +172,18 @@ int16_t Breakpoint::GetIconId() const {
 }
 
 std::string Breakpoint::GetText() const {
-    std::string text = GetIndStringCached(kDebuggerTextsListId, kLocationItem).ToString();
+    std::string text = GetIndStringCached(kProgramTextsList, kLocationItem).ToString();
     text += std::to_string(index) + " ";
     if (locator != nullptr) text += LocatorName(*locator).ToString();
     return text;
 }
 
 std::string Breakpoint::GetStopTitle() const {
-    return GetIndStringCached(kStopReasonsListId, kBreakPointStopItem).ToString();
+    return GetIndStringCached(kProcessTextsList, kBreakPointStopItem).ToString();
 }
 
 std::string CatchItem::GetStopTitle() const {
-    std::string title = GetIndStringCached(kStopReasonsListId, kCatchStopItem).ToString();
+    std::string title = GetIndStringCached(kProcessTextsList, kCatchStopItem).ToString();
     if (GetKindCode() != "Expr"_code) title += ": " + GetText();
     return title;
 }

@@ -2,7 +2,6 @@
 
 #include "db/files/structure.h"
 #include "debugger/break_points.h"
-#include "debugger/debugger_texts.h"
 #include "debugger/field_changes.h"
 #include "debugger/method_locator.h"
 #include "debugger/process_hooks.h"
@@ -191,7 +190,7 @@ void RequestDebuggerStop(StopReason reason, std::string_view title) {
     state.stopRequested = true;
     chain.stopMessage =
         title.empty()
-            ? GetIndStringCached(kStopReasonsListId, static_cast<int16_t>(reason) + 1).ToString()
+            ? GetIndStringCached(kProcessTextsList, static_cast<int16_t>(reason) + 1).ToString()
             : std::string(title);
 }
 

@@ -3,7 +3,6 @@
 
 #include "db/files/form_list.h"
 #include "db/files/structure.h"
-#include "debugger/debugger_texts.h"
 #include "forms/form_objects.h"
 #include "foundation/resources.h"
 #include "foundation/swap_stream.h"
@@ -25,7 +24,7 @@ constexpr size_t kLongestObjectName = 62;
 constexpr int kDatabaseMethodCount = 8;
 
 PString255 Joined(std::initializer_list<std::string_view> parts) {
-    const PString255 separator = GetIndStringCached(kDebuggerTextsListId, kNameSeparatorItem);
+    const PString255 separator = GetIndStringCached(kProgramTextsList, kNameSeparatorItem);
     std::string text;
     for (const std::string_view part : parts) {
         if (!text.empty()) text += separator.View();
@@ -289,7 +288,7 @@ void MethodLocator4::GetName(PStringRef text) {
 }
 
 void MethodLocator7::GetName(PStringRef text) {
-    text.Assign(GetIndStringCached(kDebuggerTextsListId, kTriggerItem).ToString() +
+    text.Assign(GetIndStringCached(kProgramTextsList, kTriggerItem).ToString() +
                 TableReferenceText(table));
 }
 
@@ -326,7 +325,7 @@ Status MethodLocator5::WriteToSwapStream(SwapStream& stream) {
 // Formulas.
 
 void MethodLocator6::GetName(PStringRef text) {
-    text.Assign(GetIndStringCached(kDebuggerTextsListId, kFormulaItem));
+    text.Assign(GetIndStringCached(kProgramTextsList, kFormulaItem));
 }
 
 std::unique_ptr<MethodLocator> LocatorForMethodNumber(int16_t number, FieldArray* table) {

@@ -13,8 +13,8 @@ void HideDebuggerWindow() {}
 // the notice that takes its place: the key is read by the main loop, which cannot wait for an
 // answer.
 void OpenRuntimeExplorer() {
-    ShowAttentionAlertApart(GetIndStringCached(kDebuggerTextsListId, kExplorerProcessItem),
-                            GetIndStringCached(kDebuggerTextsListId, kExplorerNotAvailableItem));
+    ShowAttentionAlertApart(GetIndStringCached(kProgramTextsList, kExplorerProcessItem),
+                            GetIndStringCached(kProgramTextsList, kExplorerNotAvailableItem));
 }
 
 void ReleaseDebuggerState() {}

@@ -1,6 +1,5 @@
 #include "debugger/value_text.h"
 
-#include "debugger/debugger_texts.h"
 #include "foundation/resources.h"
 #include "foundation/text/number_text.h"
 #include "language/code/code_text.h"
@@ -99,7 +98,7 @@ std::string ArrayText(const ValueCell& value, int32_t element, uint16_t flags) {
     if (element == kCurrentElementNumber) return LongToPString(array.data.current).ToString();
     if (element < 0) {
         std::string text =
-            LongToPString(array.data.count).ToString() + Text(kDebuggerTextsListId, kElementsItem);
+            LongToPString(array.data.count).ToString() + Text(kProgramTextsList, kElementsItem);
         if (flags & kWithCurrentElement) {
             text += " " + std::string(GetSyntaxText(SyntaxText::OpenElement)) +
                     LongToPString(array.data.current).ToString() +
@@ -125,8 +124,8 @@ std::string ArrayText(const ValueCell& value, int32_t element, uint16_t flags) {
 
 std::string FormatByteSize(int32_t bytes) {
     if (bytes < kLargestBytesShown)
-        return FormatNumber(bytes, Text(kDebuggerTextsListId, kBytesFormatItem));
-    return FormatNumber(bytes / 1024, Text(kDebuggerTextsListId, kKilobytesFormatItem));
+        return FormatNumber(bytes, Text(kProgramTextsList, kBytesFormatItem));
+    return FormatNumber(bytes / 1024, Text(kProgramTextsList, kKilobytesFormatItem));
 }
 
 std::string PointerText(const ValueCell& pointer) {
@@ -141,8 +140,7 @@ std::string ValueToText(const ValueCell& value, int32_t element, size_t maximum,
     if (flags & kWithTypeName) {
         int32_t length = 0;
         const ValueType type = ValueLength(value, length);
-        text =
-            ValueTypeName(type, length) + Text(kDebuggerTextsListId, kTypeNameSeparatorItem) + text;
+        text = ValueTypeName(type, length) + Text(kProgramTextsList, kTypeNameSeparatorItem) + text;
     }
     return text.substr(0, maximum == 0 ? 0 : maximum - 1);
 }
@@ -241,7 +239,7 @@ void TextToValue(std::string_view text, ValueCell& value, int32_t element) {
 
 std::string ValueTypeName(ValueType type, int32_t length) {
     std::string name;
-    if (type == ValueType::Pointer) return Text(kDebuggerTextsListId, kPointerTypeItem);
+    if (type == ValueType::Pointer) return Text(kProgramTextsList, kPointerTypeItem);
     for (const TypeName& single : kSingleNames) {
         if (single.type == type) name = Text(kTypeNamesListId, single.item);
     }

@@ -11,6 +11,14 @@
 
 namespace kz {
 
+// String lists that several subsystems read, each taking the items it needs.
+// The small texts of the program: the names, separators and formats of the debugger's windows,
+// the title of the menu of display formats, the notice of a record list cut short.
+constexpr int16_t kProgramTextsList = 852;
+// What is said about processes: why one stopped (the stop reason plus 1: items 1, 2, 4 and 5)
+// and the heading of the pop-up menu of processes (item 3).
+constexpr int16_t kProcessTextsList = 870;
+
 // Whether the resource file is brought up to date at once.
 enum class FileUpdate { Later, Now };
 

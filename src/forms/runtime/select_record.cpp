@@ -11,6 +11,7 @@
 #include "editors/table_titles.h"
 #include "forms/dialogs/dialog_variables.h"
 #include "forms/dialogs/form_dialogs.h"
+#include "foundation/resources.h"
 #include "language/formats/date_formats.h"
 #include "language/formats/number_formats.h"
 #include "platform/scope_guard.h"
@@ -32,7 +33,6 @@ constexpr int kTabGap = 10;
 constexpr int kWidthMargin = 96;
 constexpr int16_t kNarrowestWindow = 240;
 constexpr int16_t kWidestWindow = 600;
-constexpr ResourceId kWarningTexts = 852;
 constexpr int kListCutWarning = 51;
 
 // What the row drawer of the dialog that runs needs. The dialog is modal, so one is enough; a
@@ -179,7 +179,7 @@ RecordNumber SelectRecordDialog(SelectRecordParams& params) {
     SetDialogVariableString(*context, "vNbRecords", PString255(std::to_string(count)));
     if (rows < count) {
         SetDialogVariableString(*context, "vWarning",
-                                TbGetIndString(kWarningTexts, kListCutWarning));
+                                TbGetIndString(kProgramTextsList, kListCutWarning));
     }
     SetDialogVariableLong(*context, "tRecords", HierListReference(list));
     DialogContext* dialog = OpenFormDialog("Select Record", {}, context);

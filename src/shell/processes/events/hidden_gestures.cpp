@@ -18,7 +18,6 @@ namespace kz {
 namespace {
 
 constexpr int16_t kProcessMenuId = 992;
-constexpr int16_t kProcessMenuTexts = 870;
 constexpr int16_t kProcessMenuHeading = 3;
 constexpr int kItemsBeforeProcesses = 2;
 constexpr uint8_t kBulletMark = 165;
@@ -49,7 +48,7 @@ MenuItemData ProcessMenuItem(const ProcessRecord& record, ProcessNumber marked) 
 ProcessNumber ChooseProcess(Point where, ProcessNumber marked) {
     const MenuHandle menu = TbNewMenu(kProcessMenuId, "");
     if (menu == nullptr) return 0;
-    const PString255 heading = GetIndStringCached(kProcessMenuTexts, kProcessMenuHeading);
+    const PString255 heading = GetIndStringCached(kProcessTextsList, kProcessMenuHeading);
     TbAppendMenuItem(menu, {.text = heading.ToString(), .enabled = false});
     TbAppendMenuItem(menu, {.text = "-", .enabled = false});
     std::vector<ProcessNumber> listed;

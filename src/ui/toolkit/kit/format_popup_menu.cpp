@@ -6,6 +6,7 @@
 
 #include "debugger/table_field_menus.h"
 #include "forms/nodes/form_document.h"
+#include "foundation/resources.h"
 #include "language/formats/number_formats.h"
 #include "platform/byte_io.h"
 #include "platform/toolbox/cursors.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr int16_t kMainMenuId = 992;
 constexpr int16_t kKeywordList = 658;
 constexpr int16_t kFormatTypeNames = 72;
-constexpr int16_t kFormatsTitleList = 852;
 constexpr int kFormatsTitleItem = 32;
 constexpr int kKindCount = 6;
 constexpr int kFormatTypeCount = 5;
@@ -133,7 +133,7 @@ MenuHandle FormatPopupMenu::MakeSubmenu(int kind) {
     const SubmenuSource& source = kSubmenus[kind];
     if (kind == kFields) return BuildTableFieldMenus(submenus_, source.id);
     if (kind == kFormats) {
-        return TbNewMenu(source.id, TbGetIndString(kFormatsTitleList, kFormatsTitleItem));
+        return TbNewMenu(source.id, TbGetIndString(kProgramTextsList, kFormatsTitleItem));
     }
     MenuHandle menu = TbGetMenu(source.menuResource);
     if (menu == nullptr) return nullptr;
