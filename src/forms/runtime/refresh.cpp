@@ -426,7 +426,9 @@ void DetachHostedLists(Handle chain, FormEventContext&) {
 }
 
 bool IsPrintingOwner() {
-    return std::abs(PrintingOwner()) == CurrentProcessNumber;
+    // An owner of 0 is no process, not the main loop, whose number is also 0.
+    const ProcessNumber owner = PrintingOwner();
+    return owner != 0 && std::abs(owner) == CurrentProcessNumber;
 }
 
 void EndPrintingUnlessKept(const FormWindow& window) {

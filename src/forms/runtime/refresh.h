@@ -53,7 +53,7 @@ void ReleaseHostedArea(Handle object);
 // Clears the back-link of every hosted list of the chain to its object.
 void DetachHostedLists(Handle chain, FormEventContext& context);
 
-// Whether the running process owns the printing.
+// Whether the running process owns the printing; false for every process while none does.
 bool IsPrintingOwner();
 // Ends the process's printing unless the process already owned it when the window opened.
 void EndPrintingUnlessKept(const FormWindow& window);

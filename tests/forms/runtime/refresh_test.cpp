@@ -9,9 +9,12 @@
 #include "form_window_fixture.h"
 #include "forms/form_process_state.h"
 #include "forms/runtime/layout.h"
+#include "platform/scope_guard.h"
 #include "platform/toolbox/controls.h"
 #include "platform/toolbox/text_edit.h"
 #include "platform/toolbox/windows.h"
+#include "print/process_hooks.h"
+#include "shell/processes/process_number.h"
 
 namespace kz {
 namespace {
@@ -30,6 +33,15 @@ protected:
         return window;
     }
 };
+
+// The main loop runs as process 0, the same number that says nobody prints.
+TEST(PrintingOwnership, NoProcessOwnsThePrintingWhileNothingPrints) {
+    ASSERT_EQ(PrintingOwner(), 0);
+    for (const ProcessNumber process : {0, 1, 5}) {
+        const ScopedValue<ProcessNumber> running(CurrentProcessNumber, process);
+        EXPECT_FALSE(IsPrintingOwner()) << "process " << process;
+    }
+}
 
 TEST_F(FormRefresh, ANewSelectionGoesBackToTheTopAndDropsTheHighlight) {
     AddPeople(60);
