@@ -158,9 +158,10 @@ protected:
     // Lets the processes run until the input is taken and the front form has drawn it.
     static void Settle() {
         RunUntil([] {
-            const FormWindow* window = FindFormWindowOf(TbFrontWindow());
-            return user::IsFinished() && (window == nullptr || window->drawn) &&
-                   TbFrontWindow()->updateRegion.IsEmpty();
+            WindowRecord* front = TbFrontWindow();
+            if (!user::IsFinished()) return false;
+            return FindFormWindowOf(front) == nullptr ? front->updateRegion.IsEmpty()
+                                                      : IsAtRest(front);
         });
     }
 
