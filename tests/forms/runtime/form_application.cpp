@@ -64,6 +64,23 @@ void FormApplicationTest::WriteApplication(const std::map<std::string, std::stri
     }
 }
 
+std::map<std::string, std::string> FormApplicationTest::SampleSources() {
+    std::map<std::string, std::string> files;
+    const fs::path root = SourceFolder() / "examples/orders";
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file()) continue;
+        std::ostringstream text;
+        text << std::ifstream(entry.path(), std::ios::binary).rdbuf();
+        files[fs::relative(entry.path(), root).generic_string()] = text.str();
+    }
+    std::string& settings = files["application.yaml"];
+    const std::string serves = "start web server: true";
+    const size_t at = settings.find(serves);
+    EXPECT_NE(at, std::string::npos) << "the sample no longer starts its web server";
+    if (at != std::string::npos) settings.replace(at, serves.size(), "start web server: false");
+    return files;
+}
+
 std::string FormApplicationTest::Compile() {
     const std::string command = "'" + (ProgramFolder() / "kzbuild").string() + "' application '" +
                                 HostPath("app") + "' '" + HostPath("App.KZB") + "' 2> '" +

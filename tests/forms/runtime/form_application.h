@@ -27,6 +27,9 @@ protected:
 
     // Writes the files into the folder "app", replacing what was there.
     static void WriteApplication(const std::map<std::string, std::string>& files);
+    // The files of the sample order book, by their names in its folder, as they are but that its
+    // web server stays off: other tests may hold its port.
+    static std::map<std::string, std::string> SampleSources();
     // Compiles "app" into "App.KZB"; what went wrong, or nothing.
     static std::string Compile();
     // Compiles it and opens it; what went wrong, or nothing.

@@ -2,9 +2,6 @@
 // list, one deleted with its Delete line button, and the total on screen and in the stored invoice.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "form_application.h"
@@ -16,12 +13,9 @@
 #include "platform/toolbox/events.h"
 #include "shell/processes/process_record.h"
 #include "support/desktop_fixture.h"
-#include "support/test_folders.h"
 
 namespace kz::test {
 namespace {
-
-namespace fs = std::filesystem;
 
 // Two products at round prices, in place of the made-up order book of the sample's first start.
 constexpr std::string_view kStock = R"(CreateRecord([Products])
@@ -49,33 +43,16 @@ PlaceWindow(560; 600; "Invoice")
 ModifyRecordThroughForm([Invoices])
 )";
 
-// The sample as it is, but that its web server stays off (other tests may hold its port) and its
-// first start makes up nothing.
-std::map<std::string, std::string> SampleSources() {
-    std::map<std::string, std::string> files;
-    const fs::path root = SourceFolder() / "examples/orders";
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        if (!entry.is_regular_file()) continue;
-        std::ostringstream text;
-        text << std::ifstream(entry.path(), std::ios::binary).rdbuf();
-        files[fs::relative(entry.path(), root).generic_string()] = text.str();
-    }
-    std::string& settings = files["application.yaml"];
-    const std::string serves = "start web server: true";
-    if (const size_t at = settings.find(serves); at != std::string::npos) {
-        settings.replace(at, serves.size(), "start web server: false");
-    }
-    files["database/startup.txt"] = "// Nothing is made up.\n";
-    files["methods/Stock.txt"] = kStock;
-    files["methods/Stored.txt"] = kStored;
-    files["methods/Reopen.txt"] = kReopen;
-    return files;
-}
-
 class SampleInvoice : public FormApplicationTest {
 protected:
+    // The sample, but that its first start makes up nothing.
     void SetUp() override {
-        WriteApplication(SampleSources());
+        std::map<std::string, std::string> files = SampleSources();
+        files["database/startup.txt"] = "// Nothing is made up.\n";
+        files["methods/Stock.txt"] = kStock;
+        files["methods/Stored.txt"] = kStored;
+        files["methods/Reopen.txt"] = kReopen;
+        WriteApplication(files);
         ASSERT_EQ(CompileAndOpen(), "");
         RunInProcess([] { EXPECT_TRUE(RunProjectMethodByName("Stock")); });
         AttachDesktop();
