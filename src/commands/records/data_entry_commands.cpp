@@ -3,6 +3,7 @@
 // the keystroke, rejecting a record or a value and redrawing the objects of a field or variable.
 // The running form is the one whose method is running; without one these do nothing.
 #include <algorithm>
+#include <vector>
 
 #include "commands/command_handlers.h"
 #include "commands/interface/object_selection.h"
@@ -13,6 +14,7 @@
 #include "forms/form_object.h"
 #include "forms/form_process_state.h"
 #include "forms/runtime/form_window.h"
+#include "forms/runtime/included_lists.h"
 #include "forms/runtime/method_state.h"
 #include "forms/runtime/mouse.h"
 #include "forms/runtime/object_tests.h"
@@ -275,19 +277,46 @@ void GetKeystroke(Frame frame) {
     SetResultText(frame, std::string_view(&character, 1));
 }
 
-// A pointer to what the object shows, as the form runtime names it; the method's table stands in
-// for a form that has none.
-PointerRecord PointerToObject(Handle object, TableNumber formTable) {
+// The area of the window whose rows are drawn from the object; null for an object of the page.
+const IncludedListArea* AreaOfRowObject(const FormWindow& window, Handle object) {
+    for (const IncludedListArea& area : window.includedListAreas) {
+        for (Handle row = IncludedListRowChain(area); row != nullptr; row = ObjectOf(row).next) {
+            if (row == object) return &area;
+        }
+    }
+    return nullptr;
+}
+
+// A pointer to what the object of the window shows, as the form runtime names it. A cell of an
+// included list's row shows a field of the list's related table, or a subfield of its subtable
+// field below the subrecord the window shows; any other object its own table's field, else the
+// window's, else the method's. No object, or one that shows no field or variable, gives an empty
+// pointer.
+PointerRecord PointerToObject(Handle object, const FormWindow* window) {
     PointerRecord pointer;
+    const IncludedListArea* area = window != nullptr ? AreaOfRowObject(*window, object) : nullptr;
+    const TableNumber formTable = window != nullptr ? window->tableNumber : TableNumber{0};
+    if (area != nullptr && RelatedTableOfArea(*area) != 0) {
+        FillDropFieldReference(object, pointer, RelatedTableOfArea(*area));
+        return pointer;
+    }
+    if (area != nullptr) {
+        const SavedSubrecordPath& saved = window->subrecordPathAtOpen;
+        std::vector<int16_t> path(saved.fields, saved.fields + std::clamp<int>(saved.depth, 0, 6));
+        path.push_back(SubtableFieldOfArea(*area));
+        std::vector<int16_t> previous = ExchangeSubtablePath(std::move(path));
+        FillDropFieldReference(object, pointer, formTable);
+        ExchangeSubtablePath(std::move(previous));
+        return pointer;
+    }
     FillDropFieldReference(object, pointer, formTable != 0 ? formTable : CurrentMethodTable());
     return pointer;
 }
 
 void GetFocusObjectPointer(Frame frame) {
     const FormWindow* window = RunningWindow(frame);
-    SetResultPointer(frame, window != nullptr
-                                ? PointerToObject(window->entryObject, window->tableNumber)
-                                : PointerRecord{});
+    SetResultPointer(
+        frame, window != nullptr ? PointerToObject(window->entryObject, window) : PointerRecord{});
 }
 
 // What a method is told of a drag and its drop: while the drag is tested (event 21) the process's
@@ -323,12 +352,8 @@ DropFacts CurrentDropFacts(Frame frame) {
 
 void GetDragSource(Frame frame) {
     const DropFacts facts = CurrentDropFacts(frame);
-    const FormWindow* source = facts.sourceWindow;
-    const PointerRecord pointer =
-        facts.sourceObject != nullptr
-            ? PointerToObject(facts.sourceObject, source != nullptr ? source->tableNumber : 0)
-            : PointerRecord{};
-    SetParamValue(frame, 1, OwnedValue::OfPointer(pointer));
+    SetParamValue(frame, 1,
+                  OwnedValue::OfPointer(PointerToObject(facts.sourceObject, facts.sourceWindow)));
     SetParamVariableLong(frame, 2, facts.sourceObject != nullptr ? facts.sourceRow : -1);
     SetParamVariableLong(frame, 3, facts.sourceObject != nullptr ? facts.sourceProcess : 0);
 }
