@@ -86,6 +86,9 @@ constexpr int16_t kOwnDrawnMenus[] = {101, 103, 104, 108, 150, 121, 122, 123, 12
                                       125, 126, 127, 128, 129, 130, 131, 132, 133};
 
 std::array<Handle, kEnvironmentMenuBarCount> Bars{};
+// Menus the program makes rather than loads. Clearing the bar between layouts drops them from the
+// menu list, so each layout finds them here.
+std::vector<MenuHandle> MadeMenus;
 
 bool IsOwnDrawn(int16_t id) {
     return std::ranges::find(kOwnDrawnMenus, id) != std::end(kOwnDrawnMenus);
@@ -105,6 +108,9 @@ MenuDefinitionProc DefinitionOf(int16_t id) {
 
 MenuHandle MenuOf(int16_t id) {
     if (const MenuHandle loaded = TbGetMHandle(id)) return loaded;
+    for (const MenuHandle made : MadeMenus) {
+        if ((*made)->id == id) return made;
+    }
     if (!IsOwnDrawn(id)) return TbGetMenu(id);
     const MenuHandle drawn = TbNewMenu(id, "");
     TbSetMenuDefinition(drawn, DefinitionOf(id));
@@ -118,12 +124,14 @@ MenuHandle MakeApplicationMenu() {
     std::string_view about = aboutItem.View();
     if (about.ends_with(";(-")) about.remove_suffix(3);
     if (!about.empty()) TbAppendMenuItem(menu, {.text = std::string(about)});
+    MadeMenus.push_back(menu);
     return menu;
 }
 
 MenuHandle MakeFontMenu() {
     const MenuHandle menu = TbNewMenu(kFontMenu, GetIndStringCached(kFontMenuTitle, 1));
     TbAddResMenu(menu, "FONT"_code);
+    MadeMenus.push_back(menu);
     return menu;
 }
 
@@ -160,6 +168,7 @@ void BuildBar(const BarLayout& layout) {
 
 void BuildEnvironmentMenuBars() {
     MenuPalette = EnvironmentPalette;
+    MadeMenus.clear();
     MakeApplicationMenu();
     MakeFontMenu();
     for (const int16_t id : {261, 262, 263, 345, 251}) MenuOf(static_cast<int16_t>(id));

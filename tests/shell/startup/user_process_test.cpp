@@ -14,6 +14,7 @@
 #include "platform/desktop/menus/menu_bar.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/paths.h"
+#include "platform/toolbox/windows.h"
 #include "platform/win32/menus.h"
 #include "platform/win32/windows.h"
 #include "shell/processes/process_record.h"
@@ -182,6 +183,24 @@ TEST(UserProcessDeathTest, TheHelpMenuHasTheStructuresHelpEntries) {
         RunProgramOn(structure);
     };
     EXPECT_EXIT(chooseTipsThenRun(), ExitedWithCode(0), "\ntips told\n$");
+
+    // Its About item, the last, shows the About box in front, and runs nothing of the structure's
+    // first menu (here, its Quit).
+    const auto chooseAboutThenRun = [&] {
+        WhenTheMenuIsShown(2, [] {
+            test::user::ChooseFromMenuBar(2, 'A');
+            test::user::Then([] {
+                const WindowPtr front = TbFrontWindow();
+                std::fprintf(
+                    stderr, "in front: %s\n",
+                    front != nullptr ? std::string(TbGetWTitle(front).View()).c_str() : "nothing");
+                std::raise(SIGTERM);
+            });
+        });
+        alarm(30);
+        RunProgramOn(structure);
+    };
+    EXPECT_EXIT(chooseAboutThenRun(), ExitedWithCode(0), "\nin front: About KZ\n$");
 }
 
 // An application written as text and compiled as a user compiles it, in a folder of its own.
