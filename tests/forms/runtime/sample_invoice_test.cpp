@@ -43,6 +43,24 @@ PlaceWindow(560; 600; "Invoice")
 ModifyRecordThroughForm([Invoices])
 )";
 
+// An invoice of one line, a pen; and the Line form opened on a new line while a product is current.
+constexpr std::string_view kPenInvoice = R"(CreateRecord([Invoices])
+[Invoices]Number := 1
+[Invoices]Customer := "C1"
+SaveRecord([Invoices])
+CreateRecord([Lines])
+[Lines]Invoice := 1
+[Lines]Product := "PEN"
+[Lines]Quantity := 1
+[Lines]Price := 10
+SaveRecord([Lines])
+)";
+constexpr std::string_view kNewLine = R"(AllRecords([Products])
+FirstRecord([Products])
+PlaceWindow(520; 300; "Line")
+AddRecordThroughForm([Lines])
+)";
+
 class SampleInvoice : public FormApplicationTest {
 protected:
     // The sample, but that its first start makes up nothing.
@@ -52,6 +70,8 @@ protected:
         files["methods/Stock.txt"] = kStock;
         files["methods/Stored.txt"] = kStored;
         files["methods/Reopen.txt"] = kReopen;
+        files["methods/PenInvoice.txt"] = kPenInvoice;
+        files["methods/NewLine.txt"] = kNewLine;
         WriteApplication(files);
         ASSERT_EQ(CompileAndOpen(), "");
         RunInProcess([] { EXPECT_TRUE(RunProjectMethodByName("Stock")); });
@@ -102,6 +122,31 @@ protected:
     static void AddLine(ProcessNumber process, std::string_view product) {
         Click(process, Middle(ObjectRect(process, "bAddLine")));
         Type(std::string(product) + "\t1\t");
+    }
+    // Whether the window shows the Line form, which a line of the invoice opens in the same window.
+    static bool ShowsTheLineForm(ProcessNumber process) {
+        const FormWindow* shown = Shown(process);
+        return shown != nullptr && FindObjectByName(shown->formObjects, PString31("ProductName"));
+    }
+    // Whether the shown form's object shows anything: a field without a frame that shows no text
+    // is one colour.
+    static bool ShowsAnything(ProcessNumber process, std::string_view name) {
+        const WindowRecord& window = *FindLiveProcess(process)->ownWindow;
+        const Point origin = window.portRect.TopLeft();
+        const Handle object = FindObjectByName(Shown(process)->formObjects, PString31(name));
+        EXPECT_NE(object, nullptr) << name;
+        if (object == nullptr) return false;
+        const Rect area = GetFormObjectRect(object);
+        const auto at = [&](int16_t v, int16_t h) {
+            return window.surface.ColorAt(
+                {static_cast<int16_t>(v + origin.v), static_cast<int16_t>(h + origin.h)});
+        };
+        for (int16_t v = area.top; v < area.bottom; ++v) {
+            for (int16_t h = area.left; h < area.right; ++h) {
+                if (at(v, h) != at(area.top, area.left)) return true;
+            }
+        }
+        return false;
     }
     // The rows of the list of lines; -1 while the window shows no list.
     static int Rows(ProcessNumber process) {
@@ -173,6 +218,35 @@ TEST_F(SampleInvoice, DeletingALineTakesItsAmountOffTheTotalOnScreenAndInTheStor
         stored = TextVariable("vStored");
     });
     EXPECT_EQ(stored, "30;2;30");
+}
+
+TEST_F(SampleInvoice, TheLineFormShowsTheNameOfTheLinesOwnProductOrNone) {
+    RunInProcess([] { EXPECT_TRUE(RunProjectMethodByName("PenInvoice")); });
+
+    // A new line names nothing, though a product was current before it.
+    const ProcessNumber line = StartWindowedProcess([] {
+        EXPECT_TRUE(RunProjectMethodByName("NewLine"));
+        ErrorVariable = 0;
+    });
+    RunUntil([&] { return Settled(line); });
+    EXPECT_FALSE(ShowsAnything(line, "ProductName"));
+    Type("\x1b");
+    RunUntilEnded(line);
+
+    // A stored line opened from its invoice's list names its pen: the row clicked, then Open line.
+    const ProcessNumber invoice = StartWindowedProcess([] {
+        EXPECT_TRUE(RunProjectMethodByName("Reopen"));
+        ErrorVariable = 0;
+    });
+    RunUntil([&] { return Settled(invoice) && Rows(invoice) == 1; });
+    Click(invoice, ProductCell(invoice, 0));
+    Click(invoice, Middle(ObjectRect(invoice, "bOpenLine")));
+    RunUntil([&] { return Settled(invoice) && ShowsTheLineForm(invoice); });
+    EXPECT_TRUE(ShowsAnything(invoice, "ProductName"));
+    Type("\x1b");
+    RunUntil([&] { return Settled(invoice) && !ShowsTheLineForm(invoice); });
+    Type("\x1b");
+    RunUntilEnded(invoice);
 }
 
 }  // namespace
