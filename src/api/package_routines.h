@@ -29,6 +29,8 @@ enum class RoutineArgKind : uint8_t {
 
 struct RoutineEntry {
     PString31 name;
+    // The package's index in the table of loaded packages, from 1.
+    int16_t package = 0;
     RoutineArgKind resultKind = RoutineArgKind::None;
     std::vector<RoutineArgKind> parameterKinds;
 };

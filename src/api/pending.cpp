@@ -11,6 +11,7 @@
 #include "api/opening_hooks.h"
 #include "api/package_resources.h"
 #include "api/package_routines.h"
+#include "api/package_table.h"
 #include "api/plugin_areas.h"
 #include "api/process_hooks.h"
 #include "db/files/structure_file.h"
@@ -82,7 +83,10 @@ void ReportAttachedWindow(BaseObject*, int16_t) {}
 
 // Without packages no area has an owner: its events go nowhere and nothing is answered.
 void DispatchPluginAreaEvent(Handle, AreaEventKind) {}
-void InitPluginArea(Handle, int32_t, int16_t, int16_t, int16_t) {}
+void RouteAreaEvent(Handle, AreaEventKind) {}
+bool PackageTakesAreaInitEvents(int16_t) {
+    return false;
+}
 
 // Without packages there is no watcher to tell.
 void NotifyFieldWatchTarget(int32_t) {}

@@ -33,6 +33,7 @@
 #include "platform/toolbox/script.h"
 #include "shell/processes/process_record.h"
 #include "shell/resources/res_file.h"
+#include "ui/toolkit/services/plugin_area_start.h"
 
 namespace kz {
 

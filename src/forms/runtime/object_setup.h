@@ -28,6 +28,7 @@
 namespace kz {
 
 struct FieldArray;
+struct FormWindow;
 class RecordBuffer;
 
 // Replaces the references of the text, pass after pass, until a pass finds none; the text that a
@@ -84,6 +85,13 @@ void VisitPageChains(Handle form, const std::function<void(Handle chain, int16_t
 // Gives the static texts of a form or chain their unexpanded text back, and plug-in areas their
 // close event. Yields through plug-in areas.
 void CloseFormObjects(Handle formOrChain);
+
+// A plug-in area loaded with mode -1 hands that mode to the included lists of the window, so that
+// the areas of their rows start the same way.
+void PassAreaModeToSubforms(FormWindow& window, int16_t mode);
+// The run-time state that the window keeps beside an external area is brought up to date after
+// the area has been given its load event.
+void RefreshExternalAreaState(Handle area);
 
 // Makes the forms that included lists of the chain name by their list and full form names the
 // current output and input forms of their source tables. A name that is not found changes nothing.

@@ -37,6 +37,7 @@
 #include "shell/startup/main_routine.h"
 #include "ui/toolkit/form_views.h"
 #include "ui/toolkit/panels/form_panels.h"
+#include "ui/toolkit/services/plugin_area_start.h"
 
 namespace kz {
 
