@@ -12,6 +12,7 @@
 #include "platform/toolbox/date_time.h"
 #include "platform/toolbox/menus.h"
 #include "shell/menus/user_menus.h"
+#include "support/fake_clock.h"
 #include "web/files/web_root.h"
 #include "web/server/web_contexts.h"
 #include "web/server/web_filters.h"
@@ -167,12 +168,44 @@ TEST_F(WebContexts, AuthenticateTheBrowserBeforeAnythingRuns) {
 TEST_F(WebContexts, AreBoundedInNumberAndEndWhenNoRequestComes) {
     Setting("tim!"_code, -1, 5 * kTicksPerSecond);
     EXPECT_EQ(SetPreferenceString("hmpg"_code, -1, "home.shtml"), kNoError);
+    WriteFile("home.shtml", "<P>home</P>");
     ASSERT_TRUE(Start());
-    for (int i = 0; i < kMostWebContexts; ++i) ASSERT_EQ(Get("/").status, 302) << i;
+    // Time stands still while the browsers come, so that no context can end by its time-out
+    // before the test is done with it, however slow the machine.
+    test::FakeClock clock;
+    const auto timeOut = [&] {
+        clock.Advance(std::chrono::seconds(6));
+        RunUntil([] { return CountWebContexts() == 0; });
+    };
+    // Each browser opens its context, and follows the marker it is sent on with as many times as
+    // it is told.
+    const auto openContexts = [&](int followed) {
+        std::vector<std::string> homes;
+        for (int i = 0; i < kMostWebContexts; ++i) {
+            const HttpReply opened = Get("/");
+            EXPECT_EQ(opened.status, 302) << i;
+            homes.push_back(Location(opened));
+            for (int time = 0; time < followed; ++time) EXPECT_EQ(Get(homes.back()).status, 200);
+        }
+        EXPECT_EQ(LiveContexts(), kMostWebContexts);
+        return homes;
+    };
+
+    // A client that keeps no marker leaves a context behind at every request: a new browser takes
+    // the place of the one that has waited longest of those.
+    const std::vector<std::string> forgotten = openContexts(0);
+    EXPECT_EQ(Get("/").status, 302);
+    RunUntil([] { return CountWebContexts() == kMostWebContexts; });
+    EXPECT_EQ(Get(forgotten[1]).status, 200);
+    EXPECT_EQ(Get(forgotten[0]).status, 302) << "the oldest context has ended";
+    timeOut();
+
+    // Contexts whose browsers went on past their opening pages are kept, and the newcomer is
+    // refused until they end.
+    static_cast<void>(openContexts(2));
     EXPECT_EQ(Get("/").status, 503);
     EXPECT_EQ(LiveContexts(), kMostWebContexts);
-
-    RunUntil([] { return CountWebContexts() == 0; });
+    timeOut();
     EXPECT_EQ(Get("/").status, 302);
 }
 

@@ -140,6 +140,7 @@ void JoinContext(WebConnection& web, const Classification& request, bool newCont
     web.contextId = context != nullptr ? context->ownContextId : -2;
     web.pageCounter = request.pageCounter;
     if (context == nullptr) return;
+    NoteJoinedRequest(web.contextNumber);
     if (newContext) {
         const ContextLogIn logIn = AuthenticateNewContext(web.contextNumber, HeaderOf(web));
         if (logIn != ContextLogIn::Accepted) {

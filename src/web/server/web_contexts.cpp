@@ -195,9 +195,52 @@ int CountWebContexts() {
     return count;
 }
 
+void NoteJoinedRequest(int32_t contextNumber) {
+    static uint64_t joinedRequests = 0;
+    WebConnection* web = FindContextWeb(contextNumber);
+    if (web == nullptr) return;
+    ++web->requestsJoined;
+    web->lastJoined = ++joinedRequests;
+}
+
+namespace {
+
+// Contexts that are not on their way out.
+int CountStayingContexts() {
+    int count = 0;
+    for (ProcessRecord* record : ProcessList) {
+        const WebConnection* web = record->web.IfMade();
+        if (!record->ended && !record->abortRequested && web != nullptr && web->isContext) ++count;
+    }
+    return count;
+}
+
+// Tells the idle context that has waited longest, of those that no browser took further than its
+// opening pages, to end; false when there is none. A context that a method started, which no
+// browser has joined yet, and a context that a connection holds, are never chosen.
+bool MakeRoomForContext() {
+    ProcessRecord* chosen = nullptr;
+    uint64_t earliest = UINT64_MAX;
+    for (ProcessRecord* record : ProcessList) {
+        const WebConnection* web = record->web.IfMade();
+        if (record->ended || record->abortRequested || web == nullptr || !web->isContext) continue;
+        if (web->requestsJoined < 1 || web->requestsJoined > kOpeningRequests) continue;
+        if (web->contextOwner != 0 || web->requestBusy != 0) continue;
+        if (web->lastJoined < earliest) {
+            earliest = web->lastJoined;
+            chosen = record;
+        }
+    }
+    if (chosen == nullptr) return false;
+    StopContext(chosen->number);
+    return true;
+}
+
+}  // namespace
+
 ProcessNumber StartWebContext(std::string_view url, ResultCode& error) {
     error = 0;
-    if (CountWebContexts() >= kMostWebContexts) {
+    if (CountStayingContexts() >= kMostWebContexts && !MakeRoomForContext()) {
         error = kTooManyWebContexts;
         return 0;
     }

@@ -26,8 +26,15 @@ namespace kz {
 
 struct WebConnection;
 
-// At most this many contexts live at once; a browser that would start one more is answered 503.
+// At most this many contexts live at once. A browser that would start one more takes the place of
+// the context that has waited longest among those whose browsers went no further than their
+// opening pages (the first request and the page it is sent on to): a client that keeps no marker,
+// such as a monitor asking for "/" again and again, leaves such a context behind at every request,
+// and would otherwise shut every new browser out until they time out. When every context is in
+// use beyond that, the new browser is answered 503.
 constexpr int kMostWebContexts = 64;
+// The requests of a context's opening pages.
+constexpr int kOpeningRequests = 2;
 constexpr ResultCode kTooManyWebContexts = -10102;
 
 // What a connection asks of its context.
@@ -65,6 +72,8 @@ int32_t DrawContextId();
 // The share of a live context; null for any other number.
 WebConnection* FindContextWeb(int32_t contextNumber);
 int CountWebContexts();
+// Notes a browser's request to the context, for the choice of the context that makes room.
+void NoteJoinedRequest(int32_t contextNumber);
 
 // The new context's process number, or 0 with the reason in `error`: kTooManyWebContexts, or the
 // failure to create a process. Yields.

@@ -105,16 +105,20 @@ def follow_row(browser, text):
 
 
 def home(browser):
+    """The menu bar page, in a context of its own, as a user who types the address meets it: "/"
+    starts the context and sends the browser on to its menu bar. While the program is starting,
+    the walk reloads that page of the same context, as a user would, since each "/" leaves one
+    more context behind."""
+    browser.navigate(base + "/")
+    menu_bar = browser.url()
     # The program answers before its start-up method has filled the data, so the walk waits for
     # the menu bar page to offer the items.
     deadline = time.time() + 120
-    while True:
-        browser.navigate(base + "/")
-        if "Find customers" in browser.text():
-            return
+    while "Find customers" not in browser.text():
         if time.time() > deadline:
             fail("the menu bar page offers no items", browser)
         time.sleep(0.5)
+        browser.navigate(menu_bar)
 
 
 def wait_for_records(browser):
