@@ -176,10 +176,11 @@ void DrawIncludedListRow(int areaNumber, int row, FormEventContext& context) {
         DrawingRows = false;
         ListContextTable = 0;
     }
-    if (table == 0) return;
+    // Each row drawn is current while it is drawn. The row that was current before, which may
+    // hold the entry and take what is typed, is current again after.
     area->currentRow = currentRow;
     area->currentRecord = currentRecord;
-    if (currentRecord != nullptr) {
+    if (table != 0 && currentRecord != nullptr) {
         area->relatedRecordStamp = static_cast<int32_t>(TableStateOf(table).recordStamp);
     }
 }

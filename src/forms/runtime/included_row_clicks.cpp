@@ -161,8 +161,12 @@ Handle FindIncludedListRowObject(Point where, RowLookup lookup, RowHit& hit,
     } else {
         if (lookup != RowLookup::ObjectOnly) {
             hit.record = SelectedSubrecordAt(listObject, listRow, context);
-            if (hit.record != nullptr && hit.record != area->currentRecord &&
-                lookup == RowLookup::MakeCurrent && window.record != nullptr) {
+            // The subtable's current subrecord is set even when the area already names this row:
+            // the load methods leave none current, and a method may have made another current
+            // while the entry was elsewhere. What is typed goes to the area's record, and the
+            // methods of the row's change read the subtable's; they must be one.
+            if (hit.record != nullptr && lookup == RowLookup::MakeCurrent &&
+                window.record != nullptr) {
                 GetSubtable(*window.record, SubtableFieldOfArea(*area))->current = hit.record;
             }
             rowFound = hit.record != nullptr;

@@ -1,11 +1,10 @@
 // The object holding the entry, as a method of the running form finds it by pointer: a cell of an
-// included list's row names the row's table, a field of the page the form's.
+// included list's row names the row's table, a field of the page the form's; and what the pointer
+// reads there is what the user just typed.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "db/engine/records/current_record.h"
-#include "db/engine/table_state.h"
 #include "db/files/form_list.h"
 #include "db/files/structure.h"
 #include "form_application.h"
@@ -13,12 +12,14 @@
 #include "forms/runtime/form_window.h"
 #include "language/errors.h"
 #include "language/runtime/methods.h"
-#include "language/values/value_cell.h"
 #include "support/desktop_fixture.h"
 
 namespace kz::test {
 namespace {
 
+// Invoices with their lines, related, and people with their children, a subtable field. Each
+// list's row form shows one field; the child row's field names no table, which for a subrecord's
+// form is the subtable's first field, Kid.
 constexpr std::string_view kApplication = R"(tables:
   - name: Invoices
     fields:
@@ -34,7 +35,18 @@ constexpr std::string_view kApplication = R"(tables:
       - {name: Product, type: alpha, length: 8}
     forms: [forms/line_row.yaml]
     output form: Line row
+  - name: People
+    fields:
+      - {name: Name, type: alpha}
+      - name: Kids
+        type: subtable
+        fields:
+          - {name: Kid, type: alpha}
+    forms: [forms/person.yaml, forms/kid_row.yaml]
+    input form: Person
 )";
+
+constexpr TableNumber kPeople = 3;
 
 constexpr std::string_view kInvoiceForm = R"(name: Invoice
 look: 2
@@ -52,49 +64,11 @@ buttons:
   - {default button: bOK, title: Save, action: accept}
 )";
 
-// Each change names, as table.field, the object that held the entry when it was made.
-constexpr std::string_view kInvoiceMethod = R"(Choose
-    When GetFormEventCode = 1
-        RelateMany([Invoices]Number)
-        vFocus := ""
-    When GetFormEventCode = 20
-        $p := GetFocusObjectPointer
-        ResolvePointer($p; $name; $table; $field)
-        vFocus := vFocus + ConvertToText($table) + "." + ConvertToText($field) + ";"
-EndChoose
-)";
-
 constexpr std::string_view kLineRow = R"(name: Line row
 bands: [20, 40, 40]
 objects:
   - {text: Product, at: [2, 6], style: bold}
   - {field: Product, at: [21, 6], width: 70}
-)";
-
-constexpr std::string_view kModify = R"(CreateRecord([Invoices])
-[Invoices]Number := 7
-SaveRecord([Invoices])
-CreateRecord([Lines])
-[Lines]Invoice := 7
-[Lines]Product := "P1"
-SaveRecord([Lines])
-AllRecords([Invoices])
-FirstRecord([Invoices])
-ModifyRecordThroughForm([Invoices])
-)";
-
-// A person's children, entered in place as the subrecords of a subtable field. The row form's field
-// that names no table is the subtable's first, Kid, as it is for a subrecord's own form.
-constexpr std::string_view kPeopleApplication = R"(tables:
-  - name: People
-    fields:
-      - {name: Name, type: alpha}
-      - name: Kids
-        type: subtable
-        fields:
-          - {name: Kid, type: alpha}
-    forms: [forms/person.yaml, forms/kid_row.yaml]
-    input form: Person
 )";
 
 constexpr std::string_view kPersonForm = R"(name: Person
@@ -112,13 +86,65 @@ buttons:
   - {default button: bOK, title: Save, action: accept}
 )";
 
-// Each change names the object that held the entry when it was made.
-constexpr std::string_view kPersonMethod = R"(Choose
-    When GetFormEventCode = 1
-        vFocus := ""
-    When GetFormEventCode = 20
-        $p := GetFocusObjectPointer
-        If ($p = ->[People]Kids.Kid)
+constexpr std::string_view kKidRow = R"(name: Kid row
+bands: [20, 40, 40]
+objects:
+  - {text: Child, at: [2, 6], style: bold}
+  - {field: Name, at: [21, 6], width: 70}
+)";
+
+// Invoice 7 with a line, and a person with two children, nothing named yet.
+constexpr std::string_view kFill = R"(CreateRecord([Invoices])
+[Invoices]Number := 7
+SaveRecord([Invoices])
+CreateRecord([Lines])
+[Lines]Invoice := 7
+SaveRecord([Lines])
+CreateRecord([People])
+CreateSubrecord([People]Kids)
+CreateSubrecord([People]Kids)
+SaveRecord([People])
+)";
+
+constexpr std::string_view kModifyInvoice = R"(AllRecords([Invoices])
+FirstRecord([Invoices])
+ModifyRecordThroughForm([Invoices])
+)";
+
+constexpr std::string_view kModifyPerson = R"(AllRecords([People])
+FirstRecord([People])
+ModifyRecordThroughForm([People])
+)";
+
+// The stored person's name and children's names, as "name:kid,kid,".
+constexpr std::string_view kStoredPerson = R"(AllRecords([People])
+FirstRecord([People])
+vStored := [People]Name + ":"
+AllSubrecords([People]Kids)
+FirstSubrecord([People]Kids)
+While (Not(IsEndOfSubselection([People]Kids)))
+    vStored := vStored + [People]Kids.Kid + ","
+    NextSubrecord([People]Kids)
+EndWhile
+)";
+
+// A form's method that keeps, at each change, what `kept` gives there, with $p the pointer to the
+// object that held the entry. Each of `kept`'s lines appends to vFocus.
+std::string KeepAtEachChange(std::string_view onLoad, std::string_view kept) {
+    return "Choose\n    When GetFormEventCode = 1\n" + std::string(onLoad) +
+           "        vFocus := \"\"\n    When GetFormEventCode = 20\n" +
+           "        $p := GetFocusObjectPointer\n" + std::string(kept) + "EndChoose\n";
+}
+
+constexpr std::string_view kRelateLines = "        RelateMany([Invoices]Number)\n";
+
+// The table and field that the pointer names.
+constexpr std::string_view kKeepTableAndField = R"(        ResolvePointer($p; $name; $table; $field)
+        vFocus := vFocus + ConvertToText($table) + "." + ConvertToText($field) + ";"
+)";
+
+// Which of the person's objects the pointer names.
+constexpr std::string_view kKeepPersonObject = R"(        If ($p = ->[People]Kids.Kid)
             vFocus := vFocus + "Kid;"
         Else
             If ($p = ->[People]Name)
@@ -127,28 +153,55 @@ constexpr std::string_view kPersonMethod = R"(Choose
                 vFocus := vFocus + "?;"
             EndIf
         EndIf
-EndChoose
 )";
 
-constexpr std::string_view kKidRow = R"(name: Kid row
-bands: [20, 40, 40]
-objects:
-  - {text: Child, at: [2, 6], style: bold}
-  - {field: Name, at: [21, 6], width: 70}
-)";
-
-constexpr std::string_view kModifyPerson = R"(AllRecords([People])
-FirstRecord([People])
-ModifyRecordThroughForm([People])
-)";
+// What the pointer reads.
+constexpr std::string_view kKeepValue = "        vFocus := vFocus + $p-> + \";\"\n";
 
 class FocusObject : public FormApplicationTest {
 protected:
+    // Opens the application with its records, the invoice's and the person's forms keeping what
+    // `kept` gives at each change.
+    static void OpenApplication(std::string_view kept) {
+        WriteApplication({{"application.yaml", std::string(kApplication)},
+                          {"forms/invoice.yaml", std::string(kInvoiceForm)},
+                          {"forms/invoice.txt", KeepAtEachChange(kRelateLines, kept)},
+                          {"forms/line_row.yaml", std::string(kLineRow)},
+                          {"forms/person.yaml", std::string(kPersonForm)},
+                          {"forms/person.txt", KeepAtEachChange("", kept)},
+                          {"forms/kid_row.yaml", std::string(kKidRow)},
+                          {"methods/Fill.txt", std::string(kFill)},
+                          {"methods/ModifyInvoice.txt", std::string(kModifyInvoice)},
+                          {"methods/ModifyPerson.txt", std::string(kModifyPerson)},
+                          {"methods/StoredPerson.txt", std::string(kStoredPerson)}});
+        ASSERT_EQ(CompileAndOpen(), "");
+        // The source language gives forms to tables only; the subtable gets the same list.
+        FieldArray& kids = *TableFields(kPeople).Field(2).subtable;
+        kids.formList = std::make_shared<TableFormList>(*TableFields(kPeople).formList);
+        RunInProcess([] {
+            EXPECT_TRUE(RunProjectMethodByName("Fill"));
+            EXPECT_EQ(ErrorVariable, 0);
+        });
+        AttachDesktop();
+    }
+
     // Runs the method, which opens a record's form, types into the first row of its included list
-    // and then into a field of its page, and answers what the form's method kept of the object
-    // holding the entry at each change.
+    // and then into a field of its page, and answers what the form's method kept at each change.
+    // The entry ends with `ending`: by default Escape, which cancels it.
     static std::string EnterRowThenField(std::string_view method, FieldNumber pageField,
-                                         std::string_view rowText, std::string_view fieldText) {
+                                         std::string_view rowText, std::string_view fieldText,
+                                         std::string_view ending = "\x1b") {
+        const ProcessNumber entry = StartEntry(method);
+        ClickFirstRow(entry);
+        Type(std::string(rowText) + "\t");
+        Settle();
+        ClickPageField(entry, pageField);
+        return EndEntry(entry, std::string(fieldText) + "\t" + std::string(ending));
+    }
+
+    // Starts the method, which opens a record's form, in a process of its own, and waits until
+    // the form is shown.
+    static ProcessNumber StartEntry(std::string_view method) {
         Focus.clear();
         const ProcessNumber entry = StartWindowedProcess([method = std::string(method)] {
             EXPECT_TRUE(RunProjectMethodByName(method));
@@ -156,20 +209,27 @@ protected:
             Focus = TextVariable("vFocus");
         });
         Settle();
-        const FormWindow* window = FindFormWindowOf(TbFrontWindow());
-        if (window == nullptr) {
-            ADD_FAILURE() << "no form in front";
-            return {};
-        }
-        const Rect list = PlaceOf(*window, FormObjectKind::IncludedList);
-        const Rect field = PlaceOf(*window, FormObjectKind::Field, pageField);
+        return entry;
+    }
 
-        // The first row's cell lies below the list's header band of 20.
+    // A click into the cell of the first row of the form's included list, which lies below the
+    // list's header band of 20; or into a field of the form's page.
+    static void ClickFirstRow(ProcessNumber entry) {
+        const FormWindow* window = FindFormWindowOf(TbFrontWindow());
+        ASSERT_NE(window, nullptr) << "no form in front";
+        const Rect list = PlaceOf(*window, FormObjectKind::IncludedList);
         Click(entry, {static_cast<int16_t>(list.top + 26), static_cast<int16_t>(list.left + 10)});
-        Type(std::string(rowText) + "\t");
-        Settle();
-        Click(entry, {static_cast<int16_t>(field.top + 4), static_cast<int16_t>(field.left + 4)});
-        Type(std::string(fieldText) + "\t\x1b");
+    }
+    static void ClickPageField(ProcessNumber entry, FieldNumber field) {
+        const FormWindow* window = FindFormWindowOf(TbFrontWindow());
+        ASSERT_NE(window, nullptr) << "no form in front";
+        const Rect place = PlaceOf(*window, FormObjectKind::Field, field);
+        Click(entry, {static_cast<int16_t>(place.top + 4), static_cast<int16_t>(place.left + 4)});
+    }
+
+    // Types the keys, which end the entry, and answers what the form's method kept at each change.
+    static std::string EndEntry(ProcessNumber entry, std::string_view keys) {
+        Type(keys);
         RunUntilEnded(entry);
         return Focus;
     }
@@ -198,38 +258,67 @@ protected:
 };
 
 TEST_F(FocusObject, ARowCellOfARelatedTableNamesTheRowsTableAndAFieldOfThePageTheForms) {
-    WriteApplication({{"application.yaml", std::string(kApplication)},
-                      {"forms/invoice.yaml", std::string(kInvoiceForm)},
-                      {"forms/invoice.txt", std::string(kInvoiceMethod)},
-                      {"forms/line_row.yaml", std::string(kLineRow)},
-                      {"methods/Modify.txt", std::string(kModify)}});
-    ASSERT_EQ(CompileAndOpen(), "");
-    AttachDesktop();
-    EXPECT_EQ(EnterRowThenField("Modify", 2, "X", "paid"), "2.2;1.2;")
+    OpenApplication(kKeepTableAndField);
+    EXPECT_EQ(EnterRowThenField("ModifyInvoice", 2, "X", "paid"), "2.2;1.2;")
         << "[Lines]Product, then [Invoices]Notes";
 }
 
 // A row of a subtable field names the subfield of the row's subrecord, not the person's field of
 // the same number.
 TEST_F(FocusObject, ARowCellOfASubtableNamesTheSubfieldOfTheRowsSubrecord) {
-    WriteApplication({{"application.yaml", std::string(kPeopleApplication)},
-                      {"forms/person.yaml", std::string(kPersonForm)},
-                      {"forms/person.txt", std::string(kPersonMethod)},
-                      {"forms/kid_row.yaml", std::string(kKidRow)},
-                      {"methods/Modify.txt", std::string(kModifyPerson)}});
-    ASSERT_EQ(CompileAndOpen(), "");
-    // The source language gives forms to tables only; the subtable gets the same list.
-    FieldArray& kids = *TableFields(1).Field(2).subtable;
-    kids.formList = std::make_shared<TableFormList>(*TableFields(1).formList);
-    RunInProcess([] {
-        // A person and a child with no names yet.
-        LoadRecord(kNewRecord, 1);
-        EXPECT_NE(AddSubrecord(*TableStateOf(1).record, 2), nullptr);
-        EXPECT_TRUE(SaveNewRecord(1));
-    });
-    AttachDesktop();
-    EXPECT_EQ(EnterRowThenField("Modify", 1, "X", "Y"), "Kid;Name;")
+    OpenApplication(kKeepPersonObject);
+    EXPECT_EQ(EnterRowThenField("ModifyPerson", 1, "X", "Y"), "Kid;Name;")
         << "the child's name, then the person's";
+}
+
+// Read at the change, the pointer gives the value just typed: in the row's related record, in the
+// row's subrecord (the first, then the second, reached by Tab), and in a field of the page.
+TEST_F(FocusObject, ThePointerReadsTheValueJustTyped) {
+    OpenApplication(kKeepValue);
+    const struct {
+        const char* method;
+        FieldNumber pageField;
+        const char* rowText;
+        const char* pageText;
+        const char* expected;
+    } cases[] = {
+        {"ModifyInvoice", 2, "X", "paid", "X;paid;"},  // a line's product, then the notes
+        {"ModifyPerson", 1, "X\tZ", "Y", "X;Z;Y;"},    // two children's names, then the person's
+    };
+    for (const auto& [method, pageField, rowText, pageText, expected] : cases) {
+        EXPECT_EQ(EnterRowThenField(method, pageField, rowText, pageText), expected) << method;
+    }
+}
+
+// What is typed into a row of a subtable goes to that row's subrecord, although drawing the list
+// makes each row current in turn.
+TEST_F(FocusObject, ARowsValueIsStoredInItsOwnSubrecord) {
+    OpenApplication(kKeepValue);
+    EXPECT_EQ(EnterRowThenField("ModifyPerson", 1, "X", "Y", "\r"), "X;Y;");
+    std::string stored;
+    RunInProcess([&stored] {
+        EXPECT_TRUE(RunProjectMethodByName("StoredPerson"));
+        EXPECT_EQ(ErrorVariable, 0);
+        stored = TextVariable("vStored");
+    });
+    EXPECT_EQ(stored, "Y:X,,") << "the person's name, then each child's";
+}
+
+// The row clicked into again is its subtable's current subrecord, whatever a method made current
+// while the entry was elsewhere.
+TEST_F(FocusObject, ARowClickedIntoAgainIsTheSubrecordThatMethodsRead) {
+    OpenApplication(std::string(kKeepValue) + R"(        If ($p = ->[People]Name)
+            LastSubrecord([People]Kids)
+        EndIf
+)");
+    const ProcessNumber entry = StartEntry("ModifyPerson");
+    ClickFirstRow(entry);
+    Type("X");
+    ClickPageField(entry, 1);
+    Type("Y");
+    ClickFirstRow(entry);
+    EXPECT_EQ(EndEntry(entry, "W\t\x1b"), "X;Y;WX;")
+        << "the first child's name, the person's, then the first child's again";
 }
 
 }  // namespace
