@@ -128,7 +128,11 @@ void HandleMouseDown(const EventRecord& event) {
         case WindowPart::MenuBar: return HandleUserMenuChoice(MenuSelectFromEvent(event));
         case WindowPart::SystemWindow: return TbSystemClick(event, hit.window);
         case WindowPart::Content:
-            if (hit.window != TbFrontWindow()) ActivateWindow(hit.window);
+            // The background window stays behind the documents, which it would otherwise hide
+            // all at once, with nothing to bring them back.
+            if (hit.window != TbFrontWindow() && hit.window != BackgroundWindow) {
+                ActivateWindow(hit.window);
+            }
             return;
         case WindowPart::Drag: return TbDragWindow(hit.window, event.where, DragBounds);
         case WindowPart::Grow: return HandleGrow(event, hit.window);

@@ -19,6 +19,7 @@
 #include "platform/win32/windows.h"
 #include "shell/processes/process_record.h"
 #include "shell/resources/res_file.h"
+#include "shell/shell_services.h"
 #include "shell/startup/program.h"
 #include "support/desktop_fixture.h"
 #include "support/event_log_lines.h"
@@ -219,10 +220,14 @@ std::string CompileApplication(const std::map<std::string, std::string>& files) 
     return structure;
 }
 
-// A method that a menu item runs in the user process draws its form in the background window, so
-// the user sees the entry, types into it and saves.
-TEST(UserProcessDeathTest, AMenuItemsFormIsShownAndTakesWhatIsTyped) {
-    const std::string structure = CompileApplication({
+enum class InProcess { User, OfItsOwn };
+
+// People with a name each, and a menu item that enters one through a form and then quits.
+std::string CompilePeople(InProcess process) {
+    const std::string item = process == InProcess::User ? "{text: New person, method: NewPerson}"
+                                                        : "{text: New person, method: NewPerson, "
+                                                          "new process: true}";
+    return CompileApplication({
         {"application.yaml", R"(tables:
   - name: People
     fields:
@@ -232,8 +237,7 @@ TEST(UserProcessDeathTest, AMenuItemsFormIsShownAndTakesWhatIsTyped) {
 menu bars:
   - - title: People
       items:
-        - {text: New person, method: NewPerson}
-)"},
+        - )" + item + "\n"},
         {"forms/card.yaml", R"(name: Card
 objects:
   - {field: Name, label: "Name:"}
@@ -242,6 +246,18 @@ buttons:
 )"},
         {"methods/NewPerson.txt", "AddRecordThroughForm([People])\nQuit\n"},
     });
+}
+
+// What the program wrote into the data file of the structure.
+std::string DataFileBytes(const std::string& structure) {
+    std::ifstream data(std::filesystem::path(structure).replace_extension("KZD"), std::ios::binary);
+    return {std::istreambuf_iterator<char>(data), {}};
+}
+
+// A method that a menu item runs in the user process draws its form in the background window, so
+// the user sees the entry, types into it and saves.
+TEST(UserProcessDeathTest, AMenuItemsFormIsShownAndTakesWhatIsTyped) {
+    const std::string structure = CompilePeople(InProcess::User);
     const auto addThenRun = [&] {
         WhenTheMenuIsShown(1, [] {
             test::user::ChooseFromMenuBar(1, 'N');
@@ -251,9 +267,7 @@ buttons:
         RunProgramOn(structure);
     };
     EXPECT_EXIT(addThenRun(), ExitedWithCode(0), test::kNothingButDatabaseOpened);
-    std::ifstream data(std::filesystem::path(structure).replace_extension("KZD"), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(data)), {});
-    EXPECT_NE(bytes.find("Zephyrine"), std::string::npos);
+    EXPECT_NE(DataFileBytes(structure).find("Zephyrine"), std::string::npos);
 }
 
 // The real binary, with its own scripted user: run_program.sh says what it checks.
@@ -266,6 +280,42 @@ TEST(UserProcess, TheProgramRunsWithAndWithoutADisplayAndQuitsOnSigterm) {
                                 " '" + (test::ProgramFolder() / "KZ").string() + "' '" + structure +
                                 "' '" + output.string() + "'";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// Runs the action once a window other than the background window is in front.
+void WhenAFormIsInFront(std::function<void()> action) {
+    test::user::Then([action] {
+        const WindowPtr front = TbFrontWindow();
+        if (front == nullptr || front == BackgroundWindow) return WhenAFormIsInFront(action);
+        action();
+    });
+}
+
+// The background window stays behind the forms of the menu items' processes: a click on it
+// leaves the form in front and ready for what is typed next.
+TEST(UserProcessDeathTest, AClickOnTheBackgroundLeavesTheFormInFront) {
+    const std::string structure = CompilePeople(InProcess::OfItsOwn);
+    const auto clickThenRun = [&] {
+        WhenTheMenuIsShown(1, [] {
+            test::user::ChooseFromMenuBar(1, 'N');
+            WhenAFormIsInFront([] {
+                const Rect background = BackgroundWindow->contentRegion.Bounds();
+                const WindowPtr form = TbFrontWindow();
+                const Point empty(background.bottom - 40, background.right - 40);
+                ASSERT_FALSE(form->structureRegion.Bounds().Contains(empty));
+                test::user::Click(empty);
+                test::user::Then([form] {
+                    std::fprintf(stderr, "the form is %s\n",
+                                 TbFrontWindow() == form ? "in front" : "hidden");
+                });
+                test::user::Type("Zephyrine\r");
+            });
+        });
+        alarm(60);
+        RunProgramOn(structure);
+    };
+    EXPECT_EXIT(clickThenRun(), ExitedWithCode(0), "\nthe form is in front\n");
+    EXPECT_NE(DataFileBytes(structure).find("Zephyrine"), std::string::npos);
 }
 
 }  // namespace
