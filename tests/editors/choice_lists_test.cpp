@@ -272,5 +272,54 @@ TEST_F(ChoiceLists, EditingChangesTheStoredListOnlyWhenSaved) {
     EXPECT_EQ(text, "");
 }
 
+// The user picks from the list with a double click on a row, or with its button once the row is
+// clicked; Cancel and Tab choose nothing.
+TEST_F(ChoiceLists, ADoubleClickOnARowChoosesIt) {
+    test::UseProgramResources();
+    constexpr int16_t kFruit = 6;
+    for (const char* fruit : {"pear", "apple", "plum"}) Append(&list, fruit, 0, 0);
+    ASSERT_EQ(SaveChoiceList(kFruit, &list), kNoError);
+    // The middle of the list's second row on the screen: its rows are 15 pixels high, inside a
+    // frame of one.
+    const auto secondRow = [] {
+        DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+        const Rect object = GetDialogVariableObjectRect(*dialog, "MyEnumList");
+        const Point origin = dialog->formWindow->window->contentRegion.Bounds().TopLeft();
+        return Point(static_cast<int16_t>(origin.v + object.top + 1 + 15 + 7),
+                     static_cast<int16_t>(origin.h + object.left + 20));
+    };
+    enum class Pick { DoubleClick, ClickThenChoose, ClickThenCancel, Tab };
+    const struct {
+        Pick pick;
+        bool chosen;
+        const char* text;
+    } cases[] = {
+        {Pick::DoubleClick, true, "apple"},
+        {Pick::ClickThenChoose, true, "apple"},
+        {Pick::ClickThenCancel, false, ""},
+        {Pick::Tab, false, ""},
+    };
+    for (const auto& [pick, chosen, expected] : cases) {
+        test::user::Then([&, pick] {
+            switch (pick) {
+                case Pick::DoubleClick: return test::user::DoubleClick(secondRow());
+                case Pick::ClickThenChoose:
+                    test::user::Click(secondRow());
+                    return test::ClickDialogObjectWhenShown("bOK");
+                case Pick::ClickThenCancel:
+                    test::user::Click(secondRow());
+                    return test::ClickDialogObjectWhenShown("bCancel");
+                case Pick::Tab: return test::user::Type("\t");
+            }
+        });
+        bool answer = false;
+        PString255 text = "left over";
+        RunInProcess([&] { answer = ChooseFromChoiceList(kFruit, text); });
+        EXPECT_EQ(answer, chosen) << static_cast<int>(pick);
+        EXPECT_EQ(text, expected) << static_cast<int>(pick);
+        EXPECT_EQ(TbGetWindowList(), nullptr) << static_cast<int>(pick);
+    }
+}
+
 }  // namespace
 }  // namespace kz

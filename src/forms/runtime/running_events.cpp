@@ -181,6 +181,16 @@ Point FormDrawOffsets(const FormWindow& window) {
     return {0, -window.listState[0].hScroll};
 }
 
+// The form events that a dialog run with an event procedure hears of, and the request code of a
+// plug-in area.
+bool ReachesDialogProcedure(int16_t event) {
+    using namespace form_event;
+    constexpr int16_t kPluginAreaCode = 602;
+    return event == kClick || (event >= kOutsideCall && event <= kMenuItem) ||
+           event == kDataChange || event == kDragOver || event == kOwnRecordInFullForm ||
+           (event >= kTimer && event <= kEndOfEvent) || event == kPluginAreaCode;
+}
+
 // Events after which the name of the object they ran for stays the current object's.
 bool KeepsObjectName(int16_t event) {
     using namespace form_event;
@@ -293,6 +303,11 @@ void RunFormWindowEvent(FormWindow& window, int16_t methodId, int16_t area, int3
     if (area == 0) ExchangeSubtablePath(ownPath);
     if (window.dialogContext != nullptr && window.dialogCallback != nullptr) {
         window.dialogCallback(window, window.dialogCallbackData, window.dialogCallbackData2);
+    }
+    if (window.dialogContext != nullptr && window.dialogEventProcedure != nullptr &&
+        window.dialogEvent != nullptr && ReachesDialogProcedure(event)) {
+        (void)window.dialogEventProcedure(*window.dialogContext, *window.dialogEvent, nameAfter,
+                                          event, 0);
     }
     if (!KeepsObjectName(event))
         window.clickedObjectName = nameBefore;

@@ -62,8 +62,9 @@ constexpr int32_t kProjectMethodRow = -1;
 // methods when the form takes the event, for the form itself (`area` 0) or for row `row` of
 // included-list area `area` (from 1), whose list form's methods then run with the row's record
 // current and the form's own methods after. Ends with the window's refresh and the redraw of the
-// changed values, and, for a form run as a dialog, the dialog's form hook. `object` may be null or
-// one of the codes above. Yields: methods run.
+// changed values, and, for a form run as a dialog, the dialog's form hook and the event procedure
+// of the round being run, if any. `object` may be null or one of the codes above. Yields: methods
+// run.
 void RunFormWindowEvent(FormWindow& window, int16_t methodId, int16_t area, int32_t row,
                         Handle object, int16_t event, FormEventContext& context);
 
