@@ -12,8 +12,7 @@ namespace kz {
 
 namespace {
 
-// The interprocess prefix of old structures, and the two characters some wrote in its place.
-constexpr char kOldInterprocessPrefix = '\xD7';
+// The two characters some structures wrote in place of the interprocess prefix.
 constexpr std::string_view kTypedInterprocessPrefix = "<>";
 
 // The decimal digits in order, other characters skipped, each '-' changing the sign.
@@ -32,7 +31,6 @@ int16_t DecimalValue(std::string_view text) {
 }
 
 size_t PrefixLength(std::string_view part) {
-    if (part.starts_with(kOldInterprocessPrefix)) return 1;
     if (part.size() > 2 && part.starts_with(kTypedInterprocessPrefix)) return 2;
     const std::string_view prefix = GetSyntaxText(SyntaxText::InterprocessPrefix);
     if (!prefix.empty() && part.starts_with(prefix)) return prefix.size();
@@ -42,9 +40,11 @@ size_t PrefixLength(std::string_view part) {
 }  // namespace
 
 int16_t ParseRefNumber(PStringView part) {
-    const size_t prefix = PrefixLength(part);
-    if (prefix == 0) return DecimalValue(part);
-    const ValueCell& value = GetVariableValue(part.substr(prefix));
+    PString255 name(part);
+    ExpandInterprocessPrefix(name);
+    const size_t prefix = PrefixLength(name);
+    if (prefix == 0) return DecimalValue(name);
+    const ValueCell& value = GetVariableValue(name.View().substr(prefix));
     switch (value.type) {
         case ValueType::Real: return static_cast<int16_t>(std::lround(value.real));
         case ValueType::Integer: return value.integer;

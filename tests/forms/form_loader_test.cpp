@@ -12,8 +12,11 @@
 #include "foundation/last_error.h"
 #include "foundation/numbers/stored_real.h"
 #include "foundation/window/object_extras.h"
+#include "language/code/vocabulary.h"
+#include "language/variables/variable_access.h"
 #include "platform/toolbox/memory.h"
 #include "shell/resources/res_file.h"
+#include "support/language_fixture.h"
 #include "support/resource_test.h"
 
 namespace kz {
@@ -313,6 +316,23 @@ TEST(TextReferences, OnlyTwoNumbersAfterAColonMakeAReference) {
                              ":<>vList,2", ":123456,1", ""}) {
         EXPECT_FALSE(ParseTextReference(text)) << text;
     }
+}
+
+using TextReferenceParts = test::LanguageTest;
+
+TEST_F(TextReferenceParts, AreNumbersOrInterprocessVariables) {
+    SetVariableValue(PString31("vList"), OwnedValue::OfReal(802.6));
+    SetProcessVariableValue(PString31("vList"), OwnedValue::OfLongint(5));
+    const std::string prefix(GetSyntaxText(SyntaxText::InterprocessPrefix));
+    const struct {
+        std::string part;
+        int16_t expected;
+    } cases[] = {
+        {"803", 803},       {"-8a0-3", 803},  // digits in order, each minus turning the sign
+        {"\xD7vList", 803}, {"<>vList", 803}, {prefix + "vList", 803},
+        {"\xD7vNone", 0},   {"\xD7", 0},      {"<>", 0},
+    };
+    for (const auto& [part, expected] : cases) EXPECT_EQ(ParseRefNumber(part), expected) << part;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "language/code/vocabulary.h"
 #include "language/text/collation.h"
 #include "language/values/arrays.h"
 #include "language/values/date_arithmetic.h"
@@ -173,6 +174,37 @@ TEST_F(VariableLookUp, TellsWhetherTheVariableFoundLastIsDisabled) {
     SetVariableAtIndex(ProcessVariables(), ProcessVariables().FindVariableIndex("kept"),
                        OwnedValue::OfReal(4));
     EXPECT_EQ(Show(GetProcessVariableValue("kept")), "4");
+}
+
+TEST_F(VariableLookUp, TheLozengeStandsForTheInterprocessPrefix) {
+    const std::string prefix(GetSyntaxText(SyntaxText::InterprocessPrefix));
+    ASSERT_FALSE(prefix.empty());
+    const std::string longest(254, 'n');
+    const struct {
+        std::string name;
+        std::string expected;
+    } cases[] = {
+        {"\xD7total", prefix + "total"},
+        {"\xD7", "\xD7"},  // the lozenge alone is a name of its own
+        {prefix + "total", prefix + "total"},
+        {"to\xD7tal", "to\xD7tal"},
+        {"", ""},
+        {"\xD7" + longest, (prefix + longest).substr(0, 255)},
+    };
+    for (const auto& [name, expected] : cases) {
+        PString255 expanded(name);
+        ExpandInterprocessPrefix(expanded);
+        EXPECT_EQ(expanded.View(), expected) << name;
+    }
+
+    const VariableRef shared = ParseVariableName("\xD7total");
+    EXPECT_EQ(shared.scope, VariableScope::Interprocess);
+    EXPECT_EQ(shared.name, "total");
+    const std::string full = "\xD7" + std::string(30, 'v');  // fills a name with its lozenge
+    EXPECT_EQ(ParseVariableName(PString31(full)).name, std::string(30, 'v'));
+    const VariableRef lozenge = ParseVariableName("\xD7");
+    EXPECT_EQ(lozenge.scope, VariableScope::Process);
+    EXPECT_EQ(lozenge.name, "\xD7");
 }
 
 }  // namespace

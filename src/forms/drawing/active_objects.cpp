@@ -30,6 +30,7 @@
 #include "ui/toolkit/hier/hier_list.h"
 #include "ui/toolkit/hier/hier_list_drawing.h"
 #include "ui/toolkit/looks/look_colours.h"
+#include "ui/toolkit/services/language_values.h"
 #include "ui/toolkit/text/text_boxes.h"
 
 namespace kz {
@@ -86,7 +87,7 @@ int CheckValue(const ActiveObject& object, const ValueCell& value) {
         if (value.type == ValueType::Real) {
             number = std::isfinite(value.real) ? static_cast<int>(std::lround(value.real)) : 0;
         } else {
-            number = ValueNumber(value);
+            number = GetValueNumber(value);
         }
         return std::clamp(number, 0, 2);
     }

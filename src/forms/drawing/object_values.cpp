@@ -1,7 +1,6 @@
 #include "forms/drawing/object_values.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "foundation/window/drawing.h"
 #include "language/formats/alpha_formats.h"
@@ -47,17 +46,6 @@ void WriteObjectVariable(const ActiveObject& object, OwnedValue value) {
         SetVariableValue(object.variableName, std::move(value));
     } else {
         SetProcessVariableValue(object.variableName, std::move(value));
-    }
-}
-
-int32_t ValueNumber(const ValueCell& value) {
-    switch (value.type) {
-        case ValueType::Real:
-            return std::isfinite(value.real) ? static_cast<int32_t>(std::trunc(value.real)) : 0;
-        case ValueType::Longint: return value.longint;
-        case ValueType::Integer: return value.integer;
-        case ValueType::EightByte: return static_cast<int32_t>(value.eightByte.low);
-        default: return 0;
     }
 }
 

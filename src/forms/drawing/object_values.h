@@ -24,8 +24,6 @@ struct ObjectVariable {
 ObjectVariable ReadObjectVariable(const ActiveObject& object);
 void WriteObjectVariable(const ActiveObject& object, OwnedValue value);
 
-// A real truncated, a longint as it is, an eight-byte value by its low word; 0 for the rest.
-int32_t ValueNumber(const ValueCell& value);
 // The number written back in the variable's own kind; any kind but these becomes a real.
 OwnedValue ValueOfSameKind(const ValueCell& like, int32_t number);
 // Whether the value is a number that is not 0.

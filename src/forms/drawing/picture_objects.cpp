@@ -16,6 +16,7 @@
 #include "platform/toolbox/windows.h"
 #include "ui/toolkit/drawing/emboss.h"
 #include "ui/toolkit/looks/look_message.h"
+#include "ui/toolkit/services/language_values.h"
 
 namespace kz {
 namespace {
@@ -24,7 +25,7 @@ using namespace active_type;
 
 void DrawPictureObject(ActiveObject& object, const Rect& rect, PictureFormatForm form) {
     const ObjectVariable variable = ReadObjectVariable(object);
-    const int number = ValueNumber(*variable.value);
+    const int number = GetValueNumber(*variable.value);
     const PictureFormat format = ParsePictureFormat(object.format, form);
     const int last = format.CellCount();
     if (variable.disabled && format.Has(picture_flag::kDisabledFrame)) {
@@ -124,7 +125,7 @@ void DrawCellGridObject(ActiveObject& object, const Rect& rect) {
     const ObjectVariable variable = ReadObjectVariable(object);
     LookMessage message = FillActiveLookMessage(object, LookPart::CellGrid, rect);
     message.flags = variable.disabled ? 0 : look_flag::kEnabled;
-    message.value = static_cast<int16_t>(ValueNumber(*variable.value));
+    message.value = static_cast<int16_t>(GetValueNumber(*variable.value));
     SendLookMessage(message, object.lookDrawer);
 }
 
@@ -139,7 +140,7 @@ bool TrackPictureButton(ActiveObject& object, const Rect& rect, const EventRecor
     if (format.Has(picture_flag::kRollover) && frames > 2) --frames;
     if (frames < 1) return false;
     const int direction = (click.modifiers & kShiftKey) != 0 ? -1 : 1;
-    const int start = ValueNumber(*variable.value);
+    const int start = GetValueNumber(*variable.value);
     int shown = start;
     const OwnedValue like = OwnedValue::CopyOf(*variable.value);
     {
@@ -196,7 +197,7 @@ bool StepPictureButton(WindowRecord* window, ActiveObject& object, const Rect& r
     // A grid with no frames to step through stays as it is.
     const int frames = format.SteppingFrames();
     if (frames < 1) return redraw;
-    const int next = (ValueNumber(*variable.value) + 1) % frames;
+    const int next = (GetValueNumber(*variable.value) + 1) % frames;
     WriteObjectVariable(object, ValueOfSameKind(*variable.value, next));
     return redraw || !update.IsEmpty();
 }
@@ -207,7 +208,7 @@ bool PopUpPictureMenu(ActiveObject& object, const Rect& rect, const EventRecord&
     const ObjectVariable variable = ReadObjectVariable(object);
     if (variable.disabled) return false;
     const OwnedValue like = OwnedValue::CopyOf(*variable.value);
-    OpenPictureMenu = {format, ValueNumber(*variable.value), kNoCell};
+    OpenPictureMenu = {format, GetValueNumber(*variable.value), kNoCell};
 
     int16_t id = kFirstPictureMenuId;
     while (TbGetMHandle(id) != nullptr) ++id;
@@ -270,7 +271,7 @@ void PictureMenuDefinition(MenuMessage message, MenuHandle menu, Rect& menuRect,
 
 bool TrackCellGridObject(ActiveObject& object, const Rect& rect) {
     const ObjectVariable variable = ReadObjectVariable(object);
-    const int number = ValueNumber(*variable.value);
+    const int number = GetValueNumber(*variable.value);
     const OwnedValue like = OwnedValue::CopyOf(*variable.value);
     LookMessage message = FillActiveLookMessage(object, LookPart::CellGrid, rect);
     message.message = static_cast<int16_t>(LookMessageCode::Track);

@@ -38,6 +38,7 @@
 #include "shell/startup/main_routine.h"
 #include "ui/toolkit/looks/look_colours.h"
 #include "ui/toolkit/looks/look_message.h"
+#include "ui/toolkit/services/language_values.h"
 #include "ui/toolkit/services/small_services.h"
 #include "ui/toolkit/text/text_boxes.h"
 

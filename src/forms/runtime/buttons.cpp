@@ -26,6 +26,7 @@
 #include "ui/toolkit/looks/look_parts.h"
 
 #include "ui/toolkit/form_views.h"
+#include "ui/toolkit/services/language_values.h"
 
 namespace kz {
 namespace {
@@ -88,7 +89,7 @@ int32_t RadioNumber(const ValueCell& value) {
     switch (value.type) {
         case ValueType::Longint: return static_cast<int16_t>(value.longint & 0xFFFF);
         case ValueType::EightByte: return 0;
-        default: return ValueNumber(value);
+        default: return GetValueNumber(value);
     }
 }
 
@@ -246,7 +247,7 @@ void TrackCheckBox(Handle object, ObjectClick& click) {
     const ValueCell& before = *ReadObjectVariable(box).value;
     const bool number = before.type == ValueType::Longint || before.type == ValueType::Real ||
                         before.type == ValueType::EightByte;
-    const int32_t current = number ? ValueNumber(before) : -1;
+    const int32_t current = number ? GetValueNumber(before) : -1;
     LookMessage message = TrackingMessage(box, LookPart::CheckBox);
     message.value = box.threeState != 0 && current == 2 ? 2 : current == 1 ? 1 : 0;
     // A key presses the box without the look following the mouse, so the box takes the state that

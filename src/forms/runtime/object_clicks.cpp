@@ -45,6 +45,7 @@
 #include "ui/toolkit/hier/hier_list_events.h"
 #include "ui/toolkit/looks/look_message.h"
 #include "ui/toolkit/placement/objects_by_name.h"
+#include "ui/toolkit/services/language_values.h"
 
 namespace kz {
 namespace {
@@ -352,7 +353,7 @@ void ReleaseToggleGroup(Handle chosen, const FormWindow& window) {
             continue;
         }
         const ValueCell& value = *ReadObjectVariable(other).value;
-        if (ValueNumber(value) != 1) continue;
+        if (GetValueNumber(value) != 1) continue;
         WriteObjectVariable(other, ValueOfSameKind(value, 0));
         TbInvertRect(other.rect.Moved(DrawOffsetH, DrawOffsetV));
     }

@@ -42,8 +42,6 @@ namespace {
 constexpr size_t kMaxReferenceContent = 255;
 constexpr size_t kMaxReferenceLength = 80;
 constexpr size_t kMaxNameLength = 31;
-// The interprocess prefix of old structures, a single character.
-constexpr char kShortInterprocessPrefix = '\xD7';
 
 // ---- Texts of values
 
@@ -173,16 +171,13 @@ ReferenceTarget LocateReference(std::string_view& reference, const FieldArray* f
     return target;
 }
 
-std::string VariableReferenceText(std::string_view name, std::string_view format) {
+std::string VariableReferenceText(std::string_view reference, std::string_view format) {
+    PString255 expanded(reference);
+    ExpandInterprocessPrefix(expanded);
+    std::string_view name = expanded;
     const std::string_view prefix = GetSyntaxText(SyntaxText::InterprocessPrefix);
-    bool interprocess = false;
-    if (!name.empty() && name.front() == kShortInterprocessPrefix) {
-        name.remove_prefix(1);
-        interprocess = true;
-    } else if (!prefix.empty() && name.starts_with(prefix)) {
-        name.remove_prefix(prefix.size());
-        interprocess = true;
-    }
+    const bool interprocess = !prefix.empty() && name.starts_with(prefix);
+    if (interprocess) name.remove_prefix(prefix.size());
     const PString31 variable(name.substr(0, kMaxNameLength));
     const ValueCell& value =
         interprocess ? GetVariableValue(variable) : GetProcessVariableValue(variable);

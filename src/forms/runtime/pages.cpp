@@ -379,10 +379,10 @@ void InitPluginAreasOfForm(FormWindow& window) {
     if (window.formObjects == nullptr) return;
     const TableNumber table =
         window.tableFields != nullptr ? GetOwningTableNumber(*window.tableFields) : 0;
-    VisitPageChains(window.formObjects, [&](Handle chain, int16_t page) {
+    VisitPageChains(window.formObjects, [&](Handle chain, int16_t) {
         for (Handle object = chain; object != nullptr; object = ObjectOf(object).next) {
             if (IsPluginAreaObject(object)) {
-                InitPluginArea(object, -2, window.listMode ? 0 : 1, table, page);
+                InitPluginArea(object, -2, window.listMode ? 0 : 1, table, 1);
             }
         }
     });

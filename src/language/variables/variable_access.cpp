@@ -11,7 +11,7 @@
 namespace kz {
 namespace {
 
-constexpr char kLozenge = '\xD7';
+constexpr char kInterprocessShorthand = '\xD7';
 
 bool RemovePrefix(std::string_view& name, std::string_view prefix) {
     if (prefix.empty() || name.size() <= prefix.size() || !name.starts_with(prefix)) return false;
@@ -142,10 +142,17 @@ VariableRef MakeVariableRef(const Token& token) {
     }
 }
 
+void ExpandInterprocessPrefix(PString255& name) {
+    const std::string_view prefix = GetSyntaxText(SyntaxText::InterprocessPrefix);
+    if (name.size() <= 1 || name[0] != kInterprocessShorthand || prefix.empty()) return;
+    name.Assign(std::string(prefix).append(name.View().substr(1)));
+}
+
 VariableRef ParseVariableName(PStringView prefixedName) {
-    std::string_view name = prefixedName;
-    if (RemovePrefix(name, GetSyntaxText(SyntaxText::InterprocessPrefix)) ||
-        RemovePrefix(name, {&kLozenge, 1})) {
+    PString255 expanded(prefixedName);
+    ExpandInterprocessPrefix(expanded);
+    std::string_view name = expanded;
+    if (RemovePrefix(name, GetSyntaxText(SyntaxText::InterprocessPrefix))) {
         return {name, VariableScope::Interprocess};
     }
     const bool isLocal = RemovePrefix(name, GetSyntaxText(SyntaxText::LocalPrefix));

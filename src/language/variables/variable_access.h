@@ -41,6 +41,12 @@ void SetOKVariable(bool ok);
 
 // From a variable or parameter token.
 VariableRef MakeVariableRef(const Token& token);
+// Old structures mark an interprocess name with one character, the lozenge, in place of the
+// prefix: a name that begins with it and holds more gets the interprocess prefix in its place. The
+// lozenge alone and every other name are left as they are, and so is every name while the syntax
+// texts are not installed. Names of variables, sets and selections all take this form.
+void ExpandInterprocessPrefix(PString255& name);
+
 // From a name as a method would write it, with the prefix of its scope.
 VariableRef ParseVariableName(PStringView prefixedName);
 

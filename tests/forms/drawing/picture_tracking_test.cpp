@@ -14,6 +14,7 @@
 #include "support/desktop_fixture.h"
 #include "support/fake_clock.h"
 #include "support/program_resources.h"
+#include "ui/toolkit/services/language_values.h"
 
 namespace kz {
 namespace {
@@ -57,7 +58,7 @@ protected:
     static void SetFrame(int32_t value) {
         SetProcessVariableValue(PString31("vFrame"), OwnedValue::OfLongint(value));
     }
-    static int32_t Frame() { return ValueNumber(GetProcessVariableValue(PString31("vFrame"))); }
+    static int32_t Frame() { return GetValueNumber(GetProcessVariableValue(PString31("vFrame"))); }
 
     // Holds the mouse in the button for `steps` steps of 8 ticks, then lets go.
     bool HoldFor(int steps, EventModifiers modifiers = 0) {

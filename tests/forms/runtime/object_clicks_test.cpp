@@ -17,6 +17,7 @@
 #include "platform/toolbox/memory.h"
 #include "support/desktop_fixture.h"
 #include "support/program_resources.h"
+#include "ui/toolkit/services/language_values.h"
 
 namespace kz {
 namespace {
@@ -83,7 +84,7 @@ protected:
     }
 
     static int32_t Number(std::string_view variable) {
-        return ValueNumber(GetProcessVariableValue(PString31(variable)));
+        return GetValueNumber(GetProcessVariableValue(PString31(variable)));
     }
 
     FormWindow* form = nullptr;

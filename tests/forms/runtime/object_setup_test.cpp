@@ -128,6 +128,9 @@ TEST_F(ObjectPreparation, AVariableThatBringsAReferenceIsExpandedAgain) {
     const PString31 prefix(GetSyntaxText(SyntaxText::InterprocessPrefix));
     SetVariableValue(PString31("vShared"), OwnedValue::OfLongint(42));
     EXPECT_EQ(Expand("<" + std::string(prefix.View()) + "vShared>"), "42");
+    EXPECT_EQ(Expand("<\xD7vShared>"), "42");
+    SetProcessVariableValue(PString31("\xD7"), OwnedValue::OfText("own"));
+    EXPECT_EQ(Expand("<\xD7>"), "own") << "the lozenge alone names a process variable";
 }
 
 TEST_F(ObjectPreparation, AReferenceToItselfStopsExpanding) {

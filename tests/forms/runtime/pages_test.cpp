@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "api/plugin_areas.h"
 #include "db/engine/records/current_record.h"
 #include "db/engine/table_state.h"
 #include "forms/drawing/active_objects.h"
@@ -172,6 +173,18 @@ TEST_F(FormPages, ShortcutKeysStayInTheEndKeys) {
     EXPECT_FALSE(PSetContains(window_->endKeySet, 'k'));
     GoToPage(2, context_);
     EXPECT_TRUE(PSetContains(window_->endKeySet, 'K'));
+}
+
+TEST_F(FormPages, PluginAreasOfEveryPageLoadInTheSameMode) {
+    Handle area = Active(active_type::kPluginArea, "", {100, 10, 200, 200});
+    AppendToChain(kz::FormPages(form_)[2], area);
+    AreaEventState = {};
+    InitPluginAreasOfForm(*window_);
+    EXPECT_EQ(AreaEventState.code, kAreaLoadEvent);
+    EXPECT_EQ(AreaEventState.recordCode, -2);
+    EXPECT_EQ(AreaEventState.action, 1);  // not a list
+    EXPECT_EQ(AreaEventState.table, notes_);
+    EXPECT_EQ(AreaEventState.mode, 1) << "not the number of the area's page";
 }
 
 TEST_F(FormPages, MeasuringCountsLinesOutOfView) {

@@ -16,6 +16,7 @@
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/memory.h"
 #include "support/desktop_fixture.h"
+#include "ui/toolkit/services/language_values.h"
 
 namespace kz {
 namespace {
@@ -143,7 +144,7 @@ protected:
         Play(path);
         const ScopedPort port(window_->window);
         TrackScaleObject(object_, path.front(), Context());
-        return ValueNumber(GetProcessVariableValue(PString31("vLevel")));
+        return GetValueNumber(GetProcessVariableValue(PString31("vLevel")));
     }
 };
 

@@ -1,7 +1,9 @@
 #include "ui/toolkit/services/small_services.h"
+#include "ui/toolkit/services/language_values.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -188,6 +190,48 @@ TEST(ArrayTexts, TheFreeTextGoesToElementZeroWhichBecomesTheSelectedOne) {
     AsArray(*numbers).data.current = 1;
     ASSERT_EQ(SetArrayFreeText(PString255("7"), *numbers), kNoError);
     EXPECT_EQ(AsArray(*numbers).data.current, 1) << "left alone";
+}
+
+TEST(ValueNumbers, AreWholeNumbersOrTheArraysCurrentElement) {
+    const auto integer = [](int16_t number) {
+        OwnedValue value;
+        value->type = ValueType::Integer;
+        value->integer = number;
+        return value;
+    };
+    const auto eightByte = [](int64_t number) {
+        OwnedValue value;
+        value->type = ValueType::EightByte;
+        value->eightByte = EightByteData::Of(number);
+        return value;
+    };
+    const struct {
+        const char* what;
+        OwnedValue value;
+        int32_t expected;
+    } cases[] = {
+        {"a real", OwnedValue::OfReal(7.9), 7},
+        {"a negative real", OwnedValue::OfReal(-7.9), -7},
+        {"a real past the range", OwnedValue::OfReal(1e12), 2147483647},
+        {"a real below it", OwnedValue::OfReal(-1e12), -2147483647 - 1},
+        {"not a number", OwnedValue::OfReal(std::nan("")), 0},
+        {"an integer", integer(-300), -300},
+        {"a longint", OwnedValue::OfLongint(-70000), -70000},
+        {"an eight-byte value", eightByte(-5), -5},
+        {"a text", OwnedValue::OfText("12"), 0},
+        {"a date", OwnedValue::OfDate(Date{1, 2, 2003}), 0},
+        {"undefined", OwnedValue(), 0},
+    };
+    for (const auto& [what, value, expected] : cases) {
+        EXPECT_EQ(GetValueNumber(*value), expected) << what;
+    }
+    for (const ValueType type : {ValueType::RealArray, ValueType::TextArray,
+                                 ValueType::BooleanArray, ValueType::EightByteArray}) {
+        OwnedValue array;
+        ASSERT_EQ(CreateArrayValue(*array, type, 5), kNoError);
+        AsArray(*array).data.current = 4;
+        EXPECT_EQ(GetValueNumber(*array), 4) << "an array of type " << static_cast<int>(type);
+    }
 }
 
 }  // namespace

@@ -5,9 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "language/text/collation.h"
-#include "language/values/arrays.h"
-#include "language/values/value_cell.h"
 #include "platform/byte_io.h"
 #include "platform/toolbox/date_time.h"
 #include "platform/toolbox/drawing/port.h"
@@ -200,42 +197,6 @@ int32_t ParseTrailingNumber(PStringView text) {
     int32_t number = 0;
     for (size_t i = start; i < text.size(); ++i) number = number * 10 + (text[i] - '0');
     return number;
-}
-
-namespace {
-
-bool IsTextOrStringArray(const ValueCell& array) {
-    return array.type == ValueType::TextArray || array.type == ValueType::FixedStringArray;
-}
-
-}  // namespace
-
-int32_t FindArrayElementByText(PStringView text, const ValueCell& array) {
-    if (!IsTextOrStringArray(array) || array.array.elements.Value() == 0) return 0;
-    const ArrayValue& elements = AsArray(array);
-    const HandleStateSave lock(elements.data.elements.Get());
-    for (int32_t index = 1; index <= elements.data.count; ++index) {
-        const ValueCell element = ViewArrayElement(elements, index);
-        std::string_view shown;
-        if (element.type == ValueType::Text) {
-            if (element.text.characters.Value() == 0) continue;
-            shown = element.text.View();
-        } else {
-            shown = element.string.text.View();
-        }
-        if (shown.empty() ? text.empty() : TextMatches(shown, text)) return index;
-    }
-    return 0;
-}
-
-ResultCode SetArrayFreeText(PStringView text, ValueCell& array) {
-    if (!IsTextOrStringArray(array) || array.array.elements.Value() == 0) return kNoError;
-    ArrayValue& elements = AsArray(array);
-    if (SetArrayElement(elements, 0, *OwnedValue::OfText(text)) != ElementResult::Done) {
-        return kMemoryFull;
-    }
-    elements.data.current = 0;
-    return kNoError;
 }
 
 }  // namespace kz

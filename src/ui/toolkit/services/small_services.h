@@ -15,8 +15,6 @@
 
 namespace kz {
 
-struct ValueCell;
-
 // Locks the handle until the scope ends, then puts back the state it had: a handle that was locked
 // before stays locked.
 class [[nodiscard]] HandleStateSave {
@@ -83,15 +81,5 @@ void ClipToRegionAndRect(const Region& region, const Rect& rect);
 
 // The number that the decimal digits at the end of the text make; 0 without such digits.
 int32_t ParseTrailingNumber(PStringView text);
-
-// The first element, from 1, of a text or string array that equals the text by the operator = of
-// the language (the text may hold the wildcard); 0 when none does, or for any other value. An
-// empty element matches only an empty text, and a text element without characters never does.
-int32_t FindArrayElementByText(PStringView text, const ValueCell& array);
-
-// Element 0 of a text or string array holds a text that is none of the elements, as a combo box's
-// typed entry: it becomes `text` (cut to a string array's length) and the array's selected element
-// becomes 0. Other values are left alone. Fails with kMemoryFull, leaving the array as it was.
-[[nodiscard]] ResultCode SetArrayFreeText(PStringView text, ValueCell& array);
 
 }  // namespace kz
