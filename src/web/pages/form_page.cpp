@@ -96,6 +96,8 @@ void WritePageStart(std::string& page, const PageSource& source, int16_t level,
         AppendLine(page, R"(<STYLE TYPE="text/css">)");
         page += styles;
         AppendLine(page, "</STYLE>");
+    } else {
+        AppendLine(page, kGridPageStyle);
     }
     AppendLine(page, "</HEAD>");
     WriteHtmlBodyStart(page, BackgroundUrl(source.chain).value_or(""), {});
@@ -175,8 +177,6 @@ struct GridCell {
     std::string_view align;  // of the text it begins with
 };
 
-enum class GridWidth : bool { OfTheObjects, Fixed };
-
 struct RowSpan {
     int firstRow = 0;
     int lastRow = 0;
@@ -184,11 +184,13 @@ struct RowSpan {
     int lastColumn = 0;
 };
 
-// The objects in a table of 5-pixel cells, each in the cell of its snapped top-left corner. A
-// fixed width makes the cells exactly 5 pixels wide whatever they hold, so that grids of that width
-// placed one under the other line up.
+// The objects in a table of 5-pixel cells, each in the cell of its snapped top-left corner. The
+// table's layout is fixed, so that its cells are exactly 5 pixels wide whatever they hold: each
+// object then stands where the form places it, rather than where a browser's spreading of the
+// table's width over cells that hold nothing puts it, and grids of one width placed one under the
+// other line up.
 void WriteGrid(std::string& page, const ObjectPage& objects, Handle background, int bottom,
-               int right, GridWidth width) {
+               int right) {
     const int rows = bottom / kCell + 1;
     const int columns = right / kCell + 1;
     std::vector<GridCell> cells(static_cast<size_t>(rows) * static_cast<size_t>(columns));
@@ -213,12 +215,8 @@ void WriteGrid(std::string& page, const ObjectPage& objects, Handle background, 
 
     page += "<TABLE BORDER=" + Quoted("0") + " CELLPADDING=" + Quoted("0") +
             " CELLSPACING=" + Quoted("0");
-    if (width == GridWidth::Fixed) {
-        page += " WIDTH=" + Quoted(std::to_string(columns * kCell)) +
-                " STYLE=" + Quoted("table-layout: fixed");
-    } else {
-        page += " WIDTH=" + Quoted(std::to_string(right));
-    }
+    page += " WIDTH=" + Quoted(std::to_string(columns * kCell)) +
+            " STYLE=" + Quoted("table-layout: fixed");
     AppendLine(page, ">");
     std::vector<RowSpan> spans;
     const auto covered = [&](int row, int column) {
@@ -428,10 +426,8 @@ ResultCode RenderGrid(PageExtent extent, PageCell cell, Handle chain, std::strin
     }
     if (objects.browserLevel == browser_level::kPlain || (count < 2 && fixedWidth <= 0))
         WriteSequentially(page, extent, objects, source.background);
-    else if (fixedWidth > 0)
-        WriteGrid(page, objects, source.background, bottom, fixedWidth, GridWidth::Fixed);
     else
-        WriteGrid(page, objects, source.background, bottom, right, GridWidth::OfTheObjects);
+        WriteGrid(page, objects, source.background, bottom, fixedWidth > 0 ? fixedWidth : right);
     WritePageEnd(page, extent, formOpened, buffer);
     return 0;
 }

@@ -31,6 +31,16 @@ constexpr std::string_view kHtml40DocType =
 constexpr std::string_view kGeneratorLine =
     R"(<META NAME="GENERATOR" CONTENT="Vantorix (KZ) - TEV">)";
 
+// The style sheet of the pages whose objects stand in a grid of 5-pixel cells (forms and record
+// lists): their text in the size that forms are drawn in, and their inputs no wider than the cell
+// of their object. A browser's own default font and inputs are larger, and would make what the
+// form places side by side run into each other. Table cells are named as well, since pages of
+// these document types do not pass the body's font on to their tables.
+constexpr std::string_view kGridPageStyle = R"(<STYLE TYPE="text/css">
+BODY, TD, TH { font-family: sans-serif; font-size: 12px; }
+INPUT, TEXTAREA, SELECT { font: inherit; box-sizing: border-box; max-width: 100%; }
+</STYLE>)";
+
 // Appends the text and a line end.
 void AppendLine(std::string& page, std::string_view text);
 

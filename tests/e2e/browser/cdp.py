@@ -9,6 +9,7 @@ import base64
 import fcntl
 import json
 import os
+import select
 import subprocess
 import tempfile
 import time
@@ -77,7 +78,10 @@ class Browser:
     def _receive(self, timeout):
         deadline = time.time() + timeout
         while b"\0" not in self._buffer:
-            if time.time() > deadline:
+            # A read waits only as long as the deadline allows, so that a page that never loads
+            # (a reply without a body, say) fails the caller instead of holding it for ever.
+            left = deadline - time.time()
+            if left <= 0 or not select.select([self._from_browser], [], [], left)[0]:
                 raise BrowserError("the browser did not answer")
             chunk = os.read(self._from_browser, 1 << 16)
             if not chunk:

@@ -90,6 +90,38 @@ def press(browser, button):
     browser.follow(f"document.getElementsByName({json.dumps(name)})[0].click()")
 
 
+def laid_out_apart(browser):
+    """Fails when two of the page's inputs and runs of text overlap, or a text is broken over two
+    lines: a form page shows its objects where the form places them, each in its own room."""
+    overlaps = browser.evaluate("""(() => {
+        const boxes = [];
+        const found = [];
+        for (const e of document.querySelectorAll('input:not([type=hidden]), textarea, select'))
+            boxes.push([e.name || e.value, e.getBoundingClientRect()]);
+        const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+        for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+            if (!node.textContent.trim() || node.parentElement.closest('select, textarea'))
+                continue;
+            const range = document.createRange();
+            range.selectNodeContents(node);
+            const lines = range.getClientRects();
+            if (lines.length > 1) found.push(node.textContent.trim() + ' (broken over lines)');
+            for (const box of lines) boxes.push([node.textContent.trim(), box]);
+        }
+        for (let i = 0; i < boxes.length; ++i) {
+            for (let j = i + 1; j < boxes.length; ++j) {
+                const [a, b] = [boxes[i][1], boxes[j][1]];
+                const across = Math.min(a.right, b.right) - Math.max(a.left, b.left);
+                const down = Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top);
+                if (across > 1 && down > 1) found.push(boxes[i][0] + ' / ' + boxes[j][0]);
+            }
+        }
+        return found;
+    })()""")
+    if overlaps:
+        fail(f"on {browser.url()} these run into each other: {'; '.join(overlaps)}", browser)
+
+
 def follow_row(browser, text):
     """Opens the record of the list row that shows the text."""
     found = browser.evaluate(f"""(() => {{
@@ -151,6 +183,7 @@ def enter(browser):
         fail("the customers found do not include Dubois Consulting", browser)
     follow_row(browser, CUSTOMER)
     shot(browser, "customer")
+    laid_out_apart(browser)
     if value(browser, "^KZField-[0-9]+-2$") != "Dubois Consulting":
         fail(f"the customer {CUSTOMER} is not Dubois Consulting", browser)
 
@@ -160,6 +193,7 @@ def enter(browser):
     fill(browser, "^KZField-[0-9]+-2$", CUSTOMER)
     fill(browser, "^KZField-[0-9]+-6$", NOTE)
     shot(browser, "invoice_filled")
+    laid_out_apart(browser)
     press(browser, "bOK")
     shot(browser, "invoice_saved")
 
@@ -170,6 +204,7 @@ def find(browser):
     shot(browser, "all_invoices")
     follow_row(browser, CUSTOMER)
     shot(browser, "invoice_found")
+    laid_out_apart(browser)
     for expected, what in ((NOTE, "the note"), ("Dubois Consulting", "the customer's name")):
         if not shows(browser, expected):
             fail(f"the first invoice of the list does not show {what}", browser)

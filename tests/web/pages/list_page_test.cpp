@@ -139,8 +139,9 @@ TEST_F(ListPage, SplitsTheFormIntoColumnsAndAddsAButtonToAFooterWithout) {
 // of a column line up; a number stands at the right of its field, as on screen.
 TEST_F(ListPage, TheCellsOfAColumnAreAsWideAsItAndNumbersStandRight) {
     const std::string page = Render(0);
-    // Both columns are 150 pixels: 31 cells of 5, in the header and in each of the 20 rows.
-    EXPECT_EQ(Count(page, "STYLE=\"table-layout: fixed\""), 2u * 21) << page;
+    // Both columns are 150 pixels: 31 cells of 5, in the header and in each of the 20 rows. The
+    // footer is a grid of its own width.
+    EXPECT_EQ(Count(page, "STYLE=\"table-layout: fixed\""), 2u * 21 + 1) << page;
     EXPECT_EQ(Count(page, "WIDTH=\"155\" STYLE=\"table-layout: fixed\""), 2u * 21);
     EXPECT_EQ(Count(page, "ALIGN=\"RIGHT\""), 20u);
     EXPECT_NE(page.find("ALIGN=\"RIGHT\" COLSPAN=\"18\" ROWSPAN=\"4\">19"), std::string::npos)
