@@ -16,7 +16,8 @@ std::vector<int16_t> ExchangeSubtablePath(std::vector<int16_t> path);
 
 // The pointer by which the language names a form object: its variable for an active object, its
 // field for a field object (of `formTable` when the object names no table, then along the
-// process's subtable path), empty for any other object. The method that a drag over an object
+// process's subtable path; the table is negative inside a subrecord level, as the methods get it),
+// empty for any other object. The method that a drag over an object
 // runs finds it as its current object.
 void FillDropFieldReference(Handle object, PointerRecord& reference, int16_t formTable);
 

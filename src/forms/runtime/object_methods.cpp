@@ -220,7 +220,8 @@ void FillDropFieldReference(Handle object, PointerRecord& reference, int16_t for
     }
     if (ObjectOf(object).kind != FormObjectKind::Field) return;
     const FieldObject& field = ObjectAs<FieldObject>(object);
-    FieldToken token = FieldToken::Of(field.table != 0 ? field.table : formTable, field.field);
+    const int table = field.table != 0 ? field.table : std::abs(formTable);
+    FieldToken token = FieldToken::Of(table, field.field);
     const std::vector<int16_t>& levels = CurrentLanguageState().subtablePath;
     if (field.table == 0 && !levels.empty()) {
         // The object shows a subfield of the process's subrecord: the token starts at the table's

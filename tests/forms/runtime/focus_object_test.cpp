@@ -18,8 +18,8 @@ namespace kz::test {
 namespace {
 
 // Invoices with their lines, related, and people with their children, a subtable field. Each
-// list's row form shows one field; the child row's field names no table, which for a subrecord's
-// form is the subtable's first field, Kid.
+// list's row form shows one field, with a method; the child row's field names no table, which for
+// a subrecord's form is the subtable's first field, Kid.
 constexpr std::string_view kApplication = R"(tables:
   - name: Invoices
     fields:
@@ -68,7 +68,7 @@ constexpr std::string_view kLineRow = R"(name: Line row
 bands: [20, 40, 40]
 objects:
   - {text: Product, at: [2, 6], style: bold}
-  - {field: Product, at: [21, 6], width: 70}
+  - {field: Product, at: [21, 6], width: 70, method: line_cell.txt, events: 1048576}
 )";
 
 constexpr std::string_view kPersonForm = R"(name: Person
@@ -90,7 +90,22 @@ constexpr std::string_view kKidRow = R"(name: Kid row
 bands: [20, 40, 40]
 objects:
   - {text: Child, at: [2, 6], style: bold}
-  - {field: Name, at: [21, 6], width: 70}
+  - {field: Name, at: [21, 6], width: 70, method: kid_cell.txt, events: 1048576}
+)";
+
+// The methods of the rows' cells keep, at each change, the cell's value as they read it: through
+// the pointer to the object whose method runs, through the field itself, and for a line through
+// the pointer that the field's numbers give.
+constexpr std::string_view kLineCell = R"(If (GetFormEventCode = 20)
+    $self := GetSelfPointer
+    $byNumber := FieldPointer(2; 2)
+    vCell := vCell + $self-> + "," + [Lines]Product + "," + $byNumber-> + ";"
+EndIf
+)";
+constexpr std::string_view kKidCell = R"(If (GetFormEventCode = 20)
+    $self := GetSelfPointer
+    vCell := vCell + $self-> + "," + [People]Kids.Kid + ";"
+EndIf
 )";
 
 // Invoice 7 with a line, and a person with two children, nothing named yet.
@@ -132,7 +147,7 @@ EndWhile
 // object that held the entry. Each of `kept`'s lines appends to vFocus.
 std::string KeepAtEachChange(std::string_view onLoad, std::string_view kept) {
     return "Choose\n    When GetFormEventCode = 1\n" + std::string(onLoad) +
-           "        vFocus := \"\"\n    When GetFormEventCode = 20\n" +
+           "        vFocus := \"\"\n        vCell := \"\"\n    When GetFormEventCode = 20\n" +
            "        $p := GetFocusObjectPointer\n" + std::string(kept) + "EndChoose\n";
 }
 
@@ -170,6 +185,8 @@ protected:
                           {"forms/person.yaml", std::string(kPersonForm)},
                           {"forms/person.txt", KeepAtEachChange("", kept)},
                           {"forms/kid_row.yaml", std::string(kKidRow)},
+                          {"forms/line_cell.txt", std::string(kLineCell)},
+                          {"forms/kid_cell.txt", std::string(kKidCell)},
                           {"methods/Fill.txt", std::string(kFill)},
                           {"methods/ModifyInvoice.txt", std::string(kModifyInvoice)},
                           {"methods/ModifyPerson.txt", std::string(kModifyPerson)},
@@ -203,10 +220,12 @@ protected:
     // the form is shown.
     static ProcessNumber StartEntry(std::string_view method) {
         Focus.clear();
+        Cell.clear();
         const ProcessNumber entry = StartWindowedProcess([method = std::string(method)] {
             EXPECT_TRUE(RunProjectMethodByName(method));
             ErrorVariable = 0;
             Focus = TextVariable("vFocus");
+            Cell = TextVariable("vCell");
         });
         Settle();
         return entry;
@@ -254,7 +273,9 @@ protected:
         RunUntil([] { return user::IsFinished() && IsAtRest(TbFrontWindow()); });
     }
 
+    // What the form's method, and the methods of the rows' cells, kept in the last entry.
     static inline std::string Focus;
+    static inline std::string Cell;
 };
 
 TEST_F(FocusObject, ARowCellOfARelatedTableNamesTheRowsTableAndAFieldOfThePageTheForms) {
@@ -271,22 +292,29 @@ TEST_F(FocusObject, ARowCellOfASubtableNamesTheSubfieldOfTheRowsSubrecord) {
         << "the child's name, then the person's";
 }
 
-// Read at the change, the pointer gives the value just typed: in the row's related record, in the
-// row's subrecord (the first, then the second, reached by Tab), and in a field of the page.
-TEST_F(FocusObject, ThePointerReadsTheValueJustTyped) {
+// Read at the change, what was just typed is what the form's method gets through the pointer to
+// the object holding the entry: in the row's related record, in the row's subrecord (the first,
+// then the second, reached by Tab) and in a field of the page. The row's own cell gets it through
+// the pointer to itself and through its field, in a subtable's row too, where its method runs
+// inside the subrecord.
+TEST_F(FocusObject, TheMethodsOfAChangeReadTheValueJustTyped) {
     OpenApplication(kKeepValue);
     const struct {
         const char* method;
         FieldNumber pageField;
         const char* rowText;
         const char* pageText;
-        const char* expected;
+        const char* byFocus;
+        const char* byCell;
     } cases[] = {
-        {"ModifyInvoice", 2, "X", "paid", "X;paid;"},  // a line's product, then the notes
-        {"ModifyPerson", 1, "X\tZ", "Y", "X;Z;Y;"},    // two children's names, then the person's
+        // a line's product, then the invoice's notes
+        {"ModifyInvoice", 2, "X", "paid", "X;paid;", "X,X,X;"},
+        // the first child's name, the second's, then the person's
+        {"ModifyPerson", 1, "X\tZ", "Y", "X;Z;Y;", "X,X;Z,Z;"},
     };
-    for (const auto& [method, pageField, rowText, pageText, expected] : cases) {
-        EXPECT_EQ(EnterRowThenField(method, pageField, rowText, pageText), expected) << method;
+    for (const auto& [method, pageField, rowText, pageText, byFocus, byCell] : cases) {
+        EXPECT_EQ(EnterRowThenField(method, pageField, rowText, pageText), byFocus) << method;
+        EXPECT_EQ(Cell, byCell) << method;
     }
 }
 
