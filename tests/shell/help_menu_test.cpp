@@ -97,6 +97,8 @@ TEST_F(HelpMenu, AWebPageIsOpenedAtItsTopicByAnEscapedURL) {
     EXPECT_EQ(BuildHelpFileURL("C:\\Help Files\\Orders.htm", 1200),
               "file:///C:/Help%20Files/Orders.htm#1200");
     EXPECT_EQ(BuildHelpFileURL("C:\\a&b=c.htm", 0), "file:///C:/a%26b%3Dc.htm");
+    EXPECT_EQ(BuildHelpFileURL("C:\\C# notes\\why?.htm", 5), "file:///C:/C%23%20notes/why%3F.htm#5")
+        << "the path ends at neither";
     EXPECT_EQ(PluginFolderName(), PString63("RedEVE"));
 }
 

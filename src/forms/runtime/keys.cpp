@@ -29,6 +29,7 @@
 #include "platform/toolbox/menus.h"
 #include "platform/toolbox/text_edit.h"
 #include "platform/toolbox/windows.h"
+#include "shell/menus/help_menu.h"
 #include "shell/processes/windows/window_activation.h"
 #include "shell/startup/main_routine.h"
 #include "ui/toolkit/hier/hier_list.h"
@@ -290,7 +291,10 @@ void HandleFormKey(FormEventContext& context) {
     FormWindow& window = *context.window;
     EventRecord& event = context.event;
     uint8_t character = event.Character();
-    if (character == key::kFunction && event.KeyCode() == kHelpKeyCode) return;
+    if (character == key::kFunction && event.KeyCode() == kHelpKeyCode) {
+        static_cast<void>(ShowContextHelp(character, HelpSubject::CurrentObject, &window));
+        return;
+    }
     const bool front = IsFrontFormWindow(window);
     if (front && PressButtonByKey(context)) return;
 

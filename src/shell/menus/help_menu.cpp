@@ -1,11 +1,17 @@
 #include "shell/menus/help_menu.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <vector>
 
 #include "db/files/structure_file.h"
 #include "editors/tips.h"
+#include "forms/form_object.h"
+#include "forms/runtime/form_window.h"
+#include "foundation/resources.h"
+#include "foundation/text/pstrings.h"
+#include "language/alerts.h"
 #include "language/text/collation.h"
 #include "platform/toolbox/folders.h"
 #include "platform/toolbox/paths.h"
@@ -14,6 +20,7 @@
 #include "platform/win32/system.h"
 #include "shell/file_names.h"
 #include "shell/processes/process_number.h"
+#include "shell/processes/process_record.h"
 #include "shell/win32/file_operations.h"
 #include "shell/win32/frame_area.h"
 #include "shell/win32/windows_text.h"
@@ -31,6 +38,14 @@ constexpr int16_t kPluginFolderItem = 2;
 constexpr std::string_view kDefaultPluginFolder = "RedEVE";
 constexpr uint8_t kHelpKey = 16;
 constexpr size_t kLongestEntryName = 79;
+
+// What the user is told when help cannot be shown.
+constexpr int16_t kHelpNotices = 1320;
+constexpr int16_t kNoticeProcessItem = 1;
+constexpr int16_t kNoHelpItem = 2;
+constexpr int16_t kCannotShowHelpFileItem = 3;
+constexpr int16_t kCannotOpenHelpPageItem = 4;
+constexpr int16_t kHowToUseHelpItem = 5;
 
 enum class EntryType { Separator = 1, StructureHelp = 2, Tips = 4, OtherHelp = 5 };
 
@@ -153,11 +168,58 @@ void ReplaceMenuItems() {
     }
 }
 
-// '%' and two hex digits for what a URL cannot hold as it is.
+// '%' and two hex digits for what a URL cannot hold as it is. A '#' or a '?' would end the path.
 bool NeedsEscape(uint8_t character) {
-    return character == ' ' || character == '"' || character == '%' || character == '&' ||
-           character == ':' || character == '<' || character == '=' || character == '>' ||
-           character >= 127;
+    return character == ' ' || character == '"' || character == '#' || character == '%' ||
+           character == '&' || character == ':' || character == '<' || character == '=' ||
+           character == '>' || character == '?' || character >= 127;
+}
+
+std::string EscapedFileURL(std::string_view slashedPath, size_t keptColon, int32_t topic) {
+    std::string escaped;
+    for (size_t i = 0; i < slashedPath.size(); ++i) {
+        const auto character = static_cast<uint8_t>(slashedPath[i]);
+        if (NeedsEscape(character) && !(i == keptColon && character == ':')) {
+            std::array<char, 4> hex{};
+            std::snprintf(hex.data(), hex.size(), "%%%02X", character);
+            escaped += hex.data();
+        } else {
+            escaped += static_cast<char>(character);
+        }
+    }
+    std::string url = "file:///" + escaped;
+    if (topic != 0) url += "#" + std::to_string(topic);
+    return url;
+}
+
+void TellUser(int16_t item, PStringView insert = {}) {
+    PString255 message;
+    PStrReplaceCaret(message, GetIndStringCached(kHelpNotices, item), insert);
+    ShowAttentionAlertApart(GetIndStringCached(kHelpNotices, kNoticeProcessItem), message);
+}
+
+PString255 FileNameOf(std::string_view path) {
+    const size_t slash = path.find_last_of("\\/:");
+    return PString255(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+// The desktop opens a page by its host path, and at a topic by a file URL of that path, which it
+// hands to the browser as one argument.
+bool OpenHelpPage(const std::string& enginePath, int32_t topic) {
+    if (topic == 0) return win32::ShellExecuteA(PStrToWinCStr(enginePath));
+    const auto [code, hostPath] = HostPathOf(enginePath);
+    if (code != kNoError || !hostPath.starts_with('/')) return false;
+    return win32::ShellExecuteA(EscapedFileURL(std::string_view(hostPath).substr(1), 0, topic));
+}
+
+HelpFile ProgramHelpFile() {
+    const int16_t item = CurrentProcessNumber == kMainLoop ? kMainLoopHelpName : kProgramHelpName;
+    return {.name = TbGetIndString(kHelpTextList, item), .location = HelpLocation::ProgramFolder};
+}
+
+// A help is named for what it helps with: the program, the application or a package.
+void ShowHelpOrTellWhy(const HelpFile& help, int32_t topic = 0) {
+    if (!OpenHelpFile(help, topic)) TellUser(kNoHelpItem, help.name);
 }
 
 }  // namespace
@@ -206,7 +268,7 @@ bool HandleHelpMenuCommand(MenuChoice choice) {
     const HelpMenuEntry entry = HelpMenu.entries[static_cast<size_t>(index)];
     switch (entry.type) {
         case EntryType::StructureHelp:
-        case EntryType::OtherHelp: OpenHelpFile(entry.file); return true;
+        case EntryType::OtherHelp: ShowHelpOrTellWhy(entry.file); return true;
         case EntryType::Tips: OpenTipsDocument(TipRequest::ByUser); return true;
         case EntryType::Separator: return false;
     }
@@ -232,42 +294,56 @@ std::optional<HelpFile> FindHelpFile(const HelpFile& wanted) {
 }
 
 bool OpenHelpFile(const HelpFile& wanted, int32_t topic) {
-    const std::optional<HelpFile> found = FindHelpFile(wanted);
+    std::optional<HelpFile> found = FindHelpFile(wanted);
     if (!found) return false;
+    if (found->kind == HelpKind::HelpFile) {
+        HelpFile page = wanted;
+        page.kind = HelpKind::WebPage;
+        if (const std::optional<HelpFile> pageFound = FindHelpFile(page)) found = pageFound;
+    }
     const std::string path = BuildHelpFilePath(*found);
-    const bool atTopic = found->kind == HelpKind::WebPage && topic != 0;
-    win32::ShellExecuteA(PStrToWinCStr(atTopic ? BuildHelpFileURL(path, topic) : path));
+    if (found->kind == HelpKind::HelpFile) {
+        TellUser(kCannotShowHelpFileItem, FileNameOf(path));
+    } else if (!OpenHelpPage(path, topic)) {
+        TellUser(kCannotOpenHelpPageItem, FileNameOf(path));
+    }
     return true;
 }
 
 std::string BuildHelpFileURL(std::string_view path, int32_t topic) {
-    const std::string text = PStrToWinCStr(path);
-    std::string escaped;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto character = static_cast<uint8_t>(text[i] == '\\' ? '/' : text[i]);
-        if (NeedsEscape(character) && !(i == 1 && character == ':')) {
-            std::array<char, 4> hex{};
-            std::snprintf(hex.data(), hex.size(), "%%%02X", character);
-            escaped += hex.data();
-        } else {
-            escaped += static_cast<char>(character);
-        }
-    }
-    std::string url = "file:///" + escaped;
-    if (topic != 0) url += "#" + std::to_string(topic);
-    return url;
+    std::string text = PStrToWinCStr(path);
+    std::replace(text.begin(), text.end(), '\\', '/');
+    constexpr size_t kDriveColon = 1;
+    return EscapedFileURL(text, kDriveColon, topic);
 }
 
-bool ShowContextHelp(uint8_t character, HelpSubject subject, int32_t topic) {
+void RunProgramHelpItem(ProgramHelpItem item) {
+    if (item == ProgramHelpItem::HowToUseHelp) return TellUser(kHowToUseHelpItem);
+    ShowHelpOrTellWhy(ProgramHelpFile());
+}
+
+int32_t GetObjectHelpTopic(const FormWindow* form) {
+    if (form == nullptr || form->entryObject == nullptr) return 0;
+    switch (ObjectAs<FormObject>(form->entryObject).kind) {
+        case FormObjectKind::Field: return ObjectAs<FieldObject>(form->entryObject).helpId;
+        case FormObjectKind::Active: return ObjectAs<ActiveObject>(form->entryObject).helpId;
+        default: return 0;
+    }
+}
+
+bool ShowContextHelp(uint8_t character, HelpSubject subject, const FormWindow* form) {
     if (character != kHelpKey) return false;
-    if (subject == HelpSubject::Program) {
-        const int16_t item =
-            CurrentProcessNumber == kMainLoop ? kMainLoopHelpName : kProgramHelpName;
-        OpenHelpFile(
-            {.name = TbGetIndString(kHelpTextList, item), .location = HelpLocation::ProgramFolder});
+    const bool program =
+        subject == HelpSubject::Program || (subject == HelpSubject::CurrentObject &&
+                                            CurrentProcess != nullptr && CurrentProcess->inDialog);
+    if (program) {
+        ShowHelpOrTellWhy(ProgramHelpFile());
         return true;
     }
-    OpenHelpFile(HelpMenu.structureHelp, subject == HelpSubject::Structure ? 0 : topic);
+    const int32_t topic = subject == HelpSubject::Structure ? 0 : GetObjectHelpTopic(form);
+    HelpFile structureHelp = HelpMenu.structureHelp;
+    structureHelp.name = StructureName();
+    ShowHelpOrTellWhy(structureHelp, topic);
     return true;
 }
 

@@ -1,5 +1,7 @@
-// The entries that a structure's help files add to the frame's Help menu, and the help key. The
-// user's desktop opens the files.
+// The entries that a structure's help files add to the frame's Help menu, the frame's own Help
+// items, and the help key. The user's desktop opens a help page; a help file of the older kind
+// has no viewer on this system. Whatever cannot be opened is told to the user, from a process of
+// its own, so that the frame's window procedure and the main loop need not wait for an answer.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +12,8 @@
 #include "platform/toolbox/menus.h"
 
 namespace kz {
+
+struct FormWindow;
 
 // A choice from the Help menu is reported under this id, or its negative.
 constexpr int16_t kHelpMenuId = 16490;
@@ -42,15 +46,27 @@ struct HelpFile {
 
 // The first that exists, with its location and kind filled in.
 std::optional<HelpFile> FindHelpFile(const HelpFile& wanted);
-// Whether it was found. Only a web page can be opened at a topic; 0 is none.
+// Whether it was found; what is found but cannot be shown is told to the user. A help file gives
+// way to a help page of the same name where one is wanted, since it cannot be shown. Only a web
+// page can be opened at a topic; 0 is none.
 bool OpenHelpFile(const HelpFile& wanted, int32_t topic = 0);
 // `path` is an engine path.
 std::string BuildHelpFileURL(std::string_view path, int32_t topic);
 
+enum class ProgramHelpItem { Contents, Search, HowToUseHelp };
+// The frame's own Help items: the program's help, or how help is shown here. Tells the user when
+// there is none.
+void RunProgramHelpItem(ProgramHelpItem item);
+
+// The topic of the object that holds the entry of the form window: its help number; 0 without
+// one, without an entry or without a window.
+int32_t GetObjectHelpTopic(const FormWindow* form);
+
 enum class HelpSubject { CurrentObject = 0, Program = 2, Structure = 3 };
-// Answers whether the character is the help key's, and does nothing for another. `topic` is that
-// of the current form object, or 0.
-bool ShowContextHelp(uint8_t character, HelpSubject subject, int32_t topic = 0);
+// Answers whether the character is the help key's, and does nothing for another. The current
+// object's help is the structure's at the object's topic, or the program's while the running
+// process is in one of the program's own dialogs. Tells the user when there is no help.
+bool ShowContextHelp(uint8_t character, HelpSubject subject, const FormWindow* form = nullptr);
 
 enum class TipRequest { AtStartup, ByUser };
 // Does nothing without a tips file, or while the tips are shown. Yields.

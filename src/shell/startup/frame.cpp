@@ -40,15 +40,16 @@ void SetShellFlag(uint32_t flag, bool on) {
     ShellFlags = on ? ShellFlags | flag : ShellFlags & ~flag;
 }
 
-// The frame's own menu, which follows the Toolbox's menus in the bar.
-win32::Menu* MakeFrameMenu() {
+// The frame's own menu, which follows the Toolbox's menus in the bar. Its texts are in the Windows
+// character set, where 0x85 is the ellipsis.
+win32::Menu* MakeFrameMenu(std::string_view programName) {
     win32::Menu* bar = win32::CreateMenu();
     win32::Menu* help = win32::CreateMenu();
     win32::InsertMenuItem(help, 0, {"&Contents", kHelpContentsCommand});
     win32::InsertMenuItem(help, 1, {"&Search for Help On...", kHelpSearchCommand});
     win32::InsertMenuItem(help, 2, {"&How to Use Help...", kHelpOnHelpCommand});
     win32::InsertMenuItem(help, 3, {});
-    win32::InsertMenuItem(help, 4, {"&About \"KZ\"...", kAboutCommand});
+    win32::InsertMenuItem(help, 4, {"&About " + std::string(programName) + "\x85", kAboutCommand});
     win32::InsertMenuItem(bar, 0, {.text = "&Help", .submenu = help});
     return bar;
 }
@@ -113,7 +114,7 @@ ResultCode CreateFrameWindow(std::string_view title) {
                                          .title = title,
                                          .style = win32::kOverlappedWindowStyle,
                                          .rect = FrameRectOfLastRun(),
-                                         .menu = MakeFrameMenu()});
+                                         .menu = MakeFrameMenu(title)});
     if (FrameWindow == nullptr) return kNotAvailable;
     const std::string_view clientClass = IsMdiMode() ? win32::kMdiClientClass : kFrameWindowClass;
     MdiClientWindow = win32::CreateWindowEx({.className = clientClass,

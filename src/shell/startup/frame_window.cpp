@@ -30,12 +30,6 @@ intptr_t PassToLayer(win32::Window* window, Message message, uintptr_t wParam, i
     return result ? *result : win32::DefWindowProc(window, message, wParam, lParam);
 }
 
-// The program's help goes to the user's desktop; without a help file there is nothing to show.
-void ShowProgramHelp() {
-    if (!OpenHelpFile({.name = "KZ", .location = HelpLocation::ProgramFolder}))
-        TbSysBeep(kBeepTicks);
-}
-
 intptr_t RunFrameCommand(win32::Window* window, uintptr_t wParam, intptr_t lParam) {
     if ((wParam & kSystemCommandBits) == kSystemCommandBits) {
         const auto command = static_cast<SystemCommand>(wParam & 0xFFF0);
@@ -53,9 +47,9 @@ intptr_t RunFrameCommand(win32::Window* window, uintptr_t wParam, intptr_t lPara
     }
     switch (wParam) {
         case kAboutCommand: TbPostMenuCommand(0); return 0;
-        case kHelpContentsCommand:
-        case kHelpSearchCommand:
-        case kHelpOnHelpCommand: ShowProgramHelp(); return 0;
+        case kHelpContentsCommand: RunProgramHelpItem(ProgramHelpItem::Contents); return 0;
+        case kHelpSearchCommand: RunProgramHelpItem(ProgramHelpItem::Search); return 0;
+        case kHelpOnHelpCommand: RunProgramHelpItem(ProgramHelpItem::HowToUseHelp); return 0;
         default: return win32::DefWindowProc(window, Message::Command, wParam, lParam);
     }
 }

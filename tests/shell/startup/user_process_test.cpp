@@ -154,7 +154,7 @@ TEST(UserProcessDeathTest, TheHelpMenuHasTheStructuresHelpEntries) {
         RunProgramOn(structure);
     };
     const std::string programHelp = " /&Contents /&Search for Help On... /&How to Use Help... /";
-    const std::string about = " /&About \"KZ\"...";
+    const std::string about = " /&About KZ\x85";  // an ellipsis in the Windows character set
     EXPECT_EXIT(runShowingTheHelpMenu(), ExitedWithCode(0),
                 "^[^\n]*is open\\.\nHelp menu:" + Escaped(programHelp + about) + "\n$")
         << "a structure without help adds nothing, not even a separator";
