@@ -175,6 +175,7 @@ bool NeedsEscape(uint8_t character) {
            character == '>' || character == '?' || character >= 127;
 }
 
+// `keptColon` is the place of a colon that stays, or npos.
 std::string EscapedFileURL(std::string_view slashedPath, size_t keptColon, int32_t topic) {
     std::string escaped;
     for (size_t i = 0; i < slashedPath.size(); ++i) {
@@ -209,7 +210,8 @@ bool OpenHelpPage(const std::string& enginePath, int32_t topic) {
     if (topic == 0) return win32::ShellExecuteA(PStrToWinCStr(enginePath));
     const auto [code, hostPath] = HostPathOf(enginePath);
     if (code != kNoError || !hostPath.starts_with('/')) return false;
-    return win32::ShellExecuteA(EscapedFileURL(std::string_view(hostPath).substr(1), 0, topic));
+    return win32::ShellExecuteA(
+        EscapedFileURL(std::string_view(hostPath).substr(1), std::string_view::npos, topic));
 }
 
 HelpFile ProgramHelpFile() {
