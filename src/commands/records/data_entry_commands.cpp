@@ -7,6 +7,7 @@
 
 #include "commands/command_handlers.h"
 #include "commands/interface/object_selection.h"
+#include "commands/records/shown_objects.h"
 #include "db/engine/records/current_record.h"
 #include "db/engine/records/transactions.h"
 #include "db/engine/table_state.h"
@@ -392,34 +393,52 @@ void RejectEntry(Frame frame) {
 
 // Invalidates the objects of the running form that show the field, the table's included lists, or
 // the variable.
-void RedrawObjects(Frame frame) {
+// The form window of the running method when the method draws in it now; null otherwise.
+FormWindow* WindowDrawnIn(Frame frame) {
     FormWindow* window = RunningWindow(frame);
-    if (window != nullptr && window->window != nullptr && TbGetPort() == window->window) {
-        std::optional<VariableRef> variable;
-        FieldToken field{};
-        if (IsFieldParam(frame, 1) || IsTableParam(frame, 1)) {
-            field = GetParamField(frame, 1);
-        } else {
-            variable = GetParamVariable(frame, 1);
-        }
-        for (Handle object = window->pageObjects; object != nullptr;
-             object = ObjectOf(object).next) {
-            const FormObject& base = ObjectOf(object);
-            bool shows = false;
-            if (variable && base.kind == FormObjectKind::Active) {
-                shows = CompareNamesByReference(ObjectAs<ActiveObject>(object).variableName,
-                                                variable->name) == TextOrder::Equal;
-            } else if (!variable && base.kind == FormObjectKind::Field && !field.IsTable()) {
-                const FieldObject& shown = ObjectAs<FieldObject>(object);
-                const TableNumber table = shown.table != 0 ? shown.table : window->tableNumber;
-                shows = shown.field == field.field && table == field.table;
-            } else if (!variable && base.kind == FormObjectKind::IncludedList) {
-                const int16_t source = ObjectAs<IncludedListObject>(object).table;
-                shows = field.IsTable() ? source == -field.table : source == field.field;
-            }
-            if (shows) TbInvalRect(base.rect.Moved(-window->scrollH, -window->scrollV));
+    if (window == nullptr || window->window == nullptr || TbGetPort() != window->window) {
+        return nullptr;
+    }
+    return window;
+}
+
+// Invalidates the page's objects for which `shows` is true, where the window shows them.
+template <typename Shows>
+void InvalidatePageObjects(const FormWindow& window, Shows shows) {
+    for (Handle object = window.pageObjects; object != nullptr; object = ObjectOf(object).next) {
+        if (shows(object)) {
+            TbInvalRect(ObjectOf(object).rect.Moved(-window.scrollH, -window.scrollV));
         }
     }
+}
+
+void RedrawObjects(Frame frame) {
+    FormWindow* window = WindowDrawnIn(frame);
+    if (window == nullptr) return;
+    std::optional<VariableRef> variable;
+    FieldToken field{};
+    if (IsFieldParam(frame, 1) || IsTableParam(frame, 1)) {
+        field = GetParamField(frame, 1);
+    } else {
+        variable = GetParamVariable(frame, 1);
+    }
+    InvalidatePageObjects(*window, [&](Handle object) {
+        const FormObject& base = ObjectOf(object);
+        if (variable && base.kind == FormObjectKind::Active) {
+            return CompareNamesByReference(ObjectAs<ActiveObject>(object).variableName,
+                                           variable->name) == TextOrder::Equal;
+        }
+        if (!variable && base.kind == FormObjectKind::Field && !field.IsTable()) {
+            const FieldObject& shown = ObjectAs<FieldObject>(object);
+            const TableNumber table = shown.table != 0 ? shown.table : window->tableNumber;
+            return shown.field == field.field && table == field.table;
+        }
+        if (!variable && base.kind == FormObjectKind::IncludedList) {
+            const int16_t source = ObjectAs<IncludedListObject>(object).table;
+            return field.IsTable() ? source == -field.table : source == field.field;
+        }
+        return false;
+    });
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
@@ -461,6 +480,16 @@ constexpr CommandHandlerEntry kHandlers[] = {
 };
 
 }  // namespace
+
+void InvalidateSubtableLists(const CommandFrame& frame, const FieldArray& fields,
+                             FieldNumber field) {
+    const FormWindow* window = WindowDrawnIn(frame);
+    if (window == nullptr || window->tableFields != &fields) return;
+    InvalidatePageObjects(*window, [field](Handle object) {
+        return ObjectOf(object).kind == FormObjectKind::IncludedList &&
+               ObjectAs<IncludedListObject>(object).table == field;
+    });
+}
 
 std::span<const CommandHandlerEntry> DataEntryCommandHandlers() {
     return kHandlers;

@@ -5,6 +5,7 @@
 
 #include "commands/command_handlers.h"
 #include "commands/records/permitted_forms.h"
+#include "commands/records/shown_objects.h"
 #include "db/engine/table_state.h"
 #include "forms/runtime/form_window.h"
 #include "forms/runtime/record_entry.h"
@@ -26,7 +27,8 @@ constexpr RuntimeErrorItem kSubrecordErrorItem = 64;
 constexpr size_t kMaxFormNameLength = 80;
 
 struct SubtableInRecord {
-    RecordBuffer* record = nullptr;  // Null when there is no current record.
+    RecordBuffer* record = nullptr;      // Null when there is no current record.
+    const FieldArray* fields = nullptr;  // of the table or subtable that holds the field
     FieldNumber field = 0;
     FieldArray* subfields = nullptr;
     FieldToken token;
@@ -43,7 +45,13 @@ std::optional<SubtableInRecord> GetParamSubtable(Frame frame) {
         RaiseSyntaxError(SyntaxError::SubtableExpected);
         return std::nullopt;
     }
-    return SubtableInRecord{field.record, field.number, field.Descriptor().subtable.get(), token};
+    return SubtableInRecord{field.record, field.fields, field.number,
+                            field.Descriptor().subtable.get(), token};
+}
+
+// A form of the running method that lists the field's subselection shows it again.
+void ShowNewSubselection(Frame frame, const SubtableInRecord& subtable) {
+    InvalidateSubtableLists(frame, *subtable.fields, subtable.field);
 }
 
 // The position of the current subrecord in the subselection; none when there is none.
@@ -63,7 +71,7 @@ void MoveSubrecord(Frame frame) {
     const std::vector<RecordPtr>& selection = list->selection;
     const std::optional<size_t> at = CurrentPosition(*list);
     switch (move) {
-        case Move::All: return list->SelectAll();
+        case Move::All: list->SelectAll(); return ShowNewSubselection(frame, *subtable);
         case Move::First: list->current = selection.empty() ? nullptr : selection.front(); return;
         case Move::Last: list->current = selection.empty() ? nullptr : selection.back(); return;
         case Move::Next:
@@ -77,7 +85,8 @@ void CreateSubrecord(Frame frame) {
     const std::optional<SubtableInRecord> subtable = GetParamSubtable(frame);
     if (!subtable || subtable->record == nullptr) return;
     if (AddSubrecord(*subtable->record, subtable->field) == nullptr)
-        RaiseRuntimeError(kSubrecordErrorItem, kMemoryFull);
+        return RaiseRuntimeError(kSubrecordErrorItem, kMemoryFull);
+    ShowNewSubselection(frame, *subtable);
 }
 
 // Afterwards no subrecord is current and the subselection is empty.
@@ -89,6 +98,7 @@ void DeleteSubrecord(Frame frame) {
     RemoveSubrecord(*subtable->record, subtable->field, *doomed);
     list->selection.clear();
     list->current = nullptr;
+    ShowNewSubselection(frame, *subtable);
 }
 
 void IsSubselectionExhausted(Frame frame) {
@@ -170,6 +180,7 @@ void OrderSubrecords(Frame frame) {
         return false;
     });
     list->current = list->selection.empty() ? nullptr : list->selection.front();
+    ShowNewSubselection(frame, *subtable);
 }
 
 // Each subrecord of the subselection is current in turn while the formula runs. The query keeps
@@ -190,7 +201,10 @@ void RunFormulaOnSubselection(Frame frame) {
         if (use == FormulaUse::Expression && result->type == ValueType::Boolean && result->boolean)
             kept.push_back(subrecord);
     }
-    if (use == FormulaUse::Expression && ErrorVariable == 0) list->selection = std::move(kept);
+    if (use == FormulaUse::Expression && ErrorVariable == 0) {
+        list->selection = std::move(kept);
+        ShowNewSubselection(frame, *subtable);
+    }
     list->current = list->selection.empty() ? nullptr : list->selection.front();
 }
 
@@ -269,6 +283,7 @@ void EditSubrecord(Frame frame) {
         if (accepted) {
             list->selection = {subrecord};
             list->current = subrecord;
+            ShowNewSubselection(frame, *subtable);
         } else {
             RemoveSubrecord(record, subtable->field, *subrecord);
             list->selection = selectionBefore;

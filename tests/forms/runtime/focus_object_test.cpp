@@ -12,16 +12,15 @@
 #include "forms/runtime/form_window.h"
 #include "language/errors.h"
 #include "language/runtime/methods.h"
+#include "people_forms.h"
 #include "support/desktop_fixture.h"
 
 namespace kz::test {
 namespace {
 
 // Invoices with their lines, related, and people with their children, a subtable field. Each
-// list's row form shows one field, with a method; the child row's field names no table, which for
-// a subrecord's form is the subtable's first field, Kid.
-constexpr std::string_view kApplication = R"(tables:
-  - name: Invoices
+// list's row form shows one field, with a method.
+constexpr std::string_view kInvoiceTables = R"(  - name: Invoices
     fields:
       - {name: Number, type: longint, unique: true}
       - {name: Notes, type: alpha, length: 20}
@@ -35,15 +34,6 @@ constexpr std::string_view kApplication = R"(tables:
       - {name: Product, type: alpha, length: 8}
     forms: [forms/line_row.yaml]
     output form: Line row
-  - name: People
-    fields:
-      - {name: Name, type: alpha}
-      - name: Kids
-        type: subtable
-        fields:
-          - {name: Kid, type: alpha}
-    forms: [forms/person.yaml, forms/kid_row.yaml]
-    input form: Person
 )";
 
 constexpr TableNumber kPeople = 3;
@@ -69,28 +59,6 @@ bands: [20, 40, 40]
 objects:
   - {text: Product, at: [2, 6], style: bold}
   - {field: Product, at: [21, 6], width: 70, method: line_cell.txt, events: 1048576}
-)";
-
-constexpr std::string_view kPersonForm = R"(name: Person
-look: 2
-method: person.txt
-objects:
-  - {field: Name, label: "Name:", width: 120}
-  - name: kids
-    label: "Children:"
-    included list: {subtable: Kids, list form: Kid row, rows: entered}
-    width: 200
-    height: 100
-buttons:
-  - {button: bCancel, title: Cancel, action: cancel}
-  - {default button: bOK, title: Save, action: accept}
-)";
-
-constexpr std::string_view kKidRow = R"(name: Kid row
-bands: [20, 40, 40]
-objects:
-  - {text: Child, at: [2, 6], style: bold}
-  - {field: Name, at: [21, 6], width: 70, method: kid_cell.txt, events: 1048576}
 )";
 
 // The methods of the rows' cells keep, at each change, the cell's value as they read it: through
@@ -178,23 +146,21 @@ protected:
     // Opens the application with its records, the invoice's and the person's forms keeping what
     // `kept` gives at each change.
     static void OpenApplication(std::string_view kept) {
-        WriteApplication({{"application.yaml", std::string(kApplication)},
-                          {"forms/invoice.yaml", std::string(kInvoiceForm)},
-                          {"forms/invoice.txt", KeepAtEachChange(kRelateLines, kept)},
-                          {"forms/line_row.yaml", std::string(kLineRow)},
-                          {"forms/person.yaml", std::string(kPersonForm)},
-                          {"forms/person.txt", KeepAtEachChange("", kept)},
-                          {"forms/kid_row.yaml", std::string(kKidRow)},
-                          {"forms/line_cell.txt", std::string(kLineCell)},
-                          {"forms/kid_cell.txt", std::string(kKidCell)},
-                          {"methods/Fill.txt", std::string(kFill)},
-                          {"methods/ModifyInvoice.txt", std::string(kModifyInvoice)},
-                          {"methods/ModifyPerson.txt", std::string(kModifyPerson)},
-                          {"methods/StoredPerson.txt", std::string(kStoredPerson)}});
+        std::map<std::string, std::string> files =
+            PeopleForms(KeepAtEachChange("", kept), kKidCell);
+        files.insert({{"application.yaml",
+                       "tables:\n" + std::string(kInvoiceTables) + std::string(kPeopleTable)},
+                      {"forms/invoice.yaml", std::string(kInvoiceForm)},
+                      {"forms/invoice.txt", KeepAtEachChange(kRelateLines, kept)},
+                      {"forms/line_row.yaml", std::string(kLineRow)},
+                      {"forms/line_cell.txt", std::string(kLineCell)},
+                      {"methods/Fill.txt", std::string(kFill)},
+                      {"methods/ModifyInvoice.txt", std::string(kModifyInvoice)},
+                      {"methods/ModifyPerson.txt", std::string(kModifyPerson)},
+                      {"methods/StoredPerson.txt", std::string(kStoredPerson)}});
+        WriteApplication(files);
         ASSERT_EQ(CompileAndOpen(), "");
-        // The source language gives forms to tables only; the subtable gets the same list.
-        FieldArray& kids = *TableFields(kPeople).Field(2).subtable;
-        kids.formList = std::make_shared<TableFormList>(*TableFields(kPeople).formList);
+        GiveTheChildrenThePeoplesForms(kPeople);
         RunInProcess([] {
             EXPECT_TRUE(RunProjectMethodByName("Fill"));
             EXPECT_EQ(ErrorVariable, 0);
