@@ -391,8 +391,6 @@ void RejectEntry(Frame frame) {
     state.rejectedTable = field.table;
 }
 
-// Invalidates the objects of the running form that show the field, the table's included lists, or
-// the variable.
 // The form window of the running method when the method draws in it now; null otherwise.
 FormWindow* WindowDrawnIn(Frame frame) {
     FormWindow* window = RunningWindow(frame);
@@ -412,6 +410,8 @@ void InvalidatePageObjects(const FormWindow& window, Shows shows) {
     }
 }
 
+// Invalidates the objects of the running form that show the field, the table's included lists, or
+// the variable.
 void RedrawObjects(Frame frame) {
     FormWindow* window = WindowDrawnIn(frame);
     if (window == nullptr) return;
