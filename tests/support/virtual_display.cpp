@@ -276,6 +276,10 @@ void VirtualDisplayTest::FindHostWindow(const std::string& title) {
     for (std::string line; std::getline(geometry, line);) {
         if (line.starts_with("X=")) hostOrigin.h = static_cast<int16_t>(std::stoi(line.substr(2)));
         if (line.starts_with("Y=")) hostOrigin.v = static_cast<int16_t>(std::stoi(line.substr(2)));
+        if (line.starts_with("WIDTH="))
+            hostSize.h = static_cast<int16_t>(std::stoi(line.substr(6)));
+        if (line.starts_with("HEIGHT="))
+            hostSize.v = static_cast<int16_t>(std::stoi(line.substr(7)));
     }
 }
 

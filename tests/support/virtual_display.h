@@ -57,7 +57,7 @@ protected:
 
     // The program of the build's program folder, on the display.
     void StartProgram(const std::string& name);
-    // Learns where the host window with that title lies on the screen.
+    // Learns where the host window with that title lies on the screen, and its size.
     void FindHostWindow(const std::string& title);
 
     enum class Status { MustSucceed, MayFail };
@@ -100,6 +100,7 @@ protected:
     std::unique_ptr<Child> trial;
     std::string display;
     Point hostOrigin;
+    Point hostSize;  // its width in h, its height in v
 
 private:
     void StartServer();

@@ -36,12 +36,7 @@ TEST_F(DesktopFrame, OnlyARunThatShowedTheFrameKeepsItsPlace) {
     trial = OpenTheSample(sample, {"DISPLAY=" + display});
     ASSERT_TRUE(trial->Started());
     FindHostWindow("KZ");
-    std::istringstream geometry(Run("xdotool search --sync --name KZ getwindowgeometry --shell"));
-    int width = 0, height = 0;
-    for (std::string line; std::getline(geometry, line);) {
-        if (line.starts_with("WIDTH=")) width = std::stoi(line.substr(6));
-        if (line.starts_with("HEIGHT=")) height = std::stoi(line.substr(7));
-    }
+    const int width = hostSize.h, height = hostSize.v;
     // The display is 1280 by 900; the frame leaves room for a window manager's decorations only.
     EXPECT_GE(width, 1200);
     EXPECT_GE(height, 820);

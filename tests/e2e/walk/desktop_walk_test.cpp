@@ -6,9 +6,13 @@
 // clipboard with the keys a user would press. Places are taken from the window that the program
 // opened, as offsets from its top left corner in the sample's forms.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <span>
 #include <thread>
 #include <utility>
@@ -21,8 +25,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The part of the screen inside the application's background window, below its title bar.
-constexpr Rect kInside{46, 4, 46 + 780, 4 + 1200};
+// Where the inside of the application's background window begins in the frame: below its title
+// bar and right of its border.
+constexpr Point kInsideCorner{46, 4};
 // Part of the menu bar where the application's titles come after the first, which is where a bar
 // without them is empty; "Order book", "Customers" and the rest darken some hundreds of its pixels.
 constexpr Rect kMenuTitles{3, 60, 3 + 14, 60 + 300};
@@ -33,6 +38,9 @@ constexpr int kStill = 40;
 constexpr int kFaintShade = 25;
 // Starting a program built with the sanitizers on a busy machine, and filling its data, is slow.
 constexpr auto kPatience = 90s;
+
+// How far in from the frame's bottom and right the background window's border reaches.
+constexpr Point kEdges{4, 5};
 
 constexpr const char* kNote = "Walked through by a new user";
 
@@ -46,21 +54,23 @@ bool Covers(const Image& picture, const Rect& area) {
     return picture.depth == 32 && picture.bounds.Intersection(area) == area;
 }
 
+// By more than a faint shade.
+bool Apart(Color a, Color b) {
+    return std::abs(RedOf(a) - RedOf(b)) > kFaintShade ||
+           std::abs(GreenOf(a) - GreenOf(b)) > kFaintShade ||
+           std::abs(BlueOf(a) - BlueOf(b)) > kFaintShade;
+}
+
 // Calls visit(point) for each pixel of the area where the pictures differ by more than a faint
 // shade. Rows that are alike, most of them from one step to the next, are passed over whole.
 template <typename Visit>
 void ForEachChange(const Image& one, const Image& other, const Rect& area, Visit visit) {
     if (!Covers(one, area) || !Covers(other, area)) return;
-    const auto apart = [](Color a, Color b) {
-        return std::abs(RedOf(a) - RedOf(b)) > kFaintShade ||
-               std::abs(GreenOf(a) - GreenOf(b)) > kFaintShade ||
-               std::abs(BlueOf(a) - BlueOf(b)) > kFaintShade;
-    };
     for (int16_t v = area.top; v < area.bottom; ++v) {
         const std::span<const Color> a = RowIn(one, area, v), b = RowIn(other, area, v);
         if (std::memcmp(a.data(), b.data(), a.size_bytes()) == 0) continue;
         for (size_t i = 0; i < a.size(); ++i) {
-            if (apart(a[i], b[i])) visit(Point(v, static_cast<int16_t>(area.left + i)));
+            if (Apart(a[i], b[i])) visit(Point(v, static_cast<int16_t>(area.left + i)));
         }
     }
 }
@@ -72,13 +82,71 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         sample = CompileTheSample();
         ASSERT_FALSE(sample.structure.empty());
+        // The frame that a first start gives on a screen of 1280 by 800, which the sample's
+        // windows must fit; the display is larger.
+        std::filesystem::create_directories(sample.home);
+        std::ofstream(sample.home / "WIN.INI") << "[KZ]\nMDI=0 0 1024 728\n";
     }
 
     void Open() {
         trial = OpenTheSample(sample, {"DISPLAY=" + display});
         ASSERT_TRUE(trial->Started());
         FindHostWindow("KZ");
+        FindFrameEdges();
         last = ShotOnceReady("opened");
+        edgesInFront = Capture();
+    }
+
+    // The background window's border along the bottom and the right of the frame, which every
+    // window of the application must leave as it was: a window that runs past the frame covers it
+    // there, and a user can neither see nor reach what lies beyond. The border is darker while the
+    // background window is in front, as it is with no other window open, than behind one.
+    void FindFrameEdges() {
+        const int width = hostSize.h, height = hostSize.v;
+        ASSERT_GT(width, kInsideCorner.h + kEdges.h);
+        ASSERT_GT(height, kInsideCorner.v + kEdges.v);
+        const auto at = [&](int top, int left, int bottom, int right) {
+            return Rect(static_cast<int16_t>(hostOrigin.v + top),
+                        static_cast<int16_t>(hostOrigin.h + left),
+                        static_cast<int16_t>(hostOrigin.v + bottom),
+                        static_cast<int16_t>(hostOrigin.h + right));
+        };
+        inside = at(kInsideCorner.v, kInsideCorner.h, height - kEdges.v, width - kEdges.h);
+        frameEdges = {at(height - kEdges.v, 0, height, width),
+                      at(kInsideCorner.v, width - kEdges.h, height, width)};
+    }
+
+    // Fails the step when a window covers some of the frame's edges. The first step that shows
+    // the edges otherwise than in front shows them behind a window, the small one of the search,
+    // and the frame keeps its place and look after a restart; should that window itself have
+    // covered them, the steps after it that show them bare differ from it and fail instead.
+    void ExpectInsideTheFrame(const Image& shot, const std::string& name) {
+        const auto covered = [&](const Rect& edge) {
+            int count = 0;
+            for (int16_t v = edge.top; v < edge.bottom; ++v) {
+                const std::span<const Color> now = RowIn(shot, edge, v);
+                const std::span<const Color> inFront = RowIn(edgesInFront, edge, v);
+                for (size_t i = 0; i < now.size(); ++i) {
+                    count += Apart(now[i], inFront[i]) &&
+                             (!edgesBehind || Apart(now[i], RowIn(*edgesBehind, edge, v)[i]));
+                }
+            }
+            return count;
+        };
+        const auto coveredAnywhere = [&] {
+            return std::ranges::any_of(frameEdges, [&](const Rect& edge) {
+                return Covers(shot, edge) && Covers(edgesInFront, edge) && covered(edge) > 0;
+            });
+        };
+        if (!edgesBehind && coveredAnywhere()) {
+            edgesBehind = Image::CopyOf(shot, shot.bounds);
+            if (!coveredAnywhere()) return;
+        }
+        for (const Rect& edge : frameEdges) {
+            if (!Covers(shot, edge) || !Covers(edgesInFront, edge)) continue;
+            EXPECT_EQ(covered(edge), 0) << name << ": a window runs past the frame's "
+                                        << (edge.Width() > edge.Height() ? "bottom" : "right");
+        }
     }
 
     void Quit() {
@@ -88,9 +156,9 @@ protected:
     }
 
     // Pixels of the application's window that differ between two pictures.
-    static int Difference(const Image& one, const Image& other) {
+    int Difference(const Image& one, const Image& other) const {
         int count = 0;
-        ForEachChange(one, other, kInside, [&](Point) { ++count; });
+        ForEachChange(one, other, inside, [&](Point) { ++count; });
         return count;
     }
 
@@ -147,6 +215,7 @@ protected:
             std::this_thread::sleep_for(100ms);
         }
         Image settled = ShotOnceStill(name);
+        ExpectInsideTheFrame(settled, name);
         changedFrom = std::exchange(last, std::move(settled));
     }
 
@@ -164,11 +233,11 @@ protected:
     // The top left corner of what the last step changed, which for a window just opened over the
     // background is the corner of its frame.
     Point ChangedCorner() {
-        Point corner(kInside.bottom, kInside.right);
-        ForEachChange(changedFrom, last, kInside, [&](Point at) {
+        Point corner(inside.bottom, inside.right);
+        ForEachChange(changedFrom, last, inside, [&](Point at) {
             corner = Point(std::min(corner.v, at.v), std::min(corner.h, at.h));
         });
-        EXPECT_LT(corner.v, kInside.bottom) << "no window changed";
+        EXPECT_LT(corner.v, inside.bottom) << "no window changed";
         return corner;
     }
 
@@ -194,6 +263,12 @@ protected:
     void Type(const std::string& text) { Run("xdotool type --delay 40 " + Quoted(text)); }
 
     WalkSample sample;
+    // The inside of the background window, where the application's windows open and change, and
+    // its border beside the frame's bottom and right.
+    Rect inside;
+    std::array<Rect, 2> frameEdges;
+    Image edgesInFront;
+    std::optional<Image> edgesBehind;
     Image last;
     Image changedFrom;
     int steps = 0;
