@@ -85,11 +85,14 @@ char GroupLetter(const ActiveObject& object) {
     return object.variableName.empty() ? 0 : UppercaseChar(object.variableName[0]);
 }
 
+// The state that a radio button of the group holds: 0 for anything that is not a number, so that
+// an array's current element is never taken for a button that is on.
 int32_t RadioNumber(const ValueCell& value) {
     switch (value.type) {
         case ValueType::Longint: return static_cast<int16_t>(value.longint & 0xFFFF);
-        case ValueType::EightByte: return 0;
-        default: return GetValueNumber(value);
+        case ValueType::Integer:
+        case ValueType::Real: return GetValueNumber(value);
+        default: return 0;
     }
 }
 
@@ -106,7 +109,8 @@ void ClearOtherRadioButtons(Handle chosen, const FormWindow& window) {
         const ValueCell& value = *ReadObjectVariable(other).value;
         if (RadioNumber(value) == 0 && other.runState1 == 0) continue;
         other.runState1 = 0;
-        WriteObjectVariable(other, ValueOfSameKind(value, 0));
+        // A 0 written over an array would throw its elements away.
+        if (!value.IsArray()) WriteObjectVariable(other, ValueOfSameKind(value, 0));
         InvalidateGrown(other);
     }
 }

@@ -352,8 +352,10 @@ void ReleaseToggleGroup(Handle chosen, const FormWindow& window) {
             UppercaseChar(other.variableName[0]) != letter) {
             continue;
         }
+        // Only a number is a button that is on: an array whose current element is 1 is not one,
+        // and a 0 written over it would throw its elements away.
         const ValueCell& value = *ReadObjectVariable(other).value;
-        if (GetValueNumber(value) != 1) continue;
+        if (value.IsArray() || GetValueNumber(value) != 1) continue;
         WriteObjectVariable(other, ValueOfSameKind(value, 0));
         TbInvertRect(other.rect.Moved(DrawOffsetH, DrawOffsetV));
     }

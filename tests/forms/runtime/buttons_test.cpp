@@ -116,6 +116,25 @@ TEST_F(Buttons, ARadioButtonTurnsOffItsGroupOfTheSameFirstLetterOnly) {
     Unchain();
 }
 
+TEST_F(Buttons, AnArrayInTheGroupKeepsItsElementsWhateverItsCurrentElement) {
+    const Handle aPick = Add(active_type::kRadioButton, "aPick");
+    const Handle aList = Add(active_type::kRadioButton, "aList");
+    RunMethod(
+        "aPick := 0\nDeclareTextArray(aList; 2)\naList{1} := \"red\"\n"
+        "aList{2} := \"blue\"\naList := 2");
+    ObjectAs<ActiveObject>(aList).runState1 = 1;
+
+    ObjectClick click = Click();
+    TrackRadioButton(aPick, click);
+    EXPECT_TRUE(click.accepted);
+    const ValueCell& list = GetProcessVariableValue(PString31("aList"));
+    ASSERT_EQ(list.type, ValueType::TextArray);
+    EXPECT_EQ(list.array.current, 2);
+    EXPECT_EQ(Evaluate("aList{1} + aList{2}"), "redblue");
+    EXPECT_EQ(ObjectAs<ActiveObject>(aList).runState1, 0) << "the button itself is switched off";
+    Unchain();
+}
+
 TEST_F(Buttons, OneIsStoredInTheVariablesOwnKindAndAnEightByteOneInItsLowHalf) {
     const Handle button = Add(active_type::kButton, "vPressed");
     const Handle radio = Add(active_type::kRadioButton, "rPicked");

@@ -8,6 +8,7 @@
 #include "forms/form_object.h"
 #include "forms/runtime/buttons.h"
 #include "forms/runtime/form_window.h"
+#include "language/values/arrays.h"
 #include "language/variables/variable_access.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
@@ -151,6 +152,22 @@ TEST_F(ObjectClicks, InvertingButtonsOfOneLetterChooseOneAtATime) {
     EXPECT_EQ(Number("Tright"), 1);
     Click({30, 90});
     EXPECT_EQ(Number("Tright"), 0);
+}
+
+TEST_F(ObjectClicks, AnArrayAmongInvertingButtonsKeepsItsElements) {
+    Add(active_type::kInvertingButton, "tOn", {20, 20, 40, 60});
+    Add(active_type::kInvertingButton, "tList", {20, 70, 40, 110});
+    OwnedValue list;
+    ASSERT_EQ(CreateArrayValue(*list, ValueType::LongintArray, 3), kNoError);
+    AsArray(*list).data.current = 1;
+    SetProcessVariableValue(PString31("tList"), std::move(list));
+
+    Click({30, 40});
+    EXPECT_EQ(Number("tOn"), 1);
+    const ValueCell& kept = GetProcessVariableValue(PString31("tList"));
+    ASSERT_EQ(kept.type, ValueType::LongintArray);
+    EXPECT_EQ(kept.array.count, 3);
+    EXPECT_EQ(kept.array.current, 1);
 }
 
 TEST_F(ObjectClicks, APictureButtonThatCountsTheClickRunsItsAutomaticAction) {
