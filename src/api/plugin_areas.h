@@ -13,7 +13,10 @@ namespace kz {
 // update event. Nothing when no package owns it.
 void DrawPluginArea(Handle object, const Rect& rect);
 
-// The event that an area receives, and what its routine answered in it.
+// The event that an area receives, and what its routine answered in it. An area's start fills it
+// so: the record code as the message (for the initialisation event, the address of the area's
+// initialisation record), the table as the time, the call kind and the mode as the point's
+// vertical and horizontal, the action value as the modifiers, where the package answers.
 struct AreaEvent {
     int16_t what = 0;
     int32_t message = 0;
@@ -31,30 +34,13 @@ enum class AreaEventKind { Load = 0, Current = 1, Release = 2, MouseOver = 3 };
 // Routes the event to the package that owns the area. Yields.
 void DispatchPluginAreaEvent(Handle object, AreaEventKind kind);
 
-// What an area's load events carry, and what its package answered. The load event (16) and the
-// initialisation event (602) take their values from here: the package sees the record code, or for
-// 602 the address of the area's initialisation record, as the message; the table as the time; the
-// call kind and the mode as the point's vertical and horizontal; the action value as the
-// modifiers, which it may overwrite with its answer.
-struct AreaEventGlobals {
-    int16_t code = 0;
-    Ref32<void> argument{};  // 602: the initialisation record
-    int32_t recordCode = 0;
-    int16_t action = 0;
-    int16_t table = 0;
-    int16_t mode = 0;
-    uint8_t callKind = 0;  // a byte of the area, which says how its routine is reached
-    int16_t answer = 0;
-};
-inline AreaEventGlobals AreaEventState;
-
 // The package answered the initialisation event and wants no load event after it.
 constexpr int16_t kAreaEventHandled = 1536;
 // Sent before the load event to a package that asked for it, with the initialisation record.
 constexpr int16_t kAreaInitialisationEvent = 602;
 constexpr int16_t kAreaLoadEvent = 16;
 
-// Sends the event in the globals to the routine of the area's package, without the locking and
+// Sends CurrentAreaEvent to the routine of the area's package, without the locking and
 // the event choice of DispatchPluginAreaEvent: the caller holds the object locked. Yields.
 void RouteAreaEvent(Handle object, AreaEventKind kind);
 

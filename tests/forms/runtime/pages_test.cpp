@@ -178,13 +178,13 @@ TEST_F(FormPages, ShortcutKeysStayInTheEndKeys) {
 TEST_F(FormPages, PluginAreasOfEveryPageLoadInTheSameMode) {
     Handle area = Active(active_type::kPluginArea, "", {100, 10, 200, 200});
     AppendToChain(kz::FormPages(form_)[2], area);
-    AreaEventState = {};
+    CurrentAreaEvent = {};
     InitPluginAreasOfForm(*window_);
-    EXPECT_EQ(AreaEventState.code, kAreaLoadEvent);
-    EXPECT_EQ(AreaEventState.recordCode, -2);
-    EXPECT_EQ(AreaEventState.action, 1);  // not a list
-    EXPECT_EQ(AreaEventState.table, notes_);
-    EXPECT_EQ(AreaEventState.mode, 1) << "not the number of the area's page";
+    EXPECT_EQ(CurrentAreaEvent.what, kAreaLoadEvent);
+    EXPECT_EQ(CurrentAreaEvent.message, -2);
+    EXPECT_EQ(CurrentAreaEvent.modifiers, 1);  // not a list
+    EXPECT_EQ(CurrentAreaEvent.when, notes_);
+    EXPECT_EQ(CurrentAreaEvent.where.h, 1) << "not the number of the area's page";
 }
 
 TEST_F(FormPages, MeasuringCountsLinesOutOfView) {

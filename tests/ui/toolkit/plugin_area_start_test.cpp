@@ -99,17 +99,16 @@ TEST(InitPluginArea, WithoutPackagesSendsTheLoadEventAndKeepsTheLockAsItWas) {
         Handle object = NewArea();
         if (lockedBefore) TbLockHandle(object);
         // What an earlier area's package answered must not keep this one from its load event.
-        AreaEventState = AreaEventGlobals{
-            .code = kAreaInitialisationEvent, .argument = &object, .answer = kAreaEventHandled};
+        CurrentAreaEvent = AreaEvent{.what = kAreaInitialisationEvent,
+                                     .message = Ref32<Handle>(&object).Value(),
+                                     .modifiers = kAreaEventHandled};
         InitPluginArea(object, -2, 1, 0, 4);
-        EXPECT_EQ(AreaEventState.code, kAreaLoadEvent);
-        EXPECT_EQ(AreaEventState.recordCode, -2);
-        EXPECT_EQ(AreaEventState.action, 1);
-        EXPECT_EQ(AreaEventState.table, 0);
-        EXPECT_EQ(AreaEventState.mode, 4);
-        EXPECT_EQ(AreaEventState.callKind, 9);
-        EXPECT_EQ(AreaEventState.answer, 0);
-        EXPECT_EQ(AreaEventState.argument.Value(), 0);
+        EXPECT_EQ(CurrentAreaEvent.what, kAreaLoadEvent);
+        EXPECT_EQ(CurrentAreaEvent.message, -2);
+        EXPECT_EQ(CurrentAreaEvent.when, 0);
+        EXPECT_EQ(CurrentAreaEvent.where.v, 9) << "the call kind";
+        EXPECT_EQ(CurrentAreaEvent.where.h, 4) << "the mode";
+        EXPECT_EQ(CurrentAreaEvent.modifiers, 1) << "the action value";
         EXPECT_EQ((TbHGetState(object) & kHandleLocked) != 0, lockedBefore);
         if (lockedBefore) TbUnlockHandle(object);
         Dispose(object);
@@ -135,7 +134,7 @@ TEST_F(PluginAreaTables, TheAreaKeepsTheSelectionCountOfATableInRange) {
         Handle object = NewArea();
         InitPluginArea(object, 0, 1, table, 1);
         EXPECT_EQ(ObjectAs<ActiveObject>(object).runCount, kept) << "table " << table;
-        EXPECT_EQ(AreaEventState.table, table);
+        EXPECT_EQ(CurrentAreaEvent.when, table);
         Dispose(object);
     }
 }

@@ -25,42 +25,41 @@ Handle AreaPrivateData(const ActiveObject& area) {
     return IsLiveHandle(area.runHandle2) ? static_cast<Handle>(area.runHandle2) : nullptr;
 }
 
-// The package of the area's routine, when it asked for the initialisation event; 0 otherwise.
-int16_t PackageTakingInitEvent(const ActiveObject& area) {
+// Whether the package of the area's routine asked for the initialisation event.
+bool TakesInitialisationEvent(const ActiveObject& area) {
     const int routine = FindRoutineNumber(area.format.View());
-    if (routine == 0) return 0;
+    if (routine == 0) return false;
     const RoutineEntry* entry = FindRoutineEntry(routine);
-    if (entry == nullptr || !PackageTakesAreaInitEvents(entry->package)) return 0;
-    return entry->package;
+    return entry != nullptr && PackageTakesAreaInitEvents(entry->package);
 }
 
-void SetLoadArguments(int16_t code, int32_t recordCode, int16_t action, int16_t table,
-                      int16_t mode) {
-    AreaEventState.code = code;
-    AreaEventState.recordCode = recordCode;
-    AreaEventState.action = action;
-    AreaEventState.table = table;
-    AreaEventState.mode = mode;
+// The call kind in the point's vertical stays as the start set it.
+void SetLoadEvent(int16_t what, int32_t message, int16_t action, int16_t table, int16_t mode) {
+    CurrentAreaEvent.what = what;
+    CurrentAreaEvent.message = message;
+    CurrentAreaEvent.when = table;
+    CurrentAreaEvent.where.h = mode;
+    CurrentAreaEvent.modifiers = action;
 }
 
-void SendInitialisationEvent(Handle object, int32_t recordCode, int16_t action, int16_t table,
-                             int16_t mode) {
+// True when the package answered that it has handled the start.
+bool SendInitialisationEvent(Handle object, int16_t action, int16_t table, int16_t mode) {
     const ActiveObject& area = ObjectAs<ActiveObject>(object);
-    if (PackageTakingInitEvent(area) == 0) return;
+    if (!TakesInitialisationEvent(area)) return false;
     std::optional<ScopedHandleState> dataState;
     if (const Handle data = AreaPrivateData(area)) dataState.emplace(data);
     AreaInitRecord record;
     FillAreaInitRecord(object, record);
-    SetLoadArguments(kAreaInitialisationEvent, recordCode, action, table, mode);
-    AreaEventState.argument = &record;
+    const int32_t address = Ref32<AreaInitRecord>(&record).Value();
+    SetLoadEvent(kAreaInitialisationEvent, address, action, table, mode);
     RouteAreaEvent(object, AreaEventKind::Current);
     // The record dies with this call.
-    AreaEventState.argument = nullptr;
+    if (CurrentAreaEvent.message == address) CurrentAreaEvent.message = 0;
+    return CurrentAreaEvent.modifiers == kAreaEventHandled;
 }
 
 void SendLoadEvent(Handle object, int32_t recordCode, int16_t action, int16_t table, int16_t mode) {
-    SetLoadArguments(kAreaLoadEvent, recordCode, action, table, mode);
-    AreaEventState.argument = nullptr;
+    SetLoadEvent(kAreaLoadEvent, recordCode, action, table, mode);
     DispatchPluginAreaEvent(object, AreaEventKind::Load);
     if (mode != -1) return;
     if (FormWindow* window = RunningFormWindow()) PassAreaModeToSubforms(*window, mode);
@@ -98,10 +97,9 @@ void InitPluginArea(Handle object, int32_t recordCode, int16_t action, int16_t t
     KZ_ASSERT(IsPluginAreaObject(object));
     const HandleStateSave lock(object);
     ActiveObject& area = ObjectAs<ActiveObject>(object);
-    AreaEventState.answer = 0;
-    AreaEventState.callKind = area.automaticAction;
-    SendInitialisationEvent(object, recordCode, action, table, mode);
-    if (AreaEventState.answer != kAreaEventHandled) {
+    CurrentAreaEvent.modifiers = 0;
+    CurrentAreaEvent.where.v = area.automaticAction;
+    if (!SendInitialisationEvent(object, action, table, mode)) {
         SendLoadEvent(object, recordCode, action, table, mode);
     }
     if (area.objectType == active_type::kExternalArea) RefreshExternalAreaState(object);
