@@ -139,13 +139,19 @@ def follow_row(browser, text):
 def home(browser):
     """The menu bar page, in a context of its own, as a user who types the address meets it: "/"
     starts the context and sends the browser on to its menu bar. While the program is starting,
-    the walk reloads that page of the same context, as a user would, since each "/" leaves one
-    more context behind."""
+    the walk asks again, as a user would: for "/" until the server answers at all (a refused
+    connection makes no context), then by reloading the menu bar page of that same context, since
+    each "/" that is answered leaves one more context behind."""
+    deadline = time.time() + 120
     browser.navigate(base + "/")
+    while not browser.url().startswith(base):
+        if time.time() > deadline:
+            fail("the server does not answer", browser)
+        time.sleep(0.5)
+        browser.navigate(base + "/")
     menu_bar = browser.url()
     # The program answers before its start-up method has filled the data, so the walk waits for
     # the menu bar page to offer the items.
-    deadline = time.time() + 120
     while "Find customers" not in browser.text():
         if time.time() > deadline:
             fail("the menu bar page offers no items", browser)
