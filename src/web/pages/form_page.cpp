@@ -97,7 +97,7 @@ void WritePageStart(std::string& page, const PageSource& source, int16_t level,
         page += styles;
         AppendLine(page, "</STYLE>");
     } else {
-        AppendLine(page, kGridPageStyle);
+        AppendLine(page, kGeneratedPageStyle);
     }
     AppendLine(page, "</HEAD>");
     WriteHtmlBodyStart(page, BackgroundUrl(source.chain).value_or(""), {});

@@ -400,7 +400,7 @@ ResultCode RenderListPage(PageExtent extent, const ListColumns* rows, const List
         page += "<TITLE>Display Selection: " +
                 HtmlEscape(form != nullptr ? form->name.View() : std::string_view(), web);
         AppendLine(page, "</TITLE>");
-        AppendLine(page, kGridPageStyle);
+        AppendLine(page, kGeneratedPageStyle);
         AppendLine(page, "</HEAD>");
         WriteHtmlBodyStart(page, BackgroundUrl(headers->chains[0]).value_or(""), {});
     }

@@ -135,6 +135,7 @@ ResultCode WriteMenuBarPage(int16_t bar, std::string& page) {
     WriteHtmlHead(page);
     AppendLine(page, kGeneratorLine);
     AppendLine(page, "<TITLE>Menu Bar " + std::to_string(bar) + "</TITLE>");
+    AppendLine(page, kGeneratedPageStyle);
     AppendLine(page, "</HEAD>");
     WriteHtmlBodyStart(page, {}, "#EEEEEE");
 

@@ -31,12 +31,13 @@ constexpr std::string_view kHtml40DocType =
 constexpr std::string_view kGeneratorLine =
     R"(<META NAME="GENERATOR" CONTENT="Vantorix (KZ) - TEV">)";
 
-// The style sheet of the pages whose objects stand in a grid of 5-pixel cells (forms and record
-// lists): their text in the size that forms are drawn in, and their inputs no wider than the cell
-// of their object. A browser's own default font and inputs are larger, and would make what the
-// form places side by side run into each other. Table cells are named as well, since pages of
-// these document types do not pass the body's font on to their tables.
-constexpr std::string_view kGridPageStyle = R"(<STYLE TYPE="text/css">
+// The style sheet of the pages that the server makes from the structure: their text in the size
+// that forms are drawn in, and inputs no wider than the cell of their object. Forms and record
+// lists stand in a grid of 5-pixel cells laid out for that size, and a browser's own default font
+// and inputs are larger: what the form places side by side would run into each other. Table cells
+// are named as well, since pages of these document types do not pass the body's font on to their
+// tables.
+constexpr std::string_view kGeneratedPageStyle = R"(<STYLE TYPE="text/css">
 BODY, TD, TH { font-family: sans-serif; font-size: 12px; }
 INPUT, TEXTAREA, SELECT { font: inherit; box-sizing: border-box; max-width: 100%; }
 </STYLE>)";
