@@ -16,6 +16,8 @@ constexpr Point kLeastWindowSize{200, 320};
 constexpr Point kDecorationAllowance{40, 0};
 
 SDL_Window* window = nullptr;
+// Without a window the clipboard is kept in memory, as the screen is.
+std::string clipboardInMemory;
 SDL_Cursor* cursor = nullptr;
 std::optional<Pointer> shownPointer;
 
@@ -169,13 +171,17 @@ void ShowPointer(const Pointer& pointer) {
 }
 
 std::optional<std::string> ReadClipboardText() {
-    if (window == nullptr) return std::nullopt;
+    if (window == nullptr) return clipboardInMemory;
     const std::unique_ptr<char, void (*)(void*)> text(SDL_GetClipboardText(), SDL_free);
     return text ? text.get() : "";
 }
 
 void WriteClipboardText(const std::string& text) {
-    if (window != nullptr) SDL_SetClipboardText(text.c_str());
+    if (window == nullptr) {
+        clipboardInMemory = text;
+    } else {
+        SDL_SetClipboardText(text.c_str());
+    }
 }
 
 }  // namespace kz::host

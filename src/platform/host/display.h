@@ -63,7 +63,7 @@ struct PointerImage {
 using Pointer = std::variant<PointerShape, PointerImage>;
 void ShowPointer(const Pointer& pointer);
 
-// UTF-8. Reading gives nothing without a display.
+// The host's clipboard, in UTF-8; without a window, one kept in memory.
 std::optional<std::string> ReadClipboardText();
 void WriteClipboardText(const std::string& text);
 

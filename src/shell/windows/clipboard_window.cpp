@@ -8,6 +8,7 @@
 #include "platform/toolbox/drawing/pen.h"
 #include "platform/toolbox/drawing/pictures.h"
 #include "platform/toolbox/drawing/text.h"
+#include "platform/toolbox/layer.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/scrap.h"
 #include "shell/processes/process_number.h"
@@ -101,8 +102,12 @@ void DrawClipboardWindow() {
 }
 
 void RefreshClipboardWindow() {
+    if (OpenWindow == nullptr) return;
+    // Another program's copy changes the count only once the host's clipboard has been looked at,
+    // and the host does not say when that is due.
+    TbClipboardChanged();
     const int16_t count = TbInfoScrap().count;
-    if (count == ShownScrapCount || OpenWindow == nullptr) return;
+    if (count == ShownScrapCount) return;
     ShownScrapCount = count;
     const ScopedPort port(OpenWindow);
     TbInvalRect(OpenWindow->portRect);

@@ -12,6 +12,7 @@
 #include "db/files/structure_editing.h"
 #include "db/files/structure_file.h"
 #include "platform/desktop/menus/menu_bar.h"
+#include "platform/host/display.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/paths.h"
 #include "platform/toolbox/windows.h"
@@ -21,6 +22,7 @@
 #include "shell/resources/res_file.h"
 #include "shell/shell_services.h"
 #include "shell/startup/program.h"
+#include "shell/windows/clipboard_window.h"
 #include "support/desktop_fixture.h"
 #include "support/event_log_lines.h"
 #include "support/program_resources.h"
@@ -316,6 +318,62 @@ TEST(UserProcessDeathTest, AClickOnTheBackgroundLeavesTheFormInFront) {
     };
     EXPECT_EXIT(clickThenRun(), ExitedWithCode(0), "\nthe form is in front\n");
     EXPECT_NE(DataFileBytes(structure).find("Zephyrine"), std::string::npos);
+}
+
+// Pixels that are not the ground on the first line of the clipboard window's content; -1 without
+// the window.
+int ClipboardWindowInk() {
+    const WindowPtr window = ClipboardWindow();
+    if (window == nullptr) return -1;
+    const Rect content = window->contentRegion.Bounds();
+    int dark = 0;
+    for (int v = content.top; v < content.top + 16; ++v) {
+        for (int h = content.left; h < content.left + 200; ++h) {
+            dark += test::ScreenColor(Point(static_cast<int16_t>(v), static_cast<int16_t>(h))) !=
+                    kWhitePixel;
+        }
+    }
+    return dark;
+}
+
+// Runs the action once the clipboard window has had nothing to redraw for that many fetches of an
+// event in a row.
+void WhenTheClipboardWindowIsDrawn(int quietLooks, std::function<void()> action) {
+    test::user::Then([quietLooks, action] {
+        const WindowPtr window = ClipboardWindow();
+        const bool quiet = window != nullptr && window->updateRegion.IsEmpty();
+        if (quiet && quietLooks == 0) return action();
+        WhenTheClipboardWindowIsDrawn(quiet ? quietLooks - 1 : 20, action);
+    });
+}
+
+// Looks at the clipboard window at each fetch of an event until it shows ink, or gives up.
+void ReportClipboardWindowOnceInked(int looksLeft) {
+    test::user::Then([looksLeft] {
+        const int ink = ClipboardWindowInk();
+        if (ink <= 0 && looksLeft > 0) return ReportClipboardWindowOnceInked(looksLeft - 1);
+        std::fprintf(stderr, "clipboard window: %s\n", ink > 0 ? "shows the text" : "empty");
+        std::raise(SIGTERM);
+    });
+}
+
+// What another program copies shows in the open clipboard window, though nothing here pasted.
+TEST(UserProcessDeathTest, TheClipboardWindowFollowsAnotherProgramsCopy) {
+    const std::string structure = MakeStructure(Menus::QuitItem);
+    const auto copyElsewhereThenRun = [&] {
+        WhenTheMenuIsShown(1, [] {
+            test::user::ChooseFromMenuBar(1, 'S');
+            // Once the window and what the menu covered are drawn, and nothing is left to draw.
+            WhenTheClipboardWindowIsDrawn(20, [] {
+                if (ClipboardWindowInk() != 0) std::fprintf(stderr, "not empty at first\n");
+                host::WriteClipboardText("Copied in another program");
+                ReportClipboardWindowOnceInked(200);
+            });
+        });
+        alarm(30);
+        RunProgramOn(structure);
+    };
+    EXPECT_EXIT(copyElsewhereThenRun(), ExitedWithCode(0), "\nclipboard window: shows the text\n$");
 }
 
 }  // namespace
