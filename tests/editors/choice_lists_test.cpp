@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -288,7 +289,7 @@ TEST_F(ChoiceLists, ADoubleClickOnARowChoosesIt) {
         return Point(static_cast<int16_t>(origin.v + object.top + 1 + 15 + 7),
                      static_cast<int16_t>(origin.h + object.left + 20));
     };
-    enum class Pick { DoubleClick, ClickThenChoose, ClickThenCancel, Tab };
+    enum class Pick { DoubleClick, ClickThenChoose, ClickThenCancel, Tab, EditListThenCancel };
     const struct {
         Pick pick;
         bool chosen;
@@ -298,6 +299,8 @@ TEST_F(ChoiceLists, ADoubleClickOnARowChoosesIt) {
         {Pick::ClickThenChoose, true, "apple"},
         {Pick::ClickThenCancel, false, ""},
         {Pick::Tab, false, ""},
+        // The list cannot be edited, so its button does nothing.
+        {Pick::EditListThenCancel, false, ""},
     };
     for (const auto& [pick, chosen, expected] : cases) {
         test::user::Then([&, pick] {
@@ -310,6 +313,10 @@ TEST_F(ChoiceLists, ADoubleClickOnARowChoosesIt) {
                     test::user::Click(secondRow());
                     return test::ClickDialogObjectWhenShown("bCancel");
                 case Pick::Tab: return test::user::Type("\t");
+                case Pick::EditListThenCancel:
+                    test::user::Click(secondRow());
+                    test::ClickDialogObjectWhenShown("bModify");
+                    return test::ClickDialogObjectWhenShown("bCancel");
             }
         });
         bool answer = false;
@@ -319,6 +326,41 @@ TEST_F(ChoiceLists, ADoubleClickOnARowChoosesIt) {
         EXPECT_EQ(text, expected) << static_cast<int>(pick);
         EXPECT_EQ(TbGetWindowList(), nullptr) << static_cast<int>(pick);
     }
+}
+
+// A list that may be edited opens its editor from the choosing dialog, and what the editor saves
+// with its selection is the choice. The editor is looked for a few hundred times at most.
+TEST_F(ChoiceLists, AListThatMayBeEditedOpensItsEditorFromTheChoice) {
+    test::UseProgramResources();
+    constexpr int16_t kColours = 7;
+    list.editingAllowed = true;
+    for (const char* colour : {"red", "blue"}) Append(&list, colour, 0, 0);
+    ASSERT_EQ(SaveChoiceList(kColours, &list), kNoError);
+    bool edited = false;
+    int looks = 0;
+    std::string seen;
+    // Saves in the editor once it is in front.
+    std::function<void()> saveInTheEditor = [&] {
+        const WindowPtr front = TbFrontWindow();
+        const std::string title = front != nullptr ? std::string(TbGetWTitle(front).View()) : "-";
+        if (seen.find(title) == std::string::npos) seen += title + ";";
+        if (title != "Edit Choice List" && ++looks < 300) return test::user::Then(saveInTheEditor);
+        edited = title == "Edit Choice List";
+        test::user::Click(test::CentreOfDialogObject(edited ? "bOk" : "bCancel"));
+    };
+    test::ClickDialogObjectWhenShown("bModify");
+    test::user::Then(saveInTheEditor);
+    bool chosen = false;
+    PString255 text;
+    RunInProcess([&] { chosen = ChooseFromChoiceList(kColours, text); });
+    EXPECT_TRUE(edited) << seen;
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(text, "red");
+    HierList saved;
+    InitHierList(&saved, false, 255);
+    ASSERT_EQ(LoadChoiceList(kColours, &saved, ListOptions::Take), kNoError);
+    EXPECT_TRUE(saved.editingAllowed) << "saved from its editor, it may still be edited";
+    DisposeHierList(&saved);
 }
 
 }  // namespace

@@ -126,20 +126,27 @@ const DialogListChoice kListChoice{.list = PString31(kListObject), .tabCancels =
 
 // A list loaded from the structure and shown in one of the two dialogs, with its name as the
 // message; the dialog is closed and the list freed with it. `dialog` is null when the list or the
-// dialog could not be made.
+// dialog could not be made. `prepare` runs on the open dialog before it is shown, since opening
+// enables its buttons again. The list's object sets the list's own editing switch as the form
+// says, so whether the stored list may be changed is kept aside.
 struct ShownChoiceList {
     template <typename Prepare>
     ShownChoiceList(int16_t id, const char* form, Prepare prepare) : inUse(id) {
         InitHierList(&list, false, kItemTextLength);
         if (LoadChoiceList(id, &list, ListOptions::Take) != kNoError && list.firstItem == nullptr)
             return;
+        modifiable = list.editingAllowed;
         DialogContext* context = NewDialogContext();
         if (context == nullptr) return;
         SetDialogVariableString(*context, kListNameVariable, GetChoiceListName(id));
         SetDialogVariableLong(*context, kListObject, HierListReference(&list));
-        prepare(*context, list);
-        dialog = OpenFormDialog(form, {}, context);
-        if (dialog == nullptr) DisposeDialogContext(context);
+        dialog = OpenFormDialog(form, {.stayHidden = true}, context);
+        if (dialog == nullptr) {
+            DisposeDialogContext(context);
+            return;
+        }
+        prepare(*dialog, *this);
+        ShowHiddenDialog(*dialog);
     }
     ~ShownChoiceList() {
         CloseFormDialog(dialog);
@@ -150,6 +157,7 @@ struct ShownChoiceList {
 
     const ListInUse inUse;
     HierList list;
+    bool modifiable = false;
     DialogContext* dialog = nullptr;
 };
 
@@ -298,16 +306,16 @@ bool ChooseFromChoiceList(int16_t id, PString255& text) {
     bool chosen = false;
     bool modify = false;
     {
-        ShownChoiceList shown(id, kChoiceForm, [](DialogContext& context, HierList& list) {
+        ShownChoiceList shown(id, kChoiceForm, [](DialogContext& context, ShownChoiceList& own) {
             SetDialogVariableLong(context, kModifyButton, 0);
-            EnableDialogVariable(context, kModifyButton, list.editingAllowed);
+            EnableDialogVariable(context, kModifyButton, own.modifiable);
         });
         if (shown.dialog != nullptr) {
             DialogRound round;
             while (!round.ended && round.object != PStringView(kModifyButton)) {
                 round = RunDialogWithListChoice(*shown.dialog, kListChoice);
             }
-            modify = round.object == PStringView(kModifyButton) && shown.list.editingAllowed;
+            modify = round.object == PStringView(kModifyButton) && shown.modifiable;
             if (!round.cancelled && !modify) chosen = SelectedText(shown.list, text);
         }
     }
@@ -322,8 +330,8 @@ bool ModifyChoiceList(int16_t& id, PString255& text) {
         id = -1;
         return false;
     }
-    ShownChoiceList shown(id, kEditForm, [](DialogContext& context, HierList& list) {
-        if (list.firstItem == nullptr) AddEmptyItem(list, nullptr);
+    ShownChoiceList shown(id, kEditForm, [](DialogContext& context, ShownChoiceList& own) {
+        if (own.list.firstItem == nullptr) AddEmptyItem(own.list, nullptr);
         if (StructureIsReadOnly) EnableDialogVariable(context, kSaveButton, false);
     });
     if (shown.dialog == nullptr) return false;
@@ -352,6 +360,7 @@ bool ModifyChoiceList(int16_t& id, PString255& text) {
         }
     }
     SelectedText(list, text);
+    list.editingAllowed = shown.modifiable;
     return !round.cancelled && SaveChoiceList(id, &list) == kNoError;
 }
 

@@ -569,6 +569,10 @@ void ShowDialogWindow(WindowRecord* window, bool show) {
     TbSelectWindow(window);
 }
 
+void ShowHiddenDialog(DialogContext& dialog) {
+    if (!ServesBrowser()) ShowDialogWindow(dialog.formWindow->window, true);
+}
+
 void SetDialogTimer(DialogContext& dialog, int32_t period, uint32_t startTick) {
     FormWindow& window = *dialog.formWindow;
     window.timerPeriod = period;

@@ -140,6 +140,9 @@ void MoveDialogObject(DialogContext& dialog, PStringView name, const Rect& rect)
 DialogContext* DialogOfWindow(const WindowRecord* window);
 // Shows and selects the window, or hides it.
 void ShowDialogWindow(WindowRecord* window, bool show);
+// Shows and selects the window of a dialog opened with `stayHidden`; nothing while a browser is
+// served, which sees no window.
+void ShowHiddenDialog(DialogContext& dialog);
 
 // Period 0 stops the timer; -1 fires at every idle. A start tick of 0 starts from now.
 void SetDialogTimer(DialogContext& dialog, int32_t period, uint32_t startTick);
