@@ -92,7 +92,8 @@ def press(browser, button):
 
 def laid_out_apart(browser):
     """Fails when two of the page's inputs and runs of text overlap, or a text is broken over two
-    lines: a form page shows its objects where the form places them, each in its own room."""
+    lines: a form or list page shows its objects where the form places them, each in its own
+    room."""
     overlaps = browser.evaluate("""(() => {
         const boxes = [];
         const found = [];
@@ -185,6 +186,7 @@ def enter(browser):
     fill(browser, "^KZVar\\.vFindName$", "Dubois")
     press(browser, "bFind")
     shot(browser, "customers_found")
+    laid_out_apart(browser)
     if "Dubois Consulting" not in browser.text():
         fail("the customers found do not include Dubois Consulting", browser)
     follow_row(browser, CUSTOMER)
@@ -208,6 +210,7 @@ def find(browser):
     home(browser)
     browser.navigate(base + link(browser, "All invoices"))
     shot(browser, "all_invoices")
+    laid_out_apart(browser)
     follow_row(browser, CUSTOMER)
     shot(browser, "invoice_found")
     laid_out_apart(browser)
