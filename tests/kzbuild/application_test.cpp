@@ -195,6 +195,10 @@ TEST_F(Application, FormsAreCompiledWithTheirLayoutAndMethods) {
         EXPECT_EQ(ObjectOf(objects[i]).rect.left, 20);
         EXPECT_EQ(ObjectOf(objects[i + 1]).rect.left, ObjectOf(objects[1]).rect.left);
         EXPECT_LT(ObjectOf(objects[i]).rect.right, ObjectOf(objects[i + 1]).rect.left);
+        // The value is drawn from its box's top, so a one-line box is as high as a line of its
+        // label, and the two lines face each other.
+        EXPECT_EQ(ObjectOf(objects[i + 1]).rect.top, ObjectOf(objects[i]).rect.top);
+        EXPECT_EQ(ObjectOf(objects[i + 1]).rect.Height(), ObjectOf(objects[i]).rect.Height());
         fieldNumbers.push_back(ObjectAs<FieldObject>(objects[i + 1]).field);
         EXPECT_EQ(ObjectAs<FieldObject>(objects[i + 1]).borderStyle, 1) << "framed by default";
         if (i > 0) {

@@ -158,6 +158,9 @@ int TextWidth(std::string_view text, int points) {
     return static_cast<int>((text.size() * static_cast<size_t>(points) * 62 + 99) / 100) + 4;
 }
 
+// A line of text in a font of that size, with a pixel or two to spare above and below. A box of
+// entry is as high as its lines: the value is drawn from the box's top, so any more height would
+// all lie below it.
 int LineHeight(int points) {
     return points + points / 3 + 2;
 }
@@ -438,7 +441,8 @@ std::unique_ptr<FormObjectNode> FormBuilder::ReadVariable(const Node& source, co
     }
     const int line = LineHeight(text.points);
     int width = 160;
-    int height = line + 4;
+    // A box of entry or display is one line high; a pop-up and the like keep room for their frame.
+    int height = type <= 1 ? line : line + 4;
     switch (type) {
         case 2:
         case 28:
@@ -494,7 +498,7 @@ std::unique_ptr<FormObjectNode> FormBuilder::ReadField(const Node& source, const
         descriptor.type == FieldType::Alpha
             ? std::clamp(TextWidth(std::string(descriptor.alphaLength, 'n'), text.points), 60, 300)
             : 160;
-    field->rect = flow.Place(source, width, line * lines + 4, labelled);
+    field->rect = flow.Place(source, width, line * lines, labelled);
     if (field->bottomBand != 0) flow.ReserveBelow(kScrollBarBand);
     return field;
 }

@@ -278,18 +278,18 @@ protected:
 namespace place {
 constexpr Point kFirstRow{53, 129};
 constexpr Point kThirdRow{89, 129};
-constexpr Point kFormCancel{242, 319};
+constexpr Point kFormCancel{218, 319};
 // The invoice.
-constexpr Point kCustomer{142, 141};
-constexpr Point kAddLine{362, 66};
-constexpr Point kOpenLine{362, 166};
-constexpr Point kLineRows[] = {{191, 64}, {211, 64}, {231, 64}};
-constexpr Point kNotes{438, 309};
-constexpr Point kSave{498, 482};
-constexpr Point kCancel{498, 394};
+constexpr Point kCustomer{128, 141};
+constexpr Point kAddLine{345, 66};
+constexpr Point kOpenLine{345, 166};
+constexpr Point kLineRows[] = {{175, 64}, {195, 64}, {215, 64}};
+constexpr Point kNotes{415, 309};
+constexpr Point kSave{473, 482};
+constexpr Point kCancel{473, 394};
 // The line, shown in the invoice's window.
-constexpr Point kLineSave{212, 434};
-constexpr Point kLineCancel{212, 345};
+constexpr Point kLineSave{192, 434};
+constexpr Point kLineCancel{192, 345};
 }  // namespace place
 
 TEST_F(DesktopWalk, FindsACustomerEntersAnInvoiceAndFindsItAfterARestart) {
