@@ -157,6 +157,24 @@ TEST(Scales, AFlatRulerAtItsMinimumHasNoPointer) {
     EXPECT_NE(test::CountDifferences(draw(5)->surface, blank->surface), 0);
 }
 
+TEST(Scales, ADisabledReliefDialKeepsItsWholeRim) {
+    const auto world = SelectNewWorld({0, 0, 40, 100});
+    const Color ground = InterfaceColours.ButtonFace.Packed();
+    Canvas(world->surface).Fill(world->portRect, ground);
+    DrawPart(3, {.part = LookPart::Dial,
+                 .rect = {5, 10, 35, 90},
+                 .flags = look_flag::kRangeGiven,
+                 .title = "0;100",
+                 .scaleValue = 50});
+    // Half filled: the right quarter of the half disc is empty, so only its rim shows it.
+    int rim = 0;
+    for (int16_t v = 5; v < 35; ++v) {
+        for (int16_t h = 51; h < 90; ++h) rim += world->surface.ColorAt({v, h}) != ground;
+    }
+    // The rim of that quarter alone is about 55 pixels long, with its light edge twice that.
+    EXPECT_GT(rim, 80) << "the right quarter of the rim is drawn";
+}
+
 TEST(Scales, ADisabledDialInLookFourStaysOnItsGround) {
     const auto world = SelectNewWorld({0, 0, 40, 100});
     Canvas(world->surface).Fill(world->portRect, 0xDDDDDD);

@@ -475,6 +475,14 @@ void DrawClassicDial(const LookMessage& message, int lookIndex, const ScaleGeome
     TbFillArc(dial.oval, -90, u, kBlackPattern);
     TbRGBBackColor(c.ButtonFace);
     if (u < 180) TbFillArc(dial.oval, u - 90, 180 - u, kWhitePattern);
+    if (!message.IsEnabled()) {
+        // The embossing keeps only dark strokes, and the relief rim is light from 45 degrees on:
+        // a plain dark rim keeps the whole half disc in view.
+        Fore(c.ButtonText);
+        TbFrameArc(dial.oval, -90, 180);
+        DrawLine(r.left, r.bottom - 1, r.right - 1, r.bottom - 1);
+        return;
+    }
     const RGBColor light = AverageColour(c.HighlightText, c.ButtonFace);
     TbPenSize(2, 1);
     Fore(c.ButtonText);
