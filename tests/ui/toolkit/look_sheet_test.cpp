@@ -21,7 +21,9 @@ namespace {
 using test::LookCall;
 
 constexpr int kColumnWidth = 150;
-constexpr int kRowHeight = 44;
+// Each part has the upper 44 pixels of its cell, and the name of its state the strip below them.
+constexpr int kPartHeight = 44;
+constexpr int kRowHeight = kPartHeight + 12;
 constexpr int kLabelWidth = 110;
 
 struct State {
@@ -200,7 +202,7 @@ std::vector<std::string> DrawSheet(int look, GraphicsWorld& world) {
         const PartRow& row = rows[r];
         const int top = static_cast<int>(r) * kRowHeight;
         TbRGBForeColor(kBlackColor);
-        TbMoveTo(4, top + kRowHeight / 2 + 4);
+        TbMoveTo(4, top + kPartHeight / 2 + 4);
         TbDrawText(row.name);
         for (size_t s = 0; s < row.states.size(); ++s) {
             const State& state = row.states[s];
@@ -208,8 +210,10 @@ std::vector<std::string> DrawSheet(int look, GraphicsWorld& world) {
             const Rect cell{top, left, top + kRowHeight, left + kColumnWidth};
             // The look's own background behind each part, as a form would have it.
             test::DrawPart(look, {.part = LookPart::Background, .rect = cell.Inset(1, 1)});
-            if (row.part == LookPart::Background)
-                Canvas(world.surface).Fill(cell.Inset(1, 1), 0x808080);
+            if (row.part == LookPart::Background) {
+                const Rect partArea{top, left, top + kPartHeight, left + kColumnWidth};
+                Canvas(world.surface).Fill(partArea.Inset(1, 1), 0x808080);
+            }
             const std::optional<Image> before = Image::CopyOf(world.surface, cell);
             LookCall call{.part = row.part,
                           .rect = row.inCell.Moved(left, top),
