@@ -259,7 +259,12 @@ ListEnd HandleListPress(const EventRecord& event) {
         }
         return ListEnd::Open;
     }
-    return ContentRect().Contains(local) ? ListEnd::Chosen : ListEnd::Cancelled;
+    if (!ContentRect().Contains(local)) return ListEnd::Cancelled;
+    // The item under the press, though the mouse may never have been seen resting there: a host
+    // can hand over the move, the press and the release at once, and the release before the
+    // button is polled.
+    FollowMouse(local);
+    return ListEnd::Chosen;
 }
 
 // The list stays open after a click, until a key or a further click ends it.
