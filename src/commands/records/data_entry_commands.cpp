@@ -81,8 +81,14 @@ void AddRecordThroughForm(Frame frame) {
     LoadRecord(kNewRecord, target.table);
     TableState& state = TableStateOf(target.table);
     if (state.record == nullptr) return SetEntryOK(false);
-    SetEntryOK(RunRecordEntry(TableFields(target.table), state.record, kNewRecord, target.table,
-                              EntryMode::Entry, EntryScope::Record, target.scrollBars));
+    const bool accepted =
+        RunRecordEntry(TableFields(target.table), state.record, kNewRecord, target.table,
+                       EntryMode::Entry, EntryScope::Record, target.scrollBars);
+    // A new record that the user cancelled is dropped: left current, half typed, it would be the
+    // record of the next form of its table that the process shows, which would refuse to accept
+    // it for its empty mandatory fields.
+    if (!accepted && TableStateOf(target.table).IsNew()) UnloadCurrentRecord(target.table);
+    SetEntryOK(accepted);
 }
 
 void ModifyRecordThroughForm(Frame frame) {

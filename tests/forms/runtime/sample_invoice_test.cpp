@@ -61,6 +61,22 @@ PlaceWindow(520; 300; "Line")
 AddRecordThroughForm([Lines])
 )";
 
+// A new customer cancelled, then the search dialog over the customers in the same process, as a
+// browser's context runs them one after the other.
+// A new customer cancelled, then the search dialog over the customers in the same process, as a
+// browser's context runs them one after the other. The method ends by telling what it saw.
+constexpr std::string_view kCancelThenFind = R"(NewCustomer
+$new := "no"
+If (IsNewRecord([Customers]))
+    $new := "yes"
+EndIf
+DeclareTextArray(vFindCity; 1)
+vFindCity{1} := "Any city"
+vFindCity := 1
+EditInDialog([Customers]; "Find customers")
+Alert("new after the cancel: " + $new + "; dialog accepted: " + ConvertToText(OK))
+)";
+
 class SampleInvoice : public FormApplicationTest {
 protected:
     // The sample, but that its first start makes up nothing.
@@ -72,6 +88,7 @@ protected:
         files["methods/Reopen.txt"] = kReopen;
         files["methods/PenInvoice.txt"] = kPenInvoice;
         files["methods/NewLine.txt"] = kNewLine;
+        files["methods/CancelThenFind.txt"] = kCancelThenFind;
         WriteApplication(files);
         ASSERT_EQ(CompileAndOpen(), "");
         RunInProcess([] { EXPECT_TRUE(RunProjectMethodByName("Stock")); });
@@ -247,6 +264,20 @@ TEST_F(SampleInvoice, TheLineFormShowsTheNameOfTheLinesOwnProductOrNone) {
     RunUntil([&] { return Settled(invoice) && !ShowsTheLineForm(invoice); });
     Type("\x1b");
     RunUntilEnded(invoice);
+}
+
+TEST_F(SampleInvoice, ACancelledNewCustomerDoesNotHoldUpTheSearchDialogThatFollows) {
+    const ProcessNumber entry = StartWindowedProcess([] {
+        EXPECT_TRUE(RunProjectMethodByName("CancelThenFind"));
+        ErrorVariable = 0;
+    });
+    RunUntil([&] { return Settled(entry); });
+    Type("\x1b");
+    RunUntil([&] { return Settled(entry) && Shown(entry)->recordNumber != kNewRecord; });
+    Type("\r\r");  // Find, and the answer to what the dialog's Find leads to
+    const std::string told = AwaitMessage();
+    EXPECT_EQ(told, "new after the cancel: no; dialog accepted: 1");
+    if (told.starts_with("new after")) RunUntilEnded(entry);
 }
 
 }  // namespace
