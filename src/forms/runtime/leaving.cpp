@@ -239,6 +239,26 @@ std::optional<FieldValue> KeyValueOf(Handle object, const FieldArray* fields,
     return GetRecordFieldValue(*record, field);
 }
 
+// A related row that the entry left for the page, without leaving its list, stays current for the
+// row buttons, with its record loaded and what was typed into it unsaved. Leaving for good saves
+// it as leaving the row itself would. False when a save was refused; the record stays current.
+bool SaveRowsLeftCurrent(FormWindow& window) {
+    for (size_t index = 0; index < window.includedListAreas.size(); ++index) {
+        const IncludedListArea& area = window.includedListAreas[index];
+        const TableNumber table = RelatedTableOfArea(area);
+        if (table == 0 || area.currentRecord == nullptr ||
+            TableStateOf(table).record != area.currentRecord) {
+            continue;
+        }
+        const Handle entryList = window.entryList;
+        window.entryList = area.object;  // the save takes the row's list form from the list
+        const bool saved = SaveAndUnloadRowRecord(table, window);
+        window.entryList = entryList;
+        if (!saved) return false;
+    }
+    return true;
+}
+
 void MarkOwningTableModified(int16_t tableNumber) {
     if (IsTableNumber(tableNumber))
         TableStateOf(static_cast<TableNumber>(tableNumber)).modified = true;
@@ -248,16 +268,18 @@ void MarkOwningTableModified(int16_t tableNumber) {
 
 bool LeaveEntryObject(LeaveList leaveList, FormEventContext& context) {
     FormWindow& window = *context.window;
-    if (window.entryObject == nullptr && window.entryList == nullptr) return true;
-    const bool wasLeaving = window.leavingEntry;
-    window.leavingEntry = true;
-    static_cast<void>(ClipToEntry(context));
-    const bool left =
-        window.entryList != nullptr ? LeaveRowObject(leaveList, context) : LeaveFormObject(context);
-    RestoreClip(context);
-    window.valuesChanged = true;
-    window.leavingEntry = wasLeaving;
-    return left;
+    if (window.entryObject != nullptr || window.entryList != nullptr) {
+        const bool wasLeaving = window.leavingEntry;
+        window.leavingEntry = true;
+        static_cast<void>(ClipToEntry(context));
+        const bool left = window.entryList != nullptr ? LeaveRowObject(leaveList, context)
+                                                      : LeaveFormObject(context);
+        RestoreClip(context);
+        window.valuesChanged = true;
+        window.leavingEntry = wasLeaving;
+        if (!left) return false;
+    }
+    return leaveList == LeaveList::No || window.cancelled || SaveRowsLeftCurrent(window);
 }
 
 bool AcceptEnteredValue(FieldArray* fields, const RecordPtr& record, Handle object,

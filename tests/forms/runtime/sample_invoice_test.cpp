@@ -95,6 +95,15 @@ protected:
         AttachDesktop();
     }
 
+    // The first invoice as it is stored: its total, the number of its lines and their sum.
+    std::string StoredInvoice() {
+        std::string stored;
+        RunInProcess([&] {
+            EXPECT_TRUE(RunProjectMethodByName("Stored"));
+            stored = TextVariable("vStored");
+        });
+        return stored;
+    }
     static const FormWindow* Shown(ProcessNumber process) {
         const ProcessRecord* record = FindLiveProcess(process);
         return record != nullptr ? FindFormWindowOf(record->ownWindow) : nullptr;
@@ -211,12 +220,7 @@ TEST_F(SampleInvoice, DeletingALineTakesItsAmountOffTheTotalOnScreenAndInTheStor
     Click(entry, Middle(ObjectRect(entry, "bOK")));
     RunUntilEnded(entry);
     ASSERT_EQ(Restart(), "");
-    std::string stored;
-    RunInProcess([&] {
-        EXPECT_TRUE(RunProjectMethodByName("Stored"));
-        stored = TextVariable("vStored");
-    });
-    EXPECT_EQ(stored, "30;2;30");
+    EXPECT_EQ(StoredInvoice(), "30;2;30");
 
     // The invoice opened again shows its lines with none chosen, so the button deletes none.
     const ProcessNumber again = StartWindowedProcess([] {
@@ -230,11 +234,28 @@ TEST_F(SampleInvoice, DeletingALineTakesItsAmountOffTheTotalOnScreenAndInTheStor
     EXPECT_NE(AwaitMessage().find("Click the line to delete"), std::string::npos);
     Click(again, Middle(ObjectRect(again, "bOK")));
     RunUntilEnded(again);
-    RunInProcess([&] {
-        EXPECT_TRUE(RunProjectMethodByName("Stored"));
-        stored = TextVariable("vStored");
+    EXPECT_EQ(StoredInvoice(), "30;2;30");
+}
+
+// The way the README enters an invoice: a line typed in its new row, then a click into the notes,
+// which takes the entry out of the list, and Save.
+TEST_F(SampleInvoice, ALineTypedInItsRowIsStoredWhenTheEntryGoesOnToTheNotes) {
+    const ProcessNumber entry = StartWindowedProcess([] {
+        EXPECT_TRUE(RunProjectMethodByName("NewInvoice"));
+        ErrorVariable = 0;
     });
-    EXPECT_EQ(stored, "30;2;30");
+    RunUntil([&] { return Settled(entry); });
+    Click(entry, ProductCell(entry, 0));
+    AddLine(entry, "PAD");
+    RunUntil([&] { return Settled(entry) && Rows(entry) == 1; });
+    Click(entry, Middle(ObjectRect(entry, "Notes")));
+    Type("Left at the door");
+    RunUntil([&] { return Settled(entry); });
+    Click(entry, Middle(ObjectRect(entry, "bOK")));
+    RunUntilEnded(entry);
+
+    ASSERT_EQ(Restart(), "");
+    EXPECT_EQ(StoredInvoice(), "20;1;20");
 }
 
 TEST_F(SampleInvoice, TheLineFormShowsTheNameOfTheLinesOwnProductOrNone) {
