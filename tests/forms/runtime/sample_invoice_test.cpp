@@ -1,5 +1,6 @@
-// The sample order book's invoice as a user enters it on the desktop in memory: lines added in its
-// list, one deleted with its Delete line button, and the total on screen and in the stored invoice.
+// The sample order book as a user works in it on the desktop in memory: an invoice's lines added in
+// its list, one deleted with its Delete line button, and the total on screen and in the stored
+// invoice; a product's picture, made up with it and chosen with the product form's button.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -55,6 +56,39 @@ CreateRecord([Lines])
 [Lines]Price := 10
 SaveRecord([Lines])
 )";
+// Which of the order book's pictures the current product shows, told apart by their sizes: its
+// name, "other", or "none" when it shows no picture.
+constexpr std::string_view kPictureOf = R"($0 := "none"
+If PictureByteSize([Products]Photo) > 0
+    $0 := "other"
+    ProductPictures(->$numbers; ->$names)
+    For ($i; 1; CountArrayElements($numbers))
+        GetPictureResource($numbers{$i}; $picture)
+        If PictureByteSize($picture) = PictureByteSize([Products]Photo)
+            $0 := $names{$i}
+        EndIf
+    EndFor
+EndIf
+)";
+// Of the made-up products, how many show their category's picture, and how many there are.
+constexpr std::string_view kPictured = R"(MakeProducts
+Query([Products]; [Products]Category # "")
+$matching := 0
+For ($i; 1; RecordsInSelection([Products]))
+    GotoSelectedRecord([Products]; $i)
+    If PictureOf = [Products]Category
+        $matching := $matching + 1
+    EndIf
+EndFor
+vPictured := ConvertToText($matching) + "/" + ConvertToText(RecordsInSelection([Products]))
+)";
+constexpr std::string_view kDeskLamp = R"(Query([Products]; [Products]Name = "Desk lamp")
+PlaceWindow(520; 335; "Product")
+ModifyRecordThroughForm([Products])
+)";
+constexpr std::string_view kDeskLampPicture = R"(Query([Products]; [Products]Name = "Desk lamp")
+vShown := PictureOf
+)";
 constexpr std::string_view kNewLine = R"(AllRecords([Products])
 FirstRecord([Products])
 PlaceWindow(520; 300; "Line")
@@ -89,6 +123,10 @@ protected:
         files["methods/PenInvoice.txt"] = kPenInvoice;
         files["methods/NewLine.txt"] = kNewLine;
         files["methods/CancelThenFind.txt"] = kCancelThenFind;
+        files["methods/PictureOf.txt"] = kPictureOf;
+        files["methods/Pictured.txt"] = kPictured;
+        files["methods/DeskLamp.txt"] = kDeskLamp;
+        files["methods/DeskLampPicture.txt"] = kDeskLampPicture;
         WriteApplication(files);
         ASSERT_EQ(CompileAndOpen(), "");
         RunInProcess([] { EXPECT_TRUE(RunProjectMethodByName("Stock")); });
@@ -299,6 +337,37 @@ TEST_F(SampleInvoice, ACancelledNewCustomerDoesNotHoldUpTheSearchDialogThatFollo
     const std::string told = AwaitMessage();
     EXPECT_EQ(told, "new after the cancel: no; dialog accepted: 1");
     if (told.starts_with("new after")) RunUntilEnded(entry);
+}
+
+TEST_F(SampleInvoice, AMadeUpProductShowsItsCategorysPictureAndTheButtonChoosesAnother) {
+    std::string pictured;
+    RunInProcess([&] {
+        EXPECT_TRUE(RunProjectMethodByName("Pictured"));
+        pictured = TextVariable("vPictured");
+    });
+    EXPECT_EQ(pictured, "29/29");
+
+    // The button offers the pictures by name in a menu with none of its rows lit; two steps down
+    // is the second, Furniture, which the saved product keeps.
+    const ProcessNumber product = StartWindowedProcess([] {
+        EXPECT_TRUE(RunProjectMethodByName("DeskLamp"));
+        ErrorVariable = 0;
+    });
+    RunUntil([&] { return Settled(product); });
+    Click(product, Middle(ObjectRect(product, "bPicture")));
+    user::HitKey(VirtualKey::Down);
+    user::HitKey(VirtualKey::Down);
+    user::HitKey(VirtualKey::Return);
+    RunUntil([&] { return Settled(product); });
+    user::Then([] { SaveScreenshot("sample_product_picture_chosen"); });
+    Click(product, Middle(ObjectRect(product, "bOK")));
+    RunUntilEnded(product);
+    std::string shown;
+    RunInProcess([&] {
+        EXPECT_TRUE(RunProjectMethodByName("DeskLampPicture"));
+        shown = TextVariable("vShown");
+    });
+    EXPECT_EQ(shown, "Furniture");
 }
 
 }  // namespace
