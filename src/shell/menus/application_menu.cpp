@@ -18,7 +18,6 @@
 #include "platform/scope_guard.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/windows.h"
-#include "platform/win32/system.h"
 #include "print/process_hooks.h"
 #include "shell/menus/help_menu.h"
 #include "shell/processes/process_record.h"
@@ -52,7 +51,7 @@ void OpenAddressOfButton(PStringView button) {
     for (const auto& [name, item] : kAddressButtons) {
         if (button != std::string_view(name)) continue;
         const PString255 address = GetIndStringCached(kAboutAddresses, item);
-        if (!address.empty()) static_cast<void>(win32::ShellExecuteA(address.View()));
+        if (!address.empty()) static_cast<void>(OpenAddressOnDesktop(address.View()));
     }
 }
 

@@ -46,6 +46,7 @@ constexpr int16_t kNoHelpItem = 2;
 constexpr int16_t kCannotShowHelpFileItem = 3;
 constexpr int16_t kCannotOpenHelpPageItem = 4;
 constexpr int16_t kHowToUseHelpItem = 5;
+constexpr int16_t kCannotOpenAddressItem = 6;
 
 enum class EntryType { Separator = 1, StructureHelp = 2, Tips = 4, OtherHelp = 5 };
 
@@ -293,6 +294,12 @@ std::optional<HelpFile> FindHelpFile(const HelpFile& wanted) {
         }
     }
     return std::nullopt;
+}
+
+bool OpenAddressOnDesktop(std::string_view address) {
+    if (win32::ShellExecuteA(address)) return true;
+    TellUser(kCannotOpenAddressItem, PString255(address));
+    return false;
 }
 
 bool OpenHelpFile(const HelpFile& wanted, int32_t topic) {

@@ -53,6 +53,11 @@ bool OpenHelpFile(const HelpFile& wanted, int32_t topic = 0);
 // `path` is an engine path.
 std::string BuildHelpFileURL(std::string_view path, int32_t topic);
 
+// Hands a web or mail address to the desktop, which opens it in the user's browser or mail
+// program, and tells the user, as help that cannot be opened is told, when the desktop could not.
+// Answers whether it was handed over. Does not yield.
+bool OpenAddressOnDesktop(std::string_view address);
+
 enum class ProgramHelpItem { Contents, Search, HowToUseHelp };
 // The frame's own Help items: the program's help, or how help is shown here. Tells the user when
 // there is none.

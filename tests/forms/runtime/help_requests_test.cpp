@@ -1,6 +1,6 @@
-// What the user gets from the help key in a form and from the frame's Help items: the application's
-// help page opened by the desktop, at the topic of the field that holds the entry, or an alert
-// that says why there is nothing to show.
+// What the user gets from the help key in a form, from the frame's Help items and from the About
+// box's buttons: the application's help page or the program's addresses opened by the desktop, at
+// the topic of the field that holds the entry, or an alert that says why there is nothing to show.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "form_application.h"
+#include "forms/dialogs/dialog_context.h"
+#include "forms/dialogs/form_dialogs.h"
 #include "forms/runtime/form_window.h"
 #include "language/errors.h"
 #include "language/runtime/methods.h"
@@ -19,8 +21,10 @@
 #include "platform/toolbox/text_edit.h"
 #include "platform/win32/menus.h"
 #include "platform/win32/windows.h"
+#include "shell/menus/application_menu.h"
 #include "shell/menus/help_menu.h"
 #include "shell/processes/process_record.h"
+#include "shell/startup/menu_bars.h"
 #include "support/desktop_fixture.h"
 #include "support/test_folders.h"
 
@@ -233,6 +237,43 @@ TEST_F(HelpRequests, AnEntryOfTheHelpMenuOpensItsPageOrSaysItIsGone) {
                   EXPECT_TRUE(HandleHelpMenuCommand(guide));
               }),
               "There is no help for Guide: no help file came with it.");
+}
+
+// The About box of the program, from the application menu; its buttons hand their addresses to
+// the desktop, through the call that tells the user when the desktop cannot open them. The clicks
+// are on their way before the box opens, since a dialog that nobody can answer does not wait.
+TEST_F(HelpRequests, TheAboutBoxsButtonsOpenTheirAddressesOrSayTheyCouldNot) {
+    const auto click = [](const char* button) {
+        user::Then([button] {
+            DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+            ASSERT_NE(dialog, nullptr);
+            user::Click(dialog->formWindow->window->contentRegion.Bounds().TopLeft() +
+                        GetDialogVariableObjectRect(*dialog, button).Center());
+        });
+    };
+    const auto showAbout = [] {
+        return StartWindowedProcess(
+            [] {
+                EXPECT_TRUE(HandleAppMenuChoice({kApplicationMenuId, 1}));
+            },
+            "About");
+    };
+
+    click("vwww1");
+    click("bOK");
+    const ProcessNumber about = showAbout();
+    EXPECT_EQ(Opened(), "1\nhttps://kz.example.org/\n");
+    RunUntilEnded(about);
+    EXPECT_FALSE(HelpAlertShown());
+
+    // Without a display the desktop opens nothing, and the user is told which address it was.
+    Keep("DISPLAY", std::nullopt);
+    EXPECT_EQ(Told([] {
+                  Type("x");
+                  EXPECT_FALSE(OpenAddressOnDesktop("mailto:team@kz.example.org"));
+              }),
+              "The address mailto:team@kz.example.org could not be opened: no web browser or mail "
+              "program could be started for it.");
 }
 
 }  // namespace
