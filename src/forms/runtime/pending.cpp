@@ -3,8 +3,9 @@
 
 namespace kz {
 
-// Included lists keep no mode of their plug-in areas yet, and external areas no run-time state
-// beside the object: there is nothing to hand on or refresh.
+// Only a plug-in package gives these meaning: the mode that a form's subforms hand on to their
+// areas is the plug-in host's bookkeeping, and an external area's run-time state is kept by the
+// package that draws it. While no package is loaded there is nothing to hand on or refresh.
 void PassAreaModeToSubforms(FormWindow&, int16_t) {}
 void RefreshExternalAreaState(Handle) {}
 
