@@ -56,8 +56,11 @@ std::optional<Condition> Condition::Of(const QueryLine& line, TableNumber search
     // A value that does not suit the field leaves the condition without ranges: nothing matches.
     const FieldType type = condition.Field().type;
     if (type == FieldType::Alpha || type == FieldType::Text) {
-        if (ConvertFieldValue(line.value, type))
+        if (!line.wholeText.empty()) {
+            condition.CompareWithText(line.wholeText);
+        } else if (ConvertFieldValue(line.value, type)) {
             condition.CompareWithText(FieldValueText(line.value));
+        }
     } else if (IsKeyFieldType(type)) {
         condition.CompareWithValue(line.value, type);
     }
