@@ -17,7 +17,8 @@ protected:
         people_ = DefineTable("People", {{"Name", FieldType::Alpha, kFieldIndexed},
                                          {"Age", FieldType::Longint, kFieldIndexed},
                                          {"Member", FieldType::Boolean},
-                                         {"Notes", FieldType::Text}});
+                                         {"Notes", FieldType::Text},
+                                         {"Score", FieldType::Real, kFieldIndexed}});
         OpenData();
         AddRecord(people_, {test::Alpha("Cy"), 7, false});
         AddRecord(people_, {test::Alpha("Ada"), 36, true});
@@ -92,6 +93,23 @@ TEST_F(QueryCommands, LongValuesAreComparedWhole) {
         {R"(QueryLine([People]Name; "="; ("x" * 80) + "y"))", ""},
         {R"(QueryLine([People]Name; "<"; ("x" * 80) + "y"))", "0123"},
     });
+}
+
+// Near the edge of the comparison precision a search through the index finds what the language
+// calls equal. The difference from 0.0000009 of the first is rounded to exactly the precision; the
+// second is one real further out; the third lies between them and 0.0000009 - the precision.
+TEST_F(QueryCommands, SearchesOnRealsAgreeWithTheLanguageAtThePrecision) {
+    const std::monostate keep;
+    ASSERT_TRUE(ChangeRecord(people_, 0, {keep, keep, keep, keep, -0x1.ad7f29abcaf4fp-24}));
+    ASSERT_TRUE(ChangeRecord(people_, 1, {keep, keep, keep, keep, -0x1.ad7f29abcaf50p-24}));
+    ASSERT_TRUE(ChangeRecord(people_, 2, {keep, keep, keep, keep, -0x1.ad7f29abcaf4cp-24}));
+    for (const char* comparison : {"=", "#", "<", "<=", ">", ">="}) {
+        const std::string formula =
+            std::string("([People]; [People]Score ") + comparison + " 0.0000009)";
+        EXPECT_EQ(Found("Query" + formula), Found("QueryByScan" + formula)) << formula;
+    }
+    EXPECT_EQ(Found("Query([People]; [People]Score = 0.0000009)"), "023");
+    EXPECT_EQ(Found("Query([People]; [People]Score < 0.0000009)"), "1");
 }
 
 TEST_F(QueryCommands, DestinationsAndLimits) {
