@@ -11,6 +11,7 @@
 #include "shell/event_log.h"
 #include "shell/resources/res_file.h"
 #include "shell/resources/res_file_inspection.h"
+#include "shell/resources/semaphores.h"
 #include "support/program_resources.h"
 #include "support/structure_fixture.h"
 
@@ -164,6 +165,28 @@ TEST_F(Opening, NamesTheProblemOfAFileThatIsNoSoundStructure) {
         const std::string stem = std::string(name).substr(0, std::string(name).find('.'));
         EXPECT_NE(DescribeOpenFailure(*failure).find(stem), std::string::npos)
             << DescribeOpenFailure(*failure);
+    }
+}
+
+// With the structure's switch on, a semaphore that is held is busy for its holder as well.
+TEST_F(Opening, TheStructureCanShareItsSemaphores) {
+    BuildShop("Shared.KZB");
+    {
+        const ResFileRef file = ResFileOpen("Shared.KZB", kDefaultVolume);
+        ASSERT_EQ(WriteOwnResource(file, kStructureSettingsType, 0,
+                                   EncodeStructureSettings({.sharedSemaphores = true})),
+                  kNoError);
+        ASSERT_EQ(ResFileCloseFile(file), kNoError);
+    }
+    BuildShop();
+    InitSemaphores();
+    for (const auto& [name, shared] : {std::pair{"Shared.KZB", true}, {"Shop.KZB", false}}) {
+        ASSERT_EQ(Open(name), std::nullopt) << name;
+        EXPECT_FALSE(SetSemaphore("lock")) << name;
+        EXPECT_EQ(SetSemaphore("lock"), shared) << name;
+        ClearSemaphore("lock");
+        EXPECT_EQ(TestSemaphore("lock"), 0) << name;
+        CloseDatabaseFiles();
     }
 }
 
