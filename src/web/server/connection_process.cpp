@@ -1,7 +1,10 @@
 #include "web/server/connection_process.h"
 
 #include "api/process_hooks.h"
+#include "db/engine/process_state.h"
 #include "db/files/structure_file.h"
+#include "language/errors.h"
+#include "language/process_state.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
 #include "web/http/reply_text.h"
@@ -264,7 +267,21 @@ bool MustLeave() {
     return QuitInProgress || IsWebServerStopping() || IsCurrentProcessStopping();
 }
 
+// A pooled process serves clients that have nothing to do with one another: nothing that one
+// client's methods left, an error that stopped them, the variables that its post set, the records
+// and selections it chose, reaches the next.
+void ForgetClient() {
+    ErrorVariable = 0;
+    CurrentProcess->okFlag = 0;
+    CurrentProcess->language.Reset();
+    if (CurrentProcess->database.IfMade()) {
+        ReleaseDatabaseState();
+        CurrentProcess->database.Reset();
+    }
+}
+
 void ResetForNextRequest(WebConnection& web) {
+    ForgetClient();
     web.request = {};
     web.reply = {};
     web.headerLength = 0;
