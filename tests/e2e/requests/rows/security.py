@@ -19,4 +19,17 @@ ROWS = [
     Row("a post that sets a variable", post("/KZCgi/form", "vText=secret"), body="secret"),
     Row("the next client's page", "GET /KZCgi/form HTTP/1.0", times=3, body="<P>|</P>",
         absent="secret"),
+
+    # A browser sets process variables only, never those shared with every other process.
+    Row("a post to an interprocess variable", post("/KZAction/Greet/x", "%3C%3EvShared=planted")),
+    Row("a post to a dotted interprocess variable",
+        post("/KZAction/Greet/x", "%3C%3EvShared.x=planted")),
+    Row("a multipart post to an interprocess variable",
+        "POST /KZAction/Greet/x HTTP/1.0\nContent-Type: multipart/form-data; boundary=B\n"
+        "Content-Length: {length}\n\n"
+        "--B\r\nContent-Disposition: form-data; name=\"<>vShared\"\r\n\r\nplanted\r\n--B--\r\n"),
+    Row("a form's names without its form", post("/KZCgi/form", "KZVar-vText=x&KZvar.vFile=y"),
+        status=200, body="<P>|</P>"),
+    Row("the interprocess variable is untouched", "GET /KZAction/Shared HTTP/1.0", status=200,
+        body="unset", absent="planted"),
 ]
