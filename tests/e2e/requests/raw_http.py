@@ -38,6 +38,7 @@ folder; default "app"), and ENVIRONMENT, variables for kzbuild and the program.
 
 import importlib.util
 import os
+import random
 import re
 import shutil
 import socket
@@ -200,23 +201,31 @@ def run_row(row, port, captured):
     return found, replies[-1] if replies else b""
 
 
-def free_port():
-    """A port of the range in KZ_TEST_PORTS ("first-last") that nothing listens on, else any."""
+def free_ports():
+    """The ports of the range in KZ_TEST_PORTS ("first-last") that nothing listens on, in an order
+    of their own for each run, so that runs side by side seldom try the same; else one that the
+    system chose."""
     ports = os.environ.get("KZ_TEST_PORTS", "")
-    candidates = range(0, 1)
-    if ports:
-        first, _, last = ports.partition("-")
-        candidates = range(int(first), int(last or first) + 1)
+    if not ports:
+        probe = socket.socket()
+        probe.bind(("127.0.0.1", 0))
+        port = probe.getsockname()[1]
+        probe.close()
+        return [port]
+    first, _, last = ports.partition("-")
+    candidates = list(range(int(first), int(last or first) + 1))
+    random.shuffle(candidates)
+    free = []
     for port in candidates:
         probe = socket.socket()
         try:
             probe.bind(("127.0.0.1", port))
-            return probe.getsockname()[1]
+            free.append(port)
         except OSError:
-            continue
+            pass
         finally:
             probe.close()
-    sys.exit(f"raw_http: no free port in {ports}")
+    return free
 
 
 class Program:
@@ -225,20 +234,20 @@ class Program:
     def __init__(self, bin_folder, output, application, environment):
         self.work = tempfile.mkdtemp(prefix="raw_http.")
         self.output = output
-        self.port = free_port()
+        self.application = application
+        self.bin_folder = bin_folder
         source = os.path.join(HERE, application)
-        app = os.path.join(self.work, "app")
-        shutil.copytree(source, app, ignore=shutil.ignore_patterns("site"))
+        self.app = os.path.join(self.work, "app")
+        shutil.copytree(source, self.app, ignore=shutil.ignore_patterns("site"))
         site = os.path.join(self.work, "site")
         if os.path.isdir(os.path.join(source, "site")):
             shutil.copytree(os.path.join(source, "site"), site)
         else:
             os.makedirs(site)
-        settings = os.path.join(app, "application.yaml")
-        with open(settings) as file:
-            text = file.read().replace("@PORT@", str(self.port))
-        with open(settings, "w") as file:
-            file.write(text)
+        # What only this run's program serves: another program on the port is not mistaken for it.
+        self.token = "%032x" % random.getrandbits(128)
+        with open(os.path.join(site, "raw_http_token.txt"), "w") as file:
+            file.write(self.token)
         self.environment = dict(os.environ, **environment)
         self.environment["KZ_HOME"] = os.path.join(self.work, "home")
         self.environment.pop("DISPLAY", None)
@@ -247,25 +256,50 @@ class Program:
             "print_suppressions=0:suppressions=" + os.path.join(HERE, "..", "host_leaks.supp"))
         os.makedirs(self.environment["KZ_HOME"])
         self.structure = os.path.join(site, application + ".KZB")
-        built = subprocess.run([os.path.join(bin_folder, "kzbuild"), "application", app,
-                                self.structure], env=self.environment, capture_output=True,
-                               text=True)
+        self.process = None
+        self.stderr = None
+        for port in free_ports():
+            if self.start(port):
+                return
+        sys.exit("raw_http: the program served on none of the ports")
+
+    def start(self, port):
+        """Builds the application for the port and starts the program; false when another
+        program answers on the port."""
+        self.port = port
+        settings = os.path.join(self.app, "application.yaml")
+        with open(os.path.join(HERE, self.application, "application.yaml")) as file:
+            text = file.read().replace("@PORT@", str(port))
+        with open(settings, "w") as file:
+            file.write(text)
+        built = subprocess.run([os.path.join(self.bin_folder, "kzbuild"), "application",
+                                self.app, self.structure], env=self.environment,
+                               capture_output=True, text=True)
         if built.returncode != 0:
             sys.exit(f"raw_http: kzbuild: {built.stdout}{built.stderr}")
-        self.stderr = open(os.path.join(output, application + ".stderr"), "w")
-        self.process = subprocess.Popen([os.path.join(bin_folder, "KZ"), self.structure],
+        self.stderr = open(os.path.join(self.output, self.application + ".stderr"), "w")
+        self.process = subprocess.Popen([os.path.join(self.bin_folder, "KZ"), self.structure],
                                         env=self.environment, stderr=self.stderr,
                                         stdout=subprocess.DEVNULL)
+        request = b"GET /KZBin/raw_http_token.txt HTTP/1.0\r\n\r\n"
         for _ in range(600):
             if self.process.poll() is not None:
                 sys.exit(f"raw_http: the program ended: {self.read_stderr()}")
             try:
-                if exchange(self.port, b"GET /KZBlank HTTP/1.0\r\n\r\n").startswith(b"HTTP/"):
-                    return
+                reply = exchange(self.port, request)
+                if reply.endswith(self.token.encode()):
+                    return True
+                if reply.startswith(b"HTTP/"):
+                    break
             except OSError:
                 pass
             time.sleep(0.1)
-        sys.exit("raw_http: the server did not answer")
+        else:
+            sys.exit("raw_http: the server did not answer")
+        self.process.kill()
+        self.process.wait()
+        self.stderr.close()
+        return False
 
     def read_stderr(self):
         self.stderr.flush()
@@ -315,7 +349,7 @@ def run_file(bin_folder, output, path):
                 print(f"FAIL {row.name}", file=sys.stderr)
                 for problem in found:
                     print(f"    {problem}", file=sys.stderr)
-                print(f"    reply: {last[:600]!r}", file=sys.stderr)
+                print(f"    reply: {last[:3000]!r}", file=sys.stderr)
             else:
                 print(f"ok   {row.name}")
             if program.process.poll() is not None:
