@@ -32,4 +32,14 @@ ROWS = [
         status=200, body="<P>|</P>"),
     Row("the interprocess variable is untouched", "GET /KZAction/Shared HTTP/1.0", status=200,
         body="unset", absent="planted"),
+
+    # A button that the form's load method disables is offered to no browser, and a post of it
+    # runs nothing.
+    Row("a browser's first page", "GET / HTTP/1.0", status=302,
+        capture={"context": r"%23%23(\d+\.\d+)"}),
+    Row("a form whose load method disables a button", "GET /KZmenu/1-1-1/%23%23{context} HTTP/1.0",
+        status=200, body='Name="KZVar.bSecret" Value="Secret" disabled',
+        capture={"form": r'Action="([^"]+)"'}),
+    Row("a post of the disabled button", post("{form}", "KZField-1-2=&KZVar.bSecret=Secret")),
+    Row("its method did not run", "GET /KZAction/Pressed HTTP/1.0", body="not pressed"),
 ]
