@@ -205,7 +205,7 @@ void ServeRequest(WebConnection& web) {
         ResultCode error = 0;
         request.contextNumber = StartWebContext(url, error);
         if (error == kTooManyWebContexts) {
-            SendStatusReply("HTTP/1.0 503 Service Unavailable");
+            SendErrorPage(ErrorPage::Busy);
             return;
         }
         contextFailed = request.contextNumber == 0;

@@ -26,6 +26,8 @@ constexpr int64_t kRevalidateSeconds = 60;
 constexpr uint64_t kLargestCachedPicture = 131072;
 constexpr FourCharCode kHtmlResourceType = "Html"_code;
 constexpr size_t kMostKeyName = 255;
+// A busy server asks the browser to come back after this long.
+constexpr int kBusyRetrySeconds = 30;
 
 int64_t NowSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(host::Time().WallTime()).count();
@@ -118,8 +120,7 @@ int32_t SendStatusReply(std::string_view statusLine, std::string_view body) {
     return SendInPieces(web.reply);
 }
 
-ResultCode SendErrorPage(ErrorPage page) {
-    WebConnection& web = CurrentWeb();
+ByteVector ErrorPageReply(ErrorPage page) {
     const auto number = static_cast<int16_t>(page);
     ByteVector body;
     if (const Handle resource = TbGetResource(kHtmlResourceType, number)) {
@@ -127,13 +128,20 @@ ResultCode SendErrorPage(ErrorPage page) {
         body.assign(bytes.begin(), bytes.end());
     }
     // The length is taken from the body as it is sent.
-    web.reply.clear();
-    AppendLine(web.reply, ErrorPageStatusLine(number));
-    AppendLine(web.reply, FormatServerHeader());
-    AppendLine(web.reply, "Content-Length: " + std::to_string(body.size()));
-    AppendLine(web.reply, "Content-Type: text/html");
-    AppendLine(web.reply, "");
-    web.reply.insert(web.reply.end(), body.begin(), body.end());
+    ByteVector reply;
+    AppendLine(reply, ErrorPageStatusLine(number));
+    AppendLine(reply, FormatServerHeader());
+    if (page == ErrorPage::Busy)
+        AppendLine(reply, "Retry-After: " + std::to_string(kBusyRetrySeconds));
+    AppendLine(reply, "Content-Length: " + std::to_string(body.size()));
+    AppendLine(reply, "Content-Type: text/html");
+    AppendLine(reply, "");
+    reply.insert(reply.end(), body.begin(), body.end());
+    return reply;
+}
+
+ResultCode SendErrorPage(ErrorPage page) {
+    CurrentWeb().reply = ErrorPageReply(page);
     return SendReply();
 }
 
