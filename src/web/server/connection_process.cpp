@@ -195,6 +195,11 @@ void ServeRequest(WebConnection& web) {
         web.userName.Assign(credentials.userName.View().substr(0, 30));
         web.password.Assign(credentials.password.View().substr(0, 30));
     }
+    switch (RequestVersion(header)) {
+        case HttpVersion::Missing: return SendBadRequest();
+        case HttpVersion::Other: SendStatusReply("HTTP/1.0 505 HTTP Version Not Supported"); return;
+        case HttpVersion::One: break;
+    }
     if (request.method == HttpMethod::Head) return SendHeadReply();
     if (request.method == HttpMethod::Other) return SendBadRequest();
     if (request.method == HttpMethod::Post && !AcceptPostedLength(web)) return;

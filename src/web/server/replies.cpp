@@ -13,6 +13,7 @@
 #include "web/http/http_text.h"
 #include "web/http/mime.h"
 #include "web/http/reply_text.h"
+#include "web/http/web_text.h"
 #include "web/net/net_components.h"
 #include "web/server/web_connection.h"
 #include "web/server/web_filters.h"
@@ -147,10 +148,14 @@ ResultCode SendErrorPage(ErrorPage page) {
 
 ResultCode SendRedirect(std::string_view url) {
     static constexpr char kHex[] = "0123456789ABCDEF";
+    WebConnection& web = CurrentWeb();
+    // A character beyond ASCII is escaped as the page's character set has it, as the browser's
+    // own links to it are.
+    const std::string mapped = EscapeText(url, EscapeMode::MapOnly, web);
     std::string location;
-    for (const char character : url) {
+    for (const char character : mapped) {
         const auto byte = static_cast<uint8_t>(character);
-        if (byte < 0x20 || byte == 0x7f || character == ' ') {
+        if (byte < 0x20 || byte >= 0x7f || character == ' ') {
             location += '%';
             location += kHex[byte >> 4];
             location += kHex[byte & 0xf];
@@ -158,7 +163,6 @@ ResultCode SendRedirect(std::string_view url) {
             location += character;
         }
     }
-    WebConnection& web = CurrentWeb();
     web.reply.clear();
     AppendLine(web.reply, "HTTP/1.0 302 Moved Temporarily");
     AppendLine(web.reply, FormatServerHeader());
@@ -170,7 +174,8 @@ ResultCode SendRedirect(std::string_view url) {
 namespace {
 
 // The status line, and the application's own lines of a reply without context: its first line
-// when that is a status line, and the others but those that the server writes itself. Splitting
+// when that is a status line, and the others but those that the server writes itself (its type
+// and its length among them, so that a reply never has two). Splitting
 // at every line end keeps any line from carrying one of its own.
 void AppendStatusAndExtraLines(const WebConnection& web, ByteVector& header) {
     std::vector<std::string_view> lines;
@@ -186,7 +191,8 @@ void AppendStatusAndExtraLines(const WebConnection& web, ByteVector& header) {
     AppendLine(header, ownStatus ? lines.front() : "HTTP/1.0 200 OK");
     AppendLine(header, FormatServerHeader());
     for (size_t i = ownStatus ? 1 : 0; i < lines.size(); ++i) {
-        bool reserved = false;
+        bool reserved = StartsWithNoCase(lines[i], "Content-Length:") ||
+                        StartsWithNoCase(lines[i], "Content-Type:");
         for (const std::string_view word :
              {"HTTP/", "Expires:", "Date:", "Last-Modified:", "Connection:", "Server:"})
             reserved = reserved || FindNoCase(lines[i], word) != std::string_view::npos;
