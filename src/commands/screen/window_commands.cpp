@@ -155,6 +155,7 @@ void SetWindowRectCommand(Frame frame) {
     // Edges given the wrong way round make no window at all.
     if (wanted.Width() < 0 || wanted.Height() < 0) return;
     const LiftedFormLimits lifted(window);
+    if (window == CurrentProcess->ownWindow) CurrentProcess->ownWindowPlaced = true;
     TbSelectWindow(window);
     TbMoveWindow(window, wanted.left, wanted.top, false);
     const bool resized =
