@@ -123,5 +123,59 @@ TEST_F(QueryCommands, DestinationsAndLimits) {
     EXPECT_EQ(Found("SetQueryLimit(0)\nQuery([People]; [People]Age > 8)"), "123");
 }
 
+// Members Ada (1), Bob (2) and Cy (3); each loan loads its member automatically.
+class QueriesOverRelatedTables : public test::SelectionTest {
+protected:
+    QueriesOverRelatedTables() {
+        members_ = DefineTable(
+            "Members", {{"Id", FieldType::Longint, kFieldIndexed}, {"Name", FieldType::Alpha}});
+        loans_ = DefineTable("Loans",
+                             {{"Member", FieldType::Longint, kFieldAutomaticOne, {}, members_, 1},
+                              {"Amount", FieldType::Real}});
+        OpenData();
+        AddRecord(members_, {1, test::Alpha("Ada")});
+        AddRecord(members_, {2, test::Alpha("Bob")});
+        AddRecord(members_, {3, test::Alpha("Cy")});
+        for (const auto& [member, amount] : {std::pair{1, 10.0}, {2, 5.0}, {1, 20.0}, {2, 1.5}}) {
+            AddRecord(loans_, {member, amount});
+        }
+    }
+
+    TableNumber members_ = 0;
+    TableNumber loans_ = 0;
+};
+
+TEST_F(QueriesOverRelatedTables, ALoopOverOneTableQueryingTheOtherSeesEveryRecord) {
+    EXPECT_EQ(
+        RunMethod("AllRecords([Members])\n$0 := \"\"\n"
+                  "For ($i; 1; RecordsInSelection([Members]))\n"
+                  "GotoSelectedRecord([Members]; $i)\n$id := [Members]Id\n"
+                  "Query([Loans]; [Loans]Member = $id)\n"
+                  "$0 := $0 + [Members]Name + \" \" + ConvertToText(ComputeSum([Loans]Amount)) "
+                  "+ \";\"\nEndFor"),
+        "Ada 30;Bob 6.5;Cy 0;");
+}
+
+TEST_F(QueriesOverRelatedTables, SearchesAndSortsLeaveTheRelatedTableAsItWas) {
+    // The related record still decides what matches and in which order.
+    const Case cases[] = {
+        {"Query([Loans]; [Members]Name = \"Bob\")", "13"},
+        {"Query([Loans]; [Loans]Amount > 2)", "012"},
+        {"QueryByScan([Loans]; [Members]Name # \"Ada\")", "13"},
+        {"OrderBy([Loans]; \"\" + [Members]Name; >; [Loans]Amount; <)", "2013"},
+    };
+    for (const auto& [search, expected] : cases) {
+        (void)SelectAllRecords(loans_);
+        (void)SelectAllRecords(members_);
+        EXPECT_EQ(RunMethod("GotoSelectedRecord([Members]; 3)\n" + std::string(search) +
+                            "\n$0 := ConvertToText(RecordsInSelection([Members])) + [Members]Name"),
+                  "3Cy")
+            << search;
+        std::string found;
+        for (const RecordNumber record : Selected(loans_)) found += std::to_string(record);
+        EXPECT_EQ(found, expected) << search;
+    }
+}
+
 }  // namespace
 }  // namespace kz
