@@ -357,7 +357,7 @@ constexpr Point kFormCancel{218, 319};
 constexpr Point kCustomer{128, 141};
 constexpr Point kAddLine{345, 66};
 constexpr Point kOpenLine{345, 166};
-constexpr Point kLineRows[] = {{175, 64}, {195, 64}, {215, 64}};
+constexpr Point kLineRows[] = {{175, 141}, {195, 141}, {215, 141}};
 constexpr Point kNotes{415, 309};
 constexpr Point kSave{473, 482};
 constexpr Point kCancel{473, 394};
