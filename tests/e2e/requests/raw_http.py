@@ -21,7 +21,7 @@ What a row may expect (every one optional):
     absent="text" or [...]           the body holds none of them
     closed=True                      the program closed the connection without a reply
 Every reply must besides be well formed: one status line, one Content-Length at most, which is
-the length of the body, and header lines of printable ASCII only.
+the length of the body, and header lines of a name, a colon and a value, in printable ASCII.
 
 And what a row may do besides:
     capture={"context": r"%23%23(\\d+)"}  keeps the first group of the pattern, searched in the
@@ -132,8 +132,10 @@ def problems_of(row, raw):
     if reply.status is None:
         found.append(f"no status line: {reply.status_line!r}")
     for line in reply.header_lines:
-        if any(byte < 0x20 or byte > 0x7E for byte in line):
+        if any((byte < 0x20 and byte != 0x09) or byte > 0x7E for byte in line):
             found.append(f"a header line with bytes that are not printable ASCII: {line!r}")
+        elif not re.match(rb"[A-Za-z0-9-]+:", line):
+            found.append(f"a header line that is no name and value: {line!r}")
     lengths = reply.values("Content-Length")
     if len(set(lengths)) > 1 or len(lengths) > 1:
         found.append(f"more than one Content-Length: {lengths}")
