@@ -16,7 +16,9 @@ protected:
     QueryCommands() {
         people_ = DefineTable("People", {{"Name", FieldType::Alpha, kFieldIndexed},
                                          {"Age", FieldType::Longint, kFieldIndexed},
-                                         {"Member", FieldType::Boolean}});
+                                         {"Member", FieldType::Boolean},
+                                         {"Notes", FieldType::Text},
+                                         {"Score", FieldType::Real, kFieldIndexed}});
         OpenData();
         AddRecord(people_, {test::Alpha("Cy"), 7, false});
         AddRecord(people_, {test::Alpha("Ada"), 36, true});
@@ -70,6 +72,44 @@ TEST_F(QueryCommands, WithinTheSelectionAndByFormula) {
         {"RunQueryEditor([People])", Error(kNotAvailable)},
     });
     EXPECT_EQ(RunMethod("Query([People]; [People]Age > 30)\n$0 := RecordNumber([People])"), "1");
+}
+
+// Values past the first 80 characters count as much as the others.
+TEST_F(QueryCommands, LongValuesAreComparedWhole) {
+    const std::string common(80, 'x');
+    const std::string longer = common + "ada";
+    const auto text = [](const std::string& bytes) {
+        return ByteSpan(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    };
+    const std::monostate keep;
+    ASSERT_TRUE(ChangeRecord(people_, 0, {test::Alpha(common)}));
+    ASSERT_TRUE(ChangeRecord(people_, 1, {keep, keep, keep, text(longer)}));
+    ASSERT_TRUE(ChangeRecord(people_, 2, {keep, keep, keep, text(common)}));
+    ExpectFound({
+        {R"(QueryLine([People]Notes; "="; ("x" * 80) + "ada"))", "1"},
+        {R"(QueryLine([People]Notes; "#"; ("x" * 80) + "ada"))", "023"},
+        {R"(QueryLine([People]Notes; "="; "x" * 80))", "2"},
+        {R"(QueryLine([People]Notes; ">"; ("x" * 80) + "a"))", "1"},
+        {R"(QueryLine([People]Name; "="; ("x" * 80) + "y"))", ""},
+        {R"(QueryLine([People]Name; "<"; ("x" * 80) + "y"))", "0123"},
+    });
+}
+
+// Near the edge of the comparison precision a search through the index finds what the language
+// calls equal. The difference from 0.0000009 of the first is rounded to exactly the precision; the
+// second is one real further out; the third lies between them and 0.0000009 - the precision.
+TEST_F(QueryCommands, SearchesOnRealsAgreeWithTheLanguageAtThePrecision) {
+    const std::monostate keep;
+    ASSERT_TRUE(ChangeRecord(people_, 0, {keep, keep, keep, keep, -0x1.ad7f29abcaf4fp-24}));
+    ASSERT_TRUE(ChangeRecord(people_, 1, {keep, keep, keep, keep, -0x1.ad7f29abcaf50p-24}));
+    ASSERT_TRUE(ChangeRecord(people_, 2, {keep, keep, keep, keep, -0x1.ad7f29abcaf4cp-24}));
+    for (const char* comparison : {"=", "#", "<", "<=", ">", ">="}) {
+        const std::string formula =
+            std::string("([People]; [People]Score ") + comparison + " 0.0000009)";
+        EXPECT_EQ(Found("Query" + formula), Found("QueryByScan" + formula)) << formula;
+    }
+    EXPECT_EQ(Found("Query([People]; [People]Score = 0.0000009)"), "023");
+    EXPECT_EQ(Found("Query([People]; [People]Score < 0.0000009)"), "1");
 }
 
 TEST_F(QueryCommands, DestinationsAndLimits) {
