@@ -169,7 +169,7 @@ public:
         fields.Append({.name = "Key", .type = FieldType::Longint, .attributes = kFieldIndexed});
         fields.Append({.name = "Name", .alphaLength = 20, .attributes = kFieldIndexed});
         fields.Append({.name = "Amount", .type = FieldType::Real});
-        AllocateEngineHeap();
+        AllocateEngineHeap(OurDataPath());
         if (OpenDataFile(OurDataPath()) != kNoError) GiveUp("cannot open the data file");
         EnsureTableStates();
         NoteOnEachLine("cache " + std::to_string(DataFileCacheBytes() >> 10) + " KB");
