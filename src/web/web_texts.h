@@ -22,6 +22,7 @@ enum class WebTextItem : int16_t {
     CachedPage = 22,
     CacheHits = 23,
     IdleConnection = 26,
+    RecordInUse = 30,  // the notice of a page whose record another process holds
 };
 
 // Items of string list 406.

@@ -405,6 +405,13 @@ std::string Disabled(const ObjectPage& page, Handle object) {
     return offered ? "" : " disabled";
 }
 
+// A button that acts on the row chosen in an included list: a page shows no list rows to choose,
+// so in a browser the button could only ever say that none is chosen.
+bool ActsOnChosenRow(const ActiveObject& button) {
+    const auto action = static_cast<AutomaticAction>(button.automaticAction);
+    return action == AutomaticAction::OpenRow || action == AutomaticAction::DeleteRow;
+}
+
 std::string RadioName(const ActiveObject& object) {
     std::string name = "kzradio";
     name += object.interprocess ? "-" : ".";
@@ -746,7 +753,7 @@ bool RenderActiveObject(std::string& out, const ObjectPage& page, const Rect& ro
         case active_type::kDefaultButton:
             out += FontStart(active.foreColor) + "<INPUT" + Attribute("Type", "submit") +
                    Attribute("Name", name) + Attribute("Value", Escaped(active.format.View())) +
-                   Disabled(page, object);
+                   (ActsOnChosenRow(active) ? std::string(" disabled") : Disabled(page, object));
             AppendLine(out, ">" + FontEnd(active.foreColor));
             return true;
         case active_type::kRadioButton:
