@@ -384,9 +384,19 @@ TEST_F(BrowserForms, AReloadedPageLeadsBackToTheFormTheContextShows) {
 TEST_F(BrowserForms, ARecordInUseElsewhereIsShownReadOnlyWithTheReason) {
     const int32_t holder = OpenRecordInBrowser();
     const int32_t other = NewContext();
-    const HttpReply shown = Get("/KZmenu/1-1-1" + Marker(other));
+    // The method's alert comes first; it names no process of the other browser's, whose name
+    // would carry its session's marker.
+    const HttpReply alert = Get("/KZmenu/1-1-1" + Marker(other));
+    EXPECT_NE(alert.body.find("in use"), std::string::npos) << alert.body;
+    EXPECT_EQ(alert.body.find(std::to_string(holder)), std::string::npos) << alert.body;
+    Post("/KZdataentry/1/0" + Marker(other), "KZVar.bOK=OK");
+    // Opened from a list, the record is shown without entry, and the page says why.
+    Get("/KZmenu/1-1-4" + Marker(other));
+    ASSERT_TRUE(ShowsList(other));
+    const HttpReply shown = Get("/KZdisprec/0" + Marker(other));
     EXPECT_NE(shown.body.find("being changed in another window"), std::string::npos) << shown.body;
     EXPECT_EQ(shown.body.find("Name=\"KZField-1-1\""), std::string::npos);
+    EXPECT_NE(shown.body.find(R"(Name="KZVar.bOK" Value="Save" disabled>)"), std::string::npos);
     EXPECT_EQ(Get("/KZResync" + Marker(holder)).body.find("being changed"), std::string::npos);
 }
 

@@ -92,7 +92,8 @@ std::string FormTitle(const FormWindow& window) {
 // A record that another process holds is shown without entry: the page says why, where the
 // desktop would have said it in an alert.
 void WriteRecordInUseNotice(std::string& page, const FormWindow& window) {
-    if (window.listMode || !IsTableNumber(window.tableNumber)) return;
+    if (window.listMode || window.dialogContext != nullptr || !IsTableNumber(window.tableNumber))
+        return;
     if (!TableStateOf(static_cast<TableNumber>(window.tableNumber)).lockedElsewhere) return;
     AppendLine(page, R"(<P STYLE="margin: 4px; padding: 4px 8px; background: #FFF4CC; )"
                      R"(border: 1px solid #D9B44A;">)" +
