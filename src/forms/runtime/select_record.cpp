@@ -82,13 +82,14 @@ void DrawRecordRow(const HierListDrawRecord& draw) {
 // One item to a row of the selection, at most kMaxSelectRecordRows. False when an item could not
 // be made.
 bool AppendRows(HierList& list, int32_t rows) {
-    HierListItem* first = nullptr;
     HierListItem* last = nullptr;
+    list.changed = true;
     for (int32_t row = 1; row <= rows; ++row) {
         const HierItemFields fields{.text = "", .drawProc = DrawRecordRow};
-        HierListItem* item = AppendHierListItem(&list, fields, first, last);
+        HierListItem* item = AppendHierListItem(&list, fields, list.firstItem, last);
         if (item == nullptr) return false;
         item->reference = row;
+        list.lastItem = item;
     }
     return true;
 }
@@ -187,7 +188,11 @@ RecordNumber SelectRecordDialog(SelectRecordParams& params) {
         DisposeDialogContext(context);
         return kNoRecord;
     }
-    const DialogRound round = RunDialogWithListChoice(*dialog, {.list = PString31("tRecords")});
+    // A round ends at every click or key that an object takes; the dialog, only at a choice.
+    DialogRound round;
+    do {
+        round = RunDialogWithListChoice(*dialog, {.list = PString31("tRecords")});
+    } while (!round.ended);
     const HierListItem* item = GetSelectedHierListItem(list);
     CloseFormDialog(dialog);
     if (round.cancelled || item == nullptr || item->reference < 1 || item->reference > rows) {

@@ -13,6 +13,7 @@
 #include "web/http/http_text.h"
 #include "web/http/mime.h"
 #include "web/http/reply_text.h"
+#include "web/http/web_text.h"
 #include "web/net/net_components.h"
 #include "web/server/web_connection.h"
 #include "web/server/web_filters.h"
@@ -37,6 +38,8 @@ A { color: #1E3A5F; font-weight: bold; }
 </STYLE>
 )";
 constexpr size_t kMostKeyName = 255;
+// A busy server asks the browser to come back after this long.
+constexpr int kBusyRetrySeconds = 30;
 
 int64_t NowSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(host::Time().WallTime()).count();
@@ -129,8 +132,7 @@ int32_t SendStatusReply(std::string_view statusLine, std::string_view body) {
     return SendInPieces(web.reply);
 }
 
-ResultCode SendErrorPage(ErrorPage page, std::string_view onward) {
-    WebConnection& web = CurrentWeb();
+ByteVector ErrorPageReply(ErrorPage page, std::string_view onward) {
     const auto number = static_cast<int16_t>(page);
     std::string text;
     if (const Handle resource = TbGetResource(kHtmlResourceType, number)) {
@@ -145,22 +147,33 @@ ResultCode SendErrorPage(ErrorPage page, std::string_view onward) {
     }
     const ByteVector body(text.begin(), text.end());
     // The length is taken from the body as it is sent.
-    web.reply.clear();
-    AppendLine(web.reply, ErrorPageStatusLine(number));
-    AppendLine(web.reply, FormatServerHeader());
-    AppendLine(web.reply, "Content-Length: " + std::to_string(body.size()));
-    AppendLine(web.reply, "Content-Type: text/html");
-    AppendLine(web.reply, "");
-    web.reply.insert(web.reply.end(), body.begin(), body.end());
+    ByteVector reply;
+    AppendLine(reply, ErrorPageStatusLine(number));
+    AppendLine(reply, FormatServerHeader());
+    if (page == ErrorPage::Busy)
+        AppendLine(reply, "Retry-After: " + std::to_string(kBusyRetrySeconds));
+    AppendLine(reply, "Content-Length: " + std::to_string(body.size()));
+    AppendLine(reply, "Content-Type: text/html");
+    AppendLine(reply, "");
+    reply.insert(reply.end(), body.begin(), body.end());
+    return reply;
+}
+
+ResultCode SendErrorPage(ErrorPage page, std::string_view onward) {
+    CurrentWeb().reply = ErrorPageReply(page, onward);
     return SendReply();
 }
 
 ResultCode SendRedirect(std::string_view url) {
     static constexpr char kHex[] = "0123456789ABCDEF";
+    WebConnection& web = CurrentWeb();
+    // A character beyond ASCII is escaped as the page's character set has it, as the browser's
+    // own links to it are.
+    const std::string mapped = EscapeText(url, EscapeMode::MapOnly, web);
     std::string location;
-    for (const char character : url) {
+    for (const char character : mapped) {
         const auto byte = static_cast<uint8_t>(character);
-        if (byte < 0x20 || byte == 0x7f || character == ' ') {
+        if (byte < 0x20 || byte >= 0x7f || character == ' ') {
             location += '%';
             location += kHex[byte >> 4];
             location += kHex[byte & 0xf];
@@ -168,7 +181,6 @@ ResultCode SendRedirect(std::string_view url) {
             location += character;
         }
     }
-    WebConnection& web = CurrentWeb();
     web.reply.clear();
     AppendLine(web.reply, "HTTP/1.0 302 Moved Temporarily");
     AppendLine(web.reply, FormatServerHeader());
@@ -180,7 +192,8 @@ ResultCode SendRedirect(std::string_view url) {
 namespace {
 
 // The status line, and the application's own lines of a reply without context: its first line
-// when that is a status line, and the others but those that the server writes itself. Splitting
+// when that is a status line, and the others but those that the server writes itself (its type
+// and its length among them, so that a reply never has two). Splitting
 // at every line end keeps any line from carrying one of its own.
 void AppendStatusAndExtraLines(const WebConnection& web, ByteVector& header) {
     std::vector<std::string_view> lines;
@@ -196,7 +209,8 @@ void AppendStatusAndExtraLines(const WebConnection& web, ByteVector& header) {
     AppendLine(header, ownStatus ? lines.front() : "HTTP/1.0 200 OK");
     AppendLine(header, FormatServerHeader());
     for (size_t i = ownStatus ? 1 : 0; i < lines.size(); ++i) {
-        bool reserved = false;
+        bool reserved = StartsWithNoCase(lines[i], "Content-Length:") ||
+                        StartsWithNoCase(lines[i], "Content-Type:");
         for (const std::string_view word :
              {"HTTP/", "Expires:", "Date:", "Last-Modified:", "Connection:", "Server:"})
             reserved = reserved || FindNoCase(lines[i], word) != std::string_view::npos;

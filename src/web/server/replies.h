@@ -17,6 +17,7 @@ enum class ErrorPage : int16_t {
     StalePage = 44,
     NotFound = 45,
     MemoryFull = 46,
+    Busy = 47,  // Asks the browser to come back a little later.
     ContextFailed = 48,
     NoHomePage = 49,
     AuthorizationFailed = 50,
@@ -40,6 +41,8 @@ int32_t SendStatusReply(std::string_view statusLine, std::string_view body = {})
 // The page of the program's resources, in the style that all of them share. A page that offers a
 // way on has "^0" where the address of that way goes: `onward`, which is written as it is.
 ResultCode SendErrorPage(ErrorPage page, std::string_view onward = "/");
+// The whole reply of an error page, as the server sends it.
+ByteVector ErrorPageReply(ErrorPage page, std::string_view onward = "/");
 
 // "302 Moved Temporarily" to the URL, whose line ends and control characters are escaped so that
 // it cannot end the header line.

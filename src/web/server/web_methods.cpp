@@ -1,5 +1,7 @@
 #include "web/server/web_methods.h"
 
+#include <algorithm>
+
 #include "editors/users/access.h"
 #include "editors/users/current_user.h"
 #include "editors/users/login.h"
@@ -230,8 +232,6 @@ std::vector<PostedValue> ParsePostedBody(std::string_view body, std::string_view
                                equals == std::string_view::npos
                                    ? std::string()
                                    : std::string(pair.substr(equals + 1))};
-            if (const size_t dot = posted.name.find('.'); dot != std::string::npos)
-                posted.name[dot] = '_';
             if (!posted.name.empty()) values.push_back(std::move(posted));
             start = end + 1;
         }
@@ -280,7 +280,17 @@ void AssignPostedVariable(const PostedValue& posted) {
         if (!value.empty()) CurrentProcess->okFlag = 1;
         return;
     }
-    VariableRef variable = ParseVariableName(PString31(name.substr(0, 31)));
+    // A name of a form's object is for a form window, which reads its own posts.
+    const bool separated = name.find_first_of("-.") != std::string::npos;
+    if (separated && (FindNoCase(name, "KZradio") != std::string::npos ||
+                      FindNoCase(name, "KZvar") != std::string::npos ||
+                      FindNoCase(name, "KZfield") != std::string::npos)) {
+        return;
+    }
+    // A process variable, whatever the name looks like: no post reaches the variables that every
+    // process shares, nor a method's locals.
+    std::replace(name.begin(), name.end(), '.', '_');
+    const VariableRef variable{PString31(name.substr(0, 31)), VariableScope::Process};
     VariableSlot* slot = FindOrCreateVariableSlot(variable);
     if (slot == nullptr) return;
     const OwnedValue text = OwnedValue::OfText(value.substr(0, 32767));

@@ -55,7 +55,8 @@ std::vector<PostedValue> ParsePostedBody(std::string_view body, std::string_view
 // The boundary of a multipart body, from the request's header; empty for none.
 std::string GetMultipartBoundary(std::string_view header);
 
-// Stores a posted value in the process variable that its name gives. A value never begins with the
+// Stores a posted value in the process variable that its name gives, never in another scope; a
+// name of a form object's variable is left to the form window. A value never begins with the
 // byte that marks HTML: a browser cannot make text that a page inserts unescaped.
 void AssignPostedVariable(const PostedValue& posted);
 

@@ -12,8 +12,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <span>
+#include <sstream>
 #include <thread>
 #include <utility>
 
@@ -262,6 +264,57 @@ protected:
 
     void Type(const std::string& text) { Run("xdotool type --delay 40 " + Quoted(text)); }
 
+    // The sample's export works out each customer's total by a search of the invoices for each
+    // customer in turn; the same sums over the invoices that it exports, worked out by another
+    // database, must agree with them. Each is "count total" by customer code; customers without
+    // invoices are left out.
+    void ExpectExportedTotalsToAgree() {
+        const std::filesystem::path folder = sample.structure.parent_path();
+        const std::filesystem::path totals = folder / "Customer totals.txt";
+        const std::filesystem::path invoices = folder / "Invoices.txt";
+        std::filesystem::remove(totals);
+        std::filesystem::remove(invoices);
+        // It tells the user once it is done.
+        Keys("ctrl+t");
+        ShotOnceChanged("totals_exported");
+        Keys("Return");
+        ShotOnceChanged("totals_told");
+
+        std::map<std::string, std::string> exported;
+        std::ifstream lines(totals);
+        int customers = 0;
+        for (std::string code, count, total; lines >> code >> count >> total; ++customers) {
+            if (count != "0") exported[code] = count + " " + Cents(std::stod(total));
+        }
+        EXPECT_GT(customers, 1) << "the totals exported";
+        const std::string query =
+            "create table invoices (number integer, customer text, total real);\n"
+            ".mode tabs\n.import " +
+            Quoted(invoices.string()) +
+            " invoices\n"
+            "select customer, count(*), sum(total) from invoices group by customer;\n";
+        std::ofstream(folder / "totals.sql") << query;
+        std::istringstream summed(
+            Run("sqlite3 :memory: < " + Quoted((folder / "totals.sql").string())));
+        std::map<std::string, std::string> expected;
+        for (std::string row; std::getline(summed, row);) {
+            std::istringstream fields(row);
+            std::string code, count, total;
+            if (std::getline(fields, code, '\t') && std::getline(fields, count, '\t') &&
+                std::getline(fields, total)) {
+                expected[code] = count + " " + Cents(std::stod(total));
+            }
+        }
+        EXPECT_GT(expected.size(), 1U) << "the invoices exported";
+        EXPECT_EQ(exported, expected);
+    }
+
+    static std::string Cents(double amount) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", amount);
+        return text;
+    }
+
     WalkSample sample;
     // The inside of the background window, where the application's windows open and change, and
     // its border beside the frame's bottom and right.
@@ -357,6 +410,7 @@ TEST_F(DesktopWalk, FindsACustomerEntersAnInvoiceAndFindsItAfterARestart) {
     }
     ClickIn(list, place::kCancel, "invoice_closed");
     // With the list of invoices still in front.
+    ExpectExportedTotalsToAgree();
     Quit();
 }
 
