@@ -259,6 +259,27 @@ def session(browser):
     if browser.evaluate("fetch('/favicon.ico').then(r => r.status + ' ' + "
                         "r.headers.get('Content-Type'))") != "200 image/gif":
         fail("the pages have no icon", browser)
+    # Every invoice of the long list can be reached: past the last page link lies the next run.
+    browser.navigate(base + link(browser, "All invoices"))
+    standard_page(browser, "Invoice list")
+    browser.navigate(base + link(browser, ">>"))
+    browser.evaluate("window.scrollTo(0, document.body.scrollHeight)")
+    shot(browser, "invoices_next_pages")
+    if not browser.evaluate("/(^|\\s)21(\\s|$)/.test(document.body.innerText)") or \
+            link(browser, "<<") is None:
+        fail("the link past the last page link does not lead to page 21", browser)
+    follow_row(browser, "")
+    shot(browser, "invoice")
+    # The buttons that need the rows of the lines list, or a menu at the mouse, are not offered.
+    if named(browser, "^KZVar\\.bDeleteLine$") is not None or \
+            not browser.evaluate("document.getElementsByName('KZVar.bOpenLine')[0].disabled"):
+        fail("the invoice's page offers buttons for lines it does not show", browser)
+    home(browser)
+    browser.navigate(base + link(browser, "New product"))
+    shot(browser, "new_product")
+    if named(browser, "^KZVar\\.bPicture$") is not None:
+        fail("the product's page offers a menu at the mouse", browser)
+
     # Letters of the page's own character set, and two from beyond it.
     open_customer(browser, "Dubois")
     standard_page(browser, "Customer")
