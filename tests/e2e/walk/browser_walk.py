@@ -6,7 +6,8 @@ usage: browser_walk.py CHROMIUM URL OUTPUT_FOLDER enter|find|session [SESSION_SE
 enters an invoice for that customer with a note; "find", run after the program has started again,
 finds that invoice first in the list of all invoices and opens it. "session", against a program
 whose sessions end after SESSION_SECONDS without a request, renames a customer with letters from
-beyond ASCII and reads the name back on the page and through a method, reloads a page and goes back
+beyond ASCII and reads the name back on the page and through a method, after a name with letters
+that the data file cannot keep has been refused, reloads a page and goes back
 as a user does, finds the customer read-only in a second browser while the first has it open, and
 lets the session end with a change typed but not saved. Screenshots go to OUTPUT_FOLDER. The invoice's lines are not entered: a browser's page does not offer an included
 list's rows yet.
@@ -280,11 +281,18 @@ def session(browser):
     if named(browser, "^KZVar\\.bPicture$") is not None:
         fail("the product's page offers a menu at the mouse", browser)
 
-    # Letters of the page's own character set, and two from beyond it.
+    # Letters of the page's own character set, which the data file keeps; with letters that it
+    # cannot keep, the name is refused with the field's name, and nothing is saved.
     open_customer(browser, "Dubois")
     standard_page(browser, "Customer")
-    fill(browser, "^KZField-[0-9]+-2$", NAME)
+    fill(browser, "^KZField-[0-9]+-2$", NAME + " € Łódź")
     shot(browser, "name_typed")
+    press(browser, "bOK")
+    shot(browser, "name_refused")
+    if not shows(browser, "Name holds a character that cannot be stored"):
+        fail("a name that cannot be stored is not refused with a reason", browser)
+    press(browser, "bOK")
+    fill(browser, "^KZField-[0-9]+-2$", NAME)
     press(browser, "bOK")
     shot(browser, "name_saved")
     open_customer(browser, "Zo")
@@ -348,7 +356,7 @@ def session(browser):
         fail("the method does not read the name as it was typed", browser)
 
 
-NAME = "Zoë Café € Łódź"
+NAME = "Zoë Café"
 browser = Browser(chromium)
 try:
     {"enter": enter, "find": find, "session": session}[part](browser)
