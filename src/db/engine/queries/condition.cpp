@@ -214,7 +214,6 @@ std::optional<RecordBitmap> Condition::FindInIndex(const RecordBitmap* within,
                                                    LongOperation& operation) const {
     int64_t entriesLeft = within ? within->Count() * kEntriesPerRecord : INT64_MAX;
     RecordBitmap found;
-    found.Reserve(CountRecordNumbers(table_));
     const IndexNumber index = Field().indexNumber;
     for (const KeyRange& range : ranges_) {
         WalkIndex(table_, index, range, SortDirection::Ascending, operation,

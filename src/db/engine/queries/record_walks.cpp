@@ -50,7 +50,6 @@ std::optional<RecordBitmap> IndexScanRange(TableNumber table, FieldNumber field,
                                            const KeyRange& range) {
     LongOperation operation(database_text::kSearching, table);
     RecordBitmap found;
-    found.Reserve(CountRecordNumbers(table));
     WalkIndex(table, TableFields(table).Field(field).indexNumber, range, SortDirection::Ascending,
               operation, [&](RecordNumber record, std::string_view) {
                   found.Add(record);
