@@ -1,5 +1,6 @@
 #include "web/server/replies.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/host/clock.h"
@@ -173,10 +174,24 @@ ResultCode SendRedirect(std::string_view url) {
 
 namespace {
 
+// "Name: value", in the bytes that a header may carry: a name of letters, digits and dashes, and a
+// value of printable ASCII and tabs.
+bool IsHeaderLine(std::string_view line) {
+    const size_t colon = line.find(':');
+    if (colon == 0 || colon == std::string_view::npos) return false;
+    const auto nameCharacter = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               c == '-';
+    };
+    const auto valueCharacter = [](char c) { return c == '\t' || (c >= 0x20 && c <= 0x7e); };
+    return std::ranges::all_of(line.substr(0, colon), nameCharacter) &&
+           std::ranges::all_of(line.substr(colon + 1), valueCharacter);
+}
+
 // The status line, and the application's own lines of a reply without context: its first line
 // when that is a status line, and the others but those that the server writes itself (its type
-// and its length among them, so that a reply never has two). Splitting
-// at every line end keeps any line from carrying one of its own.
+// and its length among them, so that a reply never has two), and those that are no header lines.
+// Splitting at every line end keeps any line from carrying one of its own.
 void AppendStatusAndExtraLines(const WebConnection& web, ByteVector& header) {
     std::vector<std::string_view> lines;
     if (web.noContextMode && web.extraHeader) {
@@ -191,7 +206,7 @@ void AppendStatusAndExtraLines(const WebConnection& web, ByteVector& header) {
     AppendLine(header, ownStatus ? lines.front() : "HTTP/1.0 200 OK");
     AppendLine(header, FormatServerHeader());
     for (size_t i = ownStatus ? 1 : 0; i < lines.size(); ++i) {
-        bool reserved = StartsWithNoCase(lines[i], "Content-Length:") ||
+        bool reserved = !IsHeaderLine(lines[i]) || StartsWithNoCase(lines[i], "Content-Length:") ||
                         StartsWithNoCase(lines[i], "Content-Type:");
         for (const std::string_view word :
              {"HTTP/", "Expires:", "Date:", "Last-Modified:", "Connection:", "Server:"})

@@ -82,8 +82,9 @@ void CommandTable::LoadFromResource(ResourceFile& file, int16_t id) {
         auto* command = static_cast<NamedCommand*>(object);
         loaded.RemoveObject(command, RemovedObjects::Keep);
         const int32_t commandId = command->GetId();
-        if (full || commandId < 1 || !EnsureCapacity(commandId + kLoadingHeadroom)) {
-            full = true;
+        // An entry of id 0 is skipped; a table that cannot grow keeps what it has.
+        if (commandId < 1 || full || !EnsureCapacity(commandId + kLoadingHeadroom)) {
+            full = full || commandId >= 1;
             delete command;
             continue;
         }

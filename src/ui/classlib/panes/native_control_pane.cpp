@@ -3,6 +3,7 @@
 #include "api/engine_bridge.h"
 #include "foundation/classlib/system/system_services.h"
 #include "foundation/classlib/tasks/task.h"
+#include "platform/ref32.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/windows.h"
 #include "platform/win32/windows.h"
@@ -33,6 +34,12 @@ constexpr int32_t kTitleBarAllowance = 20;
 constexpr int32_t kKeptOnDesktop = 10;
 constexpr int32_t kLargestSize = 32767;
 constexpr int32_t kSizeBox = 16;
+
+// The window panes alive, which confirm a window's reference value before it is followed.
+std::vector<NativeControlPane*>& LivePanes() {
+    static std::vector<NativeControlPane*> panes;
+    return panes;
+}
 
 struct WindowType {
     bool closeBox;
@@ -80,6 +87,7 @@ NativeControlPane::NativeControlPane(Pane* ownerPane, int16_t type, bool a, bool
 }
 
 NativeControlPane::~NativeControlPane() {
+    std::erase(LivePanes(), this);
     Dispose();
     ReleaseTarget();
     if (!adopted_) {
@@ -91,7 +99,16 @@ NativeControlPane::~NativeControlPane() {
     }
 }
 
+NativeControlPane* NativeControlPane::FromWindow(WindowRecord* window) {
+    if (window == nullptr) return nullptr;
+    for (NativeControlPane* pane : LivePanes()) {
+        if (pane->window_ == window) return pane;
+    }
+    return nullptr;
+}
+
 void NativeControlPane::InitCommon() {
+    LivePanes().push_back(this);
     insetLeft_ = insetRight_ = insetTop_ = insetBottom_ = 0;
     SetFocusedFlag(false);
     target_ = new CommandTarget(this);
@@ -148,7 +165,7 @@ void NativeControlPane::MakeWindow(int16_t type, bool a, bool b, bool closeBox) 
         TheBridge->SetNewWindowKind(kNativePaneWindowKind);
     const Rect offScreen(-500, -500, -400, -400);
     window_ = TbNewCWindow(nullptr, offScreen, PStringView(), true, shape.definition, kInFrontOfAll,
-                           closeBox_, 0);
+                           closeBox_, Ref32<NativeControlPane>(this).Value());
     hwnd_ = window_ != nullptr ? TbGetWindowHWND(window_) : nullptr;
     if (TheBridge != nullptr) TheBridge->SetWindowActive(*this, IsActive());
     SyncBounds();

@@ -34,6 +34,10 @@ public:
     NativeControlPane(Pane* ownerPane, int16_t type, bool a, bool b, bool closeBox);
     ~NativeControlPane() override;
 
+    // The live window pane whose window this is, or null. A window made by a pane carries the
+    // pane as its reference value; the answer is confirmed against the panes alive.
+    static NativeControlPane* FromWindow(WindowRecord* window);
+
     virtual void ToggleZoom();
     virtual bool IsWindowPane() const { return true; }
     // Hover and drag tracking; the point is in window coordinates.

@@ -234,6 +234,9 @@ public:
     }
 
     // --- Commands by id: nothing, 0, false, null or the empty text without the command.
+    //
+    // SetCommandEnabled is also what callers elsewhere know as setting a command's value with an
+    // enabled flag: there is one operation for it.
 
     bool SetCommandEnabled(int32_t id, bool enabled, bool notify);
     bool IsCommandEnabled(int32_t id);
