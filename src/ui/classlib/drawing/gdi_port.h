@@ -320,6 +320,10 @@ public:
     void DrawTextInRect(const String& text, int16_t horizontal, int16_t vertical,
                         const RectShape& rect, bool ellipsis);
 
+    // A process-wide flag that nothing sets; menus make their rows two pixels taller while it is
+    // clear and the look is not 3.
+    static bool GetProcessFlag() { return false; }
+
     // --- Conversions shared by the primitives
 
     bool IsScaled() const { return scaleActive_; }
