@@ -339,7 +339,7 @@ void NativeControlPane::UpdateContentsAll(int32_t flag) {
 
 void NativeControlPane::SetCommandTarget(CommandTarget* target) {
     if (target == nullptr || target == target_) return;
-    target->HandleMessage(reinterpret_cast<Pane*>(target_), message::kTakeOverChain, 0);
+    target->HandleMessage(this, message::kTakeOverChain, AsMessageData(target_));
     ReleaseTarget();
     target_ = target;
     target_->HandleMessage(this, message::kCountSharer, 1);
@@ -523,6 +523,30 @@ int16_t TranslateVirtualKey(int32_t virtualKey) {
     if (virtualKey >= 96 && virtualKey <= 105) return static_cast<int16_t>(virtualKey - 96 + 128);
     if (virtualKey >= 112 && virtualKey <= 123) return static_cast<int16_t>(virtualKey - 112 + 158);
     return 0;
+}
+
+intptr_t GetWindowId(win32::Window* window) {
+    return win32::GetWindowLong(window, win32::WindowValue::Id);
+}
+
+intptr_t SetWindowId(win32::Window* window, intptr_t id) {
+    return win32::SetWindowLong(window, win32::WindowValue::Id, id);
+}
+
+intptr_t GetWindowUserData(win32::Window* window) {
+    return win32::GetWindowLong(window, win32::WindowValue::UserData);
+}
+
+intptr_t SetWindowUserData(win32::Window* window, intptr_t data) {
+    return win32::SetWindowLong(window, win32::WindowValue::UserData, data);
+}
+
+intptr_t GetWindowProc(win32::Window* window) {
+    return win32::GetWindowLong(window, win32::WindowValue::Procedure);
+}
+
+intptr_t SetWindowProc(win32::Window* window, intptr_t procedure) {
+    return win32::SetWindowLong(window, win32::WindowValue::Procedure, procedure);
 }
 
 }  // namespace kz
