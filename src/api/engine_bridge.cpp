@@ -7,7 +7,7 @@
 #include "foundation/classlib/resource_files/resource_file.h"
 #include "foundation/classlib/system/system_services.h"
 #include "foundation/classlib/text/strings.h"
-#include "ui/classlib/interface_services.h"
+#include "ui/classlib/events/interface_services.h"
 
 namespace kz {
 

@@ -15,6 +15,9 @@
 
 namespace kz {
 
+class NativeControlPane;
+class Pane;
+class PanePoint;
 class ObjectList;
 class ResourceFile;
 class String;
@@ -57,6 +60,17 @@ public:
     // engine's again.
     void SuspendEventPatches();
     void ResumeEventPatches();
+
+    // The engine's interface look, 0 to 3, or -1 for the default look.
+    int16_t GetInterfaceLook();
+    // The engine shows a tip window with the text (its first 80 characters) for the pane's
+    // rectangle and, when given, for that point of it.
+    void ShowTip(const String& text, Pane& pane, const PanePoint* point);
+    // Tells the engine whether a window pane's window is active.
+    void SetWindowActive(NativeControlPane& pane, bool active);
+    // The kind of the next window made: 2 a tool-bar window, 8 a native window pane, 0 the
+    // default again.
+    void SetNewWindowKind(int16_t kind);
 
 private:
     std::unique_ptr<ResourceFile> applicationResources_;

@@ -149,3 +149,19 @@ void CallPackageRoutine(int, std::span<const Ref32<void>>, int32_t*) {
 void DrawPluginArea(Handle, const Rect&) {}
 
 }  // namespace kz
+
+namespace kz {
+
+// Until the engine's look setting is reachable, every window takes the default look.
+int16_t EngineBridge::GetInterfaceLook() {
+    return -1;
+}
+
+// Without the engine's tip window there is nowhere to show a tip.
+void EngineBridge::ShowTip(const String&, Pane&, const PanePoint*) {}
+
+// Notices the engine does not take yet.
+void EngineBridge::SetWindowActive(NativeControlPane&, bool) {}
+void EngineBridge::SetNewWindowKind(int16_t) {}
+
+}  // namespace kz

@@ -22,6 +22,7 @@ enum class WebTextItem : int16_t {
     CachedPage = 22,
     CacheHits = 23,
     IdleConnection = 26,
+    UnstorableCharacter = 30,  // "^" stands for the field's name.
 };
 
 // Items of string list 406.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "language/variables/variable_access.h"
+#include "shell/processes/process_record.h"
 #include "support/language_fixture.h"
 
 namespace kz {
@@ -26,6 +27,23 @@ TEST_F(ProcessCommands, AStartedProcessRunsItsMethodWithItsParameters) {
                               "(StartProcess(\"NoSuchMethod\"; 0) = 0)\n<>stop := 1"),
               "True");
     EXPECT_EQ(test::Show(GetVariableValue("seen")), "42");
+}
+
+// The user process counts with those that methods start; the engine's cache writer does not.
+TEST_F(ProcessCommands, UserProcessesAreAllButTheEnginesOwn) {
+    DefineMethod("Sleeper", "<>ready := <>ready + 1\nRepeat\nUntil (<>stop = 1)");
+    std::string counted;
+    RunInProcess([&] {
+        SetProcessKind(CurrentProcessNumber, ProcessKind::Main);
+        EXPECT_EQ(RunMethod("<>ready := 0\n<>stop := 0\n$0 := CountUserProcesses\n"
+                            "<>a := StartProcess(\"Sleeper\"; 20000; \"a\")\n"
+                            "<>b := StartProcess(\"Sleeper\"; 20000; \"b\")\n"
+                            "Repeat\nUntil (<>ready = 2)"),
+                  "1");
+        SetProcessKind(std::stoi(test::Show(GetVariableValue("b"))), ProcessKind::CacheFlush);
+        counted = RunMethod("$0 := CountUserProcesses\n<>stop := 1");
+    });
+    EXPECT_EQ(counted, "2");
 }
 
 TEST_F(ProcessCommands, ProcessesAreDescribed) {

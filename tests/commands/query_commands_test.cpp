@@ -16,7 +16,9 @@ protected:
     QueryCommands() {
         people_ = DefineTable("People", {{"Name", FieldType::Alpha, kFieldIndexed},
                                          {"Age", FieldType::Longint, kFieldIndexed},
-                                         {"Member", FieldType::Boolean}});
+                                         {"Member", FieldType::Boolean},
+                                         {"Notes", FieldType::Text},
+                                         {"Score", FieldType::Real, kFieldIndexed}});
         OpenData();
         AddRecord(people_, {test::Alpha("Cy"), 7, false});
         AddRecord(people_, {test::Alpha("Ada"), 36, true});
@@ -72,6 +74,44 @@ TEST_F(QueryCommands, WithinTheSelectionAndByFormula) {
     EXPECT_EQ(RunMethod("Query([People]; [People]Age > 30)\n$0 := RecordNumber([People])"), "1");
 }
 
+// Values past the first 80 characters count as much as the others.
+TEST_F(QueryCommands, LongValuesAreComparedWhole) {
+    const std::string common(80, 'x');
+    const std::string longer = common + "ada";
+    const auto text = [](const std::string& bytes) {
+        return ByteSpan(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    };
+    const std::monostate keep;
+    ASSERT_TRUE(ChangeRecord(people_, 0, {test::Alpha(common)}));
+    ASSERT_TRUE(ChangeRecord(people_, 1, {keep, keep, keep, text(longer)}));
+    ASSERT_TRUE(ChangeRecord(people_, 2, {keep, keep, keep, text(common)}));
+    ExpectFound({
+        {R"(QueryLine([People]Notes; "="; ("x" * 80) + "ada"))", "1"},
+        {R"(QueryLine([People]Notes; "#"; ("x" * 80) + "ada"))", "023"},
+        {R"(QueryLine([People]Notes; "="; "x" * 80))", "2"},
+        {R"(QueryLine([People]Notes; ">"; ("x" * 80) + "a"))", "1"},
+        {R"(QueryLine([People]Name; "="; ("x" * 80) + "y"))", ""},
+        {R"(QueryLine([People]Name; "<"; ("x" * 80) + "y"))", "0123"},
+    });
+}
+
+// Near the edge of the comparison precision a search through the index finds what the language
+// calls equal. The difference from 0.0000009 of the first is rounded to exactly the precision; the
+// second is one real further out; the third lies between them and 0.0000009 - the precision.
+TEST_F(QueryCommands, SearchesOnRealsAgreeWithTheLanguageAtThePrecision) {
+    const std::monostate keep;
+    ASSERT_TRUE(ChangeRecord(people_, 0, {keep, keep, keep, keep, -0x1.ad7f29abcaf4fp-24}));
+    ASSERT_TRUE(ChangeRecord(people_, 1, {keep, keep, keep, keep, -0x1.ad7f29abcaf50p-24}));
+    ASSERT_TRUE(ChangeRecord(people_, 2, {keep, keep, keep, keep, -0x1.ad7f29abcaf4cp-24}));
+    for (const char* comparison : {"=", "#", "<", "<=", ">", ">="}) {
+        const std::string formula =
+            std::string("([People]; [People]Score ") + comparison + " 0.0000009)";
+        EXPECT_EQ(Found("Query" + formula), Found("QueryByScan" + formula)) << formula;
+    }
+    EXPECT_EQ(Found("Query([People]; [People]Score = 0.0000009)"), "023");
+    EXPECT_EQ(Found("Query([People]; [People]Score < 0.0000009)"), "1");
+}
+
 TEST_F(QueryCommands, DestinationsAndLimits) {
     EXPECT_EQ(Found("SetQueryDestination(1; \"Old\")\nQuery([People]; [People]Age > 30)"), "0123");
     EXPECT_EQ(CountNamedSetRecords("Old"), 3);
@@ -81,6 +121,65 @@ TEST_F(QueryCommands, DestinationsAndLimits) {
     EXPECT_EQ(Found("SetQueryDestination(0)\nSetQueryLimit(1)\nQuery([People]; [People]Age > 8)"),
               "1");
     EXPECT_EQ(Found("SetQueryLimit(0)\nQuery([People]; [People]Age > 8)"), "123");
+}
+
+// Members Ada (1), Bob (2) and Cy (3); each loan loads its member automatically.
+class QueriesOverRelatedTables : public test::SelectionTest {
+protected:
+    QueriesOverRelatedTables() {
+        members_ = DefineTable(
+            "Members", {{"Id", FieldType::Longint, kFieldIndexed}, {"Name", FieldType::Alpha}});
+        loans_ = DefineTable("Loans",
+                             {{"Member", FieldType::Longint, kFieldAutomaticOne, {}, members_, 1},
+                              {"Amount", FieldType::Real}});
+        OpenData();
+        AddRecord(members_, {1, test::Alpha("Ada")});
+        AddRecord(members_, {2, test::Alpha("Bob")});
+        AddRecord(members_, {3, test::Alpha("Cy")});
+        for (const auto& [member, amount] : {std::pair{1, 10.0}, {2, 5.0}, {1, 20.0}, {2, 1.5}}) {
+            AddRecord(loans_, {member, amount});
+        }
+    }
+
+    TableNumber members_ = 0;
+    TableNumber loans_ = 0;
+};
+
+TEST_F(QueriesOverRelatedTables, ALoopOverOneTableQueryingTheOtherSeesEveryRecord) {
+    EXPECT_EQ(
+        RunMethod("AllRecords([Members])\n$0 := \"\"\n"
+                  "For ($i; 1; RecordsInSelection([Members]))\n"
+                  "GotoSelectedRecord([Members]; $i)\n$id := [Members]Id\n"
+                  "Query([Loans]; [Loans]Member = $id)\n"
+                  "$0 := $0 + [Members]Name + \" \" + ConvertToText(ComputeSum([Loans]Amount)) "
+                  "+ \";\"\nEndFor"),
+        "Ada 30;Bob 6.5;Cy 0;");
+}
+
+TEST_F(QueriesOverRelatedTables, SearchesAndSortsLeaveTheRelatedTableAsItWas) {
+    // The related record still decides what matches and in which order; fields without an index
+    // are searched as well as the others.
+    const Case cases[] = {
+        {"Query([Loans]; [Members]Name = \"Bob\")", "13"},
+        {"Query([Loans]; [Loans]Amount > 2)", "012"},
+        {"Query([Loans]; ([Loans]Amount >= 5) & ([Loans]Member = 2))", "1"},
+        {"Query([Loans]; ([Loans]Amount < 2) | ([Loans]Member = 1))", "023"},
+        {"Query([Loans]; ([Loans]Amount = 10) & ([Members]Name = \"Ada\"))", "0"},
+        {"SetQueryLimit(2)\nQuery([Loans]; [Loans]Amount > 2)\nSetQueryLimit(0)", "01"},
+        {"QueryByScan([Loans]; [Members]Name # \"Ada\")", "13"},
+        {"OrderBy([Loans]; \"\" + [Members]Name; >; [Loans]Amount; <)", "2013"},
+    };
+    for (const auto& [search, expected] : cases) {
+        (void)SelectAllRecords(loans_);
+        (void)SelectAllRecords(members_);
+        EXPECT_EQ(RunMethod("GotoSelectedRecord([Members]; 3)\n" + std::string(search) +
+                            "\n$0 := ConvertToText(RecordsInSelection([Members])) + [Members]Name"),
+                  "3Cy")
+            << search;
+        std::string found;
+        for (const RecordNumber record : Selected(loans_)) found += std::to_string(record);
+        EXPECT_EQ(found, expected) << search;
+    }
 }
 
 }  // namespace

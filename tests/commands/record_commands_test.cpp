@@ -191,5 +191,52 @@ TEST_F(RecordCommands, CommandsOfFormsPrintingAndExchangeAskTheirSubsystems) {
     });
 }
 
+// Towns OSL and ROM; trips north (stops OSL, ROM), south (ROM) and home (none), whose stops
+// relate to the towns.
+class SubtableRelations : public test::SelectionTest {
+protected:
+    SubtableRelations() {
+        towns_ = DefineTable("Towns", {{"Code", FieldType::Alpha, kFieldIndexed}});
+        trips_ =
+            DefineTable("Trips", {{"Name", FieldType::Alpha},
+                                  {"Stops",
+                                   FieldType::Subtable,
+                                   0,
+                                   {{"Town", FieldType::Alpha, kFieldIndexed, {}, towns_, 1}}}});
+        OpenData();
+        AddRecord(towns_, {test::Alpha("OSL")});
+        AddRecord(towns_, {test::Alpha("ROM")});
+        EXPECT_EQ(RunMethod(R"(CreateRecord([Trips])
+[Trips]Name := "north"
+CreateSubrecord([Trips]Stops)
+[Trips]Stops.Town := "OSL"
+CreateSubrecord([Trips]Stops)
+[Trips]Stops.Town := "ROM"
+SaveRecord([Trips])
+CreateRecord([Trips])
+[Trips]Name := "south"
+CreateSubrecord([Trips]Stops)
+[Trips]Stops.Town := "ROM"
+SaveRecord([Trips])
+CreateRecord([Trips])
+[Trips]Name := "home"
+SaveRecord([Trips]))"),
+                  "undefined");
+    }
+
+    TableNumber towns_ = 0;
+    TableNumber trips_ = 0;
+};
+
+TEST_F(SubtableRelations, RelatingManySelectsTheRecordsWithSuchASubrecord) {
+    EXPECT_EQ(SelectionAfter(trips_, "GotoRecord([Towns]; 1)\nRelateMany([Towns]Code)"), "01");
+    EXPECT_EQ(SelectionAfter(trips_, "GotoRecord([Towns]; 0)\nRelateMany([Towns]Code)"), "0");
+    EXPECT_EQ(SelectionAfter(trips_,
+                             "GotoRecord([Towns]; 0)\n[Towns]Code := \"ROM\"\n"
+                             "OldRelateMany([Towns]Code)"),
+              "0");
+    EXPECT_EQ(SelectionAfter(trips_, "UnloadRecord([Towns])\nRelateMany([Towns]Code)"), "");
+}
+
 }  // namespace
 }  // namespace kz

@@ -301,6 +301,7 @@ name: Order
 objects:
   - {name: lines, included list: {subtable: Lines, list form: Row, rows: entered}}
   - name: items
+    label: "Items:"
     included list: {table: Items, list form: Row, detail form: Item, rows: picked,
                     double click opens: true}
   - {button: bAdd, title: Add, action: add row}
@@ -331,15 +332,22 @@ objects:
     Handle order = LoadedFormObjects;
     ASSERT_NE(order, nullptr);
     const std::vector<Handle> objects = PageObjects(order, 1);
-    ASSERT_EQ(objects.size(), 3u);
+    ASSERT_EQ(objects.size(), 4u);
     const IncludedListObject& lines = ObjectAs<IncludedListObject>(objects[0]);
-    const IncludedListObject& items = ObjectAs<IncludedListObject>(objects[1]);
+    const IncludedListObject& items = ObjectAs<IncludedListObject>(objects[2]);
+    // A labelled list starts after the labels, as a labelled field does, and leaves its label
+    // the room before it.
+    const FormObject& label = ObjectOf(objects[1]);
+    EXPECT_EQ(label.kind, FormObjectKind::Text);
+    EXPECT_GT(label.rect.Width(), 0);
+    EXPECT_LT(label.rect.right, items.rect.left);
+    EXPECT_GT(items.rect.left, lines.rect.left);
     EXPECT_EQ(lines.table, 2);  // the subtable field
     EXPECT_EQ(lines.listFlags, 2048);
     EXPECT_EQ(items.table, -2);  // the related table
     EXPECT_EQ(items.listFlags, 1024 | 4096);
     EXPECT_EQ(items.detailFormName.View(), "Item");
-    EXPECT_EQ(ObjectAs<ActiveObject>(objects[2]).automaticAction, 14);
+    EXPECT_EQ(ObjectAs<ActiveObject>(objects[3]).automaticAction, 14);
     DisposeFormObjectList(order);
 }
 

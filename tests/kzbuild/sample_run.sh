@@ -56,6 +56,7 @@ stop() {
   pid=
   local events=(
     'The database orders\.KZB is open\.'
+    'The data file of orders\.KZB has a cache of [0-9]+ KB\.'
     'The web server has started for orders\.KZB\.'
     'The web server has stopped for orders\.KZB\.'
   )

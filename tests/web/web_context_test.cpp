@@ -200,10 +200,13 @@ TEST_F(WebContexts, AreBoundedInNumberAndEndWhenNoRequestComes) {
     EXPECT_EQ(Get(forgotten[0]).status, 302) << "the oldest context has ended";
     timeOut();
 
-    // Contexts whose browsers went on past their opening pages are kept, and the newcomer is
-    // refused until they end.
-    static_cast<void>(openContexts(2));
-    EXPECT_EQ(Get("/").status, 503);
+    // When every browser went on past its opening pages, the idle context that has waited longest
+    // gives way all the same: browsers that come and leave their contexts idle shut out no one.
+    const std::vector<std::string> used = openContexts(2);
+    EXPECT_EQ(Get("/").status, 302);
+    RunUntil([] { return CountWebContexts() == kMostWebContexts; });
+    EXPECT_EQ(Get(used[1]).status, 200);
+    EXPECT_EQ(Get(used[0]).status, 302) << "the oldest context has ended";
     EXPECT_EQ(LiveContexts(), kMostWebContexts);
     timeOut();
     EXPECT_EQ(Get("/").status, 302);

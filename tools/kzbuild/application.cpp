@@ -116,6 +116,10 @@ struct WebPlace {
     std::string folder;
 };
 WebPlace Web;
+// The engine's heap, which holds the data file's cache, in bytes; 0 leaves it to the engine.
+int32_t HeapBytes = 0;
+constexpr FourCharCode kMemoryPreference = "mem!"_code;
+constexpr ResourceId kHeapSizePreferenceId = -2;
 constexpr FourCharCode kWebAddressPreference = "webl"_code;
 constexpr FourCharCode kWebFolderPreference = "path"_code;
 
@@ -155,8 +159,11 @@ void ReadSettings(const Node* source, const NamedGroups& groups, const std::stri
     StructureSettings = {};
     DefaultUser = 0;
     Web = {};
+    HeapBytes = 0;
     if (!source) return;
     source->Keys("settings");
+    if (const Node* cache = source->Find("cache megabytes"))
+        HeapBytes = static_cast<int32_t>(cache->Integer(1, 1024)) << 20;
     DefaultUser = ReadDefaultUser(source->Find("default user"));
     if (const Node* address = source->Find("web address")) Web.address = ReadWebAddress(*address);
     if (const Node* folder = source->Find("web folder"))
@@ -448,6 +455,12 @@ void WriteStructure(const std::string& output, const std::vector<CompiledMethod>
         uint8_t bytes[sizeof DefaultUser];
         std::memcpy(bytes, &DefaultUser, sizeof bytes);
         Check(WriteOwnResource(file, kDefaultUserPreference, kStructurePreferenceId, bytes), aside,
+              "writing the settings");
+    }
+    if (HeapBytes != 0) {
+        uint8_t bytes[sizeof HeapBytes];
+        std::memcpy(bytes, &HeapBytes, sizeof bytes);
+        Check(WriteOwnResource(file, kMemoryPreference, kHeapSizePreferenceId, bytes), aside,
               "writing the settings");
     }
     if (Web.address) {

@@ -723,7 +723,8 @@ void FormBuilder::ReadObject(const Node& source, FormNodeList& list, Flow& flow)
         }
         if (included->Get("double click opens", false)) node_->listFlags |= 4096;
         included->RefuseUnreadKeys();
-        node_->rect = flow.Place(source, 300, 120, false);
+        // A labelled list starts after the labels, as a labelled field does.
+        node_->rect = flow.Place(source, 300, 120, label != nullptr);
         node = std::move(node_);
     }
     if (const Node* members = source.Find("group")) {

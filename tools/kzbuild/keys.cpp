@@ -56,6 +56,8 @@ constexpr KeyRow kKeys[] = {
     {"settings", "window per form", "yes/no", "false",
      "each form opens in a window of its own size, and a menu item's process is named after it"},
     {"settings", "flush minutes", "number", "15", "minutes between two flushes; 0 for none"},
+    {"settings", "cache megabytes", "number", "the engine's choice",
+     "the engine's memory, most of which caches the data file, 1 to 1024"},
     {"settings", "web server port", "number", "80", "the port of the web server"},
     {"settings", "start web server", "yes/no", "false", "the server starts with the database"},
     {"settings", "web address", "address", "every address",

@@ -143,11 +143,15 @@ void GetProcessPropertiesCommand(Frame frame) {
     if (HasParam(frame, 7)) SetParamVariableLong(frame, 7, static_cast<int32_t>(process->kind));
 }
 
+// The user process counts with those that methods, menus and services start; the cache writer
+// and the indexing process are the engine's own.
 int CountUserProcesses() {
     int count = 0;
     for (int number = 1; number <= ProcessCount; ++number) {
         const ProcessRecord* process = FindLiveProcess(number);
-        if (process != nullptr && static_cast<int32_t>(process->kind) >= 0) ++count;
+        if (process == nullptr) continue;
+        if (process->kind != ProcessKind::CacheFlush && process->kind != ProcessKind::Indexing)
+            ++count;
     }
     return count;
 }

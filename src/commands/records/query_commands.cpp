@@ -90,6 +90,13 @@ std::optional<FieldValue> QueryValueFor(const ValueCell& value, FieldType type) 
     }
 }
 
+// What the line's value cannot keep of a long alpha or text value.
+std::string WholeTextFor(const ValueCell& value, FieldType type) {
+    if (!value.IsText() || (type != FieldType::Alpha && type != FieldType::Text)) return {};
+    const std::string_view text = GetValueCellText(value);
+    return text.size() > kLongestQueryText ? std::string(text) : std::string();
+}
+
 // The line for a field of the table searched, of a table that it relates to, or of a subtable.
 QueryLine MakeQueryLine(const FieldToken& token, TableNumber searched) {
     QueryLine line;
@@ -136,8 +143,9 @@ void BuildQueryLine(Frame frame) {
                                          ? ComparisonOfMarker(GetParamMarker(frame, index))
                                          : ComparisonOfText(GetParamText(frame, index));
     ++index;
-    const std::optional<FieldValue> value =
-        QueryValueFor(GetParamValue(frame, index++), resolved.Descriptor().type);
+    const ValueCell& given = GetParamValue(frame, index++);
+    const std::optional<FieldValue> value = QueryValueFor(given, resolved.Descriptor().type);
+    std::string wholeText = WholeTextFor(given, resolved.Descriptor().type);
     if (!value) return RaiseSyntaxError(SyntaxError::WrongValueType);
     if (!IsTableNumber(table)) return RaiseSyntaxError(SyntaxError::NoDefaultTable);
 
@@ -145,6 +153,7 @@ void BuildQueryLine(Frame frame) {
     line.conjunction = conjunction;
     line.comparison = comparison;
     line.value = *value;
+    line.wholeText = std::move(wholeText);
     QueryLines& lines = TableStateOf(table).queryLines;
     if (lines.used) lines = {};
     lines.lines.push_back(std::move(line));

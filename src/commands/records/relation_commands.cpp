@@ -4,7 +4,9 @@
 #include "commands/command_handlers.h"
 #include "commands/records/selection_moves.h"
 #include "db/engine/errors.h"
+#include "db/engine/long_operation.h"
 #include "db/engine/process_state.h"
+#include "db/engine/queries/condition.h"
 #include "db/engine/queries/relations.h"
 #include "db/engine/records/record_reader.h"
 #include "db/engine/records/transactions.h"
@@ -158,7 +160,45 @@ void LoadOrCreateRelatedOne(Frame frame) {
     SelectOneRecord(related, saved ? state.recordNumber : kNoRecord);
 }
 
-// Every field of every table that points to this one selects the records with its value.
+// Whether the field relates to that field of that table.
+bool RelatesTo(const FieldDescriptor& relating, TableNumber table, FieldNumber field) {
+    return relating.type != FieldType::Subtable && relating.RelatesToTable() &&
+           relating.relatedTable == table && relating.relatedField == field;
+}
+
+// Selects the records of `table` that have a subrecord, at the end of `path`, whose relating field
+// holds the value; none for std::monostate.
+void SelectRecordsWithSubrecordValue(TableNumber table, const QueryFieldPath& path,
+                                     FieldNumber field, const FieldValue& value) {
+    LongOperation operation(database_text::kSearching, table);
+    RecordBitmap records;
+    const QueryLine line{
+        .path = path, .field = field, .comparison = QueryOperator::Equal, .value = value};
+    if (const std::optional<Condition> condition = Condition::Of(line, table);
+        condition && !std::holds_alternative<std::monostate>(value)) {
+        records = condition->Find(nullptr, operation);
+    }
+    MakeSelectionFromBitmap(operation.Finish() ? std::move(records) : RecordBitmap(), table);
+    LoadSelectedRecord(table);
+}
+
+// The relating fields of the subtables below `fields`, which belong to `table`.
+void RelateSubtables(TableNumber table, const FieldArray& fields, QueryFieldPath& path,
+                     TableNumber owner, FieldNumber number, const FieldValue& value) {
+    for (FieldNumber field = 1; field <= fields.FieldCount() && ErrorVariable == 0; ++field) {
+        const FieldDescriptor& descriptor = fields.Field(field);
+        if (descriptor.subtable) {
+            path.push_back(field);
+            RelateSubtables(table, *descriptor.subtable, path, owner, number, value);
+            path.pop_back();
+        } else if (!path.empty() && RelatesTo(descriptor, owner, number)) {
+            SelectRecordsWithSubrecordValue(table, path, field, value);
+        }
+    }
+}
+
+// Every field of every table that points to this one selects the records with its value, those
+// of subtables the records that have such a subrecord.
 void RelateMany(Frame frame) {
     if (!HasParam(frame, 1)) return RelateDefaultTable();
     const ResolvedField field = ResolveFieldTokenInRecord(GetParamField(frame, 1));
@@ -171,14 +211,15 @@ void RelateMany(Frame frame) {
         field.record != nullptr ? ValueAt(field, MomentOf(frame)) : FieldValue(std::monostate());
     const FieldNumber number = field.number;
     for (TableNumber table = 1; table <= TableCount(); ++table) {
-        for (FieldNumber relating = 1; relating <= TableFields(table).FieldCount(); ++relating) {
-            const FieldDescriptor& descriptor = TableFields(table).Field(relating);
-            if (descriptor.type == FieldType::Subtable || !descriptor.RelatesToTable() ||
-                descriptor.relatedTable != owner || descriptor.relatedField != number)
-                continue;
+        const FieldArray& fields = TableFields(table);
+        for (FieldNumber relating = 1; relating <= fields.FieldCount(); ++relating) {
+            if (!RelatesTo(fields.Field(relating), owner, number)) continue;
             SelectRelatedMany(table, relating, value);
             if (ErrorVariable != 0) return;
         }
+        QueryFieldPath path;
+        RelateSubtables(table, fields, path, owner, number, value);
+        if (ErrorVariable != 0) return;
     }
 }
 

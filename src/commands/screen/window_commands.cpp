@@ -33,7 +33,6 @@ namespace {
 using Frame = const CommandFrame&;
 
 // What a window's rectangle is measured from, below the top of the frame's own window.
-constexpr int kFrameTitleOffset = 20;
 constexpr int16_t kFloatingWindowKind = 14;
 constexpr int16_t kLargestWindowSize = 32767;
 
@@ -107,9 +106,10 @@ void GetWindowTitleCommand(Frame frame) {
 void GetWindowRectCommand(Frame frame) {
     const WindowPtr window = GetWindowParam(frame, 5);
     if (window == nullptr) return;
+    // The same coordinates as the setting command takes, so that a rectangle read and set again
+    // leaves the window where it was.
     const Rect rect = GlobalPortRect(window);
-    const int32_t values[] = {rect.left, rect.top + kFrameTitleOffset, rect.right,
-                              rect.bottom + kFrameTitleOffset};
+    const int32_t values[] = {rect.left, rect.top, rect.right, rect.bottom};
     for (int i = 0; i < 4; ++i) {
         if (!SetParamVariableLong(frame, i + 1, values[i])) return;
     }
@@ -155,6 +155,7 @@ void SetWindowRectCommand(Frame frame) {
     // Edges given the wrong way round make no window at all.
     if (wanted.Width() < 0 || wanted.Height() < 0) return;
     const LiftedFormLimits lifted(window);
+    if (window == CurrentProcess->ownWindow) CurrentProcess->ownWindowPlaced = true;
     TbSelectWindow(window);
     TbMoveWindow(window, wanted.left, wanted.top, false);
     const bool resized =

@@ -11,6 +11,7 @@
 
 namespace kz {
 
+class RelatedTablesKeeper;
 class Transaction;
 
 struct DatabaseProcessState {
@@ -34,6 +35,8 @@ struct DatabaseProcessState {
     // While set, every relation counts as automatic in that direction.
     bool allRelationsOne = false;
     bool allRelationsMany = false;
+    // The innermost that is in force; null for none.
+    RelatedTablesKeeper* relatedKeeper = nullptr;
     // The tables whose record is being deleted, or created as a linked record.
     std::bitset<kMaxTables + 1> tablesInRecordOperation;
 };

@@ -8,6 +8,7 @@
 #include "foundation/last_error.h"
 #include "language/compiled_code.h"
 #include "language/runtime/methods.h"
+#include "shell/resources/semaphores.h"
 
 namespace kz {
 namespace {
@@ -43,6 +44,7 @@ ResultCode LoadSettings(ResFileRef file) {
     const auto [code, bytes] = ReadOwnResource(file, kStructureSettingsType, 0);
     if (code && code != kResFileResourceNotFound) return code;
     StructureSettings = DecodeStructureSettings(bytes);
+    SemaphoresAreShared = StructureSettings.sharedSemaphores;
     return kNoError;
 }
 
@@ -91,6 +93,7 @@ void ForgetStructure() {
     TableDirectory.clear();
     StructureHeader = {};
     StructureSettings = {};
+    SemaphoresAreShared = false;
     MenuBarTable.clear();
     ChoiceListDirectory = {};
     ProjectMethodTable.clear();

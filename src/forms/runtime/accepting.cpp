@@ -10,6 +10,7 @@
 #include "db/engine/process_state.h"
 #include "db/engine/queries/related_lookup.h"
 #include "db/engine/queries/relations.h"
+#include "db/engine/records/current_record.h"
 #include "db/engine/table_state.h"
 #include "db/files/fields.h"
 #include "editors/choice_lists/choice_lists.h"
@@ -193,9 +194,15 @@ void FollowAutomaticRelation(EntryContext& context) {
     if (pattern.back() != wildcard) pattern.push_back(wildcard);
     const RecordNumber found = LookUpRelatedRecord(field.relatedField, field.relatedTable,
                                                    field.relatedListField, PString80(pattern));
-    if (found == kNoRecord) return;  // the field keeps the text as typed
     const TableState& related = TableStateOf(field.relatedTable);
-    if (!related.IsLoaded()) return;
+    // Records matched but the user chose none of them: the text stays to be mended.
+    const bool declined = found == kNoRecord && related.selection.Count() > 0;
+    MakeRecordCurrent(found, field.relatedTable, SelectionEffect::ReduceToRecord);
+    if (declined) {
+        context.accepted = false;
+        return;
+    }
+    if (found == kNoRecord || !related.IsLoaded()) return;  // the field keeps the text as typed
     const FieldValue chosen = GetRecordFieldValue(*related.record, field.relatedField);
     static_cast<void>(SetRecordFieldValue(*context.record, context.field, chosen));
 }

@@ -1,4 +1,6 @@
 #include "forms/runtime/entering.h"
+#include "forms/runtime/mouse.h"
+#include "platform/toolbox/drawing/guards.h"
 
 #include <algorithm>
 
@@ -418,12 +420,13 @@ void ScrollEntryIntoView(FormEventContext& context) {
             if (left > area.left && left < area.right) scrollH = offset;
         }
     }
+    // As the thumbs of the scroll bars move it: the whole form area is drawn again at the new
+    // offsets, and the areas and controls that live over the form follow.
     if (scrollH == window.scrollH && scrollV == window.scrollV) return;
-    window.scrollH = scrollH;
-    window.scrollV = scrollV;
-    DrawExposedArea(context);
-    if (window.vScrollBar != nullptr) TbSetCtlValue(window.vScrollBar, scrollV);
-    if (window.hScrollBar != nullptr) TbSetCtlValue(window.hScrollBar, scrollH);
+    const ScopedPort port(window.window);
+    TbClipRect(window.windowRect);
+    if (scrollV != window.scrollV) SetFormScrollV(scrollV, context);
+    if (scrollH != window.scrollH) SetFormScrollH(scrollH, context);
 }
 
 void SyncTextScrollBar(TextEditHandle edit, ControlHandle scrollBar, Handle object,

@@ -22,6 +22,7 @@
 #include "language/alerts.h"
 #include "platform/scope_guard.h"
 #include "platform/toolbox/drawing/bits.h"
+#include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/port.h"
 #include "platform/toolbox/windows.h"
@@ -58,13 +59,15 @@ bool EntryListHolds(FormEventContext& context) {
     return context.window->entryList != nullptr && !LeaveEntryObject(LeaveList::Yes, context);
 }
 
-// Draws the strip of the form area that scrolling brought into view, clipped to it.
+// Draws the strip of the form area that scrolling brought into view, clipped to it. What was
+// drawn there before is erased first: the form's objects do not all cover their background.
 void DrawStrip(const Rect& strip, FormEventContext& context) {
     FormProcessState& state = CurrentFormState();
     const Rect savedDraw = state.drawRect;
     state.drawRect = strip;
     {
         const ScopedClip clip{Region(strip)};
+        TbEraseRect(strip);
         DrawExposedArea(context);
     }
     state.drawRect = savedDraw;

@@ -176,6 +176,9 @@ void PrepareFormWindowOffscreen(FormWindow& window, OffscreenPreparation prepara
     if (entry != nullptr && first) LoadWindowCode(window, *entry);
     window.disposableObject = nullptr;
     if (window.listMode && !dialog) GiveListContextTheForm(window);
+    // The variables of buttons and boxes exist, at 0, before the load methods run, as on screen: a
+    // method that disables one finds it.
+    if (first) ResetFormVariables(window.formObjects);
     if (dialog) {
         RunDialogLoadMethods(window.formObjects, window.formCodeList, window.formCodeCount,
                              window.formCodeId, &window);

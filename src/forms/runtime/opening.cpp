@@ -290,7 +290,7 @@ void SetWindowTitle(FormWindow& window) {
     const std::string_view text = title.View();
     const size_t mark = text.find('^');
     std::string made = mark == std::string_view::npos
-                           ? std::string(TableName(table))
+                           ? std::string(text) + std::string(TableName(table))
                            : std::string(text.substr(0, mark)) + std::string(TableName(table)) +
                                  std::string(text.substr(mark + 1));
     SetWindowTitleIfChanged(window.window, PString255(made));

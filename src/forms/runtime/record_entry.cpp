@@ -27,6 +27,7 @@
 #include "platform/toolbox/windows.h"
 #include "shell/processes/events/process_events.h"
 #include "shell/processes/process_record.h"
+#include "shell/processes/windows/window_registry.h"
 
 namespace kz {
 
@@ -83,6 +84,13 @@ EventRecord NextLoopEvent() {
         GetEventFilteredSleep(kEveryEvent, event, kIdlePaceTicks, FloatingFilterUse::Ask);
     if (!got) event = EventRecord{.what = form_window_event::kIdle, .when = event.when};
     return event;
+}
+
+// The window that the process made for itself, until the process shows it or a method gives it
+// a place: the first form shown in it gives it its size.
+bool AwaitsFirstForm(const WindowRecord* window) {
+    return window == CurrentProcess->ownWindow && window->kind == kUnshownProcessWindowKind &&
+           !CurrentProcess->ownWindowPlaced;
 }
 
 // Hands events to the window until it is done.
@@ -242,12 +250,11 @@ bool RunRecordEntry(FieldArray& fields, RecordPtr record, RecordNumber recordNum
     FormWindow& window = *owned;
     window.startRecordNumber = recordNumber;
     window.startTableNumber = table;
-    if (StructureSettings.windowPerForm && HasScreen()) {
-        PrepareFormWindowFrame(window, FrameKind::Record, scrollBars, 0);
-    }
+    // The frame is measured from the table's form.
+    window.tableFields = &fields;
+    PrepareFormWindowFrame(window, FrameKind::Record, scrollBars, 0);
     window.hadTransaction = InTransaction();
     TakeProcessWindow(window);
-    window.tableFields = &fields;
     window.record = std::move(record);
     window.tableNumber = table;
     window.recordNumber = recordNumber;
@@ -292,9 +299,7 @@ void RunSelectionDisplay(TableNumber table, SelectionWindowMode mode, ListWhenOn
         window.showScrollBars = true;
         window.entryMode = modify;
         window.nestedNoScrollBars = rowScrollBars == ScrollBars::Hidden;
-        if (StructureSettings.windowPerForm && HasScreen()) {
-            PrepareFormWindowFrame(window, FrameKind::List, ScrollBars::Shown, 0);
-        }
+        PrepareFormWindowFrame(window, FrameKind::List, ScrollBars::Shown, 0);
         TakeProcessWindow(window);
         if (HasScreen() && window.window != nullptr) TbSelectWindow(window.window);
         ok = RunFormWindow(window) ? 1 : 0;
@@ -321,9 +326,7 @@ bool RunNamedForm(TableNumber table, PStringView formName) {
     window.entryMode = true;
     window.keepTitle = true;
     window.showScrollBars = false;
-    if (StructureSettings.windowPerForm && HasScreen()) {
-        PrepareFormWindowFrame(window, FrameKind::NamedForm, ScrollBars::Hidden, form);
-    }
+    PrepareFormWindowFrame(window, FrameKind::NamedForm, ScrollBars::Hidden, form);
     window.hadTransaction = InTransaction();
     TakeProcessWindow(window);
     return RunFormWindow(window);
@@ -408,7 +411,8 @@ void AcceptEnteredRecord(FormWindow& window) {
 
 void PrepareFormWindowFrame(FormWindow& window, FrameKind kind, ScrollBars scrollBars,
                             int16_t form) {
-    if (!StructureSettings.windowPerForm || !HasScreen() || ProcessWindow == nullptr) return;
+    if (!HasScreen() || ProcessWindow == nullptr) return;
+    if (!StructureSettings.windowPerForm && !AwaitsFirstForm(ProcessWindow)) return;
     const FormFrameSize size = MeasureFormFrame(window, kind, scrollBars, form);
     if (size.width <= 0 || size.height <= 0) return;
     PlaceProcessWindow(size, kind);

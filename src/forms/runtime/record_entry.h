@@ -60,8 +60,9 @@ bool RunNamedForm(TableNumber table, PStringView formName);
 
 enum class FrameKind : uint8_t { List = 1, Record = 2, NamedForm = 3 };
 
-// When the structure asks for a window to each form: opens (or reuses) a window of the process
-// sized to form `form` (0: the table's current output or input form), placed by its kind.
+// When the structure asks for a window to each form, or the process's own window has been neither
+// shown nor placed by a method: sizes the process's window to form `form` (0: the table's current
+// output or input form) and places it by its kind, inside the screen.
 void PrepareFormWindowFrame(FormWindow& window, FrameKind kind, ScrollBars scrollBars,
                             int16_t form);
 

@@ -230,7 +230,11 @@ void RefreshInput(FormWindow& window, TableState& table, FormEventContext& conte
 }
 
 void BringTitleUpToDate(const FormWindow& window) {
-    if (window.window == nullptr || window.dialogContext != nullptr || window.keepTitle) return;
+    // A list's title counts its records; the list drawing keeps it.
+    if (window.window == nullptr || window.dialogContext != nullptr || window.keepTitle ||
+        window.listMode) {
+        return;
+    }
     if (!IsTableNumber(window.tableNumber)) return;
     PString255 title = GetIndStringCached(kWindowTitlesListId, kTableWindowTitleItem);
     title.Append(TableName(window.tableNumber));

@@ -22,6 +22,9 @@
 #include "platform/toolbox/resources.h"
 #include "shell/processes/windows/window_registry.h"
 #include "ui/toolkit/hier/hier_list.h"
+#include "ui/toolkit/hier/hier_list_drawing.h"
+#include "ui/toolkit/looks/look_colours.h"
+#include "ui/toolkit/looks/look_message.h"
 #include "ui/toolkit/looks/look_parts.h"
 
 namespace kz {
@@ -68,6 +71,11 @@ void DrawRecordRow(const HierListDrawRecord& draw) {
     const RecordPtr record = ReadRecordIntoBuffer(state.selection.At(position), list.table);
     if (record == nullptr) return;
 
+    // The list leaves a row that draws itself to paint its own highlight.
+    if (draw.selected && draw.list->active) {
+        HiliteHierListRow(draw.list, draw.list->selectedRow, true);
+        SetLookRoleForeColor(kHighlightedTextRole, CurrentLookDrawer);
+    }
     const std::string first = FieldText(*record, list.firstField).substr(0, kFirstColumnText);
     const int left = draw.textStart.h;
     TbMoveTo(left, draw.textStart.v);
@@ -82,13 +90,14 @@ void DrawRecordRow(const HierListDrawRecord& draw) {
 // One item to a row of the selection, at most kMaxSelectRecordRows. False when an item could not
 // be made.
 bool AppendRows(HierList& list, int32_t rows) {
-    HierListItem* first = nullptr;
     HierListItem* last = nullptr;
+    list.changed = true;
     for (int32_t row = 1; row <= rows; ++row) {
         const HierItemFields fields{.text = "", .drawProc = DrawRecordRow};
-        HierListItem* item = AppendHierListItem(&list, fields, first, last);
+        HierListItem* item = AppendHierListItem(&list, fields, list.firstItem, last);
         if (item == nullptr) return false;
         item->reference = row;
+        list.lastItem = item;
     }
     return true;
 }
@@ -187,7 +196,11 @@ RecordNumber SelectRecordDialog(SelectRecordParams& params) {
         DisposeDialogContext(context);
         return kNoRecord;
     }
-    const DialogRound round = RunDialogWithListChoice(*dialog, {.list = PString31("tRecords")});
+    // A round ends at every click or key that an object takes; the dialog, only at a choice.
+    DialogRound round;
+    do {
+        round = RunDialogWithListChoice(*dialog, {.list = PString31("tRecords")});
+    } while (!round.ended);
     const HierListItem* item = GetSelectedHierListItem(list);
     CloseFormDialog(dialog);
     if (round.cancelled || item == nullptr || item->reference < 1 || item->reference > rows) {

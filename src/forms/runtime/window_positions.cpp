@@ -118,10 +118,6 @@ FormFrameSize MeasureFormFrame(const FormWindow& window, FrameKind kind, ScrollB
     int height =
         kind == FrameKind::List ? kListFrameHeight : GetObjectsMaxBottom(page) + kFrameMargin;
     DisposeFormObjectList(header);
-    if (kind == FrameKind::NamedForm) {
-        width -= kFrameMargin;
-        height -= kFrameMargin;
-    }
     if (scrollBars == ScrollBars::Hidden) {
         width -= kScrollBarWidth;
         height -= kScrollBarWidth;

@@ -8,16 +8,17 @@ namespace kz {
 
 using WindowsColor = uint32_t;
 
-// Implemented by the user-interface classes; installed while a look is current.
-class ControlLook {
+// What the foundation asks of the current control look. The user-interface classes install one
+// over their look object while a look is current.
+class InstalledLook {
 public:
-    virtual ~ControlLook() = default;
+    virtual ~InstalledLook() = default;
     virtual WindowsColor Color(int16_t index) = 0;
     virtual void Draw(int32_t request, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) = 0;
 };
 
 // Not owned; null while no look is installed.
-inline ControlLook* CurrentControlLook = nullptr;
+inline InstalledLook* CurrentControlLook = nullptr;
 
 // 0 white, 1 to 9 ever darker greys, 10 black, then red, green, blue, yellow, magenta and cyan.
 // -1 for any other index.

@@ -20,6 +20,7 @@
 #include "shell/resources/semaphores.h"
 #include "shell/shell_services.h"
 #include "shell/shims/printing.h"
+#include "shell/startup/grow_zone.h"
 #include "shell/startup/main_routine.h"
 #include "shell/startup/menu_bars.h"
 #include "shell/window_titles.h"
@@ -86,6 +87,7 @@ void InitApplication() {
                                            FontSizeUnit::Points);
     if (TwoByteScript) TbKeyScript(TbFontToScript(InterfaceFonts.mainFont));
     InitSemaphores();
+    TbSetGrowZone(EngineGrowZone);
     StructureOpen = false;
     PrintRecord = TbNewHandleClear(kPrintRecordSize);
     if (PrintRecord != nullptr) TbSyncPrintRecord(PrintRecord);

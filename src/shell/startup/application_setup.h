@@ -21,8 +21,9 @@ void InstallStartupHooks();
 void ReadScriptSettings();
 
 // The engine's globals that do not wait for a structure: the interface fonts from the program's
-// settings, the semaphores, the environment's menu bars, the wildcard of text comparisons and the
-// system event log's source. Once, from the main routine, after the background window exists.
+// settings, the semaphores, the routine that frees cached data when memory runs short, the
+// environment's menu bars, the wildcard of text comparisons and the system event log's source.
+// Once, from the main routine, after the background window exists.
 void InitApplication();
 
 }  // namespace kz

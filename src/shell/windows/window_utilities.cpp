@@ -169,7 +169,8 @@ bool IsFrontFormWindow(WindowPtr window) {
 }
 
 void SetWindowTitleIfChanged(WindowPtr window, PStringView title) {
-    if (!MenuReplaceMode || CurrentProcessNumber != kFirstProcess) return;
+    // The user process keeps the titles of its start-up screens until the structure's menus show.
+    if (window == nullptr || (CurrentProcessNumber == kFirstProcess && !MenuReplaceMode)) return;
     if (window->title.View() != title) TbSetWTitle(window, title);
 }
 

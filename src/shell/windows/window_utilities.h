@@ -46,7 +46,7 @@ void SetControlInactive(ControlRecord** control, bool inactive);
 // running process's.
 bool IsFrontFormWindow(WindowPtr window);
 
-// Only in the user process, once that shows the structure's menus.
+// Ignores null. The user process's windows keep their titles until it shows the structure's menus.
 void SetWindowTitleIfChanged(WindowPtr window, PStringView title);
 
 int16_t WindowTypeToDefinition(int type);

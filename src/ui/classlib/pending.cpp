@@ -1,16 +1,12 @@
 // Stand-ins for what is declared but not written yet.
-#include "foundation/classlib/values/value_base.h"
 #include "platform/toolbox/drawing/palettes.h"
-#include "ui/classlib/control_looks.h"
-#include "ui/classlib/interface_services.h"
-#include "ui/classlib/picture_values.h"
+#include "ui/classlib/commands/command_observers.h"
+#include "ui/classlib/events/interface_services.h"
+#include "ui/classlib/looks/control_look.h"
+#include "ui/classlib/looks/control_looks.h"
+#include "ui/classlib/pictures/picture_value.h"
 
 namespace kz {
-
-// The cursor manager, tip controller and clipboard are not written: their globals stay null, as
-// when their memory is missing, and every user copes with that.
-void CreateInterfaceServices() {}
-void DestroyInterfaceServices() {}
 
 // Without the drawing classes there is nothing to set up or end.
 void StartInterfaceDrawing() {}
@@ -33,9 +29,22 @@ uint32_t GetLookObjectColor(int, int role) {
 }
 
 // Without the picture classes no stored picture can be read: the reader gets no value, as for a
-// kind it does not know.
-std::unique_ptr<ValueBase> NewPictureValueOfKind(int32_t) {
+// format it does not know.
+std::unique_ptr<ValueBase> NewPictureValue(PictureFormat) {
     return nullptr;
 }
+
+// The look registry is not built: there is no look object yet, and ports draw their defaults.
+ControlLook* GetLookObject(int16_t) {
+    return nullptr;
+}
+void InitLookRegistry() {}
+void ShutdownLookRegistry() {}
+
+// No menu or menu bar exists yet to register with a command, so none is ever told anything.
+void MenuCommandChanged(Menu&, NamedCommand&) {}
+void MenuBarCommandChanged(MenuBar&, NamedCommand&) {}
+void MenuCommandDestroyed(Menu&, NamedCommand&) {}
+void MenuBarCommandDestroyed(MenuBar&, NamedCommand&) {}
 
 }  // namespace kz

@@ -62,6 +62,7 @@ std::string FormatHttpDateOffset(DateOffset offset, int32_t contextTimeoutTicks)
 std::string_view ErrorPageStatusLine(int16_t page) {
     switch (page) {
         case 45: return "HTTP/1.0 404 Not Found";
+        case 47: return "HTTP/1.0 503 Service Unavailable";
         case 46:
         case 48:
         case 49:

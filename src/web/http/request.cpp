@@ -79,6 +79,25 @@ std::string RequestTarget(std::string_view request) {
     return std::string(line.substr(first + 1, second - first - 1));
 }
 
+HttpVersion RequestVersion(std::string_view request) {
+    const std::string_view line = FirstLine(request);
+    const size_t first = line.find(' ');
+    const size_t second = first == std::string_view::npos ? first : line.find(' ', first + 1);
+    if (second == std::string_view::npos) return HttpVersion::Missing;
+    std::string_view version = line.substr(second + 1);
+    if (!version.starts_with("HTTP/")) return HttpVersion::Missing;
+    version.remove_prefix(5);
+    const size_t dot = version.find('.');
+    const auto digits = [](std::string_view text) {
+        return !text.empty() &&
+               std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (dot == std::string_view::npos || !digits(version.substr(0, dot)) ||
+        !digits(version.substr(dot + 1)))
+        return HttpVersion::Missing;
+    return version.substr(0, dot) == "1" ? HttpVersion::One : HttpVersion::Other;
+}
+
 std::string MoveMarkerBehindCommand(std::string target) {
     if (target.size() < 1 + kMarker.size() || target.compare(1, kMarker.size(), kMarker) != 0)
         return target;
@@ -135,11 +154,13 @@ ContextMarker CutContextMarker(std::string& url) {
     return marker;
 }
 
-std::optional<std::string_view> HeaderValue(std::string_view header, std::string_view name) {
+std::vector<std::string_view> HeaderValues(std::string_view header, std::string_view name) {
+    std::vector<std::string_view> values;
     size_t start = header.find('\n');
     while (start != std::string_view::npos && start + 1 < header.size()) {
         const std::string_view rest = header.substr(start + 1);
         const std::string_view line = rest.substr(0, rest.find('\n'));
+        if (line.empty() || line == "\r") break;  // The end of the header.
         if (line.size() > name.size() && line[name.size()] == ':' && StartsWithNoCase(line, name)) {
             std::string_view value = line.substr(name.size() + 1);
             while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
@@ -147,22 +168,33 @@ std::optional<std::string_view> HeaderValue(std::string_view header, std::string
             while (!value.empty() &&
                    (value.back() == ' ' || value.back() == '\t' || value.back() == '\r'))
                 value.remove_suffix(1);
-            return value;
+            values.push_back(value);
         }
-        if (line.empty() || line == "\r") break;  // The end of the header.
         start = header.find('\n', start + 1);
     }
-    return std::nullopt;
+    return values;
+}
+
+std::optional<std::string_view> HeaderValue(std::string_view header, std::string_view name) {
+    const std::vector<std::string_view> values = HeaderValues(header, name);
+    if (values.empty()) return std::nullopt;
+    return values.front();
 }
 
 int64_t GetContentLength(std::string_view header) {
-    const std::optional<std::string_view> value = HeaderValue(header, "Content-Length");
-    if (!value) return kNoContentLength;
-    if (value->empty() || value->size() > 18) return kBadContentLength;
+    const std::vector<std::string_view> values = HeaderValues(header, "Content-Length");
+    if (values.empty()) return kNoContentLength;
     int64_t length = 0;
-    for (const char character : *value) {
-        if (character < '0' || character > '9') return kBadContentLength;
-        length = length * 10 + (character - '0');
+    for (const std::string_view value : values) {
+        if (value.empty() || value.size() > 18) return kBadContentLength;
+        int64_t read = 0;
+        for (const char character : value) {
+            if (character < '0' || character > '9') return kBadContentLength;
+            read = read * 10 + (character - '0');
+        }
+        // Two lengths that differ leave the body's end in doubt: the request is not served.
+        if (value != values.front() && read != length) return kBadContentLength;
+        length = read;
     }
     return length;
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/pstring.h"
 #include "shell/processes/process_record.h"
@@ -30,6 +31,11 @@ HttpMethod ParseMethod(std::string_view request);
 // Between the first and the second space of the request line; empty without a second space.
 std::string RequestTarget(std::string_view request);
 
+// The version that the request line ends with: "HTTP/1.x" is served; a request line without a
+// version, or with anything else in its place, is no request of the protocol that is served.
+enum class HttpVersion { Missing, One, Other };
+HttpVersion RequestVersion(std::string_view request);
+
 // When the target carries a context marker right after its first character, moves the command
 // path before it, so that "/%23%231.2/KZMenu/3" becomes "/KZMenu/3/%23%231.2".
 std::string MoveMarkerBehindCommand(std::string target);
@@ -51,8 +57,11 @@ ContextMarker CutContextMarker(std::string& url);
 
 // The value of the first header line with that name, without the spaces around it.
 std::optional<std::string_view> HeaderValue(std::string_view header, std::string_view name);
+// The values of every line of that name, in their order.
+std::vector<std::string_view> HeaderValues(std::string_view header, std::string_view name);
 
-// -1 without the line; -2 when its value is no decimal number of at most 18 digits.
+// -1 without the line; -2 when its value is no decimal number of at most 18 digits, or when two
+// lines give lengths that differ.
 constexpr int64_t kNoContentLength = -1;
 constexpr int64_t kBadContentLength = -2;
 int64_t GetContentLength(std::string_view header);

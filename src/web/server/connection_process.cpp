@@ -1,7 +1,10 @@
 #include "web/server/connection_process.h"
 
 #include "api/process_hooks.h"
+#include "db/engine/process_state.h"
 #include "db/files/structure_file.h"
+#include "language/errors.h"
+#include "language/process_state.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
 #include "web/http/reply_text.h"
@@ -192,6 +195,11 @@ void ServeRequest(WebConnection& web) {
         web.userName.Assign(credentials.userName.View().substr(0, 30));
         web.password.Assign(credentials.password.View().substr(0, 30));
     }
+    switch (RequestVersion(header)) {
+        case HttpVersion::Missing: return SendBadRequest();
+        case HttpVersion::Other: SendStatusReply("HTTP/1.0 505 HTTP Version Not Supported"); return;
+        case HttpVersion::One: break;
+    }
     if (request.method == HttpMethod::Head) return SendHeadReply();
     if (request.method == HttpMethod::Other) return SendBadRequest();
     if (request.method == HttpMethod::Post && !AcceptPostedLength(web)) return;
@@ -202,7 +210,7 @@ void ServeRequest(WebConnection& web) {
         ResultCode error = 0;
         request.contextNumber = StartWebContext(url, error);
         if (error == kTooManyWebContexts) {
-            SendStatusReply("HTTP/1.0 503 Service Unavailable");
+            SendErrorPage(ErrorPage::Busy);
             return;
         }
         contextFailed = request.contextNumber == 0;
@@ -264,7 +272,21 @@ bool MustLeave() {
     return QuitInProgress || IsWebServerStopping() || IsCurrentProcessStopping();
 }
 
+// A pooled process serves clients that have nothing to do with one another: nothing that one
+// client's methods left, an error that stopped them, the variables that its post set, the records
+// and selections it chose, reaches the next.
+void ForgetClient() {
+    ErrorVariable = 0;
+    CurrentProcess->okFlag = 0;
+    CurrentProcess->language.Reset();
+    if (CurrentProcess->database.IfMade()) {
+        ReleaseDatabaseState();
+        CurrentProcess->database.Reset();
+    }
+}
+
 void ResetForNextRequest(WebConnection& web) {
+    ForgetClient();
     web.request = {};
     web.reply = {};
     web.headerLength = 0;

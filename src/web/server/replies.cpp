@@ -1,5 +1,6 @@
 #include "web/server/replies.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/host/clock.h"
@@ -13,6 +14,7 @@
 #include "web/http/http_text.h"
 #include "web/http/mime.h"
 #include "web/http/reply_text.h"
+#include "web/http/web_text.h"
 #include "web/net/net_components.h"
 #include "web/server/web_connection.h"
 #include "web/server/web_filters.h"
@@ -26,6 +28,8 @@ constexpr int64_t kRevalidateSeconds = 60;
 constexpr uint64_t kLargestCachedPicture = 131072;
 constexpr FourCharCode kHtmlResourceType = "Html"_code;
 constexpr size_t kMostKeyName = 255;
+// A busy server asks the browser to come back after this long.
+constexpr int kBusyRetrySeconds = 30;
 
 int64_t NowSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(host::Time().WallTime()).count();
@@ -118,8 +122,7 @@ int32_t SendStatusReply(std::string_view statusLine, std::string_view body) {
     return SendInPieces(web.reply);
 }
 
-ResultCode SendErrorPage(ErrorPage page) {
-    WebConnection& web = CurrentWeb();
+ByteVector ErrorPageReply(ErrorPage page) {
     const auto number = static_cast<int16_t>(page);
     ByteVector body;
     if (const Handle resource = TbGetResource(kHtmlResourceType, number)) {
@@ -127,22 +130,33 @@ ResultCode SendErrorPage(ErrorPage page) {
         body.assign(bytes.begin(), bytes.end());
     }
     // The length is taken from the body as it is sent.
-    web.reply.clear();
-    AppendLine(web.reply, ErrorPageStatusLine(number));
-    AppendLine(web.reply, FormatServerHeader());
-    AppendLine(web.reply, "Content-Length: " + std::to_string(body.size()));
-    AppendLine(web.reply, "Content-Type: text/html");
-    AppendLine(web.reply, "");
-    web.reply.insert(web.reply.end(), body.begin(), body.end());
+    ByteVector reply;
+    AppendLine(reply, ErrorPageStatusLine(number));
+    AppendLine(reply, FormatServerHeader());
+    if (page == ErrorPage::Busy)
+        AppendLine(reply, "Retry-After: " + std::to_string(kBusyRetrySeconds));
+    AppendLine(reply, "Content-Length: " + std::to_string(body.size()));
+    AppendLine(reply, "Content-Type: text/html");
+    AppendLine(reply, "");
+    reply.insert(reply.end(), body.begin(), body.end());
+    return reply;
+}
+
+ResultCode SendErrorPage(ErrorPage page) {
+    CurrentWeb().reply = ErrorPageReply(page);
     return SendReply();
 }
 
 ResultCode SendRedirect(std::string_view url) {
     static constexpr char kHex[] = "0123456789ABCDEF";
+    WebConnection& web = CurrentWeb();
+    // A character beyond ASCII is escaped as the page's character set has it, as the browser's
+    // own links to it are.
+    const std::string mapped = EscapeText(url, EscapeMode::MapOnly, web);
     std::string location;
-    for (const char character : url) {
+    for (const char character : mapped) {
         const auto byte = static_cast<uint8_t>(character);
-        if (byte < 0x20 || byte == 0x7f || character == ' ') {
+        if (byte < 0x20 || byte >= 0x7f || character == ' ') {
             location += '%';
             location += kHex[byte >> 4];
             location += kHex[byte & 0xf];
@@ -150,7 +164,6 @@ ResultCode SendRedirect(std::string_view url) {
             location += character;
         }
     }
-    WebConnection& web = CurrentWeb();
     web.reply.clear();
     AppendLine(web.reply, "HTTP/1.0 302 Moved Temporarily");
     AppendLine(web.reply, FormatServerHeader());
@@ -161,9 +174,24 @@ ResultCode SendRedirect(std::string_view url) {
 
 namespace {
 
+// "Name: value", in the bytes that a header may carry: a name of letters, digits and dashes, and a
+// value of printable ASCII and tabs.
+bool IsHeaderLine(std::string_view line) {
+    const size_t colon = line.find(':');
+    if (colon == 0 || colon == std::string_view::npos) return false;
+    const auto nameCharacter = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               c == '-';
+    };
+    const auto valueCharacter = [](char c) { return c == '\t' || (c >= 0x20 && c <= 0x7e); };
+    return std::ranges::all_of(line.substr(0, colon), nameCharacter) &&
+           std::ranges::all_of(line.substr(colon + 1), valueCharacter);
+}
+
 // The status line, and the application's own lines of a reply without context: its first line
-// when that is a status line, and the others but those that the server writes itself. Splitting
-// at every line end keeps any line from carrying one of its own.
+// when that is a status line, and the others but those that the server writes itself (its type
+// and its length among them, so that a reply never has two), and those that are no header lines.
+// Splitting at every line end keeps any line from carrying one of its own.
 void AppendStatusAndExtraLines(const WebConnection& web, ByteVector& header) {
     std::vector<std::string_view> lines;
     if (web.noContextMode && web.extraHeader) {
@@ -178,7 +206,8 @@ void AppendStatusAndExtraLines(const WebConnection& web, ByteVector& header) {
     AppendLine(header, ownStatus ? lines.front() : "HTTP/1.0 200 OK");
     AppendLine(header, FormatServerHeader());
     for (size_t i = ownStatus ? 1 : 0; i < lines.size(); ++i) {
-        bool reserved = false;
+        bool reserved = !IsHeaderLine(lines[i]) || StartsWithNoCase(lines[i], "Content-Length:") ||
+                        StartsWithNoCase(lines[i], "Content-Type:");
         for (const std::string_view word :
              {"HTTP/", "Expires:", "Date:", "Last-Modified:", "Connection:", "Server:"})
             reserved = reserved || FindNoCase(lines[i], word) != std::string_view::npos;

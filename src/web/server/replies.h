@@ -17,6 +17,7 @@ enum class ErrorPage : int16_t {
     StalePage = 44,
     NotFound = 45,
     MemoryFull = 46,
+    Busy = 47,  // Asks the browser to come back a little later.
     ContextFailed = 48,
     NoHomePage = 49,
     AuthorizationFailed = 50,
@@ -36,6 +37,8 @@ void AppendLine(ByteVector& buffer, std::string_view line);
 int32_t SendStatusReply(std::string_view statusLine, std::string_view body = {});
 
 ResultCode SendErrorPage(ErrorPage page);
+// The whole reply of an error page, as the server sends it.
+ByteVector ErrorPageReply(ErrorPage page);
 
 // "302 Moved Temporarily" to the URL, whose line ends and control characters are escaped so that
 // it cannot end the header line.

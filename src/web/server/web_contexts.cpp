@@ -215,20 +215,24 @@ int CountStayingContexts() {
     return count;
 }
 
-// Tells the idle context that has waited longest, of those that no browser took further than its
-// opening pages, to end; false when there is none. A context that a method started, which no
-// browser has joined yet, and a context that a connection holds, are never chosen.
+// Tells an idle context to end, to make room for a new one: of those that no browser took further
+// than its opening pages the one that has waited longest, else the one that has waited longest of
+// all; false when none is idle. A context that a method started, which no browser has joined yet,
+// and a context that a connection holds or that is serving a request, are never chosen.
 bool MakeRoomForContext() {
     ProcessRecord* chosen = nullptr;
+    bool chosenOpening = false;
     uint64_t earliest = UINT64_MAX;
     for (ProcessRecord* record : ProcessList) {
         const WebConnection* web = record->web.IfMade();
         if (record->ended || record->abortRequested || web == nullptr || !web->isContext) continue;
-        if (web->requestsJoined < 1 || web->requestsJoined > kOpeningRequests) continue;
-        if (web->contextOwner != 0 || web->requestBusy != 0) continue;
-        if (web->lastJoined < earliest) {
+        if (web->requestsJoined < 1 || web->contextOwner != 0 || web->requestBusy != 0) continue;
+        const bool opening = web->requestsJoined <= kOpeningRequests;
+        if (chosenOpening && !opening) continue;
+        if ((opening && !chosenOpening) || web->lastJoined < earliest) {
             earliest = web->lastJoined;
             chosen = record;
+            chosenOpening = opening;
         }
     }
     if (chosen == nullptr) return false;

@@ -30,8 +30,9 @@ struct WebConnection;
 // the context that has waited longest among those whose browsers went no further than their
 // opening pages (the first request and the page it is sent on to): a client that keeps no marker,
 // such as a monitor asking for "/" again and again, leaves such a context behind at every request,
-// and would otherwise shut every new browser out until they time out. When every context is in
-// use beyond that, the new browser is answered 503.
+// and would otherwise shut every new browser out until they time out. Without such a context, the
+// idle context that has waited longest gives way. Only when every context is serving a request is
+// the new browser answered 503, with a page that asks it to try again.
 constexpr int kMostWebContexts = 64;
 // The requests of a context's opening pages.
 constexpr int kOpeningRequests = 2;

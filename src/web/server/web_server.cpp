@@ -12,6 +12,7 @@
 #include "web/http/reply_text.h"
 #include "web/net/net_components.h"
 #include "web/server/connection_process.h"
+#include "web/server/replies.h"
 #include "web/server/web_contexts.h"
 #include "web/server/web_log.h"
 #include "web/server/web_pages.h"
@@ -53,27 +54,29 @@ void CloseAccepted(const AcceptedConnection& accepted) {
     CloseNetConnectionNow(accepted.connection, accepted.componentIndex);
 }
 
-int CountWebConnectionProcesses() {
+// The connections that processes hold now. Contexts and idle pooled processes hold none, so that
+// the browsers that keep contexts do not take the places of connections.
+int CountServedConnections() {
     int count = 0;
     for (ProcessRecord* record : ProcessList) {
-        if (!record->ended && record->isWebProcess && record->number != WebListenerProcessNumber)
-            ++count;
+        if (record->ended || !record->isWebProcess || record->number == WebListenerProcessNumber)
+            continue;
+        const WebConnection* web = record->web.IfMade();
+        if (web != nullptr && !web->isContext && web->accepted.connection != 0) ++count;
     }
     return count;
 }
 
 // Beyond the limit the main loop answers at once and closes, without a process. The reply is short
-// enough for any socket's buffer, so a write that does not finish at once is simply given up.
+// enough for any socket's buffer, so a write that does not finish at once is simply given up; it is
+// made once, and stays, since the component may go on writing it after the connection is closed.
 void RefuseConnection(const AcceptedConnection& accepted) {
-    static constexpr std::string_view kBusyReply =
-        "HTTP/1.0 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-    static uint8_t reply[kBusyReply.size()];
-    std::copy(kBusyReply.begin(), kBusyReply.end(), reply);
+    static ByteVector reply = ErrorPageReply(ErrorPage::Busy);
     NetParamBlock block{};
     block.selector = NetSelector::AltWrite;
     block.connection = accepted.connection;
-    block.buffer = reply;
-    block.length = static_cast<int32_t>(kBusyReply.size());
+    block.buffer = reply.data();
+    block.length = static_cast<int32_t>(reply.size());
     NetDispatch(block, accepted.componentIndex);
     CloseAccepted(accepted);
 }
@@ -89,7 +92,7 @@ void AcceptOneConnection() {
             .clientAddress = result.clientAddress,
             .serverAddress = result.serverAddress,
         };
-        if (CountWebConnectionProcesses() >= kMostWebConnections) {
+        if (CountServedConnections() >= kMostWebConnections) {
             RefuseConnection(accepted);
         } else {
             Server.pending = accepted;

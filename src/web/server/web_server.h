@@ -15,7 +15,8 @@
 
 namespace kz {
 
-// At most this many connections are served at once; a connection beyond it is answered 503.
+// At most this many connections are served at once, contexts and idle processes apart; a connection
+// beyond it is answered 503, with a page that asks the browser to try again.
 constexpr int kMostWebConnections = 256;
 
 struct WebStatistics {

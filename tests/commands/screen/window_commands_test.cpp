@@ -175,13 +175,18 @@ TEST_F(WindowCommands, WindowsAreFoundMovedAndRetitled) {
     });
     EXPECT_EQ(GetWindowProcess(front), runner_);
 
-    // A window moves and comes to the front; its rectangle comes back 20 lower.
+    // A window moves and comes to the front; its rectangle comes back as it was set.
     const Point oldMiddle = Middle(Content(back));
     const Color inside = ScreenColor(Middle(Content(front)));
     EXPECT_EQ(Run("SetWindowRect(600; 420; 800; 520; <>b)\n$l := 0\n$t := 0\n$r := 0\n$d := 0\n"
                   "GetWindowRect($l; $t; $r; $d; <>b)\n$0 := ConvertToText($l) + \" \" + "
                   "ConvertToText($t) + \" \" + ConvertToText($r) + \" \" + ConvertToText($d)"),
-              "600 440 800 540");
+              "600 420 800 520");
+    EXPECT_EQ(Content(back), Rect(420, 600, 520, 800));
+    // Set again from what was read, it stays where it is.
+    EXPECT_EQ(
+        Run("GetWindowRect($l; $t; $r; $d; <>b)\nSetWindowRect($l; $t; $r; $d; <>b)\n$0 := 1"),
+        "1");
     EXPECT_EQ(Content(back), Rect(420, 600, 520, 800));
     // A negative size is refused and the window stays as it was.
     EXPECT_EQ(Run("SetWindowRect(600; 420; 500; 520; <>b)\nSetWindowRect(10; 420; 30; 400; <>b)\n"

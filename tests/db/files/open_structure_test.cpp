@@ -1,5 +1,6 @@
 // Opening a database, and what a damaged or busy file gives instead.
 #include <algorithm>
+#include <fstream>
 
 #include "db/engine/data_file.h"
 #include "db/files/structure.h"
@@ -9,6 +10,8 @@
 #include "platform/host/file_system.h"
 #include "shell/event_log.h"
 #include "shell/resources/res_file.h"
+#include "shell/resources/res_file_inspection.h"
+#include "shell/resources/semaphores.h"
 #include "support/program_resources.h"
 #include "support/structure_fixture.h"
 
@@ -95,8 +98,11 @@ TEST_F(Opening, TellsTheEventLogOfADatabaseOnceItIsOpen) {
     testing::internal::CaptureStderr();
     ASSERT_EQ(Open(), std::nullopt);
     const std::string logged = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(logged.ends_with(" KZ: The database Shop.KZB is open.\n")) << logged;
-    EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
+    EXPECT_NE(logged.find(" KZ: The database Shop.KZB is open.\n"), std::string::npos) << logged;
+    const std::string cache = " KZ: The data file of Shop.KZB has a cache of " +
+                              std::to_string(DataFileCacheBytes() / 1024) + " KB.\n";
+    EXPECT_TRUE(logged.ends_with(cache)) << logged;
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 2) << logged;
     CloseDatabaseFiles();
 
     // An opening that fails at the data file, after the structure was read, reports nothing.
@@ -125,6 +131,20 @@ TEST_F(Opening, NamesTheProblemOfAFileThatIsNoSoundStructure) {
         ASSERT_EQ(WriteOwnResource(file, kFieldListType, 1, cut), kNoError);
         ASSERT_EQ(ResFileCloseFile(file), kNoError);
     }
+    // A method whose code was wiped on disk, behind the resource file's back.
+    BuildShop("Wiped.KZB");
+    {
+        const ResFileRef file = ResFileOpen("Wiped.KZB", kDefaultVolume);
+        const ByteVector code(200, 0x5A);
+        ASSERT_EQ(WriteOwnResource(file, kMethodCodeType, 1, code), kNoError);
+        const std::vector<ResourceListing> listed = ResFileListResources(file);
+        const auto method = std::ranges::find(listed, kMethodCodeType, &ResourceListing::type);
+        ASSERT_NE(method, listed.end());
+        ASSERT_EQ(ResFileCloseFile(file), kNoError);
+        std::fstream wiped(HostPath("Wiped.KZB"), std::ios::in | std::ios::out | std::ios::binary);
+        wiped.seekp(method->dataOffset + 8);
+        wiped << std::string(code.size(), '\0');
+    }
     BuildShop("Garbled.KZB");
     WriteFile("Garbled.KZD", std::string(20000, 'x'));
     WriteFile("Text.KZB", "Not a structure, but a letter.");
@@ -135,7 +155,7 @@ TEST_F(Opening, NamesTheProblemOfAFileThatIsNoSoundStructure) {
     } cases[] = {
         {"Missing.KZB", OpenProblem::StructureNotFound}, {"Text.KZB", OpenProblem::NotAStructure},
         {"Empty.KZB", OpenProblem::NotAStructure},       {"Cut.KZB", OpenProblem::StructureDamaged},
-        {"Garbled.KZB", OpenProblem::NotADataFile},
+        {"Wiped.KZB", OpenProblem::StructureDamaged},    {"Garbled.KZB", OpenProblem::NotADataFile},
     };
     EXPECT_EQ(DescribeOpenFailure({OpenProblem::StructureDamaged, kResFileDamaged, "/a/Shop.KZB"}),
               "/a/Shop.KZB: The structure is damaged. (-2)");
@@ -148,6 +168,28 @@ TEST_F(Opening, NamesTheProblemOfAFileThatIsNoSoundStructure) {
         const std::string stem = std::string(name).substr(0, std::string(name).find('.'));
         EXPECT_NE(DescribeOpenFailure(*failure).find(stem), std::string::npos)
             << DescribeOpenFailure(*failure);
+    }
+}
+
+// With the structure's switch on, a semaphore that is held is busy for its holder as well.
+TEST_F(Opening, TheStructureCanShareItsSemaphores) {
+    BuildShop("Shared.KZB");
+    {
+        const ResFileRef file = ResFileOpen("Shared.KZB", kDefaultVolume);
+        ASSERT_EQ(WriteOwnResource(file, kStructureSettingsType, 0,
+                                   EncodeStructureSettings({.sharedSemaphores = true})),
+                  kNoError);
+        ASSERT_EQ(ResFileCloseFile(file), kNoError);
+    }
+    BuildShop();
+    InitSemaphores();
+    for (const auto& [name, shared] : {std::pair{"Shared.KZB", true}, {"Shop.KZB", false}}) {
+        ASSERT_EQ(Open(name), std::nullopt) << name;
+        EXPECT_FALSE(SetSemaphore("lock")) << name;
+        EXPECT_EQ(SetSemaphore("lock"), shared) << name;
+        ClearSemaphore("lock");
+        EXPECT_EQ(TestSemaphore("lock"), 0) << name;
+        CloseDatabaseFiles();
     }
 }
 

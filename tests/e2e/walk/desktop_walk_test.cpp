@@ -12,8 +12,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <span>
+#include <sstream>
 #include <thread>
 #include <utility>
 
@@ -262,6 +264,78 @@ protected:
 
     void Type(const std::string& text) { Run("xdotool type --delay 40 " + Quoted(text)); }
 
+    // A quantity too large for its field is told at Tab, and again at the next Tab and at Save,
+    // until it is mended; it is left selected for the quantity typed next.
+    void RefuseQuantity(Point save) {
+        Type("32768");
+        const struct {
+            const char* move;
+            const char* name;
+        } moves[] = {{"Tab", "refused_at_tab"}, {"Tab", "refused_again"}, {"", "refused_at_save"}};
+        for (const auto& [move, name] : moves) {
+            if (*move != 0) {
+                Keys(move);
+            } else {
+                Click(save);
+            }
+            ShotOnceChanged(name);
+            Keys("Return");
+            ShotOnceChanged(std::string(name) + "_told");
+        }
+        Keys("ctrl+a");
+    }
+
+    // The sample's export works out each customer's total by a search of the invoices for each
+    // customer in turn; the same sums over the invoices that it exports, worked out by another
+    // database, must agree with them. Each is "count total" by customer code; customers without
+    // invoices are left out.
+    void ExpectExportedTotalsToAgree() {
+        const std::filesystem::path folder = sample.structure.parent_path();
+        const std::filesystem::path totals = folder / "Customer totals.txt";
+        const std::filesystem::path invoices = folder / "Invoices.txt";
+        std::filesystem::remove(totals);
+        std::filesystem::remove(invoices);
+        // It tells the user once it is done.
+        Keys("ctrl+t");
+        ShotOnceChanged("totals_exported");
+        Keys("Return");
+        ShotOnceChanged("totals_told");
+
+        std::map<std::string, std::string> exported;
+        std::ifstream lines(totals);
+        int customers = 0;
+        for (std::string code, count, total; lines >> code >> count >> total; ++customers) {
+            if (count != "0") exported[code] = count + " " + Cents(std::stod(total));
+        }
+        EXPECT_GT(customers, 1) << "the totals exported";
+        const std::string query =
+            "create table invoices (number integer, customer text, total real);\n"
+            ".mode tabs\n.import " +
+            Quoted(invoices.string()) +
+            " invoices\n"
+            "select customer, count(*), sum(total) from invoices group by customer;\n";
+        std::ofstream(folder / "totals.sql") << query;
+        std::istringstream summed(
+            Run("sqlite3 :memory: < " + Quoted((folder / "totals.sql").string())));
+        std::map<std::string, std::string> expected;
+        for (std::string row; std::getline(summed, row);) {
+            std::istringstream fields(row);
+            std::string code, count, total;
+            if (std::getline(fields, code, '\t') && std::getline(fields, count, '\t') &&
+                std::getline(fields, total)) {
+                expected[code] = count + " " + Cents(std::stod(total));
+            }
+        }
+        EXPECT_GT(expected.size(), 1U) << "the invoices exported";
+        EXPECT_EQ(exported, expected);
+    }
+
+    static std::string Cents(double amount) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", amount);
+        return text;
+    }
+
     WalkSample sample;
     // The inside of the background window, where the application's windows open and change, and
     // its border beside the frame's bottom and right.
@@ -283,7 +357,7 @@ constexpr Point kFormCancel{218, 319};
 constexpr Point kCustomer{128, 141};
 constexpr Point kAddLine{345, 66};
 constexpr Point kOpenLine{345, 166};
-constexpr Point kLineRows[] = {{175, 64}, {195, 64}, {215, 64}};
+constexpr Point kLineRows[] = {{175, 141}, {195, 141}, {215, 141}};
 constexpr Point kNotes{415, 309};
 constexpr Point kSave{473, 482};
 constexpr Point kCancel{473, 394};
@@ -306,14 +380,28 @@ TEST_F(DesktopWalk, FindsACustomerEntersAnInvoiceAndFindsItAfterARestart) {
     Keys("Escape");
     ShotOnceChanged("customers_closed");
 
-    // An invoice for that customer (the sample's made-up data gives it the code C00042).
+    // An invoice for that customer (the sample's made-up data gives it the code C00042). The
+    // beginning of a code is enough: the one customer whose code begins so is taken at once, and
+    // when several do, a list of them offers the choice.
     const Point invoice = OpenWindow("ctrl+n", "new_invoice");
     Click(invoice + place::kCustomer);
-    Type("C00042");
+    Type("C0040");
     Keys("Tab");
+    ShotOnceChanged("invoice_only_customer");
+    Click(invoice + place::kCustomer);
+    EXPECT_EQ(CopiedField("C00400"), "C00400");
+    Type("C0004");
+    Keys("Tab");
+    ShotOnceChanged("customers_to_choose");
+    Keys("Down");
+    ShotOnceChanged("second_customer_chosen");
+    Keys("Down");
+    ShotOnceChanged("third_customer_chosen");
+    Keys("Return");
     ShotOnceChanged("invoice_customer");
     // Both ways the README gives: a line typed in its new row, or opened in a form of its own.
     enum class Entry { InTheRow, InItsForm };
+    // The first quantity is typed too large at first, which its form refuses.
     const struct {
         const char* product;
         const char* quantity;
@@ -328,6 +416,7 @@ TEST_F(DesktopWalk, FindsACustomerEntersAnInvoiceAndFindsItAfterARestart) {
         }
         Type(product);
         Keys("Tab");
+        if (product == lines[0].product) RefuseQuantity(invoice + place::kLineSave);
         Type(quantity);
         Keys("Tab");
         ShotOnceChanged(std::string("line_entered_") + product);
@@ -353,10 +442,13 @@ TEST_F(DesktopWalk, FindsACustomerEntersAnInvoiceAndFindsItAfterARestart) {
         const std::string name = "found_line_" + std::to_string(line + 1);
         ClickIn(list, place::kLineRows[line], name, 2);
         EXPECT_EQ(CopiedField(lines[line].product), lines[line].product) << name;
+        Keys("Tab");
+        EXPECT_EQ(CopiedField(lines[line].quantity), lines[line].quantity) << name;
         ClickIn(list, place::kLineCancel, name + "_closed");
     }
     ClickIn(list, place::kCancel, "invoice_closed");
     // With the list of invoices still in front.
+    ExpectExportedTotalsToAgree();
     Quit();
 }
 

@@ -13,8 +13,8 @@
 #include "platform/byte_io.h"
 #include "platform/toolbox/events.h"
 #include "support/counted_object.h"
-#include "ui/classlib/key_event.h"
-#include "ui/classlib/named_command.h"
+#include "ui/classlib/commands/key_event.h"
+#include "ui/classlib/commands/named_command.h"
 
 namespace kz {
 namespace {

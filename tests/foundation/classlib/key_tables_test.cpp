@@ -50,7 +50,7 @@ TEST(StandardColors, AreBuiltInUntilALookIsInstalled) {
     StandardColorParts(14, red, green, blue);
     EXPECT_EQ(std::make_tuple(red, green, blue), std::make_tuple(255, 255, 0));
 
-    struct Look final : ControlLook {
+    struct Look final : InstalledLook {
         WindowsColor Color(int16_t index) override { return 0x010203 + index; }
         void Draw(int32_t request, int32_t, int32_t, int32_t, int32_t, int32_t) override {
             drawn = request;

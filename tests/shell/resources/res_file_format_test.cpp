@@ -30,7 +30,7 @@ std::string BigEndianImage() {
 
 TEST_F(ResFileFormat, ANewFileHasExactlyTheseBytes) {
     std::string expected(5698, 0);
-    expected = Patched(expected, 0, "56554444 40160000 40120000 40000000 02000000");
+    expected = Patched(expected, 0, "56554444 40160000 40120000 40000000 02000000 01000000");
     expected = Patched(expected, 64, "40100000");
     expected = Patched(expected, 4160, "ffffffffffffffffffffff01");
 
@@ -90,6 +90,52 @@ TEST_F(ResFileFormat, DamageIsRefusedOnOpening) {
         EXPECT_EQ(ResFileLastError, expected) << what;
     }
     EXPECT_EQ(ResFileOpenCount(), 0);
+}
+
+// The image above comes from before blocks had checksums: it opens as it is, and its next update
+// gives every block one, so that damage to a block that was never rewritten is found as well.
+TEST_F(ResFileFormat, ABlockThatDoesNotMatchItsChecksumIsDamage) {
+    WriteFile("a.KZB", BigEndianImage());
+    ResFileRef file = ResFileOpen("a.KZB", 0);
+    ASSERT_NE(file, kNoResFile);
+    Add(1, "note");
+    file = Reopen(file);
+    ASSERT_NE(file, kNoResFile);
+    EXPECT_EQ(ReadFile("a.KZB").substr(20, 4), Hex("00000001"));
+    EXPECT_EQ(Contents(ResFileGetResource("mem!"_code, 1)), Hex("04030201"));
+    EXPECT_EQ(Note(1), "note");
+    const int32_t oldBlock = ResFileListResources(file)[0].dataOffset;
+    const int32_t newBlock = ResFileListResources(file)[2].dataOffset;
+    ASSERT_EQ(ResFileCloseFile(file), kNoError);
+    const std::string sound = ReadFile("a.KZB");
+    // The map's first entry follows its type count, its first type's entry count and that type.
+    size_t firstEntry = 8;
+    for (size_t i = 8; i < 12; ++i)
+        firstEntry += size_t{static_cast<uint8_t>(sound[i])} << (8 * (11 - i));
+
+    const struct {
+        const char* what;
+        size_t offset;
+        const char* bytes;
+    } cases[] = {
+        {"contents of a block from before", static_cast<size_t>(oldBlock) + 9, "00"},
+        {"contents of a new block", static_cast<size_t>(newBlock) + 8, "00000000"},
+        {"a block's marker", static_cast<size_t>(newBlock), "0000"},
+        {"a checksum", firstEntry, "00000000"},
+    };
+    for (const auto& [what, offset, bytes] : cases) {
+        WriteFile("a.KZB", Patched(sound, offset, bytes));
+        EXPECT_EQ(ResFileOpen("a.KZB", 0), kNoResFile) << what;
+        EXPECT_EQ(ResFileLastError, kResFileDamaged) << what;
+    }
+
+    // Damage done while the file is open is found when the block is read.
+    WriteFile("a.KZB", sound);
+    file = ResFileOpen("a.KZB", 0);
+    ASSERT_NE(file, kNoResFile);
+    WriteFile("a.KZB", Patched(sound, static_cast<size_t>(newBlock) + 8, "00000000"));
+    EXPECT_EQ(ResFileGetResource(kNote, 1), nullptr);
+    EXPECT_EQ(ResFileLastError, kResFileDamaged);
 }
 
 TEST_F(ResFileFormat, InspectionFindsWhatOpeningLetsPass) {

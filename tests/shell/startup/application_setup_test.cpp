@@ -2,6 +2,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "debugger/break_points.h"
 #include "foundation/text/characters.h"
 #include "platform/host/system_info.h"
 #include "platform/scope_guard.h"
@@ -10,6 +11,7 @@
 #include "platform/toolbox/paths.h"
 #include "platform/toolbox/resources.h"
 #include "shell/preferences.h"
+#include "shell/resources/res_file.h"
 #include "shell/shell_services.h"
 #include "shell/startup/application_setup.h"
 #include "support/faulty_file_system.h"
@@ -119,6 +121,35 @@ TEST_F(ApplicationSetup, ReadsTheKitMetricsFromTheProgramsResources) {
     EXPECT_EQ(metrics.margin, 12);
     EXPECT_EQ(metrics.second, 24);
     EXPECT_EQ(metrics.third, 90);
+}
+
+// Memory that runs short is taken from what can be read again, such as a resource nobody changed.
+TEST_F(ApplicationSetup, AnAllocationThatFailsEmptiesTheCaches) {
+    InitApplication();
+    ResFileInit();
+    const ResFileRef made = ResFileCreate("Cached", kDefaultVolume, "KZ06"_code, "BAS5"_code);
+    ASSERT_NE(made, kNoResFile);
+    ASSERT_EQ(ResFileAddResource(HandleOf(std::string(4000, 'c')), "TEST"_code, 1), kNoError);
+    ASSERT_EQ(ResFileCloseFile(made), kNoError);
+    const ResFileRef file = ResFileOpen("Cached", kDefaultVolume);
+    ASSERT_NE(file, kNoResFile);
+    const Handle cached = ResFileGetResource("TEST"_code, 1);
+    ASSERT_TRUE(cached != nullptr && *cached != nullptr);
+    ResFileMarkPurgeable(cached);
+
+    const auto calls = [] {
+        return GetGrowZoneCounts().thisMinute + GetGrowZoneCounts().lastMinute;
+    };
+    const int32_t callsBefore = calls();
+    // Every attempt fails, so that all that can be freed is.
+    FailNthAllocation(1, 1000);
+    EXPECT_EQ(TbNewHandle(100), nullptr);
+    FailNthAllocation(0);
+    EXPECT_GT(calls(), callsBefore);
+    EXPECT_FALSE(IsLiveHandle(cached));
+    EXPECT_EQ(Contents(ResFileGetResource("TEST"_code, 1)), std::string(4000, 'c'));
+    ASSERT_EQ(ResFileCloseFile(file), kNoError);
+    TbSetGrowZone(nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "db/engine/queries/condition.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
+#include <numeric>
 
 #include "db/engine/errors.h"
 #include "db/engine/queries/record_walks.h"
@@ -24,10 +27,33 @@ const FieldArray* FollowPath(TableNumber table, const QueryFieldPath& path) {
     return fields;
 }
 
+// Reals in the order of their values, as integers; both zeros are 0.
+int64_t OrderOfReal(double real) {
+    const auto bits = std::bit_cast<int64_t>(real);
+    return bits >= 0 ? bits : -(bits & std::numeric_limits<int64_t>::max());
+}
+
+double RealOfOrder(int64_t order) {
+    return order >= 0 ? std::bit_cast<double>(order)
+                      : std::bit_cast<double>(-order | std::numeric_limits<int64_t>::min());
+}
+
 // The real furthest from `value`, on the side that `side` has, that the language calls equal to it.
+// The language rounds the difference before it compares it with the precision, so value +
+// precision can lie a few reals off the edge, most of all where the difference has another
+// exponent. Equality ends at one real on each side, which a halving search finds exactly.
 double EdgeOfEquality(double value, double side) {
-    const double edge = value + std::copysign(RealComparisonPrecision, side);
-    return RelateReals(edge, value) == Relation::Equal ? edge : std::nextafter(edge, value);
+    const auto isEqual = [value](double real) {
+        return RelateReals(real, value) == Relation::Equal;
+    };
+    const double outward = std::copysign(HUGE_VAL, side);
+    if (std::isnan(value) || isEqual(outward)) return std::isnan(value) ? value : outward;
+    int64_t equal = OrderOfReal(value);
+    int64_t unequal = OrderOfReal(outward);
+    for (int64_t middle; (middle = std::midpoint(equal, unequal)) != equal;) {
+        (isEqual(RealOfOrder(middle)) ? equal : unequal) = middle;
+    }
+    return RealOfOrder(equal);
 }
 
 bool Accepts(QueryOperator comparison, TextOrder order) {
@@ -56,8 +82,11 @@ std::optional<Condition> Condition::Of(const QueryLine& line, TableNumber search
     // A value that does not suit the field leaves the condition without ranges: nothing matches.
     const FieldType type = condition.Field().type;
     if (type == FieldType::Alpha || type == FieldType::Text) {
-        if (ConvertFieldValue(line.value, type))
+        if (!line.wholeText.empty()) {
+            condition.CompareWithText(line.wholeText);
+        } else if (ConvertFieldValue(line.value, type)) {
             condition.CompareWithText(FieldValueText(line.value));
+        }
     } else if (IsKeyFieldType(type)) {
         condition.CompareWithValue(line.value, type);
     }
@@ -185,7 +214,6 @@ std::optional<RecordBitmap> Condition::FindInIndex(const RecordBitmap* within,
                                                    LongOperation& operation) const {
     int64_t entriesLeft = within ? within->Count() * kEntriesPerRecord : INT64_MAX;
     RecordBitmap found;
-    found.Reserve(CountRecordNumbers(table_));
     const IndexNumber index = Field().indexNumber;
     for (const KeyRange& range : ranges_) {
         WalkIndex(table_, index, range, SortDirection::Ascending, operation,

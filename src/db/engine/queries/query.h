@@ -38,6 +38,9 @@ struct QueryLine {
     QueryOperator comparison = QueryOperator::None;
     // A PString80 for a text field too.
     FieldValue value;
+    // An alpha or text value that is longer than `value` holds, whole; `value` keeps its first 80
+    // characters, which is all that the editor and query files show of it.
+    std::string wholeText;
 };
 
 struct QueryLines {

@@ -4,6 +4,7 @@
 
 #include "db/engine/errors.h"
 #include "db/engine/indexes/indexes.h"
+#include "db/engine/queries/relations.h"
 #include "db/engine/records/current_record.h"
 #include "db/engine/records/record_stack.h"
 #include "db/engine/table_state.h"
@@ -25,6 +26,7 @@ bool PrepareIndexWalk(TableNumber table, IndexNumber index, LongOperation& opera
 
 void WalkAsCurrentRecord(TableNumber table, const Selection& selection, LongOperation& operation,
                          const std::function<bool(RecordNumber)>& visit) {
+    const RelatedTablesKeeper keeper;
     TableState& state = TableStateOf(table);
     // On the record stack it keeps its lock, and is released even if the process is killed.
     state.recordStack.push_back(std::exchange(static_cast<LoadedRecord&>(state), {}));
@@ -48,7 +50,6 @@ std::optional<RecordBitmap> IndexScanRange(TableNumber table, FieldNumber field,
                                            const KeyRange& range) {
     LongOperation operation(database_text::kSearching, table);
     RecordBitmap found;
-    found.Reserve(CountRecordNumbers(table));
     WalkIndex(table, TableFields(table).Field(field).indexNumber, range, SortDirection::Ascending,
               operation, [&](RecordNumber record, std::string_view) {
                   found.Add(record);

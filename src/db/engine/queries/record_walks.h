@@ -71,7 +71,8 @@ void WalkIndex(TableNumber table, IndexNumber index, const KeyRange& range, Sort
 }
 
 // For running a method on each record: makes it current, read-only and with its related records,
-// and afterwards puts back the record that was current, unsaved changes and all. `visit` is called
+// and afterwards puts back the record that was current, unsaved changes and all, and the
+// selections and records of the related tables. `visit` is called
 // for a deleted record too, with none current. A method's error ends the operation.
 void WalkAsCurrentRecord(TableNumber table, const Selection& selection, LongOperation& operation,
                          const std::function<bool(RecordNumber)>& visit);

@@ -1,11 +1,15 @@
 #include "db/engine/queries/relations.h"
 
+#include <algorithm>
 #include <bitset>
+#include <ranges>
+#include <utility>
 
 #include "db/engine/errors.h"
 #include "db/engine/process_state.h"
 #include "db/engine/queries/related_lookup.h"
 #include "db/engine/queries/relation_paths.h"
+#include "db/engine/records/record_stack.h"
 #include "db/engine/selections/current_selection.h"
 #include "db/files/structure.h"
 #include "language/errors.h"
@@ -34,6 +38,7 @@ public:
             const TableNumber one = field.relatedTable;
             if (!IsAutomatic(field, kFieldAutomaticOne, process_.allRelationsOne)) continue;
             if (ErrorVariable || !Visit(one)) continue;
+            if (process_.relatedKeeper) process_.relatedKeeper->Keep(one);
             if (record) {
                 LoadOne(*record, number);
             } else {
@@ -51,6 +56,7 @@ public:
                 if (field.relatedTable != table) continue;
                 if (!IsAutomatic(field, kFieldAutomaticMany, process_.allRelationsMany)) continue;
                 if (ErrorVariable || !Visit(many)) continue;
+                if (process_.relatedKeeper) process_.relatedKeeper->Keep(many);
                 // Nothing can relate to a record that does not exist yet.
                 SelectRelatedMany(many, number,
                                   record->neverStored
@@ -107,6 +113,34 @@ ResultCode RelateAlong(const RelationPath& path, TableNumber target) {
 }
 
 }  // namespace
+
+RelatedTablesKeeper::RelatedTablesKeeper()
+    : outer_(std::exchange(CurrentDatabaseState().relatedKeeper, this)) {}
+
+RelatedTablesKeeper::~RelatedTablesKeeper() {
+    CurrentDatabaseState().relatedKeeper = outer_;
+    for (Kept& kept : kept_ | std::views::reverse) {
+        TableState& state = TableStateOf(kept.table);
+        if (state.selectionStamp != kept.selectionStamp) {
+            state.selection = std::move(kept.selection);
+            ++state.selectionStamp;
+            state.selectionReplaced = kept.selectionReplaced;
+        }
+        state.position = kept.position;
+        while (state.recordStack.size() >= kept.stackDepth) PopRecord(kept.table);
+    }
+}
+
+void RelatedTablesKeeper::Keep(TableNumber table) {
+    if (std::ranges::find(kept_, table, &Kept::table) != kept_.end()) return;
+    TableState& state = TableStateOf(table);
+    // A copy stays current, unsaved changes and all; without one the record goes aside as it is.
+    if (!PushRecord(table)) {
+        state.recordStack.push_back(std::exchange(static_cast<LoadedRecord&>(state), {}));
+    }
+    kept_.push_back({table, state.selection, state.position, state.selectionReplaced,
+                     state.selectionStamp, state.recordStack.size()});
+}
 
 void LoadRelatedRecords(TableNumber table, LoadOptions options) {
     RelationWalk walk(table);

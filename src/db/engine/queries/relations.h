@@ -2,9 +2,41 @@
 // raises its failures.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "db/engine/records/current_record.h"
+#include "db/engine/selections/selection.h"
 
 namespace kz {
+
+// While one lives in the running process, each table that following relations reaches from
+// another gets its selection, its position and its current record back when it ends. A search
+// that loads every record with its related ones uses it, so that a method looping over a related
+// table finds that table as it left it. They nest.
+class RelatedTablesKeeper {
+public:
+    RelatedTablesKeeper();
+    ~RelatedTablesKeeper();
+    RelatedTablesKeeper(const RelatedTablesKeeper&) = delete;
+    RelatedTablesKeeper& operator=(const RelatedTablesKeeper&) = delete;
+
+    // Before the first change that following a relation makes to the table.
+    void Keep(TableNumber table);
+
+private:
+    struct Kept {
+        TableNumber table;
+        Selection selection;
+        int32_t position;
+        bool selectionReplaced;
+        uint32_t selectionStamp;
+        size_t stackDepth;
+    };
+
+    RelatedTablesKeeper* outer_;
+    std::vector<Kept> kept_;
+};
 
 // Follows the automatic relations of the table's current record: to the one record of each table
 // that it relates to, and onwards from there; and to the many records of each that relates to it.

@@ -28,6 +28,17 @@ FieldArray* FindOwner(const IndexEntry& entry) {
     return wanted && IsKeyFieldType(field.type) ? owner : nullptr;
 }
 
+// The structure keeps the index numbers that the fields had when it was last written, which a
+// crash can leave pointing at an index that the data file never got, or at another field's.
+// Only the data file's own list of indexes says which field has one.
+void ForgetIndexNumbers(FieldArray& fields) {
+    for (FieldDescriptor& field : fields.descriptors) {
+        field.indexNumber = kNoIndex;
+        field.Set(kFieldIndexPending, false);
+        if (field.subtable) ForgetIndexNumbers(*field.subtable);
+    }
+}
+
 }  // namespace
 
 std::string IndexEntryKey(std::string_view prefix, std::string_view valueKey, RecordNumber record) {
@@ -74,6 +85,7 @@ IndexSet::~IndexSet() {
 }
 
 ResultCode IndexSet::Load() {
+    for (const TableRow& row : TableDirectory) ForgetIndexNumbers(*row.fields);
     const auto [error, entries] = catalog_.Indexes();
     for (const IndexEntry& entry : entries) {
         if (FieldArray* owner = FindOwner(entry)) {

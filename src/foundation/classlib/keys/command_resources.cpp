@@ -7,8 +7,8 @@
 #include "foundation/classlib/resource_files/resource_file.h"
 #include "foundation/classlib/text/strings.h"
 #include "platform/byte_io.h"
-#include "ui/classlib/key_event.h"
-#include "ui/classlib/named_command.h"
+#include "ui/classlib/commands/key_event.h"
+#include "ui/classlib/commands/named_command.h"
 
 namespace kz {
 

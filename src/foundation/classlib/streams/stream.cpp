@@ -9,7 +9,7 @@
 #include "foundation/classlib/values/scalar_values.h"
 #include "foundation/memory/byte_swap.h"
 #include "foundation/numbers/stored_real.h"
-#include "ui/classlib/picture_values.h"
+#include "ui/classlib/pictures/picture_value.h"
 
 namespace kz {
 namespace {
@@ -137,7 +137,7 @@ std::unique_ptr<ValueBase> Stream::ReadValue() {
         case ValueKind::Picture: {
             const int32_t pictureKind = ReadLong();
             if (status_ != 0) return nullptr;
-            value = NewPictureValueOfKind(pictureKind);
+            value = NewPictureValue(static_cast<PictureFormat>(pictureKind));
             break;
         }
         case ValueKind::Null:

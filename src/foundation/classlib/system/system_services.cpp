@@ -20,7 +20,7 @@
 #include "platform/win32/keyboard.h"
 #include "platform/win32/system.h"
 #include "platform/win32/windows.h"
-#include "ui/classlib/key_event.h"
+#include "ui/classlib/commands/key_event.h"
 
 namespace kz {
 namespace {

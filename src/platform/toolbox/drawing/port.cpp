@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "platform/graphics/device_context.h"
 #include "platform/toolbox/drawing/port_internals.h"
 #include "platform/toolbox/drawing/screen.h"
 
@@ -46,6 +47,20 @@ Port* TbGetPort() {
 void TbSetPort(Port* port) {
     Current = port;
 }
+
+DeviceContext* TbGetCurrentHDC() {
+    Port& port = CurrentPort();
+    if (!port.deviceContext) port.deviceContext = std::make_shared<DeviceContext>();
+    // Device (0, 0) is the port rectangle's corner, which need not be the surface's first pixel.
+    const Point corner = port.portRect.TopLeft();
+    Surface pixels = port.surface;
+    pixels.bounds = pixels.bounds.Moved(-corner.h, -corner.v);
+    port.deviceContext->Bind(pixels);
+    port.deviceContext->SetLimit(port.visibleRegion.Moved(-corner.h, -corner.v));
+    return port.deviceContext.get();
+}
+
+void TbReleaseCurrentHDC() {}
 
 bool IsLivePort(const Port* port) {
     return LivePorts().contains(const_cast<Port*>(port));

@@ -12,6 +12,7 @@ namespace kz {
 
 struct PictureRecording;
 struct OutlineRecording;
+class DeviceContext;
 
 // The steps that all drawing on the current port goes through. A port may replace any of them.
 struct DrawingProcs {
@@ -48,6 +49,9 @@ struct Port : DrawingState {
     std::shared_ptr<PictureRecording> picture;
     // The open polygon or region.
     std::shared_ptr<OutlineRecording> outline;
+
+    // Made by the first TbGetCurrentHDC and kept as long as the port.
+    std::shared_ptr<DeviceContext> deviceContext;
 };
 
 // Never null: before any other, the desktop port is current. Setting null also selects that.
@@ -56,6 +60,13 @@ void TbSetPort(Port* port);
 inline Port& CurrentPort() {
     return *TbGetPort();
 }
+
+// The device context of the current port: its pixels, with (0, 0) at the top left corner of the
+// port rectangle, limited to the visible region. It is brought up to date on every call and lives
+// as long as the port, so a caller may keep it past TbReleaseCurrentHDC, which only says that the
+// caller is done with it. Its own clip is left as the last user set it.
+DeviceContext* TbGetCurrentHDC();
+void TbReleaseCurrentHDC();
 
 // Whether a port lives at this address.
 bool IsLivePort(const Port* port);

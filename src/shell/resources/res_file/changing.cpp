@@ -73,6 +73,7 @@ ResultCode res_file::WriteContents(Entry& entry, ByteSpan contents) {
     Store& store = entry.file->store;
     const ByteVector block = EncodeDataBlock(entry.key, contents, store.Header().order);
     if (const ResultCode result = store.Append(block, entry.block)) return result;
+    entry.checksum = BlockChecksum(block);
     entry.changed = entry.committed = false;
     entry.unwritten.reset();
     return kNoError;

@@ -12,12 +12,16 @@ namespace {
 // The count wraps round, so a resource that has just been read is among the last to be purged.
 constexpr uint8_t kFetchCountWhenRead = 254;
 
+// The file may have been damaged since it was opened, so the block is checked again.
 ResultCode ReadContents(const Entry& entry, MutableByteSpan contents) {
     if (contents.empty()) return kNoError;
     const Store& store = entry.file->store;
-    const ResultCode result = store.Read(entry.block.offset + kDataHeaderSize, contents);
-    if (result == kNoError) ResConvertToNative(store.Header().order, entry.key.type, contents);
-    return result;
+    ByteVector block(entry.block.length);
+    if (const ResultCode result = store.Read(entry.block.offset, block)) return result;
+    if (BlockChecksum(block) != entry.checksum) return kResFileDamaged;
+    std::ranges::copy(ByteSpan(block).subspan(kDataHeaderSize), contents.begin());
+    ResConvertToNative(store.Header().order, entry.key.type, contents);
+    return kNoError;
 }
 
 // Others may hold a handle that was emptied, so it is filled again rather than replaced.

@@ -7,14 +7,13 @@ namespace kz::res_file {
 namespace {
 
 constexpr uint16_t kDataMarker = 0x4446;
-constexpr size_t kHandleSlotSize = 4;
 constexpr size_t kAttributesSize = 2;
 
 void EncodeTypeRecord(ByteWriter& out, std::span<const ResReference> references) {
     out.I16(static_cast<int16_t>(references.size()));
     out.U32(references.front().key.type);
     for (const ResReference& reference : references) {
-        out.Zeros(kHandleSlotSize);
+        out.U32(reference.checksum);
         out.I32(reference.block.offset);
         out.I32(reference.block.length);
         out.Zeros(kAttributesSize);
@@ -34,7 +33,7 @@ void DecodeTypeRecord(ByteReader& in, std::vector<ResReference>& references) {
     const FourCharCode type = in.U32();
     for (int i = 0; i < count && in.Ok(); ++i) {
         ResReference& reference = references.emplace_back();
-        in.Skip(kHandleSlotSize);
+        reference.checksum = in.U32();
         reference.block.offset = in.I32();
         reference.block.length = in.I32();
         in.Skip(kAttributesSize);
@@ -43,7 +42,23 @@ void DecodeTypeRecord(ByteReader& in, std::vector<ResReference>& references) {
     }
 }
 
+constexpr std::array<uint32_t, 256> kCrcTable = [] {
+    std::array<uint32_t, 256> table{};
+    for (uint32_t n = 0; n < table.size(); ++n) {
+        uint32_t c = n;
+        for (int bit = 0; bit < 8; ++bit) c = c & 1 ? 0xEDB88320 ^ (c >> 1) : c >> 1;
+        table[n] = c;
+    }
+    return table;
+}();
+
 }  // namespace
+
+uint32_t BlockChecksum(ByteSpan block) {
+    uint32_t crc = 0xFFFFFFFF;
+    for (const uint8_t byte : block) crc = kCrcTable[(crc ^ byte) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
 
 ByteVector EncodeHeader(const ResFileHeader& header) {
     ByteWriter out(header.order);
@@ -52,6 +67,7 @@ ByteVector EncodeHeader(const ResFileHeader& header) {
     out.I32(header.map.offset);
     out.I32(header.pageTableOffset);
     out.I32(header.map.length);
+    out.I32(static_cast<int32_t>(header.checking));
     out.Zeros(kHeaderSize - out.Size());
     return out.Take();
 }
@@ -68,6 +84,9 @@ ResFileHeader DecodeHeader(ByteSpan bytes) {
     header.map.offset = in.I32();
     header.pageTableOffset = in.I32();
     header.map.length = in.I32();
+    header.checking = in.I32() == static_cast<int32_t>(BlockChecking::Checksums)
+                          ? BlockChecking::Checksums
+                          : BlockChecking::None;
     return header;
 }
 

@@ -1,16 +1,18 @@
 // The format of the engine's resource files. Every number is in the file's own byte order, which
 // the signature tells. Space is handed out in blocks of 64 bytes.
 //
-//   header, at 0      'DDUV', allocated end, map offset, page table offset, map length (4 bytes
-//                     each), 16 reserved bytes
+//   header, at 0      'DDUV', allocated end, map offset, page table offset, map length, block
+//                     checking (4 bytes each), 12 reserved bytes
 //   page table        the offset (4) of each allocation page; there is room for 1,024
 //   allocation page   512 bytes: a bit for each of 4,096 blocks, lowest bit first, set if in use
 //   map               type count (2); for each type an entry count (2), the type (4) and entries
-//     entry           reserved (4), data offset (4), data length (4), attributes (2), id (2),
+//     entry           checksum (4), data offset (4), data length (4), attributes (2), id (2),
 //                     modification time (4). A length of 0 means no data.
 //   data block        0x4446 (2), type (4), id (2), contents
 //
-// The map's space is reserved in whole kilobytes.
+// The map's space is reserved in whole kilobytes. With BlockChecking::Checksums in the header,
+// each entry carries the BlockChecksum of its whole data block, and a block that does not match is
+// damage. A file that comes without them gets them from its next update.
 #pragma once
 
 #include <optional>
@@ -51,12 +53,15 @@ struct Extent {
     }
 };
 
+enum class BlockChecking : int32_t { None = 0, Checksums = 1 };
+
 struct ResFileHeader {
     ByteOrder order = kNativeOrder;
     FourCharCode signature = kSignature;
     int32_t allocatedEnd = 0;
     int32_t pageTableOffset = 0;
     Extent map;
+    BlockChecking checking = BlockChecking::Checksums;
 
     int32_t PageCount() const { return RoundUp(allocatedEnd, kBytesPerPage) / kBytesPerPage; }
     Extent MapSpace() const { return {map.offset, RoundUp(map.length, kMapGranule)}; }
@@ -67,7 +72,11 @@ struct ResReference {
     ResourceKey key;
     Extent block;
     ResourceTime modified = 0;
+    uint32_t checksum = 0;
 };
+
+// CRC-32 of a data block as it lies in the file, marker and all.
+uint32_t BlockChecksum(ByteSpan block);
 
 ByteVector EncodeHeader(const ResFileHeader& header);
 // The signature is not judged.
@@ -78,7 +87,7 @@ ByteVector EncodeMap(std::span<const ResReference> references, ByteOrder order);
 // Nothing when the counts do not fit the bytes.
 std::optional<std::vector<ResReference>> DecodeMap(ByteSpan bytes, ByteOrder order);
 
-// Converts the contents to the file's order.
+// Converts the contents to the file's order. The block's checksum is the caller's.
 ByteVector EncodeDataBlock(ResourceKey key, ByteSpan contents, ByteOrder order);
 
 ByteVector NewFileImage();

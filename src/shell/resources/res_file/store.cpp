@@ -37,6 +37,7 @@ ResultCode Store::Format() {
 ResultCode Store::Load(std::vector<ResReference>& references) {
     if (const ResultCode result = LoadHeader()) return result;
     if (!LoadPages() || !LoadMap(references) || !IsSound(references)) return kResFileDamaged;
+    if (const ResultCode result = CheckBlocks(references)) return result;
     space_.allocatedEnd = RoundUp(header_.allocatedEnd, kBlockSize);
     MarkWhatIsInUse(references);
 
@@ -108,6 +109,22 @@ bool Store::IsSound(std::span<const ResReference> references) const {
     });
 }
 
+// A file from before the blocks had checksums gets them here, and keeps them from its next update.
+ResultCode Store::CheckBlocks(std::span<ResReference> references) const {
+    for (ResReference& reference : references) {
+        if (reference.block.length == 0) continue;
+        ByteVector block(reference.block.length);
+        if (const ResultCode result = Read(reference.block.offset, block)) return result;
+        const uint32_t checksum = BlockChecksum(block);
+        if (header_.checking == BlockChecking::None) {
+            reference.checksum = checksum;
+        } else if (reference.checksum != checksum) {
+            return kResFileDamaged;
+        }
+    }
+    return kNoError;
+}
+
 void Store::MarkWhatIsInUse(std::span<const ResReference> references) {
     BlockBitmap& blocks = space_.blocks = {};
     blocks.Mark({0, kHeaderSize});
@@ -162,6 +179,7 @@ ResultCode Store::Commit(std::span<const ResReference> references) {
     if (const ResultCode result = Append(map, next.map)) return result;
     next.map.length = mapLength;
     next.allocatedEnd = space_.allocatedEnd;
+    next.checking = BlockChecking::Checksums;
 
     // The pages now mark the blocks of both the old contents and the new.
     ResultCode result = WriteChangedPages();

@@ -31,7 +31,8 @@ public:
     // Turns an empty file into a resource file.
     [[nodiscard]] ResultCode Format();
 
-    // Reads and checks the header, the pages and the map. Must succeed before anything below.
+    // Reads and checks the header, the pages, the map and every block against its checksum. Must
+    // succeed before anything below.
     [[nodiscard]] ResultCode Load(std::vector<ResReference>& references);
 
     [[nodiscard]] ResultCode Read(int32_t offset, MutableByteSpan bytes) const;
@@ -49,6 +50,7 @@ private:
     bool LoadPages();
     bool LoadMap(std::vector<ResReference>& references);
     bool IsSound(std::span<const ResReference> references) const;
+    [[nodiscard]] ResultCode CheckBlocks(std::span<ResReference> references) const;
     void MarkWhatIsInUse(std::span<const ResReference> references);
 
     ResultCode Write(int32_t offset, ByteSpan bytes);

@@ -6,7 +6,7 @@
 #include "foundation/window/drawing.h"
 #include "platform/toolbox/drawing/palettes.h"
 #include "platform/toolbox/drawing/pen.h"
-#include "ui/classlib/control_looks.h"
+#include "ui/classlib/looks/control_looks.h"
 #include "ui/toolkit/drawing/system_colors.h"
 
 namespace kz {

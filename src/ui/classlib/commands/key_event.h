@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "foundation/classlib/base_object.h"
+#include "foundation/classlib/text/string.h"
 #include "platform/toolbox/events.h"
 
 namespace kz {
@@ -34,6 +35,16 @@ public:
     // typing 0x7F is taken as command-backspace, and the record is changed to say so.
     void Translate(EventRecord& event);
     bool Equals(const KeyEvent& other) const;
+    bool NotEquals(const KeyEvent& other) const { return !Equals(other); }
+
+    // The item of the key-name list that names the key, 0 when it has none.
+    int16_t GetKeyNameIndex() const;
+    // That item of the application's key-name list; otherwise the key id as one character, the
+    // keypad digits as the digits.
+    void GetKeyName(String& name) const;
+    // The modifier names in the order command, option, shift, each followed by "+", then the
+    // key's name.
+    void Describe(String& text) const;
 
     char16_t GetCharacter() const { return character_; }
     // The key id: an extended character code, or the upper-case letter or digit of the key, or 0.

@@ -1,7 +1,10 @@
-#include "ui/classlib/key_event.h"
+#include "ui/classlib/commands/key_event.h"
 
+#include "foundation/classlib/class_library.h"
 #include "foundation/classlib/keys/key_tables.h"
+#include "foundation/classlib/resource_files/resource_file.h"
 #include "foundation/classlib/text/charset_converter.h"
+#include "foundation/classlib/text/strings.h"
 
 namespace kz {
 
@@ -49,5 +52,64 @@ bool KeyEvent::Equals(const KeyEvent& other) const {
 KeyCommand::KeyCommand(int32_t commandId, int16_t key, bool command, bool option, bool shift,
                        int16_t extra)
     : KeyEvent(0, key, command, option, shift), commandId_(commandId), extra_(extra) {}
+
+namespace {
+
+// The application's list of modifier and key names.
+constexpr int16_t kKeyNamesList = 9000;
+constexpr int16_t kCommandName = 2;
+constexpr int16_t kOptionName = 3;
+constexpr int16_t kShiftName = 4;
+// Keys from Home on have names of their own, from this item of the list.
+constexpr int16_t kFirstNamedKey = 138;
+constexpr int16_t kLastNamedKey = 169;
+constexpr int16_t kFirstKeyNameItem = 5;
+constexpr int16_t kFirstKeypadDigit = 128;
+constexpr int16_t kLastKeypadDigit = 137;
+
+void AppendListItem(String& text, int16_t index) {
+    if (ApplicationResources == nullptr) return;
+    Text255 item;
+    ApplicationResources->GetStringListItem(item, kKeyNamesList, index);
+    text.AppendText(item);
+}
+
+}  // namespace
+
+int16_t KeyEvent::GetKeyNameIndex() const {
+    if (key_ < kFirstNamedKey || key_ > kLastNamedKey) return 0;
+    return static_cast<int16_t>(key_ - kFirstNamedKey + kFirstKeyNameItem);
+}
+
+void KeyEvent::GetKeyName(String& name) const {
+    name.ClearText();
+    const int16_t index = GetKeyNameIndex();
+    if (index != 0 && ApplicationResources != nullptr) {
+        ApplicationResources->GetStringListItem(name, kKeyNamesList, index);
+        if (!name.IsEmpty()) return;
+    }
+    char16_t character = static_cast<char16_t>(key_);
+    if (key_ >= kFirstKeypadDigit && key_ <= kLastKeypadDigit)
+        character = static_cast<char16_t>(u'0' + key_ - kFirstKeypadDigit);
+    if (character != 0) name.AppendWideChar(character);
+}
+
+void KeyEvent::Describe(String& text) const {
+    text.ClearText();
+    const struct {
+        uint8_t bit;
+        int16_t item;
+    } modifiers[] = {{key_modifier::kCommand, kCommandName},
+                     {key_modifier::kOption, kOptionName},
+                     {key_modifier::kShift, kShiftName}};
+    for (const auto& [bit, item] : modifiers) {
+        if ((modifiers_ & bit) == 0) continue;
+        AppendListItem(text, item);
+        text.AppendCString("+");
+    }
+    Text255 name;
+    GetKeyName(name);
+    text.AppendText(name);
+}
 
 }  // namespace kz

@@ -1,0 +1,66 @@
+// Device contexts: the second holder of drawing state over the surfaces that ports draw on. A
+// device context names pixels in device coordinates, whose (0, 0) is the first pixel of what it
+// covers (a window's client area, a memory bitmap, a page being recorded), and carries its own
+// clip. It draws through the same canvas, regions and fonts as the Toolbox ports, so the two can
+// take turns on one window and leave the same pixels.
+//
+// "No clip" and "an empty clip" differ: without a clip region everything the context covers is
+// drawn; an empty clip region hides everything. Saving and restoring a clip must keep the two
+// apart.
+//
+// The objects that a context selects (pens, brushes, fonts, bitmaps, palettes) and the metafiles
+// that a recording context produces are owned by whoever made them; a context only points at
+// what is selected in it.
+#pragma once
+
+#include <optional>
+
+#include "platform/graphics/region.h"
+#include "platform/graphics/surface.h"
+
+namespace kz {
+
+struct GdiPen;
+struct GdiBrush;
+struct GdiFont;
+struct GdiBitmap;
+struct GdiPalette;
+struct EnhancedMetafile;
+
+class DeviceContext {
+public:
+    DeviceContext() = default;
+    // Over `surface`, whose bounds give its pixels their device coordinates.
+    explicit DeviceContext(const Surface& surface) { Bind(surface); }
+    DeviceContext(const DeviceContext&) = delete;
+    DeviceContext& operator=(const DeviceContext&) = delete;
+
+    // Points the context at other pixels; the clip and the selected objects stay.
+    void Bind(const Surface& surface);
+    // In device coordinates.
+    const Surface& GetSurface() const { return surface_; }
+    bool HasPixels() const { return surface_.IsUsable(); }
+
+    // What the owner lets the context reach, such as the visible part of a window; device
+    // coordinates. The whole surface unless set.
+    void SetLimit(const Region& limit) { limit_ = limit; }
+    const std::optional<Region>& GetLimit() const { return limit_; }
+
+    // Null when the context has no clip region.
+    const std::optional<Region>& GetClip() const { return clip_; }
+    void SelectClip(std::optional<Region> clip) { clip_ = std::move(clip); }
+    // Narrows the clip; without one, the clip becomes `area` itself.
+    void IntersectClip(const Region& area);
+    // Takes `area` out of the clip; without one, out of everything the context covers.
+    void ExcludeClip(const Region& area);
+
+    // The pixels that drawing reaches now: the surface, the limit and the clip together.
+    Region DrawableArea() const;
+
+private:
+    Surface surface_;
+    std::optional<Region> limit_;
+    std::optional<Region> clip_;
+};
+
+}  // namespace kz

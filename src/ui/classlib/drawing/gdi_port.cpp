@@ -1,0 +1,594 @@
+// The port's state, coordinates, clips, colours and the filled and framed rectangles and text that
+// panes draw with, over the platform's canvas.
+#include "ui/classlib/drawing/gdi_port.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/device_context.h"
+#include "platform/graphics/font.h"
+#include "ui/classlib/looks/control_look.h"
+#include "ui/classlib/panes/pane.h"
+#include "ui/classlib/shapes/shape.h"
+
+namespace kz {
+
+namespace {
+
+constexpr std::array<PortPattern, port_pattern::kLast + 1> kPatterns{{
+    {0, 0, 0, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0, 0, 0, 0},
+    {0x22, 0x88, 0x22, 0x88, 0x22, 0x88, 0x22, 0x88},
+    {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA},
+    {0xDD, 0x77, 0xDD, 0x77, 0xDD, 0x77, 0xDD, 0x77},
+    {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+    {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+    {0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0xFF},
+    {0x88, 0x88, 0x88, 0x88, 0x88, 0x88, 0x88, 0x88},
+    {0x88, 0x88, 0x88, 0xFF, 0x88, 0x88, 0x88, 0xFF},
+    {0x08, 0x04, 0x02, 0x01, 0x80, 0x40, 0x20, 0x10},
+    {0x10, 0x20, 0x40, 0x80, 0x01, 0x02, 0x04, 0x08},
+    {0x10, 0x28, 0x44, 0x82, 0x01, 0x82, 0x44, 0x28},
+}};
+
+// The default drawing state after attaching.
+constexpr int16_t kDefaultBackRole = 0;
+constexpr int16_t kDefaultInkRole = 10;
+constexpr int16_t kDefaultFontRole = 5;
+constexpr int16_t kTitleRole = 10;
+constexpr int16_t kTitleBackRole = 0;
+constexpr int kScreenDotsPerInch = 96;
+constexpr int kPointsPerInch = 72;
+
+// The clip that GetClipRegion answers for a context without one.
+constexpr int32_t kNoClipCorner = -32768;
+constexpr int32_t kNoClipSize = 65535;
+
+Color ToPixel(WindowsColor color) {
+    return MakeColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+// The platform's patterns keep the leftmost pixel in the high bit.
+Pattern ToPattern(const PortPattern& bits) {
+    Pattern pattern;
+    for (size_t row = 0; row < bits.size(); ++row) {
+        uint8_t reversed = 0;
+        for (int column = 0; column < 8; ++column) {
+            if ((bits[row] >> column & 1) != 0) reversed |= static_cast<uint8_t>(0x80 >> column);
+        }
+        pattern.rows[row] = reversed;
+    }
+    return pattern;
+}
+
+TransferMode PatternModeOf(int16_t mode) {
+    if (mode < port_mode::kCopy || mode > 7) return TransferMode::PatternCopy;
+    return static_cast<TransferMode>(static_cast<int16_t>(TransferMode::PatternCopy) + mode);
+}
+
+std::u32string CharactersOfString(const String& text) {
+    const std::u16string wide = text.ToWide();
+    return std::u32string(wide.begin(), wide.end());
+}
+
+}  // namespace
+
+GdiPort::GdiPort(DeviceContext* context) {
+    SetLook(-1);
+    AttachDc(context);
+}
+
+GdiPort::~GdiPort() {
+    DetachDc();
+    ForgetSavedClips();
+}
+
+void GdiPort::AttachPane(Pane*) {}
+void GdiPort::BlitToRegion(const RegionShape&, bool) {}
+void GdiPort::BlitToRect(const RectShape&, bool) {}
+void GdiPort::BlitAll(bool) {}
+void GdiPort::EndDrawing() {}
+
+void GdiPort::ReleaseDc() {
+    ResetDrawingState();
+}
+
+void GdiPort::MarkAllDirty() {
+    fontDirty_ = font_dirty::kAll;
+    penDirty_ = fillDirty_ = backDirty_ = true;
+}
+
+void GdiPort::ResetDrawingState() {
+    objectStack_.clear();
+    originStack_.clear();
+    penPositionStack_.clear();
+    ForgetSavedClips();
+    originX_ = originY_ = 0;
+    SetDeviceScale(1.0, 1.0);
+    MarkAllDirty();
+}
+
+void GdiPort::ForgetSavedClips() {
+    clipStack_.clear();
+}
+
+void GdiPort::AttachDc(DeviceContext* context) {
+    DetachDc();
+    drawingDc_ = homeDc_ = context;
+    if (context == nullptr) return;
+    ResetDrawingState();
+    penX_ = penY_ = 0;
+    transferMode_ = port_mode::kCopy;
+    copyForeColor_ = 0;
+    copyBackColor_ = 0xFFFFFF;
+    textStyle_ = 0;
+    fontSize_ = -1;
+    penColor_ = fillColor_ = backColor_ = textColor_ = kNoColor;
+    selectedKind_ = DrawingKind::None;
+    SetBackRole(kDefaultBackRole);
+    SetFillRole(kDefaultInkRole);
+    SetPenRole(kDefaultInkRole);
+    SetTextRole(kDefaultInkRole);
+    SetFillPattern(port_pattern::kSolid);
+    SetPenPattern(port_pattern::kSolid);
+    SetPenWidth(1);
+    SetTransferMode(port_mode::kCopy);
+    UseLookFont(kDefaultFontRole);
+    SetTextMode(port_mode::kTransparentText);
+}
+
+void GdiPort::DetachDc() {
+    drawingDc_ = homeDc_ = nullptr;
+}
+
+void GdiPort::SetDeviceScale(double x, double y) {
+    scaleX_ = x;
+    scaleY_ = y;
+    scaleActive_ = x != 1.0 || y != 1.0;
+}
+
+// --- Look
+
+int16_t GdiPort::SetLook(int16_t index) {
+    const int16_t previous = lookIndex_;
+    if (index < -1 || index == lookIndex_) return previous;
+    lookIndex_ = index == look_index::kFlat || index == look_index::kGreyRamp
+                     ? look_index::kGreyRamp
+                     : look_index::kSystem;
+    look_ = kz::GetLookObject(lookIndex_);
+    return previous;
+}
+
+WindowsColor GdiPort::RoleColor(int16_t role) const {
+    WindowsColor color = kNoLookColor;
+    if (look_ != nullptr) color = look_->GetColor(role);
+    if (color == kNoLookColor) {
+        const int32_t standard = StandardColor(role);
+        color = standard < 0 ? 0xDDDDDD : static_cast<WindowsColor>(standard);
+    }
+    return color;
+}
+
+void GdiPort::DrawLookBackground(int16_t part, int16_t state, int32_t left, int32_t top,
+                                 int32_t width, int32_t height, const String* title) {
+    if (look_ != nullptr && look_->DrawPart(*this, part, state, left, top, width, height, title))
+        return;
+    SetFillRole(kTitleBackRole);
+    SetPenRole(kTitleRole);
+    DrawFilledArea(left, top, width, height);
+    if (title == nullptr) return;
+    SetTextRole(kTitleRole);
+    DrawStringTruncated(*title, text_align::kLeft, text_align::kMiddle, left, top, width, height,
+                        false);
+}
+
+// --- Origin
+
+int32_t GdiPort::DeviceX(int32_t x) const {
+    return static_cast<int32_t>(originX_ + (scaleActive_ ? x * scaleX_ : x));
+}
+
+int32_t GdiPort::DeviceY(int32_t y) const {
+    return static_cast<int32_t>(originY_ + (scaleActive_ ? y * scaleY_ : y));
+}
+
+void GdiPort::PushOrigin(int32_t dx, int32_t dy) {
+    const auto scaledX = static_cast<int32_t>(scaleActive_ ? dx * scaleX_ : dx);
+    const auto scaledY = static_cast<int32_t>(scaleActive_ ? dy * scaleY_ : dy);
+    originStack_.push_back(scaledX);
+    originStack_.push_back(scaledY);
+    originX_ += scaledX;
+    originY_ += scaledY;
+}
+
+void GdiPort::PopOrigin() {
+    const auto pop = [this] {
+        if (originStack_.empty()) return 0;
+        const int32_t value = originStack_.back();
+        originStack_.pop_back();
+        return value;
+    };
+    originY_ -= pop();
+    originX_ -= pop();
+}
+
+void GdiPort::GetOffscreenOffset(int32_t& x, int32_t& y) const {
+    x = y = 0;
+    if (homeDc_ == drawingDc_ || objectStack_.size() < 2) return;
+    y = static_cast<int32_t>(objectStack_[objectStack_.size() - 1]);
+    x = static_cast<int32_t>(objectStack_[objectStack_.size() - 2]);
+}
+
+void GdiPort::GetOrigin(int32_t& x, int32_t& y) const {
+    int32_t offsetX = 0;
+    int32_t offsetY = 0;
+    GetOffscreenOffset(offsetX, offsetY);
+    x = originX_ + offsetX;
+    y = originY_ + offsetY;
+    if (scaleActive_) {
+        x = static_cast<int32_t>(x / scaleX_);
+        y = static_cast<int32_t>(y / scaleY_);
+    }
+}
+
+// --- Clip
+
+void GdiPort::SaveClip(bool suppress) {
+    if (drawingDc_ == nullptr) {
+        clipStack_.emplace_back();
+        return;
+    }
+    const std::optional<Region>& clip = drawingDc_->GetClip();
+    clipStack_.push_back(clip);
+    if (suppress && clip) drawingDc_->ExcludeClip(clip->Bounds());
+}
+
+void GdiPort::RestoreClip() {
+    std::optional<Region> clip;
+    if (!clipStack_.empty()) {
+        clip = std::move(clipStack_.back());
+        clipStack_.pop_back();
+    }
+    if (drawingDc_ != nullptr) drawingDc_->SelectClip(std::move(clip));
+}
+
+void GdiPort::ApplyClip(const Region& area, bool intersect) {
+    if (drawingDc_ == nullptr) return;
+    if (intersect) {
+        drawingDc_->IntersectClip(area);
+    } else {
+        drawingDc_->SelectClip(area);
+    }
+}
+
+void GdiPort::ClipToPane(const Pane& pane, const RectShape* rect, bool intersect) {
+    int32_t paneH = 0;
+    int32_t paneV = 0;
+    pane.GetAbsoluteOrigin(paneH, paneV);
+    int32_t offsetX = 0;
+    int32_t offsetY = 0;
+    GetOffscreenOffset(offsetX, offsetY);
+    int32_t x = paneH;
+    int32_t y = paneV;
+    int32_t width = pane.GetWidth();
+    int32_t height = pane.GetHeight();
+    if (rect != nullptr) {
+        int32_t scrollH = 0;
+        int32_t scrollV = 0;
+        if (pane.IsScrollable()) pane.GetScrollPosition(scrollH, scrollV);
+        x += rect->GetLeft() - scrollH;
+        y += rect->GetTop() - scrollV;
+        width = rect->GetWidth();
+        height = rect->GetHeight();
+    }
+    const double sx = scaleActive_ ? scaleX_ : 1.0;
+    const double sy = scaleActive_ ? scaleY_ : 1.0;
+    const auto left = static_cast<int32_t>(x * sx - offsetX);
+    const auto top = static_cast<int32_t>(y * sy - offsetY);
+    const auto right = static_cast<int32_t>(left + width * sx);
+    const auto bottom = static_cast<int32_t>(top + height * sy);
+    ApplyClip(ClampedRect(top, left, bottom, right), intersect);
+}
+
+void GdiPort::ClipToRect(const RectShape& rect, bool intersect) {
+    int32_t offsetX = 0;
+    int32_t offsetY = 0;
+    GetOffscreenOffset(offsetX, offsetY);
+    const double sx = scaleActive_ ? scaleX_ : 1.0;
+    const double sy = scaleActive_ ? scaleY_ : 1.0;
+    const auto left = static_cast<int32_t>(rect.GetLeft() * sx - (offsetX - originX_));
+    const auto top = static_cast<int32_t>(rect.GetTop() * sy - (offsetY - originY_));
+    const auto right = static_cast<int32_t>(left + rect.GetWidth() * sx);
+    const auto bottom = static_cast<int32_t>(top + rect.GetHeight() * sy);
+    ApplyClip(ClampedRect(top, left, bottom, right), intersect);
+}
+
+void GdiPort::ClipToDeviceRect(const RectShape& rect, bool intersect) {
+    ApplyClip(ToRect(rect), intersect);
+}
+
+void GdiPort::SetClipRegion(const RegionShape& region, bool intersect) {
+    ApplyClip(region.GetRegion(), intersect);
+}
+
+void GdiPort::GetClipRegion(RegionShape& region) const {
+    if (drawingDc_ == nullptr || !drawingDc_->GetClip()) {
+        region.SetToRect(kNoClipCorner, kNoClipCorner, kNoClipSize, kNoClipSize);
+        return;
+    }
+    region.Assign(*drawingDc_->GetClip());
+}
+
+bool GdiPort::IsPaneVisible(const Pane& pane) const {
+    if (drawingDc_ == nullptr) return false;
+    int32_t paneH = 0;
+    int32_t paneV = 0;
+    pane.GetAbsoluteOrigin(paneH, paneV);
+    int32_t offsetX = 0;
+    int32_t offsetY = 0;
+    GetOffscreenOffset(offsetX, offsetY);
+    return drawingDc_->DrawableArea().Intersects(
+        ToRect(paneH - offsetX, paneV - offsetY, pane.GetWidth(), pane.GetHeight()));
+}
+
+// --- Colours, patterns and modes
+
+void GdiPort::SetPenRole(int16_t role) {
+    SetPenRGB(RoleColor(role));
+}
+void GdiPort::SetPenRGB(WindowsColor color) {
+    penColor_ = color;
+    penDirty_ = true;
+}
+void GdiPort::SetPenRGB3(uint8_t red, uint8_t green, uint8_t blue) {
+    SetPenRGB(static_cast<WindowsColor>(blue) << 16 | static_cast<WindowsColor>(green) << 8 | red);
+}
+void GdiPort::SetFillRole(int16_t role) {
+    SetFillRGB(RoleColor(role));
+}
+void GdiPort::SetFillRGB(WindowsColor color) {
+    fillColor_ = color;
+    fillDirty_ = true;
+}
+void GdiPort::SetBackRole(int16_t role) {
+    SetBackRGB(RoleColor(role));
+}
+void GdiPort::SetBackRGB(WindowsColor color) {
+    backColor_ = color;
+    penDirty_ = fillDirty_ = backDirty_ = true;
+}
+void GdiPort::SetTextRole(int16_t role) {
+    SetColorRGB(RoleColor(role));
+}
+void GdiPort::SetColorRGB(WindowsColor color) {
+    textColor_ = color;
+    selectedKind_ = DrawingKind::None;
+}
+void GdiPort::SetCopyForeRGB(WindowsColor color) {
+    copyForeColor_ = color;
+}
+
+void GdiPort::SetPenPattern(int16_t number) {
+    if (number >= 0 && number <= port_pattern::kLast) penPattern_ = kPatterns[number];
+    penDirty_ = true;
+}
+void GdiPort::SetFillPattern(int16_t number) {
+    if (number >= 0 && number <= port_pattern::kLast) fillPattern_ = kPatterns[number];
+    fillDirty_ = true;
+}
+void GdiPort::SetPenPatternBits(const PortPattern& bits) {
+    penPattern_ = bits;
+    penDirty_ = true;
+}
+void GdiPort::SetFillPatternBits(const PortPattern& bits) {
+    fillPattern_ = bits;
+    fillDirty_ = true;
+}
+void GdiPort::SetPenWidth(int16_t width) {
+    penWidth_ = width;
+    penDirty_ = true;
+}
+int16_t GdiPort::SetTransferMode(int16_t mode) {
+    const int16_t previous = transferMode_;
+    transferMode_ = mode;
+    selectedKind_ = DrawingKind::None;
+    return previous;
+}
+int16_t GdiPort::SetTextMode(int16_t mode) {
+    const int16_t previous = textMode_;
+    textMode_ = mode;
+    return previous;
+}
+
+// --- Rectangles
+
+namespace {
+
+// Fills `area` (device coordinates) of the context with a pattern in two colours.
+void FillDevice(DeviceContext* context, const Rect& area, const PortPattern& pattern,
+                WindowsColor fore, WindowsColor back, int16_t mode) {
+    if (context == nullptr || !context->HasPixels() || area.IsEmpty()) return;
+    Canvas canvas(context->GetSurface(), context->DrawableArea());
+    canvas.Fill(area, ToPattern(pattern), Ink{PatternModeOf(mode), ToPixel(fore), ToPixel(back)});
+}
+
+// The outline of `area`, `width` pixels wide, inside it.
+Region FrameOf(const Rect& area, int32_t width) {
+    const int inset = std::max(1, width);
+    return Region(area) - Region(area.Inset(inset, inset));
+}
+
+}  // namespace
+
+void GdiPort::FillArea(int32_t left, int32_t top, int32_t width, int32_t height) {
+    const Rect area =
+        ClampedRect(DeviceY(top), DeviceX(left), DeviceY(top + height), DeviceX(left + width));
+    FillDevice(drawingDc_, area, fillPattern_, fillColor_, backColor_, transferMode_);
+}
+
+void GdiPort::FrameArea(int32_t left, int32_t top, int32_t width, int32_t height) {
+    if (drawingDc_ == nullptr || !drawingDc_->HasPixels()) return;
+    const Rect area =
+        ClampedRect(DeviceY(top), DeviceX(left), DeviceY(top + height), DeviceX(left + width));
+    Canvas canvas(drawingDc_->GetSurface(), drawingDc_->DrawableArea());
+    canvas.Fill(FrameOf(area, penWidth_), ToPattern(penPattern_),
+                Ink{PatternModeOf(transferMode_), ToPixel(penColor_), ToPixel(backColor_)});
+}
+
+void GdiPort::DrawFilledArea(int32_t left, int32_t top, int32_t width, int32_t height) {
+    FillArea(left, top, width, height);
+    FrameArea(left, top, width, height);
+}
+
+void GdiPort::EraseArea(int32_t left, int32_t top, int32_t width, int32_t height) {
+    const Rect area =
+        ClampedRect(DeviceY(top), DeviceX(left), DeviceY(top + height), DeviceX(left + width));
+    FillDevice(drawingDc_, area, kPatterns[port_pattern::kSolid], backColor_, backColor_,
+               port_mode::kCopy);
+}
+
+void GdiPort::FrameRect(const RectShape& rect) {
+    FrameArea(rect.GetLeft(), rect.GetTop(), rect.GetWidth(), rect.GetHeight());
+}
+void GdiPort::FillRect(const RectShape& rect) {
+    FillArea(rect.GetLeft(), rect.GetTop(), rect.GetWidth(), rect.GetHeight());
+}
+void GdiPort::DrawFilledRect(const RectShape& rect) {
+    DrawFilledArea(rect.GetLeft(), rect.GetTop(), rect.GetWidth(), rect.GetHeight());
+}
+void GdiPort::EraseRect(const RectShape& rect) {
+    EraseArea(rect.GetLeft(), rect.GetTop(), rect.GetWidth(), rect.GetHeight());
+}
+
+// --- Text
+
+void GdiPort::SetFontName(const String& name) {
+    if (fontName_.CompareWith(name) == 0 && fontName_.GetLength() == name.GetLength()) return;
+    fontName_.Assign(name);
+    fontDirty_ = font_dirty::kAll;
+}
+
+void GdiPort::SetFontSize(int16_t points) {
+    if (points == fontSize_) return;
+    fontSize_ = points;
+    fontDirty_ = font_dirty::kAll;
+}
+
+void GdiPort::SetStyle(uint8_t bits) {
+    textStyle_ = bits;
+    fontDirty_ = font_dirty::kAll;
+}
+
+void GdiPort::ClearStyle() {
+    if (textStyle_ != 0) SetStyle(0);
+}
+
+void GdiPort::SetBold(bool on) {
+    const auto bits = static_cast<uint8_t>(on ? textStyle_ | kBoldFace : textStyle_ & ~kBoldFace);
+    if (bits != textStyle_) SetStyle(bits);
+}
+
+void GdiPort::SetItalic(bool on) {
+    const auto bits =
+        static_cast<uint8_t>(on ? textStyle_ | kItalicFace : textStyle_ & ~kItalicFace);
+    if (bits != textStyle_) SetStyle(bits);
+}
+
+void GdiPort::UseLookFont(int16_t role) {
+    WideText80 name;
+    int16_t size = 8;
+    uint8_t bold = 0;
+    uint8_t italic = 0;
+    if (look_ == nullptr || !look_->GetFont(drawingDc_, role, name, size, bold, italic)) {
+        name.SetCText("MS Sans Serif");
+        size = 8;
+        bold = italic = 0;
+    }
+    SetFontName(name);
+    SetFontSize(size);
+    ClearStyle();
+    SetBold(bold != 0);
+    SetItalic(italic != 0);
+}
+
+namespace {
+
+std::shared_ptr<Font> FontFor(const String& name, int16_t points, uint8_t style) {
+    FontSpec spec;
+    spec.family = InstalledFamilyFor(name.ToBytes(TextEncoding::Mac));
+    spec.height = std::max(1, points * kScreenDotsPerInch / kPointsPerInch);
+    spec.width = spec.height;
+    spec.face = static_cast<TextFace>(style & (kBoldFace | kItalicFace | kUnderlineFace));
+    return Font::Get(spec);
+}
+
+int WidthOf(Font& font, std::u32string_view text) {
+    int width = 0;
+    for (const char32_t character : text) width += font.Advance(character);
+    return width;
+}
+
+}  // namespace
+
+void GdiPort::DrawStringTruncated(const String& text, int16_t horizontal, int16_t vertical,
+                                  int32_t left, int32_t top, int32_t width, int32_t height,
+                                  bool ellipsis) {
+    if (drawingDc_ == nullptr || !drawingDc_->HasPixels() || text.IsEmpty()) return;
+    const std::shared_ptr<Font> font = FontFor(fontName_, fontSize_, textStyle_);
+    std::u32string characters = CharactersOfString(text);
+    const int available = static_cast<int>(scaleActive_ ? width * scaleX_ : width);
+    if (ellipsis && WidthOf(*font, characters) > available) {
+        const char32_t dots = U'\u2026';
+        while (!characters.empty() &&
+               WidthOf(*font, characters) + font->Advance(dots) > available) {
+            characters.pop_back();
+        }
+        characters.push_back(dots);
+    }
+    const int textWidth = WidthOf(*font, characters);
+    const FontInfo& info = font->Info();
+    const int textHeight = info.ascent + info.descent;
+    const int deviceLeft = DeviceX(left);
+    const int deviceTop = DeviceY(top);
+    const int deviceWidth = DeviceX(left + width) - deviceLeft;
+    const int deviceHeight = DeviceY(top + height) - deviceTop;
+    int x = deviceLeft;
+    if (horizontal == text_align::kCentre) x += (deviceWidth - textWidth) / 2;
+    if (horizontal == text_align::kRight) x += deviceWidth - textWidth;
+    int y = deviceTop + info.ascent;
+    if (vertical == text_align::kMiddle) y += (deviceHeight - textHeight) / 2;
+    if (vertical == text_align::kBottom) y += deviceHeight - textHeight;
+    Region clip =
+        drawingDc_->DrawableArea() &
+        ClampedRect(deviceTop, deviceLeft, deviceTop + deviceHeight, deviceLeft + deviceWidth);
+    Canvas canvas(drawingDc_->GetSurface(), clip);
+    const TransferMode mode =
+        textMode_ == port_mode::kOpaqueText ? TransferMode::SourceCopy : TransferMode::SourceOr;
+    canvas.DrawCharacters(*font, characters, Point(y, x),
+                          Ink{mode, ToPixel(textColor_), ToPixel(backColor_)});
+}
+
+void GdiPort::DrawTextInRect(const String& text, int16_t horizontal, int16_t vertical,
+                             const RectShape& rect, bool ellipsis) {
+    DrawStringTruncated(text, horizontal, vertical, rect.GetLeft(), rect.GetTop(), rect.GetWidth(),
+                        rect.GetHeight(), ellipsis);
+}
+
+}  // namespace kz
+
+namespace kz {
+
+namespace {
+
+constexpr int16_t kGrowBoxRole = 18;
+constexpr int32_t kGrowBoxSize = 16;
+
+}  // namespace
+
+void GdiPort::DrawGrowBox(int32_t x, int32_t y) {
+    SetFillRole(kGrowBoxRole);
+    FillArea(x, y, kGrowBoxSize, kGrowBoxSize);
+}
+
+}  // namespace kz

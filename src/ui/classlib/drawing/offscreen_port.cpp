@@ -1,0 +1,95 @@
+#include "ui/classlib/drawing/offscreen_port.h"
+
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/device_context.h"
+#include "ui/classlib/panes/pane.h"
+#include "ui/classlib/shapes/shape.h"
+
+namespace kz {
+
+struct OffscreenPort::Offscreen {
+    Image bitmap;
+    DeviceContext context;
+    Rect placeInWindow;                // device coordinates of the window's context
+    std::optional<Region> windowClip;  // as it was before drawing went offscreen
+};
+
+OffscreenPort::OffscreenPort(DeviceContext* windowDc) : GdiPort(windowDc) {}
+
+OffscreenPort::~OffscreenPort() {
+    EndDrawing();
+}
+
+void OffscreenPort::AttachPane(Pane* pane) {
+    if (offscreen_ || pane == nullptr || GetHomeDc() == nullptr) return;
+    int32_t x = 0;
+    int32_t y = 0;
+    pane->GetAbsoluteOrigin(x, y);
+    const Rect place = ToRect(x, y, pane->GetWidth(), pane->GetHeight());
+    if (place.IsEmpty()) return;
+    std::optional<Image> bitmap = Image::Create(Rect(0, 0, place.Height(), place.Width()), 32);
+    if (!bitmap) return;
+    auto offscreen = std::make_unique<Offscreen>();
+    offscreen->bitmap = std::move(*bitmap);
+    offscreen->context.Bind(offscreen->bitmap);
+    offscreen->placeInWindow = place;
+    offscreen->windowClip = GetHomeDc()->GetClip();
+    SaveClip(true);
+    offscreen_ = std::move(offscreen);
+    SetDrawingDc(&offscreen_->context);
+    PushOrigin(-x, -y);
+    ObjectStack().push_back(x);
+    ObjectStack().push_back(y);
+}
+
+void OffscreenPort::CopyToWindow(const Region& area) {
+    DeviceContext* window = GetHomeDc();
+    if (!offscreen_ || window == nullptr || !window->HasPixels()) return;
+    Region reach(window->GetSurface().bounds);
+    if (window->GetLimit()) reach &= *window->GetLimit();
+    if (offscreen_->windowClip) reach &= *offscreen_->windowClip;
+    reach &= area;
+    Canvas canvas(window->GetSurface(), reach);
+    const Rect& place = offscreen_->placeInWindow;
+    canvas.Copy(BitsTransfer{offscreen_->bitmap, offscreen_->bitmap.bounds, place,
+                             TransferMode::SourceCopy, nullptr});
+}
+
+void OffscreenPort::Leave(bool restoreClip) {
+    if (!offscreen_) return;
+    ObjectStack().pop_back();
+    ObjectStack().pop_back();
+    PopOrigin();
+    SetDrawingDc(GetHomeDc());
+    offscreen_.reset();
+    if (restoreClip) RestoreClip();
+}
+
+void OffscreenPort::BlitAll(bool keep) {
+    if (!offscreen_) return;
+    CopyToWindow(offscreen_->placeInWindow);
+    if (!keep) Leave(true);
+}
+
+void OffscreenPort::BlitToRect(const RectShape& rect, bool keep) {
+    if (!offscreen_) return;
+    CopyToWindow(ToRect(rect));
+    if (!keep) Leave(true);
+}
+
+void OffscreenPort::BlitToRegion(const RegionShape& region, bool keep) {
+    if (!offscreen_) return;
+    CopyToWindow(region.GetRegion());
+    if (!keep) Leave(true);
+}
+
+void OffscreenPort::EndDrawing() {
+    Leave(true);
+}
+
+void OffscreenPort::ReleaseDc() {
+    EndDrawing();
+    GdiPort::ReleaseDc();
+}
+
+}  // namespace kz

@@ -1,0 +1,157 @@
+#include "ui/classlib/events/interface_services.h"
+
+#include "api/engine_bridge.h"
+#include "foundation/classlib/resource_files/resource_file.h"
+#include "platform/toolbox/cursors.h"
+#include "platform/toolbox/memory.h"
+#include "platform/toolbox/scrap.h"
+#include "ui/classlib/events/clipboard.h"
+#include "ui/classlib/events/cursor_manager.h"
+#include "ui/classlib/events/tip_controller.h"
+
+namespace kz {
+
+namespace {
+
+constexpr FourCharCode kCursorResource = "CURS"_code;
+constexpr int32_t kFirstLayerCursor = 1;
+constexpr int32_t kLastLayerCursor = 4;
+
+}  // namespace
+
+void CreateInterfaceServices() {
+    ResourceFile* resources = TheBridge != nullptr ? TheBridge->GetEngineResourceFile() : nullptr;
+    TheCursorManager = new CursorManager(resources);
+    TheTipController = new TipController();
+    TheClipboard = new Clipboard();
+}
+
+void DestroyInterfaceServices() {
+    delete TheClipboard;
+    TheClipboard = nullptr;
+    delete TheTipController;
+    TheTipController = nullptr;
+    delete TheCursorManager;
+    TheCursorManager = nullptr;
+}
+
+// --- Cursors
+
+CursorManager::CursorManager(ResourceFile* resources) : resources_(resources) {
+    Install();
+}
+
+CursorManager::~CursorManager() {
+    ReleaseCursor();
+}
+
+void CursorManager::SetCursor(int32_t id) {
+    if (id == cursorId_) return;
+    cursorId_ = id;
+    if (id != cursor_id::kKeep) Install();
+}
+
+void CursorManager::ReleaseCursor() {
+    if (cursor_ != nullptr && resources_ != nullptr) resources_->ReleaseResource(cursor_);
+    cursor_ = nullptr;
+}
+
+void CursorManager::Install() {
+    ReleaseCursor();
+    if (cursorId_ == cursor_id::kStartUp) cursorId_ = cursor_id::kWatch;
+    const auto unsignedId = static_cast<uint32_t>(cursorId_);
+    if (cursorId_ == cursor_id::kArrow) {
+        TbInitCursor();
+        return;
+    }
+    if (unsignedId >= kFirstLayerCursor && unsignedId <= kLastLayerCursor) {
+        const Cursor* layer = TbGetCursor(cursorId_);
+        if (layer != nullptr) {
+            TbSetCursor(*layer);
+        } else {
+            TbInitCursor();
+        }
+        return;
+    }
+    if (resources_ != nullptr)
+        cursor_ =
+            resources_->GetResource(kCursorResource, static_cast<int16_t>(cursorId_), nullptr);
+    if (cursor_ != nullptr && resources_->GetResourceSize(cursor_) >= int32_t(sizeof(Cursor))) {
+        TbSetCursor(*reinterpret_cast<const Cursor*>(resources_->LockResource(cursor_)));
+        resources_->UnlockResource(cursor_);
+        return;
+    }
+    TbInitCursor();
+}
+
+// --- Tips
+
+void TipController::ShowTip(const String& text, Pane& pane, const PanePoint* point) {
+    if (TheBridge != nullptr) TheBridge->ShowTip(text, pane, point);
+}
+
+// --- The scrap
+
+Clipboard::Clipboard() {
+    AddType("TEXT"_code);
+    AddType("PICT"_code);
+}
+
+void Clipboard::AddType(FourCharCode type) {
+    for (TypeRecord& record : types_) {
+        if (record.type == type) {
+            ++record.count;
+            return;
+        }
+    }
+    types_.push_back({type, 1, false});
+}
+
+int32_t Clipboard::GetRegistrations(FourCharCode type) const {
+    for (const TypeRecord& record : types_) {
+        if (record.type == type) return record.count;
+    }
+    return 0;
+}
+
+int32_t Clipboard::UpdateAvailability() {
+    int32_t available = 0;
+    for (TypeRecord& record : types_) {
+        record.available = HasType(record.type);
+        if (record.available) ++available;
+    }
+    return available;
+}
+
+FourCharCode Clipboard::GetAvailableType(int32_t n) const {
+    for (const TypeRecord& record : types_) {
+        if (record.available && --n == 0) return record.type;
+    }
+    return 0;
+}
+
+bool Clipboard::HasType(FourCharCode type) const {
+    return TbGetScrap(nullptr, type) > 0;
+}
+
+Handle Clipboard::GetData(FourCharCode type) const {
+    const int32_t length = TbGetScrap(nullptr, type);
+    if (length <= 0) return nullptr;
+    Handle data = TbNewHandle(length);
+    if (data == nullptr) return nullptr;
+    if (TbGetScrap(data, type) > 0) return data;
+    TbDisposeHandle(data);
+    return nullptr;
+}
+
+bool Clipboard::PutData(FourCharCode type, const void* data, int32_t length) {
+    if (length < 0 || (data == nullptr && length > 0)) return false;
+    const ByteSpan bytes(static_cast<const uint8_t*>(data), static_cast<size_t>(length));
+    return TbPutScrap(type, bytes) == kNoError;
+}
+
+ResultCode Clipboard::Clear() {
+    return TbZeroScrap();
+}
+
+}  // namespace kz

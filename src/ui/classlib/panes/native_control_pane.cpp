@@ -1,0 +1,528 @@
+#include "ui/classlib/panes/native_control_pane.h"
+
+#include "api/engine_bridge.h"
+#include "foundation/classlib/system/system_services.h"
+#include "foundation/classlib/tasks/task.h"
+#include "platform/ref32.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/windows.h"
+#include "platform/win32/windows.h"
+#include "ui/classlib/commands/command_table.h"
+#include "ui/classlib/commands/command_target.h"
+#include "ui/classlib/commands/points.h"
+#include "ui/classlib/drawing/offscreen_port.h"
+#include "ui/classlib/looks/control_look.h"
+#include "ui/classlib/shapes/shape.h"
+
+namespace kz {
+
+namespace {
+
+// Window types of MakeWindow.
+constexpr int16_t kToolBarWindowType = 6;
+constexpr int16_t kNativeControlType = 7;
+constexpr int16_t kOtherNativeControlType = 8;
+// Window kinds the engine is asked for.
+constexpr int16_t kToolBarWindowKind = 2;
+constexpr int16_t kNativePaneWindowKind = 8;
+constexpr int16_t kDefaultWindowKind = 0;
+
+// The margin that zooming leaves, and what a title bar adds to it.
+constexpr int32_t kZoomMargin = 10;
+constexpr int32_t kTitleBarAllowance = 20;
+// How much of a window stays on the desktop.
+constexpr int32_t kKeptOnDesktop = 10;
+constexpr int32_t kLargestSize = 32767;
+constexpr int32_t kSizeBox = 16;
+
+// The window panes alive, which confirm a window's reference value before it is followed.
+std::vector<NativeControlPane*>& LivePanes() {
+    static std::vector<NativeControlPane*> panes;
+    return panes;
+}
+
+struct WindowType {
+    bool closeBox;
+    bool sizable;
+    bool zoomBox;
+    bool titled;
+    int16_t definition;
+};
+
+WindowType TypeOf(int16_t type, bool a, bool b, bool closeBox) {
+    switch (type) {
+        case 1: return {false, false, false, false, 1};
+        case 2: return {closeBox, false, false, true, 5};
+        case 3: return {false, false, false, false, 2};
+        case 4: return {false, false, false, false, 3};
+        case 5: return {closeBox, a, b, true, static_cast<int16_t>(b ? (a ? 8 : 12) : (a ? 0 : 4))};
+        case kToolBarWindowType: return {closeBox, a, b, true, kPaletteWindow};
+        case kNativeControlType:
+        case kOtherNativeControlType: return {false, false, false, false, 2};
+        default: return {closeBox, a, b, true, static_cast<int16_t>(a)};
+    }
+}
+
+}  // namespace
+
+NativeControlPane::NativeControlPane(Pane* ownerPane, WindowRecord* window)
+    : ContainerPane(nullptr), ownerPane_(ownerPane), adopted_(true), window_(window) {
+    InitCommon();
+    hwnd_ = window_ != nullptr ? TbGetWindowHWND(window_) : nullptr;
+    SyncBounds();
+    ReadAdoptedKind();
+}
+
+NativeControlPane::NativeControlPane(Task* ownerTask, int16_t type, bool a, bool b, bool closeBox)
+    : ContainerPane(nullptr) {
+    InitCommon();
+    MakeWindow(type, a, b, closeBox);
+    SetOwnerTask(ownerTask);
+}
+
+NativeControlPane::NativeControlPane(Pane* ownerPane, int16_t type, bool a, bool b, bool closeBox)
+    : ContainerPane(nullptr), ownerPane_(ownerPane) {
+    InitCommon();
+    MakeWindow(type, a, b, closeBox);
+}
+
+NativeControlPane::~NativeControlPane() {
+    std::erase(LivePanes(), this);
+    Dispose();
+    ReleaseTarget();
+    if (!adopted_) {
+        port_.reset();
+        if (window_ != nullptr) TbDisposeWindow(window_);
+        window_ = nullptr;
+        hwnd_ = nullptr;
+        SetOwnerTask(nullptr);
+    }
+}
+
+NativeControlPane* NativeControlPane::FromWindow(WindowRecord* window) {
+    if (window == nullptr) return nullptr;
+    for (NativeControlPane* pane : LivePanes()) {
+        if (pane->window_ == window) return pane;
+    }
+    return nullptr;
+}
+
+void NativeControlPane::InitCommon() {
+    LivePanes().push_back(this);
+    insetLeft_ = insetRight_ = insetTop_ = insetBottom_ = 0;
+    SetFocusedFlag(false);
+    target_ = new CommandTarget(this);
+    checkFocusOnClick_ = true;
+    SetShownFlag(false);
+    hoverPane_ = nullptr;
+    lastMouseX_ = lastMouseY_ = 0;
+}
+
+// The last sharer of a chain destroys it; the others only count down.
+void NativeControlPane::ReleaseTarget() {
+    if (target_ == nullptr) return;
+    int32_t sharers = 0;
+    target_->HandleMessage(this, message::kGetSharerCount, AsMessageData(&sharers));
+    if (sharers == 1) {
+        delete target_;
+    } else {
+        target_->HandleMessage(this, message::kCountSharer, 0);
+    }
+    target_ = nullptr;
+}
+
+void NativeControlPane::ReadAdoptedKind() {
+    if (window_ == nullptr) return;
+    switch (window_->definition) {
+        case 0:
+        case 4:
+        case 8:
+        case 12: windowKind_ = 5, titled_ = true; break;
+        case 1: windowKind_ = 1, titled_ = false; break;
+        case 2: windowKind_ = 3, titled_ = false; break;
+        case 3: windowKind_ = 4, titled_ = false; break;
+        case 5: windowKind_ = 2, titled_ = true; break;
+        default: windowKind_ = 0, titled_ = true; break;
+    }
+    closeBox_ = window_->hasCloseBox;
+    zoomBox_ = window_->hasZoomBox;
+    const auto style =
+        static_cast<uint32_t>(win32::GetWindowLong(hwnd_, win32::WindowValue::Style));
+    sizable_ = (style & win32::kSizingFrameStyle) != 0;
+}
+
+void NativeControlPane::MakeWindow(int16_t type, bool a, bool b, bool closeBox) {
+    windowKind_ = type;
+    adopted_ = false;
+    const WindowType shape = TypeOf(type, a, b, closeBox);
+    closeBox_ = shape.closeBox;
+    sizable_ = shape.sizable;
+    zoomBox_ = shape.zoomBox;
+    titled_ = shape.titled;
+    if (TheBridge != nullptr && type == kToolBarWindowType)
+        TheBridge->SetNewWindowKind(kToolBarWindowKind);
+    if (TheBridge != nullptr && (type == kNativeControlType || type == kOtherNativeControlType))
+        TheBridge->SetNewWindowKind(kNativePaneWindowKind);
+    const Rect offScreen(-500, -500, -400, -400);
+    window_ = TbNewCWindow(nullptr, offScreen, PStringView(), true, shape.definition, kInFrontOfAll,
+                           closeBox_, Ref32<NativeControlPane>(this).Value());
+    hwnd_ = window_ != nullptr ? TbGetWindowHWND(window_) : nullptr;
+    if (TheBridge != nullptr) TheBridge->SetWindowActive(*this, IsActive());
+    SyncBounds();
+    if (TheBridge != nullptr) TheBridge->SetNewWindowKind(kDefaultWindowKind);
+    if (window_ == nullptr) return;
+    TbHideWindow(window_);
+    TbSetPort(window_);
+    TbClipRect(window_->portRect);
+}
+
+void NativeControlPane::SyncBounds() {
+    if (hwnd_ == nullptr) return;
+    const Rect client = win32::GetClientRect(hwnd_);
+    const Rect frame = win32::GetWindowRect(hwnd_);
+    const Point origin = win32::ClientToScreen(hwnd_, Point(0, 0));
+    StorePlace(origin.h, origin.v);
+    StoreSize(client.Width(), client.Height());
+    insetLeft_ = static_cast<int16_t>(origin.h - frame.left);
+    insetTop_ = static_cast<int16_t>(origin.v - frame.top);
+    insetRight_ = static_cast<int16_t>(frame.right - origin.h - client.right);
+    insetBottom_ = static_cast<int16_t>(frame.bottom - origin.v - client.bottom);
+    SetWindowOrigin(0, 0);
+}
+
+void NativeControlPane::GetFrameInsets(int32_t& left, int32_t& top, int32_t& right,
+                                       int32_t& bottom) const {
+    left = insetLeft_;
+    top = insetTop_;
+    right = insetRight_;
+    bottom = insetBottom_;
+}
+
+void NativeControlPane::SetOwnerTask(Task* task) {
+    if (ownerTask_ != nullptr) ownerTask_->DetachObject(this);
+    ownerTask_ = task;
+    if (ownerTask_ != nullptr) ownerTask_->AttachObject(this);
+}
+
+bool NativeControlPane::IsHilited() const {
+    return window_ != nullptr && window_->hilited;
+}
+
+void NativeControlPane::GetPositionLimits(int32_t& minimumX, int32_t& minimumY, int32_t& maximumX,
+                                          int32_t& maximumY) const {
+    const Rect desktop = win32::GetDesktopRect();
+    minimumX = kKeptOnDesktop - GetWidth();
+    minimumY = kKeptOnDesktop - GetHeight();
+    maximumX = desktop.Width() - kKeptOnDesktop;
+    maximumY = desktop.Height() - kKeptOnDesktop;
+}
+
+void NativeControlPane::GetSizeLimits(int32_t& minimumWidth, int32_t& maximumWidth,
+                                      int32_t& minimumHeight, int32_t& maximumHeight) const {
+    minimumWidth = minimumHeight = 0;
+    maximumWidth = maximumHeight = kLargestSize;
+}
+
+// --- Place, size, title, showing
+
+void NativeControlPane::MoveTo(int32_t x, int32_t y) {
+    if (adopted_) {
+        SyncBounds();
+        return;
+    }
+    if (window_ != nullptr) TbMoveWindow(window_, x, y, false);
+    ContainerPane::MoveTo(x, y);
+}
+
+void NativeControlPane::ResizeTo(int32_t width, int32_t height) {
+    if (adopted_) {
+        SyncBounds();
+        return;
+    }
+    if (window_ != nullptr) TbSizeWindow(window_, width, height, false);
+    if (CountChildren() > 1) {
+        ContainerPane::ResizeTo(width, height);
+        return;
+    }
+    Pane::ResizeTo(width, height);
+    if (Pane* child = GetChildAt(1)) {
+        child->MoveTo(0, 0);
+        child->ResizeTo(width, height);
+    }
+}
+
+void NativeControlPane::SetTitle(const String& title) {
+    Pane::SetTitle(title);
+    std::string text = title.ToBytes(TextEncoding::Windows);
+    if (text.size() > 255) text.resize(255);
+    win32::SetWindowText(hwnd_, text);
+}
+
+void NativeControlPane::SetShown(bool shown) {
+    if (shown == IsShown()) return;
+    Pane::SetShown(shown);
+    if (window_ == nullptr) return;
+    if (shown) {
+        TbShowWindow(window_);
+        OnGainFocus();
+    } else {
+        if (IsFocused()) OnLoseFocus(nullptr);
+        TbHideWindow(window_);
+    }
+}
+
+void NativeControlPane::ToggleZoom() {
+    if (zoomed_) {
+        SetShown(false);
+        MoveTo(savedLeft_, savedTop_);
+        ResizeTo(savedRight_ - savedLeft_, savedBottom_ - savedTop_);
+        SetShown(true);
+        zoomed_ = false;
+        return;
+    }
+    savedTop_ = static_cast<int16_t>(GetV());
+    savedLeft_ = static_cast<int16_t>(GetH());
+    savedBottom_ = static_cast<int16_t>(GetV() + GetHeight());
+    savedRight_ = static_cast<int16_t>(GetH() + GetWidth());
+    const Rect area = SystemServices::GetMainClientArea();
+    const int32_t left = area.left + kZoomMargin;
+    const int32_t top = area.top + SystemServices::GetMenuBarHeight() + kZoomMargin +
+                        (titled_ ? kTitleBarAllowance : 0);
+    const int32_t right = area.right - kZoomMargin;
+    const int32_t bottom = area.bottom - kZoomMargin;
+    SetShown(false);
+    MoveTo(left, top);
+    ResizeTo(right - left, bottom - top);
+    SetShown(true);
+    zoomed_ = true;
+}
+
+// --- Focus and keys
+
+bool NativeControlPane::HandleKey(const KeyEvent& key) {
+    return target_ != nullptr && target_->DispatchKey(key, true) != KeyDispatch::NotHandled;
+}
+
+void NativeControlPane::OnLoseFocus(Pane*) {
+    if (!IsFocused()) return;
+    SetHighlightedAll(false);
+    if (target_ != nullptr) target_->Deactivate();
+    SetFocusedFlag(false);
+}
+
+void NativeControlPane::OnGainFocus() {
+    if (IsFocused()) return;
+    SetFocusedFlag(true);
+    if (target_ != nullptr) target_->Activate();
+    SetHighlightedAll(true);
+}
+
+bool NativeControlPane::CanLoseFocus() {
+    return target_ == nullptr || target_->CanLoseFocus();
+}
+
+void NativeControlPane::SetActive(bool active) {
+    if (active == IsActive()) return;
+    SetActiveFlag(active);
+    if (window_ != nullptr && TheBridge != nullptr) TheBridge->SetWindowActive(*this, active);
+}
+
+void NativeControlPane::Dispose() {
+    if (target_ != nullptr) target_->Deactivate();
+    ContainerPane::Dispose();
+}
+
+void NativeControlPane::UpdateContentsAll(int32_t flag) {
+    if (flag == 0 && IsFocused() && target_ != nullptr) target_->EnsureFocus();
+    ContainerPane::UpdateContentsAll(flag);
+}
+
+void NativeControlPane::SetCommandTarget(CommandTarget* target) {
+    if (target == nullptr || target == target_) return;
+    target->HandleMessage(reinterpret_cast<Pane*>(target_), message::kTakeOverChain, 0);
+    ReleaseTarget();
+    target_ = target;
+    target_->HandleMessage(this, message::kCountSharer, 1);
+}
+
+// --- Messages and commands
+
+bool NativeControlPane::HandleMessage(Pane* sender, int32_t code, MessageData data) {
+    if (code >= message::kGetCommandTarget && code <= message::kLostFocus)
+        return target_ != nullptr && target_->HandleMessage(sender, code, data);
+    switch (code) {
+        case message::kPaneLeaving:
+            if (sender == hoverPane_) hoverPane_ = nullptr;
+            return target_ != nullptr && target_->HandleMessage(sender, code, data);
+        case message::kDeactivateWindow:
+            OnLoseFocus(nullptr);
+            SetHighlightedAll(false);
+            Pane::InvalidateAll(true);
+            return true;
+        case message::kActivateWindow:
+            SetHighlightedAll(true);
+            OnGainFocus();
+            Pane::InvalidateAll(true);
+            return true;
+        case message::kMayShowTip: return IsFocused();
+        case message::kGetHoverPane:
+            if (data != 0) *FromMessageData<Pane*>(data) = hoverPane_;
+            return true;
+        case message::kDrawSizeBox:
+            if (sizable_) DrawSizeBox(FromMessageData<GdiPort>(data));
+            return true;
+        default: break;
+    }
+    if (code >= CommandTable::kUndo && code <= CommandTable::kLastEditCommand) {
+        Pane* focus = target_ != nullptr ? target_->GetFocus() : nullptr;
+        if (focus != nullptr && focus != sender && focus != this &&
+            focus->HandleMessage(sender, code, data))
+            return true;
+    }
+    if (ownerPane_ != nullptr) return ownerPane_->HandleMessage(sender, code, data);
+    if (ownerTask_ != nullptr)
+        return ownerTask_->HandleMessageFrom(sender, code, static_cast<int32_t>(data), nullptr);
+    return false;
+}
+
+NamedCommand* NativeControlPane::GetCommandAt(int32_t commandId) {
+    if (ownerPane_ != nullptr) return ownerPane_->GetCommandAt(commandId);
+    return nullptr;
+}
+
+KeyCommand* NativeControlPane::FindCommandByKey(int32_t commandId) {
+    if (ownerPane_ != nullptr) return ownerPane_->FindCommandByKey(commandId);
+    return nullptr;
+}
+
+// --- The port
+
+GdiPort* NativeControlPane::GetPort() {
+    if (portHolders_ != 0 || window_ == nullptr) return nullptr;
+    if (!port_) {
+        const ScopedPort inWindow(window_);
+        port_ = std::make_unique<OffscreenPort>(TbGetCurrentHDC());
+    } else {
+        port_->ResetDrawingState();
+    }
+    const int16_t look = TheBridge != nullptr ? TheBridge->GetInterfaceLook() : int16_t{-1};
+    SetCurrentLookIndex(look);
+    port_->SetLook(look);
+    port_->SetLook(GetLookIndex());
+    portHolders_ = 1;
+    return port_.get();
+}
+
+void NativeControlPane::ReleasePort() {
+    if (portHolders_ == 0 || !port_) return;
+    port_->EndDrawing();
+    {
+        const ScopedPort inWindow(window_);
+        TbReleaseCurrentHDC();
+    }
+    portHolders_ = 0;
+    if (adopted_) {
+        port_.reset();
+    } else {
+        port_->ReleaseDc();
+    }
+}
+
+void NativeControlPane::DrawSizeBox(GdiPort* given) {
+    GdiPort* port = given != nullptr ? given : GetPort();
+    if (port == nullptr) return;
+    int32_t originX = 0;
+    int32_t originY = 0;
+    port->GetOrigin(originX, originY);
+    port->SaveClip(false);
+    port->ClipToPane(*this, nullptr, true);
+    port->PushOrigin(-originX, -originY);
+    port->DrawGrowBox(GetWidth() - kSizeBox, GetHeight() - kSizeBox);
+    port->PopOrigin();
+    port->RestoreClip();
+    if (given == nullptr) ReleasePort();
+}
+
+// --- Mouse
+
+bool NativeControlPane::ClickAllowed(const PanePoint& point) {
+    Pane* focus = nullptr;
+    if (target_ != nullptr) target_->HandleMessage(this, message::kGetFocus, AsMessageData(&focus));
+    if (focus == nullptr) return true;
+    if (focus->GetHwnd() == hwnd_) {
+        int32_t h = 0;
+        int32_t v = 0;
+        focus->GetAbsoluteOrigin(h, v);
+        const RectShape frame(h, v, focus->GetWidth(), focus->GetHeight());
+        if (frame.ContainsPoint(point)) return true;
+    }
+    return focus->CanLoseFocus();
+}
+
+void NativeControlPane::MouseEvent(PanePoint& point, bool context, bool up) {
+    if (checkFocusOnClick_ && !up && !ClickAllowed(point)) return;
+    for (int32_t position = 1; position <= CountChildren(); ++position) {
+        Pane* child = GetChildAt(position);
+        if (child->GetOptionC() == 0 || !child->IsDisplayed() || !child->ContainsPoint(point))
+            continue;
+        point.Offset(-child->GetH(), -child->GetV());
+        child->MouseEvent(point, context, up);
+        return;
+    }
+}
+
+void NativeControlPane::TrackMouseAt(const PanePoint& given) {
+    PanePoint point(given.GetH(), given.GetV());
+    if (SystemServices::IsMouseButtonDown() && hoverPane_ != nullptr &&
+        hoverPane_->WantsMouseDrag()) {
+        TimedPoint drag(lastMouseX_, lastMouseY_, static_cast<int32_t>(SystemServices::GetTicks()));
+        drag.Offset(-hoverPane_->GetWindowH(), -hoverPane_->GetWindowV());
+        UpdateContentsAll(1);
+        hoverPane_->MouseDraggedAt(drag);
+        int32_t h = 0;
+        int32_t v = 0;
+        GetLocalMouse(h, v);
+        point.Set(h, v);
+    }
+    lastMouseX_ = point.GetH();
+    lastMouseY_ = point.GetV();
+    const bool inside = point.GetH() >= 0 && point.GetH() <= GetWidth() && point.GetV() >= 0 &&
+                        point.GetV() <= GetHeight();
+    Pane* found = inside ? FindPaneAt(point) : nullptr;
+    if (found == nullptr) {
+        if (hoverPane_ != nullptr) hoverPane_->MouseExited(point);
+        hoverPane_ = nullptr;
+        return;
+    }
+    point.Offset(-found->GetWindowH(), -found->GetWindowV());
+    if (found == hoverPane_) {
+        found->TrackMouseOver(point, false);
+        return;
+    }
+    if (hoverPane_ != nullptr) hoverPane_->MouseExited(point);
+    hoverPane_ = found;
+    found->TrackMouseOver(point, true);
+}
+
+int16_t TranslateVirtualKey(int32_t virtualKey) {
+    struct Entry {
+        int32_t virtualKey;
+        int16_t key;
+    };
+    static constexpr Entry kTable[] = {
+        {3, 156},   {8, 149},  {9, 9},     {12, 150},  {46, 150}, {13, 13},  {16, 148}, {160, 148},
+        {161, 148}, {17, 146}, {162, 146}, {163, 146}, {19, 157}, {27, 153}, {32, 32},  {33, 140},
+        {34, 141},  {35, 139}, {36, 138},  {37, 142},  {38, 144}, {39, 143}, {40, 145}, {42, 155},
+        {43, 152},  {45, 151}, {47, 154},  {106, 42},  {107, 43}, {109, 45}, {110, 46}, {111, 47},
+    };
+    for (const Entry& entry : kTable) {
+        if (entry.virtualKey == virtualKey) return entry.key;
+    }
+    if ((virtualKey >= '0' && virtualKey <= '9') || (virtualKey >= 'A' && virtualKey <= 'Z'))
+        return static_cast<int16_t>(virtualKey);
+    if (virtualKey >= 96 && virtualKey <= 105) return static_cast<int16_t>(virtualKey - 96 + 128);
+    if (virtualKey >= 112 && virtualKey <= 123) return static_cast<int16_t>(virtualKey - 112 + 158);
+    return 0;
+}
+
+}  // namespace kz

@@ -1,0 +1,149 @@
+// The window a form is shown in, when a menu item's process shows it: sized to hold the whole form
+// and titled after its table, unless a method gave the window its place first.
+#include <gtest/gtest.h>
+
+#include "db/files/form_list.h"
+#include "db/files/structure.h"
+#include "db/files/structure_file.h"
+#include "form_application.h"
+#include "forms/drawing/form_drawing.h"
+#include "forms/form_loader.h"
+#include "forms/form_object.h"
+#include "forms/process_hooks.h"
+#include "language/runtime/methods.h"
+#include "platform/toolbox/windows.h"
+#include "shell/processes/process_record.h"
+#include "shell/processes/scheduler.h"
+#include "shell/processes/windows/window_registry.h"
+#include "support/desktop_fixture.h"
+
+namespace kz::test {
+namespace {
+
+constexpr std::string_view kApplication = R"(tables:
+  - name: Parts
+    fields:
+      - {name: Code, type: longint}
+      - {name: Name, type: alpha}
+    forms: [forms/part.yaml]
+    input form: Part
+    output form: Part
+)";
+
+// Its objects reach 480 pixels across and 350 down, the buttons lowest.
+constexpr std::string_view kPart = R"(name: Part
+objects:
+  - {text: "Name:", at: [10, 20]}
+  - {field: Name, at: [80, 20], width: 400}
+  - {text: "Code:", at: [10, 200]}
+  - {field: Code, at: [80, 200], width: 100}
+buttons:
+  - {button: bCancel, title: Cancel, action: cancel, rect: [330, 300, 350, 380]}
+  - {default button: bOK, title: OK, action: accept, rect: [330, 400, 350, 480]}
+)";
+
+class FormWindowFrames : public FormApplicationTest {
+protected:
+    void SetUp() override {
+        WriteApplication({{"application.yaml", std::string(kApplication)},
+                          {"forms/part.yaml", std::string(kPart)},
+                          {"methods/AddPart.txt", "AddRecordThroughForm([Parts])\n"},
+                          {"methods/ListParts.txt",
+                           "For ($i; 1; 2)\nCreateRecord([Parts])\nSaveRecord([Parts])\nEndFor\n"
+                           "AllRecords([Parts])\nDisplaySelection([Parts])\n"},
+                          {"methods/Dialog.txt", "EditInDialog([Parts]; \"Part\")\n"},
+                          {"methods/PlacedAdd.txt",
+                           "SetWindowRect(100; 100; 400; 300)\nAddRecordThroughForm([Parts])\n"}});
+        ASSERT_EQ(CompileAndOpen(), "");
+        AttachDesktop();
+        // The user's process, which the menu items' processes come after.
+        StartProcess([this] { WaitUntil([this] { return ended_; }); }, "User");
+    }
+
+    void TearDown() override {
+        ended_ = true;
+        StructureSettings.windowPerForm = false;
+    }
+
+    bool ended_ = false;
+
+    // How far the objects of the table's form reach, right and down.
+    static Point FormExtent() {
+        const FieldArray& fields = TableFields(1);
+        LoadForm(fields.formList->Find(fields.formList->defaultInputForm)->formId);
+        Handle header = std::exchange(LoadedFormObjects, nullptr);
+        const Handle page = GetPageObjects(header, 1);
+        const Point extent{static_cast<int16_t>(GetObjectsMaxBottom(page)),
+                           static_cast<int16_t>(GetObjectsMaxRight(page))};
+        DisposeFormObjectList(header);
+        return extent;
+    }
+
+    struct Shown {
+        Rect port;
+        Rect content;
+        std::string title;
+    };
+
+    // Runs the method in a process of its own, as a menu item does: in a window that the
+    // process made hidden, at the place of a new process's window. Notes the window of the form
+    // the method shows, and cancels the form.
+    static Shown ShowThroughMenu(std::string_view method) {
+        const ProcessNumber process = StartProcess(
+            [method = PString31(method)] {
+                const WindowPtr window = TbNewCWindow(nullptr, {50, 50, 200, 350}, "Item", false,
+                                                      kZoomDocumentWindow, kInFrontOfAll, false, 0);
+                ASSERT_NE(window, nullptr);
+                window->kind = kUnshownProcessWindowKind;
+                CurrentProcess->ownWindow = ProcessWindow = window;
+                EXPECT_TRUE(RunProjectMethodByName(method));
+            },
+            "Item");
+        WindowPtr window = nullptr;
+        RunUntil([&] {
+            const ProcessRecord* record = FindLiveProcess(process);
+            window = record != nullptr ? record->ownWindow : nullptr;
+            return window != nullptr && IsAtRest(window);
+        });
+        const Shown shown{window->portRect, window->contentRegion.Bounds(),
+                          std::string(TbGetWTitle(window).View())};
+        if (std::getenv("KZ_SCREENSHOTS") != nullptr) SaveScreenshot(std::string(method));
+        Type("\x1b");
+        RunUntilEnded(process);
+        return shown;
+    }
+};
+
+TEST_F(FormWindowFrames, AFormShownByAMenuItemGetsAWindowThatHoldsItWhole) {
+    const struct {
+        const char* method;
+        bool windowPerForm;
+        const char* title;
+    } cases[] = {
+        {"AddPart", false, "Table: Parts"},
+        {"AddPart", true, "Table: Parts"},
+        {"ListParts", false, "Parts: 2 of 2"},
+        // A dialog keeps the window's title, and shows its lowest buttons.
+        {"Dialog", true, "Item"},
+    };
+    const Rect screen = TbGetGrayRgn().Bounds();
+    const Point extent = FormExtent();
+    ASSERT_GT(extent.h, 400);
+    for (const auto& [method, windowPerForm, title] : cases) {
+        StructureSettings.windowPerForm = windowPerForm;
+        const Shown shown = ShowThroughMenu(method);
+        EXPECT_GE(shown.port.Width(), extent.h) << method << windowPerForm;
+        EXPECT_GE(shown.port.Height(), extent.v) << method << windowPerForm;
+        EXPECT_EQ(shown.content.Intersection(screen), shown.content) << method << windowPerForm;
+        EXPECT_EQ(shown.title, title) << method << windowPerForm;
+    }
+}
+
+TEST_F(FormWindowFrames, AWindowThatAMethodPlacedKeepsItsPlace) {
+    const Shown shown = ShowThroughMenu("PlacedAdd");
+    EXPECT_EQ(shown.content, Rect(100, 100, 300, 400));
+    EXPECT_EQ(shown.title, "Table: Parts");
+}
+
+}  // namespace
+}  // namespace kz::test
