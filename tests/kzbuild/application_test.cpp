@@ -355,6 +355,17 @@ TEST_F(Application, TheSampleCompilesAndOpens) {
     ASSERT_EQ(Compile((SourceFolder() / "examples" / "orders").string(), "orders.KZB"), "");
     EXPECT_EQ(Open("orders.KZB"), std::nullopt);
     EXPECT_EQ(TableCount(), 4);
+    // A product's suppliers are entered in the rows of their subtable's own form.
+    const FieldArray& products = TableFields(2);
+    ASSERT_TRUE(products.Field(6).subtable);
+    ASSERT_EQ(products.Field(6).subtable->formList->forms.size(), 1u);
+    EXPECT_EQ(products.Field(6).subtable->formList->forms[0].name, "Supplier row");
+    // The sales summary is the bookkeepers'.
+    const TableFormList& invoiceForms = *TableFields(3).formList;
+    const auto summary =
+        std::ranges::find(invoiceForms.forms, PString31("Summary"), &FormListEntry::name);
+    ASSERT_NE(summary, invoiceForms.forms.end());
+    EXPECT_EQ(summary->accessGroup, 1);
 }
 
 // The program itself on the sample: sample_run.sh says what it checks.
