@@ -351,6 +351,31 @@ objects:
     DisposeFormObjectList(order);
 }
 
+// A field may relate to a subfield of another table, through the subtable that holds it; and a menu
+// item has its mark and its icon.
+TEST_F(Application, ARelationMayLeadToASubfieldAndAMenuItemHasItsMark) {
+    WriteApplication({{"application.yaml", R"(
+tables:
+  - name: People
+    fields:
+      - {name: Name, type: alpha}
+      - {name: Kids, type: subtable, fields: [{name: Nick, type: alpha}, {name: Code, type: longint}]}
+  - name: Gifts
+    fields: [{name: For, type: longint, relation: {table: People, field: Kids.Code}}]
+menu bars: [[{title: File, items: [{text: Quit, mark: "*", icon: 3}]}]]
+)"}});
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+    const FieldDescriptor& gift = TableFields(2).Field(1);
+    EXPECT_EQ(gift.relatedTable, 1);
+    EXPECT_EQ(gift.relatedSubtablePath, (std::vector<FieldNumber>{2}));
+    EXPECT_EQ(gift.relatedField, 2);
+    const std::optional<MenuDefinition> menu = LoadMenuDefinition(FindMenuBar(1)->menuIds.at(0));
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->items.at(0).mark, '*');
+    EXPECT_EQ(menu->items.at(0).icon, 3);
+}
+
 TEST_F(Application, TheSampleCompilesAndOpens) {
     ASSERT_EQ(Compile((SourceFolder() / "examples" / "orders").string(), "orders.KZB"), "");
     EXPECT_EQ(Open("orders.KZB"), std::nullopt);

@@ -211,6 +211,11 @@ MenuItemDefinition ReadMenuItem(const Node& source, const NamedGroups& groups) {
         item.key = static_cast<uint8_t>(key->Text().front());
         item.flags |= kMenuItemHasKey;
     }
+    if (const Node* mark = source.Find("mark")) {
+        if (mark->Text().size() != 1) mark->Fail("expected one character");
+        item.mark = static_cast<uint8_t>(mark->Text().front());
+    }
+    item.icon = source.Get<int16_t>("icon", 0);
     item.accessGroup = groups.Find(source.Find("group"));
     item.startsProcess = source.Get("new process", false);
     if (const Node* method = source.Find("method")) {

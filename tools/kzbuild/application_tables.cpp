@@ -1,7 +1,10 @@
 // The "tables" section: tables, their fields and subtables, indexes and relations.
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "db/files/structure.h"
+#include "db/files/structure_format.h"
 #include "kzbuild/application_parts.h"
 #include "kzbuild/tool_io.h"
 #include "platform/toolbox/character_sets.h"
@@ -41,12 +44,16 @@ TableNumber FindTable(const Node& name) {
     name.Fail(NoSuchName("table", name.Source(), TableNames()));
 }
 
-FieldNumber FindField(const FieldArray& fields, const Node& name) {
+// `text`, when given, is the part of the name's text that names the field.
+FieldNumber FindField(const FieldArray& fields, const Node& name,
+                      std::optional<std::string_view> text = std::nullopt) {
+    const std::string_view wanted = text.value_or(name.Source());
+    const std::optional<std::string> engineName = Utf8ToMacRomanExactly(wanted);
     for (FieldNumber f = 1; f <= fields.FieldCount(); ++f) {
-        if (fields.Field(f).name == name.Text()) return f;
+        if (engineName && fields.Field(f).name == *engineName) return f;
     }
-    name.Fail(NoSuchName(fields.parent ? "field of the subtable" : "field of the table",
-                         name.Source(), FieldNames(fields)));
+    name.Fail(NoSuchName(fields.parent ? "field of the subtable" : "field of the table", wanted,
+                         FieldNames(fields)));
 }
 
 void SetFlag(FieldDescriptor& field, const Node& source, std::string_view key,
@@ -117,8 +124,22 @@ void ResolveRelation(const PendingRelation& pending) {
         source.Fail("a field of this type cannot relate to another");
     }
     const TableNumber table = FindTable(source["table"]);
-    const FieldNumber related = FindField(TableFields(table), source["field"]);
-    if (TableFields(table).Field(related).type != field.type) {
+    // "Subtable.Subfield" names a field of the related table's subrecords.
+    const FieldArray* fields = &TableFields(table);
+    const Node& named = source["field"];
+    std::string_view path = named.Source();
+    for (size_t dot = path.find('.'); dot != std::string_view::npos; dot = path.find('.')) {
+        const FieldNumber subtable = FindField(*fields, named, path.substr(0, dot));
+        if (!fields->Field(subtable).subtable) named.Fail("only a subtable has fields of its own");
+        if (std::ssize(field.relatedSubtablePath) == kMaxRelationSubtablePath) {
+            named.Fail("the path leads through too many subtables");
+        }
+        field.relatedSubtablePath.push_back(subtable);
+        fields = fields->Field(subtable).subtable.get();
+        path.remove_prefix(dot + 1);
+    }
+    const FieldNumber related = FindField(*fields, named, path);
+    if (fields->Field(related).type != field.type) {
         source["field"].Fail(
             "the related field is of another type; a field relates only to a field "
             "of its own type");

@@ -115,7 +115,8 @@ constexpr KeyRow kKeys[] = {
     {"field", "output form", "form", "none", "of a subtable: the form that lists subrecords"},
 
     {"relation", "table", "table", "", "required"},
-    {"relation", "field", "field", "", "of that table, of the same type; required"},
+    {"relation", "field", "field", "",
+     "of that table, of the same type, or Subtable.Subfield for one of its subrecords; required"},
     {"relation", "automatic", "one, many or both", "none",
      "which way the related records are loaded without a command"},
     {"relation", "copies value", "yes/no", "false", "entry copies the related value"},
@@ -148,6 +149,9 @@ constexpr KeyRow kKeys[] = {
     {"menu item", "new process", "yes/no", "false", "runs the method in a process of its own"},
     {"menu item", "enabled", "yes/no", "true", "the item may be chosen"},
     {"menu item", "checked", "yes/no", "false", "the item has a check mark"},
+    {"menu item", "mark", "character", "none",
+     "a character shown before its text, as a check mark is"},
+    {"menu item", "icon", "number", "0", "the number of an icon shown beside its text; 0 for none"},
     {"menu item", "style", "styles", "plain", "bold, italic, underline"},
 
     {"form", "name", "text", "", "up to 31 characters; required"},
