@@ -8,6 +8,7 @@
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/device_context.h"
 #include "platform/graphics/font.h"
+#include "ui/classlib/drawing/port_colors.h"
 #include "ui/classlib/looks/control_look.h"
 #include "ui/classlib/panes/pane.h"
 #include "ui/classlib/shapes/shape.h"
@@ -44,28 +45,6 @@ constexpr int kPointsPerInch = 72;
 // The clip that GetClipRegion answers for a context without one.
 constexpr int32_t kNoClipCorner = -32768;
 constexpr int32_t kNoClipSize = 65535;
-
-Color ToPixel(WindowsColor color) {
-    return MakeColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
-
-// The platform's patterns keep the leftmost pixel in the high bit.
-Pattern ToPattern(const PortPattern& bits) {
-    Pattern pattern;
-    for (size_t row = 0; row < bits.size(); ++row) {
-        uint8_t reversed = 0;
-        for (int column = 0; column < 8; ++column) {
-            if ((bits[row] >> column & 1) != 0) reversed |= static_cast<uint8_t>(0x80 >> column);
-        }
-        pattern.rows[row] = reversed;
-    }
-    return pattern;
-}
-
-TransferMode PatternModeOf(int16_t mode) {
-    if (mode < port_mode::kCopy || mode > 7) return TransferMode::PatternCopy;
-    return static_cast<TransferMode>(static_cast<int16_t>(TransferMode::PatternCopy) + mode);
-}
 
 std::u32string CharactersOfString(const String& text) {
     const std::u16string wide = text.ToWide();
@@ -117,6 +96,7 @@ void GdiPort::AttachDc(DeviceContext* context) {
     DetachDc();
     drawingDc_ = homeDc_ = context;
     if (context == nullptr) return;
+    SaveContextState();
     ResetDrawingState();
     penX_ = penY_ = 0;
     transferMode_ = port_mode::kCopy;
@@ -139,6 +119,7 @@ void GdiPort::AttachDc(DeviceContext* context) {
 }
 
 void GdiPort::DetachDc() {
+    RestoreContextState();
     drawingDc_ = homeDc_ = nullptr;
 }
 
@@ -401,66 +382,6 @@ int16_t GdiPort::SetTextMode(int16_t mode) {
     return previous;
 }
 
-// --- Rectangles
-
-namespace {
-
-// Fills `area` (device coordinates) of the context with a pattern in two colours.
-void FillDevice(DeviceContext* context, const Rect& area, const PortPattern& pattern,
-                WindowsColor fore, WindowsColor back, int16_t mode) {
-    if (context == nullptr || !context->HasPixels() || area.IsEmpty()) return;
-    Canvas canvas(context->GetSurface(), context->DrawableArea());
-    canvas.Fill(area, ToPattern(pattern), Ink{PatternModeOf(mode), ToPixel(fore), ToPixel(back)});
-}
-
-// The outline of `area`, `width` pixels wide, inside it.
-Region FrameOf(const Rect& area, int32_t width) {
-    const int inset = std::max(1, width);
-    return Region(area) - Region(area.Inset(inset, inset));
-}
-
-}  // namespace
-
-void GdiPort::FillArea(int32_t left, int32_t top, int32_t width, int32_t height) {
-    const Rect area =
-        ClampedRect(DeviceY(top), DeviceX(left), DeviceY(top + height), DeviceX(left + width));
-    FillDevice(drawingDc_, area, fillPattern_, fillColor_, backColor_, transferMode_);
-}
-
-void GdiPort::FrameArea(int32_t left, int32_t top, int32_t width, int32_t height) {
-    if (drawingDc_ == nullptr || !drawingDc_->HasPixels()) return;
-    const Rect area =
-        ClampedRect(DeviceY(top), DeviceX(left), DeviceY(top + height), DeviceX(left + width));
-    Canvas canvas(drawingDc_->GetSurface(), drawingDc_->DrawableArea());
-    canvas.Fill(FrameOf(area, penWidth_), ToPattern(penPattern_),
-                Ink{PatternModeOf(transferMode_), ToPixel(penColor_), ToPixel(backColor_)});
-}
-
-void GdiPort::DrawFilledArea(int32_t left, int32_t top, int32_t width, int32_t height) {
-    FillArea(left, top, width, height);
-    FrameArea(left, top, width, height);
-}
-
-void GdiPort::EraseArea(int32_t left, int32_t top, int32_t width, int32_t height) {
-    const Rect area =
-        ClampedRect(DeviceY(top), DeviceX(left), DeviceY(top + height), DeviceX(left + width));
-    FillDevice(drawingDc_, area, kPatterns[port_pattern::kSolid], backColor_, backColor_,
-               port_mode::kCopy);
-}
-
-void GdiPort::FrameRect(const RectShape& rect) {
-    FrameArea(rect.GetLeft(), rect.GetTop(), rect.GetWidth(), rect.GetHeight());
-}
-void GdiPort::FillRect(const RectShape& rect) {
-    FillArea(rect.GetLeft(), rect.GetTop(), rect.GetWidth(), rect.GetHeight());
-}
-void GdiPort::DrawFilledRect(const RectShape& rect) {
-    DrawFilledArea(rect.GetLeft(), rect.GetTop(), rect.GetWidth(), rect.GetHeight());
-}
-void GdiPort::EraseRect(const RectShape& rect) {
-    EraseArea(rect.GetLeft(), rect.GetTop(), rect.GetWidth(), rect.GetHeight());
-}
-
 // --- Text
 
 void GdiPort::SetFontName(const String& name) {
@@ -573,22 +494,6 @@ void GdiPort::DrawTextInRect(const String& text, int16_t horizontal, int16_t ver
                              const RectShape& rect, bool ellipsis) {
     DrawStringTruncated(text, horizontal, vertical, rect.GetLeft(), rect.GetTop(), rect.GetWidth(),
                         rect.GetHeight(), ellipsis);
-}
-
-}  // namespace kz
-
-namespace kz {
-
-namespace {
-
-constexpr int16_t kGrowBoxRole = 18;
-constexpr int32_t kGrowBoxSize = 16;
-
-}  // namespace
-
-void GdiPort::DrawGrowBox(int32_t x, int32_t y) {
-    SetFillRole(kGrowBoxRole);
-    FillArea(x, y, kGrowBoxSize, kGrowBoxSize);
 }
 
 }  // namespace kz
