@@ -3,6 +3,7 @@
 #include "platform/graphics/device_context.h"
 #include "platform/graphics/image_resources.h"
 #include "support/drawing_samples.h"
+#include "ui/classlib/drawing/cached_font.h"
 #include "ui/classlib/drawing/gdi_port.h"
 #include "ui/classlib/shapes/figures.h"
 #include "ui/classlib/shapes/shape.h"
@@ -232,6 +233,112 @@ TEST(PortContexts, APortGivesTheContextBackAsItFoundIt) {
     }
     EXPECT_EQ(&canvas.context.GetBrush(), brush);
     EXPECT_EQ(canvas.context.GetTextColor(), MakeColor(1, 2, 3));
+}
+
+}  // namespace
+}  // namespace kz
+
+namespace kz {
+namespace {
+
+// The columns in which a row of the sheet has ink.
+std::vector<int> InkColumns(const Image& image, int v) {
+    std::vector<int> columns;
+    for (int h = image.bounds.left; h < image.bounds.right; ++h) {
+        if (image.ColorAt(Point(v, h)) != kWhitePixel) columns.push_back(h);
+    }
+    return columns;
+}
+
+// The rows that hold any ink.
+std::vector<int> InkRows(const Image& image) {
+    std::vector<int> rows;
+    for (int v = image.bounds.top; v < image.bounds.bottom; ++v) {
+        if (!InkColumns(image, v).empty()) rows.push_back(v);
+    }
+    return rows;
+}
+
+TEST(PortText, TheDefaultFontMeasuresAndDrawsAtThePen) {
+    Canvas32 canvas(120, 30);
+    GdiPort& port = canvas.port;
+    WideText80 text;
+    text.SetCText("Hello");
+    const float width = port.MeasureString(text);
+    EXPECT_GT(width, 10);
+    EXPECT_GT(port.GetLineHeight(), port.GetAscent());
+    port.MoveTo(5, 20, false);
+    port.DrawString(text);
+    // The pen moved on by the width drawn, and the ink lies above the baseline.
+    port.SavePenPosition();
+    port.MoveTo(0, 0, false);
+    port.RestorePenPosition();
+    port.DrawString(text);
+    const std::vector<int> rows = InkRows(canvas.image);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_LE(rows.back(), 20 + port.GetDescent());
+    const std::vector<int> columns = InkColumns(canvas.image, rows[rows.size() / 2]);
+    EXPECT_GE(columns.front(), 5);
+    EXPECT_GT(columns.back(), 5 + static_cast<int>(width));
+}
+
+TEST(PortText, BoxTextIsCutWithAnEllipsisOrWrappedByWords) {
+    WideText80 text;
+    text.SetCText("one two three");
+    Canvas32 measure(10, 10);
+    WideText80 firstTwo;
+    firstTwo.SetCText("one two ");
+    const auto twoWords = static_cast<int32_t>(measure.port.MeasureString(firstTwo));
+    const int32_t lineHeight = measure.port.GetLineHeight();
+
+    // Wrapped in a box just wide enough for two words: two lines.
+    Canvas32 wrapped(120, 60);
+    wrapped.port.DrawStringTruncated(text, text_align::kLeft, text_align::kTop, 0, 0, twoWords, 60,
+                                     false);
+    const std::vector<int> rows = InkRows(wrapped.image);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_GE(rows.back() - rows.front(), lineHeight);
+    EXPECT_LT(rows.back(), 2 * lineHeight + 2);
+
+    // One word wider than the box: everything on one line, clipped to the box.
+    Canvas32 clipped(120, 60);
+    WideText80 word;
+    word.SetCText("unbreakable");
+    clipped.port.DrawStringTruncated(word, text_align::kLeft, text_align::kTop, 0, 0, 20, 60,
+                                     false);
+    EXPECT_LT(InkRows(clipped.image).back(), lineHeight);
+    for (const int v : InkRows(clipped.image)) EXPECT_LT(InkColumns(clipped.image, v).back(), 20);
+
+    // With the ellipsis flag a text that fits starts one pixel inside; one that does not is cut.
+    Canvas32 fits(120, 20);
+    fits.port.DrawStringTruncated(word, text_align::kLeft, text_align::kTop, 0, 0, 120, 20, true);
+    Canvas32 direct(120, 20);
+    direct.port.MoveTo(1,
+                       direct.port.GetAscent() + direct.port.GetLineHeight() -
+                           direct.port.GetAscent() - direct.port.GetDescent(),
+                       false);
+    direct.port.DrawString(word);
+    EXPECT_EQ(test::CountDifferences(fits.image, direct.image), 0);
+    Canvas32 cut(120, 20);
+    cut.port.DrawStringTruncated(word, text_align::kLeft, text_align::kTop, 0, 0, 30, 20, true);
+    EXPECT_NE(test::CountDifferences(fits.image, cut.image), 0);
+}
+
+TEST(PortText, AFontThatAPortUsesOutlivesTheCacheLimit) {
+    Canvas32 keeper(40, 20);
+    WideText80 face;
+    face.SetCText("Keeper Sans");
+    keeper.port.SetFontName(face);
+    const int16_t height = keeper.port.GetLineHeight();
+    CachedFont* kept = keeper.port.FindCachedFont();
+    // Many other sizes through another port fill the cache beyond its limit.
+    Canvas32 other(40, 20);
+    for (int16_t size = 6; size < 6 + static_cast<int16_t>(2 * kCachedFontLimit); ++size) {
+        other.port.SetFontSize(size);
+        other.port.GetLineHeight();
+    }
+    EXPECT_EQ(keeper.port.GetLineHeight(), height);
+    EXPECT_EQ(keeper.port.FindCachedFont(), kept);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "foundation/classlib/base_object.h"
@@ -350,6 +351,12 @@ private:
         bool opaque;
         RasterOp op;
     };
+    void SetStyleBit(uint8_t bit, bool on);
+    void SetCurrentFont(CachedFont* record);
+    // Draws at a baseline in device coordinates in the current font and text colours; answers the
+    // advance.
+    int32_t DrawWideAt(std::u16string_view text, int32_t x, int32_t baseline, const Region* clip);
+    int32_t WidthOf(std::u16string_view text);
     void SaveContextState();
     void RestoreContextState();
     void FreeDrawingObjects();

@@ -226,10 +226,6 @@ void GdiPort::UseBack() {
     objectStack_.push_back(reinterpret_cast<intptr_t>(drawingDc_->SelectBrush(backBrush_)));
 }
 
-void GdiPort::UseText() {
-    SelectDrawingKind(DrawingKind::Text);
-}
-
 void GdiPort::RestoreObject(bool restore) {
     if (!restore || objectStack_.empty() || drawingDc_ == nullptr) return;
     const intptr_t entry = objectStack_.back();

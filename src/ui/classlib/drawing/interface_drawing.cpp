@@ -1,3 +1,4 @@
+#include "ui/classlib/drawing/cached_font.h"
 #include "ui/classlib/events/interface_services.h"
 #include "ui/classlib/looks/control_look.h"
 
@@ -9,6 +10,7 @@ void StartInterfaceDrawing() {
 
 void StopInterfaceDrawing() {
     ShutdownLookRegistry();
+    ForgetCachedFonts();
 }
 
 }  // namespace kz
