@@ -6,7 +6,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kz::bench {
 namespace {
@@ -60,11 +66,13 @@ uint64_t PeakMemory() {
 Run Measured(const Side& side) {
     ResetPeakMemory();
     Run run = side.run();
-    run.peakBytes = PeakMemory();
+    run.peakBytes = std::max(run.peakBytes, PeakMemory());
     return run;
 }
 
 constexpr double kMegabyte = 1 << 20;
+
+std::string LineNote;
 
 }  // namespace
 
@@ -76,33 +84,88 @@ Run Timed(const std::function<uint64_t()>& work) {
 }
 
 void Compare(std::string_view caseName, const Side& ours, const Side& peer, int rounds) {
+    Compare(caseName, ours, std::vector<Side>{peer}, rounds);
+}
+
+void Compare(std::string_view caseName, const Side& ours, const std::vector<Side>& peers,
+             int rounds) {
     const std::string name(caseName);
     std::vector<double> ourTimes;
-    std::vector<double> peerTimes;
+    std::vector<std::vector<double>> peerTimes(peers.size());
     uint64_t ourPeak = 0;
-    uint64_t peerPeak = 0;
+    std::vector<uint64_t> peerPeaks(peers.size());
     for (int round = 0; round < rounds; ++round) {
         const Run ourRun = Measured(ours);
-        const Run peerRun = Measured(peer);
-        if (ourRun.result != peerRun.result) {
-            std::fprintf(stderr, "%s: the results differ: %lu against the peer's %lu\n",
-                         name.c_str(), ourRun.result, peerRun.result);
-            std::exit(1);
-        }
         ourTimes.push_back(ourRun.seconds);
-        peerTimes.push_back(peerRun.seconds);
         ourPeak = std::max(ourPeak, ourRun.peakBytes);
-        peerPeak = std::max(peerPeak, peerRun.peakBytes);
+        for (size_t i = 0; i < peers.size(); ++i) {
+            const Run peerRun = Measured(peers[i]);
+            if (ourRun.result != peerRun.result) {
+                std::fprintf(stderr, "%s: the results differ: %lu against %s's %lu\n", name.c_str(),
+                             ourRun.result, std::string(peers[i].name).c_str(), peerRun.result);
+                std::exit(1);
+            }
+            peerTimes[i].push_back(peerRun.seconds);
+            peerPeaks[i] = std::max(peerPeaks[i], peerRun.peakBytes);
+        }
     }
 
     const double ourTime = Median(ourTimes);
-    const double peerTime = Median(peerTimes);
-    std::printf("%-16s %s %9.2f ms   %s %9.2f ms   ratio %.2f   peak %s %.0f MB, %s %.0f MB\n",
-                name.c_str(), std::string(ours.name).c_str(), ourTime * 1000,
-                std::string(peer.name).c_str(), peerTime * 1000, ourTime / peerTime,
-                std::string(ours.name).c_str(), ourPeak / kMegabyte, std::string(peer.name).c_str(),
-                peerPeak / kMegabyte);
+    for (size_t i = 0; i < peers.size(); ++i) {
+        const double peerTime = Median(peerTimes[i]);
+        const std::string peer(peers[i].name);
+        std::printf("%-16s %s %9.2f ms   %s %9.2f ms   ratio %.2f   peak %s %.0f MB, %s %.0f MB",
+                    name.c_str(), std::string(ours.name).c_str(), ourTime * 1000, peer.c_str(),
+                    peerTime * 1000, ourTime / peerTime, std::string(ours.name).c_str(),
+                    ourPeak / kMegabyte, peer.c_str(), peerPeaks[i] / kMegabyte);
+        if (!LineNote.empty()) std::printf("   %s", LineNote.c_str());
+        std::printf("\n");
+    }
     std::fflush(stdout);
+}
+
+ChildRun RunChild(const std::vector<std::string>& arguments, const std::string& input) {
+    int toChild[2];
+    int fromChild[2];
+    if (pipe(toChild) != 0 || pipe(fromChild) != 0) {
+        std::perror("cannot make a pipe");
+        std::exit(1);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(toChild[0], STDIN_FILENO);
+        dup2(fromChild[1], STDOUT_FILENO);
+        for (const int end : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) close(end);
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        std::perror(argv[0]);
+        _exit(127);
+    }
+    close(toChild[0]);
+    close(fromChild[1]);
+    // The input is small: a script that fits in the pipe.
+    if (!input.empty() && write(toChild[1], input.data(), input.size()) < 0) std::perror("write");
+    close(toChild[1]);
+    ChildRun run;
+    char buffer[4096];
+    for (ssize_t count; (count = read(fromChild[0], buffer, sizeof buffer)) > 0;)
+        run.output.append(buffer, static_cast<size_t>(count));
+    close(fromChild[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    run.seconds = elapsed.count();
+    run.peakBytes = static_cast<uint64_t>(usage.ru_maxrss) * 1024;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s failed: %s\n", arguments[0].c_str(), run.output.c_str());
+        std::exit(1);
+    }
+    return run;
 }
 
 void ReportAgainstLimits(std::string_view caseName, std::string_view name, double seconds,
@@ -113,6 +176,10 @@ void ReportAgainstLimits(std::string_view caseName, std::string_view name, doubl
         std::string(caseName).c_str(), side.c_str(), seconds * 1000, limitSeconds * 1000,
         seconds / limitSeconds, side.c_str(), peakBytes / kMegabyte, limitBytes / kMegabyte);
     std::fflush(stdout);
+}
+
+void NoteOnEachLine(std::string note) {
+    LineNote = std::move(note);
 }
 
 const std::filesystem::path& ScratchFolder() {

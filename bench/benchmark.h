@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace kz::bench {
 
@@ -15,7 +17,8 @@ struct Run {
     // A digest of what the work produced; both sides must arrive at the same one.
     uint64_t result = 0;
     // The most memory resident at once while the side ran, its setup included. Filled in by
-    // Compare(), which prints the largest of its rounds.
+    // Compare(), which prints the largest of its rounds; a side that works in a program of its own
+    // gives that program's.
     uint64_t peakBytes = 0;
 };
 
@@ -31,6 +34,20 @@ Run Timed(const std::function<uint64_t()>& work);
 // peak memory of each side.
 // Ends the program with status 1 when their results differ.
 void Compare(std::string_view caseName, const Side& ours, const Side& peer, int rounds = 5);
+// The same against several peers, all of them in turn in each round: a line for each peer.
+void Compare(std::string_view caseName, const Side& ours, const std::vector<Side>& peers,
+             int rounds = 5);
+
+// Printed at the end of every case's line from now on, such as the size of the cache in effect.
+void NoteOnEachLine(std::string note);
+
+// Runs the program with the arguments and waits for it: what it printed, and its peak memory.
+struct ChildRun {
+    std::string output;
+    uint64_t peakBytes = 0;
+    double seconds = 0;
+};
+ChildRun RunChild(const std::vector<std::string>& arguments, const std::string& input = {});
 
 // Prints a case that is measured against limits rather than a peer, in the same line: the time
 // and the peak memory beside their limits, and the time's ratio to its limit.

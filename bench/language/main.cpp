@@ -9,16 +9,14 @@
 #include <vector>
 
 #include "bench/benchmark.h"
+#include "bench/engine_start.h"
 #include "language/code/command_syntax.h"
 #include "language/code/tokenizer.h"
 #include "language/code/vocabulary.h"
 #include "language/runtime/methods.h"
-#include "platform/toolbox/resources.h"
 #include "shell/processes/main_loop.h"
 #include "shell/processes/process_creation.h"
 #include "shell/processes/process_record.h"
-#include "shell/resources/resource_flipper.h"
-#include "shell/resources/swap_templates.h"
 
 namespace kz::bench {
 namespace {
@@ -146,15 +144,6 @@ Run RunLua(const Program& program) {
     });
     lua_close(lua);
     return run;
-}
-
-void StartEngine() {
-    ScratchFolder();
-    if (OpenProgramResourceFile() != kNoError) GiveUp("the program's resources are missing");
-    InstallResourceFlipper(ResourceFlipper, ResourceTypeTable());
-    if (LoadSwapTemplates(0) != kNoError) GiveUp("the program's resources are damaged");
-    LoadLanguageResources();
-    InitScheduler();
 }
 
 }  // namespace

@@ -15,6 +15,8 @@ enum class LogEvent : uint32_t {
     DatabaseOpened = 2,
     WebServerStarted = 3,
     WebServerStopped = 4,
+    // With the structure's name and the data file's cache in KB.
+    CacheSize = 12,
     // With the folder.
     PackagesNotLoaded = 0x80000009,
     // With the tips document.

@@ -20,8 +20,8 @@ void SaveFrameRect();
 void ShutdownShell();
 void QuitForEndSession();
 // The heap that the data file's cache and the engine's handles live in, made when a database
-// opens and freed when it closes.
-void AllocateEngineHeap();
+// opens, for the data file at that host path, and freed when it closes.
+void AllocateEngineHeap(const std::string& dataPath = {});
 void ReleaseEngineHeap();
 void FlushAllVolumes();
 

@@ -157,10 +157,15 @@ TEST_F(QueriesOverRelatedTables, ALoopOverOneTableQueryingTheOtherSeesEveryRecor
 }
 
 TEST_F(QueriesOverRelatedTables, SearchesAndSortsLeaveTheRelatedTableAsItWas) {
-    // The related record still decides what matches and in which order.
+    // The related record still decides what matches and in which order; fields without an index
+    // are searched as well as the others.
     const Case cases[] = {
         {"Query([Loans]; [Members]Name = \"Bob\")", "13"},
         {"Query([Loans]; [Loans]Amount > 2)", "012"},
+        {"Query([Loans]; ([Loans]Amount >= 5) & ([Loans]Member = 2))", "1"},
+        {"Query([Loans]; ([Loans]Amount < 2) | ([Loans]Member = 1))", "023"},
+        {"Query([Loans]; ([Loans]Amount = 10) & ([Members]Name = \"Ada\"))", "0"},
+        {"SetQueryLimit(2)\nQuery([Loans]; [Loans]Amount > 2)\nSetQueryLimit(0)", "01"},
         {"QueryByScan([Loans]; [Members]Name # \"Ada\")", "13"},
         {"OrderBy([Loans]; \"\" + [Members]Name; >; [Loans]Amount; <)", "2013"},
     };

@@ -30,6 +30,7 @@ TEST(WebRequestFuzz, RequestsAreReadSafely) {
         const size_t end = FindHeaderEnd(request);
         const std::string_view header = request.substr(0, end);
         static_cast<void>(ParseMethod(header));
+        static_cast<void>(RequestVersion(header));
         const std::string target = RequestTarget(header);
         ASSERT_LE(target.size(), request.size());
         const std::string moved = MoveMarkerBehindCommand(target);

@@ -56,6 +56,7 @@ stop() {
   pid=
   local events=(
     'The database orders\.KZB is open\.'
+    'The data file of orders\.KZB has a cache of [0-9]+ KB\.'
     'The web server has started for orders\.KZB\.'
     'The web server has stopped for orders\.KZB\.'
   )
@@ -65,7 +66,7 @@ stop() {
   local event line=0
   for event in "${events[@]}"; do
     line=$((line + 1))
-    sed -n "${line}p" "$output/$1.stderr" | grep -q " KZ: $event\$" ||
+    sed -n "${line}p" "$output/$1.stderr" | grep -Eq " KZ: $event\$" ||
       fail "$1: line $line of the log does not say '$event': $(cat "$output/$1.stderr")"
   done
 }

@@ -8,13 +8,14 @@ namespace {
 
 // A source name, then the text of the event, as the program's resources give it.
 const std::regex kDatabaseOpened(
-    "^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} [^:\n]+: The database [^\n]+ is "
-    "open\\.$");
+    "^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} [^:\n]+: (The database [^\n]+ is "
+    "open|The data file of [^\n]+ has a cache of [0-9]+ KB)\\.$");
 
 }  // namespace
 
 const char* const kNothingButDatabaseOpened =
-    "^([0-9-]+ [0-9:]+ [^:\n]+: The database [^\n]+ is open\\.\n)?$";
+    "^([0-9-]+ [0-9:]+ [^:\n]+: The database [^\n]+ is open\\.\n"
+    "[0-9-]+ [0-9:]+ [^:\n]+: The data file of [^\n]+ has a cache of [0-9]+ KB\\.\n)?$";
 
 std::string WithoutDatabaseOpened(std::string_view output) {
     std::string kept;

@@ -1,6 +1,7 @@
 // The event log writes to the program's standard error, and every run that opens a database says
-// so there in one line ("2026-12-29 09:00:48 KZ: The database orders.KZB is open."). Tests that
-// hold a run's standard error to be empty or exact take that line out first, and nothing else.
+// so there in two lines ("2026-12-29 09:00:48 KZ: The database orders.KZB is open." and "... KZ:
+// The data file of orders.KZB has a cache of 65536 KB."). Tests that hold a run's standard error
+// to be empty or exact take those lines out first, and nothing else.
 #pragma once
 
 #include <string>
@@ -12,7 +13,7 @@ namespace kz::test {
 std::string WithoutDatabaseOpened(std::string_view output);
 
 // For a death test, which matches what the child wrote against a pattern: nothing at all, or only
-// the line of a database opened.
+// the lines of a database opened.
 extern const char* const kNothingButDatabaseOpened;
 
 }  // namespace kz::test

@@ -65,6 +65,10 @@ bool IsDataFileOpen() {
     return OpenStore != nullptr;
 }
 
+size_t DataFileCacheBytes() {
+    return OpenStore ? OpenStore->pager.Cache().BudgetPages() * storage::kPageSize : 0;
+}
+
 ResultCode AddTableToDataFile() {
     return OpenStore ? OpenStore->FollowStructure() : kFileNotOpen;
 }

@@ -30,6 +30,9 @@ void AbandonDataFile();
 
 bool IsDataFileOpen();
 
+// What the open file's cache may hold; 0 without a file.
+size_t DataFileCacheBytes();
+
 // Takes up the tables and the indexed fields that the structure has gained since it was opened.
 [[nodiscard]] ResultCode AddTableToDataFile();
 

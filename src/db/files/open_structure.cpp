@@ -128,6 +128,9 @@ public:
         // Told before the services start, so that the log reads in order: what they report, such
         // as the web server's start, comes after.
         WriteEventLogEntry(LogEvent::DatabaseOpened, {PStringView(StructureFileName)});
+        WriteEventLogEntry(
+            LogEvent::CacheSize,
+            {PStringView(StructureFileName), static_cast<int32_t>(DataFileCacheBytes() / 1024)});
         StartServices();
         succeeded_ = true;
         return std::nullopt;
@@ -180,9 +183,9 @@ private:
     }
 
     std::optional<OpenFailure> OpenData() {
-        AllocateEngineHeap();
-        LoadOffscreenMode();
         const std::string dataPath = DataFilePath(hostPath_);
+        AllocateEngineHeap(dataPath);
+        LoadOffscreenMode();
         if (const ResultCode error = OpenDataFile(dataPath)) {
             return Problem(DataFileProblem(error), error, dataPath);
         }

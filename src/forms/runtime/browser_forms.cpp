@@ -1,5 +1,6 @@
 #include "forms/runtime/browser_forms.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "forms/runtime/posted_offers.h"
 #include "forms/runtime/record_entry.h"
 #include "forms/runtime/running_events.h"
+#include "language/alerts.h"
 #include "language/errors.h"
 #include "language/runtime/methods.h"
 #include "language/variables/variable_access.h"
@@ -150,12 +152,18 @@ void RunWebRequestMethod(int16_t kind) {
                 RunTopLevelMethod(method, CellsOf(all.subspan(std::min<size_t>(1, all.size()))));
             }
             break;
-        case ContextRequest::PostedMethodForm:
-            // A form of the application's own pages: its values go to process variables.
-            for (const PostedValue& posted : ParsePostedBody(body, web.requestText.value_or("")))
-                AssignPostedVariable(posted);
+        case ContextRequest::PostedMethodForm: {
+            // A form of the application's own pages: its values go to process variables, unless
+            // one of them cannot be stored, which the browser's next page tells.
+            std::vector<PostedValue> values = ParsePostedBody(body, web.requestText.value_or(""));
+            if (const std::optional<std::string> refused = DecodePostedValues(values)) {
+                ShowAttentionAlert(PString255(UnstorableValueMessage(*refused)));
+                break;
+            }
+            for (const PostedValue& posted : values) AssignPostedVariable(posted);
             if (method > 0) RunTopLevelMethod(method);
             break;
+        }
         default: break;
     }
     if (ErrorVariable == kWebConnectionClosed) ErrorVariable = 0;

@@ -110,9 +110,13 @@ void RefreshOpenEntryFromVariable(Handle object, const ValueRedrawScope& scope) 
     RefreshEntryFromVariable(object, scope.entryEdit);
 }
 
+// The entry's changed byte then says that it holds typed text not yet accepted, which a redraw must
+// neither replace nor take for its own mark. The editor may be parked aside while the window's
+// activation methods run (as when an alert in front of it closes), and the text is still typed.
 bool IsEditedEntry(Handle object, const ValueRedrawScope& scope) {
-    return object == scope.entryObject && scope.entryEdit != nullptr &&
-           ObjectOf(object).changed != 0;
+    const bool editor = scope.entryEdit != nullptr ||
+                        (scope.window != nullptr && scope.window->heldEntryText != nullptr);
+    return object == scope.entryObject && editor && ObjectOf(object).changed != 0;
 }
 
 // The clip for one object: where it meets the working rectangle, or the list's one.
@@ -169,8 +173,6 @@ void RedrawFieldObject(Handle object, const ValueRedrawScope& scope) {
     if (fields == nullptr || !fields->HasField(field.field)) return;
     if (fields->Field(field.field).type == FieldType::Subtable) return;
     const bool marked = record != nullptr && record->changedSinceShown.test(field.field);
-    // The open entry's changed byte says that it holds typed text not yet accepted, which a
-    // redraw must not replace.
     if (IsEditedEntry(object, scope)) {
         if (changed) RefreshOpenEntryFromField(object, fields, record, scope);
         return;

@@ -13,6 +13,7 @@
 
 #include "db/engine/records/record_buffer.h"
 #include "db/files/fields.h"
+#include "db/files/structure.h"
 #include "forms/drawing/active_objects.h"
 #include "forms/drawing/field_values.h"
 #include "forms/drawing/object_values.h"
@@ -32,7 +33,9 @@
 #include "language/values/arrays.h"
 #include "web/http/http_text.h"
 #include "web/http/request.h"
+#include "web/http/web_text.h"
 #include "web/server/web_connection.h"
+#include "web/server/web_methods.h"
 
 namespace kz {
 namespace {
@@ -44,11 +47,14 @@ constexpr std::string_view kAcceptName = "zzzdone";
 struct PostedPair {
     std::string name;
     std::string value;
+    bool unstorable = false;  // The value holds a character that the engine lacks.
 };
 
-// The pairs of a body, each name and value decoded and mapped into the engine's characters. A final
-// line end is not part of the last value; a pair without a name is skipped.
-std::vector<PostedPair> SplitPost(std::string_view body, const CharacterMap& fromBrowser) {
+// The pairs of a body, each name and value decoded and taken into the engine's characters. A final
+// line end is not part of the last value; a pair without a name is skipped, and so is one whose
+// name no object can have.
+std::vector<PostedPair> SplitPost(std::string_view body, const WebConnection& web) {
+    const CharacterMap identity = IdentityCharacterMap();
     if (body.ends_with("\r\n") || body.ends_with("\n\r")) {
         body.remove_suffix(2);
     } else if (body.ends_with('\r') || body.ends_with('\n')) {
@@ -61,8 +67,11 @@ std::vector<PostedPair> SplitPost(std::string_view body, const CharacterMap& fro
         const std::string_view pair = body.substr(start, end - start);
         const size_t equals = pair.find('=');
         if (equals != std::string_view::npos && equals > 0) {
-            pairs.push_back({UrlDecode(pair.substr(0, equals), fromBrowser),
-                             UrlDecode(pair.substr(equals + 1), fromBrowser)});
+            const std::optional<std::string> name =
+                PostedTextToEngine(UrlDecode(pair.substr(0, equals), identity), web);
+            const std::optional<std::string> value =
+                PostedTextToEngine(UrlDecode(pair.substr(equals + 1), identity), web);
+            if (name) pairs.push_back({*name, value.value_or(""), !value});
         }
         start = end + 1;
     }
@@ -124,10 +133,10 @@ public:
           offers_(OffersOf(*context.window)),
           scope_(scope) {}
 
-    void Apply(std::string_view body, const CharacterMap& fromBrowser) {
+    void Apply(std::string_view body, const WebConnection& web) {
         if (scope_ == PostScope::WholeForm) ResetPostedObjects();
         window_.entryObject = nullptr;
-        for (const PostedPair& pair : SplitPost(body, fromBrowser)) ApplyPair(pair);
+        for (const PostedPair& pair : SplitPost(body, web)) ApplyPair(pair);
         if (scope_ == PostScope::WholeForm) ClearUnpostedBooleans();
         if (refused_ && window_.done && !window_.cancelled) window_.done = false;
         RunClickedObject();
@@ -140,6 +149,7 @@ private:
     void ApplyPair(const PostedPair& pair) {
         const NameParts name = SplitName(pair.name);
         if (!name.separated) return;  // no page offers a plain variable
+        if (pair.unstorable) return RefuseUnstorable(name);
         if (HasMarker(name.prefix, "KZradio")) {
             ApplyRadio(name, pair.value);
         } else if (HasMarker(name.prefix, "KZvar")) {
@@ -150,6 +160,25 @@ private:
         } else if (!name.interprocess) {
             ApplyPostedImageCoordinate(name, pair.value);
         }
+    }
+
+    // A value with a character that the engine lacks is stored nowhere, not even in part: the post
+    // is refused as a refused typing is, naming the field or the variable.
+    void RefuseUnstorable(const NameParts& name) {
+        std::string shown(name.suffix.substr(0, kMostNameLength));
+        if (HasMarker(name.prefix, "KZfield")) {
+            const size_t dash = name.suffix.find('-');
+            int32_t table = LeadingNumber(name.suffix.substr(0, dash));
+            const int32_t field =
+                dash == std::string_view::npos ? 0 : LeadingNumber(name.suffix.substr(dash + 1));
+            if (table == 0) table = window_.tableNumber;
+            if (!IsTableNumber(table)) return;
+            const FieldArray& fields = TableFields(static_cast<TableNumber>(table));
+            if (!fields.HasField(static_cast<FieldNumber>(field))) return;
+            shown = fields.Field(static_cast<FieldNumber>(field)).name.ToString();
+        }
+        if (!refused_) refusal_ = PString255(UnstorableValueMessage(shown));
+        refused_ = true;
     }
 
     static bool Offered(const std::set<std::pair<std::string, bool>>& set, const std::string& name,
@@ -479,7 +508,7 @@ private:
 void ApplyFormPost(FormEventContext& context) {
     if (context.window == nullptr) return;
     const WebConnection& web = CurrentWeb();
-    PostApplication(context, PostScope::WholeForm).Apply(web.requestBody, web.inMap);
+    PostApplication(context, PostScope::WholeForm).Apply(web.requestBody, web);
 }
 
 void ApplyRequestBody(FormEventContext& context) {
@@ -488,7 +517,7 @@ void ApplyRequestBody(FormEventContext& context) {
     const WebConnection& web = CurrentWeb();
     const std::string text = web.requestText.value_or("");
     if (FindNoCase(text, "KZVar") != std::string_view::npos) {
-        PostApplication(context, PostScope::OnePair).Apply(text, web.inMap);
+        PostApplication(context, PostScope::OnePair).Apply(text, web);
     }
     if (FindNoCase(text, "KZRefresh") != std::string_view::npos &&
         window.dialogContext == nullptr) {

@@ -22,6 +22,9 @@
 #include "platform/toolbox/resources.h"
 #include "shell/processes/windows/window_registry.h"
 #include "ui/toolkit/hier/hier_list.h"
+#include "ui/toolkit/hier/hier_list_drawing.h"
+#include "ui/toolkit/looks/look_colours.h"
+#include "ui/toolkit/looks/look_message.h"
 #include "ui/toolkit/looks/look_parts.h"
 
 namespace kz {
@@ -68,6 +71,11 @@ void DrawRecordRow(const HierListDrawRecord& draw) {
     const RecordPtr record = ReadRecordIntoBuffer(state.selection.At(position), list.table);
     if (record == nullptr) return;
 
+    // The list leaves a row that draws itself to paint its own highlight.
+    if (draw.selected && draw.list->active) {
+        HiliteHierListRow(draw.list, draw.list->selectedRow, true);
+        SetLookRoleForeColor(kHighlightedTextRole, CurrentLookDrawer);
+    }
     const std::string first = FieldText(*record, list.firstField).substr(0, kFirstColumnText);
     const int left = draw.textStart.h;
     TbMoveTo(left, draw.textStart.v);

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include <unistd.h>
+
 #include "foundation/memory/handle_heap.h"
 #include "foundation/memory/handles.h"
+#include "platform/host/file_system.h"
 #include "platform/scope_guard.h"
 #include "platform/toolbox/memory.h"
 #include "shell/preferences.h"
@@ -15,7 +18,12 @@ namespace {
 
 constexpr FourCharCode kMemoryPreference = "mem!"_code;
 constexpr int16_t kHeapSizePreference = -2;
-constexpr int32_t kDefaultHeapSize = 0x400000;
+constexpr int32_t kMegabyte = 1 << 20;
+constexpr int32_t kSmallestHeap = 4 * kMegabyte;
+constexpr int32_t kLargestHeap = 1024 * kMegabyte;
+constexpr int64_t kLeastDefaultHeap = 64 * kMegabyte;
+// What the heap holds beside the cache: the engine's handles, records and selections.
+constexpr int64_t kRoomBesideTheFile = 16 * kMegabyte;
 constexpr int32_t kRequestStep = 32768;
 constexpr int32_t kRequestGrain = 2048;
 constexpr int32_t kLeastPoolReserve = 65536;
@@ -33,7 +41,6 @@ int32_t EngineHeapSize() {
 }
 
 int32_t ComputePurgeQuantum(int32_t heapSize) {
-    constexpr int32_t kMegabyte = 1048576;
     constexpr int32_t kLeast = 524288;
     if (heapSize <= 2 * kMegabyte) return heapSize / 4;
     const auto quantum = static_cast<int32_t>(std::log(double(heapSize) / kMegabyte) * kMegabyte);
@@ -46,10 +53,35 @@ int32_t EngineHeapRequest(int32_t preferred, int failures) {
     return static_cast<int32_t>(std::max<int64_t>(kLeastEngineHeap, grained));
 }
 
-void AllocateEngineHeap() {
+int32_t DefaultEngineHeapSize(uint64_t dataFileBytes, uint64_t machineBytes) {
+    const auto fileBytes = static_cast<int64_t>(std::min<uint64_t>(dataFileBytes, INT32_MAX));
+    const int64_t wanted =
+        std::max(fileBytes + fileBytes / 4 + kRoomBesideTheFile, kLeastDefaultHeap);
+    const int64_t most = std::clamp(static_cast<int64_t>(machineBytes / 4), int64_t{kSmallestHeap},
+                                    int64_t{kLargestHeap});
+    return static_cast<int32_t>(std::min(wanted, most));
+}
+
+int32_t PreferredEngineHeapSize(const std::string& dataPath) {
+    const int32_t megabytes = ReadKzIniInt("CacheMegabytes", 0);
+    if (megabytes > 0) return std::clamp(megabytes, 1, kLargestHeap / kMegabyte) * kMegabyte;
+    const int32_t setting = GetPreferenceLong(kMemoryPreference, kHeapSizePreference, 0);
+    if (setting > 0) return setting;
+    uint64_t fileBytes = 0;
+    if (!dataPath.empty()) {
+        const auto [code, status] = host::Files().Status(dataPath);
+        if (code == kNoError) fileBytes = status.size;
+    }
+    const auto pages = sysconf(_SC_PHYS_PAGES);
+    const auto pageBytes = sysconf(_SC_PAGESIZE);
+    const uint64_t machineBytes =
+        pages > 0 && pageBytes > 0 ? static_cast<uint64_t>(pages) * pageBytes : 0;
+    return DefaultEngineHeapSize(fileBytes, machineBytes);
+}
+
+void AllocateEngineHeap(const std::string& dataPath) {
     ReleaseEngineHeap();
-    const int32_t preferred =
-        GetPreferenceLong(kMemoryPreference, kHeapSizePreference, kDefaultHeapSize);
+    const int32_t preferred = PreferredEngineHeapSize(dataPath);
     {
         // The cache must not be purged while there is no heap to purge it into.
         const ScopedValue noPurging(PurgeAllowed, false);

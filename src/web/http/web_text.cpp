@@ -1,12 +1,18 @@
 #include "web/http/web_text.h"
 
+#include <optional>
+#include <tuple>
+#include <utility>
+
 #include "language/formats/date_formats.h"
 #include "language/formats/number_formats.h"
 #include "language/values/value_cell.h"
+#include "platform/toolbox/character_sets.h"
 #include "platform/win32/system.h"
 #include "web/files/html_tags.h"
 #include "web/http/http_text.h"
 #include "web/server/web_connection.h"
+#include "web/server/web_settings.h"
 
 namespace kz {
 namespace {
@@ -23,6 +29,38 @@ void AppendHex(std::string& out, uint8_t byte) {
     out += kHexDigits[byte & 0xf];
 }
 
+int HexDigitValue(char character) {
+    if (character >= '0' && character <= '9') return character - '0';
+    if (character >= 'A' && character <= 'F') return character - 'A' + 10;
+    if (character >= 'a' && character <= 'f') return character - 'a' + 10;
+    return -1;
+}
+
+// In the Western set a character of the engine that the page's set has no code for goes out as a
+// reference to the character itself, and so does every character above 126 while such characters
+// are not sent as they are: the browser shows the character the engine has.
+bool WrittenAsReference(uint8_t byte, const WebConnection& web) {
+    if (byte <= 126 || web.charset != kWesternCharset) return false;
+    return !web.sendExtendedChars || !UnicodeToWindows1252(MacRomanToUnicode(byte));
+}
+
+// "&#937;" or "&#x3C0;" at the start of the text: the character, and the reference's length.
+std::optional<std::pair<char32_t, size_t>> NumericReference(std::string_view text) {
+    if (!text.starts_with("&#")) return std::nullopt;
+    const bool hex = text.size() > 2 && (text[2] == 'x' || text[2] == 'X');
+    size_t at = hex ? 3 : 2;
+    char32_t character = 0;
+    const size_t first = at;
+    for (; at < text.size() && at - first < 8; ++at) {
+        const int digit = hex ? HexDigitValue(text[at])
+                              : (text[at] >= '0' && text[at] <= '9' ? text[at] - '0' : -1);
+        if (digit < 0) break;
+        character = character * (hex ? 16 : 10) + static_cast<char32_t>(digit);
+    }
+    if (at == first || at >= text.size() || text[at] != ';') return std::nullopt;
+    return std::pair{character, at + 1};
+}
+
 }  // namespace
 
 std::string EscapeText(std::string_view text, EscapeMode mode, const WebConnection& web) {
@@ -30,6 +68,10 @@ std::string EscapeText(std::string_view text, EscapeMode mode, const WebConnecti
     out.reserve(text.size());
     for (const char original : text) {
         const auto byte = static_cast<uint8_t>(original);
+        if (mode == EscapeMode::Html && WrittenAsReference(byte, web)) {
+            out += "&#" + std::to_string(static_cast<uint32_t>(MacRomanToUnicode(byte))) + ";";
+            continue;
+        }
         const bool keepsItsByte = mode == EscapeMode::Html && byte > 126 && web.sendExtendedChars;
         const auto mapped = keepsItsByte ? byte : web.outMap[byte];
         const char character = static_cast<char>(mapped);
@@ -67,6 +109,24 @@ std::string MapTextIn(std::string_view text, const WebConnection& web) {
     std::string out(text);
     for (char& character : out)
         character = static_cast<char>(web.inMap[static_cast<uint8_t>(character)]);
+    return out;
+}
+
+std::optional<std::string> PostedTextToEngine(std::string_view text, const WebConnection& web) {
+    if (web.charset != kWesternCharset) return MapTextIn(text, web);
+    std::string out;
+    out.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        char32_t character = Windows1252ToUnicode(static_cast<uint8_t>(text[at]));
+        size_t length = 1;
+        if (const auto reference = NumericReference(text.substr(at))) {
+            std::tie(character, length) = *reference;
+        }
+        const std::optional<uint8_t> engine = UnicodeToMacRoman(character);
+        if (!engine) return std::nullopt;
+        out += static_cast<char>(*engine);
+        at += length;
+    }
     return out;
 }
 

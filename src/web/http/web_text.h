@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,13 +19,21 @@ enum class EscapeMode : int16_t { Html = 1, Url = 2, MapOnly = 5 };
 
 // Each byte goes out through the connection's output map (in HTML, a byte above 126 stays as it
 // is while the connection sends such characters, and the whole reply is mapped when it is sent).
-// HTML: "<", ">", "&", "%", '"', "=" and, unless sent as characters, bytes above 126 become "&#N;".
+// HTML: "<", ">", "&", "%", '"', "=" and, unless sent as characters, bytes above 126 become "&#N;";
+// in the Western set N is the character's own number, and a character that the page's set lacks
+// is written so however the connection sends characters.
 // URL: those, ":", the space and bytes above 126 become "%XX".
 std::string EscapeText(std::string_view text, EscapeMode mode, const WebConnection& web);
 std::string HtmlEscape(std::string_view text, const WebConnection& web);
 std::string UrlEscape(std::string_view text, const WebConnection& web);
 // Through the input map, as text that comes from the browser.
 std::string MapTextIn(std::string_view text, const WebConnection& web);
+// A value that a browser posted, already URL-decoded, in the engine's characters. In the Western
+// set its bytes are windows-1252, as browsers send them, and a numeric reference ("&#937;" or
+// "&#x3C0;"), which browsers write for a character that the page's set lacks, is that character.
+// Nothing when the value holds a character that the engine has no code for: it cannot be stored.
+// In the other sets, the bytes through the input map.
+std::optional<std::string> PostedTextToEngine(std::string_view text, const WebConnection& web);
 
 // The first byte of a value that holds HTML rather than text.
 constexpr char kHtmlMarker = '\x01';

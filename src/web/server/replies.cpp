@@ -1,5 +1,6 @@
 #include "web/server/replies.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/host/clock.h"
@@ -26,6 +27,17 @@ constexpr size_t kPieceSize = 8192;
 constexpr int64_t kRevalidateSeconds = 60;
 constexpr uint64_t kLargestCachedPicture = 131072;
 constexpr FourCharCode kHtmlResourceType = "Html"_code;
+
+// The style of the server's own pages: a notice in the middle of the window, which reads as a
+// message of the application rather than as a browser's failure.
+constexpr std::string_view kErrorPageStyle = R"(<STYLE TYPE="text/css">
+BODY { font-family: sans-serif; font-size: 14px; background: #EEEEEE; color: #222222; margin: 0; }
+DIV { max-width: 32em; margin: 4em auto; padding: 1em 1.5em; background: #FFFFFF;
+      border: 1px solid #CCCCCC; border-top: 4px solid #1E3A5F; }
+H2 { font-size: 18px; margin: 0 0 0.5em; color: #1E3A5F; }
+A { color: #1E3A5F; font-weight: bold; }
+</STYLE>
+)";
 constexpr size_t kMostKeyName = 255;
 // A busy server asks the browser to come back after this long.
 constexpr int kBusyRetrySeconds = 30;
@@ -121,13 +133,20 @@ int32_t SendStatusReply(std::string_view statusLine, std::string_view body) {
     return SendInPieces(web.reply);
 }
 
-ByteVector ErrorPageReply(ErrorPage page) {
+ByteVector ErrorPageReply(ErrorPage page, std::string_view onward) {
     const auto number = static_cast<int16_t>(page);
-    ByteVector body;
+    std::string text;
     if (const Handle resource = TbGetResource(kHtmlResourceType, number)) {
         const std::span<uint8_t> bytes = HandleBytes(resource);
-        body.assign(bytes.begin(), bytes.end());
+        text.assign(bytes.begin(), bytes.end());
     }
+    if (const size_t head = FindNoCase(text, "</HEAD>"); head != std::string::npos)
+        text.insert(head, kErrorPageStyle);
+    for (size_t at = text.find("^0"); at != std::string::npos; at = text.find("^0", at)) {
+        text.replace(at, 2, onward);
+        at += onward.size();
+    }
+    const ByteVector body(text.begin(), text.end());
     // The length is taken from the body as it is sent.
     ByteVector reply;
     AppendLine(reply, ErrorPageStatusLine(number));
@@ -141,8 +160,8 @@ ByteVector ErrorPageReply(ErrorPage page) {
     return reply;
 }
 
-ResultCode SendErrorPage(ErrorPage page) {
-    CurrentWeb().reply = ErrorPageReply(page);
+ResultCode SendErrorPage(ErrorPage page, std::string_view onward) {
+    CurrentWeb().reply = ErrorPageReply(page, onward);
     return SendReply();
 }
 
@@ -173,10 +192,24 @@ ResultCode SendRedirect(std::string_view url) {
 
 namespace {
 
+// "Name: value", in the bytes that a header may carry: a name of letters, digits and dashes, and a
+// value of printable ASCII and tabs.
+bool IsHeaderLine(std::string_view line) {
+    const size_t colon = line.find(':');
+    if (colon == 0 || colon == std::string_view::npos) return false;
+    const auto nameCharacter = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               c == '-';
+    };
+    const auto valueCharacter = [](char c) { return c == '\t' || (c >= 0x20 && c <= 0x7e); };
+    return std::ranges::all_of(line.substr(0, colon), nameCharacter) &&
+           std::ranges::all_of(line.substr(colon + 1), valueCharacter);
+}
+
 // The status line, and the application's own lines of a reply without context: its first line
 // when that is a status line, and the others but those that the server writes itself (its type
-// and its length among them, so that a reply never has two). Splitting
-// at every line end keeps any line from carrying one of its own.
+// and its length among them, so that a reply never has two), and those that are no header lines.
+// Splitting at every line end keeps any line from carrying one of its own.
 void AppendStatusAndExtraLines(const WebConnection& web, ByteVector& header) {
     std::vector<std::string_view> lines;
     if (web.noContextMode && web.extraHeader) {
@@ -191,7 +224,7 @@ void AppendStatusAndExtraLines(const WebConnection& web, ByteVector& header) {
     AppendLine(header, ownStatus ? lines.front() : "HTTP/1.0 200 OK");
     AppendLine(header, FormatServerHeader());
     for (size_t i = ownStatus ? 1 : 0; i < lines.size(); ++i) {
-        bool reserved = StartsWithNoCase(lines[i], "Content-Length:") ||
+        bool reserved = !IsHeaderLine(lines[i]) || StartsWithNoCase(lines[i], "Content-Length:") ||
                         StartsWithNoCase(lines[i], "Content-Type:");
         for (const std::string_view word :
              {"HTTP/", "Expires:", "Date:", "Last-Modified:", "Connection:", "Server:"})
@@ -293,8 +326,11 @@ ResultCode ServeFile(std::string_view requested) {
     AppendLine(header, "Last-Modified: " + FormatHttpDate(modified));
     AppendLine(header, "");
     web.reply = header;
+    // The header goes out with the start of the body, a small file's whole body, in one piece.
+    const size_t start = std::min(data->size(), kPieceSize - std::min(kPieceSize, header.size()));
+    header.insert(header.end(), data->begin(), data->begin() + static_cast<ptrdiff_t>(start));
     SendBytes(header);
-    SendInPieces(*data);
+    SendInPieces(ByteSpan(*data).subspan(start));
     if (web.ioStatus == 0) web.replySent = true;
     return web.ioStatus;
 }

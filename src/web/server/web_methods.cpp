@@ -20,6 +20,7 @@
 #include "web/server/web_contexts.h"
 #include "web/server/web_server.h"
 #include "web/server/web_settings.h"
+#include "web/web_texts.h"
 
 namespace kz {
 namespace {
@@ -265,15 +266,38 @@ std::vector<PostedValue> ParsePostedBody(std::string_view body, std::string_view
     return values;
 }
 
-void AssignPostedVariable(const PostedValue& posted) {
+std::optional<std::string> DecodePostedValues(std::vector<PostedValue>& values) {
     const WebConnection& web = CurrentWeb();
     const CharacterMap identity = IdentityCharacterMap();
-    // Only a URL-encoded pair is escaped: a '%' in a multipart value is the browser's text.
-    const bool encoded = posted.encoding == PostedEncoding::UrlEncoded;
-    std::string name = encoded ? UrlDecode(posted.name, identity) : posted.name;
-    std::string value = encoded ? UrlDecode(posted.value, identity) : posted.value;
-    name = MapTextIn(name, web);
-    if (posted.encoding != PostedEncoding::MultipartFile) value = MapTextIn(value, web);
+    std::vector<PostedValue> decoded;
+    for (PostedValue& posted : values) {
+        // Only a URL-encoded pair is escaped: a '%' in a multipart value is the browser's text.
+        const bool encoded = posted.encoding == PostedEncoding::UrlEncoded;
+        const std::string name = encoded ? UrlDecode(posted.name, identity) : posted.name;
+        const std::string value = encoded ? UrlDecode(posted.value, identity) : posted.value;
+        const std::optional<std::string> engineName = PostedTextToEngine(name, web);
+        if (!engineName) continue;  // no variable has such a name
+        std::optional<std::string> engineValue = value;
+        if (posted.encoding != PostedEncoding::MultipartFile) {
+            engineValue = PostedTextToEngine(value, web);
+            if (!engineValue) return engineName;
+        }
+        decoded.push_back({*engineName, std::move(*engineValue), posted.encoding});
+    }
+    values = std::move(decoded);
+    return std::nullopt;
+}
+
+std::string UnstorableValueMessage(std::string_view name) {
+    const std::string text = WebText(WebTextItem::UnstorableCharacter).ToString();
+    const size_t mark = text.find('^');
+    if (mark == std::string::npos) return std::string(name) + ": " + text;
+    return text.substr(0, mark) + std::string(name) + text.substr(mark + 1);
+}
+
+void AssignPostedVariable(const PostedValue& posted) {
+    std::string name = posted.name;
+    std::string value = posted.value;
     while (!value.empty() && value.front() == kHtmlMarker) value.erase(0, 1);
     if (name.empty()) return;
     if (EqualNoCase(name, "OK")) {
@@ -307,10 +331,14 @@ ResultCode ServeWithoutContextPost(std::string_view url) {
     const int64_t length = GetContentLength(header);
     std::string body;
     if (!ReadPostedBody(web, length, body)) return web.ioStatus;
+    std::vector<PostedValue> values = ParsePostedBody(body, GetMultipartBoundary(header));
+    if (const std::optional<std::string> refused = DecodePostedValues(values)) {
+        SendStatusReply("HTTP/1.0 400 Bad request", UnstorableValueMessage(*refused));
+        return 0;
+    }
     SetOKVariable(false);
     RunCompilerWebMethod();
-    for (const PostedValue& posted : ParsePostedBody(body, GetMultipartBoundary(header)))
-        AssignPostedVariable(posted);
+    for (const PostedValue& posted : values) AssignPostedVariable(posted);
     SyncOKVariable();
     const bool isAction = StartsWithNoCase(url, "/KZACTION/");
     std::vector<ValueCell> cells;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,9 +56,16 @@ std::vector<PostedValue> ParsePostedBody(std::string_view body, std::string_view
 // The boundary of a multipart body, from the request's header; empty for none.
 std::string GetMultipartBoundary(std::string_view header);
 
-// Stores a posted value in the process variable that its name gives, never in another scope; a
-// name of a form object's variable is left to the form window. A value never begins with the
-// byte that marks HTML: a browser cannot make text that a page inserts unescaped.
+// Decodes the names and values of a post into the engine's characters, as the page's character set
+// has them. The name of the first value that holds a character the engine lacks, which is then not
+// to be stored, or nothing.
+std::optional<std::string> DecodePostedValues(std::vector<PostedValue>& values);
+// What a browser is told of such a value.
+std::string UnstorableValueMessage(std::string_view name);
+
+// Stores a decoded posted value in the process variable that its name gives, never in another
+// scope; a name of a form object's variable is left to the form window. A value never begins with
+// the byte that marks HTML: a browser cannot make text that a page inserts unescaped.
 void AssignPostedVariable(const PostedValue& posted);
 
 }  // namespace kz

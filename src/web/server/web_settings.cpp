@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/toolbox/character_sets.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/resources.h"
 #include "shell/preferences.h"
@@ -12,7 +13,6 @@ WebSettings CurrentWebSettings;
 
 namespace {
 
-constexpr FourCharCode kBuiltInTablesType = "ISO "_code;
 constexpr FourCharCode kUpperHalfMapType = "MapC"_code;
 constexpr FourCharCode kWholeMapPreference = "Webf"_code;
 constexpr ResourceId kFromBrowserUpperHalf = 128;
@@ -48,7 +48,7 @@ void ReadCharacterMaps(WebSettings& settings) {
     settings.fromBrowser = IdentityCharacterMap();
     settings.toBrowser = IdentityCharacterMap();
     const int32_t set = settings.charset;
-    if (set == 0) {
+    if (set == kWesternCharset) {
         settings.toBrowser = BuiltInCharacterMap(BuiltInTable::ToBrowser);
         settings.fromBrowser = BuiltInCharacterMap(BuiltInTable::FromBrowser);
     }
@@ -68,7 +68,11 @@ void ReadCharacterMaps(WebSettings& settings) {
 
 CharacterMap BuiltInCharacterMap(BuiltInTable table) {
     CharacterMap map = IdentityCharacterMap();
-    OverlayResource(map, kBuiltInTablesType, static_cast<ResourceId>(table), 0);
+    for (size_t byte = 0; byte < map.size(); ++byte) {
+        const auto code = static_cast<uint8_t>(byte);
+        map[byte] =
+            table == BuiltInTable::ToBrowser ? MacToWindowsByte(code) : WindowsToMacByte(code);
+    }
     return map;
 }
 

@@ -40,8 +40,14 @@ extern WebSettings CurrentWebSettings;
 // Reads the settings that the open structure has; the others keep their defaults.
 void ReadWebSettings();
 
-// The program's own conversion tables, 'ISO ' resources of its files, over the identity as far as
-// they reach; the identity without one.
+// The character set of pages of the Western languages, the default. Browsers read pages marked
+// with its name as windows-1252, and post in that set.
+constexpr int32_t kWesternCharset = 0;
+
+// The program's own conversion tables for the Western set, made from the engine's own table of
+// its characters: each character that windows-1252 has goes to that set's code for it, and back,
+// and the characters that only one of the two sets has are paired off, so that every byte comes
+// back as it went.
 enum class BuiltInTable : int16_t { ToBrowser = 0, FromBrowser = 1 };
 CharacterMap BuiltInCharacterMap(BuiltInTable table);
 

@@ -44,7 +44,8 @@ TEST(SelectionForms, AllGiveTheSameRecordsAndCopiesAreIndependent) {
 }
 
 TEST(SelectionForms, ARangeOfABitmapEndsWhereItShould) {
-    for (const auto& [first, end] : {std::pair(0, 0), {0, 64}, {0, 65}, {3, 200}, {64, 128}}) {
+    for (const auto& [first, end] :
+         {std::pair(0, 0), {0, 64}, {0, 65}, {3, 200}, {64, 128}, {1000000, 1000130}}) {
         RecordBitmap bitmap;
         bitmap.AddRange(first, end);
         EXPECT_EQ(bitmap.Count(), end - first);
@@ -59,8 +60,9 @@ std::vector<RecordNumber> Members(const RecordBitmap& bitmap) {
     return members;
 }
 
-// Against a plain set, with members far apart and close together, created in a transaction too.
-TEST(SelectionForms, ABitmapAgreesWithASetOfNumbers) {
+// Against a plain set, with members far apart and close together, created in a transaction too;
+// in a bitmap that has room for most of them from the start, and in one that grows both ways.
+void ExpectBitmapToAgreeWithASetOfNumbers(bool reserved) {
     std::mt19937 random(7);
     const auto anyNumber = [&] {
         const auto number = RecordNumber(random() % (random() % 2 ? 200 : 300'000));
@@ -68,7 +70,7 @@ TEST(SelectionForms, ABitmapAgreesWithASetOfNumbers) {
     };
     RecordBitmap bitmap;
     std::set<RecordNumber> model;
-    bitmap.Reserve(100'000);
+    if (reserved) bitmap.Reserve(100'000);
     for (int step = 0; step < 20'000; ++step) {
         const RecordNumber record = anyNumber();
         switch (random() % 6) {
@@ -107,6 +109,13 @@ TEST(SelectionForms, ABitmapAgreesWithASetOfNumbers) {
         std::ranges::none_of(Members(even), [](RecordNumber record) { return record % 2; }));
     even.UniteWith(odd);
     EXPECT_EQ(Members(even), all);
+}
+
+TEST(SelectionForms, ABitmapAgreesWithASetOfNumbers) {
+    for (const bool reserved : {true, false}) {
+        SCOPED_TRACE(reserved ? "reserved" : "growing");
+        ExpectBitmapToAgreeWithASetOfNumbers(reserved);
+    }
 }
 
 class Selections : public DatabaseTest {

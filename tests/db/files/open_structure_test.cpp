@@ -98,8 +98,11 @@ TEST_F(Opening, TellsTheEventLogOfADatabaseOnceItIsOpen) {
     testing::internal::CaptureStderr();
     ASSERT_EQ(Open(), std::nullopt);
     const std::string logged = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(logged.ends_with(" KZ: The database Shop.KZB is open.\n")) << logged;
-    EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
+    EXPECT_NE(logged.find(" KZ: The database Shop.KZB is open.\n"), std::string::npos) << logged;
+    const std::string cache = " KZ: The data file of Shop.KZB has a cache of " +
+                              std::to_string(DataFileCacheBytes() / 1024) + " KB.\n";
+    EXPECT_TRUE(logged.ends_with(cache)) << logged;
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 2) << logged;
     CloseDatabaseFiles();
 
     // An opening that fails at the data file, after the structure was read, reports nothing.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -172,6 +173,47 @@ TEST_F(KillWhileFlushing, WithALogEveryChangeIsThereWholeAfterEachKill) {
     ASSERT_TRUE(std::filesystem::exists(HostPath("invoices.log")));
     ASSERT_NO_FATAL_FAILURE(KillRepeatedly(book));
     ExpectSoundAtTheEnd(book);
+}
+
+// A change to the indexes is written to the structure at once and reaches the data file with the
+// next flush. Each change below is followed by a kill before that flush, and the next run must
+// find through the indexes what a scan of the records finds.
+TEST_F(KillWhileFlushing, TheIndexesAgreeWithTheRecordsAfterAKillThatFollowsAnIndexChange) {
+    ASSERT_NO_FATAL_FAILURE(Compile());
+    const char* const changes[] = {"add", "drop", "add", "swap", "restore", "swap", "drop"};
+    int round = 0;
+    for (const char* change : changes) {
+        SCOPED_TRACE(change);
+        SetMode(std::string("index ") + change);
+        {
+            ProgramRun run = Start(round++);
+            ASSERT_TRUE(AwaitReport(run, [](std::string_view text) {
+                return text.find("changed") != std::string_view::npos;
+            })) << run.ErrorOutput();
+            const int status = run.Stop(SIGKILL);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+                << "the program " << DescribeStatus(status) << ": " << run.ErrorOutput();
+        }
+        TakeReport();
+        SetMode("indexes");
+        ProgramRun run = Start(round++);
+        ASSERT_TRUE(AwaitReport(run, [](std::string_view text) {
+            return text.find("indexes checked") != std::string_view::npos;
+        })) << run.ErrorOutput();
+        EXPECT_EQ(DescribeStatus(run.Stop(SIGTERM)), "exited with 0");
+        EXPECT_EQ(WithoutDatabaseOpened(run.ErrorOutput()), "");
+        const std::string report = TakeReport();
+        EXPECT_EQ(report.find("differ"), std::string::npos) << report;
+        const size_t checked = report.find("indexes checked");
+        const std::string_view counts =
+            std::string_view(report).substr(checked + std::strlen("indexes checked "));
+        const size_t of = counts.find(" of ");
+        EXPECT_EQ(counts.substr(0, of), counts.substr(of + 4, counts.find('\n') - of - 4))
+            << report;
+    }
+    std::cout << std::size(changes) << " kills after an index change, each followed by a check\n";
+    ASSERT_EQ(Open("Invoices.KZB"), std::nullopt);
+    EXPECT_EQ(CheckDataFile(), std::vector<std::string>());
 }
 
 // The book must notice what the program could get wrong; otherwise the tests above cannot fail.

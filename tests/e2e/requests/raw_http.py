@@ -21,7 +21,7 @@ What a row may expect (every one optional):
     absent="text" or [...]           the body holds none of them
     closed=True                      the program closed the connection without a reply
 Every reply must besides be well formed: one status line, one Content-Length at most, which is
-the length of the body, and header lines of printable ASCII only.
+the length of the body, and header lines of a name, a colon and a value, in printable ASCII.
 
 And what a row may do besides:
     capture={"context": r"%23%23(\\d+)"}  keeps the first group of the pattern, searched in the
@@ -30,6 +30,7 @@ And what a row may do besides:
     together=n    sends n copies at once, then reads the n replies; each must match
     silent=n      holds n connections that send nothing open while the row's requests are sent
     pause=s       waits s seconds first
+    within=s      sends the request again, for up to s seconds, until the reply matches
 
 A module may also set APPLICATION, the name of a folder beside this script that holds the
 application (application.yaml, methods, forms and the like, and site/ with the files of the web
@@ -54,7 +55,7 @@ REPLY_SECONDS = 60
 
 class Row:
     def __init__(self, name, request, status=None, headers=None, body=None, absent=None,
-                 closed=False, capture=None, times=1, together=1, silent=0, pause=0):
+                 closed=False, capture=None, times=1, together=1, silent=0, pause=0, within=0):
         self.name = name
         self.request = request
         self.status = status
@@ -67,6 +68,7 @@ class Row:
         self.together = together
         self.silent = silent
         self.pause = pause
+        self.within = within
 
 
 class Reply:
@@ -132,8 +134,10 @@ def problems_of(row, raw):
     if reply.status is None:
         found.append(f"no status line: {reply.status_line!r}")
     for line in reply.header_lines:
-        if any(byte < 0x20 or byte > 0x7E for byte in line):
+        if any((byte < 0x20 and byte != 0x09) or byte > 0x7E for byte in line):
             found.append(f"a header line with bytes that are not printable ASCII: {line!r}")
+        elif not re.match(rb"[A-Za-z0-9-]+:", line):
+            found.append(f"a header line that is no name and value: {line!r}")
     lengths = reply.values("Content-Length")
     if len(set(lengths)) > 1 or len(lengths) > 1:
         found.append(f"more than one Content-Length: {lengths}")
@@ -166,6 +170,15 @@ def problems_of(row, raw):
 def run_row(row, port, captured):
     if row.pause:
         time.sleep(row.pause)
+    deadline = time.monotonic() + row.within
+    while True:
+        found, last = run_row_once(row, port, captured)
+        if not found or time.monotonic() >= deadline:
+            return found, last
+        time.sleep(0.2)
+
+
+def run_row_once(row, port, captured):
     silent = [socket.create_connection(("127.0.0.1", port), timeout=REPLY_SECONDS)
               for _ in range(row.silent)]
     try:
@@ -258,9 +271,13 @@ class Program:
         self.structure = os.path.join(site, application + ".KZB")
         self.process = None
         self.stderr = None
-        for port in free_ports():
-            if self.start(port):
-                return
+        # Runs side by side may take a port between its probe and the program's start: the free
+        # ports are looked for again, a little later, until one is the program's.
+        for _ in range(30):
+            for port in free_ports():
+                if self.start(port):
+                    return
+            time.sleep(random.uniform(0.2, 1))
         sys.exit("raw_http: the program served on none of the ports")
 
     def start(self, port):

@@ -264,6 +264,27 @@ protected:
 
     void Type(const std::string& text) { Run("xdotool type --delay 40 " + Quoted(text)); }
 
+    // A quantity too large for its field is told at Tab, and again at the next Tab and at Save,
+    // until it is mended; it is left selected for the quantity typed next.
+    void RefuseQuantity(Point save) {
+        Type("32768");
+        const struct {
+            const char* move;
+            const char* name;
+        } moves[] = {{"Tab", "refused_at_tab"}, {"Tab", "refused_again"}, {"", "refused_at_save"}};
+        for (const auto& [move, name] : moves) {
+            if (*move != 0) {
+                Keys(move);
+            } else {
+                Click(save);
+            }
+            ShotOnceChanged(name);
+            Keys("Return");
+            ShotOnceChanged(std::string(name) + "_told");
+        }
+        Keys("ctrl+a");
+    }
+
     // The sample's export works out each customer's total by a search of the invoices for each
     // customer in turn; the same sums over the invoices that it exports, worked out by another
     // database, must agree with them. Each is "count total" by customer code; customers without
@@ -336,7 +357,7 @@ constexpr Point kFormCancel{218, 319};
 constexpr Point kCustomer{128, 141};
 constexpr Point kAddLine{345, 66};
 constexpr Point kOpenLine{345, 166};
-constexpr Point kLineRows[] = {{175, 64}, {195, 64}, {215, 64}};
+constexpr Point kLineRows[] = {{175, 141}, {195, 141}, {215, 141}};
 constexpr Point kNotes{415, 309};
 constexpr Point kSave{473, 482};
 constexpr Point kCancel{473, 394};
@@ -359,14 +380,28 @@ TEST_F(DesktopWalk, FindsACustomerEntersAnInvoiceAndFindsItAfterARestart) {
     Keys("Escape");
     ShotOnceChanged("customers_closed");
 
-    // An invoice for that customer (the sample's made-up data gives it the code C00042).
+    // An invoice for that customer (the sample's made-up data gives it the code C00042). The
+    // beginning of a code is enough: the one customer whose code begins so is taken at once, and
+    // when several do, a list of them offers the choice.
     const Point invoice = OpenWindow("ctrl+n", "new_invoice");
     Click(invoice + place::kCustomer);
-    Type("C00042");
+    Type("C0040");
     Keys("Tab");
+    ShotOnceChanged("invoice_only_customer");
+    Click(invoice + place::kCustomer);
+    EXPECT_EQ(CopiedField("C00400"), "C00400");
+    Type("C0004");
+    Keys("Tab");
+    ShotOnceChanged("customers_to_choose");
+    Keys("Down");
+    ShotOnceChanged("second_customer_chosen");
+    Keys("Down");
+    ShotOnceChanged("third_customer_chosen");
+    Keys("Return");
     ShotOnceChanged("invoice_customer");
     // Both ways the README gives: a line typed in its new row, or opened in a form of its own.
     enum class Entry { InTheRow, InItsForm };
+    // The first quantity is typed too large at first, which its form refuses.
     const struct {
         const char* product;
         const char* quantity;
@@ -381,6 +416,7 @@ TEST_F(DesktopWalk, FindsACustomerEntersAnInvoiceAndFindsItAfterARestart) {
         }
         Type(product);
         Keys("Tab");
+        if (product == lines[0].product) RefuseQuantity(invoice + place::kLineSave);
         Type(quantity);
         Keys("Tab");
         ShotOnceChanged(std::string("line_entered_") + product);
@@ -406,6 +442,8 @@ TEST_F(DesktopWalk, FindsACustomerEntersAnInvoiceAndFindsItAfterARestart) {
         const std::string name = "found_line_" + std::to_string(line + 1);
         ClickIn(list, place::kLineRows[line], name, 2);
         EXPECT_EQ(CopiedField(lines[line].product), lines[line].product) << name;
+        Keys("Tab");
+        EXPECT_EQ(CopiedField(lines[line].quantity), lines[line].quantity) << name;
         ClickIn(list, place::kLineCancel, name + "_closed");
     }
     ClickIn(list, place::kCancel, "invoice_closed");

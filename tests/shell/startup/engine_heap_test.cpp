@@ -33,8 +33,31 @@ TEST(EngineHeap, ARefusedRequestShrinksBy32KilobytesToNoLessThan64) {
     }
 }
 
-// Without a structure to hold the preference, the heap takes its default size of 4 MB.
+TEST(EngineHeap, ByDefaultFitsTheDataFileWithinAQuarterOfTheMachine) {
+    constexpr uint64_t kMegabyte = 1 << 20;
+    constexpr uint64_t kGigabyte = kMegabyte << 10;
+    const struct {
+        uint64_t file;
+        uint64_t machine;
+        uint64_t heap;
+    } cases[] = {
+        {0, 16 * kGigabyte, 64 * kMegabyte},
+        {40 * kMegabyte, 16 * kGigabyte, 66 * kMegabyte},
+        {400 * kMegabyte, 16 * kGigabyte, 516 * kMegabyte},
+        {400 * kMegabyte, 1 * kGigabyte, 256 * kMegabyte},
+        {40 * kGigabyte, 64 * kGigabyte, 1 * kGigabyte},
+        {0, 8 * kMegabyte, 4 * kMegabyte},
+        {0, 0, 4 * kMegabyte},
+    };
+    for (const auto& [file, machine, heap] : cases) {
+        EXPECT_EQ(DefaultEngineHeapSize(file, machine), static_cast<int32_t>(heap))
+            << file << " " << machine;
+    }
+}
+
+// Without a structure to hold the preference, the heap takes the size for a new data file.
 TEST(EngineHeap, IsMadeAgainAtEachOpeningAndKeepsThePoolReserveInBounds) {
+    const int32_t size = PreferredEngineHeapSize({});
     const struct {
         int32_t poolSize;
         int32_t reserve;
@@ -42,9 +65,9 @@ TEST(EngineHeap, IsMadeAgainAtEachOpeningAndKeepsThePoolReserveInBounds) {
     for (const auto& [poolSize, reserve] : pools) {
         MemoryPoolSize = poolSize;
         AllocateEngineHeap();
-        EXPECT_EQ(EngineHeapSize(), 4194304);
+        EXPECT_EQ(EngineHeapSize(), size);
         EXPECT_NE(HandleHeapBase, nullptr);
-        EXPECT_EQ(HeapPurgeMinimum, ComputePurgeQuantum(4194304));
+        EXPECT_EQ(HeapPurgeMinimum, ComputePurgeQuantum(size));
         EXPECT_EQ(PoolReserve, reserve) << poolSize;
         const Handle block = HeapNewHandle(1000);
         EXPECT_TRUE(IsHeapHandle(block));

@@ -157,8 +157,9 @@ TEST(UserProcessDeathTest, TheHelpMenuHasTheStructuresHelpEntries) {
     };
     const std::string programHelp = " /&Contents /&Search for Help On... /&How to Use Help... /";
     const std::string about = " /&About KZ\x85";  // an ellipsis in the Windows character set
-    EXPECT_EXIT(runShowingTheHelpMenu(), ExitedWithCode(0),
-                "^[^\n]*is open\\.\nHelp menu:" + Escaped(programHelp + about) + "\n$")
+    EXPECT_EXIT(
+        runShowingTheHelpMenu(), ExitedWithCode(0),
+        "^[^\n]*is open\\.\n[^\n]*cache[^\n]*\nHelp menu:" + Escaped(programHelp + about) + "\n$")
         << "a structure without help adds nothing, not even a separator";
 
     const std::filesystem::path folder = std::filesystem::path(structure).parent_path();

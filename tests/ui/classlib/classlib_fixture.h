@@ -20,6 +20,7 @@ public:
     NamedCommand* GetCommandAt(int32_t id) override { return commands.GetAt(id); }
     bool HandleMessage(Pane* sender, int32_t code, MessageData data) override {
         if (target.HandleMessage(sender, code, data)) return true;
+        if (code == message::kMayShowTip) return mayShowTips;
         if (code > 0) sentCommands.push_back(code);
         return false;
     }
@@ -32,6 +33,7 @@ public:
     CommandTable commands;
     CommandTarget target;
     std::vector<int32_t> sentCommands;
+    bool mayShowTips = true;
 };
 
 // Records the clicks it gets and may take the focus.

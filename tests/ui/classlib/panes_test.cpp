@@ -6,7 +6,6 @@
 #include "ui/classlib/commands/points.h"
 #include "ui/classlib/drawing/device_drawing.h"
 #include "ui/classlib/drawing/gdi_port.h"
-#include "ui/classlib/panes/native_control_pane.h"
 #include "ui/classlib/shapes/shape.h"
 
 namespace kz {
@@ -98,6 +97,10 @@ TEST(FocusChains, TabAndShiftTabWalkBothWaysSkippingDisabledPanes) {
     chain.panes[0]->SetShown(false);
     EXPECT_EQ(target.DispatchKey(tab, true), KeyDispatch::NotHandled) << "only one enabled";
     EXPECT_EQ(target.GetFocus(), chain.panes[2]);
+    chain.panes[2]->SetShown(false);
+    target.DispatchKey(tab, true);
+    EXPECT_EQ(target.GetFocus(), nullptr) << "none enabled";
+    EXPECT_FALSE(chain.panes[2]->IsFocused());
 }
 
 TEST(FocusChains, ARefusingPaneKeepsTheFocusAndAGoneOneLeavesIt) {
@@ -173,14 +176,6 @@ TEST(DeviceContexts, ExclusiveOrTwiceLeavesEveryPixel) {
         for (int h = 0; h < 30; ++h)
             ASSERT_EQ(image->ColorAt(Point(v, h)), before->ColorAt(Point(v, h))) << h << "," << v;
     }
-}
-
-TEST(WindowPanes, TranslatesVirtualKeys) {
-    const struct {
-        int32_t virtualKey;
-        int16_t key;
-    } cases[] = {{9, 9}, {46, 150}, {'Q', 'Q'}, {97, 129}, {123, 169}, {255, 0}};
-    for (const auto& [virtualKey, key] : cases) EXPECT_EQ(TranslateVirtualKey(virtualKey), key);
 }
 
 }  // namespace

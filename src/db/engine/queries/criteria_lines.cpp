@@ -1,5 +1,6 @@
 #include "db/engine/queries/criteria_lines.h"
 
+#include <algorithm>
 #include <span>
 
 #include "db/files/structure.h"
@@ -45,9 +46,10 @@ std::optional<QueryLine> LineOf(Tokens term, TableNumber table) {
     const FieldDescriptor* field = FindField(table, token.field);
     const QueryOperator comparison = ComparisonOf(term[1]);
     const ValueCell* cell = ValueOf(term[2]);
-    if (!field || !field->HasUsableIndex() || comparison == QueryOperator::None || !cell) {
-        return std::nullopt;
-    }
+    const bool searchable =
+        field && (field->type == FieldType::Alpha || field->type == FieldType::Text ||
+                  IsKeyFieldType(field->type));
+    if (!searchable || comparison == QueryOperator::None || !cell) return std::nullopt;
     const std::optional<FieldValue> value = ExactValue(*cell, field->type);
     if (!value) return std::nullopt;
     return QueryLine{.field = token.field, .comparison = comparison, .value = *value};
@@ -67,11 +69,24 @@ std::optional<Tokens> TakeGroup(Tokens& rest) {
     return std::nullopt;
 }
 
+// Texts are compared by the language's rules for patterns and for the order of letters; the
+// records found for them are checked again.
+bool ComparesExactly(const QueryLine& line, TableNumber table) {
+    const FieldType type = TableFields(table).Field(line.field).type;
+    return type != FieldType::Alpha && type != FieldType::Text;
+}
+
+ImpliedLines Whole(std::vector<QueryLine> lines, TableNumber table) {
+    const bool exact = std::ranges::all_of(
+        lines, [&](const QueryLine& line) { return ComparesExactly(line, table); });
+    return {std::move(lines), exact};
+}
+
 }  // namespace
 
-std::vector<QueryLine> LinesImpliedBy(const MethodCode& formula, TableNumber table) {
+ImpliedLines LinesImpliedBy(const MethodCode& formula, TableNumber table) {
     const std::vector<Token> tokens = ReadTokens(formula);
-    if (const std::optional<QueryLine> line = LineOf(tokens, table)) return {*line};
+    if (const std::optional<QueryLine> line = LineOf(tokens, table)) return Whole({*line}, table);
 
     std::vector<QueryLine> lines;
     bool allUnderstood = true;
@@ -89,9 +104,12 @@ std::vector<QueryLine> LinesImpliedBy(const MethodCode& formula, TableNumber tab
         if (joint != Operator::None && next != joint) return {};
         joint = next;
     }
-    if (joint != Operator::Or) return lines;
-    for (QueryLine& line : lines) line.conjunction = QueryConjunction::Or;
-    return allUnderstood ? lines : std::vector<QueryLine>();
+    if (joint == Operator::Or) {
+        if (!allUnderstood) return {};
+        for (QueryLine& line : lines) line.conjunction = QueryConjunction::Or;
+    }
+    if (!allUnderstood) return {std::move(lines), false};
+    return Whole(std::move(lines), table);
 }
 
 }  // namespace kz

@@ -11,6 +11,7 @@
 #include "db/engine/queries/relation_paths.h"
 #include "db/engine/records/record_locks.h"
 #include "db/engine/selections/current_selection.h"
+#include "db/files/structure.h"
 #include "foundation/resources.h"
 #include "language/runtime/methods.h"
 #include "language/variables/variable_access.h"
@@ -51,6 +52,19 @@ std::vector<Clause> Plan(TableNumber table, const std::vector<QueryLine>& lines)
     for (Clause& clause : clauses)
         std::ranges::stable_sort(clause.conditions, {}, &Condition::Rank);
     return clauses;
+}
+
+// Whether the lines find the records without each being loaded and the formula run on it: that
+// would run the trigger, which may turn records away.
+bool IsWholeSearch(const ImpliedLines& implied, TableNumber table) {
+    const bool loadTrigger =
+        (TableRowOf(table).triggerEvents & TriggerBit(TriggerEvent::Load)) != 0 &&
+        TableStateOf(table).loadTriggerEnabled;
+    const auto understood = [&](const QueryLine& line) {
+        return Condition::Of(line, table).has_value();
+    };
+    return implied.whole && !implied.lines.empty() && !loadTrigger &&
+           std::ranges::all_of(implied.lines, understood);
 }
 
 int32_t QueryLimit() {
@@ -200,8 +214,10 @@ bool RunSequentialQuery(TableNumber table, const std::function<bool()>& matches,
 
 bool RunCriteriaQuery(TableNumber table, const MethodCode& formula, QueryScope scope) {
     Search search(table, scope);
-    const std::vector<Clause> clauses = Plan(table, LinesImpliedBy(formula, table));
+    const ImpliedLines implied = LinesImpliedBy(formula, table);
+    const std::vector<Clause> clauses = Plan(table, implied.lines);
     if (!clauses.empty()) search.Apply(clauses);
+    if (IsWholeSearch(implied, table)) return search.Deliver();
     search.Apply([&] {
         const OwnedValue result = EvaluateFormulaInTable(formula, FormulaUse::Expression, table);
         return result->type == ValueType::Boolean && result->boolean != 0;

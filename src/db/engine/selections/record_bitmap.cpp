@@ -47,34 +47,59 @@ std::optional<size_t> NextBit(const Words& words, size_t from) {
 }  // namespace
 
 bool RecordBitmap::Bits::Contains(size_t bit) const {
-    return bit / kWordBits < words.size() && (words[bit / kWordBits] & MaskOf(bit)) != 0;
+    return (WordAt(bit / kWordBits) & MaskOf(bit)) != 0;
+}
+
+uint64_t RecordBitmap::Bits::WordAt(size_t index) const {
+    return index >= first && index - first < words.size() ? words[index - first] : 0;
+}
+
+void RecordBitmap::Bits::Mark(size_t index) {
+    summary[(index - first) / kWordBits] |= MaskOf(index - first);
 }
 
 bool RecordBitmap::Bits::Add(size_t bit) {
     const size_t index = bit / kWordBits;
-    if (index >= words.size()) Grow(index + 1);
-    uint64_t& word = words[index];
+    Cover(index, index + 1);
+    uint64_t& word = Word(index);
     if (word & MaskOf(bit)) return false;
     word |= MaskOf(bit);
-    summary[index / kWordBits] |= MaskOf(index);
+    Mark(index);
     return true;
 }
 
-void RecordBitmap::Bits::Grow(size_t wordCount) {
-    if (wordCount <= words.size()) return;
-    words.resize(wordCount);
-    summary.resize(WordsFor(wordCount));
+void RecordBitmap::Bits::Cover(size_t low, size_t high) {
+    if (low >= high) return;
+    if (words.empty()) {
+        first = low;
+        words.assign(high - low, 0);
+        summary.assign(WordsFor(words.size()), 0);
+        return;
+    }
+    if (low < first) {
+        // Room below too, so that members added downwards move the words a few times only.
+        const size_t added = std::max(first - low, std::min(words.size(), first));
+        words.insert(words.begin(), added, 0);
+        first -= added;
+        Resummarize();
+    }
+    if (high > first + words.size()) {
+        words.resize(high - first);
+        summary.resize(WordsFor(words.size()));
+    }
 }
 
 int32_t RecordBitmap::Bits::NextFrom(size_t bit) const {
-    const size_t index = bit / kWordBits;
+    if (words.empty()) return kNoRecord;
+    bit = std::max(bit, first * kWordBits);
+    const size_t index = bit / kWordBits - first;
     if (index >= words.size()) return kNoRecord;
     if (const uint64_t rest = words[index] & ~(MaskOf(bit) - 1)) {
-        return static_cast<int32_t>(index * kWordBits) + std::countr_zero(rest);
+        return static_cast<int32_t>((first + index) * kWordBits) + std::countr_zero(rest);
     }
     const std::optional<size_t> next = NextBit(summary, index + 1);
     if (!next) return kNoRecord;
-    return static_cast<int32_t>(*next * kWordBits) + std::countr_zero(words[*next]);
+    return static_cast<int32_t>((first + *next) * kWordBits) + std::countr_zero(words[*next]);
 }
 
 void RecordBitmap::Bits::Resummarize() {
@@ -98,13 +123,14 @@ void RecordBitmap::AddRange(RecordNumber first, RecordNumber end) {
     if (first >= end) return;
     Add(end - 1);
     Bits& bits = IsTransactionRecord(first) ? created_ : stored_;
+    bits.Cover(BitOf(first) / kWordBits, BitOf(end - 1) / kWordBits + 1);
     for (size_t bit = BitOf(first), last = BitOf(end - 1); bit < last;) {
         const bool wholeWord = bit % kWordBits == 0 && bit + kWordBits <= last;
-        uint64_t& word = bits.words[bit / kWordBits];
+        uint64_t& word = bits.Word(bit / kWordBits);
         const uint64_t added = wholeWord ? ~uint64_t{0} : MaskOf(bit);
         count_ += std::popcount(added & ~word);
         word |= added;
-        bits.summary[bit / kWordBits / kWordBits] |= MaskOf(bit / kWordBits);
+        bits.Mark(bit / kWordBits);
         bit += wholeWord ? kWordBits : 1;
     }
 }
@@ -113,7 +139,7 @@ void RecordBitmap::Remove(RecordNumber record) {
     if (!Contains(record)) return;
     Bits& bits = IsTransactionRecord(record) ? created_ : stored_;
     const size_t bit = BitOf(record);
-    const size_t index = bit / kWordBits;
+    const size_t index = bit / kWordBits - bits.first;
     if ((bits.words[index] &= ~MaskOf(bit)) == 0) bits.summary[index / kWordBits] &= ~MaskOf(index);
     --count_;
 }
@@ -125,7 +151,7 @@ void RecordBitmap::Clear() {
 }
 
 void RecordBitmap::Reserve(RecordNumber end) {
-    if (end > 0 && !IsTransactionRecord(end)) stored_.Grow(WordsFor(static_cast<size_t>(end)));
+    if (end > 0 && !IsTransactionRecord(end)) stored_.Cover(0, WordsFor(static_cast<size_t>(end)));
 }
 
 int32_t RecordBitmap::Count() const {
@@ -147,10 +173,11 @@ template <typename Operation>
 void RecordBitmap::Combine(const RecordBitmap& other, Operation operation) {
     for (auto [ours, theirs] :
          {std::pair(&stored_, &other.stored_), {&created_, &other.created_}}) {
+        if (!theirs->words.empty())
+            ours->Cover(theirs->first, theirs->first + theirs->words.size());
         Words& words = ours->words;
-        words.resize(std::max(words.size(), theirs->words.size()));
         for (size_t i = 0; i < words.size(); ++i) {
-            words[i] = operation(words[i], i < theirs->words.size() ? theirs->words[i] : 0);
+            words[i] = operation(words[i], theirs->WordAt(ours->first + i));
         }
         ours->Resummarize();
     }

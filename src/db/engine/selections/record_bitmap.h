@@ -1,6 +1,8 @@
 // A set of one table's record numbers, a bit for each. It grows as needed, and takes the numbers
-// of a transaction's records like any others. A summary with a bit for each word says which words
-// have members, so that walking a large, sparse set costs about as much as its members.
+// of a transaction's records like any others. Its words run from the lowest member's to the
+// highest's, so that a set of a few neighbours is small wherever they lie. A summary with a bit for
+// each word says which words have members, so that walking a large, sparse set costs about as much
+// as its members.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +48,8 @@ public:
 private:
     using Words = std::vector<uint64_t>;
     struct Bits {
+        // words[i] holds the bits of word first + i.
+        size_t first = 0;
         Words words;
         // Bit i is set when words[i] is not 0.
         Words summary;
@@ -53,7 +57,12 @@ private:
         bool Contains(size_t bit) const;
         // Whether it was not there yet.
         bool Add(size_t bit);
-        void Grow(size_t wordCount);
+        // Makes room for the words from `low` up to but not including `high`.
+        void Cover(size_t low, size_t high);
+        // 0 outside the words.
+        uint64_t WordAt(size_t index) const;
+        uint64_t& Word(size_t index) { return words[index - first]; }
+        void Mark(size_t index);
         int32_t NextFrom(size_t bit) const;
         void Resummarize();
     };

@@ -79,6 +79,8 @@ public:
     // Does nothing unless the page is here and dirty.
     [[nodiscard]] ResultCode WriteOut(PageId page);
 
+    // The pages that it keeps at most, unless it cannot do without more.
+    size_t BudgetPages() const { return budget_; }
     Counters CountersOf(PageUse use) const { return counters_[static_cast<size_t>(use)]; }
     size_t CountPages(PageUse use) const;
 
@@ -101,6 +103,7 @@ private:
     void ReleaseIdleFrames(size_t framesToKeep);
 
     PageFile& file_;
+    // In frames.
     size_t budget_;
     std::vector<std::unique_ptr<Frame>> frames_;
     // The frames that hold no page.

@@ -45,7 +45,8 @@ public:
 
     // Gives a command without a value the long 0; the kinds convert it to what they show.
     virtual void UpdateFromCommand();
-    // The command's value as text; cleared when unbound.
+    // The command's value as text; cleared when unbound. (Callers that speak of a control's
+    // command value mean this.)
     virtual void GetValue(String& value);
     // The command changed: marks the control and invalidates it when displayed.
     virtual void MarkDirty(bool redraw);

@@ -3,6 +3,7 @@
 #include "api/engine_bridge.h"
 #include "foundation/classlib/system/system_services.h"
 #include "foundation/classlib/tasks/task.h"
+#include "platform/ref32.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/windows.h"
 #include "platform/win32/windows.h"
@@ -33,6 +34,12 @@ constexpr int32_t kTitleBarAllowance = 20;
 constexpr int32_t kKeptOnDesktop = 10;
 constexpr int32_t kLargestSize = 32767;
 constexpr int32_t kSizeBox = 16;
+
+// The window panes alive, which confirm a window's reference value before it is followed.
+std::vector<NativeControlPane*>& LivePanes() {
+    static std::vector<NativeControlPane*> panes;
+    return panes;
+}
 
 struct WindowType {
     bool closeBox;
@@ -80,6 +87,7 @@ NativeControlPane::NativeControlPane(Pane* ownerPane, int16_t type, bool a, bool
 }
 
 NativeControlPane::~NativeControlPane() {
+    std::erase(LivePanes(), this);
     Dispose();
     ReleaseTarget();
     if (!adopted_) {
@@ -91,7 +99,16 @@ NativeControlPane::~NativeControlPane() {
     }
 }
 
+NativeControlPane* NativeControlPane::FromWindow(WindowRecord* window) {
+    if (window == nullptr) return nullptr;
+    for (NativeControlPane* pane : LivePanes()) {
+        if (pane->window_ == window) return pane;
+    }
+    return nullptr;
+}
+
 void NativeControlPane::InitCommon() {
+    LivePanes().push_back(this);
     insetLeft_ = insetRight_ = insetTop_ = insetBottom_ = 0;
     SetFocusedFlag(false);
     target_ = new CommandTarget(this);
@@ -148,7 +165,7 @@ void NativeControlPane::MakeWindow(int16_t type, bool a, bool b, bool closeBox) 
         TheBridge->SetNewWindowKind(kNativePaneWindowKind);
     const Rect offScreen(-500, -500, -400, -400);
     window_ = TbNewCWindow(nullptr, offScreen, PStringView(), true, shape.definition, kInFrontOfAll,
-                           closeBox_, 0);
+                           closeBox_, Ref32<NativeControlPane>(this).Value());
     hwnd_ = window_ != nullptr ? TbGetWindowHWND(window_) : nullptr;
     if (TheBridge != nullptr) TheBridge->SetWindowActive(*this, IsActive());
     SyncBounds();
@@ -322,7 +339,7 @@ void NativeControlPane::UpdateContentsAll(int32_t flag) {
 
 void NativeControlPane::SetCommandTarget(CommandTarget* target) {
     if (target == nullptr || target == target_) return;
-    target->HandleMessage(reinterpret_cast<Pane*>(target_), message::kTakeOverChain, 0);
+    target->HandleMessage(this, message::kTakeOverChain, AsMessageData(target_));
     ReleaseTarget();
     target_ = target;
     target_->HandleMessage(this, message::kCountSharer, 1);
@@ -356,11 +373,17 @@ bool NativeControlPane::HandleMessage(Pane* sender, int32_t code, MessageData da
             return true;
         default: break;
     }
-    if (code >= CommandTable::kUndo && code <= CommandTable::kLastEditCommand) {
+    // The edit commands go to the focused pane first. What it leaves climbs back here, and then
+    // goes on to the owner.
+    if (code >= CommandTable::kUndo && code <= CommandTable::kLastEditCommand &&
+        !passingEditCommand_) {
         Pane* focus = target_ != nullptr ? target_->GetFocus() : nullptr;
-        if (focus != nullptr && focus != sender && focus != this &&
-            focus->HandleMessage(sender, code, data))
-            return true;
+        if (focus != nullptr && focus != this) {
+            passingEditCommand_ = true;
+            const bool handled = focus->HandleMessage(sender, code, data);
+            passingEditCommand_ = false;
+            if (handled) return true;
+        }
     }
     if (ownerPane_ != nullptr) return ownerPane_->HandleMessage(sender, code, data);
     if (ownerTask_ != nullptr)
@@ -506,6 +529,30 @@ int16_t TranslateVirtualKey(int32_t virtualKey) {
     if (virtualKey >= 96 && virtualKey <= 105) return static_cast<int16_t>(virtualKey - 96 + 128);
     if (virtualKey >= 112 && virtualKey <= 123) return static_cast<int16_t>(virtualKey - 112 + 158);
     return 0;
+}
+
+intptr_t GetWindowId(win32::Window* window) {
+    return win32::GetWindowLong(window, win32::WindowValue::Id);
+}
+
+intptr_t SetWindowId(win32::Window* window, intptr_t id) {
+    return win32::SetWindowLong(window, win32::WindowValue::Id, id);
+}
+
+intptr_t GetWindowUserData(win32::Window* window) {
+    return win32::GetWindowLong(window, win32::WindowValue::UserData);
+}
+
+intptr_t SetWindowUserData(win32::Window* window, intptr_t data) {
+    return win32::SetWindowLong(window, win32::WindowValue::UserData, data);
+}
+
+intptr_t GetWindowProc(win32::Window* window) {
+    return win32::GetWindowLong(window, win32::WindowValue::Procedure);
+}
+
+intptr_t SetWindowProc(win32::Window* window, intptr_t procedure) {
+    return win32::SetWindowLong(window, win32::WindowValue::Procedure, procedure);
 }
 
 }  // namespace kz

@@ -234,6 +234,9 @@ public:
     }
 
     // --- Commands by id: nothing, 0, false, null or the empty text without the command.
+    //
+    // SetCommandEnabled is also what callers elsewhere know as setting a command's value with an
+    // enabled flag: there is one operation for it.
 
     bool SetCommandEnabled(int32_t id, bool enabled, bool notify);
     bool IsCommandEnabled(int32_t id);
@@ -268,10 +271,9 @@ protected:
 private:
     void EnsureTitle();
     void TitleChanged();
-    void PlaceCompositionWindow();
     void RedrawNow(int32_t x, int32_t y, int32_t width, int32_t height);
-    bool HasImeCaret() const { return imeCaretH_ != -1 && imeCaretV_ != -1; }
 
+    // The composition window's caret; -1 while not set, which it stays without an input method.
     int32_t imeCaretH_ = -1;
     int32_t imeCaretV_ = -1;
     ContainerPane* parent_;

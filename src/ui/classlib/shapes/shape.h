@@ -105,6 +105,7 @@ public:
     void Union(const Shape& shape);
     // The common part, or (0, 0, 0, 0) when the frames do not overlap.
     void Intersect(const Shape& shape);
+    void OffsetBy(int32_t dh, int32_t dv) { MoveTo(GetLeft() + dh, GetTop() + dv); }
 };
 
 // The rectangle in the platform's 16-bit form, its edges clamped to the coordinate plane.

@@ -31,7 +31,6 @@ namespace {
 
 constexpr int kScrollBarInset = 16;
 constexpr int kSelectionBackgroundRole = 30;
-constexpr int kHighlightedTextRole = 28;
 constexpr int16_t kMarkTexts = 1083;
 constexpr int16_t kCheckMarkText = 27;
 constexpr int16_t kSmallIconFamily = 256;

@@ -60,6 +60,8 @@ void RedrawHierListRow(HierList* list, int row, bool selected);
 void EraseHierListRow(HierList* list, int row);
 void EraseHierListSelectedRow(HierList* list);
 void HiliteHierListRow(HierList* list, int row, bool on);
+// The look's colour role of text over a highlighted row, which a row that draws itself takes too.
+constexpr int kHighlightedTextRole = 28;
 enum class SelectionClip { None, ToRect };
 enum class SelectionFrame { None, Grey };
 void PaintSelectionRect(const Rect& rect, SelectionClip clip, SelectionFrame frame);

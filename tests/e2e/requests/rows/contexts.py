@@ -25,6 +25,6 @@ ROWS += [
     # Beyond the connections served at once, the browser is told to come back.
     Row("a request beyond the connections served at once", "GET /KZBlank HTTP/1.0", silent=256,
         status=503, headers={"Retry-After": "", "Content-Type": "text/html"}, body="try again"),
-    Row("the server serves again once they are gone", "GET /KZBlank HTTP/1.0", pause=3,
+    Row("the server serves again once they are gone", "GET /KZBlank HTTP/1.0", within=30,
         status=200),
 ]

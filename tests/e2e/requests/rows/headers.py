@@ -5,7 +5,9 @@ from raw_http import Row
 
 ROWS = [
     Row("a method's extra lines", "GET /KZAction/Headers HTTP/1.0", status=200,
-        headers={"X-Made-By": "a method", "Content-Type": "text/html"}, body="with headers"),
+        headers={"X-Made-By": "a method", "Content-Type": "text/html", "X-Accent": None,
+                 "not a header line": None},
+        body="with headers"),
     Row("a redirection to a name beyond ASCII", "GET /KZAction/Redirect HTTP/1.0", status=302,
         headers={"Location": "/KZBin/caf%E9.html"}),
     Row("two lengths of a post that differ",

@@ -20,6 +20,12 @@ ROWS = [
     Row("the next client's page", "GET /KZCgi/form HTTP/1.0", times=3, body="<P>|</P>",
         absent="secret"),
 
+    # What the process forgets is only the client's: the records stay, and each client may use them.
+    Row("a method that stores a record", "GET /KZAction/AddAndCount/one HTTP/1.0", status=200,
+        body="<P>1 notes</P>"),
+    Row("the next client's method that stores one", "GET /KZAction/AddAndCount/two HTTP/1.0",
+        status=200, body="<P>2 notes</P>"),
+
     # A browser sets process variables only, never those shared with every other process.
     Row("a post to an interprocess variable", post("/KZAction/Greet/x", "%3C%3EvShared=planted")),
     Row("a post to a dotted interprocess variable",

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "foundation/classlib/class_library.h"
+#include "foundation/classlib/handle_manager.h"
+#include "foundation/classlib/resource_files/packed_resource_file.h"
+#include "foundation/classlib/text/strings.h"
+#include "platform/byte_io.h"
+#include "ui/classlib/commands/command_table.h"
+#include "ui/classlib/commands/key_event.h"
+#include "ui/classlib/commands/named_command.h"
+
+namespace kz {
+namespace {
+
+class CommandTableResources : public testing::Test {
+protected:
+    // Entries in the machine's order, as the resource file hands them out.
+    void Add(int16_t id, const char* name, const ByteWriter& data) {
+        const Text255 resourceName(name != nullptr ? name : "");
+        ASSERT_EQ(resources.AddResource("XCOM"_code, id, name != nullptr ? &resourceName : nullptr,
+                                        data.View().data(), static_cast<int32_t>(data.Size())),
+                  id);
+    }
+    static ByteWriter Entries(int16_t count) {
+        ByteWriter data(kNativeOrder);
+        data.I16(count);
+        return data;
+    }
+    static void Named(ByteWriter& data, int32_t command, const char* name) {
+        data.I32(command);
+        data.WritePStringField(name, 32);
+    }
+    static std::string NameOf(const NamedCommand* command) {
+        Text255 name;
+        command->GetName(name);
+        return name.ToBytes(TextEncoding::Mac);
+    }
+
+    struct Image {
+        ~Image() { HandleManager::DisposeHandle(handle); }
+        Handle handle = HandleManager::NewEmptyHandle();
+    } image;
+    PackedResourceFile resources{image.handle, PackedImage::Create};
+};
+
+TEST_F(CommandTableResources, EntriesGoToTheirIdsAndTheTableEndsAtTheLargest) {
+    ByteWriter window = Entries(5);
+    Named(window, 5, "Open");
+    Named(window, 0, "Skipped");
+    Named(window, -7, "Sizes");
+    Named(window, 12, "Close");
+    window.I32(40);  // an entry that the data ends inside
+    Add(1, nullptr, window);
+    ByteWriter sizes = Entries(2);
+    Named(sizes, 8, "Small");
+    Named(sizes, 9, "Large");
+    Add(2, "Sizes", sizes);
+
+    const CommandTable table(&resources, 1);
+    EXPECT_EQ(table.GetCapacity(), 12);
+    const struct {
+        int32_t id;
+        const char* name;
+    } present[] = {{5, "Open"}, {7, "Sizes"}, {8, "Small"}, {9, "Large"}, {12, "Close"}};
+    for (const auto& [id, name] : present) {
+        ASSERT_NE(table.GetAt(id), nullptr) << id;
+        EXPECT_EQ(NameOf(table.GetAt(id)), name);
+    }
+    for (int32_t id : {1, 6, 10, 11, 13, 40}) EXPECT_EQ(table.GetAt(id), nullptr) << id;
+    const NamedCommand* leader = table.GetAt(7);
+    EXPECT_TRUE(leader->IsRadioLeader());
+    EXPECT_EQ(leader->GetRadioMembers().Count(), 2);
+    EXPECT_EQ(table.GetAt(9)->GetRadioLeader(), leader);
+}
+
+// The table is dense: a damaged id must not make it claim memory for millions of entries.
+TEST_F(CommandTableResources, AnIdBeyondTheLimitIsSkipped) {
+    ByteWriter window = Entries(3);
+    Named(window, 2'000'000'000, "Huge");
+    Named(window, 5, "Open");
+    Named(window, 65535, "Last");
+    Add(1, nullptr, window);
+    const CommandTable table(&resources, 1);
+    EXPECT_EQ(table.GetCapacity(), 65535);
+    EXPECT_NE(table.GetAt(5), nullptr);
+    EXPECT_NE(table.GetAt(65535), nullptr);
+}
+
+TEST_F(CommandTableResources, AMissingResourceLeavesTheTableEmpty) {
+    CommandTable table(&resources, 3);
+    EXPECT_EQ(table.GetCapacity(), 0);
+    Text255 name;
+    ASSERT_NE(table.AddCommand(2, name), nullptr);
+    table.LoadFromResource(resources, 3);
+    EXPECT_EQ(table.GetAt(2), nullptr);
+}
+
+// The key names come from the application's list: modifiers first, each with "+", then the key.
+TEST_F(CommandTableResources, AKeyDescribesItselfWithTheNamesOfItsList) {
+    ByteWriter names(kNativeOrder);
+    names.I16(5);
+    for (const char* name : {"", "Ctrl", "Alt", "Shift", "F1"}) names.WritePString(name);
+    ASSERT_EQ(resources.AddResource("STR#"_code, 9000, nullptr, names.View().data(),
+                                    static_cast<int32_t>(names.Size())),
+              9000);
+    ApplicationResources = &resources;
+    Text255 text;
+    KeyEvent(0, 158, true, false, true).Describe(text);
+    EXPECT_EQ(text.ToBytes(), "Ctrl+Shift+F1");
+    KeyEvent(0, 'S', false, true, false).Describe(text);
+    EXPECT_EQ(text.ToBytes(), "Alt+S") << "a letter names itself";
+    KeyEvent(0, 130, false, false, false).Describe(text);
+    EXPECT_EQ(text.ToBytes(), "2") << "a keypad digit";
+    ApplicationResources = nullptr;
+}
+
+}  // namespace
+}  // namespace kz

@@ -1,0 +1,285 @@
+// A window of the class library, for a test to drive on a real display: nested panes, buttons
+// bound to two named commands (one of them shown twice, in different containers) and three panes
+// that take the focus.
+//
+// It tells what happens on standard output, one line at a time, points in the layer's global
+// coordinates:
+//   item NAME H V        the middle of a pane
+//   click NAME H V       a pane was clicked at that point of its own
+//   focus NAME           a pane took the focus
+//   command ID VALUE     a button sent its command up the tree, with the command's new value
+//   ready                once the window is shown and input is awaited
+// Escape ends it with 0; without a display it ends with 2.
+#include <cstdio>
+#include <string>
+
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/events.h"
+#include "platform/toolbox/layer.h"
+#include "platform/toolbox/resources.h"
+#include "platform/toolbox/windows.h"
+#include "ui/classlib/commands/command_table.h"
+#include "ui/classlib/commands/key_event.h"
+#include "ui/classlib/commands/named_command.h"
+#include "ui/classlib/commands/points.h"
+#include "ui/classlib/controls/control.h"
+#include "ui/classlib/drawing/gdi_port.h"
+#include "ui/classlib/drawing/offscreen_port.h"
+#include "ui/classlib/panes/native_control_pane.h"
+#include "ui/classlib/shapes/shape.h"
+
+namespace kz {
+namespace {
+
+constexpr int32_t kBold = 20;
+constexpr int32_t kItalic = 21;
+constexpr int16_t kEscapeKey = 153;
+constexpr WindowsColor kOnColour = 0x993300;     // a dark blue
+constexpr WindowsColor kOffColour = 0xFFFFFF;    // white
+constexpr WindowsColor kFocusColour = 0xCC0000;  // a blue
+
+bool Quit = false;
+
+void Say(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+std::string GlobalMiddleOf(Pane& pane) {
+    const ScopedPort port(pane.GetNativeWindow());
+    const Point global = TbLocalToGlobal(
+        Point(pane.GetWindowV() + pane.GetHeight() / 2, pane.GetWindowH() + pane.GetWidth() / 2));
+    return std::to_string(global.h) + " " + std::to_string(global.v);
+}
+
+class TrialButton final : public Control {
+public:
+    TrialButton(ContainerPane* parent, int32_t commandId, const char* title, const RectShape& frame,
+                std::string name)
+        : Control(parent, commandId), name_(std::move(name)) {
+        MoveTo(frame.GetLeft(), frame.GetTop());
+        ResizeTo(frame.GetWidth(), frame.GetHeight());
+        SetTitleC(title);
+    }
+
+    // The command's value decides the face: on dark, off white.
+    void Draw(GdiPort& port) override {
+        const bool on = GetCommand() != nullptr && GetCommand()->GetLong() != 0;
+        port.SetFillRGB(on ? kOnColour : kOffColour);
+        port.SetPenRGB(0);
+        port.DrawFilledArea(0, 0, GetWidth(), GetHeight());
+        port.SetColorRGB(on ? kOffColour : 0);
+        if (GetTitle() != nullptr)
+            port.DrawStringTruncated(*GetTitle(), text_align::kCentre, text_align::kMiddle, 0, 0,
+                                     GetWidth(), GetHeight(), true);
+        ClearDirty();
+    }
+
+    void Click(const PanePoint& point) override {
+        Say("click " + name_ + " " + std::to_string(point.GetH()) + " " +
+            std::to_string(point.GetV()));
+        if (NamedCommand* command = GetCommand()) {
+            command->SetLong(this, command->GetLong() != 0 ? 0 : 1, Redraw::Now);
+            InvalidateAll(true);
+        }
+        Control::Click(point);
+    }
+
+private:
+    std::string name_;
+};
+
+class FocusPane final : public Pane {
+public:
+    FocusPane(ContainerPane* parent, const RectShape& frame, std::string name)
+        : Pane(parent, &frame), name_(std::move(name)) {
+        SetActive(true);
+    }
+
+    void Draw(GdiPort& port) override {
+        port.SetFillRGB(kOffColour);
+        port.SetPenRGB(IsFocused() ? kFocusColour : 0);
+        port.SetPenWidth(IsFocused() ? 3 : 1);
+        port.DrawFilledArea(0, 0, GetWidth(), GetHeight());
+        port.SetPenWidth(1);
+    }
+    void Click(const PanePoint& point) override {
+        Say("click " + name_ + " " + std::to_string(point.GetH()) + " " +
+            std::to_string(point.GetV()));
+        RequestFocus();
+    }
+    void OnGainFocus() override {
+        Pane::OnGainFocus();
+        Say("focus " + name_);
+        InvalidateAll(false);
+    }
+    void OnLoseFocus(Pane* newFocus) override {
+        Pane::OnLoseFocus(newFocus);
+        InvalidateAll(false);
+    }
+
+private:
+    std::string name_;
+};
+
+class TrialWindow final : public NativeControlPane {
+public:
+    TrialWindow()
+        : NativeControlPane(static_cast<Pane*>(nullptr), 5, true, false, true),
+          commands_(nullptr, 0) {
+        Text255 name;
+        name.SetCText("Bold");
+        commands_.AddCommand(kBold, name);
+        name.SetCText("Italic");
+        commands_.AddCommand(kItalic, name);
+        MoveTo(60, 80);
+        ResizeTo(420, 150);
+        Text255 title;
+        title.SetCText("Panes");
+        SetTitle(title);
+
+        auto* left = Group(this, RectShape(10, 10, 190, 120));
+        buttons.push_back(new TrialButton(left, kBold, "Bold", RectShape(10, 10, 80, 24), "bold"));
+        buttons.push_back(
+            new TrialButton(left, kItalic, "Italic", RectShape(10, 44, 80, 24), "italic"));
+        fields.push_back(new FocusPane(left, RectShape(100, 10, 80, 24), "a"));
+
+        auto* right = Group(this, RectShape(210, 10, 190, 120));
+        auto* inner = Group(right, RectShape(10, 10, 170, 90));
+        buttons.push_back(
+            new TrialButton(inner, kBold, "Bold too", RectShape(10, 10, 80, 24), "bold2"));
+        fields.push_back(new FocusPane(inner, RectShape(10, 44, 70, 24), "b"));
+        fields.push_back(new FocusPane(inner, RectShape(90, 44, 70, 24), "c"));
+    }
+    ~TrialWindow() override { Dispose(); }
+
+    NamedCommand* GetCommandAt(int32_t id) override { return commands_.GetAt(id); }
+
+    bool HandleMessage(Pane* sender, int32_t code, MessageData data) override {
+        if (code > 0) {
+            const NamedCommand* command = commands_.GetAt(code);
+            Say("command " + std::to_string(code) + " " +
+                std::to_string(command != nullptr ? command->GetLong() : 0));
+            return true;
+        }
+        if (code == message::kClose) {
+            Quit = true;
+            return true;
+        }
+        return NativeControlPane::HandleMessage(sender, code, data);
+    }
+
+    bool HandleKey(const KeyEvent& key) override {
+        if (NativeControlPane::HandleKey(key)) return true;
+        if (key.GetKey() == kEscapeKey) Quit = true;
+        return true;
+    }
+
+    std::vector<TrialButton*> buttons;
+    std::vector<FocusPane*> fields;
+
+private:
+    // A plain container in the window's grey.
+    class GroupPane final : public ContainerPane {
+    public:
+        explicit GroupPane(ContainerPane* parent) : ContainerPane(parent) {}
+        void Draw(GdiPort& port) override {
+            port.SetFillRGB(0xDDDDDD);
+            port.SetPenRGB(0x888888);
+            port.DrawFilledArea(0, 0, GetWidth(), GetHeight());
+        }
+    };
+
+    static ContainerPane* Group(ContainerPane* parent, const RectShape& frame) {
+        auto* group = new GroupPane(parent);
+        group->MoveTo(frame.GetLeft(), frame.GetTop());
+        group->ResizeTo(frame.GetWidth(), frame.GetHeight());
+        return group;
+    }
+
+    CommandTable commands_;
+};
+
+// What the class library's event loop does with the events of a window rooted in a pane.
+void Render(NativeControlPane& root) {
+    root.UpdateContentsAll(1);
+    TbBeginUpdate(root.GetNativeWindow());
+    {
+        const ScopedPort inWindow(root.GetNativeWindow());
+        OffscreenPort port(TbGetCurrentHDC());
+        port.AttachPane(&root);
+        root.Render(port);
+        port.BlitAll(false);
+        TbReleaseCurrentHDC();
+    }
+    TbEndUpdate(root.GetNativeWindow());
+}
+
+void MouseDown(const EventRecord& event) {
+    const WindowHit hit = TbFindWindow(event.where);
+    NativeControlPane* root = NativeControlPane::FromWindow(hit.window);
+    if (root == nullptr) return;
+    if (hit.part == WindowPart::GoAway) {
+        root->HandleMessage(root, message::kClose, 0);
+        return;
+    }
+    if (hit.part != WindowPart::Content) return;
+    Point local;
+    {
+        const ScopedPort inWindow(hit.window);
+        local = TbGlobalToLocal(event.where);
+    }
+    if (!root->IsFocused()) root->OnGainFocus();
+    TimedPoint point(local.h, local.v, static_cast<int32_t>(event.when));
+    const bool context = (event.modifiers & 0x1000) != 0;
+    root->MouseEvent(point, context, false);
+}
+
+int Run() {
+    static_cast<void>(TbInitLayer({}));
+    if (!ShowOwnDesktop("Class library trial")) return 2;
+    static_cast<void>(OpenProgramResourceFile());
+    {
+        TrialWindow window;
+        window.SetShown(true);
+        for (TrialButton* button : window.buttons)
+            Say("item " + std::string(button->GetTitle()->ToBytes()) + " " +
+                GlobalMiddleOf(*button));
+        const char* names[] = {"a", "b", "c"};
+        for (size_t i = 0; i < window.fields.size(); ++i)
+            Say("item " + std::string(names[i]) + " " + GlobalMiddleOf(*window.fields[i]));
+        bool announced = false;
+        while (!Quit) {
+            EventRecord event;
+            TbWaitNextEvent(kEveryEvent, event, 6);
+            switch (event.what) {
+                case EventKind::MouseDown: MouseDown(event); break;
+                case EventKind::KeyDown:
+                case EventKind::AutoKey: {
+                    KeyEvent key(event);
+                    window.HandleKey(key);
+                    break;
+                }
+                case EventKind::Update:
+                    if (NativeControlPane* root = NativeControlPane::FromWindow(event.Window()))
+                        Render(*root);
+                    break;
+                case EventKind::Null:
+                    window.UpdateContentsAll(0);
+                    if (!announced) Say("ready");
+                    announced = true;
+                    break;
+                default: break;
+            }
+        }
+    }
+    TbShutdownLayer();
+    return 0;
+}
+
+}  // namespace
+}  // namespace kz
+
+int main() {
+    return kz::Run();
+}

@@ -1,0 +1,221 @@
+// Window panes over windows of the layer, without a display.
+#include <gtest/gtest.h>
+
+#include "classlib_fixture.h"
+#include "platform/graphics/device_context.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/win32/windows.h"
+#include "support/desktop_fixture.h"
+#include "ui/classlib/commands/points.h"
+#include "ui/classlib/panes/native_control_pane.h"
+#include "ui/classlib/shapes/shape.h"
+
+namespace kz::test {
+namespace {
+
+// Counts the hover calls it gets.
+class HoverPane final : public Pane {
+public:
+    HoverPane(ContainerPane* parent, const RectShape& frame) : Pane(parent, &frame) {}
+    void MouseEntered(const PanePoint&) override { ++entered; }
+    void MouseMoved(const PanePoint&) override { ++moved; }
+    void MouseExited(const PanePoint&) override { ++exited; }
+    int entered = 0;
+    int moved = 0;
+    int exited = 0;
+};
+
+class WindowPanes : public DesktopTest {
+protected:
+    // A titled, sizable document window of its own, at (100, 120) and 300 by 200.
+    static std::unique_ptr<NativeControlPane> NewWindowPane() {
+        auto pane =
+            std::make_unique<NativeControlPane>(static_cast<Pane*>(nullptr), 5, true, false, true);
+        pane->MoveTo(100, 120);
+        pane->ResizeTo(300, 200);
+        return pane;
+    }
+};
+
+TEST_F(WindowPanes, ThePositionLimitsKeepTenPixelsOnTheDesktop) {
+    const auto pane = NewWindowPane();
+    const Rect desktop = win32::GetDesktopRect();
+    int32_t minimumX = 0;
+    int32_t minimumY = 0;
+    int32_t maximumX = 0;
+    int32_t maximumY = 0;
+    pane->GetPositionLimits(minimumX, minimumY, maximumX, maximumY);
+    EXPECT_EQ(minimumX, 10 - 300);
+    EXPECT_EQ(minimumY, 10 - 200);
+    EXPECT_EQ(maximumX, desktop.Width() - 10);
+    EXPECT_EQ(maximumY, desktop.Height() - 10);
+}
+
+TEST_F(WindowPanes, ZoomingTwiceGivesBackTheRectangle) {
+    const auto pane = NewWindowPane();
+    EXPECT_EQ(pane->GetH(), 100);
+    EXPECT_EQ(pane->GetWidth(), 300);
+    pane->ToggleZoom();
+    EXPECT_TRUE(pane->IsZoomed());
+    EXPECT_GT(pane->GetWidth(), 300);
+    pane->ToggleZoom();
+    EXPECT_EQ(pane->GetH(), 100);
+    EXPECT_EQ(pane->GetV(), 120);
+    EXPECT_EQ(pane->GetWidth(), 300);
+    EXPECT_EQ(pane->GetHeight(), 200);
+}
+
+TEST_F(WindowPanes, ASingleChildFillsTheWindowAndTwoKeepTheirOwnLayout) {
+    const auto pane = NewWindowPane();
+    auto& only = *new ContainerPane(pane.get());
+    only.MoveTo(5, 5);
+    only.ResizeTo(10, 10);
+    pane->ResizeTo(320, 210);
+    EXPECT_EQ(only.GetH(), 0);
+    EXPECT_EQ(only.GetWidth(), 320);
+    EXPECT_EQ(only.GetHeight(), 210);
+    auto& second = *new ContainerPane(pane.get());
+    second.MoveTo(5, 5);
+    second.ResizeTo(10, 10);
+    pane->ResizeTo(300, 200);
+    EXPECT_EQ(only.GetWidth(), 320);
+    EXPECT_EQ(second.GetWidth(), 10);
+}
+
+TEST_F(WindowPanes, AnAdoptedWindowIsReadNotMoved) {
+    WindowPtr window = OpenWindow(Rect(100, 50, 300, 250), "Adopted");
+    NativeControlPane pane(static_cast<Pane*>(nullptr), window);
+    const int32_t h = pane.GetH();
+    EXPECT_EQ(pane.GetWidth(), 200);
+    pane.MoveTo(h + 40, 0);
+    pane.ResizeTo(10, 10);
+    EXPECT_EQ(pane.GetH(), h);
+    EXPECT_EQ(pane.GetWidth(), 200);
+    EXPECT_EQ(TbGetWindowBounds(window), Rect(100, 50, 300, 250));
+    EXPECT_EQ(NativeControlPane::FromWindow(window), &pane);
+}
+
+TEST_F(WindowPanes, TheHoverPaneIsLeftOnceAndForgottenWhenItGoes) {
+    const auto pane = NewWindowPane();
+    auto* hover = new HoverPane(pane.get(), RectShape(10, 10, 50, 50));
+    pane->TrackMouseAt(PanePoint(20, 20));
+    pane->TrackMouseAt(PanePoint(25, 20));
+    EXPECT_EQ(hover->entered, 1);
+    EXPECT_EQ(hover->moved, 1);
+    pane->TrackMouseAt(PanePoint(100, 100));
+    pane->TrackMouseAt(PanePoint(110, 100));
+    EXPECT_EQ(hover->exited, 1);
+    pane->TrackMouseAt(PanePoint(20, 20));
+    EXPECT_EQ(pane->GetHoverPane(), hover);
+    delete hover;
+    EXPECT_EQ(pane->GetHoverPane(), nullptr);
+}
+
+TEST_F(WindowPanes, AFocusPaneThatRefusesKeepsClicksOutsideItFromLanding) {
+    const auto pane = NewWindowPane();
+    auto* editing = new ClickPane(pane.get(), 10, 10, 50, 20);
+    auto* other = new ClickPane(pane.get(), 100, 10, 50, 20);
+    editing->SetActive(true);
+    other->SetActive(true);
+    ASSERT_TRUE(editing->RequestFocus());
+    editing->mayLoseFocus = false;
+    PanePoint elsewhere(110, 15);
+    pane->MouseEvent(elsewhere, false, false);
+    EXPECT_TRUE(other->clicks.empty());
+    PanePoint inside(15, 15);
+    pane->MouseEvent(inside, false, false);
+    EXPECT_EQ(editing->clicks.size(), 1u);
+    editing->mayLoseFocus = true;
+}
+
+TEST_F(WindowPanes, AWindowTakingAChainBringsItsPanesAndTheLastSharerEndsIt) {
+    auto first = NewWindowPane();
+    auto second = NewWindowPane();
+    auto* shared = new CommandTarget(first.get());
+    auto* member = new ClickPane(first.get(), 0, 0, 10, 10);
+    member->SetActive(true);
+    first->SetCommandTarget(shared);
+    EXPECT_EQ(shared->GetChain().Count(), 1) << "the old chain's members come along";
+    EXPECT_EQ(member->GetCommandTarget(), shared);
+    second->SetCommandTarget(shared);
+    int32_t sharers = 0;
+    shared->HandleMessage(nullptr, message::kGetSharerCount, AsMessageData(&sharers));
+    EXPECT_EQ(sharers, 3) << "made with one, and two windows took it on";
+    second.reset();
+    shared->HandleMessage(nullptr, message::kGetSharerCount, AsMessageData(&sharers));
+    EXPECT_EQ(sharers, 2);
+    first.reset();
+    shared->HandleMessage(nullptr, message::kGetSharerCount, AsMessageData(&sharers));
+    EXPECT_EQ(sharers, 1) << "what is left is the count it was made with";
+    delete shared;
+}
+
+// An edit pane that handles the edit commands.
+class EditPane final : public Pane {
+public:
+    explicit EditPane(ContainerPane* parent) : Pane(parent, nullptr) { SetActive(true); }
+    bool HandleMessage(Pane* sender, int32_t code, MessageData data) override {
+        if (code == 4 && handlesCopy) {
+            ++copies;
+            return true;
+        }
+        return Pane::HandleMessage(sender, code, data);
+    }
+    bool handlesCopy = true;
+    int copies = 0;
+};
+
+TEST_F(WindowPanes, EditCommandsGoToTheFocusedPaneAndWhatItLeavesGoesOn) {
+    const auto pane = NewWindowPane();
+    auto* edit = new EditPane(pane.get());
+    ASSERT_TRUE(edit->RequestFocus());
+    EXPECT_TRUE(pane->HandleMessage(pane.get(), 4, 0));
+    EXPECT_EQ(edit->copies, 1);
+    edit->handlesCopy = false;
+    EXPECT_FALSE(pane->HandleMessage(pane.get(), 4, 0)) << "no owner takes it";
+    EXPECT_FALSE(pane->HandleMessage(pane.get(), 9, 0)) << "not an edit command";
+}
+
+// Panes and the layer's own calls share the window's one update region.
+TEST_F(WindowPanes, APaneInvalidatesTheWindowsUpdateRegion) {
+    const auto pane = NewWindowPane();
+    pane->SetShown(true);
+    auto* child = new ClickPane(pane.get(), 10, 20, 30, 40);
+    WindowPtr window = pane->GetNativeWindow();
+    TbBeginUpdate(window);
+    TbEndUpdate(window);
+    ASSERT_TRUE(window->updateRegion.IsEmpty());
+    child->InvalidateArea(5, 5, 10, 10, false);
+    const ScopedPort inWindow(window);
+    const Point corner = TbLocalToGlobal(Point(25, 15));
+    EXPECT_EQ(window->updateRegion, Region(Rect(corner.v, corner.h, corner.v + 10, corner.h + 10)));
+}
+
+// Scrolling a pane's pixels through the window's device context leaves that context without a
+// clip when it had none.
+TEST_F(WindowPanes, ScrollingAPaneLeavesTheContextUnclipped) {
+    const auto pane = NewWindowPane();
+    pane->SetShown(true);
+    auto* child = new ClickPane(pane.get(), 10, 20, 30, 40);
+    WindowPtr window = pane->GetNativeWindow();
+    const ScopedPort inWindow(window);
+    DeviceContext* context = TbGetCurrentHDC();
+    ASSERT_FALSE(context->GetClip().has_value());
+    RegionShape update;
+    child->ScrollContent(0, 5, update);
+    EXPECT_FALSE(context->GetClip().has_value());
+    EXPECT_EQ(update.GetRegion(), Region(Rect(0, 0, 5, 30))) << "the rows scrolled in, in the pane";
+    child->ScrollContent(0, 40, update);
+    EXPECT_EQ(update.GetRegion(), Region(Rect(0, 0, 40, 30))) << "a whole pane's distance";
+}
+
+TEST_F(WindowPanes, TranslateVirtualKeys) {
+    const struct {
+        int32_t virtualKey;
+        int16_t key;
+    } cases[] = {{9, 9}, {46, 150}, {'Q', 'Q'}, {97, 129}, {123, 169}, {255, 0}};
+    for (const auto& [virtualKey, key] : cases) EXPECT_EQ(TranslateVirtualKey(virtualKey), key);
+}
+
+}  // namespace
+}  // namespace kz::test
