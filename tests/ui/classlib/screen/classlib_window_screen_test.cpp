@@ -1,5 +1,7 @@
 // A window of the class library on a real display, used with a real mouse and keyboard.
 
+#include <chrono>
+
 #include "support/virtual_display.h"
 
 namespace kz::test {
@@ -34,25 +36,49 @@ Point Corner(Point middle) {
     return {static_cast<int16_t>(middle.v - 8), static_cast<int16_t>(middle.h - 34)};
 }
 
+// Whatever the look, a button that is on differs from one that is off, and two buttons of one
+// command look alike.
 TEST_F(ClassLibraryWindowOnScreen, ClicksReachThePaneUnderThePointAndCommandsRedrawEveryButton) {
-    ScreenshotShowing("classlib_start", {{Corner(bold), "FFFFFF", "Bold off"},
-                                         {Corner(boldToo), "FFFFFF", "its twin off"}});
+    const Image start = Capture();
+    Keep(start, "screen_classlib_start");
+    const std::string off = PixelOf(start, Corner(bold));
+    EXPECT_EQ(PixelOf(start, Corner(boldToo)), off);
+
     // The click reaches the nested button, in its own coordinates, and sends its command.
     Click(bold);
     Expect("click bold 40 12");
     Expect("command 20 1");
-    ScreenshotShowing("classlib_bold", {{Corner(bold), "003399", "Bold on"},
-                                        {Corner(boldToo), "003399", "its twin, elsewhere, too"},
-                                        {Corner(italic), "FFFFFF", "Italic stays off"}});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    Image shown = Capture();
+    while (PixelOf(shown, Corner(boldToo)) == off && std::chrono::steady_clock::now() < deadline)
+        shown = Capture();
+    Keep(shown, "screen_classlib_bold");
+    const std::string on = PixelOf(shown, Corner(bold));
+    EXPECT_NE(on, off);
+    EXPECT_EQ(PixelOf(shown, Corner(boldToo)), on) << "its twin, in another container, too";
+    EXPECT_EQ(PixelOf(shown, Corner(italic)), off) << "Italic stays off";
+
     Click(boldToo);
     Expect("click bold2 40 12");
     Expect("command 20 0");
-    ScreenshotShowing("classlib_plain", {{Corner(bold), "FFFFFF", "Bold off again"}});
+    ScreenshotShowing("classlib_plain", {{Corner(bold), off, "Bold off again"}});
 
     // Two levels down, the pane under the point gets the click and the focus.
     Click(c);
     Expect("click c 35 12");
     Expect("focus c");
+    Keys("Escape");
+    EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
+}
+
+TEST_F(ClassLibraryWindowOnScreen, TheWindowShowsEachLook) {
+    Click(bold);
+    Expect("command 20 1");
+    for (const char* look : {"0", "1", "2", "3"}) {
+        Keys("l");
+        Expect(std::string("look ") + look);
+        Screenshot(std::string("classlib_look_") + look);
+    }
     Keys("Escape");
     EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
 }
