@@ -26,6 +26,7 @@
 #include "ui/classlib/controls/control.h"
 #include "ui/classlib/drawing/gdi_port.h"
 #include "ui/classlib/drawing/offscreen_port.h"
+#include "ui/classlib/events/interface_services.h"
 #include "ui/classlib/looks/control_look.h"
 #include "ui/classlib/panes/native_control_pane.h"
 #include "ui/classlib/shapes/shape.h"
@@ -259,6 +260,7 @@ int Run() {
     static_cast<void>(TbInitLayer({}));
     if (!ShowOwnDesktop("Class library trial")) return 2;
     static_cast<void>(OpenProgramResourceFile());
+    StartInterfaceDrawing();
     {
         TrialWindow window;
         window.SetShown(true);
@@ -293,6 +295,7 @@ int Run() {
             }
         }
     }
+    StopInterfaceDrawing();
     TbShutdownLayer();
     return 0;
 }
