@@ -66,7 +66,7 @@ stop() {
   local event line=0
   for event in "${events[@]}"; do
     line=$((line + 1))
-    sed -n "${line}p" "$output/$1.stderr" | grep -q " KZ: $event\$" ||
+    sed -n "${line}p" "$output/$1.stderr" | grep -Eq " KZ: $event\$" ||
       fail "$1: line $line of the log does not say '$event': $(cat "$output/$1.stderr")"
   done
 }

@@ -97,6 +97,10 @@ TEST(FocusChains, TabAndShiftTabWalkBothWaysSkippingDisabledPanes) {
     chain.panes[0]->SetShown(false);
     EXPECT_EQ(target.DispatchKey(tab, true), KeyDispatch::NotHandled) << "only one enabled";
     EXPECT_EQ(target.GetFocus(), chain.panes[2]);
+    chain.panes[2]->SetShown(false);
+    target.DispatchKey(tab, true);
+    EXPECT_EQ(target.GetFocus(), nullptr) << "none enabled";
+    EXPECT_FALSE(chain.panes[2]->IsFocused());
 }
 
 TEST(FocusChains, ARefusingPaneKeepsTheFocusAndAGoneOneLeavesIt) {
