@@ -7,9 +7,9 @@
 #include "db/engine/selections/current_selection.h"
 #include "db/engine/table_state.h"
 #include "db/files/structure.h"
-#include "foundation/memory/handle_heap.h"
 #include "platform/check.h"
-#include "platform/toolbox/memory.h"
+#include "shell/shell_services.h"
+#include "shell/startup/engine_heap.h"
 
 namespace kz::bench::engine {
 namespace {
@@ -21,29 +21,26 @@ std::string DataPath() {
     return ScratchFolder() / "Bench.KZD";
 }
 
-// The data file, open with a cold cache in a heap of the cache's size. The heap is made afresh for
-// each case as the program makes it when a database opens, so each case pays for bringing in its
-// memory.
+// The data file, open with a cold cache in the heap that the program makes for it, at its default
+// settings. The heap is made afresh for each case as the program makes it when a database opens,
+// so each case pays for bringing in its memory.
 class Database {
 public:
-    Database() : heap_(NewLargeBlock(kCacheBytes)) {
-        if (heap_ == nullptr) Fatal("no memory for the heap");
-        HandleHeapBase = heap_.get();
-        HeapInit(kCacheBytes);
+    Database() {
         FieldArray& fields = TableFields(AppendTable("Items"));
         fields.Append({.name = "Key", .type = FieldType::Longint, .attributes = kFieldIndexed});
         fields.Append({.name = "Name", .alphaLength = 20, .attributes = kFieldIndexed});
         fields.Append({.name = "Amount", .type = FieldType::Real});
+        AllocateEngineHeap(DataPath());
+        if (EngineHeapSize() == 0) Fatal("no memory for the heap");
         if (OpenDataFile(DataPath()) != kNoError) Fatal("cannot open the data file");
+        NoteOnEachLine("cache " + std::to_string(DataFileCacheBytes() >> 10) + " KB");
     }
     ~Database() {
         AbandonDataFile();
         TableDirectory.clear();
-        HeapShutDown();
+        ReleaseEngineHeap();
     }
-
-private:
-    LargeBlock heap_;
 };
 
 uint64_t SumOfSelected() {

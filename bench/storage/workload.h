@@ -10,6 +10,7 @@ constexpr int32_t kRecords = 1'000'000;
 constexpr int32_t kLookups = 200'000;
 constexpr int32_t kRanges = 1'000;
 constexpr int32_t kRangeLength = 1'000;
+// The peer's; ours is the program's default for the file.
 constexpr int32_t kCacheBytes = 64 << 20;
 // About a tenth of the amounts lie below it.
 constexpr double kScanLimit = 100'000;

@@ -23,6 +23,7 @@ enum class WebTextItem : int16_t {
     CacheHits = 23,
     IdleConnection = 26,
     UnstorableCharacter = 30,  // "^" stands for the field's name.
+    RecordInUse = 31,          // the notice of a page whose record another process holds
 };
 
 // Items of string list 406.

@@ -65,6 +65,7 @@ objects:
     rect: [300, 20, 340, 100]
   - {variable: bLeft, type: invisible button, rect: [300, 20, 340, 60], action: accept}
   - {variable: bRight, type: invisible button, rect: [300, 60, 340, 100], action: cancel}
+  - {button: bOpenRow, title: Open row, action: open row}
 buttons:
   - {button: bCancel, title: Cancel, action: cancel}
   - {default button: bOK, title: Save, action: accept}
@@ -162,6 +163,14 @@ protected:
             counter = web != nullptr ? web->pageCounter : -1;
         });
         return "/%23%23" + std::to_string(id) + "." + std::to_string(counter);
+    }
+
+    // The address of the link of a notice page.
+    static std::string LinkOnward(const HttpReply& reply) {
+        const size_t at = reply.body.find("HREF=\"");
+        if (at == std::string::npos) return {};
+        const size_t from = at + 6;
+        return reply.body.substr(from, reply.body.find('"', from) - from);
     }
 
     // The id of a new context, from the marker of the page that it sends the browser to.
@@ -303,7 +312,7 @@ TEST_F(BrowserForms, AClickOnAPicturePressesTheButtonUnderThePoint) {
     // browser gets the form again.
     Get("/KZmenu/1-1-1" + Marker(id));
     const HttpReply mapped = Get("/KZmap/KZVar.bLeft" + Marker(id) + "?10,5");
-    EXPECT_NE(mapped.body.find("Data Entry"), std::string::npos) << mapped.body;
+    EXPECT_NE(mapped.body.find("<TITLE>Thing</TITLE>"), std::string::npos) << mapped.body;
     EXPECT_TRUE(ShowsForm(id));
 }
 
@@ -323,10 +332,11 @@ TEST_F(BrowserForms, ARefusedPostIsToldInTheSystemsOwnWordsOnTheNextPage) {
     for (const auto& [pairs, told] : cases) {
         const HttpReply refused =
             Post("/KZdataentry/1/1" + Marker(id), std::string(pairs) + "&KZVar.bOK=Save");
-        EXPECT_NE(refused.body.find("KZ Dialog"), std::string::npos) << pairs << refused.body;
+        EXPECT_NE(refused.body.find("<TITLE>App</TITLE>"), std::string::npos)
+            << pairs << refused.body;
         EXPECT_NE(refused.body.find(told), std::string::npos) << pairs << refused.body;
         const HttpReply form = Post("/KZdataentry/1/0" + Marker(id), "KZVar.bOK=OK");
-        EXPECT_NE(form.body.find("Data Entry"), std::string::npos) << pairs << form.body;
+        EXPECT_NE(form.body.find("<TITLE>Thing</TITLE>"), std::string::npos) << pairs << form.body;
         EXPECT_EQ(Stored(1), "Old title") << pairs;
         EXPECT_EQ(Stored(2), "7") << pairs;
     }
@@ -345,6 +355,49 @@ TEST_F(BrowserForms, AReplayedPostGetsTheStalePageAndChangesNothing) {
     EXPECT_EQ(replayed.status, 200);
     EXPECT_NE(replayed.body.find("out of date"), std::string::npos) << replayed.body;
     EXPECT_EQ(Stored(1), "Old title");
+    // Its way on is the context's latest page: here the menu bar, since the form has closed.
+    const HttpReply latest = Get(LinkOnward(replayed));
+    EXPECT_NE(latest.body.find("<TITLE>Things</TITLE>"), std::string::npos) << latest.body;
+}
+
+// A reload, or the page of a second tab, is out of date once the context has moved on; the notice
+// leads back to the form that the context still shows, which then takes a post.
+TEST_F(BrowserForms, AReloadedPageLeadsBackToTheFormTheContextShows) {
+    const int32_t id = NewContext();
+    const std::string first = Marker(id);
+    Get("/KZmenu/1-1-1" + first);
+    ASSERT_TRUE(ShowsForm(id));
+    const HttpReply reloaded = Get("/KZmenu/1-1-1" + first);
+    EXPECT_NE(reloaded.body.find("out of date"), std::string::npos) << reloaded.body;
+    const HttpReply latest = Get(LinkOnward(reloaded));
+    EXPECT_NE(latest.body.find("<TITLE>Thing</TITLE>"), std::string::npos) << latest.body;
+    EXPECT_NE(latest.body.find("Old title"), std::string::npos);
+    // A page shows no rows of a list to open, so the button that would open one cannot be pressed.
+    EXPECT_NE(latest.body.find(R"(Name="KZVar.bOpenRow" Value="Open row" disabled>)"),
+              std::string::npos);
+    EXPECT_NE(latest.body.find(R"(Name="KZVar.bOK" Value="Save">)"), std::string::npos);
+    Post("/KZdataentry/1/1" + Marker(id), "KZField-1-1=After+reload&KZVar.bOK=Save");
+    EXPECT_EQ(Stored(1), "After reload");
+}
+
+// A record that another context holds is shown without entry, and the page says why.
+TEST_F(BrowserForms, ARecordInUseElsewhereIsShownReadOnlyWithTheReason) {
+    const int32_t holder = OpenRecordInBrowser();
+    const int32_t other = NewContext();
+    // The method's alert comes first; it names no process of the other browser's, whose name
+    // would carry its session's marker.
+    const HttpReply alert = Get("/KZmenu/1-1-1" + Marker(other));
+    EXPECT_NE(alert.body.find("in use"), std::string::npos) << alert.body;
+    EXPECT_EQ(alert.body.find(std::to_string(holder)), std::string::npos) << alert.body;
+    Post("/KZdataentry/1/0" + Marker(other), "KZVar.bOK=OK");
+    // Opened from a list, the record is shown without entry, and the page says why.
+    Get("/KZmenu/1-1-4" + Marker(other));
+    ASSERT_TRUE(ShowsList(other));
+    const HttpReply shown = Get("/KZdisprec/0" + Marker(other));
+    EXPECT_NE(shown.body.find("being changed in another window"), std::string::npos) << shown.body;
+    EXPECT_EQ(shown.body.find("Name=\"KZField-1-1\""), std::string::npos);
+    EXPECT_NE(shown.body.find(R"(Name="KZVar.bOK" Value="Save" disabled>)"), std::string::npos);
+    EXPECT_EQ(Get("/KZResync" + Marker(holder)).body.find("being changed"), std::string::npos);
 }
 
 TEST_F(BrowserForms, ARecordChosenInTheListOpensAndTheListComesBack) {
@@ -430,18 +483,18 @@ TEST_F(BrowserForms, AProcessStartedByAContextIsOpenedByItsIdInAWindowOfItsOwn) 
 TEST_F(BrowserForms, ADialogIsServedAsAPageAndAnsweredByItsPost) {
     const int32_t id = NewContext();
     const HttpReply alert = Get("/KZMethod/Greet" + Marker(id));
-    EXPECT_NE(alert.body.find("KZ Dialog"), std::string::npos) << alert.body;
+    EXPECT_NE(alert.body.find("<TITLE>App</TITLE>"), std::string::npos) << alert.body;
     EXPECT_NE(alert.body.find("Hello &#38; welcome"), std::string::npos) << alert.body;
     EXPECT_NE(alert.body.find("Name=\"KZVar.bOK\""), std::string::npos) << alert.body;
     EXPECT_EQ(Marks(), 0);
     // A method that the browser asks for meanwhile runs with the context's own variables, and the
     // dialog is shown again.
     const HttpReply again = Get("/KZMethod/Note" + Marker(id));
-    EXPECT_NE(again.body.find("KZ Dialog"), std::string::npos) << again.body;
+    EXPECT_NE(again.body.find("<TITLE>App</TITLE>"), std::string::npos) << again.body;
     const HttpReply after = Post("/KZdataentry/1/0" + Marker(id), "KZVar.bOK=OK");
     EXPECT_EQ(ContextText(id, "vNote"), "noted");
     EXPECT_EQ(Marks(), 1);
-    EXPECT_NE(after.body.find("Menu Bar"), std::string::npos) << after.body;
+    EXPECT_NE(after.body.find("<TITLE>Things</TITLE>"), std::string::npos) << after.body;
 
     // A confirmation: cancelled, then accepted.
     for (const auto& [button, marks] : {std::pair{"bCancel", 1}, std::pair{"bOK", 11}}) {
@@ -468,7 +521,8 @@ TEST_F(BrowserForms, ADialogWhoseBrowserHasGoneStopsItsMethodAtTheTimeOut) {
         ASSERT_TRUE(StartWebServer(WebStartReport::Quiet));
     });
     const int32_t id = NewContext();
-    EXPECT_NE(Get("/KZMethod/Greet" + Marker(id)).body.find("KZ Dialog"), std::string::npos);
+    EXPECT_NE(Get("/KZMethod/Greet" + Marker(id)).body.find("<TITLE>App</TITLE>"),
+              std::string::npos);
     RunUntil([id] { return FindContextById(id) == 0; });
     EXPECT_EQ(Marks(), 0);
 }
@@ -509,6 +563,14 @@ TEST_F(BrowserForms, AFormWhoseBrowserHasGoneEndsCancelledAtTheTimeOut) {
     });
     const int32_t id = OpenRecordInBrowser();
     RunUntil([id] { return FindContextById(id) == 0; });
+    EXPECT_EQ(Stored(1), "Old title");
+    // The page left in the browser is told that its session ended; its post saves nothing and
+    // starts no context that would show the menu bar as if nothing had happened.
+    const HttpReply late = Post("/KZdataentry/1/1/%23%23" + std::to_string(id) + ".1",
+                                "KZField-1-1=Late&KZVar.bOK=Save");
+    EXPECT_EQ(late.status, 200);
+    EXPECT_NE(late.body.find("Session ended"), std::string::npos) << late.body;
+    EXPECT_EQ(late.body.find("Things"), std::string::npos);
     EXPECT_EQ(Stored(1), "Old title");
     // The record is free again: a new context opens it for entry.
     const int32_t next = OpenRecordInBrowser();

@@ -133,7 +133,12 @@ TEST_F(WebContexts, AFileThatIsNoPageIsSentWithoutAContext) {
     const HttpReply logo = Get("/logo.gif");
     EXPECT_EQ(logo.status, 200);
     EXPECT_EQ(logo.body, "GIF89a-logo");
-    EXPECT_EQ(Get("/favicon.ico").status, 404);
+    // The program's own icon, until the web folder has one.
+    const HttpReply icon = Get("/favicon.ico");
+    EXPECT_EQ(icon.status, 200);
+    EXPECT_TRUE(icon.body.starts_with("GIF8")) << icon.body;
+    WriteFile("favicon.ico", "own icon");
+    EXPECT_EQ(Get("/favicon.ico").body, "own icon");
     EXPECT_EQ(LiveContexts(), contexts);
     EXPECT_EQ(Get("/other.html").status, 302);
     EXPECT_EQ(LiveContexts(), contexts + 1);

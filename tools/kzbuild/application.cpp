@@ -114,6 +114,8 @@ int32_t ReadDefaultUser(const Node* name) {
 struct WebPlace {
     std::optional<std::array<uint8_t, 4>> address;
     std::string folder;
+    // How long a browser's context waits for its next request, in ticks; 0 for the default.
+    int32_t contextTicks = 0;
 };
 WebPlace Web;
 // The engine's heap, which holds the data file's cache, in bytes; 0 leaves it to the engine.
@@ -122,6 +124,8 @@ constexpr FourCharCode kMemoryPreference = "mem!"_code;
 constexpr ResourceId kHeapSizePreferenceId = -2;
 constexpr FourCharCode kWebAddressPreference = "webl"_code;
 constexpr FourCharCode kWebFolderPreference = "path"_code;
+constexpr FourCharCode kWebContextTimeoutPreference = "tim!"_code;
+constexpr int32_t kTicksPerSecond = 60;
 
 std::array<uint8_t, 4> ReadWebAddress(const Node& source) {
     std::array<uint8_t, 4> address{};
@@ -168,6 +172,8 @@ void ReadSettings(const Node* source, const NamedGroups& groups, const std::stri
     if (const Node* address = source->Find("web address")) Web.address = ReadWebAddress(*address);
     if (const Node* folder = source->Find("web folder"))
         Web.folder = ReadWebFolder(*folder, sourceFolder);
+    if (const Node* seconds = source->Find("web session seconds"))
+        Web.contextTicks = static_cast<int32_t>(seconds->Integer(1, 86400)) * kTicksPerSecond;
     StructureHeaderRecord& header = StructureHeader;
     header.automaticTransactions = source->Get("automatic transactions", false);
     header.transactionPerEntry = source->Get("transaction per entry", false);
@@ -477,6 +483,12 @@ void WriteStructure(const std::string& output, const std::vector<CompiledMethod>
         name.insert(name.end(), Web.folder.begin(), Web.folder.end());
         Check(WriteOwnResource(file, kWebFolderPreference, kStructurePreferenceId, name), aside,
               "writing the settings");
+    }
+    if (Web.contextTicks != 0) {
+        uint8_t bytes[sizeof Web.contextTicks];
+        std::memcpy(bytes, &Web.contextTicks, sizeof bytes);
+        Check(WriteOwnResource(file, kWebContextTimeoutPreference, kStructurePreferenceId, bytes),
+              aside, "writing the settings");
     }
     // Without it the program opens the database and runs nothing.
     const uint8_t custom[2] = {};

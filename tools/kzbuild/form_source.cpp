@@ -666,6 +666,7 @@ void FormBuilder::ReadObject(const Node& source, FormNodeList& list, Flow& flow)
         if (labelNode->SetText(label->Text()) != kNoError) label->Fail("out of memory");
         list.Append(std::move(labelNode));
     }
+    // A labelled object starts after the labels, whatever it is, and leaves its label the room.
     FormObjectNode* labelNode = label ? list.Last() : nullptr;
     std::unique_ptr<FormObjectNode> node;
     for (const auto& [key, type] : kVariableKeys) {
@@ -693,7 +694,8 @@ void FormBuilder::ReadObject(const Node& source, FormNodeList& list, Flow& flow)
         SwapPictureHeader(bytes);
         node_->picture.reset(NewHandleFrom(bytes));
         node_->alignment = 1;
-        node_->rect = flow.Place(source, image.Bounds().Width(), image.Bounds().Height(), false);
+        node_->rect =
+            flow.Place(source, image.Bounds().Width(), image.Bounds().Height(), label != nullptr);
         node = std::move(node_);
     }
     if (const Node* library = source.Find("library picture")) {
@@ -703,7 +705,7 @@ void FormBuilder::ReadObject(const Node& source, FormNodeList& list, Flow& flow)
         node_->pictureNumber = (*library)["number"].Integer<int16_t>();
         node_->pictureName = library->GetText("name", 31);
         library->RefuseUnreadKeys();
-        node_->rect = flow.Place(source, 32, 32, false);
+        node_->rect = flow.Place(source, 32, 32, label != nullptr);
         node = std::move(node_);
     }
     if (const Node* included = source.Find("included list")) {
@@ -733,7 +735,6 @@ void FormBuilder::ReadObject(const Node& source, FormNodeList& list, Flow& flow)
         }
         if (included->Get("double click opens", false)) node_->listFlags |= 4096;
         included->RefuseUnreadKeys();
-        // A labelled list starts after the labels, as a labelled field does.
         node_->rect = flow.Place(source, 300, 120, label != nullptr);
         node = std::move(node_);
     }

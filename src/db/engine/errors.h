@@ -48,6 +48,7 @@ constexpr int16_t kDeleting = 8;
 constexpr int16_t kSaving = 9;
 constexpr int16_t kRelating = 10;
 constexpr int16_t kWaitingForProcess = 11;
+constexpr int16_t kRecordIsInUseElsewhere = 12;
 }  // namespace database_text
 
 }  // namespace kz

@@ -405,6 +405,19 @@ std::string Disabled(const ObjectPage& page, Handle object) {
     return offered ? "" : " disabled";
 }
 
+// A button that cannot do in a browser what it says: it acts on the row chosen in an included
+// list, of which a page shows no rows to choose, or it saves a record that another process holds.
+bool CannotActInPage(const ObjectPage& page, const ActiveObject& button) {
+    const auto action = static_cast<AutomaticAction>(button.automaticAction);
+    if (action == AutomaticAction::OpenRow || action == AutomaticAction::DeleteRow) return true;
+    const bool saves =
+        action >= AutomaticAction::Accept && action <= AutomaticAction::AcceptAndLast;
+    const FormWindow& window = page.window;
+    return saves && !window.listMode && window.dialogContext == nullptr &&
+           IsTableNumber(window.tableNumber) &&
+           TableStateOf(static_cast<TableNumber>(window.tableNumber)).lockedElsewhere;
+}
+
 std::string RadioName(const ActiveObject& object) {
     std::string name = "kzradio";
     name += object.interprocess ? "-" : ".";
@@ -744,9 +757,10 @@ bool RenderActiveObject(std::string& out, const ObjectPage& page, const Rect& ro
         }
         case active_type::kButton:
         case active_type::kDefaultButton:
-            out += FontStart(active.foreColor) + "<INPUT" + Attribute("Type", "submit") +
-                   Attribute("Name", name) + Attribute("Value", Escaped(active.format.View())) +
-                   Disabled(page, object);
+            out +=
+                FontStart(active.foreColor) + "<INPUT" + Attribute("Type", "submit") +
+                Attribute("Name", name) + Attribute("Value", Escaped(active.format.View())) +
+                (CannotActInPage(page, active) ? std::string(" disabled") : Disabled(page, object));
             AppendLine(out, ">" + FontEnd(active.foreColor));
             return true;
         case active_type::kRadioButton:

@@ -3,6 +3,8 @@
 // breaks (plain browsers).
 #include <algorithm>
 
+#include "db/engine/table_state.h"
+#include "db/files/structure.h"
 #include "forms/drawing/active_objects.h"
 #include "forms/drawing/field_values.h"
 #include "forms/form_object.h"
@@ -19,6 +21,7 @@
 #include "web/pages/page_frame.h"
 #include "web/server/web_connection.h"
 #include "web/server/web_contexts.h"
+#include "web/web_texts.h"
 
 namespace kz {
 namespace {
@@ -75,18 +78,33 @@ struct PageSource {
     Handle background = nullptr;
 };
 
+// The form's name, as the user knows it; the program's own dialogs are named for the program's
+// use, so their pages take the application's.
 std::string FormTitle(const FormWindow& window) {
-    if (window.dialogContext != nullptr) return "KZ Dialog";
+    if (window.dialogContext != nullptr) return ApplicationTitle();
     PString80 name;
     if (window.formObjects != nullptr) name = ObjectOf(window.formObjects).name.View();
     if (!name.empty() && name[0] == ':') ResolveIndexedStringRef(name);
-    return "Data Entry: " + HtmlEscape(name.View(), CurrentWeb());
+    if (name.empty()) return ApplicationTitle();
+    return HtmlEscape(name.View(), CurrentWeb());
+}
+
+// A record that another process holds is shown without entry: the page says why, where the
+// desktop would have said it in an alert.
+void WriteRecordInUseNotice(std::string& page, const FormWindow& window) {
+    if (window.listMode || window.dialogContext != nullptr || !IsTableNumber(window.tableNumber))
+        return;
+    if (!TableStateOf(static_cast<TableNumber>(window.tableNumber)).lockedElsewhere) return;
+    AppendLine(page, R"(<P STYLE="margin: 4px; padding: 4px 8px; background: #FFF4CC; )"
+                     R"(border: 1px solid #D9B44A;">)" +
+                         HtmlEscape(WebText(WebTextItem::RecordInUse).View(), CurrentWeb()) +
+                         "</P>");
 }
 
 void WritePageStart(std::string& page, const PageSource& source, int16_t level,
                     const std::string& styles) {
     const FormWindow& window = *source.window;
-    WriteDocTypeLine(page, level);
+    WriteDocTypeLine(page);
     AppendLine(page, "<HTML>");
     WriteHtmlHead(page);
     AppendLine(page, kGeneratorLine);
@@ -102,6 +120,7 @@ void WritePageStart(std::string& page, const PageSource& source, int16_t level,
     AppendLine(page, "</HEAD>");
     WriteHtmlBodyStart(page, BackgroundUrl(source.chain).value_or(""), {});
     if (!window.listMode && EntryChecksOn()) WriteEntryCheckScript(page);
+    WriteRecordInUseNotice(page, window);
 }
 
 bool WriteFormStart(std::string& page, PageExtent extent, const PageSource& source) {

@@ -191,21 +191,31 @@ std::string RowPictureTag(const WebConnection& web) {
     return tag + " Border=" + Quoted("0");
 }
 
+// The links to the pages of the selection, at most `mostLinks` of them: those of the run of pages
+// that holds the page shown, with a link to the run before it and one to the run after it, so
+// that every record can be reached.
 void WritePageLinks(std::string& page, int32_t records, int32_t rowsPerPage, int32_t first,
                     int32_t mostLinks) {
     if (rowsPerPage <= 0 || records <= rowsPerPage) return;
-    const int32_t pages =
-        std::min((records + rowsPerPage - 1) / rowsPerPage, std::max(mostLinks, 1));
+    const int32_t pages = (records - 1) / rowsPerPage + 1;
+    const int32_t run = std::max(mostLinks, 1);
     const int32_t shown = first / rowsPerPage + 1;
-    for (int32_t k = 1; k <= pages; ++k) {
+    const int32_t start = (shown - 1) / run * run + 1;
+    const int32_t end = std::min(pages, start + run - 1);
+    const auto link = [&](int32_t k, std::string_view text) {
+        page +=
+            "<A Href=" + Quoted(LinkStart("KZDisplaySel/") + std::to_string(k) + MarkerSuffix()) +
+            ">" + std::string(text) + "</A> ";
+    };
+    if (start > 1) link(start - 1, "&lt;&lt;");
+    for (int32_t k = start; k <= end; ++k) {
         if (k == shown) {
             page += std::to_string(k) + " ";
             continue;
         }
-        page +=
-            "<A Href=" + Quoted(LinkStart("KZDisplaySel/") + std::to_string(k) + MarkerSuffix()) +
-            ">" + std::to_string(k) + "</A> ";
+        link(k, std::to_string(k));
     }
+    if (end < pages) link(end + 1, "&gt;&gt;");
 }
 
 }  // namespace
@@ -393,12 +403,13 @@ ResultCode RenderListPage(PageExtent extent, const ListColumns* rows, const List
 
     std::string page;
     if (extent == PageExtent::Full) {
-        WriteDocTypeLine(page, web.browserLevel);
+        WriteDocTypeLine(page);
         AppendLine(page, "<HTML>");
         WriteHtmlHead(page);
         AppendLine(page, kGeneratorLine);
-        page += "<TITLE>Display Selection: " +
-                HtmlEscape(form != nullptr ? form->name.View() : std::string_view(), web);
+        page +=
+            "<TITLE>" + (form != nullptr && !form->name.empty() ? HtmlEscape(form->name.View(), web)
+                                                                : ApplicationTitle());
         AppendLine(page, "</TITLE>");
         AppendLine(page, kGeneratedPageStyle);
         AppendLine(page, "</HEAD>");

@@ -129,12 +129,14 @@ void WriteMenuBarPicture(std::string& page, int bar) {
 ResultCode WriteMenuBarPage(int16_t bar, std::string& page) {
     const UserMenuBar* menus = bar >= 1 ? AcquireMenuBar(bar) : nullptr;
     if (menus == nullptr) return kFileNotFound;
-    const WebConnection& web = CurrentWeb();
-    WriteDocTypeLine(page, web.browserLevel);
+    WriteDocTypeLine(page);
     AppendLine(page, "<HTML>");
     WriteHtmlHead(page);
     AppendLine(page, kGeneratorLine);
-    AppendLine(page, "<TITLE>Menu Bar " + std::to_string(bar) + "</TITLE>");
+    // The bar is named by its first menu, which names the application in most.
+    const std::string title =
+        menus->menus.empty() ? ApplicationTitle() : MenuText(menus->menus[0]->definition.title);
+    AppendLine(page, "<TITLE>" + title + "</TITLE>");
     AppendLine(page, kGeneratedPageStyle);
     AppendLine(page, "</HEAD>");
     WriteHtmlBodyStart(page, {}, "#EEEEEE");

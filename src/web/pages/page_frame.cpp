@@ -1,5 +1,6 @@
 #include "web/pages/page_frame.h"
 
+#include "db/files/structure_file.h"
 #include "forms/form_process_state.h"
 #include "forms/runtime/form_window.h"
 #include "foundation/resources.h"
@@ -139,14 +140,15 @@ void SetHtmlReply(const std::string& page) {
     web.reply.assign(reply.begin(), reply.end());
 }
 
-void WriteDocTypeLine(std::string& page, int16_t browserLevel) {
-    AppendLine(page, browserLevel == browser_level::kHtml40 ? kHtml40DocType : kHtml32DocType);
+void WriteDocTypeLine(std::string& page) {
+    AppendLine(page, kDocTypeLine);
 }
 
 void WriteHtmlHead(std::string& page) {
     WebConnection& web = CurrentWeb();
     WebConnection* context = PageContext();
     AppendLine(page, "<HEAD>");
+    AppendLine(page, kViewportLine);
     const std::optional<std::string_view> host = HeaderValue(RequestHeader(web), "Host");
     if (!host || host->empty()) {
         web.useBaseHref = false;
@@ -190,6 +192,11 @@ void WriteHtmlBodyStart(std::string& page, std::string_view backgroundUrl,
     }
     AppendLine(page, ">");
     if (milliseconds > 0) WriteRefreshScript(page, milliseconds);
+}
+
+std::string ApplicationTitle() {
+    const std::string_view name = StructureFileName.View();
+    return HtmlEscape(name.substr(0, name.rfind('.')), CurrentWeb());
 }
 
 }  // namespace kz

@@ -24,10 +24,15 @@ constexpr int16_t kTables = 2;     // HTML 3.2; what every connection starts wit
 constexpr int16_t kHtml40 = 3;
 }  // namespace browser_level
 
-constexpr std::string_view kHtml32DocType =
-    R"(<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 3.2 Final//EN">)";
-constexpr std::string_view kHtml40DocType =
-    R"(<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.0 Final//EN">)";
+// What the pages are written in, whatever the browser level: a document type that browsers lay
+// out by the standards, but for the height of a line around a picture in a table cell, on which
+// the list pages' rows rely.
+constexpr std::string_view kDocTypeLine =
+    R"(<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.01 Transitional//EN" )"
+    R"("http://www.w3.org/TR/html4/loose.dtd">)";
+// Pages are as wide as the screen of a small device, rather than shrunk from a desktop's.
+constexpr std::string_view kViewportLine =
+    R"(<META NAME="viewport" CONTENT="width=device-width, initial-scale=1">)";
 constexpr std::string_view kGeneratorLine =
     R"(<META NAME="GENERATOR" CONTENT="Vantorix (KZ) - TEV">)";
 
@@ -67,14 +72,18 @@ void WriteHtmlReplyHeader(std::string& buffer, int64_t contentLength);
 // Puts the header before the page and the whole reply into the running connection's buffer.
 void SetHtmlReply(const std::string& page);
 
-void WriteDocTypeLine(std::string& page, int16_t browserLevel);
-// "<HEAD>", the BASE element and the process-window script. Without a Host line in the request,
-// relative links are turned off for the connection and its context, so that every later link of
-// the page is absolute.
+void WriteDocTypeLine(std::string& page);
+// "<HEAD>", the viewport, the BASE element and the process-window script. Without a Host line in
+// the request, relative links are turned off for the connection and its context, so that every
+// later link of the page is absolute.
 void WriteHtmlHead(std::string& page);
 // The BODY tag and, while the context's form refreshes itself, the script that does it. Empty
 // texts are none. Clears the context's process-window request once the tag carries it.
 void WriteHtmlBodyStart(std::string& page, std::string_view backgroundUrl,
                         std::string_view backgroundColour);
+
+// The name of the open structure without its extension: what a page that has no name of its own
+// is titled with.
+std::string ApplicationTitle();
 
 }  // namespace kz

@@ -15,6 +15,7 @@
 #include "web/server/replies.h"
 #include "web/server/web_contexts.h"
 #include "web/server/web_log.h"
+#include "web/server/web_methods.h"
 #include "web/server/web_server.h"
 #include "web/server/web_settings.h"
 #include "web/web_texts.h"
@@ -187,6 +188,16 @@ void ServeRequest(WebConnection& web) {
     }
     request = ClassifyUrl(url, request, CurrentWebSettings.noContextMode);
     web.noContextMode = request.noContextMode;
+    if (ComesFromEndedContext(url, request, marker.found)) {
+        // The body is read first: a connection closed on unread bytes may lose the reply.
+        std::string unused;
+        if (request.method == HttpMethod::Post &&
+            (!AcceptPostedLength(web) ||
+             !ReadPostedBody(web, GetContentLength(HeaderOf(web)), unused)))
+            return;
+        SendErrorPage(ErrorPage::ContextEnded);
+        return;
+    }
 
     if (web.noContextMode) {
         const BasicCredentials credentials = DecodeBasicAuthorization(header);

@@ -77,7 +77,12 @@ bool CheckPageCounter(PageCounterCheck check) {
             return true;
         }
     }
-    SendErrorPage(ErrorPage::StalePage);
+    // The way on is the page that the context shows now, whichever window or tab it went to.
+    SendErrorPage(ErrorPage::StalePage, context == nullptr
+                                            ? std::string("/")
+                                            : "/KZResync" + std::string(kMarkerSegment) +
+                                                  std::to_string(context->ownContextId) + "." +
+                                                  std::to_string(context->pageCounter));
     return false;
 }
 

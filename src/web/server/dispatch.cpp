@@ -1,6 +1,8 @@
 #include "web/server/dispatch.h"
 
 #include "editors/users/user_records.h"
+#include "platform/toolbox/resources.h"
+#include "platform/toolbox/standard_types.h"
 #include "shell/processes/process_record.h"
 #include "web/files/page_cache.h"
 #include "web/http/http_text.h"
@@ -9,6 +11,7 @@
 #include "web/http/request.h"
 #include "web/http/web_text.h"
 #include "web/net/net_components.h"
+#include "web/pages/picture_urls.h"
 #include "web/server/replies.h"
 #include "web/server/web_contexts.h"
 #include "web/server/web_log.h"
@@ -50,6 +53,8 @@ constexpr UrlCommand kUrlCommands[] = {
     {"/KZRefresh", UrlGroup::Refresh, 1},
     {"/KZAction", UrlGroup::Action, 3},
 };
+
+constexpr ResourceId kPageIconPicture = 997;
 
 constexpr std::string_view kBlankPage =
     "<HTML><HEAD><TITLE>&nbsp;</TITLE></HEAD><BODY></BODY></HTML>";
@@ -197,6 +202,18 @@ Classification ClassifyUrl(std::string_view url, Classification current, bool no
     return result;
 }
 
+bool ComesFromEndedContext(std::string_view url, const Classification& request, bool markerFound) {
+    if (!markerFound || request.contextNumber != 0 || request.noContextMode) return false;
+    const UrlCommand* command = FindUrlCommand(url);
+    if (command == nullptr || Is(url, "/KZHome") || Is(url, "/KZImg")) return false;
+    switch (command->group) {
+        case UrlGroup::ContextCommand:
+        case UrlGroup::Refresh: return true;
+        case UrlGroup::MethodCall: return request.method == HttpMethod::Post;
+        default: return false;
+    }
+}
+
 ResultCode ServeWithoutContextGet(std::string url) {
     WebConnection& web = CurrentWeb();
     if (url.empty()) url = "/";
@@ -225,6 +242,10 @@ ResultCode ServeWithoutContextGet(std::string url) {
     }
     if (served == kMemoryFull || (served >= -10051 && served <= -10000)) return served;
     if (web.ioStatus != 0) return web.ioStatus;
+    // The icon that browsers ask for by themselves, when the web folder has none of its own.
+    if (EqualNoCase(url, "/favicon.ico"))
+        return SendPictureReply(TbGetResource(kPictureType, kPageIconPicture), Cacheable::Yes,
+                                kPictureType);
     const ResultCode ran = RunWebConnection(url);
     return ran == kNotAvailable ? served : ran;
 }

@@ -44,6 +44,13 @@ struct Classification {
 // `current` holds what the request line and its marker gave.
 Classification ClassifyUrl(std::string_view url, Classification current, bool noContextSetting);
 
+// Whether a request whose marker names a context that is no longer there came from a page of
+// that context: a form posted, or a link that acted on what the context showed. A new context would
+// not know what the page showed, so the browser is told that its session ended rather than served
+// as if it had typed the server's address. A request for the home page, for a picture, or from
+// no page at all (no marker) starts a new context as before.
+bool ComesFromEndedContext(std::string_view url, const Classification& request, bool markerFound);
+
 ResultCode ServeWithoutContextGet(std::string url);
 // Requests that carry no context of their own: the files and pictures of the structure.
 ResultCode ServeStructureRequest(std::string_view url);

@@ -27,6 +27,17 @@ constexpr size_t kPieceSize = 8192;
 constexpr int64_t kRevalidateSeconds = 60;
 constexpr uint64_t kLargestCachedPicture = 131072;
 constexpr FourCharCode kHtmlResourceType = "Html"_code;
+
+// The style of the server's own pages: a notice in the middle of the window, which reads as a
+// message of the application rather than as a browser's failure.
+constexpr std::string_view kErrorPageStyle = R"(<STYLE TYPE="text/css">
+BODY { font-family: sans-serif; font-size: 14px; background: #EEEEEE; color: #222222; margin: 0; }
+DIV { max-width: 32em; margin: 4em auto; padding: 1em 1.5em; background: #FFFFFF;
+      border: 1px solid #CCCCCC; border-top: 4px solid #1E3A5F; }
+H2 { font-size: 18px; margin: 0 0 0.5em; color: #1E3A5F; }
+A { color: #1E3A5F; font-weight: bold; }
+</STYLE>
+)";
 constexpr size_t kMostKeyName = 255;
 // A busy server asks the browser to come back after this long.
 constexpr int kBusyRetrySeconds = 30;
@@ -122,13 +133,20 @@ int32_t SendStatusReply(std::string_view statusLine, std::string_view body) {
     return SendInPieces(web.reply);
 }
 
-ByteVector ErrorPageReply(ErrorPage page) {
+ByteVector ErrorPageReply(ErrorPage page, std::string_view onward) {
     const auto number = static_cast<int16_t>(page);
-    ByteVector body;
+    std::string text;
     if (const Handle resource = TbGetResource(kHtmlResourceType, number)) {
         const std::span<uint8_t> bytes = HandleBytes(resource);
-        body.assign(bytes.begin(), bytes.end());
+        text.assign(bytes.begin(), bytes.end());
     }
+    if (const size_t head = FindNoCase(text, "</HEAD>"); head != std::string::npos)
+        text.insert(head, kErrorPageStyle);
+    for (size_t at = text.find("^0"); at != std::string::npos; at = text.find("^0", at)) {
+        text.replace(at, 2, onward);
+        at += onward.size();
+    }
+    const ByteVector body(text.begin(), text.end());
     // The length is taken from the body as it is sent.
     ByteVector reply;
     AppendLine(reply, ErrorPageStatusLine(number));
@@ -142,8 +160,8 @@ ByteVector ErrorPageReply(ErrorPage page) {
     return reply;
 }
 
-ResultCode SendErrorPage(ErrorPage page) {
-    CurrentWeb().reply = ErrorPageReply(page);
+ResultCode SendErrorPage(ErrorPage page, std::string_view onward) {
+    CurrentWeb().reply = ErrorPageReply(page, onward);
     return SendReply();
 }
 
@@ -308,8 +326,11 @@ ResultCode ServeFile(std::string_view requested) {
     AppendLine(header, "Last-Modified: " + FormatHttpDate(modified));
     AppendLine(header, "");
     web.reply = header;
+    // The header goes out with the start of the body, a small file's whole body, in one piece.
+    const size_t start = std::min(data->size(), kPieceSize - std::min(kPieceSize, header.size()));
+    header.insert(header.end(), data->begin(), data->begin() + static_cast<ptrdiff_t>(start));
     SendBytes(header);
-    SendInPieces(*data);
+    SendInPieces(ByteSpan(*data).subspan(start));
     if (web.ioStatus == 0) web.replySent = true;
     return web.ioStatus;
 }

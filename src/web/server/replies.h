@@ -22,6 +22,8 @@ enum class ErrorPage : int16_t {
     NoHomePage = 49,
     AuthorizationFailed = 50,
     Failure = 51,
+    // A page of a context that has ended: what was typed on it was not saved.
+    ContextEnded = 52,
 };
 
 // The status of the send, also left in `ioStatus`. Nothing goes out while the server stops.
@@ -36,9 +38,11 @@ void AppendLine(ByteVector& buffer, std::string_view line);
 // A reply of a status line, the Server line and a short text body; for the server's own refusals.
 int32_t SendStatusReply(std::string_view statusLine, std::string_view body = {});
 
-ResultCode SendErrorPage(ErrorPage page);
+// The page of the program's resources, in the style that all of them share. A page that offers a
+// way on has "^0" where the address of that way goes: `onward`, which is written as it is.
+ResultCode SendErrorPage(ErrorPage page, std::string_view onward = "/");
 // The whole reply of an error page, as the server sends it.
-ByteVector ErrorPageReply(ErrorPage page);
+ByteVector ErrorPageReply(ErrorPage page, std::string_view onward = "/");
 
 // "302 Moved Temporarily" to the URL, whose line ends and control characters are escaped so that
 // it cannot end the header line.

@@ -37,10 +37,13 @@ class Browser:
         os.dup2(to_browser_read, 3, inheritable=True)
         os.dup2(from_browser_write, 4, inheritable=True)
         self.process = subprocess.Popen(
-            [chromium, "--headless=new", "--remote-debugging-pipe", "--no-sandbox",
-             "--disable-gpu", "--no-first-run", "--no-default-browser-check",
+            [chromium, "--headless=new", "--remote-debugging-pipe", "--disable-gpu",
+             "--disable-quic", "--no-first-run", "--no-default-browser-check",
              "--disable-extensions", "--disable-background-networking",
-             "--user-data-dir=" + self.profile, "--window-size=1000,800", "about:blank"],
+             "--disable-component-update", "--disable-sync",
+             "--user-data-dir=" + self.profile, "--window-size=1000,800"]
+            # Chromium refuses to start its sandbox as root.
+            + (["--no-sandbox"] if os.geteuid() == 0 else []) + ["about:blank"],
             pass_fds=(3, 4), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(3)
         os.close(4)
@@ -157,6 +160,28 @@ class Browser:
         self._events.clear()
         self.evaluate(script)
         self.wait_for_load()
+
+    def reload(self):
+        self._events.clear()
+        self.call("Page.reload", session=True)
+        self.wait_for_load()
+
+    # The page before in the tab's history, as the browser's Back button shows it. A page that
+    # the browser kept whole comes back without a load event, so the history and the document
+    # tell when it is there.
+    def back(self, timeout=30):
+        history = self.call("Page.getNavigationHistory", session=True)
+        target = history["currentIndex"] - 1
+        self.call("Page.navigateToHistoryEntry", session=True,
+                  entryId=history["entries"][target]["id"])
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            time.sleep(0.2)
+            at = self.call("Page.getNavigationHistory", session=True)["currentIndex"]
+            if at == target and self.evaluate("document.readyState") == "complete":
+                self._events.clear()
+                return
+        raise BrowserError("the page before did not come back")
 
     def url(self):
         return self.evaluate("location.href")

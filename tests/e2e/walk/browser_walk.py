@@ -1,11 +1,15 @@
 """The new user's walk through the sample order book in headless Chromium.
 
-usage: browser_walk.py CHROMIUM URL OUTPUT_FOLDER enter|find
+usage: browser_walk.py CHROMIUM URL OUTPUT_FOLDER enter|find|session [SESSION_SECONDS]
 
 "enter" starts at the menu bar page, finds the customers named Dubois, opens one of them, and
 enters an invoice for that customer with a note; "find", run after the program has started again,
-finds that invoice first in the list of all invoices and opens it. Screenshots go to
-OUTPUT_FOLDER. The invoice's lines are not entered: a browser's page does not offer an included
+finds that invoice first in the list of all invoices and opens it. "session", against a program
+whose sessions end after SESSION_SECONDS without a request, renames a customer with letters from
+beyond ASCII and reads the name back on the page and through a method, after a name with letters
+that the data file cannot keep has been refused, reloads a page and goes back
+as a user does, finds the customer read-only in a second browser while the first has it open, and
+lets the session end with a change typed but not saved. Screenshots go to OUTPUT_FOLDER. The invoice's lines are not entered: a browser's page does not offer an included
 list's rows yet.
 """
 
@@ -20,6 +24,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from cdp import Browser  # noqa: E402
 
 chromium, base, output, part = sys.argv[1:5]
+session_seconds = int(sys.argv[5]) if len(sys.argv) > 5 else 0
 NOTE = "Walked through by a new user in a browser"
 CUSTOMER = "C00042"
 shot_numbers = itertools.count(1)
@@ -219,9 +224,142 @@ def find(browser):
             fail(f"the first invoice of the list does not show {what}", browser)
 
 
+def standard_page(browser, title):
+    """A page the server made: titled with a name the user knows, laid out by the standards, and
+    as wide as the screen."""
+    found = browser.evaluate("""[document.title, document.compatMode,
+        !!document.querySelector('meta[name=viewport]')]""")
+    if found != [title, "CSS1Compat", True]:
+        fail(f"the page is {found}, not titled {title} in standards mode with a viewport", browser)
+
+
+def notice(browser, heading):
+    """The server's notice of that heading, and the address of its way on."""
+    if browser.evaluate("document.querySelector('h2') && document.querySelector('h2').innerText") \
+            != heading:
+        fail(f"no notice {heading} on {browser.url()}", browser)
+    onward = browser.evaluate("document.querySelector('a') && document.querySelector('a').href")
+    if not onward:
+        fail(f"the notice {heading} offers no way on", browser)
+    return onward
+
+
+def open_customer(browser, part_of_name):
+    home(browser)
+    browser.navigate(base + link(browser, "Find customers"))
+    fill(browser, "^KZVar\\.vFindName$", part_of_name)
+    press(browser, "bFind")
+    follow_row(browser, CUSTOMER)
+
+
+def session(browser):
+    wait_for_records(browser)
+    home(browser)
+    standard_page(browser, "Order book")
+    shot(browser, "menu_bar")
+    if browser.evaluate("fetch('/favicon.ico').then(r => r.status + ' ' + "
+                        "r.headers.get('Content-Type'))") != "200 image/gif":
+        fail("the pages have no icon", browser)
+    # Every invoice of the long list can be reached: past the last page link lies the next run.
+    browser.navigate(base + link(browser, "All invoices"))
+    standard_page(browser, "Invoice list")
+    browser.navigate(base + link(browser, ">>"))
+    browser.evaluate("window.scrollTo(0, document.body.scrollHeight)")
+    shot(browser, "invoices_next_pages")
+    if not browser.evaluate("/(^|\\s)21(\\s|$)/.test(document.body.innerText)") or \
+            link(browser, "<<") is None:
+        fail("the link past the last page link does not lead to page 21", browser)
+    follow_row(browser, "")
+    shot(browser, "invoice")
+    # The buttons that need the rows of the lines list, or a menu at the mouse, are not offered.
+    if named(browser, "^KZVar\\.bDeleteLine$") is not None or \
+            not browser.evaluate("document.getElementsByName('KZVar.bOpenLine')[0].disabled"):
+        fail("the invoice's page offers buttons for lines it does not show", browser)
+    home(browser)
+    browser.navigate(base + link(browser, "New product"))
+    shot(browser, "new_product")
+    if named(browser, "^KZVar\\.bPicture$") is not None:
+        fail("the product's page offers a menu at the mouse", browser)
+
+    # Letters of the page's own character set, which the data file keeps; with letters that it
+    # cannot keep, the name is refused with the field's name, and nothing is saved.
+    open_customer(browser, "Dubois")
+    standard_page(browser, "Customer")
+    fill(browser, "^KZField-[0-9]+-2$", NAME + " € Łódź")
+    shot(browser, "name_typed")
+    press(browser, "bOK")
+    shot(browser, "name_refused")
+    if not shows(browser, "Name holds a character that cannot be stored"):
+        fail("a name that cannot be stored is not refused with a reason", browser)
+    press(browser, "bOK")
+    fill(browser, "^KZField-[0-9]+-2$", NAME)
+    press(browser, "bOK")
+    shot(browser, "name_saved")
+    open_customer(browser, "Zo")
+    if value(browser, "^KZField-[0-9]+-2$") != NAME:
+        fail(f"the page shows the name as {value(browser, '^KZField-[0-9]+-2$')!r}", browser)
+    form_page = browser.url()
+
+    # A reload of the form's page asks for it again with the counter that the context has left
+    # behind: out of date, with the way back to the form.
+    browser.navigate(form_page)
+    shot(browser, "reloaded")
+    browser.navigate(notice(browser, "Page out of date"))
+    standard_page(browser, "Customer")
+    if value(browser, "^KZField-[0-9]+-2$") != NAME:
+        fail("the way on from a reload does not lead to the customer's form", browser)
+    # That way on is the context's latest page whenever it is asked for, so it reloads as it is.
+    browser.reload()
+    shot(browser, "reloaded_again")
+    if value(browser, "^KZField-[0-9]+-2$") != NAME:
+        fail("the latest page does not reload as the customer's form", browser)
+
+    # Back to the saved form, whose post is refused rather than saved a second time.
+    press(browser, "bOK")
+    browser.back()
+    shot(browser, "back")
+    # The browser shows the form as it kept it, or asks again and is shown the latest page.
+    if named(browser, "^KZField-[0-9]+-2$") is not None:
+        fill(browser, "^KZField-[0-9]+-2$", "Posted again")
+        press(browser, "bOK")
+        shot(browser, "back_posted")
+        notice(browser, "Page out of date")
+    elif "Find customers" not in browser.text():
+        fail("going back leads neither to the kept form nor to the latest page", browser)
+
+    # A second browser finds the customer that the first has open read-only, and is told why.
+    open_customer(browser, "Zo")
+    second = Browser(chromium)
+    try:
+        open_customer(second, "Zo")
+        shot(second, "in_use")
+        if not shows(second, "being changed in another window") or \
+                named(second, "^KZField-[0-9]+-2$") is not None:
+            fail("the second browser is not told that the customer is in use", second)
+    finally:
+        second.close()
+
+    # The first leaves the form with a change typed and comes back after its session has ended.
+    fill(browser, "^KZField-[0-9]+-2$", "Typed too late")
+    time.sleep(session_seconds + 5)
+    press(browser, "bOK")
+    shot(browser, "session_ended")
+    onward = notice(browser, "Session ended")
+    browser.navigate(onward)
+    standard_page(browser, "Order book")
+
+    # Neither the post from the history nor the late one changed the name, which a method reads
+    # as it was typed.
+    browser.navigate(base + "/KZAction/CustomerCard/" + CUSTOMER)
+    shot(browser, "customer_card")
+    if browser.evaluate("document.querySelector('h1').innerText") != NAME:
+        fail("the method does not read the name as it was typed", browser)
+
+
+NAME = "Zoë Café"
 browser = Browser(chromium)
 try:
-    {"enter": enter, "find": find}[part](browser)
+    {"enter": enter, "find": find, "session": session}[part](browser)
 finally:
     browser.close()
 print(f"browser_walk: {part} done")

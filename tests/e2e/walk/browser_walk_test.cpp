@@ -37,5 +37,30 @@ TEST(BrowserWalk, FindsACustomerEntersAnInvoiceAndFindsItAfterARestart) {
     }
 }
 
+// The same sample with sessions that end after a short while without a request: browser_walk.py
+// says what its "session" part does.
+TEST(BrowserSession, KeepsTheUsersLettersAndLeadsOnFromOldPagesAndEndedSessions) {
+    const char* chromium = OnPath("chromium")           ? "chromium"
+                           : OnPath("chromium-browser") ? "chromium-browser"
+                                                        : nullptr;
+    if (chromium == nullptr) GTEST_SKIP() << "chromium is not installed, so no browser can walk";
+    constexpr int kSessionSeconds = 15;
+    const WalkSample sample =
+        CompileTheSample("web session seconds: " + std::to_string(kSessionSeconds));
+    ASSERT_FALSE(sample.structure.empty());
+    const char* screenshots = std::getenv("KZ_SCREENSHOTS");
+    const fs::path output =
+        screenshots != nullptr ? fs::path(screenshots) : ScratchFolder() / "browser_session";
+    fs::create_directories(output);
+    const auto program = OpenTheSample(sample, {"DISPLAY=", "WAYLAND_DISPLAY="});
+    ASSERT_TRUE(program->Started());
+    const std::string walk =
+        "python3 " + Quoted((SourceFolder() / "tests/e2e/walk/browser_walk.py").string()) + " " +
+        chromium + " http://127.0.0.1:" + std::to_string(sample.port) + " " +
+        Quoted(output.string()) + " session " + std::to_string(kSessionSeconds);
+    EXPECT_EQ(std::system(walk.c_str()), 0) << walk;
+    EXPECT_EQ(program->Terminate(), 0);
+}
+
 }  // namespace
 }  // namespace kz::test

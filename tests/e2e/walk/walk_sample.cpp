@@ -34,7 +34,7 @@ int FreePort() {
 
 }  // namespace
 
-WalkSample CompileTheSample() {
+WalkSample CompileTheSample(const std::string& setting) {
     WalkSample sample;
     // A folder of each test's own, since the tests of a run share the scratch folder.
     const fs::path folder =
@@ -55,6 +55,7 @@ WalkSample CompileTheSample() {
     }
     sample.port = FreePort();
     text.replace(at, port.size(), "web server port: " + std::to_string(sample.port));
+    if (!setting.empty()) text.insert(text.find('\n', at) + 1, "  " + setting + "\n");
     std::ofstream(settings, std::ios::binary | std::ios::trunc) << text;
 
     const fs::path structure = folder / "site" / "orders.KZB";

@@ -17,8 +17,9 @@ struct WalkSample {
     std::filesystem::path home;  // the settings, kept between openings
 };
 
-// Fails the test, leaving the structure empty, when the sample does not compile.
-WalkSample CompileTheSample();
+// Fails the test, leaving the structure empty, when the sample does not compile. `setting` is one
+// more line of the sample's settings, such as "web session seconds: 15".
+WalkSample CompileTheSample(const std::string& setting = {});
 
 // The program on the sample, its data file kept between openings. `environment` comes first,
 // so that it overrides the test's own.

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "foundation/classlib/class_library.h"
 #include "foundation/classlib/handle_manager.h"
 #include "foundation/classlib/resource_files/packed_resource_file.h"
 #include "foundation/classlib/text/strings.h"
 #include "platform/byte_io.h"
 #include "ui/classlib/commands/command_table.h"
+#include "ui/classlib/commands/key_event.h"
 #include "ui/classlib/commands/named_command.h"
 
 namespace kz {
@@ -71,6 +73,19 @@ TEST_F(CommandTableResources, EntriesGoToTheirIdsAndTheTableEndsAtTheLargest) {
     EXPECT_EQ(table.GetAt(9)->GetRadioLeader(), leader);
 }
 
+// The table is dense: a damaged id must not make it claim memory for millions of entries.
+TEST_F(CommandTableResources, AnIdBeyondTheLimitIsSkipped) {
+    ByteWriter window = Entries(3);
+    Named(window, 2'000'000'000, "Huge");
+    Named(window, 5, "Open");
+    Named(window, 65535, "Last");
+    Add(1, nullptr, window);
+    const CommandTable table(&resources, 1);
+    EXPECT_EQ(table.GetCapacity(), 65535);
+    EXPECT_NE(table.GetAt(5), nullptr);
+    EXPECT_NE(table.GetAt(65535), nullptr);
+}
+
 TEST_F(CommandTableResources, AMissingResourceLeavesTheTableEmpty) {
     CommandTable table(&resources, 3);
     EXPECT_EQ(table.GetCapacity(), 0);
@@ -78,6 +93,25 @@ TEST_F(CommandTableResources, AMissingResourceLeavesTheTableEmpty) {
     ASSERT_NE(table.AddCommand(2, name), nullptr);
     table.LoadFromResource(resources, 3);
     EXPECT_EQ(table.GetAt(2), nullptr);
+}
+
+// The key names come from the application's list: modifiers first, each with "+", then the key.
+TEST_F(CommandTableResources, AKeyDescribesItselfWithTheNamesOfItsList) {
+    ByteWriter names(kNativeOrder);
+    names.I16(5);
+    for (const char* name : {"", "Ctrl", "Alt", "Shift", "F1"}) names.WritePString(name);
+    ASSERT_EQ(resources.AddResource("STR#"_code, 9000, nullptr, names.View().data(),
+                                    static_cast<int32_t>(names.Size())),
+              9000);
+    ApplicationResources = &resources;
+    Text255 text;
+    KeyEvent(0, 158, true, false, true).Describe(text);
+    EXPECT_EQ(text.ToBytes(), "Ctrl+Shift+F1");
+    KeyEvent(0, 'S', false, true, false).Describe(text);
+    EXPECT_EQ(text.ToBytes(), "Alt+S") << "a letter names itself";
+    KeyEvent(0, 130, false, false, false).Describe(text);
+    EXPECT_EQ(text.ToBytes(), "2") << "a keypad digit";
+    ApplicationResources = nullptr;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "classlib_fixture.h"
+#include "platform/graphics/device_context.h"
+#include "platform/toolbox/drawing/guards.h"
 #include "platform/win32/windows.h"
 #include "support/desktop_fixture.h"
 #include "ui/classlib/commands/points.h"
@@ -126,11 +128,15 @@ TEST_F(WindowPanes, AFocusPaneThatRefusesKeepsClicksOutsideItFromLanding) {
     editing->mayLoseFocus = true;
 }
 
-TEST_F(WindowPanes, TheLastSharerOfAChainDestroysItAndOthersCountDown) {
+TEST_F(WindowPanes, AWindowTakingAChainBringsItsPanesAndTheLastSharerEndsIt) {
     auto first = NewWindowPane();
     auto second = NewWindowPane();
     auto* shared = new CommandTarget(first.get());
+    auto* member = new ClickPane(first.get(), 0, 0, 10, 10);
+    member->SetActive(true);
     first->SetCommandTarget(shared);
+    EXPECT_EQ(shared->GetChain().Count(), 1) << "the old chain's members come along";
+    EXPECT_EQ(member->GetCommandTarget(), shared);
     second->SetCommandTarget(shared);
     int32_t sharers = 0;
     shared->HandleMessage(nullptr, message::kGetSharerCount, AsMessageData(&sharers));
@@ -142,6 +148,65 @@ TEST_F(WindowPanes, TheLastSharerOfAChainDestroysItAndOthersCountDown) {
     shared->HandleMessage(nullptr, message::kGetSharerCount, AsMessageData(&sharers));
     EXPECT_EQ(sharers, 1) << "what is left is the count it was made with";
     delete shared;
+}
+
+// An edit pane that handles the edit commands.
+class EditPane final : public Pane {
+public:
+    explicit EditPane(ContainerPane* parent) : Pane(parent, nullptr) { SetActive(true); }
+    bool HandleMessage(Pane* sender, int32_t code, MessageData data) override {
+        if (code == 4 && handlesCopy) {
+            ++copies;
+            return true;
+        }
+        return Pane::HandleMessage(sender, code, data);
+    }
+    bool handlesCopy = true;
+    int copies = 0;
+};
+
+TEST_F(WindowPanes, EditCommandsGoToTheFocusedPaneAndWhatItLeavesGoesOn) {
+    const auto pane = NewWindowPane();
+    auto* edit = new EditPane(pane.get());
+    ASSERT_TRUE(edit->RequestFocus());
+    EXPECT_TRUE(pane->HandleMessage(pane.get(), 4, 0));
+    EXPECT_EQ(edit->copies, 1);
+    edit->handlesCopy = false;
+    EXPECT_FALSE(pane->HandleMessage(pane.get(), 4, 0)) << "no owner takes it";
+    EXPECT_FALSE(pane->HandleMessage(pane.get(), 9, 0)) << "not an edit command";
+}
+
+// Panes and the layer's own calls share the window's one update region.
+TEST_F(WindowPanes, APaneInvalidatesTheWindowsUpdateRegion) {
+    const auto pane = NewWindowPane();
+    pane->SetShown(true);
+    auto* child = new ClickPane(pane.get(), 10, 20, 30, 40);
+    WindowPtr window = pane->GetNativeWindow();
+    TbBeginUpdate(window);
+    TbEndUpdate(window);
+    ASSERT_TRUE(window->updateRegion.IsEmpty());
+    child->InvalidateArea(5, 5, 10, 10, false);
+    const ScopedPort inWindow(window);
+    const Point corner = TbLocalToGlobal(Point(25, 15));
+    EXPECT_EQ(window->updateRegion, Region(Rect(corner.v, corner.h, corner.v + 10, corner.h + 10)));
+}
+
+// Scrolling a pane's pixels through the window's device context leaves that context without a
+// clip when it had none.
+TEST_F(WindowPanes, ScrollingAPaneLeavesTheContextUnclipped) {
+    const auto pane = NewWindowPane();
+    pane->SetShown(true);
+    auto* child = new ClickPane(pane.get(), 10, 20, 30, 40);
+    WindowPtr window = pane->GetNativeWindow();
+    const ScopedPort inWindow(window);
+    DeviceContext* context = TbGetCurrentHDC();
+    ASSERT_FALSE(context->GetClip().has_value());
+    RegionShape update;
+    child->ScrollContent(0, 5, update);
+    EXPECT_FALSE(context->GetClip().has_value());
+    EXPECT_EQ(update.GetRegion(), Region(Rect(0, 0, 5, 30))) << "the rows scrolled in, in the pane";
+    child->ScrollContent(0, 40, update);
+    EXPECT_EQ(update.GetRegion(), Region(Rect(0, 0, 40, 30))) << "a whole pane's distance";
 }
 
 TEST_F(WindowPanes, TranslateVirtualKeys) {

@@ -164,7 +164,7 @@ TEST_F(FormPage, OffersAnInputForEachObjectThatTakesEntry) {
     CurrentWebSettings.entryChecks = false;
 
     EXPECT_TRUE(Has(page, "HTTP/1.0 200 OK\r\n")) << page;
-    EXPECT_TRUE(Has(page, "<TITLE>Data Entry: Person &#60;1&#62;</TITLE>"));
+    EXPECT_TRUE(Has(page, "<TITLE>Person &#60;1&#62;</TITLE>"));
     EXPECT_TRUE(Has(page, R"(<FORM Method="POST" Action="/KZdataentry/1/1/%23%2377.3">)")) << page;
     EXPECT_TRUE(Has(page, R"(<TABLE BORDER="0" CELLPADDING="0" CELLSPACING="0" WIDTH=")"));
     EXPECT_TRUE(
@@ -222,7 +222,6 @@ TEST_F(FormPage, ShowingTheRecordChangesNothingInIt) {
 TEST_F(FormPage, LaysTheObjectsOutForEachKindOfBrowser) {
     OpenPerson();
     const std::string blocks = Render(RenderFormPage40, browser_level::kHtml40);
-    EXPECT_TRUE(Has(blocks, R"(<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.0 Final//EN">)"));
     EXPECT_TRUE(Has(blocks, R"(<STYLE TYPE="text/css">)"));
     EXPECT_TRUE(Has(blocks, "DIV.x1 { position: absolute; top: ")) << blocks;
     EXPECT_TRUE(Has(blocks, "<DIV CLASS=x1>"));

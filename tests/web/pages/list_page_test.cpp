@@ -77,7 +77,7 @@ protected:
         RunUntilEnded(list_);
     }
 
-    std::string Render(int32_t firstRow) {
+    std::string Render(int32_t firstRow, int32_t mostLinks = 20) {
         std::string page;
         RunInProcess([&] {
             ProcessSwitcher borrowed(list_);
@@ -87,6 +87,7 @@ protected:
             web.pageCounter = 2;
             web.rowsPerPage = 20;
             web.firstRow = firstRow;
+            web.maxPageLinks = mostLinks;
             EXPECT_EQ(RenderListPage(PageExtent::Full, nullptr, nullptr, page), 0);
         });
         return page;
@@ -103,7 +104,7 @@ protected:
 
 TEST_F(ListPage, ShowsTheRowsOfThePageAndLinksToTheOthers) {
     const std::string page = Render(40);
-    EXPECT_NE(page.find("<TITLE>Display Selection: People list</TITLE>"), std::string::npos);
+    EXPECT_NE(page.find("<TITLE>People list</TITLE>"), std::string::npos);
     // 45 records, 20 to a page, from row 40: rows 40 to 44, and page 3 is the one shown.
     EXPECT_EQ(Count(page, "<A Href=\"/KZdisprec/"), 5u);
     EXPECT_NE(page.find("<A Href=\"/KZdisprec/40/%23%235.2\"><IMG Src=\"/KZimg/KZtrueres/996\""),
@@ -118,6 +119,19 @@ TEST_F(ListPage, ShowsTheRowsOfThePageAndLinksToTheOthers) {
     const std::string beyond = Render(99);
     EXPECT_EQ(Count(beyond, "<A Href=\"/KZdisprec/"), 1u);
     EXPECT_NE(beyond.find("/KZdisprec/44/"), std::string::npos);
+}
+
+// Fewer links than pages: the run of links that holds the page shown, and a way to the runs
+// before and after it, so that no record is out of reach.
+TEST_F(ListPage, LinksToTheRunsOfPagesBeyondTheMostLinks) {
+    EXPECT_NE(Render(0, 2).find(R"(1 <A Href="/KZDisplaySel/2/%23%235.2">2</A> )"
+                                R"(<A Href="/KZDisplaySel/3/%23%235.2">&gt;&gt;</A> )"),
+              std::string::npos);
+    const std::string last = Render(40, 2);
+    EXPECT_NE(last.find(R"(<A Href="/KZDisplaySel/2/%23%235.2">&lt;&lt;</A> 3 )"),
+              std::string::npos)
+        << last;
+    EXPECT_EQ(last.find(R"(/KZDisplaySel/1/)"), std::string::npos);
 }
 
 TEST_F(ListPage, SplitsTheFormIntoColumnsAndAddsAButtonToAFooterWithout) {

@@ -80,7 +80,12 @@ TEST_F(MenuBarPage, OffersTheItemsThatCanBeChosenAsLinks) {
     const std::string page = HomePage();
 
     EXPECT_NE(page.find("Content-type: text/html;Charset=iso-8859-1\r\n"), std::string::npos);
-    EXPECT_NE(page.find("<TITLE>Menu Bar 1</TITLE>"), std::string::npos);
+    // The page is named by the bar's first menu, escaped, and laid out by the standards.
+    EXPECT_NE(page.find("<TITLE>A&#60;&#38;&#62;</TITLE>"), std::string::npos) << page;
+    EXPECT_EQ(page.find("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
+                        "\"http://www.w3.org/TR/html4/loose.dtd\">"),
+              page.find("\r\n\r\n") + 4);
+    EXPECT_NE(page.find(R"(<META NAME="viewport" CONTENT="width=device-width)"), std::string::npos);
     EXPECT_NE(page.find(R"(<BODY BGCOLOR="#EEEEEE">)"), std::string::npos);
     // The titles and items are escaped.
     EXPECT_NE(page.find("&nbsp;A&#60;&#38;&#62;&nbsp;"), std::string::npos);
@@ -140,8 +145,6 @@ TEST_F(MenuBarPage, SharesTheRowAmongFewerThanFiveMenus) {
     });
     EXPECT_NE(missing, 0);
     EXPECT_EQ(Count(page, R"(<TD NOWRAP WIDTH="33%" HEIGHT="20")"), 3u);
-    EXPECT_NE(page.find(R"(<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 3.2 Final//EN">)"),
-              std::string::npos);
 }
 
 }  // namespace

@@ -213,7 +213,7 @@ RecordBitmap Condition::Find(const RecordBitmap* within, LongOperation& operatio
 std::optional<RecordBitmap> Condition::FindInIndex(const RecordBitmap* within,
                                                    LongOperation& operation) const {
     int64_t entriesLeft = within ? within->Count() * kEntriesPerRecord : INT64_MAX;
-    RecordBitmap found;
+    FoundRecords found(table_);
     const IndexNumber index = Field().indexNumber;
     for (const KeyRange& range : ranges_) {
         WalkIndex(table_, index, range, SortDirection::Ascending, operation,
@@ -223,7 +223,7 @@ std::optional<RecordBitmap> Condition::FindInIndex(const RecordBitmap* within,
                   });
     }
     if (entriesLeft < 0) return std::nullopt;
-    return found;
+    return found.Take();
 }
 
 RecordBitmap Condition::FindInRecords(const RecordBitmap* within, LongOperation& operation,

@@ -49,14 +49,14 @@ void WalkAsCurrentRecord(TableNumber table, const Selection& selection, LongOper
 std::optional<RecordBitmap> IndexScanRange(TableNumber table, FieldNumber field,
                                            const KeyRange& range) {
     LongOperation operation(database_text::kSearching, table);
-    RecordBitmap found;
+    FoundRecords found(table);
     WalkIndex(table, TableFields(table).Field(field).indexNumber, range, SortDirection::Ascending,
               operation, [&](RecordNumber record, std::string_view) {
                   found.Add(record);
                   return true;
               });
     if (!operation.Finish()) return std::nullopt;
-    return found;
+    return found.Take();
 }
 
 }  // namespace kz

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "db/engine/indexes/index_cursor.h"
 #include "db/engine/long_operation.h"
@@ -51,6 +52,25 @@ void WalkSelection(TableNumber table, const Selection& selection, int32_t first,
             break;
     }
 }
+
+// Records found out of order, as through an index: a few make a small set, and at the first of
+// more it makes room for all of the table's at once rather than growing again and again.
+class FoundRecords {
+public:
+    explicit FoundRecords(TableNumber table) : table_(table) {}
+
+    void Add(RecordNumber record) {
+        constexpr int32_t kFew = 64;
+        found_.Add(record);
+        if (++added_ == kFew) found_.Reserve(CountRecordNumbers(table_));
+    }
+    RecordBitmap Take() { return std::move(found_); }
+
+private:
+    TableNumber table_;
+    int32_t added_ = 0;
+    RecordBitmap found_;
+};
 
 // Whether walking all of the field's index beats reading that many of the table's records.
 bool IsIndexWorthWalking(const FieldDescriptor& field, TableNumber table, int32_t records);

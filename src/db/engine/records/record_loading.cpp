@@ -121,6 +121,11 @@ void ShowRecordInUseMessage(TableNumber table) {
     if (!holder || holder == CurrentProcess) {
         return ShowAttentionAlert(GetIndStringCached(kList, kRecordIsReadOnly));
     }
+    // A process that serves a browser is named after its request, whose marker is all that
+    // identifies that browser's session: it is not shown to another user.
+    if (holder->isWebProcess) {
+        return ShowAttentionAlert(GetIndStringCached(kList, kRecordIsInUseElsewhere));
+    }
     PString255 message = GetIndStringCached(kList, kRecordIsHeldBy);
     message.Append(holder->name.View());
     ShowAttentionAlert(message);

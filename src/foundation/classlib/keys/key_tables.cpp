@@ -162,4 +162,22 @@ uint8_t CharCodeFromKeyCode(uint16_t keyCode) {
     return IsDigitOrCapital(typed) ? typed : 0;
 }
 
+int16_t KeyNameIndex(int16_t keyId) {
+    struct Run {
+        int16_t firstKey;
+        int16_t lastKey;
+        int16_t firstItem;
+    };
+    static constexpr Run kRuns[] = {
+        {9, 9, 30},     {13, 13, 37},   {32, 32, 31},   {138, 145, 22},
+        {149, 149, 33}, {150, 150, 21}, {152, 152, 34}, {153, 153, 35},
+        {154, 154, 20}, {155, 157, 17}, {158, 169, 5},
+    };
+    for (const Run& run : kRuns) {
+        if (keyId >= run.firstKey && keyId <= run.lastKey)
+            return static_cast<int16_t>(run.firstItem + keyId - run.firstKey);
+    }
+    return 0;
+}
+
 }  // namespace kz

@@ -73,4 +73,9 @@ KeyId KeyIdFromCharCode(uint8_t character);
 // Shift held, when that is a digit or a capital letter, and otherwise 0.
 uint8_t CharCodeFromKeyCode(uint16_t keyCode);
 
+// The item of the application's key-name list (string list 9000) that names the key of that id:
+// Tab, Return, Space, the arrows and paging keys, Backspace, Forward Delete, Enter, Escape, Help
+// and the function keys. 0 for any other key.
+int16_t KeyNameIndex(int16_t keyId);
+
 }  // namespace kz

@@ -13,6 +13,9 @@ namespace {
 
 // Room left above the largest id while a resource is read.
 constexpr int32_t kLoadingHeadroom = 100;
+// The table is dense, so an id read from a resource beyond this is skipped rather than allowed to
+// claim gigabytes for one command of a damaged resource.
+constexpr int32_t kLargestLoadedId = 65535;
 
 }  // namespace
 
@@ -82,9 +85,11 @@ void CommandTable::LoadFromResource(ResourceFile& file, int16_t id) {
         auto* command = static_cast<NamedCommand*>(object);
         loaded.RemoveObject(command, RemovedObjects::Keep);
         const int32_t commandId = command->GetId();
-        // An entry of id 0 is skipped; a table that cannot grow keeps what it has.
-        if (commandId < 1 || full || !EnsureCapacity(commandId + kLoadingHeadroom)) {
-            full = full || commandId >= 1;
+        // An entry of id 0 or beyond the limit is skipped; a table that cannot grow keeps what it
+        // has.
+        if (commandId < 1 || commandId > kLargestLoadedId || full ||
+            !EnsureCapacity(commandId + kLoadingHeadroom)) {
+            full = full || (commandId >= 1 && commandId <= kLargestLoadedId);
             delete command;
             continue;
         }

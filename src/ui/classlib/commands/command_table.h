@@ -6,7 +6,8 @@
 //   ":list,index" to a string-list item).
 //
 // A leader's members are the entries of the 'XCOM' resource named like the leader. Only whole
-// entries are read; a table that cannot grow keeps the commands read so far.
+// entries are read, ids above 65535 are skipped, and a table that cannot grow keeps the commands
+// read so far.
 #pragma once
 
 #include <cstdint>

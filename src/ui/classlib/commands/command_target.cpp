@@ -36,10 +36,10 @@ CommandTarget* CommandTarget::GetCurrent() {
 bool CommandTarget::HandleMessage(Pane* sender, int32_t code, MessageData data) {
     switch (code) {
         case message::kGetCommandTarget:
-            if (data != 0) *FromMessageData<CommandTarget*>(data) = this;
+            if (data != 0) *FromMessageData<BaseObject*>(data) = this;
             return true;
         case message::kTakeOverChain:
-            if (auto* other = reinterpret_cast<CommandTarget*>(sender); other && other != this)
+            if (auto* other = FromMessageData<CommandTarget>(data); other && other != this)
                 TakeOver(*other);
             return true;
         case message::kCountSharer: counter_ += data != 0 ? 1 : -1; return true;

@@ -25,12 +25,14 @@ class KeyEvent;
 
 // The framework's negative message codes. Positive codes are command ids.
 namespace message {
-constexpr int32_t kGetCommandTarget = -2000;  // data: in/out pointer variable
-constexpr int32_t kTakeOverChain = -1999;     // sender: the target to empty into this one
-constexpr int32_t kCountSharer = -1998;       // data non-null: one more sharer; null: one fewer
-constexpr int32_t kGetSharerCount = -1997;    // data: out s32
-constexpr int32_t kSetChainMember = -1996;    // data: flag
-constexpr int32_t kWatchFocus = -1995;        // data: flag
+constexpr int32_t kGetCommandTarget = -2000;  // data: in/out BaseObject* variable
+// data: the target to empty into this one. (A target is no pane, so it travels as data rather
+// than as the sender.)
+constexpr int32_t kTakeOverChain = -1999;
+constexpr int32_t kCountSharer = -1998;     // data non-null: one more sharer; null: one fewer
+constexpr int32_t kGetSharerCount = -1997;  // data: out s32
+constexpr int32_t kSetChainMember = -1996;  // data: flag
+constexpr int32_t kWatchFocus = -1995;      // data: flag
 constexpr int32_t kMakeDefaultFocus = -1994;
 constexpr int32_t kGetDefaultFocus = -1993;  // data: out pane
 constexpr int32_t kRequestFocus = -1992;

@@ -60,10 +60,6 @@ constexpr int16_t kKeyNamesList = 9000;
 constexpr int16_t kCommandName = 2;
 constexpr int16_t kOptionName = 3;
 constexpr int16_t kShiftName = 4;
-// Keys from Home on have names of their own, from this item of the list.
-constexpr int16_t kFirstNamedKey = 138;
-constexpr int16_t kLastNamedKey = 169;
-constexpr int16_t kFirstKeyNameItem = 5;
 constexpr int16_t kFirstKeypadDigit = 128;
 constexpr int16_t kLastKeypadDigit = 137;
 
@@ -77,8 +73,7 @@ void AppendListItem(String& text, int16_t index) {
 }  // namespace
 
 int16_t KeyEvent::GetKeyNameIndex() const {
-    if (key_ < kFirstNamedKey || key_ > kLastNamedKey) return 0;
-    return static_cast<int16_t>(key_ - kFirstNamedKey + kFirstKeyNameItem);
+    return KeyNameIndex(key_);
 }
 
 void KeyEvent::GetKeyName(String& name) const {

@@ -199,7 +199,6 @@ Pane* PaneIterator::Next() {
     if (!started_) return First();
     if (current_ == nullptr) return nullptr;
     while (true) {
-        bool advance = true;
         if (subWalk_) {
             if (subWalk_->Next() != nullptr) return Current();
             subWalk_.reset();
@@ -212,7 +211,7 @@ Pane* PaneIterator::Next() {
                 subWalk_.reset();
             }
         }
-        if (advance) current_ = ChildAfter(current_);
+        current_ = ChildAfter(current_);
         if (current_ == nullptr) return nullptr;
         if (Accept(current_)) return current_;
     }

@@ -339,7 +339,7 @@ void NativeControlPane::UpdateContentsAll(int32_t flag) {
 
 void NativeControlPane::SetCommandTarget(CommandTarget* target) {
     if (target == nullptr || target == target_) return;
-    target->HandleMessage(reinterpret_cast<Pane*>(target_), message::kTakeOverChain, 0);
+    target->HandleMessage(this, message::kTakeOverChain, AsMessageData(target_));
     ReleaseTarget();
     target_ = target;
     target_->HandleMessage(this, message::kCountSharer, 1);
@@ -373,11 +373,17 @@ bool NativeControlPane::HandleMessage(Pane* sender, int32_t code, MessageData da
             return true;
         default: break;
     }
-    if (code >= CommandTable::kUndo && code <= CommandTable::kLastEditCommand) {
+    // The edit commands go to the focused pane first. What it leaves climbs back here, and then
+    // goes on to the owner.
+    if (code >= CommandTable::kUndo && code <= CommandTable::kLastEditCommand &&
+        !passingEditCommand_) {
         Pane* focus = target_ != nullptr ? target_->GetFocus() : nullptr;
-        if (focus != nullptr && focus != sender && focus != this &&
-            focus->HandleMessage(sender, code, data))
-            return true;
+        if (focus != nullptr && focus != this) {
+            passingEditCommand_ = true;
+            const bool handled = focus->HandleMessage(sender, code, data);
+            passingEditCommand_ = false;
+            if (handled) return true;
+        }
     }
     if (ownerPane_ != nullptr) return ownerPane_->HandleMessage(sender, code, data);
     if (ownerTask_ != nullptr)
@@ -523,6 +529,30 @@ int16_t TranslateVirtualKey(int32_t virtualKey) {
     if (virtualKey >= 96 && virtualKey <= 105) return static_cast<int16_t>(virtualKey - 96 + 128);
     if (virtualKey >= 112 && virtualKey <= 123) return static_cast<int16_t>(virtualKey - 112 + 158);
     return 0;
+}
+
+intptr_t GetWindowId(win32::Window* window) {
+    return win32::GetWindowLong(window, win32::WindowValue::Id);
+}
+
+intptr_t SetWindowId(win32::Window* window, intptr_t id) {
+    return win32::SetWindowLong(window, win32::WindowValue::Id, id);
+}
+
+intptr_t GetWindowUserData(win32::Window* window) {
+    return win32::GetWindowLong(window, win32::WindowValue::UserData);
+}
+
+intptr_t SetWindowUserData(win32::Window* window, intptr_t data) {
+    return win32::SetWindowLong(window, win32::WindowValue::UserData, data);
+}
+
+intptr_t GetWindowProc(win32::Window* window) {
+    return win32::GetWindowLong(window, win32::WindowValue::Procedure);
+}
+
+intptr_t SetWindowProc(win32::Window* window, intptr_t procedure) {
+    return win32::SetWindowLong(window, win32::WindowValue::Procedure, procedure);
 }
 
 }  // namespace kz

@@ -127,9 +127,18 @@ private:
     int32_t lastMouseX_ = 0;
     int32_t lastMouseY_ = 0;
     CommandTarget* target_ = nullptr;
+    bool passingEditCommand_ = false;
 };
 
 // The class library's key code of a Windows virtual key, 0 for keys it does not know.
 int16_t TranslateVirtualKey(int32_t virtualKey);
+
+// A native window's id, user data and procedure. The setters answer the previous value.
+intptr_t GetWindowId(win32::Window* window);
+intptr_t SetWindowId(win32::Window* window, intptr_t id);
+intptr_t GetWindowUserData(win32::Window* window);
+intptr_t SetWindowUserData(win32::Window* window, intptr_t data);
+intptr_t GetWindowProc(win32::Window* window);
+intptr_t SetWindowProc(win32::Window* window, intptr_t procedure);
 
 }  // namespace kz

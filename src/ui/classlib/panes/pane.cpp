@@ -80,7 +80,6 @@ void Pane::MoveTo(int32_t h, int32_t v) {
         SetWindowOrigin(originH, originV);
         if (changed) InvalidateAll(false);
     }
-    if (HasImeCaret()) PlaceCompositionWindow();
 }
 
 void Pane::ResizeTo(int32_t width, int32_t height) {
@@ -355,9 +354,9 @@ void Pane::SetActive(bool active) {
 }
 
 CommandTarget* Pane::GetCommandTarget() {
-    Pane* variable = this;
+    BaseObject* variable = this;
     if (!Send(message::kGetCommandTarget, AsMessageData(&variable))) return nullptr;
-    return reinterpret_cast<CommandTarget*>(variable);
+    return dynamic_cast<CommandTarget*>(variable);
 }
 
 void Pane::MakeDefaultFocus() {
@@ -541,15 +540,9 @@ void Pane::ScrollContent(int32_t dh, int32_t dv, RegionShape& update) {
 
 // --- Input method
 
-void Pane::SetImeFont(const String&, int16_t, bool, bool, int32_t caretH, int32_t caretV) {
-    // The host's input method places its own composition window; the pane keeps the caret so
-    // that moves can follow it.
-    imeCaretH_ = caretH;
-    imeCaretV_ = caretV;
-    PlaceCompositionWindow();
-}
-
-void Pane::PlaceCompositionWindow() {}
+// The host's keyboard composes characters itself and no input method serves a window, so there is
+// never an input context: there is no composition window to place or composition to complete.
+void Pane::SetImeFont(const String&, int16_t, bool, bool, int32_t, int32_t) {}
 
 void Pane::CompleteComposition() {}
 

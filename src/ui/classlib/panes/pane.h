@@ -271,10 +271,9 @@ protected:
 private:
     void EnsureTitle();
     void TitleChanged();
-    void PlaceCompositionWindow();
     void RedrawNow(int32_t x, int32_t y, int32_t width, int32_t height);
-    bool HasImeCaret() const { return imeCaretH_ != -1 && imeCaretV_ != -1; }
 
+    // The composition window's caret; -1 while not set, which it stays without an input method.
     int32_t imeCaretH_ = -1;
     int32_t imeCaretV_ = -1;
     ContainerPane* parent_;

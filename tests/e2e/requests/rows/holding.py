@@ -54,12 +54,13 @@ ROWS += [
         "POST /KZCgi/form HTTP/1.0\nContent-Length: -5\n\nvText=1", status=400),
     Row("a posted length too large",
         "POST /KZCgi/form HTTP/1.0\nContent-Length: 99999999999\n\nvText=1", status=413),
-    # A marker that no context has reaches none: the browser is given a context of its own.
-    Row("a made-up context", "GET /KZmenu/1-1-1/%23%2312345.0 HTTP/1.0", status=302,
-        headers={"Location": "/KZHome/%23%23"}, absent="New note"),
+    # A marker that no context has reaches none: the browser is told that its session ended.
+    Row("a made-up context", "GET /KZmenu/1-1-1/%23%2312345.0 HTTP/1.0", status=200,
+        headers={"Location": None}, body="Session ended", absent="New note"),
     Row("a post to a made-up context",
         "POST /KZdataentry/1/1/%23%2312345.1 HTTP/1.0\nContent-Length: {length}\n\n"
-        "KZField-1-2=forged&KZVar.bOK=Save", status=302, headers={"Location": "/KZHome/%23%23"}),
+        "KZField-1-2=forged&KZVar.bOK=Save", status=200, headers={"Location": None},
+        body="Session ended"),
     # A posted OK is the process's flag, and no variable of that name.
     Row("a posted OK", "POST /KZCgi/form HTTP/1.0\nContent-Length: {length}\n\nOK=1&vText=x",
         status=200, body="<P>x|</P>"),
