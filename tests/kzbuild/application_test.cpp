@@ -718,6 +718,8 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
          "app/forms/person.yaml:5:27: there is no file name.txt beside this one"},
         {"application.yaml+", "constant lists: [{name: Sizes, constants: {Big: 3}}, {name: Sizes, constants: {Small: 1}}]",
          "app/application.yaml:16:61: two constant lists have this name"},
+        {"methods/Greet.txt", "InputForm([People]; \"Persn\")\n",
+         "app/methods/Greet.txt:1:22: no form of People is named Persn; write Person"},
         {"methods/Greet.txt", "$x := 1\nAllRecords([People]; 2)\n$y := \"open\n",
          "app/methods/Greet.txt:2:1: AllRecords is given too many parameters; it is written AllRecords(table?)"},
         // clang-format on

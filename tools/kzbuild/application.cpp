@@ -21,6 +21,7 @@
 #include "language/code/tokenizer.h"
 #include "language/code/vocabulary.h"
 #include "language/runtime/methods.h"
+#include "language/text/collation.h"
 #include "platform/host/file_system.h"
 #include "platform/toolbox/character_sets.h"
 #include "platform/toolbox/paths.h"
@@ -328,9 +329,23 @@ public:
         }
     }
 
-    // Once every form is known: the forms that included lists name.
-    void CheckListForms() const {
+    // Once every form is known: the forms that included lists and methods name.
+    void CheckNamedForms() const {
         for (const auto& [fields, name] : listForms_) FindFormNumber(*fields->formList, &name);
+        for (const FormNamedInMethod& named : FormsNamedInMethods()) {
+            if (named.table > TableCount()) continue;
+            const TableFormList& list = *TableFields(named.table).formList;
+            std::vector<std::string> names;
+            bool found = false;
+            for (const FormListEntry& form : list.forms) {
+                found = found || SameText(std::string_view(form.name), named.name);
+                names.push_back(MacRomanToUtf8(form.name.ToString()));
+            }
+            if (found) continue;
+            Stop(named.place,
+                 NoSuchName("form of " + MacRomanToUtf8(std::string(TableName(named.table))),
+                            MacRomanToUtf8(named.name), names));
+        }
     }
 
     CompiledForms compiled;
@@ -390,7 +405,7 @@ CompiledForms CompileTableForms(const Node& tables, std::vector<CompiledMethod>&
     FormCompiler compiler(methods, groups, menuBars);
     TableNumber table = 0;
     for (const Node& source : tables.Items()) compiler.CompileFormsOf(source, TableFields(++table));
-    compiler.CheckListForms();
+    compiler.CheckNamedForms();
     return std::move(compiler.compiled);
 }
 
