@@ -107,6 +107,20 @@ TEST_F(WebContexts, KeepTheBrowsersVariablesBetweenItsRequests) {
     EXPECT_EQ(LiveContexts(), 2);
 }
 
+// A context's id is all that identifies its browser, and any method can read the names of the
+// processes: the connection that serves a browser's request is named without the marker.
+TEST_F(WebContexts, KeepTheirIdsOutOfTheNamesOfProcesses) {
+    const ChosenRandomness ids({4242});
+    AddMethod("Names",
+              "vWord := \"\"\rFor ($p; 1; CountProcesses)\r"
+              "GetProcessProperties($p; $name; $state; $time)\rvWord := vWord + $name + \"|\"\r"
+              "EndFor\rSendWebFile(\"home.shtml\")");
+    StartWithHomePage("home.shtml", "[vWord]");
+    const std::string names = Get("/KZMethod/Names/%23%234242.0").body;
+    EXPECT_NE(names.find("/KZMethod/Names"), std::string::npos) << names;
+    EXPECT_EQ(names.find("4242"), std::string::npos) << names;
+}
+
 // A page that a method made shows the records as they were: a browser that kept it would show
 // old figures for a day. Such a page is out of date as soon as it is sent, with a context or
 // without one.
