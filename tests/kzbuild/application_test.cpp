@@ -249,6 +249,40 @@ TEST_F(Application, FormsAreCompiledWithTheirLayoutAndMethods) {
     EXPECT_TRUE(LoadMethodCode(orderForms.forms[0].codeId));
 }
 
+// Events are named in words, or given as a mask; a shortcut may want other keys than the command
+// key.
+TEST_F(Application, FormsAndObjectsNameTheirEventsAndShortcutKeys) {
+    WriteApplication({{"application.yaml", R"(
+tables:
+  - name: Items
+    fields: [{name: Label, type: alpha}]
+    forms: [forms/item.yaml]
+)"},
+                      {"forms/item.yaml", R"(
+name: Item
+events: [load, close]
+method: item.txt
+objects:
+  - {field: Label, method: item.txt, events: [getting focus, losing focus]}
+  - {button: bGo, method: item.txt, events: 20, shortcut: G, shortcut keys: [command, shift]}
+)"},
+                      {"forms/item.txt", "vRuns := vRuns + 1\n"}});
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+    LoadForm(TableFields(1).formList->forms[0].formId);
+    Handle item = LoadedFormObjects;
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(ObjectAs<FormHeader>(item).formFlags, (1u << 1) | (1u << 24));
+    const std::vector<Handle> objects = PageObjects(item, 1);
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(ObjectAs<FieldObject>(objects[0]).eventMask, (1u << 15) | (1u << 14));
+    const ActiveObject& go = ObjectAs<ActiveObject>(objects[1]);
+    EXPECT_EQ(go.eventMask, 20u);
+    EXPECT_EQ(go.shortcutCharacter, 'G');
+    EXPECT_EQ(go.shortcutModifiers, 0x0100 | 0x0200);
+    DisposeFormObjectList(item);
+}
+
 TEST_F(Application, AlignedObjectsAreDrawnAsTheyWereAligned) {
     WriteApplication({{"application.yaml", R"(
 tables:
