@@ -42,13 +42,22 @@ void ReadValues(ByteSpan input, StreamOrder order) {
         int32_t height = 0;
         picture.GetSize(width, height);
         std::unique_ptr<ValueBase> copy = picture.Clone();
+        if (picture.GetPictureFormat() == PictureFormat::Pict) {
+            static_cast<void>(picture.HasQuickTimeData());
+            static_cast<void>(picture.HasMarkerComment());
+        }
     }
     stream.CloseRead();
 }
 
 TEST(ClassLibraryPictureFuzz, ValueReader) {
-    const std::vector<uint8_t> picture = {0x00, 0x0E, 0x00, 0x00, 0x00, 0x00, 0x00,
-                                          0x10, 0x00, 0x20, 0x11, 0x01, 0xA0, 0xFF};
+    // Version 2 with a header, a marker comment and a pixel pattern, in the form in memory.
+    std::vector<uint8_t> picture = {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
+                                    0x20, 0x00, 0x00, 0x11, 0x02, 0xFF, 0x0C, 0x00};
+    picture.resize(picture.size() + 24);
+    picture.insert(picture.end(), {0x00, 0xA1, 0x00, 0x64, 0x00, 0x04, 'K', 'Z', '0',  '5',
+                                   0x00, 0x12, 0x00, 0x02, 1,    2,    3,   4,   5,    6,
+                                   7,    8,    9,    10,   11,   12,   13,  14,  0x00, 0xFF});
     PictureValue pict(picture.data(), static_cast<int32_t>(picture.size()));
     std::vector<uint8_t> header(88);
     StoreInteger<uint32_t>(header.data(), 1, ByteOrder::Little);

@@ -12,6 +12,7 @@
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/port.h"
 #include "platform/toolbox/windows.h"
+#include "ui/classlib/drawing/cached_font.h"
 #include "ui/classlib/drawing/gdi_port.h"
 #include "ui/classlib/drawing/port_colors.h"
 #include "ui/classlib/panes/pane.h"
@@ -438,10 +439,21 @@ bool GdiPort::DrawColorIcon(IconShape& icon, IconMode mode) {
     return true;
 }
 
+namespace {
+
+// Tried once for the process; systems without the icon draw the plain box.
+std::unique_ptr<IconShape> growIcon;
+bool tried = false;
+
+}  // namespace
+
+void GdiPort::ReleaseSharedObjects() {
+    growIcon.reset();
+    tried = false;
+    ForgetCachedFonts();
+}
+
 void GdiPort::DrawGrowBox(int32_t x, int32_t y) {
-    // Tried once for the process; systems without the icon draw the plain box.
-    static std::unique_ptr<IconShape> growIcon;
-    static bool tried = false;
     if (!tried) {
         tried = true;
         const int32_t kind = TheSystem != nullptr ? TheSystem->GetOsKind() : 6;
