@@ -8,14 +8,17 @@
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/device_context.h"
 #include "platform/graphics/drawing_objects.h"
+#include "platform/graphics/picture/picture.h"
 #include "platform/graphics/shapes.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/port.h"
+#include "platform/toolbox/memory.h"
 #include "platform/toolbox/windows.h"
 #include "ui/classlib/drawing/cached_font.h"
 #include "ui/classlib/drawing/gdi_port.h"
 #include "ui/classlib/drawing/port_colors.h"
 #include "ui/classlib/panes/pane.h"
+#include "ui/classlib/pictures/picture_shape.h"
 #include "ui/classlib/shapes/figures.h"
 #include "ui/classlib/shapes/shape.h"
 
@@ -467,6 +470,66 @@ void GdiPort::DrawGrowBox(int32_t x, int32_t y) {
     if (growIcon) {
         growIcon->MoveTo(x, y);
         DrawColorIcon(*growIcon, IconMode::Normal);
+    }
+}
+
+// --- Pictures
+
+namespace {
+
+// Plays the stored picture into `area` of the context, within what drawing reaches.
+void PlayInto(DeviceContext& context, ByteSpan picture, const Rect& area) {
+    if (!context.DrawableArea().Intersects(area)) return;
+    Canvas canvas(context.GetSurface(), context.DrawableArea());
+    static_cast<void>(PlayPicture(picture, area, canvas, context.DrawableArea()));
+}
+
+}  // namespace
+
+void GdiPort::DrawPicture(PictureShape& shape) {
+    PictureValue* picture = shape.GetPicture();
+    if (picture == nullptr || drawingDc_ == nullptr || !drawingDc_->HasPixels()) return;
+    // Stored pictures play in the drawing core as they are; a metafile holds nothing it can play.
+    if (picture->GetPictureFormat() != PictureFormat::Pict || picture->GetHandle() == nullptr) {
+        return;
+    }
+    const std::span<uint8_t> bytes = HandleBytes(picture->GetHandle());
+    const ByteSpan data(bytes.data(), bytes.size());
+    const Mapping mapping = MappingOf(*this);
+    const auto left = static_cast<int64_t>(mapping.originX + shape.GetLeft() * mapping.scaleX);
+    const auto top = static_cast<int64_t>(mapping.originY + shape.GetTop() * mapping.scaleY);
+    const Rect area =
+        ClampedRect(top, left, static_cast<int64_t>(top + shape.GetHeight() * mapping.scaleY),
+                    static_cast<int64_t>(left + shape.GetWidth() * mapping.scaleX));
+    if (shape.GetDisplayMode() != picture_mode::kTiled) {
+        PlayInto(*drawingDc_, data, area);
+        return;
+    }
+    // Tiles of the rectangle's own size; a rectangle without area has no tiles.
+    const int32_t tileWidth = area.Width();
+    const int32_t tileHeight = area.Height();
+    if (tileWidth <= 0 || tileHeight <= 0) return;
+    const int32_t columns = shape.GetWidth() / tileWidth + 1;
+    const int32_t rows = shape.GetHeight() / tileHeight + 1;
+    std::optional<Image> tile = Image::Create(Rect(0, 0, tileHeight, tileWidth), 32);
+    if (tile) {
+        Canvas tileCanvas(*tile);
+        static_cast<void>(PlayPicture(data, tile->bounds, tileCanvas));
+    }
+    Canvas canvas(drawingDc_->GetSurface(), drawingDc_->DrawableArea());
+    constexpr int64_t kPlaneEnd = 32767;
+    for (int32_t column = 0; column < columns; ++column) {
+        if (area.left + int64_t{column} * tileWidth > kPlaneEnd) break;
+        for (int32_t row = 0; row < rows; ++row) {
+            if (area.top + int64_t{row} * tileHeight > kPlaneEnd) break;
+            const Rect place = area.Moved(column * tileWidth, row * tileHeight);
+            if (!drawingDc_->DrawableArea().Intersects(place)) continue;
+            if (tile) {
+                canvas.Copy(BitsTransfer{*tile, tile->bounds, place, TransferMode::SourceCopy});
+            } else {
+                PlayInto(*drawingDc_, data, place);
+            }
+        }
     }
 }
 
