@@ -83,7 +83,17 @@ TEST(ClassLibraryPictureFuzz, RegionAndIconReaders) {
     TbDisposeHandle(flat);
     const std::optional<Color> pixels[] = {kBlackPixel, std::nullopt, kWhitePixel, 0x336699};
     const ByteVector icon = EncodeColorIcon(*MakeColorIcon(2, pixels));
-    test::Fuzz("classlib-shapes", {regionForm, icon}, [](ByteSpan input) {
+    const ByteVector polygonForm = {'P', 'O', 'L', 'Y', 0, 3, 0, 0, 0, 1, 0, 0, 0, 2, 0,
+                                    0,   0,   9,   0,   0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 8};
+    test::Fuzz("classlib-shapes", {regionForm, icon, polygonForm}, [](ByteSpan input) {
+        BufferStream stream(input.data(), static_cast<int32_t>(input.size()));
+        stream.SetByteOrders(StreamOrder::Big, StreamOrder::Native);
+        if (stream.OpenRead() == 0) {
+            PolygonShape polygon;
+            static_cast<void>(polygon.ReadFrom(stream, 0));
+            polygon.SetSize(polygon.GetWidth() / 2, polygon.GetHeight() / 3);
+            stream.CloseRead();
+        }
         const Handle handle = NewHandleFrom(input);
         const ScopeExit freeHandle([&] { TbDisposeHandle(handle); });
         RegionShape shape;

@@ -314,11 +314,13 @@ Polygon DevicePolygon(const PolygonShape& polygon, int32_t originX, int32_t orig
                       double sx, double sy) {
     Polygon device;
     for (const PolygonPoint& point : polygon.GetPoints()) {
-        int64_t h = point.h + originX;
-        int64_t v = point.v + originY;
+        int64_t h = int64_t{point.h} + originX;
+        int64_t v = int64_t{point.v} + originY;
         if (scaled) {
-            h = static_cast<int64_t>((point.h - polygon.GetLeft()) * sx + polygon.GetLeft());
-            v = static_cast<int64_t>((point.v - polygon.GetTop()) * sy + polygon.GetTop());
+            const double left = polygon.GetLeft();
+            const double top = polygon.GetTop();
+            h = static_cast<int64_t>(std::clamp((point.h - left) * sx + left, -1e9, 1e9));
+            v = static_cast<int64_t>(std::clamp((point.v - top) * sy + top, -1e9, 1e9));
         }
         device.points.emplace_back(static_cast<int16_t>(std::clamp<int64_t>(v, -32767, 32767)),
                                    static_cast<int16_t>(std::clamp<int64_t>(h, -32767, 32767)));
