@@ -64,6 +64,8 @@ constexpr KeyRow kKeys[] = {
      "the one address the server listens on, such as 127.0.0.1"},
     {"settings", "web folder", "folder name", "the structure's folder",
      "a folder of the application that the server serves, copied beside the structure"},
+    {"settings", "web session seconds", "number", "300",
+     "how long a browser's session waits for its next request before it ends, 1 to 86400"},
     {"settings", "design group", "group", "none", "the group whose users have design access"},
     {"settings", "typed name login", "yes/no", "false", "the log-in asks for a typed name"},
     {"settings", "sorted user list", "yes/no", "false", "the log-in lists the users sorted"},
