@@ -96,6 +96,13 @@ TEST(PolygonForms, AClosedPolygonStreamsItsPointsInBothOrders) {
         EXPECT_EQ(read.GetPoints(), polygon.GetPoints());
         TbDisposeHandle(handle);
     }
+    // As a region: the pixels inside, which regions combine with.
+    RegionShape area(polygon);
+    EXPECT_TRUE(area.GetRegion().Contains(Point(2, 8)));   // above the diagonal
+    EXPECT_FALSE(area.GetRegion().Contains(Point(8, 2)));  // below it
+    area.SubtractPolygon(polygon);
+    EXPECT_TRUE(area.IsEmpty());
+
     // Stretching about the corner.
     polygon.SetSize(20, 5);
     EXPECT_EQ(polygon.GetPoints()[2], (PolygonPoint{20, 5}));

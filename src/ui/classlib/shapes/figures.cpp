@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "foundation/classlib/streams/stream.h"
+#include "platform/graphics/shapes.h"
 
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/resources.h"
@@ -152,6 +153,45 @@ bool IconShape::MakeBitmaps() {
     if (stored_.empty()) return false;
     images_ = DecodeColorIcon(stored_);
     return images_.has_value();
+}
+
+}  // namespace kz
+
+namespace kz {
+
+namespace {
+
+// The pixels inside the polygon, its points clamped to the coordinate plane.
+Region PolygonArea(const PolygonShape& polygon) {
+    Polygon outline;
+    for (const PolygonPoint& point : polygon.GetPoints()) {
+        outline.points.emplace_back(static_cast<int16_t>(std::clamp(point.v, -32767, 32767)),
+                                    static_cast<int16_t>(std::clamp(point.h, -32767, 32767)));
+    }
+    return outline.points.size() < 3 ? Region() : FigureInterior(outline);
+}
+
+}  // namespace
+
+RegionShape::RegionShape(const PolygonShape& polygon)
+    : region_(new Region(PolygonArea(polygon))), owned_(true) {
+    UpdateBounds();
+}
+
+void RegionShape::CopyPolygon(const PolygonShape& polygon) {
+    Assign(PolygonArea(polygon));
+}
+void RegionShape::UnionPolygon(const PolygonShape& polygon) {
+    Assign(*region_ | PolygonArea(polygon));
+}
+void RegionShape::IntersectPolygon(const PolygonShape& polygon) {
+    Assign(*region_ & PolygonArea(polygon));
+}
+void RegionShape::SubtractPolygon(const PolygonShape& polygon) {
+    Assign(*region_ - PolygonArea(polygon));
+}
+void RegionShape::XorPolygon(const PolygonShape& polygon) {
+    Assign(*region_ ^ PolygonArea(polygon));
 }
 
 }  // namespace kz
