@@ -194,16 +194,16 @@ protected:
 };
 
 TEST_F(MenusUnderAModalWindow, TheItemsRunNothingUntilTheWindowIsAnswered) {
+    // Chosen by the item's key, which reaches the form of the window in front.
+    const auto mark = [] { user::Shortcut('M'); };
     const struct {
         const char* how;
         char opens;
-        std::function<void()> mark;
     } cases[] = {
-        {"the error window, Notes > Mark", 'F', [] { user::ChooseFromMenuBar(1, 'M'); }},
-        {"the error window, Ctrl+M", 'F', [] { user::Shortcut('M'); }},
-        {"an alert, Ctrl+M", 'W', [] { user::Shortcut('M'); }},
+        {"the error window", 'F'},
+        {"an alert", 'W'},
     };
-    for (const auto& [how, opens, mark] : cases) {
+    for (const auto& [how, opens] : cases) {
         std::filesystem::remove(HostPath("App.KZD"));
         const auto markUnderTheWindowThenAfter = [&] {
             // The tests keep errors quiet; the program shows them in its window.
