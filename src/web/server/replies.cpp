@@ -326,8 +326,11 @@ ResultCode ServeFile(std::string_view requested) {
     AppendLine(header, "Last-Modified: " + FormatHttpDate(modified));
     AppendLine(header, "");
     web.reply = header;
+    // The header goes out with the start of the body, a small file's whole body, in one piece.
+    const size_t start = std::min(data->size(), kPieceSize - std::min(kPieceSize, header.size()));
+    header.insert(header.end(), data->begin(), data->begin() + static_cast<ptrdiff_t>(start));
     SendBytes(header);
-    SendInPieces(*data);
+    SendInPieces(ByteSpan(*data).subspan(start));
     if (web.ioStatus == 0) web.replySent = true;
     return web.ioStatus;
 }

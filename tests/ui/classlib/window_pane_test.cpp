@@ -150,6 +150,32 @@ TEST_F(WindowPanes, AWindowTakingAChainBringsItsPanesAndTheLastSharerEndsIt) {
     delete shared;
 }
 
+// An edit pane that handles the edit commands.
+class EditPane final : public Pane {
+public:
+    explicit EditPane(ContainerPane* parent) : Pane(parent, nullptr) { SetActive(true); }
+    bool HandleMessage(Pane* sender, int32_t code, MessageData data) override {
+        if (code == 4 && handlesCopy) {
+            ++copies;
+            return true;
+        }
+        return Pane::HandleMessage(sender, code, data);
+    }
+    bool handlesCopy = true;
+    int copies = 0;
+};
+
+TEST_F(WindowPanes, EditCommandsGoToTheFocusedPaneAndWhatItLeavesGoesOn) {
+    const auto pane = NewWindowPane();
+    auto* edit = new EditPane(pane.get());
+    ASSERT_TRUE(edit->RequestFocus());
+    EXPECT_TRUE(pane->HandleMessage(pane.get(), 4, 0));
+    EXPECT_EQ(edit->copies, 1);
+    edit->handlesCopy = false;
+    EXPECT_FALSE(pane->HandleMessage(pane.get(), 4, 0)) << "no owner takes it";
+    EXPECT_FALSE(pane->HandleMessage(pane.get(), 9, 0)) << "not an edit command";
+}
+
 // Panes and the layer's own calls share the window's one update region.
 TEST_F(WindowPanes, APaneInvalidatesTheWindowsUpdateRegion) {
     const auto pane = NewWindowPane();

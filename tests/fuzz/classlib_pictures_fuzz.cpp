@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "foundation/classlib/streams/memory_streams.h"
+#include "foundation/classlib/streams/stream.h"
+#include "fuzz/fuzzer.h"
+#include "platform/byte_order.h"
+#include "platform/graphics/image_resources.h"
+#include "platform/scope_guard.h"
+#include "platform/toolbox/memory.h"
+#include "ui/classlib/pictures/picture_value.h"
+#include "ui/classlib/shapes/figures.h"
+#include "ui/classlib/shapes/shape.h"
+
+namespace kz {
+namespace {
+
+ByteVector ValueStreamOf(PictureValue& value, StreamOrder order) {
+    Handle handle = nullptr;
+    HandleStream stream(handle);
+    stream.SetByteOrders(StreamOrder::Native, order);
+    EXPECT_EQ(stream.OpenWrite(), 0);
+    EXPECT_EQ(value.WriteTo(stream, kTaggedValue), 0);
+    stream.CloseWrite(Truncate::Yes);
+    ByteVector bytes(*handle, *handle + TbGetHandleSize(handle));
+    TbDisposeHandle(handle);
+    return bytes;
+}
+
+// Reads every value the stream holds, in one byte order, and measures each.
+void ReadValues(ByteSpan input, StreamOrder order) {
+    Handle handle = NewHandleFrom(input);
+    const ScopeExit freeHandle([&] { TbDisposeHandle(handle); });
+    HandleStream stream(handle);
+    stream.SetByteOrders(order, StreamOrder::Native);
+    if (stream.OpenRead() != 0) return;
+    for (int count = 0; count < 8 && stream.Ok(); ++count) {
+        std::unique_ptr<ValueBase> value = stream.ReadValue();
+        if (value == nullptr) break;
+        if (value->GetKind() != ValueKind::Picture) continue;
+        auto& picture = static_cast<PictureValue&>(*value);
+        int32_t width = 0;
+        int32_t height = 0;
+        picture.GetSize(width, height);
+        std::unique_ptr<ValueBase> copy = picture.Clone();
+    }
+    stream.CloseRead();
+}
+
+TEST(ClassLibraryPictureFuzz, ValueReader) {
+    const std::vector<uint8_t> picture = {0x00, 0x0E, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                          0x10, 0x00, 0x20, 0x11, 0x01, 0xA0, 0xFF};
+    PictureValue pict(picture.data(), static_cast<int32_t>(picture.size()));
+    std::vector<uint8_t> header(88);
+    StoreInteger<uint32_t>(header.data(), 1, ByteOrder::Little);
+    StoreInteger<uint32_t>(header.data() + 4, 88, ByteOrder::Little);
+    StoreInteger<int32_t>(header.data() + 32, 1000, ByteOrder::Little);
+    StoreInteger<int32_t>(header.data() + 36, 1000, ByteOrder::Little);
+    StoreInteger<uint32_t>(header.data() + 40, 0x464D4520, ByteOrder::Little);
+    EmfPictureValue metafile(header.data(), static_cast<int32_t>(header.size()));
+    test::Fuzz(
+        "classlib-picture-value",
+        {ValueStreamOf(pict, StreamOrder::Big), ValueStreamOf(metafile, StreamOrder::Little)},
+        [](ByteSpan input) {
+            ReadValues(input, StreamOrder::Big);
+            ReadValues(input, StreamOrder::Little);
+        });
+}
+
+TEST(ClassLibraryPictureFuzz, RegionAndIconReaders) {
+    RegionShape region(0, 0, 10, 10);
+    region.UnionRect(20, 5, 5, 5);
+    const Handle flat = region.Flatten();
+    const ByteVector regionForm(*flat, *flat + TbGetHandleSize(flat));
+    TbDisposeHandle(flat);
+    const std::optional<Color> pixels[] = {kBlackPixel, std::nullopt, kWhitePixel, 0x336699};
+    const ByteVector icon = EncodeColorIcon(*MakeColorIcon(2, pixels));
+    test::Fuzz("classlib-shapes", {regionForm, icon}, [](ByteSpan input) {
+        const Handle handle = NewHandleFrom(input);
+        const ScopeExit freeHandle([&] { TbDisposeHandle(handle); });
+        RegionShape shape;
+        if (shape.Unflatten(handle)) {
+            EXPECT_EQ(shape.GetRegion().Bounds().IsEmpty(), shape.IsEmpty());
+        }
+        IconShape iconShape(input);
+        if (iconShape.HasData()) {
+            EXPECT_TRUE(iconShape.MakeBitmaps());
+        }
+    });
+}
+
+}  // namespace
+}  // namespace kz
