@@ -317,6 +317,9 @@ public:
     void DrawTextInRect(const String& text, int16_t horizontal, int16_t vertical,
                         const RectShape& rect, bool ellipsis);
 
+    // The grow-box icon and the font records that no port uses; at the class library's shutdown.
+    static void ReleaseSharedObjects();
+
     // A process-wide flag that nothing sets; menus make their rows two pixels taller while it is
     // clear and the look is not 3.
     static bool GetProcessFlag() { return false; }
@@ -342,6 +345,8 @@ protected:
     void MarkAllDirty();
 
 private:
+    static constexpr int16_t kNoLookYet = -3;
+
     // The context's objects, colours and raster operation as they were before AttachDc.
     struct SavedContext {
         const GdiPen* pen;
@@ -368,7 +373,7 @@ private:
 
     DeviceContext* drawingDc_ = nullptr;
     DeviceContext* homeDc_ = nullptr;
-    int16_t lookIndex_ = -1;
+    int16_t lookIndex_ = kNoLookYet;  // so that the first SetLook always selects a look
     ControlLook* look_ = nullptr;
     // Entries that a primitive displaces, and while offscreen the offscreen context (the top two
     // being the bitmap's x, then y on top).
