@@ -17,6 +17,7 @@
 #include "language/code/code_text.h"
 #include "language/code/vocabulary.h"
 #include "language/runtime/methods.h"
+#include "shell/startup/engine_heap.h"
 #include "support/event_log_lines.h"
 #include "support/structure_fixture.h"
 #include "support/test_folders.h"
@@ -570,6 +571,8 @@ TEST_F(Application, AMistakeStopsWithItsPlaceAndLeavesTheStructureAsItWas) {
          "app/application.yaml:1:24: the application has no such folder"},
         {{{"application.yaml", "settings: {web folder: ../pages}\n"}},
          "app/application.yaml:1:24: a folder of the application, named without a path"},
+        {{{"application.yaml", "settings: {cache megabytes: 0}\n"}},
+         "expected a whole number from 1 to 1024"},
     };
     for (const auto& [files, expected] : cases) {
         WriteApplication(files);
@@ -765,6 +768,14 @@ TEST_F(Application, AWindowForEachFormIsAStructureSetting) {
         EXPECT_EQ(StructureSettings.windowPerForm, windowPerForm);
         CloseDatabaseFiles();
     }
+}
+
+// Unless the user's own setting says otherwise.
+TEST_F(Application, TheCacheSettingSizesTheEnginesHeap) {
+    WriteApplication({{"application.yaml", "settings: {cache megabytes: 200}\n"}});
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+    EXPECT_EQ(EngineHeapSize(), 200 << 20);
 }
 
 TEST_F(Application, TheWebSettingsAreStoredAndTheWebFolderGoesBesideTheStructure) {
