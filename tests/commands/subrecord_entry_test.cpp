@@ -4,7 +4,6 @@
 
 #include "db/engine/records/current_record.h"
 #include "db/engine/table_state.h"
-#include "db/files/form_list.h"
 #include "db/files/structure.h"
 #include "forms/runtime/form_application.h"
 #include "language/runtime/methods.h"
@@ -25,7 +24,7 @@ constexpr std::string_view kApplication = R"(tables:
         fields:
           - {name: Kid, type: alpha}
           - {name: Age, type: longint}
-    forms: [forms/kid.yaml, forms/kid_by_pointer.yaml]
+        forms: [forms/kid.yaml, forms/kid_by_pointer.yaml]
 )";
 
 constexpr std::string_view kKidForm = R"(name: Kid
@@ -45,12 +44,11 @@ constexpr std::string_view kKidFormMethod = R"(If GetFormEventCode = 1
 EndIf
 )";
 
-// The field that names no table is the subtable's first, as the subrecord is entered. Given the
-// focus, it writes the child's name through a pointer to itself and ends the window; a pointer
-// that leads nowhere cancels it.
+// The child's name, as the subrecord is entered. Given the focus, it writes the child's name
+// through a pointer to itself and ends the window; a pointer that leads nowhere cancels it.
 constexpr std::string_view kKidByPointerForm = R"(name: KidByPointer
 objects:
-  - {field: Name, method: focus.txt, events: 32768}
+  - {field: Kid, method: focus.txt, events: 32768}
   - {button: bCancel, title: Cancel, action: cancel}
   - {default button: bOK, title: OK, action: accept}
 )";
@@ -90,9 +88,6 @@ protected:
                           {"methods/Refuse.txt", "CancelRunningForm\n"},
                           {"methods/Edit.txt", std::string(kEditMethod)}});
         ASSERT_EQ(CompileAndOpen(), "");
-        // The source language gives forms to tables only; the subtable gets the same list.
-        FieldArray& kids = *TableFields(1).Field(2).subtable;
-        kids.formList = std::make_shared<TableFormList>(*TableFields(1).formList);
         RunInProcess([] {
             LoadRecord(kNewRecord, 1);
             RecordBuffer& person = *TableStateOf(1).record;

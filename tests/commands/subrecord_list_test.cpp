@@ -41,7 +41,6 @@ protected:
                       {"methods/Modify.txt", std::string(kModify)}});
         WriteApplication(files);
         ASSERT_EQ(CompileAndOpen(), "");
-        GiveTheChildrenThePeoplesForms(1);
         RunInProcess([] {
             EXPECT_TRUE(RunProjectMethodByName("Fill"));
             EXPECT_EQ(ErrorVariable, 0);

@@ -18,6 +18,7 @@
 #include "language/code/code_text.h"
 #include "language/code/vocabulary.h"
 #include "language/runtime/methods.h"
+#include "shell/startup/engine_heap.h"
 #include "support/event_log_lines.h"
 #include "support/structure_fixture.h"
 #include "support/test_folders.h"
@@ -66,6 +67,18 @@ protected:
         std::stringstream said;
         said << complaints.rdbuf();
         return WithoutDatabaseOpened(said.str());
+    }
+
+    // What the start-up method of a run without a display wrote in the document report.txt, which
+    // a run that complains of nothing leaves beside the structure.
+    static std::string ReportOfARun() {
+        const fs::path report = fs::path(HostPath("report.txt"));
+        fs::remove(report);
+        EXPECT_EQ(RunProgramWithoutDisplay(), "");
+        std::ifstream written(report, std::ios::binary);
+        std::stringstream text;
+        text << written.rdbuf();
+        return text.str();
     }
 
     // The blocks of the guide that begin by naming their file.
@@ -237,6 +250,40 @@ TEST_F(Application, FormsAreCompiledWithTheirLayoutAndMethods) {
     EXPECT_TRUE(LoadMethodCode(orderForms.forms[0].codeId));
 }
 
+// Events are named in words, or given as a mask; a shortcut may want other keys than the command
+// key.
+TEST_F(Application, FormsAndObjectsNameTheirEventsAndShortcutKeys) {
+    WriteApplication({{"application.yaml", R"(
+tables:
+  - name: Items
+    fields: [{name: Label, type: alpha}]
+    forms: [forms/item.yaml]
+)"},
+                      {"forms/item.yaml", R"(
+name: Item
+events: [load, close]
+method: item.txt
+objects:
+  - {field: Label, method: item.txt, events: [getting focus, losing focus]}
+  - {button: bGo, method: item.txt, events: 20, shortcut: G, shortcut keys: [command, shift]}
+)"},
+                      {"forms/item.txt", "vRuns := vRuns + 1\n"}});
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+    LoadForm(TableFields(1).formList->forms[0].formId);
+    Handle item = LoadedFormObjects;
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(ObjectAs<FormHeader>(item).formFlags, (1u << 1) | (1u << 24));
+    const std::vector<Handle> objects = PageObjects(item, 1);
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(ObjectAs<FieldObject>(objects[0]).eventMask, (1u << 15) | (1u << 14));
+    const ActiveObject& go = ObjectAs<ActiveObject>(objects[1]);
+    EXPECT_EQ(go.eventMask, 20u);
+    EXPECT_EQ(go.shortcutCharacter, 'G');
+    EXPECT_EQ(go.shortcutModifiers, 0x0100 | 0x0200);
+    DisposeFormObjectList(item);
+}
+
 TEST_F(Application, AlignedObjectsAreDrawnAsTheyWereAligned) {
     WriteApplication({{"application.yaml", R"(
 tables:
@@ -278,11 +325,12 @@ tables:
       - name: Lines
         type: subtable
         fields: [{name: Item, type: alpha}]
+        forms: [{name: Row, bands: [0, 18, 18], objects: [{field: Item}]}]
     forms: [forms/order.yaml]
   - name: Items
     fields:
       - {name: Order, type: longint, relation: {table: Orders, field: Id}}
-    forms: [forms/item.yaml]
+    forms: [forms/item.yaml, {name: Item, objects: [{field: Order}]}]
 )"},
                       {"forms/order.yaml", R"(
 name: Order
@@ -307,6 +355,15 @@ objects:
     EXPECT_EQ(bands.detailBottom, 38);
     EXPECT_EQ(bands.breakBottom, 44);
 
+    // The subtable's own form, whose field is the subtable's.
+    const TableFormList& lineForms = *TableFields(1).Field(2).subtable->formList;
+    ASSERT_EQ(lineForms.forms.size(), 1u);
+    EXPECT_EQ(lineForms.forms[0].markers.detailBottom, 18);
+    LoadForm(lineForms.forms[0].formId);
+    ASSERT_NE(LoadedFormObjects, nullptr);
+    EXPECT_EQ(ObjectAs<FieldObject>(PageObjects(LoadedFormObjects, 1).at(0)).field, 1);
+    DisposeFormObjectList(LoadedFormObjects);
+
     LoadForm(TableFields(1).formList->forms[0].formId);
     Handle order = LoadedFormObjects;
     ASSERT_NE(order, nullptr);
@@ -330,10 +387,46 @@ objects:
     DisposeFormObjectList(order);
 }
 
+// A field may relate to a subfield of another table, through the subtable that holds it; and a menu
+// item has its mark and its icon.
+TEST_F(Application, ARelationMayLeadToASubfieldAndAMenuItemHasItsMark) {
+    WriteApplication({{"application.yaml", R"(
+tables:
+  - name: People
+    fields:
+      - {name: Name, type: alpha}
+      - {name: Kids, type: subtable, fields: [{name: Nick, type: alpha}, {name: Code, type: longint}]}
+  - name: Gifts
+    fields: [{name: For, type: longint, relation: {table: People, field: Kids.Code}}]
+menu bars: [[{title: File, items: [{text: Quit, mark: "*", icon: 3}]}]]
+)"}});
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+    const FieldDescriptor& gift = TableFields(2).Field(1);
+    EXPECT_EQ(gift.relatedTable, 1);
+    EXPECT_EQ(gift.relatedSubtablePath, (std::vector<FieldNumber>{2}));
+    EXPECT_EQ(gift.relatedField, 2);
+    const std::optional<MenuDefinition> menu = LoadMenuDefinition(FindMenuBar(1)->menuIds.at(0));
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->items.at(0).mark, '*');
+    EXPECT_EQ(menu->items.at(0).icon, 3);
+}
+
 TEST_F(Application, TheSampleCompilesAndOpens) {
     ASSERT_EQ(Compile((SourceFolder() / "examples" / "orders").string(), "orders.KZB"), "");
     EXPECT_EQ(Open("orders.KZB"), std::nullopt);
     EXPECT_EQ(TableCount(), 4);
+    // A product's suppliers are entered in the rows of their subtable's own form.
+    const FieldArray& products = TableFields(2);
+    ASSERT_TRUE(products.Field(6).subtable);
+    ASSERT_EQ(products.Field(6).subtable->formList->forms.size(), 1u);
+    EXPECT_EQ(products.Field(6).subtable->formList->forms[0].name, "Supplier row");
+    // The sales summary is the bookkeepers'.
+    const TableFormList& invoiceForms = *TableFields(3).formList;
+    const auto summary =
+        std::ranges::find(invoiceForms.forms, PString31("Summary"), &FormListEntry::name);
+    ASSERT_NE(summary, invoiceForms.forms.end());
+    EXPECT_EQ(summary->accessGroup, 1);
 }
 
 // The program itself on the sample: sample_run.sh says what it checks.
@@ -341,6 +434,51 @@ TEST_F(Application, TheSampleFillsItsDataAndServesItsPages) {
     const std::string command = (SourceFolder() / "tests/kzbuild/sample_run.sh").string() + " '" +
                                 ProgramFolder().string() + "' '" + HostPath("sample") + "'";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// The constants are read as constants by the methods compiled after them, and by the program.
+TEST_F(Application, ConstantListsAreTheMethodsConstants) {
+    WriteApplication({{"application.yaml", R"(constant lists:
+  - name: Sizes
+    constants: {Big Size: 3, Ratio: 1.5, Greeting: "Hello, ", Code: "7"}
+)"},
+                      {"database/startup.txt",
+                       "TextToBlob(Greeting + ConvertToText(Big Size * Ratio) + Code; $b; 3)\n"
+                       "BlobToDocument(\"report.txt\"; $b)\n"}});
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    EXPECT_EQ(ReportOfARun(), "Hello, 4.57");
+}
+
+// A form of a group is refused to a user outside it: the command that opens it stops the method
+// with the access alert, where a form without a group opens.
+TEST_F(Application, AFormOfAGroupIsRefusedToOthers) {
+    ::setenv("KZ_TEST_SECRET", "swordfish", 1);
+    for (const char* form : {"Private", "Open"}) {
+        WriteApplication({{"application.yaml", R"(users:
+  - {name: Designer, password variable: KZ_TEST_SECRET}
+  - {name: Ann}
+groups: [{name: Managers, members: [Designer]}]
+settings: {default user: Ann}
+tables:
+  - name: People
+    fields: [{name: Name, type: alpha}]
+    forms:
+      - {name: Private, group: Managers, objects: [{field: Name}]}
+      - {name: Open, objects: [{field: Name}]}
+)"},
+                          {"database/startup.txt", "InputForm([People]; \"" + std::string(form) +
+                                                       "\")\n"
+                                                       "TextToBlob(\"opened\"; $b; 3)\n"
+                                                       "BlobToDocument(\"report.txt\"; $b)\n"}});
+        ASSERT_EQ(Compile(HostPath("app")), "");
+        fs::remove(HostPath("report.txt"));
+        const std::string said = RunProgramWithoutDisplay();
+        const bool refused = std::string_view(form) == "Private";
+        EXPECT_EQ(said.find("None of your groups gives you access") != std::string::npos, refused)
+            << said;
+        EXPECT_EQ(fs::exists(HostPath("report.txt")), !refused) << form;
+    }
+    ::unsetenv("KZ_TEST_SECRET");
 }
 
 // The web server looks for its two methods in the fifth and the seventh element.
@@ -367,13 +505,7 @@ TEST_F(Application, AStartUpMethodWritesADocumentAndTheProgramEndsWell) {
           "TextToBlob(\"Written at start-up\"; $report; 3)\n"
           "BlobToDocument(\"report.txt\"; $report)\n"}});
     ASSERT_EQ(Compile(HostPath("app")), "");
-    const fs::path report = fs::path(HostPath("report.txt"));
-    fs::remove(report);
-    EXPECT_EQ(RunProgramWithoutDisplay(), "");
-    std::ifstream written(report, std::ios::binary);
-    std::stringstream text;
-    text << written.rdbuf();
-    EXPECT_EQ(text.str(), "Written at start-up");
+    EXPECT_EQ(ReportOfARun(), "Written at start-up");
 }
 
 // Without a display, an error goes to standard error with the method, the line and the message,
@@ -427,35 +559,37 @@ TEST_F(Application, AMistakeStopsWithItsPlaceAndLeavesTheStructureAsItWas) {
         const char* expected;
     } cases[] = {
         {{{"application.yaml", table + "      - {name: X, type: longint, indexd: true}\n"}},
-         "app/application.yaml:4: 'indexd' has no meaning here"},
+         "app/application.yaml:4:34: 'indexd' has no meaning in a field; write 'indexed'"},
         {{{"application.yaml", table + "      - {name: X, type: long}\n"}},
-         "app/application.yaml:4: expected one of"},
+         "app/application.yaml:4:25: expected one of"},
         {{{"application.yaml",
            table + "      - name: X\n        type: longint\n        relation: {table: B, field: "
                    "Y}\n"}},
-         "app/application.yaml:6: no table is named so"},
+         "app/application.yaml:6:27: no table is named B; the names are A"},
         {{{"application.yaml", table + "      - {name: X, type: text, indexed: true}\n"}},
-         "app/application.yaml:4: a field of this type cannot be indexed"},
+         "app/application.yaml:4:40: a field of this type cannot be indexed"},
         {{{"application.yaml", table + "      - {name: X, type: alpha, length: 81}\n"}},
-         "app/application.yaml:4: an alpha field holds 1 to 80 characters"},
+         "app/application.yaml:4:40: an alpha field holds 1 to 80 characters"},
         {{{"application.yaml", "users: [{name: Ann, startup method: Gone}]\n"}},
          "has no method file"},
         {{{"application.yaml", ""}, {"methods/Bad.txt", "$x := 1\n$y := \"abc\n"}},
-         "app/methods/Bad.txt:2: The text has no closing quotation mark."},
+         "app/methods/Bad.txt:2:7: The text has no closing quotation mark."},
         {{{"application.yaml", ""}, {"methods/Bad.txt", "$x := 1\n\n$y := (2 +\n"}},
-         "app/methods/Bad.txt:3: "},
+         "app/methods/Bad.txt:3:"},
         // The misplaced text follows the reason as the engine shows it.
         {{{"application.yaml", ""}, {"methods/Bad.txt", "$x := 1 +* 2\n"}},
-         "app/methods/Bad.txt:1: A value is missing here. (*)"},
+         "app/methods/Bad.txt:1:10: A value is missing here. (*)"},
         {{{"methods/Lost.txt", "$x := 1\n"}}, "app/application.yaml: is missing"},
         {{{"application.yaml", "settings: {web address: 127.0.0.256}\n"}},
-         "app/application.yaml:1: expected an address of four numbers"},
+         "app/application.yaml:1:25: expected an address of four numbers"},
         {{{"application.yaml", "settings: {web address: 127.0.1}\n"}},
-         "app/application.yaml:1: expected an address of four numbers"},
+         "app/application.yaml:1:25: expected an address of four numbers"},
         {{{"application.yaml", "settings: {web folder: pages}\n"}},
-         "app/application.yaml:1: the application has no such folder"},
+         "app/application.yaml:1:24: the application has no such folder"},
         {{{"application.yaml", "settings: {web folder: ../pages}\n"}},
-         "app/application.yaml:1: a folder of the application, named without a path"},
+         "app/application.yaml:1:24: a folder of the application, named without a path"},
+        {{{"application.yaml", "settings: {cache megabytes: 0}\n"}},
+         "expected a whole number from 1 to 1024"},
     };
     for (const auto& [files, expected] : cases) {
         WriteApplication(files);
@@ -468,6 +602,178 @@ TEST_F(Application, AMistakeStopsWithItsPlaceAndLeavesTheStructureAsItWas) {
     EXPECT_EQ(TableFields(1).Field(1).name, "X");
 }
 
+// The application that each mistake below is made in; it builds as it stands.
+const std::map<std::string, std::string> kMistakesApplication = {
+    {"application.yaml", R"(users: [{name: Designer}]
+groups: [{name: Staff, members: [Designer]}]
+choice lists: {Kinds: [Cat, Dog]}
+methods: {Greet: {group: Staff}}
+menu bars:
+  - - {title: File, items: [{text: Greet, method: Greet}]}
+tables:
+  - name: People
+    fields:
+      - {name: Id, type: longint, unique: true}
+      - {name: Name, type: alpha}
+      - {name: Pets, type: subtable, fields: [{name: Kind, type: alpha}], forms: [forms/pet.yaml]}
+    forms: [forms/person.yaml]
+  - name: Notes
+    fields: [{name: Text, type: text}]
+)"},
+    {"methods/Greet.txt", "$0 := \"Hello\"\n"},
+    {"forms/person.yaml", R"(name: Person
+objects:
+  - {field: Name}
+  - {included list: {subtable: Pets, list form: Row}}
+)"},
+    {"forms/pet.yaml", "{name: Row, objects: [{field: Kind}]}\n"},
+};
+
+// Mistakes a newcomer makes, one a line, with what kzbuild says: the file that the mistake is made
+// in, with "+" when its line is added at the end of the file rather than being the whole of it.
+TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
+    WriteApplication(kMistakesApplication);
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    const struct {
+        std::string_view file;
+        std::string_view text;
+        std::string_view message;
+    } cases[] = {
+        // clang-format off
+        {"methods/Greet.txt", "AllRecord([People])\n",
+         "app/methods/Greet.txt:1:1: no command or method is named AllRecord; write AllRecords"},
+        {"methods/Greet.txt", "NoSuchCommand(1; 2)\n",
+         "app/methods/Greet.txt:1:1: no command or method is named NoSuchCommand; a project method is a file of the folder methods"},
+        {"methods/Greet.txt", "$x := ExtractSubstring(\"abc\")\n",
+         "app/methods/Greet.txt:1:7: ExtractSubstring is given too few parameters; it is written ExtractSubstring(source: text; start: number; count: number?)"},
+        {"methods/Greet.txt", "AllRecords([People]; [Notes])\n",
+         "app/methods/Greet.txt:1:1: AllRecords is given too many parameters; it is written AllRecords(table?)"},
+        {"methods/Greet.txt", "$x := ExtractSubstring(12; 1)\n",
+         "app/methods/Greet.txt:1:7: parameter 1 of ExtractSubstring cannot be a number; it is written ExtractSubstring(source: text; start: number; count: number?)"},
+        {"methods/Greet.txt", "AllRecords(7)\n",
+         "app/methods/Greet.txt:1:1: parameter 1 of AllRecords cannot be a number; it is written AllRecords(table?)"},
+        {"methods/Greet.txt", "$x := [People]Nam\n",
+         "app/methods/Greet.txt:1:7: There is no such field. ([People]Nam)"},
+        {"methods/Greet.txt", "AllRecords([Peple])\n",
+         "app/methods/Greet.txt:1:12: There is no such table. ([Peple]))"},
+        {"methods/Greet.txt", "$x := \"abc\n",
+         "app/methods/Greet.txt:1:7: The text has no closing quotation mark. (\"abc)"},
+        {"methods/Greet.txt", "$x := (1 + 2\n",
+         "app/methods/Greet.txt:1:1: A bracket is never closed."},
+        {"methods/Greet.txt", "$x := 1 +* 2\n",
+         "app/methods/Greet.txt:1:10: A value is missing here. (*)"},
+        {"methods/Greet.txt", "If (True)\n",
+         "app/methods/Greet.txt:1:1: The block is never closed. (If)"},
+        {"methods/Greet.txt", "EndIf\n",
+         "app/methods/Greet.txt:1:1: This keyword does not belong to the block that is open. (EndIf)"},
+        {"methods/Greet.txt", "$x := AllRecords\n",
+         "app/methods/Greet.txt:1:7: This command gives no value. (AllRecords)"},
+        {"methods/Greet.txt", "$x := ConvertToUppercase(3)\n",
+         "app/methods/Greet.txt:1:7: parameter 1 of ConvertToUppercase cannot be a number; it is written ConvertToUppercase(source: text)"},
+        {"methods/Greet.txt", "OrderByFormula\n",
+         "app/methods/Greet.txt:1:1: OrderByFormula is given too few parameters; it is written OrderByFormula(table; (field|marker|formula)...)"},
+        {"application.yaml+", "  - {name: Bad, fields: [{name: X, type: long}]}",
+         "app/application.yaml:16:42: expected one of: alpha, real, text, picture, date, boolean, subtable, integer, longint, time, eight-byte, blob"},
+        {"application.yaml+", "  - {name: Bad, fields: [{name: X, type: longint, indexd: true}]}",
+         "app/application.yaml:16:51: 'indexd' has no meaning in a field; write 'indexed'"},
+        {"application.yaml+", "  - {name: People, fields: [{name: X, type: longint}]}",
+         "app/application.yaml:16:12: two tables have this name"},
+        {"application.yaml+", "  - {name: Bad, fields: [{name: X, type: longint}, {name: X, type: real}]}",
+         "app/application.yaml:16:59: two fields have this name"},
+        {"application.yaml+", "  - {name: Bad, fields: [{name: X, type: longint, relation: {table: Pople, field: Id}}]}",
+         "app/application.yaml:16:69: no table is named Pople; write People"},
+        {"application.yaml+", "  - {name: Bad, fields: [{name: X, type: longint, relation: {table: People, field: Idd}}]}",
+         "app/application.yaml:16:84: no field of the table is named Idd; write Id"},
+        {"application.yaml+", "  - {name: Bad, fields: [{name: X, type: longint, relation: {table: People, field: Name}}]}",
+         "app/application.yaml:16:84: the related field is of another type; a field relates only to a field of its own type"},
+        {"application.yaml+", "  - {name: Bad, fields: [{name: X, type: text, indexed: true}]}",
+         "app/application.yaml:16:57: a field of this type cannot be indexed"},
+        {"application.yaml+", "  - {name: Bad, fields: [{name: X, type: alpha, length: 81}]}",
+         "app/application.yaml:16:57: an alpha field holds 1 to 80 characters"},
+        {"application.yaml+", "  - {name: Bad, fields: [{name: X, type: alpha, choices: Kind}]}",
+         "app/application.yaml:16:58: no choice list is named Kind; write Kinds"},
+        {"application.yaml+", "  - {name: Bad, access: {load: Staf}, fields: [{name: X, type: longint}]}",
+         "app/application.yaml:16:32: no group is named Staf; write Staff"},
+        {"application.yaml+", "  - {name: Bad, trigger on: [save], fields: [{name: X, type: longint}]}",
+         "app/application.yaml:16:30: expected one of: save new, save existing, delete, load"},
+        {"application.yaml+", "  - {name: Bad, input form: Entry, fields: [{name: X, type: longint}]}",
+         "app/application.yaml:16:29: the table has no forms; list them under 'forms'"},
+        {"application.yaml+", "settings: {flush minuts: 3}",
+         "app/application.yaml:16:12: 'flush minuts' has no meaning in settings; write 'flush minutes'"},
+        {"application.yaml+", "settings: {web address: 127.0.0.256}",
+         "app/application.yaml:16:25: expected an address of four numbers, such as 127.0.0.1"},
+        {"forms/person.yaml+", "  - {field: Nmae}",
+         "app/forms/person.yaml:5:13: no field of the table is named Nmae; write Name"},
+        {"forms/person.yaml+", "  - {field: Text, table: Notes}",
+         "app/forms/person.yaml:5:26: the form's table has no relation to Notes; relate a field of one table to the other, or show the field in a form of its own table"},
+        {"forms/person.yaml+", "  - {variable: AllRecords}",
+         "app/forms/person.yaml:5:16: the command AllRecords cannot hold a value; give the variable a name of its own"},
+        {"forms/person.yaml+", "  - {included list: {subtable: Pets, list form: Rw}}",
+         "app/forms/person.yaml:5:49: the table has no form of that name; its forms are Row"},
+        {"forms/person.yaml+", "  - {button: bOK, action: acept}",
+         "app/forms/person.yaml:5:27: expected one of: none, cancel, accept, accept and next, accept and previous, accept and first, accept and last, delete, next page, previous page, first page, last page, open row, delete row, add row, splitter"},
+        {"forms/person.yaml+", "  - {field: Name, colour: \"#FF0000\"}",
+         "app/forms/person.yaml:5:19: 'colour' has no meaning in a form object; write 'color'"},
+        {"forms/person.yaml+", "  - {check box: vDone, entry: {choices: Kinds2}}",
+         "app/forms/person.yaml:5:41: no choice list is named Kinds2; write Kinds"},
+        {"forms/person.yaml+", "  - {included list: {table: Notes, list form: Row}}",
+         "app/forms/person.yaml:5:47: the table has no forms; list them under 'forms'"},
+        {"forms/pet.yaml", "{name: Row, group: Staf, objects: [{field: Kind}]}\n",
+         "app/forms/pet.yaml:1:20: no group is named Staf; write Staff"},
+        {"forms/pet.yaml", "{name: Row, menu bar: 3, objects: [{field: Kind}]}\n",
+         "app/forms/pet.yaml:1:23: the menu bars are numbered 1 to 1"},
+        {"forms/pet.yaml", "{name: Row, bands: [20, 10, 30], objects: [{field: Kind}]}\n",
+         "app/forms/pet.yaml:1:20: bands end in order: header, detail, below"},
+        {"forms/pet.yaml", "{name: Row, objects: [{field: Name}]}\n",
+         "app/forms/pet.yaml:1:31: no field of the subtable is named Name; the names are Kind"},
+        {"forms/pet.yaml", "{name: Row, objects: [{text: Kind, method: kind.txt}]}\n",
+         "app/forms/pet.yaml:1:36: 'method' has no meaning on this kind of object"},
+        {"forms/person.yaml+", "  - {field: Name, table: People, widht: 20}",
+         "app/forms/person.yaml:5:34: 'widht' has no meaning in a form object; write 'width'"},
+        {"application.yaml+", "  - {name: Bad, fields: [{name: X, type: longint}], forms: [forms/missing.yaml]}",
+         "app/application.yaml:16:61: there is no file forms/missing.yaml beside this one"},
+        {"application.yaml+", "  - {name: Bad, fields: [{name: X, type: longint, relation: {table: People, field: Id, automatic: some}}]}",
+         "app/application.yaml:16:99: expected one of: one, many"},
+        {"forms/person.yaml+", "  - {field: Name, method: name.txt}",
+         "app/forms/person.yaml:5:27: there is no file name.txt beside this one"},
+        {"application.yaml+", "constant lists: [{name: Sizes, constants: {Big: 3}}, {name: Sizes, constants: {Small: 1}}]",
+         "app/application.yaml:16:61: two constant lists have this name"},
+        {"methods/Greet.txt", "$x := 1\nAllRecords([People]; 2)\n$y := \"open\n",
+         "app/methods/Greet.txt:2:1: AllRecords is given too many parameters; it is written AllRecords(table?)"},
+        // clang-format on
+    };
+    for (const auto& [file, text, message] : cases) {
+        std::map<std::string, std::string> files = kMistakesApplication;
+        if (file.ends_with('+')) {
+            files[std::string(file.substr(0, file.size() - 1))] += std::string(text) + "\n";
+        } else {
+            files[std::string(file)] = text;
+        }
+        WriteApplication(files);
+        const std::string said = Compile(HostPath("app"));
+        const size_t place = said.find("/app/");
+        EXPECT_EQ(place == std::string::npos ? said : said.substr(place + 1),
+                  std::string(message) + "\n")
+            << text;
+    }
+}
+
+// The guide's reference of keys is the one that kzbuild's table makes.
+TEST_F(Application, TheGuidesKeysAreKzbuildsOwn) {
+    const fs::path guide = SourceFolder() / "docs" / "applications.md";
+    const fs::path copy = fs::path(HostPath("guide.md"));
+    fs::copy_file(guide, copy, fs::copy_options::overwrite_existing);
+    const std::string command =
+        "'" + (ProgramFolder() / "kzbuild").string() + "' key-reference '" + copy.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const auto read = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    EXPECT_TRUE(read(copy) == read(guide))
+        << "regenerate it with: kzbuild key-reference docs/applications.md";
+}
+
 TEST_F(Application, AWindowForEachFormIsAStructureSetting) {
     for (const bool windowPerForm : {true, false}) {
         WriteApplication({{"application.yaml", std::string("settings: {window per form: ") +
@@ -477,6 +783,14 @@ TEST_F(Application, AWindowForEachFormIsAStructureSetting) {
         EXPECT_EQ(StructureSettings.windowPerForm, windowPerForm);
         CloseDatabaseFiles();
     }
+}
+
+// Unless the user's own setting says otherwise.
+TEST_F(Application, TheCacheSettingSizesTheEnginesHeap) {
+    WriteApplication({{"application.yaml", "settings: {cache megabytes: 200}\n"}});
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+    EXPECT_EQ(EngineHeapSize(), 200 << 20);
 }
 
 TEST_F(Application, TheWebSettingsAreStoredAndTheWebFolderGoesBesideTheStructure) {

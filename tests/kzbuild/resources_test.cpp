@@ -116,12 +116,13 @@ TEST_F(Kzbuild, ImagesAndMenusAreReadByTheEngine) {
     EXPECT_FALSE(menu.items[2].enabled);
 }
 
-TEST_F(Kzbuild, AMistakeIsReportedWithFileAndLineAndNothingIsWritten) {
+TEST_F(Kzbuild, AMistakeIsReportedWithFileLineAndColumnAndNothingIsWritten) {
     const std::string first = "- {kind: string-list, id: 1, items: [one]}\n";
-    const std::pair<const char*, const char*> cases[] = {
+    const std::pair<const char*, std::string> cases[] = {
         {"- {kind: string, type: STR#, id: 1, text: x}",
-         "'STR#' 1 is already defined at ./a.yaml:1"},
-        {"- {kind: string-list, id: 1, items: [uno]}", "item 1 is already defined at ./a.yaml:1"},
+         "'STR#' 1 is already defined at ./a.yaml:1:3"},
+        {"- {kind: string-list, id: 1, items: [uno]}",
+         "item 1 is already defined at ./a.yaml:1:38"},
         {"- {kind: strung, id: 1}", "unknown kind 'strung'"},
         {"- {kind: string, id: 1}", "'text' is missing"},
         {"- {kind: string, id: 1, text: x, nmae: y}", "'nmae' has no meaning here"},
@@ -134,8 +135,11 @@ TEST_F(Kzbuild, AMistakeIsReportedWithFileAndLineAndNothingIsWritten) {
         {"- {kind: color-icon, id: 1, pixels: '## #'}", "row 2 is not as long as row 1"},
     };
     for (const auto& [second, reason] : cases) {
-        const std::string expected = std::string("./a.yaml:2: ") + reason;
-        EXPECT_EQ(Build(first + second).substr(0, expected.size()), expected);
+        const std::string message = Build(first + second);
+        EXPECT_TRUE(message.starts_with("./a.yaml:2:")) << message;
+        const size_t column = message.find(':', 11);
+        EXPECT_GT(column, 11u) << message;
+        EXPECT_EQ(message.substr(column, reason.size() + 2), ": " + reason) << message;
     }
     EXPECT_FALSE(host::Exists(HostPath(kProgramResourceFileName)));
 }

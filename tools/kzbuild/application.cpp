@@ -17,8 +17,8 @@
 #include "editors/users/user_records.h"
 #include "kzbuild/application_parts.h"
 #include "kzbuild/form_source.h"
+#include "kzbuild/method_check.h"
 #include "kzbuild/tool_io.h"
-#include "language/code/code_check.h"
 #include "language/code/tokenizer.h"
 #include "language/code/vocabulary.h"
 #include "language/runtime/methods.h"
@@ -35,6 +35,7 @@ namespace fs = std::filesystem;
 
 constexpr FourCharCode kCreator = "KZ06"_code;
 constexpr FourCharCode kFormType = "FOKZ"_code;
+constexpr FourCharCode kConstantListType = "KZK#"_code;
 constexpr const char* kSourceName = "application.yaml";
 
 // The database methods' files in the folder "database".
@@ -72,13 +73,28 @@ std::vector<std::string> ReadProjectMethods(const std::string& folder, const Nod
     if (!settings) return paths;
     for (const Member& member : settings->Members()) {
         const int number = FindMethodByName(member.key.Text());
-        if (number == 0) member.key.Fail("there is no method file of this name");
+        if (number == 0) {
+            member.key.Fail(NoSuchName("method file", member.key.Source(), MethodNames()));
+        }
         ProjectMethod& method = ProjectMethodTable[static_cast<size_t>(number - 1)];
+        member.value.Keys("method");
         method.hidden = member.value.Get("hidden", false);
         method.accessGroup = groups.Find(member.value.Find("group"));
     }
     return paths;
 }
+
+}  // namespace
+
+std::vector<std::string> MethodNames() {
+    std::vector<std::string> names;
+    for (const ProjectMethod& method : ProjectMethodTable) {
+        names.push_back(MacRomanToUtf8(method.name.ToString()));
+    }
+    return names;
+}
+
+namespace {
 
 // The user let in without a dialog, when their password is empty; 0 for none.
 int32_t DefaultUser = 0;
@@ -150,6 +166,7 @@ void ReadSettings(const Node* source, const NamedGroups& groups, const std::stri
     Web = {};
     HeapBytes = 0;
     if (!source) return;
+    source->Keys("settings");
     if (const Node* cache = source->Find("cache megabytes"))
         HeapBytes = static_cast<int32_t>(cache->Integer(1, 1024)) << 20;
     DefaultUser = ReadDefaultUser(source->Find("default user"));
@@ -192,6 +209,7 @@ MenuItemDefinition ReadMenuItem(const Node& source, const NamedGroups& groups) {
         return item;
     }
     if (!source.IsMapping()) text.Fail("an item that is not a line says what it runs");
+    source.Keys("menu item");
     if (!source.Get("enabled", true)) item.flags &= static_cast<uint16_t>(~kMenuItemEnabled);
     if (source.Get("checked", false)) item.flags |= kMenuItemChecked;
     item.flags |= ReadMenuStyle(source.Find("style"));
@@ -200,11 +218,18 @@ MenuItemDefinition ReadMenuItem(const Node& source, const NamedGroups& groups) {
         item.key = static_cast<uint8_t>(key->Text().front());
         item.flags |= kMenuItemHasKey;
     }
+    if (const Node* mark = source.Find("mark")) {
+        if (mark->Text().size() != 1) mark->Fail("expected one character");
+        item.mark = static_cast<uint8_t>(mark->Text().front());
+    }
+    item.icon = source.Get<int16_t>("icon", 0);
     item.accessGroup = groups.Find(source.Find("group"));
     item.startsProcess = source.Get("new process", false);
     if (const Node* method = source.Find("method")) {
         item.method = FindMethodByName(method->Text());
-        if (item.method == 0) method->Fail("there is no method file of this name");
+        if (item.method == 0) {
+            method->Fail(NoSuchName("method file", method->Source(), MethodNames()));
+        }
     }
     return item;
 }
@@ -222,7 +247,7 @@ CompiledMenus ReadMenuBars(const Node* source, const NamedGroups& groups) {
         definition.resourceId = static_cast<int16_t>(compiled.bars.size());
         for (const Node& menu : bar.Items()) {
             MenuDefinition& read = compiled.menus.emplace_back();
-            read.title = menu["title"].Text(15);
+            read.title = menu.Keys("menu")["title"].Text(15);
             for (const Node& item : menu["items"].Items()) {
                 read.items.push_back(ReadMenuItem(item, groups));
             }
@@ -266,46 +291,108 @@ int FindFormNumber(const TableFormList& list, const Node* name) {
     for (size_t f = 0; f < list.forms.size(); ++f) {
         if (list.forms[f].name == name->Text()) return static_cast<int>(f + 1);
     }
-    name->Fail("the table has no form of that name");
+    std::string names;
+    for (const FormListEntry& form : list.forms) {
+        names.append(names.empty() ? "" : ", ").append(MacRomanToUtf8(form.name.ToString()));
+    }
+    name->Fail(names.empty() ? "the table has no forms; list them under 'forms'"
+                             : "the table has no form of that name; its forms are " + names);
 }
 
-// Each table's "forms", numbered across the structure from 1; their methods take the ids after
-// every other method's, and are named relative to the form's source.
-CompiledForms CompileTableForms(const Node& tables, std::vector<CompiledMethod>& methods) {
-    CompiledForms compiled;
-    auto nextCode = static_cast<int16_t>(methods.size() + 1);
-    for (const CompiledMethod& method : methods) {
-        nextCode = std::max<int16_t>(nextCode, static_cast<int16_t>(method.codeId + 1));
+// The forms of tables and of subtables, numbered across the structure from 1; their methods take
+// the ids after every other method's, and are named relative to the form's source.
+class FormCompiler {
+public:
+    FormCompiler(std::vector<CompiledMethod>& methods, const NamedGroups& groups, size_t menuBars)
+        : methods_(methods), groups_(groups), menuBars_(menuBars) {
+        nextCode_ = static_cast<int16_t>(methods.size() + 1);
+        for (const CompiledMethod& method : methods) {
+            nextCode_ = std::max<int16_t>(nextCode_, static_cast<int16_t>(method.codeId + 1));
+        }
     }
-    TableNumber table = 0;
-    for (const Node& source : tables.Items()) {
-        FieldArray& fields = TableFields(++table);
+
+    // `source` is a table, or a subtable field, with its "fields".
+    void CompileFormsOf(const Node& source, FieldArray& fields) {
         if (!fields.formList) fields.formList = std::make_shared<TableFormList>();
-        const Node* forms = source.Find("forms");
-        if (forms == nullptr) continue;
-        FormSourceContext context{.table = &fields};
-        context.compileMethod = [&](const Node& file) {
-            methods.push_back({nextCode, TokenizeMethodFile(file.NamedPath(), &fields)});
-            return nextCode++;
-        };
-        for (const Node& entry : forms->Items()) {
-            const Node form = entry.IsScalar() ? Node::Load(entry.NamedPath()) : entry;
-            const CompiledForm built = CompileFormSource(form, context);
-            FormListEntry& listed = fields.formList->forms.emplace_back();
-            listed.name = built.name;
-            listed.formId = static_cast<int16_t>(compiled.resources.size() + 1);
-            listed.codeId = built.formMethod;
-            listed.markers.headerBottom = built.headerBottom;
-            listed.markers.detailBottom = built.detailBottom;
-            listed.markers.breakBottom = built.lowerBottom;
-            compiled.resources.emplace_back(listed.formId, built.data);
+        if (const Node* forms = source.Find("forms")) {
+            for (const Node& entry : forms->Items()) CompileForm(entry, fields);
         }
         fields.formList->defaultInputForm =
             static_cast<int16_t>(FindFormNumber(*fields.formList, source.Find("input form")));
         fields.formList->defaultOutputForm =
             static_cast<int16_t>(FindFormNumber(*fields.formList, source.Find("output form")));
+        const Node* subfields = source.Find("fields");
+        if (subfields == nullptr) return;
+        for (FieldNumber f = 1; f <= fields.FieldCount(); ++f) {
+            FieldDescriptor& field = fields.Field(f);
+            if (field.subtable) CompileFormsOf(subfields->Items()[f - 1], *field.subtable);
+        }
     }
-    return compiled;
+
+    // Once every form is known: the forms that included lists name.
+    void CheckListForms() const {
+        for (const auto& [fields, name] : listForms_) FindFormNumber(*fields->formList, &name);
+    }
+
+    CompiledForms compiled;
+
+private:
+    void CompileForm(const Node& entry, FieldArray& fields) {
+        Node file;
+        if (entry.IsScalar()) {
+            RequireFile(entry);
+            file = Node::Load(entry.NamedPath());
+        }
+        const Node& form = entry.IsScalar() ? file : entry;
+        FormSourceContext context{.table = &fields, .listForms = &listForms_};
+        context.compileMethod = [&](const Node& file) {
+            RequireFile(file);
+            methods_.push_back({nextCode_, TokenizeMethodFile(file.NamedPath(), &fields)});
+            return nextCode_++;
+        };
+        const int16_t group = groups_.Find(form.Find("group"));
+        const auto menuBar = form.Get<int16_t>("menu bar", 0);
+        if (menuBar < 0 || static_cast<size_t>(menuBar) > menuBars_) {
+            form["menu bar"].Fail(menuBars_ == 0 ? std::string("the application has no menu bars")
+                                                 : "the menu bars are numbered 1 to " +
+                                                       std::to_string(menuBars_));
+        }
+        const CompiledForm built = CompileFormSource(form, context);
+        for (const FormListEntry& other : fields.formList->forms) {
+            if (other.name == built.name) form["name"].Fail("the table has two forms of this name");
+        }
+        FormListEntry& listed = fields.formList->forms.emplace_back();
+        listed.name = built.name;
+        listed.formId = static_cast<int16_t>(compiled.resources.size() + 1);
+        listed.codeId = built.formMethod;
+        listed.accessGroup = group;
+        listed.menuBar = menuBar;
+        listed.markers.headerBottom = built.headerBottom;
+        listed.markers.detailBottom = built.detailBottom;
+        listed.markers.breakBottom = built.lowerBottom;
+        compiled.resources.emplace_back(listed.formId, built.data);
+    }
+
+    static void RequireFile(const Node& name) {
+        if (!fs::is_regular_file(name.NamedPath())) {
+            name.Fail("there is no file " + name.Source() + " beside this one");
+        }
+    }
+
+    std::vector<CompiledMethod>& methods_;
+    const NamedGroups& groups_;
+    size_t menuBars_;
+    int16_t nextCode_ = 1;
+    std::vector<std::pair<const FieldArray*, Node>> listForms_;
+};
+
+CompiledForms CompileTableForms(const Node& tables, std::vector<CompiledMethod>& methods,
+                                const NamedGroups& groups, size_t menuBars) {
+    FormCompiler compiler(methods, groups, menuBars);
+    TableNumber table = 0;
+    for (const Node& source : tables.Items()) compiler.CompileFormsOf(source, TableFields(++table));
+    compiler.CheckListForms();
+    return std::move(compiler.compiled);
 }
 
 void Check(ResultCode code, const std::string& output, const char* what) {
@@ -328,7 +415,7 @@ std::string LogNameOf(const std::string& output) {
 
 void WriteStructure(const std::string& output, const std::vector<CompiledMethod>& methods,
                     const CompiledMenus& menus, const std::vector<StoredChoiceList>& choiceLists,
-                    const CompiledForms& forms) {
+                    const std::vector<ByteVector>& constantLists, const CompiledForms& forms) {
     const std::string aside = output + ".new";
     Check(host::MakeFolders(host::ParentFolder(aside)), output, "making its folder");
     static_cast<void>(host::Files().Remove(aside));
@@ -376,6 +463,11 @@ void WriteStructure(const std::string& output, const std::vector<CompiledMethod>
         Check(WriteOwnResource(file, kChoiceListType, ChoiceListDirectory.lists[l].id,
                                EncodeChoiceList(choiceLists[l])),
               aside, "writing a choice list");
+    }
+    for (size_t l = 0; l < constantLists.size(); ++l) {
+        Check(WriteOwnResource(file, kConstantListType, static_cast<ResourceId>(l + 1),
+                               constantLists[l]),
+              aside, "writing a constant list");
     }
     if (!UserTables[0].users.empty() || !UserTables[0].groups.empty()) {
         for (ResourceId id = 0; id < 2; ++id) {
@@ -444,21 +536,7 @@ CodeList TokenizeMethodFile(const std::string& path, const FieldArray* table) {
     const std::optional<std::string> engineText = Utf8ToMacRomanExactly(*text);
     if (!engineText) Stop(path, "holds a character that Mac Roman lacks");
     TokenizedMethod method = TokenizeMethod(*engineText, table);
-    // A call of a plug-in's routine, which kzbuild cannot load, reads as a call of a method.
-    std::optional<SourceError> found = method.error;
-    if (!found) {
-        for (const SourceError& error : FindSyntaxErrors(method.code)) {
-            if (error.error == SyntaxError::UnknownMethod) continue;
-            found = error;
-            break;
-        }
-    }
-    if (found) {
-        const SourceError& error = *found;
-        std::string reason = MacRomanToUtf8(GetSyntaxErrorText(error.error));
-        if (!error.detail.empty()) reason += " (" + MacRomanToUtf8(error.detail) + ")";
-        Stop(path + ":" + std::to_string(error.line), reason);
-    }
+    CheckMethodText(path, *engineText, method);
     return std::move(method.code);
 }
 
@@ -474,10 +552,12 @@ void BuildApplication(const std::string& sourceFolder, const std::string& output
     const Node source = Node::Load(sourcePath);
     // A file without a section makes a structure without tables.
     const bool isEmpty = !source.IsMapping() && !source.IsList() && !source.IsScalar();
+    if (source.IsMapping()) source.Keys("application");
     const auto section = [&](std::string_view key) { return isEmpty ? nullptr : source.Find(key); };
     const NamedGroups groups = ReadUsersAndGroups(section("users"), section("groups"));
     ReadSettings(section("settings"), groups, sourceFolder);
     const std::vector<StoredChoiceList> choiceLists = ReadChoiceLists(section("choice lists"));
+    const std::vector<ByteVector> constantLists = ReadConstantLists(section("constant lists"));
     const std::vector<std::string> methodFiles =
         ReadProjectMethods(sourceFolder + "/methods", section("methods"), groups);
     if (const Node* tables = section("tables")) ReadTables(*tables, groups);
@@ -489,10 +569,11 @@ void BuildApplication(const std::string& sourceFolder, const std::string& output
         }
     }
     std::vector<CompiledMethod> methods = CompileMethods(sourceFolder, methodFiles);
-    const CompiledForms forms =
-        section("tables") ? CompileTableForms(*section("tables"), methods) : CompiledForms{};
+    const CompiledForms forms = section("tables") ? CompileTableForms(*section("tables"), methods,
+                                                                      groups, menus.bars.size())
+                                                  : CompiledForms{};
     source.RefuseUnreadKeys();
-    WriteStructure(output, methods, menus, choiceLists, forms);
+    WriteStructure(output, methods, menus, choiceLists, constantLists, forms);
     if (!Web.folder.empty()) CopyWebFolder(sourceFolder, output);
 }
 

@@ -1,6 +1,13 @@
-// The "choice lists" section: each list by name, its items texts or texts with sublists.
+// The "choice lists" section: each list by name, its items texts or texts with sublists; and the
+// "constant lists".
+#include <set>
+
 #include "editors/choice_lists/stored_choice_list.h"
 #include "kzbuild/application_parts.h"
+#include "language/code/command_syntax.h"
+#include "language/code/vocabulary.h"
+#include "platform/toolbox/character_sets.h"
+#include "shell/constant_lists.h"
 
 namespace kz::build {
 namespace {
@@ -15,6 +22,7 @@ std::vector<StoredChoiceItem> ReadItems(const Node& list) {
         item.text = text.Text(kMaxItemText);
         item.reference = static_cast<int32_t>(items.size());
         if (!source.IsMapping()) continue;
+        source.Keys("choice item");
         if (const Node* sublist = source.Find("items")) {
             item.hasSublist = true;
             item.sublist = ReadItems(*sublist);
@@ -38,6 +46,7 @@ std::vector<StoredChoiceList> ReadChoiceLists(const Node* source) {
         const Node& value = member.value;
         StoredChoiceList& list = lists.emplace_back();
         if (value.IsMapping()) {
+            value.Keys("choice list");
             list.modifiable = value.Get("modifiable", false);
             list.items = ReadItems(value["items"]);
         } else {
@@ -47,12 +56,62 @@ std::vector<StoredChoiceList> ReadChoiceLists(const Node* source) {
     return lists;
 }
 
+std::vector<std::string> ChoiceListNames() {
+    std::vector<std::string> names;
+    for (const ChoiceListDirectoryRecord::Entry& entry : ChoiceListDirectory.lists) {
+        names.push_back(MacRomanToUtf8(entry.name.ToString()));
+    }
+    return names;
+}
+
 int16_t FindChoiceList(const Node* name) {
     if (!name) return 0;
     for (const ChoiceListDirectoryRecord::Entry& entry : ChoiceListDirectory.lists) {
         if (entry.name == name->Text()) return entry.id;
     }
     return 0;
+}
+
+std::vector<ByteVector> ReadConstantLists(const Node* source) {
+    std::vector<ByteVector> lists;
+    if (!source) return lists;
+    std::set<std::string> names;
+    std::set<std::string> listNames;
+    for (const Node& list : source->Items()) {
+        const Node& name = list.Keys("constant list")["name"];
+        if (!listNames.insert(name.Text(255)).second)
+            name.Fail("two constant lists have this name");
+        const auto id = static_cast<int16_t>(lists.size() + 1);
+        const std::span<const Member> constants = list["constants"].Members();
+        ByteWriter out(kNativeOrder);
+        out.I16(static_cast<int16_t>(constants.size()));
+        int16_t number = 0;
+        for (const auto& [key, value] : constants) {
+            const std::string name = key.Text(kMaxConstantNameLength);
+            if (name.empty() || name.find(':') != std::string::npos) {
+                key.Fail("a constant's name has 1 to 80 characters and no ':'");
+            }
+            if (!names.insert(name).second) key.Fail("two constants have this name");
+            if (FindCommandByName(name) != 0) {
+                key.Fail("a command has this name; give the constant a name of its own");
+            }
+            // A number without a point is a long integer; with one, a real; anything else a text,
+            // fixed up to 80 characters.
+            std::string item = name + ":";
+            if (value.IsInteger()) {
+                item += std::to_string(value.Integer<int32_t>()) + ":l";
+            } else if (value.IsNumber()) {
+                item += value.Source() + ":r";
+            } else {
+                const std::string text = value.Text(250 - item.size());
+                item += text + (text.size() <= 80 ? ":s" : ":t");
+            }
+            out.WritePString(item);
+            DefineConstantFromItem(item, id, ++number);
+        }
+        lists.push_back(out.Take());
+    }
+    return lists;
 }
 
 }  // namespace kz::build

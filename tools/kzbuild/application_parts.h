@@ -9,6 +9,7 @@
 
 #include "kzbuild/node.h"
 #include "language/code/method_code.h"
+#include "platform/byte_io.h"
 
 namespace kz {
 struct FieldArray;
@@ -30,6 +31,16 @@ struct NamedGroups {
 std::vector<StoredChoiceList> ReadChoiceLists(const Node* lists);
 // The id of the list of that name; 0 for none or for a node that is absent.
 int16_t FindChoiceList(const Node* name);
+
+// The constant lists, each as its 'KZK#' resource, with ids from 1 in the order written. Their
+// constants are defined at once, so that the methods compiled next read them as constants.
+std::vector<ByteVector> ReadConstantLists(const Node* lists);
+
+// The names that a mistake may be told the right one among, in UTF-8.
+std::vector<std::string> TableNames();
+std::vector<std::string> FieldNames(const FieldArray& fields);
+std::vector<std::string> ChoiceListNames();
+std::vector<std::string> MethodNames();
 
 // Tables and their fields; relations are resolved once every table is known.
 void ReadTables(const Node& tables, const NamedGroups& groups);

@@ -1,8 +1,13 @@
 // The "tables" section: tables, their fields and subtables, indexes and relations.
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "db/files/structure.h"
+#include "db/files/structure_format.h"
 #include "kzbuild/application_parts.h"
+#include "kzbuild/tool_io.h"
+#include "platform/toolbox/character_sets.h"
 
 namespace kz::build {
 namespace {
@@ -36,14 +41,19 @@ TableNumber FindTable(const Node& name) {
     for (TableNumber t = 1; t <= TableCount(); ++t) {
         if (TableName(t) == name.Text()) return t;
     }
-    name.Fail("no table is named so");
+    name.Fail(NoSuchName("table", name.Source(), TableNames()));
 }
 
-FieldNumber FindField(const FieldArray& fields, const Node& name) {
+// `text`, when given, is the part of the name's text that names the field.
+FieldNumber FindField(const FieldArray& fields, const Node& name,
+                      std::optional<std::string_view> text = std::nullopt) {
+    const std::string_view wanted = text.value_or(name.Source());
+    const std::optional<std::string> engineName = Utf8ToMacRomanExactly(wanted);
     for (FieldNumber f = 1; f <= fields.FieldCount(); ++f) {
-        if (fields.Field(f).name == name.Text()) return f;
+        if (engineName && fields.Field(f).name == *engineName) return f;
     }
-    name.Fail("the table has no field of that name");
+    name.Fail(NoSuchName(fields.parent ? "field of the subtable" : "field of the table", wanted,
+                         FieldNames(fields)));
 }
 
 void SetFlag(FieldDescriptor& field, const Node& source, std::string_view key,
@@ -55,7 +65,7 @@ void ReadFields(const Node& list, FieldArray& fields, std::vector<PendingRelatio
 
 void ReadField(const Node& source, FieldArray& fields, std::vector<PendingRelation>& relations) {
     FieldDescriptor field;
-    const Node& name = source["name"];
+    const Node& name = source.Keys("field")["name"];
     field.name = name.Text(31);
     if (field.name.empty()) name.Fail("a field needs a name");
     for (const FieldDescriptor& other : fields.descriptors) {
@@ -78,7 +88,9 @@ void ReadField(const Node& source, FieldArray& fields, std::vector<PendingRelati
     if (field.Has(kFieldUnique)) field.Set(kFieldIndexed);
     if (const Node* choices = source.Find("choices")) {
         field.choiceListId = FindChoiceList(choices);
-        if (field.choiceListId == 0) choices->Fail("no choice list is named so");
+        if (field.choiceListId == 0) {
+            choices->Fail(NoSuchName("choice list", choices->Source(), ChoiceListNames()));
+        }
         field.Set(kFieldHasChoiceList);
     }
     if (field.Has(kFieldIndexed) && !IsKeyFieldType(field.type)) {
@@ -106,15 +118,31 @@ void ReadFields(const Node& list, FieldArray& fields, std::vector<PendingRelatio
 }
 
 void ResolveRelation(const PendingRelation& pending) {
-    const Node& source = *pending.source;
+    const Node& source = pending.source->Keys("relation");
     FieldDescriptor& field = pending.fields->Field(pending.field);
     if (!IsKeyFieldType(field.type) || field.type == FieldType::EightByte) {
         source.Fail("a field of this type cannot relate to another");
     }
     const TableNumber table = FindTable(source["table"]);
-    const FieldNumber related = FindField(TableFields(table), source["field"]);
-    if (TableFields(table).Field(related).type != field.type) {
-        source["field"].Fail("the related field is of another type");
+    // "Subtable.Subfield" names a field of the related table's subrecords.
+    const FieldArray* fields = &TableFields(table);
+    const Node& named = source["field"];
+    std::string_view path = named.Source();
+    for (size_t dot = path.find('.'); dot != std::string_view::npos; dot = path.find('.')) {
+        const FieldNumber subtable = FindField(*fields, named, path.substr(0, dot));
+        if (!fields->Field(subtable).subtable) named.Fail("only a subtable has fields of its own");
+        if (std::ssize(field.relatedSubtablePath) == kMaxRelationSubtablePath) {
+            named.Fail("the path leads through too many subtables");
+        }
+        field.relatedSubtablePath.push_back(subtable);
+        fields = fields->Field(subtable).subtable.get();
+        path.remove_prefix(dot + 1);
+    }
+    const FieldNumber related = FindField(*fields, named, path);
+    if (fields->Field(related).type != field.type) {
+        source["field"].Fail(
+            "the related field is of another type; a field relates only to a field "
+            "of its own type");
     }
     field.relatedTable = table;
     field.relatedField = related;
@@ -137,6 +165,7 @@ void ResolveRelation(const PendingRelation& pending) {
 
 TableAccessGroups ReadAccess(const Node* source, const NamedGroups& groups) {
     if (!source) return {};
+    source->Keys("access");
     return {.load = groups.Find(source->Find("load")),
             .save = groups.Find(source->Find("save")),
             .add = groups.Find(source->Find("add")),
@@ -158,17 +187,37 @@ uint8_t ReadTriggerEvents(const Node* events) {
 
 }  // namespace
 
+std::vector<std::string> TableNames() {
+    std::vector<std::string> names;
+    for (TableNumber t = 1; t <= TableCount(); ++t) {
+        names.push_back(MacRomanToUtf8(std::string(TableName(t))));
+    }
+    return names;
+}
+
+std::vector<std::string> FieldNames(const FieldArray& fields) {
+    std::vector<std::string> names;
+    for (const FieldDescriptor& field : fields.descriptors) {
+        names.push_back(MacRomanToUtf8(field.name.ToString()));
+    }
+    return names;
+}
+
 int16_t NamedGroups::Find(const Node* name) const {
     if (!name) return 0;
     const auto found = groups.find(name->Text());
-    if (found == groups.end()) name->Fail("no group is named so");
+    if (found == groups.end()) {
+        std::vector<std::string> names;
+        for (const auto& [group, number] : groups) names.push_back(MacRomanToUtf8(group));
+        name->Fail(NoSuchName("group", name->Source(), names));
+    }
     return found->second;
 }
 
 void ReadTables(const Node& tables, const NamedGroups& groups) {
     std::vector<PendingRelation> relations;
     for (const Node& source : tables.Items()) {
-        const Node& name = source["name"];
+        const Node& name = source.Keys("table")["name"];
         const PString31 tableName(name.Text(31));
         if (tableName.empty()) name.Fail("a table needs a name");
         for (TableNumber t = 1; t <= TableCount(); ++t) {

@@ -35,7 +35,7 @@ NamedGroups ReadUsersAndGroups(const Node* users, const Node* groups) {
     NamedGroups named;
     if (users) {
         for (const Node& source : users->Items()) {
-            const Node& name = source["name"];
+            const Node& name = source.Keys("user")["name"];
             UserRecord& user = table.users.emplace_back();
             user.name = name.Text(kMaxUserNameLength);
             if (user.name.empty()) name.Fail("a user needs a name");
@@ -50,7 +50,7 @@ NamedGroups ReadUsersAndGroups(const Node* users, const Node* groups) {
     }
     if (groups) {
         for (const Node& source : groups->Items()) {
-            const Node& name = source["name"];
+            const Node& name = source.Keys("group")["name"];
             GroupRecord& group = table.groups.emplace_back();
             group.name = name.Text(kMaxUserNameLength);
             if (group.name.empty()) name.Fail("a group needs a name");

@@ -12,8 +12,13 @@
 #include "foundation/window/object_extras.h"
 #include "kzbuild/application_parts.h"
 #include "kzbuild/pixmap.h"
+#include "kzbuild/tool_io.h"
+#include "language/code/token.h"
+#include "language/code/tokenizer.h"
 #include "platform/graphics/picture/picture.h"
+#include "platform/toolbox/character_sets.h"
 #include "platform/toolbox/drawing/text.h"
+#include "platform/toolbox/events.h"
 #include "platform/toolbox/memory.h"
 
 namespace kz::build {
@@ -59,6 +64,52 @@ uint32_t UsualVariableEvents(uint32_t type) {
 uint32_t UsualFieldEvents(FieldType type) {
     return type == FieldType::Boolean ? EventBit(form_event::kClick)
                                       : EventBit(form_event::kDataChange);
+}
+
+// The events by the names a source gives them.
+constexpr std::pair<std::string_view, int16_t> kEventNames[] = {
+    {"load", form_event::kLoad},
+    {"before row save", form_event::kBeforeRowSave},
+    {"click", form_event::kClick},
+    {"header display", form_event::kHeaderDisplay},
+    {"row display", form_event::kRowDisplay},
+    {"outside call", form_event::kOutsideCall},
+    {"activate", form_event::kActivate},
+    {"deactivate", form_event::kDeactivate},
+    {"double click", form_event::kDoubleClick},
+    {"losing focus", form_event::kLosingFocus},
+    {"getting focus", form_event::kGettingFocus},
+    {"drop", form_event::kDrop},
+    {"key", form_event::kKey},
+    {"menu item", form_event::kMenuItem},
+    {"plug-in area request", form_event::kPluginAreaRequest},
+    {"data change", form_event::kDataChange},
+    {"drag over", form_event::kDragOver},
+    {"close box", form_event::kCloseBox},
+    {"close", form_event::kClose},
+    {"own record in full form", form_event::kOwnRecordInFullForm},
+    {"after row in full form", form_event::kAfterRowInFullForm},
+    {"timer", form_event::kTimer},
+    {"after key", form_event::kAfterKey},
+    {"end of event", form_event::kEndOfEvent},
+};
+
+// An event mask: a number, bit N for event N, or the events by name.
+uint32_t ReadEvents(const Node* events, uint32_t fallback) {
+    if (events == nullptr) return fallback;
+    if (events->IsScalar() && events->IsInteger()) return events->Integer<uint32_t>();
+    uint32_t mask = 0;
+    for (const Node& event : events->OneOrMore()) {
+        const auto named = std::ranges::find(kEventNames, event.Source(),
+                                             &std::pair<std::string_view, int16_t>::first);
+        if (named == std::end(kEventNames)) {
+            std::vector<std::string> names;
+            for (const auto& [name, code] : kEventNames) names.emplace_back(name);
+            event.Fail(NoSuchName("event", event.Source(), names));
+        }
+        mask |= EventBit(named->second);
+    }
+    return mask;
 }
 
 // An explicit mask, 0 included, stands as written; an object without a method keeps none.
@@ -175,7 +226,37 @@ TableNumber FindTableNamed(const Node& name) {
     for (TableNumber t = 1; t <= TableCount(); ++t) {
         if (TableName(t) == name.Text()) return t;
     }
-    name.Fail("no table is named so");
+    name.Fail(NoSuchName("table", name.Source(), TableNames()));
+}
+
+// Whether a field of one table relates to the other, either way. A form of a subtable counts as
+// one of the table that holds it.
+bool Related(const FieldArray& form, TableNumber other) {
+    const FieldArray* own = &form;
+    while (own->parent != nullptr) own = own->parent;
+    const auto relatesTo = [](const FieldArray& fields, const FieldArray& target) {
+        for (const FieldDescriptor& field : fields.descriptors) {
+            if (field.relatedTable != 0 && &TableFields(field.relatedTable) == &target) return true;
+        }
+        return false;
+    };
+    return &TableFields(other) == own || relatesTo(*own, TableFields(other)) ||
+           relatesTo(TableFields(other), *own) || relatesTo(form, TableFields(other));
+}
+
+// A name that the language reads as a variable, not as a command, a field or a formula.
+void CheckVariableName(const Node& name) {
+    const std::string text = name.Text(31);
+    const TokenizedLine line = TokenizeText(text);
+    const std::vector<Token> tokens = ReadTokens(line.code);
+    if (!line.error && tokens.size() == 1 && IsVariableToken(tokens[0].kind)) return;
+    if (!tokens.empty() && tokens[0].kind == TokenKind::Command) {
+        name.Fail("the command " + name.Source() +
+                  " cannot hold a value; give the variable a name "
+                  "of its own");
+    }
+    name.Fail("the language cannot read " + name.Source() +
+              " as a variable; write a name such as vTotal, or <>vTotal for an interprocess one");
 }
 
 // A subtable field of the form's own table.
@@ -348,13 +429,14 @@ void FormBuilder::ReadCommon(const Node& source, FormObjectNode& node) {
 }
 
 OwnedHandle FormBuilder::ReadEntryRules(const Node& rules) {
+    rules.Keys("entry");
     OwnedHandle extras(NewObjectExtrasHandle());
     ObjectExtras& record = *BlockAs<ObjectExtras>(extras.get());
     const auto list = [&](std::string_view key) -> int16_t {
         const Node* name = rules.Find(key);
         if (!name) return ObjectExtras::kNoList;
         const int16_t id = FindChoiceList(name);
-        if (id == 0) name->Fail("no choice list is named so");
+        if (id == 0) name->Fail(NoSuchName("choice list", name->Source(), ChoiceListNames()));
         return id;
     };
     record.choiceList = list("choices");
@@ -394,7 +476,7 @@ void FormBuilder::ReadActive(const Node& source, FormActiveNode& node, const Tex
     if (const Node* align = source.Find("align")) node.alignment = ReadAlignment(*align);
     if (const Node* format = source.Find("format")) node.format = format->Text(255);
     node.helpId = source.Get<int16_t>("help", 0);
-    node.eventMask = source.Get<uint32_t>("events", 0);
+    node.eventMask = ReadEvents(source.Find("events"), 0);
     node.noBackground = source.Find("background") && source["background"].Source() == "none";
     node.bottomBand = source.Get("scroll bar", false);
     node.entryFlags[kEntryFlagKeyboardStop] = source.Get("keyboard", true);
@@ -412,6 +494,7 @@ std::unique_ptr<FormObjectNode> FormBuilder::ReadVariable(const Node& source, co
                                                           const TextSettings& text) {
     auto variable = std::make_unique<FormVariableNode>(nullptr);
     if (const Node* given = source.Find("type")) type = Named(*given, kVariableTypes);
+    CheckVariableName(name);
     variable->variableName = name.Text(31);
     variable->name = variable->variableName;
     variable->objectType = type;
@@ -430,7 +513,16 @@ std::unique_ptr<FormObjectNode> FormBuilder::ReadVariable(const Node& source, co
         const std::string character = key->Text();
         if (character.size() != 1) key->Fail("expected one character");
         variable->shortcutCharacter = static_cast<uint8_t>(character[0]);
-        variable->shortcutModifiers = 0x0100;  // the command key
+        variable->shortcutModifiers = kCommandKey;
+        if (const Node* keys = source.Find("shortcut keys")) {
+            variable->shortcutModifiers = 0;
+            for (const Node& held : keys->OneOrMore()) {
+                variable->shortcutModifiers |= held.Choice<int16_t>({{"command", kCommandKey},
+                                                                     {"shift", kShiftKey},
+                                                                     {"option", kOptionKey},
+                                                                     {"control", kControlKey}});
+            }
+        }
     }
     if (const Node* items = source.Find("items")) {
         ByteWriter list(kNativeOrder);
@@ -481,10 +573,18 @@ std::unique_ptr<FormObjectNode> FormBuilder::ReadField(const Node& source, const
         field->table = number;
     }
     if (table == nullptr) name.Fail("a form of the program's own has no table");
+    if (field->table != 0 && !Related(*context_.table, field->table)) {
+        source["table"].Fail("the form's table has no relation to " + source["table"].Source() +
+                             "; relate a field of one table to the other, or show the field in a "
+                             "form of its own table");
+    }
     for (FieldNumber f = 1; f <= table->FieldCount(); ++f) {
         if (table->Field(f).name == name.Text()) field->field = f;
     }
-    if (field->field == 0) name.Fail("the table has no field of that name");
+    if (field->field == 0) {
+        name.Fail(NoSuchName(table->parent ? "field of the subtable" : "field of the table",
+                             name.Source(), FieldNames(*table)));
+    }
     const FieldDescriptor& descriptor = table->Field(field->field);
     field->name = name.Text(31);
     ReadActive(source, *field, text);
@@ -556,6 +656,7 @@ std::unique_ptr<FormObjectNode> FormBuilder::ReadShape(const Node& source, std::
 }
 
 void FormBuilder::ReadObject(const Node& source, FormNodeList& list, Flow& flow) {
+    if (context_.table != nullptr) source.Keys("object");
     const TextSettings text = ReadTextSettings(source, text_);
     const Node* label = source.Find("label");
     if (label) {
@@ -600,6 +701,7 @@ void FormBuilder::ReadObject(const Node& source, FormNodeList& list, Flow& flow)
     if (const Node* library = source.Find("library picture")) {
         auto node_ = std::make_unique<FormStaticPictureNode>(nullptr);
         ReadCommon(source, *node_);
+        library->Keys("library picture");
         node_->pictureNumber = (*library)["number"].Integer<int16_t>();
         node_->pictureName = library->GetText("name", 31);
         library->RefuseUnreadKeys();
@@ -609,13 +711,24 @@ void FormBuilder::ReadObject(const Node& source, FormNodeList& list, Flow& flow)
     if (const Node* included = source.Find("included list")) {
         auto node_ = std::make_unique<FormMultiNode>(nullptr);
         ReadCommon(source, *node_);
+        included->Keys("included list");
+        const FieldArray* rows = nullptr;
         if (const Node* subtable = included->Find("subtable")) {
             node_->table = FindSubtableFieldNamed(context_.table, *subtable);
+            rows = context_.table->Field(node_->table).subtable.get();
         } else {
-            node_->table = static_cast<int16_t>(-FindTableNamed((*included)["table"]));
+            const TableNumber table = FindTableNamed((*included)["table"]);
+            node_->table = static_cast<int16_t>(-table);
+            rows = &TableFields(table);
         }
-        node_->listFormName = (*included)["list form"].Text(31);
+        const Node& listForm = (*included)["list form"];
+        node_->listFormName = listForm.Text(31);
         node_->detailFormName = included->GetText("detail form", 31);
+        if (context_.listForms != nullptr) {
+            context_.listForms->emplace_back(rows, listForm);
+            if (const Node* detail = included->Find("detail form"))
+                context_.listForms->emplace_back(rows, *detail);
+        }
         node_->autoSize = included->Get("fit", false);
         if (const Node* rows = included->Find("rows")) {
             node_->listFlags = static_cast<int16_t>(Named(*rows, kListRows));
@@ -668,6 +781,7 @@ void FormBuilder::ReadButtons(const Node& buttons, FormNodeList& list, const Flo
     }();
     Flow row(0);
     for (const Node& button : buttons.Items()) {
+        if (context_.table != nullptr) button.Keys("object");
         const Node* name = button.Find("button");
         const Node* defaultName = button.Find("default button");
         if (!name && !defaultName) button.Fail("expected a button or a default button");
@@ -710,6 +824,7 @@ int FormBuilder::LabelWidth(const Node* objects, const TextSettings& text) {
 
 CompiledForm CompileFormSource(const Node& form, const FormSourceContext& context) {
     CompiledForm compiled;
+    if (context.table != nullptr) form.Keys("form");
     compiled.name = form["name"].Text(31);
     if (compiled.name.empty()) form["name"].Fail("a form needs a name");
     TextSettings text{.font = TbGetFNum(kDefaultFont)};
@@ -720,6 +835,7 @@ CompiledForm CompileFormSource(const Node& form, const FormSourceContext& contex
     properties.title = form.GetText("title", 31);
     if (properties.title.empty()) properties.title = compiled.name;
     properties.look = form.Get<int32_t>("look", 0);
+    properties.flags = ReadEvents(form.Find("events"), properties.flags);
     properties.resizable = form.Get("resizable", false);
     properties.fixedWidth = properties.fixedHeight = !properties.resizable;
     properties.keepOrder = true;

@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "kzbuild/node.h"
 #include "platform/byte_io.h"
@@ -20,6 +22,9 @@ struct FormSourceContext {
     // Compiles the method file that the value names and gives its 'CCKZ' number; null where forms
     // have no methods.
     std::function<int16_t(const Node& file)> compileMethod;
+    // Where the names of included lists' forms go, with the fields whose form list must hold them,
+    // to be looked for once every form is known; null where forms have no included lists.
+    std::vector<std::pair<const FieldArray*, Node>>* listForms = nullptr;
 };
 
 struct CompiledForm {

@@ -6,6 +6,7 @@
 #include "commands/table/command_table.h"
 
 #include "kzbuild/application.h"
+#include "kzbuild/keys.h"
 #include "kzbuild/program_resources.h"
 
 namespace {
@@ -28,6 +29,9 @@ int main(int argc, char** argv) {
         std::ofstream(argv[2], std::ios::binary) << kz::CommandReference();
         return 0;
     }
+    if (argc == 3 && std::string_view(argv[1]) == "key-reference") {
+        return kz::build::WriteKeyReference(argv[2]) ? 0 : 1;
+    }
     for (const Command& command : kCommands) {
         if (argc != 4 || std::string_view(argv[1]) != command.name) continue;
         command.run(argv[2], argv[3]);
@@ -37,5 +41,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: kzbuild %s %s\n", command.name, command.arguments);
     }
     std::fprintf(stderr, "usage: kzbuild command-reference OUTPUT.md\n");
+    std::fprintf(stderr, "usage: kzbuild key-reference GUIDE.md\n");
     return 2;
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "kzbuild/keys.h"
 #include "kzbuild/tool_io.h"
 #include "platform/toolbox/character_sets.h"
 
@@ -29,8 +30,16 @@ bool Node::IsInteger() const {
     return IsScalar() && !quoted_ && ParseInteger(scalar_);
 }
 
+bool Node::IsNumber() const {
+    if (!IsScalar() || quoted_) return false;
+    double value = 0;
+    const char* end = scalar_.data() + scalar_.size();
+    const auto [stop, error] = std::from_chars(scalar_.data(), end, value);
+    return error == std::errc() && stop == end;
+}
+
 std::string Node::Place() const {
-    return *file_ + ":" + std::to_string(line_);
+    return *file_ + ":" + std::to_string(line_) + ":" + std::to_string(column_);
 }
 
 void Node::Fail(std::string_view reason) const {
@@ -85,10 +94,24 @@ std::span<const Node> Node::OneOrMore() const {
     return IsList() ? Items() : std::span(this, 1);
 }
 
+const Node& Node::Keys(std::string_view place) const {
+    Expect(Shape::Mapping);
+    place_ = place;
+    return *this;
+}
+
 void Node::RefuseUnreadKeys() const {
     for (const Node& item : items_) item.RefuseUnreadKeys();
     for (const auto& [key, value] : members_) {
-        if (!key.read_) key.Fail("'" + key.scalar_ + "' has no meaning here");
+        if (!place_.empty()) {
+            const bool listed = FindKey(place_, key.scalar_) != nullptr;
+            if (!listed) key.Fail(UnknownKeyReason(place_, key.scalar_));
+            if (!key.read_)
+                key.Fail("'" + key.scalar_ + "' has no meaning on this kind of " +
+                         std::string(place_));
+        } else if (!key.read_) {
+            key.Fail("'" + key.scalar_ + "' has no meaning here");
+        }
         value.RefuseUnreadKeys();
     }
 }

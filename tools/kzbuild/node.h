@@ -28,10 +28,11 @@ public:
     bool IsScalar() const { return shape_ == Shape::Scalar; }
     bool IsList() const { return shape_ == Shape::List; }
     bool IsMapping() const { return shape_ == Shape::Mapping; }
-    // Written as a number, without quotes.
+    // Written as a number, without quotes: a whole one, or any.
     bool IsInteger() const;
+    bool IsNumber() const;
 
-    // "file:line".
+    // "file:line:column".
     std::string Place() const;
     [[noreturn]] void Fail(std::string_view reason) const;
 
@@ -61,6 +62,10 @@ public:
     std::span<const Node> Items(size_t count) const;
     // The items of a list; any other value counts as a list of one.
     std::span<const Node> OneOrMore() const;
+
+    // Says which row of the table of keys this mapping's keys belong to ("field", "form"), so that
+    // a key that means nothing there is refused with the keys that do. Answers the mapping.
+    const Node& Keys(std::string_view place) const;
 
     // Call when done with a source: a key that nobody asked for is a mistake.
     void RefuseUnreadKeys() const;
@@ -113,12 +118,15 @@ private:
     Shape shape_ = Shape::Empty;
     std::shared_ptr<const std::string> file_;
     int line_ = 0;
+    int column_ = 0;
     bool quoted_ = false;
     std::string scalar_;
     std::vector<Node> items_;
     std::vector<Member> members_;
     // Of a key: whether anyone has asked for it.
     mutable bool read_ = false;
+    // Of a mapping: its place in the table of keys, when a reader has said.
+    mutable std::string_view place_;
 };
 
 struct Member {

@@ -52,8 +52,9 @@ void OpenProcessWindowCommand(Frame frame) {
         type = std::abs(type);
         if (type == kOldPaletteType) type = kPaletteType;
         const PString255 title(GetOptionalParamText(frame, 6).value_or(""));
+        const PString31 closeMethod(GetOptionalParamText(frame, 7).value_or(""));
         static_cast<void>(OpenProcessWindow(bounds, static_cast<int16_t>(type), SeparateWindow::No,
-                                            title, "", closeBox));
+                                            title, closeMethod, closeBox));
     }
     SetResultLong(frame, Ref32<WindowRecord>(CurrentProcessWindow()).Value());
 }

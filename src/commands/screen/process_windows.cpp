@@ -58,6 +58,8 @@ WindowRecord* OpenProcessWindow(const Rect& bounds, int16_t type, SeparateWindow
     stack.push_back({.window = window, .title = PString31(entryTitle)});
     if (type == kPlainWindowType) window->kind = kTopPlainWindowKind;
 
+    // Forms that the process shows from now on are drawn in it.
+    ProcessWindow = window;
     TbSetPort(window);
     CommandState().drawingPosition = Point(0, 0);
     TbTextFont(InterfaceFonts.mainFont);
@@ -69,6 +71,11 @@ WindowRecord* CurrentProcessWindow() {
     const std::vector<ProcessWindowEntry>& stack = Stack();
     if (stack.empty() || !TbIsWindow(stack.back().window)) return nullptr;
     return stack.back().window;
+}
+
+PString31 CurrentProcessWindowCloseMethod() {
+    const std::vector<ProcessWindowEntry>& stack = Stack();
+    return stack.empty() ? PString31() : stack.back().title;
 }
 
 int ProcessWindowDepth() {

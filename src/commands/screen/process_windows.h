@@ -37,6 +37,9 @@ WindowRecord* OpenProcessWindow(const Rect& bounds, int16_t type, SeparateWindow
 
 // The top entry's window while it is still open, else null.
 WindowRecord* CurrentProcessWindow();
+// The name of the project method that the top entry's window runs when the user clicks its close
+// box; empty when it has none or the stack is empty.
+PString31 CurrentProcessWindowCloseMethod();
 // How many windows the stack holds, open or not.
 int ProcessWindowDepth();
 // Takes the top entry off and gives the process back the drawing setting saved in the one below.

@@ -1,6 +1,7 @@
 #include "forms/runtime/changed_values.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "db/engine/table_state.h"
 #include "db/files/fields.h"
@@ -18,9 +19,11 @@
 #include "forms/runtime/form_window.h"
 #include "forms/runtime/object_tests.h"
 #include "forms/runtime/offscreen_nest.h"
+#include "forms/runtime/opening.h"
 #include "forms/runtime/redraw.h"
 #include "forms/runtime/scroll_areas.h"
 #include "platform/scope_guard.h"
+#include "platform/toolbox/controls.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/windows.h"
 #include "ui/toolkit/drawing/emboss.h"
@@ -150,6 +153,17 @@ bool FocusLeavesDisabled(uint8_t type) {
 
 }  // namespace
 
+// A text shown with its own scroll bar: the bar reaches its last line, and an emptied text puts
+// the bar back at its top.
+void FitTextScrollBar(Handle object, const FieldArray* fields, const RecordBuffer* record) {
+    const ControlHandle bar = ObjectScrollBar(object);
+    if (bar == nullptr) return;
+    const std::optional<int> lines = CountObjectTextLines(object, fields, record);
+    if (!lines) return;
+    TbSetCtlMax(bar, *lines);
+    if (*lines == 0) TbSetCtlValue(bar, 0);
+}
+
 void RedrawFieldObject(Handle object, const ValueRedrawScope& scope) {
     FieldObject& field = ObjectAs<FieldObject>(object);
     if (field.field < 1) return;
@@ -183,6 +197,7 @@ void RedrawFieldObject(Handle object, const ValueRedrawScope& scope) {
             DrawFieldObject(field, fields, record, FieldDrawing::WithValue, false);
             EndOffscreenNest();
         }
+        FitTextScrollBar(object, scope.fields, scope.record);
     } else {
         // Shown for the first time, moved, or shown or hidden.
         if (object == scope.entryObject && !CanStillHoldEntry(object, scope)) {
@@ -261,6 +276,7 @@ void RedrawActiveObject(Handle object, Handle, const ValueRedrawScope& scope) {
             if (type == active_type::kScrollableArea) RefitScrollArea(object);
         }
     }
+    FitTextScrollBar(object, nullptr, nullptr);
 }
 
 bool RedrawFormValues(Handle chain, const FieldArray* fields, const RecordBuffer* record,

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "commands/screen/process_windows.h"
 #include "db/engine/records/current_record.h"
 #include "db/engine/table_state.h"
+#include "editors/users/access.h"
 #include "forms/form_process_state.h"
 #include "forms/lists/record_list.h"
 #include "forms/runtime/buttons.h"
@@ -15,11 +17,13 @@
 #include "forms/runtime/layout.h"
 #include "forms/runtime/leaving.h"
 #include "forms/runtime/object_clicks.h"
+#include "forms/runtime/object_tests.h"
 #include "forms/runtime/redraw.h"
 #include "forms/runtime/refresh.h"
 #include "forms/runtime/row_full_form.h"
 #include "forms/runtime/running_events.h"
 #include "language/alerts.h"
+#include "language/runtime/methods.h"
 #include "platform/scope_guard.h"
 #include "platform/toolbox/drawing/bits.h"
 #include "platform/toolbox/drawing/figures.h"
@@ -170,6 +174,34 @@ void TrackScrollBar(ControlHandle control, ControlPart part, Point local, Contro
     TbHiliteControl(control, kNoControlPart);
 }
 
+void EndWindow(FormWindow& window) {
+    window.done = true;
+    window.cancelled = true;
+    window.exitAction = AutomaticAction::Cancel;
+}
+
+// The close box of a window that a method opened: its close method, when it was given one, runs
+// for the form; without one the form's method hears of the click, or the form is cancelled when
+// it does not take the event. A record window that no method opened closes only by its buttons.
+void CloseMethodWindow(FormEventContext& context) {
+    FormWindow& window = *context.window;
+    if (!ValidateEntryObject(context)) return;
+    const PString31 closeMethod = CurrentProcessWindowCloseMethod();
+    if (!closeMethod.empty()) {
+        const int number = FindMethodByName(closeMethod);
+        if (number == 0 || !CurrentUserInGroup(ProjectMethodTable[number - 1].accessGroup)) return;
+        RunFormWindowEvent(window, static_cast<int16_t>(number), 0, kProjectMethodRow, nullptr,
+                           form_event::kCloseBox, context);
+        return;
+    }
+    if (IsFormEventEnabled(window.formObjects, form_event::kCloseBox)) {
+        RunFormWindowEvent(window, 0, 0, 0, nullptr, form_event::kCloseBox, context);
+        return;
+    }
+    EndWindow(window);
+    (void)LeaveEntryObject(LeaveList::No, context);
+}
+
 void ClickInWindowPart(WindowHit hit, FormEventContext& context) {
     FormWindow& window = *context.window;
     const EventRecord& event = context.event;
@@ -204,12 +236,10 @@ void ClickInWindowPart(WindowHit hit, FormEventContext& context) {
         }
         case WindowPart::GoAway:
             if (hit.window != window.window || !TbTrackGoAway(hit.window, event.where)) return;
-            // Only a dialog closes by its box here; the windows that a method opened answer
-            // through their own close method.
-            if (window.dialogContext != nullptr && ValidateEntryObject(context)) {
-                window.done = true;
-                window.cancelled = true;
-                window.exitAction = AutomaticAction::Cancel;
+            if (window.dialogContext != nullptr) {
+                if (ValidateEntryObject(context)) EndWindow(window);
+            } else if (window.window == CurrentProcessWindow()) {
+                CloseMethodWindow(context);
             }
             return;
         case WindowPart::ZoomIn:

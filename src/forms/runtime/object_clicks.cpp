@@ -697,7 +697,11 @@ void SetBandDrawing(Handle object, FormWindow& window) {
     const Rect shown = ref.GetWindowRect();
     DrawOffsetH = static_cast<int16_t>(shown.left - stored.left);
     DrawOffsetV = static_cast<int16_t>(shown.top - stored.top);
-    window.bandArea = ref.IsInListHeader(true) ? window.headerArea : window.listFooterRect;
+    if (ref.IsInListBottomBand()) {
+        window.bandArea = ref.ListBottomBandArea();
+    } else {
+        window.bandArea = ref.IsInListHeader(true) ? window.headerArea : window.listFooterRect;
+    }
     CurrentFormState().drawRect = window.bandArea;
     TbClipRect(window.bandArea);
 }

@@ -151,9 +151,15 @@ Rect FormObjectRef::GetWindowRect() const {
     const Rect rect = GetRect();
     if (window_ == nullptr) return rect;
     if (!window_->listMode) return rect.Moved(-window_->scrollH, -window_->scrollV);
+    if (IsInListBottomBand()) {
+        const ListDisplayState& list = window_->listState[0];
+        return rect.Moved(-list.hScroll,
+                          ListBottomBandArea().top - (list.headerHeight + list.rowHeight));
+    }
     if (IsInListHeader(true)) return rect.Moved(-window_->listState[0].hScroll, 0);
+    // The footer is drawn in its strip below the rows, which the rows' last whole row ends above.
     if (IsInListDetail(true, false)) {
-        return rect.Moved(0, window_->formArea.bottom - window_->listFooterTop);
+        return rect.Moved(0, window_->listFooterRect.top - window_->listFooterTop);
     }
     return rect;
 }
@@ -190,11 +196,26 @@ bool FormObjectRef::IsInListHeader(bool useTopEdge) const {
     return (useTopEdge ? rect.top : rect.bottom) < window_->listFooterTop;
 }
 
+bool FormObjectRef::IsInListBottomBand() const {
+    if (window_ == nullptr || !window_->listMode) return false;
+    const ListDisplayState& list = window_->listState[0];
+    const int detailBottom = list.headerHeight + list.rowHeight;
+    const int top = GetRect().top;
+    return list.footerHeight > 0 && top >= detailBottom && top < detailBottom + list.footerHeight;
+}
+
+Rect FormObjectRef::ListBottomBandArea() const {
+    if (window_ == nullptr) return {};
+    Rect area = window_->formArea;
+    area.top = static_cast<int16_t>(area.bottom - window_->listState[0].footerHeight);
+    return area;
+}
+
 bool FormObjectRef::IsInListDetail(bool useTopEdge, bool belowDetailAnswer) const {
     if (window_ == nullptr) return false;
     const Rect rect = GetRect();
     const int16_t edge = useTopEdge ? rect.top : rect.bottom;
-    if (window_->listFooterTop >= edge) return false;
+    if (window_->listFooterTop > edge) return false;
     if (window_->listFooterBottom < edge) return belowDetailAnswer;
     return true;
 }

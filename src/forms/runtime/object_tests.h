@@ -83,6 +83,10 @@ public:
 
     bool IsInListHeader(bool useTopEdge) const;
     bool IsInListDetail(bool useTopEdge, bool belowDetailAnswer) const;
+    // Whether its top lies in the band below the detail that the list draws at the bottom of its
+    // rows' area, under the last row shown; where that band is drawn in the window.
+    bool IsInListBottomBand() const;
+    Rect ListBottomBandArea() const;
 
     // Converts the value into the variable's type and stores it; an interpreted structure takes
     // the value as it is when there is no conversion. The value is consumed.

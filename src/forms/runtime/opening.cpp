@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "commands/screen/process_windows.h"
 #include "db/engine/process_state.h"
@@ -657,42 +658,43 @@ void LeaveRecord(FormEventContext& context) {
     window.pageObjects = GetPageObjects(window.formObjects, window.currentPage);
 }
 
+std::optional<int> CountObjectTextLines(Handle object, const FieldArray* fields,
+                                        const RecordBuffer* values) {
+    const FormObject& record = ObjectOf(object);
+    if (record.kind == FormObjectKind::Field) {
+        const auto& field = static_cast<const FieldObject&>(record);
+        if (field.table != 0 && IsTableNumber(field.table)) {
+            fields = &TableFields(field.table);
+            values = TableStateOf(field.table).record.get();
+        }
+        if (fields == nullptr || values == nullptr || !fields->HasField(field.field) ||
+            fields->Field(field.field).type != FieldType::Text) {
+            return std::nullopt;
+        }
+        return CountTextLines(FieldValueText(GetRecordFieldValue(*values, field.field)), field.rect,
+                              field.font, field.size, field.style);
+    }
+    if (record.kind != FormObjectKind::Active) return std::nullopt;
+    const auto& active = static_cast<const ActiveObject&>(record);
+    if (active.objectType != active_type::kEnterable &&
+        active.objectType != active_type::kNonEnterable) {
+        return std::nullopt;
+    }
+    const OwnedValue value = GetObjectVariable(object);
+    if (value->type != ValueType::Text) return 0;
+    return CountTextLines(GetValueCellText(*value), active.rect, active.font, active.size,
+                          active.style);
+}
+
 void ResetTextScrollBars(FormEventContext& context) {
     FormWindow& window = *context.window;
     for (Handle object = window.pageObjects; object != nullptr; object = ObjectOf(object).next) {
         const ControlHandle bar = ObjectScrollBar(object);
         if (bar == nullptr) continue;
-        const FormObject& record = ObjectOf(object);
-        int lines = 0;
-        if (record.kind == FormObjectKind::Field) {
-            const auto& field = static_cast<const FieldObject&>(record);
-            const FieldArray* fields = window.tableFields;
-            const RecordBuffer* values = window.record.get();
-            if (field.table != 0 && IsTableNumber(field.table)) {
-                fields = &TableFields(field.table);
-                values = TableStateOf(field.table).record.get();
-            }
-            if (fields == nullptr || values == nullptr || !fields->HasField(field.field) ||
-                fields->Field(field.field).type != FieldType::Text) {
-                continue;
-            }
-            lines = CountTextLines(FieldValueText(GetRecordFieldValue(*values, field.field)),
-                                   field.rect, field.font, field.size, field.style);
-        } else if (record.kind == FormObjectKind::Active) {
-            const auto& active = static_cast<const ActiveObject&>(record);
-            if (active.objectType != active_type::kEnterable &&
-                active.objectType != active_type::kNonEnterable) {
-                continue;
-            }
-            const OwnedValue value = GetObjectVariable(object);
-            if (value->type == ValueType::Text) {
-                lines = CountTextLines(GetValueCellText(*value), active.rect, active.font,
-                                       active.size, active.style);
-            }
-        } else {
-            continue;
-        }
-        TbSetCtlMax(bar, lines);
+        const std::optional<int> lines =
+            CountObjectTextLines(object, window.tableFields, window.record.get());
+        if (!lines) continue;
+        TbSetCtlMax(bar, *lines);
         TbSetCtlValue(bar, 0);
     }
 }

@@ -7,9 +7,15 @@
 // its objects' methods run.
 #pragma once
 
+#include <optional>
+
+#include "platform/handle.h"
+
 namespace kz {
 
+struct FieldArray;
 struct FormEventContext;
+struct RecordBuffer;
 
 // Finds and loads the form, checks the access groups of the form and of the table, makes the
 // controls and the scroll bars, loads the code, runs the load methods and shows the first page.
@@ -23,6 +29,12 @@ void BeginRecord(FormEventContext& context);
 
 // Closes the entry, runs the close event and puts the form's objects back as they were loaded.
 void LeaveRecord(FormEventContext& context);
+
+// The lines that the value of a text field or of a text variable area takes in its object, with
+// the object's font and width: a field of another table shows that table's current record, one
+// of the form's table `values`. None for any other object; 0 for a variable that holds no text.
+std::optional<int> CountObjectTextLines(Handle object, const FieldArray* fields,
+                                        const RecordBuffer* values);
 
 // Text fields and text variable areas of the page with a scroll bar get its maximum from the lines
 // of their value, and its value 0.

@@ -1,5 +1,7 @@
 #include "platform/graphics/device_context.h"
 
+#include <utility>
+
 namespace kz {
 
 void DeviceContext::Bind(const Surface& surface) {
@@ -20,6 +22,38 @@ Region DeviceContext::DrawableArea() const {
     if (limit_) area &= *limit_;
     if (clip_) area &= *clip_;
     return area;
+}
+
+}  // namespace kz
+
+namespace kz {
+
+const GdiPen* DeviceContext::SelectPen(const GdiPen* pen) {
+    const GdiPen* previous = pen_;
+    pen_ = pen != nullptr ? pen : &HollowPen();
+    return previous;
+}
+
+const GdiBrush* DeviceContext::SelectBrush(const GdiBrush* brush) {
+    const GdiBrush* previous = brush_;
+    brush_ = brush != nullptr ? brush : &HollowBrush();
+    return previous;
+}
+
+Color DeviceContext::SetTextColor(Color color) {
+    return std::exchange(textColor_, color);
+}
+
+Color DeviceContext::SetBackColor(Color color) {
+    return std::exchange(backColor_, color);
+}
+
+bool DeviceContext::SetOpaqueBack(bool opaque) {
+    return std::exchange(opaqueBack_, opaque);
+}
+
+RasterOp DeviceContext::SetRasterOp(RasterOp op) {
+    return std::exchange(rasterOp_, op);
 }
 
 }  // namespace kz

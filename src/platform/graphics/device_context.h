@@ -15,6 +15,7 @@
 
 #include <optional>
 
+#include "platform/graphics/drawing_objects.h"
 #include "platform/graphics/region.h"
 #include "platform/graphics/surface.h"
 
@@ -57,10 +58,31 @@ public:
     // The pixels that drawing reaches now: the surface, the limit and the clip together.
     Region DrawableArea() const;
 
+    // What is selected: each Select answers what it displaced. A new context holds the hollow pen
+    // and the white brush, black text on an opaque white background, and copies its pen.
+    const GdiPen* SelectPen(const GdiPen* pen);
+    const GdiBrush* SelectBrush(const GdiBrush* brush);
+    const GdiPen& GetPen() const { return *pen_; }
+    const GdiBrush& GetBrush() const { return *brush_; }
+    Color SetTextColor(Color color);
+    Color GetTextColor() const { return textColor_; }
+    Color SetBackColor(Color color);
+    Color GetBackColor() const { return backColor_; }
+    bool SetOpaqueBack(bool opaque);
+    bool IsOpaqueBack() const { return opaqueBack_; }
+    RasterOp SetRasterOp(RasterOp op);
+    RasterOp GetRasterOp() const { return rasterOp_; }
+
 private:
     Surface surface_;
     std::optional<Region> limit_;
     std::optional<Region> clip_;
+    const GdiPen* pen_ = &HollowPen();
+    const GdiBrush* brush_ = &WhiteBrush();
+    Color textColor_ = kBlackPixel;
+    Color backColor_ = kWhitePixel;
+    bool opaqueBack_ = true;
+    RasterOp rasterOp_ = RasterOp::CopyPen;
 };
 
 }  // namespace kz

@@ -1,10 +1,17 @@
 #include "platform/host/file_system.h"
 
+#include <fcntl.h>
+#include <linux/openat2.h>
 #include <stdlib.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <functional>
 #include <limits>
+#include <string>
 
 #include "platform/host/system_info.h"
 #include "platform/scope_guard.h"
@@ -95,6 +102,34 @@ ResultOr<std::string> CanonicalPath(const std::string& path) {
     if (resolved == nullptr) return Failure{kFileNotFound};
     const ScopeExit release([&] { free(resolved); });
     return std::string(resolved);
+}
+
+ResultOr<std::string> CanonicalPathBeneath(const std::string& folder, const std::string& relative) {
+    // Opened each time: another folder may have taken the name since the last.
+    const int root = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (root < 0) return Failure{kFileNotFound};
+    const ScopeExit releaseRoot([&] { close(root); });
+    open_how how{
+        .flags = O_PATH | O_CLOEXEC, .mode = 0, .resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS};
+    const long found = syscall(SYS_openat2, root, relative.c_str(), &how, sizeof how);
+    if (found < 0) {
+        // A missing file is missing either way. Otherwise the system may lack the call or refuse
+        // it, or the path may take a link that names a place in the folder from the root: the
+        // path is then followed one step at a time.
+        if (errno == ENOENT || errno == ENOTDIR) return Failure{kFileNotFound};
+        ResultOr<std::string> canonical = CanonicalPath(JoinPath(folder, relative));
+        const bool inside = canonical.Ok() && canonical.value.starts_with(folder) &&
+                            (canonical.value.size() == folder.size() || folder == "/" ||
+                             canonical.value[folder.size()] == '/');
+        return inside ? canonical : Failure{kFileNotFound};
+    }
+    const auto descriptor = static_cast<int>(found);
+    const ScopeExit release([&] { close(descriptor); });
+    char name[PATH_MAX];
+    const std::string link = "/proc/self/fd/" + std::to_string(descriptor);
+    const ssize_t length = readlink(link.c_str(), name, sizeof name);
+    if (length <= 0 || static_cast<size_t>(length) >= sizeof name) return Failure{kFileNotFound};
+    return std::string(name, static_cast<size_t>(length));
 }
 
 bool IsFolder(const std::string& path) {

@@ -124,6 +124,10 @@ bool Exists(const std::string& path);
 // The path of the host's own file system with every link followed and no "." or ".." left; the
 // same for all names of one file. kFileNotFound when something on the way is missing.
 ResultOr<std::string> CanonicalPath(const std::string& path);
+// The same for a path relative to a folder, whose own path must be canonical, found without any
+// step of the way, links included, leaving the folder: kFileNotFound when one would. Cheaper than
+// CanonicalPath, since the system follows the path in one call.
+ResultOr<std::string> CanonicalPathBeneath(const std::string& folder, const std::string& relative);
 bool IsFolder(const std::string& path);
 // Whether some opening of the file, in this program or another, holds a lock on it.
 bool IsLocked(const std::string& path);

@@ -47,15 +47,16 @@ std::string_view StemOf(std::string_view name) {
     return name.substr(0, name.find('.'));
 }
 
-bool SameFile(const std::string& canonical, const std::string& other) {
-    if (other.empty()) return false;
-    const ResultOr<std::string> otherCanonical = host::CanonicalPath(other);
-    return otherCanonical.Ok() && otherCanonical.value == canonical;
+// Whatever names lead to it.
+bool IsFileAt(const host::FileIdentity& identity, const std::string& path) {
+    if (path.empty()) return false;
+    const ResultOr<host::FileStatus> status = host::Files().Status(path);
+    return status.Ok() && status.value.identity == identity;
 }
 
 // The engine's own files: whatever bears the structure's name, the engine's file types, and the
 // logs.
-bool IsEngineFile(const std::string& canonical) {
+bool IsEngineFile(const std::string& canonical, const host::FileIdentity& identity) {
     const std::string_view name = host::LastName(canonical);
     const std::string_view extension = ExtensionOf(name);
     if (StartsWithNoCase(extension, "KZ") || EqualNoCase(extension, "RSR")) return true;
@@ -65,7 +66,15 @@ bool IsEngineFile(const std::string& canonical) {
             EqualNoCase(StemOf(name), StemOf(structureName)))
             return true;
     }
-    return SameFile(canonical, LogFilePath()) || SameFile(canonical, WebLogPath());
+    return IsFileAt(identity, LogFilePath()) || IsFileAt(identity, WebLogPath());
+}
+
+// A path that starts in the root is followed from there in one call.
+ResultOr<std::string> CanonicalInRoot(const std::string& hostPath) {
+    if (!IsInside(hostPath, Root.path) || hostPath.size() <= Root.path.size() + 1 ||
+        Root.path == "/")
+        return host::CanonicalPath(hostPath);
+    return host::CanonicalPathBeneath(Root.path, hostPath.substr(Root.path.size() + 1));
 }
 
 // The segments of a URL path, with "." gone and ".." or "__" taking the one before away. Empty
@@ -170,11 +179,12 @@ ResultOr<WebFile> ResolveWebFile(std::string_view urlPath) {
     if (!root.Ok()) return Failure{kFileNotFound};
     const ResultOr<std::string> hostPath = HostPathOf(relative, root.value);
     if (!hostPath.Ok()) return Failure{kFileNotFound};
-    const ResultOr<std::string> canonical = host::CanonicalPath(hostPath.value);
+    const ResultOr<std::string> canonical = CanonicalInRoot(hostPath.value);
     if (!canonical.Ok() || !IsInside(canonical.value, Root.path) || canonical.value == Root.path)
         return Failure{kFileNotFound};
     const ResultOr<host::FileStatus> status = host::Files().Status(canonical.value);
-    if (!status.Ok() || status.value.isFolder || IsEngineFile(canonical.value))
+    if (!status.Ok() || status.value.isFolder ||
+        IsEngineFile(canonical.value, status.value.identity))
         return Failure{kFileNotFound};
     return WebFile{canonical.value, status.value.modified, status.value.size};
 }

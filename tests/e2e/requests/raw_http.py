@@ -271,9 +271,13 @@ class Program:
         self.structure = os.path.join(site, application + ".KZB")
         self.process = None
         self.stderr = None
-        for port in free_ports():
-            if self.start(port):
-                return
+        # Runs side by side may take a port between its probe and the program's start: the free
+        # ports are looked for again, a little later, until one is the program's.
+        for _ in range(30):
+            for port in free_ports():
+                if self.start(port):
+                    return
+            time.sleep(random.uniform(0.2, 1))
         sys.exit("raw_http: the program served on none of the ports")
 
     def start(self, port):

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "db/files/form_list.h"
 #include "db/files/structure.h"
 #include "form_application.h"
 #include "forms/form_object.h"
@@ -160,7 +159,6 @@ protected:
                       {"methods/StoredPerson.txt", std::string(kStoredPerson)}});
         WriteApplication(files);
         ASSERT_EQ(CompileAndOpen(), "");
-        GiveTheChildrenThePeoplesForms(kPeople);
         RunInProcess([] {
             EXPECT_TRUE(RunProjectMethodByName("Fill"));
             EXPECT_EQ(ErrorVariable, 0);

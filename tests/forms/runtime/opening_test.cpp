@@ -25,7 +25,6 @@
 #include "platform/toolbox/windows.h"
 #include "shell/processes/events/event_queue.h"
 #include "shell/processes/process_record.h"
-#include "support/sample_users.h"
 
 namespace kz::test {
 namespace {
@@ -160,11 +159,26 @@ TEST_F(OpeningForms, PageButtonsAndThePageChangeWorkOnTheOpenedForm) {
     });
 }
 
+// Cy, let in without a password while the designer has one, is a clerk: a form of the managers, and
+// a table whose records only they may load, each end the window at once, cancelled.
 TEST_F(OpeningForms, AFormOrTableTheUserMayNotSeeEndsTheWindowCancelled) {
-    LoadSampleUsers();
-    const auto expectRefused = [&] {
+    ::setenv("KZ_TEST_SECRET", "sesame", 1);
+    const std::string users =
+        R"(users: [{name: Designer, password variable: KZ_TEST_SECRET}, {name: Cy}]
+groups: [{name: Clerks, members: [Cy]}, {name: Managers, members: [Designer]}]
+settings: {default user: Cy}
+)";
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"Managers", ""}, {"Clerks", "    access: {load: Managers}\n"}};
+    for (const auto& [formGroup, tableAccess] : cases) {
+        EndAllProcesses();
+        CloseDatabaseFiles();
+        WriteApplication(
+            {{"application.yaml", users + std::string(kApplication) + std::string(tableAccess)},
+             {"forms/person.yaml", "group: " + std::string(formGroup) + "\n" + std::string(kForm)},
+             {"forms/load.txt", std::string(kLoadMethod)}});
+        ASSERT_EQ(CompileAndOpen(), "");
         RunInProcess([&] {
-            SetCurrentUser(3);  // Cy, a clerk, outside group 3
             LoadRecord(kNewRecord, 1);
             testing::internal::CaptureStderr();
             WithOpenedWindow([&](FormWindow& window, FormEventContext&) {
@@ -174,20 +188,19 @@ TEST_F(OpeningForms, AFormOrTableTheUserMayNotSeeEndsTheWindowCancelled) {
                 EXPECT_EQ(window.formObjects, nullptr);
             });
             testing::internal::GetCapturedStderr();
-            EXPECT_EQ(ErrorVariable, -9991);
+            EXPECT_EQ(ErrorVariable, -9991) << formGroup;
             ErrorVariable = 0;
         });
-    };
-    TableFields(1).formList->forms[0].accessGroup = 3;
-    expectRefused();
-    TableFields(1).formList->forms[0].accessGroup = 1;  // the form is the clerks'
-    TableRowOf(1).access.load = 3;                      // but the table is not
-    expectRefused();
-    ForgetSampleUsers();
+    }
+    ::unsetenv("KZ_TEST_SECRET");
 }
 
 TEST_F(OpeningForms, ATableWithoutFormsSaysSoAndOpensNothing) {
-    TableFields(1).formList->forms.clear();
+    EndAllProcesses();
+    CloseDatabaseFiles();
+    const std::string_view table = kApplication.substr(0, kApplication.find("    forms:"));
+    WriteApplication({{"application.yaml", std::string(table)}});
+    ASSERT_EQ(CompileAndOpen(), "");
     RunInProcess([&] {
         LoadRecord(kNewRecord, 1);
         testing::internal::CaptureStderr();

@@ -4,12 +4,8 @@
 #pragma once
 
 #include <map>
-#include <memory>
 #include <string>
 #include <string_view>
-
-#include "db/files/form_list.h"
-#include "db/files/structure.h"
 
 namespace kz::test {
 
@@ -21,14 +17,14 @@ inline constexpr std::string_view kPeopleTable = R"(  - name: People
         type: subtable
         fields:
           - {name: Kid, type: alpha}
-    forms: [forms/person.yaml, forms/kid_row.yaml]
+        forms: [forms/kid_row.yaml]
+    forms: [forms/person.yaml]
     input form: Person
 )";
 
 // The person's form: the name, the list of children, a button bOrder that orders them by name,
-// Cancel and Save. The list's rows are 20 high below a header band of 20; their one field names no
-// table, which for a subrecord's form is the subtable's first field, Kid. The methods given are the
-// form's and the child's cell's, which runs for event 20.
+// Cancel and Save. The list's rows, of the subtable's own form, are 20 high below a header band of
+// 20. The methods given are the form's and the child's cell's, which runs for event 20.
 inline std::map<std::string, std::string> PeopleForms(std::string_view formMethod,
                                                       std::string_view cellMethod) {
     return {{"forms/person.yaml", R"(name: Person
@@ -50,17 +46,11 @@ buttons:
 bands: [20, 40, 40]
 objects:
   - {text: Child, at: [2, 6], style: bold}
-  - {field: Name, at: [21, 6], width: 70, method: kid_cell.txt, events: 1048576}
+  - {field: Kid, at: [21, 6], width: 70, method: kid_cell.txt, events: 1048576}
 )"},
             {"forms/person.txt", std::string(formMethod)},
             {"forms/kid_cell.txt", std::string(cellMethod)},
             {"forms/order.txt", "OrderSubrecords([People]Kids; [People]Kids.Kid)\n"}};
-}
-
-// The source language gives forms to tables only; the children's subtable gets the same list.
-inline void GiveTheChildrenThePeoplesForms(TableNumber people) {
-    FieldArray& kids = *TableFields(people).Field(2).subtable;
-    kids.formList = std::make_shared<TableFormList>(*TableFields(people).formList);
 }
 
 }  // namespace kz::test

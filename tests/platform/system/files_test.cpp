@@ -56,6 +56,28 @@ TEST_F(Paths, ReachHostNamesThatMacRomanCannotSpell) {
     EXPECT_EQ(EngineNameOf("aИ"), "a%D0%98");
 }
 
+// Links are followed as long as they stay in the folder; one that leaves it is as good as missing.
+TEST_F(Paths, APathBeneathAFolderStaysInIt) {
+    Put("site/pages/a.txt", "a");
+    Put("secret.txt", "s");
+    std::filesystem::create_symlink(HostPath("site/pages/a.txt"), HostPath("site/inside"));
+    std::filesystem::create_symlink(HostPath("secret.txt"), HostPath("site/outside"));
+    std::filesystem::create_symlink("../secret.txt", HostPath("site/up"));
+    const std::string site = host::CanonicalPath(HostPath("site")).value;
+    const std::string a = host::CanonicalPath(HostPath("site/pages/a.txt")).value;
+    const struct {
+        const char* relative;
+        std::string canonical;
+    } cases[] = {
+        {"pages/a.txt", a}, {"pages/../pages/a.txt", a}, {"inside", a},   {"outside", ""},
+        {"up", ""},         {"../secret.txt", ""},       {"missing", ""},
+    };
+    for (const auto& [relative, canonical] : cases) {
+        const ResultOr<std::string> found = host::CanonicalPathBeneath(site, relative);
+        EXPECT_EQ(found.Ok() ? found.value : "", canonical) << relative;
+    }
+}
+
 TEST_F(Paths, WorkingDirectoriesAndSpecsNameFolders) {
     Put("sub/Café.KZD", "12345");
     const auto [code, spec] = TbPathToFSSpec("SUB\\caf\xE9.kzd");

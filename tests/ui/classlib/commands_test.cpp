@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "classlib_fixture.h"
+#include "foundation/classlib/system/system_services.h"
 #include "foundation/classlib/values/scalar_values.h"
+#include "platform/scope_guard.h"
+#include "platform/toolbox/events.h"
 #include "ui/classlib/commands/key_event.h"
 #include "ui/classlib/commands/named_command.h"
+#include "ui/classlib/commands/points.h"
 
 namespace kz {
 namespace {
@@ -110,6 +114,19 @@ TEST(CommandTables, EditCommandsWithTheirOwnFlagsAreLeftButRenamed) {
     EXPECT_TRUE(root.commands.GetAt(1)->IsEnabled());
     EXPECT_FALSE(root.commands.GetAt(2)->IsEnabled());
     EXPECT_TRUE(root.commands.GetAt(3)->IsEnabled());
+}
+
+TEST(TimedPoints, ADoubleClickIsCloserThanThreePixelsAndSoonAfterTheLast) {
+    SystemServices system;
+    const ScopedValue<SystemServices*> current(TheSystem, &system);
+    system.RecordClick(Point(10, 10), 1000);
+    EXPECT_FALSE(TimedPoint(13, 10, 1001).IsDoubleClick());
+    EXPECT_TRUE(TimedPoint(12, 8, 1001).IsDoubleClick());
+    EXPECT_FALSE(TimedPoint(10, 10, 1001 + TbGetDblTime()).IsDoubleClick());
+    EXPECT_FALSE(TimedPoint(10, 10, 1001).IsSecondClick()) << "the first click counted none";
+    system.RecordClick(Point(10, 10), 1002);
+    EXPECT_TRUE(TimedPoint(10, 10, 1003).IsSecondClick());
+    EXPECT_FALSE(TimedPoint(10, 10, 1003).IsThirdClick());
 }
 
 TEST(KeyEvents, MustMatchBitsDecideWhetherShiftCounts) {

@@ -48,6 +48,40 @@ TEST(Panes, MovingAContainerMovesTheWindowOriginsOfItsSubtree) {
     EXPECT_FALSE(inner.ContainsPoint(PanePoint(15, 6)));
 }
 
+// A container that is scrolled to (10, 20).
+class ScrolledPane final : public ContainerPane {
+public:
+    explicit ScrolledPane(ContainerPane* parent) : ContainerPane(parent) {}
+    bool IsScrollable() const override { return true; }
+    void GetScrollPosition(int32_t& h, int32_t& v) const override {
+        h = 10;
+        v = 20;
+    }
+};
+
+TEST(Panes, PlaceSizeAndLookComeFromTheParentWhereThePaneGivesNone) {
+    TestRoot root;
+    auto& filling = *new ContainerPane(&root);
+    EXPECT_EQ(filling.GetH(), 0);
+    EXPECT_EQ(filling.GetWidth(), 200);
+    EXPECT_EQ(filling.GetHeight(), 100);
+
+    auto& scrolled = *new ScrolledPane(&root);
+    scrolled.MoveTo(30, 40);
+    auto& content = *new ClickPane(&scrolled, 5, 5, 10, 10);
+    EXPECT_EQ(content.GetWindowH(), 30 - 5);
+    EXPECT_EQ(content.GetWindowV(), 40 - 15);
+
+    root.SetLook(0);
+    EXPECT_EQ(content.GetEffectiveLookIndex(), 0) << "inherited; a port takes 0 as look 3";
+    content.SetLook(1);
+    EXPECT_EQ(content.GetEffectiveLookIndex(), 1);
+
+    PanePoint point(1, 1);
+    content.MouseEvent(point, true, false);
+    EXPECT_EQ(content.clicks.size(), 1u) << "a context click that is not overridden is a click";
+}
+
 TEST(Panes, TheWalkVisitsAContainerBeforeWhatItHolds) {
     TestRoot root;
     auto& a = *new ClickPane(&root, 0, 0, 1, 1);
@@ -97,6 +131,10 @@ TEST(FocusChains, TabAndShiftTabWalkBothWaysSkippingDisabledPanes) {
     chain.panes[0]->SetShown(false);
     EXPECT_EQ(target.DispatchKey(tab, true), KeyDispatch::NotHandled) << "only one enabled";
     EXPECT_EQ(target.GetFocus(), chain.panes[2]);
+    chain.panes[2]->SetShown(false);
+    target.DispatchKey(tab, true);
+    EXPECT_EQ(target.GetFocus(), nullptr) << "none enabled";
+    EXPECT_FALSE(chain.panes[2]->IsFocused());
 }
 
 TEST(FocusChains, ARefusingPaneKeepsTheFocusAndAGoneOneLeavesIt) {

@@ -8,6 +8,7 @@
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/device_context.h"
 #include "platform/graphics/font.h"
+#include "ui/classlib/drawing/port_colors.h"
 #include "ui/classlib/looks/control_look.h"
 #include "ui/classlib/panes/pane.h"
 #include "ui/classlib/shapes/shape.h"
@@ -38,39 +39,10 @@ constexpr int16_t kDefaultInkRole = 10;
 constexpr int16_t kDefaultFontRole = 5;
 constexpr int16_t kTitleRole = 10;
 constexpr int16_t kTitleBackRole = 0;
-constexpr int kScreenDotsPerInch = 96;
-constexpr int kPointsPerInch = 72;
 
 // The clip that GetClipRegion answers for a context without one.
 constexpr int32_t kNoClipCorner = -32768;
 constexpr int32_t kNoClipSize = 65535;
-
-Color ToPixel(WindowsColor color) {
-    return MakeColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
-
-// The platform's patterns keep the leftmost pixel in the high bit.
-Pattern ToPattern(const PortPattern& bits) {
-    Pattern pattern;
-    for (size_t row = 0; row < bits.size(); ++row) {
-        uint8_t reversed = 0;
-        for (int column = 0; column < 8; ++column) {
-            if ((bits[row] >> column & 1) != 0) reversed |= static_cast<uint8_t>(0x80 >> column);
-        }
-        pattern.rows[row] = reversed;
-    }
-    return pattern;
-}
-
-TransferMode PatternModeOf(int16_t mode) {
-    if (mode < port_mode::kCopy || mode > 7) return TransferMode::PatternCopy;
-    return static_cast<TransferMode>(static_cast<int16_t>(TransferMode::PatternCopy) + mode);
-}
-
-std::u32string CharactersOfString(const String& text) {
-    const std::u16string wide = text.ToWide();
-    return std::u32string(wide.begin(), wide.end());
-}
 
 }  // namespace
 
@@ -82,6 +54,7 @@ GdiPort::GdiPort(DeviceContext* context) {
 GdiPort::~GdiPort() {
     DetachDc();
     ForgetSavedClips();
+    SetCurrentFont(nullptr);
 }
 
 void GdiPort::AttachPane(Pane*) {}
@@ -117,6 +90,7 @@ void GdiPort::AttachDc(DeviceContext* context) {
     DetachDc();
     drawingDc_ = homeDc_ = context;
     if (context == nullptr) return;
+    SaveContextState();
     ResetDrawingState();
     penX_ = penY_ = 0;
     transferMode_ = port_mode::kCopy;
@@ -139,6 +113,7 @@ void GdiPort::AttachDc(DeviceContext* context) {
 }
 
 void GdiPort::DetachDc() {
+    RestoreContextState();
     drawingDc_ = homeDc_ = nullptr;
 }
 
@@ -399,196 +374,6 @@ int16_t GdiPort::SetTextMode(int16_t mode) {
     const int16_t previous = textMode_;
     textMode_ = mode;
     return previous;
-}
-
-// --- Rectangles
-
-namespace {
-
-// Fills `area` (device coordinates) of the context with a pattern in two colours.
-void FillDevice(DeviceContext* context, const Rect& area, const PortPattern& pattern,
-                WindowsColor fore, WindowsColor back, int16_t mode) {
-    if (context == nullptr || !context->HasPixels() || area.IsEmpty()) return;
-    Canvas canvas(context->GetSurface(), context->DrawableArea());
-    canvas.Fill(area, ToPattern(pattern), Ink{PatternModeOf(mode), ToPixel(fore), ToPixel(back)});
-}
-
-// The outline of `area`, `width` pixels wide, inside it.
-Region FrameOf(const Rect& area, int32_t width) {
-    const int inset = std::max(1, width);
-    return Region(area) - Region(area.Inset(inset, inset));
-}
-
-}  // namespace
-
-void GdiPort::FillArea(int32_t left, int32_t top, int32_t width, int32_t height) {
-    const Rect area =
-        ClampedRect(DeviceY(top), DeviceX(left), DeviceY(top + height), DeviceX(left + width));
-    FillDevice(drawingDc_, area, fillPattern_, fillColor_, backColor_, transferMode_);
-}
-
-void GdiPort::FrameArea(int32_t left, int32_t top, int32_t width, int32_t height) {
-    if (drawingDc_ == nullptr || !drawingDc_->HasPixels()) return;
-    const Rect area =
-        ClampedRect(DeviceY(top), DeviceX(left), DeviceY(top + height), DeviceX(left + width));
-    Canvas canvas(drawingDc_->GetSurface(), drawingDc_->DrawableArea());
-    canvas.Fill(FrameOf(area, penWidth_), ToPattern(penPattern_),
-                Ink{PatternModeOf(transferMode_), ToPixel(penColor_), ToPixel(backColor_)});
-}
-
-void GdiPort::DrawFilledArea(int32_t left, int32_t top, int32_t width, int32_t height) {
-    FillArea(left, top, width, height);
-    FrameArea(left, top, width, height);
-}
-
-void GdiPort::EraseArea(int32_t left, int32_t top, int32_t width, int32_t height) {
-    const Rect area =
-        ClampedRect(DeviceY(top), DeviceX(left), DeviceY(top + height), DeviceX(left + width));
-    FillDevice(drawingDc_, area, kPatterns[port_pattern::kSolid], backColor_, backColor_,
-               port_mode::kCopy);
-}
-
-void GdiPort::FrameRect(const RectShape& rect) {
-    FrameArea(rect.GetLeft(), rect.GetTop(), rect.GetWidth(), rect.GetHeight());
-}
-void GdiPort::FillRect(const RectShape& rect) {
-    FillArea(rect.GetLeft(), rect.GetTop(), rect.GetWidth(), rect.GetHeight());
-}
-void GdiPort::DrawFilledRect(const RectShape& rect) {
-    DrawFilledArea(rect.GetLeft(), rect.GetTop(), rect.GetWidth(), rect.GetHeight());
-}
-void GdiPort::EraseRect(const RectShape& rect) {
-    EraseArea(rect.GetLeft(), rect.GetTop(), rect.GetWidth(), rect.GetHeight());
-}
-
-// --- Text
-
-void GdiPort::SetFontName(const String& name) {
-    if (fontName_.CompareWith(name) == 0 && fontName_.GetLength() == name.GetLength()) return;
-    fontName_.Assign(name);
-    fontDirty_ = font_dirty::kAll;
-}
-
-void GdiPort::SetFontSize(int16_t points) {
-    if (points == fontSize_) return;
-    fontSize_ = points;
-    fontDirty_ = font_dirty::kAll;
-}
-
-void GdiPort::SetStyle(uint8_t bits) {
-    textStyle_ = bits;
-    fontDirty_ = font_dirty::kAll;
-}
-
-void GdiPort::ClearStyle() {
-    if (textStyle_ != 0) SetStyle(0);
-}
-
-void GdiPort::SetBold(bool on) {
-    const auto bits = static_cast<uint8_t>(on ? textStyle_ | kBoldFace : textStyle_ & ~kBoldFace);
-    if (bits != textStyle_) SetStyle(bits);
-}
-
-void GdiPort::SetItalic(bool on) {
-    const auto bits =
-        static_cast<uint8_t>(on ? textStyle_ | kItalicFace : textStyle_ & ~kItalicFace);
-    if (bits != textStyle_) SetStyle(bits);
-}
-
-void GdiPort::UseLookFont(int16_t role) {
-    WideText80 name;
-    int16_t size = 8;
-    uint8_t bold = 0;
-    uint8_t italic = 0;
-    if (look_ == nullptr || !look_->GetFont(drawingDc_, role, name, size, bold, italic)) {
-        name.SetCText("MS Sans Serif");
-        size = 8;
-        bold = italic = 0;
-    }
-    SetFontName(name);
-    SetFontSize(size);
-    ClearStyle();
-    SetBold(bold != 0);
-    SetItalic(italic != 0);
-}
-
-namespace {
-
-std::shared_ptr<Font> FontFor(const String& name, int16_t points, uint8_t style) {
-    FontSpec spec;
-    spec.family = InstalledFamilyFor(name.ToBytes(TextEncoding::Mac));
-    spec.height = std::max(1, points * kScreenDotsPerInch / kPointsPerInch);
-    spec.width = spec.height;
-    spec.face = static_cast<TextFace>(style & (kBoldFace | kItalicFace | kUnderlineFace));
-    return Font::Get(spec);
-}
-
-int WidthOf(Font& font, std::u32string_view text) {
-    int width = 0;
-    for (const char32_t character : text) width += font.Advance(character);
-    return width;
-}
-
-}  // namespace
-
-void GdiPort::DrawStringTruncated(const String& text, int16_t horizontal, int16_t vertical,
-                                  int32_t left, int32_t top, int32_t width, int32_t height,
-                                  bool ellipsis) {
-    if (drawingDc_ == nullptr || !drawingDc_->HasPixels() || text.IsEmpty()) return;
-    const std::shared_ptr<Font> font = FontFor(fontName_, fontSize_, textStyle_);
-    std::u32string characters = CharactersOfString(text);
-    const int available = static_cast<int>(scaleActive_ ? width * scaleX_ : width);
-    if (ellipsis && WidthOf(*font, characters) > available) {
-        const char32_t dots = U'\u2026';
-        while (!characters.empty() &&
-               WidthOf(*font, characters) + font->Advance(dots) > available) {
-            characters.pop_back();
-        }
-        characters.push_back(dots);
-    }
-    const int textWidth = WidthOf(*font, characters);
-    const FontInfo& info = font->Info();
-    const int textHeight = info.ascent + info.descent;
-    const int deviceLeft = DeviceX(left);
-    const int deviceTop = DeviceY(top);
-    const int deviceWidth = DeviceX(left + width) - deviceLeft;
-    const int deviceHeight = DeviceY(top + height) - deviceTop;
-    int x = deviceLeft;
-    if (horizontal == text_align::kCentre) x += (deviceWidth - textWidth) / 2;
-    if (horizontal == text_align::kRight) x += deviceWidth - textWidth;
-    int y = deviceTop + info.ascent;
-    if (vertical == text_align::kMiddle) y += (deviceHeight - textHeight) / 2;
-    if (vertical == text_align::kBottom) y += deviceHeight - textHeight;
-    Region clip =
-        drawingDc_->DrawableArea() &
-        ClampedRect(deviceTop, deviceLeft, deviceTop + deviceHeight, deviceLeft + deviceWidth);
-    Canvas canvas(drawingDc_->GetSurface(), clip);
-    const TransferMode mode =
-        textMode_ == port_mode::kOpaqueText ? TransferMode::SourceCopy : TransferMode::SourceOr;
-    canvas.DrawCharacters(*font, characters, Point(y, x),
-                          Ink{mode, ToPixel(textColor_), ToPixel(backColor_)});
-}
-
-void GdiPort::DrawTextInRect(const String& text, int16_t horizontal, int16_t vertical,
-                             const RectShape& rect, bool ellipsis) {
-    DrawStringTruncated(text, horizontal, vertical, rect.GetLeft(), rect.GetTop(), rect.GetWidth(),
-                        rect.GetHeight(), ellipsis);
-}
-
-}  // namespace kz
-
-namespace kz {
-
-namespace {
-
-constexpr int16_t kGrowBoxRole = 18;
-constexpr int32_t kGrowBoxSize = 16;
-
-}  // namespace
-
-void GdiPort::DrawGrowBox(int32_t x, int32_t y) {
-    SetFillRole(kGrowBoxRole);
-    FillArea(x, y, kGrowBoxSize, kGrowBoxSize);
 }
 
 }  // namespace kz

@@ -31,11 +31,13 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "foundation/classlib/base_object.h"
 #include "foundation/classlib/standard_colors.h"
 #include "foundation/classlib/text/strings.h"
+#include "platform/graphics/drawing_objects.h"
 #include "platform/graphics/region.h"
 
 namespace kz {
@@ -49,10 +51,6 @@ class PictureShape;
 class PolygonShape;
 class RectShape;
 class RegionShape;
-struct GdiBitmap;
-struct GdiBrush;
-struct GdiPalette;
-struct GdiPen;
 
 // Eight rows from the top; pixel column c of a row is bit c counted from the least significant
 // bit. Set bits take the foreground colour, clear bits the back colour.
@@ -259,7 +257,6 @@ public:
     void FrameRegion(RegionShape& region);
     WindowsColor GetPixel(int32_t x, int32_t y) const;
     void FloodFill(int32_t x, int32_t y, WindowsColor color);
-    void FloodFillAt(int32_t x, int32_t y, WindowsColor color);
     // Does nothing: menus scroll by redrawing.
     void ScrollBits(GdiPort* port, int32_t dx, int32_t dy);
     void FillRectHalftone(const RectShape& rect);
@@ -320,6 +317,9 @@ public:
     void DrawTextInRect(const String& text, int16_t horizontal, int16_t vertical,
                         const RectShape& rect, bool ellipsis);
 
+    // The grow-box icon and the font records that no port uses; at the class library's shutdown.
+    static void ReleaseSharedObjects();
+
     // A process-wide flag that nothing sets; menus make their rows two pixels taller while it is
     // clear and the look is not 3.
     static bool GetProcessFlag() { return false; }
@@ -345,12 +345,35 @@ protected:
     void MarkAllDirty();
 
 private:
+    static constexpr int16_t kNoLookYet = -3;
+
+    // The context's objects, colours and raster operation as they were before AttachDc.
+    struct SavedContext {
+        const GdiPen* pen;
+        const GdiBrush* brush;
+        Color text;
+        Color back;
+        bool opaque;
+        RasterOp op;
+    };
+    void SetStyleBit(uint8_t bit, bool on);
+    void SetCurrentFont(CachedFont* record);
+    // Draws at a baseline in device coordinates in the current font and text colours; answers the
+    // advance.
+    int32_t DrawWideAt(std::u16string_view text, int32_t x, int32_t baseline, const Region* clip);
+    int32_t WidthOf(std::u16string_view text);
+    void SaveContextState();
+    void RestoreContextState();
+    void FreeDrawingObjects();
+    // The pixels of `area` (device coordinates) painted with the context's brush, or with its pen
+    // along the edge: the one Rectangle and Ellipse of the primitives.
+    void DrawDeviceFigure(const Rect& area, bool oval);
     void ApplyClip(const Region& area, bool intersect);
     void ForgetSavedClips();
 
     DeviceContext* drawingDc_ = nullptr;
     DeviceContext* homeDc_ = nullptr;
-    int16_t lookIndex_ = -1;
+    int16_t lookIndex_ = kNoLookYet;  // so that the first SetLook always selects a look
     ControlLook* look_ = nullptr;
     // Entries that a primitive displaces, and while offscreen the offscreen context (the top two
     // being the bitmap's x, then y on top).
@@ -393,8 +416,7 @@ private:
     DrawingKind selectedKind_ = DrawingKind::None;
     GdiPen* ownPen_ = nullptr;
     GdiBrush* ownBrush_ = nullptr;
-    DeviceContext* iconDc_ = nullptr;
-    GdiPalette* iconDcPalette_ = nullptr;
+    std::optional<SavedContext> savedContext_;
 };
 
 }  // namespace kz

@@ -373,11 +373,17 @@ bool NativeControlPane::HandleMessage(Pane* sender, int32_t code, MessageData da
             return true;
         default: break;
     }
-    if (code >= CommandTable::kUndo && code <= CommandTable::kLastEditCommand) {
+    // The edit commands go to the focused pane first. What it leaves climbs back here, and then
+    // goes on to the owner.
+    if (code >= CommandTable::kUndo && code <= CommandTable::kLastEditCommand &&
+        !passingEditCommand_) {
         Pane* focus = target_ != nullptr ? target_->GetFocus() : nullptr;
-        if (focus != nullptr && focus != sender && focus != this &&
-            focus->HandleMessage(sender, code, data))
-            return true;
+        if (focus != nullptr && focus != this) {
+            passingEditCommand_ = true;
+            const bool handled = focus->HandleMessage(sender, code, data);
+            passingEditCommand_ = false;
+            if (handled) return true;
+        }
     }
     if (ownerPane_ != nullptr) return ownerPane_->HandleMessage(sender, code, data);
     if (ownerTask_ != nullptr)

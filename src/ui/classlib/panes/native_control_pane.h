@@ -127,6 +127,7 @@ private:
     int32_t lastMouseX_ = 0;
     int32_t lastMouseY_ = 0;
     CommandTarget* target_ = nullptr;
+    bool passingEditCommand_ = false;
 };
 
 // The class library's key code of a Windows virtual key, 0 for keys it does not know.

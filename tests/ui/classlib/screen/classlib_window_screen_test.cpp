@@ -1,5 +1,9 @@
 // A window of the class library on a real display, used with a real mouse and keyboard.
 
+#include <chrono>
+#include <string>
+#include <vector>
+
 #include "support/virtual_display.h"
 
 namespace kz::test {
@@ -21,6 +25,16 @@ protected:
         FindHostWindow("Class library trial");
     }
 
+    // Three rows across a button, above its title and inside its edges.
+    std::vector<std::string> StripOf(const Image& picture, Point middle) const {
+        std::vector<std::string> pixels;
+        for (int v = middle.v - 9; v <= middle.v - 7; ++v) {
+            for (int h = middle.h - 36; h <= middle.h + 35; ++h)
+                pixels.push_back(PixelOf(picture, Point(v, h)));
+        }
+        return pixels;
+    }
+
     Point bold;
     Point italic;
     Point boldToo;
@@ -29,30 +43,54 @@ protected:
     Point c;
 };
 
-// A point a little inside a button, away from its title.
-Point Corner(Point middle) {
-    return {static_cast<int16_t>(middle.v - 8), static_cast<int16_t>(middle.h - 34)};
-}
-
+// Three rows across a button, above its title and inside its edges.
+// Whatever the look, a button that is on differs from one that is off, and two buttons of one
+// command look alike.
 TEST_F(ClassLibraryWindowOnScreen, ClicksReachThePaneUnderThePointAndCommandsRedrawEveryButton) {
-    ScreenshotShowing("classlib_start", {{Corner(bold), "FFFFFF", "Bold off"},
-                                         {Corner(boldToo), "FFFFFF", "its twin off"}});
+    const Image start = Capture();
+    Keep(start, "screen_classlib_start");
+    const auto off = StripOf(start, bold);
+    EXPECT_EQ(StripOf(start, boldToo), off);
+
     // The click reaches the nested button, in its own coordinates, and sends its command.
     Click(bold);
     Expect("click bold 40 12");
     Expect("command 20 1");
-    ScreenshotShowing("classlib_bold", {{Corner(bold), "003399", "Bold on"},
-                                        {Corner(boldToo), "003399", "its twin, elsewhere, too"},
-                                        {Corner(italic), "FFFFFF", "Italic stays off"}});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    Image shown = Capture();
+    while (StripOf(shown, boldToo) == off && std::chrono::steady_clock::now() < deadline)
+        shown = Capture();
+    Keep(shown, "screen_classlib_bold");
+    const auto on = StripOf(shown, bold);
+    EXPECT_NE(on, off);
+    EXPECT_EQ(StripOf(shown, boldToo), on) << "its twin, in another container, too";
+    EXPECT_EQ(StripOf(shown, italic), StripOf(start, italic)) << "Italic stays off";
+
     Click(boldToo);
     Expect("click bold2 40 12");
     Expect("command 20 0");
-    ScreenshotShowing("classlib_plain", {{Corner(bold), "FFFFFF", "Bold off again"}});
+    Image plain = Capture();
+    while (StripOf(plain, bold) != off && std::chrono::steady_clock::now() < deadline)
+        plain = Capture();
+    Keep(plain, "screen_classlib_plain");
+    EXPECT_EQ(StripOf(plain, bold), off) << "Bold off again";
 
     // Two levels down, the pane under the point gets the click and the focus.
     Click(c);
     Expect("click c 35 12");
     Expect("focus c");
+    Keys("Escape");
+    EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
+}
+
+TEST_F(ClassLibraryWindowOnScreen, TheWindowShowsEachLook) {
+    Click(bold);
+    Expect("command 20 1");
+    for (const char* look : {"0", "1", "2", "3"}) {
+        Keys("l");
+        Expect(std::string("look ") + look);
+        Screenshot(std::string("classlib_look_") + look);
+    }
     Keys("Escape");
     EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
 }

@@ -8,6 +8,7 @@
 //   click NAME H V       a pane was clicked at that point of its own
 //   focus NAME           a pane took the focus
 //   command ID VALUE     a button sent its command up the tree, with the command's new value
+//   look INDEX           the window took the look of that index (the L key goes to the next)
 //   ready                once the window is shown and input is awaited
 // Escape ends it with 0; without a display it ends with 2.
 #include <cstdio>
@@ -25,6 +26,8 @@
 #include "ui/classlib/controls/control.h"
 #include "ui/classlib/drawing/gdi_port.h"
 #include "ui/classlib/drawing/offscreen_port.h"
+#include "ui/classlib/events/interface_services.h"
+#include "ui/classlib/looks/control_look.h"
 #include "ui/classlib/panes/native_control_pane.h"
 #include "ui/classlib/shapes/shape.h"
 
@@ -34,6 +37,7 @@ namespace {
 constexpr int32_t kBold = 20;
 constexpr int32_t kItalic = 21;
 constexpr int16_t kEscapeKey = 153;
+constexpr int16_t kNextLookKey = 'L';
 constexpr WindowsColor kOnColour = 0x993300;     // a dark blue
 constexpr WindowsColor kOffColour = 0xFFFFFF;    // white
 constexpr WindowsColor kFocusColour = 0xCC0000;  // a blue
@@ -62,9 +66,16 @@ public:
         SetTitleC(title);
     }
 
-    // The command's value decides the face: on dark, off white.
+    // The command's value decides the state of the look's push button or, without a look
+    // object, the face: on dark, off white.
     void Draw(GdiPort& port) override {
         const bool on = GetCommand() != nullptr && GetCommand()->GetLong() != 0;
+        ClearDirty();
+        if (GetLook() != nullptr) {
+            DrawLookPartTitled(port, look_part::kPushButton,
+                               on ? look_state::kOn : look_state::kNormal, GetTitle(), nullptr);
+            return;
+        }
         port.SetFillRGB(on ? kOnColour : kOffColour);
         port.SetPenRGB(0);
         port.DrawFilledArea(0, 0, GetWidth(), GetHeight());
@@ -72,7 +83,6 @@ public:
         if (GetTitle() != nullptr)
             port.DrawStringTruncated(*GetTitle(), text_align::kCentre, text_align::kMiddle, 0, 0,
                                      GetWidth(), GetHeight(), true);
-        ClearDirty();
     }
 
     void Click(const PanePoint& point) override {
@@ -172,7 +182,18 @@ public:
     bool HandleKey(const KeyEvent& key) override {
         if (NativeControlPane::HandleKey(key)) return true;
         if (key.GetKey() == kEscapeKey) Quit = true;
+        if (key.GetKey() == kNextLookKey) NextLook();
         return true;
+    }
+
+    // The window takes the next look index, 0 to 3, and its panes, which inherit it, repaint.
+    void NextLook() {
+        const int16_t look =
+            GetLookIndex() < 0 ? int16_t{0} : static_cast<int16_t>((GetLookIndex() + 1) % 4);
+        SetLook(look);
+        for (int32_t position = 1; position <= CountChildren(); ++position)
+            GetChildAt(position)->InvalidateAll(false);
+        Say("look " + std::to_string(look));
     }
 
     std::vector<TrialButton*> buttons;
@@ -239,6 +260,7 @@ int Run() {
     static_cast<void>(TbInitLayer({}));
     if (!ShowOwnDesktop("Class library trial")) return 2;
     static_cast<void>(OpenProgramResourceFile());
+    StartInterfaceDrawing();
     {
         TrialWindow window;
         window.SetShown(true);
@@ -273,6 +295,7 @@ int Run() {
             }
         }
     }
+    StopInterfaceDrawing();
     TbShutdownLayer();
     return 0;
 }

@@ -1,0 +1,394 @@
+// The flat grey look and the look of the system's colours, fonts and sizes. They draw most parts
+// alike: one-pixel bevels, half-tone tracks, icon arrows; the system look takes check boxes and
+// radio buttons from icons, the flat look draws them.
+#include "foundation/classlib/system/system_services.h"
+#include "foundation/classlib/text/strings.h"
+#include "platform/toolbox/drawing/palettes.h"
+#include "platform/win32/system_fonts.h"
+#include "platform/win32/windows.h"
+#include "ui/classlib/drawing/gdi_port.h"
+#include "ui/classlib/drawing/port_colors.h"
+#include "ui/classlib/looks/look_drawing.h"
+#include "ui/classlib/looks/looks.h"
+#include "ui/classlib/shapes/figures.h"
+
+namespace kz {
+
+using namespace look_draw;
+
+namespace {
+
+constexpr const char* kWinArrowNames[] = {"ArrowLeft", "ArrowRight", "ArrowTop", "ArrowBottom"};
+constexpr const char* kMacArrowNames[] = {"ArrowLeftMac", "ArrowRightMac", "ArrowTopMac",
+                                          "ArrowBottomMac"};
+constexpr const char* kWinCheckNames[] = {
+    "WinCheckNormal",         "WinCheckChecked",         "WinCheckMixed",
+    "WinCheckPushedNormal",   "WinCheckPushedChecked",   "WinCheckPushedMixed",
+    "WinCheckDisabledNormal", "WinCheckDisabledChecked", "WinCheckDisabledMixed"};
+constexpr const char* kWinRadioNames[] = {
+    "WinRadioNormal",         "WinRadioChecked",         "WinRadioMixed",
+    "WinRadioPushedNormal",   "WinRadioPushedChecked",   "WinRadioPushedMixed",
+    "WinRadioDisabledNormal", "WinRadioDisabledChecked", "WinRadioDisabledMixed"};
+
+constexpr int32_t kMacScrollMetric = 16;
+constexpr int32_t kMarkSide = 12;
+
+enum class Flavour { Mac, Win };
+
+// The thumb's face: a dark outer edge below and right, a light and a shadow bevel inside.
+void ThumbFace(GdiPort& port, const Box& box) {
+    Fill(port, box, 17);
+    BottomRight(port, box, 0, 10);
+    TopLeft(port, box, 1, 20);
+    BottomRight(port, box, 1, 21);
+}
+
+void PushButton(GdiPort& port, Flavour flavour, LookState state, const Box& box,
+                const String* title) {
+    switch (state) {
+        case look_state::kNormal:
+        case look_state::kPressed:
+        case look_state::kDisabled: Fill(port, box, 17); break;
+        case look_state::kOn:
+        case look_state::kMixed:
+        case look_state::kPressedMixed: {
+            const Box area = state == look_state::kMixed
+                                 ? Box{box.left + 2, box.top + 2, box.width - 5, box.height - 5}
+                                 : box;
+            port.SetBackRole(0);
+            port.SetFillPattern(port_pattern::kHalfGrey);
+            Fill(port, area, 17);
+            port.SetFillPattern(port_pattern::kSolid);
+            break;
+        }
+        default: break;
+    }
+    bool face = true;
+    switch (state) {
+        case look_state::kNormal:
+        case look_state::kMixed:
+        case look_state::kPressedMixed:
+        case look_state::kDisabled:
+            TopLeft(port, box, 0, 20);
+            BottomRight(port, box, 0, 10);
+            BottomRight(port, box, 1, 21);
+            break;
+        case look_state::kOn:
+        case look_state::kPressed:
+            TopLeft(port, box, 0, 10);
+            BottomRight(port, box, 0, 20);
+            TopLeft(port, box, 1, 21);
+            break;
+        default: face = false; break;
+    }
+    if (flavour == Flavour::Mac) port.UseLookFont(2);
+    const Box area = face ? Box{box.left + 1, box.top + 1, box.width - 3, box.height - 3} : box;
+    ButtonTitle(port, state, area, title);
+}
+
+// The flat look's drawn mark: a square, grey when mixed, crossed when on.
+void DrawnMark(GdiPort& port, LookState state, const Box& box, const String* title) {
+    const Box mark{box.left + 4, box.top + (box.height - kMarkSide) / 2, kMarkSide, kMarkSide};
+    const int16_t ink = IsDisabled(state) ? 29 : 10;
+    Fill(port, mark, IsMixed(state) ? 3 : 0);
+    Frame(port, mark, ink);
+    if (IsOn(state)) {
+        port.SetPenRole(ink);
+        port.DrawLine(mark.left, mark.top, mark.Right(), mark.Bottom());
+        port.DrawLine(mark.left, mark.Bottom() - 1, mark.Right(), mark.top - 1);
+    }
+    Title(port, title, {box.left + 20, box.top, box.width - 20, box.height},
+          {.textRole = static_cast<int16_t>(IsDisabled(state) ? 29 : 25),
+           .fontRole = 2,
+           .horizontal = text_align::kLeft});
+}
+
+void IconMark(GdiPort& port, IconShape& icon, LookState state, const Box& box,
+              const String* title) {
+    IconAt(port, icon, box.left + 4, box.top + (box.height - icon.GetHeight()) / 2);
+    Title(port, title, {box.left + 20, box.top, box.width - 20, box.height},
+          {.textRole = static_cast<int16_t>(state == look_state::kDisabled ? 29 : 25),
+           .fontRole = 2,
+           .horizontal = text_align::kLeft,
+           .engraved = state == look_state::kDisabled});
+}
+
+void ArrowBox(GdiPort& port, Flavour flavour, IconShape& icon, LookState state, const Box& box) {
+    const bool pressed = IsPressed(state);
+    Fill(port, box, 17);
+    if (pressed) {
+        Frame(port, box, 21);
+    } else {
+        BottomRight(port, box, 0, 10);
+        TopLeft(port, box, 1, 20);
+        BottomRight(port, box, 1, 21);
+    }
+    if (flavour == Flavour::Mac) {
+        ArrowIcon(port, icon, state, box.left + 1, box.top + 1);
+        return;
+    }
+    const Box area = pressed ? box : Box{box.left + 1, box.top + 1, box.width - 3, box.height - 3};
+    ArrowIcon(port, icon, state, area.left + (area.width - icon.GetWidth()) / 2,
+              area.top + (area.height - icon.GetHeight()) / 2);
+}
+
+// Every part the two looks draw; false only for the parts of subclasses.
+bool DrawFlatPart(GdiPort& port, Flavour flavour, LookIcons& arrows, LookIcons* checkBoxes,
+                  LookIcons* radioButtons, int16_t part, LookState state, const Box& box,
+                  const String* title) {
+    Prepare(port);
+    const bool pressed = IsPressed(state);
+    const bool disabled = IsDisabled(state);
+    const bool mac = flavour == Flavour::Mac;
+    switch (part) {
+        case look_part::kBackground: Fill(port, box, 17); break;
+        case look_part::kSeparator: Separator(port, box); break;
+        case look_part::kGroupBox:
+            Fill(port, box, 17);
+            TopLeft(port, box, 0, 21);
+            BottomRight(port, box, 0, 20);
+            GroupTitle(port, state, box, title);
+            break;
+        case look_part::kListRow:
+            Fill(port, box, pressed ? 30 : 27);
+            RowTitle(port, state, box, title);
+            break;
+        case look_part::kEditFrame: {
+            Fill(port, box, 27);
+            TopLeft(port, box, 0, 21);
+            BottomRight(port, box, 0, 20);
+            TopLeft(port, box, 1, 10);
+            BottomRight(port, box, 1, 19);
+            const Box inner{box.left + 4, box.top + 4, box.width - 9, box.height - 9};
+            Fill(port, inner, pressed ? 30 : mac ? 0 : 27);
+            RowTitle(port, state, inner, title);
+            break;
+        }
+        case look_part::kMenuItem:
+        case look_part::kMenuItemSmall:
+        case look_part::kMenuButton:
+            Fill(port, box, pressed ? 34 : 33);
+            Title(port, title, box,
+                  {.textRole = static_cast<int16_t>(pressed    ? (mac ? 28 : 32)
+                                                    : disabled ? 29
+                                                               : 31),
+                   .fontRole = static_cast<int16_t>(part == look_part::kMenuItem ? 0 : 1),
+                   .horizontal = text_align::kCentre,
+                   .engraved = disabled});
+            break;
+        case look_part::kMenuSeparator:
+            Fill(port, box, 33);
+            port.SetPenRole(29);
+            port.DrawLine(box.left, box.top, box.Right(), box.Bottom());
+            break;
+        case look_part::kPushButton: PushButton(port, flavour, state, box, title); break;
+        case look_part::kButtonTitle: ButtonTitle(port, state, box, title); break;
+        case look_part::kRadioButton:
+        case look_part::kCheckBox:
+            if (mac) {
+                DrawnMark(port, state, box, title);
+            } else {
+                LookIcons& icons = part == look_part::kCheckBox ? *checkBoxes : *radioButtons;
+                IconMark(port, icons.Get(IconIndexOf(state)), state, box, title);
+            }
+            break;
+        case look_part::kGrip:
+            if (mac) {
+                port.SaveClip(false);
+                const RectShape clip(box.left, box.top, box.width, box.height);
+                port.ClipToRect(clip, true);
+                for (int32_t pass = 0; pass < 2; ++pass) {
+                    port.SetPenRole(pass == 0 ? 21 : 20);
+                    for (int32_t x = box.left - 2 + pass; x < box.Right() + box.height; x += 5) {
+                        port.DrawLine(x, box.top, x - box.height, box.Bottom());
+                    }
+                }
+                port.RestoreClip();
+            } else {
+                for (int32_t bar = 0; bar < 2; ++bar) {
+                    const Box ridge = box.width >= box.height
+                                          ? Box{box.left, box.top + bar * 4, box.width, 3}
+                                          : Box{box.left + bar * 4, box.top, 3, box.height};
+                    TopLeft(port, ridge, 0, 0);
+                    BottomRight(port, ridge, 0, 21);
+                }
+            }
+            break;
+        case look_part::kRaisedFrame:
+            TopLeft(port, box, 0, !mac && pressed ? 0 : 20);
+            BottomRight(port, box, 0, !mac && pressed ? 10 : 21);
+            break;
+        case look_part::kSunkenFrame:
+            TopLeft(port, box, 0, !mac && pressed ? 10 : 21);
+            BottomRight(port, box, 0, !mac && pressed ? 0 : 20);
+            break;
+        case look_part::kEtchedFrame: EtchedFrame(port, box); break;
+        case look_part::kHorizontalTrack:
+        case look_part::kVerticalTrack:
+            port.SetBackRole(mac ? 27 : 0);
+            port.SetFillPattern(port_pattern::kHalfGrey);
+            Fill(port, box, pressed ? 22 : 23);
+            port.SetFillPattern(port_pattern::kSolid);
+            break;
+        case look_part::kHorizontalThumb:
+        case look_part::kVerticalThumb:
+        case look_part::kHorizontalSplitter:
+        case look_part::kVerticalSplitter: ThumbFace(port, box); break;
+        case look_part::kScrollBarFrame: break;
+        case look_part::kArrowLeft:
+        case look_part::kArrowRight:
+        case look_part::kArrowUp:
+        case look_part::kArrowDown:
+            ArrowBox(port, flavour, arrows.Get(static_cast<size_t>(part - look_part::kArrowLeft)),
+                     state, box);
+            break;
+        case look_part::kDropDownArrow: ArrowBox(port, flavour, arrows.Get(3), state, box); break;
+        case look_part::kProgressFill: Fill(port, box, mac ? 7 : 34); break;
+        default:
+            if (part >= look_part::kFirstCustom && part <= look_part::kLastCustom) return false;
+            Fill(port, box, 0);
+            Frame(port, box, 10);
+            break;
+    }
+    return true;
+}
+
+WindowsColor SysColor(SystemColor color) {
+    return ToWindowsColor(TbGetSysColorRGB(color).Packed());
+}
+
+}  // namespace
+
+// --- The flat look
+
+MacLook::MacLook() : arrows_(kMacArrowNames) {}
+
+MacLook::~MacLook() = default;
+
+WindowsColor MacLook::GetColor(int16_t role) {
+    if (const WindowsColor common = CommonColor(role); common != kNoLookColor) return common;
+    switch (role) {
+        case 17:
+        case 18:
+        case 33: return Grey(221);
+        case 19:
+        case 20: return Grey(238);
+        case 21:
+        case 22:
+        case 34: return Grey(102);
+        case 23: return Grey(153);
+        case 24:
+        case 27:
+        case 32:
+        case 35: return Grey(255);
+        case 25:
+        case 26:
+        case 28:
+        case 31: return Grey(0);
+        case 29: return Grey(136);
+        case 30: return Rgb(153, 204, 255);
+        case 36: return Rgb(255, 255, 170);
+        default: return kNoLookColor;
+    }
+}
+
+bool MacLook::GetFont(DeviceContext*, int16_t role, String& faceName, int16_t& pointSize,
+                      uint8_t& bold, uint8_t& italic) {
+    return FixedFont(role, faceName, pointSize, bold, italic);
+}
+
+int32_t MacLook::GetMetric(int16_t metric) {
+    return metric >= look_metric::kArrowSize && metric <= look_metric::kThumbSize ? kMacScrollMetric
+                                                                                  : 0;
+}
+
+bool MacLook::DrawPart(GdiPort& port, int16_t part, LookState state, int32_t left, int32_t top,
+                       int32_t width, int32_t height, const String* title) {
+    return DrawFlatPart(port, Flavour::Mac, arrows_, nullptr, nullptr, part, state,
+                        {left, top, width, height}, title);
+}
+
+// --- The system look
+
+WinLook::WinLook()
+    : arrows_(kWinArrowNames), checkBoxes_(kWinCheckNames), radioButtons_(kWinRadioNames) {}
+
+WinLook::~WinLook() = default;
+
+WindowsColor WinLook::GetColor(int16_t role) {
+    if (const WindowsColor common = CommonColor(role); common != kNoLookColor) return common;
+    switch (role) {
+        case 17:
+        case 18: return SysColor(SystemColor::ButtonFace);
+        case 19: return SysColor(SystemColor::Light);
+        case 20: return SysColor(SystemColor::ButtonHighlight);
+        case 21: return SysColor(SystemColor::ButtonShadow);
+        case 22: return SysColor(SystemColor::DarkShadow);
+        case 23: return SysColor(SystemColor::ScrollBar);
+        case 24: return SysColor(SystemColor::CaptionText);
+        case 25: return SysColor(SystemColor::WindowText);
+        case 26: return SysColor(SystemColor::ButtonText);
+        case 27: return SysColor(SystemColor::Window);
+        case 28:
+        case 32: return SysColor(SystemColor::HighlightText);
+        case 29: return SysColor(SystemColor::GrayText);
+        case 30:
+        case 34: return SysColor(SystemColor::Highlight);
+        case 31: {
+            const bool nt4 = TheSystem != nullptr && TheSystem->GetOsKind() == 4;
+            return SysColor(nt4 ? SystemColor::MenuText : SystemColor::ButtonText);
+        }
+        case 33: return SysColor(SystemColor::Menu);
+        case 35: return SysColor(SystemColor::TipText);
+        case 36: return SysColor(SystemColor::TipBackground);
+        default: return kNoLookColor;
+    }
+}
+
+bool WinLook::GetFont(DeviceContext*, int16_t role, String& faceName, int16_t& pointSize,
+                      uint8_t& bold, uint8_t& italic) {
+    win32::SystemFontKind kind = win32::SystemFontKind::Menu;
+    switch (role) {
+        case 0:
+        case 1:
+        case 2:
+        case 3: kind = win32::SystemFontKind::Menu; break;
+        case 4: kind = win32::SystemFontKind::IconTitle; break;
+        case 5: kind = win32::SystemFontKind::Message; break;
+        case 6: return FixedFont(role, faceName, pointSize, bold, italic);
+        default: return false;
+    }
+    const std::optional<win32::SystemFont> font = win32::GetSystemFont(kind);
+    if (!font) return false;
+    faceName.SetCText(font->faceName.c_str());
+    pointSize = static_cast<int16_t>(std::abs(font->height) * 72 / font->pixelsPerInch);
+    bold = font->weight > 500 ? 1 : 0;
+    italic = font->italic ? 1 : 0;
+    return true;
+}
+
+int32_t WinLook::GetMetric(int16_t metric) {
+    switch (metric) {
+        case 0: return 1;
+        case look_metric::kArrowSize:
+        case look_metric::kScrollBarThickness:
+        case look_metric::kThumbSize:
+            return win32::GetSystemMetrics(win32::SystemMetric::ScrollBarWidth);
+        default: return 0;
+    }
+}
+
+void WinLook::DrawCustomPart(GdiPort&, int16_t, LookState, int32_t, int32_t, int32_t, int32_t,
+                             const String*) {}
+
+bool WinLook::DrawPart(GdiPort& port, int16_t part, LookState state, int32_t left, int32_t top,
+                       int32_t width, int32_t height, const String* title) {
+    if (part >= look_part::kFirstCustom && part <= look_part::kLastCustom) {
+        DrawCustomPart(port, part, state, left, top, width, height, title);
+        return false;
+    }
+    return DrawFlatPart(port, Flavour::Win, arrows_, &checkBoxes_, &radioButtons_, part, state,
+                        {left, top, width, height}, title);
+}
+
+}  // namespace kz

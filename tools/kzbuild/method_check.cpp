@@ -1,0 +1,249 @@
+#include "kzbuild/method_check.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "commands/table/command_table.h"
+#include "kzbuild/tool_io.h"
+#include "language/errors.h"
+#include "language/runtime/methods.h"
+#include "language/translation/translator.h"
+#include "platform/toolbox/character_sets.h"
+
+namespace kz::build {
+namespace {
+
+// The lines of a method as the tokenizer cuts them: at CR, LF or both.
+std::vector<std::string_view> SourceLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    for (size_t at = 0; at <= text.size(); ++at) {
+        if (at < text.size() && text[at] != '\r' && text[at] != '\n') continue;
+        lines.push_back(text.substr(start, at - start));
+        if (at + 1 < text.size() && text[at] == '\r' && text[at + 1] == '\n') ++at;
+        start = at + 1;
+    }
+    return lines;
+}
+
+class MethodChecker {
+public:
+    MethodChecker(const std::string& path, std::string_view text)
+        : path_(path), lines_(SourceLines(text)) {}
+
+    // The place of `culprit` on a line from 1; its first character that is not blank when the line
+    // does not hold it.
+    [[noreturn]] void Fail(int line, std::string_view culprit, std::string_view reason,
+                           int column = 0) const {
+        const std::string_view text =
+            line >= 1 && static_cast<size_t>(line) <= lines_.size() ? lines_[line - 1] : "";
+        size_t at = column > 0        ? static_cast<size_t>(column - 1)
+                    : culprit.empty() ? std::string_view::npos
+                                      : text.find(culprit);
+        if (at == std::string_view::npos) at = std::min(text.find_first_not_of(" \t"), text.size());
+        Stop(path_ + ":" + std::to_string(line) + ":" + std::to_string(at + 1), reason);
+    }
+
+    // The mistake on the earliest line: of the text, of the translation, or of a call.
+    void CheckTranslation(const TokenizedMethod& method) const {
+        const std::shared_ptr<Routine> routine = Translate(method.code, RoutineKind::Method);
+        const SourceError* error = method.error ? &*method.error : nullptr;
+        if (error == nullptr && !routine->errors.empty()) error = &routine->errors.front();
+        for (const SourceError& other : routine->errors) {
+            if (other.line < error->line) error = &other;
+        }
+        for (const Instruction& instruction : routine->instructions) {
+            if (instruction.opcode != Opcode::CallCommand) continue;
+            if (error != nullptr && error->line <= instruction.line + 1) break;
+            CheckCall(*routine, instruction,
+                      routine->calls[static_cast<size_t>(instruction.number)]);
+        }
+        if (error != nullptr) FailWith(*error);
+    }
+
+    [[noreturn]] void FailWith(const SourceError& error) const {
+        const std::string detail = MacRomanToUtf8(error.detail);
+        if (error.error == SyntaxError::UnknownMethod) {
+            const std::string nearest = NearestRoutineName(error.detail);
+            Fail(error.line, error.detail,
+                 "no command or method is named " + detail +
+                     (nearest.empty() ? "; a project method is a file of the folder methods"
+                                      : "; write " + nearest));
+        }
+        std::string reason = MacRomanToUtf8(GetSyntaxErrorText(error.error));
+        if (!detail.empty()) reason += " (" + detail + ")";
+        Fail(error.line, error.detail, reason, error.column);
+    }
+
+private:
+    // What a parameter is before the method runs: what it is passed as where a command takes it as
+    // it stands, the kinds of value it may have, and whether it can be taken as a formula.
+    struct Given {
+        ParameterForms asItIs = 0;
+        ParameterForms values = 0;
+        bool formula = false;
+        const char* what = "a value";
+    };
+
+    enum class Taken { No, Maybe, Yes };
+
+    static ParameterForms FormsOfValue(ValueType type) {
+        if (IsQuantityType(type)) return accepts::kNumber | accepts::kTime;
+        if (IsTextType(type)) return accepts::kText;
+        switch (type) {
+            case ValueType::Date: return accepts::kDate;
+            case ValueType::Boolean: return accepts::kBoolean;
+            default: return accepts::kAny;
+        }
+    }
+
+    static const char* NameOfConstant(ValueType type) {
+        if (IsQuantityType(type)) return type == ValueType::Time ? "a time" : "a number";
+        if (IsTextType(type)) return "a text";
+        if (type == ValueType::Date) return "a date";
+        if (type == ValueType::Boolean) return "a boolean";
+        return "a value";
+    }
+
+    // The instruction of the call's line that made the reference.
+    static const Instruction* ReferenceMaker(const Routine& routine, const Instruction& call,
+                                             int32_t reference) {
+        const Instruction* found = nullptr;
+        for (const Instruction& instruction : routine.instructions) {
+            if (&instruction == &call) break;
+            const bool refers = instruction.opcode == Opcode::ReferToVariable ||
+                                instruction.opcode == Opcode::ReferToParameter ||
+                                instruction.opcode == Opcode::ReferToField ||
+                                instruction.opcode == Opcode::ReferToTarget;
+            if (refers && instruction.line == call.line && instruction.number == reference)
+                found = &instruction;
+        }
+        return found;
+    }
+
+    static Given Describe(const Routine& routine, const Instruction& call,
+                          const Argument& argument) {
+        Given given;
+        switch (argument.form) {
+            case Argument::Form::Marker: return {.asItIs = accepts::kMarker, .what = "an operator"};
+            case Argument::Form::Formula: return {.formula = true, .what = "a formula"};
+            case Argument::Form::Reference: {
+                given = {.asItIs = accepts::kVariable,
+                         .values = accepts::kAny,
+                         .formula = !argument.code.IsEmpty(),
+                         .what = "a variable"};
+                const Instruction* maker = ReferenceMaker(routine, call, argument.reference);
+                if (maker != nullptr && maker->opcode == Opcode::ReferToField) {
+                    const bool isTable = routine.fields[maker->extra].IsTable();
+                    given.asItIs = isTable ? accepts::kTable : accepts::kField;
+                    given.values = isTable ? 0 : accepts::kAny;
+                    given.what = isTable ? "a table" : "a field";
+                }
+                return given;
+            }
+            case Argument::Form::Value:
+                given.values = accepts::kAny;
+                if (argument.value.GetArea() == Area::Constants) {
+                    const ValueType type = routine.constants[argument.value.Index()].value.type;
+                    given.values = FormsOfValue(type);
+                    given.what = NameOfConstant(type);
+                }
+                return given;
+        }
+        return given;
+    }
+
+    // As the runner matches a parameter to a rule, with what is not known before the method runs
+    // left open.
+    static Taken Takes(const ParameterRule& rule, const Given& given) {
+        if ((rule.forms & given.asItIs) != 0) return Taken::Yes;
+        if ((rule.forms & accepts::kFormula) != 0 && given.formula) return Taken::Yes;
+        if ((rule.forms & given.values) == 0) return Taken::No;
+        return (given.values & ~rule.forms) == 0 ? Taken::Yes : Taken::Maybe;
+    }
+
+    // The rules that the next parameter may go to, from each of `states`; a state is the index of
+    // the next rule to try, as the runner's cursor keeps it.
+    static std::set<size_t> Match(std::span<const ParameterRule> rules,
+                                  const std::set<size_t>& states, const Given& given,
+                                  bool& ranOut) {
+        std::set<size_t> next;
+        const auto repeat = std::ranges::find_if(rules, &ParameterRule::startsRepeat);
+        for (size_t state : states) {
+            for (size_t tried = 0; tried < rules.size(); ++tried) {
+                if (state == rules.size()) {
+                    if (repeat == rules.end()) {
+                        ranOut = true;
+                        break;
+                    }
+                    state = static_cast<size_t>(repeat - rules.begin());
+                }
+                const ParameterRule& rule = rules[state++];
+                const Taken taken = Takes(rule, given);
+                if (taken != Taken::No) next.insert(state);
+                if (taken == Taken::Yes || !rule.optional) break;
+            }
+        }
+        return next;
+    }
+
+    static bool MayEnd(std::span<const ParameterRule> rules, size_t state) {
+        for (; state < rules.size() && !rules[state].startsRepeat; ++state) {
+            if (!rules[state].optional) return false;
+        }
+        return true;
+    }
+
+    void CheckCall(const Routine& routine, const Instruction& instruction, const Call& call) const {
+        const std::span<const ParameterRule> rules = call.signature.parameters;
+        const std::string name = MacRomanToUtf8(std::string(GetCommandName(call.number)));
+        const CommandRow* row = FindCommandRow(call.number);
+        const std::string written =
+            "; it is written " + name +
+            (row && !row->parameters.empty() ? "(" + std::string(row->parameters) + ")"
+                                             : " without parameters");
+        const int line = instruction.line + 1;
+        std::set<size_t> states{0};
+        for (size_t index = 0; index < call.arguments.size(); ++index) {
+            const Given given = Describe(routine, instruction, call.arguments[index]);
+            bool ranOut = false;
+            states = Match(rules, states, given, ranOut);
+            if (!states.empty()) continue;
+            if (ranOut) Fail(line, name, name + " is given too many parameters" + written);
+            Fail(line, name,
+                 "parameter " + std::to_string(index + 1) + " of " + name + " cannot be " +
+                     given.what + written);
+        }
+        if (std::ranges::none_of(states, [&](size_t state) { return MayEnd(rules, state); })) {
+            Fail(line, name, name + " is given too few parameters" + written);
+        }
+    }
+
+    std::string path_;
+    std::vector<std::string_view> lines_;
+};
+
+}  // namespace
+
+std::string NearestRoutineName(std::string_view name) {
+    std::string best;
+    size_t bestDistance = std::max<size_t>(1, std::min<size_t>(3, name.size() / 3)) + 1;
+    const auto consider = [&](std::string_view candidate) {
+        const size_t distance = NameDistance(name, candidate);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = candidate;
+        }
+    };
+    for (const CommandRow& row : CommandTable()) consider(row.name);
+    for (const ProjectMethod& method : ProjectMethodTable) consider(method.name.View());
+    return MacRomanToUtf8(best);
+}
+
+void CheckMethodText(const std::string& path, std::string_view text,
+                     const TokenizedMethod& method) {
+    MethodChecker(path, text).CheckTranslation(method);
+}
+
+}  // namespace kz::build

@@ -1,0 +1,21 @@
+// What kzbuild refuses in a method before the engine ever runs it: text that does not parse, a
+// command or a method that nothing is named, and a command given too few or too many parameters or
+// one of a kind that its row of the command table never takes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "language/code/tokenizer.h"
+
+namespace kz::build {
+
+// Stops with "path:line:column: reason" at the first mistake. `text` is the method's Mac Roman
+// source, from which `method` was tokenized.
+void CheckMethodText(const std::string& path, std::string_view text, const TokenizedMethod& method);
+
+// The command or method whose name is closest to `name`, for a reason that says what to write;
+// empty when none is close.
+std::string NearestRoutineName(std::string_view name);
+
+}  // namespace kz::build
