@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "db/files/form_list.h"
+#include "db/files/log/log_file.h"
 #include "db/files/menu_bars.h"
 #include "db/files/structure.h"
 #include "db/files/structure_file.h"
@@ -529,6 +530,22 @@ TEST_F(Application, ARebuildKeepsTheRecords) {
     ASSERT_EQ(Compile(HostPath("app")), "");
     ASSERT_EQ(Open(), std::nullopt);
     EXPECT_EQ(StoredValue(1, ada, 2), "Ada");
+}
+
+// A log chosen while the program ran goes on taking the changes after the structure is rebuilt,
+// so that a crash before the next flush loses none of them.
+TEST_F(Application, ARebuildKeepsTheLogThatTheStructureNamed) {
+    const std::string tables = "tables: [{name: Log, fields: [{name: At, type: date}]}]\n";
+    WriteApplication(
+        {{"application.yaml", tables}, {"database/startup.txt", "SelectLogFile(\"Shop.log\")\n"}});
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(RunProgramWithoutDisplay(), "");
+    ASSERT_TRUE(fs::exists(HostPath("Shop.log")));
+
+    WriteApplication({{"application.yaml", tables}});
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+    EXPECT_EQ(fs::path(LogFilePath()), fs::path(HostPath("Shop.log")));
 }
 
 TEST_F(Application, AMistakeStopsWithItsPlaceAndLeavesTheStructureAsItWas) {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "db/files/form_list.h"
+#include "db/files/log/log_file.h"
 #include "db/files/menu_bars.h"
 #include "db/files/structure.h"
 #include "db/files/structure_file.h"
@@ -414,6 +415,19 @@ void Check(ResultCode code, const std::string& output, const char* what) {
         Stop(output, std::string(what) + " failed with error " + std::to_string(code));
 }
 
+// The log that the structure being replaced names, if any; a structure that cannot be read names
+// none.
+std::string LogNameOf(const std::string& output) {
+    const ResFileRef old =
+        ResFileOpen(EnginePathOf(output), kDefaultVolume, ResFileSharing::Shared);
+    if (old == kNoResFile) return {};
+    StructureResourceFile = old;
+    std::string name = StoredLogName();
+    StructureResourceFile = kNoResFile;
+    static_cast<void>(ResFileCloseFile(old));
+    return name;
+}
+
 void WriteStructure(const std::string& output, const std::vector<CompiledMethod>& methods,
                     const CompiledMenus& menus, const std::vector<StoredChoiceList>& choiceLists,
                     const std::vector<ByteVector>& constantLists, const CompiledForms& forms) {
@@ -421,6 +435,7 @@ void WriteStructure(const std::string& output, const std::vector<CompiledMethod>
     Check(host::MakeFolders(host::ParentFolder(aside)), output, "making its folder");
     static_cast<void>(host::Files().Remove(aside));
     ResFileInit();
+    const std::string logName = LogNameOf(output);
     const ResFileRef file =
         ResFileCreate(EnginePathOf(aside), kDefaultVolume, kCreator, kStructureFileType);
     if (file == kNoResFile) Check(ResFileLastError, aside, "creating the file");
@@ -510,6 +525,7 @@ void WriteStructure(const std::string& output, const std::vector<CompiledMethod>
     Check(WriteOwnResource(file, kCustomEnvironmentType, 0, custom), aside, "writing the file");
     const uint8_t look[1] = {0xFF};
     Check(WriteOwnResource(file, kLookType, kLookId, look), aside, "writing the file");
+    if (!logName.empty()) Check(StoreLogName(logName), aside, "keeping the log's name");
     Check(ResFileCloseFile(file), aside, "closing the file");
     StructureResourceFile = kNoResFile;
     Check(host::Files().Rename(aside, output, host::IfTargetExists::Replace), output,
