@@ -93,20 +93,17 @@ constexpr std::string_view kTwoBars = R"(menu bars:
         - {text: Stamp, method: Stamp, key: T}
 )";
 
-constexpr std::string_view kStampedForm = R"(name: Note
-menu bar: 2
-method: note.txt
-objects:
-  - {field: Text, at: [20, 100], width: 120}
-  - {button: bCancel, title: Cancel, action: cancel, rect: [60, 20, 80, 100]}
-  - {default button: bOK, title: OK, action: accept, rect: [60, 120, 80, 200]}
-)";
+// The note form, with that bar and a method.
+std::string StampedForm() {
+    const std::string_view objects = kNoteForm.substr(kNoteForm.find("objects:"));
+    return "name: Note\nmenu bar: 2\nmethod: note.txt\n" + std::string(objects);
+}
 
 class FormMenuBar : public FormApplicationTest {
 protected:
     void SetUp() override {
         WriteApplication({{"application.yaml", std::string(kApplication) + std::string(kTwoBars)},
-                          {"forms/note.yaml", std::string(kStampedForm)},
+                          {"forms/note.yaml", StampedForm()},
                           {"forms/note.txt",
                            "If (GetFormEventCode = 18)\n    vTrace := vTrace + \"form \"\nEndIf\n"},
                           {"methods/Add.txt", "vTrace := \"\"\nAddRecordThroughForm([Notes])\n"},
