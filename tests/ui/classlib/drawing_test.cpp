@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include "classlib_fixture.h"
+#include "platform/graphics/canvas.h"
 #include "platform/graphics/device_context.h"
 #include "platform/graphics/image_resources.h"
+#include "platform/graphics/picture/picture.h"
+#include "platform/toolbox/memory.h"
 #include "support/drawing_samples.h"
 #include "ui/classlib/drawing/cached_font.h"
 #include "ui/classlib/drawing/gdi_port.h"
+#include "ui/classlib/drawing/offscreen_port.h"
+#include "ui/classlib/drawing/port_variants.h"
+#include "ui/classlib/pictures/picture_shape.h"
+#include "ui/classlib/pictures/picture_value.h"
 #include "ui/classlib/shapes/figures.h"
 #include "ui/classlib/shapes/shape.h"
 
@@ -339,6 +347,142 @@ TEST(PortText, AFontThatAPortUsesOutlivesTheCacheLimit) {
     }
     EXPECT_EQ(keeper.port.GetLineHeight(), height);
     EXPECT_EQ(keeper.port.FindCachedFont(), kept);
+}
+
+}  // namespace
+}  // namespace kz
+
+namespace kz {
+namespace {
+
+// Shapes, lines and text in black, white and pure colours, which every depth holds exactly.
+void DrawScene(GdiPort& port) {
+    port.SetFillRGB(0x0000FF);
+    port.FillArea(2, 2, 20, 12);
+    port.SetPenRGB(0x000000);
+    port.FrameOvalArea(24, 2, 18, 14);
+    port.DrawLine(2, 20, 40, 30);
+    PolygonShape triangle({{44, 2}, {60, 2}, {44, 18}});
+    port.SetFillRGB(0x00FF00);
+    port.FillPolygon(triangle);
+    WideText80 text;
+    text.SetCText("Ports");
+    port.SetColorRGB(0x000000);
+    port.DrawStringTruncated(text, text_align::kLeft, text_align::kTop, 2, 30, 60, 16, true);
+}
+
+TEST(PortVariants, EachVariantDrawsTheSamePixels) {
+    Canvas32 plain(64, 48);
+    DrawScene(plain.port);
+
+    Image windowImage = *Image::Create(plain.image.bounds, 32);
+    DeviceContext windowContext(windowImage);
+    WindowPort window(&windowContext, 1.0, 1.0);
+    DrawScene(window);
+    EXPECT_EQ(test::CountDifferences(plain.image, windowImage), 0);
+
+    for (const int16_t depth : {int16_t{32}, int16_t{8}}) {
+        DibSectionPort dib(64, 48, depth);
+        ASSERT_NE(dib.GetPixels(), nullptr);
+        EXPECT_EQ(dib.GetWidth(), 64);
+        DrawScene(dib);
+        // A table of colours may round the smoothed edges of text, below row 30, and nothing else.
+        int differences = 0;
+        for (int v = 0; v < (depth == 32 ? 48 : 30); ++v) {
+            for (int h = 0; h < 64; ++h) {
+                differences += dib.GetPixels()->ColorAt(Point(v, h)) != plain.At(h, v);
+            }
+        }
+        EXPECT_EQ(differences, 0) << depth;
+    }
+
+    // Drawn offscreen for a pane and copied to the window in one step.
+    Image offscreenWindow = *Image::Create(plain.image.bounds, 32);
+    DeviceContext offscreenContext(offscreenWindow);
+    test::TestRoot root;
+    root.ResizeTo(64, 48);
+    OffscreenPort offscreen(&offscreenContext);
+    offscreen.AttachPane(&root);
+    ASSERT_TRUE(offscreen.IsOffscreen());
+    DrawScene(offscreen);
+    EXPECT_EQ(offscreenWindow.ColorAt(Point(5, 5)), kWhitePixel);
+    offscreen.BlitAll(false);
+    EXPECT_EQ(test::CountDifferences(plain.image, offscreenWindow), 0);
+
+    // A window port scaled by two draws the scene twice as large.
+    Image bigImage = *Image::Create(Rect(0, 0, 96, 128), 32);
+    DeviceContext bigContext(bigImage);
+    WindowPort big(&bigContext, 2.0, 2.0);
+    big.SetFillRGB(0x0000FF);
+    big.FillArea(2, 2, 20, 12);
+    EXPECT_EQ(bigImage.ColorAt(Point(4, 4)), MakeColor(255, 0, 0));
+    EXPECT_EQ(bigImage.ColorAt(Point(27, 43)), MakeColor(255, 0, 0));
+    EXPECT_EQ(bigImage.ColorAt(Point(28, 44)), kWhitePixel);
+
+    // The measuring port measures as any other.
+    BitmapPort measuring;
+    WideText80 text;
+    text.SetCText("Ports");
+    EXPECT_EQ(measuring.MeasureString(text), plain.port.MeasureString(text));
+}
+
+TEST(PortVariants, ABitmapPortsPictureHoldsItsPixelsAtEveryDepth) {
+    for (const int16_t depth : {int16_t{1}, int16_t{8}, int16_t{32}}) {
+        DibSectionPort dib(20, 10, depth);
+        dib.SetFillRGB(0x000000);
+        dib.FillArea(2, 2, 6, 4);
+        std::unique_ptr<PictureValue> picture = dib.GetPicture();
+        ASSERT_NE(picture, nullptr) << depth;
+        EXPECT_EQ(picture->GetWidth(), 20);
+        EXPECT_EQ(picture->GetHeight(), 10);
+        const std::span<uint8_t> bytes = HandleBytes(picture->GetHandle());
+        Canvas32 played(20, 10);
+        ASSERT_TRUE(PlayPicture(ByteSpan(bytes.data(), bytes.size()), Rect(0, 0, 10, 20),
+                                *std::make_unique<Canvas>(played.image)))
+            << depth;
+        EXPECT_EQ(played.At(3, 3), kBlackPixel) << depth;
+        EXPECT_EQ(played.At(10, 3), kWhitePixel) << depth;
+    }
+}
+
+}  // namespace
+}  // namespace kz
+
+namespace kz {
+namespace {
+
+TEST(PortPictures, APictureIsStretchedOrTiledOverItsShape) {
+    // A 4 x 4 picture: black in its top left quarter.
+    DibSectionPort source(4, 4, 32);
+    source.SetFillRGB(0x000000);
+    source.FillArea(0, 0, 2, 2);
+    PictureShape shape(source.GetPicture());
+    ASSERT_NE(shape.GetPicture(), nullptr);
+    EXPECT_EQ(shape.GetWidth(), 4);
+
+    shape.SetBounds(0, 0, 8, 8);
+    Canvas32 stretched(16, 16);
+    stretched.port.DrawPicture(shape);
+    EXPECT_EQ(stretched.At(3, 3), kBlackPixel);
+    EXPECT_EQ(stretched.At(5, 5), kWhitePixel);
+
+    // Tiles of the shape's size, from its corner on, as far as the shape reaches.
+    shape.SetDisplayMode(picture_mode::kTiled);
+    Canvas32 tiled(16, 16);
+    tiled.port.DrawPicture(shape);
+    EXPECT_EQ(tiled.At(3, 3), kBlackPixel);
+    EXPECT_EQ(tiled.At(9, 9), kBlackPixel);
+    EXPECT_EQ(tiled.At(13, 3), kWhitePixel);
+
+    // Without area there are no tiles, and nothing is drawn.
+    shape.SetBounds(0, 0, 0, 8);
+    Canvas32 empty(16, 16);
+    empty.port.DrawPicture(shape);
+    EXPECT_EQ(empty.At(0, 0), kWhitePixel);
+
+    PictureShape none(nullptr);
+    empty.port.DrawPicture(none);
+    EXPECT_EQ(empty.At(0, 0), kWhitePixel);
 }
 
 }  // namespace

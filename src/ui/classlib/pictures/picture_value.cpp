@@ -1,0 +1,297 @@
+// Picture values: PICT data in a handle, an enhanced metafile, or a borrowed null picture, and
+// their stream and text forms.
+#include "ui/classlib/pictures/picture_value.h"
+
+#include <algorithm>
+
+#include "foundation/classlib/files/folder_ref.h"
+#include "foundation/classlib/streams/stream.h"
+#include "platform/byte_order.h"
+#include "platform/graphics/enhanced_metafile.h"
+#include "platform/toolbox/memory.h"
+
+namespace kz {
+
+namespace {
+
+constexpr FourCharCode kValueStreamTag = "VVAL"_code;
+constexpr int32_t kPictureKind = 10;
+// The picture size and the frame's top, left, bottom and right.
+constexpr int32_t kHeaderWords = 5;
+constexpr int32_t kHeaderBytes = 2 * kHeaderWords;
+
+// Turns the five header words round, when the data holds them all.
+void SwapHeader(std::span<uint8_t> bytes) {
+    if (bytes.size() < static_cast<size_t>(kHeaderBytes)) return;
+    for (int32_t word = 0; word < kHeaderWords; ++word)
+        std::swap(bytes[2 * word], bytes[2 * word + 1]);
+}
+
+int16_t HeaderWord(Handle handle, int32_t word) {
+    const std::span<uint8_t> bytes = HandleBytes(handle);
+    if (bytes.size() < static_cast<size_t>(kHeaderBytes)) return 0;
+    return LoadInteger<int16_t>(bytes.data() + 2 * word);
+}
+
+// The header of a stream: kind and format for the value stream tag, nothing for others.
+Status WriteHead(Stream& stream, int32_t mode, PictureFormat format) {
+    if (static_cast<FourCharCode>(mode) != kValueStreamTag) return stream.CurrentStatus();
+    stream.PutLong(kPictureKind);
+    return stream.PutLong(static_cast<int32_t>(format));
+}
+
+}  // namespace
+
+PictureFormat PictureFormatFromFileType(FourCharCode fileType) {
+    switch (fileType) {
+        case "PICT"_code: return PictureFormat::Pict;
+        case "EMF "_code: return PictureFormat::EnhancedMetafile;
+        case "WMF "_code: return PictureFormat::OldMetafile;
+        case "DXF "_code: return PictureFormat::Dxf;
+        case "EPSF"_code: return PictureFormat::Epsf;
+        case "BMP "_code: return PictureFormat::Bmp;
+        case "GIF "_code: return PictureFormat::Gif;
+        case "PCX "_code: return PictureFormat::Pcx;
+        case "JPEG"_code: return PictureFormat::Jpeg;
+        case "TIFF"_code: return PictureFormat::Tiff;
+        case "QTIM"_code: return PictureFormat::QuickTimeImage;
+        default: return PictureFormat::None;
+    }
+}
+
+std::unique_ptr<ValueBase> NewPictureValue(PictureFormat format) {
+    switch (format) {
+        case PictureFormat::Pict:
+        case PictureFormat::QuickTimeImage: return std::make_unique<PictureValue>();
+        case PictureFormat::EnhancedMetafile: return std::make_unique<EmfPictureValue>();
+        case PictureFormat::NullPicture: return std::make_unique<NullPictureValue>();
+        default: return nullptr;
+    }
+}
+
+// --- PICT data
+
+PictureValue::PictureValue(const uint8_t* bytes, int32_t count) {
+    SetFromData(bytes, count);
+}
+
+PictureValue::PictureValue(const PictureValue& other) : ValueBase(other) {
+    if (other.handle_ != nullptr) Store(TbHandToHand(other.handle_), true);
+}
+
+std::unique_ptr<ValueBase> PictureValue::Clone() const {
+    return std::make_unique<PictureValue>(*this);
+}
+
+void PictureValue::ReleaseHandle() {
+    if (owned_ && handle_ != nullptr) TbDisposeHandle(handle_);
+    handle_ = nullptr;
+    owned_ = false;
+}
+
+Handle PictureValue::DetachHandle() {
+    const Handle handle = handle_;
+    handle_ = nullptr;
+    owned_ = false;
+    return handle;
+}
+
+void PictureValue::SetHandle(Handle handle, bool owned) {
+    if (handle == handle_) {
+        owned_ = owned;
+        return;
+    }
+    ReleaseHandle();
+    Store(handle, owned);
+}
+
+void PictureValue::SetFromData(const uint8_t* bytes, int32_t count) {
+    ReleaseHandle();
+    if (bytes == nullptr || count < 0) return;
+    Store(TbPtrToHand(bytes, count), true);
+}
+
+void PictureValue::CopyFrom(const PictureValue& other) {
+    if (&other == this) return;
+    ReleaseHandle();
+    // A metafile would have to be played into a new picture, which this value cannot record.
+    if (other.GetPictureFormat() != PictureFormat::Pict || other.GetHandle() == nullptr) return;
+    Store(TbHandToHand(other.GetHandle()), true);
+}
+
+int32_t PictureValue::GetWidth() const {
+    if (handle_ == nullptr) return 0;
+    return HeaderWord(handle_, 4) - HeaderWord(handle_, 2);
+}
+
+int32_t PictureValue::GetHeight() const {
+    if (handle_ == nullptr) return 0;
+    return HeaderWord(handle_, 3) - HeaderWord(handle_, 1);
+}
+
+void PictureValue::GetSize(int32_t& width, int32_t& height) const {
+    width = GetWidth();
+    height = GetHeight();
+}
+
+Status PictureValue::WriteTo(Stream& stream, int32_t mode) {
+    WriteHead(stream, mode, PictureFormat::Pict);
+    if (handle_ == nullptr) return stream.PutLong(0);
+    const std::span<uint8_t> bytes = HandleBytes(handle_);
+    const auto count = static_cast<int32_t>(bytes.size());
+    stream.PutLong(count);
+    SwapHeader(bytes);
+    stream.PutBytes(bytes.data(), count);
+    SwapHeader(bytes);
+    return stream.CurrentStatus();
+}
+
+Status PictureValue::ReadFrom(Stream& stream, int32_t) {
+    const int32_t count = stream.ReadLong();
+    if (!stream.Ok()) return stream.CurrentStatus();
+    // A count the stream cannot hold fails before any memory is taken for it.
+    if (count < 0 || !stream.Require(count)) {
+        return stream.Ok() ? kEndOfStream : stream.CurrentStatus();
+    }
+    if (handle_ != nullptr && !owned_) handle_ = nullptr;
+    owned_ = true;
+    if (handle_ != nullptr) {
+        static_cast<void>(TbSetHandleSize(handle_, count));
+        if (TbGetHandleSize(handle_) != count) return kNoMemoryForStream;
+    } else {
+        handle_ = TbNewHandle(count);
+        if (handle_ == nullptr) return kNoMemoryForStream;
+    }
+    const std::span<uint8_t> bytes = HandleBytes(handle_);
+    int32_t read = count;
+    stream.GetBytes(bytes.data(), read);
+    SwapHeader(bytes);
+    return stream.CurrentStatus();
+}
+
+Status PictureValue::ReadFromFile(FileObject& file) {
+    ReleaseHandle();
+    // No parser of a picture file gives a picture yet, so the value stays empty.
+    static_cast<void>(PictureFormatFromFileType(file.GetFileType()));
+    return 0;
+}
+
+Status PictureValue::WriteBytesTo(Stream& stream) const {
+    if (handle_ == nullptr) return stream.CurrentStatus();
+    const std::span<uint8_t> bytes = HandleBytes(handle_);
+    SwapHeader(bytes);
+    const Status status = stream.PutHex(bytes.data(), static_cast<int32_t>(bytes.size()));
+    SwapHeader(bytes);
+    return status;
+}
+
+// --- Enhanced metafiles
+
+EmfPictureValue::EmfPictureValue(EnhancedMetafile* metafile, bool owned)
+    : metafile_(metafile), metafileOwned_(owned) {}
+
+EmfPictureValue::EmfPictureValue(const uint8_t* bytes, int32_t count) {
+    SetFromData(bytes, count);
+}
+
+EmfPictureValue::EmfPictureValue(const EmfPictureValue& other) : PictureValue() {
+    if (other.metafile_ != nullptr) SetMetafile(new EnhancedMetafile(*other.metafile_), true);
+}
+
+std::unique_ptr<ValueBase> EmfPictureValue::Clone() const {
+    return std::make_unique<EmfPictureValue>(*this);
+}
+
+void EmfPictureValue::ReleaseMetafile() {
+    if (metafileOwned_) delete metafile_;
+    metafile_ = nullptr;
+    metafileOwned_ = false;
+}
+
+EnhancedMetafile* EmfPictureValue::DetachMetafile() {
+    EnhancedMetafile* metafile = metafile_;
+    metafile_ = nullptr;
+    metafileOwned_ = false;
+    return metafile;
+}
+
+void EmfPictureValue::SetMetafile(EnhancedMetafile* metafile, bool owned) {
+    if (metafile != metafile_) ReleaseMetafile();
+    metafile_ = metafile;
+    metafileOwned_ = owned;
+}
+
+void EmfPictureValue::SetFromData(const uint8_t* bytes, int32_t count) {
+    ReleaseMetafile();
+    if (bytes == nullptr || count <= 0 || !ReadMetafileFrame(ByteSpan(bytes, count))) return;
+    SetMetafile(new EnhancedMetafile{ByteVector(bytes, bytes + count)}, true);
+}
+
+void EmfPictureValue::CopyFrom(const PictureValue& other) {
+    if (&other == this) return;
+    ReleaseMetafile();
+    // A picture would have to be turned into a metafile, which this value cannot record.
+    if (other.GetPictureFormat() != PictureFormat::EnhancedMetafile) return;
+    const auto& metafile = static_cast<const EmfPictureValue&>(other);
+    if (metafile.metafile_ != nullptr) {
+        SetMetafile(new EnhancedMetafile(*metafile.metafile_), true);
+    }
+}
+
+int32_t EmfPictureValue::GetWidth() const {
+    if (metafile_ == nullptr) return 0;
+    const std::optional<MetafileFrame> frame = ReadMetafileFrame(metafile_->bits);
+    return frame ? MetafileWidthInPixels(*frame) : 0;
+}
+
+int32_t EmfPictureValue::GetHeight() const {
+    if (metafile_ == nullptr) return 0;
+    const std::optional<MetafileFrame> frame = ReadMetafileFrame(metafile_->bits);
+    return frame ? MetafileHeightInPixels(*frame) : 0;
+}
+
+void EmfPictureValue::GetSize(int32_t& width, int32_t& height) const {
+    width = GetWidth();
+    height = GetHeight();
+}
+
+Status EmfPictureValue::WriteTo(Stream& stream, int32_t mode) {
+    WriteHead(stream, mode, PictureFormat::EnhancedMetafile);
+    if (metafile_ == nullptr) return stream.PutLong(0);
+    const auto count = static_cast<int32_t>(metafile_->bits.size());
+    stream.PutLong(count);
+    return stream.PutBytes(metafile_->bits.data(), count);
+}
+
+Status EmfPictureValue::ReadFrom(Stream& stream, int32_t) {
+    ReleaseMetafile();
+    const int32_t count = stream.ReadLong();
+    if (!stream.Ok() || count == 0) return stream.CurrentStatus();
+    if (count < 0 || !stream.Require(count)) {
+        return stream.Ok() ? kEndOfStream : stream.CurrentStatus();
+    }
+    ByteVector bits(static_cast<size_t>(count));
+    int32_t read = count;
+    stream.GetBytes(bits.data(), read);
+    if (stream.Ok() && ReadMetafileFrame(bits)) {
+        SetMetafile(new EnhancedMetafile{std::move(bits)}, true);
+    }
+    return stream.CurrentStatus();
+}
+
+Status EmfPictureValue::ReadFromFile(FileObject& file) {
+    ReleaseMetafile();
+    static_cast<void>(PictureFormatFromFileType(file.GetFileType()));
+    return 0;
+}
+
+Status EmfPictureValue::WriteBytesTo(Stream& stream) const {
+    if (metafile_ == nullptr) return stream.CurrentStatus();
+    return stream.PutHex(metafile_->bits.data(), static_cast<int32_t>(metafile_->bits.size()));
+}
+
+std::unique_ptr<ValueBase> NullPictureValue::Clone() const {
+    return std::make_unique<NullPictureValue>();
+}
+
+}  // namespace kz
