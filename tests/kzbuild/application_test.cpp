@@ -728,6 +728,8 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
          "app/forms/pet.yaml:1:31: no field of the subtable is named Name; the names are Kind"},
         {"forms/pet.yaml", "{name: Row, objects: [{text: Kind, method: kind.txt}]}\n",
          "app/forms/pet.yaml:1:36: 'method' has no meaning on this kind of object"},
+        {"forms/person.yaml+", "  - {field: Name, help: 3, tip: One}\n  - {field: Id, help: 3, tip: Two}",
+         "app/forms/person.yaml:6:31: help message 3 has another tip already"},
         {"forms/person.yaml+", "  - {field: Name, table: People, widht: 20}",
          "app/forms/person.yaml:5:34: 'widht' has no meaning in a form object; write 'width'"},
         {"application.yaml+", "  - {name: Bad, fields: [{name: X, type: longint}], forms: [forms/missing.yaml]}",

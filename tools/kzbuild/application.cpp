@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <optional>
 
 #include "db/files/form_list.h"
@@ -27,6 +28,7 @@
 #include "platform/toolbox/character_sets.h"
 #include "platform/toolbox/paths.h"
 #include "platform/toolbox/resources.h"
+#include "shell/menus/help_messages.h"
 #include "shell/resources/res_file.h"
 
 namespace kz::build {
@@ -285,6 +287,7 @@ std::vector<CompiledMethod> CompileMethods(const std::string& folder,
 
 struct CompiledForms {
     std::vector<std::pair<int16_t, ByteVector>> resources;  // by 'FOKZ' number
+    std::map<int16_t, std::string> helpMessages;            // the texts of tips, by help number
 };
 
 int FindFormNumber(const TableFormList& list, const Node* name) {
@@ -365,6 +368,7 @@ private:
             methods_.push_back({nextCode_, TokenizeMethodFile(file.NamedPath(), &fields)});
             return nextCode_++;
         };
+        context.addTip = [this](const Node& tip, int16_t help) { return AddTip(tip, help); };
         const int16_t group = groups_.Find(form.Find("group"));
         const auto menuBar = form.Get<int16_t>("menu bar", 0);
         if (menuBar < 0 || static_cast<size_t>(menuBar) > menuBars_) {
@@ -388,6 +392,21 @@ private:
         compiled.resources.emplace_back(listed.formId, built.data);
     }
 
+    // A tip is the help message of its object's help number; an object without one is given a
+    // number of its own, counting down from the highest.
+    int16_t AddTip(const Node& tip, int16_t help) {
+        const std::string text = tip.Text(kMaxPStringLength);
+        if (help == 0) {
+            while (compiled.helpMessages.contains(nextTipNumber_)) --nextTipNumber_;
+            help = nextTipNumber_--;
+        }
+        const auto [entry, added] = compiled.helpMessages.try_emplace(help, text);
+        if (!added && entry->second != text) {
+            tip.Fail("help message " + std::to_string(help) + " has another tip already");
+        }
+        return help;
+    }
+
     static void RequireFile(const Node& name) {
         if (!fs::is_regular_file(name.NamedPath())) {
             name.Fail("there is no file " + name.Source() + " beside this one");
@@ -398,6 +417,7 @@ private:
     const NamedGroups& groups_;
     size_t menuBars_;
     int16_t nextCode_ = 1;
+    int16_t nextTipNumber_ = INT16_MAX;
     std::vector<std::pair<const FieldArray*, Node>> listForms_;
 };
 
@@ -447,6 +467,11 @@ void WriteStructure(const std::string& output, const std::vector<CompiledMethod>
     }
     for (const auto& [id, data] : forms.resources) {
         Check(WriteOwnResource(file, kFormType, id, data), aside, "writing a form");
+    }
+    for (const auto& [id, text] : forms.helpMessages) {
+        ByteVector bytes{static_cast<uint8_t>(text.size())};
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        Check(WriteOwnResource(file, kHelpTextType, id, bytes), aside, "writing a tip");
     }
     Check(WriteOwnResource(file, kProjectMethodsType, 0, EncodeProjectMethods(ProjectMethodTable)),
           aside, "writing the method list");
