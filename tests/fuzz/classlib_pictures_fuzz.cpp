@@ -42,13 +42,22 @@ void ReadValues(ByteSpan input, StreamOrder order) {
         int32_t height = 0;
         picture.GetSize(width, height);
         std::unique_ptr<ValueBase> copy = picture.Clone();
+        if (picture.GetPictureFormat() == PictureFormat::Pict) {
+            static_cast<void>(picture.HasQuickTimeData());
+            static_cast<void>(picture.HasMarkerComment());
+        }
     }
     stream.CloseRead();
 }
 
 TEST(ClassLibraryPictureFuzz, ValueReader) {
-    const std::vector<uint8_t> picture = {0x00, 0x0E, 0x00, 0x00, 0x00, 0x00, 0x00,
-                                          0x10, 0x00, 0x20, 0x11, 0x01, 0xA0, 0xFF};
+    // Version 2 with a header, a marker comment and a pixel pattern, in the form in memory.
+    std::vector<uint8_t> picture = {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
+                                    0x20, 0x00, 0x00, 0x11, 0x02, 0xFF, 0x0C, 0x00};
+    picture.resize(picture.size() + 24);
+    picture.insert(picture.end(), {0x00, 0xA1, 0x00, 0x64, 0x00, 0x04, 'K', 'Z', '0',  '5',
+                                   0x00, 0x12, 0x00, 0x02, 1,    2,    3,   4,   5,    6,
+                                   7,    8,    9,    10,   11,   12,   13,  14,  0x00, 0xFF});
     PictureValue pict(picture.data(), static_cast<int32_t>(picture.size()));
     std::vector<uint8_t> header(88);
     StoreInteger<uint32_t>(header.data(), 1, ByteOrder::Little);
@@ -74,7 +83,17 @@ TEST(ClassLibraryPictureFuzz, RegionAndIconReaders) {
     TbDisposeHandle(flat);
     const std::optional<Color> pixels[] = {kBlackPixel, std::nullopt, kWhitePixel, 0x336699};
     const ByteVector icon = EncodeColorIcon(*MakeColorIcon(2, pixels));
-    test::Fuzz("classlib-shapes", {regionForm, icon}, [](ByteSpan input) {
+    const ByteVector polygonForm = {'P', 'O', 'L', 'Y', 0, 3, 0, 0, 0, 1, 0, 0, 0, 2, 0,
+                                    0,   0,   9,   0,   0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 8};
+    test::Fuzz("classlib-shapes", {regionForm, icon, polygonForm}, [](ByteSpan input) {
+        BufferStream stream(input.data(), static_cast<int32_t>(input.size()));
+        stream.SetByteOrders(StreamOrder::Big, StreamOrder::Native);
+        if (stream.OpenRead() == 0) {
+            PolygonShape polygon;
+            static_cast<void>(polygon.ReadFrom(stream, 0));
+            polygon.SetSize(polygon.GetWidth() / 2, polygon.GetHeight() / 3);
+            stream.CloseRead();
+        }
         const Handle handle = NewHandleFrom(input);
         const ScopeExit freeHandle([&] { TbDisposeHandle(handle); });
         RegionShape shape;

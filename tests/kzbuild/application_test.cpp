@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "db/files/form_list.h"
+#include "db/files/log/log_file.h"
 #include "db/files/menu_bars.h"
 #include "db/files/structure.h"
 #include "db/files/structure_file.h"
@@ -17,6 +18,7 @@
 #include "language/code/code_text.h"
 #include "language/code/vocabulary.h"
 #include "language/runtime/methods.h"
+#include "shell/startup/engine_heap.h"
 #include "support/event_log_lines.h"
 #include "support/structure_fixture.h"
 #include "support/test_folders.h"
@@ -246,6 +248,40 @@ TEST_F(Application, FormsAreCompiledWithTheirLayoutAndMethods) {
     DisposeFormObjectList(order);
     ASSERT_GT(orderForms.forms[0].codeId, 0);
     EXPECT_TRUE(LoadMethodCode(orderForms.forms[0].codeId));
+}
+
+// Events are named in words, or given as a mask; a shortcut may want other keys than the command
+// key.
+TEST_F(Application, FormsAndObjectsNameTheirEventsAndShortcutKeys) {
+    WriteApplication({{"application.yaml", R"(
+tables:
+  - name: Items
+    fields: [{name: Label, type: alpha}]
+    forms: [forms/item.yaml]
+)"},
+                      {"forms/item.yaml", R"(
+name: Item
+events: [load, close]
+method: item.txt
+objects:
+  - {field: Label, method: item.txt, events: [getting focus, losing focus]}
+  - {button: bGo, method: item.txt, events: 20, shortcut: G, shortcut keys: [command, shift]}
+)"},
+                      {"forms/item.txt", "vRuns := vRuns + 1\n"}});
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+    LoadForm(TableFields(1).formList->forms[0].formId);
+    Handle item = LoadedFormObjects;
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(ObjectAs<FormHeader>(item).formFlags, (1u << 1) | (1u << 24));
+    const std::vector<Handle> objects = PageObjects(item, 1);
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(ObjectAs<FieldObject>(objects[0]).eventMask, (1u << 15) | (1u << 14));
+    const ActiveObject& go = ObjectAs<ActiveObject>(objects[1]);
+    EXPECT_EQ(go.eventMask, 20u);
+    EXPECT_EQ(go.shortcutCharacter, 'G');
+    EXPECT_EQ(go.shortcutModifiers, 0x0100 | 0x0200);
+    DisposeFormObjectList(item);
 }
 
 TEST_F(Application, AlignedObjectsAreDrawnAsTheyWereAligned) {
@@ -496,6 +532,22 @@ TEST_F(Application, ARebuildKeepsTheRecords) {
     EXPECT_EQ(StoredValue(1, ada, 2), "Ada");
 }
 
+// A log chosen while the program ran goes on taking the changes after the structure is rebuilt,
+// so that a crash before the next flush loses none of them.
+TEST_F(Application, ARebuildKeepsTheLogThatTheStructureNamed) {
+    const std::string tables = "tables: [{name: Log, fields: [{name: At, type: date}]}]\n";
+    WriteApplication(
+        {{"application.yaml", tables}, {"database/startup.txt", "SelectLogFile(\"Shop.log\")\n"}});
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(RunProgramWithoutDisplay(), "");
+    ASSERT_TRUE(fs::exists(HostPath("Shop.log")));
+
+    WriteApplication({{"application.yaml", tables}});
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+    EXPECT_EQ(fs::path(LogFilePath()), fs::path(HostPath("Shop.log")));
+}
+
 TEST_F(Application, AMistakeStopsWithItsPlaceAndLeavesTheStructureAsItWas) {
     WriteApplication(
         {{"application.yaml", "tables: [{name: A, fields: [{name: X, type: longint}]}]"}});
@@ -536,6 +588,8 @@ TEST_F(Application, AMistakeStopsWithItsPlaceAndLeavesTheStructureAsItWas) {
          "app/application.yaml:1:24: the application has no such folder"},
         {{{"application.yaml", "settings: {web folder: ../pages}\n"}},
          "app/application.yaml:1:24: a folder of the application, named without a path"},
+        {{{"application.yaml", "settings: {cache megabytes: 0}\n"}},
+         "expected a whole number from 1 to 1024"},
     };
     for (const auto& [files, expected] : cases) {
         WriteApplication(files);
@@ -686,6 +740,8 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
          "app/forms/person.yaml:5:27: there is no file name.txt beside this one"},
         {"application.yaml+", "constant lists: [{name: Sizes, constants: {Big: 3}}, {name: Sizes, constants: {Small: 1}}]",
          "app/application.yaml:16:61: two constant lists have this name"},
+        {"methods/Greet.txt", "InputForm([People]; \"Persn\")\n",
+         "app/methods/Greet.txt:1:22: no form of People is named Persn; write Person"},
         {"methods/Greet.txt", "$x := 1\nAllRecords([People]; 2)\n$y := \"open\n",
          "app/methods/Greet.txt:2:1: AllRecords is given too many parameters; it is written AllRecords(table?)"},
         // clang-format on
@@ -731,6 +787,14 @@ TEST_F(Application, AWindowForEachFormIsAStructureSetting) {
         EXPECT_EQ(StructureSettings.windowPerForm, windowPerForm);
         CloseDatabaseFiles();
     }
+}
+
+// Unless the user's own setting says otherwise.
+TEST_F(Application, TheCacheSettingSizesTheEnginesHeap) {
+    WriteApplication({{"application.yaml", "settings: {cache megabytes: 200}\n"}});
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+    EXPECT_EQ(EngineHeapSize(), 200 << 20);
 }
 
 TEST_F(Application, TheWebSettingsAreStoredAndTheWebFolderGoesBesideTheStructure) {

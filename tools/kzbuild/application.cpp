@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "db/files/form_list.h"
+#include "db/files/log/log_file.h"
 #include "db/files/menu_bars.h"
 #include "db/files/structure.h"
 #include "db/files/structure_file.h"
@@ -22,6 +23,7 @@
 #include "language/code/tokenizer.h"
 #include "language/code/vocabulary.h"
 #include "language/runtime/methods.h"
+#include "language/text/collation.h"
 #include "platform/host/file_system.h"
 #include "platform/toolbox/character_sets.h"
 #include "platform/toolbox/paths.h"
@@ -331,9 +333,23 @@ public:
         }
     }
 
-    // Once every form is known: the forms that included lists name.
-    void CheckListForms() const {
+    // Once every form is known: the forms that included lists and methods name.
+    void CheckNamedForms() const {
         for (const auto& [fields, name] : listForms_) FindFormNumber(*fields->formList, &name);
+        for (const FormNamedInMethod& named : FormsNamedInMethods()) {
+            if (named.table > TableCount()) continue;
+            const TableFormList& list = *TableFields(named.table).formList;
+            std::vector<std::string> names;
+            bool found = false;
+            for (const FormListEntry& form : list.forms) {
+                found = found || SameText(std::string_view(form.name), named.name);
+                names.push_back(MacRomanToUtf8(form.name.ToString()));
+            }
+            if (found) continue;
+            Stop(named.place,
+                 NoSuchName("form of " + MacRomanToUtf8(std::string(TableName(named.table))),
+                            MacRomanToUtf8(named.name), names));
+        }
     }
 
     CompiledForms compiled;
@@ -410,13 +426,26 @@ CompiledForms CompileTableForms(const Node& tables, std::vector<CompiledMethod>&
     FormCompiler compiler(methods, groups, menuBars);
     TableNumber table = 0;
     for (const Node& source : tables.Items()) compiler.CompileFormsOf(source, TableFields(++table));
-    compiler.CheckListForms();
+    compiler.CheckNamedForms();
     return std::move(compiler.compiled);
 }
 
 void Check(ResultCode code, const std::string& output, const char* what) {
     if (code != kNoError)
         Stop(output, std::string(what) + " failed with error " + std::to_string(code));
+}
+
+// The log that the structure being replaced names, if any; a structure that cannot be read names
+// none.
+std::string LogNameOf(const std::string& output) {
+    const ResFileRef old =
+        ResFileOpen(EnginePathOf(output), kDefaultVolume, ResFileSharing::Shared);
+    if (old == kNoResFile) return {};
+    StructureResourceFile = old;
+    std::string name = StoredLogName();
+    StructureResourceFile = kNoResFile;
+    static_cast<void>(ResFileCloseFile(old));
+    return name;
 }
 
 void WriteStructure(const std::string& output, const std::vector<CompiledMethod>& methods,
@@ -426,6 +455,7 @@ void WriteStructure(const std::string& output, const std::vector<CompiledMethod>
     Check(host::MakeFolders(host::ParentFolder(aside)), output, "making its folder");
     static_cast<void>(host::Files().Remove(aside));
     ResFileInit();
+    const std::string logName = LogNameOf(output);
     const ResFileRef file =
         ResFileCreate(EnginePathOf(aside), kDefaultVolume, kCreator, kStructureFileType);
     if (file == kNoResFile) Check(ResFileLastError, aside, "creating the file");
@@ -520,6 +550,7 @@ void WriteStructure(const std::string& output, const std::vector<CompiledMethod>
     Check(WriteOwnResource(file, kCustomEnvironmentType, 0, custom), aside, "writing the file");
     const uint8_t look[1] = {0xFF};
     Check(WriteOwnResource(file, kLookType, kLookId, look), aside, "writing the file");
+    if (!logName.empty()) Check(StoreLogName(logName), aside, "keeping the log's name");
     Check(ResFileCloseFile(file), aside, "closing the file");
     StructureResourceFile = kNoResFile;
     Check(host::Files().Rename(aside, output, host::IfTargetExists::Replace), output,

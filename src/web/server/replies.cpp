@@ -5,6 +5,7 @@
 
 #include "platform/host/clock.h"
 #include "platform/host/file_system.h"
+#include "platform/toolbox/character_sets.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/resources.h"
 #include "shell/processes/scheduler.h"
@@ -39,6 +40,7 @@ A { color: #1E3A5F; font-weight: bold; }
 </STYLE>
 )";
 constexpr size_t kMostKeyName = 255;
+constexpr std::string_view kUnknownType = "application/octet-stream";
 // A busy server asks the browser to come back after this long.
 constexpr int kBusyRetrySeconds = 30;
 
@@ -166,7 +168,6 @@ ResultCode SendErrorPage(ErrorPage page, std::string_view onward) {
 }
 
 ResultCode SendRedirect(std::string_view url) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     WebConnection& web = CurrentWeb();
     // A character beyond ASCII is escaped as the page's character set has it, as the browser's
     // own links to it are.
@@ -175,9 +176,7 @@ ResultCode SendRedirect(std::string_view url) {
     for (const char character : mapped) {
         const auto byte = static_cast<uint8_t>(character);
         if (byte < 0x20 || byte >= 0x7f || character == ' ') {
-            location += '%';
-            location += kHex[byte >> 4];
-            location += kHex[byte & 0xf];
+            AppendPercentEscaped(location, {&character, 1});
         } else {
             location += character;
         }
@@ -192,8 +191,12 @@ ResultCode SendRedirect(std::string_view url) {
 
 namespace {
 
-// "Name: value", in the bytes that a header may carry: a name of letters, digits and dashes, and a
-// value of printable ASCII and tabs.
+// The bytes that a header's value may carry: printable ASCII and tabs.
+bool IsHeaderValue(std::string_view value) {
+    return std::ranges::all_of(value, [](char c) { return c == '\t' || (c >= 0x20 && c <= 0x7e); });
+}
+
+// "Name: value", in the bytes that a header may carry: a name of letters, digits and dashes.
 bool IsHeaderLine(std::string_view line) {
     const size_t colon = line.find(':');
     if (colon == 0 || colon == std::string_view::npos) return false;
@@ -201,9 +204,8 @@ bool IsHeaderLine(std::string_view line) {
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
                c == '-';
     };
-    const auto valueCharacter = [](char c) { return c == '\t' || (c >= 0x20 && c <= 0x7e); };
     return std::ranges::all_of(line.substr(0, colon), nameCharacter) &&
-           std::ranges::all_of(line.substr(colon + 1), valueCharacter);
+           IsHeaderValue(line.substr(colon + 1));
 }
 
 // The status line, and the application's own lines of a reply without context: its first line
@@ -244,7 +246,9 @@ ByteVector MadeReplyHeader(const WebConnection& web, std::string_view type, size
     AppendLine(header, "Last-Modified: " + now);
     AppendLine(header, "Expires: " + now);
     AppendLine(header, "Pragma: no-cache");
-    AppendLine(header, "Content-Type: " + std::string(type));
+    // A method may name the type from what a browser sent: one that would end its line, or carry
+    // bytes that no header may, is none that the server knows.
+    AppendLine(header, "Content-Type: " + std::string(IsHeaderValue(type) ? type : kUnknownType));
     AppendLine(header, "Content-Length: " + std::to_string(length));
     AppendLine(header, "");
     return header;

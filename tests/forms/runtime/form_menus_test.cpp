@@ -1,9 +1,12 @@
 // Menu choices made while a form window is in front: the application menu is the shell's, as in
-// every other loop, and does not reach the form; Quit quits.
+// every other loop, and does not reach the form; only the items of the form's own bar run through
+// the form; Quit quits. Under an alert or the error window the items of the user's menus run
+// nothing.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -14,9 +17,11 @@
 #include "forms/dialogs/form_dialogs.h"
 #include "forms/runtime/event_handler.h"
 #include "forms/runtime/form_window.h"
+#include "language/errors.h"
 #include "language/runtime/methods.h"
 #include "platform/toolbox/menus.h"
 #include "shell/menus/application_menu.h"
+#include "shell/menus/user_menus.h"
 #include "shell/startup/program.h"
 #include "support/desktop_fixture.h"
 #include "support/event_log_lines.h"
@@ -75,6 +80,62 @@ TEST_F(FormMenus, AboutChosenOverAFormOpensTheAboutBox) {
     RunUntilEnded(entry);
     EXPECT_TRUE(aboutShown);
     EXPECT_EQ(ok, "0") << "the form stays open under the About box, and is cancelled";
+}
+
+// A note form with a menu bar of its own: its items run through the form, whose method hears of
+// the choice; the items of the process's other bar run as they do over the background window.
+constexpr std::string_view kTwoBars = R"(menu bars:
+  - - title: Notes
+      items:
+        - {text: Mark, method: Mark, key: M}
+  - - title: Note
+      items:
+        - {text: Stamp, method: Stamp, key: T}
+)";
+
+// The note form, with that bar and a method.
+std::string StampedForm() {
+    const std::string_view objects = kNoteForm.substr(kNoteForm.find("objects:"));
+    return "name: Note\nmenu bar: 2\nmethod: note.txt\n" + std::string(objects);
+}
+
+class FormMenuBar : public FormApplicationTest {
+protected:
+    void SetUp() override {
+        WriteApplication({{"application.yaml", std::string(kApplication) + std::string(kTwoBars)},
+                          {"forms/note.yaml", StampedForm()},
+                          {"forms/note.txt",
+                           "If (GetFormEventCode = 18)\n    vTrace := vTrace + \"form \"\nEndIf\n"},
+                          {"methods/Add.txt", "vTrace := \"\"\nAddRecordThroughForm([Notes])\n"},
+                          {"methods/Stamp.txt", "vTrace := vTrace + \"stamp \"\n"},
+                          {"methods/Mark.txt", "vTrace := vTrace + \"mark \"\n"}});
+        ASSERT_EQ(CompileAndOpen(), "");
+        AttachDesktop();
+    }
+};
+
+TEST_F(FormMenuBar, OnlyTheFormsOwnItemsRunThroughTheForm) {
+    std::string trace;
+    const ProcessNumber entry = StartWindowedProcess([&] {
+        EXPECT_TRUE(RunProjectMethodByName("Add"));
+        trace = TextVariable("vTrace");
+    });
+    user::Then([] {
+        // The first item of each bar, as the form window's event handler is given a choice.
+        FormWindow* form = FindFormWindowOf(TbFrontWindow());
+        ASSERT_NE(form, nullptr);
+        const UserMenuBar* own = FindMenuBarInUse(2);
+        const UserMenuBar* main = AcquireMenuBar(1);
+        ASSERT_TRUE(own != nullptr && main != nullptr);
+        for (const UserMenuBar* bar : {own, main}) {
+            (void)SendFormWindowEvent(*form, form_window_event::kMenuCommand,
+                                      int32_t{bar->menus[0]->menuId} << 16 | 1);
+        }
+        ReleaseMenuBar(1);
+        user::HitKey(VirtualKey::Escape);
+    });
+    RunUntilEnded(entry);
+    EXPECT_EQ(trace, "stamp form mark ");
 }
 
 // The same notes with a menu bar whose first item opens the form in a process of its own, as the
@@ -141,6 +202,87 @@ TEST_F(QuitOverAForm, TheKeyAndTheMenuItemQuitAndTheEntryIsNotSaved) {
         EXPECT_EXIT(enterThenQuit(), testing::ExitedWithCode(0), kNothingButDatabaseOpened) << how;
         EXPECT_EQ(DataFile().find("Unfinished"), std::string::npos)
             << how << ": the quit cancels the entry";
+    }
+}
+
+// Plays the action once the predicate holds, looking again at each fetch of an event.
+void WhenItHolds(std::function<bool()> holds, std::function<void()> action) {
+    user::Then([holds, action] {
+        if (!holds()) return WhenItHolds(holds, action);
+        action();
+    });
+}
+
+bool AModalWindowIsInFront() {
+    return DialogOfWindow(TbFrontWindow()) != nullptr;
+}
+
+// Items that stop with an error or an alert, and one that stores a note each time it runs.
+constexpr std::string_view kModalMenus = R"(menu bars:
+  - - title: Notes
+      items:
+        - {text: Fail, method: Fail, key: F}
+        - {text: Warn, method: Warn, key: W}
+        - {text: Mark, method: Mark, key: M}
+        - {text: Quit, key: Q}
+)";
+
+class MenusUnderAModalWindow : public QuitOverAForm {
+protected:
+    void SetUp() override {
+        WriteApplication(
+            {{"application.yaml", std::string(kApplication) + std::string(kModalMenus)},
+             {"forms/note.yaml", std::string(kNoteForm)},
+             {"methods/Fail.txt", "$x := 1\n$y := $x / 0\n"},
+             {"methods/Warn.txt", "Alert(\"Careful\")\n"},
+             {"methods/Mark.txt",
+              "CreateRecord([Notes])\n[Notes]Text := \"Marked\"\nSaveRecord([Notes])\n"}});
+        ASSERT_EQ(Compile(), "");
+    }
+
+    static int TimesMarked() {
+        const std::string data = DataFile();
+        int count = 0;
+        for (size_t at = data.find("Marked"); at != std::string::npos;
+             at = data.find("Marked", at + 1)) {
+            ++count;
+        }
+        return count;
+    }
+};
+
+TEST_F(MenusUnderAModalWindow, TheItemsRunNothingUntilTheWindowIsAnswered) {
+    // Chosen by the item's key, which reaches the form of the window in front.
+    const auto mark = [] { user::Shortcut('M'); };
+    const struct {
+        const char* how;
+        char opens;
+    } cases[] = {
+        {"the error window", 'F'},
+        {"an alert", 'W'},
+    };
+    for (const auto& [how, opens] : cases) {
+        std::filesystem::remove(HostPath("App.KZD"));
+        const auto markUnderTheWindowThenAfter = [&] {
+            // The tests keep errors quiet; the program shows them in its window.
+            CurrentErrorPresenter = nullptr;
+            user::Shortcut(opens);
+            WhenItHolds(AModalWindowIsInFront, [mark] {
+                mark();
+                user::Type("\r");
+                WhenItHolds([] { return !AModalWindowIsInFront(); },
+                            [mark] {
+                                mark();
+                                user::Shortcut('Q');
+                            });
+            });
+            RunForHalfAMinute();
+        };
+        EXPECT_EXIT(markUnderTheWindowThenAfter(), testing::ExitedWithCode(0),
+                    kNothingButDatabaseOpened)
+            << how;
+        EXPECT_EQ(TimesMarked(), 1)
+            << how << ": only the choice made after the window was answered";
     }
 }
 

@@ -11,6 +11,7 @@
 #include "ui/classlib/drawing/gdi_port.h"
 #include "ui/classlib/drawing/offscreen_port.h"
 #include "ui/classlib/drawing/port_variants.h"
+#include "ui/classlib/pictures/picture_shape.h"
 #include "ui/classlib/pictures/picture_value.h"
 #include "ui/classlib/shapes/figures.h"
 #include "ui/classlib/shapes/shape.h"
@@ -442,6 +443,46 @@ TEST(PortVariants, ABitmapPortsPictureHoldsItsPixelsAtEveryDepth) {
         EXPECT_EQ(played.At(3, 3), kBlackPixel) << depth;
         EXPECT_EQ(played.At(10, 3), kWhitePixel) << depth;
     }
+}
+
+}  // namespace
+}  // namespace kz
+
+namespace kz {
+namespace {
+
+TEST(PortPictures, APictureIsStretchedOrTiledOverItsShape) {
+    // A 4 x 4 picture: black in its top left quarter.
+    DibSectionPort source(4, 4, 32);
+    source.SetFillRGB(0x000000);
+    source.FillArea(0, 0, 2, 2);
+    PictureShape shape(source.GetPicture());
+    ASSERT_NE(shape.GetPicture(), nullptr);
+    EXPECT_EQ(shape.GetWidth(), 4);
+
+    shape.SetBounds(0, 0, 8, 8);
+    Canvas32 stretched(16, 16);
+    stretched.port.DrawPicture(shape);
+    EXPECT_EQ(stretched.At(3, 3), kBlackPixel);
+    EXPECT_EQ(stretched.At(5, 5), kWhitePixel);
+
+    // Tiles of the shape's size, from its corner on, as far as the shape reaches.
+    shape.SetDisplayMode(picture_mode::kTiled);
+    Canvas32 tiled(16, 16);
+    tiled.port.DrawPicture(shape);
+    EXPECT_EQ(tiled.At(3, 3), kBlackPixel);
+    EXPECT_EQ(tiled.At(9, 9), kBlackPixel);
+    EXPECT_EQ(tiled.At(13, 3), kWhitePixel);
+
+    // Without area there are no tiles, and nothing is drawn.
+    shape.SetBounds(0, 0, 0, 8);
+    Canvas32 empty(16, 16);
+    empty.port.DrawPicture(shape);
+    EXPECT_EQ(empty.At(0, 0), kWhitePixel);
+
+    PictureShape none(nullptr);
+    empty.port.DrawPicture(none);
+    EXPECT_EQ(empty.At(0, 0), kWhitePixel);
 }
 
 }  // namespace

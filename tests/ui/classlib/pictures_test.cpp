@@ -5,6 +5,7 @@
 #include "platform/byte_order.h"
 #include "platform/graphics/enhanced_metafile.h"
 #include "platform/toolbox/memory.h"
+#include "ui/classlib/pictures/picture_parsers.h"
 #include "ui/classlib/pictures/picture_value.h"
 
 namespace kz {
@@ -161,6 +162,86 @@ TEST(PictureValues, CopiesOwnTheirHandlesAndDetachingLeavesTheHandleAlive) {
     EXPECT_FALSE(second.HasData());
     EXPECT_EQ(BytesOf(taken), bytes);
     TbDisposeHandle(taken);
+}
+
+}  // namespace
+}  // namespace kz
+
+namespace kz {
+namespace {
+
+// A version 2 picture in its form in memory: the header, then the opcodes given, then the end.
+PictureValue PictureOf(const std::vector<uint8_t>& opcodes) {
+    std::vector<uint8_t> bytes = {0,  0, 0,    0,    0,    0,    10,   0,
+                                  10, 0, 0x00, 0x11, 0x02, 0xFF, 0x0C, 0x00};
+    bytes.resize(bytes.size() + 24);
+    bytes.insert(bytes.end(), opcodes.begin(), opcodes.end());
+    bytes.insert(bytes.end(), {0x00, 0xFF});
+    return PictureValue(bytes.data(), static_cast<int32_t>(bytes.size()));
+}
+
+std::vector<uint8_t> LongComment(int16_t kind, std::string_view data) {
+    std::vector<uint8_t> bytes = {0x00,
+                                  0xA1,
+                                  static_cast<uint8_t>(kind >> 8),
+                                  static_cast<uint8_t>(kind),
+                                  0,
+                                  static_cast<uint8_t>(data.size())};
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    if (data.size() % 2 != 0) bytes.push_back(0);
+    return bytes;
+}
+
+std::vector<uint8_t> Joined(std::initializer_list<std::vector<uint8_t>> parts) {
+    std::vector<uint8_t> joined;
+    for (const auto& part : parts) joined.insert(joined.end(), part.begin(), part.end());
+    return joined;
+}
+
+TEST(PictureParsers, OnlyThePictReaderOpensAndItOpensOnce) {
+    const std::vector<uint8_t> bytes(20);
+    BufferStream stream(bytes.data(), 20);
+    std::unique_ptr<PictureParser> pict =
+        NewPictureParser(PictureFormat::QuickTimeImage, stream, false);
+    ASSERT_NE(dynamic_cast<PictParser*>(pict.get()), nullptr);
+    EXPECT_EQ(pict->Open(), 0);
+    EXPECT_EQ(pict->Open(), kParserAlreadyOpen);
+    pict->Close();
+    EXPECT_EQ(pict->Open(), 0);
+    EXPECT_EQ(pict->ReadPict(), nullptr);
+    pict->Close();
+    std::unique_ptr<PictureParser> gif = NewPictureParser(PictureFormat::Gif, stream, false);
+    ASSERT_NE(gif, nullptr);
+    EXPECT_EQ(gif->Open(), kNotImplemented);
+    EXPECT_EQ(NewPictureParser(PictureFormat::None, stream, false), nullptr);
+}
+
+TEST(PictureParsers, TheWalkFindsEachOccurrenceInTurn) {
+    PictureValue value = PictureOf(Joined(
+        {LongComment(5, "abc"), {0x00, 0x28, 0, 1, 0, 2, 2, 'h', 'i', 0}, LongComment(6, "de")}));
+    const std::span<uint8_t> bytes = HandleBytes(value.GetHandle());
+    BufferStream stream(bytes.data(), static_cast<int32_t>(bytes.size()));
+    PictParser parser(stream, false);
+    ASSERT_EQ(parser.Open(), 0);
+    EXPECT_EQ(parser.FindOpcode(0x00A1), 40);
+    // The second comment lies after the first (6 + 3 + pad) and the text (2 + 8).
+    EXPECT_EQ(parser.FindOpcode(0x00A1), 40 + 10 + 10);
+    EXPECT_EQ(parser.FindOpcode(0x00A1), -1);
+    const uint16_t missing[] = {0x0090};
+    EXPECT_FALSE(parser.FindAnyOpcode(missing));
+}
+
+TEST(PictureParsers, ScansFindQuickTimeDataAndTheMarkerComment) {
+    EXPECT_TRUE(PictureOf({0x82, 0x00}).HasQuickTimeData());
+    // A bit map before it cannot be sized, so the walk ends there.
+    EXPECT_FALSE(PictureOf({0x00, 0x90, 0x82, 0x00}).HasQuickTimeData());
+    EXPECT_FALSE(PictureValue().HasQuickTimeData());
+
+    EXPECT_TRUE(PictureOf(LongComment(100, "KZ05 and more")).HasMarkerComment());
+    EXPECT_TRUE(
+        PictureOf(Joined({LongComment(100, "XX05"), LongComment(100, "KZ05")})).HasMarkerComment());
+    EXPECT_FALSE(PictureOf(LongComment(99, "KZ05")).HasMarkerComment());
+    EXPECT_FALSE(PictureOf(LongComment(100, "KZ")).HasMarkerComment());
 }
 
 }  // namespace

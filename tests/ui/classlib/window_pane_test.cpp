@@ -7,6 +7,7 @@
 #include "platform/win32/windows.h"
 #include "support/desktop_fixture.h"
 #include "ui/classlib/commands/points.h"
+#include "ui/classlib/drawing/gdi_port.h"
 #include "ui/classlib/panes/native_control_pane.h"
 #include "ui/classlib/shapes/shape.h"
 
@@ -207,6 +208,34 @@ TEST_F(WindowPanes, ScrollingAPaneLeavesTheContextUnclipped) {
     EXPECT_EQ(update.GetRegion(), Region(Rect(0, 0, 5, 30))) << "the rows scrolled in, in the pane";
     child->ScrollContent(0, 40, update);
     EXPECT_EQ(update.GetRegion(), Region(Rect(0, 0, 40, 30))) << "a whole pane's distance";
+}
+
+// Copying a port's pixels into a pane reaches only the pane and leaves the window's context
+// without a clip when it had none, or with the clip it had.
+TEST_F(WindowPanes, CopyingIntoAPaneKeepsTheWindowsClip) {
+    const auto pane = NewWindowPane();
+    pane->SetShown(true);
+    auto* child = new ClickPane(pane.get(), 10, 20, 30, 40);
+    Image source = *Image::Create(Rect(0, 0, 60, 60), 32);
+    DeviceContext sourceContext(source);
+    GdiPort port(&sourceContext);
+    port.SetFillRGB(0x0000FF);
+    port.FillArea(0, 0, 60, 60);
+    WindowPtr window = pane->GetNativeWindow();
+    const ScopedPort inWindow(window);
+    DeviceContext* context = TbGetCurrentHDC();
+    ASSERT_FALSE(context->GetClip().has_value());
+    // Wider than the pane: what falls outside it stays as it was.
+    port.CopyBitsToPane(RectShape(0, 0, 50, 50), *child, RectShape(0, 0, 50, 50), 0);
+    EXPECT_FALSE(context->GetClip().has_value());
+    const Surface& pixels = context->GetSurface();
+    EXPECT_EQ(pixels.ColorAt(Point(25, 15)), MakeColor(255, 0, 0));
+    EXPECT_NE(pixels.ColorAt(Point(25, 45)), MakeColor(255, 0, 0));
+    context->SelectClip(Region(Rect(0, 0, 5, 5)));
+    port.CopyBitsToPane(RectShape(0, 0, 10, 10), *child, RectShape(0, 0, 10, 10), 0);
+    ASSERT_TRUE(context->GetClip().has_value());
+    EXPECT_EQ(*context->GetClip(), Region(Rect(0, 0, 5, 5)));
+    context->SelectClip(std::nullopt);
 }
 
 TEST_F(WindowPanes, TranslateVirtualKeys) {

@@ -317,6 +317,9 @@ public:
     void DrawTextInRect(const String& text, int16_t horizontal, int16_t vertical,
                         const RectShape& rect, bool ellipsis);
 
+    // The grow-box icon and the font records that no port uses; at the class library's shutdown.
+    static void ReleaseSharedObjects();
+
     // A process-wide flag that nothing sets; menus make their rows two pixels taller while it is
     // clear and the look is not 3.
     static bool GetProcessFlag() { return false; }

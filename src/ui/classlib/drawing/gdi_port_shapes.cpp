@@ -8,13 +8,17 @@
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/device_context.h"
 #include "platform/graphics/drawing_objects.h"
+#include "platform/graphics/picture/picture.h"
 #include "platform/graphics/shapes.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/port.h"
+#include "platform/toolbox/memory.h"
 #include "platform/toolbox/windows.h"
+#include "ui/classlib/drawing/cached_font.h"
 #include "ui/classlib/drawing/gdi_port.h"
 #include "ui/classlib/drawing/port_colors.h"
 #include "ui/classlib/panes/pane.h"
+#include "ui/classlib/pictures/picture_shape.h"
 #include "ui/classlib/shapes/figures.h"
 #include "ui/classlib/shapes/shape.h"
 
@@ -310,11 +314,13 @@ Polygon DevicePolygon(const PolygonShape& polygon, int32_t originX, int32_t orig
                       double sx, double sy) {
     Polygon device;
     for (const PolygonPoint& point : polygon.GetPoints()) {
-        int64_t h = point.h + originX;
-        int64_t v = point.v + originY;
+        int64_t h = int64_t{point.h} + originX;
+        int64_t v = int64_t{point.v} + originY;
         if (scaled) {
-            h = static_cast<int64_t>((point.h - polygon.GetLeft()) * sx + polygon.GetLeft());
-            v = static_cast<int64_t>((point.v - polygon.GetTop()) * sy + polygon.GetTop());
+            const double left = polygon.GetLeft();
+            const double top = polygon.GetTop();
+            h = static_cast<int64_t>(std::clamp((point.h - left) * sx + left, -1e9, 1e9));
+            v = static_cast<int64_t>(std::clamp((point.v - top) * sy + top, -1e9, 1e9));
         }
         device.points.emplace_back(static_cast<int16_t>(std::clamp<int64_t>(v, -32767, 32767)),
                                    static_cast<int16_t>(std::clamp<int64_t>(h, -32767, 32767)));
@@ -438,10 +444,21 @@ bool GdiPort::DrawColorIcon(IconShape& icon, IconMode mode) {
     return true;
 }
 
+namespace {
+
+// Tried once for the process; systems without the icon draw the plain box.
+std::unique_ptr<IconShape> growIcon;
+bool tried = false;
+
+}  // namespace
+
+void GdiPort::ReleaseSharedObjects() {
+    growIcon.reset();
+    tried = false;
+    ForgetCachedFonts();
+}
+
 void GdiPort::DrawGrowBox(int32_t x, int32_t y) {
-    // Tried once for the process; systems without the icon draw the plain box.
-    static std::unique_ptr<IconShape> growIcon;
-    static bool tried = false;
     if (!tried) {
         tried = true;
         const int32_t kind = TheSystem != nullptr ? TheSystem->GetOsKind() : 6;
@@ -455,6 +472,66 @@ void GdiPort::DrawGrowBox(int32_t x, int32_t y) {
     if (growIcon) {
         growIcon->MoveTo(x, y);
         DrawColorIcon(*growIcon, IconMode::Normal);
+    }
+}
+
+// --- Pictures
+
+namespace {
+
+// Plays the stored picture into `area` of the context, within what drawing reaches.
+void PlayInto(DeviceContext& context, ByteSpan picture, const Rect& area) {
+    if (!context.DrawableArea().Intersects(area)) return;
+    Canvas canvas(context.GetSurface(), context.DrawableArea());
+    static_cast<void>(PlayPicture(picture, area, canvas, context.DrawableArea()));
+}
+
+}  // namespace
+
+void GdiPort::DrawPicture(PictureShape& shape) {
+    PictureValue* picture = shape.GetPicture();
+    if (picture == nullptr || drawingDc_ == nullptr || !drawingDc_->HasPixels()) return;
+    // Stored pictures play in the drawing core as they are; a metafile holds nothing it can play.
+    if (picture->GetPictureFormat() != PictureFormat::Pict || picture->GetHandle() == nullptr) {
+        return;
+    }
+    const std::span<uint8_t> bytes = HandleBytes(picture->GetHandle());
+    const ByteSpan data(bytes.data(), bytes.size());
+    const Mapping mapping = MappingOf(*this);
+    const auto left = static_cast<int64_t>(mapping.originX + shape.GetLeft() * mapping.scaleX);
+    const auto top = static_cast<int64_t>(mapping.originY + shape.GetTop() * mapping.scaleY);
+    const Rect area =
+        ClampedRect(top, left, static_cast<int64_t>(top + shape.GetHeight() * mapping.scaleY),
+                    static_cast<int64_t>(left + shape.GetWidth() * mapping.scaleX));
+    if (shape.GetDisplayMode() != picture_mode::kTiled) {
+        PlayInto(*drawingDc_, data, area);
+        return;
+    }
+    // Tiles of the rectangle's own size; a rectangle without area has no tiles.
+    const int32_t tileWidth = area.Width();
+    const int32_t tileHeight = area.Height();
+    if (tileWidth <= 0 || tileHeight <= 0) return;
+    const int32_t columns = shape.GetWidth() / tileWidth + 1;
+    const int32_t rows = shape.GetHeight() / tileHeight + 1;
+    std::optional<Image> tile = Image::Create(Rect(0, 0, tileHeight, tileWidth), 32);
+    if (tile) {
+        Canvas tileCanvas(*tile);
+        static_cast<void>(PlayPicture(data, tile->bounds, tileCanvas));
+    }
+    Canvas canvas(drawingDc_->GetSurface(), drawingDc_->DrawableArea());
+    constexpr int64_t kPlaneEnd = 32767;
+    for (int32_t column = 0; column < columns; ++column) {
+        if (area.left + int64_t{column} * tileWidth > kPlaneEnd) break;
+        for (int32_t row = 0; row < rows; ++row) {
+            if (area.top + int64_t{row} * tileHeight > kPlaneEnd) break;
+            const Rect place = area.Moved(column * tileWidth, row * tileHeight);
+            if (!drawingDc_->DrawableArea().Intersects(place)) continue;
+            if (tile) {
+                canvas.Copy(BitsTransfer{*tile, tile->bounds, place, TransferMode::SourceCopy});
+            } else {
+                PlayInto(*drawingDc_, data, place);
+            }
+        }
     }
 }
 

@@ -1,4 +1,3 @@
-#include "ui/classlib/drawing/cached_font.h"
 #include "ui/classlib/events/interface_services.h"
 #include "ui/classlib/looks/control_look.h"
 
@@ -10,7 +9,6 @@ void StartInterfaceDrawing() {
 
 void StopInterfaceDrawing() {
     ShutdownLookRegistry();
-    ForgetCachedFonts();
 }
 
 }  // namespace kz

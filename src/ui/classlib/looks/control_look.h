@@ -105,6 +105,8 @@ public:
 // The look object of an index (0 to 3; any other is taken as 2). Never null once the registry is
 // up; null before InitLookRegistry and after ShutdownLookRegistry.
 ControlLook* GetLookObject(int16_t index);
+// The look of the engine's current interface look.
+ControlLook* GetCurrentLookObject();
 // Made at the class library's start-up, deleted at its shutdown.
 void InitLookRegistry();
 void ShutdownLookRegistry();

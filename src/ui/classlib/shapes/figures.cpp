@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+
+#include "foundation/classlib/streams/stream.h"
+#include "platform/graphics/shapes.h"
 
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/resources.h"
@@ -9,14 +13,93 @@
 namespace kz {
 
 constexpr FourCharCode kColorIconType = "cicn"_code;
+constexpr FourCharCode kPolygonTag = "POLY"_code;
+
+namespace {
+
+// A frame's width or height from its two edges, within 32 bits.
+int32_t Span(int32_t low, int32_t high) {
+    return static_cast<int32_t>(
+        std::min<int64_t>(int64_t{high} - low, std::numeric_limits<int32_t>::max()));
+}
+
+int32_t Stretched(int32_t value, int32_t origin, double factor) {
+    const double stretched = factor * (static_cast<double>(value) - origin) + origin;
+    return static_cast<int32_t>(std::clamp<double>(stretched, std::numeric_limits<int32_t>::min(),
+                                                   std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace
 
 PolygonShape::PolygonShape(std::vector<PolygonPoint> points) : points_(std::move(points)) {
+    if (!points_.empty()) last_ = points_.back();
     UpdateFrame();
 }
 
 void PolygonShape::AddPoint(int32_t h, int32_t v) {
     points_.push_back({h, v});
+    last_ = points_.back();
     UpdateFrame();
+}
+
+void PolygonShape::AddPointRelative(int32_t dh, int32_t dv) {
+    if (points_.empty()) {
+        AddPoint(dh, dv);
+    } else {
+        AddPoint(last_.h + dh, last_.v + dv);
+    }
+}
+
+void PolygonShape::Close() {
+    if (points_.size() >= 3) AddPoint(points_.front().h, points_.front().v);
+}
+
+void PolygonShape::SetSize(int32_t width, int32_t height) {
+    if (GetWidth() <= 0 || GetHeight() <= 0 || (width == GetWidth() && height == GetHeight())) {
+        return;
+    }
+    const double fx = static_cast<double>(width) / GetWidth();
+    const double fy = static_cast<double>(height) / GetHeight();
+    const int32_t left = GetLeft();
+    const int32_t top = GetTop();
+    for (PolygonPoint& point : points_) {
+        point.h = Stretched(point.h, left, fx);
+        point.v = Stretched(point.v, top, fy);
+    }
+    StoreFrame(left, top, width, height);
+}
+
+Status PolygonShape::WriteTo(Stream& stream, int32_t) {
+    // The count has 16 bits; a longer polygon keeps the points it can count.
+    const auto count =
+        static_cast<int16_t>(std::min<size_t>(points_.size(), std::numeric_limits<int16_t>::max()));
+    stream.PutLong(static_cast<int32_t>(kPolygonTag));
+    stream.PutShort(count);
+    for (int16_t index = 0; index < count; ++index) {
+        stream.PutLong(points_[static_cast<size_t>(index)].h);
+        stream.PutLong(points_[static_cast<size_t>(index)].v);
+    }
+    return stream.CurrentStatus();
+}
+
+Status PolygonShape::ReadFrom(Stream& stream, int32_t) {
+    if (static_cast<FourCharCode>(stream.ReadLong()) != kPolygonTag || !stream.Ok()) {
+        return stream.CurrentStatus();
+    }
+    const int16_t count = stream.ReadShort();
+    // Only points that the stream holds.
+    if (!stream.Ok() || (count > 0 && !stream.Require(int64_t{count} * 8))) {
+        return stream.Ok() ? kEndOfStream : stream.CurrentStatus();
+    }
+    points_.clear();
+    last_ = {};
+    UpdateFrame();
+    for (int16_t index = 0; index < count && stream.Ok(); ++index) {
+        const int32_t h = stream.ReadLong();
+        const int32_t v = stream.ReadLong();
+        if (stream.Ok()) AddPoint(h, v);
+    }
+    return stream.CurrentStatus();
 }
 
 void PolygonShape::UpdateFrame() {
@@ -28,15 +111,19 @@ void PolygonShape::UpdateFrame() {
         points_.begin(), points_.end(), [](const auto& a, const auto& b) { return a.h < b.h; });
     const auto [minV, maxV] = std::minmax_element(
         points_.begin(), points_.end(), [](const auto& a, const auto& b) { return a.v < b.v; });
-    StoreFrame(minH->h, minV->v, maxH->h - minH->h, maxV->v - minV->v);
+    StoreFrame(minH->h, minV->v, Span(minH->h, maxH->h), Span(minV->v, maxV->v));
 }
 
 void PolygonShape::MoveTo(int32_t left, int32_t top) {
-    const int32_t dh = left - GetLeft();
-    const int32_t dv = top - GetTop();
+    const auto dh =
+        static_cast<int32_t>(static_cast<uint32_t>(left) - static_cast<uint32_t>(GetLeft()));
+    const auto dv =
+        static_cast<int32_t>(static_cast<uint32_t>(top) - static_cast<uint32_t>(GetTop()));
+    if (points_.empty() || (dh == 0 && dv == 0)) return;
+    // Coordinates wrap as the points' 32 bits do.
     for (PolygonPoint& point : points_) {
-        point.h += dh;
-        point.v += dv;
+        point.h = static_cast<int32_t>(static_cast<uint32_t>(point.h) + static_cast<uint32_t>(dh));
+        point.v = static_cast<int32_t>(static_cast<uint32_t>(point.v) + static_cast<uint32_t>(dv));
     }
     StoreFrame(left, top, GetWidth(), GetHeight());
 }
@@ -66,6 +153,45 @@ bool IconShape::MakeBitmaps() {
     if (stored_.empty()) return false;
     images_ = DecodeColorIcon(stored_);
     return images_.has_value();
+}
+
+}  // namespace kz
+
+namespace kz {
+
+namespace {
+
+// The pixels inside the polygon, its points clamped to the coordinate plane.
+Region PolygonArea(const PolygonShape& polygon) {
+    Polygon outline;
+    for (const PolygonPoint& point : polygon.GetPoints()) {
+        outline.points.emplace_back(static_cast<int16_t>(std::clamp(point.v, -32767, 32767)),
+                                    static_cast<int16_t>(std::clamp(point.h, -32767, 32767)));
+    }
+    return outline.points.size() < 3 ? Region() : FigureInterior(outline);
+}
+
+}  // namespace
+
+RegionShape::RegionShape(const PolygonShape& polygon)
+    : region_(new Region(PolygonArea(polygon))), owned_(true) {
+    UpdateBounds();
+}
+
+void RegionShape::CopyPolygon(const PolygonShape& polygon) {
+    Assign(PolygonArea(polygon));
+}
+void RegionShape::UnionPolygon(const PolygonShape& polygon) {
+    Assign(*region_ | PolygonArea(polygon));
+}
+void RegionShape::IntersectPolygon(const PolygonShape& polygon) {
+    Assign(*region_ & PolygonArea(polygon));
+}
+void RegionShape::SubtractPolygon(const PolygonShape& polygon) {
+    Assign(*region_ - PolygonArea(polygon));
+}
+void RegionShape::XorPolygon(const PolygonShape& polygon) {
+    Assign(*region_ ^ PolygonArea(polygon));
 }
 
 }  // namespace kz

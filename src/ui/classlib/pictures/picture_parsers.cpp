@@ -1,0 +1,294 @@
+#include "ui/classlib/pictures/picture_parsers.h"
+
+#include <array>
+#include <cstring>
+
+#include "foundation/classlib/streams/memory_streams.h"
+#include "foundation/classlib/streams/stream.h"
+#include "platform/toolbox/memory.h"
+
+namespace kz {
+
+namespace {
+
+constexpr int32_t kFileHeaderSize = 512;
+constexpr int32_t kPictureStart = 10;
+constexpr uint16_t kEndOpcode = 0x00FF;
+constexpr uint16_t kLongComment = 0x00A1;
+constexpr std::array<uint16_t, 2> kQuickTimeOpcodes = {0x8200, 0x8201};
+constexpr int16_t kMarkerKind = 100;
+constexpr char kMarker[4] = {'K', 'Z', '0', '5'};
+
+bool In(uint16_t opcode, uint16_t first, uint16_t last) {
+    return opcode >= first && opcode <= last;
+}
+
+int32_t Word(Stream& stream) {
+    const auto word = static_cast<uint16_t>(stream.ReadShort());
+    return stream.Ok() ? word : -1;
+}
+
+// The data of a pixel pattern: its type, a pixel map, a colour table and rows of pixels.
+int32_t PixelPatternLength(Stream& stream) {
+    const int32_t type = Word(stream);
+    if (type < 0) return -1;
+    if (type == 2) return 14;
+    stream.Skip(8);
+    const int32_t rowWord = Word(stream);
+    if (rowWord < 0) return -1;
+    const int32_t rowBytes = rowWord & 0x7FFF;
+    const int32_t top = static_cast<int16_t>(Word(stream));
+    stream.Skip(2);
+    const int32_t bottom = static_cast<int16_t>(Word(stream));
+    stream.Skip(2 + 36 + 6);  // the rest of the pixel map, then the table's seed and flags
+    const int32_t entries = Word(stream);
+    if (!stream.Ok() || entries < 0) return -1;
+    stream.Skip((entries + 1) * 8);
+    const int32_t height = bottom - top;
+    if (!stream.Ok() || height < 0) return -1;
+    if (rowBytes < 8) return rowBytes * height;
+    for (int32_t row = 0; row < height; ++row) {
+        const int32_t count = rowBytes > 250 ? Word(stream) : stream.ReadByte();
+        if (!stream.Ok() || count < 0) return -1;
+        stream.Skip(count);
+        if (!stream.Ok()) return -1;
+    }
+    return 0;
+}
+
+// The texts: fixed bytes, then a count byte and that many characters, padded to even.
+int32_t TextLength(Stream& stream, uint16_t opcode) {
+    static constexpr int32_t kSkipped[] = {4, 1, 1, 2, 4};
+    const int32_t skipped = kSkipped[opcode - 0x0028];
+    stream.Skip(skipped);
+    const int32_t count = stream.ReadByte();
+    if (!stream.Ok()) return -1;
+    const int32_t read = skipped + 1;
+    // The data already read is not counted again; only what follows.
+    const int32_t total = read + count;
+    return count + (total % 2 != 0 ? 1 : 0);
+}
+
+}  // namespace
+
+int32_t PictOpcodeDataLength(Stream& stream, uint16_t opcode) {
+    switch (opcode) {
+        case 0x0000:
+        case 0x0017:
+        case 0x0018:
+        case 0x0019:
+        case 0x001C:
+        case 0x001E:
+        case 0x00CF:
+        case 0x0B00:
+        case 0x8000:
+        case 0x80FF: return 0;
+        case 0x0003:
+        case 0x0004:
+        case 0x0005:
+        case 0x0008:
+        case 0x000D:
+        case 0x0011:
+        case 0x0015:
+        case 0x0016:
+        case 0x0023:
+        case 0x00A0:
+        case 0x0100:
+        case 0x01FF:
+        case 0x02FF: return 2;
+        case 0x0006:
+        case 0x0007:
+        case 0x000B:
+        case 0x000C:
+        case 0x000E:
+        case 0x000F:
+        case 0x0021:
+        case 0x0200: return 4;
+        case 0x001A:
+        case 0x001B:
+        case 0x001D:
+        case 0x001F:
+        case 0x0022: return 6;
+        case 0x0002:
+        case 0x0009:
+        case 0x000A:
+        case 0x0010:
+        case 0x0020:
+        case 0x002E: return 8;
+        case 0x002D: return 10;
+        case 0x0067: return 12;
+        case 0x0BFF: return 22;
+        case 0x0C00:
+        case 0x0C01: return 24;
+        case 0x7F00:
+        case 0x7FFF: return 254;
+        case 0x0012:
+        case 0x0013:
+        case 0x0014: return PixelPatternLength(stream);
+        case 0x0028:
+        case 0x0029:
+        case 0x002A:
+        case 0x002B:
+        case 0x002C: return TextLength(stream, opcode);
+        case 0x0024:
+        case 0x0025:
+        case 0x0026:
+        case 0x0027:
+        case 0x002F:
+        case 0x00A2:
+        case 0x00AF: return Word(stream);
+        case kLongComment: {
+            stream.Skip(2);
+            return Word(stream);
+        }
+        case 0x00D0:
+        case 0x00FE:
+        case 0x8100:
+        case 0x8201:
+        case 0xFFFF: {
+            const int32_t length = stream.ReadLong();
+            return stream.Ok() && length >= 0 ? length : -1;
+        }
+        default: break;
+    }
+    if (In(opcode, 0x0038, 0x003F) || In(opcode, 0x0048, 0x004F) || In(opcode, 0x0058, 0x005F) ||
+        In(opcode, 0x0078, 0x007F) || In(opcode, 0x0088, 0x008F)) {
+        return 0;
+    }
+    if (In(opcode, 0x0068, 0x006F)) return 4;
+    if (In(opcode, 0x0030, 0x0037) || In(opcode, 0x0040, 0x0047) || In(opcode, 0x0050, 0x0057)) {
+        return 8;
+    }
+    if (In(opcode, 0x0060, 0x0064)) return 12;
+    if (opcode == 0x0001 || In(opcode, 0x0070, 0x0077) || In(opcode, 0x0080, 0x0087)) {
+        const int32_t size = Word(stream);
+        return size >= 2 ? size - 2 : -1;
+    }
+    if (In(opcode, 0x0092, 0x0097) || In(opcode, 0x009C, 0x009F)) return Word(stream);
+    return -1;
+}
+
+Status PictParser::Open() {
+    if (openLength_ >= 0) return kParserAlreadyOpen;
+    const Status status = stream_.OpenRead();
+    if (status != 0) return status;
+    openLength_ = stream_.GetLength();
+    stream_.SetByteOrders(StreamOrder::Big, StreamOrder::Native);
+    return 0;
+}
+
+void PictParser::Close() {
+    if (openLength_ < 0) return;
+    stream_.CloseRead();
+    openLength_ = -1;
+}
+
+void PictParser::SkipData(int32_t length, int32_t opcodeOffset) {
+    // Version 2 opcodes start at even offsets. A length beyond the stream fails the skip.
+    const int64_t next = int64_t{stream_.GetPosition()} + length;
+    if (next > stream_.GetLength()) {
+        stream_.SetPosition(stream_.GetLength() + 1);
+        return;
+    }
+    stream_.Skip(static_cast<int32_t>(length + (next - opcodeOffset) % 2));
+}
+
+int32_t PictParser::Walk(std::span<const uint16_t> opcodes) {
+    if (openLength_ < 0) return -1;
+    if (stream_.GetPosition() == 0) {
+        stream_.SetPosition(fileHeader_ ? kFileHeaderSize + kPictureStart : kPictureStart);
+    } else if (stream_.GetPosition() == afterFound_) {
+        const int32_t length = PictOpcodeDataLength(stream_, found_);
+        if (length < 0 || !stream_.Ok()) return -1;
+        SkipData(length, afterFound_ - 2);
+    }
+    afterFound_ = -1;
+    while (stream_.Ok()) {
+        const int32_t offset = stream_.GetPosition();
+        const int32_t opcode = Word(stream_);
+        if (opcode < 0) return -1;
+        for (const uint16_t sought : opcodes) {
+            if (opcode != sought) continue;
+            afterFound_ = stream_.GetPosition();
+            found_ = sought;
+            return offset;
+        }
+        if (opcode == kEndOpcode) return -1;
+        const int32_t length = PictOpcodeDataLength(stream_, static_cast<uint16_t>(opcode));
+        if (length < 0 || !stream_.Ok()) return -1;
+        SkipData(length, offset);
+        if (!stream_.Ok()) return -1;
+    }
+    return -1;
+}
+
+int32_t PictParser::FindOpcode(uint16_t opcode) {
+    return Walk(std::span(&opcode, 1));
+}
+
+bool PictParser::FindAnyOpcode(std::span<const uint16_t> opcodes) {
+    if (openLength_ < 0 || opcodes.empty()) return false;
+    stream_.SetByteOrders(StreamOrder::Big, StreamOrder::Native);
+    stream_.SetPosition(0);
+    return Walk(opcodes) >= 0;
+}
+
+std::unique_ptr<PictureParser> NewPictureParser(PictureFormat format, Stream& stream,
+                                                bool fileHeader) {
+    switch (format) {
+        case PictureFormat::Pict:
+        case PictureFormat::QuickTimeImage: return std::make_unique<PictParser>(stream, fileHeader);
+        case PictureFormat::EnhancedMetafile:
+            return std::make_unique<EmfParser>(stream, fileHeader);
+        case PictureFormat::OldMetafile: return std::make_unique<WmfParser>(stream, fileHeader);
+        case PictureFormat::Dxf: return std::make_unique<DxfParser>(stream, fileHeader);
+        case PictureFormat::Epsf: return std::make_unique<EpsfParser>(stream, fileHeader);
+        case PictureFormat::Bmp: return std::make_unique<BmpParser>(stream, fileHeader);
+        case PictureFormat::Gif: return std::make_unique<GifParser>(stream, fileHeader);
+        case PictureFormat::Pcx: return std::make_unique<PcxParser>(stream, fileHeader);
+        case PictureFormat::Jpeg: return std::make_unique<JpegParser>(stream, fileHeader);
+        case PictureFormat::Tiff: return std::make_unique<TiffParser>(stream, fileHeader);
+        case PictureFormat::NullPicture:
+            return std::make_unique<NullPictureParser>(stream, fileHeader);
+        default: return nullptr;
+    }
+}
+
+// --- Scans of picture values
+
+bool PictureValue::HasQuickTimeData() const {
+    if (handle_ == nullptr) return false;
+    const std::span<uint8_t> bytes = HandleBytes(handle_);
+    BufferStream stream(bytes.data(), static_cast<int32_t>(bytes.size()));
+    PictParser parser(stream, false);
+    if (parser.Open() != 0) return false;
+    return parser.FindAnyOpcode(kQuickTimeOpcodes);
+}
+
+bool PictureValue::HasMarkerComment() const {
+    if (handle_ == nullptr) return false;
+    const std::span<uint8_t> bytes = HandleBytes(handle_);
+    BufferStream stream(bytes.data(), static_cast<int32_t>(bytes.size()));
+    PictParser parser(stream, false);
+    if (parser.Open() != 0) return false;
+    for (int32_t offset = parser.FindOpcode(kLongComment); offset >= 0;
+         offset = parser.FindOpcode(kLongComment)) {
+        const int16_t kind = stream.ReadShort();
+        const int32_t size = static_cast<uint16_t>(stream.ReadShort());
+        if (!stream.Ok()) return false;
+        char start[4] = {};
+        int32_t read = 0;
+        if (kind == kMarkerKind && size >= 4) {
+            read = 4;
+            stream.GetBytes(start, read);
+            if (read == 4 && std::memcmp(start, kMarker, 4) == 0) return true;
+        }
+        // The rest of the comment, and the pad that keeps the next opcode even.
+        const int32_t rest = size - read;
+        stream.Skip(rest + (size % 2));
+        if (!stream.Ok()) return false;
+    }
+    return false;
+}
+
+}  // namespace kz
