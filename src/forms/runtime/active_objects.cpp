@@ -386,6 +386,19 @@ void PlaceObjectHierList(Handle object, FormWindow& window) {
     MoveHierListBox(list, shown);
 }
 
+void AttachObjectHierList(Handle object, FormWindow& window) {
+    if (object == nullptr || ObjectOf(object).kind != FormObjectKind::Active) return;
+    auto& active = ObjectAs<ActiveObject>(object);
+    if (active.objectType != kHierarchicalList && active.objectType != kHierarchicalPopUp) return;
+    if (active.hidden != 0 || window.window == nullptr) return;
+    const HierList* const attached = active.registeredHierList;
+    const bool prepared = IsPreparedHierList(active);
+    const HierList* const list = GetObjectHierList(object);
+    if (list == nullptr || (list == attached && prepared)) return;
+    PrepareHeaderHierList(object, window);
+    PlaceObjectHierList(object, window);
+}
+
 void ReleaseHostedArea(Handle object) {
     if (object == nullptr || ObjectOf(object).kind != FormObjectKind::Active) return;
     const ActiveObject& active = ObjectAs<ActiveObject>(object);
