@@ -18,6 +18,7 @@
 #include "language/variables/variable_access.h"
 #include "platform/byte_io.h"
 #include "platform/ref32.h"
+#include "platform/toolbox/controls.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/text.h"
 #include "platform/toolbox/memory.h"
@@ -391,10 +392,15 @@ void AttachObjectHierList(Handle object, FormWindow& window) {
     auto& active = ObjectAs<ActiveObject>(object);
     if (active.objectType != kHierarchicalList && active.objectType != kHierarchicalPopUp) return;
     if (active.hidden != 0 || window.window == nullptr) return;
-    const HierList* const attached = active.registeredHierList;
+    HierList* const attached = active.registeredHierList;
     const bool prepared = IsPreparedHierList(active);
     const HierList* const list = GetObjectHierList(object);
     if (list == nullptr || (list == attached && prepared)) return;
+    // The list that was shown there keeps its scroll bar, which must not show over the new one.
+    if (attached != list && attached != nullptr && IsLiveHierList(attached) &&
+        attached->scrollBar != nullptr) {
+        TbHideControl(attached->scrollBar);
+    }
     PrepareHeaderHierList(object, window);
     PlaceObjectHierList(object, window);
 }

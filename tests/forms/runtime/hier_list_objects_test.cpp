@@ -2,6 +2,7 @@
 // a method do it, over an application written as text.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "form_application.h"
@@ -188,8 +189,15 @@ TEST_F(HierListObjects, AListThatAMethodPutsInTheObjectsVariableIsShownAndChosen
     const ProcessNumber entry = StartPicking();
     Click(entry, kSwapButton);
     Click(entry, Row(2));
+    // Two rows need no scrolling: the bar between its arrows is bare, with no thumb left over
+    // from the seven colours (the window's content is at (60, 40)).
+    std::set<Color> bar;
+    user::Then([&] {
+        for (int v = 76; v < 124; ++v) bar.insert(ScreenColor(Moved({v, 192}, 60, 40)));
+    });
     Type("\r");
     RunUntilEnded(entry);
+    EXPECT_EQ(bar.size(), 1U);
     EXPECT_EQ(Colour, "2");
     EXPECT_EQ(Edited, "White");
     EXPECT_EQ(Log, "c4;");
