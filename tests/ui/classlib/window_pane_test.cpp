@@ -242,7 +242,8 @@ TEST_F(WindowPanes, TranslateVirtualKeys) {
     const struct {
         int32_t virtualKey;
         int16_t key;
-    } cases[] = {{9, 9}, {46, 150}, {'Q', 'Q'}, {97, 129}, {123, 169}, {255, 0}};
+    } cases[] = {{9, 9},     {46, 150}, {12, 150}, {'Q', 'Q'}, {97, 129}, {105, 137}, {112, 158},
+                 {123, 169}, {124, 0},  {3, 156},  {162, 146}, {43, 152}, {106, 42},  {255, 0}};
     for (const auto& [virtualKey, key] : cases) EXPECT_EQ(TranslateVirtualKey(virtualKey), key);
 }
 
