@@ -31,7 +31,8 @@ protected:
     // A titled, sizable document window of its own, at (100, 120) and 300 by 200.
     static std::unique_ptr<NativeControlPane> NewWindowPane() {
         auto pane =
-            std::make_unique<NativeControlPane>(static_cast<Pane*>(nullptr), 5, true, false, true);
+            std::make_unique<NativeControlPane>(static_cast<Pane*>(nullptr), kDocumentWindowType,
+                                                WindowFeatures{.sizable = true, .closeBox = true});
         pane->MoveTo(100, 120);
         pane->ResizeTo(300, 200);
         return pane;

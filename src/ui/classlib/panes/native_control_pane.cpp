@@ -50,17 +50,20 @@ struct WindowType {
     int16_t definition;
 };
 
-WindowType TypeOf(int16_t type, bool a, bool b, bool closeBox) {
+WindowType TypeOf(int16_t type, WindowFeatures features) {
+    const auto [sizable, zoomBox, closeBox] = features;
     switch (type) {
         case 1: return {false, false, false, false, 1};
         case 2: return {closeBox, false, false, true, 5};
         case 3: return {false, false, false, false, 2};
         case 4: return {false, false, false, false, 3};
-        case 5: return {closeBox, a, b, true, static_cast<int16_t>(b ? (a ? 8 : 12) : (a ? 0 : 4))};
-        case kToolBarWindowType: return {closeBox, a, b, true, kPaletteWindow};
+        case kDocumentWindowType:
+            return {closeBox, sizable, zoomBox, true,
+                    static_cast<int16_t>(zoomBox ? (sizable ? 8 : 12) : (sizable ? 0 : 4))};
+        case kToolBarWindowType: return {closeBox, sizable, zoomBox, true, kPaletteWindow};
         case kNativeControlType:
         case kOtherNativeControlType: return {false, false, false, false, 2};
-        default: return {closeBox, a, b, true, static_cast<int16_t>(a)};
+        default: return {closeBox, sizable, zoomBox, true, static_cast<int16_t>(sizable)};
     }
 }
 
@@ -74,17 +77,17 @@ NativeControlPane::NativeControlPane(Pane* ownerPane, WindowRecord* window)
     ReadAdoptedKind();
 }
 
-NativeControlPane::NativeControlPane(Task* ownerTask, int16_t type, bool a, bool b, bool closeBox)
+NativeControlPane::NativeControlPane(Task* ownerTask, int16_t type, WindowFeatures features)
     : ContainerPane(nullptr) {
     InitCommon();
-    MakeWindow(type, a, b, closeBox);
+    MakeWindow(type, features);
     SetOwnerTask(ownerTask);
 }
 
-NativeControlPane::NativeControlPane(Pane* ownerPane, int16_t type, bool a, bool b, bool closeBox)
+NativeControlPane::NativeControlPane(Pane* ownerPane, int16_t type, WindowFeatures features)
     : ContainerPane(nullptr), ownerPane_(ownerPane) {
     InitCommon();
-    MakeWindow(type, a, b, closeBox);
+    MakeWindow(type, features);
 }
 
 NativeControlPane::~NativeControlPane() {
@@ -152,10 +155,10 @@ void NativeControlPane::ReadAdoptedKind() {
     sizable_ = (style & win32::kSizingFrameStyle) != 0;
 }
 
-void NativeControlPane::MakeWindow(int16_t type, bool a, bool b, bool closeBox) {
+void NativeControlPane::MakeWindow(int16_t type, WindowFeatures features) {
     windowKind_ = type;
     adopted_ = false;
-    const WindowType shape = TypeOf(type, a, b, closeBox);
+    const WindowType shape = TypeOf(type, features);
     closeBox_ = shape.closeBox;
     sizable_ = shape.sizable;
     zoomBox_ = shape.zoomBox;

@@ -25,13 +25,24 @@ class CommandTarget;
 class OffscreenPort;
 class Task;
 
+// What a window made by a pane has beyond its type. Only the document type and the tool-bar type
+// take all three from here; the others have a fixed frame.
+struct WindowFeatures {
+    bool sizable = false;
+    bool zoomBox = false;
+    bool closeBox = false;
+};
+
+// The window type of an ordinary titled window, the one that takes every feature.
+constexpr int16_t kDocumentWindowType = 5;
+
 class NativeControlPane : public ContainerPane {
 public:
     // Adopts the window.
     NativeControlPane(Pane* ownerPane, WindowRecord* window);
     // Makes a hidden window of the type for an owner task, or for an owner pane.
-    NativeControlPane(Task* ownerTask, int16_t type, bool a, bool b, bool closeBox);
-    NativeControlPane(Pane* ownerPane, int16_t type, bool a, bool b, bool closeBox);
+    NativeControlPane(Task* ownerTask, int16_t type, WindowFeatures features);
+    NativeControlPane(Pane* ownerPane, int16_t type, WindowFeatures features);
     ~NativeControlPane() override;
 
     // The live window pane whose window this is, or null. A window made by a pane carries the
@@ -95,7 +106,7 @@ public:
 
 private:
     void InitCommon();
-    void MakeWindow(int16_t type, bool a, bool b, bool closeBox);
+    void MakeWindow(int16_t type, WindowFeatures features);
     void ReadAdoptedKind();
     bool ClickAllowed(const PanePoint& point);
     void DrawSizeBox(GdiPort* port);

@@ -192,7 +192,8 @@ private:
 class TrialWindow final : public NativeControlPane {
 public:
     TrialWindow()
-        : NativeControlPane(static_cast<Pane*>(nullptr), 5, true, false, true),
+        : NativeControlPane(static_cast<Pane*>(nullptr), kDocumentWindowType,
+                            {.sizable = true, .closeBox = true}),
           commands_(nullptr, 0) {
         Text255 name;
         name.SetCText("Bold");
