@@ -122,10 +122,10 @@ TEST_F(WindowPanes, AFocusPaneThatRefusesKeepsClicksOutsideItFromLanding) {
     ASSERT_TRUE(editing->RequestFocus());
     editing->mayLoseFocus = false;
     PanePoint elsewhere(110, 15);
-    pane->MouseEvent(elsewhere, false, false);
+    pane->MouseEvent(elsewhere, MouseButton::Main, MouseTransition::Down);
     EXPECT_TRUE(other->clicks.empty());
     PanePoint inside(15, 15);
-    pane->MouseEvent(inside, false, false);
+    pane->MouseEvent(inside, MouseButton::Main, MouseTransition::Down);
     EXPECT_EQ(editing->clicks.size(), 1u);
     editing->mayLoseFocus = true;
 }

@@ -469,14 +469,15 @@ bool NativeControlPane::ClickAllowed(const PanePoint& point) {
     return focus->CanLoseFocus();
 }
 
-void NativeControlPane::MouseEvent(PanePoint& point, bool context, bool up) {
-    if (checkFocusOnClick_ && !up && !ClickAllowed(point)) return;
+void NativeControlPane::MouseEvent(PanePoint& point, MouseButton button,
+                                   MouseTransition transition) {
+    if (checkFocusOnClick_ && transition == MouseTransition::Down && !ClickAllowed(point)) return;
     for (int32_t position = 1; position <= CountChildren(); ++position) {
         Pane* child = GetChildAt(position);
         if (child->GetOptionC() == 0 || !child->IsDisplayed() || !child->ContainsPoint(point))
             continue;
         point.Offset(-child->GetH(), -child->GetV());
-        child->MouseEvent(point, context, up);
+        child->MouseEvent(point, button, transition);
         return;
     }
 }

@@ -71,7 +71,7 @@ public:
     CommandTarget* GetCommandTarget() override { return target_; }
     void Dispose() override;
     void UpdateContentsAll(int32_t flag) override;
-    void MouseEvent(PanePoint& point, bool context, bool up) override;
+    void MouseEvent(PanePoint& point, MouseButton button, MouseTransition transition) override;
     NamedCommand* GetCommandAt(int32_t commandId) override;
     KeyCommand* FindCommandByKey(int32_t commandId) override;
     // Null while the port is lent out.

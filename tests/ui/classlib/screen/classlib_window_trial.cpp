@@ -39,6 +39,7 @@ constexpr int32_t kBold = 20;
 constexpr int32_t kItalic = 21;
 constexpr int16_t kEscapeKey = 153;
 constexpr int16_t kNextLookKey = 'L';
+constexpr uint16_t kContextModifier = 0x1000;    // the event's modifiers ask for a context menu
 constexpr WindowsColor kOnColour = 0x993300;     // a dark blue
 constexpr WindowsColor kOffColour = 0xFFFFFF;    // white
 constexpr WindowsColor kFocusColour = 0xCC0000;  // a blue
@@ -311,8 +312,9 @@ void MouseDown(const EventRecord& event) {
     }
     if (!root->IsFocused()) root->OnGainFocus();
     TimedPoint point(local.h, local.v, static_cast<int32_t>(event.when));
-    const bool context = (event.modifiers & 0x1000) != 0;
-    root->MouseEvent(point, context, false);
+    const MouseButton button =
+        (event.modifiers & kContextModifier) != 0 ? MouseButton::Context : MouseButton::Main;
+    root->MouseEvent(point, button, MouseTransition::Down);
 }
 
 int Run() {
