@@ -10,8 +10,10 @@
 //
 // Window types of MakeWindow (the window kind is the type):
 //   1 plain, no close box       2 titled dialog, close box   3 and 4 untitled boxes
-//   5 titled document: `a` sizable, `b` zoom box             6 tool-bar window (sizable)
-//   7 and 8 untitled native-control windows                  other: definition `a`
+//   5 titled document, with the features asked for            6 tool-bar window, likewise
+//   7 and 8 untitled native-control windows                  other: definition 1 when sizable
+//
+// Nothing here yields. What it passes on to its owner may run engine code that does.
 #pragma once
 
 #include <cstdint>

@@ -21,6 +21,8 @@
 //
 // Ownership: a container owns its children. A pane leaves its container, and the focus chain
 // forgets it, when it is destroyed or given another parent.
+//
+// Nothing here yields; a message that climbs to the window's owner may run engine code that does.
 #pragma once
 
 #include <cstdint>
