@@ -136,11 +136,12 @@ void GdiPort::DrawDeviceFigure(const Rect& area, bool oval) {
     // Without a pen the right and bottom edges stay out, as the pen's own would.
     const Rect inner =
         hollowPen ? Rect(area.top, area.left, area.bottom - 1, area.right - 1) : area;
-    Region interior = oval ? FigureInterior(OvalShape{inner}) : Region(inner);
+    Region interior = oval ? FigureInterior(OvalFigure{inner}) : Region(inner);
     Region outline;
     if (!hollowPen) {
         const int width = std::max(1, pen.width);
-        outline = oval ? FigureOutline(OvalShape{area}, Point(width, width)) : FrameOf(area, width);
+        outline =
+            oval ? FigureOutline(OvalFigure{area}, Point(width, width)) : FrameOf(area, width);
         interior -= outline;
     }
     PaintWithBrush(context, interior, context.GetBrush());
