@@ -762,6 +762,38 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
     }
 }
 
+// Texts that the engine runs, which the checks must let through: what only the running method
+// knows (what a pointer points to, a method or a form named by a text) is left to it.
+TEST_F(Application, ValidTextsBuild) {
+    const struct {
+        std::string_view file;
+        std::string_view text;
+    } cases[] = {
+        // clang-format off
+        {"methods/Greet.txt", "$t := ->[People]\nAllRecords($t->)\n$n := RecordsInSelection($t->)\nAllRecords(TablePointer(1)->)\nAllRecords(${1}->)\n"},
+        {"methods/Greet.txt", "$f := ->[People]Name\nOrderByFields($f->; >)\nQueryLine([People]; $f->; =; \"Ann\")\n$n := CountSubrecords($1->)\n"},
+        {"methods/Greet.txt", "DeclareTextArray($a; 2)\n$p := ->$a\n$p->{1} := ExtractSubstring(${2}; 1)\nSortArrays($a; >; $p->)\n$n := CountArrayElements($p->) + Most lines\n"},
+        {"methods/Greet.txt", "OrderByFields([People]; [People]Name; >; [People]Id; <)\nOrderBy([People]; ConvertToUppercase([People]Name); >)\nQueryLine([People]; [People]Name; =; \"x\"; *)\nQueryLine([People]; &; [People]Id; #; 3)\n"},
+        {"methods/Greet.txt", "QuerySubrecords([People]Pets; [People]Pets.Kind = \"Cat\")\nApplyToSubselection([People]Pets; [People]Pets.Kind := \"Dog\")\nSelectionToArrays([People]Name; names; [People]Id; <>ids)\n"},
+        {"methods/Greet.txt", "$p := StartProcess(\"NotWrittenYet\"; 0; *)\nExecuteTextStatement(\"NoSuchThing(2)\")\n$name := \"Person\"\nInputForm([People]; $name)\nInstallErrorMethod(\"Greet\")\n"},
+        {"methods/Greet.txt", "If ([People]Id > 2) & ('2024-02-28' + 2 = '2024-03-01') & ('9:00' < '10:00') & (->$x # ->$y) & (\"Smithson\" = \"sm@n\")\n    SetEnterable(*; \"v@\"; False)\nEndIf\n"},
+        {"application.yaml+", "  - name: Orders\n    fields: [{name: Number, type: longint}, {name: Person, type: longint, relation: {table: People, field: Id}}]\n  - name: Items\n    fields: [{name: Order, type: longint, relation: {table: Orders, field: Number}}]\n    forms: [{name: Item, objects: [{field: Order}, {field: Name, table: People}]}]"},
+        // clang-format on
+    };
+    for (const auto& [file, text] : cases) {
+        std::map<std::string, std::string> files = kMistakesApplication;
+        files["application.yaml"].insert(
+            0, "constant lists: [{name: Limits, constants: {Most lines: 20}}]\n");
+        if (file.ends_with('+')) {
+            files[std::string(file.substr(0, file.size() - 1))] += std::string(text) + "\n";
+        } else {
+            files[std::string(file)] = text;
+        }
+        WriteApplication(files);
+        EXPECT_EQ(Compile(HostPath("app")), "") << text;
+    }
+}
+
 // The guide's reference of keys is the one that kzbuild's table makes.
 TEST_F(Application, TheGuidesKeysAreKzbuildsOwn) {
     const fs::path guide = SourceFolder() / "docs" / "applications.md";

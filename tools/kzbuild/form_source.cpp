@@ -229,8 +229,9 @@ TableNumber FindTableNamed(const Node& name) {
     name.Fail(NoSuchName("table", name.Source(), TableNames()));
 }
 
-// Whether a field of one table relates to the other, either way. A form of a subtable counts as
-// one of the table that holds it.
+// Whether the other table is reached from the form's through relations, each followed either way,
+// as the engine loads the related records of the related records too. A form of a subtable counts
+// as one of the table that holds it.
 bool Related(const FieldArray& form, TableNumber other) {
     const FieldArray* own = &form;
     while (own->parent != nullptr) own = own->parent;
@@ -240,8 +241,17 @@ bool Related(const FieldArray& form, TableNumber other) {
         }
         return false;
     };
-    return &TableFields(other) == own || relatesTo(*own, TableFields(other)) ||
-           relatesTo(TableFields(other), *own) || relatesTo(form, TableFields(other));
+    std::vector<const FieldArray*> reached{own};
+    for (size_t next = 0; next < reached.size(); ++next) {
+        const FieldArray& from = *reached[next];
+        if (&from == &TableFields(other)) return true;
+        for (TableNumber t = 1; t <= TableCount(); ++t) {
+            const FieldArray* table = &TableFields(t);
+            if (std::ranges::find(reached, table) != reached.end()) continue;
+            if (relatesTo(from, *table) || relatesTo(*table, from)) reached.push_back(table);
+        }
+    }
+    return relatesTo(form, TableFields(other));
 }
 
 // A name that the language reads as a variable, not as a command, a field or a formula.

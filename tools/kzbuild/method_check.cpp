@@ -1,6 +1,7 @@
 #include "kzbuild/method_check.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -81,8 +82,9 @@ public:
     }
 
 private:
-    // What a parameter is before the method runs: what it is passed as where a command takes it as
-    // it stands, the kinds of value it may have, and whether it can be taken as a formula.
+    // What a parameter is before the method runs: what it may be passed as where a command takes it
+    // as it stands (more than one for what a pointer points to), the kinds of value it may have,
+    // and whether it can be taken as a formula.
     struct Given {
         ParameterForms asItIs = 0;
         ParameterForms values = 0;
@@ -119,7 +121,8 @@ private:
             const bool refers = instruction.opcode == Opcode::ReferToVariable ||
                                 instruction.opcode == Opcode::ReferToParameter ||
                                 instruction.opcode == Opcode::ReferToField ||
-                                instruction.opcode == Opcode::ReferToTarget;
+                                instruction.opcode == Opcode::ReferToTarget ||
+                                instruction.opcode == Opcode::ReferToElement;
             if (refers && instruction.line == call.line && instruction.number == reference)
                 found = &instruction;
         }
@@ -144,6 +147,12 @@ private:
                     given.values = isTable ? 0 : accepts::kAny;
                     given.what = isTable ? "a table" : "a field";
                 }
+                // A pointer may point to a variable, a field or a table, as only the running
+                // method knows.
+                if (maker != nullptr && maker->opcode == Opcode::ReferToTarget) {
+                    given.asItIs = accepts::kVariable | accepts::kField | accepts::kTable;
+                    given.what = "what a pointer points to";
+                }
                 return given;
             }
             case Argument::Form::Value:
@@ -158,13 +167,27 @@ private:
         return given;
     }
 
-    // As the runner matches a parameter to a rule, with what is not known before the method runs
-    // left open.
-    static Taken Takes(const ParameterRule& rule, const Given& given) {
-        if ((rule.forms & given.asItIs) != 0) return Taken::Yes;
+    // As the runner matches a parameter passed as `asItIs` (0 for a value) to a rule: a table or a
+    // marker is never taken for its value.
+    static Taken TakesAs(const ParameterRule& rule, ParameterForms asItIs, const Given& given) {
+        if ((rule.forms & asItIs) != 0) return Taken::Yes;
         if ((rule.forms & accepts::kFormula) != 0 && given.formula) return Taken::Yes;
+        if ((asItIs & (accepts::kTable | accepts::kMarker)) != 0) return Taken::No;
         if ((rule.forms & given.values) == 0) return Taken::No;
         return (given.values & ~rule.forms) == 0 ? Taken::Yes : Taken::Maybe;
+    }
+
+    // Yes or No when every way the parameter may be passed agrees, Maybe otherwise.
+    static Taken Takes(const ParameterRule& rule, const Given& given) {
+        if (given.asItIs == 0) return TakesAs(rule, 0, given);
+        std::optional<Taken> agreed;
+        for (ParameterForms form = 1; form != 0; form = static_cast<ParameterForms>(form << 1)) {
+            if ((given.asItIs & form) == 0) continue;
+            const Taken taken = TakesAs(rule, form, given);
+            if (agreed && *agreed != taken) return Taken::Maybe;
+            agreed = taken;
+        }
+        return *agreed;
     }
 
     // The rules that the next parameter may go to, from each of `states`; a state is the index of
