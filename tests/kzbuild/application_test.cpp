@@ -629,6 +629,18 @@ objects:
     {"forms/pet.yaml", "{name: Row, objects: [{field: Kind}]}\n"},
 };
 
+// The application with `text` as the whole of `file`, or added as a line at its end when the name
+// ends in "+".
+std::map<std::string, std::string> Changed(std::map<std::string, std::string> files,
+                                           std::string_view file, std::string_view text) {
+    if (file.ends_with('+')) {
+        files[std::string(file.substr(0, file.size() - 1))] += std::string(text) + "\n";
+    } else {
+        files[std::string(file)] = text;
+    }
+    return files;
+}
+
 // Mistakes a newcomer makes, one a line, with what kzbuild says: the file that the mistake is made
 // in, with "+" when its line is added at the end of the file rather than being the whole of it.
 TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
@@ -747,13 +759,7 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
         // clang-format on
     };
     for (const auto& [file, text, message] : cases) {
-        std::map<std::string, std::string> files = kMistakesApplication;
-        if (file.ends_with('+')) {
-            files[std::string(file.substr(0, file.size() - 1))] += std::string(text) + "\n";
-        } else {
-            files[std::string(file)] = text;
-        }
-        WriteApplication(files);
+        WriteApplication(Changed(kMistakesApplication, file, text));
         const std::string said = Compile(HostPath("app"));
         const size_t place = said.find("/app/");
         EXPECT_EQ(place == std::string::npos ? said : said.substr(place + 1),
@@ -784,12 +790,7 @@ TEST_F(Application, ValidTextsBuild) {
         std::map<std::string, std::string> files = kMistakesApplication;
         files["application.yaml"].insert(
             0, "constant lists: [{name: Limits, constants: {Most lines: 20}}]\n");
-        if (file.ends_with('+')) {
-            files[std::string(file.substr(0, file.size() - 1))] += std::string(text) + "\n";
-        } else {
-            files[std::string(file)] = text;
-        }
-        WriteApplication(files);
+        WriteApplication(Changed(files, file, text));
         EXPECT_EQ(Compile(HostPath("app")), "") << text;
     }
 }
