@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "commands/table/command_table.h"
+#include "db/files/structure.h"
+#include "kzbuild/application_parts.h"
 #include "kzbuild/tool_io.h"
 #include "language/errors.h"
+#include "language/fields/field_access.h"
 #include "language/runtime/methods.h"
 #include "language/translation/translator.h"
 #include "platform/toolbox/character_sets.h"
@@ -78,10 +81,57 @@ public:
         }
         std::string reason = MacRomanToUtf8(GetSyntaxErrorText(error.error));
         if (!detail.empty()) reason += " (" + detail + ")";
+        if (error.error == SyntaxError::UnknownTable || error.error == SyntaxError::UnknownField) {
+            reason += WhatToWriteForName(error.detail);
+        }
         Fail(error.line, error.detail, reason, error.column);
     }
 
 private:
+    // "; write [Table]Field" with the names closest to those of `written`, "[Table]Field" as the
+    // tokenizer found it; empty when nothing is close.
+    static std::string WhatToWriteForName(std::string_view written) {
+        const size_t close = written.find(']');
+        if (!written.starts_with('[') || close == std::string_view::npos) return "";
+        const std::string_view table = written.substr(1, close - 1);
+        std::string_view field = written.substr(close + 1);
+        field = field.substr(0, field.find_first_of(");{}=<>#+-*/&|^\\%\".,'"));
+        while (field.ends_with(' ')) field.remove_suffix(1);
+        const auto nearest = [](std::string_view name, const std::vector<std::string>& names) {
+            const std::string reason = NoSuchName("", name, names);
+            const size_t at = reason.find("; write ");
+            return at == std::string::npos ? std::string() : reason.substr(at + 8);
+        };
+        TableNumber number = FindTableByName(table);
+        std::string tableName = MacRomanToUtf8(std::string(table));
+        if (number == 0) {
+            tableName = nearest(tableName, TableNames());
+            if (tableName.empty()) return "; the tables are " + JoinedNames(TableNames());
+            number = FindTableByName(Utf8ToMacRoman(tableName));
+        }
+        std::string fieldName = MacRomanToUtf8(std::string(field));
+        if (number == 0) return "";
+        if (!field.empty() && FindFieldByName(TableFields(number), field) == 0) {
+            fieldName = nearest(fieldName, FieldNames(TableFields(number)));
+            if (fieldName.empty()) {
+                return "; the fields of " + tableName + " are " +
+                       JoinedNames(FieldNames(TableFields(number)));
+            }
+        }
+        // A subfield is what is unknown when the table and the field are both there.
+        if (tableName == MacRomanToUtf8(std::string(table)) &&
+            fieldName == MacRomanToUtf8(std::string(field))) {
+            return "";
+        }
+        return "; write [" + tableName + "]" + fieldName;
+    }
+
+    static std::string JoinedNames(const std::vector<std::string>& names) {
+        std::string all;
+        for (const std::string& name : names) all.append(all.empty() ? "" : ", ").append(name);
+        return all;
+    }
+
     // What a parameter is before the method runs: what it may be passed as where a command takes it
     // as it stands (more than one for what a pointer points to), the kinds of value it may have,
     // and whether it can be taken as a formula.
