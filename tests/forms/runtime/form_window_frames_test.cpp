@@ -2,6 +2,8 @@
 // and titled after its table, unless a method gave the window its place first.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "db/files/form_list.h"
 #include "db/files/structure.h"
 #include "db/files/structure_file.h"
@@ -25,14 +27,25 @@ constexpr std::string_view kApplication = R"(tables:
     fields:
       - {name: Code, type: longint}
       - {name: Name, type: alpha}
+      - name: Maker
+        type: alpha
+        relation: {table: Makers, field: Code, automatic: one}
     forms: [forms/part.yaml]
     input form: Part
     output form: Part
+  - name: Makers
+    fields:
+      - {name: Code, type: alpha}
+    forms:
+      - name: Maker
+        objects: [{field: Code, width: 100}, {default button: bOK, title: OK, action: accept}]
+    input form: Maker
 )";
 
 // Its objects reach 480 pixels across and 350 down, the buttons lowest.
 constexpr std::string_view kPart = R"(name: Part
 objects:
+  - {field: Maker, at: [40, 20], width: 100}
   - {text: "Name:", at: [10, 20]}
   - {field: Name, at: [80, 20], width: 400}
   - {text: "Code:", at: [10, 200]}
@@ -89,6 +102,17 @@ protected:
     // process made hidden, at the place of a new process's window. Notes the window of the form
     // the method shows, and cancels the form.
     static Shown ShowThroughMenu(std::string_view method) {
+        const auto [process, window] = StartThroughMenu(method);
+        const Shown shown{window->portRect, window->contentRegion.Bounds(),
+                          std::string(TbGetWTitle(window).View())};
+        if (std::getenv("KZ_SCREENSHOTS") != nullptr) SaveScreenshot(std::string(method));
+        Type("\x1b");
+        RunUntilEnded(process);
+        return shown;
+    }
+
+    // The process of the menu item and its window, once the method's form is shown in it.
+    static std::pair<ProcessNumber, WindowPtr> StartThroughMenu(std::string_view method) {
         const ProcessNumber process = StartProcess(
             [method = PString31(method)] {
                 const WindowPtr window = TbNewCWindow(nullptr, {50, 50, 200, 350}, "Item", false,
@@ -105,12 +129,7 @@ protected:
             window = record != nullptr ? record->ownWindow : nullptr;
             return window != nullptr && IsAtRest(window);
         });
-        const Shown shown{window->portRect, window->contentRegion.Bounds(),
-                          std::string(TbGetWTitle(window).View())};
-        if (std::getenv("KZ_SCREENSHOTS") != nullptr) SaveScreenshot(std::string(method));
-        Type("\x1b");
-        RunUntilEnded(process);
-        return shown;
+        return {process, window};
     }
 };
 
@@ -143,6 +162,25 @@ TEST_F(FormWindowFrames, AWindowThatAMethodPlacedKeepsItsPlace) {
     const Shown shown = ShowThroughMenu("PlacedAdd");
     EXPECT_EQ(shown.content, Rect(100, 100, 300, 400));
     EXPECT_EQ(shown.title, "Table: Parts");
+}
+
+// A new maker, entered in its own small form when the part names one that is not there yet: the
+// part's form comes back in the window as it was, not in the maker's.
+TEST_F(FormWindowFrames, AFormEnteredOverAnotherGivesTheWindowBack) {
+    StructureSettings.windowPerForm = true;
+    const auto [process, window] = StartThroughMenu("AddPart");
+    const Rect before = window->contentRegion.Bounds();
+    // Tab leaves the field, and Return takes the offer of a new maker.
+    Type("ZZ\t\r");
+    RunUntil([&] { return IsAtRest(window) && window->contentRegion.Bounds() != before; });
+    // The maker's form, in the process's window made to its size.
+    EXPECT_LT(window->contentRegion.Bounds().Width(), before.Width());
+    Type("\r");
+    RunUntil([&] { return IsAtRest(window) && window->contentRegion.Bounds() == before; });
+    EXPECT_EQ(window->contentRegion.Bounds(), before);
+    EXPECT_EQ(std::string(TbGetWTitle(window).View()), "Table: Parts");
+    Type("\x1b");
+    RunUntilEnded(process);
 }
 
 }  // namespace
