@@ -65,10 +65,12 @@ fs::path ProgramFolder() {
     return fs::read_symlink("/proc/self/exe").parent_path();
 }
 
-// Children that run, so that no way out of the program leaves one behind.
+// Children that run, so that no way out of the program leaves one behind. Never destroyed: the
+// handler that stops them at exit is installed before the first child starts, and runs only after
+// a static object made later is gone.
 std::vector<pid_t>& Children() {
-    static std::vector<pid_t> children;
-    return children;
+    static auto* const children = new std::vector<pid_t>;
+    return *children;
 }
 
 int Stop(pid_t pid, int signal) {

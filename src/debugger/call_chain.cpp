@@ -1,5 +1,7 @@
 #include "debugger/call_chain.h"
 
+#include <utility>
+
 #include "db/files/structure.h"
 #include "debugger/break_points.h"
 #include "debugger/field_changes.h"
@@ -16,9 +18,6 @@
 
 namespace kz {
 namespace {
-
-// Enough for the calls that come and go in a loop, without keeping those of a deep recursion.
-constexpr size_t kSpareLocators = 16;
 
 bool Recording() {
     return CompiledCodeHook == nullptr;
@@ -51,14 +50,10 @@ void PushProjectMethodFrame(int method, MethodReference reference) {
     if (chain.frames.empty()) chain.ignoreTrace = false;
     if (reference == MethodReference::ByNumber) {
         Push(std::make_unique<MethodLocator1>(static_cast<int16_t>(method)));
-    } else if (chain.spareLocators.empty()) {
-        Push(MethodLocator1::ForIndex(method));
     } else {
-        std::unique_ptr<MethodLocator1> locator(
-            static_cast<MethodLocator1*>(chain.spareLocators.back().release()));
-        chain.spareLocators.pop_back();
-        locator->SetToIndex(method);
-        Push(std::move(locator));
+        // A method call then allocates nothing for its frame.
+        chain.frames.push_back({.projectMethod = method});
+        ++chain.changeCount;
     }
 }
 
@@ -109,11 +104,6 @@ void PopCallFrame() {
     if (!Recording()) return;
     CallChain& chain = CurrentCallChain();
     if (chain.frames.empty()) return;
-    std::unique_ptr<MethodLocator>& locator = chain.frames.back().locator;
-    if (locator != nullptr && locator->Kind() == MethodLocatorKind::ProjectMethod &&
-        chain.spareLocators.size() < kSpareLocators) {
-        chain.spareLocators.push_back(std::move(locator));
-    }
     chain.frames.pop_back();
     ++chain.changeCount;
 }
@@ -139,8 +129,12 @@ void EndCallFrame() {
 const CallFrame* GetCallFrame(size_t index) {
     std::vector<CallFrame>& frames = CurrentCallChain().frames;
     if (index >= frames.size()) return nullptr;
-    if (frames[index].locator != nullptr) frames[index].locator->Resolve();
-    return &frames[index];
+    CallFrame& frame = frames[index];
+    if (frame.locator == nullptr && frame.projectMethod != 0) {
+        frame.locator = MethodLocator1::ForIndex(std::exchange(frame.projectMethod, 0));
+    }
+    if (frame.locator != nullptr) frame.locator->Resolve();
+    return &frame;
 }
 
 const CallFrame* FindCallFrame(const MethodContext* key) {

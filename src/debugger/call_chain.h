@@ -29,18 +29,17 @@ struct CallFrame {
     // after the method ended.
     const MethodContext* key = nullptr;
     uint32_t startedAt = 0;  // The chain's change count when the method started.
-    // Null when the locator could not be made.
+    // Null when the locator could not be made. A project method's frame has its method's index in
+    // the project method table instead, until GetCallFrame makes the locator.
     std::unique_ptr<MethodLocator> locator;
+    int projectMethod = 0;
 };
 
 struct CallChain {
     std::vector<CallFrame> frames;  // The bottom first.
-    // The locators of popped project-method frames, which the next such frames take over: a
-    // method call then allocates nothing for its frame. All of them are MethodLocator1.
-    std::vector<std::unique_ptr<MethodLocator>> spareLocators;
-    uint32_t changeCount = 0;      // Grows with every push, start, end and pop.
-    std::string stopMessage;       // Empty when none.
-    int32_t lowestFreeStack = -1;  // -1 until measured.
+    uint32_t changeCount = 0;       // Grows with every push, start, end and pop.
+    std::string stopMessage;        // Empty when none.
+    int32_t lowestFreeStack = -1;   // -1 until measured.
     bool ignoreTrace = false;
 };
 

@@ -17,6 +17,7 @@
 #include "language/code/code_text.h"
 #include "language/code/vocabulary.h"
 #include "language/runtime/methods.h"
+#include "shell/startup/engine_heap.h"
 #include "support/event_log_lines.h"
 #include "support/structure_fixture.h"
 #include "support/test_folders.h"
@@ -246,6 +247,40 @@ TEST_F(Application, FormsAreCompiledWithTheirLayoutAndMethods) {
     DisposeFormObjectList(order);
     ASSERT_GT(orderForms.forms[0].codeId, 0);
     EXPECT_TRUE(LoadMethodCode(orderForms.forms[0].codeId));
+}
+
+// Events are named in words, or given as a mask; a shortcut may want other keys than the command
+// key.
+TEST_F(Application, FormsAndObjectsNameTheirEventsAndShortcutKeys) {
+    WriteApplication({{"application.yaml", R"(
+tables:
+  - name: Items
+    fields: [{name: Label, type: alpha}]
+    forms: [forms/item.yaml]
+)"},
+                      {"forms/item.yaml", R"(
+name: Item
+events: [load, close]
+method: item.txt
+objects:
+  - {field: Label, method: item.txt, events: [getting focus, losing focus]}
+  - {button: bGo, method: item.txt, events: 20, shortcut: G, shortcut keys: [command, shift]}
+)"},
+                      {"forms/item.txt", "vRuns := vRuns + 1\n"}});
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+    LoadForm(TableFields(1).formList->forms[0].formId);
+    Handle item = LoadedFormObjects;
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(ObjectAs<FormHeader>(item).formFlags, (1u << 1) | (1u << 24));
+    const std::vector<Handle> objects = PageObjects(item, 1);
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(ObjectAs<FieldObject>(objects[0]).eventMask, (1u << 15) | (1u << 14));
+    const ActiveObject& go = ObjectAs<ActiveObject>(objects[1]);
+    EXPECT_EQ(go.eventMask, 20u);
+    EXPECT_EQ(go.shortcutCharacter, 'G');
+    EXPECT_EQ(go.shortcutModifiers, 0x0100 | 0x0200);
+    DisposeFormObjectList(item);
 }
 
 TEST_F(Application, AlignedObjectsAreDrawnAsTheyWereAligned) {
@@ -536,6 +571,8 @@ TEST_F(Application, AMistakeStopsWithItsPlaceAndLeavesTheStructureAsItWas) {
          "app/application.yaml:1:24: the application has no such folder"},
         {{{"application.yaml", "settings: {web folder: ../pages}\n"}},
          "app/application.yaml:1:24: a folder of the application, named without a path"},
+        {{{"application.yaml", "settings: {cache megabytes: 0}\n"}},
+         "expected a whole number from 1 to 1024"},
     };
     for (const auto& [files, expected] : cases) {
         WriteApplication(files);
@@ -729,6 +766,14 @@ TEST_F(Application, AWindowForEachFormIsAStructureSetting) {
         EXPECT_EQ(StructureSettings.windowPerForm, windowPerForm);
         CloseDatabaseFiles();
     }
+}
+
+// Unless the user's own setting says otherwise.
+TEST_F(Application, TheCacheSettingSizesTheEnginesHeap) {
+    WriteApplication({{"application.yaml", "settings: {cache megabytes: 200}\n"}});
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+    EXPECT_EQ(EngineHeapSize(), 200 << 20);
 }
 
 TEST_F(Application, TheWebSettingsAreStoredAndTheWebFolderGoesBesideTheStructure) {

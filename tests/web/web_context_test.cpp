@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
 #include <deque>
 #include <filesystem>
 
@@ -107,6 +108,20 @@ TEST_F(WebContexts, KeepTheBrowsersVariablesBetweenItsRequests) {
     EXPECT_EQ(LiveContexts(), 2);
 }
 
+// A context's id is all that identifies its browser, and any method can read the names of the
+// processes: the connection that serves a browser's request is named without the marker.
+TEST_F(WebContexts, KeepTheirIdsOutOfTheNamesOfProcesses) {
+    const ChosenRandomness ids({4242});
+    AddMethod("Names",
+              "vWord := \"\"\rFor ($p; 1; CountProcesses)\r"
+              "GetProcessProperties($p; $name; $state; $time)\rvWord := vWord + $name + \"|\"\r"
+              "EndFor\rSendWebFile(\"home.shtml\")");
+    StartWithHomePage("home.shtml", "[vWord]");
+    const std::string names = Get("/KZMethod/Names/%23%234242.0").body;
+    EXPECT_NE(names.find("/KZMethod/Names"), std::string::npos) << names;
+    EXPECT_EQ(names.find("4242"), std::string::npos) << names;
+}
+
 // A page that a method made shows the records as they were: a browser that kept it would show
 // old figures for a day. Such a page is out of date as soon as it is sent, with a context or
 // without one.
@@ -171,7 +186,9 @@ TEST_F(WebContexts, AuthenticateTheBrowserBeforeAnythingRuns) {
 }
 
 TEST_F(WebContexts, AreBoundedInNumberAndEndWhenNoRequestComes) {
-    Setting("tim!"_code, -1, 5 * kTicksPerSecond);
+    constexpr auto kTimeOut = std::chrono::minutes(5);
+    Setting("tim!"_code, -1,
+            static_cast<int32_t>(std::chrono::seconds(kTimeOut).count()) * kTicksPerSecond);
     EXPECT_EQ(SetPreferenceString("hmpg"_code, -1, "home.shtml"), kNoError);
     WriteFile("home.shtml", "<P>home</P>");
     ASSERT_TRUE(Start());
@@ -179,7 +196,7 @@ TEST_F(WebContexts, AreBoundedInNumberAndEndWhenNoRequestComes) {
     // before the test is done with it, however slow the machine.
     test::FakeClock clock;
     const auto timeOut = [&] {
-        clock.Advance(std::chrono::seconds(6));
+        clock.Advance(kTimeOut + std::chrono::seconds(1));
         RunUntil([] { return CountWebContexts() == 0; });
     };
     // Each browser opens its context, and follows the marker it is sent on with as many times as
@@ -205,13 +222,22 @@ TEST_F(WebContexts, AreBoundedInNumberAndEndWhenNoRequestComes) {
     EXPECT_EQ(Get(forgotten[0]).status, 302) << "the oldest context has ended";
     timeOut();
 
-    // When every browser went on past its opening pages, the idle context that has waited longest
-    // gives way all the same: browsers that come and leave their contexts idle shut out no one.
+    // Browsers that went on past their opening pages keep their contexts for a while, however
+    // many come after them; a new browser is asked to come back.
     const std::vector<std::string> used = openContexts(2);
+    const HttpReply busy = Get("/");
+    EXPECT_EQ(busy.status, 503);
+    EXPECT_NE(busy.body.find("try again"), std::string::npos) << busy.body;
+    clock.Advance(std::chrono::seconds(kContextKeptTicks / kTicksPerSecond - 1));
+    EXPECT_EQ(Get(used[0]).status, 200);
+    EXPECT_EQ(Get("/").status, 503) << "a context used just now is kept";
+    // Once they have been left alone for long enough, the one that has waited longest gives way:
+    // browsers that come and leave their contexts idle shut out no one for long.
+    clock.Advance(std::chrono::seconds(2));
     EXPECT_EQ(Get("/").status, 302);
     RunUntil([] { return CountWebContexts() == kMostWebContexts; });
-    EXPECT_EQ(Get(used[1]).status, 200);
-    EXPECT_EQ(Get(used[0]).status, 302) << "the oldest context has ended";
+    EXPECT_EQ(Get(used[0]).status, 200) << "the context used last is kept";
+    EXPECT_EQ(Get(used[1]).status, 302) << "the one that waited longest has ended";
     EXPECT_EQ(LiveContexts(), kMostWebContexts);
     timeOut();
     EXPECT_EQ(Get("/").status, 302);

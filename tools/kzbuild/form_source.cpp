@@ -18,6 +18,7 @@
 #include "platform/graphics/picture/picture.h"
 #include "platform/toolbox/character_sets.h"
 #include "platform/toolbox/drawing/text.h"
+#include "platform/toolbox/events.h"
 #include "platform/toolbox/memory.h"
 
 namespace kz::build {
@@ -512,7 +513,16 @@ std::unique_ptr<FormObjectNode> FormBuilder::ReadVariable(const Node& source, co
         const std::string character = key->Text();
         if (character.size() != 1) key->Fail("expected one character");
         variable->shortcutCharacter = static_cast<uint8_t>(character[0]);
-        variable->shortcutModifiers = 0x0100;  // the command key
+        variable->shortcutModifiers = kCommandKey;
+        if (const Node* keys = source.Find("shortcut keys")) {
+            variable->shortcutModifiers = 0;
+            for (const Node& held : keys->OneOrMore()) {
+                variable->shortcutModifiers |= held.Choice<int16_t>({{"command", kCommandKey},
+                                                                     {"shift", kShiftKey},
+                                                                     {"option", kOptionKey},
+                                                                     {"control", kControlKey}});
+            }
+        }
     }
     if (const Node* items = source.Find("items")) {
         ByteWriter list(kNativeOrder);

@@ -157,14 +157,14 @@ constexpr KeyRow kKeys[] = {
     {"menu item", "style", "styles", "plain", "bold, italic, underline"},
 
     {"form", "name", "text", "", "up to 31 characters; required"},
-    {"form", "title", "text", "the name", "of its window; :LIST,ITEM for a text of the resources"},
+    {"form", "title", "text", "the name",
+     "of a dialog's window and of a browser's page; :LIST,ITEM for a text of the resources"},
     {"form", "look", "number", "0", "1 to 4; 0 for the program's"},
     {"form", "font", "font", "Geneva", "a name or a number, for every object"},
     {"form", "points", "number", "12", "the size of the font"},
     {"form", "style", "styles", "plain", "the style of the objects' text"},
     {"form", "resizable", "yes/no", "false", "users may resize its window"},
-    {"form", "size", "[width, height]", "its objects and 20 pixels",
-     "the size of its window; a negative number is the margin round the objects"},
+    {"form", "size", "[width, height]", "its objects and 20 pixels", "the size of its window"},
     {"form", "bands", "[header, detail, below]", "none",
      "where the bands of a list form end, from its top"},
     {"form", "method", "file", "none", "the form method, beside the form"},
@@ -242,7 +242,9 @@ constexpr KeyRow kKeys[] = {
      "cancel, accept, accept and next, accept and previous, accept and first, accept and last, "
      "delete, next page, previous page, first page, last page, open row, delete row, add row, "
      "splitter"},
-    {"object", "shortcut", "character", "none", "pressed with the command key"},
+    {"object", "shortcut", "character", "none", "a key that presses the button"},
+    {"object", "shortcut keys", "list", "[command]",
+     "command, shift, option, control: the keys held with the shortcut"},
     {"object", "interprocess", "yes/no", "false", "the variable is an interprocess one"},
     {"object", "pen", "number", "1", "of a shape: the width of its line"},
     {"object", "filled", "yes/no", "false", "of a shape: filled with its color"},

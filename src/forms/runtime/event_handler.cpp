@@ -1,6 +1,10 @@
 #include "forms/runtime/event_handler.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "db/engine/flush_process.h"
+#include "db/files/structure_file.h"
 #include "editors/users/access.h"
 #include "forms/drawing/form_drawing.h"
 #include "forms/form_process_state.h"
@@ -134,6 +138,23 @@ void HandleUpdate(FormWindow& window, FormEventContext& context) {
     const ObjectWorkScope scope(window);
     const ScopedValue drawing(window.drawn, false);
     HandleUpdateEvent(context);
+}
+
+// A dialog's form waits for its answer, as its process does, unless it is one of the event loop's
+// modeless dialogs.
+bool AwaitsAnAnswer(const FormWindow& window) {
+    return window.dialogContext != nullptr && window.window != nullptr &&
+           window.window->kind != kModelessDialogWindowKind;
+}
+
+// The form's own bar takes every choice when each form has a window of its own.
+bool IsOfFormMenuBar(const FormWindow& window, int16_t menu) {
+    if (StructureSettings.windowPerForm) return true;
+    if (window.formMenuBar == 0) return false;
+    const UserMenuBar* bar = FindMenuBarInUse(std::abs(window.formMenuBar));
+    return bar != nullptr && std::ranges::any_of(bar->menus, [menu](const UserMenu* each) {
+               return each->menuId == menu;
+           });
 }
 
 // Whether the front window is one the process has in front of this one: its second window or a
@@ -472,12 +493,19 @@ void HandleFormMenuCommand(FormWindow& window, int32_t choice) {
     }
     const bool pluginMenu = menu >= 0x2000 && menu <= 0x20FF;
     if (pluginMenu) return;
+    const MenuItemDefinition* item = FindUserMenuItem(MenuChoice::FromPacked(choice));
+    if (AwaitsAnAnswer(window)) {
+        // An alert, the error window or a modal dialog holds the user until it is answered: the
+        // user's items run nothing meanwhile, though Quit still asks to leave, which answers it.
+        window.lastMenuCommand = static_cast<uint32_t>(choice);
+        if (item != nullptr && item->Quits()) HandleUserMenuChoice(MenuChoice::FromPacked(choice));
+        return;
+    }
     SyncFormRecordValues(window.tableFields, window.record.get(), context);
     if (window.queryMode || !ValidateEntryObject(context)) return;
-    const MenuItemDefinition* item = FindUserMenuItem(MenuChoice::FromPacked(choice));
-    if (item == nullptr || item->Quits()) {
-        // Quit and the items the form has no method for do what they do over the background
-        // window: a quit asks the user environment to leave, whose quit then ends this form.
+    if (item == nullptr || item->Quits() || !IsOfFormMenuBar(window, menu)) {
+        // Quit and the items of other bars do what they do over the background window: a quit
+        // asks the user environment to leave, whose quit then ends this form.
         window.lastMenuCommand = static_cast<uint32_t>(choice);
         return HandleUserMenuChoice(MenuChoice::FromPacked(choice));
     }

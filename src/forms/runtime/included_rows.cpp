@@ -293,8 +293,10 @@ void EnterIncludedList(Handle listObject, FormEventContext& context) {
     FormWindow& window = *context.window;
     TbClipRect(window.formArea);
     IncludedListArea* area = FindIncludedListArea(window, listObject);
+    // The marker is drawn by inverting beside the list that holds the entry: it goes before the
+    // entry leaves that list, or it would stay behind.
+    if (area == nullptr || window.entryList != listObject) RemoveListMarker(context);
     if (area == nullptr) {
-        RemoveListMarker(context);
         window.entryList = nullptr;
         return;
     }

@@ -17,16 +17,8 @@
 namespace kz {
 namespace {
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
 bool IsHtmlSpecial(char character) {
     return std::string_view("<>&%\"=").find(character) != std::string_view::npos;
-}
-
-void AppendHex(std::string& out, uint8_t byte) {
-    out += '%';
-    out += kHexDigits[byte >> 4];
-    out += kHexDigits[byte & 0xf];
 }
 
 int HexDigitValue(char character) {
@@ -44,6 +36,9 @@ bool WrittenAsReference(uint8_t byte, const WebConnection& web) {
     return !web.sendExtendedChars || !UnicodeToWindows1252(MacRomanToUnicode(byte));
 }
 
+// More digits than any character has: such a reference is text.
+constexpr size_t kMostReferenceDigits = 8;
+
 // "&#937;" or "&#x3C0;" at the start of the text: the character, and the reference's length.
 std::optional<std::pair<char32_t, size_t>> NumericReference(std::string_view text) {
     if (!text.starts_with("&#")) return std::nullopt;
@@ -51,7 +46,7 @@ std::optional<std::pair<char32_t, size_t>> NumericReference(std::string_view tex
     size_t at = hex ? 3 : 2;
     char32_t character = 0;
     const size_t first = at;
-    for (; at < text.size() && at - first < 8; ++at) {
+    for (; at < text.size() && at - first < kMostReferenceDigits; ++at) {
         const int digit = hex ? HexDigitValue(text[at])
                               : (text[at] >= '0' && text[at] <= '9' ? text[at] - '0' : -1);
         if (digit < 0) break;
@@ -86,7 +81,7 @@ std::string EscapeText(std::string_view text, EscapeMode mode, const WebConnecti
             case EscapeMode::Url:
                 if (mapped > 126 || IsHtmlSpecial(character) || character == ':' ||
                     character == ' ' || mapped < 0x20) {
-                    AppendHex(out, mapped);
+                    AppendPercentEscaped(out, {&character, 1});
                 } else {
                     out += character;
                 }

@@ -180,8 +180,9 @@ void ServeRequest(WebConnection& web) {
     const std::string_view header = HeaderOf(web);
     Classification request{.method = ParseMethod(header)};
     std::string url = UrlDecode(MoveMarkerBehindCommand(RequestTarget(header)), web.inMap);
-    SetProcessName(url);
+    // The name is read by any method through the process list: it shows no context's marker.
     const ContextMarker marker = CutContextMarker(url);
+    SetProcessName(url);
     if (marker.found) {
         request.contextNumber = FindContextById(marker.contextId);
         request.pageCounter = marker.pageCounter;

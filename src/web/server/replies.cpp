@@ -5,6 +5,7 @@
 
 #include "platform/host/clock.h"
 #include "platform/host/file_system.h"
+#include "platform/toolbox/character_sets.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/resources.h"
 #include "shell/processes/scheduler.h"
@@ -166,7 +167,6 @@ ResultCode SendErrorPage(ErrorPage page, std::string_view onward) {
 }
 
 ResultCode SendRedirect(std::string_view url) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     WebConnection& web = CurrentWeb();
     // A character beyond ASCII is escaped as the page's character set has it, as the browser's
     // own links to it are.
@@ -175,9 +175,7 @@ ResultCode SendRedirect(std::string_view url) {
     for (const char character : mapped) {
         const auto byte = static_cast<uint8_t>(character);
         if (byte < 0x20 || byte >= 0x7f || character == ' ') {
-            location += '%';
-            location += kHex[byte >> 4];
-            location += kHex[byte & 0xf];
+            AppendPercentEscaped(location, {&character, 1});
         } else {
             location += character;
         }

@@ -111,11 +111,11 @@ struct WebConnection {
     bool requestHeld = false;
     // A method runs for a request that followed a page that another method serves.
     bool servingFromMethod = false;
-    // Requests of browsers that have joined the context, and when the last came, in the order of
-    // all joined requests: a context that went no further than its opening pages is the first to
-    // make room for a new browser.
+    // Requests of browsers that have joined the context, and when the last came: in the order of
+    // all joined requests, and in ticks. They choose the context that makes room for a new browser.
     int32_t requestsJoined = 0;
     uint64_t lastJoined = 0;
+    uint32_t lastJoinedTick = 0;
     bool contextUsed = false;  // Set by every request but a refresh.
     bool pageAsIs = false;     // Pages go out without their links rewritten.
     // The HTML the browser is served (see web/pages/page_frame.h); 2 until something sets it.

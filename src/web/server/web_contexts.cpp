@@ -201,6 +201,7 @@ void NoteJoinedRequest(int32_t contextNumber) {
     if (web == nullptr) return;
     ++web->requestsJoined;
     web->lastJoined = ++joinedRequests;
+    web->lastJoinedTick = TbTickCount();
 }
 
 namespace {
@@ -217,8 +218,9 @@ int CountStayingContexts() {
 
 // Tells an idle context to end, to make room for a new one: of those that no browser took further
 // than its opening pages the one that has waited longest, else the one that has waited longest of
-// all; false when none is idle. A context that a method started, which no browser has joined yet,
-// and a context that a connection holds or that is serving a request, are never chosen.
+// those left alone for kContextKeptTicks; false when there is none. A context that a method
+// started, which no browser has joined yet, and a context that a connection holds or that is
+// serving a request, are never chosen.
 bool MakeRoomForContext() {
     ProcessRecord* chosen = nullptr;
     bool chosenOpening = false;
@@ -228,6 +230,7 @@ bool MakeRoomForContext() {
         if (record->ended || record->abortRequested || web == nullptr || !web->isContext) continue;
         if (web->requestsJoined < 1 || web->contextOwner != 0 || web->requestBusy != 0) continue;
         const bool opening = web->requestsJoined <= kOpeningRequests;
+        if (!opening && TicksSince(web->lastJoinedTick) < kContextKeptTicks) continue;
         if (chosenOpening && !opening) continue;
         if ((opening && !chosenOpening) || web->lastJoined < earliest) {
             earliest = web->lastJoined;

@@ -20,6 +20,7 @@
 
 #include "language/values/value_cell.h"
 #include "platform/result_code.h"
+#include "platform/toolbox/date_time.h"
 #include "shell/processes/process_number.h"
 
 namespace kz {
@@ -31,11 +32,14 @@ struct WebConnection;
 // opening pages (the first request and the page it is sent on to): a client that keeps no marker,
 // such as a monitor asking for "/" again and again, leaves such a context behind at every request,
 // and would otherwise shut every new browser out until they time out. Without such a context, the
-// idle context that has waited longest gives way. Only when every context is serving a request is
-// the new browser answered 503, with a page that asks it to try again.
+// idle context that has waited longest gives way, once its browser has left it alone for
+// kContextKeptTicks: a user who is reading or typing in a form is not thrown out by a crowd of
+// browsers that come after. Without either, the new browser is answered 503, with a page that asks
+// it to try again.
 constexpr int kMostWebContexts = 64;
 // The requests of a context's opening pages.
 constexpr int kOpeningRequests = 2;
+constexpr int32_t kContextKeptTicks = 2 * 60 * kTicksPerSecond;
 constexpr ResultCode kTooManyWebContexts = -10102;
 
 // What a connection asks of its context.

@@ -1,9 +1,11 @@
 // Menu choices made while a form window is in front: the application menu is the shell's, as in
-// every other loop, and does not reach the form; Quit quits.
+// every other loop, and does not reach the form; Quit quits. Under an alert or the error window
+// the items of the user's menus run nothing.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -14,6 +16,7 @@
 #include "forms/dialogs/form_dialogs.h"
 #include "forms/runtime/event_handler.h"
 #include "forms/runtime/form_window.h"
+#include "language/errors.h"
 #include "language/runtime/methods.h"
 #include "platform/toolbox/menus.h"
 #include "shell/menus/application_menu.h"
@@ -141,6 +144,87 @@ TEST_F(QuitOverAForm, TheKeyAndTheMenuItemQuitAndTheEntryIsNotSaved) {
         EXPECT_EXIT(enterThenQuit(), testing::ExitedWithCode(0), kNothingButDatabaseOpened) << how;
         EXPECT_EQ(DataFile().find("Unfinished"), std::string::npos)
             << how << ": the quit cancels the entry";
+    }
+}
+
+// Plays the action once the predicate holds, looking again at each fetch of an event.
+void WhenItHolds(std::function<bool()> holds, std::function<void()> action) {
+    user::Then([holds, action] {
+        if (!holds()) return WhenItHolds(holds, action);
+        action();
+    });
+}
+
+bool AModalWindowIsInFront() {
+    return DialogOfWindow(TbFrontWindow()) != nullptr;
+}
+
+// Items that stop with an error or an alert, and one that stores a note each time it runs.
+constexpr std::string_view kModalMenus = R"(menu bars:
+  - - title: Notes
+      items:
+        - {text: Fail, method: Fail, key: F}
+        - {text: Warn, method: Warn, key: W}
+        - {text: Mark, method: Mark, key: M}
+        - {text: Quit, key: Q}
+)";
+
+class MenusUnderAModalWindow : public QuitOverAForm {
+protected:
+    void SetUp() override {
+        WriteApplication(
+            {{"application.yaml", std::string(kApplication) + std::string(kModalMenus)},
+             {"forms/note.yaml", std::string(kNoteForm)},
+             {"methods/Fail.txt", "$x := 1\n$y := $x / 0\n"},
+             {"methods/Warn.txt", "Alert(\"Careful\")\n"},
+             {"methods/Mark.txt",
+              "CreateRecord([Notes])\n[Notes]Text := \"Marked\"\nSaveRecord([Notes])\n"}});
+        ASSERT_EQ(Compile(), "");
+    }
+
+    static int TimesMarked() {
+        const std::string data = DataFile();
+        int count = 0;
+        for (size_t at = data.find("Marked"); at != std::string::npos;
+             at = data.find("Marked", at + 1)) {
+            ++count;
+        }
+        return count;
+    }
+};
+
+TEST_F(MenusUnderAModalWindow, TheItemsRunNothingUntilTheWindowIsAnswered) {
+    // Chosen by the item's key, which reaches the form of the window in front.
+    const auto mark = [] { user::Shortcut('M'); };
+    const struct {
+        const char* how;
+        char opens;
+    } cases[] = {
+        {"the error window", 'F'},
+        {"an alert", 'W'},
+    };
+    for (const auto& [how, opens] : cases) {
+        std::filesystem::remove(HostPath("App.KZD"));
+        const auto markUnderTheWindowThenAfter = [&] {
+            // The tests keep errors quiet; the program shows them in its window.
+            CurrentErrorPresenter = nullptr;
+            user::Shortcut(opens);
+            WhenItHolds(AModalWindowIsInFront, [mark] {
+                mark();
+                user::Type("\r");
+                WhenItHolds([] { return !AModalWindowIsInFront(); },
+                            [mark] {
+                                mark();
+                                user::Shortcut('Q');
+                            });
+            });
+            RunForHalfAMinute();
+        };
+        EXPECT_EXIT(markUnderTheWindowThenAfter(), testing::ExitedWithCode(0),
+                    kNothingButDatabaseOpened)
+            << how;
+        EXPECT_EQ(TimesMarked(), 1)
+            << how << ": only the choice made after the window was answered";
     }
 }
 

@@ -13,8 +13,10 @@
 #include "forms/runtime/form_window.h"
 #include "forms/runtime/included_rows.h"
 #include "forms/runtime/object_clicks.h"
+#include "forms/runtime/redraw.h"
 #include "forms/runtime/row_full_form.h"
 #include "language/errors.h"
+#include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/port.h"
 #include "platform/toolbox/drawing/screen.h"
 #include "platform/toolbox/layer.h"
@@ -552,6 +554,44 @@ TEST_F(IncludedListDrawing, AnUnsavedRowIsNotReplacedByDrawing) {
     DrawIncludedListRows(window.includedListAreas[0].object, RowClip::No, context_);
     ASSERT_TRUE(state.IsLoaded());
     EXPECT_EQ(test::Show(GetRecordFieldValue(*state.record, 2)), "wheel");
+}
+
+// The marker left of the list that holds the entry is drawn by inverting: it must be taken away
+// before the entry moves on, or it stays behind and the next blink shows the other list's inverted.
+TEST_F(IncludedListDrawing, TheMarkerMovesWithTheEntryToAnotherList) {
+    const Handle lines = List(2, kListRowsEnterable, {10, 40, 110, 240});
+    const Handle items =
+        List(static_cast<int16_t>(-items_), kListRowsEnterable, {150, 40, 250, 240});
+    FormWindow& window = Window({lines, items});
+    window.window = port_;
+    const auto markerInk = [&](Handle list) {
+        const Rect& rect = ObjectOf(list).rect;
+        int ink = 0;
+        for (int16_t v = rect.top; v < rect.top + 16; ++v) {
+            for (int16_t h = static_cast<int16_t>(rect.left - 16); h < rect.left; ++h) {
+                if (port_->surface.ColorAt({v, h}) != 0xFFFFFF) ++ink;
+            }
+        }
+        return ink;
+    };
+    const auto blink = [&] {
+        window.markerBlink = !window.markerBlink;
+        DrawListMarker(context_);
+    };
+    TbEraseRect(window.formArea);
+
+    EnterIncludedList(lines, context_);
+    ASSERT_EQ(window.entryList, lines);
+    blink();
+    ASSERT_GT(markerInk(lines), 0);
+    EnterIncludedList(items, context_);
+    EXPECT_EQ(window.entryList, items);
+    EXPECT_EQ(markerInk(lines), 0) << "nothing stays beside the list that was left";
+    blink();
+    EXPECT_GT(markerInk(items), 0) << "the next blink shows the marker beside the list entered";
+    EXPECT_EQ(markerInk(lines), 0);
+    blink();
+    EXPECT_EQ(markerInk(items), 0);
 }
 
 TEST_F(IncludedListDrawing, PickingARowMakesItsRecordCurrent) {

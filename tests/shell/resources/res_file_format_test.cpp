@@ -25,7 +25,8 @@ std::string BigEndianImage() {
     image = Patched(image, 4672, "0001 0002 6d656d21");
     image = Patched(image, kFirstEntry, "deadbeef 00001640 0000000c c0ff 0001 00000007");
     image = Patched(image, kSecondEntry, "00000000 00001680 0000004c 0000 0002 ffffffff");
-    return Patched(image, 5696, "4446 6d656d21 0001 01020304");
+    image = Patched(image, 5696, "4446 6d656d21 0001 01020304");
+    return Patched(image, 5760, "4446 6d656d21 0002");
 }
 
 TEST_F(ResFileFormat, ANewFileHasExactlyTheseBytes) {
@@ -129,6 +130,19 @@ TEST_F(ResFileFormat, ABlockThatDoesNotMatchItsChecksumIsDamage) {
         EXPECT_EQ(ResFileLastError, kResFileDamaged) << what;
     }
 
+    // Each block matches its own checksum, so what tells a map that sends a resource to another
+    // one's block is the key that the block begins with.
+    std::string swapped = sound;
+    swapped.replace(firstEntry + 14, 2, sound, firstEntry + 34, 2);
+    swapped.replace(firstEntry + 34, 2, sound, firstEntry + 14, 2);
+    std::string misdirected = sound;
+    misdirected.replace(firstEntry, 12, sound, firstEntry + 20, 12);
+    for (const std::string& image : {swapped, misdirected}) {
+        WriteFile("a.KZB", image);
+        EXPECT_EQ(ResFileOpen("a.KZB", 0), kNoResFile);
+        EXPECT_EQ(ResFileLastError, kResFileDamaged);
+    }
+
     // Damage done while the file is open is found when the block is read.
     WriteFile("a.KZB", sound);
     file = ResFileOpen("a.KZB", 0);
@@ -145,7 +159,10 @@ TEST_F(ResFileFormat, InspectionFindsWhatOpeningLetsPass) {
         return ResFileOpen("a.KZB", 0);
     };
 
-    ResFileRef file = open(kSecondEntry + 14, "0001");
+    // A second resource under the same key, block and all.
+    ResFileInit();
+    WriteFile("a.KZB", Patched(Patched(BigEndianImage(), kSecondEntry + 14, "0001"), 5766, "0001"));
+    ResFileRef file = ResFileOpen("a.KZB", 0);
     const std::vector<ResourceListing> hidden = ResFileFindDuplicates(file, {});
     ASSERT_EQ(hidden.size(), 1u);
     EXPECT_EQ(hidden[0].dataOffset, 5696);
@@ -155,8 +172,8 @@ TEST_F(ResFileFormat, InspectionFindsWhatOpeningLetsPass) {
     EXPECT_FALSE(ResFileVerifyAllocation(file, [](int32_t step, int32_t) { return step == 2; }));
     EXPECT_EQ(ResFileLastError, kUserCancelled);
 
-    // The first entry lies in the second one's first block, and only there.
-    EXPECT_FALSE(ResFileVerifyAllocation(open(kFirstEntry + 4, "00001680"), {}));
+    // The first entry reaches into the second one's first block, and only there.
+    EXPECT_FALSE(ResFileVerifyAllocation(open(kFirstEntry + 8, "00000050"), {}));
     EXPECT_EQ(ResFileLastError, kResFileBadAllocation);
 
     // A page that calls used blocks free is reported, and not believed.

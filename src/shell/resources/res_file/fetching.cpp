@@ -18,7 +18,9 @@ ResultCode ReadContents(const Entry& entry, MutableByteSpan contents) {
     const Store& store = entry.file->store;
     ByteVector block(entry.block.length);
     if (const ResultCode result = store.Read(entry.block.offset, block)) return result;
-    if (BlockChecksum(block) != entry.checksum) return kResFileDamaged;
+    if (BlockChecksum(block) != entry.checksum ||
+        !BlockHoldsKey(block, entry.key, store.Header().order))
+        return kResFileDamaged;
     std::ranges::copy(ByteSpan(block).subspan(kDataHeaderSize), contents.begin());
     ResConvertToNative(store.Header().order, entry.key.type, contents);
     return kNoError;

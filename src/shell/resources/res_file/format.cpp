@@ -125,6 +125,14 @@ ByteVector EncodeDataBlock(ResourceKey key, ByteSpan contents, ByteOrder order) 
     return block;
 }
 
+bool BlockHoldsKey(ByteSpan block, ResourceKey key, ByteOrder order) {
+    ByteReader in(block, order);
+    const uint16_t marker = in.U16();
+    const FourCharCode type = in.U32();
+    const ResourceId id = in.I16();
+    return in.Ok() && marker == kDataMarker && type == key.type && id == key.id;
+}
+
 ByteVector NewFileImage() {
     constexpr int32_t kPageOffset = kBlockSize + kPageTableSize;
     constexpr int32_t kMapOffset = kPageOffset + kPageSize;

@@ -90,6 +90,10 @@ std::optional<std::vector<ResReference>> DecodeMap(ByteSpan bytes, ByteOrder ord
 // Converts the contents to the file's order. The block's checksum is the caller's.
 ByteVector EncodeDataBlock(ResourceKey key, ByteSpan contents, ByteOrder order);
 
+// Whether the block begins with the marker and the key it was written under. Its checksum cannot
+// tell that a map entry names the wrong block, since every block matches its own.
+bool BlockHoldsKey(ByteSpan block, ResourceKey key, ByteOrder order);
+
 ByteVector NewFileImage();
 
 }  // namespace kz::res_file

@@ -109,12 +109,14 @@ bool Store::IsSound(std::span<const ResReference> references) const {
     });
 }
 
-// A file from before the blocks had checksums gets them here, and keeps them from its next update.
+// Every block must be the one its entry names. A file from before the blocks had checksums gets
+// them here, and keeps them from its next update.
 ResultCode Store::CheckBlocks(std::span<ResReference> references) const {
     for (ResReference& reference : references) {
         if (reference.block.length == 0) continue;
         ByteVector block(reference.block.length);
         if (const ResultCode result = Read(reference.block.offset, block)) return result;
+        if (!BlockHoldsKey(block, reference.key, header_.order)) return kResFileDamaged;
         const uint32_t checksum = BlockChecksum(block);
         if (header_.checking == BlockChecking::None) {
             reference.checksum = checksum;

@@ -1,5 +1,5 @@
-# Browsers that come and do not go: the contexts they leave and the connections they hold open
-# must not shut out the browsers that come after them.
+# Browsers that come and do not go: the connections they hold open must not shut out the browsers
+# that come after them, nor can a crowd of new browsers throw out one that was used a moment ago.
 from raw_http import Row
 
 MOST_CONTEXTS = 64
@@ -17,8 +17,9 @@ for browser in range(MOST_CONTEXTS):
     ]
 
 ROWS += [
-    # The context that has waited longest makes room.
-    Row("a new browser while every context is idle", "GET / HTTP/1.0", status=302),
+    # Contexts that their browsers used a moment ago are kept; the new browser is told to come back.
+    Row("a new browser while every context was used just now", "GET / HTTP/1.0", status=503,
+        headers={"Retry-After": "", "Content-Type": "text/html"}, body="try again"),
     # Connections are counted apart from the contexts and the idle processes.
     Row("a request while many connections are silent", "GET /KZBlank HTTP/1.0", silent=192,
         status=200),

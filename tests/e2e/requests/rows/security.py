@@ -11,8 +11,8 @@ def post(url, body):
 
 
 ROWS = [
-    # A post that makes its method fail leaves no error behind for the next client of the process.
-    Row("posts whose method fails", post("/KZAction/Greet/x", "$x=1"), together=16),
+    # A post whose method fails leaves no error behind for the next client of the process.
+    Row("posts whose method fails", post("/KZAction/Fails", "vText=1"), together=16),
     Row("methods by URL still run after them", "GET /KZAction/Greet/World HTTP/1.0", times=20,
         status=200, body="Hello"),
     # Nor anything else of what a client's post set.
