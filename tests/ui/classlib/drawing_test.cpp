@@ -487,3 +487,43 @@ TEST(PortPictures, APictureIsStretchedOrTiledOverItsShape) {
 
 }  // namespace
 }  // namespace kz
+
+namespace kz {
+namespace {
+
+TEST(PortVariants, AMetafileRecordingTurnedIntoAPictureAndBackMeasuresAndDrawsAlike) {
+    MetafilePort recorder(nullptr, 0, 0, 64, 48);
+    EXPECT_TRUE(recorder.IsMetafile());
+    DrawScene(recorder);
+    std::unique_ptr<EmfPictureValue> metafile = recorder.CloseAsPicture();
+    ASSERT_NE(metafile, nullptr);
+    EXPECT_EQ(recorder.CloseAsPicture(), nullptr);  // handed over once
+    EXPECT_EQ(metafile->GetWidth(), 64);
+    EXPECT_EQ(metafile->GetHeight(), 48);
+
+    PictureValue pict;
+    pict.CopyFrom(*metafile);
+    ASSERT_TRUE(pict.HasData());
+    EmfPictureValue back;
+    back.CopyFrom(pict);
+    ASSERT_TRUE(back.HasData());
+    EXPECT_EQ(pict.GetWidth(), 64);
+    EXPECT_EQ(back.GetWidth(), 64);
+    EXPECT_EQ(back.GetHeight(), 48);
+
+    Canvas32 direct(64, 48);
+    DrawScene(direct.port);
+    for (PictureValue* value : std::initializer_list<PictureValue*>{metafile.get(), &pict, &back}) {
+        PictureShape shape(nullptr);
+        std::unique_ptr<ValueBase> copy = value->Clone();
+        shape.SetPicture(std::unique_ptr<PictureValue>(static_cast<PictureValue*>(copy.release())));
+        shape.SetBounds(0, 0, 64, 48);
+        Canvas32 drawn(64, 48);
+        drawn.port.DrawPicture(shape);
+        EXPECT_EQ(test::CountDifferences(drawn.image, direct.image), 0)
+            << static_cast<int>(value->GetPictureFormat());
+    }
+}
+
+}  // namespace
+}  // namespace kz
