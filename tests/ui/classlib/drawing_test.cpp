@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "classlib_fixture.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/device_context.h"
@@ -65,6 +67,47 @@ TEST(PortShapes, FillsAndFramesCoverTheirPixelsExactly) {
     scaled.port.InvertArea(0, 0, 2, 1);
     EXPECT_EQ(scaled.At(0, 0), kBlackPixel);
     EXPECT_EQ(scaled.At(2, 0), kWhitePixel);
+}
+
+// Exclusive-or drawing undoes itself: each shape drawn twice leaves every pixel as it was, over a
+// background of several colours, with patterns and wide pens.
+TEST(PortShapes, ExclusiveOrDrawingTwiceLeavesEveryPixel) {
+    Canvas32 canvas(48, 32);
+    GdiPort& port = canvas.port;
+    port.SetFillRGB(0x3366CC);
+    port.FillArea(0, 0, 30, 20);
+    port.SetFillRGB(0x20A040);
+    port.FillOvalArea(18, 8, 28, 22);
+    const auto pixels = [&] {
+        std::vector<Color> all;
+        for (int v = 0; v < 32; ++v)
+            for (int h = 0; h < 48; ++h) all.push_back(canvas.At(h, v));
+        return all;
+    };
+    const std::vector<Color> before = pixels();
+
+    PolygonShape triangle({{4, 28}, {40, 2}, {44, 30}});
+    const auto drawEverything = [&] {
+        port.SetTransferMode(port_mode::kXor);
+        port.SetFillRGB(0xFF00FF);
+        port.FillArea(5, 5, 20, 12);
+        port.SetFillPattern(3);
+        port.FillOvalArea(10, 4, 30, 20);
+        port.SetFillPattern(6);
+        port.FillPolygon(triangle);
+        port.SetPenRGB(0x00FFFF);
+        port.SetPenWidth(3);
+        port.FrameArea(2, 2, 40, 26);
+        port.FrameOvalArea(6, 6, 24, 18);
+        port.DrawLine(0, 31, 47, 0);
+        port.SetPenWidth(1);
+        port.DrawLine(0, 0, 47, 31);
+        port.FramePolygon(triangle);
+    };
+    drawEverything();
+    EXPECT_NE(pixels(), before) << "the shapes show once";
+    drawEverything();
+    EXPECT_EQ(pixels(), before);
 }
 
 TEST(PortShapes, PatternsTakeTheFillAndBackColours) {
