@@ -29,7 +29,6 @@ bool RunFormulaEditor(const FieldArray*, Handle, int16_t, int16_t, FormulaFiles,
 }
 
 WindowRecord* ToolBarWindow = nullptr;
-WindowRecord* ToolTipWindow = nullptr;
 
 // While there is no tool bar, only the start of the scheduler asks for one, when the settings want
 // it, and nobody is there to answer: the event log says that it is not shown. The commands that
@@ -43,7 +42,6 @@ void DrawToolBar() {}
 void ToolBarIdle() {}
 void ToolBarSeeEvent(EventRecord&) {}
 void ClickToolBar(EventRecord&) {}
-void CloseToolTip() {}
 void ReleaseEditorGlobals() {}
 
 bool RunUsersAndGroupsEditor() {

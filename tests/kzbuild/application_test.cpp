@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "db/files/form_list.h"
+#include "db/files/log/log_file.h"
 #include "db/files/menu_bars.h"
 #include "db/files/structure.h"
 #include "db/files/structure_file.h"
@@ -531,6 +532,22 @@ TEST_F(Application, ARebuildKeepsTheRecords) {
     EXPECT_EQ(StoredValue(1, ada, 2), "Ada");
 }
 
+// A log chosen while the program ran goes on taking the changes after the structure is rebuilt,
+// so that a crash before the next flush loses none of them.
+TEST_F(Application, ARebuildKeepsTheLogThatTheStructureNamed) {
+    const std::string tables = "tables: [{name: Log, fields: [{name: At, type: date}]}]\n";
+    WriteApplication(
+        {{"application.yaml", tables}, {"database/startup.txt", "SelectLogFile(\"Shop.log\")\n"}});
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(RunProgramWithoutDisplay(), "");
+    ASSERT_TRUE(fs::exists(HostPath("Shop.log")));
+
+    WriteApplication({{"application.yaml", tables}});
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+    EXPECT_EQ(fs::path(LogFilePath()), fs::path(HostPath("Shop.log")));
+}
+
 TEST_F(Application, AMistakeStopsWithItsPlaceAndLeavesTheStructureAsItWas) {
     WriteApplication(
         {{"application.yaml", "tables: [{name: A, fields: [{name: X, type: longint}]}]"}});
@@ -711,6 +728,8 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
          "app/forms/pet.yaml:1:31: no field of the subtable is named Name; the names are Kind"},
         {"forms/pet.yaml", "{name: Row, objects: [{text: Kind, method: kind.txt}]}\n",
          "app/forms/pet.yaml:1:36: 'method' has no meaning on this kind of object"},
+        {"forms/person.yaml+", "  - {field: Name, help: 3, tip: One}\n  - {field: Id, help: 3, tip: Two}",
+         "app/forms/person.yaml:6:31: help message 3 has another tip already"},
         {"forms/person.yaml+", "  - {field: Name, table: People, widht: 20}",
          "app/forms/person.yaml:5:34: 'widht' has no meaning in a form object; write 'width'"},
         {"application.yaml+", "  - {name: Bad, fields: [{name: X, type: longint}], forms: [forms/missing.yaml]}",
@@ -721,6 +740,8 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
          "app/forms/person.yaml:5:27: there is no file name.txt beside this one"},
         {"application.yaml+", "constant lists: [{name: Sizes, constants: {Big: 3}}, {name: Sizes, constants: {Small: 1}}]",
          "app/application.yaml:16:61: two constant lists have this name"},
+        {"methods/Greet.txt", "InputForm([People]; \"Persn\")\n",
+         "app/methods/Greet.txt:1:22: no form of People is named Persn; write Person"},
         {"methods/Greet.txt", "$x := 1\nAllRecords([People]; 2)\n$y := \"open\n",
          "app/methods/Greet.txt:2:1: AllRecords is given too many parameters; it is written AllRecords(table?)"},
         // clang-format on

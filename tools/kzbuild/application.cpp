@@ -4,9 +4,11 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <optional>
 
 #include "db/files/form_list.h"
+#include "db/files/log/log_file.h"
 #include "db/files/menu_bars.h"
 #include "db/files/structure.h"
 #include "db/files/structure_file.h"
@@ -21,10 +23,12 @@
 #include "language/code/tokenizer.h"
 #include "language/code/vocabulary.h"
 #include "language/runtime/methods.h"
+#include "language/text/collation.h"
 #include "platform/host/file_system.h"
 #include "platform/toolbox/character_sets.h"
 #include "platform/toolbox/paths.h"
 #include "platform/toolbox/resources.h"
+#include "shell/menus/help_messages.h"
 #include "shell/resources/res_file.h"
 
 namespace kz::build {
@@ -283,6 +287,7 @@ std::vector<CompiledMethod> CompileMethods(const std::string& folder,
 
 struct CompiledForms {
     std::vector<std::pair<int16_t, ByteVector>> resources;  // by 'FOKZ' number
+    std::map<int16_t, std::string> helpMessages;            // the texts of tips, by help number
 };
 
 int FindFormNumber(const TableFormList& list, const Node* name) {
@@ -328,9 +333,23 @@ public:
         }
     }
 
-    // Once every form is known: the forms that included lists name.
-    void CheckListForms() const {
+    // Once every form is known: the forms that included lists and methods name.
+    void CheckNamedForms() const {
         for (const auto& [fields, name] : listForms_) FindFormNumber(*fields->formList, &name);
+        for (const FormNamedInMethod& named : FormsNamedInMethods()) {
+            if (named.table > TableCount()) continue;
+            const TableFormList& list = *TableFields(named.table).formList;
+            std::vector<std::string> names;
+            bool found = false;
+            for (const FormListEntry& form : list.forms) {
+                found = found || SameText(std::string_view(form.name), named.name);
+                names.push_back(MacRomanToUtf8(form.name.ToString()));
+            }
+            if (found) continue;
+            Stop(named.place,
+                 NoSuchName("form of " + MacRomanToUtf8(std::string(TableName(named.table))),
+                            MacRomanToUtf8(named.name), names));
+        }
     }
 
     CompiledForms compiled;
@@ -349,6 +368,7 @@ private:
             methods_.push_back({nextCode_, TokenizeMethodFile(file.NamedPath(), &fields)});
             return nextCode_++;
         };
+        context.addTip = [this](const Node& tip, int16_t help) { return AddTip(tip, help); };
         const int16_t group = groups_.Find(form.Find("group"));
         const auto menuBar = form.Get<int16_t>("menu bar", 0);
         if (menuBar < 0 || static_cast<size_t>(menuBar) > menuBars_) {
@@ -372,6 +392,21 @@ private:
         compiled.resources.emplace_back(listed.formId, built.data);
     }
 
+    // A tip is the help message of its object's help number; an object without one is given a
+    // number of its own, counting down from the highest.
+    int16_t AddTip(const Node& tip, int16_t help) {
+        const std::string text = tip.Text(kMaxPStringLength);
+        if (help == 0) {
+            while (compiled.helpMessages.contains(nextTipNumber_)) --nextTipNumber_;
+            help = nextTipNumber_--;
+        }
+        const auto [entry, added] = compiled.helpMessages.try_emplace(help, text);
+        if (!added && entry->second != text) {
+            tip.Fail("help message " + std::to_string(help) + " has another tip already");
+        }
+        return help;
+    }
+
     static void RequireFile(const Node& name) {
         if (!fs::is_regular_file(name.NamedPath())) {
             name.Fail("there is no file " + name.Source() + " beside this one");
@@ -382,6 +417,7 @@ private:
     const NamedGroups& groups_;
     size_t menuBars_;
     int16_t nextCode_ = 1;
+    int16_t nextTipNumber_ = INT16_MAX;
     std::vector<std::pair<const FieldArray*, Node>> listForms_;
 };
 
@@ -390,13 +426,26 @@ CompiledForms CompileTableForms(const Node& tables, std::vector<CompiledMethod>&
     FormCompiler compiler(methods, groups, menuBars);
     TableNumber table = 0;
     for (const Node& source : tables.Items()) compiler.CompileFormsOf(source, TableFields(++table));
-    compiler.CheckListForms();
+    compiler.CheckNamedForms();
     return std::move(compiler.compiled);
 }
 
 void Check(ResultCode code, const std::string& output, const char* what) {
     if (code != kNoError)
         Stop(output, std::string(what) + " failed with error " + std::to_string(code));
+}
+
+// The log that the structure being replaced names, if any; a structure that cannot be read names
+// none.
+std::string LogNameOf(const std::string& output) {
+    const ResFileRef old =
+        ResFileOpen(EnginePathOf(output), kDefaultVolume, ResFileSharing::Shared);
+    if (old == kNoResFile) return {};
+    StructureResourceFile = old;
+    std::string name = StoredLogName();
+    StructureResourceFile = kNoResFile;
+    static_cast<void>(ResFileCloseFile(old));
+    return name;
 }
 
 void WriteStructure(const std::string& output, const std::vector<CompiledMethod>& methods,
@@ -406,6 +455,7 @@ void WriteStructure(const std::string& output, const std::vector<CompiledMethod>
     Check(host::MakeFolders(host::ParentFolder(aside)), output, "making its folder");
     static_cast<void>(host::Files().Remove(aside));
     ResFileInit();
+    const std::string logName = LogNameOf(output);
     const ResFileRef file =
         ResFileCreate(EnginePathOf(aside), kDefaultVolume, kCreator, kStructureFileType);
     if (file == kNoResFile) Check(ResFileLastError, aside, "creating the file");
@@ -417,6 +467,11 @@ void WriteStructure(const std::string& output, const std::vector<CompiledMethod>
     }
     for (const auto& [id, data] : forms.resources) {
         Check(WriteOwnResource(file, kFormType, id, data), aside, "writing a form");
+    }
+    for (const auto& [id, text] : forms.helpMessages) {
+        ByteVector bytes{static_cast<uint8_t>(text.size())};
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        Check(WriteOwnResource(file, kHelpTextType, id, bytes), aside, "writing a tip");
     }
     Check(WriteOwnResource(file, kProjectMethodsType, 0, EncodeProjectMethods(ProjectMethodTable)),
           aside, "writing the method list");
@@ -495,6 +550,7 @@ void WriteStructure(const std::string& output, const std::vector<CompiledMethod>
     Check(WriteOwnResource(file, kCustomEnvironmentType, 0, custom), aside, "writing the file");
     const uint8_t look[1] = {0xFF};
     Check(WriteOwnResource(file, kLookType, kLookId, look), aside, "writing the file");
+    if (!logName.empty()) Check(StoreLogName(logName), aside, "keeping the log's name");
     Check(ResFileCloseFile(file), aside, "closing the file");
     StructureResourceFile = kNoResFile;
     Check(host::Files().Rename(aside, output, host::IfTargetExists::Replace), output,

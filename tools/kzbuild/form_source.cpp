@@ -476,6 +476,10 @@ void FormBuilder::ReadActive(const Node& source, FormActiveNode& node, const Tex
     if (const Node* align = source.Find("align")) node.alignment = ReadAlignment(*align);
     if (const Node* format = source.Find("format")) node.format = format->Text(255);
     node.helpId = source.Get<int16_t>("help", 0);
+    if (const Node* tip = source.Find("tip")) {
+        if (!context_.addTip) tip->Fail("the program's own forms have no tips");
+        node.helpId = context_.addTip(*tip, node.helpId);
+    }
     node.eventMask = ReadEvents(source.Find("events"), 0);
     node.noBackground = source.Find("background") && source["background"].Source() == "none";
     node.bottomBand = source.Get("scroll bar", false);

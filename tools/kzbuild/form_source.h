@@ -22,6 +22,9 @@ struct FormSourceContext {
     // Compiles the method file that the value names and gives its 'CCKZ' number; null where forms
     // have no methods.
     std::function<int16_t(const Node& file)> compileMethod;
+    // Keeps the text of a tip as the help message of the object's help number, or of a number of
+    // its own when that is 0, and gives the number; null where forms have no help messages.
+    std::function<int16_t(const Node& tip, int16_t help)> addTip;
     // Where the names of included lists' forms go, with the fields whose form list must hold them,
     // to be looked for once every form is known; null where forms have no included lists.
     std::vector<std::pair<const FieldArray*, Node>>* listForms = nullptr;

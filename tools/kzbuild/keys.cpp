@@ -225,6 +225,8 @@ constexpr KeyRow kKeys[] = {
     {"object", "align", "left, center or right", "default", "of its text"},
     {"object", "format", "text", "none", "the display format of a field or a variable"},
     {"object", "help", "number", "none", "the help message and the help page's topic"},
+    {"object", "tip", "text", "none",
+     "shown when the mouse rests on it: the text of its help message"},
     {"object", "method", "file", "none", "the object method, beside the form"},
     {"object", "events", "events", "the kind's usual ones",
      "the events for which its method runs: names from the table of events, or a number whose "

@@ -36,13 +36,17 @@ public:
     // does not hold it.
     [[noreturn]] void Fail(int line, std::string_view culprit, std::string_view reason,
                            int column = 0) const {
+        Stop(Place(line, culprit, column), reason);
+    }
+
+    std::string Place(int line, std::string_view culprit, int column = 0) const {
         const std::string_view text =
             line >= 1 && static_cast<size_t>(line) <= lines_.size() ? lines_[line - 1] : "";
         size_t at = column > 0        ? static_cast<size_t>(column - 1)
                     : culprit.empty() ? std::string_view::npos
                                       : text.find(culprit);
         if (at == std::string_view::npos) at = std::min(text.find_first_not_of(" \t"), text.size());
-        Stop(path_ + ":" + std::to_string(line) + ":" + std::to_string(at + 1), reason);
+        return path_ + ":" + std::to_string(line) + ":" + std::to_string(at + 1);
     }
 
     // The mistake on the earliest line: of the text, of the translation, or of a call.
@@ -218,6 +222,28 @@ private:
         if (std::ranges::none_of(states, [&](size_t state) { return MayEnd(rules, state); })) {
             Fail(line, name, name + " is given too few parameters" + written);
         }
+        if (row != nullptr && row->parameters.starts_with("table?; form: text")) {
+            NoteNamedForm(routine, instruction, call, line);
+        }
+    }
+
+    // A form named by a text after a table that the method names.
+    void NoteNamedForm(const Routine& routine, const Instruction& instruction, const Call& call,
+                       int line) const {
+        if (call.arguments.size() < 2) return;
+        const Argument& table = call.arguments[0];
+        const Argument& form = call.arguments[1];
+        if (table.form != Argument::Form::Reference || form.form != Argument::Form::Value ||
+            form.value.GetArea() != Area::Constants) {
+            return;
+        }
+        const Instruction* maker = ReferenceMaker(routine, instruction, table.reference);
+        if (maker == nullptr || maker->opcode != Opcode::ReferToField) return;
+        const FieldToken& token = routine.fields[maker->extra];
+        const ValueCell& name = routine.constants[form.value.Index()].value;
+        if (!token.IsTable() || token.table <= 0 || !IsTextType(name.type)) return;
+        const std::string text(GetValueCellText(name));
+        FormsNamedInMethods().push_back({Place(line, text), token.table, text});
     }
 
     std::string path_;
@@ -225,6 +251,11 @@ private:
 };
 
 }  // namespace
+
+std::vector<FormNamedInMethod>& FormsNamedInMethods() {
+    static std::vector<FormNamedInMethod> forms;
+    return forms;
+}
 
 std::string NearestRoutineName(std::string_view name) {
     std::string best;

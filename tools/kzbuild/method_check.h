@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "language/code/tokenizer.h"
 
@@ -13,6 +14,16 @@ namespace kz::build {
 // Stops with "path:line:column: reason" at the first mistake. `text` is the method's Mac Roman
 // source, from which `method` was tokenized.
 void CheckMethodText(const std::string& path, std::string_view text, const TokenizedMethod& method);
+
+// A form that a method names by a text written in it, after its table, as InputForm([Customers];
+// "Customer") does: looked for once every form is known.
+struct FormNamedInMethod {
+    std::string place;  // "path:line:column"
+    int table = 0;
+    std::string name;  // Mac Roman
+};
+// Those of the methods checked so far.
+std::vector<FormNamedInMethod>& FormsNamedInMethods();
 
 // The command or method whose name is closest to `name`, for a reason that says what to write;
 // empty when none is close.

@@ -194,7 +194,8 @@ void OpenRequestedListRecord(FormWindow& window) {
     TableState& state = TableStateOf(table);
     if (position < 0 || position >= state.selection.Count()) return;
     state.position = position;
-    LoadSelectedRecord(table);
+    // The record opens as a form opens on it, with the records that its automatic relations give.
+    LoadSelectedRecord(table, kWithRelations);
     FormEventContext context{.window = &window, .tableFields = window.tableFields};
     RunFormWindowEvent(window, 0, 0, 0, nullptr, form_event::kDoubleClick, context);
     if (window.cancelled) return;

@@ -6,6 +6,7 @@
 #include "db/engine/process_state.h"
 #include "db/engine/table_state.h"
 #include "db/files/structure.h"
+#include "editors/tip_window.h"
 #include "forms/drawing/form_drawing.h"
 #include "forms/form_process_state.h"
 #include "forms/process_hooks.h"
@@ -18,16 +19,19 @@
 #include "forms/runtime/layout.h"
 #include "forms/runtime/leaving.h"
 #include "forms/runtime/object_clicks.h"
+#include "forms/runtime/object_tests.h"
 #include "forms/runtime/redraw.h"
 #include "forms/runtime/refresh.h"
 #include "forms/runtime/running_events.h"
 #include "foundation/window/windows.h"
 #include "platform/scope_guard.h"
+#include "platform/toolbox/balloons.h"
 #include "platform/toolbox/cursors.h"
 #include "platform/toolbox/date_time.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/port.h"
 #include "platform/toolbox/text_edit.h"
+#include "shell/menus/help_messages.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/windows/window_activation.h"
 #include "shell/processes/windows/window_registry.h"
@@ -109,6 +113,77 @@ void SetCursorForMouse(FormWindow& window, Point where, FormEventContext& contex
     if (cursor != nullptr) SetCursorUnlessCovered(*cursor, window.window);
 }
 
+// The topmost shown field, variable or included list under the point, in window coordinates; for
+// an included list the field or variable of the row under the point.
+Handle FindTipObjectAt(FormWindow& window, Point where, FormEventContext& context) {
+    Handle found = nullptr;
+    for (Handle handle = window.pageObjects; handle != nullptr; handle = ObjectOf(handle).next) {
+        const FormObjectKind kind = ObjectOf(handle).kind;
+        if (ObjectOf(handle).hidden != 0 ||
+            (kind != FormObjectKind::Field && kind != FormObjectKind::Active &&
+             kind != FormObjectKind::IncludedList)) {
+            continue;
+        }
+        const FormObjectRef ref(handle, &window);
+        if (window.listMode && !ref.IsInListHeader(true) && !ref.IsInListDetail(true, false)) {
+            continue;
+        }
+        if (ref.GetWindowRect().Contains(where)) found = handle;
+    }
+    if (found == nullptr || ObjectOf(found).kind != FormObjectKind::IncludedList) return found;
+    RowHit hit;
+    const Handle row = FindIncludedListRowObject(where, RowLookup::ObjectOnly, hit, context);
+    if (row == nullptr || ObjectOf(row).kind == FormObjectKind::IncludedList) return nullptr;
+    return row;
+}
+
+// The help message of a field or variable object, empty when it has none.
+PString255 ObjectHelpMessage(Handle object, FormWindow& window) {
+    PString255 text;
+    if (ObjectOf(object).kind == FormObjectKind::Field) {
+        const auto& field = ObjectAs<FieldObject>(object);
+        const FieldArray* fields = nullptr;
+        int16_t number = 0;
+        RecordBuffer* record = nullptr;
+        static_cast<void>(FormObjectRef(object, &window).GetFieldRef(fields, number, record));
+        static_cast<void>(GetHelpText(field.helpId, field.helpPart1, field.helpPart2, fields, text,
+                                      kMaxPStringLength));
+    } else if (ObjectOf(object).kind == FormObjectKind::Active) {
+        const auto& active = ObjectAs<ActiveObject>(object);
+        static_cast<void>(GetHelpText(active.helpId, active.helpPart1, active.helpPart2, nullptr,
+                                      text, kMaxPStringLength));
+    }
+    return text;
+}
+
+// Shows the help of the object under the mouse once the mouse has rested on it.
+void ShowTipForMouse(FormWindow& window, Point where, FormEventContext& context) {
+    if (!window.window->portRect.Contains(where)) return;
+    const Handle object = FindTipObjectAt(window, where, context);
+    if (object == nullptr || !MouseRestedForTip(window.window)) {
+        window.tipObject = nullptr;
+        return;
+    }
+    if (object == window.tipObject) {
+        window.tipObject = nullptr;
+        return;
+    }
+    if (TbFindWindow(TbGetGlobalMouse()).window != window.window) return;
+    window.tipObject = object;
+    window.tipRect = FormObjectRef(object, &window).GetWindowRect();
+    const PString255 text = ObjectHelpMessage(object, window);
+    if (text.empty()) {
+        window.tipObject = nullptr;
+    } else if (TbBalloonHelpOn()) {
+        const Point topLeft = TbLocalToGlobal(window.tipRect.TopLeft());
+        const Point bottomRight = TbLocalToGlobal(window.tipRect.BottomRight());
+        TbShowBalloon(text.View(), {(topLeft.v + bottomRight.v) / 2, topLeft.h},
+                      {topLeft.v, topLeft.h, bottomRight.v, bottomRight.h});
+    } else {
+        static_cast<void>(ShowTipWindow(text, window.tipRect));
+    }
+}
+
 void BlinkListMarker(FormWindow& window, FormEventContext& context) {
     if (window.entryList == nullptr) return;
     const uint32_t now = TbTickCount();
@@ -178,7 +253,9 @@ void PageIdleWork(FormEventContext& context) {
         const WindowPtr front = FrontNonFloatingWindow(window.window);
         if (front == window.window || window.window->kind == kToolWindowKind) {
             const ScopedPort port(window.window);
-            SetCursorForMouse(window, TbGetMouse(), context);
+            const Point where = TbGetMouse();
+            ShowTipForMouse(window, where, context);
+            SetCursorForMouse(window, where, context);
         } else {
             window.tipObject = nullptr;
         }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "editors/process_hooks.h"
+#include "editors/tip_window.h"
 #include "platform/byte_io.h"
 #include "platform/scope_guard.h"
 #include "platform/toolbox/date_time.h"
@@ -91,6 +92,7 @@ bool FetchAndDeliverEvent(int32_t sleepTicks) {
             static_cast<EventMask>(HighLevelEventPending ? ~kHighLevelMask : kEveryEvent);
         WaitNextEventTrap.BuiltIn()(mask, event, static_cast<uint32_t>(sleepTicks));
         ToolBarSeeEvent(event);
+        TipEventFilter(event);
     }
     if (event.what == EventKind::Null) return false;
     if (LongSleepStart && TicksSince(*LongSleepStart) > kLongSleepGraceTicks)

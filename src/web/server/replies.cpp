@@ -40,6 +40,7 @@ A { color: #1E3A5F; font-weight: bold; }
 </STYLE>
 )";
 constexpr size_t kMostKeyName = 255;
+constexpr std::string_view kUnknownType = "application/octet-stream";
 // A busy server asks the browser to come back after this long.
 constexpr int kBusyRetrySeconds = 30;
 
@@ -190,8 +191,12 @@ ResultCode SendRedirect(std::string_view url) {
 
 namespace {
 
-// "Name: value", in the bytes that a header may carry: a name of letters, digits and dashes, and a
-// value of printable ASCII and tabs.
+// The bytes that a header's value may carry: printable ASCII and tabs.
+bool IsHeaderValue(std::string_view value) {
+    return std::ranges::all_of(value, [](char c) { return c == '\t' || (c >= 0x20 && c <= 0x7e); });
+}
+
+// "Name: value", in the bytes that a header may carry: a name of letters, digits and dashes.
 bool IsHeaderLine(std::string_view line) {
     const size_t colon = line.find(':');
     if (colon == 0 || colon == std::string_view::npos) return false;
@@ -199,9 +204,8 @@ bool IsHeaderLine(std::string_view line) {
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
                c == '-';
     };
-    const auto valueCharacter = [](char c) { return c == '\t' || (c >= 0x20 && c <= 0x7e); };
     return std::ranges::all_of(line.substr(0, colon), nameCharacter) &&
-           std::ranges::all_of(line.substr(colon + 1), valueCharacter);
+           IsHeaderValue(line.substr(colon + 1));
 }
 
 // The status line, and the application's own lines of a reply without context: its first line
@@ -242,7 +246,9 @@ ByteVector MadeReplyHeader(const WebConnection& web, std::string_view type, size
     AppendLine(header, "Last-Modified: " + now);
     AppendLine(header, "Expires: " + now);
     AppendLine(header, "Pragma: no-cache");
-    AppendLine(header, "Content-Type: " + std::string(type));
+    // A method may name the type from what a browser sent: one that would end its line, or carry
+    // bytes that no header may, is none that the server knows.
+    AppendLine(header, "Content-Type: " + std::string(IsHeaderValue(type) ? type : kUnknownType));
     AppendLine(header, "Content-Length: " + std::to_string(length));
     AppendLine(header, "");
     return header;

@@ -333,7 +333,8 @@ ResultCode ServeWithoutContextPost(std::string_view url) {
     if (!ReadPostedBody(web, length, body)) return web.ioStatus;
     std::vector<PostedValue> values = ParsePostedBody(body, GetMultipartBoundary(header));
     if (const std::optional<std::string> refused = DecodePostedValues(values)) {
-        SendStatusReply("HTTP/1.0 400 Bad request", UnstorableValueMessage(*refused));
+        SendStatusReply("HTTP/1.0 400 Bad request",
+                        EscapeText(UnstorableValueMessage(*refused), EscapeMode::MapOnly, web));
         return 0;
     }
     SetOKVariable(false);

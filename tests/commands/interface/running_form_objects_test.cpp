@@ -52,7 +52,9 @@ constexpr std::string_view kAddMethod = "AddRecordThroughForm([Things])\n";
 constexpr std::string_view kPropertiesMethod =
     R"(GetFormProperties([Things]; "Thing"; vWidth; vHeight; vPages; vFixedWidth; vFixedHeight; vTitle)
 vMissing := 7
-GetFormProperties([Things]; "Nothing"; vMissing; vMissing)
+// Named by a variable, as kzbuild refuses a form that nothing bears when its name is written out.
+$missing := "Nothing"
+GetFormProperties([Things]; $missing; vMissing; vMissing)
 )";
 
 class RunningFormObjects : public FormApplicationTest {

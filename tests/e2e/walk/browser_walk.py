@@ -5,12 +5,12 @@ usage: browser_walk.py CHROMIUM URL OUTPUT_FOLDER enter|find|session [SESSION_SE
 "enter" starts at the menu bar page, finds the customers named Dubois, opens one of them, and
 enters an invoice for that customer with a note; "find", run after the program has started again,
 finds that invoice first in the list of all invoices and opens it. "session", against a program
-whose sessions end after SESSION_SECONDS without a request, renames a customer with letters from
-beyond ASCII and reads the name back on the page and through a method, after a name with letters
-that the data file cannot keep has been refused, reloads a page and goes back
-as a user does, finds the customer read-only in a second browser while the first has it open, and
-lets the session end with a change typed but not saved. Screenshots go to OUTPUT_FOLDER. The invoice's lines are not entered: a browser's page does not offer an included
-list's rows yet.
+whose sessions end after SESSION_SECONDS without a request, types a customer's name with letters
+that the engine's characters lack and has it refused, renames the customer with letters beyond
+ASCII that they have and reads the name back on the page and through a method, reloads a page and
+goes back as a user does, finds the customer read-only in a second browser while the first has it
+open, and lets the session end with a change typed but not saved. Screenshots go to OUTPUT_FOLDER.
+The invoice's lines are not entered: a browser's page does not offer an included list's rows yet.
 """
 
 import itertools

@@ -3,6 +3,7 @@
 // ended as a user ends a server, and started again on the same data file.
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 #include "support/test_folders.h"
 #include "walk_sample.h"
@@ -12,17 +13,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The browser's command, or null when none is installed.
+const char* Chromium() {
+    if (OnPath("chromium")) return "chromium";
+    if (OnPath("chromium-browser")) return "chromium-browser";
+    return nullptr;
+}
+
+// KZ_SCREENSHOTS, when it is set, keeps the walk's screenshots; else they go with the scratch.
+fs::path ScreenshotFolder(std::string_view walk) {
+    const char* screenshots = std::getenv("KZ_SCREENSHOTS");
+    const fs::path folder = screenshots != nullptr ? fs::path(screenshots) : ScratchFolder() / walk;
+    fs::create_directories(folder);
+    return folder;
+}
+
 TEST(BrowserWalk, FindsACustomerEntersAnInvoiceAndFindsItAfterARestart) {
-    const char* chromium = OnPath("chromium")           ? "chromium"
-                           : OnPath("chromium-browser") ? "chromium-browser"
-                                                        : nullptr;
+    const char* chromium = Chromium();
     if (chromium == nullptr) GTEST_SKIP() << "chromium is not installed, so no browser can walk";
     const WalkSample sample = CompileTheSample();
     ASSERT_FALSE(sample.structure.empty());
-    const char* screenshots = std::getenv("KZ_SCREENSHOTS");
-    const fs::path output =
-        screenshots != nullptr ? fs::path(screenshots) : ScratchFolder() / "browser_walk";
-    fs::create_directories(output);
+    const fs::path output = ScreenshotFolder("browser_walk");
 
     for (const char* part : {"enter", "find"}) {
         // Without a display the program serves browsers alone.
@@ -40,18 +51,13 @@ TEST(BrowserWalk, FindsACustomerEntersAnInvoiceAndFindsItAfterARestart) {
 // The same sample with sessions that end after a short while without a request: browser_walk.py
 // says what its "session" part does.
 TEST(BrowserSession, KeepsTheUsersLettersAndLeadsOnFromOldPagesAndEndedSessions) {
-    const char* chromium = OnPath("chromium")           ? "chromium"
-                           : OnPath("chromium-browser") ? "chromium-browser"
-                                                        : nullptr;
+    const char* chromium = Chromium();
     if (chromium == nullptr) GTEST_SKIP() << "chromium is not installed, so no browser can walk";
     constexpr int kSessionSeconds = 15;
     const WalkSample sample =
         CompileTheSample("web session seconds: " + std::to_string(kSessionSeconds));
     ASSERT_FALSE(sample.structure.empty());
-    const char* screenshots = std::getenv("KZ_SCREENSHOTS");
-    const fs::path output =
-        screenshots != nullptr ? fs::path(screenshots) : ScratchFolder() / "browser_session";
-    fs::create_directories(output);
+    const fs::path output = ScreenshotFolder("browser_session");
     const auto program = OpenTheSample(sample, {"DISPLAY=", "WAYLAND_DISPLAY="});
     ASSERT_TRUE(program->Started());
     const std::string walk =

@@ -1,6 +1,7 @@
 // Menu choices made while a form window is in front: the application menu is the shell's, as in
-// every other loop, and does not reach the form; Quit quits. Under an alert or the error window
-// the items of the user's menus run nothing.
+// every other loop, and does not reach the form; only the items of the form's own bar run through
+// the form; Quit quits. Under an alert or the error window the items of the user's menus run
+// nothing.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include "language/runtime/methods.h"
 #include "platform/toolbox/menus.h"
 #include "shell/menus/application_menu.h"
+#include "shell/menus/user_menus.h"
 #include "shell/startup/program.h"
 #include "support/desktop_fixture.h"
 #include "support/event_log_lines.h"
@@ -78,6 +80,62 @@ TEST_F(FormMenus, AboutChosenOverAFormOpensTheAboutBox) {
     RunUntilEnded(entry);
     EXPECT_TRUE(aboutShown);
     EXPECT_EQ(ok, "0") << "the form stays open under the About box, and is cancelled";
+}
+
+// A note form with a menu bar of its own: its items run through the form, whose method hears of
+// the choice; the items of the process's other bar run as they do over the background window.
+constexpr std::string_view kTwoBars = R"(menu bars:
+  - - title: Notes
+      items:
+        - {text: Mark, method: Mark, key: M}
+  - - title: Note
+      items:
+        - {text: Stamp, method: Stamp, key: T}
+)";
+
+// The note form, with that bar and a method.
+std::string StampedForm() {
+    const std::string_view objects = kNoteForm.substr(kNoteForm.find("objects:"));
+    return "name: Note\nmenu bar: 2\nmethod: note.txt\n" + std::string(objects);
+}
+
+class FormMenuBar : public FormApplicationTest {
+protected:
+    void SetUp() override {
+        WriteApplication({{"application.yaml", std::string(kApplication) + std::string(kTwoBars)},
+                          {"forms/note.yaml", StampedForm()},
+                          {"forms/note.txt",
+                           "If (GetFormEventCode = 18)\n    vTrace := vTrace + \"form \"\nEndIf\n"},
+                          {"methods/Add.txt", "vTrace := \"\"\nAddRecordThroughForm([Notes])\n"},
+                          {"methods/Stamp.txt", "vTrace := vTrace + \"stamp \"\n"},
+                          {"methods/Mark.txt", "vTrace := vTrace + \"mark \"\n"}});
+        ASSERT_EQ(CompileAndOpen(), "");
+        AttachDesktop();
+    }
+};
+
+TEST_F(FormMenuBar, OnlyTheFormsOwnItemsRunThroughTheForm) {
+    std::string trace;
+    const ProcessNumber entry = StartWindowedProcess([&] {
+        EXPECT_TRUE(RunProjectMethodByName("Add"));
+        trace = TextVariable("vTrace");
+    });
+    user::Then([] {
+        // The first item of each bar, as the form window's event handler is given a choice.
+        FormWindow* form = FindFormWindowOf(TbFrontWindow());
+        ASSERT_NE(form, nullptr);
+        const UserMenuBar* own = FindMenuBarInUse(2);
+        const UserMenuBar* main = AcquireMenuBar(1);
+        ASSERT_TRUE(own != nullptr && main != nullptr);
+        for (const UserMenuBar* bar : {own, main}) {
+            (void)SendFormWindowEvent(*form, form_window_event::kMenuCommand,
+                                      int32_t{bar->menus[0]->menuId} << 16 | 1);
+        }
+        ReleaseMenuBar(1);
+        user::HitKey(VirtualKey::Escape);
+    });
+    RunUntilEnded(entry);
+    EXPECT_EQ(trace, "stamp form mark ");
 }
 
 // The same notes with a menu bar whose first item opens the form in a process of its own, as the

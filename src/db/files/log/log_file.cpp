@@ -183,16 +183,6 @@ ResultCode TakeUp(std::unique_ptr<host::File> file, const std::string& path, boo
     return kNoError;
 }
 
-ResultCode StoreLogName(std::string_view name) {
-    ByteWriter stored(kNativeOrder);
-    stored.WritePString(name);
-    if (const ResultCode error =
-            WriteOwnResource(StructureResourceFile, kLogNameType, 0, stored.View())) {
-        return error;
-    }
-    return ResFileUpdateFile(StructureResourceFile);
-}
-
 void ForgetLogName() {
     if (StructureResourceFile == kNoResFile) return;
     const CurrentResFileScope current(StructureResourceFile);
@@ -222,7 +212,7 @@ ResultCode OpenOrCreateLogFile(std::string_view path) {
     const ResultCode error =
         size == 0 ? BeginLog(std::move(file), hostPath) : TakeUp(std::move(file), hostPath, true);
     if (error) return Reported(error);
-    return Reported(StoreLogName(enginePath));
+    return StoreLogName(enginePath);
 }
 
 ResultCode CloseLogFile() {
@@ -238,6 +228,16 @@ ResultCode CloseLogFile() {
 
 std::string LogFilePath() {
     return OpenLog ? OpenLog->Path() : std::string();
+}
+
+ResultCode StoreLogName(std::string_view name) {
+    ByteWriter stored(kNativeOrder);
+    stored.WritePString(name);
+    if (const ResultCode error =
+            WriteOwnResource(StructureResourceFile, kLogNameType, 0, stored.View())) {
+        return Reported(error);
+    }
+    return Reported(ResFileUpdateFile(StructureResourceFile));
 }
 
 std::string StoredLogName() {

@@ -32,6 +32,10 @@ std::string LogFilePath();
 // For the open sequence: the engine path that the structure has stored; empty for none.
 std::string StoredLogName();
 
+// For a structure that replaces another: it names the same log, so that the changes made after
+// the next opening are logged as before. The result is in LastError too.
+ResultCode StoreLogName(std::string_view name);
+
 // For the open sequence: takes up the log at a host path, and replays the changes that the data
 // file lacks. An absent file is kFileNotFound unless the data file has never had a log. After a
 // failure the data file must be abandoned. Does not yield.

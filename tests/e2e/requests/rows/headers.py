@@ -8,6 +8,12 @@ ROWS = [
         headers={"X-Made-By": "a method", "Content-Type": "text/html", "X-Accent": None,
                  "not a header line": None},
         body="with headers"),
+    # Nor does a type that a method takes from the URL.
+    Row("a method's reply of a type of its own", "GET /KZAction/Typed/text/csv HTTP/1.0",
+        status=200, headers={"Content-Type": "text/csv"}, body="typed"),
+    Row("a method's reply of a type with a line end",
+        "GET /KZAction/Typed/text/plain%0D%0ASet-Cookie:%20x=1 HTTP/1.0", status=200,
+        headers={"Set-Cookie": None, "Content-Type": "application/octet-stream"}, body="typed"),
     Row("a redirection to a name beyond ASCII", "GET /KZAction/Redirect HTTP/1.0", status=302,
         headers={"Location": "/KZBin/caf%E9.html"}),
     Row("two lengths of a post that differ",

@@ -17,7 +17,8 @@ ROWS = [
         headers={"Content-type": "image/gif"}, body="GIF8"),
     Row("a form's page is titled by the form",
         "GET /KZmenu/1-1-1/%23%23{context} HTTP/1.0", status=200,
-        body=["<TITLE>Note</TITLE>", "loose.dtd"], absent="Data Entry",
+        body=["<TITLE>Note</TITLE>", "loose.dtd",
+              'Name="KZVar.bOpenRow" Value="Open row" disabled'], absent="Data Entry",
         capture={"page": r'Action="/KZdataentry/[^"]*%23%23(\d+\.\d+)"'}),
     # A reload asks again with the counter that the context has gone past.
     Row("a reloaded page is out of date and leads to the latest",
@@ -45,6 +46,15 @@ ROWS = [
         status=200, headers={"Location": None}, body="Session ended"),
     Row("the home page of a session that ended starts a new one",
         f"GET /KZHome/{ENDED}.0 HTTP/1.0", status=302, headers={"Location": "/KZHome/%23%23"}),
+    # Every record of a long list can be reached: past the last page link lies the next run of
+    # them. The list shows a note to a page, with links to two pages at a time.
+    Row("a browser for the list", "GET / HTTP/1.0", status=302,
+        capture={"lister": r"%23%23(\d+\.\d+)"}),
+    Row("the list's first run of page links", "GET /KZmenu/1-1-3/%23%23{lister} HTTP/1.0",
+        status=200, body=["\n1 <A", ">2</A>", "&gt;&gt;</A>"], absent=["&lt;&lt;", ">3</A>"],
+        capture={"after": r'Href="([^"]*KZDisplaySel/3/[^"]*)">&gt;&gt;'}),
+    Row("the next run, with the way back", "GET {after} HTTP/1.0", status=200,
+        body=["note", "&lt;&lt;</A> 3 <A", ">4</A>", "&gt;&gt;</A>"]),
     Row("an error page has the pages' style", "GET /KZBin/missing.html HTTP/1.0", status=404,
         body=["<STYLE", "<DIV><H2>Not found</H2>", "viewport"]),
 ]

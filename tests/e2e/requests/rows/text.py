@@ -20,6 +20,9 @@ ROWS = [
     # What the engine cannot hold is refused, naming the field, and nothing runs.
     Row("a character that the engine lacks", POST + "vText=%80", status=400, body="vText",
         absent="<P>"),
+    # The field is named in the page's characters, as the browser wrote its name.
+    Row("a field of a name beyond ASCII with a character that the engine lacks",
+        POST + "vCaf%E9=%80", status=400, body=b"vCaf\xe9", absent="<P>"),
     Row("a reference to a character that the engine lacks", POST + "vText=a%26%23128512%3Bb",
         status=400, body="vText", absent="<P>"),
     Row("a multipart text with a character that the engine lacks",

@@ -36,3 +36,13 @@ ROWS = [
     Row("the designer's method", "GET /KZAction/Greet/World HTTP/1.0\n" + DESIGNER,
         status=200, body="Hello &#60;/World&#62;"),
 ]
+
+ROWS += [
+    # The pooled processes that served the designer keep nothing of the log-in for the next client.
+    Row("the designer's methods at once", "GET /KZAction/Greet/World HTTP/1.0\n" + DESIGNER,
+        together=8, status=200),
+    Row("methods without a log-in after them", "GET /KZAction/Greet/World HTTP/1.0", times=12,
+        status=401, absent="Hello"),
+    Row("posts without a log-in after them", "POST /KZCgi/form HTTP/1.0\nContent-Length: {length}"
+        "\n\nvText=planted", times=12, status=401),
+]
