@@ -1,5 +1,8 @@
 #include "web/server/connection_process.h"
 
+#include <optional>
+#include <string>
+
 #include "api/process_hooks.h"
 #include "db/engine/process_state.h"
 #include "db/files/structure_file.h"
@@ -9,6 +12,7 @@
 #include "shell/processes/scheduler.h"
 #include "web/http/reply_text.h"
 #include "web/http/request.h"
+#include "web/http/web_text.h"
 #include "web/net/net_components.h"
 #include "web/server/context_dispatch.h"
 #include "web/server/dispatch.h"
@@ -124,6 +128,14 @@ bool AcceptPostedLength(const WebConnection& web) {
     return true;
 }
 
+// Reads the body of a post that is answered without it: a connection closed on unread bytes may
+// lose the reply. False, having replied or with the connection failed, when it cannot be read.
+bool DropPostedBody(WebConnection& web, HttpMethod method) {
+    if (method != HttpMethod::Post) return true;
+    std::string unused;
+    return AcceptPostedLength(web) && ReadPostedBody(web, GetContentLength(HeaderOf(web)), unused);
+}
+
 ResultCode DispatchRequest(WebConnection& web, const Classification& request,
                            const std::string& url, bool newContext) {
     if (web.authRequired) return 0;
@@ -179,7 +191,15 @@ void MapResultToPage(WebConnection& web, ResultCode result) {
 void ServeRequest(WebConnection& web) {
     const std::string_view header = HeaderOf(web);
     Classification request{.method = ParseMethod(header)};
-    std::string url = UrlDecode(MoveMarkerBehindCommand(RequestTarget(header)), web.inMap);
+    const std::string target = MoveMarkerBehindCommand(RequestTarget(header));
+    std::optional<std::string> decoded = RequestTargetToEngine(target, web);
+    if (!decoded) {
+        if (!DropPostedBody(web, request.method)) return;
+        SendStatusReply("HTTP/1.0 400 Bad request",
+                        EscapeText(UnstorableValueMessage(target), EscapeMode::MapOnly, web));
+        return;
+    }
+    std::string url = std::move(*decoded);
     // The name is read by any method through the process list: it shows no context's marker.
     const ContextMarker marker = CutContextMarker(url);
     SetProcessName(url);
@@ -190,12 +210,7 @@ void ServeRequest(WebConnection& web) {
     request = ClassifyUrl(url, request, CurrentWebSettings.noContextMode);
     web.noContextMode = request.noContextMode;
     if (ComesFromEndedContext(url, request, marker.found)) {
-        // The body is read first: a connection closed on unread bytes may lose the reply.
-        std::string unused;
-        if (request.method == HttpMethod::Post &&
-            (!AcceptPostedLength(web) ||
-             !ReadPostedBody(web, GetContentLength(HeaderOf(web)), unused)))
-            return;
+        if (!DropPostedBody(web, request.method)) return;
         SendErrorPage(ErrorPage::ContextEnded);
         return;
     }
