@@ -130,8 +130,9 @@ bool AcceptPostedLength(const WebConnection& web) {
 
 // Reads the body of a post that is answered without it: a connection closed on unread bytes may
 // lose the reply. False, having replied or with the connection failed, when it cannot be read.
-bool DropPostedBody(WebConnection& web, HttpMethod method) {
-    if (method != HttpMethod::Post) return true;
+bool DropPostedBody(WebConnection& web) {
+    // What the request sent, whichever way the command it names is served.
+    if (ParseMethod(HeaderOf(web)) != HttpMethod::Post) return true;
     std::string unused;
     return AcceptPostedLength(web) && ReadPostedBody(web, GetContentLength(HeaderOf(web)), unused);
 }
@@ -194,7 +195,7 @@ void ServeRequest(WebConnection& web) {
     const std::string target = MoveMarkerBehindCommand(RequestTarget(header));
     std::optional<std::string> decoded = RequestTargetToEngine(target, web);
     if (!decoded) {
-        if (!DropPostedBody(web, request.method)) return;
+        if (!DropPostedBody(web)) return;
         SendStatusReply("HTTP/1.0 400 Bad request",
                         EscapeText(UnstorableValueMessage(target), EscapeMode::MapOnly, web));
         return;
@@ -210,7 +211,7 @@ void ServeRequest(WebConnection& web) {
     request = ClassifyUrl(url, request, CurrentWebSettings.noContextMode);
     web.noContextMode = request.noContextMode;
     if (ComesFromEndedContext(url, request, marker.found)) {
-        if (!DropPostedBody(web, request.method)) return;
+        if (!DropPostedBody(web)) return;
         SendErrorPage(ErrorPage::ContextEnded);
         return;
     }
@@ -237,6 +238,7 @@ void ServeRequest(WebConnection& web) {
         ResultCode error = 0;
         request.contextNumber = StartWebContext(url, error);
         if (error == kTooManyWebContexts) {
+            if (!DropPostedBody(web)) return;
             SendErrorPage(ErrorPage::Busy);
             return;
         }
