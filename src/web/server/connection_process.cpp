@@ -8,6 +8,7 @@
 #include "db/files/structure_file.h"
 #include "language/errors.h"
 #include "language/process_state.h"
+#include "platform/toolbox/character_sets.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
 #include "web/http/reply_text.h"
@@ -87,7 +88,9 @@ void SendBadRequest() {
     SendStatusReply("HTTP/1.0 400 Bad request", "HTTP/1.0 400 Bad request\r\n");
 }
 
-std::string EscapedForQuotes(std::string_view text) {
+// A header holds printable ASCII only: a character beyond it is written as a reference to it in
+// the Western set, and as the escaped byte of the page's set in the others.
+std::string EscapedForQuotes(std::string_view text, const WebConnection& web) {
     std::string escaped;
     for (const char character : text) {
         switch (character) {
@@ -95,8 +98,19 @@ std::string EscapedForQuotes(std::string_view text) {
             case '&': escaped += "&amp;"; break;
             case '<': escaped += "&lt;"; break;
             case '>': escaped += "&gt;"; break;
-            default:
-                if (static_cast<uint8_t>(character) >= 0x20) escaped += character;
+            default: {
+                const auto byte = static_cast<uint8_t>(character);
+                if (byte < 0x20) break;
+                if (byte < 0x7F) {
+                    escaped += character;
+                } else if (web.charset == kWesternCharset) {
+                    const char16_t unicode = MacRomanToUnicode(byte);
+                    escaped += "&#" + std::to_string(static_cast<uint32_t>(unicode)) + ";";
+                } else {
+                    const char page = static_cast<char>(web.outMap[byte]);
+                    AppendPercentEscaped(escaped, std::string_view(&page, 1));
+                }
+            }
         }
     }
     return escaped;
@@ -108,7 +122,7 @@ void SendAuthorizationRequest() {
     AppendLine(web.reply, "HTTP/1.0 401 Unauthorized");
     AppendLine(web.reply, FormatServerHeader());
     AppendLine(web.reply, "WWW-Authenticate: Basic realm=\"" +
-                              EscapedForQuotes(StructureFileName.View()) + "\"");
+                              EscapedForQuotes(StructureFileName.View(), web) + "\"");
     AppendLine(web.reply, "Content-Length: 0");
     AppendLine(web.reply, "");
     SendReply();

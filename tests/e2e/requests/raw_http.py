@@ -36,7 +36,8 @@ And what a row may do besides:
 
 A module may also set APPLICATION, the name of a folder beside this script that holds the
 application (application.yaml, methods, forms and the like, and site/ with the files of the web
-folder; default "app"), and ENVIRONMENT, variables for kzbuild and the program.
+folder; default "app"), STRUCTURE, the name of its structure file without the extension (default
+the application's), and ENVIRONMENT, variables for kzbuild and the program.
 """
 
 import importlib.util
@@ -260,7 +261,7 @@ def free_ports():
 class Program:
     """The program serving an application, in a folder of its own."""
 
-    def __init__(self, bin_folder, output, application, environment):
+    def __init__(self, bin_folder, output, application, structure, environment):
         self.work = tempfile.mkdtemp(prefix="raw_http.")
         self.output = output
         self.application = application
@@ -284,7 +285,7 @@ class Program:
         self.environment["LSAN_OPTIONS"] = (
             "print_suppressions=0:suppressions=" + os.path.join(HERE, "..", "host_leaks.supp"))
         os.makedirs(self.environment["KZ_HOME"])
-        self.structure = os.path.join(site, application + ".KZB")
+        self.structure = os.path.join(site, (structure or application) + ".KZB")
         self.process = None
         self.stderr = None
         # Runs side by side may take a port between its probe and the program's start: the free
@@ -368,7 +369,7 @@ def load_rows(path):
 def run_file(bin_folder, output, path):
     module = load_rows(path)
     program = Program(bin_folder, output, getattr(module, "APPLICATION", "app"),
-                      getattr(module, "ENVIRONMENT", {}))
+                      getattr(module, "STRUCTURE", None), getattr(module, "ENVIRONMENT", {}))
     failures = 0
     captured = {}
     try:
