@@ -349,12 +349,16 @@ TEST_F(Scheduler, TheCreatorLearnsHowStartUpWent) {
 
 TEST_F(Scheduler, ACreationWithoutRoomForItsStackLeavesNothingBehind) {
     RunInProcess([] {
+        // The table keeps the numbers of processes that have ended, so the number that the
+        // creation takes is whichever is free before it.
+        const ProcessNumber free = FindFreeProcessNumber();
+        const ProcessRecord* const creator = CurrentProcess;
         EXPECT_EQ(NewProcess([] { FAIL(); }, 1, INT32_MIN, "huge"), 0);
         EXPECT_EQ(LastError, kMemoryFull);
         EXPECT_EQ(LiveProcessCount, 1);
-        EXPECT_EQ(CurrentProcess->number, 1);
+        EXPECT_EQ(CurrentProcess, creator);
         EXPECT_FALSE(CurrentProcess->creatingProcess);
-        EXPECT_EQ(StartProcess([] {}), 2);
+        EXPECT_EQ(StartProcess([] {}), free);
     });
 }
 
