@@ -532,22 +532,18 @@ enum {
 }
 #endif
 
-#ifndef __cplusplus
-_Static_assert(sizeof(KZEntryParamBlock) == 452, "block size");
-_Static_assert(offsetof(KZEntryParamBlock, reference) == 266, "reference");
-_Static_assert(offsetof(KZEntryParamBlock, result) == 270, "result");
-_Static_assert(offsetof(KZEntryParamBlock, alpha) == 310, "alpha");
-_Static_assert(offsetof(KZEntryParamBlock, criteria) == 402, "criteria");
-_Static_assert(sizeof(KZValueCell) == 260, "value cell size");
-_Static_assert(sizeof(KZEventRecord) == 16, "event size");
+#ifdef __cplusplus
+#define KZ_STATIC_ASSERT static_assert
 #else
-static_assert(sizeof(KZEntryParamBlock) == 452, "block size");
-static_assert(offsetof(KZEntryParamBlock, reference) == 266, "reference");
-static_assert(offsetof(KZEntryParamBlock, result) == 270, "result");
-static_assert(offsetof(KZEntryParamBlock, alpha) == 310, "alpha");
-static_assert(offsetof(KZEntryParamBlock, criteria) == 402, "criteria");
-static_assert(sizeof(KZValueCell) == 260, "value cell size");
-static_assert(sizeof(KZEventRecord) == 16, "event size");
+#define KZ_STATIC_ASSERT _Static_assert
 #endif
+KZ_STATIC_ASSERT(sizeof(KZEntryParamBlock) == 452, "block size");
+KZ_STATIC_ASSERT(offsetof(KZEntryParamBlock, reference) == 266, "reference");
+KZ_STATIC_ASSERT(offsetof(KZEntryParamBlock, result) == 270, "result");
+KZ_STATIC_ASSERT(offsetof(KZEntryParamBlock, alpha) == 310, "alpha");
+KZ_STATIC_ASSERT(offsetof(KZEntryParamBlock, criteria) == 402, "criteria");
+KZ_STATIC_ASSERT(sizeof(KZValueCell) == 260, "value cell size");
+KZ_STATIC_ASSERT(sizeof(KZEventRecord) == 16, "event size");
+#undef KZ_STATIC_ASSERT
 
 #endif
