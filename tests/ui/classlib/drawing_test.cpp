@@ -3,6 +3,10 @@
 #include <vector>
 
 #include "classlib_fixture.h"
+#include "foundation/classlib/class_library.h"
+#include "foundation/classlib/handle_manager.h"
+#include "foundation/classlib/resource_files/packed_resource_file.h"
+#include "foundation/classlib/text/strings.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/device_context.h"
 #include "platform/graphics/image_resources.h"
@@ -268,6 +272,67 @@ TEST(PortIcons, AnIconDrawsThroughItsMaskAndDimsToItsShape) {
     IconShape broken{ByteSpan(damaged)};
     EXPECT_FALSE(broken.HasData());
     EXPECT_FALSE(dimmed.port.DrawColorIcon(broken, IconMode::Normal));
+}
+
+// Icons by id or by name come from the given file, else from the application's resources.
+TEST(PortIcons, AnIconComesFromTheFileThatHasItAndAMissingOneIsEmpty) {
+    const std::optional<Color> pixels[] = {MakeColor(0, 0, 255)};
+    const ByteVector stored = EncodeColorIcon(*MakeColorIcon(1, pixels));
+    const ByteVector damaged(stored.begin(), stored.begin() + 20);
+    struct Image {
+        ~Image() { HandleManager::DisposeHandle(handle); }
+        Handle handle = HandleManager::NewEmptyHandle();
+    } ownImage, appImage;
+    PackedResourceFile own{ownImage.handle, PackedImage::Create};
+    PackedResourceFile app{appImage.handle, PackedImage::Create};
+    const auto add = [](ResourceFile& file, int16_t id, const char* name, const ByteVector& data) {
+        const Text255 text(name);
+        ASSERT_EQ(file.AddResource("cicn"_code, id, &text, data.data(),
+                                   static_cast<int32_t>(data.size())),
+                  id);
+    };
+    add(own, 128, "Own", stored);
+    add(own, 130, "Broken", damaged);
+    add(app, 129, "Shared", stored);
+    ApplicationResources = &app;
+
+    const IconShape byId(&own, 128);
+    EXPECT_TRUE(byId.HasData());
+    EXPECT_EQ(byId.GetIconId(), 128);
+    EXPECT_EQ(byId.GetWidth(), 1);
+    EXPECT_TRUE(IconShape(&own, 129).HasData()) << "from the application's resources";
+    EXPECT_TRUE(IconShape(nullptr, 129).HasData());
+
+    const Text255 sharedName("Shared");
+    const IconShape byString(&own, sharedName);
+    EXPECT_TRUE(byString.HasData());
+    EXPECT_EQ(byString.GetIconId(), 129);
+    EXPECT_EQ(IconShape(&own, "Own").GetIconId(), 128);
+    EXPECT_TRUE(IconShape(&own, PStringView("Own")).HasData());
+
+    // Missing or damaged: empty, with an empty frame, and nothing drawn.
+    Canvas32 canvas(4, 4);
+    const auto drawsNothing = [&canvas](IconShape&& icon) {
+        EXPECT_FALSE(icon.HasData());
+        EXPECT_EQ(icon.GetWidth(), 0);
+        EXPECT_FALSE(canvas.port.DrawColorIcon(icon, IconMode::Normal));
+        return icon.GetIconId();
+    };
+    EXPECT_EQ(drawsNothing(IconShape(&own, 131)), 131);
+    EXPECT_EQ(drawsNothing(IconShape(&own, "None")), -1);
+    EXPECT_EQ(drawsNothing(IconShape(&own, 130)), 130);
+    EXPECT_EQ(drawsNothing(IconShape(nullptr, "Broken")), -1) << "only in the other file";
+    ApplicationResources = nullptr;
+
+    // A copy keeps the data and id at (0, 0) and makes its own images.
+    IconShape moved(&app, 129);
+    moved.MoveTo(3, 3);
+    IconShape copy(moved);
+    EXPECT_EQ(copy.GetLeft(), 0);
+    EXPECT_EQ(copy.GetWidth(), 1);
+    EXPECT_EQ(copy.GetIconId(), 129);
+    EXPECT_FALSE(copy.HasBitmaps());
+    EXPECT_TRUE(canvas.port.DrawColorIcon(copy, IconMode::Normal));
 }
 
 TEST(PortContexts, APortGivesTheContextBackAsItFoundIt) {
