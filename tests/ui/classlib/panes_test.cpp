@@ -115,8 +115,8 @@ struct Chain {
 TEST(FocusChains, TabAndShiftTabWalkBothWaysSkippingDisabledPanes) {
     Chain chain;
     CommandTarget& target = chain.root.target;
-    const KeyEvent tab(u'\t', 9, false, false, false);
-    const KeyEvent shiftTab(u'\t', 9, false, false, true);
+    const KeyEvent tab(u'\t', 9, KeyModifiers::None);
+    const KeyEvent shiftTab(u'\t', 9, KeyModifiers::Shift);
     EXPECT_EQ(target.DispatchKey(tab, true), KeyDispatch::Handled);
     EXPECT_EQ(target.GetFocus(), chain.panes[0]);
     EXPECT_TRUE(chain.panes[0]->IsFocused());

@@ -492,7 +492,17 @@ void PlayInto(DeviceContext& context, ByteSpan picture, const Rect& area) {
 void GdiPort::DrawPicture(PictureShape& shape) {
     PictureValue* picture = shape.GetPicture();
     if (picture == nullptr || drawingDc_ == nullptr || !drawingDc_->HasPixels()) return;
-    // Stored pictures play in the drawing core as they are; a metafile holds nothing it can play.
+    // A metafile plays the picture it holds; one that holds none draws nothing.
+    if (picture->GetPictureFormat() == PictureFormat::EnhancedMetafile) {
+        PictureValue converted;
+        converted.CopyFrom(*picture);
+        if (!converted.HasData()) return;
+        PictureShape stand(std::make_unique<PictureValue>(converted));
+        stand.SetBounds(shape.GetLeft(), shape.GetTop(), shape.GetWidth(), shape.GetHeight());
+        stand.SetDisplayMode(shape.GetDisplayMode());
+        DrawPicture(stand);
+        return;
+    }
     if (picture->GetPictureFormat() != PictureFormat::Pict || picture->GetHandle() == nullptr) {
         return;
     }

@@ -7,6 +7,9 @@
 #include <limits>
 #include <numbers>
 
+#include "foundation/classlib/class_library.h"
+#include "foundation/classlib/handle_manager.h"
+#include "foundation/classlib/resource_files/resource_file.h"
 #include "foundation/classlib/streams/stream.h"
 #include "platform/graphics/shapes.h"
 
@@ -169,6 +172,70 @@ IconShape::IconShape(const char* resourceName) {
 
 IconShape::IconShape(ByteSpan stored) {
     Adopt(stored);
+}
+
+IconShape::IconShape(ResourceFile* file, int16_t iconId) : iconId_(iconId) {
+    if (file != nullptr && DetachFrom(*file, iconId)) return;
+    if (ApplicationResources != nullptr && ApplicationResources != file)
+        DetachFrom(*ApplicationResources, iconId);
+}
+
+IconShape::IconShape(ResourceFile* file, const String& name) {
+    LoadNamed(file, name);
+}
+
+IconShape::IconShape(ResourceFile* file, const char* name) {
+    LoadNamed(file, name);
+}
+
+IconShape::IconShape(ResourceFile* file, PStringView name) {
+    LoadNamed(file, name);
+}
+
+IconShape::IconShape(const IconShape& icon)
+    : Shape(icon), stored_(icon.stored_), iconId_(icon.iconId_) {
+    StoreFrame(0, 0, icon.GetWidth(), icon.GetHeight());
+}
+
+namespace {
+
+int16_t NamedIconId(ResourceFile& file, const String& name) {
+    return file.GetNamedResourceIdS(kColorIconType, name);
+}
+
+int16_t NamedIconId(ResourceFile& file, const char* name) {
+    return name != nullptr ? file.GetNamedResourceIdC(kColorIconType, name) : int16_t{-1};
+}
+
+int16_t NamedIconId(ResourceFile& file, PStringView name) {
+    return file.GetNamedResourceIdP(kColorIconType, name);
+}
+
+}  // namespace
+
+template <typename Name>
+void IconShape::LoadNamed(ResourceFile* file, const Name& name) {
+    for (ResourceFile* source : {file, ApplicationResources}) {
+        if (source == nullptr) continue;
+        const int16_t id = NamedIconId(*source, name);
+        if (id == -1) continue;
+        iconId_ = id;
+        DetachFrom(*source, id);
+        return;
+    }
+}
+
+bool IconShape::DetachFrom(ResourceFile& file, int16_t iconId) {
+    const ResourceHandle resource = file.GetResource(kColorIconType, iconId, nullptr);
+    if (resource == nullptr) return false;
+    const Handle data = file.DetachResource(resource);
+    if (data == nullptr) return false;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(HandleManager::LockHandle(data));
+    const int32_t size = HandleManager::GetHandleSize(data);
+    if (bytes != nullptr && size > 0) Adopt(ByteSpan(bytes, static_cast<size_t>(size)));
+    HandleManager::UnlockHandle(data);
+    HandleManager::DisposeHandle(data);
+    return true;
 }
 
 void IconShape::Adopt(ByteSpan stored) {

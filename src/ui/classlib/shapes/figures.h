@@ -19,9 +19,13 @@
 #include "foundation/classlib/base_object.h"
 #include "platform/byte_io.h"
 #include "platform/graphics/image_resources.h"
+#include "platform/pstring.h"
 #include "ui/classlib/shapes/shape.h"
 
 namespace kz {
+
+class ResourceFile;
+class String;
 
 // The oval inscribed in the frame.
 class OvalShape : public Shape {
@@ -151,11 +155,24 @@ public:
     explicit IconShape(const char* resourceName);
     // From the stored form; a damaged one gives an empty icon.
     explicit IconShape(ByteSpan stored);
+    // The 'cicn' of that id in `file`, else in the application's resources. The data is detached
+    // from the file that had it; a missing or damaged icon is empty and draws nothing.
+    IconShape(ResourceFile* file, int16_t iconId);
+    // By name: the id is looked up in `file`, else in the application's resources, and the icon
+    // taken from the file where the name was found. Without one the id is -1.
+    IconShape(ResourceFile* file, const String& name);
+    IconShape(ResourceFile* file, const char* name);
+    IconShape(ResourceFile* file, PStringView name);
+    // The same size at (0, 0), the same data and id, and no images until asked for.
+    IconShape(const IconShape& icon);
+    IconShape& operator=(const IconShape&) = delete;
 
     // The frame takes the icon's size; the icon's own size never changes.
     void SetSize(int32_t, int32_t) override {}
 
     bool HasData() const { return !stored_.empty(); }
+    // The resource id, -1 when the icon did not come from a resource file.
+    int16_t GetIconId() const { return iconId_; }
     // Makes the images when they are missing; false when there is no data or it is damaged.
     bool MakeBitmaps();
     void ReleaseBitmaps() { images_.reset(); }
@@ -165,9 +182,15 @@ public:
 
 private:
     void Adopt(ByteSpan stored);
+    // Takes the icon of that id out of `file`; false when it has none.
+    bool DetachFrom(ResourceFile& file, int16_t iconId);
+    // The id of the first file whose icons hold the name, then the icon from that file.
+    template <typename Name>
+    void LoadNamed(ResourceFile* file, const Name& name);
 
     ByteVector stored_;
     std::optional<ColorIcon> images_;
+    int16_t iconId_ = -1;
 };
 
 }  // namespace kz
