@@ -154,7 +154,7 @@ void NamedCommand::ClearValue(Pane* source, Redraw notify) {
 void NamedCommand::SetEnabled(bool enabled, Redraw notify) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
-    for (Control* pane : std::vector(boundPanes_)) pane->SetEnabled(enabled, false);
+    for (Control* pane : std::vector(boundPanes_)) pane->SetEnabled(enabled, Redraw::Later);
     NotifyChanged(nullptr, notify);
 }
 
