@@ -30,14 +30,25 @@ constexpr std::string_view kApplication = R"(tables:
     fields:
       - {name: Code, type: longint}
       - {name: Name, type: alpha}
+      - name: Maker
+        type: alpha
+        relation: {table: Makers, field: Code, automatic: one}
     forms: [forms/part.yaml, forms/sheet.yaml]
     input form: Part
     output form: Part
+  - name: Makers
+    fields:
+      - {name: Code, type: alpha}
+    forms:
+      - name: Maker
+        objects: [{field: Code, width: 100}, {default button: bOK, title: OK, action: accept}]
+    input form: Maker
 )";
 
 // Its objects reach 480 pixels across and 350 down, the buttons lowest.
 constexpr std::string_view kPart = R"(name: Part
 objects:
+  - {field: Maker, at: [40, 20], width: 100}
   - {text: "Name:", at: [10, 20]}
   - {field: Name, at: [80, 20], width: 400}
   - {text: "Code:", at: [10, 200]}
@@ -194,6 +205,25 @@ TEST_F(FormWindowFrames, DraggingTheCornerOfAResizableFormsWindowResizesIt) {
     EXPECT_EQ(shown.content.TopLeft(), before.TopLeft());
     EXPECT_EQ(shown.content.Width(), before.Width() + 60);
     EXPECT_EQ(shown.content.Height(), before.Height() + 40);
+}
+
+// A new maker, entered in its own small form when the part names one that is not there yet: the
+// part's form comes back in the window as it was, not in the maker's.
+TEST_F(FormWindowFrames, AFormEnteredOverAnotherGivesTheWindowBack) {
+    StructureSettings.windowPerForm = true;
+    Rect before;
+    const Shown shown = ShowThroughMenu("AddPart", [&](WindowPtr window) {
+        before = window->contentRegion.Bounds();
+        // Tab leaves the field, and Return takes the offer of a new maker.
+        Type("ZZ\t\r");
+        RunUntil([&] { return IsAtRest(window) && window->contentRegion.Bounds() != before; });
+        // The maker's form, in the process's window made to its size.
+        EXPECT_LT(window->contentRegion.Bounds().Width(), before.Width());
+        Type("\r");
+        RunUntil([&] { return IsAtRest(window) && window->contentRegion.Bounds() == before; });
+    });
+    EXPECT_EQ(shown.content, before);
+    EXPECT_EQ(shown.title, "Table: Parts");
 }
 
 }  // namespace
