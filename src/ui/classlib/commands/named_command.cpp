@@ -193,7 +193,7 @@ int32_t NamedCommand::FindChoice(const ValueBase* value) const {
 
 void NamedCommand::NotifyChanged(Pane* source, Redraw redraw) {
     for (Control* pane : std::vector(boundPanes_)) {
-        if (pane != source) pane->MarkDirty(redraw == Redraw::Now);
+        if (pane != source) pane->MarkDirty(redraw);
     }
     for (Menu* menu : std::vector(listeners_)) MenuCommandChanged(*menu, *this);
     for (MenuBar* bar : std::vector(menuBars_)) MenuBarCommandChanged(*bar, *this);

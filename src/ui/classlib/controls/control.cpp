@@ -51,7 +51,7 @@ bool Control::IsEnabled() const {
 void Control::SetShown(bool shown) {
     if (shown == IsShown()) return;
     Pane::SetShown(shown);
-    MarkDirty(false);
+    MarkDirty(Redraw::Later);
 }
 
 void Control::Click(const PanePoint&) {
@@ -73,9 +73,9 @@ void Control::GetValue(String& value) {
     command_->GetText(value);
 }
 
-void Control::MarkDirty(bool redraw) {
+void Control::MarkDirty(Redraw redraw) {
     dirty_ = true;
-    if (!IsHidden() && IsShown()) InvalidateAll(redraw);
+    if (!IsHidden() && IsShown()) InvalidateAll(redraw == Redraw::Now);
 }
 
 void Control::SetEnabled(bool enabled, Redraw redraw) {

@@ -50,7 +50,7 @@ public:
     // command value mean this.)
     virtual void GetValue(String& value);
     // The command changed: marks the control and invalidates it when displayed.
-    virtual void MarkDirty(bool redraw);
+    virtual void MarkDirty(Redraw redraw);
     virtual void SetEnabled(bool enabled, Redraw redraw);
 
     // 0 unbinds.
