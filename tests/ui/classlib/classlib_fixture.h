@@ -55,7 +55,7 @@ public:
 class CountingControl final : public Control {
 public:
     CountingControl(ContainerPane* parent, int32_t id) : Control(parent, id) {}
-    void MarkDirty(bool redraw) override {
+    void MarkDirty(Redraw redraw) override {
         ++marks;
         Control::MarkDirty(redraw);
     }

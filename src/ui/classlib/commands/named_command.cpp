@@ -154,7 +154,7 @@ void NamedCommand::ClearValue(Pane* source, Redraw notify) {
 void NamedCommand::SetEnabled(bool enabled, Redraw notify) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
-    for (Control* pane : std::vector(boundPanes_)) pane->SetEnabled(enabled, false);
+    for (Control* pane : std::vector(boundPanes_)) pane->SetEnabled(enabled, Redraw::Later);
     NotifyChanged(nullptr, notify);
 }
 
@@ -193,7 +193,7 @@ int32_t NamedCommand::FindChoice(const ValueBase* value) const {
 
 void NamedCommand::NotifyChanged(Pane* source, Redraw redraw) {
     for (Control* pane : std::vector(boundPanes_)) {
-        if (pane != source) pane->MarkDirty(redraw == Redraw::Now);
+        if (pane != source) pane->MarkDirty(redraw);
     }
     for (Menu* menu : std::vector(listeners_)) MenuCommandChanged(*menu, *this);
     for (MenuBar* bar : std::vector(menuBars_)) MenuBarCommandChanged(*bar, *this);

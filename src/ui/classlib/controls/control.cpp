@@ -37,7 +37,7 @@ void Control::BindCommand(int32_t commandId) {
     if (command == nullptr) return;
     command_ = command;
     command_->BindPane(this);
-    SetEnabled(command_->IsEnabled(), false);
+    SetEnabled(command_->IsEnabled(), Redraw::Later);
 }
 
 int32_t Control::GetCommandId() const {
@@ -51,7 +51,7 @@ bool Control::IsEnabled() const {
 void Control::SetShown(bool shown) {
     if (shown == IsShown()) return;
     Pane::SetShown(shown);
-    MarkDirty(false);
+    MarkDirty(Redraw::Later);
 }
 
 void Control::Click(const PanePoint&) {
@@ -73,15 +73,15 @@ void Control::GetValue(String& value) {
     command_->GetText(value);
 }
 
-void Control::MarkDirty(bool redraw) {
+void Control::MarkDirty(Redraw redraw) {
     dirty_ = true;
-    if (!IsHidden() && IsShown()) InvalidateAll(redraw);
+    if (!IsHidden() && IsShown()) InvalidateAll(redraw == Redraw::Now);
 }
 
-void Control::SetEnabled(bool enabled, bool redraw) {
+void Control::SetEnabled(bool enabled, Redraw redraw) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
-    if (IsShown() && !IsHidden()) InvalidateAll(redraw);
+    if (IsShown() && !IsHidden()) InvalidateAll(redraw == Redraw::Now);
 }
 
 void Control::CopyFrom(ContainerPane* parent, const Pane& source, GdiPort* port) {
@@ -90,7 +90,7 @@ void Control::CopyFrom(ContainerPane* parent, const Pane& source, GdiPort* port)
     if (control == nullptr || control->command_ == nullptr) return;
     command_ = control->command_;
     command_->BindPane(this);
-    SetEnabled(command_->IsEnabled(), false);
+    SetEnabled(command_->IsEnabled(), Redraw::Later);
 }
 
 // --- The hover tip

@@ -19,6 +19,7 @@
 namespace kz {
 
 class NamedCommand;
+enum class Redraw : uint8_t;
 class ValueBase;
 
 enum class TipState : uint8_t { Idle = 0, Waiting = 1, Shown = 2, Finished = 3, Disabled = 255 };
@@ -49,8 +50,8 @@ public:
     // command value mean this.)
     virtual void GetValue(String& value);
     // The command changed: marks the control and invalidates it when displayed.
-    virtual void MarkDirty(bool redraw);
-    virtual void SetEnabled(bool enabled, bool redraw);
+    virtual void MarkDirty(Redraw redraw);
+    virtual void SetEnabled(bool enabled, Redraw redraw);
 
     // 0 unbinds.
     void BindCommand(int32_t commandId);

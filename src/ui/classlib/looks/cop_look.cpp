@@ -13,6 +13,34 @@ using namespace look_draw;
 
 namespace {
 
+// The look's own colour roles, after the common ones. The greys of the ramp are named by their
+// level, lightest first; the blues of a scroll-bar thumb run from light to deep, and a pressed
+// thumb takes each one a step deeper.
+namespace cop_role {
+constexpr int16_t kGrey238 = 37;
+constexpr int16_t kGrey221 = 38;
+constexpr int16_t kGrey204 = 39;
+constexpr int16_t kGrey187 = 40;
+constexpr int16_t kGrey170 = 41;
+constexpr int16_t kGrey153 = 42;
+constexpr int16_t kGrey136 = 43;
+constexpr int16_t kGrey119 = 44;
+constexpr int16_t kGrey102 = 45;
+constexpr int16_t kGrey85 = 46;
+constexpr int16_t kGrey68 = 47;
+constexpr int16_t kGrey34 = 48;
+constexpr int16_t kThumbDots = 49;
+constexpr int16_t kThumbLight = 50;
+constexpr int16_t kThumbFace = 51;
+constexpr int16_t kThumbShade = 52;
+constexpr int16_t kThumbRidge = 53;
+constexpr int16_t kThumbDeep = 54;
+constexpr int16_t kThumbDeepest = 55;
+constexpr int16_t kThumbFrame = 56;
+constexpr int16_t kLightAccent = 57;
+constexpr int16_t kDarkAccent = 58;
+}  // namespace cop_role
+
 constexpr const char* kCheckBoxNames[] = {
     "CopCheckNormal",         "CopCheckChecked",         "CopCheckMixed",
     "CopCheckPushedNormal",   "CopCheckPushedChecked",   "CopCheckPushedMixed",
@@ -24,26 +52,33 @@ constexpr const char* kRadioNames[] = {
 constexpr const char* kArrowNames[] = {"ArrowRight"};
 
 constexpr int32_t kScrollMetric = 17;
+// An edit frame taller than this keeps three pixels between its frame and its text, else two.
+constexpr int32_t kTallEditFrame = 17;
+// A thumb narrower than this has no ridges.
+constexpr int32_t kRidgedThumbWidth = 10;
+// Where a check box's or radio button's icon and title begin.
+constexpr int32_t kMarkInset = 4;
+constexpr int32_t kMarkTitleInset = 20;
 constexpr int16_t kInactive = look_state::kInactive;
 
 void PushButton(GdiPort& port, LookState state, const Box& box, const String* title) {
     if (state == look_state::kNormal || state == look_state::kMixed ||
         state == look_state::kPressedMixed) {
-        Fill(port, box, 38);
-        TopLeft(port, box, 0, 45);
+        Fill(port, box, cop_role::kGrey221);
+        TopLeft(port, box, 0, cop_role::kGrey102);
         BottomRight(port, box, 0, 10);
         TopLeft(port, box, 1, 0);
-        BottomRight(port, box, 1, 42);
+        BottomRight(port, box, 1, cop_role::kGrey153);
     } else if (state == look_state::kOn || state == look_state::kPressed) {
-        Fill(port, box, 43);
-        TopLeft(port, box, 0, 48);
-        BottomRight(port, box, 0, 47);
-        TopLeft(port, box, 1, 46);
-        BottomRight(port, box, 1, 41);
+        Fill(port, box, cop_role::kGrey136);
+        TopLeft(port, box, 0, cop_role::kGrey34);
+        BottomRight(port, box, 0, cop_role::kGrey68);
+        TopLeft(port, box, 1, cop_role::kGrey85);
+        BottomRight(port, box, 1, cop_role::kGrey170);
     } else if (state == look_state::kDisabled) {
-        Fill(port, box, 38);
-        TopLeft(port, box, 0, 41);
-        BottomRight(port, box, 0, 42);
+        Fill(port, box, cop_role::kGrey221);
+        TopLeft(port, box, 0, cop_role::kGrey170);
+        BottomRight(port, box, 0, cop_role::kGrey153);
     }
     ButtonTitle(port, state, {box.left, box.top, box.width - 1, box.height - 1}, title);
 }
@@ -71,12 +106,12 @@ void ArrowBox(GdiPort& port, int16_t part, LookState state, const Box& box) {
     if (state == kInactive) return;
     const bool pressed = IsPressed(state);
     const bool disabled = IsDisabled(state);
-    Fill(port, box, pressed ? 44 : 38);
+    Fill(port, box, pressed ? cop_role::kGrey119 : cop_role::kGrey221);
     if (!disabled) {
-        TopLeft(port, box, 1, pressed ? 46 : 0);
-        BottomRight(port, box, 1, pressed ? 42 : 41);
+        TopLeft(port, box, 1, pressed ? cop_role::kGrey85 : 0);
+        BottomRight(port, box, 1, pressed ? cop_role::kGrey153 : cop_role::kGrey170);
     }
-    const int16_t ink = disabled ? 44 : 10;
+    const int16_t ink = disabled ? cop_role::kGrey119 : 10;
     if (part == look_part::kArrowLeft || part == look_part::kArrowRight) {
         VerticalLine(port, box.left, box.top, box.height, ink);
         VerticalLine(port, box.Right() - 1, box.top, box.height, ink);
@@ -89,47 +124,49 @@ void ArrowBox(GdiPort& port, int16_t part, LookState state, const Box& box) {
 
 void Track(GdiPort& port, bool horizontal, LookState state, const Box& box) {
     if (state == look_state::kDisabled || state == kInactive) {
-        Fill(port, box, 37);
+        Fill(port, box, cop_role::kGrey238);
         return;
     }
-    Fill(port, box, 41);
+    Fill(port, box, cop_role::kGrey170);
     if (horizontal) {
-        HorizontalLine(port, box.left, box.top, box.width, 44);
-        HorizontalLine(port, box.left, box.top + 1, box.width, 43);
-        HorizontalLine(port, box.left, box.Bottom() - 1, box.width, 39);
-        HorizontalLine(port, box.left, box.Bottom() - 2, box.width, 40);
+        HorizontalLine(port, box.left, box.top, box.width, cop_role::kGrey119);
+        HorizontalLine(port, box.left, box.top + 1, box.width, cop_role::kGrey136);
+        HorizontalLine(port, box.left, box.Bottom() - 1, box.width, cop_role::kGrey204);
+        HorizontalLine(port, box.left, box.Bottom() - 2, box.width, cop_role::kGrey187);
     } else {
-        VerticalLine(port, box.left, box.top, box.height, 44);
-        VerticalLine(port, box.left + 1, box.top, box.height, 43);
-        VerticalLine(port, box.Right() - 1, box.top, box.height, 39);
-        VerticalLine(port, box.Right() - 2, box.top, box.height, 40);
+        VerticalLine(port, box.left, box.top, box.height, cop_role::kGrey119);
+        VerticalLine(port, box.left + 1, box.top, box.height, cop_role::kGrey136);
+        VerticalLine(port, box.Right() - 1, box.top, box.height, cop_role::kGrey204);
+        VerticalLine(port, box.Right() - 2, box.top, box.height, cop_role::kGrey187);
     }
 }
 
 void Thumb(GdiPort& port, bool horizontal, LookState state, const Box& box) {
     const int16_t shift = IsPressed(state) ? 1 : 0;
-    Fill(port, box, static_cast<int16_t>(51 + shift));
-    Frame(port, box, 56);
-    TopLeft(port, box, 1, static_cast<int16_t>(50 + shift));
-    BottomRight(port, box, 1, static_cast<int16_t>(52 + shift));
-    if (box.width < 10) return;
+    Fill(port, box, static_cast<int16_t>(cop_role::kThumbFace + shift));
+    Frame(port, box, cop_role::kThumbFrame);
+    TopLeft(port, box, 1, static_cast<int16_t>(cop_role::kThumbLight + shift));
+    BottomRight(port, box, 1, static_cast<int16_t>(cop_role::kThumbShade + shift));
+    if (box.width < kRidgedThumbWidth) return;
     // Four ridges at the centre, across the thumb's length.
     const int32_t centreH = box.left + box.width / 2;
     const int32_t centreV = box.top + box.height / 2;
     for (int32_t ridge = 0; ridge < 4; ++ridge) {
         const int32_t offset = ridge * 2 - 4;
         if (horizontal) {
-            VerticalLine(port, centreH + offset, centreV - 3, 6, static_cast<int16_t>(50 + shift));
+            VerticalLine(port, centreH + offset, centreV - 3, 6,
+                         static_cast<int16_t>(cop_role::kThumbLight + shift));
             VerticalLine(port, centreH + offset + 1, centreV - 3, 6,
-                         static_cast<int16_t>(53 + shift));
+                         static_cast<int16_t>(cop_role::kThumbRidge + shift));
             HorizontalLine(port, centreH + offset, centreV - 3, 1,
-                           static_cast<int16_t>(49 + shift));
+                           static_cast<int16_t>(cop_role::kThumbDots + shift));
         } else {
             HorizontalLine(port, centreH - 3, centreV + offset, 6,
-                           static_cast<int16_t>(50 + shift));
+                           static_cast<int16_t>(cop_role::kThumbLight + shift));
             HorizontalLine(port, centreH - 3, centreV + offset + 1, 6,
-                           static_cast<int16_t>(53 + shift));
-            VerticalLine(port, centreH - 3, centreV + offset, 1, static_cast<int16_t>(49 + shift));
+                           static_cast<int16_t>(cop_role::kThumbRidge + shift));
+            VerticalLine(port, centreH - 3, centreV + offset, 1,
+                         static_cast<int16_t>(cop_role::kThumbDots + shift));
         }
     }
 }
@@ -143,7 +180,8 @@ CopLook::~CopLook() = default;
 WindowsColor CopLook::GetColor(int16_t role) {
     if (const WindowsColor common = CommonColor(role); common != kNoLookColor) return common;
     static constexpr uint32_t kRamp[] = {238, 221, 204, 187, 170, 153, 136, 119, 102, 85, 68, 34};
-    if (role >= 37 && role <= 48) return Grey(kRamp[role - 37]);
+    if (role >= cop_role::kGrey238 && role <= cop_role::kGrey34)
+        return Grey(kRamp[role - cop_role::kGrey238]);
     switch (role) {
         case 17:
         case 18:
@@ -161,7 +199,7 @@ WindowsColor CopLook::GetColor(int16_t role) {
         case 25:
         case 26:
         case 31:
-        case 56: return Grey(0);
+        case cop_role::kThumbFrame: return Grey(0);
         case 28: {
             const RGBColor stored = TbGetLowMemColor();
             const bool black = stored.red == 0 && stored.green == 0 && stored.blue == 0;
@@ -171,16 +209,16 @@ WindowsColor CopLook::GetColor(int16_t role) {
         }
         case 30: return Rgb(153, 204, 255);
         case 34:
-        case 53: return Rgb(51, 51, 153);
+        case cop_role::kThumbRidge: return Rgb(51, 51, 153);
         case 36: return Rgb(255, 255, 170);
-        case 49: return Grey(238);
-        case 50: return Rgb(204, 204, 255);
-        case 51: return Rgb(153, 153, 255);
-        case 52:
-        case 57: return Rgb(102, 102, 204);
-        case 54:
-        case 58: return Rgb(0, 0, 136);
-        case 55: return Rgb(0, 0, 85);
+        case cop_role::kThumbDots: return Grey(238);
+        case cop_role::kThumbLight: return Rgb(204, 204, 255);
+        case cop_role::kThumbFace: return Rgb(153, 153, 255);
+        case cop_role::kThumbShade:
+        case cop_role::kLightAccent: return Rgb(102, 102, 204);
+        case cop_role::kThumbDeep:
+        case cop_role::kDarkAccent: return Rgb(0, 0, 136);
+        case cop_role::kThumbDeepest: return Rgb(0, 0, 85);
         default: return kNoLookColor;
     }
 }
@@ -202,7 +240,7 @@ bool CopLook::DrawPart(GdiPort& port, int16_t part, LookState state, int32_t lef
     const bool pressed = IsPressed(state);
     const bool disabled = IsDisabled(state);
     switch (part) {
-        case look_part::kBackground: Fill(port, box, 38); break;
+        case look_part::kBackground: Fill(port, box, cop_role::kGrey221); break;
         case look_part::kSeparator: Separator(port, box); break;
         case look_part::kGroupBox:
             DrawPart(port, look_part::kBackground, state, left, top, width, height, nullptr);
@@ -214,13 +252,13 @@ bool CopLook::DrawPart(GdiPort& port, int16_t part, LookState state, int32_t lef
             RowTitle(port, state, box, title);
             break;
         case look_part::kEditFrame: {
-            Fill(port, box, 38);
+            Fill(port, box, cop_role::kGrey221);
             if (!disabled) {
-                TopLeft(port, box, 0, 41);
+                TopLeft(port, box, 0, cop_role::kGrey170);
                 BottomRight(port, box, 0, 0);
             }
-            Frame(port, box.Inset(1), disabled ? 46 : 10);
-            const Box inner = box.Inset(height > 17 ? 3 : 2);
+            Frame(port, box.Inset(1), disabled ? cop_role::kGrey85 : 10);
+            const Box inner = box.Inset(height > kTallEditFrame ? 3 : 2);
             Fill(port, inner, pressed ? color_role::kSelection : 0);
             RowTitle(port, state, inner, title);
             break;
@@ -251,8 +289,8 @@ bool CopLook::DrawPart(GdiPort& port, int16_t part, LookState state, int32_t lef
         case look_part::kCheckBox: {
             IconShape& icon = (part == look_part::kCheckBox ? checkBoxes_ : radioButtons_)
                                   .Get(IconIndexOf(state));
-            IconAt(port, icon, left + 4, top + (height - icon.GetHeight()) / 2);
-            Title(port, title, {left + 20, top, width - 20, height},
+            IconAt(port, icon, left + kMarkInset, top + (height - icon.GetHeight()) / 2);
+            Title(port, title, {left + kMarkTitleInset, top, width - kMarkTitleInset, height},
                   {.textRole = static_cast<int16_t>(
                        state == look_state::kDisabled ? color_role::kGreyText : color_role::kText),
                    .fontRole = 2,
@@ -264,19 +302,19 @@ bool CopLook::DrawPart(GdiPort& port, int16_t part, LookState state, int32_t lef
             static constexpr PortPattern kLight{0xAA, 0x00, 0xAA, 0x00, 0xAA, 0x00, 0xAA, 0x00};
             static constexpr PortPattern kDark{0x00, 0x55, 0x00, 0x55, 0x00, 0x55, 0x00, 0x55};
             const bool odd = (top & 1) != 0;
-            port.SetBackRole(40);
+            port.SetBackRole(cop_role::kGrey187);
             port.SetFillPatternBits(odd ? kDark : kLight);
             Fill(port, box, 0);
             port.SetTransferMode(port_mode::kOr);
             port.SetFillPatternBits(odd ? kLight : kDark);
-            Fill(port, box, 46);
+            Fill(port, box, cop_role::kGrey85);
             port.SetFillPattern(5);
             port.SetTransferMode(port_mode::kCopy);
             break;
         }
         case look_part::kRaisedFrame:
             TopLeft(port, box, 0, 0);
-            BottomRight(port, box, 0, 41);
+            BottomRight(port, box, 0, cop_role::kGrey170);
             break;
         case look_part::kSunkenFrame:
             TopLeft(port, box, 0, color_role::kShadow);
@@ -292,20 +330,21 @@ bool CopLook::DrawPart(GdiPort& port, int16_t part, LookState state, int32_t lef
             Thumb(port, part == look_part::kHorizontalThumb, state, box);
             break;
         case look_part::kScrollBarFrame:
-            Frame(port, box, state == look_state::kDisabled || state == kInactive ? 46 : 10);
+            Frame(port, box,
+                  state == look_state::kDisabled || state == kInactive ? cop_role::kGrey85 : 10);
             break;
         case look_part::kHorizontalSplitter:
         case look_part::kVerticalSplitter: {
             const bool horizontal = part == look_part::kHorizontalSplitter;
-            const int16_t edge = state == kInactive ? 46 : 10;
+            const int16_t edge = state == kInactive ? cop_role::kGrey85 : 10;
             if (state == kInactive) {
-                Fill(port, box, 39);
+                Fill(port, box, cop_role::kGrey204);
             } else {
                 const Box inside = horizontal ? Box{left, top + 1, width, height - 2}
                                               : Box{left + 1, top, width - 2, height};
-                Fill(port, inside, 38);
+                Fill(port, inside, cop_role::kGrey221);
                 TopLeft(port, inside, 0, 0);
-                BottomRight(port, inside, 0, 41);
+                BottomRight(port, inside, 0, cop_role::kGrey170);
             }
             if (horizontal) {
                 HorizontalLine(port, left, top, width, edge);
@@ -329,7 +368,7 @@ bool CopLook::DrawPart(GdiPort& port, int16_t part, LookState state, int32_t lef
                    top + (height - icon.GetHeight()) / 2 + shift);
             break;
         }
-        case look_part::kProgressFill: Fill(port, box, 47); break;
+        case look_part::kProgressFill: Fill(port, box, cop_role::kGrey68); break;
         default:
             Fill(port, box, 0);
             Frame(port, box, 10);

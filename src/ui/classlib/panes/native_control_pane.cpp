@@ -19,10 +19,6 @@ namespace kz {
 
 namespace {
 
-// Window types of MakeWindow.
-constexpr int16_t kToolBarWindowType = 6;
-constexpr int16_t kNativeControlType = 7;
-constexpr int16_t kOtherNativeControlType = 8;
 // Window kinds the engine is asked for.
 constexpr int16_t kToolBarWindowKind = 2;
 constexpr int16_t kNativePaneWindowKind = 8;
@@ -53,17 +49,20 @@ struct WindowType {
 WindowType TypeOf(int16_t type, WindowFeatures features) {
     const auto [sizable, zoomBox, closeBox] = features;
     switch (type) {
-        case 1: return {false, false, false, false, 1};
-        case 2: return {closeBox, false, false, true, 5};
-        case 3: return {false, false, false, false, 2};
-        case 4: return {false, false, false, false, 3};
-        case kDocumentWindowType:
-            return {closeBox, sizable, zoomBox, true,
-                    static_cast<int16_t>(zoomBox ? (sizable ? 8 : 12) : (sizable ? 0 : 4))};
+        case kPlainWindowType: return {false, false, false, false, kDialogBoxWindow};
+        case kTitledDialogWindowType: return {closeBox, false, false, true, kMovableDialogWindow};
+        case kPlainBoxWindowType: return {false, false, false, false, kPlainBoxWindow};
+        case kShadowBoxWindowType: return {false, false, false, false, kShadowBoxWindow};
+        case kDocumentWindowType: {
+            const int16_t zooming = sizable ? kZoomDocumentWindow : kZoomFixedDocumentWindow;
+            const int16_t fixed = sizable ? kDocumentWindow : kFixedDocumentWindow;
+            return {closeBox, sizable, zoomBox, true, zoomBox ? zooming : fixed};
+        }
         case kToolBarWindowType: return {closeBox, sizable, zoomBox, true, kPaletteWindow};
         case kNativeControlType:
-        case kOtherNativeControlType: return {false, false, false, false, 2};
-        default: return {closeBox, sizable, zoomBox, true, static_cast<int16_t>(sizable)};
+        case kOtherNativeControlType: return {false, false, false, false, kPlainBoxWindow};
+        default:
+            return {closeBox, sizable, zoomBox, true, sizable ? kDialogBoxWindow : kDocumentWindow};
     }
 }
 
@@ -138,15 +137,15 @@ void NativeControlPane::ReleaseTarget() {
 void NativeControlPane::ReadAdoptedKind() {
     if (window_ == nullptr) return;
     switch (window_->definition) {
-        case 0:
-        case 4:
-        case 8:
-        case 12: windowKind_ = 5, titled_ = true; break;
-        case 1: windowKind_ = 1, titled_ = false; break;
-        case 2: windowKind_ = 3, titled_ = false; break;
-        case 3: windowKind_ = 4, titled_ = false; break;
-        case 5: windowKind_ = 2, titled_ = true; break;
-        default: windowKind_ = 0, titled_ = true; break;
+        case kDocumentWindow:
+        case kFixedDocumentWindow:
+        case kZoomDocumentWindow:
+        case kZoomFixedDocumentWindow: windowKind_ = kDocumentWindowType, titled_ = true; break;
+        case kDialogBoxWindow: windowKind_ = kPlainWindowType, titled_ = false; break;
+        case kPlainBoxWindow: windowKind_ = kPlainBoxWindowType, titled_ = false; break;
+        case kShadowBoxWindow: windowKind_ = kShadowBoxWindowType, titled_ = false; break;
+        case kMovableDialogWindow: windowKind_ = kTitledDialogWindowType, titled_ = true; break;
+        default: windowKind_ = kUnknownWindowType, titled_ = true; break;
     }
     closeBox_ = window_->hasCloseBox;
     zoomBox_ = window_->hasZoomBox;

@@ -35,8 +35,18 @@ struct WindowFeatures {
     bool closeBox = false;
 };
 
-// The window type of an ordinary titled window, the one that takes every feature.
+// Window types of MakeWindow; an adopted window answers the type whose frame it has, or
+// kUnknownWindowType.
+constexpr int16_t kUnknownWindowType = 0;
+constexpr int16_t kPlainWindowType = 1;
+constexpr int16_t kTitledDialogWindowType = 2;
+constexpr int16_t kPlainBoxWindowType = 3;
+constexpr int16_t kShadowBoxWindowType = 4;
+// An ordinary titled window, the one that takes every feature.
 constexpr int16_t kDocumentWindowType = 5;
+constexpr int16_t kToolBarWindowType = 6;
+constexpr int16_t kNativeControlType = 7;
+constexpr int16_t kOtherNativeControlType = 8;
 
 class NativeControlPane : public ContainerPane {
 public:
@@ -125,7 +135,7 @@ private:
     bool zoomed_ = false;
     bool checkFocusOnClick_ = true;
     bool adopted_ = false;
-    int16_t windowKind_ = 0;
+    int16_t windowKind_ = kUnknownWindowType;
     WindowRecord* window_ = nullptr;
     win32::Window* hwnd_ = nullptr;
     int16_t savedTop_ = 0;

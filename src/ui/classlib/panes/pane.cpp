@@ -550,10 +550,10 @@ void Pane::CompleteComposition() {}
 
 // --- Commands by id
 
-bool Pane::SetCommandEnabled(int32_t id, bool enabled, bool notify) {
+bool Pane::SetCommandEnabled(int32_t id, bool enabled, Redraw notify) {
     NamedCommand* command = GetCommandAt(id);
     if (command == nullptr || command->IsEnabled() == enabled) return false;
-    command->SetEnabled(enabled, notify ? Redraw::Now : Redraw::Later);
+    command->SetEnabled(enabled, notify);
     return true;
 }
 

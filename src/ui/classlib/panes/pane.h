@@ -42,6 +42,7 @@ class GdiPort;
 class KeyCommand;
 class KeyEvent;
 class NamedCommand;
+enum class Redraw : uint8_t;
 class PanePoint;
 class RectShape;
 class RegionShape;
@@ -245,7 +246,7 @@ public:
     // SetCommandEnabled is also what callers elsewhere know as setting a command's value with an
     // enabled flag: there is one operation for it.
 
-    bool SetCommandEnabled(int32_t id, bool enabled, bool notify);
+    bool SetCommandEnabled(int32_t id, bool enabled, Redraw notify);
     bool IsCommandEnabled(int32_t id);
     void SetCommandName(int32_t id, const String& name);
     void GetCommandText(String& text, int32_t id);
