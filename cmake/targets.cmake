@@ -10,7 +10,7 @@ target_precompile_headers(kz_standard_headers PRIVATE ${KZ_STANDARD_HEADERS})
 # Linking this brings in the object files of every engine folder. Calls run both ways between the
 # folders, so they are linked together or not at all.
 add_library(kz_engine INTERFACE)
-target_include_directories(kz_engine INTERFACE ${PROJECT_SOURCE_DIR}/src)
+target_include_directories(kz_engine INTERFACE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/include)
 
 # kz_sources(<variable>): the source files in and below the calling folder.
 function(kz_sources variable)
@@ -26,7 +26,7 @@ function(kz_engine_folder target)
     list(FILTER sources EXCLUDE REGEX ${ARG_EXCLUDE})
   endif()
   add_library(${target} OBJECT ${sources})
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/include)
   target_precompile_headers(${target} REUSE_FROM kz_standard_headers)
   target_link_libraries(kz_engine INTERFACE ${target} $<TARGET_OBJECTS:${target}>)
 endfunction()

@@ -74,10 +74,6 @@ void EngineBridge::Alert(const String&) {}
 void EngineBridge::SuspendEventPatches() {}
 void EngineBridge::ResumeEventPatches() {}
 
-void EntryPointDispatcher(int32_t, EntryParamBlock*) {
-    RaiseNotAvailable();
-}
-
 // Without the bridge the engine keeps no record of class-library windows.
 void ReportAttachedWindow(BaseObject*, int16_t) {}
 

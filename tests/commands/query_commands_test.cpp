@@ -145,15 +145,21 @@ protected:
     TableNumber loans_ = 0;
 };
 
+// Each member's loans are found through the loan's own field and through its related member, which
+// loads each loan's member as the search goes.
 TEST_F(QueriesOverRelatedTables, ALoopOverOneTableQueryingTheOtherSeesEveryRecord) {
-    EXPECT_EQ(
-        RunMethod("AllRecords([Members])\n$0 := \"\"\n"
-                  "For ($i; 1; RecordsInSelection([Members]))\n"
-                  "GotoSelectedRecord([Members]; $i)\n$id := [Members]Id\n"
-                  "Query([Loans]; [Loans]Member = $id)\n"
-                  "$0 := $0 + [Members]Name + \" \" + ConvertToText(ComputeSum([Loans]Amount)) "
-                  "+ \";\"\nEndFor"),
-        "Ada 30;Bob 6.5;Cy 0;");
+    for (const char* search :
+         {"[Loans]Member = $id", "[Members]Id = $id", "[Members]Name = $name"}) {
+        EXPECT_EQ(RunMethod("AllRecords([Members])\n$0 := \"\"\n"
+                            "For ($i; 1; RecordsInSelection([Members]))\n"
+                            "GotoSelectedRecord([Members]; $i)\n$id := [Members]Id\n"
+                            "$name := [Members]Name\nQuery([Loans]; " +
+                            std::string(search) +
+                            ")\n$0 := $0 + [Members]Name + \" \" + "
+                            "ConvertToText(ComputeSum([Loans]Amount)) + \";\"\nEndFor"),
+                  "Ada 30;Bob 6.5;Cy 0;")
+            << search;
+    }
 }
 
 TEST_F(QueriesOverRelatedTables, SearchesAndSortsLeaveTheRelatedTableAsItWas) {

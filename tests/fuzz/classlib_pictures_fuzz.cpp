@@ -45,6 +45,11 @@ void ReadValues(ByteSpan input, StreamOrder order) {
         if (picture.GetPictureFormat() == PictureFormat::Pict) {
             static_cast<void>(picture.HasQuickTimeData());
             static_cast<void>(picture.HasMarkerComment());
+            EmfPictureValue metafile;
+            metafile.CopyFrom(picture);
+        } else {
+            PictureValue pict;
+            pict.CopyFrom(picture);
         }
     }
     stream.CloseRead();
@@ -66,13 +71,15 @@ TEST(ClassLibraryPictureFuzz, ValueReader) {
     StoreInteger<int32_t>(header.data() + 36, 1000, ByteOrder::Little);
     StoreInteger<uint32_t>(header.data() + 40, 0x464D4520, ByteOrder::Little);
     EmfPictureValue metafile(header.data(), static_cast<int32_t>(header.size()));
-    test::Fuzz(
-        "classlib-picture-value",
-        {ValueStreamOf(pict, StreamOrder::Big), ValueStreamOf(metafile, StreamOrder::Little)},
-        [](ByteSpan input) {
-            ReadValues(input, StreamOrder::Big);
-            ReadValues(input, StreamOrder::Little);
-        });
+    EmfPictureValue recorded;
+    recorded.CopyFrom(pict);
+    test::Fuzz("classlib-picture-value",
+               {ValueStreamOf(pict, StreamOrder::Big), ValueStreamOf(metafile, StreamOrder::Little),
+                ValueStreamOf(recorded, StreamOrder::Big)},
+               [](ByteSpan input) {
+                   ReadValues(input, StreamOrder::Big);
+                   ReadValues(input, StreamOrder::Little);
+               });
 }
 
 TEST(ClassLibraryPictureFuzz, RegionAndIconReaders) {

@@ -25,7 +25,7 @@ void DrawFigures() {
     TbPaintArc({10, 110, 42, 146}, 200, 100);
     TbFramePoly({{{45, 5}, {70, 30}, {50, 60}, {45, 5}}});
     TbInvertRect({20, 20, 60, 70});
-    const ScopedClip clip(FigureInterior(OvalShape{{40, 60, 80, 120}}));
+    const ScopedClip clip(FigureInterior(OvalFigure{{40, 60, 80, 120}}));
     TbPenMode(TransferMode::PatternXor);
     TbPaintRgn(Region({35, 55, 75, 125}) - Rect(50, 80, 60, 100));
     TbMoveTo(50, 40);
@@ -36,7 +36,7 @@ void DrawImages() {
     int left = 2;
     for (const int depth : {1, 2, 4, 8, 16, 32}) {
         const Image image = *Image::Create({3, 5, 14, 76}, depth);
-        Canvas(image).Fill(FigureInterior(OvalShape{image.bounds}), 0x0000CC);
+        Canvas(image).Fill(FigureInterior(OvalFigure{image.bounds}), 0x0000CC);
         Canvas(image).Fill(Rect(6, 9, 9, 30), 0xFFFF00);
         const Rect place{100, left, 118, left + 24};
         const Region mask = Region(place) - Rect(104, 0, 106, 160);

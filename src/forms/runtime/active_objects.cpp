@@ -18,6 +18,7 @@
 #include "language/variables/variable_access.h"
 #include "platform/byte_io.h"
 #include "platform/ref32.h"
+#include "platform/toolbox/controls.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/text.h"
 #include "platform/toolbox/memory.h"
@@ -384,6 +385,24 @@ void PlaceObjectHierList(Handle object, FormWindow& window) {
     const Rect shown =
         header ? active.rect.Moved(-CurrentFormState().list.hScroll, 0) : ref.GetWindowRect();
     MoveHierListBox(list, shown);
+}
+
+void AttachObjectHierList(Handle object, FormWindow& window) {
+    if (object == nullptr || ObjectOf(object).kind != FormObjectKind::Active) return;
+    auto& active = ObjectAs<ActiveObject>(object);
+    if (active.objectType != kHierarchicalList && active.objectType != kHierarchicalPopUp) return;
+    if (active.hidden != 0 || window.window == nullptr) return;
+    HierList* const attached = active.registeredHierList;
+    const bool prepared = IsPreparedHierList(active);
+    const HierList* const list = GetObjectHierList(object);
+    if (list == nullptr || (list == attached && prepared)) return;
+    // The list that was shown there keeps its scroll bar, which must not show over the new one.
+    if (attached != list && attached != nullptr && IsLiveHierList(attached) &&
+        attached->scrollBar != nullptr) {
+        TbHideControl(attached->scrollBar);
+    }
+    PrepareHeaderHierList(object, window);
+    PlaceObjectHierList(object, window);
 }
 
 void ReleaseHostedArea(Handle object) {

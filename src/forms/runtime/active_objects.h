@@ -30,6 +30,10 @@ HierList* GetObjectHierList(Handle object);
 // object now, after a scroll of the form or a move of the object; nothing for other objects, a
 // hidden one, or one whose list is not prepared. Does not yield.
 void PlaceObjectHierList(Handle object, FormWindow& window);
+// When the object's variable holds another list than the one laid out there, as after a method
+// put a new list in it, that list takes the object's place, font and size and is shown there.
+// Does not yield.
+void AttachObjectHierList(Handle object, FormWindow& window);
 
 // Fills the text array variable of a list from the object's choice list, keeping its selected
 // element.

@@ -12,6 +12,7 @@
 #include "forms/drawing/object_values.h"
 #include "forms/form_process_state.h"
 #include "forms/process_hooks.h"
+#include "forms/runtime/active_objects.h"
 #include "forms/runtime/display_levels.h"
 #include "forms/runtime/entry_order.h"
 #include "forms/runtime/entry_text.h"
@@ -234,6 +235,10 @@ void RedrawActiveObject(Handle object, Handle, const ValueRedrawScope& scope) {
     }
     if (type == active_type::kSeparatorLine && window != nullptr) {
         NoteSplitterMove(*window, object, GetValueCellLong(value));
+    }
+    if ((type == active_type::kHierarchicalList || type == active_type::kHierarchicalPopUp) &&
+        window != nullptr) {
+        AttachObjectHierList(object, *window);
     }
     if (type == active_type::kTabStrip || type == active_type::kHierarchicalList ||
         type == active_type::kHierarchicalPopUp) {

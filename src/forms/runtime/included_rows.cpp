@@ -329,12 +329,18 @@ void EnterIncludedList(Handle listObject, FormEventContext& context) {
         ListContextTable = static_cast<int16_t>(table);
     } else {
         const RecordPtr first = SelectedSubrecordAt(listObject, 0, context);
-        if (first == nullptr) return;
+        if (first == nullptr) return ScrollEntryIntoView(context);
         area->currentRecord = first;
         SubtableOfArea(window, *area)->current = first;
         ListContextTable = 0;
     }
-    if (area->currentRecord != nullptr) EnterFirstRowObject(*area, context);
+    // A row's object brings the list into view as it takes the entry; a list without rows is
+    // brought there itself, so that the user sees where the entry went.
+    if (area->currentRecord != nullptr) {
+        EnterFirstRowObject(*area, context);
+    } else {
+        ScrollEntryIntoView(context);
+    }
 }
 
 RowMove MoveEntryAlongRows(Handle from, EntryDirection direction, FormEventContext& context) {

@@ -202,6 +202,14 @@ void CloseMethodWindow(FormEventContext& context) {
     (void)LeaveEntryObject(LeaveList::No, context);
 }
 
+// Objects that follow the window's size have left their old places, where nothing draws
+// them again, so the whole window is drawn anew.
+void RelayoutAfterResize(FormEventContext& context) {
+    RelayoutForm(context, ResizeEvent::Deferred);
+    const ScopedPort port(context.window->window);
+    TbInvalRect(context.window->window->portRect);
+}
+
 void ClickInWindowPart(WindowHit hit, FormEventContext& context) {
     FormWindow& window = *context.window;
     const EventRecord& event = context.event;
@@ -231,7 +239,7 @@ void ClickInWindowPart(WindowHit hit, FormEventContext& context) {
             const Point size = TbGrowWindow(hit.window, event.where, limits);
             if (size.h == 0 && size.v == 0) return;
             TbSizeWindow(hit.window, size.h, size.v, true);
-            if (window.window->portRect != before) RelayoutForm(context, ResizeEvent::Deferred);
+            if (window.window->portRect != before) RelayoutAfterResize(context);
             return;
         }
         case WindowPart::GoAway:
@@ -248,7 +256,7 @@ void ClickInWindowPart(WindowHit hit, FormEventContext& context) {
                 return;
             }
             TbZoomWindow(hit.window, hit.part, false);
-            RelayoutForm(context, ResizeEvent::Deferred);
+            RelayoutAfterResize(context);
             return;
         default: return;
     }

@@ -93,6 +93,37 @@ bool AwaitsFirstForm(const WindowRecord* window) {
            !CurrentProcess->ownWindowPlaced;
 }
 
+// A form entered over another one in the same window, such as a new related record's, sizes the
+// window to itself; the window goes back to the outer form's place and size when it closes.
+class OuterFormPlace {
+public:
+    OuterFormPlace() {
+        if (!HasScreen() || ProcessWindow == nullptr ||
+            FindFormWindowOf(ProcessWindow) == nullptr) {
+            return;
+        }
+        window_ = ProcessWindow;
+        content_ = window_->contentRegion.Bounds();
+    }
+    ~OuterFormPlace() {
+        if (window_ == nullptr || FindFormWindowOf(window_) == nullptr) return;
+        const Rect now = window_->contentRegion.Bounds();
+        if (now == content_) return;
+        if (now.Width() != content_.Width() || now.Height() != content_.Height()) {
+            TbSizeWindow(window_, content_.Width(), content_.Height(), true);
+        }
+        if (now.left != content_.left || now.top != content_.top) {
+            TbMoveWindow(window_, content_.left, content_.top, false);
+        }
+    }
+    OuterFormPlace(const OuterFormPlace&) = delete;
+    OuterFormPlace& operator=(const OuterFormPlace&) = delete;
+
+private:
+    WindowPtr window_ = nullptr;
+    Rect content_;
+};
+
 // Hands events to the window until it is done.
 void RunEventsUntilDone(FormWindow& window) {
     while (!window.done) {
@@ -252,6 +283,7 @@ bool RunRecordEntry(FieldArray& fields, RecordPtr record, RecordNumber recordNum
     window.startTableNumber = table;
     // The frame is measured from the table's form.
     window.tableFields = &fields;
+    const OuterFormPlace outer;
     PrepareFormWindowFrame(window, FrameKind::Record, scrollBars, 0);
     window.hadTransaction = InTransaction();
     TakeProcessWindow(window);
@@ -299,6 +331,7 @@ void RunSelectionDisplay(TableNumber table, SelectionWindowMode mode, ListWhenOn
         window.showScrollBars = true;
         window.entryMode = modify;
         window.nestedNoScrollBars = rowScrollBars == ScrollBars::Hidden;
+        const OuterFormPlace outer;
         PrepareFormWindowFrame(window, FrameKind::List, ScrollBars::Shown, 0);
         TakeProcessWindow(window);
         if (HasScreen() && window.window != nullptr) TbSelectWindow(window.window);
@@ -326,6 +359,7 @@ bool RunNamedForm(TableNumber table, PStringView formName) {
     window.entryMode = true;
     window.keepTitle = true;
     window.showScrollBars = false;
+    const OuterFormPlace outer;
     PrepareFormWindowFrame(window, FrameKind::NamedForm, ScrollBars::Hidden, form);
     window.hadTransaction = InTransaction();
     TakeProcessWindow(window);

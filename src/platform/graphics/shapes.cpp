@@ -114,7 +114,7 @@ Region HalfTurn(const Rect& bounds, int angle, const Rect& area) {
     return spans.ToRegion();
 }
 
-Region WithinWedge(const ArcShape& arc, const Region& oval) {
+Region WithinWedge(const ArcFigure& arc, const Region& oval) {
     const int sweep = std::abs(arc.arcAngle);
     if (sweep >= 360 || oval.IsEmpty()) return oval;
     const int start = arc.startAngle + std::min<int>(arc.arcAngle, 0);
@@ -171,14 +171,14 @@ struct InteriorOf {
 
     Region operator()(const Rect& rect) const { return rect.Intersection(limit); }
     Region operator()(const Region& region) const { return region & limit; }
-    Region operator()(const OvalShape& oval) const {
+    Region operator()(const OvalFigure& oval) const {
         return RoundedBox(oval.bounds).Interior(limit);
     }
-    Region operator()(const RoundRectShape& box) const {
+    Region operator()(const RoundRectFigure& box) const {
         return RoundedBox(box.bounds, box.corner.h, box.corner.v).Interior(limit);
     }
-    Region operator()(const ArcShape& arc) const {
-        return WithinWedge(arc, (*this)(OvalShape{arc.bounds}));
+    Region operator()(const ArcFigure& arc) const {
+        return WithinWedge(arc, (*this)(OvalFigure{arc.bounds}));
     }
     Region operator()(const Polygon& polygon) const {
         const Rect bounds = polygon.Bounds();
@@ -206,14 +206,14 @@ struct OutlineOf {
     Region operator()(const Region& region) const {
         return (region & limit) - region.Inset(pen.h, pen.v);
     }
-    Region operator()(const OvalShape& oval) const {
+    Region operator()(const OvalFigure& oval) const {
         return RoundedBox(oval.bounds).Outline(pen, limit);
     }
-    Region operator()(const RoundRectShape& box) const {
+    Region operator()(const RoundRectFigure& box) const {
         return RoundedBox(box.bounds, box.corner.h, box.corner.v).Outline(pen, limit);
     }
-    Region operator()(const ArcShape& arc) const {
-        return WithinWedge(arc, (*this)(OvalShape{arc.bounds}));
+    Region operator()(const ArcFigure& arc) const {
+        return WithinWedge(arc, (*this)(OvalFigure{arc.bounds}));
     }
     Region operator()(const Polygon& polygon) const {
         SpanList spans(limit);

@@ -8,17 +8,17 @@
 
 namespace kz {
 
-struct OvalShape {
+struct OvalFigure {
     Rect bounds;
 };
 
-struct RoundRectShape {
+struct RoundRectFigure {
     Rect bounds;
     Point corner;  // height and width of the oval that rounds the corners
 };
 
 // Degrees clockwise from the top. They stretch with the bounds: 45 points at the top right corner.
-struct ArcShape {
+struct ArcFigure {
     Rect bounds;
     int16_t startAngle = 0;
     int16_t arcAngle = 0;
@@ -31,7 +31,7 @@ struct Polygon {
     Rect Bounds() const;
 };
 
-using Figure = std::variant<Rect, RoundRectShape, OvalShape, ArcShape, Polygon, Region>;
+using Figure = std::variant<Rect, RoundRectFigure, OvalFigure, ArcFigure, Polygon, Region>;
 
 // Each of these gives only the pixels within `limit`, and costs no more than those.
 

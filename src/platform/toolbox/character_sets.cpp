@@ -108,6 +108,17 @@ char32_t TakeUtf8Character(std::string_view& text) {
     return character;
 }
 
+bool IsWellFormedUtf8(std::string_view text) {
+    while (!text.empty()) {
+        const size_t before = text.size();
+        // A malformed sequence is given up one byte at a time; the replacement character itself
+        // takes three.
+        if (TakeUtf8Character(text) == kReplacementCharacter && before - text.size() == 1)
+            return false;
+    }
+    return true;
+}
+
 void AppendUtf8(std::string& text, char32_t character) {
     if (character < kFirstHighByte) {
         text += static_cast<char>(character);

@@ -28,6 +28,8 @@ std::optional<std::string> Utf8ToMacRomanExactly(std::string_view text);
 // kReplacementCharacter.
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 char32_t TakeUtf8Character(std::string_view& text);
+// Every byte belongs to a character that UTF-8 encodes in the shortest way.
+bool IsWellFormedUtf8(std::string_view text);
 void AppendUtf8(std::string& text, char32_t character);
 // Each byte as %XX.
 void AppendPercentEscaped(std::string& text, std::string_view bytes);

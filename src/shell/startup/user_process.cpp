@@ -1,6 +1,7 @@
 #include "shell/startup/user_process.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "db/engine/flush_process.h"
 #include "db/engine/records/record_stack.h"
@@ -12,9 +13,12 @@
 #include "editors/users/user_records.h"
 #include "forms/process_hooks.h"
 #include "foundation/resources.h"
+#include "language/alerts.h"
 #include "language/errors.h"
 #include "language/runtime/methods.h"
 #include "platform/host/system_info.h"
+#include "platform/toolbox/character_sets.h"
+#include "platform/toolbox/events.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/menus.h"
 #include "platform/toolbox/paths.h"
@@ -96,7 +100,10 @@ void OpenStartupStructure() {
 
     // Cancelling the login is the user's own choice, and needs no explanation.
     if (failure && failure->problem != OpenProblem::LoginCancelled) {
-        host::WriteDiagnostic("KZ: " + DescribeOpenFailure(*failure));
+        const std::string why = DescribeOpenFailure(*failure);
+        host::WriteDiagnostic("KZ: " + why);
+        // Whoever started the program from the desktop reads no standard error.
+        if (TbUserCanAnswer()) ShowAttentionAlert(Utf8ToMacRoman(why));
     }
     QuitApplication(QuitManner::Force);
     ExitProgram(failure && failure->problem == OpenProblem::LoginCancelled ? EXIT_SUCCESS

@@ -1,5 +1,6 @@
 #include "web/http/web_text.h"
 
+#include <algorithm>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "platform/win32/system.h"
 #include "web/files/html_tags.h"
 #include "web/http/http_text.h"
+#include "web/http/request.h"
 #include "web/server/web_connection.h"
 #include "web/server/web_settings.h"
 
@@ -104,6 +106,25 @@ std::string MapTextIn(std::string_view text, const WebConnection& web) {
     std::string out(text);
     for (char& character : out)
         character = static_cast<char>(web.inMap[static_cast<uint8_t>(character)]);
+    return out;
+}
+
+std::optional<std::string> RequestTargetToEngine(std::string_view target,
+                                                 const WebConnection& web) {
+    const CharacterMap identity = IdentityCharacterMap();
+    const size_t mark = std::min(target.find('?'), target.size());
+    std::string out;
+    for (const std::string_view part : {target.substr(0, mark), target.substr(mark)}) {
+        const std::string bytes = UrlDecode(part, identity);
+        const bool beyondAscii = std::ranges::any_of(bytes, [](char c) { return c & 0x80; });
+        if (web.charset == kWesternCharset && beyondAscii && IsWellFormedUtf8(bytes)) {
+            const std::optional<std::string> engine = Utf8ToMacRomanExactly(bytes);
+            if (!engine) return std::nullopt;
+            out += *engine;
+        } else {
+            out += MapTextIn(bytes, web);
+        }
+    }
     return out;
 }
 

@@ -28,6 +28,11 @@ std::string HtmlEscape(std::string_view text, const WebConnection& web);
 std::string UrlEscape(std::string_view text, const WebConnection& web);
 // Through the input map, as text that comes from the browser.
 std::string MapTextIn(std::string_view text, const WebConnection& web);
+// The target of a request, URL-decoded, in the engine's characters. Browsers escape what is typed
+// in the address as UTF-8, and the program's own links in the page's set: the path and the query
+// are each read as UTF-8 when their escapes form it (in the Western set), else through the input
+// map. Nothing when a character that UTF-8 gives has no code in the engine.
+std::optional<std::string> RequestTargetToEngine(std::string_view target, const WebConnection& web);
 // A value that a browser posted, already URL-decoded, in the engine's characters. In the Western
 // set its bytes are windows-1252, as browsers send them, and a numeric reference ("&#937;" or
 // "&#x3C0;"), which browsers write for a character that the page's set lacks, is that character.

@@ -1,14 +1,19 @@
 #include "web/server/connection_process.h"
 
+#include <optional>
+#include <string>
+
 #include "api/process_hooks.h"
 #include "db/engine/process_state.h"
 #include "db/files/structure_file.h"
 #include "language/errors.h"
 #include "language/process_state.h"
+#include "platform/toolbox/character_sets.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
 #include "web/http/reply_text.h"
 #include "web/http/request.h"
+#include "web/http/web_text.h"
 #include "web/net/net_components.h"
 #include "web/server/context_dispatch.h"
 #include "web/server/dispatch.h"
@@ -83,7 +88,9 @@ void SendBadRequest() {
     SendStatusReply("HTTP/1.0 400 Bad request", "HTTP/1.0 400 Bad request\r\n");
 }
 
-std::string EscapedForQuotes(std::string_view text) {
+// A header holds printable ASCII only: a character beyond it is written as a reference to it in
+// the Western set, and as the escaped byte of the page's set in the others.
+std::string EscapedForQuotes(std::string_view text, const WebConnection& web) {
     std::string escaped;
     for (const char character : text) {
         switch (character) {
@@ -91,8 +98,19 @@ std::string EscapedForQuotes(std::string_view text) {
             case '&': escaped += "&amp;"; break;
             case '<': escaped += "&lt;"; break;
             case '>': escaped += "&gt;"; break;
-            default:
-                if (static_cast<uint8_t>(character) >= 0x20) escaped += character;
+            default: {
+                const auto byte = static_cast<uint8_t>(character);
+                if (byte < 0x20) break;
+                if (byte < 0x7F) {
+                    escaped += character;
+                } else if (web.charset == kWesternCharset) {
+                    const char16_t unicode = MacRomanToUnicode(byte);
+                    escaped += "&#" + std::to_string(static_cast<uint32_t>(unicode)) + ";";
+                } else {
+                    const char page = static_cast<char>(web.outMap[byte]);
+                    AppendPercentEscaped(escaped, std::string_view(&page, 1));
+                }
+            }
         }
     }
     return escaped;
@@ -104,7 +122,7 @@ void SendAuthorizationRequest() {
     AppendLine(web.reply, "HTTP/1.0 401 Unauthorized");
     AppendLine(web.reply, FormatServerHeader());
     AppendLine(web.reply, "WWW-Authenticate: Basic realm=\"" +
-                              EscapedForQuotes(StructureFileName.View()) + "\"");
+                              EscapedForQuotes(StructureFileName.View(), web) + "\"");
     AppendLine(web.reply, "Content-Length: 0");
     AppendLine(web.reply, "");
     SendReply();
@@ -122,6 +140,15 @@ bool AcceptPostedLength(const WebConnection& web) {
         return false;
     }
     return true;
+}
+
+// Reads the body of a post that is answered without it: a connection closed on unread bytes may
+// lose the reply. False, having replied or with the connection failed, when it cannot be read.
+bool DropPostedBody(WebConnection& web) {
+    // What the request sent, whichever way the command it names is served.
+    if (ParseMethod(HeaderOf(web)) != HttpMethod::Post) return true;
+    std::string unused;
+    return AcceptPostedLength(web) && ReadPostedBody(web, GetContentLength(HeaderOf(web)), unused);
 }
 
 ResultCode DispatchRequest(WebConnection& web, const Classification& request,
@@ -179,7 +206,15 @@ void MapResultToPage(WebConnection& web, ResultCode result) {
 void ServeRequest(WebConnection& web) {
     const std::string_view header = HeaderOf(web);
     Classification request{.method = ParseMethod(header)};
-    std::string url = UrlDecode(MoveMarkerBehindCommand(RequestTarget(header)), web.inMap);
+    const std::string target = MoveMarkerBehindCommand(RequestTarget(header));
+    std::optional<std::string> decoded = RequestTargetToEngine(target, web);
+    if (!decoded) {
+        if (!DropPostedBody(web)) return;
+        SendStatusReply("HTTP/1.0 400 Bad request",
+                        EscapeText(UnstorableValueMessage(target), EscapeMode::MapOnly, web));
+        return;
+    }
+    std::string url = std::move(*decoded);
     // The name is read by any method through the process list: it shows no context's marker.
     const ContextMarker marker = CutContextMarker(url);
     SetProcessName(url);
@@ -190,12 +225,7 @@ void ServeRequest(WebConnection& web) {
     request = ClassifyUrl(url, request, CurrentWebSettings.noContextMode);
     web.noContextMode = request.noContextMode;
     if (ComesFromEndedContext(url, request, marker.found)) {
-        // The body is read first: a connection closed on unread bytes may lose the reply.
-        std::string unused;
-        if (request.method == HttpMethod::Post &&
-            (!AcceptPostedLength(web) ||
-             !ReadPostedBody(web, GetContentLength(HeaderOf(web)), unused)))
-            return;
+        if (!DropPostedBody(web)) return;
         SendErrorPage(ErrorPage::ContextEnded);
         return;
     }
@@ -222,6 +252,7 @@ void ServeRequest(WebConnection& web) {
         ResultCode error = 0;
         request.contextNumber = StartWebContext(url, error);
         if (error == kTooManyWebContexts) {
+            if (!DropPostedBody(web)) return;
             SendErrorPage(ErrorPage::Busy);
             return;
         }

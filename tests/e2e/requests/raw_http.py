@@ -20,6 +20,8 @@ What a row may expect (every one optional):
     body="text" or ["a", "b"]        the body holds each text
     absent="text" or [...]           the body holds none of them
     closed=True                      the program closed the connection without a reply
+    orderly=True                     the program read the whole request before it closed the
+                                     connection, which a reset would show
 Every reply must besides be well formed: one status line, one Content-Length at most, which is
 the length of the body, and header lines of a name, a colon and a value, in printable ASCII.
 
@@ -34,7 +36,8 @@ And what a row may do besides:
 
 A module may also set APPLICATION, the name of a folder beside this script that holds the
 application (application.yaml, methods, forms and the like, and site/ with the files of the web
-folder; default "app"), and ENVIRONMENT, variables for kzbuild and the program.
+folder; default "app"), STRUCTURE, the name of its structure file without the extension (default
+the application's), and ENVIRONMENT, variables for kzbuild and the program.
 """
 
 import importlib.util
@@ -55,7 +58,8 @@ REPLY_SECONDS = 60
 
 class Row:
     def __init__(self, name, request, status=None, headers=None, body=None, absent=None,
-                 closed=False, capture=None, times=1, together=1, silent=0, pause=0, within=0):
+                 closed=False, orderly=False, capture=None, times=1, together=1, silent=0,
+                 pause=0, within=0):
         self.name = name
         self.request = request
         self.status = status
@@ -63,6 +67,7 @@ class Row:
         self.body = [body] if isinstance(body, (str, bytes)) else list(body or [])
         self.absent = [absent] if isinstance(absent, (str, bytes)) else list(absent or [])
         self.closed = closed
+        self.orderly = orderly
         self.capture = capture or {}
         self.times = times
         self.together = together
@@ -100,13 +105,21 @@ def encode_request(request, captured):
     return ("\r\n".join(head.split("\n")) + "\r\n\r\n").encode("utf-8") + data
 
 
+class Received(bytes):
+    """A reply, and whether the program reset the connection rather than closing it."""
+    reset = False
+
+
 def exchange(port, data):
     with socket.create_connection(("127.0.0.1", port), timeout=REPLY_SECONDS) as connection:
+        reset = False
         try:
             if data:
                 connection.sendall(data)
             else:
                 connection.shutdown(socket.SHUT_WR)
+        except (ConnectionResetError, BrokenPipeError):
+            reset = True
         except OSError:
             pass
         received = b""
@@ -117,8 +130,10 @@ def exchange(port, data):
                     break
                 received += chunk
         except ConnectionResetError:
-            pass
-        return received
+            reset = True
+        reply = Received(received)
+        reply.reset = reset
+        return reply
 
 
 def problems_of(row, raw):
@@ -129,6 +144,8 @@ def problems_of(row, raw):
         return ["the connection was closed without a reply"]
     reply = Reply(raw)
     found = []
+    if row.orderly and getattr(raw, "reset", False):
+        found.append("the connection was reset before the whole request was read")
     if not reply.well_formed:
         found.append("the header has no end")
     if reply.status is None:
@@ -244,7 +261,7 @@ def free_ports():
 class Program:
     """The program serving an application, in a folder of its own."""
 
-    def __init__(self, bin_folder, output, application, environment):
+    def __init__(self, bin_folder, output, application, structure, environment):
         self.work = tempfile.mkdtemp(prefix="raw_http.")
         self.output = output
         self.application = application
@@ -268,7 +285,7 @@ class Program:
         self.environment["LSAN_OPTIONS"] = (
             "print_suppressions=0:suppressions=" + os.path.join(HERE, "..", "host_leaks.supp"))
         os.makedirs(self.environment["KZ_HOME"])
-        self.structure = os.path.join(site, application + ".KZB")
+        self.structure = os.path.join(site, (structure or application) + ".KZB")
         self.process = None
         self.stderr = None
         # Runs side by side may take a port between its probe and the program's start: the free
@@ -352,7 +369,7 @@ def load_rows(path):
 def run_file(bin_folder, output, path):
     module = load_rows(path)
     program = Program(bin_folder, output, getattr(module, "APPLICATION", "app"),
-                      getattr(module, "ENVIRONMENT", {}))
+                      getattr(module, "STRUCTURE", None), getattr(module, "ENVIRONMENT", {}))
     failures = 0
     captured = {}
     try:

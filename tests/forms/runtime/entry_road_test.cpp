@@ -9,6 +9,7 @@
 #include "forms/runtime/keys.h"
 #include "forms/runtime/leaving.h"
 #include "forms/runtime/object_clicks.h"
+#include "forms/runtime/refresh.h"
 #include "foundation/window/object_extras.h"
 #include "language/variables/variable_access.h"
 
@@ -116,6 +117,30 @@ TEST_F(EntryRoad, ADuplicateInAUniqueFieldKeepsTheEntryWithTheTextSelected) {
     Tab();
     EXPECT_EQ(window->entryObject, quantity);
     EXPECT_EQ(Stored(kNumber), "42");
+}
+
+// The alert that tells of a refusal is closed before the user goes on, and the window's activation
+// that follows redraws its values; the typed text must stay unaccepted, so that the next Tab checks
+// it again rather than store it unchecked.
+TEST_F(EntryRoad, ARefusedValueIsCheckedAgainAtTheNextTabAfterTheAlertCloses) {
+    const auto refuseTwice = [&](Handle object, FieldNumber field, const char* typed) {
+        ASSERT_EQ(window->entryObject, object);
+        Type(typed);
+        Tab();
+        ASSERT_EQ(window->entryObject, object) << typed;
+        ActivateForm(Activation::Deactivate, context, ActivationEvents::Yes);
+        ActivateForm(Activation::Activate, context, ActivationEvents::Yes);
+        Tab();
+        EXPECT_EQ(window->entryObject, object) << typed;
+        EXPECT_EQ(EntryText(), typed);
+        EXPECT_EQ(Stored(field), "0") << typed;
+    };
+    ShowWindow();
+    ChooseEntryObject(context);
+    refuseTwice(number, kNumber, "41");  // a duplicate in a unique field
+    Type("42");
+    Tab();
+    refuseTwice(quantity, kQuantity, "32768");  // out of an integer's range
 }
 
 TEST_F(EntryRoad, AnEntryFilterShowsTheValueAndStoresOnlyWhatWasTyped) {

@@ -18,7 +18,13 @@ constexpr std::string_view kApplication = R"(tables:
     fields:
       - {name: Code, type: longint}
       - {name: Name, type: alpha}
-    forms: [forms/part.yaml]
+      - name: Uses
+        type: subtable
+        fields:
+          - {name: Machine, type: alpha}
+        forms:
+          - {name: Use row, bands: [0, 20, 20], objects: [{field: Machine, width: 100}]}
+    forms: [forms/part.yaml, forms/part_uses.yaml]
     input form: Part
 )";
 
@@ -31,11 +37,20 @@ objects:
   - {field: Code, at: [700, 90], width: 100}
 )";
 
+// The part's list of uses, with no row yet, lies below the bottom of the window.
+constexpr std::string_view kPartUses = R"(name: Part uses
+objects:
+  - {field: Name, at: [20, 90], width: 200}
+  - {included list: {subtable: Uses, list form: Use row, rows: entered}, rect: [700, 90, 800, 300]}
+  - {field: Code, at: [900, 90], width: 100}
+)";
+
 using EntryScrolling = FormApplicationTest;
 
 TEST_F(EntryScrolling, TheFormFollowsTheEntryAndShowsWhatAFreshDrawingShows) {
     WriteApplication({{"application.yaml", std::string(kApplication)},
                       {"forms/part.yaml", std::string(kPart)},
+                      {"forms/part_uses.yaml", std::string(kPartUses)},
                       {"methods/AddPart.txt", "AddRecordThroughForm([Parts])\n"}});
     ASSERT_EQ(CompileAndOpen(), "");
     AttachDesktop();
@@ -58,6 +73,33 @@ TEST_F(EntryScrolling, TheFormFollowsTheEntryAndShowsWhatAFreshDrawingShows) {
     }
     RunUntil([&] { return IsAtRest(window); });
     EXPECT_TRUE(ChangedSince(followed).IsEmpty());
+
+    Type("\x1b");
+    RunUntilEnded(entry);
+}
+
+// Tab into a list without rows moves no field's entry, but the list holds the entry and the form
+// shows it.
+TEST_F(EntryScrolling, AnEmptyListThatTakesTheEntryIsScrolledIntoView) {
+    WriteApplication({{"application.yaml", std::string(kApplication)},
+                      {"forms/part.yaml", std::string(kPart)},
+                      {"forms/part_uses.yaml", std::string(kPartUses)},
+                      {"methods/AddPart.txt",
+                       "InputForm([Parts]; \"Part uses\")\nAddRecordThroughForm([Parts])\n"}});
+    ASSERT_EQ(CompileAndOpen(), "");
+    AttachDesktop();
+    const ProcessNumber entry =
+        StartWindowedProcess([] { EXPECT_TRUE(RunProjectMethodByName("AddPart")); });
+    WindowPtr window = FindLiveProcess(entry)->ownWindow;
+    RunUntil([&] { return IsAtRest(window); });
+    const FormWindow* form = FindFormWindowOf(window);
+    ASSERT_EQ(form->scrollV, 0);
+
+    Type("abc\t");
+    RunUntil([&] { return IsAtRest(window) && form->entryList != nullptr; });
+    EXPECT_EQ(form->entryObject, nullptr);
+    EXPECT_GT(form->scrollV, 600);
+    EXPECT_LT(form->scrollV, 700);
 
     Type("\x1b");
     RunUntilEnded(entry);

@@ -2,6 +2,8 @@
 // and titled after its table, unless a method gave the window its place first.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "db/files/form_list.h"
 #include "db/files/structure.h"
 #include "db/files/structure_file.h"
@@ -10,7 +12,10 @@
 #include "forms/form_loader.h"
 #include "forms/form_object.h"
 #include "forms/process_hooks.h"
+#include "forms/runtime/form_window.h"
+#include "forms/runtime/object_tests.h"
 #include "language/runtime/methods.h"
+#include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/windows.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
@@ -25,14 +30,25 @@ constexpr std::string_view kApplication = R"(tables:
     fields:
       - {name: Code, type: longint}
       - {name: Name, type: alpha}
-    forms: [forms/part.yaml]
+      - name: Maker
+        type: alpha
+        relation: {table: Makers, field: Code, automatic: one}
+    forms: [forms/part.yaml, forms/sheet.yaml]
     input form: Part
     output form: Part
+  - name: Makers
+    fields:
+      - {name: Code, type: alpha}
+    forms:
+      - name: Maker
+        objects: [{field: Code, width: 100}, {default button: bOK, title: OK, action: accept}]
+    input form: Maker
 )";
 
 // Its objects reach 480 pixels across and 350 down, the buttons lowest.
 constexpr std::string_view kPart = R"(name: Part
 objects:
+  - {field: Maker, at: [40, 20], width: 100}
   - {text: "Name:", at: [10, 20]}
   - {field: Name, at: [80, 20], width: 400}
   - {text: "Code:", at: [10, 200]}
@@ -42,11 +58,20 @@ buttons:
   - {default button: bOK, title: OK, action: accept, rect: [330, 400, 350, 480]}
 )";
 
+constexpr std::string_view kSheet = R"(name: Sheet
+resizable: true
+objects:
+  - {field: Name, at: [20, 20], width: 200, resize: [widen]}
+)";
+
 class FormWindowFrames : public FormApplicationTest {
 protected:
     void SetUp() override {
         WriteApplication({{"application.yaml", std::string(kApplication)},
                           {"forms/part.yaml", std::string(kPart)},
+                          {"forms/sheet.yaml", std::string(kSheet)},
+                          {"methods/AddSheet.txt",
+                           "InputForm([Parts]; \"Sheet\")\nAddRecordThroughForm([Parts])\n"},
                           {"methods/AddPart.txt", "AddRecordThroughForm([Parts])\n"},
                           {"methods/ListParts.txt",
                            "For ($i; 1; 2)\nCreateRecord([Parts])\nSaveRecord([Parts])\nEndFor\n"
@@ -88,7 +113,8 @@ protected:
     // Runs the method in a process of its own, as a menu item does: in a window that the
     // process made hidden, at the place of a new process's window. Notes the window of the form
     // the method shows, and cancels the form.
-    static Shown ShowThroughMenu(std::string_view method) {
+    static Shown ShowThroughMenu(std::string_view method,
+                                 const std::function<void(WindowPtr)>& use = {}) {
         const ProcessNumber process = StartProcess(
             [method = PString31(method)] {
                 const WindowPtr window = TbNewCWindow(nullptr, {50, 50, 200, 350}, "Item", false,
@@ -105,6 +131,7 @@ protected:
             window = record != nullptr ? record->ownWindow : nullptr;
             return window != nullptr && IsAtRest(window);
         });
+        if (use) use(window);
         const Shown shown{window->portRect, window->contentRegion.Bounds(),
                           std::string(TbGetWTitle(window).View())};
         if (std::getenv("KZ_SCREENSHOTS") != nullptr) SaveScreenshot(std::string(method));
@@ -142,6 +169,60 @@ TEST_F(FormWindowFrames, AFormShownByAMenuItemGetsAWindowThatHoldsItWhole) {
 TEST_F(FormWindowFrames, AWindowThatAMethodPlacedKeepsItsPlace) {
     const Shown shown = ShowThroughMenu("PlacedAdd");
     EXPECT_EQ(shown.content, Rect(100, 100, 300, 400));
+    EXPECT_EQ(shown.title, "Table: Parts");
+}
+
+TEST_F(FormWindowFrames, DraggingTheCornerOfAResizableFormsWindowResizesIt) {
+    StructureSettings.windowPerForm = true;
+    Rect before;
+    const Shown shown = ShowThroughMenu("AddSheet", [&](WindowPtr window) {
+        const FormWindow* form = FindFormWindowOf(window);
+        ASSERT_NE(form, nullptr);
+        Handle field = form->pageObjects;
+        while (field != nullptr && ObjectOf(field).kind != FormObjectKind::Field) {
+            field = ObjectOf(field).next;
+        }
+        ASSERT_NE(field, nullptr);
+        const FormObjectRef ref(field, const_cast<FormWindow*>(form));
+        const Rect fieldBefore = ref.GetWindowRect();
+        before = window->contentRegion.Bounds();
+
+        const Point corner{before.bottom + 1, before.right + 1};
+        user::Drag({corner, corner + Point{20, 30}, corner + Point{40, 60}});
+        RunUntil([&] { return user::IsFinished() && IsAtRest(window); });
+
+        // The field follows the window's width, and is drawn again whole where it was.
+        const Rect fieldAfter = ref.GetWindowRect();
+        EXPECT_EQ(fieldAfter.Width(), fieldBefore.Width() + 60);
+        const ScopedPort port(window);
+        const Point oldRightEdge =
+            TbLocalToGlobal({(fieldAfter.top + fieldAfter.bottom) / 2, fieldBefore.right});
+        for (const int h : {-1, 0, 1}) {
+            EXPECT_EQ(ScreenColor(oldRightEdge + Point{0, h}), kWhitePixel)
+                << "no trace of its old frame";
+        }
+    });
+    EXPECT_EQ(shown.content.TopLeft(), before.TopLeft());
+    EXPECT_EQ(shown.content.Width(), before.Width() + 60);
+    EXPECT_EQ(shown.content.Height(), before.Height() + 40);
+}
+
+// A new maker, entered in its own small form when the part names one that is not there yet: the
+// part's form comes back in the window as it was, not in the maker's.
+TEST_F(FormWindowFrames, AFormEnteredOverAnotherGivesTheWindowBack) {
+    StructureSettings.windowPerForm = true;
+    Rect before;
+    const Shown shown = ShowThroughMenu("AddPart", [&](WindowPtr window) {
+        before = window->contentRegion.Bounds();
+        // Tab leaves the field, and Return takes the offer of a new maker.
+        Type("ZZ\t\r");
+        RunUntil([&] { return IsAtRest(window) && window->contentRegion.Bounds() != before; });
+        // The maker's form, in the process's window made to its size.
+        EXPECT_LT(window->contentRegion.Bounds().Width(), before.Width());
+        Type("\r");
+        RunUntil([&] { return IsAtRest(window) && window->contentRegion.Bounds() == before; });
+    });
+    EXPECT_EQ(shown.content, before);
     EXPECT_EQ(shown.title, "Table: Parts");
 }
 

@@ -2,6 +2,7 @@
 // a method do it, over an application written as text.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "form_application.h"
@@ -32,6 +33,7 @@ objects:
   - {hierarchical list: hColours, rect: [60, 20, 140, 200], border: 1, entry: {enterable: true}, method: colours.txt, events: 1056784}
   - {variable: hSizes, type: hierarchical pop-up, rect: [160, 20, 180, 200], method: sizes.txt, events: 1056784}
   - {button: bMove, title: Move, rect: [300, 20, 320, 100], method: move.txt}
+  - {button: bSwap, title: Swap, rect: [300, 220, 320, 300], method: swap.txt}
   - {default button: bOK, title: OK, action: accept, rect: [300, 120, 320, 200]}
   - {text: End, at: [600, 20]}
 )";
@@ -66,6 +68,12 @@ GetListItem(hColours; 2; $ref; vEdited)
 vSize := SelectedListItem(hSizes)
 )";
 
+// Another list in the colours' place, while the form is shown.
+constexpr std::string_view kSwap = R"(hColours := NewList
+AppendListItem(hColours; "Black"; 10)
+AppendListItem(hColours; "White"; 11)
+)";
+
 // The list's rows are 15 pixels high below its frame; its bar is at its right.
 constexpr Point Row(int row) {
     return {static_cast<int16_t>(61 + 15 * (row - 1) + 7), 80};
@@ -73,6 +81,7 @@ constexpr Point Row(int row) {
 constexpr Point kListDownArrow{132, 192};
 constexpr Point kSizesPopUp{170, 100};
 constexpr Point kMoveButton{310, 60};
+constexpr Point kSwapButton{310, 260};
 constexpr Point kFormDownArrow{375, 512};
 
 constexpr Point Moved(Point point, int dv, int dh) {
@@ -87,6 +96,7 @@ protected:
                           {"forms/colours.txt", LogMethod("c")},
                           {"forms/sizes.txt", LogMethod("s")},
                           {"forms/move.txt", "MoveObjects(*; \"hColours\"; 200; 0)\n"},
+                          {"forms/swap.txt", std::string(kSwap)},
                           {"methods/Pick.txt", std::string(kPick)}});
         ASSERT_EQ(CompileAndOpen(), "");
         AttachDesktop();
@@ -173,6 +183,24 @@ TEST_F(HierListObjects, APopUpChoosesTheRowReleasedOnAndTellsOfTheChange) {
     RunUntilEnded(entry);
     EXPECT_EQ(Size, "3");
     EXPECT_EQ(Log, "s20;");
+}
+
+TEST_F(HierListObjects, AListThatAMethodPutsInTheObjectsVariableIsShownAndChosenFrom) {
+    const ProcessNumber entry = StartPicking();
+    Click(entry, kSwapButton);
+    Click(entry, Row(2));
+    // Two rows need no scrolling: the bar between its arrows is bare, with no thumb left over
+    // from the seven colours (the window's content is at (60, 40)).
+    std::set<Color> bar;
+    user::Then([&] {
+        for (int v = 76; v < 124; ++v) bar.insert(ScreenColor(Moved({v, 192}, 60, 40)));
+    });
+    Type("\r");
+    RunUntilEnded(entry);
+    EXPECT_EQ(bar.size(), 1U);
+    EXPECT_EQ(Colour, "2");
+    EXPECT_EQ(Edited, "White");
+    EXPECT_EQ(Log, "c4;");
 }
 
 // The screen rows (global) where a column of the screen is black, from top to bottom.

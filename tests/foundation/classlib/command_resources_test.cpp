@@ -84,9 +84,9 @@ TEST_F(CommandResources, KeysTakeTheirModifiersAndMustMatchBits) {
     EXPECT_NE(enter.GetExtra(), 0);
 
     // A key from the keyboard matches when the modifiers it must agree on agree.
-    EXPECT_TRUE(save.Equals(KeyEvent(u's', 'S', true, true, false)));
-    EXPECT_FALSE(save.Equals(KeyEvent(u's', 'S', false, false, false)));
-    EXPECT_FALSE(KeyEvent(u's', 'S', false, false, false).Equals(save));
+    EXPECT_TRUE(save.Equals(KeyEvent(u's', 'S', KeyModifiers::Command | KeyModifiers::Option)));
+    EXPECT_FALSE(save.Equals(KeyEvent(u's', 'S', KeyModifiers::None)));
+    EXPECT_FALSE(KeyEvent(u's', 'S', KeyModifiers::None).Equals(save));
 
     LoadKeyCommands(commands, resources, 129);
     EXPECT_EQ(commands.Count(), 2);

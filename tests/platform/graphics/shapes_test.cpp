@@ -43,12 +43,12 @@ TEST(Shapes, CoverExactlyThesePixels) {
     } cases[] = {
         {FigureOutline(Rect(0, 0, 4, 5), pen), {"#####.", "#...#.", "#...#.", "#####.", "......"}},
         {FigureOutline(Rect(0, 0, 3, 6), {1, 2}), {"######", "##..##", "######"}},
-        {FigureOutline(OvalShape{{0, 0, 5, 5}}, pen),
+        {FigureOutline(OvalFigure{{0, 0, 5, 5}}, pen),
          {".###.", "#...#", "#...#", "#...#", ".###."}},
-        {FigureOutline(RoundRectShape{{0, 0, 4, 7}, {4, 4}}, pen),
+        {FigureOutline(RoundRectFigure{{0, 0, 4, 7}, {4, 4}}, pen),
          {".#####.", "#.....#", "#.....#", ".#####."}},
-        {FigureInterior(ArcShape{square, 0, 90}), {"...##.", "...###", "...###", "......"}},
-        {FigureInterior(ArcShape{square, 0, -90}), {".##...", "###...", "###...", "......"}},
+        {FigureInterior(ArcFigure{square, 0, 90}), {"...##.", "...###", "...###", "......"}},
+        {FigureInterior(ArcFigure{square, 0, -90}), {".##...", "###...", "###...", "......"}},
         {FigureInterior(Polygon{{{0, 0}, {3, 6}, {3, 0}}}), {"#.....", "###...", "#####."}},
         {LinePixels({0, 0}, {2, 5}, pen), {"##....", "..##..", "....##"}},
         {LinePixels({3, 0}, {0, 1}, pen), {".#", ".#", "#.", "#."}},
@@ -66,19 +66,19 @@ TEST(Shapes, SlicesOfAPieNeitherOverlapNorGape) {
         Region covered;
         int16_t start = 17;
         for (const int16_t sweep : {28, 45, 1, 200, 86}) {
-            const Region slice = FigureInterior(ArcShape{bounds, start, sweep});
+            const Region slice = FigureInterior(ArcFigure{bounds, start, sweep});
             EXPECT_TRUE((covered & slice).IsEmpty()) << start;
             covered |= slice;
             start += sweep;
         }
-        EXPECT_EQ(covered, FigureInterior(OvalShape{bounds}));
+        EXPECT_EQ(covered, FigureInterior(OvalFigure{bounds}));
     }
 }
 
 TEST(Shapes, OutlinesOfThinOvalsAreClosed) {
     for (const Rect& bounds : {Rect(0, 0, 7, 90), Rect(0, 0, 90, 7), Rect(0, 0, 33, 34)}) {
-        const Region inside = FigureInterior(OvalShape{bounds});
-        const Region hole = inside - FigureOutline(OvalShape{bounds}, {1, 1});
+        const Region inside = FigureInterior(OvalFigure{bounds});
+        const Region hole = inside - FigureOutline(OvalFigure{bounds}, {1, 1});
         EXPECT_FALSE(hole.IsEmpty());
         EXPECT_TRUE(((hole.Inset(-1, 0) | hole.Inset(0, -1)) - inside).IsEmpty());
     }

@@ -1,6 +1,7 @@
 #include "shell/processes/scheduler.h"
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "foundation/last_error.h"
@@ -331,15 +332,16 @@ TEST_F(Scheduler, TheCreatorLearnsHowStartUpWent) {
         EXPECT_NE(NewProcess(slowStart, 1, 1000, "awaited"), 0);
         EXPECT_EQ(trace, "started");
 
-        // Another process is created after the failure and before the creator's next turn.
-        bool failed = false;
-        const auto failingStart = [&] {
+        // Another process is created after the failure and before the creator's next turn. It
+        // outlives this block, so it shares the flag rather than refer to a local.
+        const auto failed = std::make_shared<bool>(false);
+        const auto failingStart = [this, failed] {
             YieldToScheduler();
-            StartProcess([&] {
-                while (!failed) YieldToScheduler();
+            StartProcess([this, failed] {
+                while (!*failed) YieldToScheduler();
                 StartTracer('x');
             });
-            CurrentProcess->startupFailed = failed = true;
+            CurrentProcess->startupFailed = *failed = true;
         };
         EXPECT_EQ(NewProcess(failingStart, 1, 1000, "failing"), 0);
     });
@@ -347,12 +349,16 @@ TEST_F(Scheduler, TheCreatorLearnsHowStartUpWent) {
 
 TEST_F(Scheduler, ACreationWithoutRoomForItsStackLeavesNothingBehind) {
     RunInProcess([] {
+        // The table keeps the numbers of processes that have ended, so the number that the
+        // creation takes is whichever is free before it.
+        const ProcessNumber free = FindFreeProcessNumber();
+        const ProcessRecord* const creator = CurrentProcess;
         EXPECT_EQ(NewProcess([] { FAIL(); }, 1, INT32_MIN, "huge"), 0);
         EXPECT_EQ(LastError, kMemoryFull);
         EXPECT_EQ(LiveProcessCount, 1);
-        EXPECT_EQ(CurrentProcess->number, 1);
+        EXPECT_EQ(CurrentProcess, creator);
         EXPECT_FALSE(CurrentProcess->creatingProcess);
-        EXPECT_EQ(StartProcess([] {}), 2);
+        EXPECT_EQ(StartProcess([] {}), free);
     });
 }
 

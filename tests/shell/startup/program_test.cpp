@@ -92,6 +92,33 @@ TEST(ProgramDeathTest, AStartThatFailsSaysWhyAndExitsWithFailure) {
     }
 }
 
+// Looks again at each step of the script until an alert is in front, then accepts it.
+void AnswerTheAlertOnceItIsInFront() {
+    const std::string front(TbGetWTitle(TbFrontWindow()).View());
+    if (front != "Attention") return test::user::Then(AnswerTheAlertOnceItIsInFront);
+    std::fputs("the alert is in front\n", stderr);
+    test::user::HitKey(VirtualKey::Return);
+}
+
+// Whoever starts the program from the desktop reads no standard error, so a structure that cannot
+// be opened is shown in an alert as well before the program quits.
+TEST(ProgramDeathTest, AStructureThatCannotBeOpenedIsShownToTheUserBeforeQuitting) {
+    const std::string damaged = (test::ScratchFolder() / "Damaged.KZB").string();
+    {
+        std::FILE* file = std::fopen(damaged.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fputs("not a structure at all, only some words in a file of its own", file);
+        std::fclose(file);
+    }
+    const auto answerTheAlert = [&damaged] {
+        test::user::Then(AnswerTheAlertOnceItIsInFront);
+        RunAndExit({"KZ", damaged});
+    };
+    EXPECT_EXIT(answerTheAlert(), ExitedWithCode(1),
+                "KZ: " + damaged + ": This file is not a structure.*the alert is in front");
+    std::remove(damaged.c_str());
+}
+
 // Both copies are this process here: the second claim asks the first to come to the front.
 TEST(ProgramDeathTest, ASecondCopyBringsTheFirstToTheFront) {
     const auto claimTwice = [] {

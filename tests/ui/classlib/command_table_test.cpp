@@ -105,11 +105,11 @@ TEST_F(CommandTableResources, AKeyDescribesItselfWithTheNamesOfItsList) {
               9000);
     ApplicationResources = &resources;
     Text255 text;
-    KeyEvent(0, 158, true, false, true).Describe(text);
+    KeyEvent(0, 158, KeyModifiers::Command | KeyModifiers::Shift).Describe(text);
     EXPECT_EQ(text.ToBytes(), "Ctrl+Shift+F1");
-    KeyEvent(0, 'S', false, true, false).Describe(text);
+    KeyEvent(0, 'S', KeyModifiers::Option).Describe(text);
     EXPECT_EQ(text.ToBytes(), "Alt+S") << "a letter names itself";
-    KeyEvent(0, 130, false, false, false).Describe(text);
+    KeyEvent(0, 130, KeyModifiers::None).Describe(text);
     EXPECT_EQ(text.ToBytes(), "2") << "a keypad digit";
     ApplicationResources = nullptr;
 }

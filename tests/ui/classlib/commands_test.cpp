@@ -130,8 +130,8 @@ TEST(TimedPoints, ADoubleClickIsCloserThanThreePixelsAndSoonAfterTheLast) {
 }
 
 TEST(KeyEvents, MustMatchBitsDecideWhetherShiftCounts) {
-    const KeyEvent typed(u'A', 'A', false, false, true);
-    KeyCommand bound(12, 'A', false, false, false, 0);
+    const KeyEvent typed(u'A', 'A', KeyModifiers::Shift);
+    KeyCommand bound(12, 'A', KeyModifiers::None, 0);
     EXPECT_TRUE(typed.Equals(bound));
     bound.SetModifiers(key_modifier::kShiftMustMatch, key_modifier::kShiftMustMatch);
     EXPECT_FALSE(typed.Equals(bound));

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "classlib_fixture.h"
+#include "foundation/classlib/class_library.h"
+#include "foundation/classlib/handle_manager.h"
+#include "foundation/classlib/resource_files/packed_resource_file.h"
+#include "foundation/classlib/text/strings.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/device_context.h"
 #include "platform/graphics/image_resources.h"
@@ -65,6 +71,47 @@ TEST(PortShapes, FillsAndFramesCoverTheirPixelsExactly) {
     scaled.port.InvertArea(0, 0, 2, 1);
     EXPECT_EQ(scaled.At(0, 0), kBlackPixel);
     EXPECT_EQ(scaled.At(2, 0), kWhitePixel);
+}
+
+// Exclusive-or drawing undoes itself: each shape drawn twice leaves every pixel as it was, over a
+// background of several colours, with patterns and wide pens.
+TEST(PortShapes, ExclusiveOrDrawingTwiceLeavesEveryPixel) {
+    Canvas32 canvas(48, 32);
+    GdiPort& port = canvas.port;
+    port.SetFillRGB(0x3366CC);
+    port.FillArea(0, 0, 30, 20);
+    port.SetFillRGB(0x20A040);
+    port.FillOvalArea(18, 8, 28, 22);
+    const auto pixels = [&] {
+        std::vector<Color> all;
+        for (int v = 0; v < 32; ++v)
+            for (int h = 0; h < 48; ++h) all.push_back(canvas.At(h, v));
+        return all;
+    };
+    const std::vector<Color> before = pixels();
+
+    PolygonShape triangle({{4, 28}, {40, 2}, {44, 30}});
+    const auto drawEverything = [&] {
+        port.SetTransferMode(port_mode::kXor);
+        port.SetFillRGB(0xFF00FF);
+        port.FillArea(5, 5, 20, 12);
+        port.SetFillPattern(3);
+        port.FillOvalArea(10, 4, 30, 20);
+        port.SetFillPattern(6);
+        port.FillPolygon(triangle);
+        port.SetPenRGB(0x00FFFF);
+        port.SetPenWidth(3);
+        port.FrameArea(2, 2, 40, 26);
+        port.FrameOvalArea(6, 6, 24, 18);
+        port.DrawLine(0, 31, 47, 0);
+        port.SetPenWidth(1);
+        port.DrawLine(0, 0, 47, 31);
+        port.FramePolygon(triangle);
+    };
+    drawEverything();
+    EXPECT_NE(pixels(), before) << "the shapes show once";
+    drawEverything();
+    EXPECT_EQ(pixels(), before);
 }
 
 TEST(PortShapes, PatternsTakeTheFillAndBackColours) {
@@ -225,6 +272,67 @@ TEST(PortIcons, AnIconDrawsThroughItsMaskAndDimsToItsShape) {
     IconShape broken{ByteSpan(damaged)};
     EXPECT_FALSE(broken.HasData());
     EXPECT_FALSE(dimmed.port.DrawColorIcon(broken, IconMode::Normal));
+}
+
+// Icons by id or by name come from the given file, else from the application's resources.
+TEST(PortIcons, AnIconComesFromTheFileThatHasItAndAMissingOneIsEmpty) {
+    const std::optional<Color> pixels[] = {MakeColor(0, 0, 255)};
+    const ByteVector stored = EncodeColorIcon(*MakeColorIcon(1, pixels));
+    const ByteVector damaged(stored.begin(), stored.begin() + 20);
+    struct Image {
+        ~Image() { HandleManager::DisposeHandle(handle); }
+        Handle handle = HandleManager::NewEmptyHandle();
+    } ownImage, appImage;
+    PackedResourceFile own{ownImage.handle, PackedImage::Create};
+    PackedResourceFile app{appImage.handle, PackedImage::Create};
+    const auto add = [](ResourceFile& file, int16_t id, const char* name, const ByteVector& data) {
+        const Text255 text(name);
+        ASSERT_EQ(file.AddResource("cicn"_code, id, &text, data.data(),
+                                   static_cast<int32_t>(data.size())),
+                  id);
+    };
+    add(own, 128, "Own", stored);
+    add(own, 130, "Broken", damaged);
+    add(app, 129, "Shared", stored);
+    ApplicationResources = &app;
+
+    const IconShape byId(&own, 128);
+    EXPECT_TRUE(byId.HasData());
+    EXPECT_EQ(byId.GetIconId(), 128);
+    EXPECT_EQ(byId.GetWidth(), 1);
+    EXPECT_TRUE(IconShape(&own, 129).HasData()) << "from the application's resources";
+    EXPECT_TRUE(IconShape(nullptr, 129).HasData());
+
+    const Text255 sharedName("Shared");
+    const IconShape byString(&own, sharedName);
+    EXPECT_TRUE(byString.HasData());
+    EXPECT_EQ(byString.GetIconId(), 129);
+    EXPECT_EQ(IconShape(&own, "Own").GetIconId(), 128);
+    EXPECT_TRUE(IconShape(&own, PStringView("Own")).HasData());
+
+    // Missing or damaged: empty, with an empty frame, and nothing drawn.
+    Canvas32 canvas(4, 4);
+    const auto drawsNothing = [&canvas](IconShape&& icon) {
+        EXPECT_FALSE(icon.HasData());
+        EXPECT_EQ(icon.GetWidth(), 0);
+        EXPECT_FALSE(canvas.port.DrawColorIcon(icon, IconMode::Normal));
+        return icon.GetIconId();
+    };
+    EXPECT_EQ(drawsNothing(IconShape(&own, 131)), 131);
+    EXPECT_EQ(drawsNothing(IconShape(&own, "None")), -1);
+    EXPECT_EQ(drawsNothing(IconShape(&own, 130)), 130);
+    EXPECT_EQ(drawsNothing(IconShape(nullptr, "Broken")), -1) << "only in the other file";
+    ApplicationResources = nullptr;
+
+    // A copy keeps the data and id at (0, 0) and makes its own images.
+    IconShape moved(&app, 129);
+    moved.MoveTo(3, 3);
+    IconShape copy(moved);
+    EXPECT_EQ(copy.GetLeft(), 0);
+    EXPECT_EQ(copy.GetWidth(), 1);
+    EXPECT_EQ(copy.GetIconId(), 129);
+    EXPECT_FALSE(copy.HasBitmaps());
+    EXPECT_TRUE(canvas.port.DrawColorIcon(copy, IconMode::Normal));
 }
 
 TEST(PortContexts, APortGivesTheContextBackAsItFoundIt) {
@@ -483,6 +591,46 @@ TEST(PortPictures, APictureIsStretchedOrTiledOverItsShape) {
     PictureShape none(nullptr);
     empty.port.DrawPicture(none);
     EXPECT_EQ(empty.At(0, 0), kWhitePixel);
+}
+
+}  // namespace
+}  // namespace kz
+
+namespace kz {
+namespace {
+
+TEST(PortVariants, AMetafileRecordingTurnedIntoAPictureAndBackMeasuresAndDrawsAlike) {
+    MetafilePort recorder(nullptr, 0, 0, 64, 48);
+    EXPECT_TRUE(recorder.IsMetafile());
+    DrawScene(recorder);
+    std::unique_ptr<EmfPictureValue> metafile = recorder.CloseAsPicture();
+    ASSERT_NE(metafile, nullptr);
+    EXPECT_EQ(recorder.CloseAsPicture(), nullptr);  // handed over once
+    EXPECT_EQ(metafile->GetWidth(), 64);
+    EXPECT_EQ(metafile->GetHeight(), 48);
+
+    PictureValue pict;
+    pict.CopyFrom(*metafile);
+    ASSERT_TRUE(pict.HasData());
+    EmfPictureValue back;
+    back.CopyFrom(pict);
+    ASSERT_TRUE(back.HasData());
+    EXPECT_EQ(pict.GetWidth(), 64);
+    EXPECT_EQ(back.GetWidth(), 64);
+    EXPECT_EQ(back.GetHeight(), 48);
+
+    Canvas32 direct(64, 48);
+    DrawScene(direct.port);
+    for (PictureValue* value : std::initializer_list<PictureValue*>{metafile.get(), &pict, &back}) {
+        PictureShape shape(nullptr);
+        std::unique_ptr<ValueBase> copy = value->Clone();
+        shape.SetPicture(std::unique_ptr<PictureValue>(static_cast<PictureValue*>(copy.release())));
+        shape.SetBounds(0, 0, 64, 48);
+        Canvas32 drawn(64, 48);
+        drawn.port.DrawPicture(shape);
+        EXPECT_EQ(test::CountDifferences(drawn.image, direct.image), 0)
+            << static_cast<int>(value->GetPictureFormat());
+    }
 }
 
 }  // namespace

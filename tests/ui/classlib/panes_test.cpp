@@ -19,14 +19,14 @@ TEST(Panes, AClickGoesToTheTopmostDisplayedChildInItsCoordinates) {
     auto& lower = *new ClickPane(&root, 10, 20, 50, 50);
     auto& upper = *new ClickPane(&root, 30, 30, 50, 50);
     PanePoint overlap(40, 40);
-    root.MouseEvent(overlap, false, false);
+    root.MouseEvent(overlap, MouseButton::Main, MouseTransition::Down);
     EXPECT_TRUE(lower.clicks.empty());
     ASSERT_EQ(upper.clicks.size(), 1u);
     EXPECT_EQ(upper.clicks[0], std::make_pair(10, 10));
 
     upper.SetShown(false);
     PanePoint same(40, 40);
-    root.MouseEvent(same, false, false);
+    root.MouseEvent(same, MouseButton::Main, MouseTransition::Down);
     ASSERT_EQ(lower.clicks.size(), 1u);
     EXPECT_EQ(lower.clicks[0], std::make_pair(30, 20));
     EXPECT_EQ(root.FindPaneAt(PanePoint(15, 25)), &lower);
@@ -78,7 +78,7 @@ TEST(Panes, PlaceSizeAndLookComeFromTheParentWhereThePaneGivesNone) {
     EXPECT_EQ(content.GetEffectiveLookIndex(), 1);
 
     PanePoint point(1, 1);
-    content.MouseEvent(point, true, false);
+    content.MouseEvent(point, MouseButton::Context, MouseTransition::Down);
     EXPECT_EQ(content.clicks.size(), 1u) << "a context click that is not overridden is a click";
 }
 
@@ -115,8 +115,8 @@ struct Chain {
 TEST(FocusChains, TabAndShiftTabWalkBothWaysSkippingDisabledPanes) {
     Chain chain;
     CommandTarget& target = chain.root.target;
-    const KeyEvent tab(u'\t', 9, false, false, false);
-    const KeyEvent shiftTab(u'\t', 9, false, false, true);
+    const KeyEvent tab(u'\t', 9, KeyModifiers::None);
+    const KeyEvent shiftTab(u'\t', 9, KeyModifiers::Shift);
     EXPECT_EQ(target.DispatchKey(tab, true), KeyDispatch::Handled);
     EXPECT_EQ(target.GetFocus(), chain.panes[0]);
     EXPECT_TRUE(chain.panes[0]->IsFocused());
@@ -156,7 +156,7 @@ TEST(Controls, AClickSendsTheCommandAndBindingZeroUnbinds) {
     auto& control = *new test::CountingControl(&root, 12);
     control.ResizeTo(20, 20);
     PanePoint point(5, 5);
-    root.MouseEvent(point, false, false);
+    root.MouseEvent(point, MouseButton::Main, MouseTransition::Down);
     EXPECT_EQ(root.sentCommands, (std::vector<int32_t>{12}));
     EXPECT_EQ(control.GetTipState(), TipState::Finished);
     control.BindCommand(0);

@@ -216,6 +216,44 @@ TEST(PictureParsers, OnlyThePictReaderOpensAndItOpensOnce) {
     EXPECT_EQ(NewPictureParser(PictureFormat::None, stream, false), nullptr);
 }
 
+// The whole data of an opcode: what the sizing read, and what it says follows. -1 when unsizable.
+TEST(PictureParsers, OpcodeDataIsSizedByItsKind) {
+    const struct {
+        uint16_t opcode;
+        std::vector<uint8_t> data;
+        int32_t total;
+    } cases[] = {
+        {0x0000, {}, 0},
+        {0x0016, {}, 2},
+        {0x006A, {}, 4},
+        {0x001F, {}, 6},
+        {0x0054, {}, 8},
+        {0x0067, {}, 12},
+        {0x0C01, {}, 24},
+        {0x7FFF, {}, 254},
+        {0x0070, {0, 10}, 10},        // a polygon's size counts its own word
+        {0x0001, {0, 1}, -1},         // a region smaller than its size word
+        {0x00A2, {0, 9}, 11},         // a word, then that many bytes
+        {0x00A1, {0, 5, 0, 6}, 10},   // kind, size word, data
+        {0x00D0, {0, 0, 0, 20}, 24},  // a long, then that many bytes
+        {0x00D0, {0xFF, 0xFF, 0xFF, 0xFF}, -1},
+        {0x0028, {0, 1, 0, 2, 2}, 8},  // 4 + 1 + 2, padded to even
+        {0x0028, {0, 1, 0, 2, 3}, 8},  // 4 + 1 + 3
+        {0x0029, {1, 3}, 6},           // 1 + 1 + 3, padded
+        {0x0090, {}, -1},              // bit maps cannot be sized
+        {0x8200, {}, -1},
+        {0x0065, {}, -1},
+    };
+    for (const auto& [opcode, data, total] : cases) {
+        BufferStream stream(data.data(), static_cast<int32_t>(data.size()));
+        ASSERT_EQ(stream.OpenRead(), 0);
+        stream.SetByteOrders(StreamOrder::Big, StreamOrder::Native);
+        const int32_t length = PictOpcodeDataLength(stream, opcode);
+        EXPECT_EQ(length < 0 ? -1 : stream.GetPosition() + length, total) << std::hex << opcode;
+        stream.CloseRead();
+    }
+}
+
 TEST(PictureParsers, TheWalkFindsEachOccurrenceInTurn) {
     PictureValue value = PictureOf(Joined(
         {LongComment(5, "abc"), {0x00, 0x28, 0, 1, 0, 2, 2, 'h', 'i', 0}, LongComment(6, "de")}));

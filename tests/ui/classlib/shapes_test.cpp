@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 #include "foundation/classlib/streams/memory_streams.h"
 #include "foundation/classlib/streams/stream.h"
 #include "platform/byte_io.h"
 #include "platform/byte_order.h"
 #include "platform/toolbox/memory.h"
+#include "ui/classlib/commands/points.h"
 #include "ui/classlib/shapes/figures.h"
 #include "ui/classlib/shapes/shape.h"
 
@@ -126,6 +129,83 @@ TEST(PolygonForms, ADamagedFormLeavesThePolygonAsItWas) {
         EXPECT_EQ(polygon.GetWidth(), 4) << index;
         TbDisposeHandle(handle);
     }
+}
+
+TEST(PlainShapes, ArcAnglesAreBroughtIntoTheirRange) {
+    constexpr double kPi = std::numbers::pi;
+    const struct {
+        ArcAngles angles;
+        double start;
+        double arc;
+    } cases[] = {
+        {ArcAngles::FromDegrees(-90, 45), 3 * kPi / 4, kPi / 8},
+        {ArcAngles::FromDegrees(450, -400), kPi / 4, -kPi / 9},
+        {ArcAngles::FromDegrees(360, 360), 0, 0},
+        {ArcAngles::FromTurnUnit(-kPi / 4, -5 * kPi / 4), 3 * kPi / 4, -kPi / 4},
+    };
+    for (size_t index = 0; index < std::size(cases); ++index) {
+        EXPECT_NEAR(cases[index].angles.start, cases[index].start, 1e-12) << index;
+        EXPECT_NEAR(cases[index].angles.arc, cases[index].arc, 1e-12) << index;
+    }
+    const ArcShapeB arc(0, 0, 10, 10, int16_t{-90}, int16_t{10});
+    EXPECT_NEAR(arc.GetStartAngle(), 3 * kPi / 4, 1e-12);
+}
+
+TEST(PlainShapes, ALineKeepsItsLeftEndAndWhetherItRises) {
+    const struct {
+        LineShape line;
+        int32_t left, top, width, height;
+        bool rising;
+    } cases[] = {
+        {LineShape(10, 20, 0, 0), 0, 0, 10, 20, false},
+        {LineShape(0, 20, 10, 0), 0, 20, 10, 20, true},
+        {LineShape(5, 8, 5, 2), 5, 8, 0, 6, true},
+        {LineShape(3, 4, 9, 4), 3, 4, 6, 0, true},
+    };
+    for (size_t index = 0; index < std::size(cases); ++index) {
+        const auto& [line, left, top, width, height, rising] = cases[index];
+        EXPECT_EQ(line.GetLeft(), left) << index;
+        EXPECT_EQ(line.GetTop(), top) << index;
+        EXPECT_EQ(line.GetWidth(), width) << index;
+        EXPECT_EQ(line.GetHeight(), height) << index;
+        EXPECT_EQ(line.IsRising(), rising) << index;
+    }
+    LineShape line(0, 0, 10, 10);
+    line.SetSize(4, -6);
+    EXPECT_FALSE(line.IsRising());
+    EXPECT_EQ(line.GetHeight(), 6);
+    static_cast<Shape&>(line).SetSize(4, 6);
+    EXPECT_TRUE(line.IsRising());
+}
+
+TEST(PlainShapes, RegionsCombineWithOvalsAndRoundedRectangles) {
+    OvalShape oval;
+    oval.SetBounds(0, 0, 20, 10);
+    RegionShape region(oval);
+    EXPECT_EQ(region.GetWidth(), 20);
+    EXPECT_EQ(region.GetHeight(), 10);
+    EXPECT_TRUE(region.ContainsPoint(PanePoint(10, 5)));
+    EXPECT_FALSE(region.ContainsPoint(PanePoint(0, 0)));  // a corner lies outside the oval
+
+    const RectShapeB rounded(0, 0, 20, 20, 8, 8);
+    region.UnionRoundRect(rounded);
+    EXPECT_EQ(region.GetHeight(), 20);
+    EXPECT_TRUE(region.ContainsPoint(PanePoint(0, 10)));
+    EXPECT_FALSE(region.ContainsPoint(PanePoint(0, 19)));
+
+    region.SubtractOval(oval);
+    EXPECT_FALSE(region.ContainsPoint(PanePoint(10, 5)));
+    EXPECT_TRUE(region.ContainsPoint(PanePoint(10, 15)));
+
+    region.XorRoundRect(rounded);
+    EXPECT_TRUE(region.ContainsPoint(PanePoint(10, 5)));
+    EXPECT_FALSE(region.ContainsPoint(PanePoint(10, 15)));
+
+    region.CopyRoundRect(RectShapeB(4, 4, 6, 6, 0, 0));
+    region.IntersectOval(oval);
+    EXPECT_EQ(region.GetLeft(), 4);
+    EXPECT_EQ(region.GetTop(), 4);
+    EXPECT_TRUE(region.ContainsPoint(PanePoint(9, 9)));
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ protected:
     // A titled, sizable document window of its own, at (100, 120) and 300 by 200.
     static std::unique_ptr<NativeControlPane> NewWindowPane() {
         auto pane =
-            std::make_unique<NativeControlPane>(static_cast<Pane*>(nullptr), 5, true, false, true);
+            std::make_unique<NativeControlPane>(static_cast<Pane*>(nullptr), kDocumentWindowType,
+                                                WindowFeatures{.sizable = true, .closeBox = true});
         pane->MoveTo(100, 120);
         pane->ResizeTo(300, 200);
         return pane;
@@ -121,10 +122,10 @@ TEST_F(WindowPanes, AFocusPaneThatRefusesKeepsClicksOutsideItFromLanding) {
     ASSERT_TRUE(editing->RequestFocus());
     editing->mayLoseFocus = false;
     PanePoint elsewhere(110, 15);
-    pane->MouseEvent(elsewhere, false, false);
+    pane->MouseEvent(elsewhere, MouseButton::Main, MouseTransition::Down);
     EXPECT_TRUE(other->clicks.empty());
     PanePoint inside(15, 15);
-    pane->MouseEvent(inside, false, false);
+    pane->MouseEvent(inside, MouseButton::Main, MouseTransition::Down);
     EXPECT_EQ(editing->clicks.size(), 1u);
     editing->mayLoseFocus = true;
 }
@@ -242,7 +243,8 @@ TEST_F(WindowPanes, TranslateVirtualKeys) {
     const struct {
         int32_t virtualKey;
         int16_t key;
-    } cases[] = {{9, 9}, {46, 150}, {'Q', 'Q'}, {97, 129}, {123, 169}, {255, 0}};
+    } cases[] = {{9, 9},     {46, 150}, {12, 150}, {'Q', 'Q'}, {97, 129}, {105, 137}, {112, 158},
+                 {123, 169}, {124, 0},  {3, 156},  {162, 146}, {43, 152}, {106, 42},  {255, 0}};
     for (const auto& [virtualKey, key] : cases) EXPECT_EQ(TranslateVirtualKey(virtualKey), key);
 }
 

@@ -21,6 +21,9 @@ constexpr RecordNumber kKeepCurrentRecord = -2;
 
 enum class Triggers { Skip, Run };
 
+// Non-zero while a record is being written; the entry point keeps process 1 off the records then.
+inline int16_t RecordWriteNesting = 0;
+
 // Makes the record current; kNewRecord makes an empty one and kNoRecord none. A record is locked
 // unless the table is read-only or another process holds it (then `lockedElsewhere` is set).
 // False, without an error, for a record that has been deleted (then `notLoadable` is set).

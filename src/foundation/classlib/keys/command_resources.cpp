@@ -77,13 +77,30 @@ NamedCommandEntry ReadNamedCommandEntry(ByteReader& reader) {
     return entry;
 }
 
+// The bits of an 'XKEY' entry's flags.
+namespace key_entry_bit {
+constexpr int kCommand = 7;
+constexpr int kOption = 6;
+constexpr int kShift = 5;
+constexpr int kExtra = 4;
+constexpr int kCommandMustMatch = 3;
+constexpr int kOptionMustMatch = 2;
+constexpr int kShiftMustMatch = 1;
+}  // namespace key_entry_bit
+
 KeyCommand* NewKeyCommand(const KeyCommandEntry& entry) {
+    using namespace key_entry_bit;
     const auto flag = [&](int bit) { return (entry.flags & (1 << bit)) != 0; };
-    auto* command = new KeyCommand(entry.commandId, entry.key, flag(7), flag(6), flag(5), flag(4));
+    KeyModifiers modifiers = KeyModifiers::None;
+    if (flag(kCommand)) modifiers = modifiers | KeyModifiers::Command;
+    if (flag(kOption)) modifiers = modifiers | KeyModifiers::Option;
+    if (flag(kShift)) modifiers = modifiers | KeyModifiers::Shift;
+    auto* command = new KeyCommand(entry.commandId, entry.key, modifiers, flag(kExtra) ? 1 : 0);
     if (command == nullptr) return nullptr;
-    const uint8_t mustMatch = static_cast<uint8_t>((flag(3) ? key_modifier::kCommandMustMatch : 0) |
-                                                   (flag(2) ? key_modifier::kOptionMustMatch : 0) |
-                                                   (flag(1) ? key_modifier::kShiftMustMatch : 0));
+    const uint8_t mustMatch =
+        static_cast<uint8_t>((flag(kCommandMustMatch) ? key_modifier::kCommandMustMatch : 0) |
+                             (flag(kOptionMustMatch) ? key_modifier::kOptionMustMatch : 0) |
+                             (flag(kShiftMustMatch) ? key_modifier::kShiftMustMatch : 0));
     command->SetModifiers(mustMatch, key_modifier::kCommandMustMatch |
                                          key_modifier::kOptionMustMatch |
                                          key_modifier::kShiftMustMatch);

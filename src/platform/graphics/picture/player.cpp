@@ -183,9 +183,9 @@ private:
         }
         if (!isSame) rect_ = reader_.ReadRect();
         const Rect bounds = scaling_.Map(rect_);
-        if (kind == PictureOp::RoundRect) return RoundRectShape{bounds, scaling_.MapSize(corner_)};
-        if (kind == PictureOp::Oval) return OvalShape{bounds};
-        if (kind == PictureOp::Arc) return ArcShape{bounds, reader_.I16(), reader_.I16()};
+        if (kind == PictureOp::RoundRect) return RoundRectFigure{bounds, scaling_.MapSize(corner_)};
+        if (kind == PictureOp::Oval) return OvalFigure{bounds};
+        if (kind == PictureOp::Arc) return ArcFigure{bounds, reader_.I16(), reader_.I16()};
         return bounds;
     }
 

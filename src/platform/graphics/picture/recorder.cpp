@@ -136,13 +136,13 @@ bool PictureRecorder::WriteFigure(DrawingVerb verb, const Figure& figure) {
     };
     if (const auto* rect = std::get_if<Rect>(&figure)) {
         beginWithRect(PictureOp::Rect, *rect);
-    } else if (const auto* box = std::get_if<RoundRectShape>(&figure)) {
+    } else if (const auto* box = std::get_if<RoundRectFigure>(&figure)) {
         if (BeginIfChanged(PictureOp::CornerSize, corner_, box->corner))
             writer_.WritePoint(corner_);
         beginWithRect(PictureOp::RoundRect, box->bounds);
-    } else if (const auto* oval = std::get_if<OvalShape>(&figure)) {
+    } else if (const auto* oval = std::get_if<OvalFigure>(&figure)) {
         beginWithRect(PictureOp::Oval, oval->bounds);
-    } else if (const auto* arc = std::get_if<ArcShape>(&figure)) {
+    } else if (const auto* arc = std::get_if<ArcFigure>(&figure)) {
         beginWithRect(PictureOp::Arc, arc->bounds);
         writer_.I16(arc->startAngle);
         writer_.I16(arc->arcAngle);

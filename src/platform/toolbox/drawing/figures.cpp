@@ -23,11 +23,11 @@ void Fill(const Figure& figure, const Pattern& pattern) {
     CurrentProcs().figure(DrawingVerb::Fill, figure);
 }
 
-RoundRectShape Rounded(const Rect& rect, int ovalWidth, int ovalHeight) {
+RoundRectFigure Rounded(const Rect& rect, int ovalWidth, int ovalHeight) {
     return {rect, {ovalHeight, ovalWidth}};
 }
 
-ArcShape Arc(const Rect& rect, int startAngle, int arcAngle) {
+ArcFigure Arc(const Rect& rect, int startAngle, int arcAngle) {
     return {rect, static_cast<int16_t>(startAngle % 360),
             static_cast<int16_t>(std::clamp(arcAngle, -360, 360))};
 }
@@ -73,13 +73,13 @@ void TbFillRoundRect(const Rect& rect, int ovalWidth, int ovalHeight, const Patt
 }
 
 void TbFrameOval(const Rect& rect) {
-    Frame(OvalShape{rect});
+    Frame(OvalFigure{rect});
 }
 void TbPaintOval(const Rect& rect) {
-    Paint(OvalShape{rect});
+    Paint(OvalFigure{rect});
 }
 void TbFillOval(const Rect& rect, const Pattern& pattern) {
-    Fill(OvalShape{rect}, pattern);
+    Fill(OvalFigure{rect}, pattern);
 }
 
 void TbFrameArc(const Rect& rect, int startAngle, int arcAngle) {

@@ -35,7 +35,7 @@ void RecordOutlineLine(Point from, Point to) {
 
 void RecordOutlineFigure(const Figure& figure) {
     OutlineRecording* outline = CurrentPort().outline.get();
-    if (!outline || outline->polygon || std::holds_alternative<ArcShape>(figure)) return;
+    if (!outline || outline->polygon || std::holds_alternative<ArcFigure>(figure)) return;
     outline->region ^= FigureInterior(figure);
 }
 

@@ -11,7 +11,7 @@
 // States: no focus, or a focused pane. The current target changes when a pane of the chain gains
 // the focus and on Activate (this chain), on Deactivate and when the target is destroyed (none).
 // Panes may leave the tree, and be destroyed, while a focus notice runs: they are not called
-// again by that notice, and drop out of the listeners when it ends.
+// again by that notice, and drop out of the listeners when it ends. Nothing here yields.
 #pragma once
 
 #include <cstdint>

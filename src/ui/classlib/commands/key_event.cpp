@@ -8,22 +8,16 @@
 
 namespace kz {
 
-namespace {
-
-uint8_t ModifierBits(bool command, bool option, bool shift) {
-    return static_cast<uint8_t>((command ? key_modifier::kCommand : 0) |
-                                (option ? key_modifier::kOption : 0) |
-                                (shift ? key_modifier::kShift : 0));
+KeyModifiers KeyModifiersOf(EventModifiers modifiers) {
+    KeyModifiers keys = KeyModifiers::None;
+    if ((modifiers & kCommandKey) != 0) keys = keys | KeyModifiers::Command;
+    if ((modifiers & kOptionKey) != 0) keys = keys | KeyModifiers::Option;
+    if ((modifiers & kShiftKey) != 0) keys = keys | KeyModifiers::Shift;
+    return keys;
 }
 
-}  // namespace
-
-KeyEvent::KeyEvent(char16_t character, int16_t key, bool command, bool option, bool shift)
-    : character_(character), key_(key), modifiers_(ModifierBits(command, option, shift)) {}
-
-KeyEvent::KeyEvent(char16_t character, int16_t key, EventModifiers modifiers)
-    : KeyEvent(character, key, (modifiers & kCommandKey) != 0, (modifiers & kOptionKey) != 0,
-               (modifiers & kShiftKey) != 0) {}
+KeyEvent::KeyEvent(char16_t character, int16_t key, KeyModifiers modifiers)
+    : character_(character), key_(key), modifiers_(static_cast<uint8_t>(modifiers)) {}
 
 void KeyEvent::Translate(EventRecord& event) {
     if (event.KeyCode() == kBackspaceKeyCode && event.Character() == key::kDelete) {
@@ -32,10 +26,7 @@ void KeyEvent::Translate(EventRecord& event) {
     }
     character_ = CurrentCharsetConverter().MacCharToWide(event.Character()).value_or(0);
     key_ = CharCodeFromKeyCode(event.KeyCode());
-    const EventModifiers modifiers = event.modifiers;
-    SetModifiers(ModifierBits((modifiers & kCommandKey) != 0, (modifiers & kOptionKey) != 0,
-                              (modifiers & kShiftKey) != 0),
-                 key_modifier::kOurs);
+    SetModifiers(static_cast<uint8_t>(KeyModifiersOf(event.modifiers)), key_modifier::kOurs);
 }
 
 bool KeyEvent::Equals(const KeyEvent& other) const {
@@ -49,9 +40,8 @@ bool KeyEvent::Equals(const KeyEvent& other) const {
     return key_ == other.key_;
 }
 
-KeyCommand::KeyCommand(int32_t commandId, int16_t key, bool command, bool option, bool shift,
-                       int16_t extra)
-    : KeyEvent(0, key, command, option, shift), commandId_(commandId), extra_(extra) {}
+KeyCommand::KeyCommand(int32_t commandId, int16_t key, KeyModifiers modifiers, int16_t extra)
+    : KeyEvent(0, key, modifiers), commandId_(commandId), extra_(extra) {}
 
 namespace {
 

@@ -22,12 +22,25 @@ constexpr uint8_t kShiftMustMatch = 1 << 5;
 constexpr uint8_t kOurs = 0x3F;
 }  // namespace key_modifier
 
+// The modifiers a key is typed with, as a set: Command | Shift.
+enum class KeyModifiers : uint8_t {
+    None = 0,
+    Command = key_modifier::kCommand,
+    Option = key_modifier::kOption,
+    Shift = key_modifier::kShift,
+};
+
+constexpr KeyModifiers operator|(KeyModifiers first, KeyModifiers second) {
+    return static_cast<KeyModifiers>(static_cast<uint8_t>(first) | static_cast<uint8_t>(second));
+}
+
+// The command, option and shift keys of an event record's modifiers.
+KeyModifiers KeyModifiersOf(EventModifiers modifiers);
+
 class KeyEvent : public BaseObject {
 public:
     KeyEvent() = default;
-    KeyEvent(char16_t character, int16_t key, bool command, bool option, bool shift);
-    // The command, shift and option bits of an event record's modifiers.
-    KeyEvent(char16_t character, int16_t key, EventModifiers modifiers);
+    KeyEvent(char16_t character, int16_t key, KeyModifiers modifiers);
     // Translates a key-down or auto-key event; see Translate.
     explicit KeyEvent(EventRecord& event) { Translate(event); }
 
@@ -67,8 +80,7 @@ private:
 class KeyCommand final : public KeyEvent {
 public:
     // A key event with no character.
-    KeyCommand(int32_t commandId, int16_t key, bool command, bool option, bool shift,
-               int16_t extra);
+    KeyCommand(int32_t commandId, int16_t key, KeyModifiers modifiers, int16_t extra);
 
     int32_t GetCommandId() const { return commandId_; }
     // A flag of the key resource that the key's own users read.

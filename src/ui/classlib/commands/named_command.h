@@ -10,6 +10,8 @@
 // command_observers.h) and the menu bars. None is owned. A command
 // that is destroyed unlinks itself from all of them, from its leader and from its members, so no
 // one calls it afterwards.
+//
+// Observers are told at once, inside the call that made the change. Nothing here yields.
 #pragma once
 
 #include <cstdint>

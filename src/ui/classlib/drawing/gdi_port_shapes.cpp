@@ -136,11 +136,12 @@ void GdiPort::DrawDeviceFigure(const Rect& area, bool oval) {
     // Without a pen the right and bottom edges stay out, as the pen's own would.
     const Rect inner =
         hollowPen ? Rect(area.top, area.left, area.bottom - 1, area.right - 1) : area;
-    Region interior = oval ? FigureInterior(OvalShape{inner}) : Region(inner);
+    Region interior = oval ? FigureInterior(OvalFigure{inner}) : Region(inner);
     Region outline;
     if (!hollowPen) {
         const int width = std::max(1, pen.width);
-        outline = oval ? FigureOutline(OvalShape{area}, Point(width, width)) : FrameOf(area, width);
+        outline =
+            oval ? FigureOutline(OvalFigure{area}, Point(width, width)) : FrameOf(area, width);
         interior -= outline;
     }
     PaintWithBrush(context, interior, context.GetBrush());
@@ -491,7 +492,17 @@ void PlayInto(DeviceContext& context, ByteSpan picture, const Rect& area) {
 void GdiPort::DrawPicture(PictureShape& shape) {
     PictureValue* picture = shape.GetPicture();
     if (picture == nullptr || drawingDc_ == nullptr || !drawingDc_->HasPixels()) return;
-    // Stored pictures play in the drawing core as they are; a metafile holds nothing it can play.
+    // A metafile plays the picture it holds; one that holds none draws nothing.
+    if (picture->GetPictureFormat() == PictureFormat::EnhancedMetafile) {
+        PictureValue converted;
+        converted.CopyFrom(*picture);
+        if (!converted.HasData()) return;
+        PictureShape stand(std::make_unique<PictureValue>(converted));
+        stand.SetBounds(shape.GetLeft(), shape.GetTop(), shape.GetWidth(), shape.GetHeight());
+        stand.SetDisplayMode(shape.GetDisplayMode());
+        DrawPicture(stand);
+        return;
+    }
     if (picture->GetPictureFormat() != PictureFormat::Pict || picture->GetHandle() == nullptr) {
         return;
     }

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/graphics/enhanced_metafile.h"
 #include "platform/graphics/picture/picture.h"
+#include "ui/classlib/pictures/picture_shape.h"
 #include "ui/classlib/pictures/picture_value.h"
+#include "ui/classlib/shapes/shape.h"
 
 namespace kz {
 
@@ -11,6 +14,7 @@ namespace {
 
 constexpr int16_t kScreenDepth = 32;
 constexpr int32_t kLeastWidth = 8;
+constexpr std::string_view kMetafileDescription = "TEV Vantorix";
 
 }  // namespace
 
@@ -47,6 +51,44 @@ std::unique_ptr<PictureValue> DibSectionPort::GetPicture() const {
     if (picture.size() < kPictureHeaderSize) return nullptr;
     SwapPictureHeader(picture);
     return std::make_unique<PictureValue>(picture.data(), static_cast<int32_t>(picture.size()));
+}
+
+MetafilePort::MetafilePort(DeviceContext*, int32_t x, int32_t y, int32_t width, int32_t height)
+    : GdiPort(nullptr), frame_(ToRect(x, y, width, height)) {
+    if (frame_.IsEmpty()) return;
+    // The image lies at the frame's place, so that port coordinates need no offset.
+    pixels_ = Image::Create(frame_, 32);
+    if (!pixels_) return;
+    context_.Bind(*pixels_);
+    AttachDc(&context_);
+    recording_ = true;
+}
+
+MetafilePort::~MetafilePort() {
+    DetachDc();
+}
+
+std::unique_ptr<EnhancedMetafile> MetafilePort::CloseMetafile() {
+    if (!recording_) return nullptr;
+    recording_ = false;
+    DetachDc();
+    const MetafileFrame frame{PixelsToMetafileUnits(frame_.left), PixelsToMetafileUnits(frame_.top),
+                              PixelsToMetafileUnits(frame_.right),
+                              PixelsToMetafileUnits(frame_.bottom)};
+    return std::make_unique<EnhancedMetafile>(
+        MetafileOfPicture(EncodeImagePicture(*pixels_), frame, kMetafileDescription));
+}
+
+std::unique_ptr<EmfPictureValue> MetafilePort::CloseAsPicture() {
+    std::unique_ptr<EnhancedMetafile> metafile = CloseMetafile();
+    if (!metafile) return nullptr;
+    return std::make_unique<EmfPictureValue>(metafile.release(), true);
+}
+
+std::unique_ptr<PictureShape> MetafilePort::CloseAsPictureShape() {
+    std::unique_ptr<EmfPictureValue> picture = CloseAsPicture();
+    if (!picture) return nullptr;
+    return std::make_unique<PictureShape>(std::move(picture));
 }
 
 BitmapPort::BitmapPort() : GdiPort(nullptr), pixel_(Image::Create(Rect(0, 0, 1, 1), 32)) {

@@ -12,7 +12,10 @@
 
 namespace kz {
 
+class EmfPictureValue;
+class PictureShape;
 class PictureValue;
+struct EnhancedMetafile;
 
 class WindowPort final : public GdiPort {
 public:
@@ -41,6 +44,29 @@ private:
     int32_t height_;
     std::optional<Image> image_;
     DeviceContext context_;
+};
+
+// Records an enhanced metafile of what is drawn in the rectangle (x, y, width, height) of its
+// coordinates. The drawing core keeps the recording as a picture of the pixels drawn, so the
+// metafile shows exactly what a window would.
+class MetafilePort final : public GdiPort {
+public:
+    // The reference context only serves to size the frame and may be null.
+    MetafilePort(DeviceContext* reference, int32_t x, int32_t y, int32_t width, int32_t height);
+    ~MetafilePort() override;
+
+    bool IsMetafile() const override { return true; }
+    // Each ends the recording and hands it over, owned by the caller; null when nothing was
+    // recorded or it was taken already.
+    std::unique_ptr<EnhancedMetafile> CloseMetafile();
+    std::unique_ptr<EmfPictureValue> CloseAsPicture();
+    std::unique_ptr<PictureShape> CloseAsPictureShape();
+
+private:
+    Rect frame_;
+    std::optional<Image> pixels_;
+    DeviceContext context_;
+    bool recording_ = false;
 };
 
 class BitmapPort final : public GdiPort {

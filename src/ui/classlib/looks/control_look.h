@@ -74,6 +74,35 @@ constexpr int16_t kFirstCustom = 1001;
 constexpr int16_t kLastCustom = 1999;
 }  // namespace look_part
 
+// Colour roles. 0 to 10 are greys from white (0) to black (10), 11 to 16 full colours; the
+// grey-ramp look alone has a ramp of greys from 37 and a ramp of blues from 49. The others:
+namespace color_role {
+constexpr int16_t kWhite = 0;
+constexpr int16_t kBlack = 10;
+constexpr int16_t kFace = 17;
+constexpr int16_t kButtonFace = 18;
+constexpr int16_t kLight = 19;
+constexpr int16_t kBevelLight = 20;
+constexpr int16_t kShadow = 21;
+constexpr int16_t kDarkShadow = 22;
+constexpr int16_t kScrollTrack = 23;
+constexpr int16_t kCaptionText = 24;
+constexpr int16_t kText = 25;
+constexpr int16_t kButtonText = 26;
+constexpr int16_t kWindow = 27;
+constexpr int16_t kSelectedText = 28;
+constexpr int16_t kGreyText = 29;
+constexpr int16_t kSelection = 30;
+constexpr int16_t kMenuText = 31;
+constexpr int16_t kSelectedMenuText = 32;
+constexpr int16_t kMenu = 33;
+constexpr int16_t kSelectedMenu = 34;
+constexpr int16_t kTipText = 35;
+constexpr int16_t kTipBackground = 36;
+constexpr int16_t kFirstRampGrey = 37;
+constexpr int16_t kFirstRampBlue = 49;
+}  // namespace color_role
+
 // Metric numbers of GetMetric.
 namespace look_metric {
 constexpr int16_t kArrowSize = 1;

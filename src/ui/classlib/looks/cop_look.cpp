@@ -210,7 +210,7 @@ bool CopLook::DrawPart(GdiPort& port, int16_t part, LookState state, int32_t lef
             GroupTitle(port, state, box, title);
             break;
         case look_part::kListRow:
-            Fill(port, box, pressed ? 30 : 0);
+            Fill(port, box, pressed ? color_role::kSelection : 0);
             RowTitle(port, state, box, title);
             break;
         case look_part::kEditFrame: {
@@ -221,26 +221,26 @@ bool CopLook::DrawPart(GdiPort& port, int16_t part, LookState state, int32_t lef
             }
             Frame(port, box.Inset(1), disabled ? 46 : 10);
             const Box inner = box.Inset(height > 17 ? 3 : 2);
-            Fill(port, inner, pressed ? 30 : 0);
+            Fill(port, inner, pressed ? color_role::kSelection : 0);
             RowTitle(port, state, inner, title);
             break;
         }
         case look_part::kMenuItem:
         case look_part::kMenuItemSmall:
         case look_part::kMenuButton:
-            Fill(port, box, pressed ? 34 : 33);
+            Fill(port, box, pressed ? color_role::kSelectedMenu : color_role::kMenu);
             Title(port, title, box,
-                  {.textRole = static_cast<int16_t>(pressed    ? 32
-                                                    : disabled ? 29
-                                                               : 31),
+                  {.textRole = static_cast<int16_t>(pressed    ? color_role::kSelectedMenuText
+                                                    : disabled ? color_role::kGreyText
+                                                               : color_role::kMenuText),
                    .fontRole = static_cast<int16_t>(part == look_part::kMenuItem ? 0 : 1),
                    .horizontal =
                        part == look_part::kMenuButton ? text_align::kCentre : text_align::kLeft,
                    .engraved = disabled});
             break;
         case look_part::kMenuSeparator:
-            Fill(port, box, 33);
-            port.SetPenRole(29);
+            Fill(port, box, color_role::kMenu);
+            port.SetPenRole(color_role::kGreyText);
             port.DrawLine(left, top, box.Right(), box.Bottom());
             port.SetPenRole(0);
             port.DrawLine(left, top + 1, box.Right(), box.Bottom() + 1);
@@ -253,7 +253,8 @@ bool CopLook::DrawPart(GdiPort& port, int16_t part, LookState state, int32_t lef
                                   .Get(IconIndexOf(state));
             IconAt(port, icon, left + 4, top + (height - icon.GetHeight()) / 2);
             Title(port, title, {left + 20, top, width - 20, height},
-                  {.textRole = static_cast<int16_t>(state == look_state::kDisabled ? 29 : 25),
+                  {.textRole = static_cast<int16_t>(
+                       state == look_state::kDisabled ? color_role::kGreyText : color_role::kText),
                    .fontRole = 2,
                    .horizontal = text_align::kLeft,
                    .engraved = state == look_state::kDisabled});
@@ -278,8 +279,8 @@ bool CopLook::DrawPart(GdiPort& port, int16_t part, LookState state, int32_t lef
             BottomRight(port, box, 0, 41);
             break;
         case look_part::kSunkenFrame:
-            TopLeft(port, box, 0, 21);
-            BottomRight(port, box, 0, 20);
+            TopLeft(port, box, 0, color_role::kShadow);
+            BottomRight(port, box, 0, color_role::kBevelLight);
             break;
         case look_part::kEtchedFrame: EtchedFrame(port, box); break;
         case look_part::kHorizontalTrack:

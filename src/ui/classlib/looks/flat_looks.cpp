@@ -37,10 +37,10 @@ enum class Flavour { Mac, Win };
 
 // The thumb's face: a dark outer edge below and right, a light and a shadow bevel inside.
 void ThumbFace(GdiPort& port, const Box& box) {
-    Fill(port, box, 17);
+    Fill(port, box, color_role::kFace);
     BottomRight(port, box, 0, 10);
-    TopLeft(port, box, 1, 20);
-    BottomRight(port, box, 1, 21);
+    TopLeft(port, box, 1, color_role::kBevelLight);
+    BottomRight(port, box, 1, color_role::kShadow);
 }
 
 void PushButton(GdiPort& port, Flavour flavour, LookState state, const Box& box,
@@ -57,7 +57,7 @@ void PushButton(GdiPort& port, Flavour flavour, LookState state, const Box& box,
                                  : box;
             port.SetBackRole(0);
             port.SetFillPattern(port_pattern::kHalfGrey);
-            Fill(port, area, 17);
+            Fill(port, area, color_role::kFace);
             port.SetFillPattern(port_pattern::kSolid);
             break;
         }
@@ -69,15 +69,15 @@ void PushButton(GdiPort& port, Flavour flavour, LookState state, const Box& box,
         case look_state::kMixed:
         case look_state::kPressedMixed:
         case look_state::kDisabled:
-            TopLeft(port, box, 0, 20);
+            TopLeft(port, box, 0, color_role::kBevelLight);
             BottomRight(port, box, 0, 10);
-            BottomRight(port, box, 1, 21);
+            BottomRight(port, box, 1, color_role::kShadow);
             break;
         case look_state::kOn:
         case look_state::kPressed:
             TopLeft(port, box, 0, 10);
-            BottomRight(port, box, 0, 20);
-            TopLeft(port, box, 1, 21);
+            BottomRight(port, box, 0, color_role::kBevelLight);
+            TopLeft(port, box, 1, color_role::kShadow);
             break;
         default: face = false; break;
     }
@@ -89,7 +89,7 @@ void PushButton(GdiPort& port, Flavour flavour, LookState state, const Box& box,
 // The flat look's drawn mark: a square, grey when mixed, crossed when on.
 void DrawnMark(GdiPort& port, LookState state, const Box& box, const String* title) {
     const Box mark{box.left + 4, box.top + (box.height - kMarkSide) / 2, kMarkSide, kMarkSide};
-    const int16_t ink = IsDisabled(state) ? 29 : 10;
+    const int16_t ink = IsDisabled(state) ? color_role::kGreyText : 10;
     Fill(port, mark, IsMixed(state) ? 3 : 0);
     Frame(port, mark, ink);
     if (IsOn(state)) {
@@ -98,7 +98,8 @@ void DrawnMark(GdiPort& port, LookState state, const Box& box, const String* tit
         port.DrawLine(mark.left, mark.Bottom() - 1, mark.Right(), mark.top - 1);
     }
     Title(port, title, {box.left + 20, box.top, box.width - 20, box.height},
-          {.textRole = static_cast<int16_t>(IsDisabled(state) ? 29 : 25),
+          {.textRole =
+               static_cast<int16_t>(IsDisabled(state) ? color_role::kGreyText : color_role::kText),
            .fontRole = 2,
            .horizontal = text_align::kLeft});
 }
@@ -107,7 +108,8 @@ void IconMark(GdiPort& port, IconShape& icon, LookState state, const Box& box,
               const String* title) {
     IconAt(port, icon, box.left + 4, box.top + (box.height - icon.GetHeight()) / 2);
     Title(port, title, {box.left + 20, box.top, box.width - 20, box.height},
-          {.textRole = static_cast<int16_t>(state == look_state::kDisabled ? 29 : 25),
+          {.textRole = static_cast<int16_t>(state == look_state::kDisabled ? color_role::kGreyText
+                                                                           : color_role::kText),
            .fontRole = 2,
            .horizontal = text_align::kLeft,
            .engraved = state == look_state::kDisabled});
@@ -115,13 +117,13 @@ void IconMark(GdiPort& port, IconShape& icon, LookState state, const Box& box,
 
 void ArrowBox(GdiPort& port, Flavour flavour, IconShape& icon, LookState state, const Box& box) {
     const bool pressed = IsPressed(state);
-    Fill(port, box, 17);
+    Fill(port, box, color_role::kFace);
     if (pressed) {
-        Frame(port, box, 21);
+        Frame(port, box, color_role::kShadow);
     } else {
         BottomRight(port, box, 0, 10);
-        TopLeft(port, box, 1, 20);
-        BottomRight(port, box, 1, 21);
+        TopLeft(port, box, 1, color_role::kBevelLight);
+        BottomRight(port, box, 1, color_role::kShadow);
     }
     if (flavour == Flavour::Mac) {
         ArrowIcon(port, icon, state, box.left + 1, box.top + 1);
@@ -144,41 +146,42 @@ bool DrawFlatPart(GdiPort& port, Flavour flavour, LookIcons& arrows, LookIcons* 
         case look_part::kBackground: Fill(port, box, 17); break;
         case look_part::kSeparator: Separator(port, box); break;
         case look_part::kGroupBox:
-            Fill(port, box, 17);
-            TopLeft(port, box, 0, 21);
-            BottomRight(port, box, 0, 20);
+            Fill(port, box, color_role::kFace);
+            TopLeft(port, box, 0, color_role::kShadow);
+            BottomRight(port, box, 0, color_role::kBevelLight);
             GroupTitle(port, state, box, title);
             break;
         case look_part::kListRow:
-            Fill(port, box, pressed ? 30 : 27);
+            Fill(port, box, pressed ? color_role::kSelection : color_role::kWindow);
             RowTitle(port, state, box, title);
             break;
         case look_part::kEditFrame: {
-            Fill(port, box, 27);
-            TopLeft(port, box, 0, 21);
-            BottomRight(port, box, 0, 20);
+            Fill(port, box, color_role::kWindow);
+            TopLeft(port, box, 0, color_role::kShadow);
+            BottomRight(port, box, 0, color_role::kBevelLight);
             TopLeft(port, box, 1, 10);
-            BottomRight(port, box, 1, 19);
+            BottomRight(port, box, 1, color_role::kLight);
             const Box inner{box.left + 4, box.top + 4, box.width - 9, box.height - 9};
-            Fill(port, inner, pressed ? 30 : mac ? 0 : 27);
+            Fill(port, inner, pressed ? color_role::kSelection : mac ? 0 : color_role::kWindow);
             RowTitle(port, state, inner, title);
             break;
         }
         case look_part::kMenuItem:
         case look_part::kMenuItemSmall:
         case look_part::kMenuButton:
-            Fill(port, box, pressed ? 34 : 33);
+            Fill(port, box, pressed ? color_role::kSelectedMenu : color_role::kMenu);
             Title(port, title, box,
-                  {.textRole = static_cast<int16_t>(pressed    ? (mac ? 28 : 32)
-                                                    : disabled ? 29
-                                                               : 31),
+                  {.textRole = static_cast<int16_t>(
+                       pressed ? (mac ? color_role::kSelectedText : color_role::kSelectedMenuText)
+                       : disabled ? color_role::kGreyText
+                                  : color_role::kMenuText),
                    .fontRole = static_cast<int16_t>(part == look_part::kMenuItem ? 0 : 1),
                    .horizontal = text_align::kCentre,
                    .engraved = disabled});
             break;
         case look_part::kMenuSeparator:
-            Fill(port, box, 33);
-            port.SetPenRole(29);
+            Fill(port, box, color_role::kMenu);
+            port.SetPenRole(color_role::kGreyText);
             port.DrawLine(box.left, box.top, box.Right(), box.Bottom());
             break;
         case look_part::kPushButton: PushButton(port, flavour, state, box, title); break;
@@ -198,7 +201,7 @@ bool DrawFlatPart(GdiPort& port, Flavour flavour, LookIcons& arrows, LookIcons* 
                 const RectShape clip(box.left, box.top, box.width, box.height);
                 port.ClipToRect(clip, true);
                 for (int32_t pass = 0; pass < 2; ++pass) {
-                    port.SetPenRole(pass == 0 ? 21 : 20);
+                    port.SetPenRole(pass == 0 ? color_role::kShadow : color_role::kBevelLight);
                     for (int32_t x = box.left - 2 + pass; x < box.Right() + box.height; x += 5) {
                         port.DrawLine(x, box.top, x - box.height, box.Bottom());
                     }
@@ -210,24 +213,24 @@ bool DrawFlatPart(GdiPort& port, Flavour flavour, LookIcons& arrows, LookIcons* 
                                           ? Box{box.left, box.top + bar * 4, box.width, 3}
                                           : Box{box.left + bar * 4, box.top, 3, box.height};
                     TopLeft(port, ridge, 0, 0);
-                    BottomRight(port, ridge, 0, 21);
+                    BottomRight(port, ridge, 0, color_role::kShadow);
                 }
             }
             break;
         case look_part::kRaisedFrame:
-            TopLeft(port, box, 0, !mac && pressed ? 0 : 20);
-            BottomRight(port, box, 0, !mac && pressed ? 10 : 21);
+            TopLeft(port, box, 0, !mac && pressed ? 0 : color_role::kBevelLight);
+            BottomRight(port, box, 0, !mac && pressed ? 10 : color_role::kShadow);
             break;
         case look_part::kSunkenFrame:
-            TopLeft(port, box, 0, !mac && pressed ? 10 : 21);
-            BottomRight(port, box, 0, !mac && pressed ? 0 : 20);
+            TopLeft(port, box, 0, !mac && pressed ? 10 : color_role::kShadow);
+            BottomRight(port, box, 0, !mac && pressed ? 0 : color_role::kBevelLight);
             break;
         case look_part::kEtchedFrame: EtchedFrame(port, box); break;
         case look_part::kHorizontalTrack:
         case look_part::kVerticalTrack:
-            port.SetBackRole(mac ? 27 : 0);
+            port.SetBackRole(mac ? color_role::kWindow : 0);
             port.SetFillPattern(port_pattern::kHalfGrey);
-            Fill(port, box, pressed ? 22 : 23);
+            Fill(port, box, pressed ? color_role::kDarkShadow : color_role::kScrollTrack);
             port.SetFillPattern(port_pattern::kSolid);
             break;
         case look_part::kHorizontalThumb:

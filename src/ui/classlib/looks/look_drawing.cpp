@@ -22,7 +22,7 @@ namespace look_draw {
 
 namespace {
 
-constexpr int16_t kEngraveRole = 20;
+constexpr int16_t kEngraveRole = color_role::kBevelLight;
 
 }  // namespace
 
@@ -100,9 +100,9 @@ void ButtonTitle(GdiPort& port, LookState state, const Box& area, const String* 
     if (state == look_state::kOn || state == look_state::kPressed) {
         place = {area.left + 1, area.top + 1, area.width, area.height};
     } else if (state == look_state::kMixed) {
-        style.textRole = 29;
+        style.textRole = color_role::kGreyText;
     } else if (state == look_state::kDisabled) {
-        style.textRole = 29;
+        style.textRole = color_role::kGreyText;
         style.engraved = true;
     }
     Title(port, title, place, style);
@@ -110,30 +110,35 @@ void ButtonTitle(GdiPort& port, LookState state, const Box& area, const String* 
 
 void Separator(GdiPort& port, const Box& box) {
     if (box.width != 0) {
-        HorizontalLine(port, box.left, box.top, box.width, 21);
-        HorizontalLine(port, box.left, box.top + 1, box.width, 20);
+        HorizontalLine(port, box.left, box.top, box.width, color_role::kShadow);
+        HorizontalLine(port, box.left, box.top + 1, box.width, color_role::kBevelLight);
     } else {
-        VerticalLine(port, box.left, box.top, box.height, 21);
-        VerticalLine(port, box.left + 1, box.top, box.height, 20);
+        VerticalLine(port, box.left, box.top, box.height, color_role::kShadow);
+        VerticalLine(port, box.left + 1, box.top, box.height, color_role::kBevelLight);
     }
 }
 
 void EtchedFrame(GdiPort& port, const Box& box) {
-    Frame(port, {box.left + 1, box.top + 1, box.width - 1, box.height - 1}, 20);
-    Frame(port, {box.left, box.top, box.width - 1, box.height - 1}, 21);
+    Frame(port, {box.left + 1, box.top + 1, box.width - 1, box.height - 1},
+          color_role::kBevelLight);
+    Frame(port, {box.left, box.top, box.width - 1, box.height - 1}, color_role::kShadow);
 }
 
 void GroupTitle(GdiPort& port, LookState state, const Box& box, const String* title) {
     Title(port, title, box.Inset(4),
-          {.textRole = static_cast<int16_t>(state != look_state::kNormal ? 29 : 25),
+          {.textRole = static_cast<int16_t>(state != look_state::kNormal ? color_role::kGreyText
+                                                                         : color_role::kText),
            .fontRole = 1,
            .horizontal = text_align::kLeft,
            .vertical = text_align::kTop});
 }
 
 void RowTitle(GdiPort& port, LookState state, const Box& box, const String* title) {
-    const int16_t role = IsPressed(state) ? 28 : IsDisabled(state) ? 29 : 25;
-    Title(port, title, box, {.textRole = role, .horizontal = text_align::kLeft, .ellipsis = true});
+    const int16_t textRole = IsPressed(state)    ? color_role::kSelectedText
+                             : IsDisabled(state) ? color_role::kGreyText
+                                                 : color_role::kText;
+    Title(port, title, box,
+          {.textRole = textRole, .horizontal = text_align::kLeft, .ellipsis = true});
 }
 
 void IconAt(GdiPort& port, IconShape& icon, int32_t left, int32_t top) {

@@ -61,13 +61,13 @@ Pane* ContainerPane::FindPaneAt(const PanePoint& point) {
     return this;
 }
 
-void ContainerPane::MouseEvent(PanePoint& point, bool context, bool up) {
+void ContainerPane::MouseEvent(PanePoint& point, MouseButton button, MouseTransition transition) {
     if (Pane* child = ChildAt(point)) {
         point.Offset(-child->GetH(), -child->GetV());
-        child->MouseEvent(point, context, up);
+        child->MouseEvent(point, button, transition);
         return;
     }
-    Pane::MouseEvent(point, context, up);
+    Pane::MouseEvent(point, button, transition);
 }
 
 void ContainerPane::Render(GdiPort& port) {

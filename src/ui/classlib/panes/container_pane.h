@@ -31,7 +31,7 @@ public:
     void SetHighlightedAll(bool highlighted) override;
     void Render(GdiPort& port) override;
     void UpdateContentsAll(int32_t flag) override;
-    void MouseEvent(PanePoint& point, bool context, bool up) override;
+    void MouseEvent(PanePoint& point, MouseButton button, MouseTransition transition) override;
     Pane* Clone(ContainerPane* parent, GdiPort* port) override;
     void CopyFrom(ContainerPane* parent, const Pane& source, GdiPort* port) override;
     void SetHidden(bool hidden) override;

@@ -1,6 +1,7 @@
 #include "ui/classlib/panes/native_control_pane.h"
 
 #include "api/engine_bridge.h"
+#include "foundation/classlib/keys/key_tables.h"
 #include "foundation/classlib/system/system_services.h"
 #include "foundation/classlib/tasks/task.h"
 #include "platform/ref32.h"
@@ -49,17 +50,20 @@ struct WindowType {
     int16_t definition;
 };
 
-WindowType TypeOf(int16_t type, bool a, bool b, bool closeBox) {
+WindowType TypeOf(int16_t type, WindowFeatures features) {
+    const auto [sizable, zoomBox, closeBox] = features;
     switch (type) {
         case 1: return {false, false, false, false, 1};
         case 2: return {closeBox, false, false, true, 5};
         case 3: return {false, false, false, false, 2};
         case 4: return {false, false, false, false, 3};
-        case 5: return {closeBox, a, b, true, static_cast<int16_t>(b ? (a ? 8 : 12) : (a ? 0 : 4))};
-        case kToolBarWindowType: return {closeBox, a, b, true, kPaletteWindow};
+        case kDocumentWindowType:
+            return {closeBox, sizable, zoomBox, true,
+                    static_cast<int16_t>(zoomBox ? (sizable ? 8 : 12) : (sizable ? 0 : 4))};
+        case kToolBarWindowType: return {closeBox, sizable, zoomBox, true, kPaletteWindow};
         case kNativeControlType:
         case kOtherNativeControlType: return {false, false, false, false, 2};
-        default: return {closeBox, a, b, true, static_cast<int16_t>(a)};
+        default: return {closeBox, sizable, zoomBox, true, static_cast<int16_t>(sizable)};
     }
 }
 
@@ -73,17 +77,17 @@ NativeControlPane::NativeControlPane(Pane* ownerPane, WindowRecord* window)
     ReadAdoptedKind();
 }
 
-NativeControlPane::NativeControlPane(Task* ownerTask, int16_t type, bool a, bool b, bool closeBox)
+NativeControlPane::NativeControlPane(Task* ownerTask, int16_t type, WindowFeatures features)
     : ContainerPane(nullptr) {
     InitCommon();
-    MakeWindow(type, a, b, closeBox);
+    MakeWindow(type, features);
     SetOwnerTask(ownerTask);
 }
 
-NativeControlPane::NativeControlPane(Pane* ownerPane, int16_t type, bool a, bool b, bool closeBox)
+NativeControlPane::NativeControlPane(Pane* ownerPane, int16_t type, WindowFeatures features)
     : ContainerPane(nullptr), ownerPane_(ownerPane) {
     InitCommon();
-    MakeWindow(type, a, b, closeBox);
+    MakeWindow(type, features);
 }
 
 NativeControlPane::~NativeControlPane() {
@@ -151,10 +155,10 @@ void NativeControlPane::ReadAdoptedKind() {
     sizable_ = (style & win32::kSizingFrameStyle) != 0;
 }
 
-void NativeControlPane::MakeWindow(int16_t type, bool a, bool b, bool closeBox) {
+void NativeControlPane::MakeWindow(int16_t type, WindowFeatures features) {
     windowKind_ = type;
     adopted_ = false;
-    const WindowType shape = TypeOf(type, a, b, closeBox);
+    const WindowType shape = TypeOf(type, features);
     closeBox_ = shape.closeBox;
     sizable_ = shape.sizable;
     zoomBox_ = shape.zoomBox;
@@ -465,14 +469,15 @@ bool NativeControlPane::ClickAllowed(const PanePoint& point) {
     return focus->CanLoseFocus();
 }
 
-void NativeControlPane::MouseEvent(PanePoint& point, bool context, bool up) {
-    if (checkFocusOnClick_ && !up && !ClickAllowed(point)) return;
+void NativeControlPane::MouseEvent(PanePoint& point, MouseButton button,
+                                   MouseTransition transition) {
+    if (checkFocusOnClick_ && transition == MouseTransition::Down && !ClickAllowed(point)) return;
     for (int32_t position = 1; position <= CountChildren(); ++position) {
         Pane* child = GetChildAt(position);
         if (child->GetOptionC() == 0 || !child->IsDisplayed() || !child->ContainsPoint(point))
             continue;
         point.Offset(-child->GetH(), -child->GetV());
-        child->MouseEvent(point, context, up);
+        child->MouseEvent(point, button, transition);
         return;
     }
 }
@@ -510,24 +515,112 @@ void NativeControlPane::TrackMouseAt(const PanePoint& given) {
     found->TrackMouseOver(point, true);
 }
 
+namespace {
+
+// The system's virtual key codes that have a key id of their own.
+namespace vk {
+constexpr int32_t VK_CANCEL = 3;
+constexpr int32_t VK_BACK = 8;
+constexpr int32_t VK_TAB = 9;
+constexpr int32_t VK_CLEAR = 12;
+constexpr int32_t VK_RETURN = 13;
+constexpr int32_t VK_SHIFT = 16;
+constexpr int32_t VK_CONTROL = 17;
+constexpr int32_t VK_PAUSE = 19;
+constexpr int32_t VK_ESCAPE = 27;
+constexpr int32_t VK_SPACE = 32;
+constexpr int32_t VK_PRIOR = 33;
+constexpr int32_t VK_NEXT = 34;
+constexpr int32_t VK_END = 35;
+constexpr int32_t VK_HOME = 36;
+constexpr int32_t VK_LEFT = 37;
+constexpr int32_t VK_UP = 38;
+constexpr int32_t VK_RIGHT = 39;
+constexpr int32_t VK_DOWN = 40;
+constexpr int32_t VK_PRINT = 42;
+constexpr int32_t VK_EXECUTE = 43;
+constexpr int32_t VK_INSERT = 45;
+constexpr int32_t VK_DELETE = 46;
+constexpr int32_t VK_HELP = 47;
+constexpr int32_t VK_NUMPAD0 = 96;
+constexpr int32_t VK_NUMPAD9 = 105;
+constexpr int32_t VK_MULTIPLY = 106;
+constexpr int32_t VK_ADD = 107;
+constexpr int32_t VK_SUBTRACT = 109;
+constexpr int32_t VK_DECIMAL = 110;
+constexpr int32_t VK_DIVIDE = 111;
+constexpr int32_t VK_F1 = 112;
+constexpr int32_t VK_F12 = 123;
+constexpr int32_t VK_LSHIFT = 160;
+constexpr int32_t VK_RSHIFT = 161;
+constexpr int32_t VK_LCONTROL = 162;
+constexpr int32_t VK_RCONTROL = 163;
+}  // namespace vk
+
+// Key ids of keys that type nothing and that the engine's key table leaves unnamed.
+constexpr int16_t kControlKeyId = 146;
+constexpr int16_t kShiftKeyId = 148;
+constexpr int16_t kInsertKeyId = 151;
+constexpr int16_t kPrintKeyId = 155;
+constexpr int16_t kCancelKeyId = 156;
+constexpr int16_t kPauseKeyId = 157;
+
+bool InRange(int32_t value, int32_t first, int32_t last) {
+    return value >= first && value <= last;
+}
+
+}  // namespace
+
 int16_t TranslateVirtualKey(int32_t virtualKey) {
+    using namespace vk;
+    namespace key = extended_char;
     struct Entry {
         int32_t virtualKey;
         int16_t key;
     };
     static constexpr Entry kTable[] = {
-        {3, 156},   {8, 149},  {9, 9},     {12, 150},  {46, 150}, {13, 13},  {16, 148}, {160, 148},
-        {161, 148}, {17, 146}, {162, 146}, {163, 146}, {19, 157}, {27, 153}, {32, 32},  {33, 140},
-        {34, 141},  {35, 139}, {36, 138},  {37, 142},  {38, 144}, {39, 143}, {40, 145}, {42, 155},
-        {43, 152},  {45, 151}, {47, 154},  {106, 42},  {107, 43}, {109, 45}, {110, 46}, {111, 47},
+        {VK_CANCEL, kCancelKeyId},
+        {VK_BACK, key::kDelete},
+        {VK_TAB, key::kTab},
+        {VK_CLEAR, key::kForwardDelete},
+        {VK_DELETE, key::kForwardDelete},
+        {VK_RETURN, key::kReturn},
+        {VK_SHIFT, kShiftKeyId},
+        {VK_LSHIFT, kShiftKeyId},
+        {VK_RSHIFT, kShiftKeyId},
+        {VK_CONTROL, kControlKeyId},
+        {VK_LCONTROL, kControlKeyId},
+        {VK_RCONTROL, kControlKeyId},
+        {VK_PAUSE, kPauseKeyId},
+        {VK_ESCAPE, key::kEscape},
+        {VK_SPACE, key::kSpace},
+        {VK_PRIOR, key::kPageUp},
+        {VK_NEXT, key::kPageDown},
+        {VK_END, key::kEnd},
+        {VK_HOME, key::kHome},
+        {VK_LEFT, key::kLeft},
+        {VK_UP, key::kUp},
+        {VK_RIGHT, key::kRight},
+        {VK_DOWN, key::kDown},
+        {VK_PRINT, kPrintKeyId},
+        {VK_EXECUTE, key::kEnter},
+        {VK_INSERT, kInsertKeyId},
+        {VK_HELP, key::kHelp},
+        {VK_MULTIPLY, '*'},
+        {VK_ADD, '+'},
+        {VK_SUBTRACT, '-'},
+        {VK_DECIMAL, '.'},
+        {VK_DIVIDE, '/'},
     };
     for (const Entry& entry : kTable) {
         if (entry.virtualKey == virtualKey) return entry.key;
     }
-    if ((virtualKey >= '0' && virtualKey <= '9') || (virtualKey >= 'A' && virtualKey <= 'Z'))
+    if (InRange(virtualKey, '0', '9') || InRange(virtualKey, 'A', 'Z'))
         return static_cast<int16_t>(virtualKey);
-    if (virtualKey >= 96 && virtualKey <= 105) return static_cast<int16_t>(virtualKey - 96 + 128);
-    if (virtualKey >= 112 && virtualKey <= 123) return static_cast<int16_t>(virtualKey - 112 + 158);
+    if (InRange(virtualKey, VK_NUMPAD0, VK_NUMPAD9))
+        return static_cast<int16_t>(virtualKey - VK_NUMPAD0 + key::kKeypad0);
+    if (InRange(virtualKey, VK_F1, VK_F12))
+        return static_cast<int16_t>(virtualKey - VK_F1 + key::kF1);
     return 0;
 }
 

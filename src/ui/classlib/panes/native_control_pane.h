@@ -10,8 +10,10 @@
 //
 // Window types of MakeWindow (the window kind is the type):
 //   1 plain, no close box       2 titled dialog, close box   3 and 4 untitled boxes
-//   5 titled document: `a` sizable, `b` zoom box             6 tool-bar window (sizable)
-//   7 and 8 untitled native-control windows                  other: definition `a`
+//   5 titled document, with the features asked for            6 tool-bar window, likewise
+//   7 and 8 untitled native-control windows                  other: definition 1 when sizable
+//
+// Nothing here yields. What it passes on to its owner may run engine code that does.
 #pragma once
 
 #include <cstdint>
@@ -25,13 +27,24 @@ class CommandTarget;
 class OffscreenPort;
 class Task;
 
+// What a window made by a pane has beyond its type. Only the document type and the tool-bar type
+// take all three from here; the others have a fixed frame.
+struct WindowFeatures {
+    bool sizable = false;
+    bool zoomBox = false;
+    bool closeBox = false;
+};
+
+// The window type of an ordinary titled window, the one that takes every feature.
+constexpr int16_t kDocumentWindowType = 5;
+
 class NativeControlPane : public ContainerPane {
 public:
     // Adopts the window.
     NativeControlPane(Pane* ownerPane, WindowRecord* window);
     // Makes a hidden window of the type for an owner task, or for an owner pane.
-    NativeControlPane(Task* ownerTask, int16_t type, bool a, bool b, bool closeBox);
-    NativeControlPane(Pane* ownerPane, int16_t type, bool a, bool b, bool closeBox);
+    NativeControlPane(Task* ownerTask, int16_t type, WindowFeatures features);
+    NativeControlPane(Pane* ownerPane, int16_t type, WindowFeatures features);
     ~NativeControlPane() override;
 
     // The live window pane whose window this is, or null. A window made by a pane carries the
@@ -60,7 +73,7 @@ public:
     CommandTarget* GetCommandTarget() override { return target_; }
     void Dispose() override;
     void UpdateContentsAll(int32_t flag) override;
-    void MouseEvent(PanePoint& point, bool context, bool up) override;
+    void MouseEvent(PanePoint& point, MouseButton button, MouseTransition transition) override;
     NamedCommand* GetCommandAt(int32_t commandId) override;
     KeyCommand* FindCommandByKey(int32_t commandId) override;
     // Null while the port is lent out.
@@ -95,7 +108,7 @@ public:
 
 private:
     void InitCommon();
-    void MakeWindow(int16_t type, bool a, bool b, bool closeBox);
+    void MakeWindow(int16_t type, WindowFeatures features);
     void ReadAdoptedKind();
     bool ClickAllowed(const PanePoint& point);
     void DrawSizeBox(GdiPort* port);

@@ -286,7 +286,9 @@ bool Pane::HandleKey(const KeyEvent&) {
     return false;
 }
 
-void Pane::MouseEvent(PanePoint& point, bool context, bool up) {
+void Pane::MouseEvent(PanePoint& point, MouseButton button, MouseTransition transition) {
+    const bool up = transition == MouseTransition::Up;
+    const bool context = button == MouseButton::Context;
     if (up && context) {
         ContextMouseUp(point);
     } else if (up) {

@@ -21,6 +21,8 @@
 //
 // Ownership: a container owns its children. A pane leaves its container, and the focus chain
 // forgets it, when it is destroyed or given another parent.
+//
+// Nothing here yields; a message that climbs to the window's owner may run engine code that does.
 #pragma once
 
 #include <cstdint>
@@ -51,6 +53,11 @@ struct Window;
 
 // The look index that takes the look of the enclosing pane.
 constexpr int16_t kInheritLook = -2;
+
+// Which button a mouse event is of (the context button, or the main button with the context
+// modifier, asks for a context menu), and whether it went down or up.
+enum class MouseButton : uint8_t { Main, Context };
+enum class MouseTransition : uint8_t { Down, Up };
 
 class Pane : public BaseObject {
 public:
@@ -151,8 +158,8 @@ public:
     // Draws the pane, clipped to it, in its look.
     virtual void Render(GdiPort& port);
     virtual void UpdateContentsAll(int32_t flag) { UpdateContents(flag); }
-    // Up and context select MouseUp, ContextMouseUp, ContextClick or Click.
-    virtual void MouseEvent(PanePoint& point, bool context, bool up);
+    // The button and the transition select Click, MouseUp, ContextClick or ContextMouseUp.
+    virtual void MouseEvent(PanePoint& point, MouseButton button, MouseTransition transition);
     virtual KeyCommand* FindCommandByKey(int32_t commandId);
     virtual NamedCommand* GetCommandAt(int32_t commandId);
     // A copy under `parent`, made with CopyFrom.

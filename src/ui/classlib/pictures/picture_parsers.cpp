@@ -69,102 +69,133 @@ int32_t TextLength(Stream& stream, uint16_t opcode) {
     return count + (total % 2 != 0 ? 1 : 0);
 }
 
+// How the data after an opcode is sized.
+enum class DataSize : uint8_t {
+    Fixed,          // `bytes` bytes
+    StructureWord,  // a word giving the size of a region or polygon, the word included
+    FollowingWord,  // a word giving the length of the data after it
+    CommentWord,    // a 2-byte kind, then a word giving the length of the data after it
+    FollowingLong,  // a long giving the length of the data after it
+    Text,           // fixed bytes, a count byte and the characters, padded to even
+    PixelPattern,   // a pattern, a pixel map, its colours and its rows
+};
+
+struct OpcodeSize {
+    uint16_t first;
+    uint16_t last;
+    DataSize size;
+    int32_t bytes = 0;
+};
+
+constexpr OpcodeSize Fixed(uint16_t first, uint16_t last, int32_t bytes) {
+    return {first, last, DataSize::Fixed, bytes};
+}
+constexpr OpcodeSize Fixed(uint16_t opcode, int32_t bytes) {
+    return Fixed(opcode, opcode, bytes);
+}
+
+// Every opcode not listed has data that cannot be sized (among them the bit map opcodes).
+constexpr OpcodeSize kOpcodeSizes[] = {
+    Fixed(0x0000, 0),
+    Fixed(0x0017, 0x0019, 0),
+    Fixed(0x001C, 0),
+    Fixed(0x001E, 0),
+    Fixed(0x0038, 0x003F, 0),
+    Fixed(0x0048, 0x004F, 0),
+    Fixed(0x0058, 0x005F, 0),
+    Fixed(0x0078, 0x007F, 0),
+    Fixed(0x0088, 0x008F, 0),
+    Fixed(0x00CF, 0),
+    Fixed(0x0B00, 0),
+    Fixed(0x8000, 0),
+    Fixed(0x80FF, 0),
+
+    Fixed(0x0003, 0x0005, 2),
+    Fixed(0x0008, 2),
+    Fixed(0x000D, 2),
+    Fixed(0x0011, 2),
+    Fixed(0x0015, 0x0016, 2),
+    Fixed(0x0023, 2),
+    Fixed(0x00A0, 2),
+    Fixed(0x0100, 2),
+    Fixed(0x01FF, 2),
+    Fixed(0x02FF, 2),
+
+    Fixed(0x0006, 0x0007, 4),
+    Fixed(0x000B, 0x000C, 4),
+    Fixed(0x000E, 0x000F, 4),
+    Fixed(0x0021, 4),
+    Fixed(0x0068, 0x006F, 4),
+    Fixed(0x0200, 4),
+
+    Fixed(0x001A, 0x001B, 6),
+    Fixed(0x001D, 6),
+    Fixed(0x001F, 6),
+    Fixed(0x0022, 6),
+
+    Fixed(0x0002, 8),
+    Fixed(0x0009, 0x000A, 8),
+    Fixed(0x0010, 8),
+    Fixed(0x0020, 8),
+    Fixed(0x002E, 8),
+    Fixed(0x0030, 0x0037, 8),
+    Fixed(0x0040, 0x0047, 8),
+    Fixed(0x0050, 0x0057, 8),
+
+    Fixed(0x002D, 10),
+    Fixed(0x0060, 0x0064, 12),
+    Fixed(0x0067, 12),
+    Fixed(0x0BFF, 22),
+    Fixed(0x0C00, 0x0C01, 24),
+    Fixed(0x7F00, 254),
+    Fixed(0x7FFF, 254),
+
+    {0x0001, 0x0001, DataSize::StructureWord},
+    {0x0070, 0x0077, DataSize::StructureWord},
+    {0x0080, 0x0087, DataSize::StructureWord},
+    {0x0024, 0x0027, DataSize::FollowingWord},
+    {0x002F, 0x002F, DataSize::FollowingWord},
+    {0x0092, 0x0097, DataSize::FollowingWord},
+    {0x009C, 0x009F, DataSize::FollowingWord},
+    {0x00A2, 0x00A2, DataSize::FollowingWord},
+    {0x00AF, 0x00AF, DataSize::FollowingWord},
+    {kLongComment, kLongComment, DataSize::CommentWord},
+    {0x00D0, 0x00D0, DataSize::FollowingLong},
+    {0x00FE, 0x00FE, DataSize::FollowingLong},
+    {0x8100, 0x8100, DataSize::FollowingLong},
+    {0x8201, 0x8201, DataSize::FollowingLong},
+    {0xFFFF, 0xFFFF, DataSize::FollowingLong},
+    {0x0028, 0x002C, DataSize::Text},
+    {0x0012, 0x0014, DataSize::PixelPattern},
+};
+
+const OpcodeSize* FindOpcodeSize(uint16_t opcode) {
+    for (const OpcodeSize& entry : kOpcodeSizes) {
+        if (In(opcode, entry.first, entry.last)) return &entry;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 int32_t PictOpcodeDataLength(Stream& stream, uint16_t opcode) {
-    switch (opcode) {
-        case 0x0000:
-        case 0x0017:
-        case 0x0018:
-        case 0x0019:
-        case 0x001C:
-        case 0x001E:
-        case 0x00CF:
-        case 0x0B00:
-        case 0x8000:
-        case 0x80FF: return 0;
-        case 0x0003:
-        case 0x0004:
-        case 0x0005:
-        case 0x0008:
-        case 0x000D:
-        case 0x0011:
-        case 0x0015:
-        case 0x0016:
-        case 0x0023:
-        case 0x00A0:
-        case 0x0100:
-        case 0x01FF:
-        case 0x02FF: return 2;
-        case 0x0006:
-        case 0x0007:
-        case 0x000B:
-        case 0x000C:
-        case 0x000E:
-        case 0x000F:
-        case 0x0021:
-        case 0x0200: return 4;
-        case 0x001A:
-        case 0x001B:
-        case 0x001D:
-        case 0x001F:
-        case 0x0022: return 6;
-        case 0x0002:
-        case 0x0009:
-        case 0x000A:
-        case 0x0010:
-        case 0x0020:
-        case 0x002E: return 8;
-        case 0x002D: return 10;
-        case 0x0067: return 12;
-        case 0x0BFF: return 22;
-        case 0x0C00:
-        case 0x0C01: return 24;
-        case 0x7F00:
-        case 0x7FFF: return 254;
-        case 0x0012:
-        case 0x0013:
-        case 0x0014: return PixelPatternLength(stream);
-        case 0x0028:
-        case 0x0029:
-        case 0x002A:
-        case 0x002B:
-        case 0x002C: return TextLength(stream, opcode);
-        case 0x0024:
-        case 0x0025:
-        case 0x0026:
-        case 0x0027:
-        case 0x002F:
-        case 0x00A2:
-        case 0x00AF: return Word(stream);
-        case kLongComment: {
-            stream.Skip(2);
-            return Word(stream);
+    const OpcodeSize* entry = FindOpcodeSize(opcode);
+    if (entry == nullptr) return -1;
+    switch (entry->size) {
+        case DataSize::Fixed: return entry->bytes;
+        case DataSize::StructureWord: {
+            const int32_t size = Word(stream);
+            return size >= 2 ? size - 2 : -1;
         }
-        case 0x00D0:
-        case 0x00FE:
-        case 0x8100:
-        case 0x8201:
-        case 0xFFFF: {
+        case DataSize::CommentWord: stream.Skip(2); return Word(stream);
+        case DataSize::FollowingWord: return Word(stream);
+        case DataSize::FollowingLong: {
             const int32_t length = stream.ReadLong();
             return stream.Ok() && length >= 0 ? length : -1;
         }
-        default: break;
+        case DataSize::Text: return TextLength(stream, opcode);
+        case DataSize::PixelPattern: return PixelPatternLength(stream);
     }
-    if (In(opcode, 0x0038, 0x003F) || In(opcode, 0x0048, 0x004F) || In(opcode, 0x0058, 0x005F) ||
-        In(opcode, 0x0078, 0x007F) || In(opcode, 0x0088, 0x008F)) {
-        return 0;
-    }
-    if (In(opcode, 0x0068, 0x006F)) return 4;
-    if (In(opcode, 0x0030, 0x0037) || In(opcode, 0x0040, 0x0047) || In(opcode, 0x0050, 0x0057)) {
-        return 8;
-    }
-    if (In(opcode, 0x0060, 0x0064)) return 12;
-    if (opcode == 0x0001 || In(opcode, 0x0070, 0x0077) || In(opcode, 0x0080, 0x0087)) {
-        const int32_t size = Word(stream);
-        return size >= 2 ? size - 2 : -1;
-    }
-    if (In(opcode, 0x0092, 0x0097) || In(opcode, 0x009C, 0x009F)) return Word(stream);
     return -1;
 }
 

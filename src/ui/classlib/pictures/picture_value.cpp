@@ -19,6 +19,7 @@ constexpr int32_t kPictureKind = 10;
 // The picture size and the frame's top, left, bottom and right.
 constexpr int32_t kHeaderWords = 5;
 constexpr int32_t kHeaderBytes = 2 * kHeaderWords;
+constexpr std::string_view kDescription = "TEV Vantorix";
 
 // Turns the five header words round, when the data holds them all.
 void SwapHeader(std::span<uint8_t> bytes) {
@@ -114,9 +115,18 @@ void PictureValue::SetFromData(const uint8_t* bytes, int32_t count) {
 void PictureValue::CopyFrom(const PictureValue& other) {
     if (&other == this) return;
     ReleaseHandle();
-    // A metafile would have to be played into a new picture, which this value cannot record.
-    if (other.GetPictureFormat() != PictureFormat::Pict || other.GetHandle() == nullptr) return;
-    Store(TbHandToHand(other.GetHandle()), true);
+    if (other.GetPictureFormat() == PictureFormat::Pict && other.GetHandle() != nullptr) {
+        Store(TbHandToHand(other.GetHandle()), true);
+        return;
+    }
+    // A metafile that the drawing core recorded holds its picture; others give nothing.
+    if (other.GetPictureFormat() != PictureFormat::EnhancedMetafile) return;
+    const EnhancedMetafile* metafile = static_cast<const EmfPictureValue&>(other).GetMetafile();
+    if (metafile == nullptr) return;
+    std::optional<ByteVector> picture = PictureInMetafile(metafile->bits);
+    if (!picture || picture->size() < static_cast<size_t>(kHeaderBytes)) return;
+    SwapHeader(*picture);
+    Store(NewHandleFrom(*picture), true);
 }
 
 int32_t PictureValue::GetWidth() const {
@@ -230,7 +240,18 @@ void EmfPictureValue::SetFromData(const uint8_t* bytes, int32_t count) {
 void EmfPictureValue::CopyFrom(const PictureValue& other) {
     if (&other == this) return;
     ReleaseMetafile();
-    // A picture would have to be turned into a metafile, which this value cannot record.
+    if (other.GetPictureFormat() == PictureFormat::Pict && other.GetHandle() != nullptr) {
+        // The picture in a metafile of its frame, in pixels of the screen.
+        const std::span<uint8_t> bytes = HandleBytes(other.GetHandle());
+        ByteVector stored(bytes.begin(), bytes.end());
+        if (stored.size() < static_cast<size_t>(kHeaderBytes)) return;
+        SwapHeader(stored);
+        const MetafileFrame frame{0, 0, PixelsToMetafileUnits(other.GetWidth()),
+                                  PixelsToMetafileUnits(other.GetHeight())};
+        if (other.GetWidth() <= 0 || other.GetHeight() <= 0) return;
+        SetMetafile(new EnhancedMetafile(MetafileOfPicture(stored, frame, kDescription)), true);
+        return;
+    }
     if (other.GetPictureFormat() != PictureFormat::EnhancedMetafile) return;
     const auto& metafile = static_cast<const EmfPictureValue&>(other);
     if (metafile.metafile_ != nullptr) {

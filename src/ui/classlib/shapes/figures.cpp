@@ -1,9 +1,15 @@
 #include "ui/classlib/shapes/figures.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <numbers>
 
+#include "foundation/classlib/class_library.h"
+#include "foundation/classlib/handle_manager.h"
+#include "foundation/classlib/resource_files/resource_file.h"
 #include "foundation/classlib/streams/stream.h"
 #include "platform/graphics/shapes.h"
 
@@ -128,6 +134,35 @@ void PolygonShape::MoveTo(int32_t left, int32_t top) {
     StoreFrame(left, top, GetWidth(), GetHeight());
 }
 
+ArcAngles ArcAngles::FromDegrees(int16_t startDegrees, int16_t arcDegrees) {
+    constexpr int kFullTurn = 360;
+    constexpr double kDegree = std::numbers::pi / kFullTurn;
+    int start = startDegrees % kFullTurn;
+    if (start < 0) start += kFullTurn;
+    return {start * kDegree, (arcDegrees % kFullTurn) * kDegree};
+}
+
+ArcAngles ArcAngles::FromTurnUnit(double start, double arc) {
+    double turned = std::fmod(start, std::numbers::pi);
+    if (turned < 0) turned += std::numbers::pi;
+    return {turned, std::fmod(arc, std::numbers::pi)};
+}
+
+LineShape::LineShape(int32_t firstH, int32_t firstV, int32_t secondH, int32_t secondV) {
+    const bool firstIsLeft = firstH <= secondH;
+    const int32_t leftV = firstIsLeft ? firstV : secondV;
+    const int32_t rightV = firstIsLeft ? secondV : firstV;
+    const auto [leftH, rightH] = std::minmax(firstH, secondH);
+    const auto [topV, bottomV] = std::minmax(firstV, secondV);
+    StoreFrame(leftH, leftV, Span(leftH, rightH), Span(topV, bottomV));
+    rising_ = rightV <= leftV;
+}
+
+void LineShape::SetSize(int32_t width, int32_t height) {
+    rising_ = height >= 0;
+    Shape::SetSize(width, std::abs(height));
+}
+
 IconShape::IconShape(const char* resourceName) {
     const Handle handle = TbGetNamedResource(kColorIconType, PStringView(resourceName));
     if (handle == nullptr) return;
@@ -137,6 +172,70 @@ IconShape::IconShape(const char* resourceName) {
 
 IconShape::IconShape(ByteSpan stored) {
     Adopt(stored);
+}
+
+IconShape::IconShape(ResourceFile* file, int16_t iconId) : iconId_(iconId) {
+    if (file != nullptr && DetachFrom(*file, iconId)) return;
+    if (ApplicationResources != nullptr && ApplicationResources != file)
+        DetachFrom(*ApplicationResources, iconId);
+}
+
+IconShape::IconShape(ResourceFile* file, const String& name) {
+    LoadNamed(file, name);
+}
+
+IconShape::IconShape(ResourceFile* file, const char* name) {
+    LoadNamed(file, name);
+}
+
+IconShape::IconShape(ResourceFile* file, PStringView name) {
+    LoadNamed(file, name);
+}
+
+IconShape::IconShape(const IconShape& icon)
+    : Shape(icon), stored_(icon.stored_), iconId_(icon.iconId_) {
+    StoreFrame(0, 0, icon.GetWidth(), icon.GetHeight());
+}
+
+namespace {
+
+int16_t NamedIconId(ResourceFile& file, const String& name) {
+    return file.GetNamedResourceIdS(kColorIconType, name);
+}
+
+int16_t NamedIconId(ResourceFile& file, const char* name) {
+    return name != nullptr ? file.GetNamedResourceIdC(kColorIconType, name) : int16_t{-1};
+}
+
+int16_t NamedIconId(ResourceFile& file, PStringView name) {
+    return file.GetNamedResourceIdP(kColorIconType, name);
+}
+
+}  // namespace
+
+template <typename Name>
+void IconShape::LoadNamed(ResourceFile* file, const Name& name) {
+    for (ResourceFile* source : {file, ApplicationResources}) {
+        if (source == nullptr) continue;
+        const int16_t id = NamedIconId(*source, name);
+        if (id == -1) continue;
+        iconId_ = id;
+        DetachFrom(*source, id);
+        return;
+    }
+}
+
+bool IconShape::DetachFrom(ResourceFile& file, int16_t iconId) {
+    const ResourceHandle resource = file.GetResource(kColorIconType, iconId, nullptr);
+    if (resource == nullptr) return false;
+    const Handle data = file.DetachResource(resource);
+    if (data == nullptr) return false;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(HandleManager::LockHandle(data));
+    const int32_t size = HandleManager::GetHandleSize(data);
+    if (bytes != nullptr && size > 0) Adopt(ByteSpan(bytes, static_cast<size_t>(size)));
+    HandleManager::UnlockHandle(data);
+    HandleManager::DisposeHandle(data);
+    return true;
 }
 
 void IconShape::Adopt(ByteSpan stored) {
@@ -171,11 +270,62 @@ Region PolygonArea(const PolygonShape& polygon) {
     return outline.points.size() < 3 ? Region() : FigureInterior(outline);
 }
 
+Region OvalArea(const OvalShape& oval) {
+    return FigureInterior(OvalFigure{ToRect(oval)});
+}
+
+Region RoundRectArea(const RectShapeB& roundRect) {
+    const Point corner(std::clamp(roundRect.GetCornerHeight(), 0, 32767),
+                       std::clamp(roundRect.GetCornerWidth(), 0, 32767));
+    return FigureInterior(RoundRectFigure{ToRect(roundRect), corner});
+}
+
 }  // namespace
 
 RegionShape::RegionShape(const PolygonShape& polygon)
     : region_(new Region(PolygonArea(polygon))), owned_(true) {
     UpdateBounds();
+}
+
+RegionShape::RegionShape(const OvalShape& oval)
+    : region_(new Region(OvalArea(oval))), owned_(true) {
+    UpdateBounds();
+}
+
+RegionShape::RegionShape(const RectShapeB& roundRect)
+    : region_(new Region(RoundRectArea(roundRect))), owned_(true) {
+    UpdateBounds();
+}
+
+void RegionShape::CopyOval(const OvalShape& oval) {
+    Assign(OvalArea(oval));
+}
+void RegionShape::UnionOval(const OvalShape& oval) {
+    Assign(*region_ | OvalArea(oval));
+}
+void RegionShape::IntersectOval(const OvalShape& oval) {
+    Assign(*region_ & OvalArea(oval));
+}
+void RegionShape::SubtractOval(const OvalShape& oval) {
+    Assign(*region_ - OvalArea(oval));
+}
+void RegionShape::XorOval(const OvalShape& oval) {
+    Assign(*region_ ^ OvalArea(oval));
+}
+void RegionShape::CopyRoundRect(const RectShapeB& roundRect) {
+    Assign(RoundRectArea(roundRect));
+}
+void RegionShape::UnionRoundRect(const RectShapeB& roundRect) {
+    Assign(*region_ | RoundRectArea(roundRect));
+}
+void RegionShape::IntersectRoundRect(const RectShapeB& roundRect) {
+    Assign(*region_ & RoundRectArea(roundRect));
+}
+void RegionShape::SubtractRoundRect(const RectShapeB& roundRect) {
+    Assign(*region_ - RoundRectArea(roundRect));
+}
+void RegionShape::XorRoundRect(const RectShapeB& roundRect) {
+    Assign(*region_ ^ RoundRectArea(roundRect));
 }
 
 void RegionShape::CopyPolygon(const PolygonShape& polygon) {

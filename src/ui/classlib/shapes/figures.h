@@ -1,4 +1,8 @@
-// The shapes beyond rectangles and regions that the port draws: polygons and colour icons.
+// The shapes beyond rectangles and regions: ovals, rounded rectangles, arcs, lines, polygons and
+// colour icons. Ovals, rounded rectangles, arcs and lines are plain values over their frame.
+//
+// Arc angles are kept in a unit in which a full turn is pi (a degree is pi / 360); the start
+// always lies in [0, pi), the arc keeps its sign.
 //
 // A polygon keeps its points in the coordinates it lies in; its frame is their bounding box, and
 // moving or sizing the frame moves or stretches every point.
@@ -15,9 +19,100 @@
 #include "foundation/classlib/base_object.h"
 #include "platform/byte_io.h"
 #include "platform/graphics/image_resources.h"
+#include "platform/pstring.h"
 #include "ui/classlib/shapes/shape.h"
 
 namespace kz {
+
+class ResourceFile;
+class String;
+
+// The oval inscribed in the frame.
+class OvalShape : public Shape {
+public:
+    OvalShape() = default;
+};
+
+// A rectangle marked as rounded; whoever draws it chooses the corners.
+class RoundRectShape : public Shape {
+public:
+    RoundRectShape() = default;
+    // A negative width or height is stored as its absolute value.
+    RoundRectShape(int32_t left, int32_t top, int32_t width, int32_t height)
+        : Shape(left, top, width, height) {}
+};
+
+// A rounded rectangle with its own corner oval.
+class RectShapeB : public RectShape {
+public:
+    RectShapeB() = default;
+    RectShapeB(int32_t left, int32_t top, int32_t width, int32_t height, int32_t cornerWidth,
+               int32_t cornerHeight)
+        : RectShape(left, top, width, height),
+          cornerWidth_(cornerWidth),
+          cornerHeight_(cornerHeight) {}
+
+    int32_t GetCornerWidth() const { return cornerWidth_; }
+    int32_t GetCornerHeight() const { return cornerHeight_; }
+
+private:
+    int32_t cornerWidth_ = 0;
+    int32_t cornerHeight_ = 0;
+};
+
+// Start and extent of an arc in the arc's unit (a full turn is pi).
+struct ArcAngles {
+    double start = 0;
+    double arc = 0;
+
+    // Whole degrees: the start is taken modulo 360 into 0..359, the arc modulo 360 keeps its sign.
+    static ArcAngles FromDegrees(int16_t startDegrees, int16_t arcDegrees);
+    // Angles already in the arc's unit, brought into range the same way modulo pi.
+    static ArcAngles FromTurnUnit(double start, double arc);
+};
+
+// An arc of the oval inscribed in the frame.
+class ArcShape : public Shape {
+public:
+    ArcShape() = default;
+    ArcShape(int32_t left, int32_t top, int32_t width, int32_t height, ArcAngles angles)
+        : Shape(left, top, width, height), startAngle_(angles.start), arcAngle_(angles.arc) {}
+    ArcShape(int32_t left, int32_t top, int32_t width, int32_t height, int16_t startDegrees,
+             int16_t arcDegrees)
+        : ArcShape(left, top, width, height, ArcAngles::FromDegrees(startDegrees, arcDegrees)) {}
+
+    double GetStartAngle() const { return startAngle_; }
+    double GetArcAngle() const { return arcAngle_; }
+
+private:
+    double startAngle_ = 0;
+    double arcAngle_ = 0;
+};
+
+// Two further arc kinds with the same data, told apart by their class.
+class ArcShapeB : public ArcShape {
+public:
+    using ArcShape::ArcShape;
+};
+class ArcShapeC : public ArcShape {
+public:
+    using ArcShape::ArcShape;
+};
+
+// A line across its frame: from the bottom left to the top right corner when rising, else from
+// the top left to the bottom right.
+class LineShape : public Shape {
+public:
+    LineShape() = default;
+    LineShape(int32_t firstH, int32_t firstV, int32_t secondH, int32_t secondV);
+
+    // A negative height makes the line fall; the frame keeps its absolute value.
+    void SetSize(int32_t width, int32_t height) override;
+    bool IsRising() const { return rising_; }
+
+private:
+    bool rising_ = false;
+};
 
 struct PolygonPoint {
     int32_t h = 0;
@@ -60,11 +155,24 @@ public:
     explicit IconShape(const char* resourceName);
     // From the stored form; a damaged one gives an empty icon.
     explicit IconShape(ByteSpan stored);
+    // The 'cicn' of that id in `file`, else in the application's resources. The data is detached
+    // from the file that had it; a missing or damaged icon is empty and draws nothing.
+    IconShape(ResourceFile* file, int16_t iconId);
+    // By name: the id is looked up in `file`, else in the application's resources, and the icon
+    // taken from the file where the name was found. Without one the id is -1.
+    IconShape(ResourceFile* file, const String& name);
+    IconShape(ResourceFile* file, const char* name);
+    IconShape(ResourceFile* file, PStringView name);
+    // The same size at (0, 0), the same data and id, and no images until asked for.
+    IconShape(const IconShape& icon);
+    IconShape& operator=(const IconShape&) = delete;
 
     // The frame takes the icon's size; the icon's own size never changes.
     void SetSize(int32_t, int32_t) override {}
 
     bool HasData() const { return !stored_.empty(); }
+    // The resource id, -1 when the icon did not come from a resource file.
+    int16_t GetIconId() const { return iconId_; }
     // Makes the images when they are missing; false when there is no data or it is damaged.
     bool MakeBitmaps();
     void ReleaseBitmaps() { images_.reset(); }
@@ -74,9 +182,15 @@ public:
 
 private:
     void Adopt(ByteSpan stored);
+    // Takes the icon of that id out of `file`; false when it has none.
+    bool DetachFrom(ResourceFile& file, int16_t iconId);
+    // The id of the first file whose icons hold the name, then the icon from that file.
+    template <typename Name>
+    void LoadNamed(ResourceFile* file, const Name& name);
 
     ByteVector stored_;
     std::optional<ColorIcon> images_;
+    int16_t iconId_ = -1;
 };
 
 }  // namespace kz

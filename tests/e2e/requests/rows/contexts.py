@@ -20,6 +20,11 @@ ROWS += [
     # Contexts that their browsers used a moment ago are kept; the new browser is told to come back.
     Row("a new browser while every context was used just now", "GET / HTTP/1.0", status=503,
         headers={"Retry-After": "", "Content-Type": "text/html"}, body="try again"),
+    # A post is read before the answer, so that the browser gets it rather than a reset.
+    Row("a new browser's post while every context was used just now",
+        "POST / HTTP/1.0\nContent-Type: application/x-www-form-urlencoded\n"
+        "Content-Length: {length}\n\nvText=" + "a" * 300000, status=503, body="try again",
+        orderly=True),
     # Connections are counted apart from the contexts and the idle processes.
     Row("a request while many connections are silent", "GET /KZBlank HTTP/1.0", silent=192,
         status=200),

@@ -41,3 +41,16 @@ ROWS = [
         status=200, body="Text holds a character that cannot be stored"),
 ]
 
+
+ROWS += [
+    # A typed address is escaped as UTF-8, the program's own links in the page's set.
+    Row("a typed address", "GET /KZAction/Greet/Zo%C3%AB HTTP/1.0", status=200,
+        body="<P>Hello &#60;/Zo&#235;&#62;</P>"),
+    Row("an address of the page's set", "GET /KZAction/Greet/Zo%EB HTTP/1.0", status=200,
+        body="<P>Hello &#60;/Zo&#235;&#62;</P>"),
+    Row("a typed query", "GET /KZAction/Greet/Zo%EB?Zo%C3%AB HTTP/1.0", status=200,
+        body="<P>Hello &#60;/Zo&#235;?Zo&#235;&#62;</P>"),
+    # What the engine cannot hold is refused, as a post of it is.
+    Row("an address with a character that the engine lacks", "GET /KZAction/Greet/%C5%81 HTTP/1.0",
+        status=400, body="/KZAction/Greet/%C5%81", absent="<P>"),
+]

@@ -35,6 +35,28 @@ protected:
         return pixels;
     }
 
+    // The check boxes and radio buttons of the strip of standard parts, which lies below the field
+    // `a`: every other pixel of them.
+    std::vector<std::string> PartsOf(const Image& picture) const {
+        const Point corner = a + Point(112, -140);
+        std::vector<std::string> pixels;
+        for (int v = 0; v < 78; v += 2) {
+            for (int h = 0; h < 185; h += 2)
+                pixels.push_back(PixelOf(picture, corner + Point(v, h)));
+        }
+        return pixels;
+    }
+
+    // The parts once they are no longer `previous`, or as they are when the time is up.
+    std::vector<std::string> PartsChangedFrom(const std::vector<std::string>& previous,
+                                              std::chrono::milliseconds patience) {
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        std::vector<std::string> parts = PartsOf(Capture());
+        while (parts == previous && std::chrono::steady_clock::now() < deadline)
+            parts = PartsOf(Capture());
+        return parts;
+    }
+
     Point bold;
     Point italic;
     Point boldToo;
@@ -83,14 +105,24 @@ TEST_F(ClassLibraryWindowOnScreen, ClicksReachThePaneUnderThePointAndCommandsRed
     EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
 }
 
+// Indexes 1 and 2 are both the system look; 0, the flat look, and 3, the grey-ramp look, each
+// draw the standard parts their own way.
 TEST_F(ClassLibraryWindowOnScreen, TheWindowShowsEachLook) {
     Click(bold);
     Expect("command 20 1");
+    std::vector<std::vector<std::string>> parts{PartsOf(Capture())};
     for (const char* look : {"0", "1", "2", "3"}) {
         Keys("l");
         Expect(std::string("look ") + look);
+        const bool sameAsBefore = look == std::string("2");
+        parts.push_back(
+            PartsChangedFrom(parts.back(), std::chrono::milliseconds(sameAsBefore ? 500 : 10000)));
         Screenshot(std::string("classlib_look_") + look);
     }
+    EXPECT_EQ(parts[2], parts[3]) << "looks 1 and 2";
+    EXPECT_NE(parts[1], parts[3]) << "looks 0 and 2";
+    EXPECT_NE(parts[4], parts[3]) << "looks 3 and 2";
+    EXPECT_NE(parts[1], parts[4]) << "looks 0 and 3";
     Keys("Escape");
     EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
 }

@@ -1,6 +1,6 @@
 // A window of the class library, for a test to drive on a real display: nested panes, buttons
-// bound to two named commands (one of them shown twice, in different containers) and three panes
-// that take the focus.
+// bound to two named commands (one of them shown twice, in different containers), three panes
+// that take the focus, and a strip of the look's standard parts in several states.
 //
 // It tells what happens on standard output, one line at a time, points in the layer's global
 // coordinates:
@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <string>
 
+#include "foundation/classlib/text/strings.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/layer.h"
@@ -38,6 +39,7 @@ constexpr int32_t kBold = 20;
 constexpr int32_t kItalic = 21;
 constexpr int16_t kEscapeKey = 153;
 constexpr int16_t kNextLookKey = 'L';
+constexpr uint16_t kContextModifier = 0x1000;    // the event's modifiers ask for a context menu
 constexpr WindowsColor kOnColour = 0x993300;     // a dark blue
 constexpr WindowsColor kOffColour = 0xFFFFFF;    // white
 constexpr WindowsColor kFocusColour = 0xCC0000;  // a blue
@@ -132,10 +134,67 @@ private:
     std::string name_;
 };
 
+// The standard parts in a few states each, drawn by the look object of the window's look index
+// itself, so that the flat look, which no port selects, shows too.
+class PartsPane final : public Pane {
+public:
+    PartsPane(ContainerPane* parent, const RectShape& frame) : Pane(parent, &frame) {}
+
+    void Draw(GdiPort& port) override {
+        ControlLook* look = GetLookObject(LookIndexShown());
+        if (look == nullptr) return;
+        struct Sample {
+            int16_t part;
+            LookState state;
+            RectShape frame;
+            const char* title;
+        };
+        const Sample samples[] = {
+            {look_part::kBackground, look_state::kNormal, RectShape(0, 0, 400, 100), nullptr},
+            {look_part::kCheckBox, look_state::kNormal, RectShape(0, 4, 90, 18), "Off"},
+            {look_part::kCheckBox, look_state::kOn, RectShape(0, 24, 90, 18), "On"},
+            {look_part::kCheckBox, look_state::kMixed, RectShape(0, 44, 90, 18), "Mixed"},
+            {look_part::kCheckBox, look_state::kDisabled, RectShape(0, 64, 90, 18), "Disabled"},
+            {look_part::kRadioButton, look_state::kNormal, RectShape(95, 4, 90, 18), "Off"},
+            {look_part::kRadioButton, look_state::kOn, RectShape(95, 24, 90, 18), "On"},
+            {look_part::kRadioButton, look_state::kPressed, RectShape(95, 44, 90, 18), "Pressed"},
+            {look_part::kRadioButton, look_state::kDisabledOn, RectShape(95, 64, 90, 18),
+             "Disabled"},
+            {look_part::kEditFrame, look_state::kNormal, RectShape(190, 4, 100, 22), "Text"},
+            {look_part::kPushButton, look_state::kDisabled, RectShape(190, 32, 100, 22),
+             "Disabled"},
+            {look_part::kProgressFill, look_state::kNormal, RectShape(190, 62, 60, 10), nullptr},
+            {look_part::kSunkenFrame, look_state::kNormal, RectShape(190, 60, 100, 14), nullptr},
+            {look_part::kArrowLeft, look_state::kNormal, RectShape(300, 4, 16, 16), nullptr},
+            {look_part::kHorizontalThumb, look_state::kNormal, RectShape(316, 4, 40, 16), nullptr},
+            {look_part::kHorizontalTrack, look_state::kNormal, RectShape(356, 4, 20, 16), nullptr},
+            {look_part::kArrowRight, look_state::kNormal, RectShape(376, 4, 16, 16), nullptr},
+            {look_part::kArrowUp, look_state::kPressed, RectShape(300, 28, 16, 16), nullptr},
+            {look_part::kArrowDown, look_state::kDisabled, RectShape(320, 28, 16, 16), nullptr},
+            {look_part::kDropDownArrow, look_state::kNormal, RectShape(340, 28, 16, 16), nullptr},
+            {look_part::kEtchedFrame, look_state::kNormal, RectShape(300, 52, 92, 40), nullptr},
+            {look_part::kSeparator, look_state::kNormal, RectShape(306, 72, 80, 0), nullptr},
+        };
+        for (const auto& [part, state, frame, title] : samples) {
+            Text255 text;
+            if (title != nullptr) text.SetCText(title);
+            look->DrawPart(port, part, state, frame.GetLeft(), frame.GetTop(), frame.GetWidth(),
+                           frame.GetHeight(), title != nullptr ? &text : nullptr);
+        }
+    }
+
+private:
+    int16_t LookIndexShown() const {
+        const int16_t index = GetEffectiveLookIndex();
+        return index < 0 ? look_index::kSystem : index;
+    }
+};
+
 class TrialWindow final : public NativeControlPane {
 public:
     TrialWindow()
-        : NativeControlPane(static_cast<Pane*>(nullptr), 5, true, false, true),
+        : NativeControlPane(static_cast<Pane*>(nullptr), kDocumentWindowType,
+                            {.sizable = true, .closeBox = true}),
           commands_(nullptr, 0) {
         Text255 name;
         name.SetCText("Bold");
@@ -143,7 +202,7 @@ public:
         name.SetCText("Italic");
         commands_.AddCommand(kItalic, name);
         MoveTo(60, 80);
-        ResizeTo(420, 150);
+        ResizeTo(420, 250);
         Text255 title;
         title.SetCText("Panes");
         SetTitle(title);
@@ -160,6 +219,7 @@ public:
             new TrialButton(inner, kBold, "Bold too", RectShape(10, 10, 80, 24), "bold2"));
         fields.push_back(new FocusPane(inner, RectShape(10, 44, 70, 24), "b"));
         fields.push_back(new FocusPane(inner, RectShape(90, 44, 70, 24), "c"));
+        new PartsPane(this, RectShape(10, 140, 400, 100));
     }
     ~TrialWindow() override { Dispose(); }
 
@@ -252,8 +312,9 @@ void MouseDown(const EventRecord& event) {
     }
     if (!root->IsFocused()) root->OnGainFocus();
     TimedPoint point(local.h, local.v, static_cast<int32_t>(event.when));
-    const bool context = (event.modifiers & 0x1000) != 0;
-    root->MouseEvent(point, context, false);
+    const MouseButton button =
+        (event.modifiers & kContextModifier) != 0 ? MouseButton::Context : MouseButton::Main;
+    root->MouseEvent(point, button, MouseTransition::Down);
 }
 
 int Run() {

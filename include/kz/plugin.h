@@ -1,0 +1,549 @@
+/* The engine's entry point as plug-in packages see it: the call, the parameter block, the value
+ * cell and the records that selectors pass by address. Every layout here is fixed to the byte and
+ * packed; packages built apart from the engine fill and read them.
+ *
+ * Address slots (KZ_REF) are four bytes. The engine encodes its addresses into them and checks
+ * every number a package hands back against the things it has given out before following it.
+ *
+ * Settled layouts, where callers have described the same bytes differently:
+ *   - Names of dialog variables and objects at +310 are length-prefixed (a length byte and at
+ *     most 80 characters), like every other text at +310; they are not zero-terminated.
+ *   - EpDialogOpen takes the window kind at +308; +280 is not read for it.
+ *   - 252 sets the lower entry bound of a dialog variable's objects and 253 the upper one.
+ *   - 226 and 227 begin and end a batch of changes to a dialog's variables: 226 makes the objects
+ *     take their variables' current values, 227 redraws those whose variables changed.
+ *   - A text, picture or BLOB value is the pair at +392 (its size, -1 from 32768 bytes on) and
+ *     +394 (its handle).
+ *   - A table's form list is a 6-byte header (count, default output form, default input form)
+ *     and then 270-byte entries. Offsets within an entry count from the entry's own start: the
+ *     name at 0, the form id at 32, the menu bar at 34, the form method's code at 40, the access
+ *     group at 46. Offsets counted from the start of the list are 6 higher for the first entry.
+ */
+#ifndef KZ_PLUGIN_H
+#define KZ_PLUGIN_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#if defined(_WIN32) && defined(_M_IX86)
+#define KZ_CALL __stdcall
+#else
+#define KZ_CALL
+#endif
+
+/* The engine builds the same records with typed address slots. */
+#ifndef KZ_REF
+#define KZ_REF(type) uint32_t
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#pragma pack(push, 1)
+
+typedef struct KZDate {
+    int16_t day;
+    int16_t month;
+    int16_t year;
+} KZDate;
+
+typedef struct KZRect {
+    int16_t top;
+    int16_t left;
+    int16_t bottom;
+    int16_t right;
+} KZRect;
+
+/* One line of a query or a sort. A block that carries n of them is 402 + 50 * n bytes long. */
+typedef struct KZCriterion {
+    uint8_t conjunction; /* with the line before */
+    uint8_t reserved1;
+    int16_t field;
+    int16_t table;      /* 0: the block's table */
+    uint8_t comparison; /* query operator; for sorting 5 is descending, anything else ascending */
+    uint8_t reserved7;
+    /* By the field's type: alpha and text a length byte and at most 41 characters, real and
+     * eight-byte 8 bytes, date a KZDate, boolean a byte, integer 16 bits, longint and time 32. */
+    uint8_t value[42];
+} KZCriterion;
+
+typedef struct KZEntryParamBlock {
+    int16_t table;  /* 1-based; a resource file for the resource selectors */
+    int16_t field;  /* 1-based */
+    int32_t record; /* a record number or a 0-based position in the selection */
+    uint8_t flag1;
+    uint8_t flag2;
+    union {
+        uint8_t text[256]; /* a length byte and at most 255 characters */
+        struct {
+            uint8_t textStart[248];
+            uint8_t eightByte[8]; /* a field of the eight-byte type, high half first */
+        } shared;
+    } name;
+    KZ_REF(void) reference;
+    int16_t result; /* 0 for success */
+    int32_t number1;
+    int32_t number2;
+    int32_t number3;
+    int32_t number4; /* 911: table and field numbers are those of the virtual structure */
+    double real;
+    uint8_t reserved296[2];
+    KZDate date;
+    int32_t longint;   /* times in seconds since midnight */
+    int16_t integer;   /* booleans as 0 or 1 */
+    uint8_t alpha[81]; /* a length byte and at most 80 characters */
+    uint8_t reserved391;
+    int16_t valueSize; /* -1 from 32768 bytes on, 0 for no value */
+    KZ_REF(void) valueHandle;
+    uint8_t clearFirst;
+    uint8_t called; /* set to 1 by the engine on every call */
+    int16_t criterionCount;
+    KZCriterion criteria[1];
+} KZEntryParamBlock;
+
+/* A value of the language. Only the member that the type names means anything. */
+typedef struct KZValueCell {
+    uint8_t type;
+    uint8_t declaredArrayType;
+    union {
+        double real;
+        int16_t integer;
+        int32_t longint;
+        int32_t time;
+        uint8_t boolean;
+        KZDate date;
+        struct {
+            int16_t length;
+            KZ_REF(void) characters;
+        } text;
+        struct {
+            int16_t capacity;
+            uint8_t characters[256];
+        } string;
+        struct {
+            int32_t size;
+            KZ_REF(void) handle;
+        } block; /* picture and BLOB */
+        struct {
+            int32_t high;
+            uint32_t low;
+        } eightByte;
+        KZ_REF(void) pointer;
+        /* Elements 0 to count lie without gaps in the handle: real and eight-byte 8 bytes,
+         * integer 2, longint 4, date 6, text a KZTextElement, picture and BLOB a handle,
+         * boolean one bit each (element i is bit i % 8 of byte i / 8), fixed string a 16-bit
+         * element size and then length-prefixed strings of that size. */
+        struct {
+            int32_t count;
+            KZ_REF(void) elements;
+            int16_t current;
+        } array;
+        uint8_t bytes[258];
+    } value;
+} KZValueCell;
+
+typedef struct KZTextElement {
+    int16_t length;
+    KZ_REF(void) characters;
+} KZTextElement;
+
+/* The events that the engine hands on and the events that a package passes to a dialog. */
+typedef struct KZEventRecord {
+    int16_t what;
+    int32_t message;
+    int32_t when;
+    int16_t whereV;
+    int16_t whereH;
+    int16_t modifiers;
+} KZEventRecord;
+
+/* An entry of the list of changed forms and methods. */
+typedef struct KZFormChange {
+    uint8_t name[32];     /* a length byte and at most 31 characters */
+    KZ_REF(void) comment; /* the address of a handle that holds the comment */
+    int32_t commentLength;
+} KZFormChange;
+
+#pragma pack(pop)
+
+typedef void(KZ_CALL* KZEntryPoint)(int32_t selector, KZEntryParamBlock* block);
+
+/* Result codes that every family shares. */
+enum {
+    KZResultOk = 0,
+    KZResultNoSuchSelector = -1,
+    KZResultBadTable = 4001,
+    KZResultBadRecord = 4002,
+    KZResultBadField = 4003,
+    KZResultNoRecord = 4004,
+    KZResultNotAvailable = -9955,
+    KZVirtualStructure = 911
+};
+
+/* The selectors. Their sign is ignored. */
+enum {
+    KZEpCreateRecord = 1,
+    KZEpSaveRecord = 2,
+    KZEpNextRecord = 3,
+    KZEpPreviousRecord = 4,
+    KZEpGotoSelectedRecord = 5,
+    KZEpRecordsInSelection = 6,
+    KZEpDeleteSelection = 7,
+    KZEpFirstRecord = 8,
+    KZEpCountTables = 9,
+    KZEpCountFields = 10,
+    KZEpGetTableName = 11,
+    KZEpGetFieldProperties = 12,
+    KZEpOrderBy = 13,
+    KZEpQuery = 14,
+    KZEpBeforeSelection = 15,
+    KZEpEndSelection = 16,
+    KZEpGetFieldValue = 17,
+    KZEpSetFieldValue = 18,
+    KZEpGetVariable = 19,
+    KZEpSetVariable = 20,
+    KZEpAddIdleProc = 21,
+    KZEpRemoveIdleProc = 22,
+    KZEpGetCurrentPackage = 23,
+    KZEpGetOutputCharMap = 24,
+    KZEpGetInputCharMap = 25,
+    KZEpGetRecordHandle = 26,
+    KZEpSetRecordHandle = 27,
+    KZEpCreateSet = 28,
+    KZEpUseSet = 29,
+    KZEpExecuteText = 30,
+    KZEpEvaluateText = 31,
+    KZEpSetUnusedFlag = 39,
+    KZEpIsRecordLocked = 40,
+    KZEpSetTableReadOnly = 41,
+    KZEpReloadRecord = 42,
+    KZEpLoadRelatedOne = 43,
+    KZEpLoadRelatedMany = 44,
+    KZEpReturnOne = 45,
+    KZEpUpdateProcessWindows = 46,
+    KZEpFormatValue = 47,
+    KZEpPopupFieldMenu = 48,
+    KZEpPopupTableFieldMenu = 49,
+    KZEpFindFieldByName = 50,
+    KZEpGetSelectedRecordNumber = 51,
+    KZEpPublishHotLink = 52,
+    KZEpUnpublishHotLink = 53,
+    KZEpNotifyHotLink = 54,
+    KZEpGetHotLinkData = 55,
+    KZEpGetEnvironment = 56,
+    KZEpShowProgressMessages = 57,
+    KZEpChooseHotLink = 58,
+    KZEpSubscribeHotLink = 59,
+    KZEpCompareText = 60,
+    KZEpParseValue = 61,
+    KZEpHotLinkExists = 62,
+    KZEpUnsubscribeHotLink = 63,
+    KZEpFindPackage = 64,
+    KZEpInitFormObjects = 65,
+    KZEpSetExternalWindowTitle = 66,
+    KZEpOpenExternalWindow = 67,
+    KZEpCloseExternalWindow = 68,
+    KZEpGetPurgeProc = 69,
+    KZEpBeginPrintNesting = 70,
+    KZEpEndPrintNesting = 71,
+    KZEpGetPrintNesting = 72,
+    KZEpGetCurrentRecordNumber = 73,
+    KZEpAddToSet = 74,
+    KZEpCreateEmptySet = 75,
+    KZEpClearSet = 76,
+    KZEpCallCodeResource = 77,
+    KZEpHotLinkReachable = 78,
+    KZEpGetCodeResourceBlock = 79,
+    KZEpGetFormPage = 80,
+    KZEpGetEntryTextRecord = 81,
+    KZEpCompileFormula = 82,
+    KZEpExecuteFormula = 83,
+    KZEpEvaluateFormula = 84,
+    KZEpNewProcess = 85,
+    KZEpEndCurrentProcess = 86,
+    KZEpPauseProcess = 87,
+    KZEpResumeProcess = 88,
+    KZEpDelayProcess = 89,
+    KZEpGetWindowProcess = 90,
+    KZEpGetCurrentProcess = 91,
+    KZEpSetWindowProcess = 92,
+    KZEpYield = 93,
+    KZEpGetProcessInfo = 94,
+    KZEpCountProcesses = 95,
+    KZEpGotoRecord = 96,
+    KZEpGetNamedData = 100,
+    KZEpPutNamedData = 101,
+    KZEpReservePrinter = 104,
+    KZEpReleasePrinter = 105,
+    KZEpApplyLogEntry = 106,
+    KZEpSetUnusedFlagB = 107,
+    KZEpClearUnusedFlagB = 108,
+    KZEpGetUserNames = 112,
+    KZEpGetEngineTables = 113,
+    KZEpMarkDatabaseModified = 114,
+    KZEpGetEngineResourceFile = 115,
+    KZEpFormatSourceText = 116,
+    KZEpGetMethodNumber = 117,
+    KZEpCallMethod = 118,
+    KZEpTryReservePrinter = 120,
+    KZEpSetProgressRect = 121,
+    KZEpYieldTime = 122,
+    KZEpBackupCall = 123,
+    KZEpNewLogFile = 124,
+    KZEpGetInterprocessVariable = 125,
+    KZEpSetInterprocessVariable = 126,
+    KZEpUnsupported127 = 127,
+    KZEpGetLogFieldTextByStructure = 128,
+    KZEpGetNil = 129,
+    KZEpGetPrintRecord = 130,
+    KZEpGetFieldAttributes = 131,
+    KZEpGetWindowFormInfo = 132,
+    KZEpWaitFormWindow = 133,
+    KZEpMarkToolBarShown = 134,
+    KZEpStopProcess = 135,
+    KZEpQuit = 136,
+    KZEpGetLogHeader = 137,
+    KZEpBeginBackupProcess = 138,
+    KZEpEndBackup = 139,
+    KZEpClearBackupFlag = 140,
+    KZEpSetBackupFlag = 141,
+    KZEpOpenLogFile = 142,
+    KZEpSuspendEventPatches = 143,
+    KZEpResumeEventPatches = 144,
+    KZEpGetGroupNames = 145,
+    KZEpResizeTableBitmaps = 146,
+    KZEpRemoveTrapPatches = 147,
+    KZEpInstallTrapPatches = 148,
+    KZEpIsBackupRunning = 149,
+    KZEpGetLogFieldType = 150,
+    KZEpGetLogFieldText = 151,
+    KZEpCreateLogFile = 152,
+    KZEpGetValueSize = 153,
+    KZEpNoOp154 = 154,
+    KZEpNoOp155 = 155,
+    KZEpRealsToExtended = 156,
+    KZEpExtendedToReals = 157,
+    KZEpStartProcess = 158,
+    KZEpGetToolboxInitRecord = 159,
+    KZEpStartScheduledBackup = 160,
+    KZEpGetWindowHandle = 161,
+    KZEpSwapTokenizedCode = 162,
+    KZEpGetStandardColors = 163,
+    KZEpGetInterfaceLook = 164,
+    KZEpPostEvent = 165,
+    KZEpModifyRecordRange = 166,
+    KZEpSetProgressProc = 168,
+    KZEpGetPackageInfo = 169,
+    KZEpSetWebTransport = 170,
+    KZEpSetWebHooks = 171,
+    KZEpStartWebServer = 172,
+    KZEpStopWebServer = 173,
+    KZEpGetWebServerState = 174,
+    KZEpSetWebServerPort = 175,
+    KZEpGetWebClientAddress = 176,
+    KZEpWebContextTimeout = 177,
+    KZEpGetToolBarState = 178,
+    KZEpShowToolBar = 179,
+    KZEpSendFormContextMessage = 180,
+    KZEpSetFloatingWindowHandler = 181,
+    KZEpGetFloatingWindowHandler = 182,
+    KZEpSetFloatingWindowData = 183,
+    KZEpGetFloatingWindowData = 184,
+    KZEpFormatSourceTextInPlace = 185,
+    KZEpDialogNew = 200,
+    KZEpDialogOpen = 201,
+    KZEpDialogClose = 202,
+    KZEpDialogRun = 203,
+    KZEpDialogEnableButton = 204,
+    KZEpDialogGetValue = 205,
+    KZEpDialogSetValue = 206,
+    KZEpDialogGetLong = 207,
+    KZEpDialogSetLong = 208,
+    KZEpDialogGetReal = 209,
+    KZEpDialogSetReal = 210,
+    KZEpDialogGetText = 211,
+    KZEpDialogSetText = 212,
+    KZEpDialogSetPicture = 213,
+    KZEpNamesEqual = 214,
+    KZEpDialogEnterContext = 215,
+    KZEpDialogLeaveContext = 216,
+    KZEpDialogGetArrayReal = 217,
+    KZEpDialogGetArrayText = 218,
+    KZEpDialogGetArrayLong = 219,
+    KZEpShowAbout = 220,
+    KZEpDialogBindAreaProc = 221,
+    KZEpDialogGetObjectRect = 222,
+    KZEpDialogFillArrayFromResource = 223,
+    KZEpDialogFillArrayWithTables = 224,
+    KZEpDialogFillArrayWithFields = 225,
+    KZEpDialogBeginChanges = 226,
+    KZEpDialogEndChanges = 227,
+    KZEpDialogNewStringArray = 228,
+    KZEpDialogSetArrayText = 229,
+    KZEpDialogSetDate = 230,
+    KZEpDialogGetDate = 231,
+    KZEpDialogShowByVariable = 232,
+    KZEpDialogGotoPage = 233,
+    KZEpDialogGetPage = 234,
+    KZEpDialogBuildStructureList = 235,
+    KZEpDialogDisposeList = 236,
+    KZEpDialogGetEventInfo = 237,
+    KZEpDialogGetListSelection = 238,
+    KZEpDialogNewLongArray = 239,
+    KZEpDialogSetArrayNumber = 240,
+    KZEpDialogFillArrayFromText = 241,
+    KZEpDialogArraySize = 242,
+    KZEpDialogArrayDelete = 243,
+    KZEpDialogRedrawObject = 244,
+    KZEpDialogNewPictureArray = 245,
+    KZEpDialogSetArrayPicture = 246,
+    KZEpDialogAppendPictureResources = 247,
+    KZEpFormulaEditor = 248,
+    KZEpAlert = 249,
+    KZEpConfirm = 250,
+    KZEpDialogSetEnterable = 251,
+    KZEpDialogSetMinimum = 252,
+    KZEpDialogSetMaximum = 253,
+    KZEpPictureToGif = 254,
+    KZEpCheckStack = 255,
+    KZEpGetTipsEnabled = 256,
+    KZEpSetTipsEnabled = 257,
+    KZEpDialogSetUserLong = 258,
+    KZEpDialogGetUserLong = 259,
+    KZEpDialogSetObjectProperty = 260,
+    KZEpDialogFromWindow = 261,
+    KZEpDialogGetWindow = 262,
+    KZEpDialogSelectListField = 263,
+    KZEpShellOpen = 264,
+    KZEpTrackControl = 300,
+    KZEpHasVirtualStructure = 301,
+    KZEpVirtualToRealTable = 302,
+    KZEpVirtualToRealField = 303,
+    KZEpDrawLookElement = 304,
+    KZEpShowTip = 305,
+    KZEpFormGotoObject = 306,
+    KZEpSetEditMenu = 307,
+    KZEpDialogSetTextHandle = 308,
+    KZEpDialogGetTextHandle = 309,
+    KZEpAddResource = 310,
+    KZEpRemoveResource = 311,
+    KZEpGetResource = 312,
+    KZEpGetIndResource = 313,
+    KZEpGetUnloadedResource = 314,
+    KZEpReleaseResource = 315,
+    KZEpWriteResource = 316,
+    KZEpCountResources = 317,
+    KZEpGetResourceInfo = 318,
+    KZEpSetResourceName = 319,
+    KZEpCountResourceTypes = 320,
+    KZEpGetIndResourceType = 321,
+    KZEpLockResource = 322,
+    KZEpSetResLoad = 323,
+    KZEpGetResourceIds = 324,
+    KZEpGetResourceList = 325,
+    KZEpGetResourceTypes = 326,
+    KZEpDialogNewRealArray = 327,
+    KZEpDialogSetArrayReal = 328,
+    KZEpDialogSetEntryFilter = 329,
+    KZEpDialogSetDisplayFormat = 330,
+    KZEpDialogNewTextArray = 331,
+    KZEpDialogSetArrayTextHandle = 332,
+    KZEpDialogGetArrayTextHandle = 333,
+    KZEpOpenEngineResourceFile = 334,
+    KZEpGetApplicationPath = 335,
+    KZEpDialogClearVariables = 336,
+    KZEpDialogShowByName = 337,
+    KZEpDialogSetTime = 338,
+    KZEpDialogGetTime = 339,
+    KZEpDialogSetObjectTitle = 340,
+    KZEpDialogRevertObjectTitle = 341,
+    KZEpOpenResourceFile = 342,
+    KZEpCloseResourceFile = 343,
+    KZEpNoOp344 = 344,
+    KZEpNoOp345 = 345,
+    KZEpCreateResourceFile = 346,
+    KZEpGetResourceFileRefs = 347,
+    KZEpUpdateResourceFile = 348,
+    KZEpStructAddTable = 349,
+    KZEpStructAddField = 350,
+    KZEpStructSetRelation = 351,
+    KZEpStructArrangeTables = 352,
+    KZEpGetFieldRelation = 353,
+    KZEpCopyNamedSelection = 354,
+    KZEpUseNamedSelection = 355,
+    KZEpClearNamedSelection = 356,
+    KZEpSetNextWindowType = 357,
+    KZEpDialogRunModeless = 358,
+    KZEpDialogCloseModeless = 359,
+    KZEpDialogDispatchEvent = 360,
+    KZEpGetNextEvent = 361,
+    KZEpDialogFilterEvent = 381,
+    KZEpRealToVirtualTable = 382,
+    KZEpRealToVirtualField = 383,
+    KZEpSwapResourceFile = 384,
+    KZEpDialogDoEvent = 385,
+    KZEpListFormResources = 386,
+    KZEpExportForms = 387,
+    KZEpImportForms = 388,
+    KZEpSetFormComment = 389,
+    KZEpListFormsOfFile = 390,
+    KZEpFindMethodByName = 391,
+    KZEpUniqueResourceId = 392,
+    KZEpDialogMoveObject = 393,
+    KZEpDialogSetFlagA = 394,
+    KZEpDialogSetFlagB = 395,
+    KZEpDialogNextModeless = 396,
+    KZEpDialogSizeWindow = 397,
+    KZEpDialogArrayFindLong = 398,
+    KZEpDialogArrayFindReal = 399,
+    KZEpGetCurrentUser = 400,
+    KZEpGetConversionRoutines = 401,
+    KZEpRunFormController = 402,
+    KZEpGetCurrentUserName = 403,
+    KZEpFindMethodByNameEx = 404,
+    KZEpDialogGetFocusObject = 405,
+    KZEpDialogSetObjectWords = 406,
+    KZEpAsk = 407,
+    KZEpReassignProcessWindows = 408,
+    KZEpSetDialogWindowOwner = 409,
+    KZEpClearValueCell = 410,
+    KZEpGetStructureFolderPath = 411,
+    KZEpCheckFieldIndex = 412,
+    KZEpVerifyFieldIndex = 413,
+    KZEpGetProcessQuitFlag = 414,
+    KZEpNoOp415 = 415,
+    KZEpDialogGotoObject = 416,
+    KZEpGetResourceSize = 417,
+    KZEpSetWindowActivatable = 418,
+    KZEpGetWindowActivatable = 419,
+    KZEpGetActiveWindow = 420,
+    KZEpActivateWindow = 421,
+    KZEpIsWindowActive = 422,
+    KZEpUnsupported423 = 423,
+    KZEpConvertText = 424,
+    KZEpGetPrinterResourceFile = 426,
+    KZEpGetMakerFolderPath = 427,
+    KZEpUnsupported435 = 435,
+    KZEpUnsupported436 = 436
+};
+
+#ifdef __cplusplus
+}
+#endif
+
+#ifdef __cplusplus
+#define KZ_STATIC_ASSERT static_assert
+#else
+#define KZ_STATIC_ASSERT _Static_assert
+#endif
+KZ_STATIC_ASSERT(sizeof(KZEntryParamBlock) == 452, "block size");
+KZ_STATIC_ASSERT(offsetof(KZEntryParamBlock, reference) == 266, "reference");
+KZ_STATIC_ASSERT(offsetof(KZEntryParamBlock, result) == 270, "result");
+KZ_STATIC_ASSERT(offsetof(KZEntryParamBlock, alpha) == 310, "alpha");
+KZ_STATIC_ASSERT(offsetof(KZEntryParamBlock, criteria) == 402, "criteria");
+KZ_STATIC_ASSERT(sizeof(KZValueCell) == 260, "value cell size");
+KZ_STATIC_ASSERT(sizeof(KZEventRecord) == 16, "event size");
+#undef KZ_STATIC_ASSERT
+
+#endif

@@ -1,0 +1,41 @@
+// The dispatcher's table: each family of selectors lists its numbers and the functions that serve
+// them.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "api/entry_block.h"
+
+namespace kz {
+
+using SelectorFunction = void (*)(EntryParamBlock& block);
+
+struct SelectorEntry {
+    int16_t selector;
+    SelectorFunction function;
+};
+
+// The families, one file each.
+std::span<const SelectorEntry> RecordSelectors();
+std::span<const SelectorEntry> StructureSelectors();
+std::span<const SelectorEntry> VariableSelectors();
+std::span<const SelectorEntry> HotLinkSelectors();
+std::span<const SelectorEntry> ProcessSelectors();
+std::span<const SelectorEntry> WindowSelectors();
+std::span<const SelectorEntry> PrintingSelectors();
+std::span<const SelectorEntry> DialogSelectors();
+std::span<const SelectorEntry> ResourceSelectors();
+std::span<const SelectorEntry> TransferSelectors();
+std::span<const SelectorEntry> OtherSelectors();
+
+// Null for a number that names no operation.
+SelectorFunction FindSelector(int number);
+
+// For the operations that this engine does not offer: the result code says so.
+void AnswerNotAvailable(EntryParamBlock& block);
+
+// The table must be one of the structure's; otherwise the result code says it is not.
+[[nodiscard]] bool CheckEntryTable(EntryParamBlock& block);
+
+}  // namespace kz

@@ -1,0 +1,234 @@
+#include "api/entry_point.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "api/entry_block.h"
+#include "db/engine/records/current_record.h"
+#include "db/engine/selections/current_selection.h"
+#include "db/engine/table_state.h"
+#include "foundation/memory/handles.h"
+#include "language/errors.h"
+#include "support/database_fixture.h"
+
+namespace kz::test {
+namespace {
+
+// A block on the heap of exactly the size that the caller gives, so that reading past it is caught.
+class Block {
+public:
+    explicit Block(size_t criteria = 1)
+        : size_(kCriteriaOffset + kCriterionSize * criteria),
+          bytes_(std::make_unique<uint8_t[]>(size_)) {
+        std::memset(bytes_.get(), 0, size_);
+    }
+    EntryParamBlock* operator->() { return Get(); }
+    EntryParamBlock* Get() { return reinterpret_cast<EntryParamBlock*>(bytes_.get()); }
+    uint8_t* Bytes() { return bytes_.get(); }
+    KZCriterion& Criterion(size_t i) {
+        return *reinterpret_cast<KZCriterion*>(bytes_.get() + kCriteriaOffset + kCriterionSize * i);
+    }
+    int16_t Call(int32_t selector) {
+        EntryPointDispatcher(selector, Get());
+        return Get()->result;
+    }
+
+private:
+    size_t size_;
+    std::unique_ptr<uint8_t[]> bytes_;
+};
+
+TEST(EntryPointFrameTest, UnknownSelectorsAnswerMinusOneAndTouchOnlyTheFrameBytes) {
+    for (const int32_t selector : std::initializer_list<int32_t>{0, 32, 377, 437, -32768, 70000}) {
+        Block block;
+        std::memset(block.Bytes(), 0xA5, kEntryBlockSize);
+        EXPECT_EQ(block.Call(selector), KZResultNoSuchSelector) << selector;
+        for (size_t i = 0; i < kEntryBlockSize; ++i) {
+            if (i == 270 || i == 271) continue;
+            EXPECT_EQ(block.Bytes()[i], i == 399 ? 1 : 0xA5) << selector << " byte " << i;
+        }
+    }
+    EntryPointDispatcher(KZEpFirstRecord, nullptr);
+}
+
+TEST(EntryPointFrameTest, FamiliesNotOfferedSayNotAvailable) {
+    for (const int32_t selector :
+         std::initializer_list<int32_t>{KZEpNewProcess, KZEpDialogOpen, -KZEpGetVariable}) {
+        Block block;
+        EXPECT_EQ(block.Call(selector), KZResultNotAvailable) << selector;
+    }
+}
+
+TEST(EntryPointFrameTest, RestoresTheCallersStateAroundTheCall) {
+    PurgeAllowed = false;
+    RecordWriteNesting = 0;
+    Block block;
+    block->table = 99;
+    block->result = 77;
+    EXPECT_EQ(block.Call(KZEpFirstRecord), KZResultBadTable);
+    EXPECT_FALSE(PurgeAllowed);
+    EXPECT_EQ(ErrorVariable, 0);
+    PurgeAllowed = true;
+}
+
+class EntryRecords : public DatabaseTest {
+protected:
+    enum : FieldNumber { kName = 1, kAge };
+
+    EntryRecords() {
+        OpenData();
+        for (const auto& [name, age] : {std::pair("Ada", 36), {"Bob", 25}, {"Cy", 51}}) {
+            AddRecord(people, {Alpha(name), age});
+        }
+        SelectAllRecords(people);
+    }
+
+    int32_t Ask(int32_t selector) {
+        Block block;
+        block->table = people;
+        EXPECT_EQ(block.Call(selector), 0) << selector;
+        return block->number1;
+    }
+    RecordNumber Current() const { return TableStateOf(people).recordNumber; }
+
+    // A block on the table with `count` criteria, each on a field and with an operator.
+    Block Criteria(std::initializer_list<std::pair<FieldNumber, uint8_t>> criteria) {
+        Block block(criteria.size());
+        block->table = people;
+        block->criterionCount = static_cast<int16_t>(criteria.size());
+        size_t i = 0;
+        for (const auto& [field, comparison] : criteria) {
+            block.Criterion(i).field = field;
+            block.Criterion(i++).comparison = comparison;
+        }
+        return block;
+    }
+
+    const TableNumber people =
+        DefineTable("People", {{"Name", FieldType::Alpha}, {"Age", FieldType::Longint}});
+};
+
+// Packages call with positive selectors and the bridge with negative ones; only 16 bits count.
+TEST_F(EntryRecords, WalksTheSelectionWhateverTheSign) {
+    EXPECT_EQ(Ask(KZEpRecordsInSelection), 3);
+    Ask(-KZEpFirstRecord);
+    EXPECT_EQ(Current(), GetSelectedRecordNumber(0, people));
+    Ask(65536 + KZEpNextRecord);
+    EXPECT_EQ(Ask(KZEpGetSelectedRecordNumber), 1);
+    Ask(KZEpPreviousRecord);
+    Ask(KZEpPreviousRecord);
+    EXPECT_EQ(Ask(KZEpGetSelectedRecordNumber), kBeforeFirstRecord);
+    EXPECT_EQ(Current(), kNoRecord);
+    EXPECT_EQ(Ask(KZEpBeforeSelection), 1);
+    EXPECT_EQ(Ask(KZEpEndSelection), 0);
+    Ask(KZEpNextRecord);
+    EXPECT_EQ(Ask(KZEpGetSelectedRecordNumber), kBeforeFirstRecord);
+    Block block;
+    block->table = people;
+    block->record = 2;
+    EXPECT_EQ(block.Call(KZEpGotoSelectedRecord), 0);
+    Ask(KZEpNextRecord);
+    EXPECT_EQ(Ask(KZEpEndSelection), 1);
+    EXPECT_EQ(Current(), kNoRecord);
+}
+
+TEST_F(EntryRecords, CreatesAndSavesARecordThatBecomesTheSelection) {
+    Ask(KZEpCreateRecord);
+    EXPECT_EQ(Current(), kNewRecord);
+    SetFields(people, {Alpha("Dee"), 19});
+    Ask(KZEpSaveRecord);
+    EXPECT_GE(Current(), 0);
+    EXPECT_EQ(Selected(people), std::vector<RecordNumber>{Current()});
+    EXPECT_EQ(StoredValue(people, Current(), kName), "Dee");
+}
+
+TEST_F(EntryRecords, BadTableOrPositionChangesNothing) {
+    Ask(KZEpFirstRecord);
+    const RecordNumber before = Current();
+    for (const int16_t table : {0, -1, 2, 300}) {
+        for (const int32_t selector :
+             std::initializer_list<int32_t>{KZEpFirstRecord, KZEpRecordsInSelection, KZEpQuery,
+                                            KZEpOrderBy, KZEpClearSet, KZEpDeleteSelection}) {
+            Block block;
+            block->table = table;
+            EXPECT_EQ(block.Call(selector), KZResultBadTable) << table << " " << selector;
+        }
+    }
+    Block block;
+    block->table = people;
+    block->record = 3;
+    EXPECT_EQ(block.Call(KZEpGotoSelectedRecord), KZResultBadRecord);
+    EXPECT_EQ(Current(), before);
+    EXPECT_EQ(Selected(people).size(), 3u);
+}
+
+TEST_F(EntryRecords, QueriesByCriteriaOfEachKind) {
+    Block block =
+        Criteria({{kAge, uint8_t(QueryOperator::Greater)}, {kName, uint8_t(QueryOperator::Equal)}});
+    const int32_t thirty = 30;
+    std::memcpy(block.Criterion(0).value, &thirty, sizeof thirty);
+    KZCriterion& name = block.Criterion(1);
+    name.conjunction = uint8_t(QueryConjunction::And);
+    name.value[0] = 2;
+    std::memcpy(name.value + 1, "Cy", 2);
+    EXPECT_EQ(block.Call(KZEpQuery), 0);
+    ASSERT_EQ(Selected(people).size(), 1u);
+    EXPECT_EQ(StoredValue(people, Selected(people)[0], kName), "Cy");
+}
+
+// A criterion's value has room for 41 characters; a longer length byte is not read past it.
+TEST_F(EntryRecords, AnOverlongCriterionTextStaysInsideTheCriterion) {
+    Block block = Criteria({{kName, uint8_t(QueryOperator::Equal)}});
+    KZCriterion& name = block.Criterion(0);
+    name.value[0] = 80;
+    std::memset(name.value + 1, 'x', sizeof name.value - 1);
+    EXPECT_EQ(block.Call(KZEpQuery), 0);
+    EXPECT_TRUE(Selected(people).empty());
+}
+
+TEST_F(EntryRecords, CriteriaNamingNoFieldRunNothing) {
+    struct Case {
+        int16_t table;
+        int16_t field;
+        int16_t result;
+    };
+    for (const Case& c : {Case{0, 3, KZResultBadField}, Case{0, 0, KZResultBadField},
+                          Case{5, 1, KZResultBadTable}, Case{-2, 1, KZResultBadTable}}) {
+        for (const int32_t selector : std::initializer_list<int32_t>{KZEpQuery, KZEpOrderBy}) {
+            SelectAllRecords(people);
+            Block block = Criteria({{kAge, 0}, {c.field, uint8_t(QueryOperator::Equal)}});
+            block.Criterion(1).table = c.table;
+            EXPECT_EQ(block.Call(selector), c.result) << selector << " " << c.field;
+            EXPECT_EQ(Selected(people).size(), 3u);
+        }
+    }
+}
+
+TEST_F(EntryRecords, OrdersDescendingByDirectionFive) {
+    Block block = Criteria({{kAge, 5}});
+    EXPECT_EQ(block.Call(KZEpOrderBy), 0);
+    const std::vector<RecordNumber> order = Selected(people);
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ(StoredValue(people, order[0], kName), "Cy");
+    EXPECT_EQ(StoredValue(people, order[2], kName), "Bob");
+}
+
+TEST_F(EntryRecords, AddToSetPointsTheSlotAtTheBlocksNameAndRefusesOtherAddresses) {
+    Block block;
+    block->table = people;
+    block->name.text[0] = 3;
+    std::memcpy(block->name.text + 1, "Few", 3);
+    EXPECT_EQ(block.Call(KZEpCreateEmptySet), 0);
+    EXPECT_EQ(block.Call(KZEpFirstRecord), 0);
+    EXPECT_EQ(block.Call(KZEpAddToSet), 0);
+    EXPECT_EQ(block->reference.Get(), static_cast<void*>(block->name.text));
+    EXPECT_EQ(block.Call(KZEpAddToSet), 0);
+    uint8_t elsewhere[4] = {3, 'F', 'e', 'w'};
+    block->reference = Ref32<void>(static_cast<void*>(elsewhere));
+    EXPECT_EQ(block.Call(KZEpAddToSet), KZResultNoSuchSelector);
+}
+
+}  // namespace
+}  // namespace kz::test
