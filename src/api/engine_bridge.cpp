@@ -5,6 +5,7 @@
 #include "foundation/classlib/class_library.h"
 #include "foundation/classlib/containers/object_list.h"
 #include "foundation/classlib/resource_files/resource_file.h"
+#include "foundation/classlib/system/engine_link.h"
 #include "foundation/classlib/system/system_services.h"
 #include "foundation/classlib/text/strings.h"
 #include "ui/classlib/events/interface_services.h"
@@ -26,6 +27,26 @@ void EngineBridge::AlertResourceText(ResourceFile& file, int16_t listId, int16_t
     Text255 text;
     file.GetStringListItem(text, listId, index);
     if (!text.IsEmpty()) Alert(text);
+}
+
+bool EngineLinked() {
+    return TheBridge != nullptr;
+}
+
+void AlertThroughEngine(const String& text) {
+    if (TheBridge != nullptr) TheBridge->Alert(text);
+}
+
+void AlertResourceTextThroughEngine(ResourceFile& file, int16_t listId, int16_t index) {
+    if (TheBridge != nullptr) TheBridge->AlertResourceText(file, listId, index);
+}
+
+void SuspendEngineEventPatches() {
+    if (TheBridge != nullptr) TheBridge->SuspendEventPatches();
+}
+
+void ResumeEngineEventPatches() {
+    if (TheBridge != nullptr) TheBridge->ResumeEventPatches();
 }
 
 namespace {

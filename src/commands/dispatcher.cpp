@@ -1,4 +1,4 @@
-#include "commands/dispatcher.h"
+#include "language/command_dispatcher.h"
 
 #include <array>
 

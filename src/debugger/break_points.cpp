@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <map>
 
+#include "db/files/opening_hooks.h"
 #include "db/files/structure_file.h"
 #include "debugger/call_chain.h"
 #include "debugger/method_locator.h"
-#include "debugger/opening_hooks.h"
 #include "debugger/stream_steps.h"
 #include "editors/users/current_user.h"
 #include "foundation/resources.h"

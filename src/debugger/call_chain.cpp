@@ -145,6 +145,11 @@ const CallFrame* FindCallFrame(const MethodContext* key) {
     return nullptr;
 }
 
+PString255 CallFrameName(const MethodContext& context) {
+    const CallFrame* frame = FindCallFrame(&context);
+    return frame != nullptr && frame->locator ? LocatorName(*frame->locator) : PString255{};
+}
+
 const MethodContext* GetFrameLocals(const MethodContext* key) {
     // A method's locals belong to its context, so a frame's are always its key's.
     return FindCallFrame(key) != nullptr ? key : nullptr;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/method_locator.h"
+#include "language/call_frames.h"
 #include "platform/pstring.h"
 #include "platform/result_code.h"
 
@@ -56,31 +57,6 @@ struct DebuggerProcessState {
 
 CallChain& CurrentCallChain();
 
-// `method` counts from 1 in the project method table, or is its code id with `byNumber`.
-enum class MethodReference { ByIndex, ByNumber };
-void PushProjectMethodFrame(int method, MethodReference reference = MethodReference::ByIndex);
-void PushFormMethodFrame(FieldArray* table, int formIndex);
-void PushObjectMethodFrame(FieldArray* table, int formIndex, PStringView objectName,
-                           int16_t objectMethod);
-// The same for a form that the form layer built, known by its record; the form's name is looked
-// up when the frame is shown.
-struct FormRecord;
-void PushFormMethodFrameByForm(FieldArray* table, const FormRecord* form);
-void PushObjectMethodFrameByForm(FieldArray* table, const FormRecord* form, PStringView objectName,
-                                 int16_t objectMethod);
-void PushTableMethodFrame(FieldArray* table);
-// `index` from 1 to 8.
-void PushDatabaseMethodFrame(int index);
-void PushTriggerFrame(int table);
-// The formula stays the caller's and must outlive the frame.
-void PushFormulaFrame(const MethodCode* formula);
-// Does nothing on an empty chain.
-void PopCallFrame();
-
-// The method of the top frame has its locals and is about to run; it has ended.
-void StartCallFrame(MethodContext& context);
-void EndCallFrame();
-
 // From the bottom; null outside the chain.
 const CallFrame* GetCallFrame(size_t index);
 // The lowest frame with that key; null when none.
@@ -107,7 +83,5 @@ void RequestDebuggerStop(StopReason reason, std::string_view title = {});
 void EnterTraceMode(int16_t reason);
 // For the language's command that ends tracing.
 void ClearDebuggerStop();
-
-void NoteFreeStack(int32_t freeBytes);
 
 }  // namespace kz

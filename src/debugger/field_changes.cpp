@@ -4,9 +4,9 @@
 
 #include "api/field_watch.h"
 #include "db/engine/process_state.h"
+#include "db/files/opening_hooks.h"
 #include "db/files/structure.h"
 #include "debugger/call_chain.h"
-#include "debugger/opening_hooks.h"
 #include "platform/toolbox/memory.h"
 #include "shell/processes/process_record.h"
 

@@ -19,7 +19,7 @@ namespace kz {
 // The rest leave their result in LastError.
 
 // Creates the file in the default folder, with the application as its creator.
-ResultCode CreateTypedFile(PStringView name, FourCharCode type);
+[[nodiscard]] ResultCode CreateTypedFile(PStringView name, FourCharCode type);
 
 // The folder's full path, ending with a backslash; empty when it cannot be found.
 PString255 GetFolderPath(VolumeRef folder);

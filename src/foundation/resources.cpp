@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "api/package_resources.h"
+#include "foundation/package_resources.h"
 #include "foundation/text/characters.h"
 #include "foundation/text/pstrings.h"
 #include "platform/byte_io.h"

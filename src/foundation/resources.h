@@ -24,11 +24,12 @@ enum class FileUpdate { Later, Now };
 
 // In the Toolbox's resource files.
 Handle GetResourceChecked(FourCharCode type, int16_t id);
-ResultCode AddResourceChecked(Handle data, FourCharCode type, int16_t id, PStringView name);
-ResultCode ChangeAndWriteResource(Handle resource, FileUpdate update);
+[[nodiscard]] ResultCode AddResourceChecked(Handle data, FourCharCode type, int16_t id,
+                                            PStringView name);
+[[nodiscard]] ResultCode ChangeAndWriteResource(Handle resource, FileUpdate update);
 
 // In the engine's own resource files. FileUpdate::Now writes the file that holds the resource.
-ResultCode MarkResourceChanged(Handle resource, FileUpdate update);
+[[nodiscard]] ResultCode MarkResourceChanged(Handle resource, FileUpdate update);
 int16_t NewUniqueResourceId(FourCharCode type);
 
 // Item `index`, counted from 1, of a 'STR#' list; empty when the list or the item is missing.

@@ -50,7 +50,7 @@ public:
     int32_t LastCount() const { return lastCount_; }
 
 protected:
-    Status FinishTransfer(Status result, int32_t count);
+    [[nodiscard]] Status FinishTransfer(Status result, int32_t count);
     void Rewind() { position_ = 0; }
 
 private:

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "debugger/call_chain.h"
-#include "debugger/method_locator.h"
 #include "foundation/resources.h"
 #include "language/alerts.h"
+#include "language/call_frames.h"
 #include "language/code/code_text.h"
 #include "language/runtime/activation.h"
 #include "language/runtime/methods.h"
@@ -24,11 +23,7 @@ constexpr int kUsageErrorBase = 1000;
 
 // As the debugger names it: a database method, a trigger or a form's method by what it belongs to.
 std::string NameOfMethod(const MethodContext& context) {
-    if (const CallFrame* frame = FindCallFrame(&context); frame != nullptr && frame->locator) {
-        if (const PString255 name = LocatorName(*frame->locator); !name.empty()) {
-            return name.ToString();
-        }
-    }
+    if (const PString255 name = CallFrameName(context); !name.empty()) return name.ToString();
     const auto method =
         std::ranges::find(ProjectMethodTable, context.methodNumber, &ProjectMethod::codeId);
     if (method != ProjectMethodTable.end()) return method->name.ToString();

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/dispatcher.h"
 #include "commands/table/command_table.h"
 #include "language/code/command_syntax.h"
+#include "language/command_dispatcher.h"
 #include "language/compiled_code.h"
 #include "language/errors.h"
 #include "language/process_state.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "commands/opening_hooks.h"
+#include "db/files/opening_hooks.h"
 #include "document_folder.h"
 #include "language/variables/variable_access.h"
 #include "platform/graphics/canvas.h"

@@ -1,7 +1,7 @@
 #include "support/sample_commands.h"
 
-#include "commands/dispatcher.h"
 #include "language/code/command_syntax.h"
+#include "language/command_dispatcher.h"
 #include "language/process_state.h"
 #include "language/runtime/command_call.h"
 #include "language/runtime/methods.h"

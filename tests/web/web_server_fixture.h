@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "db/files/opening_hooks.h"
 #include "db/files/structure.h"
 #include "editors/users/user_records.h"
 #include "language/code/tokenizer.h"
@@ -13,7 +14,6 @@
 #include "shell/processes/main_loop.h"
 #include "support/program_resources.h"
 #include "support/structure_fixture.h"
-#include "web/opening_hooks.h"
 #include "web/process_hooks.h"
 #include "web_client.h"
 

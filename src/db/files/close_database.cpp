@@ -1,10 +1,10 @@
 #include "db/files/close_database.h"
 
-#include "commands/opening_hooks.h"
 #include "db/engine/data_file.h"
 #include "db/files/database_parameters.h"
 #include "db/files/log/log_file.h"
 #include "db/files/open_structure.h"
+#include "db/files/opening_hooks.h"
 #include "db/files/structure_file.h"
 #include "editors/users/user_records.h"
 #include "foundation/resources.h"

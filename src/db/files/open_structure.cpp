@@ -2,17 +2,15 @@
 // whole sequence succeeds, so that a failure leaves nothing open.
 #include "db/files/open_structure.h"
 
-#include "api/opening_hooks.h"
-#include "commands/opening_hooks.h"
 #include "db/engine/data_file.h"
 #include "db/engine/errors.h"
 #include "db/files/log/log_file.h"
+#include "db/files/opening_hooks.h"
 #include "db/files/structure.h"
 #include "db/files/structure_file.h"
 #include "db/files/structure_format.h"
 #include "db/files/structure_storage.h"
 #include "db/files/user_tables.h"
-#include "debugger/opening_hooks.h"
 #include "editors/users/login.h"
 #include "editors/users/user_records.h"
 #include "forms/opening_hooks.h"
@@ -25,7 +23,6 @@
 #include "shell/interface_fonts.h"
 #include "shell/shell_services.h"
 #include "ui/toolkit/opening_hooks.h"
-#include "web/opening_hooks.h"
 
 namespace kz {
 namespace {

@@ -56,8 +56,8 @@ void ForgetStructure();
 // These write to the disk at once, all or nothing, and leave their result in LastError too.
 
 // StructureHeader and the TableDirectory's rows, without their fields.
-ResultCode WriteStructureHeader();
+[[nodiscard]] ResultCode WriteStructureHeader();
 // The fields and the form list of a table or subtable, and of the subtables below it.
-ResultCode WriteTableDefinition(FieldArray& fields);
+[[nodiscard]] ResultCode WriteTableDefinition(FieldArray& fields);
 
 }  // namespace kz

@@ -43,7 +43,7 @@ void HeapDisposeAndTakeOver(Handle disposed, Handle moved);
 
 // Fails with kBlockLocked or kMemoryFull, leaving the block as it was. The sign of `size` is
 // ignored.
-ResultCode HeapSetHandleSize(Handle handle, int32_t size);
+[[nodiscard]] ResultCode HeapSetHandleSize(Handle handle, int32_t size);
 
 // These three clear LastError. A block's size includes its header.
 int32_t HeapGetHandleSize(Handle handle);

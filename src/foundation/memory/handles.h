@@ -19,8 +19,8 @@ inline bool PurgeAllowed = true;
 [[nodiscard]] Handle NewHandleRaw(int32_t size);
 
 // A block that cannot be resized stays as it was.
-ResultCode SetHandleSizeChecked(Handle handle, int32_t size);
-ResultCode SetHandleSizeNoPurge(Handle handle, int32_t size);
+[[nodiscard]] ResultCode SetHandleSizeChecked(Handle handle, int32_t size);
+[[nodiscard]] ResultCode SetHandleSizeNoPurge(Handle handle, int32_t size);
 ResultCode DisposeHandleChecked(Handle handle);
 
 void LockHandle(Handle handle);

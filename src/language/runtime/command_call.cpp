@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "commands/dispatcher.h"
 #include "language/code/code_text.h"
+#include "language/command_dispatcher.h"
 #include "language/fields/field_access.h"
 #include "language/runtime/interpreter.h"
 #include "shell/processes/switched_globals.h"

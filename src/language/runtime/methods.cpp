@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "db/files/structure.h"
-#include "debugger/call_chain.h"
 #include "editors/users/access.h"
+#include "language/call_frames.h"
 #include "language/compiled_code.h"
 #include "language/runtime/interpreter.h"
 #include "language/runtime/translations.h"

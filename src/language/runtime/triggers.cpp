@@ -1,7 +1,7 @@
 #include "language/runtime/triggers.h"
 
 #include "db/engine/table_state.h"
-#include "debugger/call_chain.h"
+#include "language/call_frames.h"
 #include "language/errors.h"
 #include "language/process_state.h"
 #include "language/runtime/methods.h"

@@ -88,6 +88,12 @@ size_t PageSize() {
     return static_cast<size_t>(sysconf(_SC_PAGESIZE));
 }
 
+uint64_t MachineMemoryBytes() {
+    const auto pages = sysconf(_SC_PHYS_PAGES);
+    const auto pageBytes = sysconf(_SC_PAGESIZE);
+    return pages > 0 && pageBytes > 0 ? static_cast<uint64_t>(pages) * pageBytes : 0;
+}
+
 LocaleFormats UserLocaleFormats() {
     const locale_t locale = newlocale(LC_NUMERIC_MASK | LC_TIME_MASK, "", nullptr);
     if (locale == nullptr) return {};

@@ -20,6 +20,8 @@ std::string MachineName();
 std::string UserName();
 uint32_t ProgramId();
 size_t PageSize();
+// The memory of the machine; 0 when the system does not say.
+uint64_t MachineMemoryBytes();
 
 // From the user's locale.
 struct LocaleFormats {

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include <unistd.h>
-
 #include "foundation/memory/handle_heap.h"
 #include "foundation/memory/handles.h"
 #include "platform/host/file_system.h"
+#include "platform/host/system_info.h"
 #include "platform/scope_guard.h"
 #include "platform/toolbox/memory.h"
 #include "shell/preferences.h"
@@ -72,11 +71,7 @@ int32_t PreferredEngineHeapSize(const std::string& dataPath) {
         const auto [code, status] = host::Files().Status(dataPath);
         if (code == kNoError) fileBytes = status.size;
     }
-    const auto pages = sysconf(_SC_PHYS_PAGES);
-    const auto pageBytes = sysconf(_SC_PAGESIZE);
-    const uint64_t machineBytes =
-        pages > 0 && pageBytes > 0 ? static_cast<uint64_t>(pages) * pageBytes : 0;
-    return DefaultEngineHeapSize(fileBytes, machineBytes);
+    return DefaultEngineHeapSize(fileBytes, host::MachineMemoryBytes());
 }
 
 void AllocateEngineHeap(const std::string& dataPath) {

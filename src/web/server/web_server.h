@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
+#include "db/files/opening_hooks.h"
 #include "shell/processes/process_number.h"
-#include "web/opening_hooks.h"
 #include "web/process_hooks.h"
 #include "web/server/web_connection.h"
 

@@ -5,12 +5,12 @@
 
 #include "db/engine/records/current_record.h"
 #include "db/engine/table_state.h"
+#include "db/files/opening_hooks.h"
 #include "db/files/structure.h"
 #include "form_application.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/resources.h"
 #include "shell/preferences.h"
-#include "web/opening_hooks.h"
 #include "web/pages/picture_urls.h"
 #include "web/process_hooks.h"
 #include "web_client.h"

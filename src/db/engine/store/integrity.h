@@ -19,8 +19,8 @@ public:
 private:
     enum class Phase { Records, Entries, Done };
 
-    ResultCode CheckRecords(Store& store, const Index& index);
-    ResultCode CheckEntries(Store& store, const Index& index);
+    [[nodiscard]] ResultCode CheckRecords(Store& store, const Index& index);
+    [[nodiscard]] ResultCode CheckEntries(Store& store, const Index& index);
 
     Phase phase_ = Phase::Records;
     RecordNumber nextRecord_ = 0;

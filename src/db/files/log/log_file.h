@@ -24,7 +24,7 @@ constexpr ResultCode kLogDamaged = -10517;
 
 // Flushes the cache and closes the log, which the structure then forgets. If that fails the log
 // stays open. The result is in LastError too.
-ResultCode CloseLogFile();
+[[nodiscard]] ResultCode CloseLogFile();
 
 // A host path; empty while no log is open.
 std::string LogFilePath();
@@ -34,7 +34,7 @@ std::string StoredLogName();
 
 // For a structure that replaces another: it names the same log, so that the changes made after
 // the next opening are logged as before. The result is in LastError too.
-ResultCode StoreLogName(std::string_view name);
+[[nodiscard]] ResultCode StoreLogName(std::string_view name);
 
 // For the open sequence: takes up the log at a host path, and replays the changes that the data
 // file lacks. An absent file is kFileNotFound unless the data file has never had a log. After a

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "api/engine_bridge.h"
 #include "foundation/classlib/arrays/value_arrays.h"
 #include "foundation/classlib/resource_files/resource_file.h"
+#include "foundation/classlib/system/engine_link.h"
 #include "foundation/classlib/system/system_services.h"
 #include "foundation/classlib/text/strings.h"
 #include "platform/graphics/font_names.h"
@@ -174,10 +174,10 @@ std::unique_ptr<KeyEvent> TakeQueuedKey(SystemServices::IfModified modified) {
 
 std::unique_ptr<KeyEvent> SystemServices::TakeKeyEvent(IfModified modified) {
     if (auto key = TakeQueuedKey(modified)) return key;
-    if (TheBridge == nullptr) return nullptr;
-    TheBridge->SuspendEventPatches();
+    if (!EngineLinked()) return nullptr;
+    SuspendEngineEventPatches();
     auto key = TakeQueuedKey(modified);
-    TheBridge->ResumeEventPatches();
+    ResumeEngineEventPatches();
     return key;
 }
 
@@ -317,11 +317,11 @@ void SystemServices::GetMessageText(ResourceFile& file, String& text, bool truth
 }
 
 void SystemServices::ShowMessage(const String& text) {
-    if (TheBridge != nullptr) TheBridge->Alert(text);
+    AlertThroughEngine(text);
 }
 
 void SystemServices::ShowListMessage(ResourceFile& file, int16_t listId, int16_t index) {
-    if (TheBridge != nullptr) TheBridge->AlertResourceText(file, listId, index);
+    AlertResourceTextThroughEngine(file, listId, index);
 }
 
 void SystemServices::SetKeyboardLayout(int32_t layout) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "api/class_library_bridge.h"
+#include "foundation/classlib/class_library_bridge.h"
 
 namespace kz {
 

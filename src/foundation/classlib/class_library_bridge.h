@@ -1,4 +1,4 @@
-// What the class library tells the engine through its bridge.
+// What the class library tells the engine through its bridge. The plug-in host implements it.
 #pragma once
 
 #include <cstdint>

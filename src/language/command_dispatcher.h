@@ -1,4 +1,4 @@
-// The one way into the built-in commands.
+// The one way into the built-in commands, which implement it.
 #pragma once
 
 #include <span>

@@ -1,4 +1,4 @@
-// Where the resources of a loaded package are.
+// Where the resources of a loaded package are. The plug-in host answers.
 #pragma once
 
 #include <cstdint>
