@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "api/entry_block.h"
+#include "api/entry_point.h"
+#include "db/engine/queries/sort.h"
+#include "db/engine/selections/current_selection.h"
+#include "fuzz/fuzzer.h"
+#include "support/database_fixture.h"
+
+namespace kz::test {
+namespace {
+
+// Room for as many criteria as a call may carry.
+constexpr size_t kFuzzBlockSize = kCriteriaOffset + kCriterionSize * kMaxSortCriteria;
+
+class EntryPointFuzz : public DatabaseTest {
+protected:
+    EntryPointFuzz() {
+        OpenData();
+        for (int32_t age = 20; age < 26; ++age) AddRecord(table, {Alpha("Name"), age});
+    }
+
+    // The input is a 16-bit selector and then the block. Any call may fail, none may crash.
+    void Call(ByteSpan input) const {
+        SelectAllRecords(table);
+        std::vector<uint8_t> bytes(kFuzzBlockSize);
+        int16_t selector = 0;
+        if (input.size() >= sizeof selector) std::memcpy(&selector, input.data(), sizeof selector);
+        if (input.size() > sizeof selector) {
+            std::memcpy(bytes.data(), input.data() + sizeof selector,
+                        std::min(input.size() - sizeof selector, bytes.size()));
+        }
+        auto* block = reinterpret_cast<EntryParamBlock*>(bytes.data());
+        EntryPointDispatcher(selector, block);
+        EXPECT_EQ(block->called, 1);
+    }
+
+    static ByteVector Seed(int16_t selector, int16_t criteria) {
+        ByteVector seed(2 + kEntryBlockSize);
+        std::memcpy(seed.data(), &selector, sizeof selector);
+        auto* block = reinterpret_cast<EntryParamBlock*>(seed.data() + 2);
+        block->table = 1;
+        block->criterionCount = criteria;
+        block->criteria[0].field = 2;
+        block->criteria[0].comparison = 3;
+        return seed;
+    }
+
+    const TableNumber table =
+        DefineTable("People", {{"Name", FieldType::Alpha}, {"Age", FieldType::Longint}});
+};
+
+TEST_F(EntryPointFuzz, Dispatcher) {
+    Fuzz(
+        "entry-point",
+        {Seed(KZEpQuery, 1), Seed(KZEpOrderBy, 1), Seed(KZEpNextRecord, 0), Seed(-KZEpAddToSet, 0)},
+        [this](ByteSpan input) { Call(input); });
+}
+
+}  // namespace
+}  // namespace kz::test
