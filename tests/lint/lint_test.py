@@ -23,6 +23,8 @@ TREE = {
     "forms/form.cpp": '#include "db/engine/table.h"\n#include "web/page.h"\n',
     "web/page.h": '#include "page_parts.h"\n',
     "web/page_parts.h": "",
+    "api/entry_block.h": '#include "kz/plugin.h"\n',
+    "../include/kz/plugin.h": "",
     "ui/toolkit/frame.h": "",
     "foundation/text/words.h": "",
     "platform/geometry.h": "",
