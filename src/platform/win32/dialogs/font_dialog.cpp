@@ -12,7 +12,7 @@
 #include "platform/toolbox/drawing/pen.h"
 #include "platform/toolbox/drawing/text.h"
 #include "platform/toolbox/text_utilities.h"
-#include "platform/win32/dialogs.h"
+#include "platform/win32/dialogs/dialogs.h"
 
 namespace kz::win32 {
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/toolbox/dialogs/system_dialogs.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/text.h"
-#include "platform/win32/dialogs.h"
+#include "platform/win32/dialogs/dialogs.h"
 
 namespace kz::win32 {
 namespace {

@@ -4,7 +4,7 @@
 #include <ranges>
 
 #include "platform/toolbox/memory.h"
-#include "platform/toolbox/resource_chain.h"
+#include "platform/toolbox/resources/resource_chain.h"
 #include "platform/toolbox/text_utilities.h"
 
 namespace kz {

@@ -1,4 +1,4 @@
-#include "platform/toolbox/resource_byte_order.h"
+#include "platform/toolbox/resources/resource_byte_order.h"
 
 #include "platform/graphics/picture/picture.h"
 

@@ -4,7 +4,7 @@
 #include "platform/toolbox/character_sets.h"
 #include "platform/toolbox/dialogs/dialog_internals.h"
 #include "platform/toolbox/dialogs/system_dialogs.h"
-#include "platform/win32/dialogs.h"
+#include "platform/win32/dialogs/dialogs.h"
 
 namespace kz::win32 {
 namespace {

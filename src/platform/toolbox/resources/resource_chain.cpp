@@ -1,4 +1,4 @@
-#include "platform/toolbox/resource_chain.h"
+#include "platform/toolbox/resources/resource_chain.h"
 
 #include "platform/toolbox/memory.h"
 

@@ -1,6 +1,6 @@
 // The open and save dialogs: the folder's contents in a list, folders first, a field for the name
 // and a choice of filters.
-#include "platform/win32/file_dialogs.h"
+#include "platform/win32/dialogs/file_dialogs.h"
 
 #include <algorithm>
 #include <set>
@@ -13,7 +13,7 @@
 #include "platform/toolbox/drawing/pen.h"
 #include "platform/toolbox/menus.h"
 #include "platform/toolbox/text_utilities.h"
-#include "platform/win32/dialogs.h"
+#include "platform/win32/dialogs/dialogs.h"
 #include "platform/win32/files.h"
 #include "platform/win32/folders.h"
 

@@ -1,4 +1,4 @@
-#include "platform/toolbox/resource_container.h"
+#include "platform/toolbox/resources/resource_container.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/folders.h"
 #include "platform/toolbox/memory.h"
-#include "platform/toolbox/resource_chain.h"
-#include "platform/toolbox/resource_container.h"
+#include "platform/toolbox/resources/resource_chain.h"
+#include "platform/toolbox/resources/resource_container.h"
 
 namespace kz {
 
