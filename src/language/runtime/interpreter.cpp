@@ -227,6 +227,14 @@ void Interpret(Activation& activation) {
                 if (--turnsLeft <= 0 || !StepCounter(frame, in, holds)) break;
                 if (holds) next += in.number;
                 continue;
+            // Calls of methods skip the general way's second switch.
+            case Opcode::CallMethod:
+                activation.instruction = &in;
+                CallMethod(frame, frame.GetRoutine().calls[in.number], frame.Cell(in.a));
+                if (ErrorVariable != 0 && (next = Recover(frame.GetRoutine(), in)) == nullptr) {
+                    return;
+                }
+                continue;
             case Opcode::Return: return;
             default: break;
         }
