@@ -27,6 +27,7 @@
 #include "language/runtime/method_context.h"
 #include "language/text/collation.h"
 #include "language/variables/variable_access.h"
+#include "platform/scope_guard.h"
 #include "platform/toolbox/resources.h"
 #include "platform/toolbox/windows.h"
 #include "shell/processes/process_record.h"
@@ -117,24 +118,32 @@ void ShowSelection(Frame frame) {
     if (GetFreeStackSpace() < kStackNeededByMethod) {
         return RaiseRuntimeError(kStackErrorItem, kStackFull);
     }
+    const ScopedValue showingForm(CurrentFormState().showingFormForCommand, true);
     RunSelectionDisplay(table.table, mode, ListWhenOne::OpenRecord, ScrollBars::Shown);
 }
 
-// Which form events each of the event tests answers true for.
+// Which form events each of the event tests answers true for. Each test answers for the event its
+// name says; the printing of a record's detail counts as entering it only while a command or the
+// web server shows the form.
 bool TestsEvent(int16_t command, int16_t event) {
+    using namespace form_event;
     switch (command) {
-        case 29: return event == 1 || event == 8 || event == 9;
+        case 29:
+            return event == kLoad || event == kRowDisplay || event == kReservedNine ||
+                   (event == kPrintedDetail && CurrentFormState().showingFormForCommand);
         case 30:
-            return event == 2 || event == 4 || event == 8 || event == 9 || event == 13 ||
-                   event == 14 || event == 15 || (event >= 18 && event <= 20) || event == 22 ||
-                   event == 23 || event == 25 || event == 26;
-        case 31: return event == 3;
-        case 112: return event == 5;
-        case 113: return event == 6;
-        case 191: return event == 7;
-        case 328: return event == 10;
-        case 346: return event == 11;
-        case 347: return event == 12;
+            return event == kDuring || event == kClick || event == kRowDisplay ||
+                   event == kReservedNine || event == kDoubleClick || event == kLosingFocus ||
+                   event == kGettingFocus || event == kMenuItem || event == kPluginAreaRequest ||
+                   event == kDataChange || event == kCloseBox || event == kPrintedDetail ||
+                   event == kOwnRecordInFullForm || event == kAfterRowInFullForm;
+        case 31: return event == kBeforeRowSave;
+        case 112: return event == kOutsideCall;
+        case 113: return event == kHeaderDisplay;
+        case 191: return event == kPrintedBreak;
+        case 328: return event == kAfterRowInFullForm;
+        case 346: return event == kKey;
+        case 347: return event == kAfterKey;
         default: return false;
     }
 }

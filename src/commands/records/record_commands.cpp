@@ -9,10 +9,12 @@
 #include "db/files/form_list.h"
 #include "db/files/structure.h"
 #include "editors/users/access.h"
+#include "forms/form_process_state.h"
 #include "forms/form_runtime.h"
 #include "forms/runtime/record_entry.h"
 #include "language/text/collation.h"
 #include "language/variables/variable_access.h"
+#include "platform/scope_guard.h"
 #include "print/form_printing.h"
 #include "shell/processes/process_record.h"
 
@@ -177,6 +179,7 @@ void PrintFormCommand(Frame frame) {
     const TableParam table = GetParamTable(frame);
     const int16_t form = NamedFormParam(frame, table);
     if (form == 0) return;
+    const ScopedValue showingForm(CurrentFormState().showingFormForCommand, true);
     const ResultCode code = PrintFormDetail(table.table, form);
     if (code != kNoError) {
         if (ErrorVariable == 0) RaiseRuntimeError(kPrintErrorItem, code);
@@ -200,13 +203,16 @@ void EditInFormDialog(Frame frame) {
     const TableParam table = GetParamTable(frame);
     const int16_t form = NamedFormParam(frame, table);
     if (form == 0) return;
+    const ScopedValue showingForm(CurrentFormState().showingFormForCommand, true);
     CurrentProcess->okFlag = RunNamedForm(table.table, GetParamText(frame, table.next)) ? 1 : 0;
     SyncOKVariable();
 }
 
 void DrawRecordCommand(Frame frame) {
     const TableParam table = GetParamTable(frame);
-    if (table.table != 0) DrawRecordInFrontWindow(table.table);
+    if (table.table == 0) return;
+    const ScopedValue showingForm(CurrentFormState().showingFormForCommand, true);
+    DrawRecordInFrontWindow(table.table);
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
