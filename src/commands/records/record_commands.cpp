@@ -11,7 +11,7 @@
 #include "editors/users/access.h"
 #include "forms/form_process_state.h"
 #include "forms/form_runtime.h"
-#include "forms/runtime/record_entry.h"
+#include "forms/runtime/windows/record_entry.h"
 #include "language/text/collation.h"
 #include "language/variables/variable_access.h"
 #include "platform/scope_guard.h"

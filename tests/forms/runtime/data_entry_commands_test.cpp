@@ -7,8 +7,8 @@
 
 #include "forms/form_object.h"
 #include "forms/form_process_state.h"
-#include "forms/runtime/form_window.h"
-#include "forms/runtime/running_events.h"
+#include "forms/runtime/events/running_events.h"
+#include "forms/runtime/windows/form_window.h"
 #include "language/runtime/methods.h"
 #include "language/variables/variable_access.h"
 #include "platform/scope_guard.h"
