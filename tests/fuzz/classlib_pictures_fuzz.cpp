@@ -11,6 +11,7 @@
 #include "platform/graphics/metafile_recorder.h"
 #include "platform/scope_guard.h"
 #include "platform/toolbox/memory.h"
+#include "ui/classlib/drawing/port_variants.h"
 #include "ui/classlib/pictures/picture_value.h"
 #include "ui/classlib/shapes/figures.h"
 #include "ui/classlib/shapes/shape.h"
@@ -134,7 +135,9 @@ TEST(ClassLibraryPictureFuzz, RegionAndIconReaders) {
         }
         IconShape iconShape(input);
         if (iconShape.HasData()) {
-            EXPECT_TRUE(iconShape.MakeBitmaps());
+            BitmapPort port;
+            EXPECT_TRUE(iconShape.PrepareBitmaps(port));
+            EXPECT_TRUE(port.DrawColorIcon(iconShape, IconMode::Normal));
         }
     });
 }

@@ -43,6 +43,11 @@ struct GdiPen {
     int width = 1;  // pixels; 0 draws one pixel wide
 };
 
+// A bitmap that a context copies from, with pixels of its own. Its bounds start at (0, 0).
+struct GdiBitmap {
+    Image image;
+};
+
 // The stock objects.
 const GdiBrush& HollowBrush();
 const GdiBrush& WhiteBrush();

@@ -30,7 +30,6 @@ namespace kz {
 namespace {
 
 constexpr int16_t kIconBackRole = 0;
-constexpr int16_t kIconInkRole = 10;
 constexpr int16_t kIconDimRole = 21;
 constexpr int16_t kGrowBoxRole = 18;
 constexpr int32_t kGrowBoxSize = 16;
@@ -414,11 +413,12 @@ void GdiPort::FillRectHalftone(const RectShape& rect) {
 // --- Icons
 
 bool GdiPort::DrawColorIcon(IconShape& icon, IconMode mode) {
-    if (!icon.MakeBitmaps()) return false;
-    const ColorIcon& images = *icon.GetBitmaps();
+    if (!icon.HasData()) return false;
     if (drawingDc_ == nullptr || !drawingDc_->HasPixels()) return true;
+    if (!icon.PrepareBitmaps(*this)) return false;
+    const IconBitmaps& bitmaps = *icon.GetBitmaps();
     const Mapping mapping = MappingOf(*this);
-    const Rect& bounds = images.Bounds();
+    const Rect& bounds = bitmaps.colors->image.bounds;
     const auto destination = [&](int32_t x, int32_t y) {
         const auto left = static_cast<int64_t>(mapping.originX + x * mapping.scaleX);
         const auto top = static_cast<int64_t>(mapping.originY + y * mapping.scaleY);
@@ -426,25 +426,33 @@ bool GdiPort::DrawColorIcon(IconShape& icon, IconMode mode) {
                            left + static_cast<int64_t>(bounds.Width() * mapping.scaleX));
     };
     const Rect place = destination(icon.GetLeft(), icon.GetTop());
-    Canvas canvas(drawingDc_->GetSurface(), drawingDc_->DrawableArea());
+    DeviceContext& context = *drawingDc_;
+    const std::optional<Region> savedClip = context.GetClip();
+    const RasterOp savedOp = context.SetRasterOp(RasterOp::CopyPen);
+    const auto solid = [](Color color) {
+        return GdiBrush{GdiBrush::Kind::Solid, color, kBlackPattern};
+    };
     if (mode == IconMode::Normal) {
-        const Region opaque = StretchedRegion(InkRegion(images.mask), bounds, place);
-        canvas.Copy(BitsTransfer{images.pixels, bounds, place, TransferMode::SourceCopy, &opaque},
-                    ToPixel(RoleColor(kIconInkRole)), ToPixel(RoleColor(kIconBackRole)));
-        RecordDrawnPixels(*drawingDc_, opaque);
+        // The inverted mask is clear where the icon is opaque.
+        const Region opaque = Region(bounds) - InkRegion(bitmaps.mask->image);
+        context.IntersectClip(StretchedRegion(opaque, bounds, place));
+        BlitWithRop(context, bitmaps.colors->image, bounds, place, SourceRop::Copy, kBlackPixel,
+                    kWhitePixel);
     } else {
-        const Region ink = InkRegion(images.bitMap);
+        const Region ink = Region(bounds) - InkRegion(bitmaps.image->image);
         const Color white = ToPixel(RoleColor(kIconBackRole));
         if (mode == IconMode::DimmedEngraved) {
-            canvas.Fill(
+            PaintWithBrush(
+                context,
                 StretchedRegion(ink, bounds, destination(icon.GetLeft() + 1, icon.GetTop() + 1)),
-                white);
+                solid(white));
         }
-        const Region silhouette = StretchedRegion(ink, bounds, place);
-        canvas.Fill(silhouette,
-                    mode == IconMode::ShapeOnly ? white : ToPixel(RoleColor(kIconDimRole)));
-        RecordDrawnPixels(*drawingDc_, silhouette | silhouette.Moved(1, 1));
+        PaintWithBrush(
+            context, StretchedRegion(ink, bounds, place),
+            solid(mode == IconMode::ShapeOnly ? white : ToPixel(RoleColor(kIconDimRole))));
     }
+    context.SelectClip(savedClip);
+    context.SetRasterOp(savedOp);
     if (!IsNtFamily()) icon.ReleaseBitmaps();
     return true;
 }
