@@ -1,5 +1,6 @@
 // Stand-ins for what is declared but not written yet.
 #include "ui/classlib/commands/command_observers.h"
+#include "ui/classlib/panes/pane.h"
 
 namespace kz {
 
@@ -8,5 +9,10 @@ void MenuCommandChanged(Menu&, NamedCommand&) {}
 void MenuBarCommandChanged(MenuBar&, NamedCommand&) {}
 void MenuCommandDestroyed(Menu&, NamedCommand&) {}
 void MenuBarCommandDestroyed(MenuBar&, NamedCommand&) {}
+
+// Without menus there is nothing to pop up, so nothing is chosen.
+int32_t Pane::PopUpMenuAt(ResourceFile&, int16_t, int32_t, int32_t, int16_t) {
+    return 0;
+}
 
 }  // namespace kz
