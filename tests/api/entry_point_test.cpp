@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 
 #include "api/entry_block.h"
+#include "api/entry_test_block.h"
 #include "db/engine/records/current_record.h"
 #include "db/engine/selections/current_selection.h"
 #include "db/engine/table_state.h"
@@ -15,30 +15,6 @@
 
 namespace kz::test {
 namespace {
-
-// A block on the heap of exactly the size that the caller gives, so that reading past it is caught.
-class Block {
-public:
-    explicit Block(size_t criteria = 1)
-        : size_(kCriteriaOffset + kCriterionSize * criteria),
-          bytes_(std::make_unique<uint8_t[]>(size_)) {
-        std::memset(bytes_.get(), 0, size_);
-    }
-    EntryParamBlock* operator->() { return Get(); }
-    EntryParamBlock* Get() { return reinterpret_cast<EntryParamBlock*>(bytes_.get()); }
-    uint8_t* Bytes() { return bytes_.get(); }
-    KZCriterion& Criterion(size_t i) {
-        return *reinterpret_cast<KZCriterion*>(bytes_.get() + kCriteriaOffset + kCriterionSize * i);
-    }
-    int16_t Call(int32_t selector) {
-        EntryPointDispatcher(selector, Get());
-        return Get()->result;
-    }
-
-private:
-    size_t size_;
-    std::unique_ptr<uint8_t[]> bytes_;
-};
 
 TEST(EntryPointFrameTest, UnknownSelectorsAnswerMinusOneAndTouchOnlyTheFrameBytes) {
     for (const int32_t selector : std::initializer_list<int32_t>{0, 32, 377, 437, -32768, 70000}) {

@@ -30,10 +30,6 @@ LoadOptions BlockLoadOptions(const EntryParamBlock& block) {
     return {.relateOne = block.flag1 != 0, .relateMany = block.flag2 != 0};
 }
 
-PStringView BlockName(const EntryParamBlock& block) {
-    return PStringView::At(block.name.text);
-}
-
 void LoadAtPosition(const EntryParamBlock& block, int32_t position) {
     const TableNumber table = block.table;
     MakeRecordCurrent(GetSelectedRecordNumber(position, table), table);
