@@ -31,7 +31,7 @@ TEST(EntryPointFrameTest, UnknownSelectorsAnswerMinusOneAndTouchOnlyTheFrameByte
 
 TEST(EntryPointFrameTest, FamiliesNotOfferedSayNotAvailable) {
     for (const int32_t selector :
-         std::initializer_list<int32_t>{KZEpNewProcess, KZEpDialogOpen, -KZEpFormatSourceText}) {
+         std::initializer_list<int32_t>{KZEpGetEnvironment, KZEpDialogOpen, -KZEpFormatSourceText}) {
         Block block;
         EXPECT_EQ(block.Call(selector), KZResultNotAvailable) << selector;
     }

@@ -42,10 +42,13 @@ protected:
 
     // Some selectors take the address of the caller's own memory, which the engine has no way to
     // confirm; a package that passes a wrong one breaks only itself. Those addresses point at a
-    // cell here, filled with the block's first bytes; texts compared by address are not fuzzed.
+    // cell here, filled with the block's first bytes. Texts compared by address, and processes
+    // started at an address of the package's code, are not fuzzed.
     bool PointAtScratch(int16_t selector, EntryParamBlock& block) const {
         const int number = selector < 0 ? -int{selector} : selector;
-        if (number == KZEpCompareText) return false;
+        if (number == KZEpCompareText || number == KZEpNewProcess || number == KZEpStartProcess) {
+            return false;
+        }
         const bool fills = number == KZEpGetVariable || number == KZEpGetInterprocessVariable ||
                            number == KZEpEvaluateText || number == KZEpEvaluateFormula;
         const bool reads = number == KZEpSetVariable || number == KZEpSetInterprocessVariable ||
