@@ -30,8 +30,8 @@ TEST(EntryPointFrameTest, UnknownSelectorsAnswerMinusOneAndTouchOnlyTheFrameByte
 }
 
 TEST(EntryPointFrameTest, FamiliesNotOfferedSayNotAvailable) {
-    for (const int32_t selector :
-         std::initializer_list<int32_t>{KZEpGetEnvironment, KZEpDialogOpen, -KZEpFormatSourceText}) {
+    for (const int32_t selector : std::initializer_list<int32_t>{KZEpGetEnvironment, KZEpDialogOpen,
+                                                                 -KZEpFormatSourceText}) {
         Block block;
         EXPECT_EQ(block.Call(selector), KZResultNotAvailable) << selector;
     }
@@ -189,6 +189,27 @@ TEST_F(EntryRecords, OrdersDescendingByDirectionFive) {
     ASSERT_EQ(order.size(), 3u);
     EXPECT_EQ(StoredValue(people, order[0], kName), "Cy");
     EXPECT_EQ(StoredValue(people, order[2], kName), "Bob");
+}
+
+TEST_F(EntryRecords, GoesToARecordByNumberAndReadsItAgain) {
+    const RecordNumber bob = Selected(people)[1];
+    Block block;
+    block->table = people;
+    block->record = bob;
+    EXPECT_EQ(block.Call(KZEpGotoRecord), 0);
+    EXPECT_EQ(Selected(people), std::vector<RecordNumber>{bob});
+    EXPECT_EQ(Current(), bob);
+    SelectAllRecords(people);
+    // A number past the records leaves the selection and makes its first record current.
+    block->record = 1000;
+    EXPECT_EQ(block.Call(KZEpGotoRecord), KZResultBadRecord);
+    EXPECT_EQ(Selected(people).size(), 3u);
+    EXPECT_EQ(Current(), Selected(people)[0]);
+    block->record = 1;
+    EXPECT_EQ(block.Call(KZEpGotoSelectedRecord), 0);
+    EXPECT_EQ(block.Call(KZEpReloadRecord), 0);
+    EXPECT_EQ(Current(), Selected(people)[1]);
+    EXPECT_EQ(StoredValue(people, Current(), kName), "Bob");
 }
 
 TEST_F(EntryRecords, AddToSetPointsTheSlotAtTheBlocksNameAndRefusesOtherAddresses) {
