@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 #include "api/entry_block.h"
 #include "api/entry_test_block.h"
@@ -11,6 +12,7 @@
 #include "db/engine/table_state.h"
 #include "foundation/memory/handles.h"
 #include "language/errors.h"
+#include "shell/processes/process_record.h"
 #include "support/database_fixture.h"
 
 namespace kz::test {
@@ -210,6 +212,35 @@ TEST_F(EntryRecords, GoesToARecordByNumberAndReadsItAgain) {
     EXPECT_EQ(block.Call(KZEpReloadRecord), 0);
     EXPECT_EQ(Current(), Selected(people)[1]);
     EXPECT_EQ(StoredValue(people, Current(), kName), "Bob");
+}
+
+// While a record is written, calls made by process 1 do nothing and leave the block alone.
+TEST_F(EntryRecords, TheFirstProcessIsHeldOffWhileARecordIsWritten) {
+    static int16_t nesting = 0;
+    static int16_t result = 0;
+    static int32_t count = 0;
+    static TableNumber table = 0;
+    table = people;
+    CurrentRecordObserver = [](TableNumber) {
+        nesting = RecordWriteNesting;
+        const ProcessNumber own = std::exchange(CurrentProcess->number, 1);
+        Block block;
+        block->table = table;
+        block->number1 = -5;
+        block->result = 77;
+        EntryPointDispatcher(KZEpRecordsInSelection, block.Get());
+        result = block->result;
+        count = block->number1;
+        CurrentProcess->number = own;
+    };
+    Ask(KZEpFirstRecord);
+    SetFields(people, {Alpha("Ann")});
+    Ask(KZEpSaveRecord);
+    CurrentRecordObserver = nullptr;
+    EXPECT_EQ(nesting, 1);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(count, -5);
+    EXPECT_EQ(RecordWriteNesting, 0);
 }
 
 TEST_F(EntryRecords, AddToSetPointsTheSlotAtTheBlocksNameAndRefusesOtherAddresses) {
