@@ -15,7 +15,6 @@
 #include "db/files/structure.h"
 #include "editors/choice_lists/choice_lists.h"
 #include "editors/table_titles.h"
-#include "foundation/memory/handles.h"
 #include "language/fields/field_access.h"
 #include "language/text/collation.h"
 #include "platform/toolbox/memory.h"
@@ -266,8 +265,8 @@ void SetLargeValue(EntryParamBlock& block, const BlockRecordField& field) {
     if (!handle) return;
     if (field.descriptor->type == FieldType::Blob && *handle != nullptr &&
         *handle != GetRecordFieldHandle(*field.record, field.number)) {
-        // A BLOB of any size moves into the engine's own heap; the caller's block is freed.
-        const Handle copy = CopySystemHandleToHeap(*handle);
+        // A BLOB of any size is copied into a block of the record's own; the caller's is freed.
+        const Handle copy = TbHandToHand(*handle);
         if (copy == nullptr) {
             block.result = kMemoryFull;
             return;
