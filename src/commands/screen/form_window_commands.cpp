@@ -21,8 +21,8 @@
 #include "forms/drawing/form_drawing.h"
 #include "forms/form_loader.h"
 #include "forms/form_object.h"
-#include "forms/runtime/entry_order.h"
-#include "forms/runtime/window_positions.h"
+#include "forms/runtime/entry/entry_order.h"
+#include "forms/runtime/windows/window_positions.h"
 #include "forms/text_references.h"
 #include "platform/ref32.h"
 #include "platform/toolbox/memory.h"
@@ -234,7 +234,7 @@ void OpenFormWindowCommand(Frame frame) {
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {675, OpenFormWindowCommand},
+    {Command::OpenFormWindow, OpenFormWindowCommand},
 };
 
 }  // namespace

@@ -1,0 +1,53 @@
+// The open and save dialogs. Texts and paths are in the Windows character set.
+//
+// They are modal and do not yield. When nobody can answer, or the program is asked to quit, they
+// end as if cancelled. A path may be typed in place of a name, with either slash.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kz::win32 {
+
+struct FileFilter {
+    std::string description;
+    std::string patterns;  // "*.kzb;*.kzc", whatever the case; "*.*" is every file
+};
+
+struct FileDialog {
+    std::string title;                // empty for the usual one
+    std::vector<FileFilter> filters;  // none offers every file
+    int filterIndex = 1;              // from 1
+    std::string fileName;             // offered at the start; a path also gives the folder
+    std::string initialFolder;        // empty for that of the last choice, or the default one
+    std::string defaultExtension;     // without the full stop; added to a name that has none
+    std::string cancelCaption;        // empty for the usual one
+    std::string extraCaption;         // a third button, which ends the dialog
+    bool refuseReadOnly = false;
+    bool foldersOnly = false;  // lists no files, though a name may still be typed
+    // Answers what the name field should hold now that the user has picked another filter.
+    std::function<std::string(int filterIndex, std::string_view name)> filterChanged;
+};
+
+enum class FileDialogEnd { Cancelled, Chosen, ExtraButton };
+
+struct FileChoice {
+    FileDialogEnd end = FileDialogEnd::Cancelled;
+    std::string path;  // full; after the extra button, the folder shown
+    int filterIndex = 0;
+
+    bool IsChosen() const { return end == FileDialogEnd::Chosen; }
+};
+
+// The file chosen exists.
+FileChoice GetOpenFileName(const FileDialog& dialog);
+// Its folder exists, and the user has agreed to replace a file of that name.
+FileChoice GetSaveFileName(const FileDialog& dialog);
+
+// Forgets the folder of the last choice, as the layer's shut-down does: the next dialog starts in
+// the default folder.
+void ForgetLastFileDialogFolder();
+
+}  // namespace kz::win32
