@@ -100,9 +100,10 @@ constexpr Pattern kHatches[emr::kHatchKinds] = {
 };
 
 // A bitmap info header and its colour table at `infoOffset`, and the bits at `bitsOffset`, both
-// from the record's start: a 32-bit image, or nothing.
+// from the record's start: a 32-bit image with its rows from the top, or nothing. `bottomUp`
+// tells whether the bits gave the rows from the bottom.
 std::optional<Image> ReadBitmap(ByteSpan record, uint32_t infoOffset, uint32_t infoSize,
-                                uint32_t bitsOffset, uint32_t bitsSize) {
+                                uint32_t bitsOffset, uint32_t bitsSize, bool* bottomUp = nullptr) {
     if (infoOffset > record.size() || infoSize > record.size() - infoOffset ||
         bitsOffset > record.size() || bitsSize > record.size() - bitsOffset ||
         infoSize < emr::kBitmapInfoSize) {
@@ -123,6 +124,7 @@ std::optional<Image> ReadBitmap(ByteSpan record, uint32_t infoOffset, uint32_t i
         return std::nullopt;
     }
     const int32_t height = std::abs(signedHeight);
+    if (bottomUp != nullptr) *bottomUp = signedHeight > 0;
     if (int64_t{width} * height > kPixelLimit || width > 32767 || height > 32767) {
         return std::nullopt;
     }
@@ -200,7 +202,7 @@ MetafileObject* RecordReader::ObjectAt(uint32_t index) {
 
 std::optional<std::vector<Op>> RecordReader::ReadAll() {
     ByteReader in(bits_, ByteOrder::Little);
-    in.Skip(48);
+    in.Skip(56);  // to the header's handle count
     const uint16_t handles = in.U16();
     if (!in.Ok()) return std::nullopt;
     objects_.resize(std::max<size_t>(handles, 1));
@@ -385,11 +387,15 @@ bool RecordReader::ReadBits(ByteReader& in, ByteSpan record) {
     const int32_t width = in.I32();
     const int32_t height = in.I32();
     if (!in.Ok()) return false;
-    std::optional<Image> image = ReadBitmap(record, infoOffset, infoSize, bitsOffset, bitsSize);
+    bool bottomUp = false;
+    std::optional<Image> image =
+        ReadBitmap(record, infoOffset, infoSize, bitsOffset, bitsSize, &bottomUp);
     if (!image) return false;
     const std::optional<SourceRop> rop = emr::SourceRopOf(ternary);
-    const Rect from = ClampedRect(sourceY, sourceX, int64_t{sourceY} + sourceHeight,
-                                  int64_t{sourceX} + sourceWidth);
+    // The source's y counts from the bottom row of a bitmap whose rows come from the bottom.
+    const int64_t top =
+        bottomUp ? int64_t{image->bounds.bottom} - sourceY - sourceHeight : int64_t{sourceY};
+    const Rect from = ClampedRect(top, sourceX, top + sourceHeight, int64_t{sourceX} + sourceWidth);
     const Rect to = ClampedRect(y, x, int64_t{y} + height, int64_t{x} + width);
     // Copies of another kind, and parts beyond the image, are passed over.
     if (!rop || from.IsEmpty() || to.IsEmpty()) return true;

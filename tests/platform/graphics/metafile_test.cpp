@@ -145,6 +145,39 @@ TEST(Metafiles, ADamagedMetafileDrawsNothing) {
     }
 }
 
+// A copy from a bitmap whose rows come from the bottom takes its source rows counted from there.
+TEST(Metafiles, ACopyFromABitmapStoredBottomUpTakesTheRowsItNames) {
+    Image source = *Image::Create(Rect(0, 0, 2, 2), 32);
+    Canvas(source).Fill(Rect(0, 0, 1, 2), 0xFF0000);
+    Canvas(source).Fill(Rect(1, 0, 2, 2), 0x0000FF);
+    MetafileRecorder recorder;
+    recorder.StretchBits(source, source.bounds, Rect(0, 0, 2, 2), SourceRop::Copy, kBlackPixel,
+                         kWhitePixel, Region(kBounds));
+    ByteVector bits = recorder.Finish(kBounds, {0, 0, 1058, 793}, "test").bits;
+    // Find the copy and store its bitmap bottom-up, naming only the bottom row.
+    ByteReader in(bits, ByteOrder::Little);
+    size_t copy = 0;
+    while (in.Remaining() >= 8 && copy == 0) {
+        const size_t start = in.Position();
+        if (in.U32() == 81) copy = start;
+        in.Seek(start + in.U32());
+    }
+    ASSERT_NE(copy, 0u);
+    const auto put = [&](size_t at, uint32_t value) {
+        StoreInteger<uint32_t>(bits.data() + copy + at, value, ByteOrder::Little);
+    };
+    put(44, 1);  // one source row
+    put(76, 1);  // one destination row
+    put(88, 2);  // rows from the bottom
+    std::swap_ranges(bits.begin() + copy + 120, bits.begin() + copy + 128,
+                     bits.begin() + copy + 128);
+    Image target = Background(kWhitePixel);
+    DeviceContext context(target);
+    ASSERT_TRUE(PlayMetafile(bits, kBounds, context));
+    EXPECT_EQ(target.ColorAt(Point(0, 0)), 0x0000FFu);
+    EXPECT_EQ(target.ColorAt(Point(1, 0)), kWhitePixel);
+}
+
 TEST(Metafiles, APictureTurnedIntoAMetafileAndBackDrawsAlike) {
     const ByteVector picture = test::SampleScenePicture();
     const Rect frame = PictureFrame(picture);
