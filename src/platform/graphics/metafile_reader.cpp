@@ -16,8 +16,30 @@ int16_t Clamped(int64_t value) {
 constexpr uint32_t kRecordLimit = 1'000'000;
 constexpr int64_t kPixelLimit = int64_t{16} << 20;
 constexpr uint32_t kLeastRecordSize = 8;
+// Beyond these a figure costs more than any picture needs.
+constexpr int kWidestPen = 64;
+constexpr uint32_t kMostPoints = 16384;
 
-using MetafileObject = std::variant<std::monostate, GdiBrush, MetafileFont>;
+using MetafileObject = std::variant<std::monostate, GdiBrush, GdiPen, MetafileFont>;
+
+// From the logical coordinates of the records to the pixels of the reference device.
+struct Mapping {
+    uint32_t mode = kTextMapping;
+    int64_t windowX = 0, windowY = 0, windowWidth = 1, windowHeight = 1;
+    int64_t viewportX = 0, viewportY = 0, viewportWidth = 1, viewportHeight = 1;
+
+    Point ToDevice(int64_t x, int64_t y) const {
+        const bool scales = (mode == kIsotropicMapping || mode == kAnisotropicMapping) &&
+                            windowWidth != 0 && windowHeight != 0;
+        int64_t h = x - windowX;
+        int64_t v = y - windowY;
+        if (scales) {
+            h = h * viewportWidth / windowWidth;
+            v = v * viewportHeight / windowHeight;
+        }
+        return Point(Clamped(v + viewportY), Clamped(h + viewportX));
+    }
+};
 
 // Region data at the reader's place, of `size` bytes; nothing when damaged.
 std::optional<Region> ReadRegionData(ByteReader& in, uint32_t size) {
@@ -147,7 +169,15 @@ private:
     bool ReadInvert(ByteReader& in);
     bool ReadClip(ByteReader& in);
     bool ReadBits(ByteReader& in, ByteSpan record);
-    bool ReadText(ByteReader& in, ByteSpan record);
+    bool ReadText(ByteReader& in, ByteSpan record, bool wide);
+    bool ReadCreatePen(ByteReader& in);
+    bool ReadSelect(ByteReader& in);
+    bool ReadMapping(uint32_t type, ByteReader& in);
+    bool ReadFigure(uint32_t type, ByteReader& in);
+    bool ReadPoints(uint32_t type, ByteReader& in);
+    // The figure's interior in the current brush, then its edge in the current pen.
+    void AddFigure(const Figure& figure, bool hasInterior);
+    void AddLine(Point from, Point to);
     MetafileObject* ObjectAt(uint32_t index);
     void Add(decltype(Op::what) what) { ops_.push_back(Op{std::move(what), clip_}); }
 
@@ -158,6 +188,10 @@ private:
     uint32_t align_ = 0;
     std::optional<Region> clip_;
     std::optional<MetafileFont> font_;
+    GdiBrush brush_ = *StockBrush(kStockObject);
+    GdiPen pen_{GdiBrush{GdiBrush::Kind::Solid, kBlackPixel, kBlackPattern}, 1};
+    Point penAt_;
+    Mapping mapping_;
 };
 
 MetafileObject* RecordReader::ObjectAt(uint32_t index) {
@@ -199,14 +233,22 @@ bool RecordReader::ReadRecord(uint32_t type, ByteSpan record) {
         case kCreateBrush: return ReadCreateBrush(in);
         case kCreateMonoBrush: return ReadMonoBrush(in, record);
         case kCreateFont: return ReadFont(in);
-        case kSelectObject: {
-            const uint32_t index = in.U32();
-            if ((index & kStockObject) != 0) break;
-            MetafileObject* object = ObjectAt(index);
-            if (object == nullptr) return false;
-            if (const auto* font = std::get_if<MetafileFont>(object)) font_ = *font;
-            break;
-        }
+        case kSelectObject: return ReadSelect(in);
+        case kCreatePen: return ReadCreatePen(in);
+        case kSetMapMode:
+        case kSetWindowExtent:
+        case kSetWindowOrigin:
+        case kSetViewportExtent:
+        case kSetViewportOrigin: return ReadMapping(type, in);
+        case kRectangle:
+        case kEllipse: return ReadFigure(type, in);
+        case kPolygon:
+        case kPolyline:
+        case kPolygon16:
+        case kPolyline16:
+        case kMoveTo:
+        case kLineTo: return ReadPoints(type, in);
+        case kTextBytes: return ReadText(in, record, false);
         case kDeleteObject: {
             MetafileObject* object = ObjectAt(in.U32());
             if (object == nullptr) return false;
@@ -217,7 +259,7 @@ bool RecordReader::ReadRecord(uint32_t type, ByteSpan record) {
         case kInvertRegion: return ReadInvert(in);
         case kSelectClip: return ReadClip(in);
         case kStretchBits: return ReadBits(in, record);
-        case kText: return ReadText(in, record);
+        case kText: return ReadText(in, record, true);
         default: break;  // passed over
     }
     return in.Ok();
@@ -369,19 +411,151 @@ bool RecordReader::ReadBits(ByteReader& in, ByteSpan record) {
     return true;
 }
 
-bool RecordReader::ReadText(ByteReader& in, ByteSpan record) {
+bool RecordReader::ReadText(ByteReader& in, ByteSpan record, bool wide) {
     in.Skip(28);
     const int32_t x = in.I32();
     const int32_t y = in.I32();
     const uint32_t count = in.U32();
     const uint32_t offset = in.U32();
-    if (!in.Ok() || offset > record.size() || count > (record.size() - offset) / 2) return false;
+    const uint32_t unit = wide ? 2 : 1;
+    if (!in.Ok() || offset > record.size() || count > (record.size() - offset) / unit) {
+        return false;
+    }
     if (!font_) return true;  // no font of its own was selected
-    ByteReader characters(record.subspan(offset, count * 2), ByteOrder::Little);
+    ByteReader characters(record.subspan(offset, count * unit), ByteOrder::Little);
     std::u32string text;
-    for (uint32_t index = 0; index < count; ++index) text.push_back(characters.U16());
-    Add(TextOp{*font_, std::move(text), Point(Clamped(y), Clamped(x)), align_, colors_.opaqueBack,
+    for (uint32_t index = 0; index < count; ++index) {
+        text.push_back(wide ? characters.U16() : Windows1252ToUnicode(characters.U8()));
+    }
+    Add(TextOp{*font_, std::move(text), mapping_.ToDevice(x, y), align_, colors_.opaqueBack,
                colors_.text, colors_.back});
+    return true;
+}
+
+bool RecordReader::ReadCreatePen(ByteReader& in) {
+    MetafileObject* object = ObjectAt(in.U32());
+    const uint32_t style = in.U32();
+    const int32_t width = in.I32();
+    in.Skip(4);
+    const Color color = ColorOfRef(in.U32());
+    if (!in.Ok() || object == nullptr) return false;
+    GdiPen pen{GdiBrush{GdiBrush::Kind::Solid, color, kBlackPattern},
+               std::clamp(width, 1, kWidestPen)};
+    if ((style & kPenStyleMask) == kNullPen) pen.brush = GdiBrush{};
+    *object = pen;
+    return true;
+}
+
+bool RecordReader::ReadSelect(ByteReader& in) {
+    const uint32_t index = in.U32();
+    if (!in.Ok()) return false;
+    if ((index & kStockObject) != 0) {
+        if (const std::optional<GdiBrush> brush = StockBrush(index)) brush_ = *brush;
+        const uint32_t stock = index & ~kStockObject;
+        if (stock == kWhitePen || stock == kBlackPen) {
+            pen_ = GdiPen{GdiBrush{GdiBrush::Kind::Solid,
+                                   stock == kWhitePen ? kWhitePixel : kBlackPixel, kBlackPattern},
+                          1};
+        }
+        if (stock == kNullPenObject) pen_ = GdiPen{};
+        return true;
+    }
+    MetafileObject* object = ObjectAt(index);
+    if (object == nullptr) return false;
+    if (const auto* font = std::get_if<MetafileFont>(object)) font_ = *font;
+    if (const auto* brush = std::get_if<GdiBrush>(object)) brush_ = *brush;
+    if (const auto* pen = std::get_if<GdiPen>(object)) pen_ = *pen;
+    return true;
+}
+
+bool RecordReader::ReadMapping(uint32_t type, ByteReader& in) {
+    if (type == kSetMapMode) {
+        mapping_.mode = in.U32();
+        return in.Ok();
+    }
+    const int32_t x = in.I32();
+    const int32_t y = in.I32();
+    if (!in.Ok()) return false;
+    switch (type) {
+        case kSetWindowExtent: mapping_.windowWidth = x, mapping_.windowHeight = y; break;
+        case kSetWindowOrigin: mapping_.windowX = x, mapping_.windowY = y; break;
+        case kSetViewportExtent: mapping_.viewportWidth = x, mapping_.viewportHeight = y; break;
+        default: mapping_.viewportX = x, mapping_.viewportY = y; break;
+    }
+    return true;
+}
+
+void RecordReader::AddFigure(const Figure& figure, bool hasInterior) {
+    const bool hollowPen = pen_.brush.kind == GdiBrush::Kind::Hollow;
+    Region outline;
+    if (!hollowPen) outline = FigureOutline(figure, Point(pen_.width, pen_.width));
+    if (hasInterior) {
+        const Region interior = FigureInterior(figure) - outline;
+        if (brush_.kind != GdiBrush::Kind::Hollow) Add(FillOp{interior, brush_, colors_});
+    }
+    if (!hollowPen) Add(FillOp{outline, pen_.brush, colors_});
+}
+
+void RecordReader::AddLine(Point from, Point to) {
+    if (pen_.brush.kind == GdiBrush::Kind::Hollow) return;
+    const Point size(pen_.width, pen_.width);
+    // As the pen draws lines, the last pixel stays out.
+    const Region line = LinePixels(from, to, size) - LinePixels(to, to, size);
+    Add(FillOp{line.Moved(-(pen_.width - 1) / 2, -(pen_.width - 1) / 2), pen_.brush, colors_});
+}
+
+bool RecordReader::ReadFigure(uint32_t type, ByteReader& in) {
+    const int32_t left = in.I32();
+    const int32_t top = in.I32();
+    const int32_t right = in.I32();
+    const int32_t bottom = in.I32();
+    if (!in.Ok()) return false;
+    const Point first = mapping_.ToDevice(left, top);
+    const Point last = mapping_.ToDevice(right, bottom);
+    const Rect box(std::min(first.v, last.v), std::min(first.h, last.h), std::max(first.v, last.v),
+                   std::max(first.h, last.h));
+    // Without a pen the right and bottom edges stay out, as the pen's own would.
+    const bool hollowPen = pen_.brush.kind == GdiBrush::Kind::Hollow;
+    const Rect area = hollowPen ? Rect(box.top, box.left, box.bottom - 1, box.right - 1) : box;
+    if (type == kEllipse) {
+        AddFigure(OvalFigure{area}, true);
+    } else {
+        AddFigure(area, true);
+    }
+    return true;
+}
+
+bool RecordReader::ReadPoints(uint32_t type, ByteReader& in) {
+    if (type == kMoveTo || type == kLineTo) {
+        const int32_t x = in.I32();
+        const int32_t y = in.I32();
+        if (!in.Ok()) return false;
+        const Point to = mapping_.ToDevice(x, y);
+        if (type == kLineTo) AddLine(penAt_, to);
+        penAt_ = to;
+        return true;
+    }
+    in.Skip(16);  // the bounds
+    const uint32_t count = in.U32();
+    const bool small = type == kPolygon16 || type == kPolyline16;
+    if (!in.Ok() || count > in.Remaining() / (small ? 4 : 8) || count > kMostPoints) return false;
+    Polygon polygon;
+    for (uint32_t index = 0; index < count; ++index) {
+        const int32_t x = small ? in.I16() : in.I32();
+        const int32_t y = small ? in.I16() : in.I32();
+        polygon.points.push_back(mapping_.ToDevice(x, y));
+    }
+    if (!in.Ok()) return false;
+    if (polygon.points.size() < 2) return true;
+    if (type == kPolygon || type == kPolygon16) {
+        if (brush_.kind != GdiBrush::Kind::Hollow) {
+            Add(FillOp{FigureInterior(polygon), brush_, colors_});
+        }
+        polygon.points.push_back(polygon.points.front());
+    }
+    for (size_t index = 1; index < polygon.points.size(); ++index) {
+        AddLine(polygon.points[index - 1], polygon.points[index]);
+    }
     return true;
 }
 

@@ -178,6 +178,45 @@ TEST(Metafiles, ACopyFromABitmapStoredBottomUpTakesTheRowsItNames) {
     EXPECT_EQ(target.ColorAt(Point(1, 0)), kWhitePixel);
 }
 
+// Another program's metafile: a scaled mapping, a pen, a hollow brush, a rectangle and a line.
+TEST(Metafiles, OtherProgramsFiguresAndLinesDrawThroughTheirMapping) {
+    ByteVector bits = MetafileRecorder().Finish(kBounds, {0, 0, 1058, 793}, "other").bits;
+    ByteWriter records(ByteOrder::Little);
+    const auto record = [&](uint32_t type, std::initializer_list<int32_t> fields) {
+        records.U32(type);
+        records.U32(static_cast<uint32_t>(8 + 4 * fields.size()));
+        for (const int32_t field : fields) records.I32(field);
+    };
+    record(17, {8});                     // scaled by the extents
+    record(9, {200, 200});               // window extent
+    record(11, {20, 20});                // viewport extent: a tenth
+    record(38, {1, 0, 1, 0, 0x0000FF});  // a red pen one pixel wide
+    record(37, {1});                     // selected
+    record(37, {int32_t(0x80000005)});   // the hollow brush
+    record(43, {0, 0, 100, 100});        // a rectangle
+    records.U32(87);                     // a polyline of two 16-bit points
+    records.U32(8 + 16 + 4 + 8);
+    records.Zeros(16);
+    records.U32(2);
+    for (const int16_t coordinate : {0, 150, 190, 150}) records.I16(coordinate);
+    bits.insert(bits.end() - 20, records.View().begin(), records.View().end());
+
+    Image target = Background(kWhitePixel);
+    DeviceContext context(target);
+    ASSERT_TRUE(PlayMetafile(bits, kBounds, context));
+    const struct {
+        Point point;
+        Color color;
+    } cases[] = {
+        {Point(0, 0), 0xFF0000},      {Point(0, 9), 0xFF0000},    {Point(9, 5), 0xFF0000},
+        {Point(0, 10), kWhitePixel},  {Point(5, 5), kWhitePixel}, {Point(15, 18), 0xFF0000},
+        {Point(15, 19), kWhitePixel},
+    };
+    for (const auto& [point, color] : cases) {
+        EXPECT_EQ(target.ColorAt(point), color) << point.v << " " << point.h;
+    }
+}
+
 TEST(Metafiles, APictureTurnedIntoAMetafileAndBackDrawsAlike) {
     const ByteVector picture = test::SampleScenePicture();
     const Rect frame = PictureFrame(picture);
