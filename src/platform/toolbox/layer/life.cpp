@@ -10,7 +10,7 @@
 #include "platform/toolbox/environment.h"
 #include "platform/toolbox/layer.h"
 #include "platform/toolbox/layer/internal.h"
-#include "platform/win32/file_dialogs.h"
+#include "platform/win32/dialogs/file_dialogs.h"
 #include "platform/win32/frame_menu.h"
 #include "platform/win32/window_tree.h"
 
