@@ -282,7 +282,7 @@ void VariableToBlob(Frame frame) {
         if (made) {
             TbDisposeHandle(blob);
         } else if (start >= 0 && start < previous) {
-            (void)TbSetHandleSize(blob, start);
+            DiscardResult(TbSetHandleSize(blob, start), "shrinking a block cannot fail");
         }
         RaiseRuntimeError(kBlobErrorItem, code);
     };
@@ -437,7 +437,7 @@ void DeleteFromBlob(Frame frame) {
     length = std::min(length, size - offset);
     uint8_t* bytes = HandleBytes(blob).data();
     std::memmove(bytes + offset, bytes + offset + length, size - offset - length);
-    (void)TbSetHandleSize(blob, size - length);
+    DiscardResult(TbSetHandleSize(blob, size - length), "shrinking a block cannot fail");
     if (StoreResizedHandleInParam(frame, 1, blob, ValueType::Blob)) SetOKVariable(true);
 }
 

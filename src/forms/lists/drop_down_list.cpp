@@ -564,7 +564,8 @@ void StoreComboEntryText(TextEditHandle edit, Handle object, Handle segments) {
         case ValueType::TextArray:
         case ValueType::FixedStringArray: {
             const std::string before(GetValueCellText(ViewArrayElement(elements, 0)));
-            static_cast<void>(SetArrayFreeText(typed, *array));
+            DiscardResult(SetArrayFreeText(typed, *array),
+                          "without memory the array keeps its text");
             changed = GetValueCellText(ViewArrayElement(elements, 0)) != before;
             break;
         }

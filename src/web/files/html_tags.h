@@ -33,7 +33,7 @@ std::string ExpandHtmlTags(std::string_view text, int depth);
 // The page named by `url` (a file of the web folder), or `text` when it is given, mapped in from
 // the browser's character set and, unless `noTags`, with its tags filled in. -43 when there is no
 // such file.
-ResultCode ProcessHtmlFile(std::string& out, std::string_view url, bool fullPage,
-                           const std::string* text, bool noTags);
+[[nodiscard]] ResultCode ProcessHtmlFile(std::string& out, std::string_view url, bool fullPage,
+                                         const std::string* text, bool noTags);
 
 }  // namespace kz

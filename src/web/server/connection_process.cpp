@@ -191,7 +191,8 @@ void JoinContext(WebConnection& web, const Classification& request, bool newCont
 void MapResultToPage(WebConnection& web, ResultCode result) {
     if (web.ioStatus != 0) return;
     if (const std::optional<ErrorPage> page = ErrorPageFor(result, web.replySent)) {
-        SendErrorPage(*page);
+        DiscardResult(SendErrorPage(*page),
+                      "an error page that cannot be sent has nobody left to reach");
     }
 }
 
@@ -218,7 +219,8 @@ void ServeRequest(WebConnection& web) {
     web.noContextMode = request.noContextMode;
     if (ComesFromEndedContext(url, request, marker.found)) {
         if (!DropPostedBody(web)) return;
-        SendErrorPage(ErrorPage::ContextEnded);
+        DiscardResult(SendErrorPage(ErrorPage::ContextEnded),
+                      "an error page that cannot be sent has nobody left to reach");
         return;
     }
 
@@ -245,7 +247,8 @@ void ServeRequest(WebConnection& web) {
         request.contextNumber = StartWebContext(url, error);
         if (error == kTooManyWebContexts) {
             if (!DropPostedBody(web)) return;
-            SendErrorPage(ErrorPage::Busy);
+            DiscardResult(SendErrorPage(ErrorPage::Busy),
+                          "an error page that cannot be sent has nobody left to reach");
             return;
         }
         contextFailed = request.contextNumber == 0;
@@ -257,12 +260,13 @@ void ServeRequest(WebConnection& web) {
     if (!web.noContextMode && request.contextNumber >= 1) JoinContext(web, request, newContext);
     if (request.contextNumber == -2) web.contextNumber = -2;
 
-    ResultCode result = contextFailed ? 0 : DispatchRequest(web, request, url, newContext);
+    ResultCode result = contextFailed ? kNoError : DispatchRequest(web, request, url, newContext);
     if (result == 0 && !web.replySent) {
         if (web.authRequired) {
             web.authRequired = 0;
             if (web.contextStopped || CurrentProcess->abortRequested) {
-                SendErrorPage(ErrorPage::AuthorizationFailed);
+                DiscardResult(SendErrorPage(ErrorPage::AuthorizationFailed),
+                              "an error page that cannot be sent has nobody left to reach");
             } else {
                 SendAuthorizationRequest();
             }

@@ -298,8 +298,9 @@ ResultCode ServeFormCommand(std::string_view url, size_t position) {
         return 0;
     }
     if (SegmentHas(segment, "KZdisprec"))
-        return clearedAndCurrent() ? PostShowRecord(url, position) : 0;
-    if (SegmentHas(segment, "KZTab")) return clearedAndCurrent() ? PostTabClick(url, position) : 0;
+        return clearedAndCurrent() ? PostShowRecord(url, position) : kNoError;
+    if (SegmentHas(segment, "KZTab"))
+        return clearedAndCurrent() ? PostTabClick(url, position) : kNoError;
     if (SegmentHas(segment, "KZProcess")) return HandleProcessWindowRequest();
     if (SegmentHas(segment, "KZresync")) return PostResync();
     return kNotAvailable;

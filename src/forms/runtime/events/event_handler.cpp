@@ -170,7 +170,7 @@ void HandleKey(FormWindow& window, FormEventContext& context) {
     uint8_t character = context.event.Character();
     if (character >= 'a' && character <= 'z') character = static_cast<uint8_t>(character - 32);
     if ((context.event.modifiers & kCommandKey) != 0 && IsCacheFlushKey(character)) {
-        static_cast<void>(RequestCacheFlushAndWait());
+        DiscardResult(RequestCacheFlushAndWait(), "a failure is raised as an error");
         return;
     }
     if (!IsBuilt(window)) return;

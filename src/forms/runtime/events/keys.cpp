@@ -438,7 +438,8 @@ void ToggleBooleanField(Handle fieldObject, FormEventContext& context) {
     } else if (target.record != nullptr) {
         const FieldValue value = GetRecordFieldValue(*target.record, object.field);
         const bool flag = std::holds_alternative<bool>(value) && std::get<bool>(value);
-        static_cast<void>(SetRecordFieldValue(*target.record, object.field, FieldValue(!flag)));
+        DiscardResult(SetRecordFieldValue(*target.record, object.field, FieldValue(!flag)),
+                      "on failure the field keeps its value, which the user sees");
         if (IsTableNumber(target.tableNumber)) {
             TableStateOf(static_cast<TableNumber>(target.tableNumber)).modified = true;
         }

@@ -113,7 +113,8 @@ void ClickBooleanField(Handle object, const ObjectTarget& target, FormEventConte
     const int value = TrackBooleanField(context.event, rect, on != nullptr && *on ? 1 : 0,
                                         field.format, &field, false);
     if (window.entryList == nullptr) TbInvalRect(rect);
-    (void)SetRecordFieldValue(*target.record, field.field, FieldValue(value == 1));
+    DiscardResult(SetRecordFieldValue(*target.record, field.field, FieldValue(value == 1)),
+                  "on failure the field keeps its value, which the user sees");
     if (target.tableNumber > 0) TableStateOf(target.tableNumber).modified = true;
     RunClickEvent(object, 0, -1, context);
     field.changed = 0;
