@@ -75,7 +75,8 @@ void MoveFocusOn(Handle object, const ValueRedrawScope& scope) {
     if (next == object) next = nullptr;
     if (next == nullptr) next = FirstEntryObject(context.event, EntryChainScope::CurrentPageFirst);
     if (next == object) next = nullptr;
-    window->pendingFocusObject = next != nullptr ? next : kLeaveEntryOnly;
+    window->pendingFocusObject = next;
+    window->pendingLeaveEntry = next == nullptr;
 }
 
 bool CanStillHoldEntry(Handle object, const ValueRedrawScope& scope) {
@@ -224,8 +225,7 @@ void RedrawActiveObject(Handle object, Handle, const ValueRedrawScope& scope) {
 
     FormWindow* window = scope.window;
     const FormObjectRef ref(object, window);
-    if (window != nullptr && window->listMode && !ref.IsInListHeader(true) &&
-        !ref.IsInListDetail(true, false)) {
+    if (window != nullptr && window->listMode && !ref.IsInListHeader() && !ref.IsInListDetail()) {
         return;
     }
     const Rect rect = WindowRectOf(object, scope);
@@ -272,7 +272,7 @@ void RedrawActiveObject(Handle object, Handle, const ValueRedrawScope& scope) {
             } else {
                 BeginOffscreenNestRect(clipped);
                 PaintLookBackground(clipped, active.lookDrawer);
-                DrawActiveObject(object, window->entryObject, false);
+                DrawActiveObject(object, window->entryObject, ExternalAreas::Drawn);
                 EndOffscreenNest();
             }
         } else {

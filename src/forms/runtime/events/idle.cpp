@@ -125,7 +125,7 @@ Handle FindTipObjectAt(FormWindow& window, Point where, FormEventContext& contex
             continue;
         }
         const FormObjectRef ref(handle, &window);
-        if (window.listMode && !ref.IsInListHeader(true) && !ref.IsInListDetail(true, false)) {
+        if (window.listMode && !ref.IsInListHeader() && !ref.IsInListDetail()) {
             continue;
         }
         if (ref.GetWindowRect().Contains(where)) found = handle;
@@ -288,7 +288,7 @@ void RunOutsideCallEvent(FormEventContext& context) {
     CurrentFormState().outsideCallRequested = false;
     static_cast<void>(ValidateEntryObject(context));
     if (window.listMode) BuildUserSet(context);
-    RunFormWindowEvent(window, 0, 0, 0, kOutsideCallObject, form_event::kOutsideCall, context);
+    RunFormWindowEvent(window, 0, 0, 0, nullptr, form_event::kOutsideCall, context);
 }
 
 void NotifyAreasOfRecordChange(FormEventContext& context) {

@@ -234,7 +234,7 @@ bool OpensListWindow(const ActiveObject& object, Point local) {
         case active_type::kComboBox: {
             const int look = object.lookDrawer != nullptr ? GetLookNumber(object.lookDrawer)
                                                           : DefaultLookNumber();
-            const int arrow = look == 4 ? 25 : 16;
+            const int arrow = look == look_number::kGrey ? 25 : 16;
             const Rect rect = object.rect.Moved(DrawOffsetH, DrawOffsetV);
             return local.h >= rect.right - arrow;
         }
@@ -700,7 +700,7 @@ void SetBandDrawing(Handle object, FormWindow& window) {
     if (ref.IsInListBottomBand()) {
         window.bandArea = ref.ListBottomBandArea();
     } else {
-        window.bandArea = ref.IsInListHeader(true) ? window.headerArea : window.listFooterRect;
+        window.bandArea = ref.IsInListHeader() ? window.headerArea : window.listFooterRect;
     }
     CurrentFormState().drawRect = window.bandArea;
     TbClipRect(window.bandArea);

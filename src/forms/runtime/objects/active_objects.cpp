@@ -372,7 +372,7 @@ void PlaceObjectHierList(Handle object, FormWindow& window) {
     if (type != kHierarchicalList && type != kHierarchicalPopUp) return;
     if (ObjectAs<ActiveObject>(object).hidden != 0 || window.window == nullptr) return;
     const FormObjectRef ref(object, &window);
-    const bool header = window.listMode && ref.IsInListHeader(true);
+    const bool header = window.listMode && ref.IsInListHeader();
     if (header && !IsPreparedHierList(ObjectAs<ActiveObject>(object))) {
         PrepareHeaderHierList(object, window);
     }
@@ -446,7 +446,7 @@ void BuildChoiceHierList(Handle object) {
     if (KeepsFormVariables() && !GetObjectVariable(object)->IsUndefined()) return;
     HierList* list = active.choiceHierList;
     if (list == nullptr || !IsLiveHierList(list)) {
-        list = NewHierList(false, 31);
+        list = NewHierList(PresetSelection::No, 31);
         if (list == nullptr) return;
         ObjectAs<ActiveObject>(object).choiceHierList = list;
     }

@@ -81,8 +81,9 @@ public:
     Rect GetUpdateRect() const;
     void Invalidate() const;
 
-    bool IsInListHeader(bool useTopEdge) const;
-    bool IsInListDetail(bool useTopEdge, bool belowDetailAnswer) const;
+    // Whether its top lies in the list's header band, or in its detail band (the row).
+    bool IsInListHeader() const;
+    bool IsInListDetail() const;
     // Whether its top lies in the band below the detail that the list draws at the bottom of its
     // rows' area, under the last row shown; where that band is drawn in the window.
     bool IsInListBottomBand() const;
