@@ -214,6 +214,21 @@ TEST_F(EntryRecords, GoesToARecordByNumberAndReadsItAgain) {
     EXPECT_EQ(StoredValue(people, Current(), kName), "Bob");
 }
 
+TEST_F(EntryRecords, KeepsSelectionsUnderNames) {
+    Block block;
+    block->table = people;
+    block.SetName("Kept");
+    block->flag1 = 1;
+    EXPECT_EQ(block.Call(KZEpCopyNamedSelection), 0);
+    SetSelectionSize(people, 0);
+    EXPECT_EQ(block.Call(KZEpUseNamedSelection), 0);
+    EXPECT_EQ(Selected(people).size(), 3u);
+    EXPECT_EQ(block.Call(KZEpClearNamedSelection), 0);
+    EXPECT_EQ(block.Call(KZEpUseNamedSelection), -9977);
+    block->table = 7;
+    EXPECT_EQ(block.Call(KZEpCopyNamedSelection), KZResultBadTable);
+}
+
 // While a record is written, calls made by process 1 do nothing and leave the block alone.
 TEST_F(EntryRecords, TheFirstProcessIsHeldOffWhileARecordIsWritten) {
     static int16_t nesting = 0;

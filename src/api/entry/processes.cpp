@@ -22,12 +22,6 @@ constexpr int32_t kPackageProcessParameter = 1;
 constexpr int kPackageTimeSlice = -1;
 constexpr ResultCode kStackFull = -9996;
 
-void DoNothing(EntryParamBlock&) {}
-
-void AnswerNoSuchOperation(EntryParamBlock& block) {
-    block.result = KZResultNoSuchSelector;
-}
-
 void EpReturnOne(EntryParamBlock& block) {
     block.number1 = 1;
 }
