@@ -5,6 +5,7 @@
 #include "api/entry_test_block.h"
 #include "forms/dialogs/dialog_user.h"
 #include "forms/dialogs/dialog_variables.h"
+#include "platform/result_code.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/windows.h"
 #include "support/engine_fixture.h"
@@ -207,6 +208,22 @@ TEST_F(EntryDialogs, TheObjectsOfAVariableAreEnabledAndDisabled) {
         EXPECT_TRUE(IsDialogVariableEnabled(*context, "bOK"));
         EXPECT_EQ(On(dialog).Call(KZEpDialogClose), 0);
     });
+}
+
+TEST_F(EntryDialogs, AConfirmationAnswersWhatTheUserChose) {
+    const uint8_t message[] = "\x0bSave them?";
+    for (const auto& [button, answer] : {std::pair{"bOK", 1}, {"bCancel", 0}}) {
+        ClickDialogObjectWhenShown(button);
+        RunInProcess([&] {
+            Block block;
+            block->number1 = Ref32<void>(const_cast<uint8_t*>(message)).Value();
+            block->number2 = 7;
+            EXPECT_EQ(block.Call(KZEpConfirm), 0);
+            EXPECT_EQ(block->number2, answer) << button;
+        });
+    }
+    Block none;
+    EXPECT_EQ(none.Call(KZEpAlert), kBadParameter);
 }
 
 // A dialog belongs to the process that made it: another one cannot use it, and one left unclosed

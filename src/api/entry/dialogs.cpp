@@ -15,6 +15,7 @@
 #include "forms/dialogs/form_dialogs.h"
 #include "forms/runtime/windows/form_window.h"
 #include "foundation/window/dialog_arrays.h"
+#include "language/alerts.h"
 #include "language/text/collation.h"
 #include "language/values/arrays.h"
 #include "platform/four_char_code.h"
@@ -418,6 +419,28 @@ void EpDialogGotoObject(EntryParamBlock& block) {
                [](DialogContext& dialog, PStringView name) { GotoDialogObject(dialog, name); });
 }
 
+// The message is a length-prefixed text at an address of the package's, which the engine cannot
+// confirm; only a null one is refused.
+std::optional<PString255> CallerMessage(EntryParamBlock& block) {
+    const auto* text = static_cast<const uint8_t*>(Ref32<void>::FromValue(block.number1).Get());
+    if (text == nullptr) {
+        block.result = kBadParameter;
+        return std::nullopt;
+    }
+    return PString255(PStringView::At(text));
+}
+
+// Both wait for the user, and yield meanwhile.
+void EpAlert(EntryParamBlock& block) {
+    if (const auto message = CallerMessage(block)) ShowAttentionAlert(*message);
+}
+
+void EpConfirm(EntryParamBlock& block) {
+    if (const auto message = CallerMessage(block)) {
+        block.number2 = ShowConfirmAlert(*message) ? 1 : 0;
+    }
+}
+
 // A cell that the engine filled for the package, freed and made undefined. One that holds handles
 // the engine does not know is left alone.
 void EpClearValueCell(EntryParamBlock& block) {
@@ -478,8 +501,8 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpDialogSetArrayPicture, SetArrayHandle<SetDialogArrayPicture>},
     {KZEpDialogAppendPictureResources, AnswerNotAvailable},
     {KZEpFormulaEditor, AnswerNotAvailable},
-    {KZEpAlert, AnswerNotAvailable},
-    {KZEpConfirm, AnswerNotAvailable},
+    {KZEpAlert, EpAlert},
+    {KZEpConfirm, EpConfirm},
     {KZEpDialogSetEnterable, EpDialogSetEnterable},
     {KZEpDialogSetMinimum, AnswerNotAvailable},
     {KZEpDialogSetMaximum, AnswerNotAvailable},
