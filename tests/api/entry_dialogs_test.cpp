@@ -5,6 +5,7 @@
 #include "api/entry_test_block.h"
 #include "forms/dialogs/dialog_user.h"
 #include "forms/dialogs/dialog_variables.h"
+#include "language/process_state.h"
 #include "platform/result_code.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/windows.h"
@@ -224,6 +225,28 @@ TEST_F(EntryDialogs, AConfirmationAnswersWhatTheUserChose) {
     }
     Block none;
     EXPECT_EQ(none.Call(KZEpAlert), kBadParameter);
+}
+
+TEST_F(EntryDialogs, EnteringADialogPutsItsVariablesInPlaceUntilItIsLeft) {
+    RunInProcess([] {
+        const int32_t dialog = NewDialog();
+        VariableTable* const own = CurrentLanguageState().variables;
+        Block enter = On(dialog);
+        EXPECT_EQ(enter.Call(KZEpDialogEnterContext), 0);
+        EXPECT_NE(CurrentLanguageState().variables, own);
+        EXPECT_TRUE(CurrentProcess->inDialog);
+        Block wrong = On(dialog);
+        wrong->number2 = enter->number2 + 1;
+        EXPECT_EQ(wrong.Call(KZEpDialogLeaveContext), KZResultNoSuchSelector);
+        EXPECT_EQ(enter.Call(KZEpDialogLeaveContext), 0);
+        EXPECT_EQ(CurrentLanguageState().variables, own);
+        EXPECT_FALSE(CurrentProcess->inDialog);
+        EXPECT_EQ(enter.Call(KZEpDialogLeaveContext), KZResultNoSuchSelector);
+        // Closing an entered dialog leaves it first.
+        EXPECT_EQ(enter.Call(KZEpDialogEnterContext), 0);
+        EXPECT_EQ(On(dialog).Call(KZEpDialogClose), 0);
+        EXPECT_EQ(CurrentLanguageState().variables, own);
+    });
 }
 
 // A dialog belongs to the process that made it: another one cannot use it, and one left unclosed

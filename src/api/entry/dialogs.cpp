@@ -110,6 +110,12 @@ void EpDialogClose(EntryParamBlock& block) {
     DialogContext* dialog = BlockDialog(block);
     if (dialog == nullptr) return;
     ForgetDialog(dialog);
+    // A dialog that is still entered is left first, the latest entry first.
+    std::vector<EnteredDialog>& entered = CurrentProcess->plugins->entered;
+    for (auto entry = entered.rbegin(); entry != entered.rend(); ++entry) {
+        if (entry->dialog == dialog) LeaveDialogContext(*dialog, *entry->entry);
+    }
+    std::erase_if(entered, [&](const EnteredDialog& entry) { return entry.dialog == dialog; });
     CloseFormDialog(dialog);
 }
 
@@ -183,6 +189,34 @@ void EpNamesEqual(EntryParamBlock& block) {
         CompareNamePStrings(BlockName(block).View(), BlockAlpha(block).View()) == TextOrder::Equal
             ? 1
             : 0;
+}
+
+// The dialog's variables become the process's current ones until 216 is called with the record
+// that 276 receives.
+void EpDialogEnterContext(EntryParamBlock& block) {
+    DialogContext* dialog = BlockDialog(block);
+    if (dialog == nullptr) return;
+    auto entry = std::make_unique<DialogEntryRecord>();
+    EnterDialogContext(*dialog, *entry);
+    block.number2 = Ref32<void>(static_cast<void*>(entry.get())).Value();
+    CurrentProcess->plugins->entered.push_back({dialog, std::move(entry)});
+}
+
+void EpDialogLeaveContext(EntryParamBlock& block) {
+    DialogContext* dialog = BlockDialog(block);
+    if (dialog == nullptr) return;
+    std::vector<EnteredDialog>& entered = CurrentProcess->plugins->entered;
+    const auto* record =
+        static_cast<DialogEntryRecord*>(Ref32<void>::FromValue(block.number2).Get());
+    const auto found = std::ranges::find_if(entered, [&](const EnteredDialog& entry) {
+        return entry.dialog == dialog && entry.entry.get() == record;
+    });
+    if (record == nullptr || found == entered.end()) {
+        block.result = KZResultNoSuchSelector;
+        return;
+    }
+    LeaveDialogContext(*dialog, *found->entry);
+    entered.erase(found);
 }
 
 void EpDialogClearVariables(EntryParamBlock& block) {
@@ -468,8 +502,8 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpDialogSetText, EpDialogSetText},
     {KZEpDialogSetPicture, AnswerNotAvailable},
     {KZEpNamesEqual, EpNamesEqual},
-    {KZEpDialogEnterContext, AnswerNotAvailable},
-    {KZEpDialogLeaveContext, AnswerNotAvailable},
+    {KZEpDialogEnterContext, EpDialogEnterContext},
+    {KZEpDialogLeaveContext, EpDialogLeaveContext},
     {KZEpDialogGetArrayReal, EpDialogGetArrayReal},
     {KZEpDialogGetArrayText, EpDialogGetArrayText},
     {KZEpDialogGetArrayLong, EpDialogGetArrayLong},
