@@ -26,8 +26,9 @@ using Frame = const CommandFrame&;
 enum class Moment { Present, Loaded };
 
 Moment MomentOf(Frame frame) {
-    const int number = frame.commandNumber;
-    return number == 44 || number == 263 ? Moment::Loaded : Moment::Present;
+    const Command command = RunningCommand(frame);
+    return command == Command::OldRelateOne || command == Command::OldRelateMany ? Moment::Loaded
+                                                                                 : Moment::Present;
 }
 
 // The field's value now, or as it was when its record was loaded.
@@ -279,15 +280,15 @@ void GotoSelectedRecord(Frame frame) {
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {42, RelateOne},
-    {43, SaveRelatedOne},
-    {44, RelateOne},
-    {45, SaveRelatedOne},
-    {65, LoadOrCreateRelatedOne},
-    {242, GotoRecord},
-    {245, GotoSelectedRecord},
-    {262, RelateMany},
-    {263, RelateMany},
+    {Command::RelateOne, RelateOne},
+    {Command::SaveRelatedOne, SaveRelatedOne},
+    {Command::OldRelateOne, RelateOne},
+    {Command::SaveOldRelatedOne, SaveRelatedOne},
+    {Command::LoadOrCreateRelatedOne, LoadOrCreateRelatedOne},
+    {Command::GotoRecord, GotoRecord},
+    {Command::GotoSelectedRecord, GotoSelectedRecord},
+    {Command::RelateMany, RelateMany},
+    {Command::OldRelateMany, RelateMany},
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/menus.h"
 #include "platform/toolbox/resources.h"
+#include "platform/toolbox/resources/string_list.h"
 #include "platform/toolbox/standard_types.h"
 #include "shell/win32/sound.h"
 #include "ui/toolkit/looks/look_message.h"
@@ -70,18 +71,15 @@ void MillisecondsCommand(Frame frame) {
 }
 
 // The count of items that the list holds, 0 when there is none.
-int StringListCount(ResourceId id) {
+int ItemsInList(ResourceId id) {
     const Handle list = TbGetResource(kStringListType, id);
-    if (list == nullptr || TbGetHandleSize(list) < 2) return 0;
-    int16_t count = 0;
-    std::memcpy(&count, HandleBytes(list).data(), sizeof count);
-    return count;
+    return list != nullptr ? StringListCount(HandleBytes(list)) : 0;
 }
 
 void GetSystemStringCommand(Frame frame) {
     SetOKVariable(false);
     const int32_t item = GetParamLong(frame, 1);
-    if (item < 1 || item > StringListCount(kSystemStringList)) return SetResultText(frame, {});
+    if (item < 1 || item > ItemsInList(kSystemStringList)) return SetResultText(frame, {});
     SetResultText(frame, TbGetIndString(kSystemStringList, item).View());
     SetOKVariable(true);
 }
@@ -103,14 +101,21 @@ void EmptyCommand650(Frame) {}
 void EmptyCommand651(Frame) {}
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {151, BeepCommand},       {290, PlaySoundCommand},
-    {458, TickCountCommand},  {459, MillisecondsCommand},
-    {460, FontListCommand},   {461, FontNumberCommand},
-    {462, FontNameCommand},   {470, InterfaceLookCommand},
-    {537, EmptyCommand537},   {538, GetSystemStringCommand},
-    {539, SquareRootCommand}, {648, EmptyCommand648},
-    {649, EmptyCommand649},   {650, EmptyCommand650},
-    {651, EmptyCommand651},
+    {Command::Beep, BeepCommand},
+    {Command::PlaySound, PlaySoundCommand},
+    {Command::TickCount, TickCountCommand},
+    {Command::Milliseconds, MillisecondsCommand},
+    {Command::FontList, FontListCommand},
+    {Command::FontNumber, FontNumberCommand},
+    {Command::FontName, FontNameCommand},
+    {Command::InterfaceLook, InterfaceLookCommand},
+    {Command::EmptyCommand537, EmptyCommand537},
+    {Command::GetSystemString, GetSystemStringCommand},
+    {Command::SquareRoot, SquareRootCommand},
+    {Command::EmptyCommand648, EmptyCommand648},
+    {Command::EmptyCommand649, EmptyCommand649},
+    {Command::EmptyCommand650, EmptyCommand650},
+    {Command::EmptyCommand651, EmptyCommand651},
 };
 
 }  // namespace
