@@ -247,7 +247,9 @@ void ScrollBarPane::Click(const PanePoint& point) {
     const uint32_t pressTick = TbTickCount();
     int pass = 0;
     Send(message::kBeginLiveDrawing, 0);
-    while (win32::GetAsyncKeyState(VirtualKey::LeftButton)) {
+    // The first pass comes before the button is looked at: a click whose release is queued behind
+    // its press still steps once.
+    do {
         int32_t h = 0;
         int32_t v = 0;
         GetLocalMouse(h, v);
@@ -262,7 +264,7 @@ void ScrollBarPane::Click(const PanePoint& point) {
             continue;
         }
         SendStep(StepOfHeldPart(held, mouse));
-    }
+    } while (win32::GetAsyncKeyState(VirtualKey::LeftButton));
     Send(message::kEndLiveDrawing, 0);
     pressedPart_ = ScrollBarPart::None;
     InvalidateAll(true);
