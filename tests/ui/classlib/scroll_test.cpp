@@ -16,6 +16,7 @@
 #include "ui/classlib/panes/native_control_pane.h"
 #include "ui/classlib/scroll/scroll_bar_pane.h"
 #include "ui/classlib/scroll/scroll_pane.h"
+#include "ui/classlib/scroll/scroll_view_pane.h"
 #include "ui/classlib/scroll/scroller_pane.h"
 
 namespace kz::test {
@@ -215,6 +216,113 @@ TEST(Scrollers, MessagesOutsideTheTableClimbAndLiveScrollingHoldsOnePort) {
 
     ScrollerPane orphan(nullptr, ScrollBars::None);
     EXPECT_FALSE(orphan.HandleMessage(&orphan, message::kScrollV, 10));
+}
+
+// A scroll view over content 1000 by 1000, with both bars and both split boxes.
+struct View {
+    View(int32_t width, int32_t height)
+        : root(width, height),
+          view(new ScrollViewPane(&root, ScrollBars::Both, true, true)),
+          content(new ScrollPane(view)) {
+        view->ResizeTo(width, height);
+        view->SetContent(content);
+        content->SetContentSize(1000, 1000, true, false);
+    }
+    PortRoot root;
+    ScrollViewPane* view;
+    ScrollPane* content;
+};
+
+TEST(ScrollViews, SidePanesFrameTheContentAndHeadersFollowIt) {
+    View s(300, 200);
+    auto* column = new ScrollPane(s.view);
+    column->ResizeTo(10, 20);
+    auto* row = new ScrollPane(s.view);
+    row->ResizeTo(30, 10);
+    s.view->SetColumnHeader(column);
+    s.view->SetRowHeader(row);
+    EXPECT_EQ(s.content->GetH(), 30);
+    EXPECT_EQ(s.content->GetV(), 20);
+    EXPECT_EQ(s.content->GetWidth(), 300 - 16 - 30);
+    EXPECT_EQ(s.content->GetHeight(), 200 - 16 - 20);
+    EXPECT_EQ(column->GetContentWidth(), 1000) << "the header is as wide as the content";
+    EXPECT_EQ(row->GetHeight(), 200 - 16 - 20);
+    EXPECT_EQ(s.view->GetVSplitBox()->GetHeight(), ScrollViewPane::kSplitterThickness);
+    EXPECT_EQ(s.view->GetVScrollBar()->GetV(), ScrollViewPane::kSplitterThickness);
+
+    const auto both = static_cast<MessageData>((10u << 16) | 10u);
+    s.view->HandleMessage(s.content, message::kScrollBoth, both);
+    EXPECT_EQ(s.content->GetScrollH(), 10);
+    EXPECT_EQ(column->GetScrollH(), 10);
+    EXPECT_EQ(column->GetScrollV(), 0);
+    EXPECT_EQ(row->GetScrollV(), 10);
+    EXPECT_EQ(row->GetScrollH(), 0);
+}
+
+TEST(ScrollViews, SplitsRespectTheirMinimums) {
+    {
+        View narrow(280, 200);
+        narrow.view->SetSplitMinimums(150, ScrollViewPane::kNoMinimum);
+        EXPECT_FALSE(narrow.view->Split(SplitOrientation::SideBySide, 100)) << "140 < 150";
+        View wide(300, 200);
+        wide.view->SetSplitMinimums(150, ScrollViewPane::kNoMinimum);
+        EXPECT_TRUE(wide.view->Split(SplitOrientation::SideBySide, 100));
+        EXPECT_FALSE(wide.view->Split(SplitOrientation::SideBySide, 100)) << "split already";
+    }
+    for (const auto& [position, expected] : {std::pair{10, 40}, {190, 155}}) {
+        View s(300, 200);
+        s.view->SetSplitMinimums(ScrollViewPane::kNoMinimum, 40);
+        ASSERT_TRUE(s.view->Split(SplitOrientation::Stacked, position));
+        EXPECT_EQ(s.view->GetSplitter()->GetV(), expected) << position;
+        EXPECT_EQ(s.view->GetFirstHalf()->GetHeight(), expected);
+        EXPECT_EQ(s.view->GetSecondHalf()->GetV(), expected + 5);
+    }
+}
+
+TEST(ScrollViews, TheHalvesAreCompleteViewsAndKeepTheirShareOnResize) {
+    View s(400, 200);
+    s.content->ScrollTo(0, 300, true, false);
+    ASSERT_TRUE(s.view->Split(SplitOrientation::SideBySide, 200));
+    ScrollViewPane& first = *s.view->GetFirstHalf();
+    ScrollViewPane& second = *s.view->GetSecondHalf();
+    EXPECT_EQ(s.view->GetContent(false), s.content) << "the first half took the content";
+    EXPECT_EQ(first.GetContent(false), s.content);
+    ASSERT_NE(second.GetContent(false), nullptr);
+    EXPECT_NE(second.GetContent(false), s.content);
+    EXPECT_EQ(second.GetContent(false)->GetScrollV(), 300) << "a clone, scrolled alike";
+    EXPECT_NE(second.GetVScrollBar(), nullptr);
+    EXPECT_EQ(s.view->GetVScrollBar(), nullptr) << "the view keeps no bar";
+    EXPECT_EQ(first.GetWidth(), 200);
+    EXPECT_EQ(second.GetWidth(), 195);
+
+    s.view->ResizeTo(500, 200);
+    EXPECT_EQ(first.GetWidth(), 200 + 100 * 200 / 400);
+    EXPECT_EQ(s.view->GetSplitter()->GetH(), first.GetWidth());
+    EXPECT_EQ(second.GetH() + second.GetWidth(), 500);
+
+    // One half's new content size lays out both.
+    s.content->SetContentSize(1000, 5000, true, false);
+    EXPECT_EQ(first.GetVScrollBar()->GetMaximum(), 5000 - first.GetContent(false)->GetHeight());
+}
+
+TEST(ScrollViews, ASplitterNearAnEdgeRemovesTheSplitAndKeepsTheOtherHalf) {
+    View s(400, 200);
+    ASSERT_TRUE(s.view->Split(SplitOrientation::SideBySide, 120));
+    ScrollPane* right = s.view->GetSecondHalf()->GetContent(false);
+    // What a double click on the splitter at x = 120 sends.
+    s.view->HandleMessage(s.view->GetSplitter(), message::kMoveSplitter, -120);
+    EXPECT_FALSE(s.view->IsSplit());
+    EXPECT_EQ(s.view->GetContent(false), right);
+    EXPECT_NE(s.view->GetVScrollBar(), nullptr) << "the view has the kept half's bars again";
+    EXPECT_EQ(right->GetWidth(), 400 - 16);
+
+    View t(300, 200);
+    ASSERT_TRUE(t.view->Split(SplitOrientation::Stacked, 100));
+    t.view->MoveSplitter(30);
+    EXPECT_EQ(t.view->GetSplitter()->GetV(), 130) << "moved";
+    t.view->MoveSplitter(60);  // leaves 200 - 130 - 5 - 60 = 5 below
+    EXPECT_FALSE(t.view->IsSplit());
+    EXPECT_EQ(t.view->GetContent(false), t.content) << "the top half stays";
 }
 
 class ScrollBars16 : public testing::Test {
