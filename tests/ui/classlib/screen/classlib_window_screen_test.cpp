@@ -15,6 +15,7 @@ protected:
         VirtualDisplayTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         StartProgram("classlib_window_trial");
+        splitBox = PointAfter(trial->WaitForLine("item split-box "), 2);
         downArrow = PointAfter(trial->WaitForLine("item down-arrow "), 2);
         pageDown = PointAfter(trial->WaitForLine("item page-down "), 2);
         thumb = PointAfter(trial->WaitForLine("item thumb "), 2);
@@ -70,6 +71,7 @@ protected:
         return pixels;
     }
 
+    Point splitBox;
     Point downArrow;
     Point pageDown;
     Point thumb;
@@ -182,6 +184,19 @@ TEST_F(ClassLibraryWindowOnScreen, AContextMenuOpensASubmenuAndShowsACheckedItem
     Keys("Down Return");
     Expect("command 20 0");
     Expect("chosen 20");
+    Keys("Escape");
+    EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
+}
+
+// The split box lies at the left end of the horizontal bar of a view 400 wide.
+TEST_F(ClassLibraryWindowOnScreen, ASplitViewSplitsAndJoinsAgain) {
+    Drag(splitBox, Point(0, 150));
+    Expect("split 150 0");
+    Screenshot("classlib_split");
+    const Point splitter = splitBox + Point(-100, 150);
+    Drag(splitter, Point(0, -146));
+    Expect("joined");
+    Screenshot("classlib_joined");
     Keys("Escape");
     EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
 }

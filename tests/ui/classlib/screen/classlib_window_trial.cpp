@@ -3,6 +3,7 @@
 // three panes that take the focus, and a strip of the look's standard parts in several states. The
 // second has a scroller over a grid larger than itself, with both bars, whose context menu has a
 // checked item and a submenu, and a scroller whose content fits, so that its bars are disabled.
+// The third is a scroll view with a column header and split boxes.
 //
 // It tells what happens on standard output, one line at a time, points in the layer's global
 // coordinates:
@@ -13,6 +14,8 @@
 //   look INDEX           the windows took the look of that index (the L key goes to the next)
 //   scrolled H V         the grid's scroll position changed
 //   chosen ID            a context menu closed, having sent that command (0 for none)
+//   split H V            the split view split, its splitter now at that point of the view
+//   joined               the split view is one view again
 //   ready                once the windows are shown and input is awaited
 // Escape ends it with 0; without a display it ends with 2.
 #include <cstdio>
@@ -40,6 +43,7 @@
 #include "ui/classlib/panes/native_control_pane.h"
 #include "ui/classlib/scroll/scroll_bar_pane.h"
 #include "ui/classlib/scroll/scroll_pane.h"
+#include "ui/classlib/scroll/scroll_view_pane.h"
 #include "ui/classlib/scroll/scroller_pane.h"
 #include "ui/classlib/shapes/shape.h"
 
@@ -266,7 +270,7 @@ public:
     void NextLook() {
         const int16_t look =
             GetLookIndex() < 0 ? int16_t{0} : static_cast<int16_t>((GetLookIndex() + 1) % 4);
-        for (NativeControlPane* window : {static_cast<NativeControlPane*>(this), other}) {
+        for (NativeControlPane* window : {static_cast<NativeControlPane*>(this), other, third}) {
             if (window == nullptr) continue;
             window->SetLook(look);
             for (int32_t position = 1; position <= window->CountChildren(); ++position)
@@ -276,6 +280,7 @@ public:
     }
 
     NativeControlPane* other = nullptr;
+    NativeControlPane* third = nullptr;
 
     std::vector<TrialButton*> buttons;
     std::vector<FocusPane*> fields;
@@ -371,6 +376,11 @@ public:
         ScrollPane::ScrollTo(h, v, notify, redraw);
         if (moved) Report();
     }
+    Pane* Clone(ContainerPane* parent, GdiPort* port) override {
+        auto* copy = new GridContent(parent, menus_);
+        copy->CopyFrom(parent, *this, port);
+        return copy;
+    }
     void ContextClick(const PanePoint& point) override {
         Say("chosen " +
             std::to_string(PopUpMenuAt(menus_, kGridMenu, point.GetH(), point.GetV(), 0)));
@@ -386,6 +396,70 @@ private:
 
 public:
     bool reporting = false;  // once the window is laid out
+};
+
+// The numbers of the grid's columns, scrolled along with it.
+class ColumnNumbers final : public ScrollPane {
+public:
+    explicit ColumnNumbers(ContainerPane* parent) : ScrollPane(parent) { ResizeTo(0, 18); }
+    void Draw(GdiPort& port) override {
+        constexpr int32_t kSide = 50;
+        port.SetFillRGB(0xDDDDDD);
+        port.FillArea(0, 0, GetContentWidth(), GetHeight());
+        port.SetColorRGB(0);
+        for (int32_t column = 0; column * kSide < GetContentWidth(); ++column) {
+            Text255 label;
+            label.SetCText(std::to_string(column).c_str());
+            port.DrawStringTruncated(label, text_align::kCentre, text_align::kMiddle,
+                                     column * kSide, 0, kSide, GetHeight(), true);
+        }
+    }
+};
+
+// Tells when it splits and when it is one view again.
+class TrialView final : public ScrollViewPane {
+public:
+    explicit TrialView(ContainerPane* parent)
+        : ScrollViewPane(parent, ScrollBars::Both, true, true) {}
+    bool Split(SplitOrientation orientation, int32_t position) override {
+        if (!ScrollViewPane::Split(orientation, position)) return false;
+        Say("split " + std::to_string(GetSplitter()->GetH()) + " " +
+            std::to_string(GetSplitter()->GetV()));
+        return true;
+    }
+    void MoveSplitter(int32_t delta) override {
+        ScrollViewPane::MoveSplitter(delta);
+        if (!IsSplit()) Say("joined");
+    }
+};
+
+class SplitWindow final : public NativeControlPane {
+public:
+    explicit SplitWindow(ResourceFile& menus)
+        : NativeControlPane(static_cast<Pane*>(nullptr), kDocumentWindowType,
+                            {.sizable = false, .closeBox = true}) {
+        MoveTo(60, 380);
+        ResizeTo(420, 250);
+        Text255 title;
+        title.SetCText("Split view");
+        SetTitle(title);
+        view = new TrialView(this);
+        view->MoveTo(10, 10);
+        view->ResizeTo(400, 230);
+        auto* grid = new GridContent(view, menus);
+        view->SetContent(grid);
+        view->SetColumnHeader(new ColumnNumbers(view));
+        grid->SetContentSize(800, 1200, true, false);
+    }
+    ~SplitWindow() override { Dispose(); }
+
+    // The split box at the left end of the horizontal bar, in global coordinates.
+    void Announce() {
+        SplitterPaneA& box = *view->GetHSplitBox();
+        Say("item split-box " + GlobalPointOf(box, 2, box.GetHeight() / 2));
+    }
+
+    TrialView* view = nullptr;
 };
 
 class ScrollWindow final : public NativeControlPane {
@@ -435,6 +509,7 @@ public:
 
     ScrollerPane* scroller = nullptr;
     GridContent* grid = nullptr;
+    ResourceFile& Menus() { return menus_.File(); }
 
 private:
     ScrollerPane* Scroller(const RectShape& frame) {
@@ -502,6 +577,10 @@ int Run() {
         ScrollWindow scrolling(FirstWindowCommand);
         window.other = &scrolling;
         scrolling.SetShown(true);
+        SplitWindow splitting(scrolling.Menus());
+        splitting.SetShown(true);
+        window.third = &splitting;
+        splitting.Announce();
         scrolling.Announce();
         for (TrialButton* button : window.buttons)
             Say("item " + std::string(button->GetTitle()->ToBytes()) + " " +
