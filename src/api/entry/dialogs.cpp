@@ -1,9 +1,23 @@
-// Dialogs and value cells: not offered by this engine yet; each answers that it is not available.
+// Dialogs and value cells. The dialogs are not offered by this engine yet; each answers that it
+// is not available.
 #include "api/entry/selector_table.h"
+#include "api/entry/value_cells.h"
+#include "platform/result_code.h"
 
 namespace kz {
 
 namespace {
+
+// A cell that the engine filled for the package, freed and made undefined. One that holds handles
+// the engine does not know is left alone.
+void EpClearValueCell(EntryParamBlock& block) {
+    ValueCell* cell = OutsideCellAt(block.number1);
+    if (cell == nullptr || !IsSoundOutsideCell(*cell)) {
+        block.result = kBadParameter;
+        return;
+    }
+    ClearValueCell(*cell);
+}
 
 constexpr SelectorEntry kSelectors[] = {
     {KZEpDialogNew, AnswerNotAvailable},
@@ -96,7 +110,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpDialogSetObjectWords, AnswerNotAvailable},
     {KZEpAsk, AnswerNotAvailable},
     {KZEpSetDialogWindowOwner, AnswerNotAvailable},
-    {KZEpClearValueCell, AnswerNotAvailable},
+    {KZEpClearValueCell, EpClearValueCell},
     {KZEpDialogGotoObject, AnswerNotAvailable},
 };
 

@@ -1,9 +1,15 @@
 // Window panes over windows of the layer, without a display.
 #include <gtest/gtest.h>
 
+#include "api/engine_bridge.h"
 #include "classlib_fixture.h"
+#include "editors/process_hooks.h"
+#include "editors/tip_window.h"
+#include "foundation/classlib/text/strings.h"
 #include "platform/graphics/device_context.h"
 #include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/port.h"
+#include "platform/toolbox/windows.h"
 #include "platform/win32/windows.h"
 #include "support/desktop_fixture.h"
 #include "ui/classlib/commands/points.h"
@@ -246,6 +252,29 @@ TEST_F(WindowPanes, TranslateVirtualKeys) {
     } cases[] = {{9, 9},     {46, 150}, {12, 150}, {'Q', 'Q'}, {97, 129}, {105, 137}, {112, 158},
                  {123, 169}, {124, 0},  {3, 156},  {162, 146}, {43, 152}, {106, 42},  {255, 0}};
     for (const auto& [virtualKey, key] : cases) EXPECT_EQ(TranslateVirtualKey(virtualKey), key);
+}
+
+// The bridge shows a pane's tip in the engine's tip window, next to the point when one is given,
+// with no more than 80 characters of the text.
+TEST_F(WindowPanes, ATipShowsInTheTipWindowNextToThePoint) {
+    std::unique_ptr<NativeControlPane> window = NewWindowPane();
+    window->SetShown(true);
+    auto* pane = new HoverPane(window.get(), RectShape(20, 30, 40, 10));
+    EngineBridge bridge(nullptr);
+    Text255 text;
+    text.SetCText(std::string(100, 'x').c_str());
+    const PanePoint point(5, 4);
+    bridge.ShowTip(text, *pane, &point);
+    ASSERT_NE(ToolTipWindow, nullptr);
+    Point corner;
+    {
+        const ScopedPort inWindow(window->GetNativeWindow());
+        corner = TbLocalToGlobal(Point(pane->GetWindowV() + 4, pane->GetWindowH() + 5));
+    }
+    const ScopedPort inTip(ToolTipWindow);
+    EXPECT_EQ(TbLocalToGlobal(ToolTipWindow->portRect.TopLeft()), corner);
+    HideTipWindow(false);
+    EXPECT_EQ(ToolTipWindow, nullptr);
 }
 
 }  // namespace
