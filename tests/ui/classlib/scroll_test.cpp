@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "classlib_fixture.h"
+#include "foundation/classlib/containers/object_list.h"
 #include "platform/graphics/device_context.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "support/desktop_fixture.h"
@@ -18,6 +19,7 @@
 #include "ui/classlib/scroll/scroll_pane.h"
 #include "ui/classlib/scroll/scroll_view_pane.h"
 #include "ui/classlib/scroll/scroller_pane.h"
+#include "ui/classlib/scroll/tile_pane.h"
 
 namespace kz::test {
 namespace {
@@ -323,6 +325,111 @@ TEST(ScrollViews, ASplitterNearAnEdgeRemovesTheSplitAndKeepsTheOtherHalf) {
     t.view->MoveSplitter(60);  // leaves 200 - 130 - 5 - 60 = 5 below
     EXPECT_FALSE(t.view->IsSplit());
     EXPECT_EQ(t.view->GetContent(false), t.content) << "the top half stays";
+}
+
+// Writes down the cells it draws, by the index of their item.
+class NumberTiles final : public TilePane {
+public:
+    NumberTiles(ContainerPane* parent, ObjectList* items)
+        : TilePane(parent, 40, 30, items, kSelected, kOpened), items_(items) {}
+    void DrawCell(GdiPort&, BaseObject* item, bool selected, bool) override {
+        drawn.push_back({static_cast<int>(items_->IndexOf(item)), selected});
+    }
+
+    static constexpr int32_t kSelected = 700;
+    static constexpr int32_t kOpened = 701;
+    std::vector<std::pair<int, bool>> drawn;
+
+private:
+    ObjectList* items_;
+};
+
+// Five items in cells 40 by 30, in a pane 100 by 60: two to a row, three rows.
+struct Tiles {
+    Tiles() : root(100, 60) {
+        for (int i = 0; i < 5; ++i) list.Add(&objects[i]);
+        tiles = new NumberTiles(&root, &list);
+        tiles->ResizeTo(100, 60);
+        root.messages.clear();
+    }
+    ~Tiles() { list.RemoveAll(RemovedObjects::Keep); }
+    std::vector<std::pair<int32_t, MessageData>> Selections() const {
+        std::vector<std::pair<int32_t, MessageData>> found;
+        for (const auto& message : root.messages) {
+            if (message.first == NumberTiles::kSelected) found.push_back(message);
+        }
+        return found;
+    }
+    PortRoot root;
+    BaseObject objects[5];
+    ObjectList list;
+    NumberTiles* tiles;
+};
+
+TEST(TilePanes, TheGridFillsRowsAndTheKeysWalkIt) {
+    Tiles t;
+    int32_t rows = 0;
+    int32_t perRow = 0;
+    t.tiles->GetGrid(rows, perRow);
+    EXPECT_EQ(perRow, 2);
+    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(t.tiles->GetContentHeight(), 90);
+
+    const struct {
+        int16_t key;
+        int32_t from;
+        int32_t to;
+    } moves[] = {
+        {141, 0, 5},  // Page Down selects the last
+        {140, 5, 1},  // Page Up the first
+        {145, 4, 4},  // Down from 4 of 5 stays
+        {145, 3, 5},  // from 3 selects 5
+        {144, 3, 1},  // Up
+        {143, 2, 3},  // Right
+        {142, 1, 1},  // Left at the first stays
+    };
+    for (const auto& [key, from, to] : moves) {
+        t.tiles->SelectCell(from, false);
+        EXPECT_TRUE(t.tiles->HandleKey(Key(key))) << key;
+        EXPECT_EQ(t.tiles->GetSelectedIndex(), to) << key << " from " << from;
+    }
+    t.root.messages.clear();
+    t.tiles->SelectCell(2, false);
+    EXPECT_TRUE(t.tiles->HandleKey(Key(13)));
+    EXPECT_EQ(t.root.messages.back(), std::make_pair(NumberTiles::kOpened, MessageData{2}));
+    EXPECT_FALSE(t.tiles->HandleKey(Key('A')));
+}
+
+TEST(TilePanes, ClicksSelectCellsAndEmptySpaceClearsTheSelection) {
+    Tiles t;
+    t.tiles->Click(PanePoint(50, 35));  // second column, second row
+    EXPECT_EQ(t.tiles->GetSelectedIndex(), 4);
+    t.tiles->Click(PanePoint(90, 5));  // right of the last full column
+    EXPECT_EQ(t.tiles->GetSelectedIndex(), 0);
+    EXPECT_EQ(t.Selections(), (std::vector<std::pair<int32_t, MessageData>>{
+                                  {NumberTiles::kSelected, 4}, {NumberTiles::kSelected, 0}}));
+
+    // Item 5 lies in the third row, below the pane: its bottom is brought to the bottom edge.
+    t.root.messages.clear();
+    t.tiles->SelectCell(5, true);
+    ASSERT_FALSE(t.root.messages.empty());
+    EXPECT_EQ(t.root.messages[0], std::make_pair(message::kScrollV, MessageData{90 - 60}));
+
+    // The old cell and the new one are drawn again, each alone.
+    t.tiles->drawn.clear();
+    t.tiles->SelectCell(1, false);
+    EXPECT_EQ(t.tiles->drawn, (std::vector<std::pair<int, bool>>{{5, false}, {1, true}}));
+}
+
+TEST(TilePanes, ANarrowPaneShowsOneCellToARow) {
+    Tiles t;
+    t.tiles->ResizeTo(30, 60);
+    int32_t rows = 0;
+    int32_t perRow = 0;
+    t.tiles->GetGrid(rows, perRow);
+    EXPECT_EQ(perRow, 1);
+    EXPECT_EQ(rows, 5);
+    EXPECT_EQ(t.tiles->GetVPageStep(false), 60);
 }
 
 class ScrollBars16 : public testing::Test {
