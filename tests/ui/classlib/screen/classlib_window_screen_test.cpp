@@ -155,6 +155,11 @@ TEST_F(ClassLibraryWindowOnScreen, AScrollBarIsDraggedClickedAndHeld) {
     Screenshot("classlib_scroll_dragged");
     Click(pageDown);
     Expect("scrolled 0 " + std::to_string(40 * 996 / 145 + 194));
+    // The window is in front now, and its scrolling keys ask the scroller for steps.
+    Keys("Next");
+    Expect("scrolled 0 " + std::to_string(40 * 996 / 145 + 2 * 194));
+    Keys("Home");
+    Expect("scrolled 0 0");
 
     const Image before = Capture();
     Run("xdotool mousemove " + At(downArrow) + " mousedown 1");

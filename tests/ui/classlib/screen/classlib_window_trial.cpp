@@ -553,6 +553,7 @@ void MouseDown(const EventRecord& event) {
         return;
     }
     if (hit.part != WindowPart::Content) return;
+    if (hit.window != TbFrontWindow()) TbSelectWindow(hit.window);
     Point local;
     {
         const ScopedPort inWindow(hit.window);
