@@ -9,6 +9,8 @@
 #include "foundation/classlib/handle_manager.h"
 #include "foundation/classlib/resource_files/packed_resource_file.h"
 #include "foundation/classlib/values/scalar_values.h"
+#include "platform/toolbox/memory.h"
+#include "platform/toolbox/resources.h"
 #include "platform/win32/menus.h"
 #include "platform/win32/windows.h"
 #include "support/desktop_fixture.h"
@@ -252,6 +254,34 @@ TEST_F(Menus, APopUpCarriesOutTheChoiceOfTheMenuThatHoldsTheItem) {
     const size_t before = window->sent.size();
     EXPECT_EQ(window->PopUpMenuAt(file, 300, 10, 10, 0), 0);
     EXPECT_EQ(window->sent.size(), before);
+}
+
+// An item with an icon is drawn by its menu, in a row as high as the icon needs.
+TEST_F(Menus, AnItemWithAnIconIsMeasuredAndDrawnByItsMenu) {
+    const Handle bullet = TbGetNamedResource("cicn"_code, "WinBullet");
+    ASSERT_NE(bullet, nullptr);
+    const std::span<uint8_t> icon = HandleBytes(bullet);
+    ASSERT_EQ(
+        file.AddResource("cicn"_code, 500, nullptr, icon.data(), static_cast<int32_t>(icon.size())),
+        500);
+    MenuResourceItem dot = Item("Dot", kBold, menu_kind::kText, true);
+    dot.iconId = 500;
+    AddMenu(330, {.title = "Icons", .items = {Item("Plain", kPlain), dot}});
+    ResourceMenu menu(window.get(), nullptr, 0, &file, 330);
+    auto& item = *dynamic_cast<MarkedMenuItem*>(menu.GetEntry(2));
+    ASSERT_TRUE(item.HasIcon());
+    window->Command(kBold)->SetLong(nullptr, 1, Redraw::Later);
+
+    Image shown;
+    user::HitKey(VirtualKey::Down);
+    user::HitKey(VirtualKey::Down);
+    user::Then([&] { shown = CaptureScreen(); });
+    user::HitKey(VirtualKey::Return);
+    EXPECT_EQ(menu.TrackPopup(150, 150), kBold);
+    EXPECT_EQ(window->Command(kBold)->GetLong(), 0);
+    EXPECT_GE(item.GetRowHeight(), 9 + 2) << "the icon's height and a margin";
+    EXPECT_GT(menu.GetWidth(), menu.GetMarkColumnWidth());
+    EXPECT_FALSE(ChangedSince(shown).IsEmpty()) << "the menu was on the screen, and is gone";
 }
 
 TEST(MenuResources, DamagedResourcesGiveWholeItemsOnly) {
