@@ -189,6 +189,14 @@ TEST_F(ClassLibraryWindowOnScreen, AContextMenuOpensASubmenuAndShowsACheckedItem
     Keys("Down Return");
     Expect("command 20 0");
     Expect("chosen 20");
+
+    // The font names, checked at the first, which the command is given; the second is chosen.
+    Run("xdotool mousemove " + At(grid) + " click 3");
+    Keys("Up Right");
+    Screenshot("classlib_font_menu");
+    Keys("Down Return");
+    Expect("command 26 0");
+    Expect("chosen 26");
     Keys("Escape");
     EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
 }

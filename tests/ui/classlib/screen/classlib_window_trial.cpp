@@ -23,6 +23,7 @@
 
 #include "foundation/classlib/handle_manager.h"
 #include "foundation/classlib/resource_files/packed_resource_file.h"
+#include "foundation/classlib/system/system_services.h"
 #include "foundation/classlib/text/strings.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/events.h"
@@ -53,6 +54,7 @@ namespace {
 constexpr int32_t kBold = 20;
 constexpr int32_t kItalic = 21;
 constexpr int32_t kMore = 24;
+constexpr int32_t kFont = 26;
 constexpr int16_t kGridMenu = 400;
 constexpr int16_t kMoreMenu = 401;
 constexpr int16_t kEscapeKey = 153;
@@ -221,6 +223,8 @@ public:
         commands_.AddCommand(kItalic, name);
         name.SetCText("More");
         commands_.AddCommand(kMore, name);
+        name.SetCText("Font");
+        commands_.AddCommand(kFont, name);
         MoveTo(60, 80);
         ResizeTo(420, 250);
         Text255 title;
@@ -315,8 +319,8 @@ std::string GlobalPointOf(Pane& pane, int32_t h, int32_t v) {
     return std::to_string(global.h) + " " + std::to_string(global.v);
 }
 
-// The menus of the grid, in a resource file of their own: Bold, checkable, a line, and More, a
-// submenu with Italic and Bold again.
+// The menus of the grid, in a resource file of their own: Bold, checkable, a line, More, a
+// submenu with Italic and Bold again, and Font, the font names.
 class MenuResources {
 public:
     MenuResources() : image_(HandleManager::NewEmptyHandle()), file_(image_, PackedImage::Create) {
@@ -329,7 +333,8 @@ public:
         Add(kGridMenu,
             {.title = "Grid",
              .items = {item("Bold", kBold, menu_kind::kText), item("", 0, menu_kind::kLine),
-                       item("401", kMore, menu_kind::kHier)}});
+                       item("401", kMore, menu_kind::kHier),
+                       item("Font", kFont, menu_kind::kAllFonts)}});
         Add(kMoreMenu, {.title = "More",
                         .items = {item("Italic", kItalic, menu_kind::kText),
                                   item("Bold", kBold, menu_kind::kText)}});
@@ -571,6 +576,9 @@ int Run() {
     if (!ShowOwnDesktop("Class library trial")) return 2;
     static_cast<void>(OpenProgramResourceFile());
     StartInterfaceDrawing();
+    SystemServices system;
+    TheSystem = &system;
+    system.EnumerateFonts();
     {
         TrialWindow window;
         TrialWindow::first = &window;
@@ -618,6 +626,7 @@ int Run() {
             }
         }
     }
+    TheSystem = nullptr;
     StopInterfaceDrawing();
     TbShutdownLayer();
     return 0;
