@@ -32,8 +32,8 @@ TEST(EntryPointFrameTest, UnknownSelectorsAnswerMinusOneAndTouchOnlyTheFrameByte
 }
 
 TEST(EntryPointFrameTest, FamiliesNotOfferedSayNotAvailable) {
-    for (const int32_t selector : std::initializer_list<int32_t>{KZEpGetEnvironment, KZEpDialogOpen,
-                                                                 -KZEpFormatSourceText}) {
+    for (const int32_t selector : std::initializer_list<int32_t>{
+             KZEpGetEnvironment, KZEpDialogEnableButton, -KZEpFormatSourceText}) {
         Block block;
         EXPECT_EQ(block.Call(selector), KZResultNotAvailable) << selector;
     }

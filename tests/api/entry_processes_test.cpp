@@ -117,5 +117,49 @@ TEST_F(EntryProcesses, TheCallerLearnsItsProcessAndItsStack) {
     });
 }
 
+// One process holds the printer at a time; another waits for it, and an ended holder frees it.
+TEST_F(EntryProcesses, ProcessesShareThePrinterInTurn) {
+    ProcessNumber first = 0;
+    bool release = false;
+    int32_t secondSaw = -1;
+    bool secondHolds = false;
+    first = StartProcess([&] {
+        Block block;
+        EXPECT_EQ(block.Call(KZEpTryReservePrinter), 0);
+        EXPECT_EQ(block->number1, 0);
+        EXPECT_EQ(block.Call(KZEpTryReservePrinter), 0);
+        EXPECT_EQ(block->number1, CurrentProcess->number);
+        RunUntil([&] { return release; });
+        Ask(KZEpReleasePrinter, 0);
+        RunUntil([] { return false; });
+    });
+    const ProcessNumber second = StartProcess([&] {
+        Block block;
+        EXPECT_EQ(block.Call(KZEpTryReservePrinter), 0);
+        secondSaw = block->number1;
+        EXPECT_EQ(block.Call(KZEpReservePrinter), 0);
+        secondHolds = true;
+    });
+    EXPECT_EQ(secondSaw, first);
+    EXPECT_FALSE(secondHolds);
+    release = true;
+    RunUntilEnded(second);
+    EXPECT_TRUE(secondHolds);
+    // The second process ended holding it.
+    RunInProcess([] {
+        Block block;
+        EXPECT_EQ(block.Call(KZEpTryReservePrinter), 0);
+        EXPECT_EQ(block->number1, 0);
+    });
+    for (const int32_t selector :
+         {KZEpBeginPrintNesting, KZEpBeginPrintNesting, KZEpEndPrintNesting}) {
+        Block block;
+        EXPECT_EQ(block.Call(selector), 0);
+    }
+    Block nesting;
+    EXPECT_EQ(nesting.Call(KZEpGetPrintNesting), 0);
+    EXPECT_EQ(nesting->number1, 1);
+}
+
 }  // namespace
 }  // namespace kz::test

@@ -45,6 +45,7 @@ protected:
                           {"methods/Twice.txt", "$0 := $1 * 2\n"},
                           {"methods/Prepare.txt", std::string(kPrepare)}});
         ASSERT_EQ(CompileAndOpen(), "");
+        AttachDesktop();
         package_ = win32::LoadLibraryA("sample_package");
         ASSERT_NE(package_, nullptr);
         run_ = win32::GetProcAddress<SampleRun>(package_, "KZSampleRun");
@@ -56,11 +57,16 @@ protected:
     std::string RunPackage(int32_t sign) {
         std::string report(4096, '\0');
         int32_t failures = -1;
-        RunInProcess([&] {
-            ASSERT_TRUE(RunProjectMethodByName("Prepare"));
+        bool done = false;
+        // The answer to the package's dialog.
+        Type("\r");
+        StartWindowedProcess([&] {
+            EXPECT_TRUE(RunProjectMethodByName("Prepare"));
             failures = run_(reinterpret_cast<KZEntryPoint>(&EntryPointDispatcher), sign,
                             report.data(), static_cast<int32_t>(report.size()));
+            done = true;
         });
+        RunUntil([&] { return done; });
         report.resize(report.find('\0'));
         if (failures != 0 && report.empty()) report = std::to_string(failures) + " failures";
         return report;

@@ -9,6 +9,8 @@
 #include "shell/processes/process_end.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
+#include "shell/processes/windows/window_activation.h"
+#include "shell/processes/windows/window_registry.h"
 
 namespace kz {
 
@@ -99,6 +101,29 @@ void EpGetCurrentProcess(EntryParamBlock& block) {
     block.number1 = GetCurrentProcessNumber();
 }
 
+// With no window given: the front one (276 = 0) or the front one that does not float (276 = 1).
+void EpGetWindowProcess(EntryParamBlock& block) {
+    if (block.reference.Value() == 0) {
+        WindowRecord* front = block.number2 == 0   ? TbFrontWindow()
+                              : block.number2 == 1 ? GetFrontNonFloatingWindow()
+                                                   : nullptr;
+        block.reference = Ref32<void>(static_cast<void*>(front));
+        if (front == nullptr || FindSchedulerWindow(front) == nullptr) {
+            block.number1 = 0;
+            return;
+        }
+    }
+    if (WindowRecord* window = BlockWindow(block)) block.number1 = GetWindowProcess(window);
+}
+
+void EpSetWindowProcess(EntryParamBlock& block) {
+    if (FindLiveProcess(block.number1) == nullptr) {
+        block.result = KZResultNoSuchSelector;
+        return;
+    }
+    if (WindowRecord* window = BlockWindow(block)) SetWindowProcess(window, block.number1);
+}
+
 void EpYield(EntryParamBlock&) {
     SwitchToSchedulerIfDue();
 }
@@ -161,9 +186,9 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpPauseProcess, EpPauseProcess},
     {KZEpResumeProcess, EpResumeProcess},
     {KZEpDelayProcess, EpDelayProcess},
-    {KZEpGetWindowProcess, AnswerNotAvailable},
+    {KZEpGetWindowProcess, EpGetWindowProcess},
     {KZEpGetCurrentProcess, EpGetCurrentProcess},
-    {KZEpSetWindowProcess, AnswerNotAvailable},
+    {KZEpSetWindowProcess, EpSetWindowProcess},
     {KZEpYield, EpYield},
     {KZEpGetProcessInfo, EpGetProcessInfo},
     {KZEpCountProcesses, EpCountProcesses},

@@ -10,6 +10,8 @@
 
 namespace kz {
 
+struct WindowRecord;
+
 using SelectorFunction = void (*)(EntryParamBlock& block);
 
 struct SelectorEntry {
@@ -44,6 +46,10 @@ inline PStringRef BlockName(EntryParamBlock& block) {
 inline PStringRef BlockAlpha(EntryParamBlock& block) {
     return PStringRef(block.alpha, sizeof block.alpha - 1);
 }
+
+// The window at the reference slot, which must be one that the scheduler lists; null after setting
+// the result code to -1 when it is not. Nothing is read at the address before that.
+WindowRecord* BlockWindow(EntryParamBlock& block);
 
 // The table must be one of the structure's; otherwise the result code says it is not.
 [[nodiscard]] bool CheckEntryTable(EntryParamBlock& block);

@@ -2,9 +2,12 @@
 
 #include <cstring>
 
+#include "api/entry_block.h"
+
 #include "language/values/arrays.h"
 #include "language/values/pointer_record.h"
 #include "platform/ref32.h"
+#include "platform/result_code.h"
 #include "platform/toolbox/memory.h"
 
 namespace kz {
@@ -135,6 +138,34 @@ bool IsSoundOutsideCell(const ValueCell& cell) {
 
 ValueCell* OutsideCellAt(int32_t slot) {
     return static_cast<ValueCell*>(Ref32<void>::FromValue(slot).Get());
+}
+
+ValueCell* TargetCell(EntryParamBlock& block, int32_t slot) {
+    ValueCell* cell = OutsideCellAt(slot);
+    if (cell == nullptr) block.result = kBadParameter;
+    return cell;
+}
+
+const ValueCell* SourceCell(EntryParamBlock& block, int32_t slot) {
+    const ValueCell* cell = OutsideCellAt(slot);
+    if (cell == nullptr || !IsSoundOutsideCell(*cell)) {
+        block.result = kBadParameter;
+        return nullptr;
+    }
+    return cell;
+}
+
+std::optional<OwnedValue> CopyOfSourceCell(EntryParamBlock& block, int32_t slot) {
+    const ValueCell* cell = SourceCell(block, slot);
+    if (cell == nullptr) return std::nullopt;
+    OwnedValue copy = OwnedValue::CopyOf(*cell);
+    if (copy->type == cell->type) return copy;
+    block.result = kMemoryFull;
+    return std::nullopt;
+}
+
+void HandOutCopy(const ValueCell& value, ValueCell& cell) {
+    if (!DuplicateValueCell(value, cell)) cell = ValueCell{};
 }
 
 }  // namespace kz

@@ -71,56 +71,29 @@ PString31 VariableName(EntryParamBlock& block) {
     return PString31(BlockName(block).View());
 }
 
-// The cell at the reference slot, which the selector fills; null after setting the result code.
-ValueCell* TargetCell(EntryParamBlock& block, int32_t slot) {
-    ValueCell* cell = OutsideCellAt(slot);
-    if (cell == nullptr) block.result = kBadParameter;
-    return cell;
-}
-
-// The same for a cell that the selector reads: it must be sound as well.
-const ValueCell* SourceCell(EntryParamBlock& block, int32_t slot) {
-    const ValueCell* cell = OutsideCellAt(slot);
-    if (cell == nullptr || !IsSoundOutsideCell(*cell)) {
-        block.result = kBadParameter;
-        return nullptr;
-    }
-    return cell;
-}
-
-// Gives the package a copy that it owns; an undefined cell when memory runs out.
-void HandOut(const ValueCell& value, ValueCell& cell) {
-    if (!DuplicateValueCell(value, cell)) cell = ValueCell{};
-}
-
 void EpGetVariable(EntryParamBlock& block) {
     ValueCell* cell = TargetCell(block, block.reference.Value());
     if (cell == nullptr) return;
     const ProcessOwnVariables own;
-    HandOut(GetProcessVariableValue(VariableName(block)), *cell);
+    HandOutCopy(GetProcessVariableValue(VariableName(block)), *cell);
 }
 
 void EpGetInterprocessVariable(EntryParamBlock& block) {
     ValueCell* cell = TargetCell(block, block.reference.Value());
-    if (cell != nullptr) HandOut(GetVariableValue(VariableName(block)), *cell);
+    if (cell != nullptr) HandOutCopy(GetVariableValue(VariableName(block)), *cell);
 }
 
 // A variable that exists keeps its place in the table and takes the value whatever its type; one
 // that does not is made. The old value is freed either way.
 void AssignVariable(EntryParamBlock& block, VariableTable& table) {
-    const ValueCell* cell = SourceCell(block, block.reference.Value());
-    if (cell == nullptr) return;
-    OwnedValue copy = OwnedValue::CopyOf(*cell);
-    if (copy->type != cell->type) {
-        block.result = kMemoryFull;
-        return;
-    }
+    std::optional<OwnedValue> copy = CopyOfSourceCell(block, block.reference.Value());
+    if (!copy) return;
     const PString31 name = VariableName(block);
     const int index = table.FindVariableIndex(name);
     if (index > 0) {
-        SetVariableAtIndex(table, index, std::move(copy));
+        SetVariableAtIndex(table, index, std::move(*copy));
     } else {
-        table.Set(name, std::move(copy));
+        table.Set(name, std::move(*copy));
     }
 }
 

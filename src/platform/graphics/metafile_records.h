@@ -29,6 +29,11 @@
 //                       then the characters (UTF-16) and the advances
 //   end                 palette entries, palette offset, size again
 //
+// Metafiles of other programs also hold pens (style, width, colour), rectangles and ellipses
+// (a box), polygons and polylines (bounds, count, then points of 16 or 32 bits), a pen position
+// and lines, text of 8-bit characters, and the mapping of logical coordinates (mode, window and
+// viewport origins and extents); the player reads those too.
+//
 // Region data: a 32-byte header (its size, 1, the rectangle count, their bytes, the bounds),
 // then each rectangle as left, top, right, bottom.
 #pragma once
@@ -41,7 +46,22 @@
 namespace kz::emr {
 
 constexpr uint32_t kHeader = 1;
+constexpr uint32_t kPolygon = 3;
+constexpr uint32_t kPolyline = 4;
+constexpr uint32_t kSetWindowExtent = 9;
+constexpr uint32_t kSetWindowOrigin = 10;
+constexpr uint32_t kSetViewportExtent = 11;
+constexpr uint32_t kSetViewportOrigin = 12;
 constexpr uint32_t kEnd = 14;
+constexpr uint32_t kSetMapMode = 17;
+constexpr uint32_t kMoveTo = 27;
+constexpr uint32_t kCreatePen = 38;
+constexpr uint32_t kEllipse = 42;
+constexpr uint32_t kRectangle = 43;
+constexpr uint32_t kLineTo = 54;
+constexpr uint32_t kTextBytes = 83;
+constexpr uint32_t kPolygon16 = 86;
+constexpr uint32_t kPolyline16 = 87;
 constexpr uint32_t kSetBackMode = 18;
 constexpr uint32_t kSetRasterOp = 20;
 constexpr uint32_t kSetTextAlign = 22;
@@ -100,6 +120,16 @@ constexpr uint32_t kFontIndex = 2;
 constexpr uint32_t kHandleCount = 3;
 constexpr uint32_t kStockObject = 0x80000000;
 constexpr uint32_t kStockGuiFont = 0x80000011;
+constexpr uint32_t kWhitePen = 6;  // stock objects, without the stock bit
+constexpr uint32_t kBlackPen = 7;
+constexpr uint32_t kNullPenObject = 8;
+constexpr uint32_t kPenStyleMask = 0xF;
+constexpr uint32_t kNullPen = 5;
+
+// Mapping modes: text is one logical unit a pixel; the other two scale by the extents.
+constexpr uint32_t kTextMapping = 1;
+constexpr uint32_t kIsotropicMapping = 7;
+constexpr uint32_t kAnisotropicMapping = 8;
 
 constexpr uint32_t kBitmapInfoSize = 40;
 constexpr uint32_t kRgbBits = 0;  // no compression

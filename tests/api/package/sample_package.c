@@ -6,7 +6,8 @@
  * boolean, Photo picture, Data BLOB) and table 2 Towns (Town alpha). Before the run the test has
  * set the text variable vSource to "vSum := vLong + 1", vNotes to "Some notes", the longint array
  * aLong to 10, 20, 30, the boolean array aBool to false, true, false, the text array aText to
- * "one", "two", and defined the project method Twice ($0 := $1 * 2). */
+ * "one", "two", and defined the project method Twice ($0 := $1 * 2); its user presses Return
+ * once, to end a dialog. */
 #include <stdio.h>
 #include <string.h>
 
@@ -401,6 +402,35 @@ static void Processes(Run* run) {
     EXPECT(run, "processes", block.number1 >= 2, 1);
 }
 
+/* The program's attention dialog, which the test's user answers with Return. */
+static void Dialog(Run* run) {
+    KZEntryParamBlock block;
+    int32_t dialog;
+    Clear(&block);
+    Expect(run, "new dialog", KZEpDialogNew, &block, 0);
+    dialog = block.number1;
+    EXPECT(run, "a dialog", dialog != 0, 1);
+    Clear(&block);
+    block.number1 = dialog;
+    SetText(block.alpha, "mess0");
+    SetText(block.name.text, "Done.");
+    Expect(run, "set dialog text", KZEpDialogSetText, &block, 0);
+    Clear(&block);
+    SetText(block.name.text, "attention");
+    block.number4 = dialog;
+    Expect(run, "open dialog", KZEpDialogOpen, &block, 0);
+    EXPECT(run, "opened in its context", block.number1 == dialog, 1);
+    Clear(&block);
+    block.number1 = dialog;
+    Expect(run, "run dialog", KZEpDialogRun, &block, 0);
+    EXPECT(run, "ended by OK", SameText(block.alpha, "bOK"), 1);
+    EXPECT(run, "ended", block.flag2, 1);
+    EXPECT(run, "not cancelled", block.flag1, 0);
+    Clear(&block);
+    block.number1 = dialog;
+    Expect(run, "close dialog", KZEpDialogClose, &block, 0);
+}
+
 /* Answers how many answers were not the expected ones, and describes them in the report. */
 int32_t KZSampleRun(KZEntryPoint entry, int32_t sign, char* report, int32_t capacity) {
     Run run;
@@ -411,6 +441,7 @@ int32_t KZSampleRun(KZEntryPoint entry, int32_t sign, char* report, int32_t capa
     run.used = 0;
     run.failures = 0;
     if (run.capacity > 0) report[0] = '\0';
+    Dialog(&run);
     Structure(&run);
     Records(&run);
     LargeValues(&run);

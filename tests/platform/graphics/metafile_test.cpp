@@ -145,6 +145,78 @@ TEST(Metafiles, ADamagedMetafileDrawsNothing) {
     }
 }
 
+// A copy from a bitmap whose rows come from the bottom takes its source rows counted from there.
+TEST(Metafiles, ACopyFromABitmapStoredBottomUpTakesTheRowsItNames) {
+    Image source = *Image::Create(Rect(0, 0, 2, 2), 32);
+    Canvas(source).Fill(Rect(0, 0, 1, 2), 0xFF0000);
+    Canvas(source).Fill(Rect(1, 0, 2, 2), 0x0000FF);
+    MetafileRecorder recorder;
+    recorder.StretchBits(source, source.bounds, Rect(0, 0, 2, 2), SourceRop::Copy, kBlackPixel,
+                         kWhitePixel, Region(kBounds));
+    ByteVector bits = recorder.Finish(kBounds, {0, 0, 1058, 793}, "test").bits;
+    // Find the copy and store its bitmap bottom-up, naming only the bottom row.
+    ByteReader in(bits, ByteOrder::Little);
+    size_t copy = 0;
+    while (in.Remaining() >= 8 && copy == 0) {
+        const size_t start = in.Position();
+        if (in.U32() == 81) copy = start;
+        in.Seek(start + in.U32());
+    }
+    ASSERT_NE(copy, 0u);
+    const auto put = [&](size_t at, uint32_t value) {
+        StoreInteger<uint32_t>(bits.data() + copy + at, value, ByteOrder::Little);
+    };
+    put(44, 1);  // one source row
+    put(76, 1);  // one destination row
+    put(88, 2);  // rows from the bottom
+    std::swap_ranges(bits.begin() + copy + 120, bits.begin() + copy + 128,
+                     bits.begin() + copy + 128);
+    Image target = Background(kWhitePixel);
+    DeviceContext context(target);
+    ASSERT_TRUE(PlayMetafile(bits, kBounds, context));
+    EXPECT_EQ(target.ColorAt(Point(0, 0)), 0x0000FFu);
+    EXPECT_EQ(target.ColorAt(Point(1, 0)), kWhitePixel);
+}
+
+// Another program's metafile: a scaled mapping, a pen, a hollow brush, a rectangle and a line.
+TEST(Metafiles, OtherProgramsFiguresAndLinesDrawThroughTheirMapping) {
+    ByteVector bits = MetafileRecorder().Finish(kBounds, {0, 0, 1058, 793}, "other").bits;
+    ByteWriter records(ByteOrder::Little);
+    const auto record = [&](uint32_t type, std::initializer_list<int32_t> fields) {
+        records.U32(type);
+        records.U32(static_cast<uint32_t>(8 + 4 * fields.size()));
+        for (const int32_t field : fields) records.I32(field);
+    };
+    record(17, {8});                     // scaled by the extents
+    record(9, {200, 200});               // window extent
+    record(11, {20, 20});                // viewport extent: a tenth
+    record(38, {1, 0, 1, 0, 0x0000FF});  // a red pen one pixel wide
+    record(37, {1});                     // selected
+    record(37, {int32_t(0x80000005)});   // the hollow brush
+    record(43, {0, 0, 100, 100});        // a rectangle
+    records.U32(87);                     // a polyline of two 16-bit points
+    records.U32(8 + 16 + 4 + 8);
+    records.Zeros(16);
+    records.U32(2);
+    for (const int16_t coordinate : {0, 150, 190, 150}) records.I16(coordinate);
+    bits.insert(bits.end() - 20, records.View().begin(), records.View().end());
+
+    Image target = Background(kWhitePixel);
+    DeviceContext context(target);
+    ASSERT_TRUE(PlayMetafile(bits, kBounds, context));
+    const struct {
+        Point point;
+        Color color;
+    } cases[] = {
+        {Point(0, 0), 0xFF0000},      {Point(0, 9), 0xFF0000},    {Point(9, 5), 0xFF0000},
+        {Point(0, 10), kWhitePixel},  {Point(5, 5), kWhitePixel}, {Point(15, 18), 0xFF0000},
+        {Point(15, 19), kWhitePixel},
+    };
+    for (const auto& [point, color] : cases) {
+        EXPECT_EQ(target.ColorAt(point), color) << point.v << " " << point.h;
+    }
+}
+
 TEST(Metafiles, APictureTurnedIntoAMetafileAndBackDrawsAlike) {
     const ByteVector picture = test::SampleScenePicture();
     const Rect frame = PictureFrame(picture);

@@ -557,11 +557,35 @@ void DrawScene(GdiPort& port) {
     text.SetCText("Ports");
     port.SetColorRGB(0x000000);
     port.DrawStringTruncated(text, text_align::kLeft, text_align::kTop, 2, 30, 60, 16, true);
+
+    // A picture of a red square on white, and an icon of three red pixels and a clear one.
+    static const ByteVector picture = [] {
+        DibSectionPort source(6, 6, 32);
+        source.SetFillRGB(0x0000FF);
+        source.FillArea(1, 1, 3, 3);
+        const std::unique_ptr<PictureValue> made = source.GetPicture();
+        const std::span<uint8_t> bytes = HandleBytes(made->GetHandle());
+        return ByteVector(bytes.begin(), bytes.end());
+    }();
+    PictureShape shape(
+        std::make_unique<PictureValue>(picture.data(), static_cast<int32_t>(picture.size())));
+    shape.MoveTo(46, 22);
+    port.DrawPicture(shape);
+    const auto red = std::optional<Color>(MakeColor(255, 0, 0));
+    const std::optional<Color> pixels[] = {red, std::nullopt, red, red};
+    static const ByteVector stored = EncodeColorIcon(*MakeColorIcon(2, pixels));
+    IconShape icon{ByteSpan(stored)};
+    icon.MoveTo(56, 40);
+    port.DrawColorIcon(icon, IconMode::Normal);
 }
 
 TEST(PortVariants, EachVariantDrawsTheSamePixels) {
     Canvas32 plain(64, 48);
     DrawScene(plain.port);
+    EXPECT_EQ(plain.At(48, 24), MakeColor(255, 0, 0)) << "the picture";
+    EXPECT_EQ(plain.At(46, 22), kWhitePixel);
+    EXPECT_EQ(plain.At(56, 40), MakeColor(255, 0, 0)) << "the icon";
+    EXPECT_EQ(plain.At(57, 40), kWhitePixel);
 
     Image windowImage = *Image::Create(plain.image.bounds, 32);
     DeviceContext windowContext(windowImage);

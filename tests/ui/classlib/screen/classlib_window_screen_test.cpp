@@ -149,6 +149,9 @@ TEST_F(ClassLibraryWindowOnScreen, TheWindowShowsEachLook) {
 // The scroller's content is 1200 high in a view of 204, so the bar's range is 996; its thumb
 // travels 174 pixels less its own 29 (the system look's thumb shows the page).
 TEST_F(ClassLibraryWindowOnScreen, AScrollBarIsDraggedClickedAndHeld) {
+    // A window that does not have the focus takes it with its first click; this one lands beside
+    // the bar.
+    Click(thumb + Point(0, 40));
     Screenshot("classlib_scroll_start");
     Drag(thumb, Point(40, 0));
     Expect("scrolled 0 " + std::to_string(40 * 996 / 145));

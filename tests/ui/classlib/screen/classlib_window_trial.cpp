@@ -19,6 +19,7 @@
 //   ready                once the windows are shown and input is awaited
 // Escape ends it with 0; without a display it ends with 2.
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "foundation/classlib/handle_manager.h"
@@ -37,6 +38,7 @@
 #include "ui/classlib/controls/control.h"
 #include "ui/classlib/drawing/gdi_port.h"
 #include "ui/classlib/drawing/offscreen_port.h"
+#include "ui/classlib/events/event_loop.h"
 #include "ui/classlib/events/interface_services.h"
 #include "ui/classlib/looks/control_look.h"
 #include "ui/classlib/menus/menu.h"
@@ -59,7 +61,6 @@ constexpr int16_t kGridMenu = 400;
 constexpr int16_t kMoreMenu = 401;
 constexpr int16_t kEscapeKey = 153;
 constexpr int16_t kNextLookKey = 'L';
-constexpr uint16_t kContextModifier = 0x1000;    // the event's modifiers ask for a context menu
 constexpr WindowsColor kOnColour = 0x993300;     // a dark blue
 constexpr WindowsColor kOffColour = 0xFFFFFF;    // white
 constexpr WindowsColor kFocusColour = 0xCC0000;  // a blue
@@ -263,7 +264,10 @@ public:
         return NativeControlPane::HandleMessage(sender, code, data);
     }
 
+    // Keys come to the window in front, and each trial window hands them here. While the window of
+    // the scroller has the focus, its scrolling keys scroll.
     bool HandleKey(const KeyEvent& key) override {
+        if (scrollKeys && scrollKeys(key)) return true;
         if (NativeControlPane::HandleKey(key)) return true;
         if (key.GetKey() == kEscapeKey) Quit = true;
         if (key.GetKey() == kNextLookKey) NextLook();
@@ -289,6 +293,7 @@ public:
     std::vector<TrialButton*> buttons;
     std::vector<FocusPane*> fields;
     static TrialWindow* first;
+    std::function<bool(const KeyEvent&)> scrollKeys;
 
 private:
     // A plain container in the window's grey.
@@ -458,6 +463,11 @@ public:
     }
     ~SplitWindow() override { Dispose(); }
 
+    // The first window's keys work in front of this one too.
+    bool HandleKey(const KeyEvent& key) override {
+        return TrialWindow::first != nullptr && TrialWindow::first->HandleKey(key);
+    }
+
     // The split box at the left end of the horizontal bar, in global coordinates.
     void Announce() {
         SplitterPaneA& box = *view->GetHSplitBox();
@@ -488,6 +498,11 @@ public:
         fits->SetContentSize(100, 40, true, false);
     }
     ~ScrollWindow() override { Dispose(); }
+
+    // The first window's keys work in front of this one too.
+    bool HandleKey(const KeyEvent& key) override {
+        return TrialWindow::first != nullptr && TrialWindow::first->HandleKey(key);
+    }
 
     NamedCommand* GetCommandAt(int32_t id) override { return commandAt_(id); }
     bool HandleMessage(Pane* sender, int32_t code, MessageData data) override {
@@ -534,43 +549,6 @@ NamedCommand* FirstWindowCommand(int32_t id) {
     return TrialWindow::first != nullptr ? TrialWindow::first->GetCommandAt(id) : nullptr;
 }
 
-// What the class library's event loop does with the events of a window rooted in a pane.
-void Render(NativeControlPane& root) {
-    root.UpdateContentsAll(1);
-    TbBeginUpdate(root.GetNativeWindow());
-    {
-        const ScopedPort inWindow(root.GetNativeWindow());
-        OffscreenPort port(TbGetCurrentHDC());
-        port.AttachPane(&root);
-        root.Render(port);
-        port.BlitAll(false);
-        TbReleaseCurrentHDC();
-    }
-    TbEndUpdate(root.GetNativeWindow());
-}
-
-void MouseDown(const EventRecord& event) {
-    const WindowHit hit = TbFindWindow(event.where);
-    NativeControlPane* root = NativeControlPane::FromWindow(hit.window);
-    if (root == nullptr) return;
-    if (hit.part == WindowPart::GoAway) {
-        root->HandleMessage(root, message::kClose, 0);
-        return;
-    }
-    if (hit.part != WindowPart::Content) return;
-    if (hit.window != TbFrontWindow()) TbSelectWindow(hit.window);
-    Point local;
-    {
-        const ScopedPort inWindow(hit.window);
-        local = TbGlobalToLocal(event.where);
-    }
-    if (!root->IsFocused()) root->OnGainFocus();
-    TimedPoint point(local.h, local.v, static_cast<int32_t>(event.when));
-    const MouseButton button =
-        (event.modifiers & kContextModifier) != 0 ? MouseButton::Context : MouseButton::Main;
-    root->MouseEvent(point, button, MouseTransition::Down);
-}
-
 int Run() {
     static_cast<void>(TbInitLayer({}));
     if (!ShowOwnDesktop("Class library trial")) return 2;
@@ -586,6 +564,9 @@ int Run() {
         ScrollWindow scrolling(FirstWindowCommand);
         window.other = &scrolling;
         scrolling.SetShown(true);
+        window.scrollKeys = [&scrolling](const KeyEvent& key) {
+            return scrolling.IsFocused() && scrolling.grid->HandleScrollKey(key);
+        };
         SplitWindow splitting(scrolling.Menus());
         splitting.SetShown(true);
         window.third = &splitting;
@@ -601,28 +582,10 @@ int Run() {
         while (!Quit) {
             EventRecord event;
             TbWaitNextEvent(kEveryEvent, event, 6);
-            switch (event.what) {
-                case EventKind::MouseDown: MouseDown(event); break;
-                case EventKind::KeyDown:
-                case EventKind::AutoKey: {
-                    KeyEvent key(event);
-                    // The scrolling keys scroll the grid while its window is in front.
-                    const bool scrolled =
-                        NativeControlPane::FromWindow(TbFrontWindow()) == &scrolling &&
-                        scrolling.grid->HandleScrollKey(key);
-                    if (!scrolled) window.HandleKey(key);
-                    break;
-                }
-                case EventKind::Update:
-                    if (NativeControlPane* root = NativeControlPane::FromWindow(event.Window()))
-                        Render(*root);
-                    break;
-                case EventKind::Null:
-                    window.UpdateContentsAll(0);
-                    if (!announced) Say("ready");
-                    announced = true;
-                    break;
-                default: break;
+            static_cast<void>(ClassLibraryEventLoop(event));
+            if (event.what == EventKind::Null && !announced) {
+                Say("ready");
+                announced = true;
             }
         }
     }
