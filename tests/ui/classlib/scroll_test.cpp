@@ -9,6 +9,7 @@
 #include "platform/graphics/device_context.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "support/desktop_fixture.h"
+#include "support/fake_clock.h"
 #include "support/program_resources.h"
 #include "ui/classlib/commands/key_event.h"
 #include "ui/classlib/commands/points.h"
@@ -544,6 +545,41 @@ TEST_F(ScrollBarTracking, APageClickStepsOnceAndTheForwardArrowStopsAtTheEnd) {
     user::Click(OnBar(bar.GetHeight() - 4));
     PressBar(bar.GetHeight() - 4);
     EXPECT_EQ(content->GetScrollV(), bar.GetMaximum()) << "nothing is sent at the end";
+}
+
+// Time stands still until the script moves it on, so the pause after the first step is seen.
+TEST_F(ScrollBarTracking, AHeldArrowStepsOnceThenRepeatsAfterAPauseWhileThePointerIsOnIt) {
+    FakeClock clock;
+    ScrollBarPane& bar = *scroller->GetVScrollBar();
+    const Point arrow = OnBar(bar.GetHeight() - 4);
+    const Point beside = arrow + Point(0, 40);
+    int32_t beforePause = -1;
+    int32_t afterPause = -1;
+    int32_t leaving = -1;
+    ScrollBarPart pressedBeside = ScrollBarPart::ForwardArrow;
+    user::Press(arrow);
+    user::MoveTo(arrow);
+    user::MoveTo(arrow);
+    user::Then([&] {
+        beforePause = content->GetScrollV();
+        clock.Advance(std::chrono::milliseconds(200));  // 12 ticks
+    });
+    user::MoveTo(arrow);
+    user::MoveTo(arrow);
+    user::Then([&] { afterPause = content->GetScrollV(); });
+    user::MoveTo(beside);
+    user::MoveTo(beside);
+    user::Then([&] {
+        leaving = content->GetScrollV();
+        pressedBeside = bar.GetPressedPart();
+    });
+    user::MoveTo(beside);
+    user::Release(beside);
+    PressBar(bar.GetHeight() - 4);
+    EXPECT_EQ(beforePause, 20) << "one step at once, then none before the pause is over";
+    EXPECT_GT(afterPause, 20) << "then one each pass";
+    EXPECT_EQ(pressedBeside, ScrollBarPart::None) << "the arrow shows unpressed off it";
+    EXPECT_EQ(content->GetScrollV(), leaving) << "and steps no more";
 }
 
 TEST_F(ScrollBarTracking, TheThumbFollowsTheMouseUntilItStraysTooFar) {
