@@ -12,6 +12,7 @@
 #include "db/engine/table_state.h"
 #include "foundation/memory/handles.h"
 #include "language/errors.h"
+#include "platform/toolbox/memory.h"
 #include "shell/processes/process_record.h"
 #include "support/database_fixture.h"
 
@@ -33,7 +34,7 @@ TEST(EntryPointFrameTest, UnknownSelectorsAnswerMinusOneAndTouchOnlyTheFrameByte
 
 TEST(EntryPointFrameTest, FamiliesNotOfferedSayNotAvailable) {
     for (const int32_t selector : std::initializer_list<int32_t>{
-             KZEpGetEnvironment, KZEpDialogEnableButton, -KZEpFormatSourceText}) {
+             KZEpGetEnvironment, KZEpDialogBindAreaProc, -KZEpFormatSourceText}) {
         Block block;
         EXPECT_EQ(block.Call(selector), KZResultNotAvailable) << selector;
     }
@@ -212,6 +213,49 @@ TEST_F(EntryRecords, GoesToARecordByNumberAndReadsItAgain) {
     EXPECT_EQ(block.Call(KZEpReloadRecord), 0);
     EXPECT_EQ(Current(), Selected(people)[1]);
     EXPECT_EQ(StoredValue(people, Current(), kName), "Bob");
+}
+
+// A record copied out in its stored form gives its values to another one.
+TEST_F(EntryRecords, ARecordHandleCarriesTheValuesToAnotherRecord) {
+    Ask(KZEpFirstRecord);
+    Block block;
+    block->table = people;
+    EXPECT_EQ(block.Call(KZEpGetRecordHandle), 0);
+    OwnedHandle stored(LiveHandleFromValue(block->reference.Value()));
+    ASSERT_NE(stored.get(), nullptr);
+    UnloadCurrentRecord(people);
+    EXPECT_EQ(block.Call(KZEpSetRecordHandle), 0);
+    EXPECT_EQ(Current(), kNewRecord);
+    Ask(KZEpSaveRecord);
+    EXPECT_EQ(StoredValue(people, Current(), kName), "Ada");
+    EXPECT_EQ(StoredValue(people, Current(), kAge), "36");
+    EXPECT_TRUE(IsLiveHandle(stored.get()));
+
+    const RecordNumber before = Current();
+    OwnedHandle garbage(TbPtrToHand("not a record", 12));
+    block->reference = Ref32<void>(static_cast<void*>(garbage.get()));
+    EXPECT_NE(block.Call(KZEpSetRecordHandle), 0);
+    EXPECT_EQ(Current(), before);
+    EXPECT_EQ(StoredValue(people, Current(), kName), "Ada");
+    UnloadCurrentRecord(people);
+    block->reference = Ref32<void>(nullptr);
+    EXPECT_EQ(block.Call(KZEpGetRecordHandle), 0);
+    EXPECT_EQ(block->reference.Value(), 0);
+}
+
+TEST_F(EntryRecords, KeepsSelectionsUnderNames) {
+    Block block;
+    block->table = people;
+    block.SetName("Kept");
+    block->flag1 = 1;
+    EXPECT_EQ(block.Call(KZEpCopyNamedSelection), 0);
+    SetSelectionSize(people, 0);
+    EXPECT_EQ(block.Call(KZEpUseNamedSelection), 0);
+    EXPECT_EQ(Selected(people).size(), 3u);
+    EXPECT_EQ(block.Call(KZEpClearNamedSelection), 0);
+    EXPECT_EQ(block.Call(KZEpUseNamedSelection), -9977);
+    block->table = 7;
+    EXPECT_EQ(block.Call(KZEpCopyNamedSelection), KZResultBadTable);
 }
 
 // While a record is written, calls made by process 1 do nothing and leave the block alone.
