@@ -4,6 +4,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/graphics/region.h"
+#include "platform/toolbox/drawing/figures.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/port.h"
 #include "platform/win32/keyboard.h"
 #include "ui/classlib/commands/points.h"
 #include "ui/classlib/drawing/gdi_port.h"
@@ -530,11 +534,42 @@ void SplitterPaneA::Draw(GdiPort& port) {
     port.DrawLookBackground(part, look_state::kNormal, 0, 0, GetWidth(), GetHeight(), nullptr);
 }
 
+// The bar where the split would go, across the whole view, inverted over everything on the
+// screen: inverting it again takes it away.
+void SplitterPaneA::InvertBar(int32_t distance) {
+    const Pane* view = GetParent();
+    if (view == nullptr) return;
+    int32_t h = 0;
+    int32_t v = 0;
+    GetScreenOrigin(h, v);
+    constexpr int32_t kThickness = ScrollViewPane::kSplitterThickness;
+    const Rect bar = orientation_ == SplitOrientation::SideBySide
+                         ? ClampedRect(v - GetV(), h + distance, v - GetV() + view->GetHeight(),
+                                       h + distance + kThickness)
+                         : ClampedRect(v + distance, h - GetH(), v + distance + kThickness,
+                                       h - GetH() + view->GetWidth());
+    const ScopedPort desktop(TbGetWMgrPort());
+    TbInvertRect(bar);
+}
+
 int32_t SplitterPaneA::DragDistance(const PanePoint& press) {
     int32_t h = press.GetH();
     int32_t v = press.GetV();
-    while (win32::GetAsyncKeyState(VirtualKey::LeftButton)) GetLocalMouse(h, v);
-    return orientation_ == SplitOrientation::SideBySide ? h - press.GetH() : v - press.GetV();
+    const auto along = [&] {
+        return orientation_ == SplitOrientation::SideBySide ? h - press.GetH() : v - press.GetV();
+    };
+    bool shown = false;
+    int32_t shownAt = 0;
+    while (win32::GetAsyncKeyState(VirtualKey::LeftButton)) {
+        GetLocalMouse(h, v);
+        if (shown && along() == shownAt) continue;
+        if (shown) InvertBar(shownAt);
+        shownAt = along();
+        InvertBar(shownAt);
+        shown = true;
+    }
+    if (shown) InvertBar(shownAt);
+    return along();
 }
 
 void SplitterPaneA::MouseDragged(const PanePoint& point) {

@@ -157,10 +157,13 @@ public:
     SplitOrientation GetOrientation() const { return orientation_; }
 
 protected:
-    // Follows the mouse until the button is released; the distance along the axis, in pixels.
+    // Follows the mouse until the button is released, showing a bar where the split would go;
+    // the distance along the axis, in pixels.
     int32_t DragDistance(const PanePoint& press);
 
 private:
+    void InvertBar(int32_t distance);
+
     SplitOrientation orientation_;
 };
 

@@ -206,7 +206,17 @@ TEST_F(ClassLibraryWindowOnScreen, AContextMenuOpensASubmenuAndShowsACheckedItem
 
 // The split box lies at the left end of the horizontal bar of a view 400 wide.
 TEST_F(ClassLibraryWindowOnScreen, ASplitViewSplitsAndJoinsAgain) {
-    Drag(splitBox, Point(0, 150));
+    // While the box is dragged a bar shows where the split would go.
+    const Image before = Capture();
+    Run("xdotool mousemove " + At(splitBox) + " mousedown 1 mousemove " +
+        At(splitBox + Point(0, 75)) + " sleep 0.1 mousemove " + At(splitBox + Point(0, 150)));
+    const Point onBar = splitBox + Point(-100, 151);
+    std::string seen = PixelOf(Capture(), onBar);
+    for (int tries = 0; tries < 50 && seen == PixelOf(before, onBar); ++tries)
+        seen = PixelOf(Capture(), onBar);
+    Screenshot("classlib_split_dragging");
+    Run("xdotool mouseup 1");
+    EXPECT_NE(seen, PixelOf(before, onBar)) << "the bar is drawn";
     Expect("split 150 0");
     Screenshot("classlib_split");
     const Point splitter = splitBox + Point(-100, 150);
