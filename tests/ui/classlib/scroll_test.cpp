@@ -582,6 +582,18 @@ TEST_F(ScrollBarTracking, AHeldArrowStepsOnceThenRepeatsAfterAPauseWhileThePoint
     EXPECT_EQ(content->GetScrollV(), leaving) << "and steps no more";
 }
 
+TEST_F(ScrollBarTracking, TheThumbOfAVeryTallContentFollowsWithoutOverflow) {
+    content->SetContentSize(1000, 20'000'000, true, false);
+    ScrollBarPane& bar = *scroller->GetVScrollBar();
+    const int32_t start = bar.GetThumbSpan().top + 2;
+    ASSERT_GT(bar.GetThumbTravel(), 120);
+    user::Drag({OnBar(start), OnBar(start + 60), OnBar(start + 120)});
+    PressBar(start);
+    const auto expected =
+        static_cast<int32_t>(int64_t{120} * bar.GetMaximum() / bar.GetThumbTravel());
+    EXPECT_EQ(content->GetScrollV(), expected);
+}
+
 TEST_F(ScrollBarTracking, TheThumbFollowsTheMouseUntilItStraysTooFar) {
     ScrollBarPane& bar = *scroller->GetVScrollBar();
     const int32_t start = bar.GetThumbSpan().top + 4;
