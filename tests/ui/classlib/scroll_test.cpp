@@ -211,9 +211,21 @@ TEST(Scrollers, MessagesOutsideTheTableClimbAndLiveScrollingHoldsOnePort) {
     ASSERT_EQ(s.root.messages.size(), 1u);
     EXPECT_EQ(s.root.messages[0], std::make_pair(message::kSetChainMember, MessageData{7}));
 
+    s.content->SetContentSize(500, 300, true, false);
+    s.content->ScrollTo(0, 100, false, false);
     s.scroller->HandleMessage(s.scroller, message::kBeginLiveDrawing, 0);
     EXPECT_TRUE(s.scroller->IsLive());
     EXPECT_EQ(s.scroller->GetPort(), &s.root.port);
+    // A pane that draws through the held port leaves it at the scroller's origin.
+    int32_t x = 0;
+    int32_t y = 0;
+    s.root.port.GetOrigin(x, y);
+    ASSERT_EQ(s.content->GetPort(), &s.root.port);
+    s.content->ReleasePort();
+    int32_t afterX = 0;
+    int32_t afterY = 0;
+    s.root.port.GetOrigin(afterX, afterY);
+    EXPECT_EQ(std::make_pair(afterX, afterY), std::make_pair(x, y));
     s.scroller->HandleMessage(s.scroller, message::kEndLiveDrawing, 0);
     EXPECT_FALSE(s.scroller->IsLive());
 

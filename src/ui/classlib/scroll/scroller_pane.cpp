@@ -73,14 +73,25 @@ GdiPort* ScrollerPane::GetPort() {
     return livePort_ != nullptr ? livePort_ : Pane::GetPort();
 }
 
+// A pane that drew through the held port pushed origins of its own; the held port goes back to
+// the scroller's, for the next scroll to render at.
 void ScrollerPane::ReleasePort() {
-    if (livePort_ == nullptr) Pane::ReleasePort();
+    if (livePort_ == nullptr) return Pane::ReleasePort();
+    constexpr int kMostPops = 64;
+    for (int pops = 0; pops < kMostPops; ++pops) {
+        int32_t x = 0;
+        int32_t y = 0;
+        livePort_->GetOrigin(x, y);
+        if (x == liveOriginX_ && y == liveOriginY_) return;
+        livePort_->PopOrigin();
+    }
 }
 
 void ScrollerPane::BeginLiveScroll() {
     if (livePort_ != nullptr) return;
     livePort_ = Pane::GetPort();
     if (livePort_ == nullptr) return;
+    livePort_->GetOrigin(liveOriginX_, liveOriginY_);
     livePort_->SaveClip(false);
     livePort_->ClipToPane(*this, nullptr, true);
     livePort_->AttachPane(this);

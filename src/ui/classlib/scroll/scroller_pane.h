@@ -89,6 +89,8 @@ private:
     ScrollBarPane* hBar_ = nullptr;
     ScrollBarPane* vBar_ = nullptr;
     GdiPort* livePort_ = nullptr;
+    int32_t liveOriginX_ = 0;  // the held port's origin at the scroller
+    int32_t liveOriginY_ = 0;
     bool hasGrowBox_ = false;
 };
 
