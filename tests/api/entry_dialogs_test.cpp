@@ -207,6 +207,20 @@ TEST_F(EntryDialogs, TheObjectsOfAVariableAreEnabledAndDisabled) {
         button->flag1 = 1;
         EXPECT_EQ(button.Call(KZEpDialogEnableButton), 0);
         EXPECT_TRUE(IsDialogVariableEnabled(*context, "bOK"));
+
+        KZRect rect{};
+        button->number2 = Ref32<void>(static_cast<void*>(&rect)).Value();
+        EXPECT_EQ(button.Call(KZEpDialogGetObjectRect), 0);
+        EXPECT_LT(rect.top, rect.bottom);
+        const KZRect moved{int16_t(rect.top + 5), 10, int16_t(rect.bottom + 5), 90};
+        rect = moved;
+        EXPECT_EQ(button.Call(KZEpDialogMoveObject), 0);
+        rect = {};
+        EXPECT_EQ(button.Call(KZEpDialogGetObjectRect), 0);
+        EXPECT_EQ(rect.left, 10);
+        EXPECT_EQ(rect.bottom, moved.bottom);
+        button->number2 = 0;
+        EXPECT_EQ(button.Call(KZEpDialogGetObjectRect), kBadParameter);
         EXPECT_EQ(On(dialog).Call(KZEpDialogClose), 0);
     });
 }
