@@ -21,7 +21,6 @@ namespace kz {
 namespace {
 
 // The longest text that a criterion's value holds: its 42 bytes less the length byte.
-constexpr size_t kCriterionTextLength = sizeof(KZCriterion::value) - 1;
 constexpr uint8_t kDescending = 5;
 
 // While a record is being written, calls made by process 1 do nothing at all.
@@ -302,9 +301,7 @@ std::optional<FieldValue> CriterionValue(const KZCriterion& criterion, FieldType
     switch (type) {
         case FieldType::Alpha:
         case FieldType::Text: {
-            const size_t length = std::min<size_t>(criterion.value[0], kCriterionTextLength);
-            return PString80(
-                std::string_view(reinterpret_cast<const char*>(criterion.value + 1), length));
+            return PString80(PStringView::InField(criterion.value));
         }
         case FieldType::Real: return CriterionNumber<double>(criterion);
         case FieldType::EightByte: {
