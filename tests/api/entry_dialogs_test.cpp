@@ -110,6 +110,19 @@ TEST_F(EntryDialogs, VariablesOfEachKindKeepWhatIsSet) {
         EXPECT_NE(copy.text.characters.Get(), text->text.characters.Get());
         ClearValueCell(copy);
 
+        OwnedHandle source(TbPtrToHand("from a handle", 13));
+        block->reference = Ref32<void>(static_cast<void*>(source.get()));
+        EXPECT_EQ(block.Call(KZEpDialogSetTextHandle), 0);
+        block->reference = Ref32<void>(nullptr);
+        EXPECT_EQ(block.Call(KZEpDialogGetTextHandle), 0);
+        OwnedHandle back(LiveHandleFromValue(block->reference.Value()));
+        ASSERT_NE(back.get(), nullptr);
+        EXPECT_NE(back.get(), source.get());
+        EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(*back.get()), 13),
+                  "from a handle");
+        block->reference = Ref32<void>(nullptr);
+        EXPECT_EQ(block.Call(KZEpDialogSetTextHandle), kEmptyHandle);
+
         Block names = On(dialog, "VVALUE");
         names.SetName("vValue");
         EXPECT_EQ(names.Call(KZEpNamesEqual), 0);

@@ -529,6 +529,33 @@ void EpDialogMoveObject(EntryParamBlock& block) {
     });
 }
 
+// Texts and pictures from a handle of the package's, which stays its own: the variable takes a
+// copy.
+template <void (*Set)(DialogContext&, PStringView, Handle)>
+void SetFromHandle(EntryParamBlock& block) {
+    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
+        const Handle handle = LiveHandleFromValue(block.reference.Value());
+        if (handle == nullptr) {
+            block.result = kEmptyHandle;
+            return;
+        }
+        const Handle copy = TbHandToHand(handle);
+        if (copy == nullptr) {
+            block.result = kMemoryFull;
+            return;
+        }
+        Set(dialog, name, copy);
+    });
+}
+
+// A new handle of the package's; 0 for an empty text or a variable of another type.
+void EpDialogGetTextHandle(EntryParamBlock& block) {
+    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
+        block.reference =
+            Ref32<void>(static_cast<void*>(GetDialogVariableTextHandle(dialog, name)));
+    });
+}
+
 // A cell that the engine filled for the package, freed and made undefined. One that holds handles
 // the engine does not know is left alone.
 void EpClearValueCell(EntryParamBlock& block) {
@@ -554,7 +581,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpDialogSetReal, SetScalar<&EntryParamBlock::real, SetDialogVariableReal>},
     {KZEpDialogGetText, EpDialogGetText},
     {KZEpDialogSetText, EpDialogSetText},
-    {KZEpDialogSetPicture, AnswerNotAvailable},
+    {KZEpDialogSetPicture, SetFromHandle<SetDialogVariablePicture>},
     {KZEpNamesEqual, EpNamesEqual},
     {KZEpDialogEnterContext, EpDialogEnterContext},
     {KZEpDialogLeaveContext, EpDialogLeaveContext},
@@ -600,8 +627,8 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpDialogFromWindow, EpDialogFromWindow},
     {KZEpDialogGetWindow, EpDialogGetWindow},
     {KZEpDialogSelectListField, AnswerNotAvailable},
-    {KZEpDialogSetTextHandle, AnswerNotAvailable},
-    {KZEpDialogGetTextHandle, AnswerNotAvailable},
+    {KZEpDialogSetTextHandle, SetFromHandle<SetDialogVariableText>},
+    {KZEpDialogGetTextHandle, EpDialogGetTextHandle},
     {KZEpDialogNewRealArray, NewArray<SetDialogRealArrayEmpty>},
     {KZEpDialogSetArrayReal, EpDialogSetArrayReal},
     {KZEpDialogSetEntryFilter, EpDialogSetEntryFilter},
