@@ -1,6 +1,8 @@
 // Following the relations between fields: to the one record that a field points to, to the many
 // records that point to it, and saving the record reached; and going to a record by its number or
 // its position in the selection.
+#include <utility>
+
 #include "commands/command_handlers.h"
 #include "commands/records/selection_moves.h"
 #include "db/engine/errors.h"
@@ -198,8 +200,17 @@ void RelateSubtables(TableNumber table, const FieldArray& fields, QueryFieldPath
     }
 }
 
+// The record follows its automatic relations to one again, as a load does. It stays the buffer it
+// was, so that unsaved changes, and a form that shows them, keep it.
+void ReloadOwnRecord(TableNumber table) {
+    bool& inProgress = CurrentDatabaseState().relationInProgress;
+    const bool outer = std::exchange(inProgress, true);
+    LoadRecord(kKeepCurrentRecord, table, kWithRelations);
+    inProgress = outer;
+}
+
 // Every field of every table that points to this one selects the records with its value, those
-// of subtables the records that have such a subrecord.
+// of subtables the records that have such a subrecord; then its own record is loaded again.
 void RelateMany(Frame frame) {
     if (!HasParam(frame, 1)) return RelateDefaultTable();
     const ResolvedField field = ResolveFieldTokenInRecord(GetParamField(frame, 1));
@@ -222,6 +233,7 @@ void RelateMany(Frame frame) {
         RelateSubtables(table, fields, path, owner, number, value);
         if (ErrorVariable != 0) return;
     }
+    ReloadOwnRecord(owner);
 }
 
 void SaveRelatedOne(Frame frame) {

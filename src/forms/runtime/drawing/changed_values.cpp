@@ -225,7 +225,8 @@ void RedrawActiveObject(Handle object, Handle, const ValueRedrawScope& scope) {
 
     FormWindow* window = scope.window;
     const FormObjectRef ref(object, window);
-    if (window != nullptr && window->listMode && !ref.IsInListHeader() && !ref.IsInListDetail()) {
+    if (window != nullptr && window->listMode && !ref.IsInListHeader(BandEdge::Top) &&
+        !ref.IsInListDetail(BandEdge::Top, BelowDetail::Outside)) {
         return;
     }
     const Rect rect = WindowRectOf(object, scope);

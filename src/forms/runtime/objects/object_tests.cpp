@@ -156,9 +156,9 @@ Rect FormObjectRef::GetWindowRect() const {
         return rect.Moved(-list.hScroll,
                           ListBottomBandArea().top - (list.headerHeight + list.rowHeight));
     }
-    if (IsInListHeader()) return rect.Moved(-window_->listState[0].hScroll, 0);
+    if (IsInListHeader(BandEdge::Top)) return rect.Moved(-window_->listState[0].hScroll, 0);
     // The footer is drawn in its strip below the rows, which the rows' last whole row ends above.
-    if (IsInListDetail()) {
+    if (IsInListDetail(BandEdge::Top, BelowDetail::Outside)) {
         return rect.Moved(0, window_->listFooterRect.top - window_->listFooterTop);
     }
     return rect;
@@ -166,7 +166,8 @@ Rect FormObjectRef::GetWindowRect() const {
 
 Rect FormObjectRef::GetUpdateRect() const {
     if (object_ == nullptr) return {};
-    if (window_ != nullptr && window_->listMode && !IsInListHeader() && !IsInListDetail()) {
+    if (window_ != nullptr && window_->listMode && !IsInListHeader(BandEdge::Top) &&
+        !IsInListDetail(BandEdge::Top, BelowDetail::Outside)) {
         Rect area = window_->formArea;
         area.top = static_cast<int16_t>(area.top + window_->listState[0].headerHeight);
         return area;
@@ -189,9 +190,10 @@ void FormObjectRef::Invalidate() const {
     TbInvalRect(GetUpdateRect());
 }
 
-bool FormObjectRef::IsInListHeader() const {
+bool FormObjectRef::IsInListHeader(BandEdge edge) const {
     if (window_ == nullptr) return false;
-    return GetRect().top < window_->listFooterTop;
+    const Rect rect = GetRect();
+    return (edge == BandEdge::Top ? rect.top : rect.bottom) < window_->listFooterTop;
 }
 
 bool FormObjectRef::IsInListBottomBand() const {
@@ -209,10 +211,13 @@ Rect FormObjectRef::ListBottomBandArea() const {
     return area;
 }
 
-bool FormObjectRef::IsInListDetail() const {
+bool FormObjectRef::IsInListDetail(BandEdge edge, BelowDetail below) const {
     if (window_ == nullptr) return false;
-    const int16_t top = GetRect().top;
-    return top >= window_->listFooterTop && top <= window_->listFooterBottom;
+    const Rect rect = GetRect();
+    const int16_t at = edge == BandEdge::Top ? rect.top : rect.bottom;
+    if (window_->listFooterTop > at) return false;
+    if (window_->listFooterBottom < at) return below == BelowDetail::Inside;
+    return true;
 }
 
 void FormObjectRef::SetValue(OwnedValue value) const {

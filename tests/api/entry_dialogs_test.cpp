@@ -1,0 +1,291 @@
+// The dialog selectors: a package opens one of the program's forms as a dialog, sets and reads
+// its variables by name, and runs it until the user ends it.
+#include <gtest/gtest.h>
+
+#include "api/entry_test_block.h"
+#include "forms/dialogs/dialog_user.h"
+#include "forms/dialogs/dialog_variables.h"
+#include "language/process_state.h"
+#include "platform/result_code.h"
+#include "platform/toolbox/memory.h"
+#include "platform/toolbox/windows.h"
+#include "support/engine_fixture.h"
+#include "support/program_resources.h"
+
+namespace kz::test {
+namespace {
+
+class EntryDialogs : public EngineTest {
+protected:
+    EntryDialogs() { UseProgramResources(); }
+
+    // A new dialog that has not opened; 0 on failure.
+    static int32_t NewDialog() {
+        Block make;
+        EXPECT_EQ(make.Call(KZEpDialogNew), 0);
+        return make->number1;
+    }
+
+    // A block on the dialog and its variable or object.
+    static Block On(int32_t dialog, std::string_view name = "") {
+        Block block;
+        block->number1 = dialog;
+        block.SetAlpha(name);
+        return block;
+    }
+};
+
+TEST_F(EntryDialogs, APackageRunsADialogToItsEnd) {
+    ClickDialogObjectWhenShown("bOK");
+    std::string ended;
+    int flags = -1;
+    RunInProcess([&] {
+        const int32_t context = NewDialog();
+        Block message = On(context, "mess0");
+        message.SetName("Saved.");
+        EXPECT_EQ(message.Call(KZEpDialogSetText), 0);
+
+        Block open;
+        open.SetName("attention");
+        open->number4 = context;
+        ASSERT_EQ(open.Call(KZEpDialogOpen), 0);
+        const int32_t dialog = open->number1;
+        EXPECT_EQ(dialog, context);
+        Block window = On(dialog);
+        EXPECT_EQ(window.Call(KZEpDialogGetWindow), 0);
+        EXPECT_EQ(window->number2, Ref32<void>(static_cast<void*>(TbFrontWindow())).Value());
+        Block back;
+        back->number2 = window->number2;
+        EXPECT_EQ(back.Call(KZEpDialogFromWindow), 0);
+        EXPECT_EQ(back->number1, dialog);
+
+        Block read = On(dialog, "mess0");
+        EXPECT_EQ(read.Call(KZEpDialogGetText), 0);
+        EXPECT_EQ(read.Name(), "Saved.");
+
+        Block run = On(dialog);
+        EXPECT_EQ(run.Call(KZEpDialogRun), 0);
+        ended = run.Alpha();
+        flags = run->flag1 * 10 + run->flag2;
+        EXPECT_EQ(On(dialog).Call(KZEpDialogClose), 0);
+        // A closed dialog is no longer one.
+        EXPECT_EQ(On(dialog, "mess0").Call(KZEpDialogGetText), KZResultNoSuchSelector);
+    });
+    EXPECT_EQ(ended, "bOK");
+    EXPECT_EQ(flags, 1) << "ended, not cancelled";
+}
+
+TEST_F(EntryDialogs, VariablesOfEachKindKeepWhatIsSet) {
+    RunInProcess([] {
+        const int32_t dialog = NewDialog();
+        Block block = On(dialog, "vValue");
+        block->longint = 70000;
+        EXPECT_EQ(block.Call(KZEpDialogSetLong), 0);
+        block->longint = 0;
+        EXPECT_EQ(block.Call(KZEpDialogGetLong), 0);
+        EXPECT_EQ(block->longint, 70000);
+        block->real = 2.5;
+        EXPECT_EQ(block.Call(KZEpDialogSetReal), 0);
+        block->real = 0;
+        EXPECT_EQ(block.Call(KZEpDialogGetReal), 0);
+        EXPECT_EQ(block->real, 2.5);
+        block->date = {2, 3, 2024};
+        EXPECT_EQ(block.Call(KZEpDialogSetDate), 0);
+        block->date = {};
+        EXPECT_EQ(block.Call(KZEpDialogGetDate), 0);
+        EXPECT_EQ(block->date.year, 2024);
+        block->longint = 3605;
+        EXPECT_EQ(block.Call(KZEpDialogSetTime), 0);
+        block->longint = 0;
+        EXPECT_EQ(block.Call(KZEpDialogGetTime), 0);
+        EXPECT_EQ(block->longint, 3605);
+
+        OwnedValue text = OwnedValue::OfText("a text of the package");
+        block->reference = Ref32<void>(static_cast<void*>(&*text));
+        EXPECT_EQ(block.Call(KZEpDialogSetValue), 0);
+        ValueCell copy;
+        block->reference = Ref32<void>(static_cast<void*>(&copy));
+        EXPECT_EQ(block.Call(KZEpDialogGetValue), 0);
+        EXPECT_EQ(GetValueCellText(copy), "a text of the package");
+        EXPECT_NE(copy.text.characters.Get(), text->text.characters.Get());
+        ClearValueCell(copy);
+
+        OwnedHandle source(TbPtrToHand("from a handle", 13));
+        block->reference = Ref32<void>(static_cast<void*>(source.get()));
+        EXPECT_EQ(block.Call(KZEpDialogSetTextHandle), 0);
+        block->reference = Ref32<void>(nullptr);
+        EXPECT_EQ(block.Call(KZEpDialogGetTextHandle), 0);
+        OwnedHandle back(LiveHandleFromValue(block->reference.Value()));
+        ASSERT_NE(back.get(), nullptr);
+        EXPECT_NE(back.get(), source.get());
+        EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(*back.get()), 13),
+                  "from a handle");
+        block->reference = Ref32<void>(nullptr);
+        EXPECT_EQ(block.Call(KZEpDialogSetTextHandle), kEmptyHandle);
+
+        Block names = On(dialog, "VVALUE");
+        names.SetName("vValue");
+        EXPECT_EQ(names.Call(KZEpNamesEqual), 0);
+        EXPECT_EQ(names->flag1, 1);
+        EXPECT_EQ(On(dialog).Call(KZEpDialogClearVariables), 0);
+        block->longint = 9;
+        EXPECT_EQ(block.Call(KZEpDialogGetLong), 0);
+        EXPECT_EQ(block->longint, 0);
+        // One that never opened is closed as well.
+        EXPECT_EQ(On(dialog).Call(KZEpDialogClose), 0);
+    });
+}
+
+TEST_F(EntryDialogs, AnAddressThatIsNoDialogChangesNothing) {
+    RunInProcess([] {
+        uint8_t stranger[64] = {};
+        for (const int32_t dialog : {0, Ref32<void>(static_cast<void*>(stranger)).Value()}) {
+            for (const int32_t selector :
+                 {KZEpDialogClose, KZEpDialogRun, KZEpDialogSetLong, KZEpDialogGetText,
+                  KZEpDialogClearVariables, KZEpDialogGetWindow}) {
+                Block block = On(dialog, "v");
+                block->longint = 5;
+                EXPECT_EQ(block.Call(selector), KZResultNoSuchSelector) << selector;
+                EXPECT_EQ(block->longint, 5);
+            }
+        }
+        Block open;
+        open.SetName("no such form");
+        EXPECT_EQ(open.Call(KZEpDialogOpen), KZResultNoSuchSelector);
+        EXPECT_EQ(open->number1, 0);
+        EXPECT_EQ(TbFrontWindow(), nullptr);
+    });
+}
+
+TEST_F(EntryDialogs, ArraysInDialogVariablesGrowShrinkAndAreSearched) {
+    RunInProcess([] {
+        const int32_t dialog = NewDialog();
+        Block numbers = On(dialog, "aNumbers");
+        EXPECT_EQ(numbers.Call(KZEpDialogNewLongArray), 0);
+        for (const int32_t value : {10, 20, 30}) {
+            numbers->number2 = -1;
+            numbers->number3 = value;
+            EXPECT_EQ(numbers.Call(KZEpDialogSetArrayNumber), 0);
+        }
+        EXPECT_EQ(numbers.Call(KZEpDialogArraySize), 0);
+        EXPECT_EQ(numbers->number2, 3);
+        numbers->number2 = 2;
+        EXPECT_EQ(numbers.Call(KZEpDialogGetArrayLong), 0);
+        EXPECT_EQ(numbers->number3, 20);
+        numbers->number2 = 1;
+        numbers->longint = 30;
+        EXPECT_EQ(numbers.Call(KZEpDialogArrayFindLong), 0);
+        EXPECT_EQ(numbers->number2, 3);
+        numbers->number2 = 1;
+        numbers->number3 = 2;
+        EXPECT_EQ(numbers.Call(KZEpDialogArrayDelete), 0);
+        EXPECT_EQ(numbers.Call(KZEpDialogArraySize), 0);
+        EXPECT_EQ(numbers->number2, 1);
+        // Element 5 of a one-element array reads as nothing.
+        numbers->number2 = 5;
+        numbers->number3 = 77;
+        EXPECT_EQ(numbers.Call(KZEpDialogGetArrayLong), 0);
+        EXPECT_EQ(numbers->number3, 0);
+
+        Block texts = On(dialog, "aTexts");
+        EXPECT_EQ(texts.Call(KZEpDialogNewStringArray), 0);
+        texts->number2 = -1;
+        texts.SetName("first");
+        EXPECT_EQ(texts.Call(KZEpDialogSetArrayText), 0);
+        texts->number2 = 1;
+        texts.SetName("");
+        EXPECT_EQ(texts.Call(KZEpDialogGetArrayText), 0);
+        EXPECT_EQ(texts.Name(), "first");
+
+        Block scalar = On(dialog, "vScalar");
+        scalar->longint = 1;
+        EXPECT_EQ(scalar.Call(KZEpDialogSetLong), 0);
+        EXPECT_EQ(scalar.Call(KZEpDialogArraySize), 0);
+        EXPECT_EQ(scalar->number2, -1);
+        EXPECT_EQ(On(dialog).Call(KZEpDialogClose), 0);
+    });
+}
+
+TEST_F(EntryDialogs, TheObjectsOfAVariableAreEnabledAndDisabled) {
+    RunInProcess([] {
+        Block open;
+        open.SetName("attention");
+        ASSERT_EQ(open.Call(KZEpDialogOpen), 0);
+        const int32_t dialog = open->number1;
+        auto* context = static_cast<DialogContext*>(Ref32<void>::FromValue(dialog).Get());
+        Block button = On(dialog, "bOK");
+        button->flag1 = 0;
+        EXPECT_EQ(button.Call(KZEpDialogEnableButton), 0);
+        EXPECT_FALSE(IsDialogVariableEnabled(*context, "bOK"));
+        button->flag1 = 1;
+        EXPECT_EQ(button.Call(KZEpDialogEnableButton), 0);
+        EXPECT_TRUE(IsDialogVariableEnabled(*context, "bOK"));
+
+        KZRect rect{};
+        button->number2 = Ref32<void>(static_cast<void*>(&rect)).Value();
+        EXPECT_EQ(button.Call(KZEpDialogGetObjectRect), 0);
+        EXPECT_LT(rect.top, rect.bottom);
+        const KZRect moved{int16_t(rect.top + 5), 10, int16_t(rect.bottom + 5), 90};
+        rect = moved;
+        EXPECT_EQ(button.Call(KZEpDialogMoveObject), 0);
+        rect = {};
+        EXPECT_EQ(button.Call(KZEpDialogGetObjectRect), 0);
+        EXPECT_EQ(rect.left, 10);
+        EXPECT_EQ(rect.bottom, moved.bottom);
+        button->number2 = 0;
+        EXPECT_EQ(button.Call(KZEpDialogGetObjectRect), kBadParameter);
+        EXPECT_EQ(On(dialog).Call(KZEpDialogClose), 0);
+    });
+}
+
+TEST_F(EntryDialogs, AConfirmationAnswersWhatTheUserChose) {
+    const uint8_t message[] = "\x0bSave them?";
+    for (const auto& [button, answer] : {std::pair{"bOK", 1}, {"bCancel", 0}}) {
+        ClickDialogObjectWhenShown(button);
+        RunInProcess([&] {
+            Block block;
+            block->number1 = Ref32<void>(const_cast<uint8_t*>(message)).Value();
+            block->number2 = 7;
+            EXPECT_EQ(block.Call(KZEpConfirm), 0);
+            EXPECT_EQ(block->number2, answer) << button;
+        });
+    }
+    Block none;
+    EXPECT_EQ(none.Call(KZEpAlert), kBadParameter);
+}
+
+TEST_F(EntryDialogs, EnteringADialogPutsItsVariablesInPlaceUntilItIsLeft) {
+    RunInProcess([] {
+        const int32_t dialog = NewDialog();
+        VariableTable* const own = CurrentLanguageState().variables;
+        Block enter = On(dialog);
+        EXPECT_EQ(enter.Call(KZEpDialogEnterContext), 0);
+        EXPECT_NE(CurrentLanguageState().variables, own);
+        EXPECT_TRUE(CurrentProcess->inDialog);
+        Block wrong = On(dialog);
+        wrong->number2 = enter->number2 + 1;
+        EXPECT_EQ(wrong.Call(KZEpDialogLeaveContext), KZResultNoSuchSelector);
+        EXPECT_EQ(enter.Call(KZEpDialogLeaveContext), 0);
+        EXPECT_EQ(CurrentLanguageState().variables, own);
+        EXPECT_FALSE(CurrentProcess->inDialog);
+        EXPECT_EQ(enter.Call(KZEpDialogLeaveContext), KZResultNoSuchSelector);
+        // Closing an entered dialog leaves it first.
+        EXPECT_EQ(enter.Call(KZEpDialogEnterContext), 0);
+        EXPECT_EQ(On(dialog).Call(KZEpDialogClose), 0);
+        EXPECT_EQ(CurrentLanguageState().variables, own);
+    });
+}
+
+// A dialog belongs to the process that made it: another one cannot use it, and one left unclosed
+// ends with its process.
+TEST_F(EntryDialogs, ADialogIsItsProcesssOwn) {
+    int32_t dialog = 0;
+    RunInProcess([&] { dialog = NewDialog(); });
+    RunInProcess([&] {
+        Block block = On(dialog, "v");
+        EXPECT_EQ(block.Call(KZEpDialogSetLong), KZResultNoSuchSelector);
+    });
+}
+
+}  // namespace
+}  // namespace kz::test
