@@ -20,7 +20,8 @@ struct EnhancedMetafile;
 
 class WindowPort final : public GdiPort {
 public:
-    // The scale is active when either factor is not exactly 1.
+    // The scale is active when either factor is not exactly 1. A factor that is not a positive
+    // number is taken as 1.
     WindowPort(DeviceContext* context, double scaleX, double scaleY);
     // Again, for instance after AttachDc, which resets the scale.
     void SetDeviceScale(double scaleX, double scaleY) { GdiPort::SetDeviceScale(scaleX, scaleY); }
