@@ -661,7 +661,7 @@ TEST(PortVariants, AScaleThatIsNoSizeLeavesThePortUnscaled) {
 }
 
 TEST(PortVariants, ABitmapPortsPictureHoldsItsPixelsAtEveryDepth) {
-    for (const int16_t depth : {int16_t{1}, int16_t{8}, int16_t{32}}) {
+    for (const int16_t depth : {1, 2, 4, 8, 16, 24, 32}) {
         DibSectionPort dib(20, 10, depth);
         dib.SetFillRGB(0x000000);
         dib.FillArea(2, 2, 6, 4);
