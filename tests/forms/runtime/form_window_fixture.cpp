@@ -72,7 +72,8 @@ FormWindowTest::~FormWindowTest() {
     window_.reset();
     DisposeFormObjectList(header_);
     DisposeFormObjectList(listName_);
-    CurrentFormState().list = {};
+    // The form code ran in no process, on the state of the one that stands for none.
+    CurrentFormState() = {};
     TbShutdownLayer();
 }
 
