@@ -192,7 +192,7 @@ bool HasObjectCustomLook(const ActiveObject& object) {
     if (object.objectType == active_type::kDropDownList) return true;
     if (object.objectType != active_type::kLookPopUpMenu) return false;
     const int look = GetLookNumber(object.lookDrawer);
-    return look != 1 && look != 4;
+    return look != look_number::kFlat && look != look_number::kGrey;
 }
 
 }  // namespace kz

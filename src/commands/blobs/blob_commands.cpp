@@ -367,7 +367,7 @@ void BlobToList(Frame frame) {
     const StoredChoiceList stored = ReadChoiceList(checker);
     if (!checker.Ok()) return;
 
-    HierList* list = NewHierList(false, kListTextLength);
+    HierList* list = NewHierList(PresetSelection::No, kListTextLength);
     if (list == nullptr) return RaiseRuntimeError(kBlobReadErrorItem, kMemoryFull);
     list->triangleIcon = stored.iconId;
     list->editingAllowed = stored.modifiable;

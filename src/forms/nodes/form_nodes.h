@@ -214,7 +214,7 @@ public:
 
     OwnedHandle picture;  // in the machine's order
     uint8_t displayMode = 0;
-    uint8_t alignment = 0;  // 1 centred, 2 tiled, else scaled
+    uint8_t alignment = 0;  // a PictureObject::Alignment; any other value scales
 
 protected:
     IffResult ReadTail(ByteReader& chunk);

@@ -517,7 +517,8 @@ IffResult FormVariableNode::ReadChunk(FormChunkReader& reader, ByteReader& chunk
             break;
         case active_type::kPopUpMenu:
         case active_type::kLookPopUpMenu:
-            if ((objectType == active_type::kPopUpMenu || look == 1 || look == 4) &&
+            if ((objectType == active_type::kPopUpMenu || look == look_number::kFlat ||
+                 look == look_number::kGrey) &&
                 recorded < now && height - 3 < now) {
                 rect.bottom += now - recorded;
             }

@@ -65,7 +65,7 @@ bool SegmentHas(std::string_view segment, std::string_view command) {
 
 bool CheckPageCounter(PageCounterCheck check) {
     WebConnection& web = CurrentWeb();
-    if (web.contextNumber == -2) return true;
+    if (web.contextNumber == kNoWebContext) return true;
     WebConnection* context = RequestContext();
     if (context != nullptr) {
         const bool current = web.pageCounter == context->pageCounter;

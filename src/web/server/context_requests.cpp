@@ -89,8 +89,8 @@ ResultCode RequestPage(ContextRequest code) {
     context = FindContextWeb(number);
     if (!handled || context == nullptr || FindLiveProcess(number)->abortRequested) return 0;
     const std::string page = std::exchange(context->renderedPage, std::string());
-    context->contextNumber = -2;
-    context->contextId = -2;
+    context->contextNumber = kNoWebContext;
+    context->contextId = kNoWebContext;
     context->request.clear();
     context->headerLength = 0;
     if (page.empty()) return kNotAvailable;

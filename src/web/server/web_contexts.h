@@ -70,7 +70,7 @@ struct ContextPost {
 };
 
 // The number of the first live process whose own context id is `id`; 0 for id 0 or when there is
-// none, -2 for id -2.
+// none, kNoWebContext for kNoWebContext.
 int32_t FindContextById(int32_t id);
 // A new context id: 31 bits from the host's random source, never 0 and never one in use.
 int32_t DrawContextId();

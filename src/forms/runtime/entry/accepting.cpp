@@ -85,7 +85,7 @@ Date BoundDate(const EntryBound& bound) {
 // Calls `matches` on the text of every item of the list, depth first, until it answers true.
 bool AnyChoiceItem(int16_t listId, const std::function<bool(std::string_view)>& matches) {
     HierList list;
-    InitHierList(&list, false, static_cast<int16_t>(kMaxPStringLength));
+    InitHierList(&list, PresetSelection::No, static_cast<int16_t>(kMaxPStringLength));
     static_cast<void>(LoadChoiceList(listId, &list, ListOptions::Leave));
     const std::function<bool(const HierListItem*)> walk = [&](const HierListItem* item) {
         for (; item != nullptr; item = item->next) {

@@ -350,7 +350,7 @@ void HandleTabKey(FormEventContext& context) {
     const Handle list = window.entryList;
     if (current != nullptr) {
         if (!LeaveEntryObject(LeaveList::No, context)) return;
-        if (window.pendingFocusObject != nullptr) return;
+        if (window.pendingFocusObject != nullptr || window.pendingLeaveEntry) return;
     }
     if (list != nullptr) {
         // Leaving a row object lets go of its list, but Tab moves on from row to row, and out of

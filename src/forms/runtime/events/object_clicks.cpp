@@ -234,7 +234,7 @@ bool OpensListWindow(const ActiveObject& object, Point local) {
         case active_type::kComboBox: {
             const int look = object.lookDrawer != nullptr ? GetLookNumber(object.lookDrawer)
                                                           : DefaultLookNumber();
-            const int arrow = look == 4 ? 25 : 16;
+            const int arrow = look == look_number::kGrey ? 25 : 16;
             const Rect rect = object.rect.Moved(DrawOffsetH, DrawOffsetV);
             return local.h >= rect.right - arrow;
         }
