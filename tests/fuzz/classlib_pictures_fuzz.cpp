@@ -65,7 +65,7 @@ void ReadValues(ByteSpan input, StreamOrder order) {
             }
         }
     }
-    EXPECT_EQ(stream.CloseRead(), kNoError);
+    DiscardResult(stream.CloseRead(), "random input may have failed the stream");
 }
 
 TEST(ClassLibraryPictureFuzz, ValueReader) {
@@ -144,7 +144,7 @@ TEST(ClassLibraryPictureFuzz, RegionAndIconReaders) {
             PolygonShape polygon;
             static_cast<void>(polygon.ReadFrom(stream, 0));
             polygon.SetSize(polygon.GetWidth() / 2, polygon.GetHeight() / 3);
-            EXPECT_EQ(stream.CloseRead(), kNoError);
+            DiscardResult(stream.CloseRead(), "random input may have failed the stream");
         }
         const Handle handle = NewHandleFrom(input);
         const ScopeExit freeHandle([&] { TbDisposeHandle(handle); });

@@ -42,7 +42,7 @@ protected:
         ChangeRecord(table, 7, {-7, Alpha("changed"), Alpha("short")});
         AddRecord(table, {100, Alpha("added"), AsBytes(std::string(9000, 'a'))});
         for (RecordNumber record = 10; record < 50; ++record)
-            EXPECT_EQ(DeleteRecord(table, record), kNoError);
+            DiscardResult(DeleteRecord(table, record), "a damaged file may refuse a deletion");
         static_cast<void>(VerifyFieldIndex(table, 1));
         TakeError();
         AbandonDataFile();

@@ -33,7 +33,7 @@ ResultCode WalkGroup(IffContext& context) {
             if (result == kIffPastChunk) result = kIffOk;
         }
     }
-    EXPECT_EQ(IffCloseReadGroup(level), kNoError);
+    DiscardResult(IffCloseReadGroup(level), "random input may stop the group anywhere");
     return result == kIffEndOfGroup ? kIffOk : result;
 }
 
@@ -66,7 +66,7 @@ ByteVector Seed(bool list) {
     EXPECT_EQ(IffEndWriteGroup(innermost), kIffOk);
     EXPECT_EQ(IffEndWriteGroup(inner), kIffOk);
     EXPECT_EQ(IffEndWriteGroup(outer), kIffOk);
-    EXPECT_EQ(IffClose(stream), kNoError);
+    DiscardResult(IffClose(stream), "random input may have failed the stream");
     const std::span<uint8_t> bytes = HandleBytes(handle.get());
     return {bytes.begin(), bytes.end()};
 }

@@ -36,7 +36,7 @@ void EpUseNamedSelection(EntryParamBlock& block) {
 void EpClearNamedSelection(EntryParamBlock& block) {
     ErrorVariable = 0;
     const ResultCode cleared = ClearNamedSelectionByName(PString31(BlockName(block).View()));
-    block.result = cleared != kNoError ? static_cast<int32_t>(cleared) : ErrorVariable;
+    block.result = cleared != kNoError ? cleared : ResultCode(ErrorVariable);
 }
 
 void EpGetWebServerState(EntryParamBlock& block) {

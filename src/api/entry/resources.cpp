@@ -75,8 +75,9 @@ void EpAddResource(EntryParamBlock& block) {
         if (block.flag1 != 0) block.number2 = ResFileUniqueID(BlockType(block));
         if (ResFileAddResource(data, BlockType(block), BlockId(block)) != kNoError) return;
         if (!BlockName(block).empty()) {
-            static_cast<void>(
-                ResFileSetResName(BlockType(block), BlockId(block), BlockName(block).View()));
+            DiscardResult(
+                ResFileSetResName(BlockType(block), BlockId(block), BlockName(block).View()),
+                "the resource is added; a name that cannot be set leaves it unnamed");
         }
     });
 }
@@ -113,7 +114,10 @@ void EpReleaseResource(EntryParamBlock& block) {
 }
 
 void EpWriteResource(EntryParamBlock& block) {
-    OnResource(block, [](Handle resource) { static_cast<void>(ResFileChangedResource(resource)); });
+    OnResource(block, [](Handle resource) {
+        DiscardResult(ResFileChangedResource(resource),
+                      "the plug-in asks the resource layer for its last error");
+    });
 }
 
 void EpCountResources(EntryParamBlock& block) {
@@ -152,8 +156,8 @@ void EpSetResourceName(EntryParamBlock& block) {
             block.number2 = key.id;
         }
         block.integer = BlockId(block);
-        static_cast<void>(
-            ResFileSetResName(BlockType(block), BlockId(block), BlockName(block).View()));
+        DiscardResult(ResFileSetResName(BlockType(block), BlockId(block), BlockName(block).View()),
+                      "the resource is added; a name that cannot be set leaves it unnamed");
     });
 }
 

@@ -271,7 +271,7 @@ bool GatherMethod(std::vector<Piece>& pieces, int16_t codeId) {
 // Replaces the file with one that holds the pieces.
 bool WriteTransferFile(PStringView name, std::vector<Piece>& pieces) {
     const CurrentResFileScope current;
-    static_cast<void>(TbFSDelete(name, 0));
+    DiscardResult(TbFSDelete(name, 0), "a file that is not there is not in the way");
     const ResFileRef file = ResFileCreate(name, 0, kTransferCreator, kTransferFileType);
     if (file == kNoResFile) return false;
     bool written = ResFileLastError == kNoError;
@@ -327,7 +327,7 @@ void EpListFormsOfFile(EntryParamBlock& block) {
             found->kind == TransferKind::TableForm ? kFormCommentType : kMethodCommentType;
         comment = ResFileReadCopy(type, found->id);
     }
-    static_cast<void>(ResFileCloseFile(file));
+    DiscardResult(ResFileCloseFile(file), "the file was only read");
     if (!found) {
         block.result = kTransferFailed;
         return;

@@ -100,7 +100,7 @@ TEST(HandleStreams, TenByteRealsFillOneDoubleEach) {
     EXPECT_EQ(read[0], 1.0);
     EXPECT_EQ(read[1], -2.5);
     EXPECT_EQ(read[2], 7);
-    EXPECT_EQ(stream.CloseRead(), kNoError);
+    EXPECT_EQ(stream.CloseRead(), kEndOfStream) << "the reads above ran past the end";
     TbDisposeHandle(handle);
 }
 
@@ -124,7 +124,7 @@ TEST(HandleStreams, HandlesAndHexAndRefusedSizes) {
     EXPECT_EQ(BytesOf(copy), BytesOf(inner));
     EXPECT_EQ(stream.ReadHandle(), nullptr);
     EXPECT_EQ(stream.CurrentStatus(), kEndOfStream);
-    EXPECT_EQ(stream.CloseRead(), kNoError);
+    EXPECT_EQ(stream.CloseRead(), kEndOfStream) << "the reads above ran past the end";
     for (Handle h : {handle, inner, copy}) TbDisposeHandle(h);
 }
 

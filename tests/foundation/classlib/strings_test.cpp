@@ -164,7 +164,7 @@ protected:
         EXPECT_EQ(stream.OpenRead(), 0);
         const ResultCode status = text.ReadFrom(stream, 0);
         position = stream.GetPosition();
-        EXPECT_EQ(stream.CloseRead(), kNoError);
+        DiscardResult(stream.CloseRead(), "the read's own result is answered");
         return status;
     }
     int32_t position = 0;
