@@ -39,9 +39,9 @@ constexpr int16_t kFormulaIcon = 693;
 std::unique_ptr<MethodLocator> CreateMethodLocator(MethodLocatorKind kind);
 
 // The kind as 16 bits, then the locator.
-[[nodiscard]] Status WriteWithKind(SwapStream& stream, MethodLocator& locator);
+[[nodiscard]] ResultCode WriteWithKind(SwapStream& stream, MethodLocator& locator);
 // Null, with the stream's error (or -1 for an unknown kind or a bad path), on failure.
-std::unique_ptr<MethodLocator> ReadWithKind(SwapStream& stream, Status& status);
+std::unique_ptr<MethodLocator> ReadWithKind(SwapStream& stream, ResultCode& status);
 
 // The name that GetName gives, in a string of its own.
 PString255 LocatorName(MethodLocator& locator);
@@ -55,7 +55,7 @@ public:
     // Makes this one designate that method, as ForIndex would.
     void SetToIndex(int index);
 
-    Status ReadFromSwapStream(SwapStream& stream, int32_t mode) override;
+    [[nodiscard]] ResultCode ReadFromSwapStream(SwapStream& stream, int32_t mode) override;
     void GetName(PStringRef name) override;
     bool Resolve() override;
     MethodLocator1* Clone() const override { return new MethodLocator1(*this); }
@@ -71,8 +71,8 @@ public:
     static std::unique_ptr<MethodLocator2> ForObject(FieldArray* table, int formIndex,
                                                      PStringView objectName, int16_t objectMethod);
 
-    Status ReadFromSwapStream(SwapStream& stream, int32_t mode) override;
-    Status WriteToSwapStream(SwapStream& stream) override;
+    [[nodiscard]] ResultCode ReadFromSwapStream(SwapStream& stream, int32_t mode) override;
+    [[nodiscard]] ResultCode WriteToSwapStream(SwapStream& stream) override;
     int16_t IconId() const override { return kObjectMethodIcon; }
     void GetName(PStringRef name) override;
     bool Resolve() override;
@@ -90,8 +90,8 @@ public:
     MethodLocator3() : MethodLocator(MethodLocatorKind::FormMethod, 0) {}
     static std::unique_ptr<MethodLocator3> ForForm(FieldArray* table, int formIndex);
 
-    Status ReadFromSwapStream(SwapStream& stream, int32_t mode) override;
-    Status WriteToSwapStream(SwapStream& stream) override;
+    [[nodiscard]] ResultCode ReadFromSwapStream(SwapStream& stream, int32_t mode) override;
+    [[nodiscard]] ResultCode WriteToSwapStream(SwapStream& stream) override;
     int16_t IconId() const override { return kFormMethodIcon; }
     void GetName(PStringRef name) override;
     bool Resolve() override;
@@ -106,8 +106,8 @@ public:
 // Kinds 4 and 7, which name a table alone; the method number is the table's.
 class TableLocator : public MethodLocator {
 public:
-    Status ReadFromSwapStream(SwapStream& stream, int32_t mode) override;
-    Status WriteToSwapStream(SwapStream& stream) override;
+    [[nodiscard]] ResultCode ReadFromSwapStream(SwapStream& stream, int32_t mode) override;
+    [[nodiscard]] ResultCode WriteToSwapStream(SwapStream& stream) override;
     bool Resolve() override;
 
     FieldArray* table = nullptr;
@@ -128,8 +128,8 @@ class MethodLocator5 : public MethodLocator {
 public:
     explicit MethodLocator5(int16_t databaseMethod = 0);
 
-    Status ReadFromSwapStream(SwapStream& stream, int32_t mode) override;
-    Status WriteToSwapStream(SwapStream& stream) override;
+    [[nodiscard]] ResultCode ReadFromSwapStream(SwapStream& stream, int32_t mode) override;
+    [[nodiscard]] ResultCode WriteToSwapStream(SwapStream& stream) override;
     void GetName(PStringRef name) override;
     bool Resolve() override;
     MethodLocator5* Clone() const override { return new MethodLocator5(*this); }
@@ -142,8 +142,8 @@ public:
     explicit MethodLocator6(const MethodCode* code)
         : MethodLocator(MethodLocatorKind::Unnamed, 0), formula(code) {}
 
-    Status ReadFromSwapStream(SwapStream&, int32_t) override { return 0; }
-    Status WriteToSwapStream(SwapStream&) override { return 0; }
+    [[nodiscard]] ResultCode ReadFromSwapStream(SwapStream&, int32_t) override { return 0; }
+    [[nodiscard]] ResultCode WriteToSwapStream(SwapStream&) override { return 0; }
     int16_t IconId() const override { return kFormulaIcon; }
     void GetName(PStringRef name) override;
     MethodLocator6* Clone() const override { return new MethodLocator6(*this); }
@@ -167,7 +167,7 @@ std::unique_ptr<MethodLocator> LocatorForMethodNumber(int16_t number, FieldArray
 std::string TableReferenceText(const FieldArray* table);
 
 // Field tokens in the locators' stream layout.
-[[nodiscard]] Status WriteFieldToken(SwapStream& stream, const FieldArray* table);
-[[nodiscard]] Status ReadFieldToken(SwapStream& stream, FieldArray*& table);
+[[nodiscard]] ResultCode WriteFieldToken(SwapStream& stream, const FieldArray* table);
+[[nodiscard]] ResultCode ReadFieldToken(SwapStream& stream, FieldArray*& table);
 
 }  // namespace kz

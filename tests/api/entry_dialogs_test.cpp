@@ -110,6 +110,19 @@ TEST_F(EntryDialogs, VariablesOfEachKindKeepWhatIsSet) {
         EXPECT_NE(copy.text.characters.Get(), text->text.characters.Get());
         ClearValueCell(copy);
 
+        OwnedHandle source(TbPtrToHand("from a handle", 13));
+        block->reference = Ref32<void>(static_cast<void*>(source.get()));
+        EXPECT_EQ(block.Call(KZEpDialogSetTextHandle), 0);
+        block->reference = Ref32<void>(nullptr);
+        EXPECT_EQ(block.Call(KZEpDialogGetTextHandle), 0);
+        OwnedHandle back(LiveHandleFromValue(block->reference.Value()));
+        ASSERT_NE(back.get(), nullptr);
+        EXPECT_NE(back.get(), source.get());
+        EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(*back.get()), 13),
+                  "from a handle");
+        block->reference = Ref32<void>(nullptr);
+        EXPECT_EQ(block.Call(KZEpDialogSetTextHandle), kEmptyHandle);
+
         Block names = On(dialog, "VVALUE");
         names.SetName("vValue");
         EXPECT_EQ(names.Call(KZEpNamesEqual), 0);
@@ -207,6 +220,20 @@ TEST_F(EntryDialogs, TheObjectsOfAVariableAreEnabledAndDisabled) {
         button->flag1 = 1;
         EXPECT_EQ(button.Call(KZEpDialogEnableButton), 0);
         EXPECT_TRUE(IsDialogVariableEnabled(*context, "bOK"));
+
+        KZRect rect{};
+        button->number2 = Ref32<void>(static_cast<void*>(&rect)).Value();
+        EXPECT_EQ(button.Call(KZEpDialogGetObjectRect), 0);
+        EXPECT_LT(rect.top, rect.bottom);
+        const KZRect moved{int16_t(rect.top + 5), 10, int16_t(rect.bottom + 5), 90};
+        rect = moved;
+        EXPECT_EQ(button.Call(KZEpDialogMoveObject), 0);
+        rect = {};
+        EXPECT_EQ(button.Call(KZEpDialogGetObjectRect), 0);
+        EXPECT_EQ(rect.left, 10);
+        EXPECT_EQ(rect.bottom, moved.bottom);
+        button->number2 = 0;
+        EXPECT_EQ(button.Call(KZEpDialogGetObjectRect), kBadParameter);
         EXPECT_EQ(On(dialog).Call(KZEpDialogClose), 0);
     });
 }

@@ -242,6 +242,19 @@ TEST_F(EntryFields, NumbersPassBetweenTheViews) {
     EXPECT_EQ(On(people, 9).Call(KZEpGetFieldRelation), KZResultBadField);
 }
 
+// A field without an index has none to check: the verification says so, the check answers 0.
+TEST_F(EntryFields, ChecksTheIndexOfAnIndexedFieldOnly) {
+    RunInProcess([this] {
+        Block block = On(people, kAge);
+        block->flag1 = 7;
+        EXPECT_EQ(block.Call(KZEpCheckFieldIndex), 0);
+        EXPECT_EQ(block->flag1, 0);
+        EXPECT_EQ(On(people, kName).Call(KZEpVerifyFieldIndex), -9951);
+        EXPECT_EQ(On(people, 0).Call(KZEpVerifyFieldIndex), KZResultBadField);
+        EXPECT_EQ(On(5, kAge).Call(KZEpCheckFieldIndex), KZResultBadTable);
+    });
+}
+
 TEST_F(EntryFields, FindsAFieldByItsReference) {
     UseTitles();
     struct Case {

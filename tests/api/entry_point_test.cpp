@@ -15,6 +15,7 @@
 #include "platform/toolbox/memory.h"
 #include "shell/processes/process_record.h"
 #include "support/database_fixture.h"
+#include "web/server/web_settings.h"
 
 namespace kz::test {
 namespace {
@@ -38,6 +39,23 @@ TEST(EntryPointFrameTest, FamiliesNotOfferedSayNotAvailable) {
         Block block;
         EXPECT_EQ(block.Call(selector), KZResultNotAvailable) << selector;
     }
+}
+
+TEST(EntryPointWebTest, ThePortAndTheContextTimeOutAreSetAndRead) {
+    const StructureHeaderRecord header = StructureHeader;
+    const WebSettings settings = CurrentWebSettings;
+    Block block;
+    block->number1 = 8081;
+    EXPECT_EQ(block.Call(KZEpSetWebServerPort), 0);
+    EXPECT_EQ(block.Call(KZEpGetWebServerState), 0);
+    EXPECT_EQ(block->number1, 8081);
+    for (const auto& [set, seconds] : {std::pair{120, 120}, {-1, 120}, {0, 0}, {-1, 0}}) {
+        block->number1 = set;
+        EXPECT_EQ(block.Call(KZEpWebContextTimeout), 0);
+        EXPECT_EQ(block->number2, seconds) << set;
+    }
+    StructureHeader = header;
+    CurrentWebSettings = settings;
 }
 
 TEST(EntryPointFrameTest, RestoresTheCallersStateAroundTheCall) {

@@ -116,6 +116,9 @@ TEST_F(EntryProcesses, TheCallerLearnsItsProcessAndItsStack) {
         EXPECT_EQ(block.Call(KZEpCheckStack), -9996);
         EXPECT_EQ(block.Call(KZEpCountProcesses), 0);
         EXPECT_GE(block->number1, 1);
+        // A process that shows no form is on page 1.
+        EXPECT_EQ(block.Call(KZEpGetFormPage), 0);
+        EXPECT_EQ(block->number1, 1);
     });
 }
 

@@ -170,6 +170,23 @@ TEST_F(EntryTransfer, ExportsAFormOrAMethodIntoATransferFile) {
     }
     form.SetName("");
     EXPECT_EQ(form.Call(KZEpExportForms), 1);
+
+    // What each file holds.
+    for (const auto& [file, kind, id] :
+         {std::tuple{"Twice.KZTR", 2, int32_t(ProjectMethodTable[0].codeId)},
+          {"Person.KZTR", 1, int32_t(FormId(1))}}) {
+        Block read;
+        read.SetName(file);
+        EXPECT_EQ(read.Call(KZEpListFormsOfFile), 0) << file;
+        EXPECT_EQ(read->integer, kind) << file;
+        EXPECT_EQ(read->number1, id) << file;
+        if (const Handle comment = LiveHandleFromValue(read->valueHandle.Value())) {
+            TbDisposeHandle(comment);
+        }
+    }
+    Block missing;
+    missing.SetName("Nothing.KZTR");
+    EXPECT_EQ(missing.Call(KZEpListFormsOfFile), 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // context, which must be one that these selectors handed out and that has not been closed; any
 // other answers -1 and changes nothing.
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "api/entry/selector_table.h"
@@ -15,6 +16,7 @@
 #include "forms/dialogs/form_dialogs.h"
 #include "forms/runtime/windows/form_window.h"
 #include "foundation/window/dialog_arrays.h"
+#include "foundation/window/object_extras.h"
 #include "language/alerts.h"
 #include "language/text/collation.h"
 #include "language/values/arrays.h"
@@ -475,6 +477,85 @@ void EpConfirm(EntryParamBlock& block) {
     }
 }
 
+// The least or greatest value that the variable's enterable objects take: 276 is the kind (1 a
+// real and 11 a time at 288, 4 a date at 298, 5 none).
+template <BoundSide Side>
+void SetBound(EntryParamBlock& block) {
+    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
+        EntryBound bound;
+        switch (static_cast<ValueType>(block.number2)) {
+            case ValueType::Real:
+            case ValueType::Time:
+                bound.type = static_cast<ValueType>(block.number2);
+                std::memcpy(bound.value, &block.real, sizeof block.real);
+                break;
+            case ValueType::Date: {
+                bound.type = ValueType::Date;
+                const Date date{block.date.day, block.date.month, block.date.year};
+                std::memcpy(bound.value, &date, sizeof date);
+                break;
+            }
+            case ValueType::Undefined: break;
+            default: return;
+        }
+        SetDialogObjectBound(dialog, name, Side, bound);
+    });
+}
+
+// A rectangle at an address of the package's, which the engine cannot confirm; only a null one is
+// refused.
+KZRect* CallerRect(EntryParamBlock& block) {
+    auto* rect = static_cast<KZRect*>(Ref32<void>::FromValue(block.number2).Get());
+    if (rect == nullptr) block.result = kBadParameter;
+    return rect;
+}
+
+// Of the object of that name, or else of the first that shows the variable of that name.
+void EpDialogGetObjectRect(EntryParamBlock& block) {
+    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
+        KZRect* out = CallerRect(block);
+        if (out == nullptr) return;
+        Rect rect = GetDialogObjectRect(dialog, name);
+        if (rect.IsEmpty()) rect = GetDialogVariableObjectRect(dialog, name);
+        *out = {rect.top, rect.left, rect.bottom, rect.right};
+    });
+}
+
+void EpDialogMoveObject(EntryParamBlock& block) {
+    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
+        const KZRect* in = CallerRect(block);
+        if (in != nullptr)
+            MoveDialogObject(dialog, name, Rect(in->top, in->left, in->bottom, in->right));
+    });
+}
+
+// Texts and pictures from a handle of the package's, which stays its own: the variable takes a
+// copy.
+template <void (*Set)(DialogContext&, PStringView, Handle)>
+void SetFromHandle(EntryParamBlock& block) {
+    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
+        const Handle handle = LiveHandleFromValue(block.reference.Value());
+        if (handle == nullptr) {
+            block.result = kEmptyHandle;
+            return;
+        }
+        const Handle copy = TbHandToHand(handle);
+        if (copy == nullptr) {
+            block.result = kMemoryFull;
+            return;
+        }
+        Set(dialog, name, copy);
+    });
+}
+
+// A new handle of the package's; 0 for an empty text or a variable of another type.
+void EpDialogGetTextHandle(EntryParamBlock& block) {
+    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
+        block.reference =
+            Ref32<void>(static_cast<void*>(GetDialogVariableTextHandle(dialog, name)));
+    });
+}
+
 // A cell that the engine filled for the package, freed and made undefined. One that holds handles
 // the engine does not know is left alone.
 void EpClearValueCell(EntryParamBlock& block) {
@@ -500,7 +581,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpDialogSetReal, SetScalar<&EntryParamBlock::real, SetDialogVariableReal>},
     {KZEpDialogGetText, EpDialogGetText},
     {KZEpDialogSetText, EpDialogSetText},
-    {KZEpDialogSetPicture, AnswerNotAvailable},
+    {KZEpDialogSetPicture, SetFromHandle<SetDialogVariablePicture>},
     {KZEpNamesEqual, EpNamesEqual},
     {KZEpDialogEnterContext, EpDialogEnterContext},
     {KZEpDialogLeaveContext, EpDialogLeaveContext},
@@ -508,7 +589,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpDialogGetArrayText, EpDialogGetArrayText},
     {KZEpDialogGetArrayLong, EpDialogGetArrayLong},
     {KZEpDialogBindAreaProc, AnswerNotAvailable},
-    {KZEpDialogGetObjectRect, AnswerNotAvailable},
+    {KZEpDialogGetObjectRect, EpDialogGetObjectRect},
     {KZEpDialogFillArrayFromResource, EpDialogFillArrayFromResource},
     {KZEpDialogFillArrayWithTables, EpDialogFillArrayWithTables},
     {KZEpDialogFillArrayWithFields, AnswerNotAvailable},
@@ -538,16 +619,16 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpAlert, EpAlert},
     {KZEpConfirm, EpConfirm},
     {KZEpDialogSetEnterable, EpDialogSetEnterable},
-    {KZEpDialogSetMinimum, AnswerNotAvailable},
-    {KZEpDialogSetMaximum, AnswerNotAvailable},
+    {KZEpDialogSetMinimum, SetBound<BoundSide::Minimum>},
+    {KZEpDialogSetMaximum, SetBound<BoundSide::Maximum>},
     {KZEpDialogSetUserLong, AnswerNotAvailable},
     {KZEpDialogGetUserLong, AnswerNotAvailable},
     {KZEpDialogSetObjectProperty, AnswerNotAvailable},
     {KZEpDialogFromWindow, EpDialogFromWindow},
     {KZEpDialogGetWindow, EpDialogGetWindow},
     {KZEpDialogSelectListField, AnswerNotAvailable},
-    {KZEpDialogSetTextHandle, AnswerNotAvailable},
-    {KZEpDialogGetTextHandle, AnswerNotAvailable},
+    {KZEpDialogSetTextHandle, SetFromHandle<SetDialogVariableText>},
+    {KZEpDialogGetTextHandle, EpDialogGetTextHandle},
     {KZEpDialogNewRealArray, NewArray<SetDialogRealArrayEmpty>},
     {KZEpDialogSetArrayReal, EpDialogSetArrayReal},
     {KZEpDialogSetEntryFilter, EpDialogSetEntryFilter},
@@ -566,7 +647,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpDialogDispatchEvent, AnswerNotAvailable},
     {KZEpDialogFilterEvent, AnswerNotAvailable},
     {KZEpDialogDoEvent, AnswerNotAvailable},
-    {KZEpDialogMoveObject, AnswerNotAvailable},
+    {KZEpDialogMoveObject, EpDialogMoveObject},
     {KZEpDialogSetFlagA, AnswerNotAvailable},
     {KZEpDialogSetFlagB, AnswerNotAvailable},
     {KZEpDialogNextModeless, AnswerNotAvailable},

@@ -9,6 +9,8 @@
 #include "editors/users/user_records.h"
 #include "language/errors.h"
 #include "platform/win32/libraries.h"
+#include "web/process_hooks.h"
+#include "web/server/web_settings.h"
 
 namespace kz {
 
@@ -42,6 +44,29 @@ void EpGetWebServerState(EntryParamBlock& block) {
     block.number2 = 0;
 }
 
+void EpSetWebServerPort(EntryParamBlock& block) {
+    StructureHeader.webServerPort = static_cast<uint16_t>(static_cast<int16_t>(block.number1));
+}
+
+// Yields until the listener and every connection process have ended.
+void EpStopWebServer(EntryParamBlock&) {
+    StopWebServer();
+}
+
+// In seconds for the package, in ticks for the server; 272 = -1 only reads it.
+void EpWebContextTimeout(EntryParamBlock& block) {
+    constexpr int32_t kTicksPerSecond = 60;
+    constexpr int32_t kReadOnly = -1;
+    if (block.number1 != kReadOnly) {
+        CurrentWebSettings.contextTimeout =
+            block.number1 > 0 && block.number1 < kNoContextTimeout / kTicksPerSecond
+                ? block.number1 * kTicksPerSecond
+                : kNoContextTimeout;
+    }
+    const int32_t ticks = CurrentWebSettings.contextTimeout;
+    block.number2 = ticks == kNoContextTimeout ? 0 : ticks / kTicksPerSecond;
+}
+
 void EpGetCurrentUserName(EntryParamBlock& block) {
     const UserRecord* user = GetUserRecord(CurrentUserNumber);
     BlockName(block).Assign(user != nullptr ? user->name.View() : std::string_view());
@@ -59,11 +84,11 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpSetWebTransport, AnswerNotAvailable},
     {KZEpSetWebHooks, AnswerNotAvailable},
     {KZEpStartWebServer, AnswerNotAvailable},
-    {KZEpStopWebServer, AnswerNotAvailable},
+    {KZEpStopWebServer, EpStopWebServer},
     {KZEpGetWebServerState, EpGetWebServerState},
-    {KZEpSetWebServerPort, AnswerNotAvailable},
+    {KZEpSetWebServerPort, EpSetWebServerPort},
     {KZEpGetWebClientAddress, AnswerNotAvailable},
-    {KZEpWebContextTimeout, AnswerNotAvailable},
+    {KZEpWebContextTimeout, EpWebContextTimeout},
     {KZEpGetToolBarState, AnswerNotAvailable},
     {KZEpShowToolBar, AnswerNotAvailable},
     {KZEpSendFormContextMessage, AnswerNotAvailable},

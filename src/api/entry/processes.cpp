@@ -4,6 +4,8 @@
 #include "api/entry/selector_table.h"
 #include "editors/users/current_user.h"
 #include "editors/users/user_records.h"
+#include "forms/form_window.h"
+#include "forms/runtime/windows/form_window.h"
 #include "platform/host/stack_space.h"
 #include "platform/result_code.h"
 #include "platform/toolbox/memory.h"
@@ -67,6 +69,12 @@ void HandOutNames(EntryParamBlock& block) {
     const Handle list = TbPtrToHand(names.data(), static_cast<int32_t>(names.size()));
     block.reference = Ref32<void>(static_cast<void*>(list));
     if (list == nullptr) block.result = kMemoryFull;
+}
+
+// 1 when the process shows no form.
+void EpGetFormPage(EntryParamBlock& block) {
+    const FormWindow* window = RunningFormWindow();
+    block.number1 = window != nullptr && window->currentPage > 0 ? window->currentPage : 1;
 }
 
 void EpGetCurrentUser(EntryParamBlock& block) {
@@ -195,7 +203,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpGetPurgeProc, AnswerNotAvailable},
     {KZEpCallCodeResource, AnswerNotAvailable},
     {KZEpGetCodeResourceBlock, AnswerNotAvailable},
-    {KZEpGetFormPage, AnswerNotAvailable},
+    {KZEpGetFormPage, EpGetFormPage},
     {KZEpGetEntryTextRecord, AnswerNotAvailable},
     {KZEpNewProcess, EpNewProcess},
     {KZEpEndCurrentProcess, EpEndCurrentProcess},

@@ -372,9 +372,11 @@ const FieldDescriptor* IndexField(EntryParamBlock& block) {
     return field;
 }
 
+// The answer is a byte: 1 in order or stopped, 0 repaired; a field that cannot be checked, having
+// no index, or whose check failed, answers 0 as well.
 void EpCheckFieldIndex(EntryParamBlock& block) {
     if (IndexField(block) == nullptr) return;
-    block.flag1 = static_cast<uint8_t>(CheckFieldIndex(block.table, block.field));
+    block.flag1 = CheckFieldIndex(block.table, block.field) == 1 ? 1 : 0;
 }
 
 void EpVerifyFieldIndex(EntryParamBlock& block) {

@@ -1,6 +1,6 @@
 // Forms and project methods of the structure as packages see them: which changed since a time,
-// which one a name stands for, each with its comment, and their export into transfer files.
-// Importing such files, reading them and writing comments is not offered by this engine yet, and
+// which one a name stands for, each with its comment, their export into transfer files and what
+// such a file holds. Importing them and writing comments is not offered by this engine yet, and
 // those selectors say so.
 #include <algorithm>
 #include <cstring>
@@ -298,10 +298,51 @@ void EpExportForms(EntryParamBlock& block) {
     }
 }
 
+// The kind and id of what a transfer file holds, with its comment in a new handle of the caller's.
+// The entries keep the id at the same place: after the 32-byte name.
+void EpListFormsOfFile(EntryParamBlock& block) {
+    const PString255 name(BlockName(block).View());
+    const CurrentResFileScope current;
+    const ResFileRef file =
+        name.empty() ? kNoResFile : ResFileOpen(name, 0, ResFileSharing::Shared);
+    if (file == kNoResFile) {
+        block.result = kTransferFailed;
+        return;
+    }
+    constexpr size_t kIdOffset = 32;
+    std::optional<Found> found;
+    for (const auto& [type, kind] : {std::pair{kMethodEntryType, TransferKind::ProjectMethod},
+                                     {kFormEntryType, TransferKind::TableForm}}) {
+        const OwnedHandle entry(ResFileReadCopy(type, kTransferEntryId));
+        const ByteSpan bytes = HandleBytes(entry.get());
+        if (bytes.size() < kIdOffset + sizeof(int16_t)) continue;
+        int16_t id;
+        std::memcpy(&id, bytes.data() + kIdOffset, sizeof id);
+        found = Found{kind, id};
+        break;
+    }
+    Handle comment = nullptr;
+    if (found) {
+        const FourCharCode type =
+            found->kind == TransferKind::TableForm ? kFormCommentType : kMethodCommentType;
+        comment = ResFileReadCopy(type, found->id);
+    }
+    static_cast<void>(ResFileCloseFile(file));
+    if (!found) {
+        block.result = kTransferFailed;
+        return;
+    }
+    block.integer = static_cast<int16_t>(found->kind);
+    block.number1 = found->id;
+    const int32_t size = comment != nullptr ? TbGetHandleSize(comment) : 0;
+    block.valueSize = size > INT16_MAX ? int16_t{-1} : static_cast<int16_t>(size);
+    block.valueHandle = Ref32<void>(static_cast<void*>(comment));
+}
+
 constexpr SelectorEntry kSelectors[] = {
     {KZEpListFormResources, EpListFormResources},   {KZEpExportForms, EpExportForms},
     {KZEpImportForms, AnswerNotAvailable},          {KZEpSetFormComment, AnswerNotAvailable},
-    {KZEpListFormsOfFile, AnswerNotAvailable},      {KZEpFindMethodByName, EpFindMethodByName},
+    {KZEpListFormsOfFile, EpListFormsOfFile},       {KZEpFindMethodByName, EpFindMethodByName},
     {KZEpFindMethodByNameEx, EpFindMethodByNameEx},
 };
 

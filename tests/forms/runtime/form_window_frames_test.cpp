@@ -1,5 +1,5 @@
 // The window a form is shown in, when a menu item's process shows it: sized to hold the whole form
-// and titled after its table, unless a method gave the window its place first.
+// and titled after its table, unless a method gave the window its place or its title first.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -79,6 +79,9 @@ protected:
                            "For ($i; 1; 2)\nCreateRecord([Parts])\nSaveRecord([Parts])\nEndFor\n"
                            "AllRecords([Parts])\nDisplaySelection([Parts])\n"},
                           {"methods/Dialog.txt", "EditInDialog([Parts]; \"Part\")\n"},
+                          {"methods/TitledAdd.txt",
+                           "SetWindowTitle(\"New part\")\nAddRecordThroughForm([Parts])\n"},
+                          {"methods/TitledList.txt", "SetWindowTitle(\"All parts\")\nListParts\n"},
                           {"methods/PlacedAdd.txt",
                            "SetWindowRect(100; 100; 400; 300)\nAddRecordThroughForm([Parts])\n"}});
         ASSERT_EQ(CompileAndOpen(), "");
@@ -188,6 +191,9 @@ TEST_F(FormWindowFrames, AFormShownByAMenuItemGetsAWindowThatHoldsItWhole) {
         {"AddPart", false, "Table: Parts"},
         {"AddPart", true, "Table: Parts"},
         {"ListParts", false, "Parts: 2 of 2"},
+        // A title that the method gave the window stays over the record's form; a list's counts.
+        {"TitledAdd", false, "New part"},
+        {"TitledList", false, "Parts: 4 of 4"},
         // A dialog keeps the window's title, and shows its lowest buttons.
         {"Dialog", true, "Item"},
     };

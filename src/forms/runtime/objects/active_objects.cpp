@@ -432,7 +432,7 @@ void BuildChoiceHierList(Handle object) {
     if (KeepsFormVariables() && !GetObjectVariable(object)->IsUndefined()) return;
     HierList* list = active.choiceHierList;
     if (list == nullptr || !IsLiveHierList(list)) {
-        list = NewHierList(false, 31);
+        list = NewHierList(PresetSelection::No, 31);
         if (list == nullptr) return;
         ObjectAs<ActiveObject>(object).choiceHierList = list;
     }

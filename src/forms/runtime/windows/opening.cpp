@@ -117,6 +117,7 @@ void StartWorkingState(FormWindow& window) {
     window.formLimits[2] = 32000;
     window.formLimits[3] = 32000;
     window.pendingFocusObject = nullptr;
+    window.pendingLeaveEntry = false;
     window.previousScrollH = window.previousScrollV = 0;
     window.savedScrollH = window.savedScrollV = 0;
     window.previousEntryObject = nullptr;
@@ -287,6 +288,9 @@ void SetWindowTitle(FormWindow& window) {
     if (!IsInputForm(window) || window.keepTitle || InDialogMode(window)) return;
     const TableNumber table = OwningTable(window);
     if (window.window == nullptr || !IsTableNumber(table)) return;
+    if (const PStringView given = TitleGivenByMethod(window.window); !given.empty()) {
+        return SetWindowTitleIfChanged(window.window, given);
+    }
     PString255 title = TbGetIndString(kTitleMessages, kInputTitleItem);
     const std::string_view text = title.View();
     const size_t mark = text.find('^');
@@ -498,6 +502,7 @@ void ClearRecordMarks(FormWindow& window) {
     window.areaUpdateStamp = 0;
     window.pendingDraw = false;
     window.pendingFocusObject = nullptr;
+    window.pendingLeaveEntry = false;
     window.undoAvailable = false;
     window.hierListEditing = false;
     window.objectEdited = true;
