@@ -36,7 +36,7 @@ void EpUseNamedSelection(EntryParamBlock& block) {
 void EpClearNamedSelection(EntryParamBlock& block) {
     ErrorVariable = 0;
     const ResultCode cleared = ClearNamedSelectionByName(PString31(BlockName(block).View()));
-    block.result = cleared != kNoError ? cleared : ErrorVariable;
+    block.result = cleared != kNoError ? cleared : static_cast<ResultCode>(ErrorVariable);
 }
 
 void EpGetWebServerState(EntryParamBlock& block) {
