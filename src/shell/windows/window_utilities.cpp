@@ -16,6 +16,7 @@
 #include "shell/processes/windows/window_registry.h"
 #include "shell/shell_services.h"
 #include "shell/shims/windows.h"
+#include "shell/startup/main_routine.h"
 #include "shell/win32/frame_area.h"
 
 namespace kz {
@@ -175,8 +176,11 @@ PStringView TitleGivenByMethod(WindowPtr window) {
 }
 
 void SetWindowTitleIfChanged(WindowPtr window, PStringView title) {
-    // The user process keeps the titles of its start-up screens until the structure's menus show.
-    if (window == nullptr || (CurrentProcessNumber == kFirstProcess && !MenuReplaceMode)) return;
+    // The user process keeps the titles of its start-up screens until the structure's menus show:
+    // in replace mode, or while the user environment's loop runs the menus' methods.
+    const bool startUpScreens =
+        CurrentProcessNumber == kFirstProcess && !MenuReplaceMode && UserLoopIdle;
+    if (window == nullptr || startUpScreens) return;
     if (window->title.View() != title) TbSetWTitle(window, title);
 }
 

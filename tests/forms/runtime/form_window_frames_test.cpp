@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "db/files/form_list.h"
 #include "db/files/structure.h"
@@ -20,6 +21,7 @@
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
 #include "shell/processes/windows/window_registry.h"
+#include "shell/startup/main_routine.h"
 #include "support/desktop_fixture.h"
 
 namespace kz::test {
@@ -84,8 +86,26 @@ protected:
                            "SetWindowRect(100; 100; 400; 300)\nAddRecordThroughForm([Parts])\n"}});
         ASSERT_EQ(CompileAndOpen(), "");
         AttachDesktop();
-        // The user's process, which the menu items' processes come after.
-        StartProcess([this] { WaitUntil([this] { return ended_; }); }, "User");
+        // The user's process, which the menu items' processes come after. An item without a
+        // process of its own runs its method here, in the user's window, while the structure's
+        // menus show.
+        user_ = StartProcess(
+            [this] {
+                while (!ended_) {
+                    WaitUntil([this] { return ended_ || !userMethod_.empty(); });
+                    if (ended_) return;
+                    const WindowPtr window =
+                        TbNewCWindow(nullptr, {50, 50, 200, 350}, "Application", true,
+                                     kZoomDocumentWindow, kInFrontOfAll, false, 0);
+                    ASSERT_NE(window, nullptr);
+                    CurrentProcess->ownWindow = ProcessWindow = window;
+                    UserLoopIdle = false;
+                    EXPECT_TRUE(RunProjectMethodByName(PString31(userMethod_)));
+                    UserLoopIdle = true;
+                    userMethod_.clear();
+                }
+            },
+            "User");
     }
 
     void TearDown() override {
@@ -94,6 +114,24 @@ protected:
     }
 
     bool ended_ = false;
+    ProcessNumber user_ = 0;
+    std::string userMethod_;
+
+    // Runs the method in the user's own process, as a menu item without a process of its own
+    // does, and answers the title of the window that shows its form.
+    std::string TitleInUserProcess(std::string_view method) {
+        userMethod_ = method;
+        WindowPtr window = nullptr;
+        RunUntil([&] {
+            const ProcessRecord* record = FindLiveProcess(user_);
+            window = record != nullptr ? record->ownWindow : nullptr;
+            return window != nullptr && FindFormWindowOf(window) != nullptr && IsAtRest(window);
+        });
+        const std::string title(TbGetWTitle(window).View());
+        Type("\x1b");
+        RunUntil([&] { return userMethod_.empty(); });
+        return title;
+    }
 
     // How far the objects of the table's form reach, right and down.
     static Point FormExtent() {
@@ -170,6 +208,12 @@ TEST_F(FormWindowFrames, AFormShownByAMenuItemGetsAWindowThatHoldsItWhole) {
         EXPECT_EQ(shown.content.Intersection(screen), shown.content) << method << windowPerForm;
         EXPECT_EQ(shown.title, title) << method << windowPerForm;
     }
+}
+
+TEST_F(FormWindowFrames, AFormShownInTheUsersOwnProcessIsTitledAfterItsTable) {
+    ASSERT_EQ(user_, kFirstProcess);
+    EXPECT_EQ(TitleInUserProcess("AddPart"), "Table: Parts");
+    EXPECT_EQ(TitleInUserProcess("ListParts"), "Parts: 2 of 2");
 }
 
 TEST_F(FormWindowFrames, AWindowThatAMethodPlacedKeepsItsPlace) {
