@@ -219,8 +219,7 @@ void RunFormWindowEvent(FormWindow& window, int16_t methodId, int16_t area, int3
     const PString31 nameAfter = window.clickedObjectName;
     const bool projectMethod = row == kProjectMethodRow;
     if (projectMethod) row = 0;
-    const ScopedValue offsetH(DrawOffsetH, DrawOffsetH);
-    const ScopedValue offsetV(DrawOffsetV, DrawOffsetV);
+    const ScopedDrawOffset offset;
     const Rect savedDrawRect = CurrentFormState().drawRect;
 
     EventTarget target = FormTarget(window);

@@ -237,7 +237,6 @@ bool HierListDialogFilter(DialogPtr dialog, EventRecord& event, int& itemHit) {
             if (entry == nullptr) break;
             HierList* list = ListOf(*entry, item);
             if (list == nullptr) continue;
-            CurrentHierList = list;
             if (!IsSetUp(list)) SetUp(dialog, *entry, item, list);
             if (!list->active) continue;
             if (OfferEvent(dialog, *entry, item, list, local, itemHit, consumed)) break;
@@ -363,7 +362,6 @@ int TrackHierListTriangle(HierList* list, Point point, HierListItem* item, int r
 
 bool HierListClick(HierList* list, EventRecord& event, int& itemHit) {
     if (!list->active) return false;
-    CurrentHierList = list;
     const Point point = event.where;
 
     if (list->scrollBar != nullptr) {
@@ -477,7 +475,6 @@ void UpdateHierListButtons(HierList* list, DialogPtr dialog) {
 // --- Keys
 
 bool HierListKey(HierList* list, EventRecord& event) {
-    CurrentHierList = list;
     event.modifiers = static_cast<EventModifiers>(event.modifiers & ~kActivating);
     uint8_t character = event.Character();
     EventModifiers modifiers = event.modifiers;
@@ -516,7 +513,7 @@ bool HierListKey(HierList* list, EventRecord& event) {
             if (now - LastTypedTime > kTypeAheadPause) TypedText.Clear();
             if (TypedText.size() < kTypeAheadLength) TypedText.Append(static_cast<char>(character));
             LastTypedTime = now;
-            TypeAheadSelect();
+            TypeAheadSelect(list);
             UpdateHierListButtons(list, dialog);
             list->userChanged = true;
             return true;
@@ -603,8 +600,7 @@ int FindTypeAheadRow(HierList* list, const HierListItem* selected) {
     return best;
 }
 
-void TypeAheadSelect() {
-    HierList* list = CurrentHierList;
+void TypeAheadSelect(HierList* list) {
     if (!IsLiveHierList(list)) return;
     const int row = FindTypeAheadRow(list, GetSelectedHierListItem(list));
     if (row == 0) return;
