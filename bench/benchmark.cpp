@@ -62,11 +62,12 @@ uint64_t PeakMemory() {
     return 0;
 }
 
-// Runs one side with its peak memory noted in the run.
+// Runs one side with its peak memory noted in the run: this program's, unless the side gave that of
+// the program that did its work.
 Run Measured(const Side& side) {
     ResetPeakMemory();
     Run run = side.run();
-    run.peakBytes = std::max(run.peakBytes, PeakMemory());
+    if (run.peakBytes == 0) run.peakBytes = PeakMemory();
     return run;
 }
 

@@ -17,8 +17,8 @@ struct Run {
     // A digest of what the work produced; both sides must arrive at the same one.
     uint64_t result = 0;
     // The most memory resident at once while the side ran, its setup included. Filled in by
-    // Compare(), which prints the largest of its rounds; a side that works in a program of its own
-    // gives that program's.
+    // Compare(), which prints the largest of its rounds; a side whose work is done by a program of
+    // its own gives that program's, and this program's memory is left out.
     uint64_t peakBytes = 0;
 };
 

@@ -2,7 +2,9 @@
 // server, 50 ms apart; web.method: a method named in the URL finds a record by its key and replies
 // with it, against the same reply as a static file. The engine's program against nginx with one
 // worker and no keep-alive, both on the loopback, started by this program and asked by the same
-// client.
+// client. The memory on each line is that of the process that answers: the engine's program and
+// nginx's worker, not the client's. $KZ_BENCH_PORT, when set, is the first of the two ports they
+// listen on.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,7 +40,10 @@ constexpr int kNotes = 100;
 constexpr int kMethodRequests = 2000;
 constexpr int kFoundNote = 42;
 
+// A port that the kernel finds free, or the next of those from $KZ_BENCH_PORT on when it is set.
 uint16_t FreePort() {
+    static int next = std::getenv("KZ_BENCH_PORT") ? std::atoi(std::getenv("KZ_BENCH_PORT")) : 0;
+    if (next > 0) return static_cast<uint16_t>(next++);
     const int probe = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -85,6 +91,8 @@ uint64_t Digest(const std::string& body) {
 struct Server {
     std::string name;
     pid_t pid = 0;
+    // The process that answers requests, once it serves: nginx's master hands them to its worker.
+    pid_t serving = 0;
     uint16_t port = 0;
     std::string prefix;  // Before the file's name in a URL.
 };
@@ -118,6 +126,22 @@ void StopServer(pid_t pid) {
 
 void StopRunningServers() {
     while (!RunningServers().empty()) StopServer(RunningServers().back());
+}
+
+// The first child of the process found, or 0.
+pid_t ChildOf(pid_t parent) {
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+        std::ifstream file(entry.path() / "stat");
+        std::string stat;
+        if (!std::getline(file, stat)) continue;
+        // The process's name, in parentheses, may hold spaces; its state and parent follow it.
+        std::istringstream after(stat.substr(stat.rfind(')') + 1));
+        char state = 0;
+        pid_t itsParent = 0;
+        if (after >> state >> itsParent && itsParent == parent)
+            return static_cast<pid_t>(std::atoi(entry.path().filename().c_str()));
+    }
+    return 0;
 }
 
 void WaitUntilServing(const Server& server, const std::string& file) {
@@ -162,6 +186,7 @@ Server StartEngine(const fs::path& site) {
         std::exit(1);
     }
     server.pid = Launch({(ProgramFolder() / "KZ").string(), structure});
+    server.serving = server.pid;
     RunningServers().push_back(server.pid);
     return server;
 }
@@ -201,41 +226,53 @@ std::pair<long, long> ResidentKilobytes(pid_t pid) {
     return {now, peak};
 }
 
-Side StaticSide(const Server& server, const std::string& path, int requests = kStaticRequests) {
-    return {server.name, [&server, path, requests] {
-                return Timed([&] {
-                    std::atomic<uint64_t> digest{0};
-                    std::vector<std::thread> clients;
-                    for (int c = 0; c < kStaticConnections; ++c) {
-                        clients.emplace_back([&] {
-                            for (int r = 0; r < requests / kStaticConnections; ++r)
-                                digest += Digest(Fetch(server.port, path));
-                        });
-                    }
-                    for (std::thread& client : clients) client.join();
-                    return digest.load();
-                });
+// The work of a side, with the peak memory of the process that answered it.
+Side ServerSide(const Server& server, std::function<Run()> work) {
+    return {server.name, [&server, work = std::move(work)] {
+                // Brings the high-water mark down to what is resident now.
+                std::ofstream("/proc/" + std::to_string(server.serving) + "/clear_refs") << "5";
+                Run run = work();
+                run.peakBytes =
+                    static_cast<uint64_t>(ResidentKilobytes(server.serving).second) * 1024;
+                return run;
             }};
 }
 
+Side StaticSide(const Server& server, const std::string& path, int requests = kStaticRequests) {
+    return ServerSide(server, [&server, path, requests] {
+        return Timed([&] {
+            std::atomic<uint64_t> digest{0};
+            std::vector<std::thread> clients;
+            for (int c = 0; c < kStaticConnections; ++c) {
+                clients.emplace_back([&] {
+                    for (int r = 0; r < requests / kStaticConnections; ++r)
+                        digest += Digest(Fetch(server.port, path));
+                });
+            }
+            for (std::thread& client : clients) client.join();
+            return digest.load();
+        });
+    });
+}
+
 Side LatencySide(const Server& server, const std::string& file) {
-    return {server.name, [&server, file] {
-                Run run;
-                for (int r = 0; r < kLatencyRequests; ++r) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                    const auto start = Clock::now();
-                    run.result += Digest(Fetch(server.port, server.prefix + file));
-                    run.seconds += std::chrono::duration<double>(Clock::now() - start).count();
-                }
-                return run;
-            }};
+    return ServerSide(server, [&server, file] {
+        Run run;
+        for (int r = 0; r < kLatencyRequests; ++r) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const auto start = Clock::now();
+            run.result += Digest(Fetch(server.port, server.prefix + file));
+            run.seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        }
+        return run;
+    });
 }
 
 // Memory after a warm-up and after many more requests: a server that keeps something of each
 // request grows between the two.
 void ReportMemory(const Server& server, const std::string& file) {
     for (int r = 0; r < 1000; ++r) Fetch(server.port, server.prefix + file);
-    const long before = ResidentKilobytes(server.pid).first;
+    const long before = ResidentKilobytes(server.serving).first;
     std::vector<std::thread> clients;
     for (int c = 0; c < kStaticConnections; ++c) {
         clients.emplace_back([&] {
@@ -244,7 +281,7 @@ void ReportMemory(const Server& server, const std::string& file) {
         });
     }
     for (std::thread& client : clients) client.join();
-    const auto [after, peak] = ResidentKilobytes(server.pid);
+    const auto [after, peak] = ResidentKilobytes(server.serving);
     std::printf(
         "web.memory       %s resident %.1f MB after 1000 requests, %.1f MB after %d more "
         "(peak %.1f MB)\n",
@@ -265,9 +302,14 @@ int main() {
 
     std::atexit(StopRunningServers);
     const Server engine = StartEngine(site);
-    const Server nginx = StartNginx(site);
+    Server nginx = StartNginx(site);
     WaitUntilServing(engine, file);
     WaitUntilServing(nginx, file);
+    nginx.serving = ChildOf(nginx.pid);
+    if (nginx.serving == 0) {
+        std::fprintf(stderr, "web: nginx serves without a worker\n");
+        std::exit(1);
+    }
 
     Compare("web.static", StaticSide(engine, engine.prefix + file), StaticSide(nginx, "/" + file));
     Compare("web.latency", LatencySide(engine, file), LatencySide(nginx, file));
@@ -283,6 +325,7 @@ int main() {
     Compare("web.method", StaticSide(engine, method, kMethodRequests),
             StaticSide(nginx, "/note.txt", kMethodRequests));
     ReportMemory(engine, file);
+    ReportMemory(nginx, file);
 
     StopRunningServers();
     return 0;

@@ -40,6 +40,6 @@ CommandProcessState& CommandState();
 
 void NoteOpenDocument(FileRef file);
 // Closes the document and forgets it; the layer's result.
-ResultCode CloseNotedDocument(FileRef file);
+[[nodiscard]] ResultCode CloseNotedDocument(FileRef file);
 
 }  // namespace kz

@@ -147,9 +147,6 @@ void NoticeFailureToCompiledCode() {
 
 void CommandDispatcher(std::span<CommandParameter> parameters) {
     CompiledCodeAnswer = 0;
-    // A command run under its negated number is run as part of another, which must not yield.
-    const bool mayYield = CurrentCommandNumber >= 0;
-    if (!mayYield) CurrentCommandNumber = static_cast<int16_t>(-CurrentCommandNumber);
     const CommandFrame frame{CurrentCommandNumber, CommandResultCell, CurrentMethodContext,
                              parameters};
     if (CurrentProcess->abortRequested && StopsWhenAborting(RunningCommand(frame))) {
@@ -159,7 +156,7 @@ void CommandDispatcher(std::span<CommandParameter> parameters) {
     }
     TurnWaitCursor();
     NoticeFailureToCompiledCode();
-    if (mayYield) SwitchToSchedulerIfDueSoon();
+    if (CurrentCommandYield == CommandYield::Allowed) SwitchToSchedulerIfDueSoon();
 }
 
 }  // namespace kz

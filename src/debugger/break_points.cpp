@@ -31,8 +31,8 @@ constexpr int16_t kBreakPointStopItem = 4;
 constexpr int16_t kCatchStopItem = 5;
 constexpr int32_t kBreakpointListVersion = 1;
 constexpr int32_t kCatchListVersion = 2;
-constexpr Status kBadList = -1;
-constexpr Status kUnknownCatch = -108;
+constexpr ResultCode kBadList = -1;
+constexpr ResultCode kUnknownCatch = -108;
 constexpr uint32_t kTicksInMinute = 3600;
 constexpr FourCharCode kBreakpointResource = "brkp"_code;
 constexpr FourCharCode kCatchResource = "atbl"_code;
@@ -56,7 +56,7 @@ int32_t NextId() {
     return ++Lists().lastId;
 }
 
-Status WriteCode(SwapStream& stream, const std::optional<MethodCode>& code) {
+ResultCode WriteCode(SwapStream& stream, const std::optional<MethodCode>& code) {
     if (!code) return stream.PutLong(0);
     const ByteVector block = code->ToBlock();
     return ChainSteps(stream.PutLong(static_cast<int32_t>(block.size())), [&] {
@@ -65,10 +65,10 @@ Status WriteCode(SwapStream& stream, const std::optional<MethodCode>& code) {
 }
 
 // Code that a writer of the other byte order stored is converted as it is read.
-Status ReadCode(SwapStream& stream, std::optional<MethodCode>& code) {
+ResultCode ReadCode(SwapStream& stream, std::optional<MethodCode>& code) {
     code.reset();
     int32_t size = 0;
-    Status status = stream.GetLong(size);
+    ResultCode status = stream.GetLong(size);
     if (status != 0 || size == 0) return status;
     if (size < 0 || size > stream.GetSize()) return kBadList;
     ByteVector block(static_cast<size_t>(size));
@@ -79,7 +79,7 @@ Status ReadCode(SwapStream& stream, std::optional<MethodCode>& code) {
     if (!code)
         code = MethodCode::FromBlock(
             block, kNativeOrder == ByteOrder::Little ? ByteOrder::Big : ByteOrder::Little);
-    return code ? 0 : kBadList;
+    return code ? kNoError : kBadList;
 }
 
 void SetMarkers(int16_t methodNumber, int16_t index, int16_t marker) {
@@ -131,10 +131,10 @@ std::string DebugItem::GetConditionText(size_t maximum) const {
     return DetokenizeCode(*condition).substr(0, maximum);
 }
 
-Status DebugItem::ReadItem(SwapStream& stream) {
+ResultCode DebugItem::ReadItem(SwapStream& stream) {
     int16_t disabledWord = 0;
     int16_t skips = 0;
-    const Status status = ChainSteps(
+    const ResultCode status = ChainSteps(
         stream.GetShort(reserved), [&] { return stream.GetShort(disabledWord); },
         [&] { return stream.GetShort(skips); }, [&] { return ReadCode(stream, condition); });
     disabled = disabledWord != 0;
@@ -143,7 +143,7 @@ Status DebugItem::ReadItem(SwapStream& stream) {
     return status;
 }
 
-Status DebugItem::WriteItem(SwapStream& stream) const {
+ResultCode DebugItem::WriteItem(SwapStream& stream) const {
     return ChainSteps(
         stream.PutShort(reserved), [&] { return stream.PutShort(disabled ? 1 : 0); },
         [&] { return stream.PutShort(skipCount_); }, [&] { return WriteCode(stream, condition); });
@@ -200,11 +200,11 @@ std::string CommandCatch::GetText() const {
     return std::string(GetCommandName(command));
 }
 
-Status CommandCatch::ReadOwn(SwapStream& stream) {
+ResultCode CommandCatch::ReadOwn(SwapStream& stream) {
     return stream.GetShort(command);
 }
 
-Status CommandCatch::WriteOwn(SwapStream& stream) const {
+ResultCode CommandCatch::WriteOwn(SwapStream& stream) const {
     return stream.PutShort(command);
 }
 
@@ -216,11 +216,11 @@ bool MethodCatch::Matches(const MethodContext& state) const {
     });
 }
 
-Status MethodCatch::ReadOwn(SwapStream& stream) {
+ResultCode MethodCatch::ReadOwn(SwapStream& stream) {
     return stream.GetPString(name);
 }
 
-Status MethodCatch::WriteOwn(SwapStream& stream) const {
+ResultCode MethodCatch::WriteOwn(SwapStream& stream) const {
     return stream.PutPString(name);
 }
 
@@ -229,15 +229,15 @@ std::string VariableCatch::GetText() const {
     return std::string(GetSyntaxText(SyntaxText::InterprocessPrefix)) + name.ToString();
 }
 
-Status VariableCatch::ReadOwn(SwapStream& stream) {
+ResultCode VariableCatch::ReadOwn(SwapStream& stream) {
     uint8_t flag = 0;
-    const Status status =
+    const ResultCode status =
         ChainSteps(stream.Read(&flag, 1), [&] { return stream.GetPString(name); });
     interprocess = flag != 0;
     return status;
 }
 
-Status VariableCatch::WriteOwn(SwapStream& stream) const {
+ResultCode VariableCatch::WriteOwn(SwapStream& stream) const {
     const uint8_t flag = interprocess ? 1 : 0;
     return ChainSteps(stream.Write(&flag, 1), [&] { return stream.PutPString(name); });
 }
@@ -247,15 +247,15 @@ bool ExpressionCatch::Matches(const MethodContext& state) const {
     return EvaluateInFrame(&state, expression, *value) == 0 && IsTrue(*value);
 }
 
-Status ExpressionCatch::ReadOwn(SwapStream& stream) {
+ResultCode ExpressionCatch::ReadOwn(SwapStream& stream) {
     std::optional<MethodCode> code;
-    const Status status = ReadCode(stream, code);
+    const ResultCode status = ReadCode(stream, code);
     expression = code.value_or(MethodCode());
     text = DetokenizeCode(expression);
     return status;
 }
 
-Status ExpressionCatch::WriteOwn(SwapStream& stream) const {
+ResultCode ExpressionCatch::WriteOwn(SwapStream& stream) const {
     return WriteCode(stream, expression);
 }
 
@@ -569,10 +569,10 @@ void ClearDebugLists() {
     lists.lastId = 0;
 }
 
-Status WriteBreakpointList(SwapStream& stream) {
+ResultCode WriteBreakpointList(SwapStream& stream) {
     int32_t count = 0;
     for (const auto& point : Lists().breakpoints) count += point->permanent ? 1 : 0;
-    Status status =
+    ResultCode status =
         ChainSteps(stream.PutLong(-kBreakpointListVersion), [&] { return stream.PutLong(count); });
     for (const auto& point : Lists().breakpoints) {
         if (!point->permanent || status != 0) continue;
@@ -584,11 +584,11 @@ Status WriteBreakpointList(SwapStream& stream) {
     return status;
 }
 
-Status ReadBreakpointList(SwapStream& stream) {
+ResultCode ReadBreakpointList(SwapStream& stream) {
     Lists().breakpoints.clear();
     int32_t version = 0;
     int32_t count = 0;
-    Status status = ChainSteps(stream.GetLong(version), [&] { return stream.GetLong(count); });
+    ResultCode status = ChainSteps(stream.GetLong(version), [&] { return stream.GetLong(count); });
     if (status == 0 && (version >= 0 || count < 0)) status = kBadList;
     for (int32_t i = 0; i < count && status == 0; ++i) {
         auto point = std::make_unique<Breakpoint>();
@@ -610,8 +610,8 @@ Status ReadBreakpointList(SwapStream& stream) {
     return 0;
 }
 
-Status WriteCatchList(SwapStream& stream) {
-    Status status = ChainSteps(stream.PutLong(-kCatchListVersion), [&] {
+ResultCode WriteCatchList(SwapStream& stream) {
+    ResultCode status = ChainSteps(stream.PutLong(-kCatchListVersion), [&] {
         return stream.PutLong(static_cast<int32_t>(Lists().catches.size()));
     });
     for (const auto& item : Lists().catches) {
@@ -623,11 +623,11 @@ Status WriteCatchList(SwapStream& stream) {
     return status;
 }
 
-Status ReadCatchList(SwapStream& stream) {
+ResultCode ReadCatchList(SwapStream& stream) {
     Lists().catches.clear();
     int32_t version = 0;
     int32_t count = 0;
-    Status status = ChainSteps(stream.GetLong(version), [&] { return stream.GetLong(count); });
+    ResultCode status = ChainSteps(stream.GetLong(version), [&] { return stream.GetLong(count); });
     if (status == 0 && (version >= 0 || -version < kCatchListVersion || count < 0))
         status = kBadList;
     for (int32_t i = 0; i < count && status == 0; ++i) {
@@ -649,7 +649,7 @@ int16_t ListResourceId() {
     return CurrentUserNumber == 0 ? int16_t{1} : CurrentUserNumber;
 }
 
-void ReadListResource(FourCharCode type, Status (*read)(SwapStream&)) {
+void ReadListResource(FourCharCode type, ResultCode (*read)(SwapStream&)) {
     if (StructureResourceFile == kNoResFile) return;
     const CurrentResFileScope scope(StructureResourceFile);
     const Handle data = ResFileGet1Resource(type, ListResourceId());
@@ -660,7 +660,7 @@ void ReadListResource(FourCharCode type, Status (*read)(SwapStream&)) {
     if (stream.ReadHeader() == 0) (void)read(stream);
 }
 
-void WriteListResource(FourCharCode type, Status (*write)(SwapStream&)) {
+void WriteListResource(FourCharCode type, ResultCode (*write)(SwapStream&)) {
     MemorySwapStream stream;
     if (stream.WriteHeader() != 0 || write(stream) != 0) return;
     const Handle data = stream.DetachBuffer();

@@ -63,8 +63,8 @@ public:
     virtual std::string GetText() const = 0;
     virtual std::string GetStopTitle() const = 0;
 
-    [[nodiscard]] Status ReadItem(SwapStream& stream);
-    [[nodiscard]] Status WriteItem(SwapStream& stream) const;
+    [[nodiscard]] ResultCode ReadItem(SwapStream& stream);
+    [[nodiscard]] ResultCode WriteItem(SwapStream& stream) const;
 
     // Whether the item fires for the method that runs: its condition holds (an error does not
     // fire), and the hits to skip are used up.
@@ -94,8 +94,8 @@ public:
     virtual bool Matches(const MethodContext& state) const = 0;
     std::string GetStopTitle() const override;
 
-    [[nodiscard]] virtual Status ReadOwn(SwapStream& stream) = 0;
-    [[nodiscard]] virtual Status WriteOwn(SwapStream& stream) const = 0;
+    [[nodiscard]] virtual ResultCode ReadOwn(SwapStream& stream) = 0;
+    [[nodiscard]] virtual ResultCode WriteOwn(SwapStream& stream) const = 0;
 };
 
 class CommandCatch : public CatchItem {
@@ -104,8 +104,8 @@ public:
     FourCharCode GetKindCode() const override { return "Comm"_code; }
     bool Matches(const MethodContext& state) const override;
     std::string GetText() const override;
-    Status ReadOwn(SwapStream& stream) override;
-    Status WriteOwn(SwapStream& stream) const override;
+    [[nodiscard]] ResultCode ReadOwn(SwapStream& stream) override;
+    [[nodiscard]] ResultCode WriteOwn(SwapStream& stream) const override;
 };
 
 class MethodCatch : public CatchItem {
@@ -114,8 +114,8 @@ public:
     FourCharCode GetKindCode() const override { return "Meth"_code; }
     bool Matches(const MethodContext& state) const override;
     std::string GetText() const override { return name.ToString(); }
-    Status ReadOwn(SwapStream& stream) override;
-    Status WriteOwn(SwapStream& stream) const override;
+    [[nodiscard]] ResultCode ReadOwn(SwapStream& stream) override;
+    [[nodiscard]] ResultCode WriteOwn(SwapStream& stream) const override;
 };
 
 class VariableCatch : public CatchItem {
@@ -126,8 +126,8 @@ public:
     // Variables are not watched as they change.
     bool Matches(const MethodContext&) const override { return false; }
     std::string GetText() const override;
-    Status ReadOwn(SwapStream& stream) override;
-    Status WriteOwn(SwapStream& stream) const override;
+    [[nodiscard]] ResultCode ReadOwn(SwapStream& stream) override;
+    [[nodiscard]] ResultCode WriteOwn(SwapStream& stream) const override;
 };
 
 class ExpressionCatch : public CatchItem {
@@ -139,8 +139,8 @@ public:
     // boolean or a text that is not empty.
     bool Matches(const MethodContext& state) const override;
     std::string GetText() const override { return text; }
-    Status ReadOwn(SwapStream& stream) override;
-    Status WriteOwn(SwapStream& stream) const override;
+    [[nodiscard]] ResultCode ReadOwn(SwapStream& stream) override;
+    [[nodiscard]] ResultCode WriteOwn(SwapStream& stream) const override;
 };
 
 // Told of every change to the break points.
@@ -214,10 +214,10 @@ const GrowZoneCounts& GetGrowZoneCounts();
 
 // Opening, the end of the user process, and the quit.
 void ClearDebugLists();
-[[nodiscard]] Status ReadBreakpointList(SwapStream& stream);
-[[nodiscard]] Status WriteBreakpointList(SwapStream& stream);
-[[nodiscard]] Status ReadCatchList(SwapStream& stream);
-[[nodiscard]] Status WriteCatchList(SwapStream& stream);
+[[nodiscard]] ResultCode ReadBreakpointList(SwapStream& stream);
+[[nodiscard]] ResultCode WriteBreakpointList(SwapStream& stream);
+[[nodiscard]] ResultCode ReadCatchList(SwapStream& stream);
+[[nodiscard]] ResultCode WriteCatchList(SwapStream& stream);
 void SaveDebugLists();
 
 }  // namespace kz

@@ -19,7 +19,7 @@ constexpr int16_t kTriggerItem = 52;
 constexpr int16_t kDatabaseMethodNamesListId = 405;
 constexpr std::string_view kUnknownName = "??";
 constexpr int16_t kMaxPathLength = 5;
-constexpr Status kBadPath = -1;
+constexpr ResultCode kBadPath = -1;
 constexpr size_t kLongestObjectName = 62;
 constexpr int kDatabaseMethodCount = 8;
 
@@ -55,10 +55,10 @@ std::string TableReferenceText(const FieldArray* table) {
     return FieldReferenceText(*table, 0, kMaxPStringLength, TableNameUse::Shown);
 }
 
-Status WriteFieldToken(SwapStream& stream, const FieldArray* table) {
+ResultCode WriteFieldToken(SwapStream& stream, const FieldArray* table) {
     if (table == nullptr) return stream.PutShort(0);
     const FieldToken token = MakeFieldToken(*table, 0);
-    Status status = stream.PutShort(token.table);
+    ResultCode status = stream.PutShort(token.table);
     if (status == 0) status = stream.PutShort(token.field);
     if (status == 0) status = stream.PutShort(token.pathLength);
     for (int16_t i = 0; i < token.pathLength && status == 0; ++i) {
@@ -67,10 +67,10 @@ Status WriteFieldToken(SwapStream& stream, const FieldArray* table) {
     return status;
 }
 
-Status ReadFieldToken(SwapStream& stream, FieldArray*& table) {
+ResultCode ReadFieldToken(SwapStream& stream, FieldArray*& table) {
     table = nullptr;
     int16_t tableNumber = 0;
-    Status status = stream.GetShort(tableNumber);
+    ResultCode status = stream.GetShort(tableNumber);
     if (status != 0 || tableNumber == 0) return status;
     int16_t field = 0;
     int16_t pathLength = 0;
@@ -100,12 +100,12 @@ std::unique_ptr<MethodLocator> CreateMethodLocator(MethodLocatorKind kind) {
     }
 }
 
-Status WriteWithKind(SwapStream& stream, MethodLocator& locator) {
+ResultCode WriteWithKind(SwapStream& stream, MethodLocator& locator) {
     return ChainSteps(stream.PutShort(static_cast<int16_t>(locator.Kind())),
                       [&] { return locator.WriteToSwapStream(stream); });
 }
 
-std::unique_ptr<MethodLocator> ReadWithKind(SwapStream& stream, Status& status) {
+std::unique_ptr<MethodLocator> ReadWithKind(SwapStream& stream, ResultCode& status) {
     int16_t kind = 0;
     status = stream.GetShort(kind);
     if (status != 0) return nullptr;
@@ -148,7 +148,7 @@ void ProjectMethodLocator::SetToIndex(int index) {
     nameKnown = true;
 }
 
-Status ProjectMethodLocator::ReadFromSwapStream(SwapStream& stream, int32_t mode) {
+ResultCode ProjectMethodLocator::ReadFromSwapStream(SwapStream& stream, int32_t mode) {
     nameKnown = false;
     return MethodLocator::ReadFromSwapStream(stream, mode);
 }
@@ -204,7 +204,7 @@ void ObjectMethodLocator::GetName(PStringRef text) {
                     : std::string_view());
 }
 
-Status ObjectMethodLocator::ReadFromSwapStream(SwapStream& stream, int32_t mode) {
+ResultCode ObjectMethodLocator::ReadFromSwapStream(SwapStream& stream, int32_t mode) {
     formNameKnown = false;
     return ChainSteps(
         MethodLocator::ReadFromSwapStream(stream, mode),
@@ -212,7 +212,7 @@ Status ObjectMethodLocator::ReadFromSwapStream(SwapStream& stream, int32_t mode)
         [&] { return stream.GetPString(objectName); });
 }
 
-Status ObjectMethodLocator::WriteToSwapStream(SwapStream& stream) {
+ResultCode ObjectMethodLocator::WriteToSwapStream(SwapStream& stream) {
     return ChainSteps(
         MethodLocator::WriteToSwapStream(stream), [&] { return WriteFieldToken(stream, table); },
         [&] { return stream.PutShort(formId); }, [&] { return stream.PutPString(objectName); });
@@ -249,14 +249,14 @@ void FormMethodLocator::GetName(PStringRef text) {
                           : std::string_view());
 }
 
-Status FormMethodLocator::ReadFromSwapStream(SwapStream& stream, int32_t mode) {
+ResultCode FormMethodLocator::ReadFromSwapStream(SwapStream& stream, int32_t mode) {
     nameKnown = false;
     return ChainSteps(
         MethodLocator::ReadFromSwapStream(stream, mode),
         [&] { return ReadFieldToken(stream, table); }, [&] { return stream.GetShort(formId); });
 }
 
-Status FormMethodLocator::WriteToSwapStream(SwapStream& stream) {
+ResultCode FormMethodLocator::WriteToSwapStream(SwapStream& stream) {
     return ChainSteps(
         MethodLocator::WriteToSwapStream(stream), [&] { return WriteFieldToken(stream, table); },
         [&] { return stream.PutShort(formId); });
@@ -274,12 +274,12 @@ bool TableLocator::Resolve() {
     return true;
 }
 
-Status TableLocator::ReadFromSwapStream(SwapStream& stream, int32_t mode) {
+ResultCode TableLocator::ReadFromSwapStream(SwapStream& stream, int32_t mode) {
     return ChainSteps(MethodLocator::ReadFromSwapStream(stream, mode),
                       [&] { return ReadFieldToken(stream, table); });
 }
 
-Status TableLocator::WriteToSwapStream(SwapStream& stream) {
+ResultCode TableLocator::WriteToSwapStream(SwapStream& stream) {
     return ChainSteps(MethodLocator::WriteToSwapStream(stream),
                       [&] { return WriteFieldToken(stream, table); });
 }
@@ -311,14 +311,14 @@ void DatabaseMethodLocator::GetName(PStringRef text) {
     text.Assign(GetIndStringCached(kDatabaseMethodNamesListId, index));
 }
 
-Status DatabaseMethodLocator::ReadFromSwapStream(SwapStream& stream, int32_t mode) {
-    const Status status = ChainSteps(MethodLocator::ReadFromSwapStream(stream, mode),
-                                     [&] { return stream.GetShort(index); });
+ResultCode DatabaseMethodLocator::ReadFromSwapStream(SwapStream& stream, int32_t mode) {
+    const ResultCode status = ChainSteps(MethodLocator::ReadFromSwapStream(stream, mode),
+                                         [&] { return stream.GetShort(index); });
     Resolve();
     return status;
 }
 
-Status DatabaseMethodLocator::WriteToSwapStream(SwapStream& stream) {
+ResultCode DatabaseMethodLocator::WriteToSwapStream(SwapStream& stream) {
     return ChainSteps(MethodLocator::WriteToSwapStream(stream),
                       [&] { return stream.PutShort(index); });
 }

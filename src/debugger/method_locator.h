@@ -39,9 +39,9 @@ constexpr int16_t kFormulaIcon = 693;
 std::unique_ptr<MethodLocator> CreateMethodLocator(MethodLocatorKind kind);
 
 // The kind as 16 bits, then the locator.
-[[nodiscard]] Status WriteWithKind(SwapStream& stream, MethodLocator& locator);
+[[nodiscard]] ResultCode WriteWithKind(SwapStream& stream, MethodLocator& locator);
 // Null, with the stream's error (or -1 for an unknown kind or a bad path), on failure.
-std::unique_ptr<MethodLocator> ReadWithKind(SwapStream& stream, Status& status);
+std::unique_ptr<MethodLocator> ReadWithKind(SwapStream& stream, ResultCode& status);
 
 // The name that GetName gives, in a string of its own.
 PString255 LocatorName(MethodLocator& locator);
@@ -55,7 +55,7 @@ public:
     // Makes this one designate that method, as ForIndex would.
     void SetToIndex(int index);
 
-    Status ReadFromSwapStream(SwapStream& stream, int32_t mode) override;
+    [[nodiscard]] ResultCode ReadFromSwapStream(SwapStream& stream, int32_t mode) override;
     void GetName(PStringRef name) override;
     bool Resolve() override;
     ProjectMethodLocator* Clone() const override { return new ProjectMethodLocator(*this); }
@@ -72,8 +72,8 @@ public:
                                                           PStringView objectName,
                                                           int16_t objectMethod);
 
-    Status ReadFromSwapStream(SwapStream& stream, int32_t mode) override;
-    Status WriteToSwapStream(SwapStream& stream) override;
+    [[nodiscard]] ResultCode ReadFromSwapStream(SwapStream& stream, int32_t mode) override;
+    [[nodiscard]] ResultCode WriteToSwapStream(SwapStream& stream) override;
     int16_t IconId() const override { return kObjectMethodIcon; }
     void GetName(PStringRef name) override;
     bool Resolve() override;
@@ -91,8 +91,8 @@ public:
     FormMethodLocator() : MethodLocator(MethodLocatorKind::FormMethod, 0) {}
     static std::unique_ptr<FormMethodLocator> ForForm(FieldArray* table, int formIndex);
 
-    Status ReadFromSwapStream(SwapStream& stream, int32_t mode) override;
-    Status WriteToSwapStream(SwapStream& stream) override;
+    [[nodiscard]] ResultCode ReadFromSwapStream(SwapStream& stream, int32_t mode) override;
+    [[nodiscard]] ResultCode WriteToSwapStream(SwapStream& stream) override;
     int16_t IconId() const override { return kFormMethodIcon; }
     void GetName(PStringRef name) override;
     bool Resolve() override;
@@ -107,8 +107,8 @@ public:
 // Kinds 4 and 7, which name a table alone; the method number is the table's.
 class TableLocator : public MethodLocator {
 public:
-    Status ReadFromSwapStream(SwapStream& stream, int32_t mode) override;
-    Status WriteToSwapStream(SwapStream& stream) override;
+    [[nodiscard]] ResultCode ReadFromSwapStream(SwapStream& stream, int32_t mode) override;
+    [[nodiscard]] ResultCode WriteToSwapStream(SwapStream& stream) override;
     bool Resolve() override;
 
     FieldArray* table = nullptr;
@@ -129,8 +129,8 @@ class DatabaseMethodLocator : public MethodLocator {
 public:
     explicit DatabaseMethodLocator(int16_t databaseMethod = 0);
 
-    Status ReadFromSwapStream(SwapStream& stream, int32_t mode) override;
-    Status WriteToSwapStream(SwapStream& stream) override;
+    [[nodiscard]] ResultCode ReadFromSwapStream(SwapStream& stream, int32_t mode) override;
+    [[nodiscard]] ResultCode WriteToSwapStream(SwapStream& stream) override;
     void GetName(PStringRef name) override;
     bool Resolve() override;
     DatabaseMethodLocator* Clone() const override { return new DatabaseMethodLocator(*this); }
@@ -143,8 +143,8 @@ public:
     explicit FormulaLocator(const MethodCode* code)
         : MethodLocator(MethodLocatorKind::Unnamed, 0), formula(code) {}
 
-    Status ReadFromSwapStream(SwapStream&, int32_t) override { return 0; }
-    Status WriteToSwapStream(SwapStream&) override { return 0; }
+    [[nodiscard]] ResultCode ReadFromSwapStream(SwapStream&, int32_t) override { return 0; }
+    [[nodiscard]] ResultCode WriteToSwapStream(SwapStream&) override { return 0; }
     int16_t IconId() const override { return kFormulaIcon; }
     void GetName(PStringRef name) override;
     FormulaLocator* Clone() const override { return new FormulaLocator(*this); }
@@ -168,7 +168,7 @@ std::unique_ptr<MethodLocator> LocatorForMethodNumber(int16_t number, FieldArray
 std::string TableReferenceText(const FieldArray* table);
 
 // Field tokens in the locators' stream layout.
-[[nodiscard]] Status WriteFieldToken(SwapStream& stream, const FieldArray* table);
-[[nodiscard]] Status ReadFieldToken(SwapStream& stream, FieldArray*& table);
+[[nodiscard]] ResultCode WriteFieldToken(SwapStream& stream, const FieldArray* table);
+[[nodiscard]] ResultCode ReadFieldToken(SwapStream& stream, FieldArray*& table);
 
 }  // namespace kz

@@ -7,8 +7,8 @@ namespace kz {
 
 // `first` is a status already had; each of `rest` is called only while all went well.
 template <typename... Steps>
-Status ChainSteps(Status first, Steps... rest) {
-    Status status = first;
+[[nodiscard]] ResultCode ChainSteps(ResultCode first, Steps... rest) {
+    ResultCode status = first;
     ((status = status != 0 ? status : rest()), ...);
     return status;
 }

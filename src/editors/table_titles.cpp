@@ -69,7 +69,7 @@ HierList* SublistOf(FieldListBuild& build, const FieldDescriptor& field) {
         }
     }
     if (below == nullptr) return nullptr;
-    HierList* sublist = NewHierList(false, kFieldTextLength);
+    HierList* sublist = NewHierList(PresetSelection::No, kFieldTextLength);
     if (sublist == nullptr) return nullptr;
     AppendFieldItems(build, *below, sublist);
     if (sublist->firstItem != nullptr) return sublist;
@@ -220,7 +220,7 @@ FieldNumber SelectFieldDialog(const FieldArray& fields, PStringView title) {
     DialogContext* context = NewDialogContext();
     if (context == nullptr) return 0;
     HierList list;
-    InitHierList(&list, false, kFieldTextLength);
+    InitHierList(&list, PresetSelection::No, kFieldTextLength);
     BuildFieldHierList(fields, &list, {.titles = true, .typeIcons = true});
     SetDialogVariableString(*context, kTitleVariable, title);
     SetDialogVariableLong(*context, kFieldListObject, HierListReference(&list));

@@ -35,7 +35,9 @@ Handle NewShape(FormObjectKind kind) {
 }
 
 void DisposeHandleIfAny(Handle& handle) {
-    if (handle != nullptr) DisposeHandleChecked(std::exchange(handle, nullptr));
+    if (handle != nullptr)
+        DiscardResult(DisposeHandleChecked(std::exchange(handle, nullptr)),
+                      "fails only for a block that is not a handle");
 }
 
 // Frees what the object owns; the block itself stays.
@@ -74,7 +76,7 @@ void DisposeChain(Handle object) {
     while (object != nullptr) {
         const Handle next = ObjectOf(object).next;
         DisposeOwned(object);
-        DisposeHandleChecked(object);
+        DiscardResult(DisposeHandleChecked(object), "fails only for a block that is not a handle");
         object = next;
     }
 }
@@ -87,7 +89,7 @@ void DisposeForm(Handle header) {
         DisposeChain(std::exchange(pages[page].first, nullptr));
         pages[page].last = nullptr;
     }
-    DisposeHandleChecked(header);
+    DiscardResult(DisposeHandleChecked(header), "fails only for a block that is not a handle");
 }
 
 }  // namespace
@@ -192,7 +194,7 @@ bool HasObjectCustomLook(const ActiveObject& object) {
     if (object.objectType == active_type::kDropDownList) return true;
     if (object.objectType != active_type::kLookPopUpMenu) return false;
     const int look = GetLookNumber(object.lookDrawer);
-    return look != 1 && look != 4;
+    return look != look_number::kFlat && look != look_number::kGrey;
 }
 
 }  // namespace kz

@@ -64,6 +64,16 @@ enum FormTextStyle : uint8_t {
     kStyleExtended = 64,
 };
 
+// Text alignments of objects: 10 more than those of a text edit (left -2, right -1, natural 0,
+// centre 1), and 0 for the system's direction.
+enum FormTextAlignment : int16_t {
+    kAlignSystem = 0,
+    kAlignLeft = 8,
+    kAlignRight = 9,
+    kAlignNatural = 10,
+    kAlignCentre = 11,
+};
+
 // The first four bytes of a shape's pen pattern when it is not framed.
 constexpr uint32_t kNotFramedMarker = 0x01020304;
 

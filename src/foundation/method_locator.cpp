@@ -4,16 +4,16 @@
 
 namespace kz {
 
-Status MethodLocator::ReadFromSwapStream(SwapStream& stream, int32_t) {
+ResultCode MethodLocator::ReadFromSwapStream(SwapStream& stream, int32_t) {
     int16_t kind = 0;
-    Status status = stream.GetShort(methodId_);
+    ResultCode status = stream.GetShort(methodId_);
     if (status == kNoError) status = stream.GetShort(kind);
     if (status == kNoError) kind_ = static_cast<MethodLocatorKind>(kind);
     return status;
 }
 
-Status MethodLocator::WriteToSwapStream(SwapStream& stream) {
-    const Status status = stream.PutShort(methodId_);
+ResultCode MethodLocator::WriteToSwapStream(SwapStream& stream) {
+    const ResultCode status = stream.PutShort(methodId_);
     return status != kNoError ? status : stream.PutShort(static_cast<int16_t>(kind_));
 }
 

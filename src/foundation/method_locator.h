@@ -32,8 +32,8 @@ public:
     void SetCodeTimeStamp(uint32_t time) { codeTimeStamp_ = time; }
 
     // The method id, then the kind, in 16 bits each.
-    Status ReadFromSwapStream(SwapStream& stream, int32_t mode) override;
-    Status WriteToSwapStream(SwapStream& stream) override;
+    [[nodiscard]] ResultCode ReadFromSwapStream(SwapStream& stream, int32_t mode) override;
+    [[nodiscard]] ResultCode WriteToSwapStream(SwapStream& stream) override;
 
     // What the debugger's lists show.
     virtual int16_t IconId() const { return kPlainMethodIcon; }

@@ -22,46 +22,46 @@ namespace kz {
 class SwapStream : public BaseObject {
 public:
     // A read past the end delivers what is left and answers kEndOfFile.
-    [[nodiscard]] virtual Status Read(void* destination, int32_t count) = 0;
-    [[nodiscard]] virtual Status Write(const void* source, int32_t count) = 0;
+    [[nodiscard]] virtual ResultCode Read(void* destination, int32_t count) = 0;
+    [[nodiscard]] virtual ResultCode Write(const void* source, int32_t count) = 0;
 
-    [[nodiscard]] virtual Status ReadHeader();
-    [[nodiscard]] virtual Status WriteHeader();
+    [[nodiscard]] virtual ResultCode ReadHeader();
+    [[nodiscard]] virtual ResultCode WriteHeader();
 
-    [[nodiscard]] Status PutShort(int16_t value);
-    [[nodiscard]] Status PutLong(int32_t value);
-    [[nodiscard]] Status PutRect(const Rect& rect);
-    [[nodiscard]] Status PutPString(PStringView text);
+    [[nodiscard]] ResultCode PutShort(int16_t value);
+    [[nodiscard]] ResultCode PutLong(int32_t value);
+    [[nodiscard]] ResultCode PutRect(const Rect& rect);
+    [[nodiscard]] ResultCode PutPString(PStringView text);
 
     // A number that cannot be read whole is 0.
-    [[nodiscard]] Status GetShort(int16_t& value);
-    [[nodiscard]] Status GetLong(int32_t& value);
-    [[nodiscard]] Status GetRect(Rect& rect);
+    [[nodiscard]] ResultCode GetShort(int16_t& value);
+    [[nodiscard]] ResultCode GetLong(int32_t& value);
+    [[nodiscard]] ResultCode GetRect(Rect& rect);
     // Passes over what does not fit.
-    [[nodiscard]] Status GetPString(PStringRef text);
+    [[nodiscard]] ResultCode GetPString(PStringRef text);
     // A new handle, which is the caller's; null on failure.
-    [[nodiscard]] Status GetHandle(Handle& handle);
+    [[nodiscard]] ResultCode GetHandle(Handle& handle);
 
     int32_t GetPosition() const { return position_; }
     virtual int32_t GetSize() const = 0;
     int16_t Version() const { return version_; }
     // The outcome of the last Read or Write, and the bytes that it moved.
-    Status LastResult() const { return result_; }
+    [[nodiscard]] ResultCode LastResult() const { return result_; }
     int32_t LastCount() const { return lastCount_; }
 
 protected:
-    [[nodiscard]] Status FinishTransfer(Status result, int32_t count);
+    [[nodiscard]] ResultCode FinishTransfer(ResultCode result, int32_t count);
     void Rewind() { position_ = 0; }
 
 private:
     static constexpr int16_t kCurrentVersion = 5;
 
     template <std::integral T>
-    Status PutNumber(T value);
+    [[nodiscard]] ResultCode PutNumber(T value);
     template <std::integral T>
-    Status GetNumber(T& value);
+    [[nodiscard]] ResultCode GetNumber(T& value);
 
-    Status result_ = 0;
+    ResultCode result_ = 0;
     int32_t lastCount_ = 0;
     int32_t position_ = 0;
     int16_t version_ = kCurrentVersion;
@@ -70,11 +70,11 @@ private:
 
 class MemorySwapStream : public SwapStream {
 public:
-    static constexpr Status kNotAtEnd = -1;
+    static constexpr ResultCode kNotAtEnd = -1;
 
-    Status Read(void* destination, int32_t count) override;
+    [[nodiscard]] ResultCode Read(void* destination, int32_t count) override;
     // Only at the end of the stream.
-    Status Write(const void* source, int32_t count) override;
+    [[nodiscard]] ResultCode Write(const void* source, int32_t count) override;
     int32_t GetSize() const override { return bytes_.GetCount(); }
 
     // Takes the handle over and starts at its beginning.
@@ -87,8 +87,8 @@ private:
 };
 
 // The handle stays the caller's.
-[[nodiscard]] Status ReadObjectFromHandle(BaseObject& object, Handle handle);
+[[nodiscard]] ResultCode ReadObjectFromHandle(BaseObject& object, Handle handle);
 // Gives a new handle, or null on failure.
-[[nodiscard]] Status WriteObjectToHandle(BaseObject& object, Handle& handle);
+[[nodiscard]] ResultCode WriteObjectToHandle(BaseObject& object, Handle& handle);
 
 }  // namespace kz

@@ -8,7 +8,8 @@
 namespace kz {
 
 // Runs command CurrentCommandNumber, whose parameters fit its signature, with CommandResultCell as
-// its result. Can yield.
+// its result. Yields where the command does and, unless CurrentCommandYield forbids it, when it
+// ends and the process's time is up.
 void CommandDispatcher(std::span<CommandParameter> parameters);
 
 }  // namespace kz

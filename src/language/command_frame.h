@@ -57,8 +57,13 @@ struct CommandFrame {
     int ParameterCount() const { return static_cast<int>(parameters.size()); }
 };
 
+// Whether the scheduler may switch processes when the command ends: a command run as part of
+// another must not let other processes in.
+enum class CommandYield : uint8_t { Allowed, Forbidden };
+
 // Set by the runner for the dispatcher, and saved with the process.
 extern int16_t CurrentCommandNumber;
+extern CommandYield CurrentCommandYield;  // Cleared to Allowed.
 extern ValueCell* CommandResultCell;
 // The handle of the text that the result cell held before the command, which SetResultText fills
 // rather than making another. The runner frees what is left of it.

@@ -1,13 +1,34 @@
-// The result codes of memory, file and resource calls. Codes that belong to one module are named
-// in that module's header.
+// The result of every call that can fail: of memory, file and resource calls, of the class library
+// and of interchange files. Codes that belong to one module are named in that module's header.
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 namespace kz {
 
-// 0 for success. Methods and plug-ins see these numbers, so they never change.
-using ResultCode = int16_t;
+// 0 for success, a negative code for a failure; a few calls answer a positive value that they
+// name, such as the next chunk's identifier. Methods and plug-ins see these numbers, so they never
+// change. The type is marked, so a caller that drops a result is told; one that has no use for it
+// says why with DiscardResult.
+class [[nodiscard]] ResultCode {
+public:
+    constexpr ResultCode() = default;
+    constexpr ResultCode(int32_t code) : code_(code) {}
+    constexpr operator int32_t() const { return code_; }
+
+private:
+    int32_t code_ = 0;
+};
+
+// Drops a result on purpose, with the reason at the call:
+//   DiscardResult(TbCloseFile(file), "only read: closing it loses nothing");
+template <typename T>
+constexpr void DiscardResult(const T& result, const char* reason) {
+    static_assert(std::is_same_v<T, ResultCode>, "only results are discarded this way");
+    static_cast<void>(result);
+    static_cast<void>(reason);
+}
 
 constexpr ResultCode kNoError = 0;
 constexpr ResultCode kDiskFull = -34;

@@ -88,9 +88,9 @@ TEST_F(CommandTable, DeadAndUnknownNumbersRunNothing) {
             EXPECT_EQ(result.type, ValueType::Longint) << number;
             EXPECT_EQ(result.longint, 7) << number;
         }
-        CurrentCommandNumber = -214;
+        CurrentCommandNumber = 214;
+        const ScopedValue partOfAnother(CurrentCommandYield, CommandYield::Forbidden);
         CommandDispatcher({});
-        EXPECT_EQ(CurrentCommandNumber, 214);
         EXPECT_EQ(result.type, ValueType::Boolean);
         CommandResultCell = nullptr;
     });

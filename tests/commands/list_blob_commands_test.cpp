@@ -18,7 +18,7 @@ protected:
         for (HierList* list : made_) FreeHierList(list);
     }
 
-    HierList* NewList() { return made_.emplace_back(NewHierList(false, 255)); }
+    HierList* NewList() { return made_.emplace_back(NewHierList(PresetSelection::No, 255)); }
 
     static HierListItem* Add(HierList* list, HierListItem*& first, HierListItem*& last,
                              std::string_view text, int32_t reference, int32_t value = 0) {
@@ -34,7 +34,7 @@ protected:
         return Add(list, list->firstItem, list->lastItem, text, reference, value);
     }
     static HierList* GiveSublist(HierListItem* item) {
-        item->sublist = NewHierList(false, 255);
+        item->sublist = NewHierList(PresetSelection::No, 255);
         return item->sublist;
     }
 
@@ -162,7 +162,7 @@ TEST_F(ListBlobCommands, ListsAreAppendedAndReadInTurn) {
 }
 
 TEST_F(ListBlobCommands, OnlyALiveListIsWritten) {
-    HierList* gone = NewHierList(false, 255);
+    HierList* gone = NewHierList(PresetSelection::No, 255);
     const int32_t stale = Reference(gone);
     FreeHierList(gone);
     for (const int32_t reference : {0, -1, 12345, stale}) {

@@ -13,7 +13,7 @@ namespace {
 class HierListOperations : public testing::Test {
 protected:
     HierListOperations() {
-        InitHierList(&list, false, 255);
+        InitHierList(&list, PresetSelection::No, 255);
         for (const char* text : {"a", "b", "c", "d"}) Add(text);
         HierListItem* last = nullptr;
         child = AppendHierListItem(&list, {.text = "b1"}, list.firstItem->next->firstChild, last);

@@ -33,7 +33,7 @@ protected:
         EXPECT_EQ(WriteWithKind(stream, locator), 0);
         const Handle bytes = stream.DetachBuffer();
         stream.SetBuffer(bytes);
-        Status status = 0;
+        ResultCode status = 0;
         std::unique_ptr<MethodLocator> copy = ReadWithKind(stream, status);
         EXPECT_EQ(status, 0);
         return copy;
@@ -102,7 +102,7 @@ TEST_F(MethodLocators, AFormulaIsNeverStoredAndABadPathIsRefused) {
     const int16_t damaged[] = {4, 1, 4, 1, 0, 6};  // A path of six steps.
     MemorySwapStream input;
     input.SetBuffer(TbPtrToHand(damaged, sizeof damaged));
-    Status status = 0;
+    ResultCode status = 0;
     EXPECT_EQ(ReadWithKind(input, status), nullptr);
     EXPECT_EQ(status, -1);
 }

@@ -15,7 +15,7 @@ namespace {
 class StructureHierList : public test::LanguageTest {
 protected:
     StructureHierList() {
-        InitHierList(&list, false, 255);
+        InitHierList(&list, PresetSelection::No, 255);
         DefineTable("Orders",
                     {{"Total", FieldType::Real},
                      {"Lines", FieldType::Subtable, 0, {{"Quantity", FieldType::Longint}}},

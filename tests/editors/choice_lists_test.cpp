@@ -22,7 +22,7 @@ protected:
     ChoiceLists() {
         test::OpenScratchStructure("choices");
         ChoiceListDirectory = {};
-        InitHierList(&list, false, 255);
+        InitHierList(&list, PresetSelection::No, 255);
     }
     ~ChoiceLists() override {
         DisposeHierList(&list);
@@ -60,10 +60,10 @@ TEST_F(ChoiceLists, AListComesBackWithItsTreeAndLongTextsFollowTheirRecord) {
     Append(&list, inline31, 1, 10);
     Append(&list, after32, 2, 20);
     HierListItem* parent = Append(&list, "Europe", 3, 30);
-    parent->sublist = NewHierList(false, 255);
+    parent->sublist = NewHierList(PresetSelection::No, 255);
     Append(parent->sublist, "Paris", 4, 40);
     HierListItem* deeper = Append(parent->sublist, "Alps", 5, 50);
-    deeper->sublist = NewHierList(false, 255);
+    deeper->sublist = NewHierList(PresetSelection::No, 255);
     Append(deeper->sublist, "Chamonix", 6, 60);
     list.minimumRowHeight = 18;
     ASSERT_EQ(SaveChoiceList(7, &list), kNoError);
@@ -80,7 +80,7 @@ TEST_F(ChoiceLists, AListComesBackWithItsTreeAndLongTextsFollowTheirRecord) {
     EXPECT_EQ(bytes[second + 52], 32);
 
     HierList loaded;
-    InitHierList(&loaded, false, 255);
+    InitHierList(&loaded, PresetSelection::No, 255);
     ASSERT_EQ(LoadChoiceList(7, &loaded, ListOptions::Take), kNoError);
     EXPECT_EQ(Shape(loaded.firstItem), inline31 + " " + after32 + " Europe(Paris Alps(Chamonix))");
     EXPECT_EQ(loaded.minimumRowHeight, 18);
@@ -108,7 +108,7 @@ TEST_F(ChoiceLists, AListThatHoldsItselfIsRefusedAndTheStoredOneStays) {
     loop->sublist = nullptr;
 
     HierList loaded;
-    InitHierList(&loaded, false, 255);
+    InitHierList(&loaded, PresetSelection::No, 255);
     ASSERT_EQ(LoadChoiceList(7, &loaded, ListOptions::Take), kNoError);
     EXPECT_EQ(Shape(loaded.firstItem), "Kept");
     DisposeHierList(&loaded);
@@ -216,7 +216,7 @@ TEST_F(ChoiceLists, DamagedStreamsAreReadWithinTheirBytesAndKeepWhatCameBefore) 
     }
     for (Case& c : cases) {
         HierList read;
-        InitHierList(&read, false, 255);
+        InitHierList(&read, PresetSelection::No, 255);
         ByteReader reader(c.stream, ByteOrder::Big);
         HierListItem* last = nullptr;
         int count = -1;
@@ -252,7 +252,7 @@ TEST_F(ChoiceLists, EditingChangesTheStoredListOnlyWhenSaved) {
     };
     const auto stored = [&] {
         HierList read;
-        InitHierList(&read, false, 255);
+        InitHierList(&read, PresetSelection::No, 255);
         EXPECT_EQ(LoadChoiceList(kFruit, &read, ListOptions::Take), kNoError);
         const std::string shape = Shape(read.firstItem);
         DisposeHierList(&read);
@@ -357,7 +357,7 @@ TEST_F(ChoiceLists, AListThatMayBeEditedOpensItsEditorFromTheChoice) {
     EXPECT_TRUE(chosen);
     EXPECT_EQ(text, "red");
     HierList saved;
-    InitHierList(&saved, false, 255);
+    InitHierList(&saved, PresetSelection::No, 255);
     ASSERT_EQ(LoadChoiceList(kColours, &saved, ListOptions::Take), kNoError);
     EXPECT_TRUE(saved.editingAllowed) << "saved from its editor, it may still be edited";
     DisposeHierList(&saved);

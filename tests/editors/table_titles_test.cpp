@@ -33,7 +33,7 @@ protected:
         TableFields(people).Append(std::move(pets));
         Add(towns, {.name = "Name"});
         Add(towns, {.name = "Mayor", .relatedTable = people, .relatedField = 1});
-        InitHierList(&list, false, 31);
+        InitHierList(&list, PresetSelection::No, 31);
     }
     ~TableTitles() override {
         DisposeHierList(&list);

@@ -256,8 +256,8 @@ TEST_F(FormDocumentLoading, AnOldFormBecomesNodesWithoutTheFieldsItsTableLacks) 
 class VariableWithMethod : public FormVariableNode {
 public:
     using FormVariableNode::FormVariableNode;
-    IffResult WriteChunk(FormChunkWriter& writer, IffContext& context) override {
-        const IffResult written = FormVariableNode::WriteChunk(writer, context);
+    ResultCode WriteChunk(FormChunkWriter& writer, IffContext& context) override {
+        const ResultCode written = FormVariableNode::WriteChunk(writer, context);
         if (written != kIffOk) return written;
         return IffPutChunk(context, kMethodChunk, sizeof kCode, kCode);
     }

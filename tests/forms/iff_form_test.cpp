@@ -308,7 +308,7 @@ TEST(IffForms, TheWriterStopsAtAnObjectThatFails) {
     broken.extras.reset(TbNewHandle(10));  // shorter than any extras record
     Add<FormRectNode>(pages[1], {30, 30, 40, 40}, "After");
     OwnedHandle data(TbNewHandle(0));
-    IffResult result = kIffOk;
+    ResultCode result = kIffOk;
     EXPECT_FALSE(WriteIffForm(pages, data.get(), {}, nullptr, ByteOrder::Little, &result));
     EXPECT_NE(result, kIffOk);
 }

@@ -34,11 +34,11 @@ struct Document {
     int32_t nestedChunkSize = -1;
 };
 
-IffResult WriteDocument(IffStream& stream) {
+ResultCode WriteDocument(IffStream& stream) {
     IffContext top;
     IffContext form;
     IffContext nested;
-    IffResult result = IffBeginWrite(stream, top, kIffUnknownSize);
+    ResultCode result = IffBeginWrite(stream, top, kIffUnknownSize);
     if (result == kIffOk)
         result = IffBeginWriteGroup(top, kIffForm, kIffUnknownSize, "TEST"_code, form);
     if (result == kIffOk) result = IffBeginChunk(form, "TEXT"_code, kIffUnknownSize);
@@ -60,24 +60,24 @@ struct DocumentReader : IffHandlers {
     std::vector<FourCharCode> seen;
 };
 
-IffResult ReadNested(IffContext& context) {
+ResultCode ReadNested(IffContext& context) {
     Document& document = static_cast<DocumentReader*>(context.handlers)->document;
     document.nestedSubtype = context.subtype;
     IffContext level;
-    if (const IffResult opened = IffOpenReadGroup(context, level); opened != kIffOk) return opened;
-    IffResult result = IffNextChunk(level);
+    if (const ResultCode opened = IffOpenReadGroup(context, level); opened != kIffOk) return opened;
+    ResultCode result = IffNextChunk(level);
     if (result > 0) document.nestedChunkSize = level.size;
     while (result > 0) result = IffNextChunk(level);
-    IffCloseReadGroup(level);
+    EXPECT_EQ(IffCloseReadGroup(level), kNoError);
     return result == kIffEndOfGroup ? kIffOk : result;
 }
 
-IffResult ReadDocument(IffContext& context) {
+ResultCode ReadDocument(IffContext& context) {
     auto& reader = *static_cast<DocumentReader*>(context.handlers);
     if (context.subtype != "TEST"_code) return kIffNotIff;
     IffContext level;
-    if (const IffResult opened = IffOpenReadGroup(context, level); opened != kIffOk) return opened;
-    IffResult result = kIffOk;
+    if (const ResultCode opened = IffOpenReadGroup(context, level); opened != kIffOk) return opened;
+    ResultCode result = kIffOk;
     while (result == kIffOk) {
         result = IffNextChunk(level);
         if (result <= 0) break;
@@ -96,7 +96,7 @@ IffResult ReadDocument(IffContext& context) {
             result = kIffOk;
         }
     }
-    IffCloseReadGroup(level);
+    EXPECT_EQ(IffCloseReadGroup(level), kNoError);
     return result == kIffEndOfGroup ? kIffOk : result;
 }
 
@@ -114,10 +114,10 @@ Handle WrittenDocument(int32_t base) {
     return handle;
 }
 
-IffResult ReadBytes(const Bytes& bytes, IffHandlers& reader) {
+ResultCode ReadBytes(const Bytes& bytes, IffHandlers& reader) {
     OwnedHandle handle(NewHandleFrom(bytes));
     IffStream* stream = IffOpenHandleStream(handle.get(), 0);
-    const IffResult result = IffReadFile(*stream, &reader);
+    const ResultCode result = IffReadFile(*stream, &reader);
     IffCloseHandleStream(stream);
     return result;
 }
@@ -219,7 +219,7 @@ struct OpenedForm {
     explicit OpenedForm(const Bytes& bytes) : handle(NewHandleFrom(bytes)) {
         stream = IffOpenHandleStream(handle.get(), 0);
         EXPECT_EQ(IffBeginRead(*stream, top, nullptr), kIffOk);
-        EXPECT_EQ(IffNextChunk(top), static_cast<IffResult>(kIffForm));
+        EXPECT_EQ(IffNextChunk(top), static_cast<ResultCode>(kIffForm));
         EXPECT_EQ(IffOpenReadGroup(top, level), kIffOk);
     }
     ~OpenedForm() { IffCloseHandleStream(stream); }
@@ -233,7 +233,7 @@ TEST(Iff, KeepsReadsInsideTheirChunkAndGroup) {
     }
     {
         OpenedForm form(Group(kIffForm, "TEST"_code, {Chunk("DATA"_code, Bytes(8, 7))}));
-        ASSERT_EQ(IffNextChunk(form.level), static_cast<IffResult>("DATA"_code));
+        ASSERT_EQ(IffNextChunk(form.level), static_cast<ResultCode>("DATA"_code));
         uint8_t buffer[10];
         EXPECT_EQ(IffReadBytes(form.level, buffer, 10), kIffPastChunk);
         EXPECT_EQ(form.level.count, 0);
@@ -252,8 +252,8 @@ TEST(Iff, KeepsReadsInsideTheirChunkAndGroup) {
         // An odd chunk steps over its pad to the next.
         OpenedForm form(Group(kIffForm, "TEST"_code,
                               {Chunk("ODD "_code, {1, 2, 3}), Chunk("NEXT"_code, {9, 9})}));
-        EXPECT_EQ(IffNextChunk(form.level), static_cast<IffResult>("ODD "_code));
-        EXPECT_EQ(IffNextChunk(form.level), static_cast<IffResult>("NEXT"_code));
+        EXPECT_EQ(IffNextChunk(form.level), static_cast<ResultCode>("ODD "_code));
+        EXPECT_EQ(IffNextChunk(form.level), static_cast<ResultCode>("NEXT"_code));
         EXPECT_EQ(form.level.size, 2);
     }
 }
@@ -261,7 +261,7 @@ TEST(Iff, KeepsReadsInsideTheirChunkAndGroup) {
 TEST(Iff, AShortReadIsMalformedNotComplete) {
     // The data ends before its chunk does, as when the handle was cut after the stream was opened.
     OpenedForm form(Group(kIffForm, "TEST"_code, {Chunk("DATA"_code, Bytes(20, 5))}));
-    ASSERT_EQ(IffNextChunk(form.level), static_cast<IffResult>("DATA"_code));
+    ASSERT_EQ(IffNextChunk(form.level), static_cast<ResultCode>("DATA"_code));
     ASSERT_EQ(TbSetHandleSize(form.handle.get(), 30), kNoError);
     uint8_t buffer[20];
     EXPECT_EQ(IffReadBytes(form.level, buffer, 20), kIffMalformed);
@@ -309,7 +309,7 @@ TEST(Iff, AFailedWriteStopsTheDocument) {
     FailNthAllocation(1);
     EXPECT_EQ(IffPutChunk(form, "DATA"_code, 5000, big.data()), kIffStreamFailed);
     EXPECT_EQ(IffLastError(), kMemoryFull);
-    IffClose(stream);
+    EXPECT_EQ(IffClose(stream), kNoError);
     EXPECT_EQ(TbGetHandleSize(handle.get()), 20);
 }
 
@@ -342,15 +342,15 @@ TEST(Iff, ListsTakePropertiesOnlyFirstAndConcatenationsNone) {
         int forms = 0;
     };
     static Counter* counter = nullptr;
-    const auto countProperty = [](IffContext&) -> IffResult {
+    const auto countProperty = [](IffContext&) -> ResultCode {
         ++counter->properties;
         return kIffOk;
     };
-    const auto countForm = [](IffContext&) -> IffResult {
+    const auto countForm = [](IffContext&) -> ResultCode {
         ++counter->forms;
         return kIffOk;
     };
-    const auto readMembers = [](IffContext& context) -> IffResult {
+    const auto readMembers = [](IffContext& context) -> ResultCode {
         return IffReadListOrCat(context, counter);
     };
     const Bytes prop = Group(kIffProp, "TEST"_code, {});
@@ -358,7 +358,7 @@ TEST(Iff, ListsTakePropertiesOnlyFirstAndConcatenationsNone) {
     const struct {
         FourCharCode group;
         std::vector<Bytes> members;
-        IffResult result;
+        ResultCode result;
         int properties;
         int forms;
     } cases[] = {
@@ -398,7 +398,7 @@ TEST(Iff, FileStreamsWriteAndReadTheSameDocument) {
 
     stream = IffOpenFileStream(0, path + ".missing");
     EXPECT_EQ(IffLastError(), kFileNotFound);
-    IffClose(stream);
+    EXPECT_EQ(IffClose(stream), kNoError);
 }
 
 }  // namespace

@@ -12,12 +12,12 @@ namespace {
 struct Note : BaseObject {
     Note() { ++alive; }
     ~Note() override { --alive; }
-    Status ReadFromSwapStream(SwapStream& stream, int32_t) override {
-        const Status status = stream.GetRect(place);
+    ResultCode ReadFromSwapStream(SwapStream& stream, int32_t) override {
+        const ResultCode status = stream.GetRect(place);
         return status != kNoError ? status : stream.GetPString(text);
     }
-    Status WriteToSwapStream(SwapStream& stream) override {
-        const Status status = stream.PutRect(place);
+    ResultCode WriteToSwapStream(SwapStream& stream) override {
+        const ResultCode status = stream.PutRect(place);
         return status != kNoError ? status : stream.PutPString(text);
     }
 
@@ -48,7 +48,7 @@ ByteVector TwoNotes(ByteOrder order, std::string_view text, int32_t version = -1
     return writer.Take();
 }
 
-Status Load(Notes& notes, ByteSpan bytes) {
+ResultCode Load(Notes& notes, ByteSpan bytes) {
     const OwnedHandle handle(NewHandleFrom(bytes));
     return ReadObjectFromHandle(notes, handle.get());
 }

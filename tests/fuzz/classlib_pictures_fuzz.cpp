@@ -25,7 +25,7 @@ ByteVector ValueStreamOf(PictureValue& value, StreamOrder order) {
     stream.SetByteOrders(StreamOrder::Native, order);
     EXPECT_EQ(stream.OpenWrite(), 0);
     EXPECT_EQ(value.WriteTo(stream, kTaggedValue), 0);
-    stream.CloseWrite(Truncate::Yes);
+    EXPECT_EQ(stream.CloseWrite(Truncate::Yes), kNoError);
     ByteVector bytes(*handle, *handle + TbGetHandleSize(handle));
     TbDisposeHandle(handle);
     return bytes;
@@ -65,7 +65,7 @@ void ReadValues(ByteSpan input, StreamOrder order) {
             }
         }
     }
-    stream.CloseRead();
+    EXPECT_EQ(stream.CloseRead(), kNoError);
 }
 
 TEST(ClassLibraryPictureFuzz, ValueReader) {
@@ -144,7 +144,7 @@ TEST(ClassLibraryPictureFuzz, RegionAndIconReaders) {
             PolygonShape polygon;
             static_cast<void>(polygon.ReadFrom(stream, 0));
             polygon.SetSize(polygon.GetWidth() / 2, polygon.GetHeight() / 3);
-            stream.CloseRead();
+            EXPECT_EQ(stream.CloseRead(), kNoError);
         }
         const Handle handle = NewHandleFrom(input);
         const ScopeExit freeHandle([&] { TbDisposeHandle(handle); });

@@ -24,11 +24,13 @@ protected:
             LoadRecord(kNewRecord, table);
             SetFields(table, {id, Alpha(std::string(70, 'n') + std::to_string(id)),
                               AsBytes(std::string(id == 7 ? 4500 : 20, 't'))});
-            SetRecordFieldValue(*AddSubrecord(*TableStateOf(table).record, 4), 1, 0.5 * id);
+            EXPECT_EQ(
+                SetRecordFieldValue(*AddSubrecord(*TableStateOf(table).record, 4), 1, 0.5 * id),
+                kNoError);
             sample = WriteStoredRecord(*TableStateOf(table).record);
             SaveRecord(table);
         }
-        DeleteRecord(table, 3);
+        EXPECT_EQ(DeleteRecord(table, 3), kNoError);
         EXPECT_EQ(CloseDataFile(), kNoError);
     }
 
@@ -39,7 +41,8 @@ protected:
         FindFirstRecordByKey(Alpha("n@5"), 2, table);
         ChangeRecord(table, 7, {-7, Alpha("changed"), Alpha("short")});
         AddRecord(table, {100, Alpha("added"), AsBytes(std::string(9000, 'a'))});
-        for (RecordNumber record = 10; record < 50; ++record) DeleteRecord(table, record);
+        for (RecordNumber record = 10; record < 50; ++record)
+            EXPECT_EQ(DeleteRecord(table, record), kNoError);
         static_cast<void>(VerifyFieldIndex(table, 1));
         TakeError();
         AbandonDataFile();

@@ -12,14 +12,14 @@ struct Walker : IffHandlers {
     int chunks = 0;
 };
 
-IffResult WalkGroup(IffContext& context) {
+ResultCode WalkGroup(IffContext& context) {
     if (static_cast<FourCharCode>(context.identifier) != kIffForm &&
         static_cast<FourCharCode>(context.identifier) != kIffProp) {
         return IffReadListOrCat(context, context.handlers);
     }
     IffContext level;
-    if (const IffResult opened = IffOpenReadGroup(context, level); opened != kIffOk) return opened;
-    IffResult result = kIffOk;
+    if (const ResultCode opened = IffOpenReadGroup(context, level); opened != kIffOk) return opened;
+    ResultCode result = kIffOk;
     while (result == kIffOk) {
         result = IffNextChunkNested(level);
         if (result <= 0 || static_cast<FourCharCode>(result) == kIffForm) continue;
@@ -33,7 +33,7 @@ IffResult WalkGroup(IffContext& context) {
             if (result == kIffPastChunk) result = kIffOk;
         }
     }
-    IffCloseReadGroup(level);
+    EXPECT_EQ(IffCloseReadGroup(level), kNoError);
     return result == kIffEndOfGroup ? kIffOk : result;
 }
 
@@ -66,7 +66,7 @@ ByteVector Seed(bool list) {
     EXPECT_EQ(IffEndWriteGroup(innermost), kIffOk);
     EXPECT_EQ(IffEndWriteGroup(inner), kIffOk);
     EXPECT_EQ(IffEndWriteGroup(outer), kIffOk);
-    IffClose(stream);
+    EXPECT_EQ(IffClose(stream), kNoError);
     const std::span<uint8_t> bytes = HandleBytes(handle.get());
     return {bytes.begin(), bytes.end()};
 }

@@ -27,14 +27,14 @@ std::vector<OwnedValue> SeedValues() {
     values.push_back(OwnedValue::OfFixedString("abc", 8));
     values.push_back(OwnedValue::OfBlob(NewHandleFrom(AsBytes("blob"))));
     OwnedValue texts;
-    CreateArrayValue(*texts, ValueType::Text, 2);
+    EXPECT_EQ(CreateArrayValue(*texts, ValueType::Text, 2), kNoError);
     (void)SetArrayElement(AsArray(*texts), 1, *OwnedValue::OfText("one"));
     values.push_back(std::move(texts));
     OwnedValue flags;
-    CreateArrayValue(*flags, ValueType::Boolean, 9);
+    EXPECT_EQ(CreateArrayValue(*flags, ValueType::Boolean, 9), kNoError);
     values.push_back(std::move(flags));
     OwnedValue rows;
-    CreateArrayValue(*rows, ValueType::ArrayOfArrays, 2);
+    EXPECT_EQ(CreateArrayValue(*rows, ValueType::ArrayOfArrays, 2), kNoError);
     (void)CreateArrayValue(reinterpret_cast<ValueCell&>(*FindArrayRow(AsArray(*rows), 1)),
                            ValueType::Real, 2);
     values.push_back(std::move(rows));

@@ -113,7 +113,7 @@ TEST_F(Code, DamagedOrForeignCodeIsRefused) {
     const auto changed = [&](size_t offset, uint8_t byte) {
         ByteVector tokens(sound.Tokens().begin(), sound.Tokens().end());
         tokens[offset] = byte;
-        return static_cast<SyntaxError>(CheckMethodCode(nullptr, MethodCode(tokens)));
+        return static_cast<SyntaxError>(int32_t{CheckMethodCode(nullptr, MethodCode(tokens))});
     };
     EXPECT_EQ(changed(0, 99), SyntaxError::DamagedCode);
     EXPECT_EQ(changed(3, 9), SyntaxError::UnknownCommand);

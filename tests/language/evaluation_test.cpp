@@ -163,9 +163,9 @@ TEST_F(Fields, AreReadAndWrittenInTheCurrentRecord) {
 }
 
 TEST_F(Fields, AFormulaMayRunOnARecordThatIsNotCurrent) {
-    SetRecordFieldValue(NewRecord(), 2, 1);
+    EXPECT_EQ(SetRecordFieldValue(NewRecord(), 2, 1), kNoError);
     const RecordPtr other = NewRecordBuffer(TableFields(1));
-    SetRecordFieldValue(*other, 2, 20);
+    EXPECT_EQ(SetRecordFieldValue(*other, 2, 20), kNoError);
     const MethodCode formula = TokenizeText("Count + [T]Count", &TableFields(1)).code;
     EXPECT_EQ(test::Show(*EvaluateFormulaInTable(formula, FormulaUse::Expression, 1)), "2");
     EXPECT_EQ(test::Show(*EvaluateFormula(formula, FormulaUse::Expression,

@@ -15,8 +15,9 @@ using test::Show;
 
 OwnedValue ArrayOf(ValueType type, std::vector<OwnedValue> elements, int length = 0) {
     OwnedValue array;
-    CreateArrayValue(*array, type, static_cast<int32_t>(elements.size()), ErrorReport::Quiet,
-                     length);
+    EXPECT_EQ(CreateArrayValue(*array, type, static_cast<int32_t>(elements.size()),
+                               ErrorReport::Quiet, length),
+              kNoError);
     int32_t index = 0;
     for (const OwnedValue& element : elements) {
         EXPECT_EQ(SetArrayElement(AsArray(*array), ++index, *element), ElementResult::Done);
@@ -69,7 +70,7 @@ std::vector<OwnedValue> Samples() {
     samples.push_back(ArrayOf(ValueType::Pointer, std::move(pointers)));
 
     OwnedValue rows;
-    CreateArrayValue(*rows, ValueType::ArrayOfArrays, 3);
+    EXPECT_EQ(CreateArrayValue(*rows, ValueType::ArrayOfArrays, 3), kNoError);
     for (int row : {1, 3}) {
         const ValueCell elements =
             ArrayOf(ValueType::Longint, Values(OwnedValue::OfLongint, {row, -row})).Release();

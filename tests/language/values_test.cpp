@@ -17,7 +17,9 @@ using test::Show;
 
 OwnedValue ArrayOf(ValueType type, const std::vector<OwnedValue (*)()>& makers, int length = 0) {
     OwnedValue array;
-    CreateArrayValue(*array, type, static_cast<int32_t>(makers.size()), ErrorReport::Quiet, length);
+    EXPECT_EQ(CreateArrayValue(*array, type, static_cast<int32_t>(makers.size()),
+                               ErrorReport::Quiet, length),
+              kNoError);
     int32_t index = 0;
     for (const auto make : makers) {
         EXPECT_EQ(SetArrayElement(AsArray(*array), ++index, *make()), ElementResult::Done);
@@ -27,7 +29,9 @@ OwnedValue ArrayOf(ValueType type, const std::vector<OwnedValue (*)()>& makers, 
 
 OwnedValue Texts(ValueType type, const std::vector<const char*>& texts, int length = 0) {
     OwnedValue array;
-    CreateArrayValue(*array, type, static_cast<int32_t>(texts.size()), ErrorReport::Quiet, length);
+    EXPECT_EQ(CreateArrayValue(*array, type, static_cast<int32_t>(texts.size()), ErrorReport::Quiet,
+                               length),
+              kNoError);
     int32_t index = 0;
     for (const char* text : texts) {
         EXPECT_EQ(
@@ -102,7 +106,7 @@ TEST(Arrays, ElementsThatComeBackAfterShrinkingAreEmpty) {
 
 TEST(Arrays, ACopyThatRunsOutOfMemoryLeavesNothingBehind) {
     OwnedValue rows;
-    CreateArrayValue(*rows, ValueType::ArrayOfArrays, 2);
+    EXPECT_EQ(CreateArrayValue(*rows, ValueType::ArrayOfArrays, 2), kNoError);
     for (int row : {1, 2}) {
         const ValueCell texts = Texts(ValueType::Text, {"a", "b"}).Release();
         *FindArrayRow(AsArray(*rows), row) = AsArray(texts);

@@ -15,7 +15,9 @@ TREE = {
     "db/engine/table.cpp": '#include <vector>\n#include "forms/form.h"\n',
     "shell/start.cpp": '#include <SDL.h>\n#include <cstdint>\n#include "other_library.h"\n',
     "language/values.h": "ResultCode Read(int where);\n[[nodiscard]] ResultCode Write(int where);\n"
-                         "[[nodiscard]]\nStatus Flush();\n",
+                         "[[nodiscard]]\nResultCode Flush();\n",
+    "language/values.cpp": "void F() {\n    static_cast<void>(Flush());\n    (void)Other();\n"
+                           "    DiscardResult(Write(1), \"written again below\");\n}\n",
     # Allowed.
     "platform/host/display.cpp": "#include <SDL.h>\n#include <unistd.h>\n",
     "components/tcp/socket.cpp": "#include <sys/socket.h>\n",
@@ -59,16 +61,17 @@ def Expect(condition, what, output):
 code, out, err = Run(TREE)
 Expect(code == 1, "the faults fail the lint", err)
 faults = sorted(err.splitlines())
-Expect(len(faults) == 4, "four faults and no more", err)
+Expect(len(faults) == 5, "five faults and no more", err)
 Expect(faults[0].startswith("src/db/engine/table.cpp:2: includes forms/form.h"), "an upper header",
        err)
-Expect(faults[1].startswith("src/platform/graphics/surface.cpp:1: includes foundation/"),
+Expect(faults[2].startswith("src/platform/graphics/surface.cpp:1: includes foundation/"),
        "platform above itself", err)
-Expect(faults[2].startswith("src/shell/start.cpp:1: includes <SDL.h>"), "a library header", err)
-Expect(faults[3].startswith("src/shell/start.cpp:3: includes other_library.h"), "a quoted one", err)
-Expect("src/language/values.h:1: returns a result code without [[nodiscard]]" in out and
-       "values.h:2" not in out and "values.h:4" not in out, "the unmarked result only", out)
+Expect(faults[3].startswith("src/shell/start.cpp:1: includes <SDL.h>"), "a library header", err)
+Expect(faults[1] == "src/language/values.h:1: returns a result code without [[nodiscard]]",
+       "the unmarked result only", err)
+Expect(faults[4].startswith("src/shell/start.cpp:3: includes other_library.h"), "a quoted one", err)
 Expect("Result codes declared in headers: 3, 1 not marked" in out, "result count", out)
+Expect("Results discarded: 1 with a reason, 1 by a cast to void" in out, "discards", out)
 Expect("conditions outside codecs and tables: 1 (and 1 numeric case labels)" in out,
        "literals in conditions, not in codecs", out)
 Expect("Functions over 50 lines: 1\n     1 forms/runtime\n" in out, "the long function", out)
@@ -78,6 +81,7 @@ mended = dict(TREE)
 mended["platform/graphics/surface.cpp"] = '#include "platform/geometry.h"\n'
 mended["db/engine/table.cpp"] = "#include <vector>\n"
 mended["shell/start.cpp"] = "#include <cstdint>\n"
+mended["language/values.h"] = "[[nodiscard]] ResultCode Read(int where);\n"
 code, out, err = Run(mended)
 Expect(code == 0 and not err, "the mended tree passes", err)
 print("ok")

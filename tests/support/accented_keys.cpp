@@ -1,6 +1,6 @@
 #include "support/accented_keys.h"
 
-// Xlib's macros (Status, None, Bool) clash with our names, so it is seen by this file alone.
+// Xlib's macros (ResultCode, None, Bool) clash with our names, so it is seen by this file alone.
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 

@@ -49,7 +49,8 @@ void Grow(Frame frame) {
     Handle blob = GetParamBlobHandle(frame, 1);
     if (blob == nullptr) blob = TbNewHandle(0);
     const std::string_view text = GetParamText(frame, 2);
-    TbPtrAndHand(text.data(), blob, static_cast<int32_t>(text.size()));
+    DiscardResult(TbPtrAndHand(text.data(), blob, static_cast<int32_t>(text.size())),
+                  "a blob that cannot grow stays as it was");
     StoreResizedHandleInParam(frame, 1, blob, ValueType::Blob);
 }
 

@@ -153,7 +153,8 @@ void EpCompileFormula(EntryParamBlock& block) {
         return;
     }
     MethodCode code;
-    static_cast<void>(LoadCodeFromHandle(text, code));
+    DiscardResult(LoadCodeFromHandle(text, code),
+                  "a text that does not tokenize gives an empty formula, which fails when run");
     block.number1 = Ref32<void>(static_cast<void*>(NewTokenizedFormulaHandle(code))).Value();
 }
 

@@ -76,7 +76,7 @@ ResultCode RecordFile::Open(const std::string& path) {
 }
 
 void RecordFile::Close() {
-    if (open_) static_cast<void>(TbFSClose(file_));
+    if (open_) DiscardResult(TbFSClose(file_), "closing in a destructor has nobody to tell");
     open_ = false;
 }
 

@@ -282,7 +282,7 @@ void VariableToBlob(Frame frame) {
         if (made) {
             TbDisposeHandle(blob);
         } else if (start >= 0 && start < previous) {
-            (void)TbSetHandleSize(blob, start);
+            DiscardResult(TbSetHandleSize(blob, start), "shrinking a block cannot fail");
         }
         RaiseRuntimeError(kBlobErrorItem, code);
     };
@@ -367,7 +367,7 @@ void BlobToList(Frame frame) {
     const StoredChoiceList stored = ReadChoiceList(checker);
     if (!checker.Ok()) return;
 
-    HierList* list = NewHierList(false, kListTextLength);
+    HierList* list = NewHierList(PresetSelection::No, kListTextLength);
     if (list == nullptr) return RaiseRuntimeError(kBlobReadErrorItem, kMemoryFull);
     list->triangleIcon = stored.iconId;
     list->editingAllowed = stored.modifiable;
@@ -437,7 +437,7 @@ void DeleteFromBlob(Frame frame) {
     length = std::min(length, size - offset);
     uint8_t* bytes = HandleBytes(blob).data();
     std::memmove(bytes + offset, bytes + offset + length, size - offset - length);
-    (void)TbSetHandleSize(blob, size - length);
+    DiscardResult(TbSetHandleSize(blob, size - length), "shrinking a block cannot fail");
     if (StoreResizedHandleInParam(frame, 1, blob, ValueType::Blob)) SetOKVariable(true);
 }
 

@@ -140,11 +140,16 @@ void CloseChannel() {
     ProcessRecord& process = *CurrentProcess;
     if (state.channelIsDocument) {
         LastError = CloseNotedDocument(process.serialOutput);
-        (void)TbFlushVol(kDefaultVolume);
+        DiscardResult(TbFlushVol(kDefaultVolume),
+                      "the channel is already closed; flushing the volume is a courtesy");
         state.channelIsDocument = false;
     } else {
-        if (state.openedOutputDriver != 0) (void)TbCloseSerialDriver(state.openedOutputDriver);
-        if (state.openedInputDriver != 0) (void)TbCloseSerialDriver(state.openedInputDriver);
+        if (state.openedOutputDriver != 0)
+            DiscardResult(TbCloseSerialDriver(state.openedOutputDriver),
+                          "the channel is closing; the port has nothing left to send");
+        if (state.openedInputDriver != 0)
+            DiscardResult(TbCloseSerialDriver(state.openedInputDriver),
+                          "the channel is closing; the port has nothing left to send");
     }
     state.openedOutputDriver = 0;
     state.openedInputDriver = 0;

@@ -21,9 +21,14 @@
 namespace kz {
 
 CommandProcessState::~CommandProcessState() {
-    for (const FileRef file : openDocuments) (void)TbFSClose(file);
-    if (openedOutputDriver != 0) (void)TbCloseSerialDriver(openedOutputDriver);
-    if (openedInputDriver != 0) (void)TbCloseSerialDriver(openedInputDriver);
+    for (const FileRef file : openDocuments)
+        DiscardResult(TbFSClose(file), "the process is ending; nobody is left to tell");
+    if (openedOutputDriver != 0)
+        DiscardResult(TbCloseSerialDriver(openedOutputDriver),
+                      "the process is ending; nobody is left to tell");
+    if (openedInputDriver != 0)
+        DiscardResult(TbCloseSerialDriver(openedInputDriver),
+                      "the process is ending; nobody is left to tell");
 }
 
 CommandProcessState& CommandState() {
@@ -41,11 +46,11 @@ ResultCode CloseNotedDocument(FileRef file) {
 }
 
 DefaultFolderScope::DefaultFolderScope(VolumeRef folder) : saved_(DefaultFolder()) {
-    (void)TbSetVol(folder);
+    DiscardResult(TbSetVol(folder), "a folder that is gone leaves the default where it was");
 }
 
 DefaultFolderScope::~DefaultFolderScope() {
-    (void)SetDefaultFolder(saved_);
+    DiscardResult(SetDefaultFolder(saved_), "the folder was the default a moment ago");
 }
 
 PString255 GetParamPath(const CommandFrame& frame, int index) {

@@ -34,7 +34,8 @@ ResultCode SaveDocumentSafely(PStringView path, ByteSpan bytes) {
     ResultCode code = WriteAside(aside, bytes);
     if (code == kNoError) code = files.Rename(aside, target, host::IfTargetExists::Replace);
     if (code != kNoError) {
-        if (host::Exists(aside)) (void)files.Remove(aside);
+        if (host::Exists(aside))
+            DiscardResult(files.Remove(aside), "a stale copy aside is replaced by the next save");
         return code;
     }
     return files.SyncFolder(host::ParentFolder(target));

@@ -154,7 +154,7 @@ void SetDefaultFolderCommand(Frame frame) {
 void TestPathName(Frame frame) {
     DefaultFolderScope folder(StructureFolder);
     const auto [code, entry] = TbPBGetCatInfo(kDefaultVolume, 0, GetParamPath(frame, 1));
-    SetResultLong(frame, code != kNoError ? code : entry.isFolder ? 0 : 1);
+    SetResultLong(frame, code != kNoError ? int32_t{code} : entry.isFolder ? 0 : 1);
 }
 
 struct DateAndTime {

@@ -98,7 +98,7 @@ void AddDataSegment(Frame) {
 }
 
 void FlushCache(Frame) {
-    (void)RequestCacheFlushAndWait();
+    DiscardResult(RequestCacheFlushAndWait(), "a failure is raised as the method's error");
 }
 
 // A final ";(-", which would turn the item into a separator, is dropped, and an empty text stands

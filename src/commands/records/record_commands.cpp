@@ -108,7 +108,9 @@ void DeleteRecordCommand(TableNumber table, TableState& state) {
     } else if (state.position >= 0 && state.position < state.selection.Count()) {
         record = state.selection.At(state.position);
     }
-    if (record >= 0) (void)DeleteRecord(table, record);
+    if (record >= 0)
+        DiscardResult(DeleteRecord(table, record),
+                      "a refused deletion is told by the record layer as an error");
     UnloadCurrentRecord(table);
 }
 

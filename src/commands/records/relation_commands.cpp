@@ -99,7 +99,8 @@ bool RelateToSubrecord(const FieldDescriptor& relation, const FieldValue& value,
     const RecordPtr added = AddSubrecord(*record, path.back());
     if (added == nullptr) return false;
     if (const auto converted = ConvertFieldValue(value, type))
-        (void)SetRecordFieldValue(*added, relation.relatedField, *converted);
+        DiscardResult(SetRecordFieldValue(*added, relation.relatedField, *converted),
+                      "on failure the field keeps its value, which the method sees");
     MarkFieldChanged(*record, path.back());
     state.modified = true;
     return true;
@@ -135,7 +136,8 @@ void RelateOne(Frame frame) {
     if (again.record == nullptr || !relatedState.IsLoaded()) return;
     const FieldValue found = GetRecordFieldValue(*relatedState.record, relatedField);
     if (const auto converted = ConvertFieldValue(found, again.Descriptor().type)) {
-        (void)SetRecordFieldValue(*again.record, own, *converted);
+        DiscardResult(SetRecordFieldValue(*again.record, own, *converted),
+                      "on failure the field keeps its value, which the method sees");
         TableStateOf(GetOwningTableNumber(*again.fields)).modified = true;
     }
 }
@@ -158,7 +160,8 @@ void LoadOrCreateRelatedOne(Frame frame) {
     if (!state.IsLoaded()) return;
     const FieldType type = TableFields(related).Field(relatedField).type;
     if (const auto converted = ConvertFieldValue(value, type))
-        (void)SetRecordFieldValue(*state.record, relatedField, *converted);
+        DiscardResult(SetRecordFieldValue(*state.record, relatedField, *converted),
+                      "on failure the field keeps its value, which the method sees");
     const bool saved = SaveNewRecord(related, Triggers::Skip);
     SelectOneRecord(related, saved ? state.recordNumber : kNoRecord);
 }

@@ -100,7 +100,7 @@ void SelectionRangeToArraysCommand(Frame frame) {
 
 void ArraysToSelectionCommand(Frame frame) {
     std::optional<TransferPairs> pairs = AddTransferPairs(frame, 1, PairOrder::ArrayFirst);
-    if (pairs) (void)pairs->transfer->Apply();
+    if (pairs) static_cast<void>(pairs->transfer->Apply());
 }
 
 PString80 GetParamName(Frame frame, int index, PStringView fallback = {}) {

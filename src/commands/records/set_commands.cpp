@@ -40,7 +40,7 @@ PString80 GetParamSetName(Frame frame, int index) {
 // The set layer's failures are mistakes of the method.
 void RaiseSetError(ResultCode code) {
     if (code > 0)
-        RaiseSyntaxError(static_cast<SyntaxError>(code));
+        RaiseSyntaxError(static_cast<SyntaxError>(int32_t{code}));
     else if (code < 0)
         RaiseRuntimeError(kNamedSelectionErrorItem, code);
 }

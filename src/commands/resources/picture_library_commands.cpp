@@ -74,7 +74,9 @@ void RemoveLibraryPicture(Frame frame) {
     if (!number || StructureResourceFile == kNoResFile) return;
     PictureLibraryStore library(StructureResourceFile);
     library.AddCompanionType(kPictureSettingsType);
-    library.RemoveAt(library.IndexOfId(*number));
+    if (const ResultCode code = library.RemoveAt(library.IndexOfId(*number))) {
+        RaiseRuntimeError(kPictureErrorItem, code);
+    }
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {

@@ -34,7 +34,7 @@ OwnedHandle ScrapData(FourCharCode type, int32_t extra = 0) {
     OwnedHandle data(TbNewHandleClear(0));
     if (data == nullptr) return data;
     if (ScrapSize(type) <= 0 || TbGetScrap(data.get(), type) <= 0) {
-        static_cast<void>(TbSetHandleSize(data.get(), 0));
+        DiscardResult(TbSetHandleSize(data.get(), 0), "emptying a block cannot fail");
         return data;
     }
     const int32_t size = TbGetHandleSize(data.get());
@@ -59,7 +59,7 @@ void GetClipboardDataCommand(Frame frame) {
 }
 
 void ClearClipboardCommand(Frame) {
-    static_cast<void>(TbZeroScrap());
+    DiscardResult(TbZeroScrap(), "emptying the clipboard cannot fail");
 }
 
 // Data of a type already there replaces everything, as a new copy does.
@@ -67,13 +67,13 @@ void AppendClipboardDataCommand(Frame frame) {
     SetOKVariable(false);
     const std::optional<FourCharCode> type = TypeParam(frame, 1);
     if (!type) return;
-    if (ScrapSize(*type) > 0) static_cast<void>(TbZeroScrap());
+    if (ScrapSize(*type) > 0) DiscardResult(TbZeroScrap(), "emptying the clipboard cannot fail");
     SetOKVariable(TbPutScrap(*type, GetParamBytes(frame, 2)) == kNoError);
 }
 
 void SetClipboardPictureCommand(Frame frame) {
     SetOKVariable(false);
-    static_cast<void>(TbZeroScrap());
+    DiscardResult(TbZeroScrap(), "emptying the clipboard cannot fail");
     const ByteSpan picture = GetParamBytes(frame, 1);
     if (picture.size() <= kPictureTrailerSize) return;
     const ByteSpan drawn = picture.first(picture.size() - kPictureTrailerSize);
@@ -86,13 +86,13 @@ void GetClipboardPictureCommand(Frame frame) {
     if (picture == nullptr) return RaiseRuntimeError(kValueErrorItem, kMemoryFull);
     // Without a picture the variable is emptied.
     const bool found = TbGetHandleSize(picture.get()) > 0;
-    if (!found) static_cast<void>(TbSetHandleSize(picture.get(), 0));
+    if (!found) DiscardResult(TbSetHandleSize(picture.get(), 0), "emptying a block cannot fail");
     if (StorePictureInParam(frame, 1, std::move(picture)) && found) SetOKVariable(true);
 }
 
 void SetClipboardTextCommand(Frame frame) {
     SetOKVariable(false);
-    static_cast<void>(TbZeroScrap());
+    DiscardResult(TbZeroScrap(), "emptying the clipboard cannot fail");
     const std::string_view text = GetParamText(frame, 1);
     SetOKVariable(TbPutScrap(kTextType, ByteSpan(reinterpret_cast<const uint8_t*>(text.data()),
                                                  text.size())) == kNoError);

@@ -39,7 +39,7 @@ constexpr int32_t kBoxMarkIcon = 138;
 // A list as the language makes one: it frees the lists hung under its items, and shows itself in
 // the colours of list objects, taking typing keys itself. Null without memory.
 HierList* MakeList(int16_t maximumTextLength = kListTextLength) {
-    HierList* list = NewHierList(false, maximumTextLength);
+    HierList* list = NewHierList(PresetSelection::No, maximumTextLength);
     if (list == nullptr) return nullptr;
     list->itemsShared = false;
     list->inDialog = false;

@@ -41,7 +41,8 @@ void DeclareArray(Frame frame) {
         if (!cell.IsArray() || cell.type == ValueType::ArrayOfArrays) ClearValueCell(cell);
         if (!cell.IsArray()) cell.type = ValueType::Undefined;
         if (cell.IsUndefined()) {
-            (void)CreateArrayValue(cell, type, count, ErrorReport::Raise, stringLength);
+            DiscardResult(CreateArrayValue(cell, type, count, ErrorReport::Raise, stringLength),
+                          "a failure is raised as the method's error");
             return;
         }
         if (!SizeArray(AsArray(cell), type, count, stringLength)) ClearValueCell(cell);

@@ -76,10 +76,10 @@ void RequestCacheFlush() {
     ResumeProcess(FlushProcessNumber);
 }
 
-bool RequestCacheFlushAndWait() {
+ResultCode RequestCacheFlushAndWait() {
     const ResultCode error = FlushCache();
     if (error) RaiseRuntimeError(database_message::kFlushingCache, error);
-    return error == kNoError;
+    return error;
 }
 
 void StopFlushProcess() {

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/result_code.h"
+
 namespace kz {
 
 // Set while a flush is under way.
@@ -15,8 +17,8 @@ extern bool FlushInProgress;
 // Wakes the flush process.
 void RequestCacheFlush();
 
-// Flushes now, yielding meanwhile. False after raising the error.
-bool RequestCacheFlushAndWait();
+// Flushes now, yielding meanwhile. A failure is raised as an error before it is answered.
+[[nodiscard]] ResultCode RequestCacheFlushAndWait();
 
 // Has the flush process write everything and end, and yields until it has.
 void StopFlushProcess();

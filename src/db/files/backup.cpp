@@ -45,7 +45,7 @@ ResultCode StartScheduledBackup(int kind) {
         return kBackupPrevented;
     }
     if (BackupFlags.hookActive) return kBackupAlreadyRunning;
-    if (!RequestCacheFlushAndWait()) return kBackupPrevented;
+    if (RequestCacheFlushAndWait() != kNoError) return kBackupPrevented;
     const ProcessNumber started = NewProcess([kind] { RunBackupProcedure(kind); }, kTimeSlice,
                                              GetProcessStackSize(StackKind::Backup), "Backup");
     return started != 0 ? kNoError : kBackupPrevented;

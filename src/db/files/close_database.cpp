@@ -23,7 +23,8 @@ void CloseDatabaseFiles() {
     }
     ReleaseLogFile();
     if (StructureResourceFile != kNoResFile) {
-        static_cast<void>(ResFileCloseFile(StructureResourceFile));
+        DiscardResult(ResFileCloseFile(StructureResourceFile),
+                      "the structure is closing; its changes were written by the update before");
     }
     ForgetStructure();
     ForgetDatabaseParameters();

@@ -63,8 +63,9 @@ int32_t GetSetDatabaseParameter(int table, DatabaseParameter parameter,
             const auto [id, fallback] = WebPreferenceOf(parameter);
             const int32_t old = GetPreferenceLong(kWebPreferenceType, id, fallback);
             if (newValue) {
-                static_cast<void>(SetPreferenceLong(kWebPreferenceType, id,
-                                                    std::clamp(*newValue, 0, kMaxWebValue)));
+                DiscardResult(SetPreferenceLong(kWebPreferenceType, id,
+                                                std::clamp(*newValue, 0, kMaxWebValue)),
+                              "a setting that cannot be kept is asked for again next time");
             }
             return old;
         }

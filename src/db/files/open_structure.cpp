@@ -90,7 +90,8 @@ void LoadLook(ResFileRef file) {
     } else if (code == kResFileResourceNotFound && !StructureIsReadOnly) {
         const uint8_t stored[] = {kDefaultLook};
         if (WriteOwnResource(file, kLookType, kLookId, stored) == kNoError) {
-            static_cast<void>(ResFileUpdateFile(file));
+            DiscardResult(ResFileUpdateFile(file),
+                          "the update is tried again when the structure closes");
         }
     }
     SelectCurrentLook(look);
@@ -105,7 +106,9 @@ public:
             ForgetStructure();
             UserTables = {};
         }
-        if (file_ != kNoResFile) static_cast<void>(ResFileCloseFile(file_));
+        if (file_ != kNoResFile)
+            DiscardResult(ResFileCloseFile(file_),
+                          "the opening failed already, which is what is told");
         StructureResourceFile = kNoResFile;
         StructureFolder = kDefaultVolume;
         StructureFileName.Clear();
@@ -200,7 +203,8 @@ private:
 
     // What the structure asks for beside its files; none of them can make the opening fail.
     void StartServices() {
-        static_cast<void>(SetDefaultFolder(host::ParentFolder(hostPath_)));
+        DiscardResult(SetDefaultFolder(host::ParentFolder(hostPath_)),
+                      "fails only for a missing folder, and the structure was just read from it");
         StructureOpen = true;
         NewLanguageResFileTable();
         LoadPackages();

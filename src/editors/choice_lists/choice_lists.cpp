@@ -84,7 +84,7 @@ void AppendItems(HierList* list, const std::vector<StoredChoiceItem>& items, Hie
         item->reference = stored.reference;
         ++count;
         if (!stored.hasSublist) continue;
-        item->sublist = NewHierList(false, list->maximumTextLength);
+        item->sublist = NewHierList(PresetSelection::No, list->maximumTextLength);
         if (item->sublist == nullptr) return;
         HierListItem* sublistLast = nullptr;
         AppendItems(item->sublist, stored.sublist, sublistLast, count);
@@ -132,7 +132,7 @@ const DialogListChoice kListChoice{.list = PString31(kListObject), .tabCancels =
 struct ShownChoiceList {
     template <typename Prepare>
     ShownChoiceList(int16_t id, const char* form, Prepare prepare) : inUse(id) {
-        InitHierList(&list, false, kItemTextLength);
+        InitHierList(&list, PresetSelection::No, kItemTextLength);
         if (LoadChoiceList(id, &list, ListOptions::Take) != kNoError && list.firstItem == nullptr)
             return;
         modifiable = list.editingAllowed;

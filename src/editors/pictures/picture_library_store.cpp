@@ -82,12 +82,12 @@ PictureIndex PictureLibraryStore::Entries() const {
     return DecodePictureIndex(HandleBytes(list)).value_or(PictureIndex{});
 }
 
-bool PictureLibraryStore::WriteEntries(const PictureIndex& entries) {
+ResultCode PictureLibraryStore::WriteEntries(const PictureIndex& entries) {
     const ByteVector bytes = EncodePictureIndex(entries);
     const CurrentResFileScope scope(file_);
     if (Handle list = ResFileGet1Resource(listType_, listId_)) {
         LastError = TbSetHandleSize(list, static_cast<int32_t>(bytes.size()));
-        if (LastError != kNoError) return false;
+        if (LastError != kNoError) return LastError;
         std::ranges::copy(bytes, HandleBytes(list).begin());
         LastError = MarkResourceChanged(list, FileUpdate::Now);
     } else {
@@ -95,12 +95,12 @@ bool PictureLibraryStore::WriteEntries(const PictureIndex& entries) {
         LastError = made != nullptr ? ResFileAddResource(made, listType_, listId_) : kMemoryFull;
         if (LastError != kNoError) {
             TbDisposeHandle(made);
-            return false;
+            return LastError;
         }
         LastError = MarkResourceChanged(made, FileUpdate::Now);
     }
     cachedCount_ = static_cast<int>(entries.size());
-    return LastError == kNoError;
+    return LastError;
 }
 
 int PictureLibraryStore::Count() const {
@@ -167,7 +167,7 @@ bool PictureLibraryStore::Add(PStringView name, int16_t id, Handle picture) {
         ResFileMarkPurgeable(picture);
     }
     lastAddedId_ = id;
-    if (WriteEntries(entries)) return true;
+    if (WriteEntries(entries) == kNoError) return true;
     const ResultCode failure = LastError;
     const CurrentResFileScope scope(file_);
     ResFileRemoveResource(picture);
@@ -176,16 +176,16 @@ bool PictureLibraryStore::Add(PStringView name, int16_t id, Handle picture) {
     return false;
 }
 
-void PictureLibraryStore::Rename(PStringView name, int index) {
+ResultCode PictureLibraryStore::Rename(PStringView name, int index) {
     PictureIndex entries = Entries();
-    if (index < 0 || index >= std::ssize(entries)) return;
+    if (index < 0 || index >= std::ssize(entries)) return kNoError;
     entries[static_cast<size_t>(index)].name.Assign(name.substr(0, kLongestName));
-    (void)WriteEntries(entries);
+    return WriteEntries(entries);
 }
 
-void PictureLibraryStore::RemoveAt(int index) {
+ResultCode PictureLibraryStore::RemoveAt(int index) {
     PictureIndex entries = Entries();
-    if (readOnly_ || index < 0 || index >= std::ssize(entries)) return;
+    if (readOnly_ || index < 0 || index >= std::ssize(entries)) return kNoError;
     const int16_t id = entries[static_cast<size_t>(index)].id;
     {
         const CurrentResFileScope scope(file_);
@@ -198,7 +198,7 @@ void PictureLibraryStore::RemoveAt(int index) {
         for (const FourCharCode type : companionTypes_) ResFileRemoveResourceById(type, id);
     }
     entries.erase(entries.begin() + index);
-    (void)WriteEntries(entries);
+    return WriteEntries(entries);
 }
 
 int PictureLibraryStore::RemoveEntryForId(int16_t id) {
@@ -207,12 +207,11 @@ int PictureLibraryStore::RemoveEntryForId(int16_t id) {
     if (found == entries.end()) return -1;
     const int index = static_cast<int>(found - entries.begin());
     entries.erase(found);
-    (void)WriteEntries(entries);
-    return index;
+    return WriteEntries(entries) == kNoError ? index : -1;
 }
 
-void PictureLibraryStore::Flush() {
-    if (!readOnly_) (void)WriteEntries(Entries());
+ResultCode PictureLibraryStore::Flush() {
+    return readOnly_ ? kNoError : WriteEntries(Entries());
 }
 
 PictureLibraryStore::ListChange PictureLibraryStore::CheckChanged() {

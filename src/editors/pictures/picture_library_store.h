@@ -62,14 +62,16 @@ public:
     // list is made when the file has none. False, with the picture freed and the list as it was,
     // when memory or the file fails.
     bool Add(PStringView name, int16_t id, Handle picture);
-    // Names keep their first 31 characters.
-    void Rename(PStringView name, int index);
-    // Removes the entry, its item and its companions; the later entries move down.
-    void RemoveAt(int index);
-    // Removes only the entry from the list; the entry's former index, or -1.
+    // Names keep their first 31 characters. The list's write failure, with LastError set to it.
+    [[nodiscard]] ResultCode Rename(PStringView name, int index);
+    // Removes the entry, its item and its companions; the later entries move down. The item and
+    // its companions are gone even when writing the list fails, which is answered.
+    [[nodiscard]] ResultCode RemoveAt(int index);
+    // Removes only the entry from the list; the entry's former index, or -1 when there is none or
+    // the list cannot be written (LastError says why).
     int RemoveEntryForId(int16_t id);
 
-    void Flush();
+    [[nodiscard]] ResultCode Flush();
 
     // How the list now compares with what this store last saw of it.
     enum class ListChange { Same = 1, Fewer = 2, More = 3 };
@@ -79,7 +81,7 @@ public:
 
 private:
     PictureIndex Entries() const;
-    bool WriteEntries(const PictureIndex& entries);
+    [[nodiscard]] ResultCode WriteEntries(const PictureIndex& entries);
 
     ResFileRef file_;
     FourCharCode listType_;

@@ -87,7 +87,8 @@ void RegisterModule(int32_t identifier) {
     const uint8_t stored[] = {static_cast<uint8_t>(identifier >> 8),
                               static_cast<uint8_t>(identifier)};
     if (WriteOwnResource(StructureResourceFile, kPasswordModuleType, 0, stored) == kNoError) {
-        static_cast<void>(ResFileUpdateFile(StructureResourceFile));
+        DiscardResult(ResFileUpdateFile(StructureResourceFile),
+                      "the update is tried again when the structure closes");
     }
 }
 

@@ -285,7 +285,9 @@ Rect CenterDialogRect(int16_t width, int16_t height) {
 
 FormDialogWindow::FormDialogWindow(DialogContext& dialog) {
     if (dialog.formWindow != nullptr && TbIsWindow(dialog.formWindow->window)) {
-        (void)AttachWindow(dialog.formWindow->window);
+        DiscardResult(
+            AttachWindow(dialog.formWindow->window),
+            "a window that cannot be attached leaves the dialog without one, which it checks");
     }
 }
 

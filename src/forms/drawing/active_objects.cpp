@@ -303,7 +303,7 @@ void DrawBorder(const ActiveObject& object, const Rect& rect) {
 }
 
 void DrawByType(Handle handle, ActiveObject& object, const Rect& rect, const ValueCell& value,
-                bool disabled, Handle focus, bool skipExternalAreas) {
+                bool disabled, Handle focus, ExternalAreas externalAreas) {
     switch (object.objectType) {
         case kEnterable:
         case kNonEnterable: DrawAreaValue(object, rect, value); break;
@@ -326,7 +326,9 @@ void DrawByType(Handle handle, ActiveObject& object, const Rect& rect, const Val
             break;
         case kExternalArea:
         case kPluginArea:
-            if (!skipExternalAreas && object.externalAreaOff == 0) DrawPluginArea(handle, rect);
+            if (externalAreas == ExternalAreas::Drawn && object.externalAreaOff == 0) {
+                DrawPluginArea(handle, rect);
+            }
             break;
         case kThermometer:
         case kRuler:
@@ -344,7 +346,7 @@ void DrawByType(Handle handle, ActiveObject& object, const Rect& rect, const Val
             break;
         case kHierarchicalPopUp: {
             const int look = GetLookNumber(object.lookDrawer);
-            if (look == 3 || look == 4) {
+            if (look == look_number::kRelief || look == look_number::kGrey) {
                 DrawNativePopup(object, rect, value, disabled);
             } else {
                 if (HierList* list = LiveListOf(value)) DrawHierListPopup(list);
@@ -354,9 +356,9 @@ void DrawByType(Handle handle, ActiveObject& object, const Rect& rect, const Val
         }
         case kLookPopUpMenu: {
             const int look = GetLookNumber(object.lookDrawer);
-            if (look == 1) {
+            if (look == look_number::kFlat) {
                 DrawPopupBox(object, rect, value, disabled);
-            } else if (look == 4) {
+            } else if (look == look_number::kGrey) {
                 DrawNativePopup(object, rect, value, disabled);
             } else {
                 DrawDropDown(object, rect);
@@ -437,7 +439,7 @@ void DrawVariableText(const ActiveObject& object, const Rect& rect, const ValueC
     if (object.inverted != 0) TbInvertRect(rect);
 }
 
-void DrawActiveObject(Handle handle, Handle focus, bool skipExternalAreas) {
+void DrawActiveObject(Handle handle, Handle focus, ExternalAreas externalAreas) {
     ActiveObject& object = ObjectAs<ActiveObject>(handle);
     if (object.hidden != 0) return;
     Rect rect = object.rect;
@@ -449,7 +451,7 @@ void DrawActiveObject(Handle handle, Handle focus, bool skipExternalAreas) {
     {
         const ScopedTextState textState;
         DrawByType(handle, object, rect, ShownVariableValue(*variable.value), variable.disabled,
-                   focus, skipExternalAreas);
+                   focus, externalAreas);
     }
     DrawBorder(object, rect);
     SetBlackOnWhite();

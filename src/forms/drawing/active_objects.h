@@ -10,10 +10,12 @@
 
 namespace kz {
 
+// Whether the areas that packages draw are drawn with the other objects, or left out.
+enum class ExternalAreas : bool { Drawn, Skipped };
+
 // Draws the object at its rectangle moved by the drawing offsets. `focus` is the object that has
-// the window's focus, or null; with `skipExternalAreas` the areas of packages are left out. A
-// hidden object draws nothing, not even its border.
-void DrawActiveObject(Handle object, Handle focus, bool skipExternalAreas);
+// the window's focus, or null. A hidden object draws nothing, not even its border.
+void DrawActiveObject(Handle object, Handle focus, ExternalAreas externalAreas);
 
 // Whether the variable of an active object has its objects disabled; false for other kinds.
 bool ActiveObjectDisabled(const FormObject& object);

@@ -45,7 +45,7 @@ constexpr int32_t kMidShade = -5;
 constexpr int32_t kHighlightShade = -6;
 
 bool IsGreyLook(LookDrawer drawer) {
-    return GetLookNumber(drawer) == 4;
+    return GetLookNumber(drawer) == look_number::kGrey;
 }
 
 void Line(int h1, int v1, int h2, int v2) {
@@ -466,11 +466,11 @@ void DrawDropDown(ActiveObject& object, const Rect& rect) {
         TbTextMode(TransferMode::SourceOr);
         if (variable.disabled) SetForeSystemColor(SystemColorIndex::DisabledText);
         int alignment = object.alignment;
-        if (alignment == 0 && TbGetSysJust() == kRightToLeft) alignment = 9;
+        if (alignment == kAlignSystem && TbGetSysJust() == kRightToLeft) alignment = kAlignRight;
         const int width = std::min(TbTextWidth(text), textArea.Width());
         int left = textArea.left;
-        if (alignment == 9) left = textArea.right - width;
-        if (alignment == 11) left = textArea.left + (textArea.Width() - width) / 2;
+        if (alignment == kAlignRight) left = textArea.right - width;
+        if (alignment == kAlignCentre) left = textArea.left + (textArea.Width() - width) / 2;
         const FontInfo font = TbGetFontInfo();
         TbMoveTo(left, textArea.top + (textArea.Height() - font.LineHeight()) / 2 + font.ascent +
                            font.leading);

@@ -149,8 +149,7 @@ void DrawOneObject(Handle handle, const LoopOptions& options) {
         case FormObjectKind::Active:
             if (options.prepared != nullptr && !withValues) break;
             if (withValues) {
-                DrawActiveObject(handle, options.focus,
-                                 options.externalAreas == ExternalAreas::Skipped);
+                DrawActiveObject(handle, options.focus, options.externalAreas);
             } else {
                 DrawEmptyActiveObject(static_cast<const ActiveObject&>(object));
             }

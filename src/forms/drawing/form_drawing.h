@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "forms/drawing/active_objects.h"
 #include "forms/drawing/field_values.h"
 #include "forms/form_object.h"
 #include "platform/geometry.h"
@@ -50,7 +51,6 @@ constexpr int kBottomBand = 16;
 // are left out.
 enum class FormValues : bool { Layout, Shown };
 enum class ListPlaceholders : bool { Hidden, Shown };
-enum class ExternalAreas : bool { Drawn, Skipped };
 
 // `table` is the form's table and `record` its record, either may be null. The window, when
 // given, supplies the look of the background and the object that has the focus.

@@ -132,12 +132,12 @@ void DrawPictureContent(const FormPictureNode& node, Handle picture, const Rect&
     const bool transparent = node.displayMode != 0;
     if (!transparent) TbFillRect(rect, kWhitePattern);
     const Rect frame = PictureFrame(picture);
-    if (node.alignment == 1) {
+    if (node.alignment == PictureObject::kCentred) {
         const int left = rect.left + (rect.Width() - frame.Width()) / 2;
         const int top = rect.top + (rect.Height() - frame.Height()) / 2;
         DrawPictureTransparently(
             picture, Rect(top, left, top + frame.Height(), left + frame.Width()), transparent);
-    } else if (node.alignment == 2 && !IsPrintingPort()) {
+    } else if (node.alignment == PictureObject::kTiled && !IsPrintingPort()) {
         TilePicture(picture, rect, transparent);
     } else {
         DrawPictureTransparently(picture, rect, transparent);

@@ -277,8 +277,8 @@ bool PicturesLeftUnfilled() {
 }
 
 TextJustification JustificationOfAlignment(int alignment) {
-    if (alignment == 0 || alignment == 10) return TextJustification::System;
-    const int code = std::clamp(alignment - 10, -2, 1);
+    if (alignment == kAlignSystem || alignment == kAlignNatural) return TextJustification::System;
+    const int code = std::clamp(alignment - kAlignNatural, -2, 1);
     return static_cast<TextJustification>(code);
 }
 

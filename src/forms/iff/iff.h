@@ -7,7 +7,7 @@
 // written as handed over; on reading, IffReadShorts and IffReadLongs reverse words when the stream
 // is big-endian, IffReadBytes never does.
 //
-// The library's results are 32-bit: 0, a positive chunk identifier from the IffNextChunk family, or
+// The library answers result codes: 0, a positive chunk identifier from the IffNextChunk family, or
 // one of the kIff... codes below. Stream operations answer Toolbox result codes instead, and the
 // first failing one is kept in IffLastError. Nothing here yields.
 #pragma once
@@ -23,16 +23,14 @@
 
 namespace kz {
 
-using IffResult = int32_t;
-
-constexpr IffResult kIffOk = 0;
-constexpr IffResult kIffEndOfGroup = -1;
-constexpr IffResult kIffStoppedEarly = -2;  // by a handler; readers treat it as success
-constexpr IffResult kIffStreamFailed = -3;
-constexpr IffResult kIffNotIff = -4;
-constexpr IffResult kIffMisuse = -6;     // the caller broke the rules below
-constexpr IffResult kIffPastChunk = -8;  // a read asked for more than the chunk has left
-constexpr IffResult kIffMalformed = -9;
+constexpr ResultCode kIffOk = 0;
+constexpr ResultCode kIffEndOfGroup = -1;
+constexpr ResultCode kIffStoppedEarly = -2;  // by a handler; readers treat it as success
+constexpr ResultCode kIffStreamFailed = -3;
+constexpr ResultCode kIffNotIff = -4;
+constexpr ResultCode kIffMisuse = -6;     // the caller broke the rules below
+constexpr ResultCode kIffPastChunk = -8;  // a read asked for more than the chunk has left
+constexpr ResultCode kIffMalformed = -9;
 
 // As a chunk size: patched when the chunk ends. As a bound: no limit.
 constexpr int32_t kIffUnknownSize = static_cast<int32_t>(0x80000001u);
@@ -64,7 +62,7 @@ struct IffContext;
 // Called with the context of the level at which the group's header was read; 0 goes on. A reader
 // keeps its own data in a struct derived from this one and reaches it through the context. A
 // missing handler leaves its group unread.
-using IffHandler = IffResult (*)(IffContext& context);
+using IffHandler = ResultCode (*)(IffContext& context);
 struct IffHandlers {
     IffHandler list = nullptr;
     IffHandler property = nullptr;
@@ -98,7 +96,7 @@ IffStream* IffOpenRefStream(FileRef file);
 // nor handle and IffLastError holds the reason: test it before using the stream.
 IffStream* IffOpenFileStream(VolumeRef volume, std::string_view name);
 // Closes the file or trims the handle, and frees the stream.
-ResultCode IffClose(IffStream* stream);
+[[nodiscard]] ResultCode IffClose(IffStream* stream);
 // Trims the handle and frees the stream; closes no file.
 void IffCloseHandleStream(IffStream* stream);
 // Sets the handle's size to base + end.
@@ -113,61 +111,62 @@ int32_t IffStreamRead(IffStream& stream, void* buffer, int32_t count);
 [[nodiscard]] ResultCode IffStreamSeek(IffStream& stream, int32_t offset, PositionMode mode);
 // The length, or kIffStreamFailed.
 int32_t IffFileLength(IffStream& stream);
-ResultCode IffLastError();
+[[nodiscard]] ResultCode IffLastError();
 
 // Writing. Open a stream, IffBeginWrite with the unknown bound, IffBeginWriteGroup 'FORM' with the
 // unknown size; then chunks by IffPutChunk or by IffBeginChunk, IffWriteBytes... and IffEndChunk,
 // nested groups by IffBeginWriteGroup and IffEndWriteGroup; end the form, close the stream. Stop at
 // the first result that is not 0: a failed header leaves its chunk counted as open.
 
-[[nodiscard]] IffResult IffBeginWrite(IffStream& stream, IffContext& context, int32_t bound);
+[[nodiscard]] ResultCode IffBeginWrite(IffStream& stream, IffContext& context, int32_t bound);
 // A stream holds one top-level group.
-[[nodiscard]] IffResult IffBeginChunk(IffContext& context, FourCharCode identifier, int32_t size);
-[[nodiscard]] IffResult IffWriteBytes(IffContext& context, const void* data, int32_t count);
+[[nodiscard]] ResultCode IffBeginChunk(IffContext& context, FourCharCode identifier, int32_t size);
+[[nodiscard]] ResultCode IffWriteBytes(IffContext& context, const void* data, int32_t count);
 // Patches an unknown size and pads an odd chunk with one byte 0 that its size does not count.
-[[nodiscard]] IffResult IffEndChunk(IffContext& context);
-[[nodiscard]] IffResult IffPutChunk(IffContext& context, FourCharCode identifier, int32_t size,
-                                    const void* data);
-[[nodiscard]] IffResult IffOpenWriteContext(IffContext& parent, IffContext& context);
-[[nodiscard]] IffResult IffBeginWriteGroup(IffContext& parent, FourCharCode group, int32_t size,
-                                           FourCharCode subtype, IffContext& context);
-[[nodiscard]] IffResult IffCloseWriteContext(IffContext& context);
-[[nodiscard]] IffResult IffEndWriteGroup(IffContext& context);
+[[nodiscard]] ResultCode IffEndChunk(IffContext& context);
+[[nodiscard]] ResultCode IffPutChunk(IffContext& context, FourCharCode identifier, int32_t size,
+                                     const void* data);
+[[nodiscard]] ResultCode IffOpenWriteContext(IffContext& parent, IffContext& context);
+[[nodiscard]] ResultCode IffBeginWriteGroup(IffContext& parent, FourCharCode group, int32_t size,
+                                            FourCharCode subtype, IffContext& context);
+[[nodiscard]] ResultCode IffCloseWriteContext(IffContext& context);
+[[nodiscard]] ResultCode IffEndWriteGroup(IffContext& context);
 
 // Reading. Open a stream and IffReadFile with handlers. The form handler checks the subtype, opens
 // its level with IffOpenReadGroup, loops on IffNextChunk until -1 or an error, reads the chunks it
 // knows and leaves the rest (the next call skips them), and ends with IffCloseReadGroup.
 
-[[nodiscard]] IffResult IffBeginRead(IffStream& stream, IffContext& context, IffHandlers* handlers);
+[[nodiscard]] ResultCode IffBeginRead(IffStream& stream, IffContext& context,
+                                      IffHandlers* handlers);
 // The identifier of the next chunk of the level, kIffEndOfGroup or an error; the result is left in
 // the context's identifier too. A size that claims more than the level holds is cut to what is left
 // and reported as kIffMalformed.
-IffResult IffNextChunk(IffContext& context);
+[[nodiscard]] ResultCode IffNextChunk(IffContext& context);
 // As IffNextChunk, and a 'PROP' is malformed.
-IffResult IffNextChunkInForm(IffContext& context);
+[[nodiscard]] ResultCode IffNextChunkInForm(IffContext& context);
 // As IffNextChunk, and any group is malformed.
-IffResult IffNextChunkInProp(IffContext& context);
+[[nodiscard]] ResultCode IffNextChunkInProp(IffContext& context);
 // As IffNextChunk, and a 'CAT ', 'FORM' or 'LIST' goes to its handler, whose result is returned.
-IffResult IffNextChunkNested(IffContext& context);
+[[nodiscard]] ResultCode IffNextChunkNested(IffContext& context);
 // All or nothing: kIffPastChunk before anything is read when the chunk has fewer bytes left, and
 // kIffMalformed when the stream ends first.
-[[nodiscard]] IffResult IffReadBytes(IffContext& context, void* buffer, int32_t count);
-[[nodiscard]] IffResult IffReadShorts(IffContext& context, void* buffer, int32_t byteCount);
-[[nodiscard]] IffResult IffReadLongs(IffContext& context, void* buffer, int32_t byteCount);
+[[nodiscard]] ResultCode IffReadBytes(IffContext& context, void* buffer, int32_t count);
+[[nodiscard]] ResultCode IffReadShorts(IffContext& context, void* buffer, int32_t byteCount);
+[[nodiscard]] ResultCode IffReadLongs(IffContext& context, void* buffer, int32_t byteCount);
 // A length byte and its text, with one pad byte when the length is even.
-[[nodiscard]] IffResult IffReadPaddedString(IffContext& context, std::span<uint8_t, 256> buffer);
+[[nodiscard]] ResultCode IffReadPaddedString(IffContext& context, std::span<uint8_t, 256> buffer);
 // Moves the position without counting the bytes as read.
-[[nodiscard]] IffResult IffSkipBytes(IffContext& context, int32_t count);
+[[nodiscard]] ResultCode IffSkipBytes(IffContext& context, int32_t count);
 // A level bounded by the parent's open chunk; kIffMalformed when that passes the parent's bound, is
 // odd, or lies kIffMaximumDepth levels down.
-[[nodiscard]] IffResult IffOpenReadGroup(IffContext& parent, IffContext& context);
-IffResult IffCloseReadGroup(IffContext& context);
+[[nodiscard]] ResultCode IffOpenReadGroup(IffContext& parent, IffContext& context);
+[[nodiscard]] ResultCode IffCloseReadGroup(IffContext& context);
 // Reads the top-level group through its handler.
-[[nodiscard]] IffResult IffReadFile(IffStream& stream, IffHandlers* handlers);
+[[nodiscard]] ResultCode IffReadFile(IffStream& stream, IffHandlers* handlers);
 // The members of the 'LIST' or 'CAT ' whose header the context has just read. Properties are taken
 // only in a 'LIST', before its first other member.
-[[nodiscard]] IffResult IffReadListOrCat(IffContext& context, IffHandlers* handlers);
+[[nodiscard]] ResultCode IffReadListOrCat(IffContext& context, IffHandlers* handlers);
 // A handler that leaves its group unread.
-IffResult IffIgnoreGroup(IffContext& context);
+[[nodiscard]] ResultCode IffIgnoreGroup(IffContext& context);
 
 }  // namespace kz

@@ -13,7 +13,7 @@ namespace kz {
 
 namespace {
 
-IffResult Put16(FormChunkWriter& writer, IffContext& context, FourCharCode id, int16_t value) {
+ResultCode Put16(FormChunkWriter& writer, IffContext& context, FourCharCode id, int16_t value) {
     ByteWriter chunk(writer.order);
     chunk.I16(value);
     return writer.Put(context, id, chunk.View());
@@ -29,13 +29,13 @@ FormFontState DefaultFontState() {
     return FormFontState{.font = 0, .size = 12};
 }
 
-IffResult WriteObjectList(FormChunkWriter& writer, IffContext& context, const FormNodeList& list);
+ResultCode WriteObjectList(FormChunkWriter& writer, IffContext& context, const FormNodeList& list);
 
-IffResult WriteObject(FormChunkWriter& writer, IffContext& context, FormObjectNode& node) {
-    if (const IffResult result = node.WriteChunk(writer, context); result != kIffOk) return result;
+ResultCode WriteObject(FormChunkWriter& writer, IffContext& context, FormObjectNode& node) {
+    if (const ResultCode result = node.WriteChunk(writer, context); result != kIffOk) return result;
     if (!node.IsGroup()) return kIffOk;
     IffContext inner;
-    IffResult result = IffBeginWriteGroup(context, kIffForm, kIffUnknownSize, kObjectGroup, inner);
+    ResultCode result = IffBeginWriteGroup(context, kIffForm, kIffUnknownSize, kObjectGroup, inner);
     if (result == kIffOk) {
         result = WriteObjectList(writer, inner, static_cast<FormGroupNode&>(node).children);
     }
@@ -44,20 +44,20 @@ IffResult WriteObject(FormChunkWriter& writer, IffContext& context, FormObjectNo
 }
 
 // Stops at the first object that fails: what follows would be read against the wrong state.
-IffResult WriteObjectList(FormChunkWriter& writer, IffContext& context, const FormNodeList& list) {
+ResultCode WriteObjectList(FormChunkWriter& writer, IffContext& context, const FormNodeList& list) {
     for (FormObjectNode* node = list.First(); node != nullptr; node = node->next) {
-        if (const IffResult result = WriteObject(writer, context, *node); result != kIffOk) {
+        if (const ResultCode result = WriteObject(writer, context, *node); result != kIffOk) {
             return result;
         }
     }
     return kIffOk;
 }
 
-IffResult WriteLayout(IffContext& form, std::span<const FormNodeList> pages,
-                      const FormProperties& properties, const FormNameCounters& counters,
-                      ByteOrder order) {
+ResultCode WriteLayout(IffContext& form, std::span<const FormNodeList> pages,
+                       const FormProperties& properties, const FormNameCounters& counters,
+                       ByteOrder order) {
     FormChunkWriter writer{.order = order, .draw = DefaultDrawState(), .font = DefaultFontState()};
-    IffResult result = Put16(writer, form, kVersionChunk, kIffFormVersion);
+    ResultCode result = Put16(writer, form, kVersionChunk, kIffFormVersion);
     ByteWriter names(order);
     for (const uint32_t counter : counters) names.U32(counter);
     if (result == kIffOk) result = writer.Put(form, kNameCountersChunk, names.View());
@@ -84,14 +84,14 @@ IffResult WriteLayout(IffContext& form, std::span<const FormNodeList> pages,
 
 }  // namespace
 
-IffResult FormChunkWriter::Put(IffContext& context, FourCharCode identifier, ByteSpan payload) {
+ResultCode FormChunkWriter::Put(IffContext& context, FourCharCode identifier, ByteSpan payload) {
     return IffPutChunk(context, identifier, static_cast<int32_t>(payload.size()), payload.data());
 }
 
 bool WriteIffForm(std::span<const FormNodeList> pages, Handle destination,
                   const FormProperties& properties, const FormNameCounters* counters,
-                  ByteOrder order, IffResult* result) {
-    IffResult written = pages.empty() ? kIffMisuse : kIffOk;
+                  ByteOrder order, ResultCode* result) {
+    ResultCode written = pages.empty() ? kIffMisuse : kIffOk;
     if (written == kIffOk && TbSetHandleSize(destination, 0) != kNoError)
         written = kIffStreamFailed;
     IffStream* stream = written == kIffOk ? IffOpenHandleStream(destination, 0) : nullptr;

@@ -50,7 +50,7 @@ constexpr FourCharCode kExtrasChunk = MakeFourCharCode("SATT");
 constexpr FourCharCode kMethodChunk = MakeFourCharCode("CCKZ");
 
 // Results beyond those of iff.h: an object that could not be made.
-constexpr IffResult kIffObjectFailed = -36;
+constexpr ResultCode kIffObjectFailed = -36;
 
 // One counter for each object kind 0 to 20, numbering the default names of new objects.
 using FormNameCounters = std::array<uint32_t, 21>;
@@ -77,7 +77,7 @@ struct FormChunkWriter {
     FontMapList fonts;
 
     // Puts a chunk of the writer's byte order.
-    [[nodiscard]] IffResult Put(IffContext& context, FourCharCode identifier, ByteSpan payload);
+    [[nodiscard]] ResultCode Put(IffContext& context, FourCharCode identifier, ByteSpan payload);
 };
 
 // The pages of a form as nodes, with its properties: what a document keeps and saves.
@@ -94,11 +94,11 @@ struct FormNodePages {
 [[nodiscard]] bool WriteIffForm(std::span<const FormNodeList> pages, Handle destination,
                                 const FormProperties& properties,
                                 const FormNameCounters* counters = nullptr,
-                                ByteOrder order = ByteOrder::Little, IffResult* result = nullptr);
+                                ByteOrder order = ByteOrder::Little, ResultCode* result = nullptr);
 
 // Reads a stored form into nodes for a document. Objects read without a name get a default one.
 // The first failure is answered and `form` then holds what was read before it.
-[[nodiscard]] IffResult ReadIffFormToNodes(Handle data, FormDocument* owner, FormNodePages& form);
+[[nodiscard]] ResultCode ReadIffFormToNodes(Handle data, FormDocument* owner, FormNodePages& form);
 
 // Reads a stored form straight into the engine's objects: the form header with every page's
 // chain, or null. LastError holds the reader's result (0 on success).

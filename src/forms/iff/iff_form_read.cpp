@@ -38,17 +38,17 @@ public:
     int pageIndex = 0;
 
     virtual void TakeNameCounters(ByteReader&) {}
-    [[nodiscard]] virtual IffResult StartPages(int16_t last) = 0;
+    [[nodiscard]] virtual ResultCode StartPages(int16_t last) = 0;
     // Takes a node just read, with its version fixed up.
-    [[nodiscard]] virtual IffResult TakeNode(std::unique_ptr<FormObjectNode> node) = 0;
-    [[nodiscard]] virtual IffResult TakeValueList(Handle list) = 0;
+    [[nodiscard]] virtual ResultCode TakeNode(std::unique_ptr<FormObjectNode> node) = 0;
+    [[nodiscard]] virtual ResultCode TakeValueList(Handle list) = 0;
     virtual void TakeMethod(ByteSpan) {}
     virtual void EndPage() = 0;
     // The inner group of the last object read, or false to skip it.
     virtual bool BeginGroup() = 0;
     virtual void EndGroup() = 0;
 
-    IffResult ReadObjects(IffContext& level, bool inner);
+    ResultCode ReadObjects(IffContext& level, bool inner);
 };
 
 bool IsGroupChunk(FourCharCode identifier) {
@@ -56,32 +56,33 @@ bool IsGroupChunk(FourCharCode identifier) {
            identifier == kIffProp;
 }
 
-IffResult ReadChunkPayload(IffContext& level, ByteVector& payload) {
+ResultCode ReadChunkPayload(IffContext& level, ByteVector& payload) {
     payload.resize(static_cast<size_t>(std::max(level.size, 0)));
     return IffReadBytes(level, payload.data(), static_cast<int32_t>(payload.size()));
 }
 
-IffResult FormPagesReader::ReadObjects(IffContext& level, bool inner) {
+ResultCode FormPagesReader::ReadObjects(IffContext& level, bool inner) {
     ByteVector payload;
     for (;;) {
-        const IffResult next = IffNextChunk(level);
+        const ResultCode next = IffNextChunk(level);
         if (next == kIffEndOfGroup) return kIffOk;
         if (next < 0) return next;
         const auto identifier = static_cast<FourCharCode>(next);
         if (identifier == kIffForm) {
             if (level.subtype != kObjectGroup || !BeginGroup()) continue;
             IffContext group;
-            IffResult result = IffOpenReadGroup(level, group);
+            ResultCode result = IffOpenReadGroup(level, group);
             if (result == kIffOk) result = ReadObjects(group, true);
-            IffCloseReadGroup(group);
+            DiscardResult(IffCloseReadGroup(group),
+                          "the group is read; a failure to pass its end shows in the next read");
             EndGroup();
             if (result != kIffOk) return result;
             continue;
         }
         if (IsGroupChunk(identifier)) continue;
-        if (const IffResult read = ReadChunkPayload(level, payload); read != kIffOk) return read;
+        if (const ResultCode read = ReadChunkPayload(level, payload); read != kIffOk) return read;
         ByteReader chunk(payload, chunks.order);
-        IffResult result = kIffOk;
+        ResultCode result = kIffOk;
         if (auto node = NewNodeForChunk(identifier, chunks.owner)) {
             result = node->ReadChunk(chunks, chunk);
             if (result == kIffOk) {
@@ -124,23 +125,24 @@ IffResult FormPagesReader::ReadObjects(IffContext& level, bool inner) {
 }
 
 // The handler of the outermost group: a 'LAYO' or an 'OBJS' is read, anything else is not a form.
-IffResult ReadLayoutGroup(IffContext& context) {
+ResultCode ReadLayoutGroup(IffContext& context) {
     auto& reader = *static_cast<FormPagesReader*>(context.handlers);
     if (context.subtype != kLayoutGroup && context.subtype != kObjectsGroup) return kIffNotIff;
     reader.chunks.order = context.swap ? ByteOrder::Big : ByteOrder::Little;
     IffContext level;
-    IffResult result = IffOpenReadGroup(context, level);
+    ResultCode result = IffOpenReadGroup(context, level);
     if (result == kIffOk) result = reader.ReadObjects(level, false);
-    IffCloseReadGroup(level);
+    DiscardResult(IffCloseReadGroup(level),
+                  "the group is read; a failure to pass its end shows in the next read");
     return result;
 }
 
-IffResult ReadForm(Handle data, FormPagesReader& reader) {
+ResultCode ReadForm(Handle data, FormPagesReader& reader) {
     reader.form = ReadLayoutGroup;
     reader.chunks.inDialog = RunningProcessInDialog();
     IffStream* stream = IffOpenHandleStream(data, 0);
     if (stream == nullptr) return kIffStreamFailed;
-    IffResult result = IffReadFile(*stream, &reader);
+    ResultCode result = IffReadFile(*stream, &reader);
     IffCloseHandleStream(stream);
     return result == kIffStoppedEarly ? kIffOk : result;
 }
@@ -184,7 +186,7 @@ public:
         }
     }
 
-    IffResult StartPages(int16_t last) override {
+    ResultCode StartPages(int16_t last) override {
         lastPage = last;
         pageIndex = 0;
         form_.pages.clear();
@@ -192,14 +194,14 @@ public:
         return kIffOk;
     }
 
-    IffResult TakeNode(std::unique_ptr<FormObjectNode> node) override {
+    ResultCode TakeNode(std::unique_ptr<FormObjectNode> node) override {
         if (node->name.empty()) GiveDefaultName(*node, form_.nameCounters);
         lastNode_ = node.get();
         Target().Append(std::move(node));
         return kIffOk;
     }
 
-    IffResult TakeValueList(Handle list) override {
+    ResultCode TakeValueList(Handle list) override {
         OwnedHandle owned(list);
         if (lastNode_ != nullptr && lastNode_->IsVariable()) {
             static_cast<FormVariableNode*>(lastNode_)->valueList = std::move(owned);
@@ -351,7 +353,7 @@ public:
     }
     FormReader Kind() const override { return FormReader::Engine; }
 
-    IffResult StartPages(int16_t last) override {
+    ResultCode StartPages(int16_t last) override {
         if (header_ != nullptr) return kIffMalformed;
         header_ = NewFormHeader();
         if (header_ == nullptr || SetFormLastPage(header_, last) != kNoError) {
@@ -369,7 +371,7 @@ public:
         return kIffOk;
     }
 
-    IffResult TakeNode(std::unique_ptr<FormObjectNode> node) override {
+    ResultCode TakeNode(std::unique_ptr<FormObjectNode> node) override {
         const auto formLook = static_cast<int16_t>(FormLook());
         if (formLook != 0 && node->look == 0) {
             node->look = formLook;
@@ -383,7 +385,7 @@ public:
         return kIffOk;
     }
 
-    IffResult TakeValueList(Handle list) override {
+    ResultCode TakeValueList(Handle list) override {
         if (lastObject_ == nullptr || ObjectOf(lastObject_).kind != FormObjectKind::Active) {
             TbDisposeHandle(list);
             return kIffOk;
@@ -536,16 +538,16 @@ void GiveDefaultName(FormObjectNode& node, FormNameCounters& counters) {
     }
 }
 
-IffResult ReadIffFormToNodes(Handle data, FormDocument* owner, FormNodePages& form) {
+ResultCode ReadIffFormToNodes(Handle data, FormDocument* owner, FormNodePages& form) {
     NodeReader reader(form);
     reader.chunks.owner = owner;
-    const IffResult result = ReadForm(data, reader);
+    const ResultCode result = ReadForm(data, reader);
     reader.Finish();
     return result;
 }
 
 Handle LoadIffForm(Handle data) {
-    IffResult result = kIffOk;
+    ResultCode result = kIffOk;
     Handle header = nullptr;
     {
         EngineReader reader;

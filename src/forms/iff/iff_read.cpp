@@ -25,23 +25,23 @@ bool IsGroup(int32_t identifier) {
 }
 
 // Reads exactly `count` bytes: a stream that ends first makes the data malformed.
-IffResult ReadExactly(IffStream& stream, void* buffer, int32_t count) {
+ResultCode ReadExactly(IffStream& stream, void* buffer, int32_t count) {
     const int32_t done = IffStreamRead(stream, buffer, count);
     if (done < 0) return kIffStreamFailed;
     if (done < count) return kIffMalformed;
     return kIffOk;
 }
 
-IffResult Fail(IffContext& context, IffResult result) {
+ResultCode Fail(IffContext& context, ResultCode result) {
     context.identifier = result;
     return result;
 }
 
 // Reads the header of the next chunk into the context, leaving the checks of what it may be to the
 // caller's variant.
-IffResult ReadHeader(IffContext& context) {
+ResultCode ReadHeader(IffContext& context) {
     const int32_t rest = context.size < 0 ? 0 : context.size + context.size % 2 - context.count;
-    if (const IffResult skipped = IffSkipBytes(context, rest); skipped != kIffOk) {
+    if (const ResultCode skipped = IffSkipBytes(context, rest); skipped != kIffOk) {
         return Fail(context, skipped);
     }
     int64_t remaining = int64_t{context.bound} - context.position;
@@ -57,7 +57,7 @@ IffResult ReadHeader(IffContext& context) {
         return kIffMalformed;
     }
     uint8_t header[8];
-    if (const IffResult read = ReadExactly(*context.stream, header, 8); read != kIffOk) {
+    if (const ResultCode read = ReadExactly(*context.stream, header, 8); read != kIffOk) {
         return Fail(context, read);
     }
     uint32_t identifier = LittleEndianWord(header);
@@ -88,7 +88,7 @@ IffResult ReadHeader(IffContext& context) {
     context.size = signedSize;
     if (IsGroup(signedIdentifier)) {
         uint8_t subtype[4];
-        if (const IffResult read = IffReadBytes(context, subtype, 4); read != kIffOk) {
+        if (const ResultCode read = IffReadBytes(context, subtype, 4); read != kIffOk) {
             return Fail(context, read);
         }
         context.subtype =
@@ -108,14 +108,14 @@ IffHandler HandlerFor(IffHandlers* handlers, int32_t identifier) {
     }
 }
 
-IffResult CallHandler(IffHandlers* handlers, int32_t identifier, IffContext& context) {
+ResultCode CallHandler(IffHandlers* handlers, int32_t identifier, IffContext& context) {
     const IffHandler handler = HandlerFor(handlers, identifier);
     return handler == nullptr ? IffIgnoreGroup(context) : handler(context);
 }
 
 }  // namespace
 
-IffResult IffBeginRead(IffStream& stream, IffContext& context, IffHandlers* handlers) {
+ResultCode IffBeginRead(IffStream& stream, IffContext& context, IffHandlers* handlers) {
     context = IffContext{.handlers = handlers, .stream = &stream};
     const int32_t length = IffFileLength(stream);
     if (length < 0) return length;
@@ -125,36 +125,36 @@ IffResult IffBeginRead(IffStream& stream, IffContext& context, IffHandlers* hand
     return kIffOk;
 }
 
-IffResult IffNextChunk(IffContext& context) {
+ResultCode IffNextChunk(IffContext& context) {
     return ReadHeader(context);
 }
 
-IffResult IffNextChunkInForm(IffContext& context) {
-    const IffResult result = ReadHeader(context);
+ResultCode IffNextChunkInForm(IffContext& context) {
+    const ResultCode result = ReadHeader(context);
     if (result == static_cast<int32_t>(kIffProp)) return Fail(context, kIffMalformed);
     return result;
 }
 
-IffResult IffNextChunkInProp(IffContext& context) {
-    const IffResult result = ReadHeader(context);
+ResultCode IffNextChunkInProp(IffContext& context) {
+    const ResultCode result = ReadHeader(context);
     if (result > 0 && IsGroup(result)) return Fail(context, kIffMalformed);
     return result;
 }
 
-IffResult IffNextChunkNested(IffContext& context) {
-    const IffResult result = ReadHeader(context);
+ResultCode IffNextChunkNested(IffContext& context) {
+    const ResultCode result = ReadHeader(context);
     if (result <= 0 || !IsGroup(result)) return result;
     if (result == static_cast<int32_t>(kIffProp)) return Fail(context, kIffMalformed);
-    const IffResult handled = CallHandler(context.handlers, result, context);
+    const ResultCode handled = CallHandler(context.handlers, result, context);
     context.identifier = handled;
     return handled;
 }
 
-IffResult IffReadBytes(IffContext& context, void* buffer, int32_t count) {
+ResultCode IffReadBytes(IffContext& context, void* buffer, int32_t count) {
     if (count < 0) return kIffMisuse;
     if (count > int64_t{context.size} - context.count) return kIffPastChunk;
     if (count == 0) return kIffOk;
-    if (const IffResult read = ReadExactly(*context.stream, buffer, count); read != kIffOk) {
+    if (const ResultCode read = ReadExactly(*context.stream, buffer, count); read != kIffOk) {
         return read;
     }
     context.count += count;
@@ -162,16 +162,16 @@ IffResult IffReadBytes(IffContext& context, void* buffer, int32_t count) {
     return kIffOk;
 }
 
-IffResult IffReadShorts(IffContext& context, void* buffer, int32_t byteCount) {
-    const IffResult result = IffReadBytes(context, buffer, byteCount);
+ResultCode IffReadShorts(IffContext& context, void* buffer, int32_t byteCount) {
+    const ResultCode result = IffReadBytes(context, buffer, byteCount);
     if (result != kIffOk || !context.swap) return result;
     auto* bytes = static_cast<uint8_t*>(buffer);
     for (int32_t i = 0; i + 1 < byteCount; i += 2) std::swap(bytes[i], bytes[i + 1]);
     return kIffOk;
 }
 
-IffResult IffReadLongs(IffContext& context, void* buffer, int32_t byteCount) {
-    const IffResult result = IffReadBytes(context, buffer, byteCount);
+ResultCode IffReadLongs(IffContext& context, void* buffer, int32_t byteCount) {
+    const ResultCode result = IffReadBytes(context, buffer, byteCount);
     if (result != kIffOk || !context.swap) return result;
     auto* bytes = static_cast<uint8_t*>(buffer);
     for (int32_t i = 0; i + 3 < byteCount; i += 4) {
@@ -181,15 +181,15 @@ IffResult IffReadLongs(IffContext& context, void* buffer, int32_t byteCount) {
     return kIffOk;
 }
 
-IffResult IffReadPaddedString(IffContext& context, std::span<uint8_t, 256> buffer) {
-    if (const IffResult result = IffReadBytes(context, buffer.data(), 1); result != kIffOk) {
+ResultCode IffReadPaddedString(IffContext& context, std::span<uint8_t, 256> buffer) {
+    if (const ResultCode result = IffReadBytes(context, buffer.data(), 1); result != kIffOk) {
         return result;
     }
     const int32_t length = buffer[0];
     return IffReadBytes(context, buffer.data() + 1, length + (length % 2 == 0 ? 1 : 0));
 }
 
-IffResult IffSkipBytes(IffContext& context, int32_t count) {
+ResultCode IffSkipBytes(IffContext& context, int32_t count) {
     if (count <= 0) return kIffOk;
     if (IffStreamSeek(*context.stream, count, PositionMode::FromMark) != kNoError) {
         return kIffMalformed;
@@ -198,7 +198,7 @@ IffResult IffSkipBytes(IffContext& context, int32_t count) {
     return kIffOk;
 }
 
-IffResult IffOpenReadGroup(IffContext& parent, IffContext& context) {
+ResultCode IffOpenReadGroup(IffContext& parent, IffContext& context) {
     const int64_t end = int64_t{parent.position} + parent.size - parent.count;
     context = IffContext{.parent = &parent,
                          .handlers = parent.handlers,
@@ -213,30 +213,30 @@ IffResult IffOpenReadGroup(IffContext& parent, IffContext& context) {
     return kIffOk;
 }
 
-IffResult IffCloseReadGroup(IffContext& context) {
+ResultCode IffCloseReadGroup(IffContext& context) {
     IffContext& parent = *context.parent;
     parent.count += context.position - parent.position;
     parent.position = context.position;
     return kIffOk;
 }
 
-IffResult IffReadFile(IffStream& stream, IffHandlers* handlers) {
+ResultCode IffReadFile(IffStream& stream, IffHandlers* handlers) {
     IffContext context;
-    if (const IffResult begun = IffBeginRead(stream, context, handlers); begun != kIffOk) {
+    if (const ResultCode begun = IffBeginRead(stream, context, handlers); begun != kIffOk) {
         return begun;
     }
-    IffResult result = IffNextChunk(context);
+    ResultCode result = IffNextChunk(context);
     if (result > 0) result = CallHandler(handlers, result, context);
     return result > 0 ? kIffNotIff : result;
 }
 
-IffResult IffReadListOrCat(IffContext& context, IffHandlers* handlers) {
+ResultCode IffReadListOrCat(IffContext& context, IffHandlers* handlers) {
     const bool isList = static_cast<FourCharCode>(context.identifier) != kIffCat;
     IffContext level;
-    if (const IffResult opened = IffOpenReadGroup(context, level); opened != kIffOk) return opened;
+    if (const ResultCode opened = IffOpenReadGroup(context, level); opened != kIffOk) return opened;
     if (isList) level.handlers = handlers;
     bool propertiesAllowed = isList;
-    IffResult result = kIffOk;
+    ResultCode result = kIffOk;
     while (result == kIffOk) {
         result = IffNextChunk(level);
         if (result <= 0) break;
@@ -249,12 +249,13 @@ IffResult IffReadListOrCat(IffContext& context, IffHandlers* handlers) {
         }
         propertiesAllowed = propertiesAllowed && wasProperty;
     }
-    IffCloseReadGroup(level);
+    DiscardResult(IffCloseReadGroup(level),
+                  "the group is read; a failure to pass its end shows in the next read");
     if (result == kIffEndOfGroup) return kIffOk;
     return result > 0 ? kIffMalformed : result;
 }
 
-IffResult IffIgnoreGroup(IffContext&) {
+ResultCode IffIgnoreGroup(IffContext&) {
     return kIffOk;
 }
 

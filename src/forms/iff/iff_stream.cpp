@@ -86,7 +86,8 @@ void IffCloseHandleStream(IffStream* stream) {
 void IffTrimHandle(IffStream& stream) {
     const int32_t size = stream.base + stream.end;
     if (TbGetHandleSize(stream.handle) == size) return;
-    Note(TbSetHandleSize(stream.handle, size));
+    DiscardResult(Note(TbSetHandleSize(stream.handle, size)),
+                  "shrinking to what was written; Note keeps a failure in LastError");
     stream.capacity = stream.end;
 }
 

@@ -19,7 +19,7 @@ bool IsGroup(FourCharCode identifier) {
     return identifier == kIffForm || identifier == kIffList || identifier == kIffCat;
 }
 
-IffResult WriteWord(IffStream& stream, uint32_t word, bool bigEndian) {
+ResultCode WriteWord(IffStream& stream, uint32_t word, bool bigEndian) {
     if (bigEndian) word = __builtin_bswap32(word);
     const std::array<uint8_t, 4> bytes{static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8),
                                        static_cast<uint8_t>(word >> 16),
@@ -29,14 +29,14 @@ IffResult WriteWord(IffStream& stream, uint32_t word, bool bigEndian) {
 
 }  // namespace
 
-IffResult IffBeginWrite(IffStream& stream, IffContext& context, int32_t bound) {
+ResultCode IffBeginWrite(IffStream& stream, IffContext& context, int32_t bound) {
     context = IffContext{.stream = &stream, .bound = bound};
     if (IsKnown(bound) && bound % 2 != 0) return kIffMisuse;
     if (IffStreamSeek(stream, 0, PositionMode::FromStart) != kNoError) return kIffStreamFailed;
     return kIffOk;
 }
 
-IffResult IffBeginChunk(IffContext& context, FourCharCode identifier, int32_t size) {
+ResultCode IffBeginChunk(IffContext& context, FourCharCode identifier, int32_t size) {
     const auto signedIdentifier = static_cast<int32_t>(identifier);
     if (context.identifier != 0 || signedIdentifier <= 0) return kIffMisuse;
     if (context.parent == nullptr && (!IsGroup(identifier) || context.position != 0)) {
@@ -57,7 +57,7 @@ IffResult IffBeginChunk(IffContext& context, FourCharCode identifier, int32_t si
     return kIffOk;
 }
 
-IffResult IffWriteBytes(IffContext& context, const void* data, int32_t count) {
+ResultCode IffWriteBytes(IffContext& context, const void* data, int32_t count) {
     if (context.identifier == 0 || count < 0) return kIffMisuse;
     if (BoundBelow(context, int64_t{context.position} + count)) return kIffMisuse;
     if (IsKnown(context.size) && context.size < int64_t{context.count} + count) return kIffMisuse;
@@ -67,7 +67,7 @@ IffResult IffWriteBytes(IffContext& context, const void* data, int32_t count) {
     return kIffOk;
 }
 
-IffResult IffEndChunk(IffContext& context) {
+ResultCode IffEndChunk(IffContext& context) {
     if (context.identifier == 0) return kIffMisuse;
     IffStream& stream = *context.stream;
     if (!IsKnown(context.size)) {
@@ -90,19 +90,19 @@ IffResult IffEndChunk(IffContext& context) {
     return kIffOk;
 }
 
-IffResult IffPutChunk(IffContext& context, FourCharCode identifier, int32_t size,
-                      const void* data) {
+ResultCode IffPutChunk(IffContext& context, FourCharCode identifier, int32_t size,
+                       const void* data) {
     if (!IsKnown(size)) return kIffMisuse;
-    if (const IffResult result = IffBeginChunk(context, identifier, size); result != kIffOk) {
+    if (const ResultCode result = IffBeginChunk(context, identifier, size); result != kIffOk) {
         return result;
     }
-    if (const IffResult result = IffWriteBytes(context, data, size); result != kIffOk) {
+    if (const ResultCode result = IffWriteBytes(context, data, size); result != kIffOk) {
         return result;
     }
     return IffEndChunk(context);
 }
 
-IffResult IffOpenWriteContext(IffContext& parent, IffContext& context) {
+ResultCode IffOpenWriteContext(IffContext& parent, IffContext& context) {
     context = IffContext{.parent = &parent,
                          .handlers = parent.handlers,
                          .stream = parent.stream,
@@ -121,9 +121,9 @@ IffResult IffOpenWriteContext(IffContext& parent, IffContext& context) {
     return kIffOk;
 }
 
-IffResult IffBeginWriteGroup(IffContext& parent, FourCharCode group, int32_t size,
-                             FourCharCode subtype, IffContext& context) {
-    if (const IffResult result = IffBeginChunk(parent, group, size); result != kIffOk) {
+ResultCode IffBeginWriteGroup(IffContext& parent, FourCharCode group, int32_t size,
+                              FourCharCode subtype, IffContext& context) {
+    if (const ResultCode result = IffBeginChunk(parent, group, size); result != kIffOk) {
         return result;
     }
     parent.subtype = subtype;
@@ -131,13 +131,13 @@ IffResult IffBeginWriteGroup(IffContext& parent, FourCharCode group, int32_t siz
     std::array<uint8_t, 4> word{};
     for (int i = 0; i < 4; ++i)
         word[static_cast<size_t>(i)] = static_cast<uint8_t>(stored >> 8 * i);
-    if (const IffResult result = IffWriteBytes(parent, word.data(), 4); result != kIffOk) {
+    if (const ResultCode result = IffWriteBytes(parent, word.data(), 4); result != kIffOk) {
         return result;
     }
     return IffOpenWriteContext(parent, context);
 }
 
-IffResult IffCloseWriteContext(IffContext& context) {
+ResultCode IffCloseWriteContext(IffContext& context) {
     if (context.identifier != 0 || context.parent == nullptr) return kIffMisuse;
     IffContext& parent = *context.parent;
     parent.count += context.position - parent.position;
@@ -145,8 +145,8 @@ IffResult IffCloseWriteContext(IffContext& context) {
     return kIffOk;
 }
 
-IffResult IffEndWriteGroup(IffContext& context) {
-    if (const IffResult result = IffCloseWriteContext(context); result != kIffOk) return result;
+ResultCode IffEndWriteGroup(IffContext& context) {
+    if (const ResultCode result = IffCloseWriteContext(context); result != kIffOk) return result;
     return IffEndChunk(*context.parent);
 }
 

@@ -124,11 +124,11 @@ int16_t LastVisibleItem() {
 void DrawItemText(std::string_view text, const Rect& row, int baseline) {
     const int width = row.Width() - 2 * kItemInset;
     switch (DropDown.justification) {
-        case 9:
+        case kAlignRight:
             TbMoveTo(row.right - kItemInset - TbTextWidth(text), baseline);
             TbDrawText(text);
             break;
-        case 11:
+        case kAlignCentre:
             TbMoveTo(row.left + (row.Width() - TbTextWidth(text)) / 2, baseline);
             TbDrawText(text);
             break;
@@ -186,19 +186,20 @@ void FollowMouse(Point local) {
         item = 0;
     }
     if (item == DropDown.highlightedItem) return;
-    DrawDropDownItem(DropDown.highlightedItem, false);
+    DrawDropDownItem(DropDown.highlightedItem, ItemHighlight::Plain);
     DropDown.highlightedItem = item;
-    DrawDropDownItem(item, true);
+    DrawDropDownItem(item, ItemHighlight::Highlighted);
 }
 
 // Moves the highlight by a key, scrolling it into view, and writes the choice at once so that the
 // object behind the list shows it.
 void MoveHighlightTo(int16_t item) {
     if (item == DropDown.highlightedItem) return;
-    DrawDropDownItem(DropDown.highlightedItem, false);
+    DrawDropDownItem(DropDown.highlightedItem, ItemHighlight::Plain);
     DropDown.highlightedItem = item;
     DropDown.lastScrollTick = 0;
-    if (!ScrollDropDownToItem(DropDown.scrollBar, item)) DrawDropDownItem(item, true);
+    if (!ScrollDropDownToItem(DropDown.scrollBar, item))
+        DrawDropDownItem(item, ItemHighlight::Highlighted);
     AsArray(*DropDown.arrayValue).data.current = item;
     const ActiveObject& active = ActiveOf(DropDown.object);
     WriteObjectVariable(active, OwnedValue::CopyOf(*DropDown.arrayValue));
@@ -319,7 +320,7 @@ void TrackHeldButton() {
         if (content.Contains(mouse)) {
             FollowMouse(mouse);
         } else {
-            DrawDropDownItem(DropDown.highlightedItem, false);
+            DrawDropDownItem(DropDown.highlightedItem, ItemHighlight::Plain);
             DropDown.highlightedItem = 0;
             if (DropDown.scrollBar != nullptr && mouse.v < content.top) {
                 DropDownScrollAction(DropDown.scrollBar, kUpArrowPart);
@@ -343,7 +344,7 @@ Rect ListWindowBounds(const ActiveObject& object) {
 }
 
 bool ComboArrowOpensMenu(const ActiveObject& object) {
-    return LookOf(object) == 4 && object.objectType == active_type::kComboBox;
+    return LookOf(object) == look_number::kGrey && object.objectType == active_type::kComboBox;
 }
 
 // A combo box under look 4 chooses from a menu over its arrow.
@@ -564,7 +565,8 @@ void StoreComboEntryText(TextEditHandle edit, Handle object, Handle segments) {
         case ValueType::TextArray:
         case ValueType::FixedStringArray: {
             const std::string before(GetValueCellText(ViewArrayElement(elements, 0)));
-            static_cast<void>(SetArrayFreeText(typed, *array));
+            DiscardResult(SetArrayFreeText(typed, *array),
+                          "without memory the array keeps its text");
             changed = GetValueCellText(ViewArrayElement(elements, 0)) != before;
             break;
         }
@@ -585,7 +587,9 @@ int16_t HandleListObjectKey(Handle object, const EventRecord& event) {
     if ((character == kUp || character == kDown) &&
         (active.attributes & kArrowKeysOpenNoList) == 0) {
         const int look = LookOf(active);
-        return look == 2 || look == 3 ? OpenDropDownList(object) : int16_t{0};
+        return look == look_number::kRounded || look == look_number::kRelief
+                   ? OpenDropDownList(object)
+                   : int16_t{0};
     }
     if (character == kBackspace || character == kDelete) return 0;
     ArrayValue& elements = AsArray(*array);
@@ -637,7 +641,7 @@ bool PopUpArrayMenu(Handle object) {
     if (!choice || choice.item > count) return false;
     AsArray(*array).data.current = choice.item;
     WriteObjectVariable(active, std::move(array));
-    DrawActiveObject(object, nullptr, false);
+    DrawActiveObject(object, nullptr, ExternalAreas::Drawn);
     return true;
 }
 
@@ -659,10 +663,10 @@ void DrawDropDownItems() {
         }
     }
     SetBlackOnWhite();
-    DrawDropDownItem(DropDown.highlightedItem, true);
+    DrawDropDownItem(DropDown.highlightedItem, ItemHighlight::Highlighted);
 }
 
-void DrawDropDownItem(int16_t item, bool highlighted) {
+void DrawDropDownItem(int16_t item, ItemHighlight highlight) {
     if (item < DropDown.topItem || item > LastVisibleItem()) return;
     if (item > ItemCount(*DropDown.arrayValue)) return;
     const std::string text = ItemText(DropDown.object, *DropDown.arrayValue, item);
@@ -673,7 +677,7 @@ void DrawDropDownItem(int16_t item, bool highlighted) {
         DrawSeparator(row);
         return;
     }
-    if (highlighted) {
+    if (highlight == ItemHighlight::Highlighted) {
         TbRGBBackColor(InterfaceColours.SelectionColour);
         TbEraseRect(row);
         if (ActiveOf(DropDown.object).objectType == active_type::kLookPopUpMenu) {

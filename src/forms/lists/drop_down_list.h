@@ -31,7 +31,7 @@ struct DropDownState {
     int16_t visibleCount = 0;
     int16_t highlightedItem = 0;  // 0 none
     int16_t lineHeight = 0;
-    int16_t justification = 0;  // 9 right, 11 centre, else left
+    int16_t justification = 0;  // a FormTextAlignment: right, centre, else left
     OwnedValue arrayValue;
     WindowPtr window = nullptr;
     ControlHandle scrollBar = nullptr;
@@ -87,7 +87,8 @@ PString255 GetEntryTypedText(TextEditHandle edit, Handle segments);
 
 // Drawing and scrolling of the open list, in its window's port.
 void DrawDropDownItems();
-void DrawDropDownItem(int16_t item, bool highlighted);
+enum class ItemHighlight : bool { Plain, Highlighted };
+void DrawDropDownItem(int16_t item, ItemHighlight highlight);
 // Scrolls so that `item` is visible; true when it scrolled.
 bool ScrollDropDownToItem(ControlHandle bar, int16_t item);
 void DropDownScrollAction(ControlHandle bar, ControlPart part);

@@ -184,7 +184,7 @@ bool FormDocument::LoadData(Handle data) {
     if (!IsIffForm(HandleBytes(data))) return LoadOldData(HandleBytes(data));
     FormNodePages read;
     read.properties = properties;
-    const IffResult result = ReadIffFormToNodes(data, this, read);
+    const ResultCode result = ReadIffFormToNodes(data, this, read);
     if (result != kIffOk) {
         LastError = static_cast<ResultCode>(result);
         return false;

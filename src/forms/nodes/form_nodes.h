@@ -15,6 +15,7 @@
 #include "platform/geometry.h"
 #include "platform/graphics/color.h"
 #include "platform/pstring.h"
+#include "platform/result_code.h"
 #include "platform/toolbox/memory.h"
 
 namespace kz {
@@ -26,7 +27,6 @@ class FormObjectNode;
 struct FormChunkReader;
 struct FormChunkWriter;
 struct IffContext;
-using IffResult = int32_t;
 
 // An owning list, linked through the nodes' next and previous.
 class FormNodeList {
@@ -82,9 +82,9 @@ public:
 
     // Reads the node's chunk, taking what the chunk leaves out from the reader's current states.
     // Fails with kIffMalformed when a field that must be there is missing, or with kIffMemory.
-    [[nodiscard]] virtual IffResult ReadChunk(FormChunkReader& reader, ByteReader& chunk) = 0;
+    [[nodiscard]] virtual ResultCode ReadChunk(FormChunkReader& reader, ByteReader& chunk) = 0;
     // Writes the state chunks the node needs, then its own. The first failure is answered.
-    [[nodiscard]] virtual IffResult WriteChunk(FormChunkWriter& writer, IffContext& context) = 0;
+    [[nodiscard]] virtual ResultCode WriteChunk(FormChunkWriter& writer, IffContext& context) = 0;
     // A new engine object, or null with the memory error in LastError. Moves a picture's or a
     // text's handle into it and changes the node in no other way.
     [[nodiscard]] virtual Handle BuildEngineObject() = 0;
@@ -135,8 +135,8 @@ public:
     using FormObjectNode::FormObjectNode;
 
     int32_t ImportOldRecord(ByteSpan record) override;
-    IffResult ReadChunk(FormChunkReader& reader, ByteReader& chunk) override;
-    IffResult WriteChunk(FormChunkWriter& writer, IffContext& context) override;
+    [[nodiscard]] ResultCode ReadChunk(FormChunkReader& reader, ByteReader& chunk) override;
+    [[nodiscard]] ResultCode WriteChunk(FormChunkWriter& writer, IffContext& context) override;
     Handle BuildEngineObject() override;
 
     Pattern fillPattern;
@@ -149,7 +149,7 @@ public:
 
 protected:
     void CopyShapeInto(ShapeObject& object) const;
-    IffResult WriteDrawState(FormChunkWriter& writer, IffContext& context) const;
+    [[nodiscard]] ResultCode WriteDrawState(FormChunkWriter& writer, IffContext& context) const;
     void TakeDrawState(const FormChunkReader& reader);
 };
 
@@ -192,8 +192,8 @@ public:
     FourCharCode ChunkId() const override { return kGridChunk; }
     int16_t ToolNumber() const override { return 9; }
     int32_t ImportOldRecord(ByteSpan record) override;
-    IffResult ReadChunk(FormChunkReader& reader, ByteReader& chunk) override;
-    IffResult WriteChunk(FormChunkWriter& writer, IffContext& context) override;
+    [[nodiscard]] ResultCode ReadChunk(FormChunkReader& reader, ByteReader& chunk) override;
+    [[nodiscard]] ResultCode WriteChunk(FormChunkWriter& writer, IffContext& context) override;
     Handle BuildEngineObject() override;
 
     int16_t rows = 2;
@@ -207,17 +207,17 @@ public:
     FourCharCode ChunkId() const override { return kPictureChunk; }
     int16_t ToolNumber() const override { return 5; }
     int32_t ImportOldRecord(ByteSpan record) override;
-    IffResult ReadChunk(FormChunkReader& reader, ByteReader& chunk) override;
-    IffResult WriteChunk(FormChunkWriter& writer, IffContext& context) override;
+    [[nodiscard]] ResultCode ReadChunk(FormChunkReader& reader, ByteReader& chunk) override;
+    [[nodiscard]] ResultCode WriteChunk(FormChunkWriter& writer, IffContext& context) override;
     Handle BuildEngineObject() override;
     void ScaleBy(int percent, bool scalePictures) override;
 
     OwnedHandle picture;  // in the machine's order
     uint8_t displayMode = 0;
-    uint8_t alignment = 0;  // 1 centred, 2 tiled, else scaled
+    uint8_t alignment = 0;  // a PictureObject::Alignment; any other value scales
 
 protected:
-    IffResult ReadTail(ByteReader& chunk);
+    [[nodiscard]] ResultCode ReadTail(ByteReader& chunk);
     void WriteTail(ByteWriter& chunk) const;
 };
 
@@ -227,8 +227,8 @@ public:
     using FormPictureNode::FormPictureNode;
     FourCharCode ChunkId() const override { return kLibraryPictureChunk; }
     int16_t ToolNumber() const override { return 6; }
-    IffResult ReadChunk(FormChunkReader& reader, ByteReader& chunk) override;
-    IffResult WriteChunk(FormChunkWriter& writer, IffContext& context) override;
+    [[nodiscard]] ResultCode ReadChunk(FormChunkReader& reader, ByteReader& chunk) override;
+    [[nodiscard]] ResultCode WriteChunk(FormChunkWriter& writer, IffContext& context) override;
     Handle BuildEngineObject() override;
 
     PString31 pictureName;
@@ -242,8 +242,8 @@ public:
     FourCharCode ChunkId() const override { return kGroupChunk; }
     int16_t ToolNumber() const override { return 10; }
     int32_t ImportOldRecord(ByteSpan record) override;
-    IffResult ReadChunk(FormChunkReader& reader, ByteReader& chunk) override;
-    IffResult WriteChunk(FormChunkWriter& writer, IffContext& context) override;
+    [[nodiscard]] ResultCode ReadChunk(FormChunkReader& reader, ByteReader& chunk) override;
+    [[nodiscard]] ResultCode WriteChunk(FormChunkWriter& writer, IffContext& context) override;
     Handle BuildEngineObject() override;
     void ScaleBy(int percent, bool scalePictures) override;
     void RemapFont(const FontMapList& fonts) override;
@@ -261,8 +261,8 @@ public:
     FourCharCode ChunkId() const override { return kTextChunk; }
     int16_t ToolNumber() const override { return 7; }
     int32_t ImportOldRecord(ByteSpan record) override;
-    IffResult ReadChunk(FormChunkReader& reader, ByteReader& chunk) override;
-    IffResult WriteChunk(FormChunkWriter& writer, IffContext& context) override;
+    [[nodiscard]] ResultCode ReadChunk(FormChunkReader& reader, ByteReader& chunk) override;
+    [[nodiscard]] ResultCode WriteChunk(FormChunkWriter& writer, IffContext& context) override;
     Handle BuildEngineObject() override;
     void RemapFont(const FontMapList& fonts) override;
     void ScaleBy(int percent, bool scalePictures) override;
@@ -300,8 +300,8 @@ public:
     FourCharCode ChunkId() const override { return kIncludedListChunk; }
     int16_t ToolNumber() const override { return 11; }
     int32_t ImportOldRecord(ByteSpan record) override;
-    IffResult ReadChunk(FormChunkReader& reader, ByteReader& chunk) override;
-    IffResult WriteChunk(FormChunkWriter& writer, IffContext& context) override;
+    [[nodiscard]] ResultCode ReadChunk(FormChunkReader& reader, ByteReader& chunk) override;
+    [[nodiscard]] ResultCode WriteChunk(FormChunkWriter& writer, IffContext& context) override;
     Handle BuildEngineObject() override;
     Rect GetBounds() const override;
 
@@ -353,7 +353,7 @@ public:
 
 protected:
     virtual bool IsVariableNode() const = 0;
-    IffResult WriteStateChunks(FormChunkWriter& writer, IffContext& context) const;
+    [[nodiscard]] ResultCode WriteStateChunks(FormChunkWriter& writer, IffContext& context) const;
     void TakeStates(FormChunkReader& reader);
     void WriteCommonBlock(ByteWriter& chunk, uint8_t secondOption) const;
     void ReadCommonBlock(ByteReader& chunk, uint8_t& secondOption);
@@ -371,8 +371,8 @@ public:
     FourCharCode ChunkId() const override { return kVariableChunk; }
     int16_t ToolNumber() const override;
     int32_t ImportOldRecord(ByteSpan record) override;
-    IffResult ReadChunk(FormChunkReader& reader, ByteReader& chunk) override;
-    IffResult WriteChunk(FormChunkWriter& writer, IffContext& context) override;
+    [[nodiscard]] ResultCode ReadChunk(FormChunkReader& reader, ByteReader& chunk) override;
+    [[nodiscard]] ResultCode WriteChunk(FormChunkWriter& writer, IffContext& context) override;
     Handle BuildEngineObject() override;
     void FixUpVersion(int16_t version) override;
 
@@ -397,8 +397,8 @@ public:
     FourCharCode ChunkId() const override { return kFieldChunk; }
     int16_t ToolNumber() const override { return 12; }
     int32_t ImportOldRecord(ByteSpan record) override;
-    IffResult ReadChunk(FormChunkReader& reader, ByteReader& chunk) override;
-    IffResult WriteChunk(FormChunkWriter& writer, IffContext& context) override;
+    [[nodiscard]] ResultCode ReadChunk(FormChunkReader& reader, ByteReader& chunk) override;
+    [[nodiscard]] ResultCode WriteChunk(FormChunkWriter& writer, IffContext& context) override;
     Handle BuildEngineObject() override;
     void FixUpVersion(int16_t version) override;
 

@@ -190,7 +190,8 @@ Handle FormTextNode::BuildEngineObject() {
         PString255 reference = characters;
         ResolveIndexedStringRef(reference);
         // Without memory for the resolved text the stored one stays.
-        (void)SetText(reference.View());
+        DiscardResult(SetText(reference.View()),
+                      "without memory for the resolved text the stored one stays");
     }
     ObjectAs<TextObject>(object).textLength =
         static_cast<int16_t>(std::min<size_t>(Text().size(), INT16_MAX));

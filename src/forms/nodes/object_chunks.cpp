@@ -31,7 +31,7 @@ namespace kz {
 
 namespace {
 
-IffResult Finish(const ByteReader& chunk) {
+ResultCode Finish(const ByteReader& chunk) {
     return chunk.Ok() ? kIffOk : kIffMalformed;
 }
 
@@ -71,7 +71,7 @@ void SwapVariableReference(MutableByteSpan nameField, ByteOrder order) {
     std::reverse(nameField.begin() + 2, nameField.begin() + 6);
 }
 
-IffResult WriteFontState(FormChunkWriter& writer, IffContext& context, FormFontState font) {
+ResultCode WriteFontState(FormChunkWriter& writer, IffContext& context, FormFontState font) {
     const FormFontState& last = writer.font;
     const bool differs = font.alignment != last.alignment || font.style != last.style ||
                          font.styleSheet != last.styleSheet ||
@@ -103,7 +103,7 @@ void FormShapeNode::TakeDrawState(const FormChunkReader& reader) {
     pictureComment = draw.penMode;
 }
 
-IffResult FormShapeNode::WriteDrawState(FormChunkWriter& writer, IffContext& context) const {
+ResultCode FormShapeNode::WriteDrawState(FormChunkWriter& writer, IffContext& context) const {
     const FormDrawState draw{.fill = fillPattern,
                              .pen = penPattern,
                              .penWidth = penWidth,
@@ -118,7 +118,7 @@ IffResult FormShapeNode::WriteDrawState(FormChunkWriter& writer, IffContext& con
     return writer.Put(context, kDrawChunk, EncodeFormDrawState(draw, writer.order));
 }
 
-IffResult FormShapeNode::ReadChunk(FormChunkReader& reader, ByteReader& chunk) {
+ResultCode FormShapeNode::ReadChunk(FormChunkReader& reader, ByteReader& chunk) {
     TakeDrawState(reader);
     rect = chunk.ReadRect();
     if (chunk.AtEnd()) return Finish(chunk);
@@ -129,14 +129,14 @@ IffResult FormShapeNode::ReadChunk(FormChunkReader& reader, ByteReader& chunk) {
     return Finish(chunk);
 }
 
-IffResult FormShapeNode::WriteChunk(FormChunkWriter& writer, IffContext& context) {
-    if (const IffResult result = WriteDrawState(writer, context); result != kIffOk) return result;
+ResultCode FormShapeNode::WriteChunk(FormChunkWriter& writer, IffContext& context) {
+    if (const ResultCode result = WriteDrawState(writer, context); result != kIffOk) return result;
     ByteWriter chunk(writer.order);
     WriteObjectHead(chunk, *this);
     return writer.Put(context, ChunkId(), chunk.View());
 }
 
-IffResult FormGridNode::ReadChunk(FormChunkReader& reader, ByteReader& chunk) {
+ResultCode FormGridNode::ReadChunk(FormChunkReader& reader, ByteReader& chunk) {
     TakeDrawState(reader);
     rect = chunk.ReadRect();
     name = chunk.ReadPString();
@@ -147,8 +147,8 @@ IffResult FormGridNode::ReadChunk(FormChunkReader& reader, ByteReader& chunk) {
     return Finish(chunk);
 }
 
-IffResult FormGridNode::WriteChunk(FormChunkWriter& writer, IffContext& context) {
-    if (const IffResult result = WriteDrawState(writer, context); result != kIffOk) return result;
+ResultCode FormGridNode::WriteChunk(FormChunkWriter& writer, IffContext& context) {
+    if (const ResultCode result = WriteDrawState(writer, context); result != kIffOk) return result;
     ByteWriter chunk(writer.order);
     WriteObjectHead(chunk, *this);
     chunk.I16(rows);
@@ -159,7 +159,7 @@ IffResult FormGridNode::WriteChunk(FormChunkWriter& writer, IffContext& context)
 // Pictures.
 
 // Display mode, option byte, alignment, look and border, each of which may be left out.
-IffResult FormPictureNode::ReadTail(ByteReader& chunk) {
+ResultCode FormPictureNode::ReadTail(ByteReader& chunk) {
     uint8_t* const bytes[] = {&displayMode, &resizeFlags, &alignment};
     for (uint8_t* byte : bytes) {
         if (chunk.AtEnd()) return Finish(chunk);
@@ -177,7 +177,7 @@ void FormPictureNode::WriteTail(ByteWriter& chunk) const {
     WriteLookAndBorder(chunk, *this);
 }
 
-IffResult FormPictureNode::ReadChunk(FormChunkReader& reader, ByteReader& chunk) {
+ResultCode FormPictureNode::ReadChunk(FormChunkReader& reader, ByteReader& chunk) {
     rect = chunk.ReadRect();
     const ByteSpan data = chunk.Bytes(chunk.U32());
     if (!chunk.Ok()) return kIffMalformed;
@@ -189,7 +189,7 @@ IffResult FormPictureNode::ReadChunk(FormChunkReader& reader, ByteReader& chunk)
     return ReadTail(chunk);
 }
 
-IffResult FormPictureNode::WriteChunk(FormChunkWriter& writer, IffContext& context) {
+ResultCode FormPictureNode::WriteChunk(FormChunkWriter& writer, IffContext& context) {
     ByteWriter chunk(writer.order);
     chunk.WriteRect(rect);
     const ByteSpan data = picture != nullptr ? ByteSpan(HandleBytes(picture.get())) : ByteSpan();
@@ -205,7 +205,7 @@ IffResult FormPictureNode::WriteChunk(FormChunkWriter& writer, IffContext& conte
     return writer.Put(context, ChunkId(), rest.View());
 }
 
-IffResult FormStaticPictureNode::ReadChunk(FormChunkReader&, ByteReader& chunk) {
+ResultCode FormStaticPictureNode::ReadChunk(FormChunkReader&, ByteReader& chunk) {
     rect = chunk.ReadRect();
     pictureNumber = chunk.I16();
     pictureName = chunk.ReadPString();
@@ -214,7 +214,7 @@ IffResult FormStaticPictureNode::ReadChunk(FormChunkReader&, ByteReader& chunk) 
 }
 
 // The look and the border are written too, so that they survive a save.
-IffResult FormStaticPictureNode::WriteChunk(FormChunkWriter& writer, IffContext& context) {
+ResultCode FormStaticPictureNode::WriteChunk(FormChunkWriter& writer, IffContext& context) {
     ByteWriter chunk(writer.order);
     chunk.WriteRect(rect);
     chunk.I16(pictureNumber);
@@ -226,7 +226,7 @@ IffResult FormStaticPictureNode::WriteChunk(FormChunkWriter& writer, IffContext&
 
 // Groups. The children are written by the form's writer, which knows the inner group.
 
-IffResult FormGroupNode::ReadChunk(FormChunkReader&, ByteReader& chunk) {
+ResultCode FormGroupNode::ReadChunk(FormChunkReader&, ByteReader& chunk) {
     rect = chunk.ReadRect();
     if (chunk.AtEnd()) return Finish(chunk);
     name = chunk.ReadPString();
@@ -237,7 +237,7 @@ IffResult FormGroupNode::ReadChunk(FormChunkReader&, ByteReader& chunk) {
     return Finish(chunk);
 }
 
-IffResult FormGroupNode::WriteChunk(FormChunkWriter& writer, IffContext& context) {
+ResultCode FormGroupNode::WriteChunk(FormChunkWriter& writer, IffContext& context) {
     ByteWriter chunk(writer.order);
     WriteObjectHead(chunk, *this);
     return writer.Put(context, ChunkId(), chunk.View());
@@ -245,7 +245,7 @@ IffResult FormGroupNode::WriteChunk(FormChunkWriter& writer, IffContext& context
 
 // Texts and group boxes.
 
-IffResult FormTextNode::ReadChunk(FormChunkReader& reader, ByteReader& chunk) {
+ResultCode FormTextNode::ReadChunk(FormChunkReader& reader, ByteReader& chunk) {
     const FormFontState& state = reader.font;
     font = state.font;
     size = state.size;
@@ -277,13 +277,13 @@ IffResult FormTextNode::ReadChunk(FormChunkReader& reader, ByteReader& chunk) {
     return kIffOk;
 }
 
-IffResult FormTextNode::WriteChunk(FormChunkWriter& writer, IffContext& context) {
+ResultCode FormTextNode::WriteChunk(FormChunkWriter& writer, IffContext& context) {
     const FormFontState state{.font = font,
                               .size = size,
                               .alignment = alignment,
                               .style = style,
                               .styleSheet = styleSheet};
-    if (const IffResult result = WriteFontState(writer, context, state); result != kIffOk) {
+    if (const ResultCode result = WriteFontState(writer, context, state); result != kIffOk) {
         return result;
     }
     ByteWriter chunk(writer.order);
@@ -303,7 +303,7 @@ IffResult FormTextNode::WriteChunk(FormChunkWriter& writer, IffContext& context)
 
 // Included lists.
 
-IffResult FormMultiNode::ReadChunk(FormChunkReader&, ByteReader& chunk) {
+ResultCode FormMultiNode::ReadChunk(FormChunkReader&, ByteReader& chunk) {
     rect = chunk.ReadRect();
     name = chunk.ReadPString();
     ReadLookAndBorder(chunk, *this);
@@ -319,7 +319,7 @@ IffResult FormMultiNode::ReadChunk(FormChunkReader&, ByteReader& chunk) {
     return Finish(chunk);
 }
 
-IffResult FormMultiNode::WriteChunk(FormChunkWriter& writer, IffContext& context) {
+ResultCode FormMultiNode::WriteChunk(FormChunkWriter& writer, IffContext& context) {
     ByteWriter chunk(writer.order);
     chunk.WriteRect(rect);
     chunk.WritePString(name);
@@ -349,11 +349,11 @@ void FormActiveNode::TakeStates(FormChunkReader& reader) {
     helpPart2 = 0;
 }
 
-IffResult FormActiveNode::WriteStateChunks(FormChunkWriter& writer, IffContext& context) const {
+ResultCode FormActiveNode::WriteStateChunks(FormChunkWriter& writer, IffContext& context) const {
     if (foreColor != writer.draw.foreColor || backColor != writer.draw.backColor) {
         writer.draw.foreColor = foreColor;
         writer.draw.backColor = backColor;
-        const IffResult result =
+        const ResultCode result =
             writer.Put(context, kDrawChunk, EncodeFormDrawState(writer.draw, writer.order));
         if (result != kIffOk) return result;
     }
@@ -362,7 +362,7 @@ IffResult FormActiveNode::WriteStateChunks(FormChunkWriter& writer, IffContext& 
                               .alignment = alignment,
                               .style = style,
                               .styleSheet = styleSheet};
-    if (const IffResult result = WriteFontState(writer, context, state); result != kIffOk) {
+    if (const ResultCode result = WriteFontState(writer, context, state); result != kIffOk) {
         return result;
     }
     if (extras == nullptr) return kIffOk;
@@ -440,8 +440,9 @@ bool FormActiveNode::ReadTail(FormChunkReader& reader, ByteReader& chunk) {
 // field; the type block (32-bit display type, 32-bit automatic action, interprocess byte, a spare
 // byte, a carried byte, a spare byte, the attribute choice and a spare byte, the shortcut's
 // character and key code and its 16-bit modifiers); then the tail above.
-IffResult FormVariableNode::WriteChunk(FormChunkWriter& writer, IffContext& context) {
-    if (const IffResult result = WriteStateChunks(writer, context); result != kIffOk) return result;
+ResultCode FormVariableNode::WriteChunk(FormChunkWriter& writer, IffContext& context) {
+    if (const ResultCode result = WriteStateChunks(writer, context); result != kIffOk)
+        return result;
     ByteWriter chunk(writer.order);
     WriteCommonBlock(chunk, entryOption2);
     const size_t count = std::max<size_t>(variableName.size() + 1, 8);
@@ -459,7 +460,7 @@ IffResult FormVariableNode::WriteChunk(FormChunkWriter& writer, IffContext& cont
     chunk.U8(shortcutKeyCode);
     chunk.I16(shortcutModifiers);
     WriteTail(chunk);
-    if (const IffResult result = writer.Put(context, ChunkId(), chunk.View()); result != kIffOk) {
+    if (const ResultCode result = writer.Put(context, ChunkId(), chunk.View()); result != kIffOk) {
         return result;
     }
     if (valueList == nullptr) return kIffOk;
@@ -467,7 +468,7 @@ IffResult FormVariableNode::WriteChunk(FormChunkWriter& writer, IffContext& cont
                       EncodeValueListChunk(valueList.get(), writer.order));
 }
 
-IffResult FormVariableNode::ReadChunk(FormChunkReader& reader, ByteReader& chunk) {
+ResultCode FormVariableNode::ReadChunk(FormChunkReader& reader, ByteReader& chunk) {
     TakeStates(reader);
     ReadCommonBlock(chunk, entryOption2);
     const uint8_t count = chunk.U8();
@@ -517,7 +518,8 @@ IffResult FormVariableNode::ReadChunk(FormChunkReader& reader, ByteReader& chunk
             break;
         case active_type::kPopUpMenu:
         case active_type::kLookPopUpMenu:
-            if ((objectType == active_type::kPopUpMenu || look == 1 || look == 4) &&
+            if ((objectType == active_type::kPopUpMenu || look == look_number::kFlat ||
+                 look == look_number::kGrey) &&
                 recorded < now && height - 3 < now) {
                 rect.bottom += now - recorded;
             }
@@ -542,8 +544,9 @@ void FormVariableNode::FixUpVersion(int16_t version) {
 
 // 'FILD' continues: field number, table number, the attribute choice, the field option byte; then
 // the tail above.
-IffResult FormFieldNode::WriteChunk(FormChunkWriter& writer, IffContext& context) {
-    if (const IffResult result = WriteStateChunks(writer, context); result != kIffOk) return result;
+ResultCode FormFieldNode::WriteChunk(FormChunkWriter& writer, IffContext& context) {
+    if (const ResultCode result = WriteStateChunks(writer, context); result != kIffOk)
+        return result;
     ByteWriter chunk(writer.order);
     const uint8_t secondOption =
         entryOption2 != 0 || IsTextOrPictureField() ? entryOption2 : uint8_t{1};
@@ -556,7 +559,7 @@ IffResult FormFieldNode::WriteChunk(FormChunkWriter& writer, IffContext& context
     return writer.Put(context, ChunkId(), chunk.View());
 }
 
-IffResult FormFieldNode::ReadChunk(FormChunkReader& reader, ByteReader& chunk) {
+ResultCode FormFieldNode::ReadChunk(FormChunkReader& reader, ByteReader& chunk) {
     TakeStates(reader);
     ReadCommonBlock(chunk, entryOption2);
     field = chunk.I16();

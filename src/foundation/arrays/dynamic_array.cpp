@@ -78,7 +78,7 @@ void DynamicArray::RemoveLast() {
 void DynamicArray::RemoveAll() {
     if (std::exchange(lockCount_, 0) > 0) TbUnlockHandle(data_);
     count_ = 0;
-    SetCapacity(0);
+    DiscardResult(SetCapacity(0), "shrinking the block, which cannot fail");
 }
 
 int32_t DynamicArray::CountWithin(int32_t first, int32_t count) const {
@@ -133,7 +133,7 @@ int32_t DynamicArray::GetByteSize() const {
 
 Handle DynamicArray::DetachHandle() {
     if (std::exchange(lockCount_, 0) > 0) TbUnlockHandle(data_);
-    SetCapacity(count_);
+    DiscardResult(SetCapacity(count_), "shrinking the block, which cannot fail");
     count_ = capacity_ = 0;
     return std::exchange(data_, TbNewHandle(0));
 }

@@ -107,7 +107,7 @@ protected:
     void SwapElements(void* a, void* b) const;
 
     bool GrowByOne();
-    ResultCode SetCapacity(int64_t capacity);
+    [[nodiscard]] ResultCode SetCapacity(int64_t capacity);
     // Moves the elements from `index` up by `count`; the capacity must be there.
     Ptr OpenGap(int32_t index, int32_t count);
     void CloseGap(int32_t index, int32_t count);

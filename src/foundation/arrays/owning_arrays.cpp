@@ -40,8 +40,8 @@ void StreamableObjectArray::DisposeRange(int32_t first, int32_t end) {
     for (int32_t index = first; index < end; ++index) DisposeElement(index, ObjectAt(index));
 }
 
-Status StreamableObjectArray::WriteToSwapStream(SwapStream& stream) {
-    Status status = stream.PutLong(-GetStreamVersion());
+ResultCode StreamableObjectArray::WriteToSwapStream(SwapStream& stream) {
+    ResultCode status = stream.PutLong(-GetStreamVersion());
     if (status == kNoError) status = stream.PutLong(GetCount());
     for (int32_t index = 0; index < GetCount() && status == kNoError; ++index) {
         BaseObject* const object = ObjectAt(index);
@@ -51,9 +51,9 @@ Status StreamableObjectArray::WriteToSwapStream(SwapStream& stream) {
     return status;
 }
 
-Status StreamableObjectArray::ReadFromSwapStream(SwapStream& stream, int32_t mode) {
+ResultCode StreamableObjectArray::ReadFromSwapStream(SwapStream& stream, int32_t mode) {
     RemoveAll();
-    const Status status = ReadElements(stream, mode);
+    const ResultCode status = ReadElements(stream, mode);
     if (status != kNoError) {
         // Nobody else has seen these objects, so they go even if the array only borrows.
         DisposeRange(0, GetCount());
@@ -63,25 +63,25 @@ Status StreamableObjectArray::ReadFromSwapStream(SwapStream& stream, int32_t mod
 }
 
 // The count comes from outside, so room is made only for the objects that really follow.
-Status StreamableObjectArray::ReadElements(SwapStream& stream, int32_t mode) {
+ResultCode StreamableObjectArray::ReadElements(SwapStream& stream, int32_t mode) {
     int32_t mark = 0;
-    if (const Status status = stream.GetLong(mark); status != kNoError) return status;
+    if (const ResultCode status = stream.GetLong(mark); status != kNoError) return status;
     if (mark >= 0 || mark == INT32_MIN || !AcceptStreamVersion(-mark)) return kBadStreamVersion;
 
     int32_t count = 0;
-    Status status = stream.GetLong(count);
+    ResultCode status = stream.GetLong(count);
     for (; count > 0 && status == kNoError; --count) status = ReadElement(stream, mode);
     return status;
 }
 
-Status StreamableObjectArray::ReadElement(SwapStream& stream, int32_t mode) {
+ResultCode StreamableObjectArray::ReadElement(SwapStream& stream, int32_t mode) {
     int32_t key = 0;
     if (keys_ == StreamKeys::BeforeEachObject) {
-        if (const Status status = stream.GetLong(key); status != kNoError) return status;
+        if (const ResultCode status = stream.GetLong(key); status != kNoError) return status;
     }
     BaseObject* const object = CreateElement(key);
     if (object == nullptr) return kMemoryFull;
-    Status status = object->ReadFromSwapStream(stream, mode);
+    ResultCode status = object->ReadFromSwapStream(stream, mode);
     if (status == kNoError && AddObject(object) < 0) status = kMemoryFull;
     if (status != kNoError) delete object;
     return status;

@@ -48,9 +48,9 @@ public:
     void RemoveAll() override;
 
     // A failure leaves the array empty: kBadStreamVersion, kMemoryFull or the stream's error.
-    Status ReadFromSwapStream(SwapStream& stream, int32_t mode) override;
-    Status WriteToSwapStream(SwapStream& stream) override;
-    static constexpr Status kBadStreamVersion = -1;
+    [[nodiscard]] ResultCode ReadFromSwapStream(SwapStream& stream, int32_t mode) override;
+    [[nodiscard]] ResultCode WriteToSwapStream(SwapStream& stream) override;
+    static constexpr ResultCode kBadStreamVersion = -1;
 
 protected:
     virtual BaseObject* CreateElement(int32_t key);
@@ -60,8 +60,8 @@ protected:
     virtual bool AcceptStreamVersion(int32_t version);
 
 private:
-    Status ReadElements(SwapStream& stream, int32_t mode);
-    Status ReadElement(SwapStream& stream, int32_t mode);
+    [[nodiscard]] ResultCode ReadElements(SwapStream& stream, int32_t mode);
+    [[nodiscard]] ResultCode ReadElement(SwapStream& stream, int32_t mode);
     void DisposeRange(int32_t first, int32_t end);
 
     ElementOwnership ownership_;

@@ -40,7 +40,7 @@ bool Append(ValueCell& cell, Store store) {
     LastError = ResizeArray(AsArray(cell), index);
     if (LastError != kNoError) return false;
     if (store(index)) return true;
-    static_cast<void>(ResizeArray(AsArray(cell), index - 1));
+    DiscardResult(ResizeArray(AsArray(cell), index - 1), "shrinking an array cannot fail");
     return false;
 }
 

@@ -5,17 +5,16 @@
 #include <cstdint>
 
 #include "platform/handle.h"
+#include "platform/result_code.h"
 
 namespace kz {
 
 class Stream;
 class SwapStream;
 
-// The class library's result: 0 for success, one of its own codes, or a ResultCode passed on.
-using Status = int32_t;
-
-constexpr Status kNotImplemented = -2;
-constexpr Status kNoMemoryForStream = 100;
+// Codes of the class library's own, beside those that it passes on.
+constexpr ResultCode kNotImplemented = -2;
+constexpr ResultCode kNoMemoryForStream = 100;
 
 // Blocks of ObjectHeap, aligned to 16 bytes; null when there is no memory.
 [[nodiscard]] void* OperatorNew(size_t size) noexcept;
@@ -34,18 +33,18 @@ public:
 
     // A class becomes loadable and savable by overriding these two. The meaning of `mode` is the
     // class's own. Both answer kNotImplemented here.
-    virtual Status ReadFrom(Stream& stream, int32_t mode);
-    virtual Status WriteTo(Stream& stream, int32_t mode);
+    [[nodiscard]] virtual ResultCode ReadFrom(Stream& stream, int32_t mode);
+    [[nodiscard]] virtual ResultCode WriteTo(Stream& stream, int32_t mode);
 
     // ReadFrom and WriteTo over memory; the first failure is the result. A null `handle` is given
     // a new one, which stays the caller's whatever the result.
-    Status LoadFromHandle(Handle handle, int32_t mode);
-    Status SaveToHandle(Handle& handle, int32_t mode);
-    Status LoadFromBuffer(const void* bytes, int32_t length, int32_t mode);
+    [[nodiscard]] ResultCode LoadFromHandle(Handle handle, int32_t mode);
+    [[nodiscard]] ResultCode SaveToHandle(Handle& handle, int32_t mode);
+    [[nodiscard]] ResultCode LoadFromBuffer(const void* bytes, int32_t length, int32_t mode);
 
     // The same pair for the engine's own stream. Both do nothing here, and succeed.
-    virtual Status ReadFromSwapStream(SwapStream& stream, int32_t mode);
-    virtual Status WriteToSwapStream(SwapStream& stream);
+    [[nodiscard]] virtual ResultCode ReadFromSwapStream(SwapStream& stream, int32_t mode);
+    [[nodiscard]] virtual ResultCode WriteToSwapStream(SwapStream& stream);
 
 protected:
     BaseObject(const BaseObject&) = default;

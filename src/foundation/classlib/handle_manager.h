@@ -50,11 +50,11 @@ public:
     // A copy of a named block of shared memory, or null.
     Handle NewHandleFromSharedBlock(std::string_view name);
     // 0, or kSharedCopyFailed when the last NewHandleFromSharedBlock failed.
-    Status GetStatus() const { return status_; }
-    static constexpr Status kSharedCopyFailed = 100;
+    [[nodiscard]] ResultCode GetStatus() const { return status_; }
+    static constexpr ResultCode kSharedCopyFailed = 100;
 
 private:
-    Status status_ = 0;
+    ResultCode status_ = 0;
 };
 
 // Null until StartClassLibraryMemory.

@@ -21,7 +21,7 @@ inline bool PurgeAllowed = true;
 // A block that cannot be resized stays as it was.
 [[nodiscard]] ResultCode SetHandleSizeChecked(Handle handle, int32_t size);
 [[nodiscard]] ResultCode SetHandleSizeNoPurge(Handle handle, int32_t size);
-ResultCode DisposeHandleChecked(Handle handle);
+[[nodiscard]] ResultCode DisposeHandleChecked(Handle handle);
 
 void LockHandle(Handle handle);
 void UnlockHandle(Handle handle);

@@ -42,7 +42,9 @@ bool ConcealsEntry(Handle extras) {
 }
 
 void DisposeObjectExtras(Handle& extras) {
-    if (extras != nullptr) DisposeHandleChecked(std::exchange(extras, nullptr));
+    if (extras != nullptr)
+        DiscardResult(DisposeHandleChecked(std::exchange(extras, nullptr)),
+                      "fails only for a block that is not a handle");
 }
 
 void DisposeObjectExtrasIfDefault(Handle& extras, ExtrasOwner owner) {

@@ -30,7 +30,7 @@ std::optional<SyntaxError> CheckToken(FieldArray* table, const Token& token) {
 
 ResultCode CheckMethodCode(FieldArray* table, const MethodCode& code) {
     for (const Token& token : ReadTokens(code)) {
-        if (const auto error = CheckToken(table, token)) return static_cast<ResultCode>(*error);
+        if (const auto error = CheckToken(table, token)) return static_cast<int32_t>(*error);
     }
     return kNoError;
 }

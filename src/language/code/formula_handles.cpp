@@ -63,7 +63,7 @@ ResultCode LoadCodeFromHandle(Handle handle, MethodCode& code) {
     }
     TokenizedLine line = TokenizeText(AsText(bytes));
     code = std::move(line.code);
-    return line.error ? static_cast<ResultCode>(line.error->error) : kNoError;
+    return line.error ? ResultCode(static_cast<int32_t>(line.error->error)) : kNoError;
 }
 
 }  // namespace kz

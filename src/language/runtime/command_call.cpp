@@ -159,6 +159,7 @@ void RunCommand(const Frame& frame, const Call& call, std::span<CommandParameter
     ClearValueCell(result);
     if (call.isStatement) SetValueCellEmpty(result, ValueType::Integer);
     CurrentCommandNumber = static_cast<int16_t>(call.number);
+    CurrentCommandYield = CommandYield::Allowed;
     CommandResultCell = &result;
     CommandRunner(parameters);
     CurrentMethodContext = &frame.GetActivation();
@@ -170,6 +171,9 @@ void RunCommand(const Frame& frame, const Call& call, std::span<CommandParameter
 
 int16_t CurrentCommandNumber = 0;
 KZ_SWITCHED_GLOBAL(CurrentCommandNumber, Cleared);
+
+CommandYield CurrentCommandYield = CommandYield::Allowed;
+KZ_SWITCHED_GLOBAL(CurrentCommandYield, Cleared);
 
 ValueCell* CommandResultCell = nullptr;
 KZ_SWITCHED_GLOBAL(CommandResultCell, Cleared);

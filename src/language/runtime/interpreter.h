@@ -8,17 +8,21 @@
 namespace kz {
 
 // Makes the activation current and runs its routine to the end, or until an error stops it.
+// Yields: every kStepsBetweenSharing steps of a loop and every so many calls (ShareProcessor),
+// and wherever a command or method that it calls yields. The activation stays current across
+// those yields; the previous one is current again on return.
 void Interpret(Activation& activation);
 
-// Carries out any instruction but Return, and answers whether its jump is to be taken.
+// Carries out any instruction but Return, and answers whether its jump is to be taken. Yields
+// where the command, method or routine that the instruction calls yields.
 bool PerformInstruction(const Frame& frame, const Instruction& instruction);
 
 // Lets other processes run if their turn has come, and stops a process that is asked to abort.
-// For every so many turns of a loop, and every so many calls.
+// For every so many turns of a loop, and every so many calls. Yields.
 void ShareProcessor();
 constexpr int kStepsBetweenSharing = 256;
 
-// The three kinds of call. `result` is a temporary.
+// The three kinds of call. `result` is a temporary. Each yields where what it calls yields.
 void CallCommand(const Frame& frame, const Call& call, ValueCell& result);
 void CallMethod(const Frame& frame, const Call& call, ValueCell& result);
 void CallRoutine(const Frame& frame, const Call& call, ValueCell& result);

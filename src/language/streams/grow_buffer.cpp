@@ -74,7 +74,7 @@ Handle TrimGrowBuffer(GrowBuffer& buffer) {
     const Handle handle = buffer.handle;
     if (handle != nullptr) {
         // Shrinking cannot fail for want of memory.
-        (void)TbSetHandleSize(handle, buffer.length);
+        DiscardResult(TbSetHandleSize(handle, buffer.length), "shrinking a block cannot fail");
     }
     buffer = GrowBuffer{};
     return handle;

@@ -64,8 +64,9 @@ enum class ErrorReport { Raise, Quiet };
 
 // Replaces the cell's value by an array of empty elements. `type` is an array type or an element
 // type; Undefined keeps the kind of array that the cell holds. A failure leaves it undefined.
-ResultCode CreateArrayValue(ValueCell& cell, ValueType type, int32_t count,
-                            ErrorReport report = ErrorReport::Raise, int stringLength = 0);
+[[nodiscard]] ResultCode CreateArrayValue(ValueCell& cell, ValueType type, int32_t count,
+                                          ErrorReport report = ErrorReport::Raise,
+                                          int stringLength = 0);
 
 // Turns an undefined cell that carries a declared array type into an empty array of that type, as
 // only compiled code asks. False for any other cell.

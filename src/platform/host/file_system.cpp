@@ -44,7 +44,9 @@ ResultCode WriteAsideAndRename(const std::string& path, const std::string& model
 
     const std::string folder = ParentFolder(path);
     const std::string aside = JoinPath(folder, ".kz-new-" + std::to_string(ProgramId()));
-    const auto removeAside = [&] { static_cast<void>(files.Remove(aside)); };
+    const auto removeAside = [&] {
+        DiscardResult(files.Remove(aside), "a copy aside that stays is replaced by the next write");
+    };
     if (Exists(aside)) removeAside();
     const auto [opened, file] = files.Open(aside, OpenMode::CreateNew);
     if (opened != kNoError) return opened;

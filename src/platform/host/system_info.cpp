@@ -45,7 +45,8 @@ std::string ChosenHomeFolder() {
 std::string HomeFolder() {
     const std::string folder = AbsoluteFolder(ChosenHomeFolder());
     // Whoever goes on to write there hears of a failure.
-    static_cast<void>(MakeFolders(folder));
+    DiscardResult(MakeFolders(folder),
+                  "a folder that cannot be made fails the first file written in it");
     return folder;
 }
 

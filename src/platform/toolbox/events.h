@@ -186,7 +186,7 @@ inline bool TbSystemEdit(int /*command*/) {
 // Hands the paths of the dropped files (Windows character set) to the handler. Other events than
 // open-documents, and all of them while there is no handler, fail with kEventNotHandled.
 constexpr ResultCode kEventNotHandled = -1708;
-ResultCode TbAEProcessAppleEvent(const EventRecord& event);
+[[nodiscard]] ResultCode TbAEProcessAppleEvent(const EventRecord& event);
 void TbSetOpenDocumentHandler(std::function<void(std::string_view path)> handler);
 
 extern Trap<decltype(TbWaitNextEvent)> WaitNextEventTrap;

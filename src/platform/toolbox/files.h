@@ -53,7 +53,7 @@ ResultOr<FileRef> TbFSpOpenDF(const FileSpec& spec, FilePermission permission);
 // The bytes of the file's resources, which live beside it under the extension RSR.
 ResultOr<FileRef> TbOpenRF(std::string_view name, VolumeRef volume, FilePermission permission);
 // Does not sync.
-ResultCode TbFSClose(FileRef file);
+[[nodiscard]] ResultCode TbFSClose(FileRef file);
 
 // Both work at the mark, move it, and leave the number of bytes transferred in `count`. A read that
 // meets the end gives what was there and kEndOfFile.

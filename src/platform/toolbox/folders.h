@@ -26,7 +26,7 @@ FolderLocation TbPBHGetVol();
 // A folder has one working directory, shared by all who open it, so closing only checks the
 // reference.
 ResultOr<VolumeRef> TbOpenWD(VolumeRef volume, DirectoryId directory);
-ResultCode TbCloseWD(VolumeRef workingDirectory);
+[[nodiscard]] ResultCode TbCloseWD(VolumeRef workingDirectory);
 // The real volume and the directory that a reference stands for.
 ResultOr<FolderLocation> TbGetWDInfo(VolumeRef volume);
 

@@ -60,7 +60,7 @@ struct StartupRecord {
 // The frame's menu at this moment is the one that follows the Toolbox menus in the bar. From now
 // on SIGTERM and SIGINT ask the frame to close. Fails when the program's resource file cannot be
 // opened; the desktop works all the same.
-ResultCode TbInitLayer(const StartupRecord& record);
+[[nodiscard]] ResultCode TbInitLayer(const StartupRecord& record);
 const StartupRecord& LayerStartup();
 
 // For a program without a frame of its own that wants to be seen. False without a display.

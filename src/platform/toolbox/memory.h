@@ -20,7 +20,7 @@ constexpr HandleState kHandleLocked = 0x80;
 constexpr HandleState kHandlePurgeable = 0x40;
 constexpr HandleState kHandleIsResource = 0x20;
 
-ResultCode TbMemError();
+[[nodiscard]] ResultCode TbMemError();
 
 // Null with kMemoryFull on failure, which a negative size is too. A block of size 0 has an address.
 Handle TbNewHandle(int32_t size);
@@ -31,7 +31,7 @@ void TbDisposeHandle(Handle handle);
 int32_t TbGetHandleSize(Handle handle);
 // Bytes added are undefined. A locked block can shrink but not grow (kMemoryFull). On failure the
 // block is as it was.
-ResultCode TbSetHandleSize(Handle handle, int32_t size);
+[[nodiscard]] ResultCode TbSetHandleSize(Handle handle, int32_t size);
 
 // The whole block; empty when there is none. Good until the block is resized, purged or disposed
 // of.
@@ -42,7 +42,7 @@ Handle TbHandToHand(Handle original);
 Handle TbPtrToHand(const void* bytes, int32_t count);
 Handle NewHandleFrom(std::span<const uint8_t> bytes);
 // Appends. The bytes may lie inside the block.
-ResultCode TbPtrAndHand(const void* bytes, Handle handle, int32_t count);
+[[nodiscard]] ResultCode TbPtrAndHand(const void* bytes, Handle handle, int32_t count);
 
 // Locks do not nest: save and restore the state, or use ScopedHandleLock.
 void TbLockHandle(Handle handle);
@@ -58,7 +58,7 @@ Handle TbNewEmptyHandle();
 void TbEmptyHandle(Handle handle);
 // Gives the handle a fresh block of undefined content and keeps its state. Fails with kBlockLocked
 // when it has a locked block.
-ResultCode TbReallocateHandle(Handle handle, int32_t size);
+[[nodiscard]] ResultCode TbReallocateHandle(Handle handle, int32_t size);
 
 // Whether the address lies in this layer's table of master pointers, alive or not.
 bool IsLayerHandle(const void* address);

@@ -8,7 +8,7 @@ namespace kz {
 
 constexpr size_t kPrintRecordSize = 120;
 
-ResultCode TbPrError();
+[[nodiscard]] ResultCode TbPrError();
 
 // Brings a print record up to date with the printer.
 void TbSyncPrintRecord(Handle printRecord);

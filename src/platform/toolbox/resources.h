@@ -31,7 +31,7 @@ constexpr ResultCode kAddResourceFailed = -194;
 constexpr ResultCode kRemoveResourceFailed = -196;
 constexpr ResultCode kResourceFileDamaged = -199;
 
-ResultCode TbResError();
+[[nodiscard]] ResultCode TbResError();
 
 // Files ------------------------------------------------------------------------------------------
 

@@ -21,9 +21,9 @@ struct ScrapInfo {
 };
 
 ScrapInfo& TbInfoScrap();
-ResultCode TbZeroScrap();
+[[nodiscard]] ResultCode TbZeroScrap();
 // Adds to the types already there.
-ResultCode TbPutScrap(FourCharCode type, ByteSpan data);
+[[nodiscard]] ResultCode TbPutScrap(FourCharCode type, ByteSpan data);
 // The data's length or a negative result code. A destination is resized and filled.
 int32_t TbGetScrap(Handle destination, FourCharCode type);
 

@@ -31,7 +31,7 @@ void SetSerialDevice(int pair, std::string hostPath);
 
 // Opening a driver opens its pair's device unless the other driver has; closing both closes it.
 [[nodiscard]] ResultCode TbOpenSerialDriver(int16_t reference);
-ResultCode TbCloseSerialDriver(int16_t reference);
+[[nodiscard]] ResultCode TbCloseSerialDriver(int16_t reference);
 
 // The configuration word: bits 0-9 the speed code (115200 / speed - 2), 10-11 the data bits
 // (0 five, 2048 six, 1024 seven, 3072 eight), 12-13 the parity (4096 odd, 12288 even), 14-15 the

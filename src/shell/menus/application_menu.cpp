@@ -77,7 +77,7 @@ void RunAboutForm() {
     DialogContext* const context = NewDialogContext();
     if (context == nullptr) return;
     HierList list;
-    InitHierList(&list, false, kTableNameLength);
+    InitHierList(&list, PresetSelection::No, kTableNameLength);
     FillAboutTableList(&list);
     SetDialogVariableLong(*context, kTableListVariable, HierListReference(&list));
     const ScopedPort port;

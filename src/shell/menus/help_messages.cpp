@@ -233,8 +233,9 @@ bool GetHelpText(int16_t helpId, int16_t list, int16_t item, const FieldArray* f
     }
     if (text.empty() && list != 0 && item != 0) text = TbGetIndString(list, item);
     if (text.empty()) return false;
-    static_cast<void>(ExpandReferencesInPString(text, static_cast<int>(maximum - 1), form, nullptr,
-                                                IndexedStringRefs::Keep));
+    DiscardResult(ExpandReferencesInPString(text, static_cast<int>(maximum - 1), form, nullptr,
+                                            IndexedStringRefs::Keep),
+                  "a reference that cannot be expanded stays as it is");
     Cut(text, maximum - 1);
     return true;
 }

@@ -31,8 +31,10 @@ void CloseSerialPort(ProcessRecord& record) {
     const int16_t input = std::exchange(record.serialInput, 0);
     const int16_t output = std::exchange(record.serialOutput, 0);
     if (record.number == SerialPortCall.number) return;  // It only borrows the port.
-    if (input != 0) CloseFile(input);
-    if (output != 0 && output != input) CloseFile(output);
+    if (input != 0)
+        DiscardResult(CloseFile(input), "the process has ended; nobody is left to tell");
+    if (output != 0 && output != input)
+        DiscardResult(CloseFile(output), "the process has ended; nobody is left to tell");
 }
 
 void ReleaseUserInterface(const ProcessRecord& record) {

@@ -18,7 +18,7 @@ struct [[gnu::packed]] DriverRequest {
     int16_t second = 0;
     // A number, or the value of a Ref32.
     int32_t value = 0;
-    ResultCode result = kNoError;
+    int16_t result = 0;  // a result code, in the two bytes that drivers write
 };
 static_assert(sizeof(DriverRequest) == 12);
 

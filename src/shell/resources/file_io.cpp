@@ -107,7 +107,7 @@ bool IsFileReadOnly(PStringView name, VolumeRef volume, FilePart part) {
                              : OpenResourceFork(name, volume, FilePermission::ReadWrite);
     if (file == kNoFile) return true;
     const bool readOnly = RefusesWriting(file);
-    CloseFile(file);
+    DiscardResult(CloseFile(file), "opened only to ask whether it may be written");
     return readOnly;
 }
 

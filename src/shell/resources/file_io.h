@@ -31,7 +31,7 @@ int16_t OpenFileShared(PStringView name, int16_t volume);
 int16_t OpenFileWithPermission(PStringView name, int16_t volume, FilePermission permission);
 int16_t OpenResourceFork(PStringView name, int16_t volume, FilePermission permission);
 
-ResultCode CloseFile(int16_t file);
+[[nodiscard]] ResultCode CloseFile(int16_t file);
 
 // The volume that a working directory is on; the reference itself when it is unknown.
 int16_t RealVolumeOf(int16_t volume);

@@ -75,7 +75,7 @@ void InitPreferencesAndFolders() {
     const std::string usual = DefaultFolder();
     if (SetDefaultFolder(host::HomeFolder()) == kNoError) {
         CreateRsrResourceFile(PreferenceFile.name);
-        (void)SetDefaultFolder(usual);
+        DiscardResult(SetDefaultFolder(usual), "the folder was the default a moment ago");
     }
     OpenSecondResourceFile();
 }

@@ -27,7 +27,7 @@ EventRecord NextEvent() {
 }
 
 void HandleHighLevelEvent(const EventRecord& event) {
-    (void)TbAEProcessAppleEvent(event);
+    DiscardResult(TbAEProcessAppleEvent(event), "an event nobody handles needs no answer");
     HighLevelEventPending = false;
 }
 

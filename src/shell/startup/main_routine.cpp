@@ -94,7 +94,8 @@ void FillMemoryPreference(int16_t id, int32_t fromSettings) {
     if (GetPreferenceLong("mem!"_code, id, 0) != 0) return;
     // A preference file that cannot be written leaves the default in force, which is all it would
     // have held.
-    (void)SetPreferenceLong("mem!"_code, id, fromSettings);
+    DiscardResult(SetPreferenceLong("mem!"_code, id, fromSettings),
+                  "a setting that cannot be kept is asked for again next time");
 }
 
 void ReadMemoryPreferences() {

@@ -134,7 +134,8 @@ void UserProcessBody() {
     }
     DatabaseStarted = true;
 
-    RequestCacheFlushAndWait();
+    DiscardResult(RequestCacheFlushAndWait(),
+                  "raised as an error; the quit has the flush process write everything again");
     QuitInProgress = true;
     UserProcessFinished = true;
     WaitToBeEnded();

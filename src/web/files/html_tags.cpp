@@ -191,8 +191,8 @@ std::string ExpandHtmlTags(std::string_view text, int depth) {
     return out;
 }
 
-ResultCode ProcessHtmlFile(std::string& out, std::string_view url, bool fullPage,
-                           const std::string* text, bool noTags) {
+ResultCode ProcessHtmlFile(std::string& out, std::string_view url, HtmlFilePart part,
+                           const std::string* text, HtmlTags tags) {
     std::string page;
     std::string path;
     if (text != nullptr) {
@@ -218,8 +218,9 @@ ResultCode ProcessHtmlFile(std::string& out, std::string_view url, bool fullPage
         page.assign(bytes->begin(), bytes->end());
     }
     page = MapTextIn(page, CurrentWeb());
-    out = noTags ? page : ExpandHtmlTags(page, 0);
-    RewriteLinksForContext(out, text == nullptr ? url : std::string_view(), fullPage);
+    out = tags == HtmlTags::LeftAsTheyAre ? page : ExpandHtmlTags(page, 0);
+    RewriteLinksForContext(out, text == nullptr ? url : std::string_view(),
+                           part == HtmlFilePart::WholePage);
     return 0;
 }
 

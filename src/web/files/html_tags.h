@@ -30,10 +30,14 @@ constexpr size_t kMostActionTag = 526;
 // The text with its tags filled in, in the running process's tag syntax.
 std::string ExpandHtmlTags(std::string_view text, int depth);
 
+// A page served whole, or a file included in another page, of which only the body is kept.
+enum class HtmlFilePart : uint8_t { WholePage, Included };
+enum class HtmlTags : uint8_t { Expanded, LeftAsTheyAre };
+
 // The page named by `url` (a file of the web folder), or `text` when it is given, mapped in from
-// the browser's character set and, unless `noTags`, with its tags filled in. -43 when there is no
+// the browser's character set and with its tags filled in as `tags` asks. -43 when there is no
 // such file.
-ResultCode ProcessHtmlFile(std::string& out, std::string_view url, bool fullPage,
-                           const std::string* text, bool noTags);
+[[nodiscard]] ResultCode ProcessHtmlFile(std::string& out, std::string_view url, HtmlFilePart part,
+                                         const std::string* text, HtmlTags tags);
 
 }  // namespace kz

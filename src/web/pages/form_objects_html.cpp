@@ -659,7 +659,8 @@ bool RenderTextObject(std::string& out, const ObjectPage& page, Handle object) {
     if (!text.empty() && text.front() == '{') {
         const std::string file = text.substr(1, text.find('}') - 1);
         std::string included;
-        if (ProcessHtmlFile(included, file, false, nullptr, false) == 0)
+        if (ProcessHtmlFile(included, file, HtmlFilePart::Included, nullptr, HtmlTags::Expanded) ==
+            0)
             out += included;
         else
             out += kMissingFileText;

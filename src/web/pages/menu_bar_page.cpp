@@ -156,7 +156,8 @@ ResultCode WriteMenuBarPage(int16_t bar, std::string& page) {
 ResultCode ServeMenuBarPage(int16_t bar) {
     std::string page;
     if (WriteMenuBarPage(bar, page) != 0) {
-        SendErrorPage(ErrorPage::NoHomePage);
+        DiscardResult(SendErrorPage(ErrorPage::NoHomePage),
+                      "an error page that cannot be sent has nobody left to reach");
         const int32_t context = CurrentWeb().contextNumber;
         if (FindContextWeb(context) != nullptr) StopContext(context);
         return 0;

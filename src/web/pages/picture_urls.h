@@ -37,11 +37,12 @@ int32_t NextUniqueNumber();
 enum class Cacheable : bool { No, Yes };
 // A GIF reply of a picture ('PICT', converted) or of bytes already in GIF or JPEG form ('GIF ',
 // 'JPEG'); a reply of length 0 without data. The data stays the caller's. Yields.
-ResultCode SendPictureReply(Handle data, Cacheable cacheable, FourCharCode kind);
+[[nodiscard]] ResultCode SendPictureReply(Handle data, Cacheable cacheable, FourCharCode kind);
 
 // "/KZmap/KZVar.name?h,v": a click on the image map of a plug-in area, which gets it with the tick
 // count. A variable that no plug-in area of the form shown shows takes no click. Answers 0: the
 // browser is sent the page of the context again. Yields.
-ResultCode HandleMapClick(std::string_view url, size_t position, int32_t clickH, int32_t clickV);
+[[nodiscard]] ResultCode HandleMapClick(std::string_view url, size_t position, int32_t clickH,
+                                        int32_t clickV);
 
 }  // namespace kz

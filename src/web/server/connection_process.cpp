@@ -155,7 +155,7 @@ ResultCode DispatchRequest(WebConnection& web, const Classification& request,
                            const std::string& url, bool newContext) {
     if (web.authRequired) return 0;
     if (request.method == HttpMethod::Get) {
-        if (request.contextNumber == -2) return ServeStructureRequest(url);
+        if (request.contextNumber == kNoWebContext) return ServeStructureRequest(url);
         if (web.noContextMode) return ServeWithoutContextGet(url);
         return ServeContextGet(url, newContext, request.keepUrl);
     }
@@ -167,8 +167,8 @@ ResultCode DispatchRequest(WebConnection& web, const Classification& request,
 // credentials, and a context that is busy with an earlier request is waited for.
 void JoinContext(WebConnection& web, const Classification& request, bool newContext) {
     const WebConnection* context = FindContextWeb(request.contextNumber);
-    web.contextNumber = context != nullptr ? request.contextNumber : -2;
-    web.contextId = context != nullptr ? context->ownContextId : -2;
+    web.contextNumber = context != nullptr ? request.contextNumber : kNoWebContext;
+    web.contextId = context != nullptr ? context->ownContextId : kNoWebContext;
     web.pageCounter = request.pageCounter;
     if (context == nullptr) return;
     NoteJoinedRequest(web.contextNumber);
@@ -177,8 +177,8 @@ void JoinContext(WebConnection& web, const Classification& request, bool newCont
         if (logIn != ContextLogIn::Accepted) {
             web.authRequired = logIn != ContextLogIn::Gone;
             web.contextStopped = logIn == ContextLogIn::RefusedAndStopped;
-            web.contextNumber = -2;
-            web.contextId = -2;
+            web.contextNumber = kNoWebContext;
+            web.contextId = kNoWebContext;
             return;
         }
     }
@@ -191,7 +191,8 @@ void JoinContext(WebConnection& web, const Classification& request, bool newCont
 void MapResultToPage(WebConnection& web, ResultCode result) {
     if (web.ioStatus != 0) return;
     if (const std::optional<ErrorPage> page = ErrorPageFor(result, web.replySent)) {
-        SendErrorPage(*page);
+        DiscardResult(SendErrorPage(*page),
+                      "an error page that cannot be sent has nobody left to reach");
     }
 }
 
@@ -218,7 +219,8 @@ void ServeRequest(WebConnection& web) {
     web.noContextMode = request.noContextMode;
     if (ComesFromEndedContext(url, request, marker.found)) {
         if (!DropPostedBody(web)) return;
-        SendErrorPage(ErrorPage::ContextEnded);
+        DiscardResult(SendErrorPage(ErrorPage::ContextEnded),
+                      "an error page that cannot be sent has nobody left to reach");
         return;
     }
 
@@ -245,7 +247,8 @@ void ServeRequest(WebConnection& web) {
         request.contextNumber = StartWebContext(url, error);
         if (error == kTooManyWebContexts) {
             if (!DropPostedBody(web)) return;
-            SendErrorPage(ErrorPage::Busy);
+            DiscardResult(SendErrorPage(ErrorPage::Busy),
+                          "an error page that cannot be sent has nobody left to reach");
             return;
         }
         contextFailed = request.contextNumber == 0;
@@ -255,14 +258,15 @@ void ServeRequest(WebConnection& web) {
         request.pageCounter = 0;
     }
     if (!web.noContextMode && request.contextNumber >= 1) JoinContext(web, request, newContext);
-    if (request.contextNumber == -2) web.contextNumber = -2;
+    if (request.contextNumber == kNoWebContext) web.contextNumber = kNoWebContext;
 
-    ResultCode result = contextFailed ? 0 : DispatchRequest(web, request, url, newContext);
+    ResultCode result = contextFailed ? kNoError : DispatchRequest(web, request, url, newContext);
     if (result == 0 && !web.replySent) {
         if (web.authRequired) {
             web.authRequired = 0;
             if (web.contextStopped || CurrentProcess->abortRequested) {
-                SendErrorPage(ErrorPage::AuthorizationFailed);
+                DiscardResult(SendErrorPage(ErrorPage::AuthorizationFailed),
+                              "an error page that cannot be sent has nobody left to reach");
             } else {
                 SendAuthorizationRequest();
             }
@@ -329,8 +333,8 @@ void ResetForNextRequest(WebConnection& web) {
     web.readyText.reset();
     web.redirectUrl.reset();
     web.extraHeader.reset();
-    web.contextNumber = -2;
-    web.contextId = -2;
+    web.contextNumber = kNoWebContext;
+    web.contextId = kNoWebContext;
     web.authRequired = 0;
     web.contextStopped = false;
     web.ForgetCredentials();

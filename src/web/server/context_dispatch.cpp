@@ -52,7 +52,8 @@ ResultCode DispatchRoot() {
         context->redirectUrl = "/KZHome" + std::string(kMarkerSegment) + FormatContextId(web);
         return 0;
     }
-    SendErrorPage(ErrorPage::NoHomePage);
+    DiscardResult(SendErrorPage(ErrorPage::NoHomePage),
+                  "an error page that cannot be sent has nobody left to reach");
     StopContext(web.contextNumber);
     return 0;
 }
@@ -65,7 +66,7 @@ bool SegmentHas(std::string_view segment, std::string_view command) {
 
 bool CheckPageCounter(PageCounterCheck check) {
     WebConnection& web = CurrentWeb();
-    if (web.contextNumber == -2) return true;
+    if (web.contextNumber == kNoWebContext) return true;
     WebConnection* context = RequestContext();
     if (context != nullptr) {
         const bool current = web.pageCounter == context->pageCounter;
@@ -78,11 +79,13 @@ bool CheckPageCounter(PageCounterCheck check) {
         }
     }
     // The way on is the page that the context shows now, whichever window or tab it went to.
-    SendErrorPage(ErrorPage::StalePage, context == nullptr
-                                            ? std::string("/")
-                                            : "/KZResync" + std::string(kMarkerSegment) +
-                                                  std::to_string(context->ownContextId) + "." +
-                                                  std::to_string(context->pageCounter));
+    DiscardResult(
+        SendErrorPage(ErrorPage::StalePage, context == nullptr
+                                                ? std::string("/")
+                                                : "/KZResync" + std::string(kMarkerSegment) +
+                                                      std::to_string(context->ownContextId) + "." +
+                                                      std::to_string(context->pageCounter)),
+        "an error page that cannot be sent has nobody left to reach");
     return false;
 }
 
@@ -163,7 +166,8 @@ ResultCode FinishContextReply(std::string_view url, bool contextFailed) {
     WebConnection* context = RequestContext();
     if (context == nullptr) return contextFailed ? -3 : 0;
     if (AcquireContext(number) != ContextAcquisition::Taken) {
-        SendErrorPage(ErrorPage::Failure);
+        DiscardResult(SendErrorPage(ErrorPage::Failure),
+                      "an error page that cannot be sent has nobody left to reach");
         return 0;
     }
     ResultCode result = 0;

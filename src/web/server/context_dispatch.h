@@ -16,17 +16,17 @@ namespace kz {
 
 // A GET for the connection's context. With `newContext` and `keepUrl` the browser is sent to the
 // URL again, with the new context's marker. Yields.
-ResultCode ServeContextGet(std::string_view url, bool newContext, bool keepUrl);
+[[nodiscard]] ResultCode ServeContextGet(std::string_view url, bool newContext, bool keepUrl);
 // A POST for the connection's context. Yields.
-ResultCode ServeContextPost(std::string_view url);
+[[nodiscard]] ResultCode ServeContextPost(std::string_view url);
 
 // -1 when the command needs a context and there is none. Yields.
-ResultCode DispatchContextCommand(std::string_view url);
+[[nodiscard]] ResultCode DispatchContextCommand(std::string_view url);
 
 // The reply after a context request, unless one has been sent: the redirection or the page that
 // the context asked for, or its home page. `contextFailed` tells that the context could not be
 // started. Yields.
-ResultCode FinishContextReply(std::string_view url, bool contextFailed);
+[[nodiscard]] ResultCode FinishContextReply(std::string_view url, bool contextFailed);
 
 enum class PageCounterCheck { Exact, Advance };
 // Whether the command may run; when not, the stale page has been sent.

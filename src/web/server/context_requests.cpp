@@ -89,8 +89,8 @@ ResultCode RequestPage(ContextRequest code) {
     context = FindContextWeb(number);
     if (!handled || context == nullptr || FindLiveProcess(number)->abortRequested) return 0;
     const std::string page = std::exchange(context->renderedPage, std::string());
-    context->contextNumber = -2;
-    context->contextId = -2;
+    context->contextNumber = kNoWebContext;
+    context->contextId = kNoWebContext;
     context->request.clear();
     context->headerLength = 0;
     if (page.empty()) return kNotAvailable;
@@ -298,8 +298,9 @@ ResultCode ServeFormCommand(std::string_view url, size_t position) {
         return 0;
     }
     if (SegmentHas(segment, "KZdisprec"))
-        return clearedAndCurrent() ? PostShowRecord(url, position) : 0;
-    if (SegmentHas(segment, "KZTab")) return clearedAndCurrent() ? PostTabClick(url, position) : 0;
+        return clearedAndCurrent() ? PostShowRecord(url, position) : kNoError;
+    if (SegmentHas(segment, "KZTab"))
+        return clearedAndCurrent() ? PostTabClick(url, position) : kNoError;
     if (SegmentHas(segment, "KZProcess")) return HandleProcessWindowRequest();
     if (SegmentHas(segment, "KZresync")) return PostResync();
     return kNotAvailable;

@@ -29,25 +29,25 @@ std::string_view NextSegment(std::string_view url, size_t& position);
 
 // "/KZMethod/Name/a/b" runs Name with "/a/b" as $1 (no value when nothing follows the name).
 // kFileNotFound for a method that does not exist or that the context's user may not run.
-ResultCode PostMethodCall(std::string_view url, size_t position);
+[[nodiscard]] ResultCode PostMethodCall(std::string_view url, size_t position);
 // "/KZmenu/bar-menu-item": the item's method, when the menu bar page would show the item as a link.
-ResultCode PostMenuItem(std::string_view url, size_t position);
+[[nodiscard]] ResultCode PostMenuItem(std::string_view url, size_t position);
 // "/KZfile/page": the page, cut before the marker, becomes the context's pending page.
-ResultCode PostFileRequest(std::string_view url, size_t position);
+[[nodiscard]] ResultCode PostFileRequest(std::string_view url, size_t position);
 // "/KZdisprec/position": opens the record at that position of the list shown.
-ResultCode PostShowRecord(std::string_view url, size_t position);
+[[nodiscard]] ResultCode PostShowRecord(std::string_view url, size_t position);
 // "/KZTab/name=page": the click of a tab.
-ResultCode PostTabClick(std::string_view url, size_t position);
-ResultCode PostRefresh();
-ResultCode PostResync();
+[[nodiscard]] ResultCode PostTabClick(std::string_view url, size_t position);
+[[nodiscard]] ResultCode PostRefresh();
+[[nodiscard]] ResultCode PostResync();
 // A posted form: to "/KZdataentry/..." it is applied to the form window shown; to
 // "/KZMethod/Name" it sets the context's process variables and runs Name, when the context's user
 // may (kFileNotFound otherwise).
-ResultCode PostFormSubmit(std::string_view url, std::string body);
+[[nodiscard]] ResultCode PostFormSubmit(std::string_view url, std::string body);
 
 // "/KZProcess": wakes the context, and closes the browser's window when the context has nothing
 // left to show it.
-ResultCode HandleProcessWindowRequest();
+[[nodiscard]] ResultCode HandleProcessWindowRequest();
 // "/KZDisplaySel/page": the record list shows that page (from 1); other numbers change nothing.
 void SetListPage(std::string_view url, size_t position);
 // "/KZlayout/first-second": the two numbers; the command does nothing further.
@@ -60,7 +60,7 @@ LayoutNumbers ParseLayoutUrl(std::string_view url, size_t position);
 // Has the context render the page of its form, or of its record list, with the running
 // connection's request lent to it, and sends it. A context that ends meanwhile leaves the reply
 // unsent.
-ResultCode RequestDataEntryPage();
-ResultCode RequestListPage();
+[[nodiscard]] ResultCode RequestDataEntryPage();
+[[nodiscard]] ResultCode RequestListPage();
 
 }  // namespace kz

@@ -169,7 +169,7 @@ Classification ClassifyUrl(std::string_view url, Classification current, bool no
 
     switch (command != nullptr ? command->group : UrlGroup::None) {
         case UrlGroup::StructureFiles:
-            result.contextNumber = -2;
+            result.contextNumber = kNoWebContext;
             result.pageCounter = 0;
             result.noContextMode = false;
             return result;

@@ -51,10 +51,10 @@ Classification ClassifyUrl(std::string_view url, Classification current, bool no
 // no page at all (no marker) starts a new context as before.
 bool ComesFromEndedContext(std::string_view url, const Classification& request, bool markerFound);
 
-ResultCode ServeWithoutContextGet(std::string url);
+[[nodiscard]] ResultCode ServeWithoutContextGet(std::string url);
 // Requests that carry no context of their own: the files and pictures of the structure.
-ResultCode ServeStructureRequest(std::string_view url);
-ResultCode FinishNoContextReply();
+[[nodiscard]] ResultCode ServeStructureRequest(std::string_view url);
+[[nodiscard]] ResultCode FinishNoContextReply();
 
 // The statistics, as plain text.
 std::string StatisticsText(bool htmlOnly);

@@ -273,7 +273,8 @@ ResultCode ServePageWithTags(std::string_view url, size_t position) {
     const MimeType mime = LookUpMimeType(page);
     if ((mime.flags & kMimeTaggedPage) == 0) return ServeFile(page);
     std::string processed;
-    const ResultCode result = ProcessHtmlFile(processed, page, true, nullptr, false);
+    const ResultCode result =
+        ProcessHtmlFile(processed, page, HtmlFilePart::WholePage, nullptr, HtmlTags::Expanded);
     if (result != 0 || web.replySent) return result;
 
     const bool ownType = (mime.flags & kMimeOwnType) != 0 && !mime.type.empty();
@@ -288,7 +289,8 @@ ResultCode SendTextReply(ByteSpan text, std::string_view type) {
     std::string processed;
     if (tagged) {
         const std::string given(text.begin(), text.end());
-        const ResultCode result = ProcessHtmlFile(processed, {}, true, &given, false);
+        const ResultCode result =
+            ProcessHtmlFile(processed, {}, HtmlFilePart::WholePage, &given, HtmlTags::Expanded);
         if (result != 0 || web.replySent) return result;
     }
     web.reply = MadeReplyHeader(web, type, tagged ? processed.size() : text.size());

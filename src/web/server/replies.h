@@ -54,24 +54,24 @@ int32_t SendStatusReply(std::string_view statusLine, std::string_view body = {})
 
 // The page of the program's resources, in the style that all of them share. A page that offers a
 // way on has "^0" where the address of that way goes: `onward`, which is written as it is.
-ResultCode SendErrorPage(ErrorPage page, std::string_view onward = "/");
+[[nodiscard]] ResultCode SendErrorPage(ErrorPage page, std::string_view onward = "/");
 // The whole reply of an error page, as the server sends it.
 ByteVector ErrorPageReply(ErrorPage page, std::string_view onward = "/");
 
 // "302 Moved Temporarily" to the URL, whose line ends and control characters are escaped so that
 // it cannot end the header line.
-ResultCode SendRedirect(std::string_view url);
+[[nodiscard]] ResultCode SendRedirect(std::string_view url);
 
 // A page of the web folder with its tags filled in, from the text after `position`.
-ResultCode ServePageWithTags(std::string_view url, size_t position);
-inline ResultCode ServePendingPage(std::string_view page) {
+[[nodiscard]] ResultCode ServePageWithTags(std::string_view url, size_t position);
+[[nodiscard]] inline ResultCode ServePendingPage(std::string_view page) {
     return ServePageWithTags(page, 0);
 }
 
 // A text that a method made, with its type. Pages of HTML and XML have their tags filled in.
-ResultCode SendTextReply(ByteSpan text, std::string_view type);
+[[nodiscard]] ResultCode SendTextReply(ByteSpan text, std::string_view type);
 
 // A file of the web folder, through the page cache. kFileNotFound when there is none.
-ResultCode ServeFile(std::string_view url);
+[[nodiscard]] ResultCode ServeFile(std::string_view url);
 
 }  // namespace kz

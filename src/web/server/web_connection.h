@@ -32,6 +32,10 @@ struct AcceptedConnection {
     uint32_t serverAddress = 0;
 };
 
+// The context number and id of a request that belongs to no context: a file of the structure,
+// or a request whose log-in was refused.
+constexpr int32_t kNoWebContext = -2;
+
 struct WebConnection {
     WebConnection() = default;
     WebConnection(const WebConnection&) = delete;
@@ -46,8 +50,8 @@ struct WebConnection {
     ByteVector reply;
     int32_t ioStatus = 0;  // Once not 0, nothing more is sent.
 
-    int32_t contextNumber = -2;  // -2 none.
-    int32_t contextId = -2;
+    int32_t contextNumber = kNoWebContext;
+    int32_t contextId = kNoWebContext;
     int32_t ownContextId = 0;
     int32_t pageCounter = 0;
     int32_t pageStartCounter = 0;

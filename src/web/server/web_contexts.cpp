@@ -173,7 +173,7 @@ int32_t DrawContextId() {
 }
 
 int32_t FindContextById(int32_t id) {
-    if (id == 0 || id == -2) return id;
+    if (id == 0 || id == kNoWebContext) return id;
     for (ProcessRecord* record : ProcessList) {
         const WebConnection* web = record->web.IfMade();
         if (!record->ended && web != nullptr && web->isContext && web->ownContextId == id)
@@ -285,7 +285,7 @@ ContextLogIn AuthenticateNewContext(int32_t contextNumber, std::string_view head
 }
 
 ContextAcquisition AcquireContext(int32_t contextNumber) {
-    if (contextNumber == 0 || contextNumber == -2) return ContextAcquisition::Nothing;
+    if (contextNumber == 0 || contextNumber == kNoWebContext) return ContextAcquisition::Nothing;
     const ContextHandle context = HandleOf(contextNumber);
     WebConnection* web = context.Web();
     if (web == nullptr) return ContextAcquisition::Failed;

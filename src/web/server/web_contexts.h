@@ -70,7 +70,7 @@ struct ContextPost {
 };
 
 // The number of the first live process whose own context id is `id`; 0 for id 0 or when there is
-// none, -2 for id -2.
+// none, kNoWebContext for kNoWebContext.
 int32_t FindContextById(int32_t id);
 // A new context id: 31 bits from the host's random source, never 0 and never one in use.
 int32_t DrawContextId();
@@ -135,12 +135,12 @@ private:
 };
 
 // These run methods of the structure for the request. Yield.
-ResultCode RunWebConnection(std::string_view url);
+[[nodiscard]] ResultCode RunWebConnection(std::string_view url);
 // With `output`, what the method wrote as the reply is given back there instead of being sent.
-ResultCode RunActionMethod(std::string_view url, std::string* output = nullptr);
-ResultCode ServeWithoutContextPost(std::string_view url);
+[[nodiscard]] ResultCode RunActionMethod(std::string_view url, std::string* output = nullptr);
+[[nodiscard]] ResultCode ServeWithoutContextPost(std::string_view url);
 
 // A picture that a URL names, from the text after its command.
-ResultCode ServePictureUrl(std::string_view url, size_t position);
+[[nodiscard]] ResultCode ServePictureUrl(std::string_view url, size_t position);
 
 }  // namespace kz

@@ -11,7 +11,7 @@
 namespace kz {
 
 // Builds and sends the page of the menu bar's items. Yields.
-ResultCode ServeMenuBarPage(int16_t menuBar);
+[[nodiscard]] ResultCode ServeMenuBarPage(int16_t menuBar);
 
 // Whether a context's pages open a browser window for a process that its methods start, so that
 // such a process can be reached by the browser.
@@ -21,12 +21,12 @@ bool PagesOpenProcessWindows();
 bool ContextHasFormWindow(int32_t contextNumber);
 // Has the context render its form, a data-entry or a record-list page, into the running
 // connection's reply, and sends it. Yields.
-ResultCode RequestFormPage(int32_t contextNumber);
+[[nodiscard]] ResultCode RequestFormPage(int32_t contextNumber);
 
 // The context commands that act on the form it shows: record lists, records, tabs, pictures of
 // its layouts, its process window. Yields.
-ResultCode ServeFormCommand(std::string_view url, size_t position);
+[[nodiscard]] ResultCode ServeFormCommand(std::string_view url, size_t position);
 // A form posted to the context. Yields.
-ResultCode ServeFormPost(std::string_view url);
+[[nodiscard]] ResultCode ServeFormPost(std::string_view url);
 
 }  // namespace kz

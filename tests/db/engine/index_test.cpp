@@ -101,7 +101,8 @@ TEST_F(Indexes, ASubfieldsIndexGivesTheRecordOnceForEachValue) {
     const FieldDescriptor& tag = Field(4).subtable->Field(1);
     LoadRecord(kNewRecord, table);
     RecordBuffer& record = *TableStateOf(table).record;
-    for (const int32_t value : {7, 7, 9}) SetRecordFieldValue(*AddSubrecord(record, 4), 1, value);
+    for (const int32_t value : {7, 7, 9})
+        EXPECT_EQ(SetRecordFieldValue(*AddSubrecord(record, 4), 1, value), kNoError);
     ASSERT_TRUE(SaveRecord(table));
     EXPECT_EQ(Walk(tag), (Numbers{0, 0}));
 
@@ -126,7 +127,7 @@ TEST_F(Indexes, ABuildKeepsUpWithChangesAndIsTakenUpAfterReopening) {
         // One that the build has passed, and one that it has not reached.
         ChangeRecord(table, 5, {{}, {}, 1.0});
         ChangeRecord(table, kCount - 1, {{}, {}, 2.0});
-        DeleteRecord(table, 0);
+        EXPECT_EQ(DeleteRecord(table, 0), kNoError);
     });
     ReopenData(4 << 20);
     ASSERT_FALSE(Field(3).HasUsableIndex());
@@ -161,7 +162,9 @@ TEST_F(Indexes, VerifyingRebuildsAnIndexWithAKeyTooFewOrTooMany) {
                 tree.pager->Change([&] { return tooMany ? tree.Put(entry) : tree.Remove(entry); }),
                 0);
             EXPECT_EQ(CheckDataFile().size(), 1U);
-            EXPECT_EQ(asPlugInsAsk ? CheckFieldIndex(table, 1) : VerifyFieldIndex(table, 1), 0);
+            EXPECT_EQ(
+                asPlugInsAsk ? ResultCode(CheckFieldIndex(table, 1)) : VerifyFieldIndex(table, 1),
+                0);
             EXPECT_EQ(Walk(Field(1)), (Numbers{0, 1}));
             ExpectSoundDataFile();
         }

@@ -58,7 +58,9 @@ protected:
         AddRecord(people, {Alpha("smith"), 31, 10.0, 9});
         for (const auto& [record, skill] : {std::pair(0, 1), {0, 9}, {1, 5}}) {
             LoadRecord(record, people);
-            SetRecordFieldValue(*AddSubrecord(*TableStateOf(people).record, kSkills), 1, skill);
+            EXPECT_EQ(
+                SetRecordFieldValue(*AddSubrecord(*TableStateOf(people).record, kSkills), 1, skill),
+                kNoError);
             SaveRecord(people);
         }
         UnloadCurrentRecord(people);
@@ -232,7 +234,7 @@ TEST_P(Queries, SortingIsStableAndTakesDirectionsAndRelatedFields) {
     ReplaceSelection(people, Selection(Numbers{0, 1, 2}));
     EXPECT_EQ(SortSelectionByIndex(people, kPay, kDown), GetParam());
     EXPECT_EQ(Selected(people), GetParam() ? Numbers({1, 0, 2}) : Numbers({0, 1, 2}));
-    EXPECT_EQ(TakeError(), GetParam() ? 0 : kFieldNotIndexed);
+    EXPECT_EQ(TakeError(), GetParam() ? kNoError : kFieldNotIndexed);
     if (!GetParam()) return;
     EXPECT_TRUE(SelectRecordsByIndexOrder(people, kPay, kDown, 2));
     EXPECT_EQ(Selected(people), (Numbers{1, 3}));
@@ -255,7 +257,7 @@ TEST_P(Queries, StatisticsCountTheUnsavedValueOfTheCurrentRecord) {
     for (const auto& [statistic, field, expected] : cases) {
         EXPECT_EQ(ComputeSelectionStatistic(statistic, people, field), expected);
         EXPECT_EQ(ComputeIndexStatistic(statistic, people, field), GetParam() ? expected : 0);
-        EXPECT_EQ(TakeError(), GetParam() ? 0 : kFieldNotIndexed);
+        EXPECT_EQ(TakeError(), GetParam() ? kNoError : kFieldNotIndexed);
     }
     SetSelectionSize(people, 0);
     EXPECT_EQ(ComputeSelectionStatistic(Statistic::Maximum, people, kPay), 0);

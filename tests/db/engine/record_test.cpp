@@ -138,7 +138,7 @@ TEST_F(Records, SubrecordsAreSavedWithTheirRecordAndCopiedWithTheirSelection) {
     const TableState& state = TableStateOf(orders);
     LoadRecord(kNewRecord, orders);
     for (const int32_t item : {1, 2, 3})
-        SetRecordFieldValue(*AddSubrecord(*state.record, 1), 1, item);
+        EXPECT_EQ(SetRecordFieldValue(*AddSubrecord(*state.record, 1), 1, item), kNoError);
     AddSubrecord(*GetSubrecords(*state.record, 1)[2], 2);
     RemoveSubrecord(*state.record, 1, *GetSubrecords(*state.record, 1)[0]);
     ASSERT_TRUE(SaveRecord(orders));
@@ -148,7 +148,7 @@ TEST_F(Records, SubrecordsAreSavedWithTheirRecordAndCopiedWithTheirSelection) {
     const auto innermost = [&]() -> RecordBuffer& {
         return *GetSubrecords(*GetSubrecords(*state.record, 1)[1], 2)[0];
     };
-    SetRecordFieldValue(innermost(), 1, Alpha("bolt"));
+    EXPECT_EQ(SetRecordFieldValue(innermost(), 1, Alpha("bolt")), kNoError);
     EXPECT_TRUE(state.IsModified());
     ASSERT_TRUE(SaveRecord(orders));
 

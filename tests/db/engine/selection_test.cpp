@@ -187,9 +187,9 @@ TEST_F(Selections, RecordsOfATransactionGetTheirLastingNumbersOrDropOut) {
         // Made before the transaction and replaced in it: cancelling puts it back as it was.
         MakeSet("set", {2});
         StartTransaction();
-        DeleteRecord(table, AddRecord(table, {9}));
+        EXPECT_EQ(DeleteRecord(table, AddRecord(table, {9})), kNoError);
         const RecordNumber created = AddRecord(table, {5});
-        DeleteRecord(table, 0);
+        EXPECT_EQ(DeleteRecord(table, 0), kNoError);
         SelectAllRecords(table);
         EXPECT_EQ(Selected(table), (Numbers{1, 2, 3, 4, created}));
         MakeSet("set", {created, 2});
@@ -213,7 +213,7 @@ TEST_F(Selections, OnlyTheTransactionsLiveRecordsAreAddedFromABitmap) {
 
     StartTransaction();
     const RecordNumber first = AddRecord(table, {7});
-    DeleteRecord(table, AddRecord(table, {8}));
+    EXPECT_EQ(DeleteRecord(table, AddRecord(table, {8})), kNoError);
     SelectOneRecord(table, 2);
     AddTransactionRecordsToSelection(records, table);
     EXPECT_EQ(Selected(table), (Numbers{2, first}));

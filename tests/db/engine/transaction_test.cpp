@@ -43,8 +43,8 @@ protected:
     void MakeChanges() const {
         StartTransaction();
         ChangeRecord(table, 0, {25});
-        DeleteRecord(table, 1);
-        DeleteRecord(table, AddRecord(table, {99}));
+        EXPECT_EQ(DeleteRecord(table, 1), kNoError);
+        EXPECT_EQ(DeleteRecord(table, AddRecord(table, {99})), kNoError);
         LoadRecord(AddRecord(table, {20}), table);
     }
 

@@ -7,6 +7,7 @@
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/paths.h"
 #include "support/engine_fixture.h"
+#include "support/faulty_file_system.h"
 #include "support/test_folders.h"
 
 namespace kz {
@@ -60,7 +61,7 @@ TEST_F(LibraryStore, AddedPicturesTakeConsecutiveFreeIds) {
     EXPECT_FALSE(store.IsIdFree(12));
     EXPECT_TRUE(store.IsIdFree(14));
 
-    store.Rename("A name of forty characters, far too long", 0);
+    EXPECT_EQ(store.Rename("A name of forty characters, far too long", 0), kNoError);
     EXPECT_EQ(PictureLibraryStore(file_).NameAt(0).View(), "A name of forty characters, far");
 }
 
@@ -71,8 +72,8 @@ TEST_F(LibraryStore, RemovingAnEntryTakesItsPictureAndCompanionsAlong) {
         ASSERT_TRUE(store.Add("P" + std::to_string(id), id, Picture(static_cast<uint8_t>(id))));
         AddPictureSettings(file_, id, false, false, 1, 1);
     }
-    store.RemoveAt(0);
-    store.RemoveAt(7);
+    EXPECT_EQ(store.RemoveAt(0), kNoError);
+    EXPECT_EQ(store.RemoveAt(7), kNoError) << "no such entry";
     EXPECT_EQ(store.Count(), 2);
     EXPECT_EQ(store.NameAt(0).View(), "P2");
     EXPECT_EQ(store.NameAt(1).View(), "P3");
@@ -87,6 +88,23 @@ TEST_F(LibraryStore, RemovingAnEntryTakesItsPictureAndCompanionsAlong) {
     EXPECT_EQ(store.RemoveEntryForId(3), 1);
     EXPECT_TRUE(Exists(kLibraryPictureType, 3)) << "only the entry goes";
     EXPECT_EQ(store.RemoveEntryForId(3), -1);
+}
+
+// A full disk is told to whoever renames or removes a picture, and a later write can succeed.
+TEST_F(LibraryStore, AListThatCannotBeWrittenIsAFailure) {
+    ASSERT_TRUE(PictureLibraryStore(file_).Add("Kept", 1, Picture(1)));
+    ASSERT_EQ(ResFileCloseFile(file_), kNoError);
+    test::FaultyFileSystem disk;
+    file_ = ResFileOpen("Pictures.KZB", kDefaultVolume);
+    ASSERT_NE(file_, kNoResFile);
+    PictureLibraryStore store(file_);
+
+    disk.FailFromNth(1, test::FileOperations::Writes, kDiskFull);
+    EXPECT_EQ(store.Rename("Other", 0), kDiskFull);
+    EXPECT_EQ(store.RemoveEntryForId(1), -1);
+    EXPECT_EQ(store.Flush(), kDiskFull);
+    disk.StopFailing();
+    EXPECT_EQ(store.Flush(), kNoError);
 }
 
 TEST_F(LibraryStore, NoticesEntriesAddedElsewhereAndRepairsShortSettings) {

@@ -76,7 +76,7 @@ TEST_F(ActiveObjects, AHiddenObjectDrawsNotEvenItsBorder) {
     Object(area).hidden = 1;
     RunMethod(R"(vName := "shown")");
     const auto before = Image::CopyOf(world_->surface, world_->surface.bounds);
-    DrawActiveObject(area, nullptr, false);
+    DrawActiveObject(area, nullptr, ExternalAreas::Drawn);
     EXPECT_TRUE(Sent.empty());
     EXPECT_EQ(test::CountDifferences(*before, world_->surface), 0);
 }
@@ -97,7 +97,7 @@ TEST_F(ActiveObjects, CheckBoxesShowTheirValue) {
         RunMethod(assignment);
         Object(box).threeState = threeState ? 1 : 0;
         Sent.clear();
-        DrawActiveObject(box, nullptr, false);
+        DrawActiveObject(box, nullptr, ExternalAreas::Drawn);
         const std::vector<LookMessage> drawn = SentFor(LookPart::CheckBox);
         ASSERT_EQ(drawn.size(), 1u) << assignment;
         EXPECT_EQ(drawn[0].value, shown) << assignment;
@@ -119,7 +119,7 @@ TEST_F(ActiveObjects, TheDefaultRingFollowsTheFocus) {
     };
     for (const auto& [drawn, focus, ring] : cases) {
         Sent.clear();
-        DrawActiveObject(drawn, focus, false);
+        DrawActiveObject(drawn, focus, ExternalAreas::Drawn);
         const std::vector<LookMessage> buttons = SentFor(LookPart::PushButton);
         ASSERT_EQ(buttons.size(), 1u);
         EXPECT_EQ(buttons[0].Has(look_flag::kDefault), ring)
@@ -136,7 +136,7 @@ EndFor)"),
               "undefined");
     const Handle area = Make(kScrollableArea, "atRows", {0, 0, 100, 80});
     Object(area).lineHeight = 16;
-    DrawActiveObject(area, nullptr, false);
+    DrawActiveObject(area, nullptr, ExternalAreas::Drawn);
     // Seven rows: the seventh starts at 96 and is cut at 100.
     const auto inked = [&](int top, int bottom) {
         for (int16_t v = static_cast<int16_t>(top); v < bottom; ++v) {
@@ -158,10 +158,10 @@ atItems := 1)");
     const Handle popUp = Make(kPopUpMenu, "atItems");
     Object(popUp).format.Assign("!");
     const auto before = Image::CopyOf(world_->surface, world_->surface.bounds);
-    DrawActiveObject(popUp, nullptr, false);
+    DrawActiveObject(popUp, nullptr, ExternalAreas::Drawn);
     EXPECT_EQ(test::CountDifferences(*before, world_->surface), 0);
     Object(popUp).format.Assign("");
-    DrawActiveObject(popUp, nullptr, false);
+    DrawActiveObject(popUp, nullptr, ExternalAreas::Drawn);
     EXPECT_GT(test::CountDifferences(*before, world_->surface), 0);
 }
 
@@ -301,7 +301,7 @@ atTabs_{3} := False)"),
 TEST_F(ActiveObjects, AListStripWhoseIconsFitShowsIconsOnly) {
     // Icons are measured from the shared cache, where the list's owner keeps them.
     ASSERT_NE(AcquireItemIcon(kListIcon), nullptr);
-    HierList* list = NewHierList(false, 255);
+    HierList* list = NewHierList(PresetSelection::No, 255);
     ASSERT_NE(list, nullptr);
     HierListItem* first = nullptr;
     HierListItem* last = nullptr;

@@ -232,7 +232,7 @@ protected:
 
     static void SaveList(int16_t id, std::initializer_list<std::string_view> items) {
         HierList list;
-        InitHierList(&list, false, 255);
+        InitHierList(&list, PresetSelection::No, 255);
         HierListItem* last = nullptr;
         for (const std::string_view text : items) {
             AppendHierListItem(&list, {.text = text}, list.firstItem, last);

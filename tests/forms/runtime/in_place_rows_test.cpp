@@ -22,7 +22,7 @@ constexpr std::string_view kApplication = R"(tables:
       - {name: Number, type: longint, unique: true}
       - {name: Total, type: real}
       - {name: Notes, type: text}
-      - {name: Status, type: alpha, length: 10, choices: Statuses}
+      - {name: ResultCode, type: alpha, length: 10, choices: Statuses}
     forms: [forms/invoice.yaml]
     input form: Invoice
   - name: Lines

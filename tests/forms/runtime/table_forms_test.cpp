@@ -43,7 +43,7 @@ protected:
                           {"forms/card.yaml", FormSource("Card")},
                           {"forms/both.yaml", FormSource("Both")}});
         ASSERT_EQ(CompileAndOpen(), "");
-        InitHierList(&list, false, 255);
+        InitHierList(&list, PresetSelection::No, 255);
     }
     void TearDown() override { DisposeHierList(&list); }
 

@@ -72,14 +72,14 @@ TEST(ObjectArrays, StreamEveryStorageAndTheEmptySlots) {
     stream.SetByteOrders(StreamOrder::Native, StreamOrder::Big);
     ASSERT_EQ(stream.OpenWrite(), 0);
     ASSERT_EQ(array.WriteTo(stream, kTaggedValue), 0);
-    stream.CloseWrite(Truncate::Yes);
+    EXPECT_EQ(stream.CloseWrite(Truncate::Yes), kNoError);
 
     stream.SetByteOrders(StreamOrder::Big, StreamOrder::Native);
     ASSERT_EQ(stream.OpenRead(), 0);
     EXPECT_EQ(stream.ReadLong(), int32_t(ValueKind::ObjectArray));
     ObjectArray read(5);
     ASSERT_EQ(read.ReadFrom(stream, 0), 0);
-    stream.CloseRead();
+    EXPECT_EQ(stream.CloseRead(), kNoError);
     EXPECT_EQ(Texts(read), Texts(array));
     EXPECT_EQ(read.GetAt(3)->GetStorageKind(), StorageKind::WideHandle);
     TbDisposeHandle(handle);

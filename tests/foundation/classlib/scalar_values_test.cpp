@@ -77,7 +77,8 @@ TEST(ValueStreams, ReadBackEqualInEitherOrderAndFailWhenCut) {
         HandleStream writer(handle);
         writer.SetByteOrders(StreamOrder::Native, order);
         ASSERT_EQ(writer.OpenWrite(), 0);
-        for (const auto& value : values) writer.WriteObject(*value, kTaggedValue);
+        for (const auto& value : values)
+            EXPECT_EQ(writer.WriteObject(*value, kTaggedValue), kNoError);
         ASSERT_EQ(writer.CloseWrite(Truncate::Yes), 0);
         const int32_t size = TbGetHandleSize(handle);
 
@@ -96,7 +97,7 @@ TEST(ValueStreams, ReadBackEqualInEitherOrderAndFailWhenCut) {
                 }
             }
             EXPECT_EQ(read, length == size ? values.size() : values.size() - 1);
-            EXPECT_EQ(reader.CloseRead(), length == size ? 0 : kEndOfStream);
+            EXPECT_EQ(reader.CloseRead(), length == size ? kNoError : kEndOfStream);
         }
         TbDisposeHandle(handle);
     }
@@ -107,8 +108,8 @@ TEST(ValueStreams, AShortIsItsKindWordAndItsBytes) {
     HandleStream stream(handle);
     stream.SetByteOrders(StreamOrder::Native, StreamOrder::Big);
     ASSERT_EQ(stream.OpenWrite(), 0);
-    ShortValueBox(-2).WriteTo(stream, kTaggedValue);
-    stream.CloseWrite(Truncate::Yes);
+    EXPECT_EQ(ShortValueBox(-2).WriteTo(stream, kTaggedValue), kNoError);
+    EXPECT_EQ(stream.CloseWrite(Truncate::Yes), kNoError);
     EXPECT_EQ(std::vector<uint8_t>(*handle, *handle + TbGetHandleSize(handle)),
               (std::vector<uint8_t>{0, 0, 0, 2, 0xFF, 0xFE}));
     TbDisposeHandle(handle);

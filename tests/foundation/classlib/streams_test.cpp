@@ -72,8 +72,8 @@ TEST(HandleStreams, SwapWhenOneSideIsLittleEndian) {
         HandleStream stream(handle);
         stream.SetByteOrders(source, destination);
         ASSERT_EQ(stream.OpenWrite(), 0);
-        stream.PutLong(0x01020304);
-        stream.CloseWrite(Truncate::Yes);
+        EXPECT_EQ(stream.PutLong(0x01020304), kNoError);
+        EXPECT_EQ(stream.CloseWrite(Truncate::Yes), kNoError);
         EXPECT_EQ(BytesOf(handle), expected) << int(destination);
         TbDisposeHandle(handle);
     }
@@ -85,8 +85,8 @@ TEST(HandleStreams, TenByteRealsFillOneDoubleEach) {
     stream.SetByteOrders(StreamOrder::Native, StreamOrder::BigExtended);
     ASSERT_EQ(stream.OpenWrite(), 0);
     const double values[] = {1.0, -2.5};
-    stream.PutReals(values, 2);
-    stream.CloseWrite(Truncate::Yes);
+    EXPECT_EQ(stream.PutReals(values, 2), kNoError);
+    EXPECT_EQ(stream.CloseWrite(Truncate::Yes), kNoError);
     const std::vector<uint8_t> one = {0x3F, 0xFF, 0x80, 0, 0, 0, 0, 0, 0, 0};
     ASSERT_EQ(TbGetHandleSize(handle), 20);
     EXPECT_EQ(std::vector<uint8_t>(*handle, *handle + 10), one);
@@ -100,7 +100,7 @@ TEST(HandleStreams, TenByteRealsFillOneDoubleEach) {
     EXPECT_EQ(read[0], 1.0);
     EXPECT_EQ(read[1], -2.5);
     EXPECT_EQ(read[2], 7);
-    stream.CloseRead();
+    EXPECT_EQ(stream.CloseRead(), kNoError);
     TbDisposeHandle(handle);
 }
 
@@ -109,12 +109,12 @@ TEST(HandleStreams, HandlesAndHexAndRefusedSizes) {
     HandleStream stream(handle);
     ASSERT_EQ(stream.OpenWrite(), 0);
     const uint8_t bytes[] = {0x0A, 0xFF};
-    stream.PutHex(bytes, 2);
+    EXPECT_EQ(stream.PutHex(bytes, 2), kNoError);
     Handle inner = TbNewHandle(3);
     std::memcpy(*inner, "xyz", 3);
-    stream.PutHandle(inner);
-    stream.PutLong(0x7FFFFFF0);  // a size that nothing backs
-    stream.CloseWrite(Truncate::Yes);
+    EXPECT_EQ(stream.PutHandle(inner), kNoError);
+    EXPECT_EQ(stream.PutLong(0x7FFFFFF0), kNoError);  // a size that nothing backs
+    EXPECT_EQ(stream.CloseWrite(Truncate::Yes), kNoError);
     EXPECT_EQ(std::string(*handle, *handle + 4), "0AFF");
 
     ASSERT_EQ(stream.OpenRead(), 0);
@@ -124,7 +124,7 @@ TEST(HandleStreams, HandlesAndHexAndRefusedSizes) {
     EXPECT_EQ(BytesOf(copy), BytesOf(inner));
     EXPECT_EQ(stream.ReadHandle(), nullptr);
     EXPECT_EQ(stream.CurrentStatus(), kEndOfStream);
-    stream.CloseRead();
+    EXPECT_EQ(stream.CloseRead(), kNoError);
     for (Handle h : {handle, inner, copy}) TbDisposeHandle(h);
 }
 
@@ -142,13 +142,13 @@ TEST(BufferStreams, ReadInPlaceAndRefuseToWrite) {
 
 // Writes a word, and fails after it when asked to.
 struct Counter final : BaseObject {
-    Status ReadFrom(Stream& stream, int32_t mode) override {
+    ResultCode ReadFrom(Stream& stream, int32_t mode) override {
         value = stream.ReadLong();
-        return mode == 1 ? 77 : stream.CurrentStatus();
+        return mode == 1 ? ResultCode(77) : stream.CurrentStatus();
     }
-    Status WriteTo(Stream& stream, int32_t mode) override {
-        stream.PutLong(value);
-        return mode == 1 ? 77 : stream.CurrentStatus();
+    ResultCode WriteTo(Stream& stream, int32_t mode) override {
+        EXPECT_EQ(stream.PutLong(value), kNoError);
+        return mode == 1 ? ResultCode(77) : stream.CurrentStatus();
     }
     int32_t value = 0;
 };

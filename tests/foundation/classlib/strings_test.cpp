@@ -158,13 +158,13 @@ protected:
         EXPECT_EQ(stream.CloseWrite(Truncate::Yes), 0);
         return handle;
     }
-    Status ReadInto(Handle handle, String& text, StreamOrder order = StreamOrder::Little) {
+    ResultCode ReadInto(Handle handle, String& text, StreamOrder order = StreamOrder::Little) {
         HandleStream stream(handle);
         stream.SetByteOrders(order, StreamOrder::Little);
         EXPECT_EQ(stream.OpenRead(), 0);
-        const Status status = text.ReadFrom(stream, 0);
+        const ResultCode status = text.ReadFrom(stream, 0);
         position = stream.GetPosition();
-        stream.CloseRead();
+        EXPECT_EQ(stream.CloseRead(), kNoError);
         return status;
     }
     int32_t position = 0;
@@ -194,7 +194,7 @@ TEST_F(StringStreams, AStoredTextTooLongIsSkippedAndATruncatedOneFails) {
     EXPECT_EQ(Text(small), "keep");
     EXPECT_EQ(position, 4 + 4 + 2 * 41);
 
-    TbSetHandleSize(handle, 20);
+    EXPECT_EQ(TbSetHandleSize(handle, 20), kNoError);
     Text255 cut("keep");
     EXPECT_EQ(ReadInto(handle, cut), kEndOfStream);
     EXPECT_EQ(Text(cut), "keep");
@@ -231,7 +231,7 @@ TEST_F(StringStreams, ATaggedStringComesBackAsItsOwnKind) {
     EXPECT_EQ(value->GetKind(), ValueKind::String);
     EXPECT_EQ(static_cast<String&>(*value).GetStorageKind(), StorageKind::MacFixed);
     EXPECT_EQ(Text(static_cast<String&>(*value)), "hello");
-    stream.CloseRead();
+    EXPECT_EQ(stream.CloseRead(), kNoError);
     TbDisposeHandle(handle);
 }
 

@@ -117,7 +117,8 @@ TEST(ValueArrays, ReadBackEqualInEitherOrderAndFailWhenCut) {
         HandleStream writer(handle);
         writer.SetByteOrders(StreamOrder::Native, order);
         ASSERT_EQ(writer.OpenWrite(), 0);
-        for (HandleArray* array : arrays) writer.WriteObject(*array, kTaggedValue);
+        for (HandleArray* array : arrays)
+            EXPECT_EQ(writer.WriteObject(*array, kTaggedValue), kNoError);
         ASSERT_EQ(writer.CloseWrite(Truncate::Yes), 0);
         const int32_t size = TbGetHandleSize(handle);
 
@@ -132,7 +133,7 @@ TEST(ValueArrays, ReadBackEqualInEitherOrderAndFailWhenCut) {
                 auto copy = array->Clone();
                 auto& read = static_cast<HandleArray&>(*copy);
                 read.SetCount(0);
-                const Status status = read.ReadFrom(reader, 0);
+                const ResultCode status = read.ReadFrom(reader, 0);
                 if (status != 0) break;
                 ASSERT_EQ(read.GetCount(), array->GetCount());
                 for (int32_t index = 1; index <= read.GetCount(); ++index) {
@@ -143,7 +144,7 @@ TEST(ValueArrays, ReadBackEqualInEitherOrderAndFailWhenCut) {
                     }
                 }
             }
-            EXPECT_EQ(reader.CloseRead(), length == size ? 0 : kEndOfStream);
+            EXPECT_EQ(reader.CloseRead(), length == size ? kNoError : kEndOfStream);
         }
         TbDisposeHandle(handle);
     }

@@ -66,11 +66,13 @@ protected:
                                                        .style = win32::kVisibleStyle,
                                                        .rect = win32::GetClientRect(frame),
                                                        .parent = frame});
-        TbInitLayer({.frame = frame,
-                     .client = client,
-                     .accelerators = {{VirtualKey::Shift, VirtualKey::Delete, kCutCommand}},
-                     .clipboard = ExchangeText,
-                     .mdiWindowClass = "Document"});
+        EXPECT_EQ(
+            TbInitLayer({.frame = frame,
+                         .client = client,
+                         .accelerators = {{VirtualKey::Shift, VirtualKey::Delete, kCutCommand}},
+                         .clipboard = ExchangeText,
+                         .mdiWindowClass = "Document"}),
+            kNoError);
         TbAppendMenu(file, "New/N;Open\xC9/O;Recent/\x1B!d;(-;(Save/S;Show Tips!\x12;(-;Quit/Q");
         TbInsertMenu(file, kAtEndOfMenuBar);
         TbDrawMenuBar();
@@ -182,9 +184,9 @@ TEST_F(Layer, DestroyingTheFrameClosesItsWindows) {
 
 TEST_F(Layer, TheScrapKeepsSeveralTypesAndFallsBackOnTheClipboard) {
     const int16_t count = TbInfoScrap().count;
-    TbZeroScrap();
-    TbPutScrap("TEXT"_code, AsBytes("words"));
-    TbPutScrap("styl"_code, AsBytes("abc"));
+    EXPECT_EQ(TbZeroScrap(), kNoError);
+    EXPECT_EQ(TbPutScrap("TEXT"_code, AsBytes("words")), kNoError);
+    EXPECT_EQ(TbPutScrap("styl"_code, AsBytes("abc")), kNoError);
     EXPECT_NE(TbInfoScrap().count, count);
     EXPECT_EQ(AsText(*win32::GetClipboardData(win32::kTextFormat)), "words");
 
@@ -192,7 +194,7 @@ TEST_F(Layer, TheScrapKeepsSeveralTypesAndFallsBackOnTheClipboard) {
     EXPECT_EQ(TbGetScrap(data.get(), "styl"_code), 3);
     EXPECT_EQ(AsText(HandleBytes(data.get())), "abc");
 
-    TbZeroScrap();
+    EXPECT_EQ(TbZeroScrap(), kNoError);
     EXPECT_EQ(TbGetScrap(nullptr, "TEXT"_code), kNoSuchScrapType);
     win32::SetClipboardData(win32::kTextFormat, AsBytes("from outside"));
     EXPECT_EQ(TbGetScrap(nullptr, "TEXT"_code), 12);

@@ -148,8 +148,8 @@ TEST_F(Files, HaveOneWriterOrOnlySharedOnes) {
         EXPECT_EQ(TbFSDelete("f", 0), kFileBusy);
         const auto [code, other] = TbPBHOpen("f", 0, second);
         EXPECT_EQ(code, expected);
-        TbFSClose(held);
-        TbFSClose(other);
+        EXPECT_EQ(TbFSClose(held), kNoError);
+        EXPECT_EQ(TbFSClose(other), kNoError);
     }
     EXPECT_EQ(TbFSDelete("f", 0), kNoError);
     EXPECT_EQ(TbFSOpen("f", 0).code, kFileNotFound);
@@ -197,7 +197,7 @@ TEST_F(PowerCuts, OnlyWhatWasFlushedSurvives) {
         EXPECT_EQ(Write(file, "saved"), kNoError);
         return file;
     };
-    TbFSClose(create("closed"));
+    EXPECT_EQ(TbFSClose(create("closed")), kNoError);
     const FileRef open = create("open");
     ASSERT_EQ(TbFlushVol(0), kNoError);
     ASSERT_EQ(Write(open, " and lost"), kNoError);

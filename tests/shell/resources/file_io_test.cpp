@@ -39,7 +39,7 @@ TEST_F(FileIo, OnlyAnInputOutputErrorGetsOneMoreTry) {
     EXPECT_EQ(ReadFileRetry(buffer, file), kIoError);
     EXPECT_EQ(LastError, kIoError);
     EXPECT_EQ(FileRetryCount, retriesBefore + 2);
-    CloseFile(file);
+    EXPECT_EQ(CloseFile(file), kNoError);
 }
 
 TEST_F(FileIo, TheReadOnlyTestNeverDamagesTheFile) {

@@ -44,7 +44,7 @@ TEST(FlushAllVolumes, PutsWhatWasWrittenOnTheDisk) {
         if (flush) FlushAllVolumes();
         disk.CutPower(test::Survival::Nothing);
         EXPECT_EQ(Contents(folder / name), flush ? "words" : "") << name;
-        TbFSClose(file);
+        EXPECT_EQ(TbFSClose(file), kNoError);
     }
 }
 

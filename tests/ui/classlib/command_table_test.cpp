@@ -3,11 +3,16 @@
 #include "foundation/classlib/class_library.h"
 #include "foundation/classlib/handle_manager.h"
 #include "foundation/classlib/resource_files/packed_resource_file.h"
+#include "foundation/classlib/resource_files/toolbox_resource_file.h"
 #include "foundation/classlib/text/strings.h"
 #include "platform/byte_io.h"
+#include "platform/scope_guard.h"
+#include "platform/toolbox/resources.h"
+#include "support/program_resources.h"
 #include "ui/classlib/commands/command_table.h"
 #include "ui/classlib/commands/key_event.h"
 #include "ui/classlib/commands/named_command.h"
+#include "ui/classlib/panes/container_pane.h"
 
 namespace kz {
 namespace {
@@ -112,6 +117,39 @@ TEST_F(CommandTableResources, AKeyDescribesItselfWithTheNamesOfItsList) {
     KeyEvent(0, 130, KeyModifiers::None).Describe(text);
     EXPECT_EQ(text.ToBytes(), "2") << "a keypad digit";
     ApplicationResources = nullptr;
+}
+
+// The program's own resources name the keys and the edit commands, so that shortcuts and the
+// Undo item read as words rather than as the characters of key codes.
+TEST(ProgramTexts, NameTheKeysAndTheEditCommands) {
+    test::UseProgramResources();
+    ToolboxResourceFile program(TbCurResFile());
+    const ScopedValue application(ApplicationResources, static_cast<ResourceFile*>(&program));
+    const struct {
+        KeyEvent key;
+        const char* described;
+    } cases[] = {
+        {KeyEvent(0, 158, KeyModifiers::Command | KeyModifiers::Shift), "Ctrl+Shift+F1"},
+        {KeyEvent(0, 169, KeyModifiers::Option), "Alt+F12"},
+        {KeyEvent(0, 9, KeyModifiers::Shift), "Shift+Tab"},
+        {KeyEvent(0, 149, KeyModifiers::None), "Backspace"},
+        {KeyEvent(0, 150, KeyModifiers::None), "Del"},
+        {KeyEvent(0, 141, KeyModifiers::Command), "Ctrl+Page Down"},
+        {KeyEvent(0, 153, KeyModifiers::None), "Esc"},
+        {KeyEvent(0, 13, KeyModifiers::None), "Return"},
+    };
+    for (const auto& [key, described] : cases) {
+        Text255 text;
+        key.Describe(text);
+        EXPECT_EQ(text.ToBytes(), described);
+    }
+    ContainerPane pane(nullptr);
+    Text255 undo;
+    Text255 redo;
+    pane.GetUndoText(undo);
+    pane.GetRedoText(redo);
+    EXPECT_EQ(undo.ToBytes(), "Undo");
+    EXPECT_EQ(redo.ToBytes(), "Redo");
 }
 
 }  // namespace

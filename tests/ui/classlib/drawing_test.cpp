@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "classlib_fixture.h"
@@ -638,8 +639,29 @@ TEST(PortVariants, EachVariantDrawsTheSamePixels) {
     EXPECT_EQ(measuring.MeasureString(text), plain.port.MeasureString(text));
 }
 
+// A printer that reports no resolution gives a factor of 0; the port then draws unscaled
+// instead of dividing by it.
+TEST(PortVariants, AScaleThatIsNoSizeLeavesThePortUnscaled) {
+    for (const double factor : {0.0, -2.0, std::numeric_limits<double>::quiet_NaN(),
+                                std::numeric_limits<double>::infinity()}) {
+        Image image = *Image::Create(Rect(0, 0, 12, 16), 32);
+        DeviceContext context(image);
+        WindowPort port(&context, factor, factor);
+        port.PushOrigin(3, 2);
+        int32_t x = -1;
+        int32_t y = -1;
+        port.GetOrigin(x, y);
+        EXPECT_EQ(x, 3) << factor;
+        EXPECT_EQ(y, 2) << factor;
+        port.SetFillRGB(0x0000FF);
+        port.FillArea(1, 1, 4, 3);
+        EXPECT_EQ(image.ColorAt(Point(3, 4)), MakeColor(255, 0, 0)) << factor;
+        EXPECT_EQ(image.ColorAt(Point(6, 8)), kWhitePixel) << factor;
+    }
+}
+
 TEST(PortVariants, ABitmapPortsPictureHoldsItsPixelsAtEveryDepth) {
-    for (const int16_t depth : {int16_t{1}, int16_t{8}, int16_t{32}}) {
+    for (const int16_t depth : {1, 2, 4, 8, 16, 24, 32}) {
         DibSectionPort dib(20, 10, depth);
         dib.SetFillRGB(0x000000);
         dib.FillArea(2, 2, 6, 4);

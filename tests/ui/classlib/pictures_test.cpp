@@ -36,7 +36,7 @@ Handle Written(PictureValue& value, StreamOrder order, int32_t tag) {
     stream.SetByteOrders(StreamOrder::Native, order);
     EXPECT_EQ(stream.OpenWrite(), 0);
     EXPECT_EQ(value.WriteTo(stream, tag), 0);
-    stream.CloseWrite(Truncate::Yes);
+    EXPECT_EQ(stream.CloseWrite(Truncate::Yes), kNoError);
     return handle;
 }
 
@@ -45,7 +45,7 @@ std::unique_ptr<ValueBase> ReadBack(Handle& handle, StreamOrder order) {
     stream.SetByteOrders(order, StreamOrder::Native);
     EXPECT_EQ(stream.OpenRead(), 0);
     std::unique_ptr<ValueBase> read = stream.ReadValue();
-    stream.CloseRead();
+    EXPECT_EQ(stream.CloseRead(), kNoError);
     return read;
 }
 
@@ -96,7 +96,7 @@ TEST(PictureValues, DataShorterThanTheHeaderIsNeverTurnedRound) {
     ASSERT_EQ(stream.OpenRead(), 0);
     PictureValue read;
     EXPECT_EQ(read.ReadFrom(stream, 0), 0);
-    stream.CloseRead();
+    EXPECT_EQ(stream.CloseRead(), kNoError);
     EXPECT_EQ(BytesOf(read.GetHandle()), scrap);
     TbDisposeHandle(handle);
 }
@@ -112,7 +112,7 @@ TEST(PictureValues, ACountThatTheStreamCannotHoldFailsAndKeepsTheValue) {
         stream.SetByteOrders(StreamOrder::Big, StreamOrder::Native);
         ASSERT_EQ(stream.OpenRead(), 0);
         EXPECT_NE(kept.ReadFrom(stream, 0), 0);
-        stream.CloseRead();
+        EXPECT_EQ(stream.CloseRead(), kNoError);
         EXPECT_EQ(BytesOf(kept.GetHandle()), before);
         TbDisposeHandle(handle);
     }
@@ -250,7 +250,7 @@ TEST(PictureParsers, OpcodeDataIsSizedByItsKind) {
         stream.SetByteOrders(StreamOrder::Big, StreamOrder::Native);
         const int32_t length = PictOpcodeDataLength(stream, opcode);
         EXPECT_EQ(length < 0 ? -1 : stream.GetPosition() + length, total) << std::hex << opcode;
-        stream.CloseRead();
+        EXPECT_EQ(stream.CloseRead(), kNoError);
     }
 }
 

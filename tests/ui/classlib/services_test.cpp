@@ -3,6 +3,11 @@
 #include <chrono>
 
 #include "classlib_fixture.h"
+#include "foundation/classlib/handle_manager.h"
+#include "foundation/classlib/resource_files/packed_resource_file.h"
+#include "platform/graphics/image_resources.h"
+#include "platform/toolbox/cursors.h"
+#include "platform/toolbox/drawing/icons.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/scrap.h"
 #include "support/fake_clock.h"
@@ -25,6 +30,27 @@ TEST(CursorManagers, StartWithTheWatchAndKeepTheCursorForMinusOne) {
     EXPECT_EQ(cursors.GetCursorId(), cursor_id::kWatch);
     cursors.SetCursor(9001);  // no resource file: the arrow, with the id kept
     EXPECT_EQ(cursors.GetCursorId(), 9001);
+}
+
+// A 'CURS' resource holds its hot spot in big-endian order, as the layer's own cursors do; a
+// short one shows the arrow.
+TEST(CursorManagers, AResourceCursorKeepsItsHotSpot) {
+    const Cursor stored = MakeCursor(std::string(256, '#'), Point(3, 9));
+    const ByteVector bytes = EncodeCursor(stored);
+    Handle image = HandleManager::NewEmptyHandle();
+    {
+        PackedResourceFile resources(image, PackedImage::Create);
+        const auto size = static_cast<int32_t>(bytes.size());
+        ASSERT_EQ(resources.AddResource("CURS"_code, 9001, nullptr, bytes.data(), size), 9001);
+        ASSERT_EQ(resources.AddResource("CURS"_code, 9002, nullptr, bytes.data(), size - 1), 9002);
+        CursorManager cursors(&resources);
+        cursors.SetCursor(9001);
+        EXPECT_EQ(CurrentCursor().hotSpot, Point(3, 9));
+        EXPECT_EQ(CurrentCursor(), stored);
+        cursors.SetCursor(9002);
+        EXPECT_EQ(CurrentCursor(), ArrowCursor()) << "a short resource";
+    }
+    HandleManager::DisposeHandle(image);
 }
 
 TEST(Clipboards, AnswerTheAvailableTypesInTheirOrder) {

@@ -88,14 +88,14 @@ TEST(PolygonForms, AClosedPolygonStreamsItsPointsInBothOrders) {
         out.SetByteOrders(StreamOrder::Native, order);
         ASSERT_EQ(out.OpenWrite(), 0);
         EXPECT_EQ(polygon.WriteTo(out, 0), 0);
-        out.CloseWrite(Truncate::Yes);
+        EXPECT_EQ(out.CloseWrite(Truncate::Yes), kNoError);
         EXPECT_EQ(TbGetHandleSize(handle), 4 + 2 + 4 * 8);
         HandleStream in(handle);
         in.SetByteOrders(order, StreamOrder::Native);
         ASSERT_EQ(in.OpenRead(), 0);
         PolygonShape read;
         EXPECT_EQ(read.ReadFrom(in, 0), 0);
-        in.CloseRead();
+        EXPECT_EQ(in.CloseRead(), kNoError);
         EXPECT_EQ(read.GetPoints(), polygon.GetPoints());
         TbDisposeHandle(handle);
     }
@@ -124,7 +124,7 @@ TEST(PolygonForms, ADamagedFormLeavesThePolygonAsItWas) {
         ASSERT_EQ(in.OpenRead(), 0);
         PolygonShape polygon({{1, 1}, {5, 1}, {1, 5}});
         static_cast<void>(polygon.ReadFrom(in, 0));
-        in.CloseRead();
+        EXPECT_EQ(in.CloseRead(), kNoError);
         EXPECT_EQ(polygon.GetPointCount(), 3) << index;
         EXPECT_EQ(polygon.GetWidth(), 4) << index;
         TbDisposeHandle(handle);

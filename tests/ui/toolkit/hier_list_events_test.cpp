@@ -38,8 +38,8 @@ protected:
     HierListTest() {
         UseProgramResources();
         (void)GetItemIconCache();
-        InitHierList(&first, false, 255);
-        InitHierList(&second, false, 255);
+        InitHierList(&first, PresetSelection::No, 255);
+        InitHierList(&second, PresetSelection::No, 255);
         ResetHierListTypeAhead();
     }
     ~HierListTest() override {
@@ -152,7 +152,7 @@ TEST_F(HierListTest, TabMovesTheFocusOnlyBetweenTwoLists) {
     TbDisposeDialog(dialog);
     dialog = nullptr;
     DisposeHierList(&second);
-    InitHierList(&second, false, 255);
+    InitHierList(&second, PresetSelection::No, 255);
     OpenDialog(false);
     hit = 0;
     EXPECT_FALSE(HierListDialogFilter(dialog, tab, hit)) << "one list leaves Tab to the dialog";
@@ -339,6 +339,27 @@ TEST_F(WindowListTest, TypingEditsInPlaceAndReturnStoresTheText) {
     EXPECT_EQ(HierListRowItem(&first, 2)->text.View(), "Kiwi") << "Escape cancels";
 }
 
+TEST_F(WindowListTest, AKeySaysWhetherTheListUsedItOrTypedItIntoTheEdit) {
+    Open(3);
+    first.selectedRow = 1;
+    const ScopedPort port(window);
+    const auto typed = [](uint8_t character) {
+        return EventRecord{.what = EventKind::KeyDown, .message = character};
+    };
+    EXPECT_EQ(HierListKey(&first, typed(key::kLeft)), ListKeyUse::Passed)
+        << "a row without children";
+    EXPECT_EQ(HierListKey(&first, typed(key::kDown)), ListKeyUse::Consumed);
+    EXPECT_EQ(first.selectedRow, 2);
+    EXPECT_EQ(HierListKey(&first, typed(key::kReturn)), ListKeyUse::Consumed);
+    EXPECT_EQ(first.edit, nullptr) << "Return alone opens no edit";
+    // From the program, Return counts as typed with the command key, which opens the row's edit.
+    EXPECT_EQ(HierListKey(&first, MakeProgramKey(key::kReturn)), ListKeyUse::Consumed);
+    ASSERT_NE(first.edit, nullptr);
+    EXPECT_EQ(HierListKey(&first, MakeProgramKey('z')), ListKeyUse::TypedIntoEdit);
+    EXPECT_EQ(HierListKey(&first, typed('y')), ListKeyUse::TypedIntoEdit);
+    EXPECT_EQ(EditedText(first.edit), "zy");
+}
+
 TEST_F(WindowListTest, DisposingAListClosesItsEdit) {
     Open(3);
     first.selectedRow = 1;
@@ -352,7 +373,7 @@ TEST_F(WindowListTest, DisposingAListClosesItsEdit) {
     DisposeHierList(&first);
     EXPECT_FALSE(TbIsTextEdit(edit));
     EXPECT_EQ(activeEdit, nullptr);
-    InitHierList(&first, false, 255);
+    InitHierList(&first, PresetSelection::No, 255);
 }
 
 TEST_F(WindowListTest, ACommandClickOpensAnEditAndAClickElsewhereStoresIt) {

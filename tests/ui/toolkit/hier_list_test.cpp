@@ -12,7 +12,7 @@ namespace {
 
 // A list kept alive for the length of a test.
 struct OwnedList {
-    explicit OwnedList(int16_t maximum = 255) { InitHierList(&list, false, maximum); }
+    explicit OwnedList(int16_t maximum = 255) { InitHierList(&list, PresetSelection::No, maximum); }
     ~OwnedList() { DisposeHierList(&list); }
     HierList list;
     HierList* operator->() { return &list; }
@@ -196,7 +196,7 @@ TEST(HierList, InsertingBeforeAFirstChildMakesTheNewItemFirst) {
 
 TEST(HierList, CopyingGivesADeepCopyAndCopyingOntoItselfKeepsTheList) {
     Garden garden;
-    auto* sublist = NewHierList(false, 255);
+    auto* sublist = NewHierList(PresetSelection::No, 255);
     AddTop(sublist, "Oak");
     AddTop(sublist, "Elm");
     garden.plants->sublist = sublist;
@@ -224,7 +224,7 @@ TEST(HierList, CopyingGivesADeepCopyAndCopyingOntoItselfKeepsTheList) {
 TEST(HierList, ASublistDisposedElsewhereIsDroppedWithoutTouchingIt) {
     Garden garden;
     HierList sublist;
-    InitHierList(&sublist, false, 255);
+    InitHierList(&sublist, PresetSelection::No, 255);
     AddTop(&sublist, "Oak");
     garden.plants->sublist = &sublist;
     garden.plants->expanded = true;
@@ -240,7 +240,7 @@ TEST(HierList, ASublistDisposedElsewhereIsDroppedWithoutTouchingIt) {
 }
 
 TEST(HierList, OnlyListsOfTheLiveChainAreRecognised) {
-    auto* list = NewHierList(false, 31);
+    auto* list = NewHierList(PresetSelection::No, 31);
     const int32_t reference = HierListReference(list);
     EXPECT_EQ(HierListFromReference(reference), list);
     HierList lookalike = *list;  // the magic number alone does not make a list

@@ -38,7 +38,7 @@ TEST_F(TableRow, ShowsTheNameAndRefreshesTheCount) {
         TbSetGWorld(world);
         TbEraseRect({0, 0, 40, 300});
         HierList list;
-        InitHierList(&list, false, 31);
+        InitHierList(&list, PresetSelection::No, 31);
         list.inDialog = false;
         HierListItem* item =
             AppendHierListItem(&list, {.text = "People", .kind = people, .drawProc = DrawTableRow},

@@ -152,7 +152,8 @@ Verdict CheckAndRebuild(TableNumber table, FieldNumber field) {
     const FieldDescriptor* descriptor = FindField(table, field);
     if (!descriptor || !descriptor->HasIndex()) return {kFieldNotIndexed};
     const IndexNumber number = descriptor->indexNumber;
-    if (!BeginIndexAccess(number)) return {ErrorVariable ? ErrorVariable : kFieldNotIndexed};
+    if (!BeginIndexAccess(number))
+        return {ErrorVariable ? ResultCode(ErrorVariable) : kFieldNotIndexed};
     const ResultCode check = CompareWithRecords(number);
     if (check != kDataDamaged) return {check};
 
@@ -162,7 +163,8 @@ Verdict CheckAndRebuild(TableNumber table, FieldNumber field) {
     if (const ResultCode error = OpenStore->indexes.Create(fields, field, storage::Tree::kFull)) {
         return {check, error};
     }
-    return {check, BeginIndexAccess(fields.Field(field).indexNumber) ? kNoError : ErrorVariable};
+    return {check, BeginIndexAccess(fields.Field(field).indexNumber) ? kNoError
+                                                                     : ResultCode(ErrorVariable)};
 }
 
 }  // namespace

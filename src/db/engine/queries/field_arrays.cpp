@@ -40,7 +40,8 @@ ArrayFiller::ArrayFiller(const ValueCell& like, FieldType type) : type_(type) {
     const ValueType kind = ArraySuitsField(like, type) ? like.type : ArrayTypeOfField(type);
     const size_t length =
         kind == ValueType::FixedStringArray ? ArrayStringCapacity(AsArray(like)) : 0;
-    CreateArrayValue(*array_, kind, 0, ErrorReport::Quiet, static_cast<int>(length));
+    DiscardResult(CreateArrayValue(*array_, kind, 0, ErrorReport::Quiet, static_cast<int>(length)),
+                  "an array that was not made fails each Append");
 }
 
 ResultCode ArrayFiller::Append(const FieldValue& value) {

@@ -69,7 +69,8 @@ private:
 RecordSorter::~RecordSorter() {
     // A tree that cannot be dropped now is dropped by the next opening.
     if (scratch_.root != storage::kNoPage && OpenStore) {
-        static_cast<void>(OpenStore->catalog.DropScratchTree(scratch_.root));
+        DiscardResult(OpenStore->catalog.DropScratchTree(scratch_.root),
+                      "a scratch tree left behind is dropped when the store next opens");
     }
 }
 

@@ -21,7 +21,7 @@ bool PrepareIndexWalk(TableNumber table, IndexNumber index, LongOperation& opera
     if (!operation.Note(CheckTableAccess(table, TriggerEvent::Load))) return false;
     operation.Expect(CountTableRecords(table));
     return BeginIndexAccess(index) ||
-           operation.Note(ErrorVariable ? ErrorVariable : kFieldNotIndexed);
+           operation.Note(ErrorVariable ? ResultCode(ErrorVariable) : kFieldNotIndexed);
 }
 
 void WalkAsCurrentRecord(TableNumber table, const Selection& selection, LongOperation& operation,

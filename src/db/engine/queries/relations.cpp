@@ -93,7 +93,9 @@ private:
         MakeRecordCurrent(LookUpRelatedRecord(related, table, listed, value), table,
                           SelectionEffect::ReduceToRecord);
         if (const RecordPtr picked = TableStateOf(table).record) {
-            SetRecordFieldValue(record, number, GetRecordFieldValue(*picked, related));
+            DiscardResult(
+                SetRecordFieldValue(record, number, GetRecordFieldValue(*picked, related)),
+                "on failure the field keeps what was typed, which the user sees");
         }
     }
 

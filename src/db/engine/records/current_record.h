@@ -74,8 +74,8 @@ enum class AfterDelete { Unload, KeepBuffer };
 // kRecordInUse, without raising it, when the table is read-only or another process holds the
 // record, which is then added to "LockedSet"; every other failure has been raised. A record that is
 // gone already is a success.
-ResultCode DeleteRecord(TableNumber table, RecordNumber record,
-                        AfterDelete after = AfterDelete::Unload);
+[[nodiscard]] ResultCode DeleteRecord(TableNumber table, RecordNumber record,
+                                      AfterDelete after = AfterDelete::Unload);
 
 // Tells the user that the current record is read-only, or who holds it.
 void ShowRecordInUseMessage(TableNumber table);

@@ -80,7 +80,8 @@ FieldValue GetOriginalFieldValue(const RecordBuffer& record, FieldNumber field);
 
 // Stores a copy, converted as by ConvertFieldValue and cut to an alpha's length, and marks the
 // field changed. Fails with kBadParameter or kMemoryFull, changing nothing.
-ResultCode SetRecordFieldValue(RecordBuffer& record, FieldNumber field, const FieldValue& value);
+[[nodiscard]] ResultCode SetRecordFieldValue(RecordBuffer& record, FieldNumber field,
+                                             const FieldValue& value);
 
 // The record's own handle of a text, picture or BLOB; null when the value is empty. Whoever
 // changes the block in place marks the field changed.

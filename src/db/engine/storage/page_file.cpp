@@ -234,7 +234,8 @@ ResultCode PageFile::WriteHeader() {
 
     // The commit stands. The second copy only guards against later damage to the first.
     spareHeaderSlot_ = 1 - spareHeaderSlot_;
-    static_cast<void>(files_.Write(Slot::At(0, spareHeaderSlot_), page));
+    DiscardResult(files_.Write(Slot::At(0, spareHeaderSlot_), page),
+                  "the commit stands; the second copy only guards the first");
     return kNoError;
 }
 

@@ -39,7 +39,9 @@ ResultCode Catalog::Load() {
     if (const ResultCode error = LoadCounters()) return error;
     const auto [error, abandoned] = ScratchTrees();
     // One that cannot be dropped, on a full disk say, wastes room until the next opening.
-    for (const PageId root : abandoned) static_cast<void>(DropScratchTree(root));
+    for (const PageId root : abandoned)
+        DiscardResult(DropScratchTree(root),
+                      "a scratch tree left behind is dropped when the store next opens");
     return error;
 }
 

@@ -201,7 +201,8 @@ void Transaction::WriteToLog(ChangeLog& log) const {
 void Transaction::Discard() {
     // A tree that cannot be dropped now is dropped by the next opening.
     if (tree_.root != storage::kNoPage) {
-        static_cast<void>(OpenStore->catalog.DropScratchTree(tree_.root));
+        DiscardResult(OpenStore->catalog.DropScratchTree(tree_.root),
+                      "a scratch tree left behind is dropped when the store next opens");
     }
     tree_ = {};
 }

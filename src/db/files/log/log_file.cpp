@@ -187,7 +187,8 @@ void ForgetLogName() {
     if (StructureResourceFile == kNoResFile) return;
     const CurrentResFileScope current(StructureResourceFile);
     ResFileRemoveResourceById(kLogNameType, 0);
-    static_cast<void>(ResFileUpdateFile(StructureResourceFile));
+    DiscardResult(ResFileUpdateFile(StructureResourceFile),
+                  "the update is tried again when the structure closes");
 }
 
 }  // namespace

@@ -138,6 +138,7 @@ void PrepareFormWindowOffscreen(FormWindow& window, OffscreenPreparation prepara
     window.window =
         NewWindowOnScreen(nullptr, kInvisibleBounds, "", false, 0, kInFrontOfAll, false, 0);
     window.pendingFocusObject = nullptr;
+    window.pendingLeaveEntry = false;
     window.done = window.cancelled = false;
     window.pendingPage = -1;
     window.leavingEntry = false;

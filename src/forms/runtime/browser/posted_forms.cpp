@@ -320,7 +320,8 @@ private:
         const FieldValue now = GetRecordFieldValue(record, field);
         const bool* held = std::get_if<bool>(&now);
         if (held != nullptr && *held == on) return;
-        static_cast<void>(SetRecordFieldValue(record, field, FieldValue(on)));
+        DiscardResult(SetRecordFieldValue(record, field, FieldValue(on)),
+                      "on failure the field keeps its value, which the page shows again");
     }
 
     // Through the checks of typing. A field that ends up holding what it held keeps its mark: an

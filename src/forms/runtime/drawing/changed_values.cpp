@@ -75,7 +75,8 @@ void MoveFocusOn(Handle object, const ValueRedrawScope& scope) {
     if (next == object) next = nullptr;
     if (next == nullptr) next = FirstEntryObject(context.event, EntryChainScope::CurrentPageFirst);
     if (next == object) next = nullptr;
-    window->pendingFocusObject = next != nullptr ? next : kLeaveEntryOnly;
+    window->pendingFocusObject = next;
+    window->pendingLeaveEntry = next == nullptr;
 }
 
 bool CanStillHoldEntry(Handle object, const ValueRedrawScope& scope) {
@@ -272,7 +273,7 @@ void RedrawActiveObject(Handle object, Handle, const ValueRedrawScope& scope) {
             } else {
                 BeginOffscreenNestRect(clipped);
                 PaintLookBackground(clipped, active.lookDrawer);
-                DrawActiveObject(object, window->entryObject, false);
+                DrawActiveObject(object, window->entryObject, ExternalAreas::Drawn);
                 EndOffscreenNest();
             }
         } else {

@@ -85,8 +85,9 @@ Date BoundDate(const EntryBound& bound) {
 // Calls `matches` on the text of every item of the list, depth first, until it answers true.
 bool AnyChoiceItem(int16_t listId, const std::function<bool(std::string_view)>& matches) {
     HierList list;
-    InitHierList(&list, false, static_cast<int16_t>(kMaxPStringLength));
-    static_cast<void>(LoadChoiceList(listId, &list, ListOptions::Leave));
+    InitHierList(&list, PresetSelection::No, static_cast<int16_t>(kMaxPStringLength));
+    DiscardResult(LoadChoiceList(listId, &list, ListOptions::Leave),
+                  "a list that cannot be loaded offers no choices");
     const std::function<bool(const HierListItem*)> walk = [&](const HierListItem* item) {
         for (; item != nullptr; item = item->next) {
             const std::string_view text = std::string_view(item->text).substr(0, kChoiceItemRoom);
@@ -204,7 +205,8 @@ void FollowAutomaticRelation(EntryContext& context) {
     }
     if (found == kNoRecord || !related.IsLoaded()) return;  // the field keeps the text as typed
     const FieldValue chosen = GetRecordFieldValue(*related.record, field.relatedField);
-    static_cast<void>(SetRecordFieldValue(*context.record, context.field, chosen));
+    DiscardResult(SetRecordFieldValue(*context.record, context.field, chosen),
+                  "on failure the field keeps its value, which the user sees");
 }
 
 enum class NumberRange { Any, Integer, Longint };

@@ -329,8 +329,10 @@ bool AcceptEnteredValue(FieldArray* fields, const RecordPtr& record, Handle obje
         accepted = OfferLinkedRecord(*fields, record, object, tableNumber, context);
         // A value that relates to nothing and was not given its record does not stay stored.
         if (!accepted && before) {
-            static_cast<void>(
-                SetRecordFieldValue(*record, ObjectAs<FieldObject>(object).field, *before));
+            DiscardResult(
+                SetRecordFieldValue(*record, ObjectAs<FieldObject>(object).field, *before),
+                "on failure the field keeps the value that relates to nothing, which the user "
+                "sees");
         }
     }
     // A value that skipped checks it would have failed was not stored: its object stays changed,

@@ -57,7 +57,8 @@ void CopyTypedValue(const FieldDescriptor& field, const FieldValue& value) {
     if (!related.IsLoaded()) return;
     const FieldDescriptor& target = TableFields(field.relatedTable).Field(field.relatedField);
     if (target.type != field.type) return;
-    static_cast<void>(SetRecordFieldValue(*related.record, field.relatedField, value));
+    DiscardResult(SetRecordFieldValue(*related.record, field.relatedField, value),
+                  "on failure the field keeps its value, which the user sees");
 }
 
 // Enters the new record in the related table's input form; true when the user accepted it and
@@ -124,7 +125,8 @@ bool OfferLinkedRecord(FieldArray& fields, const RecordPtr& record, Handle objec
         ShowAttentionAlert(GetIndStringCached(kLinkedRecordTexts, kMayNotCreateLinkedRecord));
         TbTESetSelect(0, kEndOfText, window.entryText);
         TbTEDelete(window.entryText);
-        static_cast<void>(SetRecordFieldValue(*record, number, EmptyFieldValue(field.type)));
+        DiscardResult(SetRecordFieldValue(*record, number, EmptyFieldValue(field.type)),
+                      "on failure the field keeps its value, which the user sees");
         return true;
     }
     const FieldValue value = GetRecordFieldValue(*record, number);

@@ -96,8 +96,9 @@ ByteSpan PictureOfValue(Handle value) {
 
 void PutPictureOnScrap(Handle value) {
     const ByteSpan picture = PictureOfValue(value);
-    (void)TbZeroScrap();
-    (void)TbPutScrap(kPictureScrap, picture);
+    DiscardResult(TbZeroScrap(), "emptying the clipboard cannot fail");
+    DiscardResult(TbPutScrap(kPictureScrap, picture),
+                  "a copy that does not fit leaves the clipboard empty, which the user sees");
 }
 
 bool IsPictureField(const EditContext& edit) {
@@ -165,7 +166,7 @@ void CutScrapText(const FormWindow& window) {
         room = kMaxPastedText - edit.length + (edit.selEnd - edit.selStart);
     }
     const int32_t kept = std::clamp(size, 0, std::max(room, 0));
-    if (kept < size) (void)TbSetHandleSize(scrap, kept);
+    if (kept < size) DiscardResult(TbSetHandleSize(scrap, kept), "shrinking a block cannot fail");
 }
 
 void PasteThroughCharacterFilter(const FormWindow& window) {
@@ -314,7 +315,8 @@ void ClearFormSelection(FormEventContext& context) {
             const FieldType type = edit.fieldFields->Field(edit.field).type;
             if (type == FieldType::Picture) EmptyPictureField(edit);
             if (type == FieldType::Boolean) {
-                (void)SetRecordFieldValue(*edit.fieldRecord, edit.field, FieldValue(false));
+                DiscardResult(SetRecordFieldValue(*edit.fieldRecord, edit.field, FieldValue(false)),
+                              "on failure the field keeps its value, which the user sees");
             }
         }
         MarkFieldObjectEdited(window);
@@ -349,8 +351,10 @@ void CutCopyFormSelection(FormEventContext& context, EditTransfer transfer) {
         }
         Handle scrap = TbTEScrapHandle();
         const auto size = static_cast<size_t>(std::max(TbGetHandleSize(scrap), 0));
-        (void)TbZeroScrap();
-        (void)TbPutScrap(kTextScrap, ByteSpan(reinterpret_cast<const uint8_t*>(*scrap), size));
+        DiscardResult(TbZeroScrap(), "emptying the clipboard cannot fail");
+        DiscardResult(
+            TbPutScrap(kTextScrap, ByteSpan(reinterpret_cast<const uint8_t*>(*scrap), size)),
+            "a copy that does not fit leaves the clipboard empty, which the user sees");
         return;
     }
     EditContext edit;

@@ -166,7 +166,7 @@ void HandleKey(FormWindow& window, FormEventContext& context) {
     uint8_t character = context.event.Character();
     if (character >= 'a' && character <= 'z') character = static_cast<uint8_t>(character - 32);
     if ((context.event.modifiers & kCommandKey) != 0 && IsCacheFlushKey(character)) {
-        static_cast<void>(RequestCacheFlushAndWait());
+        DiscardResult(RequestCacheFlushAndWait(), "a failure is raised as an error");
         return;
     }
     if (!IsBuilt(window)) return;
@@ -338,12 +338,13 @@ Handle ChooseFocusTarget(FormWindow& window, FormEventContext& context) {
 void ApplyFocusRequest(FormWindow& window, FormEventContext& context) {
     Handle target = ChooseFocusTarget(window, context);
     window.pendingFocusObject = nullptr;
+    window.pendingLeaveEntry = false;
     window.pendingFocusField = 0;
     window.pendingFocusName = {};
     if (window.entryObject != nullptr && !KeepValueAfterDataChange(window.entryObject, context)) {
         return;
     }
-    if (target == nullptr || target == kLeaveEntryOnly) {
+    if (target == nullptr) {
         static_cast<void>(LeaveEntryObject(LeaveList::Yes, context));
         return;
     }
@@ -384,12 +385,12 @@ void EndOfEvent(FormWindow& window, FormEventContext& context) {
         window.invalPending = false;
         TbInvalRect(window.window->portRect);
     }
-    if (window.dropPending && static_cast<int>(what) < 30 && what != EventKind::Update) {
+    if (window.dropPending && !IsFormRequest(what) && what != EventKind::Update) {
         window.dropPending = false;
         const ScopedValue delivering(window.deliveringDrop, true);
         if (!window.queryMode) DeliverPendingDrop(context);
     }
-    const bool focusRequested = window.pendingFocusObject != nullptr ||
+    const bool focusRequested = window.pendingFocusObject != nullptr || window.pendingLeaveEntry ||
                                 window.pendingFocusField != 0 || !window.pendingFocusName.empty();
     if (focusRequested && !window.leavingEntry && what != EventKind::Update) {
         ApplyFocusRequest(window, context);
@@ -424,7 +425,7 @@ void HandleFormWindowEvent(FormWindow& window, EventRecord& event) {
     bool taken = false;
     if (HasScreen()) {
         if (window.window != nullptr) TbSetPort(window.window);
-        if (static_cast<int>(event.what) < 16 && HasFloatingForms() && !RowEntryActive(window)) {
+        if (IsToolboxEvent(event.what) && HasFloatingForms() && !RowEntryActive(window)) {
             const ScopedValue floatingTarget(ProcessWindow, window.window);
             taken = FilterFloatingWindowEvent(context.event, FloatingFilterTarget());
         }
@@ -516,8 +517,8 @@ void HandleFormMenuCommand(FormWindow& window, int32_t choice) {
     }
     if (window.window != nullptr) TbSelectWindow(window.window);
     const ScopedValue noted(CurrentProcess->menuChoice, choice);
-    RunFormWindowEvent(window, static_cast<int16_t>(item->method), 0, kProjectMethodRow, nullptr,
-                       form_event::kMenuItem, context);
+    RunProjectMethodAsFormEvent(window, static_cast<int16_t>(item->method), form_event::kMenuItem,
+                                context);
 }
 
 int32_t SendFormWindowEvent(FormWindow& window, EventKind what, int32_t message) {

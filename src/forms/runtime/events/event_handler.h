@@ -41,6 +41,15 @@ constexpr EventKind kApplyPost = EventKind{99};
 constexpr EventKind kApplyRequest = EventKind{100};
 }  // namespace form_window_event
 
+// The Toolbox's own kinds, which come from the user or the system.
+constexpr bool IsToolboxEvent(EventKind kind) {
+    return static_cast<int>(kind) < static_cast<int>(form_window_event::kOpen);
+}
+// From kind 30 on, the kinds are requests that the form runtime makes of its windows.
+constexpr bool IsFormRequest(EventKind kind) {
+    return static_cast<int>(kind) >= 30;
+}
+
 // Handles one event for the window; internal events answer in the event's message. Yields:
 // methods run and windows are drawn.
 void HandleFormWindowEvent(FormWindow& window, EventRecord& event);

@@ -288,7 +288,7 @@ void RunOutsideCallEvent(FormEventContext& context) {
     CurrentFormState().outsideCallRequested = false;
     static_cast<void>(ValidateEntryObject(context));
     if (window.listMode) BuildUserSet(context);
-    RunFormWindowEvent(window, 0, 0, 0, kOutsideCallObject, form_event::kOutsideCall, context);
+    RunFormWindowEvent(window, 0, 0, 0, nullptr, form_event::kOutsideCall, context);
 }
 
 void NotifyAreasOfRecordChange(FormEventContext& context) {

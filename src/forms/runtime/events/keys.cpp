@@ -350,7 +350,7 @@ void HandleTabKey(FormEventContext& context) {
     const Handle list = window.entryList;
     if (current != nullptr) {
         if (!LeaveEntryObject(LeaveList::No, context)) return;
-        if (window.pendingFocusObject != nullptr) return;
+        if (window.pendingFocusObject != nullptr || window.pendingLeaveEntry) return;
     }
     if (list != nullptr) {
         // Leaving a row object lets go of its list, but Tab moves on from row to row, and out of
@@ -438,7 +438,8 @@ void ToggleBooleanField(Handle fieldObject, FormEventContext& context) {
     } else if (target.record != nullptr) {
         const FieldValue value = GetRecordFieldValue(*target.record, object.field);
         const bool flag = std::holds_alternative<bool>(value) && std::get<bool>(value);
-        static_cast<void>(SetRecordFieldValue(*target.record, object.field, FieldValue(!flag)));
+        DiscardResult(SetRecordFieldValue(*target.record, object.field, FieldValue(!flag)),
+                      "on failure the field keeps its value, which the user sees");
         if (IsTableNumber(target.tableNumber)) {
             TableStateOf(static_cast<TableNumber>(target.tableNumber)).modified = true;
         }

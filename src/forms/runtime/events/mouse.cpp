@@ -190,8 +190,8 @@ void CloseMethodWindow(FormEventContext& context) {
     if (!closeMethod.empty()) {
         const int number = FindMethodByName(closeMethod);
         if (number == 0 || !CurrentUserInGroup(ProjectMethodTable[number - 1].accessGroup)) return;
-        RunFormWindowEvent(window, static_cast<int16_t>(number), 0, kProjectMethodRow, nullptr,
-                           form_event::kCloseBox, context);
+        RunProjectMethodAsFormEvent(window, static_cast<int16_t>(number), form_event::kCloseBox,
+                                    context);
         return;
     }
     if (IsFormEventEnabled(window.formObjects, form_event::kCloseBox)) {

@@ -113,7 +113,8 @@ void ClickBooleanField(Handle object, const ObjectTarget& target, FormEventConte
     const int value = TrackBooleanField(context.event, rect, on != nullptr && *on ? 1 : 0,
                                         field.format, &field, false);
     if (window.entryList == nullptr) TbInvalRect(rect);
-    (void)SetRecordFieldValue(*target.record, field.field, FieldValue(value == 1));
+    DiscardResult(SetRecordFieldValue(*target.record, field.field, FieldValue(value == 1)),
+                  "on failure the field keeps its value, which the user sees");
     if (target.tableNumber > 0) TableStateOf(target.tableNumber).modified = true;
     RunClickEvent(object, 0, -1, context);
     field.changed = 0;
@@ -234,7 +235,7 @@ bool OpensListWindow(const ActiveObject& object, Point local) {
         case active_type::kComboBox: {
             const int look = object.lookDrawer != nullptr ? GetLookNumber(object.lookDrawer)
                                                           : DefaultLookNumber();
-            const int arrow = look == 4 ? 25 : 16;
+            const int arrow = look == look_number::kGrey ? 25 : 16;
             const Rect rect = object.rect.Moved(DrawOffsetH, DrawOffsetV);
             return local.h >= rect.right - arrow;
         }

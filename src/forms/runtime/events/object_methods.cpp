@@ -258,7 +258,10 @@ void RunDeferredErrorMethod() {
     if (code == 0 || language.errorMethod.empty()) return;
     language.deferredError = 0;
     ErrorVariable = code;
-    if (code == 10001 || code == 2001 || code == 2000 || CurrentProcess->abortRequested) return;
+    if (code == kProcessAborted || code == kMethodCancelled || code == kMethodAborted ||
+        CurrentProcess->abortRequested) {
+        return;
+    }
     const ScopedValue allowance(language.stackAllowance, code == kStackExhausted
                                                              ? language.stackAllowance + 4000
                                                              : language.stackAllowance);

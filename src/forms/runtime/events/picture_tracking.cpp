@@ -98,7 +98,7 @@ void DrawObjectAgain(const PictureClick& click, const FormWindow& window) {
         DrawFieldObject(ObjectAs<FieldObject>(click.object), click.fields, click.record,
                         FieldDrawing::WithValue, window.entryObject == click.object);
     } else {
-        DrawActiveObject(click.object, window.entryObject, false);
+        DrawActiveObject(click.object, window.entryObject, ExternalAreas::Drawn);
     }
 }
 
@@ -307,7 +307,7 @@ void TrackScaleObject(Handle object, Point mouse, FormEventContext& context) {
         SetScaleVariable(scale, ScaleValue(format, fraction));
         BeginOffscreenNestRect(rect);
         PaintLookBackground(rect, scale.lookDrawer);
-        DrawActiveObject(object, window.entryObject, false);
+        DrawActiveObject(object, window.entryObject, ExternalAreas::Drawn);
         EndOffscreenNest();
         if (format.options > kMethodAtEveryStep) {
             SyncFormRecordValues(window.tableFields, window.record.get(), context);

@@ -361,7 +361,7 @@ void ActivateForm(Activation activation, FormEventContext& context, ActivationEv
         window.heldEntryText = std::exchange(window.entryText, nullptr);
         SyncFormRecordValues(window.tableFields, window.record.get(), context);
         if (window.listMode) BuildUserSet(context);
-        RunFormWindowEvent(window, 0, 0, 0, activate ? kActivationObject : kDeactivationObject,
+        RunFormWindowEvent(window, 0, 0, 0, nullptr,
                            activate ? form_event::kActivate : form_event::kDeactivate, context);
         window.entryText = std::exchange(window.heldEntryText, nullptr);
         if (window.entryText != nullptr && window.window != nullptr) {

@@ -198,27 +198,19 @@ bool KeepsObjectName(int16_t event) {
            event == kPluginAreaRequest || event == kDataChange;
 }
 
-}  // namespace
+enum class FirstMethod : bool { ObjectCode, ProjectMethod };
 
-void RunFormWindowEvent(FormWindow& window, int16_t methodId, int16_t area, int32_t row,
-                        Handle object, int16_t event, FormEventContext& context) {
+void RunEventThroughWindow(FormWindow& window, FirstMethod first, int16_t methodId, int16_t area,
+                           int32_t row, Handle object, int16_t event, FormEventContext& context) {
     const PString31 nameBefore = window.clickedObjectName;
     const std::vector<int16_t> ownPath = ExchangeSubtablePath({});
     ExchangeSubtablePath(area == 0 ? PathOf(window.subrecordPathAtOpen) : ownPath);
 
-    if (object == kActivationObject || object == kDeactivationObject ||
-        object == kOutsideCallObject) {
-        event = object == kActivationObject     ? form_event::kActivate
-                : object == kDeactivationObject ? form_event::kDeactivate
-                                                : form_event::kOutsideCall;
-        object = nullptr;
-    }
     if (object != nullptr && ObjectOf(object).kind == FormObjectKind::Active) {
         window.clickedObjectName = ObjectAs<ActiveObject>(object).variableName;
     }
     const PString31 nameAfter = window.clickedObjectName;
-    const bool projectMethod = row == kProjectMethodRow;
-    if (projectMethod) row = 0;
+    const bool projectMethod = first == FirstMethod::ProjectMethod;
     const ScopedDrawOffset offset;
     const Rect savedDrawRect = CurrentFormState().drawRect;
 
@@ -312,6 +304,20 @@ void RunFormWindowEvent(FormWindow& window, int16_t methodId, int16_t area, int3
         window.clickedObjectName = nameBefore;
     else
         window.clickedObjectName = nameAfter;
+}
+
+}  // namespace
+
+void RunFormWindowEvent(FormWindow& window, int16_t methodId, int16_t area, int32_t row,
+                        Handle object, int16_t event, FormEventContext& context) {
+    RunEventThroughWindow(window, FirstMethod::ObjectCode, methodId, area, row, object, event,
+                          context);
+}
+
+void RunProjectMethodAsFormEvent(FormWindow& window, int16_t methodNumber, int16_t event,
+                                 FormEventContext& context) {
+    RunEventThroughWindow(window, FirstMethod::ProjectMethod, methodNumber, 0, 0, nullptr, event,
+                          context);
 }
 
 }  // namespace kz

@@ -51,25 +51,22 @@ constexpr int16_t kEndOfEvent = 29;  // at the end of an event, on request; also
 // event from being passed on.
 inline bool PassFormEventOn = true;
 
-// Codes that RunFormWindowEvent takes in place of an object: an outside call (event 10),
-// activation (event 11) and deactivation (event 12), each with no object.
-inline const Handle kOutsideCallObject = reinterpret_cast<Handle>(intptr_t{-1});
-inline const Handle kActivationObject = reinterpret_cast<Handle>(intptr_t{-5});
-inline const Handle kDeactivationObject = reinterpret_cast<Handle>(intptr_t{-6});
-
-// The row that tells RunFormWindowEvent that `methodId` names a project method (by its number in
-// the project method table) rather than the code of an object.
-constexpr int32_t kProjectMethodRow = -1;
-
-// Runs one form event through the window: the method `methodId` (the code of `object`, or the
-// project method when `row` is kProjectMethodRow; 0 none), then the table's and the form's
+// Runs one form event through the window: the method `methodId` (the code of `object`; 0 none),
+// then the table's and the form's
 // methods when the form takes the event, for the form itself (`area` 0) or for row `row` of
 // included-list area `area` (from 1), whose list form's methods then run with the row's record
 // current and the form's own methods after. Ends with the window's refresh and the redraw of the
 // changed values, and, for a form run as a dialog, the dialog's form hook and the event procedure
-// of the round being run, if any. `object` may be null or one of the codes above. Yields: methods
+// of the round being run, if any. `object` is null for an event of the whole form (an outside call,
+// activation, deactivation), which leaves the current object's name as it was. Yields: methods
 // run.
 void RunFormWindowEvent(FormWindow& window, int16_t methodId, int16_t area, int32_t row,
                         Handle object, int16_t event, FormEventContext& context);
+
+// The same for the form itself with no object, where the method that runs first is the project
+// method `methodNumber` (its number in the project method table): a menu item's or a close
+// method. Yields: methods run.
+void RunProjectMethodAsFormEvent(FormWindow& window, int16_t methodNumber, int16_t event,
+                                 FormEventContext& context);
 
 }  // namespace kz

@@ -524,8 +524,9 @@ void CopyRelatingValues(TableNumber table, FormEventContext& context) {
             source = TableStateOf(field.relatedTable).record.get();
         }
         if (source == nullptr) continue;
-        static_cast<void>(SetRecordFieldValue(*state.record, number,
-                                              GetRecordFieldValue(*source, field.relatedField)));
+        DiscardResult(SetRecordFieldValue(*state.record, number,
+                                          GetRecordFieldValue(*source, field.relatedField)),
+                      "on failure the field keeps its value, which the user sees");
     }
 }
 

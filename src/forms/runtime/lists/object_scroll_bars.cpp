@@ -92,7 +92,7 @@ void DrawScrolledText(Handle object, FormEventContext& context) {
         DrawFieldObject(ObjectAs<FieldObject>(object), target.fields, target.record.get(),
                         FieldDrawing::WithValue, false);
     } else {
-        DrawActiveObject(object, nullptr, true);
+        DrawActiveObject(object, nullptr, ExternalAreas::Skipped);
     }
 }
 

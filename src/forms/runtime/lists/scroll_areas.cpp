@@ -25,8 +25,6 @@ namespace kz {
 
 namespace {
 
-// Right alignment; 0 is the default, which puts numbers on the right.
-constexpr uint8_t kAlignRight = 9;
 constexpr int kBarWidth = 16;
 
 ActiveObject& AreaOf(Handle area) {
@@ -277,8 +275,11 @@ void DrawScrollRow(Handle area, int row, RowSelection selection) {
             if (shown.format.View().empty()) line = line.substr(0, line.find('\r'));
         }
         const bool number = IsNumberType(value.type);
-        bool right = shown.alignment == kAlignRight || (number && shown.alignment == 0);
-        if (TbGetSysJust() == kRightToLeft && (number || shown.alignment == 0)) right = !right;
+        // The system's alignment puts numbers on the right.
+        bool right = shown.alignment == kAlignRight || (number && shown.alignment == kAlignSystem);
+        if (TbGetSysJust() == kRightToLeft && (number || shown.alignment == kAlignSystem)) {
+            right = !right;
+        }
         TbMoveTo(right ? rect.right - 1 - TbTextWidth(line) : rect.left + 1, baseline);
         TbDrawText(line);
     }

@@ -424,7 +424,7 @@ void BuildChoiceHierList(Handle object) {
     if (number == kChoiceListNone || number == ObjectExtras::kNoList) return;
     HierList* list = active.choiceHierList;
     if (list == nullptr || !IsLiveHierList(list)) {
-        list = NewHierList(false, 31);
+        list = NewHierList(PresetSelection::No, 31);
         if (list == nullptr) return;
         ObjectAs<ActiveObject>(object).choiceHierList = list;
     }

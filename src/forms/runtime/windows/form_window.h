@@ -47,9 +47,6 @@ struct SplitterMoves;
 void DestroyPageControlList(PageControlList* list);
 void DestroySplitterMoves(SplitterMoves* moves);
 
-// The value of `pendingFocusObject` that asks only to leave the entry.
-inline const Handle kLeaveEntryOnly = reinterpret_cast<Handle>(intptr_t{-1});
-
 // Record numbers of `recordNumber`.
 constexpr int32_t kNewRecordNumber = -3;
 constexpr int32_t kUnidentifiedRecordNumber = -1;
@@ -186,7 +183,8 @@ struct FormWindow {
     PString31 clickedObjectName;
 
     // Requests applied at the end of the event.
-    Handle pendingFocusObject = nullptr;  // kLeaveEntryOnly: only leave the entry
+    Handle pendingFocusObject = nullptr;
+    bool pendingLeaveEntry = false;  // only leave the entry, for no other object
     int16_t pendingFocusField = 0;
     int16_t pendingFocusTable = 0;
     int16_t pendingSelStart = -1;

@@ -117,6 +117,7 @@ void StartWorkingState(FormWindow& window) {
     window.formLimits[2] = 32000;
     window.formLimits[3] = 32000;
     window.pendingFocusObject = nullptr;
+    window.pendingLeaveEntry = false;
     window.previousScrollH = window.previousScrollV = 0;
     window.savedScrollH = window.savedScrollV = 0;
     window.previousEntryObject = nullptr;
@@ -501,6 +502,7 @@ void ClearRecordMarks(FormWindow& window) {
     window.areaUpdateStamp = 0;
     window.pendingDraw = false;
     window.pendingFocusObject = nullptr;
+    window.pendingLeaveEntry = false;
     window.undoAvailable = false;
     window.hierListEditing = false;
     window.objectEdited = true;

@@ -161,7 +161,7 @@ int16_t SelectRecordWindowWidth(int16_t firstTabStop, int16_t secondWidth) {
 RecordNumber SelectRecordDialog(SelectRecordParams& params) {
     if (!IsTableNumber(params.table)) return kNoRecord;
     const ScopedPort port(TbGetPort());
-    HierList* list = NewHierList(false, kRowTextLength);
+    HierList* list = NewHierList(PresetSelection::No, kRowTextLength);
     if (list == nullptr) return kNoRecord;
     const ScopeExit freeList([list] { FreeHierList(list); });
 

@@ -68,7 +68,7 @@ HierListItem* AppendFormItems(HierList* list, const FieldArray& fields, TableNum
 
 HierListItem* AppendTableFormItems(const FieldArray& fields, TableNumber table) {
     if (fields.formList == nullptr) return nullptr;
-    HierList* scratch = NewHierList(false, 255);
+    HierList* scratch = NewHierList(PresetSelection::No, 255);
     if (scratch == nullptr) return nullptr;
     HierListItem* chain =
         AppendFormItems(scratch, fields, table, CurrentForms(fields, *fields.formList), 1);

@@ -96,7 +96,8 @@ void RememberWindowPosition(int16_t formResourceId, int16_t user, const Rect& co
     const ByteVector bytes = EncodeWindowPositions(positions);
     const Handle data = TbPtrToHand(bytes.data(), static_cast<int32_t>(bytes.size()));
     if (data == nullptr) return;
-    static_cast<void>(ResFileWriteResource(data, kWindowPositionsType, formResourceId));
+    DiscardResult(ResFileWriteResource(data, kWindowPositionsType, formResourceId),
+                  "a position that cannot be kept is the default next time");
     TbDisposeHandle(data);
 }
 

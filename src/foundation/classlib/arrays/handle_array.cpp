@@ -260,14 +260,14 @@ void HandleArray::ZeroElements(int32_t index, int32_t count) {
     std::memset(ElementAt(index), 0, static_cast<size_t>(elementBits_ / 8) * size_t(count));
 }
 
-Status HandleArray::WriteTo(Stream& stream, int32_t mode) {
+ResultCode HandleArray::WriteTo(Stream& stream, int32_t mode) {
     WriteKindIfTagged(stream, mode);
-    stream.PutLong(count_);
+    DiscardResult(stream.PutLong(count_), "the stream keeps its first failure");
     if (count_ > 0) WriteElements(stream);
     return stream.CurrentStatus();
 }
 
-Status HandleArray::ReadFrom(Stream& stream, int32_t) {
+ResultCode HandleArray::ReadFrom(Stream& stream, int32_t) {
     const int32_t count = stream.ReadLong();
     if (!stream.Ok()) return stream.CurrentStatus();
     // A negative count is damage, which the stream reports as the end of its data.

@@ -80,8 +80,8 @@ public:
     void Reverse();
 
     // A count that the stream cannot back leaves the array as it was.
-    Status ReadFrom(Stream& stream, int32_t mode) override;
-    Status WriteTo(Stream& stream, int32_t mode) override;
+    [[nodiscard]] ResultCode ReadFrom(Stream& stream, int32_t mode) override;
+    [[nodiscard]] ResultCode WriteTo(Stream& stream, int32_t mode) override;
 
 protected:
     explicit HandleArray(int32_t elementBits) : elementBits_(elementBits) {}
@@ -119,7 +119,7 @@ protected:
 
     // The fewest bytes that so many elements take in a stream.
     virtual int64_t LeastStoredSize(int32_t count) const { return BytesFor(count); }
-    virtual Status ReadElements(Stream& stream) = 0;
+    [[nodiscard]] virtual ResultCode ReadElements(Stream& stream) = 0;
     virtual void WriteElements(Stream& stream) = 0;
 
 private:

@@ -223,7 +223,7 @@ int64_t ObjectArray::LeastStoredSize(int32_t count) const {
     return int64_t{count} * 4;  // a storage kind or the empty-slot tag each
 }
 
-Status ObjectArray::ReadElements(Stream& stream) {
+ResultCode ObjectArray::ReadElements(Stream& stream) {
     for (int32_t index = 1; index <= GetCount() && stream.Ok(); ++index) {
         const int32_t kind = stream.ReadLong();
         if (!stream.Ok()) break;
@@ -232,7 +232,7 @@ Status ObjectArray::ReadElements(Stream& stream) {
         if (kind == kEmptySlotTag) continue;
         std::unique_ptr<String> element = NewStringOfStorageKind(static_cast<StorageKind>(kind));
         if (element == nullptr) continue;
-        element->ReadFrom(stream, 0);
+        DiscardResult(element->ReadFrom(stream, 0), "the stream keeps its first failure");
         Slot(index) = element.release();
     }
     return stream.CurrentStatus();
@@ -241,10 +241,11 @@ Status ObjectArray::ReadElements(Stream& stream) {
 void ObjectArray::WriteElements(Stream& stream) {
     for (int32_t index = 1; index <= GetCount(); ++index) {
         if (String* element = Slot(index)) {
-            stream.PutLong(static_cast<int32_t>(element->GetStorageKind()));
-            element->WriteTo(stream, 0);
+            DiscardResult(stream.PutLong(static_cast<int32_t>(element->GetStorageKind())),
+                          "the stream keeps its first failure");
+            DiscardResult(element->WriteTo(stream, 0), "the stream keeps its first failure");
         } else {
-            stream.PutLong(kEmptySlotTag);
+            DiscardResult(stream.PutLong(kEmptySlotTag), "the stream keeps its first failure");
         }
     }
 }

@@ -71,7 +71,7 @@ private:
     void ReleaseRange(int32_t index, int32_t count) override;
     void CloneElements() override;
     int64_t LeastStoredSize(int32_t count) const override;
-    Status ReadElements(Stream& stream) override;
+    [[nodiscard]] ResultCode ReadElements(Stream& stream) override;
     void WriteElements(Stream& stream) override;
 };
 

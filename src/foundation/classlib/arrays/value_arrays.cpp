@@ -181,21 +181,22 @@ void ValueArray<Kind>::ZeroElements(int32_t index, int32_t count) {
 }
 
 template <ValueKind Kind>
-Status ValueArray<Kind>::ReadElements(Stream& stream) {
+ResultCode ValueArray<Kind>::ReadElements(Stream& stream) {
     int32_t count = this->GetCount();
     void* const elements = this->ElementAt(1);
     if constexpr (kIsBits) {
         int32_t bytes = (count + 7) / 8;
-        stream.GetBytes(elements, bytes);
+        DiscardResult(stream.GetBytes(elements, bytes), "the stream keeps its first failure");
     } else if constexpr (Kind == ValueKind::Short) {
-        stream.ReadShorts(elements, count);
+        DiscardResult(stream.ReadShorts(elements, count), "the stream keeps its first failure");
     } else if constexpr (Kind == ValueKind::Long || Kind == ValueKind::Time) {
-        stream.ReadLongs(elements, count);
+        DiscardResult(stream.ReadLongs(elements, count), "the stream keeps its first failure");
     } else if constexpr (Kind == ValueKind::Real) {
-        stream.ReadReals(static_cast<double*>(elements), count);
+        DiscardResult(stream.ReadReals(static_cast<double*>(elements), count),
+                      "the stream keeps its first failure");
     } else {
         int32_t fields = 3 * count;
-        stream.ReadShorts(elements, fields);
+        DiscardResult(stream.ReadShorts(elements, fields), "the stream keeps its first failure");
     }
     return stream.CurrentStatus();
 }
@@ -205,15 +206,17 @@ void ValueArray<Kind>::WriteElements(Stream& stream) {
     const int32_t count = this->GetCount();
     const void* const elements = this->ElementAt(1);
     if constexpr (kIsBits) {
-        stream.PutBytes(elements, (count + 7) / 8);
+        DiscardResult(stream.PutBytes(elements, (count + 7) / 8),
+                      "the stream keeps its first failure");
     } else if constexpr (Kind == ValueKind::Short) {
-        stream.PutShorts(elements, count);
+        DiscardResult(stream.PutShorts(elements, count), "the stream keeps its first failure");
     } else if constexpr (Kind == ValueKind::Long || Kind == ValueKind::Time) {
-        stream.PutLongs(elements, count);
+        DiscardResult(stream.PutLongs(elements, count), "the stream keeps its first failure");
     } else if constexpr (Kind == ValueKind::Real) {
-        stream.PutReals(static_cast<const double*>(elements), count);
+        DiscardResult(stream.PutReals(static_cast<const double*>(elements), count),
+                      "the stream keeps its first failure");
     } else {
-        stream.PutShorts(elements, 3 * count);
+        DiscardResult(stream.PutShorts(elements, 3 * count), "the stream keeps its first failure");
     }
 }
 

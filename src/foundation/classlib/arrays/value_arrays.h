@@ -53,7 +53,7 @@ private:
     void SwapElements(int32_t a, int32_t b) override;
     void MoveElements(int32_t from, int32_t to, int32_t count) override;
     void ZeroElements(int32_t index, int32_t count) override;
-    Status ReadElements(Stream& stream) override;
+    [[nodiscard]] ResultCode ReadElements(Stream& stream) override;
     void WriteElements(Stream& stream) override;
 };
 

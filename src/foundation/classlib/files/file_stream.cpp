@@ -8,7 +8,9 @@
 namespace kz {
 
 FileStream::~FileStream() {
-    if (open_ && writing_) static_cast<void>(WriteOutPending());
+    if (open_ && writing_)
+        DiscardResult(WriteOutPending(),
+                      "a destructor has nobody to tell; Close answers the same failure");
     FreeBuffer();
     if (openedFile_) static_cast<void>(file_->Close());
     if (file_ != nullptr && file_->GetAttachedStream() == this) {
@@ -36,13 +38,13 @@ void FileStream::FreeBuffer() {
     bufferFill_ = 0;
 }
 
-Status FileStream::CloseFile() {
+ResultCode FileStream::CloseFile() {
     if (!openedFile_) return 0;
     openedFile_ = false;
     return file_->Close();
 }
 
-Status FileStream::OpenRead() {
+ResultCode FileStream::OpenRead() {
     if (open_) return kStreamAlreadyOpen;
     if (file_ == nullptr) return kStreamWithoutStorage;
     if (!IsOpenState(file_->GetState())) {
@@ -53,7 +55,7 @@ Status FileStream::OpenRead() {
     length_ = std::max(file_->GetSize(), 0);
     FreeBuffer();
     if (length_ > 0 && !AllocateBuffer(length_)) {
-        static_cast<void>(CloseFile());
+        DiscardResult(CloseFile(), "the stream's open failed already, which is what is told");
         return kNoMemoryForStream;
     }
     open_ = true;
@@ -61,7 +63,7 @@ Status FileStream::OpenRead() {
     return SetStatus(0);
 }
 
-Status FileStream::OpenWrite() {
+ResultCode FileStream::OpenWrite() {
     if (open_) return kStreamAlreadyOpen;
     if (file_ == nullptr) return kStreamFileNotOpened;
     if (file_->GetAttachedStream() != nullptr) return kStreamAlreadyOpen;
@@ -76,7 +78,7 @@ Status FileStream::OpenWrite() {
     writtenEnd_ = 0;
     FreeBuffer();
     if (!AllocateBuffer(bufferCapacity_)) {
-        static_cast<void>(CloseFile());
+        DiscardResult(CloseFile(), "the stream's open failed already, which is what is told");
         return kNoMemoryForStream;
     }
     static_cast<void>(file_->AttachStream(this));
@@ -85,19 +87,19 @@ Status FileStream::OpenWrite() {
     return SetStatus(0);
 }
 
-Status FileStream::WriteOutPending() {
+ResultCode FileStream::WriteOutPending() {
     if (!open_ || !writing_ || bufferFill_ == 0) return 0;
     FileResult result = file_->SetPosition(bufferStart_);
     if (result == 0) result = file_->Write(buffer_, bufferFill_);
     bufferFill_ = 0;
-    return result == 0 ? 0 : SetStatus(result);
+    return result == 0 ? kNoError : SetStatus(result);
 }
 
-Status FileStream::CloseWrite(Truncate truncate) {
+ResultCode FileStream::CloseWrite(Truncate truncate) {
     if (!open_) return kStreamNotOpen;
     if (!writing_) return kStreamNotOpenForWriting;
-    Status result = CurrentStatus();
-    const Status written = WriteOutPending();
+    ResultCode result = CurrentStatus();
+    const ResultCode written = WriteOutPending();
     if (result == 0) result = written;
     static_cast<void>(file_->AttachStream(nullptr));
     FreeBuffer();
@@ -107,24 +109,24 @@ Status FileStream::CloseWrite(Truncate truncate) {
         const FileResult cut = file_->SetSize(std::max(position_, writtenEnd_));
         if (result == 0) result = cut;
     }
-    const Status closed = CloseFile();
+    const ResultCode closed = CloseFile();
     if (result == 0) result = closed;
     open_ = false;
-    SetStatus(kStreamNotOpen);
+    DiscardResult(SetStatus(kStreamNotOpen), "kept as the stream's status");
     return result;
 }
 
-Status FileStream::CloseRead() {
+ResultCode FileStream::CloseRead() {
     if (!open_) return kStreamNotOpen;
     if (writing_) return kStreamOpenForWriting;
     FreeBuffer();
-    const Status result = CloseFile();
+    const ResultCode result = CloseFile();
     open_ = false;
-    SetStatus(kStreamNotOpen);
+    DiscardResult(SetStatus(kStreamNotOpen), "kept as the stream's status");
     return result;
 }
 
-Status FileStream::ReadFromFile(void* bytes, int32_t& count) {
+ResultCode FileStream::ReadFromFile(void* bytes, int32_t& count) {
     FileResult result = file_->SetPosition(position_);
     if (result != 0) {
         count = 0;
@@ -135,8 +137,8 @@ Status FileStream::ReadFromFile(void* bytes, int32_t& count) {
     return SetStatus(result);
 }
 
-Status FileStream::Read(void* bytes, int32_t& count) {
-    if (const Status status = CurrentStatus()) {
+ResultCode FileStream::Read(void* bytes, int32_t& count) {
+    if (const ResultCode status = CurrentStatus()) {
         count = 0;
         return status;
     }
@@ -148,7 +150,7 @@ Status FileStream::Read(void* bytes, int32_t& count) {
     FileStream* writer = file_->GetAttachedStream();
     if (writer != nullptr && writer != this) {
         // Another stream writes this file: what it holds back goes to the file first.
-        static_cast<void>(writer->WriteOutPending());
+        DiscardResult(writer->WriteOutPending(), "the stream keeps its first failure");
         static_cast<void>(file_->SetSize(writer->GetLength()));
         return ReadFromFile(bytes, count = asked);
     }
@@ -173,11 +175,11 @@ Status FileStream::Read(void* bytes, int32_t& count) {
     count = std::min(asked, available);
     if (count > 0) std::memcpy(bytes, buffer_ + (position_ - bufferStart_), size_t(count));
     position_ += count;
-    return count < asked ? SetStatus(kEndOfStream) : 0;
+    return count < asked ? SetStatus(kEndOfStream) : kNoError;
 }
 
-Status FileStream::Write(const void* bytes, int32_t count) {
-    if (const Status status = CurrentStatus()) return status;
+ResultCode FileStream::Write(const void* bytes, int32_t count) {
+    if (const ResultCode status = CurrentStatus()) return status;
     if (!writing_) return SetStatus(kStreamNotOpenForWriting);
     if (count <= 0) return 0;
     // The buffer holds one run of bytes without gaps, starting at bufferStart_.
@@ -185,7 +187,7 @@ Status FileStream::Write(const void* bytes, int32_t count) {
     const bool extendsRun = position_ >= bufferStart_ && position_ <= bufferStart_ + bufferFill_ &&
                             end <= int64_t{bufferStart_} + bufferCapacity_;
     if (bufferFill_ > 0 && !extendsRun) {
-        if (const Status status = WriteOutPending()) return status;
+        if (const ResultCode status = WriteOutPending()) return status;
     }
     if (bufferFill_ == 0) bufferStart_ = position_;
     if (end <= int64_t{bufferStart_} + bufferCapacity_) {
@@ -203,20 +205,20 @@ Status FileStream::Write(const void* bytes, int32_t count) {
 }
 
 int32_t FileStream::GetPosition() {
-    const Status status = CurrentStatus();
+    const ResultCode status = CurrentStatus();
     return open_ && (status == 0 || status == kEndOfStream) ? position_ : -1;
 }
 
-Status FileStream::SetPosition(int32_t position) {
+ResultCode FileStream::SetPosition(int32_t position) {
     if (!CanPosition()) return CurrentStatus();
     if (!open_) return kStreamNotOpen;
     if (position < 0) return SetStatus(kEndOfStream);
     if (!writing_) {
         position_ = position;
-        return SetStatus(position > length_ ? kEndOfStream : 0);
+        return SetStatus(position > length_ ? kEndOfStream : kNoError);
     }
     if (position < bufferStart_ || position > bufferStart_ + bufferFill_) {
-        if (const Status status = WriteOutPending()) return status;
+        if (const ResultCode status = WriteOutPending()) return status;
     }
     if (position > length_) {
         if (const FileResult result = file_->SetSize(position)) return SetStatus(result);
@@ -226,8 +228,8 @@ Status FileStream::SetPosition(int32_t position) {
     return SetStatus(0);
 }
 
-Status FileStream::SetLength(int32_t length) {
-    if (const Status status = CurrentStatus()) return status;
+ResultCode FileStream::SetLength(int32_t length) {
+    if (const ResultCode status = CurrentStatus()) return status;
     if (!writing_) return SetStatus(kStreamNotOpenForWriting);
     if (length < 0) return SetStatus(kEndOfStream);
     length_ = length;
@@ -237,7 +239,7 @@ Status FileStream::SetLength(int32_t length) {
 }
 
 void FileStream::SetBufferSize(int32_t bytes) {
-    static_cast<void>(WriteOutPending());
+    DiscardResult(WriteOutPending(), "the stream keeps its first failure");
     FreeBuffer();
     bufferCapacity_ = std::max(bytes, 1);
     if (open_) static_cast<void>(AllocateBuffer(writing_ ? bufferCapacity_ : std::max(length_, 1)));

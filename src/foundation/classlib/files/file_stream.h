@@ -13,8 +13,8 @@
 
 namespace kz {
 
-constexpr Status kStreamFileNotOpened = 211;
-constexpr Status kStreamFileReadOnly = 213;
+constexpr ResultCode kStreamFileNotOpened = 211;
+constexpr ResultCode kStreamFileReadOnly = 213;
 
 class FileStream final : public Stream {
 public:
@@ -26,32 +26,32 @@ public:
 
     // A file that is open already is used as it is; any other is opened, and closed again with the
     // stream.
-    Status OpenRead() override;
-    Status OpenWrite() override;
-    Status CloseRead() override;
+    [[nodiscard]] ResultCode OpenRead() override;
+    [[nodiscard]] ResultCode OpenWrite() override;
+    [[nodiscard]] ResultCode CloseRead() override;
     // Truncate::Yes cuts the file at the stream's position.
-    Status CloseWrite(Truncate truncate) override;
-    Status Write(const void* bytes, int32_t count) override;
-    Status Read(void* bytes, int32_t& count) override;
+    [[nodiscard]] ResultCode CloseWrite(Truncate truncate) override;
+    [[nodiscard]] ResultCode Write(const void* bytes, int32_t count) override;
+    [[nodiscard]] ResultCode Read(void* bytes, int32_t& count) override;
     // Counts what has not been written out yet.
     int32_t GetLength() override { return length_; }
     int32_t GetPosition() override;
-    Status SetLength(int32_t length) override;
+    [[nodiscard]] ResultCode SetLength(int32_t length) override;
     // Past the end, a reading stream answers kEndOfStream and a writing one makes the file longer.
-    Status SetPosition(int32_t position) override;
+    [[nodiscard]] ResultCode SetPosition(int32_t position) override;
 
     // Writes out what it holds, and takes a buffer of that size.
     void SetBufferSize(int32_t bytes);
     // Writes out what a writing stream holds back.
-    Status WriteOutPending();
+    [[nodiscard]] ResultCode WriteOutPending();
 
 private:
     // For reading, never larger than the file; smaller when memory is short.
     bool AllocateBuffer(int32_t limit);
     void FreeBuffer();
     // Reads straight from the file at the position.
-    Status ReadFromFile(void* bytes, int32_t& count);
-    Status CloseFile();
+    [[nodiscard]] ResultCode ReadFromFile(void* bytes, int32_t& count);
+    [[nodiscard]] ResultCode CloseFile();
 
     bool openedFile_ = false;
     bool open_ = false;

@@ -137,7 +137,8 @@ FileResult Win32File::Close() {
 
 FileResult Win32File::Read(void* buffer, int32_t& count) {
     if (!IsOpenState(GetState())) return kFileClosed;
-    if (FileStream* stream = GetAttachedStream()) static_cast<void>(stream->WriteOutPending());
+    if (FileStream* stream = GetAttachedStream())
+        DiscardResult(stream->WriteOutPending(), "the stream keeps its first failure");
     const int32_t asked = std::max(count, 0);
     const auto read =
         win32::ReadFile(*file_, {static_cast<uint8_t*>(buffer), static_cast<size_t>(asked)});

@@ -165,7 +165,7 @@ void ToolboxResourceFile::SetResourceName(FourCharCode type, int16_t id, const S
 bool ToolboxResourceFile::SetResourceSize(ResourceHandle resource, int32_t size) {
     if (!IsOpen() || size < 0) return false;
     const CurrentResourceFileScope current(file_);
-    static_cast<void>(TbSetHandleSize(resource, size));
+    DiscardResult(TbSetHandleSize(resource, size), "shrinking a block cannot fail");
     TbChangedResource(resource);
     return TbGetHandleSize(resource) >= size;
 }

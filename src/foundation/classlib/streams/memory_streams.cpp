@@ -21,22 +21,22 @@ Handle& EnsureHandle(Handle& handle) {
 // Memory
 // -------------------------------------------------------------------------------------------
 
-Status MemoryStream::Open(Access access) {
+ResultCode MemoryStream::Open(Access access) {
     if (access_ != Access::Closed) return kStreamAlreadyOpen;
     access_ = access;
     position_ = 0;
     return SetStatus(0);
 }
 
-Status MemoryStream::Close() {
-    const Status status = CurrentStatus();
+ResultCode MemoryStream::Close() {
+    const ResultCode status = CurrentStatus();
     access_ = Access::Closed;
     position_ = 0;
-    SetStatus(kStreamNotOpen);
+    DiscardResult(SetStatus(kStreamNotOpen), "kept as the stream's status");
     return status;
 }
 
-Status MemoryStream::Read(void* bytes, int32_t& count) {
+ResultCode MemoryStream::Read(void* bytes, int32_t& count) {
     if (!Ok()) {
         count = 0;
         return CurrentStatus();
@@ -48,7 +48,7 @@ Status MemoryStream::Read(void* bytes, int32_t& count) {
     const int32_t available = std::max(length_ - position_, 0);
     if (count > available) {
         count = available;
-        SetStatus(kEndOfStream);
+        DiscardResult(SetStatus(kEndOfStream), "kept as the stream's status");
     }
     count = std::max(count, 0);
     if (count > 0) std::memcpy(bytes, Data() + position_, static_cast<size_t>(count));
@@ -60,10 +60,10 @@ int32_t MemoryStream::GetPosition() {
     return access_ != Access::Closed && CanPosition() ? position_ : -1;
 }
 
-Status MemoryStream::SetPosition(int32_t position) {
+ResultCode MemoryStream::SetPosition(int32_t position) {
     if (access_ == Access::Closed || !CanPosition()) return CurrentStatus();
     position_ = std::clamp(position, 0, length_);
-    return SetStatus(position == position_ ? 0 : kEndOfStream);
+    return SetStatus(position == position_ ? kNoError : kEndOfStream);
 }
 
 // Handles
@@ -77,7 +77,7 @@ HandleStream::~HandleStream() {
     if (access_ != Access::Closed) RestoreLock();
 }
 
-Status HandleStream::OpenHandle(Access access) {
+ResultCode HandleStream::OpenHandle(Access access) {
     if (access_ != Access::Closed) return kStreamAlreadyOpen;
     if (handle_ == nullptr) return SetStatus(kStreamWithoutStorage);
     wasLocked_ = HandleManager::IsLocked(handle_);
@@ -87,11 +87,11 @@ Status HandleStream::OpenHandle(Access access) {
     return Open(access);
 }
 
-Status HandleStream::OpenRead() {
+ResultCode HandleStream::OpenRead() {
     return OpenHandle(Access::Reading);
 }
 
-Status HandleStream::OpenWrite() {
+ResultCode HandleStream::OpenWrite() {
     return OpenHandle(Access::Writing);
 }
 
@@ -99,7 +99,7 @@ void HandleStream::RestoreLock() {
     if (!wasLocked_) HandleManager::UnlockHandle(handle_);
 }
 
-Status HandleStream::Resize(int64_t size) {
+ResultCode HandleStream::Resize(int64_t size) {
     if (size > INT32_MAX) return SetStatus(kStreamCannotGrow);
     HandleManager::UnlockHandle(handle_);
     const bool resized = HandleManager::SetHandleSize(handle_, static_cast<int32_t>(size));
@@ -107,7 +107,7 @@ Status HandleStream::Resize(int64_t size) {
     return resized ? CurrentStatus() : SetStatus(kStreamCannotGrow);
 }
 
-Status HandleStream::Write(const void* bytes, int32_t count) {
+ResultCode HandleStream::Write(const void* bytes, int32_t count) {
     if (!Ok()) return CurrentStatus();
     if (access_ != Access::Writing) return SetStatus(kStreamNotOpenForWriting);
     if (count <= 0) return CurrentStatus();
@@ -121,7 +121,7 @@ Status HandleStream::Write(const void* bytes, int32_t count) {
     return CurrentStatus();
 }
 
-Status HandleStream::SetLength(int32_t length) {
+ResultCode HandleStream::SetLength(int32_t length) {
     if (!Ok()) return CurrentStatus();
     if (access_ != Access::Writing) return SetStatus(kStreamNotOpenForWriting);
     if (Resize(std::max(length, 0)) != 0) return CurrentStatus();
@@ -130,7 +130,7 @@ Status HandleStream::SetLength(int32_t length) {
     return CurrentStatus();
 }
 
-Status HandleStream::CloseRead() {
+ResultCode HandleStream::CloseRead() {
     if (access_ == Access::Closed) return CurrentStatus();
     if (access_ == Access::Writing) return kStreamOpenForWriting;
     RestoreLock();
@@ -138,7 +138,7 @@ Status HandleStream::CloseRead() {
 }
 
 // A failed stream leaves the handle at its grown size, but never locked.
-Status HandleStream::CloseWrite(Truncate truncate) {
+ResultCode HandleStream::CloseWrite(Truncate truncate) {
     if (access_ == Access::Closed) return CurrentStatus();
     if (access_ == Access::Reading) return kStreamNotOpenForWriting;
     RestoreLock();
@@ -155,11 +155,11 @@ BufferStream::BufferStream(const void* bytes, int32_t length)
     : MemoryStream(bytes != nullptr ? std::max(length, 0) : 0),
       bytes_(static_cast<const uint8_t*>(bytes)) {}
 
-Status BufferStream::OpenRead() {
+ResultCode BufferStream::OpenRead() {
     return Open(Access::Reading);
 }
 
-Status BufferStream::CloseRead() {
+ResultCode BufferStream::CloseRead() {
     if (access_ == Access::Closed) return CurrentStatus();
     return Close();
 }

@@ -8,19 +8,19 @@ namespace kz {
 // Reading and positioning in a block whose address is known while the stream is open.
 class MemoryStream : public Stream {
 public:
-    Status Read(void* bytes, int32_t& count) override;
+    [[nodiscard]] ResultCode Read(void* bytes, int32_t& count) override;
     int32_t GetLength() override { return length_; }
     int32_t GetPosition() override;
     // A position outside the data stops at its edge, with kEndOfStream.
-    Status SetPosition(int32_t position) override;
+    [[nodiscard]] ResultCode SetPosition(int32_t position) override;
 
 protected:
     enum class Access { Closed, Reading, Writing };
 
     explicit MemoryStream(int32_t length) : length_(length) {}
-    Status Open(Access access);
+    [[nodiscard]] ResultCode Open(Access access);
     // Answers the status that the transfers left.
-    Status Close();
+    [[nodiscard]] ResultCode Close();
     virtual const uint8_t* Data() const = 0;
 
     Access access_ = Access::Closed;
@@ -36,18 +36,18 @@ public:
     explicit HandleStream(Handle& handle);
     ~HandleStream() override;
 
-    Status OpenRead() override;
-    Status OpenWrite() override;
-    Status CloseRead() override;
-    Status CloseWrite(Truncate truncate) override;
-    Status Write(const void* bytes, int32_t count) override;
+    [[nodiscard]] ResultCode OpenRead() override;
+    [[nodiscard]] ResultCode OpenWrite() override;
+    [[nodiscard]] ResultCode CloseRead() override;
+    [[nodiscard]] ResultCode CloseWrite(Truncate truncate) override;
+    [[nodiscard]] ResultCode Write(const void* bytes, int32_t count) override;
     // Resizes the handle. The data gets no longer by that, but is cut when it no longer fits.
-    Status SetLength(int32_t length) override;
+    [[nodiscard]] ResultCode SetLength(int32_t length) override;
 
 private:
     const uint8_t* Data() const override { return *handle_; }
-    Status OpenHandle(Access access);
-    Status Resize(int64_t size);
+    [[nodiscard]] ResultCode OpenHandle(Access access);
+    [[nodiscard]] ResultCode Resize(int64_t size);
     void RestoreLock();
 
     Handle handle_;
@@ -59,12 +59,14 @@ class BufferStream final : public MemoryStream {
 public:
     BufferStream(const void* bytes, int32_t length);
 
-    Status OpenRead() override;
-    Status CloseRead() override;
-    Status OpenWrite() override { return kStreamUnsupported; }
-    Status CloseWrite(Truncate) override { return kStreamUnsupported; }
-    Status Write(const void*, int32_t) override { return SetStatus(kStreamUnsupported); }
-    Status SetLength(int32_t) override { return kStreamUnsupported; }
+    [[nodiscard]] ResultCode OpenRead() override;
+    [[nodiscard]] ResultCode CloseRead() override;
+    [[nodiscard]] ResultCode OpenWrite() override { return kStreamUnsupported; }
+    [[nodiscard]] ResultCode CloseWrite(Truncate) override { return kStreamUnsupported; }
+    [[nodiscard]] ResultCode Write(const void*, int32_t) override {
+        return SetStatus(kStreamUnsupported);
+    }
+    [[nodiscard]] ResultCode SetLength(int32_t) override { return kStreamUnsupported; }
 
 private:
     const uint8_t* Data() const override { return bytes_; }

@@ -36,7 +36,7 @@ void SwapUnits(void* values, int32_t count, int32_t unitSize) {
 
 }  // namespace
 
-Status Stream::Skip(int32_t distance) {
+ResultCode Stream::Skip(int32_t distance) {
     const int32_t position = GetPosition();
     if (position < 0) return status_;
     return SetPosition(static_cast<int32_t>(
@@ -60,7 +60,7 @@ bool Stream::Swaps() const {
 bool Stream::MayTransfer(int64_t byteCount) {
     if (status_ != 0) return false;
     if (limit_ != nullptr && limit_->Refuses(static_cast<int32_t>(byteCount))) {
-        SetStatus(kStreamLimitReached);
+        DiscardResult(SetStatus(kStreamLimitReached), "kept as the stream's status");
         return false;
     }
     return true;
@@ -70,7 +70,7 @@ bool Stream::Require(int64_t byteCount) {
     if (status_ != 0) return false;
     const int32_t position = GetPosition();
     if (byteCount < 0 || position < 0 || byteCount > int64_t{GetLength()} - position) {
-        SetStatus(kEndOfStream);
+        DiscardResult(SetStatus(kEndOfStream), "kept as the stream's status");
         return false;
     }
     return true;
@@ -83,7 +83,7 @@ template <typename T>
 T Stream::ReadNumber() {
     T value{};
     int32_t count = 1;
-    ReadUnits(&value, count, sizeof value);
+    DiscardResult(ReadUnits(&value, count, sizeof value), "the stream keeps its first failure");
     return status_ == 0 ? value : T{};
 }
 
@@ -103,7 +103,7 @@ int64_t Stream::ReadLongLong() {
 double Stream::ReadReal() {
     double value = 0;
     int32_t count = 1;
-    ReadReals(&value, count);
+    DiscardResult(ReadReals(&value, count), "the stream keeps its first failure");
     return status_ == 0 ? value : 0;
 }
 
@@ -112,7 +112,7 @@ Handle Stream::ReadHandle() {
     if (status_ != 0 || !Require(size)) return nullptr;
     const Handle handle = HandleManager::NewHandle(size);
     if (handle == nullptr) {
-        SetStatus(kNoMemoryForStream);
+        DiscardResult(SetStatus(kNoMemoryForStream), "kept as the stream's status");
         return nullptr;
     }
     int32_t count = size;
@@ -154,38 +154,38 @@ std::unique_ptr<ValueBase> Stream::ReadValue() {
     return value;
 }
 
-Status Stream::GetValue(std::unique_ptr<ValueBase>& value) {
+ResultCode Stream::GetValue(std::unique_ptr<ValueBase>& value) {
     value = ReadValue();
     return status_;
 }
 
-Status Stream::GetBytes(void* bytes, int32_t& count) {
+ResultCode Stream::GetBytes(void* bytes, int32_t& count) {
     return ReadUnits(bytes, count, 1);
 }
 
-Status Stream::ReadUnits(void* values, int32_t& count, int32_t unitSize) {
+ResultCode Stream::ReadUnits(void* values, int32_t& count, int32_t unitSize) {
     const int64_t byteCount = int64_t{std::max(count, 0)} * unitSize;
     if (byteCount > INT32_MAX || !MayTransfer(byteCount)) {
         count = 0;
         return status_;
     }
     int32_t read = static_cast<int32_t>(byteCount);
-    Read(values, read);
+    DiscardResult(Read(values, read), "the stream keeps its first failure");
     count = read / unitSize;
     if (unitSize > 1 && Swaps() && status_ <= kEndOfStream) SwapUnits(values, count, unitSize);
     return status_;
 }
 
-Status Stream::ReadShorts(void* values, int32_t& count) {
+ResultCode Stream::ReadShorts(void* values, int32_t& count) {
     return ReadUnits(values, count, 2);
 }
 
-Status Stream::ReadLongs(void* values, int32_t& count) {
+ResultCode Stream::ReadLongs(void* values, int32_t& count) {
     return ReadUnits(values, count, 4);
 }
 
 // Ten-byte reals are converted one by one, so that each fills exactly one double.
-Status Stream::ReadReals(double* values, int32_t& count) {
+ResultCode Stream::ReadReals(double* values, int32_t& count) {
     if (orders_.source != StreamOrder::BigExtended) return ReadUnits(values, count, kRealSize);
     int32_t converted = 0;
     for (; converted < count; ++converted) {
@@ -198,7 +198,7 @@ Status Stream::ReadReals(double* values, int32_t& count) {
     return status_;
 }
 
-Status Stream::GetHandles(Handle* handles, int32_t& count) {
+ResultCode Stream::GetHandles(Handle* handles, int32_t& count) {
     int32_t filled = 0;
     for (; filled < count; ++filled) {
         handles[filled] = ReadHandle();
@@ -212,25 +212,27 @@ Status Stream::GetHandles(Handle* handles, int32_t& count) {
 // ------------------------------------------------------------------------------------------
 
 template <typename Fill>
-Status Stream::PutPrepared(int64_t byteCount, Fill fill) {
+ResultCode Stream::PutPrepared(int64_t byteCount, Fill fill) {
     if (byteCount < 0 || byteCount > INT32_MAX || !MayTransfer(byteCount)) return status_;
     std::vector<uint8_t> scratch(static_cast<size_t>(byteCount));
     fill(scratch.data());
-    Write(scratch.data(), static_cast<int32_t>(byteCount));
+    DiscardResult(Write(scratch.data(), static_cast<int32_t>(byteCount)),
+                  "the stream keeps its first failure");
     return status_;
 }
 
-Status Stream::PutBytes(const void* bytes, int32_t count) {
+ResultCode Stream::PutBytes(const void* bytes, int32_t count) {
     if (count < 0 || !MayTransfer(count)) return status_;
-    Write(bytes, count);
+    DiscardResult(Write(bytes, count), "the stream keeps its first failure");
     return status_;
 }
 
-Status Stream::PutUnits(const void* values, int32_t count, int32_t unitSize) {
+ResultCode Stream::PutUnits(const void* values, int32_t count, int32_t unitSize) {
     const int64_t byteCount = int64_t{std::max(count, 0)} * unitSize;
     if (unitSize == 1 || !Swaps()) {
         if (byteCount > INT32_MAX || !MayTransfer(byteCount)) return status_;
-        Write(values, static_cast<int32_t>(byteCount));
+        DiscardResult(Write(values, static_cast<int32_t>(byteCount)),
+                      "the stream keeps its first failure");
         return status_;
     }
     return PutPrepared(byteCount, [&](uint8_t* scratch) {
@@ -239,7 +241,7 @@ Status Stream::PutUnits(const void* values, int32_t count, int32_t unitSize) {
     });
 }
 
-Status Stream::PutReals(const double* values, int32_t count) {
+ResultCode Stream::PutReals(const double* values, int32_t count) {
     if (orders_.destination != StreamOrder::BigExtended) {
         return PutUnits(values, count, kRealSize);
     }
@@ -250,17 +252,18 @@ Status Stream::PutReals(const double* values, int32_t count) {
     });
 }
 
-Status Stream::PutHandle(Handle handle) {
+ResultCode Stream::PutHandle(Handle handle) {
     const int32_t size = handle != nullptr ? HandleManager::GetHandleSize(handle) : 0;
-    PutLong(size);
+    DiscardResult(PutLong(size), "the stream keeps its first failure");
     if (size == 0) return status_;
     const bool wasLocked = HandleManager::IsLocked(handle);
-    PutBytes(HandleManager::LockHandle(handle), size);
+    DiscardResult(PutBytes(HandleManager::LockHandle(handle), size),
+                  "the stream keeps its first failure");
     if (!wasLocked) HandleManager::UnlockHandle(handle);
     return status_;
 }
 
-Status Stream::PutHex(const void* bytes, int32_t count) {
+ResultCode Stream::PutHex(const void* bytes, int32_t count) {
     const auto* source = static_cast<const uint8_t*>(bytes);
     return PutPrepared(int64_t{std::max(count, 0)} * 2, [&](uint8_t* scratch) {
         constexpr char kDigits[] = "0123456789ABCDEF";
@@ -271,7 +274,7 @@ Status Stream::PutHex(const void* bytes, int32_t count) {
     });
 }
 
-Status Stream::PutChar(const void* character) {
+ResultCode Stream::PutChar(const void* character) {
     if (charSizes_.source != charSizes_.destination) return status_;
     if (charSizes_.source == 2) {
         int16_t unit = 0;

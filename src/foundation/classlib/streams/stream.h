@@ -14,17 +14,17 @@ namespace kz {
 
 class ValueBase;
 
-constexpr Status kNoAddressForReading = 103;
-constexpr Status kEndOfStream = 200;
-constexpr Status kStreamNotOpen = 201;
-constexpr Status kStreamAlreadyOpen = 202;
-constexpr Status kStreamCannotGrow = 203;
-constexpr Status kStreamStorageLocked = 204;
-constexpr Status kStreamUnsupported = 205;
-constexpr Status kStreamOpenForWriting = 206;
-constexpr Status kStreamNotOpenForWriting = 207;
-constexpr Status kStreamWithoutStorage = 208;
-constexpr Status kStreamLimitReached = 218;
+constexpr ResultCode kNoAddressForReading = 103;
+constexpr ResultCode kEndOfStream = 200;
+constexpr ResultCode kStreamNotOpen = 201;
+constexpr ResultCode kStreamAlreadyOpen = 202;
+constexpr ResultCode kStreamCannotGrow = 203;
+constexpr ResultCode kStreamStorageLocked = 204;
+constexpr ResultCode kStreamUnsupported = 205;
+constexpr ResultCode kStreamOpenForWriting = 206;
+constexpr ResultCode kStreamNotOpenForWriting = 207;
+constexpr ResultCode kStreamWithoutStorage = 208;
+constexpr ResultCode kStreamLimitReached = 218;
 
 enum class StreamOrder : int16_t {
     BigExtended = 0,  // big-endian, with reals of ten bytes
@@ -56,23 +56,23 @@ class Stream : public BaseObject {
 public:
     // What a storage implements ------------------------------------------------------------------
 
-    virtual Status OpenRead() = 0;
-    virtual Status OpenWrite() = 0;
-    virtual Status CloseRead() = 0;
-    virtual Status CloseWrite(Truncate truncate) = 0;
-    virtual Status Write(const void* bytes, int32_t count) = 0;
+    [[nodiscard]] virtual ResultCode OpenRead() = 0;
+    [[nodiscard]] virtual ResultCode OpenWrite() = 0;
+    [[nodiscard]] virtual ResultCode CloseRead() = 0;
+    [[nodiscard]] virtual ResultCode CloseWrite(Truncate truncate) = 0;
+    [[nodiscard]] virtual ResultCode Write(const void* bytes, int32_t count) = 0;
     // `count` becomes the number of bytes read.
-    virtual Status Read(void* bytes, int32_t& count) = 0;
+    [[nodiscard]] virtual ResultCode Read(void* bytes, int32_t& count) = 0;
     virtual int32_t GetLength() = 0;
     // -1 when the stream is closed or has failed for good.
     virtual int32_t GetPosition() = 0;
-    virtual Status SetLength(int32_t length) = 0;
-    virtual Status SetPosition(int32_t position) = 0;
-    virtual Status Skip(int32_t distance);
+    [[nodiscard]] virtual ResultCode SetLength(int32_t length) = 0;
+    [[nodiscard]] virtual ResultCode SetPosition(int32_t position) = 0;
+    [[nodiscard]] virtual ResultCode Skip(int32_t distance);
 
     // Settings -----------------------------------------------------------------------------------
 
-    Status CurrentStatus() const { return status_; }
+    [[nodiscard]] ResultCode CurrentStatus() const { return status_; }
     bool Ok() const { return status_ == 0; }
 
     // Both start as Little.
@@ -102,55 +102,63 @@ public:
     [[nodiscard]] Handle ReadHandle();
     // A single value that was written tagged; null on failure and for arrays and unknown kinds.
     std::unique_ptr<ValueBase> ReadValue();
-    Status ReadObject(BaseObject& object) { return object.ReadFrom(*this, 0); }
+    [[nodiscard]] ResultCode ReadObject(BaseObject& object) { return object.ReadFrom(*this, 0); }
 
-    Status GetByte(uint8_t& value) { return Deliver(value, ReadByte()); }
-    Status GetShort(int16_t& value) { return Deliver(value, ReadShort()); }
-    Status GetLong(int32_t& value) { return Deliver(value, ReadLong()); }
-    Status GetLongLong(int64_t& value) { return Deliver(value, ReadLongLong()); }
-    Status GetDouble(double& value) { return Deliver(value, ReadReal()); }
-    Status GetHandle(Handle& value) { return Deliver(value, ReadHandle()); }
-    Status GetValue(std::unique_ptr<ValueBase>& value);
+    [[nodiscard]] ResultCode GetByte(uint8_t& value) { return Deliver(value, ReadByte()); }
+    [[nodiscard]] ResultCode GetShort(int16_t& value) { return Deliver(value, ReadShort()); }
+    [[nodiscard]] ResultCode GetLong(int32_t& value) { return Deliver(value, ReadLong()); }
+    [[nodiscard]] ResultCode GetLongLong(int64_t& value) { return Deliver(value, ReadLongLong()); }
+    [[nodiscard]] ResultCode GetDouble(double& value) { return Deliver(value, ReadReal()); }
+    [[nodiscard]] ResultCode GetHandle(Handle& value) { return Deliver(value, ReadHandle()); }
+    [[nodiscard]] ResultCode GetValue(std::unique_ptr<ValueBase>& value);
 
     // In each, `count` becomes the number of whole units read.
-    Status GetBytes(void* bytes, int32_t& count);
-    Status ReadShorts(void* values, int32_t& count);
-    Status ReadLongs(void* values, int32_t& count);
-    Status ReadReals(double* values, int32_t& count);
-    Status GetHandles(Handle* handles, int32_t& count);
+    [[nodiscard]] ResultCode GetBytes(void* bytes, int32_t& count);
+    [[nodiscard]] ResultCode ReadShorts(void* values, int32_t& count);
+    [[nodiscard]] ResultCode ReadLongs(void* values, int32_t& count);
+    [[nodiscard]] ResultCode ReadReals(double* values, int32_t& count);
+    [[nodiscard]] ResultCode GetHandles(Handle* handles, int32_t& count);
 
     // Writing ------------------------------------------------------------------------------------
 
-    Status PutByte(uint8_t value) { return PutBytes(&value, 1); }
-    Status PutShort(int16_t value) { return PutShorts(&value, 1); }
-    Status PutLong(int32_t value) { return PutLongs(&value, 1); }
-    Status PutLongLong(int64_t value) { return PutUnits(&value, 1, sizeof value); }
-    Status PutReal(double value) { return PutReals(&value, 1); }
-    Status PutHandle(Handle handle);
+    [[nodiscard]] ResultCode PutByte(uint8_t value) { return PutBytes(&value, 1); }
+    [[nodiscard]] ResultCode PutShort(int16_t value) { return PutShorts(&value, 1); }
+    [[nodiscard]] ResultCode PutLong(int32_t value) { return PutLongs(&value, 1); }
+    [[nodiscard]] ResultCode PutLongLong(int64_t value) {
+        return PutUnits(&value, 1, sizeof value);
+    }
+    [[nodiscard]] ResultCode PutReal(double value) { return PutReals(&value, 1); }
+    [[nodiscard]] ResultCode PutHandle(Handle handle);
 
-    Status PutBytes(const void* bytes, int32_t count);
-    Status PutShorts(const void* values, int32_t count) { return PutUnits(values, count, 2); }
-    Status PutLongs(const void* values, int32_t count) { return PutUnits(values, count, 4); }
-    Status PutReals(const double* values, int32_t count);
+    [[nodiscard]] ResultCode PutBytes(const void* bytes, int32_t count);
+    [[nodiscard]] ResultCode PutShorts(const void* values, int32_t count) {
+        return PutUnits(values, count, 2);
+    }
+    [[nodiscard]] ResultCode PutLongs(const void* values, int32_t count) {
+        return PutUnits(values, count, 4);
+    }
+    [[nodiscard]] ResultCode PutReals(const double* values, int32_t count);
     // Two upper-case digits for each byte.
-    Status PutHex(const void* bytes, int32_t count);
+    [[nodiscard]] ResultCode PutHex(const void* bytes, int32_t count);
     // One character of the source's size; nothing when the two sizes differ.
-    Status PutChar(const void* character);
+    [[nodiscard]] ResultCode PutChar(const void* character);
 
     // `mode` is kTaggedValue for a value that ReadValue is to read.
-    Status WriteObject(BaseObject& object, int32_t mode = 0) { return object.WriteTo(*this, mode); }
+    [[nodiscard]] ResultCode WriteObject(BaseObject& object, int32_t mode = 0) {
+        return object.WriteTo(*this, mode);
+    }
 
 protected:
     Stream() = default;
     Stream(const Stream&) = delete;
     Stream& operator=(const Stream&) = delete;
 
-    Status SetStatus(Status status) { return status_ = status; }
+    [[nodiscard]] ResultCode SetStatus(ResultCode status) { return status_ = status; }
     bool CanPosition() const { return status_ <= kEndOfStream; }
 
 private:
     template <typename T>
-    Status Deliver(T& place, T value) const {
+    [[nodiscard]] ResultCode Deliver(T& place, T value) const {
         place = value;
         return status_;
     }
@@ -159,14 +167,14 @@ private:
 
     bool MayTransfer(int64_t byteCount);
     bool Swaps() const;
-    Status ReadUnits(void* values, int32_t& count, int32_t unitSize);
-    Status PutUnits(const void* values, int32_t count, int32_t unitSize);
+    [[nodiscard]] ResultCode ReadUnits(void* values, int32_t& count, int32_t unitSize);
+    [[nodiscard]] ResultCode PutUnits(const void* values, int32_t count, int32_t unitSize);
     template <typename Fill>
-    Status PutPrepared(int64_t byteCount, Fill fill);
+    [[nodiscard]] ResultCode PutPrepared(int64_t byteCount, Fill fill);
 
     StreamSides<StreamOrder> orders_{StreamOrder::Little, StreamOrder::Little};
     StreamSides<int16_t> charSizes_{1, 1};
-    Status status_ = kStreamNotOpen;
+    ResultCode status_ = kStreamNotOpen;
     StreamLimit* limit_ = nullptr;
 };
 

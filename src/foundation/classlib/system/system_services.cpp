@@ -52,11 +52,14 @@ bool IsDigit(uint8_t character) {
 
 int32_t OsKindOf(const win32::SystemVersion& version) {
     switch (version.family) {
-        case win32::WindowsFamily::Win32s: return 1;
+        case win32::WindowsFamily::Win32s: return os_kind::kWin32s;
         case win32::WindowsFamily::Windows95:
-            return version.major == 3 ? 3 : version.major == 4 ? 5 : 0;
+            if (version.major == 3) return os_kind::kWindows95v3;
+            return version.major == 4 ? os_kind::kWindows95v4 : 0;
         case win32::WindowsFamily::Nt:
-            return version.major == 3 ? 2 : version.major == 4 ? 4 : version.major == 5 ? 6 : 0;
+            if (version.major == 3) return os_kind::kNt3;
+            if (version.major == 4) return os_kind::kNt4;
+            return version.major == 5 ? os_kind::kNt5 : 0;
     }
     return 0;
 }

@@ -44,6 +44,16 @@ namespace win32 {
 struct Window;
 }
 
+// The systems that GetOsKind tells apart, by family and major version.
+namespace os_kind {
+constexpr int32_t kWin32s = 1;
+constexpr int32_t kNt3 = 2;
+constexpr int32_t kWindows95v3 = 3;
+constexpr int32_t kNt4 = 4;
+constexpr int32_t kWindows95v4 = 5;
+constexpr int32_t kNt5 = 6;
+}  // namespace os_kind
+
 class SystemServices : public BaseObject {
 public:
     // The type map and the font lists stay empty until LoadFileMaps and EnumerateFonts.
@@ -181,8 +191,7 @@ public:
 
     // Other services ------------------------------------------------------------------------------
 
-    // 1 Win32s; 3 and 5 for major versions 3 and 4 of the Windows 95 family; 2, 4 and 6 for
-    // versions 3, 4 and 5 of the NT family; else 0.
+    // One of os_kind, below; 0 for a system that is none of them.
     int32_t GetOsKind() const { return osKind_; }
     static char GetDecimalPoint();
     static char GetThousandsSeparator();

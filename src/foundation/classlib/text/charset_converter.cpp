@@ -232,7 +232,7 @@ bool CharsetConverter::FillSlot(Slot slot, FourCharCode type, std::initializer_l
     return true;
 }
 
-Status CharsetConverter::SelectLanguage(LocaleId language) {
+ResultCode CharsetConverter::SelectLanguage(LocaleId language) {
     if (language == kUnchosen) language = kUserDefault;
     if (language == kUserDefault) language = win32::GetUserDefaultLCID() & 0xFFFF;
     if (language == kSystemDefault) language = win32::GetSystemDefaultLCID() & 0xFFFF;

@@ -36,7 +36,7 @@ class HandleArray;
 class ObjectArray;
 class String;
 
-constexpr Status kCharacterTableMissing = -8232;
+constexpr ResultCode kCharacterTableMissing = -8232;
 
 class CharsetConverter : public BaseObject {
 public:
@@ -52,7 +52,7 @@ public:
 
     // Loads the tables that are still missing. kCharacterTableMissing leaves those loaded so far,
     // so that a second language can fill the rest.
-    Status SelectLanguage(LocaleId language);
+    [[nodiscard]] ResultCode SelectLanguage(LocaleId language);
     LocaleId Language() const { return language_; }
     // The resource of a table, detached; null when there is none. Does not yield.
     virtual Handle LoadTable(FourCharCode type, int16_t id);

@@ -15,7 +15,8 @@ const CharsetConverter& CurrentCharsetConverter() {
     // Before the class library starts, or after it stops: the Roman code pages without tables.
     static const CharsetConverter* const fallback = [] {
         auto* converter = new CharsetConverter;
-        static_cast<void>(converter->SelectLanguage(win32::kEnglishUnitedStates));
+        DiscardResult(converter->SelectLanguage(win32::kEnglishUnitedStates),
+                      "the Roman tables are built in, so English is always there");
         return converter;
     }();
     return *fallback;

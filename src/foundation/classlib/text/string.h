@@ -262,8 +262,8 @@ public:
     int32_t GetFlatSize() const override { return (GetLength() + 2) * GetCharSize(); }
 
     // A stored text that does not fit is skipped, and the string keeps its own.
-    Status ReadFrom(Stream& stream, int32_t mode) override;
-    Status WriteTo(Stream& stream, int32_t mode) override;
+    [[nodiscard]] ResultCode ReadFrom(Stream& stream, int32_t mode) override;
+    [[nodiscard]] ResultCode WriteTo(Stream& stream, int32_t mode) override;
 
 protected:
     String(TextEncoding encoding, int32_t capacity) : encoding_(encoding), capacity_(capacity) {}

@@ -314,23 +314,28 @@ int32_t String::Compare(const ValueBase& other, LetterCase letterCase, int32_t) 
 // The stream form
 // ----------------------------------------------------------------------------------
 
-Status String::WriteTo(Stream& stream, int32_t mode) {
+ResultCode String::WriteTo(Stream& stream, int32_t mode) {
     WriteKindIfTagged(stream, mode);
-    if (mode == kTaggedValue) stream.PutLong(static_cast<int32_t>(GetStorageKind()));
+    if (mode == kTaggedValue)
+        DiscardResult(stream.PutLong(static_cast<int32_t>(GetStorageKind())),
+                      "the stream keeps its first failure");
     const int32_t length = GetLength();
-    stream.PutLong(length);
+    DiscardResult(stream.PutLong(length), "the stream keeps its first failure");
     if (length > 0) {
-        stream.PutLong(static_cast<int32_t>(encoding_));
+        DiscardResult(stream.PutLong(static_cast<int32_t>(encoding_)),
+                      "the stream keeps its first failure");
         if (IsUnicode()) {
-            stream.PutShorts(Units(), length + 1);
+            DiscardResult(stream.PutShorts(Units(), length + 1),
+                          "the stream keeps its first failure");
         } else {
-            stream.PutBytes(Units(), length + 1);
+            DiscardResult(stream.PutBytes(Units(), length + 1),
+                          "the stream keeps its first failure");
         }
     }
     return stream.CurrentStatus();
 }
 
-Status String::ReadFrom(Stream& stream, int32_t) {
+ResultCode String::ReadFrom(Stream& stream, int32_t) {
     const int32_t length = stream.ReadLong();
     if (!stream.Ok()) return stream.CurrentStatus();
     if (length <= 0) {
@@ -346,15 +351,16 @@ Status String::ReadFrom(Stream& stream, int32_t) {
     // Before memory is taken for a length that came from outside.
     if (!stream.Require(byteCount)) return stream.CurrentStatus();
     if (!SetLength(length)) {
-        stream.Skip(static_cast<int32_t>(byteCount));
+        DiscardResult(stream.Skip(static_cast<int32_t>(byteCount)),
+                      "the stream keeps its first failure");
         return stream.CurrentStatus();
     }
     int32_t count = length + 1;
     if (storedEncoding == encoding_) {
         if (unit == 2) {
-            stream.ReadShorts(Units(), count);
+            DiscardResult(stream.ReadShorts(Units(), count), "the stream keeps its first failure");
         } else {
-            stream.GetBytes(Units(), count);
+            DiscardResult(stream.GetBytes(Units(), count), "the stream keeps its first failure");
         }
         NullTerminate();
         SetNull(false);
@@ -362,9 +368,9 @@ Status String::ReadFrom(Stream& stream, int32_t) {
     }
     std::vector<uint8_t> units(static_cast<size_t>(byteCount));
     if (unit == 2) {
-        stream.ReadShorts(units.data(), count);
+        DiscardResult(stream.ReadShorts(units.data(), count), "the stream keeps its first failure");
     } else {
-        stream.GetBytes(units.data(), count);
+        DiscardResult(stream.GetBytes(units.data(), count), "the stream keeps its first failure");
     }
     SetText({units.data(), length, storedEncoding});
     return stream.CurrentStatus();

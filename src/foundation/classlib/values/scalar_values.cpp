@@ -88,23 +88,27 @@ uint8_t* ScalarValue<Kind>::FlattenTo(uint8_t* destination, int32_t) const {
 }
 
 template <ValueKind Kind>
-Status ScalarValue<Kind>::WriteTo(Stream& stream, int32_t mode) {
+ResultCode ScalarValue<Kind>::WriteTo(Stream& stream, int32_t mode) {
     this->WriteKindIfTagged(stream, mode);
     const Type value = Load(kCurrentElement);
-    if constexpr (Kind == ValueKind::Boolean) stream.PutShort(value);
-    if constexpr (Kind == ValueKind::Short) stream.PutShort(value);
-    if constexpr (Kind == ValueKind::Long || Kind == ValueKind::Time) stream.PutLong(value);
-    if constexpr (Kind == ValueKind::Real) stream.PutReal(value);
+    if constexpr (Kind == ValueKind::Boolean)
+        DiscardResult(stream.PutShort(value), "the stream keeps its first failure");
+    if constexpr (Kind == ValueKind::Short)
+        DiscardResult(stream.PutShort(value), "the stream keeps its first failure");
+    if constexpr (Kind == ValueKind::Long || Kind == ValueKind::Time)
+        DiscardResult(stream.PutLong(value), "the stream keeps its first failure");
+    if constexpr (Kind == ValueKind::Real)
+        DiscardResult(stream.PutReal(value), "the stream keeps its first failure");
     if constexpr (Kind == ValueKind::Date) {
-        stream.PutShort(value.year);
-        stream.PutShort(value.month);
-        stream.PutShort(value.day);
+        DiscardResult(stream.PutShort(value.year), "the stream keeps its first failure");
+        DiscardResult(stream.PutShort(value.month), "the stream keeps its first failure");
+        DiscardResult(stream.PutShort(value.day), "the stream keeps its first failure");
     }
     return stream.CurrentStatus();
 }
 
 template <ValueKind Kind>
-Status ScalarValue<Kind>::ReadFrom(Stream& stream, int32_t) {
+ResultCode ScalarValue<Kind>::ReadFrom(Stream& stream, int32_t) {
     Type value{};
     if constexpr (Kind == ValueKind::Boolean) value = stream.ReadShort() != 0 ? 1 : 0;
     if constexpr (Kind == ValueKind::Short) value = stream.ReadShort();
@@ -133,12 +137,12 @@ template class ScalarValue<ValueKind::Date>;
 
 // The value of no kind ---------------------------------------------------------------------------
 
-Status NullValue::WriteTo(Stream& stream, int32_t mode) {
+ResultCode NullValue::WriteTo(Stream& stream, int32_t mode) {
     WriteKindIfTagged(stream, mode);
     return stream.CurrentStatus();
 }
 
-Status NullValue::ReadFrom(Stream& stream, int32_t) {
+ResultCode NullValue::ReadFrom(Stream& stream, int32_t) {
     return stream.CurrentStatus();
 }
 

@@ -17,8 +17,8 @@ public:
                     int32_t = kCurrentElement) const override {
         return kIncomparable;
     }
-    Status ReadFrom(Stream& stream, int32_t mode) override;
-    Status WriteTo(Stream& stream, int32_t mode) override;
+    [[nodiscard]] ResultCode ReadFrom(Stream& stream, int32_t mode) override;
+    [[nodiscard]] ResultCode WriteTo(Stream& stream, int32_t mode) override;
 };
 
 template <ValueKind Kind>
@@ -51,8 +51,8 @@ public:
     int32_t GetFlatSize() const override { return sizeof(Type); }
 
     // Reading leaves the null flag alone.
-    Status ReadFrom(Stream& stream, int32_t mode) override;
-    Status WriteTo(Stream& stream, int32_t mode) override;
+    [[nodiscard]] ResultCode ReadFrom(Stream& stream, int32_t mode) override;
+    [[nodiscard]] ResultCode WriteTo(Stream& stream, int32_t mode) override;
 
     // Local time.
     void SetNow() requires(Kind == ValueKind::Time);

@@ -30,7 +30,9 @@ void ValueBase::FormatTo(String& text, const String*, int32_t) const {
 }
 
 void ValueBase::WriteKindIfTagged(Stream& stream, int32_t mode) const {
-    if (mode == kTaggedValue) stream.PutLong(static_cast<int32_t>(GetKind()));
+    if (mode == kTaggedValue)
+        DiscardResult(stream.PutLong(static_cast<int32_t>(GetKind())),
+                      "the stream keeps its first failure");
 }
 
 int32_t TruncateToLong(double value) {

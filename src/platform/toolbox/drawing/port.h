@@ -100,7 +100,7 @@ void TbSetClip(const Region& clip);
 Region TbGetClip();
 
 // The failure of the last call that makes a world or a picture or plays one, if it failed.
-ResultCode TbQDError();
+[[nodiscard]] ResultCode TbQDError();
 
 // Fills a record with the procedures in force for ports that have none of their own.
 void TbSetStdCProcs(DrawingProcs& procs);

@@ -156,7 +156,8 @@ MenuHandle TbGetMenu(int16_t resourceId) {
     if (!menu) return nullptr;
     TbHNoPurge(handle);
     // Appending relies on the block ending where the items do.
-    TbSetHandleSize(handle, static_cast<int32_t>(EncodeMenu(*menu).size()));
+    const auto size = static_cast<int32_t>(EncodeMenu(*menu).size());
+    if (TbSetHandleSize(handle, size) != kNoError) return nullptr;
     return HandleTo<MenuRecord>(handle);
 }
 

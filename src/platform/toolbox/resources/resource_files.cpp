@@ -59,7 +59,7 @@ ResultOr<ResourceFileRef> AddToChain(const std::string& hostPath, FilePermission
     OpenFile& file = added.front();
     if (const ResultCode code = Reserve(file, permission)) return Failure{code};
     if (const ResultCode code = ReadResources(file)) {
-        TbFSClose(file.reference);
+        DiscardResult(TbFSClose(file.reference), "only read; the read's failure is the one told");
         return Failure{code};
     }
     files.splice(files.begin(), added);
@@ -95,9 +95,11 @@ void UpdateResFileItself(ResourceFileRef reference) {
 }
 
 ResultCode Close(OpenFile& file) {
-    const ResultCode result = Update(file);
+    const ResultCode updated = Update(file);
     for (auto& [key, resource] : file.resources) TbDisposeHandle(Detach(resource));
-    TbFSClose(file.reference);
+    // The file's last bytes are written as it closes.
+    const ResultCode closed = TbFSClose(file.reference);
+    const ResultCode result = updated != kNoError ? updated : closed;
 
     Chain& chain = TheChain();
     const bool wasCurrent = chain.current == file.reference;

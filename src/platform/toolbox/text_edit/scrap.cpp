@@ -38,7 +38,7 @@ void FollowProgramScrap() {
     scrap.scrapCount = count;
     scrap.styles.reset();
     if (TbGetScrap(scrap.text, kTextType) < 0) {
-        (void)TbSetHandleSize(scrap.text, 0);
+        DiscardResult(TbSetHandleSize(scrap.text, 0), "emptying a block cannot fail");
         return;
     }
     const OwnedHandle styles(TbNewHandle(0));
@@ -64,9 +64,12 @@ void CopySelection(TextEditRecord& record) {
     scrap.styles.reset();
     if (IsStyled(record)) scrap.styles = RunsOf(record, record.selStart, record.selEnd);
 
-    (void)TbZeroScrap();
-    (void)TbPutScrap(kTextType, AsBytes(selected));
-    if (scrap.styles) (void)TbPutScrap(kStylesType, EncodeStyleScrap(*scrap.styles));
+    DiscardResult(TbZeroScrap(), "emptying the clipboard cannot fail");
+    DiscardResult(TbPutScrap(kTextType, AsBytes(selected)),
+                  "a copy that does not fit leaves the clipboard empty, which the user sees");
+    if (scrap.styles)
+        DiscardResult(TbPutScrap(kStylesType, EncodeStyleScrap(*scrap.styles)),
+                      "a copy that does not fit leaves the clipboard empty, which the user sees");
     scrap.scrapCount = TbInfoScrap().count;
 }
 
@@ -87,7 +90,8 @@ using namespace text_edit;
 
 void TbTEInit() {
     TextScrap& scrap = Scrap();
-    if (scrap.text != nullptr) (void)TbSetHandleSize(scrap.text, 0);
+    if (scrap.text != nullptr)
+        DiscardResult(TbSetHandleSize(scrap.text, 0), "emptying a block cannot fail");
     scrap.styles.reset();
     // Until the program's scrap changes again.
     scrap.scrapCount = TbInfoScrap().count;

@@ -69,7 +69,7 @@ void SetWindowLayer(WindowPtr window, WindowLayer layer);
 constexpr ResultCode kProcessShowsDialog = -9948;
 
 // Does nothing for the first process. Leaves its result in LastError too.
-ResultCode HideProcess(int number);
+[[nodiscard]] ResultCode HideProcess(int number);
 void ShowProcess(int number);
 // Unless it is hidden.
 void BringProcessToFront(int number);

@@ -80,9 +80,9 @@ ResultCode res_file::WriteContents(Entry& entry, ByteSpan contents) {
 }
 
 ResultCode res_file::AddResource(OpenFile& file, Handle data, ResourceKey key) {
-    if (data != nullptr && !IsLiveHandle(data)) return Report(kStaleHandle);
+    if (data != nullptr && !IsLiveHandle(data)) return Reported(kStaleHandle);
     Entry* entry = FindOrAppend(file, key);
-    if (entry == nullptr) return Report(kDiskFull);
+    if (entry == nullptr) return Reported(kDiskFull);
 
     Notify(key, Change::Added);
     if (data != nullptr) {
@@ -91,12 +91,12 @@ ResultCode res_file::AddResource(OpenFile& file, Handle data, ResourceKey key) {
         entry->changed = true;
     }
     Touch(*entry);
-    return Report(kNoError);
+    return Reported(kNoError);
 }
 
 ResultCode ResFileAddResource(Handle data, FourCharCode type, ResourceId id) {
     OpenFile* file = CurrentFile();
-    return file ? AddResource(*file, data, {type, id}) : Report(kResFileNoCurrentFile);
+    return file ? AddResource(*file, data, {type, id}) : Reported(kResFileNoCurrentFile);
 }
 
 ResultCode ResFileChangedResource(Handle resource) {
@@ -116,22 +116,22 @@ ResultCode ResFileWriteResource(Handle data, FourCharCode type, ResourceId id) {
 ResultCode ResFileWriteResourceAt(Handle data, FourCharCode type, ResourceId id,
                                   ResourceTime modified) {
     OpenFile* file = CurrentFile();
-    if (file == nullptr) return Report(kResFileNoCurrentFile);
-    if (!IsLiveHandle(data)) return Report(kStaleHandle);
+    if (file == nullptr) return Reported(kResFileNoCurrentFile);
+    if (!IsLiveHandle(data)) return Reported(kStaleHandle);
     const bool isNew = file->map.Find({type, id}) == nullptr;
     Entry* entry = FindOrAppend(*file, {type, id});
-    if (entry == nullptr) return Report(kDiskFull);
+    if (entry == nullptr) return Reported(kDiskFull);
 
     // A copy, because making room in the loaded handle can purge `data`.
     const ByteSpan bytes = HandleBytes(data);
     const ByteVector contents(bytes.begin(), bytes.end());
     if (const ResultCode result = WriteContents(*entry, contents)) {
         if (isNew) file->map.Remove(*entry);
-        return Report(result);
+        return Reported(result);
     }
     Touch(*entry, modified);
     RefreshHandle(*entry, contents);
-    return Report(kNoError);
+    return Reported(kNoError);
 }
 
 void ResFileRemoveResource(Handle resource) {

@@ -35,7 +35,9 @@ ResultCode Fill(Entry& entry, Handle handle) {
         return kNoError;
     }
     const ResultCode result = ReadContents(entry, HandleBytes(handle));
-    if (result != kNoError) TbSetHandleSize(handle, 0);
+    if (result != kNoError)
+        DiscardResult(TbSetHandleSize(handle, 0),
+                      "emptying a block cannot fail; the read's failure is answered");
     return result;
 }
 
@@ -70,7 +72,7 @@ template <typename Reader>
 Handle ReadIntoNewHandle(int32_t size, Reader read) {
     OwnedHandle copy(TbNewHandle(size));
     const ResultCode result = copy ? read(HandleBytes(copy.get())) : kMemoryFull;
-    return Report(result) == kNoError ? copy.release() : nullptr;
+    return Reported(result) == kNoError ? copy.release() : nullptr;
 }
 
 bool MayPurge(const Entry& entry, int level, Handle beingAllocated) {
@@ -83,7 +85,7 @@ bool MayPurge(const Entry& entry, int level, Handle beingAllocated) {
 
 Handle res_file::Fetch(Entry* entry) {
     if (entry == nullptr) return nullptr;
-    const ResultCode result = Report(IsLoaded(*entry) ? kNoError : Load(*entry));
+    const ResultCode result = Reported(IsLoaded(*entry) ? kNoError : Load(*entry));
     ++entry->fetchCount;
     entry->wasPurgeable = std::exchange(entry->purgeable, false);
     return result == kNoError ? entry->handle : nullptr;
@@ -135,7 +137,7 @@ int32_t HandlePopLong(Handle handle) {
     const int32_t rest = TbGetHandleSize(handle) - static_cast<int32_t>(sizeof(int32_t));
     if (rest <= 0) return 0;
     const auto value = LoadInteger<int32_t>(*handle + rest);
-    TbSetHandleSize(handle, rest);
+    DiscardResult(TbSetHandleSize(handle, rest), "shrinking a block cannot fail");
     return value;
 }
 

@@ -33,11 +33,11 @@ enum class Contents { Existing, New };
 ResFileRef Open(std::string_view name, VolumeRef volume, FilePermission permission,
                 Contents contents) {
     const auto [code, reference] = TbPBHOpen(name, volume, permission);
-    if (Report(code) != kNoError) return kNoResFile;
+    if (Reported(code) != kNoError) return kNoResFile;
 
     auto file = std::make_unique<OpenFile>(reference);
-    if (contents == Contents::New && Report(file->store.Format()) != kNoError) return kNoResFile;
-    if (Report(LoadMap(*file)) != kNoError) return kNoResFile;
+    if (contents == Contents::New && Reported(file->store.Format()) != kNoError) return kNoResFile;
+    if (Reported(LoadMap(*file)) != kNoError) return kNoResFile;
     Table().current = Table().files.emplace_back(std::move(file)).get();
     return reference;
 }
@@ -103,7 +103,7 @@ ResFileRef ResFileOpenPath(PStringView path, ResFileSharing sharing) {
 
 ResFileRef ResFileCreate(PStringView name, VolumeRef volume, FourCharCode creator,
                          FourCharCode fileType) {
-    const ResultCode created = Report(TbCreate(name, volume, creator, fileType));
+    const ResultCode created = Reported(TbCreate(name, volume, creator, fileType));
     if (created == kFileExists) {
         const ResFileRef existing = ResFileOpen(name, volume);
         if (existing != kNoResFile) Report(kFileExists);
@@ -112,13 +112,15 @@ ResFileRef ResFileCreate(PStringView name, VolumeRef volume, FourCharCode creato
     if (created != kNoError) return kNoResFile;
 
     const ResFileRef file = Open(name, volume, FilePermission::ReadWrite, Contents::New);
-    if (file == kNoResFile) static_cast<void>(TbFSDelete(name, volume));
+    if (file == kNoResFile)
+        DiscardResult(TbFSDelete(name, volume),
+                      "the creation failed already, which is what is told");
     return file;
 }
 
 ResultCode ResFileUpdateFile(ResFileRef file) {
     OpenFile* open = FindFile(file);
-    return open ? Report(Update(*open)) : kResFileNotOpen;
+    return open ? Reported(Update(*open)) : kResFileNotOpen;
 }
 
 ResultCode ResFileCloseFile(ResFileRef file) {
@@ -126,7 +128,7 @@ ResultCode ResFileCloseFile(ResFileRef file) {
     if (open == nullptr) return kResFileNotOpen;
     const ResultCode result = Update(*open);
     Forget(*open);
-    return Report(result);
+    return Reported(result);
 }
 
 int ResFileOpenCount() {

@@ -16,7 +16,7 @@ bool RunSteps(size_t count, const InspectionProgress& progress, Step step) {
     const auto total = static_cast<int32_t>(count);
     const auto goesOn = [&](int32_t done) {
         const bool stopped = progress && progress(done, total);
-        return Report(stopped ? kUserCancelled : kNoError) == kNoError;
+        return Reported(stopped ? kUserCancelled : kNoError) == kNoError;
     };
     if (!goesOn(0)) return false;
     for (int32_t i = 0; i < total; ++i) {
@@ -78,7 +78,7 @@ std::vector<ResourceListing> ResFileFindDuplicates(ResFileRef file,
 bool ResFileVerifyAllocation(ResFileRef file, const InspectionProgress& progress) {
     const OpenFile* open = FindFile(file);
     std::vector<AllocationPage> pages;
-    if (open == nullptr || Report(open->store.ReadPages(pages)) != kNoError) return false;
+    if (open == nullptr || Reported(open->store.ReadPages(pages)) != kNoError) return false;
 
     std::vector<Extent> blocks;
     for (const Entry* entry : open->map.All()) {

@@ -51,12 +51,12 @@ public:
     }
 
     ResultCode SaveIn(OpenFile& file) const {
-        if (error_ != kNoError) return Report(error_);
+        if (error_ != kNoError) return Reported(error_);
         const ByteVector bytes = Encode();
         if (handle_ == nullptr) return AddTo(file, bytes);
 
         if (TbSetHandleSize(handle_, static_cast<int32_t>(bytes.size())) != kNoError) {
-            return Report(kMemoryFull);
+            return Reported(kMemoryFull);
         }
         std::ranges::copy(bytes, *handle_);
         return ResFileChangedResource(handle_);
@@ -65,7 +65,7 @@ public:
 private:
     static ResultCode AddTo(OpenFile& file, ByteSpan bytes) {
         const Handle added = NewHandleFrom(bytes);
-        if (added == nullptr) return Report(kMemoryFull);
+        if (added == nullptr) return Reported(kMemoryFull);
         const ResultCode result = AddResource(file, added, kNameListKey);
         if (result != kNoError) TbDisposeHandle(added);
         return result;
@@ -115,7 +115,7 @@ PString31 NameIn(NameList& list, ResourceKey key) {
 
 ResourceId ResFileGetNamedID(FourCharCode type, PStringView name) {
     NameList list(FindInChain(kNameListKey));
-    if (Report(list.Error()) != kNoError) return 0;
+    if (Reported(list.Error()) != kNoError) return 0;
     for (const NamedId& named : list.Of(type)) {
         if (CompareNamePStrings(named.name, name) == TextOrder::Equal) return named.id;
     }

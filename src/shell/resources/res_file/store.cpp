@@ -6,7 +6,7 @@
 namespace kz::res_file {
 
 Store::~Store() {
-    TbFSClose(file_);
+    DiscardResult(TbFSClose(file_), "what the file holds was written by its update before");
 }
 
 int32_t Store::Length() const {
@@ -44,7 +44,8 @@ ResultCode Store::Load(std::vector<ResReference>& references) {
     if (header_.signature == kAlternateSignature) {
         header_.signature = kSignature;
         // A file that cannot be written is as good with the other signature.
-        static_cast<void>(Write(0, ByteSpan(EncodeHeader(header_)).first(sizeof kSignature)));
+        DiscardResult(Write(0, ByteSpan(EncodeHeader(header_)).first(sizeof kSignature)),
+                      "a file that cannot be written is as good with the other signature");
     }
     return kNoError;
 }

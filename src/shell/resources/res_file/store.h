@@ -46,16 +46,16 @@ public:
     [[nodiscard]] ResultCode Commit(std::span<const ResReference> references);
 
 private:
-    ResultCode LoadHeader();
+    [[nodiscard]] ResultCode LoadHeader();
     bool LoadPages();
     bool LoadMap(std::vector<ResReference>& references);
     bool IsSound(std::span<const ResReference> references) const;
     [[nodiscard]] ResultCode CheckBlocks(std::span<ResReference> references) const;
     void MarkWhatIsInUse(std::span<const ResReference> references);
 
-    ResultCode Write(int32_t offset, ByteSpan bytes);
-    ResultCode WriteChangedPages();
-    ResultCode WritePageTable();
+    [[nodiscard]] ResultCode Write(int32_t offset, ByteSpan bytes);
+    [[nodiscard]] ResultCode WriteChangedPages();
+    [[nodiscard]] ResultCode WritePageTable();
 
     ResFileRef file_;
     ResFileHeader header_;

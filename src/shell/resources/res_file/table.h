@@ -33,8 +33,11 @@ struct ResFileTable {
 
 ResFileTable& Table();
 
-// Sets ResFileLastError.
-inline ResultCode Report(ResultCode result) {
+// Sets ResFileLastError; Reported answers it too.
+inline void Report(ResultCode result) {
+    ResFileLastError = result;
+}
+[[nodiscard]] inline ResultCode Reported(ResultCode result) {
     return ResFileLastError = result;
 }
 

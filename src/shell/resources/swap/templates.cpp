@@ -116,7 +116,9 @@ bool ImportText(VolumeRef folder) {
     if (!text.Ok()) return false;
 
     Parse(text.value);
-    if (StoreText(text.value)) static_cast<void>(TbFSDelete(kImportFileName, folder));
+    if (StoreText(text.value))
+        DiscardResult(TbFSDelete(kImportFileName, folder),
+                      "a leftover import file is read again and replaced next time");
     return true;
 }
 

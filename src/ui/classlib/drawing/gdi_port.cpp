@@ -118,9 +118,13 @@ void GdiPort::DetachDc() {
 }
 
 void GdiPort::SetDeviceScale(double x, double y) {
-    scaleX_ = x;
-    scaleY_ = y;
-    scaleActive_ = x != 1.0 || y != 1.0;
+    // Coordinates are divided by the factors, so one that is no size leaves its axis unscaled.
+    const auto size = [](double factor) {
+        return std::isfinite(factor) && factor > 0 ? factor : 1.0;
+    };
+    scaleX_ = size(x);
+    scaleY_ = size(y);
+    scaleActive_ = scaleX_ != 1.0 || scaleY_ != 1.0;
 }
 
 // --- Look

@@ -76,15 +76,18 @@ constexpr int16_t kCopy = 0;
 constexpr int16_t kOr = 1;
 constexpr int16_t kXor = 2;
 constexpr int16_t kClear = 3;
+// Mode 8 stands for mode 1: kOr as a transfer mode, kTransparentText as a text mode.
+constexpr int16_t kOrToo = 8;
 constexpr int16_t kOpaqueText = 0;
 constexpr int16_t kTransparentText = 1;
+constexpr int16_t kTransparentTextToo = kOrToo;
 }  // namespace port_mode
 
 // Which colour set the context holds: so the context is only touched when the kind changes.
 enum class DrawingKind : int16_t { None = 0, Pen = 1, Fill = 2, Back = 3, Text = 4 };
 
 // Text alignment in DrawStringTruncated: horizontal 0 left, 1 centre, 2 right; vertical 0 top,
-// 1 centre, 2 bottom.
+// 1 centre, 2 bottom; 3 centres on either axis.
 namespace text_align {
 constexpr int16_t kLeft = 0;
 constexpr int16_t kCentre = 1;
@@ -92,6 +95,7 @@ constexpr int16_t kRight = 2;
 constexpr int16_t kTop = 0;
 constexpr int16_t kMiddle = 1;
 constexpr int16_t kBottom = 2;
+constexpr int16_t kCentreToo = 3;
 }  // namespace text_align
 
 // Icon drawing modes of DrawColorIcon.

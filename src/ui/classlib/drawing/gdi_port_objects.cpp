@@ -44,13 +44,13 @@ bool HasPhase(const PortPattern& pattern, std::initializer_list<uint32_t> phases
 bool IsNtFamily() {
     if (TheSystem == nullptr) return true;
     const int32_t kind = TheSystem->GetOsKind();
-    return kind == 2 || kind == 4 || kind == 6;
+    return kind == os_kind::kNt3 || kind == os_kind::kNt4 || kind == os_kind::kNt5;
 }
 
 bool IsWindows95Family() {
     if (TheSystem == nullptr) return false;
     const int32_t kind = TheSystem->GetOsKind();
-    return kind == 3 || kind == 5;
+    return kind == os_kind::kWindows95v3 || kind == os_kind::kWindows95v4;
 }
 
 void GdiPort::SaveContextState() {
@@ -98,7 +98,7 @@ void GdiPort::SelectDrawingKind(DrawingKind kind) {
             switch (transferMode_) {
                 case port_mode::kCopy: context.SetRasterOp(RasterOp::CopyPen); break;
                 case port_mode::kOr:
-                case 8: context.SetRasterOp(RasterOp::MaskPen); break;
+                case port_mode::kOrToo: context.SetRasterOp(RasterOp::MaskPen); break;
                 case port_mode::kXor: context.SetRasterOp(RasterOp::NotXorPen); break;
                 default: break;
             }
@@ -113,7 +113,8 @@ void GdiPort::SelectDrawingKind(DrawingKind kind) {
         case DrawingKind::Text:
             context.SetRasterOp(RasterOp::CopyPen);
             if (textMode_ == port_mode::kOpaqueText) context.SetOpaqueBack(true);
-            if (textMode_ == port_mode::kTransparentText || textMode_ == 8) {
+            if (textMode_ == port_mode::kTransparentText ||
+                textMode_ == port_mode::kTransparentTextToo) {
                 context.SetOpaqueBack(false);
             }
             context.SetBackColor(ToPixel(backColor_));

@@ -259,7 +259,8 @@ void GdiPort::DrawSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
         }
         const bool copies = transferMode_ == port_mode::kCopy;
         const bool paintsSet = copies || transferMode_ == port_mode::kOr ||
-                               transferMode_ == port_mode::kXor || transferMode_ == 8;
+                               transferMode_ == port_mode::kXor ||
+                               transferMode_ == port_mode::kOrToo;
         Canvas canvas(context.GetSurface(), context.DrawableArea());
         if (paintsSet) canvas.Fill(Region::UnionOf(set), ToPixel(penColor_));
         if (copies) canvas.Fill(Region::UnionOf(clear), ToPixel(backColor_));
@@ -474,8 +475,8 @@ void GdiPort::ReleaseSharedObjects() {
 void GdiPort::DrawGrowBox(int32_t x, int32_t y) {
     if (!tried) {
         tried = true;
-        const int32_t kind = TheSystem != nullptr ? TheSystem->GetOsKind() : 6;
-        if (kind != 1 && kind != 2) {
+        const int32_t kind = TheSystem != nullptr ? TheSystem->GetOsKind() : os_kind::kNt5;
+        if (kind != os_kind::kWin32s && kind != os_kind::kNt3) {
             growIcon = std::make_unique<IconShape>("GrowWin95");
             if (!growIcon->HasData()) growIcon.reset();
         }
@@ -571,6 +572,9 @@ void GdiPort::DrawPicture(PictureShape& shape) {
 
 namespace {
 
+// Copies the source into the destination with AND; CopyBitsToPane does not take it.
+constexpr int16_t kAndCopyMode = 9;
+
 std::optional<SourceRop> RopOfMode(int16_t mode) {
     switch (mode) {
         case 0: return SourceRop::Copy;
@@ -580,7 +584,7 @@ std::optional<SourceRop> RopOfMode(int16_t mode) {
         case 4: return SourceRop::NotCopy;
         case 5: return SourceRop::MergePaint;
         case 7: return SourceRop::NotErase;
-        case 9: return SourceRop::And;
+        case kAndCopyMode: return SourceRop::And;
         default: return std::nullopt;
     }
 }
@@ -604,7 +608,7 @@ void GdiPort::CopyBits(const RectShape& source, GdiPort& destination, const Rect
 void GdiPort::CopyBitsToPane(const RectShape& source, Pane& pane, const RectShape& target,
                              int16_t mode) {
     const std::optional<SourceRop> rop = RopOfMode(mode);
-    if (!rop || mode == 9 || drawingDc_ == nullptr) return;
+    if (!rop || mode == kAndCopyMode || drawingDc_ == nullptr) return;
     RegionShape visible;
     pane.ClipToVisible(visible);
     if (visible.GetRegion().IsEmpty()) return;

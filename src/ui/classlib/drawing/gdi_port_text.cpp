@@ -286,8 +286,8 @@ void GdiPort::DrawStringTruncated(const String& text, int16_t horizontal, int16_
     // The box is placed by the origin alone.
     const int32_t boxLeft = left + originX_;
     const int32_t boxTop = top + originY_;
-    const bool centred = horizontal == text_align::kCentre || horizontal == 3;
-    const bool middle = vertical == text_align::kMiddle || vertical == 3;
+    const bool centred = horizontal == text_align::kCentre || horizontal == text_align::kCentreToo;
+    const bool middle = vertical == text_align::kMiddle || vertical == text_align::kCentreToo;
 
     if (ellipsis) {
         std::u16string mark;

@@ -13,6 +13,8 @@ namespace kz {
 namespace {
 
 constexpr int16_t kScreenDepth = 32;
+// Three bytes to a pixel, which the drawing core keeps in four.
+constexpr int16_t kPackedDepth = 24;
 constexpr int32_t kLeastWidth = 8;
 constexpr std::string_view kMetafileDescription = "TEV Vantorix";
 
@@ -24,7 +26,7 @@ WindowPort::WindowPort(DeviceContext* context, double scaleX, double scaleY) : G
 
 DibSectionPort::DibSectionPort(int32_t width, int32_t height, int16_t depth)
     : GdiPort(nullptr), width_(width), height_(height) {
-    if (depth == 0) depth = kScreenDepth;
+    if (depth == 0 || depth == kPackedDepth) depth = kScreenDepth;
     const int32_t pixelsWide = std::max(width, kLeastWidth);
     const int32_t pixelsHigh = std::max(height, 1);
     if (pixelsWide > 32767 || pixelsHigh > 32767) return;

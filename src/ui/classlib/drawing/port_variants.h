@@ -20,7 +20,8 @@ struct EnhancedMetafile;
 
 class WindowPort final : public GdiPort {
 public:
-    // The scale is active when either factor is not exactly 1.
+    // The scale is active when either factor is not exactly 1. A factor that is not a positive
+    // number is taken as 1.
     WindowPort(DeviceContext* context, double scaleX, double scaleY);
     // Again, for instance after AttachDc, which resets the scale.
     void SetDeviceScale(double scaleX, double scaleY) { GdiPort::SetDeviceScale(scaleX, scaleY); }
@@ -28,8 +29,9 @@ public:
 
 class DibSectionPort final : public GdiPort {
 public:
-    // Depth 1, 2, 4, 8, 16 or 32; 0 takes the screen's, 32. The image is at least 8 pixels wide
-    // and 1 high; a depth or size it cannot have leaves the port detached.
+    // Depth 1, 2, 4, 8, 16, 24 or 32; 0 takes the screen's, 32. Depth 24 is held in 32-bit
+    // pixels, which have the same colours and give the same picture. The image is at least 8
+    // pixels wide and 1 high; a depth or size it cannot have leaves the port detached.
     DibSectionPort(int32_t width, int32_t height, int16_t depth);
     ~DibSectionPort() override;
 

@@ -27,7 +27,7 @@ public:
     Handle GetData(FourCharCode type) const;
     bool PutData(FourCharCode type, const void* data, int32_t length);
     // Callers clear the scrap before putting new data.
-    ResultCode Clear();
+    [[nodiscard]] ResultCode Clear();
 
     int32_t GetRegistrations(FourCharCode type) const;
 

@@ -1,7 +1,10 @@
 #include "ui/classlib/events/interface_services.h"
 
+#include <optional>
+
 #include "api/engine_bridge.h"
 #include "foundation/classlib/resource_files/resource_file.h"
+#include "platform/graphics/image_resources.h"
 #include "platform/toolbox/cursors.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/scrap.h"
@@ -79,9 +82,16 @@ void CursorManager::Install() {
     if (resources_ != nullptr)
         cursor_ =
             resources_->GetResource(kCursorResource, static_cast<int16_t>(cursorId_), nullptr);
-    if (cursor_ != nullptr && resources_->GetResourceSize(cursor_) >= int32_t(sizeof(Cursor))) {
-        TbSetCursor(*reinterpret_cast<const Cursor*>(resources_->LockResource(cursor_)));
+    std::optional<Cursor> cursor;
+    if (cursor_ != nullptr) {
+        // Stored in big-endian order, as the layer's own cursors are.
+        const auto* bytes = reinterpret_cast<const uint8_t*>(resources_->LockResource(cursor_));
+        const int32_t size = resources_->GetResourceSize(cursor_);
+        if (bytes != nullptr && size > 0) cursor = DecodeCursor(ByteSpan(bytes, size_t(size)));
         resources_->UnlockResource(cursor_);
+    }
+    if (cursor) {
+        TbSetCursor(*cursor);
         return;
     }
     TbInitCursor();

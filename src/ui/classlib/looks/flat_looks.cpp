@@ -338,7 +338,7 @@ WindowsColor WinLook::GetColor(int16_t role) {
         case color_role::kSelection:
         case color_role::kSelectedMenu: return SysColor(SystemColor::Highlight);
         case color_role::kMenuText: {
-            const bool nt4 = TheSystem != nullptr && TheSystem->GetOsKind() == 4;
+            const bool nt4 = TheSystem != nullptr && TheSystem->GetOsKind() == os_kind::kNt4;
             return SysColor(nt4 ? SystemColor::MenuText : SystemColor::ButtonText);
         }
         case color_role::kMenu: return SysColor(SystemColor::Menu);

@@ -33,24 +33,26 @@ int32_t PixelPatternLength(Stream& stream) {
     const int32_t type = Word(stream);
     if (type < 0) return -1;
     if (type == 2) return 14;
-    stream.Skip(8);
+    DiscardResult(stream.Skip(8), "the stream keeps its first failure");
     const int32_t rowWord = Word(stream);
     if (rowWord < 0) return -1;
     const int32_t rowBytes = rowWord & 0x7FFF;
     const int32_t top = static_cast<int16_t>(Word(stream));
-    stream.Skip(2);
+    DiscardResult(stream.Skip(2), "the stream keeps its first failure");
     const int32_t bottom = static_cast<int16_t>(Word(stream));
-    stream.Skip(2 + 36 + 6);  // the rest of the pixel map, then the table's seed and flags
+    DiscardResult(stream.Skip(2 + 36 + 6),
+                  "the stream keeps its first failure");  // the rest of the pixel map, then the
+                                                          // table's seed and flags
     const int32_t entries = Word(stream);
     if (!stream.Ok() || entries < 0) return -1;
-    stream.Skip((entries + 1) * 8);
+    DiscardResult(stream.Skip((entries + 1) * 8), "the stream keeps its first failure");
     const int32_t height = bottom - top;
     if (!stream.Ok() || height < 0) return -1;
     if (rowBytes < 8) return rowBytes * height;
     for (int32_t row = 0; row < height; ++row) {
         const int32_t count = rowBytes > 250 ? Word(stream) : stream.ReadByte();
         if (!stream.Ok() || count < 0) return -1;
-        stream.Skip(count);
+        DiscardResult(stream.Skip(count), "the stream keeps its first failure");
         if (!stream.Ok()) return -1;
     }
     return 0;
@@ -60,7 +62,7 @@ int32_t PixelPatternLength(Stream& stream) {
 int32_t TextLength(Stream& stream, uint16_t opcode) {
     static constexpr int32_t kSkipped[] = {4, 1, 1, 2, 4};
     const int32_t skipped = kSkipped[opcode - 0x0028];
-    stream.Skip(skipped);
+    DiscardResult(stream.Skip(skipped), "the stream keeps its first failure");
     const int32_t count = stream.ReadByte();
     if (!stream.Ok()) return -1;
     const int32_t read = skipped + 1;
@@ -187,7 +189,9 @@ int32_t PictOpcodeDataLength(Stream& stream, uint16_t opcode) {
             const int32_t size = Word(stream);
             return size >= 2 ? size - 2 : -1;
         }
-        case DataSize::CommentWord: stream.Skip(2); return Word(stream);
+        case DataSize::CommentWord:
+            DiscardResult(stream.Skip(2), "the stream keeps its first failure");
+            return Word(stream);
         case DataSize::FollowingWord: return Word(stream);
         case DataSize::FollowingLong: {
             const int32_t length = stream.ReadLong();
@@ -199,9 +203,9 @@ int32_t PictOpcodeDataLength(Stream& stream, uint16_t opcode) {
     return -1;
 }
 
-Status PictParser::Open() {
+ResultCode PictParser::Open() {
     if (openLength_ >= 0) return kParserAlreadyOpen;
-    const Status status = stream_.OpenRead();
+    const ResultCode status = stream_.OpenRead();
     if (status != 0) return status;
     openLength_ = stream_.GetLength();
     stream_.SetByteOrders(StreamOrder::Big, StreamOrder::Native);
@@ -210,7 +214,7 @@ Status PictParser::Open() {
 
 void PictParser::Close() {
     if (openLength_ < 0) return;
-    stream_.CloseRead();
+    DiscardResult(stream_.CloseRead(), "the stream keeps its first failure");
     openLength_ = -1;
 }
 
@@ -218,16 +222,20 @@ void PictParser::SkipData(int32_t length, int32_t opcodeOffset) {
     // Version 2 opcodes start at even offsets. A length beyond the stream fails the skip.
     const int64_t next = int64_t{stream_.GetPosition()} + length;
     if (next > stream_.GetLength()) {
-        stream_.SetPosition(stream_.GetLength() + 1);
+        DiscardResult(stream_.SetPosition(stream_.GetLength() + 1),
+                      "the stream keeps its first failure");
         return;
     }
-    stream_.Skip(static_cast<int32_t>(length + (next - opcodeOffset) % 2));
+    DiscardResult(stream_.Skip(static_cast<int32_t>(length + (next - opcodeOffset) % 2)),
+                  "the stream keeps its first failure");
 }
 
 int32_t PictParser::Walk(std::span<const uint16_t> opcodes) {
     if (openLength_ < 0) return -1;
     if (stream_.GetPosition() == 0) {
-        stream_.SetPosition(fileHeader_ ? kFileHeaderSize + kPictureStart : kPictureStart);
+        DiscardResult(
+            stream_.SetPosition(fileHeader_ ? kFileHeaderSize + kPictureStart : kPictureStart),
+            "the stream keeps its first failure");
     } else if (stream_.GetPosition() == afterFound_) {
         const int32_t length = PictOpcodeDataLength(stream_, found_);
         if (length < 0 || !stream_.Ok()) return -1;
@@ -260,7 +268,7 @@ int32_t PictParser::FindOpcode(uint16_t opcode) {
 bool PictParser::FindAnyOpcode(std::span<const uint16_t> opcodes) {
     if (openLength_ < 0 || opcodes.empty()) return false;
     stream_.SetByteOrders(StreamOrder::Big, StreamOrder::Native);
-    stream_.SetPosition(0);
+    DiscardResult(stream_.SetPosition(0), "the stream keeps its first failure");
     return Walk(opcodes) >= 0;
 }
 
@@ -311,12 +319,12 @@ bool PictureValue::HasMarkerComment() const {
         int32_t read = 0;
         if (kind == kMarkerKind && size >= 4) {
             read = 4;
-            stream.GetBytes(start, read);
+            DiscardResult(stream.GetBytes(start, read), "the stream keeps its first failure");
             if (read == 4 && std::memcmp(start, kMarker, 4) == 0) return true;
         }
         // The rest of the comment, and the pad that keeps the next opcode even.
         const int32_t rest = size - read;
-        stream.Skip(rest + (size % 2));
+        DiscardResult(stream.Skip(rest + (size % 2)), "the stream keeps its first failure");
         if (!stream.Ok()) return false;
     }
     return false;

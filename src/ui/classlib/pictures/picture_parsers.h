@@ -15,7 +15,7 @@ namespace kz {
 class Stream;
 
 // The open stream of a reader that is already open.
-constexpr Status kParserAlreadyOpen = 202;
+constexpr ResultCode kParserAlreadyOpen = 202;
 
 class PictureParser : public BaseObject {
 public:
@@ -25,7 +25,7 @@ public:
     virtual int32_t Probe() { return 0; }
     virtual std::unique_ptr<PictureValue> ReadPict() { return nullptr; }
     virtual std::unique_ptr<EmfPictureValue> ReadMetafile() { return nullptr; }
-    virtual Status Open() { return kNotImplemented; }
+    [[nodiscard]] virtual ResultCode Open() { return kNotImplemented; }
     virtual void Close() {}
 
 protected:
@@ -38,7 +38,7 @@ public:
     using PictureParser::PictureParser;
     ~PictParser() override { Close(); }
 
-    Status Open() override;
+    [[nodiscard]] ResultCode Open() override;
     void Close() override;
 
     // The offset of the opcode word of the next occurrence, with the stream just after it; -1 when

@@ -35,9 +35,9 @@ int16_t HeaderWord(Handle handle, int32_t word) {
 }
 
 // The header of a stream: kind and format for the value stream tag, nothing for others.
-Status WriteHead(Stream& stream, int32_t mode, PictureFormat format) {
+ResultCode WriteHead(Stream& stream, int32_t mode, PictureFormat format) {
     if (static_cast<FourCharCode>(mode) != kValueStreamTag) return stream.CurrentStatus();
-    stream.PutLong(kPictureKind);
+    DiscardResult(stream.PutLong(kPictureKind), "the stream keeps its first failure");
     return stream.PutLong(static_cast<int32_t>(format));
 }
 
@@ -143,19 +143,20 @@ void PictureValue::GetSize(int32_t& width, int32_t& height) const {
     height = GetHeight();
 }
 
-Status PictureValue::WriteTo(Stream& stream, int32_t mode) {
-    WriteHead(stream, mode, PictureFormat::Pict);
+ResultCode PictureValue::WriteTo(Stream& stream, int32_t mode) {
+    DiscardResult(WriteHead(stream, mode, PictureFormat::Pict),
+                  "the stream keeps its first failure");
     if (handle_ == nullptr) return stream.PutLong(0);
     const std::span<uint8_t> bytes = HandleBytes(handle_);
     const auto count = static_cast<int32_t>(bytes.size());
-    stream.PutLong(count);
+    DiscardResult(stream.PutLong(count), "the stream keeps its first failure");
     SwapHeader(bytes);
-    stream.PutBytes(bytes.data(), count);
+    DiscardResult(stream.PutBytes(bytes.data(), count), "the stream keeps its first failure");
     SwapHeader(bytes);
     return stream.CurrentStatus();
 }
 
-Status PictureValue::ReadFrom(Stream& stream, int32_t) {
+ResultCode PictureValue::ReadFrom(Stream& stream, int32_t) {
     const int32_t count = stream.ReadLong();
     if (!stream.Ok()) return stream.CurrentStatus();
     // A count the stream cannot hold fails before any memory is taken for it.
@@ -165,7 +166,7 @@ Status PictureValue::ReadFrom(Stream& stream, int32_t) {
     if (handle_ != nullptr && !owned_) handle_ = nullptr;
     owned_ = true;
     if (handle_ != nullptr) {
-        static_cast<void>(TbSetHandleSize(handle_, count));
+        DiscardResult(TbSetHandleSize(handle_, count), "shrinking a block cannot fail");
         if (TbGetHandleSize(handle_) != count) return kNoMemoryForStream;
     } else {
         handle_ = TbNewHandle(count);
@@ -173,23 +174,23 @@ Status PictureValue::ReadFrom(Stream& stream, int32_t) {
     }
     const std::span<uint8_t> bytes = HandleBytes(handle_);
     int32_t read = count;
-    stream.GetBytes(bytes.data(), read);
+    DiscardResult(stream.GetBytes(bytes.data(), read), "the stream keeps its first failure");
     SwapHeader(bytes);
     return stream.CurrentStatus();
 }
 
-Status PictureValue::ReadFromFile(FileObject& file) {
+ResultCode PictureValue::ReadFromFile(FileObject& file) {
     ReleaseHandle();
     // No parser of a picture file gives a picture yet, so the value stays empty.
     static_cast<void>(PictureFormatFromFileType(file.GetFileType()));
     return 0;
 }
 
-Status PictureValue::WriteBytesTo(Stream& stream) const {
+ResultCode PictureValue::WriteBytesTo(Stream& stream) const {
     if (handle_ == nullptr) return stream.CurrentStatus();
     const std::span<uint8_t> bytes = HandleBytes(handle_);
     SwapHeader(bytes);
-    const Status status = stream.PutHex(bytes.data(), static_cast<int32_t>(bytes.size()));
+    const ResultCode status = stream.PutHex(bytes.data(), static_cast<int32_t>(bytes.size()));
     SwapHeader(bytes);
     return status;
 }
@@ -271,15 +272,16 @@ void EmfPictureValue::GetSize(int32_t& width, int32_t& height) const {
     height = GetHeight();
 }
 
-Status EmfPictureValue::WriteTo(Stream& stream, int32_t mode) {
-    WriteHead(stream, mode, PictureFormat::EnhancedMetafile);
+ResultCode EmfPictureValue::WriteTo(Stream& stream, int32_t mode) {
+    DiscardResult(WriteHead(stream, mode, PictureFormat::EnhancedMetafile),
+                  "the stream keeps its first failure");
     if (metafile_ == nullptr) return stream.PutLong(0);
     const auto count = static_cast<int32_t>(metafile_->bits.size());
-    stream.PutLong(count);
+    DiscardResult(stream.PutLong(count), "the stream keeps its first failure");
     return stream.PutBytes(metafile_->bits.data(), count);
 }
 
-Status EmfPictureValue::ReadFrom(Stream& stream, int32_t) {
+ResultCode EmfPictureValue::ReadFrom(Stream& stream, int32_t) {
     ReleaseMetafile();
     const int32_t count = stream.ReadLong();
     if (!stream.Ok() || count == 0) return stream.CurrentStatus();
@@ -288,20 +290,20 @@ Status EmfPictureValue::ReadFrom(Stream& stream, int32_t) {
     }
     ByteVector bits(static_cast<size_t>(count));
     int32_t read = count;
-    stream.GetBytes(bits.data(), read);
+    DiscardResult(stream.GetBytes(bits.data(), read), "the stream keeps its first failure");
     if (stream.Ok() && ReadMetafileFrame(bits)) {
         SetMetafile(new EnhancedMetafile{std::move(bits)}, true);
     }
     return stream.CurrentStatus();
 }
 
-Status EmfPictureValue::ReadFromFile(FileObject& file) {
+ResultCode EmfPictureValue::ReadFromFile(FileObject& file) {
     ReleaseMetafile();
     static_cast<void>(PictureFormatFromFileType(file.GetFileType()));
     return 0;
 }
 
-Status EmfPictureValue::WriteBytesTo(Stream& stream) const {
+ResultCode EmfPictureValue::WriteBytesTo(Stream& stream) const {
     if (metafile_ == nullptr) return stream.CurrentStatus();
     return stream.PutHex(metafile_->bits.data(), static_cast<int32_t>(metafile_->bits.size()));
 }

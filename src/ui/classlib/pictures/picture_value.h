@@ -59,8 +59,8 @@ public:
     ~PictureValue() override { ReleaseHandle(); }
     PictureValue& operator=(const PictureValue&) = delete;
 
-    Status ReadFrom(Stream& stream, int32_t mode) override;
-    Status WriteTo(Stream& stream, int32_t mode) override;
+    [[nodiscard]] ResultCode ReadFrom(Stream& stream, int32_t mode) override;
+    [[nodiscard]] ResultCode WriteTo(Stream& stream, int32_t mode) override;
     std::unique_ptr<ValueBase> Clone() const override;
     bool HasValue() const override { return false; }
     ValueKind GetKind() const override { return ValueKind::Picture; }
@@ -81,9 +81,9 @@ public:
     virtual void SetHandle(Handle handle, bool owned);
     virtual void SetFromData(const uint8_t* bytes, int32_t count);
     virtual void CopyFrom(const PictureValue& other);
-    virtual Status ReadFromFile(FileObject& file);
+    [[nodiscard]] virtual ResultCode ReadFromFile(FileObject& file);
     // The bytes as hexadecimal text.
-    virtual Status WriteBytesTo(Stream& stream) const;
+    [[nodiscard]] virtual ResultCode WriteBytesTo(Stream& stream) const;
 
     // Disposes an owned handle; the value is left empty.
     void ReleaseHandle();
@@ -114,8 +114,8 @@ public:
     EmfPictureValue(const EmfPictureValue& other);
     ~EmfPictureValue() override { ReleaseMetafile(); }
 
-    Status ReadFrom(Stream& stream, int32_t mode) override;
-    Status WriteTo(Stream& stream, int32_t mode) override;
+    [[nodiscard]] ResultCode ReadFrom(Stream& stream, int32_t mode) override;
+    [[nodiscard]] ResultCode WriteTo(Stream& stream, int32_t mode) override;
     std::unique_ptr<ValueBase> Clone() const override;
     PictureFormat GetPictureFormat() const override { return PictureFormat::EnhancedMetafile; }
     bool HasData() const override { return metafile_ != nullptr; }
@@ -126,8 +126,8 @@ public:
     Handle DetachHandle() override { return nullptr; }
     void SetFromData(const uint8_t* bytes, int32_t count) override;
     void CopyFrom(const PictureValue& other) override;
-    Status ReadFromFile(FileObject& file) override;
-    Status WriteBytesTo(Stream& stream) const override;
+    [[nodiscard]] ResultCode ReadFromFile(FileObject& file) override;
+    [[nodiscard]] ResultCode WriteBytesTo(Stream& stream) const override;
 
     EnhancedMetafile* GetMetafile() const { return metafile_; }
     EnhancedMetafile* DetachMetafile();
@@ -143,8 +143,8 @@ private:
 class NullPictureValue final : public PictureValue {
 public:
     ~NullPictureValue() override { DetachHandle(); }
-    Status ReadFrom(Stream&, int32_t) override { return kNotImplemented; }
-    Status WriteTo(Stream&, int32_t) override { return kNotImplemented; }
+    [[nodiscard]] ResultCode ReadFrom(Stream&, int32_t) override { return kNotImplemented; }
+    [[nodiscard]] ResultCode WriteTo(Stream&, int32_t) override { return kNotImplemented; }
     std::unique_ptr<ValueBase> Clone() const override;
     PictureFormat GetPictureFormat() const override { return PictureFormat::NullPicture; }
     int32_t GetWidth() const override { return 0; }
@@ -153,8 +153,8 @@ public:
     void SetHandle(Handle handle, bool) override { Store(handle, false); }
     void SetFromData(const uint8_t*, int32_t) override {}
     void CopyFrom(const PictureValue&) override {}
-    Status ReadFromFile(FileObject&) override { return kNotImplemented; }
-    Status WriteBytesTo(Stream&) const override { return 0; }
+    [[nodiscard]] ResultCode ReadFromFile(FileObject&) override { return kNotImplemented; }
+    [[nodiscard]] ResultCode WriteBytesTo(Stream&) const override { return 0; }
 };
 
 // An empty value of the class for the format (PICT and QuickTime images, enhanced metafiles, the

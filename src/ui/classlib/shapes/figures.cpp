@@ -78,20 +78,23 @@ void PolygonShape::SetSize(int32_t width, int32_t height) {
     StoreFrame(left, top, width, height);
 }
 
-Status PolygonShape::WriteTo(Stream& stream, int32_t) {
+ResultCode PolygonShape::WriteTo(Stream& stream, int32_t) {
     // The count has 16 bits; a longer polygon keeps the points it can count.
     const auto count =
         static_cast<int16_t>(std::min<size_t>(points_.size(), std::numeric_limits<int16_t>::max()));
-    stream.PutLong(static_cast<int32_t>(kPolygonTag));
-    stream.PutShort(count);
+    DiscardResult(stream.PutLong(static_cast<int32_t>(kPolygonTag)),
+                  "the stream keeps its first failure");
+    DiscardResult(stream.PutShort(count), "the stream keeps its first failure");
     for (int16_t index = 0; index < count; ++index) {
-        stream.PutLong(points_[static_cast<size_t>(index)].h);
-        stream.PutLong(points_[static_cast<size_t>(index)].v);
+        DiscardResult(stream.PutLong(points_[static_cast<size_t>(index)].h),
+                      "the stream keeps its first failure");
+        DiscardResult(stream.PutLong(points_[static_cast<size_t>(index)].v),
+                      "the stream keeps its first failure");
     }
     return stream.CurrentStatus();
 }
 
-Status PolygonShape::ReadFrom(Stream& stream, int32_t) {
+ResultCode PolygonShape::ReadFrom(Stream& stream, int32_t) {
     if (static_cast<FourCharCode>(stream.ReadLong()) != kPolygonTag || !stream.Ok()) {
         return stream.CurrentStatus();
     }

@@ -129,8 +129,8 @@ public:
     PolygonShape() = default;
     explicit PolygonShape(std::vector<PolygonPoint> points);
 
-    Status ReadFrom(Stream& stream, int32_t mode) override;
-    Status WriteTo(Stream& stream, int32_t mode) override;
+    [[nodiscard]] ResultCode ReadFrom(Stream& stream, int32_t mode) override;
+    [[nodiscard]] ResultCode WriteTo(Stream& stream, int32_t mode) override;
     // Nothing without points; the last point added stays where it was.
     void MoveTo(int32_t left, int32_t top) override;
     // Stretches the points about the top left corner; nothing while the width or height is 0.

@@ -330,11 +330,11 @@ TextOrder CompareHierTexts(PStringView first, PStringView second) {
     return CompareTextCollated(first, second, CompareMode::SortOrder);
 }
 
-HierList* InitHierList(HierList* list, bool presetSelection, int16_t maximumTextLength) {
+HierList* InitHierList(HierList* list, PresetSelection preset, int16_t maximumTextLength) {
     if (IsLiveHierList(list)) Unlink(list);
     *list = HierList{};
     list->magic = kHierListMagic;
-    list->presetSelection = presetSelection;
+    list->presetSelection = preset == PresetSelection::Yes;
     list->maximumTextLength = maximumTextLength;
     list->font = InterfaceFonts.listFont;
     list->size = InterfaceFonts.listSize;
@@ -388,10 +388,10 @@ int32_t HierListReference(HierList* list) {
     return Ref32<HierList>(list).Value();
 }
 
-HierList* NewHierList(bool presetSelection, int16_t maximumTextLength) {
+HierList* NewHierList(PresetSelection preset, int16_t maximumTextLength) {
     auto* list = new (std::nothrow) HierList;
     if (list == nullptr) return nullptr;
-    return InitHierList(list, presetSelection, maximumTextLength);
+    return InitHierList(list, preset, maximumTextLength);
 }
 
 void FreeHierList(HierList* list) {

@@ -152,8 +152,12 @@ struct HierListDrawRecord {
 
 // --- Life
 
+// Whether the caller sets the selected row before the list is first laid out, which then brings
+// that row into view instead of keeping a selection the list had before.
+enum class PresetSelection : uint8_t { No, Yes };
+
 // Fills the record and puts it at the head of the chain of live lists.
-HierList* InitHierList(HierList* list, bool presetSelection, int16_t maximumTextLength);
+HierList* InitHierList(HierList* list, PresetSelection preset, int16_t maximumTextLength);
 // Nothing unless live. Frees the rows and the items (see itemsShared), closes an edit without
 // storing it and unlinks the list.
 void DisposeHierList(HierList* list);
@@ -167,7 +171,7 @@ HierList* HierListFromReference(int32_t reference);
 int32_t HierListReference(HierList* list);
 
 // A record of its own, which a sublist must be: null when memory is short.
-[[nodiscard]] HierList* NewHierList(bool presetSelection, int16_t maximumTextLength);
+[[nodiscard]] HierList* NewHierList(PresetSelection preset, int16_t maximumTextLength);
 // Disposes of a list that NewHierList made and frees its record.
 void FreeHierList(HierList* list);
 

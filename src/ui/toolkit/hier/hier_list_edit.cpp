@@ -105,8 +105,7 @@ bool HierListEditFilter(HierList* list, const EventRecord& event) {
         return true;
     }
     if (event.what != EventKind::KeyDown && event.what != EventKind::AutoKey) return false;
-    const uint8_t character =
-        event.message == -1 ? static_cast<uint8_t>(event.where.h) : event.Character();
+    const uint8_t character = ReadListKey(event).character;
     if (character != key::kUp && character != key::kDown && character != key::kReturn &&
         character != key::kEnter)
         return false;

@@ -165,7 +165,7 @@ bool OfferEvent(DialogPtr dialog, DialogEntry& entry, int16_t item, HierList* li
     }
     if (list->kind != HierListKind::Scrolling || item != entry.focusItem) return false;
     if (character == key::kEnter || character == key::kReturn) return true;
-    if (HierListKey(list, local)) {
+    if (HierListKey(list, local) == ListKeyUse::Consumed) {
         itemHit = item;
         consumed = true;
     }
@@ -474,14 +474,20 @@ void UpdateHierListButtons(HierList* list, DialogPtr dialog) {
 
 // --- Keys
 
-bool HierListKey(HierList* list, EventRecord& event) {
-    event.modifiers = static_cast<EventModifiers>(event.modifiers & ~kActivating);
-    uint8_t character = event.Character();
-    EventModifiers modifiers = event.modifiers;
-    if (event.what == EventKind::KeyDown && event.message == -1) {
-        character = static_cast<uint8_t>(event.where.h);
-        modifiers = static_cast<EventModifiers>(modifiers | kCommandKey);
+EventRecord MakeProgramKey(uint8_t character) {
+    return {.what = EventKind::KeyDown, .message = kProgramKeyMessage, .where = {0, character}};
+}
+
+ListKey ReadListKey(const EventRecord& event) {
+    if (event.what == EventKind::KeyDown && event.message == kProgramKeyMessage) {
+        return {.character = static_cast<uint8_t>(event.where.h),
+                .modifiers = static_cast<EventModifiers>(event.modifiers | kCommandKey)};
     }
+    return {.character = event.Character(), .modifiers = event.modifiers};
+}
+
+ListKeyUse HierListKey(HierList* list, const EventRecord& event) {
+    const auto [character, modifiers] = ReadListKey(event);
     const DialogPtr dialog = TbDialogFromWindow(TbWindowFromPort(TbGetPort()));
     const bool navigation = character == key::kLeft || character == key::kRight ||
                             character == key::kUp || character == key::kDown ||
@@ -495,19 +501,18 @@ bool HierListKey(HierList* list, EventRecord& event) {
             ScrollHierListToSelection(list);
             if (character != key::kBackspace && !allowed(character)) {
                 TbSysBeep(8);
-                return false;
+                return ListKeyUse::Passed;
             }
             TbTEKey(character, list->edit);
-            event.modifiers = static_cast<EventModifiers>(event.modifiers | kActivating);
-            return false;
+            return ListKeyUse::TypedIntoEdit;
         }
-        if (list->inDialog) return false;
+        if (list->inDialog) return ListKeyUse::Passed;
         const bool commandAndShift = (modifiers & kCommandKey) != 0 && (modifiers & kShiftKey) != 0;
         if (!list->typeToEdit || commandAndShift) {
             if (character == key::kBackspace || character == key::kTab ||
                 character == key::kDelete) {
                 list->userChanged = true;
-                return false;
+                return ListKeyUse::Passed;
             }
             const uint32_t now = TbTickCount();
             if (now - LastTypedTime > kTypeAheadPause) TypedText.Clear();
@@ -516,15 +521,15 @@ bool HierListKey(HierList* list, EventRecord& event) {
             TypeAheadSelect(list);
             UpdateHierListButtons(list, dialog);
             list->userChanged = true;
-            return true;
+            return ListKeyUse::Consumed;
         }
         HierListItem* item = GetSelectedHierListItem(list);
         if (item == nullptr || !item->editable || !list->editingAllowed || !allowed(character))
-            return false;
+            return ListKeyUse::Passed;
         BeginHierListEdit(list);
-        if (list->edit != nullptr) TbTEKey(character, list->edit);
-        event.modifiers = static_cast<EventModifiers>(event.modifiers | kActivating);
-        return false;
+        if (list->edit == nullptr) return ListKeyUse::Passed;
+        TbTEKey(character, list->edit);
+        return ListKeyUse::TypedIntoEdit;
     }
 
     list->userChanged = true;
@@ -543,20 +548,20 @@ bool HierListKey(HierList* list, EventRecord& event) {
                 Reselect(list, list->selectedRow + 1);
                 EnsureHierListSelectionVisible(list);
             }
-            return true;
+            return ListKeyUse::Consumed;
         case key::kEscape:
             if (list->edit != nullptr) CancelHierListEdit(list);
-            return true;
+            return ListKeyUse::Consumed;
         case key::kLeft:
         case key::kRight:
             if (list->edit != nullptr) {
                 TbTEKey(character, list->edit);
                 list->userChanged = false;
-                return true;
+                return ListKeyUse::Consumed;
             }
-            if (!HierItemHasChildren(item)) return false;
+            if (!HierItemHasChildren(item)) return ListKeyUse::Passed;
             ToggleHierListItem(list, dialog);
-            return true;
+            return ListKeyUse::Consumed;
         case key::kUp:
             if (list->selectedRow >= 2 && Selectable(list, list->selectedRow - 1)) {
                 if (list->edit != nullptr) EndHierListEdit(list);
@@ -577,7 +582,7 @@ bool HierListKey(HierList* list, EventRecord& event) {
         default: break;
     }
     UpdateHierListButtons(list, dialog);
-    return true;
+    return ListKeyUse::Consumed;
 }
 
 int FindTypeAheadRow(HierList* list, const HierListItem* selected) {

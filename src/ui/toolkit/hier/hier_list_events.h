@@ -68,8 +68,29 @@ bool HierListHasFocusRing(const HierList* list);
 
 // A mouse-down; true when a double click was consumed. Can yield.
 bool HierListClick(HierList* list, EventRecord& event, int& itemHit);
-// True when the key was consumed.
-bool HierListKey(HierList* list, EventRecord& event);
+// What a list made of a key.
+enum class ListKeyUse : uint8_t {
+    Passed,    // not the list's, or refused with a beep: the caller may handle it
+    Consumed,  // it moved, found, opened or closed a row, or ended or cancelled the edit
+    // It went into the row being edited. Callers count it as not consumed, as with Passed: the
+    // edit is text of theirs, and a dialog reports no item hit for typing.
+    TypedIntoEdit,
+};
+
+// A key-down that the program sends a list in place of the keyboard carries this message, its
+// character in the horizontal position; the list takes it as typed with the command key held.
+constexpr int32_t kProgramKeyMessage = -1;
+EventRecord MakeProgramKey(uint8_t character);
+
+// The key of a key-down or auto-key event as a list reads it, a key from the program included.
+struct ListKey {
+    uint8_t character = 0;
+    EventModifiers modifiers = 0;
+};
+ListKey ReadListKey(const EventRecord& event);
+
+// Hands a key to the list, which becomes the current one. Does not yield.
+ListKeyUse HierListKey(HierList* list, const EventRecord& event);
 // -1 when the point is not on the row's triangle; else 1 when released on it, 0 elsewhere.
 int TrackHierListTriangle(HierList* list, Point point, HierListItem* item, int row);
 void ToggleHierListItem(HierList* list, DialogPtr dialog);

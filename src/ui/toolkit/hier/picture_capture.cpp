@@ -72,7 +72,7 @@ ResultCode EndPictureCapture(PictureCapture*& capture, Handle picture) {
     if (IsLivePort(capture->port)) capture->port->procs = capture->savedProcs;
     if (picture != nullptr && Capture.position >= 0) {
         // Shrinking cannot fail for want of memory.
-        (void)TbSetHandleSize(picture, Capture.position);
+        DiscardResult(TbSetHandleSize(picture, Capture.position), "shrinking a block cannot fail");
     }
     Capture = {capture->savedPosition, capture->savedSize, capture->savedFailed};
     delete capture;

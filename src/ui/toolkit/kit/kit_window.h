@@ -36,7 +36,7 @@ public:
     // Binds the window of the layer to this object, sizes and places it when it is not shown
     // yet, loads the items and gives the focus to the first that takes it. Answers 0, or
     // kNoItemList when the 'DITL' is missing (the window then has no items).
-    virtual ResultCode AttachWindow(WindowPtr window);
+    [[nodiscard]] virtual ResultCode AttachWindow(WindowPtr window);
     // Index -1 appends. An index inside the array replaces that element without disposing of it.
     virtual int AddItem(PaneBase* item, int index);
     virtual void GetItemStyle(int itemNumber, ItemStyle& style);
@@ -114,7 +114,7 @@ public:
     // The number of the window's 'DLOG' and 'DITL'; 0 for none.
     virtual int16_t GetResourceId() const { return 0; }
     virtual void BeforeItems() {}
-    virtual ResultCode LoadItems(const Rect& portRect);
+    [[nodiscard]] virtual ResultCode LoadItems(const Rect& portRect);
     // After a successful load; subclasses replace placeholder items here.
     virtual void ItemsLoaded(const Rect& /*portRect*/) {}
     virtual void GetDefaultRect(Rect& rect, int& width, int& height);

@@ -173,7 +173,7 @@ bool TextListItem::InitSelf(PStringView /*title*/, const ItemStyle* /*style*/) {
     if (block_ == nullptr) return false;
     block_->item = this;
     HierList& list = block_->list;
-    InitHierList(&list, false, kTextListMaximum);
+    InitHierList(&list, PresetSelection::No, kTextListMaximum);
     list.inDialog = false;
     list.foreColour = 0;
     list.backColour = kWhiteColourCode;
@@ -244,7 +244,7 @@ void TextListItem::Click(Point point, EventModifiers modifiers, bool isRelease) 
 bool TextListItem::HandleKey(uint8_t /*character*/, EventModifiers /*modifiers*/) {
     if (block_ == nullptr) return false;
     EventRecord event = window_->GetEventHandler()->GetLastEvent();
-    return HierListKey(GetList(), event);
+    return HierListKey(GetList(), event) == ListKeyUse::Consumed;
 }
 
 void TextListItem::AddDragFlavors(Point point, DragRecord& drag) {

@@ -121,8 +121,8 @@ public:
     void EndDrag(Point point, DragRecord& drag) override;
     bool GetDragData(FourCharCode flavor, void*& data, int32_t& length) override;
     // The boundary between the two columns, as a percentage of the frame's width.
-    Status WriteTo(Stream& stream, int32_t mode) override;
-    Status ReadFrom(Stream& stream, int32_t mode) override;
+    [[nodiscard]] ResultCode WriteTo(Stream& stream, int32_t mode) override;
+    [[nodiscard]] ResultCode ReadFrom(Stream& stream, int32_t mode) override;
 
     virtual void GetColumnTitles(PString63& first, PString63& second);
 

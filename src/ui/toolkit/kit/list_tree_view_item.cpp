@@ -213,7 +213,7 @@ bool ListTreeViewItem::GetDragData(FourCharCode flavor, void*& data, int32_t& le
     return true;
 }
 
-Status ListTreeViewItem::WriteTo(Stream& stream, int32_t /*mode*/) {
+ResultCode ListTreeViewItem::WriteTo(Stream& stream, int32_t /*mode*/) {
     int firstLeft = 0, firstRight = 0, secondLeft = 0, secondRight = 0;
     HierViewGetColumnBounds(view_, firstLeft, firstRight, secondLeft, secondRight);
     const int width = frame_.Width();
@@ -222,7 +222,7 @@ Status ListTreeViewItem::WriteTo(Stream& stream, int32_t /*mode*/) {
 }
 
 // The share is read and left as it is: the view keeps the boundary that its own layout gives.
-Status ListTreeViewItem::ReadFrom(Stream& stream, int32_t /*mode*/) {
+ResultCode ListTreeViewItem::ReadFrom(Stream& stream, int32_t /*mode*/) {
     int16_t percent = 0;
     return stream.GetShort(percent);
 }

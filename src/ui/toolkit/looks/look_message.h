@@ -117,6 +117,16 @@ static_assert(offsetof(LookMessage, scaleValue) == 48);
 // A look: it reads the message and answers in it. There are exactly four, compared by identity.
 using LookDrawer = void (*)(LookMessage* message);
 
+// The looks by number, as forms and their objects keep them; 0 stands for none, which is the
+// form's look or the current one.
+namespace look_number {
+constexpr int kNone = 0;
+constexpr int kFlat = 1;
+constexpr int kRounded = 2;
+constexpr int kRelief = 3;
+constexpr int kGrey = 4;
+}  // namespace look_number
+
 // The byte of a structure's look setting: 0-3 looks 1 to 4, 255 the default look.
 constexpr uint8_t kDefaultLookCode = 255;
 

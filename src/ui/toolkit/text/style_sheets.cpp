@@ -79,7 +79,9 @@ std::optional<StyleSheetTable> CreateFromTemplate() {
         Handle stored = NewHandleFrom(bytes);
         if (stored != nullptr) {
             if (ResFileAddResource(stored, kStyleSheetType, kStructureStyleSheets) == kNoError) {
-                static_cast<void>(MarkResourceChanged(stored, FileUpdate::Now));
+                DiscardResult(MarkResourceChanged(stored, FileUpdate::Now),
+                              "a style sheet that cannot be written is kept in memory and written "
+                              "with the structure");
             } else {
                 TbDisposeHandle(stored);
             }

@@ -21,7 +21,8 @@ int32_t Sum(ProbeBlock* block) {
 extern "C" int32_t Probe(ProbeBlock* theirs) {
     ++*theirs->onStack;
     ++*theirs->inStaticData;
-    kz::TbPtrAndHand("!", theirs->handle, 1);
+    DiscardResult(kz::TbPtrAndHand("!", theirs->handle, 1),
+                  "the caller reads the handle to see what the probe did");
 
     int32_t stackNumber = 1000;
     ProbeBlock ours{&stackNumber, &StaticNumber, kz::TbNewHandle(30), Sum};

@@ -62,7 +62,7 @@ HierListItem* Add(HierListItem*& first, HierListItem*& last, std::string_view te
 
 void Fill() {
     HierList& list = trial.list;
-    InitHierList(&list, false, 255);
+    InitHierList(&list, PresetSelection::No, 255);
     list.inDialog = false;
     list.editingAllowed = true;
     struct Group {
