@@ -49,7 +49,7 @@ void PushProjectMethodFrame(int method, MethodReference reference) {
     CallChain& chain = CurrentCallChain();
     if (chain.frames.empty()) chain.ignoreTrace = false;
     if (reference == MethodReference::ByNumber) {
-        Push(std::make_unique<MethodLocator1>(static_cast<int16_t>(method)));
+        Push(std::make_unique<ProjectMethodLocator>(static_cast<int16_t>(method)));
     } else {
         // A method call then allocates nothing for its frame.
         chain.frames.push_back({.projectMethod = method});
@@ -67,17 +67,18 @@ void PushStartedProjectMethodFrame(int method, MethodContext& context) {
 }
 
 void PushFormMethodFrame(FieldArray* table, int formIndex) {
-    if (Recording()) Push(MethodLocator3::ForForm(table, formIndex));
+    if (Recording()) Push(FormMethodLocator::ForForm(table, formIndex));
 }
 
 void PushObjectMethodFrame(FieldArray* table, int formIndex, PStringView objectName,
                            int16_t objectMethod) {
-    if (Recording()) Push(MethodLocator2::ForObject(table, formIndex, objectName, objectMethod));
+    if (Recording())
+        Push(ObjectMethodLocator::ForObject(table, formIndex, objectName, objectMethod));
 }
 
 void PushFormMethodFrameByForm(FieldArray* table, const FormRecord* form) {
     if (!Recording()) return;
-    auto locator = std::make_unique<MethodLocator3>();
+    auto locator = std::make_unique<FormMethodLocator>();
     locator->table = table;
     locator->formId = FormIdOfRecord(form);
     Push(std::move(locator));
@@ -86,27 +87,27 @@ void PushFormMethodFrameByForm(FieldArray* table, const FormRecord* form) {
 void PushObjectMethodFrameByForm(FieldArray* table, const FormRecord* form, PStringView objectName,
                                  int16_t objectMethod) {
     if (!Recording()) return;
-    std::unique_ptr<MethodLocator2> locator =
-        MethodLocator2::ForObject(table, 0, objectName, objectMethod);
+    std::unique_ptr<ObjectMethodLocator> locator =
+        ObjectMethodLocator::ForObject(table, 0, objectName, objectMethod);
     locator->formId = FormIdOfRecord(form);
     locator->formName.Clear();
     Push(std::move(locator));
 }
 
 void PushTableMethodFrame(FieldArray* table) {
-    if (Recording()) Push(std::make_unique<MethodLocator4>(table));
+    if (Recording()) Push(std::make_unique<TableMethodLocator>(table));
 }
 
 void PushDatabaseMethodFrame(int index) {
-    if (Recording()) Push(std::make_unique<MethodLocator5>(static_cast<int16_t>(index)));
+    if (Recording()) Push(std::make_unique<DatabaseMethodLocator>(static_cast<int16_t>(index)));
 }
 
 void PushTriggerFrame(int table) {
-    if (Recording()) Push(std::make_unique<MethodLocator7>(TableOrNull(table)));
+    if (Recording()) Push(std::make_unique<TriggerLocator>(TableOrNull(table)));
 }
 
 void PushFormulaFrame(const MethodCode* formula) {
-    if (Recording()) Push(std::make_unique<MethodLocator6>(formula));
+    if (Recording()) Push(std::make_unique<FormulaLocator>(formula));
 }
 
 void PopCallFrame() {
@@ -148,7 +149,7 @@ const CallFrame* GetCallFrame(size_t index) {
     if (index >= frames.size()) return nullptr;
     CallFrame& frame = frames[index];
     if (frame.locator == nullptr && frame.projectMethod != 0) {
-        frame.locator = MethodLocator1::ForIndex(std::exchange(frame.projectMethod, 0));
+        frame.locator = ProjectMethodLocator::ForIndex(std::exchange(frame.projectMethod, 0));
     }
     if (frame.locator != nullptr) frame.locator->Resolve();
     return &frame;

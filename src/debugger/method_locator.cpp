@@ -90,12 +90,12 @@ ResultCode ReadFieldToken(SwapStream& stream, FieldArray*& table) {
 
 std::unique_ptr<MethodLocator> CreateMethodLocator(MethodLocatorKind kind) {
     switch (kind) {
-        case MethodLocatorKind::ProjectMethod: return std::make_unique<MethodLocator1>();
-        case MethodLocatorKind::ObjectMethod: return std::make_unique<MethodLocator2>();
-        case MethodLocatorKind::FormMethod: return std::make_unique<MethodLocator3>();
-        case MethodLocatorKind::TableMethod: return std::make_unique<MethodLocator4>();
-        case MethodLocatorKind::DatabaseMethod: return std::make_unique<MethodLocator5>();
-        case MethodLocatorKind::Trigger: return std::make_unique<MethodLocator7>();
+        case MethodLocatorKind::ProjectMethod: return std::make_unique<ProjectMethodLocator>();
+        case MethodLocatorKind::ObjectMethod: return std::make_unique<ObjectMethodLocator>();
+        case MethodLocatorKind::FormMethod: return std::make_unique<FormMethodLocator>();
+        case MethodLocatorKind::TableMethod: return std::make_unique<TableMethodLocator>();
+        case MethodLocatorKind::DatabaseMethod: return std::make_unique<DatabaseMethodLocator>();
+        case MethodLocatorKind::Trigger: return std::make_unique<TriggerLocator>();
         default: return nullptr;
     }
 }
@@ -128,13 +128,13 @@ PString255 LocatorName(MethodLocator& locator) {
 
 // Project methods.
 
-std::unique_ptr<MethodLocator1> MethodLocator1::ForIndex(int index) {
-    auto locator = std::make_unique<MethodLocator1>();
+std::unique_ptr<ProjectMethodLocator> ProjectMethodLocator::ForIndex(int index) {
+    auto locator = std::make_unique<ProjectMethodLocator>();
     locator->SetToIndex(index);
     return locator;
 }
 
-void MethodLocator1::SetToIndex(int index) {
+void ProjectMethodLocator::SetToIndex(int index) {
     SetCodeTimeStamp(0);
     if (index < 1 || static_cast<size_t>(index) > ProjectMethodTable.size()) {
         SetMethodId(0);
@@ -148,12 +148,12 @@ void MethodLocator1::SetToIndex(int index) {
     nameKnown = true;
 }
 
-ResultCode MethodLocator1::ReadFromSwapStream(SwapStream& stream, int32_t mode) {
+ResultCode ProjectMethodLocator::ReadFromSwapStream(SwapStream& stream, int32_t mode) {
     nameKnown = false;
     return MethodLocator::ReadFromSwapStream(stream, mode);
 }
 
-bool MethodLocator1::Resolve() {
+bool ProjectMethodLocator::Resolve() {
     if (nameKnown) return true;
     for (const ProjectMethod& method : ProjectMethodTable) {
         if (method.codeId == MethodId() && MethodId() > 0) {
@@ -165,16 +165,17 @@ bool MethodLocator1::Resolve() {
     return false;
 }
 
-void MethodLocator1::GetName(PStringRef text) {
+void ProjectMethodLocator::GetName(PStringRef text) {
     text.Assign(Resolve() ? name.View() : std::string_view());
 }
 
 // Object methods.
 
-std::unique_ptr<MethodLocator2> MethodLocator2::ForObject(FieldArray* table, int formIndex,
-                                                          PStringView objectName,
-                                                          int16_t objectMethod) {
-    auto locator = std::make_unique<MethodLocator2>();
+std::unique_ptr<ObjectMethodLocator> ObjectMethodLocator::ForObject(FieldArray* table,
+                                                                    int formIndex,
+                                                                    PStringView objectName,
+                                                                    int16_t objectMethod) {
+    auto locator = std::make_unique<ObjectMethodLocator>();
     locator->table = table;
     locator->objectName = objectName.substr(0, kLongestObjectName);
     locator->SetMethodId(objectMethod);
@@ -188,7 +189,7 @@ std::unique_ptr<MethodLocator2> MethodLocator2::ForObject(FieldArray* table, int
     return locator;
 }
 
-bool MethodLocator2::Resolve() {
+bool ObjectMethodLocator::Resolve() {
     if (formNameKnown) return true;
     const FormListEntry* form = FormAt(table, FormIndexOfId(table, formId));
     if (form == nullptr) return false;
@@ -197,13 +198,13 @@ bool MethodLocator2::Resolve() {
     return true;
 }
 
-void MethodLocator2::GetName(PStringRef text) {
+void ObjectMethodLocator::GetName(PStringRef text) {
     text.Assign(Resolve()
                     ? Joined({TableReferenceText(table), formName.View(), objectName.View()}).View()
                     : std::string_view());
 }
 
-ResultCode MethodLocator2::ReadFromSwapStream(SwapStream& stream, int32_t mode) {
+ResultCode ObjectMethodLocator::ReadFromSwapStream(SwapStream& stream, int32_t mode) {
     formNameKnown = false;
     return ChainSteps(
         MethodLocator::ReadFromSwapStream(stream, mode),
@@ -211,7 +212,7 @@ ResultCode MethodLocator2::ReadFromSwapStream(SwapStream& stream, int32_t mode) 
         [&] { return stream.GetPString(objectName); });
 }
 
-ResultCode MethodLocator2::WriteToSwapStream(SwapStream& stream) {
+ResultCode ObjectMethodLocator::WriteToSwapStream(SwapStream& stream) {
     return ChainSteps(
         MethodLocator::WriteToSwapStream(stream), [&] { return WriteFieldToken(stream, table); },
         [&] { return stream.PutShort(formId); }, [&] { return stream.PutPString(objectName); });
@@ -219,8 +220,8 @@ ResultCode MethodLocator2::WriteToSwapStream(SwapStream& stream) {
 
 // Form methods.
 
-std::unique_ptr<MethodLocator3> MethodLocator3::ForForm(FieldArray* table, int formIndex) {
-    auto locator = std::make_unique<MethodLocator3>();
+std::unique_ptr<FormMethodLocator> FormMethodLocator::ForForm(FieldArray* table, int formIndex) {
+    auto locator = std::make_unique<FormMethodLocator>();
     locator->table = table;
     if (const FormListEntry* form = FormAt(table, formIndex)) {
         locator->formId = form->formId;
@@ -233,7 +234,7 @@ std::unique_ptr<MethodLocator3> MethodLocator3::ForForm(FieldArray* table, int f
     return locator;
 }
 
-bool MethodLocator3::Resolve() {
+bool FormMethodLocator::Resolve() {
     if (nameKnown) return true;
     const FormListEntry* form = FormAt(table, FormIndexOfId(table, formId));
     if (form == nullptr) return false;
@@ -243,19 +244,19 @@ bool MethodLocator3::Resolve() {
     return true;
 }
 
-void MethodLocator3::GetName(PStringRef text) {
+void FormMethodLocator::GetName(PStringRef text) {
     text.Assign(Resolve() ? Joined({TableReferenceText(table), formName.View()}).View()
                           : std::string_view());
 }
 
-ResultCode MethodLocator3::ReadFromSwapStream(SwapStream& stream, int32_t mode) {
+ResultCode FormMethodLocator::ReadFromSwapStream(SwapStream& stream, int32_t mode) {
     nameKnown = false;
     return ChainSteps(
         MethodLocator::ReadFromSwapStream(stream, mode),
         [&] { return ReadFieldToken(stream, table); }, [&] { return stream.GetShort(formId); });
 }
 
-ResultCode MethodLocator3::WriteToSwapStream(SwapStream& stream) {
+ResultCode FormMethodLocator::WriteToSwapStream(SwapStream& stream) {
     return ChainSteps(
         MethodLocator::WriteToSwapStream(stream), [&] { return WriteFieldToken(stream, table); },
         [&] { return stream.PutShort(formId); });
@@ -283,48 +284,48 @@ ResultCode TableLocator::WriteToSwapStream(SwapStream& stream) {
                       [&] { return WriteFieldToken(stream, table); });
 }
 
-void MethodLocator4::GetName(PStringRef text) {
+void TableMethodLocator::GetName(PStringRef text) {
     text.Assign(TableReferenceText(table));
 }
 
-void MethodLocator7::GetName(PStringRef text) {
+void TriggerLocator::GetName(PStringRef text) {
     text.Assign(GetIndStringCached(kProgramTextsList, kTriggerItem).ToString() +
                 TableReferenceText(table));
 }
 
 // Database methods.
 
-MethodLocator5::MethodLocator5(int16_t databaseMethod)
+DatabaseMethodLocator::DatabaseMethodLocator(int16_t databaseMethod)
     : MethodLocator(MethodLocatorKind::DatabaseMethod, 0), index(databaseMethod) {
-    MethodLocator5::Resolve();
+    DatabaseMethodLocator::Resolve();
 }
 
-bool MethodLocator5::Resolve() {
+bool DatabaseMethodLocator::Resolve() {
     SetMethodId(index >= 1 && index <= kDatabaseMethodCount
                     ? DatabaseMethodTable[static_cast<size_t>(index) - 1]
                     : int16_t{0});
     return true;
 }
 
-void MethodLocator5::GetName(PStringRef text) {
+void DatabaseMethodLocator::GetName(PStringRef text) {
     text.Assign(GetIndStringCached(kDatabaseMethodNamesListId, index));
 }
 
-ResultCode MethodLocator5::ReadFromSwapStream(SwapStream& stream, int32_t mode) {
+ResultCode DatabaseMethodLocator::ReadFromSwapStream(SwapStream& stream, int32_t mode) {
     const ResultCode status = ChainSteps(MethodLocator::ReadFromSwapStream(stream, mode),
                                          [&] { return stream.GetShort(index); });
     Resolve();
     return status;
 }
 
-ResultCode MethodLocator5::WriteToSwapStream(SwapStream& stream) {
+ResultCode DatabaseMethodLocator::WriteToSwapStream(SwapStream& stream) {
     return ChainSteps(MethodLocator::WriteToSwapStream(stream),
                       [&] { return stream.PutShort(index); });
 }
 
 // Formulas.
 
-void MethodLocator6::GetName(PStringRef text) {
+void FormulaLocator::GetName(PStringRef text) {
     text.Assign(GetIndStringCached(kProgramTextsList, kFormulaItem));
 }
 
@@ -332,23 +333,23 @@ std::unique_ptr<MethodLocator> LocatorForMethodNumber(int16_t number, FieldArray
     if (table == nullptr) {
         for (size_t i = 0; i < ProjectMethodTable.size(); ++i) {
             if (ProjectMethodTable[i].codeId == number) {
-                return MethodLocator1::ForIndex(static_cast<int>(i) + 1);
+                return ProjectMethodLocator::ForIndex(static_cast<int>(i) + 1);
             }
         }
         return nullptr;
     }
-    if (table->tableNumber == number) return std::make_unique<MethodLocator4>(table);
+    if (table->tableNumber == number) return std::make_unique<TableMethodLocator>(table);
     const int formCount =
         table->formList == nullptr ? 0 : static_cast<int>(table->formList->forms.size());
     for (int form = 1; form <= formCount; ++form) {
         if (table->formList->forms[static_cast<size_t>(form) - 1].codeId == number) {
-            return MethodLocator3::ForForm(table, form);
+            return FormMethodLocator::ForForm(table, form);
         }
     }
     for (int form = 1; form <= formCount; ++form) {
         for (const FormObjectMethod& object : ListFormObjectMethods(*table, form)) {
             if (object.methodNumber == number) {
-                return MethodLocator2::ForObject(table, form, object.name, number);
+                return ObjectMethodLocator::ForObject(table, form, object.name, number);
             }
         }
     }

@@ -1,14 +1,14 @@
 // Method locators: where a piece of the application's code lives. A frame of the call chain owns
 // one, and so does every break point, which is stored with the structure through the swap stream.
 //
-//   kind  class            designates                     method number
-//   1     MethodLocator1   a project method               the method's
-//   2     MethodLocator2   the method of a form object    the object's; -1 for none
-//   3     MethodLocator3   a form method                  the form's method
-//   4     MethodLocator4   a table method                 the table's number
-//   5     MethodLocator5   a database method (1 to 8)     its method; 0 outside 1 to 8
-//   6     MethodLocator6   a formula run for a plug-in    none; never stored
-//   7     MethodLocator7   the trigger of a table         the table's number
+//   kind  class                  designates                     method number
+//   1     ProjectMethodLocator   a project method               the method's
+//   2     ObjectMethodLocator    the method of a form object    the object's; -1 for none
+//   3     FormMethodLocator      a form method                  the form's method
+//   4     TableMethodLocator     a table method                 the table's number
+//   5     DatabaseMethodLocator  a database method (1 to 8)     its method; 0 outside 1 to 8
+//   6     FormulaLocator         a formula run for a plug-in    none; never stored
+//   7     TriggerLocator         the trigger of a table         the table's number
 //
 // In the stream a locator is its kind (by WriteWithKind), then its method number and its kind
 // again, then by kind: 2 the table, the form id and the object name; 3 the table and the form id;
@@ -46,37 +46,38 @@ std::unique_ptr<MethodLocator> ReadWithKind(SwapStream& stream, ResultCode& stat
 // The name that GetName gives, in a string of its own.
 PString255 LocatorName(MethodLocator& locator);
 
-class MethodLocator1 : public MethodLocator {
+class ProjectMethodLocator : public MethodLocator {
 public:
-    explicit MethodLocator1(int16_t number = 0)
+    explicit ProjectMethodLocator(int16_t number = 0)
         : MethodLocator(MethodLocatorKind::ProjectMethod, number) {}
     // From 1 in the project method table; "??" when out of range.
-    static std::unique_ptr<MethodLocator1> ForIndex(int index);
+    static std::unique_ptr<ProjectMethodLocator> ForIndex(int index);
     // Makes this one designate that method, as ForIndex would.
     void SetToIndex(int index);
 
     [[nodiscard]] ResultCode ReadFromSwapStream(SwapStream& stream, int32_t mode) override;
     void GetName(PStringRef name) override;
     bool Resolve() override;
-    MethodLocator1* Clone() const override { return new MethodLocator1(*this); }
+    ProjectMethodLocator* Clone() const override { return new ProjectMethodLocator(*this); }
 
     PString31 name;
     bool nameKnown = false;
 };
 
-class MethodLocator2 : public MethodLocator {
+class ObjectMethodLocator : public MethodLocator {
 public:
-    MethodLocator2() : MethodLocator(MethodLocatorKind::ObjectMethod, 0) {}
+    ObjectMethodLocator() : MethodLocator(MethodLocatorKind::ObjectMethod, 0) {}
     // The form by its number in the table's form list; "??" when out of range.
-    static std::unique_ptr<MethodLocator2> ForObject(FieldArray* table, int formIndex,
-                                                     PStringView objectName, int16_t objectMethod);
+    static std::unique_ptr<ObjectMethodLocator> ForObject(FieldArray* table, int formIndex,
+                                                          PStringView objectName,
+                                                          int16_t objectMethod);
 
     [[nodiscard]] ResultCode ReadFromSwapStream(SwapStream& stream, int32_t mode) override;
     [[nodiscard]] ResultCode WriteToSwapStream(SwapStream& stream) override;
     int16_t IconId() const override { return kObjectMethodIcon; }
     void GetName(PStringRef name) override;
     bool Resolve() override;
-    MethodLocator2* Clone() const override { return new MethodLocator2(*this); }
+    ObjectMethodLocator* Clone() const override { return new ObjectMethodLocator(*this); }
 
     FieldArray* table = nullptr;
     int16_t formId = 0;
@@ -85,17 +86,17 @@ public:
     bool formNameKnown = false;
 };
 
-class MethodLocator3 : public MethodLocator {
+class FormMethodLocator : public MethodLocator {
 public:
-    MethodLocator3() : MethodLocator(MethodLocatorKind::FormMethod, 0) {}
-    static std::unique_ptr<MethodLocator3> ForForm(FieldArray* table, int formIndex);
+    FormMethodLocator() : MethodLocator(MethodLocatorKind::FormMethod, 0) {}
+    static std::unique_ptr<FormMethodLocator> ForForm(FieldArray* table, int formIndex);
 
     [[nodiscard]] ResultCode ReadFromSwapStream(SwapStream& stream, int32_t mode) override;
     [[nodiscard]] ResultCode WriteToSwapStream(SwapStream& stream) override;
     int16_t IconId() const override { return kFormMethodIcon; }
     void GetName(PStringRef name) override;
     bool Resolve() override;
-    MethodLocator3* Clone() const override { return new MethodLocator3(*this); }
+    FormMethodLocator* Clone() const override { return new FormMethodLocator(*this); }
 
     int16_t formId = 0;
     PString31 formName;
@@ -116,47 +117,47 @@ protected:
     TableLocator(MethodLocatorKind kind, FieldArray* of);
 };
 
-class MethodLocator4 : public TableLocator {
+class TableMethodLocator : public TableLocator {
 public:
-    explicit MethodLocator4(FieldArray* of = nullptr)
+    explicit TableMethodLocator(FieldArray* of = nullptr)
         : TableLocator(MethodLocatorKind::TableMethod, of) {}
     void GetName(PStringRef name) override;
-    MethodLocator4* Clone() const override { return new MethodLocator4(*this); }
+    TableMethodLocator* Clone() const override { return new TableMethodLocator(*this); }
 };
 
-class MethodLocator5 : public MethodLocator {
+class DatabaseMethodLocator : public MethodLocator {
 public:
-    explicit MethodLocator5(int16_t databaseMethod = 0);
+    explicit DatabaseMethodLocator(int16_t databaseMethod = 0);
 
     [[nodiscard]] ResultCode ReadFromSwapStream(SwapStream& stream, int32_t mode) override;
     [[nodiscard]] ResultCode WriteToSwapStream(SwapStream& stream) override;
     void GetName(PStringRef name) override;
     bool Resolve() override;
-    MethodLocator5* Clone() const override { return new MethodLocator5(*this); }
+    DatabaseMethodLocator* Clone() const override { return new DatabaseMethodLocator(*this); }
 
     int16_t index = 0;
 };
 
-class MethodLocator6 : public MethodLocator {
+class FormulaLocator : public MethodLocator {
 public:
-    explicit MethodLocator6(const MethodCode* code)
+    explicit FormulaLocator(const MethodCode* code)
         : MethodLocator(MethodLocatorKind::Unnamed, 0), formula(code) {}
 
     [[nodiscard]] ResultCode ReadFromSwapStream(SwapStream&, int32_t) override { return 0; }
     [[nodiscard]] ResultCode WriteToSwapStream(SwapStream&) override { return 0; }
     int16_t IconId() const override { return kFormulaIcon; }
     void GetName(PStringRef name) override;
-    MethodLocator6* Clone() const override { return new MethodLocator6(*this); }
+    FormulaLocator* Clone() const override { return new FormulaLocator(*this); }
 
     const MethodCode* formula;  // Not owned.
 };
 
-class MethodLocator7 : public TableLocator {
+class TriggerLocator : public TableLocator {
 public:
-    explicit MethodLocator7(FieldArray* of = nullptr)
+    explicit TriggerLocator(FieldArray* of = nullptr)
         : TableLocator(MethodLocatorKind::Trigger, of) {}
     void GetName(PStringRef name) override;
-    MethodLocator7* Clone() const override { return new MethodLocator7(*this); }
+    TriggerLocator* Clone() const override { return new TriggerLocator(*this); }
 };
 
 // The project method with that code id, or with a table the table's own method, a form of it,

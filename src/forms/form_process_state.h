@@ -69,8 +69,6 @@ struct FormProcessState {
     ListValueCache* listValueCache = nullptr;
     FormDragRecord drag;
 
-    // Set while a form runs as a dialog whose variables keep the values given before it opened.
-    bool keepFormVariables = false;
     // The tables that the process's open form windows show; a window adds its table at open and
     // takes it out at close only when it was the one that added it.
     std::bitset<256> tablesShownInForms;

@@ -41,7 +41,7 @@ protected:
         return fired;
     }
 
-    MethodLocator1 tally{1};
+    ProjectMethodLocator tally{1};
 };
 
 TEST_F(BreakPoints, SkipTheirCountOfHitsAlsoAfterTheyAreReadBack) {
@@ -112,7 +112,7 @@ TEST_F(BreakPoints, MarkTheLinesOfLoadedCode) {
 
     DeleteAllBreakpoints();
     EXPECT_TRUE(Breakpoints().empty());
-    EXPECT_EQ(AddBreakpoint(MethodLocator1(99), 1, true), 0);
+    EXPECT_EQ(AddBreakpoint(ProjectMethodLocator(99), 1, true), 0);
 }
 
 TEST_F(BreakPoints, CatchesAreMadeFromTextAndStored) {

@@ -42,12 +42,12 @@ protected:
 
 TEST_F(MethodLocators, NameTheirMethodsAndComeBackFromTheStream) {
     std::vector<std::unique_ptr<MethodLocator>> locators;
-    locators.push_back(MethodLocator1::ForIndex(2));
-    locators.push_back(MethodLocator2::ForObject(&orders(), 2, "bOK", 77));
-    locators.push_back(MethodLocator3::ForForm(&orders(), 1));
-    locators.push_back(std::make_unique<MethodLocator4>(&orders()));
-    locators.push_back(std::make_unique<MethodLocator5>(2));
-    locators.push_back(std::make_unique<MethodLocator7>(&orders()));
+    locators.push_back(ProjectMethodLocator::ForIndex(2));
+    locators.push_back(ObjectMethodLocator::ForObject(&orders(), 2, "bOK", 77));
+    locators.push_back(FormMethodLocator::ForForm(&orders(), 1));
+    locators.push_back(std::make_unique<TableMethodLocator>(&orders()));
+    locators.push_back(std::make_unique<DatabaseMethodLocator>(2));
+    locators.push_back(std::make_unique<TriggerLocator>(&orders()));
     const char* names[] = {"Report",  "[Orders] : List : bOK", "[Orders] : Entry", "[Orders]",
                            "On Exit", "Trigger of [Orders]"};
     const int16_t numbers[] = {2, 77, 40, 1, DatabaseMethodTable[1], 1};
@@ -63,29 +63,29 @@ TEST_F(MethodLocators, NameTheirMethodsAndComeBackFromTheStream) {
         EXPECT_TRUE(std::unique_ptr<MethodLocator>(locator.Clone())->IsSameMethod(locator)) << i;
     }
     // The same number under another kind is another method.
-    MethodLocator4 table(&orders());
-    MethodLocator7 trigger(&orders());
+    TableMethodLocator table(&orders());
+    TriggerLocator trigger(&orders());
     EXPECT_FALSE(table.IsSameMethod(trigger));
 }
 
 TEST_F(MethodLocators, WhatCannotBeFoundHasNoName) {
-    const std::unique_ptr<MethodLocator1> outside = MethodLocator1::ForIndex(0);
+    const std::unique_ptr<ProjectMethodLocator> outside = ProjectMethodLocator::ForIndex(0);
     EXPECT_EQ(outside->name, "??");
     EXPECT_FALSE(outside->Resolve());
     EXPECT_EQ(LocatorName(*outside), "");
 
     // A locator by number finds its name once the method exists.
-    const auto later = std::make_unique<MethodLocator1>(3);
+    const auto later = std::make_unique<ProjectMethodLocator>(3);
     EXPECT_FALSE(later->Resolve());
     DefineMethod("Late", "");
     EXPECT_EQ(LocatorName(*later), "Late");
 
-    MethodLocator5 beyond(9);
+    DatabaseMethodLocator beyond(9);
     EXPECT_TRUE(beyond.Resolve());
     EXPECT_EQ(beyond.MethodId(), 0);
 
     // A form that has gone since the locator was stored.
-    const std::unique_ptr<MethodLocator3> form = MethodLocator3::ForForm(&orders(), 2);
+    const std::unique_ptr<FormMethodLocator> form = FormMethodLocator::ForForm(&orders(), 2);
     std::unique_ptr<MethodLocator> stored = RoundTrip(*form);
     orders().formList->forms.pop_back();
     EXPECT_EQ(LocatorName(*stored), "");
@@ -93,7 +93,7 @@ TEST_F(MethodLocators, WhatCannotBeFoundHasNoName) {
 
 TEST_F(MethodLocators, AFormulaIsNeverStoredAndABadPathIsRefused) {
     MethodCode code;
-    MethodLocator6 formula(&code);
+    FormulaLocator formula(&code);
     EXPECT_EQ(LocatorName(formula), "Formula");
     MemorySwapStream stream;
     ASSERT_EQ(WriteWithKind(stream, formula), 0);

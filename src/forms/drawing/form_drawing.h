@@ -15,6 +15,7 @@
 #include "forms/form_object.h"
 #include "platform/geometry.h"
 #include "platform/pstring.h"
+#include "platform/scope_guard.h"
 
 namespace kz {
 
@@ -22,8 +23,25 @@ struct FieldArray;
 struct FormWindow;
 class RecordBuffer;
 
+// Where the chain sits in the port: added to every object's stored rectangle. Normally the
+// negated scroll position of the window being drawn, a row's origin while a list row draws.
+// Whoever changes the offsets for a call puts them back with a ScopedDrawOffset.
 inline int16_t DrawOffsetH = 0;
 inline int16_t DrawOffsetV = 0;
+
+// Gives both offsets other values until the scope ends. Without arguments it keeps them as they
+// are, so that the scope may change them freely and still leave them as it found them.
+class [[nodiscard]] ScopedDrawOffset {
+public:
+    ScopedDrawOffset() : ScopedDrawOffset(DrawOffsetH, DrawOffsetV) {}
+    ScopedDrawOffset(int16_t h, int16_t v) : h_(DrawOffsetH, h), v_(DrawOffsetV, v) {}
+    // The window's scroll position, negated.
+    explicit ScopedDrawOffset(const FormWindow& window);
+
+private:
+    ScopedValue<int16_t> h_;
+    ScopedValue<int16_t> v_;
+};
 
 // The band under a text, a scrollable area or an included list that holds its horizontal scroll
 // bar.

@@ -1,5 +1,9 @@
 #include "foundation/classlib/class_resource_flipper.h"
 
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <iterator>
 #include <span>
 
 #include "platform/byte_order.h"
@@ -95,161 +99,180 @@ void FlipWideToByteTable(Flip& flip) {
     });
 }
 
-// The five 32-bit fields that open every pane description.
-void FlipPaneHeader(Flip& flip) {
-    flip.S32s({0, 4, 8, 12, 16});
+// Layouts whose entries say their own length.
+
+void FlipFileGetEntries(Flip& flip) {
+    flip.VariableEntries(40, 42, [&](size_t at) -> size_t {
+        flip.S32(at + 32);
+        const int32_t values = flip.Count(at + 36);
+        for (int32_t i = 0; i < values; ++i) flip.S32(at + 38 + 4 * size_t(i));
+        return 38 + 4 * static_cast<size_t>(values < 0 ? 0 : values);
+    });
 }
 
-void FlipFileDescription(Flip& flip) {
-    flip.S16s({0, 2, 4, 38});
+void FlipCatalogue(Flip& flip) {
+    flip.VariableEntries(0, 2, [&](size_t at) -> size_t {
+        const int32_t items = flip.Count(at + 32);
+        for (int32_t i = 0; i < items; ++i) {
+            const size_t item = at + 34 + 6 * static_cast<size_t>(i);
+            flip.S32(item);
+            flip.S16(item + 4);
+        }
+        return 34 + 6 * static_cast<size_t>(items < 0 ? 0 : items);
+    });
+}
+
+void FlipDialogNames(Flip& flip) {
+    flip.VariableEntries(0, 2, [&](size_t at) -> size_t {
+        flip.S32(at);
+        return 5 + flip.Byte(at + 4);
+    });
+}
+
+// The layouts as data. A layout converts, in this order: its fixed fields, its 16-bit words from
+// an offset to the end, its entries of a fixed length after a count, and what its own procedure
+// knows of the rest.
+
+enum class Width : uint8_t { None, Word, Long };
+
+struct Field {
+    Width width = Width::None;
+    uint16_t offset = 0;
+};
+
+constexpr Field W(uint16_t offset) {
+    return {Width::Word, offset};
+}
+constexpr Field L(uint16_t offset) {
+    return {Width::Long, offset};
+}
+
+// Unused places have no width.
+using Fields = std::array<Field, 10>;
+
+constexpr Fields Join(std::initializer_list<Field> first, std::initializer_list<Field> second) {
+    Fields fields{};
+    size_t next = 0;
+    for (const Field field : first) fields[next++] = field;
+    for (const Field field : second) fields[next++] = field;
+    return fields;
+}
+constexpr Fields Of(std::initializer_list<Field> fields) {
+    return Join(fields, {});
+}
+// The five 32-bit fields that open every pane description, then the pane's own.
+constexpr Fields Pane(std::initializer_list<Field> own) {
+    return Join({L(0), L(4), L(8), L(12), L(16)}, own);
+}
+constexpr Fields kFileDescription = Of({W(0), W(2), W(4), W(38)});
+
+constexpr int32_t kNoWords = -1;
+
+struct EntryTable {
+    uint16_t countAt = 0;
+    uint16_t first = 0;
+    uint16_t length = 0;  // 0 when the layout has no entries
+    Fields fields{};      // from the entry's start
+};
+
+struct Layout {
+    FourCharCode type;
+    Fields fields{};
+    int32_t wordsFrom = kNoWords;
+    EntryTable entries{};
+    void (*rest)(Flip&) = nullptr;
+};
+
+constexpr Layout Words(FourCharCode type) {
+    return {.type = type, .wordsFrom = 0};
+}
+
+constexpr Layout kLayouts[] = {
+    Words("char"_code),
+    Words("diac"_code),
+    Words("lowr"_code),
+    Words("lwra"_code),
+    Words("lwrn"_code),
+    Words("sort"_code),
+    Words("uppr"_code),
+    Words("upra"_code),
+    Words("uprn"_code),
+    Words("uset"_code),
+    Words("XDOK"_code),
+    Words("XIC#"_code),
+    Words("XTH#"_code),
+    {.type = "macu"_code, .rest = FlipByteToWideTable},
+    {.type = "winu"_code, .rest = FlipByteToWideTable},
+    {.type = "umac"_code, .rest = FlipWideToByteTable},
+    {.type = "uwin"_code, .rest = FlipWideToByteTable},
+    {.type = "KSAM"_code, .fields = Of({W(0), W(2)})},
+    {.type = "BLFI"_code, .entries = {0, 2, 6, Of({L(2)})}},
+    {.type = "DOCK"_code},
+    {.type = "FGET"_code, .fields = kFileDescription, .rest = FlipFileGetEntries},
+    {.type = "FPUT"_code,
+     .fields = kFileDescription,
+     .entries = {40, 42, 44, Of({L(32), L(36), L(40)})}},
+    {.type = "FMAP"_code, .entries = {0, 2, 14, Of({L(0), L(4), L(8)})}},
+    {.type = "TIPS"_code, .entries = {0, 2, 4, Of({W(0), W(2)})}},
+    {.type = "XBAR"_code, .fields = Of({L(2), L(6)}), .entries = {42, 44, 6, Of({L(0), W(4)})}},
+    {.type = "XMBA"_code, .fields = Of({L(2), L(6)}), .entries = {106, 108, 6, Of({L(0), W(4)})}},
+    {.type = "XBUT"_code, .fields = Pane({W(52), W(54)})},
+    {.type = "XCHK"_code, .fields = Pane({W(52)})},
+    {.type = "XRAD"_code, .fields = Pane({W(52)})},
+    {.type = "XEDT"_code, .fields = Pane({W(52), W(54), W(56)})},
+    {.type = "XMBU"_code, .fields = Pane({W(52), W(54), L(56), W(60)})},
+    {.type = "XICO"_code, .fields = Pane({W(52)}), .wordsFrom = 54},
+    {.type = "XDRP"_code,
+     .fields = Pane({W(52), W(54), W(56), L(58)}),
+     .entries = {64, 66, 66, Of({W(0)})}},
+    {.type = "XCCH"_code, .fields = Pane({W(20), W(22), W(24)})},
+    {.type = "XTXT"_code, .fields = Pane({W(20), W(22)})},
+    {.type = "XKLI"_code, .fields = Pane({W(20)})},
+    {.type = "XCAT"_code, .rest = FlipCatalogue},
+    {.type = "XCOM"_code, .entries = {0, 2, 36, Of({L(0)})}},
+    {.type = "XKEY"_code, .entries = {0, 2, 6, Of({L(0)})}},
+    {.type = "XDLC"_code,
+     .entries = {0, 2, 22, Of({L(0), W(4), W(6), W(8), W(10), W(12), L(14), L(18)})}},
+    {.type = "XDLN"_code, .rest = FlipDialogNames},
+    {.type = "XDVE"_code, .fields = Of({L(0)})},
+    {.type = "XMBR"_code, .wordsFrom = 64},
+    {.type = "XMNU"_code,
+     .fields = Of({L(32)}),
+     .entries = {36, 38, 48, Of({W(32), W(34), L(36), L(40), W(46)})}},
+    {.type = "XPRF"_code, .fields = Of({L(0)}), .entries = {4, 6, 8, Of({L(0), W(4), W(6)})}},
+    {.type = "XPRO"_code, .entries = {32, 34, 4, Of({L(0)})}},
+    {.type = "XTHM"_code,
+     .fields = Of({W(32), W(34)}),
+     .entries = {36, 38, 10, Of({L(0), L(4), W(8)})}},
+};
+
+void FlipFields(Flip& flip, const Fields& fields, size_t base) {
+    for (const Field field : fields) {
+        if (field.width == Width::Word) flip.S16(base + field.offset);
+        if (field.width == Width::Long) flip.S32(base + field.offset);
+    }
+}
+
+void FlipLayout(Flip& flip, const Layout& layout) {
+    FlipFields(flip, layout.fields, 0);
+    if (layout.wordsFrom != kNoWords) flip.Words(static_cast<size_t>(layout.wordsFrom));
+    const EntryTable& entries = layout.entries;
+    if (entries.length != 0) {
+        flip.Entries(entries.countAt, entries.first, entries.length,
+                     [&](size_t at) { FlipFields(flip, entries.fields, at); });
+    }
+    if (layout.rest != nullptr) layout.rest(flip);
 }
 
 }  // namespace
 
 void FlipClassResource(SwapDirection direction, FourCharCode type, int32_t length, uint8_t* data) {
     if (data == nullptr || length <= 0) return;
+    const auto* layout = std::find_if(std::begin(kLayouts), std::end(kLayouts),
+                                      [&](const Layout& known) { return known.type == type; });
+    if (layout == std::end(kLayouts)) return;
     Flip flip(direction, {data, static_cast<size_t>(length)});
-    switch (type) {
-        case "char"_code:
-        case "diac"_code:
-        case "lowr"_code:
-        case "lwra"_code:
-        case "lwrn"_code:
-        case "sort"_code:
-        case "uppr"_code:
-        case "upra"_code:
-        case "uprn"_code:
-        case "uset"_code:
-        case "XDOK"_code:
-        case "XIC#"_code:
-        case "XTH#"_code: flip.Words(0); break;
-        case "macu"_code:
-        case "winu"_code: FlipByteToWideTable(flip); break;
-        case "umac"_code:
-        case "uwin"_code: FlipWideToByteTable(flip); break;
-        case "KSAM"_code: flip.S16s({0, 2}); break;
-        case "BLFI"_code: flip.Entries(0, 2, 6, [&](size_t at) { flip.S32(at + 2); }); break;
-        case "DOCK"_code: break;
-        case "FGET"_code:
-            FlipFileDescription(flip);
-            flip.VariableEntries(40, 42, [&](size_t at) -> size_t {
-                flip.S32(at + 32);
-                const int32_t values = flip.Count(at + 36);
-                for (int32_t i = 0; i < values; ++i) flip.S32(at + 38 + 4 * size_t(i));
-                return 38 + 4 * static_cast<size_t>(values < 0 ? 0 : values);
-            });
-            break;
-        case "FPUT"_code:
-            FlipFileDescription(flip);
-            flip.Entries(40, 42, 44, [&](size_t at) { flip.S32s({at + 32, at + 36, at + 40}); });
-            break;
-        case "FMAP"_code:
-            flip.Entries(0, 2, 14, [&](size_t at) { flip.S32s({at, at + 4, at + 8}); });
-            break;
-        case "TIPS"_code: flip.Entries(0, 2, 4, [&](size_t at) { flip.S16s({at, at + 2}); }); break;
-        case "XBAR"_code:
-            flip.S32s({2, 6});
-            flip.Entries(42, 44, 6, [&](size_t at) { flip.S32(at), flip.S16(at + 4); });
-            break;
-        case "XMBA"_code:
-            flip.S32s({2, 6});
-            flip.Entries(106, 108, 6, [&](size_t at) { flip.S32(at), flip.S16(at + 4); });
-            break;
-        case "XBUT"_code:
-            FlipPaneHeader(flip);
-            flip.S16s({52, 54});
-            break;
-        case "XCHK"_code:
-        case "XRAD"_code:
-            FlipPaneHeader(flip);
-            flip.S16(52);
-            break;
-        case "XEDT"_code:
-            FlipPaneHeader(flip);
-            flip.S16s({52, 54, 56});
-            break;
-        case "XMBU"_code:
-            FlipPaneHeader(flip);
-            flip.S16s({52, 54});
-            flip.S32(56);
-            flip.S16(60);
-            break;
-        case "XICO"_code:
-            FlipPaneHeader(flip);
-            flip.S16(52);
-            flip.Words(54);
-            break;
-        case "XDRP"_code:
-            FlipPaneHeader(flip);
-            flip.S16s({52, 54, 56});
-            flip.S32(58);
-            flip.Entries(64, 66, 66, [&](size_t at) { flip.S16(at); });
-            break;
-        case "XCCH"_code:
-            FlipPaneHeader(flip);
-            flip.S16s({20, 22, 24});
-            break;
-        case "XTXT"_code:
-            FlipPaneHeader(flip);
-            flip.S16s({20, 22});
-            break;
-        case "XKLI"_code:
-            FlipPaneHeader(flip);
-            flip.S16(20);
-            break;
-        case "XCAT"_code:
-            flip.VariableEntries(0, 2, [&](size_t at) -> size_t {
-                const int32_t items = flip.Count(at + 32);
-                for (int32_t i = 0; i < items; ++i) {
-                    const size_t item = at + 34 + 6 * static_cast<size_t>(i);
-                    flip.S32(item);
-                    flip.S16(item + 4);
-                }
-                return 34 + 6 * static_cast<size_t>(items < 0 ? 0 : items);
-            });
-            break;
-        case "XCOM"_code: flip.Entries(0, 2, 36, [&](size_t at) { flip.S32(at); }); break;
-        case "XKEY"_code: flip.Entries(0, 2, 6, [&](size_t at) { flip.S32(at); }); break;
-        case "XDLC"_code:
-            flip.Entries(0, 2, 22, [&](size_t at) {
-                flip.S32(at);
-                flip.S16s({at + 4, at + 6, at + 8, at + 10, at + 12});
-                flip.S32s({at + 14, at + 18});
-            });
-            break;
-        case "XDLN"_code:
-            flip.VariableEntries(0, 2, [&](size_t at) -> size_t {
-                flip.S32(at);
-                return 5 + flip.Byte(at + 4);
-            });
-            break;
-        case "XDVE"_code: flip.S32(0); break;
-        case "XMBR"_code: flip.Words(64); break;
-        case "XMNU"_code:
-            flip.S32(32);
-            flip.Entries(36, 38, 48, [&](size_t at) {
-                flip.S16s({at + 32, at + 34});
-                flip.S32s({at + 36, at + 40});
-                flip.S16(at + 46);
-            });
-            break;
-        case "XPRF"_code:
-            flip.S32(0);
-            flip.Entries(4, 6, 8, [&](size_t at) {
-                flip.S32(at);
-                flip.S16s({at + 4, at + 6});
-            });
-            break;
-        case "XPRO"_code: flip.Entries(32, 34, 4, [&](size_t at) { flip.S32(at); }); break;
-        case "XTHM"_code:
-            flip.S16s({32, 34});
-            flip.Entries(36, 38, 10, [&](size_t at) {
-                flip.S32s({at, at + 4});
-                flip.S16(at + 8);
-            });
-            break;
-        default: break;
-    }
+    FlipLayout(flip, *layout);
 }
 
 }  // namespace kz

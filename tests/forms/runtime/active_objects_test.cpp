@@ -28,7 +28,6 @@ protected:
         } else if (!chain_.empty()) {
             DisposeFormObjectList(chain_.front());
         }
-        CurrentFormState().keepFormVariables = false;
         CompiledMode = false;
     }
 
@@ -65,19 +64,14 @@ protected:
     Handle form_ = nullptr;
 };
 
-TEST_F(ActivePreparation, NumericControlsStartAtZeroUnlessTheDialogKeepsThem) {
+TEST_F(ActivePreparation, NumericControlsStartAtZero) {
     Add(active_type::kCheckBox, "ckDone");
     Add(active_type::kButton, "bCount");
     SetProcessVariableValue(PString31("ckDone"), OwnedValue::OfLongint(1));
     SetProcessVariableValue(PString31("bCount"), OwnedValue::OfText("x"));
     ProcessVariables().Find(PString31("ckDone"))->flags |= VariableSlot::kDisabled;
-    CurrentFormState().keepFormVariables = true;
     ResetFormVariables(Form());
-    EXPECT_EQ(Value("ckDone").longint, 1);
     EXPECT_EQ(Value("bCount").type, ValueType::Real);  // not a number: it becomes one
-
-    CurrentFormState().keepFormVariables = false;
-    ResetFormVariables(form_);
     EXPECT_EQ(Value("ckDone").type, ValueType::Longint);
     EXPECT_EQ(Value("ckDone").longint, 0);
     EXPECT_FALSE(ProcessVariables().Find(PString31("ckDone"))->IsDisabled());

@@ -100,12 +100,12 @@ TEST_F(Charsets, MapsCaseWithOrWithoutAccents) {
 
 TEST_F(Charsets, AnswersTheFourClasses) {
     const CharsetConverter& converter = Converter();
-    EXPECT_TRUE(converter.IsInCharSet0(u'é'));
-    EXPECT_FALSE(converter.IsInCharSet0(u'1'));
-    EXPECT_TRUE(converter.IsInCharSet1(u'7'));
-    EXPECT_TRUE(converter.IsInCharSet2(u' '));
-    EXPECT_TRUE(converter.IsInCharSet3(u','));
-    EXPECT_FALSE(converter.IsInCharSet3(u'a'));
+    EXPECT_TRUE(converter.IsLetter(u'é'));
+    EXPECT_FALSE(converter.IsLetter(u'1'));
+    EXPECT_TRUE(converter.IsDigit(u'7'));
+    EXPECT_TRUE(converter.IsSpace(u' '));
+    EXPECT_TRUE(converter.IsPunctuation(u','));
+    EXPECT_FALSE(converter.IsPunctuation(u'a'));
 }
 
 TEST_F(Charsets, ComparesWithTheWildcardAtTheEnd) {

@@ -33,11 +33,11 @@ TEST(ModuleResources, AreFoundByNameAndIndexAndListed) {
     EXPECT_EQ(file.CountResources(2), 1);
 
     uint8_t found = 0;
-    EXPECT_EQ(Data(file, file.GetNamedResourceC(kText, "about", &found)), "about");
+    EXPECT_EQ(Data(file, file.GetResourceByCStringName(kText, "about", &found)), "about");
     EXPECT_EQ(found, 1);
-    EXPECT_EQ(Data(file, file.GetNamedResourceP(kText, "#101", nullptr)), "101");
-    EXPECT_EQ(Data(file, file.GetNamedResourceC(kDigitType, "128", nullptr)), "d");
-    EXPECT_EQ(Data(file, file.GetNamedResourceC(2, "LOGO", nullptr)), "logo");
+    EXPECT_EQ(Data(file, file.GetResourceByPascalName(kText, "#101", nullptr)), "101");
+    EXPECT_EQ(Data(file, file.GetResourceByCStringName(kDigitType, "128", nullptr)), "d");
+    EXPECT_EQ(Data(file, file.GetResourceByCStringName(2, "LOGO", nullptr)), "logo");
     // A number is a name here, never an id.
     EXPECT_EQ(Data(file, file.GetResourceNamedByNumber(kDigitType, WinText31("128"), nullptr)),
               "d");
@@ -51,7 +51,7 @@ TEST(ModuleResources, AreFoundByNameAndIndexAndListed) {
 
 TEST(ModuleResources, AreReadOnlyAndDetachAsCopies) {
     ModuleResourceFile file(TextRun("resource_module", TextEncoding::Windows));
-    const ResourceHandle about = file.GetNamedResourceC(kText, "ABOUT", nullptr);
+    const ResourceHandle about = file.GetResourceByCStringName(kText, "ABOUT", nullptr);
     const Handle copy = file.DetachResource(about);
     ASSERT_NE(copy, nullptr);
     (*copy)[0] = 'A';
@@ -61,7 +61,7 @@ TEST(ModuleResources, AreReadOnlyAndDetachAsCopies) {
     EXPECT_EQ(file.AddResource(kText, 1, nullptr, "x", 1), -1);
     EXPECT_FALSE(file.RemoveResourceById(kText, 101));
     EXPECT_EQ(file.GetResource(kText, 101, nullptr), nullptr);
-    EXPECT_EQ(file.GetNamedResourceIdC(kText, "ABOUT"), -1);
+    EXPECT_EQ(file.GetResourceIdByCStringName(kText, "ABOUT"), -1);
     EXPECT_EQ(file.Flush(), kNotImplemented);
     WinText31 name("kept");
     file.GetResourceName(name, kText, 101);

@@ -319,13 +319,13 @@ TEST_F(PackedFile, NamesAreFoundIgnoringCaseAndCutTo31Characters) {
     PackedResourceFile file(image_, PackedImage::Create);
     const WinText63 name("Toolbar Caf\xE9");
     static_cast<void>(file.AddResource(kTool, 4, &name, "x", 1));
-    EXPECT_EQ(file.GetNamedResourceIdS(kTool, WinText63("TOOLBAR CAF\xC9")), 4);
-    EXPECT_EQ(file.GetNamedResourceIdP(kTool, "toolbar caf\x8E"), 4);
-    EXPECT_EQ(file.GetNamedResourceIdC(kTool, "Toolbar caf\xE9"), 4);
-    EXPECT_EQ(file.GetNamedResourceIdS(kTool, WinText63("Toolbar")), -1);
-    EXPECT_EQ(file.GetNamedResourceIdS(kIcon, name), -1);
+    EXPECT_EQ(file.GetResourceIdByStringName(kTool, WinText63("TOOLBAR CAF\xC9")), 4);
+    EXPECT_EQ(file.GetResourceIdByPascalName(kTool, "toolbar caf\x8E"), 4);
+    EXPECT_EQ(file.GetResourceIdByCStringName(kTool, "Toolbar caf\xE9"), 4);
+    EXPECT_EQ(file.GetResourceIdByStringName(kTool, WinText63("Toolbar")), -1);
+    EXPECT_EQ(file.GetResourceIdByStringName(kIcon, name), -1);
     EXPECT_EQ(HandleText(file.GetResourceNamedByNumber(kTool, WinText63("4"), nullptr)), "x");
-    EXPECT_EQ(HandleText(file.GetNamedResourceP(kTool, "TOOLBAR CAF\x8E", nullptr)), "x");
+    EXPECT_EQ(HandleText(file.GetResourceByPascalName(kTool, "TOOLBAR CAF\x8E", nullptr)), "x");
 
     file.SetResourceName(kTool, 4, WinText63(std::string(40, 'n').c_str()));
     WinText63 stored;

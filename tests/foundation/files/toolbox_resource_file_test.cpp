@@ -112,8 +112,8 @@ TEST_F(ToolboxFile, AddingReplacesAndChoosesIdsThatNoOpenFileUses) {
                   expected)
             << text;
     }
-    EXPECT_EQ(file_->GetNamedResourceIdC(kData, "SECOND"), 128);
-    EXPECT_EQ(file_->GetNamedResourceIdP(kData, "nothing"), -1);
+    EXPECT_EQ(file_->GetResourceIdByCStringName(kData, "SECOND"), 128);
+    EXPECT_EQ(file_->GetResourceIdByPascalName(kData, "nothing"), -1);
     EXPECT_EQ(test::Texts(file_->GetResourceNameList(kData)),
               (std::vector<std::string>{"Second", "", "0128"}));
     WinText255 name;

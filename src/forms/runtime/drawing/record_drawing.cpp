@@ -44,8 +44,7 @@ void DrawRecordInFrontWindow(TableNumber table) {
     const ScopeExit dispose([&] { DisposeFormObjectList(form); });
     const ScopedPort port(front);
     const ScopedClip clip(front->portRect);
-    const ScopedValue offsetH(DrawOffsetH, int16_t{0});
-    const ScopedValue offsetV(DrawOffsetV, int16_t{0});
+    const ScopedDrawOffset offset(0, 0);
     TbEraseRect(front->portRect);
     DrawFormObjects(&fields, TableStateOf(table).record.get(), GetPageObjects(form, 1),
                     FormValues::Shown, ListPlaceholders::Shown, nullptr, ExternalAreas::Skipped);

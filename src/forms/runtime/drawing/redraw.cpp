@@ -30,6 +30,10 @@
 
 namespace kz {
 
+ScopedDrawOffset::ScopedDrawOffset(const FormWindow& window)
+    : ScopedDrawOffset(static_cast<int16_t>(-window.scrollH),
+                       static_cast<int16_t>(-window.scrollV)) {}
+
 namespace {
 
 // Field objects with a scroll bar and active objects with a control are this much wider.
@@ -100,8 +104,7 @@ void InvertEntry(FormEventContext& context) {
     FormWindow& window = WindowOf(context);
     Rect highlight = ShownRect(window, window.entryObject).Intersection(window.formArea);
     if (IncludedListArea* area = AreaHoldingEntry(window)) {
-        const ScopedValue<int16_t> offsetH(DrawOffsetH, DrawOffsetH);
-        const ScopedValue<int16_t> offsetV(DrawOffsetV, DrawOffsetV);
+        const ScopedDrawOffset offset;
         const ScopedClip clip;
         SetRowDrawing(AreaNumberOf(window, area), context);
         const Rect list = ShownRect(window, area->object).Intersection(window.formArea);
@@ -317,8 +320,7 @@ void RestoreClip(FormEventContext& context) {
 void RedrawEntryPluginArea(FormEventContext& context) {
     FormWindow& window = WindowOf(context);
     if (window.losingEntry || !IsPluginAreaObject(window.entryObject)) return;
-    const ScopedValue<int16_t> offsetH(DrawOffsetH, ToShort(-window.scrollH));
-    const ScopedValue<int16_t> offsetV(DrawOffsetV, ToShort(-window.scrollV));
+    const ScopedDrawOffset offset(ToShort(-window.scrollH), ToShort(-window.scrollV));
     const ScopedValue<Rect> drawRect(CurrentFormState().drawRect, window.formArea);
     SendPluginAreaEvent(window.entryObject, 1);
 }

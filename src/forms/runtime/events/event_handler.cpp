@@ -105,10 +105,7 @@ bool IsLifecycleKind(EventKind what) {
 // Makes the window the one that drawing and object work use, with its scroll offsets and clip.
 class ObjectWorkScope {
 public:
-    explicit ObjectWorkScope(FormWindow& window)
-        : savedWindow_(ProcessWindow),
-          offsetH_(DrawOffsetH, static_cast<int16_t>(-window.scrollH)),
-          offsetV_(DrawOffsetV, static_cast<int16_t>(-window.scrollV)) {
+    explicit ObjectWorkScope(FormWindow& window) : savedWindow_(ProcessWindow), offset_(window) {
         if (!HasScreen()) return;
         ProcessWindow = window.window;
         if (window.window != nullptr) TbSetPort(window.window);
@@ -121,8 +118,7 @@ public:
 
 private:
     WindowRecord* savedWindow_;
-    ScopedValue<int16_t> offsetH_;
-    ScopedValue<int16_t> offsetV_;
+    ScopedDrawOffset offset_;
 };
 
 void EraseUnbuiltWindow(FormWindow& window) {

@@ -198,8 +198,7 @@ void BlinkListMarker(FormWindow& window, FormEventContext& context) {
 // part of the form area.
 void SendAreaIdleEvents(FormWindow& window) {
     if (window.areaList == nullptr || window.areaCount <= 0) return;
-    const ScopedValue offsetH(DrawOffsetH, static_cast<int16_t>(-window.scrollH));
-    const ScopedValue offsetV(DrawOffsetV, static_cast<int16_t>(-window.scrollV));
+    const ScopedDrawOffset offset(window);
     CurrentFormState().drawRect = window.formArea;
     for (int index = 0; index < window.areaCount; ++index) {
         const Handle object = BlockAs<Handle>(window.areaList)[index];

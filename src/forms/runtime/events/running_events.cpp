@@ -211,8 +211,7 @@ void RunEventThroughWindow(FormWindow& window, FirstMethod first, int16_t method
     }
     const PString31 nameAfter = window.clickedObjectName;
     const bool projectMethod = first == FirstMethod::ProjectMethod;
-    const ScopedValue offsetH(DrawOffsetH, DrawOffsetH);
-    const ScopedValue offsetV(DrawOffsetV, DrawOffsetV);
+    const ScopedDrawOffset offset;
     const Rect savedDrawRect = CurrentFormState().drawRect;
 
     EventTarget target = FormTarget(window);

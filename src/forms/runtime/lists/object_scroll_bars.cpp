@@ -82,8 +82,8 @@ void DrawScrolledText(Handle object, FormEventContext& context) {
     const FormObjectRef placed(object, &window);
     const Rect stored = placed.GetRect();
     const Rect shown = placed.GetWindowRect();
-    const ScopedValue offsetH(DrawOffsetH, static_cast<int16_t>(shown.left - stored.left));
-    const ScopedValue offsetV(DrawOffsetV, static_cast<int16_t>(shown.top - stored.top));
+    const ScopedDrawOffset offset(static_cast<int16_t>(shown.left - stored.left),
+                                  static_cast<int16_t>(shown.top - stored.top));
     const ScopedClip clip(shown);
     if (ObjectOf(object).kind == FormObjectKind::Field) {
         const ObjectTarget target =

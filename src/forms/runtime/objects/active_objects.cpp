@@ -44,10 +44,6 @@ VariableRef ObjectVariableRef(const ActiveObject& object) {
     return variable;
 }
 
-bool KeepsFormVariables() {
-    return CurrentFormState().keepFormVariables;
-}
-
 bool IsOneOf(uint8_t type, std::initializer_list<uint8_t> types) {
     return std::find(types.begin(), types.end(), type) != types.end();
 }
@@ -95,9 +91,7 @@ void ResetNumericVariable(Handle object, NumericReset reset) {
     const bool number =
         type == ValueType::Real || type == ValueType::Longint || type == ValueType::EightByte;
     switch (reset) {
-        case NumericReset::OnOpen:
-            if (!(number && KeepsFormVariables())) value = ZeroOfKind(type);
-            break;
+        case NumericReset::OnOpen: value = ZeroOfKind(type); break;
         case NumericReset::OnPage:
             if (type != ValueType::Real) value = ZeroOfKind(type);
             break;
@@ -318,7 +312,7 @@ void ResetObjectOfForm(Handle object) {
     OwnedValue value = GetObjectVariable(object);
     if (!value->IsArray()) {
         if (!CompiledMode) SetObjectVariable(object, OwnedValue::OfReal(0));
-    } else if (!KeepsFormVariables()) {
+    } else {
         value->array.current = 0;
         SetObjectVariable(object, std::move(value));
     }
@@ -404,7 +398,6 @@ void LoadChoiceListIntoArray(Handle object) {
     const Handle list = ObjectAs<ActiveObject>(object).valueList;
     if (list == nullptr) return;
     const OwnedValue current = GetObjectVariable(object);
-    if (!current->IsUndefined() && KeepsFormVariables()) return;
     if (CompiledMode && !current->IsUndefined() && current->type != ValueType::TextArray) return;
     const int32_t selected = current->type == ValueType::TextArray ? current->array.current : 1;
     const std::vector<std::string> items = DecodeValueList(HandleBytes(list));
@@ -429,7 +422,6 @@ void BuildChoiceHierList(Handle object) {
     if (active.extras == nullptr) return;
     const int16_t number = BlockAs<ObjectExtras>(active.extras)->choiceList;
     if (number == kChoiceListNone || number == ObjectExtras::kNoList) return;
-    if (KeepsFormVariables() && !GetObjectVariable(object)->IsUndefined()) return;
     HierList* list = active.choiceHierList;
     if (list == nullptr || !IsLiveHierList(list)) {
         list = NewHierList(PresetSelection::No, 31);

@@ -82,8 +82,7 @@ void PlaceListScrollBar(IncludedListArea& area, const Rect& shown) {
 
 // A plug-in area draws itself where the page now puts it, over the form area.
 void TellPluginAreaToRedraw(FormWindow& window, Handle area) {
-    const ScopedValue<int16_t> offsetH(DrawOffsetH, static_cast<int16_t>(-window.scrollH));
-    const ScopedValue<int16_t> offsetV(DrawOffsetV, static_cast<int16_t>(-window.scrollV));
+    const ScopedDrawOffset offset(window);
     const ScopedValue<Rect> drawRect(CurrentFormState().drawRect, window.formArea);
     SendPluginAreaEvent(area, kPluginAreaDraw);
 }

@@ -84,8 +84,7 @@ template <typename PageFilter>
 void SendToAreasOfPages(FormWindow& window, int16_t what, int32_t message, int16_t modifiers,
                         PageFilter&& admits) {
     if (window.formObjects == nullptr) return;
-    const ScopedValue<int16_t> offsetH(DrawOffsetH, static_cast<int16_t>(-window.scrollH));
-    const ScopedValue<int16_t> offsetV(DrawOffsetV, static_cast<int16_t>(-window.scrollV));
+    const ScopedDrawOffset offset(window);
     const ScopedValue<Rect> drawRect(CurrentFormState().drawRect, window.formArea);
     VisitPageChains(window.formObjects, [&](Handle chain, int16_t page) {
         if (!admits(page)) return;

@@ -196,8 +196,7 @@ bool UpdateEditMenu(FormWindow& window) {
     enable(kEditUndo, window.undoAvailable);
     if (window.entryObject != nullptr && IsPluginAreaObject(window.entryObject)) {
         for (int item = kEditUndo; item <= kEditSelectAll; ++item) enable(item, true);
-        const ScopedValue<int16_t> offsetH(DrawOffsetH, static_cast<int16_t>(-window.scrollH));
-        const ScopedValue<int16_t> offsetV(DrawOffsetV, static_cast<int16_t>(-window.scrollV));
+        const ScopedDrawOffset offset(window);
         const ScopedValue<Rect> drawRect(CurrentFormState().drawRect, window.formArea);
         SendPluginAreaEvent(window.entryObject, kPluginAreaEditMenu);
     } else if (window.entryObject != nullptr && window.entryText != nullptr) {

@@ -122,7 +122,7 @@ NamedCommand* NewNamedCommand(const NamedCommandEntry& entry, TextEncoding codeP
 void LoadRadioMembers(ObjectList& commands, ResourceFile& file, NamedCommand& leader,
                       const std::string& groupName) {
     const ResourceHandle resource =
-        file.GetNamedResourceP(kNamedCommandResource, std::string_view(groupName), nullptr);
+        file.GetResourceByPascalName(kNamedCommandResource, std::string_view(groupName), nullptr);
     if (resource == nullptr) return;
     const LockedResource group(file, resource);
     group.ForEachEntry<NamedCommandEntry>(

@@ -68,25 +68,25 @@ ResourceHandle ModuleResourceFile::NewRef(const win32::ModuleResource* info) con
     return reinterpret_cast<ResourceHandle>(ref);
 }
 
-ResourceHandle ModuleResourceFile::GetNamedResourceC(FourCharCode type, const char* name,
-                                                     uint8_t* found) {
+ResourceHandle ModuleResourceFile::GetResourceByCStringName(FourCharCode type, const char* name,
+                                                            uint8_t* found) {
     if (found != nullptr) *found = 1;
     if (name == nullptr) return nullptr;
     return NewRef(win32::FindResourceA(module_, name, TypeName(type)));
 }
 
-ResourceHandle ModuleResourceFile::GetNamedResourceP(FourCharCode type, PStringView name,
-                                                     uint8_t* found) {
+ResourceHandle ModuleResourceFile::GetResourceByPascalName(FourCharCode type, PStringView name,
+                                                           uint8_t* found) {
     const std::string text =
         BytesInCodePage(TextRun(name, TextEncoding::Mac), TextEncoding::Windows)
             .substr(0, kLongestName);
-    return GetNamedResourceC(type, text.c_str(), found);
+    return GetResourceByCStringName(type, text.c_str(), found);
 }
 
 ResourceHandle ModuleResourceFile::GetResourceNamedByNumber(FourCharCode type, const String& text,
                                                             uint8_t* found) {
     const std::string name = BytesInCodePage(text, TextEncoding::Windows).substr(0, kLongestName);
-    return GetNamedResourceC(type, name.c_str(), found);
+    return GetResourceByCStringName(type, name.c_str(), found);
 }
 
 ResourceHandle ModuleResourceFile::GetIndResource(FourCharCode type, int32_t index, uint8_t*) {

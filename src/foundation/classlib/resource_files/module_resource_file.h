@@ -45,8 +45,10 @@ public:
     // Indexes count in the order in which the module lists the names.
     ResourceHandle GetIndResource(FourCharCode type, int32_t index, uint8_t* found) override;
     // Sets `found` to 1 whatever it finds.
-    ResourceHandle GetNamedResourceC(FourCharCode type, const char* name, uint8_t* found) override;
-    ResourceHandle GetNamedResourceP(FourCharCode type, PStringView name, uint8_t* found) override;
+    ResourceHandle GetResourceByCStringName(FourCharCode type, const char* name,
+                                            uint8_t* found) override;
+    ResourceHandle GetResourceByPascalName(FourCharCode type, PStringView name,
+                                           uint8_t* found) override;
     // The text is always a name here, never an id.
     ResourceHandle GetResourceNamedByNumber(FourCharCode type, const String& text,
                                             uint8_t* found) override;
@@ -66,9 +68,9 @@ public:
     int32_t CountResources(FourCharCode type) override;
     int16_t GetResourceId(ResourceHandle) override { return -1; }
     int16_t GetIndResourceId(FourCharCode, int32_t) override { return -1; }
-    int16_t GetNamedResourceIdP(FourCharCode, PStringView) override { return -1; }
-    int16_t GetNamedResourceIdC(FourCharCode, const char*) override { return -1; }
-    int16_t GetNamedResourceIdS(FourCharCode, const String&) override { return -1; }
+    int16_t GetResourceIdByPascalName(FourCharCode, PStringView) override { return -1; }
+    int16_t GetResourceIdByCStringName(FourCharCode, const char*) override { return -1; }
+    int16_t GetResourceIdByStringName(FourCharCode, const String&) override { return -1; }
     int16_t UniqueId(FourCharCode) override { return -1; }
     std::unique_ptr<LongArray> GetTypeList() override;
     // A resource that the module numbers is named "#" and the number.

@@ -234,7 +234,7 @@ bool PackedResourceFile::RemoveResourceById(FourCharCode type, int16_t id) {
 
 bool PackedResourceFile::RemoveNamedResourceS(FourCharCode type, const String& name) {
     if (!CanChange()) return false;
-    const int16_t id = GetNamedResourceIdS(type, name);
+    const int16_t id = GetResourceIdByStringName(type, name);
     return id != -1 && RemoveResourceById(type, id);
 }
 
@@ -378,18 +378,18 @@ ResourceHandle PackedResourceFile::GetIndResource(FourCharCode type, int32_t ind
     return GetResource(type, GetIndResourceId(type, index), found);
 }
 
-ResourceHandle PackedResourceFile::GetNamedResourceC(FourCharCode type, const char* name,
-                                                     uint8_t* found) {
+ResourceHandle PackedResourceFile::GetResourceByCStringName(FourCharCode type, const char* name,
+                                                            uint8_t* found) {
     if (found != nullptr) *found = 0;
     if (!valid_) return nullptr;
-    return GetResource(type, GetNamedResourceIdC(type, name), nullptr);
+    return GetResource(type, GetResourceIdByCStringName(type, name), nullptr);
 }
 
-ResourceHandle PackedResourceFile::GetNamedResourceP(FourCharCode type, PStringView name,
-                                                     uint8_t* found) {
+ResourceHandle PackedResourceFile::GetResourceByPascalName(FourCharCode type, PStringView name,
+                                                           uint8_t* found) {
     if (found != nullptr) *found = 0;
     if (!valid_) return nullptr;
-    return GetResource(type, GetNamedResourceIdP(type, name), nullptr);
+    return GetResource(type, GetResourceIdByPascalName(type, name), nullptr);
 }
 
 ResourceHandle PackedResourceFile::GetResourceNamedByNumber(FourCharCode type, const String& text,
@@ -397,7 +397,7 @@ ResourceHandle PackedResourceFile::GetResourceNamedByNumber(FourCharCode type, c
     if (found != nullptr) *found = 0;
     if (!valid_) return nullptr;
     const auto number = ResourceIdOfText(text);
-    return GetResource(type, number ? *number : GetNamedResourceIdS(type, text), nullptr);
+    return GetResource(type, number ? *number : GetResourceIdByStringName(type, text), nullptr);
 }
 
 void PackedResourceFile::ReleaseResource(ResourceHandle resource) {
@@ -485,16 +485,16 @@ int16_t PackedResourceFile::FindName(FourCharCode type, TextRun name) const {
     return -1;
 }
 
-int16_t PackedResourceFile::GetNamedResourceIdP(FourCharCode type, PStringView name) {
+int16_t PackedResourceFile::GetResourceIdByPascalName(FourCharCode type, PStringView name) {
     return FindName(type, TextRun(name, TextEncoding::Mac));
 }
 
-int16_t PackedResourceFile::GetNamedResourceIdC(FourCharCode type, const char* name) {
+int16_t PackedResourceFile::GetResourceIdByCStringName(FourCharCode type, const char* name) {
     if (name == nullptr) return -1;
     return FindName(type, TextRun(name, TextEncoding::Windows));
 }
 
-int16_t PackedResourceFile::GetNamedResourceIdS(FourCharCode type, const String& name) {
+int16_t PackedResourceFile::GetResourceIdByStringName(FourCharCode type, const String& name) {
     return FindName(type, name.Run());
 }
 

@@ -72,8 +72,10 @@ public:
 
     ResourceHandle GetResource(FourCharCode type, int16_t id, uint8_t* found) override;
     ResourceHandle GetIndResource(FourCharCode type, int32_t index, uint8_t* found) override;
-    ResourceHandle GetNamedResourceC(FourCharCode type, const char* name, uint8_t* found) override;
-    ResourceHandle GetNamedResourceP(FourCharCode type, PStringView name, uint8_t* found) override;
+    ResourceHandle GetResourceByCStringName(FourCharCode type, const char* name,
+                                            uint8_t* found) override;
+    ResourceHandle GetResourceByPascalName(FourCharCode type, PStringView name,
+                                           uint8_t* found) override;
     ResourceHandle GetResourceNamedByNumber(FourCharCode type, const String& text,
                                             uint8_t* found) override;
     // Each get wants a release. The last one frees the data, unless it was added or changed here.
@@ -93,10 +95,10 @@ public:
     int16_t GetResourceId(ResourceHandle resource) override;
     // In ascending order of ids.
     int16_t GetIndResourceId(FourCharCode type, int32_t index) override;
-    int16_t GetNamedResourceIdP(FourCharCode type, PStringView name) override;
-    int16_t GetNamedResourceIdC(FourCharCode type, const char* name) override;
+    int16_t GetResourceIdByPascalName(FourCharCode type, PStringView name) override;
+    int16_t GetResourceIdByCStringName(FourCharCode type, const char* name) override;
     // Ignores case. Of several resources of that name, the one with the lowest id.
-    int16_t GetNamedResourceIdS(FourCharCode type, const String& name) override;
+    int16_t GetResourceIdByStringName(FourCharCode type, const String& name) override;
     // 1 while there are no types; else random, from 1 to 31999.
     int16_t UniqueId(FourCharCode type) override;
     // Ascending; nothing while there are no types.

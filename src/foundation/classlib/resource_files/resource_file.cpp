@@ -93,7 +93,7 @@ void ResourceFile::ResolveStringRef(String& text, PStringView reference) {
 
 void ResourceFile::GetNamedStringListItem(String& text, const String& name, int16_t index) {
     const FourCharCode type = index > 0 ? kStringListType : kStringType;
-    GetStringListItem(text, GetNamedResourceIdS(type, name), index > 0 ? index : int16_t{0});
+    GetStringListItem(text, GetResourceIdByStringName(type, name), index > 0 ? index : int16_t{0});
 }
 
 void ResourceFile::AppendStringList(int16_t listId, ObjectArray& texts) {
@@ -119,7 +119,7 @@ void ResourceFile::GetStringList(int16_t listId, ObjectArray& texts) {
 
 void ResourceFile::GetNamedStringList(const String& name, ObjectArray& texts) {
     texts.RemoveElements(1, texts.GetCount());
-    const int16_t listId = GetNamedResourceIdS(kStringListType, name);
+    const int16_t listId = GetResourceIdByStringName(kStringListType, name);
     if (listId != -1) AppendStringList(listId, texts);
 }
 
@@ -132,7 +132,7 @@ std::unique_ptr<ObjectArray> ResourceFile::NewStringList(int16_t listId) {
 }
 
 std::unique_ptr<ObjectArray> ResourceFile::NewNamedStringList(const String& name) {
-    const int16_t listId = GetNamedResourceIdS(kStringListType, name);
+    const int16_t listId = GetResourceIdByStringName(kStringListType, name);
     if (listId == -1) return nullptr;
     return NewStringList(listId);
 }

@@ -73,10 +73,11 @@ public:
     virtual ResourceHandle GetResource(FourCharCode type, int16_t id, uint8_t* found) = 0;
     // Indexes count from 1.
     virtual ResourceHandle GetIndResource(FourCharCode type, int32_t index, uint8_t* found) = 0;
-    virtual ResourceHandle GetNamedResourceC(FourCharCode type, const char* name,
-                                             uint8_t* found) = 0;
-    virtual ResourceHandle GetNamedResourceP(FourCharCode type, PStringView name,
-                                             uint8_t* found) = 0;
+    // By name: a C string of Windows text, or a Pascal string of Mac text.
+    virtual ResourceHandle GetResourceByCStringName(FourCharCode type, const char* name,
+                                                    uint8_t* found) = 0;
+    virtual ResourceHandle GetResourceByPascalName(FourCharCode type, PStringView name,
+                                                   uint8_t* found) = 0;
     // A text that is exactly the decimal form of a 16-bit number is an id, any other a name.
     virtual ResourceHandle GetResourceNamedByNumber(FourCharCode type, const String& text,
                                                     uint8_t* found) = 0;
@@ -100,9 +101,9 @@ public:
     virtual int16_t GetResourceId(ResourceHandle resource) = 0;
     // -1 when there is none.
     virtual int16_t GetIndResourceId(FourCharCode type, int32_t index) = 0;
-    virtual int16_t GetNamedResourceIdP(FourCharCode type, PStringView name) = 0;
-    virtual int16_t GetNamedResourceIdC(FourCharCode type, const char* name) = 0;
-    virtual int16_t GetNamedResourceIdS(FourCharCode type, const String& name) = 0;
+    virtual int16_t GetResourceIdByPascalName(FourCharCode type, PStringView name) = 0;
+    virtual int16_t GetResourceIdByCStringName(FourCharCode type, const char* name) = 0;
+    virtual int16_t GetResourceIdByStringName(FourCharCode type, const String& name) = 0;
     // An id that the type does not use.
     virtual int16_t UniqueId(FourCharCode type) = 0;
     // The types present, or null when the container cannot say. The caller owns the array.

@@ -135,7 +135,7 @@ bool ToolboxResourceFile::RemoveResourceById(FourCharCode type, int16_t id) {
 }
 
 bool ToolboxResourceFile::RemoveNamedResourceS(FourCharCode type, const String& name) {
-    return RemoveResourceById(type, GetNamedResourceIdS(type, name));
+    return RemoveResourceById(type, GetResourceIdByStringName(type, name));
 }
 
 bool ToolboxResourceFile::RemoveResourcesOfType(FourCharCode type) {
@@ -197,20 +197,20 @@ ResourceHandle ToolboxResourceFile::GetIndResource(FourCharCode type, int32_t in
     return TbGet1IndResource(type, index);
 }
 
-ResourceHandle ToolboxResourceFile::GetNamedResourceC(FourCharCode type, const char* name,
-                                                      uint8_t* found) {
-    return GetResource(type, GetNamedResourceIdC(type, name), found);
+ResourceHandle ToolboxResourceFile::GetResourceByCStringName(FourCharCode type, const char* name,
+                                                             uint8_t* found) {
+    return GetResource(type, GetResourceIdByCStringName(type, name), found);
 }
 
-ResourceHandle ToolboxResourceFile::GetNamedResourceP(FourCharCode type, PStringView name,
-                                                      uint8_t* found) {
-    return GetResource(type, GetNamedResourceIdP(type, name), found);
+ResourceHandle ToolboxResourceFile::GetResourceByPascalName(FourCharCode type, PStringView name,
+                                                            uint8_t* found) {
+    return GetResource(type, GetResourceIdByPascalName(type, name), found);
 }
 
 ResourceHandle ToolboxResourceFile::GetResourceNamedByNumber(FourCharCode type, const String& text,
                                                              uint8_t* found) {
     const auto number = ResourceIdOfText(text);
-    return GetResource(type, number ? *number : GetNamedResourceIdS(type, text), found);
+    return GetResource(type, number ? *number : GetResourceIdByStringName(type, text), found);
 }
 
 void ToolboxResourceFile::ReleaseResource(ResourceHandle resource) {
@@ -285,7 +285,7 @@ int16_t ToolboxResourceFile::GetIndResourceId(FourCharCode type, int32_t index) 
     return resource != nullptr ? TbGetResInfo(resource).id : int16_t{-1};
 }
 
-int16_t ToolboxResourceFile::GetNamedResourceIdP(FourCharCode type, PStringView name) {
+int16_t ToolboxResourceFile::GetResourceIdByPascalName(FourCharCode type, PStringView name) {
     if (!IsOpen()) return 0;
     const CurrentResourceFileScope current(file_);
     const ResourceLoadingOffScope loadingOff;
@@ -293,14 +293,14 @@ int16_t ToolboxResourceFile::GetNamedResourceIdP(FourCharCode type, PStringView 
     return resource != nullptr ? TbGetResInfo(resource).id : int16_t{-1};
 }
 
-int16_t ToolboxResourceFile::GetNamedResourceIdC(FourCharCode type, const char* name) {
+int16_t ToolboxResourceFile::GetResourceIdByCStringName(FourCharCode type, const char* name) {
     if (name == nullptr) return -1;
-    return GetNamedResourceIdP(
+    return GetResourceIdByPascalName(
         type, PString255(BytesInCodePage(TextRun(name, TextEncoding::Windows), TextEncoding::Mac)));
 }
 
-int16_t ToolboxResourceFile::GetNamedResourceIdS(FourCharCode type, const String& name) {
-    return GetNamedResourceIdP(type, PascalInCodePage(name, TextEncoding::Mac));
+int16_t ToolboxResourceFile::GetResourceIdByStringName(FourCharCode type, const String& name) {
+    return GetResourceIdByPascalName(type, PascalInCodePage(name, TextEncoding::Mac));
 }
 
 int16_t ToolboxResourceFile::UniqueId(FourCharCode type) {

@@ -44,8 +44,10 @@ public:
     // 'PICT' resources come through TbGetPicture.
     ResourceHandle GetResource(FourCharCode type, int16_t id, uint8_t* found) override;
     ResourceHandle GetIndResource(FourCharCode type, int32_t index, uint8_t* found) override;
-    ResourceHandle GetNamedResourceC(FourCharCode type, const char* name, uint8_t* found) override;
-    ResourceHandle GetNamedResourceP(FourCharCode type, PStringView name, uint8_t* found) override;
+    ResourceHandle GetResourceByCStringName(FourCharCode type, const char* name,
+                                            uint8_t* found) override;
+    ResourceHandle GetResourceByPascalName(FourCharCode type, PStringView name,
+                                           uint8_t* found) override;
     ResourceHandle GetResourceNamedByNumber(FourCharCode type, const String& text,
                                             uint8_t* found) override;
     // A resource with changes that are not written stays in memory.
@@ -64,9 +66,9 @@ public:
     int32_t CountResources(FourCharCode type) override;
     int16_t GetResourceId(ResourceHandle resource) override;
     int16_t GetIndResourceId(FourCharCode type, int32_t index) override;
-    int16_t GetNamedResourceIdP(FourCharCode type, PStringView name) override;
-    int16_t GetNamedResourceIdC(FourCharCode type, const char* name) override;
-    int16_t GetNamedResourceIdS(FourCharCode type, const String& name) override;
+    int16_t GetResourceIdByPascalName(FourCharCode type, PStringView name) override;
+    int16_t GetResourceIdByCStringName(FourCharCode type, const char* name) override;
+    int16_t GetResourceIdByStringName(FourCharCode type, const String& name) override;
     int16_t UniqueId(FourCharCode type) override;
     std::unique_ptr<LongArray> GetTypeList() override;
     // Names in Mac Roman.

@@ -132,7 +132,7 @@ std::unique_ptr<Win32File> SystemServices::AskOpenFileFromResource(ResourceFile&
 
 std::unique_ptr<Win32File> SystemServices::AskOpenFileByName(ResourceFile& file, const String& name,
                                                              FourCharCode* chosenType) {
-    return AskOpenFileFromResource(file, file.GetNamedResourceIdS(kOpenDescription, name),
+    return AskOpenFileFromResource(file, file.GetResourceIdByStringName(kOpenDescription, name),
                                    chosenType);
 }
 
@@ -148,8 +148,8 @@ std::unique_ptr<Win32File> SystemServices::AskSaveFileFromResource(const FileObj
 std::unique_ptr<Win32File> SystemServices::AskSaveFileByName(const FileObject* proposed,
                                                              ResourceFile& file, const String& name,
                                                              FourCharCode* chosenType) {
-    return AskSaveFileFromResource(proposed, file, file.GetNamedResourceIdS(kSaveDescription, name),
-                                   chosenType);
+    return AskSaveFileFromResource(
+        proposed, file, file.GetResourceIdByStringName(kSaveDescription, name), chosenType);
 }
 
 std::unique_ptr<DirectoryScan> SystemServices::BrowseForFolder(const String& title) {

@@ -97,10 +97,10 @@ public:
     }
 
     // Letters, digits, spaces and punctuation.
-    bool IsInCharSet0(char16_t character) const { return IsInCharSet(0, character); }
-    bool IsInCharSet1(char16_t character) const { return IsInCharSet(1, character); }
-    bool IsInCharSet2(char16_t character) const { return IsInCharSet(2, character); }
-    bool IsInCharSet3(char16_t character) const { return IsInCharSet(3, character); }
+    bool IsLetter(char16_t character) const { return IsInCharSet(0, character); }
+    bool IsDigit(char16_t character) const { return IsInCharSet(1, character); }
+    bool IsSpace(char16_t character) const { return IsInCharSet(2, character); }
+    bool IsPunctuation(char16_t character) const { return IsInCharSet(3, character); }
 
     // In the order of the user's language: -1, 0 or 1, and -2 when the system cannot compare.
     int32_t CompareChars(char16_t a, char16_t b, LetterCase letterCase) const;

@@ -13,7 +13,7 @@ namespace {
 
 // The id that a name gives, when there is a name.
 int16_t ChosenId(ResourceFile& file, FourCharCode type, int16_t id, const String* name) {
-    return name != nullptr ? file.GetNamedResourceIdS(type, *name) : id;
+    return name != nullptr ? file.GetResourceIdByStringName(type, *name) : id;
 }
 
 // Stores the bytes as the resource: in place of an existing one, or as a new one.

@@ -25,7 +25,7 @@ PictureShape::PictureShape(std::unique_ptr<PictureValue> picture) : picture_(std
 PictureShape::PictureShape(ResourceFile& resources, int16_t id, const char* name) {
     const ResourceHandle resource =
         name != nullptr && name[0] != '\0'
-            ? resources.GetNamedResourceC(kPictureResource, name, nullptr)
+            ? resources.GetResourceByCStringName(kPictureResource, name, nullptr)
             : resources.GetResource(kPictureResource, id, nullptr);
     if (resource == nullptr) return;
     const auto* bytes = reinterpret_cast<const uint8_t*>(resources.LockResource(resource));

@@ -206,15 +206,15 @@ IconShape::IconShape(const IconShape& icon)
 namespace {
 
 int16_t NamedIconId(ResourceFile& file, const String& name) {
-    return file.GetNamedResourceIdS(kColorIconType, name);
+    return file.GetResourceIdByStringName(kColorIconType, name);
 }
 
 int16_t NamedIconId(ResourceFile& file, const char* name) {
-    return name != nullptr ? file.GetNamedResourceIdC(kColorIconType, name) : int16_t{-1};
+    return name != nullptr ? file.GetResourceIdByCStringName(kColorIconType, name) : int16_t{-1};
 }
 
 int16_t NamedIconId(ResourceFile& file, PStringView name) {
-    return file.GetNamedResourceIdP(kColorIconType, name);
+    return file.GetResourceIdByPascalName(kColorIconType, name);
 }
 
 }  // namespace

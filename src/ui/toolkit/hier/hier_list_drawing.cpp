@@ -486,7 +486,6 @@ void DrawHierListRow(HierList* list, int row, bool selected) {
         CurrentHierItemKind = item->kind;
         CurrentHierItemMark = item->mark;
         CurrentHierItemText.Assign(item->text.View());
-        CurrentHierList = list;
         TbMoveTo(record.textStart.h, record.textStart.v);
         item->drawProc(record);
         return;
@@ -688,8 +687,14 @@ void ScrollHierListDown(HierList* list) {
     SetHierListScrollValue(list, list->topRow);
 }
 
+namespace {
+
+// The list whose scroll bar is being tracked: the tracking's action procedure has no other way
+// to find it.
+HierList* TrackedHierList = nullptr;
+
 void HierListScrollAction(ControlRecord** scrollBar, int16_t part) {
-    HierList* list = CurrentHierList;
+    HierList* list = TrackedHierList;
     if (!IsLiveHierList(list) || list->scrollBar != scrollBar) return;
     int value = TbGetCtlValue(scrollBar);
     switch (part) {
@@ -709,8 +714,10 @@ void HierListScrollAction(ControlRecord** scrollBar, int16_t part) {
     DrawHierList(list);
 }
 
+}  // namespace
+
 void TrackHierListScrollBar(HierList* list, Point point, ControlRecord** scrollBar, int16_t part) {
-    CurrentHierList = list;
+    const ScopedValue<HierList*> tracked(TrackedHierList, list);
     if (part == kThumbPart) {
         (void)TbTrackControl(scrollBar, point, nullptr);
         HierListScrollAction(scrollBar, kThumbPart);

@@ -29,8 +29,6 @@ constexpr int kLevelIndent = 10;
 // In this font a leading character from 160 to 208 names a small icon rather than a letter.
 constexpr int16_t kIconFont = 109;
 
-// Set while a list's scroll bar, keys or draw procedures are being handled.
-inline HierList* CurrentHierList = nullptr;
 // What a draw procedure may read besides its record.
 inline int16_t CurrentHierItemKind = 0;
 inline int16_t CurrentHierItemMark = 0;
@@ -93,8 +91,6 @@ void DrawTableRow(const HierListDrawRecord& record);
 
 void ScrollHierListUp(HierList* list);
 void ScrollHierListDown(HierList* list);
-// The scroll bar's action; it works on CurrentHierList.
-void HierListScrollAction(ControlRecord** scrollBar, int16_t part);
 void TrackHierListScrollBar(HierList* list, Point point, ControlRecord** scrollBar, int16_t part);
 void ScrollHierListToSelection(HierList* list);
 void EnsureHierListSelectionVisible(HierList* list);

@@ -237,7 +237,6 @@ bool HierListDialogFilter(DialogPtr dialog, EventRecord& event, int& itemHit) {
             if (entry == nullptr) break;
             HierList* list = ListOf(*entry, item);
             if (list == nullptr) continue;
-            CurrentHierList = list;
             if (!IsSetUp(list)) SetUp(dialog, *entry, item, list);
             if (!list->active) continue;
             if (OfferEvent(dialog, *entry, item, list, local, itemHit, consumed)) break;
@@ -363,7 +362,6 @@ int TrackHierListTriangle(HierList* list, Point point, HierListItem* item, int r
 
 bool HierListClick(HierList* list, EventRecord& event, int& itemHit) {
     if (!list->active) return false;
-    CurrentHierList = list;
     const Point point = event.where;
 
     if (list->scrollBar != nullptr) {
@@ -489,7 +487,6 @@ ListKey ReadListKey(const EventRecord& event) {
 }
 
 ListKeyUse HierListKey(HierList* list, const EventRecord& event) {
-    CurrentHierList = list;
     const auto [character, modifiers] = ReadListKey(event);
     const DialogPtr dialog = TbDialogFromWindow(TbWindowFromPort(TbGetPort()));
     const bool navigation = character == key::kLeft || character == key::kRight ||
@@ -521,7 +518,7 @@ ListKeyUse HierListKey(HierList* list, const EventRecord& event) {
             if (now - LastTypedTime > kTypeAheadPause) TypedText.Clear();
             if (TypedText.size() < kTypeAheadLength) TypedText.Append(static_cast<char>(character));
             LastTypedTime = now;
-            TypeAheadSelect();
+            TypeAheadSelect(list);
             UpdateHierListButtons(list, dialog);
             list->userChanged = true;
             return ListKeyUse::Consumed;
@@ -608,8 +605,7 @@ int FindTypeAheadRow(HierList* list, const HierListItem* selected) {
     return best;
 }
 
-void TypeAheadSelect() {
-    HierList* list = CurrentHierList;
+void TypeAheadSelect(HierList* list) {
     if (!IsLiveHierList(list)) return;
     const int row = FindTypeAheadRow(list, GetSelectedHierListItem(list));
     if (row == 0) return;

@@ -98,7 +98,8 @@ void UpdateHierListButtons(HierList* list, DialogPtr dialog);
 
 // The row that the typed characters choose, 0 for none.
 int FindTypeAheadRow(HierList* list, const HierListItem* selected);
-void TypeAheadSelect();
+// Selects and shows the row that the typed characters choose.
+void TypeAheadSelect(HierList* list);
 // For tests: forgets what was typed.
 void ResetHierListTypeAhead();
 

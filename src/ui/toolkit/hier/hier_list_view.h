@@ -114,6 +114,16 @@ private:
     void Select(HierItemId item, uint16_t modifiers, bool secondColumn);
     void DeselectAll();
     HierItemId FirstSelected() const;
+    // The steps of HandleKey. A key that a step does not know gives no answer.
+    std::optional<bool> HandleScrollingKey(uint8_t character);
+    void TypeIntoEdit(uint8_t character);
+    // The first column's edit grows with its text, up to the divider or the content's edge.
+    void FitEditToText();
+    std::optional<bool> HandleSelectionKey(uint8_t character, uint16_t modifiers);
+    bool DeleteSelectedItems();
+    // Command-left and command-right fold and unfold; alone they move between the two columns.
+    void StepSideways(uint8_t character, bool command);
+    void StepUpOrDown(uint8_t character, uint16_t modifiers);
     void ChooseByTyping(uint8_t character);
     void BeginEdit(HierItemId item, bool secondColumn);
     void EndEdit(bool store);

@@ -1,6 +1,8 @@
 // The drawn tree view at work: clicks, the divider, keys, type-ahead, the cursor and the
 // selection. Clicks track the mouse and so can yield.
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "language/text/collation.h"
 #include "platform/toolbox/controls.h"
@@ -144,7 +146,20 @@ void HierListView::TrackDivider(Point point) {
 }
 
 bool HierListView::HandleKey(uint8_t character, uint16_t modifiers) {
-    const bool command = (modifiers & kCommandKey) != 0;
+    if (const std::optional<bool> handled = HandleScrollingKey(character)) return *handled;
+    if (edit_ != nullptr) {
+        if (character != key::kTab) TypeIntoEdit(character);
+        return true;
+    }
+    if (const std::optional<bool> handled = HandleSelectionKey(character, modifiers))
+        return *handled;
+    if (character < ' ' || (modifiers & (kCommandKey | kOptionKey | kControlKey)) != 0)
+        return false;
+    ChooseByTyping(character);
+    return true;
+}
+
+std::optional<bool> HierListView::HandleScrollingKey(uint8_t character) {
     switch (character) {
         case key::kHome:
             EndEdit(true);
@@ -175,72 +190,76 @@ bool HierListView::HandleKey(uint8_t character, uint16_t modifiers) {
             if (edit_ == nullptr) return false;
             EndEdit(false);
             return true;
-        default: break;
+        default: return std::nullopt;
     }
-    if (edit_ != nullptr) {
-        if (character == key::kTab) return true;
-        const ScopedPort port(window);
-        if (character == key::kDelete && (*edit_)->selStart == (*edit_)->selEnd) {
-            TbTEKey(key::kRight, edit_);
-            TbTEKey(key::kBackspace, edit_);
-        } else {
-            TbTEKey(character, edit_);
-        }
-        if (!editingSecond_) {
-            const ScopedTextState text;
-            TbTextFont(font_);
-            TbTextSize(size_);
-            const int limit = (flags & view_flag::kTwoColumns) ? divider_ : Content().right;
-            Rect& view = (*edit_)->viewRect;
-            view.right = static_cast<int16_t>(
-                std::min(view.left + TbTextWidth(EditedText(edit_)) + 1, limit));
-            view.right = std::max(view.right, static_cast<int16_t>(view.left + 4));
-        }
-        return true;
+}
+
+void HierListView::TypeIntoEdit(uint8_t character) {
+    const ScopedPort port(window);
+    if (character == key::kDelete && (*edit_)->selStart == (*edit_)->selEnd) {
+        TbTEKey(key::kRight, edit_);
+        TbTEKey(key::kBackspace, edit_);
+    } else {
+        TbTEKey(character, edit_);
     }
+    if (!editingSecond_) FitEditToText();
+}
+
+void HierListView::FitEditToText() {
+    const ScopedTextState text;
+    TbTextFont(font_);
+    TbTextSize(size_);
+    const int limit = (flags & view_flag::kTwoColumns) ? divider_ : Content().right;
+    Rect& view = (*edit_)->viewRect;
+    view.right =
+        static_cast<int16_t>(std::min(view.left + TbTextWidth(EditedText(edit_)) + 1, limit));
+    view.right = std::max(view.right, static_cast<int16_t>(view.left + 4));
+}
+
+std::optional<bool> HierListView::HandleSelectionKey(uint8_t character, uint16_t modifiers) {
     switch (character) {
         case key::kBackspace:
-        case key::kDelete: {
-            if ((flags & view_flag::kDeleteKeys) == 0) return false;
-            for (HierItemId item = FirstSelected(); item != kNoHierItem; item = FirstSelected())
-                DeleteItem(item);
-            Invalidate();
-            return true;
-        }
+        case key::kDelete: return DeleteSelectedItems();
         case key::kLeft:
-        case key::kRight: {
-            const HierItemId first = FirstSelected();
-            if (first == kNoHierItem) return true;
-            if (command) {
-                if (character == key::kLeft)
-                    ExpandItem(first, ExpandMode::Collapse);
-                else if (HasChildren(first))
-                    ExpandItem(first, ExpandMode::Expand);
-            } else if ((flags & view_flag::kTwoColumns) != 0) {
-                Select(first, 0, (At(first).flags & kSecondSelected) == 0);
-            }
-            return true;
-        }
+        case key::kRight: StepSideways(character, (modifiers & kCommandKey) != 0); return true;
         case key::kUp:
-        case key::kDown: {
-            const std::vector<HierItemId> shown = ShownItems();
-            if (shown.empty()) return true;
-            const HierItemId first = FirstSelected();
-            const int row = first == kNoHierItem ? -1 : RowOf(first);
-            const int next = std::clamp(row + (character == key::kUp ? -1 : 1), 0,
-                                        static_cast<int>(shown.size()) - 1);
-            const HierItemId target = shown[static_cast<size_t>(next)];
-            const bool second = first != kNoHierItem && (At(first).flags & kSecondSelected) != 0;
-            Select(target, static_cast<uint16_t>(modifiers | kCommandKey), second);
-            RevealItem(target, false);
-            return true;
-        }
-        default: break;
+        case key::kDown: StepUpOrDown(character, modifiers); return true;
+        default: return std::nullopt;
     }
-    if (character < ' ' || (modifiers & (kCommandKey | kOptionKey | kControlKey)) != 0)
-        return false;
-    ChooseByTyping(character);
+}
+
+bool HierListView::DeleteSelectedItems() {
+    if ((flags & view_flag::kDeleteKeys) == 0) return false;
+    for (HierItemId item = FirstSelected(); item != kNoHierItem; item = FirstSelected())
+        DeleteItem(item);
+    Invalidate();
     return true;
+}
+
+void HierListView::StepSideways(uint8_t character, bool command) {
+    const HierItemId first = FirstSelected();
+    if (first == kNoHierItem) return;
+    if (command) {
+        if (character == key::kLeft)
+            ExpandItem(first, ExpandMode::Collapse);
+        else if (HasChildren(first))
+            ExpandItem(first, ExpandMode::Expand);
+    } else if ((flags & view_flag::kTwoColumns) != 0) {
+        Select(first, 0, (At(first).flags & kSecondSelected) == 0);
+    }
+}
+
+void HierListView::StepUpOrDown(uint8_t character, uint16_t modifiers) {
+    const std::vector<HierItemId> shown = ShownItems();
+    if (shown.empty()) return;
+    const HierItemId first = FirstSelected();
+    const int row = first == kNoHierItem ? -1 : RowOf(first);
+    const int next =
+        std::clamp(row + (character == key::kUp ? -1 : 1), 0, static_cast<int>(shown.size()) - 1);
+    const HierItemId target = shown[static_cast<size_t>(next)];
+    const bool second = first != kNoHierItem && (At(first).flags & kSecondSelected) != 0;
+    Select(target, static_cast<uint16_t>(modifiers | kCommandKey), second);
+    RevealItem(target, false);
 }
 
 void HierListView::ChooseByTyping(uint8_t character) {
