@@ -19,6 +19,18 @@ std::string Quoted(const fs::path& path) {
     return "'" + path.string() + "'";
 }
 
+fs::path ApplicationFolder() {
+    return ScratchFolder() / "application";
+}
+
+std::string OpenStructureIn(const fs::path& folder) {
+    if (SetDefaultFolder(folder) != kNoError) return "the folder cannot be the default one";
+    if (const std::optional<OpenFailure> failure = OpenStructure("App.KZB")) {
+        return "the application did not open: " + DescribeOpenFailure(*failure);
+    }
+    return "";
+}
+
 }  // namespace
 
 void WriteApplicationFiles(const ApplicationFiles& files, const fs::path& folder) {
@@ -42,7 +54,7 @@ std::string CompileApplicationFolder(const fs::path& folder, const fs::path& str
 }
 
 std::string OpenApplication(const ApplicationFiles& files) {
-    const fs::path folder = ScratchFolder() / "application";
+    const fs::path folder = ApplicationFolder();
     fs::remove_all(folder);
     WriteApplicationFiles(files, folder / "source");
     if (std::string problem = CompileApplicationFolder(folder / "source", folder / "App.KZB");
@@ -50,11 +62,12 @@ std::string OpenApplication(const ApplicationFiles& files) {
         return problem;
     }
     UseProgramResources();
-    if (SetDefaultFolder(folder) != kNoError) return "the folder cannot be the default one";
-    if (const std::optional<OpenFailure> failure = OpenStructure("App.KZB")) {
-        return "the application did not open: " + DescribeOpenFailure(*failure);
-    }
-    return "";
+    return OpenStructureIn(folder);
+}
+
+std::string ReopenApplication() {
+    CloseDatabaseFiles();
+    return OpenStructureIn(ApplicationFolder());
 }
 
 }  // namespace kz::test

@@ -31,4 +31,8 @@ std::string CompileApplicationFolder(const std::filesystem::path& folder,
 // went wrong, or nothing. Can yield.
 std::string OpenApplication(const ApplicationFiles& files);
 
+// Closes the application that OpenApplication opened, as a quit does once its processes have
+// ended, and opens it again with the data it had. What went wrong, or nothing. Can yield.
+std::string ReopenApplication();
+
 }  // namespace kz::test
