@@ -866,7 +866,7 @@ CompiledForm CompileFormSource(const Node& form, const FormSourceContext& contex
         compiled.headerBottom = ends[0].Integer<int16_t>();
         compiled.detailBottom = ends[1].Integer<int16_t>();
         compiled.lowerBottom = ends[2].Integer<int16_t>();
-        if (compiled.headerBottom < 0 || compiled.detailBottom <= compiled.headerBottom ||
+        if (compiled.headerBottom < 0 || compiled.detailBottom < compiled.headerBottom ||
             compiled.lowerBottom < compiled.detailBottom) {
             bands->Fail("bands end in order: header, detail, below");
         }

@@ -166,7 +166,7 @@ constexpr KeyRow kKeys[] = {
     {"form", "resizable", "yes/no", "false", "users may resize its window"},
     {"form", "size", "[width, height]", "its objects and 20 pixels", "the size of its window"},
     {"form", "bands", "[header, detail, below]", "none",
-     "where the bands of a list form end, from its top"},
+     "where the bands of a list form end, from its top, each at or below the one before"},
     {"form", "method", "file", "none", "the form method, beside the form"},
     {"form", "group", "group", "everyone", "the group that may use the form"},
     {"form", "events", "events", "those the table of events marks",
