@@ -6,7 +6,7 @@
 #include "db/engine/selections/current_selection.h"
 #include "db/engine/table_state.h"
 #include "forms/form_process_state.h"
-#include "forms/runtime/form_window.h"
+#include "forms/runtime/windows/form_window.h"
 #include "language/variables/variable_access.h"
 #include "selection_runs.h"
 #include "shell/processes/scheduler.h"

@@ -1,5 +1,5 @@
 #include "fuzz/fuzzer.h"
-#include "platform/toolbox/resource_container.h"
+#include "platform/toolbox/resources/resource_container.h"
 #include "shell/resources/res_file_fixture.h"
 #include "shell/resources/resource_flipper.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/memory.h"
-#include "platform/toolbox/resource_byte_order.h"
+#include "platform/toolbox/resources/resource_byte_order.h"
 #include "support/faulty_file_system.h"
 #include "support/resource_test.h"
 

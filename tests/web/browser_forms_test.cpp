@@ -4,7 +4,7 @@
 
 #include "form_application.h"
 #include "forms/form_process_state.h"
-#include "forms/runtime/form_window.h"
+#include "forms/runtime/windows/form_window.h"
 #include "language/variables/variable_access.h"
 #include "platform/toolbox/date_time.h"
 #include "shell/preferences.h"

@@ -8,7 +8,7 @@
 #include "db/files/structure.h"
 #include "forms/iff/iff_form.h"
 #include "forms/nodes/form_nodes.h"
-#include "forms/runtime/running_events.h"
+#include "forms/runtime/events/running_events.h"
 #include "foundation/window/object_extras.h"
 #include "kzbuild/application_parts.h"
 #include "kzbuild/pixmap.h"

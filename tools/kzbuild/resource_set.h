@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "kzbuild/kind.h"
-#include "platform/toolbox/resource_container.h"
+#include "platform/toolbox/resources/resource_container.h"
 
 namespace kz::build {
 

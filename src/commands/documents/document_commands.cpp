@@ -15,7 +15,7 @@
 #include "platform/toolbox/folders.h"
 #include "platform/toolbox/serial.h"
 #include "platform/toolbox/standard_types.h"
-#include "platform/win32/file_dialogs.h"
+#include "platform/win32/dialogs/file_dialogs.h"
 #include "shell/processes/process_record.h"
 
 namespace kz {

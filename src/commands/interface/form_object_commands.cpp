@@ -7,7 +7,7 @@
 #include "commands/command_handlers.h"
 #include "commands/interface/object_routines.h"
 #include "commands/interface/object_selection.h"
-#include "forms/runtime/form_window.h"
+#include "forms/runtime/windows/form_window.h"
 #include "platform/toolbox/drawing/text.h"
 #include "ui/toolkit/placement/objects_by_name.h"
 

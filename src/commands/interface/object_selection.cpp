@@ -2,7 +2,7 @@
 
 #include "forms/form_object.h"
 #include "forms/form_window.h"
-#include "forms/runtime/form_window.h"
+#include "forms/runtime/windows/form_window.h"
 #include "language/runtime/method_context.h"
 #include "language/text/collation.h"
 #include "ui/toolkit/placement/objects_by_name.h"

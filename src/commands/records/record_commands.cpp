@@ -10,7 +10,7 @@
 #include "db/files/structure.h"
 #include "editors/users/access.h"
 #include "forms/form_runtime.h"
-#include "forms/runtime/record_entry.h"
+#include "forms/runtime/windows/record_entry.h"
 #include "language/text/collation.h"
 #include "language/variables/variable_access.h"
 #include "print/form_printing.h"

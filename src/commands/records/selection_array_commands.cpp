@@ -15,7 +15,7 @@
 #include "db/engine/table_state.h"
 #include "db/files/structure.h"
 #include "forms/form_window.h"
-#include "forms/runtime/form_window.h"
+#include "forms/runtime/windows/form_window.h"
 #include "language/errors.h"
 #include "language/fields/field_access.h"
 #include "language/variables/variable.h"

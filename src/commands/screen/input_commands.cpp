@@ -5,7 +5,7 @@
 
 #include "commands/command_handlers.h"
 #include "forms/form_process_state.h"
-#include "forms/runtime/form_window.h"
+#include "forms/runtime/windows/form_window.h"
 #include "foundation/window/windows.h"
 #include "platform/toolbox/cursors.h"
 #include "platform/toolbox/date_time.h"

@@ -1,7 +1,7 @@
 // The commands of the web server: starting and stopping it, and, in a process that serves a
 // browser, choosing what the reply is.
 #include "commands/command_handlers.h"
-#include "forms/runtime/browser_forms.h"
+#include "forms/runtime/browser/browser_forms.h"
 #include "foundation/last_error.h"
 #include "language/command_frame.h"
 #include "language/errors.h"

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "forms/runtime/form_window.h"
+#include "forms/runtime/windows/form_window.h"
 #include "language/process_state.h"
 #include "shell/processes/process_record.h"
 

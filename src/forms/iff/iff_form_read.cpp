@@ -12,8 +12,8 @@
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/text.h"
 #include "platform/toolbox/memory.h"
-#include "platform/toolbox/resource_byte_order.h"
 #include "platform/toolbox/resources.h"
+#include "platform/toolbox/resources/resource_byte_order.h"
 #include "shell/resources/res_file.h"
 
 namespace kz {

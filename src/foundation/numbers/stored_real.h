@@ -6,7 +6,7 @@
 
 #include "platform/handle.h"
 #include "platform/result_code.h"
-#include "platform/toolbox/resource_byte_order.h"
+#include "platform/toolbox/resources/resource_byte_order.h"
 
 namespace kz {
 

@@ -12,7 +12,7 @@
 
 #include "platform/byte_io.h"
 #include "platform/handle.h"
-#include "platform/toolbox/resource_byte_order.h"
+#include "platform/toolbox/resources/resource_byte_order.h"
 #include "platform/win32/clipboard.h"
 #include "platform/win32/keyboard.h"
 #include "platform/win32/messages.h"

@@ -8,7 +8,7 @@
 #include "db/files/structure_file.h"
 #include "editors/tips.h"
 #include "forms/form_object.h"
-#include "forms/runtime/form_window.h"
+#include "forms/runtime/windows/form_window.h"
 #include "foundation/resources.h"
 #include "foundation/text/pstrings.h"
 #include "language/alerts.h"

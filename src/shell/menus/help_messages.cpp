@@ -4,7 +4,7 @@
 
 #include "db/files/structure_file.h"
 #include "db/files/structure_storage.h"
-#include "forms/runtime/object_setup.h"
+#include "forms/runtime/objects/object_setup.h"
 #include "forms/text_references.h"
 #include "foundation/classlib/resource_files/toolbox_resource_file.h"
 #include "foundation/classlib/text/strings.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/toolbox/files.h"
-#include "platform/toolbox/resource_byte_order.h"
+#include "platform/toolbox/resources/resource_byte_order.h"
 #include "shell/resources/companion_files.h"
 #include "shell/win32/libraries.h"
 

@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "platform/toolbox/resource_byte_order.h"
+#include "platform/toolbox/resources/resource_byte_order.h"
 
 namespace kz {
 

@@ -4,7 +4,7 @@
 #include "db/files/structure_file.h"
 #include "foundation/text/pstrings.h"
 #include "platform/toolbox/paths.h"
-#include "platform/win32/file_dialogs.h"
+#include "platform/win32/dialogs/file_dialogs.h"
 #include "shell/file_names.h"
 #include "shell/processes/scheduler.h"
 #include "shell/progress.h"

@@ -6,7 +6,7 @@
 #include "language/formats/file_types.h"
 #include "platform/toolbox/paths.h"
 #include "platform/toolbox/standard_file.h"
-#include "platform/win32/file_dialogs.h"
+#include "platform/win32/dialogs/file_dialogs.h"
 #include "shell/file_names.h"
 #include "shell/processes/scheduler.h"
 #include "shell/progress.h"

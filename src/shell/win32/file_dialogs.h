@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/toolbox/files.h"
-#include "platform/win32/file_dialogs.h"
+#include "platform/win32/dialogs/file_dialogs.h"
 
 namespace kz {
 

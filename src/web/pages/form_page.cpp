@@ -9,7 +9,7 @@
 #include "forms/drawing/field_values.h"
 #include "forms/form_object.h"
 #include "forms/form_window.h"
-#include "forms/runtime/form_window.h"
+#include "forms/runtime/windows/form_window.h"
 #include "forms/text_references.h"
 #include "foundation/last_error.h"
 #include "foundation/window/object_extras.h"

@@ -13,7 +13,7 @@
 #include "forms/form_object.h"
 #include "forms/form_window.h"
 #include "forms/lists/list_rows.h"
-#include "forms/runtime/form_window.h"
+#include "forms/runtime/windows/form_window.h"
 #include "foundation/resources.h"
 #include "foundation/window/object_extras.h"
 #include "platform/toolbox/drawing/pictures.h"

@@ -2,7 +2,7 @@
 
 #include "db/files/structure_file.h"
 #include "forms/form_process_state.h"
-#include "forms/runtime/form_window.h"
+#include "forms/runtime/windows/form_window.h"
 #include "foundation/resources.h"
 #include "platform/toolbox/date_time.h"
 #include "shell/processes/process_record.h"

@@ -10,7 +10,7 @@
 #include "forms/form_object.h"
 #include "forms/form_process_state.h"
 #include "forms/form_window.h"
-#include "forms/runtime/form_window.h"
+#include "forms/runtime/windows/form_window.h"
 #include "language/values/value_cell.h"
 #include "language/variables/variable_access.h"
 #include "platform/host/file_system.h"

@@ -5,7 +5,7 @@
 
 #include "editors/users/process_user.h"
 #include "forms/form_process_state.h"
-#include "forms/runtime/form_window.h"
+#include "forms/runtime/windows/form_window.h"
 #include "language/runtime/methods.h"
 #include "shell/menus/user_menus.h"
 #include "shell/processes/process_record.h"

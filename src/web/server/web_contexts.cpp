@@ -4,7 +4,7 @@
 #include "editors/users/access.h"
 #include "editors/users/current_user.h"
 #include "editors/users/process_user.h"
-#include "forms/runtime/browser_forms.h"
+#include "forms/runtime/browser/browser_forms.h"
 #include "language/errors.h"
 #include "language/runtime/methods.h"
 #include "platform/host/clock.h"

@@ -10,7 +10,7 @@
 #include "forms/dialogs/form_dialogs.h"
 #include "forms/form_object.h"
 #include "forms/runtime/form_application.h"
-#include "forms/runtime/form_window.h"
+#include "forms/runtime/windows/form_window.h"
 #include "language/runtime/methods.h"
 #include "platform/toolbox/windows.h"
 #include "support/desktop_fixture.h"

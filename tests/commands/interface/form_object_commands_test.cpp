@@ -6,8 +6,8 @@
 
 #include "db/files/fields.h"
 #include "forms/form_object.h"
-#include "forms/runtime/form_window.h"
-#include "forms/runtime/object_tests.h"
+#include "forms/runtime/objects/object_tests.h"
+#include "forms/runtime/windows/form_window.h"
 #include "foundation/window/object_extras.h"
 #include "language/runtime/methods.h"
 #include "language/variables/variable_access.h"

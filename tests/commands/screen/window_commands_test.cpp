@@ -4,7 +4,7 @@
 
 #include "forms/form_process_state.h"
 #include "forms/runtime/form_application.h"
-#include "forms/runtime/form_window.h"
+#include "forms/runtime/windows/form_window.h"
 #include "language/code/tokenizer.h"
 #include "language/errors.h"
 #include "language/runtime/methods.h"

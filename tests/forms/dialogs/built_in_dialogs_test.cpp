@@ -14,7 +14,7 @@
 #include "forms/dialogs/dialog_variables.h"
 #include "forms/dialogs/form_dialogs.h"
 #include "forms/nodes/form_document.h"
-#include "forms/runtime/form_window.h"
+#include "forms/runtime/windows/form_window.h"
 #include "platform/toolbox/drawing/text.h"
 #include "platform/toolbox/windows.h"
 #include "support/desktop_fixture.h"

@@ -13,7 +13,7 @@
 #include "forms/dialogs/form_dialogs.h"
 #include "forms/drawing/active_objects.h"
 #include "forms/form_object.h"
-#include "forms/runtime/form_window.h"
+#include "forms/runtime/windows/form_window.h"
 #include "platform/ref32.h"
 #include "platform/toolbox/memory.h"
 #include "support/engine_fixture.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "forms/dialogs/form_dialogs.h"
-#include "forms/runtime/form_window.h"
+#include "forms/runtime/windows/form_window.h"
 #include "platform/toolbox/windows.h"
 #include "support/desktop_fixture.h"
 

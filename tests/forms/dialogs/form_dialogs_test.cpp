@@ -13,7 +13,7 @@
 #include "forms/dialogs/dialog_variables.h"
 #include "forms/dialogs/form_dialogs.h"
 #include "forms/form_object.h"
-#include "forms/runtime/form_window.h"
+#include "forms/runtime/windows/form_window.h"
 #include "foundation/window/event_contexts.h"
 #include "language/alerts.h"
 #include "language/process_state.h"

@@ -14,7 +14,7 @@
 #include "forms/lists/list_rows.h"
 #include "forms/lists/list_value_cache.h"
 #include "forms/process_hooks.h"
-#include "forms/runtime/form_window.h"
+#include "forms/runtime/windows/form_window.h"
 #include "platform/toolbox/controls.h"
 #include "platform/toolbox/drawing/offscreen.h"
 #include "platform/toolbox/drawing/port.h"

@@ -1,4 +1,4 @@
-#include "forms/runtime/accepting.h"
+#include "forms/runtime/entry/accepting.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include "editors/choice_lists/choice_lists.h"
 #include "editors/choice_lists/stored_choice_list.h"
 #include "forms/form_object.h"
-#include "forms/runtime/entry_filters.h"
-#include "forms/runtime/form_window.h"
+#include "forms/runtime/entry/entry_filters.h"
+#include "forms/runtime/windows/form_window.h"
 #include "foundation/window/object_extras.h"
 #include "language/variables/variable_access.h"
 #include "platform/toolbox/memory.h"

@@ -1,11 +1,11 @@
-#include "forms/runtime/active_objects.h"
+#include "forms/runtime/objects/active_objects.h"
 
 #include <gtest/gtest.h>
 
 #include "forms/drawing/active_objects.h"
 #include "forms/form_object.h"
 #include "forms/form_process_state.h"
-#include "forms/runtime/form_window.h"
+#include "forms/runtime/windows/form_window.h"
 #include "foundation/window/object_extras.h"
 #include "language/compiled_code.h"
 #include "language/values/arrays.h"

@@ -5,10 +5,10 @@
 
 #include "form_application.h"
 #include "forms/drawing/active_objects.h"
-#include "forms/runtime/entering.h"
+#include "forms/runtime/entry/entering.h"
 #include "forms/runtime/entry_window_fixture.h"
-#include "forms/runtime/form_window.h"
-#include "forms/runtime/keys.h"
+#include "forms/runtime/events/keys.h"
+#include "forms/runtime/windows/form_window.h"
 #include "language/errors.h"
 #include "language/runtime/methods.h"
 #include "language/variables/variable_access.h"

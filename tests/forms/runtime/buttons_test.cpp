@@ -1,4 +1,4 @@
-#include "forms/runtime/buttons.h"
+#include "forms/runtime/events/buttons.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include "db/files/structure.h"
 #include "forms/drawing/active_objects.h"
 #include "forms/form_object.h"
-#include "forms/runtime/form_window.h"
-#include "forms/runtime/object_clicks.h"
+#include "forms/runtime/events/object_clicks.h"
+#include "forms/runtime/windows/form_window.h"
 #include "foundation/window/object_extras.h"
 #include "language/variables/variable_access.h"
 #include "support/drawing_samples.h"

@@ -1,4 +1,4 @@
-#include "forms/runtime/changed_values.h"
+#include "forms/runtime/drawing/changed_values.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include "db/engine/table_state.h"
 #include "form_window_fixture.h"
 #include "forms/form_object.h"
-#include "forms/runtime/display_levels.h"
+#include "forms/runtime/drawing/display_levels.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/windows.h"

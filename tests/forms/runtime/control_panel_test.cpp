@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "form_application.h"
-#include "forms/runtime/form_window.h"
-#include "forms/runtime/layout.h"
+#include "forms/runtime/windows/form_window.h"
+#include "forms/runtime/windows/layout.h"
 #include "language/errors.h"
 #include "language/runtime/methods.h"
 #include "platform/graphics/font_names.h"

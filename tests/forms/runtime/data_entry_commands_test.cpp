@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "forms/form_object.h"
-#include "forms/runtime/form_window.h"
+#include "forms/runtime/windows/form_window.h"
 #include "language/runtime/methods.h"
 #include "language/variables/variable_access.h"
 #include "support/language_fixture.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "form_application.h"
-#include "forms/runtime/form_window.h"
+#include "forms/runtime/windows/form_window.h"
 #include "language/errors.h"
 #include "language/runtime/methods.h"
 #include "platform/graphics/surface.h"

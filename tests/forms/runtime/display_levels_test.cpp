@@ -1,4 +1,4 @@
-#include "forms/runtime/display_levels.h"
+#include "forms/runtime/drawing/display_levels.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include "db/engine/table_state.h"
 #include "forms/drawing/active_objects.h"
 #include "forms/form_object.h"
-#include "forms/runtime/form_variables.h"
+#include "forms/runtime/objects/form_variables.h"
 #include "language/variables/variable_access.h"
 #include "shell/processes/process_record.h"
 #include "support/language_fixture.h"

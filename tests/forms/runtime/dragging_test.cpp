@@ -1,13 +1,13 @@
 // Dragging a value between the objects of form windows, followed through scripted mouse input.
-#include "forms/runtime/dragging.h"
+#include "forms/runtime/events/dragging.h"
 
 #include <gtest/gtest.h>
 
 #include "forms/drawing/active_objects.h"
 #include "forms/form_object.h"
 #include "forms/form_process_state.h"
-#include "forms/runtime/form_window.h"
-#include "forms/runtime/redraw.h"
+#include "forms/runtime/drawing/redraw.h"
+#include "forms/runtime/windows/form_window.h"
 #include "language/values/arrays.h"
 #include "language/variables/variable_access.h"
 #include "platform/toolbox/drawing/guards.h"

@@ -1,4 +1,4 @@
-#include "forms/runtime/edit_menu.h"
+#include "forms/runtime/events/edit_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include "db/engine/table_state.h"
 #include "db/files/structure.h"
 #include "forms/form_object.h"
-#include "forms/runtime/entry_filters.h"
-#include "forms/runtime/form_window.h"
+#include "forms/runtime/entry/entry_filters.h"
+#include "forms/runtime/windows/form_window.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/scrap.h"
 #include "platform/toolbox/text_edit.h"

@@ -1,4 +1,4 @@
-#include "forms/runtime/entry_filters.h"
+#include "forms/runtime/entry/entry_filters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "forms/runtime/entry_order.h"
+#include "forms/runtime/entry/entry_order.h"
 
 #include <gtest/gtest.h>
 

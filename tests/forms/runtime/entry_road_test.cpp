@@ -2,14 +2,14 @@
 // leaves it (converting and checking the text) and moves along the entry order.
 #include <gtest/gtest.h>
 
-#include "forms/runtime/entering.h"
-#include "forms/runtime/entry_filters.h"
-#include "forms/runtime/entry_order.h"
+#include "forms/runtime/entry/entering.h"
+#include "forms/runtime/entry/entry_filters.h"
+#include "forms/runtime/entry/entry_order.h"
+#include "forms/runtime/entry/leaving.h"
 #include "forms/runtime/entry_window_fixture.h"
-#include "forms/runtime/keys.h"
-#include "forms/runtime/leaving.h"
-#include "forms/runtime/object_clicks.h"
-#include "forms/runtime/refresh.h"
+#include "forms/runtime/events/keys.h"
+#include "forms/runtime/events/object_clicks.h"
+#include "forms/runtime/events/refresh.h"
 #include "foundation/window/object_extras.h"
 #include "language/variables/variable_access.h"
 

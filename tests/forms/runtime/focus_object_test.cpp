@@ -8,7 +8,7 @@
 #include "db/files/structure.h"
 #include "form_application.h"
 #include "forms/form_object.h"
-#include "forms/runtime/form_window.h"
+#include "forms/runtime/windows/form_window.h"
 #include "language/errors.h"
 #include "language/runtime/methods.h"
 #include "people_forms.h"

@@ -8,7 +8,7 @@
 #include "db/files/close_database.h"
 #include "forms/dialogs/dialog_variables.h"
 #include "forms/process_hooks.h"
-#include "forms/runtime/form_window.h"
+#include "forms/runtime/windows/form_window.h"
 #include "language/code/vocabulary.h"
 #include "language/process_hooks.h"
 #include "language/process_state.h"

@@ -7,7 +7,7 @@
 #include "forms/form_loader.h"
 #include "forms/form_object.h"
 #include "forms/form_process_state.h"
-#include "forms/runtime/layout.h"
+#include "forms/runtime/windows/layout.h"
 #include "platform/toolbox/controls.h"
 #include "platform/toolbox/drawing/screen.h"
 #include "platform/toolbox/layer.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "db/files/form_list.h"
-#include "forms/runtime/form_window.h"
+#include "forms/runtime/windows/form_window.h"
 #include "support/database_fixture.h"
 
 namespace kz::test {

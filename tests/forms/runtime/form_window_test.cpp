@@ -1,4 +1,4 @@
-#include "forms/runtime/form_window.h"
+#include "forms/runtime/windows/form_window.h"
 
 #include <gtest/gtest.h>
 

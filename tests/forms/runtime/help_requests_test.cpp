@@ -12,7 +12,7 @@
 #include "form_application.h"
 #include "forms/dialogs/dialog_context.h"
 #include "forms/dialogs/form_dialogs.h"
-#include "forms/runtime/form_window.h"
+#include "forms/runtime/windows/form_window.h"
 #include "language/errors.h"
 #include "language/runtime/methods.h"
 #include "platform/desktop/virtual_key.h"

@@ -1,4 +1,4 @@
-#include "forms/runtime/idle.h"
+#include "forms/runtime/events/idle.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "forms/form_object.h"
-#include "forms/runtime/form_window.h"
+#include "forms/runtime/windows/form_window.h"
 #include "platform/toolbox/date_time.h"
 #include "platform/toolbox/drawing/port.h"
 #include "platform/toolbox/drawing/screen.h"

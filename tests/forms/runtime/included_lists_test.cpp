@@ -1,4 +1,4 @@
-#include "forms/runtime/included_lists.h"
+#include "forms/runtime/lists/included_lists.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,11 @@
 #include "db/files/structure.h"
 #include "forms/form_loader.h"
 #include "forms/form_object.h"
-#include "forms/runtime/form_window.h"
-#include "forms/runtime/included_rows.h"
-#include "forms/runtime/object_clicks.h"
-#include "forms/runtime/redraw.h"
-#include "forms/runtime/row_full_form.h"
+#include "forms/runtime/drawing/redraw.h"
+#include "forms/runtime/events/object_clicks.h"
+#include "forms/runtime/lists/included_rows.h"
+#include "forms/runtime/windows/form_window.h"
+#include "forms/runtime/windows/row_full_form.h"
 #include "language/errors.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/port.h"

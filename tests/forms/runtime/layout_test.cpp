@@ -1,4 +1,4 @@
-#include "forms/runtime/layout.h"
+#include "forms/runtime/windows/layout.h"
 
 #include <gtest/gtest.h>
 

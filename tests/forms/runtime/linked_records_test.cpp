@@ -1,13 +1,13 @@
 // A value typed into a field that relates to another table: the related record is looked up, and
 // only a value that relates to nothing leads to the offer of a new record.
-#include "forms/runtime/linked_records.h"
+#include "forms/runtime/entry/linked_records.h"
 
 #include <gtest/gtest.h>
 
 #include "db/engine/process_state.h"
-#include "forms/runtime/entering.h"
+#include "forms/runtime/entry/entering.h"
+#include "forms/runtime/entry/leaving.h"
 #include "forms/runtime/entry_window_fixture.h"
-#include "forms/runtime/leaving.h"
 
 namespace kz {
 namespace {

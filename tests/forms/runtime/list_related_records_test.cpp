@@ -5,7 +5,7 @@
 #include <string>
 
 #include "form_application.h"
-#include "forms/runtime/form_window.h"
+#include "forms/runtime/windows/form_window.h"
 #include "language/errors.h"
 #include "language/runtime/methods.h"
 #include "support/desktop_fixture.h"

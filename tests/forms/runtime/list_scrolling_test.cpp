@@ -2,7 +2,7 @@
 
 #include "form_window_fixture.h"
 #include "forms/form_process_state.h"
-#include "forms/runtime/mouse.h"
+#include "forms/runtime/events/mouse.h"
 #include "platform/toolbox/controls.h"
 #include "platform/toolbox/drawing/guards.h"
 

@@ -1,13 +1,13 @@
 // Clicks in the objects of a form window, followed through scripted mouse input.
-#include "forms/runtime/object_clicks.h"
+#include "forms/runtime/events/object_clicks.h"
 
 #include <gtest/gtest.h>
 
 #include "forms/drawing/active_objects.h"
 #include "forms/drawing/object_values.h"
 #include "forms/form_object.h"
-#include "forms/runtime/buttons.h"
-#include "forms/runtime/form_window.h"
+#include "forms/runtime/events/buttons.h"
+#include "forms/runtime/windows/form_window.h"
 #include "language/values/arrays.h"
 #include "language/variables/variable_access.h"
 #include "platform/toolbox/drawing/figures.h"

@@ -11,8 +11,8 @@
 #include "forms/form_loader.h"
 #include "forms/form_object.h"
 #include "forms/form_objects.h"
-#include "forms/runtime/object_methods.h"
-#include "forms/runtime/running_events.h"
+#include "forms/runtime/events/object_methods.h"
+#include "forms/runtime/events/running_events.h"
 #include "language/values/value_cell.h"
 #include "language/variables/variable_access.h"
 

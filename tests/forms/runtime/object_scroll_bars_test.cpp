@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "forms/drawing/form_drawing.h"
-#include "forms/runtime/entering.h"
+#include "forms/runtime/entry/entering.h"
+#include "forms/runtime/entry/leaving.h"
 #include "forms/runtime/entry_window_fixture.h"
-#include "forms/runtime/keys.h"
-#include "forms/runtime/leaving.h"
-#include "forms/runtime/mouse.h"
-#include "forms/runtime/object_tests.h"
+#include "forms/runtime/events/keys.h"
+#include "forms/runtime/events/mouse.h"
+#include "forms/runtime/objects/object_tests.h"
 #include "language/variables/variable_access.h"
 #include "platform/toolbox/controls.h"
 #include "platform/toolbox/drawing/figures.h"

@@ -1,4 +1,4 @@
-#include "forms/runtime/object_setup.h"
+#include "forms/runtime/objects/object_setup.h"
 
 #include <gtest/gtest.h>
 

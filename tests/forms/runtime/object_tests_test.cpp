@@ -1,11 +1,11 @@
-#include "forms/runtime/object_tests.h"
+#include "forms/runtime/objects/object_tests.h"
 
 #include <gtest/gtest.h>
 
 #include "forms/drawing/active_objects.h"
 #include "forms/form_object.h"
-#include "forms/runtime/buttons.h"
-#include "forms/runtime/form_window.h"
+#include "forms/runtime/events/buttons.h"
+#include "forms/runtime/windows/form_window.h"
 #include "language/variables/variable_access.h"
 #include "platform/toolbox/controls.h"
 #include "platform/toolbox/windows.h"

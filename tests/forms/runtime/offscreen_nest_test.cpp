@@ -1,4 +1,4 @@
-#include "forms/runtime/offscreen_nest.h"
+#include "forms/runtime/drawing/offscreen_nest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Opening a form window on a table of a compiled application, beginning and leaving its record.
-#include "forms/runtime/opening.h"
+#include "forms/runtime/windows/opening.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,10 @@
 #include "form_application.h"
 #include "forms/form_object.h"
 #include "forms/form_process_state.h"
-#include "forms/runtime/form_window.h"
-#include "forms/runtime/object_tests.h"
-#include "forms/runtime/pages.h"
-#include "forms/runtime/record_entry.h"
+#include "forms/runtime/objects/object_tests.h"
+#include "forms/runtime/windows/form_window.h"
+#include "forms/runtime/windows/pages.h"
+#include "forms/runtime/windows/record_entry.h"
 #include "language/errors.h"
 #include "language/formats/date_formats.h"
 #include "language/variables/variable_access.h"

@@ -1,4 +1,4 @@
-#include "forms/runtime/pages.h"
+#include "forms/runtime/windows/pages.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include "forms/drawing/active_objects.h"
 #include "forms/drawing/form_drawing.h"
 #include "forms/form_object.h"
-#include "forms/runtime/form_window.h"
-#include "forms/runtime/object_tests.h"
+#include "forms/runtime/objects/object_tests.h"
+#include "forms/runtime/windows/form_window.h"
 #include "foundation/memory/packed_set.h"
 #include "foundation/window/object_extras.h"
 #include "language/variables/variable_access.h"

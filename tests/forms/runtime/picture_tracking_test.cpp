@@ -1,4 +1,4 @@
-#include "forms/runtime/picture_tracking.h"
+#include "forms/runtime/events/picture_tracking.h"
 
 #include <gtest/gtest.h>
 

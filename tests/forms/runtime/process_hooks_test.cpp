@@ -5,7 +5,7 @@
 #include "commands/screen/process_windows.h"
 #include "form_application.h"
 #include "forms/process_hooks.h"
-#include "forms/runtime/form_window.h"
+#include "forms/runtime/windows/form_window.h"
 #include "platform/scope_guard.h"
 #include "platform/toolbox/controls.h"
 #include "platform/toolbox/windows.h"

@@ -7,7 +7,7 @@
 #include "db/engine/table_state.h"
 #include "db/files/structure.h"
 #include "form_application.h"
-#include "forms/runtime/record_entry.h"
+#include "forms/runtime/windows/record_entry.h"
 #include "language/errors.h"
 #include "language/runtime/methods.h"
 #include "language/values/value_cell.h"

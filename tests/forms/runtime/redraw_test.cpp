@@ -1,4 +1,4 @@
-#include "forms/runtime/redraw.h"
+#include "forms/runtime/drawing/redraw.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include "db/engine/table_state.h"
 #include "form_window_fixture.h"
 #include "forms/form_object.h"
-#include "forms/runtime/offscreen_nest.h"
-#include "forms/runtime/update.h"
+#include "forms/runtime/drawing/offscreen_nest.h"
+#include "forms/runtime/windows/update.h"
 #include "platform/ref32.h"
 #include "platform/toolbox/controls.h"
 #include "platform/toolbox/drawing/figures.h"

@@ -4,8 +4,8 @@
 
 #include "form_application.h"
 #include "forms/form_object.h"
-#include "forms/runtime/form_window.h"
-#include "forms/runtime/object_tests.h"
+#include "forms/runtime/objects/object_tests.h"
+#include "forms/runtime/windows/form_window.h"
 #include "language/errors.h"
 #include "language/runtime/methods.h"
 #include "platform/toolbox/controls.h"

@@ -1,4 +1,4 @@
-#include "forms/runtime/refresh.h"
+#include "forms/runtime/events/refresh.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "db/engine/table_state.h"
 #include "form_window_fixture.h"
 #include "forms/form_process_state.h"
-#include "forms/runtime/layout.h"
+#include "forms/runtime/windows/layout.h"
 #include "platform/scope_guard.h"
 #include "platform/toolbox/controls.h"
 #include "platform/toolbox/text_edit.h"

@@ -7,7 +7,7 @@
 
 #include "form_application.h"
 #include "forms/drawing/form_drawing.h"
-#include "forms/runtime/form_window.h"
+#include "forms/runtime/windows/form_window.h"
 #include "language/errors.h"
 #include "language/runtime/methods.h"
 #include "platform/toolbox/date_time.h"

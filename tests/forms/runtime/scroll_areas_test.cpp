@@ -1,4 +1,4 @@
-#include "forms/runtime/scroll_areas.h"
+#include "forms/runtime/lists/scroll_areas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "forms/runtime/select_record.h"
+#include "forms/runtime/windows/select_record.h"
 
 #include <gtest/gtest.h>
 

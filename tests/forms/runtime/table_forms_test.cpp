@@ -1,5 +1,5 @@
 // The list of the structure's tables with their forms, for picking a form.
-#include "forms/runtime/table_forms.h"
+#include "forms/runtime/windows/table_forms.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "form_application.h"
-#include "forms/runtime/form_window.h"
+#include "forms/runtime/windows/form_window.h"
 #include "language/errors.h"
 #include "language/runtime/methods.h"
 #include "platform/toolbox/drawing/guards.h"

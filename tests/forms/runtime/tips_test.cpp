@@ -4,7 +4,7 @@
 
 #include "editors/process_hooks.h"
 #include "form_application.h"
-#include "forms/runtime/form_window.h"
+#include "forms/runtime/windows/form_window.h"
 #include "language/runtime/methods.h"
 #include "platform/toolbox/date_time.h"
 #include "shell/processes/process_record.h"

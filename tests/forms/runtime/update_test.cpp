@@ -1,10 +1,10 @@
-#include "forms/runtime/update.h"
+#include "forms/runtime/windows/update.h"
 
 #include <gtest/gtest.h>
 
 #include "db/engine/records/current_record.h"
 #include "form_window_fixture.h"
-#include "forms/runtime/edit_menu.h"
+#include "forms/runtime/events/edit_menu.h"
 #include "platform/toolbox/menus.h"
 #include "platform/toolbox/scrap.h"
 #include "platform/toolbox/text_edit.h"

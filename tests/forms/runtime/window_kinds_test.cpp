@@ -1,5 +1,5 @@
 // Windows of the engine's own kinds: their handlers, and the owners whose windows show together.
-#include "forms/runtime/window_kinds.h"
+#include "forms/runtime/windows/window_kinds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The places that form windows remember for each user in the structure.
-#include "forms/runtime/window_positions.h"
+#include "forms/runtime/windows/window_positions.h"
 
 #include <gtest/gtest.h>
 

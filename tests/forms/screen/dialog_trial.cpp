@@ -11,7 +11,7 @@
 
 #include "forms/dialogs/dialog_variables.h"
 #include "forms/dialogs/form_dialogs.h"
-#include "forms/runtime/form_window.h"
+#include "forms/runtime/windows/form_window.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/layer.h"
 #include "platform/toolbox/resources.h"

@@ -1,4 +1,4 @@
-#include "platform/win32/file_dialogs.h"
+#include "platform/win32/dialogs/file_dialogs.h"
 
 #include <filesystem>
 #include <fstream>
@@ -6,7 +6,7 @@
 #include "platform/toolbox/dialogs.h"
 #include "platform/toolbox/paths.h"
 #include "platform/toolbox/standard_file.h"
-#include "platform/win32/dialogs.h"
+#include "platform/win32/dialogs/dialogs.h"
 #include "platform/win32/folders.h"
 #include "support/desktop_fixture.h"
 #include "support/test_folders.h"

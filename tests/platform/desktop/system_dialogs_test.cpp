@@ -1,5 +1,5 @@
 #include "platform/toolbox/dialogs.h"
-#include "platform/win32/dialogs.h"
+#include "platform/win32/dialogs/dialogs.h"
 #include "support/desktop_fixture.h"
 
 namespace kz::test {

@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <set>
 
-#include "forms/runtime/offscreen_nest.h"
+#include "forms/runtime/drawing/offscreen_nest.h"
 #include "platform/scope_guard.h"
 #include "platform/toolbox/dialog_format.h"
 #include "platform/toolbox/drawing/figures.h"

@@ -1,7 +1,7 @@
 // Lists of colours. The word "standard" stands for the screen's default 256.
 #include "kzbuild/kind.h"
 #include "kzbuild/pixmap.h"
-#include "platform/toolbox/resource_byte_order.h"
+#include "platform/toolbox/resources/resource_byte_order.h"
 
 namespace kz::build {
 namespace {

@@ -11,7 +11,7 @@
 #include "foundation/classlib/text/strings.h"
 #include "platform/toolbox/drawing/pictures.h"
 #include "platform/toolbox/memory.h"
-#include "platform/toolbox/resource_byte_order.h"
+#include "platform/toolbox/resources/resource_byte_order.h"
 #include "platform/toolbox/standard_types.h"
 
 namespace kz {

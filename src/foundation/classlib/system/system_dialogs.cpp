@@ -6,7 +6,7 @@
 #include "foundation/classlib/resource_files/resource_file.h"
 #include "foundation/classlib/system/code_pages.h"
 #include "foundation/classlib/system/system_services.h"
-#include "platform/win32/dialogs.h"
+#include "platform/win32/dialogs/dialogs.h"
 
 namespace kz {
 namespace {

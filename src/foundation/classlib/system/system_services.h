@@ -21,7 +21,7 @@
 #include "platform/four_char_code.h"
 #include "platform/geometry.h"
 #include "platform/graphics/color.h"
-#include "platform/win32/file_dialogs.h"
+#include "platform/win32/dialogs/file_dialogs.h"
 
 namespace kz {
 

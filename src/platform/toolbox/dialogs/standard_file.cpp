@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/toolbox/character_sets.h"
-#include "platform/win32/file_dialogs.h"
+#include "platform/win32/dialogs/file_dialogs.h"
 
 namespace kz {
 namespace {

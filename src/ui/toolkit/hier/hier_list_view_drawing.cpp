@@ -2,7 +2,7 @@
 // its scroll bar.
 #include <algorithm>
 
-#include "forms/runtime/offscreen_nest.h"
+#include "forms/runtime/drawing/offscreen_nest.h"
 #include "platform/toolbox/controls.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "forms/runtime/offscreen_nest.h"
+#include "forms/runtime/drawing/offscreen_nest.h"
 #include "foundation/window/windows.h"
 #include "platform/ref32.h"
 #include "platform/toolbox/cursors.h"

@@ -11,7 +11,7 @@
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/menu_format.h"
 #include "platform/toolbox/resources.h"
-#include "platform/win32/dialogs.h"
+#include "platform/win32/dialogs/dialogs.h"
 
 namespace kz {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "forms/runtime/form_window.h"
-#include "forms/runtime/layout.h"
-#include "forms/runtime/offscreen_nest.h"
+#include "forms/runtime/drawing/offscreen_nest.h"
+#include "forms/runtime/windows/form_window.h"
+#include "forms/runtime/windows/layout.h"
 #include "platform/graphics/font_names.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"

@@ -5,7 +5,7 @@
 #include "db/engine/table_state.h"
 #include "db/files/structure.h"
 #include "forms/form_object.h"
-#include "forms/runtime/form_window.h"
+#include "forms/runtime/windows/form_window.h"
 #include "platform/toolbox/drawing/coordinates.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "forms/form_object.h"
-#include "forms/runtime/form_window.h"
-#include "forms/runtime/layout.h"
+#include "forms/runtime/windows/form_window.h"
+#include "forms/runtime/windows/layout.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "ui/toolkit/form_views.h"
 #include "ui/toolkit/placement/objects_by_name.h"

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "forms/form_object.h"
-#include "forms/runtime/form_variables.h"
-#include "forms/runtime/form_window.h"
-#include "forms/runtime/layout.h"
-#include "forms/runtime/object_tests.h"
+#include "forms/runtime/objects/form_variables.h"
+#include "forms/runtime/objects/object_tests.h"
+#include "forms/runtime/windows/form_window.h"
+#include "forms/runtime/windows/layout.h"
 #include "platform/toolbox/controls.h"
 #include "shell/processes/process_record.h"
 #include "ui/toolkit/placement/splitters.h"

@@ -1,0 +1,431 @@
+#include "forms/runtime/entry/leaving.h"
+
+#include <cstring>
+#include <optional>
+
+#include "db/engine/process_state.h"
+#include "db/engine/table_state.h"
+#include "db/files/fields.h"
+#include "db/files/structure.h"
+#include "forms/drawing/active_objects.h"
+#include "forms/drawing/form_drawing.h"
+#include "forms/form_object.h"
+#include "forms/runtime/drawing/display_levels.h"
+#include "forms/runtime/drawing/redraw.h"
+#include "forms/runtime/entry/accepting.h"
+#include "forms/runtime/entry/entering.h"
+#include "forms/runtime/entry/entry_filters.h"
+#include "forms/runtime/entry/entry_order.h"
+#include "forms/runtime/entry/linked_records.h"
+#include "forms/runtime/events/refresh.h"
+#include "forms/runtime/events/running_events.h"
+#include "forms/runtime/lists/included_lists.h"
+#include "forms/runtime/objects/object_tests.h"
+#include "forms/runtime/windows/form_window.h"
+#include "foundation/window/object_extras.h"
+#include "language/text/collation.h"
+#include "platform/toolbox/controls.h"
+#include "platform/toolbox/memory.h"
+#include "platform/toolbox/windows.h"
+
+namespace kz {
+namespace {
+
+int16_t MethodOf(Handle object) {
+    const FormObject& header = ObjectOf(object);
+    if (header.kind == FormObjectKind::Field) return ObjectAs<FieldObject>(object).methodId;
+    if (header.kind == FormObjectKind::Active) return ObjectAs<ActiveObject>(object).methodId;
+    return 0;
+}
+
+uint8_t DisplayTypeOf(Handle object) {
+    if (ObjectOf(object).kind != FormObjectKind::Active) return 0xFF;
+    return ObjectAs<ActiveObject>(object).objectType;
+}
+
+IncludedListArea* AreaAt(int16_t area, FormWindow& window) {
+    if (area <= 0 || area > static_cast<int>(window.includedListAreas.size())) return nullptr;
+    return &window.includedListAreas[static_cast<size_t>(area - 1)];
+}
+
+// The row of the area that holds the entry: a related list's current row, or the position of a
+// subtable list's current subrecord.
+int32_t EntryRowOf(int16_t area, FormEventContext& context) {
+    IncludedListArea* listArea = AreaAt(area, *context.window);
+    if (listArea == nullptr) return 0;
+    if (ObjectAs<IncludedListObject>(listArea->object).table < 0) return listArea->currentRow;
+    return SubrecordPosition(listArea->object, listArea->currentRecord.get(), context);
+}
+
+void DropEditor(FormEventContext& context) {
+    FormWindow& window = *context.window;
+    if (window.entryText != nullptr) {
+        TbTEDeactivate(window.entryText);
+        TbTEDispose(window.entryText);
+        window.entryText = nullptr;
+    }
+    FreeEnteredTextCopy(context);
+    DisposeAndClear(window.entryStyles);
+}
+
+Rect FocusFrame(Handle object) {
+    Rect frame = GetFormObjectRect(object);
+    const Handle extras = ObjectOf(object).kind == FormObjectKind::Field
+                              ? ObjectAs<FieldObject>(object).extras
+                              : (ObjectOf(object).kind == FormObjectKind::Active
+                                     ? ObjectAs<ActiveObject>(object).extras
+                                     : nullptr);
+    if (extras != nullptr && TbGetHandleSize(extras) >= kEmptyObjectExtrasSize &&
+        BlockAs<ObjectExtras>(extras)->scrollBar != 0) {
+        frame.right = static_cast<int16_t>(frame.right + kScrollBarWidth);
+    }
+    return frame;
+}
+
+bool IsBooleanField(Handle object, const FieldArray* fields) {
+    if (ObjectOf(object).kind != FormObjectKind::Field || fields == nullptr) return false;
+    const FieldNumber field = ObjectAs<FieldObject>(object).field;
+    return fields->HasField(field) && fields->Field(field).type == FieldType::Boolean;
+}
+
+void ClearFocusFlag(Handle object) {
+    if (ObjectOf(object).kind == FormObjectKind::Active)
+        ObjectAs<ActiveObject>(object).runState1 = 0;
+}
+
+// Leaves the object that holds the entry in a row of an included list.
+bool LeaveRowObject(LeaveList leaveList, FormEventContext& context) {
+    FormWindow& window = *context.window;
+    const int16_t area = AreaNumberOfObject(window.entryList, window);
+    IncludedListArea* listArea = AreaAt(area, window);
+    if (listArea == nullptr) {
+        window.entryObject = nullptr;
+        window.entryList = nullptr;
+        return true;  // the list went away with its page
+    }
+    if (window.entryObject != nullptr) {
+        Handle object = window.entryObject;
+        SetRowDrawing(area, context);
+        const int32_t row = EntryRowOf(area, context);
+        const ObjectTarget target = FieldObjectContext(
+            listArea->sourceFields, listArea->currentRecord, object, area, window);
+        if (!AcceptEnteredValue(target.fields, target.record, object, window.entryText, area, row,
+                                target.recordNumber, target.tableNumber, Leaving::Yes, context)) {
+            return false;
+        }
+        if (window.entryObject != nullptr) {
+            RunLosingEntryEvent(target.fields, target.record, object, area, row, context);
+        }
+        if (window.entryObject != nullptr) {
+            static_cast<void>(ClipToEntry(context));
+            SetRowDrawing(area, context);
+            if (window.entryText != nullptr) {
+                DropEditor(context);
+            } else if (!IsBooleanField(object, target.fields)) {
+                TbInvalRect(GetFormObjectRect(object).Moved(DrawOffsetH, DrawOffsetV));
+            }
+            RedrawLeftObject(target.fields, target.record, object, area, row, context);
+            window.entryObject = nullptr;
+        }
+        if (leaveList == LeaveList::Yes && !window.cancelled) {
+            const int source = ObjectAs<IncludedListObject>(listArea->object).table;
+            if (source < 0 && !SaveAndUnloadRowRecord(static_cast<TableNumber>(-source), window)) {
+                return false;  // the row's record was not saved: the entry stays on it
+            }
+            listArea->currentRecord = nullptr;
+            listArea->currentRow = -1;
+        }
+    }
+    RemoveListMarker(context);
+    window.entryList = nullptr;
+    FreeEnteredTextCopy(context);
+    return true;
+}
+
+// Leaves the object that holds the entry in the form itself.
+bool LeaveFormObject(FormEventContext& context) {
+    FormWindow& window = *context.window;
+    Handle object = window.entryObject;
+    SetRowDrawing(0, context);
+    const ObjectTarget target =
+        FieldObjectContext(window.tableFields, window.record, object, 0, window);
+    const uint8_t type = DisplayTypeOf(object);
+    const auto losingEntry = [&] {
+        RunLosingEntryEvent(target.fields, target.record, object, 0, 0, context);
+    };
+    const bool customLookList =
+        type == active_type::kLookPopUpMenu && HasObjectCustomLook(ObjectAs<ActiveObject>(object));
+    if (type == active_type::kHierarchicalList) {
+        losingEntry();
+        if (window.hierListEditing && window.entryText != nullptr) {
+            ReleaseHostedArea(object);
+            RunFormWindowEvent(window, MethodOf(object), 0, 0, object, form_event::kDataChange,
+                               context);
+        }
+        window.hierListEditing = false;
+        window.entryText = nullptr;
+        InvalidateObjectFrame(GetFormObjectRect(object));
+        window.entryObject = nullptr;
+        return true;
+    }
+    if (type == active_type::kComboBox && window.entryText != nullptr) {
+        if (!AcceptEnteredValue(target.fields, target.record, object, window.entryText, 0, 0,
+                                target.recordNumber, target.tableNumber, Leaving::Yes, context)) {
+            return false;
+        }
+        losingEntry();
+        DropEditor(context);
+    }
+    if (type == active_type::kComboBox || customLookList || type == active_type::kButton ||
+        type == active_type::kRadioButton || type == active_type::kCheckBox ||
+        type == active_type::kDropDownList || type == active_type::kDefaultButton) {
+        if (type != active_type::kComboBox) losingEntry();
+        ClearFocusFlag(object);
+        InvalidateObjectFrame(GetFormObjectRect(object));
+        window.entryObject = nullptr;
+        return true;
+    }
+    if (!AcceptEnteredValue(target.fields, target.record, object, window.entryText, 0, 0,
+                            target.recordNumber, target.tableNumber, Leaving::Yes, context)) {
+        return false;
+    }
+    losingEntry();
+    if (window.entryObject != object) return true;  // the method moved the entry itself
+    ClearFocusFlag(object);
+    InvalidateObjectFrame(FocusFrame(object));
+    static_cast<void>(ClipToEntry(context));
+    const bool pluginArea = IsPluginAreaObject(object);
+    if (window.entryText != nullptr) {
+        DropEditor(context);
+    } else if (!pluginArea) {
+        TbInvalRect(GetFormObjectRect(object).Moved(DrawOffsetH, DrawOffsetV));
+    }
+    if (!pluginArea) RedrawLeftObject(target.fields, target.record, object, 0, 0, context);
+    window.entryObject = nullptr;
+    FreeEnteredTextCopy(context);
+    return true;
+}
+
+// In query mode what is typed is kept as the field's search text and never stored.
+void KeepQueryText(Handle object, const FieldArray* fields, TextEditHandle entryText,
+                   FormWindow& window) {
+    if (ObjectOf(object).kind != FormObjectKind::Field || entryText == nullptr) return;
+    if (IsBooleanField(object, fields)) return;
+    const FieldNumber field = ObjectAs<FieldObject>(object).field;
+    if (field < 1) return;
+    const auto index = static_cast<size_t>(field - 1);
+    if (window.queryFieldValues.size() <= index) window.queryFieldValues.resize(index + 1);
+    Ptr& kept = window.queryFieldValues[index];
+    if (kept != nullptr) TbDisposePtr(kept);
+    const std::string_view text = EditedText(entryText).substr(0, kMaxPStringLength);
+    kept = TbNewPtr(static_cast<int32_t>(text.size() + 1));
+    if (kept == nullptr) return;
+    kept[0] = static_cast<uint8_t>(text.size());
+    std::memcpy(kept + 1, text.data(), text.size());
+}
+
+// The value a relation field holds before a new one is accepted, to put back when the new one is
+// refused after it was stored. Relations hold small values only.
+std::optional<FieldValue> KeyValueOf(Handle object, const FieldArray* fields,
+                                     const RecordBuffer* record) {
+    if (ObjectOf(object).kind != FormObjectKind::Field || fields == nullptr || record == nullptr) {
+        return std::nullopt;
+    }
+    const FieldNumber field = ObjectAs<FieldObject>(object).field;
+    if (!fields->HasField(field) || !fields->Field(field).RelatesToTable() ||
+        !IsKeyFieldType(fields->Field(field).type)) {
+        return std::nullopt;
+    }
+    return GetRecordFieldValue(*record, field);
+}
+
+// A related row that the entry left for the page, without leaving its list, stays current for the
+// row buttons, with its record loaded and what was typed into it unsaved. Leaving for good saves
+// it as leaving the row itself would. False when a save was refused; the record stays current.
+bool SaveRowsLeftCurrent(FormWindow& window) {
+    for (size_t index = 0; index < window.includedListAreas.size(); ++index) {
+        const IncludedListArea& area = window.includedListAreas[index];
+        const TableNumber table = RelatedTableOfArea(area);
+        if (table == 0 || area.currentRecord == nullptr ||
+            TableStateOf(table).record != area.currentRecord) {
+            continue;
+        }
+        const Handle entryList = window.entryList;
+        window.entryList = area.object;  // the save takes the row's list form from the list
+        const bool saved = SaveAndUnloadRowRecord(table, window);
+        window.entryList = entryList;
+        if (!saved) return false;
+    }
+    return true;
+}
+
+void MarkOwningTableModified(int16_t tableNumber) {
+    if (IsTableNumber(tableNumber))
+        TableStateOf(static_cast<TableNumber>(tableNumber)).modified = true;
+}
+
+}  // namespace
+
+bool LeaveEntryObject(LeaveList leaveList, FormEventContext& context) {
+    FormWindow& window = *context.window;
+    if (window.entryObject != nullptr || window.entryList != nullptr) {
+        const bool wasLeaving = window.leavingEntry;
+        window.leavingEntry = true;
+        static_cast<void>(ClipToEntry(context));
+        const bool left = window.entryList != nullptr ? LeaveRowObject(leaveList, context)
+                                                      : LeaveFormObject(context);
+        RestoreClip(context);
+        window.valuesChanged = true;
+        window.leavingEntry = wasLeaving;
+        if (!left) return false;
+    }
+    return leaveList == LeaveList::No || window.cancelled || SaveRowsLeftCurrent(window);
+}
+
+bool AcceptEnteredValue(FieldArray* fields, const RecordPtr& record, Handle object,
+                        TextEditHandle entryText, int16_t area, int32_t row, int32_t recordNumber,
+                        int16_t tableNumber, Leaving leaving, FormEventContext& context) {
+    FormWindow& window = *context.window;
+    if (object == nullptr) return true;
+    if (area == 0) row = 0;  // the form itself has no rows
+    FormObject& header = ObjectOf(object);
+    const bool pluginArea = IsPluginAreaObject(object);
+    const bool isField = header.kind == FormObjectKind::Field;
+    if (header.changed == 0 && !pluginArea) return true;
+
+    auto& tableSet = CurrentDatabaseState().tablesInRecordOperation;
+    const auto savedTableSet = tableSet;
+    if (IncludedListArea* listArea = AreaAt(area, window)) {
+        const int source = ObjectAs<IncludedListObject>(listArea->object).table;
+        if (source < 0 && IsTableNumber(-source)) tableSet.set(static_cast<size_t>(-source));
+    }
+
+    if (window.queryMode) {
+        KeepQueryText(object, fields, entryText, window);
+        header.changed = 0;
+        return true;
+    }
+
+    // What was typed through a filter with positions, to put back when the value is refused.
+    std::string typedCopy;
+    const bool keepCopy = entryText != nullptr && FilterHasPositions(window.entryStyles);
+    if (keepCopy) typedCopy = std::string(EditedText(entryText));
+
+    const std::optional<FieldValue> before = KeyValueOf(object, fields, record.get());
+    SyncFormRecordValues(fields, record.get(), context);
+    static_cast<void>(PushDisplayLevel());
+    const bool wasRunning = window.methodsRunning;
+    window.methodsRunning = true;
+    const EntryChecks checks = window.cancelled ? EntryChecks::Skip : EntryChecks::Run;
+    const EntryOutcome outcome =
+        AcceptAreaEntry(window.pageObjects, fields, record.get(), object, entryText, checks,
+                        recordNumber, tableNumber, window.entryStyles, window,
+                        leaving == Leaving::Yes ? AreaCommit::Yes : AreaCommit::No);
+    window.methodsRunning = wasRunning;
+
+    bool accepted = outcome != EntryOutcome::Refused;
+    if (outcome == EntryOutcome::Accepted && isField && record != nullptr &&
+        checks == EntryChecks::Run && fields != nullptr) {
+        accepted = OfferLinkedRecord(*fields, record, object, tableNumber, context);
+        // A value that relates to nothing and was not given its record does not stay stored.
+        if (!accepted && before) {
+            static_cast<void>(
+                SetRecordFieldValue(*record, ObjectAs<FieldObject>(object).field, *before));
+        }
+    }
+    // A value that skipped checks it would have failed was not stored: its object stays changed,
+    // so that leaving it later checks it again, and no data-change event announces it.
+    if (accepted && outcome == EntryOutcome::Accepted && (entryText != nullptr || pluginArea)) {
+        if (isField) MarkOwningTableModified(tableNumber);
+        const ObjectTarget target = FieldObjectContext(fields, record, object, area, window);
+        SyncFormRecordValues(target.fields, target.record.get(), context);
+        if (isField && target.record != nullptr) {
+            const auto field = static_cast<size_t>(ObjectAs<FieldObject>(object).field);
+            target.record->changed.set(field);
+            target.record->changedSinceShown.set(field);
+        }
+        const bool wasLosing = window.losingEntry;
+        window.losingEntry = leaving == Leaving::Yes;
+        const auto tablesNow = tableSet;
+        tableSet = savedTableSet;
+        context.tableFields = target.fields;
+        context.record = target.record;
+        RunFormWindowEvent(window, MethodOf(object), area, row, object, form_event::kDataChange,
+                           context);
+        tableSet = tablesNow;
+        window.losingEntry = wasLosing;
+        accepted = KeepValueAfterDataChange(object, context);
+        if (accepted) header.changed = 0;
+    }
+    PopDisplayLevel();
+
+    if (!accepted && keepCopy && window.entryText == entryText && entryText != nullptr) {
+        static_cast<void>(ClipToEntry(context));
+        TbTESetText(typedCopy, entryText);
+    }
+    tableSet = savedTableSet;
+    return accepted;
+}
+
+void RunLosingEntryEvent(FieldArray* fields, const RecordPtr& record, Handle object, int16_t area,
+                         int32_t row, FormEventContext& context) {
+    FormWindow& window = *context.window;
+    const ObjectTarget target = FieldObjectContext(fields, record, object, area, window);
+    SyncFormRecordValues(target.fields, target.record.get(), context);
+    const bool wasLosing = window.losingEntry;
+    window.losingEntry = true;
+    context.tableFields = target.fields;
+    context.record = target.record;
+    RunFormWindowEvent(window, MethodOf(object), area, row, object, form_event::kLosingFocus,
+                       context);
+    window.losingEntry = wasLosing;
+}
+
+void RedrawLeftObject(FieldArray* fields, const RecordPtr&, Handle object, int16_t area,
+                      int32_t row, FormEventContext& context) {
+    FormWindow& window = *context.window;
+    const auto savedH = DrawOffsetH;
+    const auto savedV = DrawOffsetV;
+    if (IncludedListArea* listArea = AreaAt(area, window)) {
+        const Rect list = GetFormObjectRect(listArea->object);
+        DrawOffsetH = static_cast<int16_t>(list.left - window.scrollH);
+        DrawOffsetV = static_cast<int16_t>(
+            list.top + (row - listArea->firstVisibleRow) * listArea->rowHeight - window.scrollV);
+    } else {
+        DrawOffsetH = static_cast<int16_t>(-window.scrollH);
+        DrawOffsetV = static_cast<int16_t>(-window.scrollV);
+    }
+    // The value is drawn again at the window's next update, through the same drawing as the rest
+    // of the form, so that its background and frame come out as they do everywhere else.
+    if (!IsBooleanField(object, fields) || area == 0) {
+        TbInvalRect(GetFormObjectRect(object).Moved(DrawOffsetH, DrawOffsetV).Inset(-1, -1));
+    }
+    DrawOffsetH = savedH;
+    DrawOffsetV = savedV;
+}
+
+bool KeepValueAfterDataChange(Handle object, FormEventContext& context) {
+    const FormWindow& window = *context.window;
+    const FormObject& header = ObjectOf(object);
+    if (header.kind == FormObjectKind::Active) {
+        const ActiveObject& active = ObjectAs<ActiveObject>(object);
+        return window.pendingFocusName.empty() || active.variableName.empty() ||
+               CompareNamePStrings(window.pendingFocusName, active.variableName) !=
+                   TextOrder::Equal;
+    }
+    if (header.kind != FormObjectKind::Field) return true;
+    const FieldObject& field = ObjectAs<FieldObject>(object);
+    const int16_t table =
+        window.pendingFocusTable == window.tableNumber ? 0 : window.pendingFocusTable;
+    return !(window.pendingFocusField != 0 && window.pendingFocusField == field.field &&
+             table == field.table);
+}
+
+void RemoveListMarker(FormEventContext& context) {
+    FormWindow& window = *context.window;
+    if (window.entryList == nullptr || !window.markerBlink) return;
+    DrawListMarker(context);
+    window.markerBlink = false;
+}
+
+}  // namespace kz

@@ -1,0 +1,153 @@
+#include "forms/runtime/windows/window_positions.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "db/files/fields.h"
+#include "db/files/form_list.h"
+#include "db/files/structure_file.h"
+#include "editors/users/current_user.h"
+#include "forms/drawing/form_drawing.h"
+#include "forms/form_loader.h"
+#include "forms/form_object.h"
+#include "forms/process_hooks.h"
+#include "forms/runtime/windows/form_window.h"
+#include "forms/runtime/windows/record_entry.h"
+#include "platform/toolbox/memory.h"
+#include "platform/toolbox/windows.h"
+#include "shell/processes/process_record.h"
+#include "shell/resources/res_file.h"
+
+namespace kz {
+
+int16_t RememberWindowPositions = 0;
+
+namespace {
+
+constexpr size_t kEntrySize = 10;
+constexpr int kFrameMargin = 21;
+constexpr int kListFrameHeight = 330;
+
+// Makes the structure the current resource file for as long as it lives.
+class StructureFileScope {
+public:
+    StructureFileScope() : saved_(ResFileGetCurrent()) { ResFileUseFile(StructureResourceFile); }
+    ~StructureFileScope() { ResFileUseFile(saved_); }
+    StructureFileScope(const StructureFileScope&) = delete;
+    StructureFileScope& operator=(const StructureFileScope&) = delete;
+
+private:
+    ResFileRef saved_;
+};
+
+std::vector<WindowPosition> ReadPositions(int16_t formResourceId) {
+    const Handle stored = ResFileGet1Resource(kWindowPositionsType, formResourceId);
+    if (stored == nullptr) return {};
+    return DecodeWindowPositions(HandleBytes(stored));
+}
+
+}  // namespace
+
+std::vector<WindowPosition> DecodeWindowPositions(ByteSpan bytes) {
+    std::vector<WindowPosition> positions;
+    ByteReader reader(bytes, ByteOrder::Big);
+    while (reader.Remaining() >= kEntrySize) {
+        WindowPosition& position = positions.emplace_back();
+        position.user = reader.I16();
+        position.content = reader.ReadRect();
+    }
+    return positions;
+}
+
+ByteVector EncodeWindowPositions(const std::vector<WindowPosition>& positions) {
+    ByteWriter writer(ByteOrder::Big);
+    for (const WindowPosition& position : positions) {
+        writer.I16(position.user);
+        writer.WriteRect(position.content);
+    }
+    return writer.Take();
+}
+
+int16_t PositionUser() {
+    return CurrentUserNumber != 0 ? CurrentUserNumber : int16_t{1};
+}
+
+std::optional<Rect> FindRememberedWindowPosition(int16_t formResourceId, int16_t user) {
+    if (StructureResourceFile == kNoResFile) return std::nullopt;
+    const StructureFileScope structure;
+    for (const WindowPosition& position : ReadPositions(formResourceId)) {
+        if (position.user == user) return position.content;
+    }
+    return std::nullopt;
+}
+
+void RememberWindowPosition(int16_t formResourceId, int16_t user, const Rect& content) {
+    if (StructureResourceFile == kNoResFile) return;
+    const StructureFileScope structure;
+    std::vector<WindowPosition> positions = ReadPositions(formResourceId);
+    const auto own =
+        std::find_if(positions.begin(), positions.end(),
+                     [user](const WindowPosition& entry) { return entry.user == user; });
+    if (own != positions.end()) {
+        own->content = content;
+    } else {
+        positions.push_back({user, content});
+    }
+    const ByteVector bytes = EncodeWindowPositions(positions);
+    const Handle data = TbPtrToHand(bytes.data(), static_cast<int32_t>(bytes.size()));
+    if (data == nullptr) return;
+    static_cast<void>(ResFileWriteResource(data, kWindowPositionsType, formResourceId));
+    TbDisposeHandle(data);
+}
+
+FormFrameSize MeasureFormFrame(const FormWindow& window, FrameKind kind, ScrollBars scrollBars,
+                               int16_t form) {
+    FieldArray* fields = window.tableFields;
+    if (fields == nullptr || fields->formList == nullptr) return {};
+    if (form == 0) {
+        form = kind == FrameKind::List ? fields->formList->defaultOutputForm
+                                       : fields->formList->defaultInputForm;
+    }
+    const FormListEntry* entry = fields->formList->Find(form);
+    if (entry == nullptr) return {};
+    LoadForm(entry->formId);
+    Handle header = std::exchange(LoadedFormObjects, nullptr);
+    if (header == nullptr) return {};
+    const Handle page = GetPageObjects(header, 1);
+    int width = GetObjectsMaxRight(page) + kFrameMargin;
+    int height =
+        kind == FrameKind::List ? kListFrameHeight : GetObjectsMaxBottom(page) + kFrameMargin;
+    DisposeFormObjectList(header);
+    if (scrollBars == ScrollBars::Hidden) {
+        width -= kScrollBarWidth;
+        height -= kScrollBarWidth;
+    }
+    return {static_cast<int16_t>(width), static_cast<int16_t>(height)};
+}
+
+void PlaceProcessWindow(FormFrameSize size, FrameKind kind) {
+    WindowPtr window = ProcessWindow;
+    if (window == nullptr) return;
+    const Rect screen = TbGetGrayRgn().Bounds();
+    const int width = std::min<int>(size.width, screen.Width() - 20);
+    const int height = std::min<int>(size.height, screen.Height() - 50);
+    int left = 10;
+    int top = 45;
+    if (kind == FrameKind::NamedForm) {
+        left = (screen.Width() - width) / 2 + 10;
+        top = (screen.Height() - height) / 2 + 40;
+    } else if (const int steps = CurrentProcessNumber - 3; steps > 0) {
+        for (int step = 0; step < steps; ++step) {
+            if (left + 10 + width > screen.Width() - 10 ||
+                top + 20 + height > screen.Height() - 10) {
+                break;
+            }
+            left += 10;
+            top += 20;
+        }
+    }
+    TbSizeWindow(window, width, height, true);
+    TbMoveWindow(window, screen.left + left, screen.top + top, false);
+}
+
+}  // namespace kz
