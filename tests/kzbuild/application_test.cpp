@@ -734,6 +734,8 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
          "app/forms/pet.yaml:1:20: no group is named Staf; write Staff"},
         {"forms/pet.yaml", "{name: Row, menu bar: 3, objects: [{field: Kind}]}\n",
          "app/forms/pet.yaml:1:23: the menu bars are numbered 1 to 1"},
+        {"forms/person.yaml+", "  - {radio button: vDone, three states: true}",
+         "app/forms/person.yaml:5:41: only a check box has three states"},
         {"forms/pet.yaml", "{name: Row, bands: [20, 10, 30], objects: [{field: Kind}]}\n",
          "app/forms/pet.yaml:1:20: bands end in order: header, detail, below"},
         {"forms/pet.yaml", "{name: Row, objects: [{field: Name}]}\n",

@@ -520,6 +520,13 @@ std::unique_ptr<FormObjectNode> FormBuilder::ReadVariable(const Node& source, co
         variable->automaticAction = Named(*action, kActions);
     }
     variable->interprocess = source.Get("interprocess", false);
+    if (source.Get("three states", false)) {
+        if (type != active_type::kCheckBox) {
+            source["three states"].Fail("only a check box has three states");
+        }
+        if (!variable->extras) variable->SetExtras(OwnedHandle(NewObjectExtrasHandle()));
+        BlockAs<ObjectExtras>(variable->extras.get())->displayOption |= kThreeStateBox;
+    }
     variable->entryOption2 = source.Get("framed", type <= 1);
     if (type <= 1) FrameByDefault(source, variable->entryOption2 != 0, *variable);
     variable->entryFlags[kEntryFlagFocus] = type == 0 || type == 21 || type == 23 || type == 25;

@@ -248,6 +248,8 @@ constexpr KeyRow kKeys[] = {
     {"object", "shortcut keys", "list", "[command]",
      "command, shift, option, control: the keys held with the shortcut"},
     {"object", "interprocess", "yes/no", "false", "the variable is an interprocess one"},
+    {"object", "three states", "yes/no", "false",
+     "of a check box: a third, mixed state between off (0) and on (1), stored as 2"},
     {"object", "pen", "number", "1", "of a shape: the width of its line"},
     {"object", "filled", "yes/no", "false", "of a shape: filled with its color"},
     {"object", "rows", "number", "2", "of a grid"},
