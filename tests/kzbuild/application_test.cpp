@@ -18,6 +18,7 @@
 #include "language/code/code_text.h"
 #include "language/code/vocabulary.h"
 #include "language/runtime/methods.h"
+#include "shell/menus/help_messages.h"
 #include "shell/startup/engine_heap.h"
 #include "support/event_log_lines.h"
 #include "support/structure_fixture.h"
@@ -314,6 +315,38 @@ objects:
               TextJustification::System);
     EXPECT_EQ(ObjectAs<TextObject>(objects[3]).alignment, 0);
     DisposeFormObjectList(item);
+}
+
+// A help message has a number, by which objects name it, and a name; its text is its own, or the
+// item of a string list that its name refers to. A tip may share a message's number with its text.
+TEST_F(Application, HelpMessagesAreReadByTheirNumbers) {
+    WriteApplication({{"application.yaml", R"(
+help messages:
+  - {number: 7, name: Code, text: "Eight letters or digits"}
+  - {number: 8, text: Unnamed}
+  - {number: 9, name: ":145,2"}
+tables:
+  - name: Customers
+    fields: [{name: Code, type: alpha}]
+    forms: [{name: Card, objects: [{field: Code, help: 7, tip: "Eight letters or digits"}]}]
+)"}});
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+    const struct {
+        int16_t number;
+        const char* text;
+        const char* name;
+    } cases[] = {{7, "Eight letters or digits", "Code"}, {8, "Unnamed", ""}, {9, "No", ":145,2"}};
+    for (const auto& [number, text, name] : cases) {
+        PString255 found;
+        EXPECT_TRUE(GetHelpText(number, 0, 0, nullptr, found, 256)) << number;
+        EXPECT_EQ(found.ToString(), text) << number;
+        PString255 named;
+        EXPECT_EQ(GetHelpNameById(*StructureHelpHolder(), number, named, 15), *name != 0);
+        EXPECT_EQ(named.ToString(), name) << number;
+    }
+    PString255 none;
+    EXPECT_FALSE(GetHelpText(10, 0, 0, nullptr, none, 256));
 }
 
 TEST_F(Application, IncludedListsNameTheirSourceRowsAndBands) {
@@ -736,6 +769,10 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
          "app/forms/pet.yaml:1:23: the menu bars are numbered 1 to 1"},
         {"forms/person.yaml+", "  - {radio button: vDone, three states: true}",
          "app/forms/person.yaml:5:41: only a check box has three states"},
+        {"application.yaml+", "help messages: [{number: 3, text: One}, {number: 3, text: Two}]",
+         "app/application.yaml:16:50: two help messages have this number"},
+        {"application.yaml+", "help messages: [{number: 3, name: Hint}]",
+         "app/application.yaml:16:17: 'text' is missing"},
         {"forms/pet.yaml", "{name: Row, bands: [20, 10, 30], objects: [{field: Kind}]}\n",
          "app/forms/pet.yaml:1:20: bands end in order: header, detail, below"},
         {"forms/pet.yaml", "{name: Row, objects: [{field: Name}]}\n",

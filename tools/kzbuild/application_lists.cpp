@@ -1,5 +1,5 @@
-// The "choice lists" section: each list by name, its items texts or texts with sublists; and the
-// "constant lists".
+// The "choice lists" section: each list by name, its items texts or texts with sublists; the
+// "constant lists"; and the "help messages".
 #include <set>
 
 #include "editors/choice_lists/stored_choice_list.h"
@@ -8,6 +8,7 @@
 #include "language/code/vocabulary.h"
 #include "platform/toolbox/character_sets.h"
 #include "shell/constant_lists.h"
+#include "shell/menus/help_messages.h"
 
 namespace kz::build {
 namespace {
@@ -70,6 +71,25 @@ int16_t FindChoiceList(const Node* name) {
         if (entry.name == name->Text()) return entry.id;
     }
     return 0;
+}
+
+HelpMessages ReadHelpMessages(const Node* source) {
+    HelpMessages messages;
+    if (!source) return messages;
+    std::set<int16_t> numbers;
+    for (const Node& message : source->Items()) {
+        message.Keys("help message");
+        const Node& number = message["number"];
+        const auto id = number.Integer<int16_t>();
+        if (id < 1) number.Fail("a help message's number is 1 to 32767");
+        if (!numbers.insert(id).second) number.Fail("two help messages have this number");
+        const std::string name = message.GetText("name", kLongestHelpName);
+        if (!name.empty()) messages.index.push_back({PString<kLongestHelpName>(name), id});
+        // A reference names its text, which the message then has none of its own besides.
+        if (name.starts_with(':') && !message.Find("text")) continue;
+        messages.texts[id] = message["text"].Text(kMaxItemText);
+    }
+    return messages;
 }
 
 std::vector<ByteVector> ReadConstantLists(const Node* source) {

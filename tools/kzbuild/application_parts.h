@@ -10,6 +10,7 @@
 #include "kzbuild/node.h"
 #include "language/code/method_code.h"
 #include "platform/byte_io.h"
+#include "shell/menus/help_messages.h"
 
 namespace kz {
 struct FieldArray;
@@ -35,6 +36,13 @@ int16_t FindChoiceList(const Node* name);
 // The constant lists, each as its 'KZK#' resource, with ids from 1 in the order written. Their
 // constants are defined at once, so that the methods compiled next read them as constants.
 std::vector<ByteVector> ReadConstantLists(const Node* lists);
+
+// The "help messages": their texts by number, and the index entries of those that have names.
+struct HelpMessages {
+    std::map<int16_t, std::string> texts;
+    std::vector<HelpIndexEntry> index;
+};
+HelpMessages ReadHelpMessages(const Node* messages);
 
 // The names that a mistake may be told the right one among, in UTF-8.
 std::vector<std::string> TableNames();
