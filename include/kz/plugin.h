@@ -169,6 +169,81 @@ typedef struct KZFormChange {
 
 typedef void(KZ_CALL* KZEntryPoint)(int32_t selector, KZEntryParamBlock* block);
 
+/* What a process that a package starts runs; the engine passes it 1. The process ends when it
+ * returns. */
+typedef void(KZ_CALL* KZProcessProcedure)(int32_t parameter);
+
+/* The engine's addresses in four bytes, both ways. A package puts the address of its own memory
+ * (a value cell, a text) into a slot as KZAddressToSlot gives it, and follows a slot that the
+ * engine filled only through KZSlotToAddress. A handle is the address of a pointer to its bytes.
+ * Null is 0 either way; an address that the engine did not encode decodes to null. The engine
+ * exports both, so a package finds them when it is loaded. */
+uint32_t KZAddressToSlot(const void* address);
+void* KZSlotToAddress(uint32_t slot);
+
+/* Handles in the engine's memory, for the values that a package hands over: a new one of that
+ * many bytes (0 when there is no room), its size (0 for one the engine does not know) and its end.
+ * A handle given to the engine as a field's value is the engine's from then on. */
+uint32_t KZNewHandle(int32_t size);
+int32_t KZGetHandleSize(uint32_t handle);
+void KZDisposeHandle(uint32_t handle);
+
+/* The comparison of a query criterion and its conjunction with the criterion before it. */
+enum {
+    KZQueryEqual = 1,
+    KZQueryNotEqual = 2,
+    KZQueryGreater = 3,
+    KZQueryGreaterOrEqual = 4,
+    KZQueryLess = 5,
+    KZQueryLessOrEqual = 6,
+    KZQueryContains = 7,
+    KZQueryDoesNotContain = 8,
+    KZQueryAnd = 1,
+    KZQueryOr = 2,
+    KZQueryExcept = 3,
+    KZSortDescending = 5
+};
+
+/* The types of fields, as the structure selectors give them. */
+enum {
+    KZFieldAlpha = 0,
+    KZFieldReal = 1,
+    KZFieldText = 2,
+    KZFieldPicture = 3,
+    KZFieldDate = 4,
+    KZFieldBoolean = 6,
+    KZFieldSubtable = 7,
+    KZFieldInteger = 8,
+    KZFieldLongint = 9,
+    KZFieldTime = 11,
+    KZFieldEightByte = 25,
+    KZFieldBlob = 30
+};
+
+/* The types of value cells. */
+enum {
+    KZValueFixedAlpha = 0,
+    KZValueReal = 1,
+    KZValueText = 2,
+    KZValueDate = 4,
+    KZValueUndefined = 5,
+    KZValueBoolean = 6,
+    KZValueInteger = 8,
+    KZValueLongint = 9,
+    KZValuePicture = 10,
+    KZValueTime = 11,
+    KZValueRealArray = 14,
+    KZValueIntegerArray = 15,
+    KZValueLongintArray = 16,
+    KZValueDateArray = 17,
+    KZValueTextArray = 18,
+    KZValuePictureArray = 19,
+    KZValueFixedStringArray = 21,
+    KZValueBooleanArray = 22,
+    KZValueFixedString = 24,
+    KZValueBlob = 30
+};
+
 /* Result codes that every family shares. */
 enum {
     KZResultOk = 0,

@@ -1,14 +1,23 @@
 #include "api/engine_bridge.h"
 
+#include <algorithm>
+#include <string>
 #include <utility>
 
+#include "editors/tip_window.h"
 #include "foundation/classlib/class_library.h"
 #include "foundation/classlib/containers/object_list.h"
 #include "foundation/classlib/resource_files/resource_file.h"
 #include "foundation/classlib/system/engine_link.h"
 #include "foundation/classlib/system/system_services.h"
 #include "foundation/classlib/text/strings.h"
+#include "platform/graphics/region.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/port.h"
+#include "platform/toolbox/windows.h"
+#include "ui/classlib/commands/points.h"
 #include "ui/classlib/events/interface_services.h"
+#include "ui/classlib/panes/pane.h"
 
 namespace kz {
 
@@ -27,6 +36,35 @@ void EngineBridge::AlertResourceText(ResourceFile& file, int16_t listId, int16_t
     Text255 text;
     file.GetStringListItem(text, listId, index);
     if (!text.IsEmpty()) Alert(text);
+}
+
+namespace {
+
+constexpr size_t kLongestTip = 80;
+
+}  // namespace
+
+void EngineBridge::ShowTip(const String& text, Pane& pane, const PanePoint* point) {
+    WindowRecord* window = pane.GetNativeWindow();
+    if (window == nullptr) return;
+    std::string characters = text.ToBytes();
+    if (characters.size() > kLongestTip) characters.resize(kLongestTip);
+    // The pane's rectangle and the point are in the window's coordinates; the tip's place is
+    // global.
+    int32_t left = 0;
+    int32_t top = 0;
+    pane.GetAbsoluteOrigin(left, top);
+    const Rect anchor =
+        ClampedRect(top, left, int64_t{top} + pane.GetHeight(), int64_t{left} + pane.GetWidth());
+    const ScopedPort inWindow(window);
+    if (point == nullptr) {
+        static_cast<void>(ShowTipWindow(PString255(characters), anchor));
+        return;
+    }
+    const Point global = TbLocalToGlobal(Point(
+        static_cast<int16_t>(std::clamp<int64_t>(int64_t{point->GetV()} + top, -32767, 32767)),
+        static_cast<int16_t>(std::clamp<int64_t>(int64_t{point->GetH()} + left, -32767, 32767))));
+    static_cast<void>(ShowTipWindow(PString255(characters), anchor, global.h, global.v));
 }
 
 bool EngineLinked() {

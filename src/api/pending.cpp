@@ -153,9 +153,6 @@ int16_t EngineBridge::GetInterfaceLook() {
     return -1;
 }
 
-// Without the engine's tip window there is nowhere to show a tip.
-void EngineBridge::ShowTip(const String&, Pane&, const PanePoint*) {}
-
 // Notices the engine does not take yet.
 void EngineBridge::SetWindowActive(NativeControlPane&, bool) {}
 void EngineBridge::SetNewWindowKind(int16_t) {}

@@ -6,14 +6,20 @@
 #include <cstdint>
 #include <span>
 
+#include "commands/table/command_numbers.h"
 #include "language/command_frame.h"
 
 namespace kz {
 
 using CommandHandler = void (*)(const CommandFrame& frame);
 
+// The command that the frame runs.
+inline Command RunningCommand(const CommandFrame& frame) {
+    return static_cast<Command>(frame.commandNumber);
+}
+
 struct CommandHandlerEntry {
-    int16_t number;
+    Command command;
     CommandHandler run;
 };
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "commands/command_handlers.h"
+#include "commands/table/command_numbers.h"
 #include "commands/table/command_table.h"
 #include "language/compiled_code.h"
 #include "language/errors.h"
@@ -31,6 +32,10 @@ int SlotOf(int number) {
     return -1;
 }
 
+int SlotOf(Command command) {
+    return SlotOf(static_cast<int>(command));
+}
+
 void RaiseNotAvailableHere(const CommandFrame&) {
     RaiseNotAvailable();
 }
@@ -46,14 +51,14 @@ HandlerTable BuildHandlerTable() {
     for (const auto handlers :
          {LanguageCommandHandlers(), NumberCommandHandlers(), TextCommandHandlers(),
           ArrayCommandHandlers(), VariableCommandHandlers(), DateCommandHandlers()}) {
-        for (const auto& [number, run] : handlers) table[SlotOf(number)] = run;
+        for (const auto& [command, run] : handlers) table[SlotOf(command)] = run;
     }
     for (const auto handlers :
          {TableStateCommandHandlers(), StatisticsCommandHandlers(), SortCommandHandlers(),
           QueryCommandHandlers(), RecordCommandHandlers(), RelationCommandHandlers(),
           SetCommandHandlers(), SelectionArrayCommandHandlers(), SubrecordCommandHandlers(),
           DataEntryCommandHandlers()}) {
-        for (const auto& [number, run] : handlers) table[SlotOf(number)] = run;
+        for (const auto& [command, run] : handlers) table[SlotOf(command)] = run;
     }
     for (const auto handlers :
          {DocumentCommandHandlers(), SystemCommandHandlers(), BlobCommandHandlers(),
@@ -62,18 +67,18 @@ HandlerTable BuildHandlerTable() {
           HandlerCommandHandlers(), WebServerCommandHandlers(), UserCommandHandlers(),
           PictureCommandHandlers(), PictureLibraryCommandHandlers(), OperatorServiceHandlers(),
           ImportExportCommandHandlers(), DossierCommandHandlers()}) {
-        for (const auto& [number, run] : handlers) table[SlotOf(number)] = run;
+        for (const auto& [command, run] : handlers) table[SlotOf(command)] = run;
     }
     for (const auto handlers :
          {HierListCommandHandlers(), ClipboardCommandHandlers(), InputCommandHandlers(),
           EnvironmentCommandHandlers(), TextConversionCommandHandlers(), WindowCommandHandlers(),
           FormWindowCommandHandlers()}) {
-        for (const auto& [number, run] : handlers) table[SlotOf(number)] = run;
+        for (const auto& [command, run] : handlers) table[SlotOf(command)] = run;
     }
     for (const auto handlers : {AlertCommandHandlers(), MessageCommandHandlers(),
                                 MenuCommandHandlers(), FormObjectCommandHandlers(),
                                 FormAndTitleCommandHandlers(), InterfaceWindowCommandHandlers()}) {
-        for (const auto& [number, run] : handlers) table[SlotOf(number)] = run;
+        for (const auto& [command, run] : handlers) table[SlotOf(command)] = run;
     }
     return table;
 }
@@ -86,13 +91,13 @@ CommandHandler FindHandler(int number) {
 
 // The commands that show or print records through forms. In a process that is being stopped they
 // would open a window that nobody answers, so the process only yields, to reach its end.
-bool StopsWhenAborting(int number) {
-    switch (number) {
-        case 40:
-        case 56:
-        case 57:
-        case 59:
-        case 204: return true;
+bool StopsWhenAborting(Command command) {
+    switch (command) {
+        case Command::EditInDialog:
+        case Command::AddRecordThroughForm:
+        case Command::ModifyRecordThroughForm:
+        case Command::DisplaySelection:
+        case Command::ModifySelection: return true;
         default: return false;
     }
 }
@@ -147,7 +152,7 @@ void CommandDispatcher(std::span<CommandParameter> parameters) {
     if (!mayYield) CurrentCommandNumber = static_cast<int16_t>(-CurrentCommandNumber);
     const CommandFrame frame{CurrentCommandNumber, CommandResultCell, CurrentMethodContext,
                              parameters};
-    if (CurrentProcess->abortRequested && StopsWhenAborting(frame.commandNumber)) {
+    if (CurrentProcess->abortRequested && StopsWhenAborting(RunningCommand(frame))) {
         YieldToScheduler();
     } else if (const CommandHandler run = FindHandler(frame.commandNumber)) {
         run(frame);

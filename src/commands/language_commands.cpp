@@ -36,16 +36,16 @@ void CancelRunningTransaction(Frame) {
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {156, Abort},
-    {157, TraceChangesNothing},
-    {158, TraceChangesNothing},
-    {175, KeepCursor},
-    {181, ReleaseCursor},
-    {214, [](Frame frame) { SetResultBoolean(frame, true); }},
-    {215, [](Frame frame) { SetResultBoolean(frame, false); }},
-    {240, ValidateRunningTransaction},
-    {241, CancelRunningTransaction},
-    {311, [](Frame) {}},
+    {Command::Abort, Abort},
+    {Command::Trace, TraceChangesNothing},
+    {Command::NoTrace, TraceChangesNothing},
+    {Command::KeepCursor, KeepCursor},
+    {Command::ReleaseCursor, ReleaseCursor},
+    {Command::True, [](Frame frame) { SetResultBoolean(frame, true); }},
+    {Command::False, [](Frame frame) { SetResultBoolean(frame, false); }},
+    {Command::ValidateTransaction, ValidateRunningTransaction},
+    {Command::CancelTransaction, CancelRunningTransaction},
+    {Command::ClearEngineWord, [](Frame) {}},
 };
 
 }  // namespace

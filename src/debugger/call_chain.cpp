@@ -57,6 +57,15 @@ void PushProjectMethodFrame(int method, MethodReference reference) {
     }
 }
 
+void PushStartedProjectMethodFrame(int method, MethodContext& context) {
+    if (!Recording()) return;
+    CallChain& chain = CurrentCallChain();
+    if (chain.frames.empty()) chain.ignoreTrace = false;
+    chain.frames.push_back(
+        {.key = &context, .startedAt = chain.changeCount + 1, .projectMethod = method});
+    chain.changeCount += 2;
+}
+
 void PushFormMethodFrame(FieldArray* table, int formIndex) {
     if (Recording()) Push(MethodLocator3::ForForm(table, formIndex));
 }
@@ -124,6 +133,14 @@ void EndCallFrame() {
     if (chain.frames.empty()) return;
     chain.frames.back().key = nullptr;
     ++chain.changeCount;
+}
+
+void EndAndPopCallFrame() {
+    if (!Recording()) return;
+    CallChain& chain = CurrentCallChain();
+    if (chain.frames.empty()) return;
+    chain.frames.pop_back();
+    chain.changeCount += 2;
 }
 
 const CallFrame* GetCallFrame(size_t index) {

@@ -52,6 +52,9 @@ struct FormProcessState {
     FormWindow* currentFormWindow = nullptr;
     // Set while a form event is handled: the commands that act on the running form need it.
     bool inFormEvent = false;
+    // Set while a command shows a form (as a dialog, a selection, a drawn or a printed record) and
+    // while the web server shows one: the printing of a record's detail then counts as entering it.
+    bool showingFormForCommand = false;
     // The field that a method rejected the value of, for the entry to return to (0 for none).
     int16_t rejectedField = 0;
     int16_t rejectedTable = 0;

@@ -39,6 +39,11 @@ void PopCallFrame();
 void StartCallFrame(MethodContext& context);
 void EndCallFrame();
 
+// For a project method whose frame nothing sees before it runs: the chain changes as it would by
+// PushProjectMethodFrame and StartCallFrame, and by EndCallFrame and PopCallFrame.
+void PushStartedProjectMethodFrame(int method, MethodContext& context);
+void EndAndPopCallFrame();
+
 // The chain keeps the least free stack that the process has measured.
 void NoteFreeStack(int32_t freeBytes);
 

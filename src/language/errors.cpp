@@ -8,7 +8,6 @@
 #include "language/code/code_text.h"
 #include "language/runtime/activation.h"
 #include "language/runtime/methods.h"
-#include "platform/host/stack_space.h"
 #include "platform/toolbox/character_sets.h"
 #include "platform/toolbox/dialogs/system_dialogs.h"
 #include "shell/processes/switched_globals.h"
@@ -103,12 +102,6 @@ void ShowErrorMessage(RuntimeErrorItem item, ResultCode code) {
 
 void ShowErrorWithText(RuntimeErrorItem item, ResultCode code, PStringView text) {
     Show(code, GetIndStringCached(kRuntimeErrorListId, item).ToString(), text);
-}
-
-int32_t GetFreeStackSpace() {
-    const int32_t space = FreeStackSpace();
-    NoteFreeStack(space);
-    return space;
 }
 
 void StackFullAlert() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -34,7 +35,9 @@ struct LanguageProcessState {
     bool inErrorMethod = false;
     bool errorsShown = true;
     int32_t stackAllowance = 0;  // By how much less than usual a method may start with.
-    int methodsRunByName = 0;    // While not 0, commands show no wait cursor.
+    // The least free stack that has been measured, as the call chain notes it.
+    int32_t leastFreeStack = std::numeric_limits<int32_t>::max();
+    int methodsRunByName = 0;  // While not 0, commands show no wait cursor.
 
     // What the object whose method is running stands for; nil outside object methods.
     PointerRecord currentObject;

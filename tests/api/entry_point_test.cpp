@@ -3,42 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
+#include <utility>
 
 #include "api/entry_block.h"
+#include "api/entry_test_block.h"
 #include "db/engine/records/current_record.h"
 #include "db/engine/selections/current_selection.h"
 #include "db/engine/table_state.h"
 #include "foundation/memory/handles.h"
 #include "language/errors.h"
+#include "shell/processes/process_record.h"
 #include "support/database_fixture.h"
 
 namespace kz::test {
 namespace {
-
-// A block on the heap of exactly the size that the caller gives, so that reading past it is caught.
-class Block {
-public:
-    explicit Block(size_t criteria = 1)
-        : size_(kCriteriaOffset + kCriterionSize * criteria),
-          bytes_(std::make_unique<uint8_t[]>(size_)) {
-        std::memset(bytes_.get(), 0, size_);
-    }
-    EntryParamBlock* operator->() { return Get(); }
-    EntryParamBlock* Get() { return reinterpret_cast<EntryParamBlock*>(bytes_.get()); }
-    uint8_t* Bytes() { return bytes_.get(); }
-    KZCriterion& Criterion(size_t i) {
-        return *reinterpret_cast<KZCriterion*>(bytes_.get() + kCriteriaOffset + kCriterionSize * i);
-    }
-    int16_t Call(int32_t selector) {
-        EntryPointDispatcher(selector, Get());
-        return Get()->result;
-    }
-
-private:
-    size_t size_;
-    std::unique_ptr<uint8_t[]> bytes_;
-};
 
 TEST(EntryPointFrameTest, UnknownSelectorsAnswerMinusOneAndTouchOnlyTheFrameBytes) {
     for (const int32_t selector : std::initializer_list<int32_t>{0, 32, 377, 437, -32768, 70000}) {
@@ -54,8 +32,8 @@ TEST(EntryPointFrameTest, UnknownSelectorsAnswerMinusOneAndTouchOnlyTheFrameByte
 }
 
 TEST(EntryPointFrameTest, FamiliesNotOfferedSayNotAvailable) {
-    for (const int32_t selector :
-         std::initializer_list<int32_t>{KZEpNewProcess, KZEpDialogOpen, -KZEpGetVariable}) {
+    for (const int32_t selector : std::initializer_list<int32_t>{
+             KZEpGetEnvironment, KZEpDialogEnableButton, -KZEpFormatSourceText}) {
         Block block;
         EXPECT_EQ(block.Call(selector), KZResultNotAvailable) << selector;
     }
@@ -213,6 +191,56 @@ TEST_F(EntryRecords, OrdersDescendingByDirectionFive) {
     ASSERT_EQ(order.size(), 3u);
     EXPECT_EQ(StoredValue(people, order[0], kName), "Cy");
     EXPECT_EQ(StoredValue(people, order[2], kName), "Bob");
+}
+
+TEST_F(EntryRecords, GoesToARecordByNumberAndReadsItAgain) {
+    const RecordNumber bob = Selected(people)[1];
+    Block block;
+    block->table = people;
+    block->record = bob;
+    EXPECT_EQ(block.Call(KZEpGotoRecord), 0);
+    EXPECT_EQ(Selected(people), std::vector<RecordNumber>{bob});
+    EXPECT_EQ(Current(), bob);
+    SelectAllRecords(people);
+    // A number past the records leaves the selection and makes its first record current.
+    block->record = 1000;
+    EXPECT_EQ(block.Call(KZEpGotoRecord), KZResultBadRecord);
+    EXPECT_EQ(Selected(people).size(), 3u);
+    EXPECT_EQ(Current(), Selected(people)[0]);
+    block->record = 1;
+    EXPECT_EQ(block.Call(KZEpGotoSelectedRecord), 0);
+    EXPECT_EQ(block.Call(KZEpReloadRecord), 0);
+    EXPECT_EQ(Current(), Selected(people)[1]);
+    EXPECT_EQ(StoredValue(people, Current(), kName), "Bob");
+}
+
+// While a record is written, calls made by process 1 do nothing and leave the block alone.
+TEST_F(EntryRecords, TheFirstProcessIsHeldOffWhileARecordIsWritten) {
+    static int16_t nesting = 0;
+    static int16_t result = 0;
+    static int32_t count = 0;
+    static TableNumber table = 0;
+    table = people;
+    CurrentRecordObserver = [](TableNumber) {
+        nesting = RecordWriteNesting;
+        const ProcessNumber own = std::exchange(CurrentProcess->number, 1);
+        Block block;
+        block->table = table;
+        block->number1 = -5;
+        block->result = 77;
+        EntryPointDispatcher(KZEpRecordsInSelection, block.Get());
+        result = block->result;
+        count = block->number1;
+        CurrentProcess->number = own;
+    };
+    Ask(KZEpFirstRecord);
+    SetFields(people, {Alpha("Ann")});
+    Ask(KZEpSaveRecord);
+    CurrentRecordObserver = nullptr;
+    EXPECT_EQ(nesting, 1);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(count, -5);
+    EXPECT_EQ(RecordWriteNesting, 0);
 }
 
 TEST_F(EntryRecords, AddToSetPointsTheSlotAtTheBlocksNameAndRefusesOtherAddresses) {

@@ -29,6 +29,15 @@ TEST(CommandReference, IsTheGeneratedOne) {
         << "regenerate it with: kzbuild command-reference docs/commands.md";
 }
 
+TEST(CommandNumbers, AreTheGeneratedOnes) {
+    std::ifstream file(test::SourceFolder() / "src/commands/table/command_numbers.h",
+                       std::ios::binary);
+    std::stringstream stored;
+    stored << file.rdbuf();
+    EXPECT_TRUE(stored.str() == CommandNumbersHeader())
+        << "regenerate it with: kzbuild command-numbers src/commands/table/command_numbers.h";
+}
+
 TEST(CommandRows, HaveOneNameEachAndSignaturesThatParse) {
     std::set<std::string, CollatedLess> names;
     for (const CommandRow& row : kz::CommandTable()) {

@@ -250,3 +250,51 @@ TEST_F(SubtableRelations, RelatingManySelectsTheRecordsWithSuchASubrecord) {
 
 }  // namespace
 }  // namespace kz
+
+namespace kz {
+namespace {
+
+// Towns OSL, ROM and PAR; Cy of ROM, Ada of OSL, Bob of ROM, each person's town related to one
+// and the people to many automatically.
+class AutomaticRelations : public test::SelectionTest {
+protected:
+    AutomaticRelations() {
+        DefineTable("Towns",
+                    {{"Code", FieldType::Alpha, kFieldIndexed}, {"Name", FieldType::Alpha}});
+        people_ = DefineTable("People", {{"Name", FieldType::Alpha},
+                                         {"Town",
+                                          FieldType::Alpha,
+                                          kFieldIndexed | kFieldAutomaticOne | kFieldAutomaticMany,
+                                          {},
+                                          1,
+                                          1}});
+        OpenData();
+        AddRecord(1, {test::Alpha("OSL"), test::Alpha("Oslo")});
+        AddRecord(1, {test::Alpha("ROM"), test::Alpha("Rome")});
+        AddRecord(1, {test::Alpha("PAR"), test::Alpha("Paris")});
+        AddRecord(people_, {test::Alpha("Cy"), test::Alpha("ROM")});
+        AddRecord(people_, {test::Alpha("Ada"), test::Alpha("OSL")});
+        AddRecord(people_, {test::Alpha("Bob"), test::Alpha("ROM")});
+    }
+
+    TableNumber people_ = 0;
+};
+
+// Relating many ends by loading the field's own record again: it follows its relation to one,
+// with the changes it has not saved, and does not relate to many a second time.
+TEST_F(AutomaticRelations, RelatingManyLoadsItsOwnRecordAgain) {
+    ExpectRuns({
+        {"GotoRecord([People]; 1)\nGotoRecord([Towns]; 2)\nRelateMany([People]Name)\n"
+         "$0 := [Towns]Name",
+         "Oslo"},
+        {"GotoRecord([People]; 1)\n[People]Town := \"ROM\"\nRelateMany([People]Name)\n"
+         "$0 := [People]Town + [Towns]Name",
+         "ROMRome"},
+        {"GotoRecord([Towns]; 0)\n[Towns]Code := \"ROM\"\nOldRelateMany([Towns]Code)\n"
+         "$0 := [Towns]Code + ConvertToText(RecordsInSelection([People]))",
+         "ROM1"},
+    });
+}
+
+}  // namespace
+}  // namespace kz

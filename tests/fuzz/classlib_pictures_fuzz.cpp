@@ -4,9 +4,14 @@
 #include "foundation/classlib/streams/stream.h"
 #include "fuzz/fuzzer.h"
 #include "platform/byte_order.h"
+#include "platform/graphics/device_context.h"
+#include "platform/graphics/enhanced_metafile.h"
 #include "platform/graphics/image_resources.h"
+#include "platform/graphics/metafile_player.h"
+#include "platform/graphics/metafile_recorder.h"
 #include "platform/scope_guard.h"
 #include "platform/toolbox/memory.h"
+#include "ui/classlib/drawing/port_variants.h"
 #include "ui/classlib/pictures/picture_value.h"
 #include "ui/classlib/shapes/figures.h"
 #include "ui/classlib/shapes/shape.h"
@@ -50,6 +55,14 @@ void ReadValues(ByteSpan input, StreamOrder order) {
         } else {
             PictureValue pict;
             pict.CopyFrom(picture);
+            // Drawn as a pane would draw it, at its own size and stretched.
+            if (const EnhancedMetafile* metafile =
+                    static_cast<EmfPictureValue&>(picture).GetMetafile()) {
+                Image pixels = *Image::Create(Rect(0, 0, 24, 32), 32);
+                DeviceContext context(pixels);
+                const bool played = PlayMetafile(metafile->bits, pixels.bounds, context);
+                EXPECT_EQ(played, IsSoundMetafile(metafile->bits));
+            }
         }
     }
     stream.CloseRead();
@@ -73,13 +86,26 @@ TEST(ClassLibraryPictureFuzz, ValueReader) {
     EmfPictureValue metafile(header.data(), static_cast<int32_t>(header.size()));
     EmfPictureValue recorded;
     recorded.CopyFrom(pict);
-    test::Fuzz("classlib-picture-value",
-               {ValueStreamOf(pict, StreamOrder::Big), ValueStreamOf(metafile, StreamOrder::Little),
-                ValueStreamOf(recorded, StreamOrder::Big)},
-               [](ByteSpan input) {
-                   ReadValues(input, StreamOrder::Big);
-                   ReadValues(input, StreamOrder::Little);
-               });
+    // A recording of fills, a copy and text.
+    MetafileRecorder recorder;
+    recorder.FillRegion(Region(Rect(1, 1, 9, 9)) | Rect(4, 4, 12, 20),
+                        {GdiBrush::Kind::Pattern, 0, kGrayPattern}, {});
+    Image bits = *Image::Create(Rect(0, 0, 2, 2), 8);
+    recorder.StretchBits(bits, bits.bounds, Rect(2, 2, 6, 6), SourceRop::Invert, 0, 0xFFFFFF,
+                         Rect(0, 0, 4, 6));
+    const int advances[] = {6, 6};
+    recorder.Text({"Arial", 10, 10, kBoldFace}, U"Kz", advances, Point(10, 2), true, 0, 0xFFFFFF,
+                  Rect(0, 0, 12, 12));
+    const EnhancedMetafile drawing = recorder.Finish(Rect(0, 0, 20, 20), {0, 0, 529, 529}, "fuzz");
+    EmfPictureValue drawn(drawing.bits.data(), static_cast<int32_t>(drawing.bits.size()));
+    test::Fuzz(
+        "classlib-picture-value",
+        {ValueStreamOf(pict, StreamOrder::Big), ValueStreamOf(metafile, StreamOrder::Little),
+         ValueStreamOf(recorded, StreamOrder::Big), ValueStreamOf(drawn, StreamOrder::Little)},
+        [](ByteSpan input) {
+            ReadValues(input, StreamOrder::Big);
+            ReadValues(input, StreamOrder::Little);
+        });
 }
 
 TEST(ClassLibraryPictureFuzz, RegionAndIconReaders) {
@@ -109,7 +135,9 @@ TEST(ClassLibraryPictureFuzz, RegionAndIconReaders) {
         }
         IconShape iconShape(input);
         if (iconShape.HasData()) {
-            EXPECT_TRUE(iconShape.MakeBitmaps());
+            BitmapPort port;
+            EXPECT_TRUE(iconShape.PrepareBitmaps(port));
+            EXPECT_TRUE(port.DrawColorIcon(iconShape, IconMode::Normal));
         }
     });
 }

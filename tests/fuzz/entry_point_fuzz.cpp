@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "api/entry/value_cells.h"
 #include "api/entry_block.h"
 #include "api/entry_point.h"
 #include "db/engine/queries/sort.h"
@@ -33,8 +34,37 @@ protected:
                         std::min(input.size() - sizeof selector, bytes.size()));
         }
         auto* block = reinterpret_cast<EntryParamBlock*>(bytes.data());
+        if (!PointAtScratch(selector, *block)) return;
         EntryPointDispatcher(selector, block);
+        if (scratchFilled_) ClearScratch();
         EXPECT_EQ(block->called, 1);
+    }
+
+    // Some selectors take the address of the caller's own memory, which the engine has no way to
+    // confirm; a package that passes a wrong one breaks only itself. Those addresses point at a
+    // cell here, filled with the block's first bytes. Texts compared by address, and processes
+    // started at an address of the package's code, are not fuzzed.
+    bool PointAtScratch(int16_t selector, EntryParamBlock& block) const {
+        const int number = selector < 0 ? -int{selector} : selector;
+        if (number == KZEpCompareText || number == KZEpNewProcess || number == KZEpStartProcess) {
+            return false;
+        }
+        const bool fills = number == KZEpGetVariable || number == KZEpGetInterprocessVariable ||
+                           number == KZEpEvaluateText || number == KZEpEvaluateFormula;
+        const bool reads = number == KZEpSetVariable || number == KZEpSetInterprocessVariable ||
+                           number == KZEpClearValueCell;
+        if (!fills && !reads) return true;
+        std::memcpy(static_cast<void*>(&scratch_), &block, sizeof scratch_);
+        scratchFilled_ = fills;
+        const Ref32<void> cell(static_cast<void*>(&scratch_));
+        block.reference = cell;
+        block.number1 = cell.Value();
+        return true;
+    }
+    // What the engine put in the cell is the caller's to free.
+    void ClearScratch() const {
+        scratchFilled_ = false;
+        if (IsSoundOutsideCell(scratch_)) ClearValueCell(scratch_);
     }
 
     static ByteVector Seed(int16_t selector, int16_t criteria) {
@@ -48,15 +78,17 @@ protected:
         return seed;
     }
 
+    mutable ValueCell scratch_;
+    mutable bool scratchFilled_ = false;
     const TableNumber table =
         DefineTable("People", {{"Name", FieldType::Alpha}, {"Age", FieldType::Longint}});
 };
 
 TEST_F(EntryPointFuzz, Dispatcher) {
-    Fuzz(
-        "entry-point",
-        {Seed(KZEpQuery, 1), Seed(KZEpOrderBy, 1), Seed(KZEpNextRecord, 0), Seed(-KZEpAddToSet, 0)},
-        [this](ByteSpan input) { Call(input); });
+    Fuzz("entry-point",
+         {Seed(KZEpQuery, 1), Seed(KZEpOrderBy, 1), Seed(KZEpNextRecord, 0), Seed(-KZEpAddToSet, 0),
+          Seed(KZEpSetFieldValue, 0), Seed(KZEpGetFieldProperties, 0), Seed(KZEpSetVariable, 0)},
+         [this](ByteSpan input) { Call(input); });
 }
 
 }  // namespace

@@ -42,6 +42,16 @@ TEST_F(Evaluation, Operators) {
     });
 }
 
+// Whole numbers divide as integers, others as reals; a temporary that held a text takes a number.
+TEST_F(Evaluation, RemaindersInMethods) {
+    ExpectRuns({
+        {"$a := 17\n$b := -5\n$0 := ($a % 5) * 1000 + ($a % $b) * 100 + (-$a % 5) * 10 + 7.5 % 2",
+         "2181.5"},
+        {"$a := 2 ^ 60 + 2 ^ 8\n$0 := $a % 1000", "232"},
+        {"$0 := 0\nFor ($i; 1; 4)\n$t := \"ab\" + \"c\"\n$0 := $0 + $i % 3\nEndFor", "4"},
+    });
+}
+
 TEST_F(Evaluation, BranchesAndLoops) {
     ExpectRuns({
         {"$0 := 0\nFor ($i; 10; 1; -3)\n$0 := $0 * 100 + $i\nEndFor", "10070401"},

@@ -34,6 +34,8 @@ protected:
             win32::InsertMenuItem(help, win32::GetMenuItemCount(help), {.text = text, .id = 900});
         }
         win32::InsertMenuItem(bar, 0, {.text = "Help", .submenu = help});
+        // Setting a bar leaves the one it replaces to whoever made it.
+        win32::DestroyMenu(win32::GetMenu(win32::GetForegroundWindow()));
         win32::SetMenu(win32::GetForegroundWindow(), bar);
         InitHelpMenu();
         return help;

@@ -29,6 +29,10 @@ int main(int argc, char** argv) {
         std::ofstream(argv[2], std::ios::binary) << kz::CommandReference();
         return 0;
     }
+    if (argc == 3 && std::string_view(argv[1]) == "command-numbers") {
+        std::ofstream(argv[2], std::ios::binary) << kz::CommandNumbersHeader();
+        return 0;
+    }
     if (argc == 3 && std::string_view(argv[1]) == "key-reference") {
         return kz::build::WriteKeyReference(argv[2]) ? 0 : 1;
     }
@@ -41,6 +45,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: kzbuild %s %s\n", command.name, command.arguments);
     }
     std::fprintf(stderr, "usage: kzbuild command-reference OUTPUT.md\n");
+    std::fprintf(stderr, "usage: kzbuild command-numbers OUTPUT.h\n");
     std::fprintf(stderr, "usage: kzbuild key-reference GUIDE.md\n");
     return 2;
 }

@@ -3,12 +3,22 @@
 
 #include "api/entry/selector_table.h"
 #include "api/entry_point.h"
+#include "db/engine/queries/query.h"
 #include "db/engine/records/current_record.h"
 #include "db/files/structure.h"
 #include "foundation/memory/handles.h"
 #include "language/errors.h"
 
 namespace kz {
+
+// The codes that packages see are the engine's own.
+static_assert(KZQueryContains == int(QueryOperator::Contains) &&
+              KZQueryExcept == int(QueryConjunction::Except));
+static_assert(KZFieldBlob == int(FieldType::Blob) && KZFieldTime == int(FieldType::Time) &&
+              KZFieldSubtable == int(FieldType::Subtable));
+static_assert(KZValueBooleanArray == int(ValueType::BooleanArray) &&
+              KZValueFixedString == int(ValueType::FixedString) &&
+              KZValueBlob == int(ValueType::Blob) && KZValueTextArray == int(ValueType::TextArray));
 
 namespace {
 

@@ -1,19 +1,44 @@
-// Printing, backup and the log: not offered by this engine yet; each answers that it is not
-// available.
+// Printing, backup and the log. Packages share the printer with the engine's own printing; the
+// backup and log operations are not offered by this engine and say so.
 #include "api/entry/selector_table.h"
+#include "print/printer_reservation.h"
 
 namespace kz {
 
 namespace {
 
+void EpBeginPrintNesting(EntryParamBlock&) {
+    ++PrintNesting;
+}
+
+void EpEndPrintNesting(EntryParamBlock&) {
+    --PrintNesting;
+}
+
+void EpGetPrintNesting(EntryParamBlock& block) {
+    block.number1 = PrintNesting;
+}
+
+void EpReservePrinter(EntryParamBlock& block) {
+    block.number1 = ReservePrinter();
+}
+
+void EpTryReservePrinter(EntryParamBlock& block) {
+    block.number1 = TryReservePrinter();
+}
+
+void EpReleasePrinter(EntryParamBlock&) {
+    ReleasePrinter();
+}
+
 constexpr SelectorEntry kSelectors[] = {
-    {KZEpBeginPrintNesting, AnswerNotAvailable},
-    {KZEpEndPrintNesting, AnswerNotAvailable},
-    {KZEpGetPrintNesting, AnswerNotAvailable},
-    {KZEpReservePrinter, AnswerNotAvailable},
-    {KZEpReleasePrinter, AnswerNotAvailable},
+    {KZEpBeginPrintNesting, EpBeginPrintNesting},
+    {KZEpEndPrintNesting, EpEndPrintNesting},
+    {KZEpGetPrintNesting, EpGetPrintNesting},
+    {KZEpReservePrinter, EpReservePrinter},
+    {KZEpReleasePrinter, EpReleasePrinter},
     {KZEpApplyLogEntry, AnswerNotAvailable},
-    {KZEpTryReservePrinter, AnswerNotAvailable},
+    {KZEpTryReservePrinter, EpTryReservePrinter},
     {KZEpBackupCall, AnswerNotAvailable},
     {KZEpNewLogFile, AnswerNotAvailable},
     {KZEpGetLogFieldTextByStructure, AnswerNotAvailable},

@@ -1,19 +1,179 @@
-// Processes and the environment: not offered by this engine yet; each answers that it is not
-// available.
+// Processes and the environment. A package starts, pauses, delays and ends the engine's
+// cooperative processes and reads their state; every number it names is checked against the
+// process list, and one that names no process changes nothing.
 #include "api/entry/selector_table.h"
+#include "editors/users/current_user.h"
+#include "platform/host/stack_space.h"
+#include "platform/result_code.h"
+#include "shell/processes/process_creation.h"
+#include "shell/processes/process_end.h"
+#include "shell/processes/process_record.h"
+#include "shell/processes/scheduler.h"
+#include "shell/processes/windows/window_activation.h"
+#include "shell/processes/windows/window_registry.h"
 
 namespace kz {
 
 namespace {
 
+// What a package's process runs: its procedure with the parameter that the engine gives it.
+using PackageProcedure = void(KZ_CALL*)(int32_t parameter);
+constexpr int32_t kPackageProcessParameter = 1;
+constexpr int kPackageTimeSlice = -1;
+constexpr ResultCode kStackFull = -9996;
+
+void DoNothing(EntryParamBlock&) {}
+
+void AnswerNoSuchOperation(EntryParamBlock& block) {
+    block.result = KZResultNoSuchSelector;
+}
+
+void EpReturnOne(EntryParamBlock& block) {
+    block.number1 = 1;
+}
+
+void EpGetNil(EntryParamBlock& block) {
+    block.reference = Ref32<void>(nullptr);
+}
+
+// No package is loaded by this engine, so no package is the current one.
+void EpGetCurrentPackage(EntryParamBlock& block) {
+    block.number1 = 0;
+}
+
+void EpGetOutputCharMap(EntryParamBlock& block) {
+    block.reference = Ref32<void>(static_cast<void*>(CurrentProcess->outputMap.data()));
+}
+
+void EpGetInputCharMap(EntryParamBlock& block) {
+    block.reference = Ref32<void>(static_cast<void*>(CurrentProcess->inputMap.data()));
+}
+
+void EpShowProgressMessages(EntryParamBlock& block) {
+    CurrentProcess->progressAllowed = block.number1 != 0;
+}
+
+void EpGetCurrentUser(EntryParamBlock& block) {
+    block.number1 = CurrentUserNumber != 0 ? CurrentUserNumber : 1;
+}
+
+// The procedure is the package's own code, which the engine cannot confirm; a package is trusted
+// to pass one of its functions. Null starts nothing.
+void EpNewProcess(EntryParamBlock& block) {
+    const auto procedure = reinterpret_cast<PackageProcedure>(block.reference.Get());
+    if (procedure == nullptr) {
+        block.result = kBadParameter;
+        return;
+    }
+    const int32_t stackSize = block.number3 != 0 ? block.number3 : kDefaultStackSize;
+    const ProcessNumber number = NewProcess(
+        [procedure] {
+            SetProcessKind(CurrentProcess->number, ProcessKind::Package);
+            procedure(kPackageProcessParameter);
+        },
+        kPackageTimeSlice, stackSize, BlockAlpha(block).View());
+    block.number1 = number;
+    if (number != 0) SetProcessKind(number, ProcessKind::Package);
+}
+
+// Nothing after the call runs in the calling process. Outside a process there is none to end.
+void EpEndCurrentProcess(EntryParamBlock& block) {
+    if (GetCurrentProcessNumber() == 0) {
+        block.result = KZResultNoSuchSelector;
+        return;
+    }
+    ExitCurrentProcess();
+}
+
+void EpPauseProcess(EntryParamBlock& block) {
+    PauseProcess(block.number1);
+}
+
+void EpResumeProcess(EntryParamBlock& block) {
+    ResumeProcess(block.number1);
+}
+
+void EpDelayProcess(EntryParamBlock& block) {
+    SetProcessDelay(block.number1, block.number2);
+}
+
+void EpGetCurrentProcess(EntryParamBlock& block) {
+    block.number1 = GetCurrentProcessNumber();
+}
+
+// With no window given: the front one (276 = 0) or the front one that does not float (276 = 1).
+void EpGetWindowProcess(EntryParamBlock& block) {
+    if (block.reference.Value() == 0) {
+        WindowRecord* front = block.number2 == 0   ? TbFrontWindow()
+                              : block.number2 == 1 ? GetFrontNonFloatingWindow()
+                                                   : nullptr;
+        block.reference = Ref32<void>(static_cast<void*>(front));
+        if (front == nullptr || FindSchedulerWindow(front) == nullptr) {
+            block.number1 = 0;
+            return;
+        }
+    }
+    if (WindowRecord* window = BlockWindow(block)) block.number1 = GetWindowProcess(window);
+}
+
+void EpSetWindowProcess(EntryParamBlock& block) {
+    if (FindLiveProcess(block.number1) == nullptr) {
+        block.result = KZResultNoSuchSelector;
+        return;
+    }
+    if (WindowRecord* window = BlockWindow(block)) SetWindowProcess(window, block.number1);
+}
+
+void EpYield(EntryParamBlock&) {
+    SwitchToSchedulerIfDue();
+}
+
+void EpYieldTime(EntryParamBlock&) {
+    YieldToScheduler();
+}
+
+void EpGetProcessInfo(EntryParamBlock& block) {
+    const ProcessRecord* process = FindProcessRecord(block.number1);
+    if (process == nullptr) return;
+    BlockAlpha(block).Assign(process->name.View());
+    block.number2 = static_cast<int32_t>(GetProcessState(block.number1));
+    block.number3 = GetProcessTime(block.number1, block.number4);
+}
+
+void EpCountProcesses(EntryParamBlock& block) {
+    int32_t users = 0;
+    for (int number = 1; number <= ProcessCount; ++number) {
+        const ProcessRecord* process = FindLiveProcess(number);
+        if (process != nullptr && static_cast<int32_t>(process->kind) > 0) ++users;
+    }
+    block.number1 = ProcessCount;
+    block.number2 = users;
+}
+
+// A request to stop: the process's waits end and it is told to abort.
+void EpStopProcess(EntryParamBlock& block) {
+    if (ProcessRecord* process = FindLiveProcess(block.number1)) process->abortRequested = true;
+}
+
+void EpGetProcessQuitFlag(EntryParamBlock& block) {
+    const ProcessRecord* process =
+        block.number1 == 0 ? CurrentProcess : FindProcessRecord(block.number1);
+    block.flag1 = process != nullptr && (process->abortRequested || QuitInProgress) ? 1 : 0;
+}
+
+void EpCheckStack(EntryParamBlock& block) {
+    block.number2 = FreeStackSpace();
+    if (block.number2 < block.number1) block.result = kStackFull;
+}
+
 constexpr SelectorEntry kSelectors[] = {
-    {KZEpGetCurrentPackage, AnswerNotAvailable},
-    {KZEpGetOutputCharMap, AnswerNotAvailable},
-    {KZEpGetInputCharMap, AnswerNotAvailable},
-    {KZEpSetUnusedFlag, AnswerNotAvailable},
-    {KZEpReturnOne, AnswerNotAvailable},
+    {KZEpGetCurrentPackage, EpGetCurrentPackage},
+    {KZEpGetOutputCharMap, EpGetOutputCharMap},
+    {KZEpGetInputCharMap, EpGetInputCharMap},
+    {KZEpSetUnusedFlag, DoNothing},
+    {KZEpReturnOne, EpReturnOne},
     {KZEpGetEnvironment, AnswerNotAvailable},
-    {KZEpShowProgressMessages, AnswerNotAvailable},
+    {KZEpShowProgressMessages, EpShowProgressMessages},
     {KZEpFindPackage, AnswerNotAvailable},
     {KZEpInitFormObjects, AnswerNotAvailable},
     {KZEpGetPurgeProc, AnswerNotAvailable},
@@ -21,44 +181,44 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpGetCodeResourceBlock, AnswerNotAvailable},
     {KZEpGetFormPage, AnswerNotAvailable},
     {KZEpGetEntryTextRecord, AnswerNotAvailable},
-    {KZEpNewProcess, AnswerNotAvailable},
-    {KZEpEndCurrentProcess, AnswerNotAvailable},
-    {KZEpPauseProcess, AnswerNotAvailable},
-    {KZEpResumeProcess, AnswerNotAvailable},
-    {KZEpDelayProcess, AnswerNotAvailable},
-    {KZEpGetWindowProcess, AnswerNotAvailable},
-    {KZEpGetCurrentProcess, AnswerNotAvailable},
-    {KZEpSetWindowProcess, AnswerNotAvailable},
-    {KZEpYield, AnswerNotAvailable},
-    {KZEpGetProcessInfo, AnswerNotAvailable},
-    {KZEpCountProcesses, AnswerNotAvailable},
-    {KZEpGetNamedData, AnswerNotAvailable},
-    {KZEpPutNamedData, AnswerNotAvailable},
-    {KZEpSetUnusedFlagB, AnswerNotAvailable},
-    {KZEpClearUnusedFlagB, AnswerNotAvailable},
+    {KZEpNewProcess, EpNewProcess},
+    {KZEpEndCurrentProcess, EpEndCurrentProcess},
+    {KZEpPauseProcess, EpPauseProcess},
+    {KZEpResumeProcess, EpResumeProcess},
+    {KZEpDelayProcess, EpDelayProcess},
+    {KZEpGetWindowProcess, EpGetWindowProcess},
+    {KZEpGetCurrentProcess, EpGetCurrentProcess},
+    {KZEpSetWindowProcess, EpSetWindowProcess},
+    {KZEpYield, EpYield},
+    {KZEpGetProcessInfo, EpGetProcessInfo},
+    {KZEpCountProcesses, EpCountProcesses},
+    {KZEpGetNamedData, AnswerNoSuchOperation},
+    {KZEpPutNamedData, AnswerNoSuchOperation},
+    {KZEpSetUnusedFlagB, DoNothing},
+    {KZEpClearUnusedFlagB, DoNothing},
     {KZEpGetUserNames, AnswerNotAvailable},
     {KZEpGetEngineTables, AnswerNotAvailable},
     {KZEpGetEngineResourceFile, AnswerNotAvailable},
     {KZEpSetProgressRect, AnswerNotAvailable},
-    {KZEpYieldTime, AnswerNotAvailable},
-    {KZEpUnsupported127, AnswerNotAvailable},
-    {KZEpGetNil, AnswerNotAvailable},
-    {KZEpStopProcess, AnswerNotAvailable},
+    {KZEpYieldTime, EpYieldTime},
+    {KZEpUnsupported127, AnswerNoSuchOperation},
+    {KZEpGetNil, EpGetNil},
+    {KZEpStopProcess, EpStopProcess},
     {KZEpQuit, AnswerNotAvailable},
     {KZEpGetGroupNames, AnswerNotAvailable},
-    {KZEpNoOp154, AnswerNotAvailable},
-    {KZEpNoOp155, AnswerNotAvailable},
-    {KZEpStartProcess, AnswerNotAvailable},
+    {KZEpNoOp154, DoNothing},
+    {KZEpNoOp155, DoNothing},
+    {KZEpStartProcess, EpNewProcess},
     {KZEpGetToolboxInitRecord, AnswerNotAvailable},
     {KZEpGetStandardColors, AnswerNotAvailable},
     {KZEpGetInterfaceLook, AnswerNotAvailable},
     {KZEpPostEvent, AnswerNotAvailable},
     {KZEpPictureToGif, AnswerNotAvailable},
-    {KZEpCheckStack, AnswerNotAvailable},
-    {KZEpGetCurrentUser, AnswerNotAvailable},
+    {KZEpCheckStack, EpCheckStack},
+    {KZEpGetCurrentUser, EpGetCurrentUser},
     {KZEpRunFormController, AnswerNotAvailable},
-    {KZEpGetProcessQuitFlag, AnswerNotAvailable},
-    {KZEpUnsupported423, AnswerNotAvailable},
+    {KZEpGetProcessQuitFlag, EpGetProcessQuitFlag},
+    {KZEpUnsupported423, AnswerNoSuchOperation},
 };
 
 }  // namespace

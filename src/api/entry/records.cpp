@@ -6,6 +6,7 @@
 #include "db/engine/queries/query.h"
 #include "db/engine/queries/sort.h"
 #include "db/engine/records/current_record.h"
+#include "db/engine/records/record_reader.h"
 #include "db/engine/selections/current_selection.h"
 #include "db/engine/selections/named_sets.h"
 #include "db/engine/table_state.h"
@@ -28,10 +29,6 @@ bool HeldByRecordWrite() {
 
 LoadOptions BlockLoadOptions(const EntryParamBlock& block) {
     return {.relateOne = block.flag1 != 0, .relateMany = block.flag2 != 0};
-}
-
-PStringView BlockName(const EntryParamBlock& block) {
-    return PStringView::At(block.name.text);
 }
 
 void LoadAtPosition(const EntryParamBlock& block, int32_t position) {
@@ -114,6 +111,34 @@ void EpGotoSelectedRecord(EntryParamBlock& block) {
         }
         state.position = block.record;
         LoadAtPosition(block, state.position);
+    });
+}
+
+// A record number that names no stored record answers 4002; either way the record at position 0
+// of the selection becomes current.
+void EpGotoRecord(EntryParamBlock& block) {
+    RecordOperation(block, [&](TableState& state) {
+        state.position = 0;
+        if (block.record >= 0 && RecordExists(block.record, block.table)) {
+            SelectOneRecord(block.table, block.record);
+        } else {
+            ErrorVariable = KZResultBadRecord;
+        }
+        if (state.selection.Count() > 0) {
+            const int16_t error = ErrorVariable;
+            MakeRecordCurrent(GetSelectedRecordNumber(0, block.table), block.table);
+            if (error != 0) ErrorVariable = error;
+        }
+    });
+}
+
+// The record at the position is read again, without the load options.
+void EpReloadRecord(EntryParamBlock& block) {
+    RecordOperation(block, [&](TableState& state) {
+        if (state.position < 0 || state.position >= state.selection.Count()) return;
+        const RecordNumber record = GetSelectedRecordNumber(state.position, block.table);
+        UnloadCurrentRecord(block.table);
+        LoadRecord(record, block.table);
     });
 }
 
@@ -336,7 +361,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpUseSet, EpUseSet},
     {KZEpIsRecordLocked, EpIsRecordLocked},
     {KZEpSetTableReadOnly, EpSetTableReadOnly},
-    {KZEpReloadRecord, AnswerNotAvailable},
+    {KZEpReloadRecord, EpReloadRecord},
     {KZEpLoadRelatedOne, EpLoadRelatedOne},
     {KZEpLoadRelatedMany, EpLoadRelatedMany},
     {KZEpGetSelectedRecordNumber, EpGetSelectedRecordNumber},
@@ -344,7 +369,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpAddToSet, EpAddToSet},
     {KZEpCreateEmptySet, EpCreateEmptySet},
     {KZEpClearSet, EpClearSet},
-    {KZEpGotoRecord, AnswerNotAvailable},
+    {KZEpGotoRecord, EpGotoRecord},
     {KZEpMarkDatabaseModified, AnswerNotAvailable},
     {KZEpResizeTableBitmaps, AnswerNotAvailable},
 };

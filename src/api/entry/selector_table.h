@@ -6,8 +6,11 @@
 #include <span>
 
 #include "api/entry_block.h"
+#include "platform/pstring.h"
 
 namespace kz {
+
+struct WindowRecord;
 
 using SelectorFunction = void (*)(EntryParamBlock& block);
 
@@ -34,6 +37,19 @@ SelectorFunction FindSelector(int number);
 
 // For the operations that this engine does not offer: the result code says so.
 void AnswerNotAvailable(EntryParamBlock& block);
+
+// The texts of the block: the name or text of up to 255 characters and the alpha value of up to
+// 80. A length byte beyond that is read as the most that fits.
+inline PStringRef BlockName(EntryParamBlock& block) {
+    return PStringRef(block.name.text, kMaxPStringLength);
+}
+inline PStringRef BlockAlpha(EntryParamBlock& block) {
+    return PStringRef(block.alpha, sizeof block.alpha - 1);
+}
+
+// The window at the reference slot, which must be one that the scheduler lists; null after setting
+// the result code to -1 when it is not. Nothing is read at the address before that.
+WindowRecord* BlockWindow(EntryParamBlock& block);
 
 // The table must be one of the structure's; otherwise the result code says it is not.
 [[nodiscard]] bool CheckEntryTable(EntryParamBlock& block);

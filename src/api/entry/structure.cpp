@@ -1,19 +1,403 @@
-// Structure, fields and field values: not offered by this engine yet; each answers that it is not
-// available.
+// Structure, fields and field values.
+//
+// Tables and fields are numbered in one of two views. The real view is the structure's own order.
+// The virtual view, asked for by 911 in the fourth number when the application has table titles,
+// is the titles' order: table n is the nth title, and field n of a table whose title lists fields
+// is the nth field listed. Every selector that names a field by number accepts either view, so
+// that a caller never reads or writes another field than the one it named.
+#include <cstring>
+#include <optional>
+
 #include "api/entry/selector_table.h"
+#include "db/engine/indexes/indexes.h"
+#include "db/engine/records/record_buffer.h"
+#include "db/engine/table_state.h"
+#include "db/files/structure.h"
+#include "editors/choice_lists/choice_lists.h"
+#include "editors/table_titles.h"
+#include "language/fields/field_access.h"
+#include "language/text/collation.h"
+#include "platform/toolbox/memory.h"
 
 namespace kz {
 
 namespace {
 
+// The size word of a large value: its size in bytes up to this, -1 from here on.
+constexpr int32_t kLargestSizeWord = 32767;
+constexpr int16_t kLargeSizeWord = -1;
+
+enum class View { Real, Virtual };
+
+View BlockView(const EntryParamBlock& block) {
+    return block.number4 == KZVirtualStructure && !TableTitles().empty() ? View::Virtual
+                                                                         : View::Real;
+}
+
+int ViewTableCount(View view) {
+    return view == View::Virtual ? static_cast<int>(TableTitles().size()) : TableCount();
+}
+
+// A table or subtable as one view numbers it.
+struct ViewTable {
+    FieldArray* fields = nullptr;
+    // In the virtual view, the table's title; null otherwise and for a subtable.
+    const TableTitle* title = nullptr;
+
+    const std::vector<FieldTitle>* Listed() const {
+        return title != nullptr && title->fields ? &*title->fields : nullptr;
+    }
+    int FieldCount() const {
+        const auto* listed = Listed();
+        return listed != nullptr ? static_cast<int>(listed->size()) : fields->FieldCount();
+    }
+    // The real number of the view's field n; 0 when the view has no such field.
+    FieldNumber RealField(int field) const {
+        if (field < 1 || field > FieldCount()) return 0;
+        const auto* listed = Listed();
+        const FieldNumber real = listed != nullptr ? (*listed)[size_t(field - 1)].field : field;
+        return fields->HasField(real) ? real : 0;
+    }
+    // The view's number of real field n; 0 when the view does not list it.
+    FieldNumber ViewField(FieldNumber real) const {
+        const auto* listed = Listed();
+        if (listed == nullptr) return real;
+        for (size_t i = 0; i < listed->size(); ++i) {
+            if ((*listed)[i].field == real) return static_cast<FieldNumber>(i + 1);
+        }
+        return 0;
+    }
+};
+
+// The block's table in the view: a table number, or table 0 with a table or subtable's fields in
+// the reference slot. None after setting 4001.
+std::optional<ViewTable> BlockTable(EntryParamBlock& block, View view) {
+    if (block.table == 0) {
+        auto* fields = static_cast<FieldArray*>(block.reference.Get());
+        if (block.reference.Value() != 0 && IsLiveFieldArray(fields)) return ViewTable{fields};
+    } else if (block.table >= 1 && block.table <= ViewTableCount(view)) {
+        if (view == View::Real) return ViewTable{&TableFields(block.table)};
+        const TableTitle& title = TableTitles()[size_t(block.table - 1)];
+        if (IsTableNumber(title.table)) return ViewTable{&TableFields(title.table), &title};
+    }
+    block.result = KZResultBadTable;
+    return std::nullopt;
+}
+
+// The block's field of its table, by its real number. None after setting 4001 or 4003.
+struct ViewField {
+    ViewTable table;
+    FieldNumber number = 0;
+
+    const FieldDescriptor& Descriptor() const { return table.fields->Field(number); }
+};
+
+std::optional<ViewField> BlockTableField(EntryParamBlock& block, View view) {
+    const auto table = BlockTable(block, view);
+    if (!table) return std::nullopt;
+    const FieldNumber field = table->RealField(block.field);
+    if (field != 0) return ViewField{*table, field};
+    block.result = KZResultBadField;
+    return std::nullopt;
+}
+
+// The virtual number of a real table; 0 when the titles leave it out.
+TableNumber VirtualTableNumber(TableNumber real) {
+    const auto titles = TableTitles();
+    for (size_t i = 0; i < titles.size(); ++i) {
+        if (titles[i].table == real) return static_cast<TableNumber>(i + 1);
+    }
+    return 0;
+}
+
+void EpCountTables(EntryParamBlock& block) {
+    block.number1 = ViewTableCount(BlockView(block));
+}
+
+void EpCountFields(EntryParamBlock& block) {
+    if (const auto table = BlockTable(block, BlockView(block))) block.number1 = table->FieldCount();
+}
+
+void EpGetTableName(EntryParamBlock& block) {
+    const View view = BlockView(block);
+    if (block.table == 0) {
+        block.result = KZResultBadTable;
+        return;
+    }
+    const auto table = BlockTable(block, view);
+    if (!table) return;
+    const TableNumber real = table->fields->tableNumber;
+    BlockName(block).Assign(view == View::Virtual ? PStringView(GetTableTitle(*table->fields))
+                                                  : TableName(real));
+    block.number1 = TableRowOf(real).invisible ? 1 : 0;
+}
+
+void EpGetFieldProperties(EntryParamBlock& block) {
+    const auto found = BlockTableField(block, BlockView(block));
+    if (!found) return;
+    const FieldDescriptor& field = found->Descriptor();
+    BlockName(block).Assign(found->table.title != nullptr
+                                ? PStringView(GetFieldTitle(*found->table.fields, found->number))
+                                : PStringView(field.name));
+    block.number1 = static_cast<int32_t>(field.type);
+    block.reference = field.type == FieldType::Subtable ? Ref32<void>(field.subtable.get())
+                                                        : Ref32<void>(nullptr);
+    block.number2 = field.alphaLength;
+    block.number3 = field.Has(kFieldIndexed) ? 1 : 0;
+    block.number4 = field.attributes;
+}
+
+void EpGetFieldAttributes(EntryParamBlock& block) {
+    BlockName(block).Clear();
+    const View view = BlockView(block);
+    const auto found = BlockTableField(block, view);
+    if (!found) return;
+    const FieldDescriptor& field = found->Descriptor();
+    if (field.type == FieldType::Subtable) {
+        block.number1 = block.number2 = block.number4 = 0;
+        return;
+    }
+    TableNumber relatedTable = field.relatedTable;
+    FieldNumber relatedField = field.relatedField;
+    if (view == View::Virtual && IsTableNumber(relatedTable)) {
+        // A relation is told in the numbers that the caller uses.
+        relatedTable = VirtualTableNumber(field.relatedTable);
+        const TableTitle* title =
+            relatedTable != 0 ? &TableTitles()[size_t(relatedTable - 1)] : nullptr;
+        relatedField =
+            relatedTable != 0
+                ? ViewTable{&TableFields(field.relatedTable), title}.ViewField(relatedField)
+                : 0;
+    }
+    block.number1 = relatedTable;
+    block.number2 = relatedField;
+    block.number4 = field.attributes;
+    if (field.Has(kFieldHasChoiceList) && field.choiceListId != -1) {
+        BlockName(block).Assign(GetChoiceListName(field.choiceListId));
+    }
+}
+
+// The value's member of that type; an empty field may give its type's empty value as nothing.
+template <typename T>
+T ValueAs(const FieldValue& value) {
+    const T* member = std::get_if<T>(&value);
+    return member != nullptr ? *member : T{};
+}
+
+// The size word of a large value of `size` bytes.
+int16_t SizeWord(int32_t size) {
+    return size > kLargestSizeWord ? kLargeSizeWord : static_cast<int16_t>(size);
+}
+
+// The field of the current record that the block names, with its record. Sets the result code
+// when there is none.
+struct BlockRecordField {
+    RecordBuffer* record = nullptr;
+    const FieldDescriptor* descriptor = nullptr;
+    FieldNumber number = 0;
+};
+
+std::optional<BlockRecordField> FindRecordField(EntryParamBlock& block) {
+    const auto found = BlockTableField(block, BlockView(block));
+    if (!found) return std::nullopt;
+    RecordBuffer* record = nullptr;
+    if (block.table != 0) record = TableStateOf(found->table.fields->tableNumber).record.get();
+    if (record == nullptr) {
+        block.result = KZResultNoRecord;
+        return std::nullopt;
+    }
+    block.number1 = static_cast<int32_t>(found->Descriptor().type);
+    return BlockRecordField{record, &found->Descriptor(), found->number};
+}
+
+void EpGetFieldValue(EntryParamBlock& block) {
+    const auto found = FindRecordField(block);
+    if (!found) return;
+    const FieldValue value = GetRecordFieldValue(*found->record, found->number);
+    switch (found->descriptor->type) {
+        case FieldType::Alpha: BlockAlpha(block).Assign(ValueAs<PString80>(value).View()); break;
+        case FieldType::Real: block.real = ValueAs<double>(value); break;
+        case FieldType::Text:
+        case FieldType::Picture:
+        case FieldType::Blob: {
+            // The record's own handle: the caller reads it and leaves it alone.
+            const Handle handle = GetRecordFieldHandle(*found->record, found->number);
+            block.valueHandle = Ref32<void>(static_cast<void*>(handle));
+            block.valueSize = handle != nullptr ? SizeWord(TbGetHandleSize(handle)) : 0;
+            break;
+        }
+        case FieldType::Date: {
+            const Date date = ValueAs<Date>(value);
+            block.date = {date.day, date.month, date.year};
+            break;
+        }
+        case FieldType::Boolean: block.integer = ValueAs<bool>(value) ? 1 : 0; break;
+        case FieldType::Integer:
+            block.integer = static_cast<int16_t>(ValueAs<int32_t>(value));
+            break;
+        case FieldType::Longint:
+        case FieldType::Time: block.longint = ValueAs<int32_t>(value); break;
+        case FieldType::EightByte: {
+            const EightByteData number = EightByteData::Of(ValueAs<int64_t>(value));
+            std::memcpy(block.name.shared.eightByte, &number, sizeof number);
+            break;
+        }
+        default: break;
+    }
+}
+
+// The large value that the block hands over: null for none; with the result code set when the
+// handle is not one that the engine knows.
+std::optional<Handle> BlockValueHandle(EntryParamBlock& block) {
+    if (block.valueSize == 0) return Handle{};
+    const Handle handle = LiveHandleFromValue(block.valueHandle.Value());
+    if (handle == nullptr) {
+        block.result = block.valueHandle.Value() == 0 ? kEmptyHandle : kStaleHandle;
+        return std::nullopt;
+    }
+    return handle;
+}
+
+// Texts and pictures: the record takes the caller's handle. The handle that the record already
+// holds, as the get selector hands it out, stays where it is.
+void SetLargeValue(EntryParamBlock& block, const BlockRecordField& field) {
+    const auto handle = BlockValueHandle(block);
+    if (!handle) return;
+    if (field.descriptor->type == FieldType::Blob && *handle != nullptr &&
+        *handle != GetRecordFieldHandle(*field.record, field.number)) {
+        // A BLOB of any size is copied into a block of the record's own; the caller's is freed.
+        const Handle copy = TbHandToHand(*handle);
+        if (copy == nullptr) {
+            block.result = kMemoryFull;
+            return;
+        }
+        TbDisposeHandle(*handle);
+        block.reference = Ref32<void>(static_cast<void*>(copy));
+        block.valueHandle = block.reference;
+        AdoptRecordFieldHandle(*field.record, field.number, copy);
+        return;
+    }
+    AdoptRecordFieldHandle(*field.record, field.number, *handle);
+}
+
+FieldValue BlockFieldValue(EntryParamBlock& block, FieldType type) {
+    switch (type) {
+        case FieldType::Alpha: return PString80(BlockAlpha(block).View());
+        case FieldType::Real: return block.real;
+        case FieldType::Date: return Date{block.date.day, block.date.month, block.date.year};
+        case FieldType::Boolean: return block.integer != 0;
+        case FieldType::Integer: return int32_t{block.integer};
+        case FieldType::Longint:
+        case FieldType::Time: return block.longint;
+        case FieldType::EightByte: {
+            EightByteData number;
+            std::memcpy(&number, block.name.shared.eightByte, sizeof number);
+            return number.Number();
+        }
+        default: return std::monostate{};
+    }
+}
+
+void EpSetFieldValue(EntryParamBlock& block) {
+    const auto found = FindRecordField(block);
+    if (!found) return;
+    const FieldType type = found->descriptor->type;
+    if (IsLargeFieldType(type)) return SetLargeValue(block, *found);
+    if (type == FieldType::Subtable || type == FieldType::None) return;
+    if (type == FieldType::Alpha) {
+        const PStringRef alpha = BlockAlpha(block);
+        if (alpha.size() > size_t(found->descriptor->alphaLength)) {
+            alpha.SetLength(size_t(std::max<int16_t>(found->descriptor->alphaLength, 0)));
+        }
+    }
+    const ResultCode stored =
+        SetRecordFieldValue(*found->record, found->number, BlockFieldValue(block, type));
+    if (stored != kNoError) block.result = stored;
+}
+
+// "[Table]Field" split at the brackets; the table part is empty when there are none.
+struct NameParts {
+    std::string_view table;
+    std::string_view field;
+};
+
+std::optional<NameParts> SplitFieldReference(std::string_view name) {
+    if (!name.starts_with('[')) return std::nullopt;
+    const size_t close = name.find(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    return NameParts{name.substr(1, close - 1), name.substr(close + 1)};
+}
+
+void EpFindFieldByName(EntryParamBlock& block) {
+    const View view = BlockView(block);
+    const std::string name(BlockName(block).View());
+    block.table = block.field = 0;
+    const auto parts = SplitFieldReference(name);
+    if (!parts) return;
+    if (view == View::Real) {
+        const TableNumber table = FindTableByName(parts->table);
+        if (table == 0) return;
+        const FieldNumber field = FindFieldByName(TableFields(table), parts->field);
+        if (field == 0) return;
+        block.table = table;
+        block.field = field;
+        return;
+    }
+    BlockAlpha(block).Assign(parts->field.substr(0, 80));
+    BlockName(block).Assign(parts->table);
+    const auto titles = TableTitles();
+    for (size_t i = 0; i < titles.size(); ++i) {
+        if (!IsTableNumber(titles[i].table)) continue;
+        const FieldArray& fields = TableFields(titles[i].table);
+        if (CompareNamePStrings(GetTableTitle(fields), parts->table) != TextOrder::Equal) continue;
+        block.table = static_cast<int16_t>(i + 1);
+        const ViewTable table{&TableFields(titles[i].table), &titles[i]};
+        for (int field = 1; field <= table.FieldCount(); ++field) {
+            const FieldNumber real = table.RealField(field);
+            const PString31 title = GetFieldTitle(fields, real);
+            if (CompareNamePStrings(title, parts->field) == TextOrder::Equal) {
+                block.field = static_cast<int16_t>(field);
+                return;
+            }
+        }
+        return;
+    }
+}
+
+// The index selectors work on a field of the real structure.
+const FieldDescriptor* IndexField(EntryParamBlock& block) {
+    if (!CheckEntryTable(block)) return nullptr;
+    const FieldDescriptor* field = FindField(block.table, block.field);
+    if (field == nullptr) block.result = KZResultBadField;
+    return field;
+}
+
+void EpCheckFieldIndex(EntryParamBlock& block) {
+    if (IndexField(block) == nullptr) return;
+    block.flag1 = static_cast<uint8_t>(CheckFieldIndex(block.table, block.field));
+}
+
+void EpVerifyFieldIndex(EntryParamBlock& block) {
+    if (IndexField(block) == nullptr) return;
+    block.result = VerifyFieldIndex(block.table, block.field);
+}
+
 constexpr SelectorEntry kSelectors[] = {
-    {KZEpCountTables, AnswerNotAvailable},       {KZEpCountFields, AnswerNotAvailable},
-    {KZEpGetTableName, AnswerNotAvailable},      {KZEpGetFieldProperties, AnswerNotAvailable},
-    {KZEpGetFieldValue, AnswerNotAvailable},     {KZEpSetFieldValue, AnswerNotAvailable},
-    {KZEpFindFieldByName, AnswerNotAvailable},   {KZEpGetFieldAttributes, AnswerNotAvailable},
-    {KZEpStructAddTable, AnswerNotAvailable},    {KZEpStructAddField, AnswerNotAvailable},
-    {KZEpStructSetRelation, AnswerNotAvailable}, {KZEpStructArrangeTables, AnswerNotAvailable},
-    {KZEpCheckFieldIndex, AnswerNotAvailable},   {KZEpVerifyFieldIndex, AnswerNotAvailable},
+    {KZEpCountTables, EpCountTables},
+    {KZEpCountFields, EpCountFields},
+    {KZEpGetTableName, EpGetTableName},
+    {KZEpGetFieldProperties, EpGetFieldProperties},
+    {KZEpGetFieldValue, EpGetFieldValue},
+    {KZEpSetFieldValue, EpSetFieldValue},
+    {KZEpFindFieldByName, EpFindFieldByName},
+    {KZEpGetFieldAttributes, EpGetFieldAttributes},
+    // Building a structure inside a resource file is left to the structure editor.
+    {KZEpStructAddTable, AnswerNotAvailable},
+    {KZEpStructAddField, AnswerNotAvailable},
+    {KZEpStructSetRelation, AnswerNotAvailable},
+    {KZEpStructArrangeTables, AnswerNotAvailable},
+    {KZEpCheckFieldIndex, EpCheckFieldIndex},
+    {KZEpVerifyFieldIndex, EpVerifyFieldIndex},
 };
 
 }  // namespace

@@ -1,16 +1,197 @@
-// Forms and methods in transfer files: not offered by this engine yet; each answers that it is not
-// available.
+// Forms and project methods of the structure as packages see them: which changed since a time, and
+// which one a name stands for, each with its comment. Moving them through transfer files is not
+// offered by this engine yet, and those selectors say so.
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <vector>
+
 #include "api/entry/selector_table.h"
+#include "db/files/form_list.h"
+#include "db/files/structure.h"
+#include "db/files/structure_file.h"
+#include "language/runtime/methods.h"
+#include "platform/four_char_code.h"
+#include "platform/toolbox/date_time.h"
+#include "platform/toolbox/memory.h"
+#include "shell/resources/res_file.h"
 
 namespace kz {
 
 namespace {
 
+// The failure code of this family.
+constexpr int16_t kTransferFailed = 1;
+
+enum class TransferKind : int16_t { TableForm = 1, ProjectMethod = 2 };
+
+constexpr FourCharCode kFormType = "FOKZ"_code;
+constexpr FourCharCode kFormCommentType = "FOHE"_code;
+constexpr FourCharCode kMethodType = "CCKZ"_code;
+constexpr FourCharCode kMethodCommentType = "CCHE"_code;
+constexpr size_t kNameCapacity = sizeof(KZFormChange::name) - 1;
+
+// A form or a method of the structure, by its resource.
+struct Found {
+    TransferKind kind;
+    int16_t id;
+};
+
+// The comment of a form or method: a copy of its comment resource that the caller owns; null when
+// it has none.
+Handle CommentOf(const Found& found) {
+    const CurrentResFileScope structure(StructureResourceFile);
+    const FourCharCode type =
+        found.kind == TransferKind::TableForm ? kFormCommentType : kMethodCommentType;
+    return ResFileReadCopy(type, found.id);
+}
+
+// "table.form" when that fits a list entry's name, else the table's name alone: a name is never cut
+// into something that names another form.
+PString31 TableFormName(PStringView table, PStringView form) {
+    if (table.size() + 1 + form.size() > kNameCapacity) return PString31(table);
+    std::string name(table);
+    name += '.';
+    name += form;
+    return PString31(name);
+}
+
+// The time of the block's date at 298 and seconds at 272, in the resource files' count.
+ResourceTime BlockCutOff(const EntryParamBlock& block) {
+    const CalendarTime date{
+        .year = block.date.year, .month = block.date.month, .day = block.date.day, .second = 0};
+    const DateSeconds seconds = TbDate2Secs(date) + block.number1;
+    return static_cast<ResourceTime>(
+        std::clamp<DateSeconds>(seconds, 0, std::numeric_limits<ResourceTime>::max()));
+}
+
+bool ChangedAfter(FourCharCode type, int16_t id, ResourceTime cutOff) {
+    const CurrentResFileScope structure(StructureResourceFile);
+    const ResourceTime modified = ResFileGet1ModTime(type, id);
+    return ResFileLastError == kNoError && modified / 60 > cutOff / 60;
+}
+
+// The entries of one list as 40-byte records; each comment handle is the caller's.
+struct ChangeList {
+    std::vector<KZFormChange> entries;
+    std::vector<int32_t> ids;
+
+    void Add(PStringView name, const Found& found) {
+        KZFormChange entry{};
+        PStringRef(entry.name, kNameCapacity).Assign(name);
+        const Handle comment = CommentOf(found);
+        entry.comment = Ref32<void>(static_cast<void*>(comment));
+        entry.commentLength = comment != nullptr ? TbGetHandleSize(comment) : 0;
+        entries.push_back(entry);
+        ids.push_back(found.id);
+    }
+};
+
+Handle HandleOfBytes(const void* bytes, size_t size) {
+    return TbPtrToHand(bytes, static_cast<int32_t>(size));
+}
+
+void FreeComments(const std::vector<KZFormChange>& entries) {
+    for (const KZFormChange& entry : entries) {
+        if (const Handle comment = LiveHandleFromValue(entry.comment.Value())) {
+            TbDisposeHandle(comment);
+        }
+    }
+}
+
+void EpListFormResources(EntryParamBlock& block) {
+    const ResourceTime cutOff = BlockCutOff(block);
+    ChangeList forms;
+    for (TableNumber table = 1; table <= TableCount(); ++table) {
+        const auto& list = TableFields(table).formList;
+        if (list == nullptr) continue;
+        for (const FormListEntry& form : list->forms) {
+            if (!ChangedAfter(kFormType, form.formId, cutOff)) continue;
+            forms.Add(TableFormName(TableName(table), form.name),
+                      {TransferKind::TableForm, form.formId});
+        }
+    }
+    ChangeList methods;
+    for (const ProjectMethod& method : ProjectMethodTable) {
+        if (!ChangedAfter(kMethodType, method.codeId, cutOff)) continue;
+        methods.Add(method.name, {TransferKind::ProjectMethod, method.codeId});
+    }
+    std::vector<int32_t> ids = forms.ids;
+    ids.insert(ids.end(), methods.ids.begin(), methods.ids.end());
+    const Handle formList =
+        HandleOfBytes(forms.entries.data(), forms.entries.size() * sizeof(KZFormChange));
+    const Handle methodList =
+        HandleOfBytes(methods.entries.data(), methods.entries.size() * sizeof(KZFormChange));
+    const Handle idList = HandleOfBytes(ids.data(), ids.size() * sizeof(int32_t));
+    if (formList == nullptr || methodList == nullptr || idList == nullptr) {
+        for (const Handle handle : {formList, methodList, idList}) TbDisposeHandle(handle);
+        FreeComments(forms.entries);
+        FreeComments(methods.entries);
+        block.result = kTransferFailed;
+        return;
+    }
+    block.number3 = Ref32<void>(static_cast<void*>(formList)).Value();
+    block.criterionCount = static_cast<int16_t>(forms.entries.size());
+    block.number1 = Ref32<void>(static_cast<void*>(methodList)).Value();
+    block.number2 = static_cast<int32_t>(methods.entries.size());
+    block.number4 = Ref32<void>(static_cast<void*>(idList)).Value();
+}
+
+// "table.form" names a table's form, split at the first "."; any other name a project method.
+// Names compare exactly.
+std::optional<Found> FindByName(std::string_view name) {
+    const size_t dot = name.find('.');
+    if (dot == std::string_view::npos) {
+        for (const ProjectMethod& method : ProjectMethodTable) {
+            if (method.name.View() == name)
+                return Found{TransferKind::ProjectMethod, method.codeId};
+        }
+        return std::nullopt;
+    }
+    const std::string_view tableName = name.substr(0, dot);
+    const std::string_view formName = name.substr(dot + 1);
+    for (TableNumber table = 1; table <= TableCount(); ++table) {
+        if (TableName(table) != tableName) continue;
+        const auto& list = TableFields(table).formList;
+        if (list == nullptr) return std::nullopt;
+        for (const FormListEntry& form : list->forms) {
+            if (form.name.View() == formName) return Found{TransferKind::TableForm, form.formId};
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<Found> FindBlockName(EntryParamBlock& block) {
+    const std::optional<Found> found = FindByName(BlockName(block).View());
+    if (!found) {
+        block.result = kTransferFailed;
+        return std::nullopt;
+    }
+    block.criterionCount = static_cast<int16_t>(found->kind);
+    block.number1 = found->id;
+    return found;
+}
+
+void EpFindMethodByName(EntryParamBlock& block) {
+    static_cast<void>(FindBlockName(block));
+}
+
+void EpFindMethodByNameEx(EntryParamBlock& block) {
+    const std::optional<Found> found = FindBlockName(block);
+    if (!found) return;
+    const Handle comment = CommentOf(*found);
+    const int32_t size = comment != nullptr ? TbGetHandleSize(comment) : 0;
+    block.valueSize = size > INT16_MAX ? int16_t{-1} : static_cast<int16_t>(size);
+    block.valueHandle = Ref32<void>(static_cast<void*>(comment));
+}
+
 constexpr SelectorEntry kSelectors[] = {
-    {KZEpListFormResources, AnswerNotAvailable},  {KZEpExportForms, AnswerNotAvailable},
-    {KZEpImportForms, AnswerNotAvailable},        {KZEpSetFormComment, AnswerNotAvailable},
-    {KZEpListFormsOfFile, AnswerNotAvailable},    {KZEpFindMethodByName, AnswerNotAvailable},
-    {KZEpFindMethodByNameEx, AnswerNotAvailable},
+    {KZEpListFormResources, EpListFormResources},   {KZEpExportForms, AnswerNotAvailable},
+    {KZEpImportForms, AnswerNotAvailable},          {KZEpSetFormComment, AnswerNotAvailable},
+    {KZEpListFormsOfFile, AnswerNotAvailable},      {KZEpFindMethodByName, EpFindMethodByName},
+    {KZEpFindMethodByNameEx, EpFindMethodByNameEx},
 };
 
 }  // namespace

@@ -1,32 +1,347 @@
-// Variables, values and the language: not offered by this engine yet; each answers that it is not
-// available.
+// Variables, values and the language: reading and assigning variables, running text and
+// formulas, calling project methods, and turning values into text and back.
+//
+// A value cell that a package hands over stays the package's: the engine reads it, checked, and
+// stores a copy. A cell that the engine fills belongs to the package afterwards, handles and all;
+// it frees them with the selector that clears a cell.
+#include <cstring>
+#include <optional>
+
 #include "api/entry/selector_table.h"
+#include "api/entry/value_cells.h"
+#include "db/engine/records/current_record.h"
+#include "foundation/numbers/stored_real.h"
+#include "language/code/method_code.h"
+#include "language/errors.h"
+#include "language/formats/alpha_formats.h"
+#include "language/formats/date_formats.h"
+#include "language/formats/number_formats.h"
+#include "language/process_state.h"
+#include "language/runtime/methods.h"
+#include "language/text/collation.h"
+#include "language/variables/variable_access.h"
+#include "platform/four_char_code.h"
+#include "platform/toolbox/memory.h"
+#include "shell/processes/process_record.h"
 
 namespace kz {
 
 namespace {
 
+constexpr size_t kValueCellSize = sizeof(ValueCell);
+constexpr size_t kExtendedSize = 10;
+constexpr size_t kRealSize = sizeof(double);
+// The date format that the entry point's callers mean by 4 is the language's 7.
+constexpr int32_t kCallersLongDate = 4;
+constexpr int32_t kLongDate = 7;
+// The value-size codes.
+constexpr FourCharCode kRealCode = "real"_code;
+constexpr FourCharCode kRealCodeAlternate = "reel"_code;
+constexpr ResultCode kUnknownValueCode = -9941;
+
+// While a form dialog runs in the process, the dialog's variables are in place; the selectors
+// that read, assign or run code see the process's own instead, for the length of the call.
+class ProcessOwnVariables {
+public:
+    ProcessOwnVariables() {
+        if (CurrentProcess == nullptr || !CurrentProcess->inDialog) return;
+        LanguageProcessState& language = *CurrentProcess->language;
+        dialogVariables_ = std::exchange(language.variables, language.ownVariables.get());
+        CurrentProcess->inDialog = false;
+    }
+    ~ProcessOwnVariables() {
+        if (dialogVariables_ == nullptr) return;
+        CurrentProcess->language->variables = dialogVariables_;
+        CurrentProcess->inDialog = true;
+    }
+    ProcessOwnVariables(const ProcessOwnVariables&) = delete;
+    ProcessOwnVariables& operator=(const ProcessOwnVariables&) = delete;
+
+private:
+    VariableTable* dialogVariables_ = nullptr;
+};
+
+// While a record is being written, calls made by process 1 do nothing at all.
+bool HeldByRecordWrite() {
+    return RecordWriteNesting != 0 && CurrentProcess != nullptr && CurrentProcess->number == 1;
+}
+
+// The name of a variable at 10, as a method would write it without its prefix.
+PString31 VariableName(EntryParamBlock& block) {
+    return PString31(BlockName(block).View());
+}
+
+void EpGetVariable(EntryParamBlock& block) {
+    ValueCell* cell = TargetCell(block, block.reference.Value());
+    if (cell == nullptr) return;
+    const ProcessOwnVariables own;
+    HandOutCopy(GetProcessVariableValue(VariableName(block)), *cell);
+}
+
+void EpGetInterprocessVariable(EntryParamBlock& block) {
+    ValueCell* cell = TargetCell(block, block.reference.Value());
+    if (cell != nullptr) HandOutCopy(GetVariableValue(VariableName(block)), *cell);
+}
+
+// A variable that exists keeps its place in the table and takes the value whatever its type; one
+// that does not is made. The old value is freed either way.
+void AssignVariable(EntryParamBlock& block, VariableTable& table) {
+    std::optional<OwnedValue> copy = CopyOfSourceCell(block, block.reference.Value());
+    if (!copy) return;
+    const PString31 name = VariableName(block);
+    const int index = table.FindVariableIndex(name);
+    if (index > 0) {
+        SetVariableAtIndex(table, index, std::move(*copy));
+    } else {
+        table.Set(name, std::move(*copy));
+    }
+}
+
+void EpSetVariable(EntryParamBlock& block) {
+    const ProcessOwnVariables own;
+    AssignVariable(block, ProcessVariables());
+}
+
+void EpSetInterprocessVariable(EntryParamBlock& block) {
+    AssignVariable(block, InterprocessVariables());
+}
+
+// The code of text or of a tokenized formula in a handle that the package gives.
+std::optional<MethodCode> CodeInHandle(EntryParamBlock& block, int32_t slot) {
+    const Handle handle = LiveHandleFromValue(slot);
+    MethodCode code;
+    const ResultCode loaded = handle == nullptr ? kEmptyHandle : LoadCodeFromHandle(handle, code);
+    if (loaded == kNoError) return code;
+    block.result = loaded;
+    return std::nullopt;
+}
+
+// Runs the code as a statement, or as an expression into the cell at 272, and gives the error
+// that it raised.
+void RunCode(EntryParamBlock& block, const MethodCode& code, FormulaUse use) {
+    ValueCell* result = nullptr;
+    if (use == FormulaUse::Expression && (result = TargetCell(block, block.number1)) == nullptr) {
+        return;
+    }
+    const ProcessOwnVariables own;
+    ErrorVariable = 0;
+    OwnedValue value = EvaluateFormula(code, use);
+    if (result != nullptr) *result = value.Release();
+    block.result = ErrorVariable;
+}
+
+// Source text in the handle at 266; a tokenized formula is taken as well.
+void RunTextOrFormula(EntryParamBlock& block, FormulaUse use) {
+    if (HeldByRecordWrite()) return;
+    if (const auto code = CodeInHandle(block, block.reference.Value())) RunCode(block, *code, use);
+}
+
+void EpExecuteText(EntryParamBlock& block) {
+    RunTextOrFormula(block, FormulaUse::Statement);
+}
+
+void EpEvaluateText(EntryParamBlock& block) {
+    RunTextOrFormula(block, FormulaUse::Expression);
+    // An expression's errors show only in its value; a cell or a text that is missing does not.
+    if (block.result != kBadParameter && block.result != kEmptyHandle) block.result = 0;
+}
+
+void EpCompileFormula(EntryParamBlock& block) {
+    const Handle text = LiveHandleFromValue(block.reference.Value());
+    if (text == nullptr) {
+        block.number1 = 0;
+        return;
+    }
+    MethodCode code;
+    static_cast<void>(LoadCodeFromHandle(text, code));
+    block.number1 = Ref32<void>(static_cast<void*>(NewTokenizedFormulaHandle(code))).Value();
+}
+
+void EpExecuteFormula(EntryParamBlock& block) {
+    RunTextOrFormula(block, FormulaUse::Statement);
+}
+
+void EpEvaluateFormula(EntryParamBlock& block) {
+    RunTextOrFormula(block, FormulaUse::Expression);
+}
+
+void EpSwapTokenizedCode(EntryParamBlock& block) {
+    const Handle handle = LiveHandleFromValue(block.reference.Value());
+    block.result = handle == nullptr ? kEmptyHandle : SwapTokenizedCodeInPlace(handle);
+}
+
+void EpGetMethodNumber(EntryParamBlock& block) {
+    block.number1 = FindMethodByName(BlockName(block).View());
+}
+
+// The cells of a method call: the result, then the parameters. Null when the handle is not one of
+// the engine's, is too small for the count or holds a cell that cannot be read.
+Handle CallCells(int32_t slot, int32_t count) {
+    const Handle handle = LiveHandleFromValue(slot);
+    if (handle == nullptr || count < 0 || count > kMaxFields) return nullptr;
+    const auto size = static_cast<int64_t>((count + 1) * kValueCellSize);
+    if (TbGetHandleSize(handle) < size) return nullptr;
+    auto* cells = BlockAs<ValueCell>(handle);
+    for (int32_t i = 0; i <= count; ++i) {
+        cells[i].declaredArrayType = {};
+        if (!IsSoundOutsideCell(cells[i])) return nullptr;
+    }
+    return handle;
+}
+
+// The method gets copies of cells 1 to n; cell 0 goes in as its result and comes back holding it.
+void EpCallMethod(EntryParamBlock& block) {
+    const int number = block.number1;
+    if (number < 1 || number > static_cast<int>(ProjectMethodTable.size())) {
+        block.result = KZResultNoSuchSelector;
+        return;
+    }
+    if (block.reference.Value() == 0) {
+        block.number2 = -1;
+        static_cast<void>(RunProjectMethod(number));
+        return;
+    }
+    const Handle handle = CallCells(block.reference.Value(), block.number2);
+    if (handle == nullptr) {
+        block.result = kBadParameter;
+        return;
+    }
+    const ProcessOwnVariables own;
+    const ScopedHandleLock lock(handle);
+    auto* cells = BlockAs<ValueCell>(handle);
+    OwnedValue result = OwnedValue::TakenFrom(cells[0]);
+    result = RunProjectMethod(number, {cells + 1, static_cast<size_t>(block.number2)},
+                              std::move(result));
+    cells[0] = result.Release();
+}
+
+void EpFormatValue(EntryParamBlock& block) {
+    const PStringRef alpha = BlockAlpha(block);
+    auto formatNumber = [&](double number) {
+        const PString80 format(alpha.View());
+        RealToText(number, alpha);
+        FormatNumberText(alpha, format);
+    };
+    switch (static_cast<FieldType>(block.number1)) {
+        case FieldType::Alpha: FormatAlphaText(alpha, BlockName(block).View().substr(0, 80)); break;
+        case FieldType::Real: formatNumber(block.real); break;
+        case FieldType::Integer: formatNumber(block.integer); break;
+        case FieldType::Longint: formatNumber(block.longint); break;
+        case FieldType::Date:
+            if (block.number2 == kCallersLongDate) block.number2 = kLongDate;
+            DateToText({block.date.day, block.date.month, block.date.year}, alpha,
+                       static_cast<int16_t>(block.number2));
+            break;
+        case FieldType::Time:
+            TimeToText(block.longint, alpha, static_cast<int16_t>(block.number2));
+            break;
+        default: break;
+    }
+}
+
+void EpParseValue(EntryParamBlock& block) {
+    const std::string_view text = BlockAlpha(block).View();
+    switch (static_cast<FieldType>(block.number1)) {
+        case FieldType::Real: static_cast<void>(TextToReal(text, block.real)); break;
+        case FieldType::Date: {
+            Date date;
+            if (TextToDate(text, date)) block.date = {date.day, date.month, date.year};
+            break;
+        }
+        case FieldType::Integer: block.integer = static_cast<int16_t>(PStringToLong(text)); break;
+        case FieldType::Longint: block.longint = PStringToLong(text); break;
+        case FieldType::Time: static_cast<void>(TextToTime(text, block.longint)); break;
+        default: break;
+    }
+}
+
+// Characters at an address that the package gives, and their count. The engine cannot confirm
+// such an address, so a null one is all that it refuses.
+std::optional<std::string_view> CallerCharacters(int32_t address, int32_t length) {
+    const auto* characters = static_cast<const char*>(Ref32<void>::FromValue(address).Get());
+    if (characters == nullptr || length < 0 || length > int32_t{kMaxTextLength}) {
+        return std::nullopt;
+    }
+    return std::string_view(characters, size_t(length));
+}
+
+void EpCompareText(EntryParamBlock& block) {
+    const CompareMode mode = block.number3 < 0 ? CompareMode::SortOrder : CompareMode::Equality;
+    if (block.number3 < 0) block.number3 = -block.number3;
+    const auto first = CallerCharacters(block.number1, block.number3);
+    const auto second = CallerCharacters(block.number2, block.number4);
+    if (!first || !second) {
+        block.result = kBadParameter;
+        return;
+    }
+    block.number1 = static_cast<int32_t>(CompareTextCollated(*first, *second, mode));
+}
+
+void EpGetValueSize(EntryParamBlock& block) {
+    const auto code = static_cast<FourCharCode>(block.longint);
+    if (code == kRealCode || code == kRealCodeAlternate) {
+        block.integer = static_cast<int16_t>(kRealSize);
+        return;
+    }
+    block.result = kUnknownValueCode;
+}
+
+// Replaces the handle at 266 by a new one of the reals converted; the old one stays the caller's.
+template <size_t From, size_t To, typename Convert>
+void ConvertReals(EntryParamBlock& block, Convert convert) {
+    const Handle source = LiveHandleFromValue(block.reference.Value());
+    if (source == nullptr) {
+        block.result = kEmptyHandle;
+        return;
+    }
+    const size_t count = size_t(TbGetHandleSize(source)) / From;
+    const Handle converted = TbNewHandle(static_cast<int32_t>(count * To));
+    if (converted == nullptr) {
+        block.result = kMemoryFull;
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) convert(*source + i * From, *converted + i * To);
+    block.reference = Ref32<void>(static_cast<void*>(converted));
+}
+
+void EpRealsToExtended(EntryParamBlock& block) {
+    ConvertReals<kRealSize, kExtendedSize>(block, [](const uint8_t* from, uint8_t* to) {
+        double number;
+        std::memcpy(&number, from, sizeof number);
+        DoubleToExtendedBE(number, to);
+    });
+}
+
+void EpExtendedToReals(EntryParamBlock& block) {
+    ConvertReals<kExtendedSize, kRealSize>(block, [](const uint8_t* from, uint8_t* to) {
+        const double number = ExtendedBEToDouble(from);
+        std::memcpy(to, &number, sizeof number);
+    });
+}
+
 constexpr SelectorEntry kSelectors[] = {
-    {KZEpGetVariable, AnswerNotAvailable},
-    {KZEpSetVariable, AnswerNotAvailable},
-    {KZEpExecuteText, AnswerNotAvailable},
-    {KZEpEvaluateText, AnswerNotAvailable},
-    {KZEpFormatValue, AnswerNotAvailable},
-    {KZEpCompareText, AnswerNotAvailable},
-    {KZEpParseValue, AnswerNotAvailable},
-    {KZEpCompileFormula, AnswerNotAvailable},
-    {KZEpExecuteFormula, AnswerNotAvailable},
-    {KZEpEvaluateFormula, AnswerNotAvailable},
+    {KZEpGetVariable, EpGetVariable},
+    {KZEpSetVariable, EpSetVariable},
+    {KZEpExecuteText, EpExecuteText},
+    {KZEpEvaluateText, EpEvaluateText},
+    {KZEpFormatValue, EpFormatValue},
+    {KZEpCompareText, EpCompareText},
+    {KZEpParseValue, EpParseValue},
+    {KZEpCompileFormula, EpCompileFormula},
+    {KZEpExecuteFormula, EpExecuteFormula},
+    {KZEpEvaluateFormula, EpEvaluateFormula},
+    // Formatted source text comes back as a text-edit record, which packages do not get here.
     {KZEpFormatSourceText, AnswerNotAvailable},
-    {KZEpGetMethodNumber, AnswerNotAvailable},
-    {KZEpCallMethod, AnswerNotAvailable},
-    {KZEpGetInterprocessVariable, AnswerNotAvailable},
-    {KZEpSetInterprocessVariable, AnswerNotAvailable},
-    {KZEpGetValueSize, AnswerNotAvailable},
-    {KZEpRealsToExtended, AnswerNotAvailable},
-    {KZEpExtendedToReals, AnswerNotAvailable},
-    {KZEpSwapTokenizedCode, AnswerNotAvailable},
+    {KZEpGetMethodNumber, EpGetMethodNumber},
+    {KZEpCallMethod, EpCallMethod},
+    {KZEpGetInterprocessVariable, EpGetInterprocessVariable},
+    {KZEpSetInterprocessVariable, EpSetInterprocessVariable},
+    {KZEpGetValueSize, EpGetValueSize},
+    {KZEpRealsToExtended, EpRealsToExtended},
+    {KZEpExtendedToReals, EpExtendedToReals},
+    {KZEpSwapTokenizedCode, EpSwapTokenizedCode},
     {KZEpFormatSourceTextInPlace, AnswerNotAvailable},
+    // The conversion routines are the engine's own functions, which a package cannot call.
     {KZEpGetConversionRoutines, AnswerNotAvailable},
     {KZEpConvertText, AnswerNotAvailable},
 };

@@ -1,9 +1,43 @@
-// Windows, events and hooks: not offered by this engine yet; each answers that it is not available.
+// Windows, events and hooks. A window is named by its address, which must be that of a window the
+// scheduler lists; any other answers -1 and changes nothing.
 #include "api/entry/selector_table.h"
+#include "shell/processes/windows/window_activation.h"
+#include "shell/processes/windows/window_registry.h"
 
 namespace kz {
 
+WindowRecord* BlockWindow(EntryParamBlock& block) {
+    auto* window = static_cast<WindowRecord*>(block.reference.Get());
+    if (window != nullptr && FindSchedulerWindow(window) != nullptr) return window;
+    block.result = KZResultNoSuchSelector;
+    return nullptr;
+}
+
 namespace {
+
+void EpSetWindowActivatable(EntryParamBlock& block) {
+    if (WindowRecord* window = BlockWindow(block)) SetWindowActivatable(window, block.flag1 != 0);
+}
+
+void EpGetWindowActivatable(EntryParamBlock& block) {
+    if (WindowRecord* window = BlockWindow(block)) {
+        block.flag1 = FindSchedulerWindow(window)->activatable ? 1 : 0;
+    }
+}
+
+void EpIsWindowActive(EntryParamBlock& block) {
+    if (WindowRecord* window = BlockWindow(block)) {
+        block.flag1 = FindSchedulerWindow(window)->active ? 1 : 0;
+    }
+}
+
+void EpGetActiveWindow(EntryParamBlock& block) {
+    block.reference = Ref32<void>(static_cast<void*>(FindActiveWindow()));
+}
+
+void EpActivateWindow(EntryParamBlock& block) {
+    if (WindowRecord* window = BlockWindow(block)) ActivateWindowForProcess(window);
+}
 
 constexpr SelectorEntry kSelectors[] = {
     {KZEpAddIdleProc, AnswerNotAvailable},
@@ -28,11 +62,11 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpGetTipsEnabled, AnswerNotAvailable},
     {KZEpSetTipsEnabled, AnswerNotAvailable},
     {KZEpDrawLookElement, AnswerNotAvailable},
-    {KZEpSetWindowActivatable, AnswerNotAvailable},
-    {KZEpGetWindowActivatable, AnswerNotAvailable},
-    {KZEpGetActiveWindow, AnswerNotAvailable},
-    {KZEpActivateWindow, AnswerNotAvailable},
-    {KZEpIsWindowActive, AnswerNotAvailable},
+    {KZEpSetWindowActivatable, EpSetWindowActivatable},
+    {KZEpGetWindowActivatable, EpGetWindowActivatable},
+    {KZEpGetActiveWindow, EpGetActiveWindow},
+    {KZEpActivateWindow, EpActivateWindow},
+    {KZEpIsWindowActive, EpIsWindowActive},
 };
 
 }  // namespace

@@ -944,16 +944,25 @@ void ApplyLetteringCodeCommand(Frame frame) {
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {123, LoadAccountCommand},        {126, CreateAccountCommand},
-    {129, OpenDossierCommand},        {130, CloseDossierCommand},
-    {135, NextAccountCommand},        {136, FirstAccountCommand},
-    {137, IsPastLastAccountCommand},  {124, FindAuxiliaryCommand},
-    {127, CreateAuxiliaryCommand},    {131, NextAuxiliaryCommand},
-    {133, FirstAuxiliaryCommand},     {138, IsPastLastAuxiliaryCommand},
-    {125, LoadEntryCommand},          {128, CreateEntryCommand},
-    {132, NextEntryCommand},          {134, FirstEntryCommand},
-    {139, IsPastLastEntryCommand},    {141, NextLetteringCodeCommand},
-    {142, ApplyLetteringCodeCommand},
+    {Command::LoadAccount, LoadAccountCommand},
+    {Command::CreateAccount, CreateAccountCommand},
+    {Command::OpenDossier, OpenDossierCommand},
+    {Command::CloseDossier, CloseDossierCommand},
+    {Command::NextAccount, NextAccountCommand},
+    {Command::FirstAccount, FirstAccountCommand},
+    {Command::IsPastLastAccount, IsPastLastAccountCommand},
+    {Command::FindAuxiliary, FindAuxiliaryCommand},
+    {Command::CreateAuxiliary, CreateAuxiliaryCommand},
+    {Command::NextAuxiliary, NextAuxiliaryCommand},
+    {Command::FirstAuxiliary, FirstAuxiliaryCommand},
+    {Command::IsPastLastAuxiliary, IsPastLastAuxiliaryCommand},
+    {Command::LoadEntry, LoadEntryCommand},
+    {Command::CreateEntry, CreateEntryCommand},
+    {Command::NextEntry, NextEntryCommand},
+    {Command::FirstEntry, FirstEntryCommand},
+    {Command::IsPastLastEntry, IsPastLastEntryCommand},
+    {Command::NextLetteringCode, NextLetteringCodeCommand},
+    {Command::ApplyLetteringCode, ApplyLetteringCodeCommand},
 };
 
 }  // namespace

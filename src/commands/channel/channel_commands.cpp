@@ -275,8 +275,9 @@ void UseFilter(Frame frame) {
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {77, SetChannel},     {103, SendPacket}, {104, ReceivePacket},
-    {172, ReceiveBuffer}, {205, UseFilter},  {268, SetChannelTimeout},
+    {Command::SetChannel, SetChannel},       {Command::SendPacket, SendPacket},
+    {Command::ReceivePacket, ReceivePacket}, {Command::ReceiveBuffer, ReceiveBuffer},
+    {Command::UseFilter, UseFilter},         {Command::SetChannelTimeout, SetChannelTimeout},
 };
 
 }  // namespace

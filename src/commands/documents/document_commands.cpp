@@ -195,13 +195,13 @@ void AddFileTypeExtension(Frame frame) {
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {159, DeleteDocument},
-    {264, [](Frame frame) { OpenOrCreateDocument(frame, Opening::Open); }},
-    {265, [](Frame frame) { OpenOrCreateDocument(frame, Opening::Append); }},
-    {266, [](Frame frame) { OpenOrCreateDocument(frame, Opening::Create); }},
-    {267, CloseDocument},
-    {366, AddFileTypeExtension},
-    {670, ChooseFolder},
+    {Command::DeleteDocument, DeleteDocument},
+    {Command::OpenDocument, [](Frame frame) { OpenOrCreateDocument(frame, Opening::Open); }},
+    {Command::AppendDocument, [](Frame frame) { OpenOrCreateDocument(frame, Opening::Append); }},
+    {Command::CreateDocument, [](Frame frame) { OpenOrCreateDocument(frame, Opening::Create); }},
+    {Command::CloseDocument, CloseDocument},
+    {Command::AddFileTypeExtension, AddFileTypeExtension},
+    {Command::ChooseFolder, ChooseFolder},
 };
 
 }  // namespace

@@ -121,13 +121,13 @@ void QuitCommand(Frame) {
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {239, StartTransactionCommand},
-    {291, QuitCommand},
-    {297, FlushCache},
-    {316, SetAboutItem},
-    {344, SetFieldIndex},
-    {345, SelectLogFile},
-    {361, AddDataSegment},
+    {Command::StartTransaction, StartTransactionCommand},
+    {Command::Quit, QuitCommand},
+    {Command::FlushCache, FlushCache},
+    {Command::SetAboutItem, SetAboutItem},
+    {Command::SetFieldIndex, SetFieldIndex},
+    {Command::SelectLogFile, SelectLogFile},
+    {Command::AddDataSegment, AddDataSegment},
 };
 
 }  // namespace

@@ -107,13 +107,13 @@ void TestUserInGroup(Frame frame) {
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {155, InstallHandlerMethod<HandlerMethod::Error>},
-    {171, InstallHandlerMethod<HandlerMethod::SerialPort>},
-    {190, InstallHandlerMethod<HandlerMethod::EventCall>},
-    {369, GetTriggerEvent},
-    {398, CountTriggerCalls},
-    {399, GetTriggerCall},
-    {2062, TestUserInGroup},
+    {Command::InstallErrorMethod, InstallHandlerMethod<HandlerMethod::Error>},
+    {Command::InstallSerialMethod, InstallHandlerMethod<HandlerMethod::SerialPort>},
+    {Command::InstallEventMethod, InstallHandlerMethod<HandlerMethod::EventCall>},
+    {Command::GetTriggerEvent, GetTriggerEvent},
+    {Command::CountTriggerCalls, CountTriggerCalls},
+    {Command::GetTriggerCall, GetTriggerCall},
+    {Command::TestUserInGroup, TestUserInGroup},
 };
 
 }  // namespace

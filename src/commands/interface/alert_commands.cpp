@@ -121,9 +121,9 @@ void RunRequestDialog(Frame frame) {
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {41, ShowAlert},
-    {162, RunConfirmDialog},
-    {163, RunRequestDialog},
+    {Command::Alert, ShowAlert},
+    {Command::RunConfirmDialog, RunConfirmDialog},
+    {Command::RunRequestDialog, RunRequestDialog},
 };
 
 }  // namespace

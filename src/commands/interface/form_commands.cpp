@@ -197,9 +197,9 @@ void SetFieldTitles(Frame frame) {
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {674, GetFormProperties},
-    {601, SetTableTitles},
-    {602, SetFieldTitles},
+    {Command::GetFormProperties, GetFormProperties},
+    {Command::SetTableTitles, SetTableTitles},
+    {Command::SetFieldTitles, SetFieldTitles},
 };
 
 }  // namespace

@@ -166,10 +166,21 @@ void MoveObjects(Frame frame) {
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {192, EnableObjects}, {193, DisableObjects}, {194, SetButtonTitle}, {164, SetFont},
-    {165, SetFontSize},   {166, SetFontStyle},   {271, SetColor},       {628, SetRgbColors},
-    {235, SetObjectText}, {236, SetFormat},      {237, SetChoiceList},  {238, SetEnterable},
-    {603, SetVisible},    {663, GetObjectRect},  {664, MoveObjects},
+    {Command::EnableObjects, EnableObjects},
+    {Command::DisableObjects, DisableObjects},
+    {Command::SetButtonTitle, SetButtonTitle},
+    {Command::SetFont, SetFont},
+    {Command::SetFontSize, SetFontSize},
+    {Command::SetFontStyle, SetFontStyle},
+    {Command::SetColor, SetColor},
+    {Command::SetRgbColors, SetRgbColors},
+    {Command::SetObjectText, SetObjectText},
+    {Command::SetFormat, SetFormat},
+    {Command::SetChoiceList, SetChoiceList},
+    {Command::SetEnterable, SetEnterable},
+    {Command::SetVisible, SetVisible},
+    {Command::GetObjectRect, GetObjectRect},
+    {Command::MoveObjects, MoveObjects},
 };
 
 }  // namespace

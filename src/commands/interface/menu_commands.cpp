@@ -340,14 +340,29 @@ void PopUpMenu(Frame frame) {
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {149, EnableMenuItem},  {150, DisableMenuItem},  {208, CheckMenuItem},
-    {348, SetMenuItemText}, {67, SetMenuBar},        {152, ChosenMenuItem},
-    {187, ScreenWidth},     {188, ScreenHeight},     {404, CountMenus},
-    {405, CountMenuItems},  {411, AppendMenuItems},  {412, InsertMenuItem},
-    {413, DeleteMenuItem},  {422, GetMenuItemText},  {423, SetMenuItemMark},
-    {424, GetMenuItemKey},  {425, SetMenuItemStyle}, {426, GetMenuItemStyle},
-    {428, GetMenuItemMark}, {430, GetMenuTitle},     {431, ShowMenuBar},
-    {432, HideMenuBar},     {542, PopUpMenu},
+    {Command::EnableMenuItem, EnableMenuItem},
+    {Command::DisableMenuItem, DisableMenuItem},
+    {Command::CheckMenuItem, CheckMenuItem},
+    {Command::SetMenuItemText, SetMenuItemText},
+    {Command::SetMenuBar, SetMenuBar},
+    {Command::ChosenMenuItem, ChosenMenuItem},
+    {Command::ScreenWidth, ScreenWidth},
+    {Command::ScreenHeight, ScreenHeight},
+    {Command::CountMenus, CountMenus},
+    {Command::CountMenuItems, CountMenuItems},
+    {Command::AppendMenuItems, AppendMenuItems},
+    {Command::InsertMenuItem, InsertMenuItem},
+    {Command::DeleteMenuItem, DeleteMenuItem},
+    {Command::GetMenuItemText, GetMenuItemText},
+    {Command::SetMenuItemMark, SetMenuItemMark},
+    {Command::GetMenuItemKey, GetMenuItemKey},
+    {Command::SetMenuItemStyle, SetMenuItemStyle},
+    {Command::GetMenuItemStyle, GetMenuItemStyle},
+    {Command::GetMenuItemMark, GetMenuItemMark},
+    {Command::GetMenuTitle, GetMenuTitle},
+    {Command::ShowMenuBar, ShowMenuBar},
+    {Command::HideMenuBar, HideMenuBar},
+    {Command::PopUpMenu, PopUpMenu},
 };
 
 }  // namespace

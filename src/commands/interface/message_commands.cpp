@@ -60,9 +60,9 @@ void OpenProcessWindowCommand(Frame frame) {
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {88, ShowMessage},
-    {161, MoveMessagePen},
-    {153, OpenProcessWindowCommand},
+    {Command::Message, ShowMessage},
+    {Command::MoveMessagePen, MoveMessagePen},
+    {Command::OpenProcessWindow, OpenProcessWindowCommand},
 };
 
 }  // namespace

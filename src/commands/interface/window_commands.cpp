@@ -62,9 +62,9 @@ void GetPlatformInfo(Frame frame) {
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {154, CloseWindowCommand},
-    {367, SetInterfaceLook},
-    {365, GetPlatformInfo},
+    {Command::CloseWindow, CloseWindowCommand},
+    {Command::SetInterfaceLook, SetInterfaceLook},
+    {Command::GetPlatformInfo, GetPlatformInfo},
 };
 
 }  // namespace

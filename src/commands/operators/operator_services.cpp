@@ -142,19 +142,19 @@ void RaiseErrorCommand(Frame frame) {
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {2049, FetchFieldValueCommand},
-    {2050, StoreFieldValueCommand},
-    {2051, CompareTextCellsCommand},
-    {2052, CompareFieldTokensCommand},
-    {2053, CompareStringsCommand},
-    {2054, CompareStringAndTextCommand},
-    {2055, CompareStringAndTextCommand},
-    {2056, RepeatTextCommand},
-    {2057, DateDifferenceCommand},
-    {2058, SubtractDaysCommand},
-    {2059, AddDaysCommand},
-    {2060, TwoOperandOperatorCommand},
-    {2061, RaiseErrorCommand},
+    {Command::FetchFieldValue, FetchFieldValueCommand},
+    {Command::StoreFieldValue, StoreFieldValueCommand},
+    {Command::CompareTextCells, CompareTextCellsCommand},
+    {Command::CompareFieldTokens, CompareFieldTokensCommand},
+    {Command::CompareStrings, CompareStringsCommand},
+    {Command::CompareStringToText, CompareStringAndTextCommand},
+    {Command::CompareTextToString, CompareStringAndTextCommand},
+    {Command::RepeatText, RepeatTextCommand},
+    {Command::DateDifference, DateDifferenceCommand},
+    {Command::SubtractDays, SubtractDaysCommand},
+    {Command::AddDays, AddDaysCommand},
+    {Command::TwoOperandOperator, TwoOperandOperatorCommand},
+    {Command::RaiseError, RaiseErrorCommand},
 };
 
 }  // namespace

@@ -169,9 +169,15 @@ void SetBlobByteCommand(Frame frame) {
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {356, PictureByteSizeCommand},      {357, ReadPictFileCommand}, {358, WritePictFileCommand},
-    {457, GetPicturePropertiesCommand}, {605, BlobSizeCommand},     {606, SetBlobSizeCommand},
-    {671, PictureToGifCommand},         {2064, GetBlobByteCommand}, {2065, SetBlobByteCommand},
+    {Command::PictureByteSize, PictureByteSizeCommand},
+    {Command::ReadPictFile, ReadPictFileCommand},
+    {Command::WritePictFile, WritePictFileCommand},
+    {Command::GetPictureProperties, GetPicturePropertiesCommand},
+    {Command::BlobSize, BlobSizeCommand},
+    {Command::SetBlobSize, SetBlobSizeCommand},
+    {Command::PictureToGif, PictureToGifCommand},
+    {Command::GetBlobByte, GetBlobByteCommand},
+    {Command::SetBlobByte, SetBlobByteCommand},
 };
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "language/runtime/method_context.h"
 #include "language/text/collation.h"
 #include "language/variables/variable_access.h"
+#include "platform/scope_guard.h"
 #include "platform/toolbox/resources.h"
 #include "platform/toolbox/windows.h"
 #include "shell/processes/process_record.h"
@@ -117,30 +118,38 @@ void ShowSelection(Frame frame) {
     if (GetFreeStackSpace() < kStackNeededByMethod) {
         return RaiseRuntimeError(kStackErrorItem, kStackFull);
     }
+    const ScopedValue showingForm(CurrentFormState().showingFormForCommand, true);
     RunSelectionDisplay(table.table, mode, ListWhenOne::OpenRecord, ScrollBars::Shown);
 }
 
-// Which form events each of the event tests answers true for.
-bool TestsEvent(int16_t command, int16_t event) {
+// Which form events each of the event tests answers true for. Each test answers for the event its
+// name says; the printing of a record's detail counts as entering it only while a command or the
+// web server shows the form.
+bool TestsEvent(Command command, int16_t event) {
+    using namespace form_event;
     switch (command) {
-        case 29: return event == 1 || event == 8 || event == 9;
-        case 30:
-            return event == 2 || event == 4 || event == 8 || event == 9 || event == 13 ||
-                   event == 14 || event == 15 || (event >= 18 && event <= 20) || event == 22 ||
-                   event == 23 || event == 25 || event == 26;
-        case 31: return event == 3;
-        case 112: return event == 5;
-        case 113: return event == 6;
-        case 191: return event == 7;
-        case 328: return event == 10;
-        case 346: return event == 11;
-        case 347: return event == 12;
+        case Command::IsEntering:
+            return event == kLoad || event == kRowDisplay || event == kReservedNine ||
+                   (event == kPrintedDetail && CurrentFormState().showingFormForCommand);
+        case Command::IsDuring:
+            return event == kDuring || event == kClick || event == kRowDisplay ||
+                   event == kReservedNine || event == kDoubleClick || event == kLosingFocus ||
+                   event == kGettingFocus || event == kMenuItem || event == kPluginAreaRequest ||
+                   event == kDataChange || event == kCloseBox || event == kPrintedDetail ||
+                   event == kOwnRecordInFullForm || event == kAfterRowInFullForm;
+        case Command::IsLeaving: return event == kBeforeRowSave;
+        case Command::IsOutsideCall: return event == kOutsideCall;
+        case Command::IsInHeader: return event == kHeaderDisplay;
+        case Command::IsInBreak: return event == kPrintedBreak;
+        case Command::IsAfterEntry: return event == kAfterRowInFullForm;
+        case Command::IsBeforeKeystroke: return event == kKey;
+        case Command::IsAfterKeystroke: return event == kAfterKey;
         default: return false;
     }
 }
 
 void TestFormEvent(Frame frame) {
-    if (frame.commandNumber == 32) {
+    if (RunningCommand(frame) == Command::IsModified) {
         const FieldToken field = GetParamField(frame, 1);
         bool changed = false;
         if (field.field != 0 && field.table > 0) {
@@ -150,7 +159,7 @@ void TestFormEvent(Frame frame) {
         }
         return SetResultBoolean(frame, changed);
     }
-    SetResultBoolean(frame, TestsEvent(frame.commandNumber, RunningEvent(frame)));
+    SetResultBoolean(frame, TestsEvent(RunningCommand(frame), RunningEvent(frame)));
 }
 
 void GetFormEventCode(Frame frame) {
@@ -448,41 +457,41 @@ void RedrawObjects(Frame frame) {
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {29, TestFormEvent},
-    {30, TestFormEvent},
-    {31, TestFormEvent},
-    {32, TestFormEvent},
-    {38, RejectEntry},
-    {56, AddRecordThroughForm},
-    {57, ModifyRecordThroughForm},
-    {59, ShowSelection<SelectionWindowMode::Display>},
-    {93, ToggleObjects},
-    {112, TestFormEvent},
-    {113, TestFormEvent},
-    {174, RedrawObjects},
-    {191, TestFormEvent},
-    {204, ShowSelection<SelectionWindowMode::Modify>},
-    {206, GoToEntryObject},
-    {209, GetTextSelection},
-    {210, SetTextSelection},
-    {247, GoToFormPage},
-    {248, GoToNextFormPage},
-    {249, GoToPreviousFormPage},
-    {250, GoToFirstFormPage},
-    {251, GoToLastFormPage},
-    {269, EndRunningForm<AutomaticAction::Cancel>},
-    {270, EndRunningForm<AutomaticAction::Accept>},
-    {276, GetCurrentFormPage},
-    {278, GetFocusObjectPointer},
-    {321, FilterEvent},
-    {328, TestFormEvent},
-    {346, TestFormEvent},
-    {347, TestFormEvent},
-    {388, GetFormEventCode},
-    {389, FilterKeystroke},
-    {390, GetKeystroke},
-    {607, GetDragSource},
-    {608, GetDropPosition},
+    {Command::IsEntering, TestFormEvent},
+    {Command::IsDuring, TestFormEvent},
+    {Command::IsLeaving, TestFormEvent},
+    {Command::IsModified, TestFormEvent},
+    {Command::RejectEntry, RejectEntry},
+    {Command::AddRecordThroughForm, AddRecordThroughForm},
+    {Command::ModifyRecordThroughForm, ModifyRecordThroughForm},
+    {Command::DisplaySelection, ShowSelection<SelectionWindowMode::Display>},
+    {Command::ToggleObjects, ToggleObjects},
+    {Command::IsOutsideCall, TestFormEvent},
+    {Command::IsInHeader, TestFormEvent},
+    {Command::RedrawObjects, RedrawObjects},
+    {Command::IsInBreak, TestFormEvent},
+    {Command::ModifySelection, ShowSelection<SelectionWindowMode::Modify>},
+    {Command::GoToEntryObject, GoToEntryObject},
+    {Command::GetTextSelection, GetTextSelection},
+    {Command::SetTextSelection, SetTextSelection},
+    {Command::GoToFormPage, GoToFormPage},
+    {Command::GoToNextFormPage, GoToNextFormPage},
+    {Command::GoToPreviousFormPage, GoToPreviousFormPage},
+    {Command::GoToFirstFormPage, GoToFirstFormPage},
+    {Command::GoToLastFormPage, GoToLastFormPage},
+    {Command::CancelRunningForm, EndRunningForm<AutomaticAction::Cancel>},
+    {Command::AcceptRunningForm, EndRunningForm<AutomaticAction::Accept>},
+    {Command::GetCurrentFormPage, GetCurrentFormPage},
+    {Command::GetFocusObjectPointer, GetFocusObjectPointer},
+    {Command::FilterEvent, FilterEvent},
+    {Command::IsAfterEntry, TestFormEvent},
+    {Command::IsBeforeKeystroke, TestFormEvent},
+    {Command::IsAfterKeystroke, TestFormEvent},
+    {Command::GetFormEventCode, GetFormEventCode},
+    {Command::FilterKeystroke, FilterKeystroke},
+    {Command::GetKeystroke, GetKeystroke},
+    {Command::GetDragSource, GetDragSource},
+    {Command::GetDropPosition, GetDropPosition},
 };
 
 }  // namespace

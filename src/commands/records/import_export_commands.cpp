@@ -53,14 +53,14 @@ void ExchangeWithSettings(Frame frame) {
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {84, ExchangeCommand<Direction::Import, ExchangeFormat::Dif>},
-    {85, ExchangeCommand<Direction::Import, ExchangeFormat::Sylk>},
-    {86, ExchangeCommand<Direction::Export, ExchangeFormat::Dif>},
-    {87, ExchangeCommand<Direction::Export, ExchangeFormat::Sylk>},
-    {167, ExchangeCommand<Direction::Import, ExchangeFormat::DelimitedText>},
-    {168, ExchangeCommand<Direction::Export, ExchangeFormat::DelimitedText>},
-    {665, ExchangeWithSettings<Direction::Import>},
-    {666, ExchangeWithSettings<Direction::Export>},
+    {Command::ImportDif, ExchangeCommand<Direction::Import, ExchangeFormat::Dif>},
+    {Command::ImportSylk, ExchangeCommand<Direction::Import, ExchangeFormat::Sylk>},
+    {Command::ExportDif, ExchangeCommand<Direction::Export, ExchangeFormat::Dif>},
+    {Command::ExportSylk, ExchangeCommand<Direction::Export, ExchangeFormat::Sylk>},
+    {Command::ImportText, ExchangeCommand<Direction::Import, ExchangeFormat::DelimitedText>},
+    {Command::ExportText, ExchangeCommand<Direction::Export, ExchangeFormat::DelimitedText>},
+    {Command::ImportWithSettings, ExchangeWithSettings<Direction::Import>},
+    {Command::ExportWithSettings, ExchangeWithSettings<Direction::Export>},
 };
 
 }  // namespace

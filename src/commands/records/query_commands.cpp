@@ -158,7 +158,9 @@ void BuildQueryLine(Frame frame) {
     if (lines.used) lines = {};
     lines.lines.push_back(std::move(line));
     if (HasParam(frame, index)) return;
-    RunQueryLines(table, frame.commandNumber == 341 ? QueryScope::Selection : QueryScope::Table);
+    RunQueryLines(table, RunningCommand(frame) == Command::QueryLineInSelection
+                             ? QueryScope::Selection
+                             : QueryScope::Table);
 }
 
 // The table, then the criteria. Without criteria the user gives them in the editor.
@@ -166,15 +168,16 @@ void QueryByFormula(Frame frame) {
     const TableParam table = GetOptionalParamTable(frame);
     if (table.table == 0) return;
     const MethodCode& criteria = GetParamFormula(frame, table.next);
-    const QueryScope scope = frame.commandNumber == 48 ? QueryScope::Table : QueryScope::Selection;
+    const QueryScope scope =
+        RunningCommand(frame) == Command::Query ? QueryScope::Table : QueryScope::Selection;
     if (criteria.IsEmpty()) {
-        if (frame.commandNumber == 70) return;
+        if (RunningCommand(frame) == Command::QueryByScan) return;
         QueryLines& lines = TableStateOf(table.table).queryLines;
         lines.lines.clear();
         return RunQueryLines(table.table, scope);
     }
     bool found = false;
-    if (frame.commandNumber == 70) {
+    if (RunningCommand(frame) == Command::QueryByScan) {
         found = RunSequentialQuery(
             table.table,
             [&criteria] {
@@ -240,10 +243,16 @@ void ReleaseRecordLocks(Frame frame) {
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {48, QueryByFormula},      {70, QueryByFormula},         {207, QueryByFormula},
-    {277, BuildQueryLine},     {292, RunQueryEditorCommand}, {341, BuildQueryLine},
-    {395, SetQueryLimit},      {396, SetQueryDestination},   {661, SetQueryOption},
-    {662, ReleaseRecordLocks},
+    {Command::Query, QueryByFormula},
+    {Command::QueryByScan, QueryByFormula},
+    {Command::QueryInSelection, QueryByFormula},
+    {Command::QueryLine, BuildQueryLine},
+    {Command::RunQueryEditor, RunQueryEditorCommand},
+    {Command::QueryLineInSelection, BuildQueryLine},
+    {Command::SetQueryLimit, SetQueryLimit},
+    {Command::SetQueryDestination, SetQueryDestination},
+    {Command::SetQueryOption, SetQueryOption},
+    {Command::ReleaseRecordLocks, ReleaseRecordLocks},
 };
 
 }  // namespace

@@ -9,10 +9,12 @@
 #include "db/files/form_list.h"
 #include "db/files/structure.h"
 #include "editors/users/access.h"
+#include "forms/form_process_state.h"
 #include "forms/form_runtime.h"
 #include "forms/runtime/windows/record_entry.h"
 #include "language/text/collation.h"
 #include "language/variables/variable_access.h"
+#include "platform/scope_guard.h"
 #include "print/form_printing.h"
 #include "shell/processes/process_record.h"
 
@@ -177,6 +179,7 @@ void PrintFormCommand(Frame frame) {
     const TableParam table = GetParamTable(frame);
     const int16_t form = NamedFormParam(frame, table);
     if (form == 0) return;
+    const ScopedValue showingForm(CurrentFormState().showingFormForCommand, true);
     const ResultCode code = PrintFormDetail(table.table, form);
     if (code != kNoError) {
         if (ErrorVariable == 0) RaiseRuntimeError(kPrintErrorItem, code);
@@ -200,39 +203,42 @@ void EditInFormDialog(Frame frame) {
     const TableParam table = GetParamTable(frame);
     const int16_t form = NamedFormParam(frame, table);
     if (form == 0) return;
+    const ScopedValue showingForm(CurrentFormState().showingFormForCommand, true);
     CurrentProcess->okFlag = RunNamedForm(table.table, GetParamText(frame, table.next)) ? 1 : 0;
     SyncOKVariable();
 }
 
 void DrawRecordCommand(Frame frame) {
     const TableParam table = GetParamTable(frame);
-    if (table.table != 0) DrawRecordInFrontWindow(table.table);
+    if (table.table == 0) return;
+    const ScopedValue showingForm(CurrentFormState().showingFormForCommand, true);
+    DrawRecordInFrontWindow(table.table);
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {5, PrintFormCommand},
-    {40, EditInFormDialog},
-    {105, DrawRecordCommand},
-    {299, FormPageSetupCommand},
-    {47, RunRecordOperation<AllRecords>},
-    {50, RunRecordOperation<FirstRecord>},
-    {51, RunRecordOperation<NextRecord>},
-    {52, RunRecordOperation<LoadRecordCommand>},
-    {53, RunRecordOperation<SaveRecordCommand>},
-    {54, ChooseForm<FormRole::Input>},
-    {55, ChooseForm<FormRole::Output>},
-    {58, RunRecordOperation<DeleteRecordCommand>},
-    {66, RunRecordOperation<DeleteSelectionCommand>},
-    {68, RunRecordOperation<CreateRecord>},
-    {110, RunRecordOperation<PreviousRecord>},
-    {145, SetReadOnly<true>},
-    {146, SetReadOnly<false>},
-    {176, RunRecordOperation<PushRecordCommand>},
-    {177, RunRecordOperation<PopRecordCommand>},
-    {189, RunRecordOperation<OneRecordSelect>},
-    {200, RunRecordOperation<LastRecord>},
-    {212, RunRecordOperation<UnloadRecord>},
-    {225, RunRecordOperation<DuplicateRecord>},
+    {Command::PrintForm, PrintFormCommand},
+    {Command::EditInDialog, EditInFormDialog},
+    {Command::DrawRecord, DrawRecordCommand},
+    {Command::PageSetup, FormPageSetupCommand},
+    {Command::AllRecords, RunRecordOperation<AllRecords>},
+    {Command::FirstRecord, RunRecordOperation<FirstRecord>},
+    {Command::NextRecord, RunRecordOperation<NextRecord>},
+    {Command::LoadRecord, RunRecordOperation<LoadRecordCommand>},
+    {Command::SaveRecord, RunRecordOperation<SaveRecordCommand>},
+    {Command::InputForm, ChooseForm<FormRole::Input>},
+    {Command::OutputForm, ChooseForm<FormRole::Output>},
+    {Command::DeleteRecord, RunRecordOperation<DeleteRecordCommand>},
+    {Command::DeleteSelection, RunRecordOperation<DeleteSelectionCommand>},
+    {Command::CreateRecord, RunRecordOperation<CreateRecord>},
+    {Command::PreviousRecord, RunRecordOperation<PreviousRecord>},
+    {Command::ReadOnly, SetReadOnly<true>},
+    {Command::ReadWrite, SetReadOnly<false>},
+    {Command::PushRecord, RunRecordOperation<PushRecordCommand>},
+    {Command::PopRecord, RunRecordOperation<PopRecordCommand>},
+    {Command::OneRecordSelect, RunRecordOperation<OneRecordSelect>},
+    {Command::LastRecord, RunRecordOperation<LastRecord>},
+    {Command::UnloadRecord, RunRecordOperation<UnloadRecord>},
+    {Command::DuplicateRecord, RunRecordOperation<DuplicateRecord>},
 };
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Following the relations between fields: to the one record that a field points to, to the many
 // records that point to it, and saving the record reached; and going to a record by its number or
 // its position in the selection.
+#include <utility>
+
 #include "commands/command_handlers.h"
 #include "commands/records/selection_moves.h"
 #include "db/engine/errors.h"
@@ -24,8 +26,9 @@ using Frame = const CommandFrame&;
 enum class Moment { Present, Loaded };
 
 Moment MomentOf(Frame frame) {
-    const int number = frame.commandNumber;
-    return number == 44 || number == 263 ? Moment::Loaded : Moment::Present;
+    const Command command = RunningCommand(frame);
+    return command == Command::OldRelateOne || command == Command::OldRelateMany ? Moment::Loaded
+                                                                                 : Moment::Present;
 }
 
 // The field's value now, or as it was when its record was loaded.
@@ -197,8 +200,17 @@ void RelateSubtables(TableNumber table, const FieldArray& fields, QueryFieldPath
     }
 }
 
+// The record follows its automatic relations to one again, as a load does. It stays the buffer it
+// was, so that unsaved changes, and a form that shows them, keep it.
+void ReloadOwnRecord(TableNumber table) {
+    bool& inProgress = CurrentDatabaseState().relationInProgress;
+    const bool outer = std::exchange(inProgress, true);
+    LoadRecord(kKeepCurrentRecord, table, kWithRelations);
+    inProgress = outer;
+}
+
 // Every field of every table that points to this one selects the records with its value, those
-// of subtables the records that have such a subrecord.
+// of subtables the records that have such a subrecord; then its own record is loaded again.
 void RelateMany(Frame frame) {
     if (!HasParam(frame, 1)) return RelateDefaultTable();
     const ResolvedField field = ResolveFieldTokenInRecord(GetParamField(frame, 1));
@@ -221,6 +233,7 @@ void RelateMany(Frame frame) {
         RelateSubtables(table, fields, path, owner, number, value);
         if (ErrorVariable != 0) return;
     }
+    ReloadOwnRecord(owner);
 }
 
 void SaveRelatedOne(Frame frame) {
@@ -267,15 +280,15 @@ void GotoSelectedRecord(Frame frame) {
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {42, RelateOne},
-    {43, SaveRelatedOne},
-    {44, RelateOne},
-    {45, SaveRelatedOne},
-    {65, LoadOrCreateRelatedOne},
-    {242, GotoRecord},
-    {245, GotoSelectedRecord},
-    {262, RelateMany},
-    {263, RelateMany},
+    {Command::RelateOne, RelateOne},
+    {Command::SaveRelatedOne, SaveRelatedOne},
+    {Command::OldRelateOne, RelateOne},
+    {Command::SaveOldRelatedOne, SaveRelatedOne},
+    {Command::LoadOrCreateRelatedOne, LoadOrCreateRelatedOne},
+    {Command::GotoRecord, GotoRecord},
+    {Command::GotoSelectedRecord, GotoSelectedRecord},
+    {Command::RelateMany, RelateMany},
+    {Command::OldRelateMany, RelateMany},
 };
 
 }  // namespace

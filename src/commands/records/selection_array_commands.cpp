@@ -255,12 +255,17 @@ void HighlightSetCommand(Frame frame) {
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {260, SelectionToArraysCommand}, {261, ArraysToSelectionCommand},
-    {339, DistinctValuesCommand},    {340, RelateSelectionByFieldCommand},
-    {349, RelateTablesCommand},      {350, SelectByIndexOrderCommand},
-    {353, GetRecordLockerCommand},   {368, SelectionRangeToArraysCommand},
-    {646, SetToBooleanArrayCommand}, {647, NamedSelectionToArrayCommand},
-    {656, HighlightSetCommand},
+    {Command::SelectionToArrays, SelectionToArraysCommand},
+    {Command::ArraysToSelection, ArraysToSelectionCommand},
+    {Command::DistinctValues, DistinctValuesCommand},
+    {Command::RelateSelectionByField, RelateSelectionByFieldCommand},
+    {Command::RelateTables, RelateTablesCommand},
+    {Command::SelectByIndexOrder, SelectByIndexOrderCommand},
+    {Command::GetRecordLocker, GetRecordLockerCommand},
+    {Command::SelectionRangeToArrays, SelectionRangeToArraysCommand},
+    {Command::SetToBooleanArray, SetToBooleanArrayCommand},
+    {Command::NamedSelectionToArray, NamedSelectionToArrayCommand},
+    {Command::HighlightSet, HighlightSetCommand},
 };
 
 }  // namespace

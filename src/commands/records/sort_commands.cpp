@@ -127,7 +127,7 @@ void OrderByCriteria(Frame frame) {
             }
         }
     }
-    if (frame.commandNumber == 300) return SortAndGoToFirst(table);
+    if (RunningCommand(frame) == Command::OrderBy) return SortAndGoToFirst(table);
     const int16_t item = InTransaction() ? kSortNotRunInTransactionItem : kSortNotRunItem;
     ShowAttentionAlert(GetIndStringCached(kSortTextsList, item));
 }
@@ -272,9 +272,10 @@ void ListDistinctValues(Frame frame) {
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {49, OrderByFields},    {64, SearchByIndex},    {170, OrderByIndex},
-    {296, OrderByCriteria}, {300, OrderByCriteria}, {644, ListDistinctValues},
-    {653, FindRecordByKey},
+    {Command::OrderByFields, OrderByFields},     {Command::SearchByIndex, SearchByIndex},
+    {Command::OrderByIndex, OrderByIndex},       {Command::OrderByFormula, OrderByCriteria},
+    {Command::OrderBy, OrderByCriteria},         {Command::ListDistinctValues, ListDistinctValues},
+    {Command::FindRecordByKey, FindRecordByKey},
 };
 
 }  // namespace

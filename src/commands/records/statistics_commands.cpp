@@ -132,8 +132,17 @@ std::optional<ResolvedField> ResolveNumericField(const FieldToken& token,
     return field;
 }
 
+Statistic StatisticOf(Command command) {
+    switch (command) {
+        case Command::ComputeAverage: return Statistic::Average;
+        case Command::ComputeMaximum: return Statistic::Maximum;
+        case Command::ComputeMinimum: return Statistic::Minimum;
+        default: return Statistic::Sum;
+    }
+}
+
 void ComputeStatistic(Frame frame) {
-    const auto statistic = static_cast<Statistic>(frame.commandNumber);
+    const Statistic statistic = StatisticOf(RunningCommand(frame));
     if (!IsFieldParam(frame, 1)) {
         const std::optional<VariableRef> variable = GetParamVariable(frame, 1);
         if (!variable) return;
@@ -184,7 +193,15 @@ std::optional<Totals> TotalSelection(TableNumber table, FieldNumber field) {
     return totals;
 }
 
-enum class Spread { StandardDeviation = 26, Variance = 27, SumOfSquares = 28 };
+enum class Spread { StandardDeviation, Variance, SumOfSquares };
+
+Spread SpreadOf(Command command) {
+    switch (command) {
+        case Command::ComputeStandardDeviation: return Spread::StandardDeviation;
+        case Command::ComputeVariance: return Spread::Variance;
+        default: return Spread::SumOfSquares;
+    }
+}
 
 void SetSpreadResult(Frame frame, Spread spread, double sumOfSquares, double variance) {
     if (spread == Spread::SumOfSquares) return SetResultReal(frame, sumOfSquares);
@@ -192,7 +209,7 @@ void SetSpreadResult(Frame frame, Spread spread, double sumOfSquares, double var
 }
 
 void ComputeSpread(Frame frame) {
-    const auto spread = static_cast<Spread>(frame.commandNumber);
+    const Spread spread = SpreadOf(RunningCommand(frame));
     if (!IsFieldParam(frame, 1)) {
         const std::optional<VariableRef> variable = GetParamVariable(frame, 1);
         if (!variable) return;
@@ -228,8 +245,13 @@ void ComputeSpread(Frame frame) {
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {1, ComputeStatistic}, {2, ComputeStatistic}, {3, ComputeStatistic}, {4, ComputeStatistic},
-    {26, ComputeSpread},   {27, ComputeSpread},   {28, ComputeSpread},
+    {Command::ComputeSum, ComputeStatistic},
+    {Command::ComputeAverage, ComputeStatistic},
+    {Command::ComputeMaximum, ComputeStatistic},
+    {Command::ComputeMinimum, ComputeStatistic},
+    {Command::ComputeStandardDeviation, ComputeSpread},
+    {Command::ComputeVariance, ComputeSpread},
+    {Command::ComputeSumOfSquares, ComputeSpread},
 };
 
 }  // namespace

@@ -296,20 +296,20 @@ void EditSubrecord(Frame frame) {
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {37, IsSubselectionExhausted},
-    {61, MoveSubrecord<Move::First>},
-    {62, MoveSubrecord<Move::Next>},
-    {72, CreateSubrecord},
-    {73, RunFormulaOnSubselection<FormulaUse::Statement>},
-    {96, DeleteSubrecord},
-    {107, OrderSubrecords},
-    {108, RunFormulaOnSubselection<FormulaUse::Expression>},
-    {109, MoveSubrecord<Move::All>},
-    {111, MoveSubrecord<Move::Previous>},
-    {199, IsSubselectionExhausted},
-    {201, MoveSubrecord<Move::Last>},
-    {202, EditSubrecord<SubrecordEdit::Add>},
-    {203, EditSubrecord<SubrecordEdit::Modify>},
+    {Command::IsEndOfSubselection, IsSubselectionExhausted},
+    {Command::FirstSubrecord, MoveSubrecord<Move::First>},
+    {Command::NextSubrecord, MoveSubrecord<Move::Next>},
+    {Command::CreateSubrecord, CreateSubrecord},
+    {Command::ApplyToSubselection, RunFormulaOnSubselection<FormulaUse::Statement>},
+    {Command::DeleteSubrecord, DeleteSubrecord},
+    {Command::OrderSubrecords, OrderSubrecords},
+    {Command::QuerySubrecords, RunFormulaOnSubselection<FormulaUse::Expression>},
+    {Command::AllSubrecords, MoveSubrecord<Move::All>},
+    {Command::PreviousSubrecord, MoveSubrecord<Move::Previous>},
+    {Command::IsBeforeSubselection, IsSubselectionExhausted},
+    {Command::LastSubrecord, MoveSubrecord<Move::Last>},
+    {Command::AddSubrecord, EditSubrecord<SubrecordEdit::Add>},
+    {Command::ModifySubrecord, EditSubrecord<SubrecordEdit::Modify>},
 };
 
 }  // namespace

@@ -237,7 +237,7 @@ void SetAutomaticRelations(Frame frame) {
 
 // The table comes first when it is given, else the default table, else the first.
 void AccessDatabaseParameter(Frame frame) {
-    const bool setting = frame.commandNumber == 642;
+    const bool setting = RunningCommand(frame) == Command::SetDatabaseParameter;
     int index = 1;
     TableNumber table = CurrentDatabaseState().defaultTable;
     if (IsTableParam(frame, 1)) {
@@ -266,34 +266,34 @@ void IsInTransaction(Frame frame) {
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {7, CountSubrecords},
-    {35, GetOldFieldValue},
-    {36, AnswerForTable<IsEndOfSelection>},
-    {46, SetDefaultTable},
-    {76, AnswerForTable<RecordsInSelection>},
-    {83, AnswerForTable<RecordsInTable>},
-    {147, AnswerForTable<IsLocked>},
-    {198, AnswerForTable<IsBeforeSelection>},
-    {243, AnswerForTable<GetRecordNumber>},
-    {244, AnswerForTable<GetSequenceNumberOf>},
-    {246, AnswerForTable<GetSelectedRecordNumber>},
-    {252, TablePointer},
-    {253, FieldPointer},
-    {254, CountTables},
-    {255, CountFields},
-    {256, GetTableName},
-    {257, GetFieldName},
-    {258, GetFieldProperties},
-    {310, SetAutomaticRelations},
-    {314, AnswerForTable<IsRecordModified>},
-    {362, AnswerForTable<IsTableReadOnly>},
-    {363, GetDefaultTablePointer},
-    {397, IsInTransaction},
-    {627, GetMethodTablePointer},
-    {642, AccessDatabaseParameter},
-    {643, AccessDatabaseParameter},
-    {668, AnswerForTable<IsNewRecord>},
-    {669, AnswerForTable<HasCurrentRecord>},
+    {Command::CountSubrecords, CountSubrecords},
+    {Command::GetOldFieldValue, GetOldFieldValue},
+    {Command::IsEndOfSelection, AnswerForTable<IsEndOfSelection>},
+    {Command::SetDefaultTable, SetDefaultTable},
+    {Command::RecordsInSelection, AnswerForTable<RecordsInSelection>},
+    {Command::RecordsInTable, AnswerForTable<RecordsInTable>},
+    {Command::IsLocked, AnswerForTable<IsLocked>},
+    {Command::IsBeforeSelection, AnswerForTable<IsBeforeSelection>},
+    {Command::RecordNumber, AnswerForTable<GetRecordNumber>},
+    {Command::SequenceNumber, AnswerForTable<GetSequenceNumberOf>},
+    {Command::SelectedRecordNumber, AnswerForTable<GetSelectedRecordNumber>},
+    {Command::TablePointer, TablePointer},
+    {Command::FieldPointer, FieldPointer},
+    {Command::CountTables, CountTables},
+    {Command::CountFields, CountFields},
+    {Command::TableName, GetTableName},
+    {Command::FieldName, GetFieldName},
+    {Command::GetFieldProperties, GetFieldProperties},
+    {Command::SetAutomaticRelations, SetAutomaticRelations},
+    {Command::IsRecordModified, AnswerForTable<IsRecordModified>},
+    {Command::IsTableReadOnly, AnswerForTable<IsTableReadOnly>},
+    {Command::GetDefaultTablePointer, GetDefaultTablePointer},
+    {Command::IsInTransaction, IsInTransaction},
+    {Command::GetMethodTablePointer, GetMethodTablePointer},
+    {Command::SetDatabaseParameter, AccessDatabaseParameter},
+    {Command::GetDatabaseParameter, AccessDatabaseParameter},
+    {Command::IsNewRecord, AnswerForTable<IsNewRecord>},
+    {Command::HasCurrentRecord, AnswerForTable<HasCurrentRecord>},
 };
 
 }  // namespace

@@ -78,10 +78,10 @@ void RemoveLibraryPicture(Frame frame) {
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {564, ListLibraryPictures},
-    {565, GetLibraryPictureCommand},
-    {566, SetLibraryPicture},
-    {567, RemoveLibraryPicture},
+    {Command::ListLibraryPictures, ListLibraryPictures},
+    {Command::GetLibraryPicture, GetLibraryPictureCommand},
+    {Command::SetLibraryPicture, SetLibraryPicture},
+    {Command::RemoveLibraryPicture, RemoveLibraryPicture},
 };
 
 }  // namespace

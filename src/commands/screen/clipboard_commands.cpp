@@ -112,10 +112,14 @@ void GetClipboardTextCommand(Frame frame) {
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {400, ClipboardDataSizeCommand},   {401, GetClipboardDataCommand},
-    {402, ClearClipboardCommand},      {403, AppendClipboardDataCommand},
-    {521, SetClipboardPictureCommand}, {522, GetClipboardPictureCommand},
-    {523, SetClipboardTextCommand},    {524, GetClipboardTextCommand},
+    {Command::ClipboardDataSize, ClipboardDataSizeCommand},
+    {Command::GetClipboardData, GetClipboardDataCommand},
+    {Command::ClearClipboard, ClearClipboardCommand},
+    {Command::AppendClipboardData, AppendClipboardDataCommand},
+    {Command::SetClipboardPicture, SetClipboardPictureCommand},
+    {Command::GetClipboardPicture, GetClipboardPictureCommand},
+    {Command::SetClipboardText, SetClipboardTextCommand},
+    {Command::GetClipboardText, GetClipboardTextCommand},
 };
 
 }  // namespace

@@ -103,14 +103,21 @@ void EmptyCommand650(Frame) {}
 void EmptyCommand651(Frame) {}
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {151, BeepCommand},       {290, PlaySoundCommand},
-    {458, TickCountCommand},  {459, MillisecondsCommand},
-    {460, FontListCommand},   {461, FontNumberCommand},
-    {462, FontNameCommand},   {470, InterfaceLookCommand},
-    {537, EmptyCommand537},   {538, GetSystemStringCommand},
-    {539, SquareRootCommand}, {648, EmptyCommand648},
-    {649, EmptyCommand649},   {650, EmptyCommand650},
-    {651, EmptyCommand651},
+    {Command::Beep, BeepCommand},
+    {Command::PlaySound, PlaySoundCommand},
+    {Command::TickCount, TickCountCommand},
+    {Command::Milliseconds, MillisecondsCommand},
+    {Command::FontList, FontListCommand},
+    {Command::FontNumber, FontNumberCommand},
+    {Command::FontName, FontNameCommand},
+    {Command::InterfaceLook, InterfaceLookCommand},
+    {Command::EmptyCommand537, EmptyCommand537},
+    {Command::GetSystemString, GetSystemStringCommand},
+    {Command::SquareRoot, SquareRootCommand},
+    {Command::EmptyCommand648, EmptyCommand648},
+    {Command::EmptyCommand649, EmptyCommand649},
+    {Command::EmptyCommand650, EmptyCommand650},
+    {Command::EmptyCommand651, EmptyCommand651},
 };
 
 }  // namespace

@@ -234,7 +234,7 @@ void OpenFormWindowCommand(Frame frame) {
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {675, OpenFormWindowCommand},
+    {Command::OpenFormWindow, OpenFormWindowCommand},
 };
 
 }  // namespace

@@ -139,10 +139,18 @@ void PostEventCommand(Frame frame) {
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {465, PostKeyCommand},      {466, PostClickCommand},   {467, PostEventCommand},
-    {468, GetMouseCommand},     {469, SetCursorCommand},   {543, ShiftDownCommand},
-    {544, ControlDownCommand},  {545, OptionDownCommand},  {546, CommandDownCommand},
-    {547, CapsLockDownCommand}, {562, CommandDownCommand}, {563, OptionDownCommand},
+    {Command::PostKey, PostKeyCommand},
+    {Command::PostClick, PostClickCommand},
+    {Command::PostEvent, PostEventCommand},
+    {Command::GetMouse, GetMouseCommand},
+    {Command::SetCursor, SetCursorCommand},
+    {Command::ShiftDown, ShiftDownCommand},
+    {Command::ControlDown, ControlDownCommand},
+    {Command::IsOptionDown, OptionDownCommand},
+    {Command::IsCommandDown, CommandDownCommand},
+    {Command::CapsLockDown, CapsLockDownCommand},
+    {Command::IsCommandKeyDown, CommandDownCommand},
+    {Command::IsOptionKeyDown, OptionDownCommand},
 };
 
 }  // namespace

@@ -101,10 +101,10 @@ void WebToMacTextCommand(Frame frame) {
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {463, MacToWindowsTextCommand},
-    {464, WindowsToMacTextCommand},
-    {519, MacToWebTextCommand},
-    {520, WebToMacTextCommand},
+    {Command::MacToWindowsText, MacToWindowsTextCommand},
+    {Command::WindowsToMacText, WindowsToMacTextCommand},
+    {Command::MacToWebText, MacToWebTextCommand},
+    {Command::WebToMacText, WebToMacTextCommand},
 };
 
 }  // namespace

@@ -286,14 +286,30 @@ void GetEditedTextCommand(Frame frame) {
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {160, EraseWindowCommand},    {213, SetWindowTitleCommand},   {435, ShowWindowCommand},
-    {436, HideWindowCommand},     {437, AnswerOneCommand437},     {438, GetScreenRectCommand},
-    {439, GetScreenDepthCommand}, {440, MenuBarHeightCommand},    {441, MainScreenNumberCommand},
-    {442, GetWindowListCommand},  {443, GetWindowRectCommand},    {444, SetWindowRectCommand},
-    {445, GetWindowKindCommand},  {446, GetWindowProcessCommand}, {447, FrontmostWindowCommand},
-    {448, NextWindowCommand},     {449, FindWindowCommand},       {450, GetWindowTitleCommand},
-    {452, DragWindowCommand},     {453, MaximizeWindowCommand},   {454, RestoreWindowCommand},
-    {456, RedrawWindowCommand},   {645, SetFormTimerCommand},     {655, GetEditedTextCommand},
+    {Command::EraseWindow, EraseWindowCommand},
+    {Command::SetWindowTitle, SetWindowTitleCommand},
+    {Command::ShowWindow, ShowWindowCommand},
+    {Command::HideWindow, HideWindowCommand},
+    {Command::AnswerOne, AnswerOneCommand437},
+    {Command::GetScreenRect, GetScreenRectCommand},
+    {Command::GetScreenDepth, GetScreenDepthCommand},
+    {Command::MenuBarHeight, MenuBarHeightCommand},
+    {Command::MainScreenNumber, MainScreenNumberCommand},
+    {Command::GetWindowList, GetWindowListCommand},
+    {Command::GetWindowRect, GetWindowRectCommand},
+    {Command::SetWindowRect, SetWindowRectCommand},
+    {Command::GetWindowKind, GetWindowKindCommand},
+    {Command::GetWindowProcess, GetWindowProcessCommand},
+    {Command::FrontmostWindow, FrontmostWindowCommand},
+    {Command::NextWindow, NextWindowCommand},
+    {Command::FindWindow, FindWindowCommand},
+    {Command::GetWindowTitle, GetWindowTitleCommand},
+    {Command::DragWindow, DragWindowCommand},
+    {Command::MaximizeWindow, MaximizeWindowCommand},
+    {Command::RestoreWindow, RestoreWindowCommand},
+    {Command::RedrawWindow, RedrawWindowCommand},
+    {Command::SetFormTimer, SetFormTimerCommand},
+    {Command::GetEditedText, GetEditedTextCommand},
 };
 
 }  // namespace

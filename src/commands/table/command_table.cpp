@@ -98,6 +98,20 @@ std::vector<CommandSignature> CommandSignatureList() {
     return signatures;
 }
 
+std::string CommandNumbersHeader() {
+    std::string text =
+        "// The built-in commands by number, each named as the language names it. Generated from "
+        "the\n// command table (command_rows.inc) by `kzbuild command-numbers`; edit the table, "
+        "not this file.\n#pragma once\n\n#include <cstdint>\n\nnamespace kz {\n\n"
+        "enum class Command : int16_t {\n";
+    for (const CommandRow& row : kRows) {
+        text.append("    ").append(row.name).append(" = ");
+        text.append(std::to_string(row.number)).append(",\n");
+    }
+    text.append("};\n\n}  // namespace kz\n");
+    return text;
+}
+
 std::string CommandReference() {
     std::string text =
         "# Built-in commands\n\n"

@@ -82,4 +82,8 @@ std::vector<CommandSignature> CommandSignatureList();
 // The Markdown of the command reference.
 std::string CommandReference();
 
+// The text of commands/table/command_numbers.h: the enumeration of the command numbers, each
+// named as the language names the command.
+std::string CommandNumbersHeader();
+
 }  // namespace kz

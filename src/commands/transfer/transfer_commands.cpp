@@ -313,10 +313,10 @@ void ReceiveRecord(Frame frame) {
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {78, SendRecord},
-    {79, ReceiveRecord},
-    {80, SendVariables},
-    {81, ReceiveVariables},
+    {Command::SendRecord, SendRecord},
+    {Command::ReceiveRecord, ReceiveRecord},
+    {Command::SendVariables, SendVariables},
+    {Command::ReceiveVariables, ReceiveVariables},
 };
 
 }  // namespace

@@ -68,8 +68,8 @@ void LoadVariables(Frame frame) {
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {74, LoadVariables},
-    {75, SaveVariables},
+    {Command::LoadVariables, LoadVariables},
+    {Command::SaveVariables, SaveVariables},
 };
 
 }  // namespace

@@ -315,13 +315,20 @@ void ValidatePasswordCommand(Frame frame) {
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {182, GetCurrentUserNameCommand}, {186, ChangePasswordCommand},
-    {281, EditUsersAndGroupsCommand}, {289, ChangeCurrentUserCommand},
-    {338, UserInGroupCommand},        {609, GetUserListCommand},
-    {610, GetGroupListCommand},       {611, GetUserPropertiesCommand},
-    {612, SetUserPropertiesCommand},  {613, GetGroupPropertiesCommand},
-    {614, SetGroupPropertiesCommand}, {615, DeleteUserCommand},
-    {616, IsUserDeletedCommand},      {638, ValidatePasswordCommand},
+    {Command::GetCurrentUserName, GetCurrentUserNameCommand},
+    {Command::ChangePassword, ChangePasswordCommand},
+    {Command::EditUsersAndGroups, EditUsersAndGroupsCommand},
+    {Command::ChangeCurrentUser, ChangeCurrentUserCommand},
+    {Command::UserInGroup, UserInGroupCommand},
+    {Command::GetUserList, GetUserListCommand},
+    {Command::GetGroupList, GetGroupListCommand},
+    {Command::GetUserProperties, GetUserPropertiesCommand},
+    {Command::SetUserProperties, SetUserPropertiesCommand},
+    {Command::GetGroupProperties, GetGroupPropertiesCommand},
+    {Command::SetGroupProperties, SetGroupPropertiesCommand},
+    {Command::DeleteUser, DeleteUserCommand},
+    {Command::IsUserDeleted, IsUserDeletedCommand},
+    {Command::ValidatePassword, ValidatePasswordCommand},
 };
 
 }  // namespace

@@ -180,21 +180,21 @@ void CountArrayElements(Frame frame) {
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {218, DeclareArray<ValueType::FixedStringArray>},
-    {219, DeclareArray<ValueType::RealArray>},
-    {220, DeclareArray<ValueType::IntegerArray>},
-    {221, DeclareArray<ValueType::LongintArray>},
-    {222, DeclareArray<ValueType::TextArray>},
-    {223, DeclareArray<ValueType::BooleanArray>},
-    {224, DeclareArray<ValueType::DateArray>},
-    {226, CopyArray},
-    {227, InsertArrayElements},
-    {228, DeleteArrayElements},
-    {229, SortArrays},
-    {230, FindInArray},
-    {274, CountArrayElements},
-    {279, DeclareArray<ValueType::PictureArray>},
-    {280, DeclareArray<ValueType::PointerArray>},
+    {Command::DeclareStringArray, DeclareArray<ValueType::FixedStringArray>},
+    {Command::DeclareRealArray, DeclareArray<ValueType::RealArray>},
+    {Command::DeclareIntegerArray, DeclareArray<ValueType::IntegerArray>},
+    {Command::DeclareLongintArray, DeclareArray<ValueType::LongintArray>},
+    {Command::DeclareTextArray, DeclareArray<ValueType::TextArray>},
+    {Command::DeclareBooleanArray, DeclareArray<ValueType::BooleanArray>},
+    {Command::DeclareDateArray, DeclareArray<ValueType::DateArray>},
+    {Command::CopyArray, CopyArray},
+    {Command::InsertArrayElements, InsertArrayElements},
+    {Command::DeleteArrayElements, DeleteArrayElements},
+    {Command::SortArrays, SortArrays},
+    {Command::FindInArray, FindInArray},
+    {Command::CountArrayElements, CountArrayElements},
+    {Command::DeclarePictureArray, DeclareArray<ValueType::PictureArray>},
+    {Command::DeclarePointerArray, DeclareArray<ValueType::PointerArray>},
 };
 
 }  // namespace

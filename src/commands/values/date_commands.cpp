@@ -123,17 +123,17 @@ void AddToDate(Frame frame) {
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {23, GetDay},
-    {24, GetMonth},
-    {25, GetYear},
-    {33, GetCurrentDate},
-    {102, ConvertTextToDate},
-    {114, GetDayOfWeek},
-    {178, GetCurrentTime},
-    {179, ConvertTextToTime},
-    {180, ConvertSecondsToTimeText},
-    {392, SetDefaultCentury},
-    {393, AddToDate},
+    {Command::GetDay, GetDay},
+    {Command::GetMonth, GetMonth},
+    {Command::GetYear, GetYear},
+    {Command::GetCurrentDate, GetCurrentDate},
+    {Command::ConvertTextToDate, ConvertTextToDate},
+    {Command::GetDayOfWeek, GetDayOfWeek},
+    {Command::GetCurrentTime, GetCurrentTime},
+    {Command::ConvertTextToTime, ConvertTextToTime},
+    {Command::ConvertSecondsToTimeText, ConvertSecondsToTimeText},
+    {Command::SetDefaultCentury, SetDefaultCentury},
+    {Command::AddToDate, AddToDate},
 };
 
 }  // namespace

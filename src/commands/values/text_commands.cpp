@@ -190,11 +190,19 @@ void ConvertCharacterSet(Frame frame) {
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {10, ConvertValueToText},   {12, ExtractSubstring},      {13, ConvertToUppercase},
-    {14, ConvertToLowercase},   {15, FindTextPosition},      {16, MeasureLength},
-    {90, MakeCharacter},        {91, GetFirstCharacterCode}, {231, InsertText},
-    {232, DeleteText},          {233, ReplaceText},          {234, OverwriteText},
-    {360, ConvertCharacterSet},
+    {Command::ConvertToText, ConvertValueToText},
+    {Command::ExtractSubstring, ExtractSubstring},
+    {Command::ConvertToUppercase, ConvertToUppercase},
+    {Command::ConvertToLowercase, ConvertToLowercase},
+    {Command::FindTextPosition, FindTextPosition},
+    {Command::MeasureText, MeasureLength},
+    {Command::MakeCharacter, MakeCharacter},
+    {Command::GetCharacterCode, GetFirstCharacterCode},
+    {Command::InsertText, InsertText},
+    {Command::DeleteText, DeleteText},
+    {Command::ReplaceText, ReplaceText},
+    {Command::OverwriteText, OverwriteText},
+    {Command::ConvertCharacterSet, ConvertCharacterSet},
 };
 
 }  // namespace

@@ -174,13 +174,19 @@ void GetWebCacheStatisticsCommand(const CommandFrame& frame) {
 }
 
 constexpr CommandHandlerEntry kHandlers[] = {
-    {617, StartWebServerCommand},   {618, StopWebServerCommand},
-    {619, SendWebFileCommand},      {620, SetWebListSettingsCommand},
-    {622, SetWebTimeoutCommand},    {634, SetWebRootFolderCommand},
-    {639, SetWebHomePageCommand},   {654, SendWebBlobCommand},
-    {657, IsWebContextModeCommand}, {658, GetWebCacheStatisticsCommand},
-    {659, SendWebRedirectCommand},  {660, SetWebHeaderCommand},
-    {673, OpenUrlCommand},
+    {Command::StartWebServer, StartWebServerCommand},
+    {Command::StopWebServer, StopWebServerCommand},
+    {Command::SendWebFile, SendWebFileCommand},
+    {Command::SetWebListSettings, SetWebListSettingsCommand},
+    {Command::SetWebTimeout, SetWebTimeoutCommand},
+    {Command::SetWebRootFolder, SetWebRootFolderCommand},
+    {Command::SetWebHomePage, SetWebHomePageCommand},
+    {Command::SendWebBlob, SendWebBlobCommand},
+    {Command::IsWebContextMode, IsWebContextModeCommand},
+    {Command::GetWebCacheStatistics, GetWebCacheStatisticsCommand},
+    {Command::SendWebRedirect, SendWebRedirectCommand},
+    {Command::SetWebHeader, SetWebHeaderCommand},
+    {Command::OpenUrl, OpenUrlCommand},
 };
 
 }  // namespace

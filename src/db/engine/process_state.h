@@ -37,6 +37,9 @@ struct DatabaseProcessState {
     bool allRelationsMany = false;
     // The innermost that is in force; null for none.
     RelatedTablesKeeper* relatedKeeper = nullptr;
+    // While RelateMany loads its own record again: the many records that relate to it have just
+    // been selected, so following its automatic relations does not select them once more.
+    bool relationInProgress = false;
     // The tables whose record is being deleted, or created as a linked record.
     std::bitset<kMaxTables + 1> tablesInRecordOperation;
 };

@@ -14,19 +14,6 @@ Activation& OwnerOf(const MethodContext& context) {
     return *static_cast<const Activation&>(context).owner;
 }
 
-Activation& NextActivation(LanguageProcessState& state) {
-    if (state.callDepth == state.activations.size()) {
-        state.activations.push_back(std::make_unique<Activation>());
-    }
-    return *state.activations[state.callDepth++];
-}
-
-uint32_t NewSerial() {
-    static uint32_t lastSerial = 0;
-    if (++lastSerial == 0) ++lastSerial;
-    return lastSerial;
-}
-
 }  // namespace
 
 MethodContext* CurrentMethodContext = nullptr;
@@ -95,6 +82,8 @@ VariableSlot* Activation::FindLocal(PStringView name) {
 
 void Activation::Release() {
     for (VariableSlot& slot : std::span(slots.data(), slotsInUse)) {
+        // A slot that was never written needs nothing.
+        if (slot.value.type == ValueType::Undefined && slot.flags == 0) continue;
         if (OwnsHandles(slot.value.type)) ClearValueCell(slot.value);
         slot.value.type = ValueType::Undefined;
         slot.flags = 0;
@@ -102,7 +91,6 @@ void Activation::Release() {
     slotsInUse = 0;
     if (addedLocals.Count() != 0) addedLocals.Clear();
     record.reset();
-    routine.reset();
 }
 
 Activation* FindLocalsOwner(uint32_t serial) {
@@ -114,25 +102,9 @@ Activation* FindLocalsOwner(uint32_t serial) {
     return nullptr;
 }
 
-ScopedActivation::ScopedActivation(std::shared_ptr<const Routine> routine, size_t parameterCount)
-    : state_(CurrentLanguageState()), activation_(NextActivation(state_)) {
-    Activation& call = activation_;
-    call.slotsInUse = routine->slotCount + 1 + std::max(parameterCount, routine->highestParameter);
-    if (call.slots.size() < call.slotsInUse) call.slots.resize(call.slotsInUse);
-    if (call.references.size() < routine->referenceCount) {
-        call.references.resize(routine->referenceCount);
-    }
-    call.routine = std::move(routine);
-    call.owner = &call;
-    call.serial = NewSerial();
-    call.instruction = nullptr;
-    call.parameterCount = static_cast<int>(parameterCount);
-    call.caller = CurrentMethodContext;
-}
-
-ScopedActivation::~ScopedActivation() {
-    activation_.Release();
-    --state_.callDepth;
+Activation& AddActivation(LanguageProcessState& state) {
+    state.activations.push_back(std::make_unique<Activation>());
+    return *state.activations.back();
 }
 
 }  // namespace kz

@@ -1,6 +1,7 @@
 // One call of a routine. Private to the runner: everyone else sees its MethodContext.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -11,7 +12,8 @@
 
 namespace kz {
 
-// Between calls every slot is undefined and undeclared.
+// Between calls every slot is undefined and undeclared. The routine of the last call is kept, since
+// the next call at the same depth mostly runs the same one.
 struct Activation : MethodContext {
     Activation() = default;
     ~Activation() { Release(); }
@@ -43,12 +45,41 @@ inline Activation* CurrentActivation() {
 // not running in this process.
 Activation* FindLocalsOwner(uint32_t serial);
 
+// For a process whose calls go deeper than ever before.
+Activation& AddActivation(LanguageProcessState& state);
+
+// Tells the calls of all processes apart; never 0.
+inline uint32_t NewActivationSerial() {
+    static uint32_t lastSerial = 0;
+    if (++lastSerial == 0) ++lastSerial;
+    return lastSerial;
+}
+
 // Takes the process's next activation until the scope ends. The caller fills in the setting and the
-// parameters, and then runs it.
+// parameters, and then runs it. Every call of a method makes one, so it is inline.
 class ScopedActivation {
 public:
-    ScopedActivation(std::shared_ptr<const Routine> routine, size_t parameterCount);
-    ~ScopedActivation();
+    [[gnu::always_inline]] ScopedActivation(const std::shared_ptr<const Routine>& routine,
+                                            size_t parameterCount)
+        : state_(CurrentLanguageState()), activation_(NextActivation(state_)) {
+        Activation& call = activation_;
+        call.slotsInUse =
+            routine->slotCount + 1 + std::max(parameterCount, routine->highestParameter);
+        if (call.slots.size() < call.slotsInUse) call.slots.resize(call.slotsInUse);
+        if (call.references.size() < routine->referenceCount) {
+            call.references.resize(routine->referenceCount);
+        }
+        if (call.routine != routine) call.routine = routine;
+        call.owner = &call;
+        call.serial = NewActivationSerial();
+        call.instruction = nullptr;
+        call.parameterCount = static_cast<int>(parameterCount);
+        call.caller = CurrentMethodContext;
+    }
+    ~ScopedActivation() {
+        activation_.Release();
+        --state_.callDepth;
+    }
     ScopedActivation(const ScopedActivation&) = delete;
     ScopedActivation& operator=(const ScopedActivation&) = delete;
 
@@ -56,6 +87,14 @@ public:
     Activation* operator->() const { return &activation_; }
 
 private:
+    static Activation& NextActivation(LanguageProcessState& state) {
+        Activation& next = state.callDepth < state.activations.size()
+                               ? *state.activations[state.callDepth]
+                               : AddActivation(state);
+        ++state.callDepth;
+        return next;
+    }
+
     LanguageProcessState& state_;
     Activation& activation_;
 };

@@ -63,8 +63,29 @@ KZ_SHORT_CUT ReadNumbers(const Frame& frame, const Instruction& in, double& left
 }
 
 struct Remainder {
-    double operator()(double left, double right) const { return std::fmod(left, right); }
+    double operator()(double left, double right) const {
+        // Counters are whole, and whole numbers that a real holds exactly divide exactly, and
+        // sooner, as integers.
+        constexpr double kExactlyWhole = 9007199254740992.0;
+        if (left >= 0 && left < kExactlyWhole && std::abs(right) < kExactlyWhole) {
+            const auto dividend = static_cast<int64_t>(left);
+            const auto divisor = static_cast<int64_t>(right);
+            if (dividend == left && divisor == right && divisor != 0) {
+                return static_cast<double>(dividend % divisor);
+            }
+        }
+        return std::fmod(left, right);
+    }
 };
+
+// A temporary that held a text from another line takes the number as the general way would.
+KZ_SHORT_CUT WriteNumberToTemporary(const Frame& frame, Operand target, double number) {
+    if (!frame.GetRoutine().IsTemporary(target)) return false;
+    VariableSlot& slot = frame.Slot(target);
+    SetValueCellReal(slot.value, number);
+    slot.MarkChanged();
+    return true;
+}
 
 template <typename Arithmetic>
 KZ_SHORT_CUT Calculate(const Frame& frame, const Instruction& in, Arithmetic arithmetic) {
@@ -73,7 +94,8 @@ KZ_SHORT_CUT Calculate(const Frame& frame, const Instruction& in, Arithmetic ari
     double left, right;
     if (!ReadNumbers(frame, in, left, right)) return false;
     if (kDivides && right == 0) return false;
-    return WriteNumber(frame.Slot(in.a), arithmetic(left, right));
+    const double result = arithmetic(left, right);
+    return WriteNumber(frame.Slot(in.a), result) || WriteNumberToTemporary(frame, in.a, result);
 }
 
 KZ_SHORT_CUT CompareNumbers(const Frame& frame, const Instruction& in, bool& holds) {
@@ -226,6 +248,14 @@ void Interpret(Activation& activation) {
             case Opcode::RepeatFor:
                 if (--turnsLeft <= 0 || !StepCounter(frame, in, holds)) break;
                 if (holds) next += in.number;
+                continue;
+            // Calls of methods skip the general way's second switch.
+            case Opcode::CallMethod:
+                activation.instruction = &in;
+                CallMethod(frame, frame.GetRoutine().calls[in.number], frame.Cell(in.a));
+                if (ErrorVariable != 0 && (next = Recover(frame.GetRoutine(), in)) == nullptr) {
+                    return;
+                }
                 continue;
             case Opcode::Return: return;
             default: break;

@@ -12,7 +12,11 @@
 #include "language/translation/translator.h"
 #include "language/values/assignment.h"
 #include "language/variables/variable_access.h"
+#include "platform/host/stack_space.h"
 #include "platform/scope_guard.h"
+
+// Every call of a method passes through these, which are small.
+#define KZ_ON_EVERY_CALL [[gnu::always_inline]] inline
 
 namespace kz {
 namespace {
@@ -20,11 +24,24 @@ namespace {
 // Lets the error-handling method start where the method that failed could not.
 constexpr int32_t kStackAllowanceForErrors = 4000;
 
-// Whether more code may start; raises an error when the stack is too full for it.
-bool MayStart() {
+// GetFreeStackSpace, which every method's start calls. The call chain keeps the least measured;
+// only a new least is news to it.
+KZ_ON_EVERY_CALL int32_t MeasureFreeStack(LanguageProcessState& state) {
+    const int32_t space = FreeStackSpace();
+    if (space < state.leastFreeStack) {
+        state.leastFreeStack = space;
+        NoteFreeStack(space);
+    }
+    return space;
+}
+
+// Whether more code may start; raises an error when the stack is too full for it. Can yield, so
+// it comes before the code that is to run is looked up.
+KZ_ON_EVERY_CALL bool MayStart() {
     static int callsLeft = kStepsBetweenSharing;
     if (ErrorVariable != 0) return false;
-    if (GetFreeStackSpace() + CurrentLanguageState().stackAllowance < kStackNeededByMethod) {
+    LanguageProcessState& state = CurrentLanguageState();
+    if (MeasureFreeStack(state) + state.stackAllowance < kStackNeededByMethod) {
         StackFullAlert();
     } else if (--callsLeft == 0) {
         callsLeft = kStepsBetweenSharing;
@@ -39,19 +56,43 @@ const RoutinePtr& CompiledMethodRoutine() {
     return routine;
 }
 
-// Runs one call of a method. `passArguments` fills in the parameters, $0 first, and answers whether
-// it could. The cell takes the final $0, and may be one of the arguments.
+// $0 goes back to the caller's cell.
+KZ_ON_EVERY_CALL void ReturnResult(ValueCell& returned, ValueCell& result) {
+    if (returned.type == ValueType::Real && !OwnsHandles(result.type)) {
+        result.type = ValueType::Real;
+        result.declaredArrayType = returned.declaredArrayType;
+        result.real = returned.real;
+        returned.type = ValueType::Undefined;
+    } else {
+        MoveValueCell(returned, result);
+    }
+}
+
+// Which frame of the call chain a call runs in: one that its caller has pushed, or that of the
+// project method with this number, which the runner pushes once the method is about to run.
+struct ChainFrame {
+    int projectMethod = 0;
+};
+
+// Runs one call of a method, once MayStart has let it. `passArguments` fills in the parameters,
+// $0 first, and answers whether it could. The cell takes the final $0, and may be one of the
+// arguments.
 template <typename PassArguments>
-void RunMethod(RoutinePtr routine, int16_t codeId, const MethodSetting& setting, size_t count,
-               PassArguments passArguments, ValueCell& result) {
-    if (routine == nullptr || !MayStart()) return;
+KZ_ON_EVERY_CALL void RunMethod(const RoutinePtr& routine, int16_t codeId, ChainFrame chainFrame,
+                                const MethodSetting& setting, size_t count,
+                                PassArguments passArguments, ValueCell& result) {
+    if (routine == nullptr) return;
     const bool isCompiled = CompiledCodeHook != nullptr && routine == CompiledMethodRoutine();
-    const ScopedActivation call(std::move(routine), count);
+    const ScopedActivation call(routine, count);
     static_cast<MethodSetting&>(*call) = setting;
     call->methodNumber = codeId;
     if (!passArguments(call->Parameters())) return;
 
-    StartCallFrame(*call);
+    if (chainFrame.projectMethod != 0) {
+        PushStartedProjectMethodFrame(chainFrame.projectMethod, *call);
+    } else {
+        StartCallFrame(*call);
+    }
     if (isCompiled) {
         const ScopedValue current(CurrentMethodContext, &*call);
         CompiledCodeBlock block{.context = &*call};
@@ -59,12 +100,17 @@ void RunMethod(RoutinePtr routine, int16_t codeId, const MethodSetting& setting,
     } else {
         Interpret(*call);
     }
-    EndCallFrame();
-    MoveValueCell(call->Parameters()->value, result);
+    if (chainFrame.projectMethod != 0) {
+        EndAndPopCallFrame();
+    } else {
+        EndCallFrame();
+    }
+    ReturnResult(call->Parameters()->value, result);
 }
 
-OwnedValue RunWithCopies(RoutinePtr routine, int16_t codeId, const MethodSetting& setting,
-                         MethodArguments arguments, OwnedValue result) {
+OwnedValue RunWithCopies(const RoutinePtr& routine, int16_t codeId, ChainFrame chainFrame,
+                         const MethodSetting& setting, MethodArguments arguments,
+                         OwnedValue result) {
     const auto passCopies = [&](VariableSlot* parameters) {
         MoveValueCell(*result, parameters->value);
         for (const ValueCell& argument : arguments) {
@@ -73,33 +119,47 @@ OwnedValue RunWithCopies(RoutinePtr routine, int16_t codeId, const MethodSetting
         }
         return true;
     };
-    RunMethod(std::move(routine), codeId, setting, arguments.size(), passCopies, *result);
+    RunMethod(routine, codeId, chainFrame, setting, arguments.size(), passCopies, *result);
     return result;
 }
 
-// Checks the access to the project method and keeps its frame on the call chain while `run` runs
-// it.
-template <typename Run>
-void EnterProjectMethod(int number, Run run) {
+// The project method, once its access is checked; null, with an error raised, when it may not run.
+ProjectMethod* CheckedMethodToRun(int number) {
     if (number < 1 || number > std::ssize(ProjectMethodTable)) {
-        return RaiseSyntaxError(SyntaxError::UnknownMethod);
+        RaiseSyntaxError(SyntaxError::UnknownMethod);
+        return nullptr;
     }
     ProjectMethod& method = ProjectMethodTable[number - 1];
     if (method.accessGroup != 0 && !CurrentUserInGroup(method.accessGroup)) {
-        return RaiseErrorWithText(kMethodAccessErrorItem, kAccessDenied, method.name);
+        RaiseErrorWithText(kMethodAccessErrorItem, kAccessDenied, method.name);
+        return nullptr;
     }
-    const int16_t codeId = method.codeId;
-    PushProjectMethodFrame(number);
-    run(CompiledCodeHook != nullptr ? CompiledMethodRoutine() : TranslationOf(method), codeId);
-    PopCallFrame();
+    return &method;
+}
+
+// The same, with the way of most calls first.
+KZ_ON_EVERY_CALL ProjectMethod* MethodToRun(int number) {
+    if (number >= 1 && number <= std::ssize(ProjectMethodTable) &&
+        ProjectMethodTable[number - 1].accessGroup == 0) {
+        return &ProjectMethodTable[number - 1];
+    }
+    return CheckedMethodToRun(number);
+}
+
+// Null, with an error raised, when its code cannot be read. After that the row must not be
+// touched, since showing the error can yield.
+KZ_ON_EVERY_CALL const RoutinePtr& RoutineOf(ProjectMethod& method) {
+    return CompiledCodeHook != nullptr ? CompiledMethodRoutine() : TranslationOf(method);
 }
 
 OwnedValue RunProjectMethodIn(const MethodSetting& setting, int number, MethodArguments arguments,
                               OwnedValue result) {
-    EnterProjectMethod(number, [&](RoutinePtr routine, int16_t codeId) {
-        result = RunWithCopies(std::move(routine), codeId, setting, arguments, std::move(result));
-    });
-    return result;
+    if (!MayStart()) return result;
+    ProjectMethod* method = MethodToRun(number);
+    if (method == nullptr) return result;
+    const int16_t codeId = method->codeId;
+    return RunWithCopies(RoutineOf(*method), codeId, {.projectMethod = number}, setting, arguments,
+                         std::move(result));
 }
 
 MethodSetting CurrentSetting() {
@@ -125,6 +185,10 @@ int16_t CodeIdOf(DatabaseMethod method) {
 
 std::vector<ProjectMethod> ProjectMethodTable;
 
+int32_t GetFreeStackSpace() {
+    return MeasureFreeStack(CurrentLanguageState());
+}
+
 int FindMethodByName(PStringView name) {
     const auto found = std::ranges::find_if(ProjectMethodTable, [&](const ProjectMethod& method) {
         return SameText(method.name, name);
@@ -134,29 +198,33 @@ int FindMethodByName(PStringView name) {
 }
 
 void CallMethod(const Frame& frame, const Call& call, ValueCell& result) {
+    if (!MayStart()) return;
+    ProjectMethod* method = MethodToRun(call.number);
+    if (method == nullptr) return;
+    const int16_t codeId = method->codeId;
     const auto passArguments = [&](VariableSlot* parameters) {
         return std::ranges::all_of(call.arguments, [&](const Argument& argument) {
             return PassArgument(frame, argument.value, (++parameters)->value);
         });
     };
-    EnterProjectMethod(call.number, [&](RoutinePtr routine, int16_t codeId) {
-        RunMethod(std::move(routine), codeId, frame.GetActivation(), call.arguments.size(),
-                  passArguments, result);
-    });
+    RunMethod(RoutineOf(*method), codeId, {.projectMethod = call.number}, frame.GetActivation(),
+              call.arguments.size(), passArguments, result);
 }
 
 OwnedValue ExecuteMethod(const CodeList& code, int16_t codeId, const MethodSetting& setting,
                          MethodArguments arguments) {
+    if (!MayStart()) return {};
     return RunWithCopies(
-        CompiledCodeHook != nullptr ? CompiledMethodRoutine() : TranslationOf(code), codeId,
+        CompiledCodeHook != nullptr ? CompiledMethodRoutine() : TranslationOf(code), codeId, {},
         setting, arguments, {});
 }
 
 OwnedValue ExecuteStoredMethod(int16_t codeId, const MethodSetting& setting,
                                MethodArguments arguments, OwnedValue result) {
+    if (!MayStart()) return result;
     return RunWithCopies(
         CompiledCodeHook != nullptr ? CompiledMethodRoutine() : TranslationOfResource(codeId),
-        codeId, setting, arguments, std::move(result));
+        codeId, {}, setting, arguments, std::move(result));
 }
 
 OwnedValue RunProjectMethod(int number, MethodArguments arguments, OwnedValue result) {

@@ -13,19 +13,18 @@ namespace {
 
 constexpr size_t kMaxKeptByContent = 512;
 
-// A routine of an earlier generation may name commands or methods that are no longer the same.
-uint64_t Generation = 0;
 std::unordered_map<std::string, RoutinePtr> ByContent;
 std::unordered_map<int16_t, RoutinePtr> ByResource;
 
 RoutinePtr TranslateAfresh(std::span<const MethodCode> lines, RoutineKind kind) {
     const std::shared_ptr<Routine> routine = Translate(lines, kind);
-    routine->generation = Generation;
+    routine->generation = TranslationGeneration;
     return routine;
 }
 
 bool IsCurrent(const RoutinePtr& routine, RoutineKind kind) {
-    return routine != nullptr && routine->generation == Generation && routine->kind == kind;
+    return routine != nullptr && routine->generation == TranslationGeneration &&
+           routine->kind == kind;
 }
 
 RoutinePtr TranslateOnce(std::span<const MethodCode> lines, RoutineKind kind) {
@@ -43,8 +42,10 @@ RoutinePtr TranslateOnce(std::span<const MethodCode> lines, RoutineKind kind) {
 
 }  // namespace
 
+uint64_t TranslationGeneration = 0;
+
 void ForgetTranslatedCode() {
-    ++Generation;
+    ++TranslationGeneration;
     if (!ByContent.empty()) ByContent.clear();
     if (!ByResource.empty()) ByResource.clear();
 }
@@ -69,22 +70,23 @@ RoutinePtr TranslationOf(const MethodCode& formula, FormulaUse use) {
     return routine;
 }
 
-RoutinePtr TranslationOf(ProjectMethod& method) {
+const RoutinePtr& TranslateMethod(ProjectMethod& method) {
     if (IsCurrent(method.translation, RoutineKind::Method)) return method.translation;
     if (method.code) return method.translation = TranslateAfresh(*method.code, RoutineKind::Method);
     // Showing an error can yield, after which the row must not be touched.
-    const RoutinePtr routine = TranslationOfResource(method.codeId);
+    const RoutinePtr& routine = TranslationOfResource(method.codeId);
     if (routine != nullptr) method.translation = routine;
     return routine;
 }
 
-RoutinePtr TranslationOfResource(int16_t codeId) {
+const RoutinePtr& TranslationOfResource(int16_t codeId) {
+    static const RoutinePtr kNone;
     if (const auto kept = ByResource.find(codeId); kept != ByResource.end()) return kept->second;
     if (const std::optional<CodeList> code = LoadMethodCode(codeId)) {
         return ByResource[codeId] = TranslateAfresh(*code, RoutineKind::Method);
     }
     RaiseErrorWithText(kMethodCodeErrorItem, kResourceNotFound, "#" + std::to_string(codeId));
-    return nullptr;
+    return kNone;
 }
 
 }  // namespace kz

@@ -14,8 +14,23 @@ using RoutinePtr = std::shared_ptr<const Routine>;
 RoutinePtr TranslationOf(const CodeList& code);
 RoutinePtr TranslationOf(const MethodCode& formula, FormulaUse use);
 
-// These two raise an error and answer null when the code cannot be read.
-RoutinePtr TranslationOf(ProjectMethod& method);
-RoutinePtr TranslationOfResource(int16_t codeId);
+// Grows each time that the translations are forgotten; a routine of an earlier generation may name
+// commands or methods that are no longer the same.
+extern uint64_t TranslationGeneration;
+
+// These raise an error and answer null when the code cannot be read. The answer is good until
+// other code runs.
+const RoutinePtr& TranslateMethod(ProjectMethod& method);
+const RoutinePtr& TranslationOfResource(int16_t codeId);
+
+// Every call of a method asks for its routine, which is mostly at hand.
+inline const RoutinePtr& TranslationOf(ProjectMethod& method) {
+    const Routine* kept = method.translation.get();
+    if (kept != nullptr && kept->generation == TranslationGeneration &&
+        kept->kind == RoutineKind::Method) {
+        return method.translation;
+    }
+    return TranslateMethod(method);
+}
 
 }  // namespace kz

@@ -67,10 +67,23 @@ constexpr bool IsQuantityType(ValueType type) {
     return IsNumberType(type) || type == ValueType::Time;
 }
 
-// Whether a value of the type may own a handle.
+// Whether a value of the type may own a handle. Every slot is tested for it when a call ends, so
+// it is one bit of a mask.
 constexpr bool OwnsHandles(ValueType type) {
-    return type == ValueType::Text || type == ValueType::Picture || type == ValueType::Pointer ||
-           type == ValueType::Blob || IsArrayType(type);
+    constexpr uint32_t kOwners = [] {
+        uint32_t owners = 0;
+        for (uint8_t bit = 0; bit < 32; ++bit) {
+            const auto candidate = static_cast<ValueType>(bit);
+            if (candidate == ValueType::Text || candidate == ValueType::Picture ||
+                candidate == ValueType::Pointer || candidate == ValueType::Blob ||
+                IsArrayType(candidate)) {
+                owners |= uint32_t{1} << bit;
+            }
+        }
+        return owners;
+    }();
+    const auto bit = static_cast<uint8_t>(type);
+    return bit < 32 && ((kOwners >> bit) & 1) != 0;
 }
 
 constexpr size_t kMaxTextLength = 32767;

@@ -28,6 +28,9 @@ constexpr int kMenuBarHeight = 20;
 constexpr int kTitleBarHeight = 22;
 constexpr int kPaletteTitleBarHeight = 18;
 constexpr int kGrowBoxSide = 15;
+// Of a row of a menu, and of the column left of its text that shows the check mark.
+constexpr int kMenuRowHeight = 22;
+constexpr int kMenuMarkColumn = 26;
 
 constexpr int kBorderWidth = 1;
 constexpr int kCornerRadius = 6;

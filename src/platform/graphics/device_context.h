@@ -27,6 +27,7 @@ struct GdiFont;
 struct GdiBitmap;
 struct GdiPalette;
 struct EnhancedMetafile;
+class MetafileRecorder;
 
 class DeviceContext {
 public:
@@ -73,6 +74,11 @@ public:
     RasterOp SetRasterOp(RasterOp op);
     RasterOp GetRasterOp() const { return rasterOp_; }
 
+    // While a recorder is set, everything drawn through the functions of drawing_objects.h is
+    // recorded as well as drawn. The recorder belongs to the caller.
+    void SetRecorder(MetafileRecorder* recorder) { recorder_ = recorder; }
+    MetafileRecorder* GetRecorder() const { return recorder_; }
+
 private:
     Surface surface_;
     std::optional<Region> limit_;
@@ -83,6 +89,7 @@ private:
     Color backColor_ = kWhitePixel;
     bool opaqueBack_ = true;
     RasterOp rasterOp_ = RasterOp::CopyPen;
+    MetafileRecorder* recorder_ = nullptr;
 };
 
 }  // namespace kz

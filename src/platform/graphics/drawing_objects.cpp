@@ -2,6 +2,7 @@
 
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/device_context.h"
+#include "platform/graphics/metafile_recorder.h"
 #include "platform/graphics/row_painter.h"
 
 namespace kz {
@@ -37,8 +38,9 @@ Color Combine(SourceRop rop, Color source, Color destination) {
     return source;
 }
 
-// What a copy mode of the core comes closest to, for surfaces that are not direct colour.
-TransferMode NearestMode(SourceRop rop) {
+}  // namespace
+
+TransferMode NearestTransferMode(SourceRop rop) {
     switch (rop) {
         case SourceRop::Paint:
         case SourceRop::And: return TransferMode::SourceOr;
@@ -51,17 +53,18 @@ TransferMode NearestMode(SourceRop rop) {
     }
 }
 
-}  // namespace
-
 void BlitWithRop(DeviceContext& destination, const Surface& source, const Rect& from,
                  const Rect& to, SourceRop rop, Color fore, Color back) {
     if (!destination.HasPixels() || !source.IsUsable() || from.IsEmpty() || to.IsEmpty()) return;
     const Region drawn = destination.DrawableArea() & to;
     if (drawn.IsEmpty()) return;
+    if (MetafileRecorder* recorder = destination.GetRecorder()) {
+        recorder->StretchBits(source, from, to, rop, fore, back, drawn);
+    }
     const Surface& target = destination.GetSurface();
     if (target.depth != 32) {
         Canvas canvas(target, drawn);
-        canvas.Copy(BitsTransfer{source, from, to, NearestMode(rop), nullptr}, fore, back);
+        canvas.Copy(BitsTransfer{source, from, to, NearestTransferMode(rop), nullptr}, fore, back);
         return;
     }
     // The source is read whole first, so that a copy within one surface sees no pixel it wrote.
@@ -111,6 +114,11 @@ void PaintWithBrush(DeviceContext& context, const Region& area, const GdiBrush& 
     if (brush.kind == GdiBrush::Kind::Hollow || !context.HasPixels()) return;
     const Region drawn = area & context.DrawableArea();
     if (drawn.IsEmpty()) return;
+    if (MetafileRecorder* recorder = context.GetRecorder()) {
+        recorder->FillRegion(drawn, brush,
+                             FillColors{context.GetTextColor(), context.GetBackColor(),
+                                        context.IsOpaqueBack(), context.GetRasterOp()});
+    }
     Pattern pattern = kBlackPattern;
     Color fore = brush.color;
     Color back = context.GetBackColor();
@@ -150,6 +158,46 @@ void PaintWithBrush(DeviceContext& context, const Region& area, const GdiBrush& 
             surface.changes->Add(rect.Moved(-surface.bounds.left, -surface.bounds.top));
         }
     }
+}
+
+void InvertWithContext(DeviceContext& context, const Region& area) {
+    if (!context.HasPixels()) return;
+    const Region drawn = area & context.DrawableArea();
+    if (drawn.IsEmpty()) return;
+    if (MetafileRecorder* recorder = context.GetRecorder()) recorder->InvertRegion(drawn);
+    Canvas canvas(context.GetSurface(), drawn);
+    canvas.Fill(drawn, kBlackPattern, Ink{TransferMode::PatternXor});
+}
+
+int DrawTextWithContext(DeviceContext& context, Font& font, std::string_view face,
+                        std::u32string_view text, Point baseline, const Region* clip) {
+    if (!context.HasPixels() || text.empty()) return 0;
+    Region reach = context.DrawableArea();
+    if (clip != nullptr) reach &= *clip;
+    const bool opaque = context.IsOpaqueBack();
+    if (MetafileRecorder* recorder = context.GetRecorder()) {
+        std::vector<int> advances;
+        advances.reserve(text.size());
+        for (const char32_t character : text) advances.push_back(font.Advance(character));
+        const FontSpec& spec = font.Spec();
+        recorder->Text(MetafileFont{std::string(face), spec.height, spec.width, spec.face}, text,
+                       advances, baseline, opaque, context.GetTextColor(), context.GetBackColor(),
+                       reach);
+    }
+    Canvas canvas(context.GetSurface(), reach);
+    const TransferMode mode = opaque ? TransferMode::SourceCopy : TransferMode::SourceOr;
+    return canvas.DrawCharacters(font, text, baseline,
+                                 Ink{mode, context.GetTextColor(), context.GetBackColor()});
+}
+
+void RecordDrawnPixels(DeviceContext& context, const Region& area) {
+    MetafileRecorder* recorder = context.GetRecorder();
+    if (recorder == nullptr || !context.HasPixels()) return;
+    const Region drawn = area & context.DrawableArea();
+    if (drawn.IsEmpty()) return;
+    const Rect& bounds = drawn.Bounds();
+    recorder->StretchBits(context.GetSurface(), bounds, bounds, SourceRop::Copy, kBlackPixel,
+                          kWhitePixel, drawn);
 }
 
 }  // namespace kz

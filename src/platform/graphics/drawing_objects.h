@@ -7,13 +7,17 @@
 // surfaces they come down to the nearest transfer mode (copy, or, exclusive or).
 #pragma once
 
+#include <string_view>
+
 #include "platform/graphics/color.h"
+#include "platform/graphics/drawing_state.h"
 #include "platform/graphics/region.h"
 #include "platform/graphics/surface.h"
 
 namespace kz {
 
 class DeviceContext;
+class Font;
 
 // How the pen's pixel P meets the destination D.
 enum class RasterOp : uint8_t {
@@ -39,6 +43,11 @@ struct GdiPen {
     int width = 1;  // pixels; 0 draws one pixel wide
 };
 
+// A bitmap that a context copies from, with pixels of its own. Its bounds start at (0, 0).
+struct GdiBitmap {
+    Image image;
+};
+
 // The stock objects.
 const GdiBrush& HollowBrush();
 const GdiBrush& WhiteBrush();
@@ -60,6 +69,10 @@ enum class SourceRop : uint8_t {
     And,         // S and D
 };
 
+// What a copy mode of the core comes closest to, for surfaces that are not direct colour and for
+// pictures.
+TransferMode NearestTransferMode(SourceRop rop);
+
 // Copies `from` of the source to `to` on the context, pixel by pixel, stretching by dropping or
 // repeating pixels when the sizes differ. The set bits of a bit map source take `fore`, its clear
 // bits `back`.
@@ -69,5 +82,18 @@ void BlitWithRop(DeviceContext& destination, const Surface& source, const Rect& 
 // Paints `area` (device coordinates, within what the context lets drawing reach) with the brush
 // under the context's colours and raster operation.
 void PaintWithBrush(DeviceContext& context, const Region& area, const GdiBrush& brush);
+
+// Inverts every pixel of `area` that drawing reaches.
+void InvertWithContext(DeviceContext& context, const Region& area);
+
+// Draws the characters with the start of their baseline at `baseline`, in the context's text
+// colour, on its back colour when that is opaque, within `clip` if given. `face` names the font
+// as the engine knows it, for a recorder. Answers the width.
+int DrawTextWithContext(DeviceContext& context, Font& font, std::string_view face,
+                        std::u32string_view text, Point baseline, const Region* clip = nullptr);
+
+// After drawing that went to the context's pixels by other means, records the pixels of `area`
+// as they now are, so that a recording shows them too. Nothing without a recorder.
+void RecordDrawnPixels(DeviceContext& context, const Region& area);
 
 }  // namespace kz

@@ -1,6 +1,6 @@
 // An enhanced metafile as its bytes: a header record that gives the frame in hundredths of a
-// millimetre, then the drawing records. The metafiles that the drawing core records hold their
-// drawing as a picture in a comment record, which any reader of the format passes over.
+// millimetre, then the drawing records (metafile_records.h), then the end record. The recorder and
+// the player are in metafile_recorder.h and metafile_player.h.
 #pragma once
 
 #include <optional>
@@ -25,12 +25,12 @@ struct MetafileFrame {
 // whole header record.
 std::optional<MetafileFrame> ReadMetafileFrame(ByteSpan bits);
 
-// A metafile of the picture (its stored form), with that frame and description.
-EnhancedMetafile MetafileOfPicture(ByteSpan storedPicture, const MetafileFrame& frame,
-                                   std::string_view description);
-// The picture, in its stored form, that a metafile of the drawing core holds; nothing for any
-// other metafile or damaged records.
-std::optional<ByteVector> PictureInMetafile(ByteSpan bits);
+// What the picture (in its form in memory) draws, recorded as a metafile whose frame is the
+// picture's size; nothing for a damaged or empty picture.
+std::optional<EnhancedMetafile> MetafileOfPicture(ByteSpan picture, std::string_view description);
+// What the metafile draws, recorded as a picture (in its form in memory) framed (0, 0, width,
+// height) in pixels; nothing for a damaged or empty metafile.
+std::optional<ByteVector> PictureOfMetafile(ByteSpan bits);
 
 // Pixels of the screen to hundredths of a millimetre.
 int32_t PixelsToMetafileUnits(int32_t pixels);

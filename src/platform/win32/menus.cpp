@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/desktop/menus/menu_bar.h"
+#include "platform/desktop/menus/menu_tracking.h"
+#include "platform/graphics/device_context.h"
 #include "platform/toolbox/character_sets.h"
 #include "platform/win32/frame_menu.h"
 #include "platform/win32/windows.h"
@@ -19,7 +21,17 @@ Menu* frameMenu = nullptr;
 Menu* sharedMenu = nullptr;
 std::vector<MenuRow> toolboxTitles;
 
-std::vector<MenuRow> RowsOf(const Menu& menu);
+// Where the choice of an open pop-up menu goes. The bar's items have none: they send their id to
+// the frame.
+struct PopupTracking {
+    Window* owner = nullptr;
+    bool chosen = false;
+};
+
+// The mark of a checked item that is neither on nor off.
+constexpr char kMixedMark = '-';
+
+std::vector<MenuRow> RowsOf(const Menu& menu, PopupTracking* popup);
 
 void ReadItemText(std::string_view text, MenuRow& row) {
     const size_t tab = text.find('\t');
@@ -31,20 +43,52 @@ void ReadItemText(std::string_view text, MenuRow& row) {
     }
 }
 
-MenuRow RowOf(const MenuItem& item) {
-    MenuRow row{.separator = item.text.empty(), .enabled = item.enabled, .checked = item.checked};
+// The owner measures and draws the row.
+void LetOwnerDraw(const MenuItem& item, Window* owner, MenuRow& row) {
+    row.measure = [owner, id = item.id, data = item.itemData] {
+        MeasureItemRecord record{.id = id, .itemData = data};
+        SendMessage(owner, Message::MeasureItem, 0, reinterpret_cast<intptr_t>(&record));
+        return Point(static_cast<int16_t>(std::clamp(record.height, 0, INT16_MAX)),
+                     static_cast<int16_t>(std::clamp(record.width, 0, INT16_MAX)));
+    };
+    row.draw = [owner, id = item.id, data = item.itemData, disabled = !item.enabled](
+                   const Surface& pixels, const Rect& rect, bool highlighted) {
+        DeviceContext context(pixels);
+        context.SelectClip(Region(rect));
+        DrawItemRecord record{.id = id,
+                              .itemData = data,
+                              .selected = highlighted,
+                              .disabled = disabled,
+                              .context = &context,
+                              .rect = rect};
+        SendMessage(owner, Message::DrawItem, 0, reinterpret_cast<intptr_t>(&record));
+    };
+}
+
+MenuRow RowOf(const MenuItem& item, PopupTracking* popup) {
+    MenuRow row{.separator = item.text.empty() && !item.ownerDrawn,
+                .columnBreak = item.columnBreak,
+                .enabled = item.enabled,
+                .checked = item.checked && !item.mixed,
+                .mark = item.checked && item.mixed ? kMixedMark : char{0}};
     ReadItemText(WindowsToMacText(item.text), row);
+    if (item.ownerDrawn && popup != nullptr) LetOwnerDraw(item, popup->owner, row);
     if (item.submenu != nullptr) {
-        row.submenu = [menu = item.submenu] { return MenuModel{RowsOf(*menu)}; };
+        row.submenu = [menu = item.submenu, popup] { return MenuModel{RowsOf(*menu, popup)}; };
+    } else if (popup != nullptr) {
+        row.action = [id = item.id, popup] {
+            popup->chosen = true;
+            PostMessage(popup->owner, Message::Command, id);
+        };
     } else {
         row.action = [id = item.id] { SendMessage(GetForegroundWindow(), Message::Command, id); };
     }
     return row;
 }
 
-std::vector<MenuRow> RowsOf(const Menu& menu) {
+std::vector<MenuRow> RowsOf(const Menu& menu, PopupTracking* popup) {
     std::vector<MenuRow> rows;
-    std::ranges::transform(menu.items, std::back_inserter(rows), RowOf);
+    for (const MenuItem& item : menu.items) rows.push_back(RowOf(item, popup));
     return rows;
 }
 
@@ -122,8 +166,16 @@ void SetToolboxTitles(std::vector<MenuRow> titles) {
 std::vector<MenuRow> BarTitles() {
     std::vector<MenuRow> titles;
     if (BarShowsToolboxMenus()) titles = toolboxTitles;
-    if (frameMenu != nullptr) std::ranges::move(RowsOf(*frameMenu), std::back_inserter(titles));
+    if (frameMenu != nullptr)
+        std::ranges::move(RowsOf(*frameMenu, nullptr), std::back_inserter(titles));
     return titles;
+}
+
+bool TrackPopupMenuEx(Menu* menu, Point screen, Window* owner) {
+    if (menu == nullptr) return false;
+    PopupTracking popup{.owner = owner};
+    TrackPopUpMenu(MenuModel{RowsOf(*menu, &popup)}, {.topLeft = screen});
+    return popup.chosen;
 }
 
 }  // namespace kz::win32

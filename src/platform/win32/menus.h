@@ -1,8 +1,18 @@
-// Native menus. A chosen item sends its id to the frame as a command. Positions count from 0.
+// Native menus. A chosen item of the frame's bar sends its id to the frame as a command; a chosen
+// item of a pop-up menu posts it to the window that tracked the menu. Positions count from 0.
+//
+// The desktop draws these menus, in the same panels as the Toolbox's. An owner-drawn item is
+// measured and drawn by the window that tracks its menu, through MeasureItem and DrawItem.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "platform/geometry.h"
+
+namespace kz {
+class DeviceContext;
+}
 
 namespace kz::win32 {
 
@@ -17,6 +27,28 @@ struct MenuItem {
     Menu* submenu = nullptr;
     bool enabled = true;
     bool checked = false;
+    bool mixed = false;        // checked, it shows neither on nor off
+    bool columnBreak = false;  // heads a new column
+    bool ownerDrawn = false;   // no text of its own: the tracking window measures and draws it
+    uintptr_t itemData = 0;    // handed to the tracking window with an owner-drawn item
+};
+
+// MeasureItem's lParam; the window fills in the size.
+struct MeasureItemRecord {
+    uint16_t id = 0;
+    uintptr_t itemData = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// DrawItem's lParam. The context draws on the open menu, in its coordinates, clipped to `rect`.
+struct DrawItemRecord {
+    uint16_t id = 0;
+    uintptr_t itemData = 0;
+    bool selected = false;
+    bool disabled = false;
+    DeviceContext* context = nullptr;
+    Rect rect;
 };
 
 Menu* CreateMenu();
@@ -38,5 +70,11 @@ void SetMenu(Window* window, Menu* menu);
 Menu* GetMenu(Window* window);
 // After the titles have changed.
 void DrawMenuBar();
+
+// Opens the menu with its top left corner at the screen point and lets the user choose until a
+// choice is made or the menu closes. The chosen item's id is posted to `owner` as a Command; true
+// when something was chosen. The owner's procedure measures and draws the owner-drawn items. Owns
+// the input until the menu closes; does not yield.
+bool TrackPopupMenuEx(Menu* menu, Point screen, Window* owner);
 
 }  // namespace kz::win32

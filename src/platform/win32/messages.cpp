@@ -1,6 +1,7 @@
 // Sending and posting messages, and turning input into them.
 #include "platform/win32/messages.h"
 
+#include <algorithm>
 #include <deque>
 #include <utility>
 
@@ -182,6 +183,17 @@ intptr_t SendMessage(Window* window, Message message, uintptr_t wParam, intptr_t
 
 void PostMessage(Window* window, Message message, uintptr_t wParam, intptr_t lParam) {
     posted.push_back({window, message, wParam, lParam});
+}
+
+bool PeekMessage(Window* window, Message message, uintptr_t& wParam, intptr_t& lParam) {
+    const auto found = std::ranges::find_if(posted, [&](const PostedMessage& one) {
+        return one.window == window && one.message == message;
+    });
+    if (found == posted.end()) return false;
+    wParam = found->wParam;
+    lParam = found->lParam;
+    posted.erase(found);
+    return true;
 }
 
 intptr_t DefWindowProc(Window* window, Message message, uintptr_t wParam, intptr_t lParam) {

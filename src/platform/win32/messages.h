@@ -1,6 +1,7 @@
 // Window messages. Window procedures may handle all that are named here, but the desktop draws its
-// own frames and menus in true colour, so those about painting them, palettes, owner-drawn items
-// and the session are never sent.
+// own frames and menus in true colour, so those about painting them, palettes and the session are
+// never sent. Owner-drawn menu items are measured and drawn by the window that tracks the menu
+// (menus.h).
 #pragma once
 
 #include <cstdint>
@@ -31,9 +32,9 @@ enum class Message : uint32_t {
     SetCursor = 0x020,
     MouseActivate = 0x021,  // lParam: the HitArea in the low word; answers a ClickActivation
     ChildActivate = 0x022,
-    GetSizeLimits = 0x024,  // lParam: SizeLimits*
-    DrawItem = 0x02B,
-    MeasureItem = 0x02C,
+    GetSizeLimits = 0x024,     // lParam: SizeLimits*
+    DrawItem = 0x02B,          // lParam: DrawItemRecord*
+    MeasureItem = 0x02C,       // lParam: MeasureItemRecord*
     PositionChanging = 0x046,  // lParam: WindowPosition*
     Notify = 0x04E,            // wParam: the control's id; lParam: the control's own record
     NonClientCalculateSize = 0x083,
@@ -118,6 +119,9 @@ constexpr Point UnpackPoint(intptr_t packed) {
 intptr_t SendMessage(Window* window, Message message, uintptr_t wParam = 0, intptr_t lParam = 0);
 // Sends it when the program next fetches an event.
 void PostMessage(Window* window, Message message, uintptr_t wParam = 0, intptr_t lParam = 0);
+// Takes the first message of that kind posted to the window out of the queue, unsent. False when
+// there is none.
+bool PeekMessage(Window* window, Message message, uintptr_t& wParam, intptr_t& lParam);
 
 // The default for the frame, MDI children and all other windows alike.
 intptr_t DefWindowProc(Window* window, Message message, uintptr_t wParam, intptr_t lParam);

@@ -214,6 +214,8 @@ int GetSystemMetrics(SystemMetric metric) {
         case SystemMetric::CaptionHeight: return theme::kTitleBarHeight;
         case SystemMetric::BorderWidth: return theme::kBorderWidth;
         case SystemMetric::ScrollBarWidth: return theme::kGrowBoxSide + theme::kBorderWidth;
+        case SystemMetric::MenuRowHeight: return theme::kMenuRowHeight;
+        case SystemMetric::MenuCheckWidth: return theme::kMenuMarkColumn;
         case SystemMetric::DoubleClickDistance: return kDoubleClickDistance;
         case SystemMetric::SwapButton: return ButtonsSwapped ? 1 : 0;
     }

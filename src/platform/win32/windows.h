@@ -133,6 +133,8 @@ enum class SystemMetric {
     CaptionHeight,
     BorderWidth,
     ScrollBarWidth,
+    MenuRowHeight,
+    MenuCheckWidth,
     DoubleClickDistance,
     SwapButton,  // 1 while the right button is the primary one
 };

@@ -12,6 +12,7 @@
 #include "platform/toolbox/resources.h"
 #include "shell/processes/events/event_dispatch.h"
 #include "shell/processes/events/process_events.h"
+#include "shell/processes/process_table.h"
 #include "shell/processes/scheduler.h"
 #include "shell/processes/scheduler_settings.h"
 #include "shell/processes/scheduler_timing.h"
@@ -155,6 +156,13 @@ void ShutDownScheduler() {
             FreeOtherProcessSlot(static_cast<int>(number));
         }
     }
+    // A scheduler started again, as each test of a whole suite does, starts as a new program's.
+    ForgetFreeProcessNumbers();
+    ResetSchedulingRounds();
+    ExclusiveProcess = 0;
+    FlushProcessSuspended = false;
+    QuitInProgress = false;
+    CurrentSchedulerSettings = {};
     RemoveAllTrapPatches();
     WindowRegistry.clear();
     if (DesktopIsAttached) CurrentMenuList = DefaultMenuBar;

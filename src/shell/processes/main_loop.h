@@ -13,7 +13,8 @@ void StartScheduler();
 // windows that exist and makes the Toolbox aware of processes.
 void InitScheduler();
 
-// For the main loop. Frees the stack of every process that is left, without ending it.
+// For the main loop. Frees the stack of every process that is left, without ending it, and
+// forgets what was set for the scheduler: a start that follows is as the program's first.
 void ShutDownScheduler();
 
 enum class EventFetch {

@@ -41,6 +41,18 @@ ProcessNumber FindFreeProcessNumber() {
     return ProcessCount;
 }
 
+void ForgetFreeProcessNumbers() {
+    if (InMainStackCall || std::ranges::any_of(ProcessTable, &ProcessSlot::inUse) ||
+        std::ranges::any_of(ProcessList, &ProcessRecord::inUse)) {
+        return;
+    }
+    for (ProcessSlot* slot : ProcessTable) delete slot;
+    for (ProcessRecord* record : ProcessList) delete record;
+    ProcessTable.clear();
+    ProcessList.clear();
+    ProcessCount = 0;
+}
+
 void PauseProcess(int number) {
     if (ProcessSlot* slot = FindSlot(number)) slot->paused = true;
 }

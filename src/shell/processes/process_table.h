@@ -92,6 +92,9 @@ inline ProcessSlot* FindSlot(int number) {
 
 // The highest number whose slot and record are both free, or a new one; 0 when there are no more.
 ProcessNumber FindFreeProcessNumber();
+// When no number is taken, drops every slot and record, so that the scheduler started again numbers
+// its processes from 1 as at the program's start. For the scheduler's shut-down.
+void ForgetFreeProcessNumbers();
 
 // Makes a record or a slot as new, at the address it has.
 template <typename T>

@@ -102,6 +102,12 @@ void RunSchedulingRound() {
     UpdateExclusionTimer();
 }
 
+void ResetSchedulingRounds() {
+    HalfRateRound = true;
+    ExclusionStart.reset();
+    NetworkSleep = 0;
+}
+
 Outlook SurveyProcesses() {
     Outlook outlook;
     for (ProcessSlot* slot : ProcessTable) {

@@ -7,6 +7,8 @@ namespace kz {
 
 // Gives one turn to each process that is due, in the order of their numbers.
 void RunSchedulingRound();
+// Forgets the rounds so far: the next is a first one, as at the program's start.
+void ResetSchedulingRounds();
 
 // From most to least idle.
 enum class Activity {

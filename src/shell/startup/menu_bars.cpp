@@ -186,6 +186,11 @@ Handle EnvironmentMenuBar(int number) {
     return Bars[static_cast<size_t>(number - 1)];
 }
 
+void ReleaseEnvironmentMenuBars() {
+    for (Handle& bar : Bars) TbDisposeHandle(std::exchange(bar, nullptr));
+    MadeMenus.clear();
+}
+
 void RestorePatchesAtExit() {
     if (CurrentProcessNumber != kMainLoop) return;
     ShutDownScheduler();

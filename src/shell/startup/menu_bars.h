@@ -22,6 +22,9 @@ constexpr int kDefaultEnvironmentMenuBar = 18;
 void BuildEnvironmentMenuBars();
 // The layer's menu list of bar 1 to 18; null for another number or before the bars are built.
 Handle EnvironmentMenuBar(int number);
+// Disposes of the bars' lists, leaving their menus to the layer, so that none is found until they
+// are built again, as before the start-up. For a start-up done over in the same run.
+void ReleaseEnvironmentMenuBars();
 
 // Puts back what start-up replaced in the layer. On the thread's own stack only.
 void RestorePatchesAtExit();

@@ -3,10 +3,8 @@
 
 namespace kz {
 
-// No menu or menu bar exists yet to register with a command, so none is ever told anything.
-void MenuCommandChanged(Menu&, NamedCommand&) {}
+// No menu bar exists yet to register with a command, so none is ever told anything.
 void MenuBarCommandChanged(MenuBar&, NamedCommand&) {}
-void MenuCommandDestroyed(Menu&, NamedCommand&) {}
 void MenuBarCommandDestroyed(MenuBar&, NamedCommand&) {}
 
 }  // namespace kz

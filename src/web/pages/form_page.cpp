@@ -8,11 +8,13 @@
 #include "forms/drawing/active_objects.h"
 #include "forms/drawing/field_values.h"
 #include "forms/form_object.h"
+#include "forms/form_process_state.h"
 #include "forms/form_window.h"
 #include "forms/runtime/windows/form_window.h"
 #include "forms/text_references.h"
 #include "foundation/last_error.h"
 #include "foundation/window/object_extras.h"
+#include "platform/scope_guard.h"
 #include "platform/toolbox/memory.h"
 #include "web/http/reply_text.h"
 #include "web/http/web_text.h"
@@ -510,6 +512,7 @@ ResultCode RenderFormPage40(PageExtent extent, PageCell cell, Handle chain, std:
 ResultCode RenderFormPage(PageExtent extent, PageCell cell, Handle chain, std::string& buffer) {
     const FormWindow* window = RunningFormWindow();
     if (window == nullptr) return kNoFormInContext;
+    const ScopedValue showingForm(CurrentFormState().showingFormForCommand, true);
     WebConnection& web = CurrentWeb();
     const int16_t level = web.browserLevel;
     const bool listForm = window->listMode || cell == PageCell::ListCell;

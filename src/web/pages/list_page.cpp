@@ -11,11 +11,13 @@
 #include "db/files/structure.h"
 #include "forms/drawing/active_objects.h"
 #include "forms/form_object.h"
+#include "forms/form_process_state.h"
 #include "forms/form_window.h"
 #include "forms/lists/list_rows.h"
 #include "forms/runtime/windows/form_window.h"
 #include "foundation/resources.h"
 #include "foundation/window/object_extras.h"
+#include "platform/scope_guard.h"
 #include "platform/toolbox/drawing/pictures.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/resources.h"
@@ -386,6 +388,7 @@ ResultCode RenderListPage(PageExtent extent, const ListColumns* rows, const List
                           std::string& buffer) {
     FormWindow* window = RunningFormWindow();
     if (window == nullptr) return kNoFormInContext;
+    const ScopedValue showingForm(CurrentFormState().showingFormForCommand, true);
     const FormListEntry* form = OutputFormOf(*window);
     ListColumns ownRows;
     ListColumns ownHeaders;

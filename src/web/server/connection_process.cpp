@@ -190,16 +190,8 @@ void JoinContext(WebConnection& web, const Classification& request, bool newCont
 
 void MapResultToPage(WebConnection& web, ResultCode result) {
     if (web.ioStatus != 0) return;
-    if ((result == 0 && !web.replySent) || result == kFileNotFound || result == kFolderNotFound) {
-        SendErrorPage(ErrorPage::NotFound);
-    } else if (result == kMemoryFull) {
-        SendErrorPage(ErrorPage::MemoryFull);
-    } else if (result == -3) {
-        SendErrorPage(ErrorPage::ContextFailed);
-    } else if (result >= -10051 && result <= -10001) {
-        return;
-    } else if (result != 0 && !web.replySent) {
-        SendErrorPage(ErrorPage::Failure);
+    if (const std::optional<ErrorPage> page = ErrorPageFor(result, web.replySent)) {
+        SendErrorPage(*page);
     }
 }
 

@@ -240,7 +240,7 @@ ResultCode ServeWithoutContextGet(std::string url) {
         web.replySent = true;
         return 0;
     }
-    if (served == kMemoryFull || (served >= -10051 && served <= -10000)) return served;
+    if (served == kMemoryFull || IsTransportFailure(served)) return served;
     if (web.ioStatus != 0) return web.ioStatus;
     // The icon that browsers ask for by themselves, when the web folder has none of its own.
     if (EqualNoCase(url, "/favicon.ico"))

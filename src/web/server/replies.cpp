@@ -84,6 +84,17 @@ void AppendLine(ByteVector& buffer, std::string_view line) {
     buffer.insert(buffer.end(), kCrLf.begin(), kCrLf.end());
 }
 
+std::optional<ErrorPage> ErrorPageFor(ResultCode result, bool replySent) {
+    if ((result == kNoError && !replySent) || result == kFileNotFound ||
+        result == kFolderNotFound) {
+        return ErrorPage::NotFound;
+    }
+    if (result == kMemoryFull) return ErrorPage::MemoryFull;
+    if (result == kWebContextFailed) return ErrorPage::ContextFailed;
+    if (result == kNoError || IsTransportFailure(result) || replySent) return std::nullopt;
+    return ErrorPage::Failure;
+}
+
 int32_t SendBytes(ByteSpan bytes) {
     WebConnection& web = CurrentWeb();
     if (IsWebServerStopping() || web.ioStatus != 0) return web.ioStatus;

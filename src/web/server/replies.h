@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,19 @@ enum class ErrorPage : int16_t {
     // A page of a context that has ended: what was typed on it was not saved.
     ContextEnded = 52,
 };
+
+// The transport's own failures: after one the connection is gone, so no page can follow it.
+constexpr ResultCode kFirstTransportFailure = -10051;
+constexpr ResultCode kLastTransportFailure = -10000;
+constexpr bool IsTransportFailure(ResultCode result) {
+    return result >= kFirstTransportFailure && result <= kLastTransportFailure;
+}
+// A request whose web context could not be joined.
+constexpr ResultCode kWebContextFailed = -3;
+
+// The error page that answers a request that ended with `result`, when `replySent` says whether
+// its own reply went out; none after a success with a reply, or after a transport failure.
+std::optional<ErrorPage> ErrorPageFor(ResultCode result, bool replySent);
 
 // The status of the send, also left in `ioStatus`. Nothing goes out while the server stops.
 int32_t SendBytes(ByteSpan bytes);

@@ -2,11 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <string>
 
 #include "forms/form_object.h"
+#include "forms/form_process_state.h"
+#include "forms/runtime/events/running_events.h"
 #include "forms/runtime/windows/form_window.h"
 #include "language/runtime/methods.h"
 #include "language/variables/variable_access.h"
+#include "platform/scope_guard.h"
 #include "support/language_fixture.h"
 
 namespace kz::test {
@@ -59,10 +64,40 @@ TEST_F(RunningFormCommands, AcceptAndCancelEndTheWindowOnlyInAForm) {
     EXPECT_EQ(RunMethod("CancelRunningForm\nGoToFormPage(2)\n$0 := GetCurrentFormPage"), "0");
 }
 
-TEST_F(RunningFormCommands, TheEventTestsAnswerForTheEventThatRuns) {
-    EXPECT_EQ(RunInForm("$0 := GetFormEventCode", 13), "13");
-    EXPECT_EQ(RunInForm("$0 := IsAfterEntry", 10), "True");
-    EXPECT_EQ(RunInForm("$0 := IsAfterEntry", 4), "False");
+TEST_F(RunningFormCommands, EachEventTestAnswersForTheEventsItNames) {
+    using namespace form_event;
+    const struct {
+        const char* command;
+        std::set<int16_t> events;
+    } cases[] = {
+        {"IsEntering", {kLoad, kRowDisplay, kReservedNine}},
+        {"IsDuring",
+         {kDuring, kClick, kRowDisplay, kReservedNine, kDoubleClick, kLosingFocus, kGettingFocus,
+          kMenuItem, kPluginAreaRequest, kDataChange, kCloseBox, kPrintedDetail,
+          kOwnRecordInFullForm, kAfterRowInFullForm}},
+        {"IsLeaving", {kBeforeRowSave}},
+        {"IsOutsideCall", {kOutsideCall}},
+        {"IsInHeader", {kHeaderDisplay}},
+        {"IsInBreak", {kPrintedBreak}},
+        {"IsAfterEntry", {kAfterRowInFullForm}},
+        {"IsBeforeKeystroke", {kKey}},
+        {"IsAfterKeystroke", {kAfterKey}},
+    };
+    for (const auto& [command, events] : cases) {
+        for (int16_t event = kUnmasked; event <= kEndOfEvent; ++event) {
+            EXPECT_EQ(RunInForm(std::string("$0 := ") + command, event),
+                      events.contains(event) ? "True" : "False")
+                << command << " in event " << event;
+        }
+    }
+    EXPECT_EQ(RunInForm("$0 := GetFormEventCode", kDoubleClick), "13");
+}
+
+TEST_F(RunningFormCommands, PrintingADetailIsEnteringItOnlyWhileACommandShowsTheForm) {
+    EXPECT_EQ(RunInForm("$0 := IsEntering", form_event::kPrintedDetail), "False");
+    const ScopedValue showingForm(CurrentFormState().showingFormForCommand, true);
+    EXPECT_EQ(RunInForm("$0 := IsEntering", form_event::kPrintedDetail), "True");
+    EXPECT_EQ(RunInForm("$0 := IsEntering", form_event::kClick), "False");
 }
 
 TEST_F(RunningFormCommands, TheKeystrokeCanBeReplacedOrCleared) {

@@ -104,6 +104,64 @@ TEST_F(Layer, NativeMenusAndAcceleratorsSendCommandsToTheFrame) {
     EXPECT_FALSE(MenuTitleRect(1).IsEmpty());
 }
 
+// Records what the items it draws are told, and gives them 40 by 30 pixels.
+std::vector<win32::MeasureItemRecord> measured;
+std::vector<win32::DrawItemRecord> drawn;
+
+intptr_t OwnerDrawing(win32::Window* window, Message message, uintptr_t wParam, intptr_t lParam) {
+    if (message == Message::MeasureItem) {
+        auto& record = *reinterpret_cast<win32::MeasureItemRecord*>(lParam);
+        record.width = 40;
+        record.height = 30;
+        measured.push_back(record);
+        return 1;
+    }
+    if (message == Message::DrawItem) {
+        drawn.push_back(*reinterpret_cast<win32::DrawItemRecord*>(lParam));
+        return 1;
+    }
+    return win32::DefWindowProc(window, message, wParam, lParam);
+}
+
+TEST_F(Layer, APopUpMenuPostsItsChoiceAndLetsItsOwnerDrawItems) {
+    win32::RegisterClass("Owner", OwnerDrawing);
+    win32::Window* owner = win32::CreateWindowEx({.className = "Owner",
+                                                  .style = win32::kChildStyle,
+                                                  .rect = {0, 0, 10, 10},
+                                                  .parent = frame});
+    win32::Menu* menu = win32::CreateMenu();
+    win32::InsertMenuItem(menu, 0, {"Alpha", 1});
+    win32::InsertMenuItem(menu, 1,
+                          {.id = 2, .columnBreak = true, .ownerDrawn = true, .itemData = 77});
+    win32::InsertMenuItem(menu, 2, {.text = "Gamma", .id = 3, .checked = true, .mixed = true});
+    measured.clear();
+    drawn.clear();
+    user::HitKey(VirtualKey::Down);
+    user::HitKey(VirtualKey::Down);
+    user::HitKey(VirtualKey::Return);
+    EXPECT_TRUE(win32::TrackPopupMenuEx(menu, {200, 100}, owner));
+    uintptr_t id = 0;
+    intptr_t unused = 0;
+    ASSERT_TRUE(win32::PeekMessage(owner, Message::Command, id, unused));
+    EXPECT_EQ(id, 2u);
+    EXPECT_FALSE(win32::PeekMessage(owner, Message::Command, id, unused)) << "taken out";
+
+    ASSERT_FALSE(measured.empty());
+    EXPECT_EQ(measured[0].itemData, 77u);
+    ASSERT_FALSE(drawn.empty());
+    const win32::DrawItemRecord& last = drawn.back();
+    EXPECT_TRUE(last.selected);
+    EXPECT_EQ(last.rect.Height(), 30);
+    EXPECT_GE(last.rect.left, 120) << "beside the first column";
+    EXPECT_LT(last.rect.top, 10) << "at the top of its own column";
+
+    // Left without a choice, nothing is posted.
+    user::HitKey(VirtualKey::Escape);
+    EXPECT_FALSE(win32::TrackPopupMenuEx(menu, {200, 100}, owner));
+    EXPECT_FALSE(win32::PeekMessage(owner, Message::Command, id, unused));
+    win32::DestroyMenu(menu);
+}
+
 TEST_F(Layer, TheWindowProcedureLimitsSizing) {
     const WindowPtr window = OpenWindow({100, 100, 300, 400});
     user::Drag({{302, 402}, {500, 600}});

@@ -1,5 +1,6 @@
 #include "shell/processes/quit.h"
 
+#include "platform/scope_guard.h"
 #include "platform/toolbox/date_time.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
@@ -40,7 +41,7 @@ protected:
 };
 
 TEST_F(Quit, WakesPausedAndSleepingProcessesAndEndsTheUserProcessAtOnce) {
-    DatabaseStarted = true;
+    const ScopedValue started(DatabaseStarted, true);
     StartObstinateWorker();
     PauseProcess(StartObedientSleeper());
     StartObedientSleeper();

@@ -1,5 +1,6 @@
 #include "shell/processes/scheduler_settings.h"
 
+#include "platform/scope_guard.h"
 #include "shell/resources/res_file.h"
 #include "support/resource_test.h"
 
@@ -9,6 +10,7 @@ namespace {
 using StoredSchedulerSettings = test::ResourceTest;
 
 TEST_F(StoredSchedulerSettings, AreKeptInWholeTicksWithoutTheStep) {
+    const ScopedValue kept(CurrentSchedulerSettings, CurrentSchedulerSettings);
     const ResFileRef file = ResFileCreate("a.KZB", 0, "KZ06"_code, "BAS5"_code);
     EXPECT_EQ(LoadSchedulerSettings(), kResFileResourceNotFound);
     CurrentSchedulerSettings = {.maxTime = 1100, .minTime = 512, .stepTime = 9, .ticksBetween = 3};

@@ -14,6 +14,7 @@
 #include "shell/resources/res_file.h"
 #include "shell/shell_services.h"
 #include "shell/startup/application_setup.h"
+#include "shell/startup/menu_bars.h"
 #include "support/faulty_file_system.h"
 #include "support/resource_test.h"
 #include "support/test_folders.h"
@@ -49,6 +50,9 @@ TEST(FlushAllVolumes, PutsWhatWasWrittenOnTheDisk) {
 
 class ApplicationSetup : public test::ResourceTest {
 protected:
+    // The start-up builds the environment's bars, which a test after this one must not find.
+    ~ApplicationSetup() override { ReleaseEnvironmentMenuBars(); }
+
     // A resource file of the layer, made in the host folder, holding one resource.
     static void MakeResourceFile(const std::string& folder, PStringView name, FourCharCode type,
                                  ResourceId id, std::string_view contents) {

@@ -1,6 +1,9 @@
 // What choosing from the structure's menus runs, and where.
 #include "shell/startup/user_environment.h"
 
+#include <string>
+#include <utility>
+
 #include "db/engine/records/transactions.h"
 #include "db/files/close_database.h"
 #include "language/variables/variable_access.h"
@@ -19,8 +22,7 @@ protected:
 
     // Opens an application with the settings whose one menu, Run, has the items. The methods Here
     // and Away note the process they run in, Away its name too, and Here leaves a transaction
-    // open. Answers a choice
-    // from that menu, of no item yet.
+    // open. Answers a choice from that menu, of no item yet.
     static MenuChoice OpenWithMenu(std::string_view items, std::string_view settings = "") {
         const std::string text = "settings: {" + std::string(settings) +
                                  "}\nmenu bars:\n  - - title: Run\n      items:\n" +
@@ -36,6 +38,19 @@ protected:
         EXPECT_NE(bar, nullptr);
         if (bar == nullptr || bar->menus.empty()) return {};
         return {bar->menus.at(0)->menuId, 0};
+    }
+
+    // The live process of a menu item that was started last, and its name. The running count that
+    // names them goes on through the program's run, from wherever earlier choices left it.
+    static std::pair<ProcessNumber, std::string> NewestMenuProcess() {
+        const ProcessRecord* newest = nullptr;
+        for (ProcessNumber number = 1; number <= ProcessCount; ++number) {
+            const ProcessRecord* record = FindLiveProcess(number);
+            if (record == nullptr || record->kind != ProcessKind::MenuItem) continue;
+            if (newest == nullptr || record->uniqueId > newest->uniqueId) newest = record;
+        }
+        if (newest == nullptr) return {0, ""};
+        return {newest->number, std::string(newest->name.View())};
     }
 };
 
@@ -54,16 +69,20 @@ TEST_F(UserEnvironment, AMenuMethodRunsInTheChoosingProcessOrInANewOne) {
 
         // Each choice of a process item starts one of its own, named by a running count.
         std::vector<ProcessNumber> started;
+        std::vector<std::string> names;
         for (const int16_t item : {2, 3}) {
             choice.item = item;
             HandleUserMenuChoice(choice);
-            started.push_back(FindProcessByName("ML_" + std::to_string(item - 1)));
-            ASSERT_NE(started.back(), 0) << item;
-            EXPECT_EQ(FindProcessRecord(started.back())->kind, ProcessKind::MenuItem);
+            const auto [process, name] = NewestMenuProcess();
+            ASSERT_NE(process, 0) << item;
+            started.push_back(process);
+            names.push_back(name);
             RunUntilEnded(started.back());
             EXPECT_EQ(test::Show(GetVariableValue("where")), std::to_string(started.back()));
         }
         EXPECT_NE(started[0], CurrentProcessNumber);
+        ASSERT_TRUE(names[0].starts_with("ML_")) << names[0];
+        EXPECT_EQ(names[1], "ML_" + std::to_string(std::stoi(names[0].substr(3)) + 1));
     });
 }
 

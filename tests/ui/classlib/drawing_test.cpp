@@ -7,12 +7,15 @@
 #include "foundation/classlib/handle_manager.h"
 #include "foundation/classlib/resource_files/packed_resource_file.h"
 #include "foundation/classlib/text/strings.h"
+#include "platform/byte_order.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/device_context.h"
+#include "platform/graphics/enhanced_metafile.h"
 #include "platform/graphics/image_resources.h"
 #include "platform/graphics/picture/picture.h"
 #include "platform/toolbox/memory.h"
 #include "support/drawing_samples.h"
+#include "ui/classlib/drawing/bitmap_conversions.h"
 #include "ui/classlib/drawing/cached_font.h"
 #include "ui/classlib/drawing/gdi_port.h"
 #include "ui/classlib/drawing/offscreen_port.h"
@@ -274,6 +277,83 @@ TEST(PortIcons, AnIconDrawsThroughItsMaskAndDimsToItsShape) {
     EXPECT_FALSE(dimmed.port.DrawColorIcon(broken, IconMode::Normal));
 }
 
+// The mask is inverted and cut to the width, however long the source's rows; an indexed pixel map
+// reads its colours through a table of 256 entries, and a row longer than the bitmap's gives only
+// the width's pixels.
+TEST(PortIcons, BitMapsAndPixelMapsBecomeBitmapsOfTheirOwnSize) {
+    BitmapPort port;
+    Image wide = *Image::Create(Rect(0, 0, 3, 40), 1);
+    wide.Row(0)[0] = 0xF0;
+    wide.Row(0)[1] = 0xC0;
+    wide.Row(0)[2] = 0xFF;  // beyond the width of 10
+    Surface tenWide = wide;
+    tenWide.bounds = Rect(0, 0, 3, 10);
+    const std::unique_ptr<GdiBitmap> mask = MakeMaskBitmap(port, tenWide);
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(mask->image.bounds, Rect(0, 0, 3, 10));
+    EXPECT_EQ(mask->image.Row(0)[0], 0x0F);
+    EXPECT_EQ(mask->image.Row(0)[1] & 0xC0, 0x00);
+    EXPECT_EQ(mask->image.Row(1)[0], 0xFF);
+    EXPECT_EQ(mask->image.Row(0)[2], 0x00) << "nothing copied beyond the width";
+
+    auto colors = std::make_shared<ColorTable>(
+        ColorTable{kWhiteColor, RGBColor::From(0xFF0000), RGBColor::From(0x0000FF)});
+    Image indexed = *Image::Create(Rect(0, 0, 2, 64), 4, colors);
+    indexed.Row(0)[0] = 0x12;
+    indexed.Row(0)[2] = 0x15;  // its second pixel lies beyond the width of 5
+    indexed.Row(1)[0] = 0x21;
+    Surface fiveWide = indexed;
+    fiveWide.bounds = Rect(0, 0, 2, 5);
+    const std::unique_ptr<GdiBitmap> dib = PixMapToDib(port, fiveWide);
+    ASSERT_NE(dib, nullptr);
+    EXPECT_EQ(dib->image.bounds, Rect(0, 0, 2, 5));
+    EXPECT_EQ(dib->image.ColorAt(Point(0, 0)), 0xFF0000u);
+    EXPECT_EQ(dib->image.ColorAt(Point(0, 1)), 0x0000FFu);
+    EXPECT_EQ(dib->image.ColorAt(Point(1, 0)), 0x0000FFu);
+    EXPECT_EQ(dib->image.ColorAt(Point(0, 4)), 0xFF0000u);
+    EXPECT_EQ(dib->image.ColorAt(Point(1, 4)), kWhitePixel);
+    EXPECT_EQ(PixMapToDib(port, Surface{}), nullptr);
+
+    // A stored icon whose table names entries far beyond 256 draws them where they stand.
+    const std::optional<Color> pixels[] = {MakeColor(0, 0, 255), MakeColor(0, 255, 0)};
+    ByteVector stored = EncodeColorIcon(*MakeColorIcon(2, pixels));
+    const auto word = [&](size_t at) { return LoadInteger<uint16_t>(&stored[at], ByteOrder::Big); };
+    const size_t height = word(60) - word(56);
+    const size_t table = 82 + (word(54) + word(68)) * height;
+    for (size_t entry = 0; entry <= word(table + 6); ++entry) {
+        StoreInteger<uint16_t>(&stored[table + 8 + entry * 8], 0xFFF0, ByteOrder::Big);
+    }
+    IconShape icon{ByteSpan(stored)};
+    ASSERT_TRUE(icon.HasData());
+    Canvas32 drawn(4, 4);
+    EXPECT_TRUE(drawn.port.DrawColorIcon(icon, IconMode::Normal));
+    EXPECT_EQ(drawn.At(0, 0), MakeColor(0, 0, 255));
+    EXPECT_EQ(drawn.At(1, 0), MakeColor(0, 255, 0));
+}
+
+// An icon recorded as a metafile draws as the icon does, its transparent pixels left alone.
+TEST(PortIcons, AnIconAsAPictureDrawsAsTheIconDoes) {
+    const auto red = std::optional<Color>(MakeColor(255, 0, 0));
+    const std::optional<Color> pixels[] = {red, std::nullopt, red, red};
+    const ByteVector stored = EncodeColorIcon(*MakeColorIcon(2, pixels));
+    IconShape icon{ByteSpan(stored)};
+    icon.MoveTo(5, 5);
+    std::unique_ptr<EnhancedMetafile> metafile = icon.ToPicture();
+    ASSERT_NE(metafile, nullptr);
+    EXPECT_EQ(icon.GetLeft(), 5);
+    PictureShape shape(std::make_unique<EmfPictureValue>(metafile.release(), true));
+    EXPECT_EQ(shape.GetWidth(), 2);
+    shape.MoveTo(1, 1);
+    Canvas32 viaPicture(4, 4);
+    viaPicture.port.SetFillRGB(0x00FF00);
+    viaPicture.port.FillArea(0, 0, 4, 4);
+    viaPicture.port.DrawPicture(shape);
+    EXPECT_EQ(viaPicture.At(1, 1), MakeColor(255, 0, 0));
+    EXPECT_EQ(viaPicture.At(2, 1), MakeColor(0, 255, 0));
+    EXPECT_EQ(viaPicture.At(2, 2), MakeColor(255, 0, 0));
+    EXPECT_EQ(IconShape().ToPicture(), nullptr);
+}
+
 // Icons by id or by name come from the given file, else from the application's resources.
 TEST(PortIcons, AnIconComesFromTheFileThatHasItAndAMissingOneIsEmpty) {
     const std::optional<Color> pixels[] = {MakeColor(0, 0, 255)};
@@ -477,11 +557,35 @@ void DrawScene(GdiPort& port) {
     text.SetCText("Ports");
     port.SetColorRGB(0x000000);
     port.DrawStringTruncated(text, text_align::kLeft, text_align::kTop, 2, 30, 60, 16, true);
+
+    // A picture of a red square on white, and an icon of three red pixels and a clear one.
+    static const ByteVector picture = [] {
+        DibSectionPort source(6, 6, 32);
+        source.SetFillRGB(0x0000FF);
+        source.FillArea(1, 1, 3, 3);
+        const std::unique_ptr<PictureValue> made = source.GetPicture();
+        const std::span<uint8_t> bytes = HandleBytes(made->GetHandle());
+        return ByteVector(bytes.begin(), bytes.end());
+    }();
+    PictureShape shape(
+        std::make_unique<PictureValue>(picture.data(), static_cast<int32_t>(picture.size())));
+    shape.MoveTo(46, 22);
+    port.DrawPicture(shape);
+    const auto red = std::optional<Color>(MakeColor(255, 0, 0));
+    const std::optional<Color> pixels[] = {red, std::nullopt, red, red};
+    static const ByteVector stored = EncodeColorIcon(*MakeColorIcon(2, pixels));
+    IconShape icon{ByteSpan(stored)};
+    icon.MoveTo(56, 40);
+    port.DrawColorIcon(icon, IconMode::Normal);
 }
 
 TEST(PortVariants, EachVariantDrawsTheSamePixels) {
     Canvas32 plain(64, 48);
     DrawScene(plain.port);
+    EXPECT_EQ(plain.At(48, 24), MakeColor(255, 0, 0)) << "the picture";
+    EXPECT_EQ(plain.At(46, 22), kWhitePixel);
+    EXPECT_EQ(plain.At(56, 40), MakeColor(255, 0, 0)) << "the icon";
+    EXPECT_EQ(plain.At(57, 40), kWhitePixel);
 
     Image windowImage = *Image::Create(plain.image.bounds, 32);
     DeviceContext windowContext(windowImage);

@@ -1,13 +1,21 @@
 // Window panes over windows of the layer, without a display.
 #include <gtest/gtest.h>
 
+#include "api/engine_bridge.h"
 #include "classlib_fixture.h"
+#include "editors/process_hooks.h"
+#include "editors/tip_window.h"
+#include "foundation/classlib/text/strings.h"
 #include "platform/graphics/device_context.h"
 #include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/port.h"
+#include "platform/toolbox/events.h"
+#include "platform/toolbox/windows.h"
 #include "platform/win32/windows.h"
 #include "support/desktop_fixture.h"
 #include "ui/classlib/commands/points.h"
 #include "ui/classlib/drawing/gdi_port.h"
+#include "ui/classlib/events/event_loop.h"
 #include "ui/classlib/panes/native_control_pane.h"
 #include "ui/classlib/shapes/shape.h"
 
@@ -246,6 +254,77 @@ TEST_F(WindowPanes, TranslateVirtualKeys) {
     } cases[] = {{9, 9},     {46, 150}, {12, 150}, {'Q', 'Q'}, {97, 129}, {105, 137}, {112, 158},
                  {123, 169}, {124, 0},  {3, 156},  {162, 146}, {43, 152}, {106, 42},  {255, 0}};
     for (const auto& [virtualKey, key] : cases) EXPECT_EQ(TranslateVirtualKey(virtualKey), key);
+}
+
+// The bridge shows a pane's tip in the engine's tip window, next to the point when one is given,
+// with no more than 80 characters of the text.
+TEST_F(WindowPanes, ATipShowsInTheTipWindowNextToThePoint) {
+    std::unique_ptr<NativeControlPane> window = NewWindowPane();
+    window->SetShown(true);
+    auto* pane = new HoverPane(window.get(), RectShape(20, 30, 40, 10));
+    EngineBridge bridge(nullptr);
+    Text255 text;
+    text.SetCText(std::string(100, 'x').c_str());
+    const PanePoint point(5, 4);
+    bridge.ShowTip(text, *pane, &point);
+    ASSERT_NE(ToolTipWindow, nullptr);
+    Point corner;
+    {
+        const ScopedPort inWindow(window->GetNativeWindow());
+        corner = TbLocalToGlobal(Point(pane->GetWindowV() + 4, pane->GetWindowH() + 5));
+    }
+    const ScopedPort inTip(ToolTipWindow);
+    EXPECT_EQ(TbLocalToGlobal(ToolTipWindow->portRect.TopLeft()), corner);
+    HideTipWindow(false);
+    EXPECT_EQ(ToolTipWindow, nullptr);
+}
+
+// The event loop of the class library: the first click activates the window, the next reaches
+// the pane under the point in its own coordinates, and the close box asks the root to close.
+TEST_F(WindowPanes, TheEventLoopBringsClicksToThePaneUnderThePoint) {
+    class ClosingWindow final : public NativeControlPane {
+    public:
+        using NativeControlPane::NativeControlPane;
+        bool HandleMessage(Pane* sender, int32_t code, MessageData data) override {
+            if (code == message::kClose) ++closes;
+            return NativeControlPane::HandleMessage(sender, code, data);
+        }
+        int closes = 0;
+    };
+    ClosingWindow window(static_cast<Pane*>(nullptr), kDocumentWindowType,
+                         WindowFeatures{.closeBox = true});
+    window.MoveTo(100, 120);
+    window.ResizeTo(300, 200);
+    window.SetShown(true);
+    auto* pane = new ClickPane(&window, 40, 30, 50, 20);
+    pane->SetActive(true);
+    const auto global = [&](int16_t h, int16_t v) {
+        const ScopedPort inWindow(window.GetNativeWindow());
+        return TbLocalToGlobal(Point(v, h));
+    };
+    EventRecord down{.what = EventKind::MouseDown, .where = global(45, 33)};
+    if (!window.IsFocused()) {
+        EXPECT_TRUE(ClassLibraryEventLoop(down));
+        EXPECT_TRUE(pane->clicks.empty());
+    }
+    ASSERT_TRUE(window.IsFocused());
+    EXPECT_TRUE(ClassLibraryEventLoop(down));
+    EXPECT_EQ(pane->clicks, (std::vector<std::pair<int32_t, int32_t>>{{5, 3}}));
+    EXPECT_TRUE(
+        ClassLibraryEventLoop(EventRecord{.what = EventKind::MouseUp, .where = down.where}));
+
+    const Rect frame = window.GetNativeWindow()->structureRegion.Bounds();
+    for (int16_t h = frame.left; h < frame.right; ++h) {
+        for (int16_t v = frame.top; v < frame.top + 24; ++v) {
+            const WindowHit hit = TbFindWindow(Point(v, h));
+            if (hit.part != WindowPart::GoAway) continue;
+            EXPECT_TRUE(ClassLibraryEventLoop(
+                EventRecord{.what = EventKind::MouseDown, .where = Point(v, h)}));
+            EXPECT_EQ(window.closes, 1);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no close box";
 }
 
 }  // namespace

@@ -145,7 +145,7 @@ void RelatedTablesKeeper::Keep(TableNumber table) {
 void LoadRelatedRecords(TableNumber table, LoadOptions options) {
     RelationWalk walk(table);
     if (options.relateOne) walk.FollowToOne(table);
-    if (options.relateMany) walk.FollowToMany(table);
+    if (options.relateMany && !CurrentDatabaseState().relationInProgress) walk.FollowToMany(table);
 }
 
 RecordNumber SelectRelatedOne(TableNumber table, FieldNumber field, const FieldValue& value) {

@@ -40,7 +40,8 @@ private:
 
 // Follows the automatic relations of the table's current record: to the one record of each table
 // that it relates to, and onwards from there; and to the many records of each that relates to it.
-// No table is visited twice, so none that is on the way loses its record.
+// No table is visited twice, so none that is on the way loses its record. Not to the many while
+// RelateMany is in progress, which has selected them.
 void LoadRelatedRecords(TableNumber table, LoadOptions options);
 
 // Makes the first record with that value the table's current record and its whole selection, and

@@ -89,7 +89,17 @@ ResultCode WriteCurrentRecord(TableNumber table) {
     return kNoError;
 }
 
+// Counts the writes under way, the trigger's part included, for the entry point.
+class RecordWriteScope {
+public:
+    RecordWriteScope() { ++RecordWriteNesting; }
+    ~RecordWriteScope() { --RecordWriteNesting; }
+    RecordWriteScope(const RecordWriteScope&) = delete;
+    RecordWriteScope& operator=(const RecordWriteScope&) = delete;
+};
+
 bool Save(TableNumber table, TriggerEvent operation, Triggers triggers) {
+    const RecordWriteScope writing;
     const RecordNumber record = TableStateOf(table).recordNumber;
     ResultCode error = Prepare(table, operation, triggers);
     if (!error) error = WriteCurrentRecord(table);

@@ -224,8 +224,8 @@ void RedrawActiveObject(Handle object, Handle, const ValueRedrawScope& scope) {
 
     FormWindow* window = scope.window;
     const FormObjectRef ref(object, window);
-    if (window != nullptr && window->listMode && !ref.IsInListHeader(true) &&
-        !ref.IsInListDetail(true, false)) {
+    if (window != nullptr && window->listMode && !ref.IsInListHeader(BandEdge::Top) &&
+        !ref.IsInListDetail(BandEdge::Top, BelowDetail::Outside)) {
         return;
     }
     const Rect rect = WindowRectOf(object, scope);

@@ -125,7 +125,8 @@ Handle FindTipObjectAt(FormWindow& window, Point where, FormEventContext& contex
             continue;
         }
         const FormObjectRef ref(handle, &window);
-        if (window.listMode && !ref.IsInListHeader(true) && !ref.IsInListDetail(true, false)) {
+        if (window.listMode && !ref.IsInListHeader(BandEdge::Top) &&
+            !ref.IsInListDetail(BandEdge::Top, BelowDetail::Outside)) {
             continue;
         }
         if (ref.GetWindowRect().Contains(where)) found = handle;

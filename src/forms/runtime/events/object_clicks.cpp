@@ -700,7 +700,8 @@ void SetBandDrawing(Handle object, FormWindow& window) {
     if (ref.IsInListBottomBand()) {
         window.bandArea = ref.ListBottomBandArea();
     } else {
-        window.bandArea = ref.IsInListHeader(true) ? window.headerArea : window.listFooterRect;
+        window.bandArea =
+            ref.IsInListHeader(BandEdge::Top) ? window.headerArea : window.listFooterRect;
     }
     CurrentFormState().drawRect = window.bandArea;
     TbClipRect(window.bandArea);

@@ -372,7 +372,7 @@ void PlaceObjectHierList(Handle object, FormWindow& window) {
     if (type != kHierarchicalList && type != kHierarchicalPopUp) return;
     if (ObjectAs<ActiveObject>(object).hidden != 0 || window.window == nullptr) return;
     const FormObjectRef ref(object, &window);
-    const bool header = window.listMode && ref.IsInListHeader(true);
+    const bool header = window.listMode && ref.IsInListHeader(BandEdge::Top);
     if (header && !IsPreparedHierList(ObjectAs<ActiveObject>(object))) {
         PrepareHeaderHierList(object, window);
     }

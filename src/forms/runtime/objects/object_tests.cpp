@@ -156,9 +156,9 @@ Rect FormObjectRef::GetWindowRect() const {
         return rect.Moved(-list.hScroll,
                           ListBottomBandArea().top - (list.headerHeight + list.rowHeight));
     }
-    if (IsInListHeader(true)) return rect.Moved(-window_->listState[0].hScroll, 0);
+    if (IsInListHeader(BandEdge::Top)) return rect.Moved(-window_->listState[0].hScroll, 0);
     // The footer is drawn in its strip below the rows, which the rows' last whole row ends above.
-    if (IsInListDetail(true, false)) {
+    if (IsInListDetail(BandEdge::Top, BelowDetail::Outside)) {
         return rect.Moved(0, window_->listFooterRect.top - window_->listFooterTop);
     }
     return rect;
@@ -166,8 +166,8 @@ Rect FormObjectRef::GetWindowRect() const {
 
 Rect FormObjectRef::GetUpdateRect() const {
     if (object_ == nullptr) return {};
-    if (window_ != nullptr && window_->listMode && !IsInListHeader(true) &&
-        !IsInListDetail(true, false)) {
+    if (window_ != nullptr && window_->listMode && !IsInListHeader(BandEdge::Top) &&
+        !IsInListDetail(BandEdge::Top, BelowDetail::Outside)) {
         Rect area = window_->formArea;
         area.top = static_cast<int16_t>(area.top + window_->listState[0].headerHeight);
         return area;
@@ -190,10 +190,10 @@ void FormObjectRef::Invalidate() const {
     TbInvalRect(GetUpdateRect());
 }
 
-bool FormObjectRef::IsInListHeader(bool useTopEdge) const {
+bool FormObjectRef::IsInListHeader(BandEdge edge) const {
     if (window_ == nullptr) return false;
     const Rect rect = GetRect();
-    return (useTopEdge ? rect.top : rect.bottom) < window_->listFooterTop;
+    return (edge == BandEdge::Top ? rect.top : rect.bottom) < window_->listFooterTop;
 }
 
 bool FormObjectRef::IsInListBottomBand() const {
@@ -211,12 +211,12 @@ Rect FormObjectRef::ListBottomBandArea() const {
     return area;
 }
 
-bool FormObjectRef::IsInListDetail(bool useTopEdge, bool belowDetailAnswer) const {
+bool FormObjectRef::IsInListDetail(BandEdge edge, BelowDetail below) const {
     if (window_ == nullptr) return false;
     const Rect rect = GetRect();
-    const int16_t edge = useTopEdge ? rect.top : rect.bottom;
-    if (window_->listFooterTop > edge) return false;
-    if (window_->listFooterBottom < edge) return belowDetailAnswer;
+    const int16_t at = edge == BandEdge::Top ? rect.top : rect.bottom;
+    if (window_->listFooterTop > at) return false;
+    if (window_->listFooterBottom < at) return below == BelowDetail::Inside;
     return true;
 }
 

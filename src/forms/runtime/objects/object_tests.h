@@ -63,6 +63,11 @@ void PostKeyEvent(uint8_t character, uint16_t modifiers);
 // the window's record is refreshed from its own subtable path. Yields.
 void SendPluginAreaEvent(Handle area, int kind);
 
+// Which of its edges places an object in a band of a list form.
+enum class BandEdge : bool { Top, Bottom };
+// What IsInListDetail answers for an object below the detail band.
+enum class BelowDetail : bool { Outside, Inside };
+
 // An object together with the form window that shows it, or with none.
 class FormObjectRef : public BaseObject {
 public:
@@ -81,8 +86,8 @@ public:
     Rect GetUpdateRect() const;
     void Invalidate() const;
 
-    bool IsInListHeader(bool useTopEdge) const;
-    bool IsInListDetail(bool useTopEdge, bool belowDetailAnswer) const;
+    bool IsInListHeader(BandEdge edge) const;
+    bool IsInListDetail(BandEdge edge, BelowDetail below) const;
     // Whether its top lies in the band below the detail that the list draws at the bottom of its
     // rows' area, under the last row shown; where that band is drawn in the window.
     bool IsInListBottomBand() const;

@@ -73,7 +73,7 @@ void DrawRecordRow(const HierListDrawRecord& draw) {
 
     // The list leaves a row that draws itself to paint its own highlight.
     if (draw.selected && draw.list->active) {
-        HiliteHierListRow(draw.list, draw.list->selectedRow, true);
+        HiliteHierListRow(draw.list, draw.list->selectedRow, RowHighlight::On);
         SetLookRoleForeColor(kHighlightedTextRole, CurrentLookDrawer);
     }
     const std::string first = FieldText(*record, list.firstField).substr(0, kFirstColumnText);

@@ -22,11 +22,16 @@ struct MenuRow {
     std::string shortcut;
     char accessKey = 0;  // chooses the row from the keyboard; 0 for the first character
     bool separator = false;
+    bool columnBreak = false;  // the row heads a new column
     bool enabled = true;
     bool checked = false;
     char mark = 0;  // shown in place of a check mark
     TextFace face = kPlainFace;
     std::function<void(const Surface&, const Rect&)> drawIcon;
+    // A row that its owner draws in place of the text: its size, height in v and width in h, and
+    // its drawing into the row's rectangle, which that drawing keeps to.
+    std::function<Point()> measure;
+    std::function<void(const Surface&, const Rect&, bool highlighted)> draw;
     std::function<MenuModel()> submenu;
     MenuAction action;
 

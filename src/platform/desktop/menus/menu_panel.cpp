@@ -13,11 +13,11 @@ namespace {
 
 using Align = Painter::Align;
 
-constexpr int kRowHeight = 22;
+constexpr int kRowHeight = theme::kMenuRowHeight;
 constexpr int kSeparatorHeight = 9;
 constexpr int kPadding = 4;
 constexpr int kScrollArrowHeight = 16;
-constexpr int kMarkColumn = 26;
+constexpr int kMarkColumn = theme::kMenuMarkColumn;
 constexpr int kIconSide = 16;
 constexpr int kIconColumn = 22;
 constexpr int kShortcutGap = 28;
@@ -47,7 +47,7 @@ MenuPanel::MenuPanel(MenuModel model, const MenuPlacement& placement) : model_(s
     scrolls_ = !model_.canvas && wanted.v > height;
 
     const int firstRow = std::clamp(placement.rowAtTop, 0, std::max(RowCount() - 1, 0));
-    const int rowOffset = model_.canvas ? 0 : rowTops_[firstRow];
+    const int rowOffset = model_.canvas || rowBoxes_.empty() ? 0 : rowBoxes_[firstRow].top;
     int left = placement.topLeft.h;
     if (left + width > room.right) left = placement.otherwiseRight.value_or(room.right) - width;
     left = FitSpan(left, width, room.left, room.right);
@@ -69,11 +69,21 @@ Point MenuPanel::Measure() {
     if (model_.canvas) return model_.canvas->Size();
     int textWidth = 0;
     int tailWidth = 0;
+    int ownWidth = 0;
     textLeft_ = kMarkColumn;
-    rowTops_ = {0};
+    std::vector<int> heights;
     for (const MenuRow& row : model_.rows) {
-        rowTops_.push_back(rowTops_.back() + (row.separator ? kSeparatorHeight : kRowHeight));
-        if (row.separator) continue;
+        if (row.separator) {
+            heights.push_back(kSeparatorHeight);
+            continue;
+        }
+        if (row.measure) {
+            const Point size = row.measure();
+            heights.push_back(std::max<int>(size.v, 1));
+            ownWidth = std::max<int>(ownWidth, size.h);
+            continue;
+        }
+        heights.push_back(kRowHeight);
         textWidth = std::max(textWidth, SystemTextWidth(row.text, row.face));
         if (row.drawIcon) textLeft_ = kMarkColumn + kIconColumn;
         if (row.submenu) tailWidth = std::max(tailWidth, kSubmenuArrowColumn);
@@ -81,8 +91,26 @@ Point MenuPanel::Measure() {
             tailWidth = std::max(tailWidth, kShortcutGap + SystemTextWidth(row.shortcut));
         }
     }
-    return {std::min<int>(rowTops_.back() + 2 * kPadding, INT16_MAX),
-            std::max(textLeft_ + textWidth + tailWidth + kRightMargin, kLeastWidth)};
+    const int columnWidth =
+        std::max({textLeft_ + textWidth + tailWidth + kRightMargin, kLeastWidth, ownWidth});
+    rowBoxes_.clear();
+    rowsHeight_ = 0;
+    int column = 0;
+    int top = 0;
+    for (size_t row = 0; row < heights.size(); ++row) {
+        if (model_.rows[row].columnBreak && row > 0) {
+            ++column;
+            top = 0;
+        }
+        rowBoxes_.push_back({.top = top,
+                             .bottom = top + heights[row],
+                             .left = column * columnWidth,
+                             .right = (column + 1) * columnWidth});
+        top += heights[row];
+        rowsHeight_ = std::max(rowsHeight_, top);
+    }
+    return {std::min<int>(rowsHeight_ + 2 * kPadding, INT16_MAX),
+            std::min<int>((column + 1) * columnWidth, INT16_MAX)};
 }
 
 Rect MenuPanel::RowArea() const {
@@ -92,14 +120,19 @@ Rect MenuPanel::RowArea() const {
 Rect MenuPanel::RowRect(int row) const {
     const Rect area = RowArea();
     const int shift = area.top - scrollOffset_;
-    return ClampedRect(rowTops_[row] + shift, area.left, rowTops_[row + 1] + shift, area.right);
+    const RowBox& box = rowBoxes_[row];
+    return ClampedRect(box.top + shift, area.left + box.left, box.bottom + shift,
+                       area.left + box.right);
 }
 
 int MenuPanel::RowAt(Point local) const {
     const Rect area = RowArea();
     if (!area.Contains(local)) return kNoRow;
-    const auto after = std::ranges::upper_bound(rowTops_, local.v - area.top + scrollOffset_);
-    return after == rowTops_.end() ? kNoRow : static_cast<int>(after - rowTops_.begin()) - 1;
+    const int v = local.v - area.top + scrollOffset_;
+    const int h = local.h - area.left;
+    const auto box =
+        std::ranges::find_if(rowBoxes_, [&](const RowBox& row) { return row.Contains(v, h); });
+    return box == rowBoxes_.end() ? kNoRow : static_cast<int>(box - rowBoxes_.begin());
 }
 
 const MenuRow* MenuPanel::HotRow() const {
@@ -109,8 +142,9 @@ const MenuRow* MenuPanel::HotRow() const {
 MenuPlacement MenuPanel::SubmenuPlacement() const {
     constexpr int kOverlap = 2;
     const Rect& content = window_->Content();
-    return {.topLeft = {content.top + RowRect(hot_).top - kPadding, content.right - kOverlap},
-            .otherwiseRight = content.left + kOverlap};
+    const Rect row = RowRect(hot_);
+    return {.topLeft = {content.top + row.top - kPadding, content.left + row.right - kOverlap},
+            .otherwiseRight = content.left + row.left + kOverlap};
 }
 
 MenuAction MenuPanel::HotAction() const {
@@ -138,7 +172,7 @@ void MenuPanel::ScrollBy(int rows) {
 }
 
 void MenuPanel::ScrollTo(int offset) {
-    scrollOffset_ = std::clamp(offset, 0, std::max(rowTops_.back() - RowArea().Height(), 0));
+    scrollOffset_ = std::clamp(offset, 0, std::max(rowsHeight_ - RowArea().Height(), 0));
     Draw();
 }
 
@@ -166,8 +200,9 @@ void MenuPanel::Highlight(int row) {
     if (previous != kNoRow) DrawRow(previous);
     if (row == kNoRow) return;
 
+    const RowBox& box = rowBoxes_[row];
     const int inView =
-        std::min(std::max(scrollOffset_, rowTops_[row + 1] - RowArea().Height()), rowTops_[row]);
+        std::min<int>(std::max<int>(scrollOffset_, box.bottom - RowArea().Height()), box.top);
     if (inView != scrollOffset_) return ScrollTo(inView);
     DrawRow(row);
 }
@@ -176,9 +211,8 @@ void MenuPanel::Draw() const {
     const Painter painter(window_->Pixels());
     const Rect area = RowArea();
     painter.Fill(window_->Pixels().bounds, theme::kMenu);
-    for (int row = RowAt(area.TopLeft());
-         row != kNoRow && row < RowCount() && RowRect(row).top < area.bottom; ++row) {
-        DrawRow(row);
+    for (int row = 0; row < RowCount(); ++row) {
+        if (!RowRect(row).Intersection(area).IsEmpty()) DrawRow(row);
     }
     if (!scrolls_) return;
 
@@ -187,7 +221,7 @@ void MenuPanel::Draw() const {
                    1.4f, ink(scrollOffset_ > 0));
     painter.Stroke({area.bottom + kScrollArrowHeight / 2, area.Center().h},
                    {{-4, -2}, {0, 2}, {4, -2}}, 1.4f,
-                   ink(scrollOffset_ + area.Height() < rowTops_.back()));
+                   ink(scrollOffset_ + area.Height() < rowsHeight_));
 }
 
 void MenuPanel::DrawRow(int index) const {
@@ -196,6 +230,7 @@ void MenuPanel::DrawRow(int index) const {
     const int middle = rect.Center().v;
     const Painter painter(window_->Pixels(), RowArea());
     painter.Fill(rect, theme::kMenu);
+    if (row.draw) return row.draw(window_->Pixels(), rect, index == hot_);
     if (row.separator) {
         painter.Fill(Rect(middle, rect.left, middle + 1, rect.right).Inset(2 * kPadding, 0),
                      theme::kDivider);
@@ -208,7 +243,7 @@ void MenuPanel::DrawRow(int index) const {
     };
     if (hot) painter.FillRounded(rect.Inset(kPadding, 0), 4, theme::kAccent);
 
-    const Rect markBox(rect.top, kPadding, rect.bottom, kMarkColumn);
+    const Rect markBox(rect.top, rect.left + kPadding, rect.bottom, rect.left + kMarkColumn);
     if (row.checked) {
         painter.Stroke(markBox.Center(), {{-4, 0.5f}, {-1.5f, 3}, {3.5f, -3.5f}}, 1.5f,
                        ink(theme::kText));
@@ -216,13 +251,13 @@ void MenuPanel::DrawRow(int index) const {
         painter.Text({&row.mark, 1}, markBox, Align::Center, ink(theme::kText));
     }
 
-    const Rect iconBox(middle - kIconSide / 2, kMarkColumn, middle + kIconSide / 2,
-                       kMarkColumn + kIconSide);
+    const Rect iconBox(middle - kIconSide / 2, rect.left + kMarkColumn, middle + kIconSide / 2,
+                       rect.left + kMarkColumn + kIconSide);
     if (row.drawIcon && RowArea().Intersection(iconBox) == iconBox) {
         row.drawIcon(window_->Pixels(), iconBox);
     }
 
-    const Rect textBox(rect.top, textLeft_, rect.bottom, rect.right - kRightMargin);
+    const Rect textBox(rect.top, rect.left + textLeft_, rect.bottom, rect.right - kRightMargin);
     painter.Text(row.text, textBox, Align::Left, ink(theme::kText), row.face);
     painter.Text(row.shortcut, textBox, Align::Right, ink(theme::kSecondaryText));
     if (row.submenu) {

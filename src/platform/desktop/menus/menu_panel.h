@@ -1,4 +1,5 @@
-// One open menu on the screen. A menu taller than the screen scrolls.
+// One open menu on the screen. Rows that head a column start one beside the last; a menu taller
+// than the screen scrolls.
 #pragma once
 
 #include <memory>
@@ -57,7 +58,18 @@ private:
     void DrawRow(int row) const;
 
     MenuModel model_;
-    std::vector<int> rowTops_;  // one more than there are rows
+    // Each row's place in the columns, as though nothing scrolled; taller than a Rect can be.
+    struct RowBox {
+        int top = 0;
+        int bottom = 0;
+        int left = 0;
+        int right = 0;
+        bool Contains(int v, int h) const {
+            return v >= top && v < bottom && h >= left && h < right;
+        }
+    };
+    std::vector<RowBox> rowBoxes_;
+    int rowsHeight_ = 0;  // of the tallest column
     int textLeft_ = 0;
     bool scrolls_ = false;
     int scrollOffset_ = 0;

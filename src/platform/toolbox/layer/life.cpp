@@ -10,6 +10,7 @@
 #include "platform/toolbox/environment.h"
 #include "platform/toolbox/layer.h"
 #include "platform/toolbox/layer/internal.h"
+#include "platform/win32/dialogs/file_dialogs.h"
 #include "platform/win32/frame_menu.h"
 #include "platform/win32/window_tree.h"
 
@@ -93,6 +94,7 @@ void TbShutdownLayer() {
     RemoveQueuedEvents([](const EventRecord&) { return true; });
     ResetInput();
     CloseAllResourceFiles();
+    win32::ForgetLastFileDialogFolder();
     host::StopAudio();
     host::CloseDisplay();
     startup = {};

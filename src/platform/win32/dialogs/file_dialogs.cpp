@@ -399,6 +399,10 @@ FileChoice GetSaveFileName(const FileDialog& dialog) {
 
 // The open dialog with folders alone, whose extra button takes the folder it shows. A file named
 // there stands for its folder.
+void ForgetLastFileDialogFolder() {
+    LastFolder().clear();
+}
+
 std::optional<std::string> BrowseForFolder(std::string_view title, std::string_view initialFolder) {
     const FileChoice choice = GetOpenFileName({.title = std::string(title),
                                                .initialFolder = std::string(initialFolder),

@@ -46,4 +46,8 @@ FileChoice GetOpenFileName(const FileDialog& dialog);
 // Its folder exists, and the user has agreed to replace a file of that name.
 FileChoice GetSaveFileName(const FileDialog& dialog);
 
+// Forgets the folder of the last choice, as the layer's shut-down does: the next dialog starts in
+// the default folder.
+void ForgetLastFileDialogFolder();
+
 }  // namespace kz::win32

@@ -8,6 +8,8 @@
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/device_context.h"
 #include "platform/graphics/drawing_objects.h"
+#include "platform/graphics/enhanced_metafile.h"
+#include "platform/graphics/metafile_player.h"
 #include "platform/graphics/picture/picture.h"
 #include "platform/graphics/shapes.h"
 #include "platform/toolbox/drawing/guards.h"
@@ -19,6 +21,7 @@
 #include "ui/classlib/drawing/port_colors.h"
 #include "ui/classlib/panes/pane.h"
 #include "ui/classlib/pictures/picture_shape.h"
+#include "ui/classlib/pictures/picture_value.h"
 #include "ui/classlib/shapes/figures.h"
 #include "ui/classlib/shapes/shape.h"
 
@@ -27,7 +30,6 @@ namespace kz {
 namespace {
 
 constexpr int16_t kIconBackRole = 0;
-constexpr int16_t kIconInkRole = 10;
 constexpr int16_t kIconDimRole = 21;
 constexpr int16_t kGrowBoxRole = 18;
 constexpr int32_t kGrowBoxSize = 16;
@@ -180,9 +182,7 @@ void GdiPort::EraseArea(int32_t left, int32_t top, int32_t width, int32_t height
 
 void GdiPort::InvertArea(int32_t left, int32_t top, int32_t width, int32_t height) {
     if (drawingDc_ == nullptr || !drawingDc_->HasPixels()) return;
-    const Rect area = ToRect(originX_ + left, originY_ + top, width, height);
-    Canvas canvas(drawingDc_->GetSurface(), drawingDc_->DrawableArea());
-    canvas.Fill(area, kBlackPattern, Ink{TransferMode::PatternXor});
+    InvertWithContext(*drawingDc_, ToRect(originX_ + left, originY_ + top, width, height));
 }
 
 void GdiPort::FillOvalArea(int32_t left, int32_t top, int32_t width, int32_t height) {
@@ -263,6 +263,7 @@ void GdiPort::DrawSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
         Canvas canvas(context.GetSurface(), context.DrawableArea());
         if (paintsSet) canvas.Fill(Region::UnionOf(set), ToPixel(penColor_));
         if (copies) canvas.Fill(Region::UnionOf(clear), ToPixel(backColor_));
+        RecordDrawnPixels(context, line);
         return;
     }
     const GdiPen& pen = context.GetPen();
@@ -412,11 +413,12 @@ void GdiPort::FillRectHalftone(const RectShape& rect) {
 // --- Icons
 
 bool GdiPort::DrawColorIcon(IconShape& icon, IconMode mode) {
-    if (!icon.MakeBitmaps()) return false;
-    const ColorIcon& images = *icon.GetBitmaps();
+    if (!icon.HasData()) return false;
     if (drawingDc_ == nullptr || !drawingDc_->HasPixels()) return true;
+    if (!icon.PrepareBitmaps(*this)) return false;
+    const IconBitmaps& bitmaps = *icon.GetBitmaps();
     const Mapping mapping = MappingOf(*this);
-    const Rect& bounds = images.Bounds();
+    const Rect& bounds = bitmaps.colors->image.bounds;
     const auto destination = [&](int32_t x, int32_t y) {
         const auto left = static_cast<int64_t>(mapping.originX + x * mapping.scaleX);
         const auto top = static_cast<int64_t>(mapping.originY + y * mapping.scaleY);
@@ -424,23 +426,33 @@ bool GdiPort::DrawColorIcon(IconShape& icon, IconMode mode) {
                            left + static_cast<int64_t>(bounds.Width() * mapping.scaleX));
     };
     const Rect place = destination(icon.GetLeft(), icon.GetTop());
-    Canvas canvas(drawingDc_->GetSurface(), drawingDc_->DrawableArea());
+    DeviceContext& context = *drawingDc_;
+    const std::optional<Region> savedClip = context.GetClip();
+    const RasterOp savedOp = context.SetRasterOp(RasterOp::CopyPen);
+    const auto solid = [](Color color) {
+        return GdiBrush{GdiBrush::Kind::Solid, color, kBlackPattern};
+    };
     if (mode == IconMode::Normal) {
-        const Region opaque = StretchedRegion(InkRegion(images.mask), bounds, place);
-        canvas.Copy(BitsTransfer{images.pixels, bounds, place, TransferMode::SourceCopy, &opaque},
-                    ToPixel(RoleColor(kIconInkRole)), ToPixel(RoleColor(kIconBackRole)));
+        // The inverted mask is clear where the icon is opaque.
+        const Region opaque = Region(bounds) - InkRegion(bitmaps.mask->image);
+        context.IntersectClip(StretchedRegion(opaque, bounds, place));
+        BlitWithRop(context, bitmaps.colors->image, bounds, place, SourceRop::Copy, kBlackPixel,
+                    kWhitePixel);
     } else {
-        const Region ink = InkRegion(images.bitMap);
+        const Region ink = Region(bounds) - InkRegion(bitmaps.image->image);
         const Color white = ToPixel(RoleColor(kIconBackRole));
         if (mode == IconMode::DimmedEngraved) {
-            canvas.Fill(
+            PaintWithBrush(
+                context,
                 StretchedRegion(ink, bounds, destination(icon.GetLeft() + 1, icon.GetTop() + 1)),
-                white);
+                solid(white));
         }
-        const Region silhouette = StretchedRegion(ink, bounds, place);
-        canvas.Fill(silhouette,
-                    mode == IconMode::ShapeOnly ? white : ToPixel(RoleColor(kIconDimRole)));
+        PaintWithBrush(
+            context, StretchedRegion(ink, bounds, place),
+            solid(mode == IconMode::ShapeOnly ? white : ToPixel(RoleColor(kIconDimRole))));
     }
+    context.SelectClip(savedClip);
+    context.SetRasterOp(savedOp);
     if (!IsNtFamily()) icon.ReleaseBitmaps();
     return true;
 }
@@ -484,7 +496,9 @@ namespace {
 void PlayInto(DeviceContext& context, ByteSpan picture, const Rect& area) {
     if (!context.DrawableArea().Intersects(area)) return;
     Canvas canvas(context.GetSurface(), context.DrawableArea());
-    static_cast<void>(PlayPicture(picture, area, canvas, context.DrawableArea()));
+    if (PlayPicture(picture, area, canvas, context.DrawableArea())) {
+        RecordDrawnPixels(context, area);
+    }
 }
 
 }  // namespace
@@ -492,29 +506,33 @@ void PlayInto(DeviceContext& context, ByteSpan picture, const Rect& area) {
 void GdiPort::DrawPicture(PictureShape& shape) {
     PictureValue* picture = shape.GetPicture();
     if (picture == nullptr || drawingDc_ == nullptr || !drawingDc_->HasPixels()) return;
-    // A metafile plays the picture it holds; one that holds none draws nothing.
-    if (picture->GetPictureFormat() == PictureFormat::EnhancedMetafile) {
-        PictureValue converted;
-        converted.CopyFrom(*picture);
-        if (!converted.HasData()) return;
-        PictureShape stand(std::make_unique<PictureValue>(converted));
-        stand.SetBounds(shape.GetLeft(), shape.GetTop(), shape.GetWidth(), shape.GetHeight());
-        stand.SetDisplayMode(shape.GetDisplayMode());
-        DrawPicture(stand);
+    const bool isMetafile = picture->GetPictureFormat() == PictureFormat::EnhancedMetafile;
+    ByteSpan data;
+    if (isMetafile) {
+        const EnhancedMetafile* metafile = static_cast<EmfPictureValue&>(*picture).GetMetafile();
+        if (metafile == nullptr) return;
+        data = metafile->bits;
+    } else if (picture->GetPictureFormat() == PictureFormat::Pict &&
+               picture->GetHandle() != nullptr) {
+        const std::span<uint8_t> bytes = HandleBytes(picture->GetHandle());
+        data = ByteSpan(bytes.data(), bytes.size());
+    } else {
         return;
     }
-    if (picture->GetPictureFormat() != PictureFormat::Pict || picture->GetHandle() == nullptr) {
-        return;
-    }
-    const std::span<uint8_t> bytes = HandleBytes(picture->GetHandle());
-    const ByteSpan data(bytes.data(), bytes.size());
     const Mapping mapping = MappingOf(*this);
     const auto left = static_cast<int64_t>(mapping.originX + shape.GetLeft() * mapping.scaleX);
     const auto top = static_cast<int64_t>(mapping.originY + shape.GetTop() * mapping.scaleY);
     const Rect area =
         ClampedRect(top, left, static_cast<int64_t>(top + shape.GetHeight() * mapping.scaleY),
                     static_cast<int64_t>(left + shape.GetWidth() * mapping.scaleX));
-    if (shape.GetDisplayMode() != picture_mode::kTiled) {
+    if (isMetafile) {
+        // A damaged metafile draws nothing; tiles are the metafile played at each place.
+        if (!IsSoundMetafile(data)) return;
+        if (shape.GetDisplayMode() != picture_mode::kTiled) {
+            static_cast<void>(PlayMetafile(data, area, *drawingDc_));
+            return;
+        }
+    } else if (shape.GetDisplayMode() != picture_mode::kTiled) {
         PlayInto(*drawingDc_, data, area);
         return;
     }
@@ -524,12 +542,12 @@ void GdiPort::DrawPicture(PictureShape& shape) {
     if (tileWidth <= 0 || tileHeight <= 0) return;
     const int32_t columns = shape.GetWidth() / tileWidth + 1;
     const int32_t rows = shape.GetHeight() / tileHeight + 1;
-    std::optional<Image> tile = Image::Create(Rect(0, 0, tileHeight, tileWidth), 32);
+    std::optional<Image> tile;
+    if (!isMetafile) tile = Image::Create(Rect(0, 0, tileHeight, tileWidth), 32);
     if (tile) {
         Canvas tileCanvas(*tile);
         static_cast<void>(PlayPicture(data, tile->bounds, tileCanvas));
     }
-    Canvas canvas(drawingDc_->GetSurface(), drawingDc_->DrawableArea());
     constexpr int64_t kPlaneEnd = 32767;
     for (int32_t column = 0; column < columns; ++column) {
         if (area.left + int64_t{column} * tileWidth > kPlaneEnd) break;
@@ -537,8 +555,11 @@ void GdiPort::DrawPicture(PictureShape& shape) {
             if (area.top + int64_t{row} * tileHeight > kPlaneEnd) break;
             const Rect place = area.Moved(column * tileWidth, row * tileHeight);
             if (!drawingDc_->DrawableArea().Intersects(place)) continue;
-            if (tile) {
-                canvas.Copy(BitsTransfer{*tile, tile->bounds, place, TransferMode::SourceCopy});
+            if (isMetafile) {
+                static_cast<void>(PlayMetafile(data, place, *drawingDc_));
+            } else if (tile) {
+                BlitWithRop(*drawingDc_, *tile, tile->bounds, place, SourceRop::Copy, kBlackPixel,
+                            kWhitePixel);
             } else {
                 PlayInto(*drawingDc_, data, place);
             }

@@ -6,8 +6,8 @@
 #include "foundation/classlib/system/system_services.h"
 #include "foundation/classlib/text/charset_converter.h"
 #include "foundation/classlib/text/strings.h"
-#include "platform/graphics/canvas.h"
 #include "platform/graphics/device_context.h"
+#include "platform/graphics/drawing_objects.h"
 #include "platform/graphics/font.h"
 #include "ui/classlib/drawing/cached_font.h"
 #include "ui/classlib/drawing/gdi_port.h"
@@ -230,15 +230,11 @@ void GdiPort::MoveTo(int32_t h, int32_t v, bool) {
 int32_t GdiPort::DrawWideAt(std::u16string_view text, int32_t x, int32_t baseline,
                             const Region* clip) {
     if (drawingDc_ == nullptr || !drawingDc_->HasPixels() || text.empty()) return 0;
-    Region reach = drawingDc_->DrawableArea();
-    if (clip != nullptr) reach &= *clip;
-    Canvas canvas(drawingDc_->GetSurface(), reach);
-    const TransferMode mode =
-        drawingDc_->IsOpaqueBack() ? TransferMode::SourceCopy : TransferMode::SourceOr;
-    return canvas.DrawCharacters(currentFont_->GetFont(), Characters32(text),
-                                 Point(static_cast<int16_t>(std::clamp(baseline, -32767, 32767)),
-                                       static_cast<int16_t>(std::clamp(x, -32767, 32767))),
-                                 Ink{mode, drawingDc_->GetTextColor(), drawingDc_->GetBackColor()});
+    return DrawTextWithContext(*drawingDc_, currentFont_->GetFont(), currentFont_->GetFace(),
+                               Characters32(text),
+                               Point(static_cast<int16_t>(std::clamp(baseline, -32767, 32767)),
+                                     static_cast<int16_t>(std::clamp(x, -32767, 32767))),
+                               clip);
 }
 
 void GdiPort::DrawChars(const void* characters, int32_t count, TextEncoding encoding) {

@@ -60,6 +60,7 @@ MetafilePort::MetafilePort(DeviceContext*, int32_t x, int32_t y, int32_t width, 
     pixels_ = Image::Create(frame_, 32);
     if (!pixels_) return;
     context_.Bind(*pixels_);
+    context_.SetRecorder(&recorder_);
     AttachDc(&context_);
     recording_ = true;
 }
@@ -72,11 +73,12 @@ std::unique_ptr<EnhancedMetafile> MetafilePort::CloseMetafile() {
     if (!recording_) return nullptr;
     recording_ = false;
     DetachDc();
+    context_.SetRecorder(nullptr);
     const MetafileFrame frame{PixelsToMetafileUnits(frame_.left), PixelsToMetafileUnits(frame_.top),
                               PixelsToMetafileUnits(frame_.right),
                               PixelsToMetafileUnits(frame_.bottom)};
     return std::make_unique<EnhancedMetafile>(
-        MetafileOfPicture(EncodeImagePicture(*pixels_), frame, kMetafileDescription));
+        recorder_.Finish(frame_, frame, kMetafileDescription));
 }
 
 std::unique_ptr<EmfPictureValue> MetafilePort::CloseAsPicture() {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/graphics/device_context.h"
+#include "platform/graphics/metafile_recorder.h"
 #include "platform/graphics/surface.h"
 #include "ui/classlib/drawing/gdi_port.h"
 
@@ -47,8 +48,9 @@ private:
 };
 
 // Records an enhanced metafile of what is drawn in the rectangle (x, y, width, height) of its
-// coordinates. The drawing core keeps the recording as a picture of the pixels drawn, so the
-// metafile shows exactly what a window would.
+// coordinates: every fill, copy and text becomes records of the format, so the metafile plays
+// back at any size. The port also draws into pixels of its own, which answer GetPixel and what
+// the records cannot say, such as a picture drawn into the recording.
 class MetafilePort final : public GdiPort {
 public:
     // The reference context only serves to size the frame and may be null.
@@ -65,6 +67,7 @@ public:
 private:
     Rect frame_;
     std::optional<Image> pixels_;
+    MetafileRecorder recorder_;
     DeviceContext context_;
     bool recording_ = false;
 };

@@ -183,34 +183,34 @@ WindowsColor CopLook::GetColor(int16_t role) {
     if (role >= cop_role::kGrey238 && role <= cop_role::kGrey34)
         return Grey(kRamp[role - cop_role::kGrey238]);
     switch (role) {
-        case 17:
-        case 18:
-        case 33: return Grey(221);
-        case 19: return Grey(238);
-        case 20:
-        case 24:
-        case 27:
-        case 32:
-        case 35: return Grey(255);
-        case 21:
-        case 29: return Grey(136);
-        case 22: return Grey(102);
-        case 23: return Grey(153);
-        case 25:
-        case 26:
-        case 31:
+        case color_role::kFace:
+        case color_role::kButtonFace:
+        case color_role::kMenu: return Grey(221);
+        case color_role::kLight: return Grey(238);
+        case color_role::kBevelLight:
+        case color_role::kCaptionText:
+        case color_role::kWindow:
+        case color_role::kSelectedMenuText:
+        case color_role::kTipText: return Grey(255);
+        case color_role::kShadow:
+        case color_role::kGreyText: return Grey(136);
+        case color_role::kDarkShadow: return Grey(102);
+        case color_role::kScrollTrack: return Grey(153);
+        case color_role::kText:
+        case color_role::kButtonText:
+        case color_role::kMenuText:
         case cop_role::kThumbFrame: return Grey(0);
-        case 28: {
+        case color_role::kSelectedText: {
             const RGBColor stored = TbGetLowMemColor();
             const bool black = stored.red == 0 && stored.green == 0 && stored.blue == 0;
             const bool white =
                 stored.red == 0xFFFF && stored.green == 0xFFFF && stored.blue == 0xFFFF;
             return black || white ? Grey(255) : Grey(0);
         }
-        case 30: return Rgb(153, 204, 255);
-        case 34:
+        case color_role::kSelection: return Rgb(153, 204, 255);
+        case color_role::kSelectedMenu:
         case cop_role::kThumbRidge: return Rgb(51, 51, 153);
-        case 36: return Rgb(255, 255, 170);
+        case color_role::kTipBackground: return Rgb(255, 255, 170);
         case cop_role::kThumbDots: return Grey(238);
         case cop_role::kThumbLight: return Rgb(204, 204, 255);
         case cop_role::kThumbFace: return Rgb(153, 153, 255);

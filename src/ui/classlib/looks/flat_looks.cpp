@@ -271,26 +271,26 @@ MacLook::~MacLook() = default;
 WindowsColor MacLook::GetColor(int16_t role) {
     if (const WindowsColor common = CommonColor(role); common != kNoLookColor) return common;
     switch (role) {
-        case 17:
-        case 18:
-        case 33: return Grey(221);
-        case 19:
-        case 20: return Grey(238);
-        case 21:
-        case 22:
-        case 34: return Grey(102);
-        case 23: return Grey(153);
-        case 24:
-        case 27:
-        case 32:
-        case 35: return Grey(255);
-        case 25:
-        case 26:
-        case 28:
-        case 31: return Grey(0);
-        case 29: return Grey(136);
-        case 30: return Rgb(153, 204, 255);
-        case 36: return Rgb(255, 255, 170);
+        case color_role::kFace:
+        case color_role::kButtonFace:
+        case color_role::kMenu: return Grey(221);
+        case color_role::kLight:
+        case color_role::kBevelLight: return Grey(238);
+        case color_role::kShadow:
+        case color_role::kDarkShadow:
+        case color_role::kSelectedMenu: return Grey(102);
+        case color_role::kScrollTrack: return Grey(153);
+        case color_role::kCaptionText:
+        case color_role::kWindow:
+        case color_role::kSelectedMenuText:
+        case color_role::kTipText: return Grey(255);
+        case color_role::kText:
+        case color_role::kButtonText:
+        case color_role::kSelectedText:
+        case color_role::kMenuText: return Grey(0);
+        case color_role::kGreyText: return Grey(136);
+        case color_role::kSelection: return Rgb(153, 204, 255);
+        case color_role::kTipBackground: return Rgb(255, 255, 170);
         default: return kNoLookColor;
     }
 }
@@ -321,29 +321,29 @@ WinLook::~WinLook() = default;
 WindowsColor WinLook::GetColor(int16_t role) {
     if (const WindowsColor common = CommonColor(role); common != kNoLookColor) return common;
     switch (role) {
-        case 17:
-        case 18: return SysColor(SystemColor::ButtonFace);
-        case 19: return SysColor(SystemColor::Light);
-        case 20: return SysColor(SystemColor::ButtonHighlight);
-        case 21: return SysColor(SystemColor::ButtonShadow);
-        case 22: return SysColor(SystemColor::DarkShadow);
-        case 23: return SysColor(SystemColor::ScrollBar);
-        case 24: return SysColor(SystemColor::CaptionText);
-        case 25: return SysColor(SystemColor::WindowText);
-        case 26: return SysColor(SystemColor::ButtonText);
-        case 27: return SysColor(SystemColor::Window);
-        case 28:
-        case 32: return SysColor(SystemColor::HighlightText);
-        case 29: return SysColor(SystemColor::GrayText);
-        case 30:
-        case 34: return SysColor(SystemColor::Highlight);
-        case 31: {
+        case color_role::kFace:
+        case color_role::kButtonFace: return SysColor(SystemColor::ButtonFace);
+        case color_role::kLight: return SysColor(SystemColor::Light);
+        case color_role::kBevelLight: return SysColor(SystemColor::ButtonHighlight);
+        case color_role::kShadow: return SysColor(SystemColor::ButtonShadow);
+        case color_role::kDarkShadow: return SysColor(SystemColor::DarkShadow);
+        case color_role::kScrollTrack: return SysColor(SystemColor::ScrollBar);
+        case color_role::kCaptionText: return SysColor(SystemColor::CaptionText);
+        case color_role::kText: return SysColor(SystemColor::WindowText);
+        case color_role::kButtonText: return SysColor(SystemColor::ButtonText);
+        case color_role::kWindow: return SysColor(SystemColor::Window);
+        case color_role::kSelectedText:
+        case color_role::kSelectedMenuText: return SysColor(SystemColor::HighlightText);
+        case color_role::kGreyText: return SysColor(SystemColor::GrayText);
+        case color_role::kSelection:
+        case color_role::kSelectedMenu: return SysColor(SystemColor::Highlight);
+        case color_role::kMenuText: {
             const bool nt4 = TheSystem != nullptr && TheSystem->GetOsKind() == 4;
             return SysColor(nt4 ? SystemColor::MenuText : SystemColor::ButtonText);
         }
-        case 33: return SysColor(SystemColor::Menu);
-        case 35: return SysColor(SystemColor::TipText);
-        case 36: return SysColor(SystemColor::TipBackground);
+        case color_role::kMenu: return SysColor(SystemColor::Menu);
+        case color_role::kTipText: return SysColor(SystemColor::TipText);
+        case color_role::kTipBackground: return SysColor(SystemColor::TipBackground);
         default: return kNoLookColor;
     }
 }

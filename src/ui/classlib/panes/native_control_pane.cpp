@@ -110,6 +110,10 @@ NativeControlPane* NativeControlPane::FromWindow(WindowRecord* window) {
     return nullptr;
 }
 
+std::vector<NativeControlPane*> NativeControlPane::AllWindowPanes() {
+    return LivePanes();
+}
+
 void NativeControlPane::InitCommon() {
     LivePanes().push_back(this);
     insetLeft_ = insetRight_ = insetTop_ = insetBottom_ = 0;

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "ui/classlib/panes/container_pane.h"
 
@@ -60,6 +61,8 @@ public:
     // The live window pane whose window this is, or null. A window made by a pane carries the
     // pane as its reference value; the answer is confirmed against the panes alive.
     static NativeControlPane* FromWindow(WindowRecord* window);
+    // Every live window pane, oldest first. Making or deleting one changes the list.
+    static std::vector<NativeControlPane*> AllWindowPanes();
 
     virtual void ToggleZoom();
     virtual bool IsWindowPane() const { return true; }

@@ -119,13 +119,12 @@ void PictureValue::CopyFrom(const PictureValue& other) {
         Store(TbHandToHand(other.GetHandle()), true);
         return;
     }
-    // A metafile that the drawing core recorded holds its picture; others give nothing.
+    // A metafile is played into a picture of its size; a damaged one gives nothing.
     if (other.GetPictureFormat() != PictureFormat::EnhancedMetafile) return;
     const EnhancedMetafile* metafile = static_cast<const EmfPictureValue&>(other).GetMetafile();
     if (metafile == nullptr) return;
-    std::optional<ByteVector> picture = PictureInMetafile(metafile->bits);
-    if (!picture || picture->size() < static_cast<size_t>(kHeaderBytes)) return;
-    SwapHeader(*picture);
+    const std::optional<ByteVector> picture = PictureOfMetafile(metafile->bits);
+    if (!picture) return;
     Store(NewHandleFrom(*picture), true);
 }
 
@@ -241,15 +240,11 @@ void EmfPictureValue::CopyFrom(const PictureValue& other) {
     if (&other == this) return;
     ReleaseMetafile();
     if (other.GetPictureFormat() == PictureFormat::Pict && other.GetHandle() != nullptr) {
-        // The picture in a metafile of its frame, in pixels of the screen.
+        // The picture played into a metafile of its frame; a damaged one gives nothing.
         const std::span<uint8_t> bytes = HandleBytes(other.GetHandle());
-        ByteVector stored(bytes.begin(), bytes.end());
-        if (stored.size() < static_cast<size_t>(kHeaderBytes)) return;
-        SwapHeader(stored);
-        const MetafileFrame frame{0, 0, PixelsToMetafileUnits(other.GetWidth()),
-                                  PixelsToMetafileUnits(other.GetHeight())};
-        if (other.GetWidth() <= 0 || other.GetHeight() <= 0) return;
-        SetMetafile(new EnhancedMetafile(MetafileOfPicture(stored, frame, kDescription)), true);
+        std::optional<EnhancedMetafile> metafile =
+            MetafileOfPicture(ByteSpan(bytes.data(), bytes.size()), kDescription);
+        if (metafile) SetMetafile(new EnhancedMetafile(std::move(*metafile)), true);
         return;
     }
     if (other.GetPictureFormat() != PictureFormat::EnhancedMetafile) return;

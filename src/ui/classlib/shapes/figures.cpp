@@ -11,10 +11,13 @@
 #include "foundation/classlib/handle_manager.h"
 #include "foundation/classlib/resource_files/resource_file.h"
 #include "foundation/classlib/streams/stream.h"
+#include "platform/graphics/enhanced_metafile.h"
 #include "platform/graphics/shapes.h"
 
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/resources.h"
+#include "ui/classlib/drawing/bitmap_conversions.h"
+#include "ui/classlib/drawing/port_variants.h"
 
 namespace kz {
 
@@ -193,7 +196,7 @@ IconShape::IconShape(ResourceFile* file, PStringView name) {
 }
 
 IconShape::IconShape(const IconShape& icon)
-    : Shape(icon), stored_(icon.stored_), iconId_(icon.iconId_) {
+    : Shape(icon), stored_(icon.stored_), bounds_(icon.bounds_), iconId_(icon.iconId_) {
     StoreFrame(0, 0, icon.GetWidth(), icon.GetHeight());
 }
 
@@ -239,19 +242,38 @@ bool IconShape::DetachFrom(ResourceFile& file, int16_t iconId) {
 }
 
 void IconShape::Adopt(ByteSpan stored) {
-    std::optional<ColorIcon> icon = DecodeColorIcon(stored);
+    const std::optional<ColorIcon> icon = DecodeColorIcon(stored);
     if (!icon) return;
     stored_.assign(stored.begin(), stored.end());
-    const Rect& bounds = icon->Bounds();
-    StoreFrame(GetLeft(), GetTop(), bounds.Width(), bounds.Height());
-    images_ = std::move(icon);
+    bounds_ = icon->Bounds();
+    StoreFrame(GetLeft(), GetTop(), bounds_.Width(), bounds_.Height());
 }
 
-bool IconShape::MakeBitmaps() {
-    if (images_) return true;
+void IconShape::UpdateSize() {
+    StoreFrame(0, 0, bounds_.Width(), bounds_.Height());
+}
+
+bool IconShape::PrepareBitmaps(GdiPort& port) {
+    if (bitmaps_) return true;
     if (stored_.empty()) return false;
-    images_ = DecodeColorIcon(stored_);
-    return images_.has_value();
+    const std::optional<ColorIcon> icon = DecodeColorIcon(stored_);
+    if (!icon) return false;
+    IconBitmaps made{MakeMaskBitmap(port, icon->bitMap), MakeMaskBitmap(port, icon->mask),
+                     PixMapToDib(port, icon->pixels)};
+    if (!made.image || !made.mask || !made.colors) return false;
+    bitmaps_ = std::move(made);
+    return true;
+}
+
+std::unique_ptr<EnhancedMetafile> IconShape::ToPicture() {
+    if (stored_.empty()) return nullptr;
+    MetafilePort recorder(nullptr, 0, 0, bounds_.Width(), bounds_.Height());
+    const int32_t left = GetLeft();
+    const int32_t top = GetTop();
+    StoreFrame(0, 0, GetWidth(), GetHeight());
+    recorder.DrawColorIcon(*this, IconMode::Normal);
+    StoreFrame(left, top, GetWidth(), GetHeight());
+    return recorder.CloseMetafile();
 }
 
 }  // namespace kz

@@ -13,19 +13,23 @@
 // and white) are made from it when first needed and may be released to be made again.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "foundation/classlib/base_object.h"
 #include "platform/byte_io.h"
+#include "platform/graphics/drawing_objects.h"
 #include "platform/graphics/image_resources.h"
 #include "platform/pstring.h"
 #include "ui/classlib/shapes/shape.h"
 
 namespace kz {
 
+class GdiPort;
 class ResourceFile;
 class String;
+struct EnhancedMetafile;
 
 // The oval inscribed in the frame.
 class OvalShape : public Shape {
@@ -147,6 +151,13 @@ private:
     PolygonPoint last_;
 };
 
+// What the port draws a colour icon with; see IconShape::PrepareBitmaps.
+struct IconBitmaps {
+    std::unique_ptr<GdiBitmap> image;
+    std::unique_ptr<GdiBitmap> mask;
+    std::unique_ptr<GdiBitmap> colors;
+};
+
 class IconShape final : public Shape {
 public:
     IconShape() = default;
@@ -173,12 +184,17 @@ public:
     bool HasData() const { return !stored_.empty(); }
     // The resource id, -1 when the icon did not come from a resource file.
     int16_t GetIconId() const { return iconId_; }
-    // Makes the images when they are missing; false when there is no data or it is damaged.
-    bool MakeBitmaps();
-    void ReleaseBitmaps() { images_.reset(); }
-    bool HasBitmaps() const { return images_.has_value(); }
-    // Null until MakeBitmaps succeeded.
-    const ColorIcon* GetBitmaps() const { return images_ ? &*images_ : nullptr; }
+    // The frame becomes (0, 0) and the size of the icon's pixel map.
+    void UpdateSize();
+    // Makes the three bitmaps for the port when they are missing: the mask and the black and
+    // white image, each inverted, and the colours. False when there is no data.
+    bool PrepareBitmaps(GdiPort& port);
+    void ReleaseBitmaps() { bitmaps_.reset(); }
+    bool HasBitmaps() const { return bitmaps_.has_value(); }
+    // Null until PrepareBitmaps succeeded.
+    const IconBitmaps* GetBitmaps() const { return bitmaps_ ? &*bitmaps_ : nullptr; }
+    // The icon drawn normally at (0, 0), recorded as a metafile of its size; null without data.
+    std::unique_ptr<EnhancedMetafile> ToPicture();
 
 private:
     void Adopt(ByteSpan stored);
@@ -189,7 +205,8 @@ private:
     void LoadNamed(ResourceFile* file, const Name& name);
 
     ByteVector stored_;
-    std::optional<ColorIcon> images_;
+    Rect bounds_;  // of the pixel map
+    std::optional<IconBitmaps> bitmaps_;
     int16_t iconId_ = -1;
 };
 

@@ -181,7 +181,7 @@ void DrawItemText(const HierList* list, const HierListItem* item, Point start) {
 void DrawTextAndMark(HierList* list, HierListItem* item, int row, bool selected, Point start) {
     TbTextFace(item->textFace);
     if (selected && list->active) {
-        HiliteHierListRow(list, row, true);
+        HiliteHierListRow(list, row, RowHighlight::On);
         SetLookRoleForeColor(kHighlightedTextRole, CurrentLookDrawer);
     }
     DrawItemText(list, item, start);
@@ -436,11 +436,11 @@ void PaintSelectionRect(const Rect& rect, SelectionClip clip, SelectionFrame fra
     }
 }
 
-void HiliteHierListRow(HierList* list, int row, bool on) {
+void HiliteHierListRow(HierList* list, int row, RowHighlight highlight) {
     if (!list->active) return;
     const Rect rect = GetHierListRowTextRect(list, row, nullptr);
     if (rect.IsEmpty()) return;
-    if (on)
+    if (highlight == RowHighlight::On)
         PaintSelectionRect(rect, SelectionClip::None, SelectionFrame::None);
     else
         TbEraseRect(rect);

@@ -59,7 +59,9 @@ void DrawHierListRow(HierList* list, int row, bool selected);
 void RedrawHierListRow(HierList* list, int row, bool selected);
 void EraseHierListRow(HierList* list, int row);
 void EraseHierListSelectedRow(HierList* list);
-void HiliteHierListRow(HierList* list, int row, bool on);
+// Paints the row's text part as selected, or erases it.
+enum class RowHighlight : bool { Off, On };
+void HiliteHierListRow(HierList* list, int row, RowHighlight highlight);
 // The look's colour role of text over a highlighted row, which a row that draws itself takes too.
 constexpr int kHighlightedTextRole = 28;
 enum class SelectionClip { None, ToRect };

@@ -27,6 +27,7 @@
 #include "ui/classlib/controls/control.h"
 #include "ui/classlib/drawing/gdi_port.h"
 #include "ui/classlib/drawing/offscreen_port.h"
+#include "ui/classlib/events/event_loop.h"
 #include "ui/classlib/events/interface_services.h"
 #include "ui/classlib/looks/control_look.h"
 #include "ui/classlib/panes/native_control_pane.h"
@@ -39,7 +40,6 @@ constexpr int32_t kBold = 20;
 constexpr int32_t kItalic = 21;
 constexpr int16_t kEscapeKey = 153;
 constexpr int16_t kNextLookKey = 'L';
-constexpr uint16_t kContextModifier = 0x1000;    // the event's modifiers ask for a context menu
 constexpr WindowsColor kOnColour = 0x993300;     // a dark blue
 constexpr WindowsColor kOffColour = 0xFFFFFF;    // white
 constexpr WindowsColor kFocusColour = 0xCC0000;  // a blue
@@ -281,42 +281,6 @@ private:
     CommandTable commands_;
 };
 
-// What the class library's event loop does with the events of a window rooted in a pane.
-void Render(NativeControlPane& root) {
-    root.UpdateContentsAll(1);
-    TbBeginUpdate(root.GetNativeWindow());
-    {
-        const ScopedPort inWindow(root.GetNativeWindow());
-        OffscreenPort port(TbGetCurrentHDC());
-        port.AttachPane(&root);
-        root.Render(port);
-        port.BlitAll(false);
-        TbReleaseCurrentHDC();
-    }
-    TbEndUpdate(root.GetNativeWindow());
-}
-
-void MouseDown(const EventRecord& event) {
-    const WindowHit hit = TbFindWindow(event.where);
-    NativeControlPane* root = NativeControlPane::FromWindow(hit.window);
-    if (root == nullptr) return;
-    if (hit.part == WindowPart::GoAway) {
-        root->HandleMessage(root, message::kClose, 0);
-        return;
-    }
-    if (hit.part != WindowPart::Content) return;
-    Point local;
-    {
-        const ScopedPort inWindow(hit.window);
-        local = TbGlobalToLocal(event.where);
-    }
-    if (!root->IsFocused()) root->OnGainFocus();
-    TimedPoint point(local.h, local.v, static_cast<int32_t>(event.when));
-    const MouseButton button =
-        (event.modifiers & kContextModifier) != 0 ? MouseButton::Context : MouseButton::Main;
-    root->MouseEvent(point, button, MouseTransition::Down);
-}
-
 int Run() {
     static_cast<void>(TbInitLayer({}));
     if (!ShowOwnDesktop("Class library trial")) return 2;
@@ -335,24 +299,10 @@ int Run() {
         while (!Quit) {
             EventRecord event;
             TbWaitNextEvent(kEveryEvent, event, 6);
-            switch (event.what) {
-                case EventKind::MouseDown: MouseDown(event); break;
-                case EventKind::KeyDown:
-                case EventKind::AutoKey: {
-                    KeyEvent key(event);
-                    window.HandleKey(key);
-                    break;
-                }
-                case EventKind::Update:
-                    if (NativeControlPane* root = NativeControlPane::FromWindow(event.Window()))
-                        Render(*root);
-                    break;
-                case EventKind::Null:
-                    window.UpdateContentsAll(0);
-                    if (!announced) Say("ready");
-                    announced = true;
-                    break;
-                default: break;
+            static_cast<void>(ClassLibraryEventLoop(event));
+            if (event.what == EventKind::Null && !announced) {
+                Say("ready");
+                announced = true;
             }
         }
     }

@@ -1,0 +1,137 @@
+#include "ui/classlib/events/event_loop.h"
+
+#include "api/engine_bridge.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/port.h"
+#include "platform/toolbox/events.h"
+#include "platform/toolbox/windows.h"
+#include "ui/classlib/commands/command_target.h"
+#include "ui/classlib/commands/key_event.h"
+#include "ui/classlib/commands/points.h"
+#include "ui/classlib/drawing/offscreen_port.h"
+#include "ui/classlib/panes/native_control_pane.h"
+
+namespace kz {
+
+namespace {
+
+constexpr uint16_t kContextModifier = 0x1000;  // the control key: a context click
+
+// The window whose content took the last mouse-down, while the button is held.
+WindowRecord* PressedWindow = nullptr;
+
+Point LocalTo(WindowRecord* window, Point global) {
+    const ScopedPort inWindow(window);
+    return TbGlobalToLocal(global);
+}
+
+void UpdateEveryRoot() {
+    for (NativeControlPane* root : NativeControlPane::AllWindowPanes()) {
+        if (NativeControlPane::FromWindow(root->GetNativeWindow()) != root) continue;
+        root->UpdateContentsAll(0);
+        root->UpdateContentsAll(1);
+    }
+}
+
+void RenderWindow(NativeControlPane& root) {
+    root.UpdateContentsAll(1);
+    WindowRecord* window = root.GetNativeWindow();
+    TbBeginUpdate(window);
+    {
+        const ScopedPort inWindow(window);
+        OffscreenPort port(TbGetCurrentHDC());
+        port.SetLook(TheBridge != nullptr ? TheBridge->GetInterfaceLook() : int16_t{-1});
+        port.AttachPane(&root);
+        root.Render(port);
+        port.BlitAll(false);
+        TbReleaseCurrentHDC();
+    }
+    TbEndUpdate(window);
+}
+
+bool MouseDown(const EventRecord& event) {
+    UpdateEveryRoot();
+    const WindowHit hit = TbFindWindow(event.where);
+    NativeControlPane* root = NativeControlPane::FromWindow(hit.window);
+    if (root == nullptr) return false;
+    switch (hit.part) {
+        case WindowPart::GoAway: root->HandleMessage(root, message::kClose, 0); return true;
+        case WindowPart::ZoomIn:
+        case WindowPart::ZoomOut: root->ToggleZoom(); return true;
+        case WindowPart::Content: break;
+        default: return false;
+    }
+    const Point local = LocalTo(hit.window, event.where);
+    TimedPoint point(local.h, local.v, static_cast<int32_t>(event.when));
+    if (!root->IsFocused()) {
+        root->OnGainFocus();
+        return true;
+    }
+    PressedWindow = hit.window;
+    const MouseButton button =
+        (event.modifiers & kContextModifier) != 0 ? MouseButton::Context : MouseButton::Main;
+    root->MouseEvent(point, button, MouseTransition::Down);
+    return true;
+}
+
+bool MouseUp(const EventRecord& event) {
+    WindowRecord* window = PressedWindow;
+    PressedWindow = nullptr;
+    NativeControlPane* root = NativeControlPane::FromWindow(window);
+    if (root == nullptr) return false;
+    const Point local = LocalTo(window, event.where);
+    TimedPoint point(local.h, local.v, static_cast<int32_t>(event.when));
+    root->MouseEvent(point, MouseButton::Main, MouseTransition::Up);
+    return true;
+}
+
+// While the button is held the pane under the mouse that wants drags follows it.
+void FollowDrag() {
+    NativeControlPane* root = NativeControlPane::FromWindow(PressedWindow);
+    if (root == nullptr || !TbButton()) return;
+    Point local;
+    {
+        const ScopedPort inWindow(PressedWindow);
+        local = TbGetMouse();
+    }
+    const PanePoint inWindow(local.h, local.v);
+    Pane* pane = root->FindPaneAt(inWindow);
+    if (pane != nullptr && pane != root && pane->WantsMouseDrag()) {
+        pane->MouseDragged(PanePoint(local.h - pane->GetWindowH(), local.v - pane->GetWindowV()));
+        return;
+    }
+    root->TrackMouseAt(inWindow);
+}
+
+bool Key(const EventRecord& event) {
+    NativeControlPane* root = NativeControlPane::FromWindow(TbFrontWindow());
+    if (root == nullptr) return false;
+    EventRecord copy = event;
+    KeyEvent key(copy);
+    static_cast<void>(root->HandleKey(key));
+    return true;
+}
+
+}  // namespace
+
+bool ClassLibraryEventLoop(const EventRecord& event) {
+    switch (event.what) {
+        case EventKind::MouseDown: return MouseDown(event);
+        case EventKind::MouseUp: return MouseUp(event);
+        case EventKind::KeyDown:
+        case EventKind::AutoKey: return Key(event);
+        case EventKind::Update: {
+            NativeControlPane* root = NativeControlPane::FromWindow(event.Window());
+            if (root == nullptr) return false;
+            RenderWindow(*root);
+            return true;
+        }
+        case EventKind::Null:
+            FollowDrag();
+            UpdateEveryRoot();
+            return false;
+        default: return false;
+    }
+}
+
+}  // namespace kz

@@ -1,0 +1,26 @@
+// The event loop of the windows whose root is a pane (a NativeControlPane): what the Toolbox
+// layer reports for such a window becomes the calls of the pane tree.
+//
+//   mouse-down in the content  the root's MouseEvent (down) when its window is the focused one,
+//                              else the root's OnGainFocus; the point in window coordinates
+//   mouse-up                   the root's MouseEvent (up)
+//   the button held            at each null event, MouseDragged of the pane under the mouse when
+//                              it wants drags, else the root's TrackMouseAt
+//   close box, zoom box        message -994 to the root; the root's ToggleZoom
+//   key                        the root of the front window (its focus chain)
+//   update                     the tree rendered offscreen in the engine's interface look and
+//                              copied to the window in one step
+//   null, and every mouse-down each root's UpdateContentsAll (0, then 1)
+//
+// Used on the user-interface thread. Nothing here yields; the panes' own handlers may.
+#pragma once
+
+namespace kz {
+
+struct EventRecord;
+
+// Hands one event to the windows rooted in panes. True when it was theirs; null events go to
+// every root and answer false, so that the caller's loop may do its own idle work.
+bool ClassLibraryEventLoop(const EventRecord& event);
+
+}  // namespace kz

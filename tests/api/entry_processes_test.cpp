@@ -1,0 +1,165 @@
+// The process selectors, as a package starts, steers and watches processes of its own.
+#include <gtest/gtest.h>
+
+#include "api/entry_test_block.h"
+#include "platform/result_code.h"
+#include "shell/processes/process_record.h"
+#include "shell/processes/scheduler.h"
+#include "support/engine_fixture.h"
+
+namespace kz::test {
+namespace {
+
+int Runs = 0;
+int32_t Parameter = 0;
+
+// A package's process body: it counts its turns and waits between them.
+void KZ_CALL PackageBody(int32_t parameter) {
+    Parameter = parameter;
+    for (;;) {
+        ++Runs;
+        Block yield;
+        static_cast<void>(yield.Call(KZEpYieldTime));
+        if (CurrentProcess->abortRequested) break;
+    }
+}
+
+class EntryProcesses : public EngineTest {
+protected:
+    EntryProcesses() { Runs = 0; }
+
+    static int32_t Ask(int32_t selector, int32_t process, int32_t second = 0) {
+        Block block;
+        block->number1 = process;
+        block->number2 = second;
+        EXPECT_EQ(block.Call(selector), 0) << selector;
+        return block->number2;
+    }
+};
+
+TEST_F(EntryProcesses, APackageStartsPausesAndStopsItsProcess) {
+    ProcessNumber started = 0;
+    RunInProcess([&] {
+        Block start;
+        start->reference = Ref32<void>(reinterpret_cast<void*>(&PackageBody));
+        start.SetAlpha("Package work");
+        EXPECT_EQ(start.Call(KZEpStartProcess), 0);
+        started = start->number1;
+    });
+    ASSERT_GT(started, 0);
+    EXPECT_EQ(Parameter, 1);
+    EXPECT_EQ(GetProcessKind(started), ProcessKind::Package);
+
+    Block info;
+    info->number1 = started;
+    info->number4 = kPeekRecentTicks;
+    EXPECT_EQ(info.Call(KZEpGetProcessInfo), 0);
+    EXPECT_EQ(info.Alpha(), "Package work");
+    EXPECT_EQ(info->number2, int32_t(ProcessState::Ready));
+
+    Ask(KZEpPauseProcess, started);
+    EXPECT_EQ(Ask(KZEpGetProcessInfo, started), int32_t(ProcessState::Paused));
+    const int pausedAt = Runs;
+    RunInProcess([] { YieldToScheduler(); });
+    EXPECT_EQ(Runs, pausedAt);
+    Ask(KZEpResumeProcess, started);
+    RunUntil([&] { return Runs > pausedAt; });
+
+    Block quit;
+    quit->number1 = started;
+    EXPECT_EQ(quit.Call(KZEpGetProcessQuitFlag), 0);
+    EXPECT_EQ(quit->flag1, 0);
+    Ask(KZEpStopProcess, started);
+    EXPECT_EQ(quit.Call(KZEpGetProcessQuitFlag), 0);
+    EXPECT_EQ(quit->flag1, 1);
+    RunUntilEnded(started);
+    EXPECT_EQ(Ask(KZEpGetProcessInfo, started), int32_t(ProcessState::Ended));
+}
+
+// Numbers that name no process change nothing and leave the answers alone.
+TEST_F(EntryProcesses, NumbersOfNoProcessChangeNothing) {
+    for (const int32_t number : {0, -3, 999}) {
+        for (const int32_t selector :
+             {KZEpPauseProcess, KZEpResumeProcess, KZEpDelayProcess, KZEpStopProcess}) {
+            Ask(selector, number, 60);
+        }
+        Block info;
+        info->number1 = number;
+        info->number2 = 77;
+        EXPECT_EQ(info.Call(KZEpGetProcessInfo), 0);
+        EXPECT_EQ(info->number2, 77);
+        EXPECT_EQ(info.Alpha(), "");
+    }
+    Block quit;
+    quit->number1 = 999;
+    quit->flag1 = 1;
+    EXPECT_EQ(quit.Call(KZEpGetProcessQuitFlag), 0);
+    EXPECT_EQ(quit->flag1, 0);
+    Block start;
+    EXPECT_EQ(start.Call(KZEpNewProcess), kBadParameter);
+    EXPECT_EQ(start->number1, 0);
+    // Outside a process there is none to end.
+    EXPECT_EQ(start.Call(KZEpEndCurrentProcess), KZResultNoSuchSelector);
+}
+
+TEST_F(EntryProcesses, TheCallerLearnsItsProcessAndItsStack) {
+    RunInProcess([] {
+        Block block;
+        EXPECT_EQ(block.Call(KZEpGetCurrentProcess), 0);
+        EXPECT_EQ(block->number1, CurrentProcess->number);
+        block->number1 = 1000;
+        EXPECT_EQ(block.Call(KZEpCheckStack), 0);
+        EXPECT_GT(block->number2, 1000);
+        block->number1 = 1 << 30;
+        EXPECT_EQ(block.Call(KZEpCheckStack), -9996);
+        EXPECT_EQ(block.Call(KZEpCountProcesses), 0);
+        EXPECT_GE(block->number1, 1);
+    });
+}
+
+// One process holds the printer at a time; another waits for it, and an ended holder frees it.
+TEST_F(EntryProcesses, ProcessesShareThePrinterInTurn) {
+    ProcessNumber first = 0;
+    bool release = false;
+    int32_t secondSaw = -1;
+    bool secondHolds = false;
+    first = StartProcess([&] {
+        Block block;
+        EXPECT_EQ(block.Call(KZEpTryReservePrinter), 0);
+        EXPECT_EQ(block->number1, 0);
+        EXPECT_EQ(block.Call(KZEpTryReservePrinter), 0);
+        EXPECT_EQ(block->number1, CurrentProcess->number);
+        RunUntil([&] { return release; });
+        Ask(KZEpReleasePrinter, 0);
+        RunUntil([] { return false; });
+    });
+    const ProcessNumber second = StartProcess([&] {
+        Block block;
+        EXPECT_EQ(block.Call(KZEpTryReservePrinter), 0);
+        secondSaw = block->number1;
+        EXPECT_EQ(block.Call(KZEpReservePrinter), 0);
+        secondHolds = true;
+    });
+    EXPECT_EQ(secondSaw, first);
+    EXPECT_FALSE(secondHolds);
+    release = true;
+    RunUntilEnded(second);
+    EXPECT_TRUE(secondHolds);
+    // The second process ended holding it.
+    RunInProcess([] {
+        Block block;
+        EXPECT_EQ(block.Call(KZEpTryReservePrinter), 0);
+        EXPECT_EQ(block->number1, 0);
+    });
+    for (const int32_t selector :
+         {KZEpBeginPrintNesting, KZEpBeginPrintNesting, KZEpEndPrintNesting}) {
+        Block block;
+        EXPECT_EQ(block.Call(selector), 0);
+    }
+    Block nesting;
+    EXPECT_EQ(nesting.Call(KZEpGetPrintNesting), 0);
+    EXPECT_EQ(nesting->number1, 1);
+}
+
+}  // namespace
+}  // namespace kz::test

@@ -1,0 +1,77 @@
+// The window selectors: windows are named by address, and only those the scheduler lists count.
+#include <gtest/gtest.h>
+
+#include "api/entry_test_block.h"
+#include "platform/toolbox/windows.h"
+#include "shell/processes/main_loop.h"
+#include "shell/processes/process_record.h"
+#include "shell/processes/windows/window_activation.h"
+#include "support/engine_fixture.h"
+
+namespace kz::test {
+namespace {
+
+WindowPtr Open(PStringView title, int left) {
+    return TbNewWindow(nullptr, {100, int16_t(left), 200, int16_t(left + 100)}, title, true,
+                       kDocumentWindow, kInFrontOfAll, true, 0);
+}
+
+class EntryWindows : public EngineTest {
+protected:
+    EntryWindows() { InitScheduler(); }
+
+    static Block On(WindowPtr window) {
+        Block block;
+        block->reference = Ref32<void>(static_cast<void*>(window));
+        return block;
+    }
+};
+
+TEST_F(EntryWindows, ActivationAndOwnersOfListedWindows) {
+    RunInProcess([] {
+        const WindowPtr back = Open("back", 10);
+        const WindowPtr front = Open("front", 30);
+        Block block = On(front);
+        EXPECT_EQ(block.Call(KZEpIsWindowActive), 0);
+        EXPECT_EQ(block->flag1, 1);
+        EXPECT_EQ(block.Call(KZEpGetWindowActivatable), 0);
+        EXPECT_EQ(block->flag1, 1);
+        // Clearing the active window's byte leaves another one active.
+        block->flag1 = 0;
+        EXPECT_EQ(block.Call(KZEpSetWindowActivatable), 0);
+        EXPECT_EQ(block.Call(KZEpGetWindowActivatable), 0);
+        EXPECT_EQ(block->flag1, 0);
+        Block active;
+        EXPECT_EQ(active.Call(KZEpGetActiveWindow), 0);
+        EXPECT_EQ(active->reference.Get(), static_cast<void*>(back));
+
+        Block owner = On(back);
+        EXPECT_EQ(owner.Call(KZEpGetWindowProcess), 0);
+        EXPECT_EQ(owner->number1, CurrentProcess->number);
+        owner->number1 = 999;
+        EXPECT_EQ(owner.Call(KZEpSetWindowProcess), KZResultNoSuchSelector);
+        Block none;
+        none->number2 = 2;
+        EXPECT_EQ(none.Call(KZEpGetWindowProcess), 0);
+        EXPECT_EQ(none->reference.Value(), 0);
+        EXPECT_EQ(none->number1, 0);
+    });
+}
+
+TEST_F(EntryWindows, AnAddressThatIsNoListedWindowAnswersMinusOne) {
+    RunInProcess([] {
+        WindowRecord stranger{};
+        for (const int32_t selector :
+             {KZEpIsWindowActive, KZEpGetWindowActivatable, KZEpSetWindowActivatable,
+              KZEpActivateWindow, KZEpGetWindowProcess, KZEpSetWindowProcess}) {
+            Block block = On(&stranger);
+            block->number1 = CurrentProcess->number;
+            block->flag1 = 7;
+            EXPECT_EQ(block.Call(selector), KZResultNoSuchSelector) << selector;
+            EXPECT_EQ(block->flag1, 7) << selector;
+        }
+    });
+}
+
+}  // namespace
+}  // namespace kz::test

@@ -1,0 +1,350 @@
+// Scroll panes, scrollers and scroll bars: coordinates, layout, clamping and the tracking loop.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "classlib_fixture.h"
+#include "platform/graphics/device_context.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "support/desktop_fixture.h"
+#include "support/program_resources.h"
+#include "ui/classlib/commands/key_event.h"
+#include "ui/classlib/commands/points.h"
+#include "ui/classlib/drawing/gdi_port.h"
+#include "ui/classlib/looks/control_look.h"
+#include "ui/classlib/panes/native_control_pane.h"
+#include "ui/classlib/scroll/scroll_bar_pane.h"
+#include "ui/classlib/scroll/scroll_pane.h"
+#include "ui/classlib/scroll/scroller_pane.h"
+
+namespace kz::test {
+namespace {
+
+// A root that lends a port over a bitmap of its own and writes down the messages that reach it.
+class PortRoot final : public ContainerPane {
+public:
+    PortRoot(int32_t width, int32_t height)
+        : ContainerPane(nullptr),
+          image(*Image::Create(
+              Rect(0, 0, static_cast<int16_t>(height), static_cast<int16_t>(width)), 32)),
+          context(image),
+          port(&context) {
+        StoreSize(width, height);
+    }
+    ~PortRoot() override { Dispose(); }
+
+    GdiPort* GetPort() override {
+        if (!lendsPort) return nullptr;
+        port.ResetDrawingState();
+        return &port;
+    }
+    void ReleasePort() override { port.ReleaseDc(); }
+    bool HandleMessage(Pane*, int32_t code, MessageData data) override {
+        messages.push_back({code, data});
+        return true;
+    }
+
+    Image image;
+    DeviceContext context;
+    GdiPort port;
+    bool lendsPort = true;
+    std::vector<std::pair<int32_t, MessageData>> messages;
+};
+
+KeyEvent Key(int16_t key) {
+    return KeyEvent(0, key, KeyModifiers::None);
+}
+
+TEST(ScrollPanes, ScrollingKeysAskTheParentForSteps) {
+    PortRoot root(300, 210);
+    auto* pane = new ScrollPane(&root);
+    pane->SetContentSize(500, 1200, false, false);
+    const struct {
+        int16_t key;
+        int32_t code;
+        MessageData distance;
+    } cases[] = {
+        {138, message::kScrollV, -1200},  // Home
+        {139, message::kScrollV, 1200},   // End
+        {140, message::kScrollV, -200},   // Page Up: the height less 10
+        {141, message::kScrollV, 200},    // Page Down
+        {142, message::kScrollH, -20},    // Left
+        {143, message::kScrollH, 20},     // Right
+        {144, message::kScrollV, -20},    // Up
+        {145, message::kScrollV, 20},     // Down
+    };
+    for (const auto& [key, code, distance] : cases) {
+        root.messages.clear();
+        EXPECT_TRUE(pane->HandleScrollKey(Key(key))) << key;
+        ASSERT_EQ(root.messages.size(), 1u) << key;
+        EXPECT_EQ(root.messages[0], std::make_pair(code, distance)) << key;
+    }
+    root.messages.clear();
+    EXPECT_FALSE(pane->HandleScrollKey(Key(9))) << "Tab";
+    EXPECT_TRUE(root.messages.empty());
+
+    ScrollPane orphan(nullptr);
+    EXPECT_FALSE(orphan.HandleScrollKey(Key(141)));
+}
+
+TEST(ScrollPanes, ContentSizeLocksAnAxisOnlyWhenNotifying) {
+    PortRoot root(300, 200);
+    auto* pane = new ScrollPane(&root);
+    pane->ResizeTo(300, 200);
+    root.messages.clear();
+
+    pane->SetContentSize(ScrollPane::kFollowPane, 500, false, false);
+    EXPECT_EQ(pane->GetContentWidth(), -1) << "an unlocked axis stores -1 as it stands";
+    EXPECT_FALSE(pane->IsHScrollLocked());
+    EXPECT_TRUE(root.messages.empty());
+
+    pane->SetContentSize(ScrollPane::kFollowPane, 600, true, false);
+    EXPECT_TRUE(pane->IsHScrollLocked());
+    EXPECT_EQ(pane->GetContentWidth(), 300);
+    EXPECT_EQ(pane->GetContentHeight(), 600);
+    pane->SetContentSize(ScrollPane::kFollowPane, 600, true, false);
+    ASSERT_EQ(root.messages.size(), 1u) << "the same request again sends nothing";
+    EXPECT_EQ(root.messages[0], std::make_pair(message::kContentSizeChanged, MessageData{0}));
+
+    pane->ResizeTo(400, 200);
+    EXPECT_EQ(pane->GetContentWidth(), 400) << "the locked axis follows the pane";
+    EXPECT_EQ(root.messages.size(), 2u);
+
+    pane->ScrollTo(-50, 9999, false, false);
+    EXPECT_EQ(pane->GetScrollH(), -50) << "only the scroller clamps";
+    EXPECT_EQ(pane->GetScrollV(), 9999);
+}
+
+TEST(ScrollPanes, ClicksAndChildrenAreInContentCoordinates) {
+    TestRoot root;
+    auto* pane = new ScrollPane(&root);
+    pane->MoveTo(10, 10);
+    pane->ResizeTo(100, 50);
+    auto* child = new ClickPane(pane, 0, 100, 40, 40);
+    pane->ScrollTo(0, 100, false, false);
+    EXPECT_EQ(child->GetWindowV(), 10) << "the child scrolled up into view";
+
+    PanePoint point(20, 20);  // in the root: (10, 10) of the scroll pane
+    root.MouseEvent(point, MouseButton::Main, MouseTransition::Down);
+    ASSERT_EQ(child->clicks.size(), 1u);
+    EXPECT_EQ(child->clicks[0], std::make_pair(10, 10));
+    EXPECT_EQ(pane->FindPaneAt(PanePoint(10, 10)), child);
+
+    pane->OffsetScroll(0, 20);
+    EXPECT_EQ(child->GetWindowV(), -10);
+    EXPECT_EQ(pane->FindPaneAt(PanePoint(10, 15)), child);
+    EXPECT_EQ(pane->FindPaneAt(PanePoint(10, 25)), pane) << "content 145 lies below the child";
+}
+
+// A scroller filling a 200 by 100 root, with both bars.
+struct Scroller {
+    explicit Scroller(ScrollBars bars = ScrollBars::Both)
+        : root(200, 100),
+          scroller(new ScrollerPane(&root, bars)),
+          content(new ScrollPane(scroller)) {
+        scroller->SetContent(content);
+    }
+    PortRoot root;
+    ScrollerPane* scroller;
+    ScrollPane* content;
+};
+
+TEST(Scrollers, LayoutGivesTheBarsTheirRanges) {
+    Scroller s;
+    s.content->SetContentSize(500, 80, true, false);
+    EXPECT_EQ(s.content->GetWidth(), 184);
+    EXPECT_EQ(s.content->GetHeight(), 84);
+    ScrollBarPane& h = *s.scroller->GetHScrollBar();
+    ScrollBarPane& v = *s.scroller->GetVScrollBar();
+    EXPECT_FALSE(v.HasRange());
+    EXPECT_TRUE(h.HasRange());
+    EXPECT_EQ(h.GetPageSize(), 184);
+    EXPECT_EQ(h.GetMaximum(), 316);
+    EXPECT_EQ(h.GetV(), 84);
+    EXPECT_EQ(h.GetWidth(), 184) << "the corner between the bars stays free";
+    EXPECT_EQ(v.GetH(), 184);
+    EXPECT_EQ(v.GetHeight(), 84);
+
+    s.content->ScrollTo(300, 0, false, false);
+    s.content->SetContentSize(400, 80, true, false);
+    EXPECT_EQ(s.content->GetScrollH(), 400 - 184) << "pulled back by a smaller content";
+    s.content->SetContentSize(100, 80, true, false);
+    EXPECT_EQ(s.content->GetScrollH(), 0) << "never below 0";
+    EXPECT_FALSE(h.HasRange());
+}
+
+TEST(Scrollers, ScrollRequestsAreClampedToTheContent) {
+    Scroller s;
+    s.content->SetContentSize(500, 80, true, false);
+    s.content->ScrollTo(300, 0, false, false);
+    s.scroller->HandleMessage(s.content, message::kScrollH, 1000);
+    EXPECT_EQ(s.content->GetScrollH(), 316);
+    EXPECT_EQ(s.scroller->GetHScrollBar()->GetValue(), 316);
+    s.scroller->HandleMessage(s.content, message::kScrollH, 1000);
+    EXPECT_EQ(s.content->GetScrollH(), 316);
+    s.scroller->HandleMessage(s.content, message::kScrollH, -5000);
+    EXPECT_EQ(s.content->GetScrollH(), 0);
+
+    s.content->SetContentSize(500, 300, true, false);
+    s.content->ScrollTo(100, 0, false, false);
+    const auto both = static_cast<MessageData>((static_cast<uint32_t>(-16) << 16) | 10u);
+    s.scroller->HandleMessage(s.content, message::kScrollBoth, both);
+    EXPECT_EQ(s.content->GetScrollH(), 84);
+    EXPECT_EQ(s.content->GetScrollV(), 10);
+
+    s.root.lendsPort = false;
+    s.scroller->HandleMessage(s.content, message::kScrollV, 50);
+    EXPECT_EQ(s.content->GetScrollV(), 10) << "without a port nothing moves";
+}
+
+TEST(Scrollers, MessagesOutsideTheTableClimbAndLiveScrollingHoldsOnePort) {
+    Scroller s;
+    s.root.messages.clear();
+    EXPECT_TRUE(s.scroller->HandleMessage(s.content, message::kEndLiveDrawing, 0));
+    EXPECT_FALSE(s.scroller->IsLive());
+    s.scroller->HandleMessage(s.content, message::kSetChainMember, 7);
+    ASSERT_EQ(s.root.messages.size(), 1u);
+    EXPECT_EQ(s.root.messages[0], std::make_pair(message::kSetChainMember, MessageData{7}));
+
+    s.scroller->HandleMessage(s.scroller, message::kBeginLiveDrawing, 0);
+    EXPECT_TRUE(s.scroller->IsLive());
+    EXPECT_EQ(s.scroller->GetPort(), &s.root.port);
+    s.scroller->HandleMessage(s.scroller, message::kEndLiveDrawing, 0);
+    EXPECT_FALSE(s.scroller->IsLive());
+
+    ScrollerPane orphan(nullptr, ScrollBars::None);
+    EXPECT_FALSE(orphan.HandleMessage(&orphan, message::kScrollV, 10));
+}
+
+class ScrollBars16 : public testing::Test {
+protected:
+    ScrollBars16() {
+        UseProgramResources();
+        InitLookRegistry();
+    }
+    ~ScrollBars16() override { ShutdownLookRegistry(); }
+};
+
+TEST_F(ScrollBars16, TheThumbShowsThePageAndTheValue) {
+    TestRoot root;
+    ScrollBarPane bar(&root, ScrollBarOrientation::Horizontal);
+    bar.SetLook(look_index::kSystem);
+    bar.ResizeTo(184, 0);
+    bar.SetEnabled(true, false);
+    bar.SetPageSize(184);
+    bar.SetMaximum(316);
+    EXPECT_EQ(bar.GetHeight(), 16);
+    EXPECT_EQ(bar.GetThumbLength(), 56) << "154 x 184 / 500";
+    EXPECT_EQ(bar.GetThumbTravel(), 98);
+    bar.SetValue(158, false);
+    EXPECT_EQ(bar.GetThumbSpan().left, 64);
+    EXPECT_EQ(bar.GetThumbSpan().right, 120);
+
+    const struct {
+        int32_t h;
+        ScrollBarPart part;
+    } hits[] = {{-1, ScrollBarPart::None},          {5, ScrollBarPart::BackArrow},
+                {40, ScrollBarPart::PageBack},      {64, ScrollBarPart::Thumb},
+                {120, ScrollBarPart::Thumb},        {121, ScrollBarPart::PageForward},
+                {168, ScrollBarPart::ForwardArrow}, {185, ScrollBarPart::None}};
+    for (const auto& [h, part] : hits) EXPECT_EQ(bar.HitTest(PanePoint(h, 8)), part) << h;
+
+    bar.SetLook(look_index::kFlat);
+    EXPECT_EQ(bar.GetThumbLength(), bar.GetLook()->GetMetric(look_metric::kThumbSize))
+        << "a look without a proportional thumb gives the shortest";
+}
+
+// A bar too short to have travel, or without a range, keeps its thumb at the start instead of
+// dividing by zero.
+TEST_F(ScrollBars16, ABarWithoutTravelOrRangeKeepsItsThumbAtTheStart) {
+    TestRoot root;
+    ScrollBarPane bar(&root, ScrollBarOrientation::Vertical);
+    bar.SetLook(look_index::kSystem);
+    bar.ResizeTo(0, 20);
+    bar.SetEnabled(true, false);
+    bar.SetPageSize(-50);
+    bar.SetMaximum(50);
+    bar.SetValue(50, false);
+    EXPECT_LE(bar.GetThumbTravel(), 0);
+    EXPECT_EQ(bar.GetThumbSpan().top, 15);
+    bar.SetMaximum(0);
+    EXPECT_EQ(bar.GetThumbSpan().top, 15);
+}
+
+// A window with a scroller over content 1000 by 1000, tracked with a scripted mouse.
+class ScrollBarTracking : public DesktopTest {
+protected:
+    ScrollBarTracking() {
+        UseProgramResources();
+        InitLookRegistry();
+        window = std::make_unique<NativeControlPane>(static_cast<Pane*>(nullptr),
+                                                     kDocumentWindowType, WindowFeatures{});
+        window->MoveTo(100, 100);
+        window->ResizeTo(216, 216);
+        window->SetLook(look_index::kSystem);
+        scroller = new ScrollerPane(window.get(), ScrollBars::Both);
+        scroller->ResizeTo(216, 216);
+        content = new ScrollPane(scroller);
+        scroller->SetContent(content);
+        content->SetContentSize(1000, 1000, true, false);
+        window->SetShown(true);
+    }
+    ~ScrollBarTracking() override {
+        window.reset();
+        ShutdownLookRegistry();
+    }
+
+    // A point of the vertical bar, in global coordinates.
+    Point OnBar(int32_t along) const {
+        ScrollBarPane& bar = *scroller->GetVScrollBar();
+        int32_t h = 0;
+        int32_t v = 0;
+        bar.GetScreenOrigin(h, v);
+        return Point(static_cast<int16_t>(v + along), static_cast<int16_t>(h + 8));
+    }
+    // Takes the press that the script queued, and tracks it.
+    void PressBar(int32_t along) {
+        static_cast<void>(NextEvent(kMouseDownMask));
+        ScrollBarPane& bar = *scroller->GetVScrollBar();
+        bar.Click(PanePoint(8, along));
+    }
+
+    std::unique_ptr<NativeControlPane> window;
+    ScrollerPane* scroller = nullptr;
+    ScrollPane* content = nullptr;
+};
+
+TEST_F(ScrollBarTracking, APageClickStepsOnceAndTheForwardArrowStopsAtTheEnd) {
+    ScrollBarPane& bar = *scroller->GetVScrollBar();
+    ASSERT_TRUE(bar.HasRange());
+    const int32_t page = content->GetHeight() - 10;
+    user::Click(OnBar(150));
+    PressBar(150);
+    EXPECT_EQ(content->GetScrollV(), page);
+    EXPECT_EQ(bar.GetValue(), page);
+    EXPECT_EQ(bar.GetPressedPart(), ScrollBarPart::None);
+
+    content->ScrollTo(0, bar.GetMaximum(), true, false);
+    user::Click(OnBar(bar.GetHeight() - 4));
+    PressBar(bar.GetHeight() - 4);
+    EXPECT_EQ(content->GetScrollV(), bar.GetMaximum()) << "nothing is sent at the end";
+}
+
+TEST_F(ScrollBarTracking, TheThumbFollowsTheMouseUntilItStraysTooFar) {
+    ScrollBarPane& bar = *scroller->GetVScrollBar();
+    const int32_t start = bar.GetThumbSpan().top + 4;
+    const int32_t travel = bar.GetThumbTravel();
+    ASSERT_GT(travel, 40);
+    Point far = OnBar(start + 40);
+    far.h = static_cast<int16_t>(far.h + 50);  // more than 32 pixels beside the bar
+    user::Drag({OnBar(start), OnBar(start + 20), far});
+    PressBar(start);
+    const int32_t expected = 20 * bar.GetMaximum() / travel;
+    EXPECT_EQ(content->GetScrollV(), expected) << "the last move, too far aside, is left out";
+    EXPECT_EQ(bar.GetValue(), expected);
+    EXPECT_FALSE(scroller->IsLive());
+}
+
+}  // namespace
+}  // namespace kz::test
