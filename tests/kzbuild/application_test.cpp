@@ -14,10 +14,12 @@
 #include "editors/users/user_records.h"
 #include "forms/drawing/static_objects.h"
 #include "forms/form_loader.h"
+#include "forms/form_object.h"
 #include "foundation/last_error.h"
 #include "language/code/code_text.h"
 #include "language/code/vocabulary.h"
 #include "language/runtime/methods.h"
+#include "platform/toolbox/drawing/text.h"
 #include "shell/menus/help_messages.h"
 #include "shell/startup/engine_heap.h"
 #include "support/event_log_lines.h"
@@ -347,6 +349,43 @@ tables:
     }
     PString255 none;
     EXPECT_FALSE(GetHelpText(10, 0, 0, nullptr, none, 256));
+}
+
+// The texts and fields that name a style sheet, or whose form does, take its font, size and face
+// when the form is loaded.
+TEST_F(Application, ObjectsTakeTheLookOfTheirStyleSheet) {
+    WriteApplication({{"application.yaml", R"(
+style sheets:
+  - {name: Heading, points: 18, style: bold}
+  - {name: Small, font: Geneva, points: 9, style: [italic]}
+tables:
+  - name: Notes
+    fields: [{name: Title, type: alpha}]
+    forms:
+      - name: Note
+        style sheet: Small
+        objects:
+          - {text: Notes, style sheet: Heading}
+          - {field: Title}
+          - {text: Plain, style sheet: Heading, points: 11}
+)"}});
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+    static_cast<void>(LoadForm(TableFields(1).formList->forms.at(0).formId));
+    Handle form = std::exchange(LoadedFormObjects, nullptr);
+    ASSERT_NE(form, nullptr);
+    const Handle heading = FormPages(form)[1].first;
+    const Handle title = ObjectOf(heading).next;
+    const auto& text = static_cast<const TextObject&>(ObjectOf(heading));
+    EXPECT_EQ(text.size, 18);
+    EXPECT_EQ(text.style, kStyleBold);
+    const auto& field = ObjectAs<FieldObject>(title);
+    EXPECT_EQ(field.size, 9);
+    EXPECT_EQ(field.style, kStyleItalic);
+    EXPECT_EQ(field.font, TbGetFNum("Geneva"));
+    // The sheet wins over a size written beside it.
+    EXPECT_EQ(static_cast<const TextObject&>(ObjectOf(ObjectOf(title).next)).size, 18);
+    DisposeFormObjectList(form);
 }
 
 TEST_F(Application, IncludedListsNameTheirSourceRowsAndBands) {
@@ -773,6 +812,8 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
          "app/application.yaml:16:50: two help messages have this number"},
         {"application.yaml+", "help messages: [{number: 3, name: Hint}]",
          "app/application.yaml:16:17: 'text' is missing"},
+        {"forms/person.yaml+", "  - {text: Hello, style sheet: Headng}",
+         "app/forms/person.yaml:5:32: no style sheet is named Headng; there is none"},
         {"forms/pet.yaml", "{name: Row, bands: [20, 10, 30], objects: [{field: Kind}]}\n",
          "app/forms/pet.yaml:1:20: bands end in order: header, detail, below"},
         {"forms/pet.yaml", "{name: Row, objects: [{field: Name}]}\n",

@@ -455,7 +455,7 @@ std::string LogNameOf(const std::string& output) {
 void WriteStructure(const std::string& output, const std::vector<CompiledMethod>& methods,
                     const CompiledMenus& menus, const std::vector<StoredChoiceList>& choiceLists,
                     const std::vector<ByteVector>& constantLists, const CompiledForms& forms,
-                    const HelpMessages& help) {
+                    const HelpMessages& help, const StyleSheetTable& styles) {
     const std::string aside = output + ".new";
     Check(host::MakeFolders(host::ParentFolder(aside)), output, "making its folder");
     static_cast<void>(host::Files().Remove(aside));
@@ -477,6 +477,11 @@ void WriteStructure(const std::string& output, const std::vector<CompiledMethod>
         ByteVector bytes{static_cast<uint8_t>(text.size())};
         bytes.insert(bytes.end(), text.begin(), text.end());
         Check(WriteOwnResource(file, kHelpTextType, id, bytes), aside, "writing a help message");
+    }
+    if (!styles.entries.empty()) {
+        Check(WriteOwnResource(file, kStyleSheetType, kStructureStyleSheets,
+                               EncodeStyleSheets(styles)),
+              aside, "writing the style sheets");
     }
     if (!help.index.empty()) {
         Check(WriteOwnResource(file, kHelpIndexType, 0, EncodeHelpIndex(help.index)), aside,
@@ -608,6 +613,7 @@ void BuildApplication(const std::string& sourceFolder, const std::string& output
     const std::vector<StoredChoiceList> choiceLists = ReadChoiceLists(section("choice lists"));
     const std::vector<ByteVector> constantLists = ReadConstantLists(section("constant lists"));
     const HelpMessages help = ReadHelpMessages(section("help messages"));
+    const StyleSheetTable& styles = ReadStyleSheets(section("style sheets"));
     const std::vector<std::string> methodFiles =
         ReadProjectMethods(sourceFolder + "/methods", section("methods"), groups);
     if (const Node* tables = section("tables")) ReadTables(*tables, groups);
@@ -622,7 +628,7 @@ void BuildApplication(const std::string& sourceFolder, const std::string& output
     const CompiledForms forms =
         CompileTableForms(section("tables"), methods, groups, menus.bars.size(), help);
     source.RefuseUnreadKeys();
-    WriteStructure(output, methods, menus, choiceLists, constantLists, forms, help);
+    WriteStructure(output, methods, menus, choiceLists, constantLists, forms, help, styles);
     if (!Web.folder.empty()) CopyWebFolder(sourceFolder, output);
 }
 

@@ -1,9 +1,11 @@
 // The "choice lists" section: each list by name, its items texts or texts with sublists; the
-// "constant lists"; and the "help messages".
+// "constant lists"; the "help messages"; and the "style sheets".
 #include <set>
 
 #include "editors/choice_lists/stored_choice_list.h"
 #include "kzbuild/application_parts.h"
+#include "kzbuild/form_source.h"
+#include "kzbuild/tool_io.h"
 #include "language/code/command_syntax.h"
 #include "language/code/vocabulary.h"
 #include "platform/toolbox/character_sets.h"
@@ -14,6 +16,9 @@ namespace kz::build {
 namespace {
 
 constexpr size_t kMaxItemText = 255;
+
+// What ReadStyleSheets read, current while the forms are compiled.
+StyleSheetTable StyleSheets;
 
 std::vector<StoredChoiceItem> ReadItems(const Node& list) {
     std::vector<StoredChoiceItem> items;
@@ -90,6 +95,42 @@ HelpMessages ReadHelpMessages(const Node* source) {
         messages.texts[id] = message["text"].Text(kMaxItemText);
     }
     return messages;
+}
+
+const StyleSheetTable& ReadStyleSheets(const Node* source) {
+    StyleSheetTable& table = StyleSheets;
+    table = {};
+    if (source) {
+        for (const Node& sheet : source->Items()) {
+            const Node& name = sheet.Keys("style sheet")["name"];
+            StyleSheetEntry& entry = table.entries.emplace_back();
+            entry.name = name.Text(31);
+            if (entry.name.empty()) name.Fail("a style sheet needs a name");
+            for (size_t e = 0; e + 1 < table.entries.size(); ++e) {
+                if (table.entries[e].name == entry.name)
+                    name.Fail("two style sheets have this name");
+            }
+            entry.id = static_cast<int16_t>(table.entries.size());
+            FontSpecification font{.name = PString63(sheet.GetText("font", 63))};
+            if (font.name.empty()) font.name = PString63("Geneva");
+            font.size = sheet.Get<uint8_t>("points", 12);
+            if (font.size == 0) sheet["points"].Fail("a style's size is 1 to 255 points");
+            font.face = static_cast<TextFace>(ReadStyle(sheet.Find("style")));
+            entry.fonts.fill(font);
+        }
+    }
+    ResolveStyleSheetFonts(table);
+    SetStyleSheetTable(&table);
+    return table;
+}
+
+int16_t FindStyleSheet(const Node& name) {
+    std::vector<std::string> names;
+    for (const StyleSheetEntry& entry : StyleSheets.entries) {
+        if (entry.name == name.Text()) return entry.id;
+        names.push_back(MacRomanToUtf8(entry.name.ToString()));
+    }
+    name.Fail(NoSuchName("style sheet", name.Source(), names));
 }
 
 std::vector<ByteVector> ReadConstantLists(const Node* source) {

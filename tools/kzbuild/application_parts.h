@@ -11,6 +11,7 @@
 #include "language/code/method_code.h"
 #include "platform/byte_io.h"
 #include "shell/menus/help_messages.h"
+#include "ui/toolkit/text/style_sheets.h"
 
 namespace kz {
 struct FieldArray;
@@ -43,6 +44,12 @@ struct HelpMessages {
     std::vector<HelpIndexEntry> index;
 };
 HelpMessages ReadHelpMessages(const Node* messages);
+
+// The "style sheets", with ids from 1 in the order written; the table is made current, so that
+// forms are laid out in its styles.
+const StyleSheetTable& ReadStyleSheets(const Node* sheets);
+// The id of the style sheet of that name; fails at the name when there is none.
+int16_t FindStyleSheet(const Node& name);
 
 // The names that a mistake may be told the right one among, in UTF-8.
 std::vector<std::string> TableNames();

@@ -284,21 +284,6 @@ int16_t ReadFont(const Node& value) {
     return TbGetFNum(value.Text(63));
 }
 
-int16_t ReadStyle(const Node* styles) {
-    int16_t bits = 0;
-    if (!styles) return bits;
-    for (const Node& style : styles->OneOrMore()) {
-        bits |= style.Choice<int16_t>({{"bold", kStyleBold},
-                                       {"italic", kStyleItalic},
-                                       {"underline", kStyleUnderline},
-                                       {"outline", kStyleOutline},
-                                       {"shadow", kStyleShadow},
-                                       {"condensed", kStyleCondensed},
-                                       {"extended", kStyleExtended}});
-    }
-    return bits;
-}
-
 // The stored codes are the ones the drawing and the format menu read: 10 flush left, 11 centred,
 // 9 flush right, 0 the writing system's own direction.
 int16_t ReadAlignment(const Node& value) {
@@ -322,6 +307,8 @@ struct TextSettings {
     int16_t font = 0;
     int16_t points = kDefaultPoints;
     int16_t style = 0;
+    // A style sheet decides the three others when the form is loaded.
+    int16_t styleSheet = FormActiveNode::kNoStyleSheet;
 };
 
 TextSettings ReadTextSettings(const Node& source, const TextSettings& inherited) {
@@ -329,6 +316,13 @@ TextSettings ReadTextSettings(const Node& source, const TextSettings& inherited)
     if (const Node* font = source.Find("font")) settings.font = ReadFont(*font);
     settings.points = source.Get<int16_t>("points", settings.points);
     if (const Node* style = source.Find("style")) settings.style = ReadStyle(style);
+    if (const Node* sheet = source.Find("style sheet")) {
+        settings.styleSheet = FindStyleSheet(*sheet);
+        const StyleFont look = GetStyleSheetFont(settings.styleSheet);
+        settings.font = look.font;
+        settings.points = look.size;
+        settings.style = static_cast<int16_t>(look.face);
+    }
     return settings;
 }
 
@@ -483,6 +477,7 @@ void FormBuilder::ReadActive(const Node& source, FormActiveNode& node, const Tex
     node.font = text.font;
     node.size = text.points;
     node.style = text.style;
+    node.styleSheet = text.styleSheet;
     if (const Node* align = source.Find("align")) node.alignment = ReadAlignment(*align);
     if (const Node* format = source.Find("format")) node.format = format->Text(255);
     node.helpId = source.Get<int16_t>("help", 0);
@@ -633,6 +628,7 @@ std::unique_ptr<FormObjectNode> FormBuilder::ReadText(const Node& source, const 
     node->font = settings.font;
     node->size = settings.points;
     node->style = settings.style;
+    node->styleSheet = settings.styleSheet;
     if (const Node* align = source.Find("align")) node->alignment = ReadAlignment(*align);
     const std::string characters = text.Text();
     if (node->SetText(characters) != kNoError) text.Fail("out of memory");
@@ -842,6 +838,21 @@ int FormBuilder::LabelWidth(const Node* objects, const TextSettings& text) {
 }
 
 }  // namespace
+
+int16_t ReadStyle(const Node* styles) {
+    int16_t bits = 0;
+    if (!styles) return bits;
+    for (const Node& style : styles->OneOrMore()) {
+        bits |= style.Choice<int16_t>({{"bold", kStyleBold},
+                                       {"italic", kStyleItalic},
+                                       {"underline", kStyleUnderline},
+                                       {"outline", kStyleOutline},
+                                       {"shadow", kStyleShadow},
+                                       {"condensed", kStyleCondensed},
+                                       {"extended", kStyleExtended}});
+    }
+    return bits;
+}
 
 CompiledForm CompileFormSource(const Node& form, const FormSourceContext& context) {
     CompiledForm compiled;
