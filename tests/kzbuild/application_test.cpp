@@ -19,12 +19,15 @@
 #include "language/code/code_text.h"
 #include "language/code/vocabulary.h"
 #include "language/runtime/methods.h"
+#include "platform/graphics/picture/picture.h"
 #include "platform/toolbox/drawing/text.h"
+#include "platform/toolbox/memory.h"
 #include "shell/menus/help_messages.h"
 #include "shell/startup/engine_heap.h"
 #include "support/event_log_lines.h"
 #include "support/structure_fixture.h"
 #include "support/test_folders.h"
+#include "ui/toolkit/pictures/picture_library.h"
 
 namespace kz::test {
 namespace {
@@ -386,6 +389,36 @@ tables:
     // The sheet wins over a size written beside it.
     EXPECT_EQ(static_cast<const TextObject&>(ObjectOf(ObjectOf(title).next)).size, 18);
     DisposeFormObjectList(form);
+}
+
+// The library's pictures are listed by name and found by number, as large as their text draws them.
+TEST_F(Application, TheLibrarysPicturesAreFoundByNumber) {
+    WriteApplication({{"application.yaml", R"(
+picture library:
+  - name: Flag
+    number: 3
+    scale: 2
+    pixels: |
+      #.r
+      .#r
+    colors: {r: "#FF0000"}
+  - {number: 5, name: Dot, pixels: "#"}
+)"}});
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+    const std::optional<PictureIndex> list = LoadPictureLibraryList();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->size(), 2u);
+    EXPECT_EQ((*list)[0].name.ToString(), "Flag");
+    EXPECT_EQ((*list)[0].id, 3);
+    EXPECT_EQ((*list)[1].id, 5);
+    const Handle flag = GetLibraryPicture(3, "Flag");
+    ASSERT_NE(flag, nullptr);
+    EXPECT_EQ(PictureFrame(HandleBytes(flag)), Rect(0, 0, 4, 6));
+    const Handle dot = GetLibraryPicture(5, "Dot");
+    ASSERT_NE(dot, nullptr);
+    EXPECT_EQ(PictureFrame(HandleBytes(dot)), Rect(0, 0, 1, 1));
+    EXPECT_EQ(GetLibraryPicture(4, "Nothing"), nullptr);
 }
 
 TEST_F(Application, IncludedListsNameTheirSourceRowsAndBands) {
@@ -814,6 +847,8 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
          "app/application.yaml:16:17: 'text' is missing"},
         {"forms/person.yaml+", "  - {text: Hello, style sheet: Headng}",
          "app/forms/person.yaml:5:32: no style sheet is named Headng; there is none"},
+        {"application.yaml+", "picture library: [{number: 2, name: A, pixels: \"#\"}, {number: 2, name: B, pixels: \".\"}]",
+         "app/application.yaml:16:63: two pictures have this number"},
         {"forms/pet.yaml", "{name: Row, bands: [20, 10, 30], objects: [{field: Kind}]}\n",
          "app/forms/pet.yaml:1:20: bands end in order: header, detail, below"},
         {"forms/pet.yaml", "{name: Row, objects: [{field: Name}]}\n",

@@ -15,6 +15,7 @@
 #include "db/files/structure_format.h"
 #include "db/files/structure_storage.h"
 #include "editors/choice_lists/stored_choice_list.h"
+#include "editors/pictures/picture_library_store.h"
 #include "editors/users/user_records.h"
 #include "kzbuild/application_parts.h"
 #include "kzbuild/form_source.h"
@@ -455,7 +456,8 @@ std::string LogNameOf(const std::string& output) {
 void WriteStructure(const std::string& output, const std::vector<CompiledMethod>& methods,
                     const CompiledMenus& menus, const std::vector<StoredChoiceList>& choiceLists,
                     const std::vector<ByteVector>& constantLists, const CompiledForms& forms,
-                    const HelpMessages& help, const StyleSheetTable& styles) {
+                    const HelpMessages& help, const StyleSheetTable& styles,
+                    const PictureLibrary& library) {
     const std::string aside = output + ".new";
     Check(host::MakeFolders(host::ParentFolder(aside)), output, "making its folder");
     static_cast<void>(host::Files().Remove(aside));
@@ -477,6 +479,14 @@ void WriteStructure(const std::string& output, const std::vector<CompiledMethod>
         ByteVector bytes{static_cast<uint8_t>(text.size())};
         bytes.insert(bytes.end(), text.begin(), text.end());
         Check(WriteOwnResource(file, kHelpTextType, id, bytes), aside, "writing a help message");
+    }
+    for (const auto& [id, bytes] : library.pictures) {
+        Check(WriteOwnResource(file, kLibraryPictureType, id, bytes), aside, "writing a picture");
+    }
+    if (!library.index.empty()) {
+        Check(WriteOwnResource(file, kPictureIndexType, kPictureIndexId,
+                               EncodePictureIndex(library.index)),
+              aside, "writing the picture library");
     }
     if (!styles.entries.empty()) {
         Check(WriteOwnResource(file, kStyleSheetType, kStructureStyleSheets,
@@ -614,6 +624,7 @@ void BuildApplication(const std::string& sourceFolder, const std::string& output
     const std::vector<ByteVector> constantLists = ReadConstantLists(section("constant lists"));
     const HelpMessages help = ReadHelpMessages(section("help messages"));
     const StyleSheetTable& styles = ReadStyleSheets(section("style sheets"));
+    const PictureLibrary library = ReadPictureLibrary(section("picture library"));
     const std::vector<std::string> methodFiles =
         ReadProjectMethods(sourceFolder + "/methods", section("methods"), groups);
     if (const Node* tables = section("tables")) ReadTables(*tables, groups);
@@ -628,7 +639,8 @@ void BuildApplication(const std::string& sourceFolder, const std::string& output
     const CompiledForms forms =
         CompileTableForms(section("tables"), methods, groups, menus.bars.size(), help);
     source.RefuseUnreadKeys();
-    WriteStructure(output, methods, menus, choiceLists, constantLists, forms, help, styles);
+    WriteStructure(output, methods, menus, choiceLists, constantLists, forms, help, styles,
+                   library);
     if (!Web.folder.empty()) CopyWebFolder(sourceFolder, output);
 }
 

@@ -1,13 +1,15 @@
 // The "choice lists" section: each list by name, its items texts or texts with sublists; the
-// "constant lists"; the "help messages"; and the "style sheets".
+// "constant lists"; the "help messages"; the "style sheets"; and the "picture library".
 #include <set>
 
 #include "editors/choice_lists/stored_choice_list.h"
 #include "kzbuild/application_parts.h"
 #include "kzbuild/form_source.h"
+#include "kzbuild/pixmap.h"
 #include "kzbuild/tool_io.h"
 #include "language/code/command_syntax.h"
 #include "language/code/vocabulary.h"
+#include "platform/graphics/picture/picture.h"
 #include "platform/toolbox/character_sets.h"
 #include "shell/constant_lists.h"
 #include "shell/menus/help_messages.h"
@@ -35,6 +37,15 @@ std::vector<StoredChoiceItem> ReadItems(const Node& list) {
         }
     }
     return items;
+}
+
+// The entry's "number", 1 to 32767, which no entry before it has.
+int16_t ReadNumberOnce(const Node& entry, std::set<int16_t>& numbers, const std::string& what) {
+    const Node& number = entry["number"];
+    const auto id = number.Integer<int16_t>();
+    if (id < 1) number.Fail("a " + what + "'s number is 1 to 32767");
+    if (!numbers.insert(id).second) number.Fail("two " + what + "s have this number");
+    return id;
 }
 
 }  // namespace
@@ -84,10 +95,7 @@ HelpMessages ReadHelpMessages(const Node* source) {
     std::set<int16_t> numbers;
     for (const Node& message : source->Items()) {
         message.Keys("help message");
-        const Node& number = message["number"];
-        const auto id = number.Integer<int16_t>();
-        if (id < 1) number.Fail("a help message's number is 1 to 32767");
-        if (!numbers.insert(id).second) number.Fail("two help messages have this number");
+        const int16_t id = ReadNumberOnce(message, numbers, "help message");
         const std::string name = message.GetText("name", kLongestHelpName);
         if (!name.empty()) messages.index.push_back({PString<kLongestHelpName>(name), id});
         // A reference names its text, which the message then has none of its own besides.
@@ -131,6 +139,21 @@ int16_t FindStyleSheet(const Node& name) {
         names.push_back(MacRomanToUtf8(entry.name.ToString()));
     }
     name.Fail(NoSuchName("style sheet", name.Source(), names));
+}
+
+PictureLibrary ReadPictureLibrary(const Node* source) {
+    PictureLibrary library;
+    if (!source) return library;
+    std::set<int16_t> numbers;
+    for (const Node& picture : source->Items()) {
+        picture.Keys("picture");
+        const int16_t id = ReadNumberOnce(picture, numbers, "picture");
+        library.index.push_back({PString31(picture["name"].Text(31)), id});
+        ByteVector bytes = EncodeImagePicture(ReadColorImage(picture).pixels);
+        SwapPictureHeader(bytes);
+        library.pictures.emplace_back(id, std::move(bytes));
+    }
+    return library;
 }
 
 std::vector<ByteVector> ReadConstantLists(const Node* source) {

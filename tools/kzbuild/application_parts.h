@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editors/pictures/library_index.h"
 #include "kzbuild/node.h"
 #include "language/code/method_code.h"
 #include "platform/byte_io.h"
@@ -50,6 +51,13 @@ HelpMessages ReadHelpMessages(const Node* messages);
 const StyleSheetTable& ReadStyleSheets(const Node* sheets);
 // The id of the style sheet of that name; fails at the name when there is none.
 int16_t FindStyleSheet(const Node& name);
+
+// The "picture library": its list of names, and each picture as its 'PICT' resource by number.
+struct PictureLibrary {
+    PictureIndex index;
+    std::vector<std::pair<int16_t, ByteVector>> pictures;
+};
+PictureLibrary ReadPictureLibrary(const Node* pictures);
 
 // The names that a mistake may be told the right one among, in UTF-8.
 std::vector<std::string> TableNames();
