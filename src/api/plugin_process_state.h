@@ -1,12 +1,20 @@
-// What a process holds of the entry point's: the dialogs that packages made in it. They end with
-// the process, which is not unwound.
+// What a process holds of the entry point's: the dialogs that packages made in it and those whose
+// variables they have put in place. They end with the process, which is not unwound.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 namespace kz {
 
 struct DialogContext;
+struct DialogEntryRecord;
+
+// A dialog whose variables a package has put in place, and what they replaced.
+struct EnteredDialog {
+    DialogContext* dialog = nullptr;
+    std::unique_ptr<DialogEntryRecord> entry;
+};
 
 struct PluginProcessState {
     PluginProcessState() = default;
@@ -18,6 +26,8 @@ struct PluginProcessState {
 
     // Handed out and not closed since.
     std::vector<DialogContext*> dialogs;
+    // Entered and not left since, the latest last.
+    std::vector<EnteredDialog> entered;
 };
 
 }  // namespace kz

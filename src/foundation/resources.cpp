@@ -8,6 +8,7 @@
 #include "platform/byte_io.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/resources.h"
+#include "platform/toolbox/resources/string_list.h"
 #include "platform/toolbox/script.h"
 #include "shell/resources/res_file.h"
 
@@ -20,12 +21,6 @@ constexpr int16_t kDateTextList = 73;
 constexpr int16_t kTwoByteDateTextList = -18000;
 constexpr int16_t kDatePatternItem = 4;
 
-// A place in a string list: a count, then that many length-prefixed strings.
-struct ListCursor {
-    int index = 1;
-    size_t offset = sizeof(int16_t);
-};
-
 // Where the last item was read, and how to tell that it is still the same list.
 struct ListIdentity {
     int16_t id = 0;
@@ -36,16 +31,10 @@ struct ListIdentity {
     bool operator==(const ListIdentity&) const = default;
 };
 ListIdentity CachedList;
-ListCursor CachedCursor;
+StringListCursor CachedCursor;
 
-PStringView ReadListItem(ByteSpan list, int index, ListCursor& cursor) {
-    ByteReader reader(list, kNativeOrder);
-    if (index < 1 || index > reader.I16()) return {};
-    if (index < cursor.index) cursor = {};
-    reader.Seek(cursor.offset);
-    for (; cursor.index < index; ++cursor.index) reader.ReadPString();
-    cursor.offset = reader.Position();
-    return reader.ReadPString();
+PStringView ReadListItem(ByteSpan list, int index, StringListCursor& cursor) {
+    return StringListItem(list, index, cursor).value_or(PStringView());
 }
 
 PString255 SystemDatePattern() {
@@ -113,7 +102,7 @@ PString80 PackageTextListItem(int16_t packageNumber, int16_t index) {
     if (themes->file != kNoResourceFile) TbUseResFile(themes->file);
     Handle list = TbGet1Resource("THM#"_code, themes->id);
     if (list == nullptr) list = GetResourceChecked("THM#"_code, themes->id);
-    ListCursor cursor;
+    StringListCursor cursor;
     return ReadListItem(HandleBytes(list), index, cursor);
 }
 

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,12 @@ public:
     // The string whose length byte is at `stored`. For bytes from outside use ByteReader.
     static PStringView At(const uint8_t* stored) {
         return std::string_view(reinterpret_cast<const char*>(stored + 1), stored[0]);
+    }
+    // The string whose length byte begins `field`, cut to the field; empty for an empty field.
+    static PStringView InField(std::span<const uint8_t> field) {
+        if (field.empty()) return {};
+        return std::string_view(reinterpret_cast<const char*>(field.data() + 1),
+                                std::min<size_t>(field[0], field.size() - 1));
     }
 };
 

@@ -4,6 +4,9 @@
 
 #include "api/entry_test_block.h"
 #include "forms/dialogs/dialog_user.h"
+#include "forms/dialogs/dialog_variables.h"
+#include "language/process_state.h"
+#include "platform/result_code.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/windows.h"
 #include "support/engine_fixture.h"
@@ -15,6 +18,13 @@ namespace {
 class EntryDialogs : public EngineTest {
 protected:
     EntryDialogs() { UseProgramResources(); }
+
+    // A new dialog that has not opened; 0 on failure.
+    static int32_t NewDialog() {
+        Block make;
+        EXPECT_EQ(make.Call(KZEpDialogNew), 0);
+        return make->number1;
+    }
 
     // A block on the dialog and its variable or object.
     static Block On(int32_t dialog, std::string_view name = "") {
@@ -30,9 +40,7 @@ TEST_F(EntryDialogs, APackageRunsADialogToItsEnd) {
     std::string ended;
     int flags = -1;
     RunInProcess([&] {
-        Block make;
-        ASSERT_EQ(make.Call(KZEpDialogNew), 0);
-        const int32_t context = make->number1;
+        const int32_t context = NewDialog();
         Block message = On(context, "mess0");
         message.SetName("Saved.");
         EXPECT_EQ(message.Call(KZEpDialogSetText), 0);
@@ -69,9 +77,7 @@ TEST_F(EntryDialogs, APackageRunsADialogToItsEnd) {
 
 TEST_F(EntryDialogs, VariablesOfEachKindKeepWhatIsSet) {
     RunInProcess([] {
-        Block make;
-        ASSERT_EQ(make.Call(KZEpDialogNew), 0);
-        const int32_t dialog = make->number1;
+        const int32_t dialog = NewDialog();
         Block block = On(dialog, "vValue");
         block->longint = 70000;
         EXPECT_EQ(block.Call(KZEpDialogSetLong), 0);
@@ -103,6 +109,19 @@ TEST_F(EntryDialogs, VariablesOfEachKindKeepWhatIsSet) {
         EXPECT_EQ(GetValueCellText(copy), "a text of the package");
         EXPECT_NE(copy.text.characters.Get(), text->text.characters.Get());
         ClearValueCell(copy);
+
+        OwnedHandle source(TbPtrToHand("from a handle", 13));
+        block->reference = Ref32<void>(static_cast<void*>(source.get()));
+        EXPECT_EQ(block.Call(KZEpDialogSetTextHandle), 0);
+        block->reference = Ref32<void>(nullptr);
+        EXPECT_EQ(block.Call(KZEpDialogGetTextHandle), 0);
+        OwnedHandle back(LiveHandleFromValue(block->reference.Value()));
+        ASSERT_NE(back.get(), nullptr);
+        EXPECT_NE(back.get(), source.get());
+        EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(*back.get()), 13),
+                  "from a handle");
+        block->reference = Ref32<void>(nullptr);
+        EXPECT_EQ(block.Call(KZEpDialogSetTextHandle), kEmptyHandle);
 
         Block names = On(dialog, "VVALUE");
         names.SetName("vValue");
@@ -138,15 +157,130 @@ TEST_F(EntryDialogs, AnAddressThatIsNoDialogChangesNothing) {
     });
 }
 
+TEST_F(EntryDialogs, ArraysInDialogVariablesGrowShrinkAndAreSearched) {
+    RunInProcess([] {
+        const int32_t dialog = NewDialog();
+        Block numbers = On(dialog, "aNumbers");
+        EXPECT_EQ(numbers.Call(KZEpDialogNewLongArray), 0);
+        for (const int32_t value : {10, 20, 30}) {
+            numbers->number2 = -1;
+            numbers->number3 = value;
+            EXPECT_EQ(numbers.Call(KZEpDialogSetArrayNumber), 0);
+        }
+        EXPECT_EQ(numbers.Call(KZEpDialogArraySize), 0);
+        EXPECT_EQ(numbers->number2, 3);
+        numbers->number2 = 2;
+        EXPECT_EQ(numbers.Call(KZEpDialogGetArrayLong), 0);
+        EXPECT_EQ(numbers->number3, 20);
+        numbers->number2 = 1;
+        numbers->longint = 30;
+        EXPECT_EQ(numbers.Call(KZEpDialogArrayFindLong), 0);
+        EXPECT_EQ(numbers->number2, 3);
+        numbers->number2 = 1;
+        numbers->number3 = 2;
+        EXPECT_EQ(numbers.Call(KZEpDialogArrayDelete), 0);
+        EXPECT_EQ(numbers.Call(KZEpDialogArraySize), 0);
+        EXPECT_EQ(numbers->number2, 1);
+        // Element 5 of a one-element array reads as nothing.
+        numbers->number2 = 5;
+        numbers->number3 = 77;
+        EXPECT_EQ(numbers.Call(KZEpDialogGetArrayLong), 0);
+        EXPECT_EQ(numbers->number3, 0);
+
+        Block texts = On(dialog, "aTexts");
+        EXPECT_EQ(texts.Call(KZEpDialogNewStringArray), 0);
+        texts->number2 = -1;
+        texts.SetName("first");
+        EXPECT_EQ(texts.Call(KZEpDialogSetArrayText), 0);
+        texts->number2 = 1;
+        texts.SetName("");
+        EXPECT_EQ(texts.Call(KZEpDialogGetArrayText), 0);
+        EXPECT_EQ(texts.Name(), "first");
+
+        Block scalar = On(dialog, "vScalar");
+        scalar->longint = 1;
+        EXPECT_EQ(scalar.Call(KZEpDialogSetLong), 0);
+        EXPECT_EQ(scalar.Call(KZEpDialogArraySize), 0);
+        EXPECT_EQ(scalar->number2, -1);
+        EXPECT_EQ(On(dialog).Call(KZEpDialogClose), 0);
+    });
+}
+
+TEST_F(EntryDialogs, TheObjectsOfAVariableAreEnabledAndDisabled) {
+    RunInProcess([] {
+        Block open;
+        open.SetName("attention");
+        ASSERT_EQ(open.Call(KZEpDialogOpen), 0);
+        const int32_t dialog = open->number1;
+        auto* context = static_cast<DialogContext*>(Ref32<void>::FromValue(dialog).Get());
+        Block button = On(dialog, "bOK");
+        button->flag1 = 0;
+        EXPECT_EQ(button.Call(KZEpDialogEnableButton), 0);
+        EXPECT_FALSE(IsDialogVariableEnabled(*context, "bOK"));
+        button->flag1 = 1;
+        EXPECT_EQ(button.Call(KZEpDialogEnableButton), 0);
+        EXPECT_TRUE(IsDialogVariableEnabled(*context, "bOK"));
+
+        KZRect rect{};
+        button->number2 = Ref32<void>(static_cast<void*>(&rect)).Value();
+        EXPECT_EQ(button.Call(KZEpDialogGetObjectRect), 0);
+        EXPECT_LT(rect.top, rect.bottom);
+        const KZRect moved{int16_t(rect.top + 5), 10, int16_t(rect.bottom + 5), 90};
+        rect = moved;
+        EXPECT_EQ(button.Call(KZEpDialogMoveObject), 0);
+        rect = {};
+        EXPECT_EQ(button.Call(KZEpDialogGetObjectRect), 0);
+        EXPECT_EQ(rect.left, 10);
+        EXPECT_EQ(rect.bottom, moved.bottom);
+        button->number2 = 0;
+        EXPECT_EQ(button.Call(KZEpDialogGetObjectRect), kBadParameter);
+        EXPECT_EQ(On(dialog).Call(KZEpDialogClose), 0);
+    });
+}
+
+TEST_F(EntryDialogs, AConfirmationAnswersWhatTheUserChose) {
+    const uint8_t message[] = "\x0bSave them?";
+    for (const auto& [button, answer] : {std::pair{"bOK", 1}, {"bCancel", 0}}) {
+        ClickDialogObjectWhenShown(button);
+        RunInProcess([&] {
+            Block block;
+            block->number1 = Ref32<void>(const_cast<uint8_t*>(message)).Value();
+            block->number2 = 7;
+            EXPECT_EQ(block.Call(KZEpConfirm), 0);
+            EXPECT_EQ(block->number2, answer) << button;
+        });
+    }
+    Block none;
+    EXPECT_EQ(none.Call(KZEpAlert), kBadParameter);
+}
+
+TEST_F(EntryDialogs, EnteringADialogPutsItsVariablesInPlaceUntilItIsLeft) {
+    RunInProcess([] {
+        const int32_t dialog = NewDialog();
+        VariableTable* const own = CurrentLanguageState().variables;
+        Block enter = On(dialog);
+        EXPECT_EQ(enter.Call(KZEpDialogEnterContext), 0);
+        EXPECT_NE(CurrentLanguageState().variables, own);
+        EXPECT_TRUE(CurrentProcess->inDialog);
+        Block wrong = On(dialog);
+        wrong->number2 = enter->number2 + 1;
+        EXPECT_EQ(wrong.Call(KZEpDialogLeaveContext), KZResultNoSuchSelector);
+        EXPECT_EQ(enter.Call(KZEpDialogLeaveContext), 0);
+        EXPECT_EQ(CurrentLanguageState().variables, own);
+        EXPECT_FALSE(CurrentProcess->inDialog);
+        EXPECT_EQ(enter.Call(KZEpDialogLeaveContext), KZResultNoSuchSelector);
+        // Closing an entered dialog leaves it first.
+        EXPECT_EQ(enter.Call(KZEpDialogEnterContext), 0);
+        EXPECT_EQ(On(dialog).Call(KZEpDialogClose), 0);
+        EXPECT_EQ(CurrentLanguageState().variables, own);
+    });
+}
+
 // A dialog belongs to the process that made it: another one cannot use it, and one left unclosed
 // ends with its process.
 TEST_F(EntryDialogs, ADialogIsItsProcesssOwn) {
     int32_t dialog = 0;
-    RunInProcess([&] {
-        Block make;
-        ASSERT_EQ(make.Call(KZEpDialogNew), 0);
-        dialog = make->number1;
-    });
+    RunInProcess([&] { dialog = NewDialog(); });
     RunInProcess([&] {
         Block block = On(dialog, "v");
         EXPECT_EQ(block.Call(KZEpDialogSetLong), KZResultNoSuchSelector);

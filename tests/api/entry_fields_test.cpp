@@ -204,6 +204,57 @@ TEST_F(EntryFields, BadNumbersAndForeignHandlesChangeNothing) {
     EXPECT_EQ(On(people, kAge).Call(KZEpGetFieldValue), KZResultNoRecord);
 }
 
+TEST_F(EntryFields, NumbersPassBetweenTheViews) {
+    Block none = On(people, kAge);
+    EXPECT_EQ(none.Call(KZEpHasVirtualStructure), 0);
+    EXPECT_EQ(none->number1, 0);
+    EXPECT_EQ(none.Call(KZEpRealToVirtualField), 0);
+    EXPECT_EQ(none->table, people);
+    EXPECT_EQ(none.Call(KZEpVirtualToRealField), KZResultBadTable);
+
+    UseTitles();
+    EXPECT_EQ(none.Call(KZEpHasVirtualStructure), 0);
+    EXPECT_EQ(none->number1, 1);
+    struct Case {
+        int32_t selector;
+        int16_t table, field;
+        int16_t result, toTable, toField;
+    };
+    for (const Case& c : {
+             Case{KZEpRealToVirtualField, people, kName, 0, 2, 2},
+             Case{KZEpRealToVirtualField, people, kNotes, KZResultBadField, people, kNotes},
+             Case{KZEpRealToVirtualField, towns, 1, 0, 1, 1},
+             Case{KZEpVirtualToRealField, 2, 1, 0, people, kAge},
+             Case{KZEpVirtualToRealField, 2, 3, KZResultBadField, 2, 3},
+             Case{KZEpVirtualToRealField, 3, 1, KZResultBadTable, 3, 1},
+             Case{KZEpRealToVirtualTable, people, 0, 0, 2, 0},
+             Case{KZEpVirtualToRealTable, 1, 0, 0, towns, 0},
+             Case{KZEpVirtualToRealTable, 9, 0, KZResultBadTable, 9, 0},
+         }) {
+        Block block = On(c.table, c.field);
+        EXPECT_EQ(block.Call(c.selector), c.result) << c.selector << " " << c.table;
+        EXPECT_EQ(block->table, c.toTable) << c.selector << " " << c.table;
+        EXPECT_EQ(block->field, c.toField) << c.selector << " " << c.table;
+    }
+    Block relation = On(people, kLines);
+    EXPECT_EQ(relation.Call(KZEpGetFieldRelation), 0);
+    EXPECT_EQ(relation->number1, 0);
+    EXPECT_EQ(On(people, 9).Call(KZEpGetFieldRelation), KZResultBadField);
+}
+
+// A field without an index has none to check: the verification says so, the check answers 0.
+TEST_F(EntryFields, ChecksTheIndexOfAnIndexedFieldOnly) {
+    RunInProcess([this] {
+        Block block = On(people, kAge);
+        block->flag1 = 7;
+        EXPECT_EQ(block.Call(KZEpCheckFieldIndex), 0);
+        EXPECT_EQ(block->flag1, 0);
+        EXPECT_EQ(On(people, kName).Call(KZEpVerifyFieldIndex), -9951);
+        EXPECT_EQ(On(people, 0).Call(KZEpVerifyFieldIndex), KZResultBadField);
+        EXPECT_EQ(On(5, kAge).Call(KZEpCheckFieldIndex), KZResultBadTable);
+    });
+}
+
 TEST_F(EntryFields, FindsAFieldByItsReference) {
     UseTitles();
     struct Case {

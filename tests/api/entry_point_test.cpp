@@ -12,8 +12,10 @@
 #include "db/engine/table_state.h"
 #include "foundation/memory/handles.h"
 #include "language/errors.h"
+#include "platform/toolbox/memory.h"
 #include "shell/processes/process_record.h"
 #include "support/database_fixture.h"
+#include "web/server/web_settings.h"
 
 namespace kz::test {
 namespace {
@@ -33,10 +35,27 @@ TEST(EntryPointFrameTest, UnknownSelectorsAnswerMinusOneAndTouchOnlyTheFrameByte
 
 TEST(EntryPointFrameTest, FamiliesNotOfferedSayNotAvailable) {
     for (const int32_t selector : std::initializer_list<int32_t>{
-             KZEpGetEnvironment, KZEpDialogEnableButton, -KZEpFormatSourceText}) {
+             KZEpGetEnvironment, KZEpDialogBindAreaProc, -KZEpFormatSourceText}) {
         Block block;
         EXPECT_EQ(block.Call(selector), KZResultNotAvailable) << selector;
     }
+}
+
+TEST(EntryPointWebTest, ThePortAndTheContextTimeOutAreSetAndRead) {
+    const StructureHeaderRecord header = StructureHeader;
+    const WebSettings settings = CurrentWebSettings;
+    Block block;
+    block->number1 = 8081;
+    EXPECT_EQ(block.Call(KZEpSetWebServerPort), 0);
+    EXPECT_EQ(block.Call(KZEpGetWebServerState), 0);
+    EXPECT_EQ(block->number1, 8081);
+    for (const auto& [set, seconds] : {std::pair{120, 120}, {-1, 120}, {0, 0}, {-1, 0}}) {
+        block->number1 = set;
+        EXPECT_EQ(block.Call(KZEpWebContextTimeout), 0);
+        EXPECT_EQ(block->number2, seconds) << set;
+    }
+    StructureHeader = header;
+    CurrentWebSettings = settings;
 }
 
 TEST(EntryPointFrameTest, RestoresTheCallersStateAroundTheCall) {
@@ -212,6 +231,49 @@ TEST_F(EntryRecords, GoesToARecordByNumberAndReadsItAgain) {
     EXPECT_EQ(block.Call(KZEpReloadRecord), 0);
     EXPECT_EQ(Current(), Selected(people)[1]);
     EXPECT_EQ(StoredValue(people, Current(), kName), "Bob");
+}
+
+// A record copied out in its stored form gives its values to another one.
+TEST_F(EntryRecords, ARecordHandleCarriesTheValuesToAnotherRecord) {
+    Ask(KZEpFirstRecord);
+    Block block;
+    block->table = people;
+    EXPECT_EQ(block.Call(KZEpGetRecordHandle), 0);
+    OwnedHandle stored(LiveHandleFromValue(block->reference.Value()));
+    ASSERT_NE(stored.get(), nullptr);
+    UnloadCurrentRecord(people);
+    EXPECT_EQ(block.Call(KZEpSetRecordHandle), 0);
+    EXPECT_EQ(Current(), kNewRecord);
+    Ask(KZEpSaveRecord);
+    EXPECT_EQ(StoredValue(people, Current(), kName), "Ada");
+    EXPECT_EQ(StoredValue(people, Current(), kAge), "36");
+    EXPECT_TRUE(IsLiveHandle(stored.get()));
+
+    const RecordNumber before = Current();
+    OwnedHandle garbage(TbPtrToHand("not a record", 12));
+    block->reference = Ref32<void>(static_cast<void*>(garbage.get()));
+    EXPECT_NE(block.Call(KZEpSetRecordHandle), 0);
+    EXPECT_EQ(Current(), before);
+    EXPECT_EQ(StoredValue(people, Current(), kName), "Ada");
+    UnloadCurrentRecord(people);
+    block->reference = Ref32<void>(nullptr);
+    EXPECT_EQ(block.Call(KZEpGetRecordHandle), 0);
+    EXPECT_EQ(block->reference.Value(), 0);
+}
+
+TEST_F(EntryRecords, KeepsSelectionsUnderNames) {
+    Block block;
+    block->table = people;
+    block.SetName("Kept");
+    block->flag1 = 1;
+    EXPECT_EQ(block.Call(KZEpCopyNamedSelection), 0);
+    SetSelectionSize(people, 0);
+    EXPECT_EQ(block.Call(KZEpUseNamedSelection), 0);
+    EXPECT_EQ(Selected(people).size(), 3u);
+    EXPECT_EQ(block.Call(KZEpClearNamedSelection), 0);
+    EXPECT_EQ(block.Call(KZEpUseNamedSelection), -9977);
+    block->table = 7;
+    EXPECT_EQ(block.Call(KZEpCopyNamedSelection), KZResultBadTable);
 }
 
 // While a record is written, calls made by process 1 do nothing and leave the block alone.

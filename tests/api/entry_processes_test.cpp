@@ -3,9 +3,11 @@
 
 #include "api/entry_test_block.h"
 #include "platform/result_code.h"
+#include "platform/toolbox/memory.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
 #include "support/engine_fixture.h"
+#include "support/sample_users.h"
 
 namespace kz::test {
 namespace {
@@ -114,6 +116,9 @@ TEST_F(EntryProcesses, TheCallerLearnsItsProcessAndItsStack) {
         EXPECT_EQ(block.Call(KZEpCheckStack), -9996);
         EXPECT_EQ(block.Call(KZEpCountProcesses), 0);
         EXPECT_GE(block->number1, 1);
+        // A process that shows no form is on page 1.
+        EXPECT_EQ(block.Call(KZEpGetFormPage), 0);
+        EXPECT_EQ(block->number1, 1);
     });
 }
 
@@ -159,6 +164,30 @@ TEST_F(EntryProcesses, ProcessesShareThePrinterInTurn) {
     Block nesting;
     EXPECT_EQ(nesting.Call(KZEpGetPrintNesting), 0);
     EXPECT_EQ(nesting->number1, 1);
+}
+
+TEST_F(EntryProcesses, UsersAndGroupsAreListedByName) {
+    LoadSampleUsers();
+    CurrentUserNumber = 3;
+    Block block;
+    EXPECT_EQ(block.Call(KZEpGetUserNames), 0);
+    EXPECT_EQ(block->number1, 4);
+    EXPECT_EQ(block->number2, 1);
+    const Handle users = LiveHandleFromValue(block->reference.Value());
+    ASSERT_NE(users, nullptr);
+    ASSERT_EQ(TbGetHandleSize(users), 5 * 32);
+    EXPECT_EQ(PStringView::At(*users + 2 * 32), "Cy");
+    EXPECT_EQ(PStringView::At(*users + 4 * 32), "Dee");
+    TbDisposeHandle(users);
+    EXPECT_EQ(block.Call(KZEpGetGroupNames), 0);
+    EXPECT_EQ(block->number1 + block->number2, 5);
+    TbDisposeHandle(LiveHandleFromValue(block->reference.Value()));
+    EXPECT_EQ(block.Call(KZEpGetCurrentUser), 0);
+    EXPECT_EQ(block->number1, 3);
+    EXPECT_EQ(block.Call(KZEpGetCurrentUserName), 0);
+    EXPECT_EQ(block.Name(), "Cy");
+    ForgetSampleUsers();
+    CurrentUserNumber = 0;
 }
 
 }  // namespace

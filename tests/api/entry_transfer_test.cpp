@@ -10,6 +10,7 @@
 #include "forms/runtime/form_application.h"
 #include "language/runtime/methods.h"
 #include "platform/toolbox/memory.h"
+#include "shell/resources/res_file.h"
 
 namespace kz::test {
 namespace {
@@ -112,6 +113,80 @@ TEST_F(EntryTransfer, FindsAFormOrAMethodByItsName) {
             }
         }
     }
+}
+
+// The size of each resource of a transfer file by type and id, and the first bytes of one.
+struct TransferFile {
+    explicit TransferFile(PStringView name) : file(ResFileOpen(name, 0, ResFileSharing::Shared)) {}
+    ~TransferFile() {
+        if (file != kNoResFile) static_cast<void>(ResFileCloseFile(file));
+    }
+    std::string Text(FourCharCode type, ResourceId id, size_t start = 0) const {
+        const CurrentResFileScope current(file);
+        OwnedHandle copy(ResFileReadCopy(type, id));
+        if (copy == nullptr) return "-";
+        const ByteSpan bytes = HandleBytes(copy.get());
+        if (bytes.size() <= start) return "/" + std::to_string(bytes.size());
+        const size_t length = std::min<size_t>(bytes[start], bytes.size() - start - 1);
+        return std::string(reinterpret_cast<const char*>(bytes.data()) + start + 1, length) + "/" +
+               std::to_string(bytes.size());
+    }
+    ResFileRef file;
+};
+
+TEST_F(EntryTransfer, ExportsAFormOrAMethodIntoATransferFile) {
+    Block method;
+    method->criterionCount = 2;
+    method->number1 = ProjectMethodTable[0].codeId;
+    method.SetName("Twice.KZTR");
+    EXPECT_EQ(method.Call(KZEpExportForms), 0);
+    {
+        const TransferFile file("Twice.KZTR");
+        ASSERT_NE(file.file, kNoResFile);
+        EXPECT_EQ(file.Text("TPKZ"_code, 128), "Twice/44");
+        EXPECT_NE(file.Text("CCKZ"_code, ProjectMethodTable[0].codeId), "-");
+    }
+    Block form;
+    form->criterionCount = 1;
+    form->number1 = FormId(1);
+    form.SetName("Person.KZTR");
+    EXPECT_EQ(form.Call(KZEpExportForms), 0);
+    {
+        const TransferFile file("Person.KZTR");
+        ASSERT_NE(file.file, kNoResFile);
+        EXPECT_EQ(file.Text("form"_code, 128), "Person/270");
+        EXPECT_EQ(file.Text("TBKZ"_code, 128), "People/32");
+        EXPECT_NE(file.Text("FOKZ"_code, FormId(1)), "-");
+    }
+    // What names nothing fails before the file of that name is touched.
+    for (const auto& [kind, id] : {std::pair<int16_t, int32_t>{1, 999}, {2, 999}, {3, FormId(1)}}) {
+        Block nothing;
+        nothing->criterionCount = kind;
+        nothing->number1 = id;
+        nothing.SetName("Twice.KZTR");
+        EXPECT_EQ(nothing.Call(KZEpExportForms), 1) << kind;
+        const TransferFile file("Twice.KZTR");
+        EXPECT_EQ(file.Text("TPKZ"_code, 128), "Twice/44") << kind;
+    }
+    form.SetName("");
+    EXPECT_EQ(form.Call(KZEpExportForms), 1);
+
+    // What each file holds.
+    for (const auto& [file, kind, id] :
+         {std::tuple{"Twice.KZTR", 2, int32_t(ProjectMethodTable[0].codeId)},
+          {"Person.KZTR", 1, int32_t(FormId(1))}}) {
+        Block read;
+        read.SetName(file);
+        EXPECT_EQ(read.Call(KZEpListFormsOfFile), 0) << file;
+        EXPECT_EQ(read->integer, kind) << file;
+        EXPECT_EQ(read->number1, id) << file;
+        if (const Handle comment = LiveHandleFromValue(read->valueHandle.Value())) {
+            TbDisposeHandle(comment);
+        }
+    }
+    Block missing;
+    missing.SetName("Nothing.KZTR");
+    EXPECT_EQ(missing.Call(KZEpListFormsOfFile), 1);
 }
 
 }  // namespace

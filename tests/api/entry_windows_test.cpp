@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "api/entry_test_block.h"
+#include "editors/tip_window.h"
 #include "platform/toolbox/windows.h"
 #include "shell/processes/main_loop.h"
 #include "shell/processes/process_record.h"
@@ -71,6 +72,18 @@ TEST_F(EntryWindows, AnAddressThatIsNoListedWindowAnswersMinusOne) {
             EXPECT_EQ(block->flag1, 7) << selector;
         }
     });
+}
+
+TEST_F(EntryWindows, TipsAreTurnedOffAndOnByTheLowByte) {
+    const bool before = TipsEnabled;
+    for (const auto& [set, shown] : {std::pair{0x100, 0}, {1, 1}, {0, 0}}) {
+        Block block;
+        block->number1 = set;
+        EXPECT_EQ(block.Call(KZEpSetTipsEnabled), 0);
+        EXPECT_EQ(block.Call(KZEpGetTipsEnabled), 0);
+        EXPECT_EQ(block->number1, shown) << set;
+    }
+    TipsEnabled = before;
 }
 
 }  // namespace

@@ -98,10 +98,29 @@ TEST(ClassLibraryPictureFuzz, ValueReader) {
                   Rect(0, 0, 12, 12));
     const EnhancedMetafile drawing = recorder.Finish(Rect(0, 0, 20, 20), {0, 0, 529, 529}, "fuzz");
     EmfPictureValue drawn(drawing.bits.data(), static_cast<int32_t>(drawing.bits.size()));
+    // Records that other programs write: a mapping, a pen, an ellipse, a polygon and 8-bit text.
+    ByteVector other = drawing.bits;
+    ByteWriter records(ByteOrder::Little);
+    for (const std::vector<int32_t>& record : std::vector<std::vector<int32_t>>{
+             {17, 12, 8},
+             {9, 16, 40, 40},
+             {11, 16, 20, 20},
+             {38, 28, 1, 0, 3, 0, 0xFF},
+             {37, 12, 1},
+             {42, 24, 0, 0, 30, 20},
+             {86, 40, 0, 0, 0, 0, 3, 0x00010001, 0x00050009, 0x00020009},
+             {27, 16, 2, 2},
+             {54, 16, 30, 2}}) {
+        for (const int32_t field : record) records.I32(field);
+    }
+    other.insert(other.end() - 20, records.View().begin(), records.View().end());
+    EXPECT_TRUE(IsSoundMetafile(other));
+    EmfPictureValue foreign(other.data(), static_cast<int32_t>(other.size()));
     test::Fuzz(
         "classlib-picture-value",
         {ValueStreamOf(pict, StreamOrder::Big), ValueStreamOf(metafile, StreamOrder::Little),
-         ValueStreamOf(recorded, StreamOrder::Big), ValueStreamOf(drawn, StreamOrder::Little)},
+         ValueStreamOf(recorded, StreamOrder::Big), ValueStreamOf(drawn, StreamOrder::Little),
+         ValueStreamOf(foreign, StreamOrder::Big)},
         [](ByteSpan input) {
             ReadValues(input, StreamOrder::Big);
             ReadValues(input, StreamOrder::Little);

@@ -42,11 +42,14 @@ protected:
 
     // Some selectors take the address of the caller's own memory, which the engine has no way to
     // confirm; a package that passes a wrong one breaks only itself. Those addresses point at a
-    // cell here, filled with the block's first bytes. Texts compared by address, and processes
-    // started at an address of the package's code, are not fuzzed.
+    // cell here, filled with the block's first bytes. Texts and rectangles passed by address,
+    // processes started at an address of the package's code and files written under a name the
+    // package gives are not fuzzed.
     bool PointAtScratch(int16_t selector, EntryParamBlock& block) const {
         const int number = selector < 0 ? -int{selector} : selector;
-        if (number == KZEpCompareText || number == KZEpNewProcess || number == KZEpStartProcess) {
+        if (number == KZEpCompareText || number == KZEpNewProcess || number == KZEpStartProcess ||
+            number == KZEpExportForms || number == KZEpAlert || number == KZEpConfirm ||
+            number == KZEpDialogGetObjectRect || number == KZEpDialogMoveObject) {
             return false;
         }
         const bool fills = number == KZEpGetVariable || number == KZEpGetInterprocessVariable ||

@@ -3,22 +3,29 @@
 
 #include <cstdlib>
 
+#include "platform/desktop/input.h"
+#include "platform/toolbox/events.h"
 #include "platform/toolbox/memory.h"
 #include "support/test_folders.h"
 
 namespace {
 
 // All of a program's tests may run in one process, so an allocation failure that a test asked for
-// and did not use up must not fall on the tests after it.
-class AllocationFailureReset : public testing::EmptyTestEventListener {
-    void OnTestEnd(const testing::TestInfo&) override { kz::FailNthAllocation(0); }
+// and did not use up, and input that its user scripted and the test did not take, must not fall on
+// the tests after it.
+class LeftoversReset : public testing::EmptyTestEventListener {
+    void OnTestEnd(const testing::TestInfo&) override {
+        kz::FailNthAllocation(0);
+        kz::ResetInput();
+        kz::TbFlushEvents(kz::kEveryEvent);
+    }
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    testing::UnitTest::GetInstance()->listeners().Append(new AllocationFailureReset);
+    testing::UnitTest::GetInstance()->listeners().Append(new LeftoversReset);
 
     const std::filesystem::path home = kz::test::ScratchFolder() / "home";
     std::filesystem::create_directory(home);

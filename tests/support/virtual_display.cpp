@@ -235,12 +235,15 @@ void VirtualDisplayTest::StartServer() {
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     ASSERT_EQ(fcntl(ready[0], F_SETFD, FD_CLOEXEC), 0);
+    // KZ_TEST_DISPLAY names the display to take, on a machine whose displays are handed out;
+    // otherwise the server takes the first free one. Either way it writes the number when ready.
+    std::vector<std::string> arguments{"Xvfb"};
+    if (const char* chosen = std::getenv("KZ_TEST_DISPLAY")) arguments.emplace_back(chosen);
     // Without -noreset the server would forget what a tool set on the root window, such as the
     // work area, as soon as the tool disconnected.
-    server = std::make_unique<Child>(
-        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0",
-                                 "1280x900x24", "-nolisten", "tcp", "-noreset"},
-        std::vector<std::string>{});
+    arguments.insert(arguments.end(), {"-displayfd", std::to_string(ready[1]), "-screen", "0",
+                                       "1280x900x24", "-nolisten", "tcp", "-noreset"});
+    server = std::make_unique<Child>(arguments, std::vector<std::string>{});
     close(ready[1]);
     // It writes the newline apart, so the pipe stays open for as long as the server runs.
     serverReady = ready[0];

@@ -20,6 +20,7 @@
 #include "platform/toolbox/drawing/text.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/memory.h"
+#include "platform/toolbox/resources/string_list.h"
 
 namespace kz::build {
 namespace {
@@ -541,11 +542,9 @@ std::unique_ptr<FormObjectNode> FormBuilder::ReadVariable(const Node& source, co
         }
     }
     if (const Node* items = source.Find("items")) {
-        ByteWriter list(kNativeOrder);
-        list.U32(MakeFourCharCode("STR#"));
-        list.I16(static_cast<int16_t>(items->Items().size()));
-        for (const Node& item : items->Items()) list.WritePString(item.Text(255));
-        variable->valueList.reset(NewHandleFrom(list.View()));
+        std::vector<std::string> texts;
+        for (const Node& item : items->Items()) texts.push_back(item.Text(kMaxPStringLength));
+        variable->valueList.reset(NewHandleFrom(EncodeValueList(texts)));
     }
     const int line = LineHeight(text.points);
     int width = 160;

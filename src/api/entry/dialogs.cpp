@@ -3,18 +3,26 @@
 // context, which must be one that these selectors handed out and that has not been closed; any
 // other answers -1 and changes nothing.
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "api/entry/selector_table.h"
 #include "api/entry/value_cells.h"
 #include "api/plugin_process_state.h"
+#include "db/engine/numbers.h"
 #include "forms/dialogs/dialog_context.h"
 #include "forms/dialogs/dialog_objects.h"
 #include "forms/dialogs/dialog_variables.h"
 #include "forms/dialogs/form_dialogs.h"
 #include "forms/runtime/windows/form_window.h"
+#include "foundation/window/dialog_arrays.h"
+#include "foundation/window/object_extras.h"
+#include "language/alerts.h"
 #include "language/text/collation.h"
+#include "language/values/arrays.h"
+#include "platform/four_char_code.h"
 #include "platform/result_code.h"
+#include "platform/toolbox/memory.h"
 #include "shell/processes/process_record.h"
 
 namespace kz {
@@ -104,6 +112,12 @@ void EpDialogClose(EntryParamBlock& block) {
     DialogContext* dialog = BlockDialog(block);
     if (dialog == nullptr) return;
     ForgetDialog(dialog);
+    // A dialog that is still entered is left first, the latest entry first.
+    std::vector<EnteredDialog>& entered = CurrentProcess->plugins->entered;
+    for (auto entry = entered.rbegin(); entry != entered.rend(); ++entry) {
+        if (entry->dialog == dialog) LeaveDialogContext(*dialog, *entry->entry);
+    }
+    std::erase_if(entered, [&](const EnteredDialog& entry) { return entry.dialog == dialog; });
     CloseFormDialog(dialog);
 }
 
@@ -179,6 +193,34 @@ void EpNamesEqual(EntryParamBlock& block) {
             : 0;
 }
 
+// The dialog's variables become the process's current ones until 216 is called with the record
+// that 276 receives.
+void EpDialogEnterContext(EntryParamBlock& block) {
+    DialogContext* dialog = BlockDialog(block);
+    if (dialog == nullptr) return;
+    auto entry = std::make_unique<DialogEntryRecord>();
+    EnterDialogContext(*dialog, *entry);
+    block.number2 = Ref32<void>(static_cast<void*>(entry.get())).Value();
+    CurrentProcess->plugins->entered.push_back({dialog, std::move(entry)});
+}
+
+void EpDialogLeaveContext(EntryParamBlock& block) {
+    DialogContext* dialog = BlockDialog(block);
+    if (dialog == nullptr) return;
+    std::vector<EnteredDialog>& entered = CurrentProcess->plugins->entered;
+    const auto* record =
+        static_cast<DialogEntryRecord*>(Ref32<void>::FromValue(block.number2).Get());
+    const auto found = std::ranges::find_if(entered, [&](const EnteredDialog& entry) {
+        return entry.dialog == dialog && entry.entry.get() == record;
+    });
+    if (record == nullptr || found == entered.end()) {
+        block.result = KZResultNoSuchSelector;
+        return;
+    }
+    LeaveDialogContext(*dialog, *found->entry);
+    entered.erase(found);
+}
+
 void EpDialogClearVariables(EntryParamBlock& block) {
     if (DialogContext* dialog = BlockDialog(block)) dialog->variables->Clear();
 }
@@ -227,6 +269,293 @@ void EpDialogGetFocusObject(EntryParamBlock& block) {
     }
 }
 
+// Arrays held in the dialog's variables. An element number that is negative or past the end
+// appends where the service says so.
+template <void (*Make)(DialogContext&, PStringView)>
+void NewArray(EntryParamBlock& block) {
+    WithDialog(block, [](DialogContext& dialog, PStringView name) { Make(dialog, name); });
+}
+
+// Texts of up to 80 characters.
+void NewStringArray(DialogContext& dialog, PStringView name) {
+    SetDialogFixedStringArrayEmpty(dialog, name, kMaxAlphaLength + 1);
+}
+
+void EpDialogSetArrayText(EntryParamBlock& block) {
+    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
+        SetDialogArrayText(dialog, name, block.number2, BlockName(block).View());
+    });
+}
+
+// The handles of texts and pictures stay the caller's, and must be the engine's.
+template <void (*Set)(DialogContext&, PStringView, int32_t, Handle)>
+void SetArrayHandle(EntryParamBlock& block) {
+    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
+        const Handle handle = LiveHandleFromValue(block.reference.Value());
+        if (handle == nullptr) {
+            block.result = kEmptyHandle;
+            return;
+        }
+        Set(dialog, name, block.number2, handle);
+    });
+}
+
+void EpDialogSetArrayNumber(EntryParamBlock& block) {
+    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
+        SetDialogArrayLong(dialog, name, block.number2, block.number3);
+    });
+}
+
+void EpDialogSetArrayReal(EntryParamBlock& block) {
+    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
+        SetDialogArrayReal(dialog, name, block.number2, block.real);
+    });
+}
+
+// A copy of element 276 of the array variable, which the reader owns; undefined when there is
+// none.
+template <typename Read>
+void ReadElement(EntryParamBlock& block, Read read) {
+    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
+        const ValueCell variable = GetDialogVariableValue(dialog, name);
+        OwnedValue element;
+        if (!variable.IsArray() ||
+            GetArrayElement(AsArray(variable), block.number2, *element) != ElementResult::Done) {
+            element = OwnedValue();
+        }
+        read(*element);
+    });
+}
+
+void EpDialogGetArrayReal(EntryParamBlock& block) {
+    ReadElement(block, [&](const ValueCell& element) { block.real = GetValueCellReal(element); });
+}
+
+void EpDialogGetArrayLong(EntryParamBlock& block) {
+    ReadElement(block,
+                [&](const ValueCell& element) { block.number3 = GetValueCellLong(element); });
+}
+
+void EpDialogGetArrayText(EntryParamBlock& block) {
+    ReadElement(block, [&](const ValueCell& element) {
+        BlockName(block).Assign(GetValueCellText(element).substr(0, kMaxPStringLength));
+    });
+}
+
+void EpDialogArraySize(EntryParamBlock& block) {
+    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
+        const ValueCell variable = GetDialogVariableValue(dialog, name);
+        block.number2 = variable.IsArray() ? variable.array.count : -1;
+    });
+}
+
+void EpDialogArrayDelete(EntryParamBlock& block) {
+    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
+        DeleteDialogArrayElements(dialog, name, block.number2, block.number3);
+    });
+}
+
+template <typename MakeValue>
+void FindElement(EntryParamBlock& block, MakeValue make) {
+    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
+        const ValueCell variable = GetDialogVariableValue(dialog, name);
+        const OwnedValue value = make();
+        block.number2 =
+            variable.IsArray() ? FindArrayElement(AsArray(variable), *value, block.number2) : -1;
+    });
+}
+
+void EpDialogArrayFindLong(EntryParamBlock& block) {
+    FindElement(block, [&] { return OwnedValue::OfLongint(block.longint); });
+}
+
+void EpDialogArrayFindReal(EntryParamBlock& block) {
+    FindElement(block, [&] { return OwnedValue::OfReal(block.real); });
+}
+
+// From a menu, a list of strings or a list of texts; other resource types change nothing.
+void EpDialogFillArrayFromResource(EntryParamBlock& block) {
+    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
+        const auto type = static_cast<FourCharCode>(block.number2);
+        const auto id = static_cast<int16_t>(block.number3);
+        if (type == "MENU"_code) FillDialogArrayFromMenu(dialog, name, id);
+        if (type == "STR#"_code) FillDialogArrayFromStringList(dialog, name, id);
+        if (type == "TXT#"_code) FillDialogArrayFromTextList(dialog, name, id);
+    });
+}
+
+void EpDialogFillArrayWithTables(EntryParamBlock& block) {
+    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
+        FillDialogArrayWithTableNames(
+            dialog, name,
+            block.number4 == KZVirtualStructure ? StructureView::Virtual : StructureView::Real);
+    });
+}
+
+// The variable's objects.
+void EpDialogEnableButton(EntryParamBlock& block) {
+    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
+        EnableDialogVariable(dialog, name, block.flag1 == 1);
+    });
+}
+
+void EpDialogSetEnterable(EntryParamBlock& block) {
+    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
+        SetDialogEnterable(dialog, name, block.flag1 == 1);
+    });
+}
+
+void EpDialogSetEntryFilter(EntryParamBlock& block) {
+    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
+        SetDialogEntryFilter(dialog, name, BlockName(block).View());
+    });
+}
+
+void EpDialogSetDisplayFormat(EntryParamBlock& block) {
+    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
+        SetDialogDisplayFormat(dialog, name, BlockName(block).View());
+    });
+}
+
+void EpDialogSetObjectTitle(EntryParamBlock& block) {
+    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
+        SetDialogObjectTitle(dialog, name,
+                             block.flag1 == 1 ? MatchBy::Variable : MatchBy::ObjectName,
+                             BlockName(block).View());
+    });
+}
+
+void EpDialogRevertObjectTitle(EntryParamBlock& block) {
+    WithDialog(block, [](DialogContext& dialog, PStringView name) {
+        RevertDialogObjectTitle(dialog, name);
+    });
+}
+
+void EpDialogShowByVariable(EntryParamBlock& block) {
+    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
+        ShowDialogObjects(dialog, name, block.number2 == 1);
+    });
+}
+
+void EpDialogShowByName(EntryParamBlock& block) {
+    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
+        ShowDialogObjectsNamed(dialog, name, block.number2 == 1);
+    });
+}
+
+void EpDialogSetObjectWords(EntryParamBlock& block) {
+    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
+        SetDialogObjectWords(dialog, name, static_cast<int16_t>(block.number2),
+                             static_cast<int16_t>(block.number3));
+    });
+}
+
+void EpDialogGotoObject(EntryParamBlock& block) {
+    WithDialog(block,
+               [](DialogContext& dialog, PStringView name) { GotoDialogObject(dialog, name); });
+}
+
+// The message is a length-prefixed text at an address of the package's, which the engine cannot
+// confirm; only a null one is refused.
+std::optional<PString255> CallerMessage(EntryParamBlock& block) {
+    const auto* text = static_cast<const uint8_t*>(Ref32<void>::FromValue(block.number1).Get());
+    if (text == nullptr) {
+        block.result = kBadParameter;
+        return std::nullopt;
+    }
+    return PString255(PStringView::At(text));
+}
+
+// Both wait for the user, and yield meanwhile.
+void EpAlert(EntryParamBlock& block) {
+    if (const auto message = CallerMessage(block)) ShowAttentionAlert(*message);
+}
+
+void EpConfirm(EntryParamBlock& block) {
+    if (const auto message = CallerMessage(block)) {
+        block.number2 = ShowConfirmAlert(*message) ? 1 : 0;
+    }
+}
+
+// The least or greatest value that the variable's enterable objects take: 276 is the kind (1 a
+// real and 11 a time at 288, 4 a date at 298, 5 none).
+template <BoundSide Side>
+void SetBound(EntryParamBlock& block) {
+    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
+        EntryBound bound;
+        switch (static_cast<ValueType>(block.number2)) {
+            case ValueType::Real:
+            case ValueType::Time:
+                bound.type = static_cast<ValueType>(block.number2);
+                std::memcpy(bound.value, &block.real, sizeof block.real);
+                break;
+            case ValueType::Date: {
+                bound.type = ValueType::Date;
+                const Date date{block.date.day, block.date.month, block.date.year};
+                std::memcpy(bound.value, &date, sizeof date);
+                break;
+            }
+            case ValueType::Undefined: break;
+            default: return;
+        }
+        SetDialogObjectBound(dialog, name, Side, bound);
+    });
+}
+
+// A rectangle at an address of the package's, which the engine cannot confirm; only a null one is
+// refused.
+KZRect* CallerRect(EntryParamBlock& block) {
+    auto* rect = static_cast<KZRect*>(Ref32<void>::FromValue(block.number2).Get());
+    if (rect == nullptr) block.result = kBadParameter;
+    return rect;
+}
+
+// Of the object of that name, or else of the first that shows the variable of that name.
+void EpDialogGetObjectRect(EntryParamBlock& block) {
+    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
+        KZRect* out = CallerRect(block);
+        if (out == nullptr) return;
+        Rect rect = GetDialogObjectRect(dialog, name);
+        if (rect.IsEmpty()) rect = GetDialogVariableObjectRect(dialog, name);
+        *out = {rect.top, rect.left, rect.bottom, rect.right};
+    });
+}
+
+void EpDialogMoveObject(EntryParamBlock& block) {
+    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
+        const KZRect* in = CallerRect(block);
+        if (in != nullptr)
+            MoveDialogObject(dialog, name, Rect(in->top, in->left, in->bottom, in->right));
+    });
+}
+
+// Texts and pictures from a handle of the package's, which stays its own: the variable takes a
+// copy.
+template <void (*Set)(DialogContext&, PStringView, Handle)>
+void SetFromHandle(EntryParamBlock& block) {
+    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
+        const Handle handle = LiveHandleFromValue(block.reference.Value());
+        if (handle == nullptr) {
+            block.result = kEmptyHandle;
+            return;
+        }
+        const Handle copy = TbHandToHand(handle);
+        if (copy == nullptr) {
+            block.result = kMemoryFull;
+            return;
+        }
+        Set(dialog, name, copy);
+    });
+}
+
+// A new handle of the package's; 0 for an empty text or a variable of another type.
+void EpDialogGetTextHandle(EntryParamBlock& block) {
+    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
+        block.reference =
+            Ref32<void>(static_cast<void*>(GetDialogVariableTextHandle(dialog, name)));
+    });
+}
+
 // A cell that the engine filled for the package, freed and made undefined. One that holds handles
 // the engine does not know is left alone.
 void EpClearValueCell(EntryParamBlock& block) {
@@ -243,7 +572,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpDialogOpen, EpDialogOpen},
     {KZEpDialogClose, EpDialogClose},
     {KZEpDialogRun, EpDialogRun},
-    {KZEpDialogEnableButton, AnswerNotAvailable},
+    {KZEpDialogEnableButton, EpDialogEnableButton},
     {KZEpDialogGetValue, EpDialogGetValue},
     {KZEpDialogSetValue, EpDialogSetValue},
     {KZEpDialogGetLong, GetScalar<&EntryParamBlock::longint, GetDialogVariableLong>},
@@ -252,85 +581,85 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpDialogSetReal, SetScalar<&EntryParamBlock::real, SetDialogVariableReal>},
     {KZEpDialogGetText, EpDialogGetText},
     {KZEpDialogSetText, EpDialogSetText},
-    {KZEpDialogSetPicture, AnswerNotAvailable},
+    {KZEpDialogSetPicture, SetFromHandle<SetDialogVariablePicture>},
     {KZEpNamesEqual, EpNamesEqual},
-    {KZEpDialogEnterContext, AnswerNotAvailable},
-    {KZEpDialogLeaveContext, AnswerNotAvailable},
-    {KZEpDialogGetArrayReal, AnswerNotAvailable},
-    {KZEpDialogGetArrayText, AnswerNotAvailable},
-    {KZEpDialogGetArrayLong, AnswerNotAvailable},
+    {KZEpDialogEnterContext, EpDialogEnterContext},
+    {KZEpDialogLeaveContext, EpDialogLeaveContext},
+    {KZEpDialogGetArrayReal, EpDialogGetArrayReal},
+    {KZEpDialogGetArrayText, EpDialogGetArrayText},
+    {KZEpDialogGetArrayLong, EpDialogGetArrayLong},
     {KZEpDialogBindAreaProc, AnswerNotAvailable},
-    {KZEpDialogGetObjectRect, AnswerNotAvailable},
-    {KZEpDialogFillArrayFromResource, AnswerNotAvailable},
-    {KZEpDialogFillArrayWithTables, AnswerNotAvailable},
+    {KZEpDialogGetObjectRect, EpDialogGetObjectRect},
+    {KZEpDialogFillArrayFromResource, EpDialogFillArrayFromResource},
+    {KZEpDialogFillArrayWithTables, EpDialogFillArrayWithTables},
     {KZEpDialogFillArrayWithFields, AnswerNotAvailable},
     {KZEpDialogBeginChanges, EpDialogBeginChanges},
     {KZEpDialogEndChanges, EpDialogEndChanges},
-    {KZEpDialogNewStringArray, AnswerNotAvailable},
-    {KZEpDialogSetArrayText, AnswerNotAvailable},
+    {KZEpDialogNewStringArray, NewArray<NewStringArray>},
+    {KZEpDialogSetArrayText, EpDialogSetArrayText},
     {KZEpDialogSetDate, SetScalar<&EntryParamBlock::date, SetDate>},
     {KZEpDialogGetDate, GetScalar<&EntryParamBlock::date, GetDate>},
-    {KZEpDialogShowByVariable, AnswerNotAvailable},
+    {KZEpDialogShowByVariable, EpDialogShowByVariable},
     {KZEpDialogGotoPage, EpDialogGotoPage},
     {KZEpDialogGetPage, EpDialogGetPage},
     {KZEpDialogBuildStructureList, AnswerNotAvailable},
     {KZEpDialogDisposeList, AnswerNotAvailable},
     {KZEpDialogGetEventInfo, AnswerNotAvailable},
     {KZEpDialogGetListSelection, AnswerNotAvailable},
-    {KZEpDialogNewLongArray, AnswerNotAvailable},
-    {KZEpDialogSetArrayNumber, AnswerNotAvailable},
+    {KZEpDialogNewLongArray, NewArray<SetDialogLongArrayEmpty>},
+    {KZEpDialogSetArrayNumber, EpDialogSetArrayNumber},
     {KZEpDialogFillArrayFromText, AnswerNotAvailable},
-    {KZEpDialogArraySize, AnswerNotAvailable},
-    {KZEpDialogArrayDelete, AnswerNotAvailable},
+    {KZEpDialogArraySize, EpDialogArraySize},
+    {KZEpDialogArrayDelete, EpDialogArrayDelete},
     {KZEpDialogRedrawObject, AnswerNotAvailable},
-    {KZEpDialogNewPictureArray, AnswerNotAvailable},
-    {KZEpDialogSetArrayPicture, AnswerNotAvailable},
+    {KZEpDialogNewPictureArray, NewArray<SetDialogPictureArrayEmpty>},
+    {KZEpDialogSetArrayPicture, SetArrayHandle<SetDialogArrayPicture>},
     {KZEpDialogAppendPictureResources, AnswerNotAvailable},
     {KZEpFormulaEditor, AnswerNotAvailable},
-    {KZEpAlert, AnswerNotAvailable},
-    {KZEpConfirm, AnswerNotAvailable},
-    {KZEpDialogSetEnterable, AnswerNotAvailable},
-    {KZEpDialogSetMinimum, AnswerNotAvailable},
-    {KZEpDialogSetMaximum, AnswerNotAvailable},
+    {KZEpAlert, EpAlert},
+    {KZEpConfirm, EpConfirm},
+    {KZEpDialogSetEnterable, EpDialogSetEnterable},
+    {KZEpDialogSetMinimum, SetBound<BoundSide::Minimum>},
+    {KZEpDialogSetMaximum, SetBound<BoundSide::Maximum>},
     {KZEpDialogSetUserLong, AnswerNotAvailable},
     {KZEpDialogGetUserLong, AnswerNotAvailable},
     {KZEpDialogSetObjectProperty, AnswerNotAvailable},
     {KZEpDialogFromWindow, EpDialogFromWindow},
     {KZEpDialogGetWindow, EpDialogGetWindow},
     {KZEpDialogSelectListField, AnswerNotAvailable},
-    {KZEpDialogSetTextHandle, AnswerNotAvailable},
-    {KZEpDialogGetTextHandle, AnswerNotAvailable},
-    {KZEpDialogNewRealArray, AnswerNotAvailable},
-    {KZEpDialogSetArrayReal, AnswerNotAvailable},
-    {KZEpDialogSetEntryFilter, AnswerNotAvailable},
-    {KZEpDialogSetDisplayFormat, AnswerNotAvailable},
-    {KZEpDialogNewTextArray, AnswerNotAvailable},
-    {KZEpDialogSetArrayTextHandle, AnswerNotAvailable},
+    {KZEpDialogSetTextHandle, SetFromHandle<SetDialogVariableText>},
+    {KZEpDialogGetTextHandle, EpDialogGetTextHandle},
+    {KZEpDialogNewRealArray, NewArray<SetDialogRealArrayEmpty>},
+    {KZEpDialogSetArrayReal, EpDialogSetArrayReal},
+    {KZEpDialogSetEntryFilter, EpDialogSetEntryFilter},
+    {KZEpDialogSetDisplayFormat, EpDialogSetDisplayFormat},
+    {KZEpDialogNewTextArray, NewArray<SetDialogTextArrayEmpty>},
+    {KZEpDialogSetArrayTextHandle, SetArrayHandle<SetDialogArrayTextHandle>},
     {KZEpDialogGetArrayTextHandle, AnswerNotAvailable},
     {KZEpDialogClearVariables, EpDialogClearVariables},
-    {KZEpDialogShowByName, AnswerNotAvailable},
+    {KZEpDialogShowByName, EpDialogShowByName},
     {KZEpDialogSetTime, SetScalar<&EntryParamBlock::longint, SetDialogVariableTime>},
     {KZEpDialogGetTime, GetScalar<&EntryParamBlock::longint, GetDialogVariableTime>},
-    {KZEpDialogSetObjectTitle, AnswerNotAvailable},
-    {KZEpDialogRevertObjectTitle, AnswerNotAvailable},
+    {KZEpDialogSetObjectTitle, EpDialogSetObjectTitle},
+    {KZEpDialogRevertObjectTitle, EpDialogRevertObjectTitle},
     {KZEpDialogRunModeless, AnswerNotAvailable},
     {KZEpDialogCloseModeless, AnswerNotAvailable},
     {KZEpDialogDispatchEvent, AnswerNotAvailable},
     {KZEpDialogFilterEvent, AnswerNotAvailable},
     {KZEpDialogDoEvent, AnswerNotAvailable},
-    {KZEpDialogMoveObject, AnswerNotAvailable},
+    {KZEpDialogMoveObject, EpDialogMoveObject},
     {KZEpDialogSetFlagA, AnswerNotAvailable},
     {KZEpDialogSetFlagB, AnswerNotAvailable},
     {KZEpDialogNextModeless, AnswerNotAvailable},
     {KZEpDialogSizeWindow, AnswerNotAvailable},
-    {KZEpDialogArrayFindLong, AnswerNotAvailable},
-    {KZEpDialogArrayFindReal, AnswerNotAvailable},
+    {KZEpDialogArrayFindLong, EpDialogArrayFindLong},
+    {KZEpDialogArrayFindReal, EpDialogArrayFindReal},
     {KZEpDialogGetFocusObject, EpDialogGetFocusObject},
-    {KZEpDialogSetObjectWords, AnswerNotAvailable},
+    {KZEpDialogSetObjectWords, EpDialogSetObjectWords},
     {KZEpAsk, AnswerNotAvailable},
     {KZEpSetDialogWindowOwner, AnswerNotAvailable},
     {KZEpClearValueCell, EpClearValueCell},
-    {KZEpDialogGotoObject, AnswerNotAvailable},
+    {KZEpDialogGotoObject, EpDialogGotoObject},
 };
 
 }  // namespace

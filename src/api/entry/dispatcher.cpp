@@ -47,6 +47,12 @@ void AnswerNotAvailable(EntryParamBlock& block) {
     block.result = KZResultNotAvailable;
 }
 
+void DoNothing(EntryParamBlock&) {}
+
+void AnswerNoSuchOperation(EntryParamBlock& block) {
+    block.result = KZResultNoSuchSelector;
+}
+
 bool CheckEntryTable(EntryParamBlock& block) {
     if (IsTableNumber(block.table)) return true;
     block.result = KZResultBadTable;

@@ -1,10 +1,80 @@
-// The web server and the rest: not offered by this engine yet; each answers that it is not
-// available.
+// The web server and the other services: named selections, paths, the current user. The
+// selectors of the virtual structure are served with the structure's. What this engine does not
+// offer answers that it is not available.
 #include "api/entry/selector_table.h"
+#include "db/engine/errors.h"
+#include "db/engine/selections/named_sets.h"
+#include "db/files/structure.h"
+#include "editors/users/current_user.h"
+#include "editors/users/user_records.h"
+#include "language/errors.h"
+#include "platform/win32/libraries.h"
+#include "web/process_hooks.h"
+#include "web/server/web_settings.h"
 
 namespace kz {
 
 namespace {
+
+// With flag 8 the selection is copied, without it moved.
+void EpCopyNamedSelection(EntryParamBlock& block) {
+    if (!CheckEntryTable(block)) return;
+    const PString31 name(BlockName(block).View());
+    if (block.flag1 != 0) {
+        CopyToNamedSelection(name, block.table);
+    } else {
+        CutToNamedSelection(name, block.table);
+    }
+}
+
+void EpUseNamedSelection(EntryParamBlock& block) {
+    if (UseNamedSelectionByName(PString31(BlockName(block).View())) != kNoError) {
+        block.result = kNoSuchNamedSelection;
+    }
+}
+
+void EpClearNamedSelection(EntryParamBlock& block) {
+    ErrorVariable = 0;
+    const ResultCode cleared = ClearNamedSelectionByName(PString31(BlockName(block).View()));
+    block.result = cleared != kNoError ? cleared : ErrorVariable;
+}
+
+void EpGetWebServerState(EntryParamBlock& block) {
+    block.number1 = StructureHeader.webServerPort;
+    block.number2 = 0;
+}
+
+void EpSetWebServerPort(EntryParamBlock& block) {
+    StructureHeader.webServerPort = static_cast<uint16_t>(static_cast<int16_t>(block.number1));
+}
+
+// Yields until the listener and every connection process have ended.
+void EpStopWebServer(EntryParamBlock&) {
+    StopWebServer();
+}
+
+// In seconds for the package, in ticks for the server; 272 = -1 only reads it.
+void EpWebContextTimeout(EntryParamBlock& block) {
+    constexpr int32_t kTicksPerSecond = 60;
+    constexpr int32_t kReadOnly = -1;
+    if (block.number1 != kReadOnly) {
+        CurrentWebSettings.contextTimeout =
+            block.number1 > 0 && block.number1 < kNoContextTimeout / kTicksPerSecond
+                ? block.number1 * kTicksPerSecond
+                : kNoContextTimeout;
+    }
+    const int32_t ticks = CurrentWebSettings.contextTimeout;
+    block.number2 = ticks == kNoContextTimeout ? 0 : ticks / kTicksPerSecond;
+}
+
+void EpGetCurrentUserName(EntryParamBlock& block) {
+    const UserRecord* user = GetUserRecord(CurrentUserNumber);
+    BlockName(block).Assign(user != nullptr ? user->name.View() : std::string_view());
+}
+
+void EpGetApplicationPath(EntryParamBlock& block) {
+    BlockName(block).Assign(win32::GetModuleFileNameA());
+}
 
 constexpr SelectorEntry kSelectors[] = {
     {KZEpPopupFieldMenu, AnswerNotAvailable},
@@ -14,41 +84,35 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpSetWebTransport, AnswerNotAvailable},
     {KZEpSetWebHooks, AnswerNotAvailable},
     {KZEpStartWebServer, AnswerNotAvailable},
-    {KZEpStopWebServer, AnswerNotAvailable},
-    {KZEpGetWebServerState, AnswerNotAvailable},
-    {KZEpSetWebServerPort, AnswerNotAvailable},
+    {KZEpStopWebServer, EpStopWebServer},
+    {KZEpGetWebServerState, EpGetWebServerState},
+    {KZEpSetWebServerPort, EpSetWebServerPort},
     {KZEpGetWebClientAddress, AnswerNotAvailable},
-    {KZEpWebContextTimeout, AnswerNotAvailable},
+    {KZEpWebContextTimeout, EpWebContextTimeout},
     {KZEpGetToolBarState, AnswerNotAvailable},
     {KZEpShowToolBar, AnswerNotAvailable},
     {KZEpSendFormContextMessage, AnswerNotAvailable},
     {KZEpShowAbout, AnswerNotAvailable},
     {KZEpShellOpen, AnswerNotAvailable},
     {KZEpTrackControl, AnswerNotAvailable},
-    {KZEpHasVirtualStructure, AnswerNotAvailable},
-    {KZEpVirtualToRealTable, AnswerNotAvailable},
-    {KZEpVirtualToRealField, AnswerNotAvailable},
     {KZEpShowTip, AnswerNotAvailable},
     {KZEpFormGotoObject, AnswerNotAvailable},
     {KZEpSetEditMenu, AnswerNotAvailable},
-    {KZEpGetApplicationPath, AnswerNotAvailable},
-    {KZEpNoOp344, AnswerNotAvailable},
-    {KZEpNoOp345, AnswerNotAvailable},
-    {KZEpGetFieldRelation, AnswerNotAvailable},
-    {KZEpCopyNamedSelection, AnswerNotAvailable},
-    {KZEpUseNamedSelection, AnswerNotAvailable},
-    {KZEpClearNamedSelection, AnswerNotAvailable},
+    {KZEpGetApplicationPath, EpGetApplicationPath},
+    {KZEpNoOp344, DoNothing},
+    {KZEpNoOp345, DoNothing},
+    {KZEpCopyNamedSelection, EpCopyNamedSelection},
+    {KZEpUseNamedSelection, EpUseNamedSelection},
+    {KZEpClearNamedSelection, EpClearNamedSelection},
     {KZEpSetNextWindowType, AnswerNotAvailable},
     {KZEpGetNextEvent, AnswerNotAvailable},
-    {KZEpRealToVirtualTable, AnswerNotAvailable},
-    {KZEpRealToVirtualField, AnswerNotAvailable},
-    {KZEpGetCurrentUserName, AnswerNotAvailable},
+    {KZEpGetCurrentUserName, EpGetCurrentUserName},
     {KZEpReassignProcessWindows, AnswerNotAvailable},
     {KZEpGetStructureFolderPath, AnswerNotAvailable},
-    {KZEpNoOp415, AnswerNotAvailable},
+    {KZEpNoOp415, DoNothing},
     {KZEpGetMakerFolderPath, AnswerNotAvailable},
-    {KZEpUnsupported435, AnswerNotAvailable},
-    {KZEpUnsupported436, AnswerNotAvailable},
+    {KZEpUnsupported435, AnswerNoSuchOperation},
+    {KZEpUnsupported436, AnswerNoSuchOperation},
 };
 
 }  // namespace

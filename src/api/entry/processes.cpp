@@ -3,8 +3,12 @@
 // process list, and one that names no process changes nothing.
 #include "api/entry/selector_table.h"
 #include "editors/users/current_user.h"
+#include "editors/users/user_records.h"
+#include "forms/form_window.h"
+#include "forms/runtime/windows/form_window.h"
 #include "platform/host/stack_space.h"
 #include "platform/result_code.h"
+#include "platform/toolbox/memory.h"
 #include "shell/processes/process_creation.h"
 #include "shell/processes/process_end.h"
 #include "shell/processes/process_record.h"
@@ -21,12 +25,6 @@ using PackageProcedure = void(KZ_CALL*)(int32_t parameter);
 constexpr int32_t kPackageProcessParameter = 1;
 constexpr int kPackageTimeSlice = -1;
 constexpr ResultCode kStackFull = -9996;
-
-void DoNothing(EntryParamBlock&) {}
-
-void AnswerNoSuchOperation(EntryParamBlock& block) {
-    block.result = KZResultNoSuchSelector;
-}
 
 void EpReturnOne(EntryParamBlock& block) {
     block.number1 = 1;
@@ -51,6 +49,32 @@ void EpGetInputCharMap(EntryParamBlock& block) {
 
 void EpShowProgressMessages(EntryParamBlock& block) {
     CurrentProcess->progressAllowed = block.number1 != 0;
+}
+
+// The names of both lists, each in 32 bytes, the first list first, in a new handle of the
+// caller's; 272 and 276 count the two lists.
+template <typename Record, auto List>
+void HandOutNames(EntryParamBlock& block) {
+    constexpr size_t kNameSize = 32;
+    static_assert(sizeof(PString31) == kNameSize);
+    std::vector<uint8_t> names;
+    for (size_t table = 0; table < UserTables.size(); ++table) {
+        const std::vector<Record>& records = UserTables[table].*List;
+        (table == 0 ? block.number1 : block.number2) = static_cast<int32_t>(records.size());
+        for (const Record& record : records) {
+            const uint8_t* stored = record.name.Stored();
+            names.insert(names.end(), stored, stored + kNameSize);
+        }
+    }
+    const Handle list = TbPtrToHand(names.data(), static_cast<int32_t>(names.size()));
+    block.reference = Ref32<void>(static_cast<void*>(list));
+    if (list == nullptr) block.result = kMemoryFull;
+}
+
+// 1 when the process shows no form.
+void EpGetFormPage(EntryParamBlock& block) {
+    const FormWindow* window = RunningFormWindow();
+    block.number1 = window != nullptr && window->currentPage > 0 ? window->currentPage : 1;
 }
 
 void EpGetCurrentUser(EntryParamBlock& block) {
@@ -179,7 +203,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpGetPurgeProc, AnswerNotAvailable},
     {KZEpCallCodeResource, AnswerNotAvailable},
     {KZEpGetCodeResourceBlock, AnswerNotAvailable},
-    {KZEpGetFormPage, AnswerNotAvailable},
+    {KZEpGetFormPage, EpGetFormPage},
     {KZEpGetEntryTextRecord, AnswerNotAvailable},
     {KZEpNewProcess, EpNewProcess},
     {KZEpEndCurrentProcess, EpEndCurrentProcess},
@@ -196,7 +220,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpPutNamedData, AnswerNoSuchOperation},
     {KZEpSetUnusedFlagB, DoNothing},
     {KZEpClearUnusedFlagB, DoNothing},
-    {KZEpGetUserNames, AnswerNotAvailable},
+    {KZEpGetUserNames, HandOutNames<UserRecord, &UserTable::users>},
     {KZEpGetEngineTables, AnswerNotAvailable},
     {KZEpGetEngineResourceFile, AnswerNotAvailable},
     {KZEpSetProgressRect, AnswerNotAvailable},
@@ -205,7 +229,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpGetNil, EpGetNil},
     {KZEpStopProcess, EpStopProcess},
     {KZEpQuit, AnswerNotAvailable},
-    {KZEpGetGroupNames, AnswerNotAvailable},
+    {KZEpGetGroupNames, HandOutNames<GroupRecord, &UserTable::groups>},
     {KZEpNoOp154, DoNothing},
     {KZEpNoOp155, DoNothing},
     {KZEpStartProcess, EpNewProcess},

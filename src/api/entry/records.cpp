@@ -7,11 +7,13 @@
 #include "db/engine/queries/sort.h"
 #include "db/engine/records/current_record.h"
 #include "db/engine/records/record_reader.h"
+#include "db/engine/records/stored_record.h"
 #include "db/engine/selections/current_selection.h"
 #include "db/engine/selections/named_sets.h"
 #include "db/engine/table_state.h"
 #include "db/files/structure.h"
 #include "language/errors.h"
+#include "platform/toolbox/memory.h"
 #include "shell/processes/process_record.h"
 
 namespace kz {
@@ -19,7 +21,6 @@ namespace kz {
 namespace {
 
 // The longest text that a criterion's value holds: its 42 bytes less the length byte.
-constexpr size_t kCriterionTextLength = sizeof(KZCriterion::value) - 1;
 constexpr uint8_t kDescending = 5;
 
 // While a record is being written, calls made by process 1 do nothing at all.
@@ -139,6 +140,41 @@ void EpReloadRecord(EntryParamBlock& block) {
         const RecordNumber record = GetSelectedRecordNumber(state.position, block.table);
         UnloadCurrentRecord(block.table);
         LoadRecord(record, block.table);
+    });
+}
+
+// The current record in its stored form, in a new handle of the caller's.
+void EpGetRecordHandle(EntryParamBlock& block) {
+    block.reference = Ref32<void>(nullptr);
+    RecordOperation(block, [&](TableState& state) {
+        if (!state.IsLoaded()) return;
+        const ByteVector stored = WriteStoredRecord(*state.record);
+        const Handle handle = NewHandleFrom(stored);
+        if (handle == nullptr) {
+            ErrorVariable = kMemoryFull;
+            return;
+        }
+        block.reference = Ref32<void>(static_cast<void*>(handle));
+    });
+}
+
+// A record in its stored form, in a handle that stays the caller's, becomes the current record's
+// values, every field marked changed; without a current record a new one is started for it. Bytes
+// that are no stored record leave the current record as it was.
+void EpSetRecordHandle(EntryParamBlock& block) {
+    RecordOperation(block, [&](TableState& state) {
+        const Handle handle = LiveHandleFromValue(block.reference.Value());
+        if (handle == nullptr) return;
+        RecordPtr parsed = ParseStoredRecord(TableFields(block.table), HandleBytes(handle));
+        if (parsed == nullptr) {
+            ErrorVariable = kBadParameter;
+            return;
+        }
+        if (!state.IsLoaded()) LoadRecord(kNewRecord, block.table);
+        if (!state.IsLoaded()) return;
+        MarkRecordFieldsChanged(*parsed);
+        state.record = std::move(parsed);
+        NoteCurrentRecordChanged(block.table);
     });
 }
 
@@ -265,9 +301,7 @@ std::optional<FieldValue> CriterionValue(const KZCriterion& criterion, FieldType
     switch (type) {
         case FieldType::Alpha:
         case FieldType::Text: {
-            const size_t length = std::min<size_t>(criterion.value[0], kCriterionTextLength);
-            return PString80(
-                std::string_view(reinterpret_cast<const char*>(criterion.value + 1), length));
+            return PString80(PStringView::InField(criterion.value));
         }
         case FieldType::Real: return CriterionNumber<double>(criterion);
         case FieldType::EightByte: {
@@ -355,8 +389,8 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpQuery, EpQuery},
     {KZEpBeforeSelection, EpBeforeSelection},
     {KZEpEndSelection, EpEndSelection},
-    {KZEpGetRecordHandle, AnswerNotAvailable},
-    {KZEpSetRecordHandle, AnswerNotAvailable},
+    {KZEpGetRecordHandle, EpGetRecordHandle},
+    {KZEpSetRecordHandle, EpSetRecordHandle},
     {KZEpCreateSet, EpCreateSet},
     {KZEpUseSet, EpUseSet},
     {KZEpIsRecordLocked, EpIsRecordLocked},

@@ -1,38 +1,278 @@
-// Resources and resource files: not offered by this engine yet; each answers that it is not
-// available.
+// Resources of the structure and of the packages' own files, through the engine's own resource
+// manager. Each selector works on the file named at 0, which must be open, and leaves the current
+// file as it found it; a file that is not open, or a handle that is no resource, answers the
+// manager's error and changes nothing.
+#include <algorithm>
+#include <optional>
+
 #include "api/entry/selector_table.h"
+#include "db/files/structure_file.h"
+#include "platform/toolbox/memory.h"
+#include "shell/resources/res_file.h"
 
 namespace kz {
 
 namespace {
 
+constexpr FourCharCode kNoResourceType = ResourceKey{}.type;
+
+bool IsOpenFile(ResFileRef file) {
+    const std::vector<ResFileRef> open = ResFileSearchOrder();
+    return std::ranges::find(open, file) != open.end();
+}
+
+FourCharCode BlockType(const EntryParamBlock& block) {
+    return static_cast<FourCharCode>(block.number1);
+}
+
+ResourceId BlockId(const EntryParamBlock& block) {
+    return static_cast<ResourceId>(block.number2);
+}
+
+// The resource handle at 266; null when it is none.
+Handle BlockResource(const EntryParamBlock& block) {
+    const Handle handle = LiveHandleFromValue(block.reference.Value());
+    return handle != nullptr && ResFileGetResInfo(handle).type != kNoResourceType ? handle
+                                                                                  : nullptr;
+}
+
+// Runs the operation with the block's file current, and answers the manager's error.
+template <typename Operation>
+void InFile(EntryParamBlock& block, Operation operation) {
+    if (!IsOpenFile(block.table)) {
+        block.result = kResFileNotOpen;
+        return;
+    }
+    const CurrentResFileScope current(block.table);
+    ResFileLastError = kNoError;
+    operation();
+    block.result = ResFileLastError;
+}
+
+// The same for the selectors that take a resource handle at 266.
+template <typename Operation>
+void OnResource(EntryParamBlock& block, Operation operation) {
+    const Handle resource = BlockResource(block);
+    if (resource == nullptr) {
+        block.result = kResFileNotAResource;
+        return;
+    }
+    InFile(block, [&] { operation(resource); });
+}
+
+Ref32<void> SlotOf(Handle handle) {
+    return Ref32<void>(static_cast<void*>(handle));
+}
+
+// With flag 8 the resource takes a free id, which 276 receives. The handle becomes the file's.
+void EpAddResource(EntryParamBlock& block) {
+    const Handle data = LiveHandleFromValue(block.reference.Value());
+    if (data == nullptr || ResFileGetResInfo(data).type != kNoResourceType) {
+        block.result = kEmptyHandle;
+        return;
+    }
+    InFile(block, [&] {
+        if (block.flag1 != 0) block.number2 = ResFileUniqueID(BlockType(block));
+        if (ResFileAddResource(data, BlockType(block), BlockId(block)) != kNoError) return;
+        if (!BlockName(block).empty()) {
+            static_cast<void>(
+                ResFileSetResName(BlockType(block), BlockId(block), BlockName(block).View()));
+        }
+    });
+}
+
+// By handle; else by type and id, the id looked up by the name at 10 when it is 0.
+void EpRemoveResource(EntryParamBlock& block) {
+    if (const Handle resource = BlockResource(block)) {
+        InFile(block, [&] { ResFileRemoveResource(resource); });
+        return;
+    }
+    InFile(block, [&] {
+        if (block.number2 == 0) {
+            block.number2 = ResFileGetNamedID(BlockType(block), BlockName(block).View());
+        }
+        ResFileRemoveResourceById(BlockType(block), BlockId(block));
+    });
+}
+
+void EpGetResource(EntryParamBlock& block) {
+    InFile(block, [&] {
+        block.reference = SlotOf(ResFileGetResource(BlockType(block), BlockId(block)));
+        block.flag1 = 0;
+    });
+}
+
+void EpGetIndResource(EntryParamBlock& block) {
+    InFile(block, [&] {
+        block.reference = SlotOf(ResFileGet1IndResource(BlockType(block), block.number2));
+    });
+}
+
+void EpReleaseResource(EntryParamBlock& block) {
+    OnResource(block, [](Handle resource) { ResFileDetachResource(resource); });
+}
+
+void EpWriteResource(EntryParamBlock& block) {
+    OnResource(block, [](Handle resource) { static_cast<void>(ResFileChangedResource(resource)); });
+}
+
+void EpCountResources(EntryParamBlock& block) {
+    InFile(block, [&] { block.number3 = ResFileCount1Resources(BlockType(block)); });
+}
+
+void EpGetResourceInfo(EntryParamBlock& block) {
+    if (const Handle resource = BlockResource(block)) {
+        OnResource(block, [&](Handle) {
+            const ResourceKey key = ResFileGetResInfo(resource);
+            block.number1 = static_cast<int32_t>(key.type);
+            block.number2 = key.id;
+            block.integer = key.id;
+            BlockName(block).Assign(ResFileGetResName(key.type, key.id).View());
+            block.number3 = TbGetHandleSize(resource);
+        });
+        return;
+    }
+    InFile(block, [&] {
+        if (block.number2 == 0 && !BlockName(block).empty()) {
+            block.number2 = ResFileGetNamedID(BlockType(block), BlockName(block).View());
+        } else {
+            BlockName(block).Assign(ResFileGetResName(BlockType(block), BlockId(block)).View());
+        }
+        block.integer = BlockId(block);
+        block.number3 = ResFileGet1Size(BlockType(block), BlockId(block));
+    });
+}
+
+void EpSetResourceName(EntryParamBlock& block) {
+    const Handle resource = BlockResource(block);
+    InFile(block, [&] {
+        if (resource != nullptr) {
+            const ResourceKey key = ResFileGetResInfo(resource);
+            block.number1 = static_cast<int32_t>(key.type);
+            block.number2 = key.id;
+        }
+        block.integer = BlockId(block);
+        static_cast<void>(
+            ResFileSetResName(BlockType(block), BlockId(block), BlockName(block).View()));
+    });
+}
+
+void EpCountResourceTypes(EntryParamBlock& block) {
+    InFile(block, [&] { block.number3 = ResFileCount1Types(); });
+}
+
+void EpGetIndResourceType(EntryParamBlock& block) {
+    InFile(block, [&] { block.number1 = static_cast<int32_t>(ResFileGet1IndType(block.number3)); });
+}
+
+void EpLockResource(EntryParamBlock& block) {
+    OnResource(block, [&](Handle resource) {
+        if (block.flag1 != 0) {
+            ResFileLockResource(resource);
+        } else {
+            ResFileUnlockResource(resource);
+        }
+    });
+}
+
+void EpSetResLoad(EntryParamBlock& block) {
+    block.flag1 = ResFileSetLoad(block.flag1 != 0) ? 1 : 0;
+}
+
+// A new handle of the caller's with the elements.
+template <typename Element>
+void HandOutList(EntryParamBlock& block, const std::vector<Element>& elements) {
+    const Handle list =
+        TbPtrToHand(elements.data(), static_cast<int32_t>(elements.size() * sizeof(Element)));
+    if (list == nullptr) {
+        ResFileLastError = kMemoryFull;
+        return;
+    }
+    block.reference = SlotOf(list);
+}
+
+void EpGetResourceIds(EntryParamBlock& block) {
+    InFile(block, [&] { HandOutList(block, ResFileGetIDList(BlockType(block))); });
+}
+
+void EpGetResourceTypes(EntryParamBlock& block) {
+    InFile(block, [&] { HandOutList(block, ResFileGetTypeList()); });
+}
+
+void EpUniqueResourceId(EntryParamBlock& block) {
+    InFile(block, [&] { block.number2 = ResFileUniqueID(BlockType(block)); });
+}
+
+void EpGetResourceSize(EntryParamBlock& block) {
+    if (const Handle resource = BlockResource(block)) {
+        OnResource(block, [&](Handle) { block.number1 = TbGetHandleSize(resource); });
+        return;
+    }
+    InFile(block, [&] {
+        block.number1 = ResFileGet1Size(static_cast<FourCharCode>(block.longint), block.integer);
+    });
+}
+
+void EpCloseResourceFile(EntryParamBlock& block) {
+    if (block.table == StructureResourceFile || !IsOpenFile(block.table)) {
+        block.result = kResFileNotOpen;
+        return;
+    }
+    block.result = ResFileCloseFile(block.table);
+}
+
+void EpUpdateResourceFile(EntryParamBlock& block) {
+    if (!IsOpenFile(block.table)) {
+        block.result = kResFileNotOpen;
+        return;
+    }
+    block.result = ResFileUpdateFile(block.table);
+}
+
+void EpSwapResourceFile(EntryParamBlock& block) {
+    if (!IsOpenFile(block.table)) {
+        block.result = kResFileNotOpen;
+        return;
+    }
+    const ResFileRef previous = ResFileGetCurrent();
+    ResFileUseFile(block.table);
+    block.table = previous;
+}
+
+void EpGetResourceFileRefs(EntryParamBlock& block) {
+    block.table = StructureResourceFile;
+    block.field = kNoResFile;
+}
+
 constexpr SelectorEntry kSelectors[] = {
-    {KZEpAddResource, AnswerNotAvailable},
-    {KZEpRemoveResource, AnswerNotAvailable},
-    {KZEpGetResource, AnswerNotAvailable},
-    {KZEpGetIndResource, AnswerNotAvailable},
+    {KZEpAddResource, EpAddResource},
+    {KZEpRemoveResource, EpRemoveResource},
+    {KZEpGetResource, EpGetResource},
+    {KZEpGetIndResource, EpGetIndResource},
     {KZEpGetUnloadedResource, AnswerNotAvailable},
-    {KZEpReleaseResource, AnswerNotAvailable},
-    {KZEpWriteResource, AnswerNotAvailable},
-    {KZEpCountResources, AnswerNotAvailable},
-    {KZEpGetResourceInfo, AnswerNotAvailable},
-    {KZEpSetResourceName, AnswerNotAvailable},
-    {KZEpCountResourceTypes, AnswerNotAvailable},
-    {KZEpGetIndResourceType, AnswerNotAvailable},
-    {KZEpLockResource, AnswerNotAvailable},
-    {KZEpSetResLoad, AnswerNotAvailable},
-    {KZEpGetResourceIds, AnswerNotAvailable},
+    {KZEpReleaseResource, EpReleaseResource},
+    {KZEpWriteResource, EpWriteResource},
+    {KZEpCountResources, EpCountResources},
+    {KZEpGetResourceInfo, EpGetResourceInfo},
+    {KZEpSetResourceName, EpSetResourceName},
+    {KZEpCountResourceTypes, EpCountResourceTypes},
+    {KZEpGetIndResourceType, EpGetIndResourceType},
+    {KZEpLockResource, EpLockResource},
+    {KZEpSetResLoad, EpSetResLoad},
+    {KZEpGetResourceIds, EpGetResourceIds},
     {KZEpGetResourceList, AnswerNotAvailable},
-    {KZEpGetResourceTypes, AnswerNotAvailable},
+    {KZEpGetResourceTypes, EpGetResourceTypes},
+    // Packages open files of their own in pairs with a companion file, which this engine does not
+    // offer.
     {KZEpOpenEngineResourceFile, AnswerNotAvailable},
     {KZEpOpenResourceFile, AnswerNotAvailable},
-    {KZEpCloseResourceFile, AnswerNotAvailable},
+    {KZEpCloseResourceFile, EpCloseResourceFile},
     {KZEpCreateResourceFile, AnswerNotAvailable},
-    {KZEpGetResourceFileRefs, AnswerNotAvailable},
-    {KZEpUpdateResourceFile, AnswerNotAvailable},
-    {KZEpSwapResourceFile, AnswerNotAvailable},
-    {KZEpUniqueResourceId, AnswerNotAvailable},
-    {KZEpGetResourceSize, AnswerNotAvailable},
+    {KZEpGetResourceFileRefs, EpGetResourceFileRefs},
+    {KZEpUpdateResourceFile, EpUpdateResourceFile},
+    {KZEpSwapResourceFile, EpSwapResourceFile},
+    {KZEpUniqueResourceId, EpUniqueResourceId},
+    {KZEpGetResourceSize, EpGetResourceSize},
     {KZEpGetPrinterResourceFile, AnswerNotAvailable},
 };
 

@@ -37,6 +37,9 @@ SelectorFunction FindSelector(int number);
 
 // For the operations that this engine does not offer: the result code says so.
 void AnswerNotAvailable(EntryParamBlock& block);
+// For the numbers that are kept for old packages: one does nothing, the other answers -1.
+void DoNothing(EntryParamBlock& block);
+void AnswerNoSuchOperation(EntryParamBlock& block);
 
 // The texts of the block: the name or text of up to 255 characters and the alpha value of up to
 // 80. A length byte beyond that is read as the most that fits.

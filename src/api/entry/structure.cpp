@@ -372,14 +372,80 @@ const FieldDescriptor* IndexField(EntryParamBlock& block) {
     return field;
 }
 
+// The answer is a byte: 1 in order or stopped, 0 repaired; a field that cannot be checked, having
+// no index, or whose check failed, answers 0 as well.
 void EpCheckFieldIndex(EntryParamBlock& block) {
     if (IndexField(block) == nullptr) return;
-    block.flag1 = static_cast<uint8_t>(CheckFieldIndex(block.table, block.field));
+    block.flag1 = CheckFieldIndex(block.table, block.field) == 1 ? 1 : 0;
 }
 
 void EpVerifyFieldIndex(EntryParamBlock& block) {
     if (IndexField(block) == nullptr) return;
     block.result = VerifyFieldIndex(block.table, block.field);
+}
+
+// Numbers from one view to the other. Without a virtual structure the numbers are the same on
+// both sides.
+void EpHasVirtualStructure(EntryParamBlock& block) {
+    block.number1 = TableTitles().empty() ? 0 : 1;
+}
+
+void EpVirtualToRealTable(EntryParamBlock& block) {
+    if (TableTitles().empty()) return;
+    const auto table = BlockTable(block, View::Virtual);
+    if (table && block.table != 0) block.table = table->fields->tableNumber;
+}
+
+void EpRealToVirtualTable(EntryParamBlock& block) {
+    if (TableTitles().empty()) return;
+    const TableNumber table = IsTableNumber(block.table) ? VirtualTableNumber(block.table) : 0;
+    if (table == 0) {
+        block.result = KZResultBadTable;
+        return;
+    }
+    block.table = table;
+}
+
+void EpVirtualToRealField(EntryParamBlock& block) {
+    if (TableTitles().empty() || block.table == 0) {
+        block.result = KZResultBadTable;
+        return;
+    }
+    const auto found = BlockTableField(block, View::Virtual);
+    if (!found) return;
+    block.table = found->table.fields->tableNumber;
+    block.field = found->number;
+}
+
+// A table whose titles keep all its fields keeps the field's number.
+void EpRealToVirtualField(EntryParamBlock& block) {
+    if (TableTitles().empty()) return;
+    const TableNumber real = block.table;
+    const TableNumber table = IsTableNumber(real) ? VirtualTableNumber(real) : 0;
+    if (table == 0) {
+        block.result = KZResultBadTable;
+        return;
+    }
+    const ViewTable view{&TableFields(real), &TableTitles()[size_t(table - 1)]};
+    const FieldNumber field = view.fields->HasField(block.field) ? view.ViewField(block.field) : 0;
+    if (field == 0) {
+        block.result = KZResultBadField;
+        return;
+    }
+    block.table = table;
+    block.field = field;
+}
+
+// In the real structure, or of the field array at 266 for table 0.
+void EpGetFieldRelation(EntryParamBlock& block) {
+    BlockName(block).Clear();
+    const auto found = BlockTableField(block, View::Real);
+    if (!found) return;
+    const FieldDescriptor& field = found->Descriptor();
+    const bool subtable = field.type == FieldType::Subtable;
+    block.number1 = subtable ? 0 : field.relatedTable;
+    block.number2 = subtable ? 0 : field.relatedField;
+    block.number3 = 0;
 }
 
 constexpr SelectorEntry kSelectors[] = {
@@ -398,6 +464,13 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpStructArrangeTables, AnswerNotAvailable},
     {KZEpCheckFieldIndex, EpCheckFieldIndex},
     {KZEpVerifyFieldIndex, EpVerifyFieldIndex},
+    // Of the other services, those that name tables and fields in either view.
+    {KZEpHasVirtualStructure, EpHasVirtualStructure},
+    {KZEpVirtualToRealTable, EpVirtualToRealTable},
+    {KZEpVirtualToRealField, EpVirtualToRealField},
+    {KZEpRealToVirtualTable, EpRealToVirtualTable},
+    {KZEpRealToVirtualField, EpRealToVirtualField},
+    {KZEpGetFieldRelation, EpGetFieldRelation},
 };
 
 }  // namespace

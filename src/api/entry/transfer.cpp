@@ -1,6 +1,7 @@
-// Forms and project methods of the structure as packages see them: which changed since a time, and
-// which one a name stands for, each with its comment. Moving them through transfer files is not
-// offered by this engine yet, and those selectors say so.
+// Forms and project methods of the structure as packages see them: which changed since a time,
+// which one a name stands for, each with its comment, their export into transfer files and what
+// such a file holds. Importing them and writing comments is not offered by this engine yet, and
+// those selectors say so.
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -11,9 +12,12 @@
 #include "db/files/form_list.h"
 #include "db/files/structure.h"
 #include "db/files/structure_file.h"
+#include "db/files/structure_format.h"
+#include "forms/form_objects.h"
 #include "language/runtime/methods.h"
 #include "platform/four_char_code.h"
 #include "platform/toolbox/date_time.h"
+#include "platform/toolbox/files.h"
 #include "platform/toolbox/memory.h"
 #include "shell/resources/res_file.h"
 
@@ -187,10 +191,158 @@ void EpFindMethodByNameEx(EntryParamBlock& block) {
     block.valueHandle = Ref32<void>(static_cast<void*>(comment));
 }
 
+// A resource of a transfer file, gathered before the file is touched.
+struct Piece {
+    FourCharCode type;
+    int16_t id;
+    OwnedHandle data;
+};
+
+constexpr FourCharCode kTransferFileType = "KZTR"_code;
+constexpr FourCharCode kTransferCreator = "KZrt"_code;
+constexpr FourCharCode kTableNameType = "TBKZ"_code;
+constexpr FourCharCode kFormEntryType = "form"_code;
+constexpr FourCharCode kMethodEntryType = "TPKZ"_code;
+constexpr ResourceId kTransferEntryId = 128;
+constexpr size_t kFormListHeaderSize = 6;
+
+// The structure's resource, copied; none when it has no such resource.
+bool AddStructureResource(std::vector<Piece>& pieces, FourCharCode type, int16_t id) {
+    if (id == 0) return false;
+    const CurrentResFileScope structure(StructureResourceFile);
+    OwnedHandle copy(ResFileReadCopy(type, id));
+    if (copy == nullptr) return false;
+    pieces.push_back({type, id, std::move(copy)});
+    return true;
+}
+
+bool AddBytes(std::vector<Piece>& pieces, FourCharCode type, ByteSpan bytes) {
+    OwnedHandle data(NewHandleFrom(bytes));
+    if (data == nullptr) return false;
+    pieces.push_back({type, kTransferEntryId, std::move(data)});
+    return true;
+}
+
+// The form's entry, its resource and comment, its table's name and the methods of the form and of
+// its objects. False when the structure has no such form.
+bool GatherForm(std::vector<Piece>& pieces, int16_t formId) {
+    for (TableNumber table = 1; table <= TableCount(); ++table) {
+        const auto& list = TableFields(table).formList;
+        if (list == nullptr) continue;
+        for (size_t i = 0; i < list->forms.size(); ++i) {
+            const FormListEntry& form = list->forms[i];
+            if (form.formId != formId) continue;
+            if (!AddStructureResource(pieces, kFormType, formId)) return false;
+            TableFormList one;
+            one.forms.push_back(form);
+            const ByteVector entry = EncodeFormList(one);
+            PString31 tableName(TableName(table));
+            uint8_t name[32] = {};
+            std::memcpy(name, tableName.Stored(), tableName.size() + 1);
+            if (!AddBytes(pieces, kFormEntryType, ByteSpan(entry).subspan(kFormListHeaderSize)) ||
+                !AddBytes(pieces, kTableNameType, ByteSpan(name, sizeof name))) {
+                return false;
+            }
+            AddStructureResource(pieces, kFormCommentType, formId);
+            for (const FormObjectMethod& object :
+                 ListFormObjectMethods(TableFields(table), static_cast<int>(i + 1))) {
+                AddStructureResource(pieces, kMethodType, object.methodNumber);
+                AddStructureResource(pieces, kMethodCommentType, object.methodNumber);
+            }
+            AddStructureResource(pieces, kMethodType, form.codeId);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool GatherMethod(std::vector<Piece>& pieces, int16_t codeId) {
+    for (const ProjectMethod& method : ProjectMethodTable) {
+        if (method.codeId != codeId) continue;
+        if (!AddStructureResource(pieces, kMethodType, codeId)) return false;
+        const ByteVector entry = EncodeProjectMethods(std::span(&method, 1));
+        if (!AddBytes(pieces, kMethodEntryType, entry)) return false;
+        AddStructureResource(pieces, kMethodCommentType, codeId);
+        return true;
+    }
+    return false;
+}
+
+// Replaces the file with one that holds the pieces.
+bool WriteTransferFile(PStringView name, std::vector<Piece>& pieces) {
+    const CurrentResFileScope current;
+    static_cast<void>(TbFSDelete(name, 0));
+    const ResFileRef file = ResFileCreate(name, 0, kTransferCreator, kTransferFileType);
+    if (file == kNoResFile) return false;
+    bool written = ResFileLastError == kNoError;
+    for (Piece& piece : pieces) {
+        if (!written) break;
+        written = ResFileAddResource(piece.data.get(), piece.type, piece.id) == kNoError;
+        if (written) static_cast<void>(piece.data.release());
+    }
+    return ResFileCloseFile(file) == kNoError && written;
+}
+
+// The form or method is gathered whole before the file of that name is replaced, so that one that
+// does not exist leaves the file as it was. A save dialog is not offered: a name is needed.
+void EpExportForms(EntryParamBlock& block) {
+    const PString255 name(BlockName(block).View());
+    const auto id = static_cast<int16_t>(block.number1);
+    std::vector<Piece> pieces;
+    const bool gathered =
+        block.criterionCount == int16_t(TransferKind::TableForm)       ? GatherForm(pieces, id)
+        : block.criterionCount == int16_t(TransferKind::ProjectMethod) ? GatherMethod(pieces, id)
+                                                                       : false;
+    if (name.empty() || !gathered || !WriteTransferFile(name, pieces)) {
+        block.result = kTransferFailed;
+    }
+}
+
+// The kind and id of what a transfer file holds, with its comment in a new handle of the caller's.
+// The entries keep the id at the same place: after the 32-byte name.
+void EpListFormsOfFile(EntryParamBlock& block) {
+    const PString255 name(BlockName(block).View());
+    const CurrentResFileScope current;
+    const ResFileRef file =
+        name.empty() ? kNoResFile : ResFileOpen(name, 0, ResFileSharing::Shared);
+    if (file == kNoResFile) {
+        block.result = kTransferFailed;
+        return;
+    }
+    constexpr size_t kIdOffset = 32;
+    std::optional<Found> found;
+    for (const auto& [type, kind] : {std::pair{kMethodEntryType, TransferKind::ProjectMethod},
+                                     {kFormEntryType, TransferKind::TableForm}}) {
+        const OwnedHandle entry(ResFileReadCopy(type, kTransferEntryId));
+        const ByteSpan bytes = HandleBytes(entry.get());
+        if (bytes.size() < kIdOffset + sizeof(int16_t)) continue;
+        int16_t id;
+        std::memcpy(&id, bytes.data() + kIdOffset, sizeof id);
+        found = Found{kind, id};
+        break;
+    }
+    Handle comment = nullptr;
+    if (found) {
+        const FourCharCode type =
+            found->kind == TransferKind::TableForm ? kFormCommentType : kMethodCommentType;
+        comment = ResFileReadCopy(type, found->id);
+    }
+    static_cast<void>(ResFileCloseFile(file));
+    if (!found) {
+        block.result = kTransferFailed;
+        return;
+    }
+    block.integer = static_cast<int16_t>(found->kind);
+    block.number1 = found->id;
+    const int32_t size = comment != nullptr ? TbGetHandleSize(comment) : 0;
+    block.valueSize = size > INT16_MAX ? int16_t{-1} : static_cast<int16_t>(size);
+    block.valueHandle = Ref32<void>(static_cast<void*>(comment));
+}
+
 constexpr SelectorEntry kSelectors[] = {
-    {KZEpListFormResources, EpListFormResources},   {KZEpExportForms, AnswerNotAvailable},
+    {KZEpListFormResources, EpListFormResources},   {KZEpExportForms, EpExportForms},
     {KZEpImportForms, AnswerNotAvailable},          {KZEpSetFormComment, AnswerNotAvailable},
-    {KZEpListFormsOfFile, AnswerNotAvailable},      {KZEpFindMethodByName, EpFindMethodByName},
+    {KZEpListFormsOfFile, EpListFormsOfFile},       {KZEpFindMethodByName, EpFindMethodByName},
     {KZEpFindMethodByNameEx, EpFindMethodByNameEx},
 };
 

@@ -1,6 +1,7 @@
 // Windows, events and hooks. A window is named by its address, which must be that of a window the
 // scheduler lists; any other answers -1 and changes nothing.
 #include "api/entry/selector_table.h"
+#include "editors/tip_window.h"
 #include "shell/processes/windows/window_activation.h"
 #include "shell/processes/windows/window_registry.h"
 
@@ -35,6 +36,14 @@ void EpGetActiveWindow(EntryParamBlock& block) {
     block.reference = Ref32<void>(static_cast<void*>(FindActiveWindow()));
 }
 
+void EpGetTipsEnabled(EntryParamBlock& block) {
+    block.number1 = TipsEnabled ? 1 : 0;
+}
+
+void EpSetTipsEnabled(EntryParamBlock& block) {
+    TipsEnabled = static_cast<uint8_t>(block.number1) != 0;
+}
+
 void EpActivateWindow(EntryParamBlock& block) {
     if (WindowRecord* window = BlockWindow(block)) ActivateWindowForProcess(window);
 }
@@ -59,8 +68,8 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpGetFloatingWindowHandler, AnswerNotAvailable},
     {KZEpSetFloatingWindowData, AnswerNotAvailable},
     {KZEpGetFloatingWindowData, AnswerNotAvailable},
-    {KZEpGetTipsEnabled, AnswerNotAvailable},
-    {KZEpSetTipsEnabled, AnswerNotAvailable},
+    {KZEpGetTipsEnabled, EpGetTipsEnabled},
+    {KZEpSetTipsEnabled, EpSetTipsEnabled},
     {KZEpDrawLookElement, AnswerNotAvailable},
     {KZEpSetWindowActivatable, EpSetWindowActivatable},
     {KZEpGetWindowActivatable, EpGetWindowActivatable},

@@ -28,6 +28,7 @@
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/resources.h"
+#include "platform/toolbox/resources/string_list.h"
 #include "platform/toolbox/standard_types.h"
 #include "shell/shell_services.h"
 
@@ -140,16 +141,9 @@ void WriteResource(FourCharCode type, ResourceId id, ByteSpan bytes) {
 
 // The strings of a 'STR#' resource, as far as its bytes hold them.
 std::vector<std::string> StringListItems(Handle resource) {
-    std::vector<std::string> items;
-    if (resource == nullptr) return items;
+    if (resource == nullptr) return {};
     TbLoadResource(resource);
-    ByteReader reader(HandleBytes(resource), ByteOrder::Big);
-    const uint16_t count = reader.U16();
-    for (uint16_t i = 0; i < count && reader.Ok(); ++i) {
-        const PStringView item = reader.ReadPString();
-        if (reader.Ok()) items.emplace_back(item);
-    }
-    return items;
+    return DecodeStringList(HandleBytes(resource));
 }
 
 void OpenResourceFile(Frame frame, bool create) {
@@ -414,16 +408,11 @@ void ArrayToStringList(Frame frame) {
     const std::optional<ResourceId> id = IdParam(frame, 2);
     if (!id) return;
     const int32_t count = std::min(array->data.count, kLongestStringList);
-    ByteWriter writer(ByteOrder::Big);
-    writer.U16(static_cast<uint16_t>(count));
-    for (int32_t index = 1; index <= count; ++index) {
-        const ValueCell element = ViewArrayElement(*array, index);
-        const std::string_view text = GetValueCellText(element).substr(0, kMaxPStringLength);
-        writer.U8(static_cast<uint8_t>(text.size()));
-        writer.Bytes(AsBytes(text));
-    }
+    std::vector<std::string> items;
+    for (int32_t index = 1; index <= count; ++index)
+        items.emplace_back(GetValueCellText(ViewArrayElement(*array, index)));
     const ResourceChoice choice(frame, 3);
-    WriteResource(kStringListType, *id, writer.View());
+    WriteResource(kStringListType, *id, EncodeStringList(items));
 }
 
 enum class InfoOperation : uint8_t { SetName, GetName, SetAttributes, GetAttributes };

@@ -15,6 +15,7 @@
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/menus.h"
 #include "platform/toolbox/resources.h"
+#include "platform/toolbox/resources/string_list.h"
 #include "platform/toolbox/standard_types.h"
 #include "shell/win32/sound.h"
 #include "ui/toolkit/looks/look_message.h"
@@ -70,18 +71,15 @@ void MillisecondsCommand(Frame frame) {
 }
 
 // The count of items that the list holds, 0 when there is none.
-int StringListCount(ResourceId id) {
+int ItemsInList(ResourceId id) {
     const Handle list = TbGetResource(kStringListType, id);
-    if (list == nullptr || TbGetHandleSize(list) < 2) return 0;
-    int16_t count = 0;
-    std::memcpy(&count, HandleBytes(list).data(), sizeof count);
-    return count;
+    return list != nullptr ? StringListCount(HandleBytes(list)) : 0;
 }
 
 void GetSystemStringCommand(Frame frame) {
     SetOKVariable(false);
     const int32_t item = GetParamLong(frame, 1);
-    if (item < 1 || item > StringListCount(kSystemStringList)) return SetResultText(frame, {});
+    if (item < 1 || item > ItemsInList(kSystemStringList)) return SetResultText(frame, {});
     SetResultText(frame, TbGetIndString(kSystemStringList, item).View());
     SetOKVariable(true);
 }

@@ -92,8 +92,11 @@ void HideWindowCommand(Frame frame) {
 }
 
 void SetWindowTitleCommand(Frame frame) {
-    if (const WindowPtr window = GetWindowParam(frame, 2))
-        SetWindowTitleWhenDifferent(window, GetParamText(frame, 1));
+    const WindowPtr window = GetWindowParam(frame, 2);
+    if (window == nullptr) return;
+    if (window == CurrentProcess->ownWindow)
+        CurrentProcess->ownWindowTitle = GetParamText(frame, 1);
+    SetWindowTitleWhenDifferent(window, GetParamText(frame, 1));
 }
 
 void GetWindowTitleCommand(Frame frame) {

@@ -143,7 +143,7 @@ PString80 PassModuleGetUserName(int16_t index) {
     block.name = name;
     block.value = &value;
     if (Send(block) != 0) return {};
-    return PString80(std::string_view(reinterpret_cast<const char*>(name + 1), name[0]));
+    return PString80(PStringView::At(name));
 }
 
 bool PassModuleGrantsEverything(int16_t user) {

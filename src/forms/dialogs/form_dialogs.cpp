@@ -589,9 +589,8 @@ int16_t SendModelessDialogEvent(WindowRecord* window, const EventRecord& event) 
 std::span<const uint8_t> UnpackPStringToC(std::span<const uint8_t> packed, std::string& text) {
     text.clear();
     if (packed.empty()) return packed;
-    const size_t length = std::min<size_t>(packed[0], packed.size() - 1);
-    text.assign(reinterpret_cast<const char*>(packed.data() + 1), length);
-    return packed.subspan(1 + length);
+    text = PStringView::InField(packed);
+    return packed.subspan(1 + text.size());
 }
 
 }  // namespace kz

@@ -6,6 +6,7 @@
 #include "foundation/last_error.h"
 #include "foundation/window/object_extras.h"
 #include "platform/toolbox/memory.h"
+#include "platform/toolbox/resources/string_list.h"
 #include "shell/processes/process_record.h"
 
 namespace kz {
@@ -120,40 +121,28 @@ bool IsIffForm(ByteSpan data) {
     return start == "FORM" || start == "MROF";
 }
 
-ByteVector EncodeValueList(Handle list, ByteOrder order) {
-    const std::span<const uint8_t> bytes = HandleBytes(list);
-    ByteVector encoded(bytes.begin(), bytes.end());
-    if (order == ByteOrder::Big && encoded.size() >= 6) {
-        std::reverse(encoded.begin(), encoded.begin() + 4);
-        std::swap(encoded[4], encoded[5]);
-    }
-    return encoded;
+namespace {
+
+// Shorter than a tag and a count: kept as it is, in either direction.
+bool IsValueListStub(ByteSpan bytes) {
+    return bytes.size() < kValueListTagSize + kStringListCountSize;
 }
 
-Handle DecodeValueList(ByteSpan chunk) {
-    ByteVector bytes(chunk.begin(), chunk.end());
-    if (bytes.size() >= 6) {
-        if (AsText(ByteSpan(bytes).first(4)) == "STR#") {
-            std::reverse(bytes.begin(), bytes.begin() + 4);
-            std::swap(bytes[4], bytes[5]);
-        }
-        // As many strings as there are, at most the count.
-        ByteReader reader(bytes, ByteOrder::Little);
-        reader.Skip(4);
-        const int16_t count = reader.I16();
-        int16_t present = 0;
-        size_t end = reader.Position();
-        while (present < count && !reader.AtEnd()) {
-            reader.ReadPString();
-            if (!reader.Ok()) break;
-            ++present;
-            end = reader.Position();
-        }
-        bytes.resize(end);
-        bytes[4] = static_cast<uint8_t>(present);
-        bytes[5] = static_cast<uint8_t>(present >> 8);
-    }
-    const Handle list = NewHandleFrom(bytes);
+}  // namespace
+
+ByteVector EncodeValueListChunk(Handle list, ByteOrder order) {
+    const ByteSpan bytes = HandleBytes(list);
+    if (IsValueListStub(bytes)) return ByteVector(bytes.begin(), bytes.end());
+    return EncodeValueList(DecodeValueList(bytes), order);
+}
+
+Handle DecodeValueListChunk(ByteSpan chunk) {
+    const Handle list = [&] {
+        if (IsValueListStub(chunk)) return NewHandleFrom(chunk);
+        const bool big = AsText(chunk.first(kValueListTagSize)) == "STR#";
+        return NewHandleFrom(
+            EncodeValueList(DecodeValueList(chunk, big ? ByteOrder::Big : ByteOrder::Little)));
+    }();
     LastError = TbMemError();
     return list;
 }

@@ -113,10 +113,10 @@ bool IsIffForm(ByteSpan data);
 // A variable's list of values: the tag 'STR#', a 16-bit count and that many strings, the tag and
 // the count in the machine's order in memory.
 constexpr FourCharCode kValueListChunk = MakeFourCharCode("DfSt");
-ByteVector EncodeValueList(Handle list, ByteOrder order);
+ByteVector EncodeValueListChunk(Handle list, ByteOrder order);
 // A tag written big-endian, whatever the stream, has its count reversed too. A count beyond the
 // strings present is cut to them. Null, with LastError set, when memory runs out.
-[[nodiscard]] Handle DecodeValueList(ByteSpan chunk);
+[[nodiscard]] Handle DecodeValueListChunk(ByteSpan chunk);
 
 // Whether the running process is building or running one of the program's own dialogs.
 bool RunningProcessInDialog();

@@ -96,7 +96,7 @@ IffResult FormPagesReader::ReadObjects(IffContext& level, bool inner) {
             chunks.pendingExtras.reset(ReadObjectExtras(chunk));
             if (chunks.pendingExtras == nullptr) result = chunk.Ok() ? LastError : kIffMalformed;
         } else if (identifier == kValueListChunk) {
-            const Handle list = DecodeValueList(payload);
+            const Handle list = DecodeValueListChunk(payload);
             result = list != nullptr ? TakeValueList(list) : LastError;
         } else if (identifier == kMethodChunk) {
             TakeMethod(payload);

@@ -463,7 +463,8 @@ IffResult FormVariableNode::WriteChunk(FormChunkWriter& writer, IffContext& cont
         return result;
     }
     if (valueList == nullptr) return kIffOk;
-    return writer.Put(context, kValueListChunk, EncodeValueList(valueList.get(), writer.order));
+    return writer.Put(context, kValueListChunk,
+                      EncodeValueListChunk(valueList.get(), writer.order));
 }
 
 IffResult FormVariableNode::ReadChunk(FormChunkReader& reader, ByteReader& chunk) {

@@ -78,8 +78,9 @@ struct Remainder {
     }
 };
 
-// A temporary that held a text from another line takes the number as the general way would.
-KZ_SHORT_CUT WriteNumberToTemporary(const Frame& frame, Operand target, double number) {
+// A temporary that held a text from another line takes the number as the general way would. Out
+// of line, so that it costs the other short cuts nothing.
+[[gnu::noinline]] bool WriteNumberToTemporary(const Frame& frame, Operand target, double number) {
     if (!frame.GetRoutine().IsTemporary(target)) return false;
     VariableSlot& slot = frame.Slot(target);
     SetValueCellReal(slot.value, number);

@@ -101,7 +101,8 @@ void WatchStack(StackBounds) {}
 void ForgetStack(StackBounds, void*) {}
 #endif
 
-StackBounds FindOwnStack() {
+// Once, out of the way of FreeStackSpace, which every method call asks.
+[[gnu::cold, gnu::noinline]] StackBounds FindOwnStack() {
     pthread_attr_t attributes;
     if (pthread_getattr_np(pthread_self(), &attributes) != 0) Fatal("cannot find the main stack");
     void* lowest = nullptr;

@@ -77,6 +77,7 @@ struct ProcessRecord : ProcessRemnant {
     // Windows and menus
     WindowRecord* ownWindow = nullptr;    // Made by its body, disposed of at its end.
     bool ownWindowPlaced = false;         // A method gave it its place and size.
+    PString255 ownWindowTitle;            // The title a method gave it; empty for none.
     WindowRecord* frontWindow = nullptr;  // The window it works in.
     Rect contentRect;                     // Where its forms are drawn, in that window.
     bool hasWindow = true;                // May be chosen from the process menu.

@@ -12,6 +12,7 @@
 #include "language/values/value_cell.h"
 #include "platform/byte_io.h"
 #include "platform/toolbox/memory.h"
+#include "platform/toolbox/resources/string_list.h"
 #include "shell/resources/res_file.h"
 
 namespace kz {
@@ -42,12 +43,9 @@ OwnedValue ConstantValue(std::string_view value, char typeLetter) {
 }
 
 void DefineConstantsOfList(Handle list, int16_t listId) {
-    ByteReader reader(HandleBytes(list), kNativeOrder);
-    const int16_t count = reader.I16();
-    for (int16_t item = 1; item <= count && reader.Ok(); ++item) {
-        const PStringView text = reader.ReadPString();
-        if (reader.Ok()) DefineConstantFromItem(text, listId, item);
-    }
+    const std::vector<std::string> items = DecodeStringList(HandleBytes(list));
+    for (size_t item = 0; item < items.size(); ++item)
+        DefineConstantFromItem(items[item], listId, static_cast<int16_t>(item + 1));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "shell/menus/process_menus.h"
 #include "shell/processes/main_loop.h"
 #include "shell/processes/process_number.h"
+#include "shell/processes/process_record.h"
 #include "shell/processes/windows/window_registry.h"
 #include "shell/shell_services.h"
 #include "shell/shims/windows.h"
@@ -166,6 +167,11 @@ bool IsFrontFormWindow(WindowPtr window) {
         if (IsWindowEligibleForFront(each)) return each == window;
     }
     return false;
+}
+
+PStringView TitleGivenByMethod(WindowPtr window) {
+    if (window == nullptr || window != CurrentProcess->ownWindow) return {};
+    return CurrentProcess->ownWindowTitle.View();
 }
 
 void SetWindowTitleIfChanged(WindowPtr window, PStringView title) {

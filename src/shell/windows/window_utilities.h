@@ -48,6 +48,9 @@ bool IsFrontFormWindow(WindowPtr window);
 
 // Ignores null. The user process's windows keep their titles until it shows the structure's menus.
 void SetWindowTitleIfChanged(WindowPtr window, PStringView title);
+// For a form that titles its window after its table: the running process's own window keeps the
+// title that a method gave it. Empty for another window, or when no method gave one.
+PStringView TitleGivenByMethod(WindowPtr window);
 
 int16_t WindowTypeToDefinition(int type);
 

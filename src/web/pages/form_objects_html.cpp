@@ -22,6 +22,7 @@
 #include "platform/toolbox/drawing/pictures.h"
 #include "platform/toolbox/drawing/text.h"
 #include "platform/toolbox/memory.h"
+#include "platform/toolbox/resources/string_list.h"
 #include "shell/menus/help_messages.h"
 #include "shell/processes/process_number.h"
 #include "web/files/html_tags.h"
@@ -336,29 +337,6 @@ std::string VariableImage(const ObjectPage& page, const Rect& row, Handle object
     return out;
 }
 
-// The labels of a tab control: its array's elements, else its own list.
-std::vector<std::string> TabLabels(const ValueCell& value, const ActiveObject& object) {
-    std::vector<std::string> labels;
-    if (value.IsArray()) {
-        const ArrayValue& array = AsArray(value);
-        for (int32_t i = 1; i <= array.data.count; ++i)
-            labels.push_back(ValueText(ViewArrayElement(array, i), object.format));
-        return labels;
-    }
-    if (object.valueList == nullptr) return labels;
-    // 'STR#' tag, a 16-bit count, then length-prefixed strings.
-    const std::span<uint8_t> bytes = HandleBytes(object.valueList);
-    if (bytes.size() < 6) return labels;
-    const int count = bytes[4] << 8 | bytes[5];
-    size_t at = 6;
-    for (int i = 0; i < count && at < bytes.size(); ++i) {
-        const size_t length = std::min<size_t>(bytes[at], bytes.size() - at - 1);
-        labels.emplace_back(reinterpret_cast<const char*>(&bytes[at + 1]), length);
-        at += 1 + length;
-    }
-    return labels;
-}
-
 void WriteTabStrip(std::string& out, const ActiveObject& object, const ValueCell& value,
                    const FormWindow& window) {
     const std::string name =
@@ -426,6 +404,18 @@ std::string RadioName(const ActiveObject& object) {
 }
 
 }  // namespace
+
+std::vector<std::string> TabLabels(const ValueCell& value, const ActiveObject& object) {
+    std::vector<std::string> labels;
+    if (value.IsArray()) {
+        const ArrayValue& array = AsArray(value);
+        for (int32_t i = 1; i <= array.data.count; ++i)
+            labels.push_back(ValueText(ViewArrayElement(array, i), object.format));
+        return labels;
+    }
+    if (object.valueList == nullptr) return labels;
+    return DecodeValueList(HandleBytes(object.valueList));
+}
 
 bool IsRenderableKind(Handle object, int16_t browserLevel, bool listForm, bool noContextMode) {
     const FormObject& shown = ObjectOf(object);

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/geometry.h"
 #include "platform/handle.h"
@@ -21,7 +22,9 @@
 
 namespace kz {
 
+struct ActiveObject;
 struct FormWindow;
+struct ValueCell;
 
 // What the objects of one chain are rendered for.
 struct ObjectPage {
@@ -71,5 +74,8 @@ void WriteAlignAttribute(std::string& out, const ObjectPage& page, const Rect& r
 int LineHeight(int16_t font, int16_t size);
 // No character set is active and "M" is as wide as "i" in the forms' font.
 bool UsesMonospacedFont();
+
+// The labels of a tab strip: its array's elements, else the list of values that its form gives it.
+std::vector<std::string> TabLabels(const ValueCell& value, const ActiveObject& object);
 
 }  // namespace kz

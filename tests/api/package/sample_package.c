@@ -431,6 +431,59 @@ static void Dialog(Run* run) {
     Expect(run, "close dialog", KZEpDialogClose, &block, 0);
 }
 
+/* The printer, a resource of the package's own in the structure, a method found by name and the
+ * other services. */
+static void Services(Run* run) {
+    KZEntryParamBlock block;
+    int16_t structure;
+    int32_t id;
+    const int32_t type = 0x534D504C; /* 'SMPL' */
+
+    Clear(&block);
+    Expect(run, "print nesting", KZEpBeginPrintNesting, &block, 0);
+    Expect(run, "read print nesting", KZEpGetPrintNesting, &block, 0);
+    EXPECT(run, "nested once", block.number1, 1);
+    Expect(run, "end print nesting", KZEpEndPrintNesting, &block, 0);
+    Expect(run, "try the printer", KZEpTryReservePrinter, &block, 0);
+    EXPECT(run, "the printer was free", block.number1, 0);
+    Expect(run, "release the printer", KZEpReleasePrinter, &block, 0);
+
+    Clear(&block);
+    Expect(run, "resource files", KZEpGetResourceFileRefs, &block, 0);
+    structure = block.table;
+    Clear(&block);
+    block.table = structure;
+    block.number1 = type;
+    block.flag1 = 1;
+    block.reference = KZNewHandle(8);
+    Expect(run, "add resource", KZEpAddResource, &block, 0);
+    id = block.number2;
+    EXPECT(run, "a fresh id", id > 0, 1);
+    Clear(&block);
+    block.table = structure;
+    block.number1 = type;
+    Expect(run, "count resources", KZEpCountResources, &block, 0);
+    EXPECT(run, "one resource", block.number3, 1);
+    block.number2 = id;
+    Expect(run, "remove resource", KZEpRemoveResource, &block, 0);
+    Clear(&block);
+    block.table = 99;
+    Expect(run, "a file that is not open", KZEpCountResources, &block, -4);
+
+    Clear(&block);
+    SetText(block.name.text, "Twice");
+    Expect(run, "find method by name", KZEpFindMethodByName, &block, 0);
+    EXPECT(run, "a project method", block.criterionCount, 2);
+    Clear(&block);
+    Expect(run, "virtual structure", KZEpHasVirtualStructure, &block, 0);
+    EXPECT(run, "none", block.number1, 0);
+    Expect(run, "tips", KZEpGetTipsEnabled, &block, 0);
+    Expect(run, "active window", KZEpGetActiveWindow, &block, 0);
+    EXPECT(run, "a window is active", block.reference != 0, 1);
+    Expect(run, "not offered", KZEpGetEnvironment, &block, KZResultNotAvailable);
+    Expect(run, "no such selector", 33, &block, KZResultNoSuchSelector);
+}
+
 /* Answers how many answers were not the expected ones, and describes them in the report. */
 int32_t KZSampleRun(KZEntryPoint entry, int32_t sign, char* report, int32_t capacity) {
     Run run;
@@ -447,5 +500,6 @@ int32_t KZSampleRun(KZEntryPoint entry, int32_t sign, char* report, int32_t capa
     LargeValues(&run);
     Variables(&run);
     Processes(&run);
+    Services(&run);
     return run.failures;
 }

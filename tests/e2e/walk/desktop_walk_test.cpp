@@ -43,6 +43,9 @@ constexpr auto kPatience = 90s;
 
 // How far in from the frame's bottom and right the background window's border reaches.
 constexpr Point kEdges{4, 5};
+// Less than what an alert covers when it opens, more than what a window's title changes when
+// another comes in front of it.
+constexpr Point kAlertSize{100, 240};
 
 constexpr const char* kNote = "Walked through by a new user";
 
@@ -157,10 +160,13 @@ protected:
         trial.reset();
     }
 
-    // Pixels of the application's window that differ between two pictures.
+    // Pixels of the application's window, or of an area of it, that differ between two pictures.
     int Difference(const Image& one, const Image& other) const {
+        return DifferenceIn(one, other, inside);
+    }
+    static int DifferenceIn(const Image& one, const Image& other, const Rect& area) {
         int count = 0;
-        ForEachChange(one, other, inside, [&](Point) { ++count; });
+        ForEachChange(one, other, area, [&](Point) { ++count; });
         return count;
     }
 
@@ -243,6 +249,32 @@ protected:
         return corner;
     }
 
+    // The smallest rectangle that holds what the last step changed.
+    Rect ChangedArea() {
+        Rect area(inside.bottom, inside.right, inside.top, inside.left);
+        ForEachChange(changedFrom, last, inside, [&](Point at) {
+            area = Rect(std::min(area.top, at.v), std::min(area.left, at.h),
+                        std::max<int16_t>(area.bottom, static_cast<int16_t>(at.v + 1)),
+                        std::max<int16_t>(area.right, static_cast<int16_t>(at.h + 1)));
+        });
+        return area;
+    }
+
+    // Steps until what changed is as large as an alert, which may come some time after another
+    // window of the program has gone behind; answers where it changed.
+    Rect ShotOnceAlerted(const std::string& name) {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        for (;;) {
+            ShotOnceChanged(name);
+            const Rect area = ChangedArea();
+            if (area.Height() >= kAlertSize.v && area.Width() >= kAlertSize.h) return area;
+            if (std::chrono::steady_clock::now() >= deadline) {
+                ADD_FAILURE() << "no alert came for " << name;
+                return area;
+            }
+        }
+    }
+
     // A window that the keys open: answers its corner.
     Point OpenWindow(const std::string& keys, const std::string& name) {
         Keys(keys);
@@ -265,28 +297,37 @@ protected:
     void Type(const std::string& text) { Run("xdotool type --delay 40 " + Quoted(text)); }
 
     // A quantity too large for its field is told at Tab, and again at the next Tab and at Save,
-    // until it is mended; it is left selected for the quantity typed next.
+    // until it is mended; it is left selected for the quantity typed next. The alert at the first
+    // Tab is read as pixels, its text with them, and each later one must show the same.
     void RefuseQuantity(Point save) {
         Type("32768");
         const struct {
             const char* move;
             const char* name;
         } moves[] = {{"Tab", "refused_at_tab"}, {"Tab", "refused_again"}, {"", "refused_at_save"}};
+        std::optional<Image> alert;
         for (const auto& [move, name] : moves) {
             if (*move != 0) {
                 Keys(move);
             } else {
                 Click(save);
             }
-            ShotOnceChanged(name);
+            const Rect area = ShotOnceAlerted(name);
+            if (!alert) alert = Image::CopyOf(last, area);
+            ASSERT_TRUE(alert.has_value()) << name;
+            EXPECT_LT(DifferenceIn(*alert, last, alert->bounds), kStill)
+                << name << ": the alert that refuses the quantity is not shown";
             Keys("Return");
             ShotOnceChanged(std::string(name) + "_told");
+            EXPECT_GT(DifferenceIn(*alert, last, alert->bounds), kStill)
+                << name << ": the alert stays";
         }
         Keys("ctrl+a");
     }
 
     // The sample's export works out each customer's total by a search of the invoices for each
-    // customer in turn; the same sums over the invoices that it exports, worked out by another
+    // customer in turn, which loads each invoice it looks at with its customer, of the table that
+    // the loop goes through; the same sums over the invoices that it exports, worked out by another
     // database, must agree with them. Each is "count total" by customer code; customers without
     // invoices are left out.
     void ExpectExportedTotalsToAgree() {
@@ -297,7 +338,7 @@ protected:
         std::filesystem::remove(invoices);
         // It tells the user once it is done.
         Keys("ctrl+t");
-        ShotOnceChanged("totals_exported");
+        ShotOnceAlerted("totals_exported");
         Keys("Return");
         ShotOnceChanged("totals_told");
 

@@ -240,7 +240,9 @@ TEST_F(LogInDialogs, TheListOffersTheUsersWhoMayLogIn) {
         DialogContext* dialog = DialogOfWindow(TbFrontWindow());
         ASSERT_NE(dialog, nullptr);
         SetDialogVariableLong(*dialog, "listpass", 3);
+        // As the dialog's own rounds do: the values taken, then the changed ones redrawn.
         RefreshDialogObjectValues(*dialog);
+        RedrawChangedDialogObjects(*dialog);
         user::Click(CentreOfDialogObject("password"));
         user::Type("cy");
         user::Click(CentreOfDialogObject("bOK"));

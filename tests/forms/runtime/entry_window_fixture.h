@@ -13,6 +13,7 @@
 #include "db/engine/table_state.h"
 #include "db/files/structure.h"
 #include "forms/form_object.h"
+#include "forms/form_process_state.h"
 #include "forms/runtime/windows/form_window.h"
 #include "platform/toolbox/drawing/screen.h"
 #include "platform/toolbox/layer.h"
@@ -34,6 +35,8 @@ protected:
             DisposeFormWindow(window);
         }
         DisposeFormObjectList(chain);
+        // The form code ran in no process, on the state of the one that stands for none.
+        CurrentFormState() = {};
         if (shown != nullptr) {
             TbDisposeWindow(shown);
             TbShutdownLayer();

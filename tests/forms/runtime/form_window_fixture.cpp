@@ -93,7 +93,8 @@ void FormWindowTest::OpenPeople(const PeopleForms& forms) {
 
 void FormWindowTest::ClosePeople() {
     window_.reset();
-    CurrentFormState().list = {};
+    // The form code ran in no process, on the state of the one that stands for none.
+    CurrentFormState() = {};
     DisposeFormObjectList(header_);
     DisposeFormObjectList(listHeader_);
     nameField_ = ageField_ = listName_ = listAge_ = nullptr;

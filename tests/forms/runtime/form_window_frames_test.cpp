@@ -1,5 +1,5 @@
 // The window a form is shown in, when a menu item's process shows it: sized to hold the whole form
-// and titled after its table, unless a method gave the window its place first.
+// and titled after its table, unless a method gave the window its place or its title first.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -82,6 +82,9 @@ protected:
                            "For ($i; 1; 2)\nCreateRecord([Parts])\nSaveRecord([Parts])\nEndFor\n"
                            "AllRecords([Parts])\nDisplaySelection([Parts])\n"},
                           {"methods/Dialog.txt", "EditInDialog([Parts]; \"Part\")\n"},
+                          {"methods/TitledAdd.txt",
+                           "SetWindowTitle(\"New part\")\nAddRecordThroughForm([Parts])\n"},
+                          {"methods/TitledList.txt", "SetWindowTitle(\"All parts\")\nListParts\n"},
                           {"methods/PlacedAdd.txt",
                            "SetWindowRect(100; 100; 400; 300)\nAddRecordThroughForm([Parts])\n"}});
         ASSERT_EQ(CompileAndOpen(), "");
@@ -165,7 +168,11 @@ protected:
 };
 
 TEST_F(FormWindowFrames, AFormShownByAMenuItemGetsAWindowThatHoldsItWhole) {
-    ExpectWholeForms({{"AddPart", "Table: Parts"}, {"ListParts", "Parts: 2 of 2"}});
+    // A title that the method gave the window stays over the record's form; a list's counts.
+    ExpectWholeForms({{"AddPart", "Table: Parts"},
+                      {"ListParts", "Parts: 2 of 2"},
+                      {"TitledAdd", "New part"},
+                      {"TitledList", "Parts: 4 of 4"}});
 }
 
 TEST_F(FormWindowFramesPerForm, AFormShownByAMenuItemGetsAWindowThatHoldsItWhole) {

@@ -6,6 +6,7 @@
 #include "forms/drawing/active_objects.h"
 #include "forms/drawing/object_values.h"
 #include "forms/form_object.h"
+#include "forms/form_process_state.h"
 #include "forms/runtime/events/buttons.h"
 #include "forms/runtime/windows/form_window.h"
 #include "language/values/arrays.h"
@@ -41,6 +42,8 @@ protected:
         form->pageObjects = nullptr;
         DisposeFormWindow(form);
         for (Handle& object : objects_) DisposeFormObjectList(object);
+        // The clicks were handled in no process, on the state of the one that stands for none.
+        CurrentFormState() = {};
     }
 
     // An active object on the page, after those made before it.

@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "foundation/classlib/arrays/object_array.h"
 #include "foundation/classlib/handle_manager.h"
 #include "foundation/classlib/resource_files/packed_resource_file.h"
+#include "foundation/classlib/system/system_services.h"
 #include "foundation/classlib/values/scalar_values.h"
+#include "platform/toolbox/memory.h"
+#include "platform/toolbox/resources.h"
 #include "platform/win32/menus.h"
 #include "platform/win32/windows.h"
 #include "support/desktop_fixture.h"
@@ -16,6 +20,7 @@
 #include "ui/classlib/commands/command_table.h"
 #include "ui/classlib/commands/named_command.h"
 #include "ui/classlib/looks/control_look.h"
+#include "ui/classlib/menus/font_name_menu.h"
 #include "ui/classlib/menus/menu.h"
 #include "ui/classlib/menus/menu_entries.h"
 #include "ui/classlib/menus/menu_resource.h"
@@ -252,6 +257,79 @@ TEST_F(Menus, APopUpCarriesOutTheChoiceOfTheMenuThatHoldsTheItem) {
     const size_t before = window->sent.size();
     EXPECT_EQ(window->PopUpMenuAt(file, 300, 10, 10, 0), 0);
     EXPECT_EQ(window->sent.size(), before);
+}
+
+// An item with an icon is drawn by its menu, in a row as high as the icon needs.
+TEST_F(Menus, AnItemWithAnIconIsMeasuredAndDrawnByItsMenu) {
+    const Handle bullet = TbGetNamedResource("cicn"_code, "WinBullet");
+    ASSERT_NE(bullet, nullptr);
+    const std::span<uint8_t> icon = HandleBytes(bullet);
+    ASSERT_EQ(
+        file.AddResource("cicn"_code, 500, nullptr, icon.data(), static_cast<int32_t>(icon.size())),
+        500);
+    MenuResourceItem dot = Item("Dot", kBold, menu_kind::kText, true);
+    dot.iconId = 500;
+    AddMenu(330, {.title = "Icons", .items = {Item("Plain", kPlain), dot}});
+    ResourceMenu menu(window.get(), nullptr, 0, &file, 330);
+    auto& item = *dynamic_cast<MarkedMenuItem*>(menu.GetEntry(2));
+    ASSERT_TRUE(item.HasIcon());
+    window->Command(kBold)->SetLong(nullptr, 1, Redraw::Later);
+
+    Image shown;
+    user::HitKey(VirtualKey::Down);
+    user::HitKey(VirtualKey::Down);
+    user::Then([&] { shown = CaptureScreen(); });
+    user::HitKey(VirtualKey::Return);
+    EXPECT_EQ(menu.TrackPopup(150, 150), kBold);
+    EXPECT_EQ(window->Command(kBold)->GetLong(), 0);
+    EXPECT_GE(item.GetRowHeight(), 9 + 2) << "the icon's height and a margin";
+    EXPECT_GT(menu.GetWidth(), menu.GetMarkColumnWidth());
+    EXPECT_FALSE(ChangedSince(shown).IsEmpty()) << "the menu was on the screen, and is gone";
+}
+
+// The system's font list, for the length of a test.
+class SystemObject {
+public:
+    SystemObject() {
+        TheSystem = &system_;
+        system_.EnumerateFonts();
+    }
+    ~SystemObject() { TheSystem = nullptr; }
+
+private:
+    SystemServices system_;
+};
+
+TEST_F(Menus, AFontItemOpensTheFontNamesAndStoresTheNameChosen) {
+    const SystemObject system;
+    const ObjectArray& names = TheSystem->GetFontNameList(SystemServices::FontList::All);
+    ASSERT_GE(names.GetCount(), 2);
+    AddMenu(340, {.title = "Text",
+                  .items = {Item("Font", kMore, menu_kind::kAllFonts),
+                            Item("Other", kUnknown, menu_kind::kAllFonts)}});
+    ResourceMenu menu(window.get(), nullptr, 0, &file, 340);
+    auto& fonts = *dynamic_cast<SubmenuItem*>(menu.GetEntry(1));
+    EXPECT_EQ(dynamic_cast<SubmenuItem*>(menu.GetEntry(2))->GetSubmenu(nullptr), nullptr)
+        << "a font item without its command has no menu";
+    Menu* submenu = fonts.GetSubmenu(nullptr);
+    ASSERT_NE(submenu, nullptr);
+    EXPECT_EQ(submenu->CountItems(), names.GetCount());
+
+    menu.BuildNative(nullptr, true);
+    win32::Menu* native = win32::GetSubMenu(menu.GetNativeMenu(), 0);
+    ASSERT_EQ(native, submenu->GetNativeMenu());
+    EXPECT_TRUE(win32::GetMenuItem(native, 0)->checked) << "the first name, given to the command";
+    EXPECT_EQ(submenu->Choose(2), kMore);
+    Text255 chosen;
+    window->Command(kMore)->GetText(chosen);
+    EXPECT_EQ(chosen.CompareWith(*names.GetAt(2)), 0);
+    EXPECT_FALSE(win32::GetMenuItem(native, 0)->checked);
+    EXPECT_TRUE(win32::GetMenuItem(native, 1)->checked) << "the new name is checked";
+
+    FontNameMenu orphan(window.get(), nullptr, kUnknown, SystemServices::FontList::All);
+    orphan.BuildNative(nullptr, true);
+    EXPECT_FALSE(win32::GetMenuItem(orphan.GetNativeMenu(), 0)->enabled);
+    EXPECT_EQ(orphan.Choose(1), 0);
 }
 
 TEST(MenuResources, DamagedResourcesGiveWholeItemsOnly) {

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "classlib_fixture.h"
+#include "foundation/classlib/containers/object_list.h"
 #include "platform/graphics/device_context.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "support/desktop_fixture.h"
+#include "support/fake_clock.h"
 #include "support/program_resources.h"
 #include "ui/classlib/commands/key_event.h"
 #include "ui/classlib/commands/points.h"
@@ -16,7 +18,9 @@
 #include "ui/classlib/panes/native_control_pane.h"
 #include "ui/classlib/scroll/scroll_bar_pane.h"
 #include "ui/classlib/scroll/scroll_pane.h"
+#include "ui/classlib/scroll/scroll_view_pane.h"
 #include "ui/classlib/scroll/scroller_pane.h"
+#include "ui/classlib/scroll/tile_pane.h"
 
 namespace kz::test {
 namespace {
@@ -207,14 +211,238 @@ TEST(Scrollers, MessagesOutsideTheTableClimbAndLiveScrollingHoldsOnePort) {
     ASSERT_EQ(s.root.messages.size(), 1u);
     EXPECT_EQ(s.root.messages[0], std::make_pair(message::kSetChainMember, MessageData{7}));
 
+    s.content->SetContentSize(500, 300, true, false);
+    s.content->ScrollTo(0, 100, false, false);
     s.scroller->HandleMessage(s.scroller, message::kBeginLiveDrawing, 0);
     EXPECT_TRUE(s.scroller->IsLive());
     EXPECT_EQ(s.scroller->GetPort(), &s.root.port);
+    // A pane that draws through the held port leaves it at the scroller's origin.
+    int32_t x = 0;
+    int32_t y = 0;
+    s.root.port.GetOrigin(x, y);
+    ASSERT_EQ(s.content->GetPort(), &s.root.port);
+    s.content->ReleasePort();
+    int32_t afterX = 0;
+    int32_t afterY = 0;
+    s.root.port.GetOrigin(afterX, afterY);
+    EXPECT_EQ(std::make_pair(afterX, afterY), std::make_pair(x, y));
     s.scroller->HandleMessage(s.scroller, message::kEndLiveDrawing, 0);
     EXPECT_FALSE(s.scroller->IsLive());
 
     ScrollerPane orphan(nullptr, ScrollBars::None);
     EXPECT_FALSE(orphan.HandleMessage(&orphan, message::kScrollV, 10));
+}
+
+// A scroll view over content 1000 by 1000, with both bars and both split boxes.
+struct View {
+    View(int32_t width, int32_t height)
+        : root(width, height),
+          view(new ScrollViewPane(&root, ScrollBars::Both, true, true)),
+          content(new ScrollPane(view)) {
+        view->ResizeTo(width, height);
+        view->SetContent(content);
+        content->SetContentSize(1000, 1000, true, false);
+    }
+    PortRoot root;
+    ScrollViewPane* view;
+    ScrollPane* content;
+};
+
+TEST(ScrollViews, SidePanesFrameTheContentAndHeadersFollowIt) {
+    View s(300, 200);
+    auto* column = new ScrollPane(s.view);
+    column->ResizeTo(10, 20);
+    auto* row = new ScrollPane(s.view);
+    row->ResizeTo(30, 10);
+    s.view->SetColumnHeader(column);
+    s.view->SetRowHeader(row);
+    EXPECT_EQ(s.content->GetH(), 30);
+    EXPECT_EQ(s.content->GetV(), 20);
+    EXPECT_EQ(s.content->GetWidth(), 300 - 16 - 30);
+    EXPECT_EQ(s.content->GetHeight(), 200 - 16 - 20);
+    EXPECT_EQ(column->GetContentWidth(), 1000) << "the header is as wide as the content";
+    EXPECT_EQ(row->GetHeight(), 200 - 16 - 20);
+    EXPECT_EQ(s.view->GetVSplitBox()->GetHeight(), ScrollViewPane::kSplitterThickness);
+    EXPECT_EQ(s.view->GetVScrollBar()->GetV(), ScrollViewPane::kSplitterThickness);
+
+    const auto both = static_cast<MessageData>((10u << 16) | 10u);
+    s.view->HandleMessage(s.content, message::kScrollBoth, both);
+    EXPECT_EQ(s.content->GetScrollH(), 10);
+    EXPECT_EQ(column->GetScrollH(), 10);
+    EXPECT_EQ(column->GetScrollV(), 0);
+    EXPECT_EQ(row->GetScrollV(), 10);
+    EXPECT_EQ(row->GetScrollH(), 0);
+}
+
+TEST(ScrollViews, SplitsRespectTheirMinimums) {
+    {
+        View narrow(280, 200);
+        narrow.view->SetSplitMinimums(150, ScrollViewPane::kNoMinimum);
+        EXPECT_FALSE(narrow.view->Split(SplitOrientation::SideBySide, 100)) << "140 < 150";
+        View wide(300, 200);
+        wide.view->SetSplitMinimums(150, ScrollViewPane::kNoMinimum);
+        EXPECT_TRUE(wide.view->Split(SplitOrientation::SideBySide, 100));
+        EXPECT_FALSE(wide.view->Split(SplitOrientation::SideBySide, 100)) << "split already";
+    }
+    for (const auto& [position, expected] : {std::pair{10, 40}, {190, 155}}) {
+        View s(300, 200);
+        s.view->SetSplitMinimums(ScrollViewPane::kNoMinimum, 40);
+        ASSERT_TRUE(s.view->Split(SplitOrientation::Stacked, position));
+        EXPECT_EQ(s.view->GetSplitter()->GetV(), expected) << position;
+        EXPECT_EQ(s.view->GetFirstHalf()->GetHeight(), expected);
+        EXPECT_EQ(s.view->GetSecondHalf()->GetV(), expected + 5);
+    }
+}
+
+TEST(ScrollViews, TheHalvesAreCompleteViewsAndKeepTheirShareOnResize) {
+    View s(400, 200);
+    s.content->ScrollTo(0, 300, true, false);
+    ASSERT_TRUE(s.view->Split(SplitOrientation::SideBySide, 200));
+    ScrollViewPane& first = *s.view->GetFirstHalf();
+    ScrollViewPane& second = *s.view->GetSecondHalf();
+    EXPECT_EQ(s.view->GetContent(false), s.content) << "the first half took the content";
+    EXPECT_EQ(first.GetContent(false), s.content);
+    ASSERT_NE(second.GetContent(false), nullptr);
+    EXPECT_NE(second.GetContent(false), s.content);
+    EXPECT_EQ(second.GetContent(false)->GetScrollV(), 300) << "a clone, scrolled alike";
+    EXPECT_NE(second.GetVScrollBar(), nullptr);
+    EXPECT_EQ(s.view->GetVScrollBar(), nullptr) << "the view keeps no bar";
+    EXPECT_EQ(first.GetWidth(), 200);
+    EXPECT_EQ(second.GetWidth(), 195);
+
+    s.view->ResizeTo(500, 200);
+    EXPECT_EQ(first.GetWidth(), 200 + 100 * 200 / 400);
+    EXPECT_EQ(s.view->GetSplitter()->GetH(), first.GetWidth());
+    EXPECT_EQ(second.GetH() + second.GetWidth(), 500);
+
+    // One half's new content size lays out both.
+    s.content->SetContentSize(1000, 5000, true, false);
+    EXPECT_EQ(first.GetVScrollBar()->GetMaximum(), 5000 - first.GetContent(false)->GetHeight());
+}
+
+TEST(ScrollViews, ASplitterNearAnEdgeRemovesTheSplitAndKeepsTheOtherHalf) {
+    View s(400, 200);
+    ASSERT_TRUE(s.view->Split(SplitOrientation::SideBySide, 120));
+    ScrollPane* right = s.view->GetSecondHalf()->GetContent(false);
+    // What a double click on the splitter at x = 120 sends.
+    s.view->HandleMessage(s.view->GetSplitter(), message::kMoveSplitter, -120);
+    EXPECT_FALSE(s.view->IsSplit());
+    EXPECT_EQ(s.view->GetContent(false), right);
+    EXPECT_NE(s.view->GetVScrollBar(), nullptr) << "the view has the kept half's bars again";
+    EXPECT_EQ(right->GetWidth(), 400 - 16);
+
+    View t(300, 200);
+    ASSERT_TRUE(t.view->Split(SplitOrientation::Stacked, 100));
+    t.view->MoveSplitter(30);
+    EXPECT_EQ(t.view->GetSplitter()->GetV(), 130) << "moved";
+    t.view->MoveSplitter(60);  // leaves 200 - 130 - 5 - 60 = 5 below
+    EXPECT_FALSE(t.view->IsSplit());
+    EXPECT_EQ(t.view->GetContent(false), t.content) << "the top half stays";
+}
+
+// Writes down the cells it draws, by the index of their item.
+class NumberTiles final : public TilePane {
+public:
+    NumberTiles(ContainerPane* parent, ObjectList* items)
+        : TilePane(parent, 40, 30, items, kSelected, kOpened), items_(items) {}
+    void DrawCell(GdiPort&, BaseObject* item, bool selected, bool) override {
+        drawn.push_back({static_cast<int>(items_->IndexOf(item)), selected});
+    }
+
+    static constexpr int32_t kSelected = 700;
+    static constexpr int32_t kOpened = 701;
+    std::vector<std::pair<int, bool>> drawn;
+
+private:
+    ObjectList* items_;
+};
+
+// Five items in cells 40 by 30, in a pane 100 by 60: two to a row, three rows.
+struct Tiles {
+    Tiles() : root(100, 60) {
+        for (int i = 0; i < 5; ++i) list.Add(&objects[i]);
+        tiles = new NumberTiles(&root, &list);
+        tiles->ResizeTo(100, 60);
+        root.messages.clear();
+    }
+    ~Tiles() { list.RemoveAll(RemovedObjects::Keep); }
+    std::vector<std::pair<int32_t, MessageData>> Selections() const {
+        std::vector<std::pair<int32_t, MessageData>> found;
+        for (const auto& message : root.messages) {
+            if (message.first == NumberTiles::kSelected) found.push_back(message);
+        }
+        return found;
+    }
+    PortRoot root;
+    BaseObject objects[5];
+    ObjectList list;
+    NumberTiles* tiles;
+};
+
+TEST(TilePanes, TheGridFillsRowsAndTheKeysWalkIt) {
+    Tiles t;
+    int32_t rows = 0;
+    int32_t perRow = 0;
+    t.tiles->GetGrid(rows, perRow);
+    EXPECT_EQ(perRow, 2);
+    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(t.tiles->GetContentHeight(), 90);
+
+    const struct {
+        int16_t key;
+        int32_t from;
+        int32_t to;
+    } moves[] = {
+        {141, 0, 5},  // Page Down selects the last
+        {140, 5, 1},  // Page Up the first
+        {145, 4, 4},  // Down from 4 of 5 stays
+        {145, 3, 5},  // from 3 selects 5
+        {144, 3, 1},  // Up
+        {143, 2, 3},  // Right
+        {142, 1, 1},  // Left at the first stays
+    };
+    for (const auto& [key, from, to] : moves) {
+        t.tiles->SelectCell(from, false);
+        EXPECT_TRUE(t.tiles->HandleKey(Key(key))) << key;
+        EXPECT_EQ(t.tiles->GetSelectedIndex(), to) << key << " from " << from;
+    }
+    t.root.messages.clear();
+    t.tiles->SelectCell(2, false);
+    EXPECT_TRUE(t.tiles->HandleKey(Key(13)));
+    EXPECT_EQ(t.root.messages.back(), std::make_pair(NumberTiles::kOpened, MessageData{2}));
+    EXPECT_FALSE(t.tiles->HandleKey(Key('A')));
+}
+
+TEST(TilePanes, ClicksSelectCellsAndEmptySpaceClearsTheSelection) {
+    Tiles t;
+    t.tiles->Click(PanePoint(50, 35));  // second column, second row
+    EXPECT_EQ(t.tiles->GetSelectedIndex(), 4);
+    t.tiles->Click(PanePoint(90, 5));  // right of the last full column
+    EXPECT_EQ(t.tiles->GetSelectedIndex(), 0);
+    EXPECT_EQ(t.Selections(), (std::vector<std::pair<int32_t, MessageData>>{
+                                  {NumberTiles::kSelected, 4}, {NumberTiles::kSelected, 0}}));
+
+    // Item 5 lies in the third row, below the pane: its bottom is brought to the bottom edge.
+    t.root.messages.clear();
+    t.tiles->SelectCell(5, true);
+    ASSERT_FALSE(t.root.messages.empty());
+    EXPECT_EQ(t.root.messages[0], std::make_pair(message::kScrollV, MessageData{90 - 60}));
+
+    // The old cell and the new one are drawn again, each alone.
+    t.tiles->drawn.clear();
+    t.tiles->SelectCell(1, false);
+    EXPECT_EQ(t.tiles->drawn, (std::vector<std::pair<int, bool>>{{5, false}, {1, true}}));
+}
+
+TEST(TilePanes, ANarrowPaneShowsOneCellToARow) {
+    Tiles t;
+    t.tiles->ResizeTo(30, 60);
+    int32_t rows = 0;
+    int32_t perRow = 0;
+    t.tiles->GetGrid(rows, perRow);
+    EXPECT_EQ(perRow, 1);
+    EXPECT_EQ(rows, 5);
+    EXPECT_EQ(t.tiles->GetVPageStep(false), 60);
 }
 
 class ScrollBars16 : public testing::Test {
@@ -329,6 +557,53 @@ TEST_F(ScrollBarTracking, APageClickStepsOnceAndTheForwardArrowStopsAtTheEnd) {
     user::Click(OnBar(bar.GetHeight() - 4));
     PressBar(bar.GetHeight() - 4);
     EXPECT_EQ(content->GetScrollV(), bar.GetMaximum()) << "nothing is sent at the end";
+}
+
+// Time stands still until the script moves it on, so the pause after the first step is seen.
+TEST_F(ScrollBarTracking, AHeldArrowStepsOnceThenRepeatsAfterAPauseWhileThePointerIsOnIt) {
+    FakeClock clock;
+    ScrollBarPane& bar = *scroller->GetVScrollBar();
+    const Point arrow = OnBar(bar.GetHeight() - 4);
+    const Point beside = arrow + Point(0, 40);
+    int32_t beforePause = -1;
+    int32_t afterPause = -1;
+    int32_t leaving = -1;
+    ScrollBarPart pressedBeside = ScrollBarPart::ForwardArrow;
+    user::Press(arrow);
+    user::MoveTo(arrow);
+    user::MoveTo(arrow);
+    user::Then([&] {
+        beforePause = content->GetScrollV();
+        clock.Advance(std::chrono::milliseconds(200));  // 12 ticks
+    });
+    user::MoveTo(arrow);
+    user::MoveTo(arrow);
+    user::Then([&] { afterPause = content->GetScrollV(); });
+    user::MoveTo(beside);
+    user::MoveTo(beside);
+    user::Then([&] {
+        leaving = content->GetScrollV();
+        pressedBeside = bar.GetPressedPart();
+    });
+    user::MoveTo(beside);
+    user::Release(beside);
+    PressBar(bar.GetHeight() - 4);
+    EXPECT_EQ(beforePause, 20) << "one step at once, then none before the pause is over";
+    EXPECT_GT(afterPause, 20) << "then one each pass";
+    EXPECT_EQ(pressedBeside, ScrollBarPart::None) << "the arrow shows unpressed off it";
+    EXPECT_EQ(content->GetScrollV(), leaving) << "and steps no more";
+}
+
+TEST_F(ScrollBarTracking, TheThumbOfAVeryTallContentFollowsWithoutOverflow) {
+    content->SetContentSize(1000, 20'000'000, true, false);
+    ScrollBarPane& bar = *scroller->GetVScrollBar();
+    const int32_t start = bar.GetThumbSpan().top + 2;
+    ASSERT_GT(bar.GetThumbTravel(), 120);
+    user::Drag({OnBar(start), OnBar(start + 60), OnBar(start + 120)});
+    PressBar(start);
+    const auto expected =
+        static_cast<int32_t>(int64_t{120} * bar.GetMaximum() / bar.GetThumbTravel());
+    EXPECT_EQ(content->GetScrollV(), expected);
 }
 
 TEST_F(ScrollBarTracking, TheThumbFollowsTheMouseUntilItStraysTooFar) {

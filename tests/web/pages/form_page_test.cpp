@@ -8,6 +8,7 @@
 #include "form_application.h"
 #include "forms/form_object.h"
 #include "forms/form_process_state.h"
+#include "forms/runtime/objects/active_objects.h"
 #include "forms/runtime/windows/form_window.h"
 #include "forms/runtime/windows/record_entry.h"
 #include "language/runtime/methods.h"
@@ -80,11 +81,22 @@ constexpr std::string_view kPersonMethod = R"(If GetFormEventCode = 1
 EndIf
 )";
 
+// A tab strip whose labels are its own list, long enough that its count takes both bytes.
+constexpr int kTabLabels = 256;
+
+std::string PersonFormWithTabs() {
+    std::string tabs = "  - {tab strip: tPages, rect: [300, 400, 330, 700], items: [";
+    for (int label = 1; label <= kTabLabels; ++label)
+        tabs += (label > 1 ? ", Page " : "Page ") + std::to_string(label);
+    std::string form(kPersonForm);
+    return form.insert(form.find("buttons:"), tabs + "]}\n");
+}
+
 class FormPage : public FormApplicationTest {
 protected:
     void SetUp() override {
         WriteApplication({{"application.yaml", std::string(kApplication)},
-                          {"forms/person.yaml", std::string(kPersonForm)},
+                          {"forms/person.yaml", PersonFormWithTabs()},
                           {"forms/person.txt", std::string(kPersonMethod)},
                           {"methods/Setup.txt", std::string(kSetUp)}});
         ASSERT_EQ(CompileAndOpen(), "");
@@ -205,6 +217,25 @@ TEST_F(FormPage, OffersAnInputForEachObjectThatTakesEntry) {
     // A text that names a file in braces is that file's body; a missing file, a row of dashes.
     EXPECT_TRUE(Has(page, "<P>Opening hours</P>")) << page;
     EXPECT_TRUE(Has(page, "------------------------"));
+}
+
+// Without an array in its variable, a tab strip is labelled by the list that the form gives it.
+TEST_F(FormPage, LabelsATabStripFromItsOwnList) {
+    OpenPerson();
+    RunInProcess([&] {
+        ProcessSwitcher borrowed(entry_);
+        for (Handle object = CurrentFormState().currentFormWindow->pageObjects; object != nullptr;
+             object = ObjectOf(object).next) {
+            if (ObjectOf(object).name == "tPages")
+                SetObjectVariable(object, OwnedValue::OfLongint(1));
+        }
+    });
+    const std::string page = Render(RenderFormPage);
+    EXPECT_TRUE(Has(page, "KZTAB/")) << page;
+    for (const int label : {2, 255, kTabLabels}) {
+        const std::string link = "Page " + std::to_string(label) + "</A>";
+        EXPECT_TRUE(Has(page, link)) << link;
+    }
 }
 
 TEST_F(FormPage, ShowingTheRecordChangesNothingInIt) {

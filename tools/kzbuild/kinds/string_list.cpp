@@ -1,7 +1,10 @@
 // A count and that many strings. Each folder may write the items that it uses.
 #include <map>
+#include <string>
+#include <vector>
 
 #include "kzbuild/kind.h"
+#include "platform/toolbox/resources/string_list.h"
 
 namespace kz::build {
 namespace {
@@ -30,15 +33,10 @@ ByteVector Compile(std::span<const Node* const> entries) {
     ItemsByNumber items;
     for (const Node* entry : entries) AddItems(items, (*entry)["items"]);
 
-    ByteWriter out(kNativeOrder);
-    out.I16(items.empty() ? int16_t{0} : items.rbegin()->first);
-    int previous = 0;
-    for (const auto& [number, text] : items) {
-        out.Zeros(number - previous - 1);
-        out.WritePString(text->Text(kMaxPStringLength));
-        previous = number;
-    }
-    return out.Take();
+    // Numbers left out are empty items.
+    std::vector<std::string> texts(items.empty() ? 0 : items.rbegin()->first);
+    for (const auto& [number, text] : items) texts[number - 1] = text->Text(kMaxPStringLength);
+    return EncodeStringList(texts);
 }
 
 const KindRegistration kStringList({.name = "string-list",

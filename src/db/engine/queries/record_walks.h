@@ -2,9 +2,11 @@
 // a LongOperation, to which it reports failures, and does nothing once that has ended.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "db/engine/indexes/index_cursor.h"
 #include "db/engine/long_operation.h"
@@ -53,22 +55,38 @@ void WalkSelection(TableNumber table, const Selection& selection, int32_t first,
     }
 }
 
-// Records found out of order, as through an index: a few make a small set, and at the first of
-// more it makes room for all of the table's at once rather than growing again and again.
+// Records found out of order, as through an index. The first few are kept aside: in ascending
+// order they make a small set without moving its bits, and at the first of more the set makes
+// room for all of the table's at once rather than growing again and again.
 class FoundRecords {
 public:
     explicit FoundRecords(TableNumber table) : table_(table) {}
 
     void Add(RecordNumber record) {
-        constexpr int32_t kFew = 64;
-        found_.Add(record);
-        if (++added_ == kFew) found_.Reserve(CountRecordNumbers(table_));
+        if (spread_) {
+            found_.Add(record);
+            return;
+        }
+        few_.push_back(record);
+        if (few_.size() < kFew) return;
+        spread_ = true;
+        found_.Reserve(CountRecordNumbers(table_));
+        for (const RecordNumber kept : few_) found_.Add(kept);
     }
-    RecordBitmap Take() { return std::move(found_); }
+    RecordBitmap Take() {
+        if (!spread_) {
+            std::ranges::sort(few_);
+            for (const RecordNumber kept : few_) found_.Add(kept);
+        }
+        return std::move(found_);
+    }
 
 private:
+    static constexpr size_t kFew = 64;
+
     TableNumber table_;
-    int32_t added_ = 0;
+    std::vector<RecordNumber> few_;
+    bool spread_ = false;
     RecordBitmap found_;
 };
 

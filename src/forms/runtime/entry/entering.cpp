@@ -291,9 +291,7 @@ void EnterObject(FieldArray* fields, const RecordPtr& record, Handle object,
             const Ptr search =
                 index < window.queryFieldValues.size() ? window.queryFieldValues[index] : nullptr;
             const std::string_view text =
-                search != nullptr
-                    ? std::string_view(reinterpret_cast<const char*>(search + 1), search[0])
-                    : std::string_view{};
+                search != nullptr ? PStringView::At(search) : PStringView();
             window.entryForeColor = field.foreColor;
             window.entryBackColor = field.backColor;
             window.entryText = NewEntryEditRecord(field.rect, field.font, field.size, field.style,

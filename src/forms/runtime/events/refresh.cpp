@@ -236,6 +236,9 @@ void BringTitleUpToDate(const FormWindow& window) {
         return;
     }
     if (!IsTableNumber(window.tableNumber)) return;
+    if (const PStringView given = TitleGivenByMethod(window.window); !given.empty()) {
+        return SetWindowTitleIfChanged(window.window, given);
+    }
     PString255 title = GetIndStringCached(kWindowTitlesListId, kTableWindowTitleItem);
     title.Append(TableName(window.tableNumber));
     SetWindowTitleIfChanged(window.window, title);

@@ -22,6 +22,7 @@
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/text.h"
 #include "platform/toolbox/memory.h"
+#include "platform/toolbox/resources/string_list.h"
 #include "platform/toolbox/windows.h"
 #include "ui/toolkit/hier/hier_list.h"
 #include "ui/toolkit/hier/hier_list_drawing.h"
@@ -69,21 +70,6 @@ bool HasChoiceArray(uint8_t type) {
 
 bool HasChoiceHierList(uint8_t type) {
     return IsOneOf(type, {kTabStrip, kHierarchicalList, kHierarchicalPopUp});
-}
-
-// The items of an object's 'STR#' choice list, as the form keeps it: tag, count, strings.
-std::vector<std::string> ChoiceListItems(Handle list) {
-    std::vector<std::string> items;
-    if (list == nullptr) return items;
-    ByteReader reader(HandleBytes(list), ByteOrder::Little);
-    reader.Skip(4);
-    const int16_t count = reader.I16();
-    for (int16_t item = 0; item < count && reader.Ok() && !reader.AtEnd(); ++item) {
-        const PStringView text = reader.ReadPString();
-        if (!reader.Ok()) break;
-        items.emplace_back(text);
-    }
-    return items;
 }
 
 enum class NumericReset { OnOpen, OnPage, OnPageKeeping };
@@ -421,7 +407,7 @@ void LoadChoiceListIntoArray(Handle object) {
     if (!current->IsUndefined() && KeepsFormVariables()) return;
     if (CompiledMode && !current->IsUndefined() && current->type != ValueType::TextArray) return;
     const int32_t selected = current->type == ValueType::TextArray ? current->array.current : 1;
-    const std::vector<std::string> items = ChoiceListItems(list);
+    const std::vector<std::string> items = DecodeValueList(HandleBytes(list));
     OwnedValue array;
     if (CreateArrayValue(*array, ValueType::TextArray, static_cast<int32_t>(items.size()),
                          ErrorReport::Quiet) != kNoError) {

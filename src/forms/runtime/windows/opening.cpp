@@ -287,6 +287,9 @@ void SetWindowTitle(FormWindow& window) {
     if (!IsInputForm(window) || window.keepTitle || InDialogMode(window)) return;
     const TableNumber table = OwningTable(window);
     if (window.window == nullptr || !IsTableNumber(table)) return;
+    if (const PStringView given = TitleGivenByMethod(window.window); !given.empty()) {
+        return SetWindowTitleIfChanged(window.window, given);
+    }
     PString255 title = TbGetIndString(kTitleMessages, kInputTitleItem);
     const std::string_view text = title.View();
     const size_t mark = text.find('^');

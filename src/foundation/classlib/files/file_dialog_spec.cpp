@@ -24,8 +24,7 @@ T Load(const uint8_t* at) {
 
 // The length-prefixed text of a 32-byte field.
 PString255 FieldText(const uint8_t* field) {
-    const size_t length = std::min<size_t>(field[0], kTextSize - 1);
-    return PString255(std::string_view(reinterpret_cast<const char*>(field + 1), length));
+    return PString255(PStringView::InField({field, kTextSize}));
 }
 
 bool KnownType(FourCharCode type) {

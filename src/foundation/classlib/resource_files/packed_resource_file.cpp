@@ -60,8 +60,7 @@ std::u16string WideOf(TextRun text) {
 }  // namespace
 
 std::string_view PackedResourceFile::Entry::Name() const {
-    const size_t length = std::min<size_t>(name[0], kLongestName);
-    return {reinterpret_cast<const char*>(name.data() + 1), length};
+    return PStringView::InField(std::span(name).first(kLongestName + 1));
 }
 
 void PackedResourceFile::Entry::SetName(std::string_view macText) {

@@ -6,55 +6,17 @@
 #include "foundation/classlib/arrays/object_array.h"
 #include "foundation/classlib/system/code_pages.h"
 #include "foundation/classlib/text/strings.h"
+#include "platform/toolbox/resources/string_list.h"
 #include "platform/toolbox/standard_types.h"
 
 namespace kz {
 namespace {
 
-// The texts of a 'STR#' image: a count in memory order, then length-prefixed texts. A list that
-// claims more than it holds ends where its bytes do.
-class StringListReader {
-public:
-    StringListReader(const uint8_t* data, int32_t size)
-        : data_(data), size_(data != nullptr ? std::max(size, 0) : 0) {}
-
-    int32_t Count() const {
-        if (size_ < 2) return 0;
-        int16_t count = 0;
-        std::memcpy(&count, data_, sizeof count);
-        return count;
-    }
-
-    // Items count from 1.
-    std::optional<std::string_view> Item(int32_t index) const {
-        if (index < 1 || index > Count()) return std::nullopt;
-        int32_t offset = 2;
-        for (int32_t item = 1; offset < size_; ++item) {
-            const int32_t length = data_[offset];
-            if (offset + 1 + length > size_) return std::nullopt;
-            if (item == index) {
-                return std::string_view(reinterpret_cast<const char*>(data_ + offset + 1),
-                                        static_cast<size_t>(length));
-            }
-            offset += 1 + length;
-        }
-        return std::nullopt;
-    }
-
-    std::vector<std::string> All() const {
-        std::vector<std::string> texts;
-        for (int32_t item = 1; item <= Count(); ++item) {
-            const auto text = Item(item);
-            if (!text) break;
-            texts.emplace_back(*text);
-        }
-        return texts;
-    }
-
-private:
-    const uint8_t* data_;
-    int32_t size_;
-};
+// The bytes of a locked resource; none for a null one.
+ByteSpan ResourceBytes(const void* data, int32_t size) {
+    if (data == nullptr || size <= 0) return {};
+    return {static_cast<const uint8_t*>(data), static_cast<size_t>(size)};
+}
 
 // The decimal number that a text is exactly, as in "128" or "-5" but not "0128" or "128 ".
 std::optional<int16_t> ExactNumber(std::string_view text) {
@@ -97,12 +59,8 @@ void ResourceFile::GetStringListItem(String& text, int16_t listId, int16_t index
     if (index <= 0) {
         const ResourceHandle resource = GetResource(kStringType, listId, nullptr);
         if (resource == nullptr) return;
-        const auto* data = reinterpret_cast<const uint8_t*>(LockResource(resource));
-        const int32_t size = GetResourceSize(resource);
-        if (data != nullptr && size > 0) {
-            const int32_t length = std::min<int32_t>(data[0], size - 1);
-            text.SetText(TextRun(data + 1, length, TextEncoding::Mac));
-        }
+        const ByteSpan bytes = ResourceBytes(LockResource(resource), GetResourceSize(resource));
+        if (!bytes.empty()) text.SetText(TextRun(PStringView::InField(bytes), TextEncoding::Mac));
         UnlockResource(resource);
         ReleaseResource(resource);
         return;
@@ -113,8 +71,8 @@ void ResourceFile::GetStringListItem(String& text, int16_t listId, int16_t index
         cachedStringList_ = GetResource(kStringListType, listId, nullptr);
     }
     if (cachedStringList_ == nullptr) return;
-    const auto* data = reinterpret_cast<const uint8_t*>(LockResource(cachedStringList_));
-    const auto item = StringListReader(data, GetResourceSize(cachedStringList_)).Item(index);
+    const auto item = StringListItem(
+        ResourceBytes(LockResource(cachedStringList_), GetResourceSize(cachedStringList_)), index);
     if (item) text.SetText(TextRun(*item, TextEncoding::Mac));
     UnlockResource(cachedStringList_);
 }
@@ -141,8 +99,8 @@ void ResourceFile::GetNamedStringListItem(String& text, const String& name, int1
 void ResourceFile::AppendStringList(int16_t listId, ObjectArray& texts) {
     const ResourceHandle list = GetResource(kStringListType, listId, nullptr);
     if (list == nullptr) return;
-    const auto* data = reinterpret_cast<const uint8_t*>(LockResource(list));
-    for (const std::string& text : StringListReader(data, GetResourceSize(list)).All()) {
+    const ByteSpan bytes = ResourceBytes(LockResource(list), GetResourceSize(list));
+    for (const std::string& text : DecodeStringList(bytes)) {
         auto element = std::make_unique<Text255>();
         if (element == nullptr) break;
         element->SetPascal(text);
@@ -180,15 +138,12 @@ std::unique_ptr<ObjectArray> ResourceFile::NewNamedStringList(const String& name
 }
 
 int16_t ResourceFile::PutStringList(const ObjectArray& texts, int16_t listId, const String* name) {
-    std::string image(2, '\0');
-    const auto count = static_cast<int16_t>(std::min(texts.GetCount(), int32_t{INT16_MAX}));
-    std::memcpy(image.data(), &count, sizeof count);
-    for (int32_t index = 1; index <= count; ++index) {
+    std::vector<std::string> items;
+    for (int32_t index = 1; index <= std::min(texts.GetCount(), int32_t{INT16_MAX}); ++index) {
         const String* text = texts.GetAt(index);
-        const PString255 item = text != nullptr ? text->ToPascal(TextEncoding::Mac) : PString255();
-        image += static_cast<char>(item.size());
-        image += item.View();
+        items.emplace_back(text != nullptr ? text->ToPascal(TextEncoding::Mac).View() : "");
     }
+    const ByteVector image = EncodeStringList(items);
     const auto size = static_cast<int32_t>(image.size());
 
     // The old list goes only once the new one is in, or comes back when the new one fails.

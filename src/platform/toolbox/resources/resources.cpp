@@ -5,6 +5,7 @@
 
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/resources/resource_chain.h"
+#include "platform/toolbox/resources/string_list.h"
 #include "platform/toolbox/text_utilities.h"
 
 namespace kz {
@@ -171,10 +172,7 @@ PString255 TbGetIndString(ResourceId list, int index) {
     if (handle == nullptr) return {};
     TbLoadResource(handle);
 
-    ByteReader items(HandleBytes(handle), kNativeOrder);
-    if (index < 1 || index > items.I16()) return {};
-    while (--index > 0) items.ReadPString();
-    return items.ReadPString();
+    return PString255(StringListItem(HandleBytes(handle), index).value_or(PStringView()));
 }
 
 void TbSetResLoad(bool load) {

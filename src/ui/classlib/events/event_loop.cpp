@@ -25,11 +25,11 @@ Point LocalTo(WindowRecord* window, Point global) {
     return TbGlobalToLocal(global);
 }
 
-void UpdateEveryRoot() {
+// With 0 at null events, with 1 at every mouse-down.
+void UpdateEveryRoot(int32_t flag) {
     for (NativeControlPane* root : NativeControlPane::AllWindowPanes()) {
         if (NativeControlPane::FromWindow(root->GetNativeWindow()) != root) continue;
-        root->UpdateContentsAll(0);
-        root->UpdateContentsAll(1);
+        root->UpdateContentsAll(flag);
     }
 }
 
@@ -50,7 +50,7 @@ void RenderWindow(NativeControlPane& root) {
 }
 
 bool MouseDown(const EventRecord& event) {
-    UpdateEveryRoot();
+    UpdateEveryRoot(1);
     const WindowHit hit = TbFindWindow(event.where);
     NativeControlPane* root = NativeControlPane::FromWindow(hit.window);
     if (root == nullptr) return false;
@@ -128,7 +128,7 @@ bool ClassLibraryEventLoop(const EventRecord& event) {
         }
         case EventKind::Null:
             FollowDrag();
-            UpdateEveryRoot();
+            UpdateEveryRoot(0);
             return false;
         default: return false;
     }

@@ -8,6 +8,7 @@
 #include "ui/classlib/events/clipboard.h"
 #include "ui/classlib/events/cursor_manager.h"
 #include "ui/classlib/events/tip_controller.h"
+#include "ui/classlib/menus/menu.h"
 
 namespace kz {
 
@@ -24,9 +25,11 @@ void CreateInterfaceServices() {
     TheCursorManager = new CursorManager(resources);
     TheTipController = new TipController();
     TheClipboard = new Clipboard();
+    CreateMenuIdTable();
 }
 
 void DestroyInterfaceServices() {
+    FreeMenuGlobals();
     delete TheClipboard;
     TheClipboard = nullptr;
     delete TheTipController;

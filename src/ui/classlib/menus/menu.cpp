@@ -253,7 +253,14 @@ void ResourceMenu::MakeEntries(GdiPort* port, const MenuResource& resource) {
                                          refused);
                 break;
             }
-            default: continue;  // the grids and the font menus are not made here
+            case menu_kind::kAllFonts:
+            case menu_kind::kTrueTypeFonts:
+                entry = new FontMenuItem(this, port, item.commandId, file_, item.text, item.iconId,
+                                         item.kind == menu_kind::kAllFonts
+                                             ? FontMenuItem::Fonts::All
+                                             : FontMenuItem::Fonts::TrueType);
+                break;
+            default: continue;  // the colour and pattern grids are not made here
         }
         entry->SetTag(item.tag);
         if (entry->GetCommand() != nullptr) entry->GetCommand()->AddListener(this);
@@ -272,7 +279,7 @@ void ResourceMenu::ReleaseNative(bool flag) {
 }
 
 void ResourceMenu::CommandChanged(NamedCommand&) {
-    if (GetNativeMenu() == nullptr) return;
+    if (GetNativeMenu() == nullptr || building_) return;
     GdiPort* port = GetMenuPort();
     BuildNative(port, false);
     ReleaseMenuPort();

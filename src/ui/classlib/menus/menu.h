@@ -169,6 +169,8 @@ private:
     int16_t textWidth_ = 0;
     int16_t modifierWidth_ = 0;
     int16_t keyWidth_ = 0;
+    // A submenu may change a command while its parent builds: the build sees that itself.
+    bool building_ = false;
 };
 
 // An id of a native item: its menu and its 1-based position there. The id is the entry's slot in
@@ -193,6 +195,10 @@ private:
     int16_t item_;
     uint16_t id_ = 0;  // 0 when the table is full
 };
+
+// How many items a column of a menu of `count` items holds: as many as the screen has rows, or,
+// when there are more items, as many as make columns of equal height.
+int32_t RowsPerMenuColumn(int32_t count);
 
 // At the class library's start-up and shutdown; FreeMenuGlobals deletes the ids left and the
 // shared mark icons.

@@ -10,6 +10,7 @@
 #include "ui/classlib/commands/named_command.h"
 #include "ui/classlib/drawing/gdi_port.h"
 #include "ui/classlib/looks/control_look.h"
+#include "ui/classlib/menus/font_name_menu.h"
 #include "ui/classlib/menus/menu.h"
 #include "ui/classlib/shapes/figures.h"
 
@@ -257,6 +258,18 @@ Menu* SubmenuItem::GetSubmenu(GdiPort*) {
 
 void SubmenuItem::ReleaseSubmenu(bool flag) {
     if (submenu_) submenu_->ReleaseNative(flag);
+}
+
+// --- FontMenuItem
+
+Menu* FontMenuItem::GetSubmenu(GdiPort* port) {
+    if (PeekSubmenu() == nullptr && GetCommand() != nullptr) {
+        const auto list =
+            fonts_ == Fonts::All ? FontNameMenu::FontList::All : FontNameMenu::FontList::Scalable;
+        AdoptSubmenu(
+            std::make_unique<FontNameMenu>(GetOwnerMenu(), port, GetCommand()->GetId(), list));
+    }
+    return PeekSubmenu();
 }
 
 // --- HierMenuItem

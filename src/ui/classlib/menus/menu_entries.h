@@ -170,6 +170,20 @@ public:
     void GetText(String& text) const override;
 };
 
+// Opens the font-name menu of one of the system's font lists, made on first use.
+class FontMenuItem final : public SubmenuItem {
+public:
+    enum class Fonts : uint8_t { TrueType = 0, All = 1 };
+    FontMenuItem(Menu* menu, GdiPort* port, int32_t commandId, ResourceFile* file, PStringView text,
+                 int16_t iconId, Fonts fonts)
+        : SubmenuItem(menu, port, commandId, file, text, iconId), fonts_(fonts) {}
+    // Without a command there is none.
+    Menu* GetSubmenu(GdiPort* port) override;
+
+private:
+    Fonts fonts_;
+};
+
 // The shared mark icons, made on first use; freed at the class library's shutdown.
 void FreeMenuMarks();
 

@@ -1,4 +1,5 @@
 // How the menus become native menus of the layer, and how a popup is tracked.
+#include <utility>
 #include <vector>
 
 #include "foundation/classlib/resource_files/resource_file.h"
@@ -142,25 +143,32 @@ void FreeMenuGlobals() {
 
 // --- Building
 
+int32_t RowsPerMenuColumn(int32_t count) {
+    const int rowHeight = std::max(win32::GetSystemMetrics(win32::SystemMetric::MenuRowHeight), 1);
+    int32_t rows =
+        std::max(win32::GetSystemMetrics(win32::SystemMetric::FullScreenHeight) / rowHeight, 1);
+    if (count > rows) {
+        const int32_t columns = count / rows + (count % rows > 0 ? 1 : 0);
+        rows = count / columns + (count % columns > 0 ? 1 : 0);
+    }
+    return rows;
+}
+
 void ResourceMenu::BuildNative(GdiPort* port, bool popup) {
+    const bool wasBuilding = std::exchange(building_, true);
     if (GetNativeMenu() == nullptr) SetNativeMenu(win32::CreateMenu());
     if (win32::GetMenuItemCount(GetNativeMenu()) < 1) {
         InsertItems(port, popup);
     } else {
         RefreshItems();
     }
+    building_ = wasBuilding;
 }
 
 // A menu taller than the screen is laid out in columns of equal height.
 void ResourceMenu::InsertItems(GdiPort* port, bool popup) {
     const int16_t count = CountItems();
-    const int rowHeight = std::max(win32::GetSystemMetrics(win32::SystemMetric::MenuRowHeight), 1);
-    int rows =
-        std::max(win32::GetSystemMetrics(win32::SystemMetric::FullScreenHeight) / rowHeight, 1);
-    if (count > rows) {
-        const int columns = count / rows + (count % rows > 0 ? 1 : 0);
-        rows = count / columns + (count % columns > 0 ? 1 : 0);
-    }
+    const int32_t rows = RowsPerMenuColumn(count);
     bool ownerDrawn = false;
     int inColumn = 0;
     for (int16_t position = 1; position <= count; ++position) {

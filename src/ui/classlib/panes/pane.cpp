@@ -258,9 +258,7 @@ void Pane::SetTitlePascal(const uint8_t* text) {
     if (text == nullptr) {
         title_->ClearText();
     } else {
-        title_->SetPascalEnc(
-            PStringView(std::string_view(reinterpret_cast<const char*>(text + 1), text[0])),
-            TextEncoding::Windows);
+        title_->SetPascalEnc(PStringView::At(text), TextEncoding::Windows);
     }
     TitleChanged();
 }

@@ -222,8 +222,9 @@ int32_t ScrollBarPane::StepOfThumb(const PanePoint& mouse) {
     if (across < -kThumbSlack || across > Thickness() + kThumbSlack) return 0;
     if (drag_.moved && along == drag_.lastAlong) return 0;
     if (thumbTravel_ <= 0) return 0;
-    const int32_t delta =
-        (along - drag_.startAlong) * maximum_ / thumbTravel_ + drag_.startValue - value_;
+    // In 64 bits: a content of some million pixels times the pixels dragged overflows 32.
+    const auto delta = static_cast<int32_t>(
+        int64_t{along - drag_.startAlong} * maximum_ / thumbTravel_ + drag_.startValue - value_);
     const int32_t from = drag_.moved ? drag_.lastAlong : drag_.startAlong;
     if (along > from && delta < 0) return 0;
     if (drag_.moved && along < from && delta > 0) return 0;
@@ -247,7 +248,9 @@ void ScrollBarPane::Click(const PanePoint& point) {
     const uint32_t pressTick = TbTickCount();
     int pass = 0;
     Send(message::kBeginLiveDrawing, 0);
-    while (win32::GetAsyncKeyState(VirtualKey::LeftButton)) {
+    // The first pass comes before the button is looked at: a click whose release is queued behind
+    // its press still steps once.
+    do {
         int32_t h = 0;
         int32_t v = 0;
         GetLocalMouse(h, v);
@@ -262,7 +265,7 @@ void ScrollBarPane::Click(const PanePoint& point) {
             continue;
         }
         SendStep(StepOfHeldPart(held, mouse));
-    }
+    } while (win32::GetAsyncKeyState(VirtualKey::LeftButton));
     Send(message::kEndLiveDrawing, 0);
     pressedPart_ = ScrollBarPart::None;
     InvalidateAll(true);

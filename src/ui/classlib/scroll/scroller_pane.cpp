@@ -1,6 +1,7 @@
 #include "ui/classlib/scroll/scroller_pane.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ui/classlib/drawing/gdi_port.h"
 #include "ui/classlib/looks/control_look.h"
@@ -72,14 +73,25 @@ GdiPort* ScrollerPane::GetPort() {
     return livePort_ != nullptr ? livePort_ : Pane::GetPort();
 }
 
+// A pane that drew through the held port pushed origins of its own; the held port goes back to
+// the scroller's, for the next scroll to render at.
 void ScrollerPane::ReleasePort() {
-    if (livePort_ == nullptr) Pane::ReleasePort();
+    if (livePort_ == nullptr) return Pane::ReleasePort();
+    constexpr int kMostPops = 64;
+    for (int pops = 0; pops < kMostPops; ++pops) {
+        int32_t x = 0;
+        int32_t y = 0;
+        livePort_->GetOrigin(x, y);
+        if (x == liveOriginX_ && y == liveOriginY_) return;
+        livePort_->PopOrigin();
+    }
 }
 
 void ScrollerPane::BeginLiveScroll() {
     if (livePort_ != nullptr) return;
     livePort_ = Pane::GetPort();
     if (livePort_ == nullptr) return;
+    livePort_->GetOrigin(liveOriginX_, liveOriginY_);
     livePort_->SaveClip(false);
     livePort_->ClipToPane(*this, nullptr, true);
     livePort_->AttachPane(this);
@@ -140,17 +152,7 @@ void ScrollerPane::LayOutBar(ScrollBarPane& bar, int32_t visible, int32_t positi
     bar.SetValue(position, true);
 }
 
-void ScrollerPane::UpdateLayout(bool redraw) {
-    if (content_ == nullptr) return;
-    const int32_t hb = hBar_ != nullptr ? hBar_->GetHeight() : 0;
-    const int32_t vb = vBar_ != nullptr ? vBar_->GetWidth() : 0;
-    hasGrowBox_ = TouchesSizeBox();
-    const int32_t corner = hasGrowBox_ && hb != vb ? std::max(hb, vb) : 0;
-    const int32_t ch = std::max(GetHeight() - hb, 0);
-    const int32_t cw = std::max(GetWidth() - vb, 0);
-    content_->MoveTo(0, 0);
-    content_->ResizeTo(cw, ch);
-
+void ScrollerPane::KeepContentInRange(int32_t cw, int32_t ch) {
     if (content_->IsHScrollLocked()) {
         content_->SetContentWidth(cw, false, false);
         content_->ScrollToH(0, false, false);
@@ -166,6 +168,25 @@ void ScrollerPane::UpdateLayout(bool redraw) {
     if (content_->GetScrollV() + ch > content_->GetContentHeight())
         content_->ScrollToV(content_->GetContentHeight() - ch, false, false);
     if (content_->GetScrollV() < 0) content_->ScrollToV(0, false, false);
+}
+
+void ScrollerPane::TakePartsOf(ScrollerPane& other) {
+    content_ = std::exchange(other.content_, nullptr);
+    hBar_ = std::exchange(other.hBar_, nullptr);
+    vBar_ = std::exchange(other.vBar_, nullptr);
+}
+
+void ScrollerPane::UpdateLayout(bool redraw) {
+    if (content_ == nullptr) return;
+    const int32_t hb = hBar_ != nullptr ? hBar_->GetHeight() : 0;
+    const int32_t vb = vBar_ != nullptr ? vBar_->GetWidth() : 0;
+    hasGrowBox_ = TouchesSizeBox();
+    const int32_t corner = hasGrowBox_ && hb != vb ? std::max(hb, vb) : 0;
+    const int32_t ch = std::max(GetHeight() - hb, 0);
+    const int32_t cw = std::max(GetWidth() - vb, 0);
+    content_->MoveTo(0, 0);
+    content_->ResizeTo(cw, ch);
+    KeepContentInRange(cw, ch);
 
     if (vBar_ != nullptr) {
         vBar_->MoveTo(cw, 0);

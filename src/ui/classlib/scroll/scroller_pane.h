@@ -67,6 +67,16 @@ public:
     bool HasGrowBox() const { return hasGrowBox_; }
     bool IsLive() const { return livePort_ != nullptr; }
 
+protected:
+    // For a split view, which hands its parts to its halves and takes them back. The panes stay
+    // children of whoever holds them; these move only the links.
+    void TakePartsOf(ScrollerPane& other);
+    ScrollPane* ContentPane() const { return content_; }
+    void SetHasGrowBox(bool flag) { hasGrowBox_ = flag; }
+    void LayOutBar(ScrollBarPane& bar, int32_t visible, int32_t position, int32_t extent);
+    // Moves a side of the content within bounds, as the layout does.
+    void KeepContentInRange(int32_t visibleWidth, int32_t visibleHeight);
+
 private:
     // The clamped delta along one axis, which also moves that axis's bar.
     int32_t ClampScroll(int32_t delta, int32_t visible, int32_t position, int32_t extent,
@@ -74,12 +84,13 @@ private:
     void ShowBar(ScrollBarPane*& bar, bool shown, ScrollBarOrientation orientation);
     void BeginLiveScroll();
     void EndLiveScroll();
-    void LayOutBar(ScrollBarPane& bar, int32_t visible, int32_t position, int32_t extent);
 
     ScrollPane* content_ = nullptr;
     ScrollBarPane* hBar_ = nullptr;
     ScrollBarPane* vBar_ = nullptr;
     GdiPort* livePort_ = nullptr;
+    int32_t liveOriginX_ = 0;  // the held port's origin at the scroller
+    int32_t liveOriginY_ = 0;
     bool hasGrowBox_ = false;
 };
 

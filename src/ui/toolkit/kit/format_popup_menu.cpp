@@ -15,6 +15,7 @@
 #include "platform/toolbox/drawing/text.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/resources.h"
+#include "platform/toolbox/resources/string_list.h"
 
 namespace kz {
 namespace {
@@ -80,11 +81,10 @@ int FormatTypeOf(int16_t valueKind) {
 // The keyword index of an entry: the highest item of the keyword list that equals it, else 0.
 int KeywordOf(PStringView text) {
     const Handle keywords = TbGetResource("STR#"_code, kKeywordList);
-    if (keywords == nullptr || text.empty() || HandleBytes(keywords).size() < 2) return 0;
-    // A loaded list is in the processor's order.
-    const int count = LoadInteger<int16_t>(HandleBytes(keywords).data());
-    for (int index = count; index >= 1; --index) {
-        if (PStringView(TbGetIndString(kKeywordList, index)) == text) return index;
+    if (keywords == nullptr || text.empty()) return 0;
+    const ByteSpan list = HandleBytes(keywords);
+    for (int index = StringListCount(list); index >= 1; --index) {
+        if (StringListItem(list, index) == std::optional(text)) return index;
     }
     return 0;
 }

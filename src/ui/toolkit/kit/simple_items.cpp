@@ -127,8 +127,7 @@ bool StaticTextItem::InitSelf(PStringView title, const ItemStyle* /*style*/) {
 
 void StaticTextItem::SetText(const char* text) {
     if (text == nullptr) return;
-    const auto length = static_cast<uint8_t>(text[0]);
-    text_.Assign(std::string_view(text + 1, length));
+    text_.Assign(PStringView::At(reinterpret_cast<const uint8_t*>(text)));
     FitFrame();
 }
 

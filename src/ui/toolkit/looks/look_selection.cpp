@@ -105,7 +105,7 @@ void Look4(LookMessage* message) {
 PStringView LookMessage::Title() const {
     const uint8_t* stored = title.Get();
     if (stored == nullptr) return {};
-    return std::string_view(reinterpret_cast<const char*>(stored + 1), stored[0]);
+    return PStringView::At(stored);
 }
 
 int DefaultLookNumber() {

@@ -15,6 +15,11 @@ protected:
         VirtualDisplayTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         StartProgram("classlib_window_trial");
+        splitBox = PointAfter(trial->WaitForLine("item split-box "), 2);
+        downArrow = PointAfter(trial->WaitForLine("item down-arrow "), 2);
+        pageDown = PointAfter(trial->WaitForLine("item page-down "), 2);
+        thumb = PointAfter(trial->WaitForLine("item thumb "), 2);
+        grid = PointAfter(trial->WaitForLine("item grid "), 2);
         bold = PointAfter(trial->WaitForLine("item Bold "), 2);
         italic = PointAfter(trial->WaitForLine("item Italic "), 2);
         boldToo = PointAfter(trial->WaitForLine("item Bold too "), 3);
@@ -57,6 +62,20 @@ protected:
         return parts;
     }
 
+    // The pixels of the 16 by 16 square of an arrow of a scroll bar, around its middle.
+    std::vector<std::string> ArrowAt(const Image& picture, Point middle) const {
+        std::vector<std::string> pixels;
+        for (int v = -8; v < 8; ++v) {
+            for (int h = -8; h < 8; ++h) pixels.push_back(PixelOf(picture, middle + Point(v, h)));
+        }
+        return pixels;
+    }
+
+    Point splitBox;
+    Point downArrow;
+    Point pageDown;
+    Point thumb;
+    Point grid;
     Point bold;
     Point italic;
     Point boldToo;
@@ -123,6 +142,87 @@ TEST_F(ClassLibraryWindowOnScreen, TheWindowShowsEachLook) {
     EXPECT_NE(parts[1], parts[3]) << "looks 0 and 2";
     EXPECT_NE(parts[4], parts[3]) << "looks 3 and 2";
     EXPECT_NE(parts[1], parts[4]) << "looks 0 and 3";
+    Keys("Escape");
+    EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
+}
+
+// The scroller's content is 1200 high in a view of 204, so the bar's range is 996; its thumb
+// travels 174 pixels less its own 29 (the system look's thumb shows the page).
+TEST_F(ClassLibraryWindowOnScreen, AScrollBarIsDraggedClickedAndHeld) {
+    // A window that does not have the focus takes it with its first click; this one lands beside
+    // the bar.
+    Click(thumb + Point(0, 40));
+    Screenshot("classlib_scroll_start");
+    Drag(thumb, Point(40, 0));
+    Expect("scrolled 0 " + std::to_string(40 * 996 / 145));
+    Screenshot("classlib_scroll_dragged");
+    Click(pageDown);
+    Expect("scrolled 0 " + std::to_string(40 * 996 / 145 + 194));
+    // The window is in front now, and its scrolling keys ask the scroller for steps.
+    Keys("Next");
+    Expect("scrolled 0 " + std::to_string(40 * 996 / 145 + 2 * 194));
+    Keys("Home");
+    Expect("scrolled 0 0");
+
+    const Image before = Capture();
+    Run("xdotool mousemove " + At(downArrow) + " mousedown 1");
+    Expect("scrolled 0 996");
+    const Image held = Capture();
+    Keep(held, "screen_classlib_scroll_arrow_held");
+    Run("xdotool mouseup 1");
+    EXPECT_NE(ArrowAt(held, downArrow), ArrowAt(before, downArrow)) << "the arrow shows pressed";
+    Keys("Escape");
+    EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
+}
+
+// The grid's context menu: Bold, checkable, then More, a submenu with Italic.
+TEST_F(ClassLibraryWindowOnScreen, AContextMenuOpensASubmenuAndShowsACheckedItem) {
+    Run("xdotool mousemove " + At(grid) + " click 3");
+    Screenshot("classlib_menu");
+    Keys("Down Down Right");
+    Screenshot("classlib_submenu");
+    Keys("Return");
+    Expect("command 21 1");
+    Expect("chosen 21");
+
+    Click(bold);
+    Expect("command 20 1");
+    Run("xdotool mousemove " + At(grid) + " click 3");
+    Screenshot("classlib_menu_checked");
+    Keys("Down Return");
+    Expect("command 20 0");
+    Expect("chosen 20");
+
+    // The font names, checked at the first, which the command is given; the second is chosen.
+    Run("xdotool mousemove " + At(grid) + " click 3");
+    Keys("Up Right");
+    Screenshot("classlib_font_menu");
+    Keys("Down Return");
+    Expect("command 26 0");
+    Expect("chosen 26");
+    Keys("Escape");
+    EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
+}
+
+// The split box lies at the left end of the horizontal bar of a view 400 wide.
+TEST_F(ClassLibraryWindowOnScreen, ASplitViewSplitsAndJoinsAgain) {
+    // While the box is dragged a bar shows where the split would go.
+    const Image before = Capture();
+    Run("xdotool mousemove " + At(splitBox) + " mousedown 1 mousemove " +
+        At(splitBox + Point(0, 75)) + " sleep 0.1 mousemove " + At(splitBox + Point(0, 150)));
+    const Point onBar = splitBox + Point(-100, 151);
+    std::string seen = PixelOf(Capture(), onBar);
+    for (int tries = 0; tries < 50 && seen == PixelOf(before, onBar); ++tries)
+        seen = PixelOf(Capture(), onBar);
+    Screenshot("classlib_split_dragging");
+    Run("xdotool mouseup 1");
+    EXPECT_NE(seen, PixelOf(before, onBar)) << "the bar is drawn";
+    Expect("split 150 0");
+    Screenshot("classlib_split");
+    const Point splitter = splitBox + Point(-100, 150);
+    Drag(splitter, Point(0, -146));
+    Expect("joined");
+    Screenshot("classlib_joined");
     Keys("Escape");
     EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
 }

@@ -1,6 +1,9 @@
-// A window of the class library, for a test to drive on a real display: nested panes, buttons
-// bound to two named commands (one of them shown twice, in different containers), three panes
-// that take the focus, and a strip of the look's standard parts in several states.
+// Windows of the class library, for a test to drive on a real display. The first has nested
+// panes, buttons bound to two named commands (one of them shown twice, in different containers),
+// three panes that take the focus, and a strip of the look's standard parts in several states. The
+// second has a scroller over a grid larger than itself, with both bars, whose context menu has a
+// checked item and a submenu, and a scroller whose content fits, so that its bars are disabled.
+// The third is a scroll view with a column header and split boxes.
 //
 // It tells what happens on standard output, one line at a time, points in the layer's global
 // coordinates:
@@ -8,12 +11,20 @@
 //   click NAME H V       a pane was clicked at that point of its own
 //   focus NAME           a pane took the focus
 //   command ID VALUE     a button sent its command up the tree, with the command's new value
-//   look INDEX           the window took the look of that index (the L key goes to the next)
-//   ready                once the window is shown and input is awaited
+//   look INDEX           the windows took the look of that index (the L key goes to the next)
+//   scrolled H V         the grid's scroll position changed
+//   chosen ID            a context menu closed, having sent that command (0 for none)
+//   split H V            the split view split, its splitter now at that point of the view
+//   joined               the split view is one view again
+//   ready                once the windows are shown and input is awaited
 // Escape ends it with 0; without a display it ends with 2.
 #include <cstdio>
+#include <functional>
 #include <string>
 
+#include "foundation/classlib/handle_manager.h"
+#include "foundation/classlib/resource_files/packed_resource_file.h"
+#include "foundation/classlib/system/system_services.h"
 #include "foundation/classlib/text/strings.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/events.h"
@@ -30,7 +41,13 @@
 #include "ui/classlib/events/event_loop.h"
 #include "ui/classlib/events/interface_services.h"
 #include "ui/classlib/looks/control_look.h"
+#include "ui/classlib/menus/menu.h"
+#include "ui/classlib/menus/menu_resource.h"
 #include "ui/classlib/panes/native_control_pane.h"
+#include "ui/classlib/scroll/scroll_bar_pane.h"
+#include "ui/classlib/scroll/scroll_pane.h"
+#include "ui/classlib/scroll/scroll_view_pane.h"
+#include "ui/classlib/scroll/scroller_pane.h"
 #include "ui/classlib/shapes/shape.h"
 
 namespace kz {
@@ -38,6 +55,10 @@ namespace {
 
 constexpr int32_t kBold = 20;
 constexpr int32_t kItalic = 21;
+constexpr int32_t kMore = 24;
+constexpr int32_t kFont = 26;
+constexpr int16_t kGridMenu = 400;
+constexpr int16_t kMoreMenu = 401;
 constexpr int16_t kEscapeKey = 153;
 constexpr int16_t kNextLookKey = 'L';
 constexpr WindowsColor kOnColour = 0x993300;     // a dark blue
@@ -201,6 +222,10 @@ public:
         commands_.AddCommand(kBold, name);
         name.SetCText("Italic");
         commands_.AddCommand(kItalic, name);
+        name.SetCText("More");
+        commands_.AddCommand(kMore, name);
+        name.SetCText("Font");
+        commands_.AddCommand(kFont, name);
         MoveTo(60, 80);
         ResizeTo(420, 250);
         Text255 title;
@@ -239,25 +264,36 @@ public:
         return NativeControlPane::HandleMessage(sender, code, data);
     }
 
+    // Keys come to the window in front, and each trial window hands them here. While the window of
+    // the scroller has the focus, its scrolling keys scroll.
     bool HandleKey(const KeyEvent& key) override {
+        if (scrollKeys && scrollKeys(key)) return true;
         if (NativeControlPane::HandleKey(key)) return true;
         if (key.GetKey() == kEscapeKey) Quit = true;
         if (key.GetKey() == kNextLookKey) NextLook();
         return true;
     }
 
-    // The window takes the next look index, 0 to 3, and its panes, which inherit it, repaint.
+    // The windows take the next look index, 0 to 3, and their panes, which inherit it, repaint.
     void NextLook() {
         const int16_t look =
             GetLookIndex() < 0 ? int16_t{0} : static_cast<int16_t>((GetLookIndex() + 1) % 4);
-        SetLook(look);
-        for (int32_t position = 1; position <= CountChildren(); ++position)
-            GetChildAt(position)->InvalidateAll(false);
+        for (NativeControlPane* window : {static_cast<NativeControlPane*>(this), other, third}) {
+            if (window == nullptr) continue;
+            window->SetLook(look);
+            for (int32_t position = 1; position <= window->CountChildren(); ++position)
+                window->GetChildAt(position)->InvalidateAll(false);
+        }
         Say("look " + std::to_string(look));
     }
 
+    NativeControlPane* other = nullptr;
+    NativeControlPane* third = nullptr;
+
     std::vector<TrialButton*> buttons;
     std::vector<FocusPane*> fields;
+    static TrialWindow* first;
+    std::function<bool(const KeyEvent&)> scrollKeys;
 
 private:
     // A plain container in the window's grey.
@@ -281,14 +317,261 @@ private:
     CommandTable commands_;
 };
 
+std::string GlobalPointOf(Pane& pane, int32_t h, int32_t v) {
+    const ScopedPort port(pane.GetNativeWindow());
+    const Point global = TbLocalToGlobal(Point(static_cast<int16_t>(pane.GetWindowV() + v),
+                                               static_cast<int16_t>(pane.GetWindowH() + h)));
+    return std::to_string(global.h) + " " + std::to_string(global.v);
+}
+
+// The menus of the grid, in a resource file of their own: Bold, checkable, a line, More, a
+// submenu with Italic and Bold again, and Font, the font names.
+class MenuResources {
+public:
+    MenuResources() : image_(HandleManager::NewEmptyHandle()), file_(image_, PackedImage::Create) {
+        auto item = [](const char* text, int32_t command, FourCharCode kind) {
+            return MenuResourceItem{.text = text,
+                                    .commandId = command,
+                                    .kind = kind,
+                                    .checkable = kind == menu_kind::kText};
+        };
+        Add(kGridMenu,
+            {.title = "Grid",
+             .items = {item("Bold", kBold, menu_kind::kText), item("", 0, menu_kind::kLine),
+                       item("401", kMore, menu_kind::kHier),
+                       item("Font", kFont, menu_kind::kAllFonts)}});
+        Add(kMoreMenu, {.title = "More",
+                        .items = {item("Italic", kItalic, menu_kind::kText),
+                                  item("Bold", kBold, menu_kind::kText)}});
+    }
+    ~MenuResources() { HandleManager::DisposeHandle(image_); }
+    ResourceFile& File() { return file_; }
+
+private:
+    void Add(int16_t id, const MenuResource& menu) {
+        const ByteVector bytes = WriteMenuResource(menu, kNativeOrder);
+        static_cast<void>(file_.AddResource("XMNU"_code, id, nullptr, bytes.data(),
+                                            static_cast<int32_t>(bytes.size())));
+    }
+
+    Handle image_;
+    PackedResourceFile file_;
+};
+
+// Squares of 50 pixels in two greys, each with its row and column, so that any scroll shows.
+class GridContent final : public ScrollPane {
+public:
+    GridContent(ContainerPane* parent, ResourceFile& menus) : ScrollPane(parent), menus_(menus) {}
+
+    void Draw(GdiPort& port) override {
+        constexpr int32_t kSide = 50;
+        for (int32_t row = 0; row * kSide < GetContentHeight(); ++row) {
+            for (int32_t column = 0; column * kSide < GetContentWidth(); ++column) {
+                port.SetFillRGB((row + column) % 2 == 0 ? 0xF0F0F0 : 0xC8C8C8);
+                port.FillArea(column * kSide, row * kSide, kSide, kSide);
+                port.SetColorRGB(0x404040);
+                Text255 label;
+                label.SetCText((std::to_string(row) + "," + std::to_string(column)).c_str());
+                port.DrawStringTruncated(label, text_align::kCentre, text_align::kMiddle,
+                                         column * kSide, row * kSide, kSide, kSide, true);
+            }
+        }
+    }
+    void OffsetScroll(int32_t dh, int32_t dv) override {
+        ScrollPane::OffsetScroll(dh, dv);
+        if (dh != 0 || dv != 0) Report();
+    }
+    void ScrollTo(int32_t h, int32_t v, bool notify, bool redraw) override {
+        const bool moved = h != GetScrollH() || v != GetScrollV();
+        ScrollPane::ScrollTo(h, v, notify, redraw);
+        if (moved) Report();
+    }
+    Pane* Clone(ContainerPane* parent, GdiPort* port) override {
+        auto* copy = new GridContent(parent, menus_);
+        copy->CopyFrom(parent, *this, port);
+        return copy;
+    }
+    void ContextClick(const PanePoint& point) override {
+        Say("chosen " +
+            std::to_string(PopUpMenuAt(menus_, kGridMenu, point.GetH(), point.GetV(), 0)));
+    }
+
+private:
+    void Report() {
+        if (reporting)
+            Say("scrolled " + std::to_string(GetScrollH()) + " " + std::to_string(GetScrollV()));
+    }
+
+    ResourceFile& menus_;
+
+public:
+    bool reporting = false;  // once the window is laid out
+};
+
+// The numbers of the grid's columns, scrolled along with it.
+class ColumnNumbers final : public ScrollPane {
+public:
+    explicit ColumnNumbers(ContainerPane* parent) : ScrollPane(parent) { ResizeTo(0, 18); }
+    void Draw(GdiPort& port) override {
+        constexpr int32_t kSide = 50;
+        port.SetFillRGB(0xDDDDDD);
+        port.FillArea(0, 0, GetContentWidth(), GetHeight());
+        port.SetColorRGB(0);
+        for (int32_t column = 0; column * kSide < GetContentWidth(); ++column) {
+            Text255 label;
+            label.SetCText(std::to_string(column).c_str());
+            port.DrawStringTruncated(label, text_align::kCentre, text_align::kMiddle,
+                                     column * kSide, 0, kSide, GetHeight(), true);
+        }
+    }
+};
+
+// Tells when it splits and when it is one view again.
+class TrialView final : public ScrollViewPane {
+public:
+    explicit TrialView(ContainerPane* parent)
+        : ScrollViewPane(parent, ScrollBars::Both, true, true) {}
+    bool Split(SplitOrientation orientation, int32_t position) override {
+        if (!ScrollViewPane::Split(orientation, position)) return false;
+        Say("split " + std::to_string(GetSplitter()->GetH()) + " " +
+            std::to_string(GetSplitter()->GetV()));
+        return true;
+    }
+    void MoveSplitter(int32_t delta) override {
+        ScrollViewPane::MoveSplitter(delta);
+        if (!IsSplit()) Say("joined");
+    }
+};
+
+class SplitWindow final : public NativeControlPane {
+public:
+    explicit SplitWindow(ResourceFile& menus)
+        : NativeControlPane(static_cast<Pane*>(nullptr), kDocumentWindowType,
+                            {.sizable = false, .closeBox = true}) {
+        MoveTo(60, 380);
+        ResizeTo(420, 250);
+        Text255 title;
+        title.SetCText("Split view");
+        SetTitle(title);
+        view = new TrialView(this);
+        view->MoveTo(10, 10);
+        view->ResizeTo(400, 230);
+        auto* grid = new GridContent(view, menus);
+        view->SetContent(grid);
+        view->SetColumnHeader(new ColumnNumbers(view));
+        grid->SetContentSize(800, 1200, true, false);
+    }
+    ~SplitWindow() override { Dispose(); }
+
+    // The first window's keys work in front of this one too.
+    bool HandleKey(const KeyEvent& key) override {
+        return TrialWindow::first != nullptr && TrialWindow::first->HandleKey(key);
+    }
+
+    // The split box at the left end of the horizontal bar, in global coordinates.
+    void Announce() {
+        SplitterPaneA& box = *view->GetHSplitBox();
+        Say("item split-box " + GlobalPointOf(box, 2, box.GetHeight() / 2));
+    }
+
+    TrialView* view = nullptr;
+};
+
+class ScrollWindow final : public NativeControlPane {
+public:
+    explicit ScrollWindow(NamedCommand* (*commandAt)(int32_t))
+        : NativeControlPane(static_cast<Pane*>(nullptr), kDocumentWindowType,
+                            {.sizable = false, .closeBox = true}),
+          commandAt_(commandAt) {
+        MoveTo(500, 80);
+        ResizeTo(300, 330);
+        Text255 title;
+        title.SetCText("Scrolling");
+        SetTitle(title);
+        scroller = Scroller(RectShape(10, 10, 220, 220));
+        grid = new GridContent(scroller, menus_.File());
+        scroller->SetContent(grid);
+        grid->SetContentSize(800, 1200, true, false);
+        ScrollerPane* small = Scroller(RectShape(10, 240, 220, 80));
+        auto* fits = new ScrollPane(small);
+        small->SetContent(fits);
+        fits->SetContentSize(100, 40, true, false);
+    }
+    ~ScrollWindow() override { Dispose(); }
+
+    // The first window's keys work in front of this one too.
+    bool HandleKey(const KeyEvent& key) override {
+        return TrialWindow::first != nullptr && TrialWindow::first->HandleKey(key);
+    }
+
+    NamedCommand* GetCommandAt(int32_t id) override { return commandAt_(id); }
+    bool HandleMessage(Pane* sender, int32_t code, MessageData data) override {
+        if (code > 0) {
+            const NamedCommand* command = GetCommandAt(code);
+            Say("command " + std::to_string(code) + " " +
+                std::to_string(command != nullptr ? command->GetLong() : 0));
+            return true;
+        }
+        return NativeControlPane::HandleMessage(sender, code, data);
+    }
+    // The points a test aims at, in global coordinates.
+    void Announce() {
+        ScrollBarPane& bar = *scroller->GetVScrollBar();
+        const BarSpan thumb = bar.GetThumbSpan();
+        Say("item down-arrow " + GlobalPointOf(bar, 8, bar.GetHeight() - 8));
+        Say("item page-down " + GlobalPointOf(bar, 8, (thumb.bottom + bar.GetHeight() - 16) / 2));
+        Say("item thumb " + GlobalPointOf(bar, 8, (thumb.top + thumb.bottom) / 2));
+        Say("item grid " + GlobalMiddleOf(*grid));
+        Say("item right-arrow " + GlobalPointOf(*scroller->GetHScrollBar(),
+                                                scroller->GetHScrollBar()->GetWidth() - 8, 8));
+        grid->reporting = true;
+    }
+
+    ScrollerPane* scroller = nullptr;
+    GridContent* grid = nullptr;
+    ResourceFile& Menus() { return menus_.File(); }
+
+private:
+    ScrollerPane* Scroller(const RectShape& frame) {
+        auto* scroller = new ScrollerPane(this, ScrollBars::Both);
+        scroller->MoveTo(frame.GetLeft(), frame.GetTop());
+        scroller->ResizeTo(frame.GetWidth(), frame.GetHeight());
+        return scroller;
+    }
+
+    MenuResources menus_;
+    NamedCommand* (*commandAt_)(int32_t);
+};
+
+TrialWindow* TrialWindow::first = nullptr;
+
+NamedCommand* FirstWindowCommand(int32_t id) {
+    return TrialWindow::first != nullptr ? TrialWindow::first->GetCommandAt(id) : nullptr;
+}
+
 int Run() {
     static_cast<void>(TbInitLayer({}));
     if (!ShowOwnDesktop("Class library trial")) return 2;
     static_cast<void>(OpenProgramResourceFile());
     StartInterfaceDrawing();
+    SystemServices system;
+    TheSystem = &system;
+    system.EnumerateFonts();
     {
         TrialWindow window;
+        TrialWindow::first = &window;
         window.SetShown(true);
+        ScrollWindow scrolling(FirstWindowCommand);
+        window.other = &scrolling;
+        scrolling.SetShown(true);
+        window.scrollKeys = [&scrolling](const KeyEvent& key) {
+            return scrolling.IsFocused() && scrolling.grid->HandleScrollKey(key);
+        };
+        SplitWindow splitting(scrolling.Menus());
+        splitting.SetShown(true);
+        window.third = &splitting;
+        splitting.Announce();
+        scrolling.Announce();
         for (TrialButton* button : window.buttons)
             Say("item " + std::string(button->GetTitle()->ToBytes()) + " " +
                 GlobalMiddleOf(*button));
@@ -306,6 +589,7 @@ int Run() {
             }
         }
     }
+    TheSystem = nullptr;
     StopInterfaceDrawing();
     TbShutdownLayer();
     return 0;

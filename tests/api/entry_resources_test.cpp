@@ -1,0 +1,102 @@
+// The resource selectors, on the structure's own resource file.
+#include <gtest/gtest.h>
+
+#include "api/entry_test_block.h"
+#include "db/files/structure_file.h"
+#include "forms/runtime/form_application.h"
+#include "platform/toolbox/memory.h"
+#include "shell/resources/res_file.h"
+
+namespace kz::test {
+namespace {
+
+constexpr FourCharCode kType = "PKGd"_code;
+
+class EntryResources : public FormApplicationTest {
+protected:
+    void SetUp() override {
+        WriteApplication(
+            {{"application.yaml",
+              "tables:\n  - name: People\n    fields:\n      - {name: Name, type: alpha}\n"}});
+        ASSERT_EQ(CompileAndOpen(), "");
+    }
+
+    static Block OnType(ResourceId id = 0) {
+        Block block;
+        block->table = StructureResourceFile;
+        block->number1 = static_cast<int32_t>(kType);
+        block->number2 = id;
+        return block;
+    }
+};
+
+TEST_F(EntryResources, APackageKeepsResourcesOfItsOwnInTheStructure) {
+    const ResFileRef current = ResFileGetCurrent();
+    Block add = OnType();
+    add->flag1 = 1;
+    add.SetName("Settings");
+    add->reference = Ref32<void>(static_cast<void*>(TbPtrToHand("abcdef", 6)));
+    EXPECT_EQ(add.Call(KZEpAddResource), 0);
+    const ResourceId id = static_cast<ResourceId>(add->number2);
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(ResFileGetCurrent(), current);
+
+    Block count = OnType();
+    EXPECT_EQ(count.Call(KZEpCountResources), 0);
+    EXPECT_EQ(count->number3, 1);
+    Block get = OnType(id);
+    EXPECT_EQ(get.Call(KZEpGetResource), 0);
+    const Handle resource = LiveHandleFromValue(get->reference.Value());
+    ASSERT_NE(resource, nullptr);
+    EXPECT_EQ(TbGetHandleSize(resource), 6);
+    Block info = OnType();
+    info->reference = get->reference;
+    EXPECT_EQ(info.Call(KZEpGetResourceInfo), 0);
+    EXPECT_EQ(info->number2, id);
+    EXPECT_EQ(info.Name(), "Settings");
+    EXPECT_EQ(info->number3, 6);
+
+    Block ids = OnType();
+    EXPECT_EQ(ids.Call(KZEpGetResourceIds), 0);
+    const Handle list = LiveHandleFromValue(ids->reference.Value());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(TbGetHandleSize(list), int32_t(sizeof(ResourceId)));
+    TbDisposeHandle(list);
+
+    // Removed by its name.
+    Block remove = OnType(0);
+    remove.SetName("Settings");
+    EXPECT_EQ(remove.Call(KZEpRemoveResource), 0);
+    EXPECT_EQ(remove->number2, id);
+    EXPECT_EQ(count.Call(KZEpCountResources), 0);
+    EXPECT_EQ(count->number3, 0);
+}
+
+TEST_F(EntryResources, AFileThatIsNotOpenOrAHandleThatIsNoResourceChangesNothing) {
+    const ResFileRef current = ResFileGetCurrent();
+    for (const int32_t selector :
+         {KZEpCountResources, KZEpAddResource, KZEpUniqueResourceId, KZEpUpdateResourceFile,
+          KZEpCloseResourceFile, KZEpSwapResourceFile}) {
+        Block block = OnType();
+        block->table = 77;
+        block->number3 = 5;
+        block->reference = Ref32<void>(static_cast<void*>(TbNewHandle(4)));
+        const Handle data = LiveHandleFromValue(block->reference.Value());
+        EXPECT_EQ(block.Call(selector), kResFileNotOpen) << selector;
+        EXPECT_EQ(block->number3, 5) << selector;
+        EXPECT_EQ(block->table, 77) << selector;
+        TbDisposeHandle(data);
+    }
+    Block plain = OnType();
+    OwnedHandle notResource(TbNewHandle(4));
+    plain->reference = Ref32<void>(static_cast<void*>(notResource.get()));
+    for (const int32_t selector : {KZEpReleaseResource, KZEpWriteResource, KZEpLockResource}) {
+        EXPECT_EQ(plain.Call(selector), kResFileNotAResource) << selector;
+    }
+    // The structure's file is the engine's to close.
+    EXPECT_EQ(OnType().Call(KZEpCloseResourceFile), kResFileNotOpen);
+    EXPECT_EQ(ResFileGetCurrent(), current);
+}
+
+}  // namespace
+}  // namespace kz::test
