@@ -5,9 +5,9 @@
 #include "db/engine/selections/current_selection.h"
 #include "db/engine/selections/named_sets.h"
 #include "db/engine/table_state.h"
-#include "db/files/form_list.h"
 #include "selection_runs.h"
 #include "shell/processes/scheduler.h"
+#include "support/application_text.h"
 
 namespace kz {
 namespace {
@@ -15,15 +15,24 @@ namespace {
 using enum SyntaxError;
 using Records = std::vector<RecordNumber>;
 
-// Towns OSL, ROM and PAR; Cy of ROM, Ada of OSL, Bob of ROM.
+// Towns OSL, ROM and PAR; Cy of ROM, Ada of OSL, Bob of ROM. People have the forms List and Entry.
 class RecordCommands : public test::SelectionTest {
 protected:
     RecordCommands() {
-        towns_ = DefineTable(
-            "Towns", {{"Code", FieldType::Alpha, kFieldIndexed}, {"Name", FieldType::Alpha}});
-        people_ = DefineTable("People", {{"Name", FieldType::Alpha},
-                                         {"Town", FieldType::Alpha, kFieldIndexed, {}, 1, 1}});
-        OpenData();
+        EXPECT_EQ(test::OpenApplication({{"application.yaml", R"(tables:
+  - name: Towns
+    fields:
+      - {name: Code, type: alpha, indexed: true}
+      - {name: Name, type: alpha}
+  - name: People
+    fields:
+      - {name: Name, type: alpha}
+      - {name: Town, type: alpha, relation: {table: Towns, field: Code}}
+    forms:
+      - {name: List, objects: [{field: Name}]}
+      - {name: Entry, objects: [{field: Name}, {field: Town}]}
+)"}}),
+                  "");
         AddRecord(towns_, {test::Alpha("OSL"), test::Alpha("Oslo")});
         AddRecord(towns_, {test::Alpha("ROM"), test::Alpha("Rome")});
         AddRecord(towns_, {test::Alpha("PAR"), test::Alpha("Paris")});
@@ -32,8 +41,8 @@ protected:
         AddRecord(people_, {test::Alpha("Bob"), test::Alpha("ROM")});
     }
 
-    TableNumber towns_ = 0;
-    TableNumber people_ = 0;
+    static constexpr TableNumber towns_ = 1;
+    static constexpr TableNumber people_ = 2;
 };
 
 TEST_F(RecordCommands, MovingThroughTheSelection) {
@@ -136,10 +145,6 @@ TEST_F(RecordCommands, FollowingRelations) {
 }
 
 TEST_F(RecordCommands, FormsAreChosenByName) {
-    auto forms = std::make_shared<TableFormList>();
-    forms->forms.push_back({.name = "List"});
-    forms->forms.push_back({.name = "Entry"});
-    TableFields(people_).formList = forms;
     ExpectRuns({
         {"InputForm([People]; \"entry\")\nOutputForm([People]; \"List\")", "undefined"},
         {"OutputForm([People]; \"None\")", "undefined"},
@@ -182,9 +187,9 @@ TEST_F(RecordCommands, CommandsOfFormsPrintingAndExchangeAskTheirSubsystems) {
         {"DeclareBlob($s)\nImportWithSettings(\"people.txt\"; $s; *)", Error(kNotAvailable)},
         {"ExportWithSettings(\"people.txt\")", Error(kNotAvailable)},
         // A table without forms has nothing to show its selection or its record with.
-        {"DisplaySelection([People])\n$0 := OK", "0"},
-        {"ModifySelection([People])\n$0 := OK", "0"},
-        {"DrawRecord([People])\n$0 := 1", "1"},  // and no record is drawn
+        {"DisplaySelection([Towns])\n$0 := OK", "0"},
+        {"ModifySelection([Towns])\n$0 := OK", "0"},
+        {"DrawRecord([Towns])\n$0 := 1", "1"},  // and no record is drawn
         {"PrintForm([People]; \"No such form\")\n$0 := OK", "0"},
         {"EditInDialog([People]; \"No such form\")\n$0 := OK", "0"},
         {"PageSetup([People]; \"No such form\")\n$0 := OK", "0"},
@@ -196,14 +201,19 @@ TEST_F(RecordCommands, CommandsOfFormsPrintingAndExchangeAskTheirSubsystems) {
 class SubtableRelations : public test::SelectionTest {
 protected:
     SubtableRelations() {
-        towns_ = DefineTable("Towns", {{"Code", FieldType::Alpha, kFieldIndexed}});
-        trips_ =
-            DefineTable("Trips", {{"Name", FieldType::Alpha},
-                                  {"Stops",
-                                   FieldType::Subtable,
-                                   0,
-                                   {{"Town", FieldType::Alpha, kFieldIndexed, {}, towns_, 1}}}});
-        OpenData();
+        EXPECT_EQ(test::OpenApplication({{"application.yaml", R"(tables:
+  - name: Towns
+    fields:
+      - {name: Code, type: alpha, indexed: true}
+  - name: Trips
+    fields:
+      - {name: Name, type: alpha}
+      - name: Stops
+        type: subtable
+        fields:
+          - {name: Town, type: alpha, relation: {table: Towns, field: Code}}
+)"}}),
+                  "");
         AddRecord(towns_, {test::Alpha("OSL")});
         AddRecord(towns_, {test::Alpha("ROM")});
         EXPECT_EQ(RunMethod(R"(CreateRecord([Trips])
@@ -224,8 +234,8 @@ SaveRecord([Trips]))"),
                   "undefined");
     }
 
-    TableNumber towns_ = 0;
-    TableNumber trips_ = 0;
+    static constexpr TableNumber towns_ = 1;
+    static constexpr TableNumber trips_ = 2;
 };
 
 TEST_F(SubtableRelations, RelatingManySelectsTheRecordsWithSuchASubrecord) {

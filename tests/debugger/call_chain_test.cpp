@@ -10,6 +10,7 @@
 #include "language/runtime/method_context.h"
 #include "platform/scope_guard.h"
 #include "shell/processes/process_record.h"
+#include "support/application_text.h"
 #include "support/sample_commands.h"
 
 namespace kz {
@@ -95,18 +96,23 @@ TEST_F(CallChains, StopRequestsAndTheirMessages) {
 }
 
 TEST_F(CallChains, NameFormsKnownByTheirRecords) {
-    DefineTable("Orders", {{"Total", FieldType::Real}});
-    auto forms = std::make_shared<TableFormList>();
-    forms->forms.push_back({.name = "Entry", .formId = 500, .codeId = 40});
-    TableFields(1).formList = forms;
+    ASSERT_EQ(test::OpenApplication({{"application.yaml", R"(tables:
+  - name: Orders
+    fields: [{name: Total, type: real}]
+    forms: [{name: Entry, method: entry.txt, objects: [{field: Total}]}]
+)"},
+                                     {"entry.txt", "$shown := 1\n"}}),
+              "");
+    const FormListEntry& entry = TableFields(1).formList->forms.at(0);
+    ASSERT_NE(entry.codeId, 0);
     int built = 0;
     const auto* form = reinterpret_cast<const FormRecord*>(&built);
-    RegisterFormRecord(form, 500);
+    RegisterFormRecord(form, entry.formId);
     PushFormMethodFrameByForm(&TableFields(1), form);
     PushObjectMethodFrameByForm(&TableFields(1), form, "bOK", 9);
     EXPECT_EQ(FrameNames(),
               (std::vector<std::string>{"[Orders] : Entry", "[Orders] : Entry : bOK"}));
-    EXPECT_EQ(GetCallFrame(0)->locator->MethodId(), 40);
+    EXPECT_EQ(GetCallFrame(0)->locator->MethodId(), entry.codeId);
     PopCallFrame();
     PopCallFrame();
     UnregisterFormRecord(form);

@@ -11,6 +11,7 @@
 #include "platform/scope_guard.h"
 #include "platform/toolbox/memory.h"
 #include "shell/win32/frame_area.h"
+#include "support/application_text.h"
 #include "support/language_fixture.h"
 #include "support/scratch_structure.h"
 
@@ -60,10 +61,12 @@ TEST_F(EditorServices, AWindowOutsideTheFrameMovesIntoIt) {
 }
 
 TEST_F(EditorServices, RequireFormFindsTheFormByName) {
-    DefineTable("Orders", {{"Total", FieldType::Real}});
-    auto forms = std::make_shared<TableFormList>();
-    forms->forms.push_back({.name = "Entry", .formId = 500});
-    TableFields(1).formList = forms;
+    ASSERT_EQ(test::OpenApplication({{"application.yaml", R"(tables:
+  - name: Orders
+    fields: [{name: Total, type: real}]
+    forms: [{name: Entry, objects: [{field: Total}]}]
+)"}}),
+              "");
     EXPECT_TRUE(RequireForm(1, "entry"));
     EXPECT_FALSE(RequireForm(1, "Gone"));
     EXPECT_FALSE(RequireForm(2, "Entry"));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "db/files/close_database.h"
 #include "db/files/form_list.h"
 #include "db/files/structure.h"
 #include "debugger/method_locator.h"
@@ -8,35 +9,60 @@
 #include "language/code/code_text.h"
 #include "language/runtime/methods.h"
 #include "platform/toolbox/memory.h"
+#include "support/application_text.h"
 #include "support/language_fixture.h"
 
 namespace kz {
 namespace {
 
+// The methods Report and Tally, numbered in the order of their names, and the tables Orders, with
+// the forms Entry and List and their methods, and Parts.
 class MethodLocators : public test::LanguageTest {
 protected:
-    MethodLocators() {
-        DefineMethod("Tally", "$0 := 1");
-        DefineMethod("Report", "$0 := 2");
-        DefineTable("Orders", {{"Total", FieldType::Real}});
-        auto forms = std::make_shared<TableFormList>();
-        forms->forms.push_back({.name = "Entry", .formId = 500, .codeId = 40});
-        forms->forms.push_back({.name = "List", .formId = 501, .codeId = 41});
-        orders().formList = forms;
+    MethodLocators() { EXPECT_EQ(OpenOrders(kBothForms), ""); }
+
+    static constexpr std::string_view kBothForms =
+        "[{name: Entry, method: entry.txt, objects: [{field: Total}]},"
+        " {name: List, method: list.txt, objects: [{field: Total}]}]";
+
+    static std::string OpenOrders(std::string_view forms) {
+        return test::OpenApplication({{"application.yaml", R"(tables:
+  - name: Orders
+    fields: [{name: Total, type: real}]
+    forms: )" + std::string(forms) + R"(
+  - name: Parts
+    fields:
+      - {name: weight, type: real}
+      - {name: Lines, type: subtable, fields: [{name: Count, type: longint}]}
+      - {name: Áge, type: longint}
+)"},
+                                      {"methods/Tally.txt", "$0 := 1\n"},
+                                      {"methods/Report.txt", "$0 := 2\n"},
+                                      {"entry.txt", "$entered := 1\n"},
+                                      {"list.txt", "$listed := 1\n"}});
     }
+
+    // The number of the form's method.
+    static int16_t CodeOf(int form) { return orders().formList->forms.at(form - 1).codeId; }
 
     static FieldArray& orders() { return TableFields(1); }
 
-    // Written with its kind and read back, through the stream in the other byte order too.
-    static std::unique_ptr<MethodLocator> RoundTrip(MethodLocator& locator) {
+    // Written with its kind, and read back, through the stream in the other byte order too.
+    static Handle Written(MethodLocator& locator) {
         MemorySwapStream stream;
         EXPECT_EQ(WriteWithKind(stream, locator), 0);
-        const Handle bytes = stream.DetachBuffer();
+        return stream.DetachBuffer();
+    }
+    static std::unique_ptr<MethodLocator> ReadBack(Handle bytes) {
+        MemorySwapStream stream;
         stream.SetBuffer(bytes);
         ResultCode status = 0;
         std::unique_ptr<MethodLocator> copy = ReadWithKind(stream, status);
         EXPECT_EQ(status, 0);
         return copy;
+    }
+    static std::unique_ptr<MethodLocator> RoundTrip(MethodLocator& locator) {
+        return ReadBack(Written(locator));
     }
 };
 
@@ -48,9 +74,9 @@ TEST_F(MethodLocators, NameTheirMethodsAndComeBackFromTheStream) {
     locators.push_back(std::make_unique<TableMethodLocator>(&orders()));
     locators.push_back(std::make_unique<DatabaseMethodLocator>(2));
     locators.push_back(std::make_unique<TriggerLocator>(&orders()));
-    const char* names[] = {"Report",  "[Orders] : List : bOK", "[Orders] : Entry", "[Orders]",
+    const char* names[] = {"Tally",   "[Orders] : List : bOK", "[Orders] : Entry", "[Orders]",
                            "On Exit", "Trigger of [Orders]"};
-    const int16_t numbers[] = {2, 77, 40, 1, DatabaseMethodTable[1], 1};
+    const int16_t numbers[] = {2, 77, CodeOf(1), 1, DatabaseMethodTable[1], 1};
     for (size_t i = 0; i < locators.size(); ++i) {
         MethodLocator& locator = *locators[i];
         EXPECT_EQ(LocatorName(locator), names[i]) << i;
@@ -86,9 +112,10 @@ TEST_F(MethodLocators, WhatCannotBeFoundHasNoName) {
 
     // A form that has gone since the locator was stored.
     const std::unique_ptr<FormMethodLocator> form = FormMethodLocator::ForForm(&orders(), 2);
-    std::unique_ptr<MethodLocator> stored = RoundTrip(*form);
-    orders().formList->forms.pop_back();
-    EXPECT_EQ(LocatorName(*stored), "");
+    const Handle stored = Written(*form);
+    CloseDatabaseFiles();
+    ASSERT_EQ(OpenOrders("[{name: Entry, objects: [{field: Total}]}]"), "");
+    EXPECT_EQ(LocatorName(*ReadBack(stored)), "");
 }
 
 TEST_F(MethodLocators, AFormulaIsNeverStoredAndABadPathIsRefused) {
@@ -113,9 +140,6 @@ TEST_F(MethodLocators, FieldsAreNamedWithOrWithoutTheirTable) {
     EXPECT_EQ(FieldReferenceText(orders(), 0, 255, TableNameUse::Omitted), "[Orders]");
     EXPECT_EQ(FieldReferenceText(orders(), 1, 3, TableNameUse::Shown), "[Or");
 
-    DefineTable("Parts", {{"weight", FieldType::Real},
-                          {"Lines", FieldType::Subtable, 0, {{"Count", FieldType::Longint}}},
-                          {"Áge", FieldType::Longint}});
     FieldArray& parts = TableFields(2);
     EXPECT_EQ(FieldsByName(parts), (std::vector<int16_t>{3, 2, 1}));
     EXPECT_EQ(FieldNameOrPath(parts, 1, 3, FieldNaming::NameOnly), "wei");
@@ -125,8 +149,8 @@ TEST_F(MethodLocators, FieldsAreNamedWithOrWithoutTheirTable) {
 }
 
 TEST_F(MethodLocators, AreFoundByMethodNumber) {
-    EXPECT_EQ(LocatorName(*LocatorForMethodNumber(2)), "Report");
-    EXPECT_EQ(LocatorName(*LocatorForMethodNumber(41, &orders())), "[Orders] : List");
+    EXPECT_EQ(LocatorName(*LocatorForMethodNumber(2)), "Tally");
+    EXPECT_EQ(LocatorName(*LocatorForMethodNumber(CodeOf(2), &orders())), "[Orders] : List");
     EXPECT_EQ(LocatorForMethodNumber(1, &orders())->Kind(), MethodLocatorKind::TableMethod);
     EXPECT_EQ(LocatorForMethodNumber(99), nullptr);
     EXPECT_EQ(LocatorForMethodNumber(99, &orders()), nullptr);

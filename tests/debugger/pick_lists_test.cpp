@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "db/files/form_list.h"
 #include "db/files/structure.h"
+#include "support/application_text.h"
 #include "support/language_fixture.h"
 
 namespace kz {
@@ -13,10 +13,14 @@ using PickLists = test::LanguageTest;
 using Names = std::vector<std::string>;
 
 TEST_F(PickLists, FormsAreSelectedByNumber) {
-    DefineTable("Orders", {{"Total", FieldType::Real}});
-    auto forms = std::make_shared<TableFormList>();
-    forms->forms = {{.name = "Entry"}, {.name = "List"}};
-    TableFields(1).formList = forms;
+    ASSERT_EQ(test::OpenApplication({{"application.yaml", R"(tables:
+  - name: Orders
+    fields: [{name: Total, type: real}]
+    forms:
+      - {name: Entry, objects: [{field: Total}]}
+      - {name: List, objects: [{field: Total}]}
+)"}}),
+              "");
     const struct {
         int asked;
         int selected;
@@ -29,14 +33,18 @@ TEST_F(PickLists, FormsAreSelectedByNumber) {
 }
 
 TEST_F(PickLists, SubtablesComeLastFieldFirstThenThoseOfRelatedTables) {
-    DefineTable("Orders", {{"Lines", FieldType::Subtable, 0, {{"Quantity", FieldType::Longint}}},
-                           {"Customer", FieldType::Longint},
-                           {"Notes", FieldType::Subtable, 0, {{"Text", FieldType::Text}}}});
-    DefineTable("Customers", {{"Id", FieldType::Longint},
-                              {"Addresses", FieldType::Subtable, 0, {{"City", FieldType::Alpha}}}});
-    FieldDescriptor& customer = TableFields(1).Field(2);
-    customer.relatedTable = 2;
-    customer.relatedField = 1;
+    ASSERT_EQ(test::OpenApplication({{"application.yaml", R"(tables:
+  - name: Orders
+    fields:
+      - {name: Lines, type: subtable, fields: [{name: Quantity, type: longint}]}
+      - {name: Customer, type: longint, relation: {table: Customers, field: Id}}
+      - {name: Notes, type: subtable, fields: [{name: Text, type: text}]}
+  - name: Customers
+    fields:
+      - {name: Id, type: longint}
+      - {name: Addresses, type: subtable, fields: [{name: City, type: alpha}]}
+)"}}),
+              "");
     EXPECT_EQ(SubtablePickList(TableFields(1)).names, (Names{"Notes", "Lines", "Addresses"}));
     EXPECT_EQ(SubtablePickList(TableFields(2)).names, (Names{"Addresses"}));
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "db/files/structure.h"
+#include "support/application_text.h"
 #include "support/language_fixture.h"
 #include "ui/toolkit/hier/hier_list.h"
 
@@ -14,18 +15,24 @@ namespace {
 
 class StructureHierList : public test::LanguageTest {
 protected:
-    StructureHierList() {
-        InitHierList(&list, PresetSelection::No, 255);
-        DefineTable("Orders",
-                    {{"Total", FieldType::Real},
-                     {"Lines", FieldType::Subtable, 0, {{"Quantity", FieldType::Longint}}},
-                     {"Data", FieldType::Blob},
-                     {"Note", FieldType::Alpha, 20}});
-        DefineTable("Customers", {{"Name", FieldType::Alpha, 30}});
-        TableFields(1).Field(1).Set(kFieldIndexed);
-        TableFields(1).Field(4).Set(kFieldInvisible);
-    }
+    StructureHierList() { InitHierList(&list, false, 255); }
     ~StructureHierList() override { DisposeHierList(&list); }
+
+    // Orders [Total indexed, Lines (Quantity), Data blob, Note] and Customers [Name]: the note as
+    // written, invisible unless said.
+    static void OpenOrders(std::string_view note = "invisible: true") {
+        ASSERT_EQ(test::OpenApplication({{"application.yaml", R"(tables:
+  - name: Orders
+    fields:
+      - {name: Total, type: real, indexed: true}
+      - {name: Lines, type: subtable, fields: [{name: Quantity, type: longint}]}
+      - {name: Data, type: blob}
+      - {name: Note, type: alpha, )" + std::string(note) + R"(}
+  - name: Customers
+    fields: [{name: Name, type: alpha, length: 30}]
+)"}}),
+                  "");
+    }
 
     // Each item as its text, bold ones marked with a star, children in parentheses.
     static std::string Show(const HierListItem* item) {
@@ -49,6 +56,7 @@ protected:
 };
 
 TEST_F(StructureHierList, FieldsShowAsTheFlagsAsk) {
+    OpenOrders();
     const FieldArray* orders = &TableFields(1);
     const struct {
         uint16_t flags;
@@ -67,6 +75,7 @@ TEST_F(StructureHierList, FieldsShowAsTheFlagsAsk) {
 }
 
 TEST_F(StructureHierList, EveryTableWithItsFields) {
+    OpenOrders();
     const std::string orders = "[Orders](*Total [Lines](Quantity) Note)";
     EXPECT_EQ(Fill(nullptr, StructureListKind::TableFields, 0), orders + " [Customers](Name)");
     EXPECT_EQ(list.firstItem->reference, 1);
@@ -78,13 +87,12 @@ TEST_F(StructureHierList, EveryTableWithItsFields) {
 }
 
 TEST_F(StructureHierList, TheFieldListFollowsRelationsAndLeavesOutBlobs) {
-    TableFields(1).Field(4).Set(kFieldInvisible, false);
-    TableFields(1).Field(4).relatedTable = 2;
-    TableFields(1).Field(4).relatedField = 1;
+    // A related field is indexed.
+    OpenOrders("relation: {table: Customers, field: Name}");
     EXPECT_EQ(Fill(&TableFields(1), StructureListKind::FieldList, 0),
-              "*Total Lines(Quantity) Note(Name)");
+              "*Total Lines(Quantity) *Note(Name)");
     EXPECT_EQ(Fill(&TableFields(1), StructureListKind::FieldList, kWithBlobFields),
-              "*Total Lines(Quantity) Data Note(Name)");
+              "*Total Lines(Quantity) Data *Note(Name)");
 }
 
 }  // namespace

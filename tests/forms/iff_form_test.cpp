@@ -10,11 +10,14 @@
 #include "db/files/fields.h"
 #include "db/files/form_list.h"
 #include "db/files/structure.h"
+#include "forms/form_loader.h"
 #include "forms/form_object.h"
 #include "forms/nodes/form_nodes.h"
 #include "foundation/last_error.h"
 #include "foundation/window/object_extras.h"
 #include "platform/toolbox/memory.h"
+#include "support/application_text.h"
+#include "support/database_fixture.h"
 
 namespace kz {
 namespace {
@@ -231,24 +234,25 @@ TEST(IffForms, AnIncludedListOfAMissingTableShowsTheFirstRelatedOne) {
 }
 
 // Rows of the list form's detail band, 20 pixels high below a header of 100, fit whole.
-TEST(IffForms, AnAutoSizedIncludedListFitsWholeRows) {
-    const TableNumber table = AppendTable("Lines");
-    FieldArray& fields = TableFields(table);
-    fields.formList = std::make_shared<TableFormList>();
-    FormListEntry& row = fields.formList->forms.emplace_back();
-    row.name = "Row";
-    row.markers.headerBottom = 100;
-    row.markers.detailBottom = 120;
-    FormMultiNode list(nullptr);
-    list.table = static_cast<int16_t>(-table);
-    list.listFormName = "Row";
-    list.autoSize = 1;
-    list.rect = Rect(10, 0, 85, 200);
-    Handle object = list.BuildEngineObject();
-    ASSERT_NE(object, nullptr);
-    EXPECT_EQ(ObjectOf(object).rect, Rect(10, 0, 130, 200));
-    DisposeFormObjectList(object);
-    TableDirectory.clear();
+using IffFormsOfAStructure = test::DatabaseTest;
+TEST_F(IffFormsOfAStructure, AnAutoSizedIncludedListFitsWholeRows) {
+    ASSERT_EQ(test::OpenApplication({{"application.yaml", R"(tables:
+  - name: Orders
+    fields: [{name: Id, type: longint}]
+    forms:
+      - name: Order
+        objects:
+          - {included list: {table: Lines, list form: Row, fit: true}, rect: [10, 0, 85, 200]}
+  - name: Lines
+    fields: [{name: Order, type: longint, relation: {table: Orders, field: Id}}]
+    forms: [{name: Row, bands: [100, 120, 120], objects: [{field: Order, at: [100, 0]}]}]
+)"}}),
+              "");
+    static_cast<void>(LoadForm(TableFields(1).formList->forms.at(0).formId));
+    Handle header = std::exchange(LoadedFormObjects, nullptr);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(ObjectOf(FormPages(header)[1].first).rect, Rect(10, 0, 130, 200));
+    DisposeFormObjectList(header);
 }
 
 TEST(IffForms, PageCountsAndEmptyPages) {

@@ -14,14 +14,20 @@
 #include "editors/users/user_records.h"
 #include "forms/drawing/static_objects.h"
 #include "forms/form_loader.h"
+#include "forms/form_object.h"
 #include "foundation/last_error.h"
 #include "language/code/code_text.h"
 #include "language/code/vocabulary.h"
 #include "language/runtime/methods.h"
+#include "platform/graphics/picture/picture.h"
+#include "platform/toolbox/drawing/text.h"
+#include "platform/toolbox/memory.h"
+#include "shell/menus/help_messages.h"
 #include "shell/startup/engine_heap.h"
 #include "support/event_log_lines.h"
 #include "support/structure_fixture.h"
 #include "support/test_folders.h"
+#include "ui/toolkit/pictures/picture_library.h"
 
 namespace kz::test {
 namespace {
@@ -314,6 +320,105 @@ objects:
               TextJustification::System);
     EXPECT_EQ(ObjectAs<TextObject>(objects[3]).alignment, 0);
     DisposeFormObjectList(item);
+}
+
+// A help message has a number, by which objects name it, and a name; its text is its own, or the
+// item of a string list that its name refers to. A tip may share a message's number with its text.
+TEST_F(Application, HelpMessagesAreReadByTheirNumbers) {
+    WriteApplication({{"application.yaml", R"(
+help messages:
+  - {number: 7, name: Code, text: "Eight letters or digits"}
+  - {number: 8, text: Unnamed}
+  - {number: 9, name: ":145,2"}
+tables:
+  - name: Customers
+    fields: [{name: Code, type: alpha}]
+    forms: [{name: Card, objects: [{field: Code, help: 7, tip: "Eight letters or digits"}]}]
+)"}});
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+    const struct {
+        int16_t number;
+        const char* text;
+        const char* name;
+    } cases[] = {{7, "Eight letters or digits", "Code"}, {8, "Unnamed", ""}, {9, "No", ":145,2"}};
+    for (const auto& [number, text, name] : cases) {
+        PString255 found;
+        EXPECT_TRUE(GetHelpText(number, 0, 0, nullptr, found, 256)) << number;
+        EXPECT_EQ(found.ToString(), text) << number;
+        PString255 named;
+        EXPECT_EQ(GetHelpNameById(*StructureHelpHolder(), number, named, 15), *name != 0);
+        EXPECT_EQ(named.ToString(), name) << number;
+    }
+    PString255 none;
+    EXPECT_FALSE(GetHelpText(10, 0, 0, nullptr, none, 256));
+}
+
+// The texts and fields that name a style sheet, or whose form does, take its font, size and face
+// when the form is loaded.
+TEST_F(Application, ObjectsTakeTheLookOfTheirStyleSheet) {
+    WriteApplication({{"application.yaml", R"(
+style sheets:
+  - {name: Heading, points: 18, style: bold}
+  - {name: Small, font: Geneva, points: 9, style: [italic]}
+tables:
+  - name: Notes
+    fields: [{name: Title, type: alpha}]
+    forms:
+      - name: Note
+        style sheet: Small
+        objects:
+          - {text: Notes, style sheet: Heading}
+          - {field: Title}
+          - {text: Plain, style sheet: Heading, points: 11}
+)"}});
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+    static_cast<void>(LoadForm(TableFields(1).formList->forms.at(0).formId));
+    Handle form = std::exchange(LoadedFormObjects, nullptr);
+    ASSERT_NE(form, nullptr);
+    const Handle heading = FormPages(form)[1].first;
+    const Handle title = ObjectOf(heading).next;
+    const auto& text = static_cast<const TextObject&>(ObjectOf(heading));
+    EXPECT_EQ(text.size, 18);
+    EXPECT_EQ(text.style, kStyleBold);
+    const auto& field = ObjectAs<FieldObject>(title);
+    EXPECT_EQ(field.size, 9);
+    EXPECT_EQ(field.style, kStyleItalic);
+    EXPECT_EQ(field.font, TbGetFNum("Geneva"));
+    // The sheet wins over a size written beside it.
+    EXPECT_EQ(static_cast<const TextObject&>(ObjectOf(ObjectOf(title).next)).size, 18);
+    DisposeFormObjectList(form);
+}
+
+// The library's pictures are listed by name and found by number, as large as their text draws them.
+TEST_F(Application, TheLibrarysPicturesAreFoundByNumber) {
+    WriteApplication({{"application.yaml", R"(
+picture library:
+  - name: Flag
+    number: 3
+    scale: 2
+    pixels: |
+      #.r
+      .#r
+    colors: {r: "#FF0000"}
+  - {number: 5, name: Dot, pixels: "#"}
+)"}});
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+    const std::optional<PictureIndex> list = LoadPictureLibraryList();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->size(), 2u);
+    EXPECT_EQ((*list)[0].name.ToString(), "Flag");
+    EXPECT_EQ((*list)[0].id, 3);
+    EXPECT_EQ((*list)[1].id, 5);
+    const Handle flag = GetLibraryPicture(3, "Flag");
+    ASSERT_NE(flag, nullptr);
+    EXPECT_EQ(PictureFrame(HandleBytes(flag)), Rect(0, 0, 4, 6));
+    const Handle dot = GetLibraryPicture(5, "Dot");
+    ASSERT_NE(dot, nullptr);
+    EXPECT_EQ(PictureFrame(HandleBytes(dot)), Rect(0, 0, 1, 1));
+    EXPECT_EQ(GetLibraryPicture(4, "Nothing"), nullptr);
 }
 
 TEST_F(Application, IncludedListsNameTheirSourceRowsAndBands) {
@@ -734,6 +839,16 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
          "app/forms/pet.yaml:1:20: no group is named Staf; write Staff"},
         {"forms/pet.yaml", "{name: Row, menu bar: 3, objects: [{field: Kind}]}\n",
          "app/forms/pet.yaml:1:23: the menu bars are numbered 1 to 1"},
+        {"forms/person.yaml+", "  - {radio button: vDone, three states: true}",
+         "app/forms/person.yaml:5:41: only a check box has three states"},
+        {"application.yaml+", "help messages: [{number: 3, text: One}, {number: 3, text: Two}]",
+         "app/application.yaml:16:50: two help messages have this number"},
+        {"application.yaml+", "help messages: [{number: 3, name: Hint}]",
+         "app/application.yaml:16:17: 'text' is missing"},
+        {"forms/person.yaml+", "  - {text: Hello, style sheet: Headng}",
+         "app/forms/person.yaml:5:32: no style sheet is named Headng; there is none"},
+        {"application.yaml+", "picture library: [{number: 2, name: A, pixels: \"#\"}, {number: 2, name: B, pixels: \".\"}]",
+         "app/application.yaml:16:63: two pictures have this number"},
         {"forms/pet.yaml", "{name: Row, bands: [20, 10, 30], objects: [{field: Kind}]}\n",
          "app/forms/pet.yaml:1:20: bands end in order: header, detail, below"},
         {"forms/pet.yaml", "{name: Row, objects: [{field: Name}]}\n",

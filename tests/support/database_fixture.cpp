@@ -5,6 +5,7 @@
 #include "db/engine/data_file.h"
 #include "db/engine/records/current_record.h"
 #include "db/engine/table_state.h"
+#include "db/files/close_database.h"
 #include "language/errors.h"
 #include "support/test_folders.h"
 
@@ -49,6 +50,7 @@ DatabaseTest::DatabaseTest() {
 
 DatabaseTest::~DatabaseTest() {
     EndAllProcesses();
+    if (StructureOpen) CloseDatabaseFiles();
     AbandonDataFile();
     TableDirectory.clear();
     std::filesystem::remove(DataPath());

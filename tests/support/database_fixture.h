@@ -40,7 +40,8 @@ protected:
 
     // Errors are not shown: see TakeError.
     DatabaseTest();
-    // Ends the processes, drops the data file unflushed and forgets the tables.
+    // Ends the processes, closes a structure that the test opened, drops the data file unflushed
+    // and forgets the tables.
     ~DatabaseTest() override;
 
     static TableNumber DefineTable(PStringView name, const std::vector<FieldSpec>& fields);

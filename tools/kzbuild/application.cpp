@@ -15,6 +15,7 @@
 #include "db/files/structure_format.h"
 #include "db/files/structure_storage.h"
 #include "editors/choice_lists/stored_choice_list.h"
+#include "editors/pictures/picture_library_store.h"
 #include "editors/users/user_records.h"
 #include "kzbuild/application_parts.h"
 #include "kzbuild/form_source.h"
@@ -287,7 +288,7 @@ std::vector<CompiledMethod> CompileMethods(const std::string& folder,
 
 struct CompiledForms {
     std::vector<std::pair<int16_t, ByteVector>> resources;  // by 'FOKZ' number
-    std::map<int16_t, std::string> helpMessages;            // the texts of tips, by help number
+    std::map<int16_t, std::string> helpMessages;  // the texts of help messages and tips, by number
 };
 
 int FindFormNumber(const TableFormList& list, const Node* name) {
@@ -421,11 +422,15 @@ private:
     std::vector<std::pair<const FieldArray*, Node>> listForms_;
 };
 
-CompiledForms CompileTableForms(const Node& tables, std::vector<CompiledMethod>& methods,
-                                const NamedGroups& groups, size_t menuBars) {
+CompiledForms CompileTableForms(const Node* tables, std::vector<CompiledMethod>& methods,
+                                const NamedGroups& groups, size_t menuBars,
+                                const HelpMessages& help) {
     FormCompiler compiler(methods, groups, menuBars);
+    compiler.compiled.helpMessages = help.texts;
+    if (!tables) return std::move(compiler.compiled);
     TableNumber table = 0;
-    for (const Node& source : tables.Items()) compiler.CompileFormsOf(source, TableFields(++table));
+    for (const Node& source : tables->Items())
+        compiler.CompileFormsOf(source, TableFields(++table));
     compiler.CheckNamedForms();
     return std::move(compiler.compiled);
 }
@@ -450,7 +455,9 @@ std::string LogNameOf(const std::string& output) {
 
 void WriteStructure(const std::string& output, const std::vector<CompiledMethod>& methods,
                     const CompiledMenus& menus, const std::vector<StoredChoiceList>& choiceLists,
-                    const std::vector<ByteVector>& constantLists, const CompiledForms& forms) {
+                    const std::vector<ByteVector>& constantLists, const CompiledForms& forms,
+                    const HelpMessages& help, const StyleSheetTable& styles,
+                    const PictureLibrary& library) {
     const std::string aside = output + ".new";
     Check(host::MakeFolders(host::ParentFolder(aside)), output, "making its folder");
     static_cast<void>(host::Files().Remove(aside));
@@ -471,7 +478,24 @@ void WriteStructure(const std::string& output, const std::vector<CompiledMethod>
     for (const auto& [id, text] : forms.helpMessages) {
         ByteVector bytes{static_cast<uint8_t>(text.size())};
         bytes.insert(bytes.end(), text.begin(), text.end());
-        Check(WriteOwnResource(file, kHelpTextType, id, bytes), aside, "writing a tip");
+        Check(WriteOwnResource(file, kHelpTextType, id, bytes), aside, "writing a help message");
+    }
+    for (const auto& [id, bytes] : library.pictures) {
+        Check(WriteOwnResource(file, kLibraryPictureType, id, bytes), aside, "writing a picture");
+    }
+    if (!library.index.empty()) {
+        Check(WriteOwnResource(file, kPictureIndexType, kPictureIndexId,
+                               EncodePictureIndex(library.index)),
+              aside, "writing the picture library");
+    }
+    if (!styles.entries.empty()) {
+        Check(WriteOwnResource(file, kStyleSheetType, kStructureStyleSheets,
+                               EncodeStyleSheets(styles)),
+              aside, "writing the style sheets");
+    }
+    if (!help.index.empty()) {
+        Check(WriteOwnResource(file, kHelpIndexType, 0, EncodeHelpIndex(help.index)), aside,
+              "writing the help messages' names");
     }
     Check(WriteOwnResource(file, kProjectMethodsType, 0, EncodeProjectMethods(ProjectMethodTable)),
           aside, "writing the method list");
@@ -598,6 +622,9 @@ void BuildApplication(const std::string& sourceFolder, const std::string& output
     ReadSettings(section("settings"), groups, sourceFolder);
     const std::vector<StoredChoiceList> choiceLists = ReadChoiceLists(section("choice lists"));
     const std::vector<ByteVector> constantLists = ReadConstantLists(section("constant lists"));
+    const HelpMessages help = ReadHelpMessages(section("help messages"));
+    const StyleSheetTable& styles = ReadStyleSheets(section("style sheets"));
+    const PictureLibrary library = ReadPictureLibrary(section("picture library"));
     const std::vector<std::string> methodFiles =
         ReadProjectMethods(sourceFolder + "/methods", section("methods"), groups);
     if (const Node* tables = section("tables")) ReadTables(*tables, groups);
@@ -609,11 +636,11 @@ void BuildApplication(const std::string& sourceFolder, const std::string& output
         }
     }
     std::vector<CompiledMethod> methods = CompileMethods(sourceFolder, methodFiles);
-    const CompiledForms forms = section("tables") ? CompileTableForms(*section("tables"), methods,
-                                                                      groups, menus.bars.size())
-                                                  : CompiledForms{};
+    const CompiledForms forms =
+        CompileTableForms(section("tables"), methods, groups, menus.bars.size(), help);
     source.RefuseUnreadKeys();
-    WriteStructure(output, methods, menus, choiceLists, constantLists, forms);
+    WriteStructure(output, methods, menus, choiceLists, constantLists, forms, help, styles,
+                   library);
     if (!Web.folder.empty()) CopyWebFolder(sourceFolder, output);
 }
 

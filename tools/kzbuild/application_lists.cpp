@@ -1,18 +1,26 @@
-// The "choice lists" section: each list by name, its items texts or texts with sublists; and the
-// "constant lists".
+// The "choice lists" section: each list by name, its items texts or texts with sublists; the
+// "constant lists"; the "help messages"; the "style sheets"; and the "picture library".
 #include <set>
 
 #include "editors/choice_lists/stored_choice_list.h"
 #include "kzbuild/application_parts.h"
+#include "kzbuild/form_source.h"
+#include "kzbuild/pixmap.h"
+#include "kzbuild/tool_io.h"
 #include "language/code/command_syntax.h"
 #include "language/code/vocabulary.h"
+#include "platform/graphics/picture/picture.h"
 #include "platform/toolbox/character_sets.h"
 #include "shell/constant_lists.h"
+#include "shell/menus/help_messages.h"
 
 namespace kz::build {
 namespace {
 
 constexpr size_t kMaxItemText = 255;
+
+// What ReadStyleSheets read, current while the forms are compiled.
+StyleSheetTable StyleSheets;
 
 std::vector<StoredChoiceItem> ReadItems(const Node& list) {
     std::vector<StoredChoiceItem> items;
@@ -29,6 +37,15 @@ std::vector<StoredChoiceItem> ReadItems(const Node& list) {
         }
     }
     return items;
+}
+
+// The entry's "number", 1 to 32767, which no entry before it has.
+int16_t ReadNumberOnce(const Node& entry, std::set<int16_t>& numbers, const std::string& what) {
+    const Node& number = entry["number"];
+    const auto id = number.Integer<int16_t>();
+    if (id < 1) number.Fail("a " + what + "'s number is 1 to 32767");
+    if (!numbers.insert(id).second) number.Fail("two " + what + "s have this number");
+    return id;
 }
 
 }  // namespace
@@ -70,6 +87,73 @@ int16_t FindChoiceList(const Node* name) {
         if (entry.name == name->Text()) return entry.id;
     }
     return 0;
+}
+
+HelpMessages ReadHelpMessages(const Node* source) {
+    HelpMessages messages;
+    if (!source) return messages;
+    std::set<int16_t> numbers;
+    for (const Node& message : source->Items()) {
+        message.Keys("help message");
+        const int16_t id = ReadNumberOnce(message, numbers, "help message");
+        const std::string name = message.GetText("name", kLongestHelpName);
+        if (!name.empty()) messages.index.push_back({PString<kLongestHelpName>(name), id});
+        // A reference names its text, which the message then has none of its own besides.
+        if (name.starts_with(':') && !message.Find("text")) continue;
+        messages.texts[id] = message["text"].Text(kMaxItemText);
+    }
+    return messages;
+}
+
+const StyleSheetTable& ReadStyleSheets(const Node* source) {
+    StyleSheetTable& table = StyleSheets;
+    table = {};
+    if (source) {
+        for (const Node& sheet : source->Items()) {
+            const Node& name = sheet.Keys("style sheet")["name"];
+            StyleSheetEntry& entry = table.entries.emplace_back();
+            entry.name = name.Text(31);
+            if (entry.name.empty()) name.Fail("a style sheet needs a name");
+            for (size_t e = 0; e + 1 < table.entries.size(); ++e) {
+                if (table.entries[e].name == entry.name)
+                    name.Fail("two style sheets have this name");
+            }
+            entry.id = static_cast<int16_t>(table.entries.size());
+            FontSpecification font{.name = PString63(sheet.GetText("font", 63))};
+            if (font.name.empty()) font.name = PString63("Geneva");
+            font.size = sheet.Get<uint8_t>("points", 12);
+            if (font.size == 0) sheet["points"].Fail("a style's size is 1 to 255 points");
+            font.face = static_cast<TextFace>(ReadStyle(sheet.Find("style")));
+            entry.fonts.fill(font);
+        }
+    }
+    ResolveStyleSheetFonts(table);
+    SetStyleSheetTable(&table);
+    return table;
+}
+
+int16_t FindStyleSheet(const Node& name) {
+    std::vector<std::string> names;
+    for (const StyleSheetEntry& entry : StyleSheets.entries) {
+        if (entry.name == name.Text()) return entry.id;
+        names.push_back(MacRomanToUtf8(entry.name.ToString()));
+    }
+    name.Fail(NoSuchName("style sheet", name.Source(), names));
+}
+
+PictureLibrary ReadPictureLibrary(const Node* source) {
+    PictureLibrary library;
+    if (!source) return library;
+    std::set<int16_t> numbers;
+    for (const Node& picture : source->Items()) {
+        picture.Keys("picture");
+        const int16_t id = ReadNumberOnce(picture, numbers, "picture");
+        library.index.push_back({PString31(picture["name"].Text(31)), id});
+        ByteVector bytes = EncodeImagePicture(ReadColorImage(picture).pixels);
+        SwapPictureHeader(bytes);
+        library.pictures.emplace_back(id, std::move(bytes));
+    }
+    return library;
 }
 
 std::vector<ByteVector> ReadConstantLists(const Node* source) {

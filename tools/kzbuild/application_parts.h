@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "editors/pictures/library_index.h"
 #include "kzbuild/node.h"
 #include "language/code/method_code.h"
 #include "platform/byte_io.h"
+#include "shell/menus/help_messages.h"
+#include "ui/toolkit/text/style_sheets.h"
 
 namespace kz {
 struct FieldArray;
@@ -35,6 +38,26 @@ int16_t FindChoiceList(const Node* name);
 // The constant lists, each as its 'KZK#' resource, with ids from 1 in the order written. Their
 // constants are defined at once, so that the methods compiled next read them as constants.
 std::vector<ByteVector> ReadConstantLists(const Node* lists);
+
+// The "help messages": their texts by number, and the index entries of those that have names.
+struct HelpMessages {
+    std::map<int16_t, std::string> texts;
+    std::vector<HelpIndexEntry> index;
+};
+HelpMessages ReadHelpMessages(const Node* messages);
+
+// The "style sheets", with ids from 1 in the order written; the table is made current, so that
+// forms are laid out in its styles.
+const StyleSheetTable& ReadStyleSheets(const Node* sheets);
+// The id of the style sheet of that name; fails at the name when there is none.
+int16_t FindStyleSheet(const Node& name);
+
+// The "picture library": its list of names, and each picture as its 'PICT' resource by number.
+struct PictureLibrary {
+    PictureIndex index;
+    std::vector<std::pair<int16_t, ByteVector>> pictures;
+};
+PictureLibrary ReadPictureLibrary(const Node* pictures);
 
 // The names that a mistake may be told the right one among, in UTF-8.
 std::vector<std::string> TableNames();

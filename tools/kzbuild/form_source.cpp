@@ -285,21 +285,6 @@ int16_t ReadFont(const Node& value) {
     return TbGetFNum(value.Text(63));
 }
 
-int16_t ReadStyle(const Node* styles) {
-    int16_t bits = 0;
-    if (!styles) return bits;
-    for (const Node& style : styles->OneOrMore()) {
-        bits |= style.Choice<int16_t>({{"bold", kStyleBold},
-                                       {"italic", kStyleItalic},
-                                       {"underline", kStyleUnderline},
-                                       {"outline", kStyleOutline},
-                                       {"shadow", kStyleShadow},
-                                       {"condensed", kStyleCondensed},
-                                       {"extended", kStyleExtended}});
-    }
-    return bits;
-}
-
 // The stored codes are the ones the drawing and the format menu read: 10 flush left, 11 centred,
 // 9 flush right, 0 the writing system's own direction.
 int16_t ReadAlignment(const Node& value) {
@@ -323,6 +308,8 @@ struct TextSettings {
     int16_t font = 0;
     int16_t points = kDefaultPoints;
     int16_t style = 0;
+    // A style sheet decides the three others when the form is loaded.
+    int16_t styleSheet = FormActiveNode::kNoStyleSheet;
 };
 
 TextSettings ReadTextSettings(const Node& source, const TextSettings& inherited) {
@@ -330,6 +317,13 @@ TextSettings ReadTextSettings(const Node& source, const TextSettings& inherited)
     if (const Node* font = source.Find("font")) settings.font = ReadFont(*font);
     settings.points = source.Get<int16_t>("points", settings.points);
     if (const Node* style = source.Find("style")) settings.style = ReadStyle(style);
+    if (const Node* sheet = source.Find("style sheet")) {
+        settings.styleSheet = FindStyleSheet(*sheet);
+        const StyleFont look = GetStyleSheetFont(settings.styleSheet);
+        settings.font = look.font;
+        settings.points = look.size;
+        settings.style = static_cast<int16_t>(look.face);
+    }
     return settings;
 }
 
@@ -484,6 +478,7 @@ void FormBuilder::ReadActive(const Node& source, FormActiveNode& node, const Tex
     node.font = text.font;
     node.size = text.points;
     node.style = text.style;
+    node.styleSheet = text.styleSheet;
     if (const Node* align = source.Find("align")) node.alignment = ReadAlignment(*align);
     if (const Node* format = source.Find("format")) node.format = format->Text(255);
     node.helpId = source.Get<int16_t>("help", 0);
@@ -521,6 +516,13 @@ std::unique_ptr<FormObjectNode> FormBuilder::ReadVariable(const Node& source, co
         variable->automaticAction = Named(*action, kActions);
     }
     variable->interprocess = source.Get("interprocess", false);
+    if (source.Get("three states", false)) {
+        if (type != active_type::kCheckBox) {
+            source["three states"].Fail("only a check box has three states");
+        }
+        if (!variable->extras) variable->SetExtras(OwnedHandle(NewObjectExtrasHandle()));
+        BlockAs<ObjectExtras>(variable->extras.get())->displayOption |= kThreeStateBox;
+    }
     variable->entryOption2 = source.Get("framed", type <= 1);
     if (type <= 1) FrameByDefault(source, variable->entryOption2 != 0, *variable);
     variable->entryFlags[kEntryFlagFocus] = type == 0 || type == 21 || type == 23 || type == 25;
@@ -625,6 +627,7 @@ std::unique_ptr<FormObjectNode> FormBuilder::ReadText(const Node& source, const 
     node->font = settings.font;
     node->size = settings.points;
     node->style = settings.style;
+    node->styleSheet = settings.styleSheet;
     if (const Node* align = source.Find("align")) node->alignment = ReadAlignment(*align);
     const std::string characters = text.Text();
     if (node->SetText(characters) != kNoError) text.Fail("out of memory");
@@ -835,6 +838,21 @@ int FormBuilder::LabelWidth(const Node* objects, const TextSettings& text) {
 
 }  // namespace
 
+int16_t ReadStyle(const Node* styles) {
+    int16_t bits = 0;
+    if (!styles) return bits;
+    for (const Node& style : styles->OneOrMore()) {
+        bits |= style.Choice<int16_t>({{"bold", kStyleBold},
+                                       {"italic", kStyleItalic},
+                                       {"underline", kStyleUnderline},
+                                       {"outline", kStyleOutline},
+                                       {"shadow", kStyleShadow},
+                                       {"condensed", kStyleCondensed},
+                                       {"extended", kStyleExtended}});
+    }
+    return bits;
+}
+
 CompiledForm CompileFormSource(const Node& form, const FormSourceContext& context) {
     CompiledForm compiled;
     if (context.table != nullptr) form.Keys("form");
@@ -865,7 +883,7 @@ CompiledForm CompileFormSource(const Node& form, const FormSourceContext& contex
         compiled.headerBottom = ends[0].Integer<int16_t>();
         compiled.detailBottom = ends[1].Integer<int16_t>();
         compiled.lowerBottom = ends[2].Integer<int16_t>();
-        if (compiled.headerBottom < 0 || compiled.detailBottom <= compiled.headerBottom ||
+        if (compiled.headerBottom < 0 || compiled.detailBottom < compiled.headerBottom ||
             compiled.lowerBottom < compiled.detailBottom) {
             bands->Fail("bands end in order: header, detail, below");
         }

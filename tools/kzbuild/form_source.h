@@ -42,4 +42,8 @@ struct CompiledForm {
 
 CompiledForm CompileFormSource(const Node& form, const FormSourceContext& context);
 
+// The style bits of one style or a list of them: bold, italic, underline, outline, shadow,
+// condensed, extended.
+int16_t ReadStyle(const Node* styles);
+
 }  // namespace kz::build

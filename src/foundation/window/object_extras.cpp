@@ -41,6 +41,11 @@ bool ConcealsEntry(Handle extras) {
     return (BlockAs<ObjectExtras>(extras)->displayOption & kConcealedEntry) != 0;
 }
 
+bool HasThreeStates(Handle extras) {
+    if (extras == nullptr || TbGetHandleSize(extras) < kEmptyObjectExtrasSize) return false;
+    return (BlockAs<ObjectExtras>(extras)->displayOption & kThreeStateBox) != 0;
+}
+
 void DisposeObjectExtras(Handle& extras) {
     if (extras != nullptr)
         DiscardResult(DisposeHandleChecked(std::exchange(extras, nullptr)),

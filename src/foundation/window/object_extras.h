@@ -50,8 +50,14 @@ constexpr int32_t kFullObjectExtrasSize = kEmptyObjectExtrasSize + 255;
 static_assert(kEmptyObjectExtrasSize == 69 && offsetof(ObjectExtras, enterable) == 34);
 static_assert(offsetof(ObjectExtras, mandatory) == 6 && offsetof(ObjectExtras, scrollBar) == 7);
 
+// The bit of `displayOption` that gives a check box a third, mixed state, which it stores as 2. The
+// form runtime sets the box's three-state flag from it when the form is prepared for a record.
+constexpr uint8_t kThreeStateBox = 0x02;
+
 // Whether an object with these extras, which may be null, conceals its value.
 bool ConcealsEntry(Handle extras);
+// Whether a check box with these extras, which may be null, has three states.
+bool HasThreeStates(Handle extras);
 
 // With the defaults above; null, with LastError set, when memory runs out.
 [[nodiscard]] Handle NewObjectExtrasHandle();

@@ -78,6 +78,15 @@ void HelpResourceHolder::DisableWrite(int16_t id) {
     std::erase(writeEnabled_, id);
 }
 
+ByteVector EncodeHelpIndex(std::span<const HelpIndexEntry> index) {
+    ByteWriter writer(kNativeOrder);
+    for (const HelpIndexEntry& entry : index) {
+        writer.WritePStringField(entry.name, kLongestHelpName + 1);
+        writer.I16(entry.id);
+    }
+    return writer.Take();
+}
+
 void HelpResourceHolder::ReadIndex(ByteSpan stored) {
     index_.clear();
     ByteReader reader(stored, kNativeOrder);

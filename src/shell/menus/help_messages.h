@@ -1,5 +1,5 @@
 // Help messages: the short texts shown as tips over form objects and as help for the user. The
-// engine only reads them.
+// engine only reads them; kzbuild writes them with EncodeHelpIndex and the text resources.
 //
 // A structure keeps them as a named index and one text resource to a message:
 //
@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "foundation/classlib/base_object.h"
@@ -39,6 +40,9 @@ struct HelpIndexEntry {
     PString<kLongestHelpName> name;
     int16_t id = 0;
 };
+
+// The 'LiHe' index of these entries.
+ByteVector EncodeHelpIndex(std::span<const HelpIndexEntry> index);
 
 // Whose help texts a holder reads, and which ids it may change.
 class HelpResourceHolder : public BaseObject {

@@ -1,6 +1,5 @@
 #include "form_application.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -27,6 +26,7 @@
 #include "shell/processes/process_table.h"
 #include "shell/processes/scheduler.h"
 #include "shell/processes/windows/window_registry.h"
+#include "support/application_text.h"
 #include "support/desktop_fixture.h"
 #include "support/language_fixture.h"
 #include "support/program_resources.h"
@@ -56,12 +56,7 @@ FormApplicationTest::~FormApplicationTest() {
 }
 
 void FormApplicationTest::WriteApplication(const std::map<std::string, std::string>& files) {
-    fs::remove_all(HostPath("app"));
-    for (const auto& [name, text] : files) {
-        const fs::path path = fs::path(HostPath("app")) / name;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-    }
+    WriteApplicationFiles(files, HostPath("app"));
 }
 
 std::map<std::string, std::string> FormApplicationTest::SampleSources() {
@@ -82,13 +77,7 @@ std::map<std::string, std::string> FormApplicationTest::SampleSources() {
 }
 
 std::string FormApplicationTest::Compile() {
-    const std::string command = "'" + (ProgramFolder() / "kzbuild").string() + "' application '" +
-                                HostPath("app") + "' '" + HostPath("App.KZB") + "' 2> '" +
-                                HostPath("messages") + "'";
-    const int status = std::system(command.c_str());
-    std::stringstream messages;
-    messages << std::ifstream(HostPath("messages")).rdbuf();
-    return status != 0 ? "kzbuild: " + messages.str() : "";
+    return CompileApplicationFolder(HostPath("app"), HostPath("App.KZB"));
 }
 
 std::string FormApplicationTest::CompileAndOpen() {

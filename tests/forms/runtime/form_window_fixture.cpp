@@ -3,6 +3,8 @@
 #include "db/engine/records/current_record.h"
 #include "db/engine/selections/current_selection.h"
 #include "db/engine/table_state.h"
+#include "db/files/close_database.h"
+#include "forms/form_loader.h"
 #include "forms/form_object.h"
 #include "forms/form_process_state.h"
 #include "forms/runtime/windows/layout.h"
@@ -12,24 +14,18 @@
 #include "platform/toolbox/menus.h"
 #include "platform/toolbox/windows.h"
 #include "shell/shims/controls.h"
+#include "support/application_text.h"
 #include "support/program_resources.h"
 
 namespace kz::test {
 
 namespace {
 
-Handle FieldOn(int16_t field, const Rect& rect, const char* name) {
-    Handle object = NewFieldObject();
-    FieldObject& shown = ObjectAs<FieldObject>(object);
-    shown.field = field;
-    shown.rect = rect;
-    shown.name.Assign(name);
-    shown.font = 1;
-    shown.size = 12;
-    shown.framed = 1;
-    shown.foreColor = 0x000000;
-    shown.backColor = 0xFFFFFF;
-    return object;
+// The header of the form, which the caller owns.
+Handle LoadedForm(int number) {
+    static_cast<void>(LoadForm(TableFields(1).formList->forms.at(number - 1).formId));
+    EXPECT_NE(LoadedFormObjects, nullptr);
+    return std::exchange(LoadedFormObjects, nullptr);
 }
 
 }  // namespace
@@ -46,35 +42,63 @@ FormWindowTest::FormWindowTest() {
     TbInitWindows();
     TbInitMenus();
     UseProgramResources();
-    people_ = DefineTable("People", {{"Name", FieldType::Alpha}, {"Age", FieldType::Longint}});
-    auto forms = std::make_shared<TableFormList>();
-    forms->forms.push_back({.name = "Entry"});
-    forms->forms.push_back({.name = "List", .markers = kListBands()});
-    forms->defaultInputForm = 1;
-    forms->defaultOutputForm = 2;
-    TableFields(people_).formList = forms;
-    OpenData();
-
-    nameField_ = FieldOn(1, kNameRect, "Name");
-    ageField_ = FieldOn(2, kAgeRect, "Age");
-    ObjectOf(nameField_).next = ageField_;
-    listName_ = FieldOn(1, {22, 10, 38, 200}, "Name");
-    listAge_ = FieldOn(2, {22, 210, 38, 260}, "Age");
-    ObjectOf(listName_).next = listAge_;
-    header_ = NewFormHeader();
-    FormPage& page = FormPages(header_)[1];
-    page.first = nameField_;
-    page.last = ageField_;
-    ObjectOf(header_).next = nameField_;
+    OpenPeople({});
 }
 
 FormWindowTest::~FormWindowTest() {
+    ClosePeople();
+    TbShutdownLayer();
+}
+
+void FormWindowTest::Rewrite(const PeopleForms& forms) {
+    ClosePeople();
+    OpenPeople(forms);
+}
+
+void FormWindowTest::OpenPeople(const PeopleForms& forms) {
+    const auto more = [](const std::string& keys) { return keys.empty() ? keys : ", " + keys; };
+    const std::string listAge = "[22, 210, 38, " + std::to_string(forms.listAgeRight) + "]";
+    ASSERT_EQ(test::OpenApplication({{"application.yaml", R"(tables:
+  - name: People
+    fields:
+      - {name: Name, type: alpha, length: 80}
+      - {name: Age, type: longint}
+    forms:
+      - name: Entry
+        font: 1
+        objects:
+          - {field: Name, rect: [10, 10, 30, 200])" + more(forms.nameKeys) +
+                                                              R"(}
+          - {field: Age, rect: )" + forms.ageRect + more(forms.ageKeys) +
+                                                              R"(}
+      - name: List
+        font: 1
+        bands: )" + forms.bands + R"(
+        objects:
+          - {field: Name, rect: [22, 10, 38, 200]}
+          - {field: Age, rect: )" + listAge + R"(}
+    input form: Entry
+    output form: List
+)"}}),
+              "");
+    header_ = LoadedForm(1);
+    listHeader_ = LoadedForm(2);
+    ASSERT_NE(header_, nullptr);
+    ASSERT_NE(listHeader_, nullptr);
+    nameField_ = FormPages(header_)[1].first;
+    ageField_ = ObjectOf(nameField_).next;
+    listName_ = FormPages(listHeader_)[1].first;
+    listAge_ = ObjectOf(listName_).next;
+}
+
+void FormWindowTest::ClosePeople() {
     window_.reset();
-    DisposeFormObjectList(header_);
-    DisposeFormObjectList(listName_);
     // The form code ran in no process, on the state of the one that stands for none.
     CurrentFormState() = {};
-    TbShutdownLayer();
+    DisposeFormObjectList(header_);
+    DisposeFormObjectList(listHeader_);
+    nameField_ = ageField_ = listName_ = listAge_ = nullptr;
+    CloseDatabaseFiles();
 }
 
 void FormWindowTest::AddPeople(int count) {

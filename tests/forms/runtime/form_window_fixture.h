@@ -1,10 +1,11 @@
-// A form window on screen over a table of the test's own: the table People [Name alpha, Age
-// longint] with an input form (Name and Age fields) and an output form whose bands are a header of
-// 20 pixels, rows of 20 and 5 pixels below them. The window is real: it is drawn on the in-memory
-// screen, and its pixels can be read back.
+// A form window on screen over an application of the test's own, written as text: the table People
+// [Name alpha, Age longint] with an input form (Name and Age fields) and an output form whose bands
+// are a header of 20 pixels, rows of 20 and 5 pixels below them. The window is real: it is drawn on
+// the in-memory screen, and its pixels can be read back.
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "db/files/form_list.h"
@@ -21,8 +22,22 @@ protected:
     // The output form's bands, from the form's top.
     static constexpr FormMarkers kListBands() { return {20, {}, 40, {}, 45, 45}; }
 
+    // What a test may write otherwise in the forms, as their text says it.
+    struct PeopleForms {
+        // Of the input form's fields: where Age is, and what else either has.
+        std::string ageRect = "[40, 10, 60, 100]";
+        std::string nameKeys;
+        std::string ageKeys;
+        // Of the output form: where its Age column ends, and its bands.
+        int listAgeRight = 260;
+        std::string bands = "[20, 40, 45]";
+    };
+
     FormWindowTest();
     ~FormWindowTest() override;
+
+    // Closes the window and the application, and opens one with these forms and no records.
+    void Rewrite(const PeopleForms& forms);
 
     // Adds `count` people, named "P0", "P1" and so on, aged 0, 1, ..., and selects them all.
     void AddPeople(int count);
@@ -44,10 +59,15 @@ protected:
     // The output form: the two fields side by side in the detail band.
     Handle listName_ = nullptr;
     Handle listAge_ = nullptr;
+    // The input form's header.
     Handle header_ = nullptr;
-    static inline TableNumber people_ = 0;
+    static constexpr TableNumber people_ = 1;
 
 private:
+    void OpenPeople(const PeopleForms& forms);
+    void ClosePeople();
+
+    Handle listHeader_ = nullptr;
     struct WindowDeleter {
         void operator()(FormWindow* window) const;
     };

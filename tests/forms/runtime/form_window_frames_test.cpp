@@ -7,7 +7,6 @@
 
 #include "db/files/form_list.h"
 #include "db/files/structure.h"
-#include "db/files/structure_file.h"
 #include "form_application.h"
 #include "forms/drawing/form_drawing.h"
 #include "forms/form_loader.h"
@@ -68,8 +67,14 @@ objects:
 
 class FormWindowFrames : public FormApplicationTest {
 protected:
+    enum class WindowPerForm : bool { Off, On };
+    virtual WindowPerForm Setting() const { return WindowPerForm::Off; }
+
     void SetUp() override {
-        WriteApplication({{"application.yaml", std::string(kApplication)},
+        const std::string settings = Setting() == WindowPerForm::On
+                                         ? "settings: {window per form: true}\n"
+                                         : "settings: {window per form: false}\n";
+        WriteApplication({{"application.yaml", settings + std::string(kApplication)},
                           {"forms/part.yaml", std::string(kPart)},
                           {"forms/sheet.yaml", std::string(kSheet)},
                           {"methods/AddSheet.txt",
@@ -108,10 +113,7 @@ protected:
             "User");
     }
 
-    void TearDown() override {
-        ended_ = true;
-        StructureSettings.windowPerForm = false;
-    }
+    void TearDown() override { ended_ = true; }
 
     bool ended_ = false;
     ProcessNumber user_ = 0;
@@ -131,6 +133,21 @@ protected:
         Type("\x1b");
         RunUntil([&] { return userMethod_.empty(); });
         return title;
+    }
+
+    // Each method, run as a menu item runs it, shows a form in a window that holds the whole
+    // form, on the screen, with the title given.
+    static void ExpectWholeForms(const std::vector<std::pair<const char*, const char*>>& cases) {
+        const Rect screen = TbGetGrayRgn().Bounds();
+        const Point extent = FormExtent();
+        ASSERT_GT(extent.h, 400);
+        for (const auto& [method, title] : cases) {
+            const Shown shown = ShowThroughMenu(method);
+            EXPECT_GE(shown.port.Width(), extent.h) << method;
+            EXPECT_GE(shown.port.Height(), extent.v) << method;
+            EXPECT_EQ(shown.content.Intersection(screen), shown.content) << method;
+            EXPECT_EQ(shown.title, title) << method;
+        }
     }
 
     // How far the objects of the table's form reach, right and down.
@@ -182,32 +199,23 @@ protected:
     }
 };
 
+// Each form opens in a window of its own size.
+class FormWindowFramesPerForm : public FormWindowFrames {
+protected:
+    WindowPerForm Setting() const override { return WindowPerForm::On; }
+};
+
 TEST_F(FormWindowFrames, AFormShownByAMenuItemGetsAWindowThatHoldsItWhole) {
-    const struct {
-        const char* method;
-        bool windowPerForm;
-        const char* title;
-    } cases[] = {
-        {"AddPart", false, "Table: Parts"},
-        {"AddPart", true, "Table: Parts"},
-        {"ListParts", false, "Parts: 2 of 2"},
-        // A title that the method gave the window stays over the record's form; a list's counts.
-        {"TitledAdd", false, "New part"},
-        {"TitledList", false, "Parts: 4 of 4"},
-        // A dialog keeps the window's title, and shows its lowest buttons.
-        {"Dialog", true, "Item"},
-    };
-    const Rect screen = TbGetGrayRgn().Bounds();
-    const Point extent = FormExtent();
-    ASSERT_GT(extent.h, 400);
-    for (const auto& [method, windowPerForm, title] : cases) {
-        StructureSettings.windowPerForm = windowPerForm;
-        const Shown shown = ShowThroughMenu(method);
-        EXPECT_GE(shown.port.Width(), extent.h) << method << windowPerForm;
-        EXPECT_GE(shown.port.Height(), extent.v) << method << windowPerForm;
-        EXPECT_EQ(shown.content.Intersection(screen), shown.content) << method << windowPerForm;
-        EXPECT_EQ(shown.title, title) << method << windowPerForm;
-    }
+    // A title that the method gave the window stays over the record's form; a list's counts.
+    ExpectWholeForms({{"AddPart", "Table: Parts"},
+                      {"ListParts", "Parts: 2 of 2"},
+                      {"TitledAdd", "New part"},
+                      {"TitledList", "Parts: 4 of 4"}});
+}
+
+TEST_F(FormWindowFramesPerForm, AFormShownByAMenuItemGetsAWindowThatHoldsItWhole) {
+    // A dialog keeps the window's title, and shows its lowest buttons.
+    ExpectWholeForms({{"AddPart", "Table: Parts"}, {"Dialog", "Item"}});
 }
 
 TEST_F(FormWindowFrames, AFormShownInTheUsersOwnProcessIsTitledAfterItsTable) {
@@ -222,8 +230,7 @@ TEST_F(FormWindowFrames, AWindowThatAMethodPlacedKeepsItsPlace) {
     EXPECT_EQ(shown.title, "Table: Parts");
 }
 
-TEST_F(FormWindowFrames, DraggingTheCornerOfAResizableFormsWindowResizesIt) {
-    StructureSettings.windowPerForm = true;
+TEST_F(FormWindowFramesPerForm, DraggingTheCornerOfAResizableFormsWindowResizesIt) {
     Rect before;
     const Shown shown = ShowThroughMenu("AddSheet", [&](WindowPtr window) {
         const FormWindow* form = FindFormWindowOf(window);
@@ -259,8 +266,7 @@ TEST_F(FormWindowFrames, DraggingTheCornerOfAResizableFormsWindowResizesIt) {
 
 // A new maker, entered in its own small form when the part names one that is not there yet: the
 // part's form comes back in the window as it was, not in the maker's.
-TEST_F(FormWindowFrames, AFormEnteredOverAnotherGivesTheWindowBack) {
-    StructureSettings.windowPerForm = true;
+TEST_F(FormWindowFramesPerForm, AFormEnteredOverAnotherGivesTheWindowBack) {
     Rect before;
     const Shown shown = ShowThroughMenu("AddPart", [&](WindowPtr window) {
         before = window->contentRegion.Bounds();

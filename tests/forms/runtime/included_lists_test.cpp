@@ -7,8 +7,10 @@
 #include "db/engine/errors.h"
 #include "db/engine/records/current_record.h"
 #include "db/engine/table_state.h"
+#include "db/files/close_database.h"
 #include "db/files/form_list.h"
 #include "db/files/structure.h"
+#include "forms/form_loader.h"
 #include "forms/form_object.h"
 #include "forms/runtime/drawing/redraw.h"
 #include "forms/runtime/events/object_clicks.h"
@@ -21,6 +23,7 @@
 #include "platform/toolbox/drawing/screen.h"
 #include "platform/toolbox/layer.h"
 #include "platform/toolbox/windows.h"
+#include "support/application_text.h"
 #include "support/database_fixture.h"
 
 namespace kz {
@@ -35,28 +38,15 @@ using OwnedWindow = std::unique_ptr<FormWindow, WindowDeleter>;
 
 // Orders [Id longint unique, Lines (Item alpha, Quantity longint)] with the related table
 // Items [Order longint related to Orders Id and copying it, Name alpha]. Order 1 is loaded, with
-// the lines "bolt" and "nut" stored and the items "axle" and "gear" related to it.
+// the lines "bolt" and "nut" stored and the items "axle" and "gear" related to it. The order's form
+// holds the included lists that the tests show, each by its name; the lines' and the items' list
+// form, Rows, has the bands given, by default a header of 20, rows of 20 and 5 pixels below them.
 class IncludedLists : public test::DatabaseTest {
 protected:
     static constexpr Rect kListRect{10, 10, 110, 210};
 
     IncludedLists() {
-        orders_ = DefineTable("Orders",
-                              {{"Id", FieldType::Longint, kFieldIndexed | kFieldUnique},
-                               {"Lines",
-                                FieldType::Subtable,
-                                0,
-                                {{"Item", FieldType::Alpha}, {"Quantity", FieldType::Longint}}}});
-        items_ = DefineTable("Items", {{"Order",
-                                        FieldType::Longint,
-                                        kFieldIndexed | kFieldCopiesRelatingValue,
-                                        {},
-                                        orders_,
-                                        1},
-                                       {"Name", FieldType::Alpha}});
-        GiveListForm(TableFields(items_));
-        GiveListForm(*TableFields(orders_).Field(2).subtable);
-        OpenData();
+        OpenOrders();
         LoadRecord(kNewRecord, orders_);
         SetFields(orders_, {1});
         for (const char* item : {"bolt", "nut"}) {
@@ -70,18 +60,70 @@ protected:
         LoadRecord(0, orders_);
     }
 
-    ~IncludedLists() override {
+    ~IncludedLists() override { CloseOrders(); }
+
+    static void OpenOrders(std::string_view bands = "[20, 40, 45]") {
+        const std::string rows =
+            "[{name: Rows, bands: " + std::string(bands) + ", objects: [{text: Row, at: [0, 0]}]}]";
+        ASSERT_EQ(test::OpenApplication({{"application.yaml", R"(tables:
+  - name: Orders
+    fields:
+      - {name: Id, type: longint, unique: true}
+      - name: Lines
+        type: subtable
+        fields: [{name: Item, type: alpha, length: 80}, {name: Quantity, type: longint}]
+        forms: )" + rows + R"(
+    forms: [forms/lists.yaml]
+  - name: Items
+    fields:
+      - {name: Order, type: longint, relation: {table: Orders, field: Id, copies value: true}}
+      - {name: Name, type: alpha, length: 80}
+    forms: )" + rows + R"(
+)"},
+                                         {"forms/lists.yaml", R"(name: Lists
+objects:
+  - {name: lines, included list: {subtable: Lines, list form: Rows, rows: entered},
+     rect: [10, 10, 110, 210]}
+  - {name: items, included list: {table: Items, list form: Rows, rows: entered},
+     rect: [10, 10, 110, 210]}
+  - {name: picked lines, included list: {subtable: Lines, list form: Rows, rows: picked},
+     rect: [10, 10, 110, 210]}
+  - {name: picked items, included list: {table: Items, list form: Rows, rows: picked},
+     rect: [10, 10, 110, 210]}
+  - {name: shallow items, included list: {table: Items, list form: Rows, rows: entered},
+     rect: [10, 10, 13, 210]}
+  - {name: upper lines, included list: {subtable: Lines, list form: Rows, rows: entered},
+     rect: [10, 40, 110, 240]}
+  - {name: lower items, included list: {table: Items, list form: Rows, rows: entered},
+     rect: [150, 40, 250, 240]}
+  - {button: bAdd, title: Add, action: add row}
+  - {button: bDelete, title: Delete, action: delete row}
+)"}}),
+                  "");
+        static_cast<void>(LoadForm(TableFields(orders_).formList->forms.at(0).formId));
+        ASSERT_NE(LoadedFormObjects, nullptr);
+        form_ = std::exchange(LoadedFormObjects, nullptr);
+        // The objects are the tests' to chain into pages of their own.
+        FormPage& page = FormPages(form_)[1];
+        for (Handle object = page.first; object != nullptr;) {
+            const Handle next = object == page.last ? nullptr : ObjectOf(object).next;
+            ObjectOf(object).next = nullptr;
+            objects_.push_back(object);
+            object = next;
+        }
+        page = {};
+        ObjectOf(form_).next = nullptr;
+    }
+
+    // Lets the objects go, then the structure.
+    void CloseOrders() {
         window_.reset();
         for (Handle object : objects_) ObjectOf(object).next = nullptr;
         for (Handle& object : objects_) DisposeFormObjectList(object);
-    }
-
-    // One list form, its bands header 20, detail 40 (rows of 20) and below them 45.
-    static void GiveListForm(FieldArray& fields, FormMarkers bands = {20, {}, 40, {}, 45, 0}) {
-        auto forms = std::make_shared<TableFormList>();
-        forms->forms.push_back({.name = "Rows", .markers = std::move(bands)});
-        forms->defaultOutputForm = 1;
-        fields.formList = forms;
+        objects_.clear();
+        if (form_ != nullptr) DisposeFormObjectList(form_);
+        form_ = nullptr;
+        CloseDatabaseFiles();
     }
 
     static void SelectItems(std::vector<RecordNumber> records) {
@@ -90,11 +132,21 @@ protected:
         for (RecordNumber record : records) selection.Append(record);
     }
 
-    // An included list over `source`, with the flags.
-    Handle List(int16_t source, int16_t flags = kListRowsEnterable, Rect rect = kListRect) {
+    // The object of that name on the order's form.
+    static Handle List(std::string_view name) {
+        for (const Handle object : objects_) {
+            if (ObjectOf(object).name.View() == name) return object;
+        }
+        ADD_FAILURE() << "the form has no object " << name;
+        return nullptr;
+    }
+
+    // A list that no text can write, as an older or damaged form may hold: over `source`, with
+    // the flags.
+    static Handle StrayList(int16_t source, int16_t flags = kListRowsEnterable) {
         Handle object = NewIncludedListObject();
         IncludedListObject& list = ObjectAs<IncludedListObject>(object);
-        list.rect = rect;
+        list.rect = kListRect;
         list.table = source;
         list.listFlags = flags;
         list.listFormName = "Rows";
@@ -114,6 +166,7 @@ protected:
         window.formArea = {0, 0, 400, 400};
         Handle previous = nullptr;
         for (Handle object : page) {
+            ObjectOf(object).next = nullptr;
             if (previous != nullptr) ObjectOf(previous).next = object;
             previous = object;
         }
@@ -131,21 +184,22 @@ protected:
         return found;
     }
 
-    static inline TableNumber orders_ = 0;
-    static inline TableNumber items_ = 0;
+    static constexpr TableNumber orders_ = 1;
+    static constexpr TableNumber items_ = 2;
     RecordNumber axle_ = kNoRecord;
     RecordNumber gear_ = kNoRecord;
-    std::vector<Handle> objects_;
+    static inline Handle form_ = nullptr;
+    static inline std::vector<Handle> objects_;
     OwnedWindow window_;
     FormEventContext context_;
 };
 
 TEST_F(IncludedLists, OnlyASubtableFieldOrARelatedTableGetsAnArea) {
-    const Handle lines = List(2);
-    const Handle items = List(static_cast<int16_t>(-items_));
-    const Handle notSubtable = List(1);
-    const Handle none = List(0);
-    const Handle noTable = List(-99);
+    const Handle lines = List("lines");
+    const Handle items = List("items");
+    const Handle notSubtable = StrayList(1);
+    const Handle none = StrayList(0);
+    const Handle noTable = StrayList(-99);
     FormWindow& window = Window({lines, notSubtable, items, none, noTable});
     ASSERT_EQ(window.includedListCount, 2);
     EXPECT_EQ(window.includedListAreas[0].object, lines);
@@ -163,8 +217,8 @@ TEST_F(IncludedLists, OnlyASubtableFieldOrARelatedTableGetsAnArea) {
 }
 
 TEST_F(IncludedLists, EnterableRowsAreNeverPickOnly) {
-    const Handle both = List(2, kListRowsEnterable | kListRowsPickOnly);
-    const Handle pick = List(2, kListRowsPickOnly);
+    const Handle both = StrayList(2, kListRowsEnterable | kListRowsPickOnly);
+    const Handle pick = List("picked lines");
     Window({both, pick});
     EXPECT_EQ(ObjectAs<IncludedListObject>(both).listFlags, kListRowsEnterable);
     EXPECT_EQ(ObjectAs<IncludedListObject>(pick).listFlags, kListRowsPickOnly);
@@ -172,36 +226,40 @@ TEST_F(IncludedLists, EnterableRowsAreNeverPickOnly) {
 
 TEST_F(IncludedLists, RowsFitTheObjectInTheOrderOfTheClamps) {
     const struct {
-        FormMarkers bands;
-        int objectHeight;
+        const char* bands;
+        const char* list;
         int top, rowHeight, bottom, capacity;
     } cases[] = {
-        {{20, {}, 40, {}, 45, 0}, 100, 20, 20, 5, 3},
+        {"[20, 40, 45]", "items", 20, 20, 5, 3},
         // A detail band taller than the object takes what the margins leave.
-        {{10, {}, 300, {}, 300, 0}, 100, 10, 90, 0, 1},
-        // Bands in the wrong order count as none, and a row is at least one pixel.
-        {{30, {}, 20, {}, 10, 0}, 100, 30, 1, 0, 70},
+        {"[10, 300, 300]", "items", 10, 90, 0, 1},
         // Below five pixels the top margin goes negative: the clamps to 0 come first.
-        {{20, {}, 40, {}, 45, 0}, 3, -2, 5, 0, 1},
+        {"[20, 40, 45]", "shallow items", -2, 5, 0, 1},
     };
     for (const auto& each : cases) {
-        GiveListForm(TableFields(items_), each.bands);
-        const Handle list =
-            List(static_cast<int16_t>(-items_), kListRowsEnterable,
-                 {kListRect.top, kListRect.left,
-                  static_cast<int16_t>(kListRect.top + each.objectHeight), kListRect.right});
-        const FormWindow& window = Window({list});
+        CloseOrders();
+        OpenOrders(each.bands);
+        const FormWindow& window = Window({List(each.list)});
         ASSERT_EQ(window.includedListCount, 1);
         const IncludedListArea& area = window.includedListAreas[0];
-        EXPECT_EQ(area.topMargin, each.top) << each.objectHeight;
-        EXPECT_EQ(area.rowHeight, each.rowHeight) << each.objectHeight;
-        EXPECT_EQ(area.bottomMargin, each.bottom) << each.objectHeight;
-        EXPECT_EQ(VisibleRowCapacity(area), each.capacity) << each.objectHeight;
+        EXPECT_EQ(area.topMargin, each.top) << each.list;
+        EXPECT_EQ(area.rowHeight, each.rowHeight) << each.list;
+        EXPECT_EQ(area.bottomMargin, each.bottom) << each.list;
+        EXPECT_EQ(VisibleRowCapacity(area), each.capacity) << each.list;
     }
+
+    // Bands in the wrong order, which no text can write, count as none, and a row is at least
+    // one pixel.
+    TableFields(items_).formList->forms.at(0).markers = {30, {}, 20, {}, 10, 0};
+    const IncludedListArea& area = Window({List("items")}).includedListAreas[0];
+    EXPECT_EQ(area.topMargin, 30);
+    EXPECT_EQ(area.rowHeight, 1);
+    EXPECT_EQ(area.bottomMargin, 0);
+    EXPECT_EQ(VisibleRowCapacity(area), 70);
 }
 
 TEST_F(IncludedLists, RowRectanglesFollowTheScroll) {
-    const Handle list = List(static_cast<int16_t>(-items_));
+    const Handle list = List("items");
     FormWindow& window = Window({list});
     IncludedListArea& area = window.includedListAreas[0];
     window.scrollV = 5;
@@ -212,7 +270,7 @@ TEST_F(IncludedLists, RowRectanglesFollowTheScroll) {
 }
 
 TEST_F(IncludedLists, SubtableSelectionPositions) {
-    const Handle lines = List(2);
+    const Handle lines = List("lines");
     FormWindow& window = Window({lines});
     const auto selected = GetSubrecordSelection(*window.record, 2);
     ASSERT_EQ(selected.size(), 2U);
@@ -233,7 +291,7 @@ TEST_F(IncludedLists, SubtableSelectionPositions) {
 }
 
 TEST_F(IncludedLists, EnteringARelatedListMakesItsFirstRowCurrent) {
-    const Handle items = List(static_cast<int16_t>(-items_));
+    const Handle items = List("items");
     FormWindow& window = Window({items});
     EnterIncludedList(items, context_);
     EXPECT_EQ(window.entryList, items);
@@ -245,7 +303,7 @@ TEST_F(IncludedLists, EnteringARelatedListMakesItsFirstRowCurrent) {
 }
 
 TEST_F(IncludedLists, DeletingARelatedRowDeletesItsRecord) {
-    const Handle items = List(static_cast<int16_t>(-items_));
+    const Handle items = List("items");
     FormWindow& window = Window({items});
     EnterIncludedList(items, context_);
     ASSERT_TRUE(DeleteCurrentRow(context_));
@@ -259,7 +317,7 @@ TEST_F(IncludedLists, DeletingARelatedRowDeletesItsRecord) {
 }
 
 TEST_F(IncludedLists, ADeletedSubrecordStaysStoredUntilTheParentIsSaved) {
-    const Handle lines = List(2);
+    const Handle lines = List("lines");
     FormWindow& window = Window({lines});
     EnterIncludedList(lines, context_);
     ASSERT_TRUE(DeleteCurrentRow(context_));
@@ -283,7 +341,7 @@ TEST_F(IncludedLists, ADeletedSubrecordStaysStoredUntilTheParentIsSaved) {
 }
 
 TEST_F(IncludedLists, ARowWhoseSaveIsRefusedStaysLoaded) {
-    const Handle items = List(static_cast<int16_t>(-items_));
+    const Handle items = List("items");
     FormWindow& window = Window({items});
     EnterIncludedList(items, context_);
     TableState& state = TableStateOf(items_);
@@ -309,8 +367,8 @@ TEST_F(IncludedLists, TwoRowsAddedInPlaceAndOneDeletedLeaveOneAfterReopening) {
     LoadRecord(kNewRecord, orders_);
     SetFields(orders_, {2});
     SelectItems({});
-    const Handle lines = List(2);
-    const Handle items = List(static_cast<int16_t>(-items_));
+    const Handle lines = List("lines");
+    const Handle items = List("items");
     FormWindow& window = Window({lines, items});
     for (const Handle list : {lines, items}) {
         window.entryList = list;
@@ -326,7 +384,7 @@ TEST_F(IncludedLists, TwoRowsAddedInPlaceAndOneDeletedLeaveOneAfterReopening) {
     const RecordNumber order = TableStateOf(orders_).recordNumber;
     window_.reset();
 
-    ReopenData();
+    ASSERT_EQ(test::ReopenApplication(), "");
     EXPECT_EQ(ItemsOfOrder(2).size(), 1U) << "a new item takes the order's number";
     LoadRecord(order, orders_);
     ASSERT_TRUE(TableStateOf(orders_).IsLoaded());
@@ -334,31 +392,27 @@ TEST_F(IncludedLists, TwoRowsAddedInPlaceAndOneDeletedLeaveOneAfterReopening) {
 }
 
 TEST_F(IncludedLists, RowButtonsAddAndDeleteRowsOfTheListHoldingTheEntry) {
-    const Handle items = List(static_cast<int16_t>(-items_));
+    const Handle items = List("items");
     FormWindow& window = Window({items});
-    Handle button = NewActiveObject();
-    objects_.push_back(button);
-    ActiveObject& settings = ObjectAs<ActiveObject>(button);
-    settings.objectType = 2;
-    settings.variableName = "bRow";
-    const auto press = [&](uint8_t action) {
-        ObjectAs<ActiveObject>(button).automaticAction = action;
+    const Handle add = List("bAdd");
+    const Handle remove = List("bDelete");
+    const auto press = [&](Handle button) {
         context_.hitObject = button;
         ObjectClick click{.context = &context_, .accepted = true};
         RunActiveObjectClick(click);
         return click.entryListBefore;
     };
-    EXPECT_EQ(press(14), nullptr) << "no list holds the entry";
+    EXPECT_EQ(press(add), nullptr) << "no list holds the entry";
     EXPECT_EQ(window.includedListAreas[0].rowCount, 2);
 
     window.entryList = items;
-    EXPECT_EQ(press(14), items);
+    EXPECT_EQ(press(add), items);
     EXPECT_EQ(window.includedListAreas[0].rowCount, 3);
     ASSERT_EQ(Selected(items_).size(), 3U);
     const RecordNumber added = Selected(items_)[2];
     EXPECT_EQ(StoredValue(items_, added, 1), "1");
 
-    press(13);
+    press(remove);
     EXPECT_EQ(window.includedListAreas[0].rowCount, 2);
     EXPECT_EQ(Selected(items_), (std::vector<RecordNumber>{axle_, gear_}));
     EXPECT_EQ(StoredValue(items_, added, 1), "-");
@@ -395,7 +449,7 @@ protected:
 };
 
 TEST_F(RowFullForm, CancellingRestoresTheSubrecordAsItWas) {
-    const Handle lines = List(2);
+    const Handle lines = List("lines");
     FormWindow& window = Window({lines});
     EnterIncludedList(lines, context_);
     window.rowEntryAreaIndex = 1;
@@ -415,7 +469,7 @@ TEST_F(RowFullForm, CancellingRestoresTheSubrecordAsItWas) {
 }
 
 TEST_F(RowFullForm, AcceptingANewSubrecordOpensTheNextAndCancellingDropsIt) {
-    FormWindow& window = OpenRow(List(2), kNewRecordNumber);
+    FormWindow& window = OpenRow(List("lines"), kNewRecordNumber);
     EXPECT_TRUE(window.nestedEntry->newRowEntry);
     ASSERT_EQ(SetRecordFieldValue(*window.nestedEntry->record, 1, Alpha("washer")), kNoError);
     EXPECT_EQ(ItemsOfLines(), "bolt;nut;washer;") << "the new row is there while it is entered";
@@ -431,7 +485,7 @@ TEST_F(RowFullForm, AcceptingANewSubrecordOpensTheNextAndCancellingDropsIt) {
 }
 
 TEST_F(RowFullForm, ARefusedSaveKeepsTheRowEntryOpen) {
-    const Handle items = List(static_cast<int16_t>(-items_));
+    const Handle items = List("items");
     FormWindow& window = Window({items});
     EnterIncludedList(items, context_);
     window.rowEntryAreaIndex = 1;
@@ -455,7 +509,7 @@ TEST_F(RowFullForm, ARefusedSaveKeepsTheRowEntryOpen) {
 }
 
 TEST_F(RowFullForm, CancellingANewRelatedRowDeletesNothing) {
-    FormWindow& window = OpenRow(List(static_cast<int16_t>(-items_)), kNewRecordNumber);
+    FormWindow& window = OpenRow(List("items"), kNewRecordNumber);
     TableState& state = TableStateOf(items_);
     EXPECT_EQ(test::Show(GetRecordFieldValue(*state.record, 1)), "1") << "the relating value";
     End(AutomaticAction::Delete, true);
@@ -467,7 +521,7 @@ TEST_F(RowFullForm, CancellingANewRelatedRowDeletesNothing) {
 // Two rows are added and one deleted; after the order is accepted and the data file opened again,
 // one new row remains beside the two the order had.
 TEST_F(RowFullForm, RowsAddedAndDeletedLastAfterReopening) {
-    const Handle items = List(static_cast<int16_t>(-items_));
+    const Handle items = List("items");
     FormWindow& window = OpenRow(items, kNewRecordNumber);
     for (const char* name : {"hub", "spoke"}) {
         ASSERT_EQ(SetRecordFieldValue(*TableStateOf(items_).record, 2, Alpha(name)), kNoError);
@@ -485,7 +539,7 @@ TEST_F(RowFullForm, RowsAddedAndDeletedLastAfterReopening) {
     ASSERT_TRUE(SaveRecord(orders_));
     window_.reset();
 
-    ReopenData();
+    ASSERT_EQ(test::ReopenApplication(), "");
     const auto kept = ItemsOfOrder(1);
     ASSERT_EQ(kept.size(), 3U);
     EXPECT_EQ(StoredValue(items_, kept[2], 2), "spoke");
@@ -509,6 +563,7 @@ protected:
     FormWindow& DrawnWindow(Handle list) {
         FormWindow& window = Window({});
         window.window = port_;
+        ObjectOf(list).next = nullptr;
         window.pageObjects = list;
         BuildIncludedListAreas(window);
         return window;
@@ -524,21 +579,20 @@ protected:
 };
 
 TEST_F(IncludedListDrawing, OnlyAPickListShowsItsHighlightedRowInverted) {
-    for (const int16_t flags : {kListRowsPickOnly, kListRowsEnterable}) {
-        FormWindow& window = DrawnWindow(List(static_cast<int16_t>(-items_), flags));
+    for (const char* list : {"picked items", "items"}) {
+        FormWindow& window = DrawnWindow(List(list));
         window.includedListAreas[0].highlightedRow = 2;
         DrawIncludedListRows(window.includedListAreas[0].object, RowClip::Yes, context_);
         const uint32_t background = ColorInRow(window, 0);
-        EXPECT_EQ(ColorInRow(window, 1),
-                  flags == kListRowsPickOnly ? (background ^ 0xFFFFFFu) : background)
-            << flags;
+        const bool picked = list == std::string_view("picked items");
+        EXPECT_EQ(ColorInRow(window, 1), picked ? (background ^ 0xFFFFFFu) : background) << list;
         EXPECT_FALSE(TableStateOf(items_).IsLoaded()) << "drawing leaves no current row";
         EXPECT_EQ(window.includedListAreas[0].currentRow, -1);
     }
 }
 
 TEST_F(IncludedListDrawing, DrawingSubrecordsKeepsTheCurrentOne) {
-    FormWindow& window = DrawnWindow(List(2));
+    FormWindow& window = DrawnWindow(List("lines"));
     Subtable& lines = *GetSubtable(*window.record, 2);
     const RecordPtr second = lines.selection[1];
     lines.current = second;
@@ -547,7 +601,7 @@ TEST_F(IncludedListDrawing, DrawingSubrecordsKeepsTheCurrentOne) {
 }
 
 TEST_F(IncludedListDrawing, AnUnsavedRowIsNotReplacedByDrawing) {
-    FormWindow& window = DrawnWindow(List(static_cast<int16_t>(-items_)));
+    FormWindow& window = DrawnWindow(List("items"));
     EnterIncludedList(window.includedListAreas[0].object, context_);
     TableState& state = TableStateOf(items_);
     ASSERT_EQ(SetRecordFieldValue(*state.record, 2, Alpha("wheel")), kNoError);
@@ -559,9 +613,8 @@ TEST_F(IncludedListDrawing, AnUnsavedRowIsNotReplacedByDrawing) {
 // The marker left of the list that holds the entry is drawn by inverting: it must be taken away
 // before the entry moves on, or it stays behind and the next blink shows the other list's inverted.
 TEST_F(IncludedListDrawing, TheMarkerMovesWithTheEntryToAnotherList) {
-    const Handle lines = List(2, kListRowsEnterable, {10, 40, 110, 240});
-    const Handle items =
-        List(static_cast<int16_t>(-items_), kListRowsEnterable, {150, 40, 250, 240});
+    const Handle lines = List("upper lines");
+    const Handle items = List("lower items");
     FormWindow& window = Window({lines, items});
     window.window = port_;
     const auto markerInk = [&](Handle list) {
@@ -595,7 +648,7 @@ TEST_F(IncludedListDrawing, TheMarkerMovesWithTheEntryToAnotherList) {
 }
 
 TEST_F(IncludedListDrawing, PickingARowMakesItsRecordCurrent) {
-    FormWindow& window = DrawnWindow(List(static_cast<int16_t>(-items_), kListRowsPickOnly));
+    FormWindow& window = DrawnWindow(List("picked items"));
     const IncludedListArea& area = window.includedListAreas[0];
     context_.hitObject = area.object;
     ObjectClick click{.context = &context_};

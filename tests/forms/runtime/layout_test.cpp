@@ -18,7 +18,7 @@ protected:
 };
 
 TEST_F(FormLayout, ScrollBarsStandAtTheEdgesOrAreParkedOutOfSight) {
-    ObjectOf(ageField_).rect = {500, 10, 520, 900};  // wider and taller than the window
+    Rewrite({.ageRect = "[500, 10, 520, 900]"});  // wider and taller than the window
     FormWindow& bare = OpenFormWindow(Mode::Input, Bars::None);
     const Rect port = bare.window->portRect;
     EXPECT_EQ(bare.formArea, Rect(port.top, 0, port.bottom, port.right));
@@ -94,8 +94,8 @@ TEST_F(FormLayout, AListParksEachBarThatWouldScrollNothing) {
     };
     for (const auto& [records, lastColumnRight, vertical, horizontal] : cases) {
         const auto label = ::testing::Message() << records << " records, " << lastColumnRight;
+        Rewrite({.listAgeRight = lastColumnRight});
         SetSelectionSize(people_, records);
-        ObjectOf(listAge_).rect.right = lastColumnRight;
         FormWindow& list = OpenFormWindow(Mode::List, Bars::Shown);
         const Rect port = list.window->portRect;
         EXPECT_EQ(BarRect(list.vScrollBar) != kParkedScrollBar, vertical) << label;
@@ -122,8 +122,8 @@ TEST_F(FormLayout, AListsRowsAreaHoldsWholeRows) {
         int16_t below;  // what the bar leaves of the port under the footer band
     } cases[] = {{260, 14, 0}, {410, 13, 15}};
     for (const auto& [lastColumnRight, rows, below] : cases) {
+        Rewrite({.listAgeRight = lastColumnRight});
         SetSelectionSize(people_, 40);
-        ObjectOf(listAge_).rect.right = lastColumnRight;
         FormWindow& list = OpenFormWindow(Mode::List, Bars::Shown, {100, 100, 410, 500});
         const Rect port = list.window->portRect;
         EXPECT_EQ(list.formArea.top, port.top);
@@ -131,7 +131,7 @@ TEST_F(FormLayout, AListsRowsAreaHoldsWholeRows) {
         EXPECT_EQ(list.listFooterRect.top, port.bottom - below) << lastColumnRight;
     }
     // A window too low for one whole row still shows the part of one it has room for.
-    ObjectOf(listAge_).rect.right = 260;
+    Rewrite({});
     FormWindow& low = OpenFormWindow(Mode::List, Bars::Shown, {100, 100, 140, 500});
     EXPECT_EQ(low.formArea.bottom, low.window->portRect.bottom);
 }
@@ -167,7 +167,7 @@ TEST_F(FormLayout, AListDecidesOnItsVerticalBarAgainForItsPortAndSelection) {
 }
 
 TEST_F(FormLayout, AScrolledInputFormKeepsItsScrollInTheRangeWhenTheWindowGrows) {
-    ObjectOf(ageField_).rect = {500, 10, 520, 900};
+    Rewrite({.ageRect = "[500, 10, 520, 900]"});
     FormWindow& window = OpenFormWindow(Mode::Input, Bars::Shown);
     const int vertical = 520 - window.formArea.bottom;
     EXPECT_EQ(TbGetCtlMax(window.vScrollBar), vertical);
@@ -198,7 +198,7 @@ TEST_F(FormLayout, AListTakesItsBandsFromTheOutputFormAndScalesItsBar) {
 }
 
 TEST_F(FormLayout, AnEmptyDetailBandStillHasRowsOfOnePixel) {
-    TableFields(people_).formList->forms[1].markers = {20, {}, 20, {}, 20, 20};
+    Rewrite({.bands = "[20, 20, 20]"});
     OpenFormWindow(Mode::List);
     EXPECT_EQ(CurrentFormState().list.rowHeight, 1);
     EXPECT_EQ(CurrentFormState().list.footerHeight, 0);
@@ -221,8 +221,8 @@ TEST_F(FormLayout, ControlsFollowAScrollOnce) {
 }
 
 TEST_F(FormLayout, ObjectsMoveAndGrowWithTheWindowAsTheirFlagsSay) {
-    ObjectOf(nameField_).resizeFlags = kResizeMoveRight | kResizeHeighten;
-    ObjectOf(ageField_).resizeFlags = kResizeWiden | kResizeMoveDown;
+    Rewrite(
+        {.nameKeys = "resize: [move right, heighten]", .ageKeys = "resize: [widen, move down]"});
     FormWindow& window = OpenFormWindow(Mode::Input);
     window.resizeObjects = true;
     TbSizeWindow(window.window, kWindowBounds.Width() + 30, kWindowBounds.Height() + 20, false);

@@ -5,52 +5,38 @@
 #include <utility>
 
 #include "db/engine/records/transactions.h"
-#include "db/files/menu_bars.h"
-#include "db/files/structure_file.h"
-#include "db/files/structure_storage.h"
+#include "db/files/close_database.h"
 #include "language/variables/variable_access.h"
-#include "platform/toolbox/paths.h"
 #include "shell/menus/user_menus.h"
 #include "shell/processes/process_record.h"
-#include "shell/resources/res_file.h"
+#include "support/application_text.h"
 #include "support/language_fixture.h"
-#include "support/program_resources.h"
-#include "support/test_folders.h"
 
 namespace kz {
 namespace {
 
 class UserEnvironment : public test::LanguageTest {
 protected:
-    UserEnvironment() {
-        const std::filesystem::path folder = test::ScratchFolder() / "menus";
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directory(folder);
-        EXPECT_EQ(SetDefaultFolder(folder), kNoError);
-        test::UseProgramResources();
-        ResFileInit();
-        TbInitMenus();
-        StructureResourceFile =
-            ResFileCreate("Menus.KZB", kDefaultVolume, "KZ06"_code, "BAS5"_code);
-        EXPECT_NE(StructureResourceFile, kNoResFile);
-    }
+    UserEnvironment() { TbInitMenus(); }
+    ~UserEnvironment() override { ReleaseUserMenus(); }
 
-    ~UserEnvironment() override {
-        ReleaseUserMenus();
-        MenuBarTable.clear();
-        ResFileInit();
-    }
-
-    // The menu's items run the methods of these numbers; those of the second half of the list in
-    // a process of their own.
-    static MenuChoice ShowMenu(std::vector<MenuItemDefinition> items) {
-        MenuDefinition menu{.title = "Run", .items = std::move(items)};
-        EXPECT_EQ(
-            WriteOwnResource(StructureResourceFile, kMenuType, 30, EncodeMenuDefinition(menu)),
-            kNoError);
-        MenuBarTable = {{.resourceId = 1, .menuIds = {30}}};
+    // Opens an application with the settings whose one menu, Run, has the items. The methods Here
+    // and Away note the process they run in, Away its name too, and Here leaves a transaction
+    // open. Answers a choice from that menu, of no item yet.
+    static MenuChoice OpenWithMenu(std::string_view items, std::string_view settings = "") {
+        const std::string text = "settings: {" + std::string(settings) +
+                                 "}\nmenu bars:\n  - - title: Run\n      items:\n" +
+                                 std::string(items);
+        EXPECT_EQ(test::OpenApplication(
+                      {{"application.yaml", text},
+                       {"methods/Here.txt", "StartTransaction\n<>where := GetCurrentProcess\n"},
+                       {"methods/Away.txt",
+                        "<>where := GetCurrentProcess\n"
+                        "GetProcessProperties(<>where; <>name; $state; $time)\n"}}),
+                  "");
         const UserMenuBar* bar = AcquireMenuBar(1);
         EXPECT_NE(bar, nullptr);
+        if (bar == nullptr || bar->menus.empty()) return {};
         return {bar->menus.at(0)->menuId, 0};
     }
 
@@ -66,16 +52,13 @@ protected:
         if (newest == nullptr) return {0, ""};
         return {newest->number, std::string(newest->name.View())};
     }
-
-    static MenuItemDefinition Runs(int method, bool startsProcess = false) {
-        return {.text = "Item", .startsProcess = startsProcess, .method = method};
-    }
 };
 
 TEST_F(UserEnvironment, AMenuMethodRunsInTheChoosingProcessOrInANewOne) {
-    const int here = DefineMethod("Here", "StartTransaction\n<>where := GetCurrentProcess");
-    const int away = DefineMethod("Away", "<>where := GetCurrentProcess");
-    MenuChoice choice = ShowMenu({Runs(here), Runs(away, true), Runs(away, true)});
+    MenuChoice choice = OpenWithMenu(R"(        - {text: Item, method: Here}
+        - {text: Item, method: Away, new process: true}
+        - {text: Item, method: Away, new process: true}
+)");
 
     RunInProcess([&] {
         choice.item = 1;
@@ -104,25 +87,25 @@ TEST_F(UserEnvironment, AMenuMethodRunsInTheChoosingProcessOrInANewOne) {
 }
 
 TEST_F(UserEnvironment, WithAWindowForEachFormAnItemsProcessIsNamedAfterIt) {
-    const int away = DefineMethod("Away", "<>where := GetCurrentProcess");
-    MenuChoice choice = ShowMenu({{.text = "New note", .startsProcess = true, .method = away}});
-    choice.item = 1;
-    RunInProcess([&] {
-        const struct {
-            bool windowPerForm;
-            const char* name;
-        } cases[] = {{true, "New note"}, {false, "ML_"}};
-        for (const auto& [windowPerForm, name] : cases) {
-            StructureSettings.windowPerForm = windowPerForm;
+    // Without the setting the name is ML_ and a running count.
+    const struct {
+        const char* settings;
+        const char* named;
+    } cases[] = {{"window per form: true", "New note"}, {"window per form: false", "ML_"}};
+    for (const auto& [settings, named] : cases) {
+        MenuChoice choice =
+            OpenWithMenu("        - {text: New note, method: Away, new process: true}\n", settings);
+        choice.item = 1;
+        EXPECT_EQ(RunMethod("<>name := \"\""), "undefined");
+        RunInProcess([&] {
             HandleUserMenuChoice(choice);
-            const auto [started, shown] = NewestMenuProcess();
-            ASSERT_NE(started, 0) << name;
-            EXPECT_TRUE(windowPerForm ? shown == name : shown.starts_with(name)) << shown;
-            RunUntilEnded(started);
-            EXPECT_EQ(test::Show(GetVariableValue("where")), std::to_string(started)) << name;
-        }
-    });
-    StructureSettings = {};
+            RunUntil([] { return test::Show(GetVariableValue("name")) != ""; });
+        });
+        const std::string name = test::Show(GetVariableValue("name"));
+        EXPECT_TRUE(name.starts_with(named)) << name;
+        ReleaseUserMenus();
+        CloseDatabaseFiles();
+    }
 }
 
 }  // namespace

@@ -445,6 +445,12 @@ void ExpandStaticText(TextObject& object, const InitValuesContext& context) {
     object.textLength = static_cast<int16_t>(std::min<int32_t>(TbGetHandleSize(text), 32767));
 }
 
+// A check box written with three states gets its flag here, since loading leaves it clear. A
+// dialog may have set it already; it is never cleared.
+void GiveThirdState(ActiveObject& box) {
+    if (box.objectType == active_type::kCheckBox && HasThreeStates(box.extras)) box.threeState = 1;
+}
+
 void PrepareObject(Handle handle, const InitValuesContext& context) {
     FormObject& object = ObjectOf(handle);
     if (object.kind == FormObjectKind::Field) {
@@ -455,6 +461,7 @@ void PrepareObject(Handle handle, const InitValuesContext& context) {
         if (context.PreparesStaticTexts())
             ExpandStaticText(static_cast<TextObject&>(object), context);
     } else if (object.kind == FormObjectKind::Active && context.PreparesOthers()) {
+        GiveThirdState(static_cast<ActiveObject&>(object));
         if (IsPluginAreaObject(handle)) {
             LoadPluginArea(handle, context);
         } else if (context.defaults == NewRecordDefaults::On) {

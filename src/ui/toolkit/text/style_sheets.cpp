@@ -13,9 +13,7 @@
 namespace kz {
 namespace {
 
-constexpr FourCharCode kStyleSheetType = "Styl"_code;
 constexpr FourCharCode kDialogStyleSheetType = "Stl#"_code;
-constexpr ResourceId kStructureStyleSheets = 128;
 constexpr ResourceId kTemplateStyleSheet = 803;
 constexpr int kDialogBlock = 3000;
 constexpr size_t kFontSpecificationSize = 68;

@@ -15,6 +15,7 @@
 #include "platform/byte_io.h"
 #include "platform/graphics/drawing_state.h"
 #include "platform/pstring.h"
+#include "platform/toolbox/resources.h"
 
 namespace kz {
 
@@ -37,6 +38,9 @@ struct StyleSheetTable {
 };
 
 constexpr size_t kStyleSheetEntrySize = 238;
+// The structure's table.
+constexpr FourCharCode kStyleSheetType = "Styl"_code;
+constexpr ResourceId kStructureStyleSheets = 128;
 
 // Nothing for bytes that are not a whole table.
 std::optional<StyleSheetTable> DecodeStyleSheets(ByteSpan bytes);

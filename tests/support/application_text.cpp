@@ -1,0 +1,73 @@
+#include "support/application_text.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "db/files/open_structure.h"
+#include "platform/toolbox/paths.h"
+#include "support/program_resources.h"
+#include "support/test_folders.h"
+
+namespace kz::test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Quoted(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
+
+fs::path ApplicationFolder() {
+    return ScratchFolder() / "application";
+}
+
+std::string OpenStructureIn(const fs::path& folder) {
+    if (SetDefaultFolder(folder) != kNoError) return "the folder cannot be the default one";
+    if (const std::optional<OpenFailure> failure = OpenStructure("App.KZB")) {
+        return "the application did not open: " + DescribeOpenFailure(*failure);
+    }
+    return "";
+}
+
+}  // namespace
+
+void WriteApplicationFiles(const ApplicationFiles& files, const fs::path& folder) {
+    fs::remove_all(folder);
+    for (const auto& [name, text] : files) {
+        const fs::path path = folder / name;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+}
+
+std::string CompileApplicationFolder(const fs::path& folder, const fs::path& structure) {
+    const fs::path messages = structure.parent_path() / "kzbuild messages";
+    const std::string command = Quoted(ProgramFolder() / "kzbuild") + " application " +
+                                Quoted(folder) + " " + Quoted(structure) + " 2> " +
+                                Quoted(messages);
+    const int status = std::system(command.c_str());
+    std::stringstream text;
+    text << std::ifstream(messages).rdbuf();
+    return status != 0 ? "kzbuild: " + text.str() : "";
+}
+
+std::string OpenApplication(const ApplicationFiles& files) {
+    const fs::path folder = ApplicationFolder();
+    fs::remove_all(folder);
+    WriteApplicationFiles(files, folder / "source");
+    if (std::string problem = CompileApplicationFolder(folder / "source", folder / "App.KZB");
+        !problem.empty()) {
+        return problem;
+    }
+    UseProgramResources();
+    return OpenStructureIn(folder);
+}
+
+std::string ReopenApplication() {
+    CloseDatabaseFiles();
+    return OpenStructureIn(ApplicationFolder());
+}
+
+}  // namespace kz::test

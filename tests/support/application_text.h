@@ -1,0 +1,38 @@
+// Applications written as text and compiled by kzbuild, as their designers write them, for the
+// tests that need tables, forms, menus or methods of their own.
+//
+//   ASSERT_EQ(OpenApplication({{"application.yaml", "tables:\n  - name: People\n    fields: ..."},
+//                              {"methods/Greet.txt", "$0 := \"Hello\"\n"}}),
+//             "");
+//   AddRecord(1, {Alpha("Ada")});
+//
+// The structure stays open until DatabaseTest closes it, and its data file is made beside it.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace kz::test {
+
+// The files of an application's folder by their names in it, such as "application.yaml" and
+// "forms/person.yaml".
+using ApplicationFiles = std::map<std::string, std::string>;
+
+// Writes the files into `folder`, removing what was there.
+void WriteApplicationFiles(const ApplicationFiles& files, const std::filesystem::path& folder);
+
+// Runs kzbuild on `folder`: nothing when it built `structure`, its messages when it refused to.
+std::string CompileApplicationFolder(const std::filesystem::path& folder,
+                                     const std::filesystem::path& structure);
+
+// Writes the files into a scratch folder of their own, compiles them into App.KZB beside it and
+// opens that as a user does; the folder becomes the default one. No structure may be open. What
+// went wrong, or nothing. Can yield.
+std::string OpenApplication(const ApplicationFiles& files);
+
+// Closes the application that OpenApplication opened, as a quit does once its processes have
+// ended, and opens it again with the data it had. What went wrong, or nothing. Can yield.
+std::string ReopenApplication();
+
+}  // namespace kz::test
