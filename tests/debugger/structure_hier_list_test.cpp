@@ -15,7 +15,7 @@ namespace {
 
 class StructureHierList : public test::LanguageTest {
 protected:
-    StructureHierList() { InitHierList(&list, false, 255); }
+    StructureHierList() { InitHierList(&list, PresetSelection::No, 255); }
     ~StructureHierList() override { DisposeHierList(&list); }
 
     // Orders [Total indexed, Lines (Quantity), Data blob, Note] and Customers [Name]: the note as
