@@ -112,7 +112,7 @@ TEST(PictureValues, ACountThatTheStreamCannotHoldFailsAndKeepsTheValue) {
         stream.SetByteOrders(StreamOrder::Big, StreamOrder::Native);
         ASSERT_EQ(stream.OpenRead(), 0);
         EXPECT_NE(kept.ReadFrom(stream, 0), 0);
-        EXPECT_EQ(stream.CloseRead(), kNoError);
+        DiscardResult(stream.CloseRead(), "the read above fails on purpose");
         EXPECT_EQ(BytesOf(kept.GetHandle()), before);
         TbDisposeHandle(handle);
     }

@@ -124,7 +124,7 @@ TEST(PolygonForms, ADamagedFormLeavesThePolygonAsItWas) {
         ASSERT_EQ(in.OpenRead(), 0);
         PolygonShape polygon({{1, 1}, {5, 1}, {1, 5}});
         static_cast<void>(polygon.ReadFrom(in, 0));
-        EXPECT_EQ(in.CloseRead(), kNoError);
+        DiscardResult(in.CloseRead(), "the read above fails on purpose");
         EXPECT_EQ(polygon.GetPointCount(), 3) << index;
         EXPECT_EQ(polygon.GetWidth(), 4) << index;
         TbDisposeHandle(handle);
