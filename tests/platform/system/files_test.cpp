@@ -149,7 +149,9 @@ TEST_F(Files, HaveOneWriterOrOnlySharedOnes) {
         const auto [code, other] = TbPBHOpen("f", 0, second);
         EXPECT_EQ(code, expected);
         EXPECT_EQ(TbFSClose(held), kNoError);
-        EXPECT_EQ(TbFSClose(other), kNoError);
+        if (code == kNoError) {
+            EXPECT_EQ(TbFSClose(other), kNoError);
+        }
     }
     EXPECT_EQ(TbFSDelete("f", 0), kNoError);
     EXPECT_EQ(TbFSOpen("f", 0).code, kFileNotFound);
