@@ -1,6 +1,7 @@
-// Printing, backup and the log. Packages share the printer with the engine's own printing, and a
-// backup package freezes the database while it copies the files: every other process is paused,
-// the cache written out, and the package's procedure called, at once or in a process of its own.
+// Printing and backup; the log's selectors are in their own file. Packages share the printer with
+// the engine's own printing, and a backup package freezes the database while it copies the files:
+// every other process is paused, the cache written out, and the package's procedure called, at once
+// or in a process of its own.
 #include <cstdlib>
 #include <string>
 
@@ -199,22 +200,14 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpGetPrintNesting, EpGetPrintNesting},
     {KZEpReservePrinter, EpReservePrinter},
     {KZEpReleasePrinter, EpReleasePrinter},
-    {KZEpApplyLogEntry, AnswerNotAvailable},
     {KZEpTryReservePrinter, EpTryReservePrinter},
     {KZEpBackupCall, EpBackupCall},
-    {KZEpNewLogFile, AnswerNotAvailable},
-    {KZEpGetLogFieldTextByStructure, AnswerNotAvailable},
     {KZEpGetPrintRecord, EpGetPrintRecord},
-    {KZEpGetLogHeader, AnswerNotAvailable},
     {KZEpBeginBackupProcess, EpBeginBackupProcess},
     {KZEpEndBackup, EpEndBackup},
     {KZEpClearBackupFlag, EpClearBackupFlag},
     {KZEpSetBackupFlag, EpSetBackupFlag},
-    {KZEpOpenLogFile, AnswerNotAvailable},
     {KZEpIsBackupRunning, EpIsBackupRunning},
-    {KZEpGetLogFieldType, AnswerNotAvailable},
-    {KZEpGetLogFieldText, AnswerNotAvailable},
-    {KZEpCreateLogFile, AnswerNotAvailable},
     {KZEpStartScheduledBackup, EpStartScheduledBackup},
 };
 
