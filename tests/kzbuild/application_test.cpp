@@ -24,6 +24,7 @@
 #include "platform/toolbox/memory.h"
 #include "shell/menus/help_messages.h"
 #include "shell/startup/engine_heap.h"
+#include "support/application_text.h"
 #include "support/event_log_lines.h"
 #include "support/structure_fixture.h"
 #include "support/test_folders.h"
@@ -36,27 +37,13 @@ namespace fs = std::filesystem;
 
 class Application : public StructureTest {
 protected:
-    // Writes the files of an application into the folder "app", replacing what was there.
-    static void WriteApplication(const std::map<std::string, std::string>& files) {
-        fs::remove_all(HostPath("app"));
-        for (const auto& [name, text] : files) {
-            const fs::path path = fs::path(HostPath("app")) / name;
-            fs::create_directories(path.parent_path());
-            std::ofstream(path, std::ios::binary) << text;
-        }
+    // The folder "app", where the tests write their applications.
+    static void WriteApplication(const ApplicationFiles& files) {
+        WriteApplicationFiles(files, HostPath("app"));
     }
-
-    // What kzbuild said; nothing on success.
-    static std::string Compile(const std::string& folder, std::string_view output = "Shop.KZB") {
-        const std::string command = "'" + (ProgramFolder() / "kzbuild").string() +
-                                    "' application '" + folder + "' '" + HostPath(output) +
-                                    "' 2> '" + HostPath("messages") + "'";
-        const int status = std::system(command.c_str());
-        std::ifstream in(HostPath("messages"));
-        std::stringstream messages;
-        messages << in.rdbuf();
-        EXPECT_EQ(status == 0, messages.str().empty()) << messages.str();
-        return messages.str();
+    // What kzbuild said of the folder; nothing on success.
+    static std::string Compile(const fs::path& folder, std::string_view output = "Shop.KZB") {
+        return CompileApplicationFolder(folder, HostPath(output));
     }
 
     // Runs the program on the compiled structure as a user would without a display, expects it to
@@ -88,9 +75,9 @@ protected:
     }
 
     // The blocks of the guide that begin by naming their file.
-    static std::map<std::string, std::string> GuideExample() {
+    static ApplicationFiles GuideExample() {
         std::ifstream guide(SourceFolder() / "docs" / "applications.md");
-        std::map<std::string, std::string> files;
+        ApplicationFiles files;
         std::string line;
         std::string* file = nullptr;
         while (std::getline(guide, line)) {
@@ -110,7 +97,7 @@ protected:
 };
 
 TEST_F(Application, TheGuidesExampleOpensWithAllItsParts) {
-    const std::map<std::string, std::string> files = GuideExample();
+    const ApplicationFiles files = GuideExample();
     ASSERT_EQ(files.size(), 8u);
     WriteApplication(files);
     ASSERT_EQ(Compile(HostPath("app")), "");
@@ -518,7 +505,7 @@ menu bars: [[{title: File, items: [{text: Quit, mark: "*", icon: 3}]}]]
 }
 
 TEST_F(Application, TheSampleCompilesAndOpens) {
-    ASSERT_EQ(Compile((SourceFolder() / "examples" / "orders").string(), "orders.KZB"), "");
+    ASSERT_EQ(Compile(SourceFolder() / "examples" / "orders", "orders.KZB"), "");
     EXPECT_EQ(Open("orders.KZB"), std::nullopt);
     EXPECT_EQ(TableCount(), 4);
     // A product's suppliers are entered in the rows of their subtable's own form.
@@ -588,7 +575,7 @@ tables:
 
 // The web server looks for its two methods in the fifth and the seventh element.
 TEST_F(Application, DatabaseMethodsTakeTheirOwnElements) {
-    std::map<std::string, std::string> files = GuideExample();
+    ApplicationFiles files = GuideExample();
     files["database/web connection.txt"] = "Visits := 1\n";
     files["database/web authentication.txt"] = "Visits := 2\n";
     WriteApplication(files);
@@ -660,7 +647,7 @@ TEST_F(Application, AMistakeStopsWithItsPlaceAndLeavesTheStructureAsItWas) {
 
     const std::string table = "tables:\n  - name: A\n    fields:\n";
     const struct {
-        std::map<std::string, std::string> files;
+        ApplicationFiles files;
         const char* expected;
     } cases[] = {
         {{{"application.yaml", table + "      - {name: X, type: longint, indexd: true}\n"}},
@@ -708,7 +695,7 @@ TEST_F(Application, AMistakeStopsWithItsPlaceAndLeavesTheStructureAsItWas) {
 }
 
 // The application that each mistake below is made in; it builds as it stands.
-const std::map<std::string, std::string> kMistakesApplication = {
+const ApplicationFiles kMistakesApplication = {
     {"application.yaml", R"(users: [{name: Designer}]
 groups: [{name: Staff, members: [Designer]}]
 choice lists: {Kinds: [Cat, Dog]}
@@ -736,8 +723,7 @@ objects:
 
 // The application with `text` as the whole of `file`, or added as a line at its end when the name
 // ends in "+".
-std::map<std::string, std::string> Changed(std::map<std::string, std::string> files,
-                                           std::string_view file, std::string_view text) {
+ApplicationFiles Changed(ApplicationFiles files, std::string_view file, std::string_view text) {
     if (file.ends_with('+')) {
         files[std::string(file.substr(0, file.size() - 1))] += std::string(text) + "\n";
     } else {
@@ -902,7 +888,7 @@ TEST_F(Application, ValidTextsBuild) {
         // clang-format on
     };
     for (const auto& [file, text] : cases) {
-        std::map<std::string, std::string> files = kMistakesApplication;
+        ApplicationFiles files = kMistakesApplication;
         files["application.yaml"].insert(
             0, "constant lists: [{name: Limits, constants: {Most lines: 20}}]\n");
         WriteApplication(Changed(files, file, text));

@@ -22,7 +22,9 @@ using ApplicationFiles = std::map<std::string, std::string>;
 // Writes the files into `folder`, removing what was there.
 void WriteApplicationFiles(const ApplicationFiles& files, const std::filesystem::path& folder);
 
-// Runs kzbuild on `folder`: nothing when it built `structure`, its messages when it refused to.
+// Runs kzbuild on `folder`: nothing when it built `structure` without a word, else what it said,
+// each message as `file:line:column: reason` with the file's path. A build that succeeds with a
+// message, or fails without one, is reported too.
 std::string CompileApplicationFolder(const std::filesystem::path& folder,
                                      const std::filesystem::path& structure);
 
