@@ -213,7 +213,7 @@ void CloseFormWindowNoScreen(FormWindow& window, NoScreenClose close) {
     if (window.opened && window.tableFields != nullptr) {
         RunFormEventMethods(*window.tableFields, window.record, window.formNumber,
                             window.formNumber, window.recordNumber, window.tableNumber,
-                            form_event::kClose);
+                            FormEvent::Close);
     }
     if (close == NoScreenClose::Close) {
         SendCloseToPluginAreasOfForm(window);

@@ -525,7 +525,7 @@ void ApplyRequestBody(FormEventContext& context) {
     if (FindNoCase(text, "KZRefresh") != std::string_view::npos &&
         window.dialogContext == nullptr) {
         if (window.listMode) BuildUserSet(context);
-        RunFormWindowEvent(window, 0, 0, 0, nullptr, form_event::kTimer, context);
+        RunFormWindowEvent(window, 0, 0, 0, nullptr, FormEvent::Timer, context);
     }
 }
 
