@@ -69,6 +69,10 @@ std::string OpenApplication(const ApplicationFiles& files) {
     return OpenStructureIn(folder);
 }
 
+std::string OpenTables(std::string_view tables) {
+    return OpenApplication({{"application.yaml", "tables:\n" + std::string(tables)}});
+}
+
 std::string ReopenApplication() {
     CloseDatabaseFiles();
     return OpenStructureIn(ApplicationFolder());

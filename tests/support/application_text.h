@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace kz::test {
 
@@ -32,6 +33,10 @@ std::string CompileApplicationFolder(const std::filesystem::path& folder,
 // opens that as a user does; the folder becomes the default one. No structure may be open. What
 // went wrong, or nothing. Can yield.
 std::string OpenApplication(const ApplicationFiles& files);
+
+// OpenApplication of an application of these tables alone, written as the `tables` of its
+// application.yaml are, from the dash of the first: the first is table 1.
+std::string OpenTables(std::string_view tables);
 
 // Closes the application that OpenApplication opened, as a quit does once its processes have
 // ended, and opens it again with the data it had. What went wrong, or nothing. Can yield.

@@ -43,11 +43,8 @@ protected:
         }
     }
 
-    // Opens an application of these tables, written as the `tables` of its application.yaml are;
-    // the first is table 1.
-    static void OpenTables(std::string_view tables) {
-        ASSERT_EQ(OpenApplication({{"application.yaml", "tables:\n" + std::string(tables)}}), "");
-    }
+    // Opens an application of these tables alone, as test::OpenTables does.
+    static void OpenTables(std::string_view tables) { ASSERT_EQ(test::OpenTables(tables), ""); }
 
     // An entry window on a new record of the table, its page empty so far.
     void StartWindow(TableNumber table) {
