@@ -22,6 +22,7 @@
 #include "platform/graphics/picture/picture.h"
 #include "platform/toolbox/drawing/text.h"
 #include "platform/toolbox/memory.h"
+#include "platform/toolbox/printing.h"
 #include "shell/menus/help_messages.h"
 #include "shell/startup/engine_heap.h"
 #include "support/application_text.h"
@@ -543,6 +544,59 @@ TEST_F(Application, ConstantListsAreTheMethodsConstants) {
 
 // A form of a group is refused to a user outside it: the command that opens it stops the method
 // with the access alert, where a form without a group opens.
+// A form's page setup is stored with it as a print record that the printer takes as it is; a
+// form without one stores none.
+TEST_F(Application, AFormsPageSetupIsAPrintRecordThePrinterTakes) {
+    WriteApplication({{"application.yaml", R"(tables:
+  - name: People
+    fields: [{name: Name, type: alpha}]
+    forms:
+      - {name: Plain, objects: [{field: Name}]}
+      - name: Letter
+        page setup: {copies: 2}
+        objects: [{field: Name}]
+      - name: Wide
+        page setup: {paper: A4, orientation: landscape, margins: [36, 18, 72, 54]}
+        objects: [{field: Name}]
+      - name: Card
+        page setup: {paper: [288, 432], margins: 0}
+        objects: [{field: Name}]
+)"}});
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+    const std::vector<FormListEntry>& forms = TableFields(1).formList->forms;
+    ASSERT_EQ(forms.size(), 4u);
+    EXPECT_TRUE(
+        std::ranges::all_of(forms[0].printSettings, [](uint8_t byte) { return byte == 0; }));
+    const struct {
+        Rect page;
+        Rect paper;
+        int16_t paperHeight;  // in 1/120 inch
+        int16_t paperWidth;
+        int16_t copies;
+    } cases[] = {
+        // Letter, a quarter of an inch all round: the printer's own default.
+        {{0, 0, 756, 576}, {-18, -18, 774, 594}, 1320, 1020, 2},
+        // A4 on its side: 842 wide and 595 high.
+        {{0, 0, 487, 770}, {-36, -18, 559, 824}, 991, 1403, 1},
+        {{0, 0, 432, 288}, {0, 0, 432, 288}, 720, 480, 1},
+    };
+    for (size_t index = 0; index < std::size(cases); ++index) {
+        const FormListEntry& form = forms[index + 1];
+        const PrintRecord record = DecodePrintRecord(form.printSettings);
+        const auto& expected = cases[index];
+        EXPECT_EQ(record.page, expected.page) << form.name.ToString();
+        EXPECT_EQ(record.paper, expected.paper) << form.name.ToString();
+        EXPECT_EQ(record.paperHeight, expected.paperHeight) << form.name.ToString();
+        EXPECT_EQ(record.paperWidth, expected.paperWidth) << form.name.ToString();
+        EXPECT_EQ(record.copies, expected.copies) << form.name.ToString();
+        Handle handle = TbNewHandle(kPrintRecordSize);
+        ASSERT_TRUE(WritePrintRecord(handle, record));
+        EXPECT_FALSE(TbPrValidate(handle)) << form.name.ToString() << " was changed";
+        TbDisposeHandle(handle);
+    }
+}
+
 TEST_F(Application, AFormOfAGroupIsRefusedToOthers) {
     ::setenv("KZ_TEST_SECRET", "swordfish", 1);
     for (const char* form : {"Private", "Open"}) {
@@ -853,6 +907,16 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
          "app/forms/person.yaml:5:27: there is no file name.txt beside this one"},
         {"application.yaml+", "constant lists: [{name: Sizes, constants: {Big: 3}}, {name: Sizes, constants: {Small: 1}}]",
          "app/application.yaml:16:61: two constant lists have this name"},
+        {"forms/pet.yaml", "{name: Row, page setup: {paper: A6}, objects: [{field: Kind}]}\n",
+         "app/forms/pet.yaml:1:33: expected one of: letter, legal, A3, A4, A5"},
+        {"forms/pet.yaml", "{name: Row, page setup: {paper: A4, margins: [0, 300, 0, 300]}, objects: [{field: Kind}]}\n",
+         "app/forms/pet.yaml:1:46: the margins leave no room on a sheet of 595 by 842 points"},
+        {"forms/pet.yaml", "{name: Row, page setup: {copies: 0}, objects: [{field: Kind}]}\n",
+         "app/forms/pet.yaml:1:34: a count of copies is 1 to 9999"},
+        {"forms/pet.yaml", "{name: Row, page setup: {orientation: sideways}, objects: [{field: Kind}]}\n",
+         "app/forms/pet.yaml:1:39: expected one of: portrait, landscape"},
+        {"forms/pet.yaml", "{name: Row, page setup: {papr: A4}, objects: [{field: Kind}]}\n",
+         "app/forms/pet.yaml:1:26: 'papr' has no meaning in a form's page setup; write 'paper'"},
         {"methods/Greet.txt", "InputForm([People]; \"Persn\")\n",
          "app/methods/Greet.txt:1:22: no form of People is named Persn; write Person"},
         {"methods/Greet.txt", "$x := 1\nAllRecords([People]; 2)\n$y := \"open\n",
