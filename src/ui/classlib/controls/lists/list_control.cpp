@@ -40,6 +40,16 @@ Rect ClientArea() {
     return area;
 }
 
+// Draws the whole window at once: a window pane draws only through its children otherwise.
+void RenderNow(NativeControlPane& root) {
+    GdiPort* port = root.GetPort();
+    if (port == nullptr) return;
+    port->AttachPane(&root);
+    root.Render(*port);
+    port->BlitAll(false);
+    root.ReleasePort();
+}
+
 }  // namespace
 
 // --- The popup window
@@ -254,7 +264,9 @@ void ListControl::TrackPopupList(const PanePoint& point) {
     PlacePopup(*popup_);
     BuildPopupContent(*popup_);
     popup_->SetShown(true);
-    popup_->InvalidateAll(true);
+    // The popup is in front, but the control's window stays the active one.
+    TbHiliteWindow(GetNativeWindow(), true);
+    RenderNow(*popup_);
     tracking_ = true;
     cancelled_ = false;
     committed_ = false;
