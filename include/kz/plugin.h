@@ -165,6 +165,42 @@ typedef struct KZFormChange {
     int32_t commentLength;
 } KZFormChange;
 
+/* What a package's backup procedure is given while the database is frozen. Names are a length
+ * byte and the characters of a file's own name; folders are working-directory references. A file
+ * that the engine holds by no reference has 0 there. In a backup that starts a new log only the
+ * fields from fullBackup on are filled. */
+typedef struct KZBackupEnvironment {
+    uint8_t dataFileName[81];
+    uint8_t reserved81;
+    int16_t dataFolder;
+    uint8_t structureFileName[81];
+    uint8_t reserved165;
+    int16_t structureFolder;
+    int16_t dataFile;
+    int16_t engineResourceFile;
+    int16_t structureResourceFile;
+    uint8_t fullBackup; /* 1 for a full backup, 0 for one that starts a new log */
+    uint8_t reserved175;
+    int16_t logFile;
+    uint8_t logFileName[41];
+    uint8_t reserved219;
+    int16_t logFolder;
+    KZ_REF(void) logState;
+    int32_t number2; /* the block's number2 and number3, as the package passed them */
+    int32_t number3;
+    int32_t reserved234;
+} KZBackupEnvironment;
+
+/* The header of a logged operation that a package hands back to be replayed or read. */
+typedef struct KZLogEntryHeader {
+    uint8_t reserved0[8];
+    uint8_t operation; /* 1 add, 2 delete, 3 modify, 4-6 transactions, 9 flush */
+    uint8_t reserved9[5];
+    int32_t record;
+    int16_t table;
+    int32_t length; /* of the stored record that comes with it */
+} KZLogEntryHeader;
+
 #pragma pack(pop)
 
 typedef void(KZ_CALL* KZEntryPoint)(int32_t selector, KZEntryParamBlock* block);
@@ -172,6 +208,9 @@ typedef void(KZ_CALL* KZEntryPoint)(int32_t selector, KZEntryParamBlock* block);
 /* What a process that a package starts runs; the engine passes it 1. The process ends when it
  * returns. */
 typedef void(KZ_CALL* KZProcessProcedure)(int32_t parameter);
+
+/* A package's backup procedure, called while every other process is paused. */
+typedef void(KZ_CALL* KZBackupProcedure)(KZBackupEnvironment* environment);
 
 /* The engine's addresses in four bytes, both ways. A package puts the address of its own memory
  * (a value cell, a text) into a slot as KZAddressToSlot gives it, and follows a slot that the
@@ -619,6 +658,12 @@ KZ_STATIC_ASSERT(offsetof(KZEntryParamBlock, alpha) == 310, "alpha");
 KZ_STATIC_ASSERT(offsetof(KZEntryParamBlock, criteria) == 402, "criteria");
 KZ_STATIC_ASSERT(sizeof(KZValueCell) == 260, "value cell size");
 KZ_STATIC_ASSERT(sizeof(KZEventRecord) == 16, "event size");
+KZ_STATIC_ASSERT(sizeof(KZBackupEnvironment) == 238, "backup environment size");
+KZ_STATIC_ASSERT(offsetof(KZBackupEnvironment, fullBackup) == 174, "backup kind");
+KZ_STATIC_ASSERT(offsetof(KZBackupEnvironment, logFileName) == 178, "log name");
+KZ_STATIC_ASSERT(offsetof(KZBackupEnvironment, logState) == 222, "log state");
+KZ_STATIC_ASSERT(sizeof(KZLogEntryHeader) == 24, "log entry header size");
+KZ_STATIC_ASSERT(offsetof(KZLogEntryHeader, record) == 14, "logged record");
 #undef KZ_STATIC_ASSERT
 
 #endif

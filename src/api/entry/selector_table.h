@@ -27,6 +27,7 @@ std::span<const SelectorEntry> HotLinkSelectors();
 std::span<const SelectorEntry> ProcessSelectors();
 std::span<const SelectorEntry> WindowSelectors();
 std::span<const SelectorEntry> PrintingSelectors();
+std::span<const SelectorEntry> LogSelectors();
 std::span<const SelectorEntry> DialogSelectors();
 std::span<const SelectorEntry> ResourceSelectors();
 std::span<const SelectorEntry> TransferSelectors();
@@ -48,6 +49,11 @@ inline PStringRef BlockName(EntryParamBlock& block) {
 }
 inline PStringRef BlockAlpha(EntryParamBlock& block) {
     return PStringRef(block.alpha, sizeof block.alpha - 1);
+}
+
+// The size word of a text, picture or BLOB that goes with its handle: -1 from 32768 bytes on.
+inline int16_t BlockSizeWord(int32_t size) {
+    return size > INT16_MAX ? int16_t{-1} : static_cast<int16_t>(size);
 }
 
 // The window at the reference slot, which must be one that the scheduler lists; null after setting
