@@ -209,6 +209,10 @@ typedef void(KZ_CALL* KZEntryPoint)(int32_t selector, KZEntryParamBlock* block);
  * returns. */
 typedef void(KZ_CALL* KZProcessProcedure)(int32_t parameter);
 
+/* What the engine calls on every pass of its main loop, with the refcon given when it was
+ * installed. It must not call selectors that yield. */
+typedef void(KZ_CALL* KZIdleProcedure)(int32_t refcon);
+
 /* A package's backup procedure, called while every other process is paused. */
 typedef void(KZ_CALL* KZBackupProcedure)(KZBackupEnvironment* environment);
 
