@@ -213,6 +213,13 @@ typedef void(KZ_CALL* KZProcessProcedure)(int32_t parameter);
  * installed. It must not call selectors that yield. */
 typedef void(KZ_CALL* KZIdleProcedure)(int32_t refcon);
 
+/* The web server's request and reply filters: a filter that puts an address and a length into
+ * the last two gives those bytes in place of the request or the reply, and the release procedure
+ * gets them back once they have been used. */
+typedef void(KZ_CALL* KZWebFilter)(const uint8_t* bytes, int32_t length, uint8_t** replacement,
+                                   int32_t* replacementLength);
+typedef void(KZ_CALL* KZWebFilterRelease)(uint8_t* replacement, int32_t length);
+
 /* A package's backup procedure, called while every other process is paused. */
 typedef void(KZ_CALL* KZBackupProcedure)(KZBackupEnvironment* environment);
 
