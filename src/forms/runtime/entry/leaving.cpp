@@ -159,7 +159,7 @@ bool LeaveFormObject(FormEventContext& context) {
         losingEntry();
         if (window.hierListEditing && window.entryText != nullptr) {
             ReleaseHostedArea(object);
-            RunFormWindowEvent(window, MethodOf(object), 0, 0, object, form_event::kDataChange,
+            RunFormWindowEvent(window, MethodOf(object), 0, 0, object, FormEvent::DataChange,
                                context);
         }
         window.hierListEditing = false;
@@ -352,7 +352,7 @@ bool AcceptEnteredValue(FieldArray* fields, const RecordPtr& record, Handle obje
         tableSet = savedTableSet;
         context.tableFields = target.fields;
         context.record = target.record;
-        RunFormWindowEvent(window, MethodOf(object), area, row, object, form_event::kDataChange,
+        RunFormWindowEvent(window, MethodOf(object), area, row, object, FormEvent::DataChange,
                            context);
         tableSet = tablesNow;
         window.losingEntry = wasLosing;
@@ -378,7 +378,7 @@ void RunLosingEntryEvent(FieldArray* fields, const RecordPtr& record, Handle obj
     window.losingEntry = true;
     context.tableFields = target.fields;
     context.record = target.record;
-    RunFormWindowEvent(window, MethodOf(object), area, row, object, form_event::kLosingFocus,
+    RunFormWindowEvent(window, MethodOf(object), area, row, object, FormEvent::LosingFocus,
                        context);
     window.losingEntry = wasLosing;
 }

@@ -96,7 +96,7 @@ void RunClickEvent(Handle object, int16_t area, int32_t row, FormEventContext& c
     const int16_t method = IsKind(object, FormObjectKind::Field)
                                ? ObjectAs<FieldObject>(object).methodId
                                : ObjectAs<ActiveObject>(object).methodId;
-    const int16_t event = window.doubleClick ? form_event::kDoubleClick : form_event::kClick;
+    const FormEvent event = window.doubleClick ? FormEvent::DoubleClick : FormEvent::Click;
     RunFormWindowEvent(window, method, area, row, object, event, context);
 }
 

@@ -616,6 +616,18 @@ void InitFormObjectValues(const FieldArray* fields, RecordBuffer* record, Handle
     VisitPageChains(formOrChain, [&](Handle chain, int16_t) { PrepareChain(chain, context); });
 }
 
+void GiveThirdStates(Handle formOrChain) {
+    const auto giveChain = [](Handle chain, int16_t) {
+        for (Handle object = chain; object != nullptr; object = ObjectOf(object).next) {
+            if (ObjectOf(object).kind == FormObjectKind::Active)
+                GiveThirdState(ObjectAs<ActiveObject>(object));
+        }
+    };
+    if (formOrChain == nullptr) return;
+    if (ObjectOf(formOrChain).kind != FormObjectKind::Header) return giveChain(formOrChain, 0);
+    VisitPageChains(formOrChain, giveChain);
+}
+
 void CloseFormObjects(Handle formOrChain) {
     if (formOrChain == nullptr) return;
     if (ObjectOf(formOrChain).kind != FormObjectKind::Header) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "forms/runtime/events/form_event.h"
 #include "foundation/classlib/base_object.h"
 #include "language/values/value_cell.h"
 #include "platform/geometry.h"
@@ -26,14 +27,15 @@ class RecordBuffer;
 // True for an active object of display type 10 or 11.
 bool IsPluginAreaObject(Handle object);
 
-// Events 0 and 2 reach every object; every object but a form header receives every event; a form
-// header receives those of its event mask, and a double click also through the bit of the click.
-bool IsFormEventEnabled(Handle object, int eventCode);
+// Unmasked and During reach every object; every object but a form header receives every event; a
+// form header receives those of its event mask, and a double click also through the bit of the
+// click.
+bool IsFormEventEnabled(Handle object, FormEvent event);
 
 // The same test against the object's own mask, for a field, an active object or a form header;
-// other kinds have an empty mask. When a double click passes by the click's bit, `effectiveCode`
-// becomes the click's code, else the code asked.
-bool IsObjectEventEnabled(Handle object, int eventCode, int* effectiveCode = nullptr);
+// other kinds have an empty mask. When a double click passes by the click's bit, `effective`
+// becomes the click, else the event asked.
+bool IsObjectEventEnabled(Handle object, FormEvent event, FormEvent* effective = nullptr);
 
 // The field (and table) that the language's go-to-area command names, until the form handles it;
 // 0 for none.

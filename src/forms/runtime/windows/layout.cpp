@@ -336,7 +336,7 @@ void RunResizeEvent(FormEventContext& context) {
     context.resizePending = false;
     if (context.window == nullptr) return;
     if (context.window->listMode) BuildUserSet(context);
-    RunFormWindowEvent(*context.window, 0, 0, 0, nullptr, form_event::kEndOfEvent, context);
+    RunFormWindowEvent(*context.window, 0, 0, 0, nullptr, FormEvent::EndOfEvent, context);
 }
 
 void ComputeListGeometry(FormWindow& window, ListGeometry what) {
