@@ -10,6 +10,8 @@
  *     most 80 characters), like every other text at +310; they are not zero-terminated.
  *   - EpDialogOpen takes the window kind at +308; +280 is not read for it.
  *   - 252 sets the lower entry bound of a dialog variable's objects and 253 the upper one.
+ *   - EpCompareText answers at number1 0 for equal texts, 1 when the first sorts before the
+ *     second and 2 when it sorts after it.
  *   - 226 and 227 begin and end a batch of changes to a dialog's variables: 226 makes the objects
  *     take their variables' current values, 227 redraws those whose variables changed.
  *   - A text, picture or BLOB value is the pair at +392 (its size, -1 from 32768 bytes on) and
