@@ -222,6 +222,13 @@ typedef void(KZ_CALL* KZWebFilter)(const uint8_t* bytes, int32_t length, uint8_t
                                    int32_t* replacementLength);
 typedef void(KZ_CALL* KZWebFilterRelease)(uint8_t* replacement, int32_t length);
 
+/* Offered each event of a dialog that EpDialogRun runs, before the dialog sees it: the dialog,
+ * the event, which the procedure may change, the object it concerns (a length byte and at most 31
+ * characters, empty for none) and the form event it makes. A non-zero answer keeps the event from
+ * the dialog. */
+typedef int32_t(KZ_CALL* KZDialogEventProcedure)(int32_t dialog, KZEventRecord* event,
+                                                 const uint8_t* object, int32_t formEvent);
+
 /* A package's backup procedure, called while every other process is paused. */
 typedef void(KZ_CALL* KZBackupProcedure)(KZBackupEnvironment* environment);
 
