@@ -193,6 +193,12 @@ typedef struct KZBackupEnvironment {
     int32_t reserved234;
 } KZBackupEnvironment;
 
+/* An entry of the list of a type's resources: the id and the name, cut to 29 characters. */
+typedef struct KZResourceListEntry {
+    int16_t id;
+    uint8_t name[30];
+} KZResourceListEntry;
+
 /* The header of a logged operation that a package hands back to be replayed or read. */
 typedef struct KZLogEntryHeader {
     uint8_t reserved0[8];
@@ -683,6 +689,7 @@ KZ_STATIC_ASSERT(offsetof(KZBackupEnvironment, fullBackup) == 174, "backup kind"
 KZ_STATIC_ASSERT(offsetof(KZBackupEnvironment, logFileName) == 178, "log name");
 KZ_STATIC_ASSERT(offsetof(KZBackupEnvironment, logState) == 222, "log state");
 KZ_STATIC_ASSERT(sizeof(KZLogEntryHeader) == 24, "log entry header size");
+KZ_STATIC_ASSERT(sizeof(KZResourceListEntry) == 32, "resource list entry size");
 KZ_STATIC_ASSERT(offsetof(KZLogEntryHeader, record) == 14, "logged record");
 #undef KZ_STATIC_ASSERT
 
