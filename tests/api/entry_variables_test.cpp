@@ -8,6 +8,7 @@
 #include "language/values/arrays.h"
 #include "language/variables/variable_access.h"
 #include "platform/toolbox/memory.h"
+#include "platform/toolbox/text_edit.h"
 #include "support/language_fixture.h"
 
 namespace kz::test {
@@ -240,6 +241,41 @@ TEST_F(EntryVariables, FormatsParsesAndComparesValues) {
     EXPECT_EQ(size->integer, 8);
     size->longint = 0;
     EXPECT_EQ(size.Call(KZEpGetValueSize), -9941);
+}
+
+TEST_F(EntryVariables, SourceTextComesBackInTheLanguagesOwnLayout) {
+    const std::string_view source = "if(True)\r$a:=1\rendif";
+    const Handle text = TbPtrToHand(source.data(), static_cast<int32_t>(source.size()));
+    Block format;
+    format->number1 = Ref32<void>(static_cast<void*>(text)).Value();
+    EXPECT_EQ(format.Call(KZEpFormatSourceText), 0);
+    const auto edit = static_cast<TextEditHandle>(format->reference.Get());
+    ASSERT_NE(edit, nullptr);
+    const std::string formatted(EditedText(edit));
+    EXPECT_EQ(formatted, "If (True)\r    $a := 1\rEndIf\r");
+    TbTEDispose(edit);
+
+    // In place: the package's handle takes the formatted text.
+    const Handle target = TbNewHandle(1);
+    Block inPlace;
+    inPlace->number1 = format->number1;
+    inPlace->reference = Ref32<void>(static_cast<void*>(target));
+    EXPECT_EQ(inPlace.Call(KZEpFormatSourceTextInPlace), 0);
+    EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(*target), TbGetHandleSize(target)),
+              formatted);
+
+    // Text that does not tokenize: an empty record, or no handle at all.
+    const std::string_view broken = "$a := \"open";
+    const Handle wrong = TbPtrToHand(broken.data(), static_cast<int32_t>(broken.size()));
+    format->number1 = inPlace->number1 = Ref32<void>(static_cast<void*>(wrong)).Value();
+    EXPECT_GT(format.Call(KZEpFormatSourceText), 0);
+    const auto empty = static_cast<TextEditHandle>(format->reference.Get());
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(EditedText(empty), "");
+    TbTEDispose(empty);
+    EXPECT_GT(inPlace.Call(KZEpFormatSourceTextInPlace), 0);
+    EXPECT_EQ(inPlace->reference.Value(), 0);
+    for (const Handle handle : {text, target, wrong}) TbDisposeHandle(handle);
 }
 
 TEST_F(EntryVariables, TextTravelsBetweenTheEnginesCharactersAndSixteenBitOnes) {

@@ -13,7 +13,9 @@
 #include "api/entry/value_cells.h"
 #include "db/engine/records/current_record.h"
 #include "foundation/numbers/stored_real.h"
+#include "language/code/code_text.h"
 #include "language/code/method_code.h"
+#include "language/code/tokenizer.h"
 #include "language/errors.h"
 #include "language/formats/alpha_formats.h"
 #include "language/formats/date_formats.h"
@@ -25,6 +27,7 @@
 #include "platform/four_char_code.h"
 #include "platform/toolbox/character_sets.h"
 #include "platform/toolbox/memory.h"
+#include "platform/toolbox/text_edit.h"
 #include "shell/processes/process_record.h"
 
 namespace kz {
@@ -172,6 +175,54 @@ void EpEvaluateFormula(EntryParamBlock& block) {
 void EpSwapTokenizedCode(EntryParamBlock& block) {
     const Handle handle = LiveHandleFromValue(block.reference.Value());
     block.result = handle == nullptr ? kEmptyHandle : SwapTokenizedCodeInPlace(handle);
+}
+
+// The method text in the handle at number1, written out again with the language's own layout;
+// none after setting the result code to the syntax error, or to kEmptyHandle.
+std::optional<std::string> FormattedSource(EntryParamBlock& block) {
+    const Handle handle = LiveHandleFromValue(block.number1);
+    if (handle == nullptr) {
+        block.result = kEmptyHandle;
+        return std::nullopt;
+    }
+    const TokenizedMethod method = TokenizeMethod(AsText(HandleBytes(handle)));
+    if (method.error) {
+        block.result = static_cast<ResultCode>(static_cast<int32_t>(method.error->error));
+        return std::nullopt;
+    }
+    return DetokenizeMethod(method.code);
+}
+
+// Where the text-edit record of the formatted text is laid out, until the package moves it.
+constexpr Rect kFormattedTextRect{10, 5, 50, 50};
+
+// The package receives a new text-edit record, empty when the text did not tokenize.
+void EpFormatSourceText(EntryParamBlock& block) {
+    const std::optional<std::string> text = FormattedSource(block);
+    const TextEditHandle edit = TbTENew(kFormattedTextRect, kFormattedTextRect);
+    if (edit == nullptr) {
+        block.result = kMemoryFull;
+        return;
+    }
+    if (text) TbTESetText(*text, edit);
+    block.reference = Ref32<void>(static_cast<void*>(edit));
+}
+
+// The formatted text replaces what the package's handle at the reference slot holds; the slot is
+// cleared when the text did not tokenize.
+void EpFormatSourceTextInPlace(EntryParamBlock& block) {
+    const Handle target = LiveHandleFromValue(block.reference.Value());
+    const std::optional<std::string> text = FormattedSource(block);
+    if (!text || target == nullptr) {
+        if (text) block.result = kEmptyHandle;
+        block.reference = Ref32<void>(nullptr);
+        return;
+    }
+    if (const ResultCode error = TbSetHandleSize(target, static_cast<int32_t>(text->size()))) {
+        block.result = error;
+        return;
+    }
+    std::memcpy(*target, text->data(), text->size());
 }
 
 void EpGetMethodNumber(EntryParamBlock& block) {
@@ -432,8 +483,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpCompileFormula, EpCompileFormula},
     {KZEpExecuteFormula, EpExecuteFormula},
     {KZEpEvaluateFormula, EpEvaluateFormula},
-    // Formatted source text comes back as a text-edit record, which packages do not get here.
-    {KZEpFormatSourceText, AnswerNotAvailable},
+    {KZEpFormatSourceText, EpFormatSourceText},
     {KZEpGetMethodNumber, EpGetMethodNumber},
     {KZEpCallMethod, EpCallMethod},
     {KZEpGetInterprocessVariable, EpGetInterprocessVariable},
@@ -442,7 +492,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpRealsToExtended, EpRealsToExtended},
     {KZEpExtendedToReals, EpExtendedToReals},
     {KZEpSwapTokenizedCode, EpSwapTokenizedCode},
-    {KZEpFormatSourceTextInPlace, AnswerNotAvailable},
+    {KZEpFormatSourceTextInPlace, EpFormatSourceTextInPlace},
     // The conversion routines are the engine's own functions, which a package cannot call.
     {KZEpGetConversionRoutines, AnswerNotAvailable},
     {KZEpConvertText, EpConvertText},
