@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "forms/runtime/events/form_event.h"
 #include "language/compiled_code.h"
 #include "language/variables/variable.h"
 #include "platform/pstring.h"
@@ -32,7 +33,7 @@ struct DialogContext;
 // RunDialogModalFiltered, with the dialog's variables taken out meanwhile. Answers whether it
 // handled the event. May yield.
 using DialogEventProcedure = bool (*)(DialogContext& dialog, EventRecord& event, PStringView object,
-                                      int16_t formEvent, int32_t extra);
+                                      FormEvent formEvent, int32_t extra);
 
 // Names of dialogs, variables and objects longer than this name nothing.
 constexpr size_t kMaxDialogNameLength = 31;
