@@ -486,74 +486,115 @@ ListKey ReadListKey(const EventRecord& event) {
     return {.character = event.Character(), .modifiers = event.modifiers};
 }
 
-ListKeyUse HierListKey(HierList* list, const EventRecord& event) {
-    const auto [character, modifiers] = ReadListKey(event);
-    const DialogPtr dialog = TbDialogFromWindow(TbWindowFromPort(TbGetPort()));
-    const bool navigation = character == key::kLeft || character == key::kRight ||
-                            character == key::kUp || character == key::kDown ||
-                            character == key::kReturn || character == key::kEscape;
-    const auto allowed = [&](uint8_t c) {
-        return !list->useAllowedCharacters || (list->allowedCharacters[c / 8] >> (c % 8) & 1) != 0;
-    };
+namespace {
 
-    if (!navigation) {
-        if (list->edit != nullptr) {
-            ScrollHierListToSelection(list);
-            if (character != key::kBackspace && !allowed(character)) {
-                TbSysBeep(8);
-                return ListKeyUse::Passed;
-            }
-            TbTEKey(character, list->edit);
-            return ListKeyUse::TypedIntoEdit;
-        }
-        if (list->inDialog) return ListKeyUse::Passed;
-        const bool commandAndShift = (modifiers & kCommandKey) != 0 && (modifiers & kShiftKey) != 0;
-        if (!list->typeToEdit || commandAndShift) {
-            if (character == key::kBackspace || character == key::kTab ||
-                character == key::kDelete) {
-                list->userChanged = true;
-                return ListKeyUse::Passed;
-            }
-            const uint32_t now = TbTickCount();
-            if (now - LastTypedTime > kTypeAheadPause) TypedText.Clear();
-            if (TypedText.size() < kTypeAheadLength) TypedText.Append(static_cast<char>(character));
-            LastTypedTime = now;
-            TypeAheadSelect(list);
-            UpdateHierListButtons(list, dialog);
-            list->userChanged = true;
-            return ListKeyUse::Consumed;
-        }
-        HierListItem* item = GetSelectedHierListItem(list);
-        if (item == nullptr || !item->editable || !list->editingAllowed || !allowed(character))
+bool IsNavigationKey(uint8_t character) {
+    return character == key::kLeft || character == key::kRight || character == key::kUp ||
+           character == key::kDown || character == key::kReturn || character == key::kEscape;
+}
+
+// Whether the list's filter lets the character be typed; without a filter every one is.
+bool AllowsCharacter(const HierList* list, uint8_t character) {
+    return !list->useAllowedCharacters ||
+           (list->allowedCharacters[character / 8] >> (character % 8) & 1) != 0;
+}
+
+// A character typed while the list shows no edit selects the item whose text begins with what was
+// typed lately, unless it is one that the list's owner acts on.
+ListKeyUse TypeAhead(HierList* list, uint8_t character, DialogPtr dialog) {
+    if (character == key::kBackspace || character == key::kTab || character == key::kDelete) {
+        list->userChanged = true;
+        return ListKeyUse::Passed;
+    }
+    const uint32_t now = TbTickCount();
+    if (now - LastTypedTime > kTypeAheadPause) TypedText.Clear();
+    if (TypedText.size() < kTypeAheadLength) TypedText.Append(static_cast<char>(character));
+    LastTypedTime = now;
+    TypeAheadSelect(list);
+    UpdateHierListButtons(list, dialog);
+    list->userChanged = true;
+    return ListKeyUse::Consumed;
+}
+
+// A character that does not move the selection goes into the edit, begins one on the selected
+// item of a list that types to edit, or selects by typing ahead. The command and shift keys
+// together type ahead even in a list that types to edit.
+ListKeyUse TypeIntoList(HierList* list, uint8_t character, EventModifiers modifiers,
+                        DialogPtr dialog) {
+    if (list->edit != nullptr) {
+        ScrollHierListToSelection(list);
+        if (character != key::kBackspace && !AllowsCharacter(list, character)) {
+            TbSysBeep(8);
             return ListKeyUse::Passed;
-        BeginHierListEdit(list);
-        if (list->edit == nullptr) return ListKeyUse::Passed;
+        }
         TbTEKey(character, list->edit);
         return ListKeyUse::TypedIntoEdit;
     }
+    if (list->inDialog) return ListKeyUse::Passed;
+    const bool commandAndShift = (modifiers & kCommandKey) != 0 && (modifiers & kShiftKey) != 0;
+    if (!list->typeToEdit || commandAndShift) return TypeAhead(list, character, dialog);
+    HierListItem* item = GetSelectedHierListItem(list);
+    if (item == nullptr || !item->editable || !list->editingAllowed ||
+        !AllowsCharacter(list, character))
+        return ListKeyUse::Passed;
+    BeginHierListEdit(list);
+    if (list->edit == nullptr) return ListKeyUse::Passed;
+    TbTEKey(character, list->edit);
+    return ListKeyUse::TypedIntoEdit;
+}
+
+// Return ends the edit; with the command key it begins one; in a list that types to edit it moves
+// to the next row.
+void PressReturn(HierList* list, const HierListItem* item, EventModifiers modifiers) {
+    if (list->edit != nullptr) {
+        EndHierListEdit(list);
+    } else if ((modifiers & kCommandKey) != 0) {
+        if (item != nullptr && item->editable && list->editingAllowed) BeginHierListEdit(list);
+    } else if (list->typeToEdit && HasValidSelection(list) && list->selectedRow < list->rowCount &&
+               Selectable(list, list->selectedRow + 1)) {
+        Reselect(list, list->selectedRow + 1);
+        EnsureHierListSelectionVisible(list);
+    }
+}
+
+// The selection moves a row up or down, ending the edit and scrolling the row into view; down from
+// no selection selects the first row.
+void StepSelection(HierList* list, uint8_t character) {
+    if (character == key::kUp) {
+        if (list->selectedRow < 2 || !Selectable(list, list->selectedRow - 1)) return;
+        if (list->edit != nullptr) EndHierListEdit(list);
+        Reselect(list, list->selectedRow - 1);
+        if (list->selectedRow <= list->topRow) ScrollHierListUp(list);
+        return;
+    }
+    if (HasValidSelection(list) && list->selectedRow < list->rowCount &&
+        Selectable(list, list->selectedRow + 1)) {
+        if (list->edit != nullptr) EndHierListEdit(list);
+        Reselect(list, list->selectedRow + 1);
+        if (list->selectedRow > list->topRow + WholeRows(list)) ScrollHierListDown(list);
+    } else if (!HasValidSelection(list) && list->rowCount > 0) {
+        Reselect(list, 1);
+    }
+}
+
+}  // namespace
+
+ListKeyUse HierListKey(HierList* list, const EventRecord& event) {
+    const auto [character, modifiers] = ReadListKey(event);
+    const DialogPtr dialog = TbDialogFromWindow(TbWindowFromPort(TbGetPort()));
+    if (!IsNavigationKey(character)) return TypeIntoList(list, character, modifiers, dialog);
 
     list->userChanged = true;
     BringSelectionBack(list);
     HierListItem* item = GetSelectedHierListItem(list);
     switch (character) {
-        case key::kReturn:
-            if (list->edit != nullptr) {
-                EndHierListEdit(list);
-            } else if ((modifiers & kCommandKey) != 0) {
-                if (item != nullptr && item->editable && list->editingAllowed)
-                    BeginHierListEdit(list);
-            } else if (list->typeToEdit && HasValidSelection(list) &&
-                       list->selectedRow < list->rowCount &&
-                       Selectable(list, list->selectedRow + 1)) {
-                Reselect(list, list->selectedRow + 1);
-                EnsureHierListSelectionVisible(list);
-            }
-            return ListKeyUse::Consumed;
+        case key::kReturn: PressReturn(list, item, modifiers); return ListKeyUse::Consumed;
         case key::kEscape:
             if (list->edit != nullptr) CancelHierListEdit(list);
             return ListKeyUse::Consumed;
         case key::kLeft:
         case key::kRight:
+            // Sideways, the edit moves its insertion point; else the item opens or closes.
             if (list->edit != nullptr) {
                 TbTEKey(character, list->edit);
                 list->userChanged = false;
@@ -562,24 +603,7 @@ ListKeyUse HierListKey(HierList* list, const EventRecord& event) {
             if (!HierItemHasChildren(item)) return ListKeyUse::Passed;
             ToggleHierListItem(list, dialog);
             return ListKeyUse::Consumed;
-        case key::kUp:
-            if (list->selectedRow >= 2 && Selectable(list, list->selectedRow - 1)) {
-                if (list->edit != nullptr) EndHierListEdit(list);
-                Reselect(list, list->selectedRow - 1);
-                if (list->selectedRow <= list->topRow) ScrollHierListUp(list);
-            }
-            break;
-        case key::kDown:
-            if (HasValidSelection(list) && list->selectedRow < list->rowCount &&
-                Selectable(list, list->selectedRow + 1)) {
-                if (list->edit != nullptr) EndHierListEdit(list);
-                Reselect(list, list->selectedRow + 1);
-                if (list->selectedRow > list->topRow + WholeRows(list)) ScrollHierListDown(list);
-            } else if (!HasValidSelection(list) && list->rowCount > 0) {
-                Reselect(list, 1);
-            }
-            break;
-        default: break;
+        default: StepSelection(list, character); break;
     }
     UpdateHierListButtons(list, dialog);
     return ListKeyUse::Consumed;
