@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "foundation/resources.h"
@@ -360,75 +361,102 @@ int TrackHierListTriangle(HierList* list, Point point, HierListItem* item, int r
     return inside ? 1 : 0;
 }
 
-bool HierListClick(HierList* list, EventRecord& event, int& itemHit) {
-    if (!list->active) return false;
-    const Point point = event.where;
+namespace {
 
+// The item of the row clicked, with its row. A click on the scroll bar tracks it, one in the edit
+// goes to it; either, or a click beside the rows, gives no item. A click elsewhere ends the edit.
+HierListItem* ItemUnderClick(HierList* list, const EventRecord& event, int& itemHit, int& row) {
+    const Point point = event.where;
     if (list->scrollBar != nullptr) {
         if (const int16_t part = TbTestControl(list->scrollBar, point); part != kNoControlPart) {
             itemHit += kScrollBarItemHit;
             TrackHierListScrollBar(list, point, list->scrollBar, part);
-            return false;
+            return nullptr;
         }
     }
-    if (!list->frame.Contains(point)) return false;
+    if (!list->frame.Contains(point)) return nullptr;
     if (list->edit != nullptr) {
         if ((*list->edit)->viewRect.Inset(-2, -2).Contains(point)) {
             TbTEClick(point, (event.modifiers & kShiftKey) != 0, list->edit);
-            return false;
+            return nullptr;
         }
         EndHierListEdit(list);
     }
     UpdateHierListRows(list);
-    if (list->rowHeight <= 0) return false;
-    const int row = (point.v - list->content.top) / list->rowHeight + list->topRow + 1;
-    HierListItem* item = HierListRowItem(list, row);
-    if (item == nullptr) return false;
+    if (list->rowHeight <= 0) return nullptr;
+    row = (point.v - list->content.top) / list->rowHeight + list->topRow + 1;
+    return HierListRowItem(list, row);
+}
 
+void BeginEditAtClick(HierList* list, Point point) {
+    BeginHierListEdit(list);
+    if (list->edit != nullptr) TbTEClick(point, false, list->edit);
+}
+
+// A double click in a dialog opens or closes a heading or an item that cannot be chosen, and
+// presses the default button for any other; elsewhere it opens or closes, or edits, as the list
+// says. Answers whether the click was used, or nothing when the item cannot be chosen.
+std::optional<bool> DoubleClickHierItem(HierList* list, HierListItem& item, Point point,
+                                        DialogPtr dialog, int& itemHit) {
+    if (list->selectableOnly && !item.selectable) return std::nullopt;
+    list->userChanged = true;
+    if (list->inDialog) {
+        if (item.textFace != kPlainFace || !item.selectable)
+            ToggleHierListItem(list, dialog);
+        else
+            itemHit = list->defaultButton;
+    } else if (HierItemHasChildren(&item) && list->toggleOnDoubleClick) {
+        ToggleHierListItem(list, dialog);
+    } else if (item.editable && list->editingAllowed && list->editOnDoubleClick) {
+        BeginEditAtClick(list, point);
+        return false;
+    }
+    return true;
+}
+
+// A single click selects the row; with the command key it edits the item outside a dialog; on
+// the triangle, or in the item's indent column without triangles, it opens or closes the item.
+// Answers false, or nothing when the item cannot be chosen or the mouse left its triangle.
+std::optional<bool> ClickHierItem(HierList* list, HierListItem& item, int row,
+                                  const EventRecord& event, DialogPtr dialog) {
+    if (list->selectableOnly && !item.selectable) return std::nullopt;
+    const Point point = event.where;
+    int triangle = -1;
+    if (list->triangleStyle && HierItemHasChildren(&item)) {
+        triangle = TrackHierListTriangle(list, point, &item, row);
+        if (triangle == 0) return std::nullopt;
+    }
+    list->userChanged = true;
+    Reselect(list, row);
+    if ((event.modifiers & kCommandKey) != 0 && item.editable && list->editingAllowed &&
+        !list->inDialog) {
+        BeginEditAtClick(list, point);
+    } else if (HierItemHasChildren(&item)) {
+        const bool onTriangle = list->triangleStyle && triangle == 1;
+        const bool inColumn = !list->triangleStyle && item.level == (point.h - list->content.left) /
+                                                                        GetHierListIndent(list);
+        if (onTriangle || inColumn) ToggleHierListItem(list, dialog);
+    }
+    return false;
+}
+
+}  // namespace
+
+bool HierListClick(HierList* list, EventRecord& event, int& itemHit) {
+    if (!list->active) return false;
+    int row = 0;
+    HierListItem* item = ItemUnderClick(list, event, itemHit, row);
+    if (item == nullptr) return false;
     const DialogPtr dialog = TbDialogFromWindow(TbWindowFromPort(TbGetPort()));
-    bool consumed = false;
     const bool doubleClick =
         row == list->selectedRow && event.when - list->lastClickTime <= TbGetDblTime();
-    if (doubleClick) {
-        if (list->selectableOnly && !item->selectable) return false;
-        list->userChanged = true;
-        consumed = true;
-        if (list->inDialog) {
-            if (item->textFace != kPlainFace || !item->selectable)
-                ToggleHierListItem(list, dialog);
-            else
-                itemHit = list->defaultButton;
-        } else if (HierItemHasChildren(item) && list->toggleOnDoubleClick) {
-            ToggleHierListItem(list, dialog);
-        } else if (item->editable && list->editingAllowed && list->editOnDoubleClick) {
-            BeginHierListEdit(list);
-            if (list->edit != nullptr) TbTEClick(point, false, list->edit);
-            consumed = false;
-        }
-    } else {
-        if (list->selectableOnly && !item->selectable) return false;
-        int triangle = -1;
-        if (list->triangleStyle && HierItemHasChildren(item)) {
-            triangle = TrackHierListTriangle(list, point, item, row);
-            if (triangle == 0) return false;
-        }
-        list->userChanged = true;
-        Reselect(list, row);
-        if ((event.modifiers & kCommandKey) != 0 && item->editable && list->editingAllowed &&
-            !list->inDialog) {
-            BeginHierListEdit(list);
-            if (list->edit != nullptr) TbTEClick(point, false, list->edit);
-        } else if (HierItemHasChildren(item)) {
-            const bool onTriangle = list->triangleStyle && triangle == 1;
-            const bool inColumn =
-                !list->triangleStyle &&
-                item->level == (point.h - list->content.left) / GetHierListIndent(list);
-            if (onTriangle || inColumn) ToggleHierListItem(list, dialog);
-        }
-    }
+    const std::optional<bool> consumed =
+        doubleClick ? DoubleClickHierItem(list, *item, event.where, dialog, itemHit)
+                    : ClickHierItem(list, *item, row, event, dialog);
+    if (!consumed) return false;
     UpdateHierListButtons(list, dialog);
     list->lastClickTime = event.when;
-    return consumed;
+    return *consumed;
 }
 
 void ToggleHierListItem(HierList* list, DialogPtr dialog) {

@@ -106,6 +106,11 @@ private:
     void FreeText(int32_t number);
     RowPlace PlaceRow(HierItemId item, int row, const Texts& texts);
     void DrawRow(HierItemId item, int row);
+    // The steps of DrawRow.
+    void DrawTreeLines(HierItemId item, const RowPlace& place);
+    void DrawRowTexts(HierItemId item, const RowPlace& place, const Texts& texts);
+    void DrawRowText(const std::string& text, const Rect& rect, bool selected,
+                     const RowPlace& place);
     void RedrawItem(HierItemId item);
     void FitScrollBar();
     void ScrollTo(int top);
