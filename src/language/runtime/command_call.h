@@ -21,6 +21,6 @@ std::vector<ParameterForms> QuickParameterForms(const Call& call);
 
 // What runs a command whose parameters are ready: CommandDispatcher, unless a test of the language
 // has put commands of its own in its place.
-extern void (*CommandRunner)(std::span<CommandParameter> parameters);
+extern void (*CommandRunner)(const CommandFrame& frame);
 
 }  // namespace kz
