@@ -255,10 +255,13 @@ bool DropDownControl::HandleKey(const KeyEvent& key) {
             if (popupList_ != nullptr) return popupList_->HandleKey(key);
             if (HasChoices()) OpenPopup(PanePoint(kNoPoint, kNoPoint));
             return true;
-        case extended_char::kEscape:
+        case extended_char::kEscape: {
+            // With the list closed, Escape is left to the window (a dialog's cancel).
+            const bool open = IsTracking();
             SetCancelled(true);
             StopTracking();
-            return true;
+            return open;
+        }
         default: return popupList_ != nullptr && popupList_->HandleKey(key);
     }
 }
