@@ -110,20 +110,27 @@ const std::vector<std::string>& InstalledFontFamilies() {
     return families;
 }
 
-std::unique_ptr<ScaledFace> ScaledFace::Open(const FontSpec& spec) {
+std::optional<FontFileChoice> ChooseFontFile(const FontSpec& spec) {
     const bool bold = spec.face & kBoldFace;
     const bool italic = spec.face & kItalicFace;
     const FontFile* file =
         ClosestFile(spec.family, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR, italic);
+    if (!file) return std::nullopt;
+    return FontFileChoice{file->path, file->index, bold && file->weight < FC_WEIGHT_DEMIBOLD,
+                          italic && !file->IsItalic()};
+}
+
+std::unique_ptr<ScaledFace> ScaledFace::Open(const FontSpec& spec) {
+    const std::optional<FontFileChoice> file = ChooseFontFile(spec);
     FT_Face face = nullptr;
     if (!file || FT_New_Face(Library(), file->path.c_str(), file->index, &face) != 0)
         return nullptr;
 
     std::unique_ptr<ScaledFace> scaled(new ScaledFace(face));
     if (FT_Set_Pixel_Sizes(face, spec.width, spec.height) != 0) return nullptr;
-    scaled->hintLightly_ = bold && spec.height < kSmallestFullyHintedBold;
-    scaled->imitateBold_ = bold && file->weight < FC_WEIGHT_DEMIBOLD;
-    scaled->imitateItalic_ = italic && !file->IsItalic();
+    scaled->hintLightly_ = (spec.face & kBoldFace) && spec.height < kSmallestFullyHintedBold;
+    scaled->imitateBold_ = file->imitateBold;
+    scaled->imitateItalic_ = file->imitateItalic;
     return scaled;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,16 @@ namespace kz::host {
 
 // In alphabetical order. The host is asked once.
 const std::vector<std::string>& InstalledFontFamilies();
+
+// The file that ScaledFace::Open takes for a spec, and the styles it imitates because the family
+// lacks them. Null when the family is not installed.
+struct FontFileChoice {
+    std::string path;
+    int index = 0;
+    bool imitateBold = false;
+    bool imitateItalic = false;
+};
+std::optional<FontFileChoice> ChooseFontFile(const FontSpec& spec);
 
 // One font file at one size, hinted.
 class ScaledFace {

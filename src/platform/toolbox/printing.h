@@ -1,5 +1,46 @@
-// Printing: a document is a port, and its pages are drawn one after another.
+// Printing: a document is a port, and its pages are drawn one after another. Each page is recorded
+// as a picture while it is drawn and, when it is closed, played into the document, which becomes
+// a PDF file when the document closes. A document that is closed after the print error was set
+// to kPrintAborted writes nothing, so an abandoned job leaves no file behind.
+//
+// The print record, 120 bytes in the machine's order, as the engine stores it with forms and
+// documents:
+//
+//   offset  size  field
+//        0     2  version
+//        2     2  device                                  the printer's information
+//        4     2  vertical resolution, units to an inch
+//        6     2  horizontal resolution
+//        8     8  page rectangle: the printable area, origin at its top left corner
+//       16     8  paper rectangle: the whole sheet, in the page's coordinates
+//       24     2  style device word
+//       26     2  paper height, in 1/120 inch
+//       28     2  paper width, in 1/120 inch
+//       30     1  port
+//       31     1  paper feed
+//       32    14  the printer's information again: device, resolutions, page rectangle
+//       46    16  band information: row bytes, band height and width, device bytes, bands,
+//                 pattern scale, underline thickness, offset and shadow, scan direction, extra
+//       62     2  first page to print                     the job
+//       64     2  last page to print
+//       66     2  copies
+//       68     1  document loop mode: 0 draft, 1 spooled (never, on this printer)
+//       69     1  whether the job dialog was accepted by the user
+//       70     4  idle procedure address                  written 0, never read
+//       74     4  spool file name address                 written 0, never read
+//       78     2  spool file volume
+//       80     1  spool file version
+//       81     1  job extra
+//       82    38  the printer's own
+//
+// The idle procedure is never taken from the record: a record read from a file may hold any
+// number there. The layer calls only the procedure given to TbPrSetIdleProcedure.
+//
+// No call here yields, except where the idle procedure does.
 #pragma once
+
+#include <array>
+#include <string>
 
 #include "platform/handle.h"
 #include "platform/toolbox/drawing/port.h"
@@ -7,17 +48,92 @@
 namespace kz {
 
 constexpr size_t kPrintRecordSize = 120;
+constexpr int16_t kPrintRecordVersion = 3;
 
+// What a caller sets as the print error to give up a job; TbPrCloseDoc then writes nothing.
+constexpr ResultCode kPrintAborted = 128;
+
+enum class DocumentLoop : uint8_t { Draft = 0, Spooled = 1 };
+
+struct PrintRecord {
+    int16_t version = kPrintRecordVersion;
+    int16_t device = 0;
+    int16_t verticalResolution = 72;
+    int16_t horizontalResolution = 72;
+    Rect page;
+    Rect paper;
+    int16_t styleDevice = 0;
+    int16_t paperHeight = 0;  // 1/120 inch
+    int16_t paperWidth = 0;
+    uint8_t port = 0;
+    uint8_t feed = 0;
+    int16_t bandDevice = 0;  // the second copy of the printer's information
+    int16_t bandVerticalResolution = 72;
+    int16_t bandHorizontalResolution = 72;
+    Rect bandPage;
+    std::array<uint8_t, 16> bands{};
+    int16_t firstPage = 1;
+    int16_t lastPage = 9999;
+    int16_t copies = 1;
+    DocumentLoop documentLoop = DocumentLoop::Draft;
+    uint8_t fromUser = 0;
+    int16_t spoolVolume = 0;
+    uint8_t spoolVersion = 0;
+    uint8_t jobExtra = 0;
+    std::array<uint8_t, 38> printerOwn{};
+
+    friend bool operator==(const PrintRecord&, const PrintRecord&) = default;
+};
+
+// Short input reads as zeros where it ends.
+PrintRecord DecodePrintRecord(ByteSpan bytes);
+std::array<uint8_t, kPrintRecordSize> EncodePrintRecord(const PrintRecord& record);
+
+// The record in the handle, or the defaults when the handle is too small.
+PrintRecord ReadPrintRecord(Handle printRecord);
+// Grows the handle to the record's size when it is smaller. False when memory is short.
+bool WritePrintRecord(Handle printRecord, const PrintRecord& record);
+
+// Letter paper at 72 units to an inch, with a quarter of an inch of margin.
+PrintRecord DefaultPrintRecord();
+
+// Where documents go: a PDF file of this host path, replaced when a document closes. Empty: the
+// file "Printout.pdf" in the settings folder.
+void TbPrSetDestination(std::string pdfPath);
+std::string TbPrGetDestination();
+
+// The manager is opened and closed in pairs; documents need it open.
+void TbPrOpen();
+void TbPrClose();
+
+// The error of the last printing call, or the one set. TbPrOpen clears it.
 [[nodiscard]] ResultCode TbPrError();
+void TbPrSetError(ResultCode error);
 
-// Brings a print record up to date with the printer.
+// Fills the handle with the default record.
+void TbPrDefault(Handle printRecord);
+// Corrects what this printer cannot do (an unknown version, resolutions, a page outside its
+// paper, spooling, a page range or count of copies out of order). Returns whether it changed the
+// record.
+bool TbPrValidate(Handle printRecord);
+// Brings a print record up to date with the printer: validated, or the defaults when empty.
 void TbSyncPrintRecord(Handle printRecord);
 
-// Null on failure.
+// Called after every page that is closed, and nothing else; null for none.
+using PrintIdleProcedure = void (*)();
+void TbPrSetIdleProcedure(PrintIdleProcedure procedure);
+
+// Null on failure, with TbPrError saying why: kBadParameter when the manager is not open. The port
+// draws in the record's page coordinates.
 Port* TbPrOpenDoc(Handle printRecord);
+// Calls on a port that is no open document set kBadParameter.
+// Writes the document unless the print error is kPrintAborted. TbPrError says whether it was.
 void TbPrCloseDoc(Port* document);
-// A frame, if given, is scaled to the page.
+// Begins recording a page, ending the one that is open. A frame, if given, is scaled to the page.
 void TbPrOpenPage(Port* document, const Rect* frame);
 void TbPrClosePage(Port* document);
+
+// The pages closed so far in the document, 0 for a port that is no open document.
+int TbPrPageCount(const Port* document);
 
 }  // namespace kz

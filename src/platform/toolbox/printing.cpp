@@ -1,0 +1,297 @@
+#include "platform/toolbox/printing.h"
+
+#include <algorithm>
+#include <list>
+#include <optional>
+
+#include "platform/host/file_system.h"
+#include "platform/host/pdf_document.h"
+#include "platform/host/system_info.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/pictures.h"
+#include "platform/toolbox/memory.h"
+
+namespace kz {
+namespace {
+
+constexpr Rect kLetterPaper{-18, -18, 774, 594};
+constexpr Rect kLetterPage{0, 0, 756, 576};
+constexpr int16_t kTwelfthsOfInchPerInch = 120;
+constexpr int16_t kHighestPageNumber = 9999;
+// Beyond this the paper would not fit the 16-bit coordinates of a page.
+constexpr int16_t kHighestResolution = 1200;
+constexpr const char* kDefaultFileName = "Printout.pdf";
+
+struct PrintDocument {
+    Port port;
+    PrintRecord record;
+    host::PdfDocument pdf;
+    Handle page = nullptr;  // the picture the open page is recorded into
+    Rect frame;             // the open page's, in the coordinates that the caller draws in
+};
+
+struct PrintManager {
+    int openings = 0;
+    ResultCode error = kNoError;
+    std::string destination;
+    PrintIdleProcedure idle = nullptr;
+    std::list<PrintDocument> documents;
+};
+
+PrintManager& Manager() {
+    static PrintManager manager;
+    return manager;
+}
+
+PrintDocument* DocumentOf(const Port* port) {
+    for (PrintDocument& document : Manager().documents) {
+        if (&document.port == port) return &document;
+    }
+    return nullptr;
+}
+
+host::PaperGeometry GeometryOf(const PrintRecord& record) {
+    return {record.paper, {record.verticalResolution, record.horizontalResolution}};
+}
+
+std::string DestinationPath() {
+    const std::string& chosen = Manager().destination;
+    return chosen.empty() ? host::JoinPath(host::HomeFolder(), kDefaultFileName) : chosen;
+}
+
+}  // namespace
+
+PrintRecord DecodePrintRecord(ByteSpan bytes) {
+    std::array<uint8_t, kPrintRecordSize> whole{};
+    std::copy_n(bytes.begin(), std::min(bytes.size(), whole.size()), whole.begin());
+    ByteReader reader(whole, kNativeOrder);
+    PrintRecord record;
+    record.version = reader.I16();
+    record.device = reader.I16();
+    record.verticalResolution = reader.I16();
+    record.horizontalResolution = reader.I16();
+    record.page = reader.ReadRect();
+    record.paper = reader.ReadRect();
+    record.styleDevice = reader.I16();
+    record.paperHeight = reader.I16();
+    record.paperWidth = reader.I16();
+    record.port = reader.U8();
+    record.feed = reader.U8();
+    record.bandDevice = reader.I16();
+    record.bandVerticalResolution = reader.I16();
+    record.bandHorizontalResolution = reader.I16();
+    record.bandPage = reader.ReadRect();
+    std::ranges::copy(reader.Bytes(record.bands.size()), record.bands.begin());
+    record.firstPage = reader.I16();
+    record.lastPage = reader.I16();
+    record.copies = reader.I16();
+    record.documentLoop = static_cast<DocumentLoop>(reader.U8());
+    record.fromUser = reader.U8();
+    reader.Skip(8);  // the idle procedure and the spool file name: addresses of another run
+    record.spoolVolume = reader.I16();
+    record.spoolVersion = reader.U8();
+    record.jobExtra = reader.U8();
+    std::ranges::copy(reader.Bytes(record.printerOwn.size()), record.printerOwn.begin());
+    return record;
+}
+
+std::array<uint8_t, kPrintRecordSize> EncodePrintRecord(const PrintRecord& record) {
+    ByteWriter writer(kNativeOrder);
+    writer.I16(record.version);
+    writer.I16(record.device);
+    writer.I16(record.verticalResolution);
+    writer.I16(record.horizontalResolution);
+    writer.WriteRect(record.page);
+    writer.WriteRect(record.paper);
+    writer.I16(record.styleDevice);
+    writer.I16(record.paperHeight);
+    writer.I16(record.paperWidth);
+    writer.U8(record.port);
+    writer.U8(record.feed);
+    writer.I16(record.bandDevice);
+    writer.I16(record.bandVerticalResolution);
+    writer.I16(record.bandHorizontalResolution);
+    writer.WriteRect(record.bandPage);
+    writer.Bytes(record.bands);
+    writer.I16(record.firstPage);
+    writer.I16(record.lastPage);
+    writer.I16(record.copies);
+    writer.U8(static_cast<uint8_t>(record.documentLoop));
+    writer.U8(record.fromUser);
+    writer.Zeros(8);
+    writer.I16(record.spoolVolume);
+    writer.U8(record.spoolVersion);
+    writer.U8(record.jobExtra);
+    writer.Bytes(record.printerOwn);
+    std::array<uint8_t, kPrintRecordSize> bytes{};
+    std::ranges::copy(writer.View(), bytes.begin());
+    return bytes;
+}
+
+PrintRecord ReadPrintRecord(Handle printRecord) {
+    const std::span<uint8_t> bytes = HandleBytes(printRecord);
+    if (bytes.size() < kPrintRecordSize) return DefaultPrintRecord();
+    return DecodePrintRecord(bytes);
+}
+
+bool WritePrintRecord(Handle printRecord, const PrintRecord& record) {
+    if (printRecord == nullptr) return false;
+    if (HandleBytes(printRecord).size() < kPrintRecordSize &&
+        TbSetHandleSize(printRecord, kPrintRecordSize) != kNoError) {
+        return false;
+    }
+    std::ranges::copy(EncodePrintRecord(record), HandleBytes(printRecord).begin());
+    return true;
+}
+
+PrintRecord DefaultPrintRecord() {
+    PrintRecord record;
+    record.page = record.bandPage = kLetterPage;
+    record.paper = kLetterPaper;
+    record.paperHeight = static_cast<int16_t>(kLetterPaper.Height() * kTwelfthsOfInchPerInch / 72);
+    record.paperWidth = static_cast<int16_t>(kLetterPaper.Width() * kTwelfthsOfInchPerInch / 72);
+    record.lastPage = kHighestPageNumber;
+    return record;
+}
+
+void TbPrSetDestination(std::string pdfPath) {
+    Manager().destination = std::move(pdfPath);
+}
+
+std::string TbPrGetDestination() {
+    return DestinationPath();
+}
+
+void TbPrOpen() {
+    ++Manager().openings;
+    Manager().error = kNoError;
+}
+
+void TbPrClose() {
+    PrintManager& manager = Manager();
+    manager.openings = std::max(0, manager.openings - 1);
+}
+
+ResultCode TbPrError() {
+    return Manager().error;
+}
+
+void TbPrSetError(ResultCode error) {
+    Manager().error = error;
+}
+
+void TbPrDefault(Handle printRecord) {
+    if (!WritePrintRecord(printRecord, DefaultPrintRecord())) TbPrSetError(kMemoryFull);
+}
+
+bool TbPrValidate(Handle printRecord) {
+    if (printRecord == nullptr) return false;
+    const bool isWhole = HandleBytes(printRecord).size() >= kPrintRecordSize;
+    const PrintRecord before = ReadPrintRecord(printRecord);
+    PrintRecord record = before;
+    const auto isResolution = [](int16_t units) {
+        return units >= 72 && units <= kHighestResolution;
+    };
+    const bool isPaper =
+        !record.page.IsEmpty() && record.paper.Intersection(record.page) == record.page;
+    if (record.version != kPrintRecordVersion || !isResolution(record.verticalResolution) ||
+        !isResolution(record.horizontalResolution) || !isPaper) {
+        const PrintRecord defaults = DefaultPrintRecord();
+        record = defaults;
+        record.firstPage = before.firstPage;
+        record.lastPage = before.lastPage;
+        record.copies = before.copies;
+    }
+    record.documentLoop = DocumentLoop::Draft;
+    record.copies = std::clamp<int16_t>(record.copies, 1, kHighestPageNumber);
+    record.firstPage = std::clamp<int16_t>(record.firstPage, 1, kHighestPageNumber);
+    record.lastPage = std::clamp(record.lastPage, record.firstPage, kHighestPageNumber);
+    record.bandDevice = record.device;
+    record.bandVerticalResolution = record.verticalResolution;
+    record.bandHorizontalResolution = record.horizontalResolution;
+    record.bandPage = record.page;
+    if (record == before && isWhole) return false;
+    if (!WritePrintRecord(printRecord, record)) TbPrSetError(kMemoryFull);
+    return true;
+}
+
+void TbSyncPrintRecord(Handle printRecord) {
+    const std::span<uint8_t> bytes = HandleBytes(printRecord);
+    if (std::ranges::all_of(bytes, [](uint8_t byte) { return byte == 0; })) {
+        return TbPrDefault(printRecord);
+    }
+    TbPrValidate(printRecord);
+}
+
+void TbPrSetIdleProcedure(PrintIdleProcedure procedure) {
+    Manager().idle = procedure;
+}
+
+Port* TbPrOpenDoc(Handle printRecord) {
+    PrintManager& manager = Manager();
+    if (manager.openings == 0) {
+        manager.error = kBadParameter;
+        return nullptr;
+    }
+    manager.error = kNoError;
+    PrintDocument& document = manager.documents.emplace_back();
+    document.record = ReadPrintRecord(printRecord);
+    document.port.portRect = document.record.page;
+    document.port.visibleRegion = document.record.page;
+    return &document.port;
+}
+
+void TbPrOpenPage(Port* port, const Rect* frame) {
+    PrintDocument* document = DocumentOf(port);
+    if (document == nullptr) return TbPrSetError(kBadParameter);
+    if (document->page != nullptr) TbPrClosePage(port);
+    document->frame = frame ? *frame : document->record.page;
+    const ScopedPort current(port);
+    document->page = TbOpenPicture(document->frame);
+    if (document->page == nullptr) TbPrSetError(kMemoryFull);
+}
+
+void TbPrClosePage(Port* port) {
+    PrintDocument* document = DocumentOf(port);
+    if (document == nullptr) return TbPrSetError(kBadParameter);
+    if (document->page == nullptr) return;
+    {
+        const ScopedPort current(port);
+        TbClosePicture();
+    }
+    const OwnedHandle picture(std::exchange(document->page, nullptr));
+    if (Manager().error == kPrintAborted) return;
+    DrawingTarget* page = document->pdf.BeginPage(GeometryOf(document->record));
+    if (page == nullptr || !PlayPicture(HandleBytes(picture.get()), document->record.page, *page)) {
+        TbPrSetError(kMemoryFull);
+    }
+    document->pdf.EndPage();
+    if (const PrintIdleProcedure idle = Manager().idle) idle();
+}
+
+void TbPrCloseDoc(Port* port) {
+    PrintDocument* document = DocumentOf(port);
+    if (document == nullptr) return TbPrSetError(kBadParameter);
+    if (document->page != nullptr) TbPrClosePage(port);
+    PrintManager& manager = Manager();
+    if (manager.error != kPrintAborted) {
+        const ByteVector bytes = document->pdf.Finish();
+        const std::string path = DestinationPath();
+        if (bytes.empty()) {
+            manager.error = kIoError;
+        } else if (const ResultCode made = host::MakeFolders(host::ParentFolder(path));
+                   made != kNoError) {
+            manager.error = made;
+        } else {
+            manager.error = host::ReplaceWholeFile(path, bytes);
+        }
+    }
+    manager.documents.remove_if([&](const PrintDocument& each) { return &each == document; });
+}
+
+int TbPrPageCount(const Port* port) {
+    const PrintDocument* document = DocumentOf(port);
+    return document ? document->pdf.PageCount() : 0;
+}
+
+}  // namespace kz

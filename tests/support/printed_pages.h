@@ -1,0 +1,24 @@
+// Reading back what was printed to a PDF file, with the command-line tools of the PDF reader
+// that the test machines have.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/graphics/surface.h"
+
+namespace kz::test {
+
+// The text of all pages, laid out as on the page; pages are separated by form feeds. Empty when
+// the file cannot be read.
+std::string PrintedText(const std::filesystem::path& pdf);
+
+// The number of pages, 0 when the file cannot be read.
+int PrintedPageCount(const std::filesystem::path& pdf);
+
+// A page, 1 the first, rendered at 72 dots to an inch into a 32-bit image whose (0, 0) is the
+// paper's top left corner. Also saved beside the PDF as a PNG file, to be looked at.
+std::optional<Image> PrintedPage(const std::filesystem::path& pdf, int page);
+
+}  // namespace kz::test
