@@ -17,7 +17,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         StartProgram("controls_trial");
         for (const char* name : {"box", "box-off", "push", "push-off", "toggle", "left", "right",
-                                 "font", "fruit", "colour", "pattern", "line"})
+                                 "font", "fruit", "town", "name", "colour", "pattern", "line"})
             items[name] = PointAfter(trial->WaitForLine(std::string("item ") + name + " "), 2);
         arrow = PointAfter(trial->WaitForLine("arrow fruit "), 2);
         ASSERT_FALSE(trial->WaitForLine("ready").empty()) << trial->Transcript();
@@ -117,6 +117,25 @@ TEST_F(ControlsOnScreen, ADropDownIsChosenByMouseAndByTyping) {
     Expect("command 32 Grape");
     Keys("Down Up Escape");
     Screenshot("controls_drop_down_escaped");
+    Keys("Escape");
+    EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
+}
+
+// The field keeps what is typed until Return; the editable list takes typed text as it is. A
+// click into the field puts the caret where it lands, here after the text.
+TEST_F(ControlsOnScreen, AnEditFieldAndAnEditableDropDownTakeTypedText) {
+    Click(items["name"] + Point(0, 60));
+    Screenshot("controls_edit_focused");
+    Run("xdotool type --delay 60 Bea");
+    Screenshot("controls_edit_typed");
+    Keys("Return");
+    Expect("command 36 AnnBea");
+    Click(items["town"] + Point(0, -40));
+    Screenshot("controls_town_focused");
+    Run("xdotool type --delay 60 Bergen");
+    Keys("Tab");
+    Expect("command 37 GrazBergen");
+    Screenshot("controls_edit_committed");
     Keys("Escape");
     EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
 }
