@@ -180,6 +180,8 @@ private:
     bool flagB_ = false;
     int16_t savedSelStart_ = 0;
     int16_t savedSelEnd_ = 0;
+    // SetSelection came while the pane was inactive: the saved selection is taken on activation.
+    bool selectionPending_ = false;
 };
 
 // The one offscreen world in which all text panes draw; made on first use, replaced by a larger
