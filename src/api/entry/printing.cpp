@@ -84,24 +84,12 @@ void EpStartScheduledBackup(EntryParamBlock& block) {
     block.result = StartScheduledBackup(block.number1);
 }
 
-// A file's own name as a length byte and characters, empty when it does not fit, and the working
-// directory of its folder.
-template <size_t Capacity>
-void DescribeFile(const std::string& hostPath, uint8_t (&name)[Capacity], int16_t& folder) {
-    name[0] = 0;
-    folder = 0;
-    if (hostPath.empty()) return;
-    const std::string own = EngineNameOf(hostPath.substr(hostPath.find_last_of('/') + 1));
-    if (own.size() < Capacity) PStringRef(name, Capacity - 1).Assign(own);
-    const auto [error, directory] = WorkingDirectoryOf(host::ParentFolder(hostPath));
-    if (!error) folder = directory;
-}
-
 KZBackupEnvironment DescribeFiles(const EntryParamBlock& block) {
     KZBackupEnvironment environment{};
     const std::vector<DataSegment> segments = DataSegmentTable();
     if (!segments.empty()) {
-        DescribeFile(segments.front().path, environment.dataFileName, environment.dataFolder);
+        DescribeFile(segments.front().path, BlockText(environment.dataFileName),
+                     environment.dataFolder);
     }
     const std::string_view structureName = StructureFileName.View();
     if (structureName.size() < sizeof environment.structureFileName) {
@@ -111,7 +99,7 @@ KZBackupEnvironment DescribeFiles(const EntryParamBlock& block) {
     environment.structureFolder = StructureFolder;
     environment.structureResourceFile = StructureResourceFile;
     environment.fullBackup = 1;
-    DescribeFile(LogFilePath(), environment.logFileName, environment.logFolder);
+    DescribeFile(LogFilePath(), BlockText(environment.logFileName), environment.logFolder);
     environment.number2 = block.number2;
     environment.number3 = block.number3;
     return environment;
@@ -212,6 +200,16 @@ constexpr SelectorEntry kSelectors[] = {
 };
 
 }  // namespace
+
+void DescribeFile(const std::string& hostPath, PStringRef name, int16_t& folder) {
+    name.Clear();
+    folder = 0;
+    if (hostPath.empty()) return;
+    const std::string own = EngineNameOf(host::LastName(hostPath));
+    if (own.size() <= name.capacity()) name.Assign(own);
+    const auto [error, directory] = WorkingDirectoryOf(host::ParentFolder(hostPath));
+    if (!error) folder = directory;
+}
 
 std::span<const SelectorEntry> PrintingSelectors() {
     return kSelectors;
