@@ -65,7 +65,7 @@ uint32_t WindowsColorFromRgb(const RGBColor& color) {
 // --- Life
 
 StyledTextPane::StyledTextPane(ContainerPane* parent, bool flagA, bool flagB)
-    : ScrollPane(parent), flagA_(flagA), flagB_(flagB) {
+    : ScrollPane(parent), userFlagA_(flagA), userFlagB_(flagB) {
     SetHScrollLocked(true);
     if (ControlLook* look = GetLook())
         backColor_ = RgbFromWindowsColor(look->GetColor(kTextBackRole));
