@@ -16,11 +16,6 @@ namespace {
 
 constexpr FourCharCode kNoResourceType = ResourceKey{}.type;
 
-bool IsOpenFile(ResFileRef file) {
-    const std::vector<ResFileRef> open = ResFileSearchOrder();
-    return std::ranges::find(open, file) != open.end();
-}
-
 FourCharCode BlockType(const EntryParamBlock& block) {
     return static_cast<FourCharCode>(block.number1);
 }
@@ -39,7 +34,7 @@ Handle BlockResource(const EntryParamBlock& block) {
 // Runs the operation with the block's file current, and answers the manager's error.
 template <typename Operation>
 void InFile(EntryParamBlock& block, Operation operation) {
-    if (!IsOpenFile(block.table)) {
+    if (!IsOpenResourceFile(block.table)) {
         block.result = kResFileNotOpen;
         return;
     }
@@ -247,7 +242,7 @@ void EpGetResourceSize(EntryParamBlock& block) {
 }
 
 void EpCloseResourceFile(EntryParamBlock& block) {
-    if (block.table == StructureResourceFile || !IsOpenFile(block.table)) {
+    if (block.table == StructureResourceFile || !IsOpenResourceFile(block.table)) {
         block.result = kResFileNotOpen;
         return;
     }
@@ -255,7 +250,7 @@ void EpCloseResourceFile(EntryParamBlock& block) {
 }
 
 void EpUpdateResourceFile(EntryParamBlock& block) {
-    if (!IsOpenFile(block.table)) {
+    if (!IsOpenResourceFile(block.table)) {
         block.result = kResFileNotOpen;
         return;
     }
@@ -263,7 +258,7 @@ void EpUpdateResourceFile(EntryParamBlock& block) {
 }
 
 void EpSwapResourceFile(EntryParamBlock& block) {
-    if (!IsOpenFile(block.table)) {
+    if (!IsOpenResourceFile(block.table)) {
         block.result = kResFileNotOpen;
         return;
     }
@@ -310,6 +305,11 @@ constexpr SelectorEntry kSelectors[] = {
 };
 
 }  // namespace
+
+bool IsOpenResourceFile(int16_t file) {
+    const std::vector<ResFileRef> open = ResFileSearchOrder();
+    return std::ranges::find(open, file) != open.end();
+}
 
 std::span<const SelectorEntry> ResourceSelectors() {
     return kSelectors;
