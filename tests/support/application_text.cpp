@@ -44,13 +44,18 @@ void WriteApplicationFiles(const ApplicationFiles& files, const fs::path& folder
 
 std::string CompileApplicationFolder(const fs::path& folder, const fs::path& structure) {
     const fs::path messages = structure.parent_path() / "kzbuild messages";
+    fs::create_directories(structure.parent_path());
     const std::string command = Quoted(ProgramFolder() / "kzbuild") + " application " +
                                 Quoted(folder) + " " + Quoted(structure) + " 2> " +
                                 Quoted(messages);
     const int status = std::system(command.c_str());
     std::stringstream text;
     text << std::ifstream(messages).rdbuf();
-    return status != 0 ? "kzbuild: " + text.str() : "";
+    // A build that succeeds says nothing, and one that fails says why.
+    if (status == 0 && text.str().empty()) return "";
+    if (status == 0) return "kzbuild built the structure but said: " + text.str();
+    if (text.str().empty()) return "kzbuild failed without saying why";
+    return "kzbuild: " + text.str();
 }
 
 std::string OpenApplication(const ApplicationFiles& files) {
@@ -63,6 +68,10 @@ std::string OpenApplication(const ApplicationFiles& files) {
     }
     UseProgramResources();
     return OpenStructureIn(folder);
+}
+
+std::string OpenTables(std::string_view tables) {
+    return OpenApplication({{"application.yaml", "tables:\n" + std::string(tables)}});
 }
 
 std::string ReopenApplication() {

@@ -65,6 +65,9 @@ struct DialogContext {
     int16_t sizeLimit = 0;
     bool notYetOpened = true;
     int16_t refreshLevel = kNoRefreshLevel;
+    // The form displays that taking the variables' values opened and no redraw has closed yet;
+    // closing the dialog closes them.
+    int16_t openDisplays = 0;
     // Menu id in the high half, item in the low: the command a method of the dialog chose, stored
     // by the form runtime before it gives the dialog a menu event.
     int32_t menuChoice = 0;

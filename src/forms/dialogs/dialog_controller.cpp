@@ -241,35 +241,38 @@ bool DialogController::DispatchObjectEvent(const EventRecord& event, PStringView
     }
 }
 
+constexpr int16_t ToolboxCode(EventKind kind) {
+    return static_cast<int16_t>(kind);
+}
+
 void PaneAreaProcedure(AreaEvent& event, void* item) {
     constexpr int32_t kHandled = 301;
-    constexpr int32_t kTakesEvents = 101;
     auto& pane = *static_cast<PaneBase*>(item);
     const auto modifiers = static_cast<EventModifiers>(event.modifiers);
     switch (event.what) {
-        case 0: (void)pane.Idle(); break;
-        case 1:
-        case 2:
-            pane.Click(event.where, modifiers, event.what == 2);
+        case ToolboxCode(EventKind::Null): (void)pane.Idle(); break;
+        case ToolboxCode(EventKind::MouseDown):
+        case ToolboxCode(EventKind::MouseUp):
+            pane.Click(event.where, modifiers, event.what == ToolboxCode(EventKind::MouseUp));
             event.message = kHandled;
             break;
-        case 3:
-        case 5:
+        case ToolboxCode(EventKind::KeyDown):
+        case ToolboxCode(EventKind::AutoKey):
             (void)pane.HandleKey(static_cast<uint8_t>(event.message & 0xFF), modifiers);
             event.message = kHandled;
             break;
-        case 6:
+        case ToolboxCode(EventKind::Update):
             pane.SetFrame(event.area, false);
             pane.DrawSelf();
             break;
-        case 18:
+        case kAreaCursorEvent:
             pane.AdjustCursor(event.where, modifiers);
             event.message = kHandled;
             break;
-        case 20: event.message = kTakesEvents; break;
-        case 21:
-        case 22: pane.FocusChanged(event.what == 21); break;
-        default: break;  // 16, the load, and the rest ask nothing of the item
+        case kAreaQueryEvent: event.message = kAreaTakesEvents; break;
+        case kAreaFocusGainedEvent:
+        case kAreaFocusLostEvent: pane.FocusChanged(event.what == kAreaFocusGainedEvent); break;
+        default: break;  // the load and the rest ask nothing of the item
     }
 }
 

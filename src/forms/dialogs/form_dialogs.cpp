@@ -525,6 +525,7 @@ void CloseFormDialog(DialogContext* dialog) {
         (void)SendFormWindowEvent(window, form_window_event::kClose);
         dialog->variables->Clear();
     }
+    CloseDialogDisplays(*dialog);
     const WindowPtr shown = window.window;
     window.window = nullptr;
     DisposeFormObjectList(window.formObjects);

@@ -2,10 +2,14 @@
 // commands and their limits, styles, and selecting and scrolling with the mouse.
 #include <gtest/gtest.h>
 
+#include "classlib_fixture.h"
+
 #include <memory>
 #include <string>
 
+#include "foundation/classlib/handle_manager.h"
 #include "foundation/classlib/keys/key_tables.h"
+#include "foundation/classlib/resource_files/packed_resource_file.h"
 #include "foundation/classlib/text/strings.h"
 #include "platform/four_char_code.h"
 #include "platform/toolbox/scrap.h"
@@ -17,6 +21,10 @@
 #include "ui/classlib/looks/control_look.h"
 #include "ui/classlib/panes/native_control_pane.h"
 #include "ui/classlib/scroll/scroller_pane.h"
+#include "ui/classlib/shapes/shape.h"
+#include "ui/classlib/text/help_text.h"
+#include "ui/classlib/text/key_filters.h"
+#include "ui/classlib/text/plain_text_pane.h"
 #include "ui/classlib/text/styled_text_pane.h"
 
 namespace kz::test {
@@ -239,6 +247,168 @@ TEST_F(StyledText, AMouseDragSelectsAndScrollsPastTheBottomEdge) {
     text->Click(PanePoint(1, 5));
     EXPECT_GT(text->GetScrollV(), 0) << "held below the view, the text scrolls";
     EXPECT_GT(Selection().second, 100);
+}
+
+// A packed set of resources in a handle of its own.
+class Resources {
+public:
+    Resources() : image_(HandleManager::NewEmptyHandle()), file_(image_, PackedImage::Create) {}
+    ~Resources() { HandleManager::DisposeHandle(image_); }
+    ResourceFile& File() { return file_; }
+    void Add(FourCharCode type, int16_t id, ByteSpan bytes) {
+        ASSERT_EQ(
+            file_.AddResource(type, id, nullptr, bytes.data(), static_cast<int32_t>(bytes.size())),
+            id);
+    }
+
+private:
+    Handle image_;
+    PackedResourceFile file_;
+};
+
+TEST_F(StyledText, TextAndItsStylesAreSavedAndLoadedAsResources) {
+    Resources resources;
+    EXPECT_EQ(text->SaveText(nullptr, 128), save_text::kNoFile);
+    EXPECT_EQ(text->SaveText(&resources.File(), 128), save_text::kTextNotWritten);
+    EXPECT_FALSE(resources.File().HasResource("styl"_code, 128)) << "an empty text writes nothing";
+
+    text->SetTextBytes("plain and bold", TextPlacement::ReplaceAll);
+    Select(10, 14);
+    text->ToggleBold(0, TextScope::Selection);
+    EXPECT_EQ(text->SaveText(&resources.File(), 128), save_text::kSaved);
+    EXPECT_EQ(Selection(), std::make_pair(0, 14)) << "the whole text stays selected";
+
+    text->LoadText(resources.File(), "styl"_code, 128, nullptr);
+    EXPECT_EQ(Text(), "plain and bold");
+    EXPECT_EQ(text->GetTextFace(11, 0), kBoldFace);
+    EXPECT_EQ(text->GetTextFace(2, 0), kPlainFace);
+    EXPECT_TRUE(text->IsModified());
+
+    // Text without styles of its id loads plainly; an unknown type loads nothing.
+    resources.Add("TEXT"_code, 129, AsBytes("just text"));
+    text->LoadText(resources.File(), "styl"_code, 129, nullptr);
+    EXPECT_EQ(Text(), "just text");
+    EXPECT_EQ(text->GetTextFace(0, 9), kPlainFace);
+    text->LoadText(resources.File(), "PICT"_code, 129, nullptr);
+    EXPECT_EQ(Text(), "");
+}
+
+TEST_F(StyledText, HelpResourcesLoadInTheHelpStyleOrTheirOwnAndDamagedOnesLoadNothing) {
+    Resources resources;
+    const HelpText plain{.text = "Help me", .styles = {}, .selection = std::make_pair(1, 3)};
+    resources.Add("HEXY"_code, 1, WriteHelpTextStream(plain));
+    StyleRuns italic{{.start = 0, .style = {.font = 1, .face = kItalicFace, .size = 14}}};
+    ByteVector withFiller = WriteHelpTextStream({.text = "Styled", .styles = italic});
+    resources.Add("KZHE"_code, 2, withFiller);
+    withFiller[8 + 4 + 2 + 11] = kUnderlineFace;  // the byte after the first entry's face
+    resources.Add("KZHE"_code, 3, withFiller);
+    ByteVector otherVersion = WriteHelpTextStream(plain);
+    otherVersion[4] = 127;
+    resources.Add("KZHE"_code, 4, otherVersion);
+    resources.Add("KZHE"_code, 5, ByteVector{0, 0, 1, 0});  // a flat header and nothing more
+    resources.Add("KZHE"_code, 6, ByteVector(4, 0));
+
+    text->LoadText(resources.File(), "HEXY"_code, 1, nullptr);
+    EXPECT_EQ(Text(), "Help me");
+    EXPECT_EQ(text->GetTextFace(0, 7), kBoldFace);
+    EXPECT_EQ(text->GetTextSize(0, 7), 9);
+    EXPECT_EQ(Selection(), std::make_pair(1, 3));
+
+    text->LoadText(resources.File(), "KZHE"_code, 2, nullptr);
+    EXPECT_EQ(Text(), "Styled");
+    EXPECT_EQ(text->GetTextFace(0, 6), kItalicFace);
+    EXPECT_EQ(text->GetTextSize(0, 6), 14);
+    text->LoadText(resources.File(), "KZHE"_code, 3, nullptr);
+    EXPECT_EQ(text->GetTextFace(0, 6), kUnderlineFace) << "the filler byte names the face";
+
+    for (int16_t damaged : {4, 5, 6}) {
+        text->LoadText(resources.File(), "KZHE"_code, damaged, nullptr);
+        EXPECT_EQ(Text(), "") << damaged;
+    }
+}
+
+// A plain text pane in a control whose command holds the text 42, focused.
+class PlainText : public testing::Test {
+protected:
+    PlainText() {
+        NamedCommand* command = root.Add(30, "Amount");
+        command->SetText(nullptr, Text255("42"), Redraw::Later);
+        control = new CountingControl(&root, 30);
+        const RectShape frame(0, 0, 120, 20);
+        pane = new PlainTextPane(control, &frame);
+        pane->SetActive(true);
+        EXPECT_TRUE(pane->RequestFocus());
+        pane->RevertToControlValue();
+    }
+    std::string Text() const {
+        MacHandleString text;
+        pane->GetText(text);
+        return text.ToBytes();
+    }
+
+    TestRoot root;
+    CountingControl* control = nullptr;
+    PlainTextPane* pane = nullptr;
+};
+
+TEST_F(PlainText, KeysTheControlNeedsAreLeftToItAndEveryHandledKeyMarksTheText) {
+    EXPECT_EQ(Text(), "42");
+    EXPECT_FALSE(pane->IsModified());
+    for (const int16_t key : {extended_char::kTab, extended_char::kReturn, extended_char::kUp,
+                              extended_char::kDown, extended_char::kEnter})
+        EXPECT_FALSE(pane->HandleKey(Key(key))) << key;
+    EXPECT_FALSE(pane->IsModified());
+    pane->SetSelection(2, 2);
+    EXPECT_TRUE(pane->HandleKey(Key(extended_char::kForwardDelete))) << "at the end: nothing";
+    EXPECT_EQ(Text(), "42");
+    EXPECT_TRUE(pane->HandleKey(Key(extended_char::kLeft, kShift)));
+    EXPECT_TRUE(pane->HandleKey(Key(extended_char::kLeft, kShift)));
+    int32_t start = 0;
+    int32_t end = 0;
+    pane->GetSelection(start, end);
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(0, 2));
+    EXPECT_TRUE(pane->IsModified()) << "an arrow counts";
+    pane->SetSelection(0, 0);
+    EXPECT_TRUE(pane->HandleKey(Key(extended_char::kForwardDelete)));
+    EXPECT_EQ(Text(), "2");
+}
+
+TEST_F(PlainText, UndoTakesBackTheControlsValue) {
+    pane->SetSelection(2, 2);
+    EXPECT_TRUE(pane->HandleKey(Typed('7')));
+    EXPECT_EQ(Text(), "427");
+    EXPECT_EQ(pane->GetCommandStatus() & 0x01u, 0x01u);
+    EXPECT_TRUE(pane->HandleMessage(pane, CommandTable::kUndo, 0));
+    EXPECT_EQ(Text(), "42");
+    EXPECT_FALSE(pane->IsModified());
+    EXPECT_EQ(pane->GetCommandStatus(), 0x70u);
+
+    pane->SetSelection(1, 1);
+    EXPECT_TRUE(pane->HandleMessage(pane, CommandTable::kClear, 0));
+    EXPECT_EQ(Text(), "") << "clear with nothing selected empties the text";
+    EXPECT_TRUE(pane->IsModified());
+}
+
+TEST_F(PlainText, AKeyFilterRefusesCharactersWithoutABeep) {
+    const UnsignedIntegerKeyFilter digits;
+    pane->SetKeyFilter(&digits);
+    pane->SetSelection(0, 0);
+    EXPECT_FALSE(pane->HandleKey(Typed('a')));
+    EXPECT_FALSE(pane->HandleKey(Typed(',')));
+    EXPECT_TRUE(pane->HandleKey(Typed('1')));
+    EXPECT_EQ(Text(), "142");
+}
+
+TEST(PlainTextPanes, APaneWithoutAFrameIsFiveByFiveAndSoIsItsRecord) {
+    TestRoot root;
+    PlainTextPane pane(&root, nullptr);
+    EXPECT_EQ(pane.GetWidth(), 5);
+    EXPECT_EQ(pane.GetHeight(), 5);
+    const TextEditRecord& record = **pane.GetTextEdit();
+    EXPECT_EQ(record.viewRect, Rect(0, 0, 5, 5));
+    EXPECT_EQ(record.destRect, Rect(0, 0, 5, 5));
+    pane.MoveTo(10, 20);
+    EXPECT_EQ(record.viewRect, Rect(20, 10, 25, 15));
 }
 
 }  // namespace

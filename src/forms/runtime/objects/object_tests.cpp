@@ -113,10 +113,10 @@ void SetObjectScrollBar(Handle object, ControlHandle control) {
     }
 }
 
-void SendPluginAreaEvent(Handle area, int kind) {
+void SendPluginAreaEvent(Handle area, AreaEventKind kind) {
     FormProcessState& state = CurrentFormState();
     const bool outer = std::exchange(state.insidePluginCall, true);
-    DispatchPluginAreaEvent(area, static_cast<AreaEventKind>(kind));
+    DispatchPluginAreaEvent(area, kind);
     state.insidePluginCall = outer;
     FormWindow* window = RunningFormWindow();
     if (window != nullptr && state.redrawRequested) {

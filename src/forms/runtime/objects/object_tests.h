@@ -21,6 +21,7 @@
 namespace kz {
 
 struct FieldArray;
+enum class AreaEventKind;
 struct FormWindow;
 class RecordBuffer;
 
@@ -63,7 +64,7 @@ void PostKeyEvent(uint8_t character, uint16_t modifiers);
 // Hands the area the event of that kind through the plug-in host, as an inside-plug-in call. When
 // the package asked for a redraw meanwhile, the current form window's values are redrawn; else
 // the window's record is refreshed from its own subtable path. Yields.
-void SendPluginAreaEvent(Handle area, int kind);
+void SendPluginAreaEvent(Handle area, AreaEventKind kind);
 
 // Which of its edges places an object in a band of a list form.
 enum class BandEdge : bool { Top, Bottom };

@@ -153,6 +153,7 @@ std::optional<DropDownResource> ReadDropDownResource(ByteSpan bytes) {
     const uint8_t flags = ByteAt(bytes, 63);
     resource.editable = (flags & kBit7) != 0;
     resource.sorted = (flags & kBit4) != 0;
+    in->Seek(64);
     const int16_t count = in->I16();
     for (int16_t i = 0; i < count; ++i) {
         const size_t at = kDropDownItemsAt + static_cast<size_t>(i) * kDropDownItemSlot;

@@ -674,20 +674,12 @@ void StyledTextPane::DeleteSelectionOrNext() {
 // --- Focus and idle
 
 void StyledTextPane::OnGainFocus() {
-    if (IsDisplayed() && textEdit_ != nullptr) {
-        const ScopedPort inRecord((*textEdit_)->port);
-        const ScopedClip inView(Region((*textEdit_)->viewRect));
-        TbTEActivate(textEdit_);
-    }
+    if (IsDisplayed()) ActivateInView(textEdit_, true);
     ScrollPane::OnGainFocus();
 }
 
 void StyledTextPane::OnLoseFocus(Pane* newFocus) {
-    if (IsLive() && textEdit_ != nullptr) {
-        const ScopedPort inRecord((*textEdit_)->port);
-        const ScopedClip inView(Region((*textEdit_)->viewRect));
-        TbTEDeactivate(textEdit_);
-    }
+    if (IsLive()) ActivateInView(textEdit_, false);
     ScrollPane::OnLoseFocus(newFocus);
 }
 

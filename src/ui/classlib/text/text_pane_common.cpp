@@ -66,6 +66,17 @@ uint32_t EditCommandStatus(const TextEditRecord& record) {
     return status;
 }
 
+void ActivateInView(TextEditHandle edit, bool active) {
+    if (edit == nullptr) return;
+    const ScopedPort inRecord((*edit)->port);
+    const ScopedClip inView(Region((*edit)->viewRect));
+    if (active) {
+        TbTEActivate(edit);
+    } else {
+        TbTEDeactivate(edit);
+    }
+}
+
 GraphicsWorld* TextPaneOffscreenWorld(int32_t width, int32_t height) {
     if (sharedWorld != nullptr &&
         (sharedWorld->portRect.Width() < width || sharedWorld->portRect.Height() < height)) {

@@ -32,6 +32,9 @@ bool IsTypedByte(uint8_t byte);
 // (select all left out when everything is selected), and cut and copy with a selection.
 uint32_t EditCommandStatus(const TextEditRecord& record);
 
+// Activates or deactivates the record in its port, clipped to its view.
+void ActivateInView(TextEditHandle edit, bool active);
+
 // Draws the record into the shared world with `back` behind it and copies the pane's rectangle
 // into the port, whose coordinates put the pane's corner at (cornerH, cornerV). With no world to
 // draw in nothing is drawn.
