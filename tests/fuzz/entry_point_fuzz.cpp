@@ -70,6 +70,7 @@ protected:
                                              KZEpOpenLogFile,
                                              KZEpCreateLogFile,
                                              KZEpConvertText,
+                                             KZEpGetConversionRoutines,
                                              KZEpStructAddTable,
                                              KZEpStructAddField,
                                              KZEpStructSetRelation,
