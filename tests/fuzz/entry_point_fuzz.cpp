@@ -71,6 +71,7 @@ protected:
                                              KZEpCreateLogFile,
                                              KZEpConvertText,
                                              KZEpGetConversionRoutines,
+                                             KZEpOpenResourceFile,
                                              KZEpStructAddTable,
                                              KZEpStructAddField,
                                              KZEpStructSetRelation,
