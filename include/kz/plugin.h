@@ -10,6 +10,8 @@
  *     most 80 characters), like every other text at +310; they are not zero-terminated.
  *   - EpDialogOpen takes the window kind at +308; +280 is not read for it.
  *   - 252 sets the lower entry bound of a dialog variable's objects and 253 the upper one.
+ *   - EpCompareText answers at number1 0 for equal texts, 1 when the first sorts before the
+ *     second and 2 when it sorts after it.
  *   - 226 and 227 begin and end a batch of changes to a dialog's variables: 226 makes the objects
  *     take their variables' current values, 227 redraws those whose variables changed.
  *   - A text, picture or BLOB value is the pair at +392 (its size, -1 from 32768 bytes on) and
@@ -165,6 +167,48 @@ typedef struct KZFormChange {
     int32_t commentLength;
 } KZFormChange;
 
+/* What a package's backup procedure is given while the database is frozen. Names are a length
+ * byte and the characters of a file's own name; folders are working-directory references. A file
+ * that the engine holds by no reference has 0 there. In a backup that starts a new log only the
+ * fields from fullBackup on are filled. */
+typedef struct KZBackupEnvironment {
+    uint8_t dataFileName[81];
+    uint8_t reserved81;
+    int16_t dataFolder;
+    uint8_t structureFileName[81];
+    uint8_t reserved165;
+    int16_t structureFolder;
+    int16_t dataFile;
+    int16_t engineResourceFile;
+    int16_t structureResourceFile;
+    uint8_t fullBackup; /* 1 for a full backup, 0 for one that starts a new log */
+    uint8_t reserved175;
+    int16_t logFile;
+    uint8_t logFileName[41];
+    uint8_t reserved219;
+    int16_t logFolder;
+    KZ_REF(void) logState;
+    int32_t number2; /* the block's number2 and number3, as the package passed them */
+    int32_t number3;
+    int32_t reserved234;
+} KZBackupEnvironment;
+
+/* An entry of the list of a type's resources: the id and the name, cut to 29 characters. */
+typedef struct KZResourceListEntry {
+    int16_t id;
+    uint8_t name[30];
+} KZResourceListEntry;
+
+/* The header of a logged operation that a package hands back to be replayed or read. */
+typedef struct KZLogEntryHeader {
+    uint8_t reserved0[8];
+    uint8_t operation; /* 1 add, 2 delete, 3 modify, 4-6 transactions, 9 flush */
+    uint8_t reserved9[5];
+    int32_t record;
+    int16_t table;
+    int32_t length; /* of the stored record that comes with it */
+} KZLogEntryHeader;
+
 #pragma pack(pop)
 
 typedef void(KZ_CALL* KZEntryPoint)(int32_t selector, KZEntryParamBlock* block);
@@ -172,6 +216,27 @@ typedef void(KZ_CALL* KZEntryPoint)(int32_t selector, KZEntryParamBlock* block);
 /* What a process that a package starts runs; the engine passes it 1. The process ends when it
  * returns. */
 typedef void(KZ_CALL* KZProcessProcedure)(int32_t parameter);
+
+/* What the engine calls on every pass of its main loop, with the refcon given when it was
+ * installed. It must not call selectors that yield. */
+typedef void(KZ_CALL* KZIdleProcedure)(int32_t refcon);
+
+/* The web server's request and reply filters: a filter that puts an address and a length into
+ * the last two gives those bytes in place of the request or the reply, and the release procedure
+ * gets them back once they have been used. */
+typedef void(KZ_CALL* KZWebFilter)(const uint8_t* bytes, int32_t length, uint8_t** replacement,
+                                   int32_t* replacementLength);
+typedef void(KZ_CALL* KZWebFilterRelease)(uint8_t* replacement, int32_t length);
+
+/* Offered each event of a dialog that EpDialogRun runs, before the dialog sees it: the dialog,
+ * the event, which the procedure may change, the object it concerns (a length byte and at most 31
+ * characters, empty for none) and the form event it makes. A non-zero answer keeps the event from
+ * the dialog. */
+typedef int32_t(KZ_CALL* KZDialogEventProcedure)(int32_t dialog, KZEventRecord* event,
+                                                 const uint8_t* object, int32_t formEvent);
+
+/* A package's backup procedure, called while every other process is paused. */
+typedef void(KZ_CALL* KZBackupProcedure)(KZBackupEnvironment* environment);
 
 /* The engine's addresses in four bytes, both ways. A package puts the address of its own memory
  * (a value cell, a text) into a slot as KZAddressToSlot gives it, and follows a slot that the
@@ -619,6 +684,13 @@ KZ_STATIC_ASSERT(offsetof(KZEntryParamBlock, alpha) == 310, "alpha");
 KZ_STATIC_ASSERT(offsetof(KZEntryParamBlock, criteria) == 402, "criteria");
 KZ_STATIC_ASSERT(sizeof(KZValueCell) == 260, "value cell size");
 KZ_STATIC_ASSERT(sizeof(KZEventRecord) == 16, "event size");
+KZ_STATIC_ASSERT(sizeof(KZBackupEnvironment) == 238, "backup environment size");
+KZ_STATIC_ASSERT(offsetof(KZBackupEnvironment, fullBackup) == 174, "backup kind");
+KZ_STATIC_ASSERT(offsetof(KZBackupEnvironment, logFileName) == 178, "log name");
+KZ_STATIC_ASSERT(offsetof(KZBackupEnvironment, logState) == 222, "log state");
+KZ_STATIC_ASSERT(sizeof(KZLogEntryHeader) == 24, "log entry header size");
+KZ_STATIC_ASSERT(sizeof(KZResourceListEntry) == 32, "resource list entry size");
+KZ_STATIC_ASSERT(offsetof(KZLogEntryHeader, record) == 14, "logged record");
 #undef KZ_STATIC_ASSERT
 
 #endif

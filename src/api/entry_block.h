@@ -48,6 +48,15 @@ static_assert(sizeof(KZEventRecord) == 16 && offsetof(KZEventRecord, when) == 6)
 static_assert(offsetof(KZEventRecord, whereV) == 10 && offsetof(KZEventRecord, modifiers) == 14);
 static_assert(sizeof(KZFormChange) == 40 && offsetof(KZFormChange, commentLength) == 36);
 static_assert(sizeof(KZTextElement) == sizeof(TextData));
+static_assert(offsetof(KZBackupEnvironment, dataFolder) == 82 &&
+              offsetof(KZBackupEnvironment, structureFileName) == 84 &&
+              offsetof(KZBackupEnvironment, structureFolder) == 166 &&
+              offsetof(KZBackupEnvironment, dataFile) == 168 &&
+              offsetof(KZBackupEnvironment, logFile) == 176 &&
+              offsetof(KZBackupEnvironment, logFolder) == 220 &&
+              offsetof(KZBackupEnvironment, number2) == 226);
+static_assert(offsetof(KZLogEntryHeader, operation) == 8 &&
+              offsetof(KZLogEntryHeader, table) == 18 && offsetof(KZLogEntryHeader, length) == 20);
 
 // The language's value cell is the one that packages see.
 static_assert(sizeof(KZValueCell) == sizeof(ValueCell));

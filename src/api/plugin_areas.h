@@ -38,7 +38,17 @@ void DispatchPluginAreaEvent(Handle object, AreaEventKind kind);
 constexpr int16_t kAreaEventHandled = 1536;
 // Sent before the load event to a package that asked for it, with the initialisation record.
 constexpr int16_t kAreaInitialisationEvent = 602;
+// The events of an area's own, numbered beyond the toolbox's (null, mouse, keys, update), which
+// an area receives by the toolbox's numbers.
 constexpr int16_t kAreaLoadEvent = 16;
+constexpr int16_t kAreaReleaseEvent = 17;
+constexpr int16_t kAreaCursorEvent = 18;  // the mouse is over the area
+// Asks what the area takes: kAreaTakesEvents in the low byte of the message for the events, 1 in
+// the next byte for drawing offscreen.
+constexpr int16_t kAreaQueryEvent = 20;
+constexpr int32_t kAreaTakesEvents = 101;
+constexpr int16_t kAreaFocusGainedEvent = 21;
+constexpr int16_t kAreaFocusLostEvent = 22;
 
 // Sends CurrentAreaEvent to the routine of the area's package, without the locking and
 // the event choice of DispatchPluginAreaEvent: the caller holds the object locked. Yields.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace kz {
@@ -28,6 +29,8 @@ struct PluginProcessState {
     std::vector<DialogContext*> dialogs;
     // Entered and not left since, the latest last.
     std::vector<EnteredDialog> entered;
+    // The dialogs that are running with a package's event procedure, the innermost last.
+    std::vector<std::pair<DialogContext*, void*>> eventProcedures;
 };
 
 }  // namespace kz

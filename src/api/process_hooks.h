@@ -33,6 +33,10 @@ bool HandleExternalWindowEvent(EventRecord& event);
 // What a plug-in's routine is given to call the engine back with.
 void* EngineCallbackBlock();
 
+// For the main loop: calls the procedures that packages have installed for it, newest first, as
+// the first process and with purging held off. They must not yield.
+void RunIdleProcedures();
+
 // Sends selector -2 to every package, unloads it, and frees the tables of packages, routines and
 // hot links.
 void UnloadPackages();

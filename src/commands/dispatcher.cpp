@@ -145,10 +145,8 @@ void NoticeFailureToCompiledCode() {
 
 }  // namespace
 
-void CommandDispatcher(std::span<CommandParameter> parameters) {
+void CommandDispatcher(const CommandFrame& frame) {
     CompiledCodeAnswer = 0;
-    const CommandFrame frame{CurrentCommandNumber, CommandResultCell, CurrentMethodContext,
-                             parameters};
     if (CurrentProcess->abortRequested && StopsWhenAborting(RunningCommand(frame))) {
         YieldToScheduler();
     } else if (const CommandHandler run = FindHandler(frame.commandNumber)) {

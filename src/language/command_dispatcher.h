@@ -7,9 +7,9 @@
 
 namespace kz {
 
-// Runs command CurrentCommandNumber, whose parameters fit its signature, with CommandResultCell as
-// its result. Yields where the command does and, unless CurrentCommandYield forbids it, when it
-// ends and the process's time is up.
-void CommandDispatcher(std::span<CommandParameter> parameters);
+// Runs the frame's command, whose parameters fit its signature, into the frame's result. Yields
+// where the command does and, unless CurrentCommandYield forbids it, when it ends and the
+// process's time is up.
+void CommandDispatcher(const CommandFrame& frame);
 
 }  // namespace kz

@@ -322,9 +322,9 @@ void SetResultTime(const CommandFrame& frame, int32_t seconds) {
 
 void SetResultText(const CommandFrame& frame, std::string_view text) {
     ValueCell& result = *frame.result;
-    if (&result == CommandResultCell && result.IsUndefined() && SpareResultText != nullptr) {
+    if (frame.spareText != nullptr && *frame.spareText != nullptr && result.IsUndefined()) {
         result.type = ValueType::Text;
-        result.text = {0, std::exchange(SpareResultText, nullptr)};
+        result.text = {0, std::exchange(*frame.spareText, nullptr)};
     }
     if (!SetValueCellText(result, text)) RaiseNoMemoryForValue();
 }

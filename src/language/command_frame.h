@@ -48,11 +48,16 @@ struct CommandParameter {
     const MethodCode* formula;
 };
 
+// One run of a command, made by the runner for the dispatcher.
 struct CommandFrame {
     int16_t commandNumber = 0;
     ValueCell* result = nullptr;
     MethodContext* context = nullptr;
     std::span<CommandParameter> parameters;
+    // The handle of the text that the result cell held before the command, which SetResultText
+    // fills rather than making another; the runner frees what is left of it. Null, or holding
+    // null, when there is none.
+    Handle* spareText = nullptr;
 
     int ParameterCount() const { return static_cast<int>(parameters.size()); }
 };
@@ -62,12 +67,7 @@ struct CommandFrame {
 enum class CommandYield : uint8_t { Allowed, Forbidden };
 
 // Set by the runner for the dispatcher, and saved with the process.
-extern int16_t CurrentCommandNumber;
 extern CommandYield CurrentCommandYield;  // Cleared to Allowed.
-extern ValueCell* CommandResultCell;
-// The handle of the text that the result cell held before the command, which SetResultText fills
-// rather than making another. The runner frees what is left of it.
-extern Handle SpareResultText;
 
 // What was passed ---------------------------------------------------------------------------------
 

@@ -2,9 +2,12 @@
 // its variables by name, and runs it until the user ends it.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "api/entry_test_block.h"
 #include "forms/dialogs/dialog_user.h"
 #include "forms/dialogs/dialog_variables.h"
+#include "forms/runtime/events/form_event.h"
 #include "language/process_state.h"
 #include "platform/result_code.h"
 #include "platform/toolbox/memory.h"
@@ -73,6 +76,46 @@ TEST_F(EntryDialogs, APackageRunsADialogToItsEnd) {
     });
     EXPECT_EQ(ended, "bOK");
     EXPECT_EQ(flags, 1) << "ended, not cancelled";
+}
+
+// What a package's event procedure saw: the dialogs it was offered and the objects clicked.
+struct Offered {
+    int events = 0;
+    int32_t dialog = 0;
+    bool otherDialog = false;
+    std::string clicked;
+};
+Offered Seen;
+
+int32_t KZ_CALL WatchEvents(int32_t dialog, KZEventRecord* event, const uint8_t* object,
+                            int32_t formEvent) {
+    ++Seen.events;
+    if (dialog != Seen.dialog) Seen.otherDialog = true;
+    if (formEvent == int32_t(FormEvent::Click) && event != nullptr) {
+        Seen.clicked.assign(reinterpret_cast<const char*>(object + 1), object[0]);
+    }
+    return 0;
+}
+
+TEST_F(EntryDialogs, AnEventProcedureIsOfferedTheDialogsEventsFirst) {
+    ClickDialogObjectWhenShown("bOK");
+    Seen = {};
+    std::string ended;
+    RunInProcess([&] {
+        Block open;
+        open.SetName("attention");
+        ASSERT_EQ(open.Call(KZEpDialogOpen), 0);
+        Seen.dialog = open->number1;
+        Block run = On(open->number1);
+        run->number2 = static_cast<int32_t>(KZAddressToSlot(reinterpret_cast<void*>(&WatchEvents)));
+        EXPECT_EQ(run.Call(KZEpDialogRun), 0);
+        ended = run.Alpha();
+        EXPECT_EQ(On(open->number1).Call(KZEpDialogClose), 0);
+    });
+    EXPECT_EQ(ended, "bOK");
+    EXPECT_GT(Seen.events, 0);
+    EXPECT_FALSE(Seen.otherDialog);
+    EXPECT_EQ(Seen.clicked, "bOK");
 }
 
 TEST_F(EntryDialogs, VariablesOfEachKindKeepWhatIsSet) {

@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "api/entry_test_block.h"
+#include "db/engine/data_file.h"
+#include "db/engine/indexes/index_key.h"
 #include "db/engine/records/current_record.h"
+#include "db/engine/store/store.h"
 #include "db/engine/table_state.h"
 #include "editors/table_titles.h"
 #include "platform/toolbox/memory.h"
@@ -253,6 +256,48 @@ TEST_F(EntryFields, ChecksTheIndexOfAnIndexedFieldOnly) {
         EXPECT_EQ(On(people, 0).Call(KZEpVerifyFieldIndex), KZResultBadField);
         EXPECT_EQ(On(5, kAge).Call(KZEpCheckFieldIndex), KZResultBadTable);
     });
+}
+
+class EntryIndexes : public DatabaseTest {
+protected:
+    EntryIndexes() {
+        OpenData();
+        for (const int32_t id : {1, 2, 3}) AddRecord(table, {id});
+    }
+
+    // Drops the key of record 1 from the index, as a damaged data file would.
+    void LoseAKey() const {
+        const FieldDescriptor& field = TableFields(table).Field(1);
+        const storage::Tree tree = storage::OpenStore->indexes.Find(field.indexNumber)->tree;
+        const std::string entry = storage::IndexEntryKey({}, MakeIndexKey(2), 1);
+        ASSERT_EQ(tree.pager->Change([&] { return tree.Remove(entry); }), 0);
+        ASSERT_EQ(CheckDataFile().size(), 1U);
+    }
+
+    const TableNumber table = DefineTable("Items", {{"Id", FieldType::Longint, kFieldIndexed}});
+};
+
+TEST_F(EntryIndexes, AnIndexInOrderIsLeftAloneAndADamagedOneRebuilt) {
+    RunInProcess([this] {
+        Block check;
+        check->table = table;
+        check->field = 1;
+        EXPECT_EQ(check.Call(KZEpCheckFieldIndex), 0);
+        EXPECT_EQ(check->flag1, 1);
+        Block verify;
+        verify->table = table;
+        verify->field = 1;
+        EXPECT_EQ(verify.Call(KZEpVerifyFieldIndex), 0);
+
+        LoseAKey();
+        EXPECT_EQ(check.Call(KZEpCheckFieldIndex), 0);
+        EXPECT_EQ(check->flag1, 0) << "repaired";
+        EXPECT_TRUE(CheckDataFile().empty());
+        LoseAKey();
+        EXPECT_EQ(verify.Call(KZEpVerifyFieldIndex), 0);
+        EXPECT_TRUE(CheckDataFile().empty());
+    });
+    ExpectSoundDataFile();
 }
 
 TEST_F(EntryFields, FindsAFieldByItsReference) {

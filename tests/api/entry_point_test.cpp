@@ -35,7 +35,7 @@ TEST(EntryPointFrameTest, UnknownSelectorsAnswerMinusOneAndTouchOnlyTheFrameByte
 
 TEST(EntryPointFrameTest, FamiliesNotOfferedSayNotAvailable) {
     for (const int32_t selector : std::initializer_list<int32_t>{
-             KZEpGetEnvironment, KZEpDialogBindAreaProc, -KZEpFormatSourceText}) {
+             KZEpGetConversionRoutines, KZEpDialogBindAreaProc, -KZEpStructAddTable}) {
         Block block;
         EXPECT_EQ(block.Call(selector), KZResultNotAvailable) << selector;
     }

@@ -4,9 +4,10 @@
 #include "api/entry_test_block.h"
 #include "platform/result_code.h"
 #include "platform/toolbox/memory.h"
+#include "shell/application.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
-#include "support/engine_fixture.h"
+#include "support/database_fixture.h"
 #include "support/sample_users.h"
 
 namespace kz::test {
@@ -188,6 +189,34 @@ TEST_F(EntryProcesses, UsersAndGroupsAreListedByName) {
     EXPECT_EQ(block.Name(), "Cy");
     ForgetSampleUsers();
     CurrentUserNumber = 0;
+}
+
+class EntryEnvironment : public DatabaseTest {
+protected:
+    EntryEnvironment() { OpenData(); }
+    const TableNumber people = DefineTable("People", {{"Name", FieldType::Alpha}});
+};
+
+TEST_F(EntryEnvironment, APackageLearnsTheFilesAndTheStateOfTheEngine) {
+    Block block;
+    block.SetAlpha("stale");
+    EXPECT_EQ(block.Call(KZEpGetEnvironment), 0);
+    const std::string data = DataPath();
+    EXPECT_EQ(block.Alpha(), data.substr(data.find_last_of('/') + 1));
+    EXPECT_NE(block->number4, 0);
+    EXPECT_EQ(uint32_t(block->number2), kEngineVersionCode);
+    constexpr uint32_t kAlways = 1u << 30, kProgress = 1u << 28;
+    EXPECT_EQ(uint32_t(block->number1), kAlways | kProgress);
+
+    CurrentProcess->progressAllowed = false;
+    EXPECT_EQ(block.Call(KZEpGetEnvironment), 0);
+    EXPECT_EQ(uint32_t(block->number1), kAlways);
+    CurrentProcess->progressAllowed = true;
+
+    Block look;
+    EXPECT_EQ(look.Call(KZEpGetInterfaceLook), 0);
+    EXPECT_GE(look->number1, 1);
+    EXPECT_LE(look->number1, 4);
 }
 
 }  // namespace

@@ -63,6 +63,27 @@ TEST_F(EntryResources, APackageKeepsResourcesOfItsOwnInTheStructure) {
     EXPECT_EQ(TbGetHandleSize(list), int32_t(sizeof(ResourceId)));
     TbDisposeHandle(list);
 
+    // Listed with its name, and got again without its data.
+    Block named = OnType();
+    EXPECT_EQ(named.Call(KZEpGetResourceList), 0);
+    const Handle entries = LiveHandleFromValue(named->reference.Value());
+    ASSERT_NE(entries, nullptr);
+    ASSERT_EQ(TbGetHandleSize(entries), int32_t(sizeof(KZResourceListEntry)));
+    const auto* entry = reinterpret_cast<const KZResourceListEntry*>(*entries);
+    EXPECT_EQ(entry->id, id);
+    EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(entry->name + 1), entry->name[0]),
+              "Settings");
+    TbDisposeHandle(entries);
+    ASSERT_EQ(ResFileUpdateFile(StructureResourceFile), kNoError);
+    ResFileDetachResource(resource);
+    TbDisposeHandle(resource);
+    Block unloaded = OnType(id);
+    EXPECT_EQ(unloaded.Call(KZEpGetUnloadedResource), 0);
+    const Handle empty = LiveHandleFromValue(unloaded->reference.Value());
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(TbGetHandleSize(empty), 0);
+    EXPECT_TRUE(ResFileSetLoad(true));
+
     // Removed by its name.
     Block remove = OnType(0);
     remove.SetName("Settings");

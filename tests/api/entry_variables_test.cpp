@@ -8,6 +8,7 @@
 #include "language/values/arrays.h"
 #include "language/variables/variable_access.h"
 #include "platform/toolbox/memory.h"
+#include "platform/toolbox/text_edit.h"
 #include "support/language_fixture.h"
 
 namespace kz::test {
@@ -217,15 +218,22 @@ TEST_F(EntryVariables, FormatsParsesAndComparesValues) {
         EXPECT_EQ(got, shown) << text;
     }
 
-    const std::string_view first = "apple", second = "APPLE";
-    Block compare;
-    compare->number1 = Ref32<void>(static_cast<void*>(const_cast<char*>(first.data()))).Value();
-    compare->number2 = Ref32<void>(static_cast<void*>(const_cast<char*>(second.data()))).Value();
-    compare->number3 = -5;
-    compare->number4 = 5;
-    EXPECT_EQ(compare.Call(KZEpCompareText), 0);
-    EXPECT_EQ(compare->number3, 5);
-    EXPECT_EQ(compare->number1, 0);
+    // 1 means that the first text sorts before the second.
+    const struct {
+        std::string_view first, second;
+        int32_t answer;
+    } comparisons[] = {
+        {"apple", "APPLE", 0}, {"apple", "banana", 1}, {"banana", "apple", 2}, {"ab", "abc", 1}};
+    for (const auto& [first, second, answer] : comparisons) {
+        Block compare;
+        compare->number1 = static_cast<int32_t>(KZAddressToSlot(first.data()));
+        compare->number2 = static_cast<int32_t>(KZAddressToSlot(second.data()));
+        compare->number3 = -static_cast<int32_t>(first.size());
+        compare->number4 = static_cast<int32_t>(second.size());
+        EXPECT_EQ(compare.Call(KZEpCompareText), 0) << first;
+        EXPECT_EQ(compare->number3, first.size()) << first;
+        EXPECT_EQ(compare->number1, answer) << first << " " << second;
+    }
 
     Block size;
     size->longint = int32_t('r' << 24 | 'e' << 16 | 'a' << 8 | 'l');
@@ -233,6 +241,92 @@ TEST_F(EntryVariables, FormatsParsesAndComparesValues) {
     EXPECT_EQ(size->integer, 8);
     size->longint = 0;
     EXPECT_EQ(size.Call(KZEpGetValueSize), -9941);
+}
+
+TEST_F(EntryVariables, SourceTextComesBackInTheLanguagesOwnLayout) {
+    const std::string_view source = "if(True)\r$a:=1\rendif";
+    const Handle text = TbPtrToHand(source.data(), static_cast<int32_t>(source.size()));
+    Block format;
+    format->number1 = Ref32<void>(static_cast<void*>(text)).Value();
+    EXPECT_EQ(format.Call(KZEpFormatSourceText), 0);
+    const auto edit = static_cast<TextEditHandle>(format->reference.Get());
+    ASSERT_NE(edit, nullptr);
+    const std::string formatted(EditedText(edit));
+    EXPECT_EQ(formatted, "If (True)\r    $a := 1\rEndIf\r");
+    TbTEDispose(edit);
+
+    // In place: the package's handle takes the formatted text.
+    const Handle target = TbNewHandle(1);
+    Block inPlace;
+    inPlace->number1 = format->number1;
+    inPlace->reference = Ref32<void>(static_cast<void*>(target));
+    EXPECT_EQ(inPlace.Call(KZEpFormatSourceTextInPlace), 0);
+    EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(*target), TbGetHandleSize(target)),
+              formatted);
+
+    // Text that does not tokenize: an empty record, or no handle at all.
+    const std::string_view broken = "$a := \"open";
+    const Handle wrong = TbPtrToHand(broken.data(), static_cast<int32_t>(broken.size()));
+    format->number1 = inPlace->number1 = Ref32<void>(static_cast<void*>(wrong)).Value();
+    EXPECT_GT(format.Call(KZEpFormatSourceText), 0);
+    const auto empty = static_cast<TextEditHandle>(format->reference.Get());
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(EditedText(empty), "");
+    TbTEDispose(empty);
+    EXPECT_GT(inPlace.Call(KZEpFormatSourceTextInPlace), 0);
+    EXPECT_EQ(inPlace->reference.Value(), 0);
+    for (const Handle handle : {text, target, wrong}) TbDisposeHandle(handle);
+}
+
+TEST_F(EntryVariables, TextTravelsBetweenTheEnginesCharactersAndSixteenBitOnes) {
+    // A counted text of 200 characters, the first of them the engine's e acute.
+    uint8_t engine[256] = {200, 0x8E};
+    std::memset(engine + 2, 'x', 199);
+    uint8_t wide[256] = {};
+    Block toWide;
+    toWide->number1 = 1;
+    toWide->number2 = 1;
+    toWide->number3 = static_cast<int32_t>(KZAddressToSlot(engine));
+    toWide->number4 = static_cast<int32_t>(KZAddressToSlot(wide));
+    EXPECT_EQ(toWide.Call(KZEpConvertText), 0);
+    EXPECT_EQ(wide[0], 254);
+    char16_t first = 0;
+    std::memcpy(&first, wide + 1, sizeof first);
+    EXPECT_EQ(first, u'\u00E9');
+
+    uint8_t back[256] = {};
+    Block toEngine;
+    toEngine->number2 = 1;
+    toEngine->number3 = static_cast<int32_t>(KZAddressToSlot(wide));
+    toEngine->number4 = static_cast<int32_t>(KZAddressToSlot(back));
+    EXPECT_EQ(toEngine.Call(KZEpConvertText), 0);
+    EXPECT_EQ(back[0], 127);
+    EXPECT_EQ(std::memcmp(back + 1, engine + 1, 127), 0);
+
+    // In a handle, in place; a character the engine's set lacks comes back as '?'.
+    const Handle text = TbNewHandle(3);
+    std::memcpy(*text,
+                "a\x8E"
+                "b",
+                3);
+    Block inPlace;
+    inPlace->number1 = 1;
+    inPlace->reference = Ref32<void>(static_cast<void*>(text));
+    EXPECT_EQ(inPlace.Call(KZEpConvertText), 0);
+    ASSERT_EQ(TbGetHandleSize(text), 6);
+    const char16_t snowman = u'\u2603';
+    std::memcpy(*text + 4, &snowman, sizeof snowman);
+    inPlace->number1 = 0;
+    EXPECT_EQ(inPlace.Call(KZEpConvertText), 0);
+    EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(*text), TbGetHandleSize(text)),
+              "a\x8E?");
+    TbDisposeHandle(text);
+
+    uint8_t notAHandle[8] = {};
+    inPlace->reference = Ref32<void>(static_cast<void*>(notAHandle));
+    EXPECT_EQ(inPlace.Call(KZEpConvertText), -1);
+    toWide->number4 = 0;
+    EXPECT_EQ(toWide.Call(KZEpConvertText), -1);
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 // The window selectors: windows are named by address, and only those the scheduler lists count.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "api/entry_test_block.h"
+#include "api/package_hooks.h"
 #include "editors/tip_window.h"
+#include "foundation/memory/handles.h"
 #include "platform/toolbox/windows.h"
 #include "shell/processes/main_loop.h"
 #include "shell/processes/process_record.h"
@@ -15,6 +19,20 @@ namespace {
 WindowPtr Open(PStringView title, int left) {
     return TbNewWindow(nullptr, {100, int16_t(left), 200, int16_t(left + 100)}, title, true,
                        kDocumentWindow, kInFrontOfAll, true, 0);
+}
+
+// What the idle procedures saw: each appends its refcon, and whether purging was held off.
+std::string IdleCalls;
+
+void KZ_CALL NoteIdle(int32_t refcon) {
+    IdleCalls += std::to_string(refcon) + (PurgeAllowed ? "+ " : " ");
+}
+
+void KZ_CALL RemoveItselfWhenIdle(int32_t) {
+    IdleCalls += "once ";
+    Block block;
+    block->reference = Ref32<void>(reinterpret_cast<void*>(&RemoveItselfWhenIdle));
+    static_cast<void>(block.Call(KZEpRemoveIdleProc));
 }
 
 class EntryWindows : public EngineTest {
@@ -84,6 +102,64 @@ TEST_F(EntryWindows, TipsAreTurnedOffAndOnByTheLowByte) {
         EXPECT_EQ(block->number1, shown) << set;
     }
     TipsEnabled = before;
+}
+
+}  // namespace
+}  // namespace kz::test
+
+namespace kz::test {
+namespace {
+
+using EntryHooks = EngineTest;
+
+TEST_F(EntryHooks, IdleProceduresRunNewestFirstOnEveryPassUntilRemoved) {
+    IdleCalls.clear();
+    const auto install = [](int32_t selector, KZIdleProcedure procedure, int32_t refcon) {
+        Block block;
+        block->reference = Ref32<void>(reinterpret_cast<void*>(procedure));
+        block->number1 = refcon;
+        return block.Call(selector);
+    };
+    EXPECT_EQ(install(KZEpAddIdleProc, nullptr, 0), kBadParameter);
+    EXPECT_FALSE(HasIdleProcedures());
+    EXPECT_EQ(install(KZEpAddIdleProc, NoteIdle, 1), 0);
+    EXPECT_EQ(install(KZEpAddIdleProc, RemoveItselfWhenIdle, 0), 0);
+    EXPECT_EQ(install(KZEpAddIdleProc, NoteIdle, 2), 0);
+    RunMainLoopPass(EventFetch::None);
+    RunMainLoopPass(EventFetch::None);
+    EXPECT_EQ(IdleCalls, "2 once 1 2 1 ");
+    EXPECT_TRUE(PurgeAllowed);
+
+    IdleCalls.clear();
+    EXPECT_EQ(install(KZEpRemoveIdleProc, NoteIdle, 0), 0);
+    RunMainLoopPass(EventFetch::None);
+    EXPECT_EQ(IdleCalls, "1 ");
+    EXPECT_EQ(install(KZEpRemoveIdleProc, NoteIdle, 0), 0);
+    EXPECT_EQ(install(KZEpRemoveIdleProc, NoteIdle, 0), 0);
+    EXPECT_FALSE(HasIdleProcedures());
+}
+
+TEST_F(EntryHooks, AProgressDisplayIsTakenOverUnlessItIsBusy) {
+    int marker = 0;
+    const auto take = [&](int32_t display, int32_t word) {
+        Block block;
+        block->number1 = display;
+        block->number2 = static_cast<int32_t>(KZAddressToSlot(&marker));
+        block->number3 = word;
+        return block.Call(KZEpSetProgressProc);
+    };
+    EXPECT_EQ(take(3, 0), -2);
+    EXPECT_EQ(take(0, 0), -2);
+    EXPECT_EQ(take(int32_t(ProgressDisplay::Printing), 0x12345), 0);
+    ProgressProcedure& printing = ProgressProcedureOf(ProgressDisplay::Printing);
+    EXPECT_EQ(printing.procedure, &marker);
+    EXPECT_EQ(printing.word, 0x2345);
+    EXPECT_EQ(ProgressProcedureOf(ProgressDisplay::Thermometer).procedure, nullptr);
+
+    printing.busy = true;
+    EXPECT_EQ(take(int32_t(ProgressDisplay::Printing), 7), -3);
+    EXPECT_EQ(printing.word, 0x2345);
+    printing = {};
 }
 
 }  // namespace

@@ -80,19 +80,15 @@ TEST_F(CommandTable, DeadAndUnknownNumbersRunNothing) {
         ValueCell result;
         result.type = ValueType::Longint;
         result.longint = 7;
-        CommandResultCell = &result;
         for (const int16_t number : {69, 2063, 0, 677, 2048, 2066}) {
-            CurrentCommandNumber = number;
-            CommandDispatcher({});
+            CommandDispatcher({.commandNumber = number, .result = &result});
             EXPECT_EQ(ErrorVariable, 0) << number;
             EXPECT_EQ(result.type, ValueType::Longint) << number;
             EXPECT_EQ(result.longint, 7) << number;
         }
-        CurrentCommandNumber = 214;
         const ScopedValue partOfAnother(CurrentCommandYield, CommandYield::Forbidden);
-        CommandDispatcher({});
+        CommandDispatcher({.commandNumber = 214, .result = &result});
         EXPECT_EQ(result.type, ValueType::Boolean);
-        CommandResultCell = nullptr;
     });
 }
 
@@ -102,13 +98,11 @@ TEST_F(CommandTable, FormCommandsOnlyYieldInAProcessBeingStopped) {
     RunInProcess([] {
         for (const int16_t number : {40, 56, 57, 59, 204}) {
             CurrentProcess->abortRequested = true;
-            CurrentCommandNumber = number;
-            CommandDispatcher({});
+            CommandDispatcher({.commandNumber = number});
             CurrentProcess->abortRequested = false;
             EXPECT_EQ(ErrorVariable, 0) << number;
         }
-        CurrentCommandNumber = 56;
-        CommandDispatcher({});
+        CommandDispatcher({.commandNumber = 56});
         EXPECT_NE(ErrorVariable, 0) << "without a table the command itself refuses";
         ErrorVariable = 0;
     });
@@ -141,8 +135,7 @@ TEST_F(CommandTable, CompiledCodeIsToldOfAFailedCommand) {
         mustStop = stop;
         RunInProcess([&] {
             CurrentLanguageState().errorMethod = PString31(errorMethod);
-            CurrentCommandNumber = 355;
-            CommandDispatcher({});
+            CommandDispatcher({.commandNumber = 355});
             ErrorVariable = 0;
             CurrentLanguageState().errorMethod = PString31();
         });

@@ -22,8 +22,10 @@
 #include "platform/graphics/picture/picture.h"
 #include "platform/toolbox/drawing/text.h"
 #include "platform/toolbox/memory.h"
+#include "platform/toolbox/printing.h"
 #include "shell/menus/help_messages.h"
 #include "shell/startup/engine_heap.h"
+#include "support/application_text.h"
 #include "support/event_log_lines.h"
 #include "support/structure_fixture.h"
 #include "support/test_folders.h"
@@ -36,27 +38,13 @@ namespace fs = std::filesystem;
 
 class Application : public StructureTest {
 protected:
-    // Writes the files of an application into the folder "app", replacing what was there.
-    static void WriteApplication(const std::map<std::string, std::string>& files) {
-        fs::remove_all(HostPath("app"));
-        for (const auto& [name, text] : files) {
-            const fs::path path = fs::path(HostPath("app")) / name;
-            fs::create_directories(path.parent_path());
-            std::ofstream(path, std::ios::binary) << text;
-        }
+    // The folder "app", where the tests write their applications.
+    static void WriteApplication(const ApplicationFiles& files) {
+        WriteApplicationFiles(files, HostPath("app"));
     }
-
-    // What kzbuild said; nothing on success.
-    static std::string Compile(const std::string& folder, std::string_view output = "Shop.KZB") {
-        const std::string command = "'" + (ProgramFolder() / "kzbuild").string() +
-                                    "' application '" + folder + "' '" + HostPath(output) +
-                                    "' 2> '" + HostPath("messages") + "'";
-        const int status = std::system(command.c_str());
-        std::ifstream in(HostPath("messages"));
-        std::stringstream messages;
-        messages << in.rdbuf();
-        EXPECT_EQ(status == 0, messages.str().empty()) << messages.str();
-        return messages.str();
+    // What kzbuild said of the folder; nothing on success.
+    static std::string Compile(const fs::path& folder, std::string_view output = "Shop.KZB") {
+        return CompileApplicationFolder(folder, HostPath(output));
     }
 
     // Runs the program on the compiled structure as a user would without a display, expects it to
@@ -88,9 +76,9 @@ protected:
     }
 
     // The blocks of the guide that begin by naming their file.
-    static std::map<std::string, std::string> GuideExample() {
+    static ApplicationFiles GuideExample() {
         std::ifstream guide(SourceFolder() / "docs" / "applications.md");
-        std::map<std::string, std::string> files;
+        ApplicationFiles files;
         std::string line;
         std::string* file = nullptr;
         while (std::getline(guide, line)) {
@@ -110,7 +98,7 @@ protected:
 };
 
 TEST_F(Application, TheGuidesExampleOpensWithAllItsParts) {
-    const std::map<std::string, std::string> files = GuideExample();
+    const ApplicationFiles files = GuideExample();
     ASSERT_EQ(files.size(), 8u);
     WriteApplication(files);
     ASSERT_EQ(Compile(HostPath("app")), "");
@@ -518,7 +506,7 @@ menu bars: [[{title: File, items: [{text: Quit, mark: "*", icon: 3}]}]]
 }
 
 TEST_F(Application, TheSampleCompilesAndOpens) {
-    ASSERT_EQ(Compile((SourceFolder() / "examples" / "orders").string(), "orders.KZB"), "");
+    ASSERT_EQ(Compile(SourceFolder() / "examples" / "orders", "orders.KZB"), "");
     EXPECT_EQ(Open("orders.KZB"), std::nullopt);
     EXPECT_EQ(TableCount(), 4);
     // A product's suppliers are entered in the rows of their subtable's own form.
@@ -556,6 +544,59 @@ TEST_F(Application, ConstantListsAreTheMethodsConstants) {
 
 // A form of a group is refused to a user outside it: the command that opens it stops the method
 // with the access alert, where a form without a group opens.
+// A form's page setup is stored with it as a print record that the printer takes as it is; a
+// form without one stores none.
+TEST_F(Application, AFormsPageSetupIsAPrintRecordThePrinterTakes) {
+    WriteApplication({{"application.yaml", R"(tables:
+  - name: People
+    fields: [{name: Name, type: alpha}]
+    forms:
+      - {name: Plain, objects: [{field: Name}]}
+      - name: Letter
+        page setup: {copies: 2}
+        objects: [{field: Name}]
+      - name: Wide
+        page setup: {paper: A4, orientation: landscape, margins: [36, 18, 72, 54]}
+        objects: [{field: Name}]
+      - name: Card
+        page setup: {paper: [288, 432], margins: 0}
+        objects: [{field: Name}]
+)"}});
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+    const std::vector<FormListEntry>& forms = TableFields(1).formList->forms;
+    ASSERT_EQ(forms.size(), 4u);
+    EXPECT_TRUE(
+        std::ranges::all_of(forms[0].printSettings, [](uint8_t byte) { return byte == 0; }));
+    const struct {
+        Rect page;
+        Rect paper;
+        int16_t paperHeight;  // in 1/120 inch
+        int16_t paperWidth;
+        int16_t copies;
+    } cases[] = {
+        // Letter, a quarter of an inch all round: the printer's own default.
+        {{0, 0, 756, 576}, {-18, -18, 774, 594}, 1320, 1020, 2},
+        // A4 on its side: 842 wide and 595 high.
+        {{0, 0, 487, 770}, {-36, -18, 559, 824}, 991, 1403, 1},
+        {{0, 0, 432, 288}, {0, 0, 432, 288}, 720, 480, 1},
+    };
+    for (size_t index = 0; index < std::size(cases); ++index) {
+        const FormListEntry& form = forms[index + 1];
+        const PrintRecord record = DecodePrintRecord(form.printSettings);
+        const auto& expected = cases[index];
+        EXPECT_EQ(record.page, expected.page) << form.name.ToString();
+        EXPECT_EQ(record.paper, expected.paper) << form.name.ToString();
+        EXPECT_EQ(record.paperHeight, expected.paperHeight) << form.name.ToString();
+        EXPECT_EQ(record.paperWidth, expected.paperWidth) << form.name.ToString();
+        EXPECT_EQ(record.copies, expected.copies) << form.name.ToString();
+        Handle handle = TbNewHandle(kPrintRecordSize);
+        ASSERT_TRUE(WritePrintRecord(handle, record));
+        EXPECT_FALSE(TbPrValidate(handle)) << form.name.ToString() << " was changed";
+        TbDisposeHandle(handle);
+    }
+}
+
 TEST_F(Application, AFormOfAGroupIsRefusedToOthers) {
     ::setenv("KZ_TEST_SECRET", "swordfish", 1);
     for (const char* form : {"Private", "Open"}) {
@@ -588,7 +629,7 @@ tables:
 
 // The web server looks for its two methods in the fifth and the seventh element.
 TEST_F(Application, DatabaseMethodsTakeTheirOwnElements) {
-    std::map<std::string, std::string> files = GuideExample();
+    ApplicationFiles files = GuideExample();
     files["database/web connection.txt"] = "Visits := 1\n";
     files["database/web authentication.txt"] = "Visits := 2\n";
     WriteApplication(files);
@@ -660,7 +701,7 @@ TEST_F(Application, AMistakeStopsWithItsPlaceAndLeavesTheStructureAsItWas) {
 
     const std::string table = "tables:\n  - name: A\n    fields:\n";
     const struct {
-        std::map<std::string, std::string> files;
+        ApplicationFiles files;
         const char* expected;
     } cases[] = {
         {{{"application.yaml", table + "      - {name: X, type: longint, indexd: true}\n"}},
@@ -708,7 +749,7 @@ TEST_F(Application, AMistakeStopsWithItsPlaceAndLeavesTheStructureAsItWas) {
 }
 
 // The application that each mistake below is made in; it builds as it stands.
-const std::map<std::string, std::string> kMistakesApplication = {
+const ApplicationFiles kMistakesApplication = {
     {"application.yaml", R"(users: [{name: Designer}]
 groups: [{name: Staff, members: [Designer]}]
 choice lists: {Kinds: [Cat, Dog]}
@@ -736,8 +777,7 @@ objects:
 
 // The application with `text` as the whole of `file`, or added as a line at its end when the name
 // ends in "+".
-std::map<std::string, std::string> Changed(std::map<std::string, std::string> files,
-                                           std::string_view file, std::string_view text) {
+ApplicationFiles Changed(ApplicationFiles files, std::string_view file, std::string_view text) {
     if (file.ends_with('+')) {
         files[std::string(file.substr(0, file.size() - 1))] += std::string(text) + "\n";
     } else {
@@ -867,6 +907,16 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
          "app/forms/person.yaml:5:27: there is no file name.txt beside this one"},
         {"application.yaml+", "constant lists: [{name: Sizes, constants: {Big: 3}}, {name: Sizes, constants: {Small: 1}}]",
          "app/application.yaml:16:61: two constant lists have this name"},
+        {"forms/pet.yaml", "{name: Row, page setup: {paper: A6}, objects: [{field: Kind}]}\n",
+         "app/forms/pet.yaml:1:33: expected one of: letter, legal, A3, A4, A5"},
+        {"forms/pet.yaml", "{name: Row, page setup: {paper: A4, margins: [0, 300, 0, 300]}, objects: [{field: Kind}]}\n",
+         "app/forms/pet.yaml:1:46: the margins leave no room on a sheet of 595 by 842 points"},
+        {"forms/pet.yaml", "{name: Row, page setup: {copies: 0}, objects: [{field: Kind}]}\n",
+         "app/forms/pet.yaml:1:34: a count of copies is 1 to 9999"},
+        {"forms/pet.yaml", "{name: Row, page setup: {orientation: sideways}, objects: [{field: Kind}]}\n",
+         "app/forms/pet.yaml:1:39: expected one of: portrait, landscape"},
+        {"forms/pet.yaml", "{name: Row, page setup: {papr: A4}, objects: [{field: Kind}]}\n",
+         "app/forms/pet.yaml:1:26: 'papr' has no meaning in a form's page setup; write 'paper'"},
         {"methods/Greet.txt", "InputForm([People]; \"Persn\")\n",
          "app/methods/Greet.txt:1:22: no form of People is named Persn; write Person"},
         {"methods/Greet.txt", "$x := 1\nAllRecords([People]; 2)\n$y := \"open\n",
@@ -902,7 +952,7 @@ TEST_F(Application, ValidTextsBuild) {
         // clang-format on
     };
     for (const auto& [file, text] : cases) {
-        std::map<std::string, std::string> files = kMistakesApplication;
+        ApplicationFiles files = kMistakesApplication;
         files["application.yaml"].insert(
             0, "constant lists: [{name: Limits, constants: {Most lines: 20}}]\n");
         WriteApplication(Changed(files, file, text));

@@ -2,6 +2,7 @@
 
 #include "db/engine/table_state.h"
 #include "language/runtime/break_totals.h"
+#include "support/application_text.h"
 #include "support/sample_commands.h"
 
 namespace kz {
@@ -10,7 +11,7 @@ namespace {
 class BreakTotalsTest : public test::SampleCommandsTest {
 protected:
     BreakTotalsTest() {
-        DefineTable("T", {{"Amount", FieldType::Real}});
+        EXPECT_EQ(test::OpenTables("  - {name: T, fields: [{name: Amount, type: real}]}\n"), "");
         TableStateOf(1).record = NewRecordBuffer(TableFields(1));
     }
 

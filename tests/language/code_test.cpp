@@ -3,6 +3,7 @@
 #include "language/code/command_syntax.h"
 #include "language/code/vocabulary.h"
 #include "platform/toolbox/memory.h"
+#include "support/application_text.h"
 #include "support/sample_commands.h"
 
 namespace kz {
@@ -11,11 +12,16 @@ namespace {
 class Code : public test::SampleCommandsTest {
 protected:
     Code() {
-        DefineTable("Order Lines",
-                    {{"Unit Price", FieldType::Real},
-                     {"Notes", FieldType::Subtable, 0, {{"Body", FieldType::Text}}}});
-        DefineConstant("Tax Rate", OwnedValue::OfReal(0.25));
-        DefineMethod("Print Bill", "");
+        EXPECT_EQ(test::OpenApplication({{"application.yaml", R"(tables:
+  - name: Order Lines
+    fields:
+      - {name: Unit Price, type: real}
+      - {name: Notes, type: subtable, fields: [{name: Body, type: text}]}
+constant lists:
+  - {name: Rates, constants: {Tax Rate: 0.25}}
+)"},
+                                         {"methods/Print Bill.txt", ""}}),
+                  "");
     }
 };
 

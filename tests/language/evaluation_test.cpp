@@ -4,6 +4,7 @@
 #include "language/runtime/methods.h"
 #include "language/variables/variable_access.h"
 #include "platform/toolbox/memory.h"
+#include "support/application_text.h"
 #include "support/sample_commands.h"
 
 namespace kz {
@@ -130,11 +131,15 @@ TEST_F(Evaluation, ArraysAndPointers) {
 class Fields : public test::SampleCommandsTest {
 protected:
     Fields() {
-        DefineTable("T", {{"Name", FieldType::Alpha},
-                          {"Count", FieldType::Integer},
-                          {"Due", FieldType::Date},
-                          {"Data", FieldType::Blob},
-                          {"Parts", FieldType::Subtable, 0, {{"Weight", FieldType::Real}}}});
+        EXPECT_EQ(test::OpenTables(R"(  - name: T
+    fields:
+      - {name: Name, type: alpha}
+      - {name: Count, type: integer}
+      - {name: Due, type: date}
+      - {name: Data, type: blob}
+      - {name: Parts, type: subtable, fields: [{name: Weight, type: real}]}
+)"),
+                  "");
     }
 
     static RecordBuffer& NewRecord() {

@@ -3,6 +3,7 @@
 
 #include "db/engine/table_state.h"
 #include "language/code/vocabulary.h"
+#include "support/application_text.h"
 #include "support/sample_commands.h"
 #include "support/test_folders.h"
 
@@ -16,11 +17,17 @@ using LanguageGuide = test::SampleCommandsTest;
 TEST_F(LanguageGuide, ExamplesGiveWhatTheySay) {
     constexpr std::string_view kDefinition = "// Method ";
     constexpr std::string_view kOutcome = "// gives ";
-    DefineTable("Orders", {{"Total", FieldType::Real},
-                           {"Lines", FieldType::Subtable, 0, {{"Quantity", FieldType::Longint}}}});
+    ASSERT_EQ(test::OpenApplication({{"application.yaml", R"(tables:
+  - name: Orders
+    fields:
+      - {name: Total, type: real}
+      - {name: Lines, type: subtable, fields: [{name: Quantity, type: longint}]}
+constant lists:
+  - {name: Calendar, constants: {DaysInWeek: 7}}
+)"}}),
+              "");
     TableStateOf(1).record = NewRecordBuffer(TableFields(1));
     AddSubrecord(*TableStateOf(1).record, 2);
-    DefineConstant("DaysInWeek", OwnedValue::OfLongint(7));
 
     std::ifstream guide(test::SourceFolder() / "docs/language.md");
     int outcomes = 0;

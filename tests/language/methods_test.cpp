@@ -6,9 +6,8 @@
 #include "platform/scope_guard.h"
 #include "platform/toolbox/memory.h"
 #include "shell/processes/scheduler.h"
-#include "shell/resources/res_file.h"
+#include "support/application_text.h"
 #include "support/sample_commands.h"
-#include "support/test_folders.h"
 
 namespace kz {
 namespace {
@@ -126,41 +125,36 @@ TEST_F(Methods, AssignmentsMarkTheVariableForTheForms) {
     }
 }
 
-TEST_F(Methods, AStoredTriggerCanChangeOrRefuseARecord) {
-    const TableNumber table = DefineTable("T", {{"N", FieldType::Longint}});
-    const ResFileRef file =
-        ResFileCreate((test::ScratchFolder() / "T.KZB").string(), 0, "test"_code, "BAS5"_code);
-    const CodeList code = Tokenize("[T]N := [T]N * 2\nIf [T]N > 10\n$0 := -15000\nEndIf");
-    ASSERT_EQ(ResFileAddResource(NewHandleFrom(EncodeCodeList(code)), "CCKZ"_code, 7), kNoError);
-    TableFields(table).codeResourceId = 7;
-    TableRowOf(table).triggerEvents = TriggerBit(TriggerEvent::SaveNew);
-    OpenData();
+// T, whose trigger runs when a new record is saved.
+constexpr std::string_view kTriggered = R"(tables:
+  - name: T
+    trigger on: [save new]
+    fields: [{name: N, type: longint}]
+)";
 
-    EXPECT_EQ(StoredValue(table, AddRecord(table, {4}), 1), "8");
-    EXPECT_EQ(AddRecord(table, {6}), kNoRecord);
+TEST_F(Methods, AStoredTriggerCanChangeOrRefuseARecord) {
+    ASSERT_EQ(
+        test::OpenApplication(
+            {{"application.yaml", std::string(kTriggered)},
+             {"triggers/T.txt", "[T]N := [T]N * 2\nIf [T]N > 10\n    $0 := -15000\nEndIf\n"}}),
+        "");
+    EXPECT_EQ(StoredValue(1, AddRecord(1, {4}), 1), "8");
+    EXPECT_EQ(AddRecord(1, {6}), kNoRecord);
     EXPECT_EQ(TakeError(), -15000);
-    EXPECT_EQ(ResFileCloseFile(file), kNoError);
 }
 
 TEST_F(Methods, AnErrorInAStoredMethodNamesItAsTheDebuggerDoes) {
-    const TableNumber table = DefineTable("T", {{"N", FieldType::Longint}});
-    const ResFileRef file =
-        ResFileCreate((test::ScratchFolder() / "T.KZB").string(), 0, "test"_code, "BAS5"_code);
-    const CodeList code = Tokenize("$x := 1\n$y := $x / 0");
-    ASSERT_EQ(ResFileAddResource(NewHandleFrom(EncodeCodeList(code)), "CCKZ"_code, 8), kNoError);
-    const ScopedValue startup(DatabaseMethodTable[0], int16_t{8});
-    TableFields(table).codeResourceId = 8;
-    TableRowOf(table).triggerEvents = TriggerBit(TriggerEvent::SaveNew);
-    OpenData();
-
+    ASSERT_EQ(test::OpenApplication({{"application.yaml", std::string(kTriggered)},
+                                     {"database/startup.txt", "$x := 1\n$y := $x / 0\n"},
+                                     {"triggers/T.txt", "$x := 1\n$y := $x / 0\n"}}),
+              "");
     RunInProcess([] { RunDatabaseMethod(DatabaseMethod::Startup); });
-    EXPECT_EQ(AddRecord(table, {4}), kNoRecord);
+    EXPECT_EQ(AddRecord(1, {4}), kNoRecord);
     EXPECT_EQ(TakeError(), 43);
     ASSERT_EQ(Notices().size(), 2u);
     EXPECT_EQ(Notices()[0].method, "On Startup");
     EXPECT_EQ(Notices()[1].method, "Trigger of [T]");
     EXPECT_EQ(Notices()[1].line, 2);
-    EXPECT_EQ(ResFileCloseFile(file), kNoError);
 }
 
 TEST_F(Methods, CompiledCodeRunsThroughItsHook) {

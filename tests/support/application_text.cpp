@@ -50,7 +50,11 @@ std::string CompileApplicationFolder(const fs::path& folder, const fs::path& str
     const int status = std::system(command.c_str());
     std::stringstream text;
     text << std::ifstream(messages).rdbuf();
-    return status != 0 ? "kzbuild: " + text.str() : "";
+    // A build that succeeds says nothing, and one that fails says why.
+    if (status == 0 && text.str().empty()) return "";
+    if (status == 0) return "kzbuild built the structure but said: " + text.str();
+    if (text.str().empty()) return "kzbuild failed without saying why";
+    return "kzbuild: " + text.str();
 }
 
 std::string OpenApplication(const ApplicationFiles& files) {
@@ -63,6 +67,10 @@ std::string OpenApplication(const ApplicationFiles& files) {
     }
     UseProgramResources();
     return OpenStructureIn(folder);
+}
+
+std::string OpenTables(std::string_view tables) {
+    return OpenApplication({{"application.yaml", "tables:\n" + std::string(tables)}});
 }
 
 std::string ReopenApplication() {

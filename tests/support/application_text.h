@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace kz::test {
 
@@ -22,7 +23,9 @@ using ApplicationFiles = std::map<std::string, std::string>;
 // Writes the files into `folder`, removing what was there.
 void WriteApplicationFiles(const ApplicationFiles& files, const std::filesystem::path& folder);
 
-// Runs kzbuild on `folder`: nothing when it built `structure`, its messages when it refused to.
+// Runs kzbuild on `folder`: nothing when it built `structure` without a word, else what it said,
+// each message as `file:line:column: reason` with the file's path. A build that succeeds with a
+// message, or fails without one, is reported too.
 std::string CompileApplicationFolder(const std::filesystem::path& folder,
                                      const std::filesystem::path& structure);
 
@@ -30,6 +33,10 @@ std::string CompileApplicationFolder(const std::filesystem::path& folder,
 // opens that as a user does; the folder becomes the default one. No structure may be open. What
 // went wrong, or nothing. Can yield.
 std::string OpenApplication(const ApplicationFiles& files);
+
+// OpenApplication of an application of these tables alone, written as the `tables` of its
+// application.yaml are, from the dash of the first: the first is table 1.
+std::string OpenTables(std::string_view tables);
 
 // Closes the application that OpenApplication opened, as a quit does once its processes have
 // ended, and opens it again with the data it had. What went wrong, or nothing. Can yield.

@@ -99,9 +99,8 @@ const struct {
     {"Probe3", "number; (variable; any)...", "text", Probe},
 };
 
-void RunSampleCommand(std::span<CommandParameter> parameters) {
-    kCommands[CurrentCommandNumber - 1].run(
-        {CurrentCommandNumber, CommandResultCell, CurrentMethodContext, parameters});
+void RunSampleCommand(const CommandFrame& frame) {
+    kCommands[frame.commandNumber - 1].run(frame);
 }
 
 }  // namespace

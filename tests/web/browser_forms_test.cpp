@@ -49,6 +49,7 @@ menu bars:
 )";
 
 constexpr std::string_view kForm = R"(name: Thing
+method: thing.txt
 objects:
   - {field: Title, label: "Title:"}
   - {field: Count, label: "Count:", entry: {maximum: 50}}
@@ -57,6 +58,7 @@ objects:
   - {field: Code, label: "Code:"}
   - {field: Colour, label: "Colour:", entry: {required: Colours}}
   - {check box: ckFlag, title: Flag}
+  - {check box: ckEither, title: Either, three states: true}
   - {variable: vCode, type: enterable, entry: {secret: true}}
   - picture:
       colors: {k: "#000000", w: "#FFFFFF"}
@@ -69,6 +71,13 @@ objects:
 buttons:
   - {button: bCancel, title: Cancel, action: cancel}
   - {default button: bOK, title: Save, action: accept}
+)";
+
+// A form opens with its check boxes off; its load shows the three-state box as the context's
+// process set it.
+constexpr std::string_view kFormMethod = R"(If GetFormEventCode = 1
+    ckEither := vEither
+EndIf
 )";
 
 // Its method marks the header and each row as they are shown.
@@ -100,6 +109,7 @@ protected:
         WriteApplication(
             {{"application.yaml", application},
              {"forms/thing.yaml", std::string(kForm)},
+             {"forms/thing.txt", std::string(kFormMethod)},
              {"forms/things.yaml", std::string(kListForm)},
              {"forms/things.txt", std::string(kListMethod)},
              {"methods/Edit.txt",
@@ -109,6 +119,7 @@ protected:
              {"methods/EditApart.txt", "$p := StartProcess(\"Edit\"; 0; \"apart\")\n"},
              {"methods/MarkApart.txt", "$p := StartProcess(\"Mark\"; 0; \"apart\")\n"},
              {"methods/Mark.txt", "<>vMarks := <>vMarks + 1\n"},
+             {"methods/Mixed.txt", "vEither := 2\n"},
              {"methods/Slow.txt", "DelayProcess(GetCurrentProcess; 6000)\n"},
              {"methods/Secret.txt", "vCode := \"s3cret\"\n"},
              {"methods/Note.txt", "vNote := \"noted\"\n"},
@@ -287,6 +298,53 @@ TEST_F(BrowserForms, ASecretIsOfferedWithoutItsValueAndAnEmptyPostKeepsIt) {
         EXPECT_FALSE(ShowsForm(id));
     }
     EXPECT_EQ(ContextText(id, "vCode"), "n3w");
+}
+
+// A box with three states shows its mixed state through the page's script and posts it back as
+// mixed, so that a post leaves it as it was; a plain box takes any posted value as ticked.
+TEST_F(BrowserForms, AThreeStateBoxShowsItsMixedStateAndPostsItBack) {
+    const int32_t id = NewContext();
+    Get("/KZMethod/Mixed" + Marker(id));
+    const HttpReply page = Get("/KZmenu/1-1-1" + Marker(id));
+    EXPECT_NE(
+        page.body.find(R"(<INPUT Type="checkbox" Name="KZVar.ckEither" Value="mixed" checked )"
+                       R"(onClick=")"),
+        std::string::npos)
+        << page.body;
+    EXPECT_NE(page.body.find(">document.currentScript.previousSibling.indeterminate=true</SCRIPT>"
+                             "Either"),
+              std::string::npos)
+        << page.body;
+    EXPECT_NE(page.body.find(R"(<INPUT Type="checkbox" Name="KZVar.ckFlag" Value="on">Flag)"),
+              std::string::npos)
+        << page.body;
+    Post("/KZdataentry/1/1" + Marker(id), "KZVar.bCancel=Cancel");
+
+    const struct {
+        const char* pairs;
+        const char* either;
+        const char* flag;
+    } cases[] = {
+        {"KZVar.ckEither=mixed", "2", "0"},
+        {"KZVar.ckEither=on&KZVar.ckFlag=mixed", "1", "1"},
+        {"", "0", "0"},
+    };
+    for (const auto& [pairs, either, flag] : cases) {
+        Get("/KZmenu/1-1-1" + Marker(id));
+        Post("/KZdataentry/1/1" + Marker(id), std::string(pairs) + "&KZVar.bOK=Save");
+        EXPECT_FALSE(ShowsForm(id)) << pairs;
+        EXPECT_EQ(ContextText(id, "ckEither"), either) << pairs;
+        EXPECT_EQ(ContextText(id, "ckFlag"), flag) << pairs;
+    }
+    // A box that the page showed ticked shows so again, still able to step on to mixed.
+    RunInProcess([&] {
+        const ProcessSwitcher context(FindContextById(id));
+        SetProcessVariableValue(PString31("vEither"), OwnedValue::OfReal(1));
+    });
+    const HttpReply ticked = Get("/KZmenu/1-1-1" + Marker(id));
+    EXPECT_NE(ticked.body.find(R"(Name="KZVar.ckEither" Value="on" checked onClick=")"),
+              std::string::npos)
+        << ticked.body;
 }
 
 // A picture under invisible buttons is an image input: the point clicked presses the button

@@ -20,6 +20,7 @@
 #include "kzbuild/application_parts.h"
 #include "kzbuild/form_source.h"
 #include "kzbuild/method_check.h"
+#include "kzbuild/page_setup.h"
 #include "kzbuild/tool_io.h"
 #include "language/code/tokenizer.h"
 #include "language/code/vocabulary.h"
@@ -28,6 +29,7 @@
 #include "platform/host/file_system.h"
 #include "platform/toolbox/character_sets.h"
 #include "platform/toolbox/paths.h"
+#include "platform/toolbox/printing.h"
 #include "platform/toolbox/resources.h"
 #include "shell/menus/help_messages.h"
 #include "shell/resources/res_file.h"
@@ -377,6 +379,8 @@ private:
                                                  : "the menu bars are numbered 1 to " +
                                                        std::to_string(menuBars_));
         }
+        std::array<uint8_t, kPrintRecordSize> printSettings{};
+        if (const Node* setup = form.Find("page setup")) printSettings = ReadPageSetup(*setup);
         const CompiledForm built = CompileFormSource(form, context);
         for (const FormListEntry& other : fields.formList->forms) {
             if (other.name == built.name) form["name"].Fail("the table has two forms of this name");
@@ -387,6 +391,7 @@ private:
         listed.codeId = built.formMethod;
         listed.accessGroup = group;
         listed.menuBar = menuBar;
+        listed.printSettings = printSettings;
         listed.markers.headerBottom = built.headerBottom;
         listed.markers.detailBottom = built.detailBottom;
         listed.markers.breakBottom = built.lowerBottom;

@@ -8,7 +8,7 @@
 #include "db/files/structure.h"
 #include "forms/iff/iff_form.h"
 #include "forms/nodes/form_nodes.h"
-#include "forms/runtime/events/running_events.h"
+#include "forms/runtime/events/form_event.h"
 #include "foundation/window/object_extras.h"
 #include "kzbuild/application_parts.h"
 #include "kzbuild/pixmap.h"
@@ -34,8 +34,8 @@ constexpr int kSingleLineInset = 6;
 constexpr const char* kDefaultFont = "Geneva";
 constexpr int16_t kDefaultPoints = 12;
 
-constexpr uint32_t EventBit(int16_t event) {
-    return uint32_t{1} << event;
+constexpr uint32_t EventBit(FormEvent event) {
+    return uint32_t{1} << FormEventNumber(event);
 }
 
 // The events that an object with a method takes when its source names none: those a designer
@@ -44,55 +44,55 @@ constexpr uint32_t EventBit(int16_t event) {
 // click and the requests of its package; a display-only variable, which only code changes, takes
 // the load.
 uint32_t UsualVariableEvents(uint32_t type) {
-    using namespace form_event;
+    using enum FormEvent;
     switch (type) {
         case 0:
-        case 25: return EventBit(kDataChange);
-        case 1: return EventBit(kLoad);
+        case 25: return EventBit(DataChange);
+        case 1: return EventBit(Load);
         case 6:
         case 22:
-        case 23: return EventBit(kClick) | EventBit(kDoubleClick);
+        case 23: return EventBit(Click) | EventBit(DoubleClick);
         case 10:
-        case 11: return EventBit(kClick) | EventBit(kPluginAreaRequest);
+        case 11: return EventBit(Click) | EventBit(PluginAreaRequest);
         case 12:
         case 13:
-        case 14: return EventBit(kDataChange);
-        default: return EventBit(kClick);
+        case 14: return EventBit(DataChange);
+        default: return EventBit(Click);
     }
 }
 
 // A boolean field changes by a click, every other field by entry.
 uint32_t UsualFieldEvents(FieldType type) {
-    return type == FieldType::Boolean ? EventBit(form_event::kClick)
-                                      : EventBit(form_event::kDataChange);
+    return type == FieldType::Boolean ? EventBit(FormEvent::Click)
+                                      : EventBit(FormEvent::DataChange);
 }
 
 // The events by the names a source gives them.
-constexpr std::pair<std::string_view, int16_t> kEventNames[] = {
-    {"load", form_event::kLoad},
-    {"before row save", form_event::kBeforeRowSave},
-    {"click", form_event::kClick},
-    {"header display", form_event::kHeaderDisplay},
-    {"row display", form_event::kRowDisplay},
-    {"outside call", form_event::kOutsideCall},
-    {"activate", form_event::kActivate},
-    {"deactivate", form_event::kDeactivate},
-    {"double click", form_event::kDoubleClick},
-    {"losing focus", form_event::kLosingFocus},
-    {"getting focus", form_event::kGettingFocus},
-    {"drop", form_event::kDrop},
-    {"key", form_event::kKey},
-    {"menu item", form_event::kMenuItem},
-    {"plug-in area request", form_event::kPluginAreaRequest},
-    {"data change", form_event::kDataChange},
-    {"drag over", form_event::kDragOver},
-    {"close box", form_event::kCloseBox},
-    {"close", form_event::kClose},
-    {"own record in full form", form_event::kOwnRecordInFullForm},
-    {"after row in full form", form_event::kAfterRowInFullForm},
-    {"timer", form_event::kTimer},
-    {"after key", form_event::kAfterKey},
-    {"end of event", form_event::kEndOfEvent},
+constexpr std::pair<std::string_view, FormEvent> kEventNames[] = {
+    {"load", FormEvent::Load},
+    {"before row save", FormEvent::BeforeRowSave},
+    {"click", FormEvent::Click},
+    {"header display", FormEvent::HeaderDisplay},
+    {"row display", FormEvent::RowDisplay},
+    {"outside call", FormEvent::OutsideCall},
+    {"activate", FormEvent::Activate},
+    {"deactivate", FormEvent::Deactivate},
+    {"double click", FormEvent::DoubleClick},
+    {"losing focus", FormEvent::LosingFocus},
+    {"getting focus", FormEvent::GettingFocus},
+    {"drop", FormEvent::Drop},
+    {"key", FormEvent::Key},
+    {"menu item", FormEvent::MenuItem},
+    {"plug-in area request", FormEvent::PluginAreaRequest},
+    {"data change", FormEvent::DataChange},
+    {"drag over", FormEvent::DragOver},
+    {"close box", FormEvent::CloseBox},
+    {"close", FormEvent::Close},
+    {"own record in full form", FormEvent::OwnRecordInFullForm},
+    {"after row in full form", FormEvent::AfterRowInFullForm},
+    {"timer", FormEvent::Timer},
+    {"after key", FormEvent::AfterKey},
+    {"end of event", FormEvent::EndOfEvent},
 };
 
 // An event mask: a number, bit N for event N, or the events by name.
@@ -102,7 +102,7 @@ uint32_t ReadEvents(const Node* events, uint32_t fallback) {
     uint32_t mask = 0;
     for (const Node& event : events->OneOrMore()) {
         const auto named = std::ranges::find(kEventNames, event.Source(),
-                                             &std::pair<std::string_view, int16_t>::first);
+                                             &std::pair<std::string_view, FormEvent>::first);
         if (named == std::end(kEventNames)) {
             std::vector<std::string> names;
             for (const auto& [name, code] : kEventNames) names.emplace_back(name);

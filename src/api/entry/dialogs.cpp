@@ -123,15 +123,58 @@ void EpDialogClose(EntryParamBlock& block) {
 
 // A round of the dialog, until an object returns control. An event procedure of the package's is
 // not offered here.
+KZEventRecord ToEntryEvent(const EventRecord& event) {
+    return {.what = static_cast<int16_t>(event.what),
+            .message = event.message,
+            .when = static_cast<int32_t>(event.when),
+            .whereV = event.where.v,
+            .whereH = event.where.h,
+            .modifiers = static_cast<int16_t>(event.modifiers)};
+}
+
+EventRecord FromEntryEvent(const KZEventRecord& event) {
+    return {.what = EventKind{event.what},
+            .message = event.message,
+            .when = static_cast<uint32_t>(event.when),
+            .where = {event.whereV, event.whereH},
+            .modifiers = static_cast<EventModifiers>(event.modifiers)};
+}
+
+// The package's procedure of the innermost run of the dialog in the running process, which is
+// the process that runs it.
+bool OfferEventToPackage(DialogContext& dialog, EventRecord& event, PStringView object,
+                         FormEvent formEvent, int32_t) {
+    const auto& running = CurrentProcess->plugins->eventProcedures;
+    const auto found = std::ranges::find(running.rbegin(), running.rend(), &dialog,
+                                         &std::pair<DialogContext*, void*>::first);
+    if (found == running.rend()) return false;
+    const auto procedure = reinterpret_cast<KZDialogEventProcedure>(found->second);
+    KZEventRecord offered = ToEntryEvent(event);
+    const PString31 name(object);
+    const bool handled = procedure(Ref32<void>(static_cast<void*>(&dialog)).Value(), &offered,
+                                   name.Stored(), static_cast<int32_t>(formEvent)) != 0;
+    event = FromEntryEvent(offered);
+    return handled;
+}
+
+// With the address of an event procedure at number2, every event is offered to it first. Yields.
 void EpDialogRun(EntryParamBlock& block) {
-    if (block.number2 != 0) return AnswerNotAvailable(block);
     DialogContext* dialog = BlockDialog(block);
     if (dialog == nullptr) return;
     if (dialog->formWindow == nullptr || dialog->formWindow->window == nullptr) {
         block.result = KZResultNoSuchSelector;
         return;
     }
-    const DialogRound round = RunDialogModal(*dialog);
+    void* const procedure = Ref32<void>::FromValue(block.number2).Get();
+    DialogRound round;
+    if (procedure == nullptr) {
+        round = RunDialogModal(*dialog);
+    } else {
+        auto& running = CurrentProcess->plugins->eventProcedures;
+        running.emplace_back(dialog, procedure);
+        round = RunDialogModalFiltered(*dialog, OfferEventToPackage);
+        running.pop_back();
+    }
     BlockAlpha(block).Assign(round.object.View());
     block.flag1 = round.cancelled ? 1 : 0;
     block.flag2 = round.ended ? 1 : 0;

@@ -28,8 +28,8 @@ SelectorArray BuildTable() {
     SelectorArray table{};
     for (const auto family :
          {RecordSelectors, StructureSelectors, VariableSelectors, HotLinkSelectors,
-          ProcessSelectors, WindowSelectors, PrintingSelectors, DialogSelectors, ResourceSelectors,
-          TransferSelectors, OtherSelectors}) {
+          ProcessSelectors, WindowSelectors, PrintingSelectors, LogSelectors, DialogSelectors,
+          ResourceSelectors, TransferSelectors, OtherSelectors}) {
         for (const SelectorEntry& entry : family()) table[entry.selector] = entry.function;
     }
     return table;

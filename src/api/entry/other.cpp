@@ -1,15 +1,23 @@
 // The web server and the other services: named selections, paths, the current user. The
 // selectors of the virtual structure are served with the structure's. What this engine does not
 // offer answers that it is not available.
+#include <string>
+#include <type_traits>
+
 #include "api/entry/selector_table.h"
 #include "db/engine/errors.h"
 #include "db/engine/selections/named_sets.h"
+#include "db/files/opening_hooks.h"
 #include "db/files/structure.h"
 #include "editors/users/current_user.h"
 #include "editors/users/user_records.h"
+#include "foundation/last_error.h"
 #include "language/errors.h"
 #include "platform/win32/libraries.h"
+#include "shell/processes/process_record.h"
 #include "web/process_hooks.h"
+#include "web/server/web_connection.h"
+#include "web/server/web_filters.h"
 #include "web/server/web_settings.h"
 
 namespace kz {
@@ -41,7 +49,37 @@ void EpClearNamedSelection(EntryParamBlock& block) {
 
 void EpGetWebServerState(EntryParamBlock& block) {
     block.number1 = StructureHeader.webServerPort;
-    block.number2 = 0;
+    block.number2 = WebListenerProcessNumber;
+}
+
+// The user is told when there is no network component to serve with. Yields.
+void EpStartWebServer(EntryParamBlock& block) {
+    if (StartWebServer(WebStartReport::Alert)) return;
+    block.result = LastError != kNoError ? LastError : KZResultNotAvailable;
+}
+
+static_assert(std::is_same_v<KZWebFilter, WebFilter> &&
+              std::is_same_v<KZWebFilterRelease, WebFilterRelease>);
+
+// Null procedures remove the filters; with number4 not 0 the reply filter sees the reply before
+// it is converted to the browser's character set.
+void EpSetWebHooks(EntryParamBlock& block) {
+    SetWebFilterHooks({
+        .request = reinterpret_cast<WebFilter>(Ref32<void>::FromValue(block.number1).Get()),
+        .reply = reinterpret_cast<WebFilter>(Ref32<void>::FromValue(block.number2).Get()),
+        .release = reinterpret_cast<WebFilterRelease>(Ref32<void>::FromValue(block.number3).Get()),
+        .replyBeforeMapping = static_cast<int16_t>(block.number4) != 0,
+    });
+}
+
+// The client's address as its two 16-bit halves, and both as text joined by a full stop; zeros and
+// an empty text outside a web connection.
+void EpGetWebClientAddress(EntryParamBlock& block) {
+    const uint32_t address = CurrentProcess->isWebProcess ? CurrentWeb().accepted.clientAddress : 0;
+    block.number1 = static_cast<int32_t>(address >> 16);
+    block.number2 = static_cast<int32_t>(address & 0xFFFF);
+    BlockName(block).Assign(
+        address != 0 ? std::to_string(block.number1) + "." + std::to_string(block.number2) : "");
 }
 
 void EpSetWebServerPort(EntryParamBlock& block) {
@@ -82,12 +120,12 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpModifyRecordRange, AnswerNotAvailable},
     {KZEpGetPackageInfo, AnswerNotAvailable},
     {KZEpSetWebTransport, AnswerNotAvailable},
-    {KZEpSetWebHooks, AnswerNotAvailable},
-    {KZEpStartWebServer, AnswerNotAvailable},
+    {KZEpSetWebHooks, EpSetWebHooks},
+    {KZEpStartWebServer, EpStartWebServer},
     {KZEpStopWebServer, EpStopWebServer},
     {KZEpGetWebServerState, EpGetWebServerState},
     {KZEpSetWebServerPort, EpSetWebServerPort},
-    {KZEpGetWebClientAddress, AnswerNotAvailable},
+    {KZEpGetWebClientAddress, EpGetWebClientAddress},
     {KZEpWebContextTimeout, EpWebContextTimeout},
     {KZEpGetToolBarState, AnswerNotAvailable},
     {KZEpShowToolBar, AnswerNotAvailable},

@@ -2,6 +2,8 @@
 // cooperative processes and reads their state; every number it names is checked against the
 // process list, and one that names no process changes nothing.
 #include "api/entry/selector_table.h"
+#include "db/engine/data_file.h"
+#include "db/files/structure_file.h"
 #include "editors/users/current_user.h"
 #include "editors/users/user_records.h"
 #include "forms/form_window.h"
@@ -9,12 +11,15 @@
 #include "platform/host/stack_space.h"
 #include "platform/result_code.h"
 #include "platform/toolbox/memory.h"
+#include "shell/application.h"
+#include "shell/preferences.h"
 #include "shell/processes/process_creation.h"
 #include "shell/processes/process_end.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
 #include "shell/processes/windows/window_activation.h"
 #include "shell/processes/windows/window_registry.h"
+#include "ui/toolkit/looks/look_message.h"
 
 namespace kz {
 
@@ -45,6 +50,42 @@ void EpGetOutputCharMap(EntryParamBlock& block) {
 
 void EpGetInputCharMap(EntryParamBlock& block) {
     block.reference = Ref32<void>(static_cast<void*>(CurrentProcess->inputMap.data()));
+}
+
+// Bit 31 - n of the word is flag n.
+enum EnvironmentFlag : uint32_t {
+    kAlwaysSet = 1u << 30,
+    kProgressMessagesOn = 1u << 28,
+    kNoScreen = 1u << 24,
+};
+
+// The files the engine works with. The data file, its segments and the log are held by no
+// reference that a package could use, so their slots are 0; their names and folders are given.
+void EpGetEnvironment(EntryParamBlock& block) {
+    block.reference = Ref32<void>(nullptr);
+    block.longint = ApplicationResourceFile;
+    block.integer = 0;
+    block.table = StructureResourceFile;
+    block.record = 0;
+    block.field = 0;
+    uint32_t flags = kAlwaysSet;
+    if (CurrentProcess->progressAllowed) flags |= kProgressMessagesOn;
+    if (CurrentProcess->isWebProcess) flags |= kNoScreen;
+    block.number1 = static_cast<int32_t>(flags);
+    block.number2 = static_cast<int32_t>(kEngineVersionCode);
+    BlockName(block).Assign(StructureFileName.View());
+    block.number3 = StructureFolder;
+    const std::vector<DataSegment> segments = DataSegmentTable();
+    int16_t dataFolder = 0;
+    DescribeFile(segments.empty() ? std::string() : segments.front().path, BlockAlpha(block),
+                 dataFolder);
+    block.number4 = dataFolder;
+}
+
+// 1 to 4; the default look while none has been selected.
+void EpGetInterfaceLook(EntryParamBlock& block) {
+    block.number1 =
+        CurrentLookDrawer != nullptr ? GetLookNumber(CurrentLookDrawer) : DefaultLookNumber();
 }
 
 void EpShowProgressMessages(EntryParamBlock& block) {
@@ -196,7 +237,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpGetInputCharMap, EpGetInputCharMap},
     {KZEpSetUnusedFlag, DoNothing},
     {KZEpReturnOne, EpReturnOne},
-    {KZEpGetEnvironment, AnswerNotAvailable},
+    {KZEpGetEnvironment, EpGetEnvironment},
     {KZEpShowProgressMessages, EpShowProgressMessages},
     {KZEpFindPackage, AnswerNotAvailable},
     {KZEpInitFormObjects, AnswerNotAvailable},
@@ -235,7 +276,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpStartProcess, EpNewProcess},
     {KZEpGetToolboxInitRecord, AnswerNotAvailable},
     {KZEpGetStandardColors, AnswerNotAvailable},
-    {KZEpGetInterfaceLook, AnswerNotAvailable},
+    {KZEpGetInterfaceLook, EpGetInterfaceLook},
     {KZEpPostEvent, AnswerNotAvailable},
     {KZEpPictureToGif, AnswerNotAvailable},
     {KZEpCheckStack, EpCheckStack},

@@ -109,6 +109,20 @@ void EpGetIndResource(EntryParamBlock& block) {
     });
 }
 
+// The handle at 266, when it is a resource, may be purged from now on. The resource of the type
+// and id comes without its data, which is read when the handle is loaded, and may be purged too.
+void EpGetUnloadedResource(EntryParamBlock& block) {
+    const Handle previous = BlockResource(block);
+    InFile(block, [&] {
+        if (previous != nullptr) ResFileMarkPurgeable(previous);
+        const bool loading = ResFileSetLoad(false);
+        const Handle resource = ResFileGetResource(BlockType(block), BlockId(block));
+        ResFileSetLoad(loading);
+        if (resource != nullptr) ResFileMarkPurgeable(resource);
+        block.reference = SlotOf(resource);
+    });
+}
+
 void EpReleaseResource(EntryParamBlock& block) {
     OnResource(block, [](Handle resource) { ResFileDetachResource(resource); });
 }
@@ -199,6 +213,21 @@ void EpGetResourceIds(EntryParamBlock& block) {
     InFile(block, [&] { HandOutList(block, ResFileGetIDList(BlockType(block))); });
 }
 
+// Each resource of the type as its id and its name, whose last characters are cut when it is
+// longer than the entry has room for.
+void EpGetResourceList(EntryParamBlock& block) {
+    InFile(block, [&] {
+        const std::vector<ResourceId> ids = ResFileGetIDList(BlockType(block));
+        const std::vector<PString31> names = ResFileGetNameList(BlockType(block));
+        std::vector<KZResourceListEntry> entries(ids.size());
+        for (size_t i = 0; i < ids.size(); ++i) {
+            entries[i].id = ids[i];
+            if (i < names.size()) BlockText(entries[i].name).Assign(names[i].View());
+        }
+        HandOutList(block, entries);
+    });
+}
+
 void EpGetResourceTypes(EntryParamBlock& block) {
     InFile(block, [&] { HandOutList(block, ResFileGetTypeList()); });
 }
@@ -253,7 +282,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpRemoveResource, EpRemoveResource},
     {KZEpGetResource, EpGetResource},
     {KZEpGetIndResource, EpGetIndResource},
-    {KZEpGetUnloadedResource, AnswerNotAvailable},
+    {KZEpGetUnloadedResource, EpGetUnloadedResource},
     {KZEpReleaseResource, EpReleaseResource},
     {KZEpWriteResource, EpWriteResource},
     {KZEpCountResources, EpCountResources},
@@ -264,7 +293,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpLockResource, EpLockResource},
     {KZEpSetResLoad, EpSetResLoad},
     {KZEpGetResourceIds, EpGetResourceIds},
-    {KZEpGetResourceList, AnswerNotAvailable},
+    {KZEpGetResourceList, EpGetResourceList},
     {KZEpGetResourceTypes, EpGetResourceTypes},
     // Packages open files of their own in pairs with a companion file, which this engine does not
     // offer.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "api/entry_block.h"
 #include "platform/pstring.h"
@@ -27,6 +28,7 @@ std::span<const SelectorEntry> HotLinkSelectors();
 std::span<const SelectorEntry> ProcessSelectors();
 std::span<const SelectorEntry> WindowSelectors();
 std::span<const SelectorEntry> PrintingSelectors();
+std::span<const SelectorEntry> LogSelectors();
 std::span<const SelectorEntry> DialogSelectors();
 std::span<const SelectorEntry> ResourceSelectors();
 std::span<const SelectorEntry> TransferSelectors();
@@ -48,6 +50,21 @@ inline PStringRef BlockName(EntryParamBlock& block) {
 }
 inline PStringRef BlockAlpha(EntryParamBlock& block) {
     return PStringRef(block.alpha, sizeof block.alpha - 1);
+}
+
+// A length byte and characters in an array of the block or of a record that a selector passes.
+template <size_t Size>
+PStringRef BlockText(uint8_t (&stored)[Size]) {
+    return PStringRef(stored, Size - 1);
+}
+
+// A file's own name, empty when it does not fit, and the working directory of its folder; both
+// empty or 0 for an empty path.
+void DescribeFile(const std::string& hostPath, PStringRef name, int16_t& folder);
+
+// The size word of a text, picture or BLOB that goes with its handle: -1 from 32768 bytes on.
+inline int16_t BlockSizeWord(int32_t size) {
+    return size > INT16_MAX ? int16_t{-1} : static_cast<int16_t>(size);
 }
 
 // The window at the reference slot, which must be one that the scheduler lists; null after setting

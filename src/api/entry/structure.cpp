@@ -24,8 +24,6 @@ namespace kz {
 namespace {
 
 // The size word of a large value: its size in bytes up to this, -1 from here on.
-constexpr int32_t kLargestSizeWord = 32767;
-constexpr int16_t kLargeSizeWord = -1;
 
 enum class View { Real, Virtual };
 
@@ -184,11 +182,6 @@ T ValueAs(const FieldValue& value) {
     return member != nullptr ? *member : T{};
 }
 
-// The size word of a large value of `size` bytes.
-int16_t SizeWord(int32_t size) {
-    return size > kLargestSizeWord ? kLargeSizeWord : static_cast<int16_t>(size);
-}
-
 // The field of the current record that the block names, with its record. Sets the result code
 // when there is none.
 struct BlockRecordField {
@@ -223,7 +216,7 @@ void EpGetFieldValue(EntryParamBlock& block) {
             // The record's own handle: the caller reads it and leaves it alone.
             const Handle handle = GetRecordFieldHandle(*found->record, found->number);
             block.valueHandle = Ref32<void>(static_cast<void*>(handle));
-            block.valueSize = handle != nullptr ? SizeWord(TbGetHandleSize(handle)) : 0;
+            block.valueSize = handle != nullptr ? BlockSizeWord(TbGetHandleSize(handle)) : 0;
             break;
         }
         case FieldType::Date: {

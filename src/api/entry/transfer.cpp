@@ -187,7 +187,7 @@ void EpFindMethodByNameEx(EntryParamBlock& block) {
     if (!found) return;
     const Handle comment = CommentOf(*found);
     const int32_t size = comment != nullptr ? TbGetHandleSize(comment) : 0;
-    block.valueSize = size > INT16_MAX ? int16_t{-1} : static_cast<int16_t>(size);
+    block.valueSize = BlockSizeWord(size);
     block.valueHandle = Ref32<void>(static_cast<void*>(comment));
 }
 
@@ -335,7 +335,7 @@ void EpListFormsOfFile(EntryParamBlock& block) {
     block.integer = static_cast<int16_t>(found->kind);
     block.number1 = found->id;
     const int32_t size = comment != nullptr ? TbGetHandleSize(comment) : 0;
-    block.valueSize = size > INT16_MAX ? int16_t{-1} : static_cast<int16_t>(size);
+    block.valueSize = BlockSizeWord(size);
     block.valueHandle = Ref32<void>(static_cast<void*>(comment));
 }
 

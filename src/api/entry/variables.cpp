@@ -6,12 +6,16 @@
 // it frees them with the selector that clears a cell.
 #include <cstring>
 #include <optional>
+#include <span>
+#include <string>
 
 #include "api/entry/selector_table.h"
 #include "api/entry/value_cells.h"
 #include "db/engine/records/current_record.h"
 #include "foundation/numbers/stored_real.h"
+#include "language/code/code_text.h"
 #include "language/code/method_code.h"
+#include "language/code/tokenizer.h"
 #include "language/errors.h"
 #include "language/formats/alpha_formats.h"
 #include "language/formats/date_formats.h"
@@ -21,7 +25,9 @@
 #include "language/text/collation.h"
 #include "language/variables/variable_access.h"
 #include "platform/four_char_code.h"
+#include "platform/toolbox/character_sets.h"
 #include "platform/toolbox/memory.h"
+#include "platform/toolbox/text_edit.h"
 #include "shell/processes/process_record.h"
 
 namespace kz {
@@ -171,6 +177,54 @@ void EpSwapTokenizedCode(EntryParamBlock& block) {
     block.result = handle == nullptr ? kEmptyHandle : SwapTokenizedCodeInPlace(handle);
 }
 
+// The method text in the handle at number1, written out again with the language's own layout;
+// none after setting the result code to the syntax error, or to kEmptyHandle.
+std::optional<std::string> FormattedSource(EntryParamBlock& block) {
+    const Handle handle = LiveHandleFromValue(block.number1);
+    if (handle == nullptr) {
+        block.result = kEmptyHandle;
+        return std::nullopt;
+    }
+    const TokenizedMethod method = TokenizeMethod(AsText(HandleBytes(handle)));
+    if (method.error) {
+        block.result = static_cast<ResultCode>(static_cast<int32_t>(method.error->error));
+        return std::nullopt;
+    }
+    return DetokenizeMethod(method.code);
+}
+
+// Where the text-edit record of the formatted text is laid out, until the package moves it.
+constexpr Rect kFormattedTextRect{10, 5, 50, 50};
+
+// The package receives a new text-edit record, empty when the text did not tokenize.
+void EpFormatSourceText(EntryParamBlock& block) {
+    const std::optional<std::string> text = FormattedSource(block);
+    const TextEditHandle edit = TbTENew(kFormattedTextRect, kFormattedTextRect);
+    if (edit == nullptr) {
+        block.result = kMemoryFull;
+        return;
+    }
+    if (text) TbTESetText(*text, edit);
+    block.reference = Ref32<void>(static_cast<void*>(edit));
+}
+
+// The formatted text replaces what the package's handle at the reference slot holds; the slot is
+// cleared when the text did not tokenize.
+void EpFormatSourceTextInPlace(EntryParamBlock& block) {
+    const Handle target = LiveHandleFromValue(block.reference.Value());
+    const std::optional<std::string> text = FormattedSource(block);
+    if (!text || target == nullptr) {
+        if (text) block.result = kEmptyHandle;
+        block.reference = Ref32<void>(nullptr);
+        return;
+    }
+    if (const ResultCode error = TbSetHandleSize(target, static_cast<int32_t>(text->size()))) {
+        block.result = error;
+        return;
+    }
+    std::memcpy(*target, text->data(), text->size());
+}
+
 void EpGetMethodNumber(EntryParamBlock& block) {
     block.number1 = FindMethodByName(BlockName(block).View());
 }
@@ -266,6 +320,21 @@ std::optional<std::string_view> CallerCharacters(int32_t address, int32_t length
     return std::string_view(characters, size_t(length));
 }
 
+// 1 when the first text sorts before the second, 2 when after it: the order in which the answer
+// is read by every caller of the entry point, whatever order the collation names its results in.
+constexpr int32_t kComparedEqual = 0;
+constexpr int32_t kFirstBefore = 1;
+constexpr int32_t kFirstAfter = 2;
+
+int32_t ComparisonAnswer(TextOrder order) {
+    switch (order) {
+        case TextOrder::Equal: return kComparedEqual;
+        case TextOrder::Less: return kFirstBefore;
+        case TextOrder::Greater: return kFirstAfter;
+    }
+    return kComparedEqual;
+}
+
 void EpCompareText(EntryParamBlock& block) {
     const CompareMode mode = block.number3 < 0 ? CompareMode::SortOrder : CompareMode::Equality;
     if (block.number3 < 0) block.number3 = -block.number3;
@@ -275,7 +344,90 @@ void EpCompareText(EntryParamBlock& block) {
         block.result = kBadParameter;
         return;
     }
-    block.number1 = static_cast<int32_t>(CompareTextCollated(*first, *second, mode));
+    block.number1 = ComparisonAnswer(CompareTextCollated(*first, *second, mode));
+}
+
+// Text between the engine's characters and the platform's 16-bit ones, which are those of
+// Unicode in the processor's byte order. A character that the engine's set lacks becomes '?'.
+constexpr ResultCode kConversionFailed = -1;
+// A counted 16-bit text has a length byte that counts bytes.
+constexpr size_t kMostCountedWideCharacters = 127;
+
+enum class TextDirection { ToWide, ToEngine };
+
+std::u16string WidenText(std::span<const uint8_t> text) {
+    std::u16string wide;
+    wide.reserve(text.size());
+    for (const uint8_t character : text) wide.push_back(MacRomanToUnicode(character));
+    return wide;
+}
+
+// The bytes hold 16-bit characters, which need not be aligned.
+std::string NarrowText(std::span<const uint8_t> bytes) {
+    std::string text;
+    text.reserve(bytes.size() / 2);
+    for (size_t at = 0; at + 1 < bytes.size(); at += 2) {
+        char16_t character = 0;
+        std::memcpy(&character, bytes.data() + at, sizeof character);
+        text.push_back(static_cast<char>(UnicodeToMacRoman(character).value_or('?')));
+    }
+    return text;
+}
+
+// Counted texts at the addresses in number3 (from) and number4 (to), which the engine cannot
+// confirm; the two may be the same.
+void ConvertCountedText(EntryParamBlock& block, TextDirection direction) {
+    const auto* source = static_cast<const uint8_t*>(Ref32<void>::FromValue(block.number3).Get());
+    auto* target = static_cast<uint8_t*>(Ref32<void>::FromValue(block.number4).Get());
+    if (source == nullptr || target == nullptr) {
+        block.result = kConversionFailed;
+        return;
+    }
+    if (direction == TextDirection::ToWide) {
+        const size_t count = std::min<size_t>(source[0], kMostCountedWideCharacters);
+        const std::u16string wide = WidenText({source + 1, count});
+        target[0] = static_cast<uint8_t>(count * sizeof(char16_t));
+        std::memcpy(target + 1, wide.data(), count * sizeof(char16_t));
+    } else {
+        const std::string text = NarrowText({source + 1, source[0]});
+        PStringRef(target, kMaxPStringLength).Assign(text);
+    }
+}
+
+// The text in the engine's handle at the reference slot, converted in place.
+void ConvertHandleText(EntryParamBlock& block, TextDirection direction) {
+    const Handle handle = LiveHandleFromValue(block.reference.Value());
+    if (handle == nullptr) {
+        block.result = kConversionFailed;
+        return;
+    }
+    const std::span<const uint8_t> bytes(static_cast<const uint8_t*>(*handle),
+                                         static_cast<size_t>(TbGetHandleSize(handle)));
+    ByteVector converted;
+    if (direction == TextDirection::ToWide) {
+        const std::u16string wide = WidenText(bytes);
+        const auto* start = reinterpret_cast<const uint8_t*>(wide.data());
+        converted.assign(start, start + wide.size() * sizeof(char16_t));
+    } else {
+        const std::string text = NarrowText(bytes);
+        converted.assign(text.begin(), text.end());
+    }
+    if (TbSetHandleSize(handle, static_cast<int32_t>(converted.size())) != kNoError) {
+        block.result = kConversionFailed;
+        return;
+    }
+    if (!converted.empty()) std::memcpy(*handle, converted.data(), converted.size());
+}
+
+// number1 chooses the direction, number2 between counted texts at addresses and a handle.
+void EpConvertText(EntryParamBlock& block) {
+    const TextDirection direction =
+        block.number1 != 0 ? TextDirection::ToWide : TextDirection::ToEngine;
+    if (block.number2 != 0) {
+        ConvertCountedText(block, direction);
+    } else {
+        ConvertHandleText(block, direction);
+    }
 }
 
 void EpGetValueSize(EntryParamBlock& block) {
@@ -331,8 +483,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpCompileFormula, EpCompileFormula},
     {KZEpExecuteFormula, EpExecuteFormula},
     {KZEpEvaluateFormula, EpEvaluateFormula},
-    // Formatted source text comes back as a text-edit record, which packages do not get here.
-    {KZEpFormatSourceText, AnswerNotAvailable},
+    {KZEpFormatSourceText, EpFormatSourceText},
     {KZEpGetMethodNumber, EpGetMethodNumber},
     {KZEpCallMethod, EpCallMethod},
     {KZEpGetInterprocessVariable, EpGetInterprocessVariable},
@@ -341,10 +492,10 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpRealsToExtended, EpRealsToExtended},
     {KZEpExtendedToReals, EpExtendedToReals},
     {KZEpSwapTokenizedCode, EpSwapTokenizedCode},
-    {KZEpFormatSourceTextInPlace, AnswerNotAvailable},
+    {KZEpFormatSourceTextInPlace, EpFormatSourceTextInPlace},
     // The conversion routines are the engine's own functions, which a package cannot call.
     {KZEpGetConversionRoutines, AnswerNotAvailable},
-    {KZEpConvertText, AnswerNotAvailable},
+    {KZEpConvertText, EpConvertText},
 };
 
 }  // namespace

@@ -1,7 +1,11 @@
 // Windows, events and hooks. A window is named by its address, which must be that of a window the
 // scheduler lists; any other answers -1 and changes nothing.
+#include <type_traits>
+
 #include "api/entry/selector_table.h"
+#include "api/package_hooks.h"
 #include "editors/tip_window.h"
+#include "platform/result_code.h"
 #include "shell/processes/windows/window_activation.h"
 #include "shell/processes/windows/window_registry.h"
 
@@ -44,13 +48,49 @@ void EpSetTipsEnabled(EntryParamBlock& block) {
     TipsEnabled = static_cast<uint8_t>(block.number1) != 0;
 }
 
+static_assert(std::is_same_v<KZIdleProcedure, IdleProcedure>);
+
+// The procedure at the reference slot, called with the refcon at number1.
+void EpAddIdleProc(EntryParamBlock& block) {
+    const auto procedure = reinterpret_cast<KZIdleProcedure>(block.reference.Get());
+    if (procedure == nullptr) {
+        block.result = kBadParameter;
+        return;
+    }
+    AddIdleProcedure(procedure, block.number1);
+}
+
+void EpRemoveIdleProc(EntryParamBlock& block) {
+    RemoveIdleProcedure(reinterpret_cast<KZIdleProcedure>(block.reference.Get()));
+}
+
+constexpr ResultCode kNoSuchProgressDisplay = -2;
+constexpr ResultCode kProgressDisplayBusy = -3;
+
+// The display at number1 is taken over by the procedure whose address is at number2, with the
+// word at number3; a null address gives it back to the engine.
+void EpSetProgressProc(EntryParamBlock& block) {
+    if (block.number1 != int32_t(ProgressDisplay::Thermometer) &&
+        block.number1 != int32_t(ProgressDisplay::Printing)) {
+        block.result = kNoSuchProgressDisplay;
+        return;
+    }
+    ProgressProcedure& slot = ProgressProcedureOf(ProgressDisplay{block.number1});
+    if (slot.busy) {
+        block.result = kProgressDisplayBusy;
+        return;
+    }
+    slot.procedure = Ref32<void>::FromValue(block.number2).Get();
+    slot.word = static_cast<int16_t>(block.number3);
+}
+
 void EpActivateWindow(EntryParamBlock& block) {
     if (WindowRecord* window = BlockWindow(block)) ActivateWindowForProcess(window);
 }
 
 constexpr SelectorEntry kSelectors[] = {
-    {KZEpAddIdleProc, AnswerNotAvailable},
-    {KZEpRemoveIdleProc, AnswerNotAvailable},
+    {KZEpAddIdleProc, EpAddIdleProc},
+    {KZEpRemoveIdleProc, EpRemoveIdleProc},
     {KZEpUpdateProcessWindows, AnswerNotAvailable},
     {KZEpSetExternalWindowTitle, AnswerNotAvailable},
     {KZEpOpenExternalWindow, AnswerNotAvailable},
@@ -63,7 +103,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpRemoveTrapPatches, AnswerNotAvailable},
     {KZEpInstallTrapPatches, AnswerNotAvailable},
     {KZEpGetWindowHandle, AnswerNotAvailable},
-    {KZEpSetProgressProc, AnswerNotAvailable},
+    {KZEpSetProgressProc, EpSetProgressProc},
     {KZEpSetFloatingWindowHandler, AnswerNotAvailable},
     {KZEpGetFloatingWindowHandler, AnswerNotAvailable},
     {KZEpSetFloatingWindowData, AnswerNotAvailable},

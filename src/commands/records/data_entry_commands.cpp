@@ -46,8 +46,8 @@ FormWindow* RunningWindow(Frame frame) {
     return IsLiveFormWindow(window) ? window : nullptr;
 }
 
-int16_t RunningEvent(Frame frame) {
-    return frame.context != nullptr ? frame.context->event : 0;
+FormEvent RunningEvent(Frame frame) {
+    return frame.context != nullptr ? FormEventOfNumber(frame.context->event) : FormEvent::Unmasked;
 }
 
 int16_t LastPage(const FormWindow& window) {
@@ -125,25 +125,47 @@ void ShowSelection(Frame frame) {
 // Which form events each of the event tests answers true for. Each test answers for the event its
 // name says; the printing of a record's detail counts as entering it only while a command or the
 // web server shows the form.
-bool TestsEvent(Command command, int16_t event) {
-    using namespace form_event;
+bool IsEnteringEvent(FormEvent event) {
+    switch (event) {
+        case FormEvent::Load:
+        case FormEvent::RowDisplay:
+        case FormEvent::ReservedNine: return true;
+        case FormEvent::PrintedDetail: return CurrentFormState().showingFormForCommand;
+        default: return false;
+    }
+}
+
+bool IsDuringEvent(FormEvent event) {
+    switch (event) {
+        case FormEvent::During:
+        case FormEvent::Click:
+        case FormEvent::RowDisplay:
+        case FormEvent::ReservedNine:
+        case FormEvent::DoubleClick:
+        case FormEvent::LosingFocus:
+        case FormEvent::GettingFocus:
+        case FormEvent::MenuItem:
+        case FormEvent::PluginAreaRequest:
+        case FormEvent::DataChange:
+        case FormEvent::CloseBox:
+        case FormEvent::PrintedDetail:
+        case FormEvent::OwnRecordInFullForm:
+        case FormEvent::AfterRowInFullForm: return true;
+        default: return false;
+    }
+}
+
+bool TestsEvent(Command command, FormEvent event) {
     switch (command) {
-        case Command::IsEntering:
-            return event == kLoad || event == kRowDisplay || event == kReservedNine ||
-                   (event == kPrintedDetail && CurrentFormState().showingFormForCommand);
-        case Command::IsDuring:
-            return event == kDuring || event == kClick || event == kRowDisplay ||
-                   event == kReservedNine || event == kDoubleClick || event == kLosingFocus ||
-                   event == kGettingFocus || event == kMenuItem || event == kPluginAreaRequest ||
-                   event == kDataChange || event == kCloseBox || event == kPrintedDetail ||
-                   event == kOwnRecordInFullForm || event == kAfterRowInFullForm;
-        case Command::IsLeaving: return event == kBeforeRowSave;
-        case Command::IsOutsideCall: return event == kOutsideCall;
-        case Command::IsInHeader: return event == kHeaderDisplay;
-        case Command::IsInBreak: return event == kPrintedBreak;
-        case Command::IsAfterEntry: return event == kAfterRowInFullForm;
-        case Command::IsBeforeKeystroke: return event == kKey;
-        case Command::IsAfterKeystroke: return event == kAfterKey;
+        case Command::IsEntering: return IsEnteringEvent(event);
+        case Command::IsDuring: return IsDuringEvent(event);
+        case Command::IsLeaving: return event == FormEvent::BeforeRowSave;
+        case Command::IsOutsideCall: return event == FormEvent::OutsideCall;
+        case Command::IsInHeader: return event == FormEvent::HeaderDisplay;
+        case Command::IsInBreak: return event == FormEvent::PrintedBreak;
+        case Command::IsAfterEntry: return event == FormEvent::AfterRowInFullForm;
+        case Command::IsBeforeKeystroke: return event == FormEvent::Key;
+        case Command::IsAfterKeystroke: return event == FormEvent::AfterKey;
         default: return false;
     }
 }
@@ -163,7 +185,7 @@ void TestFormEvent(Frame frame) {
 }
 
 void GetFormEventCode(Frame frame) {
-    SetResultLong(frame, RunningEvent(frame));
+    SetResultLong(frame, FormEventNumber(RunningEvent(frame)));
 }
 
 template <AutomaticAction action>
@@ -335,8 +357,8 @@ void GetFocusObjectPointer(Frame frame) {
         frame, window != nullptr ? PointerToObject(window->entryObject, window) : PointerRecord{});
 }
 
-// What a method is told of a drag and its drop: while the drag is tested (event 21) the process's
-// drag record, afterwards the drop that the running window holds.
+// What a method is told of a drag and its drop: while the drag is tested (the drag-over event) the
+// process's drag record, afterwards the drop that the running window holds.
 struct DropFacts {
     Handle sourceObject = nullptr;
     const FormWindow* sourceWindow = nullptr;
@@ -347,7 +369,7 @@ struct DropFacts {
 
 DropFacts CurrentDropFacts(Frame frame) {
     DropFacts facts;
-    if (RunningEvent(frame) == form_event::kDragOver) {
+    if (RunningEvent(frame) == FormEvent::DragOver) {
         const FormDragRecord& drag = CurrentFormState().drag;
         facts.sourceObject = drag.sourceObject;
         facts.sourceWindow = IsLiveFormWindow(drag.sourceWindow) ? drag.sourceWindow : nullptr;

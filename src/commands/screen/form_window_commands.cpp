@@ -222,8 +222,13 @@ void OpenFormWindowCommand(Frame frame) {
         const bool toolBar = ToolBarShown();
         const Point origin(static_cast<int16_t>(client.top - (toolBar ? kToolBarHeight : 0)),
                            client.left);
-        bounds = ComputedBounds(placement, form->width, form->height, client, toolBar)
-                     .Moved(origin.h, origin.v);
+        // A form larger than the frame gets a window that the frame holds, title bar and all.
+        const int width = std::min(form->width, client.Width() - 2 * kEdgeGap);
+        const int height =
+            std::min(form->height, client.Height() - GetSystemMenuHeight() -
+                                       TitleCorrection(placement.type) - 2 * kEdgeGap);
+        bounds =
+            ComputedBounds(placement, width, height, client, toolBar).Moved(origin.h, origin.v);
     }
     const WindowPtr window = OpenProcessWindow(*bounds, placement.type, placement.separate,
                                                form->title, {}, CloseBox::Without);

@@ -24,6 +24,19 @@ inline std::array<std::function<void()>, 2> ScheduledBackupHooks;
 
 constexpr ResultCode kBackupAlreadyRunning = -1;
 constexpr ResultCode kBackupPrevented = -2;
+constexpr ResultCode kAlreadyFrozen = -9959;
+
+// The freeze that a backup works under. Every process other than the running one and the
+// cache-flush process is paused, after those that have a transaction open, paused or not, have
+// been let run until they close it, and after the holder of the log write lock has let go of it.
+// Then the cache is written out. Capturing events is suspended meanwhile. Fails with
+// kAlreadyFrozen, or with the flush's failure after thawing again. Yields.
+[[nodiscard]] ResultCode FreezeDatabase();
+
+// Ends the freeze: the processes that it paused go on, those that were paused before it stay
+// paused, and the process that captured events captures them again. Does nothing when the
+// database is not frozen. Does not yield.
+void ThawDatabase();
 
 // Flushes the cache and runs procedure 1 or 2 in a process of its own; other numbers do nothing.
 // Prevented while no database is open, while it is frozen or the program is quitting, and when

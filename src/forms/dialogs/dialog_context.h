@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "forms/runtime/events/form_event.h"
 #include "language/compiled_code.h"
 #include "language/variables/variable.h"
 #include "platform/pstring.h"
@@ -32,7 +33,7 @@ struct DialogContext;
 // RunDialogModalFiltered, with the dialog's variables taken out meanwhile. Answers whether it
 // handled the event. May yield.
 using DialogEventProcedure = bool (*)(DialogContext& dialog, EventRecord& event, PStringView object,
-                                      int16_t formEvent, int32_t extra);
+                                      FormEvent formEvent, int32_t extra);
 
 // Names of dialogs, variables and objects longer than this name nothing.
 constexpr size_t kMaxDialogNameLength = 31;
@@ -64,6 +65,9 @@ struct DialogContext {
     int16_t sizeLimit = 0;
     bool notYetOpened = true;
     int16_t refreshLevel = kNoRefreshLevel;
+    // The form displays that taking the variables' values opened and no redraw has closed yet;
+    // closing the dialog closes them.
+    int16_t openDisplays = 0;
     // Menu id in the high half, item in the low: the command a method of the dialog chose, stored
     // by the form runtime before it gives the dialog a menu event.
     int32_t menuChoice = 0;

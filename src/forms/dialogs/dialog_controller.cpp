@@ -21,7 +21,6 @@
 namespace kz {
 namespace {
 
-constexpr int16_t kMenuEvent = 18;
 // Items 1 to 7 of the Edit menu go to the form window of a non-modal dialog.
 constexpr int16_t kLastEditItem = 7;
 
@@ -115,9 +114,9 @@ int32_t DialogController::RunModalLoop() {
 }
 
 bool DialogController::OnFormEvent(EventRecord& /*event*/, PStringView /*object*/,
-                                   int16_t formEvent, int32_t /*extra*/) {
-    if (formEvent == form_event::kKey) keyRound_ = true;
-    if (formEvent == kMenuEvent && dialog_ != nullptr) {
+                                   FormEvent formEvent, int32_t /*extra*/) {
+    if (formEvent == FormEvent::Key) keyRound_ = true;
+    if (formEvent == FormEvent::MenuItem && dialog_ != nullptr) {
         const int32_t choice = dialog_->menuChoice;
         OnMenuCommand(static_cast<int16_t>(choice >> 16), static_cast<int16_t>(choice & 0xFFFF), 0);
     }
@@ -170,7 +169,7 @@ void DialogController::SetObjectVisible(PStringView name, MatchBy match, bool hi
 }
 
 bool DialogController::DialogEventProc(DialogContext& dialog, EventRecord& event,
-                                       PStringView object, int16_t formEvent, int32_t extra) {
+                                       PStringView object, FormEvent formEvent, int32_t extra) {
     if (dialog.controller == nullptr) return false;
     return dialog.controller->OnFormEvent(event, object, formEvent, extra);
 }
@@ -203,14 +202,14 @@ void DialogController::ModelessEventProc(DialogContext* dialog, EventRecord& eve
 }
 
 bool DialogController::DispatchObjectEvent(const EventRecord& event, PStringView object,
-                                           int16_t formEvent, PStringView sourceList,
+                                           FormEvent formEvent, PStringView sourceList,
                                            PStringView destinationList, ListAction& result) const {
     result = {};
     const bool inSource = NameEqualsCString(object, sourceList);
     const bool inDestination = NameEqualsCString(object, destinationList);
     switch (formEvent) {
-        case form_event::kClick:
-        case form_event::kKey: {
+        case FormEvent::Click:
+        case FormEvent::Key: {
             const bool key = event.what == EventKind::KeyDown || event.what == EventKind::AutoKey;
             const auto character = static_cast<uint8_t>(event.message & 0xFF);
             if (!key || !inDestination) return false;
@@ -218,11 +217,11 @@ bool DialogController::DispatchObjectEvent(const EventRecord& event, PStringView
             result = {.action = kRemoveElement, .inDestination = true};
             return true;
         }
-        case form_event::kDoubleClick:
+        case FormEvent::DoubleClick:
             if (!inSource) return false;
             result.action = kAddElement;
             return true;
-        case form_event::kDrop: {
+        case FormEvent::Drop: {
             if (!inDestination || dialog_ == nullptr || dialog_->formWindow == nullptr)
                 return false;
             const FormWindow& window = *dialog_->formWindow;
@@ -242,35 +241,38 @@ bool DialogController::DispatchObjectEvent(const EventRecord& event, PStringView
     }
 }
 
+constexpr int16_t ToolboxCode(EventKind kind) {
+    return static_cast<int16_t>(kind);
+}
+
 void PaneAreaProcedure(AreaEvent& event, void* item) {
     constexpr int32_t kHandled = 301;
-    constexpr int32_t kTakesEvents = 101;
     auto& pane = *static_cast<PaneBase*>(item);
     const auto modifiers = static_cast<EventModifiers>(event.modifiers);
     switch (event.what) {
-        case 0: (void)pane.Idle(); break;
-        case 1:
-        case 2:
-            pane.Click(event.where, modifiers, event.what == 2);
+        case ToolboxCode(EventKind::Null): (void)pane.Idle(); break;
+        case ToolboxCode(EventKind::MouseDown):
+        case ToolboxCode(EventKind::MouseUp):
+            pane.Click(event.where, modifiers, event.what == ToolboxCode(EventKind::MouseUp));
             event.message = kHandled;
             break;
-        case 3:
-        case 5:
+        case ToolboxCode(EventKind::KeyDown):
+        case ToolboxCode(EventKind::AutoKey):
             (void)pane.HandleKey(static_cast<uint8_t>(event.message & 0xFF), modifiers);
             event.message = kHandled;
             break;
-        case 6:
+        case ToolboxCode(EventKind::Update):
             pane.SetFrame(event.area, false);
             pane.DrawSelf();
             break;
-        case 18:
+        case kAreaCursorEvent:
             pane.AdjustCursor(event.where, modifiers);
             event.message = kHandled;
             break;
-        case 20: event.message = kTakesEvents; break;
-        case 21:
-        case 22: pane.FocusChanged(event.what == 21); break;
-        default: break;  // 16, the load, and the rest ask nothing of the item
+        case kAreaQueryEvent: event.message = kAreaTakesEvents; break;
+        case kAreaFocusGainedEvent:
+        case kAreaFocusLostEvent: pane.FocusChanged(event.what == kAreaFocusGainedEvent); break;
+        default: break;  // the load and the rest ask nothing of the item
     }
 }
 

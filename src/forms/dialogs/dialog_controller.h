@@ -41,9 +41,9 @@ public:
     // it was cancelled, else the object handler's last answer. Yields.
     virtual int32_t RunModalLoop();
 
-    // The form runtime's form events of the dialog. A keystroke (17) marks the round; a menu
-    // event (18) goes to OnMenuCommand. Answers true.
-    virtual bool OnFormEvent(EventRecord& event, PStringView object, int16_t formEvent,
+    // The form runtime's form events of the dialog. A keystroke marks the round; a menu item
+    // goes to OnMenuCommand. Answers true.
+    virtual bool OnFormEvent(EventRecord& event, PStringView object, FormEvent formEvent,
                              int32_t extra);
     // Before the form opens, once its id is known.
     virtual void OnLoad() {}
@@ -83,7 +83,7 @@ public:
     };
     static constexpr int32_t kAddElement = -1;
     static constexpr int32_t kRemoveElement = -2;
-    bool DispatchObjectEvent(const EventRecord& event, PStringView object, int16_t formEvent,
+    bool DispatchObjectEvent(const EventRecord& event, PStringView object, FormEvent formEvent,
                              PStringView sourceList, PStringView destinationList,
                              ListAction& result) const;
 
@@ -96,7 +96,7 @@ protected:
 
 private:
     static bool DialogEventProc(DialogContext& dialog, EventRecord& event, PStringView object,
-                                int16_t formEvent, int32_t extra);
+                                FormEvent formEvent, int32_t extra);
     static void ModelessEventProc(DialogContext* dialog, EventRecord& event);
 
     const PString31* clickedName_ = nullptr;  // the loop's own, during a round

@@ -11,6 +11,7 @@
 #include "forms/drawing/form_drawing.h"
 #include "forms/form_object.h"
 #include "forms/process_hooks.h"
+#include "forms/runtime/drawing/display_levels.h"
 #include "forms/runtime/events/event_handler.h"
 #include "forms/runtime/objects/active_objects.h"
 #include "forms/runtime/objects/object_setup.h"
@@ -106,10 +107,12 @@ Handle EntryControls(ActiveObject& object, bool make) {
     return object.extras;
 }
 
-void Send(DialogContext& dialog, EventKind kind, int32_t message = 0) {
-    if (dialog.formWindow == nullptr || dialog.notYetOpened) return;
+// False when the dialog has no window to take the event.
+bool Send(DialogContext& dialog, EventKind kind, int32_t message = 0) {
+    if (dialog.formWindow == nullptr || dialog.notYetOpened) return false;
     const DialogEntered entered(dialog);
     (void)SendFormWindowEvent(*dialog.formWindow, kind, message);
+    return true;
 }
 
 // A record of 'Styl' 804: the font name in 66 bytes, the size, the face.
@@ -356,12 +359,24 @@ void RefreshDialogObjectValues(DialogContext& dialog) {
     if (dialog.refreshLevel == kNoRefreshLevel) {
         dialog.refreshLevel = static_cast<int16_t>(FormEventNesting + 1);
     }
-    Send(dialog, form_window_event::kTakeValues);
+    if (Send(dialog, form_window_event::kTakeValues)) ++dialog.openDisplays;
 }
 
+// The redraw closes the display that the taking of the values opened. One that nothing opened
+// redraws in a display of its own, with every mark of that deeper level, so that the displays of
+// the forms around the dialog stay open.
 void RedrawChangedDialogObjects(DialogContext& dialog) {
-    Send(dialog, form_window_event::kRedrawChanged);
+    if (dialog.openDisplays > 0) {
+        if (Send(dialog, form_window_event::kRedrawChanged)) --dialog.openDisplays;
+    } else {
+        static_cast<void>(PushDisplayLevel());
+        if (!Send(dialog, form_window_event::kRedrawChanged)) PopDisplayLevel();
+    }
     dialog.refreshLevel = kNoRefreshLevel;
+}
+
+void CloseDialogDisplays(DialogContext& dialog) {
+    for (; dialog.openDisplays > 0; --dialog.openDisplays) PopDisplayLevel();
 }
 
 void RedrawDialogAtLevel(DialogContext& dialog) {

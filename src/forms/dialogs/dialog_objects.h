@@ -90,6 +90,8 @@ void ApplyDialogStyles(DialogContext& dialog);
 void RefreshDialogObjectValues(DialogContext& dialog);
 // The objects whose variables changed are redrawn and the entry in progress is taken.
 void RedrawChangedDialogObjects(DialogContext& dialog);
+// Closes the form displays that values were taken for and that no redraw closed. Does not yield.
+void CloseDialogDisplays(DialogContext& dialog);
 // The redraw that belongs with the last refresh: done here when it was asked at this depth of the
 // form runtime's nested events, or left to the shallower one that asked for it, which redraws as
 // it goes on.

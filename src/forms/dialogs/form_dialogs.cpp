@@ -311,17 +311,16 @@ struct ListChoiceRound {
 ListChoiceRound ActiveListChoice;
 
 bool ListChoiceEvent(DialogContext& dialog, EventRecord& event, PStringView object,
-                     int16_t formEvent, int32_t /*extra*/) {
-    constexpr int16_t kDoubleClickEvent = 13;
+                     FormEvent formEvent, int32_t /*extra*/) {
     const DialogListChoice* const choice = ActiveListChoice.choice;
     if (choice == nullptr) return false;
     FormWindow& window = *dialog.formWindow;
-    if (formEvent == kDoubleClickEvent && NameEqualsCString(object, choice->list)) {
+    if (formEvent == FormEvent::DoubleClick && NameEqualsCString(object, choice->list)) {
         window.clickedObjectName = choice->list;
         window.done = true;
         return true;
     }
-    if (formEvent == form_event::kKey && choice->tabCancels && event.Character() == key::kTab) {
+    if (formEvent == FormEvent::Key && choice->tabCancels && event.Character() == key::kTab) {
         window.clickedObjectName = choice->list;
         window.done = true;
         window.cancelled = true;
@@ -526,6 +525,7 @@ void CloseFormDialog(DialogContext* dialog) {
         (void)SendFormWindowEvent(window, form_window_event::kClose);
         dialog->variables->Clear();
     }
+    CloseDialogDisplays(*dialog);
     const WindowPtr shown = window.window;
     window.window = nullptr;
     DisposeFormObjectList(window.formObjects);

@@ -81,19 +81,6 @@ void DrawButton(const ActiveObject& object, const Rect& rect, bool disabled, Han
     SendLookMessage(message, object.lookDrawer);
 }
 
-int CheckValue(const ActiveObject& object, const ValueCell& value) {
-    if (object.objectType == kCheckBox && object.threeState != 0) {
-        int number = 0;
-        if (value.type == ValueType::Real) {
-            number = std::isfinite(value.real) ? static_cast<int>(std::lround(value.real)) : 0;
-        } else {
-            number = GetValueNumber(value);
-        }
-        return std::clamp(number, 0, 2);
-    }
-    return ValueIsOn(value) ? 1 : 0;
-}
-
 void DrawCheckOrRadio(const ActiveObject& object, const Rect& rect, const ValueCell& value,
                       bool disabled) {
     if (ButtonsLeftOut()) return;
@@ -102,7 +89,7 @@ void DrawCheckOrRadio(const ActiveObject& object, const Rect& rect, const ValueC
         object.objectType == kRadioButton ? LookPart::RadioButton : LookPart::CheckBox;
     LookMessage message = FillActiveLookMessage(object, part, rect);
     message.flags = ButtonFlags(object, disabled);
-    message.value = static_cast<int16_t>(CheckValue(object, value));
+    message.value = static_cast<int16_t>(CheckBoxState(object, value));
     SendLookMessage(message, object.lookDrawer);
 }
 

@@ -229,103 +229,140 @@ struct StripGeometry {
     LookDrawer look = nullptr;
 };
 
-int DrawTab(const StripGeometry& strip, const TabPlace& tab, std::string_view text) {
-    const Rect& object = strip.rect;
-    const bool grey = IsGreyLook(strip.look);
-    const int s = tab.selected ? 1 : 0;
-    int T = object.top;
-    int L = object.left + tab.x;
-    const Point icon = IconSize(tab.icon);
-    int R = L + (strip.iconsOnly ? 0 : TbTextWidth(text)) + 10;
-    if (icon.h > 0) R += icon.h + (strip.iconsOnly ? 0 : 2);
+// Where one tab lies on the strip: its edges, and whether it was cut at the arrows.
+struct TabBox {
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
     bool cut = false;
-    if (strip.tooWide && R > object.right - kStripArrowRoom) {
-        R = object.right - kStripArrowRoom;
-        cut = true;
+};
+
+// The selected tab reaches 2 further right, over its neighbour's edge.
+TabBox PlaceTab(const StripGeometry& strip, const TabPlace& tab, std::string_view text) {
+    const Rect& object = strip.rect;
+    TabBox box{.top = object.top, .left = object.left + tab.x};
+    const Point icon = IconSize(tab.icon);
+    box.right = box.left + (strip.iconsOnly ? 0 : TbTextWidth(text)) + 10;
+    if (icon.h > 0) box.right += icon.h + (strip.iconsOnly ? 0 : 2);
+    if (strip.tooWide && box.right > object.right - kStripArrowRoom) {
+        box.right = object.right - kStripArrowRoom;
+        box.cut = true;
     }
-    const int h = strip.bandHeight;
-    const int B = T + h - 2;
-    if (tab.selected) {
-        R += 2;
+    box.bottom = box.top + strip.bandHeight - 2;
+    if (tab.selected) box.right += 2;
+    return box;
+}
+
+// A tab that is not selected stands behind the band's line, 2 lower and 2 further in.
+void LowerTab(const StripGeometry& strip, TabBox& box) {
+    const int top = box.top, left = box.left, bottom = box.bottom, right = box.right;
+    if (IsGreyLook(strip.look)) {
+        const ScopedColors colours;
+        TbRGBBackColor(GetGreyLevel(4));
+        TbEraseRect(Rect(top + 3, left + 3, bottom + 2, right - 1));
+        Shade(kTextShade, strip.look);
+        Line(left + 1, bottom + 2, right - 1, bottom + 2);
+        Shade(kHighlightShade, strip.look);
+        Line(left, bottom + 3, right - 1, bottom + 3);
     } else {
-        if (grey) {
-            const ScopedColors colours;
-            TbRGBBackColor(GetGreyLevel(4));
-            TbEraseRect(Rect(T + 3, L + 3, B + 2, R - 1));
-            Shade(kTextShade, strip.look);
-            Line(L + 1, B + 2, R - 1, B + 2);
-            Shade(kHighlightShade, strip.look);
-            Line(L, B + 3, R - 1, B + 3);
-        } else {
-            Shade(kHighlightShade, strip.look);
-            Line(L, B + 2, R - 1, B + 2);
-        }
-        T += 2;
-        L += 2;
+        Shade(kHighlightShade, strip.look);
+        Line(left, bottom + 2, right - 1, bottom + 2);
     }
+    box.top += 2;
+    box.left += 2;
+}
+
+// The tab's left edge and top, with a bevelled corner unless the selected tab to its left covers
+// it, and its right edge: ragged where it was cut, left to the selected tab to its right.
+void DrawTabEdges(const StripGeometry& strip, const TabPlace& tab, const TabBox& box) {
+    const bool grey = IsGreyLook(strip.look);
+    const int top = box.top, left = box.left, right = box.right;
+    const int bottom = box.bottom, edgeBottom = bottom + (tab.selected ? 2 : 0);
     Shade(grey ? (tab.previousSelected ? kShadowShade : kTextShade) : kHighlightShade, strip.look);
     if (!tab.previousSelected) {
-        Line(L, B + 2 * s, L, T + 2);
-        Line(L, T + 2, L + 2, T);
+        Line(left, edgeBottom, left, top + 2);
+        Line(left, top + 2, left + 2, top);
     } else {
-        Line(L + 1, T + 1, L + 2, T);
+        Line(left + 1, top + 1, left + 2, top);
     }
-    Line(L + 2, T, R - 2, T);
+    Line(left + 2, top, right - 2, top);
     if (grey) {
         Shade(tab.selected ? kLightShade : kMidShade, strip.look);
-        if (!tab.previousSelected) Line(L + 1, B + 2 * s, L + 1, T + 2);
-        Line(L + 2, T + 1, R - 3, T + 1);
+        if (!tab.previousSelected) Line(left + 1, edgeBottom, left + 1, top + 2);
+        Line(left + 2, top + 1, right - 3, top + 1);
     }
-    if (cut) {
+    if (box.cut) {
         Shade(kShadowShade, strip.look);
         static constexpr int kRagged[] = {0, 1, 0, -1};
-        for (int v = T, step = 0; v <= B - 2; v += 3, ++step) {
-            const int edge = R - 2 + kRagged[step % 4];
-            Line(edge, v, edge, std::min(v + 1, B - 2));
+        for (int v = top, step = 0; v <= bottom - 2; v += 3, ++step) {
+            const int edge = right - 2 + kRagged[step % 4];
+            Line(edge, v, edge, std::min(v + 1, bottom - 2));
         }
     } else if (!tab.nextSelected) {
         Shade(kShadowShade, strip.look);
-        Line(R - 2, T, R - 2, B + 2 * s);
+        Line(right - 2, top, right - 2, edgeBottom);
         Shade(kTextShade, strip.look);
-        Line(R - 1, T + 2, R - 1, B + 2 * s);
+        Line(right - 1, top + 2, right - 1, edgeBottom);
     }
-    if (icon.h > 0) {
-        const int left = L + 3 + 2 * s;
-        const int top = T + (h - icon.v) / 2;
-        DrawItemIcon(tab.icon, Rect(top, left, top + icon.v, left + icon.h),
+}
+
+// The tab's icon, then its text, which is embossed when the tab is disabled and left to a tip
+// when the strip shows icons only.
+void DrawTabLabel(const StripGeometry& strip, const TabPlace& tab, const TabBox& box,
+                  std::string_view text) {
+    const int inset = tab.selected ? 2 : 0;
+    const int height = strip.bandHeight;
+    int left = box.left;
+    if (const Point icon = IconSize(tab.icon); icon.h > 0) {
+        const int iconLeft = left + 3 + inset;
+        const int iconTop = box.top + (height - icon.v) / 2;
+        DrawItemIcon(tab.icon, Rect(iconTop, iconLeft, iconTop + icon.v, iconLeft + icon.h),
                      tab.enabled ? IconState::Enabled : IconState::Disabled, IconHighlight::None);
-        L += icon.h + 2;
+        left += icon.h + 2;
     }
+    if (strip.iconsOnly) return;
     const FontInfo font = TbGetFontInfo();
-    const int textLeft = L + 3 + 2 * s;
-    const int baseline = T + (h - font.LineHeight()) / 2 + font.ascent + font.leading;
-    const int room = R - textLeft;
-    if (strip.iconsOnly) {
-        // The text of an icon-only tab is shown as a tip.
-    } else if (tab.enabled) {
+    const int textLeft = left + 3 + inset;
+    const int baseline = box.top + (height - font.LineHeight()) / 2 + font.ascent + font.leading;
+    const int room = box.right - textLeft;
+    if (tab.enabled) {
         Shade(kTextShade, strip.look);
         TbMoveTo(textLeft, baseline);
         DrawTextFitted(text, room);
+        return;
+    }
+    Shade(kDisabledShade, strip.look);
+    TbMoveTo(textLeft + 1, box.bottom - font.descent + 1);
+    DrawTextFitted(text, room);
+    Shade(kShadowShade, strip.look);
+    TbMoveTo(textLeft, baseline);
+    DrawTextFitted(text, room);
+}
+
+// The band's line from the tab's right edge to the strip's end, drawn after the selected tab and
+// after one cut at the arrows, so that the tabs behind them do not cross it.
+void DrawBandAfterTab(const StripGeometry& strip, const TabBox& box) {
+    const Rect& object = strip.rect;
+    const int bottom = box.bottom;
+    if (IsGreyLook(strip.look)) {
+        Shade(kTextShade, strip.look);
+        Line(box.right, bottom + 2, object.right - 2, bottom + 2);
+        Shade(kHighlightShade, strip.look);
+        Line(box.right, bottom + 3, object.right - 2, bottom + 3);
     } else {
-        Shade(kDisabledShade, strip.look);
-        TbMoveTo(textLeft + 1, B - font.descent + 1);
-        DrawTextFitted(text, room);
-        Shade(kShadowShade, strip.look);
-        TbMoveTo(textLeft, baseline);
-        DrawTextFitted(text, room);
+        Shade(kHighlightShade, strip.look);
+        Line(box.right, bottom + 2, object.right - 1, bottom + 2);
     }
-    if (tab.selected || cut) {
-        if (grey) {
-            Shade(kTextShade, strip.look);
-            Line(R, B + 2, object.right - 2, B + 2);
-            Shade(kHighlightShade, strip.look);
-            Line(R, B + 3, object.right - 2, B + 3);
-        } else {
-            Shade(kHighlightShade, strip.look);
-            Line(R, B + 2, object.right - 1, B + 2);
-        }
-    }
-    return cut ? -1 : R - object.left;
+}
+
+int DrawTab(const StripGeometry& strip, const TabPlace& tab, std::string_view text) {
+    TabBox box = PlaceTab(strip, tab, text);
+    if (!tab.selected) LowerTab(strip, box);
+    DrawTabEdges(strip, tab, box);
+    DrawTabLabel(strip, tab, box, text);
+    if (tab.selected || box.cut) DrawBandAfterTab(strip, box);
+    return box.cut ? -1 : box.right - strip.rect.left;
 }
 
 void DrawPanelFrame(const StripGeometry& strip) {

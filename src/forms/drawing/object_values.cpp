@@ -1,6 +1,7 @@
 #include "forms/drawing/object_values.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/window/drawing.h"
 #include "language/formats/alpha_formats.h"
@@ -12,6 +13,7 @@
 #include "platform/toolbox/drawing/pictures.h"
 #include "platform/toolbox/drawing/text.h"
 #include "platform/toolbox/text_edit.h"
+#include "ui/toolkit/services/language_values.h"
 
 namespace kz {
 namespace {
@@ -71,6 +73,19 @@ bool ValueIsOn(const ValueCell& value) {
         case ValueType::EightByte: return value.eightByte.high != 0 || value.eightByte.low != 0;
         default: return false;
     }
+}
+
+int CheckBoxState(const ActiveObject& object, const ValueCell& value) {
+    if (object.objectType != active_type::kCheckBox || object.threeState == 0) {
+        return ValueIsOn(value) ? 1 : 0;
+    }
+    int number = 0;
+    if (value.type == ValueType::Real) {
+        number = std::isfinite(value.real) ? static_cast<int>(std::lround(value.real)) : 0;
+    } else {
+        number = GetValueNumber(value);
+    }
+    return std::clamp(number, 0, 2);
 }
 
 int16_t DateTimeFormatCode(PStringView format) {

@@ -29,6 +29,11 @@ OwnedValue ValueOfSameKind(const ValueCell& like, int32_t number);
 // Whether the value is a number that is not 0.
 bool ValueIsOn(const ValueCell& value);
 
+// The state that a check box or radio button shows: 0 off, 1 on, and 2 mixed for a check box with
+// three states, whose number is rounded and kept within 0 to 2; any other object is on while its
+// value is a number that is not 0.
+int CheckBoxState(const ActiveObject& object, const ValueCell& value);
+
 // The code of a date or time format: its first character when that is below 32, else its length.
 int16_t DateTimeFormatCode(PStringView format);
 // The code of a picture format: its first character modulo 16 when that is below 32, else its

@@ -77,9 +77,9 @@ void RunRowDisplayMethods(TableNumber table) {
     RunObjectListMethods(
         fields, state.record, list.listForm,
         IsFormHeader(list.listForm) ? ObjectListSource::Form : ObjectListSource::Chain, table,
-        form_event::kRowDisplay, static_cast<int16_t>(list.headerHeight),
+        FormEvent::RowDisplay, static_cast<int16_t>(list.headerHeight),
         static_cast<int16_t>(list.headerHeight + list.rowHeight), 0);
-    RunListFormMethod(table, form_event::kRowDisplay);
+    RunListFormMethod(table, FormEvent::RowDisplay);
     HideDebuggerWindow();
 }
 
@@ -178,7 +178,7 @@ bool NeedsFullDraw(const FormObject& object, const FieldArray& listFields) {
 
 }  // namespace
 
-void RunListFormMethod(TableNumber table, int16_t event) {
+void RunListFormMethod(TableNumber table, FormEvent event) {
     const ListDisplayState& list = CurrentFormState().list;
     if (list.formMethodNumber == 0) return;
     if (!IsFormEventEnabled(list.listForm, event)) return;
@@ -188,7 +188,7 @@ void RunListFormMethod(TableNumber table, int16_t event) {
     setting.fields = &fields;
     setting.record = TableStateOf(table).record;
     setting.table = table;
-    setting.event = event;
+    setting.event = FormEventNumber(event);
     static_cast<void>(ExecuteStoredMethod(list.formMethodNumber, setting));
     PopCallFrame();
 }
@@ -208,8 +208,8 @@ void RunListHeaderDisplayEvents(TableNumber table) {
     RunObjectListMethods(
         fields, state.record, list.listForm,
         IsFormHeader(list.listForm) ? ObjectListSource::Form : ObjectListSource::Chain, table,
-        form_event::kHeaderDisplay, 0, static_cast<int16_t>(list.headerHeight), 0);
-    RunListFormMethod(table, form_event::kHeaderDisplay);
+        FormEvent::HeaderDisplay, 0, static_cast<int16_t>(list.headerHeight), 0);
+    RunListFormMethod(table, FormEvent::HeaderDisplay);
     HideDebuggerWindow();
     InitFormObjectValues(&fields, state.record.get(), list.listForm, NewRecordDefaults::Off,
                          PluginLoadFlag::Off, ObjectSetUp::Everything);

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "db/engine/records/record_buffer.h"
+#include "forms/runtime/events/form_event.h"
 #include "platform/handle.h"
 
 namespace kz {
@@ -29,7 +30,7 @@ void LoadListRowRecord(int32_t row, RecordNumber record, TableNumber table);
 void LoadListRowRecordQuick(int32_t row, RecordNumber record, TableNumber table);
 
 // The form method of the list form for a display event, when the form takes the event.
-void RunListFormMethod(TableNumber table, int16_t event);
+void RunListFormMethod(TableNumber table, FormEvent event);
 
 // The header's display events: the header band's object methods, the form method, and the values
 // of the form's objects for the table's current record (none when it has no loaded record).

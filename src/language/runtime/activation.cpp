@@ -81,12 +81,11 @@ VariableSlot* Activation::FindLocal(PStringView name) {
 }
 
 void Activation::Release() {
-    for (VariableSlot& slot : std::span(slots.data(), slotsInUse)) {
-        // A slot that was never written needs nothing.
-        if (slot.value.type == ValueType::Undefined && slot.flags == 0) continue;
-        if (OwnsHandles(slot.value.type)) ClearValueCell(slot.value);
-        slot.value.type = ValueType::Undefined;
-        slot.flags = 0;
+    // Every call ends here, so the loop only stores where it can.
+    for (VariableSlot *slot = slots.data(), *end = slot + slotsInUse; slot != end; ++slot) {
+        if (OwnsHandles(slot->value.type)) ClearValueCell(slot->value);
+        slot->value.type = ValueType::Undefined;
+        slot->flags = 0;
     }
     slotsInUse = 0;
     if (addedLocals.Count() != 0) addedLocals.Clear();
@@ -97,9 +96,25 @@ Activation* FindLocalsOwner(uint32_t serial) {
     if (serial == 0) return CurrentMethodContext ? CurrentActivation()->owner : nullptr;
     const LanguageProcessState& state = CurrentLanguageState();
     for (size_t depth = state.callDepth; depth-- > 0;) {
-        if (state.activations[depth]->serial == serial) return state.activations[depth].get();
+        if (state.activations[depth]->HasSerial(serial)) return state.activations[depth].get();
     }
     return nullptr;
+}
+
+void Activation::Prepare(const std::shared_ptr<const Routine>& next) {
+    routine = next;
+    if (references.size() < next->referenceCount) references.resize(next->referenceCount);
+}
+
+void Activation::GrowSlots() {
+    slots.resize(slotsInUse);
+    slotCapacity_ = slotsInUse;
+}
+
+uint32_t Activation::NewSerial() {
+    static uint32_t lastSerial = 0;
+    if (++lastSerial == 0) ++lastSerial;
+    return lastSerial;
 }
 
 Activation& AddActivation(LanguageProcessState& state) {

@@ -21,20 +21,40 @@ struct Activation : MethodContext {
     std::shared_ptr<const Routine> routine;
     // Whose locals and parameters it uses: itself, except for a formula inside a method.
     Activation* owner = this;
-    uint32_t serial = 0;                       // Tells the calls of all processes apart.
     const Instruction* instruction = nullptr;  // The last one that could fail or call.
 
     // The routine's slots, then the parameters. May be longer than `slotsInUse`.
     std::vector<VariableSlot> slots;
     size_t slotsInUse = 0;
+    VariableSlot* parameters = nullptr;  // $0 first, within `slots`.
     std::vector<Reference> references;
     // Locals that only formulas name.
     VariableTable addedLocals;
 
-    VariableSlot* Parameters() { return slots.data() + routine->slotCount; }
+    VariableSlot* Parameters() const { return parameters; }
     VariableSlot* FindLocal(PStringView name);
 
+    // Tells the calls of all processes apart. Only a reference to a local needs it, so a call is
+    // given one when it is first asked for.
+    uint32_t Serial() {
+        if (serial_ == 0) serial_ = NewSerial();
+        return serial_;
+    }
+    // Whether it was given that serial, which is not 0.
+    bool HasSerial(uint32_t serial) const { return serial_ == serial; }
+
     void Release();
+
+private:
+    friend class ScopedActivation;
+    static uint32_t NewSerial();
+    // For a routine other than the last one at this depth.
+    void Prepare(const std::shared_ptr<const Routine>& next);
+    // To `slotsInUse`.
+    void GrowSlots();
+
+    uint32_t serial_ = 0;
+    size_t slotCapacity_ = 0;  // The size of `slots`.
 };
 
 inline Activation* CurrentActivation() {
@@ -48,13 +68,6 @@ Activation* FindLocalsOwner(uint32_t serial);
 // For a process whose calls go deeper than ever before.
 Activation& AddActivation(LanguageProcessState& state);
 
-// Tells the calls of all processes apart; never 0.
-inline uint32_t NewActivationSerial() {
-    static uint32_t lastSerial = 0;
-    if (++lastSerial == 0) ++lastSerial;
-    return lastSerial;
-}
-
 // Takes the process's next activation until the scope ends. The caller fills in the setting and the
 // parameters, and then runs it. Every call of a method makes one, so it is inline.
 class ScopedActivation {
@@ -63,15 +76,15 @@ public:
                                             size_t parameterCount)
         : state_(CurrentLanguageState()), activation_(NextActivation(state_)) {
         Activation& call = activation_;
-        call.slotsInUse =
-            routine->slotCount + 1 + std::max(parameterCount, routine->highestParameter);
-        if (call.slots.size() < call.slotsInUse) call.slots.resize(call.slotsInUse);
-        if (call.references.size() < routine->referenceCount) {
-            call.references.resize(routine->referenceCount);
-        }
-        if (call.routine != routine) call.routine = routine;
+        if (call.routine != routine) [[unlikely]]
+            call.Prepare(routine);
+        const Routine& code = *routine;
+        call.slotsInUse = code.slotCount + 1 + std::max(parameterCount, code.highestParameter);
+        if (call.slotsInUse > call.slotCapacity_) [[unlikely]]
+            call.GrowSlots();
+        call.parameters = call.slots.data() + code.slotCount;
         call.owner = &call;
-        call.serial = NewActivationSerial();
+        call.serial_ = 0;
         call.instruction = nullptr;
         call.parameterCount = static_cast<int>(parameterCount);
         call.caller = CurrentMethodContext;

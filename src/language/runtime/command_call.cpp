@@ -155,33 +155,26 @@ void RunCommand(const Frame& frame, const Call& call, std::span<CommandParameter
                 ValueCell& result) {
     if (!CommandSyntax(frame, call, parameters)) return;
     // In a loop, a command that gives a text is most often given the handle of its last one.
-    const Handle outerSpare = std::exchange(SpareResultText, TakeTextHandle(result));
+    Handle spare = TakeTextHandle(result);
     ClearValueCell(result);
     if (call.isStatement) SetValueCellEmpty(result, ValueType::Integer);
-    CurrentCommandNumber = static_cast<int16_t>(call.number);
     CurrentCommandYield = CommandYield::Allowed;
-    CommandResultCell = &result;
-    CommandRunner(parameters);
+    CommandRunner({.commandNumber = static_cast<int16_t>(call.number),
+                   .result = &result,
+                   .context = CurrentMethodContext,
+                   .parameters = parameters,
+                   .spareText = &spare});
     CurrentMethodContext = &frame.GetActivation();
-    const OwnedHandle unused(std::exchange(SpareResultText, outerSpare));
+    const OwnedHandle unused(spare);
     if (call.isStatement) ClearValueCell(result);
 }
 
 }  // namespace
 
-int16_t CurrentCommandNumber = 0;
-KZ_SWITCHED_GLOBAL(CurrentCommandNumber, Cleared);
-
 CommandYield CurrentCommandYield = CommandYield::Allowed;
 KZ_SWITCHED_GLOBAL(CurrentCommandYield, Cleared);
 
-ValueCell* CommandResultCell = nullptr;
-KZ_SWITCHED_GLOBAL(CommandResultCell, Cleared);
-
-Handle SpareResultText = nullptr;
-KZ_SWITCHED_GLOBAL(SpareResultText, Cleared);
-
-void (*CommandRunner)(std::span<CommandParameter>) = CommandDispatcher;
+void (*CommandRunner)(const CommandFrame& frame) = CommandDispatcher;
 
 bool CommandSyntax(const Frame& frame, const Call& call, std::span<CommandParameter> parameters) {
     RuleCursor rules(call.signature.parameters);

@@ -16,6 +16,6 @@ bool CommandSyntax(const Frame& frame, const Call& call, std::span<CommandParame
 
 // What runs a command whose parameters are ready: CommandDispatcher, unless a test of the language
 // has put commands of its own in its place.
-extern void (*CommandRunner)(std::span<CommandParameter> parameters);
+extern void (*CommandRunner)(const CommandFrame& frame);
 
 }  // namespace kz

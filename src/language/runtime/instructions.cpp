@@ -198,17 +198,17 @@ void SetCharacter(const Frame& frame, const Instruction& in) {
 void ReferToVariable(const Frame& frame, Operand variable, Reference& reference) {
     reference = {.variable = frame.NameOf(variable)};
     if (reference.variable.scope != VariableScope::Local) return;
-    reference.variable.activation = frame.GetActivation().owner->serial;
+    reference.variable.activation = frame.GetActivation().owner->Serial();
     reference.local = frame.Find(variable);
 }
 
 void ReferToParameter(const Frame& frame, Operand number, Reference& reference) {
     const std::optional<int32_t> index = frame.Index(number);
     if (!index) return;
-    const Activation& call = frame.GetActivation();
+    Activation& call = frame.GetActivation();
     reference = {.variable = {.name = std::to_string(*index),
                               .scope = VariableScope::Local,
-                              .activation = call.owner->serial},
+                              .activation = call.owner->Serial()},
                  .local = call.Parameter(*index)};
     if (reference.local == nullptr) ReportAccess(SyntaxError::IndexOutOfRange, reference.variable);
 }

@@ -139,9 +139,9 @@ ProjectMethod* CheckedMethodToRun(int number) {
 
 // The same, with the way of most calls first.
 KZ_ON_EVERY_CALL ProjectMethod* MethodToRun(int number) {
-    if (number >= 1 && number <= std::ssize(ProjectMethodTable) &&
-        ProjectMethodTable[number - 1].accessGroup == 0) {
-        return &ProjectMethodTable[number - 1];
+    if (number >= 1) {
+        ProjectMethod* const row = ProjectMethodTable.data() + (number - 1);
+        if (row < std::to_address(ProjectMethodTable.end()) && row->accessGroup == 0) return row;
     }
     return CheckedMethodToRun(number);
 }

@@ -16,7 +16,7 @@ namespace kz {
 
 struct ValueCell;
 
-// How the first text stands to the second. Plug-ins see these numbers.
+// How the first text stands to the second.
 enum class TextOrder : uint8_t { Equal = 0, Greater = 1, Less = 2 };
 
 enum class CompareMode : uint8_t {

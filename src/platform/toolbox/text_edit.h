@@ -161,13 +161,13 @@ int TbTEGetHeight(int firstLine, int lastLine, TextEditHandle edit);
 
 // --- Styles. Plain text answers with its one style and ignores changes.
 
-enum class Redraw : bool { No, Yes };
+enum class StyleRedraw : bool { No, Yes };
 
 // For the selection, or at a caret for what is typed next.
-void TbTESetStyle(StyleMode mode, const TextStyle& style, Redraw redraw, TextEditHandle edit);
+void TbTESetStyle(StyleMode mode, const TextStyle& style, StyleRedraw redraw, TextEditHandle edit);
 // Only where the selection has the attributes of `old` that the mode names.
-void TbTEReplaceStyle(StyleMode mode, const TextStyle& old, const TextStyle& style, Redraw redraw,
-                      TextEditHandle edit);
+void TbTEReplaceStyle(StyleMode mode, const TextStyle& old, const TextStyle& style,
+                      StyleRedraw redraw, TextEditHandle edit);
 // With the height and the ascent of its font.
 StyleRun TbTEGetStyle(int offset, TextEditHandle edit);
 

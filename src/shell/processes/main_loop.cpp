@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "api/process_hooks.h"
 #include "editors/process_hooks.h"
 #include "editors/tip_window.h"
 #include "platform/byte_io.h"
@@ -177,6 +178,7 @@ void RunMainLoopPass(EventFetch fetch) {
         const TimedSection timed(TimingCategory::Housekeeping);
         const ScopedValue held(NoProcessSwitch, true);
         PollNetwork();
+        RunIdleProcedures();
     }
     if (fetch != EventFetch::None) {
         if (const std::optional<int32_t> sleepTicks = SleepBeforeRound(fetch))

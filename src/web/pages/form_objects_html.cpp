@@ -396,6 +396,31 @@ bool CannotActInPage(const ObjectPage& page, const ActiveObject& button) {
            TableStateOf(static_cast<TableNumber>(window.tableNumber)).lockedElsewhere;
 }
 
+// A check box, ticked in state 1. One with three states steps from off to on to mixed and round
+// again, as a click on the screen does: the page's script shows the mixed state (2), which the box
+// posts as kMixedCheckBoxValue. Without scripts a mixed box is ticked and posts itself unchanged.
+std::string CheckBoxInput(std::string_view name, int state, bool threeStates,
+                          std::string_view disabled) {
+    const bool mixed = threeStates && state == 2;
+    std::string out = "<INPUT" + Attribute("Type", "checkbox") + Attribute("Name", name) +
+                      Attribute("Value", mixed ? kMixedCheckBoxValue : "on");
+    if (state != 0) out += " checked";
+    if (threeStates) {
+        out +=
+            Attribute("onClick", "if(this.value=='" + std::string(kMixedCheckBoxValue) +
+                                     "'){this.value='on';this.checked=false}else if(!this.checked){"
+                                     "this.value='" +
+                                     std::string(kMixedCheckBoxValue) +
+                                     "';this.checked=true;this.indeterminate=true}");
+    }
+    out += std::string(disabled) + ">";
+    if (mixed) {
+        out += R"(<SCRIPT LANGUAGE="JAVASCRIPT">)"
+               "document.currentScript.previousSibling.indeterminate=true</SCRIPT>";
+    }
+    return out;
+}
+
 std::string RadioName(const ActiveObject& object) {
     std::string name = "kzradio";
     name += object.interprocess ? "-" : ".";
@@ -763,11 +788,10 @@ bool RenderActiveObject(std::string& out, const ObjectPage& page, const Rect& ro
             AppendLine(out, ">" + Escaped(active.format.View()) + FontEnd(active.foreColor));
             return true;
         case active_type::kCheckBox:
-            out += FontStart(active.foreColor) + "<INPUT" + Attribute("Type", "checkbox") +
-                   Attribute("Name", name) + Attribute("Value", "on");
-            if (ValueIsOn(value)) out += " checked";
-            out += Disabled(page, object);
-            AppendLine(out, ">" + Escaped(active.format.View()) + FontEnd(active.foreColor));
+            out += FontStart(active.foreColor) + CheckBoxInput(name, CheckBoxState(active, value),
+                                                               active.threeState != 0,
+                                                               Disabled(page, object));
+            AppendLine(out, Escaped(active.format.View()) + FontEnd(active.foreColor));
             return true;
         case active_type::kPopUpMenu:
         case active_type::kScrollableArea:

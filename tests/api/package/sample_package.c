@@ -402,6 +402,48 @@ static void Processes(Run* run) {
     EXPECT(run, "processes", block.number1 >= 2, 1);
 }
 
+static int32_t BackupCalls = 0;
+static uint8_t BackupKind = 0;
+
+static void KZ_CALL CopyFiles(KZBackupEnvironment* environment) {
+    ++BackupCalls;
+    BackupKind = environment->fullBackup;
+}
+
+/* A backup under the engine's freeze, and the comparison and conversion of texts. */
+static void Backup(Run* run) {
+    KZEntryParamBlock block;
+    const int32_t calls = BackupCalls;
+    static const char first[] = "apple", second[] = "banana";
+    uint8_t wide[8];
+    static const uint8_t engine[] = {3, 'a', 0x8E, 'b'};
+    Clear(&block);
+    block.reference = KZAddressToSlot((const void*)(uintptr_t)&CopyFiles);
+    Expect(run, "backup", KZEpBackupCall, &block, 0);
+    EXPECT(run, "the procedure was called", BackupCalls, calls + 1);
+    EXPECT(run, "a full backup", BackupKind, 1);
+    Clear(&block);
+    Expect(run, "backup running", KZEpIsBackupRunning, &block, 0);
+    EXPECT(run, "no longer", block.number1, 0);
+
+    Clear(&block);
+    block.number1 = (int32_t)KZAddressToSlot(first);
+    block.number2 = (int32_t)KZAddressToSlot(second);
+    block.number3 = -5;
+    block.number4 = 6;
+    Expect(run, "compare texts", KZEpCompareText, &block, 0);
+    EXPECT(run, "the first sorts before", block.number1, 1);
+
+    Clear(&block);
+    block.number1 = 1;
+    block.number2 = 1;
+    block.number3 = (int32_t)KZAddressToSlot(engine);
+    block.number4 = (int32_t)KZAddressToSlot(wide);
+    Expect(run, "convert text", KZEpConvertText, &block, 0);
+    EXPECT(run, "bytes of three characters", wide[0], 6);
+    EXPECT(run, "e acute", wide[3] | wide[4] << 8, 0xE9);
+}
+
 /* The program's attention dialog, which the test's user answers with Return. */
 static void Dialog(Run* run) {
     KZEntryParamBlock block;
@@ -480,7 +522,9 @@ static void Services(Run* run) {
     Expect(run, "tips", KZEpGetTipsEnabled, &block, 0);
     Expect(run, "active window", KZEpGetActiveWindow, &block, 0);
     EXPECT(run, "a window is active", block.reference != 0, 1);
-    Expect(run, "not offered", KZEpGetEnvironment, &block, KZResultNotAvailable);
+    Expect(run, "environment", KZEpGetEnvironment, &block, 0);
+    EXPECT(run, "the flag that is always set", (uint32_t)block.number1 >> 30 & 1, 1);
+    Expect(run, "not offered", KZEpGetConversionRoutines, &block, KZResultNotAvailable);
     Expect(run, "no such selector", 33, &block, KZResultNoSuchSelector);
 }
 
@@ -500,6 +544,7 @@ int32_t KZSampleRun(KZEntryPoint entry, int32_t sign, char* report, int32_t capa
     LargeValues(&run);
     Variables(&run);
     Processes(&run);
+    Backup(&run);
     Services(&run);
     return run.failures;
 }

@@ -19,6 +19,7 @@
 #include "db/engine/data_file.h"
 #include "invoice_book.h"
 #include "program_run.h"
+#include "support/application_text.h"
 #include "support/event_log_lines.h"
 #include "support/structure_fixture.h"
 #include "support/test_folders.h"
@@ -55,10 +56,8 @@ protected:
     static fs::path Report() { return HostPath("report.txt"); }
 
     static void Compile() {
-        const std::string command = (ProgramFolder() / "kzbuild").string() + " application '" +
-                                    (SourceFolder() / "tests/e2e/crash/app").string() + "' '" +
-                                    Structure().string() + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        ASSERT_EQ(CompileApplicationFolder(SourceFolder() / "tests/e2e/crash/app", Structure()),
+                  "");
         std::ofstream(Report()).flush();
     }
 

@@ -2,15 +2,16 @@
 
 usage: browser_walk.py CHROMIUM URL OUTPUT_FOLDER enter|find|session [SESSION_SECONDS]
 
-"enter" starts at the menu bar page, finds the customers named Dubois, opens one of them, and
-enters an invoice for that customer with a note; "find", run after the program has started again,
-finds that invoice first in the list of all invoices and opens it. "session", against a program
-whose sessions end after SESSION_SECONDS without a request, types a customer's name with letters
-that the engine's characters lack and has it refused, renames the customer with letters beyond
-ASCII that they have and reads the name back on the page and through a method, reloads a page and
-goes back as a user does, finds the customer read-only in a second browser while the first has it
-open, and lets the session end with a change typed but not saved. Screenshots go to OUTPUT_FOLDER.
-The invoice's lines are not entered: a browser's page does not offer an included list's rows yet.
+"enter" starts at the menu bar page, finds the customers named Dubois with an email address or
+without, opens one of them, and enters an invoice for that customer with a note; "find", run after
+the program has started again, finds that invoice first in the list of all invoices and opens it.
+"session", against a program whose sessions end after SESSION_SECONDS without a request, types a
+customer's name with letters that the engine's characters lack and has it refused, renames the
+customer with letters beyond ASCII that they have and reads the name back on the page and through a
+method, reloads a page and goes back as a user does, finds the customer read-only in a second
+browser while the first has it open, and lets the session end with a change typed but not saved.
+Screenshots go to OUTPUT_FOLDER. The invoice's lines are not entered: a browser's page does not
+offer an included list's rows yet.
 """
 
 import itertools
@@ -93,6 +94,25 @@ def press(browser, button):
     if name is None:
         fail(f"no button {button} on {browser.url()}", browser)
     browser.follow(f"document.getElementsByName({json.dumps(name)})[0].click()")
+
+
+def box_state(browser, name):
+    """The state that the check box shows: off, on or mixed."""
+    return browser.evaluate(f"""(() => {{
+        const box = document.getElementsByName({json.dumps(name)})[0];
+        return !box ? null : box.indeterminate ? 'mixed' : box.checked ? 'on' : 'off';
+    }})()""")
+
+
+def steps_through_three_states(browser, name):
+    """Fails unless the box shows mixed and clicks step it off, on and back to mixed, as on the
+    screen."""
+    if box_state(browser, name) != "mixed":
+        fail(f"the box {name} does not show its mixed state", browser)
+    for expected in ("off", "on", "mixed"):
+        browser.evaluate(f"document.getElementsByName({json.dumps(name)})[0].click()")
+        if box_state(browser, name) != expected:
+            fail(f"a click on the box {name} does not show it {expected}", browser)
 
 
 def laid_out_apart(browser):
@@ -188,6 +208,8 @@ def enter(browser):
     shot(browser, "menu_bar")
     browser.navigate(base + link(browser, "Find customers"))
     shot(browser, "find_customers")
+    # With an email address or without: the box is mixed, and stays so after a round of clicks.
+    steps_through_three_states(browser, "KZVar.vFindEmail")
     fill(browser, "^KZVar\\.vFindName$", "Dubois")
     press(browser, "bFind")
     shot(browser, "customers_found")

@@ -5,12 +5,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "support/application_text.h"
 #include "support/test_folders.h"
 
 namespace kz::test {
@@ -59,10 +59,8 @@ WalkSample CompileTheSample(const std::string& setting) {
     std::ofstream(settings, std::ios::binary | std::ios::trunc) << text;
 
     const fs::path structure = folder / "site" / "orders.KZB";
-    const std::string command = Quoted((ProgramFolder() / "kzbuild").string()) + " application " +
-                                Quoted(source.string()) + " " + Quoted(structure.string());
-    if (std::system(command.c_str()) != 0 || !fs::exists(structure)) {
-        ADD_FAILURE() << "the sample does not compile: " << command;
+    if (const std::string said = CompileApplicationFolder(source, structure); !said.empty()) {
+        ADD_FAILURE() << "the sample does not compile: " << said;
         return sample;
     }
     sample.structure = structure;

@@ -134,20 +134,50 @@ TEST_F(DialogObjects, TwoListsTellAddingRemovingAndMovingApart) {
         const char* what;
         EventRecord event;
         const char* object;
-        int16_t formEvent;
+        FormEvent formEvent;
         Handle dragged;
         bool matched;
         Action expected;
     } cases[] = {
-        {"backspace in the destination", key(8), "aChosen", 17, nullptr, true, {-2, true}},
-        {"delete in the destination", key(127), "aChosen", 4, nullptr, true, {-2, true}},
-        {"backspace in the source", key(8), "aFields", 17, nullptr, false, {}},
-        {"a letter in the destination", key('x'), "aChosen", 17, nullptr, false, {}},
-        {"double click in the source", click, "aFields", 13, nullptr, true, {-1, false}},
-        {"double click in the destination", click, "aChosen", 13, nullptr, false, {}},
-        {"drop from the source", click, "aChosen", 16, source, true, {4, false}},
-        {"drop within the destination", click, "aChosen", 16, destination, true, {4, true}},
-        {"drop on the source", click, "aFields", 16, source, false, {}},
+        {"backspace in the destination",
+         key(8),
+         "aChosen",
+         FormEvent::Key,
+         nullptr,
+         true,
+         {-2, true}},
+        {"delete in the destination",
+         key(127),
+         "aChosen",
+         FormEvent::Click,
+         nullptr,
+         true,
+         {-2, true}},
+        {"backspace in the source", key(8), "aFields", FormEvent::Key, nullptr, false, {}},
+        {"a letter in the destination", key('x'), "aChosen", FormEvent::Key, nullptr, false, {}},
+        {"double click in the source",
+         click,
+         "aFields",
+         FormEvent::DoubleClick,
+         nullptr,
+         true,
+         {-1, false}},
+        {"double click in the destination",
+         click,
+         "aChosen",
+         FormEvent::DoubleClick,
+         nullptr,
+         false,
+         {}},
+        {"drop from the source", click, "aChosen", FormEvent::Drop, source, true, {4, false}},
+        {"drop within the destination",
+         click,
+         "aChosen",
+         FormEvent::Drop,
+         destination,
+         true,
+         {4, true}},
+        {"drop on the source", click, "aFields", FormEvent::Drop, source, false, {}},
     };
     for (const auto& c : cases) {
         window.dropSourceWindow = &window;
@@ -168,8 +198,8 @@ TEST_F(DialogObjects, TwoListsTellAddingRemovingAndMovingApart) {
     window.dropSourceWindow = &elsewhere;
     window.dropSourceObject = source;
     Action action;
-    EXPECT_FALSE(
-        controller.DispatchObjectEvent(click, "aChosen", 16, "aFields", "aChosen", action));
+    EXPECT_FALSE(controller.DispatchObjectEvent(click, "aChosen", FormEvent::Drop, "aFields",
+                                                "aChosen", action));
 }
 
 // What a hosted item was asked, in order.

@@ -13,6 +13,7 @@
 #include "forms/dialogs/dialog_variables.h"
 #include "forms/dialogs/form_dialogs.h"
 #include "forms/form_object.h"
+#include "forms/runtime/drawing/display_levels.h"
 #include "forms/runtime/windows/form_window.h"
 #include "foundation/window/event_contexts.h"
 #include "language/alerts.h"
@@ -96,6 +97,26 @@ TEST_F(FormDialogs, ABuiltInDialogOpensByNameWithTheVariablesSetBeforehand) {
         CloseFormDialog(dialog);
         EXPECT_FALSE(TbIsWindow(window));
         EXPECT_EQ(DialogOfWindow(window), nullptr);
+    });
+}
+
+// Taking the variables' values opens a form display, which the redraw closes: a dialog closed
+// between the two closes it too, and a redraw that no taking opened leaves the outer displays.
+TEST_F(FormDialogs, ADialogLeavesTheDisplayLevelAsItFoundIt) {
+    RunInProcess([] {
+        const int16_t outer = DisplayLevel;
+        DialogContext* dialog = Open(kAttention);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(DisplayLevel, outer) << "opened";
+        RefreshDialogObjectValues(*dialog);
+        RedrawChangedDialogObjects(*dialog);
+        EXPECT_EQ(DisplayLevel, outer) << "taken and redrawn";
+        RedrawChangedDialogObjects(*dialog);
+        EXPECT_EQ(DisplayLevel, outer) << "redrawn alone";
+        RefreshDialogObjectValues(*dialog);
+        RefreshDialogObjectValues(*dialog);
+        CloseFormDialog(dialog);
+        EXPECT_EQ(DisplayLevel, outer) << "closed before its redraw";
     });
 }
 

@@ -3,9 +3,7 @@
 // the sheets of drawn forms go, for people to look at.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "db/engine/records/record_buffer.h"
 #include "db/files/form_list.h"
@@ -21,6 +19,7 @@
 #include "platform/host/png_file.h"
 #include "sample_form.h"
 #include "shell/resources/res_file.h"
+#include "support/application_text.h"
 #include "support/drawing_samples.h"
 #include "support/program_resources.h"
 #include "support/structure_fixture.h"
@@ -112,14 +111,10 @@ class CompiledForm : public test::StructureTest {
 protected:
     CompiledForm() {
         test::UseProgramResources();
-        const fs::path folder = HostPath("app");
-        fs::create_directories(folder / "forms");
-        std::ofstream(folder / "application.yaml", std::ios::binary) << kApplication;
-        std::ofstream(folder / "forms" / "every.yaml", std::ios::binary) << kForm;
-        const std::string command = "'" + (test::ProgramFolder() / "kzbuild").string() +
-                                    "' application '" + folder.string() + "' '" +
-                                    HostPath("Every.KZB") + "' 2> '" + HostPath("messages") + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0) << std::ifstream(HostPath("messages")).rdbuf();
+        test::WriteApplicationFiles({{"application.yaml", std::string(kApplication)},
+                                     {"forms/every.yaml", std::string(kForm)}},
+                                    HostPath("app"));
+        EXPECT_EQ(test::CompileApplicationFolder(HostPath("app"), HostPath("Every.KZB")), "");
     }
 
     static void SetText(std::string_view name, std::string_view text) {

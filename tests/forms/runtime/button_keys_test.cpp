@@ -120,9 +120,8 @@ TEST_F(ButtonKeys, KeysPressButtonsThatTheScrollBarCovers) {
 class HeldControlKeys : public EntryWindowTest {
 protected:
     HeldControlKeys() {
-        const TableNumber notes = DefineTable("Notes", {{"Title", FieldType::Alpha}});
-        OpenData();
-        StartWindow(notes);
+        OpenTables("  - {name: Notes, fields: [{name: Title, type: alpha}]}\n");
+        StartWindow(1);
         ShowWindow();
         for (const char* name : {"aFirst", "aSecond", "aThird", "vBox"}) {
             SetProcessVariableValue(PString31(name), OwnedValue::OfReal(0));

@@ -1,19 +1,24 @@
+// Push buttons, check boxes and radio buttons of a form written as text, tracked through a look
+// that answers as each test asks, and the check of mandatory fields that accepting makes.
 #include "forms/runtime/events/buttons.h"
 
 #include <gtest/gtest.h>
 
 #include "db/engine/records/current_record.h"
 #include "db/engine/table_state.h"
+#include "db/files/form_list.h"
 #include "db/files/structure.h"
 #include "forms/drawing/active_objects.h"
+#include "forms/drawing/form_drawing.h"
+#include "forms/form_loader.h"
 #include "forms/form_object.h"
 #include "forms/runtime/events/object_clicks.h"
+#include "forms/runtime/objects/object_setup.h"
 #include "forms/runtime/windows/form_window.h"
-#include "foundation/window/object_extras.h"
 #include "language/variables/variable_access.h"
+#include "support/application_text.h"
 #include "support/drawing_samples.h"
 #include "support/language_fixture.h"
-#include "support/program_resources.h"
 #include "ui/toolkit/opening_hooks.h"
 
 namespace kz {
@@ -44,42 +49,100 @@ OwnedValue EightByte(int32_t high, uint32_t low) {
     return value;
 }
 
+// People 1, with their mandatory fields, and Kinds 2 of every kind of field that can be empty.
+// The Controls form holds the controls that the tests click, each in its own variable.
+constexpr std::string_view kApplication = R"(tables:
+  - name: People
+    fields:
+      - {name: Name, type: alpha, mandatory: true}
+      - {name: Age, type: integer}
+      - name: Children
+        type: subtable
+        fields: [{name: Child, type: alpha, mandatory: true}]
+      - {name: Notes, type: text}
+    forms:
+      - name: Controls
+        objects:
+          - {radio button: aOne}
+          - {radio button: aTwo}
+          - {radio button: Apple}
+          - {radio button: bOne}
+          - {radio button: aPick}
+          - {radio button: aList}
+          - {radio button: rPicked}
+          - {button: vPressed}
+          - {check box: vTri, three states: true}
+          - {check box: vBox}
+          - {button: bPlain}
+          - {button: bAccept, action: accept}
+          - {button: bCancel, action: cancel}
+          - {button: bNext, action: accept and next}
+          - {button: bLast, action: accept and last}
+          - {button: bDelete, action: delete}
+      - name: Notes required
+        objects:
+          - {field: Notes, entry: {mandatory: true}}
+  - name: Kinds
+    fields:
+      - {name: Alpha, type: alpha}
+      - {name: Real, type: real}
+      - {name: Date, type: date}
+      - {name: Boolean, type: boolean}
+      - {name: Long, type: longint}
+      - {name: Wide, type: eight-byte}
+)";
+constexpr TableNumber kPeople = 1;
+constexpr TableNumber kKinds = 2;
+
 class Buttons : public test::LanguageTest {
 protected:
     Buttons() {
-        test::UseProgramResources();
+        EXPECT_EQ(test::OpenApplication({{"application.yaml", std::string(kApplication)}}), "");
         SelectCurrentLook(0);
         world_ = test::SelectNewWorld({0, 0, 300, 400});
         ReleaseInside = true;
         TrackCount = 0;
         window = NewFormWindow();
         context.window = window;
+        controls_ = LoadedForm("Controls");
+        // The window gives its boxes their third state as it opens.
+        GiveThirdStates(controls_);
+        window->pageObjects = GetPageObjects(controls_, 1);
+        for (Handle object = window->pageObjects; object != nullptr;
+             object = ObjectOf(object).next) {
+            if (ObjectOf(object).kind == FormObjectKind::Active)
+                ObjectAs<ActiveObject>(object).lookDrawer = ScriptedLook;
+        }
     }
     ~Buttons() override {
         window->pageObjects = nullptr;
+        window->formObjects = nullptr;
         DisposeFormWindow(window);
-        for (Handle& object : objects_) DisposeFormObjectList(object);
+        DisposeFormObjectList(controls_);
+        DisposeFormObjectList(notesRequired_);
     }
 
-    // An active object on the window's page, after those made before it.
-    Handle Add(uint8_t type, std::string_view variable,
-               AutomaticAction action = AutomaticAction::None) {
-        Handle handle = NewActiveObject();
-        auto& object = ObjectAs<ActiveObject>(handle);
-        object.objectType = type;
-        object.automaticAction = static_cast<uint8_t>(action);
-        object.rect = Rect{10, static_cast<int16_t>(10 + 60 * objects_.size()), 30,
-                           static_cast<int16_t>(60 + 60 * objects_.size())};
-        object.variableName.Assign(variable);
-        object.lookDrawer = ScriptedLook;
-        if (!objects_.empty()) ObjectOf(objects_.back()).next = handle;
-        if (window->pageObjects == nullptr) window->pageObjects = handle;
-        objects_.push_back(handle);
-        return handle;
+    // The objects of the form of People by that name, as the structure holds them.
+    static Handle LoadedForm(std::string_view name) {
+        for (const FormListEntry& form : TableFields(kPeople).formList->forms) {
+            if (form.name != name) continue;
+            LoadForm(form.formId);
+            return std::exchange(LoadedFormObjects, nullptr);
+        }
+        ADD_FAILURE() << "no form " << name;
+        return nullptr;
     }
 
-    void Unchain() {
-        for (Handle handle : objects_) ObjectOf(handle).next = nullptr;
+    // The control of the Controls form with that variable.
+    Handle Control(std::string_view variable) const {
+        for (Handle object = window->pageObjects; object != nullptr;
+             object = ObjectOf(object).next) {
+            if (ObjectOf(object).kind == FormObjectKind::Active &&
+                ObjectAs<ActiveObject>(object).variableName == variable)
+                return object;
+        }
+        ADD_FAILURE() << "no control " << variable;
+        return nullptr;
     }
 
     static void Disable(std::string_view variable) {
@@ -90,19 +153,24 @@ protected:
 
     ObjectClick Click() { return ObjectClick{.context = &context}; }
 
+    // The window enters with the form whose Notes are mandatory by its entry rules.
+    void UseFormWithMandatoryNotes() {
+        notesRequired_ = LoadedForm("Notes required");
+        window->formObjects = notesRequired_;
+    }
+
     FormWindow* window = nullptr;
     FormEventContext context;
 
 private:
     std::unique_ptr<GraphicsWorld> world_;
-    std::vector<Handle> objects_;
+    Handle controls_ = nullptr;
+    Handle notesRequired_ = nullptr;
 };
 
 TEST_F(Buttons, ARadioButtonTurnsOffItsGroupOfTheSameFirstLetterOnly) {
-    const Handle aOne = Add(active_type::kRadioButton, "aOne");
-    const Handle aTwo = Add(active_type::kRadioButton, "aTwo");
-    Add(active_type::kRadioButton, "Apple");
-    Add(active_type::kRadioButton, "bOne");
+    const Handle aOne = Control("aOne");
+    const Handle aTwo = Control("aTwo");
     RunMethod("aOne := 1\naTwo := 0\nApple := 1\nbOne := 1");
     ObjectAs<ActiveObject>(aOne).runState1 = 1;
 
@@ -113,12 +181,11 @@ TEST_F(Buttons, ARadioButtonTurnsOffItsGroupOfTheSameFirstLetterOnly) {
                        "ConvertToText(bOne)"),
               "0101");
     EXPECT_EQ(ObjectAs<ActiveObject>(aOne).runState1, 0);
-    Unchain();
 }
 
 TEST_F(Buttons, AnArrayInTheGroupKeepsItsElementsWhateverItsCurrentElement) {
-    const Handle aPick = Add(active_type::kRadioButton, "aPick");
-    const Handle aList = Add(active_type::kRadioButton, "aList");
+    const Handle aPick = Control("aPick");
+    const Handle aList = Control("aList");
     RunMethod(
         "aPick := 0\nDeclareTextArray(aList; 2)\naList{1} := \"red\"\n"
         "aList{2} := \"blue\"\naList := 2");
@@ -132,12 +199,11 @@ TEST_F(Buttons, AnArrayInTheGroupKeepsItsElementsWhateverItsCurrentElement) {
     EXPECT_EQ(list.array.current, 2);
     EXPECT_EQ(Evaluate("aList{1} + aList{2}"), "redblue");
     EXPECT_EQ(ObjectAs<ActiveObject>(aList).runState1, 0) << "the button itself is switched off";
-    Unchain();
 }
 
 TEST_F(Buttons, OneIsStoredInTheVariablesOwnKindAndAnEightByteOneInItsLowHalf) {
-    const Handle button = Add(active_type::kButton, "vPressed");
-    const Handle radio = Add(active_type::kRadioButton, "rPicked");
+    const Handle button = Control("vPressed");
+    const Handle radio = Control("rPicked");
     for (const Handle object : {button, radio}) {
         const PString31 name = ObjectAs<ActiveObject>(object).variableName;
         SetProcessVariableValue(name, EightByte(0, 0));
@@ -168,12 +234,10 @@ TEST_F(Buttons, OneIsStoredInTheVariablesOwnKindAndAnEightByteOneInItsLowHalf) {
         const std::string kind = value.type == ValueType::Longint ? "Longint " : "Real ";
         EXPECT_EQ(kind + Evaluate("vPressed"), after) << before;
     }
-    Unchain();
 }
 
 TEST_F(Buttons, AThreeStateCheckBoxStoresTwoForItsThirdState) {
-    const Handle box = Add(active_type::kCheckBox, "vTri");
-    ObjectAs<ActiveObject>(box).threeState = 1;
+    const Handle box = Control("vTri");
     RunMethod("vTri := 0");
     std::string seen;
     for (int step = 0; step < 3; ++step) {
@@ -184,17 +248,15 @@ TEST_F(Buttons, AThreeStateCheckBoxStoresTwoForItsThirdState) {
     }
     EXPECT_EQ(seen, "120");
 
-    ObjectAs<ActiveObject>(box).threeState = 0;
-    RunMethod("vTri := 1");
+    RunMethod("vBox := 1");
     ObjectClick click = Click();
-    TrackCheckBox(box, click);
-    EXPECT_EQ(Evaluate("vTri"), "0");
-    Unchain();
+    TrackCheckBox(Control("vBox"), click);
+    EXPECT_EQ(Evaluate("vBox"), "0");
 }
 
 TEST_F(Buttons, AReleaseOutsideOrADisabledVariableLeavesEverythingAsItWas) {
-    const Handle accept = Add(active_type::kButton, "bAccept", AutomaticAction::Accept);
-    const Handle box = Add(active_type::kCheckBox, "vBox");
+    const Handle accept = Control("bAccept");
+    const Handle box = Control("vBox");
     RunMethod("bAccept := 0\nvBox := 0");
 
     ReleaseInside = false;
@@ -215,39 +277,34 @@ TEST_F(Buttons, AReleaseOutsideOrADisabledVariableLeavesEverythingAsItWas) {
     EXPECT_FALSE(click.accepted);
     EXPECT_EQ(Evaluate("ConvertToText(bAccept) + ConvertToText(vBox)"), "00");
     EXPECT_FALSE(window->done);
-    Unchain();
 }
 
 TEST_F(Buttons, PushButtonsEndTheWindowByTheirAutomaticAction) {
     const struct {
-        AutomaticAction action;
+        const char* button;
         bool done;
         bool cancelled;
         AutomaticAction exit;
     } cases[] = {
-        {AutomaticAction::Cancel, true, true, AutomaticAction::Cancel},
-        {AutomaticAction::Accept, true, false, AutomaticAction::Accept},
-        {AutomaticAction::AcceptAndNext, true, false, AutomaticAction::AcceptAndNext},
-        {AutomaticAction::AcceptAndLast, true, false, AutomaticAction::AcceptAndLast},
+        {"bCancel", true, true, AutomaticAction::Cancel},
+        {"bAccept", true, false, AutomaticAction::Accept},
+        {"bNext", true, false, AutomaticAction::AcceptAndNext},
+        {"bLast", true, false, AutomaticAction::AcceptAndLast},
         // The confirmation is refused.
-        {AutomaticAction::Delete, false, false, AutomaticAction::None},
-        {AutomaticAction::None, false, false, AutomaticAction::None},
+        {"bDelete", false, false, AutomaticAction::None},
+        {"bPlain", false, false, AutomaticAction::None},
     };
-    const Handle button = Add(active_type::kButton, "bAction");
-    for (const auto& [action, done, cancelled, exit] : cases) {
+    for (const auto& [button, done, cancelled, exit] : cases) {
         window->done = false;
         window->cancelled = false;
         window->exitAction = AutomaticAction::None;
-        ObjectAs<ActiveObject>(button).automaticAction = static_cast<uint8_t>(action);
         ObjectClick click = Click();
-        TrackPushButton(button, click);
-        const int code = static_cast<int>(action);
-        EXPECT_EQ(window->done, done) << code;
-        EXPECT_EQ(window->cancelled, cancelled) << code;
-        EXPECT_EQ(window->exitAction, exit) << code;
-        EXPECT_EQ(click.accepted, action != AutomaticAction::Delete) << code;
+        TrackPushButton(Control(button), click);
+        EXPECT_EQ(window->done, done) << button;
+        EXPECT_EQ(window->cancelled, cancelled) << button;
+        EXPECT_EQ(window->exitAction, exit) << button;
+        EXPECT_EQ(click.accepted, std::string_view(button) != "bDelete") << button;
     }
-    Unchain();
 }
 
 enum PersonField : FieldNumber { kName = 1, kAge, kChildren, kNotes };
@@ -256,40 +313,14 @@ enum ChildField : FieldNumber { kChildName = 1 };
 class MandatoryFields : public Buttons {
 protected:
     MandatoryFields() {
-        people = DefineTable(
-            "People",
-            {{"Name", FieldType::Alpha, kFieldMandatory},
-             {"Age", FieldType::Integer},
-             {"Children", FieldType::Subtable, 0, {{"Child", FieldType::Alpha, kFieldMandatory}}},
-             {"Notes", FieldType::Text}});
-        OpenData();
-        static_cast<void>(LoadRecord(kNewRecord, people));
-        window->tableNumber = people;
-        window->tableFields = &TableFields(people);
-        window->record = TableStateOf(people).record;
+        static_cast<void>(LoadRecord(kNewRecord, kPeople));
+        window->tableNumber = kPeople;
+        window->tableFields = &TableFields(kPeople);
+        window->record = TableStateOf(kPeople).record;
     }
-    ~MandatoryFields() override { DisposeFormObjectList(form_); }
 
     RecordBuffer& Record() { return *window->record; }
     bool Refused() { return CheckRecordBeforeAccept(*window, context); }
-
-    // A form whose first page has a field object of Notes that its entry rules make mandatory.
-    void UseFormWithMandatoryNotes() {
-        form_ = NewFormHeader();
-        Handle notes = NewFieldObject();
-        ObjectAs<FieldObject>(notes).field = kNotes;
-        Handle extras = NewObjectExtrasHandle();
-        BlockAs<ObjectExtras>(extras)->mandatory = 1;
-        ObjectAs<FieldObject>(notes).extras = extras;
-        FormPages(form_)[1] = {notes, notes};
-        ObjectOf(form_).next = notes;
-        window->formObjects = form_;
-    }
-
-    TableNumber people = 0;
-
-private:
-    Handle form_ = nullptr;
 };
 
 TEST_F(MandatoryFields, AnEmptyMandatoryFieldRefusesTheAccept) {
@@ -332,8 +363,8 @@ TEST_F(MandatoryFields, AFieldObjectCanMakeItsFieldMandatory) {
 }
 
 TEST_F(MandatoryFields, AnAcceptButtonKeepsTheWindowOpenWhileAFieldIsEmpty) {
-    const Handle accept = Add(active_type::kButton, "bAccept", AutomaticAction::Accept);
-    const Handle cancel = Add(active_type::kButton, "bCancel", AutomaticAction::Cancel);
+    const Handle accept = Control("bAccept");
+    const Handle cancel = Control("bCancel");
     ObjectClick click = Click();
     TrackPushButton(accept, click);
     EXPECT_FALSE(window->done);
@@ -342,17 +373,10 @@ TEST_F(MandatoryFields, AnAcceptButtonKeepsTheWindowOpenWhileAFieldIsEmpty) {
     TrackPushButton(cancel, click);
     EXPECT_TRUE(window->done);
     EXPECT_TRUE(window->cancelled);
-    Unchain();
 }
 
 TEST_F(MandatoryFields, EmptinessFollowsTheFieldsType) {
-    const TableNumber kinds = DefineTable("Kinds", {{"Alpha", FieldType::Alpha},
-                                                    {"Real", FieldType::Real},
-                                                    {"Date", FieldType::Date},
-                                                    {"Boolean", FieldType::Boolean},
-                                                    {"Long", FieldType::Longint},
-                                                    {"Wide", FieldType::EightByte}});
-    const FieldArray& fields = TableFields(kinds);
+    const FieldArray& fields = TableFields(kKinds);
     const RecordPtr record = NewRecordBuffer(fields);
     for (FieldNumber field = 1; field <= 6; ++field) {
         // A boolean is never empty; every other kind starts empty.

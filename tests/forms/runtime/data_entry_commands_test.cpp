@@ -27,9 +27,9 @@ protected:
     ~RunningFormCommands() override { DisposeFormObjectList(window->formObjects); }
 
     // Runs the source as a method of the window's form handling `event`; answers $0.
-    std::string RunInForm(std::string_view source, int16_t event = 4) {
-        const OwnedValue result =
-            ExecuteMethod(Tokenize(source), 0, {.event = event, .formWindow = window.get()});
+    std::string RunInForm(std::string_view source, FormEvent event = FormEvent::Click) {
+        const OwnedValue result = ExecuteMethod(
+            Tokenize(source), 0, {.event = FormEventNumber(event), .formWindow = window.get()});
         return Show(*result);
     }
 
@@ -65,56 +65,60 @@ TEST_F(RunningFormCommands, AcceptAndCancelEndTheWindowOnlyInAForm) {
 }
 
 TEST_F(RunningFormCommands, EachEventTestAnswersForTheEventsItNames) {
-    using namespace form_event;
+    using enum FormEvent;
     const struct {
         const char* command;
-        std::set<int16_t> events;
+        std::set<FormEvent> events;
     } cases[] = {
-        {"IsEntering", {kLoad, kRowDisplay, kReservedNine}},
+        {"IsEntering", {Load, RowDisplay, ReservedNine}},
         {"IsDuring",
-         {kDuring, kClick, kRowDisplay, kReservedNine, kDoubleClick, kLosingFocus, kGettingFocus,
-          kMenuItem, kPluginAreaRequest, kDataChange, kCloseBox, kPrintedDetail,
-          kOwnRecordInFullForm, kAfterRowInFullForm}},
-        {"IsLeaving", {kBeforeRowSave}},
-        {"IsOutsideCall", {kOutsideCall}},
-        {"IsInHeader", {kHeaderDisplay}},
-        {"IsInBreak", {kPrintedBreak}},
-        {"IsAfterEntry", {kAfterRowInFullForm}},
-        {"IsBeforeKeystroke", {kKey}},
-        {"IsAfterKeystroke", {kAfterKey}},
+         {During, Click, RowDisplay, ReservedNine, DoubleClick, LosingFocus, GettingFocus, MenuItem,
+          PluginAreaRequest, DataChange, CloseBox, PrintedDetail, OwnRecordInFullForm,
+          AfterRowInFullForm}},
+        {"IsLeaving", {BeforeRowSave}},
+        {"IsOutsideCall", {OutsideCall}},
+        {"IsInHeader", {HeaderDisplay}},
+        {"IsInBreak", {PrintedBreak}},
+        {"IsAfterEntry", {AfterRowInFullForm}},
+        {"IsBeforeKeystroke", {Key}},
+        {"IsAfterKeystroke", {AfterKey}},
     };
     for (const auto& [command, events] : cases) {
-        for (int16_t event = kUnmasked; event <= kEndOfEvent; ++event) {
+        for (int16_t number = FormEventNumber(kFirstFormEvent);
+             number <= FormEventNumber(kLastFormEvent); ++number) {
+            const FormEvent event = FormEventOfNumber(number);
             EXPECT_EQ(RunInForm(std::string("$0 := ") + command, event),
                       events.contains(event) ? "True" : "False")
-                << command << " in event " << event;
+                << command << " in event " << number;
         }
     }
-    EXPECT_EQ(RunInForm("$0 := GetFormEventCode", kDoubleClick), "13");
+    EXPECT_EQ(RunInForm("$0 := GetFormEventCode", DoubleClick), "13");
 }
 
 TEST_F(RunningFormCommands, PrintingADetailIsEnteringItOnlyWhileACommandShowsTheForm) {
-    EXPECT_EQ(RunInForm("$0 := IsEntering", form_event::kPrintedDetail), "False");
+    EXPECT_EQ(RunInForm("$0 := IsEntering", FormEvent::PrintedDetail), "False");
     const ScopedValue showingForm(CurrentFormState().showingFormForCommand, true);
-    EXPECT_EQ(RunInForm("$0 := IsEntering", form_event::kPrintedDetail), "True");
-    EXPECT_EQ(RunInForm("$0 := IsEntering", form_event::kClick), "False");
+    EXPECT_EQ(RunInForm("$0 := IsEntering", FormEvent::PrintedDetail), "True");
+    EXPECT_EQ(RunInForm("$0 := IsEntering", FormEvent::Click), "False");
 }
 
 TEST_F(RunningFormCommands, TheKeystrokeCanBeReplacedOrCleared) {
     window->pendingKey = 'a';
-    EXPECT_EQ(RunInForm("$0 := GetKeystroke", 17), "a");
-    RunInForm("FilterKeystroke(\"xyz\")", 17);
+    EXPECT_EQ(RunInForm("$0 := GetKeystroke", FormEvent::Key), "a");
+    RunInForm("FilterKeystroke(\"xyz\")", FormEvent::Key);
     EXPECT_EQ(window->pendingKey, uint32_t{'x'});
-    RunInForm("FilterKeystroke(\"\")", 17);
+    RunInForm("FilterKeystroke(\"\")", FormEvent::Key);
     EXPECT_EQ(window->pendingKey, 0u);
 }
 
 TEST_F(RunningFormCommands, TheDropPositionIsTheDeliveredDropsRowAndNoneOtherwise) {
     window->dropTargetRow = 3;
-    EXPECT_EQ(RunInForm("$0 := GetDropPosition", 16), "-1");  // no drop is being delivered
+    EXPECT_EQ(RunInForm("$0 := GetDropPosition", FormEvent::Drop),
+              "-1");  // no drop is being delivered
     window->deliveringDrop = true;
-    EXPECT_EQ(RunInForm("$0 := GetDropPosition", 16), "3");
-    EXPECT_EQ(RunInForm("$0 := GetDropPosition", 21), "-1");  // while the drag is only tested
+    EXPECT_EQ(RunInForm("$0 := GetDropPosition", FormEvent::Drop), "3");
+    EXPECT_EQ(RunInForm("$0 := GetDropPosition", FormEvent::DragOver),
+              "-1");  // while the drag is only tested
 }
 
 TEST_F(RunningFormCommands, ToggleObjectsInvertsHowTheNamedVariablesAreShown) {

@@ -9,6 +9,7 @@
 #include "forms/runtime/objects/form_variables.h"
 #include "language/variables/variable_access.h"
 #include "shell/processes/process_record.h"
+#include "support/application_text.h"
 #include "support/language_fixture.h"
 
 namespace kz {
@@ -70,8 +71,8 @@ TEST_F(DisplayLevels, WithoutAStructureNoSnapshotIsTaken) {
 }
 
 TEST_F(DisplayLevels, ALevelRemembersTheStampsOfItsStart) {
-    const TableNumber people = DefineTable("People", {{"Name", FieldType::Alpha}});
-    OpenData();
+    ASSERT_EQ(test::OpenTables("  - {name: People, fields: [{name: Name, type: alpha}]}\n"), "");
+    constexpr TableNumber people = 1;
     const RecordNumber ada = AddRecord(people, {test::Alpha("Ada")});
     LoadRecord(ada, people);
     const uint32_t before = TableStateOf(people).recordStamp;

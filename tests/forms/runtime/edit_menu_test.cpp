@@ -13,6 +13,7 @@
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/scrap.h"
 #include "platform/toolbox/text_edit.h"
+#include "support/application_text.h"
 #include "support/drawing_samples.h"
 #include "support/language_fixture.h"
 #include "support/program_resources.h"
@@ -36,10 +37,13 @@ protected:
     EditMenu() {
         test::UseProgramResources();
         world_ = test::SelectNewWorld({0, 0, 300, 400});
-        sheets = DefineTable("Sheets", {{"Photo", FieldType::Picture},
-                                        {"Copy", FieldType::Picture},
-                                        {"Checked", FieldType::Boolean}});
-        OpenData();
+        EXPECT_EQ(test::OpenTables(R"(  - name: Sheets
+    fields:
+      - {name: Photo, type: picture}
+      - {name: Copy, type: picture}
+      - {name: Checked, type: boolean}
+)"),
+                  "");
         static_cast<void>(LoadRecord(kNewRecord, sheets));
         window = NewFormWindow();
         window->tableNumber = sheets;
@@ -85,7 +89,7 @@ protected:
 
     void Command(int16_t item) { HandleEditMenuCommand(kEditMenuId, item, context); }
 
-    TableNumber sheets = 0;
+    const TableNumber sheets = 1;
     FormWindow* window = nullptr;
     FormEventContext context;
 

@@ -8,28 +8,29 @@
 namespace kz {
 namespace {
 
+// Parts 1, whose serial is entered once, when the record is made, and Other 2.
 enum PartField : FieldNumber { kNumber = 1, kLabel, kInStock, kSerial };
+constexpr TableNumber kParts = 1;
+constexpr TableNumber kOther = 2;
 
 class EntryOrder : public test::EntryWindowTest {
 protected:
     EntryOrder() {
-        parts = DefineTable("Parts", {{"Number", FieldType::Longint},
-                                      {"Label", FieldType::Alpha},
-                                      {"In stock", FieldType::Boolean},
-                                      {"Serial", FieldType::Alpha}});
-        // Entered once, when the record is made.
-        TableFields(parts).Field(kSerial).Set(kFieldModifiable, false);
-        other = DefineTable("Other", {{"Name", FieldType::Alpha}});
-        OpenData();
-        StartWindow(parts);
+        OpenTables(R"(  - name: Parts
+    fields:
+      - {name: Number, type: longint}
+      - {name: Label, type: alpha}
+      - {name: In stock, type: boolean}
+      - {name: Serial, type: alpha, modifiable: false}
+  - name: Other
+    fields: [{name: Name, type: alpha}]
+)");
+        StartWindow(kParts);
     }
 
     bool Takes(Handle object, FocusBy by) {
         return CanTakeEntryFocus(window->tableFields, object, by, context);
     }
-
-    TableNumber parts = 0;
-    TableNumber other = 0;
 };
 
 TEST_F(EntryOrder, TabStopsFollowTheChainAndSkipWhatCannotTakeTheEntry) {
@@ -83,17 +84,17 @@ TEST_F(EntryOrder, AVariableNeedsANameAndAnEnabledVariable) {
 }
 
 TEST_F(EntryOrder, AFieldObjectOfAnotherTableWorksOnThatTablesRecord) {
-    static_cast<void>(LoadRecord(kNewRecord, other));
+    static_cast<void>(LoadRecord(kNewRecord, kOther));
     Handle name = AddField(1);
-    ObjectAs<FieldObject>(name).table = static_cast<uint8_t>(other);
+    ObjectAs<FieldObject>(name).table = static_cast<uint8_t>(kOther);
     const ObjectTarget target =
         FieldObjectContext(window->tableFields, window->record, name, 0, *window);
-    EXPECT_EQ(target.fields, &TableFields(other));
-    EXPECT_EQ(target.tableNumber, other);
-    EXPECT_EQ(target.record, TableStateOf(other).record);
+    EXPECT_EQ(target.fields, &TableFields(kOther));
+    EXPECT_EQ(target.tableNumber, kOther);
+    EXPECT_EQ(target.record, TableStateOf(kOther).record);
     const ObjectTarget own =
         FieldObjectContext(window->tableFields, window->record, AddField(kLabel), 0, *window);
-    EXPECT_EQ(own.tableNumber, parts);
+    EXPECT_EQ(own.tableNumber, kParts);
     EXPECT_EQ(own.recordNumber, kNewRecordNumber);
 }
 

@@ -21,12 +21,13 @@ enum OrderField : FieldNumber { kNumber = 1, kQuantity, kCustomer, kReference };
 class EntryRoad : public test::EntryWindowTest {
 protected:
     EntryRoad() {
-        orders =
-            DefineTable("Orders", {{"Number", FieldType::Longint, kFieldIndexed | kFieldUnique},
-                                   {"Quantity", FieldType::Integer},
-                                   {"Customer", FieldType::Alpha},
-                                   {"Reference", FieldType::Alpha}});
-        OpenData();
+        OpenTables(R"(  - name: Orders
+    fields:
+      - {name: Number, type: longint, unique: true}
+      - {name: Quantity, type: integer}
+      - {name: Customer, type: alpha}
+      - {name: Reference, type: alpha}
+)");
         AddRecord(orders, {41});
         StartWindow(orders);
         number = AddField(kNumber);
@@ -70,7 +71,7 @@ protected:
         return window->entryText != nullptr ? std::string(EditedText(window->entryText)) : "-";
     }
 
-    TableNumber orders = 0;
+    const TableNumber orders = 1;
     Handle number = nullptr;
     Handle quantity = nullptr;
     Handle customer = nullptr;

@@ -1,9 +1,8 @@
 // A form window over a table of a data file, with a page of objects that the test builds, for the
 // tests of entering, leaving and checking values.
 //
-//   const TableNumber items = DefineTable("Items", {{"Code", FieldType::Longint}});
-//   OpenData();
-//   StartWindow(items);
+//   OpenTables("  - {name: Items, fields: [{name: Code, type: longint}]}\n");
+//   StartWindow(1);
 //   Handle code = AddField(1);
 #pragma once
 
@@ -19,6 +18,7 @@
 #include "platform/toolbox/layer.h"
 #include "platform/toolbox/menus.h"
 #include "platform/toolbox/windows.h"
+#include "support/application_text.h"
 #include "support/database_fixture.h"
 #include "support/drawing_samples.h"
 #include "support/program_resources.h"
@@ -42,6 +42,9 @@ protected:
             TbShutdownLayer();
         }
     }
+
+    // Opens an application of these tables alone, as test::OpenTables does.
+    static void OpenTables(std::string_view tables) { ASSERT_EQ(test::OpenTables(tables), ""); }
 
     // An entry window on a new record of the table, its page empty so far.
     void StartWindow(TableNumber table) {

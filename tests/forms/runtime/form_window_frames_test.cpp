@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include "db/files/form_list.h"
@@ -34,7 +35,7 @@ constexpr std::string_view kApplication = R"(tables:
       - name: Maker
         type: alpha
         relation: {table: Makers, field: Code, automatic: one}
-    forms: [forms/part.yaml, forms/sheet.yaml]
+    forms: [forms/part.yaml, forms/sheet.yaml, forms/card.yaml, forms/poster.yaml]
     input form: Part
     output form: Part
   - name: Makers
@@ -65,6 +66,21 @@ objects:
   - {field: Name, at: [20, 20], width: 200, resize: [widen]}
 )";
 
+// A form of a size of its own, larger than its objects.
+constexpr std::string_view kCard = R"(name: Card
+size: [400, 300]
+objects:
+  - {field: Name, label: "Name:", width: 120}
+  - {default button: bOK, title: OK, action: accept}
+)";
+
+// One larger than any screen.
+constexpr std::string_view kPoster = R"(name: Poster
+size: [3000, 2000]
+objects:
+  - {field: Name, label: "Name:", width: 120}
+)";
+
 class FormWindowFrames : public FormApplicationTest {
 protected:
     enum class WindowPerForm : bool { Off, On };
@@ -74,21 +90,39 @@ protected:
         const std::string settings = Setting() == WindowPerForm::On
                                          ? "settings: {window per form: true}\n"
                                          : "settings: {window per form: false}\n";
-        WriteApplication({{"application.yaml", settings + std::string(kApplication)},
-                          {"forms/part.yaml", std::string(kPart)},
-                          {"forms/sheet.yaml", std::string(kSheet)},
-                          {"methods/AddSheet.txt",
-                           "InputForm([Parts]; \"Sheet\")\nAddRecordThroughForm([Parts])\n"},
-                          {"methods/AddPart.txt", "AddRecordThroughForm([Parts])\n"},
-                          {"methods/ListParts.txt",
-                           "For ($i; 1; 2)\nCreateRecord([Parts])\nSaveRecord([Parts])\nEndFor\n"
-                           "AllRecords([Parts])\nDisplaySelection([Parts])\n"},
-                          {"methods/Dialog.txt", "EditInDialog([Parts]; \"Part\")\n"},
-                          {"methods/TitledAdd.txt",
-                           "SetWindowTitle(\"New part\")\nAddRecordThroughForm([Parts])\n"},
-                          {"methods/TitledList.txt", "SetWindowTitle(\"All parts\")\nListParts\n"},
-                          {"methods/PlacedAdd.txt",
-                           "SetWindowRect(100; 100; 400; 300)\nAddRecordThroughForm([Parts])\n"}});
+        WriteApplication(
+            {{"application.yaml", settings + std::string(kApplication)},
+             {"forms/part.yaml", std::string(kPart)},
+             {"forms/sheet.yaml", std::string(kSheet)},
+             {"forms/card.yaml", std::string(kCard)},
+             {"forms/poster.yaml", std::string(kPoster)},
+             {"methods/CardDialog.txt", "EditInDialog([Parts]; \"Card\")\n"},
+             {"methods/CardAdd.txt",
+              "InputForm([Parts]; \"Card\")\nAddRecordThroughForm([Parts])\n"},
+             {"methods/CardModify.txt",
+              "CreateRecord([Parts])\nSaveRecord([Parts])\n"
+              "InputForm([Parts]; \"Card\")\nModifyRecordThroughForm([Parts])\n"},
+             {"methods/CardList.txt", "OutputForm([Parts]; \"Card\")\nListParts\n"},
+             {"methods/PosterDialog.txt", "EditInDialog([Parts]; \"Poster\")\n"},
+             {"methods/PosterAdd.txt",
+              "InputForm([Parts]; \"Poster\")\nAddRecordThroughForm([Parts])\n"},
+             {"methods/PosterWindow.txt",
+              "$window := OpenFormWindow([Parts]; \"Poster\")\n"
+              "GetWindowRect($left; $top; $right; $bottom; $window)\n"
+              "vWindowRect := ConvertToText($left) + \" \" + ConvertToText($top) + \" \" + "
+              "ConvertToText($right) + \" \" + ConvertToText($bottom)\nCloseWindow($window)\n"},
+             {"methods/AddSheet.txt",
+              "InputForm([Parts]; \"Sheet\")\nAddRecordThroughForm([Parts])\n"},
+             {"methods/AddPart.txt", "AddRecordThroughForm([Parts])\n"},
+             {"methods/ListParts.txt",
+              "For ($i; 1; 2)\nCreateRecord([Parts])\nSaveRecord([Parts])\nEndFor\n"
+              "AllRecords([Parts])\nDisplaySelection([Parts])\n"},
+             {"methods/Dialog.txt", "EditInDialog([Parts]; \"Part\")\n"},
+             {"methods/TitledAdd.txt",
+              "SetWindowTitle(\"New part\")\nAddRecordThroughForm([Parts])\n"},
+             {"methods/TitledList.txt", "SetWindowTitle(\"All parts\")\nListParts\n"},
+             {"methods/PlacedAdd.txt",
+              "SetWindowRect(100; 100; 400; 300)\nAddRecordThroughForm([Parts])\n"}});
         ASSERT_EQ(CompileAndOpen(), "");
         AttachDesktop();
         // The user's process, which the menu items' processes come after. An item without a
@@ -148,6 +182,31 @@ protected:
             EXPECT_EQ(shown.content.Intersection(screen), shown.content) << method;
             EXPECT_EQ(shown.title, title) << method;
         }
+    }
+
+    // Each command that shows a form gives its window the form's own size, within the screen;
+    // so does the command that opens a window for a form.
+    static void ExpectFormsOwnSize() {
+        const Rect screen = TbGetGrayRgn().Bounds();
+        for (const char* method : {"CardDialog", "CardAdd", "CardModify", "CardList"}) {
+            const Shown shown = ShowThroughMenu(method);
+            EXPECT_EQ(shown.port.Width(), 400) << method;
+            EXPECT_EQ(shown.port.Height(), 300) << method;
+        }
+        for (const char* method : {"PosterDialog", "PosterAdd"}) {
+            const Shown shown = ShowThroughMenu(method);
+            EXPECT_EQ(shown.content.Intersection(screen), shown.content) << method;
+            EXPECT_GT(shown.port.Width(), screen.Width() / 2) << method;
+        }
+        std::string place;
+        RunUntilEnded(StartProcess([&] {
+            EXPECT_TRUE(RunProjectMethodByName("PosterWindow"));
+            place = TextVariable("vWindowRect");
+        }));
+        Rect content;
+        std::istringstream(place) >> content.left >> content.top >> content.right >> content.bottom;
+        EXPECT_EQ(content.Intersection(screen), content) << place;
+        EXPECT_GT(content.Width(), screen.Width() / 2) << place;
     }
 
     // How far the objects of the table's form reach, right and down.
@@ -216,6 +275,14 @@ TEST_F(FormWindowFrames, AFormShownByAMenuItemGetsAWindowThatHoldsItWhole) {
 TEST_F(FormWindowFramesPerForm, AFormShownByAMenuItemGetsAWindowThatHoldsItWhole) {
     // A dialog keeps the window's title, and shows its lowest buttons.
     ExpectWholeForms({{"AddPart", "Table: Parts"}, {"Dialog", "Item"}});
+}
+
+TEST_F(FormWindowFrames, AFormsOwnSizeIsItsWindowsSize) {
+    ExpectFormsOwnSize();
+}
+
+TEST_F(FormWindowFramesPerForm, AFormsOwnSizeIsItsWindowsSize) {
+    ExpectFormsOwnSize();
 }
 
 TEST_F(FormWindowFrames, AFormShownInTheUsersOwnProcessIsTitledAfterItsTable) {

@@ -12,21 +12,31 @@
 namespace kz {
 namespace {
 
-enum InvoiceField : FieldNumber { kClient = 1, kParent };
+// Clients 1 and Invoices 2. Each field of an invoice relates in its own way: to a client, without
+// loading it, loading it, or loading it without offering a new one; or to another invoice.
+enum InvoiceField : FieldNumber { kUnloaded = 1, kClient, kNoOffer, kParent };
+constexpr TableNumber kClients = 1;
+constexpr TableNumber kInvoices = 2;
 
 class LinkedRecords : public test::EntryWindowTest {
 protected:
     LinkedRecords() {
-        clients = DefineTable("Clients", {{"Code", FieldType::Alpha, kFieldIndexed}});
-        invoices = DefineTable("Invoices", {{"Client", FieldType::Alpha, 0, {}, clients, 1},
-                                            {"Parent", FieldType::Alpha}});
-        // An invoice may refer to another invoice.
-        TableFields(invoices).Field(kParent).relatedTable = invoices;
-        TableFields(invoices).Field(kParent).relatedField = kClient;
-        OpenData();
-        AddRecord(clients, {test::Alpha("ACME")});
-        StartWindow(invoices);
+        OpenTables(R"(  - name: Clients
+    fields: [{name: Code, type: alpha, indexed: true}]
+  - name: Invoices
+    fields:
+      - {name: Unloaded, type: alpha, relation: {table: Clients, field: Code}}
+      - {name: Client, type: alpha, relation: {table: Clients, field: Code, automatic: one}}
+      - name: No offer
+        type: alpha
+        relation: {table: Clients, field: Code, automatic: one, creates linked records: false}
+      - {name: Parent, type: alpha, relation: {table: Invoices, field: Client, automatic: one}}
+)");
+        AddRecord(kClients, {test::Alpha("ACME")});
+        StartWindow(kInvoices);
+        unloaded = AddField(kUnloaded);
         client = AddField(kClient);
+        noOffer = AddField(kNoOffer);
         parent = AddField(kParent);
     }
 
@@ -37,8 +47,6 @@ protected:
         window->cancelled = false;
     }
 
-    FieldDescriptor& Field(FieldNumber field) { return TableFields(invoices).Field(field); }
-
     // Types the text into the object and leaves it; true when the entry could be left.
     bool TypeAndLeave(Handle object, std::string_view text) {
         EnterObject(window->tableFields, window->record, object, context);
@@ -47,36 +55,33 @@ protected:
         return LeaveEntryObject(LeaveList::No, context);
     }
 
-    TableNumber clients = 0;
-    TableNumber invoices = 0;
+    Handle unloaded = nullptr;
     Handle client = nullptr;
+    Handle noOffer = nullptr;
     Handle parent = nullptr;
 };
 
 TEST_F(LinkedRecords, OnlyAValueThatRelatesToNothingIsOffered) {
-    // Without the relation's flags nothing is looked up or offered.
-    EXPECT_TRUE(TypeAndLeave(client, "NOBODY"));
+    // A relation that loads nothing by itself looks nothing up and offers nothing.
+    EXPECT_TRUE(TypeAndLeave(unloaded, "NOBODY"));
 
-    Field(kClient).Set(kFieldAutomaticOne);
     EXPECT_TRUE(TypeAndLeave(client, "ACME"));  // found: accepted without a question
-    EXPECT_EQ(test::Show(GetRecordFieldValue(*TableStateOf(clients).record, 1)), "ACME");
+    EXPECT_EQ(test::Show(GetRecordFieldValue(*TableStateOf(kClients).record, 1)), "ACME");
 
     // Relating to nothing, the user is asked; a question that cannot be put is not an answer
     // of yes, so the value is refused and the entry stays.
     EXPECT_FALSE(TypeAndLeave(client, "NOBODY"));
     EXPECT_EQ(window->entryObject, client);
     EXPECT_EQ(test::Show(GetRecordFieldValue(*window->record, kClient)), "ACME");
-    EXPECT_FALSE(TableStateOf(clients).IsNew());
+    EXPECT_FALSE(TableStateOf(kClients).IsNew());
 
     // An empty value asks nothing, unless the relation must be followed for every value.
     LeaveAnyway();
     EXPECT_TRUE(TypeAndLeave(client, ""));
-    Field(kClient).relationOptions &= static_cast<uint16_t>(~kRelationCreatesLinkedRecord);
-    EXPECT_TRUE(TypeAndLeave(client, "NOBODY"));  // the relation does not offer records
+    EXPECT_TRUE(TypeAndLeave(noOffer, "NOBODY"));  // the relation does not offer records
 }
 
 TEST_F(LinkedRecords, ARelationToItsOwnTableNeverOffers) {
-    Field(kParent).Set(kFieldAutomaticOne);
     EXPECT_TRUE(TypeAndLeave(parent, "NOBODY"));
 }
 

@@ -63,7 +63,7 @@ protected:
     }
 
     // The log that the methods leave for one event of the form.
-    static std::string LogOfEvent(int16_t event) {
+    static std::string LogOfEvent(FormEvent event) {
         std::string log;
         RunInProcess([&] {
             SetProcessVariableValue(PString31("vLog"), OwnedValue::OfText(""));
@@ -77,18 +77,19 @@ protected:
 
 TEST_F(FormMethods, ObjectsRunInChainOrderBeforeTheFormAndOnlyForTheirEvents) {
     const struct {
-        int16_t event;
+        FormEvent event;
         const char* log;
     } cases[] = {
-        {form_event::kClick, "count4;word4;go4;form4;"},
+        {FormEvent::Click, "count4;word4;go4;form4;"},
         // The button and Word want only the click, and see the double click as one.
-        {form_event::kDoubleClick, "count4;word4;go4;form13;"},
+        {FormEvent::DoubleClick, "count4;word4;go4;form13;"},
         // Count wants the close, but the form does not, so nothing at all runs.
-        {form_event::kClose, ""},
-        // Every object with a method runs for event 2, whatever it wants.
-        {form_event::kDuring, "count2;word2;go2;form2;"},
+        {FormEvent::Close, ""},
+        // Every object with a method runs while the form is being used, whatever it wants.
+        {FormEvent::During, "count2;word2;go2;form2;"},
     };
-    for (const auto& [event, log] : cases) EXPECT_EQ(LogOfEvent(event), log) << event;
+    for (const auto& [event, log] : cases)
+        EXPECT_EQ(LogOfEvent(event), log) << FormEventNumber(event);
 }
 
 TEST_F(FormMethods, TheLoadEventRunsTheObjectsThatWantItAndTheForm) {
@@ -116,7 +117,7 @@ TEST_F(FormMethods, AnObjectListRunsOnlyTheObjectsAcrossTheBand) {
         ASSERT_NE(count, nullptr);
         const Rect band = ObjectOf(count).rect;
         RunObjectListMethods(TableFields(1), record, form, ObjectListSource::Form, 1,
-                             form_event::kClick, band.top, band.bottom - 1, 0);
+                             FormEvent::Click, band.top, band.bottom - 1, 0);
         log = TextVariable("vLog");
         DisposeFormObjectList(form);
     });
@@ -159,14 +160,15 @@ buttons:
 
 TEST_F(DefaultObjectEvents, AMethodRunsForItsObjectsUsualEvents) {
     const struct {
-        int16_t event;
+        FormEvent event;
         const char* log;
     } cases[] = {
-        {form_event::kClick, "done4;go4;"},
-        {form_event::kDataChange, "count20;text20;"},
-        {form_event::kClose, ""},
+        {FormEvent::Click, "done4;go4;"},
+        {FormEvent::DataChange, "count20;text20;"},
+        {FormEvent::Close, ""},
     };
-    for (const auto& [event, log] : cases) EXPECT_EQ(LogOfEvent(event), log) << event;
+    for (const auto& [event, log] : cases)
+        EXPECT_EQ(LogOfEvent(event), log) << FormEventNumber(event);
 }
 
 }  // namespace

@@ -24,9 +24,8 @@ namespace {
 class ObjectScrollBars : public test::EntryWindowTest {
 protected:
     ObjectScrollBars() {
-        const TableNumber notes = DefineTable("Notes", {{"Number", FieldType::Longint}});
-        OpenData();
-        StartWindow(notes);
+        OpenTables("  - {name: Notes, fields: [{name: Number, type: longint}]}\n");
+        StartWindow(1);
         ShowWindow();
         SetProcessVariableValue("vText", OwnedValue::OfText("one\rtwo\rthree\rfour\rfive\rsix"));
     }

@@ -14,6 +14,7 @@
 #include "language/variables/variable_access.h"
 #include "platform/toolbox/date_time.h"
 #include "platform/toolbox/memory.h"
+#include "support/application_text.h"
 #include "support/language_fixture.h"
 
 namespace kz {
@@ -22,12 +23,16 @@ namespace {
 class ObjectPreparation : public test::LanguageTest {
 protected:
     ObjectPreparation() {
-        people_ = DefineTable("People", {{"Name", FieldType::Alpha},
-                                         {"Price", FieldType::Real},
-                                         {"Born", FieldType::Date},
-                                         {"Count", FieldType::Longint}});
-        orders_ = DefineTable("Orders", {{"Total", FieldType::Real}, {"Code", FieldType::Alpha}});
-        OpenData();
+        EXPECT_EQ(test::OpenTables(R"(  - name: People
+    fields:
+      - {name: Name, type: alpha}
+      - {name: Price, type: real}
+      - {name: Born, type: date}
+      - {name: Count, type: longint}
+  - name: Orders
+    fields: [{name: Total, type: real}, {name: Code, type: alpha}]
+)"),
+                  "");
         const RecordNumber ada = AddRecord(people_, {test::Alpha("Ada"), 2.5, Date{31, 12, 2024}});
         const RecordNumber order = AddRecord(orders_, {12.5, test::Alpha("A-7")});
         LoadRecord(ada, people_);
@@ -91,8 +96,8 @@ protected:
         return test::Show(GetRecordFieldValue(*TableStateOf(table).record, field));
     }
 
-    static inline TableNumber people_ = 0;
-    static inline TableNumber orders_ = 0;
+    static constexpr TableNumber people_ = 1;
+    static constexpr TableNumber orders_ = 2;
     std::vector<Handle> chain_;
 };
 

@@ -39,34 +39,37 @@ protected:
 TEST_F(ObjectTests, EventMasksOfFormsAndObjects) {
     const Handle form = Keep(NewFormHeader());
     const Handle field = Keep(NewFieldObject());
-    ObjectAs<FormHeader>(form).formFlags = 1u << 4;  // clicks only
-    ObjectAs<FieldObject>(field).eventMask = 1u << 20;
+    ObjectAs<FormHeader>(form).formFlags = 1u << FormEventNumber(FormEvent::Click);
+    ObjectAs<FieldObject>(field).eventMask = 1u << FormEventNumber(FormEvent::DataChange);
+    using enum FormEvent;
+    // The mask is read modulo 32: this number reads the bit of the data change.
+    const FormEvent beyondTheMask = FormEventOfNumber(FormEventNumber(DataChange) + 32);
     const struct {
         Handle object;
-        int code;
+        FormEvent event;
         bool formEnabled;    // IsFormEventEnabled
         bool objectEnabled;  // IsObjectEventEnabled
-        int effective;
+        FormEvent effective;
     } cases[] = {
-        {form, 4, true, true, 4},
+        {form, Click, true, true, Click},
         // A double click passes by the click's bit.
-        {form, 13, true, true, 4},
-        {form, 20, false, false, 20},
-        {form, 0, true, true, 0},
-        {form, 2, true, true, 2},
-        {field, 20, true, true, 20},
+        {form, DoubleClick, true, true, Click},
+        {form, DataChange, false, false, DataChange},
+        {form, Unmasked, true, true, Unmasked},
+        {form, During, true, true, During},
+        {field, DataChange, true, true, DataChange},
         // Every object but a form receives form events; its own mask is another matter.
-        {field, 4, true, false, 4},
-        // The shift wraps: this is bit 20.
-        {field, 52, true, true, 52},
-        {nullptr, 4, false, false, 4},
-        {nullptr, 2, false, true, 2},
+        {field, Click, true, false, Click},
+        {field, beyondTheMask, true, true, beyondTheMask},
+        {nullptr, Click, false, false, Click},
+        {nullptr, During, false, true, During},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(IsFormEventEnabled(c.object, c.code), c.formEnabled) << c.code;
-        int effective = -1;
-        EXPECT_EQ(IsObjectEventEnabled(c.object, c.code, &effective), c.objectEnabled) << c.code;
-        EXPECT_EQ(effective, c.effective) << c.code;
+        const int16_t number = FormEventNumber(c.event);
+        EXPECT_EQ(IsFormEventEnabled(c.object, c.event), c.formEnabled) << number;
+        FormEvent effective = Load;
+        EXPECT_EQ(IsObjectEventEnabled(c.object, c.event, &effective), c.objectEnabled) << number;
+        EXPECT_EQ(effective, c.effective) << number;
     }
 }
 

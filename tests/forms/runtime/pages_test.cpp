@@ -15,6 +15,7 @@
 #include "language/variables/variable_access.h"
 #include "platform/toolbox/controls.h"
 #include "platform/toolbox/windows.h"
+#include "support/application_text.h"
 #include "support/language_fixture.h"
 
 namespace kz {
@@ -25,8 +26,9 @@ namespace {
 class FormPages : public test::LanguageTest {
 protected:
     FormPages() {
-        notes_ = DefineTable("Notes", {{"Title", FieldType::Alpha}, {"Body", FieldType::Text}});
-        OpenData();
+        EXPECT_EQ(test::OpenTables("  - {name: Notes, fields: [{name: Title, type: alpha}, {name: "
+                                   "Body, type: text}]}\n"),
+                  "");
         LoadRecord(kNewRecord, notes_);
         form_ = NewFormHeader();
         EXPECT_EQ(SetFormLastPage(form_, 2), kNoError);
@@ -111,7 +113,7 @@ protected:
         return found != nullptr && found->IsDisabled();
     }
 
-    static inline TableNumber notes_ = 0;
+    static constexpr TableNumber notes_ = 1;
     Handle form_ = nullptr;
     Handle textField_ = nullptr;
     Handle textArea_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include "db/engine/queries/related_lookup.h"
 #include "db/files/fields.h"
+#include "support/application_text.h"
 #include "support/language_fixture.h"
 
 namespace kz {
@@ -52,9 +53,8 @@ TEST_F(SelectRecord, TheWindowIsAtLeast240AndAtMost600PixelsWide) {
 }
 
 TEST_F(SelectRecord, AnEmptySelectionGivesNoRecord) {
-    const TableNumber people = DefineTable("People", {{"Name", FieldType::Alpha}});
-    OpenData();
-    SelectRecordParams params{.firstField = 1, .table = people, .secondField = 1};
+    ASSERT_EQ(test::OpenTables("  - {name: People, fields: [{name: Name, type: alpha}]}\n"), "");
+    SelectRecordParams params{.firstField = 1, .table = 1, .secondField = 1};
     EXPECT_EQ(SelectRecordDialog(params), kNoRecord);
     EXPECT_GT(params.characterWidth, 0);
 }

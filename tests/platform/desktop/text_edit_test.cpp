@@ -248,9 +248,9 @@ TEST_F(TextEditing, CutCopyAndPasteGoThroughTheScrap) {
 TEST_F(TextEditing, StylesFollowTheTextThroughEditsAndTheScrap) {
     const TextEditHandle edit = Make("plain bold plain", kView.Width(), true);
     TbTESetSelect(6, 10, edit);
-    TbTESetStyle(kStyleFace, {.face = kBoldFace}, Redraw::Yes, edit);
+    TbTESetStyle(kStyleFace, {.face = kBoldFace}, StyleRedraw::Yes, edit);
     TbTESetSelect(6, 8, edit);
-    TbTESetStyle(kStyleColor, {.color = RGBColor::From(0xFF0000)}, Redraw::No, edit);
+    TbTESetStyle(kStyleColor, {.color = RGBColor::From(0xFF0000)}, StyleRedraw::No, edit);
     EXPECT_EQ(TbTEGetStyle(7, edit).style.face, kBoldFace);
     EXPECT_EQ(TbTEGetStyle(7, edit).start, 6);
     EXPECT_EQ(TbTEGetStyle(9, edit).start, 8);
@@ -261,7 +261,7 @@ TEST_F(TextEditing, StylesFollowTheTextThroughEditsAndTheScrap) {
     TbTESetSelect(10, 10, edit);
     TbTEKey('!', edit);
     EXPECT_EQ(TbTEGetStyle(10, edit).style.face, kBoldFace);
-    TbTESetStyle(kStyleSize, {.size = 20}, Redraw::No, edit);
+    TbTESetStyle(kStyleSize, {.size = 20}, StyleRedraw::No, edit);
     TbTEKey('?', edit);
     EXPECT_EQ(TbTEGetStyle(11, edit).style.size, 20);
     EXPECT_EQ(TbTEGetStyle(10, edit).style.size, 12);
@@ -270,7 +270,7 @@ TEST_F(TextEditing, StylesFollowTheTextThroughEditsAndTheScrap) {
     const TextEditHandle emptied = Make("", kView.Width(), true);
     TbTEInsert("ab", emptied);
     TbTESetSelect(0, 1, emptied);
-    TbTESetStyle(kStyleSize, {.size = 18}, Redraw::No, emptied);
+    TbTESetStyle(kStyleSize, {.size = 18}, StyleRedraw::No, emptied);
     TbTESetSelect(0, 2, emptied);
     TbTEDelete(emptied);
     TbTEKey('c', emptied);
@@ -281,16 +281,16 @@ TEST_F(TextEditing, StylesFollowTheTextThroughEditsAndTheScrap) {
     ContinuousStyle continuous = TbTEContinuousStyle(kWholeStyle, edit);
     EXPECT_EQ(continuous.mode, kStyleFont | kStyleFace | kStyleSize);
     EXPECT_EQ(continuous.style.face, kBoldFace);
-    TbTESetStyle(kStyleFace | kToggleFace, {.face = kBoldFace}, Redraw::No, edit);
+    TbTESetStyle(kStyleFace | kToggleFace, {.face = kBoldFace}, StyleRedraw::No, edit);
     EXPECT_EQ(TbTEGetStyle(6, edit).style.face, kPlainFace);
     TbTESetSelect(0, 10, edit);
-    TbTESetStyle(kStyleFace | kToggleFace, {.face = kItalicFace}, Redraw::No, edit);
+    TbTESetStyle(kStyleFace | kToggleFace, {.face = kItalicFace}, StyleRedraw::No, edit);
     EXPECT_EQ(TbTEContinuousStyle(kStyleFace, edit).style.face, kItalicFace);
 
     // Only the red letters become blue.
     TbTESetSelect(0, 16, edit);
     TbTEReplaceStyle(kStyleColor, {.color = RGBColor::From(0xFF0000)},
-                     {.color = RGBColor::From(0x0000FF)}, Redraw::No, edit);
+                     {.color = RGBColor::From(0x0000FF)}, StyleRedraw::No, edit);
     EXPECT_EQ(TbTEGetStyle(6, edit).style.color, RGBColor::From(0x0000FF));
     EXPECT_EQ(TbTEGetStyle(9, edit).style.color, kBlackColor);
 

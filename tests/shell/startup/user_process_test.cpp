@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 
 #include "db/files/menu_bars.h"
 #include "db/files/structure_editing.h"
@@ -23,6 +22,7 @@
 #include "shell/shell_services.h"
 #include "shell/startup/program.h"
 #include "shell/windows/clipboard_window.h"
+#include "support/application_text.h"
 #include "support/desktop_fixture.h"
 #include "support/event_log_lines.h"
 #include "support/program_resources.h"
@@ -208,19 +208,13 @@ TEST(UserProcessDeathTest, TheHelpMenuHasTheStructuresHelpEntries) {
 }
 
 // An application written as text and compiled as a user compiles it, in a folder of its own.
-std::string CompileApplication(const std::map<std::string, std::string>& files) {
+std::string CompileApplication(const test::ApplicationFiles& files) {
     const std::filesystem::path folder = test::ScratchFolder() / "compiled";
     std::filesystem::remove_all(folder);
-    for (const auto& [name, text] : files) {
-        std::filesystem::create_directories((folder / "app" / name).parent_path());
-        std::ofstream(folder / "app" / name, std::ios::binary) << text;
-    }
-    const std::string structure = (folder / "People.KZB").string();
-    const std::string command = "'" + (test::ProgramFolder() / "kzbuild").string() +
-                                "' application '" + (folder / "app").string() + "' '" + structure +
-                                "'";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    return structure;
+    test::WriteApplicationFiles(files, folder / "app");
+    const std::filesystem::path structure = folder / "People.KZB";
+    EXPECT_EQ(test::CompileApplicationFolder(folder / "app", structure), "");
+    return structure.string();
 }
 
 enum class InProcess { User, OfItsOwn };

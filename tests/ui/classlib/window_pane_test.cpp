@@ -327,5 +327,41 @@ TEST_F(WindowPanes, TheEventLoopBringsClicksToThePaneUnderThePoint) {
     ADD_FAILURE() << "no close box";
 }
 
+// A pane drawn at once after an update shows, although that update reached only another part of
+// the window: the window's context follows its visible region again.
+TEST_F(WindowPanes, APaneDrawnAtOnceAfterAnUpdateElsewhereShows) {
+    class RedPane final : public Pane {
+    public:
+        RedPane(ContainerPane* parent, const RectShape& frame) : Pane(parent, &frame) {}
+        void Draw(GdiPort& port) override {
+            port.SetFillRGB(0x0000FF);
+            port.FillArea(0, 0, GetWidth(), GetHeight());
+        }
+    };
+    const auto window = NewWindowPane();
+    window->SetShown(true);
+    auto* red = new RedPane(window.get(), RectShape(10, 10, 20, 20));
+    auto* corner = new RedPane(window.get(), RectShape(100, 100, 10, 10));
+    WindowRecord* record = window->GetNativeWindow();
+    // The window's pixels in its own coordinates, read without getting its context.
+    const auto colorAt = [&](int16_t h, int16_t v) {
+        const Rect& local = record->portRect;
+        return record->surface.ColorAt(Point(local.top + v, local.left + h));
+    };
+    {
+        const ScopedPort inWindow(record);
+        TbValidRect(record->portRect);
+        TbInvalRect(Rect(100, 100, 110, 110));
+    }
+    // An update of that corner, drawn through the window pane's own port.
+    TbBeginUpdate(record);
+    corner->InvalidateAll(true);
+    TbEndUpdate(record);
+    EXPECT_EQ(colorAt(105, 105), MakeColor(255, 0, 0));
+    EXPECT_NE(colorAt(15, 15), MakeColor(255, 0, 0));
+    red->InvalidateAll(true);
+    EXPECT_EQ(colorAt(15, 15), MakeColor(255, 0, 0));
+}
+
 }  // namespace
 }  // namespace kz::test

@@ -220,6 +220,13 @@ FieldValue ReadStoredField(const FieldArray& fields, StoredRecord stored, FieldN
     return found ? ValueAs(fields.Field(field).type, *found) : FieldValue();
 }
 
+std::optional<StoredFieldValue> ReadStoredFieldAsStored(StoredRecord stored, FieldNumber field) {
+    if (field < 1) return StoredFieldValue{};
+    const std::optional<StoredField> found = FindField(stored, field);
+    if (!found) return std::nullopt;
+    return StoredFieldValue{found->type, DecodeField(*found)};
+}
+
 std::optional<NumberKey> ReadStoredNumberKey(const FieldArray& fields, StoredRecord stored,
                                              FieldNumber field) {
     if (!fields.HasField(field)) return std::nullopt;

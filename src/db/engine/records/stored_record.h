@@ -33,6 +33,15 @@ RecordPtr ParseStoredRecord(const FieldArray& fields, StoredRecord stored);
 // from `stored`. Bytes that make no sense give std::monostate.
 FieldValue ReadStoredField(const FieldArray& fields, StoredRecord stored, FieldNumber field);
 
+// One field as the record itself types it, without a table's fields: for a record whose table may
+// have changed since it was stored, such as a logged one. The type is None when the record is too
+// old to have the field. Nothing when the bytes make no sense. A large value borrows from `stored`.
+struct StoredFieldValue {
+    FieldType type = FieldType::None;
+    FieldValue value;
+};
+std::optional<StoredFieldValue> ReadStoredFieldAsStored(StoredRecord stored, FieldNumber field);
+
 // The index key of a field that holds a number, read without making a value of it, for testing
 // many records quickly. Nothing when the record holds the field with another type than the
 // field's, or makes no sense: ReadStoredField then says what it holds.

@@ -130,6 +130,11 @@ bool InTransaction() {
     return TransactionOf(CurrentProcess) != nullptr;
 }
 
+bool ProcessInTransaction(int number) {
+    const ProcessRecord* process = FindLiveProcess(number);
+    return process != nullptr && TransactionOf(process) != nullptr;
+}
+
 int CountOpenTransactions() {
     return static_cast<int>(std::ranges::count_if(ProcessList, TransactionOf));
 }

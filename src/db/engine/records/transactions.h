@@ -22,6 +22,8 @@ void CancelTransaction();
 void MarkTransactionForCancel();
 
 bool InTransaction();
+// The same for any process; false for one that has ended or does not exist.
+bool ProcessInTransaction(int number);
 
 // How many processes are inside a transaction.
 int CountOpenTransactions();

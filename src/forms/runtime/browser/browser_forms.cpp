@@ -197,7 +197,7 @@ void OpenRequestedListRecord(FormWindow& window) {
     // The record opens as a form opens on it, with the records that its automatic relations give.
     LoadSelectedRecord(table, kWithRelations);
     FormEventContext context{.window = &window, .tableFields = window.tableFields};
-    RunFormWindowEvent(window, 0, 0, 0, nullptr, form_event::kDoubleClick, context);
+    RunFormWindowEvent(window, 0, 0, 0, nullptr, FormEvent::DoubleClick, context);
     if (window.cancelled) return;
     const TableState& loaded = TableStateOf(table);
     if (loaded.record == nullptr) return;

@@ -18,6 +18,7 @@
 #include "forms/runtime/events/refresh.h"
 #include "forms/runtime/events/running_events.h"
 #include "forms/runtime/objects/active_objects.h"
+#include "forms/runtime/objects/object_setup.h"
 #include "forms/runtime/windows/form_window.h"
 #include "forms/runtime/windows/pages.h"
 #include "language/errors.h"
@@ -179,7 +180,10 @@ void PrepareFormWindowOffscreen(FormWindow& window, OffscreenPreparation prepara
     if (window.listMode && !dialog) GiveListContextTheForm(window);
     // The variables of buttons and boxes exist, at 0, before the load methods run, as on screen: a
     // method that disables one finds it.
-    if (first) ResetFormVariables(window.formObjects);
+    if (first) {
+        ResetFormVariables(window.formObjects);
+        GiveThirdStates(window.formObjects);
+    }
     if (dialog) {
         RunDialogLoadMethods(window.formObjects, window.formCodeList, window.formCodeCount,
                              window.formCodeId, &window);
@@ -209,7 +213,7 @@ void CloseFormWindowNoScreen(FormWindow& window, NoScreenClose close) {
     if (window.opened && window.tableFields != nullptr) {
         RunFormEventMethods(*window.tableFields, window.record, window.formNumber,
                             window.formNumber, window.recordNumber, window.tableNumber,
-                            form_event::kClose);
+                            FormEvent::Close);
     }
     if (close == NoScreenClose::Close) {
         SendCloseToPluginAreasOfForm(window);

@@ -223,7 +223,9 @@ private:
             AcceptTypedValue(object, nullptr, nullptr, 0, 0, typed);
         } else if (Offered(offers_.buttons, name, interprocess) ||
                    Offered(offers_.checkBoxes, name, interprocess)) {
-            SetVariableNumber(active, 1);
+            const bool mixed = active.objectType == active_type::kCheckBox &&
+                               active.threeState != 0 && value == kMixedCheckBoxValue;
+            SetVariableNumber(active, mixed ? 2 : 1);
             NoteClicked(object, active.objectType == active_type::kCheckBox ? ClickRank::Choice
                                                                             : ClickRank::Button);
         } else if (Offered(offers_.choices, name, interprocess)) {
@@ -523,7 +525,7 @@ void ApplyRequestBody(FormEventContext& context) {
     if (FindNoCase(text, "KZRefresh") != std::string_view::npos &&
         window.dialogContext == nullptr) {
         if (window.listMode) BuildUserSet(context);
-        RunFormWindowEvent(window, 0, 0, 0, nullptr, form_event::kTimer, context);
+        RunFormWindowEvent(window, 0, 0, 0, nullptr, FormEvent::Timer, context);
     }
 }
 

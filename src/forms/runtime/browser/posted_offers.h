@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/handle.h"
@@ -19,6 +20,9 @@
 namespace kz {
 
 struct FormWindow;
+
+// What a check box with three states posts in its mixed state; any other posted value ticks it.
+inline constexpr std::string_view kMixedCheckBoxValue = "mixed";
 
 // How a page offers an object.
 enum class OfferedInput : uint8_t {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "api/plugin_areas.h"
 #include "db/files/fields.h"
 #include "forms/dialogs/dialog_context.h"
 #include "forms/drawing/active_objects.h"
@@ -322,7 +323,7 @@ void RedrawEntryPluginArea(FormEventContext& context) {
     if (window.losingEntry || !IsPluginAreaObject(window.entryObject)) return;
     const ScopedDrawOffset offset(ToShort(-window.scrollH), ToShort(-window.scrollV));
     const ScopedValue<Rect> drawRect(CurrentFormState().drawRect, window.formArea);
-    SendPluginAreaEvent(window.entryObject, 1);
+    SendPluginAreaEvent(window.entryObject, AreaEventKind::Current);
 }
 
 void FreeEnteredTextCopy(FormEventContext& context) {

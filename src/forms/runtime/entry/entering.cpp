@@ -72,7 +72,7 @@ void RunGettingEntryEvent(Handle object, int16_t methodId, FieldArray* fields,
     context.tableFields = fields;
     context.record = record;
     RunFormWindowEvent(window, methodId, area, RowOf(area, record, context), object,
-                       form_event::kGettingFocus, context);
+                       FormEvent::GettingFocus, context);
     static_cast<void>(ClipToEntry(context));
     window.entryEventFlag = true;
 }
@@ -493,14 +493,14 @@ Handle FindRadioGroupNeighbour(Handle object, Handle chain, EntryDirection direc
 }
 
 bool IsKeyEventEnabled(Handle object) {
-    return object != nullptr && IsObjectEventEnabled(object, form_event::kKey);
+    return object != nullptr && IsObjectEventEnabled(object, FormEvent::Key);
 }
 
 uint32_t RunEntryKeyEvent(uint32_t key, KeyEventMoment moment, FormEventContext& context) {
     FormWindow& window = *context.window;
     Handle object = window.entryObject;
-    const int16_t event =
-        moment == KeyEventMoment::AfterKey ? form_event::kAfterKey : form_event::kKey;
+    const FormEvent event =
+        moment == KeyEventMoment::AfterKey ? FormEvent::AfterKey : FormEvent::Key;
     if (object == nullptr || !IsObjectEventEnabled(object, event)) return key;
     const int16_t area = AreaOfEntryList(context);
     SetRowDrawing(area, context);

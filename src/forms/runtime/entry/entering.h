@@ -27,7 +27,7 @@ struct FormEventContext;
 void ChooseEntryObject(FormEventContext& context);
 
 // Gives the entry to a field or active object of `fields` (the form's table or a row's): runs its
-// event 15 and opens its editor. An included-list object only becomes the entry list.
+// getting-focus event and opens its editor. An included-list object only becomes the entry list.
 void EnterObject(FieldArray* fields, const RecordPtr& record, Handle object,
                  FormEventContext& context);
 
@@ -56,12 +56,12 @@ void InvalidateFocusFrames(Handle chain);
 [[nodiscard]] Handle FindRadioGroupNeighbour(Handle object, Handle chain, EntryDirection direction);
 
 enum class KeyEventMoment : bool { BeforeKey, AfterKey };
-// Runs event 17 (before the key) or 28 (after it) for the entry object when its method takes the
-// event, and answers the key as the method left it; 0 means the key was taken away.
+// Runs the key event (before the key) or the after-key event for the entry object when its method
+// takes the event, and answers the key as the method left it; 0 means the key was taken away.
 [[nodiscard]] uint32_t RunEntryKeyEvent(uint32_t key, KeyEventMoment moment,
                                         FormEventContext& context);
 
-// Whether the object's method takes event 17.
+// Whether the object's method takes the key event.
 [[nodiscard]] bool IsKeyEventEnabled(Handle object);
 
 }  // namespace kz

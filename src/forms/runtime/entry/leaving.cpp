@@ -1,5 +1,6 @@
 #include "forms/runtime/entry/leaving.h"
 
+#include <bitset>
 #include <cstring>
 #include <optional>
 
@@ -24,6 +25,7 @@
 #include "forms/runtime/windows/form_window.h"
 #include "foundation/window/object_extras.h"
 #include "language/text/collation.h"
+#include "platform/scope_guard.h"
 #include "platform/toolbox/controls.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/windows.h"
@@ -159,7 +161,7 @@ bool LeaveFormObject(FormEventContext& context) {
         losingEntry();
         if (window.hierListEditing && window.entryText != nullptr) {
             ReleaseHostedArea(object);
-            RunFormWindowEvent(window, MethodOf(object), 0, 0, object, form_event::kDataChange,
+            RunFormWindowEvent(window, MethodOf(object), 0, 0, object, FormEvent::DataChange,
                                context);
         }
         window.hierListEditing = false;
@@ -282,6 +284,66 @@ bool LeaveEntryObject(LeaveList leaveList, FormEventContext& context) {
     return leaveList == LeaveList::No || window.cancelled || SaveRowsLeftCurrent(window);
 }
 
+namespace {
+
+using TableSet = std::bitset<kMaxTables + 1>;
+
+// A row of a subtable's list is entered as part of the record operation on the window's table.
+void JoinRowSourceToOperation(int16_t area, FormWindow& window, TableSet& tables) {
+    IncludedListArea* listArea = AreaAt(area, window);
+    if (listArea == nullptr) return;
+    const int source = ObjectAs<IncludedListObject>(listArea->object).table;
+    if (source < 0 && IsTableNumber(-source)) tables.set(static_cast<size_t>(-source));
+}
+
+// The object's checks of the value, run with the window counting as running methods.
+EntryOutcome CheckEnteredValue(FieldArray* fields, const RecordPtr& record, Handle object,
+                               TextEditHandle entryText, EntryChecks checks, int32_t recordNumber,
+                               int16_t tableNumber, Leaving leaving, FormWindow& window) {
+    const ScopedValue running(window.methodsRunning, true);
+    return AcceptAreaEntry(window.pageObjects, fields, record.get(), object, entryText, checks,
+                           recordNumber, tableNumber, window.entryStyles, window,
+                           leaving == Leaving::Yes ? AreaCommit::Yes : AreaCommit::No);
+}
+
+// A field's value that relates to another table finds its record there, or is given one. A value
+// that relates to nothing and was not given its record does not stay stored.
+bool OfferRelatedRecord(FieldArray& fields, const RecordPtr& record, Handle object,
+                        int16_t tableNumber, const std::optional<FieldValue>& before,
+                        FormEventContext& context) {
+    if (OfferLinkedRecord(fields, record, object, tableNumber, context)) return true;
+    if (before) {
+        DiscardResult(SetRecordFieldValue(*record, ObjectAs<FieldObject>(object).field, *before),
+                      "on failure the field keeps the value that relates to nothing, which the "
+                      "user sees");
+    }
+    return false;
+}
+
+// The stored value marks its record changed, and the object's data-change methods run outside
+// the entry's record operation, with `outside` as the tables in it.
+void RunDataChange(FieldArray* fields, const RecordPtr& record, Handle object, int16_t area,
+                   int32_t row, int16_t tableNumber, Leaving leaving, const TableSet& outside,
+                   FormEventContext& context) {
+    FormWindow& window = *context.window;
+    const bool isField = ObjectOf(object).kind == FormObjectKind::Field;
+    if (isField) MarkOwningTableModified(tableNumber);
+    const ObjectTarget target = FieldObjectContext(fields, record, object, area, window);
+    SyncFormRecordValues(target.fields, target.record.get(), context);
+    if (isField && target.record != nullptr) {
+        const auto field = static_cast<size_t>(ObjectAs<FieldObject>(object).field);
+        target.record->changed.set(field);
+        target.record->changedSinceShown.set(field);
+    }
+    const ScopedValue losing(window.losingEntry, leaving == Leaving::Yes);
+    const ScopedValue tables(CurrentDatabaseState().tablesInRecordOperation, outside);
+    context.tableFields = target.fields;
+    context.record = target.record;
+    RunFormWindowEvent(window, MethodOf(object), area, row, object, FormEvent::DataChange, context);
+}
+
+}  // namespace
+
 bool AcceptEnteredValue(FieldArray* fields, const RecordPtr& record, Handle object,
                         TextEditHandle entryText, int16_t area, int32_t row, int32_t recordNumber,
                         int16_t tableNumber, Leaving leaving, FormEventContext& context) {
@@ -293,12 +355,9 @@ bool AcceptEnteredValue(FieldArray* fields, const RecordPtr& record, Handle obje
     const bool isField = header.kind == FormObjectKind::Field;
     if (header.changed == 0 && !pluginArea) return true;
 
-    auto& tableSet = CurrentDatabaseState().tablesInRecordOperation;
-    const auto savedTableSet = tableSet;
-    if (IncludedListArea* listArea = AreaAt(area, window)) {
-        const int source = ObjectAs<IncludedListObject>(listArea->object).table;
-        if (source < 0 && IsTableNumber(-source)) tableSet.set(static_cast<size_t>(-source));
-    }
+    TableSet& tableSet = CurrentDatabaseState().tablesInRecordOperation;
+    const TableSet savedTableSet = tableSet;
+    JoinRowSourceToOperation(area, window, tableSet);
 
     if (window.queryMode) {
         KeepQueryText(object, fields, entryText, window);
@@ -314,48 +373,20 @@ bool AcceptEnteredValue(FieldArray* fields, const RecordPtr& record, Handle obje
     const std::optional<FieldValue> before = KeyValueOf(object, fields, record.get());
     SyncFormRecordValues(fields, record.get(), context);
     static_cast<void>(PushDisplayLevel());
-    const bool wasRunning = window.methodsRunning;
-    window.methodsRunning = true;
     const EntryChecks checks = window.cancelled ? EntryChecks::Skip : EntryChecks::Run;
-    const EntryOutcome outcome =
-        AcceptAreaEntry(window.pageObjects, fields, record.get(), object, entryText, checks,
-                        recordNumber, tableNumber, window.entryStyles, window,
-                        leaving == Leaving::Yes ? AreaCommit::Yes : AreaCommit::No);
-    window.methodsRunning = wasRunning;
+    const EntryOutcome outcome = CheckEnteredValue(fields, record, object, entryText, checks,
+                                                   recordNumber, tableNumber, leaving, window);
 
     bool accepted = outcome != EntryOutcome::Refused;
     if (outcome == EntryOutcome::Accepted && isField && record != nullptr &&
         checks == EntryChecks::Run && fields != nullptr) {
-        accepted = OfferLinkedRecord(*fields, record, object, tableNumber, context);
-        // A value that relates to nothing and was not given its record does not stay stored.
-        if (!accepted && before) {
-            DiscardResult(
-                SetRecordFieldValue(*record, ObjectAs<FieldObject>(object).field, *before),
-                "on failure the field keeps the value that relates to nothing, which the user "
-                "sees");
-        }
+        accepted = OfferRelatedRecord(*fields, record, object, tableNumber, before, context);
     }
     // A value that skipped checks it would have failed was not stored: its object stays changed,
     // so that leaving it later checks it again, and no data-change event announces it.
     if (accepted && outcome == EntryOutcome::Accepted && (entryText != nullptr || pluginArea)) {
-        if (isField) MarkOwningTableModified(tableNumber);
-        const ObjectTarget target = FieldObjectContext(fields, record, object, area, window);
-        SyncFormRecordValues(target.fields, target.record.get(), context);
-        if (isField && target.record != nullptr) {
-            const auto field = static_cast<size_t>(ObjectAs<FieldObject>(object).field);
-            target.record->changed.set(field);
-            target.record->changedSinceShown.set(field);
-        }
-        const bool wasLosing = window.losingEntry;
-        window.losingEntry = leaving == Leaving::Yes;
-        const auto tablesNow = tableSet;
-        tableSet = savedTableSet;
-        context.tableFields = target.fields;
-        context.record = target.record;
-        RunFormWindowEvent(window, MethodOf(object), area, row, object, form_event::kDataChange,
-                           context);
-        tableSet = tablesNow;
-        window.losingEntry = wasLosing;
+        RunDataChange(fields, record, object, area, row, tableNumber, leaving, savedTableSet,
+                      context);
         accepted = KeepValueAfterDataChange(object, context);
         if (accepted) header.changed = 0;
     }
@@ -378,7 +409,7 @@ void RunLosingEntryEvent(FieldArray* fields, const RecordPtr& record, Handle obj
     window.losingEntry = true;
     context.tableFields = target.fields;
     context.record = target.record;
-    RunFormWindowEvent(window, MethodOf(object), area, row, object, form_event::kLosingFocus,
+    RunFormWindowEvent(window, MethodOf(object), area, row, object, FormEvent::LosingFocus,
                        context);
     window.losingEntry = wasLosing;
 }

@@ -37,7 +37,7 @@ enum class Leaving : bool { No, Yes };
                                       int32_t recordNumber, int16_t tableNumber, Leaving leaving,
                                       FormEventContext& context);
 
-// Runs event 14 for the object.
+// Runs the losing-focus event for the object.
 void RunLosingEntryEvent(FieldArray* fields, const RecordPtr& record, Handle object, int16_t area,
                          int32_t row, FormEventContext& context);
 

@@ -70,18 +70,19 @@ Rect GlobalRect(const FormWindow& window, Handle object) {
     return GlobalOf(window, ObjectOf(object).rect.Moved(-window.scrollH, -window.scrollV));
 }
 
-// Runs the object's method for event 21; true when its result refuses the drop.
+// Runs the object's method for the drag-over event; true when its result refuses the drop.
 bool MethodRefusesDrop(Handle object, FormWindow& window) {
     const int16_t method = MethodOf(object);
     if (method == 0 || method == -1) return false;
-    if (!IsObjectEventEnabled(object, form_event::kDragOver)) return false;
+    if (!IsObjectEventEnabled(object, FormEvent::DragOver)) return false;
     PushObjectMethodFrame(window.tableFields, window.formNumber, ObjectOf(object).name, method);
     const PointerRecord savedObject = ExchangeCurrentObject(object, window.tableNumber);
-    const OwnedValue result = ExecuteStoredMethod(method, {.fields = window.tableFields,
-                                                           .record = window.record,
-                                                           .table = window.tableNumber,
-                                                           .event = form_event::kDragOver,
-                                                           .formWindow = &window});
+    const OwnedValue result =
+        ExecuteStoredMethod(method, {.fields = window.tableFields,
+                                     .record = window.record,
+                                     .table = window.tableNumber,
+                                     .event = FormEventNumber(FormEvent::DragOver),
+                                     .formWindow = &window});
     RestoreCurrentObject(savedObject);
     PopCallFrame();
     const ValueCell& answer = *result;

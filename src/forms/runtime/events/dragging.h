@@ -4,7 +4,8 @@
 // whether it takes the drop, and at release posts the drop into the target window, whose own idle
 // work delivers it. The dragging process keeps a description of the source for the language.
 //
-// Tracking polls the mouse without yielding. Asking a target runs its method for event 21.
+// Tracking polls the mouse without yielding. Asking a target runs its method for the drag-over
+// event.
 #pragma once
 
 #include <cstdint>
@@ -31,8 +32,8 @@ uint8_t IsObjectDraggable(Handle object, HierListDrag lists);
 // table (a field object), from the record's source object.
 void DescribeDragSource(FormDragRecord& drag);
 
-// True when the object takes the drop: it is droppable, its method does not refuse event 21, and a
-// plug-in area does not refuse it.
+// True when the object takes the drop: it is droppable, its method does not refuse the drag over
+// it, and a plug-in area does not refuse it.
 bool CanDropOnObject(Handle object, FormWindow& window);
 
 // The row of a scrollable area or hierarchical list under the global point, or -1; the rectangle

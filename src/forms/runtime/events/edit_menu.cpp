@@ -76,7 +76,7 @@ void RunDataChange(const EditContext& edit, FormEventContext& context) {
     FormWindow& window = *context.window;
     if (window.listMode) BuildUserSet(context);
     RunFormWindowEvent(window, MethodOf(window.entryObject), edit.area,
-                       RowOfArea(window, edit.area), window.entryObject, form_event::kDataChange,
+                       RowOfArea(window, edit.area), window.entryObject, FormEvent::DataChange,
                        context);
 }
 
@@ -426,7 +426,7 @@ void SelectAllInForm(FormEventContext& context) {
         ++state.highlightStamp;
         TbInvalRect(window.formArea);
         BuildUserSet(context);
-        RunFormWindowEvent(window, 0, 0, 0, nullptr, form_event::kClick, context);
+        RunFormWindowEvent(window, 0, 0, 0, nullptr, FormEvent::Click, context);
         return;
     }
     if (window.entryText == nullptr) return;

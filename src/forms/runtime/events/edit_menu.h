@@ -4,7 +4,7 @@
 // front, the command becomes a command-key press for that window's process. A form run as a dialog
 // with a hook tells the hook of the command.
 //
-// Data-change methods (event 20) run by a command yield; nothing else does.
+// Data-change methods run by a command yield; nothing else does.
 #pragma once
 
 #include <cstdint>

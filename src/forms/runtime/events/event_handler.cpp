@@ -517,7 +517,7 @@ void HandleFormMenuCommand(FormWindow& window, int32_t choice) {
     }
     if (window.window != nullptr) TbSelectWindow(window.window);
     const ScopedValue noted(CurrentProcess->menuChoice, choice);
-    RunProjectMethodAsFormEvent(window, static_cast<int16_t>(item->method), form_event::kMenuItem,
+    RunProjectMethodAsFormEvent(window, static_cast<int16_t>(item->method), FormEvent::MenuItem,
                                 context);
 }
 

@@ -241,7 +241,7 @@ void RunFormWindowIdle(FormEventContext& context) {
     if (TimerIsDue(window, now)) {
         window.timerLast = now;
         if (window.listMode) BuildUserSet(context);
-        RunFormWindowEvent(window, 0, 0, 0, nullptr, form_event::kTimer, context);
+        RunFormWindowEvent(window, 0, 0, 0, nullptr, FormEvent::Timer, context);
     }
     PageIdleWork(context);
     ProcessWindow = savedDefault;
@@ -288,7 +288,7 @@ void RunOutsideCallEvent(FormEventContext& context) {
     CurrentFormState().outsideCallRequested = false;
     static_cast<void>(ValidateEntryObject(context));
     if (window.listMode) BuildUserSet(context);
-    RunFormWindowEvent(window, 0, 0, 0, nullptr, form_event::kOutsideCall, context);
+    RunFormWindowEvent(window, 0, 0, 0, nullptr, FormEvent::OutsideCall, context);
 }
 
 void NotifyAreasOfRecordChange(FormEventContext& context) {
@@ -322,7 +322,7 @@ void DeliverPendingDrop(FormEventContext& context) {
     } else if (ObjectOf(target).kind == FormObjectKind::Field) {
         method = ObjectAs<FieldObject>(target).methodId;
     }
-    RunFormWindowEvent(window, method, area, row, target, form_event::kDrop, context);
+    RunFormWindowEvent(window, method, area, row, target, FormEvent::Drop, context);
 }
 
 WindowPtr FrontNonFloatingWindow(WindowPtr window) {

@@ -28,7 +28,8 @@ void PageIdleWork(FormEventContext& context);
 // Redraws every value of the page and clears the running process's redraw-all bit. Can yield.
 void RedrawMarkedWindow(FormEventContext& context);
 
-// Consumes the process's outside-call request and runs the form's methods for event 10. Yields.
+// Consumes the process's outside-call request and runs the form's methods for the outside-call
+// event. Yields.
 void RunOutsideCallEvent(FormEventContext& context);
 
 // Tells the plug-in areas of every page whose record stamp differs from the form's table that the
@@ -39,7 +40,7 @@ void NotifyAreasOfRecordChange(FormEventContext& context);
 void AnimatePageObjects(FormEventContext& context);
 
 // Delivers the drop that the window holds pending to its target: a plug-in area's drop event,
-// then the target's method for event 16. Yields.
+// then the target's method for the drop event. Yields.
 void DeliverPendingDrop(FormEventContext& context);
 
 // The front window, floating windows passed over unless `window` is one itself; null when none.

@@ -239,9 +239,9 @@ void KeyIntoHierList(Handle object, FormEventContext& context) {
     const bool chosen = list->userChanged;
     const int16_t method = ObjectAs<ActiveObject>(object).methodId;
     if (list->selectedRow != before) {
-        RunFormWindowEvent(window, method, 0, 0, object, form_event::kDataChange, context);
+        RunFormWindowEvent(window, method, 0, 0, object, FormEvent::DataChange, context);
     }
-    if (chosen) RunFormWindowEvent(window, method, 0, 0, object, form_event::kClick, context);
+    if (chosen) RunFormWindowEvent(window, method, 0, 0, object, FormEvent::Click, context);
 }
 
 void HandleEntryObjectKey(FormEventContext& context) {
@@ -445,7 +445,7 @@ void ToggleBooleanField(Handle fieldObject, FormEventContext& context) {
         }
         context.tableFields = target.fields;
         context.record = target.record;
-        RunFormWindowEvent(window, object.methodId, 0, 0, fieldObject, form_event::kClick, context);
+        RunFormWindowEvent(window, object.methodId, 0, 0, fieldObject, FormEvent::Click, context);
     }
     InvalidateObjectFrame(object.rect);
 }

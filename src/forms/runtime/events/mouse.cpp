@@ -190,12 +190,12 @@ void CloseMethodWindow(FormEventContext& context) {
     if (!closeMethod.empty()) {
         const int number = FindMethodByName(closeMethod);
         if (number == 0 || !CurrentUserInGroup(ProjectMethodTable[number - 1].accessGroup)) return;
-        RunProjectMethodAsFormEvent(window, static_cast<int16_t>(number), form_event::kCloseBox,
+        RunProjectMethodAsFormEvent(window, static_cast<int16_t>(number), FormEvent::CloseBox,
                                     context);
         return;
     }
-    if (IsFormEventEnabled(window.formObjects, form_event::kCloseBox)) {
-        RunFormWindowEvent(window, 0, 0, 0, nullptr, form_event::kCloseBox, context);
+    if (IsFormEventEnabled(window.formObjects, FormEvent::CloseBox)) {
+        RunFormWindowEvent(window, 0, 0, 0, nullptr, FormEvent::CloseBox, context);
         return;
     }
     EndWindow(window);
@@ -376,7 +376,7 @@ int32_t CheckBeforeLeaving(FormEventContext& context) {
     FormProcessState& state = CurrentFormState();
     state.eventAnswer = 0;
     if (window.listMode) BuildUserSet(context);
-    RunFormWindowEvent(window, 0, 0, 0, nullptr, form_event::kClick, context);
+    RunFormWindowEvent(window, 0, 0, 0, nullptr, FormEvent::Click, context);
     window.actionAnswer = state.eventAnswer;
     if (window.actionAnswer == kActionRefused) window.done = false;
     return window.actionAnswer;
@@ -560,7 +560,7 @@ void HandleListAreaClick(FormEventContext& context) {
         window.listLastClickTime = now;
         state.position = row;
         LoadSelectedRecord(window.tableNumber);
-        RunFormWindowEvent(window, 0, 0, 0, nullptr, form_event::kDoubleClick, context);
+        RunFormWindowEvent(window, 0, 0, 0, nullptr, FormEvent::DoubleClick, context);
         if (!window.cancelled) {
             window.rowEntryAreaIndex = 0;
             OpenRecordInFullForm(state.selection.At(row), 1, FullFormOpen::FirstOpen, context);
@@ -577,7 +577,7 @@ void HandleListAreaClick(FormEventContext& context) {
     window.listLastClickTime = now;
     TbInvalRect(window.formArea);
     BuildUserSet(context);
-    RunFormWindowEvent(window, 0, 0, 0, nullptr, form_event::kClick, context);
+    RunFormWindowEvent(window, 0, 0, 0, nullptr, FormEvent::Click, context);
 }
 
 bool NeedsActivationFirst(const FormWindow& window) {

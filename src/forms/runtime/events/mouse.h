@@ -2,8 +2,8 @@
 // scroll bars, those of included lists and of text objects; and the automatic actions that buttons,
 // keys and the hosted view trigger, with the form's last word before the window ends.
 //
-// Tracking loops poll the mouse without yielding. Methods run for form event 4 and the dialogs and
-// alerts that a click opens yield.
+// Tracking loops poll the mouse without yielding. Methods run for the click event and the dialogs
+// and alerts that a click opens yield.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +37,7 @@ bool HandleContentClick(FormEventContext& context);
 // page moved.
 bool RunAutomaticAction(AutomaticAction action, FormEventContext& context);
 
-// Runs form event 4 before the window ends and keeps the methods' answer as the window's; an
+// Runs the click event before the window ends and keeps the methods' answer as the window's; an
 // answer of kActionRefused clears `done`. Nothing in query mode.
 int32_t CheckBeforeLeaving(FormEventContext& context);
 

@@ -1,5 +1,6 @@
 #include "forms/runtime/events/object_clicks.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "db/engine/records/record_buffer.h"
@@ -96,7 +97,7 @@ void RunClickEvent(Handle object, int16_t area, int32_t row, FormEventContext& c
     const int16_t method = IsKind(object, FormObjectKind::Field)
                                ? ObjectAs<FieldObject>(object).methodId
                                : ObjectAs<ActiveObject>(object).methodId;
-    const int16_t event = window.doubleClick ? form_event::kDoubleClick : form_event::kClick;
+    const FormEvent event = window.doubleClick ? FormEvent::DoubleClick : FormEvent::Click;
     RunFormWindowEvent(window, method, area, row, object, event, context);
 }
 
@@ -428,113 +429,174 @@ void ClickCancelButton(Handle object, ObjectClick& click) {
     RunActiveObjectClick(click);
 }
 
+// A click on an object that does not take the entry, as its handler sees it. `read` is the
+// variable as it was before the click; `rect` is the object's, where it is drawn now.
+struct VariableClick {
+    Handle object;
+    ActiveObject& variable;
+    ObjectClick& click;
+    FormEventContext& context;
+    FormWindow& window;
+    ObjectVariable read;
+    Rect rect;
+};
+
+void ClickPushButton(VariableClick& on) {
+    TrackPushButton(on.object, on.click);
+}
+
+// A radio button that takes the focus also takes the entry.
+void ClickRadioButton(VariableClick& on) {
+    TrackRadioButton(on.object, on.click);
+    if (on.variable.entryFlags[kEntryFlagFocus] != 0 && on.window.entryObject != on.object &&
+        !ReadObjectVariable(on.variable).disabled && LeaveEntryObject(LeaveList::Yes, on.context)) {
+        EnterObject(on.window.tableFields, on.window.record, on.object, on.context);
+    }
+}
+
+void ClickCheckBox(VariableClick& on) {
+    TrackCheckBox(on.object, on.click);
+}
+
+void ClickScrollableArea(VariableClick& on) {
+    if (ClickScrollArea(on.window.pageObjects, on.object, LocalPoint(on.context).v)) {
+        on.window.doubleClick = false;
+    }
+    on.click.dataChanged = true;
+    NoteGotoPageValue(on.object, on.window);
+}
+
+void ClickInvisibleButton(VariableClick& on) {
+    if (!on.read.disabled) PressPlainButton(on.object, on.click);
+}
+
+void ClickAreaButton(VariableClick& on) {
+    if (!on.read.disabled && TrackInverted(on.rect, on.context)) {
+        PressPlainButton(on.object, on.click);
+    }
+}
+
+void ClickInvertingButton(VariableClick& on) {
+    if (on.read.disabled || !TrackInverted(on.rect, on.context)) return;
+    ToggleButton(on.object, on.window);
+    on.click.accepted = true;
+}
+
+// A thermometer, a ruler or a dial follows the mouse when it may be entered.
+void ClickScale(VariableClick& on) {
+    const ObjectExtras* extras = ExtrasOf(on.object);
+    if (!on.read.disabled && (extras == nullptr || extras->enterable != 0)) {
+        TrackScaleObject(on.object, LocalPoint(on.context), on.context);
+    }
+    on.click.dataChanged = true;
+}
+
+// A pop-up menu, a drop-down list or a look's pop-up.
+void ClickChoiceList(VariableClick& on) {
+    if (on.read.disabled || !ChooseListElement(on.object, on.context)) return;
+    on.click.dataChanged = true;
+    NoteGotoPageValue(on.object, on.window);
+}
+
+void ClickTabStrip(VariableClick& on) {
+    if (on.read.disabled || !TrackStrip(on.variable, LocalPoint(on.context))) return;
+    on.click.dataChanged = true;
+    NoteGotoPageValue(on.object, on.window);
+}
+
+// The variable holds the distance dragged while the click's method runs; the page follows once
+// the event is done.
+void ClickSeparatorLine(VariableClick& on) {
+    if (on.read.disabled) return;
+    const int32_t distance = TrackFormSplitter(on.object, on.window);
+    WriteObjectVariable(on.variable, ValueOfSameKind(*on.read.value, distance));
+    if (distance != 0) NoteSplitterMove(on.window, on.object, distance);
+    on.click.dataChanged = true;
+}
+
+void ClickHierarchicalList(VariableClick& on) {
+    ClickHierList(on.object, on.click);
+}
+
+void ClickHierarchicalPopUp(VariableClick& on) {
+    if (!on.read.disabled) PopUpHierList(on.object, on.click);
+}
+
+void ClickPicturePopUp(VariableClick& on) {
+    if (on.read.disabled || !PopUpPictureMenu(on.variable, on.rect, on.context.event)) return;
+    on.click.dataChanged = true;
+    TbInvalRect(on.rect);
+}
+
+void ClickCellGrid(VariableClick& on) {
+    if (on.read.disabled || !TrackCellGridObject(on.variable, on.rect)) return;
+    on.click.dataChanged = true;
+    NoteGotoPageValue(on.object, on.window);
+}
+
+void ClickPictureButton(VariableClick& on) {
+    if (!on.read.disabled && TrackPictureButton(on.variable, on.rect, on.context.event)) {
+        on.click.accepted = ApplyAutomaticAction(on.object, on.click);
+    }
+}
+
+// A bevel button, check box or radio button; in a dialog it holds its state while the mouse
+// stays down. Only the button applies its automatic action.
+void ClickBevel(VariableClick& on) {
+    if (on.read.disabled) return;
+    const bool hold = on.window.dialogContext != nullptr;
+    on.click.accepted = TrackCheckBox(on.object, on.window.pageObjects, on.rect, hold, false);
+    if (on.click.accepted && on.variable.objectType == active_type::kBevelButton) {
+        on.click.accepted = ApplyAutomaticAction(on.object, on.click);
+    }
+}
+
+// What a click does to each display type of objects that do not take the entry; a type that is
+// not listed ignores the click.
+constexpr struct {
+    uint8_t type;
+    void (*click)(VariableClick&);
+} kVariableClicks[] = {
+    {active_type::kButton, ClickPushButton},
+    {active_type::kDefaultButton, ClickPushButton},
+    {active_type::kRadioButton, ClickRadioButton},
+    {active_type::kCheckBox, ClickCheckBox},
+    {active_type::kScrollableArea, ClickScrollableArea},
+    {active_type::kInvisibleButton, ClickInvisibleButton},
+    {active_type::kAreaButton, ClickAreaButton},
+    {active_type::kInvertingButton, ClickInvertingButton},
+    {active_type::kThermometer, ClickScale},
+    {active_type::kRuler, ClickScale},
+    {active_type::kDial, ClickScale},
+    {active_type::kPopUpMenu, ClickChoiceList},
+    {active_type::kDropDownList, ClickChoiceList},
+    {active_type::kLookPopUpMenu, ClickChoiceList},
+    {active_type::kTabStrip, ClickTabStrip},
+    {active_type::kSeparatorLine, ClickSeparatorLine},
+    {active_type::kHierarchicalList, ClickHierarchicalList},
+    {active_type::kHierarchicalPopUp, ClickHierarchicalPopUp},
+    {active_type::kPicturePopUpMenu, ClickPicturePopUp},
+    {active_type::kCellGrid, ClickCellGrid},
+    {active_type::kPictureButton, ClickPictureButton},
+    {active_type::kBevelButton, ClickBevel},
+    {active_type::kBevelCheckBox, ClickBevel},
+    {active_type::kBevelRadioButton, ClickBevel},
+};
+
 // The display types of objects that do not take the entry.
 void ClickVariable(Handle object, ObjectClick& click) {
-    FormEventContext& context = *click.context;
-    FormWindow& window = *context.window;
-    ActiveObject& variable = ObjectAs<ActiveObject>(object);
     if (IsSplitterButton(object)) return DragSplitterButton(object, click);
-    const ObjectVariable read = ReadObjectVariable(variable);
-    const Rect rect = variable.rect.Moved(DrawOffsetH, DrawOffsetV);
-    switch (variable.objectType) {
-        case active_type::kButton:
-        case active_type::kDefaultButton: TrackPushButton(object, click); break;
-        case active_type::kRadioButton:
-            TrackRadioButton(object, click);
-            if (variable.entryFlags[kEntryFlagFocus] != 0 && window.entryObject != object &&
-                !ReadObjectVariable(variable).disabled &&
-                LeaveEntryObject(LeaveList::Yes, context)) {
-                EnterObject(window.tableFields, window.record, object, context);
-            }
-            break;
-        case active_type::kCheckBox: TrackCheckBox(object, click); break;
-        case active_type::kScrollableArea:
-            if (ClickScrollArea(window.pageObjects, object, LocalPoint(context).v)) {
-                window.doubleClick = false;
-            }
-            click.dataChanged = true;
-            NoteGotoPageValue(object, window);
-            break;
-        case active_type::kInvisibleButton:
-            if (!read.disabled) PressPlainButton(object, click);
-            break;
-        case active_type::kAreaButton:
-            if (!read.disabled && TrackInverted(rect, context)) PressPlainButton(object, click);
-            break;
-        case active_type::kInvertingButton:
-            if (!read.disabled && TrackInverted(rect, context)) {
-                ToggleButton(object, window);
-                click.accepted = true;
-            }
-            break;
-        case active_type::kThermometer:
-        case active_type::kRuler:
-        case active_type::kDial: {
-            const ObjectExtras* extras = ExtrasOf(object);
-            if (!read.disabled && (extras == nullptr || extras->enterable != 0)) {
-                TrackScaleObject(object, LocalPoint(context), context);
-            }
-            click.dataChanged = true;
-            break;
-        }
-        case active_type::kPopUpMenu:
-        case active_type::kDropDownList:
-        case active_type::kLookPopUpMenu:
-            if (!read.disabled && ChooseListElement(object, context)) {
-                click.dataChanged = true;
-                NoteGotoPageValue(object, window);
-            }
-            break;
-        case active_type::kTabStrip:
-            if (!read.disabled && TrackStrip(variable, LocalPoint(context))) {
-                click.dataChanged = true;
-                NoteGotoPageValue(object, window);
-            }
-            break;
-        case active_type::kSeparatorLine:
-            // The variable holds the distance dragged while the click's method runs; the page
-            // follows once the event is done.
-            if (!read.disabled) {
-                const int32_t distance = TrackFormSplitter(object, window);
-                WriteObjectVariable(variable, ValueOfSameKind(*read.value, distance));
-                if (distance != 0) NoteSplitterMove(window, object, distance);
-                click.dataChanged = true;
-            }
-            break;
-        case active_type::kHierarchicalList: ClickHierList(object, click); break;
-        case active_type::kHierarchicalPopUp:
-            if (!read.disabled) PopUpHierList(object, click);
-            break;
-        case active_type::kPicturePopUpMenu:
-            if (!read.disabled && PopUpPictureMenu(variable, rect, context.event)) {
-                click.dataChanged = true;
-                TbInvalRect(rect);
-            }
-            break;
-        case active_type::kCellGrid:
-            if (!read.disabled && TrackCellGridObject(variable, rect)) {
-                click.dataChanged = true;
-                NoteGotoPageValue(object, window);
-            }
-            break;
-        case active_type::kPictureButton:
-            if (!read.disabled && TrackPictureButton(variable, rect, context.event)) {
-                click.accepted = ApplyAutomaticAction(object, click);
-            }
-            break;
-        case active_type::kBevelButton:
-        case active_type::kBevelCheckBox:
-        case active_type::kBevelRadioButton: {
-            if (read.disabled) break;
-            const bool hold = window.dialogContext != nullptr;
-            click.accepted = TrackCheckBox(object, window.pageObjects, rect, hold, false);
-            if (click.accepted && variable.objectType == active_type::kBevelButton) {
-                click.accepted = ApplyAutomaticAction(object, click);
-            }
-            break;
-        }
-        default: break;
-    }
+    ActiveObject& variable = ObjectAs<ActiveObject>(object);
+    const auto handler = std::ranges::find(kVariableClicks, variable.objectType,
+                                           [](const auto& entry) { return entry.type; });
+    VariableClick on{.object = object,
+                     .variable = variable,
+                     .click = click,
+                     .context = *click.context,
+                     .window = *click.context->window,
+                     .read = ReadObjectVariable(variable),
+                     .rect = variable.rect.Moved(DrawOffsetH, DrawOffsetV)};
+    if (handler != std::end(kVariableClicks)) handler->click(on);
 }
 
 // The area number of an included list and the area itself; 0 and null when it has none.

@@ -24,7 +24,7 @@ struct ObjectClick {
     FormEventContext* context = nullptr;
     int16_t result = 0;                // out: the accept code the object's method asked for
     bool accepted = false;             // the tracking accepted the click
-    bool dataChanged = false;          // the click changed the object's value: event 20
+    bool dataChanged = false;          // the click changed the object's value: a data change
     Handle entryListBefore = nullptr;  // out: the included list that held the entry
 };
 

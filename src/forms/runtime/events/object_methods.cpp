@@ -63,20 +63,20 @@ struct MethodRun {
     FieldArray& fields;
     RecordPtr& record;
     TableNumber table = 0;
-    int16_t event = 0;
+    FormEvent event = FormEvent::Unmasked;
     Handle pageObjects = nullptr;
     FormWindow* window = nullptr;
 };
 
 // Runs the code `codeId` with the current-object slot set to `object` (null for form and table
 // methods), then takes the record again, since the method may have changed the current one.
-void RunMethod(MethodRun& run, int16_t codeId, int16_t event, Handle object) {
+void RunMethod(MethodRun& run, int16_t codeId, FormEvent event, Handle object) {
     const PointerRecord savedObject = ExchangeCurrentObject(object, run.table);
     ExecuteStoredMethod(codeId,
                         {.fields = &run.fields,
                          .record = run.record,
                          .table = SignedTable(run.table),
-                         .event = event,
+                         .event = FormEventNumber(event),
                          .formWindow = IsLiveFormWindow(run.window) ? run.window : nullptr});
     PopCallFrame();
     RestoreCurrentObject(savedObject);
@@ -85,7 +85,7 @@ void RunMethod(MethodRun& run, int16_t codeId, int16_t event, Handle object) {
 
 void RunObjectMethod(MethodRun& run, Handle object, int16_t formNumber) {
     const int16_t codeId = MethodOfObject(object);
-    int effective = run.event;
+    FormEvent effective = run.event;
     if (codeId == 0 || !IsObjectEventEnabled(object, run.event, &effective)) return;
     PushObjectMethodFrame(&run.fields, formNumber, NameOfObject(object), codeId);
     RunMethod(run, codeId, effective, object);
@@ -119,7 +119,7 @@ bool RunObjectLevel(MethodRun& run, int16_t formNumber, RecordNumber recordNumbe
     if (header == nullptr) return false;
     Handle owned = header;
     const ScopeExit freeForm([&owned] { DisposeFormObjectList(owned); });
-    int effective = run.event;
+    FormEvent effective = run.event;
     if (!IsObjectEventEnabled(header, run.event, &effective)) return false;
     for (const FormPage& page : FormPages(header)) {
         for (Handle object = page.first; object != nullptr && ErrorVariable == 0;
@@ -187,15 +187,15 @@ void RunDialogCode(Handle list, int16_t count, int16_t codeId, Handle object, Fo
                                   "#" + std::to_string(codeId));
     }
     const PointerRecord savedObject = ExchangeCurrentObject(object, 0);
-    ExecuteMethod(
-        *code, codeId,
-        {.event = form_event::kLoad, .formWindow = IsLiveFormWindow(window) ? window : nullptr});
+    ExecuteMethod(*code, codeId,
+                  {.event = FormEventNumber(FormEvent::Load),
+                   .formWindow = IsLiveFormWindow(window) ? window : nullptr});
     RestoreCurrentObject(savedObject);
 }
 
 void RunDialogObjectMethod(Handle object, FormWindow* window) {
     const int16_t codeId = MethodOfObject(object);
-    if (codeId == 0 || !IsObjectEventEnabled(object, form_event::kLoad)) return;
+    if (codeId == 0 || !IsObjectEventEnabled(object, FormEvent::Load)) return;
     LoadFormCodeList(codeId);
     Handle list = std::exchange(LoadedCodeList, nullptr);
     int16_t count = std::exchange(LoadedCodeCount, int16_t{0});
@@ -270,7 +270,7 @@ void RunDeferredErrorMethod() {
 
 void RunFormEventMethods(FieldArray& fields, RecordPtr record, int16_t objectForm,
                          int16_t methodForm, RecordNumber recordNumber, TableNumber table,
-                         int16_t event) {
+                         FormEvent event) {
     ErrorVariable = 0;
     MethodRun run{.fields = fields, .record = record, .table = table, .event = event};
     bool formTakesEvent = false;
@@ -285,7 +285,7 @@ void RunFormLoadMethods(FieldArray& fields, RecordPtr record, int16_t form,
     MethodRun run{.fields = fields,
                   .record = record,
                   .table = table,
-                  .event = form_event::kLoad,
+                  .event = FormEvent::Load,
                   .pageObjects = pageObjects,
                   .window = window};
     if (form < 1 || !RunObjectLevel(run, form, recordNumber)) return;
@@ -297,7 +297,7 @@ void RunFormLoadMethods(FieldArray& fields, RecordPtr record, int16_t form,
 void RunDialogLoadMethods(Handle form, Handle codeList, int16_t codeCount, int16_t codeId,
                           FormWindow* window) {
     ErrorVariable = 0;
-    if (form == nullptr || !IsObjectEventEnabled(form, form_event::kLoad)) return;
+    if (form == nullptr || !IsObjectEventEnabled(form, FormEvent::Load)) return;
     for (const FormPage& page : FormPages(form)) {
         for (Handle object = page.first; object != nullptr && ErrorVariable == 0;
              object = ObjectOf(object).next) {
@@ -312,7 +312,7 @@ void RunDialogLoadMethods(Handle form, Handle codeList, int16_t codeCount, int16
 }
 
 void RunObjectListMethods(FieldArray& fields, RecordPtr record, Handle chainOrForm,
-                          ObjectListSource source, TableNumber table, int16_t event, int16_t from,
+                          ObjectListSource source, TableNumber table, FormEvent event, int16_t from,
                           int16_t to, FieldNumber fieldFilter) {
     ErrorVariable = 0;
     if (chainOrForm == nullptr) return;
@@ -324,7 +324,7 @@ void RunObjectListMethods(FieldArray& fields, RecordPtr record, Handle chainOrFo
         const FormObject& base = ObjectOf(object);
         if (base.rect.top > to || base.rect.bottom < from) continue;
         const int16_t codeId = MethodOfObject(object);
-        int effective = event;
+        FormEvent effective = event;
         if (codeId == 0 || !IsObjectEventEnabled(object, event, &effective)) continue;
         if (base.kind == FormObjectKind::Field && fieldFilter != 0 &&
             ObjectAs<FieldObject>(object).field != fieldFilter) {

@@ -11,6 +11,7 @@
 
 #include "db/engine/numbers.h"
 #include "db/engine/records/record_buffer.h"
+#include "forms/runtime/events/form_event.h"
 #include "platform/handle.h"
 
 namespace kz {
@@ -27,7 +28,7 @@ inline FormWindow* const kNoFormWindowMarker = reinterpret_cast<FormWindow*>(int
 
 // Whether an object takes an event is asked of IsObjectEventEnabled (object_tests.h).
 
-// The load event (1) of form `form` (from 1 in the table's form list): the object methods of every
+// The load event of form `form` (from 1 in the table's form list): the object methods of every
 // page, which also see `pageObjects`, then the table method (unless `window` is the marker or is in
 // list mode) and the form method, when the form takes the event.
 void RunFormLoadMethods(FieldArray& fields, RecordPtr record, int16_t form,
@@ -46,7 +47,7 @@ void RunDialogLoadMethods(Handle form, Handle codeList, int16_t codeCount, int16
 // number of 0 or less leaves its level out; a form that does not take the event runs nothing.
 void RunFormEventMethods(FieldArray& fields, RecordPtr record, int16_t objectForm,
                          int16_t methodForm, RecordNumber recordNumber, TableNumber table,
-                         int16_t event);
+                         FormEvent event);
 
 // What RunObjectListMethods walks: the chain given, or page 1 of the form given.
 enum class ObjectListSource { Chain, Form };
@@ -54,7 +55,7 @@ enum class ObjectListSource { Chain, Form };
 // The methods of the objects of a chain that lie across the vertical band from `from` to `to`:
 // field objects on `fieldFilter` (0 for any), and variable objects when the filter is 0.
 void RunObjectListMethods(FieldArray& fields, RecordPtr record, Handle chainOrForm,
-                          ObjectListSource source, TableNumber table, int16_t event, int16_t from,
+                          ObjectListSource source, TableNumber table, FormEvent event, int16_t from,
                           int16_t to, FieldNumber fieldFilter);
 
 }  // namespace kz

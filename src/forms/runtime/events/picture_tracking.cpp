@@ -312,7 +312,7 @@ void TrackScaleObject(Handle object, Point mouse, FormEventContext& context) {
         if (format.options > kMethodAtEveryStep) {
             SyncFormRecordValues(window.tableFields, window.record.get(), context);
             if (window.listMode) BuildUserSet(context);
-            RunFormWindowEvent(window, scale.methodId, 0, 0, object, form_event::kDataChange,
+            RunFormWindowEvent(window, scale.methodId, 0, 0, object, FormEvent::DataChange,
                                context);
         }
     };

@@ -362,7 +362,7 @@ void ActivateForm(Activation activation, FormEventContext& context, ActivationEv
         SyncFormRecordValues(window.tableFields, window.record.get(), context);
         if (window.listMode) BuildUserSet(context);
         RunFormWindowEvent(window, 0, 0, 0, nullptr,
-                           activate ? form_event::kActivate : form_event::kDeactivate, context);
+                           activate ? FormEvent::Activate : FormEvent::Deactivate, context);
         window.entryText = std::exchange(window.heldEntryText, nullptr);
         if (window.entryText != nullptr && window.window != nullptr) {
             const ScopedPort again(window.window);

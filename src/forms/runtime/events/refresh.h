@@ -35,8 +35,8 @@ void BuildUserSet(FormEventContext& context);
 
 enum class Activation : bool { Deactivate, Activate };
 enum class ActivationEvents : bool { No, Yes };
-// Activates or deactivates the entry and the controls; with events also runs the form's event 11
-// or 12. Yields when events run.
+// Activates or deactivates the entry and the controls; with events also runs the form's activate
+// or deactivate event. Yields when events run.
 void ActivateForm(Activation activation, FormEventContext& context, ActivationEvents events);
 
 // The record that the window shows when its form is on a subtable: the table's current record,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "api/plugin_areas.h"
 #include "db/engine/table_state.h"
 #include "db/files/fields.h"
 #include "debugger/call_chain.h"
@@ -76,11 +77,11 @@ std::vector<int16_t> PathOf(const SavedSubrecordPath& saved) {
     return {saved.fields, saved.fields + depth};
 }
 
-void RunCode(int16_t codeId, const EventTarget& target, int16_t event, FormWindow& window) {
+void RunCode(int16_t codeId, const EventTarget& target, FormEvent event, FormWindow& window) {
     ExecuteStoredMethod(codeId, {.fields = target.fields,
                                  .record = target.record,
                                  .table = target.table,
-                                 .event = event,
+                                 .event = FormEventNumber(event),
                                  .formWindow = &window});
     PopCallFrame();
 }
@@ -89,7 +90,8 @@ void RunProjectMethodThroughForm(int number, FormWindow& window) {
     if (number < 1 || static_cast<size_t>(number) > ProjectMethodTable.size()) return;
     const ProjectMethod& method = ProjectMethodTable[static_cast<size_t>(number - 1)];
     PushProjectMethodFrame(number);
-    const MethodSetting setting{.event = form_event::kMenuItem, .formWindow = &window};
+    const MethodSetting setting{.event = FormEventNumber(FormEvent::MenuItem),
+                                .formWindow = &window};
     if (method.code) {
         ExecuteMethod(*method.code, method.codeId, setting);
     } else {
@@ -115,13 +117,13 @@ void RefreshTargetRecord(FormWindow& window, EventTarget& target) {
     target.record = target.area->currentRecord;
 }
 
-bool FormTakesEvent(Handle form, int16_t event) {
-    int effective = event;
+bool FormTakesEvent(Handle form, FormEvent event) {
+    FormEvent effective = event;
     return form != nullptr && IsObjectEventEnabled(form, event, &effective);
 }
 
 // The table's method, then the form's, when the form takes the event.
-void RunFormLevelMethods(FormWindow& window, EventTarget& target, int16_t event) {
+void RunFormLevelMethods(FormWindow& window, EventTarget& target, FormEvent event) {
     if (!FormTakesEvent(target.form, event)) return;
     const PointerRecord savedObject = ExchangeCurrentObject(nullptr, 0);
     if (FormsRunTableMethods && !window.listMode && window.dialogContext == nullptr &&
@@ -183,80 +185,95 @@ Point FormDrawOffsets(const FormWindow& window) {
 
 // The form events that a dialog run with an event procedure hears of, and the request code of a
 // plug-in area.
-bool ReachesDialogProcedure(int16_t event) {
-    using namespace form_event;
-    constexpr int16_t kPluginAreaCode = 602;
-    return event == kClick || (event >= kOutsideCall && event <= kMenuItem) ||
-           event == kDataChange || event == kDragOver || event == kOwnRecordInFullForm ||
-           (event >= kTimer && event <= kEndOfEvent) || event == kPluginAreaCode;
+bool ReachesDialogProcedure(FormEvent event) {
+    switch (event) {
+        case FormEvent::Click:
+        case FormEvent::OutsideCall:
+        case FormEvent::Activate:
+        case FormEvent::Deactivate:
+        case FormEvent::DoubleClick:
+        case FormEvent::LosingFocus:
+        case FormEvent::GettingFocus:
+        case FormEvent::Drop:
+        case FormEvent::Key:
+        case FormEvent::MenuItem:
+        case FormEvent::DataChange:
+        case FormEvent::DragOver:
+        case FormEvent::OwnRecordInFullForm:
+        case FormEvent::Timer:
+        case FormEvent::AfterKey:
+        case FormEvent::EndOfEvent: return true;
+        default: return FormEventNumber(event) == kAreaInitialisationEvent;
+    }
 }
 
 // Events after which the name of the object they ran for stays the current object's.
-bool KeepsObjectName(int16_t event) {
-    using namespace form_event;
-    return event == kClick || event == kDoubleClick || event == kKey ||
-           event == kPluginAreaRequest || event == kDataChange;
+bool KeepsObjectName(FormEvent event) {
+    return event == FormEvent::Click || event == FormEvent::DoubleClick ||
+           event == FormEvent::Key || event == FormEvent::PluginAreaRequest ||
+           event == FormEvent::DataChange;
 }
 
 enum class FirstMethod : bool { ObjectCode, ProjectMethod };
 
-void RunEventThroughWindow(FormWindow& window, FirstMethod first, int16_t methodId, int16_t area,
-                           int32_t row, Handle object, int16_t event, FormEventContext& context) {
-    const PString31 nameBefore = window.clickedObjectName;
-    const std::vector<int16_t> ownPath = ExchangeSubtablePath({});
-    ExchangeSubtablePath(area == 0 ? PathOf(window.subrecordPathAtOpen) : ownPath);
-
-    if (object != nullptr && ObjectOf(object).kind == FormObjectKind::Active) {
-        window.clickedObjectName = ObjectAs<ActiveObject>(object).variableName;
-    }
-    const PString31 nameAfter = window.clickedObjectName;
-    const bool projectMethod = first == FirstMethod::ProjectMethod;
-    const ScopedDrawOffset offset;
-    const Rect savedDrawRect = CurrentFormState().drawRect;
-
-    EventTarget target = FormTarget(window);
+// Where the event runs: row `row` of the included list that `area` names (from 1), else the form
+// itself; the drawing origin and rectangle are set for it.
+EventTarget EnterEventTarget(FormWindow& window, int16_t area, int32_t row) {
     if (area >= 1 && static_cast<size_t>(area) <= window.includedListAreas.size()) {
         IncludedListArea& rowArea = window.includedListAreas[static_cast<size_t>(area - 1)];
-        target = RowTarget(window, rowArea);
+        EventTarget target = RowTarget(window, rowArea);
         EnterRowDrawing(window, rowArea, row);
-    } else {
-        area = 0;
-        const Point offsets = FormDrawOffsets(window);
-        DrawOffsetH = offsets.h;
-        DrawOffsetV = offsets.v;
-        CurrentFormState().drawRect = window.listMode ? window.bandArea : window.formArea;
+        return target;
     }
-    if (target.subtableField != 0) PushSubtableLevel(target.subtableField);
+    const Point offsets = FormDrawOffsets(window);
+    DrawOffsetH = offsets.h;
+    DrawOffsetV = offsets.v;
+    CurrentFormState().drawRect = window.listMode ? window.bandArea : window.formArea;
+    return FormTarget(window);
+}
 
+// The method that runs before the table's and the form's: the object's code, or a project method.
+void RunFirstMethod(FormWindow& window, FirstMethod first, int16_t methodId, Handle object,
+                    const EventTarget& target, FormEvent effective) {
+    const PointerRecord savedObject = ExchangeCurrentObject(object, target.table);
+    if (first == FirstMethod::ProjectMethod) {
+        RunProjectMethodThroughForm(methodId, window);
+    } else {
+        if (object != nullptr) {
+            PushObjectMethodFrame(target.fields, window.formNumber,
+                                  ObjectOf(object).kind == FormObjectKind::Active
+                                      ? PStringView(ObjectAs<ActiveObject>(object).variableName)
+                                      : PStringView(ObjectOf(object).name),
+                                  methodId);
+        } else {
+            PushProjectMethodFrame(methodId, MethodReference::ByNumber);
+        }
+        RunCode(methodId, target, effective, window);
+    }
+    RestoreCurrentObject(savedObject);
+}
+
+// The event's methods for the target, with the window marked as running methods: the first
+// method when the object takes the event, then the table's and the form's; then the window's
+// refresh. A row of a subtable runs one subrecord level down, and a related record's row outside
+// the process's subrecord path.
+void RunTargetMethods(FormWindow& window, FirstMethod first, int16_t methodId, Handle object,
+                      EventTarget& target, FormEvent event, FormEventContext& context) {
+    if (target.subtableField != 0) PushSubtableLevel(target.subtableField);
     ErrorVariable = 0;
-    if (area != 0) BeginFormDisplay(window.pageObjects, window.record.get());
+    if (target.area != nullptr) BeginFormDisplay(window.pageObjects, window.record.get());
     BeginFormDisplay(target.chain, target.record.get());
     ResetFormDrawState(ChangeMarks::Clear, context);
     std::vector<int16_t> pathBeforeEntry;
     const bool emptiesPath = target.table > 0 && window.subrecordEntry;
     if (emptiesPath) pathBeforeEntry = ExchangeSubtablePath({});
 
-    int effective = event;
-    if (object != nullptr && !IsObjectEventEnabled(object, event, &effective)) methodId = 0;
-    const bool methodsWereRunning = std::exchange(window.methodsRunning, true);
-
-    if (methodId != 0) {
-        const PointerRecord savedObject = ExchangeCurrentObject(object, target.table);
-        if (projectMethod) {
-            RunProjectMethodThroughForm(methodId, window);
-        } else {
-            if (object != nullptr) {
-                PushObjectMethodFrame(target.fields, window.formNumber,
-                                      ObjectOf(object).kind == FormObjectKind::Active
-                                          ? PStringView(ObjectAs<ActiveObject>(object).variableName)
-                                          : PStringView(ObjectOf(object).name),
-                                      methodId);
-            } else {
-                PushProjectMethodFrame(methodId, MethodReference::ByNumber);
-            }
-            RunCode(methodId, target, effective, window);
-        }
-        RestoreCurrentObject(savedObject);
+    FormEvent effective = event;
+    const bool objectTakesEvent =
+        object == nullptr || IsObjectEventEnabled(object, event, &effective);
+    const ScopedValue running(window.methodsRunning, true);
+    if (methodId != 0 && objectTakesEvent) {
+        RunFirstMethod(window, first, methodId, object, target, effective);
     }
     RefreshTargetRecord(window, target);
     RunFormLevelMethods(window, target, event);
@@ -264,57 +281,83 @@ void RunEventThroughWindow(FormWindow& window, FirstMethod first, int16_t method
     if (target.subtableField != 0) PopSubtableLevel();
     if (emptiesPath) ExchangeSubtablePath(pathBeforeEntry);
     if (!CurrentProcess->isWebProcess) RefreshFormWindow(RefreshScope::Full, context);
-    CurrentFormState().drawRect = savedDrawRect;
-    if (area == 0)
-        CurrentFormState().drawRect = window.listMode ? window.bandArea : window.formArea;
-    window.methodsRunning = methodsWereRunning;
-    if (area == 0) {
-        RedrawPageValues(window, target);
-    } else {
+}
+
+// The values the methods changed are drawn again: a row's within the clip it ran with, the form's
+// within its own area.
+void RedrawTargetValues(FormWindow& window, const EventTarget& target, const Rect& savedDrawRect) {
+    if (target.area != nullptr) {
+        CurrentFormState().drawRect = savedDrawRect;
         RedrawChangedValues(window, target);
+        return;
     }
+    CurrentFormState().drawRect = window.listMode ? window.bandArea : window.formArea;
+    RedrawPageValues(window, target);
+}
 
-    if (area != 0) {
-        DrawOffsetH = static_cast<int16_t>(-window.scrollH);
-        DrawOffsetV = static_cast<int16_t>(-window.scrollV);
-        CurrentFormState().drawRect = window.formArea;
-        RedrawPageValues(window, FormTarget(window));
-        if (FormTakesEvent(window.formObjects, event)) {
-            const ScopedValue running(window.methodsRunning, true);
-            BeginFormDisplay(window.pageObjects, window.record.get());
-            ResetFormDrawState(ChangeMarks::Clear, context);
-            EventTarget own = FormTarget(window);
-            RunFormLevelMethods(window, own, event);
-            if (!CurrentProcess->isWebProcess) RefreshFormWindow(RefreshScope::Full, context);
-            RedrawPageValues(window, own);
-        }
-    }
+// After a row's event the form's page is drawn again, and the form's own methods run for the
+// event when the form takes it.
+void RunFormAfterRow(FormWindow& window, FormEvent event, FormEventContext& context) {
+    DrawOffsetH = static_cast<int16_t>(-window.scrollH);
+    DrawOffsetV = static_cast<int16_t>(-window.scrollV);
+    CurrentFormState().drawRect = window.formArea;
+    RedrawPageValues(window, FormTarget(window));
+    if (!FormTakesEvent(window.formObjects, event)) return;
+    const ScopedValue running(window.methodsRunning, true);
+    BeginFormDisplay(window.pageObjects, window.record.get());
+    ResetFormDrawState(ChangeMarks::Clear, context);
+    EventTarget own = FormTarget(window);
+    RunFormLevelMethods(window, own, event);
+    if (!CurrentProcess->isWebProcess) RefreshFormWindow(RefreshScope::Full, context);
+    RedrawPageValues(window, own);
+}
 
-    HideDebuggerWindow();
-    if (area == 0) ExchangeSubtablePath(ownPath);
-    if (window.dialogContext != nullptr && window.dialogCallback != nullptr) {
+// A form run as a dialog tells its hook of every event, and its round's event procedure of those
+// that reach it.
+void TellDialog(FormWindow& window, FormEvent event, const PString31& objectName) {
+    if (window.dialogContext == nullptr) return;
+    if (window.dialogCallback != nullptr) {
         window.dialogCallback(window, window.dialogCallbackData, window.dialogCallbackData2);
     }
     if (window.dialogContext != nullptr && window.dialogEventProcedure != nullptr &&
         window.dialogEvent != nullptr && ReachesDialogProcedure(event)) {
-        (void)window.dialogEventProcedure(*window.dialogContext, *window.dialogEvent, nameAfter,
+        (void)window.dialogEventProcedure(*window.dialogContext, *window.dialogEvent, objectName,
                                           event, 0);
     }
-    if (!KeepsObjectName(event))
-        window.clickedObjectName = nameBefore;
-    else
-        window.clickedObjectName = nameAfter;
+}
+
+void RunEventThroughWindow(FormWindow& window, FirstMethod first, int16_t methodId, int16_t area,
+                           int32_t row, Handle object, FormEvent event, FormEventContext& context) {
+    const PString31 nameBefore = window.clickedObjectName;
+    const std::vector<int16_t> ownPath = ExchangeSubtablePath({});
+    ExchangeSubtablePath(area == 0 ? PathOf(window.subrecordPathAtOpen) : ownPath);
+    if (object != nullptr && ObjectOf(object).kind == FormObjectKind::Active) {
+        window.clickedObjectName = ObjectAs<ActiveObject>(object).variableName;
+    }
+    const PString31 nameAfter = window.clickedObjectName;
+    const ScopedDrawOffset offset;
+    const Rect savedDrawRect = CurrentFormState().drawRect;
+
+    EventTarget target = EnterEventTarget(window, area, row);
+    RunTargetMethods(window, first, methodId, object, target, event, context);
+    RedrawTargetValues(window, target, savedDrawRect);
+    if (target.area != nullptr) RunFormAfterRow(window, event, context);
+
+    HideDebuggerWindow();
+    if (target.area == nullptr) ExchangeSubtablePath(ownPath);
+    TellDialog(window, event, nameAfter);
+    window.clickedObjectName = KeepsObjectName(event) ? nameAfter : nameBefore;
 }
 
 }  // namespace
 
 void RunFormWindowEvent(FormWindow& window, int16_t methodId, int16_t area, int32_t row,
-                        Handle object, int16_t event, FormEventContext& context) {
+                        Handle object, FormEvent event, FormEventContext& context) {
     RunEventThroughWindow(window, FirstMethod::ObjectCode, methodId, area, row, object, event,
                           context);
 }
 
-void RunProjectMethodAsFormEvent(FormWindow& window, int16_t methodNumber, int16_t event,
+void RunProjectMethodAsFormEvent(FormWindow& window, int16_t methodNumber, FormEvent event,
                                  FormEventContext& context) {
     RunEventThroughWindow(window, FirstMethod::ProjectMethod, methodNumber, 0, 0, nullptr, event,
                           context);

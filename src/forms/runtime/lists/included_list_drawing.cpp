@@ -125,7 +125,7 @@ void RunRowDisplayMethods(FormWindow& window, IncludedListArea& area, const Reco
     const int16_t signedTable = table != 0 ? table : static_cast<int16_t>(-window.tableNumber);
     const int32_t number = table != 0 ? TableStateOf(table).recordNumber : 0;
     RunFormEventMethods(*area.sourceFields, record, 0, area.listFormNumber, number, signedTable,
-                        form_event::kRowDisplay);
+                        FormEvent::RowDisplay);
     if (table == 0) PopSubtableLevel();
     if (window.window != nullptr) TbSetPort(window.window);
     SyncFormRecordValues(area.sourceFields, record.get(), context);

@@ -276,7 +276,7 @@ bool SaveAndUnloadRowRecord(TableNumber table, FormWindow& window) {
         const bool wasNew = state.IsNew();
         if (wasNew || state.IsModified()) {
             RunFormEventMethods(TableFields(table), record, form, form, state.recordNumber, table,
-                                form_event::kBeforeRowSave);
+                                FormEvent::BeforeRowSave);
             // The methods may have unloaded or replaced the record; then there is nothing to save.
             if (state.record == record && state.IsNew() == wasNew) {
                 if (!SaveRecord(table, Triggers::Skip)) return false;

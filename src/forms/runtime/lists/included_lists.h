@@ -97,7 +97,8 @@ bool IsInSubrecordChain(int field, const RecordBuffer* subrecord, const FormEven
 // changed, and unloads it, so that the list holding the entry has no current row any more. A new
 // record that the save gives a number joins the table's selection. False when the save was
 // refused: the record then stays loaded and current, so that the entry can stay on it and nothing
-// typed is lost. Runs the row's methods for event 3, so it can yield.
+// typed is lost. Runs the row's methods for the before-row-save event, so it can
+// yield.
 [[nodiscard]] bool SaveAndUnloadRowRecord(TableNumber table, FormWindow& window);
 
 // The record joins the end of the table's selection.

@@ -219,7 +219,7 @@ void SelectIncludedListRow(ObjectClick& click) {
     }
     if (window.listMode) BuildUserSet(context);
     RunFormWindowEvent(window, 0, 0, 0, nullptr,
-                       window.doubleClick ? form_event::kDoubleClick : form_event::kClick, context);
+                       window.doubleClick ? FormEvent::DoubleClick : FormEvent::Click, context);
 }
 
 void RunActiveObjectClick(ObjectClick& click) {
@@ -231,8 +231,8 @@ void RunActiveObjectClick(ObjectClick& click) {
         ObjectOf(object).kind != FormObjectKind::Active) {
         return;
     }
-    int16_t event = window.doubleClick ? form_event::kDoubleClick : form_event::kClick;
-    if (click.dataChanged) event = form_event::kDataChange;
+    FormEvent event = window.doubleClick ? FormEvent::DoubleClick : FormEvent::Click;
+    if (click.dataChanged) event = FormEvent::DataChange;
     if (const IncludedListArea* area = FindIncludedListArea(window, window.entryList);
         area != nullptr && RelatedTableOfArea(*area) != 0) {
         SaveRelatedRow(RelatedTableOfArea(*area), context);

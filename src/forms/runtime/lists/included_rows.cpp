@@ -224,7 +224,7 @@ void AddSubrecordRow(FormWindow& window, IncludedListArea& area) {
     area.currentRecord = subrecord;
 }
 
-// The row's methods for event 1: the source table's, then the list form's and its objects'.
+// The row's methods for the load event: the source table's, then the list form's and its objects'.
 void RunNewRowMethods(FormWindow& window, IncludedListArea& area, TableNumber table,
                       FormEventContext& context) {
     const bool subtable = table == 0;
@@ -232,7 +232,7 @@ void RunNewRowMethods(FormWindow& window, IncludedListArea& area, TableNumber ta
     const int16_t signedTable = subtable ? static_cast<int16_t>(-window.tableNumber) : table;
     const int32_t number = subtable ? kNewRecordNumber : TableStateOf(table).recordNumber;
     RunFormEventMethods(*area.sourceFields, area.currentRecord, area.listFormNumber,
-                        area.listFormNumber, number, signedTable, form_event::kLoad);
+                        area.listFormNumber, number, signedTable, FormEvent::Load);
     if (!subtable) {
         area.currentRecord = TableStateOf(table).record;
     } else if (Subtable* sub = SubtableOfArea(window, area); sub != nullptr && sub->current) {
@@ -489,8 +489,7 @@ void SaveRelatedRow(TableNumber table, FormEventContext& context) {
     if (!state.IsNew() && !state.IsModified()) return;
     const bool wasNew = state.IsNew();
     RunFormEventMethods(*area->sourceFields, state.record, area->listFormNumber,
-                        area->listFormNumber, state.recordNumber, table,
-                        form_event::kBeforeRowSave);
+                        area->listFormNumber, state.recordNumber, table, FormEvent::BeforeRowSave);
     if (!state.IsLoaded() || !SaveRecord(table)) return;
     if (wasNew && state.recordNumber != kNewRecord) {
         const int32_t count = state.selection.Count();

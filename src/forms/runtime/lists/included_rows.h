@@ -20,11 +20,11 @@ struct FormEventContext;
 struct ObjectClick;
 enum class EntryDirection : bool;
 
-// Runs the method of the button that the mouse went up in (event 4, 13 on a double click, 20 when
-// the click changed its value), then applies the accept the method asked for and resets a push
-// button's variable; for the row actions (open, delete, add a row) it leaves the entry and runs
-// the action. Nothing in query mode or when the click neither was accepted nor changed a value.
-// Yields.
+// Runs the method of the button that the mouse went up in (for a click, a double click, or a data
+// change when the click changed its value), then applies the accept the method asked for and resets
+// a push button's variable; for the row actions (open, delete, add a row) it leaves the entry and
+// runs the action. Nothing in query mode or when the click neither was accepted nor changed a
+// value. Yields.
 void RunActiveObjectClick(ObjectClick& click);
 
 // Opens the current area's current row in the full input form, or a new row when none is current
@@ -41,8 +41,8 @@ void AddRowInPlace(FormEventContext& context);
 
 // The addition itself: a new related record (saved at once, without its trigger, so that it has
 // a number and joins the selection) or a new subrecord at the end of the field, scrolled into
-// view, its methods run for event 1, drawn and entered. Refused with an alert to a user who may not
-// add records to the related table. Yields.
+// view, its methods run for the load event, drawn and entered. Refused with an alert to a user who
+// may not add records to the related table. Yields.
 void AddIncludedListRow(FormEventContext& context);
 
 // Moves the entry into the list: its first row becomes current and the first enterable object of
@@ -69,8 +69,8 @@ RowMove MoveEntryAlongRows(Handle from, EntryDirection direction, FormEventConte
 [[nodiscard]] bool LeaveIncludedList(FormEventContext& context);
 
 // Saves the related record of the current area's row when it is new or changed, after running the
-// list form's methods for event 3; a new one that gets a number joins the selection. Nothing in
-// list mode or without a current area. Yields.
+// list form's methods for the before-row-save event; a new one that gets a number joins the
+// selection. Nothing in list mode or without a current area. Yields.
 void SaveRelatedRow(TableNumber table, FormEventContext& context);
 
 // Fills the fields of the related table's new current record that copy a relating value from the
@@ -105,8 +105,8 @@ Handle FindIncludedListRowObject(Point where, RowLookup lookup, RowHit& hit,
                                  FormEventContext& context);
 
 // Moves the highlight of a list whose rows are only picked to the row under the click and makes
-// its record current (none below the last row), then runs the form's method for event 4, or 13 on
-// a double click. Yields.
+// its record current (none below the last row), then runs the form's method for the click or
+// the double click. Yields.
 void SelectIncludedListRow(ObjectClick& click);
 
 }  // namespace kz

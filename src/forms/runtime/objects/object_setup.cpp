@@ -420,11 +420,11 @@ void LoadPluginArea(Handle area, const InitValuesContext& context) {
     Rect& drawRect = CurrentFormState().drawRect;
     const Rect savedRect = drawRect;
     drawRect = kWholePlane;
-    CurrentAreaEvent = AreaEvent{.what = 20};
+    CurrentAreaEvent = AreaEvent{.what = kAreaQueryEvent};
     DispatchPluginAreaEvent(area, AreaEventKind::Current);
     drawRect = savedRect;
     auto& loaded = ObjectAs<ActiveObject>(area);
-    if ((CurrentAreaEvent.message & 0xFF) == 101) loaded.areaAcceptsEvents = 1;
+    if ((CurrentAreaEvent.message & 0xFF) == kAreaTakesEvents) loaded.areaAcceptsEvents = 1;
     if (((CurrentAreaEvent.message >> 8) & 0xFF) == 1) loaded.areaDrawsOffscreen = 1;
 }
 
@@ -486,7 +486,7 @@ void CloseObject(Handle handle) {
         text.textLength = text.savedTextLength;
         text.savedTextLength = 0;
     } else if (IsPluginAreaObject(handle)) {
-        CurrentAreaEvent = AreaEvent{.what = 17, .message = 130};
+        CurrentAreaEvent = AreaEvent{.what = kAreaReleaseEvent, .message = 130};
         DispatchPluginAreaEvent(handle, AreaEventKind::Release);
     }
 }
@@ -614,6 +614,18 @@ void InitFormObjectValues(const FieldArray* fields, RecordBuffer* record, Handle
         return;
     }
     VisitPageChains(formOrChain, [&](Handle chain, int16_t) { PrepareChain(chain, context); });
+}
+
+void GiveThirdStates(Handle formOrChain) {
+    const auto giveChain = [](Handle chain, int16_t) {
+        for (Handle object = chain; object != nullptr; object = ObjectOf(object).next) {
+            if (ObjectOf(object).kind == FormObjectKind::Active)
+                GiveThirdState(ObjectAs<ActiveObject>(object));
+        }
+    };
+    if (formOrChain == nullptr) return;
+    if (ObjectOf(formOrChain).kind != FormObjectKind::Header) return giveChain(formOrChain, 0);
+    VisitPageChains(formOrChain, giveChain);
 }
 
 void CloseFormObjects(Handle formOrChain) {

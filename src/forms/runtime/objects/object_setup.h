@@ -78,6 +78,12 @@ enum class PluginLoadFlag : bool { Off, On };
 void InitFormObjectValues(const FieldArray* fields, RecordBuffer* record, Handle formOrChain,
                           NewRecordDefaults defaults, PluginLoadFlag pluginFlag, ObjectSetUp setUp);
 
+// Gives every check box of a form (each page) or chain that is written with three states its third
+// state, which loading leaves clear; one that a dialog gave it keeps it. InitFormObjectValues does
+// this for the objects it prepares; a window without a screen, which does not prepare them, calls
+// it itself. Does not yield.
+void GiveThirdStates(Handle formOrChain);
+
 // Calls `visit` with each page's own chain of the form, page 0 to the last, once each: the link
 // from a page's last object to whatever follows it is cut meanwhile.
 void VisitPageChains(Handle form, const std::function<void(Handle chain, int16_t page)>& visit);

@@ -38,8 +38,8 @@ uint32_t EventMaskOf(const FormObject& object) {
     }
 }
 
-bool MaskHas(uint32_t mask, int eventCode) {
-    return ((mask >> (static_cast<unsigned>(eventCode) % 32)) & 1) != 0;
+bool MaskHas(uint32_t mask, FormEvent event) {
+    return ((mask >> (static_cast<unsigned>(FormEventNumber(event)) % 32)) & 1) != 0;
 }
 
 }  // namespace
@@ -50,24 +50,24 @@ bool IsPluginAreaObject(Handle object) {
     return type == active_type::kExternalArea || type == active_type::kPluginArea;
 }
 
-bool IsFormEventEnabled(Handle object, int eventCode) {
+bool IsFormEventEnabled(Handle object, FormEvent event) {
     if (object == nullptr) return false;
-    if (eventCode == form_event::kUnmasked || eventCode == form_event::kDuring) return true;
+    if (event == FormEvent::Unmasked || event == FormEvent::During) return true;
     const FormObject& record = ObjectOf(object);
     if (record.kind != FormObjectKind::Header) return true;
     const uint32_t mask = EventMaskOf(record);
-    if (MaskHas(mask, eventCode)) return true;
-    return eventCode == form_event::kDoubleClick && MaskHas(mask, form_event::kClick);
+    if (MaskHas(mask, event)) return true;
+    return event == FormEvent::DoubleClick && MaskHas(mask, FormEvent::Click);
 }
 
-bool IsObjectEventEnabled(Handle object, int eventCode, int* effectiveCode) {
-    if (effectiveCode != nullptr) *effectiveCode = eventCode;
-    if (eventCode == form_event::kUnmasked || eventCode == form_event::kDuring) return true;
+bool IsObjectEventEnabled(Handle object, FormEvent event, FormEvent* effective) {
+    if (effective != nullptr) *effective = event;
+    if (event == FormEvent::Unmasked || event == FormEvent::During) return true;
     const uint32_t mask = object != nullptr ? EventMaskOf(ObjectOf(object)) : 0;
-    if (MaskHas(mask, eventCode)) return true;
-    if (eventCode != form_event::kDoubleClick) return false;
-    if (effectiveCode != nullptr) *effectiveCode = form_event::kClick;
-    return MaskHas(mask, form_event::kClick);
+    if (MaskHas(mask, event)) return true;
+    if (event != FormEvent::DoubleClick) return false;
+    if (effective != nullptr) *effective = FormEvent::Click;
+    return MaskHas(mask, FormEvent::Click);
 }
 
 bool IsNotGotoField(int16_t field) {
@@ -113,10 +113,10 @@ void SetObjectScrollBar(Handle object, ControlHandle control) {
     }
 }
 
-void SendPluginAreaEvent(Handle area, int kind) {
+void SendPluginAreaEvent(Handle area, AreaEventKind kind) {
     FormProcessState& state = CurrentFormState();
     const bool outer = std::exchange(state.insidePluginCall, true);
-    DispatchPluginAreaEvent(area, static_cast<AreaEventKind>(kind));
+    DispatchPluginAreaEvent(area, kind);
     state.insidePluginCall = outer;
     FormWindow* window = RunningFormWindow();
     if (window != nullptr && state.redrawRequested) {

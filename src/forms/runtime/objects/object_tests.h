@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "forms/runtime/events/form_event.h"
 #include "foundation/classlib/base_object.h"
 #include "language/values/value_cell.h"
 #include "platform/geometry.h"
@@ -20,20 +21,22 @@
 namespace kz {
 
 struct FieldArray;
+enum class AreaEventKind;
 struct FormWindow;
 class RecordBuffer;
 
 // True for an active object of display type 10 or 11.
 bool IsPluginAreaObject(Handle object);
 
-// Events 0 and 2 reach every object; every object but a form header receives every event; a form
-// header receives those of its event mask, and a double click also through the bit of the click.
-bool IsFormEventEnabled(Handle object, int eventCode);
+// Unmasked and During reach every object; every object but a form header receives every event; a
+// form header receives those of its event mask, and a double click also through the bit of the
+// click.
+bool IsFormEventEnabled(Handle object, FormEvent event);
 
 // The same test against the object's own mask, for a field, an active object or a form header;
-// other kinds have an empty mask. When a double click passes by the click's bit, `effectiveCode`
-// becomes the click's code, else the code asked.
-bool IsObjectEventEnabled(Handle object, int eventCode, int* effectiveCode = nullptr);
+// other kinds have an empty mask. When a double click passes by the click's bit, `effective`
+// becomes the click, else the event asked.
+bool IsObjectEventEnabled(Handle object, FormEvent event, FormEvent* effective = nullptr);
 
 // The field (and table) that the language's go-to-area command names, until the form handles it;
 // 0 for none.
@@ -61,7 +64,7 @@ void PostKeyEvent(uint8_t character, uint16_t modifiers);
 // Hands the area the event of that kind through the plug-in host, as an inside-plug-in call. When
 // the package asked for a redraw meanwhile, the current form window's values are redrawn; else
 // the window's record is refreshed from its own subtable path. Yields.
-void SendPluginAreaEvent(Handle area, int kind);
+void SendPluginAreaEvent(Handle area, AreaEventKind kind);
 
 // Which of its edges places an object in a band of a list form.
 enum class BandEdge : bool { Top, Bottom };

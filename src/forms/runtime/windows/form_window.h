@@ -176,8 +176,8 @@ struct FormWindow {
     Handle undoText = nullptr;   // owned
     bool undoAvailable = false;
     bool objectEdited = false;
-    bool entryEventFlag = false;  // the entry object's event 15 has run
-    bool losingEntry = false;     // event 14 is running
+    bool entryEventFlag = false;  // the entry object's getting focus has run
+    bool losingEntry = false;     // its losing focus is running
     bool hierListEditing = false;
     ValueCell valueCell;  // the clicked object's variable; owned
     PString31 clickedObjectName;
@@ -280,7 +280,7 @@ struct FormWindow {
     bool savedRecord = false;
     bool endedByKey = false;
     AutomaticAction exitAction = AutomaticAction::None;
-    int32_t actionAnswer = 0;  // the methods' answer to event 4 before the window ends
+    int32_t actionAnswer = 0;  // the methods' answer to the click before the window ends
     bool quitPending = false;
     bool frontReady = false;
     bool printingAtOpen = false;

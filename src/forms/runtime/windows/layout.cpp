@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "api/plugin_areas.h"
 #include "db/engine/table_state.h"
 #include "db/files/fields.h"
 #include "db/files/form_list.h"
@@ -28,8 +29,6 @@ namespace kz {
 namespace {
 
 constexpr int16_t kScrollBarSpace = 15;
-// The kind of plug-in area event that asks the area to draw itself.
-constexpr int kPluginAreaDraw = 1;
 
 const FormMarkers* OutputFormMarkers(const FormWindow& window) {
     if (window.tableFields == nullptr || window.tableFields->formList == nullptr) return nullptr;
@@ -84,7 +83,7 @@ void PlaceListScrollBar(IncludedListArea& area, const Rect& shown) {
 void TellPluginAreaToRedraw(FormWindow& window, Handle area) {
     const ScopedDrawOffset offset(window);
     const ScopedValue<Rect> drawRect(CurrentFormState().drawRect, window.formArea);
-    SendPluginAreaEvent(area, kPluginAreaDraw);
+    SendPluginAreaEvent(area, AreaEventKind::Current);
 }
 
 // A bar stands along its edge, up to the corner where the other one meets it; without the other it
@@ -336,7 +335,7 @@ void RunResizeEvent(FormEventContext& context) {
     context.resizePending = false;
     if (context.window == nullptr) return;
     if (context.window->listMode) BuildUserSet(context);
-    RunFormWindowEvent(*context.window, 0, 0, 0, nullptr, form_event::kEndOfEvent, context);
+    RunFormWindowEvent(*context.window, 0, 0, 0, nullptr, FormEvent::EndOfEvent, context);
 }
 
 void ComputeListGeometry(FormWindow& window, ListGeometry what) {

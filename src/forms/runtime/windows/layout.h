@@ -63,8 +63,8 @@ enum class ResizeEvent : bool { Deferred, RunNow };
 // window's size changed.
 void RelayoutForm(FormEventContext& context, ResizeEvent resizeEvent);
 
-// Clears the pending mark, rebuilds "UserSet" in list mode and runs the form's event 29 with no
-// object. Yields: methods run.
+// Clears the pending mark, rebuilds "UserSet" in list mode and runs the form's end-of-event event
+// with no object. Yields: methods run.
 void RunResizeEvent(FormEventContext& context);
 
 // The list's bands from the window's output form: row height (at least 1), header and break

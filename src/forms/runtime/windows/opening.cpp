@@ -652,7 +652,7 @@ void LeaveRecord(FormEventContext& context) {
     if (window.tableFields != nullptr) {
         RunFormEventMethods(*window.tableFields, window.record, window.formNumber,
                             window.formNumber, window.recordNumber, window.tableNumber,
-                            form_event::kClose);
+                            FormEvent::Close);
     }
     if (!InDialogMode(window) && !window.tableAlreadyShown) {
         const TableNumber table = OwningTable(window);

@@ -91,7 +91,7 @@ void SendToAreasOfPages(FormWindow& window, int16_t what, int32_t message, int16
         for (Handle object = chain; object != nullptr; object = ObjectOf(object).next) {
             if (!IsPluginAreaObject(object)) continue;
             CurrentAreaEvent = AreaEvent{.what = what, .message = message, .modifiers = modifiers};
-            SendPluginAreaEvent(object, static_cast<int>(AreaEventKind::Current));
+            SendPluginAreaEvent(object, AreaEventKind::Current);
         }
     });
 }
@@ -392,7 +392,7 @@ void SendCloseToPluginAreasOfForm(FormWindow& window) {
     VisitPageChains(window.formObjects, [](Handle chain, int16_t) {
         for (Handle object = chain; object != nullptr; object = ObjectOf(object).next) {
             if (!IsPluginAreaObject(object)) continue;
-            CurrentAreaEvent = AreaEvent{.what = 17, .message = 130};
+            CurrentAreaEvent = AreaEvent{.what = kAreaReleaseEvent, .message = 130};
             DispatchPluginAreaEvent(object, AreaEventKind::Release);
         }
     });

@@ -348,7 +348,7 @@ bool FinishNestedEntry(NestedClose close, FormEventContext& context) {
     const int16_t listCount = std::exchange(window.includedListCount, int16_t{-1});
     RelayoutForm(context, ResizeEvent::Deferred);
     if (window.window != nullptr) TbInvalRect(window.window->portRect);
-    RunFormWindowEvent(window, 0, 0, 0, nullptr, form_event::kAfterRowInFullForm, context);
+    RunFormWindowEvent(window, 0, 0, 0, nullptr, FormEvent::AfterRowInFullForm, context);
     window.includedListCount = listCount;
     RefreshFormValues(window);
     if (window.listMode) CancelFormTransaction(*nested, context);
@@ -562,7 +562,7 @@ void OpenRecordInFullForm(int32_t record, int16_t page, FullFormOpen open,
         TableState& state = TableStateOf(nested.tableNumber);
         SyncFormRecordValues(window.tableFields, state.record.get(), context);
         if (window.listMode) BuildUserSet(context);
-        RunFormWindowEvent(window, 0, 0, 0, nullptr, form_event::kOwnRecordInFullForm, context);
+        RunFormWindowEvent(window, 0, 0, 0, nullptr, FormEvent::OwnRecordInFullForm, context);
         if (state.recordNumber != nested.recordNumber && nested.recordNumber >= 0) {
             if (window.listMode && !window.entryMode) state.nextLoadReadOnly = true;
             LoadRecord(nested.recordNumber, nested.tableNumber, kWithRelations);

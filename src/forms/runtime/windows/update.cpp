@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "api/plugin_areas.h"
 #include "db/engine/table_state.h"
 #include "forms/drawing/form_drawing.h"
 #include "forms/form_object.h"
@@ -31,9 +32,6 @@
 namespace kz {
 
 namespace {
-
-// Plug-in areas are given the Edit menu with this area event, to set its items themselves.
-constexpr int kPluginAreaEditMenu = 1;
 
 // The form window that registered itself for a window's updates, if any.
 FormWindow* FormWindowShownIn(const WindowRecord* window) {
@@ -198,7 +196,7 @@ bool UpdateEditMenu(FormWindow& window) {
         for (int item = kEditUndo; item <= kEditSelectAll; ++item) enable(item, true);
         const ScopedDrawOffset offset(window);
         const ScopedValue<Rect> drawRect(CurrentFormState().drawRect, window.formArea);
-        SendPluginAreaEvent(window.entryObject, kPluginAreaEditMenu);
+        SendPluginAreaEvent(window.entryObject, AreaEventKind::Current);
     } else if (window.entryObject != nullptr && window.entryText != nullptr) {
         const TextEditRecord& text = **window.entryText;
         const bool selection = text.selStart != text.selEnd;

@@ -98,7 +98,7 @@ void CloseFormWindow(FormWindow& window) {
     if (window.opened && window.tableFields != nullptr) {
         RunFormEventMethods(*window.tableFields, window.record, window.formNumber,
                             window.formNumber, window.recordNumber, window.tableNumber,
-                            form_event::kClose);
+                            FormEvent::Close);
     }
     if (!CurrentProcess->isWebProcess) KeepWindowPosition(window);
     FormProcessState& state = CurrentFormState();

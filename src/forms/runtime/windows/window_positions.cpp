@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "db/engine/table_state.h"
 #include "db/files/fields.h"
 #include "db/files/form_list.h"
 #include "db/files/structure_file.h"
@@ -105,6 +106,12 @@ FormFrameSize MeasureFormFrame(const FormWindow& window, FrameKind kind, ScrollB
                                int16_t form) {
     FieldArray* fields = window.tableFields;
     if (fields == nullptr || fields->formList == nullptr) return {};
+    // The form that the window will open: the one the process chose for the table, else the
+    // table's own.
+    if (form == 0) {
+        const SubtableNode& chosen = FindSubtableNode(*fields);
+        form = kind == FrameKind::List ? chosen.outputForm : chosen.inputForm;
+    }
     if (form == 0) {
         form = kind == FrameKind::List ? fields->formList->defaultOutputForm
                                        : fields->formList->defaultInputForm;
@@ -114,6 +121,13 @@ FormFrameSize MeasureFormFrame(const FormWindow& window, FrameKind kind, ScrollB
     LoadForm(entry->formId);
     Handle header = std::exchange(LoadedFormObjects, nullptr);
     if (header == nullptr) return {};
+    // A form of a size of its own is shown at that size, whatever its objects reach.
+    const FormHeader& own = ObjectAs<FormHeader>(header);
+    if (ObjectOf(header).kind == FormObjectKind::Header && own.width > 0 && own.height > 0) {
+        const FormFrameSize size{own.width, own.height};
+        DisposeFormObjectList(header);
+        return size;
+    }
     const Handle page = GetPageObjects(header, 1);
     int width = GetObjectsMaxRight(page) + kFrameMargin;
     int height =
@@ -147,6 +161,9 @@ void PlaceProcessWindow(FormFrameSize size, FrameKind kind) {
             top += 20;
         }
     }
+    // A form as large as the screen is not pushed past its edge by the offsets above.
+    left = std::clamp(left, 0, std::max(0, screen.Width() - width));
+    top = std::clamp(top, 0, std::max(0, screen.Height() - height));
     TbSizeWindow(window, width, height, true);
     TbMoveWindow(window, screen.left + left, screen.top + top, false);
 }

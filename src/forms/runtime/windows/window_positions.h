@@ -52,8 +52,9 @@ struct FormFrameSize {
     int16_t height = 0;
 };
 
-// The window a form needs: its objects' extent and a margin, a list 330 pixels high, less the
-// scroll bars when there are none. Zero when the form cannot be loaded.
+// The window a form needs: the size the form was given, or else its objects' extent and a margin,
+// a list 330 pixels high, less the scroll bars when there are none. Zero when the form cannot be
+// loaded.
 FormFrameSize MeasureFormFrame(const FormWindow& window, FrameKind kind, ScrollBars scrollBars,
                                int16_t form);
 // Gives the process's window that size, within the screen, placed for its kind.

@@ -1,5 +1,6 @@
 #include "foundation/classlib/resource_files/resource_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -163,6 +164,19 @@ int16_t ResourceFile::PutStringList(const ObjectArray& texts, int16_t listId, co
                                       static_cast<int32_t>(old->size())));
     }
     return id;
+}
+
+ByteVector CopyResourceBytes(ResourceFile& file, FourCharCode type, int16_t id, uint8_t* found) {
+    const ResourceHandle resource = file.GetResource(type, id, found);
+    if (resource == nullptr) return {};
+    ByteVector bytes;
+    if (const auto* data = reinterpret_cast<const uint8_t*>(file.LockResource(resource))) {
+        const int32_t size = std::max(file.GetResourceSize(resource), 0);
+        bytes.assign(data, data + size);
+    }
+    file.UnlockResource(resource);
+    file.ReleaseResource(resource);
+    return bytes;
 }
 
 }  // namespace kz

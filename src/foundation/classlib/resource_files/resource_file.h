@@ -22,6 +22,7 @@
 #include "foundation/classlib/arrays/array_declarations.h"
 #include "foundation/classlib/base_object.h"
 #include "foundation/classlib/text/text_encoding.h"
+#include "platform/byte_io.h"
 #include "platform/byte_swapper.h"
 #include "platform/four_char_code.h"
 #include "platform/handle.h"
@@ -165,6 +166,11 @@ private:
     ResourceHandle cachedStringList_ = nullptr;
     int16_t cachedStringListId_ = -1;
 };
+
+// A copy of a resource's bytes, so that no lock outlives the read; empty when it is missing.
+// `found` goes to the look-up.
+ByteVector CopyResourceBytes(ResourceFile& file, FourCharCode type, int16_t id,
+                             uint8_t* found = nullptr);
 
 // The id that a text stands for when it is exactly the decimal form of a 16-bit number.
 std::optional<int16_t> ResourceIdOfText(const String& text);

@@ -217,17 +217,17 @@ std::optional<StyleRuns> DecodeStyleScrap(ByteSpan bytes, ByteOrder order) {
     return runs;
 }
 
-void TbTESetStyle(StyleMode mode, const TextStyle& style, Redraw redraw, TextEditHandle edit) {
+void TbTESetStyle(StyleMode mode, const TextStyle& style, StyleRedraw redraw, TextEditHandle edit) {
     TextEditRecord* record = Live(edit);
     if (record == nullptr || !IsStyled(*record)) return;
     Prepare(*record);
     ChangeStyles(*record, mode, style, [](const TextStyle&) { return true; });
     LayOut(*record);
-    if (redraw == Redraw::Yes) RedrawView(*record);
+    if (redraw == StyleRedraw::Yes) RedrawView(*record);
 }
 
-void TbTEReplaceStyle(StyleMode mode, const TextStyle& old, const TextStyle& style, Redraw redraw,
-                      TextEditHandle edit) {
+void TbTEReplaceStyle(StyleMode mode, const TextStyle& old, const TextStyle& style,
+                      StyleRedraw redraw, TextEditHandle edit) {
     TextEditRecord* record = Live(edit);
     if (record == nullptr || !IsStyled(*record)) return;
     Prepare(*record);
@@ -235,7 +235,7 @@ void TbTEReplaceStyle(StyleMode mode, const TextStyle& old, const TextStyle& sty
     ChangeStyles(*record, mode & ~kToggleFace, style,
                  [&](const TextStyle& current) { return HasAttributes(current, compared, old); });
     LayOut(*record);
-    if (redraw == Redraw::Yes) RedrawView(*record);
+    if (redraw == StyleRedraw::Yes) RedrawView(*record);
 }
 
 StyleRun TbTEGetStyle(int offset, TextEditHandle edit) {

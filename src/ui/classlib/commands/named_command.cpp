@@ -40,7 +40,7 @@ NamedCommand::NamedCommand(int32_t id, const String& name, bool radioLeader)
 NamedCommand::NamedCommand(int32_t id) : id_(id), radioLeader_(false) {}
 
 NamedCommand::~NamedCommand() {
-    for (Control* pane : std::vector(boundPanes_)) pane->ForgetCommand();
+    for (Control* pane : std::vector(boundPanes_)) pane->ForgetCommand(*this);
     for (Menu* menu : std::vector(listeners_)) MenuCommandDestroyed(*menu, *this);
     for (MenuBar* bar : std::vector(menuBars_)) MenuBarCommandDestroyed(*bar, *this);
     if (leader_ != nullptr) leader_->RemoveRadioMember(this);

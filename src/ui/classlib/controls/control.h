@@ -66,8 +66,11 @@ public:
     void ClearDirty() { dirty_ = false; }
     bool GetEnabledFlag() const { return enabled_; }
 
-    // What the command is no more: it is being destroyed.
-    void ForgetCommand() { command_ = nullptr; }
+    // A command the control refers to is being destroyed; kinds that refer to a second command
+    // (a radio group's) forget that one too.
+    virtual void ForgetCommand(NamedCommand& command) {
+        if (command_ == &command) command_ = nullptr;
+    }
 
 protected:
     // Every kind's click and key handling ends the tip.

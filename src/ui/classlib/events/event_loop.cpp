@@ -25,11 +25,11 @@ Point LocalTo(WindowRecord* window, Point global) {
     return TbGlobalToLocal(global);
 }
 
-// With 0 at null events, with 1 at every mouse-down.
-void UpdateEveryRoot(int32_t flag) {
+void UpdateEveryRoot() {
     for (NativeControlPane* root : NativeControlPane::AllWindowPanes()) {
         if (NativeControlPane::FromWindow(root->GetNativeWindow()) != root) continue;
-        root->UpdateContentsAll(flag);
+        root->UpdateContentsAll(0);
+        root->UpdateContentsAll(1);
     }
 }
 
@@ -50,7 +50,7 @@ void RenderWindow(NativeControlPane& root) {
 }
 
 bool MouseDown(const EventRecord& event) {
-    UpdateEveryRoot(1);
+    UpdateEveryRoot();
     const WindowHit hit = TbFindWindow(event.where);
     NativeControlPane* root = NativeControlPane::FromWindow(hit.window);
     if (root == nullptr) return false;
@@ -128,7 +128,7 @@ bool ClassLibraryEventLoop(const EventRecord& event) {
         }
         case EventKind::Null:
             FollowDrag();
-            UpdateEveryRoot(0);
+            UpdateEveryRoot();
             return false;
         default: return false;
     }

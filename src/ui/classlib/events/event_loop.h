@@ -10,8 +10,7 @@
 //   key                        the root of the front window (its focus chain)
 //   update                     the tree rendered offscreen in the engine's interface look and
 //                              copied to the window in one step
-//   null, mouse-down           each root's UpdateContentsAll, with 0 at a null event and 1 at a
-//                              mouse-down
+//   null, and every mouse-down each root's UpdateContentsAll (0, then 1)
 //
 // Used on the user-interface thread. Nothing here yields; the panes' own handlers may.
 #pragma once

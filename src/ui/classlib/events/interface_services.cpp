@@ -12,6 +12,8 @@
 #include "ui/classlib/events/cursor_manager.h"
 #include "ui/classlib/events/tip_controller.h"
 #include "ui/classlib/menus/menu.h"
+#include "ui/classlib/menus/menu_bar.h"
+#include "ui/classlib/text/styled_text_pane.h"
 
 namespace kz {
 
@@ -29,9 +31,13 @@ void CreateInterfaceServices() {
     TheTipController = new TipController();
     TheClipboard = new Clipboard();
     CreateMenuIdTable();
+    InstallFrameMenuHook();
+    InitTextPanes();
 }
 
 void DestroyInterfaceServices() {
+    ReleaseTextPaneOffscreen();
+    RemoveFrameMenuHook();
     FreeMenuGlobals();
     delete TheClipboard;
     TheClipboard = nullptr;

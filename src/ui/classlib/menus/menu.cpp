@@ -32,20 +32,6 @@ MenuItem* AsItem(BaseObject* object) {
     return dynamic_cast<MenuItem*>(object);
 }
 
-// The bytes of a resource, copied, so that no lock outlives the read.
-ByteVector ResourceBytes(ResourceFile& file, FourCharCode type, int16_t id) {
-    const ResourceHandle resource = file.GetResource(type, id, nullptr);
-    if (resource == nullptr) return {};
-    ByteVector bytes;
-    if (const auto* data = reinterpret_cast<const uint8_t*>(file.LockResource(resource))) {
-        const int32_t size = std::max(file.GetResourceSize(resource), 0);
-        bytes.assign(data, data + size);
-    }
-    file.UnlockResource(resource);
-    file.ReleaseResource(resource);
-    return bytes;
-}
-
 // The decimal number of a 'HIER' item's text; 0 when it is none or out of range.
 int16_t SubmenuIdOf(std::string_view text) {
     int16_t id = 0;
@@ -219,7 +205,7 @@ bool ResourceMenu::IsBuildingAbove(int16_t menuId) const {
 
 void ResourceMenu::Load(GdiPort* port) {
     if (menuId_ == 0 || file_ == nullptr) return;
-    const ByteVector bytes = ResourceBytes(*file_, kMenuResourceType, menuId_);
+    const ByteVector bytes = CopyResourceBytes(*file_, kMenuResourceType, menuId_);
     if (bytes.empty()) return;
     const MenuResource resource = ReadMenuResource(bytes, kNativeOrder);
     Text255 title;

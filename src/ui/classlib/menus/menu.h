@@ -40,7 +40,11 @@ class ResourceFile;
 struct MenuResource;
 namespace win32 {
 struct Menu;
-}
+struct Window;
+enum class Message : uint32_t;
+using WindowProcedure = intptr_t (*)(Window* window, Message message, uintptr_t wParam,
+                                     intptr_t lParam);
+}  // namespace win32
 
 // The look index of a menu that has none of its own.
 constexpr uint8_t kNoMenuLook = 255;
@@ -199,6 +203,11 @@ private:
 // How many items a column of a menu of `count` items holds: as many as the screen has rows, or,
 // when there are more items, as many as make columns of equal height.
 int32_t RowsPerMenuColumn(int32_t count);
+
+// Measures and draws the owner-drawn items of the menus for a window that tracks them; every other
+// message goes on to `passOn`.
+intptr_t MenuTrackingProcFor(win32::WindowProcedure passOn, win32::Window* window,
+                             win32::Message message, uintptr_t wParam, intptr_t lParam);
 
 // At the class library's start-up and shutdown; FreeMenuGlobals deletes the ids left and the
 // shared mark icons.

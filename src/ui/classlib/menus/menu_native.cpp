@@ -103,6 +103,14 @@ intptr_t MenuTrackingProc(win32::Window* window, win32::Message message, uintptr
     }
 }
 
+intptr_t MenuTrackingProcFor(win32::WindowProcedure passOn, win32::Window* window,
+                             win32::Message message, uintptr_t wParam, intptr_t lParam) {
+    const win32::WindowProcedure saved = std::exchange(savedProcedure, passOn);
+    const intptr_t answer = MenuTrackingProc(window, message, wParam, lParam);
+    savedProcedure = saved;
+    return answer;
+}
+
 // --- The id table
 
 MenuIdEntry::MenuIdEntry(Menu* menu, int16_t item) : menu_(menu), item_(item) {

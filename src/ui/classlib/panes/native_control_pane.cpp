@@ -412,12 +412,14 @@ KeyCommand* NativeControlPane::FindCommandByKey(int32_t commandId) {
 
 GdiPort* NativeControlPane::GetPort() {
     if (portHolders_ != 0 || window_ == nullptr) return nullptr;
-    if (!port_) {
+    {
+        // Getting the context binds it to the window's pixels and visible region as they are now,
+        // not as an update that ended since left them.
         const ScopedPort inWindow(window_);
-        port_ = std::make_unique<OffscreenPort>(TbGetCurrentHDC());
-    } else {
-        port_->ResetDrawingState();
+        DeviceContext* context = TbGetCurrentHDC();
+        if (!port_) port_ = std::make_unique<OffscreenPort>(context);
     }
+    port_->ResetDrawingState();
     const int16_t look = TheBridge != nullptr ? TheBridge->GetInterfaceLook() : int16_t{-1};
     SetCurrentLookIndex(look);
     port_->SetLook(look);

@@ -1,0 +1,211 @@
+// The log selectors, as a package that restores a backup chooses the log, replays what it logged
+// and reads the records that it holds.
+#include <gtest/gtest.h>
+
+#include "api/entry_test_block.h"
+#include "db/engine/records/current_record.h"
+#include "db/files/log/log_file.h"
+#include "db/files/structure_file.h"
+#include "platform/result_code.h"
+#include "platform/toolbox/memory.h"
+#include "support/structure_fixture.h"
+
+namespace kz::test {
+namespace {
+
+constexpr TableNumber kCustomers = 1;
+constexpr TableNumber kOrders = 2;
+
+class EntryLog : public StructureTest {
+protected:
+    EntryLog() {
+        BuildShop();
+        EXPECT_EQ(Open(), std::nullopt);
+    }
+
+    // The stored form of a record, in a new handle, as a package reads it from the log.
+    static Handle StoredForm(TableNumber table, RecordNumber record) {
+        Block block;
+        block->table = table;
+        block->record = record;
+        EXPECT_EQ(block.Call(KZEpGotoRecord), 0);
+        EXPECT_EQ(block.Call(KZEpGetRecordHandle), 0);
+        return static_cast<Handle>(block->reference.Get());
+    }
+
+    static KZLogEntryHeader Header(uint8_t operation, TableNumber table, RecordNumber record,
+                                   Handle stored = nullptr) {
+        return Header(operation, table, record, stored != nullptr ? TbGetHandleSize(stored) : 0);
+    }
+    static KZLogEntryHeader Header(uint8_t operation, TableNumber table, RecordNumber record,
+                                   int32_t length) {
+        KZLogEntryHeader header{};
+        header.operation = operation;
+        header.table = table;
+        header.record = record;
+        header.length = length;
+        return header;
+    }
+
+    static int16_t Call(int32_t selector, KZLogEntryHeader& header, Handle stored, Block& block) {
+        block->number1 = static_cast<int32_t>(KZAddressToSlot(&header));
+        block->reference = Ref32<void>(static_cast<void*>(stored));
+        return block.Call(selector);
+    }
+};
+
+TEST_F(EntryLog, ReplayedOperationsChangeTheRecordsAsTheyWereLogged) {
+    const RecordNumber ada = AddRecord(kCustomers, {1, Alpha("Ada")});
+    const RecordNumber bob = AddRecord(kCustomers, {2, Alpha("Bob")});
+    const RecordNumber cy = AddRecord(kCustomers, {3, Alpha("Cy")});
+    const Handle bobs = StoredForm(kCustomers, bob);
+    ASSERT_NE(bobs, nullptr);
+    ASSERT_EQ(DeleteRecord(kCustomers, bob), kNoError);
+
+    RunInProcess([&] {
+        // The logged change of Ada's record to the values in Bob's.
+        Block change;
+        KZLogEntryHeader modify = Header(3, kCustomers, ada, bobs);
+        EXPECT_EQ(Call(KZEpApplyLogEntry, modify, bobs, change), 0);
+
+        Block deletion;
+        KZLogEntryHeader remove = Header(2, kCustomers, cy);
+        EXPECT_EQ(Call(KZEpApplyLogEntry, remove, nullptr, deletion), 0);
+
+        // Operations that the log never holds change nothing.
+        for (const uint8_t unknown : {7, 8}) {
+            Block nothing;
+            KZLogEntryHeader header = Header(unknown, kCustomers, ada);
+            EXPECT_EQ(Call(KZEpApplyLogEntry, header, nullptr, nothing), 0) << int{unknown};
+        }
+    });
+    EXPECT_EQ(StoredValue(kCustomers, ada, 1), "2");
+    EXPECT_EQ(StoredValue(kCustomers, ada, 2), "Bob");
+    EXPECT_EQ(StoredValue(kCustomers, cy, 2), "-");
+    ExpectSoundDataFile();
+}
+
+TEST_F(EntryLog, AnAdditionThatGetsAnotherNumberThanItsLoggedOneSaysSo) {
+    const RecordNumber ada = AddRecord(kCustomers, {1, Alpha("Ada")});
+    const Handle stored = StoredForm(kCustomers, ada);
+    ASSERT_EQ(DeleteRecord(kCustomers, ada), kNoError);
+    Block block;
+    KZLogEntryHeader header = Header(1, kCustomers, 500, stored);
+    RunInProcess([&] { EXPECT_EQ(Call(KZEpApplyLogEntry, header, stored, block), -9000); });
+    Block count;
+    count->table = kCustomers;
+    EXPECT_EQ(count.Call(KZEpRecordsInSelection), 0);
+    EXPECT_EQ(count->number1, 1);
+    ExpectSoundDataFile();
+}
+
+TEST_F(EntryLog, BadHeadersAndHandlesChangeNothing) {
+    const RecordNumber ada = AddRecord(kCustomers, {1, Alpha("Ada")});
+    const Handle stored = StoredForm(kCustomers, ada);
+    const Handle garbage = TbNewHandleClear(12);
+    uint8_t notAHandle[16] = {};
+    const struct {
+        const char* what;
+        KZLogEntryHeader header;
+        Handle handle;
+        int16_t result;
+    } cases[] = {
+        {"a table that does not exist", Header(3, 9, ada, stored), stored, KZResultBadTable},
+        {"a length past the handle", Header(3, kCustomers, ada, 1000), stored, kBadParameter},
+        {"a negative length", Header(3, kCustomers, ada, -1), stored, kBadParameter},
+        {"no handle", Header(3, kCustomers, ada, stored), nullptr, kBadParameter},
+        {"a handle the engine did not give", Header(3, kCustomers, ada, stored),
+         reinterpret_cast<Handle>(notAHandle), kBadParameter},
+        {"bytes that are no record", Header(3, kCustomers, ada, garbage), garbage, kBadParameter},
+    };
+    for (auto c : cases) {
+        RunInProcess([&] {
+            Block block;
+            EXPECT_EQ(Call(KZEpApplyLogEntry, c.header, c.handle, block), c.result) << c.what;
+        });
+        EXPECT_EQ(StoredValue(kCustomers, ada, 2), "Ada") << c.what;
+    }
+    Block nowhere;
+    nowhere->number1 = 0;
+    EXPECT_EQ(nowhere.Call(KZEpApplyLogEntry), kBadParameter);
+    // Refused, both handles are still the package's.
+    EXPECT_EQ(KZGetHandleSize(KZAddressToSlot(garbage)), 12);
+    TbDisposeHandle(stored);
+    TbDisposeHandle(garbage);
+}
+
+TEST_F(EntryLog, TheFieldsOfALoggedRecordAreReadAsText) {
+    ASSERT_NE(AddRecord(kCustomers, {7, Alpha("Ada")}), kNoRecord);
+    constexpr std::string_view kNote = "Late";
+    const RecordNumber order = AddRecord(
+        kOrders, {7, std::monostate{},
+                  ByteSpan(reinterpret_cast<const uint8_t*>(kNote.data()), kNote.size())});
+    const Handle customer = StoredForm(kCustomers, 0);
+    const Handle orders = StoredForm(kOrders, order);
+    const struct {
+        int32_t selector;
+        TableNumber table;
+        Handle stored;
+        int32_t field;
+        int16_t result;
+        const char* alpha;
+        int32_t type;
+    } cases[] = {
+        {KZEpGetLogFieldText, kCustomers, customer, 1, 0, "7", -1},
+        {KZEpGetLogFieldText, kCustomers, customer, 2, 0, "Ada", -1},
+        {KZEpGetLogFieldTextByStructure, kCustomers, customer, 2, 0, "Ada", -1},
+        {KZEpGetLogFieldType, kCustomers, customer, 1, 0, "", KZFieldLongint},
+        {KZEpGetLogFieldType, kOrders, orders, 3, 0, "", KZFieldText},
+        {KZEpGetLogFieldText, kCustomers, customer, 3, KZResultBadField, "", -1},
+        {KZEpGetLogFieldTextByStructure, kCustomers, customer, 3, KZResultBadField, "", -1},
+    };
+    for (const auto& c : cases) {
+        Block block;
+        block.SetAlpha("stale");
+        block->number2 = c.field;
+        block->number3 = -1;
+        KZLogEntryHeader header = Header(1, c.table, 0, c.stored);
+        EXPECT_EQ(Call(c.selector, header, c.stored, block), c.result) << c.selector << c.field;
+        EXPECT_EQ(block.Alpha(), c.alpha) << c.selector << c.field;
+        EXPECT_EQ(block->number3, c.type) << c.selector << c.field;
+    }
+
+    // A text comes in a new handle of the package's; the logged one stays the package's too.
+    Block text;
+    text->number2 = 3;
+    KZLogEntryHeader header = Header(1, kOrders, order, orders);
+    EXPECT_EQ(Call(KZEpGetLogFieldText, header, orders, text), 0);
+    const auto copy = static_cast<Handle>(text->valueHandle.Get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(text->valueSize, 4);
+    EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(*copy), 4), "Late");
+    EXPECT_EQ(KZGetHandleSize(KZAddressToSlot(orders)), header.length);
+    TbDisposeHandle(copy);
+    TbDisposeHandle(customer);
+    TbDisposeHandle(orders);
+}
+
+TEST_F(EntryLog, APackageChoosesAnExistingLogOrANewOne) {
+    const auto choose = [](int32_t selector, std::string_view name) {
+        Block block;
+        block.SetName(name);
+        block->number1 = StructureFolder;
+        return block.Call(selector);
+    };
+    EXPECT_EQ(choose(KZEpOpenLogFile, "Absent.KLG"), kFileNotFound);
+    EXPECT_EQ(LogFilePath(), "");
+    WriteFile("Taken.KLG", "not a log");
+    EXPECT_EQ(choose(KZEpCreateLogFile, "Taken.KLG"), kFileExists);
+    EXPECT_EQ(choose(KZEpCreateLogFile, std::string(41, 'L')), kBadFileName);
+    EXPECT_EQ(LogFilePath(), "");
+
+    EXPECT_EQ(choose(KZEpCreateLogFile, "Shop.KLG"), 0);
+    EXPECT_EQ(LogFilePath(), HostPath("Shop.KLG"));
+    // The log that is open is given up for the one chosen, which must suit the data file.
+    EXPECT_EQ(choose(KZEpOpenLogFile, "Taken.KLG"), kLogDamaged);
+    EXPECT_EQ(choose(KZEpOpenLogFile, "Shop.KLG"), 0);
+    EXPECT_EQ(LogFilePath(), HostPath("Shop.KLG"));
+}
+
+}  // namespace
+}  // namespace kz::test
