@@ -24,6 +24,7 @@
 #include "forms/form_loader.h"
 #include "forms/form_object.h"
 #include "forms/form_process_state.h"
+#include "forms/runtime/events/form_event.h"
 #include "forms/runtime/events/object_methods.h"
 #include "forms/runtime/events/running_events.h"
 #include "forms/runtime/objects/object_setup.h"
@@ -154,14 +155,14 @@ private:
         return position_ + area.Height() <= UsableHeight() - ReservedBottom();
     }
 
-    void RunAreaMethods(const Area& area, int16_t event);
+    void RunAreaMethods(const Area& area, FormEvent event);
     // Runs the area's methods and gives its objects their values.
-    void PrepareArea(const Area& area, int16_t event);
+    void PrepareArea(const Area& area, FormEvent event);
     // Draws the objects that meet the band of the form with its top at `at` on the page.
     // Drawing paints the form's background too, so a band drawn over part of another is limited
     // to the columns between `left` and `right`.
     void DrawBand(const Area& band, int at, int left = 0, int right = kAreaRight);
-    void PrintArea(const Area& area, int16_t event);
+    void PrintArea(const Area& area, FormEvent event);
     std::vector<GrowingText> GrowingTexts() const;
     void PrintDetailBand(const Area& band);
     void DrawWithOnly(Handle shown, bool alone, const Area& band, int at);
@@ -191,7 +192,7 @@ private:
     RecordNumber previousRecord_ = kNoRecord;
 };
 
-void RecordsPrinter::RunAreaMethods(const Area& area, int16_t event) {
+void RecordsPrinter::RunAreaMethods(const Area& area, FormEvent event) {
     TableState& state = TableStateOf(table_);
     RunObjectListMethods(fields_, state.record, form_, ObjectListSource::Form, table_, event,
                          area.top, area.bottom, 0);
@@ -201,14 +202,14 @@ void RecordsPrinter::RunAreaMethods(const Area& area, int16_t event) {
         setting.fields = &fields_;
         setting.record = state.record;
         setting.table = table_;
-        setting.event = event;
+        setting.event = FormEventNumber(event);
         static_cast<void>(ExecuteStoredMethod(entry_.codeId, setting));
         PopCallFrame();
     }
     HideDebuggerWindow();
 }
 
-void RecordsPrinter::PrepareArea(const Area& area, int16_t event) {
+void RecordsPrinter::PrepareArea(const Area& area, FormEvent event) {
     TableState& state = TableStateOf(table_);
     CurrentPrintState().printArea = Rect(position_, 0, position_ + area.Height(), kAreaRight);
     ErrorVariable = 0;
@@ -230,31 +231,31 @@ void RecordsPrinter::DrawBand(const Area& band, int at, int left, int right) {
     static_cast<void>(GetPageObjects(form_, 0));
 }
 
-void RecordsPrinter::PrintArea(const Area& area, int16_t event) {
+void RecordsPrinter::PrintArea(const Area& area, FormEvent event) {
     if (Aborted() || port_ == nullptr) return;
     PrintProcessState& print = CurrentPrintState();
     PrepareArea(area, event);
     if (Aborted()) return;
     {
-        const ScopedValue footer(print.printingFooter, event == form_event::kPrintedFooter);
+        const ScopedValue footer(print.printingFooter, event == FormEvent::PrintedFooter);
         DrawBand(area, position_);
     }
     position_ =
-        event == form_event::kHeaderDisplay ? position_ + area.Height() : print.printArea.bottom;
+        event == FormEvent::HeaderDisplay ? position_ + area.Height() : print.printArea.bottom;
     PrintIdle();
 }
 
 void RecordsPrinter::PrintFooter() {
     if (areas_.footer.Height() == 0 || Aborted()) return;
     position_ = UsableHeight() - areas_.footer.Height();
-    PrintArea(areas_.footer, form_event::kPrintedFooter);
+    PrintArea(areas_.footer, FormEvent::PrintedFooter);
 }
 
 void RecordsPrinter::PrintPageBreak() {
     if (Aborted()) return;
     if (!accumulating_) {
         if (const std::optional<Area> first = areas_.BreakArea(kDeepestLevel)) {
-            PrintArea(*first, form_event::kPrintedBreak);
+            PrintArea(*first, FormEvent::PrintedBreak);
         }
     }
     PrintFooter();
@@ -262,7 +263,7 @@ void RecordsPrinter::PrintPageBreak() {
     BeginPrintJob(port_);
     if (port_ == nullptr) return AbortPrintJob();
     position_ = 0;
-    PrintArea(areas_.header, form_event::kHeaderDisplay);
+    PrintArea(areas_.header, FormEvent::HeaderDisplay);
 }
 
 void RecordsPrinter::PrintBreakAreas(int16_t fromLevel, int16_t toLevel) {
@@ -271,7 +272,7 @@ void RecordsPrinter::PrintBreakAreas(int16_t fromLevel, int16_t toLevel) {
         const std::optional<Area> area = areas_.BreakArea(level);
         if (!area) continue;
         if (!Fits(*area)) PrintPageBreak();
-        PrintArea(*area, form_event::kPrintedBreak);
+        PrintArea(*area, FormEvent::PrintedBreak);
         CloseBreakGroup(level);
     }
 }
@@ -282,7 +283,7 @@ void RecordsPrinter::PrintBreakHeaders(int16_t fromLevel) {
         SetCurrentBreakLevel(level);
         const Area& area = areas_.breakHeaders[level - 1];
         if (!Fits(area)) PrintPageBreak();
-        PrintArea(area, form_event::kHeaderDisplay);
+        PrintArea(area, FormEvent::HeaderDisplay);
     }
 }
 
@@ -392,7 +393,7 @@ void RecordsPrinter::PrintGrowingText(const GrowingText& grown) {
 
 void RecordsPrinter::PrintDetail() {
     const Area& detail = areas_.detail;
-    PrepareArea(detail, form_event::kPrintedDetail);
+    PrepareArea(detail, FormEvent::PrintedDetail);
     if (Aborted()) return;
     const std::vector<GrowingText> growing = GrowingTexts();
     int height = detail.Height();
@@ -462,7 +463,7 @@ void RecordsPrinter::Print(RecordsToPrint records) {
     const PrintRecordFields settings = ReadPrintRecord(EnginePrintRecord());
     usableHeight_ = settings.page.Height();
     position_ = 0;
-    PrintArea(areas_.header, form_event::kHeaderDisplay);
+    PrintArea(areas_.header, FormEvent::HeaderDisplay);
 
     const auto sortLevels = static_cast<int16_t>(state.sortCriteria.criteria.size());
     const bool currentOnly = records == RecordsToPrint::CurrentRecord;
@@ -508,7 +509,7 @@ void RecordsPrinter::Print(RecordsToPrint records) {
     if (!accumulating_ && !Aborted() && !areas_.breaks.empty()) {
         const Area& last = areas_.breaks.back();
         if (position_ + last.Height() > UsableHeight() - areas_.footer.Height()) PrintPageBreak();
-        PrintArea(last, form_event::kPrintedBreak);
+        PrintArea(last, FormEvent::PrintedBreak);
     }
     PrintFooter();
     SetCurrentBreakLevel(0);
