@@ -172,6 +172,7 @@ private:
     void PrintBreakHeaders(int16_t fromLevel);
     void PrintFooter();
     void PrintDetail();
+    bool Load(RecordNumber record);
     bool LoadSelected(int32_t position);
     int16_t ChangedLevel() const;
     LevelValue CurrentLevelValue(int16_t level) const;
@@ -415,13 +416,18 @@ void RecordsPrinter::PrintDetail() {
     PrintIdle();
 }
 
+// With the records that its automatic relations lead to, so that the areas show the related
+// records of their own record.
+bool RecordsPrinter::Load(RecordNumber record) {
+    constexpr LoadOptions kRelatedOnes{.relateOne = true};
+    return LoadRecord(record, table_, kRelatedOnes) && TableStateOf(table_).IsLoaded();
+}
+
 bool RecordsPrinter::LoadSelected(int32_t position) {
-    TableState& state = TableStateOf(table_);
     const RecordNumber record = GetSelectedRecordNumber(position, table_);
     if (record == kNoRecord) return false;
-    state.position = position;
-    constexpr LoadOptions kRelatedOnes{.relateOne = true};
-    return LoadRecord(record, table_, kRelatedOnes) && state.IsLoaded();
+    TableStateOf(table_).position = position;
+    return Load(record);
 }
 
 LevelValue RecordsPrinter::CurrentLevelValue(int16_t level) const {
@@ -483,10 +489,10 @@ void RecordsPrinter::Print(RecordsToPrint records) {
         if (accumulating_ && !first) {
             const int16_t level = ChangedLevel();
             if (level <= levels_) {
-                static_cast<void>(LoadRecord(previousRecord_, table_));
+                static_cast<void>(Load(previousRecord_));
                 PrintBreakAreas(levels_, level);
                 if (print.pageBreakLevel > 0 && print.pageBreakLevel >= level) PrintPageBreak();
-                static_cast<void>(LoadRecord(record, table_));
+                static_cast<void>(Load(record));
                 PrintBreakHeaders(level);
             }
         } else if (first) {
@@ -501,11 +507,11 @@ void RecordsPrinter::Print(RecordsToPrint records) {
         first = false;
     }
     if (accumulating_ && !Aborted() && previousRecord_ != kNoRecord) {
-        static_cast<void>(LoadRecord(previousRecord_, table_));
+        static_cast<void>(Load(previousRecord_));
         PrintBreakAreas(levels_, 0);
     }
     if (!currentOnly) UnloadCurrentRecord(table_);
-    if (currentOnly && current != kNoRecord) static_cast<void>(LoadRecord(current, table_));
+    if (currentOnly && current != kNoRecord) static_cast<void>(Load(current));
     if (!accumulating_ && !Aborted() && !areas_.breaks.empty()) {
         const Area& last = areas_.breaks.back();
         if (position_ + last.Height() > UsableHeight() - areas_.footer.Height()) PrintPageBreak();
@@ -583,7 +589,7 @@ void PrintRecordsThroughForm(TableNumber table, PrintDialogs dialogs, RecordsToP
                     printed = !PrintJob().aborted;
                 }
             } else if (hasRecords) {
-                AbortPrintJob();
+                PrintJob().aborted = true;  // the dialog's error says why
             }
             ReleasePrinter();
         }

@@ -39,6 +39,9 @@ constexpr const char* kApplication = R"(tables:
           - {display only: vGrand, rect: [72, 110, 88, 300], framed: false}
           - {display only: vPage, rect: [95, 10, 115, 300], framed: false}
     output form: Printed
+  - name: Notes
+    fields:
+      - {name: Text, type: alpha}
 )";
 
 constexpr const char* kFormMethod = R"(Choose
@@ -46,7 +49,7 @@ constexpr const char* kFormMethod = R"(Choose
         If GetBreakLevel = 1
             vSubtotal := "Subtotal " + [Invoices]Customer + ": " + ConvertToText(GetSubtotal([Invoices]Total); "###0.00")
         Else
-            vGrand := "Grand total: " + ConvertToText(GetSubtotal([Invoices]Total); "###0.00")
+            vGrand := "Grand total: " + ConvertToText(GetSubtotal([Invoices]Total); "###0.00") + " highest " + ConvertToText(ComputeMaximum([Invoices]Total))
         EndIf
     When GetFormEventCode = 7
         vPage := "Page " + ConvertToText(GetPrintedPageNumber)
@@ -108,7 +111,7 @@ TEST_F(RecordsPrinting, ASelectionSortedByCustomerPrintsASubtotalForEachAndTheir
               "Subtotal BETA: 35.00\n"
               "GAMMA 5 7.00\n"
               "Subtotal GAMMA: 7.00\n"
-              "Grand total: 50.25\n"
+              "Grand total: 50.25 highest 30\n"
               "Page 1\n--\n");
     const std::optional<Image> page = test::PrintedPage(pdf_, 1);
     ASSERT_TRUE(page);
@@ -117,6 +120,36 @@ TEST_F(RecordsPrinting, ASelectionSortedByCustomerPrintsASubtotalForEachAndTheir
                                                                  "total and the footer";
     EXPECT_GT(test::DarkPixels(*page, {756 - 30 + 5, 10, 756 - 30 + 25, 60}), 20)
         << "the footer at the foot of the page";
+}
+
+TEST_F(RecordsPrinting, TheHighestOfNegativeTotalsIsNoZero) {
+    AddInvoice(1, "ALPHA", -4);
+    AddInvoice(2, "ALPHA", -2.5);
+    ASSERT_EQ(RunMethod(kPrintByCustomer), "1");
+    EXPECT_NE(PrintedLines().find("Grand total: -6.50 highest -2.5\n"), std::string::npos)
+        << PrintedLines();
+}
+
+TEST_F(RecordsPrinting, RefusesWhatCannotPrintAndSaysSo) {
+    AddInvoice(1, "ALPHA", 1);
+    AddRecord(2, {test::Alpha("a note")});
+    const struct {
+        const char* method;
+        std::string expected;
+    } cases[] = {
+        // Nothing printed is no success.
+        {"AllRecords([Notes])\nPrintSelection([Notes]; *)\n$0 := OK", "0"},
+        {"AllRecords([Invoices])\nQuery([Invoices]; [Invoices]Number = 7)\n"
+         "PrintSelection([Invoices]; *)\n$0 := OK",
+         "0"},
+        // The print dialogs are not drawn yet.
+        {"AllRecords([Invoices])\nPrintSelection([Invoices])", Error(kNotAvailable)},
+        // The mistakes of the second list of syntax errors are numbered from 1000 in the error.
+        {"$0 := GetSubtotal([Invoices]Total)",
+         Error(1000 - static_cast<int>(SyntaxError::SubtotalOutsideReport))},
+        {"$0 := GetBreakLevel", Error(1000 - static_cast<int>(SyntaxError::WrongMoment))},
+    };
+    for (const auto& [method, expected] : cases) EXPECT_EQ(RunMethod(method), expected) << method;
 }
 
 TEST_F(RecordsPrinting, ALongTextGoesOnBelowTheHeaderOfTheNextPageInWholeLines) {
