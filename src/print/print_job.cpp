@@ -11,6 +11,7 @@
 #include "print/printer_reservation.h"
 #include "print/process_hooks.h"
 #include "shell/processes/process_record.h"
+#include "shell/processes/scheduler.h"
 #include "shell/shims/printing.h"
 
 namespace kz {
@@ -159,6 +160,7 @@ ProcessNumber PrintingOwner() {
 }
 
 void PrintIdle() {
+    SwitchToSchedulerIfDue();
     if (CurrentProcess->abortRequested || CurrentProcess->interrupted) AbortPrintJob();
 }
 

@@ -64,7 +64,8 @@ void CloseJobWindows();
 void ReleasePrinter();
 // Ends everything the running process has open in printing; what it drew is not written.
 void ClosePrintSession();
-// Runs between parts of a page: a process that was asked to stop aborts the job. Can yield.
+// Runs between parts of a page: lets the other processes have their turn when this one's is up,
+// and a process that was asked to stop aborts the job. Yields.
 void PrintIdle();
 
 // The layer's page set-up and print dialogs on a print record, shown by one process at a time.

@@ -51,6 +51,8 @@ constexpr const char* kFormMethod = R"(Choose
         Else
             vGrand := "Grand total: " + ConvertToText(GetSubtotal([Invoices]Total); "###0.00") + " highest " + ConvertToText(ComputeMaximum([Invoices]Total))
         EndIf
+    When (GetFormEventCode = 23) & ([Invoices]Number = 13)
+        $broken := 1 / 0
     When GetFormEventCode = 7
         vPage := "Page " + ConvertToText(GetPrintedPageNumber)
 EndChoose
@@ -150,6 +152,15 @@ TEST_F(RecordsPrinting, RefusesWhatCannotPrintAndSaysSo) {
         {"$0 := GetBreakLevel", Error(1000 - static_cast<int>(SyntaxError::WrongMoment))},
     };
     for (const auto& [method, expected] : cases) EXPECT_EQ(RunMethod(method), expected) << method;
+}
+
+TEST_F(RecordsPrinting, AJobThatAMethodStopsWritesNothing) {
+    AddInvoice(1, "ALPHA", 1);
+    AddInvoice(13, "BETA", 2);
+    AddInvoice(14, "GAMMA", 3);
+    const std::string stopped = RunMethod(kPrintByCustomer);
+    EXPECT_FALSE(std::filesystem::exists(pdf_)) << stopped;
+    EXPECT_NE(stopped, "1");
 }
 
 TEST_F(RecordsPrinting, ALongTextGoesOnBelowTheHeaderOfTheNextPageInWholeLines) {
