@@ -512,7 +512,7 @@ void RecordsPrinter::Print(RecordsToPrint records) {
     }
     if (!currentOnly) UnloadCurrentRecord(table_);
     if (currentOnly && current != kNoRecord) static_cast<void>(Load(current));
-    if (!accumulating_ && !Aborted() && !areas_.breaks.empty()) {
+    if (!accumulating_ && !currentOnly && !Aborted() && !areas_.breaks.empty()) {
         const Area& last = areas_.breaks.back();
         if (position_ + last.Height() > UsableHeight() - areas_.footer.Height()) PrintPageBreak();
         PrintArea(last, FormEvent::PrintedBreak);

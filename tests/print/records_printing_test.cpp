@@ -154,6 +154,26 @@ TEST_F(RecordsPrinting, RefusesWhatCannotPrintAndSaysSo) {
     for (const auto& [method, expected] : cases) EXPECT_EQ(RunMethod(method), expected) << method;
 }
 
+TEST_F(RecordsPrinting, APageBreakLevelGivesEachGroupItsOwnPageAndOneRecordPrintsAlone) {
+    AddInvoice(1, "ALPHA", 1);
+    AddInvoice(2, "BETA", 2);
+    ASSERT_EQ(RunMethod(R"(AllRecords([Invoices])
+OrderBy([Invoices]; [Invoices]Customer; >; [Invoices]Number; >)
+SetBreakLevel(1; 1)
+DeclareAccumulators([Invoices]Total)
+PrintSelection([Invoices]; *)
+$0 := OK)"),
+              "1");
+    EXPECT_EQ(PrintedLines(),
+              "Invoices by customer\nALPHA 1 1.00\nSubtotal ALPHA: 1.00\nPage 1\n--\n"
+              "Invoices by customer\nBETA 2 2.00\nSubtotal BETA: 2.00\n"
+              "Grand total: 3.00 highest 2\nPage 2\n--\n");
+
+    // The current record alone: no break areas, the header and the footer once.
+    ASSERT_EQ(RunMethod("GotoRecord([Invoices]; 1)\nPrintRecord([Invoices]; *)\n$0 := OK"), "1");
+    EXPECT_EQ(PrintedLines(), "Invoices by customer\nBETA 2 2.00\nPage 1\n--\n");
+}
+
 TEST_F(RecordsPrinting, AJobThatAMethodStopsWritesNothing) {
     AddInvoice(1, "ALPHA", 1);
     AddInvoice(13, "BETA", 2);
