@@ -22,8 +22,6 @@ protected:
         arrow = PointAfter(trial->WaitForLine("arrow fruit "), 2);
         ASSERT_FALSE(trial->WaitForLine("ready").empty()) << trial->Transcript();
         FindHostWindow("Controls trial");
-        // The window takes the focus with a first click, beside its controls.
-        Click(items["box"] + Point(0, 300));
     }
 
     // The pixels of a square of 2 * half around the point.
