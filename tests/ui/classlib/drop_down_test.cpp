@@ -7,6 +7,7 @@
 #include "foundation/classlib/arrays/handle_array.h"
 #include "foundation/classlib/arrays/object_array.h"
 #include "foundation/classlib/keys/key_tables.h"
+#include "platform/toolbox/events.h"
 #include "support/fake_clock.h"
 #include "ui/classlib/commands/command_table.h"
 #include "ui/classlib/commands/key_event.h"
@@ -152,6 +153,18 @@ TEST_F(DropDowns, KeysOpenAndMoveTheListAndEscapeRestoresTheStartingRow) {
     Press(*dropDown, extended_char::kUp);
     EXPECT_EQ(TextOf(Command()), "Banana");
     EXPECT_EQ(window->sent.size(), 1u) << "Return commits once";
+}
+
+TEST_F(DropDowns, LeavingTheProgramClosesThePopupAsEscapeDoes) {
+    DropDownControl* dropDown = NewDropDown({"Apple", "Banana"});
+    user::HitKey(VirtualKey::Down);
+    user::Then(
+        [] { static_cast<void>(TbPPostEvent(EventKind::OperatingSystem, kSuspendResumeMessage)); });
+    Press(*dropDown, extended_char::kDown);
+    EXPECT_TRUE(dropDown->WasCancelled());
+    EXPECT_EQ(dropDown->GetPopup(), nullptr);
+    EXPECT_EQ(Choices().GetCurrent(), 1) << "back at the starting row";
+    EXPECT_TRUE(window->sent.empty());
 }
 
 TEST_F(DropDowns, ARejectedCommitKeepsTheFocusOnEveryTry) {
