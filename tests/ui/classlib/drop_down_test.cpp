@@ -8,6 +8,7 @@
 #include "foundation/classlib/arrays/object_array.h"
 #include "foundation/classlib/keys/key_tables.h"
 #include "platform/toolbox/events.h"
+#include "platform/toolbox/windows.h"
 #include "support/fake_clock.h"
 #include "ui/classlib/commands/command_table.h"
 #include "ui/classlib/commands/key_event.h"
@@ -153,6 +154,27 @@ TEST_F(DropDowns, KeysOpenAndMoveTheListAndEscapeRestoresTheStartingRow) {
     Press(*dropDown, extended_char::kUp);
     EXPECT_EQ(TextOf(Command()), "Banana");
     EXPECT_EQ(window->sent.size(), 1u) << "Return commits once";
+}
+
+// Near the bottom of the screen the list does not fit below the field, and opens above it.
+TEST_F(DropDowns, AListWithoutRoomBelowOpensAboveTheField) {
+    DropDownControl* dropDown = NewDropDown({"A", "B", "C", "D", "E", "F", "G"});
+    const auto popupTops = [&] {
+        int32_t control = 0;
+        int32_t popup = 0;
+        int32_t h = 0;
+        user::Then([&] { dropDown->GetPopup()->GetScreenOrigin(h, popup); });
+        user::HitKey(VirtualKey::Escape);
+        Press(*dropDown, extended_char::kDown);
+        dropDown->GetScreenOrigin(h, control);
+        return std::pair(control, popup);
+    };
+    const auto [control, below] = popupTops();
+    EXPECT_EQ(below, control + dropDown->GetHeight() + 2);
+    const Rect screen = TbGetGrayRgn().Bounds();
+    window->MoveTo(100, screen.bottom - 80);
+    const auto [low, above] = popupTops();
+    EXPECT_EQ(above, low - 70 - 2) << "five rows of 14 above the field";
 }
 
 TEST_F(DropDowns, LeavingTheProgramClosesThePopupAsEscapeDoes) {
