@@ -126,6 +126,17 @@ TEST_F(DropDowns, AMouseChoiceCommitsTheRowAndSendsOnce) {
     EXPECT_EQ(dropDown->GetPopup(), nullptr) << "closed";
 }
 
+TEST_F(DropDowns, ReturnTakesTheRowUnderThePointer) {
+    DropDownControl* dropDown = NewDropDown({"Apple", "Banana", "Cherry"});
+    user::Click(Arrow(*dropDown));
+    user::MoveTo(Row(*dropDown, 3));
+    user::MoveTo(Row(*dropDown, 3));
+    user::HitKey(VirtualKey::Return);
+    TakePress(*dropDown, dropDown->GetWidth() - 8, 10);
+    EXPECT_EQ(TextOf(Command()), "Cherry");
+    EXPECT_EQ(window->sent.size(), 1u);
+}
+
 TEST_F(DropDowns, APressOutsideClosesThePopupAndSendsNothing) {
     DropDownControl* dropDown = NewDropDown({"Apple", "Banana", "Cherry"});
     user::Click(Arrow(*dropDown));
