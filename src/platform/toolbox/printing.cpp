@@ -24,7 +24,7 @@ constexpr const char* kDefaultFileName = "Printout.pdf";
 
 struct PrintDocument {
     Port port;
-    PrintRecord record;
+    PrintRecordFields record;
     host::PdfDocument pdf;
     Handle page = nullptr;  // the picture the open page is recorded into
     Rect frame;             // the open page's, in the coordinates that the caller draws in
@@ -50,7 +50,7 @@ PrintDocument* DocumentOf(const Port* port) {
     return nullptr;
 }
 
-host::PaperGeometry GeometryOf(const PrintRecord& record) {
+host::PaperGeometry GeometryOf(const PrintRecordFields& record) {
     return {record.paper, {record.verticalResolution, record.horizontalResolution}};
 }
 
@@ -61,11 +61,11 @@ std::string DestinationPath() {
 
 }  // namespace
 
-PrintRecord DecodePrintRecord(ByteSpan bytes) {
+PrintRecordFields DecodePrintRecord(ByteSpan bytes) {
     std::array<uint8_t, kPrintRecordSize> whole{};
     std::copy_n(bytes.begin(), std::min(bytes.size(), whole.size()), whole.begin());
     ByteReader reader(whole, kNativeOrder);
-    PrintRecord record;
+    PrintRecordFields record;
     record.version = reader.I16();
     record.device = reader.I16();
     record.verticalResolution = reader.I16();
@@ -95,7 +95,7 @@ PrintRecord DecodePrintRecord(ByteSpan bytes) {
     return record;
 }
 
-std::array<uint8_t, kPrintRecordSize> EncodePrintRecord(const PrintRecord& record) {
+std::array<uint8_t, kPrintRecordSize> EncodePrintRecord(const PrintRecordFields& record) {
     ByteWriter writer(kNativeOrder);
     writer.I16(record.version);
     writer.I16(record.device);
@@ -128,13 +128,13 @@ std::array<uint8_t, kPrintRecordSize> EncodePrintRecord(const PrintRecord& recor
     return bytes;
 }
 
-PrintRecord ReadPrintRecord(Handle printRecord) {
+PrintRecordFields ReadPrintRecord(Handle printRecord) {
     const std::span<uint8_t> bytes = HandleBytes(printRecord);
     if (bytes.size() < kPrintRecordSize) return DefaultPrintRecord();
     return DecodePrintRecord(bytes);
 }
 
-bool WritePrintRecord(Handle printRecord, const PrintRecord& record) {
+bool WritePrintRecord(Handle printRecord, const PrintRecordFields& record) {
     if (printRecord == nullptr) return false;
     if (HandleBytes(printRecord).size() < kPrintRecordSize &&
         TbSetHandleSize(printRecord, kPrintRecordSize) != kNoError) {
@@ -144,8 +144,8 @@ bool WritePrintRecord(Handle printRecord, const PrintRecord& record) {
     return true;
 }
 
-PrintRecord DefaultPrintRecord() {
-    PrintRecord record;
+PrintRecordFields DefaultPrintRecord() {
+    PrintRecordFields record;
     record.page = record.bandPage = kLetterPage;
     record.paper = kLetterPaper;
     record.paperHeight = static_cast<int16_t>(kLetterPaper.Height() * kTwelfthsOfInchPerInch / 72);
@@ -187,8 +187,8 @@ void TbPrDefault(Handle printRecord) {
 bool TbPrValidate(Handle printRecord) {
     if (printRecord == nullptr) return false;
     const bool isWhole = HandleBytes(printRecord).size() >= kPrintRecordSize;
-    const PrintRecord before = ReadPrintRecord(printRecord);
-    PrintRecord record = before;
+    const PrintRecordFields before = ReadPrintRecord(printRecord);
+    PrintRecordFields record = before;
     const auto isResolution = [](int16_t units) {
         return units >= 72 && units <= kHighestResolution;
     };
@@ -196,7 +196,7 @@ bool TbPrValidate(Handle printRecord) {
         !record.page.IsEmpty() && record.paper.Intersection(record.page) == record.page;
     if (record.version != kPrintRecordVersion || !isResolution(record.verticalResolution) ||
         !isResolution(record.horizontalResolution) || !isPaper) {
-        const PrintRecord defaults = DefaultPrintRecord();
+        const PrintRecordFields defaults = DefaultPrintRecord();
         record = defaults;
         record.firstPage = before.firstPage;
         record.lastPage = before.lastPage;
