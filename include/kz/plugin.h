@@ -235,6 +235,25 @@ typedef void(KZ_CALL* KZWebFilterRelease)(uint8_t* replacement, int32_t length);
 typedef int32_t(KZ_CALL* KZDialogEventProcedure)(int32_t dialog, KZEventRecord* event,
                                                  const uint8_t* object, int32_t formEvent);
 
+/* The engine's conversions between values and their text, which EpGetConversionRoutines gives as
+ * encoded addresses in this order. Texts are a length byte and characters; a text that a routine
+ * writes must have room for 255 characters. The two that read text answer 1 when it parsed. */
+typedef int32_t(KZ_CALL* KZTextToDate)(const uint8_t* text, KZDate* date);
+typedef void(KZ_CALL* KZDateToText)(const KZDate* date, uint8_t* text, int16_t format);
+typedef void(KZ_CALL* KZTimeToText)(int32_t seconds, uint8_t* text, int16_t format);
+typedef int32_t(KZ_CALL* KZTextToTime)(const uint8_t* text, int32_t* seconds);
+typedef void(KZ_CALL* KZFormatNumberText)(uint8_t* text, const uint8_t* format);
+typedef void(KZ_CALL* KZFormatAlphaText)(uint8_t* text, const uint8_t* format);
+
+typedef struct KZConversionRoutines {
+    KZ_REF(void) textToDate;
+    KZ_REF(void) dateToText;
+    KZ_REF(void) timeToText;
+    KZ_REF(void) textToTime;
+    KZ_REF(void) formatNumberText;
+    KZ_REF(void) formatAlphaText;
+} KZConversionRoutines;
+
 /* A package's backup procedure, called while every other process is paused. */
 typedef void(KZ_CALL* KZBackupProcedure)(KZBackupEnvironment* environment);
 
@@ -690,6 +709,7 @@ KZ_STATIC_ASSERT(offsetof(KZBackupEnvironment, logFileName) == 178, "log name");
 KZ_STATIC_ASSERT(offsetof(KZBackupEnvironment, logState) == 222, "log state");
 KZ_STATIC_ASSERT(sizeof(KZLogEntryHeader) == 24, "log entry header size");
 KZ_STATIC_ASSERT(sizeof(KZResourceListEntry) == 32, "resource list entry size");
+KZ_STATIC_ASSERT(sizeof(KZConversionRoutines) == 24, "conversion routines size");
 KZ_STATIC_ASSERT(offsetof(KZLogEntryHeader, record) == 14, "logged record");
 #undef KZ_STATIC_ASSERT
 

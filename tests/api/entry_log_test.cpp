@@ -2,6 +2,9 @@
 // and reads the records that it holds.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "api/entry_test_block.h"
 #include "db/engine/records/current_record.h"
 #include "db/files/log/log_file.h"
@@ -183,6 +186,50 @@ TEST_F(EntryLog, TheFieldsOfALoggedRecordAreReadAsText) {
     TbDisposeHandle(copy);
     TbDisposeHandle(customer);
     TbDisposeHandle(orders);
+}
+
+std::string BackedUpLog;
+int BackupKind = -1;
+
+void KZ_CALL CopyLog(KZBackupEnvironment* environment) {
+    BackedUpLog.assign(reinterpret_cast<const char*>(environment->logFileName + 1),
+                       environment->logFileName[0]);
+    BackupKind = environment->fullBackup;
+}
+
+TEST_F(EntryLog, ANewLogBeginsWhileThePreviousOneIsPutAsideForTheBackup) {
+    Block none;
+    none->number4 = -1;
+    EXPECT_EQ(none.Call(KZEpNewLogFile), 0);
+    EXPECT_EQ(none->number4, 0);
+
+    ASSERT_EQ(OpenOrCreateLogFile("Shop.KLG"), kNoError);
+    AddRecord(kCustomers, {1, Alpha("Ada")});
+    const auto size = [](std::string_view name) {
+        std::error_code error;
+        return std::filesystem::file_size(HostPath(name), error);
+    };
+    const uintmax_t logged = size("Shop.KLG");
+    Block rotate;
+    EXPECT_EQ(rotate.Call(KZEpNewLogFile), 0);
+    EXPECT_EQ(size("Shop.KLG.2"), logged);
+    EXPECT_LT(size("Shop.KLG"), logged);
+    EXPECT_EQ(LogFilePath(), HostPath("Shop.KLG"));
+    const uintmax_t fresh = size("Shop.KLG");
+    AddRecord(kCustomers, {2, Alpha("Bob")});
+    EXPECT_GT(size("Shop.KLG"), fresh) << "changes go to the new log";
+
+    // A backup of the log alone hands the package the log that was put aside.
+    RunInProcess([] {
+        Block backup;
+        backup->reference = Ref32<void>(reinterpret_cast<void*>(&CopyLog));
+        backup->number1 = 1;
+        EXPECT_EQ(backup.Call(KZEpBackupCall), 0);
+    });
+    EXPECT_EQ(BackupKind, 0);
+    EXPECT_EQ(BackedUpLog, "Shop.KLG.2");
+    EXPECT_LT(size("Shop.KLG"), size("Shop.KLG.2"));
+    ExpectSoundDataFile();
 }
 
 TEST_F(EntryLog, APackageChoosesAnExistingLogOrANewOne) {

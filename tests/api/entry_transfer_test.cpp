@@ -7,6 +7,7 @@
 #include "api/entry_test_block.h"
 #include "db/files/form_list.h"
 #include "db/files/structure.h"
+#include "db/files/structure_file.h"
 #include "forms/runtime/form_application.h"
 #include "language/runtime/methods.h"
 #include "platform/toolbox/memory.h"
@@ -113,6 +114,47 @@ TEST_F(EntryTransfer, FindsAFormOrAMethodByItsName) {
             }
         }
     }
+}
+
+TEST_F(EntryTransfer, APackageWritesTheCommentOfAFormOrAMethod) {
+    const std::string_view note = "Doubles its parameter";
+    const Handle text = TbPtrToHand(note.data(), static_cast<int32_t>(note.size()));
+    const auto setComment = [&](int16_t kind, int32_t id) {
+        Block block;
+        block->criterionCount = kind;
+        block->number1 = id;
+        block->valueSize = static_cast<int16_t>(note.size());
+        block->valueHandle = Ref32<void>(static_cast<void*>(text));
+        return block.Call(KZEpSetFormComment);
+    };
+    // The comment comes back with the form or method that a name stands for: a marker, the length
+    // and the text, then no style.
+    const auto comment = [](std::string_view name) {
+        Block block;
+        block.SetName(name);
+        EXPECT_EQ(block.Call(KZEpFindMethodByNameEx), 0) << name;
+        const Handle data = LiveHandleFromValue(block->valueHandle.Value());
+        if (data == nullptr) return std::string("-");
+        const ByteSpan bytes = HandleBytes(data);
+        std::string shown = std::to_string(BlockAs<uint32_t>(data)[0]) + ":" +
+                            std::string(reinterpret_cast<const char*>(bytes.data()) + 8,
+                                        BlockAs<uint32_t>(data)[1]) +
+                            ":" + std::to_string(bytes.size());
+        TbDisposeHandle(data);
+        return shown;
+    };
+    EXPECT_EQ(setComment(2, ProjectMethodTable[0].codeId), 0);
+    EXPECT_EQ(comment("Twice"), "65538:Doubles its parameter:38");
+    EXPECT_EQ(setComment(1, FormId(1)), 0);
+    EXPECT_EQ(comment("People.Person"), "65536:Doubles its parameter:38");
+
+    // Neither a form nor a method: nothing is written.
+    EXPECT_EQ(setComment(1, 999), 1);
+    EXPECT_EQ(setComment(2, 999), 1);
+    EXPECT_EQ(setComment(3, FormId(1)), 1);
+    const CurrentResFileScope structure(StructureResourceFile);
+    EXPECT_EQ(ResFileGetIDList("CCHE"_code).size(), 1u);
+    TbDisposeHandle(text);
 }
 
 // The size of each resource of a transfer file by type and id, and the first bytes of one.

@@ -13,6 +13,7 @@
 #include "db/engine/records/record_buffer.h"
 #include "db/engine/table_state.h"
 #include "db/files/structure.h"
+#include "db/files/structure_editing.h"
 #include "editors/choice_lists/choice_lists.h"
 #include "editors/table_titles.h"
 #include "language/fields/field_access.h"
@@ -441,6 +442,59 @@ void EpGetFieldRelation(EntryParamBlock& block) {
     block.number3 = 0;
 }
 
+// Building a structure in a resource file of the package's, or in the structure's own, which
+// must be open; each operation writes the file before it answers.
+bool CheckStructureFile(EntryParamBlock& block) {
+    if (IsOpenResourceFile(block.table)) return true;
+    block.result = kResFileNotOpen;
+    return false;
+}
+
+// With flag1 set, a list of fields for a subtable, whose id replaces the file at 0; otherwise a
+// table, whose number does, hidden unless flag2 is set. Its window is placed at number1, number2.
+void EpStructAddTable(EntryParamBlock& block) {
+    if (!CheckStructureFile(block)) return;
+    const Point topLeft{static_cast<int16_t>(block.number2), static_cast<int16_t>(block.number1)};
+    if (block.flag1 != 0) {
+        const auto [error, id] = AddSubtableToStructure(block.table, BlockName(block), topLeft);
+        block.result = error;
+        if (!error) block.table = id;
+        return;
+    }
+    const TableVisibility visibility =
+        block.flag2 != 0 ? TableVisibility::Visible : TableVisibility::Invisible;
+    const auto [error, table] =
+        AddTableToStructure(block.table, BlockName(block), visibility, topLeft);
+    block.result = error;
+    if (!error) block.table = table;
+}
+
+// To table number1, or to the records of its subtable field at 2 when that is not 0: the field
+// named at 10 of type number2, alpha length number3 and attributes number4. 2 receives its number.
+void EpStructAddField(EntryParamBlock& block) {
+    if (!CheckStructureFile(block)) return;
+    const NewField field{.name = BlockName(block),
+                         .type = FieldType{static_cast<uint8_t>(block.number2)},
+                         .alphaLength = block.number3,
+                         .attributes = static_cast<uint16_t>(block.number4)};
+    const auto [error, number] =
+        AddFieldToStructure(block.table, block.number1, block.field, field);
+    block.result = error;
+    if (!error) block.field = number;
+}
+
+// Field number2 of table number1 relates to field number4 of table number3.
+void EpStructSetRelation(EntryParamBlock& block) {
+    if (!CheckStructureFile(block)) return;
+    block.result = SetFieldRelationInStructure(block.table, block.number1, block.number2,
+                                               block.number3, block.number4);
+}
+
+void EpStructArrangeTables(EntryParamBlock& block) {
+    if (!CheckStructureFile(block)) return;
+    block.result = ArrangeStructureTables(block.table);
+}
+
 constexpr SelectorEntry kSelectors[] = {
     {KZEpCountTables, EpCountTables},
     {KZEpCountFields, EpCountFields},
@@ -451,10 +505,10 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpFindFieldByName, EpFindFieldByName},
     {KZEpGetFieldAttributes, EpGetFieldAttributes},
     // Building a structure inside a resource file is left to the structure editor.
-    {KZEpStructAddTable, AnswerNotAvailable},
-    {KZEpStructAddField, AnswerNotAvailable},
-    {KZEpStructSetRelation, AnswerNotAvailable},
-    {KZEpStructArrangeTables, AnswerNotAvailable},
+    {KZEpStructAddTable, EpStructAddTable},
+    {KZEpStructAddField, EpStructAddField},
+    {KZEpStructSetRelation, EpStructSetRelation},
+    {KZEpStructArrangeTables, EpStructArrangeTables},
     {KZEpCheckFieldIndex, EpCheckFieldIndex},
     {KZEpVerifyFieldIndex, EpVerifyFieldIndex},
     // Of the other services, those that name tables and fields in either view.

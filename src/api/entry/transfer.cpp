@@ -1,7 +1,7 @@
 // Forms and project methods of the structure as packages see them: which changed since a time,
-// which one a name stands for, each with its comment, their export into transfer files and what
-// such a file holds. Importing them and writing comments is not offered by this engine yet, and
-// those selectors say so.
+// which one a name stands for, each with its comment, which packages may write, their export into
+// transfer files and what such a file holds. Importing them is not offered by this engine yet, and
+// that selector says so.
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -339,9 +339,81 @@ void EpListFormsOfFile(EntryParamBlock& block) {
     block.valueHandle = Ref32<void>(static_cast<void*>(comment));
 }
 
+// The comment record of a form or a method, as it is stored: a marker, the text, and the lengths
+// of its style runs and style table, which a plain text has none of. Numbers in memory order.
+constexpr uint32_t kFormCommentMarker = 0x00010000;
+constexpr uint32_t kMethodCommentMarker = 0x00010002;
+
+ByteVector EncodeComment(TransferKind kind, ByteSpan text) {
+    ByteWriter writer(kNativeOrder);
+    writer.U32(kind == TransferKind::TableForm ? kFormCommentMarker : kMethodCommentMarker);
+    writer.U32(static_cast<uint32_t>(text.size()));
+    writer.Bytes(text);
+    writer.AlignTo(2);
+    writer.U32(0);
+    writer.U32(0);
+    return writer.Take();
+}
+
+// In the current file.
+bool HasResource(FourCharCode type, int16_t id) {
+    const std::vector<ResourceId> ids = ResFileGetIDList(type);
+    return std::ranges::find(ids, id) != ids.end();
+}
+
+bool IsFormId(int16_t formId) {
+    for (TableNumber table = 1; table <= TableCount(); ++table) {
+        const auto& list = TableFields(table).formList;
+        if (list != nullptr && std::ranges::any_of(list->forms, [&](const FormListEntry& form) {
+                return form.formId == formId;
+            })) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The text at 392 and 394 as the value of a field is passed: its length, or -1 for the whole of
+// a handle of 32768 bytes or more. None for a handle that the engine did not give out or that is
+// shorter than the length.
+std::optional<ByteSpan> BlockTextValue(const EntryParamBlock& block) {
+    if (block.valueSize == 0) return ByteSpan();
+    const Handle handle = LiveHandleFromValue(block.valueHandle.Value());
+    if (handle == nullptr) return std::nullopt;
+    const int32_t size = TbGetHandleSize(handle);
+    const int32_t length = block.valueSize < 0 ? size : block.valueSize;
+    if (length > size) return std::nullopt;
+    return ByteSpan(static_cast<const uint8_t*>(*handle), static_cast<size_t>(length));
+}
+
+// The comment of form or method number 272 becomes the text; a comment that the structure cannot
+// store leaves the form or method as it was.
+void EpSetFormComment(EntryParamBlock& block) {
+    const auto kind = static_cast<TransferKind>(block.criterionCount);
+    const auto id = static_cast<int16_t>(block.number1);
+    const std::optional<ByteSpan> text = BlockTextValue(block);
+    const CurrentResFileScope structure(StructureResourceFile);
+    const bool exists = kind == TransferKind::TableForm       ? IsFormId(id)
+                        : kind == TransferKind::ProjectMethod ? HasResource(kMethodType, id)
+                                                              : false;
+    if (!text || !exists || StructureResourceFile == kNoResFile) {
+        block.result = kTransferFailed;
+        return;
+    }
+    const FourCharCode type =
+        kind == TransferKind::TableForm ? kFormCommentType : kMethodCommentType;
+    const bool hadComment = HasResource(type, id);
+    OwnedHandle comment(NewHandleFrom(EncodeComment(kind, *text)));
+    if (comment == nullptr || ResFileWriteResource(comment.get(), type, id) != kNoError ||
+        ResFileUpdateFile(StructureResourceFile) != kNoError) {
+        if (!hadComment) ResFileRemoveResourceById(type, id);
+        block.result = kTransferFailed;
+    }
+}
+
 constexpr SelectorEntry kSelectors[] = {
     {KZEpListFormResources, EpListFormResources},   {KZEpExportForms, EpExportForms},
-    {KZEpImportForms, AnswerNotAvailable},          {KZEpSetFormComment, AnswerNotAvailable},
+    {KZEpImportForms, AnswerNotAvailable},          {KZEpSetFormComment, EpSetFormComment},
     {KZEpListFormsOfFile, EpListFormsOfFile},       {KZEpFindMethodByName, EpFindMethodByName},
     {KZEpFindMethodByNameEx, EpFindMethodByNameEx},
 };

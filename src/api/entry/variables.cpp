@@ -347,6 +347,63 @@ void EpCompareText(EntryParamBlock& block) {
     block.number1 = ComparisonAnswer(CompareTextCollated(*first, *second, mode));
 }
 
+// The conversions that packages call directly, with the engine's texts as they lie in the
+// package's memory.
+PStringView CountedText(const uint8_t* text) {
+    return PStringView(std::string_view(reinterpret_cast<const char*>(text + 1), text[0]));
+}
+
+PStringRef CountedTarget(uint8_t* text) {
+    return PStringRef(text, kMaxPStringLength);
+}
+
+int32_t KZ_CALL PackageTextToDate(const uint8_t* text, KZDate* date) {
+    Date parsed;
+    if (!TextToDate(CountedText(text), parsed)) return 0;
+    *date = {parsed.day, parsed.month, parsed.year};
+    return 1;
+}
+
+void KZ_CALL PackageDateToText(const KZDate* date, uint8_t* text, int16_t format) {
+    DateToText(Date{date->day, date->month, date->year}, CountedTarget(text), format);
+}
+
+void KZ_CALL PackageTimeToText(int32_t seconds, uint8_t* text, int16_t format) {
+    TimeToText(seconds, CountedTarget(text), format);
+}
+
+int32_t KZ_CALL PackageTextToTime(const uint8_t* text, int32_t* seconds) {
+    return TextToTime(CountedText(text), *seconds) ? 1 : 0;
+}
+
+void KZ_CALL PackageFormatNumberText(uint8_t* text, const uint8_t* format) {
+    FormatNumberText(CountedTarget(text), CountedText(format));
+}
+
+void KZ_CALL PackageFormatAlphaText(uint8_t* text, const uint8_t* format) {
+    FormatAlphaText(CountedTarget(text), CountedText(format));
+}
+
+template <typename Routine>
+Ref32<void> RoutineSlot(Routine routine) {
+    return Ref32<void>(reinterpret_cast<void*>(routine));
+}
+
+// Into the table at the address in number1, which the engine cannot confirm.
+void EpGetConversionRoutines(EntryParamBlock& block) {
+    auto* table = static_cast<KZConversionRoutines*>(Ref32<void>::FromValue(block.number1).Get());
+    if (table == nullptr) {
+        block.result = kBadParameter;
+        return;
+    }
+    *table = {.textToDate = RoutineSlot<KZTextToDate>(PackageTextToDate),
+              .dateToText = RoutineSlot<KZDateToText>(PackageDateToText),
+              .timeToText = RoutineSlot<KZTimeToText>(PackageTimeToText),
+              .textToTime = RoutineSlot<KZTextToTime>(PackageTextToTime),
+              .formatNumberText = RoutineSlot<KZFormatNumberText>(PackageFormatNumberText),
+              .formatAlphaText = RoutineSlot<KZFormatAlphaText>(PackageFormatAlphaText)};
+}
+
 // Text between the engine's characters and the platform's 16-bit ones, which are those of
 // Unicode in the processor's byte order. A character that the engine's set lacks becomes '?'.
 constexpr ResultCode kConversionFailed = -1;
@@ -494,7 +551,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpSwapTokenizedCode, EpSwapTokenizedCode},
     {KZEpFormatSourceTextInPlace, EpFormatSourceTextInPlace},
     // The conversion routines are the engine's own functions, which a package cannot call.
-    {KZEpGetConversionRoutines, AnswerNotAvailable},
+    {KZEpGetConversionRoutines, EpGetConversionRoutines},
     {KZEpConvertText, EpConvertText},
 };
 

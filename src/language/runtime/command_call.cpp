@@ -13,7 +13,7 @@
 namespace kz {
 namespace {
 
-ParameterForms FormsOfValue(ValueType type) {
+constexpr ParameterForms FormsOfType(ValueType type) {
     if (IsQuantityType(type)) return accepts::kNumber | accepts::kTime;
     if (IsTextType(type)) return accepts::kText;
     switch (type) {
@@ -24,6 +24,21 @@ ParameterForms FormsOfValue(ValueType type) {
         case ValueType::Pointer: return accepts::kPointer;
         default: return accepts::kUndefined;
     }
+}
+
+// Every parameter of every command is looked up here, so the types are a table.
+constexpr size_t kTypesInTable = 32;
+constexpr auto kFormsOfTypes = [] {
+    std::array<ParameterForms, kTypesInTable> forms{};
+    for (size_t type = 0; type < forms.size(); ++type) {
+        forms[type] = FormsOfType(static_cast<ValueType>(type));
+    }
+    return forms;
+}();
+
+ParameterForms FormsOfValue(ValueType type) {
+    const auto index = static_cast<size_t>(type);
+    return index < kTypesInTable ? kFormsOfTypes[index] : accepts::kUndefined;
 }
 
 // The form in which the parameter is taken without being evaluated.
@@ -54,10 +69,15 @@ bool DescribeReference(Reference& reference, CommandParameter& parameter) {
     return complete.table != 0;
 }
 
+CommandParameter ValueParameter(const Argument& argument, const ValueCell* value) {
+    return {.kind = ParameterKind::Value,
+            .marker = argument.marker,
+            .value = value,
+            .formula = argument.code.IsEmpty() ? nullptr : &argument.code};
+}
+
 bool Describe(const Frame& frame, const Argument& argument, CommandParameter& parameter) {
-    parameter = {.kind = ParameterKind::Value,
-                 .marker = argument.marker,
-                 .formula = argument.code.IsEmpty() ? nullptr : &argument.code};
+    parameter = ValueParameter(argument, nullptr);
     switch (argument.form) {
         case Argument::Form::Marker: parameter.kind = ParameterKind::Marker; break;
         case Argument::Form::Formula: parameter.kind = ParameterKind::Formula; break;
@@ -114,15 +134,20 @@ public:
     std::optional<SyntaxError> Match(CommandParameter& parameter) {
         const ParameterRule* refusing = nullptr;
         for (size_t tried = 0; tried < rules_.size() && ErrorVariable == 0; ++tried) {
-            if (next_ == rules_.end())
-                next_ = std::ranges::find_if(rules_, &ParameterRule::startsRepeat);
-            if (next_ == rules_.end()) break;
-            const ParameterRule& rule = *next_++;
-            if (Takes(rule, parameter)) return std::nullopt;
-            if (refusing == nullptr || !rule.optional) refusing = &rule;
-            if (!rule.optional) break;
+            const ParameterRule* rule = Next();
+            if (rule == nullptr) break;
+            if (Takes(*rule, parameter)) return std::nullopt;
+            if (refusing == nullptr || !rule->optional) refusing = rule;
+            if (!rule->optional) break;
         }
         return refusing ? MismatchError(*refusing, parameter) : SyntaxError::TooManyParameters;
+    }
+
+    // The rule that a parameter tries next; null when none is left and nothing repeats.
+    const ParameterRule* Next() {
+        if (next_ == rules_.end())
+            next_ = std::ranges::find_if(rules_, &ParameterRule::startsRepeat);
+        return next_ == rules_.end() ? nullptr : &*next_++;
     }
 
     bool MayEnd() const {
@@ -142,6 +167,38 @@ bool Refuse(SyntaxError error, const Call& call, size_t index) {
     const std::string_view name = GetCommandName(std::abs(call.number));
     RaiseSyntaxError(error, std::string(name) + " #" + std::to_string(index + 1));
     return false;
+}
+
+// The way of most calls, which the general one would go with the same outcome. False, with
+// nothing raised, where the general way must decide.
+bool TakeQuickly(const Frame& frame, const Call& call, std::span<CommandParameter> parameters) {
+    if (call.quickForms.size() != parameters.size()) return false;
+    for (size_t index = 0; index < parameters.size(); ++index) {
+        const Argument& argument = call.arguments[index];
+        const ValueCell& value = frame.Cell(argument.value);
+        if ((call.quickForms[index] & FormsOfValue(value.type)) == 0 || value.IsArray()) {
+            return false;
+        }
+        CommandParameter& parameter = parameters[index];
+        parameter.kind = ParameterKind::Value;
+        parameter.marker = argument.marker;
+        parameter.value = &value;
+        parameter.copy = nullptr;
+        parameter.reference = nullptr;
+        parameter.formula = argument.code.IsEmpty() ? nullptr : &argument.code;
+    }
+    return true;
+}
+
+// Out of line, so that the quick way is short.
+[[gnu::noinline]] bool CheckSyntax(const Frame& frame, const Call& call,
+                                   std::span<CommandParameter> parameters) {
+    RuleCursor rules(call.signature.parameters);
+    for (size_t index = 0; index < parameters.size(); ++index) {
+        if (!Describe(frame, call.arguments[index], parameters[index])) return false;
+        if (const auto error = rules.Match(parameters[index])) return Refuse(*error, call, index);
+    }
+    return rules.MayEnd() || Refuse(SyntaxError::MissingParameter, call, parameters.size());
 }
 
 // The handle of the text that the cell held, which the cell gives up.
@@ -177,12 +234,19 @@ KZ_SWITCHED_GLOBAL(CurrentCommandYield, Cleared);
 void (*CommandRunner)(const CommandFrame& frame) = CommandDispatcher;
 
 bool CommandSyntax(const Frame& frame, const Call& call, std::span<CommandParameter> parameters) {
+    return (!parameters.empty() && TakeQuickly(frame, call, parameters)) ||
+           CheckSyntax(frame, call, parameters);
+}
+
+std::vector<ParameterForms> QuickParameterForms(const Call& call) {
     RuleCursor rules(call.signature.parameters);
-    for (size_t index = 0; index < parameters.size(); ++index) {
-        if (!Describe(frame, call.arguments[index], parameters[index])) return false;
-        if (const auto error = rules.Match(parameters[index])) return Refuse(*error, call, index);
+    std::vector<ParameterForms> forms;
+    for (const Argument& argument : call.arguments) {
+        const ParameterRule* rule = rules.Next();
+        if (argument.form != Argument::Form::Value || rule == nullptr) return {};
+        forms.push_back(rule->forms);
     }
-    return rules.MayEnd() || Refuse(SyntaxError::MissingParameter, call, parameters.size());
+    return rules.MayEnd() ? forms : std::vector<ParameterForms>();
 }
 
 void CallCommand(const Frame& frame, const Call& call, ValueCell& result) {

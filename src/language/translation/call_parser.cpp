@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "api/package_routines.h"
+#include "language/runtime/command_call.h"
 #include "language/runtime/methods.h"
 #include "language/translation/line_parser.h"
 
@@ -74,6 +75,7 @@ LineParser::Term LineParser::ParseCall(Opcode opcode, Call call, const Token& na
         ParseArguments(call, changesLocals);
     }
     if (changesLocals) ++callsChangingLocals_;
+    if (opcode != Opcode::CallMethod) call.quickForms = QuickParameterForms(call);
     call.isStatement = EndsStatement(start);
     if (!call.isStatement && !call.signature.hasResult) Fail(SyntaxError::NoResult, name);
 

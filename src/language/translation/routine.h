@@ -130,6 +130,10 @@ struct Call {
     CommandSignature signature;
     std::vector<Argument> arguments;
     bool isStatement = false;
+    // For each argument, the forms of the rule that it meets first. Filled when every argument is a
+    // value and the rules, so met, take them all; a call whose values have those forms then needs
+    // no further check of its signature.
+    std::vector<ParameterForms> quickForms;
 };
 
 enum class RoutineKind : uint8_t { Method, Expression, Statement };

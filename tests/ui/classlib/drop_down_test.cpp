@@ -8,6 +8,7 @@
 #include "foundation/classlib/arrays/object_array.h"
 #include "foundation/classlib/keys/key_tables.h"
 #include "support/fake_clock.h"
+#include "ui/classlib/commands/command_table.h"
 #include "ui/classlib/commands/key_event.h"
 #include "ui/classlib/controls/control_resources.h"
 #include "ui/classlib/controls/lists/drop_down_control.h"
@@ -163,6 +164,42 @@ TEST_F(DropDowns, ARejectedCommitKeepsTheFocusOnEveryTry) {
     EXPECT_TRUE(dropDown->CanLoseFocus());
     EXPECT_TRUE(dropDown->CanLoseFocus()) << "committed once";
     EXPECT_EQ(window->sent.size(), 3u);
+}
+
+TEST_F(DropDowns, AnEditableListTakesTypedTextAndTypingSelectsTheFirstMatchingRow) {
+    DropDownControl* dropDown = NewDropDown({"Cherry", "Apple", "Banana"}, kSorted | 0x80);
+    ASSERT_TRUE(dropDown->RequestFocus());
+    ASSERT_NE(dropDown->GetEditor(), nullptr);
+    int32_t rowWhileTyping = 0;
+    user::Type("ba");
+    user::Then([&] { rowWhileTyping = Choices().GetCurrent(); });
+    user::HitKey(VirtualKey::Escape);
+    Press(*dropDown, extended_char::kDown);
+    EXPECT_EQ(rowWhileTyping, 2) << "Banana begins with what was typed";
+    EXPECT_TRUE(window->sent.empty());
+
+    // The typed text stays after Escape; select all reaches the editor and Kiwi replaces it.
+    EXPECT_TRUE(dropDown->HandleMessage(nullptr, CommandTable::kSelectAll, 0));
+    for (const char character : std::string("Kiwi")) {
+        const char16_t typed = static_cast<char16_t>(character);
+        static_cast<void>(dropDown->HandleKey(KeyEvent(typed, 0, KeyModifiers::None)));
+    }
+    EXPECT_FALSE(dropDown->HandleKey(KeyEvent(0, extended_char::kTab, KeyModifiers::None)))
+        << "Tab commits and lets the focus move on";
+    EXPECT_EQ(TextOf(Command()), "Kiwi");
+    ASSERT_EQ(window->sent.size(), 1u);
+    EXPECT_TRUE(dropDown->CanLoseFocus()) << "committed once";
+    EXPECT_EQ(window->sent.size(), 1u);
+}
+
+TEST_F(DropDowns, ARejectedTypedTextComesBackAndKeepsTheFocus) {
+    DropDownControl* dropDown = NewDropDown({"Cherry", "Apple"}, 0x80);
+    ASSERT_TRUE(dropDown->RequestFocus());
+    static_cast<void>(dropDown->HandleKey(KeyEvent(u'Z', 0, KeyModifiers::None)));
+    window->acceptCommands = false;
+    EXPECT_FALSE(dropDown->CanLoseFocus());
+    EXPECT_FALSE(dropDown->CanLoseFocus()) << "and again";
+    EXPECT_EQ(TextOf(Command()), "Cherry");
 }
 
 // The popup's list alone, in a scroller of three rows.

@@ -175,6 +175,7 @@ void HandleKey(FormWindow& window, FormEventContext& context) {
         return;
     }
     const ObjectWorkScope scope(window);
+    if (IsUntypableKey(context.event)) return TellOfUntypableKey(context);
     HandleFormKey(context);
 }
 

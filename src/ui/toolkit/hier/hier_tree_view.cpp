@@ -223,7 +223,7 @@ void HierTreeView::Draw(bool) {
     if (DrawingAllowed()) Send(Message::Paint);
 }
 
-void HierTreeView::RevealItem(HierItemId item, bool) {
+void HierTreeView::RevealItem(HierItemId item, RevealThen) {
     Send(tm::kEnsureVisible, 0, ToControl(item));
 }
 

@@ -18,7 +18,7 @@ public:
                           const HierItemInfo& info) override;
     void SetFrame(const Rect& frame) override;
     void Draw(bool withScrollBar) override;
-    void RevealItem(HierItemId item, bool edit) override;
+    void RevealItem(HierItemId item, RevealThen then) override;
     int32_t CountItems() override;
     bool Click(Point point, uint16_t modifiers, bool& dragStarted) override;
     HierItemId GetRelatedItem(HierItemId item, HierRelation relation) override;
