@@ -235,6 +235,37 @@ typedef void(KZ_CALL* KZWebFilterRelease)(uint8_t* replacement, int32_t length);
 typedef int32_t(KZ_CALL* KZDialogEventProcedure)(int32_t dialog, KZEventRecord* event,
                                                  const uint8_t* object, int32_t formEvent);
 
+/* The engine's conversions between values and their text, which EpGetConversionRoutines gives as
+ * encoded addresses in this order. Texts are a length byte and characters; a text that a routine
+ * writes must have room for 255 characters. The two that read text answer 1 when it parsed. */
+typedef int32_t(KZ_CALL* KZTextToDate)(const uint8_t* text, KZDate* date);
+typedef void(KZ_CALL* KZDateToText)(const KZDate* date, uint8_t* text, int16_t format);
+typedef void(KZ_CALL* KZTimeToText)(int32_t seconds, uint8_t* text, int16_t format);
+typedef int32_t(KZ_CALL* KZTextToTime)(const uint8_t* text, int32_t* seconds);
+typedef void(KZ_CALL* KZFormatNumberText)(uint8_t* text, const uint8_t* format);
+typedef void(KZ_CALL* KZFormatAlphaText)(uint8_t* text, const uint8_t* format);
+
+typedef struct KZConversionRoutines {
+    KZ_REF(void) textToDate;
+    KZ_REF(void) dateToText;
+    KZ_REF(void) timeToText;
+    KZ_REF(void) textToTime;
+    KZ_REF(void) formatNumberText;
+    KZ_REF(void) formatAlphaText;
+} KZConversionRoutines;
+
+/* A transport for the web server in place of its network components. Each status word is preset
+ * to 1; the package sets it to 0 on success or to an error, at once or later, while the server
+ * waits. A read may answer 1024 for success; the size word holds the room on entry and the bytes
+ * read on return. */
+typedef void(KZ_CALL* KZTransportAccept)(int32_t* status, int32_t* connection);
+typedef void(KZ_CALL* KZTransportClose)(int32_t connection, int32_t* status);
+typedef void(KZ_CALL* KZTransportReceive)(int32_t connection, uint8_t* buffer, int32_t* size,
+                                          int32_t* status);
+typedef void(KZ_CALL* KZTransportSend)(int32_t connection, const uint8_t* bytes, int32_t length,
+                                       int32_t* status);
+typedef void(KZ_CALL* KZTransportIdle)(void);
+
 /* A package's backup procedure, called while every other process is paused. */
 typedef void(KZ_CALL* KZBackupProcedure)(KZBackupEnvironment* environment);
 
@@ -690,6 +721,7 @@ KZ_STATIC_ASSERT(offsetof(KZBackupEnvironment, logFileName) == 178, "log name");
 KZ_STATIC_ASSERT(offsetof(KZBackupEnvironment, logState) == 222, "log state");
 KZ_STATIC_ASSERT(sizeof(KZLogEntryHeader) == 24, "log entry header size");
 KZ_STATIC_ASSERT(sizeof(KZResourceListEntry) == 32, "resource list entry size");
+KZ_STATIC_ASSERT(sizeof(KZConversionRoutines) == 24, "conversion routines size");
 KZ_STATIC_ASSERT(offsetof(KZLogEntryHeader, record) == 14, "logged record");
 #undef KZ_STATIC_ASSERT
 

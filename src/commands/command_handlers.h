@@ -40,6 +40,9 @@ std::span<const CommandHandlerEntry> SelectionArrayCommandHandlers();
 std::span<const CommandHandlerEntry> SubrecordCommandHandlers();
 std::span<const CommandHandlerEntry> DataEntryCommandHandlers();
 
+// Printing records through forms, page breaks and subtotals.
+std::span<const CommandHandlerEntry> PrintCommandHandlers();
+
 // Documents, resources, BLOBs, the channel, processes and the engine.
 std::span<const CommandHandlerEntry> DocumentCommandHandlers();
 std::span<const CommandHandlerEntry> SystemCommandHandlers();

@@ -57,7 +57,7 @@ HandlerTable BuildHandlerTable() {
          {TableStateCommandHandlers(), StatisticsCommandHandlers(), SortCommandHandlers(),
           QueryCommandHandlers(), RecordCommandHandlers(), RelationCommandHandlers(),
           SetCommandHandlers(), SelectionArrayCommandHandlers(), SubrecordCommandHandlers(),
-          DataEntryCommandHandlers()}) {
+          DataEntryCommandHandlers(), PrintCommandHandlers()}) {
         for (const auto& [command, run] : handlers) table[SlotOf(command)] = run;
     }
     for (const auto handlers :

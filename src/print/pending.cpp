@@ -6,13 +6,6 @@
 
 namespace kz {
 
-void EndProcessPrinting() {}
-
-// Nothing prints yet, so no process owns the print session.
-ProcessNumber PrintingOwner() {
-    return 0;
-}
-
 // There is no printer: the user is told so, and the caller sees the same code.
 ResultCode PrintFormDetail(TableNumber, int16_t) {
     RaiseNotAvailable();
@@ -23,11 +16,6 @@ ResultCode UseFormPageSetup(TableNumber, int16_t) {
     return kNotAvailable;
 }
 void ReleasePrintGlobals() {}
-
-// Nothing prints records here yet.
-bool PrintsRecordsWithBreaks() {
-    return false;
-}
 
 // Buttons are printed as they are shown until printing has a setting for it.
 bool PrintsFormsWithoutButtons() {

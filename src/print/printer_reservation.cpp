@@ -39,8 +39,8 @@ ProcessNumber ReservePrinter() {
     return before;
 }
 
-void ReleasePrinter() {
-    if (PrinterHolder() == CurrentProcessNumber) Held = {};
+void ForgetPrinterHolder() {
+    Held = {};
 }
 
 }  // namespace kz

@@ -17,8 +17,11 @@ ProcessNumber ReservePrinter();
 // Holds it for the running process when it is free, and answers 0; otherwise answers the process
 // that holds it, which may be the running one, and does nothing. Does not yield.
 ProcessNumber TryReservePrinter();
-// Frees it when the running process holds it. Does not yield.
+// Frees it when the running process holds it, closing the printing manager that OpenPrinting
+// opened for it (print_job.h). Does not yield.
 void ReleasePrinter();
+// Frees it without more ado. Does not yield.
+void ForgetPrinterHolder();
 
 // How deeply packages have nested their printing; they count it up and down themselves.
 inline int32_t PrintNesting = 0;

@@ -12,6 +12,7 @@
 #include "db/engine/table_state.h"
 #include "editors/table_titles.h"
 #include "platform/toolbox/memory.h"
+#include "support/application_text.h"
 #include "support/database_fixture.h"
 
 namespace kz::test {
@@ -23,8 +24,19 @@ protected:
 
     EntryFields() {
         InitTableTitles();
-        TableFields(people).Field(kName).alphaLength = 6;
-        OpenData();
+        EXPECT_EQ(OpenTables(R"(  - name: People
+    fields:
+      - {name: Name, type: alpha, length: 6}
+      - {name: Notes, type: text}
+      - {name: Age, type: longint}
+      - {name: Data, type: blob}
+      - {name: When, type: date}
+      - name: Lines
+        type: subtable
+        fields: [{name: Item, type: alpha, length: 80}, {name: Count, type: integer}]
+  - {name: Towns, fields: [{name: Town, type: alpha, length: 80}]}
+)"),
+                  "");
         AddRecord(people, {Alpha("Ada"), Alpha("first"), 36});
         LoadRecord(0, people);
     }
@@ -48,17 +60,8 @@ protected:
         return block;
     }
 
-    const TableNumber people =
-        DefineTable("People", {{"Name", FieldType::Alpha},
-                               {"Notes", FieldType::Text},
-                               {"Age", FieldType::Longint},
-                               {"Data", FieldType::Blob},
-                               {"When", FieldType::Date},
-                               {"Lines",
-                                FieldType::Subtable,
-                                0,
-                                {{"Item", FieldType::Alpha}, {"Count", FieldType::Integer}}}});
-    const TableNumber towns = DefineTable("Towns", {{"Town", FieldType::Alpha}});
+    const TableNumber people = 1;
+    const TableNumber towns = 2;
 };
 
 TEST_F(EntryFields, DescribesTheStructureInEitherView) {

@@ -2,13 +2,18 @@
 // and reads the records that it holds.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "api/entry_test_block.h"
 #include "db/engine/records/current_record.h"
 #include "db/files/log/log_file.h"
 #include "db/files/structure_file.h"
 #include "platform/result_code.h"
 #include "platform/toolbox/memory.h"
+#include "support/application_text.h"
 #include "support/structure_fixture.h"
+#include "support/test_folders.h"
 
 namespace kz::test {
 namespace {
@@ -19,7 +24,20 @@ constexpr TableNumber kOrders = 2;
 class EntryLog : public StructureTest {
 protected:
     EntryLog() {
-        BuildShop();
+        const std::filesystem::path source = ScratchFolder() / "shop source";
+        WriteApplicationFiles({{"application.yaml", R"(tables:
+  - name: Customers
+    fields: [{name: Id, type: longint, unique: true}, {name: Name, type: alpha, length: 40}]
+  - name: Orders
+    fields:
+      - {name: Customer, type: longint, relation: {table: Customers, field: Id}}
+      - name: Lines
+        type: subtable
+        fields: [{name: Item, type: alpha}, {name: Quantity, type: integer}]
+      - {name: Notes, type: text}
+)"}},
+                              source);
+        EXPECT_EQ(CompileApplicationFolder(source, HostPath("Shop.KZB")), "");
         EXPECT_EQ(Open(), std::nullopt);
     }
 
@@ -183,6 +201,50 @@ TEST_F(EntryLog, TheFieldsOfALoggedRecordAreReadAsText) {
     TbDisposeHandle(copy);
     TbDisposeHandle(customer);
     TbDisposeHandle(orders);
+}
+
+std::string BackedUpLog;
+int BackupKind = -1;
+
+void KZ_CALL CopyLog(KZBackupEnvironment* environment) {
+    BackedUpLog.assign(reinterpret_cast<const char*>(environment->logFileName + 1),
+                       environment->logFileName[0]);
+    BackupKind = environment->fullBackup;
+}
+
+TEST_F(EntryLog, ANewLogBeginsWhileThePreviousOneIsPutAsideForTheBackup) {
+    Block none;
+    none->number4 = -1;
+    EXPECT_EQ(none.Call(KZEpNewLogFile), 0);
+    EXPECT_EQ(none->number4, 0);
+
+    ASSERT_EQ(OpenOrCreateLogFile("Shop.KLG"), kNoError);
+    AddRecord(kCustomers, {1, Alpha("Ada")});
+    const auto size = [](std::string_view name) {
+        std::error_code error;
+        return std::filesystem::file_size(HostPath(name), error);
+    };
+    const uintmax_t logged = size("Shop.KLG");
+    Block rotate;
+    EXPECT_EQ(rotate.Call(KZEpNewLogFile), 0);
+    EXPECT_EQ(size("Shop.KLG.2"), logged);
+    EXPECT_LT(size("Shop.KLG"), logged);
+    EXPECT_EQ(LogFilePath(), HostPath("Shop.KLG"));
+    const uintmax_t fresh = size("Shop.KLG");
+    AddRecord(kCustomers, {2, Alpha("Bob")});
+    EXPECT_GT(size("Shop.KLG"), fresh) << "changes go to the new log";
+
+    // A backup of the log alone hands the package the log that was put aside.
+    RunInProcess([] {
+        Block backup;
+        backup->reference = Ref32<void>(reinterpret_cast<void*>(&CopyLog));
+        backup->number1 = 1;
+        EXPECT_EQ(backup.Call(KZEpBackupCall), 0);
+    });
+    EXPECT_EQ(BackupKind, 0);
+    EXPECT_EQ(BackedUpLog, "Shop.KLG.2");
+    EXPECT_LT(size("Shop.KLG"), size("Shop.KLG.2"));
+    ExpectSoundDataFile();
 }
 
 TEST_F(EntryLog, APackageChoosesAnExistingLogOrANewOne) {

@@ -14,6 +14,7 @@
 #include "language/errors.h"
 #include "platform/toolbox/memory.h"
 #include "shell/processes/process_record.h"
+#include "support/application_text.h"
 #include "support/database_fixture.h"
 #include "web/server/web_settings.h"
 
@@ -34,8 +35,8 @@ TEST(EntryPointFrameTest, UnknownSelectorsAnswerMinusOneAndTouchOnlyTheFrameByte
 }
 
 TEST(EntryPointFrameTest, FamiliesNotOfferedSayNotAvailable) {
-    for (const int32_t selector : std::initializer_list<int32_t>{
-             KZEpGetConversionRoutines, KZEpDialogBindAreaProc, -KZEpStructAddTable}) {
+    for (const int32_t selector :
+         std::initializer_list<int32_t>{KZEpGetLogHeader, KZEpDialogBindAreaProc, -KZEpQuit}) {
         Block block;
         EXPECT_EQ(block.Call(selector), KZResultNotAvailable) << selector;
     }
@@ -75,7 +76,9 @@ protected:
     enum : FieldNumber { kName = 1, kAge };
 
     EntryRecords() {
-        OpenData();
+        EXPECT_EQ(OpenTables("  - {name: People, fields: [{name: Name, type: alpha}, {name: Age, "
+                             "type: longint}]}\n"),
+                  "");
         for (const auto& [name, age] : {std::pair("Ada", 36), {"Bob", 25}, {"Cy", 51}}) {
             AddRecord(people, {Alpha(name), age});
         }
@@ -103,8 +106,7 @@ protected:
         return block;
     }
 
-    const TableNumber people =
-        DefineTable("People", {{"Name", FieldType::Alpha}, {"Age", FieldType::Longint}});
+    const TableNumber people = 1;
 };
 
 // Packages call with positive selectors and the bridge with negative ones; only 16 bits count.

@@ -1,10 +1,14 @@
 // The resource selectors, on the structure's own resource file.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "api/entry_test_block.h"
 #include "db/files/structure_file.h"
 #include "forms/runtime/form_application.h"
+#include "platform/toolbox/files.h"
 #include "platform/toolbox/memory.h"
+#include "platform/toolbox/resources.h"
 #include "shell/resources/res_file.h"
 
 namespace kz::test {
@@ -91,6 +95,41 @@ TEST_F(EntryResources, APackageKeepsResourcesOfItsOwnInTheStructure) {
     EXPECT_EQ(remove->number2, id);
     EXPECT_EQ(count.Call(KZEpCountResources), 0);
     EXPECT_EQ(count->number3, 0);
+}
+
+TEST_F(EntryResources, APackageOpensAFileOfItsOwnOnlyWithItsCompanion) {
+    for (const char* name : {"Pack.KZR", "Lone.KZR"}) {
+        const ResFileRef made = ResFileCreate(name, 0, "KZ06"_code, "PKGf"_code);
+        ASSERT_NE(made, kNoResFile);
+        ASSERT_EQ(ResFileCloseFile(made), kNoError);
+    }
+    TbCreateResFile("Pack.RSR");
+    const ResFileRef current = ResFileGetCurrent();
+    const int open = ResFileOpenCount();
+    const auto openFile = [](const char* path) {
+        Block block;
+        block->reference = Ref32<void>(static_cast<void*>(const_cast<char*>(path)));
+        block->flag1 = 3;  // reading and writing
+        const int16_t result = block.Call(KZEpOpenResourceFile);
+        return std::tuple(result, block->table, block->field);
+    };
+    const auto [result, own, companion] = openFile("Pack.KZR");
+    EXPECT_EQ(result, 0);
+    ASSERT_GT(own, 0);
+    EXPECT_NE(companion, kNoResourceFile);
+    EXPECT_EQ(ResFileGetCurrent(), current);
+    Block close;
+    close->table = own;
+    EXPECT_EQ(close.Call(KZEpCloseResourceFile), 0);
+    TbCloseResFile(companion);
+
+    const auto [lone, loneOwn, loneCompanion] = openFile("Lone.KZR");
+    EXPECT_NE(lone, 0);
+    EXPECT_EQ(loneOwn, -1);
+    EXPECT_EQ(loneCompanion, -1);
+    EXPECT_EQ(ResFileOpenCount(), open) << "nothing stays open";
+    EXPECT_NE(std::get<0>(openFile("Absent.KZR")), 0);
+    EXPECT_EQ(ResFileOpenCount(), open);
 }
 
 TEST_F(EntryResources, AFileThatIsNotOpenOrAHandleThatIsNoResourceChangesNothing) {

@@ -7,6 +7,7 @@
 #include "api/entry_test_block.h"
 #include "db/files/form_list.h"
 #include "db/files/structure.h"
+#include "db/files/structure_file.h"
 #include "forms/runtime/form_application.h"
 #include "language/runtime/methods.h"
 #include "platform/toolbox/memory.h"
@@ -115,6 +116,47 @@ TEST_F(EntryTransfer, FindsAFormOrAMethodByItsName) {
     }
 }
 
+TEST_F(EntryTransfer, APackageWritesTheCommentOfAFormOrAMethod) {
+    const std::string_view note = "Doubles its parameter";
+    const Handle text = TbPtrToHand(note.data(), static_cast<int32_t>(note.size()));
+    const auto setComment = [&](int16_t kind, int32_t id) {
+        Block block;
+        block->criterionCount = kind;
+        block->number1 = id;
+        block->valueSize = static_cast<int16_t>(note.size());
+        block->valueHandle = Ref32<void>(static_cast<void*>(text));
+        return block.Call(KZEpSetFormComment);
+    };
+    // The comment comes back with the form or method that a name stands for: a marker, the length
+    // and the text, then no style.
+    const auto comment = [](std::string_view name) {
+        Block block;
+        block.SetName(name);
+        EXPECT_EQ(block.Call(KZEpFindMethodByNameEx), 0) << name;
+        const Handle data = LiveHandleFromValue(block->valueHandle.Value());
+        if (data == nullptr) return std::string("-");
+        const ByteSpan bytes = HandleBytes(data);
+        std::string shown = std::to_string(BlockAs<uint32_t>(data)[0]) + ":" +
+                            std::string(reinterpret_cast<const char*>(bytes.data()) + 8,
+                                        BlockAs<uint32_t>(data)[1]) +
+                            ":" + std::to_string(bytes.size());
+        TbDisposeHandle(data);
+        return shown;
+    };
+    EXPECT_EQ(setComment(2, ProjectMethodTable[0].codeId), 0);
+    EXPECT_EQ(comment("Twice"), "65538:Doubles its parameter:38");
+    EXPECT_EQ(setComment(1, FormId(1)), 0);
+    EXPECT_EQ(comment("People.Person"), "65536:Doubles its parameter:38");
+
+    // Neither a form nor a method: nothing is written.
+    EXPECT_EQ(setComment(1, 999), 1);
+    EXPECT_EQ(setComment(2, 999), 1);
+    EXPECT_EQ(setComment(3, FormId(1)), 1);
+    const CurrentResFileScope structure(StructureResourceFile);
+    EXPECT_EQ(ResFileGetIDList("CCHE"_code).size(), 1u);
+    TbDisposeHandle(text);
+}
+
 // The size of each resource of a transfer file by type and id, and the first bytes of one.
 struct TransferFile {
     explicit TransferFile(PStringView name) : file(ResFileOpen(name, 0, ResFileSharing::Shared)) {}
@@ -133,6 +175,41 @@ struct TransferFile {
     }
     ResFileRef file;
 };
+
+// What is exported comes back in beside what is there: a method whose id is taken gets a new one,
+// a form a new id in its table's list.
+TEST_F(EntryTransfer, ImportsWhatWasExportedBesideWhatIsThere) {
+    const auto transfer = [](int32_t selector, int16_t kind, int32_t id, std::string_view file) {
+        Block block;
+        block->criterionCount = kind;
+        block->number1 = id;
+        block.SetName(file);
+        return block.Call(selector);
+    };
+    const int16_t twice = ProjectMethodTable[0].codeId;
+    ASSERT_EQ(transfer(KZEpExportForms, 2, twice, "Twice.KZTR"), 0);
+    ASSERT_EQ(transfer(KZEpExportForms, 1, FormId(1), "Person.KZTR"), 0);
+
+    EXPECT_EQ(transfer(KZEpImportForms, 0, 0, "Twice.KZTR"), 0);
+    ASSERT_EQ(ProjectMethodTable.size(), 2u);
+    EXPECT_EQ(ProjectMethodTable[1].name.View(), "Twice");
+    EXPECT_NE(ProjectMethodTable[1].codeId, twice);
+    EXPECT_TRUE(LoadMethodCode(ProjectMethodTable[1].codeId).has_value());
+
+    EXPECT_EQ(transfer(KZEpImportForms, 0, 0, "Person.KZTR"), 0);
+    const auto& forms = TableFields(1).formList->forms;
+    ASSERT_EQ(forms.size(), 2u);
+    EXPECT_EQ(forms[1].name.View(), "Person");
+    EXPECT_NE(forms[1].formId, forms[0].formId);
+    {
+        const CurrentResFileScope structure(StructureResourceFile);
+        EXPECT_GT(ResFileGet1Size("FOKZ"_code, forms[1].formId), 0);
+    }
+
+    EXPECT_EQ(transfer(KZEpImportForms, 0, 0, "Absent.KZTR"), 1);
+    EXPECT_EQ(transfer(KZEpImportForms, 0, 0, ""), 1);
+    EXPECT_EQ(ProjectMethodTable.size(), 2u);
+}
 
 TEST_F(EntryTransfer, ExportsAFormOrAMethodIntoATransferFile) {
     Block method;

@@ -278,6 +278,55 @@ TEST_F(EntryVariables, SourceTextComesBackInTheLanguagesOwnLayout) {
     for (const Handle handle : {text, target, wrong}) TbDisposeHandle(handle);
 }
 
+TEST_F(EntryVariables, APackageCallsTheEnginesConversionsDirectly) {
+    KZConversionRoutines routines{};
+    Block block;
+    block->number1 = static_cast<int32_t>(KZAddressToSlot(&routines));
+    EXPECT_EQ(block.Call(KZEpGetConversionRoutines), 0);
+    const auto routine = [](uint32_t slot) { return KZSlotToAddress(slot); };
+    const auto textToDate = reinterpret_cast<KZTextToDate>(routine(routines.textToDate.Value()));
+    const auto dateToText = reinterpret_cast<KZDateToText>(routine(routines.dateToText.Value()));
+    const auto textToTime = reinterpret_cast<KZTextToTime>(routine(routines.textToTime.Value()));
+    const auto timeToText = reinterpret_cast<KZTimeToText>(routine(routines.timeToText.Value()));
+    const auto formatNumber =
+        reinterpret_cast<KZFormatNumberText>(routine(routines.formatNumberText.Value()));
+    ASSERT_NE(textToDate, nullptr);
+    ASSERT_NE(formatNumber, nullptr);
+    ASSERT_NE(routine(routines.formatAlphaText.Value()), nullptr);
+
+    const uint8_t when[] =
+        "\x0A"
+        "03/04/2021";
+    KZDate date{};
+    EXPECT_EQ(textToDate(when, &date), 1);
+    uint8_t text[256] = {};
+    dateToText(&date, text, 4);
+    EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(text + 1), text[0]), "03/04/21");
+    int32_t seconds = 0;
+    const uint8_t nonsense[] =
+        "\x03"
+        "abc";
+    EXPECT_EQ(textToTime(nonsense, &seconds), 0);
+    const uint8_t noon[] =
+        "\x08"
+        "12:30:05";
+    EXPECT_EQ(textToTime(noon, &seconds), 1);
+    EXPECT_EQ(seconds, 12 * 3600 + 30 * 60 + 5);
+    timeToText(seconds, text, 1);
+    EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(text + 1), text[0]), "12:30:05");
+    uint8_t number[256] =
+        "\x06"
+        "1234.5";
+    const uint8_t format[] =
+        "\x08"
+        "#,##0.00";
+    formatNumber(number, format);
+    EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(number + 1), number[0]), "1,234.50");
+
+    block->number1 = 0;
+    EXPECT_EQ(block.Call(KZEpGetConversionRoutines), kBadParameter);
+}
+
 TEST_F(EntryVariables, TextTravelsBetweenTheEnginesCharactersAndSixteenBitOnes) {
     // A counted text of 200 characters, the first of them the engine's e acute.
     uint8_t engine[256] = {200, 0x8E};

@@ -6,6 +6,7 @@
 #include "language/variables/variable_access.h"
 #include "platform/graphics/picture/picture.h"
 #include "platform/toolbox/memory.h"
+#include "support/application_text.h"
 #include "support/faulty_file_system.h"
 #include "support/language_fixture.h"
 
@@ -249,8 +250,8 @@ TEST_F(BlobCommands, SizesAreSetAndGainedBytesNeverComeFromMemory) {
 }
 
 TEST_F(BlobCommands, BytesOfARecordsBlobStayInside) {
-    const TableNumber files = DefineTable("Files", {{"Data", FieldType::Blob}});
-    OpenData();
+    ASSERT_EQ(test::OpenTables("  - {name: Files, fields: [{name: Data, type: blob}]}\n"), "");
+    constexpr TableNumber files = 1;
     EXPECT_EQ(RunMethod("$y := 5\nGetBlobByte([Files]Data; $y; 0)\n$0 := $y"), "0")
         << "no current record";
     EXPECT_EQ(RunMethod("CreateRecord([Files])\nSetBlobSize([Files]Data; 3; 7)\n"

@@ -6,6 +6,7 @@
 #include "document_folder.h"
 #include "language/variables/variable_access.h"
 #include "platform/toolbox/serial.h"
+#include "support/application_text.h"
 #include "support/language_fixture.h"
 
 namespace kz {
@@ -85,8 +86,9 @@ TEST_F(ChannelCommands, FiltersTranslateBothWays) {
 }
 
 TEST_F(ChannelCommands, ARecordArrivesAsTheCurrentRecordUnsaved) {
-    DefineTable("People", {{"Name", FieldType::Alpha}, {"Age", FieldType::Longint}});
-    OpenData();
+    ASSERT_EQ(test::OpenTables("  - {name: People, fields: [{name: Name, type: alpha}, {name: Age, "
+                               "type: longint}]}\n"),
+              "");
     EXPECT_EQ(RunInItsProcess("CreateRecord([People])\n[People]Name := \"Ada\"\n[People]Age := 36\n"
                               "SetChannel(12; <>folder + \"record.txt\")\nSendRecord([People])\n"
                               "SetChannel(13; <>folder + \"record.txt\")\nUnloadRecord([People])\n"

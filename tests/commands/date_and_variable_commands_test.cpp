@@ -3,6 +3,7 @@
 #include "commands/process_hooks.h"
 #include "language/formats/format_settings.h"
 #include "language/variables/variable_access.h"
+#include "support/application_text.h"
 #include "support/fake_clock.h"
 #include "support/language_fixture.h"
 
@@ -108,10 +109,13 @@ TEST_F(VariableCommands, ClearingVariablesByReferenceAndByName) {
 }
 
 TEST_F(VariableCommands, TypeCodesOfValuesAndFields) {
-    const TableNumber people = DefineTable(
-        "People",
-        {{"Name", FieldType::Alpha}, {"Born", FieldType::Date}, {"Photo", FieldType::Picture}});
-    OpenData();
+    ASSERT_EQ(test::OpenTables(R"(  - name: People
+    fields:
+      - {name: Name, type: alpha}
+      - {name: Born, type: date}
+      - {name: Photo, type: picture}
+)"),
+              "");
     ExpectRuns({
         {"$0 := GetValueTypeCode([People]Name) * 100 + GetValueTypeCode([People]Born)", "4"},
         {"$0 := GetValueTypeCode([People]Photo)", "3"},
@@ -122,12 +126,12 @@ TEST_F(VariableCommands, TypeCodesOfValuesAndFields) {
         {"DeclareBooleanArray($a; 2)\n$0 := GetValueTypeCode($a{1}) * 100 + GetValueTypeCode($a)",
          "622"},
     });
-    (void)people;
 }
 
 TEST_F(VariableCommands, PointersToVariablesAndTablesResolveBack) {
-    DefineTable("People", {{"Name", FieldType::Alpha}, {"Age", FieldType::Longint}});
-    OpenData();
+    ASSERT_EQ(test::OpenTables("  - {name: People, fields: [{name: Name, type: alpha}, {name: Age, "
+                               "type: longint}]}\n"),
+              "");
     ExpectRuns({
         {"count := 4\n$p := GetVariablePointer(\"count\")\n$0 := $p->", "4"},
         {"<>shared := 9\n$p := GetVariablePointer(\"<>shared\")\n$0 := $p->", "9"},

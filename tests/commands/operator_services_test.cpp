@@ -1,3 +1,4 @@
+#include "support/application_text.h"
 #include "support/language_fixture.h"
 
 namespace kz {
@@ -38,9 +39,11 @@ TEST_F(OperatorServices, TextsRepeatAndDatesMove) {
 }
 
 TEST_F(OperatorServices, FieldsAreFetchedStoredAndOrdered) {
-    const TableNumber people =
-        DefineTable("People", {{"Id", FieldType::Longint}, {"Name", FieldType::Alpha}});
-    OpenData();
+    ASSERT_EQ(
+        test::OpenTables(
+            "  - {name: People, fields: [{name: Id, type: longint}, {name: Name, type: alpha}]}\n"),
+        "");
+    constexpr TableNumber people = 1;
     AddRecord(people, {7, test::Alpha("Ada")});
     ExpectRuns({
         {"GotoRecord([People]; 0)\n$0 := FetchFieldValue([People]Name)", "Ada"},

@@ -2,6 +2,7 @@
 
 #include "language/variables/variable_access.h"
 #include "shell/processes/process_record.h"
+#include "support/application_text.h"
 #include "support/language_fixture.h"
 
 namespace kz {
@@ -153,8 +154,8 @@ TEST_F(ProcessCommands, MinusOneAsksEveryProcessToStop) {
 }
 
 TEST_F(ProcessCommands, AStatementRunByTextSeesTheRecordsItMoves) {
-    const TableNumber people = DefineTable("People", {{"Name", FieldType::Alpha}});
-    OpenData();
+    ASSERT_EQ(test::OpenTables("  - {name: People, fields: [{name: Name, type: alpha}]}\n"), "");
+    constexpr TableNumber people = 1;
     AddRecord(people, {test::Alpha("Ada")});
     AddRecord(people, {test::Alpha("Bob")});
     EXPECT_EQ(RunMethod("AllRecords([People])\nOrderBy([People]; [People]Name; >)\n"

@@ -4,6 +4,7 @@
 #include "db/engine/selections/current_selection.h"
 #include "db/engine/selections/named_sets.h"
 #include "selection_runs.h"
+#include "support/application_text.h"
 
 namespace kz {
 namespace {
@@ -14,12 +15,15 @@ using enum SyntaxError;
 class QueryCommands : public test::SelectionTest {
 protected:
     QueryCommands() {
-        people_ = DefineTable("People", {{"Name", FieldType::Alpha, kFieldIndexed},
-                                         {"Age", FieldType::Longint, kFieldIndexed},
-                                         {"Member", FieldType::Boolean},
-                                         {"Notes", FieldType::Text},
-                                         {"Score", FieldType::Real, kFieldIndexed}});
-        OpenData();
+        EXPECT_EQ(test::OpenTables(R"(  - name: People
+    fields:
+      - {name: Name, type: alpha, indexed: true}
+      - {name: Age, type: longint, indexed: true}
+      - {name: Member, type: boolean}
+      - {name: Notes, type: text}
+      - {name: Score, type: real, indexed: true}
+)"),
+                  "");
         AddRecord(people_, {test::Alpha("Cy"), 7, false});
         AddRecord(people_, {test::Alpha("Ada"), 36, true});
         AddRecord(people_, {test::Alpha("Bob"), 41, false});
@@ -33,7 +37,7 @@ protected:
         for (const auto& [source, expected] : cases) EXPECT_EQ(Found(source), expected) << source;
     }
 
-    TableNumber people_ = 0;
+    const TableNumber people_ = 1;
 };
 
 TEST_F(QueryCommands, LinesBuiltOneAtATime) {
@@ -127,12 +131,14 @@ TEST_F(QueryCommands, DestinationsAndLimits) {
 class QueriesOverRelatedTables : public test::SelectionTest {
 protected:
     QueriesOverRelatedTables() {
-        members_ = DefineTable(
-            "Members", {{"Id", FieldType::Longint, kFieldIndexed}, {"Name", FieldType::Alpha}});
-        loans_ = DefineTable("Loans",
-                             {{"Member", FieldType::Longint, kFieldAutomaticOne, {}, members_, 1},
-                              {"Amount", FieldType::Real}});
-        OpenData();
+        EXPECT_EQ(test::OpenTables(R"(  - name: Members
+    fields: [{name: Id, type: longint, indexed: true}, {name: Name, type: alpha}]
+  - name: Loans
+    fields:
+      - {name: Member, type: longint, relation: {table: Members, field: Id, automatic: one}}
+      - {name: Amount, type: real}
+)"),
+                  "");
         AddRecord(members_, {1, test::Alpha("Ada")});
         AddRecord(members_, {2, test::Alpha("Bob")});
         AddRecord(members_, {3, test::Alpha("Cy")});
@@ -141,8 +147,8 @@ protected:
         }
     }
 
-    TableNumber members_ = 0;
-    TableNumber loans_ = 0;
+    const TableNumber members_ = 1;
+    const TableNumber loans_ = 2;
 };
 
 // Each member's loans are found through the loan's own field and through its related member, which

@@ -259,16 +259,14 @@ namespace {
 class AutomaticRelations : public test::SelectionTest {
 protected:
     AutomaticRelations() {
-        DefineTable("Towns",
-                    {{"Code", FieldType::Alpha, kFieldIndexed}, {"Name", FieldType::Alpha}});
-        people_ = DefineTable("People", {{"Name", FieldType::Alpha},
-                                         {"Town",
-                                          FieldType::Alpha,
-                                          kFieldIndexed | kFieldAutomaticOne | kFieldAutomaticMany,
-                                          {},
-                                          1,
-                                          1}});
-        OpenData();
+        EXPECT_EQ(test::OpenTables(R"(  - name: Towns
+    fields: [{name: Code, type: alpha, indexed: true}, {name: Name, type: alpha}]
+  - name: People
+    fields:
+      - {name: Name, type: alpha}
+      - {name: Town, type: alpha, relation: {table: Towns, field: Code, automatic: [one, many]}}
+)"),
+                  "");
         AddRecord(1, {test::Alpha("OSL"), test::Alpha("Oslo")});
         AddRecord(1, {test::Alpha("ROM"), test::Alpha("Rome")});
         AddRecord(1, {test::Alpha("PAR"), test::Alpha("Paris")});
@@ -277,7 +275,7 @@ protected:
         AddRecord(people_, {test::Alpha("Bob"), test::Alpha("ROM")});
     }
 
-    TableNumber people_ = 0;
+    const TableNumber people_ = 2;
 };
 
 // Relating many ends by loading the field's own record again: it follows its relation to one,

@@ -10,6 +10,7 @@
 #include "language/variables/variable_access.h"
 #include "selection_runs.h"
 #include "shell/processes/scheduler.h"
+#include "support/application_text.h"
 
 namespace kz {
 namespace {
@@ -20,13 +21,16 @@ using enum SyntaxError;
 class SelectionArrayCommands : public test::SelectionTest {
 protected:
     SelectionArrayCommands() {
-        towns_ = DefineTable("Towns", {{"Code", FieldType::Alpha, kFieldIndexed}});
-        people_ =
-            DefineTable("People", {{"Name", FieldType::Alpha},
-                                   {"Age", FieldType::Longint, kFieldIndexed},
-                                   {"Town", FieldType::Alpha, kFieldIndexed, {}, 1, 1},
-                                   {"Kids", FieldType::Subtable, 0, {{"Kid", FieldType::Alpha}}}});
-        OpenData();
+        EXPECT_EQ(test::OpenTables(
+                      R"(  - {name: Towns, fields: [{name: Code, type: alpha, indexed: true}]}
+  - name: People
+    fields:
+      - {name: Name, type: alpha}
+      - {name: Age, type: longint, indexed: true}
+      - {name: Town, type: alpha, relation: {table: Towns, field: Code}}
+      - {name: Kids, type: subtable, fields: [{name: Kid, type: alpha}]}
+)"),
+                  "");
         AddRecord(towns_, {test::Alpha("OSL")});
         AddRecord(towns_, {test::Alpha("ROM")});
         AddRecord(people_, {test::Alpha("Cy"), 7, test::Alpha("ROM")});
@@ -46,8 +50,8 @@ protected:
         }
     }
 
-    TableNumber towns_ = 0;
-    TableNumber people_ = 0;
+    const TableNumber towns_ = 1;
+    const TableNumber people_ = 2;
 };
 
 TEST_F(SelectionArrayCommands, FieldsToArraysAndBack) {

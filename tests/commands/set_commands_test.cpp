@@ -9,6 +9,7 @@
 #include "document_folder.h"
 #include "language/variables/variable_access.h"
 #include "selection_runs.h"
+#include "support/application_text.h"
 
 namespace kz {
 namespace {
@@ -20,9 +21,11 @@ using enum SyntaxError;
 class SetCommands : public test::SelectionTest {
 protected:
     SetCommands() {
-        people_ = DefineTable("People", {{"Age", FieldType::Longint, kFieldIndexed}});
-        pets_ = DefineTable("Pets", {{"Kind", FieldType::Alpha}});
-        OpenData();
+        EXPECT_EQ(test::OpenTables(
+                      R"(  - {name: People, fields: [{name: Age, type: longint, indexed: true}]}
+  - {name: Pets, fields: [{name: Kind, type: alpha}]}
+)"),
+                  "");
         for (int age = 0; age < 10; ++age) AddRecord(people_, {age});
         AddRecord(pets_, {test::Alpha("cat")});
     }
@@ -33,8 +36,8 @@ protected:
         return SelectionAfter(people_, "UseSet(\"s\")");
     }
 
-    TableNumber people_ = 0;
-    TableNumber pets_ = 0;
+    const TableNumber people_ = 1;
+    const TableNumber pets_ = 2;
     test::DocumentFolder documents_{"sets"};
 };
 

@@ -5,6 +5,7 @@
 #include "db/engine/table_state.h"
 #include "language/errors.h"
 #include "selection_runs.h"
+#include "support/application_text.h"
 
 namespace kz {
 namespace {
@@ -16,11 +17,14 @@ using Records = std::vector<RecordNumber>;
 class SortCommands : public test::SelectionTest {
 protected:
     SortCommands() {
-        people_ = DefineTable("People", {{"Name", FieldType::Alpha, kFieldIndexed},
-                                         {"Age", FieldType::Longint, kFieldIndexed},
-                                         {"Town", FieldType::Alpha},
-                                         {"Notes", FieldType::Text}});
-        OpenData();
+        EXPECT_EQ(test::OpenTables(R"(  - name: People
+    fields:
+      - {name: Name, type: alpha, indexed: true}
+      - {name: Age, type: longint, indexed: true}
+      - {name: Town, type: alpha}
+      - {name: Notes, type: text}
+)"),
+                  "");
         AddRecord(people_, {test::Alpha("Cy"), 7, test::Alpha("Rome")});
         AddRecord(people_, {test::Alpha("Ada"), 36, test::Alpha("Oslo")});
         AddRecord(people_, {test::Alpha("Bob"), 41, test::Alpha("Rome")});
@@ -30,7 +34,7 @@ protected:
 
     std::string Sorted(std::string_view source) { return SelectionAfter(people_, source); }
 
-    TableNumber people_ = 0;
+    const TableNumber people_ = 1;
 };
 
 TEST_F(SortCommands, OrderByFieldsAndFormulas) {

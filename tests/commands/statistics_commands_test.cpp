@@ -5,6 +5,7 @@
 #include "db/engine/table_state.h"
 #include "language/runtime/break_totals.h"
 #include "language/variables/variable_access.h"
+#include "support/application_text.h"
 #include "support/language_fixture.h"
 
 namespace kz {
@@ -16,15 +17,16 @@ using enum SyntaxError;
 class StatisticsCommands : public test::LanguageTest {
 protected:
     StatisticsCommands() {
-        sales_ =
-            DefineTable("Sales", {{"Amount", FieldType::Real, kFieldIndexed},
-                                  {"Hours", FieldType::Time},
-                                  {"Label", FieldType::Alpha},
-                                  {"Items",
-                                   FieldType::Subtable,
-                                   0,
-                                   {{"Qty", FieldType::Longint}, {"Kind", FieldType::Alpha}}}});
-        OpenData();
+        EXPECT_EQ(test::OpenTables(R"(  - name: Sales
+    fields:
+      - {name: Amount, type: real, indexed: true}
+      - {name: Hours, type: time}
+      - {name: Label, type: alpha}
+      - name: Items
+        type: subtable
+        fields: [{name: Qty, type: longint}, {name: Kind, type: alpha}]
+)"),
+                  "");
         for (int amount = 1; amount <= 40; ++amount)
             AddRecord(sales_, {double(amount), amount * 60});
         LoadRecord(39, sales_);
@@ -37,7 +39,7 @@ protected:
         (void)SelectAllRecords(sales_);
     }
 
-    TableNumber sales_ = 0;
+    const TableNumber sales_ = 1;
 };
 
 TEST_F(StatisticsCommands, OverTheWholeSelectionThroughTheIndex) {

@@ -2,6 +2,7 @@
 
 #include "db/engine/records/current_record.h"
 #include "db/engine/table_state.h"
+#include "support/application_text.h"
 #include "support/language_fixture.h"
 
 namespace kz {
@@ -13,13 +14,14 @@ using enum SyntaxError;
 class SubrecordCommands : public test::LanguageTest {
 protected:
     SubrecordCommands() {
-        people_ =
-            DefineTable("People", {{"Name", FieldType::Alpha},
-                                   {"Kids",
-                                    FieldType::Subtable,
-                                    0,
-                                    {{"Kid", FieldType::Alpha}, {"Age", FieldType::Longint}}}});
-        OpenData();
+        EXPECT_EQ(test::OpenTables(R"(  - name: People
+    fields:
+      - {name: Name, type: alpha}
+      - name: Kids
+        type: subtable
+        fields: [{name: Kid, type: alpha}, {name: Age, type: longint}]
+)"),
+                  "");
         LoadRecord(kNewRecord, people_);
         for (const auto& [kid, age] : {std::pair{"Cy", 7}, {"Ada", 3}, {"Bob", 7}}) {
             const RecordPtr subrecord = AddSubrecord(*TableStateOf(people_).record, 2);
@@ -37,7 +39,7 @@ protected:
                          "[People]Kids.Kid)\n$0 := $s");
     }
 
-    TableNumber people_ = 0;
+    const TableNumber people_ = 1;
 };
 
 TEST_F(SubrecordCommands, MovingThroughTheSubselection) {

@@ -4,6 +4,7 @@
 #include "db/engine/records/current_record.h"
 #include "db/engine/selections/current_selection.h"
 #include "db/engine/table_state.h"
+#include "support/application_text.h"
 #include "support/language_fixture.h"
 
 namespace kz {
@@ -15,13 +16,15 @@ using enum SyntaxError;
 class TableStateCommands : public test::LanguageTest {
 protected:
     TableStateCommands() {
-        people_ =
-            DefineTable("People", {{"Name", FieldType::Alpha},
-                                   {"Age", FieldType::Longint, kFieldIndexed},
-                                   {"Kids", FieldType::Subtable, 0, {{"Kid", FieldType::Alpha}}},
-                                   {"Notes", FieldType::Text}});
-        places_ = DefineTable("Places", {{"Town", FieldType::Alpha}});
-        OpenData();
+        EXPECT_EQ(test::OpenTables(R"(  - name: People
+    fields:
+      - {name: Name, type: alpha, length: 80}
+      - {name: Age, type: longint, indexed: true}
+      - {name: Kids, type: subtable, fields: [{name: Kid, type: alpha}]}
+      - {name: Notes, type: text}
+  - {name: Places, fields: [{name: Town, type: alpha}]}
+)"),
+                  "");
         AddRecord(people_, {test::Alpha("Ada"), 36});
         AddRecord(people_, {test::Alpha("Bob"), 41});
         AddRecord(people_, {test::Alpha("Cy"), 7});
@@ -29,8 +32,8 @@ protected:
         LoadSelectedRecord(people_);
     }
 
-    TableNumber people_ = 0;
-    TableNumber places_ = 0;
+    const TableNumber people_ = 1;
+    const TableNumber places_ = 2;
 };
 
 TEST_F(TableStateCommands, PositionsAndCountsOfTheSelection) {

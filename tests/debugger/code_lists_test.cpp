@@ -9,6 +9,7 @@
 #include "language/variables/variable.h"
 #include "platform/scope_guard.h"
 #include "platform/toolbox/memory.h"
+#include "support/application_text.h"
 #include "support/language_fixture.h"
 
 namespace kz {
@@ -16,8 +17,10 @@ namespace {
 
 using CodeLists = test::LanguageTest;
 
+constexpr std::string_view kOrders = "  - {name: Orders, fields: [{name: Total, type: real}]}\n";
+
 TEST_F(CodeLists, TheTableLetsTextNameItsFieldsAlone) {
-    DefineTable("Orders", {{"Total", FieldType::Real}});
+    ASSERT_EQ(test::OpenTables(kOrders), "");
     const TokenizedLine inTable = TokenizeTextInTable(1, "Total * 2");
     ASSERT_FALSE(inTable.error);
     const Token first = ReadTokens(inTable.code).front();
@@ -32,7 +35,7 @@ TEST_F(CodeLists, TheTableLetsTextNameItsFieldsAlone) {
 }
 
 TEST_F(CodeLists, TextIsSplitAtItsReturns) {
-    DefineTable("Orders", {{"Total", FieldType::Real}});
+    ASSERT_EQ(test::OpenTables(kOrders), "");
     const struct {
         const char* text;
         std::vector<std::string> lines;

@@ -9,6 +9,7 @@
 #include "debugger/field_changes.h"
 #include "platform/toolbox/memory.h"
 #include "shell/processes/process_record.h"
+#include "support/application_text.h"
 #include "support/language_fixture.h"
 
 namespace kz {
@@ -17,8 +18,12 @@ namespace {
 class FieldChanges : public test::LanguageTest {
 protected:
     FieldChanges() {
-        DefineTable("A", {{"One", FieldType::Real}, {"Two", FieldType::Real}});
-        DefineTable("B", {{"Lines", FieldType::Subtable, 0, {{"Count", FieldType::Longint}}}});
+        EXPECT_EQ(test::OpenTables(
+                      R"(  - {name: A, fields: [{name: One, type: real}, {name: Two, type: real}]}
+  - name: B
+    fields: [{name: Lines, type: subtable, fields: [{name: Count, type: longint}]}]
+)"),
+                  "");
     }
 
     // In a process of its own, whose words start clear.

@@ -7,6 +7,7 @@
 
 #include "db/files/structure.h"
 #include "platform/toolbox/menus.h"
+#include "support/application_text.h"
 #include "support/language_fixture.h"
 
 namespace kz {
@@ -17,10 +18,15 @@ constexpr int16_t kTablesMenuId = 249;
 class TableFieldMenus : public test::LanguageTest {
 protected:
     TableFieldMenus() {
-        DefineTable("Customers", {{"Name", FieldType::Alpha, 30}, {"City", FieldType::Alpha, 20}});
-        DefineTable("Invoices", {{"Number", FieldType::Longint},
-                                 {"Date", FieldType::Date},
-                                 {"Total", FieldType::Real}});
+        EXPECT_EQ(test::OpenTables(R"(  - name: Customers
+    fields: [{name: Name, type: alpha, length: 30}, {name: City, type: alpha}]
+  - name: Invoices
+    fields:
+      - {name: Number, type: longint}
+      - {name: Date, type: date}
+      - {name: Total, type: real}
+)"),
+                  "");
     }
     ~TableFieldMenus() override {
         for (MenuHandle menu : submenus) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "api/entry/value_cells.h"
 #include "api/entry_block.h"
@@ -42,16 +44,45 @@ protected:
 
     // Some selectors take the address of the caller's own memory, which the engine has no way to
     // confirm; a package that passes a wrong one breaks only itself. Those addresses point at a
-    // cell here, filled with the block's first bytes. Texts and rectangles passed by address,
-    // processes started at an address of the package's code and files written under a name the
-    // package gives are not fuzzed.
+    // cell here, filled with the block's first bytes. Texts, records and rectangles passed by
+    // address, procedures of the package's code that the engine calls or keeps, files written
+    // under a name the package gives and structures built in a file it names are not fuzzed.
+    static bool IsNotFuzzed(int number) {
+        static constexpr int kNotFuzzed[] = {KZEpCompareText,
+                                             KZEpNewProcess,
+                                             KZEpStartProcess,
+                                             KZEpExportForms,
+                                             KZEpAlert,
+                                             KZEpConfirm,
+                                             KZEpDialogGetObjectRect,
+                                             KZEpDialogMoveObject,
+                                             KZEpDialogRun,
+                                             KZEpAddIdleProc,
+                                             KZEpSetProgressProc,
+                                             KZEpSetWebHooks,
+                                             KZEpSetWebTransport,
+                                             KZEpStartWebServer,
+                                             KZEpBackupCall,
+                                             KZEpBeginBackupProcess,
+                                             KZEpApplyLogEntry,
+                                             KZEpGetLogFieldText,
+                                             KZEpGetLogFieldTextByStructure,
+                                             KZEpGetLogFieldType,
+                                             KZEpOpenLogFile,
+                                             KZEpCreateLogFile,
+                                             KZEpConvertText,
+                                             KZEpGetConversionRoutines,
+                                             KZEpOpenResourceFile,
+                                             KZEpStructAddTable,
+                                             KZEpStructAddField,
+                                             KZEpStructSetRelation,
+                                             KZEpStructArrangeTables};
+        return std::ranges::find(kNotFuzzed, number) != std::end(kNotFuzzed);
+    }
+
     bool PointAtScratch(int16_t selector, EntryParamBlock& block) const {
         const int number = selector < 0 ? -int{selector} : selector;
-        if (number == KZEpCompareText || number == KZEpNewProcess || number == KZEpStartProcess ||
-            number == KZEpExportForms || number == KZEpAlert || number == KZEpConfirm ||
-            number == KZEpDialogGetObjectRect || number == KZEpDialogMoveObject) {
-            return false;
-        }
+        if (IsNotFuzzed(number)) return false;
         const bool fills = number == KZEpGetVariable || number == KZEpGetInterprocessVariable ||
                            number == KZEpEvaluateText || number == KZEpEvaluateFormula;
         const bool reads = number == KZEpSetVariable || number == KZEpSetInterprocessVariable ||

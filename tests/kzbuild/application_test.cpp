@@ -583,7 +583,7 @@ TEST_F(Application, AFormsPageSetupIsAPrintRecordThePrinterTakes) {
     };
     for (size_t index = 0; index < std::size(cases); ++index) {
         const FormListEntry& form = forms[index + 1];
-        const PrintRecord record = DecodePrintRecord(form.printSettings);
+        const PrintRecordFields record = DecodePrintRecord(form.printSettings);
         const auto& expected = cases[index];
         EXPECT_EQ(record.page, expected.page) << form.name.ToString();
         EXPECT_EQ(record.paper, expected.paper) << form.name.ToString();

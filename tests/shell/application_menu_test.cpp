@@ -17,9 +17,9 @@
 #include "forms/runtime/windows/form_window.h"
 #include "language/variables/variable_access.h"
 #include "platform/toolbox/windows.h"
+#include "support/application_text.h"
 #include "support/desktop_fixture.h"
 #include "support/language_fixture.h"
-#include "support/scratch_structure.h"
 #include "ui/toolkit/hier/hier_list.h"
 
 namespace kz::test {
@@ -30,15 +30,12 @@ constexpr MenuChoice kAboutChoice{kApplicationMenuId, 1};
 class ApplicationMenu : public LanguageTest {
 protected:
     ApplicationMenu() {
-        DefineTable("Customers", {{"Name", FieldType::Alpha}});
-        DefineTable("Orders", {{"Total", FieldType::Real}});
-        OpenData();
-        OpenScratchStructure("about-box");
+        EXPECT_EQ(OpenTables(R"(  - {name: Customers, fields: [{name: Name, type: alpha}]}
+  - {name: Orders, fields: [{name: Total, type: real}]}
+)"),
+                  "");
     }
-    ~ApplicationMenu() override {
-        AboutMethodName.Clear();
-        CloseScratchStructure();
-    }
+    ~ApplicationMenu() override { AboutMethodName.Clear(); }
 
     static int CountWindows() {
         int count = 0;

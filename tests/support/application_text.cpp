@@ -44,6 +44,7 @@ void WriteApplicationFiles(const ApplicationFiles& files, const fs::path& folder
 
 std::string CompileApplicationFolder(const fs::path& folder, const fs::path& structure) {
     const fs::path messages = structure.parent_path() / "kzbuild messages";
+    fs::create_directories(structure.parent_path());
     const std::string command = Quoted(ProgramFolder() / "kzbuild") + " application " +
                                 Quoted(folder) + " " + Quoted(structure) + " 2> " +
                                 Quoted(messages);

@@ -86,4 +86,16 @@ std::optional<Image> PrintedPage(const std::filesystem::path& pdf, int page) {
     return image;
 }
 
+int DarkPixels(const Image& paper, const Rect& onPage) {
+    constexpr int kMargin = 18;
+    int dark = 0;
+    for (int v = onPage.top; v < onPage.bottom; ++v) {
+        for (int h = onPage.left; h < onPage.right; ++h) {
+            const Color color = paper.ColorAt({v + kMargin, h + kMargin});
+            dark += RedOf(color) + GreenOf(color) + BlueOf(color) < 3 * 128;
+        }
+    }
+    return dark;
+}
+
 }  // namespace kz::test

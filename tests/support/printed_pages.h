@@ -21,4 +21,8 @@ int PrintedPageCount(const std::filesystem::path& pdf);
 // paper's top left corner. Also saved beside the PDF as a PNG file, to be looked at.
 std::optional<Image> PrintedPage(const std::filesystem::path& pdf, int page);
 
+// How many pixels of the rectangle, in the page's coordinates (the paper's top left corner is a
+// quarter of an inch above and left of the page's), are darker than middle grey.
+int DarkPixels(const Image& paper, const Rect& onPage);
+
 }  // namespace kz::test

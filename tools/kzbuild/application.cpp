@@ -395,6 +395,12 @@ private:
         listed.markers.headerBottom = built.headerBottom;
         listed.markers.detailBottom = built.detailBottom;
         listed.markers.breakBottom = built.lowerBottom;
+        listed.markers.breakHeaders = built.breakHeaders;
+        listed.markers.breaks = built.breaks;
+        if (!built.breaks.empty() && built.breaks.back() < built.lowerBottom) {
+            listed.markers.breaks.push_back(built.lowerBottom);
+        }
+        listed.markers.footerBottom = built.footerBottom;
         compiled.resources.emplace_back(listed.formId, built.data);
     }
 

@@ -853,6 +853,25 @@ int16_t ReadStyle(const Node* styles) {
     return bits;
 }
 
+namespace {
+
+// Markers in order, from `low` to `high`; none without the key.
+std::vector<int16_t> ReadMarkers(const Node* markers, int16_t low, int16_t high) {
+    std::vector<int16_t> ends;
+    if (markers == nullptr) return ends;
+    for (const Node& item : markers->Items()) {
+        const auto end = item.Integer<int16_t>();
+        if (end < (ends.empty() ? low : ends.back()) || end > high) {
+            item.Fail("markers in order, between " + std::to_string(low) + " and " +
+                      std::to_string(high));
+        }
+        ends.push_back(end);
+    }
+    return ends;
+}
+
+}  // namespace
+
 CompiledForm CompileFormSource(const Node& form, const FormSourceContext& context) {
     CompiledForm compiled;
     if (context.table != nullptr) form.Keys("form");
@@ -887,6 +906,14 @@ CompiledForm CompileFormSource(const Node& form, const FormSourceContext& contex
             compiled.lowerBottom < compiled.detailBottom) {
             bands->Fail("bands end in order: header, detail, below");
         }
+    }
+    compiled.breakHeaders =
+        ReadMarkers(form.Find("break headers"), compiled.headerBottom, compiled.detailBottom);
+    compiled.breaks = ReadMarkers(form.Find("breaks"), compiled.detailBottom, compiled.lowerBottom);
+    compiled.footerBottom = compiled.lowerBottom;
+    if (const Node* footer = form.Find("footer")) {
+        compiled.footerBottom = footer->Integer<int16_t>();
+        if (compiled.footerBottom < compiled.lowerBottom) footer->Fail("a footer below the bands");
     }
     if (const Node* method = form.Find("method")) {
         if (!context.compileMethod) method->Fail("the program's own forms have no methods");

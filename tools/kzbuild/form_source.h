@@ -38,6 +38,11 @@ struct CompiledForm {
     int16_t headerBottom = 0;
     int16_t detailBottom = 0;
     int16_t lowerBottom = 0;
+    // For printing: where the break headers end, between the header and the detail; where the
+    // break areas end, between the detail and the bands below it; where the footer ends.
+    std::vector<int16_t> breakHeaders;
+    std::vector<int16_t> breaks;
+    int16_t footerBottom = 0;
 };
 
 CompiledForm CompileFormSource(const Node& form, const FormSourceContext& context);

@@ -196,6 +196,14 @@ constexpr KeyRow kKeys[] = {
     {"form", "size", "[width, height]", "its objects and 20 pixels", "the size of its window"},
     {"form", "bands", "[header, detail, below]", "none",
      "where the bands of a list form end, from its top, each at or below the one before"},
+    {"form", "break headers", "list of numbers", "none",
+     "for printing: where the headers of the break levels end, from level 1, between the header "
+     "and the detail"},
+    {"form", "breaks", "list of numbers", "none",
+     "for printing: where the break areas end below the detail, the deepest level's first; the "
+     "band below is the last, of the grand totals"},
+    {"form", "footer", "number", "the band below",
+     "for printing: where the footer ends, printed at the foot of every page"},
     {"form", "method", "file", "none", "the form method, beside the form"},
     {"form", "group", "group", "everyone", "the group that may use the form"},
     {"form", "events", "events", "those the table of events marks",

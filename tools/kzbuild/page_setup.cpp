@@ -74,7 +74,7 @@ std::array<uint8_t, kPrintRecordSize> ReadPageSetup(const Node& setup) {
                               " points");
     }
 
-    PrintRecord record = DefaultPrintRecord();
+    PrintRecordFields record = DefaultPrintRecord();
     // The page is the printable area, from its own top left corner; the paper lies around it.
     record.page = {0, 0, static_cast<int16_t>(paper.height - margins.top - margins.bottom),
                    static_cast<int16_t>(paper.width - margins.left - margins.right)};

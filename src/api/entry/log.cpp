@@ -233,6 +233,14 @@ void EpGetLogFieldType(EntryParamBlock& block) {
     }
 }
 
+// The log that was open is put aside under its name followed by ".2", where a package finds it to
+// keep it; the engine holds it by no reference, so number4 stays 0.
+void EpNewLogFile(EntryParamBlock& block) {
+    block.number4 = 0;
+    std::string previous;
+    block.result = StartNewLogFile(previous);
+}
+
 enum class LogChoice { ExistingLog, NewLog };
 
 // The name (at most 40 characters) in the folder at number1 becomes the log, now and whenever the
@@ -267,7 +275,7 @@ void EpChooseLogFile(EntryParamBlock& block) {
 std::span<const SelectorEntry> LogSelectors() {
     static constexpr SelectorEntry kSelectors[] = {
         {KZEpApplyLogEntry, EpApplyLogEntry},
-        {KZEpNewLogFile, AnswerNotAvailable},
+        {KZEpNewLogFile, EpNewLogFile},
         {KZEpGetLogFieldTextByStructure, EpGetLogFieldTextByStructure},
         {KZEpGetLogHeader, AnswerNotAvailable},
         {KZEpOpenLogFile, EpChooseLogFile<LogChoice::ExistingLog>},

@@ -3,6 +3,7 @@
 // every other process is paused, the cache written out, and the package's procedure called, at once
 // or in a process of its own.
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "api/entry/selector_table.h"
@@ -105,32 +106,48 @@ KZBackupEnvironment DescribeFiles(const EntryParamBlock& block) {
     return environment;
 }
 
-// The checks that come before a freeze, then the freeze; false after setting the result code.
-// Yields.
-bool FreezeForPackage(EntryParamBlock& block) {
+// A backup of the log alone copies the log that was put aside, under its new name.
+KZBackupEnvironment DescribeLogBackup(const EntryParamBlock& block, const std::string& previous) {
+    KZBackupEnvironment environment{};
+    DescribeFile(previous, BlockText(environment.logFileName), environment.logFolder);
+    environment.number2 = block.number2;
+    environment.number3 = block.number3;
+    return environment;
+}
+
+// The checks that come before a freeze, the freeze and, for a backup of the log alone, a new log.
+// The environment of the backup; none after setting the result code, with the database thawed
+// again. Yields.
+std::optional<KZBackupEnvironment> FreezeForPackage(EntryParamBlock& block) {
     if (BackupFlags.frozen) {
         block.result = kAlreadyFrozen;
-        return false;
+        return std::nullopt;
     }
     block.number4 = kFreezeNotReached;
-    if (QuitInProgress) {
-        block.result = kApplicationQuitting;
-        return false;
+    // The freeze waits for other processes, which only a process can do.
+    if (GetCurrentProcessNumber() == 0) {
+        block.result = KZResultNoSuchSelector;
+        return std::nullopt;
     }
-    if (block.number1 == kNewLogBackup) {
-        // Backing up the log alone needs the log renamed while the database is frozen, which
-        // this engine's log does not offer.
-        block.result = LogFilePath().empty() ? kNoLogFile : KZResultNotAvailable;
-        return false;
+    const bool logOnly = block.number1 == kNewLogBackup;
+    if (QuitInProgress || (logOnly && LogFilePath().empty())) {
+        block.result = QuitInProgress ? kApplicationQuitting : kNoLogFile;
+        return std::nullopt;
     }
     block.number4 = kFreezeReached;
     if (InTransaction()) {
         TbSysBeep(kRefusalBeepTicks);
         block.result = kTransactionOpen;
-        return false;
+        return std::nullopt;
     }
-    block.result = FreezeDatabase();
-    return block.result == kNoError;
+    if ((block.result = FreezeDatabase()) != kNoError) return std::nullopt;
+    if (!logOnly) return DescribeFiles(block);
+    std::string previous;
+    if ((block.result = StartNewLogFile(previous)) != kNoError) {
+        ThawDatabase();
+        return std::nullopt;
+    }
+    return DescribeLogBackup(block, previous);
 }
 
 KZBackupProcedure BlockBackupProcedure(const EntryParamBlock& block) {
@@ -147,9 +164,9 @@ void EpBackupCall(EntryParamBlock& block) {
         block.result = kBadParameter;
         return;
     }
-    if (!FreezeForPackage(block)) return;
-    KZBackupEnvironment environment = DescribeFiles(block);
-    procedure(&environment);
+    std::optional<KZBackupEnvironment> environment = FreezeForPackage(block);
+    if (!environment) return;
+    procedure(&*environment);
     ThawDatabase();
 }
 
@@ -161,10 +178,11 @@ void EpBeginBackupProcess(EntryParamBlock& block) {
         block.result = kBadParameter;
         return;
     }
-    if (!FreezeForPackage(block)) return;
+    const std::optional<KZBackupEnvironment> environment = FreezeForPackage(block);
+    if (!environment) return;
     const int32_t stackSize = block.longint != 0 ? std::abs(block.longint) : kDefaultStackSize;
     const ProcessNumber started = NewProcess(
-        [procedure, environment = DescribeFiles(block)]() mutable {
+        [procedure, environment = *environment]() mutable {
             SetProcessKind(CurrentProcess->number, ProcessKind::Package);
             procedure(&environment);
         },

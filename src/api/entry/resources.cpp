@@ -3,11 +3,16 @@
 // file as it found it; a file that is not open, or a handle that is no resource, answers the
 // manager's error and changes nothing.
 #include <algorithm>
+#include <cstring>
 #include <optional>
+#include <string>
 
 #include "api/entry/selector_table.h"
 #include "db/files/structure_file.h"
+#include "platform/toolbox/files.h"
 #include "platform/toolbox/memory.h"
+#include "platform/toolbox/paths.h"
+#include "platform/toolbox/resources.h"
 #include "shell/resources/res_file.h"
 
 namespace kz {
@@ -15,11 +20,6 @@ namespace kz {
 namespace {
 
 constexpr FourCharCode kNoResourceType = ResourceKey{}.type;
-
-bool IsOpenFile(ResFileRef file) {
-    const std::vector<ResFileRef> open = ResFileSearchOrder();
-    return std::ranges::find(open, file) != open.end();
-}
 
 FourCharCode BlockType(const EntryParamBlock& block) {
     return static_cast<FourCharCode>(block.number1);
@@ -39,7 +39,7 @@ Handle BlockResource(const EntryParamBlock& block) {
 // Runs the operation with the block's file current, and answers the manager's error.
 template <typename Operation>
 void InFile(EntryParamBlock& block, Operation operation) {
-    if (!IsOpenFile(block.table)) {
+    if (!IsOpenResourceFile(block.table)) {
         block.result = kResFileNotOpen;
         return;
     }
@@ -246,8 +246,58 @@ void EpGetResourceSize(EntryParamBlock& block) {
     });
 }
 
+constexpr int16_t kNotOpened = -1;
+
+// The layer's resource file that goes with one of the engine's: the same name with the extension
+// RSR in place of its own.
+std::string CompanionPath(std::string_view path) {
+    const std::string_view extension = ExtensionOf(path);
+    std::string companion(
+        path.substr(0, path.size() - (extension.empty() ? 0 : extension.size() + 1)));
+    return companion + ".RSR";
+}
+
+// A file of the package's own is a pair: the engine's resource file at the path, a zero-terminated
+// text at the reference slot, and the layer's companion file beside it. Both open, with the
+// permission at flag1, or neither stays open. The current files stay as they were.
+void EpOpenResourceFile(EntryParamBlock& block) {
+    block.table = kNotOpened;
+    block.field = kNotOpened;
+    const auto* path = static_cast<const char*>(block.reference.Get());
+    if (path == nullptr) {
+        block.result = kBadParameter;
+        return;
+    }
+    const std::string_view name(path, strnlen(path, kMaxPStringLength + 1));
+    if (name.empty() || name.size() > kMaxPStringLength) {
+        block.result = kBadFileName;
+        return;
+    }
+    const auto permission = static_cast<FilePermission>(block.flag1);
+    const ResFileSharing sharing =
+        permission == FilePermission::Read || permission == FilePermission::SharedReadWrite
+            ? ResFileSharing::Shared
+            : ResFileSharing::Exclusive;
+    const CurrentResFileScope current;
+    const ResourceFileRef currentCompanion = TbCurResFile();
+    const ResFileRef own = ResFileOpenPath(name, sharing);
+    if (own == kNoResFile) {
+        block.result = ResFileLastError != kNoError ? ResFileLastError : kResFileNotOpen;
+        return;
+    }
+    const ResourceFileRef companion = TbOpenRFPerm(CompanionPath(name), 0, permission);
+    if (companion == kNoResourceFile) {
+        block.result = TbResError() != kNoError ? TbResError() : kResFileNotOpen;
+        DiscardResult(ResFileCloseFile(own), "the file was only opened, nothing was changed");
+        return;
+    }
+    if (currentCompanion != kNoResourceFile) TbUseResFile(currentCompanion);
+    block.table = own;
+    block.field = companion;
+}
+
 void EpCloseResourceFile(EntryParamBlock& block) {
-    if (block.table == StructureResourceFile || !IsOpenFile(block.table)) {
+    if (block.table == StructureResourceFile || !IsOpenResourceFile(block.table)) {
         block.result = kResFileNotOpen;
         return;
     }
@@ -255,7 +305,7 @@ void EpCloseResourceFile(EntryParamBlock& block) {
 }
 
 void EpUpdateResourceFile(EntryParamBlock& block) {
-    if (!IsOpenFile(block.table)) {
+    if (!IsOpenResourceFile(block.table)) {
         block.result = kResFileNotOpen;
         return;
     }
@@ -263,7 +313,7 @@ void EpUpdateResourceFile(EntryParamBlock& block) {
 }
 
 void EpSwapResourceFile(EntryParamBlock& block) {
-    if (!IsOpenFile(block.table)) {
+    if (!IsOpenResourceFile(block.table)) {
         block.result = kResFileNotOpen;
         return;
     }
@@ -295,10 +345,10 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpGetResourceIds, EpGetResourceIds},
     {KZEpGetResourceList, EpGetResourceList},
     {KZEpGetResourceTypes, EpGetResourceTypes},
-    // Packages open files of their own in pairs with a companion file, which this engine does not
-    // offer.
+    // The engine keeps its own resources in the layer's files only, so it has none of its own
+    // format to lend.
     {KZEpOpenEngineResourceFile, AnswerNotAvailable},
-    {KZEpOpenResourceFile, AnswerNotAvailable},
+    {KZEpOpenResourceFile, EpOpenResourceFile},
     {KZEpCloseResourceFile, EpCloseResourceFile},
     {KZEpCreateResourceFile, AnswerNotAvailable},
     {KZEpGetResourceFileRefs, EpGetResourceFileRefs},
@@ -310,6 +360,10 @@ constexpr SelectorEntry kSelectors[] = {
 };
 
 }  // namespace
+
+bool IsOpenResourceFile(int16_t file) {
+    return file != kNoResFile && ResFileIsOpen(file);
+}
 
 std::span<const SelectorEntry> ResourceSelectors() {
     return kSelectors;

@@ -71,6 +71,9 @@ inline int16_t BlockSizeWord(int32_t size) {
 // the result code to -1 when it is not. Nothing is read at the address before that.
 WindowRecord* BlockWindow(EntryParamBlock& block);
 
+// Whether the resource file is one of those open now.
+bool IsOpenResourceFile(int16_t file);
+
 // The table must be one of the structure's; otherwise the result code says it is not.
 [[nodiscard]] bool CheckEntryTable(EntryParamBlock& block);
 

@@ -8,11 +8,13 @@
 #include <cstring>
 #include <optional>
 
+#include "api/entry/block_values.h"
 #include "api/entry/selector_table.h"
 #include "db/engine/indexes/indexes.h"
 #include "db/engine/records/record_buffer.h"
 #include "db/engine/table_state.h"
 #include "db/files/structure.h"
+#include "db/files/structure_editing.h"
 #include "editors/choice_lists/choice_lists.h"
 #include "editors/table_titles.h"
 #include "language/fields/field_access.h"
@@ -175,13 +177,6 @@ void EpGetFieldAttributes(EntryParamBlock& block) {
     }
 }
 
-// The value's member of that type; an empty field may give its type's empty value as nothing.
-template <typename T>
-T ValueAs(const FieldValue& value) {
-    const T* member = std::get_if<T>(&value);
-    return member != nullptr ? *member : T{};
-}
-
 // The field of the current record that the block names, with its record. Sets the result code
 // when there is none.
 struct BlockRecordField {
@@ -206,37 +201,15 @@ std::optional<BlockRecordField> FindRecordField(EntryParamBlock& block) {
 void EpGetFieldValue(EntryParamBlock& block) {
     const auto found = FindRecordField(block);
     if (!found) return;
-    const FieldValue value = GetRecordFieldValue(*found->record, found->number);
-    switch (found->descriptor->type) {
-        case FieldType::Alpha: BlockAlpha(block).Assign(ValueAs<PString80>(value).View()); break;
-        case FieldType::Real: block.real = ValueAs<double>(value); break;
-        case FieldType::Text:
-        case FieldType::Picture:
-        case FieldType::Blob: {
-            // The record's own handle: the caller reads it and leaves it alone.
-            const Handle handle = GetRecordFieldHandle(*found->record, found->number);
-            block.valueHandle = Ref32<void>(static_cast<void*>(handle));
-            block.valueSize = handle != nullptr ? BlockSizeWord(TbGetHandleSize(handle)) : 0;
-            break;
-        }
-        case FieldType::Date: {
-            const Date date = ValueAs<Date>(value);
-            block.date = {date.day, date.month, date.year};
-            break;
-        }
-        case FieldType::Boolean: block.integer = ValueAs<bool>(value) ? 1 : 0; break;
-        case FieldType::Integer:
-            block.integer = static_cast<int16_t>(ValueAs<int32_t>(value));
-            break;
-        case FieldType::Longint:
-        case FieldType::Time: block.longint = ValueAs<int32_t>(value); break;
-        case FieldType::EightByte: {
-            const EightByteData number = EightByteData::Of(ValueAs<int64_t>(value));
-            std::memcpy(block.name.shared.eightByte, &number, sizeof number);
-            break;
-        }
-        default: break;
+    const FieldType type = found->descriptor->type;
+    if (!IsLargeFieldType(type)) {
+        WriteBlockValue(block, type, GetRecordFieldValue(*found->record, found->number));
+        return;
     }
+    // The record's own handle: the caller reads it and leaves it alone.
+    const Handle handle = GetRecordFieldHandle(*found->record, found->number);
+    block.valueHandle = Ref32<void>(static_cast<void*>(handle));
+    block.valueSize = handle != nullptr ? BlockSizeWord(TbGetHandleSize(handle)) : 0;
 }
 
 // The large value that the block hands over: null for none; with the result code set when the
@@ -273,24 +246,6 @@ void SetLargeValue(EntryParamBlock& block, const BlockRecordField& field) {
     AdoptRecordFieldHandle(*field.record, field.number, *handle);
 }
 
-FieldValue BlockFieldValue(EntryParamBlock& block, FieldType type) {
-    switch (type) {
-        case FieldType::Alpha: return PString80(BlockAlpha(block).View());
-        case FieldType::Real: return block.real;
-        case FieldType::Date: return Date{block.date.day, block.date.month, block.date.year};
-        case FieldType::Boolean: return block.integer != 0;
-        case FieldType::Integer: return int32_t{block.integer};
-        case FieldType::Longint:
-        case FieldType::Time: return block.longint;
-        case FieldType::EightByte: {
-            EightByteData number;
-            std::memcpy(&number, block.name.shared.eightByte, sizeof number);
-            return number.Number();
-        }
-        default: return std::monostate{};
-    }
-}
-
 void EpSetFieldValue(EntryParamBlock& block) {
     const auto found = FindRecordField(block);
     if (!found) return;
@@ -304,7 +259,7 @@ void EpSetFieldValue(EntryParamBlock& block) {
         }
     }
     const ResultCode stored =
-        SetRecordFieldValue(*found->record, found->number, BlockFieldValue(block, type));
+        SetRecordFieldValue(*found->record, found->number, ReadBlockValue(block, type));
     if (stored != kNoError) block.result = stored;
 }
 
@@ -441,6 +396,59 @@ void EpGetFieldRelation(EntryParamBlock& block) {
     block.number3 = 0;
 }
 
+// Building a structure in a resource file of the package's, or in the structure's own, which
+// must be open; each operation writes the file before it answers.
+bool CheckStructureFile(EntryParamBlock& block) {
+    if (IsOpenResourceFile(block.table)) return true;
+    block.result = kResFileNotOpen;
+    return false;
+}
+
+// With flag1 set, a list of fields for a subtable, whose id replaces the file at 0; otherwise a
+// table, whose number does, hidden unless flag2 is set. Its window is placed at number1, number2.
+void EpStructAddTable(EntryParamBlock& block) {
+    if (!CheckStructureFile(block)) return;
+    const Point topLeft{static_cast<int16_t>(block.number2), static_cast<int16_t>(block.number1)};
+    if (block.flag1 != 0) {
+        const auto [error, id] = AddSubtableToStructure(block.table, BlockName(block), topLeft);
+        block.result = error;
+        if (!error) block.table = id;
+        return;
+    }
+    const TableVisibility visibility =
+        block.flag2 != 0 ? TableVisibility::Visible : TableVisibility::Invisible;
+    const auto [error, table] =
+        AddTableToStructure(block.table, BlockName(block), visibility, topLeft);
+    block.result = error;
+    if (!error) block.table = table;
+}
+
+// To table number1, or to the records of its subtable field at 2 when that is not 0: the field
+// named at 10 of type number2, alpha length number3 and attributes number4. 2 receives its number.
+void EpStructAddField(EntryParamBlock& block) {
+    if (!CheckStructureFile(block)) return;
+    const NewField field{.name = BlockName(block),
+                         .type = FieldType{static_cast<uint8_t>(block.number2)},
+                         .alphaLength = block.number3,
+                         .attributes = static_cast<uint16_t>(block.number4)};
+    const auto [error, number] =
+        AddFieldToStructure(block.table, block.number1, block.field, field);
+    block.result = error;
+    if (!error) block.field = number;
+}
+
+// Field number2 of table number1 relates to field number4 of table number3.
+void EpStructSetRelation(EntryParamBlock& block) {
+    if (!CheckStructureFile(block)) return;
+    block.result = SetFieldRelationInStructure(block.table, block.number1, block.number2,
+                                               block.number3, block.number4);
+}
+
+void EpStructArrangeTables(EntryParamBlock& block) {
+    if (!CheckStructureFile(block)) return;
+    block.result = ArrangeStructureTables(block.table);
+}
+
 constexpr SelectorEntry kSelectors[] = {
     {KZEpCountTables, EpCountTables},
     {KZEpCountFields, EpCountFields},
@@ -451,10 +459,10 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpFindFieldByName, EpFindFieldByName},
     {KZEpGetFieldAttributes, EpGetFieldAttributes},
     // Building a structure inside a resource file is left to the structure editor.
-    {KZEpStructAddTable, AnswerNotAvailable},
-    {KZEpStructAddField, AnswerNotAvailable},
-    {KZEpStructSetRelation, AnswerNotAvailable},
-    {KZEpStructArrangeTables, AnswerNotAvailable},
+    {KZEpStructAddTable, EpStructAddTable},
+    {KZEpStructAddField, EpStructAddField},
+    {KZEpStructSetRelation, EpStructSetRelation},
+    {KZEpStructArrangeTables, EpStructArrangeTables},
     {KZEpCheckFieldIndex, EpCheckFieldIndex},
     {KZEpVerifyFieldIndex, EpVerifyFieldIndex},
     // Of the other services, those that name tables and fields in either view.

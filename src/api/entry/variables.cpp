@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "api/entry/block_values.h"
 #include "api/entry/selector_table.h"
 #include "api/entry/value_cells.h"
 #include "db/engine/records/current_record.h"
@@ -294,18 +295,30 @@ void EpFormatValue(EntryParamBlock& block) {
     }
 }
 
+// Into the block's place for the type; a date that does not parse leaves the block's as it was.
 void EpParseValue(EntryParamBlock& block) {
     const std::string_view text = BlockAlpha(block).View();
-    switch (static_cast<FieldType>(block.number1)) {
-        case FieldType::Real: static_cast<void>(TextToReal(text, block.real)); break;
-        case FieldType::Date: {
-            Date date;
-            if (TextToDate(text, date)) block.date = {date.day, date.month, date.year};
+    const auto type = static_cast<FieldType>(block.number1);
+    switch (type) {
+        case FieldType::Real: {
+            double number = block.real;
+            static_cast<void>(TextToReal(text, number));
+            WriteBlockValue(block, type, number);
             break;
         }
-        case FieldType::Integer: block.integer = static_cast<int16_t>(PStringToLong(text)); break;
-        case FieldType::Longint: block.longint = PStringToLong(text); break;
-        case FieldType::Time: static_cast<void>(TextToTime(text, block.longint)); break;
+        case FieldType::Date: {
+            Date date;
+            if (TextToDate(text, date)) WriteBlockValue(block, type, date);
+            break;
+        }
+        case FieldType::Integer:
+        case FieldType::Longint: WriteBlockValue(block, type, PStringToLong(text)); break;
+        case FieldType::Time: {
+            int32_t seconds = block.longint;
+            static_cast<void>(TextToTime(text, seconds));
+            WriteBlockValue(block, type, seconds);
+            break;
+        }
         default: break;
     }
 }
@@ -345,6 +358,63 @@ void EpCompareText(EntryParamBlock& block) {
         return;
     }
     block.number1 = ComparisonAnswer(CompareTextCollated(*first, *second, mode));
+}
+
+// The conversions that packages call directly, with the engine's texts as they lie in the
+// package's memory.
+PStringView CountedText(const uint8_t* text) {
+    return PStringView(std::string_view(reinterpret_cast<const char*>(text + 1), text[0]));
+}
+
+PStringRef CountedTarget(uint8_t* text) {
+    return PStringRef(text, kMaxPStringLength);
+}
+
+int32_t KZ_CALL PackageTextToDate(const uint8_t* text, KZDate* date) {
+    Date parsed;
+    if (!TextToDate(CountedText(text), parsed)) return 0;
+    *date = {parsed.day, parsed.month, parsed.year};
+    return 1;
+}
+
+void KZ_CALL PackageDateToText(const KZDate* date, uint8_t* text, int16_t format) {
+    DateToText(Date{date->day, date->month, date->year}, CountedTarget(text), format);
+}
+
+void KZ_CALL PackageTimeToText(int32_t seconds, uint8_t* text, int16_t format) {
+    TimeToText(seconds, CountedTarget(text), format);
+}
+
+int32_t KZ_CALL PackageTextToTime(const uint8_t* text, int32_t* seconds) {
+    return TextToTime(CountedText(text), *seconds) ? 1 : 0;
+}
+
+void KZ_CALL PackageFormatNumberText(uint8_t* text, const uint8_t* format) {
+    FormatNumberText(CountedTarget(text), CountedText(format));
+}
+
+void KZ_CALL PackageFormatAlphaText(uint8_t* text, const uint8_t* format) {
+    FormatAlphaText(CountedTarget(text), CountedText(format));
+}
+
+template <typename Routine>
+Ref32<void> RoutineSlot(Routine routine) {
+    return Ref32<void>(reinterpret_cast<void*>(routine));
+}
+
+// Into the table at the address in number1, which the engine cannot confirm.
+void EpGetConversionRoutines(EntryParamBlock& block) {
+    auto* table = static_cast<KZConversionRoutines*>(Ref32<void>::FromValue(block.number1).Get());
+    if (table == nullptr) {
+        block.result = kBadParameter;
+        return;
+    }
+    *table = {.textToDate = RoutineSlot<KZTextToDate>(PackageTextToDate),
+              .dateToText = RoutineSlot<KZDateToText>(PackageDateToText),
+              .timeToText = RoutineSlot<KZTimeToText>(PackageTimeToText),
+              .textToTime = RoutineSlot<KZTextToTime>(PackageTextToTime),
+              .formatNumberText = RoutineSlot<KZFormatNumberText>(PackageFormatNumberText),
+              .formatAlphaText = RoutineSlot<KZFormatAlphaText>(PackageFormatAlphaText)};
 }
 
 // Text between the engine's characters and the platform's 16-bit ones, which are those of
@@ -494,7 +564,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpSwapTokenizedCode, EpSwapTokenizedCode},
     {KZEpFormatSourceTextInPlace, EpFormatSourceTextInPlace},
     // The conversion routines are the engine's own functions, which a package cannot call.
-    {KZEpGetConversionRoutines, AnswerNotAvailable},
+    {KZEpGetConversionRoutines, EpGetConversionRoutines},
     {KZEpConvertText, EpConvertText},
 };
 

@@ -425,18 +425,19 @@ void DrawCheckBox(ActiveObject& object, const Rect& rect) {
     SendLookMessage(message, object.lookDrawer);
 }
 
-bool TrackCheckBox(Handle handle, Handle chain, const Rect& rect, bool firstFlag, bool secondFlag) {
+bool TrackCheckBox(Handle handle, Handle chain, const Rect& rect, BevelTracking tracking) {
     const ActiveObject& object = ObjectAs<ActiveObject>(handle);
     const ObjectVariable variable = ReadObjectVariable(object);
     if (variable.disabled) return false;
     const ValueCell& value = *variable.value;
     const bool state = object.objectType != kBevelButton && TracksOn(value);
-    if (object.objectType == kBevelRadioButton && state && !firstFlag) return false;
+    const bool toggles = tracking == BevelTracking::Toggles;
+    if (object.objectType == kBevelRadioButton && state && !toggles) return false;
     LookMessage message = FillActiveLookMessage(object, LookPart::BevelButton, rect);
     message.message = static_cast<int16_t>(LookMessageCode::Track);
     message.value = state ? 1 : 0;
     message.flags = (object.entryFlags[2] & 1) != 0 ? 66 : look_flag::kEnabled;
-    message.flags2 = static_cast<uint8_t>((firstFlag ? 1 : 0) | (secondFlag ? 2 : 0));
+    message.flags2 = toggles ? look_flag2::kToggles : 0;
     SendLookMessage(message, object.lookDrawer);
     if (message.result == 0) return false;
     if ((message.value != 0) != state) {

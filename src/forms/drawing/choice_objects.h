@@ -26,10 +26,13 @@ constexpr int kStripArrowRoom = 42;
 // A bevel button is never on; the others are on for a number that is not 0. Disabled ones are
 // embossed first.
 void DrawCheckBox(ActiveObject& object, const Rect& rect);
+// How a bevel's look follows a click: it springs back when the mouse goes up, or it toggles its
+// state. A bevel radio button that is on answers a click only when it toggles.
+enum class BevelTracking : bool { SpringsBack, Toggles };
 // Tracks a click through the look; answers true when the look reported one, and toggles the
 // variable when the look's state differs. Setting a radio button turns off the others of `chain`
 // whose variables start with the same letter. `rect` is where the object is drawn.
-bool TrackCheckBox(Handle object, Handle chain, const Rect& rect, bool firstFlag, bool secondFlag);
+bool TrackCheckBox(Handle object, Handle chain, const Rect& rect, BevelTracking tracking);
 
 // The current item's text in a framed box with a button at its right.
 void DrawDropDown(ActiveObject& object, const Rect& rect);

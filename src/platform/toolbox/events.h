@@ -99,6 +99,15 @@ struct EventRecord {
 #pragma pack(pop)
 static_assert(sizeof(EventRecord) == 16);
 
+// A character typed that the engine's character set lacks comes as a key-down of this code and
+// no character, in its place among the keys, so that whoever holds the typing can say it was
+// refused; a handler that does not know it types nothing.
+constexpr uint8_t kUntypableKeyCode = 0x7F;
+inline bool IsUntypableKey(const EventRecord& event) {
+    return (event.what == EventKind::KeyDown || event.what == EventKind::AutoKey) &&
+           event.KeyCode() == kUntypableKeyCode && event.Character() == 0;
+}
+
 // Key k is bit k % 8 of byte k / 8.
 struct KeyMap {
     std::array<uint8_t, 16> bytes{};

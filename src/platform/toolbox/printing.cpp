@@ -6,6 +6,7 @@
 
 #include "platform/host/file_system.h"
 #include "platform/host/pdf_document.h"
+#include "platform/host/print_queues.h"
 #include "platform/host/system_info.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/pictures.h"
@@ -24,7 +25,7 @@ constexpr const char* kDefaultFileName = "Printout.pdf";
 
 struct PrintDocument {
     Port port;
-    PrintRecord record;
+    PrintRecordFields record;
     host::PdfDocument pdf;
     Handle page = nullptr;  // the picture the open page is recorded into
     Rect frame;             // the open page's, in the coordinates that the caller draws in
@@ -34,6 +35,7 @@ struct PrintManager {
     int openings = 0;
     ResultCode error = kNoError;
     std::string destination;
+    std::string queue;
     PrintIdleProcedure idle = nullptr;
     std::list<PrintDocument> documents;
 };
@@ -50,7 +52,7 @@ PrintDocument* DocumentOf(const Port* port) {
     return nullptr;
 }
 
-host::PaperGeometry GeometryOf(const PrintRecord& record) {
+host::PaperGeometry GeometryOf(const PrintRecordFields& record) {
     return {record.paper, {record.verticalResolution, record.horizontalResolution}};
 }
 
@@ -61,11 +63,11 @@ std::string DestinationPath() {
 
 }  // namespace
 
-PrintRecord DecodePrintRecord(ByteSpan bytes) {
+PrintRecordFields DecodePrintRecord(ByteSpan bytes) {
     std::array<uint8_t, kPrintRecordSize> whole{};
     std::copy_n(bytes.begin(), std::min(bytes.size(), whole.size()), whole.begin());
     ByteReader reader(whole, kNativeOrder);
-    PrintRecord record;
+    PrintRecordFields record;
     record.version = reader.I16();
     record.device = reader.I16();
     record.verticalResolution = reader.I16();
@@ -95,7 +97,7 @@ PrintRecord DecodePrintRecord(ByteSpan bytes) {
     return record;
 }
 
-std::array<uint8_t, kPrintRecordSize> EncodePrintRecord(const PrintRecord& record) {
+std::array<uint8_t, kPrintRecordSize> EncodePrintRecord(const PrintRecordFields& record) {
     ByteWriter writer(kNativeOrder);
     writer.I16(record.version);
     writer.I16(record.device);
@@ -128,13 +130,13 @@ std::array<uint8_t, kPrintRecordSize> EncodePrintRecord(const PrintRecord& recor
     return bytes;
 }
 
-PrintRecord ReadPrintRecord(Handle printRecord) {
+PrintRecordFields ReadPrintRecord(Handle printRecord) {
     const std::span<uint8_t> bytes = HandleBytes(printRecord);
     if (bytes.size() < kPrintRecordSize) return DefaultPrintRecord();
     return DecodePrintRecord(bytes);
 }
 
-bool WritePrintRecord(Handle printRecord, const PrintRecord& record) {
+bool WritePrintRecord(Handle printRecord, const PrintRecordFields& record) {
     if (printRecord == nullptr) return false;
     if (HandleBytes(printRecord).size() < kPrintRecordSize &&
         TbSetHandleSize(printRecord, kPrintRecordSize) != kNoError) {
@@ -144,8 +146,8 @@ bool WritePrintRecord(Handle printRecord, const PrintRecord& record) {
     return true;
 }
 
-PrintRecord DefaultPrintRecord() {
-    PrintRecord record;
+PrintRecordFields DefaultPrintRecord() {
+    PrintRecordFields record;
     record.page = record.bandPage = kLetterPage;
     record.paper = kLetterPaper;
     record.paperHeight = static_cast<int16_t>(kLetterPaper.Height() * kTwelfthsOfInchPerInch / 72);
@@ -160,6 +162,18 @@ void TbPrSetDestination(std::string pdfPath) {
 
 std::string TbPrGetDestination() {
     return DestinationPath();
+}
+
+void TbPrSetQueue(std::string queue) {
+    Manager().queue = std::move(queue);
+}
+
+std::string TbPrGetQueue() {
+    return Manager().queue;
+}
+
+std::vector<std::string> TbPrQueues() {
+    return host::PrintQueueNames();
 }
 
 void TbPrOpen() {
@@ -187,8 +201,8 @@ void TbPrDefault(Handle printRecord) {
 bool TbPrValidate(Handle printRecord) {
     if (printRecord == nullptr) return false;
     const bool isWhole = HandleBytes(printRecord).size() >= kPrintRecordSize;
-    const PrintRecord before = ReadPrintRecord(printRecord);
-    PrintRecord record = before;
+    const PrintRecordFields before = ReadPrintRecord(printRecord);
+    PrintRecordFields record = before;
     const auto isResolution = [](int16_t units) {
         return units >= 72 && units <= kHighestResolution;
     };
@@ -196,7 +210,7 @@ bool TbPrValidate(Handle printRecord) {
         !record.page.IsEmpty() && record.paper.Intersection(record.page) == record.page;
     if (record.version != kPrintRecordVersion || !isResolution(record.verticalResolution) ||
         !isResolution(record.horizontalResolution) || !isPaper) {
-        const PrintRecord defaults = DefaultPrintRecord();
+        const PrintRecordFields defaults = DefaultPrintRecord();
         record = defaults;
         record.firstPage = before.firstPage;
         record.lastPage = before.lastPage;
@@ -277,8 +291,14 @@ void TbPrCloseDoc(Port* port) {
     if (manager.error != kPrintAborted) {
         const ByteVector bytes = document->pdf.Finish();
         const std::string path = DestinationPath();
+        const PrintRecordFields& record = document->record;
         if (bytes.empty()) {
             manager.error = kIoError;
+        } else if (!manager.queue.empty()) {
+            manager.error =
+                host::SendToPrintQueue(manager.queue, bytes,
+                                       {std::string(host::LastName(path)), record.copies,
+                                        record.firstPage, record.lastPage});
         } else if (const ResultCode made = host::MakeFolders(host::ParentFolder(path));
                    made != kNoError) {
             manager.error = made;

@@ -41,6 +41,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/handle.h"
 #include "platform/toolbox/drawing/port.h"
@@ -55,7 +56,7 @@ constexpr ResultCode kPrintAborted = 128;
 
 enum class DocumentLoop : uint8_t { Draft = 0, Spooled = 1 };
 
-struct PrintRecord {
+struct PrintRecordFields {
     int16_t version = kPrintRecordVersion;
     int16_t device = 0;
     int16_t verticalResolution = 72;
@@ -82,25 +83,32 @@ struct PrintRecord {
     uint8_t jobExtra = 0;
     std::array<uint8_t, 38> printerOwn{};
 
-    friend bool operator==(const PrintRecord&, const PrintRecord&) = default;
+    friend bool operator==(const PrintRecordFields&, const PrintRecordFields&) = default;
 };
 
 // Short input reads as zeros where it ends.
-PrintRecord DecodePrintRecord(ByteSpan bytes);
-std::array<uint8_t, kPrintRecordSize> EncodePrintRecord(const PrintRecord& record);
+PrintRecordFields DecodePrintRecord(ByteSpan bytes);
+std::array<uint8_t, kPrintRecordSize> EncodePrintRecord(const PrintRecordFields& record);
 
 // The record in the handle, or the defaults when the handle is too small.
-PrintRecord ReadPrintRecord(Handle printRecord);
+PrintRecordFields ReadPrintRecord(Handle printRecord);
 // Grows the handle to the record's size when it is smaller. False when memory is short.
-bool WritePrintRecord(Handle printRecord, const PrintRecord& record);
+bool WritePrintRecord(Handle printRecord, const PrintRecordFields& record);
 
 // Letter paper at 72 units to an inch, with a quarter of an inch of margin.
-PrintRecord DefaultPrintRecord();
+PrintRecordFields DefaultPrintRecord();
 
 // Where documents go: a PDF file of this host path, replaced when a document closes. Empty: the
 // file "Printout.pdf" in the settings folder.
 void TbPrSetDestination(std::string pdfPath);
 std::string TbPrGetDestination();
+
+// Or a queue of the host's print server, by name; empty for the PDF file. The document goes to the
+// queue as PDF, with the record's copies and page range.
+void TbPrSetQueue(std::string queue);
+std::string TbPrGetQueue();
+// The queues that the host's print server offers; none without a server.
+std::vector<std::string> TbPrQueues();
 
 // The manager is opened and closed in pairs; documents need it open.
 void TbPrOpen();
@@ -118,6 +126,10 @@ void TbPrDefault(Handle printRecord);
 bool TbPrValidate(Handle printRecord);
 // Brings a print record up to date with the printer: validated, or the defaults when empty.
 void TbSyncPrintRecord(Handle printRecord);
+
+// The page set-up and job dialogs on the record; whether the user accepted them.
+bool TbPrStlDialog(Handle printRecord);
+bool TbPrJobDialog(Handle printRecord);
 
 // Called after every page that is closed, and nothing else; null for none.
 using PrintIdleProcedure = void (*)();

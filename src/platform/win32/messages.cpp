@@ -116,8 +116,12 @@ void RouteKeyDown(const InputEvent& event) {
 }
 
 void RouteText(char32_t character) {
+    if (IsKeyDown(VirtualKey::Control) || IsKeyDown(VirtualKey::Alt)) return;
     const std::optional<uint8_t> typed = UnicodeToMacRoman(character);
-    if (!typed || IsKeyDown(VirtualKey::Control) || IsKeyDown(VirtualKey::Alt)) return;
+    if (!typed) {
+        SendMessage(TargetOfKeys(), Message::WideCharacter, character);
+        return;
+    }
     SendMessage(TargetOfKeys(), Message::Character, MacToWindowsByte(*typed));
 }
 

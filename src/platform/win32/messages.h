@@ -50,6 +50,7 @@ enum class Message : uint32_t {
     Character = 0x102,  // wParam: a character of the Windows set
     DeadCharacter = 0x103,
     SystemCharacter = 0x106,  // typed with Alt
+    WideCharacter = 0x109,    // wParam: a character typed that the engine's set lacks, as Unicode
     Command = 0x111,          // wParam: the id; lParam: the control, 0 for a menu
     SystemCommand = 0x112,    // wParam: the SystemCommand
     HorizontalScroll = 0x114,

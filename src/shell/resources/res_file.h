@@ -60,6 +60,8 @@ ResFileRef ResFileCreate(PStringView name, int16_t volume, FourCharCode creator,
 [[nodiscard]] ResultCode ResFileCloseFile(ResFileRef file);
 
 int ResFileOpenCount();
+// Whether the file is open, whichever is current.
+bool ResFileIsOpen(ResFileRef file);
 // The files that a search looks at, in its order: the current one first.
 std::vector<ResFileRef> ResFileSearchOrder();
 // 0 when there is none.

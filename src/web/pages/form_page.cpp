@@ -205,20 +205,23 @@ struct RowSpan {
     int lastColumn = 0;
 };
 
-// The objects in a table of 5-pixel cells, each in the cell of its snapped top-left corner. The
-// table's layout is fixed, so that its cells are exactly 5 pixels wide whatever they hold: each
-// object then stands where the form places it, rather than where a browser's spreading of the
-// table's width over cells that hold nothing puts it, and grids of one width placed one under the
-// other line up.
-void WriteGrid(std::string& page, const ObjectPage& objects, Handle background, int bottom,
-               int right) {
-    const int rows = bottom / kCell + 1;
-    const int columns = right / kCell + 1;
-    std::vector<GridCell> cells(static_cast<size_t>(rows) * static_cast<size_t>(columns));
-    const auto at = [&](int row, int column) -> GridCell& {
+// The cells of the grid, row by row.
+struct Grid {
+    int rows = 0;
+    int columns = 0;
+    std::vector<GridCell> cells;
+
+    GridCell& At(int row, int column) {
         return cells[static_cast<size_t>(row) * static_cast<size_t>(columns) +
                      static_cast<size_t>(column)];
-    };
+    }
+};
+
+// Each object in the cell of its snapped top-left corner; a cell that several objects begin in
+// spans them all. A tab strip or a group box takes only the cell row of its top.
+Grid PlaceObjectsInGrid(const ObjectPage& objects, Handle background, int bottom, int right) {
+    Grid grid{.rows = bottom / kCell + 1, .columns = right / kCell + 1};
+    grid.cells.resize(static_cast<size_t>(grid.rows) * static_cast<size_t>(grid.columns));
     for (Handle object = objects.chain; object != nullptr; object = ObjectOf(object).next) {
         if (object == background || !IsRenderableObject(objects, object)) continue;
         const Rect& rect = ObjectOf(object).rect;
@@ -226,71 +229,103 @@ void WriteGrid(std::string& page, const ObjectPage& objects, Handle background, 
                      static_cast<int16_t>(Snap(rect.bottom)),
                      static_cast<int16_t>(Snap(rect.right))};
         if (IsTabOrGroupBox(object)) snapped.bottom = static_cast<int16_t>(snapped.top + 4);
-        GridCell& cell = at(std::clamp(snapped.top / kCell, 0, rows - 1),
-                            std::clamp(snapped.left / kCell, 0, columns - 1));
+        GridCell& cell = grid.At(std::clamp(snapped.top / kCell, 0, grid.rows - 1),
+                                 std::clamp(snapped.left / kCell, 0, grid.columns - 1));
         if (!RenderFormObject(cell.html, objects, rect, object)) continue;
         if (!cell.filled) cell.align = TextAlignWord(objects, object);
         cell.rect = cell.filled ? Union(cell.rect, snapped) : snapped;
         cell.filled = true;
     }
+    return grid;
+}
 
-    page += "<TABLE BORDER=" + Quoted("0") + " CELLPADDING=" + Quoted("0") +
-            " CELLSPACING=" + Quoted("0");
-    page += " WIDTH=" + Quoted(std::to_string(columns * kCell)) +
-            " STYLE=" + Quoted("table-layout: fixed");
-    AppendLine(page, ">");
+// The cells that a cell of an earlier row spans down over.
+struct CoveredCells {
     std::vector<RowSpan> spans;
-    const auto covered = [&](int row, int column) {
+
+    bool Covers(int row, int column) const {
         return std::any_of(spans.begin(), spans.end(), [&](const RowSpan& span) {
             return span.firstRow < row && row <= span.lastRow && span.firstColumn <= column &&
                    column <= span.lastColumn;
         });
-    };
-    for (int row = 0; row < rows; ++row) {
-        std::erase_if(spans, [&](const RowSpan& span) { return span.lastRow < row; });
+    }
+};
+
+struct CellSpan {
+    int rows = 1;
+    int columns = 1;
+};
+
+// How far a filled cell spans: over the cells its objects reach, within the `free` cells of its
+// row, and down no further than the first row below that holds something under it.
+CellSpan SpanOfFilledCell(Grid& grid, int row, int column, int free) {
+    const GridCell& cell = grid.At(row, column);
+    const int columnSpan = std::clamp((cell.rect.right - cell.rect.left) / kCell, 1, free);
+    int rowSpan = std::max((cell.rect.bottom - cell.rect.top) / kCell, 1);
+    for (int below = row + 1; below < row + rowSpan && below < grid.rows; ++below) {
+        bool holds = false;
+        for (int c = column; c < column + columnSpan; ++c)
+            holds = holds || grid.At(below, c).filled;
+        if (holds) {
+            rowSpan = below - row;
+            break;
+        }
+    }
+    return {.rows = std::min(rowSpan, grid.rows - row), .columns = columnSpan};
+}
+
+// Writes the cell at the row and column, spanning the empty cells after it; answers how many
+// columns it took.
+int WriteGridCell(std::string& page, Grid& grid, int row, int column, CoveredCells& covered) {
+    int free = 1;
+    while (column + free < grid.columns && !grid.At(row, column + free).filled &&
+           !covered.Covers(row, column + free))
+        ++free;
+    GridCell& cell = grid.At(row, column);
+    int columnSpan = free;
+    int rowSpan = 1;
+    if (cell.filled) {
+        const CellSpan span = SpanOfFilledCell(grid, row, column, free);
+        rowSpan = span.rows;
+        columnSpan = span.columns;
+        page += "<TD VALIGN=" + Quoted("TOP");
+        if (!cell.align.empty()) page += " ALIGN=" + Quoted(cell.align);
+    } else {
+        page += "<TD HEIGHT=" + Quoted("5");
+    }
+    if (columnSpan >= 2) page += " COLSPAN=" + Quoted(std::to_string(columnSpan));
+    if (rowSpan >= 2) {
+        page += " ROWSPAN=" + Quoted(std::to_string(rowSpan));
+        covered.spans.push_back({row, row + rowSpan - 1, column, column + columnSpan - 1});
+    }
+    page += ">";
+    page += std::exchange(cell.html, {});
+    cell.filled = false;
+    cell.align = {};
+    AppendLine(page, "</TD>");
+    return columnSpan;
+}
+
+// The objects in a table of 5-pixel cells, each in the cell of its snapped top-left corner. The
+// table's layout is fixed, so that its cells are exactly 5 pixels wide whatever they hold: each
+// object then stands where the form places it, rather than where a browser's spreading of the
+// table's width over cells that hold nothing puts it, and grids of one width placed one under the
+// other line up.
+void WriteGrid(std::string& page, const ObjectPage& objects, Handle background, int bottom,
+               int right) {
+    Grid grid = PlaceObjectsInGrid(objects, background, bottom, right);
+    page += "<TABLE BORDER=" + Quoted("0") + " CELLPADDING=" + Quoted("0") +
+            " CELLSPACING=" + Quoted("0");
+    page += " WIDTH=" + Quoted(std::to_string(grid.columns * kCell)) +
+            " STYLE=" + Quoted("table-layout: fixed");
+    AppendLine(page, ">");
+    CoveredCells covered;
+    for (int row = 0; row < grid.rows; ++row) {
+        std::erase_if(covered.spans, [&](const RowSpan& span) { return span.lastRow < row; });
         AppendLine(page, "<TR>");
-        for (int column = 0; column < columns;) {
-            if (covered(row, column)) {
-                ++column;
-                continue;
-            }
-            int free = 1;
-            while (column + free < columns && !at(row, column + free).filled &&
-                   !covered(row, column + free))
-                ++free;
-            GridCell& cell = at(row, column);
-            int columnSpan = free;
-            int rowSpan = 1;
-            if (cell.filled) {
-                columnSpan = std::clamp((cell.rect.right - cell.rect.left) / kCell, 1, free);
-                rowSpan = std::max((cell.rect.bottom - cell.rect.top) / kCell, 1);
-                // A span that reached over a cell below would drop what that cell holds.
-                for (int below = row + 1; below < row + rowSpan && below < rows; ++below) {
-                    bool holds = false;
-                    for (int c = column; c < column + columnSpan; ++c)
-                        holds = holds || at(below, c).filled;
-                    if (holds) {
-                        rowSpan = below - row;
-                        break;
-                    }
-                }
-                rowSpan = std::min(rowSpan, rows - row);
-                page += "<TD VALIGN=" + Quoted("TOP");
-                if (!cell.align.empty()) page += " ALIGN=" + Quoted(cell.align);
-            } else {
-                page += "<TD HEIGHT=" + Quoted("5");
-            }
-            if (columnSpan >= 2) page += " COLSPAN=" + Quoted(std::to_string(columnSpan));
-            if (rowSpan >= 2) {
-                page += " ROWSPAN=" + Quoted(std::to_string(rowSpan));
-                spans.push_back({row, row + rowSpan - 1, column, column + columnSpan - 1});
-            }
-            page += ">";
-            page += std::exchange(cell.html, {});
-            cell.filled = false;
-            cell.align = {};
-            AppendLine(page, "</TD>");
-            column += columnSpan;
+        for (int column = 0; column < grid.columns;) {
+            column +=
+                covered.Covers(row, column) ? 1 : WriteGridCell(page, grid, row, column, covered);
         }
         AppendLine(page, "</TR>");
     }

@@ -295,17 +295,30 @@ void DisposeListColumns(ListColumns& columns) {
     columns = ListColumns{};
 }
 
-ListColumns BuildListColumns(Handle chain, const FormMarkers& markers, ListColumns& headers) {
-    const int headerLine = markers.headerBottom;
-    const int detailLine = markers.detailBottom;
-    // The footer lies between the break and footer lines; a form that sets no footer line shows
-    // the band below its detail as its footer, as its list window does.
-    const bool ownFooter = markers.footerBottom > markers.breakBottom;
-    const int breakLine = ownFooter ? markers.breakBottom : detailLine;
-    const int footerLine = ownFooter ? markers.footerBottom : markers.breakBottom;
-    ListColumns rows;
-    DisposeListColumns(headers);
+namespace {
 
+// The lines that part a list form's bands. The footer lies between the break and footer lines; a
+// form that sets no footer line shows the band below its detail as its footer, as its list window
+// does.
+struct ListBands {
+    int header = 0;
+    int detail = 0;
+    int breakLine = 0;
+    int footer = 0;
+};
+
+ListBands BandsOf(const FormMarkers& markers) {
+    const bool ownFooter = markers.footerBottom > markers.breakBottom;
+    return {.header = markers.headerBottom,
+            .detail = markers.detailBottom,
+            .breakLine = ownFooter ? markers.breakBottom : markers.detailBottom,
+            .footer = ownFooter ? markers.footerBottom : markers.breakBottom};
+}
+
+// The columns that the form's rectangles draw across the detail band and above the header line,
+// parted further by its vertical lines. A form that draws no row columns shows its detail band as
+// one; a form that draws no header columns titles the row columns from above them.
+void MarkColumns(Handle chain, const ListBands& bands, ListColumns& rows, ListColumns& headers) {
     std::vector<Rect> lines;
     int right = 0;
     for (Handle object = chain; object != nullptr; object = ObjectOf(object).next) {
@@ -315,74 +328,164 @@ ListColumns BuildListColumns(Handle chain, const FormMarkers& markers, ListColum
         if (shown.kind == FormObjectKind::Line && rect.right - rect.left < kVerticalLineWidth)
             lines.push_back(rect);
         if (shown.kind != FormObjectKind::Rect) continue;
-        if (rect.top < detailLine && rect.bottom > headerLine) {
+        if (rect.top < bands.detail && rect.bottom > bands.header) {
             Rect column = rect;
-            if (column.top < headerLine) column.top = static_cast<int16_t>(headerLine);
+            if (column.top < bands.header) column.top = static_cast<int16_t>(bands.header);
             AddColumn(rows, column);
         }
-        if (rect.top < headerLine) {
+        if (rect.top < bands.header) {
             Rect column = rect;
-            if (column.bottom > headerLine) column.bottom = static_cast<int16_t>(headerLine);
+            if (column.bottom > bands.header) column.bottom = static_cast<int16_t>(bands.header);
             AddColumn(headers, column);
         }
     }
-    // A form that draws no columns shows its detail band as one.
-    if (rows.columns.size() == 2 && detailLine > headerLine)
-        AddColumn(rows, {static_cast<int16_t>(headerLine), 0, static_cast<int16_t>(detailLine),
+    if (rows.columns.size() == 2 && bands.detail > bands.header)
+        AddColumn(rows, {static_cast<int16_t>(bands.header), 0, static_cast<int16_t>(bands.detail),
                          static_cast<int16_t>(std::max(right, 1))});
     SplitColumns(rows, lines);
     SplitColumns(headers, lines);
-    // A form that draws no columns above its header line titles the row columns from above them:
-    // each title stands in the header cell of the column under it.
-    if (headers.columns.size() == 2 && headerLine > 0) {
+    // Each title stands in the header cell of the column under it.
+    if (headers.columns.size() == 2 && bands.header > 0) {
         for (size_t i = 2; i < rows.columns.size(); ++i) {
             const Rect& column = rows.columns[i];
-            AddColumn(headers, {0, column.left, static_cast<int16_t>(headerLine), column.right});
+            AddColumn(headers, {0, column.left, static_cast<int16_t>(bands.header), column.right});
         }
     }
     SortColumns(rows);
     SortColumns(headers);
+}
 
+// Where an object of the form goes: the cell of a column (entry 2 on), the footer (entry 1), or
+// the page above the table (entry 0 of the headers). Null for an object that shows nowhere.
+struct ObjectPlace {
+    ListColumns* target = nullptr;
+    size_t entry = 0;
+};
+
+ObjectPlace PlaceListObject(Handle object, Handle background, const ListBands& bands,
+                            ListColumns& rows, ListColumns& headers) {
+    const Rect rect = ObjectOf(object).rect;
+    if (object == background) return {&headers, 0};
+    if (rect.top < bands.header) return {&headers, ColumnMeeting(headers, rect)};
+    if (rect.top < bands.detail) {
+        const size_t entry = ColumnMeeting(rows, rect);
+        return {entry != 0 ? &rows : nullptr, entry};
+    }
+    if (rect.top >= bands.breakLine && rect.top < bands.footer) return {&rows, 1};
+    return {};
+}
+
+// A copy of each object that shows on the page joins its place, moved to the cell's or the
+// footer's origin.
+void DistributeObjects(Handle chain, const ListBands& bands, ListColumns& rows,
+                       ListColumns& headers) {
     const Handle background = FindBackgroundPicture(chain);
     for (Handle object = chain; object != nullptr; object = ObjectOf(object).next) {
         if (!IsRenderableKind(object, browser_level::kTables, true, false)) continue;
-        const Rect rect = ObjectOf(object).rect;
-        ListColumns* target = nullptr;
-        size_t entry = 0;
-        if (object == background) {
-            target = &headers;
-        } else if (rect.top < headerLine) {
-            target = &headers;
-            entry = ColumnMeeting(headers, rect);
-        } else if (rect.top < detailLine) {
-            entry = ColumnMeeting(rows, rect);
-            if (entry != 0) target = &rows;
-        } else if (rect.top >= breakLine && rect.top < footerLine) {
-            target = &rows;
-            entry = 1;
-        }
-        if (target == nullptr) continue;
+        const ObjectPlace place = PlaceListObject(object, background, bands, rows, headers);
+        if (place.target == nullptr) continue;
         const Handle copy = CopyFormObject(object);
         if (copy == nullptr) continue;
-        if (entry >= 2) {
-            const Rect& column = target->columns[entry];
+        if (place.entry >= 2) {
+            const Rect& column = place.target->columns[place.entry];
             MoveBy(copy, -column.top, -column.left);
-        } else if (entry == 1) {
-            MoveBy(copy, -breakLine, 0);
+        } else if (place.entry == 1) {
+            MoveBy(copy, -bands.breakLine, 0);
         }
-        Append(*target, entry, copy);
+        Append(*place.target, place.entry, copy);
     }
+}
 
-    bool hasButton = false;
-    for (Handle object = rows.chains[1]; object != nullptr; object = ObjectOf(object).next)
-        hasButton = hasButton || IsFooterButton(object);
-    if (!hasButton) {
-        if (const Handle button = NewDoneButton()) Append(rows, 1, button);
+// A footer without a button of its own is given one that ends the list.
+void GiveFooterAButton(ListColumns& rows) {
+    for (Handle object = rows.chains[1]; object != nullptr; object = ObjectOf(object).next) {
+        if (IsFooterButton(object)) return;
     }
+    if (const Handle button = NewDoneButton()) Append(rows, 1, button);
+}
+
+}  // namespace
+
+ListColumns BuildListColumns(Handle chain, const FormMarkers& markers, ListColumns& headers) {
+    const ListBands bands = BandsOf(markers);
+    ListColumns rows;
+    DisposeListColumns(headers);
+    MarkColumns(chain, bands, rows, headers);
+    DistributeObjects(chain, bands, rows, headers);
+    GiveFooterAButton(rows);
     for (Handle& column : rows.chains) SortObjectChain(column);
     for (Handle& column : headers.chains) SortObjectChain(column);
     return rows;
 }
+
+namespace {
+
+// The document's start, titled after the form, with the header's page above the table as its
+// background.
+void WriteListPageStart(std::string& page, const FormListEntry* form, const ListColumns& headers,
+                        const WebConnection& web) {
+    WriteDocTypeLine(page);
+    AppendLine(page, "<HTML>");
+    WriteHtmlHead(page);
+    AppendLine(page, kGeneratorLine);
+    page += "<TITLE>" + (form != nullptr && !form->name.empty() ? HtmlEscape(form->name.View(), web)
+                                                                : ApplicationTitle());
+    AppendLine(page, "</TITLE>");
+    AppendLine(page, kGeneratedPageStyle);
+    AppendLine(page, "</HEAD>");
+    WriteHtmlBodyStart(page, BackgroundUrl(headers.chains[0]).value_or(""), {});
+}
+
+// The records of the selection that one page shows: all, or a page of the connection's size.
+struct RowRange {
+    int32_t records = 0;
+    int32_t first = 0;
+    int32_t shown = 0;
+    int32_t perPage = 0;
+};
+
+RowRange RowsOfPage(TableNumber table, const WebConnection& web) {
+    RowRange range;
+    range.records = IsTableNumber(table) ? TableStateOf(table).selection.Count() : 0;
+    range.shown = range.records;
+    range.perPage = web.rowsPerPage;
+    if (range.perPage > 0) {
+        range.first = std::clamp(web.firstRow, 0, std::max(range.records - 1, 0));
+        range.shown = std::max(std::min(range.perPage, range.records - range.first), 0);
+    }
+    return range;
+}
+
+void WriteHeaderRow(std::string& page, const ListColumns& headers) {
+    if (headers.chains.size() < 2) return;
+    AppendLine(page, "<TR>");
+    AppendLine(page, "<TH>");
+    AppendLine(page, "</TH>");
+    for (size_t i = 2; i < headers.chains.size(); ++i) WriteCell(page, headers, i, "<TH>", "</TH>");
+    AppendLine(page, "</TR>");
+}
+
+// One table row for each record of the range, led by the link that opens it, with the record
+// loaded while its cells are written.
+void WriteRecordRows(std::string& page, const ListColumns& rows, const RowRange& range,
+                     TableNumber table, const WebConnection& web) {
+    const std::string rowPicture = RowPictureTag(web);
+    for (int32_t position = range.first; position < range.first + range.shown; ++position) {
+        AppendLine(page, "<TR>");
+        LoadListRowRecord(position, GetSelectedRecordNumber(position, table), table);
+        AppendLine(page, "<TD>");
+        page += "<A Href=" +
+                Quoted(LinkStart("KZdisprec/") + std::to_string(position) + MarkerSuffix()) + ">" +
+                rowPicture;
+        AppendLine(page, "></A>");
+        AppendLine(page, "</TD>");
+        for (size_t i = 2; i < rows.chains.size(); ++i) WriteCell(page, rows, i, "<TD>", "</TD>");
+        AppendLine(page, "</TR>");
+        EndListRowRecord(table);
+    }
+}
+
+}  // namespace
 
 ResultCode RenderListPage(PageExtent extent, const ListColumns* rows, const ListColumns* headers,
                           std::string& buffer) {
@@ -405,30 +508,9 @@ ResultCode RenderListPage(PageExtent extent, const ListColumns* rows, const List
     const TableNumber table = window->tableNumber;
 
     std::string page;
-    if (extent == PageExtent::Full) {
-        WriteDocTypeLine(page);
-        AppendLine(page, "<HTML>");
-        WriteHtmlHead(page);
-        AppendLine(page, kGeneratorLine);
-        page +=
-            "<TITLE>" + (form != nullptr && !form->name.empty() ? HtmlEscape(form->name.View(), web)
-                                                                : ApplicationTitle());
-        AppendLine(page, "</TITLE>");
-        AppendLine(page, kGeneratedPageStyle);
-        AppendLine(page, "</HEAD>");
-        WriteHtmlBodyStart(page, BackgroundUrl(headers->chains[0]).value_or(""), {});
-    }
-
-    const int32_t records = IsTableNumber(table) ? TableStateOf(table).selection.Count() : 0;
-    const int32_t perPage = web.rowsPerPage;
-    int32_t first = 0;
-    int32_t shown = records;
-    if (perPage > 0) {
-        first = std::clamp(web.firstRow, 0, std::max(records - 1, 0));
-        shown = std::max(std::min(perPage, records - first), 0);
-    }
+    if (extent == PageExtent::Full) WriteListPageStart(page, form, *headers, web);
+    const RowRange range = RowsOfPage(table, web);
     if (IsTableNumber(table)) RunListHeaderDisplayEvents(table);
-
     if (extent == PageExtent::Full) {
         WriteArea(page, headers->chains[0]);
         AppendLine(page, "<BR><BR>");
@@ -436,32 +518,12 @@ ResultCode RenderListPage(PageExtent extent, const ListColumns* rows, const List
     }
     page += "<TABLE Border Cellpadding=" + Quoted("10");
     AppendLine(page, ">");
-    if (headers->chains.size() >= 2) {
-        AppendLine(page, "<TR>");
-        AppendLine(page, "<TH>");
-        AppendLine(page, "</TH>");
-        for (size_t i = 2; i < headers->chains.size(); ++i)
-            WriteCell(page, *headers, i, "<TH>", "</TH>");
-        AppendLine(page, "</TR>");
-    }
-    const std::string rowPicture = RowPictureTag(web);
-    for (int32_t position = first; position < first + shown; ++position) {
-        AppendLine(page, "<TR>");
-        LoadListRowRecord(position, GetSelectedRecordNumber(position, table), table);
-        AppendLine(page, "<TD>");
-        page += "<A Href=" +
-                Quoted(LinkStart("KZdisprec/") + std::to_string(position) + MarkerSuffix()) + ">" +
-                rowPicture;
-        AppendLine(page, "></A>");
-        AppendLine(page, "</TD>");
-        for (size_t i = 2; i < rows->chains.size(); ++i) WriteCell(page, *rows, i, "<TD>", "</TD>");
-        AppendLine(page, "</TR>");
-        EndListRowRecord(table);
-    }
+    WriteHeaderRow(page, *headers);
+    WriteRecordRows(page, *rows, range, table, web);
     if (IsTableNumber(table)) UnloadCurrentRecord(table);
     AppendLine(page, "</TABLE>");
     AppendLine(page, "");
-    WritePageLinks(page, records, perPage, first, web.maxPageLinks);
+    WritePageLinks(page, range.records, range.perPage, range.first, web.maxPageLinks);
     AppendLine(page, "");
     AppendLine(page, "");
     if (extent == PageExtent::Full) {

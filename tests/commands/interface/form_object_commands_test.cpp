@@ -18,6 +18,7 @@
 #include "platform/toolbox/layer.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/windows.h"
+#include "support/application_text.h"
 #include "support/language_fixture.h"
 #include "ui/toolkit/looks/look_colours.h"
 
@@ -29,8 +30,8 @@ namespace {
 class FormObjectCommands : public LanguageTest {
 protected:
     FormObjectCommands() : window(NewFormWindow(), &DisposeFormWindow) {
-        table = DefineTable("People", {{"Name", FieldType::Alpha, 0}});
-        OpenData();
+        EXPECT_EQ(test::OpenTables("  - {name: People, fields: [{name: Name, type: alpha}]}\n"),
+                  "");
         window->tableNumber = table;
         window->formObjects = NewFormHeader();
         EXPECT_EQ(SetFormLastPage(window->formObjects, 2), kNoError);
@@ -74,7 +75,7 @@ protected:
     }
 
     std::unique_ptr<FormWindow, decltype(&DisposeFormWindow)> window;
-    TableNumber table = 0;
+    const TableNumber table = 1;
     Handle save = nullptr, name = nullptr, title = nullptr, box = nullptr, field = nullptr;
     Handle saveAll = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "db/files/fields.h"
 #include "db/files/structure.h"
 #include "editors/table_titles.h"
+#include "support/application_text.h"
 #include "support/language_fixture.h"
 
 namespace kz::test {
@@ -12,12 +13,15 @@ namespace {
 class TitleCommands : public LanguageTest {
 protected:
     TitleCommands() {
-        DefineTable(
-            "People",
-            {{"Name", FieldType::Alpha}, {"Age", FieldType::Integer}, {"City", FieldType::Alpha}});
-        DefineTable("Orders", {{"Total", FieldType::Real}});
-        DefineTable("Items", {{"Label", FieldType::Alpha}});
-        OpenData();
+        EXPECT_EQ(test::OpenTables(R"(  - name: People
+    fields:
+      - {name: Name, type: alpha}
+      - {name: Age, type: integer}
+      - {name: City, type: alpha}
+  - {name: Orders, fields: [{name: Total, type: real}]}
+  - {name: Items, fields: [{name: Label, type: alpha}]}
+)"),
+                  "");
         InitTableTitles();
     }
     ~TitleCommands() override { ResetTableTitles(); }

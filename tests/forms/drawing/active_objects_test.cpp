@@ -184,7 +184,7 @@ TEST_F(ActiveObjects, BevelCheckBoxesToggleTheirNumberInItsKind) {
         DrawCheckBox(Object(box), rect);
         ASSERT_FALSE(SentFor(LookPart::BevelButton).empty()) << before;
         EXPECT_EQ(SentFor(LookPart::BevelButton)[0].value != 0, drawnOn) << before;
-        EXPECT_TRUE(TrackCheckBox(box, box, rect, false, false)) << before;
+        EXPECT_TRUE(TrackCheckBox(box, box, rect, BevelTracking::SpringsBack)) << before;
         EXPECT_EQ(Evaluate("vBevel"), after) << before;
     }
 }
@@ -206,11 +206,11 @@ TEST_F(ActiveObjects, SettingARadioButtonResetsItsGroupOnly) {
     ObjectOf(a1).next = a2;
     ObjectOf(a2).next = b1;
     RunMethod("rbA1 := 1\nrbA2 := 0\nrbB1 := 1");
-    EXPECT_TRUE(TrackCheckBox(a2, a1, Object(a2).rect, false, false));
+    EXPECT_TRUE(TrackCheckBox(a2, a1, Object(a2).rect, BevelTracking::SpringsBack));
     EXPECT_EQ(Evaluate("ConvertToText(rbA1) + ConvertToText(rbA2) + ConvertToText(rbB1)"), "011");
     // Clicking it again while it is on changes nothing.
     Sent.clear();
-    EXPECT_FALSE(TrackCheckBox(a2, a1, Object(a2).rect, false, false));
+    EXPECT_FALSE(TrackCheckBox(a2, a1, Object(a2).rect, BevelTracking::SpringsBack));
     EXPECT_TRUE(Sent.empty());
     EXPECT_EQ(Evaluate("ConvertToText(rbA1) + ConvertToText(rbA2) + ConvertToText(rbB1)"), "011");
     ObjectOf(a1).next = nullptr;

@@ -4,6 +4,7 @@
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/pen.h"
 #include "platform/toolbox/drawing/text.h"
+#include "support/application_text.h"
 #include "support/database_fixture.h"
 #include "support/drawing_samples.h"
 #include "support/program_resources.h"
@@ -104,9 +105,12 @@ TEST_F(NodeDrawing, AMissingLibraryPictureSaysSoInRed) {
 }
 
 TEST_F(NodeDrawing, AFieldOfAnotherTableNamesItsTable) {
-    DefineTable("People", {{"Name", FieldType::Alpha}});
-    DefineTable("Places", {{"Town", FieldType::Alpha}});
-    const TableNumber orders = DefineTable("Orders", {{"Total", FieldType::Real}});
+    ASSERT_EQ(test::OpenTables(R"(  - {name: People, fields: [{name: Name, type: alpha}]}
+  - {name: Places, fields: [{name: Town, type: alpha}]}
+  - {name: Orders, fields: [{name: Total, type: real}]}
+)"),
+              "");
+    constexpr TableNumber orders = 3;
     FormFieldNode field(nullptr);
     field.rect = {10, 10, 30, 150};
     field.table = orders;

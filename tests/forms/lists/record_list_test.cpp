@@ -22,6 +22,7 @@
 #include "platform/toolbox/windows.h"
 #include "shell/menus/process_menus.h"
 #include "shell/processes/process_record.h"
+#include "support/application_text.h"
 #include "support/database_fixture.h"
 #include "support/drawing_samples.h"
 #include "support/program_resources.h"
@@ -60,8 +61,9 @@ class RecordList : public test::DatabaseTest {
 protected:
     RecordList() {
         test::UseProgramResources();
-        people = DefineTable("People", {{"Name", FieldType::Alpha}, {"Paid", FieldType::Boolean}});
-        OpenData();
+        EXPECT_EQ(test::OpenTables("  - {name: People, fields: [{name: Name, type: alpha}, {name: "
+                                   "Paid, type: boolean}]}\n"),
+                  "");
         for (int record = 0; record < 12; ++record) {
             AddRecord(people, {test::Alpha("P" + std::to_string(record)), record % 2 == 1});
         }
@@ -103,7 +105,7 @@ protected:
         return cache;
     }
 
-    TableNumber people = 0;
+    const TableNumber people = 1;
     Handle header = nullptr;
 };
 

@@ -15,6 +15,7 @@
 #include "foundation/window/object_extras.h"
 #include "language/variables/variable_access.h"
 #include "platform/toolbox/memory.h"
+#include "support/application_text.h"
 #include "support/database_fixture.h"
 #include "support/drawing_samples.h"
 #include "support/program_resources.h"
@@ -30,15 +31,17 @@ class Accepting : public test::DatabaseTest {
 protected:
     Accepting() {
         test::UseProgramResources();
-        items = DefineTable("Items", {{"Code", FieldType::Longint, kFieldIndexed | kFieldUnique},
-                                      {"Count", FieldType::Integer},
-                                      {"Price", FieldType::Real},
-                                      {"Name", FieldType::Alpha},
-                                      {"Due", FieldType::Date},
-                                      {"At", FieldType::Time},
-                                      {"Notes", FieldType::Text}});
-        TableFields(items).Field(kName).alphaLength = 6;
-        OpenData();
+        EXPECT_EQ(test::OpenTables(R"(  - name: Items
+    fields:
+      - {name: Code, type: longint, unique: true}
+      - {name: Count, type: integer}
+      - {name: Price, type: real}
+      - {name: Name, type: alpha, length: 6}
+      - {name: Due, type: date}
+      - {name: At, type: time}
+      - {name: Notes, type: text}
+)"),
+                  "");
         stored = AddRecord(items, {7});
         static_cast<void>(LoadRecord(kNewRecord, items));
         window = NewFormWindow();
@@ -96,7 +99,7 @@ protected:
         return {outcome, context.refusalList, context.refusalItem};
     }
 
-    TableNumber items = 0;
+    const TableNumber items = 1;
     RecordNumber stored = kNoRecord;
     FormWindow* window = nullptr;
     std::vector<Handle> objects;

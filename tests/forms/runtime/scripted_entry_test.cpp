@@ -5,6 +5,7 @@
 
 #include "db/engine/selections/current_selection.h"
 #include "form_application.h"
+#include "forms/drawing/form_drawing.h"
 #include "forms/runtime/windows/form_window.h"
 #include "language/errors.h"
 #include "language/runtime/methods.h"
@@ -294,6 +295,22 @@ TEST_F(ScriptedEntry, TabFollowsTheEntryOrderAndRefusedValuesKeepTheFocus) {
     EXPECT_EQ(StoredValue(kOrders, 1, 3), "ABCD");
 }
 
+// A character that no field can hold is not dropped without a word: the user is told which field
+// refused it, and goes on typing there.
+TEST_F(ScriptedEntry, ACharacterThatTheFieldCannotHoldIsToldWithTheFieldNamed) {
+    const ProcessNumber entry = StartAdding();
+    Type("4\t2\t\u20ac\r");  // the Return answers the message
+    const std::string message = AwaitMessage();
+    EXPECT_NE(message.find("Reference"), std::string::npos) << message;
+    Type("abcd\r");
+    RunUntilEnded(entry);
+    EXPECT_EQ(Ok, 1);
+
+    ASSERT_EQ(Restart(), "");
+    ASSERT_EQ(RecordCount(), 1);
+    EXPECT_EQ(StoredValue(kOrders, 0, 3), "ABCD");
+}
+
 TEST_F(ScriptedEntry, LeavingAnEditedFieldRunsItsEventsBeforeTheFormsAndThenEntersTheNext) {
     const ProcessNumber entry = StartAdding();
     Type("3\t\x1b");
@@ -405,6 +422,8 @@ TEST_F(ScriptedEntry, TabMovesFromRowToRowOfAnIncludedListAndOutPastItsLastRow) 
     Type("\t4\r");
     RunUntilEnded(entry);
     EXPECT_EQ(Ok, 1);
+    // The rows drawn on the way leave the drawing offsets as the events found them.
+    EXPECT_EQ((Point{DrawOffsetV, DrawOffsetH}), Point{});
 
     ASSERT_EQ(Restart(), "");
     ASSERT_EQ(RecordCount(kLines), 6);

@@ -138,7 +138,7 @@ TEST_F(Printer, DocumentsNeedTheManagerOpenAndCallsNeedADocument) {
 }
 
 TEST(PrintRecords, StoreTheirFieldsWhereTheLayoutSaysAndNoAddresses) {
-    PrintRecord record = DefaultPrintRecord();
+    PrintRecordFields record = DefaultPrintRecord();
     record.copies = 3;
     record.documentLoop = DocumentLoop::Spooled;
     std::array<uint8_t, kPrintRecordSize> bytes = EncodePrintRecord(record);
@@ -160,18 +160,18 @@ TEST(PrintRecords, ValidationMendsWhatThePrinterCannotDoAndKeepsTheJob) {
     TbPrDefault(handle.get());
     EXPECT_FALSE(TbPrValidate(handle.get())) << "the defaults need nothing";
 
-    PrintRecord damaged = DefaultPrintRecord();
+    PrintRecordFields damaged = DefaultPrintRecord();
     damaged.verticalResolution = 0;
     damaged.copies = 2;
     damaged.documentLoop = DocumentLoop::Spooled;
     ASSERT_TRUE(WritePrintRecord(handle.get(), damaged));
     EXPECT_TRUE(TbPrValidate(handle.get()));
-    const PrintRecord mended = ReadPrintRecord(handle.get());
+    const PrintRecordFields mended = ReadPrintRecord(handle.get());
     EXPECT_EQ(mended.verticalResolution, 72);
     EXPECT_EQ(mended.copies, 2);
     EXPECT_EQ(mended.documentLoop, DocumentLoop::Draft);
 
-    PrintRecord outside = DefaultPrintRecord();
+    PrintRecordFields outside = DefaultPrintRecord();
     outside.page = {0, 0, 900, 576};
     ASSERT_TRUE(WritePrintRecord(handle.get(), outside));
     EXPECT_TRUE(TbPrValidate(handle.get()));

@@ -9,6 +9,7 @@
 #include "platform/win32/frame_menu.h"
 #include "platform/win32/menus.h"
 #include "platform/win32/messages.h"
+#include "platform/win32/windows.h"
 #include "support/desktop_fixture.h"
 #include "ui/classlib/commands/named_command.h"
 #include "ui/classlib/menus/menu.h"
@@ -22,12 +23,24 @@ constexpr int32_t kFileMenu = 10;
 constexpr int32_t kEditMenu = 11;
 constexpr int32_t kOpen = 20;
 
+// What reaches the frame's own procedure.
+std::vector<uintptr_t> frameCommands;
+win32::WindowProcedure frameProcedure = nullptr;
+
+intptr_t RecordingFrame(win32::Window* window, win32::Message message, uintptr_t wParam,
+                        intptr_t lParam) {
+    if (message == win32::Message::Command) frameCommands.push_back(wParam);
+    return frameProcedure(window, message, wParam, lParam);
+}
+
 // 'XMBR' 200 names File (its command 10), Edit (11), a menu without a command, and a missing
 // one; its count says six.
 class MenuBars : public DesktopTest {
 protected:
     MenuBars() : image_(HandleManager::NewEmptyHandle()), file_(image_, PackedImage::Create) {
         CreateMenuIdTable();
+        frameCommands.clear();
+        frameProcedure = win32::SetWindowProcedure(SystemServices::GetMainWindow(), RecordingFrame);
         InstallFrameMenuHook();
         root.Add(kFileMenu, "File");
         root.Add(kEditMenu, "Edit");
@@ -45,6 +58,7 @@ protected:
     }
     ~MenuBars() override {
         RemoveFrameMenuHook();
+        win32::SetWindowProcedure(SystemServices::GetMainWindow(), frameProcedure);
         FreeMenuGlobals();
         HandleManager::DisposeHandle(image_);
     }
@@ -130,6 +144,14 @@ TEST_F(MenuBars, AChoiceInTheBarIsRecordedAndSentToTheOwner) {
     EXPECT_EQ(root.sentCommands, std::vector<int32_t>{kOpen});
     EXPECT_EQ(win32::SendMessage(frame, win32::Message::Command, 60000), 0)
         << "an id the table does not know is answered and does nothing";
+    EXPECT_EQ(root.sentCommands.size(), 1u);
+    EXPECT_TRUE(frameCommands.empty()) << "the bar's choices are its own";
+
+    // Hidden, the bar leaves the frame's menu and its commands to the frame.
+    bar.Hide();
+    win32::SendMessage(frame, win32::Message::Command, open);
+    win32::SendMessage(frame, win32::Message::Command, 0xF060);
+    EXPECT_EQ(frameCommands, (std::vector<uintptr_t>{open, 0xF060}));
     EXPECT_EQ(root.sentCommands.size(), 1u);
 }
 

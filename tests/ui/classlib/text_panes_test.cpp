@@ -5,6 +5,7 @@
 #include "classlib_fixture.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "foundation/classlib/handle_manager.h"
@@ -18,6 +19,7 @@
 #include "ui/classlib/commands/command_table.h"
 #include "ui/classlib/commands/key_event.h"
 #include "ui/classlib/commands/points.h"
+#include "ui/classlib/drawing/gdi_port.h"
 #include "ui/classlib/looks/control_look.h"
 #include "ui/classlib/panes/native_control_pane.h"
 #include "ui/classlib/scroll/scroller_pane.h"
@@ -227,6 +229,38 @@ TEST_F(StyledText, TheContentGrowsWithTheLinesAndTypingKeepsTheCaretInView) {
     Type("end");
     EXPECT_GT(text->GetScrollV(), 0) << "the caret at the end is scrolled into view";
     EXPECT_LE(text->GetScrollV(), text->GetContentHeight() - text->GetHeight());
+}
+
+// Where a scroll pane finds its own corner, in window coordinates, when it draws.
+class CornerProbe final : public ScrollPane {
+public:
+    explicit CornerProbe(ContainerPane* parent) : ScrollPane(parent) {}
+    void Draw(GdiPort& port) override {
+        int32_t offsetH = 0;
+        int32_t offsetV = 0;
+        port.GetOffscreenOffset(offsetH, offsetV);
+        drawnAt = Point(static_cast<int16_t>(port.DeviceY(GetScrollV()) + offsetV),
+                        static_cast<int16_t>(port.DeviceX(GetScrollH()) + offsetH));
+    }
+    std::optional<Point> drawnAt;
+};
+
+TEST_F(StyledText, AScrolledPaneRedrawnAtOnceDrawsAtItsOwnPlace) {
+    auto* probe = new CornerProbe(window.get());
+    probe->MoveTo(20, 30);
+    probe->ResizeTo(100, 100);
+    probe->SetContentSize(100, 1000, false, false);
+    probe->ScrollTo(0, 300, false, false);
+    for (const bool whole : {true, false}) {
+        probe->drawnAt.reset();
+        if (whole) {
+            probe->InvalidateAll(true);
+        } else {
+            probe->InvalidateArea(0, 300, 50, 50, true);
+        }
+        ASSERT_TRUE(probe->drawnAt.has_value());
+        EXPECT_EQ(*probe->drawnAt, Point(30, 20)) << (whole ? "all" : "an area");
+    }
 }
 
 TEST_F(StyledText, AMouseDragSelectsAndScrollsPastTheBottomEdge) {

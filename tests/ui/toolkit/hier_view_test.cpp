@@ -210,12 +210,12 @@ TEST_F(HierViewTest, ReturnEditsTheSelectedTextAndTheOwnerMayRefuseIt) {
     EXPECT_EQ(TextOf(item), "new");
 
     owner.refuseEdits = true;
-    HierViewRevealItem(view, item, true);
+    HierViewRevealItem(view, item, RevealThen::Edit);
     HierViewHandleKey(view, 'x', 0);
     HierViewHandleKey(view, key::kReturn, 0);
     EXPECT_EQ(owner.lastEdit, "x");
     EXPECT_EQ(TextOf(item), "new") << "refused";
-    HierViewRevealItem(view, item, true);
+    HierViewRevealItem(view, item, RevealThen::Edit);
     HierViewHandleKey(view, 'y', 0);
     EXPECT_TRUE(HierViewHandleKey(view, key::kEscape, 0));
     EXPECT_EQ(owner.lastEdit, "x") << "Escape stores nothing";

@@ -434,7 +434,7 @@ TEST_F(KitWindows, SelectAllInATreeListKeepsTheTextAndClearDeletesIt) {
     ASSERT_NE(item, kNoHierItem);
     ASSERT_TRUE(window.SetFocusItem(tree));
     const auto textAfter = [&](int32_t command) {
-        HierViewRevealItem(tree->GetView(), item, true);
+        HierViewRevealItem(tree->GetView(), item, RevealThen::Edit);
         EXPECT_TRUE(tree->ObeyCommand(kit_command::kSelectAll, 0, &window));
         if (command != kit_command::kSelectAll) {
             EXPECT_TRUE(tree->ObeyCommand(command, 0, &window));

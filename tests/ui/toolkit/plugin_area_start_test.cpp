@@ -7,6 +7,7 @@
 #include "db/engine/table_state.h"
 #include "forms/form_object.h"
 #include "platform/toolbox/memory.h"
+#include "support/application_text.h"
 #include "support/database_fixture.h"
 #include "ui/toolkit/looks/look_message.h"
 
@@ -118,9 +119,12 @@ TEST(InitPluginArea, WithoutPackagesSendsTheLoadEventAndKeepsTheLockAsItWas) {
 class PluginAreaTables : public test::DatabaseTest {};
 
 TEST_F(PluginAreaTables, TheAreaKeepsTheSelectionCountOfATableInRange) {
-    const TableNumber people = DefineTable("People", {{"Name", FieldType::Alpha}});
-    const TableNumber pets = DefineTable("Pets", {{"Name", FieldType::Alpha}});
-    OpenData();
+    ASSERT_EQ(test::OpenTables(R"(  - {name: People, fields: [{name: Name, type: alpha}]}
+  - {name: Pets, fields: [{name: Name, type: alpha}]}
+)"),
+              "");
+    constexpr TableNumber people = 1;
+    constexpr TableNumber pets = 2;
     for (const char* name : {"Rex", "Tom", "Kit"}) AddRecord(pets, {test::Alpha(name)});
     AddRecord(people, {test::Alpha("Ada")});
     ASSERT_EQ(SelectAllRecords(pets), 3);

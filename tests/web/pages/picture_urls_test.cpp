@@ -18,8 +18,10 @@
 namespace kz::test {
 namespace {
 
-// Only the staff may read the photos; the guest may log in but is not one of them.
+// Only the staff may read the photos; the guest may log in but is not one of them. The server
+// listens on a port that is free when the test starts.
 constexpr std::string_view kApplication = R"(settings:
+  web server port: @PORT@
   default user: Kiosk
 users:
   - {name: Designer, password variable: KZ_TEST_DESIGNER_PASSWORD}
@@ -43,7 +45,10 @@ protected:
     void SetUp() override {
         setenv("KZ_TEST_DESIGNER_PASSWORD", "sesame", 1);
         setenv("KZ_TEST_GUEST_PASSWORD", "g", 1);
-        WriteApplication({{"application.yaml", std::string(kApplication)}});
+        port_ = FreeLoopbackPort();
+        std::string application(kApplication);
+        application.replace(application.find("@PORT@"), 6, std::to_string(port_));
+        WriteApplication({{"application.yaml", application}});
         ASSERT_EQ(CompileAndOpen(), "");
         RunInProcess([] {
             ASSERT_TRUE(LoadRecord(kNewRecord, 1));
@@ -53,8 +58,6 @@ protected:
             photo_ = TableStateOf(1).recordNumber;
             UnloadCurrentRecord(1);
         });
-        port_ = FreeLoopbackPort();
-        StructureHeader.webServerPort = port_;
         ASSERT_EQ(SetPreferenceLong("wcgi"_code, -1, 0), kNoError);
         ASSERT_EQ(SetPreferenceString("hmpg"_code, -1, "home.html"), kNoError);
         WriteFile("home.html", "home");

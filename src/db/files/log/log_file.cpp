@@ -227,6 +227,33 @@ ResultCode CloseLogFile() {
     return Reported(kNoError);
 }
 
+ResultCode StartNewLogFile(std::string& previous) {
+    previous.clear();
+    if (!OpenLog) return kNoError;
+    const std::string path = OpenLog->Path();
+    const std::string aside = path + ".2";
+    const int32_t counter = GetDataFileHeader().logCounter;
+    if (host::Files().Rename(path, aside, host::IfTargetExists::Replace)) return kLogRenameFailed;
+    auto [createError, file] = OpenLocked(path, host::OpenMode::CreateNew);
+    const ResultCode failed =
+        createError ? kLogCreateFailed
+                    : (BeginLog(std::move(file), path) != kNoError ? kLogOpenFailed : kNoError);
+    if (!failed) {
+        previous = aside;
+        return kNoError;
+    }
+    // The log that was open goes on, under its name again.
+    if (failed == kLogOpenFailed) {
+        DiscardResult(host::Files().Remove(path), "the rename below replaces it anyway");
+        DiscardResult(SetLogCounter(counter), "the counter is checked when the log is taken up");
+    }
+    if (const ResultCode back = host::Files().Rename(aside, path, host::IfTargetExists::Replace)) {
+        Deactivate();
+        return back;
+    }
+    return failed;
+}
+
 std::string LogFilePath() {
     return OpenLog ? OpenLog->Path() : std::string();
 }

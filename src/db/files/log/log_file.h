@@ -26,6 +26,18 @@ constexpr ResultCode kLogDamaged = -10517;
 // stays open. The result is in LastError too.
 [[nodiscard]] ResultCode CloseLogFile();
 
+// The step of StartNewLogFile that failed.
+constexpr ResultCode kLogRenameFailed = 1;
+constexpr ResultCode kLogCreateFailed = 2;
+constexpr ResultCode kLogOpenFailed = 3;
+
+// Puts the open log aside under its name followed by ".2", whose host path `previous` receives,
+// and begins a new log under the name, from where the data file stands; the file of that name
+// that was aside before is replaced. Without an open log it does nothing and `previous` is empty.
+// Fails with kLogRenameFailed, kLogCreateFailed or kLogOpenFailed after putting the log back; when
+// even that fails, no log is open and the failure is that of putting it back. Does not yield.
+[[nodiscard]] ResultCode StartNewLogFile(std::string& previous);
+
 // A host path; empty while no log is open.
 std::string LogFilePath();
 

@@ -1,5 +1,7 @@
 #include "forms/runtime/events/keys.h"
 
+#include <string>
+
 #include "db/engine/table_state.h"
 #include "db/files/fields.h"
 #include "db/files/structure.h"
@@ -21,6 +23,7 @@
 #include "forms/runtime/objects/object_tests.h"
 #include "forms/runtime/windows/form_window.h"
 #include "foundation/window/windows.h"
+#include "language/alerts.h"
 #include "language/formats/alpha_formats.h"
 #include "language/variables/variable_access.h"
 #include "platform/scope_guard.h"
@@ -34,6 +37,7 @@
 #include "shell/startup/main_routine.h"
 #include "ui/toolkit/hier/hier_list.h"
 #include "ui/toolkit/hier/hier_list_events.h"
+#include "web/server/web_methods.h"
 
 namespace kz {
 namespace {
@@ -286,6 +290,34 @@ void HandleEntryObjectKey(FormEventContext& context) {
 }
 
 }  // namespace
+
+namespace {
+
+// As a key that an entry filter refuses.
+constexpr int kRefusedKeyBeepTicks = 8;
+
+// The field or the variable of the object with the entry, as a message names it.
+std::string EntryObjectName(const FormWindow& window) {
+    const Handle object = window.entryObject;
+    if (object == nullptr) return {};
+    if (ObjectOf(object).kind == FormObjectKind::Active) {
+        return ObjectAs<ActiveObject>(object).variableName.ToString();
+    }
+    if (ObjectOf(object).kind != FormObjectKind::Field) return {};
+    const FieldObject& field = ObjectAs<FieldObject>(object);
+    const TableNumber table = field.table != 0 ? TableNumber{field.table} : window.tableNumber;
+    const FieldArray* fields = IsTableNumber(table) ? &TableFields(table) : window.tableFields;
+    if (fields == nullptr || !fields->HasField(field.field)) return {};
+    return fields->Field(field.field).name.ToString();
+}
+
+}  // namespace
+
+void TellOfUntypableKey(FormEventContext& context) {
+    const std::string name = EntryObjectName(*context.window);
+    if (name.empty()) return TbSysBeep(kRefusedKeyBeepTicks);
+    ShowAttentionAlert(PString255(UnstorableValueMessage(name)));
+}
 
 void HandleFormKey(FormEventContext& context) {
     FormWindow& window = *context.window;

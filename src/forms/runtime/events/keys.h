@@ -24,6 +24,11 @@ void HandleTabKey(FormEventContext& context);
 // the first enabled button whose shortcut they are. True when a button took the key.
 bool PressButtonByKey(FormEventContext& context);
 
+// The key of a character typed that the engine's character set lacks: the user is told so, by the
+// message a browser's post of it gets, naming the field or the variable with the entry. Without an
+// entry the key only beeps.
+void TellOfUntypableKey(FormEventContext& context);
+
 // Space, or a click, on a boolean field object: lets the user toggle it, stores the value (query
 // mode: the field's search value) and runs the object's click event.
 void ToggleBooleanField(Handle fieldObject, FormEventContext& context);

@@ -412,7 +412,7 @@ void ClickCancelButton(Handle object, ObjectClick& click) {
         }
         case active_type::kAreaButton: inside = TrackInverted(rect, context); break;
         case active_type::kBevelButton:
-            inside = TrackCheckBox(object, window.pageObjects, rect, false, false);
+            inside = TrackCheckBox(object, window.pageObjects, rect, BevelTracking::SpringsBack);
             break;
         default: break;
     }
@@ -540,12 +540,13 @@ void ClickPictureButton(VariableClick& on) {
     }
 }
 
-// A bevel button, check box or radio button; in a dialog it holds its state while the mouse
-// stays down. Only the button applies its automatic action.
+// A bevel button, check box or radio button; in a dialog it toggles its state. Only the button
+// applies its automatic action.
 void ClickBevel(VariableClick& on) {
     if (on.read.disabled) return;
-    const bool hold = on.window.dialogContext != nullptr;
-    on.click.accepted = TrackCheckBox(on.object, on.window.pageObjects, on.rect, hold, false);
+    const BevelTracking tracking =
+        on.window.dialogContext != nullptr ? BevelTracking::Toggles : BevelTracking::SpringsBack;
+    on.click.accepted = TrackCheckBox(on.object, on.window.pageObjects, on.rect, tracking);
     if (on.click.accepted && on.variable.objectType == active_type::kBevelButton) {
         on.click.accepted = ApplyAutomaticAction(on.object, on.click);
     }

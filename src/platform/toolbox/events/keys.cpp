@@ -5,6 +5,7 @@
 #include "platform/desktop/input.h"
 #include "platform/toolbox/balloons.h"
 #include "platform/toolbox/character_sets.h"
+#include "platform/toolbox/events.h"
 #include "platform/toolbox/layer.h"
 #include "platform/toolbox/layer/internal.h"
 
@@ -149,6 +150,9 @@ void TbHandleKeyMessage(win32::Message message, uintptr_t wParam, intptr_t lPara
     } else if (message == win32::Message::Character) {
         if (!lastKey.TypesText()) lastKey = kUnknownKey;
         PostKey(WindowsToMacByte(static_cast<uint8_t>(wParam)));
+    } else if (message == win32::Message::WideCharacter) {
+        TbRemoveBalloon();
+        TbPPostEvent(EventKind::KeyDown, kUntypableKeyCode << 8);
     }
 }
 

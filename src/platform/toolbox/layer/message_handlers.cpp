@@ -127,7 +127,8 @@ std::optional<intptr_t> TbDispatchWindowMessage(win32::Window* window, Message m
         case Message::NonClientRightUp:
             return TbHandleMouseMessage(window, message, wParam, lParam);
         case Message::KeyDown:
-        case Message::Character: TbHandleKeyMessage(message, wParam, lParam); return 0;
+        case Message::Character:
+        case Message::WideCharacter: TbHandleKeyMessage(message, wParam, lParam); return 0;
         case Message::MouseActivate: return TbHandleActivateMessage(message);
         case Message::ActivateApplication: TbAppActivated(wParam != 0); return 0;
         case Message::Size: return TbHandleChildWindowMessage(window, message);

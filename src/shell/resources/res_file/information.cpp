@@ -12,6 +12,13 @@ std::vector<ResFileRef> ResFileSearchOrder() {
     return order;
 }
 
+bool ResFileIsOpen(ResFileRef file) {
+    const ResultCode lastError = ResFileLastError;
+    const bool open = FindFile(file) != nullptr;
+    ResFileLastError = lastError;
+    return open;
+}
+
 ResourceKey ResFileGetResInfo(Handle resource) {
     const Entry* entry = FindOwner(resource);
     return entry ? entry->key : ResourceKey{};

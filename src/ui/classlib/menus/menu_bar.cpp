@@ -60,8 +60,9 @@ intptr_t FrameMenuHook(win32::Window* window, win32::Message message, uintptr_t 
                        intptr_t lParam) {
     if (!MenuBar::AnyExists() || !IsMenuMessage(message))
         return PassToFrame(window, message, wParam, lParam);
+    // A menu that is no bar's is the frame's own, and so are its messages.
     MenuBar* bar = MenuBar::FindShown(win32::GetMenu(window));
-    if (bar == nullptr) return 0;
+    if (bar == nullptr) return PassToFrame(window, message, wParam, lParam);
     if (message == win32::Message::Command) {
         if (wParam >= kFirstSystemCommand) return PassToFrame(window, message, wParam, lParam);
         static_cast<void>(bar->Choose(wParam));

@@ -16,8 +16,8 @@
 //
 // The frame's procedure is hooked from start-up (InstallFrameMenuHook) to shutdown: while the
 // frame shows a bar, the bar's menus measure and draw their items and a chosen item is carried
-// out through its menu; every other message, and every message while no bar exists, goes to the
-// frame's own procedure.
+// out through its menu; every other message, and every message while the frame shows no bar, goes
+// to the frame's own procedure.
 //
 // States: made (registered, menus loaded) -> shown -> hidden (the native bar is kept for the next
 // Show) -> destroyed (detached from its commands, unregistered, owned menus deleted). Each Show

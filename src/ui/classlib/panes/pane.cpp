@@ -151,10 +151,12 @@ void Pane::RedrawNow(int32_t x, int32_t y, int32_t width, int32_t height) {
     port->SaveClip(false);
     port->SetClipRegion(visible, true);
     if (drawn != this) port->ClipToPane(*this, nullptr, true);
+    // A scrolled pane lends its port at its content's corner, and Render moves there itself: the
+    // origin goes back to the pane's corner first.
     int32_t scrollH = 0;
     int32_t scrollV = 0;
     if (drawn->IsScrollable()) drawn->GetScrollPosition(scrollH, scrollV);
-    port->PushOrigin(-scrollH, -scrollV);
+    port->PushOrigin(scrollH, scrollV);
     port->AttachPane(drawn);
     drawn->Render(*port);
     if (drawn != this) {

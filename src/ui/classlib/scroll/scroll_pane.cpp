@@ -95,7 +95,8 @@ void ScrollPane::InvalidateArea(int32_t x, int32_t y, int32_t width, int32_t hei
         RegionShape visible;
         ClipToVisible(visible);
         visible.IntersectRect(left, top, right - left, bottom - top);
-        GdiPort* port = visible.IsEmpty() ? nullptr : GetPort();
+        // Render pushes the scroll offset itself, so the port starts at the pane, not its content.
+        GdiPort* port = visible.IsEmpty() ? nullptr : Pane::GetPort();
         if (port != nullptr) {
             port->SaveClip(false);
             port->SetClipRegion(visible, true);

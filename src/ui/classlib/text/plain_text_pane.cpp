@@ -30,6 +30,9 @@ namespace {
 constexpr int16_t kEditFontRole = 5;
 constexpr int32_t kSmallestSide = 5;
 constexpr uint32_t kUndoEnabled = 1u << (CommandTable::kUndo - 1);
+// The look gives point sizes for a screen of 96 dots to the inch; the record's sizes are pixels.
+constexpr int32_t kScreenDotsPerInch = 96;
+constexpr int32_t kPointsPerInch = 72;
 
 // The look's edit font as a text style: its number, size and bold and italic faces.
 TextStyle EditFontStyle() {
@@ -42,7 +45,7 @@ TextStyle EditFontStyle() {
     if (look == nullptr || !look->GetFont(nullptr, kEditFontRole, name, size, bold, italic))
         return style;
     style.font = TbGetFNum(name.ToPascal(TextEncoding::Mac));
-    if (size > 0) style.size = size;
+    if (size > 0) style.size = static_cast<int16_t>(size * kScreenDotsPerInch / kPointsPerInch);
     style.face =
         static_cast<TextFace>((bold != 0 ? kBoldFace : 0) | (italic != 0 ? kItalicFace : 0));
     return style;
@@ -202,6 +205,7 @@ void PlainTextPane::Click(const PanePoint& point) {
     int32_t absV = 0;
     GetAbsoluteOrigin(absH, absV);
     const ScopedPort inRecord((*textEdit_)->port);
+    const ClickClip inView(**textEdit_);
     TbTEClick(
         Point(static_cast<int16_t>(absV + point.GetV()), static_cast<int16_t>(absH + point.GetH())),
         SystemServices::IsShiftDown(), textEdit_);

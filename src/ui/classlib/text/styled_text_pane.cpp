@@ -65,7 +65,7 @@ uint32_t WindowsColorFromRgb(const RGBColor& color) {
 // --- Life
 
 StyledTextPane::StyledTextPane(ContainerPane* parent, bool flagA, bool flagB)
-    : ScrollPane(parent), flagA_(flagA), flagB_(flagB) {
+    : ScrollPane(parent), userFlagA_(flagA), userFlagB_(flagB) {
     SetHScrollLocked(true);
     if (ControlLook* look = GetLook())
         backColor_ = RgbFromWindowsColor(look->GetColor(kTextBackRole));
@@ -280,7 +280,8 @@ void StyledTextPane::GetSelection(int32_t& start, int32_t& end) const {
 void StyledTextPane::SetSelection(int32_t start, int32_t end) {
     savedSelStart_ = static_cast<int16_t>(std::clamp(start, 0, GetTextLength(TextScope::All)));
     savedSelEnd_ = static_cast<int16_t>(std::clamp(end, 0, GetTextLength(TextScope::All)));
-    if (!IsLive()) return;
+    selectionPending_ = !IsLive();
+    if (selectionPending_) return;
     const ScopedPort inRecord((*textEdit_)->port);
     TbTESetSelect(savedSelStart_, savedSelEnd_, textEdit_);
 }
@@ -473,16 +474,27 @@ void StyledTextPane::Draw(GdiPort& port) {
 
 // --- Mouse and keys
 
-void StyledTextPane::Click(const PanePoint&) {
+// The click starts where the button went down, in content coordinates, and not where the mouse
+// has got to by the time the click is handled.
+void StyledTextPane::Click(const PanePoint& point) {
     if (!IsDisplayed() || textEdit_ == nullptr) return;
     if (!IsFocused() && !RequestFocus()) return;
     const ScopedPort inRecord((*textEdit_)->port);
-    const Point mouse = TbGetMouse();
+    int32_t absH = 0;
+    int32_t absV = 0;
+    GetAbsoluteOrigin(absH, absV);
+    const Point mouse(static_cast<int16_t>(absV + point.GetV() - GetScrollV()),
+                      static_cast<int16_t>(absH + point.GetH() - GetScrollH()));
     TbTESetClickLoop(ClickLoop, textEdit_);
     clickingPane = this;
-    TbTEClick(mouse, SystemServices::IsShiftDown(), textEdit_);
+    {
+        const ClickClip inView(**textEdit_);
+        TbTEClick(mouse, SystemServices::IsShiftDown(), textEdit_);
+    }
     clickingPane = nullptr;
-    if (textEdit_ != nullptr) TbTESetClickLoop(nullptr, textEdit_);
+    if (textEdit_ == nullptr) return;
+    TbTESetClickLoop(nullptr, textEdit_);
+    InvalidateAll(true);
 }
 
 // A selection dragged past the view's edge scrolls the scroller a line at a time.
@@ -512,6 +524,9 @@ bool StyledTextPane::ClickLoop() {
     if (h == pane->GetScrollH() && v == pane->GetScrollV()) return true;
     TextEditRecord& record = **pane->textEdit_;
     record.selEnd = record.selStart;
+    // The redraw leaves the record's port current and its clip open, as the click needs them.
+    const ScopedPort keep(record.port);
+    const ClickClip open(record);
     pane->ScrollTo(h, v, true, false);
     pane->GetParent()->InvalidateAll(true);
     return true;
@@ -547,6 +562,7 @@ bool StyledTextPane::HandleKey(const KeyEvent& key) {
     if (handled) {
         AdjustContentSize(true);
         ScrollSelectionIntoView();
+        InvalidateAll(true);
     }
     return handled;
 }
@@ -674,6 +690,11 @@ void StyledTextPane::DeleteSelectionOrNext() {
 // --- Focus and idle
 
 void StyledTextPane::OnGainFocus() {
+    if (selectionPending_ && textEdit_ != nullptr) {
+        const ScopedPort inRecord((*textEdit_)->port);
+        TbTESetSelect(savedSelStart_, savedSelEnd_, textEdit_);
+        selectionPending_ = false;
+    }
     if (IsDisplayed()) ActivateInView(textEdit_, true);
     ScrollPane::OnGainFocus();
 }
@@ -751,8 +772,9 @@ bool StyledTextPane::DoEditCommand(int32_t code) {
             modified_ = true;
             break;
         case CommandTable::kSelectAll: TbTESetSelect(0, kMaxEditLength, textEdit_); break;
-        default: break;
+        default: return true;
     }
+    InvalidateAll(true);
     return true;
 }
 

@@ -145,8 +145,8 @@ public:
     void SetContentSize(int32_t width, int32_t height, bool notify, bool redraw) override;
     void OffsetScroll(int32_t dh, int32_t dv) override;
 
-    bool GetFlagA() const { return flagA_; }
-    bool GetFlagB() const { return flagB_; }
+    bool GetUserFlagA() const { return userFlagA_; }
+    bool GetUserFlagB() const { return userFlagB_; }
     TextEditHandle GetTextEdit() const { return textEdit_; }
 
 private:
@@ -176,10 +176,12 @@ private:
     bool modified_ = false;
     bool extendFromStart_ = false;
     bool extendUpward_ = false;
-    bool flagA_ = false;
-    bool flagB_ = false;
+    bool userFlagA_ = false;
+    bool userFlagB_ = false;
     int16_t savedSelStart_ = 0;
     int16_t savedSelEnd_ = 0;
+    // SetSelection came while the pane was inactive: the saved selection is taken on activation.
+    bool selectionPending_ = false;
 };
 
 // The one offscreen world in which all text panes draw; made on first use, replaced by a larger

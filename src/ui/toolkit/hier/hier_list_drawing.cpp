@@ -239,19 +239,21 @@ void FitHierListScrollBar(HierList* list) {
     TbSetCtlRange(list->scrollBar, std::max(list->rowCount - visible, 0), visible);
 }
 
-void LayoutHierListInDialog(HierList* list, int32_t scrollBarReference, ControlRecord** scrollBar,
-                            TextEditRecord*** editOwner, CharacterSetMode mode,
-                            const std::array<uint8_t, 32>* characters) {
-    if (scrollBar == nullptr) list->scrollBar = nullptr;
-    HierListItem* remembered = list->rowsBuilt && HasValidSelection(list)
-                                   ? HierListRowItem(list, list->selectedRow)
-                                   : nullptr;
+namespace {
+
+// A filter given replaces the characters that the list's edit takes; clearing it takes any.
+void SetAllowedCharacters(HierList* list, CharacterSetMode mode,
+                          const std::array<uint8_t, 32>* characters) {
     if (mode == CharacterSetMode::Clear) list->useAllowedCharacters = false;
     if (mode == CharacterSetMode::Set && characters != nullptr) {
         list->useAllowedCharacters = true;
         list->allowedCharacters = *characters;
     }
+}
 
+// Rows are as high as the list's font, or as its minimum height, whose extra room is shared
+// between the descent and the leading; the indent makes room for the wider of the triangles.
+void MeasureHierListRows(HierList* list) {
     {
         const ScopedTextState text;
         TbTextFont(list->font);
@@ -270,19 +272,16 @@ void LayoutHierListInDialog(HierList* list, int32_t scrollBarReference, ControlR
         list->descent = static_cast<int16_t>(list->descent + extra / 2);
         list->leading = static_cast<int16_t>(list->leading + extra - extra / 2);
     }
-
     const int32_t collapsed = CollapsedTriangleIcon(list);
     const Point closed = GetItemIconSize(collapsed);
     const Point open = GetItemIconSize(collapsed + 1);
     list->indentWidth = static_cast<int16_t>(std::max(closed.h, open.h) + 4);
     list->triangleHeight = std::max(closed.v, open.v);
+}
 
-    list->frame = list->itemBox;
-    list->content = list->itemBox.Inset(1, 1);
-    UpdateHierListRows(list);
-    list->visibleRows = static_cast<int16_t>(
-        list->rowHeight > 0 ? (list->content.Height() + list->rowHeight - 1) / list->rowHeight : 0);
-
+// The selection that the list shows once laid out: one preset by the owner, scrolled towards the
+// middle; the item selected before, found again; else the first row.
+void RestoreHierListSelection(HierList* list, HierListItem* remembered) {
     const int16_t oldTop = list->topRow;
     if (list->presetSelection) {
         list->presetSelection = false;
@@ -303,7 +302,12 @@ void LayoutHierListInDialog(HierList* list, int32_t scrollBarReference, ControlR
         SelectHierListItem(list, remembered, ExpandSelected::No, kAlwaysScroll);
     }
     if (list->topRow != oldTop) TbInvalRect(list->content);
+}
 
+// The list's own scroll bar along its right edge, unless the dialog gave one; the rows then end
+// before it.
+void AttachHierListScrollBar(HierList* list, ControlRecord** scrollBar,
+                             int32_t scrollBarReference) {
     if (scrollBar == nullptr) {
         WindowPtr window = TbWindowFromPort(TbGetPort());
         const Rect bar(list->frame.top, list->frame.right - kScrollBarInset, list->frame.bottom,
@@ -317,10 +321,28 @@ void LayoutHierListInDialog(HierList* list, int32_t scrollBarReference, ControlR
     SetHierListScrollValue(list, list->topRow);
     if (!list->active && list->scrollBar != nullptr)
         TbHiliteControl(list->scrollBar, kInactiveControl);
-
     list->content.right = static_cast<int16_t>(list->content.right - 15);
     list->frame.right = static_cast<int16_t>(list->frame.right - 15);
+}
 
+}  // namespace
+
+void LayoutHierListInDialog(HierList* list, int32_t scrollBarReference, ControlRecord** scrollBar,
+                            TextEditRecord*** editOwner, CharacterSetMode mode,
+                            const std::array<uint8_t, 32>* characters) {
+    if (scrollBar == nullptr) list->scrollBar = nullptr;
+    HierListItem* remembered = list->rowsBuilt && HasValidSelection(list)
+                                   ? HierListRowItem(list, list->selectedRow)
+                                   : nullptr;
+    SetAllowedCharacters(list, mode, characters);
+    MeasureHierListRows(list);
+    list->frame = list->itemBox;
+    list->content = list->itemBox.Inset(1, 1);
+    UpdateHierListRows(list);
+    list->visibleRows = static_cast<int16_t>(
+        list->rowHeight > 0 ? (list->content.Height() + list->rowHeight - 1) / list->rowHeight : 0);
+    RestoreHierListSelection(list, remembered);
+    AttachHierListScrollBar(list, scrollBar, scrollBarReference);
     UpdateHierListButtons(list, TbDialogFromWindow(TbWindowFromPort(TbGetPort())));
     if (editOwner != nullptr) list->editOwner = editOwner;
     list->laidOut = true;

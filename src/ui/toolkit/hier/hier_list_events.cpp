@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "foundation/resources.h"
@@ -360,75 +361,102 @@ int TrackHierListTriangle(HierList* list, Point point, HierListItem* item, int r
     return inside ? 1 : 0;
 }
 
-bool HierListClick(HierList* list, EventRecord& event, int& itemHit) {
-    if (!list->active) return false;
-    const Point point = event.where;
+namespace {
 
+// The item of the row clicked, with its row. A click on the scroll bar tracks it, one in the edit
+// goes to it; either, or a click beside the rows, gives no item. A click elsewhere ends the edit.
+HierListItem* ItemUnderClick(HierList* list, const EventRecord& event, int& itemHit, int& row) {
+    const Point point = event.where;
     if (list->scrollBar != nullptr) {
         if (const int16_t part = TbTestControl(list->scrollBar, point); part != kNoControlPart) {
             itemHit += kScrollBarItemHit;
             TrackHierListScrollBar(list, point, list->scrollBar, part);
-            return false;
+            return nullptr;
         }
     }
-    if (!list->frame.Contains(point)) return false;
+    if (!list->frame.Contains(point)) return nullptr;
     if (list->edit != nullptr) {
         if ((*list->edit)->viewRect.Inset(-2, -2).Contains(point)) {
             TbTEClick(point, (event.modifiers & kShiftKey) != 0, list->edit);
-            return false;
+            return nullptr;
         }
         EndHierListEdit(list);
     }
     UpdateHierListRows(list);
-    if (list->rowHeight <= 0) return false;
-    const int row = (point.v - list->content.top) / list->rowHeight + list->topRow + 1;
-    HierListItem* item = HierListRowItem(list, row);
-    if (item == nullptr) return false;
+    if (list->rowHeight <= 0) return nullptr;
+    row = (point.v - list->content.top) / list->rowHeight + list->topRow + 1;
+    return HierListRowItem(list, row);
+}
 
+void BeginEditAtClick(HierList* list, Point point) {
+    BeginHierListEdit(list);
+    if (list->edit != nullptr) TbTEClick(point, false, list->edit);
+}
+
+// A double click in a dialog opens or closes a heading or an item that cannot be chosen, and
+// presses the default button for any other; elsewhere it opens or closes, or edits, as the list
+// says. Answers whether the click was used, or nothing when the item cannot be chosen.
+std::optional<bool> DoubleClickHierItem(HierList* list, HierListItem& item, Point point,
+                                        DialogPtr dialog, int& itemHit) {
+    if (list->selectableOnly && !item.selectable) return std::nullopt;
+    list->userChanged = true;
+    if (list->inDialog) {
+        if (item.textFace != kPlainFace || !item.selectable)
+            ToggleHierListItem(list, dialog);
+        else
+            itemHit = list->defaultButton;
+    } else if (HierItemHasChildren(&item) && list->toggleOnDoubleClick) {
+        ToggleHierListItem(list, dialog);
+    } else if (item.editable && list->editingAllowed && list->editOnDoubleClick) {
+        BeginEditAtClick(list, point);
+        return false;
+    }
+    return true;
+}
+
+// A single click selects the row; with the command key it edits the item outside a dialog; on
+// the triangle, or in the item's indent column without triangles, it opens or closes the item.
+// Answers false, or nothing when the item cannot be chosen or the mouse left its triangle.
+std::optional<bool> ClickHierItem(HierList* list, HierListItem& item, int row,
+                                  const EventRecord& event, DialogPtr dialog) {
+    if (list->selectableOnly && !item.selectable) return std::nullopt;
+    const Point point = event.where;
+    int triangle = -1;
+    if (list->triangleStyle && HierItemHasChildren(&item)) {
+        triangle = TrackHierListTriangle(list, point, &item, row);
+        if (triangle == 0) return std::nullopt;
+    }
+    list->userChanged = true;
+    Reselect(list, row);
+    if ((event.modifiers & kCommandKey) != 0 && item.editable && list->editingAllowed &&
+        !list->inDialog) {
+        BeginEditAtClick(list, point);
+    } else if (HierItemHasChildren(&item)) {
+        const bool onTriangle = list->triangleStyle && triangle == 1;
+        const bool inColumn = !list->triangleStyle && item.level == (point.h - list->content.left) /
+                                                                        GetHierListIndent(list);
+        if (onTriangle || inColumn) ToggleHierListItem(list, dialog);
+    }
+    return false;
+}
+
+}  // namespace
+
+bool HierListClick(HierList* list, EventRecord& event, int& itemHit) {
+    if (!list->active) return false;
+    int row = 0;
+    HierListItem* item = ItemUnderClick(list, event, itemHit, row);
+    if (item == nullptr) return false;
     const DialogPtr dialog = TbDialogFromWindow(TbWindowFromPort(TbGetPort()));
-    bool consumed = false;
     const bool doubleClick =
         row == list->selectedRow && event.when - list->lastClickTime <= TbGetDblTime();
-    if (doubleClick) {
-        if (list->selectableOnly && !item->selectable) return false;
-        list->userChanged = true;
-        consumed = true;
-        if (list->inDialog) {
-            if (item->textFace != kPlainFace || !item->selectable)
-                ToggleHierListItem(list, dialog);
-            else
-                itemHit = list->defaultButton;
-        } else if (HierItemHasChildren(item) && list->toggleOnDoubleClick) {
-            ToggleHierListItem(list, dialog);
-        } else if (item->editable && list->editingAllowed && list->editOnDoubleClick) {
-            BeginHierListEdit(list);
-            if (list->edit != nullptr) TbTEClick(point, false, list->edit);
-            consumed = false;
-        }
-    } else {
-        if (list->selectableOnly && !item->selectable) return false;
-        int triangle = -1;
-        if (list->triangleStyle && HierItemHasChildren(item)) {
-            triangle = TrackHierListTriangle(list, point, item, row);
-            if (triangle == 0) return false;
-        }
-        list->userChanged = true;
-        Reselect(list, row);
-        if ((event.modifiers & kCommandKey) != 0 && item->editable && list->editingAllowed &&
-            !list->inDialog) {
-            BeginHierListEdit(list);
-            if (list->edit != nullptr) TbTEClick(point, false, list->edit);
-        } else if (HierItemHasChildren(item)) {
-            const bool onTriangle = list->triangleStyle && triangle == 1;
-            const bool inColumn =
-                !list->triangleStyle &&
-                item->level == (point.h - list->content.left) / GetHierListIndent(list);
-            if (onTriangle || inColumn) ToggleHierListItem(list, dialog);
-        }
-    }
+    const std::optional<bool> consumed =
+        doubleClick ? DoubleClickHierItem(list, *item, event.where, dialog, itemHit)
+                    : ClickHierItem(list, *item, row, event, dialog);
+    if (!consumed) return false;
     UpdateHierListButtons(list, dialog);
     list->lastClickTime = event.when;
-    return consumed;
+    return *consumed;
 }
 
 void ToggleHierListItem(HierList* list, DialogPtr dialog) {
@@ -486,74 +514,115 @@ ListKey ReadListKey(const EventRecord& event) {
     return {.character = event.Character(), .modifiers = event.modifiers};
 }
 
-ListKeyUse HierListKey(HierList* list, const EventRecord& event) {
-    const auto [character, modifiers] = ReadListKey(event);
-    const DialogPtr dialog = TbDialogFromWindow(TbWindowFromPort(TbGetPort()));
-    const bool navigation = character == key::kLeft || character == key::kRight ||
-                            character == key::kUp || character == key::kDown ||
-                            character == key::kReturn || character == key::kEscape;
-    const auto allowed = [&](uint8_t c) {
-        return !list->useAllowedCharacters || (list->allowedCharacters[c / 8] >> (c % 8) & 1) != 0;
-    };
+namespace {
 
-    if (!navigation) {
-        if (list->edit != nullptr) {
-            ScrollHierListToSelection(list);
-            if (character != key::kBackspace && !allowed(character)) {
-                TbSysBeep(8);
-                return ListKeyUse::Passed;
-            }
-            TbTEKey(character, list->edit);
-            return ListKeyUse::TypedIntoEdit;
-        }
-        if (list->inDialog) return ListKeyUse::Passed;
-        const bool commandAndShift = (modifiers & kCommandKey) != 0 && (modifiers & kShiftKey) != 0;
-        if (!list->typeToEdit || commandAndShift) {
-            if (character == key::kBackspace || character == key::kTab ||
-                character == key::kDelete) {
-                list->userChanged = true;
-                return ListKeyUse::Passed;
-            }
-            const uint32_t now = TbTickCount();
-            if (now - LastTypedTime > kTypeAheadPause) TypedText.Clear();
-            if (TypedText.size() < kTypeAheadLength) TypedText.Append(static_cast<char>(character));
-            LastTypedTime = now;
-            TypeAheadSelect(list);
-            UpdateHierListButtons(list, dialog);
-            list->userChanged = true;
-            return ListKeyUse::Consumed;
-        }
-        HierListItem* item = GetSelectedHierListItem(list);
-        if (item == nullptr || !item->editable || !list->editingAllowed || !allowed(character))
+bool IsNavigationKey(uint8_t character) {
+    return character == key::kLeft || character == key::kRight || character == key::kUp ||
+           character == key::kDown || character == key::kReturn || character == key::kEscape;
+}
+
+// Whether the list's filter lets the character be typed; without a filter every one is.
+bool AllowsCharacter(const HierList* list, uint8_t character) {
+    return !list->useAllowedCharacters ||
+           (list->allowedCharacters[character / 8] >> (character % 8) & 1) != 0;
+}
+
+// A character typed while the list shows no edit selects the item whose text begins with what was
+// typed lately, unless it is one that the list's owner acts on.
+ListKeyUse TypeAhead(HierList* list, uint8_t character, DialogPtr dialog) {
+    if (character == key::kBackspace || character == key::kTab || character == key::kDelete) {
+        list->userChanged = true;
+        return ListKeyUse::Passed;
+    }
+    const uint32_t now = TbTickCount();
+    if (now - LastTypedTime > kTypeAheadPause) TypedText.Clear();
+    if (TypedText.size() < kTypeAheadLength) TypedText.Append(static_cast<char>(character));
+    LastTypedTime = now;
+    TypeAheadSelect(list);
+    UpdateHierListButtons(list, dialog);
+    list->userChanged = true;
+    return ListKeyUse::Consumed;
+}
+
+// A character that does not move the selection goes into the edit, begins one on the selected
+// item of a list that types to edit, or selects by typing ahead. The command and shift keys
+// together type ahead even in a list that types to edit.
+ListKeyUse TypeIntoList(HierList* list, uint8_t character, EventModifiers modifiers,
+                        DialogPtr dialog) {
+    if (list->edit != nullptr) {
+        ScrollHierListToSelection(list);
+        if (character != key::kBackspace && !AllowsCharacter(list, character)) {
+            TbSysBeep(8);
             return ListKeyUse::Passed;
-        BeginHierListEdit(list);
-        if (list->edit == nullptr) return ListKeyUse::Passed;
+        }
         TbTEKey(character, list->edit);
         return ListKeyUse::TypedIntoEdit;
     }
+    if (list->inDialog) return ListKeyUse::Passed;
+    const bool commandAndShift = (modifiers & kCommandKey) != 0 && (modifiers & kShiftKey) != 0;
+    if (!list->typeToEdit || commandAndShift) return TypeAhead(list, character, dialog);
+    HierListItem* item = GetSelectedHierListItem(list);
+    if (item == nullptr || !item->editable || !list->editingAllowed ||
+        !AllowsCharacter(list, character))
+        return ListKeyUse::Passed;
+    BeginHierListEdit(list);
+    if (list->edit == nullptr) return ListKeyUse::Passed;
+    TbTEKey(character, list->edit);
+    return ListKeyUse::TypedIntoEdit;
+}
+
+// Return ends the edit; with the command key it begins one; in a list that types to edit it moves
+// to the next row.
+void PressReturn(HierList* list, const HierListItem* item, EventModifiers modifiers) {
+    if (list->edit != nullptr) {
+        EndHierListEdit(list);
+    } else if ((modifiers & kCommandKey) != 0) {
+        if (item != nullptr && item->editable && list->editingAllowed) BeginHierListEdit(list);
+    } else if (list->typeToEdit && HasValidSelection(list) && list->selectedRow < list->rowCount &&
+               Selectable(list, list->selectedRow + 1)) {
+        Reselect(list, list->selectedRow + 1);
+        EnsureHierListSelectionVisible(list);
+    }
+}
+
+// The selection moves a row up or down, ending the edit and scrolling the row into view; down from
+// no selection selects the first row.
+void StepSelection(HierList* list, uint8_t character) {
+    if (character == key::kUp) {
+        if (list->selectedRow < 2 || !Selectable(list, list->selectedRow - 1)) return;
+        if (list->edit != nullptr) EndHierListEdit(list);
+        Reselect(list, list->selectedRow - 1);
+        if (list->selectedRow <= list->topRow) ScrollHierListUp(list);
+        return;
+    }
+    if (HasValidSelection(list) && list->selectedRow < list->rowCount &&
+        Selectable(list, list->selectedRow + 1)) {
+        if (list->edit != nullptr) EndHierListEdit(list);
+        Reselect(list, list->selectedRow + 1);
+        if (list->selectedRow > list->topRow + WholeRows(list)) ScrollHierListDown(list);
+    } else if (!HasValidSelection(list) && list->rowCount > 0) {
+        Reselect(list, 1);
+    }
+}
+
+}  // namespace
+
+ListKeyUse HierListKey(HierList* list, const EventRecord& event) {
+    const auto [character, modifiers] = ReadListKey(event);
+    const DialogPtr dialog = TbDialogFromWindow(TbWindowFromPort(TbGetPort()));
+    if (!IsNavigationKey(character)) return TypeIntoList(list, character, modifiers, dialog);
 
     list->userChanged = true;
     BringSelectionBack(list);
     HierListItem* item = GetSelectedHierListItem(list);
     switch (character) {
-        case key::kReturn:
-            if (list->edit != nullptr) {
-                EndHierListEdit(list);
-            } else if ((modifiers & kCommandKey) != 0) {
-                if (item != nullptr && item->editable && list->editingAllowed)
-                    BeginHierListEdit(list);
-            } else if (list->typeToEdit && HasValidSelection(list) &&
-                       list->selectedRow < list->rowCount &&
-                       Selectable(list, list->selectedRow + 1)) {
-                Reselect(list, list->selectedRow + 1);
-                EnsureHierListSelectionVisible(list);
-            }
-            return ListKeyUse::Consumed;
+        case key::kReturn: PressReturn(list, item, modifiers); return ListKeyUse::Consumed;
         case key::kEscape:
             if (list->edit != nullptr) CancelHierListEdit(list);
             return ListKeyUse::Consumed;
         case key::kLeft:
         case key::kRight:
+            // Sideways, the edit moves its insertion point; else the item opens or closes.
             if (list->edit != nullptr) {
                 TbTEKey(character, list->edit);
                 list->userChanged = false;
@@ -562,24 +631,7 @@ ListKeyUse HierListKey(HierList* list, const EventRecord& event) {
             if (!HierItemHasChildren(item)) return ListKeyUse::Passed;
             ToggleHierListItem(list, dialog);
             return ListKeyUse::Consumed;
-        case key::kUp:
-            if (list->selectedRow >= 2 && Selectable(list, list->selectedRow - 1)) {
-                if (list->edit != nullptr) EndHierListEdit(list);
-                Reselect(list, list->selectedRow - 1);
-                if (list->selectedRow <= list->topRow) ScrollHierListUp(list);
-            }
-            break;
-        case key::kDown:
-            if (HasValidSelection(list) && list->selectedRow < list->rowCount &&
-                Selectable(list, list->selectedRow + 1)) {
-                if (list->edit != nullptr) EndHierListEdit(list);
-                Reselect(list, list->selectedRow + 1);
-                if (list->selectedRow > list->topRow + WholeRows(list)) ScrollHierListDown(list);
-            } else if (!HasValidSelection(list) && list->rowCount > 0) {
-                Reselect(list, 1);
-            }
-            break;
-        default: break;
+        default: StepSelection(list, character); break;
     }
     UpdateHierListButtons(list, dialog);
     return ListKeyUse::Consumed;

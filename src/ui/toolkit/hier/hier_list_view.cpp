@@ -76,10 +76,11 @@ bool HierListView::HasChildren(HierItemId item) const {
     return At(item).firstChild != kNoHierItem || (At(item).flags & kExpandable) != 0;
 }
 
-HierItemId HierListView::NextInTreeOrder(HierItemId item, bool shownOnly) const {
+HierItemId HierListView::NextInTreeOrder(HierItemId item, TreeWalk walk) const {
     if (item == kNoHierItem) return firstTop_;
     const Item& record = At(item);
-    if (record.firstChild != kNoHierItem && (!shownOnly || (record.flags & kExpanded) != 0))
+    if (record.firstChild != kNoHierItem &&
+        (walk == TreeWalk::All || (record.flags & kExpanded) != 0))
         return record.firstChild;
     for (HierItemId each = item; each != kNoHierItem; each = At(each).parent) {
         if (At(each).next != kNoHierItem) return At(each).next;
@@ -89,7 +90,8 @@ HierItemId HierListView::NextInTreeOrder(HierItemId item, bool shownOnly) const 
 
 std::vector<HierItemId> HierListView::ShownItems() const {
     std::vector<HierItemId> shown;
-    for (HierItemId item = firstTop_; item != kNoHierItem; item = NextInTreeOrder(item, true))
+    for (HierItemId item = firstTop_; item != kNoHierItem;
+         item = NextInTreeOrder(item, TreeWalk::Shown))
         shown.push_back(item);
     return shown;
 }
@@ -215,7 +217,7 @@ void HierListView::DeleteItem(HierItemId item) {
         return;
     }
     if (!IsItem(item)) return;
-    if (editedItem_ == item) EndEdit(false);
+    if (editedItem_ == item) EndEdit(EditEnd::Discard);
     DeleteChildren(item);
     if ((flags & view_flag::kTellDeletion) != 0) {
         HierViewNotice notice{item, {.value = At(item).value, .userData = At(item).userData}};
@@ -287,7 +289,7 @@ void HierListView::Collapse(HierItemId item) {
 }
 
 void HierListView::ExpandItem(HierItemId item, ExpandMode mode) {
-    EndEdit(true);
+    EndEdit(EditEnd::Store);
     std::vector<HierItemId> targets;
     if (item == kNoHierItem) {
         for (HierItemId top = firstTop_; top != kNoHierItem; top = At(top).next)
@@ -345,8 +347,8 @@ HierItemId HierListView::GetRelatedItem(HierItemId item, HierRelation relation) 
     if (item != kNoHierItem && !IsItem(item)) return kNoHierItem;
     switch (relation) {
         case HierRelation::NextSelected:
-            for (HierItemId each = NextInTreeOrder(item, false); each != kNoHierItem;
-                 each = NextInTreeOrder(each, false)) {
+            for (HierItemId each = NextInTreeOrder(item, TreeWalk::All); each != kNoHierItem;
+                 each = NextInTreeOrder(each, TreeWalk::All)) {
                 if ((At(each).flags & kSelected) != 0) return each;
             }
             return kNoHierItem;
@@ -354,7 +356,7 @@ HierItemId HierListView::GetRelatedItem(HierItemId item, HierRelation relation) 
         case HierRelation::NextSibling: return item == kNoHierItem ? firstTop_ : At(item).next;
         case HierRelation::NextShown:
             if (item != kNoHierItem && (At(item).flags & kShown) == 0) return kNoHierItem;
-            return NextInTreeOrder(item, true);
+            return NextInTreeOrder(item, TreeWalk::Shown);
         case HierRelation::DragItem: return dragItem;
         case HierRelation::NextInOrder:
             for (auto index = static_cast<size_t>(item + 1); index < items_.size(); ++index) {

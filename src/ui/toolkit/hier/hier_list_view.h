@@ -26,7 +26,7 @@ public:
                           const HierItemInfo& info) override;
     void SetFrame(const Rect& frame) override;
     void Draw(bool withScrollBar) override;
-    void RevealItem(HierItemId item, bool edit) override;
+    void RevealItem(HierItemId item, RevealThen then) override;
     int32_t CountItems() override;
     bool Click(Point point, uint16_t modifiers, bool& dragStarted) override;
     HierItemId GetRelatedItem(HierItemId item, HierRelation relation) override;
@@ -96,7 +96,9 @@ private:
     const Item& At(HierItemId item) const { return items_[static_cast<size_t>(item)]; }
     int Level(HierItemId item) const;
     bool HasChildren(HierItemId item) const;
-    HierItemId NextInTreeOrder(HierItemId item, bool shownOnly) const;
+    // Which items a walk in tree order visits: all, or those whose parents are expanded.
+    enum class TreeWalk : bool { All, Shown };
+    HierItemId NextInTreeOrder(HierItemId item, TreeWalk walk) const;
     std::vector<HierItemId> ShownItems() const;
     int RowOf(HierItemId item) const;
     Texts TextsOf(HierItemId item);
@@ -104,6 +106,11 @@ private:
     void FreeText(int32_t number);
     RowPlace PlaceRow(HierItemId item, int row, const Texts& texts);
     void DrawRow(HierItemId item, int row);
+    // The steps of DrawRow.
+    void DrawTreeLines(HierItemId item, const RowPlace& place);
+    void DrawRowTexts(HierItemId item, const RowPlace& place, const Texts& texts);
+    void DrawRowText(const std::string& text, const Rect& rect, bool selected,
+                     const RowPlace& place);
     void RedrawItem(HierItemId item);
     void FitScrollBar();
     void ScrollTo(int top);
@@ -126,7 +133,21 @@ private:
     void StepUpOrDown(uint8_t character, uint16_t modifiers);
     void ChooseByTyping(uint8_t character);
     void BeginEdit(HierItemId item, bool secondColumn);
-    void EndEdit(bool store);
+    enum class EditEnd : bool { Discard, Store };
+    void EndEdit(EditEnd end);
+    // The steps of Click.
+    struct ClickTime {
+        uint32_t now = 0;
+        bool inTime = false;  // soon enough after the last click to make a double click
+    };
+    void ClickScrollBar(Point point);
+    // Deselects all; a second click there in time is a double click.
+    bool ClickEmptySpace(const ClickTime& time);
+    // The item opens or closes when the mouse goes up, in the triangles look only over its box.
+    void ClickTriangle(HierItemId item);
+    // Selects the item, or begins its edit on a second click; holding the mouse starts a drag.
+    bool ClickItem(HierItemId item, HierPart part, Point point, uint16_t modifiers,
+                   const ClickTime& time, bool& dragStarted);
     void TrackDivider(Point point);
     void Invalidate();
     void RedrawSuspended() override;

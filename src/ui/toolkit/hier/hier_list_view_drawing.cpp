@@ -27,7 +27,78 @@ std::string Fitted(std::string_view text, int width) {
     return cut + std::string(kEllipsis);
 }
 
+// A selected text in the tree-lines look stands on the selection colour in a dotted frame.
+void HighlightText(const Rect& rect) {
+    const ScopedColors colours(InterfaceColours.SelectionColour, InterfaceColours.SelectionColour);
+    TbEraseRect(rect);
+    const ScopedPen pen;
+    TbPenPat(kGrayPattern);
+    TbRGBForeColor(kBlackColor);
+    TbFrameRect(rect);
+}
+
 }  // namespace
+
+// The dotted lines of the tree-lines look: the item's own down its row, to its next sibling, with
+// a stub to its text when it has no children; and one for each ancestor that has a sibling below.
+void HierListView::DrawTreeLines(HierItemId item, const RowPlace& place) {
+    const Item& record = At(item);
+    const ScopedPen pen;
+    TbPenPat(kGrayPattern);
+    TbRGBForeColor(RGBColor{0x4000, 0x4000, 0x4000});
+    const int x = place.box.left + 7;
+    const int middle = place.row.top + kBox / 2;
+    const int from = record.parent == kNoHierItem && item == firstTop_ ? middle : place.row.top;
+    const int to = record.next == kNoHierItem ? middle : place.row.bottom - 1;
+    TbMoveTo(x, from);
+    TbLineTo(x, to);
+    if (!HasChildren(item)) {
+        TbMoveTo(x, middle);
+        TbLine(9, 0);
+    }
+    int ancestorX = x;
+    for (HierItemId ancestor = record.parent; ancestor >= 0; ancestor = At(ancestor).parent) {
+        ancestorX -= indent_;
+        if (At(ancestor).next == kNoHierItem) continue;
+        TbMoveTo(ancestorX, place.row.top);
+        TbLineTo(ancestorX, place.row.bottom - 1);
+    }
+    TbRGBForeColor(kBlackColor);
+}
+
+// A text of the row, cut to its rectangle; a selected one is highlighted as the look does it.
+void HierListView::DrawRowText(const std::string& text, const Rect& rect, bool selected,
+                               const RowPlace& place) {
+    if (selected && look_ == Look::TreeLines) {
+        HighlightText(rect);
+        TbRGBForeColor(InterfaceColours.HighlightText);
+    }
+    const ScopedClip clip(Region(rect.Intersection(Content())));
+    TbMoveTo(rect.left + 2, place.baseline);
+    TbDrawText(Fitted(text, rect.Width() - 2));
+    TbRGBForeColor(kBlackColor);
+    if (selected && look_ == Look::Triangles) TbInvertRect(rect);
+}
+
+// The row's texts, but not the one being edited, which its edit draws; two columns are parted by
+// a dotted line.
+void HierListView::DrawRowTexts(HierItemId item, const RowPlace& place, const Texts& texts) {
+    const Item& record = At(item);
+    const bool editing = edit_ != nullptr && editedItem_ == item;
+    const bool selected = (record.flags & kSelected) != 0;
+    const bool secondSelected = (record.flags & kSecondSelected) != 0;
+    if (!(editing && !editingSecond_)) {
+        DrawRowText(texts.first, place.text, selected && !secondSelected, place);
+    }
+    if ((flags & view_flag::kTwoColumns) == 0) return;
+    const ScopedPen pen;
+    TbPenPat(kGrayPattern);
+    TbMoveTo(divider_ + 1, place.row.top);
+    TbLineTo(divider_ + 1, place.row.bottom - 1);
+    if (!place.secondText.IsEmpty() && !(editing && editingSecond_)) {
+        DrawRowText(texts.second, place.secondText, selected && secondSelected, place);
+    }
+}
 
 void HierListView::DrawRow(HierItemId item, int row) {
     const Texts texts = TextsOf(item);
@@ -37,39 +108,14 @@ void HierListView::DrawRow(HierItemId item, int row) {
     TbTextFace(kPlainFace);
     TbTextMode(TransferMode::SourceOr);
     const RowPlace place = PlaceRow(item, row, texts);
-    const Rect content = Content();
-    TbClipRect(place.row.Intersection(content));
+    TbClipRect(place.row.Intersection(Content()));
     TbRGBForeColor(kBlackColor);
     TbRGBBackColor(kWhiteColor);
     TbEraseRect(place.row);
     const Item& record = At(item);
 
     if ((flags & view_flag::kFlat) == 0) {
-        if (look_ == Look::TreeLines) {
-            const ScopedPen pen;
-            TbPenPat(kGrayPattern);
-            TbRGBForeColor(RGBColor{0x4000, 0x4000, 0x4000});
-            const int x = place.box.left + 7;
-            const int middle = place.row.top + kBox / 2;
-            const int from =
-                record.parent == kNoHierItem && item == firstTop_ ? middle : place.row.top;
-            const int to = record.next == kNoHierItem ? middle : place.row.bottom - 1;
-            TbMoveTo(x, from);
-            TbLineTo(x, to);
-            if (!HasChildren(item)) {
-                TbMoveTo(x, middle);
-                TbLine(9, 0);
-            }
-            int ancestorX = x;
-            for (HierItemId ancestor = record.parent; ancestor >= 0;
-                 ancestor = At(ancestor).parent) {
-                ancestorX -= indent_;
-                if (At(ancestor).next == kNoHierItem) continue;
-                TbMoveTo(ancestorX, place.row.top);
-                TbLineTo(ancestorX, place.row.bottom - 1);
-            }
-            TbRGBForeColor(kBlackColor);
-        }
+        if (look_ == Look::TreeLines) DrawTreeLines(item, place);
         if (HasChildren(item)) {
             const ListItemIcon& icon =
                 (record.flags & kExpanded) != 0 ? *expandedIcon_ : *collapsedIcon_;
@@ -83,42 +129,7 @@ void HierListView::DrawRow(HierItemId item, int row) {
         DrawItemIconInRect(place.icon, static_cast<int16_t>(value), ListItemIcon::Centring::Centred,
                            ListItemIcon::Dimming::None);
     }
-
-    const bool editingFirst = edit_ != nullptr && editedItem_ == item && !editingSecond_;
-    const bool editingSecond = edit_ != nullptr && editedItem_ == item && editingSecond_;
-    const bool selected = (record.flags & kSelected) != 0;
-    const bool secondSelected = (record.flags & kSecondSelected) != 0;
-    const auto highlight = [&](const Rect& rect) {
-        if (look_ == Look::TreeLines) {
-            const ScopedColors colours(InterfaceColours.SelectionColour,
-                                       InterfaceColours.SelectionColour);
-            TbEraseRect(rect);
-            const ScopedPen pen;
-            TbPenPat(kGrayPattern);
-            TbRGBForeColor(kBlackColor);
-            TbFrameRect(rect);
-        }
-    };
-    const auto drawText = [&](const std::string& text, const Rect& rect, bool lit) {
-        if (lit && look_ == Look::TreeLines) {
-            highlight(rect);
-            TbRGBForeColor(InterfaceColours.HighlightText);
-        }
-        const ScopedClip clip(Region(rect.Intersection(content)));
-        TbMoveTo(rect.left + 2, place.baseline);
-        TbDrawText(Fitted(text, rect.Width() - 2));
-        TbRGBForeColor(kBlackColor);
-        if (lit && look_ == Look::Triangles) TbInvertRect(rect);
-    };
-    if (!editingFirst) drawText(texts.first, place.text, selected && !secondSelected);
-    if ((flags & view_flag::kTwoColumns) != 0) {
-        const ScopedPen pen;
-        TbPenPat(kGrayPattern);
-        TbMoveTo(divider_ + 1, place.row.top);
-        TbLineTo(divider_ + 1, place.row.bottom - 1);
-        if (!place.secondText.IsEmpty() && !editingSecond)
-            drawText(texts.second, place.secondText, selected && secondSelected);
-    }
+    DrawRowTexts(item, place, texts);
 }
 
 void HierListView::Draw(bool withScrollBar) {

@@ -44,7 +44,7 @@ void HierListView::BeginEdit(HierItemId item, bool secondColumn) {
     TbTEUpdate(view, edit_);
 }
 
-void HierListView::EndEdit(bool store) {
+void HierListView::EndEdit(EditEnd end) {
     if (edit_ == nullptr) return;
     TextEditRecord** edit = edit_;
     const HierItemId item = editedItem_;
@@ -58,7 +58,7 @@ void HierListView::EndEdit(bool store) {
         TbInvalRect((*edit)->viewRect.Inset(-2, -2));
     }
     TbTEDispose(edit);
-    if (!store || !IsItem(item)) return;
+    if (end == EditEnd::Discard || !IsItem(item)) return;
     HierViewNotice notice{item,
                           {.firstLength = static_cast<int16_t>(second ? 0 : text.size()),
                            .firstText = second ? nullptr : text.data(),

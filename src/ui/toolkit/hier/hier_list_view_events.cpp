@@ -23,68 +23,62 @@ constexpr HierItemId kEmptySpace = -2;
 constexpr uint32_t kDragDelay = 30;
 constexpr int16_t kDividerCursor = 500;
 
+// Whether the mouse, held down on an item, moves or stays down long enough to drag it.
+bool HoldStartsDrag(Point point) {
+    const uint32_t pressed = TbTickCount();
+    while (TbStillDown()) {
+        if (TbGetMouse() != point || TbTickCount() - pressed > kDragDelay) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-bool HierListView::Click(Point point, uint16_t modifiers, bool& dragStarted) {
-    dragStarted = false;
-    HierPart part = HierPart::Other;
-    const HierItemId item = HitTest(point, part);
-    const bool onEdit =
-        edit_ != nullptr && item == editedItem_ && (*edit_)->viewRect.Contains(point);
-    if (onEdit) {
-        TbTEClick(point, (modifiers & kShiftKey) != 0, edit_);
-        return false;
+void HierListView::ClickScrollBar(Point point) {
+    const ControlPart hit = TbTestControl(scrollBar_, point);
+    if (hit == kThumbPart) {
+        (void)TbTrackControl(scrollBar_, point, nullptr);
+        ScrollTo(TbGetCtlValue(scrollBar_));
+        return;
     }
-    EndEdit(true);
-    const uint32_t now = TbTickCount();
-    const bool inTime = now - lastClickTime_ <= TbGetDblTime();
+    if (hit == kNoControlPart) return;
+    static HierListView* tracked = nullptr;
+    tracked = this;
+    (void)TbTrackControl(scrollBar_, point, [](ControlRecord**, ControlPart hitPart) {
+        const int page = std::max(tracked->WholeRows(), 1);
+        const int step = hitPart == kUpArrowPart     ? -1
+                         : hitPart == kDownArrowPart ? 1
+                         : hitPart == kPageUpPart    ? -page
+                                                     : page;
+        tracked->ScrollTo(tracked->TopRow() + step);
+    });
+}
 
-    if (part == HierPart::ScrollBar) {
-        const ControlPart hit = TbTestControl(scrollBar_, point);
-        if (hit == kThumbPart) {
-            (void)TbTrackControl(scrollBar_, point, nullptr);
-            ScrollTo(TbGetCtlValue(scrollBar_));
-        } else if (hit != kNoControlPart) {
-            static HierListView* tracked = nullptr;
-            tracked = this;
-            (void)TbTrackControl(scrollBar_, point, [](ControlRecord**, ControlPart hitPart) {
-                const int page = std::max(tracked->WholeRows(), 1);
-                const int step = hitPart == kUpArrowPart     ? -1
-                                 : hitPart == kDownArrowPart ? 1
-                                 : hitPart == kPageUpPart    ? -page
-                                                             : page;
-                tracked->ScrollTo(tracked->TopRow() + step);
-            });
-        }
-        return false;
-    }
-    if (part == HierPart::Divider) {
-        TrackDivider(point);
-        return false;
-    }
-    if (item == kNoHierItem) {
-        DeselectAll();
-        const bool doubleClick = lastClicked_ == kEmptySpace && inTime;
-        lastClicked_ = kEmptySpace;
-        lastClickTime_ = doubleClick ? now - 100 : now;
-        return doubleClick;
-    }
-    if (part == HierPart::Triangle) {
-        bool act = true;
-        if (look_ == Look::Triangles) {
-            const Rect box = PlaceRow(item, RowOf(item), TextsOf(item)).box;
-            while (TbWaitMouseUp()) {
-            }
-            act = box.Contains(TbGetMouse());
-        } else {
-            while (TbWaitMouseUp()) {
-            }
-        }
-        if (act) ExpandItem(item, ExpandMode::Toggle);
-        lastClicked_ = kNoHierItem;
-        return false;
-    }
+bool HierListView::ClickEmptySpace(const ClickTime& time) {
+    DeselectAll();
+    const bool doubleClick = lastClicked_ == kEmptySpace && time.inTime;
+    lastClicked_ = kEmptySpace;
+    lastClickTime_ = doubleClick ? time.now - 100 : time.now;
+    return doubleClick;
+}
 
+void HierListView::ClickTriangle(HierItemId item) {
+    bool act = true;
+    if (look_ == Look::Triangles) {
+        const Rect box = PlaceRow(item, RowOf(item), TextsOf(item)).box;
+        while (TbWaitMouseUp()) {
+        }
+        act = box.Contains(TbGetMouse());
+    } else {
+        while (TbWaitMouseUp()) {
+        }
+    }
+    if (act) ExpandItem(item, ExpandMode::Toggle);
+    lastClicked_ = kNoHierItem;
+}
+
+bool HierListView::ClickItem(HierItemId item, HierPart part, Point point, uint16_t modifiers,
+                             const ClickTime& time, bool& dragStarted) {
     const bool secondColumn = part == HierPart::SecondText;
     const bool sameColumn = ((At(item).flags & kSecondSelected) != 0) == secondColumn;
     const bool alreadySelected =
@@ -93,7 +87,7 @@ bool HierListView::Click(Point point, uint16_t modifiers, bool& dragStarted) {
     bool doubleClick = false;
     bool editLater = false;
     bool editNow = false;
-    if (selectable && alreadySelected && inTime) {
+    if (selectable && alreadySelected && time.inTime) {
         doubleClick = true;
     } else if (selectable && alreadySelected && part != HierPart::Icon) {
         editLater = true;
@@ -101,22 +95,39 @@ bool HierListView::Click(Point point, uint16_t modifiers, bool& dragStarted) {
         Select(item, modifiers, secondColumn);
         editNow = secondColumn;
     }
-    if (!doubleClick && !secondColumn) {
-        const uint32_t pressed = TbTickCount();
-        while (TbStillDown()) {
-            const Point mouse = TbGetMouse();
-            if (mouse != point || TbTickCount() - pressed > kDragDelay) {
-                dragItem = item;
-                dragStarted = true;
-                editLater = false;
-                break;
-            }
-        }
+    if (!doubleClick && !secondColumn && HoldStartsDrag(point)) {
+        dragItem = item;
+        dragStarted = true;
+        editLater = false;
     }
     if ((editLater || editNow) && !dragStarted) BeginEdit(item, secondColumn);
     lastClicked_ = item;
-    lastClickTime_ = now;
+    lastClickTime_ = time.now;
     return doubleClick;
+}
+
+bool HierListView::Click(Point point, uint16_t modifiers, bool& dragStarted) {
+    dragStarted = false;
+    HierPart part = HierPart::Other;
+    const HierItemId item = HitTest(point, part);
+    if (edit_ != nullptr && item == editedItem_ && (*edit_)->viewRect.Contains(point)) {
+        TbTEClick(point, (modifiers & kShiftKey) != 0, edit_);
+        return false;
+    }
+    EndEdit(EditEnd::Store);
+    const uint32_t now = TbTickCount();
+    const ClickTime time{.now = now, .inTime = now - lastClickTime_ <= TbGetDblTime()};
+    switch (part) {
+        case HierPart::ScrollBar: ClickScrollBar(point); return false;
+        case HierPart::Divider: TrackDivider(point); return false;
+        default: break;
+    }
+    if (item == kNoHierItem) return ClickEmptySpace(time);
+    if (part == HierPart::Triangle) {
+        ClickTriangle(item);
+        return false;
+    }
+    return ClickItem(item, part, point, modifiers, time, dragStarted);
 }
 
 void HierListView::TrackDivider(Point point) {
@@ -162,33 +173,33 @@ bool HierListView::HandleKey(uint8_t character, uint16_t modifiers) {
 std::optional<bool> HierListView::HandleScrollingKey(uint8_t character) {
     switch (character) {
         case key::kHome:
-            EndEdit(true);
+            EndEdit(EditEnd::Store);
             ScrollTo(0);
             return true;
         case key::kEnd: {
-            EndEdit(true);
+            EndEdit(EditEnd::Store);
             const std::vector<HierItemId> shown = ShownItems();
-            if (!shown.empty()) RevealItem(shown.back(), false);
+            if (!shown.empty()) RevealItem(shown.back(), RevealThen::Show);
             return true;
         }
         case key::kPageUp:
         case key::kPageDown:
-            EndEdit(true);
+            EndEdit(EditEnd::Store);
             ScrollTo(TopRow() + (character == key::kPageUp ? -1 : 1) * std::max(WholeRows(), 1));
             return true;
         case key::kEnter:
         case key::kReturn:
             if (edit_ != nullptr) {
-                EndEdit(true);
+                EndEdit(EditEnd::Store);
                 return true;
             }
             if ((flags & view_flag::kEditable) == 0) return false;
             if (const HierItemId first = FirstSelected(); first != kNoHierItem)
-                RevealItem(first, true);
+                RevealItem(first, RevealThen::Edit);
             return true;
         case key::kEscape:
             if (edit_ == nullptr) return false;
-            EndEdit(false);
+            EndEdit(EditEnd::Discard);
             return true;
         default: return std::nullopt;
     }
@@ -259,7 +270,7 @@ void HierListView::StepUpOrDown(uint8_t character, uint16_t modifiers) {
     const HierItemId target = shown[static_cast<size_t>(next)];
     const bool second = first != kNoHierItem && (At(first).flags & kSecondSelected) != 0;
     Select(target, static_cast<uint16_t>(modifiers | kCommandKey), second);
-    RevealItem(target, false);
+    RevealItem(target, RevealThen::Show);
 }
 
 void HierListView::ChooseByTyping(uint8_t character) {
@@ -287,7 +298,7 @@ void HierListView::ChooseByTyping(uint8_t character) {
         }
     }
     if (chosen == kNoHierItem) return;
-    RevealItem(chosen, false);
+    RevealItem(chosen, RevealThen::Show);
     Select(chosen, 0, false);
 }
 
@@ -316,7 +327,7 @@ bool HierListView::AdjustCursor(Point point) {
 }
 
 void HierListView::Activate(bool active) {
-    if (!active) EndEdit(true);
+    if (!active) EndEdit(EditEnd::Store);
 }
 
 void HierListView::Select(HierItemId item, uint16_t modifiers, bool secondColumn) {
@@ -350,7 +361,8 @@ void HierListView::DeselectAll() {
 }
 
 HierItemId HierListView::FirstSelected() const {
-    for (HierItemId item = firstTop_; item != kNoHierItem; item = NextInTreeOrder(item, false)) {
+    for (HierItemId item = firstTop_; item != kNoHierItem;
+         item = NextInTreeOrder(item, TreeWalk::All)) {
         if ((At(item).flags & kSelected) != 0) return item;
     }
     return kNoHierItem;

@@ -101,7 +101,7 @@ HierListViewBase::ColumnBounds HierListView::GetColumnBounds() {
 }
 
 void HierListView::SetFrame(const Rect& rect) {
-    EndEdit(true);
+    EndEdit(EditEnd::Store);
     SuspendRedraw(false);
     const int oldWidth = frame.Width();
     const int64_t share = divider_ - frame.left;

@@ -33,7 +33,7 @@ void HierListView::ScrollTo(int top) {
     }
 }
 
-void HierListView::RevealItem(HierItemId item, bool edit) {
+void HierListView::RevealItem(HierItemId item, RevealThen then) {
     if (!IsItem(item)) return;
     for (HierItemId parent = At(item).parent; parent >= 0; parent = At(parent).parent)
         Expand(parent);
@@ -45,7 +45,7 @@ void HierListView::RevealItem(HierItemId item, bool edit) {
         ScrollTo(row);
     else if (row >= top + whole)
         ScrollTo(row - whole + 1);
-    if (edit) BeginEdit(item, false);
+    if (then == RevealThen::Edit) BeginEdit(item, false);
 }
 
 void HierListView::RedrawSuspended() {

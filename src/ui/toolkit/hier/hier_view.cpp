@@ -40,7 +40,7 @@ void HierListViewBase::Draw(bool) {
     TbFrameRect(frame);
 }
 
-void HierListViewBase::RevealItem(HierItemId, bool) {}
+void HierListViewBase::RevealItem(HierItemId, RevealThen) {}
 
 int32_t HierListViewBase::CountItems() {
     return 0;

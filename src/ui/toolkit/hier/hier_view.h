@@ -99,6 +99,8 @@ enum class HierPart : int16_t {
 };
 
 enum class ExpandMode : int16_t { Collapse = 0, Expand = 1, Toggle = 2 };
+// What follows when an item is scrolled into view: nothing, or the editing of its text.
+enum class RevealThen : bool { Show, Edit };
 enum class ViewEditCommand : int16_t { Cut = 0, Copy = 1, Paste = 2, Clear = 3, SelectAll = 4 };
 
 class HierListViewBase : public BaseObject {
@@ -108,7 +110,7 @@ public:
     virtual HierItemId InsertItem(HierItemId parent, HierItemId previous, const HierItemInfo& info);
     virtual void SetFrame(const Rect& frame);
     virtual void Draw(bool withScrollBar);
-    virtual void RevealItem(HierItemId item, bool edit);
+    virtual void RevealItem(HierItemId item, RevealThen then);
     virtual int32_t CountItems();
     // Answers whether it was a double click.
     virtual bool Click(Point point, uint16_t modifiers, bool& dragStarted);

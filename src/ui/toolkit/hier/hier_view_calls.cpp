@@ -25,8 +25,8 @@ int32_t HierViewDraw(HierView view, bool withScrollBar) {
     return 0;
 }
 
-void HierViewRevealItem(HierView view, HierItemId item, bool edit) {
-    if (view != nullptr) view->RevealItem(item, edit);
+void HierViewRevealItem(HierView view, HierItemId item, RevealThen then) {
+    if (view != nullptr) view->RevealItem(item, then);
 }
 
 int32_t HierViewCountItems(HierView view) {

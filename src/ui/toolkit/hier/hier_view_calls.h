@@ -16,7 +16,7 @@ HierItemId HierViewInsertItem(HierView view, HierItemId parent, HierItemId previ
                               const HierItemInfo& info);
 void HierViewSetFrame(HierView view, const Rect& frame);
 int32_t HierViewDraw(HierView view, bool withScrollBar);
-void HierViewRevealItem(HierView view, HierItemId item, bool edit);
+void HierViewRevealItem(HierView view, HierItemId item, RevealThen then);
 int32_t HierViewCountItems(HierView view);
 bool HierViewClick(HierView view, Point point, uint16_t modifiers, bool& dragStarted);
 HierItemId HierViewGetRelatedItem(HierView view, HierItemId item, HierRelation relation);

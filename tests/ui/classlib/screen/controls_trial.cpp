@@ -1,5 +1,6 @@
 // A window of the class library's controls, for a test to drive on a real display: check boxes,
-// push, toggle and radio buttons, a font menu button, two drop-down lists, a static text, a
+// push, toggle and radio buttons, a font menu button, an edit field, three drop-down lists (one
+// of them editable), a static text, a
 // progress bar, a Caps Lock indicator, a drag handle and the colour, pattern and line choosers.
 // Each kind is there enabled and, beside it, bound to a disabled command.
 //
@@ -33,6 +34,7 @@
 #include "ui/classlib/controls/buttons.h"
 #include "ui/classlib/controls/choosers.h"
 #include "ui/classlib/controls/display_controls.h"
+#include "ui/classlib/controls/edit_control.h"
 #include "ui/classlib/controls/lists/drop_down_control.h"
 #include "ui/classlib/events/event_loop.h"
 #include "ui/classlib/events/interface_services.h"
@@ -64,6 +66,10 @@ enum : int32_t {
     kFruitOff,
     kStatus,
     kCaps,
+    kName,
+    kTown,
+    kIcon,
+    kGo,
     kColour = 40,
     kNoColour,
     kPattern,
@@ -138,6 +144,19 @@ public:
         AddDropDown(1, kFruit, 10,
                     {"Cherry", "Apple", "Banana", "Grape", "Damson", "Fig", "Elderberry"});
         AddDropDown(2, kFruitOff, 190, {"Cherry", "Apple"});
+        AddDropDown(3, kTown, 370, {"Oslo", "Lyon", "Porto", "Graz"}, 0x80);
+        Add("XEDT"_code, 1, Bytes(56).Place(kName, 370, 40, 160, 22));
+        // The program's check mark and bullet icons.
+        Add("XICO"_code, 1,
+            Bytes(64)
+                .Place(kIcon, 130, 226, 0, 0)
+                .Title(22, "Mark")
+                .Short(54, 2)
+                .Short(56, 1)
+                .Short(58, 7160)
+                .Short(60, 2)
+                .Short(62, 7161));
+        Add("XBUT"_code, 7, Bytes(57).Place(kGo, 230, 226, 0, 0).Title(20, "Go").Short(52, 7161));
         Add("XTXT"_code, 1, Bytes(24).Place(kStatus, 10, 170, 300, 20).Short(22, 90));
         Add("XKLI"_code, 1, Bytes(40).Place(-900, 10, 230, 60, 20).Title(22, "CAPS"));
         for (const auto& [id, command, left] : {std::tuple{1, kColour, 10},
@@ -169,10 +188,11 @@ private:
                                             static_cast<int32_t>(bytes.Get().size())));
     }
     void AddDropDown(int16_t id, int32_t command, int32_t left,
-                     const std::vector<std::string>& items) {
+                     const std::vector<std::string>& items, uint8_t editable = 0) {
         Bytes bytes(68 + 66 * items.size());
         bytes.Place(command, left, 130, 160, 22).Long(58, static_cast<int32_t>("TEXT"_code));
-        bytes.Byte(63, 0x10).Short(64, static_cast<int16_t>(items.size()));
+        bytes.Byte(63, static_cast<uint8_t>(0x10 | editable))
+            .Short(64, static_cast<int16_t>(items.size()));
         for (size_t i = 0; i < items.size(); ++i) bytes.Title(68 + 66 * i, items[i]);
         Add("XDRP"_code, id, bytes);
     }
@@ -202,6 +222,10 @@ public:
                                                          {kFruitOff, "Fruit off"},
                                                          {kStatus, "Status"},
                                                          {kCaps, "Caps"},
+                                                         {kName, "Name"},
+                                                         {kTown, "Town"},
+                                                         {kIcon, "Icon"},
+                                                         {kGo, "Go"},
                                                          {kColour, "Colour"},
                                                          {kNoColour, "No colour"},
                                                          {kPattern, "Pattern"},
@@ -214,7 +238,7 @@ public:
                                                          {kWidth4, "Thick"}};
         for (const auto& [id, name] : names) commands_.AddCommand(id, Text255(name));
         MoveTo(40, 60);
-        ResizeTo(420, 300);
+        ResizeTo(560, 300);
         SetTitle(Text255("Controls"));
         MakeControls(file);
         for (const int32_t off : {kBoxOff, kPushOff, kFontOff, kFruitOff, kColourOff})
@@ -224,6 +248,8 @@ public:
         commands_.GetAt(kColourOff)->SetLong(nullptr, 0x00CC00, Redraw::Later);
         commands_.GetAt(kPattern)->SetLong(nullptr, 5, Redraw::Later);
         commands_.GetAt(kLine)->SetLong(nullptr, 2, Redraw::Later);
+        commands_.GetAt(kName)->SetText(nullptr, Text255("Ann"), Redraw::Later);
+        commands_.GetAt(kIcon)->SetLong(nullptr, 1, Redraw::Later);
         commands_.GetAt(kStatus)->SetText(nullptr, Text255("Ready\tRow 12\tColumn 3"),
                                           Redraw::Later);
     }
@@ -232,6 +258,11 @@ public:
     NamedCommand* GetCommandAt(int32_t id) override { return commands_.GetAt(id); }
 
     bool HandleMessage(Pane* sender, int32_t code, MessageData data) override {
+        if (code == kIcon) {
+            // The icon control shows the other icon at each click.
+            NamedCommand* icon = commands_.GetAt(kIcon);
+            icon->SetLong(nullptr, 3 - icon->GetLong(), Redraw::Now);
+        }
         if (code > 0) {
             Text255 text;
             if (const NamedCommand* command = commands_.GetAt(code)) command->GetText(text);
@@ -309,12 +340,16 @@ private:
         fontOff->ResizeTo(90, 22);
         fruit_ = Make("fruit", new DropDownControl(this, port, &file, 1, 0));
         fruitOff_ = Make("fruit-off", new DropDownControl(this, port, &file, 2, 0));
+        Make("town", new DropDownControl(this, port, &file, 3, 0));
+        Make("name", new EditControl(this, port, &file, 1, 0));
         Make("status", new StaticTextControl(this, port, &file, 1, 0));
         auto* progress = Make("progress", new ProgressControl(this, port, nullptr, 0, 0, 100));
         progress->MoveTo(10, 200);
         progress->ResizeTo(200, 22);
         progress->Advance(60);
         Make("caps", new KeyListControl(this, port, &file, 1, kCaps));
+        Make("icon", new IconControl(this, port, &file, 1, 0));
+        Make("go", new ButtonControl(this, port, &file, 7, 0));
         auto* grip = Make("grip", new DragControl(this, port));
         grip->MoveTo(100, 226);
         grip->ResizeTo(12, 28);

@@ -8,14 +8,19 @@
 #include "foundation/classlib/keys/key_tables.h"
 #include "foundation/classlib/resource_files/resource_file.h"
 #include "foundation/classlib/system/system_services.h"
+#include "foundation/classlib/text/charset_converter.h"
+#include "ui/classlib/commands/command_table.h"
 #include "ui/classlib/commands/key_event.h"
 #include "ui/classlib/commands/named_command.h"
 #include "ui/classlib/commands/points.h"
 #include "ui/classlib/controls/control_resources.h"
+#include "ui/classlib/controls/edit_control.h"
 #include "ui/classlib/controls/lists/popup_list_pane.h"
 #include "ui/classlib/drawing/gdi_port.h"
 #include "ui/classlib/looks/control_look.h"
 #include "ui/classlib/scroll/scroller_pane.h"
+#include "ui/classlib/text/key_filters.h"
+#include "ui/classlib/text/plain_text_pane.h"
 
 namespace kz {
 
@@ -41,6 +46,8 @@ Text255 ItemText(const std::string& stored) {
 
 DropDownControl::DropDownControl(ContainerPane* parent, int32_t commandId)
     : ListControl(parent, commandId) {}
+
+DropDownControl::~DropDownControl() = default;
 
 DropDownControl::DropDownControl(ContainerPane* parent, GdiPort*, ResourceFile* file,
                                  int16_t resourceId, int32_t commandId)
@@ -74,6 +81,7 @@ DropDownControl::DropDownControl(ContainerPane* parent, GdiPort*, ResourceFile* 
         if (list->GetCount() >= 1) list->FormatTo(title, nullptr, 1);
     }
     command->SetValue(this, &title, false, Redraw::Later);
+    keyFilter_ = MakeKeyFilter(resource->keyFilter);
 }
 
 HandleArray* DropDownControl::MakeList(ResourceFile& file, const DropDownResource& resource,
@@ -191,6 +199,7 @@ void DropDownControl::TakeCurrentRow() {
 
 void DropDownControl::OpenPopup(const PanePoint& point) {
     if (GetParent() == nullptr) return;
+    if (GetEditor() != nullptr) GetEditor()->SelectAll();
     HandleArray* list = GetChoiceList();
     int32_t start = 1;
     if (list != nullptr) {
@@ -212,12 +221,47 @@ void DropDownControl::OpenPopup(const PanePoint& point) {
     if (GetParent() != nullptr) InvalidateAll(false);
 }
 
-void DropDownControl::CreateListEditor() {}
+void DropDownControl::CreateListEditor() {
+    const RectShape field = FieldRect();
+    auto* editor = new PlainTextPane(this, &field);
+    SetEditor(editor);
+    editor->SetKeyFilter(keyFilter_.get());
+    editor->SetModified(false);
+    NamedCommand* command = GetCommand();
+    if (command == nullptr) return;
+    Text255 text;
+    command->GetText(text);
+    editor->SetText(&text);
+    if (!IsStringValue(command->GetValue())) editor->InvalidateAll(true);
+}
 
 void DropDownControl::SyncFromCommand() {
-    if (GetCommand() == nullptr) return;
+    NamedCommand* command = GetCommand();
+    if (command == nullptr) return;
     UpdateFromCommand();
     TakeCurrentRow();
+    PlainTextPane* editor = GetEditor();
+    if (editor == nullptr) return;
+    Text255 text;
+    command->GetText(text);
+    editor->SetText(&text);
+    editor->SelectAll();
+    editor->SetModified(true);
+}
+
+void DropDownControl::OnGainFocus() {
+    ListControl::OnGainFocus();
+    if (GetEditor() != nullptr) GetEditor()->SelectAll();
+}
+
+bool DropDownControl::HandleMessage(Pane* sender, int32_t code, MessageData data) {
+    if (code >= CommandTable::kUndo && code <= CommandTable::kSelectAll && GetEditor() != nullptr)
+        return GetEditor()->HandleMessage(sender, code, data);
+    return ListControl::HandleMessage(sender, code, data);
+}
+
+bool DropDownControl::HasSelection() const {
+    return GetEditor() != nullptr && GetEditor()->IsModified();
 }
 
 bool DropDownControl::Commit() {
@@ -227,9 +271,46 @@ bool DropDownControl::Commit() {
     if (IsCommitted()) return true;
     UpdateFromCommand();
     // Only a choice the handler takes counts as committed: a rejected one is offered again.
-    const bool taken = GetParent()->HandleMessage(this, GetCommandId(), 0);
+    bool taken = true;
+    if (GetEditor() == nullptr) {
+        taken = GetParent()->HandleMessage(this, GetCommandId(), 0);
+    } else if (GetEditor()->IsModified()) {
+        taken = CommitEditor();
+    }
     SetCommitted(taken);
     return taken;
+}
+
+bool DropDownControl::CommitEditor() {
+    NamedCommand& command = *GetCommand();
+    PlainTextPane& editor = *GetEditor();
+    Text255 old;
+    command.GetText(old);
+    Text255 typed;
+    editor.GetText(typed);
+    command.SetValue(this, &typed, false, Redraw::Later);
+    if (Send(command.GetId(), 0)) {
+        Text255 taken;
+        command.GetText(taken);
+        editor.SetText(&taken);
+        editor.SetModified(false);
+        return true;
+    }
+    UpdateFromCommand();
+    command.SetText(this, old, Redraw::Later);
+    editor.OnGainFocus();
+    editor.SelectAll();
+    return false;
+}
+
+void DropDownControl::FollowTyping() {
+    SetCancelled(false);
+    HandleArray* list = GetChoiceList();
+    if (popupList_ == nullptr || list == nullptr) return;
+    Text255 pattern;
+    GetEditor()->GetText(pattern);
+    pattern.InsertChar(CurrentCharsetConverter().Wildcard(), pattern.GetLength() + 1);
+    popupList_->SelectRow(list->FindValue(pattern, 1));
 }
 
 bool DropDownControl::HandleKey(const KeyEvent& key) {
@@ -243,6 +324,8 @@ bool DropDownControl::HandleKey(const KeyEvent& key) {
             return false;
         case extended_char::kReturn:
         case extended_char::kEnter:
+            // Return takes the row the list shows as current, which the pointer may have moved.
+            if (IsTracking() && GetEditor() == nullptr) TakeCurrentRow();
             static_cast<void>(Commit());
             StopTracking();
             return true;
@@ -255,11 +338,20 @@ bool DropDownControl::HandleKey(const KeyEvent& key) {
             if (popupList_ != nullptr) return popupList_->HandleKey(key);
             if (HasChoices()) OpenPopup(PanePoint(kNoPoint, kNoPoint));
             return true;
-        case extended_char::kEscape:
+        case extended_char::kEscape: {
+            // With the list closed, Escape is left to the window (a dialog's cancel).
+            const bool open = IsTracking();
             SetCancelled(true);
             StopTracking();
-            return true;
-        default: return popupList_ != nullptr && popupList_->HandleKey(key);
+            return open;
+        }
+        default:
+            if (PlainTextPane* editor = GetEditor()) {
+                if (!editor->HandleKey(key)) return false;
+                if (IsTracking()) FollowTyping();
+                return true;
+            }
+            return popupList_ != nullptr && popupList_->HandleKey(key);
     }
 }
 

@@ -12,12 +12,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "ui/classlib/controls/lists/list_control.h"
 
 namespace kz {
 
 class HandleArray;
+class KeyFilter;
 class ResourceFile;
 class ScrollerPane;
 class ScrollPaneControl;
@@ -28,11 +30,13 @@ public:
     static constexpr int16_t kDefaultVisibleRows = 5;
     static constexpr int16_t kRowHeight = 14;
 
-    // From 'XDRP'; a missing resource gives (0, 0), 60 by 20.
+    // From 'XDRP'; a missing resource gives (0, 0), 60 by 20. An editable one takes its text in
+    // an editor while it has the focus, and typing selects the first row that begins with it.
     DropDownControl(ContainerPane* parent, GdiPort* port, ResourceFile* file, int16_t resourceId,
                     int32_t commandId);
     // Unbound, showing at most five rows.
     DropDownControl(ContainerPane* parent, int32_t commandId);
+    ~DropDownControl() override;
 
     bool HasChoices() const override;
     int32_t GetListHeight(int32_t availableHeight) const override;
@@ -44,6 +48,9 @@ public:
     void SyncFromCommand() override;
     bool HandleKey(const KeyEvent& key) override;
     bool CanLoseFocus() override;
+    void OnGainFocus() override;
+    bool HandleMessage(Pane* sender, int32_t code, MessageData data) override;
+    bool HasSelection() const override;
     int32_t GetCursorAt(const PanePoint& point) const override;
     void UpdateFromCommand() override;
     Pane* Clone(ContainerPane* parent, GdiPort* port) override;
@@ -62,9 +69,14 @@ private:
     HandleArray* MakeList(ResourceFile& file, const DropDownResource& resource, bool& owned);
     // Copies the list's current row into the command's value, as text.
     void TakeCurrentRow();
+    // The typed text goes into the command and climbs; false when the handler rejects it.
+    bool CommitEditor();
+    // Typing in the editor while the list is open selects the first row that begins with the text.
+    void FollowTyping();
 
     ScrollerPane* popupScroller_ = nullptr;
     ScrollPaneControl* popupList_ = nullptr;
+    std::unique_ptr<KeyFilter> keyFilter_;
     int16_t visibleRows_ = kDefaultVisibleRows;
 };
 

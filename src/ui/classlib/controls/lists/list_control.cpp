@@ -7,6 +7,7 @@
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/windows.h"
+#include "ui/classlib/commands/command_table.h"
 #include "ui/classlib/commands/key_event.h"
 #include "ui/classlib/commands/named_command.h"
 #include "ui/classlib/commands/points.h"
@@ -14,6 +15,7 @@
 #include "ui/classlib/drawing/gdi_port.h"
 #include "ui/classlib/looks/control_look.h"
 #include "ui/classlib/shapes/shape.h"
+#include "ui/classlib/text/plain_text_pane.h"
 
 namespace kz {
 
@@ -77,7 +79,15 @@ void NativeControl::OnLoseFocus(Pane* newFocus) {
 ListControl::ListControl(ContainerPane* parent, int32_t commandId)
     : ListControlBase(parent, commandId) {}
 
-ListControl::~ListControl() = default;
+ListControl::~ListControl() {
+    DeleteEditor(nullptr);
+}
+
+void ListControl::DeleteEditor(Pane* newFocus) {
+    if (editor_ == nullptr) return;
+    editor_->OnLoseFocus(newFocus);
+    delete std::exchange(editor_, nullptr);
+}
 
 RectShape ListControl::ArrowRect() const {
     const int32_t h = GetHeight();
@@ -109,7 +119,8 @@ void ListControl::Draw(GdiPort& port) {
     const RectShape arrow = ArrowRect();
     DrawLookPart(port, look_part::kEditFrame, state, nullptr);
     DrawLookPart(port, look_part::kDropDownArrow, state, &arrow);
-    DrawField(port, FieldRect());
+    // An editor draws the text itself.
+    if (mode == RenderMode::Neutral || editor_ == nullptr) DrawField(port, FieldRect());
 }
 
 void ListControl::Click(const PanePoint& point) {
@@ -119,18 +130,29 @@ void ListControl::Click(const PanePoint& point) {
         RequestFocus();
         if (!IsFocused()) return;
     }
+    if (editor_ != nullptr) {
+        const PanePoint inEditor(point.GetH() - editor_->GetH(), point.GetV() - editor_->GetV());
+        if (editor_->ContainsLocalPoint(inEditor)) {
+            editor_->Click(inEditor);
+            return;
+        }
+    }
     if (HasChoices()) OpenPopup(point);
 }
 
 void ListControl::OnGainFocus() {
     Control::OnGainFocus();
-    if (IsEditable()) CreateListEditor();
+    if (IsEditable()) {
+        if (editor_ == nullptr) CreateListEditor();
+        if (editor_ != nullptr) editor_->OnGainFocus();
+    }
     cancelled_ = false;
     committed_ = false;
 }
 
 void ListControl::OnLoseFocus(Pane* newFocus) {
     Control::OnLoseFocus(newFocus);
+    DeleteEditor(newFocus);
     if (IsDisplayed()) InvalidateAll(false);
 }
 
@@ -144,7 +166,25 @@ bool ListControl::HandleMessage(Pane* sender, int32_t code, MessageData data) {
         tracking_ = false;
         return true;
     }
+    if (code >= CommandTable::kCut && code <= CommandTable::kSelectAll && editor_ != nullptr)
+        return editor_->HandleMessage(sender, code, data);
     return Control::HandleMessage(sender, code, data);
+}
+
+void ListControl::ResizeTo(int32_t width, int32_t height) {
+    Control::ResizeTo(width, height);
+    if (editor_ == nullptr) return;
+    const RectShape field = FieldRect();
+    editor_->MoveTo(field.GetLeft(), field.GetTop());
+    editor_->ResizeTo(field.GetWidth(), field.GetHeight());
+}
+
+bool ListControl::AcceptsClipboardType(FourCharCode type) const {
+    return editor_ != nullptr && editor_->AcceptsClipboardType(type);
+}
+
+uint32_t ListControl::GetCommandStatus() const {
+    return editor_ != nullptr ? editor_->GetCommandStatus() : 0;
 }
 
 void ListControl::SetHighlighted(bool) {
@@ -156,6 +196,7 @@ void ListControl::Dispose() {
         popup_->Dispose();
         popup_.reset();
     }
+    DeleteEditor(nullptr);
     Control::Dispose();
 }
 
@@ -197,9 +238,8 @@ void ListControl::PlacePopup(NativeControl& popup) {
     popup.ResizeTo(width, height);
 }
 
-bool ListControl::HandlePopupEvent(NativeControl& popup, bool& arrowHeld) {
-    EventRecord event;
-    if (!TbWaitNextEvent(kPopupEvents, event, 1)) return false;
+void ListControl::HandlePopupEvent(NativeControl& popup, const EventRecord& event,
+                                   bool& arrowHeld) {
     switch (event.what) {
         case EventKind::MouseDown:
         case EventKind::MouseUp: {
@@ -217,21 +257,22 @@ bool ListControl::HandlePopupEvent(NativeControl& popup, bool& arrowHeld) {
                 tracking_ = false;
                 cancelled_ = true;
             }
-            return true;
+            return;
         }
         case EventKind::KeyDown:
         case EventKind::AutoKey: {
-            KeyEvent key(event);
+            EventRecord copy = event;
+            KeyEvent key(copy);
             static_cast<void>(HandleKey(key));
-            return true;
+            return;
         }
         case EventKind::OperatingSystem:
             if (IsSuspend(event)) {
                 static_cast<void>(
                     HandleKey(KeyEvent(0, extended_char::kEscape, KeyModifiers::None)));
             }
-            return true;
-        default: return true;
+            return;
+        default: return;
     }
 }
 
@@ -275,6 +316,8 @@ void ListControl::TrackPopupList(const PanePoint& point) {
     Point last = TbGetGlobalMouse();
     while (tracking_) {
         TbSystemTask();
+        // The editor's caret blinks on.
+        if (editor_ != nullptr) editor_->UpdateContentsAll(0);
         if (arrowHeld) {
             int32_t h = 0;
             int32_t v = 0;
@@ -285,7 +328,11 @@ void ListControl::TrackPopupList(const PanePoint& point) {
                 arrowHeld = false;
             }
         }
-        if (!HandlePopupEvent(*popup_, arrowHeld)) FollowPointer(*popup_, hovered, last);
+        EventRecord event;
+        const bool fetched = TbWaitNextEvent(kPopupEvents, event, 1);
+        // The pane under the pointer first, where the event leaves it.
+        FollowPointer(*popup_, hovered, last);
+        if (fetched) HandlePopupEvent(*popup_, event, arrowHeld);
     }
     if (arrowHeld) DrawArrow(look_state::kNormal);
     AfterPopup();

@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "platform/geometry.h"
+#include "platform/toolbox/events.h"
 #include "ui/classlib/controls/control.h"
 #include "ui/classlib/panes/native_control_pane.h"
 #include "ui/classlib/shapes/shape.h"
@@ -28,6 +29,7 @@ namespace kz {
 
 class GdiPort;
 class ListControl;
+class PlainTextPane;
 class RectShape;
 
 class ListControlBase : public Control {
@@ -57,6 +59,9 @@ public:
     // A window that stops being highlighted closes an open popup.
     void SetHighlighted(bool highlighted) override;
     void Dispose() override;
+    void ResizeTo(int32_t width, int32_t height) override;
+    bool AcceptsClipboardType(FourCharCode type) const override;
+    uint32_t GetCommandStatus() const override;
 
     virtual bool HasChoices() const { return false; }
     virtual bool IsEditable() const { return editable_; }
@@ -80,6 +85,8 @@ public:
     bool IsTracking() const { return tracking_; }
     bool WasCancelled() const { return cancelled_; }
     NativeControl* GetPopup() const { return popup_.get(); }
+    // The inline editor of an editable list while it has the focus, else null.
+    PlainTextPane* GetEditor() const { return editor_; }
 
 protected:
     void SetEditable(bool editable) { editable_ = editable; }
@@ -89,17 +96,20 @@ protected:
     void SetCommitted(bool committed) { committed_ = committed; }
     // Draws the control at once through the port held while the popup is open.
     void RedrawDuringPopup();
+    // Adopts the editor, a child of this control, which deletes it when the focus leaves.
+    void SetEditor(PlainTextPane* editor) { editor_ = editor; }
 
 private:
     // Places the popup in the main window's client area, below or above the control.
     void PlacePopup(NativeControl& popup);
-    // One event of the loop; false when there was none.
-    bool HandlePopupEvent(NativeControl& popup, bool& arrowHeld);
+    void HandlePopupEvent(NativeControl& popup, const EventRecord& event, bool& arrowHeld);
     void FollowPointer(NativeControl& popup, Pane*& hovered, Point& last);
     void DrawArrow(int16_t state);
+    void DeleteEditor(Pane* newFocus);
 
     GdiPort* listPort_ = nullptr;
     std::unique_ptr<NativeControl> popup_;
+    PlainTextPane* editor_ = nullptr;
     bool editable_ = false;
     bool tracking_ = false;
     bool cancelled_ = false;

@@ -4,6 +4,7 @@
 #include "foundation/classlib/resource_files/packed_resource_file.h"
 #include "fuzz/fuzzer.h"
 #include "platform/toolbox/text_styles.h"
+#include "ui/classlib/menus/menu_bar.h"
 #include "ui/classlib/panes/container_pane.h"
 #include "ui/classlib/text/help_text.h"
 #include "ui/classlib/text/styled_text_pane.h"
@@ -46,7 +47,7 @@ ByteVector FlatSeed() {
 
 // The same bytes as a help resource of either form, and as the styles of a 'TEXT': whatever they
 // hold, the pane keeps a text within its limit and a selection inside it.
-TEST(ClassLibraryStyledTextFuzz, HelpAndStyleResources) {
+TEST(ClassLibraryTextResourcesFuzz, HelpAndStyleResources) {
     const ByteVector scrap = EncodeStyleScrap(
         {{.start = 0, .style = {.font = 1, .size = 10}}, {.start = 3, .style = {.size = 20}}});
     Fuzz("classlib_styled_text", {HelpSeed(), FlatSeed(), scrap}, [](ByteSpan input) {
@@ -73,6 +74,16 @@ TEST(ClassLibraryStyledTextFuzz, HelpAndStyleResources) {
         }
         HandleManager::DisposeHandle(image);
     });
+}
+
+// A damaged 'XMBR' names no more menus than it holds ids for.
+TEST(ClassLibraryTextResourcesFuzz, MenuBarResources) {
+    Fuzz("classlib_menu_bars", {WriteMenuBarResource({300, 301, 302}, kNativeOrder)},
+         [](ByteSpan input) {
+             const std::vector<int16_t> ids = ReadMenuBarResource(input, kNativeOrder);
+             const size_t held = input.size() < 66 ? 0 : (input.size() - 66) / 2;
+             EXPECT_LE(ids.size(), held);
+         });
 }
 
 }  // namespace

@@ -1,0 +1,181 @@
+// The language's printing commands: records through a table's output form, page breaks, the
+// preview option, and, while records print with break processing, the break level, the subtotals
+// and what is accumulated for them.
+#include <cmath>
+#include <cstdlib>
+
+#include "commands/command_handlers.h"
+#include "db/engine/table_state.h"
+#include "db/files/form_list.h"
+#include "db/files/structure.h"
+#include "debugger/process_hooks.h"
+#include "editors/users/access.h"
+#include "foundation/numbers/numerics.h"
+#include "language/errors.h"
+#include "language/fields/field_access.h"
+#include "language/runtime/break_totals.h"
+#include "language/variables/variable_access.h"
+#include "platform/toolbox/printing.h"
+#include "print/form_printing.h"
+#include "print/print_job.h"
+#include "print/print_process_state.h"
+#include "shell/processes/process_record.h"
+
+namespace kz {
+namespace {
+
+using Frame = const CommandFrame&;
+
+// The marker that keeps the print settings as they are when it comes last.
+constexpr Operator kKeepSettingsMarker = Operator::Greater;
+
+struct PrintParams {
+    TableNumber table = 0;  // negated to keep the print settings as they are
+    PrintDialogs dialogs = PrintDialogs::Shown;
+};
+
+// {table} {; form name} {; marker}: a marker skips the dialogs; with more after it, or when it is
+// '>', the settings are kept as they are.
+PrintParams ReadPrintParams(Frame frame) {
+    const TableParam table = GetOptionalParamTable(frame);
+    PrintParams params{table.table};
+    for (int index = table.next; HasParam(frame, index); ++index) {
+        if (!IsOperatorParameter(frame, index)) continue;
+        params.dialogs = PrintDialogs::Skipped;
+        const bool isLast = !HasParam(frame, index + 1);
+        if (!isLast || GetParamMarker(frame, index) == kKeepSettingsMarker) {
+            params.table = static_cast<TableNumber>(-params.table);
+        }
+        break;
+    }
+    return params;
+}
+
+int32_t OutputFormGroup(TableNumber table) {
+    const FormListEntry* entry = OutputFormEntry(table);
+    return entry != nullptr ? entry->accessGroup : 0;
+}
+
+void RaisePrintFailure() {
+    const ResultCode error = PrintError();
+    if (error == kNotAvailable) return RaiseNotAvailable();
+}
+
+template <RecordsToPrint records>
+void PrintThroughForm(Frame frame) {
+    const PrintParams params = ReadPrintParams(frame);
+    const auto table = static_cast<TableNumber>(std::abs(params.table));
+    if (table == 0) return RaiseSyntaxError(SyntaxError::NoDefaultTable);
+    if (CurrentPrintState().IsPrinting()) {
+        return RaiseSyntaxError(SyntaxError::AlreadyPrinting, TableName(table));
+    }
+    if (!CurrentUserInGroup(OutputFormGroup(table))) return ReportAccessDenied();
+    if (records == RecordsToPrint::CurrentRecord && !TableStateOf(table).IsLoaded()) return;
+    HideDebuggerWindow();
+    PrintRecordsThroughForm(params.table, params.dialogs, records);
+    RaisePrintFailure();
+}
+
+// Ends the page of the process's job; a new one begins while records print with breaks. With '*'
+// outside such a print the job is given up.
+void BreakPage(Frame frame) {
+    PrintJobState& job = PrintJob();
+    if (!job.begun || job.owner != CurrentProcessNumber || job.aborted) return;
+    Port* port = job.port;
+    const bool cancels = HasParam(frame, 1) && IsOptionMarkerParam(frame, 1);
+    EndPrintJob(port);
+    if (CurrentPrintState().printingRecords || (HasParam(frame, 1) && !cancels)) {
+        BeginPrintJob(port);
+        return;
+    }
+    if (!cancels) return;
+    AbortPrintJob();
+    ClosePrintPort(port);
+    CloseJobWindows();
+    ReleasePrinter();
+}
+
+void SetPrintPreviewOption(Frame frame) {
+    CurrentPrintState().preview = GetParamBoolean(frame, 1);
+}
+
+void GetPrintedPageNumber(Frame frame) {
+    SetResultLong(frame, PrintJob().pageCounter);
+}
+
+void SetBreakLevel(Frame frame) {
+    PrintProcessState& print = CurrentPrintState();
+    print.explicitBreakLevels = true;
+    print.breakLevelRequest = GetParamShort(frame, 1);
+    print.pageBreakLevel = HasParam(frame, 2) ? GetParamShort(frame, 2) : int16_t{0};
+}
+
+void DeclareAccumulators(Frame frame) {
+    ResetBreakAccumulators();
+    ResetRunningTotals(CurrentPrintState().breakLevelRequest);
+    for (int index = 1; HasParam(frame, index); ++index) {
+        if (IsFieldParam(frame, index)) {
+            DeclareAccumulatedField(CompleteFieldToken(GetParamField(frame, index)));
+        } else if (const std::optional<VariableRef> variable = GetParamVariable(frame, index)) {
+            DeclareAccumulatedVariable(variable->name);
+        }
+    }
+    CurrentBreakTotals().declared = true;
+}
+
+bool IsSubtotalType(FieldType type) {
+    using enum FieldType;
+    return type == Real || type == Integer || type == Longint || type == Time;
+}
+
+void GetSubtotal(Frame frame) {
+    if (!CurrentPrintState().printingRecords) {
+        return RaiseSyntaxError(SyntaxError::SubtotalOutsideReport);
+    }
+    if (HasParam(frame, 2)) CurrentPrintState().pageBreakLevel = GetParamShort(frame, 2);
+    const int16_t level = CurrentBreakTotals().currentLevel;
+    if (!IsFieldParam(frame, 1)) {
+        const std::optional<VariableRef> variable = GetParamVariable(frame, 1);
+        if (!variable) return;
+        const double total = GetBreakSubtotal(AccumulatorKind::Sum, {}, level, variable->name);
+        const ValueType type = GetParamValue(frame, 1).type;
+        if (type == ValueType::Time) return SetResultTime(frame, RoundDoubleToLong(total));
+        if (type == ValueType::Longint) return SetResultReal(frame, std::round(total));
+        return SetResultReal(frame, total);
+    }
+    const FieldToken token = CompleteFieldToken(GetParamField(frame, 1));
+    const ResolvedField field = ResolveFieldToken(token);
+    if (field.fields == nullptr || field.number == 0) {
+        return RaiseSyntaxError(SyntaxError::NumericFieldMissing);
+    }
+    const FieldType type = field.Descriptor().type;
+    if (!IsSubtotalType(type)) return RaiseSyntaxError(SyntaxError::NumericFieldExpected);
+    const double total = GetBreakSubtotal(AccumulatorKind::Sum, token, level, {});
+    if (type == FieldType::Time) return SetResultTime(frame, RoundDoubleToLong(total));
+    SetResultReal(frame, total);
+}
+
+void GetBreakLevel(Frame frame) {
+    if (!CurrentPrintState().printingRecords) return RaiseSyntaxError(SyntaxError::WrongMoment);
+    SetResultLong(frame, CurrentBreakTotals().currentLevel);
+}
+
+constexpr CommandHandlerEntry kHandlers[] = {
+    {Command::PrintSelection, PrintThroughForm<RecordsToPrint::Selection>},
+    {Command::PrintRecord, PrintThroughForm<RecordsToPrint::CurrentRecord>},
+    {Command::BreakPage, BreakPage},
+    {Command::SetPrintPreviewOption, SetPrintPreviewOption},
+    {Command::GetPrintedPageNumber, GetPrintedPageNumber},
+    {Command::SetBreakLevel, SetBreakLevel},
+    {Command::DeclareAccumulators, DeclareAccumulators},
+    {Command::GetSubtotal, GetSubtotal},
+    {Command::GetBreakLevel, GetBreakLevel},
+};
+
+}  // namespace
+
+std::span<const CommandHandlerEntry> PrintCommandHandlers() {
+    return kHandlers;
+}
+
+}  // namespace kz

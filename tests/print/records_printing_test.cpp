@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "platform/toolbox/printing.h"
+#include "support/application_text.h"
+#include "support/language_fixture.h"
+#include "support/printed_pages.h"
+#include "support/test_folders.h"
+
+namespace kz {
+namespace {
+
+// Invoices printed through a form whose header names the job, whose detail shows an invoice,
+// whose first break area closes a customer with a subtotal and whose last one gives the grand
+// total; the footer numbers the pages.
+constexpr const char* kApplication = R"(tables:
+  - name: Invoices
+    fields:
+      - {name: Number, type: longint}
+      - {name: Customer, type: alpha, length: 8}
+      - {name: Total, type: real}
+      - {name: Notes, type: text}
+    forms:
+      - name: Printed
+        method: printed.txt
+        events: 8388832
+        bands: [30, 50, 90]
+        breaks: [70]
+        footer: 120
+        objects:
+          - {text: "Invoices by customer", rect: [5, 10, 25, 300], style: bold}
+          - {field: Customer, rect: [32, 10, 48, 100], framed: false}
+          - {field: Number, rect: [32, 110, 48, 200], framed: false}
+          - {field: Total, rect: [32, 210, 48, 300], format: "###0.00", framed: false}
+          - {field: Notes, rect: [32, 310, 48, 560], framed: false}
+          - {display only: vSubtotal, rect: [52, 110, 68, 300], framed: false}
+          - {display only: vGrand, rect: [72, 110, 88, 300], framed: false}
+          - {display only: vPage, rect: [95, 10, 115, 300], framed: false}
+    output form: Printed
+  - name: Notes
+    fields:
+      - {name: Text, type: alpha}
+)";
+
+constexpr const char* kFormMethod = R"(Choose
+    When GetFormEventCode = 6
+        If GetBreakLevel = 1
+            vSubtotal := "Subtotal " + [Invoices]Customer + ": " + ConvertToText(GetSubtotal([Invoices]Total); "###0.00")
+        Else
+            vGrand := "Grand total: " + ConvertToText(GetSubtotal([Invoices]Total); "###0.00") + " highest " + ConvertToText(ComputeMaximum([Invoices]Total))
+        EndIf
+    When (GetFormEventCode = 23) & ([Invoices]Number = 13)
+        $broken := 1 / 0
+    When GetFormEventCode = 7
+        vPage := "Page " + ConvertToText(GetPrintedPageNumber)
+EndChoose
+)";
+
+class RecordsPrinting : public test::LanguageTest {
+protected:
+    RecordsPrinting() {
+        EXPECT_EQ(test::OpenApplication(
+                      {{"application.yaml", kApplication}, {"printed.txt", kFormMethod}}),
+                  "");
+        std::filesystem::create_directories(pdf_.parent_path());
+        TbPrSetDestination(pdf_.string());
+    }
+    ~RecordsPrinting() override { TbPrSetDestination({}); }
+
+    void AddInvoice(int32_t number, const char* customer, double total,
+                    const std::string& notes = {}) {
+        AddRecord(kInvoices, {number, test::Alpha(customer), total, AsBytes(notes)});
+    }
+
+    // The printed lines without their blanks at either end, and without empty ones; a page ends
+    // with a line "--".
+    std::string PrintedLines() const {
+        std::string text = std::regex_replace(test::PrintedText(pdf_), std::regex(" +"), " ");
+        text = std::regex_replace(text, std::regex("\f"), "\n--\n");
+        text = std::regex_replace(text, std::regex("^ +| +$", std::regex::multiline), "");
+        return std::regex_replace(text, std::regex("\n+"), "\n");
+    }
+
+    static constexpr TableNumber kInvoices = 1;
+    const std::filesystem::path pdf_ = test::ScratchFolder() / "printed" / "invoices.pdf";
+};
+
+constexpr const char* kPrintByCustomer = R"(AllRecords([Invoices])
+OrderBy([Invoices]; [Invoices]Customer; >; [Invoices]Number; >)
+SetBreakLevel(1)
+DeclareAccumulators([Invoices]Total)
+PrintSelection([Invoices]; *)
+$0 := OK
+)";
+
+TEST_F(RecordsPrinting, ASelectionSortedByCustomerPrintsASubtotalForEachAndTheirSum) {
+    AddInvoice(3, "BETA", 30);
+    AddInvoice(1, "ALPHA", 10.5);
+    AddInvoice(4, "ALPHA", -2.25);
+    AddInvoice(2, "BETA", 5);
+    AddInvoice(5, "GAMMA", 7);
+    ASSERT_EQ(RunMethod(kPrintByCustomer), "1");
+
+    EXPECT_EQ(PrintedLines(),
+              "Invoices by customer\n"
+              "ALPHA 1 10.50\n"
+              "ALPHA 4 -2.25\n"
+              "Subtotal ALPHA: 8.25\n"
+              "BETA 2 5.00\n"
+              "BETA 3 30.00\n"
+              "Subtotal BETA: 35.00\n"
+              "GAMMA 5 7.00\n"
+              "Subtotal GAMMA: 7.00\n"
+              "Grand total: 50.25 highest 30\n"
+              "Page 1\n--\n");
+    const std::optional<Image> page = test::PrintedPage(pdf_, 1);
+    ASSERT_TRUE(page);
+    EXPECT_GT(test::DarkPixels(*page, {5, 10, 25, 150}), 100) << "the header's bold title";
+    EXPECT_EQ(test::DarkPixels(*page, {300, 0, 700, 576}), 0) << "nothing between the grand "
+                                                                 "total and the footer";
+    EXPECT_GT(test::DarkPixels(*page, {756 - 30 + 5, 10, 756 - 30 + 25, 60}), 20)
+        << "the footer at the foot of the page";
+}
+
+TEST_F(RecordsPrinting, TheHighestOfNegativeTotalsIsNoZero) {
+    AddInvoice(1, "ALPHA", -4);
+    AddInvoice(2, "ALPHA", -2.5);
+    ASSERT_EQ(RunMethod(kPrintByCustomer), "1");
+    EXPECT_NE(PrintedLines().find("Grand total: -6.50 highest -2.5\n"), std::string::npos)
+        << PrintedLines();
+}
+
+TEST_F(RecordsPrinting, RefusesWhatCannotPrintAndSaysSo) {
+    AddInvoice(1, "ALPHA", 1);
+    AddRecord(2, {test::Alpha("a note")});
+    const struct {
+        const char* method;
+        std::string expected;
+    } cases[] = {
+        // Nothing printed is no success.
+        {"AllRecords([Notes])\nPrintSelection([Notes]; *)\n$0 := OK", "0"},
+        {"AllRecords([Invoices])\nQuery([Invoices]; [Invoices]Number = 7)\n"
+         "PrintSelection([Invoices]; *)\n$0 := OK",
+         "0"},
+        // The print dialogs are not drawn yet.
+        {"AllRecords([Invoices])\nPrintSelection([Invoices])", Error(kNotAvailable)},
+        // The mistakes of the second list of syntax errors are numbered from 1000 in the error.
+        {"$0 := GetSubtotal([Invoices]Total)",
+         Error(1000 - static_cast<int>(SyntaxError::SubtotalOutsideReport))},
+        {"$0 := GetBreakLevel", Error(1000 - static_cast<int>(SyntaxError::WrongMoment))},
+    };
+    for (const auto& [method, expected] : cases) EXPECT_EQ(RunMethod(method), expected) << method;
+}
+
+TEST_F(RecordsPrinting, APageBreakLevelGivesEachGroupItsOwnPageAndOneRecordPrintsAlone) {
+    AddInvoice(1, "ALPHA", 1);
+    AddInvoice(2, "BETA", 2);
+    ASSERT_EQ(RunMethod(R"(AllRecords([Invoices])
+OrderBy([Invoices]; [Invoices]Customer; >; [Invoices]Number; >)
+SetBreakLevel(1; 1)
+DeclareAccumulators([Invoices]Total)
+PrintSelection([Invoices]; *)
+$0 := OK)"),
+              "1");
+    EXPECT_EQ(PrintedLines(),
+              "Invoices by customer\nALPHA 1 1.00\nSubtotal ALPHA: 1.00\nPage 1\n--\n"
+              "Invoices by customer\nBETA 2 2.00\nSubtotal BETA: 2.00\n"
+              "Grand total: 3.00 highest 2\nPage 2\n--\n");
+
+    // The current record alone: no break areas, the header and the footer once.
+    ASSERT_EQ(RunMethod("GotoRecord([Invoices]; 1)\nPrintRecord([Invoices]; *)\n$0 := OK"), "1");
+    EXPECT_EQ(PrintedLines(), "Invoices by customer\nBETA 2 2.00\nPage 1\n--\n");
+}
+
+TEST_F(RecordsPrinting, AJobThatAMethodStopsWritesNothing) {
+    AddInvoice(1, "ALPHA", 1);
+    AddInvoice(13, "BETA", 2);
+    AddInvoice(14, "GAMMA", 3);
+    const std::string stopped = RunMethod(kPrintByCustomer);
+    EXPECT_FALSE(std::filesystem::exists(pdf_)) << stopped;
+    EXPECT_NE(stopped, "1");
+}
+
+TEST_F(RecordsPrinting, ALongTextGoesOnBelowTheHeaderOfTheNextPageInWholeLines) {
+    std::string notes;
+    for (int line = 1; line <= 80; ++line) notes += "Line " + std::to_string(line) + "\r";
+    AddInvoice(1, "ALPHA", 10, notes);
+    AddInvoice(2, "BETA", 20, "Short");
+    ASSERT_EQ(RunMethod(kPrintByCustomer), "1");
+
+    const std::string printed = PrintedLines();
+    std::vector<std::string> pages(1);
+    for (size_t start = 0; start < printed.size();) {
+        const size_t end = printed.find('\n', start);
+        const std::string line = printed.substr(start, end - start);
+        start = end + 1;
+        if (line == "--") {
+            pages.emplace_back();
+        } else {
+            pages.back() += line + "\n";
+        }
+    }
+    ASSERT_EQ(pages.size(), 3u) << printed;  // two pages and what follows the last
+    int expected = 1;
+    for (int page = 0; page < 2; ++page) {
+        EXPECT_TRUE(pages[page].starts_with("Invoices by customer\n")) << pages[page];
+        EXPECT_TRUE(pages[page].ends_with("Page " + std::to_string(page + 1) + "\n"))
+            << pages[page];
+        for (std::smatch match; std::regex_search(pages[page], match, std::regex("Line (\\d+)"));
+             pages[page] = match.suffix()) {
+            EXPECT_EQ(std::stoi(match[1]), expected++) << "every line once, in order";
+        }
+    }
+    EXPECT_EQ(expected, 81);
+
+    const std::optional<Image> first = test::PrintedPage(pdf_, 1);
+    ASSERT_TRUE(first);
+    EXPECT_GT(test::DarkPixels(*first, {32, 10, 48, 60}), 20)
+        << "the invoice's own fields stay visible beside its notes";
+}
+
+}  // namespace
+}  // namespace kz
