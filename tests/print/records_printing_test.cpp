@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
 
 #include "platform/toolbox/printing.h"
@@ -172,6 +173,15 @@ $0 := OK)"),
     // The current record alone: no break areas, the header and the footer once.
     ASSERT_EQ(RunMethod("GotoRecord([Invoices]; 1)\nPrintRecord([Invoices]; *)\n$0 := OK"), "1");
     EXPECT_EQ(PrintedLines(), "Invoices by customer\nBETA 2 2.00\nPage 1\n--\n");
+}
+
+TEST_F(RecordsPrinting, AFileThatCannotBeWrittenIsARuntimeError) {
+    AddInvoice(1, "ALPHA", 1);
+    const std::filesystem::path file = pdf_.parent_path() / "a file";
+    std::ofstream(file) << "not a folder";
+    TbPrSetDestination((file / "invoices.pdf").string());
+    const std::string result = RunMethod(kPrintByCustomer);
+    EXPECT_TRUE(result.starts_with("error -")) << result;
 }
 
 TEST_F(RecordsPrinting, AJobThatAMethodStopsWritesNothing) {
