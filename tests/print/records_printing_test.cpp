@@ -43,6 +43,16 @@ constexpr const char* kApplication = R"(tables:
   - name: Notes
     fields:
       - {name: Text, type: alpha}
+  - name: Letters
+    fields:
+      - {name: Text, type: alpha}
+    forms:
+      - name: Letter
+        page setup: {paper: A5, orientation: landscape}
+        bands: [0, 20, 20]
+        objects:
+          - {field: Text, rect: [2, 10, 18, 300], framed: false}
+    output form: Letter
 )";
 
 constexpr const char* kFormMethod = R"(Choose
@@ -182,6 +192,15 @@ TEST_F(RecordsPrinting, AFileThatCannotBeWrittenIsARuntimeError) {
     TbPrSetDestination((file / "invoices.pdf").string());
     const std::string result = RunMethod(kPrintByCustomer);
     EXPECT_TRUE(result.starts_with("error -")) << result;
+}
+
+TEST_F(RecordsPrinting, TheFormsPageSetupGivesThePaper) {
+    AddRecord(3, {test::Alpha("Dear reader")});
+    ASSERT_EQ(RunMethod("AllRecords([Letters])\nPrintSelection([Letters]; *)\n$0 := OK"), "1");
+    const std::optional<Image> page = test::PrintedPage(pdf_, 1);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->bounds, Rect(0, 0, 420, 595)) << "A5 turned on its side";
+    EXPECT_EQ(PrintedLines(), "Dear reader\n--\n");
 }
 
 TEST_F(RecordsPrinting, AJobThatAMethodStopsWritesNothing) {
