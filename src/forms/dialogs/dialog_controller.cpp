@@ -45,13 +45,14 @@ DialogController::~DialogController() {
 bool DialogController::OpenModal(PStringView formName) {
     Rect rect;
     GetDefaultRect(rect);
-    return OpenForm(formName, rect, DialogWindowKind::Modal, definition_, false);
+    return OpenForm(formName, rect, DialogWindowKind::Modal, definition_, CloseBox::None);
 }
 
 bool DialogController::OpenModeless(PStringView formName) {
     Rect rect;
     GetDefaultRect(rect);
-    if (!OpenForm(formName, rect, DialogWindowKind::Plain, definition_, true)) return false;
+    if (!OpenForm(formName, rect, DialogWindowKind::Plain, definition_, CloseBox::Shown))
+        return false;
     const WindowPtr window = dialog_->formWindow->window;
     window->kind = kModelessDialogWindowKind;
     RegisterEventContext(dialog_, window, ModelessEventProc);
@@ -59,15 +60,17 @@ bool DialogController::OpenModeless(PStringView formName) {
 }
 
 bool DialogController::OpenForm(PStringView formName, const Rect& rect, DialogWindowKind kind,
-                                int16_t definition, bool closeBox) {
+                                int16_t definition, CloseBox closeBox) {
     if (dialog_ == nullptr || !dialog_->notYetOpened || !IsDialogName(formName)) return false;
     if (const Handle form = TbGetNamedResource(kFormType, formName)) {
         dialog_->formId = TbGetResInfo(form).id;
     }
     if (kind == DialogWindowKind::Modal) SetNextWindowLayer(WindowLayer::Modal);
     OnLoad();
-    const DialogWindowOptions options{
-        .bounds = rect, .kind = kind, .definition = definition, .closeBox = closeBox};
+    const DialogWindowOptions options{.bounds = rect,
+                                      .kind = kind,
+                                      .definition = definition,
+                                      .closeBox = closeBox == CloseBox::Shown};
     if (OpenFormDialog(formName, options, dialog_) == nullptr) {
         // The context stays unopened; without a form there is no dialog to run.
         dialog_->controller = nullptr;

@@ -35,8 +35,9 @@ public:
     // get their events from the event loop.
     virtual bool OpenModal(PStringView formName);
     virtual bool OpenModeless(PStringView formName);
+    enum class CloseBox : bool { None, Shown };
     virtual bool OpenForm(PStringView formName, const Rect& rect, DialogWindowKind kind,
-                          int16_t definition, bool closeBox);
+                          int16_t definition, CloseBox closeBox);
     // Runs rounds until one ends the dialog and the object handler leaves it ended. Answers 0 when
     // it was cancelled, else the object handler's last answer. Yields.
     virtual int32_t RunModalLoop();

@@ -185,12 +185,18 @@ void OpenWindow(DialogContext& dialog, const DialogWindowOptions& options, const
 
 // --- Rounds
 
-// Update and activate events, and with `activation` event 38, are the dialog's only when they
+// Whether a window activation event is one of the window events that a dialog takes only for its
+// own window, as update and activate events are.
+enum class WindowActivation : bool { AnyWindow, OwnWindow };
+
+// Update and activate events, and window activations when asked, are the dialog's only when they
 // name its window.
-bool BelongsToDialog(const DialogContext& dialog, const EventRecord& event, bool activation) {
+bool BelongsToDialog(const DialogContext& dialog, const EventRecord& event,
+                     WindowActivation activation) {
     if (ServesBrowser()) return true;
-    const bool windowEvent = event.what == EventKind::Update || event.what == EventKind::Activate ||
-                             (activation && event.what == EventKind::WindowActivation);
+    const bool windowEvent =
+        event.what == EventKind::Update || event.what == EventKind::Activate ||
+        (activation == WindowActivation::OwnWindow && event.what == EventKind::WindowActivation);
     return !windowEvent || event.Window() == dialog.formWindow->window;
 }
 
@@ -204,7 +210,7 @@ uint32_t RoundSleep(const FormWindow& window) {
 }
 
 bool HandleOneEvent(DialogContext& dialog, EventRecord& event, PString31& object, bool& stop,
-                    DialogEventProcedure procedure, bool activation) {
+                    DialogEventProcedure procedure, WindowActivation activation) {
     if (!BelongsToDialog(dialog, event, activation)) return false;
     const DialogEntered entered(dialog);
     FormWindow& window = *dialog.formWindow;
@@ -293,7 +299,7 @@ DialogRound RunRound(DialogContext& dialog, DialogEventProcedure procedure) {
             if (procedure != nullptr) ServeOtherUpdate(event);
             event = {.what = EventKind::Idle};
         }
-        HandleOneEvent(dialog, event, object, stop, procedure, false);
+        HandleOneEvent(dialog, event, object, stop, procedure, WindowActivation::AnyWindow);
         if (window.window != nullptr && window.window->portRect != before) {
             object = PString31(kResizedRoundName);
             stop = true;
@@ -466,19 +472,20 @@ DialogRound RunDialogWithListChoice(DialogContext& dialog, const DialogListChoic
 }
 
 bool DialogHandleEvent(DialogContext& dialog, EventRecord& event, PString31& object, bool& stop) {
-    return HandleOneEvent(dialog, event, object, stop, nullptr, true);
+    return HandleOneEvent(dialog, event, object, stop, nullptr, WindowActivation::OwnWindow);
 }
 
 bool DialogDoEvent(DialogContext& dialog, EventRecord& event, PString31& object, bool& stop,
                    DialogEventProcedure procedure) {
-    return HandleOneEvent(dialog, event, object, stop, procedure, false);
+    return HandleOneEvent(dialog, event, object, stop, procedure, WindowActivation::AnyWindow);
 }
 
 bool DialogFilterEvent(DialogContext& dialog, EventRecord& event, DialogEventProcedure procedure,
                        bool& done) {
     PString31 object;
     bool stop = false;
-    const bool belonged = HandleOneEvent(dialog, event, object, stop, procedure, false);
+    const bool belonged =
+        HandleOneEvent(dialog, event, object, stop, procedure, WindowActivation::AnyWindow);
     done = dialog.formWindow->done;
     return belonged;
 }

@@ -289,6 +289,37 @@ void DrawBorder(const ActiveObject& object, const Rect& rect) {
     SendLookMessage(message, object.lookDrawer);
 }
 
+// The relief and grey looks draw a hierarchical pop-up as the host's own; the others draw its
+// list's pop-up, embossed when disabled.
+void DrawHierarchicalPopUp(ActiveObject& object, const Rect& rect, const ValueCell& value,
+                           bool disabled) {
+    const int look = GetLookNumber(object.lookDrawer);
+    if (look == look_number::kRelief || look == look_number::kGrey) {
+        DrawNativePopup(object, rect, value, disabled);
+        return;
+    }
+    if (HierList* list = LiveListOf(value)) DrawHierListPopup(list);
+    if (disabled) EmbossRect(rect);
+}
+
+// A look's pop-up menu is a pop-up box in the flat look, the host's own in the grey look, and a
+// drop-down list in the others.
+void DrawLookPopUp(ActiveObject& object, const Rect& rect, const ValueCell& value, bool disabled) {
+    const int look = GetLookNumber(object.lookDrawer);
+    if (look == look_number::kFlat) {
+        DrawPopupBox(object, rect, value, disabled);
+    } else if (look == look_number::kGrey) {
+        DrawNativePopup(object, rect, value, disabled);
+    } else {
+        DrawDropDown(object, rect);
+    }
+}
+
+void DrawSeparatorLine(ActiveObject& object, const Rect& rect) {
+    LookMessage message = FillActiveLookMessage(object, LookPart::OrientedLine, rect);
+    SendLookMessage(message, object.lookDrawer);
+}
+
 void DrawByType(Handle handle, ActiveObject& object, const Rect& rect, const ValueCell& value,
                 bool disabled, Handle focus, ExternalAreas externalAreas) {
     switch (object.objectType) {
@@ -331,33 +362,10 @@ void DrawByType(Handle handle, ActiveObject& object, const Rect& rect, const Val
         case kHierarchicalList:
             if (HierList* list = LiveListOf(value)) DrawHierList(list);
             break;
-        case kHierarchicalPopUp: {
-            const int look = GetLookNumber(object.lookDrawer);
-            if (look == look_number::kRelief || look == look_number::kGrey) {
-                DrawNativePopup(object, rect, value, disabled);
-            } else {
-                if (HierList* list = LiveListOf(value)) DrawHierListPopup(list);
-                if (disabled) EmbossRect(rect);
-            }
-            break;
-        }
-        case kLookPopUpMenu: {
-            const int look = GetLookNumber(object.lookDrawer);
-            if (look == look_number::kFlat) {
-                DrawPopupBox(object, rect, value, disabled);
-            } else if (look == look_number::kGrey) {
-                DrawNativePopup(object, rect, value, disabled);
-            } else {
-                DrawDropDown(object, rect);
-            }
-            break;
-        }
+        case kHierarchicalPopUp: DrawHierarchicalPopUp(object, rect, value, disabled); break;
+        case kLookPopUpMenu: DrawLookPopUp(object, rect, value, disabled); break;
         case kPictureButton: DrawPictureButton(object, rect); break;
-        case kSeparatorLine: {
-            LookMessage message = FillActiveLookMessage(object, LookPart::OrientedLine, rect);
-            SendLookMessage(message, object.lookDrawer);
-            break;
-        }
+        case kSeparatorLine: DrawSeparatorLine(object, rect); break;
         default: break;
     }
 }

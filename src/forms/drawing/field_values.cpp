@@ -222,7 +222,7 @@ bool FieldIsEnterable(const FieldObject& field) {
 }
 
 void DrawFieldObject(const FieldObject& field, const FieldArray* fields, const RecordBuffer* record,
-                     FieldDrawing drawing, bool hasFocus) {
+                     FieldDrawing drawing, EntryFocus entryFocus) {
     if (field.hidden != 0) return;
     Rect rect = field.rect;
     FitTextRectForPrinting(rect, field.font, field.size, field.style);
@@ -237,7 +237,7 @@ void DrawFieldObject(const FieldObject& field, const FieldArray* fields, const R
     const FieldType type = TypeOf(field, fields).value_or(FieldType::None);
     SetFormObjectColors(field.foreColor, field.backColor, &field, fields);
     rect = rect.Moved(DrawOffsetH, DrawOffsetV);
-    const bool focus = hasFocus && field.entryFlags[kEntryFlagFocus] != 0;
+    const bool focus = entryFocus == EntryFocus::OnField && field.entryFlags[kEntryFlagFocus] != 0;
 
     if (type == FieldType::Picture) {
         DrawPictureField(field, rect, record);

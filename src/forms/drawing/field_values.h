@@ -19,12 +19,14 @@ struct FieldArray;
 class RecordBuffer;
 
 enum class FieldDrawing : bool { Layout, WithValue };
+// Whether the field holds the entry, which a field that shows its focus rings.
+enum class EntryFocus : bool { Elsewhere, OnField };
 
 // Draws the field at its rectangle moved by the drawing offsets, with the value of `record`, which
 // belongs to `fields` (the form's table); a field of another table takes that table's current
 // record. Layout drawing, or no record, shows the field without a value.
 void DrawFieldObject(const FieldObject& field, const FieldArray* fields, const RecordBuffer* record,
-                     FieldDrawing drawing, bool hasFocus);
+                     FieldDrawing drawing, EntryFocus focus);
 
 // While the running process's list value cache is set, a recording cache receives each value
 // drawn and a replaying one gives the values back in the same order.

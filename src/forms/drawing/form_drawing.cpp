@@ -126,7 +126,7 @@ void DrawOneObject(Handle handle, const LoopOptions& options) {
             DrawFieldObject(static_cast<const FieldObject&>(object), options.table,
                             withValues ? options.record : nullptr,
                             withValues ? FieldDrawing::WithValue : FieldDrawing::Layout,
-                            options.focus == handle);
+                            options.focus == handle ? EntryFocus::OnField : EntryFocus::Elsewhere);
             break;
         case FormObjectKind::Rect:
         case FormObjectKind::RoundRect:

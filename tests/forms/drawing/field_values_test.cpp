@@ -102,7 +102,8 @@ TEST(FieldDrawing, AConcealedFieldDrawsBulletsForItsValue) {
         BlockAs<ObjectExtras>(field.extras)->displayOption = secret ? kConcealedEntry : 0;
         static_cast<void>(SetRecordFieldValue(*record, 1, FieldValue(PString80(value))));
         auto fromRecord = test::SelectNewWorld({0, 0, 20, 200});
-        DrawFieldObject(field, &fields, record.get(), FieldDrawing::WithValue, false);
+        DrawFieldObject(field, &fields, record.get(), FieldDrawing::WithValue,
+                        EntryFocus::Elsewhere);
         PreparedFieldValues values(1);
         values[0] = {.present = true, .text = std::string(value)};
         auto prepared = test::SelectNewWorld({0, 0, 20, 200});
@@ -148,7 +149,8 @@ TEST(FieldDrawing, AValueStandsOnePixelInFromTheSideItIsSetTo) {
     for (const FieldNumber number : {1, 2}) {
         field.field = number;
         const auto world = test::SelectNewWorld({0, 0, 20, 100});
-        DrawFieldObject(field, &fields, record.get(), FieldDrawing::WithValue, false);
+        DrawFieldObject(field, &fields, record.get(), FieldDrawing::WithValue,
+                        EntryFocus::Elsewhere);
         int& blank = paper[number - 1];
         while (blank < 100 && !inked(world->surface, number == 1 ? blank : 99 - blank)) ++blank;
     }

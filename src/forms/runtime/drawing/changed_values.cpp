@@ -196,7 +196,7 @@ void RedrawFieldObject(Handle object, const ValueRedrawScope& scope) {
             RefreshOpenEntryFromField(object, fields, record, scope);
         } else {
             BeginOffscreenNestRect(ObjectClip(rect, scope));
-            DrawFieldObject(field, fields, record, FieldDrawing::WithValue, false);
+            DrawFieldObject(field, fields, record, FieldDrawing::WithValue, EntryFocus::Elsewhere);
             EndOffscreenNest();
         }
         FitTextScrollBar(object, scope.fields, scope.record);
@@ -212,6 +212,66 @@ void RedrawFieldObject(Handle object, const ValueRedrawScope& scope) {
     if (object == scope.entryObject && !FieldIsEnterable(field)) MoveFocusOn(object, scope);
 }
 
+namespace {
+
+// Whether a list window shows the object: only those of its header and detail bands are.
+bool ShownInListBands(const FormObjectRef& ref, const FormWindow* window) {
+    return window == nullptr || !window->listMode || ref.IsInListHeader(BandEdge::Top) ||
+           ref.IsInListDetail(BandEdge::Top, BelowDetail::Outside);
+}
+
+// What a new value asks of the object beyond its drawing: a splitter moves the page, a
+// hierarchical list takes its list, and those that draw in layers are drawn whole again; the
+// entry leaves an object that can no longer hold it.
+void FollowNewValue(Handle object, const ValueCell& value, const FormVariableFacts& facts,
+                    const FormObjectRef& ref, const ValueRedrawScope& scope) {
+    const uint8_t type = ObjectAs<ActiveObject>(object).objectType;
+    FormWindow* window = scope.window;
+    if (type == active_type::kSeparatorLine && window != nullptr) {
+        NoteSplitterMove(*window, object, GetValueCellLong(value));
+    }
+    const bool hierarchical =
+        type == active_type::kHierarchicalList || type == active_type::kHierarchicalPopUp;
+    if (hierarchical && window != nullptr) AttachObjectHierList(object, *window);
+    if (type == active_type::kTabStrip || hierarchical) ref.Invalidate();
+    if (object == scope.entryObject) {
+        if (type == active_type::kNonEnterable || (FocusLeavesDisabled(type) && facts.disabled))
+            MoveFocusOn(object, scope);
+    }
+}
+
+// Draws the object at once within its clip, a scrollable area short of its scroll bar; the open
+// entry shows the value in its own editor.
+void DrawActiveValueNow(Handle object, const Rect& rect, const ValueRedrawScope& scope) {
+    auto& active = ObjectAs<ActiveObject>(object);
+    Rect shown = rect;
+    if (active.objectType == active_type::kScrollableArea) {
+        RefitScrollArea(object);
+        shown.right = static_cast<int16_t>(shown.right - 16);
+    }
+    const Rect clipped = ObjectClip(shown, scope);
+    const ScopedClip clip(clipped);
+    if (object == scope.entryObject && scope.entryEdit != nullptr) {
+        RefreshOpenEntryFromVariable(object, scope);
+        return;
+    }
+    BeginOffscreenNestRect(clipped);
+    PaintLookBackground(clipped, active.lookDrawer);
+    DrawActiveObject(object, scope.window->entryObject, ExternalAreas::Drawn);
+    EndOffscreenNest();
+}
+
+// The object is drawn again later, through its invalid rectangle.
+void RedrawActiveObjectLater(Handle object, const Rect& rect, const ValueRedrawScope& scope) {
+    InvalidateGrown(rect);
+    RefreshOpenEntryFromVariable(object, scope);
+    if (ObjectAs<ActiveObject>(object).objectType == active_type::kScrollableArea) {
+        RefitScrollArea(object);
+    }
+}
+
+}  // namespace
+
 void RedrawActiveObject(Handle object, Handle, const ValueRedrawScope& scope) {
     auto& active = ObjectAs<ActiveObject>(object);
     const uint8_t type = active.objectType;
@@ -225,31 +285,13 @@ void RedrawActiveObject(Handle object, Handle, const ValueRedrawScope& scope) {
 
     FormWindow* window = scope.window;
     const FormObjectRef ref(object, window);
-    if (window != nullptr && window->listMode && !ref.IsInListHeader(BandEdge::Top) &&
-        !ref.IsInListDetail(BandEdge::Top, BelowDetail::Outside)) {
-        return;
-    }
+    if (!ShownInListBands(ref, window)) return;
     const Rect rect = WindowRectOf(object, scope);
     if (!marked && !AlwaysConsidered(type) && rect.Intersection(scope.clip).IsEmpty() &&
         rect.Intersection(scope.listRect).IsEmpty()) {
         return;
     }
-    if (type == active_type::kSeparatorLine && window != nullptr) {
-        NoteSplitterMove(*window, object, GetValueCellLong(value));
-    }
-    if ((type == active_type::kHierarchicalList || type == active_type::kHierarchicalPopUp) &&
-        window != nullptr) {
-        AttachObjectHierList(object, *window);
-    }
-    if (type == active_type::kTabStrip || type == active_type::kHierarchicalList ||
-        type == active_type::kHierarchicalPopUp) {
-        ref.Invalidate();
-    }
-
-    if (object == scope.entryObject) {
-        if (type == active_type::kNonEnterable || (FocusLeavesDisabled(type) && facts.disabled))
-            MoveFocusOn(object, scope);
-    }
+    FollowNewValue(object, value, facts, ref, scope);
 
     if (marked) {
         active.changed = 0;
@@ -261,25 +303,9 @@ void RedrawActiveObject(Handle object, Handle, const ValueRedrawScope& scope) {
             PictureDisplayCode(active.format.View()) == kDraggablePictureCode &&
             value.type == ValueType::Picture;
         if (scope.redraw == ValueRedraw::Draw && !draggablePicture && IsDrawnHereType(type)) {
-            Rect shown = rect;
-            if (type == active_type::kScrollableArea) {
-                RefitScrollArea(object);
-                shown.right = static_cast<int16_t>(shown.right - 16);
-            }
-            const Rect clipped = ObjectClip(shown, scope);
-            const ScopedClip clip(clipped);
-            if (object == scope.entryObject && scope.entryEdit != nullptr) {
-                RefreshOpenEntryFromVariable(object, scope);
-            } else {
-                BeginOffscreenNestRect(clipped);
-                PaintLookBackground(clipped, active.lookDrawer);
-                DrawActiveObject(object, window->entryObject, ExternalAreas::Drawn);
-                EndOffscreenNest();
-            }
+            DrawActiveValueNow(object, rect, scope);
         } else {
-            InvalidateGrown(rect);
-            RefreshOpenEntryFromVariable(object, scope);
-            if (type == active_type::kScrollableArea) RefitScrollArea(object);
+            RedrawActiveObjectLater(object, rect, scope);
         }
     }
     FitTextScrollBar(object, nullptr, nullptr);

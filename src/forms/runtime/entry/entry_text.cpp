@@ -159,7 +159,7 @@ void RefreshEntryFromField(const FieldArray& fields, const RecordBuffer* record,
     if (!fields.HasField(object.field)) return;
     const FieldType type = fields.Field(object.field).type;
     if (type == FieldType::Picture || type == FieldType::Boolean) {
-        DrawFieldObject(object, &fields, record, FieldDrawing::WithValue, true);
+        DrawFieldObject(object, &fields, record, FieldDrawing::WithValue, EntryFocus::OnField);
         return;
     }
     if (record == nullptr) {

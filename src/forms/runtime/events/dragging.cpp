@@ -250,20 +250,79 @@ void HiliteDropTarget(const DropTarget& target, Point global, DropHighlight mode
     }
 }
 
-void TrackObjectDrag(Port* restore, Handle object, FormWindow& window, const EventRecord& down,
-                     const RequestedRowDrag* requested) {
-    const ScopedPort port(restore != nullptr ? restore : TbGetPort());
-    const Point start = requested != nullptr ? requested->where : down.where;
-    bool moved = false;
+namespace {
+
+// Whether the mouse, held down, moves further than the threshold from where it went down.
+bool MouseLeavesStart(Point start) {
     while (TbStillDown()) {
         const Point now = TbGetGlobalMouse();
         if (std::abs(now.h - start.h) > kDragThreshold ||
             std::abs(now.v - start.v) > kDragThreshold) {
-            moved = true;
-            break;
+            return true;
         }
     }
-    if (!moved) return;
+    return false;
+}
+
+// Where the drag was when the mouse went up: the target found there, its row, and the outline
+// dragged, in global coordinates.
+struct DragEnd {
+    DropTarget target;
+    int32_t targetRow = -1;
+    Rect outline;
+    Point mouse;
+};
+
+// Moves the outline with the mouse until it goes up, highlighting the drop target under it.
+DragEnd FollowDrag(Rect outline, Point start) {
+    DragEnd end{.outline = outline, .mouse = start};
+    FrameOutline(end.outline);
+    Rect targetRect;
+    while (TbStillDown()) {
+        const Point now = TbGetGlobalMouse();
+        if (now == end.mouse) continue;
+        FrameOutline(end.outline);
+        end.outline = end.outline.Moved(now.h - end.mouse.h, now.v - end.mouse.v);
+        end.mouse = now;
+        const DropTarget found = FindDropTarget(now);
+        if (found.object != end.target.object || found.window != end.target.window) {
+            HiliteDropTarget(end.target, now, DropHighlight::Remove, targetRect, end.targetRow);
+            end.target = found;
+            HiliteDropTarget(end.target, now, DropHighlight::Draw, targetRect, end.targetRow);
+        } else {
+            HiliteDropTarget(end.target, now, DropHighlight::FollowRow, targetRect, end.targetRow);
+        }
+        FrameOutline(end.outline);
+    }
+    HiliteDropTarget(end.target, end.mouse, DropHighlight::Remove, targetRect, end.targetRow);
+    FrameOutline(end.outline);
+    return end;
+}
+
+// The receiving window holds the drop until its event loop delivers it.
+void LeaveDropPending(const DragEnd& end, Handle object, FormWindow& window,
+                      const FormDragRecord& drag) {
+    FormWindow& receiver = *end.target.formWindow;
+    receiver.dropPending = true;
+    receiver.dropTarget = end.target.object;
+    receiver.dropTargetRow = end.targetRow;
+    receiver.dropTargetList = nullptr;
+    receiver.dropSourceObject = object;
+    receiver.dropSourceList = nullptr;
+    receiver.dropSourceRow = drag.sourceRow;
+    receiver.dropSourceProcess = drag.sourceProcess;
+    receiver.dropPoint = {end.outline.top, end.outline.left};
+    receiver.dropMouse = end.mouse;
+    receiver.dropSourceWindow = &window;
+}
+
+}  // namespace
+
+void TrackObjectDrag(Port* restore, Handle object, FormWindow& window, const EventRecord& down,
+                     const RequestedRowDrag* requested) {
+    const ScopedPort port(restore != nullptr ? restore : TbGetPort());
+    const Point start = requested != nullptr ? requested->where : down.where;
+    if (!MouseLeavesStart(start)) return;
 
     FormDragRecord& drag = CurrentFormState().drag;
     drag = {};
@@ -281,45 +340,11 @@ void TrackObjectDrag(Port* restore, Handle object, FormWindow& window, const Eve
         drag.sourceRow = RowUnderPoint(object, window, start, outline, nullptr);
         if (drag.sourceRow < 0) outline = GlobalRect(window, object);
     }
-    Point last = start;
-    FrameOutline(outline);
-    DropTarget target;
-    Rect targetRect;
-    int32_t targetRow = -1;
-    while (TbStillDown()) {
-        const Point now = TbGetGlobalMouse();
-        if (now == last) continue;
-        FrameOutline(outline);
-        outline = outline.Moved(now.h - last.h, now.v - last.v);
-        last = now;
-        const DropTarget found = FindDropTarget(now);
-        if (found.object != target.object || found.window != target.window) {
-            HiliteDropTarget(target, now, DropHighlight::Remove, targetRect, targetRow);
-            target = found;
-            HiliteDropTarget(target, now, DropHighlight::Draw, targetRect, targetRow);
-        } else {
-            HiliteDropTarget(target, now, DropHighlight::FollowRow, targetRect, targetRow);
-        }
-        FrameOutline(outline);
-    }
-    HiliteDropTarget(target, last, DropHighlight::Remove, targetRect, targetRow);
-    FrameOutline(outline);
-
-    const bool onItself =
-        target.object == object && target.formWindow == &window && targetRow == drag.sourceRow;
-    if (target.object == nullptr || target.formWindow == nullptr || onItself) return;
-    FormWindow& receiver = *target.formWindow;
-    receiver.dropPending = true;
-    receiver.dropTarget = target.object;
-    receiver.dropTargetRow = targetRow;
-    receiver.dropTargetList = nullptr;
-    receiver.dropSourceObject = object;
-    receiver.dropSourceList = nullptr;
-    receiver.dropSourceRow = drag.sourceRow;
-    receiver.dropSourceProcess = drag.sourceProcess;
-    receiver.dropPoint = {outline.top, outline.left};
-    receiver.dropMouse = last;
-    receiver.dropSourceWindow = &window;
+    const DragEnd end = FollowDrag(outline, start);
+    const bool onItself = end.target.object == object && end.target.formWindow == &window &&
+                          end.targetRow == drag.sourceRow;
+    if (end.target.object == nullptr || end.target.formWindow == nullptr || onItself) return;
+    LeaveDropPending(end, object, window, drag);
 }
 
 void DragRequestedRow(const RequestedRowDrag& request) {

@@ -221,6 +221,28 @@ void HandleActivate(FormWindow& window, FormEventContext& context) {
     RunFormWindowIdle(context);
 }
 
+void HandleOpen(FormWindow& window, FormEventContext& context) {
+    if (!HasScreen()) return PrepareFormWindowOffscreen(window, OffscreenPreparation::Open);
+    const ObjectWorkScope scope(window);
+    OpenFormWindow(context);
+    // A window whose set-up is done is built, included lists or not.
+    if (window.opened && window.includedListCount < 0) window.includedListCount = 0;
+}
+
+// A row being entered in the full form is closed first.
+void HandleLeaveRecord(FormWindow& window, FormEventContext& context) {
+    if (RowEntryActive(window)) static_cast<void>(FinishNestedEntry(NestedClose::Close, context));
+    const ObjectWorkScope scope(window);
+    LeaveRecord(context);
+    window.valuesChanged = false;
+}
+
+void HandleRedrawChanged(FormWindow& window) {
+    const ObjectWorkScope scope(window);
+    RedrawFormValues(window.pageObjects, window.tableFields, window.record.get(),
+                     window.entryObject, window.entryText, window.tableNumber, &window);
+}
+
 void Dispatch(FormWindow& window, FormEventContext& context) {
     EventRecord& event = context.event;
     switch (static_cast<int16_t>(event.what)) {
@@ -235,16 +257,7 @@ void Dispatch(FormWindow& window, FormEventContext& context) {
         case K(EventKind::Update): HandleUpdate(window, context); break;
         case K(EventKind::Activate):
         case K(kind::kActivateToo): HandleActivate(window, context); break;
-        case K(kind::kOpen):
-            if (HasScreen()) {
-                const ObjectWorkScope scope(window);
-                OpenFormWindow(context);
-                // A window whose set-up is done is built, included lists or not.
-                if (window.opened && window.includedListCount < 0) window.includedListCount = 0;
-            } else {
-                PrepareFormWindowOffscreen(window, OffscreenPreparation::Open);
-            }
-            break;
+        case K(kind::kOpen): HandleOpen(window, context); break;
         case K(kind::kClose): HandleClose(window, context); break;
         case K(kind::kIdle): HandleIdle(window, context); break;
         case K(kind::kMayAccept): HandleMayAccept(window, context); break;
@@ -253,24 +266,12 @@ void Dispatch(FormWindow& window, FormEventContext& context) {
             BeginRecord(context);
             break;
         }
-        case K(kind::kLeaveRecord): {
-            if (RowEntryActive(window))
-                static_cast<void>(FinishNestedEntry(NestedClose::Close, context));
-            const ObjectWorkScope scope(window);
-            LeaveRecord(context);
-            window.valuesChanged = false;
-            break;
-        }
+        case K(kind::kLeaveRecord): HandleLeaveRecord(window, context); break;
         case K(kind::kTakeValues):
             SyncFormRecordValues(window.tableFields, window.record.get(), context);
             BeginFormDisplay(window.pageObjects, window.record.get());
             break;
-        case K(kind::kRedrawChanged): {
-            const ObjectWorkScope scope(window);
-            RedrawFormValues(window.pageObjects, window.tableFields, window.record.get(),
-                             window.entryObject, window.entryText, window.tableNumber, &window);
-            break;
-        }
+        case K(kind::kRedrawChanged): HandleRedrawChanged(window); break;
         case K(kind::kOutsideCall): {
             const ObjectWorkScope scope(window);
             RunOutsideCallEvent(context);
@@ -415,6 +416,8 @@ void HandleFormWindowEvent(FormWindow& window, EventRecord& event) {
     const ScopedValue inEvent(state.inFormEvent, true);
     const ScopedValue nesting(FormEventNesting, FormEventNesting + 1);
     const ScopedValue<WindowRecord*> defaultWindow(ProcessWindow, ProcessWindow);
+    // The rows and bands drawn on the way move the drawing offsets; the caller finds its own.
+    const ScopedDrawOffset offsets;
     window.valuesChanged = false;
     window.lastMenuCommand = 0;
 

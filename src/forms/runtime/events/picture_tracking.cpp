@@ -95,8 +95,10 @@ LookDrawer LookOf(Handle object) {
 void DrawObjectAgain(const PictureClick& click, const FormWindow& window) {
     PaintLookBackground(click.rect, LookOf(click.object));
     if (ObjectOf(click.object).kind == FormObjectKind::Field) {
-        DrawFieldObject(ObjectAs<FieldObject>(click.object), click.fields, click.record,
-                        FieldDrawing::WithValue, window.entryObject == click.object);
+        DrawFieldObject(
+            ObjectAs<FieldObject>(click.object), click.fields, click.record,
+            FieldDrawing::WithValue,
+            window.entryObject == click.object ? EntryFocus::OnField : EntryFocus::Elsewhere);
     } else {
         DrawActiveObject(click.object, window.entryObject, ExternalAreas::Drawn);
     }

@@ -90,7 +90,7 @@ void DrawScrolledText(Handle object, FormEventContext& context) {
             FieldObjectContext(window.tableFields, window.record, object, 0, window);
         if (target.fields == nullptr) return;
         DrawFieldObject(ObjectAs<FieldObject>(object), target.fields, target.record.get(),
-                        FieldDrawing::WithValue, false);
+                        FieldDrawing::WithValue, EntryFocus::Elsewhere);
     } else {
         DrawActiveObject(object, nullptr, ExternalAreas::Skipped);
     }

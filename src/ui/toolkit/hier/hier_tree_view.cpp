@@ -113,6 +113,59 @@ intptr_t HierTreeView::ParentProcedure(win32::Window* parent, Message message, u
     return win32::DefWindowProc(parent, message, wParam, lParam);
 }
 
+// The owner may change the item's value while it hears of it; the control keeps what it left.
+void HierTreeView::KeepNoticedValue(const win32::TreeNotification& notification,
+                                    const HierViewNotice& notice) {
+    if (notice.info.value == notification.item.parameter) return;
+    win32::TreeItemData data{.mask = win32::kTreeParameter,
+                             .item = notification.item.item,
+                             .parameter = notice.info.value};
+    Send(tm::kSetItem, 0, reinterpret_cast<intptr_t>(&data));
+}
+
+// An edit that the owner does not refuse gives the item its text.
+intptr_t HierTreeView::NoticeEditEnded(const win32::TreeNotification& notification,
+                                       HierViewNotice& notice) {
+    if (notification.item.text == nullptr) return -1;
+    std::string text(notification.item.text);
+    TbWinTextToMac(text);
+    notice.info.firstText = text.data();
+    notice.info.firstLength = static_cast<int16_t>(std::min<size_t>(text.size(), 255));
+    if (Notify(notice, HierViewCode::Edited)) return -1;
+    KeepNoticedValue(notification, notice);
+    win32::TreeItemData data{
+        .mask = win32::kTreeText, .item = notification.item.item, .text = notification.item.text};
+    Send(tm::kSetItem, 0, reinterpret_cast<intptr_t>(&data));
+    return -1;
+}
+
+// The control asks for the texts it shows: the owner fills the first column's in the control's
+// buffer, converted to the host's characters, and the second's in a buffer of its own.
+intptr_t HierTreeView::NoticeTextsNeeded(win32::TreeNotification& notification,
+                                         HierViewNotice& notice) {
+    char* buffer = notification.item.text;
+    const int size = notification.item.textSize;
+    if (buffer == nullptr || size <= 1) return 0;
+    char second[kSecondColumnBuffer];
+    notice.info.firstText = buffer;
+    notice.info.firstLength = static_cast<int16_t>(size - 1);
+    if ((flags & view_flag::kTwoColumns) != 0) {
+        notice.info.secondText = second;
+        notice.info.secondLength = static_cast<int16_t>(sizeof second);
+    }
+    if (Notify(notice, HierViewCode::TextsNeeded)) {
+        const int length = std::clamp<int>(notice.info.firstLength, 0, size - 1);
+        std::string text(buffer, static_cast<size_t>(length));
+        TbConvertCharSet(text);
+        std::memcpy(buffer, text.data(), text.size());
+        buffer[text.size()] = '\0';
+    } else {
+        buffer[0] = '\0';
+    }
+    KeepNoticedValue(notification, notice);
+    return 1;
+}
+
 // The answer for the control, or -1 to pass the notice on.
 intptr_t HierTreeView::Notice(void* record) {
     using win32::TreeNotice;
@@ -120,29 +173,11 @@ intptr_t HierTreeView::Notice(void* record) {
     const TreeItem item = notification.item.item;
     HierViewNotice notice{FromControl(item),
                           {.value = static_cast<int32_t>(notification.item.parameter)}};
-    const auto keepValue = [&] {
-        if (notice.info.value == notification.item.parameter) return;
-        win32::TreeItemData data{
-            .mask = win32::kTreeParameter, .item = item, .parameter = notice.info.value};
-        Send(tm::kSetItem, 0, reinterpret_cast<intptr_t>(&data));
-    };
     switch (notification.code) {
-        case TreeNotice::EndLabelEdit: {
-            if (notification.item.text == nullptr) return -1;
-            std::string text(notification.item.text);
-            TbWinTextToMac(text);
-            notice.info.firstText = text.data();
-            notice.info.firstLength = static_cast<int16_t>(std::min<size_t>(text.size(), 255));
-            if (Notify(notice, HierViewCode::Edited)) return -1;
-            keepValue();
-            win32::TreeItemData data{
-                .mask = win32::kTreeText, .item = item, .text = notification.item.text};
-            Send(tm::kSetItem, 0, reinterpret_cast<intptr_t>(&data));
-            return -1;
-        }
+        case TreeNotice::EndLabelEdit: return NoticeEditEnded(notification, notice);
         case TreeNotice::BeginLabelEdit: {
             const bool refused = Notify(notice, HierViewCode::EditingFirst);
-            keepValue();
+            KeepNoticedValue(notification, notice);
             return refused ? 1 : 0;
         }
         case TreeNotice::DeleteItem: Notify(notice, HierViewCode::Deleting); return 0;
@@ -153,36 +188,14 @@ intptr_t HierTreeView::Notice(void* record) {
         case TreeNotice::ItemExpanded:
             if (notification.action != win32::TreeAction::Collapse) return 0;
             Notify(notice, HierViewCode::Collapsed);
-            keepValue();
+            KeepNoticedValue(notification, notice);
             return 0;
         case TreeNotice::ItemExpanding:
             if (notification.action != win32::TreeAction::Expand) return 0;
             Notify(notice, HierViewCode::Expanding);
-            keepValue();
+            KeepNoticedValue(notification, notice);
             return 0;
-        case TreeNotice::GetDisplayInfo: {
-            char* buffer = notification.item.text;
-            const int size = notification.item.textSize;
-            if (buffer == nullptr || size <= 1) return 0;
-            char second[kSecondColumnBuffer];
-            notice.info.firstText = buffer;
-            notice.info.firstLength = static_cast<int16_t>(size - 1);
-            if ((flags & view_flag::kTwoColumns) != 0) {
-                notice.info.secondText = second;
-                notice.info.secondLength = static_cast<int16_t>(sizeof second);
-            }
-            if (Notify(notice, HierViewCode::TextsNeeded)) {
-                const int length = std::clamp<int>(notice.info.firstLength, 0, size - 1);
-                std::string text(buffer, static_cast<size_t>(length));
-                TbConvertCharSet(text);
-                std::memcpy(buffer, text.data(), text.size());
-                buffer[text.size()] = '\0';
-            } else {
-                buffer[0] = '\0';
-            }
-            keepValue();
-            return 1;
-        }
+        case TreeNotice::GetDisplayInfo: return NoticeTextsNeeded(notification, notice);
         case TreeNotice::DoubleClick: doubleClick_ = true; return -1;
         default: return -1;
     }

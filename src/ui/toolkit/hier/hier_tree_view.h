@@ -9,6 +9,10 @@
 
 namespace kz {
 
+namespace win32 {
+struct TreeNotification;
+}
+
 class HierTreeView : public HierListViewBase {
 public:
     explicit HierTreeView(uint32_t viewFlags);
@@ -43,6 +47,11 @@ private:
     static intptr_t ParentProcedure(win32::Window* window, win32::Message message, uintptr_t wParam,
                                     intptr_t lParam);
     intptr_t Notice(void* notification);
+    // The steps of Notice.
+    void KeepNoticedValue(const win32::TreeNotification& notification,
+                          const HierViewNotice& notice);
+    intptr_t NoticeEditEnded(const win32::TreeNotification& notification, HierViewNotice& notice);
+    intptr_t NoticeTextsNeeded(win32::TreeNotification& notification, HierViewNotice& notice);
     void RedrawSuspended() override;
     void RedrawResumed() override;
     intptr_t Send(win32::Message message, uintptr_t wParam = 0, intptr_t lParam = 0) const;
