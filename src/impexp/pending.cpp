@@ -1,15 +1,10 @@
 // Stand-ins for what is declared but not written yet.
 #include "impexp/sessions.h"
+#include "impexp/spreadsheet_formats.h"
 #include "language/errors.h"
 
 namespace kz {
 
-void RunImportSession(std::string_view, TableNumber, ExchangeFormat) {
-    RaiseNotAvailable();
-}
-void RunExportSession(std::string_view, TableNumber, ExchangeFormat) {
-    RaiseNotAvailable();
-}
 bool RunImportWithEditor(std::string_view, TableNumber, Handle, bool) {
     RaiseNotAvailable();
     return false;
@@ -17,6 +12,19 @@ bool RunImportWithEditor(std::string_view, TableNumber, Handle, bool) {
 bool RunExportWithEditor(std::string_view, TableNumber, Handle, bool) {
     RaiseNotAvailable();
     return false;
+}
+
+ResultCode EncodeDifFile(const std::vector<TransferRow>&, std::string&) {
+    return kNotAvailable;
+}
+ResultCode EncodeSylkFile(const std::vector<TransferRow>&, std::string&) {
+    return kNotAvailable;
+}
+ResultCode DecodeDifFile(ByteSpan, std::vector<TransferRow>&) {
+    return kNotAvailable;
+}
+ResultCode DecodeSylkFile(ByteSpan, std::vector<TransferRow>&) {
+    return kNotAvailable;
 }
 
 }  // namespace kz

@@ -100,8 +100,6 @@ TEST_F(UnavailableWork, EveryRoadTellsTheUserTheSame) {
              "OrderByFields([People])",
              "EditUsersAndGroups",
              "SearchByIndex",
-             "ImportText([People]; \"people.txt\")",
-             "ExportText([People]; \"people.txt\")",
              "ImportDif([People]; \"people.dif\")",
              "ExportSylk([People]; \"people.slk\")",
              "ImportWithSettings(\"people.txt\")",
