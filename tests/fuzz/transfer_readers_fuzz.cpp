@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include "fuzz/fuzzer.h"
+#include "impexp/delimited_text.h"
+
+namespace kz::test {
+namespace {
+
+ByteVector Sample(std::string_view text) {
+    return ByteVector(text.begin(), text.end());
+}
+
+// Every record that a reader gives holds values within their limit, and the reader ends.
+TEST(TransferReadersFuzz, DelimitedText) {
+    const std::vector<ByteVector> samples{
+        Sample("Name\tAge\r\nAda\t41\r\n\r\nBob\t\r\n"),
+        Sample("a;b||c;;d||"),
+        Sample("caf\xE9\tx\ny\n"),
+    };
+    Fuzz("delimited-text", samples, [](ByteSpan input) {
+        for (const TextDelimiters& delimiters :
+             {TextDelimiters{"\t", "\r"}, TextDelimiters{";", "||"}, TextDelimiters{"", "\r\n"}}) {
+            DelimitedTextReader reader(input, delimiters, DetectPlatform(input));
+            TransferRow row;
+            size_t records = 0;
+            while (reader.ReadRecord(row)) {
+                ASSERT_LE(++records, input.size());
+                for (const std::string& value : row)
+                    ASSERT_LE(value.size(), kMaxTransferValueLength);
+            }
+            EXPECT_EQ(reader.Position(), input.size());
+        }
+    });
+}
+
+}  // namespace
+}  // namespace kz::test
