@@ -1,5 +1,6 @@
 // Running an import or an export through one of the language's commands: every record of the
 // table's current selection goes out, one record of the file comes in as one new record.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -136,23 +137,24 @@ std::vector<TransferRow> SelectionRows(const ImportExportSession& session) {
     return rows;
 }
 
-[[nodiscard]] ResultCode EncodeFile(const ImportExportSession& session,
-                                    const std::vector<TransferRow>& rows, std::string& out) {
+std::string EncodeFile(const ImportExportSession& session, const std::vector<TransferRow>& rows) {
+    std::vector<FieldType> types;
+    for (const TransferColumn& column : session.exportColumns) types.push_back(column.type);
+    std::string out;
     switch (session.formatKind) {
-        case FormatKind::FormatDif: return EncodeDifFile(rows, out);
-        case FormatKind::FormatSylk: return EncodeSylkFile(rows, out);
-        default: break;
+        case FormatKind::FormatDif: EncodeDifFile(rows, types, session.platform, out); break;
+        case FormatKind::FormatSylk: EncodeSylkFile(rows, types, session.platform, out); break;
+        default:
+            for (const TransferRow& row : rows)
+                WriteDelimitedRecord(out, row, session.delimiters, session.platform);
     }
-    for (const TransferRow& row : rows)
-        WriteDelimitedRecord(out, row, session.delimiters, session.platform);
-    return kNoError;
+    return out;
 }
 
-[[nodiscard]] ResultCode DecodeFile(ImportExportSession& session, ByteSpan bytes,
-                                    std::vector<TransferRow>& rows) {
+DecodedFile DecodeFile(ImportExportSession& session, ByteSpan bytes) {
     switch (session.formatKind) {
-        case FormatKind::FormatDif: return DecodeDifFile(bytes, rows);
-        case FormatKind::FormatSylk: return DecodeSylkFile(bytes, rows);
+        case FormatKind::FormatDif: return DecodeDifFile(bytes);
+        case FormatKind::FormatSylk: return DecodeSylkFile(bytes);
         default: break;
     }
     const TextPlatform platform = DetectPlatform(bytes);
@@ -163,9 +165,10 @@ std::vector<TransferRow> SelectionRows(const ImportExportSession& session) {
     DelimitedTextReader reader(bytes, session.delimiters, session.platform);
     for (int32_t line = 1; line < session.firstLine && reader.SkipRecord(); ++line) {
     }
+    DecodedFile file;
     TransferRow row;
-    while (reader.ReadRecord(row)) rows.push_back(row);
-    return kNoError;
+    while (reader.ReadRecord(row)) file.rows.push_back(row);
+    return file;
 }
 
 void StoreRow(const ImportExportSession& session, const TransferRow& row) {
@@ -206,14 +209,11 @@ void RunExportSession(std::string_view path, TableNumber table, ExchangeFormat f
     session.tableNumber = table;
     session.formatKind = KindOf(format);
     session.ExportColumnsFromFields();
-    std::string out;
-    if (EncodeFile(session, {}, out) == kNotAvailable) return RaiseNotAvailable();
     const PString255 chosen = ChosenPath(path, session.formatKind, false);
     if (chosen.empty()) return;
     const std::vector<TransferRow> rows = SelectionRows(session);
     if (ErrorVariable != 0 || rows.empty()) return;
-    out.clear();
-    DiscardResult(EncodeFile(session, rows, out), "the format writes, as its empty file showed");
+    const std::string out = EncodeFile(session, rows);
     const ResultCode code = SaveDocumentSafely(
         chosen, ByteSpan(reinterpret_cast<const uint8_t*>(out.data()), out.size()));
     LastError = code;
@@ -226,16 +226,18 @@ void RunImportSession(std::string_view path, TableNumber table, ExchangeFormat f
     ImportExportSession session(true);
     session.tableNumber = table;
     session.formatKind = KindOf(format);
-    std::vector<TransferRow> rows;
-    if (DecodeFile(session, {}, rows) == kNotAvailable) return RaiseNotAvailable();
     const PString255 chosen = ChosenPath(path, session.formatKind, true);
     if (chosen.empty()) return;
     ByteVector bytes;
     const ResultCode opened = ReadWholeDocument(chosen, bytes);
     LastError = opened;
     if (opened != kNoError) return RaiseErrorWithText(kReadErrorItem, opened, chosen);
-    const ResultCode decoded = DecodeFile(session, bytes, rows);
-    const size_t columns = rows.empty() ? 0 : rows.front().size();
+    const DecodedFile decoded = DecodeFile(session, bytes);
+    if (decoded.code == kNotThisFormat)
+        return RaiseErrorWithText(kReadErrorItem, kNotThisFormat, chosen);
+    const std::vector<TransferRow>& rows = decoded.rows;
+    size_t columns = 0;
+    for (const TransferRow& row : rows) columns = std::max(columns, row.size());
     session.importColumns.assign(columns, TransferColumn{});
     session.BindColumnsToFields();
     SetSelectionSize(table, 0);
@@ -245,7 +247,12 @@ void RunImportSession(std::string_view path, TableNumber table, ExchangeFormat f
         StoreRow(session, row);
     }
     UnloadCurrentRecord(table);
-    if (decoded != kNoError) RaiseErrorWithText(kReadErrorItem, decoded, chosen);
+    if (decoded.code != kNoError) {
+        // The records before the damage stay; the message says where it is.
+        PString255 place(chosen);
+        place.Append(", line " + std::to_string(decoded.damagedLine));
+        RaiseErrorWithText(kReadErrorItem, decoded.code, place);
+    }
 }
 
 }  // namespace kz

@@ -100,8 +100,6 @@ TEST_F(UnavailableWork, EveryRoadTellsTheUserTheSame) {
              "OrderByFields([People])",
              "EditUsersAndGroups",
              "SearchByIndex",
-             "ImportDif([People]; \"people.dif\")",
-             "ExportSylk([People]; \"people.slk\")",
              "ImportWithSettings(\"people.txt\")",
              "ExportWithSettings(\"people.txt\"; *)",
              "ShowToolBar",

@@ -2,6 +2,7 @@
 
 #include "fuzz/fuzzer.h"
 #include "impexp/delimited_text.h"
+#include "impexp/spreadsheet_formats.h"
 
 namespace kz::test {
 namespace {
@@ -30,6 +31,30 @@ TEST(TransferReadersFuzz, DelimitedText) {
             }
             EXPECT_EQ(reader.Position(), input.size());
         }
+    });
+}
+
+// A damaged file keeps whole records only, and a file that is not of the format gives none.
+void ExpectSoundDecoding(const DecodedFile& decoded) {
+    if (decoded.code == kNotThisFormat) {
+        EXPECT_TRUE(decoded.rows.empty());
+    }
+    if (decoded.code == kEndOfFile) {
+        EXPECT_GT(decoded.damagedLine, 0);
+    }
+    for (const TransferRow& row : decoded.rows)
+        for (const std::string& value : row) ASSERT_LE(value.size(), kMaxTransferValueLength);
+}
+
+TEST(TransferReadersFuzz, Spreadsheets) {
+    const std::vector<FieldType> types{FieldType::Alpha, FieldType::Real};
+    const std::vector<TransferRow> rows{{"a \"b\"; c", "1.5"}, {"", ""}};
+    std::string dif, sylk;
+    EncodeDifFile(rows, types, TextPlatform::Windows, dif);
+    EncodeSylkFile(rows, types, TextPlatform::Macintosh, sylk);
+    Fuzz("spreadsheets", {Sample(dif), Sample(sylk)}, [](ByteSpan input) {
+        ExpectSoundDecoding(DecodeDifFile(input));
+        ExpectSoundDecoding(DecodeSylkFile(input));
     });
 }
 

@@ -56,25 +56,31 @@ protected:
 
 TEST_F(ExchangeCommands, AnExportedSelectionImportsIntoAnotherTableEqual) {
     // "\x8E" is e acute in the engine's character set.
-    AddRecord(people_, {test::Alpha("Ad\x8Ele"), int32_t{41}, Date{31, 12, 1983}, true, 12.5,
-                        ByteSpan(), int32_t{-3}, int32_t{45000}, int64_t{9000000000}});
+    AddRecord(people_, {test::Alpha("Ad\x8Ele \"A\"; B"), int32_t{41}, Date{31, 12, 1983}, true,
+                        12.5, ByteSpan(), int32_t{-3}, int32_t{45000}, int64_t{9000000000}});
     AddRecord(people_, {test::Alpha("Bob"), int32_t{0}, Date{}, false, -0.25});
     AddRecord(people_, {test::Alpha("Cy\tCo")});
-    RunInProcess([&] {
-        EXPECT_EQ(RunMethod("AllRecords([People])\nExportText([People]; " +
-                            PathLiteral("people.txt") + ")\n$0 := OK"),
-                  "1");
-        EXPECT_EQ(RunMethod("ImportText([Copy]; " + PathLiteral("people.txt") + ")\n$0 := OK"),
-                  "1");
-        // The imported records are the selection.
-        const std::vector<RecordNumber> imported = Selected(copy_);
-        ASSERT_EQ(imported.size(), 3u);
-        EXPECT_EQ(Row(copy_, imported[0]), Row(people_, 0));
-        EXPECT_EQ(Row(copy_, imported[1]), Row(people_, 1));
-        // A tab inside a value is written as a space.
-        EXPECT_EQ(StoredValue(copy_, imported[2], 1), "Cy Co");
-        EXPECT_EQ(StoredValue(copy_, imported[0], 9), "9000000000");
-    });
+    for (const char* format : {"Text", "Dif", "Sylk"}) {
+        const std::string file = PathLiteral(std::string("people.") + format);
+        RunInProcess([&] {
+            EXPECT_EQ(RunMethod(std::string("AllRecords([People])\nExport") + format +
+                                "([People]; " + file + ")\n$0 := OK"),
+                      "1")
+                << format;
+            EXPECT_EQ(
+                RunMethod(std::string("Import") + format + "([Copy]; " + file + ")\n$0 := OK"), "1")
+                << format;
+            // The imported records are the selection.
+            const std::vector<RecordNumber> imported = Selected(copy_);
+            ASSERT_EQ(imported.size(), 3u) << format;
+            EXPECT_EQ(Row(copy_, imported[0]), Row(people_, 0)) << format;
+            EXPECT_EQ(Row(copy_, imported[1]), Row(people_, 1)) << format;
+            // Text has no quoting: a tab inside a value is written as a space.
+            EXPECT_EQ(StoredValue(copy_, imported[2], 1),
+                      format == std::string("Text") ? "Cy Co" : "Cy\tCo")
+                << format;
+        });
+    }
 }
 
 TEST_F(ExchangeCommands, FilesOfEveryPlatformImport) {
