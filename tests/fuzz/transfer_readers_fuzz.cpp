@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fuzz/fuzzer.h"
+#include "impexp/dbase_format.h"
 #include "impexp/delimited_text.h"
 #include "impexp/spreadsheet_formats.h"
 
@@ -35,26 +36,35 @@ TEST(TransferReadersFuzz, DelimitedText) {
 }
 
 // A damaged file keeps whole records only, and a file that is not of the format gives none.
-void ExpectSoundDecoding(const DecodedFile& decoded) {
+// Damage is placed at a line from `firstLine` on.
+void ExpectSoundDecoding(const DecodedFile& decoded, int32_t firstLine = 1) {
     if (decoded.code == kNotThisFormat) {
         EXPECT_TRUE(decoded.rows.empty());
     }
     if (decoded.code == kEndOfFile) {
-        EXPECT_GT(decoded.damagedLine, 0);
+        EXPECT_GE(decoded.damagedLine, firstLine);
     }
     for (const TransferRow& row : decoded.rows)
         for (const std::string& value : row) ASSERT_LE(value.size(), kMaxTransferValueLength);
 }
 
-TEST(TransferReadersFuzz, Spreadsheets) {
+TEST(TransferReadersFuzz, SpreadsheetsAndDbase) {
     const std::vector<FieldType> types{FieldType::Alpha, FieldType::Real};
     const std::vector<TransferRow> rows{{"a \"b\"; c", "1.5"}, {"", ""}};
-    std::string dif, sylk;
+    std::string dif, sylk, dbase;
     EncodeDifFile(rows, types, TextPlatform::Windows, dif);
     EncodeSylkFile(rows, types, TextPlatform::Macintosh, sylk);
-    Fuzz("spreadsheets", {Sample(dif), Sample(sylk)}, [](ByteSpan input) {
+    EXPECT_EQ(EncodeDbaseFile({DbaseColumnFor("Name", FieldType::Alpha, 12),
+                               DbaseColumnFor("Score", FieldType::Real, 0)},
+                              rows, Date{1, 1, 2024}, dbase),
+              kNoError);
+    Fuzz("spreadsheets", {Sample(dif), Sample(sylk), Sample(dbase)}, [](ByteSpan input) {
         ExpectSoundDecoding(DecodeDifFile(input));
         ExpectSoundDecoding(DecodeSylkFile(input));
+        const DecodedDbaseFile dbase = DecodeDbaseFile(input);
+        // A damaged dBASE header is its record 0.
+        ExpectSoundDecoding(dbase.file, 0);
+        for (const TransferRow& row : dbase.file.rows) ASSERT_EQ(row.size(), dbase.columns.size());
     });
 }
 
