@@ -83,6 +83,33 @@ TEST_F(ExchangeCommands, AnExportedSelectionImportsIntoAnotherTableEqual) {
     }
 }
 
+TEST_F(ExchangeCommands, ThousandsOfRecordsGoAndComeBackInEveryFormat) {
+    constexpr int kRecords = 2500;
+    for (int index = 0; index < kRecords; ++index) {
+        AddRecord(people_,
+                  {test::Alpha("P" + std::to_string(index)), int32_t{index},
+                   Date{static_cast<int16_t>(1 + index % 28), 2, 2000}, index % 3 == 0, index / 8.0,
+                   ByteSpan(), int32_t(-index), int32_t{index * 7}, int64_t{index} * 1000000007});
+    }
+    for (const char* format : {"Text", "Dif", "Sylk"}) {
+        const std::string file = PathLiteral(std::string("many.") + format);
+        RunInProcess([&] {
+            EXPECT_EQ(
+                RunMethod(std::string("AllRecords([People])\nExport") + format + "([People]; " +
+                          file +
+                          ")\nAllRecords([Copy])\n"
+                          "DeleteSelection([Copy])\nImport" +
+                          format + "([Copy]; " + file + ")\n$0 := RecordsInSelection([Copy])"),
+                std::to_string(kRecords))
+                << format;
+            const std::vector<RecordNumber> imported = Selected(copy_);
+            ASSERT_EQ(imported.size(), size_t{kRecords});
+            for (int index = 0; index < kRecords; index += 97)
+                EXPECT_EQ(Row(copy_, imported[index]), Row(people_, index)) << format << index;
+        });
+    }
+}
+
 TEST_F(ExchangeCommands, FilesOfEveryPlatformImport) {
     for (const char* lineEnd : {"\n", "\r", "\r\n"}) {
         std::ofstream(FileNamed("in.txt"), std::ios::binary)
