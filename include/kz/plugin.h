@@ -254,6 +254,18 @@ typedef struct KZConversionRoutines {
     KZ_REF(void) formatAlphaText;
 } KZConversionRoutines;
 
+/* A transport for the web server in place of its network components. Each status word is preset
+ * to 1; the package sets it to 0 on success or to an error, at once or later, while the server
+ * waits. A read may answer 1024 for success; the size word holds the room on entry and the bytes
+ * read on return. */
+typedef void(KZ_CALL* KZTransportAccept)(int32_t* status, int32_t* connection);
+typedef void(KZ_CALL* KZTransportClose)(int32_t connection, int32_t* status);
+typedef void(KZ_CALL* KZTransportReceive)(int32_t connection, uint8_t* buffer, int32_t* size,
+                                          int32_t* status);
+typedef void(KZ_CALL* KZTransportSend)(int32_t connection, const uint8_t* bytes, int32_t length,
+                                       int32_t* status);
+typedef void(KZ_CALL* KZTransportIdle)(void);
+
 /* A package's backup procedure, called while every other process is paused. */
 typedef void(KZ_CALL* KZBackupProcedure)(KZBackupEnvironment* environment);
 

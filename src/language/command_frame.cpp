@@ -9,6 +9,7 @@
 #include "foundation/numbers/numerics.h"
 #include "language/code/method_code.h"
 #include "language/fields/field_access.h"
+#include "language/runtime/activation.h"
 #include "language/values/assignment.h"
 #include "language/variables/reference.h"
 #include "language/variables/slot_access.h"
@@ -322,9 +323,15 @@ void SetResultTime(const CommandFrame& frame, int32_t seconds) {
 
 void SetResultText(const CommandFrame& frame, std::string_view text) {
     ValueCell& result = *frame.result;
-    if (frame.spareText != nullptr && *frame.spareText != nullptr && result.IsUndefined()) {
-        result.type = ValueType::Text;
-        result.text = {0, std::exchange(*frame.spareText, nullptr)};
+    if (frame.spareText != nullptr && result.IsUndefined()) {
+        Handle spare = std::exchange(*frame.spareText, nullptr);
+        if (spare == nullptr && frame.context != nullptr) {
+            spare = static_cast<Activation*>(frame.context)->TakeSpareText(text.size());
+        }
+        if (spare != nullptr) {
+            result.type = ValueType::Text;
+            result.text = {0, spare};
+        }
     }
     if (!SetValueCellText(result, text)) RaiseNoMemoryForValue();
 }

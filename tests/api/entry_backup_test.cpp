@@ -156,6 +156,9 @@ TEST_F(EntryBackup, AFreezeIsRefusedBeforeAnythingIsPaused) {
         EXPECT_FALSE(BackupFlags.frozen) << c.what;
         EXPECT_EQ(GetProcessState(worker), ProcessState::Ready) << c.what;
     }
+    // Outside a process there is nobody to wait for the others.
+    Block outside = BackupBlock();
+    EXPECT_EQ(outside.Call(KZEpBackupCall), -1);
     EXPECT_EQ(Seen.calls, 0);
 }
 

@@ -11,7 +11,9 @@
 #include "db/files/structure_file.h"
 #include "platform/result_code.h"
 #include "platform/toolbox/memory.h"
+#include "support/application_text.h"
 #include "support/structure_fixture.h"
+#include "support/test_folders.h"
 
 namespace kz::test {
 namespace {
@@ -22,7 +24,20 @@ constexpr TableNumber kOrders = 2;
 class EntryLog : public StructureTest {
 protected:
     EntryLog() {
-        BuildShop();
+        const std::filesystem::path source = ScratchFolder() / "shop source";
+        WriteApplicationFiles({{"application.yaml", R"(tables:
+  - name: Customers
+    fields: [{name: Id, type: longint, unique: true}, {name: Name, type: alpha, length: 40}]
+  - name: Orders
+    fields:
+      - {name: Customer, type: longint, relation: {table: Customers, field: Id}}
+      - name: Lines
+        type: subtable
+        fields: [{name: Item, type: alpha}, {name: Quantity, type: integer}]
+      - {name: Notes, type: text}
+)"}},
+                              source);
+        EXPECT_EQ(CompileApplicationFolder(source, HostPath("Shop.KZB")), "");
         EXPECT_EQ(Open(), std::nullopt);
     }
 

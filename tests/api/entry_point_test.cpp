@@ -35,8 +35,8 @@ TEST(EntryPointFrameTest, UnknownSelectorsAnswerMinusOneAndTouchOnlyTheFrameByte
 }
 
 TEST(EntryPointFrameTest, FamiliesNotOfferedSayNotAvailable) {
-    for (const int32_t selector : std::initializer_list<int32_t>{
-             KZEpGetLogHeader, KZEpDialogBindAreaProc, -KZEpSetWebTransport}) {
+    for (const int32_t selector :
+         std::initializer_list<int32_t>{KZEpGetLogHeader, KZEpDialogBindAreaProc, -KZEpQuit}) {
         Block block;
         EXPECT_EQ(block.Call(selector), KZResultNotAvailable) << selector;
     }

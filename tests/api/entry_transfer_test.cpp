@@ -176,6 +176,41 @@ struct TransferFile {
     ResFileRef file;
 };
 
+// What is exported comes back in beside what is there: a method whose id is taken gets a new one,
+// a form a new id in its table's list.
+TEST_F(EntryTransfer, ImportsWhatWasExportedBesideWhatIsThere) {
+    const auto transfer = [](int32_t selector, int16_t kind, int32_t id, std::string_view file) {
+        Block block;
+        block->criterionCount = kind;
+        block->number1 = id;
+        block.SetName(file);
+        return block.Call(selector);
+    };
+    const int16_t twice = ProjectMethodTable[0].codeId;
+    ASSERT_EQ(transfer(KZEpExportForms, 2, twice, "Twice.KZTR"), 0);
+    ASSERT_EQ(transfer(KZEpExportForms, 1, FormId(1), "Person.KZTR"), 0);
+
+    EXPECT_EQ(transfer(KZEpImportForms, 0, 0, "Twice.KZTR"), 0);
+    ASSERT_EQ(ProjectMethodTable.size(), 2u);
+    EXPECT_EQ(ProjectMethodTable[1].name.View(), "Twice");
+    EXPECT_NE(ProjectMethodTable[1].codeId, twice);
+    EXPECT_TRUE(LoadMethodCode(ProjectMethodTable[1].codeId).has_value());
+
+    EXPECT_EQ(transfer(KZEpImportForms, 0, 0, "Person.KZTR"), 0);
+    const auto& forms = TableFields(1).formList->forms;
+    ASSERT_EQ(forms.size(), 2u);
+    EXPECT_EQ(forms[1].name.View(), "Person");
+    EXPECT_NE(forms[1].formId, forms[0].formId);
+    {
+        const CurrentResFileScope structure(StructureResourceFile);
+        EXPECT_GT(ResFileGet1Size("FOKZ"_code, forms[1].formId), 0);
+    }
+
+    EXPECT_EQ(transfer(KZEpImportForms, 0, 0, "Absent.KZTR"), 1);
+    EXPECT_EQ(transfer(KZEpImportForms, 0, 0, ""), 1);
+    EXPECT_EQ(ProjectMethodTable.size(), 2u);
+}
+
 TEST_F(EntryTransfer, ExportsAFormOrAMethodIntoATransferFile) {
     Block method;
     method->criterionCount = 2;

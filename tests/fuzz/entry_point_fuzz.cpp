@@ -60,6 +60,7 @@ protected:
                                              KZEpAddIdleProc,
                                              KZEpSetProgressProc,
                                              KZEpSetWebHooks,
+                                             KZEpSetWebTransport,
                                              KZEpStartWebServer,
                                              KZEpBackupCall,
                                              KZEpBeginBackupProcess,

@@ -101,6 +101,10 @@ TEST_F(Evaluation, TextsThatReplaceTextsInALoop) {
          "EndFor\n$0 := $s + \"|\"",
          "abc|"},
         {"t := \"old\"\n$n := \"new text\"\nt := Contents($n)\n$0 := t", "new text"},
+        // The temporaries of one statement hold texts where those of the next hold numbers.
+        {"$s := \"\"\nFor ($i; 1; 3)\n$d := Contents($i) + \"x\"\n$k := $i * 2 + 1\n"
+         "$e := Contents($k) + Contents($d)\n$s := $s + ($e + \"|\")\nEndFor\n$0 := $s",
+         "31x|52x|73x|"},
     });
     SetProcessVariableValue("t", OwnedValue());
     EXPECT_EQ(LiveHandleCount(), handles);

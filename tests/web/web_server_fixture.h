@@ -1,6 +1,7 @@
 // A structure whose web server listens on a free port of the loopback, and a browser to ask it.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -12,8 +13,10 @@
 #include "language/runtime/methods.h"
 #include "shell/preferences.h"
 #include "shell/processes/main_loop.h"
+#include "support/application_text.h"
 #include "support/program_resources.h"
 #include "support/structure_fixture.h"
+#include "support/test_folders.h"
 #include "web/process_hooks.h"
 #include "web_client.h"
 
@@ -21,13 +24,23 @@ namespace kz::test {
 
 class WebServerTest : public StructureTest {
 protected:
+    static constexpr std::string_view kTables = R"(tables:
+  - name: Customers
+    fields: [{name: Id, type: longint, unique: true}, {name: Name, type: alpha, length: 40}]
+)";
+
     WebServerTest() {
         UseProgramResources();
         InitScheduler();
-        BuildShop();
-        EXPECT_FALSE(Open().has_value());
         port_ = FreeLoopbackPort();
-        StructureHeader.webServerPort = port_;
+        // The source lies outside the structure's folder, which the server serves.
+        const std::filesystem::path source = ScratchFolder() / "shop source";
+        WriteApplicationFiles(
+            {{"application.yaml", "settings: {web server port: " + std::to_string(port_) + "}\n" +
+                                      std::string(kTables)}},
+            source);
+        EXPECT_EQ(CompileApplicationFolder(source, HostPath("Shop.KZB")), "");
+        EXPECT_FALSE(Open().has_value());
         Setting("wcgi"_code, -1, 1);
     }
 

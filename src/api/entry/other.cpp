@@ -15,6 +15,7 @@
 #include "language/errors.h"
 #include "platform/win32/libraries.h"
 #include "shell/processes/process_record.h"
+#include "web/net/package_transport.h"
 #include "web/process_hooks.h"
 #include "web/server/web_connection.h"
 #include "web/server/web_filters.h"
@@ -60,6 +61,26 @@ void EpStartWebServer(EntryParamBlock& block) {
 
 static_assert(std::is_same_v<KZWebFilter, WebFilter> &&
               std::is_same_v<KZWebFilterRelease, WebFilterRelease>);
+
+template <typename Procedure>
+Procedure ProcedureAt(int32_t slot) {
+    return reinterpret_cast<Procedure>(Ref32<void>::FromValue(slot).Get());
+}
+
+static_assert(std::is_same_v<KZTransportAccept, TransportAccept> &&
+              std::is_same_v<KZTransportReceive, TransportReceive> &&
+              std::is_same_v<KZTransportSend, TransportSend>);
+
+// A null accept procedure gives the transport back to the network components. Takes effect from
+// the next start of the server.
+void EpSetWebTransport(EntryParamBlock& block) {
+    SetWebTransportHooks({.accept = ProcedureAt<TransportAccept>(block.number1),
+                          .close = ProcedureAt<TransportClose>(block.number2),
+                          .receive = ProcedureAt<TransportReceive>(block.number3),
+                          .send = ProcedureAt<TransportSend>(block.number4),
+                          .idle = ProcedureAt<TransportIdle>(block.longint),
+                          .notice = ProcedureAt<TransportNotice>(block.record)});
+}
 
 // Null procedures remove the filters; with number4 not 0 the reply filter sees the reply before
 // it is converted to the browser's character set.
@@ -119,7 +140,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpPopupTableFieldMenu, AnswerNotAvailable},
     {KZEpModifyRecordRange, AnswerNotAvailable},
     {KZEpGetPackageInfo, AnswerNotAvailable},
-    {KZEpSetWebTransport, AnswerNotAvailable},
+    {KZEpSetWebTransport, EpSetWebTransport},
     {KZEpSetWebHooks, EpSetWebHooks},
     {KZEpStartWebServer, EpStartWebServer},
     {KZEpStopWebServer, EpStopWebServer},

@@ -124,6 +124,11 @@ std::optional<KZBackupEnvironment> FreezeForPackage(EntryParamBlock& block) {
         return std::nullopt;
     }
     block.number4 = kFreezeNotReached;
+    // The freeze waits for other processes, which only a process can do.
+    if (GetCurrentProcessNumber() == 0) {
+        block.result = KZResultNoSuchSelector;
+        return std::nullopt;
+    }
     const bool logOnly = block.number1 == kNewLogBackup;
     if (QuitInProgress || (logOnly && LogFilePath().empty())) {
         block.result = QuitInProgress ? kApplicationQuitting : kNoLogFile;

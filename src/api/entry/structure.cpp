@@ -8,6 +8,7 @@
 #include <cstring>
 #include <optional>
 
+#include "api/entry/block_values.h"
 #include "api/entry/selector_table.h"
 #include "db/engine/indexes/indexes.h"
 #include "db/engine/records/record_buffer.h"
@@ -176,13 +177,6 @@ void EpGetFieldAttributes(EntryParamBlock& block) {
     }
 }
 
-// The value's member of that type; an empty field may give its type's empty value as nothing.
-template <typename T>
-T ValueAs(const FieldValue& value) {
-    const T* member = std::get_if<T>(&value);
-    return member != nullptr ? *member : T{};
-}
-
 // The field of the current record that the block names, with its record. Sets the result code
 // when there is none.
 struct BlockRecordField {
@@ -207,37 +201,15 @@ std::optional<BlockRecordField> FindRecordField(EntryParamBlock& block) {
 void EpGetFieldValue(EntryParamBlock& block) {
     const auto found = FindRecordField(block);
     if (!found) return;
-    const FieldValue value = GetRecordFieldValue(*found->record, found->number);
-    switch (found->descriptor->type) {
-        case FieldType::Alpha: BlockAlpha(block).Assign(ValueAs<PString80>(value).View()); break;
-        case FieldType::Real: block.real = ValueAs<double>(value); break;
-        case FieldType::Text:
-        case FieldType::Picture:
-        case FieldType::Blob: {
-            // The record's own handle: the caller reads it and leaves it alone.
-            const Handle handle = GetRecordFieldHandle(*found->record, found->number);
-            block.valueHandle = Ref32<void>(static_cast<void*>(handle));
-            block.valueSize = handle != nullptr ? BlockSizeWord(TbGetHandleSize(handle)) : 0;
-            break;
-        }
-        case FieldType::Date: {
-            const Date date = ValueAs<Date>(value);
-            block.date = {date.day, date.month, date.year};
-            break;
-        }
-        case FieldType::Boolean: block.integer = ValueAs<bool>(value) ? 1 : 0; break;
-        case FieldType::Integer:
-            block.integer = static_cast<int16_t>(ValueAs<int32_t>(value));
-            break;
-        case FieldType::Longint:
-        case FieldType::Time: block.longint = ValueAs<int32_t>(value); break;
-        case FieldType::EightByte: {
-            const EightByteData number = EightByteData::Of(ValueAs<int64_t>(value));
-            std::memcpy(block.name.shared.eightByte, &number, sizeof number);
-            break;
-        }
-        default: break;
+    const FieldType type = found->descriptor->type;
+    if (!IsLargeFieldType(type)) {
+        WriteBlockValue(block, type, GetRecordFieldValue(*found->record, found->number));
+        return;
     }
+    // The record's own handle: the caller reads it and leaves it alone.
+    const Handle handle = GetRecordFieldHandle(*found->record, found->number);
+    block.valueHandle = Ref32<void>(static_cast<void*>(handle));
+    block.valueSize = handle != nullptr ? BlockSizeWord(TbGetHandleSize(handle)) : 0;
 }
 
 // The large value that the block hands over: null for none; with the result code set when the
@@ -274,24 +246,6 @@ void SetLargeValue(EntryParamBlock& block, const BlockRecordField& field) {
     AdoptRecordFieldHandle(*field.record, field.number, *handle);
 }
 
-FieldValue BlockFieldValue(EntryParamBlock& block, FieldType type) {
-    switch (type) {
-        case FieldType::Alpha: return PString80(BlockAlpha(block).View());
-        case FieldType::Real: return block.real;
-        case FieldType::Date: return Date{block.date.day, block.date.month, block.date.year};
-        case FieldType::Boolean: return block.integer != 0;
-        case FieldType::Integer: return int32_t{block.integer};
-        case FieldType::Longint:
-        case FieldType::Time: return block.longint;
-        case FieldType::EightByte: {
-            EightByteData number;
-            std::memcpy(&number, block.name.shared.eightByte, sizeof number);
-            return number.Number();
-        }
-        default: return std::monostate{};
-    }
-}
-
 void EpSetFieldValue(EntryParamBlock& block) {
     const auto found = FindRecordField(block);
     if (!found) return;
@@ -305,7 +259,7 @@ void EpSetFieldValue(EntryParamBlock& block) {
         }
     }
     const ResultCode stored =
-        SetRecordFieldValue(*found->record, found->number, BlockFieldValue(block, type));
+        SetRecordFieldValue(*found->record, found->number, ReadBlockValue(block, type));
     if (stored != kNoError) block.result = stored;
 }
 

@@ -1,7 +1,6 @@
 // Forms and project methods of the structure as packages see them: which changed since a time,
 // which one a name stands for, each with its comment, which packages may write, their export into
-// transfer files and what such a file holds. Importing them is not offered by this engine yet, and
-// that selector says so.
+// transfer files, what such a file holds and its import.
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -13,6 +12,7 @@
 #include "db/files/structure.h"
 #include "db/files/structure_file.h"
 #include "db/files/structure_format.h"
+#include "db/files/structure_storage.h"
 #include "forms/form_objects.h"
 #include "language/runtime/methods.h"
 #include "platform/four_char_code.h"
@@ -339,6 +339,132 @@ void EpListFormsOfFile(EntryParamBlock& block) {
     block.valueHandle = Ref32<void>(static_cast<void*>(comment));
 }
 
+// In the current file.
+bool HasResource(FourCharCode type, int16_t id) {
+    const std::vector<ResourceId> ids = ResFileGetIDList(type);
+    return std::ranges::find(ids, id) != ids.end();
+}
+
+// Importing. The transfer file's resources are read while it is current, and written into the
+// structure under ids that the structure does not use yet.
+
+// A copy of the transfer file's resource, which must be current; empty when it has none.
+ByteVector TransferResource(FourCharCode type, ResourceId id) {
+    const OwnedHandle copy(ResFileReadCopy(type, id));
+    const ByteSpan bytes = HandleBytes(copy.get());
+    return ByteVector(bytes.begin(), bytes.end());
+}
+
+// The code keeps its id unless the structure uses it already; its comment goes with it. The id
+// it is stored under, or 0 when it could not be stored.
+int16_t ImportCode(const ByteVector& code, const ByteVector& comment, int16_t id) {
+    {
+        const CurrentResFileScope structure(StructureResourceFile);
+        if (HasResource(kMethodType, id)) id = ResFileUniqueID(kMethodType);
+    }
+    if (id == 0 || WriteOwnResource(StructureResourceFile, kMethodType, id, code) != kNoError) {
+        return 0;
+    }
+    if (!comment.empty() &&
+        WriteOwnResource(StructureResourceFile, kMethodCommentType, id, comment) != kNoError) {
+        return 0;
+    }
+    return id;
+}
+
+// A project method that has a name already is added beside it.
+bool ImportProjectMethod(const ByteVector& entry) {
+    std::optional<std::vector<ProjectMethod>> methods = DecodeProjectMethods(entry);
+    if (!methods || methods->size() != 1) return false;
+    ProjectMethod method = methods->front();
+    const ByteVector code = TransferResource(kMethodType, method.codeId);
+    if (code.empty()) return false;
+    method.codeId =
+        ImportCode(code, TransferResource(kMethodCommentType, method.codeId), method.codeId);
+    if (method.codeId == 0) return false;
+    ProjectMethodTable.push_back(method);
+    ForgetTranslatedCode();
+    return WriteOwnResource(StructureResourceFile, kProjectMethodsType, 0,
+                            EncodeProjectMethods(ProjectMethodTable)) == kNoError;
+}
+
+TableNumber FindTableNamed(PStringView name) {
+    for (TableNumber table = 1; table <= TableCount(); ++table) {
+        if (std::string_view(TableName(table)) == std::string_view(name)) return table;
+    }
+    return 0;
+}
+
+// The form joins its table's list under a new id, with its comment and its form method. The
+// methods of its objects stay in the transfer file: the form names them by ids that only the form
+// editor can change.
+bool ImportTableForm(const ByteVector& tableName, const ByteVector& entry) {
+    if (tableName.empty()) return false;
+    ByteReader nameReader(tableName);
+    const TableNumber table = FindTableNamed(nameReader.ReadPStringField(tableName.size()));
+    ByteWriter listed(kNativeOrder);
+    listed.I16(1);
+    listed.Zeros(kFormListHeaderSize - sizeof(int16_t));
+    listed.Bytes(entry);
+    std::optional<TableFormList> decoded = DecodeFormList(listed.View());
+    if (table == 0 || !decoded || decoded->forms.size() != 1) return false;
+    FormListEntry form = decoded->forms.front();
+    const ByteVector formBytes = TransferResource(kFormType, form.formId);
+    if (formBytes.empty()) return false;
+    const ByteVector comment = TransferResource(kFormCommentType, form.formId);
+    const ByteVector code =
+        form.codeId != 0 ? TransferResource(kMethodType, form.codeId) : ByteVector();
+    const ByteVector codeComment =
+        form.codeId != 0 ? TransferResource(kMethodCommentType, form.codeId) : ByteVector();
+    int16_t formId = 0;
+    {
+        const CurrentResFileScope structure(StructureResourceFile);
+        formId = ResFileUniqueID(kFormType);
+    }
+    if (formId == 0 || WriteOwnResource(StructureResourceFile, kFormType, formId, formBytes) ||
+        (!comment.empty() &&
+         WriteOwnResource(StructureResourceFile, kFormCommentType, formId, comment))) {
+        return false;
+    }
+    if (!code.empty() && (form.codeId = ImportCode(code, codeComment, form.codeId)) == 0) {
+        return false;
+    }
+    form.formId = formId;
+    FieldArray& fields = TableFields(table);
+    if (fields.formList == nullptr) fields.formList = std::make_shared<TableFormList>();
+    fields.formList->forms.push_back(form);
+    return WriteOwnResource(StructureResourceFile, kFormListType, fields.formListId,
+                            EncodeFormList(*fields.formList)) == kNoError;
+}
+
+// The project method or table form of a transfer file joins the structure. An open dialog is not
+// offered: a name is needed.
+void EpImportForms(EntryParamBlock& block) {
+    const PString255 name(BlockName(block).View());
+    if (name.empty() || StructureResourceFile == kNoResFile) {
+        block.result = kTransferFailed;
+        return;
+    }
+    bool imported = false;
+    {
+        const CurrentResFileScope current;
+        const ResFileRef file = ResFileOpen(name, 0, ResFileSharing::Shared);
+        if (file == kNoResFile) {
+            block.result = kTransferFailed;
+            return;
+        }
+        const ByteVector method = TransferResource(kMethodEntryType, kTransferEntryId);
+        imported = !method.empty()
+                       ? ImportProjectMethod(method)
+                       : ImportTableForm(TransferResource(kTableNameType, kTransferEntryId),
+                                         TransferResource(kFormEntryType, kTransferEntryId));
+        DiscardResult(ResFileCloseFile(file), "the file was only read");
+    }
+    if (!imported || ResFileUpdateFile(StructureResourceFile) != kNoError) {
+        block.result = kTransferFailed;
+    }
+}
+
 // The comment record of a form or a method, as it is stored: a marker, the text, and the lengths
 // of its style runs and style table, which a plain text has none of. Numbers in memory order.
 constexpr uint32_t kFormCommentMarker = 0x00010000;
@@ -353,12 +479,6 @@ ByteVector EncodeComment(TransferKind kind, ByteSpan text) {
     writer.U32(0);
     writer.U32(0);
     return writer.Take();
-}
-
-// In the current file.
-bool HasResource(FourCharCode type, int16_t id) {
-    const std::vector<ResourceId> ids = ResFileGetIDList(type);
-    return std::ranges::find(ids, id) != ids.end();
 }
 
 bool IsFormId(int16_t formId) {
@@ -412,9 +532,12 @@ void EpSetFormComment(EntryParamBlock& block) {
 }
 
 constexpr SelectorEntry kSelectors[] = {
-    {KZEpListFormResources, EpListFormResources},   {KZEpExportForms, EpExportForms},
-    {KZEpImportForms, AnswerNotAvailable},          {KZEpSetFormComment, EpSetFormComment},
-    {KZEpListFormsOfFile, EpListFormsOfFile},       {KZEpFindMethodByName, EpFindMethodByName},
+    {KZEpListFormResources, EpListFormResources},
+    {KZEpExportForms, EpExportForms},
+    {KZEpImportForms, EpImportForms},
+    {KZEpSetFormComment, EpSetFormComment},
+    {KZEpListFormsOfFile, EpListFormsOfFile},
+    {KZEpFindMethodByName, EpFindMethodByName},
     {KZEpFindMethodByNameEx, EpFindMethodByNameEx},
 };
 

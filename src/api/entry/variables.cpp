@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "api/entry/block_values.h"
 #include "api/entry/selector_table.h"
 #include "api/entry/value_cells.h"
 #include "db/engine/records/current_record.h"
@@ -294,18 +295,30 @@ void EpFormatValue(EntryParamBlock& block) {
     }
 }
 
+// Into the block's place for the type; a date that does not parse leaves the block's as it was.
 void EpParseValue(EntryParamBlock& block) {
     const std::string_view text = BlockAlpha(block).View();
-    switch (static_cast<FieldType>(block.number1)) {
-        case FieldType::Real: static_cast<void>(TextToReal(text, block.real)); break;
-        case FieldType::Date: {
-            Date date;
-            if (TextToDate(text, date)) block.date = {date.day, date.month, date.year};
+    const auto type = static_cast<FieldType>(block.number1);
+    switch (type) {
+        case FieldType::Real: {
+            double number = block.real;
+            static_cast<void>(TextToReal(text, number));
+            WriteBlockValue(block, type, number);
             break;
         }
-        case FieldType::Integer: block.integer = static_cast<int16_t>(PStringToLong(text)); break;
-        case FieldType::Longint: block.longint = PStringToLong(text); break;
-        case FieldType::Time: static_cast<void>(TextToTime(text, block.longint)); break;
+        case FieldType::Date: {
+            Date date;
+            if (TextToDate(text, date)) WriteBlockValue(block, type, date);
+            break;
+        }
+        case FieldType::Integer:
+        case FieldType::Longint: WriteBlockValue(block, type, PStringToLong(text)); break;
+        case FieldType::Time: {
+            int32_t seconds = block.longint;
+            static_cast<void>(TextToTime(text, seconds));
+            WriteBlockValue(block, type, seconds);
+            break;
+        }
         default: break;
     }
 }

@@ -293,8 +293,9 @@ void DrawSingleRow(TableNumber table, int32_t row, const Rect& slot, int offsetV
     const ListDisplayState& list = state.list;
     TableState& tableState = TableStateOf(table);
     const ScopedValue<int32_t> position(tableState.position, tableState.position);
+    const ScopedDrawOffset callersOffsets;
+    const ScopedValue<Rect> callersDrawRect(state.drawRect, slot);
     if (present) LoadListRowRecord(row, GetSelectedRecordNumber(row, table), table);
-    state.drawRect = slot;
     DrawOffsetV = static_cast<int16_t>(offsetV);
     DrawOffsetH = static_cast<int16_t>(-list.hScroll);
     WithoutCache([&] {
@@ -449,6 +450,7 @@ void RedrawRecordList(TableNumber table, const Rect& listRect) {
     ListDisplayState& list = state.list;
     if (!IsTableNumber(table) || list.listForm == nullptr) return;
     const ScopedClip callersClip;
+    const ScopedDrawOffset callersOffsets;
     const Rect callersDrawRect = state.drawRect;
     // Each row is made current to be drawn. The row the user made current stays so, because a
     // shift-click extends the highlight from it and a method of the list reads it.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "language/text/collation.h"
+#include "platform/toolbox/memory.h"
 #include "shell/processes/switched_globals.h"
 
 namespace kz {
@@ -88,6 +89,7 @@ void Activation::Release() {
         slot->flags = 0;
     }
     slotsInUse = 0;
+    while (spareTextCount_ != 0) TbDisposeHandle(spareTexts_[--spareTextCount_].characters);
     if (addedLocals.Count() != 0) addedLocals.Clear();
     record.reset();
 }
@@ -99,6 +101,27 @@ Activation* FindLocalsOwner(uint32_t serial) {
         if (state.activations[depth]->HasSerial(serial)) return state.activations[depth].get();
     }
     return nullptr;
+}
+
+void Activation::KeepSpareText(Handle characters, size_t length) {
+    if (characters == nullptr) return;
+    if (spareTextCount_ == kSpareTexts) {
+        TbDisposeHandle(characters);
+    } else {
+        spareTexts_[spareTextCount_++] = {characters, length};
+    }
+}
+
+Handle Activation::TakeSpareText(size_t length) {
+    if (spareTextCount_ == 0) return nullptr;
+    // Resizing a block costs about what making one does, so the spare that fits comes first.
+    size_t chosen = spareTextCount_ - 1;
+    for (size_t index = 0; index < spareTextCount_; ++index) {
+        if (spareTexts_[index].length == length) chosen = index;
+    }
+    const Handle taken = spareTexts_[chosen].characters;
+    spareTexts_[chosen] = spareTexts_[--spareTextCount_];
+    return taken;
 }
 
 void Activation::Prepare(const std::shared_ptr<const Routine>& next) {

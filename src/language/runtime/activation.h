@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,14 @@ struct Activation : MethodContext {
     // Whether it was given that serial, which is not 0.
     bool HasSerial(uint32_t serial) const { return serial_ == serial; }
 
+    // The handles of texts that its temporaries gave up, kept for the next texts that the call
+    // makes, so that a loop that makes texts does not make and free a handle for each. The call
+    // owns them until it ends.
+    // `length` is that of the text that it held, which is mostly the size of its block.
+    void KeepSpareText(Handle characters, size_t length);
+    // One that held a text of that length if there is one, else any; null when none is kept.
+    Handle TakeSpareText(size_t length);
+
     void Release();
 
 private:
@@ -55,6 +64,14 @@ private:
 
     uint32_t serial_ = 0;
     size_t slotCapacity_ = 0;  // The size of `slots`.
+    // A statement seldom makes more texts than this before it takes one.
+    static constexpr size_t kSpareTexts = 2;
+    struct SpareText {
+        Handle characters;
+        size_t length;
+    };
+    std::array<SpareText, kSpareTexts> spareTexts_{};
+    size_t spareTextCount_ = 0;
 };
 
 inline Activation* CurrentActivation() {

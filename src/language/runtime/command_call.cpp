@@ -212,6 +212,8 @@ void RunCommand(const Frame& frame, const Call& call, std::span<CommandParameter
                 ValueCell& result) {
     if (!CommandSyntax(frame, call, parameters)) return;
     // In a loop, a command that gives a text is most often given the handle of its last one.
+    const size_t spareLength =
+        result.type == ValueType::Text ? std::max<int16_t>(result.text.length, 0) : 0;
     Handle spare = TakeTextHandle(result);
     ClearValueCell(result);
     if (call.isStatement) SetValueCellEmpty(result, ValueType::Integer);
@@ -222,7 +224,7 @@ void RunCommand(const Frame& frame, const Call& call, std::span<CommandParameter
                    .parameters = parameters,
                    .spareText = &spare});
     CurrentMethodContext = &frame.GetActivation();
-    const OwnedHandle unused(spare);
+    frame.GetActivation().KeepSpareText(spare, spareLength);
     if (call.isStatement) ClearValueCell(result);
 }
 

@@ -67,11 +67,31 @@ VariableSlot* ResultPlace(const Frame& frame, const Instruction& in) {
     return isOtherText(left) && isOtherText(right) ? target : nullptr;
 }
 
+// Gives a temporary that two texts are to be joined into a handle that the call keeps spare, which
+// the join then fills rather than making one. The temporary may be one of them, and then holds a
+// text of its own already, or a short one without a handle.
+void PrepareJoin(const Frame& frame, const Instruction& in, ValueCell& temporary) {
+    if (in.op != Operator::Add || OwnsHandles(temporary.type)) return;
+    const VariableSlot* left = frame.Find(in.b);
+    const VariableSlot* right = frame.Find(in.c);
+    const auto isOtherText = [&](const VariableSlot* operand) {
+        return operand != nullptr && &operand->value != &temporary && operand->value.IsText();
+    };
+    if (!isOtherText(left) || !isOtherText(right)) return;
+    const size_t size =
+        GetValueCellText(left->value).size() + GetValueCellText(right->value).size();
+    if (const Handle spare = frame.GetActivation().TakeSpareText(size)) {
+        SetValueCellEmpty(temporary, ValueType::Text);
+        temporary.text = {0, spare};
+    }
+}
+
 void ApplyOperator(const Frame& frame, const Instruction& in) {
     if (in.op == Operator::Add && in.a == in.b &&
         AppendInPlace(frame.Cell(in.a), frame.Cell(in.c))) {
         return;
     }
+    if (frame.GetRoutine().IsTemporary(in.a)) PrepareJoin(frame, in, frame.Cell(in.a));
     if (VariableSlot* place = ResultPlace(frame, in)) {
         if (Evaluate(frame, in, place->value)) place->MarkChanged();
         return;

@@ -83,6 +83,11 @@ struct Remainder {
 [[gnu::noinline]] bool WriteNumberToTemporary(const Frame& frame, Operand target, double number) {
     if (!frame.GetRoutine().IsTemporary(target)) return false;
     VariableSlot& slot = frame.Slot(target);
+    if (slot.value.type == ValueType::Text) {
+        frame.GetActivation().KeepSpareText(slot.value.text.characters,
+                                            std::max<int16_t>(slot.value.text.length, 0));
+        slot.value.type = ValueType::Undefined;
+    }
     SetValueCellReal(slot.value, number);
     slot.MarkChanged();
     return true;

@@ -6,6 +6,7 @@
 
 #include "platform/host/file_system.h"
 #include "platform/host/pdf_document.h"
+#include "platform/host/print_queues.h"
 #include "platform/host/system_info.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/pictures.h"
@@ -34,6 +35,7 @@ struct PrintManager {
     int openings = 0;
     ResultCode error = kNoError;
     std::string destination;
+    std::string queue;
     PrintIdleProcedure idle = nullptr;
     std::list<PrintDocument> documents;
 };
@@ -162,6 +164,18 @@ std::string TbPrGetDestination() {
     return DestinationPath();
 }
 
+void TbPrSetQueue(std::string queue) {
+    Manager().queue = std::move(queue);
+}
+
+std::string TbPrGetQueue() {
+    return Manager().queue;
+}
+
+std::vector<std::string> TbPrQueues() {
+    return host::PrintQueueNames();
+}
+
 void TbPrOpen() {
     ++Manager().openings;
     Manager().error = kNoError;
@@ -277,8 +291,14 @@ void TbPrCloseDoc(Port* port) {
     if (manager.error != kPrintAborted) {
         const ByteVector bytes = document->pdf.Finish();
         const std::string path = DestinationPath();
+        const PrintRecordFields& record = document->record;
         if (bytes.empty()) {
             manager.error = kIoError;
+        } else if (!manager.queue.empty()) {
+            manager.error =
+                host::SendToPrintQueue(manager.queue, bytes,
+                                       {std::string(host::LastName(path)), record.copies,
+                                        record.firstPage, record.lastPage});
         } else if (const ResultCode made = host::MakeFolders(host::ParentFolder(path));
                    made != kNoError) {
             manager.error = made;

@@ -41,6 +41,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/handle.h"
 #include "platform/toolbox/drawing/port.h"
@@ -101,6 +102,13 @@ PrintRecordFields DefaultPrintRecord();
 // file "Printout.pdf" in the settings folder.
 void TbPrSetDestination(std::string pdfPath);
 std::string TbPrGetDestination();
+
+// Or a queue of the host's print server, by name; empty for the PDF file. The document goes to the
+// queue as PDF, with the record's copies and page range.
+void TbPrSetQueue(std::string queue);
+std::string TbPrGetQueue();
+// The queues that the host's print server offers; none without a server.
+std::vector<std::string> TbPrQueues();
 
 // The manager is opened and closed in pairs; documents need it open.
 void TbPrOpen();

@@ -13,6 +13,7 @@
 #include "shell/processes/scheduler.h"
 #include "shell/processes/scheduler_timing.h"
 #include "web/http/http_text.h"
+#include "web/net/package_transport.h"
 #include "web/server/web_server.h"
 
 namespace kz {
@@ -32,6 +33,17 @@ struct NetComponent {
 
 std::vector<NetComponent> Components;
 
+// While a package gives the transport, it is the only component.
+const NetComponent& PackageComponent() {
+    static const NetComponent component{
+        .entry = PackageTransportEntry, .context = 0, .name = "package", .kind = kTcpIpKind};
+    return component;
+}
+
+size_t ComponentCount() {
+    return HasPackageTransport() ? 1 : Components.size();
+}
+
 NetTimings CurrentPeriod;
 NetTimings LastPeriod;
 uint32_t PeriodStart = 0;
@@ -45,7 +57,8 @@ constexpr const char* kSelectorNames[kNamedNetSelectors] = {
 };
 
 const NetComponent* ComponentAt(int index) {
-    if (index < 1 || static_cast<size_t>(index) > Components.size()) return nullptr;
+    if (index < 1 || static_cast<size_t>(index) > ComponentCount()) return nullptr;
+    if (HasPackageTransport()) return &PackageComponent();
     return &Components[static_cast<size_t>(index) - 1];
 }
 
@@ -180,9 +193,10 @@ bool LoadNetComponents() {
 }
 
 void UnloadNetComponents() {
-    for (size_t index = 1; index <= Components.size(); ++index) {
+    // A package's transport stands in for the components, not in the way of their ending.
+    for (const NetComponent& component : Components) {
         NetParamBlock block = BlockFor(NetSelector::DeInit);
-        NetDispatch(block, static_cast<int>(index));
+        CallEntry(block, component);
     }
     for (const NetComponent& component : Components) win32::FreeLibrary(component.module);
     Components.clear();
@@ -201,7 +215,7 @@ void NetDispatch(NetParamBlock& block, int index) {
 }
 
 int16_t NetComponentCount() {
-    return static_cast<int16_t>(Components.size());
+    return static_cast<int16_t>(ComponentCount());
 }
 
 int16_t NetComponentKind(int index) {
@@ -215,8 +229,8 @@ std::string NetComponentName(int index) {
 }
 
 int16_t FindNetComponentOfKind(int16_t kind) {
-    for (size_t index = 0; index < Components.size(); ++index) {
-        if (Components[index].kind == kind) return static_cast<int16_t>(index + 1);
+    for (int16_t index = 1; index <= NetComponentCount(); ++index) {
+        if (ComponentAt(index)->kind == kind) return index;
     }
     return 0;
 }

@@ -396,23 +396,28 @@ bool CannotActInPage(const ObjectPage& page, const ActiveObject& button) {
            TableStateOf(static_cast<TableNumber>(window.tableNumber)).lockedElsewhere;
 }
 
-// A check box, ticked in state 1. One with three states steps from off to on to mixed and round
-// again, as a click on the screen does: the page's script shows the mixed state (2), which the box
-// posts as kMixedCheckBoxValue. Without scripts a mixed box is ticked and posts itself unchanged.
-std::string CheckBoxInput(std::string_view name, int state, bool threeStates,
+// What a click on a box with three states does after the browser's own toggle: from off the
+// browser has ticked it; from on it becomes mixed; from mixed it becomes off.
+std::string NextCheckStateScript() {
+    const std::string mixed(kMixedCheckBoxValue);
+    return "if(this.value=='" + mixed + "'){this.value='on';this.checked=false}" +
+           "else if(!this.checked){this.value='" + mixed +
+           "';this.checked=true;this.indeterminate=true}";
+}
+
+// A check box, ticked when it is on. One with three states steps from off to on to mixed and
+// round again, as a click on the screen does: the page's script shows the mixed state, which the
+// box posts as kMixedCheckBoxValue. Without scripts a mixed box is ticked and posts itself
+// unchanged.
+std::string CheckBoxInput(std::string_view name, const ActiveObject& box, const ValueCell& value,
                           std::string_view disabled) {
+    const int state = CheckBoxState(box, value);
+    const bool threeStates = box.threeState != 0;
     const bool mixed = threeStates && state == 2;
     std::string out = "<INPUT" + Attribute("Type", "checkbox") + Attribute("Name", name) +
                       Attribute("Value", mixed ? kMixedCheckBoxValue : "on");
     if (state != 0) out += " checked";
-    if (threeStates) {
-        out +=
-            Attribute("onClick", "if(this.value=='" + std::string(kMixedCheckBoxValue) +
-                                     "'){this.value='on';this.checked=false}else if(!this.checked){"
-                                     "this.value='" +
-                                     std::string(kMixedCheckBoxValue) +
-                                     "';this.checked=true;this.indeterminate=true}");
-    }
+    if (threeStates) out += Attribute("onClick", NextCheckStateScript());
     out += std::string(disabled) + ">";
     if (mixed) {
         out += R"(<SCRIPT LANGUAGE="JAVASCRIPT">)"
@@ -788,9 +793,8 @@ bool RenderActiveObject(std::string& out, const ObjectPage& page, const Rect& ro
             AppendLine(out, ">" + Escaped(active.format.View()) + FontEnd(active.foreColor));
             return true;
         case active_type::kCheckBox:
-            out += FontStart(active.foreColor) + CheckBoxInput(name, CheckBoxState(active, value),
-                                                               active.threeState != 0,
-                                                               Disabled(page, object));
+            out += FontStart(active.foreColor) +
+                   CheckBoxInput(name, active, value, Disabled(page, object));
             AppendLine(out, Escaped(active.format.View()) + FontEnd(active.foreColor));
             return true;
         case active_type::kPopUpMenu:

@@ -11,6 +11,7 @@
 #include "web/files/web_root.h"
 #include "web/http/reply_text.h"
 #include "web/net/net_components.h"
+#include "web/net/package_transport.h"
 #include "web/server/connection_process.h"
 #include "web/server/replies.h"
 #include "web/server/web_contexts.h"
@@ -226,6 +227,7 @@ bool StartWebServer(WebStartReport report) {
     ReadWebSettings();
     UpdateWebRoot(PageCacheChange::Keep);
     InitPageCache(CurrentWebSettings.pageCacheSize);
+    AdoptWebTransport();
     if (!Server.componentsLoaded) {
         Server.componentsLoaded = true;
         LoadNetComponents();

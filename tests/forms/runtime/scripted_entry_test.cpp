@@ -5,6 +5,7 @@
 
 #include "db/engine/selections/current_selection.h"
 #include "form_application.h"
+#include "forms/drawing/form_drawing.h"
 #include "forms/runtime/windows/form_window.h"
 #include "language/errors.h"
 #include "language/runtime/methods.h"
@@ -421,6 +422,8 @@ TEST_F(ScriptedEntry, TabMovesFromRowToRowOfAnIncludedListAndOutPastItsLastRow) 
     Type("\t4\r");
     RunUntilEnded(entry);
     EXPECT_EQ(Ok, 1);
+    // The rows drawn on the way leave the drawing offsets as the events found them.
+    EXPECT_EQ((Point{DrawOffsetV, DrawOffsetH}), Point{});
 
     ASSERT_EQ(Restart(), "");
     ASSERT_EQ(RecordCount(kLines), 6);

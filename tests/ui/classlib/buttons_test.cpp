@@ -19,7 +19,7 @@ constexpr int32_t kLeft = 21;
 constexpr int32_t kMiddle = 22;
 constexpr int32_t kRight = 23;
 
-class Buttons : public ControlsTest {
+class ButtonControls : public ControlsTest {
 protected:
     CheckBoxControl* NewBox(bool allowsMixed) {
         window->Add(kBox, "Box");
@@ -59,7 +59,7 @@ protected:
     }
 };
 
-TEST_F(Buttons, ACheckBoxCyclesThroughItsValuesAndSendsEachChange) {
+TEST_F(ButtonControls, ACheckBoxCyclesThroughItsValuesAndSendsEachChange) {
     const struct {
         bool allowsMixed;
         int32_t from;
@@ -80,7 +80,7 @@ TEST_F(Buttons, ACheckBoxCyclesThroughItsValuesAndSendsEachChange) {
     }
 }
 
-TEST_F(Buttons, APressReleasedOutsideChangesNothing) {
+TEST_F(ButtonControls, APressReleasedOutsideChangesNothing) {
     CheckBoxControl* box = NewBox(false);
     ClickOn(*box, false);
     EXPECT_EQ(window->GetCommandAt(kBox)->GetLong(), 0);
@@ -95,7 +95,7 @@ TEST_F(Buttons, APressReleasedOutsideChangesNothing) {
     EXPECT_EQ(window->GetCommandAt(30)->GetLong(), 0) << "the pressed state is undone";
 }
 
-TEST_F(Buttons, AnUnboundOrDisabledCheckBoxIgnoresClicks) {
+TEST_F(ButtonControls, AnUnboundOrDisabledCheckBoxIgnoresClicks) {
     CheckBoxControl* box = NewBox(false);
     window->GetCommandAt(kBox)->SetEnabled(false, Redraw::Later);
     ClickOn(*box);
@@ -105,7 +105,7 @@ TEST_F(Buttons, AnUnboundOrDisabledCheckBoxIgnoresClicks) {
     EXPECT_EQ(window->GetCommandAt(kBox)->GetLong(), 0);
 }
 
-TEST_F(Buttons, AToggleButtonGoesFromOneToZeroAndFromAnyOtherValueToOne) {
+TEST_F(ButtonControls, AToggleButtonGoesFromOneToZeroAndFromAnyOtherValueToOne) {
     window->Add(30, "Toggle");
     ButtonControl button(window.get(), nullptr, nullptr, nullptr, 30);
     button.MoveTo(20, 20);
@@ -121,7 +121,7 @@ TEST_F(Buttons, AToggleButtonGoesFromOneToZeroAndFromAnyOtherValueToOne) {
     }
 }
 
-TEST_F(Buttons, TheFirstMemberBoundIsTheGroupsSelection) {
+TEST_F(ButtonControls, TheFirstMemberBoundIsTheGroupsSelection) {
     const auto members = NewGroup();
     EXPECT_EQ(window->GetCommandAt(kGroup)->GetLong(), kLeft);
     EXPECT_EQ(window->GetCommandAt(kLeft)->GetLong(), 1);
@@ -129,7 +129,7 @@ TEST_F(Buttons, TheFirstMemberBoundIsTheGroupsSelection) {
     EXPECT_EQ(members[1]->GetGroupId(), kGroup);
 }
 
-TEST_F(Buttons, ARadioGroupSelectsTheMemberReleasedOverAndSkipsDisabledOnes) {
+TEST_F(ButtonControls, ARadioGroupSelectsTheMemberReleasedOverAndSkipsDisabledOnes) {
     const auto members = NewGroup();
     window->GetCommandAt(kMiddle)->SetEnabled(false, Redraw::Later);
     int32_t middleWhileOver = 99;
@@ -148,7 +148,7 @@ TEST_F(Buttons, ARadioGroupSelectsTheMemberReleasedOverAndSkipsDisabledOnes) {
     EXPECT_EQ(window->sent[0], std::pair(kGroup, MessageData{kRight}));
 }
 
-TEST_F(Buttons, ReleasingOverTheSelectionSendsNothingAndOutsideSendsItAgain) {
+TEST_F(ButtonControls, ReleasingOverTheSelectionSendsNothingAndOutsideSendsItAgain) {
     const auto members = NewGroup();
     ClickOn(*members[0]);
     EXPECT_TRUE(window->sent.empty());
@@ -158,14 +158,14 @@ TEST_F(Buttons, ReleasingOverTheSelectionSendsNothingAndOutsideSendsItAgain) {
     EXPECT_EQ(window->GetCommandAt(kLeft)->GetLong(), 1);
 }
 
-TEST_F(Buttons, AGroupCommandThatGoesFirstIsForgotten) {
+TEST_F(ButtonControls, AGroupCommandThatGoesFirstIsForgotten) {
     const auto members = NewGroup();
     window->Commands().RemoveCommand(kGroup);
     EXPECT_EQ(members[0]->GetGroupId(), 0);
     EXPECT_EQ(members[0]->GetCommandId(), kLeft) << "the button keeps its own command";
 }
 
-TEST_F(Buttons, AnAutoRepeatButtonSendsAtOnceThenPausesThenRepeatsWhileInside) {
+TEST_F(ButtonControls, AnAutoRepeatButtonSendsAtOnceThenPausesThenRepeatsWhileInside) {
     FakeClock clock;
     window->Add(30, "Repeat");
     ButtonControl button(window.get(), nullptr, nullptr, nullptr, 30);
@@ -197,7 +197,7 @@ TEST_F(Buttons, AnAutoRepeatButtonSendsAtOnceThenPausesThenRepeatsWhileInside) {
     EXPECT_EQ(window->sent.size(), leaving) << "nothing while outside, nor at the release";
 }
 
-TEST_F(Buttons, AButtonIsSizedAroundItsTitleAndMinimum) {
+TEST_F(ButtonControls, AButtonIsSizedAroundItsTitleAndMinimum) {
     window->Add(30, "Push");
     auto port = std::make_unique<OffscreenPort>(nullptr);
     port->SetLook(look_index::kSystem);
@@ -225,7 +225,7 @@ TEST_F(Buttons, AButtonIsSizedAroundItsTitleAndMinimum) {
     EXPECT_EQ(cut.GetHeight(), 20);
 }
 
-TEST_F(Buttons, ACheckBoxResourceGivesPlaceTitleAndMixedFlag) {
+TEST_F(ButtonControls, ACheckBoxResourceGivesPlaceTitleAndMixedFlag) {
     window->Add(kBox, "Box");
     AddResource("XCHK"_code, 300,
                 ResourceBytes(55).Place(kBox, 7, 8, 0, 0).Title(20, "Show").Byte(54, 0x80).Bytes());
@@ -243,7 +243,7 @@ TEST_F(Buttons, ACheckBoxResourceGivesPlaceTitleAndMixedFlag) {
     EXPECT_EQ(missing.GetCommandId(), 0);
 }
 
-TEST_F(Buttons, AMenuButtonOfAnUnknownKindHasNoMenuAndItsClickPopsNothing) {
+TEST_F(ButtonControls, AMenuButtonOfAnUnknownKindHasNoMenuAndItsClickPopsNothing) {
     window->Add(40, "Menu");
     AddResource("XMBU"_code, 400,
                 ResourceBytes(62).Long(0, 40).Title(20, "Kind").Long(56, "ZZZZ"_code).Bytes());
@@ -254,7 +254,7 @@ TEST_F(Buttons, AMenuButtonOfAnUnknownKindHasNoMenuAndItsClickPopsNothing) {
     EXPECT_TRUE(window->sent.empty());
 }
 
-TEST_F(Buttons, AMenuButtonOnTheRightSideTakesTheParentsWidth) {
+TEST_F(ButtonControls, AMenuButtonOnTheRightSideTakesTheParentsWidth) {
     window->Add(40, "Menu");
     AddResource("XMBU"_code, 400, ResourceBytes(62).Long(0, 40).Long(56, "TEXT"_code).Bytes());
     MenuButtonControl button(window.get(), nullptr, &file, 400, 0);

@@ -7,6 +7,8 @@
 #include "foundation/classlib/arrays/handle_array.h"
 #include "foundation/classlib/arrays/object_array.h"
 #include "foundation/classlib/keys/key_tables.h"
+#include "platform/toolbox/events.h"
+#include "platform/toolbox/windows.h"
 #include "support/fake_clock.h"
 #include "ui/classlib/commands/command_table.h"
 #include "ui/classlib/commands/key_event.h"
@@ -124,6 +126,17 @@ TEST_F(DropDowns, AMouseChoiceCommitsTheRowAndSendsOnce) {
     EXPECT_EQ(dropDown->GetPopup(), nullptr) << "closed";
 }
 
+TEST_F(DropDowns, ReturnTakesTheRowUnderThePointer) {
+    DropDownControl* dropDown = NewDropDown({"Apple", "Banana", "Cherry"});
+    user::Click(Arrow(*dropDown));
+    user::MoveTo(Row(*dropDown, 3));
+    user::MoveTo(Row(*dropDown, 3));
+    user::HitKey(VirtualKey::Return);
+    TakePress(*dropDown, dropDown->GetWidth() - 8, 10);
+    EXPECT_EQ(TextOf(Command()), "Cherry");
+    EXPECT_EQ(window->sent.size(), 1u);
+}
+
 TEST_F(DropDowns, APressOutsideClosesThePopupAndSendsNothing) {
     DropDownControl* dropDown = NewDropDown({"Apple", "Banana", "Cherry"});
     user::Click(Arrow(*dropDown));
@@ -152,6 +165,39 @@ TEST_F(DropDowns, KeysOpenAndMoveTheListAndEscapeRestoresTheStartingRow) {
     Press(*dropDown, extended_char::kUp);
     EXPECT_EQ(TextOf(Command()), "Banana");
     EXPECT_EQ(window->sent.size(), 1u) << "Return commits once";
+}
+
+// Near the bottom of the screen the list does not fit below the field, and opens above it.
+TEST_F(DropDowns, AListWithoutRoomBelowOpensAboveTheField) {
+    DropDownControl* dropDown = NewDropDown({"A", "B", "C", "D", "E", "F", "G"});
+    const auto popupTops = [&] {
+        int32_t control = 0;
+        int32_t popup = 0;
+        int32_t h = 0;
+        user::Then([&] { dropDown->GetPopup()->GetScreenOrigin(h, popup); });
+        user::HitKey(VirtualKey::Escape);
+        Press(*dropDown, extended_char::kDown);
+        dropDown->GetScreenOrigin(h, control);
+        return std::pair(control, popup);
+    };
+    const auto [control, below] = popupTops();
+    EXPECT_EQ(below, control + dropDown->GetHeight() + 2);
+    const Rect screen = TbGetGrayRgn().Bounds();
+    window->MoveTo(100, screen.bottom - 80);
+    const auto [low, above] = popupTops();
+    EXPECT_EQ(above, low - 70 - 2) << "five rows of 14 above the field";
+}
+
+TEST_F(DropDowns, LeavingTheProgramClosesThePopupAsEscapeDoes) {
+    DropDownControl* dropDown = NewDropDown({"Apple", "Banana"});
+    user::HitKey(VirtualKey::Down);
+    user::Then(
+        [] { static_cast<void>(TbPPostEvent(EventKind::OperatingSystem, kSuspendResumeMessage)); });
+    Press(*dropDown, extended_char::kDown);
+    EXPECT_TRUE(dropDown->WasCancelled());
+    EXPECT_EQ(dropDown->GetPopup(), nullptr);
+    EXPECT_EQ(Choices().GetCurrent(), 1) << "back at the starting row";
+    EXPECT_TRUE(window->sent.empty());
 }
 
 TEST_F(DropDowns, ARejectedCommitKeepsTheFocusOnEveryTry) {

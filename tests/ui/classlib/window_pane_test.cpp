@@ -279,8 +279,8 @@ TEST_F(WindowPanes, ATipShowsInTheTipWindowNextToThePoint) {
     EXPECT_EQ(ToolTipWindow, nullptr);
 }
 
-// The event loop of the class library: the first click activates the window, the next reaches
-// the pane under the point in its own coordinates, and the close box asks the root to close.
+// The event loop of the class library: a click reaches the pane under the point in its own
+// coordinates, and the close box asks the root to close.
 TEST_F(WindowPanes, TheEventLoopBringsClicksToThePaneUnderThePoint) {
     class ClosingWindow final : public NativeControlPane {
     public:
@@ -303,11 +303,6 @@ TEST_F(WindowPanes, TheEventLoopBringsClicksToThePaneUnderThePoint) {
         return TbLocalToGlobal(Point(v, h));
     };
     EventRecord down{.what = EventKind::MouseDown, .where = global(45, 33)};
-    if (!window.IsFocused()) {
-        EXPECT_TRUE(ClassLibraryEventLoop(down));
-        EXPECT_TRUE(pane->clicks.empty());
-    }
-    ASSERT_TRUE(window.IsFocused());
     EXPECT_TRUE(ClassLibraryEventLoop(down));
     EXPECT_EQ(pane->clicks, (std::vector<std::pair<int32_t, int32_t>>{{5, 3}}));
     EXPECT_TRUE(
@@ -325,6 +320,32 @@ TEST_F(WindowPanes, TheEventLoopBringsClicksToThePaneUnderThePoint) {
         }
     }
     ADD_FAILURE() << "no close box";
+}
+
+// The first click into a window behind brings it to the front with the focus, takes the focus
+// from the window that had it, and reaches the pane under the point.
+TEST_F(WindowPanes, AClickIntoAWindowBehindBringsItForwardAndLands) {
+    const auto back = NewWindowPane();
+    back->SetShown(true);
+    auto* pane = new ClickPane(back.get(), 40, 30, 50, 20);
+    const auto front = NewWindowPane();
+    front->MoveTo(500, 120);
+    front->SetShown(true);
+    back->OnLoseFocus(nullptr);
+    front->OnGainFocus();
+    ASSERT_EQ(TbFrontWindow(), front->GetNativeWindow());
+    Point where;
+    {
+        const ScopedPort inWindow(back->GetNativeWindow());
+        where = TbLocalToGlobal(Point(33, 45));
+    }
+    EXPECT_TRUE(ClassLibraryEventLoop(EventRecord{.what = EventKind::MouseDown, .where = where}));
+    EXPECT_EQ(TbFrontWindow(), back->GetNativeWindow());
+    EXPECT_TRUE(back->IsFocused());
+    EXPECT_FALSE(front->IsFocused());
+    EXPECT_EQ(pane->clicks, (std::vector<std::pair<int32_t, int32_t>>{{5, 3}}));
+    static_cast<void>(
+        ClassLibraryEventLoop(EventRecord{.what = EventKind::MouseUp, .where = where}));
 }
 
 // A pane drawn at once after an update shows, although that update reached only another part of

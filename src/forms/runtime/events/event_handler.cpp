@@ -416,6 +416,8 @@ void HandleFormWindowEvent(FormWindow& window, EventRecord& event) {
     const ScopedValue inEvent(state.inFormEvent, true);
     const ScopedValue nesting(FormEventNesting, FormEventNesting + 1);
     const ScopedValue<WindowRecord*> defaultWindow(ProcessWindow, ProcessWindow);
+    // The rows and bands drawn on the way move the drawing offsets; the caller finds its own.
+    const ScopedDrawOffset offsets;
     window.valuesChanged = false;
     window.lastMenuCommand = 0;
 

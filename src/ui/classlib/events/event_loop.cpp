@@ -49,6 +49,16 @@ void RenderWindow(NativeControlPane& root) {
     TbEndUpdate(window);
 }
 
+// A click into a window behind, or one without the focus, brings it to the front with the focus
+// and goes on to the pane under the point, as it would in the front window.
+void BringForward(NativeControlPane& root) {
+    for (NativeControlPane* other : NativeControlPane::AllWindowPanes()) {
+        if (other != &root && other->IsFocused()) other->OnLoseFocus(&root);
+    }
+    TbSelectWindow(root.GetNativeWindow());
+    root.OnGainFocus();
+}
+
 bool MouseDown(const EventRecord& event) {
     UpdateEveryRoot();
     const WindowHit hit = TbFindWindow(event.where);
@@ -61,12 +71,9 @@ bool MouseDown(const EventRecord& event) {
         case WindowPart::Content: break;
         default: return false;
     }
+    if (!root->IsFocused()) BringForward(*root);
     const Point local = LocalTo(hit.window, event.where);
     TimedPoint point(local.h, local.v, static_cast<int32_t>(event.when));
-    if (!root->IsFocused()) {
-        root->OnGainFocus();
-        return true;
-    }
     PressedWindow = hit.window;
     const MouseButton button =
         (event.modifiers & kContextModifier) != 0 ? MouseButton::Context : MouseButton::Main;

@@ -1,8 +1,9 @@
 // The event loop of the windows whose root is a pane (a NativeControlPane): what the Toolbox
 // layer reports for such a window becomes the calls of the pane tree.
 //
-//   mouse-down in the content  the root's MouseEvent (down) when its window is the focused one,
-//                              else the root's OnGainFocus; the point in window coordinates
+//   mouse-down in the content  the root's MouseEvent (down), the point in window coordinates; a
+//                              window without the focus is first brought to the front and
+//                              given it, and the root that had it loses it
 //   mouse-up                   the root's MouseEvent (up)
 //   the button held            at each null event, MouseDragged of the pane under the mouse when
 //                              it wants drags, else the root's TrackMouseAt

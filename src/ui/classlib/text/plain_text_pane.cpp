@@ -205,6 +205,7 @@ void PlainTextPane::Click(const PanePoint& point) {
     int32_t absV = 0;
     GetAbsoluteOrigin(absH, absV);
     const ScopedPort inRecord((*textEdit_)->port);
+    const ClickClip inView(**textEdit_);
     TbTEClick(
         Point(static_cast<int16_t>(absV + point.GetV()), static_cast<int16_t>(absH + point.GetH())),
         SystemServices::IsShiftDown(), textEdit_);

@@ -487,7 +487,10 @@ void StyledTextPane::Click(const PanePoint& point) {
                       static_cast<int16_t>(absH + point.GetH() - GetScrollH()));
     TbTESetClickLoop(ClickLoop, textEdit_);
     clickingPane = this;
-    TbTEClick(mouse, SystemServices::IsShiftDown(), textEdit_);
+    {
+        const ClickClip inView(**textEdit_);
+        TbTEClick(mouse, SystemServices::IsShiftDown(), textEdit_);
+    }
     clickingPane = nullptr;
     if (textEdit_ == nullptr) return;
     TbTESetClickLoop(nullptr, textEdit_);
@@ -521,6 +524,9 @@ bool StyledTextPane::ClickLoop() {
     if (h == pane->GetScrollH() && v == pane->GetScrollV()) return true;
     TextEditRecord& record = **pane->textEdit_;
     record.selEnd = record.selStart;
+    // The redraw leaves the record's port current and its clip open, as the click needs them.
+    const ScopedPort keep(record.port);
+    const ClickClip open(record);
     pane->ScrollTo(h, v, true, false);
     pane->GetParent()->InvalidateAll(true);
     return true;

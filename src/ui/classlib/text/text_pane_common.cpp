@@ -66,6 +66,16 @@ uint32_t EditCommandStatus(const TextEditRecord& record) {
     return status;
 }
 
+ClickClip::ClickClip(const TextEditRecord& record) : port_(record.port) {
+    if (port_ == nullptr) return;
+    saved_ = port_->clip;
+    port_->clip = Region(record.viewRect);
+}
+
+ClickClip::~ClickClip() {
+    if (port_ != nullptr && IsLivePort(port_)) port_->clip = saved_;
+}
+
 void ActivateInView(TextEditHandle edit, bool active) {
     if (edit == nullptr) return;
     const ScopedPort inRecord((*edit)->port);

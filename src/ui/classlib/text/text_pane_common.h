@@ -7,6 +7,7 @@
 
 #include "platform/geometry.h"
 #include "platform/graphics/color.h"
+#include "platform/graphics/region.h"
 #include "platform/toolbox/text_edit.h"
 
 namespace kz {
@@ -31,6 +32,20 @@ bool IsTypedByte(uint8_t byte);
 // The edit commands a text enables: paste alone when empty; otherwise paste, clear and select all
 // (select all left out when everything is selected), and cut and copy with a selection.
 uint32_t EditCommandStatus(const TextEditRecord& record);
+
+// While a click is followed, the record draws in the whole of its view, whatever clip its port
+// was left with, and the clip is given back afterwards. The record's port is current meanwhile.
+class [[nodiscard]] ClickClip {
+public:
+    explicit ClickClip(const TextEditRecord& record);
+    ~ClickClip();
+    ClickClip(const ClickClip&) = delete;
+    ClickClip& operator=(const ClickClip&) = delete;
+
+private:
+    Port* port_;
+    Region saved_;
+};
 
 // Activates or deactivates the record in its port, clipped to its view.
 void ActivateInView(TextEditHandle edit, bool active);

@@ -16,14 +16,13 @@ protected:
         VirtualDisplayTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         StartProgram("controls_trial");
-        for (const char* name : {"box", "box-off", "push", "push-off", "toggle", "left", "right",
-                                 "font", "fruit", "town", "name", "colour", "pattern", "line"})
+        for (const char* name :
+             {"box", "box-off", "push", "push-off", "toggle", "left", "right", "font", "fruit",
+              "town", "name", "icon", "go", "colour", "pattern", "line"})
             items[name] = PointAfter(trial->WaitForLine(std::string("item ") + name + " "), 2);
         arrow = PointAfter(trial->WaitForLine("arrow fruit "), 2);
         ASSERT_FALSE(trial->WaitForLine("ready").empty()) << trial->Transcript();
         FindHostWindow("Controls trial");
-        // The window takes the focus with a first click, beside its controls.
-        Click(items["box"] + Point(0, 300));
     }
 
     // The pixels of a square of 2 * half around the point.
@@ -87,6 +86,13 @@ TEST_F(ControlsOnScreen, ChecksTogglesAndARadioGroupFollowTheMouse) {
     Click(items["right"]);
     Click(items["box"]);
     Expect("command 10 0");
+    const auto mark = Around(Capture(), items["icon"], 6);
+    Click(items["icon"]);
+    Expect("command 38 2");
+    EXPECT_NE(AroundOnceChanged(mark, items["icon"], 6), mark) << "the other icon";
+    Click(items["go"]);
+    Expect("command 39 0");
+    Screenshot("controls_icons");
     EXPECT_EQ(trial->Transcript().find("command 11"), std::string::npos) << trial->Transcript();
     Keys("Escape");
     EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();

@@ -68,6 +68,8 @@ enum : int32_t {
     kCaps,
     kName,
     kTown,
+    kIcon,
+    kGo,
     kColour = 40,
     kNoColour,
     kPattern,
@@ -144,6 +146,17 @@ public:
         AddDropDown(2, kFruitOff, 190, {"Cherry", "Apple"});
         AddDropDown(3, kTown, 370, {"Oslo", "Lyon", "Porto", "Graz"}, 0x80);
         Add("XEDT"_code, 1, Bytes(56).Place(kName, 370, 40, 160, 22));
+        // The program's check mark and bullet icons.
+        Add("XICO"_code, 1,
+            Bytes(64)
+                .Place(kIcon, 130, 226, 0, 0)
+                .Title(22, "Mark")
+                .Short(54, 2)
+                .Short(56, 1)
+                .Short(58, 7160)
+                .Short(60, 2)
+                .Short(62, 7161));
+        Add("XBUT"_code, 7, Bytes(57).Place(kGo, 230, 226, 0, 0).Title(20, "Go").Short(52, 7161));
         Add("XTXT"_code, 1, Bytes(24).Place(kStatus, 10, 170, 300, 20).Short(22, 90));
         Add("XKLI"_code, 1, Bytes(40).Place(-900, 10, 230, 60, 20).Title(22, "CAPS"));
         for (const auto& [id, command, left] : {std::tuple{1, kColour, 10},
@@ -211,6 +224,8 @@ public:
                                                          {kCaps, "Caps"},
                                                          {kName, "Name"},
                                                          {kTown, "Town"},
+                                                         {kIcon, "Icon"},
+                                                         {kGo, "Go"},
                                                          {kColour, "Colour"},
                                                          {kNoColour, "No colour"},
                                                          {kPattern, "Pattern"},
@@ -234,6 +249,7 @@ public:
         commands_.GetAt(kPattern)->SetLong(nullptr, 5, Redraw::Later);
         commands_.GetAt(kLine)->SetLong(nullptr, 2, Redraw::Later);
         commands_.GetAt(kName)->SetText(nullptr, Text255("Ann"), Redraw::Later);
+        commands_.GetAt(kIcon)->SetLong(nullptr, 1, Redraw::Later);
         commands_.GetAt(kStatus)->SetText(nullptr, Text255("Ready\tRow 12\tColumn 3"),
                                           Redraw::Later);
     }
@@ -242,6 +258,11 @@ public:
     NamedCommand* GetCommandAt(int32_t id) override { return commands_.GetAt(id); }
 
     bool HandleMessage(Pane* sender, int32_t code, MessageData data) override {
+        if (code == kIcon) {
+            // The icon control shows the other icon at each click.
+            NamedCommand* icon = commands_.GetAt(kIcon);
+            icon->SetLong(nullptr, 3 - icon->GetLong(), Redraw::Now);
+        }
         if (code > 0) {
             Text255 text;
             if (const NamedCommand* command = commands_.GetAt(code)) command->GetText(text);
@@ -327,6 +348,8 @@ private:
         progress->ResizeTo(200, 22);
         progress->Advance(60);
         Make("caps", new KeyListControl(this, port, &file, 1, kCaps));
+        Make("icon", new IconControl(this, port, &file, 1, 0));
+        Make("go", new ButtonControl(this, port, &file, 7, 0));
         auto* grip = Make("grip", new DragControl(this, port));
         grip->MoveTo(100, 226);
         grip->ResizeTo(12, 28);

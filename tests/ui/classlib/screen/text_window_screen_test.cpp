@@ -85,7 +85,13 @@ TEST_F(TextWindowOnScreen, StyledTextIsTypedSelectedCutPastedAndScrolled) {
     Run("xdotool mousemove " + At(text) + " mousedown 1 mousemove " + At(below) + " sleep 1.5");
     const int scrolled = NumberAfter("scrolled ");
     EXPECT_GT(scrolled, 0);
-    Screenshot("text_drag_scrolled");
+    // The lines in view are selected across the whole width, far right of the mouse too.
+    const Point farRight = text + Point(100, 280);
+    Image held = Capture();
+    for (int tries = 0; tries < 50 && PixelOf(held, farRight) == "FFFFFF"; ++tries)
+        held = Capture();
+    Keep(held, "screen_text_drag_scrolled");
+    EXPECT_NE(PixelOf(held, farRight), "FFFFFF") << "the highlight reaches the view's right side";
     Run("xdotool mouseup 1");
     EXPECT_GT(NumberAfter("text 1074 0 "), 300) << "the selection follows far down";
     Screenshot("text_drag_released");

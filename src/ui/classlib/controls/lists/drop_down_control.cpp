@@ -324,6 +324,8 @@ bool DropDownControl::HandleKey(const KeyEvent& key) {
             return false;
         case extended_char::kReturn:
         case extended_char::kEnter:
+            // Return takes the row the list shows as current, which the pointer may have moved.
+            if (IsTracking() && GetEditor() == nullptr) TakeCurrentRow();
             static_cast<void>(Commit());
             StopTracking();
             return true;

@@ -238,9 +238,8 @@ void ListControl::PlacePopup(NativeControl& popup) {
     popup.ResizeTo(width, height);
 }
 
-bool ListControl::HandlePopupEvent(NativeControl& popup, bool& arrowHeld) {
-    EventRecord event;
-    if (!TbWaitNextEvent(kPopupEvents, event, 1)) return false;
+void ListControl::HandlePopupEvent(NativeControl& popup, const EventRecord& event,
+                                   bool& arrowHeld) {
     switch (event.what) {
         case EventKind::MouseDown:
         case EventKind::MouseUp: {
@@ -258,21 +257,22 @@ bool ListControl::HandlePopupEvent(NativeControl& popup, bool& arrowHeld) {
                 tracking_ = false;
                 cancelled_ = true;
             }
-            return true;
+            return;
         }
         case EventKind::KeyDown:
         case EventKind::AutoKey: {
-            KeyEvent key(event);
+            EventRecord copy = event;
+            KeyEvent key(copy);
             static_cast<void>(HandleKey(key));
-            return true;
+            return;
         }
         case EventKind::OperatingSystem:
             if (IsSuspend(event)) {
                 static_cast<void>(
                     HandleKey(KeyEvent(0, extended_char::kEscape, KeyModifiers::None)));
             }
-            return true;
-        default: return true;
+            return;
+        default: return;
     }
 }
 
@@ -328,7 +328,11 @@ void ListControl::TrackPopupList(const PanePoint& point) {
                 arrowHeld = false;
             }
         }
-        if (!HandlePopupEvent(*popup_, arrowHeld)) FollowPointer(*popup_, hovered, last);
+        EventRecord event;
+        const bool fetched = TbWaitNextEvent(kPopupEvents, event, 1);
+        // The pane under the pointer first, where the event leaves it.
+        FollowPointer(*popup_, hovered, last);
+        if (fetched) HandlePopupEvent(*popup_, event, arrowHeld);
     }
     if (arrowHeld) DrawArrow(look_state::kNormal);
     AfterPopup();

@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "platform/geometry.h"
+#include "platform/toolbox/events.h"
 #include "ui/classlib/controls/control.h"
 #include "ui/classlib/panes/native_control_pane.h"
 #include "ui/classlib/shapes/shape.h"
@@ -101,8 +102,7 @@ protected:
 private:
     // Places the popup in the main window's client area, below or above the control.
     void PlacePopup(NativeControl& popup);
-    // One event of the loop; false when there was none.
-    bool HandlePopupEvent(NativeControl& popup, bool& arrowHeld);
+    void HandlePopupEvent(NativeControl& popup, const EventRecord& event, bool& arrowHeld);
     void FollowPointer(NativeControl& popup, Pane*& hovered, Point& last);
     void DrawArrow(int16_t state);
     void DeleteEditor(Pane* newFocus);

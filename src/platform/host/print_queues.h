@@ -1,0 +1,30 @@
+// The printers of the host: the queues of its print server, which take a PDF document as it is.
+// The server is the one that the host's settings name ($CUPS_SERVER among them). Without a server
+// there are no queues, and nothing fails.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/byte_io.h"
+#include "platform/result_code.h"
+
+namespace kz::host {
+
+// In the server's order; empty without a server. Asks the server, which may take a moment.
+std::vector<std::string> PrintQueueNames();
+
+struct QueueJob {
+    std::string title;
+    int copies = 1;
+    // Pages from 1; the whole document when they cover it.
+    int firstPage = 1;
+    int lastPage = 9999;
+};
+
+// kNoError once the server has taken the whole document; kIoError when it refused or could not be
+// reached.
+[[nodiscard]] ResultCode SendToPrintQueue(const std::string& queue, ByteSpan pdf,
+                                          const QueueJob& job);
+
+}  // namespace kz::host

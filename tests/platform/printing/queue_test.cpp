@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/toolbox/drawing/pen.h"
+#include "platform/toolbox/drawing/text.h"
+#include "platform/toolbox/memory.h"
+#include "platform/toolbox/printing.h"
+#include "support/printed_pages.h"
+#include "support/test_folders.h"
+
+extern char** environ;
+
+namespace kz {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kServer = "127.0.0.1:18481";
+constexpr const char* kDaemon = "/usr/sbin/cupsd";
+constexpr const char* kQueue = "keep";
+
+// A print server of the test's own on a port of its own, with one raw queue whose backend keeps
+// every document as it arrives, in the folder "kept".
+class PrivatePrintServer {
+public:
+    PrivatePrintServer() {
+        fs::create_directories(root_ / "backend");
+        for (const char* folder : {"spool", "cache", "state", "log"}) {
+            fs::create_directories(root_ / folder);
+        }
+        fs::create_directories(kept_);
+        fs::create_directories(root_ / "tmp");
+        for (const fs::path& open : {kept_, root_ / "tmp"}) {
+            fs::permissions(open, fs::perms::all);
+        }
+        fs::create_directory_symlink("/usr/lib/cups/daemon", root_ / "daemon");
+        Write("cupsd.conf",
+              "Listen " + std::string(kServer) +
+                  "\nLogLevel warn\nDefaultAuthType None\nWebInterface No\n"
+                  "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                  "<Policy default>\n  <Limit All>\n    AuthType None\n    Order deny,allow\n"
+                  "  </Limit>\n</Policy>\n");
+        const std::string root = root_.string();
+        Write("cups-files.conf", "ServerRoot " + root + "\nServerBin " + root + "\nRequestRoot " +
+                                     root + "/spool\nTempDir " + root + "/tmp\nCacheDir " + root +
+                                     "/cache\nStateDir " + root + "/state\nErrorLog " + root +
+                                     "/log/error_log\n");
+        Write(
+            "backend/keep",
+            "#!/bin/sh\n"
+            "if [ $# -eq 0 ]; then echo 'direct keep \"Unknown\" \"Keeps documents\"'; exit 0; fi\n"
+            "folder=${DEVICE_URI#keep://}\n"
+            "if [ -n \"$6\" ]; then cat \"$6\" > \"$folder/job-$1.pdf\"; "
+            "else cat > \"$folder/job-$1.pdf\"; fi\n");
+        // Only a backend that its owner alone may run runs as root, which reaches the test's
+        // scratch folder.
+        fs::permissions(root_ / "backend/keep", fs::perms::owner_all);
+        const std::string config = (root_ / "cupsd.conf").string();
+        const std::string files = (root_ / "cups-files.conf").string();
+        const char* arguments[] = {kDaemon, "-f",          "-c",   config.c_str(),
+                                   "-s",    files.c_str(), nullptr};
+        if (posix_spawn(&daemon_, kDaemon, nullptr, nullptr, const_cast<char**>(arguments),
+                        environ) != 0) {
+            daemon_ = 0;
+        }
+        setenv("CUPS_SERVER", kServer, 1);
+    }
+    ~PrivatePrintServer() {
+        if (daemon_ != 0) {
+            kill(daemon_, SIGTERM);
+            waitpid(daemon_, nullptr, 0);
+        }
+        unsetenv("CUPS_SERVER");
+    }
+
+    // Adds the queue once the server answers. Whether it could.
+    bool AddQueue() const {
+        const std::string command = "lpadmin -h " + std::string(kServer) + " -p " + kQueue +
+                                    " -E -v keep://" + kept_.string() + " -m raw 2>/dev/null";
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            if (std::system(command.c_str()) == 0) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+
+    // The document that the queue kept, once it has; empty when none came in time.
+    fs::path AwaitDocument() const {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            for (const auto& entry : fs::directory_iterator(kept_)) {
+                if (entry.path().extension() == ".pdf" && fs::file_size(entry.path()) > 0) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                    return entry.path();
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return {};
+    }
+
+    bool IsRunning() const { return daemon_ != 0; }
+
+private:
+    void Write(const char* name, const std::string& text) const {
+        std::ofstream(root_ / name) << text;
+    }
+
+    const fs::path root_ = test::ScratchFolder() / "print server";
+    const fs::path kept_ = test::ScratchFolder() / "kept";
+    pid_t daemon_ = 0;
+};
+
+TEST(PrintQueues, AJobGoesToTheServersQueueAsTheSamePages) {
+    // The server runs as root and drops to its own user for the queue's backend.
+    if (!fs::exists(kDaemon) || geteuid() != 0) {
+        GTEST_SKIP() << "needs the print server's daemon and root to start it";
+    }
+    const PrivatePrintServer server;
+    ASSERT_TRUE(server.IsRunning());
+    ASSERT_TRUE(server.AddQueue());
+    const std::vector<std::string> queues = TbPrQueues();
+    EXPECT_NE(std::ranges::find(queues, kQueue), queues.end());
+
+    TbPrOpen();
+    TbPrSetQueue(kQueue);
+    const OwnedHandle record(TbNewHandleClear(kPrintRecordSize));
+    TbPrDefault(record.get());
+    Port* document = TbPrOpenDoc(record.get());
+    ASSERT_NE(document, nullptr);
+    TbSetPort(document);
+    for (const char* text : {"First page to the queue", "Second page to the queue"}) {
+        TbPrOpenPage(document, nullptr);
+        TbMoveTo(50, 60);
+        TbDrawText(text);
+        TbPrClosePage(document);
+    }
+    TbPrCloseDoc(document);
+    const ResultCode sent = TbPrError();
+    TbPrSetQueue({});
+    TbPrClose();
+    ASSERT_EQ(sent, kNoError);
+
+    const fs::path kept = server.AwaitDocument();
+    ASSERT_FALSE(kept.empty()) << "the queue kept no document";
+    EXPECT_EQ(test::PrintedPageCount(kept), 2);
+    const std::string text = test::PrintedText(kept);
+    EXPECT_NE(text.find("First page to the queue\n\fSecond page to the queue"), std::string::npos)
+        << text;
+}
+
+TEST(PrintQueues, WithoutAServerThereAreNoneAndNothingFails) {
+    setenv("CUPS_SERVER", "127.0.0.1:18489", 1);
+    EXPECT_TRUE(TbPrQueues().empty());
+    unsetenv("CUPS_SERVER");
+}
+
+}  // namespace
+}  // namespace kz
