@@ -114,8 +114,8 @@ FieldValue ValueOfText(std::string_view text, FieldType type) {
 // The values of the table's current record, one for each column.
 TransferRow CurrentRecordRow(const ImportExportSession& session) {
     TransferRow row;
-    const TableState& state = TableStateOf(session.tableNumber);
     for (const TransferColumn& column : session.exportColumns) {
+        const TableState& state = TableStateOf(column.table);
         row.push_back(
             state.record
                 ? ValueText(GetRecordFieldValue(*state.record, column.fieldNumber), column.type)
@@ -208,7 +208,8 @@ void RunExportSession(std::string_view path, TableNumber table, ExchangeFormat f
     ImportExportSession session(true);
     session.tableNumber = table;
     session.formatKind = KindOf(format);
-    session.ExportColumnsFromFields();
+    session.ExportColumnsFromForm();
+    if (!session.useForm) session.ExportColumnsFromFields();
     const PString255 chosen = ChosenPath(path, session.formatKind, false);
     if (chosen.empty()) return;
     const std::vector<TransferRow> rows = SelectionRows(session);
@@ -239,7 +240,8 @@ void RunImportSession(std::string_view path, TableNumber table, ExchangeFormat f
     size_t columns = 0;
     for (const TransferRow& row : rows) columns = std::max(columns, row.size());
     session.importColumns.assign(columns, TransferColumn{});
-    session.BindColumnsToFields();
+    session.BindColumnsToForm();
+    if (!session.useForm) session.BindColumnsToFields();
     SetSelectionSize(table, 0);
     SetOKVariable(true);
     for (const TransferRow& row : rows) {

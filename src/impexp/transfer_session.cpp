@@ -39,7 +39,7 @@ void ImportExportSession::ExportColumnsFromFields() {
     for (FieldNumber field = 1; field <= fields.FieldCount(); ++field) {
         const FieldDescriptor& descriptor = fields.Field(field);
         if (!IsTransferableFieldType(descriptor.type)) continue;
-        exportColumns.push_back({field, descriptor.type, descriptor.name.ToString()});
+        exportColumns.push_back({tableNumber, field, descriptor.type, descriptor.name.ToString()});
     }
 }
 
@@ -51,6 +51,7 @@ void ImportExportSession::BindColumnsToFields() {
         const auto field = static_cast<FieldNumber>(index + 1);
         if (!fields.HasField(field)) break;
         const FieldType type = fields.Field(field).type;
+        column.table = tableNumber;
         column.fieldNumber = IsTransferableFieldType(type) ? field : 0;
         column.type = type;
     }

@@ -27,6 +27,8 @@ enum class FormatKind : uint8_t {
 enum class ImportMode : int16_t { ImportAdd = 0, ImportReplace = 1, ImportUpdate = 2 };
 
 struct TransferColumn {
+    // The field's table: the session's own unless a form's object names another.
+    TableNumber table = 0;
     // 0 when the column is bound to no field.
     FieldNumber fieldNumber = 0;
     FieldType type = FieldType::Alpha;
@@ -45,12 +47,21 @@ struct ImportExportSession {
     // The i-th import column to the i-th field, or to none when that field holds nothing a file
     // can give; columns beyond the fields stay unbound.
     void BindColumnsToFields();
+    // With a current output form, its field objects in order make the export columns and
+    // useForm is set; without one nothing is built. Can show nothing, does not yield.
+    void ExportColumnsFromForm();
+    // With a current input form, its field objects bind the import columns in order, the first
+    // object to the first column; objects beyond the last column are left out.
+    void BindColumnsToForm();
 
     TableNumber tableNumber = 0;
     FormatKind formatKind = FormatKind::FormatTextDelimited;
     TextDelimiters delimiters;
     TextPlatform platform = TextPlatform::Windows;
     bool columnTitles = false;
+    // The columns came from the objects of form `formNumber`.
+    bool useForm = false;
+    int16_t formNumber = 1;
     // 1-based line of a text file where the data begin.
     int32_t firstLine = 1;
     ImportMode importMode = ImportMode::ImportAdd;

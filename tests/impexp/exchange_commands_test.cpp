@@ -6,6 +6,7 @@
 
 #include "db/engine/selections/current_selection.h"
 #include "db/engine/table_state.h"
+#include "language/formats/date_formats.h"
 #include "support/application_text.h"
 #include "support/language_fixture.h"
 #include "support/test_folders.h"
@@ -141,6 +142,55 @@ TEST_F(ExchangeCommands, AFailedExportLeavesOKAtZero) {
         EXPECT_EQ(RunMethod("$0 := OK"), "0");
     });
     EXPECT_FALSE(std::filesystem::exists(FileNamed("none.txt")));
+}
+
+}  // namespace
+}  // namespace kz
+
+namespace kz {
+namespace {
+
+// People are listed by name and birthday; Copy is entered the other way round.
+class ExchangeThroughForms : public test::LanguageTest {
+protected:
+    ExchangeThroughForms() {
+        EXPECT_EQ(test::OpenApplication({{"application.yaml", R"(tables:
+  - name: People
+    fields:
+      - {name: Name, type: alpha}
+      - {name: Age, type: longint}
+      - {name: Born, type: date}
+    forms:
+      - {name: List, objects: [{field: Name}, {field: Born}]}
+    output form: List
+  - name: Copy
+    fields:
+      - {name: Name, type: alpha}
+      - {name: Age, type: longint}
+      - {name: Born, type: date}
+    forms:
+      - {name: Entry, objects: [{field: Born}, {field: Name}]}
+    input form: Entry
+)"}}),
+                  "");
+    }
+};
+
+TEST_F(ExchangeThroughForms, TheCurrentFormsChooseTheColumns) {
+    AddRecord(1, {test::Alpha("Ada"), int32_t{41}, Date{31, 12, 1983}});
+    const std::string path = (test::ScratchFolder() / "people.txt").string();
+    RunInProcess([&] {
+        EXPECT_EQ(RunMethod("AllRecords([People])\nExportText([People]; \"" + path +
+                            "\")\nImportText([Copy]; \"" + path + "\")\n$0 := OK"),
+                  "1");
+        const std::vector<RecordNumber> imported = Selected(2);
+        ASSERT_EQ(imported.size(), 1u);
+        // The file holds the name, then the birthday, which Copy's form takes the other way: the
+        // birthday's text becomes the name, and the name reads as no date.
+        EXPECT_EQ(StoredValue(2, imported[0], 1), DateToText(Date{31, 12, 1983}, 0));
+        EXPECT_EQ(StoredValue(2, imported[0], 2), "0");
+        EXPECT_EQ(StoredValue(2, imported[0], 3), "0-0-0");
+    });
 }
 
 }  // namespace
