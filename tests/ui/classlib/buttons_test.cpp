@@ -286,5 +286,35 @@ TEST_F(ButtonControls, AMenuButtonCloneKeepsItsMenuAfterTheTemplateIsGone) {
     EXPECT_EQ(window->sent[0].first, 41);
 }
 
+TEST_F(ButtonControls, TitlesAreMeasuredAgainWhenTheLookChanges) {
+    window->Add(kBox, "Box");
+    AddResource("XCHK"_code, 300,
+                ResourceBytes(55).Place(kBox, 7, 8, 0, 0).Title(20, "Mixed box").Bytes());
+    AddResource("XBUT"_code, 200,
+                ResourceBytes(57).Place(kBox, 5, 60, 0, 0).Title(20, "Mixed box").Bytes());
+    GdiPort* port = window->GetPort();
+    ASSERT_NE(port, nullptr);
+    CheckBoxControl box(window.get(), port, &file, 300, 0);
+    ButtonControl button(window.get(), port, &file, 200, 0);
+    window->ReleasePort();
+    const int32_t plainBox = box.GetWidth();
+    const int32_t plainButton = button.GetWidth();
+
+    // The flat look sets titles in a larger bold face; its panes inherit it.
+    window->SetLook(look_index::kFlat);
+    OffscreenPort bold(nullptr);
+    bold.SetLook(look_index::kFlat);
+    bold.UseLookFont(2);
+    const int32_t title = static_cast<int32_t>(bold.MeasureString(Text255("Mixed box")));
+    EXPECT_EQ(box.GetWidth(), title + 24);
+    EXPECT_EQ(button.GetWidth(), title + 16);
+    EXPECT_GT(box.GetWidth(), plainBox);
+    EXPECT_GT(button.GetWidth(), plainButton);
+
+    window->SetLook(look_index::kSystem);
+    EXPECT_EQ(box.GetWidth(), plainBox) << "and back";
+    EXPECT_EQ(button.GetWidth(), plainButton);
+}
+
 }  // namespace
 }  // namespace kz::test
