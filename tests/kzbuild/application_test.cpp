@@ -480,6 +480,27 @@ objects:
     DisposeFormObjectList(order);
 }
 
+// Objects of a list form that give no place go into its detail band, a row of the list, as the
+// guide's row of an order's lines does.
+TEST_F(Application, ObjectsOfAListFormArePlacedInItsDetailBand) {
+    WriteApplication(GuideExample());
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+    const TableFormList& rows = *TableFields(2).Field(3).subtable->formList;
+    ASSERT_EQ(rows.forms.size(), 1u);
+    const FormMarkers& bands = rows.forms[0].markers;
+    LoadForm(rows.forms[0].formId);
+    ASSERT_NE(LoadedFormObjects, nullptr);
+    const std::vector<Handle> objects = PageObjects(LoadedFormObjects, 1);
+    ASSERT_EQ(objects.size(), 2u);
+    for (const Handle object : objects) {
+        EXPECT_GE(ObjectOf(object).rect.top, bands.headerBottom);
+        EXPECT_LE(ObjectOf(object).rect.bottom, bands.detailBottom);
+    }
+    EXPECT_LT(ObjectOf(objects[0]).rect.right, ObjectOf(objects[1]).rect.left);
+    DisposeFormObjectList(LoadedFormObjects);
+}
+
 // A field may relate to a subfield of another table, through the subtable that holds it; and a menu
 // item has its mark and its icon.
 TEST_F(Application, ARelationMayLeadToASubfieldAndAMenuItemHasItsMark) {
@@ -885,6 +906,8 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
          "app/application.yaml:16:50: two help messages have this number"},
         {"application.yaml+", "help messages: [{number: 3, name: Hint}]",
          "app/application.yaml:16:17: 'text' is missing"},
+        {"forms/person.yaml+", "  - {library picture: {number: 9, name: Logo}}",
+         "app/forms/person.yaml:5:23: the picture library has no picture 9 and none named Logo; list it under 'picture library'"},
         {"forms/person.yaml+", "  - {text: Hello, style sheet: Headng}",
          "app/forms/person.yaml:5:32: no style sheet is named Headng; there is none"},
         {"application.yaml+", "picture library: [{number: 2, name: A, pixels: \"#\"}, {number: 2, name: B, pixels: \".\"}]",
