@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
 
 #include "platform/toolbox/printing.h"
@@ -42,6 +43,16 @@ constexpr const char* kApplication = R"(tables:
   - name: Notes
     fields:
       - {name: Text, type: alpha}
+  - name: Letters
+    fields:
+      - {name: Text, type: alpha}
+    forms:
+      - name: Letter
+        page setup: {paper: A5, orientation: landscape}
+        bands: [0, 20, 20]
+        objects:
+          - {field: Text, rect: [2, 10, 18, 300], framed: false}
+    output form: Letter
 )";
 
 constexpr const char* kFormMethod = R"(Choose
@@ -172,6 +183,24 @@ $0 := OK)"),
     // The current record alone: no break areas, the header and the footer once.
     ASSERT_EQ(RunMethod("GotoRecord([Invoices]; 1)\nPrintRecord([Invoices]; *)\n$0 := OK"), "1");
     EXPECT_EQ(PrintedLines(), "Invoices by customer\nBETA 2 2.00\nPage 1\n--\n");
+}
+
+TEST_F(RecordsPrinting, AFileThatCannotBeWrittenIsARuntimeError) {
+    AddInvoice(1, "ALPHA", 1);
+    const std::filesystem::path file = pdf_.parent_path() / "a file";
+    std::ofstream(file) << "not a folder";
+    TbPrSetDestination((file / "invoices.pdf").string());
+    const std::string result = RunMethod(kPrintByCustomer);
+    EXPECT_TRUE(result.starts_with("error -")) << result;
+}
+
+TEST_F(RecordsPrinting, TheFormsPageSetupGivesThePaper) {
+    AddRecord(3, {test::Alpha("Dear reader")});
+    ASSERT_EQ(RunMethod("AllRecords([Letters])\nPrintSelection([Letters]; *)\n$0 := OK"), "1");
+    const std::optional<Image> page = test::PrintedPage(pdf_, 1);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->bounds, Rect(0, 0, 420, 595)) << "A5 turned on its side";
+    EXPECT_EQ(PrintedLines(), "Dear reader\n--\n");
 }
 
 TEST_F(RecordsPrinting, AJobThatAMethodStopsWritesNothing) {

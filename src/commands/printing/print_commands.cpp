@@ -26,6 +26,8 @@ namespace {
 
 using Frame = const CommandFrame&;
 
+// 'STR#' 91: a page or an area could not be printed.
+constexpr RuntimeErrorItem kPrintErrorItem = 45;
 // The marker that keeps the print settings as they are when it comes last.
 constexpr Operator kKeepSettingsMarker = Operator::Greater;
 
@@ -56,9 +58,12 @@ int32_t OutputFormGroup(TableNumber table) {
     return entry != nullptr ? entry->accessGroup : 0;
 }
 
+// What stopped a print, unless the user or a method did, or a method has said so already.
 void RaisePrintFailure() {
     const ResultCode error = PrintError();
+    if (error == kNoError || error == kPrintAborted || ErrorVariable != 0) return;
     if (error == kNotAvailable) return RaiseNotAvailable();
+    RaiseRuntimeError(kPrintErrorItem, error);
 }
 
 template <RecordsToPrint records>

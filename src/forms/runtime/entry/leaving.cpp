@@ -144,55 +144,34 @@ bool LeaveRowObject(LeaveList leaveList, FormEventContext& context) {
     return true;
 }
 
-// Leaves the object that holds the entry in the form itself.
-bool LeaveFormObject(FormEventContext& context) {
+// A hierarchical list loses the entry without a value to accept; an item edited in it announces
+// its change.
+void LeaveHierarchicalList(Handle object, const ObjectTarget& target, FormEventContext& context) {
     FormWindow& window = *context.window;
-    Handle object = window.entryObject;
-    SetRowDrawing(0, context);
-    const ObjectTarget target =
-        FieldObjectContext(window.tableFields, window.record, object, 0, window);
-    const uint8_t type = DisplayTypeOf(object);
-    const auto losingEntry = [&] {
-        RunLosingEntryEvent(target.fields, target.record, object, 0, 0, context);
-    };
+    RunLosingEntryEvent(target.fields, target.record, object, 0, 0, context);
+    if (window.hierListEditing && window.entryText != nullptr) {
+        ReleaseHostedArea(object);
+        RunFormWindowEvent(window, MethodOf(object), 0, 0, object, FormEvent::DataChange, context);
+    }
+    window.hierListEditing = false;
+    window.entryText = nullptr;
+    InvalidateObjectFrame(GetFormObjectRect(object));
+    window.entryObject = nullptr;
+}
+
+// The controls that hold the entry only to show their focus: buttons, boxes and lists that are
+// chosen from, and a combo box once its text is taken.
+bool HoldsEntryForFocusOnly(Handle object, uint8_t type) {
     const bool customLookList =
         type == active_type::kLookPopUpMenu && HasObjectCustomLook(ObjectAs<ActiveObject>(object));
-    if (type == active_type::kHierarchicalList) {
-        losingEntry();
-        if (window.hierListEditing && window.entryText != nullptr) {
-            ReleaseHostedArea(object);
-            RunFormWindowEvent(window, MethodOf(object), 0, 0, object, FormEvent::DataChange,
-                               context);
-        }
-        window.hierListEditing = false;
-        window.entryText = nullptr;
-        InvalidateObjectFrame(GetFormObjectRect(object));
-        window.entryObject = nullptr;
-        return true;
-    }
-    if (type == active_type::kComboBox && window.entryText != nullptr) {
-        if (!AcceptEnteredValue(target.fields, target.record, object, window.entryText, 0, 0,
-                                target.recordNumber, target.tableNumber, Leaving::Yes, context)) {
-            return false;
-        }
-        losingEntry();
-        DropEditor(context);
-    }
-    if (type == active_type::kComboBox || customLookList || type == active_type::kButton ||
-        type == active_type::kRadioButton || type == active_type::kCheckBox ||
-        type == active_type::kDropDownList || type == active_type::kDefaultButton) {
-        if (type != active_type::kComboBox) losingEntry();
-        ClearFocusFlag(object);
-        InvalidateObjectFrame(GetFormObjectRect(object));
-        window.entryObject = nullptr;
-        return true;
-    }
-    if (!AcceptEnteredValue(target.fields, target.record, object, window.entryText, 0, 0,
-                            target.recordNumber, target.tableNumber, Leaving::Yes, context)) {
-        return false;
-    }
-    losingEntry();
-    if (window.entryObject != object) return true;  // the method moved the entry itself
+    return type == active_type::kComboBox || customLookList || type == active_type::kButton ||
+           type == active_type::kRadioButton || type == active_type::kCheckBox ||
+           type == active_type::kDropDownList || type == active_type::kDefaultButton;
+}
+
+// The object's editor goes and its value is drawn again, unless a plug-in area draws itself.
+void CloseEntryEditor(Handle object, const ObjectTarget& target, FormEventContext& context) {
+    FormWindow& window = *context.window;
     ClearFocusFlag(object);
     InvalidateObjectFrame(FocusFrame(object));
     static_cast<void>(ClipToEntry(context));
@@ -205,6 +184,43 @@ bool LeaveFormObject(FormEventContext& context) {
     if (!pluginArea) RedrawLeftObject(target.fields, target.record, object, 0, 0, context);
     window.entryObject = nullptr;
     FreeEnteredTextCopy(context);
+}
+
+// Leaves the object that holds the entry in the form itself.
+bool LeaveFormObject(FormEventContext& context) {
+    FormWindow& window = *context.window;
+    Handle object = window.entryObject;
+    SetRowDrawing(0, context);
+    const ObjectTarget target =
+        FieldObjectContext(window.tableFields, window.record, object, 0, window);
+    const uint8_t type = DisplayTypeOf(object);
+    const auto accept = [&] {
+        return AcceptEnteredValue(target.fields, target.record, object, window.entryText, 0, 0,
+                                  target.recordNumber, target.tableNumber, Leaving::Yes, context);
+    };
+    const auto losingEntry = [&] {
+        RunLosingEntryEvent(target.fields, target.record, object, 0, 0, context);
+    };
+    if (type == active_type::kHierarchicalList) {
+        LeaveHierarchicalList(object, target, context);
+        return true;
+    }
+    if (type == active_type::kComboBox && window.entryText != nullptr) {
+        if (!accept()) return false;
+        losingEntry();
+        DropEditor(context);
+    }
+    if (HoldsEntryForFocusOnly(object, type)) {
+        if (type != active_type::kComboBox) losingEntry();
+        ClearFocusFlag(object);
+        InvalidateObjectFrame(GetFormObjectRect(object));
+        window.entryObject = nullptr;
+        return true;
+    }
+    if (!accept()) return false;
+    losingEntry();
+    if (window.entryObject != object) return true;  // the method moved the entry itself
+    CloseEntryEditor(object, target, context);
     return true;
 }
 

@@ -289,10 +289,6 @@ void HandleEntryObjectKey(FormEventContext& context) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // As a key that an entry filter refuses.
 constexpr int kRefusedKeyBeepTicks = 8;
 

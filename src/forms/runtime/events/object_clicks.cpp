@@ -687,61 +687,77 @@ IncludedListArea* TakeRowUnderClick(Handle list, FormEventContext& context) {
     return area;
 }
 
+// Leaves the entry for another object, keeping the click's event; false when it could not be left.
+bool LeaveEntryKeepingClick(LeaveList leaveList, FormEventContext& context) {
+    const EventRecord saved = context.event;
+    const bool left = LeaveEntryObject(leaveList, context);
+    context.event = saved;
+    return left;
+}
+
+// The entry leaves for the object of the row under the click, whose row becomes current (`area`
+// follows it, as loading the row may move it). False when the row has no such object or it may
+// not take the entry.
+bool EnterRowObject(Handle list, IncludedListArea*& area, int16_t number, Handle rowObject,
+                    bool rowChanges, FormEventContext& context) {
+    FormWindow& window = *context.window;
+    const bool real = !IsSyntheticClick(context.event.where.h);
+    if (!LeaveEntryKeepingClick(rowChanges ? LeaveList::Yes : LeaveList::No, context)) return false;
+    window.entryList = list;
+    window.entryObject = rowObject != nullptr ? rowObject : list;
+    if (area == nullptr) return false;
+    // A cell that takes no entry still picks its row, for the row buttons to work on.
+    if (rowObject == nullptr) {
+        if (rowChanges) static_cast<void>(TakeRowUnderClick(list, context));
+        return false;
+    }
+    if (real) {
+        area = TakeRowUnderClick(list, context);
+        if (area == nullptr) return false;
+    }
+    if (!CanTakeEntryFocus(area->sourceFields, rowObject, FocusBy::Click, context)) {
+        context.hitObject = nullptr;
+        window.entryObject = nullptr;
+        window.seenEntryObject = nullptr;
+        return false;
+    }
+    SetRowDrawing(number, context);
+    EnterObject(area->sourceFields, area->currentRecord, rowObject, context);
+    return true;
+}
+
+// The entry moves into the row of the included list under the click, unless it is there already.
+bool MoveEntryIntoList(Handle list, ObjectTarget& target, FormEventContext& context) {
+    FormWindow& window = *context.window;
+    const bool real = !IsSyntheticClick(context.event.where.h);
+    int16_t number = 0;
+    IncludedListArea* area = AreaOf(list, window, number);
+    RowHit row;
+    Handle rowObject = window.entryObject;
+    if (real) {
+        rowObject =
+            FindIncludedListRowObject(LocalPoint(context), RowLookup::ObjectOnly, row, context);
+    }
+    const bool rowChanges = real && area != nullptr && context.rowPosition != area->currentRow;
+    const bool another = list != window.entryList || rowChanges || rowObject != window.entryObject;
+    if (another && !EnterRowObject(list, area, number, rowObject, rowChanges, context)) {
+        return false;
+    }
+    if (area == nullptr || window.entryObject == nullptr) return false;
+    target = FieldObjectContext(area->sourceFields, area->currentRecord, window.entryObject, number,
+                                window);
+    context.hitObject = window.entryObject;
+    return true;
+}
+
 // Moves the entry into the object, or into the row of the included list under the click. False
 // when the entry could not be left or the object may not take it.
 bool MoveEntryInto(Handle hit, ObjectTarget& target, FormEventContext& context) {
+    if (IsKind(hit, FormObjectKind::IncludedList)) return MoveEntryIntoList(hit, target, context);
     FormWindow& window = *context.window;
-    const bool real = !IsSyntheticClick(context.event.where.h);
-    if (IsKind(hit, FormObjectKind::IncludedList)) {
-        int16_t number = 0;
-        IncludedListArea* area = AreaOf(hit, window, number);
-        RowHit row;
-        Handle rowObject = window.entryObject;
-        if (real) {
-            rowObject =
-                FindIncludedListRowObject(LocalPoint(context), RowLookup::ObjectOnly, row, context);
-        }
-        const bool rowChanges = real && area != nullptr && context.rowPosition != area->currentRow;
-        const bool another =
-            hit != window.entryList || rowChanges || rowObject != window.entryObject;
-        if (another) {
-            const EventRecord saved = context.event;
-            const bool left =
-                LeaveEntryObject(rowChanges ? LeaveList::Yes : LeaveList::No, context);
-            context.event = saved;
-            if (!left) return false;
-            window.entryList = hit;
-            window.entryObject = rowObject != nullptr ? rowObject : hit;
-            if (area == nullptr) return false;
-            // A cell that takes no entry still picks its row, for the row buttons to work on.
-            if (rowObject == nullptr) {
-                if (rowChanges) static_cast<void>(TakeRowUnderClick(hit, context));
-                return false;
-            }
-            if (real) {
-                area = TakeRowUnderClick(hit, context);
-                if (area == nullptr) return false;
-            }
-            if (!CanTakeEntryFocus(area->sourceFields, rowObject, FocusBy::Click, context)) {
-                context.hitObject = nullptr;
-                window.entryObject = nullptr;
-                window.seenEntryObject = nullptr;
-                return false;
-            }
-            SetRowDrawing(number, context);
-            EnterObject(area->sourceFields, area->currentRecord, rowObject, context);
-        }
-        if (area == nullptr || window.entryObject == nullptr) return false;
-        target = FieldObjectContext(area->sourceFields, area->currentRecord, window.entryObject,
-                                    number, window);
-        context.hitObject = window.entryObject;
-        return true;
-    }
     if (hit != window.entryObject) {
-        const EventRecord saved = context.event;
-        const bool left = LeaveEntryObject(LeaveList::No, context);
-        context.event = saved;
-        if (!left) return false;
+        const bool real = !IsSyntheticClick(context.event.where.h);
+        if (!LeaveEntryKeepingClick(LeaveList::No, context)) return false;
         SetRowDrawing(0, context);
         EnterObject(window.tableFields, window.record, hit, context);
         if (real && TbStillDown() && IsObjectDraggable(hit, HierListDrag::Include) != 0) {

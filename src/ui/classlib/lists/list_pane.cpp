@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "ui/classlib/scroll/scroll_pane.h"
+#include "platform/scope_guard.h"
+#include "ui/classlib/lists/list_strips.h"
 
 namespace kz {
 
@@ -33,20 +34,34 @@ ListPane::ListPane(ContainerPane* parent, ScrollBars bars, bool vSplitBox, bool 
     rows_.isColumns = false;
     rows_.defaultSize = 20;
     rows_.headerSize = 50;
-    SetContent(new ScrollPane(this));
+    SetContent(new ListScrollPane(this));
     InsertColumns(columns, 0);
     InsertRows(rows, 0);
     SetShowHeaders(showColumnHeaders);
     SetShowRowHeaders(showRowHeaders);
 }
 
+// The strips go while the list is whole, so that a cell pane leaving its strip finds the list.
 ListPane::~ListPane() {
-    cells_.clear();
+    Dispose();
 }
 
 void ListPane::Dispose() {
-    cells_.clear();
+    {
+        const ScopedValue managing(managingCells_, true);
+        cells_.clear();
+    }
     ScrollViewPane::Dispose();
+}
+
+void ListPane::ForgetCellPane(const Pane* pane) {
+    if (managingCells_ || pane == nullptr) return;
+    for (const auto& cell : cells_) {
+        if (cell->pane != pane) continue;
+        cell->pane = nullptr;
+        if (cell->data == 0) RemoveCell(cell.get());
+        return;
+    }
 }
 
 void ListPane::ColumnAdded(Pane*, int32_t) {}
@@ -177,6 +192,7 @@ void ListPane::DeleteRows(int32_t first, int32_t count, bool destroyPanes) {
 
 void ListPane::Delete(Axis& axis, int32_t first, int32_t count, bool destroyPanes) {
     if (first < 1) return;
+    const ScopedValue managing(managingCells_, true);
     for (int32_t deleted = 0; deleted < count && first <= axis.count; ++deleted) {
         RemoveExtent(axis, first);
         for (ListExtent& extent : axis.extents) {
@@ -387,7 +403,7 @@ void ListPane::ShowHeaders(Axis& axis, bool show) {
     if (show == axis.headersShown) return;
     Pane* header = axis.isColumns ? GetColumnHeader() : GetRowHeader();
     if (show && header == nullptr) {
-        auto* strip = new ScrollPane(this);
+        auto* strip = new ListScrollPane(this);
         if (axis.isColumns) {
             strip->ResizeTo(strip->GetWidth(), axis.headerSize);
             SetColumnHeader(strip);
@@ -471,6 +487,7 @@ void ListPane::LetGo(Pane* pane, const ScrollPane* strip, bool destroy) {
 }
 
 void ListPane::SetCellPane(int32_t column, int32_t row, Pane* pane, bool destroyOld) {
+    const ScopedValue managing(managingCells_, true);
     ScrollPane* strip = StripOf(column, row);
     if (pane != nullptr) {
         int32_t holderColumn = 0;

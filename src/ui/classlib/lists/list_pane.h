@@ -10,18 +10,34 @@
 // exists only while it holds a pane or a non-zero value; default sizes are at least 1. Every
 // change of counts or sizes lays that axis out again, except inside a proportional spread, which
 // ends with one layout. Indexes are not checked against the counts: callers keep to them (-1 for a
-// header strip). Nothing here yields.
+// header strip).
+//
+// Drawing and the mouse go through the hooks below, whose defaults make a plain grid with column
+// letters and row numbers. Each strip (ListScrollPane) draws only the cells in view, so a list of
+// any length draws as fast as a short one. A press on a column or row edge of a header drags
+// that edge; everything else reaches the strip and the cell panes under the mouse once.
+//
+// Nothing here yields, except that dragging an edge follows the mouse until it is released.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ui/classlib/scroll/scroll_view_pane.h"
 
 namespace kz {
 
+class ListScrollPane;
 class ScrollPane;
+
+// The cursors over a column edge and a row edge of the headers.
+constexpr int32_t kColumnEdgeCursor = 9008;
+constexpr int32_t kRowEdgeCursor = 9009;
+
+// A column's header text: A to Z, then AA to ZZ, AAA and so on (bijective base 26); empty below 1.
+std::string ColumnLetters(int32_t column);
 
 // The size record of one column or row. -1 means the list's default size, or no bound.
 struct ListExtent {
@@ -148,7 +164,75 @@ public:
     virtual void ColumnAdded(Pane* header, int32_t after);
     virtual void RowAdded(Pane* header, int32_t after);
 
+    // --- Drawing hooks, in content coordinates of the strip being drawn. The backgrounds get
+    // the strip's visible area; a cell hook is called for every cell in view, between the
+    // strip's begin and end hooks.
+
+    // Erases the area.
+    virtual void DrawContentBackground(GdiPort& port, int32_t left, int32_t top, int32_t width,
+                                       int32_t height);
+    // The look's plain background.
+    virtual void DrawColumnHeaderBackground(GdiPort& port, int32_t left, int32_t top, int32_t width,
+                                            int32_t height);
+    virtual void DrawRowHeaderBackground(GdiPort& port, int32_t left, int32_t top, int32_t width,
+                                         int32_t height);
+    // A dotted pen for the grid lines; the end hook makes the pen solid again.
+    virtual void BeginContentDrawing(GdiPort& port);
+    virtual void EndContentDrawing(GdiPort& port);
+    // Erases the cell and draws its bottom and right grid lines.
+    virtual void DrawCell(GdiPort& port, int32_t column, int32_t row, int32_t left, int32_t top,
+                          int32_t width, int32_t height);
+    virtual void BeginColumnHeaderDrawing(GdiPort&) {}
+    virtual void EndColumnHeaderDrawing(GdiPort&) {}
+    // A header button titled with the column's letters.
+    virtual void DrawColumnHeaderCell(GdiPort& port, int32_t column, int32_t left, int32_t top,
+                                      int32_t width, int32_t height);
+    virtual void BeginRowHeaderDrawing(GdiPort&) {}
+    virtual void EndRowHeaderDrawing(GdiPort&) {}
+    // A header button titled with the row number.
+    virtual void DrawRowHeaderCell(GdiPort& port, int32_t row, int32_t left, int32_t top,
+                                   int32_t width, int32_t height);
+
+    // --- Mouse hooks; points in the strip's content coordinates. A mouse hook answers true
+    // when it took the event; otherwise, unless it scrolled the strip, the strip gets the event
+    // itself, with its cell panes.
+
+    // False here.
+    virtual bool ContentMouseEvent(ListScrollPane& strip, const PanePoint& point,
+                                   MouseButton button, MouseTransition transition);
+    // A plain press on a column edge drags it (TrackColumnEdge); true when it did.
+    virtual bool ColumnHeaderMouseEvent(ListScrollPane& strip, const PanePoint& point,
+                                        MouseButton button, MouseTransition transition);
+    virtual bool RowHeaderMouseEvent(ListScrollPane& strip, const PanePoint& point,
+                                     MouseButton button, MouseTransition transition);
+    virtual void ContentMouseDragged(ListScrollPane&, const PanePoint&) {}
+    virtual void ColumnHeaderMouseDragged(ListScrollPane&, const PanePoint&) {}
+    virtual void RowHeaderMouseDragged(ListScrollPane&, const PanePoint&) {}
+    // 0: no cursor of its own.
+    virtual int32_t GetContentCursor(const ListScrollPane&, const PanePoint&) const { return 0; }
+    // kColumnEdgeCursor within a pixel of a column edge that may be dragged, else 0.
+    virtual int32_t GetColumnHeaderCursor(const ListScrollPane& strip,
+                                          const PanePoint& point) const;
+    virtual int32_t GetRowHeaderCursor(const ListScrollPane& strip, const PanePoint& point) const;
+
+    // Routes the event of a strip through that strip's mouse hook.
+    void MouseEvent(PanePoint& point, MouseButton button, MouseTransition transition) override;
+
+    // When the point (content coordinates) lies within a pixel of a column's right edge: a
+    // double click answers size -1 (back to the default); a press drags the edge until the
+    // button is released and answers the new width, within the default bounds. False, with
+    // column and size 0, elsewhere or while the columns are not resizable. Follows the mouse.
+    bool TrackColumnEdge(const PanePoint& point, int32_t& column, int16_t& size);
+    bool TrackRowEdge(const PanePoint& point, int32_t& row, int16_t& size);
+
+    // The strip that holds the content, the column headers or the row headers, or null.
+    ListScrollPane* GetContentStrip() const;
+    ListScrollPane* GetColumnHeaderStrip() const;
+    ListScrollPane* GetRowHeaderStrip() const;
+
 private:
+    friend class ListScrollPane;
+
     // One axis: the columns or the rows.
     struct Axis {
         bool isColumns = true;
@@ -186,6 +270,16 @@ private:
     void RemoveCell(ListCell* cell);
     // With `destroy` disposed and destroyed; else hidden and detached when still in `strip`.
     static void LetGo(Pane* pane, const ScrollPane* strip, bool destroy);
+    bool TrackEdge(Axis& axis, const PanePoint& point, int32_t& index, int16_t& size);
+    // The edge within a pixel of that position, 0 for none: the right edge of the index answered.
+    int32_t EdgeAt(const Axis& axis, int32_t position) const;
+    int32_t EdgeCursor(const Axis& axis, int32_t position) const;
+    // After a strip was resized: spreads the change over a fitted axis, or lays a snapped one out.
+    void FollowResize(Axis& axis, int32_t oldSize, int32_t newSize);
+    int32_t LineStep(const Axis& axis, int32_t position, bool backwards) const;
+    int32_t SnapDelta(const Axis& axis, int32_t position, int32_t delta) const;
+    // A strip let go of a cell pane: its cell forgets it, and goes when it holds no value.
+    void ForgetCellPane(const Pane* pane);
     // Every cell's index on the axis, shifted or dropped.
     int32_t& CellIndex(ListCell& cell, const Axis& axis) const {
         return axis.isColumns ? cell.column : cell.row;
@@ -196,6 +290,8 @@ private:
     std::vector<std::unique_ptr<ListCell>> cells_;  // the newest first
     bool drawByColumns_ = false;
     bool distributing_ = false;
+    // While the list moves or destroys cell panes itself, their strips leave the cells alone.
+    bool managingCells_ = false;
 };
 
 }  // namespace kz
