@@ -409,6 +409,42 @@ picture library:
     EXPECT_EQ(GetLibraryPicture(4, "Nothing"), nullptr);
 }
 
+// A picture is centred in its rectangle and a library picture scaled to it, unless said otherwise.
+TEST_F(Application, PicturesFillTheirRectangleAsTheySay) {
+    WriteApplication({{"application.yaml", R"(
+picture library: [{number: 3, name: Dot, pixels: "#"}]
+tables:
+  - name: Parts
+    fields: [{name: Code, type: longint}]
+    forms:
+      - name: Part
+        objects:
+          - {picture: {pixels: "#."}}
+          - {picture: {pixels: "#."}, display: tiled, transparent: true}
+          - {library picture: {number: 3}}
+          - {library picture: {number: 3}, display: centered}
+)"}});
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+    LoadForm(TableFields(1).formList->forms[0].formId);
+    ASSERT_NE(LoadedFormObjects, nullptr);
+    const std::vector<Handle> objects = PageObjects(LoadedFormObjects, 1);
+    ASSERT_EQ(objects.size(), 4u);
+    const struct {
+        uint8_t alignment;
+        uint8_t transparent;
+    } expected[] = {{PictureObject::kCentred, 0},
+                    {PictureObject::kTiled, 1},
+                    {PictureObject::kScaled, 0},
+                    {PictureObject::kCentred, 0}};
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const PictureObject& picture = ObjectAs<PictureObject>(objects[i]);
+        EXPECT_EQ(picture.alignment, expected[i].alignment) << i;
+        EXPECT_EQ(picture.transparent, expected[i].transparent) << i;
+    }
+    DisposeFormObjectList(LoadedFormObjects);
+}
+
 TEST_F(Application, IncludedListsNameTheirSourceRowsAndBands) {
     WriteApplication({{"application.yaml", R"(
 tables:

@@ -6,6 +6,7 @@
 
 #include "db/files/fields.h"
 #include "db/files/structure.h"
+#include "forms/form_object.h"
 #include "forms/iff/iff_form.h"
 #include "forms/nodes/form_nodes.h"
 #include "forms/runtime/events/form_event.h"
@@ -325,6 +326,17 @@ TextSettings ReadTextSettings(const Node& source, const TextSettings& inherited)
         settings.style = static_cast<int16_t>(look.face);
     }
     return settings;
+}
+
+// How a picture object fills its rectangle, and whether its white shows what lies under it.
+void ReadPictureDisplay(const Node& source, FormPictureNode& node, uint8_t alignment) {
+    node.alignment = alignment;
+    if (const Node* display = source.Find("display")) {
+        node.alignment = display->Choice<uint8_t>({{"scaled", PictureObject::kScaled},
+                                                   {"centered", PictureObject::kCentred},
+                                                   {"tiled", PictureObject::kTiled}});
+    }
+    node.displayMode = source.Get("transparent", false) ? 1 : 0;
 }
 
 // Places objects that give no rectangle: each below the last, or beside it, at an even margin
@@ -711,7 +723,7 @@ void FormBuilder::ReadObject(const Node& source, FormNodeList& list, Flow& flow)
         ByteVector bytes = EncodeImagePicture(image.pixels);
         SwapPictureHeader(bytes);
         node_->picture.reset(NewHandleFrom(bytes));
-        node_->alignment = 1;
+        ReadPictureDisplay(source, *node_, PictureObject::kCentred);
         node_->rect =
             flow.Place(source, image.Bounds().Width(), image.Bounds().Height(), label != nullptr);
         node = std::move(node_);
@@ -722,6 +734,7 @@ void FormBuilder::ReadObject(const Node& source, FormNodeList& list, Flow& flow)
         library->Keys("library picture");
         node_->pictureNumber = (*library)["number"].Integer<int16_t>();
         node_->pictureName = library->GetText("name", 31);
+        ReadPictureDisplay(source, *node_, PictureObject::kScaled);
         library->RefuseUnreadKeys();
         // The program's own dialogs show its pictures, which no library of theirs lists.
         if (context_.table != nullptr) {
