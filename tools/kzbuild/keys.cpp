@@ -302,6 +302,10 @@ constexpr KeyRow kKeys[] = {
      "of a check box: a third, mixed state between off (0) and on (1), stored as 2"},
     {"object", "pen", "number", "1", "of a shape: the width of its line"},
     {"object", "filled", "yes/no", "false", "of a shape: filled with its color"},
+    {"object", "display", "scaled, centered or tiled", "centered; scaled for a library picture",
+     "of a picture: how it fills its rectangle"},
+    {"object", "transparent", "yes/no", "false",
+     "of a picture: its white lets what lies under it show"},
     {"object", "rows", "number", "2", "of a grid"},
     {"object", "columns", "number", "2", "of a grid"},
 
