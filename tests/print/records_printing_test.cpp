@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "platform/toolbox/printing.h"
+#include "print/print_job.h"
 #include "support/application_text.h"
 #include "support/desktop_fixture.h"
 #include "support/language_fixture.h"
@@ -245,6 +246,34 @@ TEST_F(RecordsPrinting, TheFormsPageSetupGivesThePaper) {
     ASSERT_TRUE(page);
     EXPECT_EQ(page->bounds, Rect(0, 0, 420, 595)) << "A5 turned on its side";
     EXPECT_EQ(PrintedLines(), "Dear reader\n--\n");
+}
+
+TEST_F(RecordsPrinting, PrintSettingsAcceptedOverrideTheFormsPageSetup) {
+    AddRecord(3, {test::Alpha("Dear reader")});
+    constexpr const char* kSettingsThenPrint =
+        "$0 := \"\"\nRunPrintSettings\n$0 := ConvertToText(OK)\n"
+        "AllRecords([Letters])\nPrintSelection([Letters]; *)\n$0 := $0 + ConvertToText(OK)";
+    const struct {
+        bool accepted;
+        const char* ok;
+        Rect paper;
+    } cases[] = {
+        {false, "01", Rect(0, 0, 420, 595)},  // the form's A5 on its side
+        {true, "11", Rect(0, 0, 792, 612)},   // the letter that the dialogs showed
+    };
+    for (const auto& [accepted, ok, paper] : cases) {
+        TbPrDefault(EnginePrintRecord());
+        if (accepted) {
+            test::user::HitKey(VirtualKey::Return);
+            test::user::HitKey(VirtualKey::Return);
+        } else {
+            test::user::HitKey(VirtualKey::Escape);
+        }
+        EXPECT_EQ(RunMethod(kSettingsThenPrint), ok);
+        const std::optional<Image> page = test::PrintedPage(pdf_, 1);
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->bounds, paper) << accepted;
+    }
 }
 
 TEST_F(RecordsPrinting, AJobThatAMethodStopsWritesNothing) {
