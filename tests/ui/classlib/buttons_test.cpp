@@ -8,6 +8,7 @@
 #include "ui/classlib/controls/buttons.h"
 #include "ui/classlib/controls/display_controls.h"
 #include "ui/classlib/drawing/offscreen_port.h"
+#include "ui/classlib/menus/menu_resource.h"
 #include "ui/classlib/shapes/figures.h"
 
 namespace kz::test {
@@ -265,6 +266,24 @@ TEST_F(ButtonControls, AMenuButtonOnTheRightSideTakesTheParentsWidth) {
     EXPECT_EQ(button.GetWidth(), button.GetNaturalWidth());
     const std::unique_ptr<Pane> clone(button.Clone(window.get(), nullptr));
     EXPECT_EQ(static_cast<MenuButtonControl*>(clone.get())->GetMenu(), button.GetMenu());
+}
+
+TEST_F(ButtonControls, AMenuButtonCloneKeepsItsMenuAfterTheTemplateIsGone) {
+    window->Add(40, "Menu");
+    window->Add(41, "Entry");
+    MenuResource entries{.title = "Entries"};
+    entries.items.push_back({.text = "One", .commandId = 41, .kind = menu_kind::kText, .tag = 7});
+    AddResource("XMNU"_code, 401, WriteMenuResource(entries, kNativeOrder));
+    AddResource("XMBU"_code, 400,
+                ResourceBytes(62).Long(0, 40).Long(56, "TEXT"_code).Short(60, 401).Bytes());
+    auto* button = new MenuButtonControl(window.get(), nullptr, &file, 400, 0);
+    const std::unique_ptr<Pane> clone(button->Clone(window.get(), nullptr));
+    delete button;
+    user::HitKey(VirtualKey::Down);
+    user::HitKey(VirtualKey::Return);
+    clone->Click(PanePoint(2, 2));
+    ASSERT_EQ(window->sent.size(), 1u);
+    EXPECT_EQ(window->sent[0].first, 41);
 }
 
 }  // namespace

@@ -488,31 +488,28 @@ MenuButtonControl::MenuButtonControl(ContainerPane* parent, GdiPort* port, Resou
     MakeMenu(port, file, resource->menuKind, resource->commandId, resource->menuId);
 }
 
-MenuButtonControl::~MenuButtonControl() = default;
+MenuButtonControl::~MenuButtonControl() {
+    if (menu_ != nullptr && menu_->GetOwnerPane() == this) menu_->SetOwnerPane(nullptr);
+}
 
 void MenuButtonControl::MakeMenu(GdiPort* port, ResourceFile* file, FourCharCode kind,
                                  int32_t commandId, int16_t menuId) {
     switch (kind) {
         case "FONT"_code:
-            ownedMenu_ =
-                std::make_unique<FontNameMenu>(this, port, commandId, FontNameMenu::FontList::All);
+            menu_ =
+                std::make_shared<FontNameMenu>(this, port, commandId, FontNameMenu::FontList::All);
             break;
         case "FNTT"_code:
-            ownedMenu_ = std::make_unique<FontNameMenu>(this, port, commandId,
-                                                        FontNameMenu::FontList::Scalable);
+            menu_ = std::make_shared<FontNameMenu>(this, port, commandId,
+                                                   FontNameMenu::FontList::Scalable);
             break;
-        case "HCOL"_code:
-            ownedMenu_ = std::make_unique<PalettePopupMenu>(this, port, commandId);
-            break;
-        case "HPAT"_code:
-            ownedMenu_ = std::make_unique<PatternPopupMenu>(this, port, commandId);
-            break;
+        case "HCOL"_code: menu_ = std::make_shared<PalettePopupMenu>(this, port, commandId); break;
+        case "HPAT"_code: menu_ = std::make_shared<PatternPopupMenu>(this, port, commandId); break;
         case "TEXT"_code:
-            ownedMenu_ = std::make_unique<ResourceMenu>(this, port, commandId, file, menuId);
+            menu_ = std::make_shared<ResourceMenu>(this, port, commandId, file, menuId);
             break;
         default: return;
     }
-    menu_ = ownedMenu_.get();
     menu_->SetFontRole(kMenuButtonFont);
 }
 
@@ -560,6 +557,7 @@ void MenuButtonControl::Click(const PanePoint&) {
     } else {
         v += GetHeight();
     }
+    menu_->SetOwnerPane(this);
     static_cast<void>(menu_->TrackPopup(h, v));
     if (GetCommand() != nullptr) GetCommand()->SetLong(nullptr, look_state::kNormal, Redraw::Later);
     InvalidateAll(true);

@@ -148,17 +148,16 @@ public:
 
     void SetPopupSide(uint8_t side);
     uint8_t GetPopupSide() const { return popupSide_; }
-    Menu* GetMenu() const { return menu_; }
+    Menu* GetMenu() const { return menu_.get(); }
     int16_t GetNaturalWidth() const { return naturalWidth_; }
 
 private:
     void MakeMenu(GdiPort* port, ResourceFile* file, FourCharCode kind, int32_t commandId,
                   int16_t menuId);
 
-    // A clone shares its template's menu, which the template owns: the menu sends its choices
-    // to the pane that made it.
-    std::unique_ptr<Menu> ownedMenu_;
-    Menu* menu_ = nullptr;
+    // A clone shares its template's menu, which lives as long as the last of them; the menu
+    // sends its choices to the button that popped it up.
+    std::shared_ptr<Menu> menu_;
     int16_t naturalWidth_ = 0;
     uint8_t popupSide_ = kPopupBelow;
 };
