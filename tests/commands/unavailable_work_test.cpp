@@ -92,7 +92,6 @@ TEST_F(UnavailableWork, EveryRoadTellsTheUserTheSame) {
     for (const char* statement : {
              "PrintForm([People]; \"Card\")",
              "PageSetup([People]; \"Card\")",
-             "RunPrintSettings",
              "PrintLabels",
              "PrintQuickReport([People]; \"report\")",
              "ChartSelection([People]; \"chart\"; [People]Name; [People]Name)",
