@@ -8,6 +8,7 @@
 #include "ui/classlib/controls/buttons.h"
 #include "ui/classlib/controls/display_controls.h"
 #include "ui/classlib/drawing/offscreen_port.h"
+#include "ui/classlib/menus/menu_resource.h"
 #include "ui/classlib/shapes/figures.h"
 
 namespace kz::test {
@@ -265,6 +266,54 @@ TEST_F(ButtonControls, AMenuButtonOnTheRightSideTakesTheParentsWidth) {
     EXPECT_EQ(button.GetWidth(), button.GetNaturalWidth());
     const std::unique_ptr<Pane> clone(button.Clone(window.get(), nullptr));
     EXPECT_EQ(static_cast<MenuButtonControl*>(clone.get())->GetMenu(), button.GetMenu());
+}
+
+TEST_F(ButtonControls, AMenuButtonCloneKeepsItsMenuAfterTheTemplateIsGone) {
+    window->Add(40, "Menu");
+    window->Add(41, "Entry");
+    MenuResource entries{.title = "Entries"};
+    entries.items.push_back({.text = "One", .commandId = 41, .kind = menu_kind::kText, .tag = 7});
+    AddResource("XMNU"_code, 401, WriteMenuResource(entries, kNativeOrder));
+    AddResource("XMBU"_code, 400,
+                ResourceBytes(62).Long(0, 40).Long(56, "TEXT"_code).Short(60, 401).Bytes());
+    auto* button = new MenuButtonControl(window.get(), nullptr, &file, 400, 0);
+    const std::unique_ptr<Pane> clone(button->Clone(window.get(), nullptr));
+    delete button;
+    user::HitKey(VirtualKey::Down);
+    user::HitKey(VirtualKey::Return);
+    clone->Click(PanePoint(2, 2));
+    ASSERT_EQ(window->sent.size(), 1u);
+    EXPECT_EQ(window->sent[0].first, 41);
+}
+
+TEST_F(ButtonControls, TitlesAreMeasuredAgainWhenTheLookChanges) {
+    window->Add(kBox, "Box");
+    AddResource("XCHK"_code, 300,
+                ResourceBytes(55).Place(kBox, 7, 8, 0, 0).Title(20, "Mixed box").Bytes());
+    AddResource("XBUT"_code, 200,
+                ResourceBytes(57).Place(kBox, 5, 60, 0, 0).Title(20, "Mixed box").Bytes());
+    GdiPort* port = window->GetPort();
+    ASSERT_NE(port, nullptr);
+    CheckBoxControl box(window.get(), port, &file, 300, 0);
+    ButtonControl button(window.get(), port, &file, 200, 0);
+    window->ReleasePort();
+    const int32_t plainBox = box.GetWidth();
+    const int32_t plainButton = button.GetWidth();
+
+    // The flat look sets titles in a larger bold face; its panes inherit it.
+    window->SetLook(look_index::kFlat);
+    OffscreenPort bold(nullptr);
+    bold.SetLook(look_index::kFlat);
+    bold.UseLookFont(2);
+    const int32_t title = static_cast<int32_t>(bold.MeasureString(Text255("Mixed box")));
+    EXPECT_EQ(box.GetWidth(), title + 24);
+    EXPECT_EQ(button.GetWidth(), title + 16);
+    EXPECT_GT(box.GetWidth(), plainBox);
+    EXPECT_GT(button.GetWidth(), plainButton);
+
+    window->SetLook(look_index::kSystem);
+    EXPECT_EQ(box.GetWidth(), plainBox) << "and back";
+    EXPECT_EQ(button.GetWidth(), plainButton);
 }
 
 }  // namespace

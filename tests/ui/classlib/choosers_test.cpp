@@ -130,5 +130,17 @@ TEST_F(LineChoosers, ChoosingAWidthStoresItAndSendsTheCommandOnce) {
     EXPECT_EQ(window->sent[0].first, kLine);
 }
 
+TEST_F(LineChoosers, AClonePopsTheSharedMenuAfterItsTemplateIsGone) {
+    auto* chooser = new LineChooserControl(window.get(), nullptr, &file, 800, 0);
+    const std::unique_ptr<Pane> clone(chooser->Clone(window.get(), nullptr));
+    delete chooser;
+    for (int down = 0; down < 3; ++down) user::HitKey(VirtualKey::Down);
+    user::HitKey(VirtualKey::Return);
+    clone->Click(PanePoint(5, 5));
+    EXPECT_EQ(window->GetCommandAt(kLine)->GetLong(), 2) << "the clone takes the choice";
+    ASSERT_EQ(window->sent.size(), 1u);
+    EXPECT_EQ(window->sent[0].first, kLine);
+}
+
 }  // namespace
 }  // namespace kz::test

@@ -178,6 +178,35 @@ TEST(Scrollers, LayoutGivesTheBarsTheirRanges) {
     EXPECT_FALSE(h.HasRange());
 }
 
+// Remembers every position it is scrolled to, so that a passing one shows.
+class RecordingContent final : public ScrollPane {
+public:
+    using ScrollPane::ScrollPane;
+    void ScrollToH(int32_t h, bool notify, bool redraw) override {
+        positions.push_back(h);
+        ScrollPane::ScrollToH(h, notify, redraw);
+    }
+    void ScrollToV(int32_t v, bool notify, bool redraw) override {
+        positions.push_back(v);
+        ScrollPane::ScrollToV(v, notify, redraw);
+    }
+    std::vector<int32_t> positions;
+};
+
+TEST(Scrollers, AContentSmallerThanItsViewGoesStraightToTheStart) {
+    PortRoot root(200, 100);
+    auto* scroller = new ScrollerPane(&root, ScrollBars::Both);
+    auto* content = new RecordingContent(scroller);
+    scroller->SetContent(content);
+    content->SetContentSize(500, 300, true, false);
+    content->ScrollTo(300, 150, false, false);
+    content->positions.clear();
+    content->SetContentSize(100, 50, true, false);
+    EXPECT_EQ(content->GetScrollH(), 0);
+    EXPECT_EQ(content->GetScrollV(), 0);
+    for (const int32_t position : content->positions) EXPECT_GE(position, 0);
+}
+
 TEST(Scrollers, ScrollRequestsAreClampedToTheContent) {
     Scroller s;
     s.content->SetContentSize(500, 80, true, false);

@@ -5,6 +5,7 @@
 #include "classlib_fixture.h"
 #include "editors/process_hooks.h"
 #include "editors/tip_window.h"
+#include "foundation/classlib/system/system_services.h"
 #include "foundation/classlib/text/strings.h"
 #include "platform/graphics/device_context.h"
 #include "platform/toolbox/drawing/guards.h"
@@ -320,6 +321,47 @@ TEST_F(WindowPanes, TheEventLoopBringsClicksToThePaneUnderThePoint) {
         }
     }
     ADD_FAILURE() << "no close box";
+}
+
+// The loop keeps each click for the system object, so that a second one close by on the same
+// pane is a double click, wherever the pane lies in its window.
+TEST_F(WindowPanes, TheEventLoopMakesASecondClickNearbyADoubleClick) {
+    class DoubleClickPane final : public Pane {
+    public:
+        explicit DoubleClickPane(ContainerPane* parent) : Pane(parent, nullptr) {
+            MoveTo(40, 30);
+            ResizeTo(50, 20);
+        }
+        void Click(const PanePoint& point) override {
+            const auto* timed = dynamic_cast<const TimedPoint*>(&point);
+            doubles.push_back(timed != nullptr && timed->IsDoubleClick());
+        }
+        std::vector<bool> doubles;
+    };
+    SystemServices system;
+    TheSystem = &system;
+    const auto window = NewWindowPane();
+    window->SetShown(true);
+    auto* pane = new DoubleClickPane(window.get());
+    const auto click = [&](int16_t h, int16_t v, uint32_t when) {
+        Point where;
+        {
+            const ScopedPort inWindow(window->GetNativeWindow());
+            where = TbLocalToGlobal(Point(v, h));
+        }
+        EXPECT_TRUE(ClassLibraryEventLoop(
+            EventRecord{.what = EventKind::MouseDown, .when = when, .where = where}));
+        static_cast<void>(ClassLibraryEventLoop(
+            EventRecord{.what = EventKind::MouseUp, .when = when, .where = where}));
+    };
+    const auto interval = static_cast<uint32_t>(SystemServices::GetDoubleClickTime());
+    click(45, 33, 1000);
+    click(46, 34, 1005);
+    click(60, 34, 1010);
+    click(60, 34, 1010 + interval);
+    TheSystem = nullptr;
+    EXPECT_EQ(pane->doubles, (std::vector<bool>{false, true, false, false}))
+        << "near and soon; then too far; then too late";
 }
 
 // The first click into a window behind brings it to the front with the focus, takes the focus

@@ -49,6 +49,17 @@ void SetStoredTitle(Pane& pane, ResourceFile& file, const std::string& stored) {
     pane.SetTitle(title);
 }
 
+// Sizes a titled pane again in its own port, which has the look now in force; a pane without a
+// port yet keeps its size until it is measured.
+template <typename Fit>
+void RefitTitle(Pane& pane, const Fit& fit) {
+    if (!HasTitle(pane)) return;
+    GdiPort* port = pane.GetPort();
+    if (port == nullptr) return;
+    fit(port);
+    pane.ReleasePort();
+}
+
 std::shared_ptr<IconShape> LoadIcon(ResourceFile& file, int16_t id) {
     if (id == 0) return nullptr;
     auto icon = std::make_shared<IconShape>(&file, id);
@@ -74,14 +85,24 @@ CheckBoxControl::CheckBoxControl(ContainerPane* parent, GdiPort* port, ResourceF
     if (!resource) return;
     BindCommand(commandId != 0 ? commandId : resource->place.commandId);
     allowsMixed_ = resource->allowsMixed;
-    int32_t width = resource->place.width;
-    int32_t height = resource->place.height;
+    minimumWidth_ = resource->place.width;
     SetStoredTitle(*this, *file, resource->title);
+    MoveTo(resource->place.left, resource->place.top);
+    const int32_t height = resource->place.height;
+    ResizeTo(GetWidth(), height != 0 ? height : kCheckBoxDefaultHeight);
+    FitTitle(port);
+}
+
+void CheckBoxControl::FitTitle(GdiPort* port) {
+    int32_t width = minimumWidth_;
     if (HasTitle(*this))
         width = std::max(width, TitleWidth(port, GetTitle(), kTitleFont) + kCheckBoxTitleMargin);
-    MoveTo(resource->place.left, resource->place.top);
-    ResizeTo(width != 0 ? width : kCheckBoxDefaultWidth,
-             height != 0 ? height : kCheckBoxDefaultHeight);
+    ResizeTo(width != 0 ? width : kCheckBoxDefaultWidth, GetHeight());
+}
+
+void CheckBoxControl::LookChanged() {
+    Control::LookChanged();
+    RefitTitle(*this, [this](GdiPort* port) { FitTitle(port); });
 }
 
 void CheckBoxControl::UpdateFromCommand() {
@@ -149,8 +170,10 @@ Pane* CheckBoxControl::Clone(ContainerPane* parent, GdiPort* port) {
 
 void CheckBoxControl::CopyFrom(ContainerPane* parent, const Pane& source, GdiPort* port) {
     Control::CopyFrom(parent, source, port);
-    if (const auto* box = dynamic_cast<const CheckBoxControl*>(&source))
-        allowsMixed_ = box->allowsMixed_;
+    const auto* box = dynamic_cast<const CheckBoxControl*>(&source);
+    if (box == nullptr) return;
+    allowsMixed_ = box->allowsMixed_;
+    minimumWidth_ = box->minimumWidth_;
 }
 
 // --- Push button
@@ -174,28 +197,26 @@ ButtonControl::ButtonControl(ContainerPane* parent, GdiPort* port, ResourceFile*
     toggles_ = resource->toggles;
     boldTitle_ = resource->boldTitle;
     noFrame_ = resource->noFrame;
-    int32_t width = 0;
-    int32_t height = 0;
-    LoadIcons(port, *file, resource->iconId, resource->iconList, width, height);
+    LoadIcons(port, *file, resource->iconId, resource->iconList, iconWidth_, iconHeight_);
+    minimumWidth_ = resource->place.width;
+    minimumHeight_ = resource->place.height;
     SetStoredTitle(*this, *file, resource->title);
     MoveTo(resource->place.left, resource->place.top);
-    FitAround(port, width, height, resource->place.width, resource->place.height);
+    FitAround(port);
 }
 
 ButtonControl::ButtonControl(ContainerPane* parent, GdiPort* port, std::unique_ptr<IconShape> icon,
                              const String* title, int32_t commandId)
     : Control(parent, commandId) {
-    int32_t width = 0;
-    int32_t height = 0;
     if (icon) {
         icon->UpdateSize();
-        width = icon->GetWidth() + kIconMargin;
-        height = icon->GetHeight() + kIconMargin;
+        iconWidth_ = icon->GetWidth() + kIconMargin;
+        iconHeight_ = icon->GetHeight() + kIconMargin;
         icon_ = std::move(icon);
     }
     if (title != nullptr && !title->IsEmpty()) SetTitle(*title);
     MoveTo(0, 0);
-    FitAround(port, width, height, 0, 0);
+    FitAround(port);
 }
 
 ButtonControl::~ButtonControl() {
@@ -232,17 +253,21 @@ void ButtonControl::LoadIcons(GdiPort*, ResourceFile& file, int16_t iconId, bool
     height = icon_->GetHeight() + kIconMargin;
 }
 
-void ButtonControl::FitAround(GdiPort* port, int32_t iconWidth, int32_t iconHeight,
-                              int32_t minimumWidth, int32_t minimumHeight) {
-    int32_t width = iconWidth;
-    int32_t height = iconHeight;
+void ButtonControl::FitAround(GdiPort* port) {
+    int32_t width = iconWidth_;
+    int32_t height = iconHeight_;
     if (HasTitle(*this)) {
         width = TitleWidth(port, GetTitle(), kTitleFont) + width + kTitleMargin;
         if (port != nullptr) height = std::max(height, port->GetLineHeight() + kIconMargin);
     }
-    width = std::max(width, minimumWidth);
-    height = std::max(height, minimumHeight);
+    width = std::max(width, minimumWidth_);
+    height = std::max(height, minimumHeight_);
     ResizeTo(width != 0 ? width : kSmallestButton, height != 0 ? height : kSmallestButton);
+}
+
+void ButtonControl::LookChanged() {
+    Control::LookChanged();
+    RefitTitle(*this, [this](GdiPort* port) { FitAround(port); });
 }
 
 void ButtonControl::SetBoldTitle(bool bold) {
@@ -444,6 +469,10 @@ void ButtonControl::CopyFrom(ContainerPane* parent, const Pane& source, GdiPort*
     toggles_ = button->toggles_;
     autoRepeat_ = button->autoRepeat_;
     noFrame_ = button->noFrame_;
+    iconWidth_ = button->iconWidth_;
+    iconHeight_ = button->iconHeight_;
+    minimumWidth_ = button->minimumWidth_;
+    minimumHeight_ = button->minimumHeight_;
     icon_ = button->icon_;
     pressedIcon_ = button->pressedIcon_;
     mixedIcon_ = button->mixedIcon_;
@@ -488,31 +517,28 @@ MenuButtonControl::MenuButtonControl(ContainerPane* parent, GdiPort* port, Resou
     MakeMenu(port, file, resource->menuKind, resource->commandId, resource->menuId);
 }
 
-MenuButtonControl::~MenuButtonControl() = default;
+MenuButtonControl::~MenuButtonControl() {
+    if (menu_ != nullptr && menu_->GetOwnerPane() == this) menu_->SetOwnerPane(nullptr);
+}
 
 void MenuButtonControl::MakeMenu(GdiPort* port, ResourceFile* file, FourCharCode kind,
                                  int32_t commandId, int16_t menuId) {
     switch (kind) {
         case "FONT"_code:
-            ownedMenu_ =
-                std::make_unique<FontNameMenu>(this, port, commandId, FontNameMenu::FontList::All);
+            menu_ =
+                std::make_shared<FontNameMenu>(this, port, commandId, FontNameMenu::FontList::All);
             break;
         case "FNTT"_code:
-            ownedMenu_ = std::make_unique<FontNameMenu>(this, port, commandId,
-                                                        FontNameMenu::FontList::Scalable);
+            menu_ = std::make_shared<FontNameMenu>(this, port, commandId,
+                                                   FontNameMenu::FontList::Scalable);
             break;
-        case "HCOL"_code:
-            ownedMenu_ = std::make_unique<PalettePopupMenu>(this, port, commandId);
-            break;
-        case "HPAT"_code:
-            ownedMenu_ = std::make_unique<PatternPopupMenu>(this, port, commandId);
-            break;
+        case "HCOL"_code: menu_ = std::make_shared<PalettePopupMenu>(this, port, commandId); break;
+        case "HPAT"_code: menu_ = std::make_shared<PatternPopupMenu>(this, port, commandId); break;
         case "TEXT"_code:
-            ownedMenu_ = std::make_unique<ResourceMenu>(this, port, commandId, file, menuId);
+            menu_ = std::make_shared<ResourceMenu>(this, port, commandId, file, menuId);
             break;
         default: return;
     }
-    menu_ = ownedMenu_.get();
     menu_->SetFontRole(kMenuButtonFont);
 }
 
@@ -560,6 +586,7 @@ void MenuButtonControl::Click(const PanePoint&) {
     } else {
         v += GetHeight();
     }
+    menu_->SetOwnerPane(this);
     static_cast<void>(menu_->TrackPopup(h, v));
     if (GetCommand() != nullptr) GetCommand()->SetLong(nullptr, look_state::kNormal, Redraw::Later);
     InvalidateAll(true);

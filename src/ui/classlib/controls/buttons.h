@@ -44,12 +44,18 @@ public:
     Pane* Clone(ContainerPane* parent, GdiPort* port) override;
     void CopyFrom(ContainerPane* parent, const Pane& source, GdiPort* port) override;
     FourCharCode GetKindCode() const override { return "XCHK"_code; }
+    // Measures the title again in the new look's font.
+    void LookChanged() override;
 
     bool AllowsMixed() const { return allowsMixed_; }
     void SetAllowsMixed(bool allows) { allowsMixed_ = allows; }
 
 private:
+    // Fits the width to the title, never narrower than the width the resource asked for.
+    void FitTitle(GdiPort* port);
+
     bool allowsMixed_ = false;
+    int32_t minimumWidth_ = 0;
     // While a press is tracked, the state drawn in place of the command's.
     std::optional<int16_t> trackedState_;
 };
@@ -70,6 +76,8 @@ public:
     Pane* Clone(ContainerPane* parent, GdiPort* port) override;
     void CopyFrom(ContainerPane* parent, const Pane& source, GdiPort* port) override;
     FourCharCode GetKindCode() const override { return "XBUT"_code; }
+    // Measures the title again in the new look's font.
+    void LookChanged() override;
 
     // Each tracks a press until release and answers whether the click should act.
     virtual bool TrackPress(const PanePoint& point);
@@ -96,8 +104,7 @@ public:
 private:
     // Sizes the button around its icon and title: icon plus 4, title width plus 16, at least the
     // minimums, and 16 for what stays 0.
-    void FitAround(GdiPort* port, int32_t iconWidth, int32_t iconHeight, int32_t minimumWidth,
-                   int32_t minimumHeight);
+    void FitAround(GdiPort* port);
     void LoadIcons(GdiPort* port, ResourceFile& file, int16_t iconId, bool iconList, int32_t& width,
                    int32_t& height);
     IconShape* IconForState(int16_t state, IconMode& mode) const;
@@ -117,6 +124,11 @@ private:
     std::shared_ptr<IconShape> mixedIcon_;
     std::shared_ptr<IconShape> disabledIcon_;
     bool boldTitle_ = false;
+    // What the size is fitted from: the icon's room and the resource's minimums.
+    int32_t iconWidth_ = 0;
+    int32_t iconHeight_ = 0;
+    int32_t minimumWidth_ = 0;
+    int32_t minimumHeight_ = 0;
     bool autoRepeat_ = false;
     bool toggles_ = false;
     bool noFrame_ = false;
@@ -148,17 +160,16 @@ public:
 
     void SetPopupSide(uint8_t side);
     uint8_t GetPopupSide() const { return popupSide_; }
-    Menu* GetMenu() const { return menu_; }
+    Menu* GetMenu() const { return menu_.get(); }
     int16_t GetNaturalWidth() const { return naturalWidth_; }
 
 private:
     void MakeMenu(GdiPort* port, ResourceFile* file, FourCharCode kind, int32_t commandId,
                   int16_t menuId);
 
-    // A clone shares its template's menu, which the template owns: the menu sends its choices
-    // to the pane that made it.
-    std::unique_ptr<Menu> ownedMenu_;
-    Menu* menu_ = nullptr;
+    // A clone shares its template's menu, which lives as long as the last of them; the menu
+    // sends its choices to the button that popped it up.
+    std::shared_ptr<Menu> menu_;
     int16_t naturalWidth_ = 0;
     uint8_t popupSide_ = kPopupBelow;
 };

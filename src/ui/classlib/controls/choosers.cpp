@@ -220,8 +220,7 @@ LineChooserControl::LineChooserControl(ContainerPane* parent, GdiPort* port, Res
                                        int16_t resourceId, int32_t commandId)
     : ChooserControl(parent, port, file, resourceId, commandId) {
     if (file == nullptr || resourceId == 0) return;
-    ownedMenu_ = std::make_unique<ResourceMenu>(this, port, 0, file, GetMenuId());
-    widthMenu_ = ownedMenu_.get();
+    widthMenu_ = std::make_shared<ResourceMenu>(this, port, 0, file, GetMenuId());
     if (NamedCommand* command = GetCommand(); command != nullptr && command->IsNull())
         command->SetLong(nullptr, 1, Redraw::Later);
     for (int16_t position = 1; position <= widthMenu_->CountItems(); ++position) {
@@ -232,7 +231,10 @@ LineChooserControl::LineChooserControl(ContainerPane* parent, GdiPort* port, Res
     }
 }
 
-LineChooserControl::~LineChooserControl() = default;
+LineChooserControl::~LineChooserControl() {
+    if (widthMenu_ != nullptr && widthMenu_->GetOwnerPane() == this)
+        widthMenu_->SetOwnerPane(nullptr);
+}
 
 void LineChooserControl::DrawSwatch(GdiPort& port, const RectShape& rect) {
     if (DrawNoValue(port, rect)) return;
@@ -260,6 +262,7 @@ void LineChooserControl::Click(const PanePoint&) {
         break;
     }
     menuCommand->SetLong(nullptr, current, Redraw::Later);
+    widthMenu_->SetOwnerPane(this);
     PopUp(*widthMenu_);
 }
 

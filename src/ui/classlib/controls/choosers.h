@@ -103,12 +103,12 @@ public:
     FourCharCode GetKindCode() const override { return "XLCH"_code; }
 
     const String& GetNoneText() const { return noneText_; }
-    ResourceMenu* GetWidthMenu() const { return widthMenu_; }
+    ResourceMenu* GetWidthMenu() const { return widthMenu_.get(); }
 
 private:
-    // The template's menu sends its choices to the template.
-    std::unique_ptr<ResourceMenu> ownedMenu_;
-    ResourceMenu* widthMenu_ = nullptr;
+    // A clone shares its template's menu, which lives as long as the last of them; the menu
+    // sends its choices to the chooser that popped it up.
+    std::shared_ptr<ResourceMenu> widthMenu_;
     Text255 noneText_;
 };
 

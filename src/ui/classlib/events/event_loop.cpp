@@ -1,6 +1,7 @@
 #include "ui/classlib/events/event_loop.h"
 
 #include "api/engine_bridge.h"
+#include "foundation/classlib/system/system_services.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/port.h"
 #include "platform/toolbox/events.h"
@@ -59,6 +60,15 @@ void BringForward(NativeControlPane& root) {
     root.OnGainFocus();
 }
 
+// The click is kept as the pane that took it saw it, in its own coordinates, so that the next
+// click on the same pane tells whether it is a double click.
+void RecordClick(const TimedPoint& point) {
+    if (TheSystem == nullptr) return;
+    TheSystem->RecordClick(
+        Point(static_cast<int16_t>(point.GetV()), static_cast<int16_t>(point.GetH())),
+        static_cast<uint32_t>(point.GetTick()));
+}
+
 bool MouseDown(const EventRecord& event) {
     UpdateEveryRoot();
     const WindowHit hit = TbFindWindow(event.where);
@@ -78,6 +88,7 @@ bool MouseDown(const EventRecord& event) {
     const MouseButton button =
         (event.modifiers & kContextModifier) != 0 ? MouseButton::Context : MouseButton::Main;
     root->MouseEvent(point, button, MouseTransition::Down);
+    RecordClick(point);
     return true;
 }
 

@@ -3,7 +3,9 @@
 //
 //   mouse-down in the content  the root's MouseEvent (down), the point in window coordinates; a
 //                              window without the focus is first brought to the front and
-//                              given it, and the root that had it loses it
+//                              given it, and the root that had it loses it; the system
+//                              object then records the click as the pane that took it saw it,
+//                              which makes the next one there a double click
 //   mouse-up                   the root's MouseEvent (up)
 //   the button held            at each null event, MouseDragged of the pane under the mouse when
 //                              it wants drags, else the root's TrackMouseAt

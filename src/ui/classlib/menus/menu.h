@@ -99,6 +99,9 @@ public:
 
     Menu* GetParentMenu() const { return parent_; }
     Pane* GetOwnerPane() const { return ownerPane_; }
+    // A menu that clones of a control share answers to the control that pops it up, and one
+    // whose owner goes away answers to nobody until the next popup.
+    void SetOwnerPane(Pane* owner) { ownerPane_ = owner; }
     win32::Menu* GetNativeMenu() const { return native_; }
     const Text255& GetTitle() const { return title_; }
     uint8_t GetLook() const { return look_; }

@@ -106,6 +106,13 @@ void ContainerPane::SetHidden(bool hidden) {
     for (BaseObject* object : children_) AsPane(object)->SetHidden(hidden);
 }
 
+void ContainerPane::LookChanged() {
+    for (BaseObject* object : children_) {
+        Pane* child = AsPane(object);
+        if (child->GetLookIndex() == kInheritLook) child->LookChanged();
+    }
+}
+
 void ContainerPane::Dispose() {
     while (Pane* child = GetChildAt(1)) {
         child->Dispose();

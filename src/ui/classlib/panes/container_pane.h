@@ -35,6 +35,8 @@ public:
     Pane* Clone(ContainerPane* parent, GdiPort* port) override;
     void CopyFrom(ContainerPane* parent, const Pane& source, GdiPort* port) override;
     void SetHidden(bool hidden) override;
+    // Passed on to the children that inherit the look.
+    void LookChanged() override;
 
     // Appends; nothing when the pane is a child already.
     virtual void AddChild(Pane* pane);

@@ -188,7 +188,13 @@ public:
     virtual GdiPort* GetPort();
     virtual WindowRecord* GetNativeWindow();
     virtual win32::Window* GetHwnd();
-    virtual void SetLook(int16_t look) { look_ = look; }
+    virtual void SetLook(int16_t look) {
+        look_ = look;
+        LookChanged();
+    }
+    // The look in force for the pane may have changed: its own, or the ancestor's it inherits.
+    // Panes that measure their text with the look's fonts measure again here.
+    virtual void LookChanged() {}
     virtual void SetParent(ContainerPane* parent);
     virtual void ReleasePort();
     // Moves the pane's pixels on the window; `update` receives, in pane coordinates, what nothing

@@ -157,17 +157,18 @@ void ScrollerPane::KeepContentInRange(int32_t cw, int32_t ch) {
         content_->SetContentWidth(cw, false, false);
         content_->ScrollToH(0, false, false);
     }
-    if (content_->GetScrollH() + cw > content_->GetContentWidth())
-        content_->ScrollToH(content_->GetContentWidth() - cw, false, false);
-    if (content_->GetScrollH() < 0) content_->ScrollToH(0, false, false);
+    // Each position moves once, straight to where it ends, so nothing is drawn in between.
+    const int32_t h =
+        std::clamp(content_->GetScrollH(), 0, std::max(content_->GetContentWidth() - cw, 0));
+    if (h != content_->GetScrollH()) content_->ScrollToH(h, false, false);
 
     if (content_->IsVScrollLocked()) {
         content_->SetContentHeight(ch, false, false);
         content_->ScrollToV(0, false, false);
     }
-    if (content_->GetScrollV() + ch > content_->GetContentHeight())
-        content_->ScrollToV(content_->GetContentHeight() - ch, false, false);
-    if (content_->GetScrollV() < 0) content_->ScrollToV(0, false, false);
+    const int32_t v =
+        std::clamp(content_->GetScrollV(), 0, std::max(content_->GetContentHeight() - ch, 0));
+    if (v != content_->GetScrollV()) content_->ScrollToV(v, false, false);
 }
 
 void ScrollerPane::TakePartsOf(ScrollerPane& other) {
