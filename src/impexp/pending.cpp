@@ -4,12 +4,6 @@
 
 namespace kz {
 
-void RunImportSession(std::string_view, TableNumber, ExchangeFormat) {
-    RaiseNotAvailable();
-}
-void RunExportSession(std::string_view, TableNumber, ExchangeFormat) {
-    RaiseNotAvailable();
-}
 bool RunImportWithEditor(std::string_view, TableNumber, Handle, bool) {
     RaiseNotAvailable();
     return false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "foundation/last_error.h"
 #include "platform/toolbox/drawing/port.h"
@@ -171,7 +172,14 @@ bool PageSetupDialog(Handle printRecord) {
 bool PrintJobDialog(Handle printRecord, PreviewChoice preview) {
     PrintProcessState& print = CurrentPrintState();
     if (preview == PreviewChoice::NotOffered) print.preview = false;
-    return TbPrJobDialog(printRecord);
+    TbPrSetPreviewOption(preview == PreviewChoice::Offered ? std::optional(print.preview)
+                                                           : std::nullopt);
+    const bool accepted = TbPrJobDialog(printRecord);
+    if (const std::optional<bool> chosen = TbPrGetPreviewOption(); accepted && chosen) {
+        print.preview = *chosen;
+    }
+    TbPrSetPreviewOption(std::nullopt);
+    return accepted;
 }
 
 void AbortPrintJob() {

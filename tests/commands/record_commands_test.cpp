@@ -174,15 +174,10 @@ TEST_F(RecordCommands, ASecondProcessFindsTheRecordLockedAndCannotDeleteIt) {
 namespace kz {
 namespace {
 
-// Printing, form windows and import and export are not in this engine yet: each command gets as far
-// as asking for them, and is refused there.
+// Printing, form windows and the editors of import and export are not in this engine yet: each
+// command gets as far as asking for them, and is refused there.
 TEST_F(RecordCommands, CommandsOfFormsPrintingAndExchangeAskTheirSubsystems) {
     ExpectRuns({
-        {"ImportText([People]; \"people.txt\")", Error(kNotAvailable)},
-        {"ExportText([People]; \"people.txt\")", Error(kNotAvailable)},
-        {"ImportDif([People]; \"people.dif\")", Error(kNotAvailable)},
-        {"ExportDif([People]; \"people.dif\")", Error(kNotAvailable)},
-        {"ImportSylk([People]; \"people.slk\")", Error(kNotAvailable)},
         {"ExportSylk(\"people.slk\")", Error(NoDefaultTable)},
         {"DeclareBlob($s)\nImportWithSettings(\"people.txt\"; $s; *)", Error(kNotAvailable)},
         {"ExportWithSettings(\"people.txt\")", Error(kNotAvailable)},

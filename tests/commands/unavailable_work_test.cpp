@@ -92,7 +92,6 @@ TEST_F(UnavailableWork, EveryRoadTellsTheUserTheSame) {
     for (const char* statement : {
              "PrintForm([People]; \"Card\")",
              "PageSetup([People]; \"Card\")",
-             "RunPrintSettings",
              "PrintLabels",
              "PrintQuickReport([People]; \"report\")",
              "ChartSelection([People]; \"chart\"; [People]Name; [People]Name)",
@@ -100,10 +99,6 @@ TEST_F(UnavailableWork, EveryRoadTellsTheUserTheSame) {
              "OrderByFields([People])",
              "EditUsersAndGroups",
              "SearchByIndex",
-             "ImportText([People]; \"people.txt\")",
-             "ExportText([People]; \"people.txt\")",
-             "ImportDif([People]; \"people.dif\")",
-             "ExportSylk([People]; \"people.slk\")",
              "ImportWithSettings(\"people.txt\")",
              "ExportWithSettings(\"people.txt\"; *)",
              "ShowToolBar",

@@ -409,6 +409,42 @@ picture library:
     EXPECT_EQ(GetLibraryPicture(4, "Nothing"), nullptr);
 }
 
+// A picture is centred in its rectangle and a library picture scaled to it, unless said otherwise.
+TEST_F(Application, PicturesFillTheirRectangleAsTheySay) {
+    WriteApplication({{"application.yaml", R"(
+picture library: [{number: 3, name: Dot, pixels: "#"}]
+tables:
+  - name: Parts
+    fields: [{name: Code, type: longint}]
+    forms:
+      - name: Part
+        objects:
+          - {picture: {pixels: "#."}}
+          - {picture: {pixels: "#."}, display: tiled, transparent: true}
+          - {library picture: {number: 3}}
+          - {library picture: {number: 3}, display: centered}
+)"}});
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+    LoadForm(TableFields(1).formList->forms[0].formId);
+    ASSERT_NE(LoadedFormObjects, nullptr);
+    const std::vector<Handle> objects = PageObjects(LoadedFormObjects, 1);
+    ASSERT_EQ(objects.size(), 4u);
+    const struct {
+        uint8_t alignment;
+        uint8_t transparent;
+    } expected[] = {{PictureObject::kCentred, 0},
+                    {PictureObject::kTiled, 1},
+                    {PictureObject::kScaled, 0},
+                    {PictureObject::kCentred, 0}};
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const PictureObject& picture = ObjectAs<PictureObject>(objects[i]);
+        EXPECT_EQ(picture.alignment, expected[i].alignment) << i;
+        EXPECT_EQ(picture.transparent, expected[i].transparent) << i;
+    }
+    DisposeFormObjectList(LoadedFormObjects);
+}
+
 TEST_F(Application, IncludedListsNameTheirSourceRowsAndBands) {
     WriteApplication({{"application.yaml", R"(
 tables:
@@ -478,6 +514,27 @@ objects:
     EXPECT_EQ(items.detailFormName.View(), "Item");
     EXPECT_EQ(ObjectAs<ActiveObject>(objects[3]).automaticAction, 14);
     DisposeFormObjectList(order);
+}
+
+// Objects of a list form that give no place go into its detail band, a row of the list, as the
+// guide's row of an order's lines does.
+TEST_F(Application, ObjectsOfAListFormArePlacedInItsDetailBand) {
+    WriteApplication(GuideExample());
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+    const TableFormList& rows = *TableFields(2).Field(3).subtable->formList;
+    ASSERT_EQ(rows.forms.size(), 1u);
+    const FormMarkers& bands = rows.forms[0].markers;
+    LoadForm(rows.forms[0].formId);
+    ASSERT_NE(LoadedFormObjects, nullptr);
+    const std::vector<Handle> objects = PageObjects(LoadedFormObjects, 1);
+    ASSERT_EQ(objects.size(), 2u);
+    for (const Handle object : objects) {
+        EXPECT_GE(ObjectOf(object).rect.top, bands.headerBottom);
+        EXPECT_LE(ObjectOf(object).rect.bottom, bands.detailBottom);
+    }
+    EXPECT_LT(ObjectOf(objects[0]).rect.right, ObjectOf(objects[1]).rect.left);
+    DisposeFormObjectList(LoadedFormObjects);
 }
 
 // A field may relate to a subfield of another table, through the subtable that holds it; and a menu
@@ -801,6 +858,10 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
          "app/methods/Greet.txt:1:1: no command or method is named AllRecord; write AllRecords"},
         {"methods/Greet.txt", "NoSuchCommand(1; 2)\n",
          "app/methods/Greet.txt:1:1: no command or method is named NoSuchCommand; a project method is a file of the folder methods"},
+        {"methods/Greet.txt", "$x := 1\nGret all\n",
+         "app/methods/Greet.txt:2:1: no command, method or constant is named Gret all; a project method is a file of the folder methods"},
+        {"methods/Greet.txt", "$x := Most lins + 1\n",
+         "app/methods/Greet.txt:1:7: no command, method or constant is named Most lins; a project method is a file of the folder methods"},
         {"methods/Greet.txt", "$x := ExtractSubstring(\"abc\")\n",
          "app/methods/Greet.txt:1:7: ExtractSubstring is given too few parameters; it is written ExtractSubstring(source: text; start: number; count: number?)"},
         {"methods/Greet.txt", "AllRecords([People]; [Notes])\n",
@@ -885,6 +946,8 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
          "app/application.yaml:16:50: two help messages have this number"},
         {"application.yaml+", "help messages: [{number: 3, name: Hint}]",
          "app/application.yaml:16:17: 'text' is missing"},
+        {"forms/person.yaml+", "  - {library picture: {number: 9, name: Logo}}",
+         "app/forms/person.yaml:5:23: the picture library has no picture 9 and none named Logo; list it under 'picture library'"},
         {"forms/person.yaml+", "  - {text: Hello, style sheet: Headng}",
          "app/forms/person.yaml:5:32: no style sheet is named Headng; there is none"},
         {"application.yaml+", "picture library: [{number: 2, name: A, pixels: \"#\"}, {number: 2, name: B, pixels: \".\"}]",

@@ -5,7 +5,9 @@
 #include <regex>
 
 #include "platform/toolbox/printing.h"
+#include "print/print_job.h"
 #include "support/application_text.h"
+#include "support/desktop_fixture.h"
 #include "support/language_fixture.h"
 #include "support/printed_pages.h"
 #include "support/test_folders.h"
@@ -155,14 +157,57 @@ TEST_F(RecordsPrinting, RefusesWhatCannotPrintAndSaysSo) {
         {"AllRecords([Invoices])\nQuery([Invoices]; [Invoices]Number = 7)\n"
          "PrintSelection([Invoices]; *)\n$0 := OK",
          "0"},
-        // The print dialogs are not drawn yet.
-        {"AllRecords([Invoices])\nPrintSelection([Invoices])", Error(kNotAvailable)},
+        // With nobody to answer the print dialogs nothing is accepted.
+        {"AllRecords([Invoices])\nPrintSelection([Invoices])\n$0 := OK", "0"},
         // The mistakes of the second list of syntax errors are numbered from 1000 in the error.
         {"$0 := GetSubtotal([Invoices]Total)",
          Error(1000 - static_cast<int>(SyntaxError::SubtotalOutsideReport))},
         {"$0 := GetBreakLevel", Error(1000 - static_cast<int>(SyntaxError::WrongMoment))},
     };
     for (const auto& [method, expected] : cases) EXPECT_EQ(RunMethod(method), expected) << method;
+}
+
+TEST_F(RecordsPrinting, WithTheDialogsThePrintIsWhatTheUserAccepts) {
+    AddInvoice(1, "ALPHA", 1);
+    AddInvoice(2, "BETA", 2);
+    const std::string printWithDialogs = std::regex_replace(
+        kPrintByCustomer, std::regex("PrintSelection.*"), "PrintSelection([Invoices])");
+    enum class Answer { AcceptBoth, CancelPageSetup, CancelJob };
+    const struct {
+        Answer answer;
+        const char* ok;
+    } cases[] = {
+        {Answer::CancelPageSetup, "0"},
+        {Answer::CancelJob, "0"},
+        {Answer::AcceptBoth, "1"},
+    };
+    for (const auto& [answer, ok] : cases) {
+        std::filesystem::remove(pdf_);
+        using test::user::HitKey;
+        switch (answer) {
+            case Answer::AcceptBoth:
+                // Page set-up at half the size, then two copies.
+                test::user::Type("50\n2\n");
+                break;
+            case Answer::CancelPageSetup: HitKey(VirtualKey::Escape); break;
+            case Answer::CancelJob:
+                HitKey(VirtualKey::Return);
+                HitKey(VirtualKey::Escape);
+                break;
+        }
+        EXPECT_EQ(RunMethod(printWithDialogs), ok) << static_cast<int>(answer);
+        EXPECT_EQ(std::filesystem::exists(pdf_), answer == Answer::AcceptBoth)
+            << static_cast<int>(answer);
+    }
+    EXPECT_EQ(PrintedLines(),
+              "Invoices by customer\nALPHA 1 1.00\nSubtotal ALPHA: 1.00\nBETA 2 2.00\n"
+              "Subtotal BETA: 2.00\nGrand total: 3.00 highest 2\nPage 1\n--\n");
+    const std::optional<Image> page = test::PrintedPage(pdf_, 1);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->bounds, Rect(0, 0, 792, 612)) << "the paper stays letter at any scale";
+    // The bold title, 5 to 25 units down, is drawn half as large.
+    EXPECT_GT(test::DarkPixels(*page, {2, 5, 13, 70}), 30);
+    EXPECT_EQ(test::DarkPixels(*page, {2, 80, 13, 150}), 0);
 }
 
 TEST_F(RecordsPrinting, APageBreakLevelGivesEachGroupItsOwnPageAndOneRecordPrintsAlone) {
@@ -201,6 +246,34 @@ TEST_F(RecordsPrinting, TheFormsPageSetupGivesThePaper) {
     ASSERT_TRUE(page);
     EXPECT_EQ(page->bounds, Rect(0, 0, 420, 595)) << "A5 turned on its side";
     EXPECT_EQ(PrintedLines(), "Dear reader\n--\n");
+}
+
+TEST_F(RecordsPrinting, PrintSettingsAcceptedOverrideTheFormsPageSetup) {
+    AddRecord(3, {test::Alpha("Dear reader")});
+    constexpr const char* kSettingsThenPrint =
+        "$0 := \"\"\nRunPrintSettings\n$0 := ConvertToText(OK)\n"
+        "AllRecords([Letters])\nPrintSelection([Letters]; *)\n$0 := $0 + ConvertToText(OK)";
+    const struct {
+        bool accepted;
+        const char* ok;
+        Rect paper;
+    } cases[] = {
+        {false, "01", Rect(0, 0, 420, 595)},  // the form's A5 on its side
+        {true, "11", Rect(0, 0, 792, 612)},   // the letter that the dialogs showed
+    };
+    for (const auto& [accepted, ok, paper] : cases) {
+        TbPrDefault(EnginePrintRecord());
+        if (accepted) {
+            test::user::HitKey(VirtualKey::Return);
+            test::user::HitKey(VirtualKey::Return);
+        } else {
+            test::user::HitKey(VirtualKey::Escape);
+        }
+        EXPECT_EQ(RunMethod(kSettingsThenPrint), ok);
+        const std::optional<Image> page = test::PrintedPage(pdf_, 1);
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->bounds, paper) << accepted;
+    }
 }
 
 TEST_F(RecordsPrinting, AJobThatAMethodStopsWritesNothing) {

@@ -145,6 +145,8 @@ TEST_F(WebServer, StartsOnceAndFailsOnABusyPort) {
 TEST_F(WebServer, ServesNothingOutsideTheRootOrOfTheEngine) {
     std::filesystem::create_directory(HostPath("www"));
     WriteFile("www/inside.txt", "inside");
+    std::filesystem::create_directory(HostPath("www/Deep"));
+    WriteFile("www/Deep/Down.txt", "down");
     WriteFile("secret.txt", "secret");
     std::filesystem::create_symlink(HostPath("secret.txt"), HostPath("www/link.txt"));
     EXPECT_EQ(SetPreferenceString("path"_code, -1, "www"), kNoError);
@@ -152,6 +154,10 @@ TEST_F(WebServer, ServesNothingOutsideTheRootOrOfTheEngine) {
 
     EXPECT_EQ(Get("/inside.txt").body, "inside");
     EXPECT_EQ(Get("/KZBin/inside.txt").body, "inside");
+    // Names that are not there as written are found ignoring case.
+    EXPECT_EQ(Get("/INSIDE.txt").body, "inside");
+    EXPECT_EQ(Get("/deep/DOWN.TXT").body, "down");
+    EXPECT_EQ(Get("/Deep/down.txt").body, "down");
     const std::string paths[] = {
         "/../secret.txt", "/%2e%2e/secret.txt",        "/%2E%2E%2Fsecret.txt",
         "/__/secret.txt", "/KZBin/../secret.txt",      "/KZBin/_/../secret.txt",

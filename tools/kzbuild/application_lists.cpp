@@ -141,8 +141,35 @@ int16_t FindStyleSheet(const Node& name) {
     name.Fail(NoSuchName("style sheet", name.Source(), names));
 }
 
+namespace {
+
+// The library of the application being read, which forms' pictures are looked for in.
+PictureIndex& KnownPictures() {
+    static PictureIndex pictures;
+    return pictures;
+}
+
+}  // namespace
+
+void FindLibraryPicture(const Node& object, int16_t number, const PString31& name) {
+    // Negative numbers are the program's own pictures, which an application does not list.
+    if (number < 0) return;
+    std::vector<std::string> names;
+    for (const LibraryPicture& picture : KnownPictures()) {
+        if (picture.id == number || (!name.empty() && picture.name == name)) return;
+        names.push_back(std::to_string(picture.id) + " " + MacRomanToUtf8(picture.name.ToString()));
+    }
+    std::string reason = "the picture library has no picture " + std::to_string(number);
+    if (!name.empty()) reason += " and none named " + MacRomanToUtf8(name.ToString());
+    if (names.empty()) object.Fail(reason + "; list it under 'picture library'");
+    std::string all;
+    for (const std::string& each : names) all.append(all.empty() ? "" : ", ").append(each);
+    object.Fail(reason + "; its pictures are " + all);
+}
+
 PictureLibrary ReadPictureLibrary(const Node* source) {
     PictureLibrary library;
+    KnownPictures().clear();
     if (!source) return library;
     std::set<int16_t> numbers;
     for (const Node& picture : source->Items()) {
@@ -153,6 +180,7 @@ PictureLibrary ReadPictureLibrary(const Node* source) {
         SwapPictureHeader(bytes);
         library.pictures.emplace_back(id, std::move(bytes));
     }
+    KnownPictures() = library.index;
     return library;
 }
 

@@ -58,6 +58,10 @@ struct PictureLibrary {
     std::vector<std::pair<int16_t, ByteVector>> pictures;
 };
 PictureLibrary ReadPictureLibrary(const Node* pictures);
+// Fails at `object` when the library last read holds no picture of that number, nor of that name
+// when one is given, as the engine looks for it; the program's own pictures, numbered below 0, are
+// left to the engine.
+void FindLibraryPicture(const Node& object, int16_t number, const PString31& name);
 
 // The names that a mistake may be told the right one among, in UTF-8.
 std::vector<std::string> TableNames();

@@ -6,6 +6,7 @@
 
 #include "db/files/fields.h"
 #include "db/files/structure.h"
+#include "forms/form_object.h"
 #include "forms/iff/iff_form.h"
 #include "forms/nodes/form_nodes.h"
 #include "forms/runtime/events/form_event.h"
@@ -327,11 +328,23 @@ TextSettings ReadTextSettings(const Node& source, const TextSettings& inherited)
     return settings;
 }
 
-// Places objects that give no rectangle: each below the last, or beside it, at an even margin;
-// objects with labels start after the widest label of their page.
+// How a picture object fills its rectangle, and whether its white shows what lies under it.
+void ReadPictureDisplay(const Node& source, FormPictureNode& node, uint8_t alignment) {
+    node.alignment = alignment;
+    if (const Node* display = source.Find("display")) {
+        node.alignment = display->Choice<uint8_t>({{"scaled", PictureObject::kScaled},
+                                                   {"centered", PictureObject::kCentred},
+                                                   {"tiled", PictureObject::kTiled}});
+    }
+    node.displayMode = source.Get("transparent", false) ? 1 : 0;
+}
+
+// Places objects that give no rectangle: each below the last, or beside it, at an even margin
+// from the left and from `top`; objects with labels start after the widest label of their page.
 class Flow {
 public:
-    explicit Flow(int labelWidth) : labelWidth_(labelWidth) {}
+    explicit Flow(int labelWidth, int top = kMargin)
+        : labelWidth_(labelWidth), top_(top), rowTop_(top), rowBottom_(top) {}
 
     Rect Place(const Node& source, int width, int height, bool labelled) {
         width = source.Get<int>("width", width);
@@ -346,7 +359,7 @@ public:
             rect = Rect(rowTop_, lastRight_ + kSpacing, rowTop_ + height,
                         lastRight_ + kSpacing + width);
         } else {
-            const int top = placed_ ? rowBottom_ + kSpacing : kMargin;
+            const int top = placed_ ? rowBottom_ + kSpacing : top_;
             const int left = kMargin + (labelled ? labelWidth_ + kSpacing : 0);
             rect = Rect(top, left, top + height, left + width);
             rowTop_ = top;
@@ -370,14 +383,15 @@ public:
         bottom_ = std::max(bottom_, rowBottom_);
     }
 
-    int Bottom() const { return placed_ ? bottom_ : kMargin - kSpacing; }
+    int Bottom() const { return placed_ ? bottom_ : top_ - kSpacing; }
     int Right() const { return right_; }
 
 private:
     int labelWidth_;
+    int top_;
     bool placed_ = false;
-    int rowTop_ = kMargin;
-    int rowBottom_ = kMargin;
+    int rowTop_;
+    int rowBottom_;
     int lastRight_ = kMargin;
     int bottom_ = 0;
     int right_ = 0;
@@ -709,7 +723,7 @@ void FormBuilder::ReadObject(const Node& source, FormNodeList& list, Flow& flow)
         ByteVector bytes = EncodeImagePicture(image.pixels);
         SwapPictureHeader(bytes);
         node_->picture.reset(NewHandleFrom(bytes));
-        node_->alignment = 1;
+        ReadPictureDisplay(source, *node_, PictureObject::kCentred);
         node_->rect =
             flow.Place(source, image.Bounds().Width(), image.Bounds().Height(), label != nullptr);
         node = std::move(node_);
@@ -720,7 +734,12 @@ void FormBuilder::ReadObject(const Node& source, FormNodeList& list, Flow& flow)
         library->Keys("library picture");
         node_->pictureNumber = (*library)["number"].Integer<int16_t>();
         node_->pictureName = library->GetText("name", 31);
+        ReadPictureDisplay(source, *node_, PictureObject::kScaled);
         library->RefuseUnreadKeys();
+        // The program's own dialogs show its pictures, which no library of theirs lists.
+        if (context_.table != nullptr) {
+            FindLibraryPicture(*library, node_->pictureNumber, node_->pictureName);
+        }
         node_->rect = flow.Place(source, 32, 32, label != nullptr);
         node = std::move(node_);
     }
@@ -931,8 +950,10 @@ CompiledForm CompileFormSource(const Node& form, const FormSourceContext& contex
         Flow flow(FormBuilder::LabelWidth(background, text));
         builder.ReadObjects(*background, pages[0], flow);
     }
+    // A list form's objects are a row of the list, so they go into its detail band.
+    const int flowTop = form.Find("bands") ? compiled.headerBottom : kMargin;
     for (size_t page = 0; page < pageSources.size(); ++page) {
-        Flow flow(FormBuilder::LabelWidth(pageSources[page], text));
+        Flow flow(FormBuilder::LabelWidth(pageSources[page], text), flowTop);
         builder.ReadObjects(*pageSources[page], pages[page + 1], flow);
         if (const Node* buttons = form.Find("buttons"); buttons && page == 0) {
             builder.ReadButtons(*buttons, pages[1], flow);

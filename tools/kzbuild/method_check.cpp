@@ -1,6 +1,7 @@
 #include "kzbuild/method_check.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <set>
 #include <vector>
@@ -79,6 +80,17 @@ public:
                      (nearest.empty() ? "; a project method is a file of the folder methods"
                                       : "; write " + nearest));
         }
+        // Words that the tokenizer could not take for anything are a name that nothing bears,
+        // as a misspelt method or constant of more than one word is.
+        if (const std::string_view words = LeadingWords(error.detail);
+            error.error == SyntaxError::UnexpectedText && words.find(' ') != words.npos) {
+            const std::string nearest = NearestRoutineName(words);
+            const std::string name = MacRomanToUtf8(std::string(words));
+            Fail(error.line, words,
+                 "no command, method or constant is named " + name +
+                     (nearest.empty() ? "; a project method is a file of the folder methods"
+                                      : "; write " + nearest));
+        }
         std::string reason = MacRomanToUtf8(GetSyntaxErrorText(error.error));
         if (!detail.empty()) reason += " (" + detail + ")";
         if (error.error == SyntaxError::UnknownTable || error.error == SyntaxError::UnknownField) {
@@ -88,6 +100,23 @@ public:
     }
 
 private:
+    // The words that `text` begins with, letters and digits parted by single spaces; empty when it
+    // does not begin with a letter.
+    static std::string_view LeadingWords(std::string_view text) {
+        const auto isLetter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)); };
+        if (text.empty() || !isLetter(text.front())) return {};
+        size_t end = 0;
+        for (size_t at = 0; at < text.size(); ++at) {
+            const char c = text[at];
+            if (isLetter(c) || std::isdigit(static_cast<unsigned char>(c)) || c == '_') {
+                end = at + 1;
+            } else if (c != ' ' || (at > 0 && text[at - 1] == ' ')) {
+                break;
+            }
+        }
+        return text.substr(0, end);
+    }
+
     // "; write [Table]Field" with the names closest to those of `written`, "[Table]Field" as the
     // tokenizer found it; empty when nothing is close.
     static std::string WhatToWriteForName(std::string_view written) {

@@ -1,6 +1,6 @@
 // The language's printing commands: records through a table's output form, page breaks, the
-// preview option, and, while records print with break processing, the break level, the subtotals
-// and what is accumulated for them.
+// print settings, the preview option, and, while records print with break processing, the break
+// level, the subtotals and what is accumulated for them.
 #include <cmath>
 #include <cstdlib>
 
@@ -15,6 +15,7 @@
 #include "language/fields/field_access.h"
 #include "language/runtime/break_totals.h"
 #include "language/variables/variable_access.h"
+#include "platform/toolbox/cursors.h"
 #include "platform/toolbox/printing.h"
 #include "print/form_printing.h"
 #include "print/print_job.h"
@@ -26,8 +27,11 @@ namespace {
 
 using Frame = const CommandFrame&;
 
-// 'STR#' 91: a page or an area could not be printed.
+// 'STR#' 91: a page or an area could not be printed; a job could not be ended.
 constexpr RuntimeErrorItem kPrintErrorItem = 45;
+constexpr RuntimeErrorItem kJobEndErrorItem = 46;
+// How a job that the user cancelled is reported when it is ended.
+constexpr ResultCode kUserCancelled = -128;
 // The marker that keeps the print settings as they are when it comes last.
 constexpr Operator kKeepSettingsMarker = Operator::Greater;
 
@@ -100,6 +104,37 @@ void BreakPage(Frame frame) {
     ReleasePrinter();
 }
 
+// Ends the job that the process has open before its settings change under it.
+void EndOwnPrintJob() {
+    PrintJobState& job = PrintJob();
+    if (!job.begun || job.owner != CurrentProcessNumber) return;
+    Port* port = job.port;
+    EndPrintJob(port);
+    if (const ResultCode error = PrintError(); error != kNoError) {
+        RaiseRuntimeError(kJobEndErrorItem, error == kPrintAborted ? kUserCancelled : error);
+    }
+    ClosePrintPort(port);
+    CloseJobWindows();
+    ReleasePrinter();
+}
+
+// The page set-up and print dialogs. Once both are accepted, the next print keeps their settings
+// instead of its form's.
+void RunPrintSettings(Frame) {
+    HideDebuggerWindow();
+    EndOwnPrintJob();
+    TbInitCursor();
+    bool accepted = false;
+    if (OpenPrinting() == kNoError) {
+        accepted = PageSetupDialog(EnginePrintRecord()) &&
+                   PrintJobDialog(EnginePrintRecord(), PreviewChoice::Offered);
+    }
+    if (accepted) CurrentPrintState().settingsGiven = true;
+    SetOKVariable(accepted);
+    SyncOKVariable();
+    ReleasePrinter();
+}
+
 void SetPrintPreviewOption(Frame frame) {
     CurrentPrintState().preview = GetParamBoolean(frame, 1);
 }
@@ -169,6 +204,7 @@ constexpr CommandHandlerEntry kHandlers[] = {
     {Command::PrintSelection, PrintThroughForm<RecordsToPrint::Selection>},
     {Command::PrintRecord, PrintThroughForm<RecordsToPrint::CurrentRecord>},
     {Command::BreakPage, BreakPage},
+    {Command::RunPrintSettings, RunPrintSettings},
     {Command::SetPrintPreviewOption, SetPrintPreviewOption},
     {Command::GetPrintedPageNumber, GetPrintedPageNumber},
     {Command::SetBreakLevel, SetBreakLevel},

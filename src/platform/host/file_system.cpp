@@ -106,32 +106,76 @@ ResultOr<std::string> CanonicalPath(const std::string& path) {
     return std::string(resolved);
 }
 
-ResultOr<std::string> CanonicalPathBeneath(const std::string& folder, const std::string& relative) {
-    // Opened each time: another folder may have taken the name since the last.
-    const int root = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (root < 0) return Failure{kFileNotFound};
-    const ScopeExit releaseRoot([&] { close(root); });
+namespace {
+
+bool IsWithin(const std::string& path, const std::string& folder) {
+    return path.starts_with(folder) &&
+           (path.size() == folder.size() || folder == "/" || path[folder.size()] == '/');
+}
+
+// The folder last followed from, kept open: a web server follows every request's path from the
+// same one. One thread uses it.
+struct OpenFolder {
+    std::string path;
+    int descriptor = -1;
+
+    int For(const std::string& folder) {
+        if (descriptor >= 0 && path == folder) return descriptor;
+        Forget();
+        descriptor = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (descriptor >= 0) path = folder;
+        return descriptor;
+    }
+    void Forget() {
+        if (descriptor >= 0) close(descriptor);
+        descriptor = -1;
+        path.clear();
+    }
+};
+OpenFolder LastFolder;
+
+enum class Beneath { Found, Missing, NotFollowed, Elsewhere };
+
+// Follows the path from the folder's descriptor, and names what it found from the host's root.
+Beneath FollowBeneath(int folder, const std::string& relative, std::string& found) {
     open_how how{
         .flags = O_PATH | O_CLOEXEC, .mode = 0, .resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS};
-    const long found = syscall(SYS_openat2, root, relative.c_str(), &how, sizeof how);
-    if (found < 0) {
-        // A missing file is missing either way. Otherwise the system may lack the call or refuse
-        // it, or the path may take a link that names a place in the folder from the root: the
-        // path is then followed one step at a time.
-        if (errno == ENOENT || errno == ENOTDIR) return Failure{kFileNotFound};
-        ResultOr<std::string> canonical = CanonicalPath(JoinPath(folder, relative));
-        const bool inside = canonical.Ok() && canonical.value.starts_with(folder) &&
-                            (canonical.value.size() == folder.size() || folder == "/" ||
-                             canonical.value[folder.size()] == '/');
-        return inside ? canonical : Failure{kFileNotFound};
-    }
-    const auto descriptor = static_cast<int>(found);
+    const long opened = syscall(SYS_openat2, folder, relative.c_str(), &how, sizeof how);
+    if (opened < 0)
+        return errno == ENOENT || errno == ENOTDIR ? Beneath::Missing : Beneath::NotFollowed;
+    const auto descriptor = static_cast<int>(opened);
     const ScopeExit release([&] { close(descriptor); });
     char name[PATH_MAX];
     const std::string link = "/proc/self/fd/" + std::to_string(descriptor);
     const ssize_t length = readlink(link.c_str(), name, sizeof name);
-    if (length <= 0 || static_cast<size_t>(length) >= sizeof name) return Failure{kFileNotFound};
-    return std::string(name, static_cast<size_t>(length));
+    if (length <= 0 || static_cast<size_t>(length) >= sizeof name) return Beneath::Elsewhere;
+    found.assign(name, static_cast<size_t>(length));
+    return Beneath::Found;
+}
+
+}  // namespace
+
+ResultOr<std::string> CanonicalPathBeneath(const std::string& folder, const std::string& relative) {
+    const bool wasOpen = LastFolder.descriptor >= 0 && LastFolder.path == folder;
+    for (bool fresh = !wasOpen;; fresh = true) {
+        const int descriptor = LastFolder.For(folder);
+        if (descriptor < 0) return Failure{kFileNotFound};
+        std::string found;
+        const Beneath outcome = FollowBeneath(descriptor, relative, found);
+        if (outcome == Beneath::NotFollowed) {
+            // The system may lack the call or refuse it, or the path may take a link that names a
+            // place in the folder from the root: the path is then followed one step at a time.
+            ResultOr<std::string> canonical = CanonicalPath(JoinPath(folder, relative));
+            return canonical.Ok() && IsWithin(canonical.value, folder) ? canonical
+                                                                       : Failure{kFileNotFound};
+        }
+        // The folder kept open may since have moved and left its name to another: a find counts
+        // only when it lies under the name still, and a miss is asked again of the folder that
+        // has the name now.
+        if (outcome == Beneath::Found && IsWithin(found, folder)) return found;
+        if (outcome == Beneath::Elsewhere || fresh) return Failure{kFileNotFound};
+        LastFolder.Forget();
+    }
 }
 
 bool IsFolder(const std::string& path) {

@@ -126,7 +126,8 @@ bool Exists(const std::string& path);
 ResultOr<std::string> CanonicalPath(const std::string& path);
 // The same for a path relative to a folder, whose own path must be canonical, found without any
 // step of the way, links included, leaving the folder: kFileNotFound when one would. Cheaper than
-// CanonicalPath, since the system follows the path in one call.
+// CanonicalPath, since the system follows the path in one call, from the last folder asked about,
+// which stays open until another is.
 ResultOr<std::string> CanonicalPathBeneath(const std::string& folder, const std::string& relative);
 bool IsFolder(const std::string& path);
 // Whether some opening of the file, in this program or another, holds a lock on it.

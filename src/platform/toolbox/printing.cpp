@@ -21,6 +21,8 @@ constexpr int16_t kTwelfthsOfInchPerInch = 120;
 constexpr int16_t kHighestPageNumber = 9999;
 // Beyond this the paper would not fit the 16-bit coordinates of a page.
 constexpr int16_t kHighestResolution = 1200;
+// A page drawn four times as large as it prints.
+constexpr int16_t kLowestResolution = 18;
 constexpr const char* kDefaultFileName = "Printout.pdf";
 
 struct PrintDocument {
@@ -204,7 +206,7 @@ bool TbPrValidate(Handle printRecord) {
     const PrintRecordFields before = ReadPrintRecord(printRecord);
     PrintRecordFields record = before;
     const auto isResolution = [](int16_t units) {
-        return units >= 72 && units <= kHighestResolution;
+        return units >= kLowestResolution && units <= kHighestResolution;
     };
     const bool isPaper =
         !record.page.IsEmpty() && record.paper.Intersection(record.page) == record.page;

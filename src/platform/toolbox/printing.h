@@ -40,6 +40,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -127,9 +128,17 @@ bool TbPrValidate(Handle printRecord);
 // Brings a print record up to date with the printer: validated, or the defaults when empty.
 void TbSyncPrintRecord(Handle printRecord);
 
-// The page set-up and job dialogs on the record; whether the user accepted them.
+// The page set-up and job dialogs on the record; whether the user accepted them. The record changes
+// only when they were accepted; nothing is accepted when nobody can answer. The page set-up offers
+// the paper sizes, orientation, scale (the resolution: 72 units to an inch at 100 per cent) and
+// margins; the job dialog the destinations (the queues and the PDF file, chosen as TbPrSetQueue
+// would), copies and the page range. Neither yields.
 bool TbPrStlDialog(Handle printRecord);
 bool TbPrJobDialog(Handle printRecord);
+// The job dialog offers a box to preview the pages when given the box's state to start from, and
+// leaves its state here when accepted. Nothing offers none.
+void TbPrSetPreviewOption(std::optional<bool> checked);
+std::optional<bool> TbPrGetPreviewOption();
 
 // Called after every page that is closed, and nothing else; null for none.
 using PrintIdleProcedure = void (*)();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/desktop/desktop_window.h"
 #include "platform/desktop/menus/menu_bar.h"
 #include "platform/desktop/menus/menu_tracking.h"
 #include "platform/graphics/device_context.h"
@@ -13,6 +14,7 @@ namespace kz::win32 {
 
 struct Menu {
     std::vector<MenuItem> items;
+    std::shared_ptr<MenuSurface> surface;
 };
 
 namespace {
@@ -32,6 +34,7 @@ struct PopupTracking {
 constexpr char kMixedMark = '-';
 
 std::vector<MenuRow> RowsOf(const Menu& menu, PopupTracking* popup);
+MenuModel ModelOf(const Menu& menu, PopupTracking* popup);
 
 void ReadItemText(std::string_view text, MenuRow& row) {
     const size_t tab = text.find('\t');
@@ -74,7 +77,7 @@ MenuRow RowOf(const MenuItem& item, PopupTracking* popup) {
     ReadItemText(WindowsToMacText(item.text), row);
     if (item.ownerDrawn && popup != nullptr) LetOwnerDraw(item, popup->owner, row);
     if (item.submenu != nullptr) {
-        row.submenu = [menu = item.submenu, popup] { return MenuModel{RowsOf(*menu, popup)}; };
+        row.submenu = [menu = item.submenu, popup] { return ModelOf(*menu, popup); };
     } else if (popup != nullptr) {
         row.action = [id = item.id, popup] {
             popup->chosen = true;
@@ -92,10 +95,53 @@ std::vector<MenuRow> RowsOf(const Menu& menu, PopupTracking* popup) {
     return rows;
 }
 
+// The desktop's view of a menu that its owner draws and tracks.
+class SurfaceCanvas final : public MenuCanvas {
+public:
+    SurfaceCanvas(std::shared_ptr<MenuSurface> surface, PopupTracking* popup)
+        : surface_(std::move(surface)), popup_(popup) {}
+
+    Point Size() override { return surface_->Size(); }
+    void Draw(const DesktopWindow& window) override {
+        DeviceContext context(window.Pixels());
+        surface_->Draw(context);
+    }
+    MenuAction Track(const DesktopWindow& window, Point mouse) override {
+        DeviceContext context(window.Pixels());
+        const Point local(static_cast<int16_t>(mouse.v - window.Content().top),
+                          static_cast<int16_t>(mouse.h - window.Content().left));
+        const uint16_t id = surface_->Track(context, local);
+        if (id == 0) return {};
+        PopupTracking* popup = popup_;
+        return [id, popup] {
+            if (popup == nullptr) {
+                SendMessage(GetForegroundWindow(), Message::Command, id);
+                return;
+            }
+            popup->chosen = true;
+            PostMessage(popup->owner, Message::Command, id);
+        };
+    }
+
+private:
+    std::shared_ptr<MenuSurface> surface_;
+    PopupTracking* popup_;
+};
+
+MenuModel ModelOf(const Menu& menu, PopupTracking* popup) {
+    if (menu.surface)
+        return MenuModel{.canvas = std::make_shared<SurfaceCanvas>(menu.surface, popup)};
+    return MenuModel{RowsOf(menu, popup)};
+}
+
 }  // namespace
 
 Menu* CreateMenu() {
     return new Menu;
+}
+
+void SetMenuSurface(Menu* menu, std::shared_ptr<MenuSurface> surface) {
+    if (menu != nullptr) menu->surface = std::move(surface);
 }
 
 void DestroyMenu(Menu* menu) {
@@ -174,7 +220,7 @@ std::vector<MenuRow> BarTitles() {
 bool TrackPopupMenuEx(Menu* menu, Point screen, Window* owner) {
     if (menu == nullptr) return false;
     PopupTracking popup{.owner = owner};
-    TrackPopUpMenu(MenuModel{RowsOf(*menu, &popup)}, {.topLeft = screen});
+    TrackPopUpMenu(ModelOf(*menu, &popup), {.topLeft = screen});
     return popup.chosen;
 }
 

@@ -2,10 +2,12 @@
 // item of a pop-up menu posts it to the window that tracked the menu. Positions count from 0.
 //
 // The desktop draws these menus, in the same panels as the Toolbox's. An owner-drawn item is
-// measured and drawn by the window that tracks its menu, through MeasureItem and DrawItem.
+// measured and drawn by the window that tracks its menu, through MeasureItem and DrawItem. A menu
+// may instead be drawn and tracked whole by its owner, as a grid of cells is (MenuSurface).
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/geometry.h"
@@ -51,7 +53,22 @@ struct DrawItemRecord {
     Rect rect;
 };
 
+// A menu that its owner draws and tracks whole, in place of items. Coordinates are the open
+// menu's, from (0, 0) at its content's corner; the context draws there.
+class MenuSurface {
+public:
+    virtual ~MenuSurface() = default;
+    // Height in v, width in h.
+    virtual Point Size() = 0;
+    virtual void Draw(DeviceContext& context) = 0;
+    // Highlights what lies under the point and answers the id that releasing there would choose,
+    // 0 for none. A point outside the menu removes the highlight.
+    virtual uint16_t Track(DeviceContext& context, Point point) = 0;
+};
+
 Menu* CreateMenu();
+// The surface replaces the menu's items while it is open; null gives the items back.
+void SetMenuSurface(Menu* menu, std::shared_ptr<MenuSurface> surface);
 // With its submenus.
 void DestroyMenu(Menu* menu);
 

@@ -5,6 +5,7 @@
 #include "db/files/log/log_file.h"
 #include "db/files/structure_file.h"
 #include "platform/host/file_system.h"
+#include "platform/toolbox/character_sets.h"
 #include "platform/toolbox/paths.h"
 #include "web/files/page_cache.h"
 #include "web/http/http_text.h"
@@ -75,6 +76,28 @@ ResultOr<std::string> CanonicalInRoot(const std::string& hostPath) {
         Root.path == "/")
         return host::CanonicalPath(hostPath);
     return host::CanonicalPathBeneath(Root.path, hostPath.substr(Root.path.size() + 1));
+}
+
+// The names as written are followed first, since they nearly always are those of the files; only
+// when that finds nothing is each name looked up ignoring case, one folder at a time.
+ResultOr<std::string> CanonicalInRoot(const std::vector<std::string_view>& segments) {
+    std::string asWritten;
+    std::string relative;
+    for (const std::string_view segment : segments) {
+        if (!relative.empty()) {
+            asWritten += '/';
+            relative += '\\';
+        }
+        asWritten += MacRomanToUtf8(segment);
+        relative += segment;
+    }
+    const std::string written = host::JoinPath(Root.path, asWritten);
+    if (ResultOr<std::string> found = CanonicalInRoot(written); found.Ok()) return found;
+    const ResultOr<VolumeRef> root = WorkingDirectoryOf(Root.path);
+    if (!root.Ok()) return Failure{kFileNotFound};
+    const ResultOr<std::string> hostPath = HostPathOf(relative, root.value);
+    if (!hostPath.Ok() || hostPath.value == written) return Failure{kFileNotFound};
+    return CanonicalInRoot(hostPath.value);
 }
 
 // The segments of a URL path, with "." gone and ".." or "__" taking the one before away. Empty
@@ -170,16 +193,7 @@ ResultOr<WebFile> ResolveWebFile(std::string_view urlPath) {
     if (segments->front() == "_") segments->erase(segments->begin());
     if (segments->empty()) return Failure{kFileNotFound};
 
-    std::string relative;
-    for (const std::string_view segment : *segments) {
-        if (!relative.empty()) relative += '\\';
-        relative += segment;
-    }
-    const ResultOr<VolumeRef> root = WorkingDirectoryOf(Root.path);
-    if (!root.Ok()) return Failure{kFileNotFound};
-    const ResultOr<std::string> hostPath = HostPathOf(relative, root.value);
-    if (!hostPath.Ok()) return Failure{kFileNotFound};
-    const ResultOr<std::string> canonical = CanonicalInRoot(hostPath.value);
+    const ResultOr<std::string> canonical = CanonicalInRoot(*segments);
     if (!canonical.Ok() || !IsInside(canonical.value, Root.path) || canonical.value == Root.path)
         return Failure{kFileNotFound};
     const ResultOr<host::FileStatus> status = host::Files().Status(canonical.value);

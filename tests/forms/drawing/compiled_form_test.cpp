@@ -44,6 +44,8 @@ constexpr std::string_view kApplication = R"(tables:
       - {name: Notes, type: text}
       - {name: Photo, type: picture}
     forms: [forms/every.yaml]
+picture library:
+  - {number: 7, name: Stamp, pixels: "#.#"}
 )";
 
 constexpr std::string_view kForm = R"(name: Every kind
@@ -72,7 +74,7 @@ objects:
         bbbbrrrr
         bbbbrrrr
     rect: [190, 100, 240, 170]
-  - library picture: {number: 999, name: Nowhere}
+  - library picture: {number: 7, name: Stamp}
     rect: [260, 10, 300, 80]
   - included list: {table: Orders, list form: Every kind}
     rect: [260, 90, 300, 170]

@@ -46,6 +46,24 @@ TEST_F(ScreenTrial, TheFrameOpensAtTheCornerOfTheWorkArea) {
     EXPECT_EQ(hostOrigin, kWorkArea.TopLeft());
 }
 
+TEST_F(ScreenTrial, ThePrintDialogsAnswerARealKeyboard) {
+    // Page set-up as it stands, then three copies of pages 2 to 4.
+    Keys("ctrl+p");
+    Screenshot("page_setup");
+    Keys("Return");
+    Keys("3 Tab 2 Tab 4");
+    Screenshot("print_job");
+    Keys("Return");
+    Expect("print 3 2 4");
+
+    Keys("ctrl+p");
+    Keys("Return Escape");
+    Expect("print cancelled");
+    Keys("ctrl+p");
+    Keys("Escape");
+    Expect("print cancelled");
+}
+
 TEST_F(ScreenTrial, WindowsMenusAndTextWorkWithARealMouseAndKeyboard) {
     ScreenshotShowing("start", {{{100, 100}, "E04040", "the back window's paint"},
                                 {{250, 400}, "FFFFFF", "the front window over the back one"}});

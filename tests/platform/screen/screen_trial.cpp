@@ -8,6 +8,8 @@
 //   window NAME LEFT TOP       after a window was dragged
 //   command MENU ITEM          after a menu item was chosen
 //   text UTF8 START END        after the field changed
+//   print COPIES FIRST LAST    after both print dialogs were accepted
+//   print cancelled            after either was cancelled
 //   ready                      once all of that is shown and input is awaited
 // It ends with 0 when asked to quit, and with 2 without a display.
 #include <algorithm>
@@ -25,6 +27,7 @@
 #include "platform/toolbox/layer.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/menus.h"
+#include "platform/toolbox/printing.h"
 #include "platform/toolbox/text_edit.h"
 #include "platform/toolbox/windows.h"
 #include "platform/win32/clipboard.h"
@@ -35,7 +38,7 @@ namespace {
 constexpr int16_t kFileMenu = 1;
 constexpr int16_t kEditMenu = 2;
 constexpr int16_t kPaintMenu = 3;
-constexpr int kQuitItem = 1;
+constexpr int kQuitItem = 1, kPrintItem = 2;
 constexpr int kCutItem = 1, kCopyItem = 2, kPasteItem = 3, kSelectAllItem = 4;
 constexpr int kBlueItem = 1, kGreenItem = 2, kUnseenItem = 3;
 
@@ -99,7 +102,7 @@ void MakeMenus() {
         TbAppendMenu(menu, items);
         TbInsertMenu(menu, kAtEndOfMenuBar);
     };
-    add(kFileMenu, "File", "Quit/Q");
+    add(kFileMenu, "File", "Quit/Q;Print/P");
     add(kEditMenu, "Edit", "Cut/X;Copy/C;Paste/V;Select All/A");
     add(kPaintMenu, "Paint", "Blue/B;Green/G;Unseen/K");
     TbDrawMenuBar();
@@ -139,6 +142,19 @@ void ReportText() {
         " " + std::to_string(record.selEnd));
 }
 
+void RunPrintDialogs() {
+    const Handle record = TbNewHandleClear(kPrintRecordSize);
+    TbPrDefault(record);
+    if (TbPrStlDialog(record) && TbPrJobDialog(record)) {
+        const PrintRecordFields fields = ReadPrintRecord(record);
+        Say("print " + std::to_string(fields.copies) + " " + std::to_string(fields.firstPage) +
+            " " + std::to_string(fields.lastPage));
+    } else {
+        Say("print cancelled");
+    }
+    TbDisposeHandle(record);
+}
+
 void Obey(MenuChoice choice) {
     TbHiliteMenu(0);
     if (!choice) return;
@@ -147,6 +163,7 @@ void Obey(MenuChoice choice) {
         std::string(TbGetItem(menu, choice.item)));
     const ScopedPort port(trial.front);
     if (choice.menuId == kFileMenu && choice.item == kQuitItem) trial.quit = true;
+    if (choice.menuId == kFileMenu && choice.item == kPrintItem) RunPrintDialogs();
     if (choice.menuId == kEditMenu) {
         if (choice.item == kCutItem) TbTECut(trial.field);
         if (choice.item == kCopyItem) TbTECopy(trial.field);

@@ -78,6 +78,21 @@ TEST_F(Paths, APathBeneathAFolderStaysInIt) {
     }
 }
 
+// The folder is kept open between calls, but what it holds is that of the folder with its name.
+TEST_F(Paths, APathBeneathAFolderIsFollowedFromTheFolderThatHasTheName) {
+    Put("site/old.txt", "o");
+    const std::string site = host::CanonicalPath(HostPath("site")).value;
+    EXPECT_EQ(host::CanonicalPathBeneath(site, "old.txt").value, site + "/old.txt");
+    std::filesystem::rename(HostPath("site"), HostPath("moved"));
+    Put("site/new.txt", "n");
+    EXPECT_FALSE(host::CanonicalPathBeneath(site, "old.txt").Ok());
+    EXPECT_EQ(host::CanonicalPathBeneath(site, "new.txt").value, site + "/new.txt");
+    std::filesystem::rename(HostPath("site"), HostPath("newer"));
+    std::filesystem::rename(HostPath("moved"), HostPath("site"));
+    EXPECT_EQ(host::CanonicalPathBeneath(site, "old.txt").value, site + "/old.txt");
+    EXPECT_FALSE(host::CanonicalPathBeneath(site, "new.txt").Ok());
+}
+
 TEST_F(Paths, WorkingDirectoriesAndSpecsNameFolders) {
     Put("sub/Café.KZD", "12345");
     const auto [code, spec] = TbPathToFSSpec("SUB\\caf\xE9.kzd");

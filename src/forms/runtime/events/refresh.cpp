@@ -322,6 +322,56 @@ void BuildUserSet(FormEventContext& context) {
     set.records = TableStateOf(window.tableNumber).highlighted;
 }
 
+namespace {
+
+// The entry's editor shows or hides its selection, within the entry's clip.
+void ActivateEntryEditor(bool activate, FormEventContext& context) {
+    FormWindow& window = *context.window;
+    const Region clip = CurrentPort().clip;
+    if (ClipToEntry(context)) {
+        if (activate) {
+            TbTEActivate(window.entryText);
+        } else {
+            TbTEDeactivate(window.entryText);
+        }
+    }
+    TbSetClip(clip);
+}
+
+// The window's scroll bars, its lists' and its areas' controls are lit, or dimmed.
+void HiliteFormControls(FormWindow& window, bool activate) {
+    const ControlPart hilite = activate ? ControlPart{0} : ControlPart{255};
+    if (window.vScrollBar != nullptr) TbHiliteControl(window.vScrollBar, hilite);
+    if (window.hScrollBar != nullptr) TbHiliteControl(window.hScrollBar, hilite);
+    for (IncludedListArea& area : window.includedListAreas) {
+        if (area.scrollBar != nullptr) TbHiliteControl(area.scrollBar, hilite);
+    }
+    if (window.areaControls == nullptr) return;
+    const auto* controls = BlockAs<ControlHandle>(window.areaControls);
+    for (int i = 0; i < window.areaControlCount; ++i) {
+        if (controls[i] != nullptr) TbHiliteControl(controls[i], hilite);
+    }
+}
+
+// The form's activate or deactivate event, during which the methods must not type into the
+// entry; its editor is drawn again after them.
+void RunActivationEvent(bool activate, FormEventContext& context) {
+    FormWindow& window = *context.window;
+    window.heldEntryText = std::exchange(window.entryText, nullptr);
+    SyncFormRecordValues(window.tableFields, window.record.get(), context);
+    if (window.listMode) BuildUserSet(context);
+    RunFormWindowEvent(window, 0, 0, 0, nullptr,
+                       activate ? FormEvent::Activate : FormEvent::Deactivate, context);
+    window.entryText = std::exchange(window.heldEntryText, nullptr);
+    if (window.entryText == nullptr || window.window == nullptr) return;
+    const ScopedPort again(window.window);
+    const Region clip = CurrentPort().clip;
+    if (ClipToEntry(context)) TbTEUpdate((*window.entryText)->viewRect, window.entryText);
+    TbSetClip(clip);
+}
+
+}  // namespace
+
 void ActivateForm(Activation activation, FormEventContext& context, ActivationEvents events) {
     FormWindow& window = *context.window;
     if (window.window == nullptr) return;
@@ -330,49 +380,9 @@ void ActivateForm(Activation activation, FormEventContext& context, ActivationEv
     const bool withEvents = events == ActivationEvents::Yes;
     TbClipRect(window.window->portRect);
     RefreshWindowRecord(window);
-
-    if (window.entryText != nullptr) {
-        const Region clip = CurrentPort().clip;
-        if (ClipToEntry(context)) {
-            if (activate) {
-                TbTEActivate(window.entryText);
-            } else {
-                TbTEDeactivate(window.entryText);
-            }
-        }
-        TbSetClip(clip);
-    }
-    const ControlPart hilite = activate ? ControlPart{0} : ControlPart{255};
-    if (activate || withEvents) {
-        if (window.vScrollBar != nullptr) TbHiliteControl(window.vScrollBar, hilite);
-        if (window.hScrollBar != nullptr) TbHiliteControl(window.hScrollBar, hilite);
-        for (IncludedListArea& area : window.includedListAreas) {
-            if (area.scrollBar != nullptr) TbHiliteControl(area.scrollBar, hilite);
-        }
-        if (window.areaControls != nullptr) {
-            const auto* controls = BlockAs<ControlHandle>(window.areaControls);
-            for (int i = 0; i < window.areaControlCount; ++i) {
-                if (controls[i] != nullptr) TbHiliteControl(controls[i], hilite);
-            }
-        }
-    }
-    if (withEvents) {
-        // The activation's methods must not type into the entry meanwhile.
-        window.heldEntryText = std::exchange(window.entryText, nullptr);
-        SyncFormRecordValues(window.tableFields, window.record.get(), context);
-        if (window.listMode) BuildUserSet(context);
-        RunFormWindowEvent(window, 0, 0, 0, nullptr,
-                           activate ? FormEvent::Activate : FormEvent::Deactivate, context);
-        window.entryText = std::exchange(window.heldEntryText, nullptr);
-        if (window.entryText != nullptr && window.window != nullptr) {
-            const ScopedPort again(window.window);
-            const Region clip = CurrentPort().clip;
-            if (ClipToEntry(context)) {
-                TbTEUpdate((*window.entryText)->viewRect, window.entryText);
-            }
-            TbSetClip(clip);
-        }
-    }
+    if (window.entryText != nullptr) ActivateEntryEditor(activate, context);
+    if (activate || withEvents) HiliteFormControls(window, activate);
+    if (withEvents) RunActivationEvent(activate, context);
     const Region clip = CurrentPort().clip;
     if (ClipToEntry(context)) TbInvalRgn(CurrentPort().clip);
     TbSetClip(clip);

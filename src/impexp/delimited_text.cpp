@@ -1,0 +1,132 @@
+#include "impexp/delimited_text.h"
+
+#include <algorithm>
+
+#include "platform/toolbox/character_sets.h"
+
+namespace kz {
+namespace {
+
+constexpr uint8_t kReturn = '\r';
+constexpr uint8_t kLineFeed = '\n';
+constexpr size_t kPlatformScanLimit = 65536;
+constexpr size_t kMaxDelimiterLength = 3;
+
+// A running match of a delimiter: falls back to the start on a mismatch, and restarts with the
+// byte itself when that begins the delimiter.
+class DelimiterMatch {
+public:
+    explicit DelimiterMatch(std::string_view delimiter) : delimiter_(delimiter) {}
+
+    // True when the byte completes the delimiter.
+    bool Feed(uint8_t byte) {
+        if (delimiter_.empty()) return false;
+        if (static_cast<uint8_t>(delimiter_[matched_]) != byte) {
+            matched_ = static_cast<uint8_t>(delimiter_[0]) == byte ? 1 : 0;
+        } else {
+            ++matched_;
+        }
+        if (matched_ < delimiter_.size()) return false;
+        matched_ = 0;
+        return true;
+    }
+    size_t Length() const { return delimiter_.size(); }
+
+private:
+    std::string_view delimiter_;
+    size_t matched_ = 0;
+};
+
+}  // namespace
+
+TextPlatform DetectPlatform(ByteSpan bytes) {
+    const size_t limit = std::min(bytes.size(), kPlatformScanLimit);
+    for (size_t index = 0; index < limit; ++index) {
+        if (bytes[index] != kReturn) continue;
+        const bool followedByLineFeed = index + 1 < bytes.size() && bytes[index + 1] == kLineFeed;
+        return followedByLineFeed ? TextPlatform::Windows : TextPlatform::Macintosh;
+    }
+    return TextPlatform::Macintosh;
+}
+
+DelimitedTextReader::DelimitedTextReader(ByteSpan bytes, TextDelimiters delimiters,
+                                         TextPlatform platform)
+    : bytes_(bytes), delimiters_(std::move(delimiters)), platform_(platform) {}
+
+bool DelimitedTextReader::RecordDelimiterIsLineEnd() const {
+    return delimiters_.record == "\r" || delimiters_.record == "\r\n" || delimiters_.record == "\n";
+}
+
+DelimitedTextReader::ValueEnd DelimitedTextReader::ReadValue(std::string& value) {
+    value.clear();
+    const bool lineEnds = RecordDelimiterIsLineEnd();
+    DelimiterMatch field(delimiters_.field);
+    DelimiterMatch record(lineEnds ? std::string_view() : std::string_view(delimiters_.record));
+    ValueEnd end = ValueEnd::Text;
+    while (position_ < bytes_.size()) {
+        const uint8_t byte = bytes_[position_++];
+        if (lineEnds && (byte == kReturn || byte == kLineFeed)) {
+            if (byte == kReturn && position_ < bytes_.size() && bytes_[position_] == kLineFeed)
+                ++position_;
+            end = ValueEnd::Record;
+            break;
+        }
+        // Room for a delimiter behind a value at its limit, which is taken off below.
+        if (value.size() < kMaxTransferValueLength + kMaxDelimiterLength)
+            value.push_back(static_cast<char>(byte));
+        if (field.Feed(byte)) {
+            value.resize(value.size() >= field.Length() ? value.size() - field.Length() : 0);
+            end = ValueEnd::Field;
+            break;
+        }
+        if (record.Feed(byte)) {
+            value.resize(value.size() >= record.Length() ? value.size() - record.Length() : 0);
+            end = ValueEnd::Record;
+            break;
+        }
+    }
+    if (value.size() > kMaxTransferValueLength) value.resize(kMaxTransferValueLength);
+    if (platform_ == TextPlatform::Windows) value = WindowsToMacText(value);
+    return end;
+}
+
+bool DelimitedTextReader::ReadRecord(TransferRow& row) {
+    row.clear();
+    if (position_ >= bytes_.size()) return false;
+    ++line_;
+    std::string value;
+    for (;;) {
+        const ValueEnd end = ReadValue(value);
+        row.push_back(value);
+        if (end != ValueEnd::Field) return true;
+    }
+}
+
+bool DelimitedTextReader::SkipRecord() {
+    TransferRow ignored;
+    return ReadRecord(ignored);
+}
+
+void WriteDelimitedValue(std::string& out, std::string_view value, const TextDelimiters& delimiters,
+                         TextPlatform platform) {
+    const char fieldStart = delimiters.field.empty() ? '\0' : delimiters.field[0];
+    const char recordStart = delimiters.record.empty() ? '\0' : delimiters.record[0];
+    const bool lineEnds = recordStart == '\r' || recordStart == '\n';
+    std::string cleaned(value);
+    for (char& character : cleaned) {
+        const bool breaksLine = lineEnds && (character == '\r' || character == '\n');
+        if (character == fieldStart || character == recordStart || breaksLine) character = ' ';
+    }
+    out += platform == TextPlatform::Windows ? MacToWindowsText(cleaned) : cleaned;
+}
+
+void WriteDelimitedRecord(std::string& out, const TransferRow& row,
+                          const TextDelimiters& delimiters, TextPlatform platform) {
+    for (size_t index = 0; index < row.size(); ++index) {
+        if (index > 0) out += delimiters.field;
+        WriteDelimitedValue(out, row[index], delimiters, platform);
+    }
+    out += delimiters.record;
+}
+
+}  // namespace kz

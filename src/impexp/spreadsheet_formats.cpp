@@ -1,0 +1,309 @@
+#include "impexp/spreadsheet_formats.h"
+
+#include <charconv>
+#include <map>
+
+#include "platform/toolbox/character_sets.h"
+#include "shell/application.h"
+
+namespace kz {
+namespace {
+
+constexpr std::string_view kProgramName = "KZ";
+// The largest column and row a SYLK cell may name; a file naming more is damaged.
+constexpr int32_t kMaxSylkColumn = 511;
+constexpr int32_t kMaxSylkRow = 1 << 20;
+
+bool IsNumberType(FieldType type) {
+    return type == FieldType::Real || type == FieldType::Integer || type == FieldType::Longint ||
+           type == FieldType::EightByte;
+}
+
+std::string LineEnd(TextPlatform platform) {
+    return platform == TextPlatform::Windows ? "\r\n" : "\r";
+}
+
+// "KZ 6.5.8": the last three hexadecimal digits of the version code.
+std::string VersionText() {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text(kProgramName);
+    text += ' ';
+    for (int shift = 8; shift >= 0; shift -= 4) {
+        text += kDigits[(kEngineVersionCode >> shift) & 0xF];
+        if (shift > 0) text += '.';
+    }
+    return text;
+}
+
+// Quoted, with a quote inside written twice and line ends as spaces.
+std::string QuotedText(std::string_view value, TextPlatform platform) {
+    std::string text = "\"";
+    for (const char character : value) {
+        if (character == '"') text += '"';
+        text += character == '\r' || character == '\n' ? ' ' : character;
+    }
+    text += '"';
+    return platform == TextPlatform::Windows ? MacToWindowsText(text) : text;
+}
+
+// The lines of a text, whatever its platform's line ends.
+class TextLines {
+public:
+    explicit TextLines(ByteSpan bytes) : bytes_(bytes) {}
+
+    bool Next(std::string_view& line) {
+        if (position_ >= bytes_.size()) return false;
+        ++number_;
+        const size_t start = position_;
+        while (position_ < bytes_.size() && bytes_[position_] != '\r' && bytes_[position_] != '\n')
+            ++position_;
+        line = {reinterpret_cast<const char*>(bytes_.data()) + start, position_ - start};
+        if (position_ < bytes_.size() && bytes_[position_++] == '\r' && position_ < bytes_.size() &&
+            bytes_[position_] == '\n')
+            ++position_;
+        return true;
+    }
+    int32_t Number() const { return number_; }
+
+private:
+    ByteSpan bytes_;
+    size_t position_ = 0;
+    int32_t number_ = 0;
+};
+
+std::string EngineText(std::string_view text, TextPlatform platform) {
+    return platform == TextPlatform::Windows ? WindowsToMacText(text) : std::string(text);
+}
+
+// The characters between a string's quotes, a doubled quote read as one; a missing closing quote
+// ends the string at the end of the text. `end` is set behind the closing quote.
+std::string UnquotedText(std::string_view text, size_t& end) {
+    std::string value;
+    size_t index = 1;
+    while (index < text.size()) {
+        if (text[index] == '"') {
+            if (index + 1 < text.size() && text[index + 1] == '"') {
+                value += '"';
+                index += 2;
+                continue;
+            }
+            ++index;
+            break;
+        }
+        value += text[index++];
+    }
+    end = index;
+    return value;
+}
+
+bool ParseNumber(std::string_view text, int32_t& number) {
+    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return error == std::errc() && stop == text.data() + text.size();
+}
+
+DecodedFile Damaged(DecodedFile file, int32_t line) {
+    file.code = kEndOfFile;
+    file.damagedLine = line;
+    return file;
+}
+
+// DIF ----------------------------------------------------------------------------------------
+
+struct DifItem {
+    std::string_view topic;
+    int32_t number = 0;
+    std::string_view text;
+};
+
+// An item of two lines in the data, "type,number" and a value; of three in the header.
+bool ReadDifPair(TextLines& lines, std::string_view& first, std::string_view& second) {
+    return lines.Next(first) && lines.Next(second);
+}
+
+bool SplitDifCell(std::string_view line, int32_t& type, std::string_view& number) {
+    const size_t comma = line.find(',');
+    if (comma == std::string_view::npos) return false;
+    number = line.substr(comma + 1);
+    return ParseNumber(line.substr(0, comma), type);
+}
+
+}  // namespace
+
+void EncodeDifFile(const std::vector<TransferRow>& rows, std::span<const FieldType> types,
+                   TextPlatform platform, std::string& out) {
+    const std::string end = LineEnd(platform);
+    const auto item = [&](std::string_view topic, size_t number, std::string_view text) {
+        out += topic;
+        out += end + "0," + std::to_string(number) + end;
+        out += text;
+        out += end;
+    };
+    item("TABLE", 1, QuotedText(VersionText(), platform));
+    item("VECTORS", types.size(), "\"\"");
+    item("TUPLES", rows.size(), "\"\"");
+    item("DATA", 0, "\"\"");
+    for (const TransferRow& row : rows) {
+        out += "-1,0" + end + "BOT" + end;
+        for (size_t column = 0; column < types.size(); ++column) {
+            const std::string_view value =
+                column < row.size() ? std::string_view(row[column]) : std::string_view();
+            if (IsNumberType(types[column]) && !value.empty()) {
+                out += "0," + std::string(value) + end + "V" + end;
+            } else {
+                out += "1,0" + end + QuotedText(value, platform) + end;
+            }
+        }
+    }
+    out += "-1,0" + end + "EOD" + end;
+}
+
+DecodedFile DecodeDifFile(ByteSpan bytes) {
+    DecodedFile file;
+    const TextPlatform platform = DetectPlatform(bytes);
+    TextLines lines(bytes);
+    bool sawTable = false, sawVectors = false, sawTuples = false;
+    for (;;) {
+        std::string_view topic, numbers, text;
+        if (!lines.Next(topic) || !ReadDifPair(lines, numbers, text)) {
+            file.code = kNotThisFormat;
+            return file;
+        }
+        if (!sawTable && topic != "TABLE") {
+            file.code = kNotThisFormat;
+            return file;
+        }
+        sawTable = true;
+        sawVectors = sawVectors || topic == "VECTORS";
+        sawTuples = sawTuples || topic == "TUPLES";
+        if (topic == "DATA") break;
+    }
+    if (!sawVectors || !sawTuples) {
+        file.code = kNotThisFormat;
+        return file;
+    }
+    TransferRow row;
+    bool inTuple = false;
+    for (;;) {
+        std::string_view cell, value;
+        const int32_t line = lines.Number() + 1;
+        int32_t type = 0;
+        std::string_view number;
+        if (!ReadDifPair(lines, cell, value) || !SplitDifCell(cell, type, number))
+            return Damaged(std::move(file), line);
+        if (type == -1) {
+            if (inTuple) file.rows.push_back(std::move(row));
+            row.clear();
+            if (value == "EOD") return file;
+            if (value != "BOT") return Damaged(std::move(file), line + 1);
+            inTuple = true;
+        } else if (!inTuple) {
+            return Damaged(std::move(file), line);
+        } else if (type == 0) {
+            // Only "V" holds a value; "NA" and "ERROR" and their like stand for none.
+            row.push_back(value == "V" ? std::string(number) : std::string());
+        } else if (type == 1) {
+            size_t end = 0;
+            row.push_back(value.starts_with('"') ? EngineText(UnquotedText(value, end), platform)
+                                                 : EngineText(value, platform));
+        } else {
+            row.emplace_back();
+        }
+    }
+}
+
+// SYLK ---------------------------------------------------------------------------------------
+
+void EncodeSylkFile(const std::vector<TransferRow>& rows, std::span<const FieldType> types,
+                    TextPlatform platform, std::string& out) {
+    const std::string end = LineEnd(platform);
+    out += "ID;P" + VersionText() + end;
+    for (size_t index = 0; index < rows.size(); ++index) {
+        const TransferRow& row = rows[index];
+        for (size_t column = 0; column < types.size(); ++column) {
+            const std::string_view value =
+                column < row.size() ? std::string_view(row[column]) : std::string_view();
+            out += column == 0 ? "C;Y" + std::to_string(index + 1) + ";X1"
+                               : "C;X" + std::to_string(column + 1);
+            out += ";K";
+            if (IsNumberType(types[column]) && !value.empty()) {
+                out += value;
+            } else if (!value.empty() || types[column] != FieldType::Text) {
+                out += QuotedText(value, platform);
+            }
+            out += end;
+        }
+    }
+    out += "E" + end;
+}
+
+DecodedFile DecodeSylkFile(ByteSpan bytes) {
+    DecodedFile file;
+    const TextPlatform platform = DetectPlatform(bytes);
+    TextLines lines(bytes);
+    std::string_view line;
+    if (!lines.Next(line) || !line.starts_with("ID;")) {
+        file.code = kNotThisFormat;
+        return file;
+    }
+    std::map<int32_t, TransferRow> cells;
+    int32_t row = 1;
+    int32_t column = 1;
+    const auto finish = [&](DecodedFile result) {
+        const int32_t last = cells.empty() ? 0 : cells.rbegin()->first;
+        for (int32_t index = 1; index <= last; ++index) {
+            const auto found = cells.find(index);
+            result.rows.push_back(found == cells.end() ? TransferRow() : std::move(found->second));
+        }
+        return result;
+    };
+    while (lines.Next(line)) {
+        if (line.starts_with('E')) return finish(std::move(file));
+        if (!line.starts_with('C')) continue;
+        size_t index = 1;
+        while (index < line.size()) {
+            if (line[index] != ';' || index + 1 >= line.size()) {
+                ++index;
+                continue;
+            }
+            const char letter = line[index + 1];
+            const std::string_view rest = line.substr(index + 2);
+            const size_t semicolon = rest.find(';');
+            const std::string_view field = rest.substr(0, semicolon);
+            if (letter == 'K') {
+                if (column > kMaxSylkColumn) {
+                    cells.erase(row);
+                    return Damaged(finish(std::move(file)), lines.Number());
+                }
+                size_t end = field.size();
+                const std::string value =
+                    rest.starts_with('"') ? UnquotedText(rest, end) : std::string(field);
+                TransferRow& values = cells[row];
+                if (values.size() < static_cast<size_t>(column)) values.resize(column);
+                values[column - 1] = EngineText(value, platform);
+                ++column;
+                index += 2 + end;
+                continue;
+            }
+            if (letter == 'X' || letter == 'Y') {
+                int32_t number = 0;
+                const int32_t limit = letter == 'X' ? kMaxSylkColumn : kMaxSylkRow;
+                if (!ParseNumber(field, number) || number < 1 || number > limit) {
+                    cells.erase(row);
+                    return Damaged(finish(std::move(file)), lines.Number());
+                }
+                if (letter == 'Y') {
+                    if (number != row) column = 1;
+                    row = number;
+                } else {
+                    column = number;
+                }
+            }
+            index += 2 + field.size();
+        }
+    }
+    // Without its end mark the last row may have lost cells.
+    cells.erase(row);
+    return Damaged(finish(std::move(file)), lines.Number() + 1);
+}
+
+}  // namespace kz

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "db/engine/selections/current_selection.h"
+#include "db/engine/table_state.h"
+#include "language/formats/date_formats.h"
+#include "support/application_text.h"
+#include "support/language_fixture.h"
+#include "support/test_folders.h"
+
+namespace kz {
+namespace {
+
+constexpr std::string_view kFields = R"(    fields:
+      - {name: Name, type: alpha}
+      - {name: Age, type: longint}
+      - {name: Born, type: date}
+      - {name: Member, type: boolean}
+      - {name: Score, type: real}
+      - {name: Notes, type: text}
+      - {name: Rank, type: integer}
+      - {name: Start, type: time}
+      - {name: Big, type: eight-byte}
+)";
+constexpr FieldNumber kFieldCount = 9;
+
+// People and Copy have the same fields; Copy starts empty.
+class ExchangeCommands : public test::LanguageTest {
+protected:
+    ExchangeCommands() {
+        const std::string tables =
+            "  - name: People\n" + std::string(kFields) + "  - name: Copy\n" + std::string(kFields);
+        EXPECT_EQ(test::OpenTables(tables), "");
+    }
+
+    static std::filesystem::path FileNamed(const std::string& name) {
+        return test::ScratchFolder() / name;
+    }
+    // The language's literal of the file's full path.
+    static std::string PathLiteral(const std::string& name) {
+        return "\"" + FileNamed(name).string() + "\"";
+    }
+
+    static std::string Row(TableNumber table, RecordNumber record) {
+        std::string row;
+        for (FieldNumber field = 1; field <= kFieldCount; ++field)
+            row += StoredValue(table, record, field) + "|";
+        return row;
+    }
+
+    static constexpr TableNumber people_ = 1;
+    static constexpr TableNumber copy_ = 2;
+};
+
+TEST_F(ExchangeCommands, AnExportedSelectionImportsIntoAnotherTableEqual) {
+    // "\x8E" is e acute in the engine's character set.
+    AddRecord(people_, {test::Alpha("Ad\x8Ele \"A\"; B"), int32_t{41}, Date{31, 12, 1983}, true,
+                        12.5, ByteSpan(), int32_t{-3}, int32_t{45000}, int64_t{9000000000}});
+    AddRecord(people_, {test::Alpha("Bob"), int32_t{0}, Date{}, false, -0.25});
+    AddRecord(people_, {test::Alpha("Cy\tCo")});
+    for (const char* format : {"Text", "Dif", "Sylk"}) {
+        const std::string file = PathLiteral(std::string("people.") + format);
+        RunInProcess([&] {
+            EXPECT_EQ(RunMethod(std::string("AllRecords([People])\nExport") + format +
+                                "([People]; " + file + ")\n$0 := OK"),
+                      "1")
+                << format;
+            EXPECT_EQ(
+                RunMethod(std::string("Import") + format + "([Copy]; " + file + ")\n$0 := OK"), "1")
+                << format;
+            // The imported records are the selection.
+            const std::vector<RecordNumber> imported = Selected(copy_);
+            ASSERT_EQ(imported.size(), 3u) << format;
+            EXPECT_EQ(Row(copy_, imported[0]), Row(people_, 0)) << format;
+            EXPECT_EQ(Row(copy_, imported[1]), Row(people_, 1)) << format;
+            // Text has no quoting: a tab inside a value is written as a space.
+            EXPECT_EQ(StoredValue(copy_, imported[2], 1),
+                      format == std::string("Text") ? "Cy Co" : "Cy\tCo")
+                << format;
+        });
+    }
+}
+
+TEST_F(ExchangeCommands, ThousandsOfRecordsGoAndComeBackInEveryFormat) {
+    constexpr int kRecords = 2500;
+    for (int index = 0; index < kRecords; ++index) {
+        AddRecord(people_,
+                  {test::Alpha("P" + std::to_string(index)), int32_t{index},
+                   Date{static_cast<int16_t>(1 + index % 28), 2, 2000}, index % 3 == 0, index / 8.0,
+                   ByteSpan(), int32_t(-index), int32_t{index * 7}, int64_t{index} * 1000000007});
+    }
+    for (const char* format : {"Text", "Dif", "Sylk"}) {
+        const std::string file = PathLiteral(std::string("many.") + format);
+        RunInProcess([&] {
+            EXPECT_EQ(
+                RunMethod(std::string("AllRecords([People])\nExport") + format + "([People]; " +
+                          file +
+                          ")\nAllRecords([Copy])\n"
+                          "DeleteSelection([Copy])\nImport" +
+                          format + "([Copy]; " + file + ")\n$0 := RecordsInSelection([Copy])"),
+                std::to_string(kRecords))
+                << format;
+            const std::vector<RecordNumber> imported = Selected(copy_);
+            ASSERT_EQ(imported.size(), size_t{kRecords});
+            for (int index = 0; index < kRecords; index += 97)
+                EXPECT_EQ(Row(copy_, imported[index]), Row(people_, index)) << format << index;
+        });
+    }
+}
+
+TEST_F(ExchangeCommands, FilesOfEveryPlatformImport) {
+    for (const char* lineEnd : {"\n", "\r", "\r\n"}) {
+        std::ofstream(FileNamed("in.txt"), std::ios::binary)
+            << "Ann\t7" << lineEnd << "Ben\t12.50" << lineEnd;
+        RunInProcess([&] {
+            EXPECT_EQ(RunMethod("ImportText([Copy]; " + PathLiteral("in.txt") +
+                                ")\n$0 := RecordsInSelection([Copy])"),
+                      "2");
+            const std::vector<RecordNumber> imported = Selected(copy_);
+            ASSERT_EQ(imported.size(), 2u);
+            EXPECT_EQ(StoredValue(copy_, imported[1], 1), "Ben");
+            // A longint takes the nearest whole number of a decimal text.
+            EXPECT_EQ(StoredValue(copy_, imported[1], 2), "13");
+        });
+    }
+}
+
+TEST_F(ExchangeCommands, AFailedExportLeavesOKAtZero) {
+    RunInProcess([&] {
+        // Nothing selected, nothing written.
+        EXPECT_EQ(RunMethod("ExportText([People]; " + PathLiteral("none.txt") + ")\n$0 := OK"),
+                  "0");
+        AddRecord(people_, {test::Alpha("Ann")});
+        const std::string stopped =
+            RunMethod("AllRecords([People])\nExportText([People]; \"no/such/folder/x.txt\")");
+        EXPECT_TRUE(stopped.starts_with("error")) << stopped;
+        EXPECT_EQ(RunMethod("$0 := OK"), "0");
+        EXPECT_EQ(RunMethod("ImportText([Copy]; \"missing.txt\")"), Error(-43));
+        EXPECT_EQ(RunMethod("$0 := OK"), "0");
+    });
+    EXPECT_FALSE(std::filesystem::exists(FileNamed("none.txt")));
+}
+
+}  // namespace
+}  // namespace kz
+
+namespace kz {
+namespace {
+
+// People are listed by name and birthday; Copy is entered the other way round.
+class ExchangeThroughForms : public test::LanguageTest {
+protected:
+    ExchangeThroughForms() {
+        EXPECT_EQ(test::OpenApplication({{"application.yaml", R"(tables:
+  - name: People
+    fields:
+      - {name: Name, type: alpha}
+      - {name: Age, type: longint}
+      - {name: Born, type: date}
+    forms:
+      - {name: List, objects: [{field: Name}, {field: Born}]}
+    output form: List
+  - name: Copy
+    fields:
+      - {name: Name, type: alpha}
+      - {name: Age, type: longint}
+      - {name: Born, type: date}
+    forms:
+      - {name: Entry, objects: [{field: Born}, {field: Name}]}
+    input form: Entry
+)"}}),
+                  "");
+    }
+};
+
+TEST_F(ExchangeThroughForms, TheCurrentFormsChooseTheColumns) {
+    AddRecord(1, {test::Alpha("Ada"), int32_t{41}, Date{31, 12, 1983}});
+    const std::string path = (test::ScratchFolder() / "people.txt").string();
+    RunInProcess([&] {
+        EXPECT_EQ(RunMethod("AllRecords([People])\nExportText([People]; \"" + path +
+                            "\")\nImportText([Copy]; \"" + path + "\")\n$0 := OK"),
+                  "1");
+        const std::vector<RecordNumber> imported = Selected(2);
+        ASSERT_EQ(imported.size(), 1u);
+        // The file holds the name, then the birthday, which Copy's form takes the other way: the
+        // birthday's text becomes the name, and the name reads as no date.
+        EXPECT_EQ(StoredValue(2, imported[0], 1), DateToText(Date{31, 12, 1983}, 0));
+        EXPECT_EQ(StoredValue(2, imported[0], 2), "0");
+        EXPECT_EQ(StoredValue(2, imported[0], 3), "0-0-0");
+    });
+}
+
+}  // namespace
+}  // namespace kz
