@@ -19,6 +19,8 @@
 
 namespace kz {
 
+struct WindowRecord;
+
 enum class ClipboardRequest : int16_t {
     Forget = -1,   // the scrap was emptied
     Get = 0,       // `format` as `type` into `destination`, which may be null; sets `size`
@@ -114,6 +116,14 @@ bool TbHandleGetMinMaxInfo(win32::Window* window, win32::SizeLimits& limits);
 // or else becomes a key event.
 bool TbHandleSysCommand(win32::SystemCommand command);
 void TbClipboardChanged();
+
+// The mouse wheel over a window goes first to the handler set here, which answers whether it took
+// the turn; otherwise it scrolls the window's lists (ScrollListByWheel). One handler at a time;
+// null removes it.
+using WheelHandler = bool (*)(WindowRecord* window, Point where, int notchesAway);
+void TbSetWheelHandler(WheelHandler handler);
+// Turns the wheel over the window under the mouse.
+void TbHandleWheelMessage(int notchesAway);
 
 // Queues a choice from the menu bar: the menu's position in bits 8-15 and the item in bits 0-7,
 // both from 0. It arrives as a mouse-down for TbMenuSelect. kQuitCommand arrives as a quit event.

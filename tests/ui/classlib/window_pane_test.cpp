@@ -18,6 +18,8 @@
 #include "ui/classlib/drawing/gdi_port.h"
 #include "ui/classlib/events/event_loop.h"
 #include "ui/classlib/panes/native_control_pane.h"
+#include "ui/classlib/scroll/scroll_pane.h"
+#include "ui/classlib/scroll/scroller_pane.h"
 #include "ui/classlib/shapes/shape.h"
 
 namespace kz::test {
@@ -362,6 +364,37 @@ TEST_F(WindowPanes, TheEventLoopMakesASecondClickNearbyADoubleClick) {
     TheSystem = nullptr;
     EXPECT_EQ(pane->doubles, (std::vector<bool>{false, true, false, false}))
         << "near and soon; then too far; then too late";
+}
+
+// The wheel scrolls the content of the scroller under the mouse, three lines a notch, and
+// leaves a window without one alone.
+TEST_F(WindowPanes, TheWheelScrollsTheScrollerUnderTheMouse) {
+    const auto window = NewWindowPane();
+    window->SetShown(true);
+    auto* scroller = new ScrollerPane(window.get(), ScrollBars::Vertical);
+    auto* content = new ScrollPane(scroller);
+    scroller->SetContent(content);
+    content->SetContentSize(100, 2000, true, false);
+    auto* inside = new ClickPane(content, 10, 10, 40, 40);
+    static_cast<void>(ClassLibraryEventLoop(EventRecord{}));
+    Point over;
+    {
+        const ScopedPort inWindow(window->GetNativeWindow());
+        over = TbLocalToGlobal(Point(static_cast<int16_t>(inside->GetWindowV() + 5),
+                                     static_cast<int16_t>(inside->GetWindowH() + 5)));
+    }
+    const auto turn = [&](int notchesAway) {
+        user::MoveTo(over);
+        user::TurnWheel(notchesAway);
+        while (!user::IsFinished()) static_cast<void>(TbButton());
+    };
+    const int32_t line = content->GetVLineStep(false);
+    turn(-2);
+    EXPECT_EQ(content->GetScrollV(), 2 * 3 * line) << "towards the user: down";
+    turn(1);
+    EXPECT_EQ(content->GetScrollV(), 3 * line);
+    turn(5);
+    EXPECT_EQ(content->GetScrollV(), 0) << "never above the start";
 }
 
 // The first click into a window behind brings it to the front with the focus, takes the focus

@@ -5,6 +5,8 @@
 #include "platform/toolbox/balloons.h"
 #include "platform/toolbox/layer.h"
 #include "platform/toolbox/layer/internal.h"
+#include "platform/toolbox/lists.h"
+#include "platform/toolbox/windows.h"
 #include "platform/win32/frame_menu.h"
 #include "platform/win32/window_tree.h"
 
@@ -14,6 +16,7 @@ namespace {
 using win32::Message;
 
 bool applicationActive = true;
+WheelHandler wheelHandler = nullptr;
 
 void PostMouseDown(Point where) {
     TbRemoveBalloon();
@@ -57,6 +60,18 @@ intptr_t TbHandleMouseMessage(win32::Window* window, Message message, uintptr_t 
         case Message::NonClientRightUp: TbPPostEvent(EventKind::MouseUp, 0); return 0;
         default: return 0;
     }
+}
+
+void TbSetWheelHandler(WheelHandler handler) {
+    wheelHandler = handler;
+}
+
+void TbHandleWheelMessage(int notchesAway) {
+    const Point mouse = MousePosition();
+    const WindowHit hit = TbFindWindow(mouse);
+    if (hit.window == nullptr || hit.part != WindowPart::Content) return;
+    if (wheelHandler != nullptr && wheelHandler(hit.window, mouse, notchesAway)) return;
+    ScrollListByWheel(hit.window, notchesAway);
 }
 
 intptr_t TbHandleActivateMessage(Message message) {
@@ -129,6 +144,9 @@ std::optional<intptr_t> TbDispatchWindowMessage(win32::Window* window, Message m
         case Message::KeyDown:
         case Message::Character:
         case Message::WideCharacter: TbHandleKeyMessage(message, wParam, lParam); return 0;
+        case Message::MouseWheel:
+            TbHandleWheelMessage(static_cast<int>(static_cast<intptr_t>(wParam)));
+            return 0;
         case Message::MouseActivate: return TbHandleActivateMessage(message);
         case Message::ActivateApplication: TbAppActivated(wParam != 0); return 0;
         case Message::Size: return TbHandleChildWindowMessage(window, message);

@@ -5,12 +5,14 @@
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/port.h"
 #include "platform/toolbox/events.h"
+#include "platform/toolbox/layer.h"
 #include "platform/toolbox/windows.h"
 #include "ui/classlib/commands/command_target.h"
 #include "ui/classlib/commands/key_event.h"
 #include "ui/classlib/commands/points.h"
 #include "ui/classlib/drawing/offscreen_port.h"
 #include "ui/classlib/panes/native_control_pane.h"
+#include "ui/classlib/scroll/scroller_pane.h"
 
 namespace kz {
 
@@ -132,7 +134,22 @@ bool Key(const EventRecord& event) {
 
 }  // namespace
 
+bool ScrollPanesByWheel(WindowRecord* window, Point where, int notchesAway) {
+    NativeControlPane* root = NativeControlPane::FromWindow(window);
+    if (root == nullptr) return false;
+    const Point local = LocalTo(window, where);
+    for (Pane* pane = root->FindPaneAt(PanePoint(local.h, local.v)); pane != nullptr;
+         pane = pane->GetParent()) {
+        auto* scroller = dynamic_cast<ScrollerPane*>(pane);
+        if (scroller != nullptr && scroller->ScrollByWheel(notchesAway)) return true;
+    }
+    return false;
+}
+
 bool ClassLibraryEventLoop(const EventRecord& event) {
+    // The wheel arrives outside the event queue, through the layer.
+    static const bool wheelInstalled = (TbSetWheelHandler(&ScrollPanesByWheel), true);
+    static_cast<void>(wheelInstalled);
     switch (event.what) {
         case EventKind::MouseDown: return MouseDown(event);
         case EventKind::MouseUp: return MouseUp(event);

@@ -14,16 +14,26 @@
 //   update                     the tree rendered offscreen in the engine's interface look and
 //                              copied to the window in one step
 //   null, and every mouse-down each root's UpdateContentsAll (0, then 1)
+//   the wheel                  the nearest scroller above the pane under the mouse scrolls its
+//                              content; the loop installs this as the layer's wheel handler
 //
 // Used on the user-interface thread. Nothing here yields; the panes' own handlers may.
 #pragma once
 
+#include "platform/geometry.h"
+
 namespace kz {
 
 struct EventRecord;
+struct WindowRecord;
 
 // Hands one event to the windows rooted in panes. True when it was theirs; null events go to
 // every root and answer false, so that the caller's loop may do its own idle work.
 bool ClassLibraryEventLoop(const EventRecord& event);
+
+// Scrolls the content of the nearest scroller above the pane under `where` (global), three line
+// steps a notch (ScrollerPane::ScrollByWheel). False when the window is not rooted in a pane or
+// no scroller holds the point.
+bool ScrollPanesByWheel(WindowRecord* window, Point where, int notchesAway);
 
 }  // namespace kz

@@ -227,6 +227,15 @@ int32_t ScrollerPane::ClampScroll(int32_t delta, int32_t visible, int32_t positi
     return delta;
 }
 
+bool ScrollerPane::ScrollByWheel(int notchesAway) {
+    constexpr int32_t kLinesToANotch = 3;
+    if (content_ == nullptr) return false;
+    if (notchesAway == 0) return true;
+    const int32_t line = content_->GetVLineStep(notchesAway > 0);
+    ScrollBy(0, -notchesAway * kLinesToANotch * line);
+    return true;
+}
+
 void ScrollerPane::ScrollBy(int32_t dh, int32_t dv) {
     if (content_ == nullptr) return;
     dh = ClampScroll(dh, content_->GetWidth(), content_->GetScrollH(), content_->GetContentWidth(),

@@ -51,6 +51,9 @@ public:
     virtual void SetVScrollBar(bool shown);
     // Clamps the request to the content and applies it.
     virtual void ScrollBy(int32_t dh, int32_t dv);
+    // Three of the content's line steps a notch, up for notches away from the user. False
+    // without a content.
+    bool ScrollByWheel(int notchesAway);
     // `active` matters only to a split view.
     virtual ScrollPane* GetContent(bool active);
     // Moves the content's position and renders the scroller into the window.
