@@ -1,6 +1,6 @@
-// A window of the class library's lists, to drive on a real display with a mouse and keys: a list pane of
-// 100,000 rows and 30 columns with both headers, a check list of tool bars, and a button that
-// opens the colour grid.
+// A window of the class library's lists, to drive on a real display with a mouse and keys: a list
+// pane of 100,000 rows and 30 columns with both headers, a check list of tool bars, and a button
+// that opens the colour grid.
 //
 // It tells what happens on standard output, one line at a time, points in the layer's global
 // coordinates:
