@@ -36,6 +36,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::vector<Handle> PageObjects(Handle header, int page) {
+    std::vector<Handle> objects;
+    for (Handle object = FormPages(header)[static_cast<size_t>(page)].first; object != nullptr;
+         object = ObjectOf(object).next)
+        objects.push_back(object);
+    return objects;
+}
+
 class Application : public StructureTest {
 protected:
     // The folder "app", where the tests write their applications.
@@ -73,6 +81,28 @@ protected:
         std::stringstream text;
         text << written.rdbuf();
         return text.str();
+    }
+
+    // The objects of the first page of the form Part, written as the lines `objects` after the
+    // other sections `sections`, compiled and opened; none when it does not build or open. The
+    // caller disposes of LoadedFormObjects.
+    std::vector<Handle> FirstFormObjects(std::string_view objects, std::string_view sections = "") {
+        WriteApplication({{"application.yaml", std::string(sections) + R"(
+tables:
+  - name: Parts
+    fields: [{name: Code, type: longint}]
+    forms:
+      - name: Part
+        objects:
+)" + std::string(objects)}});
+        if (const std::string said = Compile(HostPath("app")); !said.empty()) {
+            ADD_FAILURE() << said;
+            return {};
+        }
+        if (Open() != std::nullopt) return {};
+        LoadForm(TableFields(1).formList->forms[0].formId);
+        if (LoadedFormObjects == nullptr) return {};
+        return PageObjects(LoadedFormObjects, 1);
     }
 
     // The blocks of the guide that begin by naming their file.
@@ -167,14 +197,6 @@ TEST_F(Application, TheGuidesExampleOpensWithAllItsParts) {
     ASSERT_TRUE(cities.items[2].hasSublist);
     EXPECT_EQ(cities.items[2].sublist.at(1).text, "Turin");
     EXPECT_TRUE(StructureHeader.automaticTransactions);
-}
-
-std::vector<Handle> PageObjects(Handle header, int page) {
-    std::vector<Handle> objects;
-    for (Handle object = FormPages(header)[static_cast<size_t>(page)].first; object != nullptr;
-         object = ObjectOf(object).next)
-        objects.push_back(object);
-    return objects;
 }
 
 // The labels line up, the fields start after the widest, and the buttons end at the right margin
@@ -411,24 +433,15 @@ picture library:
 
 // A picture is centred in its rectangle and a library picture scaled to it, unless said otherwise.
 TEST_F(Application, PicturesFillTheirRectangleAsTheySay) {
-    WriteApplication({{"application.yaml", R"(
-picture library: [{number: 3, name: Dot, pixels: "#"}]
-tables:
-  - name: Parts
-    fields: [{name: Code, type: longint}]
-    forms:
-      - name: Part
-        objects:
+    const std::vector<Handle> objects = FirstFormObjects(R"(
           - {picture: {pixels: "#."}}
           - {picture: {pixels: "#."}, display: tiled, transparent: true}
           - {library picture: {number: 3}}
           - {library picture: {number: 3}, display: centered}
-)"}});
-    ASSERT_EQ(Compile(HostPath("app")), "");
-    ASSERT_EQ(Open(), std::nullopt);
-    LoadForm(TableFields(1).formList->forms[0].formId);
-    ASSERT_NE(LoadedFormObjects, nullptr);
-    const std::vector<Handle> objects = PageObjects(LoadedFormObjects, 1);
+)",
+                                                         R"(
+picture library: [{number: 3, name: Dot, pixels: "#"}]
+)");
     ASSERT_EQ(objects.size(), 4u);
     const struct {
         uint8_t alignment;
@@ -442,6 +455,25 @@ tables:
         EXPECT_EQ(picture.alignment, expected[i].alignment) << i;
         EXPECT_EQ(picture.transparent, expected[i].transparent) << i;
     }
+    DisposeFormObjectList(LoadedFormObjects);
+}
+
+TEST_F(Application, ShapesKeepTheirPensAndFills) {
+    const std::vector<Handle> objects = FirstFormObjects(R"(
+          - {rectangle: Box}
+          - {oval: Dot, pen: 3, pen height: 2, pen pattern: gray, filled: true,
+             fill pattern: [1, 2, 4, 8, 16, 32, 64, 128]}
+)");
+    ASSERT_EQ(objects.size(), 2u);
+    const ShapeObject& box = ObjectAs<ShapeObject>(objects[0]);
+    EXPECT_EQ(box.penWidth, 1);
+    EXPECT_EQ(box.penHeight, 1);
+    EXPECT_EQ(box.penPattern, kBlackPattern);
+    const ShapeObject& dot = ObjectAs<ShapeObject>(objects[1]);
+    EXPECT_EQ(dot.penWidth, 3);
+    EXPECT_EQ(dot.penHeight, 2);
+    EXPECT_EQ(dot.penPattern, kGrayPattern);
+    EXPECT_EQ(dot.fillPattern, (Pattern{{1, 2, 4, 8, 16, 32, 64, 128}}));
     DisposeFormObjectList(LoadedFormObjects);
 }
 
@@ -960,6 +992,8 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
          "app/forms/pet.yaml:1:36: 'method' has no meaning on this kind of object"},
         {"forms/person.yaml+", "  - {field: Name, help: 3, tip: One}\n  - {field: Id, help: 3, tip: Two}",
          "app/forms/person.yaml:6:31: help message 3 has another tip already"},
+        {"forms/person.yaml+", "  - {line: Rule, pen pattern: [255, 0]}",
+         "app/forms/person.yaml:5:31: expected 8 values"},
         {"forms/person.yaml+", "  - {field: Name, table: People, widht: 20}",
          "app/forms/person.yaml:5:34: 'widht' has no meaning in a form object; write 'width'"},
         {"application.yaml+", "  - {name: Bad, fields: [{name: X, type: longint}], forms: [forms/missing.yaml]}",

@@ -218,6 +218,23 @@ int LineHeight(int points) {
     return points + points / 3 + 2;
 }
 
+// A pattern by name, or as its eight rows of pixels from the top, each a byte whose high bit is
+// the leftmost pixel.
+Pattern ReadPattern(const Node& value) {
+    if (value.IsScalar()) {
+        return value.Choice<Pattern>({{"black", kBlackPattern},
+                                      {"dark gray", kDarkGrayPattern},
+                                      {"gray", kGrayPattern},
+                                      {"light gray", kLightGrayPattern},
+                                      {"white", kWhitePattern}});
+    }
+    Pattern pattern;
+    const std::span<const Node> rows = value.Items(pattern.rows.size());
+    for (size_t row = 0; row < rows.size(); ++row)
+        pattern.rows[row] = static_cast<uint8_t>(rows[row].Integer(0, UINT8_MAX));
+    return pattern;
+}
+
 uint32_t ReadColorValue(const Node& value) {
     const RGBColor color = ReadColor(value);
     return static_cast<uint32_t>(color.red >> 8) << 16 |
@@ -678,9 +695,12 @@ std::unique_ptr<FormObjectNode> FormBuilder::ReadShape(const Node& source, std::
     shape->foreColor = source.Find("color") ? shape->foreColor : 0;
     shape->framed = source.Get("framed", true);
     shape->filled = source.Get("filled", false);
-    shape->penWidth = shape->penHeight = source.Get<int16_t>("pen", 1);
-    shape->penPattern = kBlackPattern;
-    shape->fillPattern = kBlackPattern;
+    shape->penWidth = source.Get<int16_t>("pen", 1);
+    shape->penHeight = source.Get<int16_t>("pen height", shape->penWidth);
+    const Node* pen = source.Find("pen pattern");
+    shape->penPattern = pen ? ReadPattern(*pen) : kBlackPattern;
+    const Node* fill = source.Find("fill pattern");
+    shape->fillPattern = fill ? ReadPattern(*fill) : kBlackPattern;
     shape->rect = flow.Place(source, 100, kind == "line" ? 0 : 40, false);
     return shape;
 }

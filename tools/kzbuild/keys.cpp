@@ -301,6 +301,13 @@ constexpr KeyRow kKeys[] = {
     {"object", "three states", "yes/no", "false",
      "of a check box: a third, mixed state between off (0) and on (1), stored as 2"},
     {"object", "pen", "number", "1", "of a shape: the width of its line"},
+    {"object", "pen height", "number", "its pen", "of a shape: the height of its line"},
+    {"object", "pen pattern", "pattern", "black",
+     "of a shape: how its line is drawn: black, dark gray, gray, light gray, white, or eight rows "
+     "of pixels from the top, each a number from 0 to 255 whose highest bit is the leftmost "
+     "pixel"},
+    {"object", "fill pattern", "pattern", "black",
+     "of a shape: how it is filled, as a pen pattern"},
     {"object", "filled", "yes/no", "false", "of a shape: filled with its color"},
     {"object", "display", "scaled, centered or tiled", "centered; scaled for a library picture",
      "of a picture: how it fills its rectangle"},
