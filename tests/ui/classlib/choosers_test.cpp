@@ -9,6 +9,8 @@
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/resources.h"
 #include "ui/classlib/controls/choosers.h"
+#include "ui/classlib/menus/menu.h"
+#include "ui/classlib/menus/menu_entries.h"
 #include "ui/classlib/menus/menu_resource.h"
 #include "ui/classlib/shapes/figures.h"
 
@@ -18,6 +20,7 @@ namespace {
 constexpr int32_t kColour = 70;
 constexpr int32_t kLine = 80;
 constexpr int32_t kWidthMenu = 81;
+constexpr size_t kCommandEntry = 36;
 
 class Choosers : public ControlsTest {
 protected:
@@ -99,10 +102,24 @@ TEST_F(Choosers, AnIconWidensAChooserOfWidthZero) {
     EXPECT_EQ(missing.GetWidth(), 20);
 }
 
-// A width menu: "None" (tag 0) and widths 1 to 3, each its own command.
+// A width menu: "None" (tag 0) and widths 1 to 3, each its own command, in a radio group that the
+// menu's command leads, as a window's 'XCOM' resource declares it.
 class LineChoosers : public Choosers {
 protected:
     LineChoosers() {
+        ResourceBytes table(2 + 2 * kCommandEntry);
+        table.Short(0, 2).Long(2, kLine).Title(6, "Line");
+        table.Long(2 + kCommandEntry, -kWidthMenu).Title(6 + kCommandEntry, "Widths");
+        AddResource("XCOM"_code, 900, table.Bytes());
+        ResourceBytes members(2 + 4 * kCommandEntry);
+        members.Short(0, 4);
+        for (int32_t i = 0; i < 4; ++i)
+            members.Long(2 + i * kCommandEntry, 82 + i).Title(6 + i * kCommandEntry, "Width");
+        const Text255 leaderName("Widths");
+        EXPECT_EQ(file.AddResource("XCOM"_code, 901, &leaderName, members.Bytes().data(),
+                                   static_cast<int32_t>(members.Bytes().size())),
+                  901);
+        window->Commands().LoadFromResource(file, 900);
         MenuResource widths{.title = "Widths", .commandId = kWidthMenu};
         for (int16_t tag = 0; tag <= 3; ++tag) {
             widths.items.push_back({.text = tag == 0 ? "None" : std::string(1, char('0' + tag)),
@@ -124,10 +141,29 @@ TEST_F(LineChoosers, ChoosingAWidthStoresItAndSendsTheCommandOnce) {
     for (int down = 0; down < 4; ++down) user::HitKey(VirtualKey::Down);
     user::HitKey(VirtualKey::Return);
     chooser.Click(PanePoint(5, 5));
-    EXPECT_EQ(window->GetCommandAt(kWidthMenu)->GetLong(), 83) << "the current width is marked";
+    EXPECT_EQ(window->GetCommandAt(kWidthMenu)->GetLong(), 85) << "the group holds the choice";
     EXPECT_EQ(window->GetCommandAt(kLine)->GetLong(), 3);
     ASSERT_EQ(window->sent.size(), 1u);
     EXPECT_EQ(window->sent[0].first, kLine);
+}
+
+TEST_F(LineChoosers, TheMenuChecksTheCurrentWidthOnly) {
+    LineChooserControl chooser(window.get(), nullptr, &file, 800, 0);
+    window->GetCommandAt(kLine)->SetLong(nullptr, 2, Redraw::Later);
+    user::HitKey(VirtualKey::Escape);
+    chooser.Click(PanePoint(5, 5));
+    ResourceMenu& menu = *chooser.GetWidthMenu();
+    for (int16_t position = 1; position <= menu.CountItems(); ++position) {
+        const auto* item = dynamic_cast<const MarkedMenuItem*>(menu.GetEntry(position));
+        ASSERT_NE(item, nullptr);
+        const NamedCommand* command = item->GetCommand();
+        const NamedCommand* leader = command->GetRadioLeader();
+        ASSERT_EQ(leader, menu.GetCommand()) << "the widths are a group led by the menu";
+        const MenuMark expected = item->GetTag() == 2 ? MenuMark::Check : MenuMark::None;
+        EXPECT_EQ(item->GetMarkKind(command->GetValue(), leader->GetValue(), command->GetId()),
+                  expected)
+            << position;
+    }
 }
 
 TEST_F(LineChoosers, AClonePopsTheSharedMenuAfterItsTemplateIsGone) {

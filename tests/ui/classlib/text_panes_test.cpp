@@ -14,6 +14,7 @@
 #include "foundation/classlib/text/strings.h"
 #include "platform/four_char_code.h"
 #include "platform/toolbox/scrap.h"
+#include "platform/toolbox/text_edit.h"
 #include "support/desktop_fixture.h"
 #include "support/program_resources.h"
 #include "ui/classlib/commands/command_table.h"
@@ -384,6 +385,17 @@ protected:
     CountingControl* control = nullptr;
     PlainTextPane* pane = nullptr;
 };
+
+TEST_F(StyledText, APlainTextPaneTakesTheEditFontAtTheSizeThePortDrawsIt) {
+    // Every look's edit font is of 8 points: 10.67 pixels, which the port draws as 11.
+    for (const int16_t look : {look_index::kFlat, look_index::kSystem, look_index::kGreyRamp}) {
+        SetCurrentLookIndex(look);
+        TestRoot root;
+        const RectShape frame(0, 0, 120, 20);
+        const PlainTextPane pane(&root, &frame);
+        EXPECT_EQ(TbTEGetStyle(0, pane.GetTextEdit()).style.size, 11) << look;
+    }
+}
 
 TEST_F(PlainText, KeysTheControlNeedsAreLeftToItAndEveryHandledKeyMarksTheText) {
     EXPECT_EQ(Text(), "42");

@@ -30,9 +30,15 @@ namespace {
 constexpr int16_t kEditFontRole = 5;
 constexpr int32_t kSmallestSide = 5;
 constexpr uint32_t kUndoEnabled = 1u << (CommandTable::kUndo - 1);
-// The look gives point sizes for a screen of 96 dots to the inch; the record's sizes are pixels.
+// The look gives point sizes for a screen of 96 dots to the inch; the record's sizes are pixels,
+// rounded as the drawing port rounds them, so the editor's text is as large as the field's.
 constexpr int32_t kScreenDotsPerInch = 96;
 constexpr int32_t kPointsPerInch = 72;
+
+int16_t PixelsOfPoints(int16_t points) {
+    return static_cast<int16_t>((points * kScreenDotsPerInch + kPointsPerInch / 2) /
+                                kPointsPerInch);
+}
 
 // The look's edit font as a text style: its number, size and bold and italic faces.
 TextStyle EditFontStyle() {
@@ -45,7 +51,7 @@ TextStyle EditFontStyle() {
     if (look == nullptr || !look->GetFont(nullptr, kEditFontRole, name, size, bold, italic))
         return style;
     style.font = TbGetFNum(name.ToPascal(TextEncoding::Mac));
-    if (size > 0) style.size = static_cast<int16_t>(size * kScreenDotsPerInch / kPointsPerInch);
+    if (size > 0) style.size = PixelsOfPoints(size);
     style.face =
         static_cast<TextFace>((bold != 0 ? kBoldFace : 0) | (italic != 0 ? kItalicFace : 0));
     return style;

@@ -82,6 +82,10 @@ enum : int32_t {
     kWidth4,
 };
 
+// The window's 'XCOM' resource, which holds the width group.
+constexpr int16_t kWindowCommands = 1;
+constexpr size_t kCommandEntry = 36;
+
 bool Quit = false;
 
 void Say(const std::string& line) {
@@ -178,13 +182,27 @@ public:
         const ByteVector menu = WriteMenuResource(widths, kNativeOrder);
         static_cast<void>(file_.AddResource("XMNU"_code, 300, nullptr, menu.data(),
                                             static_cast<int32_t>(menu.size())));
+        // The widths are a radio group that the menu's command leads, so the menu checks the
+        // current one.
+        Add("XCOM"_code, kWindowCommands,
+            Bytes(2 + kCommandEntry).Short(0, 1).Long(2, -kWidths).Title(6, "Widths"));
+        Bytes members(2 + std::size(items) * kCommandEntry);
+        members.Short(0, static_cast<int16_t>(std::size(items)));
+        size_t at = 2;
+        for (const auto& [text, command] : items) {
+            members.Long(at, command).Title(at + 4, text);
+            at += kCommandEntry;
+        }
+        Add("XCOM"_code, kWindowCommands + 1, members, "Widths");
     }
     ~Resources() { HandleManager::DisposeHandle(image_); }
     ResourceFile& File() { return file_; }
 
 private:
-    void Add(FourCharCode type, int16_t id, const Bytes& bytes) {
-        static_cast<void>(file_.AddResource(type, id, nullptr, bytes.Get().data(),
+    void Add(FourCharCode type, int16_t id, const Bytes& bytes, const char* name = nullptr) {
+        const Text255 resourceName(name != nullptr ? name : "");
+        static_cast<void>(file_.AddResource(type, id, name != nullptr ? &resourceName : nullptr,
+                                            bytes.Get().data(),
                                             static_cast<int32_t>(bytes.Get().size())));
     }
     void AddDropDown(int16_t id, int32_t command, int32_t left,
@@ -206,7 +224,7 @@ public:
     explicit ControlsWindow(ResourceFile& file)
         : NativeControlPane(static_cast<Pane*>(nullptr), kDocumentWindowType,
                             {.sizable = false, .closeBox = true}),
-          commands_(nullptr, 0) {
+          commands_(&file, kWindowCommands) {
         const std::pair<int32_t, const char*> names[] = {{kBox, "Box"},
                                                          {kBoxOff, "Box off"},
                                                          {kPush, "Push"},
@@ -230,12 +248,7 @@ public:
                                                          {kNoColour, "No colour"},
                                                          {kPattern, "Pattern"},
                                                          {kLine, "Line"},
-                                                         {kColourOff, "Colour off"},
-                                                         {kWidths, "Widths"},
-                                                         {kWidth0, "None"},
-                                                         {kWidth1, "Thin"},
-                                                         {kWidth2, "Medium"},
-                                                         {kWidth4, "Thick"}};
+                                                         {kColourOff, "Colour off"}};
         for (const auto& [id, name] : names) commands_.AddCommand(id, Text255(name));
         MoveTo(40, 60);
         ResizeTo(560, 300);
