@@ -40,7 +40,8 @@ void HighlightText(const Rect& rect) {
 }  // namespace
 
 // The dotted lines of the tree-lines look: the item's own down its row, to its next sibling, with
-// a stub to its text when it has no children; and one for each ancestor that has a sibling below.
+// a short dash to its text when it has no children; and one for each ancestor that has a sibling
+// below.
 void HierListView::DrawTreeLines(HierItemId item, const RowPlace& place) {
     const Item& record = At(item);
     const ScopedPen pen;
