@@ -1,8 +1,12 @@
 // The bridge through which the class library reaches the engine. The class library never calls the
 // engine's services directly: each bridge operation fills an entry-point block and calls
 // EngineCallback with the operation's selector negated, which the dispatcher treats like the
-// positive one. The callback may run other processes before it returns, so no operation keeps a
-// pointer into an unlocked relocatable block across it.
+// positive one. The callback may run other processes before it returns, so every operation can
+// yield, and none keeps a pointer into an unlocked relocatable block across it.
+//
+// Operations report failure by their empty answer (null, 0, false, -1 or the empty text, as each
+// says); an operation that answers success tests the engine's result code. Names sent to the
+// engine are cut to 255 characters, or to 80 where an operation says so.
 //
 // The bridge lives from StartClassLibrary to StopClassLibrary, across every database opened
 // meanwhile; each open reloads its environment.
@@ -12,16 +16,22 @@
 #include <memory>
 
 #include "foundation/classlib/base_object.h"
+#include "platform/four_char_code.h"
+#include "platform/handle.h"
 
 namespace kz {
 
-class NativeControlPane;
+class DirectoryScan;
+class EngineResourceFile;
 class Pane;
 class PanePoint;
 class ObjectList;
 class ResourceFile;
 class String;
+class ToolboxResourceFile;
+class ValueBase;
 struct EntryParamBlock;
+struct WindowRecord;
 
 // The engine's entry point: a selector and its parameter block, the same function that plug-ins
 // call.
@@ -35,6 +45,19 @@ inline EngineEntryPoint EngineCallback = nullptr;
 // found afterwards.
 inline ObjectList* LiveControllers = nullptr;
 
+// Whether table and field numbers are those of the virtual structure, which the engine then
+// numbers and names by.
+enum class StructureView { Real, Virtual };
+
+// What a process started through the bridge runs; the engine passes it 1.
+using EngineProcessProcedure = void (*)(int32_t parameter);
+
+// Whether a process is known by its name alone or is local to the class library, as "$" names are.
+enum class ProcessScope { Listed, Local };
+
+// How ReservePrinter asks for the printer.
+enum class PrinterWait { UntilFree, OnlyIfFree };
+
 class EngineBridge final : public BaseObject {
 public:
     // Installs the callback, makes LiveControllers and loads the environment.
@@ -42,43 +65,199 @@ public:
     // Destroys LiveControllers without its controllers, and the resource files it holds.
     ~EngineBridge() override;
 
+    // Environment ---------------------------------------------------------------------------------
+
     // (Re)reads the environment from the engine: the application's resource file, which becomes
     // ApplicationResources, the structure's resource files, and an empty LiveControllers. The
     // database open sequence calls it once a database's files are open.
     void LoadEnvironment();
     // Either may be null.
-    ResourceFile* GetApplicationResources() const { return applicationResources_.get(); }
-    ResourceFile* GetEngineResourceFile() const { return engineResources_.get(); }
+    ResourceFile* GetApplicationResources() const;
+    ResourceFile* GetEngineResourceFile() const;
+    // The engine's preferences resource file, or null when it cannot open it. Each successful open
+    // is matched by one close, and the file is not opened twice before it is closed; the close
+    // gives the engine its release even when nothing was open.
+    ResourceFile* OpenPreferencesFile();
+    void ClosePreferencesFile();
 
-    // The engine's attention alert with the text, cut to 255 characters. Yields while it is shown.
-    void Alert(const String& text);
-    // The same with an item of a 'STR#' list of the file; nothing when the item is empty.
-    void AlertResourceText(ResourceFile& file, int16_t listId, int16_t index);
+    // Structure -----------------------------------------------------------------------------------
 
-    // Puts the layer's own routines back in place of the engine's six event patches, so that event
-    // calls of a modal loop of the class library run no engine process; Resume installs the
-    // engine's again.
-    void SuspendEventPatches();
-    void ResumeEventPatches();
+    int16_t CountTables(StructureView view = StructureView::Real);
+    int16_t CountFields(int16_t table, StructureView view = StructureView::Real);
+    // -1 for a table or field that does not exist.
+    int16_t GetFieldType(int16_t table, int16_t field, StructureView view = StructureView::Real);
+    // The texts are emptied when the table or field does not exist.
+    void GetTableName(String& name, int16_t table, StructureView view = StructureView::Real);
+    void GetFieldName(String& name, int16_t table, int16_t field,
+                      StructureView view = StructureView::Real);
+    // "[Table]Field".
+    void GetQualifiedFieldName(String& name, int16_t table, int16_t field,
+                               StructureView view = StructureView::Real);
+    // Both 0 when no field has that "[Table]Field" name (its first 80 characters).
+    void FindFieldByName(const String& name, int16_t& table, int16_t& field,
+                         StructureView view = StructureView::Real);
+    // The field that this one relates to and its attribute word; all 0 on error.
+    void GetFieldRelation(int16_t table, int16_t field, int16_t& relatedTable,
+                          int16_t& relatedField, int32_t& attributes,
+                          StructureView view = StructureView::Real);
+    // Changes the numbers in place when the structure has a virtual one. The first answers
+    // whether the engine knew the field.
+    bool RealToVirtualField(int16_t& table, int16_t& field);
+    void VirtualToRealField(int16_t& table, int16_t& field);
+    // Lets the user choose a field at the place: of the table when it is one of the structure's,
+    // else of any table, which then comes back too. Answers the field, 0 when none was chosen.
+    int16_t PopupFieldMenu(const PanePoint& place, int16_t& table, int16_t& field,
+                           StructureView view = StructureView::Real);
+    // The engine's answer to checking the field's index: 1 in order, 0 repaired or not checked.
+    uint8_t CheckFieldIndex(int16_t table, int16_t field);
+    void VerifyFieldIndex(int16_t table, int16_t field);
+    // Lets the user edit the formula of the table, which changes in place, and answers the compiled
+    // formula; 0 when the user cancelled or the formula does not compile.
+    int32_t EditFormula(String& formula, int16_t table);
 
-    // The engine's interface look, 0 to 3, or -1 for the default look.
-    int16_t GetInterfaceLook();
+    // Records and selections ----------------------------------------------------------------------
+
+    void CreateRecord(int16_t table);
+    void SaveRecord(int16_t table);
+    void NextRecord(int16_t table, uint8_t flagA, uint8_t flagB);
+    void PreviousRecord(int16_t table, uint8_t flagA, uint8_t flagB);
+    // `position` counts from 1. Answers the engine's result code.
+    int16_t GotoSelectedRecord(int16_t table, int32_t position, uint8_t flagA, uint8_t flagB);
+    int32_t RecordsInSelection(int16_t table);
+    // 0 when there is no current record.
+    int32_t GetSelectedRecordNumber(int16_t table);
+    void LoadRelatedOne(int16_t table);
+    void LoadRelatedMany(int16_t table);
+    // The user's order-by and query editors, with no criteria to start from.
+    void OrderBy(int16_t table);
+    void Query(int16_t table);
+    // Names are cut to 80 characters. Cutting leaves the selection empty.
+    void CopyNamedSelection(int16_t table, const String& name);
+    void CutNamedSelection(int16_t table, const String& name);
+    void UseNamedSelection(const String& name);
+    void ClearNamedSelection(const String& name);
+
+    // Values: fields, variables -------------------------------------------------------------------
+
+    // The field of the table's current record as a new value of the caller's; null for a missing
+    // table, field or record, for an empty text, picture or BLOB and for types that the class
+    // library has no value for.
+    std::unique_ptr<ValueBase> GetFieldValue(int16_t table, int16_t field,
+                                             StructureView view = StructureView::Real);
+    // A process variable of the running process, by its name's first 80 characters.
+    bool SetVariable(const String& name, const ValueBase& value);
+    // Null when there is no such variable. The interprocess prefix of the name may be given or not.
+    std::unique_ptr<ValueBase> GetInterprocessVariable(const String& name);
+    // The process variables whose names are items 4 and 1 of 'STR#' 3 of the application's
+    // resources, up to their first ":"; the flag is sent as a long 0 or 1.
+    bool SetNamedVariable(const ValueBase& value);
+    bool SetNamedFlag(bool flag);
+
+    // Processes, windows and scheduling -----------------------------------------------------------
+
+    int32_t GetCurrentProcess();
+    // Process 0 is the running one.
+    void DelayProcess(int32_t ticks, int32_t process);
+    void PauseProcess(int32_t process);
+    void ResumeProcess(int32_t process);
+    // The stack size is in the engine's unit; the name's first 80 characters, after the "$" of a
+    // local process. Answers the new process's number, 0 when none was started.
+    int32_t StartProcess(EngineProcessProcedure procedure, const String& name, int32_t stackSize,
+                         ProcessScope scope);
+    // Nothing after it runs in the calling process.
+    void EndCurrentProcess();
+    // Gives the other processes `count` turns, or one time slice when the count is below 1.
+    void Yield(int32_t count);
+    // The free stack of the running process, in the engine's unit.
+    int32_t CheckStack(int32_t bytes);
+    // The process of the front window, or of the front document window when asked.
+    enum class FrontWindow { Any, Document };
+    int32_t GetWindowProcess(FrontWindow which);
+    int32_t GetNativeWindowProcess(WindowRecord* window);
+    int32_t GetPaneWindowProcess(Pane& pane);
+    void SetWindowProcess(Pane& pane, int32_t process);
+    void SetWindowActivatable(Pane& pane, bool activatable);
+    bool GetWindowActivatable(Pane& pane);
+    bool IsWindowActive(Pane& pane);
+    void ActivateWindow(Pane& pane);
+    // The kind of the next window the engine makes: 2 a tool-bar window, 8 a native window pane, 0
+    // the default again.
+    void SetNextWindowType(int16_t type);
+    // What the engine keeps for its floating windows; null when it keeps nothing.
+    void* GetFloatingWindowData();
+    void GetToolBarState(bool& shown, int16_t& height);
+    void HideToolBar();
+    void ShowToolBar();
+    void ToggleToolBar();
+    int32_t GetFormPage();
+    // Moves the entry of the running form to the object of that name (its first 80 characters).
+    void GotoFormObject(const String& name, uint8_t flag);
     // The engine shows a tip window with the text (its first 80 characters) for the pane's
     // rectangle and, when given, for that point of it.
     void ShowTip(const String& text, Pane& pane, const PanePoint* point);
-    // Tells the engine whether a window pane's window is active.
-    void SetWindowActive(NativeControlPane& pane, bool active);
-    // The kind of the next window made: 2 a tool-bar window, 8 a native window pane, 0 the
-    // default again.
-    void SetNewWindowKind(int16_t kind);
+    // The Edit menu's items by bits, and the texts of its first two items (the second cut to 80).
+    void SetEditMenu(int32_t itemBits, const String& first, const String& second);
+
+    // Printing, dialogs, users and the running engine ---------------------------------------------
+
+    // True when the printer is now this process's and was not before. `alreadyOwner` says whether
+    // it was this process's already.
+    bool ReservePrinter(PrinterWait wait, bool& alreadyOwner);
+    void ReleasePrinter();
+    int32_t GetPrinterResourceFile();
+    // The engine's attention alert with the text, cut to 255 characters. Yields while it is shown.
+    void Alert(const String& text);
+    // True when the user confirmed.
+    bool Confirm(const String& text);
+    // The same with an item of a 'STR#' list of the file; nothing, or false, when it is empty.
+    void AlertResourceText(ResourceFile& file, int16_t listId, int16_t index);
+    bool ConfirmResourceText(ResourceFile& file, int16_t listId, int16_t index);
+    // Asks the user for a text; the answer (at most 80 characters) goes into `answer` when the
+    // user accepted, which the result says. The other two texts are shown when given and not empty.
+    bool Ask(const String& prompt, ValueBase& answer, const String* second, const String* third);
+    // -1, 0 or 1 as text a sorts before, with or after text b; a wildcard "@" in either matches.
+    int32_t CompareText(const uint8_t* textA, int32_t lengthA, const uint8_t* textB,
+                        int32_t lengthB);
+    int16_t GetCurrentUser();
+    // A new text of the caller's.
+    std::unique_ptr<String> GetCurrentUserName();
+    // The engine's interface look, 0 to 3, or -1 for the default look.
+    int16_t GetInterfaceLook();
+    void GetApplicationPath(String& path);
+    void GetMakerFolderPath(String& path);
+    void GetStructureFolderPath(String& path);
+    // A scan of the folder that the engine's maker tools live in; null when the engine cannot say.
+    std::unique_ptr<DirectoryScan> NewMakerFolderScan();
+    // Puts the layer's own routines back in place of the engine's event patches, so that event
+    // calls of a modal loop of the class library run no engine process; Resume installs the
+    // engine's again. The trap patches likewise.
+    void SuspendEventPatches();
+    void ResumeEventPatches();
+    void RemoveTrapPatches();
+    void InstallTrapPatches();
+    // Runs the form of the table as the dialog of a form controller with the value; answers the
+    // engine's answer.
+    int32_t RunFormController(ValueBase& value, int16_t table, const String& formName);
+    // The data kept under the name (and, failing that, under the name with the type's extension)
+    // into `data`, resized to it. False when the engine has none.
+    bool GetNamedData(Handle data, const String& name, FourCharCode type);
+    bool PutNamedData(Handle data, const String& name, FourCharCode type, int32_t value);
+    // Numbers the engine keeps for old callers and answers nothing for.
+    bool QueryName(const String& name);
+    void SetReserved415(int32_t a, int16_t b, const String& name);
 
 private:
-    std::unique_ptr<ResourceFile> applicationResources_;
-    std::unique_ptr<ResourceFile> engineResources_;
+    // The engine's preferences file stays its; the object only lends it.
+    std::unique_ptr<ToolboxResourceFile> applicationResources_;
+    std::unique_ptr<ToolboxResourceFile> preferences_;
+    std::unique_ptr<EngineResourceFile> engineResources_;
 };
 
 // Null until StartClassLibrary, and after StopClassLibrary.
 inline EngineBridge* TheBridge = nullptr;
+
+// Reads the environment again after a database was opened; nothing without a bridge.
+void ReloadBridgeEnvironment();
 
 // Creates the class library's global objects in their order: ObjectHeap, TheHandleManager,
 // TheCharsetConverter, TheBridge with the callback, TheSystem with its file-type map and fonts,

@@ -15,8 +15,6 @@
 #include "db/files/structure_file.h"
 #include "foundation/classlib/class_library.h"
 #include "foundation/classlib/class_library_bridge.h"
-#include "foundation/classlib/containers/object_list.h"
-#include "foundation/classlib/resource_files/toolbox_resource_file.h"
 #include "foundation/package_resources.h"
 #include "language/errors.h"
 #include "platform/toolbox/folders.h"
@@ -56,24 +54,6 @@ std::vector<std::string> PackageFolders() {
 
 }  // namespace
 
-// Without the entry-point dispatcher the environment comes from the shell itself: the program's
-// resource file, which the shell noted before the class library started. The structure's
-// resource files have no class yet and stay absent.
-void EngineBridge::LoadEnvironment() {
-    if (ApplicationResources == applicationResources_.get()) ApplicationResources = nullptr;
-    applicationResources_.reset();
-    if (ApplicationResourceFile != kNoResourceFile) {
-        applicationResources_ = std::make_unique<ToolboxResourceFile>(ApplicationResourceFile);
-    }
-    delete std::exchange(LiveControllers, new ObjectList);
-    ApplicationResources = applicationResources_.get();
-}
-
-// Without the dispatcher no alert can be shown, and the engine's event patches are the layer's own.
-void EngineBridge::Alert(const String&) {}
-void EngineBridge::SuspendEventPatches() {}
-void EngineBridge::ResumeEventPatches() {}
-
 // Without the bridge the engine keeps no record of class-library windows.
 void ReportAttachedWindow(BaseObject*, int16_t) {}
 
@@ -96,7 +76,10 @@ void LoadPackages() {
         WriteEventLogEntry(LogEvent::PackagesNotLoaded, {PStringView(shown)});
     }
 }
-void InitialisePackages() {}
+// The class library's environment is read again for the database just opened.
+void InitialisePackages() {
+    ReloadBridgeEnvironment();
+}
 
 void BroadcastProcessCreated(ProcessNumber) {}
 void BroadcastProcessEnded(ProcessNumber) {}
@@ -143,18 +126,5 @@ void CallPackageRoutine(int, std::span<const Ref32<void>>, int32_t*) {
 
 // No package has areas in forms until plug-in areas are hosted.
 void DrawPluginArea(Handle, const Rect&) {}
-
-}  // namespace kz
-
-namespace kz {
-
-// Until the engine's look setting is reachable, every window takes the default look.
-int16_t EngineBridge::GetInterfaceLook() {
-    return -1;
-}
-
-// Notices the engine does not take yet.
-void EngineBridge::SetWindowActive(NativeControlPane&, bool) {}
-void EngineBridge::SetNewWindowKind(int16_t) {}
 
 }  // namespace kz

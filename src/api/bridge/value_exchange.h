@@ -14,6 +14,7 @@
 
 namespace kz {
 
+class ObjectArray;
 class String;
 class ValueBase;
 
@@ -62,5 +63,18 @@ int32_t ArrayCellGetCount(const ValueCell& cell);
 int16_t ArrayCellGetCurrent(const ValueCell& cell);
 // Nothing for an index outside 0 to count.
 void ArrayCellSetCurrent(ValueCell& cell, int32_t index);
+
+// The texts of the array into a text or fixed-string array cell, elements 0 to its count, with its
+// current element; an undefined cell becomes a text array first. The cell's old texts are freed.
+// False, with the cell as far as it got, when memory runs out or the cell holds another kind.
+bool CopyObjectArrayToValueCell(const ObjectArray& texts, ValueCell& cell);
+
+// A new handle of the caller's with the text's characters, cut to what a text element holds; null
+// when memory runs out.
+Handle NewTextHandleFromString(const String& text);
+
+// The value takes the text of a text element: its length's bytes of its handle. An absent element,
+// or one without a handle, clears the value.
+void ArrayCellSetTextFromHandle(ValueBase& value, const TextData* element);
 
 }  // namespace kz

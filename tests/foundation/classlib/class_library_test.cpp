@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "api/engine_bridge.h"
+#include "api/entry_point.h"
 #include "foundation/classlib/block_heap.h"
 #include "foundation/classlib/containers/object_list.h"
 #include "foundation/classlib/handle_manager.h"
@@ -45,7 +46,7 @@ TEST(ClassLibrary, StartsAndStopsItsGlobals) {
 TEST(ClassLibrary, TheEnvironmentGivesTheProgramsResourcesToTheClassLibrary) {
     test::UseProgramResources();
     const ScopedValue program(ApplicationResourceFile, TbCurResFile());
-    StartClassLibrary(IgnoreCall);
+    StartClassLibrary(EntryPointDispatcher);
     for (int load = 0; load < 2; ++load) {
         ASSERT_NE(ApplicationResources, nullptr);
         EXPECT_EQ(ApplicationResources, TheBridge->GetApplicationResources());

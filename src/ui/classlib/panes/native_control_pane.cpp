@@ -167,16 +167,16 @@ void NativeControlPane::MakeWindow(int16_t type, WindowFeatures features) {
     zoomBox_ = shape.zoomBox;
     titled_ = shape.titled;
     if (TheBridge != nullptr && type == kToolBarWindowType)
-        TheBridge->SetNewWindowKind(kToolBarWindowKind);
+        TheBridge->SetNextWindowType(kToolBarWindowKind);
     if (TheBridge != nullptr && (type == kNativeControlType || type == kOtherNativeControlType))
-        TheBridge->SetNewWindowKind(kNativePaneWindowKind);
+        TheBridge->SetNextWindowType(kNativePaneWindowKind);
     const Rect offScreen(-500, -500, -400, -400);
     window_ = TbNewCWindow(nullptr, offScreen, PStringView(), true, shape.definition, kInFrontOfAll,
                            closeBox_, Ref32<NativeControlPane>(this).Value());
     hwnd_ = window_ != nullptr ? TbGetWindowHWND(window_) : nullptr;
-    if (TheBridge != nullptr) TheBridge->SetWindowActive(*this, IsActive());
+    if (TheBridge != nullptr) TheBridge->SetWindowActivatable(*this, IsActive());
     SyncBounds();
-    if (TheBridge != nullptr) TheBridge->SetNewWindowKind(kDefaultWindowKind);
+    if (TheBridge != nullptr) TheBridge->SetNextWindowType(kDefaultWindowKind);
     if (window_ == nullptr) return;
     TbHideWindow(window_);
     TbSetPort(window_);
@@ -331,7 +331,7 @@ bool NativeControlPane::CanLoseFocus() {
 void NativeControlPane::SetActive(bool active) {
     if (active == IsActive()) return;
     SetActiveFlag(active);
-    if (window_ != nullptr && TheBridge != nullptr) TheBridge->SetWindowActive(*this, active);
+    if (window_ != nullptr && TheBridge != nullptr) TheBridge->SetWindowActivatable(*this, active);
 }
 
 void NativeControlPane::Dispose() {
