@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "api/engine_bridge.h"
 #include "api/entry_block.h"
 #include "api/entry_point.h"
 #include "forms/runtime/form_application.h"
@@ -54,7 +55,7 @@ protected:
     void TearDown() override { win32::FreeLibrary(package_); }
 
     // The package's report of the answers it did not expect; empty when all were.
-    std::string RunPackage(int32_t sign) {
+    std::string RunPackage(int32_t sign, EngineEntryPoint entry = &EntryPointDispatcher) {
         std::string report(4096, '\0');
         int32_t failures = -1;
         bool done = false;
@@ -62,8 +63,8 @@ protected:
         Type("\r");
         StartWindowedProcess([&] {
             EXPECT_TRUE(RunProjectMethodByName("Prepare"));
-            failures = run_(reinterpret_cast<KZEntryPoint>(&EntryPointDispatcher), sign,
-                            report.data(), static_cast<int32_t>(report.size()));
+            failures = run_(reinterpret_cast<KZEntryPoint>(entry), sign, report.data(),
+                            static_cast<int32_t>(report.size()));
             done = true;
         });
         RunUntil([&] { return done; });
@@ -80,6 +81,14 @@ TEST_F(SamplePackage, EveryFamilyAnswersAsThePackageExpects) {
     EXPECT_EQ(RunPackage(1), "");
     // The class library's bridge sends the same selectors negated.
     EXPECT_EQ(RunPackage(-1), "");
+}
+
+// The class library reaches the engine through the callback that its bridge installs.
+TEST_F(SamplePackage, TheClassLibrarysBridgeReachesEveryFamily) {
+    StartClassLibrary(EntryPointDispatcher);
+    ASSERT_NE(EngineCallback, nullptr);
+    EXPECT_EQ(RunPackage(-1, EngineCallback), "");
+    StopClassLibrary();
 }
 
 }  // namespace
