@@ -13,7 +13,7 @@
 #include "forms/form_loader.h"
 #include "forms/form_object.h"
 #include "forms/runtime/drawing/redraw.h"
-#include "forms/runtime/events/object_clicks.h"
+#include "forms/runtime/events/clicks/object_clicks.h"
 #include "forms/runtime/lists/included_rows.h"
 #include "forms/runtime/windows/form_window.h"
 #include "forms/runtime/windows/row_full_form.h"
