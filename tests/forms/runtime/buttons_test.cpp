@@ -12,7 +12,7 @@
 #include "forms/drawing/form_drawing.h"
 #include "forms/form_loader.h"
 #include "forms/form_object.h"
-#include "forms/runtime/events/object_clicks.h"
+#include "forms/runtime/events/clicks/object_clicks.h"
 #include "forms/runtime/objects/object_setup.h"
 #include "forms/runtime/windows/form_window.h"
 #include "language/variables/variable_access.h"

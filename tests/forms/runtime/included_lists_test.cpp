@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "db/engine/errors.h"
+#include "db/engine/process_state.h"
 #include "db/engine/records/current_record.h"
 #include "db/engine/table_state.h"
 #include "db/files/close_database.h"
@@ -13,7 +14,8 @@
 #include "forms/form_loader.h"
 #include "forms/form_object.h"
 #include "forms/runtime/drawing/redraw.h"
-#include "forms/runtime/events/object_clicks.h"
+#include "forms/runtime/entry/leaving.h"
+#include "forms/runtime/events/clicks/object_clicks.h"
 #include "forms/runtime/lists/included_rows.h"
 #include "forms/runtime/windows/form_window.h"
 #include "forms/runtime/windows/row_full_form.h"
@@ -214,6 +216,23 @@ TEST_F(IncludedLists, OnlyASubtableFieldOrARelatedTableGetsAnArea) {
     window.listMode = true;
     BuildIncludedListAreas(window);
     EXPECT_EQ(window.includedListCount, 0);
+}
+
+// A value typed into a related row while the window searches is kept for the query. The row's
+// table joins the record operation only while the value is checked, so afterwards the list still
+// loads its rows as any other.
+TEST_F(IncludedLists, AValueKeptForAQueryLeavesTheRowsTableOutOfTheRecordOperation) {
+    FormWindow& window = Window({List("items")});
+    window.queryMode = true;
+    const IncludedListArea& area = window.includedListAreas[0];
+    Handle name = NewFieldObject();
+    objects_.push_back(name);
+    ObjectAs<FieldObject>(name).field = 2;
+    ObjectOf(name).changed = 1;
+    EXPECT_TRUE(AcceptEnteredValue(area.sourceFields, area.currentRecord, name, nullptr, 1, 0,
+                                   kNoRecord, items_, Leaving::No, context_));
+    EXPECT_EQ(ObjectOf(name).changed, 0);
+    EXPECT_FALSE(CurrentDatabaseState().tablesInRecordOperation.test(items_));
 }
 
 TEST_F(IncludedLists, EnterableRowsAreNeverPickOnly) {

@@ -1,5 +1,5 @@
 // Clicks in the objects of a form window, followed through scripted mouse input.
-#include "forms/runtime/events/object_clicks.h"
+#include "forms/runtime/events/clicks/object_clicks.h"
 
 #include <gtest/gtest.h>
 

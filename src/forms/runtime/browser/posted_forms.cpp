@@ -23,7 +23,7 @@
 #include "forms/runtime/entry/accepting.h"
 #include "forms/runtime/entry/entry_order.h"
 #include "forms/runtime/events/buttons.h"
-#include "forms/runtime/events/object_clicks.h"
+#include "forms/runtime/events/clicks/object_clicks.h"
 #include "forms/runtime/events/refresh.h"
 #include "forms/runtime/events/running_events.h"
 #include "forms/runtime/lists/included_rows.h"

@@ -251,61 +251,66 @@ int32_t ReadTypedTime(std::string_view typed, EntryContext& context) {
     return seconds;
 }
 
+// An alpha field keeps what fits its length; its value must be unique when the field asks.
+void AcceptAlphaField(EntryContext& context, const FieldDescriptor& field,
+                      std::string_view filtered) {
+    TextCheckFirst(context);
+    PString80 text(filtered.substr(0, kTypedTextRoom));
+    PStrTruncate(text, field.alphaLength);
+    context.text = std::string(text);
+    CheckTextEntry(context);
+    TextCheckSecond(context);
+    if (context.accepted) CheckUniqueValue(FieldValue(text), context);
+    StoreField(FieldValue(text), context);
+}
+
+// A text field keeps all that was typed; its checks see the part that fits their room.
+void AcceptTextField(EntryContext& context, std::string_view filtered) {
+    TextCheckFirst(context);
+    context.text = std::string(filtered.substr(0, kTypedTextRoom));
+    CheckTextEntry(context);
+    TextCheckSecond(context);
+    StoreField(FieldValue(AsBytes(filtered)), context);
+}
+
+// A number in the range of the field's type, rounded to a whole one for the integer types.
+void AcceptNumberField(EntryContext& context, const FieldDescriptor& field,
+                       std::string_view typed) {
+    const NumberRange range = field.type == FieldType::Integer   ? NumberRange::Integer
+                              : field.type == FieldType::Longint ? NumberRange::Longint
+                                                                 : NumberRange::Any;
+    const double number = ReadTypedNumber(typed, range, context);
+    if (!context.accepted) return;
+    FieldValue value;
+    if (field.type == FieldType::Real) {
+        value = number;
+    } else if (field.type == FieldType::EightByte) {
+        value = RoundToEightBytes(number);
+    } else {
+        value = static_cast<int32_t>(std::lround(number));
+    }
+    CheckUniqueValue(value, context);
+    StoreField(value, context);
+}
+
+// A date or a time read from what was typed, which must be unique when the field asks.
+template <typename Value>
+void AcceptReadField(EntryContext& context, Value value) {
+    CheckUniqueValue(value, context);
+    StoreField(value, context);
+}
+
 void AcceptField(EntryContext& context, std::string_view typed, std::string_view filtered) {
     const FieldDescriptor& field = context.fields->Field(context.field);
     switch (field.type) {
-        case FieldType::Alpha: {
-            TextCheckFirst(context);
-            PString80 text(filtered.substr(0, kTypedTextRoom));
-            PStrTruncate(text, field.alphaLength);
-            context.text = std::string(text);
-            CheckTextEntry(context);
-            TextCheckSecond(context);
-            if (context.accepted) CheckUniqueValue(FieldValue(text), context);
-            StoreField(FieldValue(text), context);
-            break;
-        }
-        case FieldType::Text: {
-            TextCheckFirst(context);
-            context.text = std::string(filtered.substr(0, kTypedTextRoom));
-            CheckTextEntry(context);
-            TextCheckSecond(context);
-            StoreField(FieldValue(AsBytes(filtered)), context);
-            break;
-        }
+        case FieldType::Alpha: AcceptAlphaField(context, field, filtered); break;
+        case FieldType::Text: AcceptTextField(context, filtered); break;
         case FieldType::Real:
         case FieldType::Integer:
         case FieldType::Longint:
-        case FieldType::EightByte: {
-            const NumberRange range = field.type == FieldType::Integer   ? NumberRange::Integer
-                                      : field.type == FieldType::Longint ? NumberRange::Longint
-                                                                         : NumberRange::Any;
-            const double number = ReadTypedNumber(typed, range, context);
-            if (!context.accepted) break;
-            FieldValue value;
-            if (field.type == FieldType::Real) {
-                value = number;
-            } else if (field.type == FieldType::EightByte) {
-                value = RoundToEightBytes(number);
-            } else {
-                value = static_cast<int32_t>(std::lround(number));
-            }
-            CheckUniqueValue(value, context);
-            StoreField(value, context);
-            break;
-        }
-        case FieldType::Date: {
-            const Date date = ReadTypedDate(typed, context);
-            CheckUniqueValue(date, context);
-            StoreField(date, context);
-            break;
-        }
-        case FieldType::Time: {
-            const int32_t seconds = ReadTypedTime(typed, context);
-            CheckUniqueValue(seconds, context);
-            StoreField(seconds, context);
-            break;
-        }
+        case FieldType::EightByte: AcceptNumberField(context, field, typed); break;
+        case FieldType::Date: AcceptReadField(context, ReadTypedDate(typed, context)); break;
+        case FieldType::Time: AcceptReadField(context, ReadTypedTime(typed, context)); break;
         default: return;  // pictures, booleans and the like are not typed
     }
     if (context.accepted && !context.Quiet()) FollowAutomaticRelation(context);
@@ -319,35 +324,50 @@ void WriteVariable(const ActiveObject& object, OwnedValue value) {
     }
 }
 
+// A number keeps the variable's type: a longint is rounded, an eight-byte integer too.
+void AcceptNumberVariable(EntryContext& context, const ActiveObject& object, ValueType type,
+                          std::string_view typed) {
+    const NumberRange range = type == ValueType::Longint ? NumberRange::Longint : NumberRange::Any;
+    const double number = ReadTypedNumber(typed, range, context);
+    if (!context.accepted) return;
+    if (type == ValueType::Longint) {
+        WriteVariable(object, OwnedValue::OfLongint(static_cast<int32_t>(std::lround(number))));
+    } else if (type == ValueType::EightByte) {
+        OwnedValue value;
+        (*value).type = ValueType::EightByte;
+        (*value).eightByte = EightByteData::Of(RoundToEightBytes(number));
+        WriteVariable(object, std::move(value));
+    } else {
+        WriteVariable(object, OwnedValue::OfReal(number));
+    }
+}
+
+// Text goes into a text variable, or one with no value yet; a fixed string keeps its capacity.
+void AcceptTextVariable(EntryContext& context, const ActiveObject& object, const ValueCell& current,
+                        std::string_view filtered) {
+    const bool fixed = current.type == ValueType::FixedString;
+    const size_t capacity = fixed ? current.string.capacity : 0;
+    TextCheckFirst(context);
+    std::string_view text = filtered;
+    if (fixed) text = text.substr(0, capacity);
+    context.text = std::string(text.substr(0, kTypedTextRoom));
+    CheckTextEntry(context);
+    TextCheckSecond(context);
+    if (!context.accepted) return;
+    WriteVariable(object,
+                  fixed ? OwnedValue::OfFixedString(text, capacity) : OwnedValue::OfText(text));
+}
+
 void AcceptVariable(EntryContext& context, std::string_view typed, std::string_view filtered) {
     const ActiveObject& object = ObjectAs<ActiveObject>(context.object);
     const ValueCell& current = object.interprocess != 0
                                    ? GetVariableValue(object.variableName)
                                    : GetProcessVariableValue(object.variableName);
-    const ValueType type = current.type;
-    const size_t capacity = type == ValueType::FixedString ? current.string.capacity : 0;
     typed = typed.substr(0, kTypedTextRoom);
-    switch (type) {
+    switch (current.type) {
         case ValueType::Real:
         case ValueType::EightByte:
-        case ValueType::Longint: {
-            const double number = ReadTypedNumber(
-                typed, type == ValueType::Longint ? NumberRange::Longint : NumberRange::Any,
-                context);
-            if (!context.accepted) return;
-            if (type == ValueType::Longint) {
-                WriteVariable(object,
-                              OwnedValue::OfLongint(static_cast<int32_t>(std::lround(number))));
-            } else if (type == ValueType::EightByte) {
-                OwnedValue value;
-                (*value).type = ValueType::EightByte;
-                (*value).eightByte = EightByteData::Of(RoundToEightBytes(number));
-                WriteVariable(object, std::move(value));
-            } else {
-                WriteVariable(object, OwnedValue::OfReal(number));
-            }
-            return;
-        }
+        case ValueType::Longint: AcceptNumberVariable(context, object, current.type, typed); return;
         case ValueType::Date: {
             const Date date = ReadTypedDate(typed, context);
             if (context.accepted) WriteVariable(object, OwnedValue::OfDate(date));
@@ -361,19 +381,7 @@ void AcceptVariable(EntryContext& context, std::string_view typed, std::string_v
         case ValueType::Text:
         case ValueType::Undefined:
         case ValueType::Boolean:
-        case ValueType::FixedString: {
-            TextCheckFirst(context);
-            std::string_view text = filtered;
-            if (type == ValueType::FixedString) text = text.substr(0, capacity);
-            context.text = std::string(text.substr(0, kTypedTextRoom));
-            CheckTextEntry(context);
-            TextCheckSecond(context);
-            if (!context.accepted) return;
-            WriteVariable(object, type == ValueType::FixedString
-                                      ? OwnedValue::OfFixedString(text, capacity)
-                                      : OwnedValue::OfText(text));
-            return;
-        }
+        case ValueType::FixedString: AcceptTextVariable(context, object, current, filtered); return;
         default: return;  // pictures, arrays and the like are not typed
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/toolbox/drawing/guards.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "db/engine/table_state.h"
 #include "db/files/fields.h"
@@ -13,7 +14,7 @@
 #include "forms/runtime/drawing/redraw.h"
 #include "forms/runtime/entry/entry_filters.h"
 #include "forms/runtime/entry/entry_text.h"
-#include "forms/runtime/events/object_clicks.h"
+#include "forms/runtime/events/clicks/object_clicks.h"
 #include "forms/runtime/events/refresh.h"
 #include "forms/runtime/events/running_events.h"
 #include "forms/runtime/lists/included_lists.h"
@@ -177,17 +178,15 @@ bool IsTypedValue(ValueType type) {
     }
 }
 
-void EnterActiveObject(FieldArray* fields, const RecordPtr& record, Handle object,
-                       FormEventContext& context) {
+// Objects without an editor show that they hold the entry in their own way. True when the object
+// is one of them and has done so; the others open an editor on their variable.
+bool ShowEntryWithoutEditor(ActiveObject& active, FormEventContext& context) {
     FormWindow& window = *context.window;
-    RunGettingEntryEvent(object, ObjectAs<ActiveObject>(object).methodId, fields, record, context);
-    if (window.entryObject != object) return;
-    ActiveObject& active = ObjectAs<ActiveObject>(object);
     switch (active.objectType) {
         case active_type::kExternalArea:
         case active_type::kPluginArea:
             active.runState1 = 1;  // the area shows its focus at its next event
-            return;
+            return true;
         case active_type::kButton:
         case active_type::kRadioButton:
         case active_type::kCheckBox:
@@ -195,21 +194,27 @@ void EnterActiveObject(FieldArray* fields, const RecordPtr& record, Handle objec
         case active_type::kDropDownList:
             active.runState1 = 1;
             InvalidateObjectFrame(active.rect);
-            return;
+            return true;
         case active_type::kLookPopUpMenu:
             if (HasObjectCustomLook(active)) {
                 active.runState1 = 1;
                 InvalidateObjectFrame(active.rect);
             }
-            return;
+            return true;
         case active_type::kHierarchicalList:
             window.entryForeColor = active.foreColor;
             window.entryBackColor = active.backColor;
             window.hierListEditing = true;
             DrawEntryHighlight(context);
-            return;
-        default: break;
+            return true;
+        default: return false;
     }
+}
+
+// Opens the editor on the variable's value, when it is a value that can be typed; a fixed
+// string's filter takes its capacity as its room.
+void OpenVariableEditor(ActiveObject& active, FormEventContext& context) {
+    FormWindow& window = *context.window;
     if (active.objectType == active_type::kEnterable) active.runState1 = 1;
     Rect frame = active.rect;
     if (ExtrasMarkScrollBar(active.extras)) frame.right += kScrollBarWidth;
@@ -230,6 +235,15 @@ void EnterActiveObject(FieldArray* fields, const RecordPtr& record, Handle objec
         FilterHeader(window.entryStyles)->working = static_cast<int16_t>(value.string.capacity);
     }
     InvalidateObjectFrame(frame);
+}
+
+void EnterActiveObject(FieldArray* fields, const RecordPtr& record, Handle object,
+                       FormEventContext& context) {
+    FormWindow& window = *context.window;
+    RunGettingEntryEvent(object, ObjectAs<ActiveObject>(object).methodId, fields, record, context);
+    if (window.entryObject != object) return;
+    ActiveObject& active = ObjectAs<ActiveObject>(object);
+    if (!ShowEntryWithoutEditor(active, context)) OpenVariableEditor(active, context);
 }
 
 // The program's click at the object that has just taken the entry.
@@ -334,43 +348,55 @@ void EnterObjectOrList(FieldArray* fields, const RecordPtr& record, Handle objec
     ClickEnteredObject(ownFields ? kClickEntryObject : kClickEntryList, context);
 }
 
+namespace {
+
+// Whether the object is the one a method asked to take the entry: a field of the window's table
+// (or of the table asked for) by number, or a variable by name.
+bool IsRequestedEntryObject(Handle object, FormEventContext& context) {
+    const FormWindow& window = *context.window;
+    const FormObject& candidate = ObjectOf(object);
+    if (window.pendingFocusField != 0 && candidate.kind == FormObjectKind::Field) {
+        const FieldObject& field = ObjectAs<FieldObject>(object);
+        const bool sameTable = field.table == window.pendingFocusTable ||
+                               (field.table == 0 && window.pendingFocusTable == window.tableNumber);
+        ListContextTable = 0;
+        return field.field == window.pendingFocusField && sameTable &&
+               CanTakeEntryFocus(window.tableFields, object, FocusBy::Click, context);
+    }
+    if (!window.pendingFocusName.empty() && candidate.kind == FormObjectKind::Active) {
+        const ActiveObject& active = ObjectAs<ActiveObject>(object);
+        return CompareNamePStrings(active.variableName, window.pendingFocusName) ==
+                   TextOrder::Equal &&
+               active.interprocess == window.pendingFocusIndex &&
+               CanTakeEntryFocus(window.tableFields, object, FocusBy::Keyboard, context);
+    }
+    return false;
+}
+
+// The object that a method asked to take the entry becomes the next entry object, when the page
+// has it. The request is used up either way.
+void TakeEntryRequest(FormEventContext& context) {
+    FormWindow& window = *context.window;
+    if (window.pendingFocusField == 0 && window.pendingFocusName.empty()) return;
+    context.tableFields = window.tableFields;
+    context.record = window.record;
+    for (Handle object = window.pageObjects; object != nullptr; object = ObjectOf(object).next) {
+        if (IsRequestedEntryObject(object, context)) {
+            window.pendingEntryObject = object;
+            break;
+        }
+    }
+    window.pendingFocusField = 0;
+    window.pendingFocusTable = 0;
+    window.pendingFocusName = {};
+}
+
+}  // namespace
+
 void ChooseEntryObject(FormEventContext& context) {
     FormWindow& window = *context.window;
-    const bool requested = window.pendingFocusField != 0 || !window.pendingFocusName.empty();
-    if (requested) {
-        context.tableFields = window.tableFields;
-        context.record = window.record;
-        for (Handle object = window.pageObjects; object != nullptr;
-             object = ObjectOf(object).next) {
-            const FormObject& candidate = ObjectOf(object);
-            bool matches = false;
-            if (window.pendingFocusField != 0 && candidate.kind == FormObjectKind::Field) {
-                const FieldObject& field = ObjectAs<FieldObject>(object);
-                const bool sameTable =
-                    field.table == window.pendingFocusTable ||
-                    (field.table == 0 && window.pendingFocusTable == window.tableNumber);
-                ListContextTable = 0;
-                matches = field.field == window.pendingFocusField && sameTable &&
-                          CanTakeEntryFocus(window.tableFields, object, FocusBy::Click, context);
-            } else if (!window.pendingFocusName.empty() &&
-                       candidate.kind == FormObjectKind::Active) {
-                const ActiveObject& active = ObjectAs<ActiveObject>(object);
-                matches = CompareNamePStrings(active.variableName, window.pendingFocusName) ==
-                              TextOrder::Equal &&
-                          active.interprocess == window.pendingFocusIndex &&
-                          CanTakeEntryFocus(window.tableFields, object, FocusBy::Keyboard, context);
-            }
-            if (matches) {
-                window.pendingEntryObject = object;
-                break;
-            }
-        }
-        window.pendingFocusField = 0;
-        window.pendingFocusTable = 0;
-        window.pendingFocusName = {};
-    }
-    Handle object = window.pendingEntryObject;
-    window.pendingEntryObject = nullptr;
+    TakeEntryRequest(context);
+    Handle object = std::exchange(window.pendingEntryObject, nullptr);
     if (object == nullptr) object = FirstEntryObject(context, EntryChainScope::CurrentPageFirst);
     if (object == nullptr) return;
     if (ObjectOf(object).kind == FormObjectKind::IncludedList) {

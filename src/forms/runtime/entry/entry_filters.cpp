@@ -346,53 +346,69 @@ void MoveCaretToEntryPosition(TextEditHandle edit, Handle segments) {
     SelectCharacterAt(position, edit);
 }
 
+namespace {
+
+// The place before `position` in segment `index`: back one, or to the end of the previous
+// positions segment.
+int PositionBefore(int position, int index, Handle segments) {
+    const FilterSegment& segment = *FilterSegmentAt(segments, index);
+    if (position > segment.first) return position - 1;
+    if (const std::optional<int> previous = PreviousPositionsSegment(segments, index)) {
+        return FilterSegmentAt(segments, *previous)->last;
+    }
+    return position;
+}
+
+// The place after `position` in segment `index`: forward one, or to the start of the next
+// positions segment. Past the last one is the end of the text, which completes the entry.
+int PositionAfter(int position, int index, TextEditHandle edit, Handle segments) {
+    const FilterSegment& segment = *FilterSegmentAt(segments, index);
+    if (position < segment.last) return position + 1;
+    if (const std::optional<int> next = NextPositionsSegment(segments, index)) {
+        return FilterSegmentAt(segments, *next)->first;
+    }
+    EntryComplete = true;
+    return (*edit)->length;
+}
+
+// A key at a position of segment `index`: a backspace puts the placeholder back, the arrows move,
+// and a character the segment allows takes the place. The new position.
+int KeyAtPosition(uint8_t key, int position, int index, TextEditHandle edit, Handle segments) {
+    const FilterSegment& segment = *FilterSegmentAt(segments, index);
+    key = UpperCasedFor(segment, key);
+    if (key == key::kBackspace) {
+        ReplaceCharacterAt(position, segment.placeholder, edit);
+        return PositionBefore(position, index, segments);
+    }
+    if (key == key::kLeft) return PositionBefore(position, index, segments);
+    if (key == key::kRight) return PositionAfter(position, index, edit, segments);
+    if (key == key::kUp || key == key::kDown || !segment.Allows(key)) return position;
+    ReplaceCharacterAt(position, key, edit);
+    return PositionAfter(position, index, edit, segments);
+}
+
+// The last place of the last positions segment; `position` when there is none.
+int LastPosition(int position, Handle segments) {
+    for (int index = FilterSegmentCount(segments) - 1; index >= 0; --index) {
+        const FilterSegment& segment = *FilterSegmentAt(segments, index);
+        if (segment.kind == FilterSegmentKind::Positions) return segment.last;
+    }
+    return position;
+}
+
+}  // namespace
+
 void FilterKey(uint8_t key, EventModifiers modifiers, TextEditHandle edit, Handle segments) {
     if (!FilterHasPositions(segments)) {
         FilterKeyWithoutPositions(key, modifiers, edit, segments);
         return;
     }
     int position = (*edit)->selStart;
-    const std::optional<int> found = PositionsSegmentAt(segments, position);
-    const auto moveBack = [&](int index) {
-        const FilterSegment& segment = *FilterSegmentAt(segments, index);
-        if (position > segment.first) {
-            --position;
-        } else if (const std::optional<int> previous = PreviousPositionsSegment(segments, index)) {
-            position = FilterSegmentAt(segments, *previous)->last;
-        }
-    };
-    const auto moveForward = [&](int index) {
-        const FilterSegment& segment = *FilterSegmentAt(segments, index);
-        if (position < segment.last) {
-            ++position;
-        } else if (const std::optional<int> next = NextPositionsSegment(segments, index)) {
-            position = FilterSegmentAt(segments, *next)->first;
-        } else {
-            position = (*edit)->length;
-            EntryComplete = true;
-        }
-    };
-    if (found) {
-        const FilterSegment& segment = *FilterSegmentAt(segments, *found);
-        key = UpperCasedFor(segment, key);
-        if (key == key::kBackspace) {
-            ReplaceCharacterAt(position, segment.placeholder, edit);
-            moveBack(*found);
-        } else if (key == key::kLeft) {
-            moveBack(*found);
-        } else if (key == key::kRight) {
-            moveForward(*found);
-        } else if (key != key::kUp && key != key::kDown && segment.Allows(key)) {
-            ReplaceCharacterAt(position, key, edit);
-            moveForward(*found);
-        }
+    if (const std::optional<int> found = PositionsSegmentAt(segments, position)) {
+        position = KeyAtPosition(key, position, *found, edit, segments);
     } else if (key == key::kBackspace) {
-        for (int index = FilterSegmentCount(segments) - 1; index >= 0; --index) {
-            const FilterSegment& segment = *FilterSegmentAt(segments, index);
-            if (segment.kind != FilterSegmentKind::Positions) continue;
-            position = segment.last;
-            break;
-        }
+        // Outside the positions, a backspace goes back into them.
+        position = LastPosition(position, segments);
     } else {
         EntryComplete = true;
     }

@@ -3,6 +3,7 @@
 #include <bitset>
 #include <cstring>
 #include <optional>
+#include <string>
 
 #include "db/engine/process_state.h"
 #include "db/engine/table_state.h"
@@ -304,12 +305,14 @@ namespace {
 
 using TableSet = std::bitset<kMaxTables + 1>;
 
-// A row of a subtable's list is entered as part of the record operation on the window's table.
-void JoinRowSourceToOperation(int16_t area, FormWindow& window, TableSet& tables) {
+// The tables of the record operation, with the source of the row's list when the row is a related
+// record: it is entered as part of the record operation on the window's table.
+TableSet WithRowSource(int16_t area, FormWindow& window, TableSet tables) {
     IncludedListArea* listArea = AreaAt(area, window);
-    if (listArea == nullptr) return;
+    if (listArea == nullptr) return tables;
     const int source = ObjectAs<IncludedListObject>(listArea->object).table;
     if (source < 0 && IsTableNumber(-source)) tables.set(static_cast<size_t>(-source));
+    return tables;
 }
 
 // The object's checks of the value, run with the window counting as running methods.
@@ -358,6 +361,63 @@ void RunDataChange(FieldArray* fields, const RecordPtr& record, Handle object, i
     RunFormWindowEvent(window, MethodOf(object), area, row, object, FormEvent::DataChange, context);
 }
 
+// A value on its way from the entry to its field or variable, as AcceptEnteredValue takes it.
+struct EnteredValue {
+    FieldArray* fields;
+    const RecordPtr& record;
+    Handle object;
+    TextEditHandle entryText;
+    int16_t area;
+    int32_t row;
+    int32_t recordNumber;
+    int16_t tableNumber;
+    Leaving leaving;
+};
+
+// What was typed through a filter with positions, to put back when the value is refused.
+std::optional<std::string> TypedThroughPositions(TextEditHandle entryText,
+                                                 const FormWindow& window) {
+    if (entryText == nullptr || !FilterHasPositions(window.entryStyles)) return std::nullopt;
+    return std::string(EditedText(entryText));
+}
+
+// Checks the value, stores it and runs the object's data-change methods (outside the record
+// operation, whose tables are `outside`), all in a display level of their own. True when the
+// value stands.
+bool CheckAndStoreValue(const EnteredValue& value, const TableSet& outside,
+                        FormEventContext& context) {
+    FormWindow& window = *context.window;
+    FormObject& header = ObjectOf(value.object);
+    const bool pluginArea = IsPluginAreaObject(value.object);
+    const bool isField = header.kind == FormObjectKind::Field;
+    const std::optional<FieldValue> before =
+        KeyValueOf(value.object, value.fields, value.record.get());
+    SyncFormRecordValues(value.fields, value.record.get(), context);
+    static_cast<void>(PushDisplayLevel());
+    const EntryChecks checks = window.cancelled ? EntryChecks::Skip : EntryChecks::Run;
+    const EntryOutcome outcome =
+        CheckEnteredValue(value.fields, value.record, value.object, value.entryText, checks,
+                          value.recordNumber, value.tableNumber, value.leaving, window);
+
+    bool accepted = outcome != EntryOutcome::Refused;
+    if (outcome == EntryOutcome::Accepted && isField && value.record != nullptr &&
+        checks == EntryChecks::Run && value.fields != nullptr) {
+        accepted = OfferRelatedRecord(*value.fields, value.record, value.object, value.tableNumber,
+                                      before, context);
+    }
+    // A value that skipped checks it would have failed was not stored: its object stays changed,
+    // so that leaving it later checks it again, and no data-change event announces it.
+    if (accepted && outcome == EntryOutcome::Accepted &&
+        (value.entryText != nullptr || pluginArea)) {
+        RunDataChange(value.fields, value.record, value.object, value.area, value.row,
+                      value.tableNumber, value.leaving, outside, context);
+        accepted = KeepValueAfterDataChange(value.object, context);
+        if (accepted) header.changed = 0;
+    }
+    PopDisplayLevel();
+    return accepted;
+}
+
 }  // namespace
 
 bool AcceptEnteredValue(FieldArray* fields, const RecordPtr& record, Handle object,
@@ -367,52 +427,26 @@ bool AcceptEnteredValue(FieldArray* fields, const RecordPtr& record, Handle obje
     if (object == nullptr) return true;
     if (area == 0) row = 0;  // the form itself has no rows
     FormObject& header = ObjectOf(object);
-    const bool pluginArea = IsPluginAreaObject(object);
-    const bool isField = header.kind == FormObjectKind::Field;
-    if (header.changed == 0 && !pluginArea) return true;
+    if (header.changed == 0 && !IsPluginAreaObject(object)) return true;
 
-    TableSet& tableSet = CurrentDatabaseState().tablesInRecordOperation;
-    const TableSet savedTableSet = tableSet;
-    JoinRowSourceToOperation(area, window, tableSet);
-
+    // The row's table is in the record operation while its value is taken, and no longer.
+    TableSet& tables = CurrentDatabaseState().tablesInRecordOperation;
+    const TableSet outside = tables;
+    const ScopedValue operation(tables, WithRowSource(area, window, outside));
     if (window.queryMode) {
         KeepQueryText(object, fields, entryText, window);
         header.changed = 0;
         return true;
     }
 
-    // What was typed through a filter with positions, to put back when the value is refused.
-    std::string typedCopy;
-    const bool keepCopy = entryText != nullptr && FilterHasPositions(window.entryStyles);
-    if (keepCopy) typedCopy = std::string(EditedText(entryText));
-
-    const std::optional<FieldValue> before = KeyValueOf(object, fields, record.get());
-    SyncFormRecordValues(fields, record.get(), context);
-    static_cast<void>(PushDisplayLevel());
-    const EntryChecks checks = window.cancelled ? EntryChecks::Skip : EntryChecks::Run;
-    const EntryOutcome outcome = CheckEnteredValue(fields, record, object, entryText, checks,
-                                                   recordNumber, tableNumber, leaving, window);
-
-    bool accepted = outcome != EntryOutcome::Refused;
-    if (outcome == EntryOutcome::Accepted && isField && record != nullptr &&
-        checks == EntryChecks::Run && fields != nullptr) {
-        accepted = OfferRelatedRecord(*fields, record, object, tableNumber, before, context);
-    }
-    // A value that skipped checks it would have failed was not stored: its object stays changed,
-    // so that leaving it later checks it again, and no data-change event announces it.
-    if (accepted && outcome == EntryOutcome::Accepted && (entryText != nullptr || pluginArea)) {
-        RunDataChange(fields, record, object, area, row, tableNumber, leaving, savedTableSet,
-                      context);
-        accepted = KeepValueAfterDataChange(object, context);
-        if (accepted) header.changed = 0;
-    }
-    PopDisplayLevel();
-
-    if (!accepted && keepCopy && window.entryText == entryText && entryText != nullptr) {
+    const std::optional<std::string> typed = TypedThroughPositions(entryText, window);
+    const EnteredValue value{fields, record,       object,      entryText, area,
+                             row,    recordNumber, tableNumber, leaving};
+    const bool accepted = CheckAndStoreValue(value, outside, context);
+    if (!accepted && typed && window.entryText == entryText) {
         static_cast<void>(ClipToEntry(context));
-        TbTESetText(typedCopy, entryText);
+        TbTESetText(*typed, entryText);
     }
-    tableSet = savedTableSet;
     return accepted;
 }
 

@@ -10,7 +10,7 @@
 #include "forms/drawing/form_drawing.h"
 #include "forms/drawing/object_values.h"
 #include "forms/runtime/entry/leaving.h"
-#include "forms/runtime/events/object_clicks.h"
+#include "forms/runtime/events/clicks/object_clicks.h"
 #include "forms/runtime/lists/included_rows.h"
 #include "forms/runtime/windows/form_window.h"
 #include "forms/runtime/windows/pages.h"

@@ -332,49 +332,52 @@ void ClearFormSelection(FormEventContext& context) {
     InvalidateClip();
 }
 
-void CutCopyFormSelection(FormEventContext& context, EditTransfer transfer) {
+namespace {
+
+// The entry's text goes to the clipboard; a cut takes it out of the entry, unless a filter with
+// positions holds it. A concealed entry gives nothing away, and the clipboard keeps what it held.
+void CutCopyEntryText(FormEventContext& context, EditTransfer transfer) {
     FormWindow& window = *context.window;
-    if (window.entryObject == nullptr) return;
-    (void)ClipToEntry(context);
-    RememberEntryText(context);
-    if (window.entryText != nullptr) {
-        // A concealed entry gives nothing away, and the clipboard keeps what it held.
-        if ((*window.entryText)->concealed) return;
-        if (FilterHasPositions(window.entryStyles) || transfer == EditTransfer::Copy) {
-            TbTECopy(window.entryText);
-        } else {
-            {
-                const EntryColours colours(window);
-                TbTECut(window.entryText);
-            }
-            MarkEntryObjectChanged(context);
+    if ((*window.entryText)->concealed) return;
+    if (FilterHasPositions(window.entryStyles) || transfer == EditTransfer::Copy) {
+        TbTECopy(window.entryText);
+    } else {
+        {
+            const EntryColours colours(window);
+            TbTECut(window.entryText);
         }
-        Handle scrap = TbTEScrapHandle();
-        const auto size = static_cast<size_t>(std::max(TbGetHandleSize(scrap), 0));
-        DiscardResult(TbZeroScrap(), "emptying the clipboard cannot fail");
-        DiscardResult(
-            TbPutScrap(kTextScrap, ByteSpan(reinterpret_cast<const uint8_t*>(*scrap), size)),
-            "a copy that does not fit leaves the clipboard empty, which the user sees");
-        return;
+        MarkEntryObjectChanged(context);
     }
+    Handle scrap = TbTEScrapHandle();
+    const auto size = static_cast<size_t>(std::max(TbGetHandleSize(scrap), 0));
+    DiscardResult(TbZeroScrap(), "emptying the clipboard cannot fail");
+    DiscardResult(TbPutScrap(kTextScrap, ByteSpan(reinterpret_cast<const uint8_t*>(*scrap), size)),
+                  "a copy that does not fit leaves the clipboard empty, which the user sees");
+}
+
+// A picture field's picture goes to the clipboard; a cut empties the field, as a data change.
+void CutCopyFieldPicture(FormEventContext& context, EditTransfer transfer) {
+    FormWindow& window = *context.window;
     EditContext edit;
-    if (IsKind(window.entryObject, FormObjectKind::Field)) {
-        GetEntryFieldContext(context, edit);
-        if (!IsPictureField(edit) || edit.fieldRecord == nullptr) return;
-        Handle picture = GetRecordFieldHandle(*edit.fieldRecord, edit.field);
-        if (PictureOfValue(picture).empty()) return;
-        PutPictureOnScrap(picture);
-        if (transfer == EditTransfer::Copy) return;
-        const bool pushed = PushDisplayLevel();
-        SyncFormRecordValues(edit.methodFields, edit.methodRecord, context);
-        EmptyPictureField(edit);
-        InvalidateClip();
-        MarkFieldObjectEdited(window);
-        RunDataChange(edit, context);
-        if (pushed) PopDisplayLevel();
-        return;
-    }
-    if (!IsTextVariable(window.entryObject)) return;
+    GetEntryFieldContext(context, edit);
+    if (!IsPictureField(edit) || edit.fieldRecord == nullptr) return;
+    Handle picture = GetRecordFieldHandle(*edit.fieldRecord, edit.field);
+    if (PictureOfValue(picture).empty()) return;
+    PutPictureOnScrap(picture);
+    if (transfer == EditTransfer::Copy) return;
+    const bool pushed = PushDisplayLevel();
+    SyncFormRecordValues(edit.methodFields, edit.methodRecord, context);
+    EmptyPictureField(edit);
+    InvalidateClip();
+    MarkFieldObjectEdited(window);
+    RunDataChange(edit, context);
+    if (pushed) PopDisplayLevel();
+}
+
+// A picture variable's picture goes to the clipboard; a cut empties the variable.
+void CutCopyVariablePicture(FormEventContext& context, EditTransfer transfer) {
+    FormWindow& window = *context.window;
+    EditContext edit;
     GetEntryVariableContext(context, edit);
     Handle picture = VariablePicture(window.entryObject);
     if (PictureOfValue(picture).empty()) return;
@@ -384,6 +387,22 @@ void CutCopyFormSelection(FormEventContext& context, EditTransfer transfer) {
     ObjectOf(window.entryObject).changed = 1;
     InvalidateClip();
     RunDataChange(edit, context);
+}
+
+}  // namespace
+
+void CutCopyFormSelection(FormEventContext& context, EditTransfer transfer) {
+    FormWindow& window = *context.window;
+    if (window.entryObject == nullptr) return;
+    (void)ClipToEntry(context);
+    RememberEntryText(context);
+    if (window.entryText != nullptr) {
+        CutCopyEntryText(context, transfer);
+    } else if (IsKind(window.entryObject, FormObjectKind::Field)) {
+        CutCopyFieldPicture(context, transfer);
+    } else if (IsTextVariable(window.entryObject)) {
+        CutCopyVariablePicture(context, transfer);
+    }
 }
 
 void PasteIntoForm(FormEventContext& context) {

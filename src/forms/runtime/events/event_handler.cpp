@@ -18,12 +18,12 @@
 #include "forms/runtime/entry/entry_order.h"
 #include "forms/runtime/entry/leaving.h"
 #include "forms/runtime/events/buttons.h"
+#include "forms/runtime/events/clicks/object_clicks.h"
 #include "forms/runtime/events/edit_menu.h"
 #include "forms/runtime/events/idle.h"
 #include "forms/runtime/events/keys.h"
 #include "forms/runtime/events/method_state.h"
 #include "forms/runtime/events/mouse.h"
-#include "forms/runtime/events/object_clicks.h"
 #include "forms/runtime/events/refresh.h"
 #include "forms/runtime/events/running_events.h"
 #include "forms/runtime/lists/included_lists.h"
@@ -408,6 +408,42 @@ bool SuppressesEndOfEvent(EventKind what) {
     return what == kind::kClose || what == kind::kBeginRecord || what == kind::kLeaveRecord;
 }
 
+// With a screen the window's port is current and clipped to the form; an event of the toolbox
+// goes first to the floating windows, unless a row's full form has the entry. True when they
+// took it.
+bool OfferToFloatingWindows(FormWindow& window, FormEventContext& context) {
+    if (!HasScreen()) return false;
+    bool taken = false;
+    if (window.window != nullptr) TbSetPort(window.window);
+    if (IsToolboxEvent(context.event.what) && HasFloatingForms() && !RowEntryActive(window)) {
+        const ScopedValue floatingTarget(ProcessWindow, window.window);
+        taken = FilterFloatingWindowEvent(context.event, FloatingFilterTarget());
+    }
+    TbClipRect(window.formArea);
+    return taken;
+}
+
+// The event in the window's own form: dispatched, then what the end of an event does, a pending
+// update and a pending resize.
+void HandleOwnFormEvent(FormWindow& window, FormEventContext& context) {
+    const EventKind what = context.event.what;
+    if (what != kind::kOpen && HasScreen()) {
+        TbSetOrigin(-window.originH, window.topBandShown ? -kBannerHeight : 0);
+        if (window.editMenuStale && window.opened) UpdateEditMenu(window);
+    }
+    window.previousEditMenuStale = window.editMenuStale;
+    window.editMenuStale = true;
+    Dispatch(window, context);
+    if (!SuppressesEndOfEvent(what) && IsBuilt(window) && !window.methodsRunning) {
+        EndOfEvent(window, context);
+    }
+    if (window.updatePending && window.drawn && HasScreen()) {
+        window.updatePending = false;
+        if (window.window != nullptr) TbInvalRect(window.window->portRect);
+    }
+    if (context.resizePending) RunResizeEvent(context);
+}
+
 }  // namespace
 
 void HandleFormWindowEvent(FormWindow& window, EventRecord& event) {
@@ -426,15 +462,7 @@ void HandleFormWindowEvent(FormWindow& window, EventRecord& event) {
                              .tableFields = window.tableFields,
                              .record = window.record};
     const ScopedValue published(window.eventContext, &context);
-    bool taken = false;
-    if (HasScreen()) {
-        if (window.window != nullptr) TbSetPort(window.window);
-        if (IsToolboxEvent(event.what) && HasFloatingForms() && !RowEntryActive(window)) {
-            const ScopedValue floatingTarget(ProcessWindow, window.window);
-            taken = FilterFloatingWindowEvent(context.event, FloatingFilterTarget());
-        }
-        TbClipRect(window.formArea);
-    }
+    const bool taken = OfferToFloatingWindows(window, context);
     const EventKind what = context.event.what;
     const bool routed = (RowEntryActive(window) || !window.opened) && !window.fullFormBusy &&
                         !IsLifecycleKind(what);
@@ -443,21 +471,7 @@ void HandleFormWindowEvent(FormWindow& window, EventRecord& event) {
     } else if (routed) {
         if (window.opened && IsBuilt(window)) RouteToNestedEntry(context);
     } else {
-        if (what != kind::kOpen && HasScreen()) {
-            TbSetOrigin(-window.originH, window.topBandShown ? -66 : 0);
-            if (window.editMenuStale && window.opened) UpdateEditMenu(window);
-        }
-        window.previousEditMenuStale = window.editMenuStale;
-        window.editMenuStale = true;
-        Dispatch(window, context);
-        if (!SuppressesEndOfEvent(what) && IsBuilt(window) && !window.methodsRunning) {
-            EndOfEvent(window, context);
-        }
-        if (window.updatePending && window.drawn && HasScreen()) {
-            window.updatePending = false;
-            if (window.window != nullptr) TbInvalRect(window.window->portRect);
-        }
-        if (context.resizePending) RunResizeEvent(context);
+        HandleOwnFormEvent(window, context);
     }
     if ((CurrentProcess->abortRequested || QuitSequenceRunning) && !window.quitPending) {
         window.done = window.cancelled = true;

@@ -15,7 +15,7 @@
 #include "forms/runtime/drawing/redraw.h"
 #include "forms/runtime/entry/entry_order.h"
 #include "forms/runtime/entry/leaving.h"
-#include "forms/runtime/events/object_clicks.h"
+#include "forms/runtime/events/clicks/object_clicks.h"
 #include "forms/runtime/events/refresh.h"
 #include "forms/runtime/events/running_events.h"
 #include "forms/runtime/lists/included_lists.h"

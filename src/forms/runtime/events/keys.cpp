@@ -13,9 +13,9 @@
 #include "forms/runtime/entry/entry_order.h"
 #include "forms/runtime/entry/leaving.h"
 #include "forms/runtime/events/buttons.h"
+#include "forms/runtime/events/clicks/object_clicks.h"
 #include "forms/runtime/events/event_handler.h"
 #include "forms/runtime/events/mouse.h"
-#include "forms/runtime/events/object_clicks.h"
 #include "forms/runtime/events/running_events.h"
 #include "forms/runtime/lists/included_lists.h"
 #include "forms/runtime/lists/included_rows.h"
@@ -307,6 +307,44 @@ std::string EntryObjectName(const FormWindow& window) {
     return fields->Field(field.field).name.ToString();
 }
 
+// The accept key ends the entry as an accept button does, unless the value or the record is
+// refused.
+void AcceptByKey(FormEventContext& context) {
+    FormWindow& window = *context.window;
+    if (!LeaveEntryObject(LeaveList::Yes, context)) return;
+    window.done = true;
+    window.cancelled = false;
+    window.endedByKey = true;
+    window.exitAction = AutomaticAction::Accept;
+    static_cast<void>(CheckBeforeLeaving(context));
+    if (!window.listMode && !window.queryMode && window.done &&
+        CheckRecordBeforeAccept(window, context)) {
+        window.done = false;
+    }
+}
+
+void CancelByKey(FormEventContext& context) {
+    FormWindow& window = *context.window;
+    window.done = true;
+    window.cancelled = true;
+    window.endedByKey = true;
+    window.exitAction = AutomaticAction::Cancel;
+    static_cast<void>(CheckBeforeLeaving(context));
+}
+
+// A key of the entry: the list key adds a row to the list that holds the entry, a move key moves
+// the entry, and any other goes to the entry object.
+void HandleEntryKey(uint8_t character, bool listKey, FormEventContext& context) {
+    FormWindow& window = *context.window;
+    if (listKey && window.entryList != nullptr) {
+        AddIncludedListRow(context);
+    } else if (IsMoveKey(character, window)) {
+        HandleTabKey(context);
+    } else {
+        HandleEntryObjectKey(context);
+    }
+}
+
 }  // namespace
 
 void TellOfUntypableKey(FormEventContext& context) {
@@ -325,43 +363,20 @@ void HandleFormKey(FormEventContext& context) {
     }
     const bool front = IsFrontFormWindow(window);
     if (front && PressButtonByKey(context)) return;
-
     if (!InDialogMode(window) && front && MatchesSettingsKey(kAcceptKey, event)) {
-        if (LeaveEntryObject(LeaveList::Yes, context)) {
-            window.done = true;
-            window.cancelled = false;
-            window.endedByKey = true;
-            window.exitAction = AutomaticAction::Accept;
-            static_cast<void>(CheckBeforeLeaving(context));
-            if (!window.listMode && !window.queryMode && window.done &&
-                CheckRecordBeforeAccept(window, context)) {
-                window.done = false;
-            }
-        }
+        AcceptByKey(context);
         return;
     }
     if (front && IsCancelKey(event)) {
-        window.done = true;
-        window.cancelled = true;
-        window.endedByKey = true;
-        window.exitAction = AutomaticAction::Cancel;
-        static_cast<void>(CheckBeforeLeaving(context));
+        CancelByKey(context);
         return;
     }
-
+    // Command keys reach the entry when they are the list key, or control keys with an editor.
     const bool command = (event.modifiers & kCommandKey) != 0;
     const bool listKey = MatchesSettingsKey(kListKey, event);
     if (window.entryMode && !window.listMode && front &&
         (!command || listKey || (character < kSpace && window.entryText != nullptr))) {
-        if (listKey && window.entryList != nullptr) {
-            AddIncludedListRow(context);
-            return;
-        }
-        if (IsMoveKey(character, window)) {
-            HandleTabKey(context);
-            return;
-        }
-        HandleEntryObjectKey(context);
+        HandleEntryKey(character, listKey, context);
         return;
     }
     if (!command) return;

@@ -12,8 +12,8 @@
 #include "forms/runtime/drawing/redraw.h"
 #include "forms/runtime/entry/leaving.h"
 #include "forms/runtime/events/buttons.h"
+#include "forms/runtime/events/clicks/object_clicks.h"
 #include "forms/runtime/events/event_handler.h"
-#include "forms/runtime/events/object_clicks.h"
 #include "forms/runtime/events/refresh.h"
 #include "forms/runtime/events/running_events.h"
 #include "forms/runtime/lists/included_lists.h"
@@ -520,6 +520,52 @@ void IncludedListPageUp(IncludedListArea& area, FormEventContext& context) {
     ShowAreaFrom(area, std::max(area.firstVisibleRow - step, 0), context);
 }
 
+namespace {
+
+// A command-click adds the row to the highlighted ones, or takes it away.
+void ToggleRowHighlight(TableState& state, int32_t row) {
+    const RecordNumber record = state.selection.At(row);
+    if (state.highlighted.Contains(record)) {
+        state.highlighted.Remove(record);
+    } else {
+        state.highlighted.Add(record);
+    }
+    ++state.highlightStamp;
+}
+
+// A shift-click highlights the rows from the current one (or the first highlighted) to this one.
+void ExtendRowHighlight(TableState& state, int32_t row) {
+    const bool hasCurrent = state.position >= 0 && state.position < state.selection.Count();
+    int32_t anchor = hasCurrent ? state.position : FirstHighlightedPosition(state);
+    if (anchor < 0) anchor = row;
+    HighlightRange(state, anchor, row);
+}
+
+// A plain click highlights that row alone, or none below the rows, and makes it current.
+void HighlightRowAlone(TableState& state, int32_t row, bool rowExists) {
+    state.highlighted.Clear();
+    if (rowExists) {
+        state.highlighted.Add(state.selection.At(row));
+        state.position = row;
+    }
+    ++state.highlightStamp;
+}
+
+// A double click on a highlighted row runs the double-click methods and, unless they cancel,
+// opens its record in the full form.
+void OpenListRow(TableState& state, int32_t row, FormEventContext& context) {
+    FormWindow& window = *context.window;
+    window.listLastClickTime = context.event.when;
+    state.position = row;
+    LoadSelectedRecord(window.tableNumber);
+    RunFormWindowEvent(window, 0, 0, 0, nullptr, FormEvent::DoubleClick, context);
+    if (window.cancelled) return;
+    window.rowEntryAreaIndex = 0;
+    OpenRecordInFullForm(state.selection.At(row), 1, FullFormOpen::FirstOpen, context);
+}
+
+}  // namespace
+
 void HandleListAreaClick(FormEventContext& context) {
     FormWindow& window = *context.window;
     const ScopedPort port(window.window);
@@ -538,41 +584,15 @@ void HandleListAreaClick(FormEventContext& context) {
     const EventModifiers modifiers = context.event.modifiers;
     const uint32_t now = context.event.when;
     const bool doubleClick = now - window.listLastClickTime < TbGetDblTime();
-
     if ((modifiers & kCommandKey) != 0) {
-        if (rowExists) {
-            const RecordNumber record = state.selection.At(row);
-            if (state.highlighted.Contains(record)) {
-                state.highlighted.Remove(record);
-            } else {
-                state.highlighted.Add(record);
-            }
-            ++state.highlightStamp;
-        }
+        if (rowExists) ToggleRowHighlight(state, row);
     } else if ((modifiers & kShiftKey) != 0) {
-        if (rowExists) {
-            const bool hasCurrent = state.position >= 0 && state.position < state.selection.Count();
-            int32_t anchor = hasCurrent ? state.position : FirstHighlightedPosition(state);
-            if (anchor < 0) anchor = row;
-            HighlightRange(state, anchor, row);
-        }
+        if (rowExists) ExtendRowHighlight(state, row);
     } else if (doubleClick && rowExists && state.highlighted.Contains(state.selection.At(row))) {
-        window.listLastClickTime = now;
-        state.position = row;
-        LoadSelectedRecord(window.tableNumber);
-        RunFormWindowEvent(window, 0, 0, 0, nullptr, FormEvent::DoubleClick, context);
-        if (!window.cancelled) {
-            window.rowEntryAreaIndex = 0;
-            OpenRecordInFullForm(state.selection.At(row), 1, FullFormOpen::FirstOpen, context);
-        }
+        OpenListRow(state, row, context);
         return;
     } else {
-        state.highlighted.Clear();
-        if (rowExists) {
-            state.highlighted.Add(state.selection.At(row));
-            state.position = row;
-        }
-        ++state.highlightStamp;
+        HighlightRowAlone(state, row, rowExists);
     }
     window.listLastClickTime = now;
     TbInvalRect(window.formArea);

@@ -185,11 +185,61 @@ void DrawIncludedListRow(int areaNumber, int row, FormEventContext& context) {
     }
 }
 
+namespace {
+
+// The list's header and footer bands, which clip to themselves.
+void DrawRowBands(FormWindow& window, IncludedListArea& area, const Rect& bounds) {
+    Rect header = bounds;
+    header.bottom = static_cast<int16_t>(bounds.top + area.topMargin);
+    DrawRowObjects(window, area, nullptr, header, bounds.left, bounds.top);
+    Rect footer = bounds;
+    footer.top = static_cast<int16_t>(bounds.bottom - area.bottomMargin);
+    DrawRowObjects(window, area, nullptr, footer, bounds.left,
+                   footer.top - area.rowHeight - area.topMargin);
+}
+
+// Every slot of rows drawn empty, so that slots past the last row show as the list form has them.
+void DrawEmptyRowSlots(FormWindow& window, IncludedListArea& area, const Rect& bounds,
+                       const Rect& rows) {
+    for (int slot = 0; rows.top + slot * area.rowHeight < rows.bottom; ++slot) {
+        Rect empty = rows;
+        empty.top = static_cast<int16_t>(rows.top + slot * area.rowHeight);
+        empty.bottom = static_cast<int16_t>(std::min<int>(empty.top + area.rowHeight, rows.bottom));
+        DrawRowObjects(window, area, nullptr, empty, bounds.left,
+                       bounds.top + slot * area.rowHeight);
+    }
+}
+
+// The rows of the list from its first visible one, as many as fit. The subtable keeps its
+// current subrecord, which drawing each row moves.
+void DrawVisibleRows(Handle listObject, const Rect& rows, FormEventContext& context) {
+    constexpr int kMostRelatedRows = 32000;
+    FormWindow& window = *context.window;
+    IncludedListArea* area = FindIncludedListArea(window, listObject);
+    const int areaNumber = static_cast<int>(area - window.includedListAreas.data()) + 1;
+    const TableNumber table = RelatedTableOfArea(*area);
+    const int count = table != 0 ? std::min(TableStateOf(table).selection.Count(), kMostRelatedRows)
+                                 : CountSelectedSubrecords(listObject, context);
+    Subtable* subtable = table == 0 && window.record != nullptr
+                             ? GetSubtable(*window.record, SubtableFieldOfArea(*area))
+                             : nullptr;
+    const RecordPtr currentSubrecord = subtable != nullptr ? subtable->current : nullptr;
+    for (int row = area->firstVisibleRow;
+         row < count && rows.top + (row - area->firstVisibleRow) * area->rowHeight < rows.bottom;
+         ++row) {
+        DrawIncludedListRow(areaNumber, row, context);
+        area = FindIncludedListArea(window, listObject);
+        if (area == nullptr) return;
+    }
+    if (subtable != nullptr) subtable->current = currentSubrecord;
+}
+
+}  // namespace
+
 void DrawIncludedListRows(Handle listObject, RowClip clip, FormEventContext& context) {
     FormWindow& window = *context.window;
     IncludedListArea* area = FindIncludedListArea(window, listObject);
     if (area == nullptr || window.window == nullptr) return;
-    const int areaNumber = static_cast<int>(area - window.includedListAreas.data()) + 1;
     const bool drawn = std::exchange(window.drawn, false);
     const Rect savedDrawRect = CurrentFormState().drawRect;
     const ScopeExit restore([&] {
@@ -215,40 +265,11 @@ void DrawIncludedListRows(Handle listObject, RowClip clip, FormEventContext& con
     if (clip == RowClip::Yes) TbClipRect(visible);
     TbEraseRect(bounds);
     if (held || (fromCaches && area->columnCaches == nullptr)) return;
-
-    Rect header = bounds;
-    header.bottom = static_cast<int16_t>(bounds.top + area->topMargin);
-    DrawRowObjects(window, *area, nullptr, header, bounds.left, bounds.top);
-    Rect footer = bounds;
-    footer.top = static_cast<int16_t>(bounds.bottom - area->bottomMargin);
-    DrawRowObjects(window, *area, nullptr, footer, bounds.left,
-                   footer.top - area->rowHeight - area->topMargin);
+    DrawRowBands(window, *area, bounds);
     if (clip == RowClip::Yes) TbClipRect(visible);
-
-    for (int slot = 0; rows.top + slot * area->rowHeight < rows.bottom; ++slot) {
-        Rect empty = rows;
-        empty.top = static_cast<int16_t>(rows.top + slot * area->rowHeight);
-        empty.bottom =
-            static_cast<int16_t>(std::min<int>(empty.top + area->rowHeight, rows.bottom));
-        DrawRowObjects(window, *area, nullptr, empty, bounds.left,
-                       bounds.top + slot * area->rowHeight);
-    }
-
+    DrawEmptyRowSlots(window, *area, bounds, rows);
     if (clip == RowClip::Yes) TbClipRect(rows.Intersection(visible));
-    const int count = table != 0 ? std::min(TableStateOf(table).selection.Count(), 32000)
-                                 : CountSelectedSubrecords(listObject, context);
-    Subtable* subtable = table == 0 && window.record != nullptr
-                             ? GetSubtable(*window.record, SubtableFieldOfArea(*area))
-                             : nullptr;
-    const RecordPtr currentSubrecord = subtable != nullptr ? subtable->current : nullptr;
-    for (int row = area->firstVisibleRow;
-         row < count && rows.top + (row - area->firstVisibleRow) * area->rowHeight < rows.bottom;
-         ++row) {
-        DrawIncludedListRow(areaNumber, row, context);
-        area = FindIncludedListArea(window, listObject);
-        if (area == nullptr) return;
-    }
-    if (subtable != nullptr) subtable->current = currentSubrecord;
+    DrawVisibleRows(listObject, rows, context);
 }
 
 }  // namespace kz

@@ -11,7 +11,7 @@
 #include "forms/runtime/entry/entry_order.h"
 #include "forms/runtime/entry/leaving.h"
 #include "forms/runtime/events/buttons.h"
-#include "forms/runtime/events/object_clicks.h"
+#include "forms/runtime/events/clicks/object_clicks.h"
 #include "forms/runtime/events/refresh.h"
 #include "forms/runtime/events/running_events.h"
 #include "forms/runtime/lists/included_lists.h"
@@ -116,6 +116,59 @@ void RunRowAction(uint8_t action, FormEventContext& context) {
     }
 }
 
+// The related record of the row of `hit`'s list, as the lookup asks: the current one when it is
+// that row, or the row's record loaded as the current one after the row that held the entry was
+// saved. False when the row is past the selection, its save was refused or its record could not be
+// loaded.
+bool FindRelatedRowRecord(IncludedListArea& area, TableNumber table, int listRow, RowLookup lookup,
+                          RowHit& hit, FormEventContext& context) {
+    FormWindow& window = *context.window;
+    TableState& state = TableStateOf(table);
+    if (listRow >= state.selection.Count()) {
+        context.rowPosition = -1;
+        return false;
+    }
+    context.rowPosition = static_cast<int16_t>(listRow);
+    if (lookup == RowLookup::CurrentRowOnly) {
+        if (listRow == area.currentRow &&
+            static_cast<int32_t>(state.recordStamp) == area.relatedRecordStamp) {
+            hit.record = area.currentRecord;
+        }
+        return true;
+    }
+    if (lookup != RowLookup::MakeCurrent) return true;
+    const Handle holding = window.entryList;
+    window.entryList = hit.listObject;
+    const bool saved = SaveAndUnloadRowRecord(table, window);
+    window.entryList = holding;
+    if (!saved) return false;
+    LoadRecord(state.selection.At(listRow), table);
+    hit.record = state.IsLoaded() ? state.record : nullptr;
+    state.position = listRow;
+    return hit.record != nullptr;
+}
+
+// The subrecord of the row of `hit`'s list, over a subtable; false when the lookup wanted it and
+// there is none.
+bool FindSubrecordRow(const IncludedListArea& area, int listRow, RowLookup lookup, RowHit& hit,
+                      FormEventContext& context) {
+    FormWindow& window = *context.window;
+    bool rowFound = true;
+    if (lookup != RowLookup::ObjectOnly) {
+        hit.record = SelectedSubrecordAt(hit.listObject, listRow, context);
+        // The subtable's current subrecord is set even when the area already names this row:
+        // the load methods leave none current, and a method may have made another current
+        // while the entry was elsewhere. What is typed goes to the area's record, and the
+        // methods of the row's change read the subtable's; they must be one.
+        if (hit.record != nullptr && lookup == RowLookup::MakeCurrent && window.record != nullptr) {
+            GetSubtable(*window.record, SubtableFieldOfArea(area))->current = hit.record;
+        }
+        rowFound = hit.record != nullptr;
+    }
+    context.rowPosition = static_cast<int16_t>(rowFound ? listRow : -1);
+    return rowFound;
+}
+
 }  // namespace
 
 Handle FindIncludedListRowObject(Point where, RowLookup lookup, RowHit& hit,
@@ -134,45 +187,10 @@ Handle FindIncludedListRowObject(Point where, RowLookup lookup, RowHit& hit,
         return nullptr;
     }
     const int listRow = visibleRow + area->firstVisibleRow;
-    bool rowFound = true;
-    if (const TableNumber table = RelatedTableOfArea(*area); table != 0) {
-        TableState& state = TableStateOf(table);
-        if (listRow >= state.selection.Count()) {
-            context.rowPosition = -1;
-            return nullptr;
-        }
-        context.rowPosition = static_cast<int16_t>(listRow);
-        if (lookup == RowLookup::CurrentRowOnly) {
-            if (listRow == area->currentRow &&
-                static_cast<int32_t>(state.recordStamp) == area->relatedRecordStamp) {
-                hit.record = area->currentRecord;
-            }
-        } else if (lookup == RowLookup::MakeCurrent) {
-            const Handle holding = window.entryList;
-            window.entryList = listObject;
-            const bool saved = SaveAndUnloadRowRecord(table, window);
-            window.entryList = holding;
-            if (!saved) return nullptr;
-            LoadRecord(state.selection.At(listRow), table);
-            hit.record = state.IsLoaded() ? state.record : nullptr;
-            state.position = listRow;
-            rowFound = hit.record != nullptr;
-        }
-    } else {
-        if (lookup != RowLookup::ObjectOnly) {
-            hit.record = SelectedSubrecordAt(listObject, listRow, context);
-            // The subtable's current subrecord is set even when the area already names this row:
-            // the load methods leave none current, and a method may have made another current
-            // while the entry was elsewhere. What is typed goes to the area's record, and the
-            // methods of the row's change read the subtable's; they must be one.
-            if (hit.record != nullptr && lookup == RowLookup::MakeCurrent &&
-                window.record != nullptr) {
-                GetSubtable(*window.record, SubtableFieldOfArea(*area))->current = hit.record;
-            }
-            rowFound = hit.record != nullptr;
-        }
-        context.rowPosition = static_cast<int16_t>(rowFound ? listRow : -1);
-    }
+    const TableNumber table = RelatedTableOfArea(*area);
+    const bool rowFound = table != 0
+                              ? FindRelatedRowRecord(*area, table, listRow, lookup, hit, context)
+                              : FindSubrecordRow(*area, listRow, lookup, hit, context);
     if (!rowFound) return nullptr;
     area = FindIncludedListArea(window, listObject);
     return area == nullptr ? nullptr : RowObjectAt(window, *area, listRow, where, context);

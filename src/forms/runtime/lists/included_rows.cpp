@@ -15,7 +15,7 @@
 #include "forms/runtime/entry/entering.h"
 #include "forms/runtime/entry/entry_order.h"
 #include "forms/runtime/entry/leaving.h"
-#include "forms/runtime/events/object_clicks.h"
+#include "forms/runtime/events/clicks/object_clicks.h"
 #include "forms/runtime/events/object_methods.h"
 #include "forms/runtime/events/refresh.h"
 #include "forms/runtime/events/running_events.h"
@@ -287,6 +287,36 @@ bool CopiesRelatingValue(const FieldDescriptor& field) {
            field.Has(kFieldCopiesRelatingValue);
 }
 
+// A related list's first row becomes current, its record loaded; without rows it has none.
+void MakeFirstRelatedRowCurrent(IncludedListArea& area, TableNumber table) {
+    TableState& state = TableStateOf(table);
+    area.currentRecord = nullptr;
+    if (state.selection.Count() > 0) {
+        state.position = 0;
+        area.currentRow = 0;
+        LoadRecord(state.selection.At(0), table);
+        if (state.IsLoaded()) {
+            area.currentRecord = state.record;
+            area.relatedRecordStamp = static_cast<int32_t>(state.recordStamp);
+        }
+    } else {
+        area.currentRow = -1;
+        area.highlightedRow = 0;
+    }
+    ListContextTable = static_cast<int16_t>(table);
+}
+
+// A subtable's list makes its first selected subrecord current; false when it has none.
+bool MakeFirstSubrecordCurrent(Handle listObject, IncludedListArea& area,
+                               FormEventContext& context) {
+    const RecordPtr first = SelectedSubrecordAt(listObject, 0, context);
+    if (first == nullptr) return false;
+    area.currentRecord = first;
+    SubtableOfArea(*context.window, area)->current = first;
+    ListContextTable = 0;
+    return true;
+}
+
 }  // namespace
 
 void EnterIncludedList(Handle listObject, FormEventContext& context) {
@@ -311,28 +341,10 @@ void EnterIncludedList(Handle listObject, FormEventContext& context) {
         area = FindIncludedListArea(window, listObject);
         if (area == nullptr) return;
     }
-    if (const TableNumber table = related; table != 0) {
-        TableState& state = TableStateOf(table);
-        area->currentRecord = nullptr;
-        if (state.selection.Count() > 0) {
-            state.position = 0;
-            area->currentRow = 0;
-            LoadRecord(state.selection.At(0), table);
-            if (state.IsLoaded()) {
-                area->currentRecord = state.record;
-                area->relatedRecordStamp = static_cast<int32_t>(state.recordStamp);
-            }
-        } else {
-            area->currentRow = -1;
-            area->highlightedRow = 0;
-        }
-        ListContextTable = static_cast<int16_t>(table);
-    } else {
-        const RecordPtr first = SelectedSubrecordAt(listObject, 0, context);
-        if (first == nullptr) return ScrollEntryIntoView(context);
-        area->currentRecord = first;
-        SubtableOfArea(window, *area)->current = first;
-        ListContextTable = 0;
+    if (related != 0) {
+        MakeFirstRelatedRowCurrent(*area, related);
+    } else if (!MakeFirstSubrecordCurrent(listObject, *area, context)) {
+        return ScrollEntryIntoView(context);
     }
     // A row's object brings the list into view as it takes the entry; a list without rows is
     // brought there itself, so that the user sees where the entry went.

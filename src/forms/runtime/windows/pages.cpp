@@ -398,20 +398,22 @@ void SendCloseToPluginAreasOfForm(FormWindow& window) {
     });
 }
 
-void GoToPage(int16_t page, FormEventContext& context) {
+namespace {
+
+// A browser's form is drawn again off screen on its new page.
+void GoToPageInBrowser(int16_t page, FormEventContext& context) {
+    FormWindow& window = *context.window;
+    SendPageUnloadToPluginAreas(context);
+    CloseFormWindowNoScreen(window, NoScreenClose::PageChange);
+    window.currentPage = page;
+    PrepareFormWindowOffscreen(window, OffscreenPreparation::AfterPageChange);
+}
+
+// Releases what belongs to the page being left: its text entry, its areas and their controls,
+// the caches and hosted lists of its objects. The plug-in areas of both pages hear of the change.
+void ReleaseOldPage(int16_t page, FormEventContext& context) {
     FormWindow& window = *context.window;
     const int16_t oldPage = window.currentPage;
-    if (CurrentProcess->isWebProcess) {
-        SendPageUnloadToPluginAreas(context);
-        CloseFormWindowNoScreen(window, NoScreenClose::PageChange);
-        window.currentPage = page;
-        PrepareFormWindowOffscreen(window, OffscreenPreparation::AfterPageChange);
-        return;
-    }
-    // A value that the entry refuses keeps the entry, and so the page, where they are.
-    if (!LeaveEntryObject(LeaveList::Yes, context)) return;
-    if (window.listMode) return;
-
     window.pendingDraw = false;
     CloseTextEntry(window, context);
     TearDownIncludedListAreas(window);
@@ -429,7 +431,11 @@ void GoToPage(int16_t page, FormEventContext& context) {
     window.rowEntryAreaIndex = 0;
     window.fullFormBusy = false;
     window.ownRecordInFullForm = false;
+}
 
+// The new page's objects become the window's, with their controls and automatic buttons.
+void TakeNewPageObjects(int16_t page, FormEventContext& context) {
+    FormWindow& window = *context.window;
     HideForeignControls(window);
     ShowPageControls(window, page);
     window.currentPage = page;
@@ -437,8 +443,11 @@ void GoToPage(int16_t page, FormEventContext& context) {
     PrepareActiveObjects(window.pageObjects, window.areaControls, window.areaControlCount,
                          window.listFooterTop, window.listFooterBottom, nullptr,
                          ActiveObjectReset::Keep, ReuseControls::No, &window);
-
     UpdateAutomaticButtons(window.pageObjects, context);
+}
+
+// A new page starts with no entry, unscrolled, and with nothing changed or running.
+void ResetPageEntry(FormWindow& window) {
     window.entryObject = nullptr;
     window.entryText = nullptr;
     window.pendingEntryObject = nullptr;
@@ -450,8 +459,12 @@ void GoToPage(int16_t page, FormEventContext& context) {
     window.cancelled = false;
     window.methodsRunning = false;
     window.leavingEntry = false;
-    BuildPageAreas(context);
+}
 
+// The new page is drawn in full, its scroll bars and ending keys set, and the entry placed in it
+// without drawing it before the page is.
+void ShowNewPage(FormEventContext& context) {
+    FormWindow& window = *context.window;
     ShowForeignControls(window);
     if (window.hasHostedView) ResetHostedView(context);
     UpdateFormWindowPanel(window);
@@ -464,6 +477,24 @@ void GoToPage(int16_t page, FormEventContext& context) {
     const bool drawn = std::exchange(window.drawn, false);
     ChooseEntryObject(context);
     window.drawn = drawn;
+}
+
+}  // namespace
+
+void GoToPage(int16_t page, FormEventContext& context) {
+    FormWindow& window = *context.window;
+    if (CurrentProcess->isWebProcess) {
+        GoToPageInBrowser(page, context);
+        return;
+    }
+    // A value that the entry refuses keeps the entry, and so the page, where they are.
+    if (!LeaveEntryObject(LeaveList::Yes, context)) return;
+    if (window.listMode) return;
+    ReleaseOldPage(page, context);
+    TakeNewPageObjects(page, context);
+    ResetPageEntry(window);
+    BuildPageAreas(context);
+    ShowNewPage(context);
 }
 
 }  // namespace kz

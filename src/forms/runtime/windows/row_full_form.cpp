@@ -219,6 +219,136 @@ void DeleteEnteredRow(FormWindow& window, FormWindow& nested, IncludedListArea* 
     RecountRows(window, *area, context);
 }
 
+// An accepted new record (or new subrecord row) is saved and the full form opens the next new
+// one; any other accepted record closes the full form.
+void AcceptNestedRecord(FormWindow& nested, IncludedListArea* area, FormEventContext& context) {
+    FormWindow& window = *context.window;
+    const bool addsRows = (nested.recordNumber == kNewRecordNumber && !nested.subrecordEntry) ||
+                          (nested.newRowEntry && nested.subrecordEntry);
+    if (addsRows && area != nullptr) {
+        if (!FinishNestedEntry(NestedClose::Keep, context)) return;
+        RecountRows(window, *area, context);
+        OpenRecordInFullForm(kNewRecordNumber, nested.currentPage, FullFormOpen::RecordChange,
+                             context);
+        return;
+    }
+    if (!FinishNestedEntry(NestedClose::Close, context)) return;
+    ClearRowEntryMarks(window);
+}
+
+// The record is saved and the full form shows the next, previous, first or last row of the list,
+// on the page it was on.
+void AcceptAndMoveNestedRecord(FormWindow& nested, AutomaticAction action, IncludedListArea* area,
+                               FormEventContext& context) {
+    FormWindow& window = *context.window;
+    if (!FinishNestedEntry(NestedClose::Keep, context)) return;
+    if (area != nullptr && IsSubtableArea(area)) {
+        const RecordPtr next = MoveSubrecordRow(window, *area, action, context);
+        if (next == nullptr) return;
+        area->currentRecord = next;
+        SubtableOf(window, *area)->current = next;
+        OpenRecordInFullForm(kOpenAreaSubrecord, nested.currentPage, FullFormOpen::RecordChange,
+                             context);
+        return;
+    }
+    int32_t record = kNewRecordNumber;
+    if (!MoveRelatedRow(EntryTable(window), action, record)) return;
+    OpenRecordInFullForm(record, nested.currentPage, FullFormOpen::RecordChange, context);
+}
+
+// The full form turns to its next or previous page, when it has one.
+void TurnNestedPage(FormWindow& nested, AutomaticAction action, FormEventContext& context) {
+    const int16_t page = nested.currentPage;
+    const bool next = action == AutomaticAction::NextPage;
+    if (next ? page >= LastPageOf(nested) : page < 2) return;
+    nested.currentPage = static_cast<int16_t>(page + (next ? 1 : -1));
+    ShowNestedEntryPage(context);
+}
+
+// What the automatic action that ended the full form's entry does next.
+void FollowNestedExitAction(FormWindow& nested, IncludedListArea* area, FormEventContext& context) {
+    const AutomaticAction action = nested.exitAction;
+    switch (action) {
+        case AutomaticAction::Accept: AcceptNestedRecord(nested, area, context); break;
+        case AutomaticAction::AcceptAndNext:
+        case AutomaticAction::AcceptAndPrevious:
+        case AutomaticAction::AcceptAndFirst:
+        case AutomaticAction::AcceptAndLast:
+            AcceptAndMoveNestedRecord(nested, action, area, context);
+            break;
+        case AutomaticAction::NextPage:
+        case AutomaticAction::PreviousPage: TurnNestedPage(nested, action, context); break;
+        default: break;
+    }
+}
+
+// Ends the nested record: a cancelled one is put back (a new subrecord row is to be deleted), an
+// accepted one saved. False when it could not be saved: the entry goes on, the record keeping what
+// was typed until it can be saved or the user cancels.
+bool EndNestedRecord(FormWindow& nested, IncludedListArea* area, FormEventContext& context) {
+    FormWindow& window = *context.window;
+    const bool subtable = IsSubtableArea(area);
+    const TableNumber table = EntryTable(window);
+    if (nested.cancelled) {
+        if (subtable) {
+            if (nested.newRowEntry) {
+                nested.exitAction = AutomaticAction::Delete;
+            } else {
+                RestoreOpenedSubrecord(window, *area);
+            }
+            return true;
+        }
+        if (nested.exitAction != AutomaticAction::Delete) UnloadCurrentRecord(table);
+        // A record opened from a list is an entry of its own: what its rows saved in its
+        // transaction goes with it.
+        if (window.listMode) CancelFormTransaction(nested, context);
+        return true;
+    }
+    if (subtable) {
+        if (area->openedSubrecord != nullptr) ClearRecordFieldChangeMarks(*area->openedSubrecord);
+        return true;
+    }
+    if (!SaveEnteredRecord(window, nested, table)) {
+        nested.done = false;
+        nested.exitAction = AutomaticAction::None;
+        return false;
+    }
+    UnloadCurrentRecord(table);
+    return true;
+}
+
+// The full form closes, and the form shows again with its list and values brought up to date.
+void CloseNestedForm(FormWindow& nested, IncludedListArea* area, FormEventContext& context) {
+    FormWindow& window = *context.window;
+    static_cast<void>(SendFormWindowEvent(nested, form_window_event::kClose));
+    // The nested form window is kept for the next row, but the window is the form's again: it is
+    // no longer found as the nested one's.
+    nested.window = nullptr;
+    ShowControlsUnderFullForm(window);
+    nested.currentPage = 0;
+    RefreshWindowRecord(window);
+    window.drawn = false;
+    RedrawEntryPluginArea(context);
+    if (IsSubtableArea(area)) {
+        PopSubtableLevel();
+    } else {
+        RestoreSubrecordPath(window.subrecordPathAtFullForm);
+    }
+    RefreshFormWindow(RefreshScope::Full, context);
+    const int16_t listCount = std::exchange(window.includedListCount, int16_t{-1});
+    RelayoutForm(context, ResizeEvent::Deferred);
+    if (window.window != nullptr) TbInvalRect(window.window->portRect);
+    RunFormWindowEvent(window, 0, 0, 0, nullptr, FormEvent::AfterRowInFullForm, context);
+    window.includedListCount = listCount;
+    RefreshFormValues(window);
+    if (window.listMode) CancelFormTransaction(nested, context);
+    if (area != nullptr) {
+        area->openedSubrecord = nullptr;
+        area->backupCopy = nullptr;
+    }
+    window.drawn = true;
+}
+
 }  // namespace
 
 void RouteToNestedEntry(FormEventContext& context) {
@@ -238,54 +368,7 @@ void RouteToNestedEntry(FormEventContext& context) {
     IncludedListArea* area = OpenArea(window);
     if (area != nullptr) RecountRows(window, *area, context);
     if (!nested->cancelled) {
-        const AutomaticAction action = nested->exitAction;
-        switch (action) {
-            case AutomaticAction::Accept: {
-                const bool addsRows =
-                    (nested->recordNumber == kNewRecordNumber && !nested->subrecordEntry) ||
-                    (nested->newRowEntry && nested->subrecordEntry);
-                if (addsRows && area != nullptr) {
-                    if (!FinishNestedEntry(NestedClose::Keep, context)) break;
-                    RecountRows(window, *area, context);
-                    OpenRecordInFullForm(kNewRecordNumber, nested->currentPage,
-                                         FullFormOpen::RecordChange, context);
-                } else {
-                    if (!FinishNestedEntry(NestedClose::Close, context)) break;
-                    ClearRowEntryMarks(window);
-                }
-                break;
-            }
-            case AutomaticAction::AcceptAndNext:
-            case AutomaticAction::AcceptAndPrevious:
-            case AutomaticAction::AcceptAndFirst:
-            case AutomaticAction::AcceptAndLast: {
-                if (!FinishNestedEntry(NestedClose::Keep, context)) break;
-                if (area != nullptr && IsSubtableArea(area)) {
-                    const RecordPtr next = MoveSubrecordRow(window, *area, action, context);
-                    if (next == nullptr) break;
-                    area->currentRecord = next;
-                    SubtableOf(window, *area)->current = next;
-                    OpenRecordInFullForm(kOpenAreaSubrecord, nested->currentPage,
-                                         FullFormOpen::RecordChange, context);
-                } else {
-                    int32_t record = kNewRecordNumber;
-                    if (!MoveRelatedRow(EntryTable(window), action, record)) break;
-                    OpenRecordInFullForm(record, nested->currentPage, FullFormOpen::RecordChange,
-                                         context);
-                }
-                break;
-            }
-            case AutomaticAction::NextPage:
-            case AutomaticAction::PreviousPage: {
-                const int16_t page = nested->currentPage;
-                const bool next = action == AutomaticAction::NextPage;
-                if (next ? page >= LastPageOf(*nested) : page < 2) break;
-                nested->currentPage = static_cast<int16_t>(page + (next ? 1 : -1));
-                ShowNestedEntryPage(context);
-                break;
-            }
-            default: break;
-        }
+        FollowNestedExitAction(*nested, area, context);
     } else {
         static_cast<void>(FinishNestedEntry(NestedClose::Close, context));
         ClearRowEntryMarks(window);
@@ -301,62 +384,8 @@ bool FinishNestedEntry(NestedClose close, FormEventContext& context) {
     ErrorVariable = 0;
     static_cast<void>(SendFormWindowEvent(*nested, form_window_event::kLeaving));
     IncludedListArea* area = OpenArea(window);
-    const bool subtable = IsSubtableArea(area);
-    const TableNumber table = EntryTable(window);
-    if (nested->cancelled) {
-        if (subtable) {
-            if (nested->newRowEntry) {
-                nested->exitAction = AutomaticAction::Delete;
-            } else {
-                RestoreOpenedSubrecord(window, *area);
-            }
-        } else {
-            if (nested->exitAction != AutomaticAction::Delete) UnloadCurrentRecord(table);
-            // A record opened from a list is an entry of its own: what its rows saved in its
-            // transaction goes with it.
-            if (window.listMode) CancelFormTransaction(*nested, context);
-        }
-    } else if (!subtable) {
-        if (!SaveEnteredRecord(window, *nested, table)) {
-            // The entry goes on: the record keeps what was typed until it can be saved or the
-            // user cancels.
-            nested->done = false;
-            nested->exitAction = AutomaticAction::None;
-            return false;
-        }
-        UnloadCurrentRecord(table);
-    } else if (area->openedSubrecord != nullptr) {
-        ClearRecordFieldChangeMarks(*area->openedSubrecord);
-    }
-    if (close == NestedClose::Keep) return true;
-
-    static_cast<void>(SendFormWindowEvent(*nested, form_window_event::kClose));
-    // The nested form window is kept for the next row, but the window is the form's again: it is
-    // no longer found as the nested one's.
-    nested->window = nullptr;
-    ShowControlsUnderFullForm(window);
-    nested->currentPage = 0;
-    RefreshWindowRecord(window);
-    window.drawn = false;
-    RedrawEntryPluginArea(context);
-    if (subtable) {
-        PopSubtableLevel();
-    } else {
-        RestoreSubrecordPath(window.subrecordPathAtFullForm);
-    }
-    RefreshFormWindow(RefreshScope::Full, context);
-    const int16_t listCount = std::exchange(window.includedListCount, int16_t{-1});
-    RelayoutForm(context, ResizeEvent::Deferred);
-    if (window.window != nullptr) TbInvalRect(window.window->portRect);
-    RunFormWindowEvent(window, 0, 0, 0, nullptr, FormEvent::AfterRowInFullForm, context);
-    window.includedListCount = listCount;
-    RefreshFormValues(window);
-    if (window.listMode) CancelFormTransaction(*nested, context);
-    if (area != nullptr) {
-        area->openedSubrecord = nullptr;
-        area->backupCopy = nullptr;
-    }
-    window.drawn = true;
+    if (!EndNestedRecord(*nested, area, context)) return false;
+    if (close == NestedClose::Close) CloseNestedForm(*nested, area, context);
     return true;
 }
 
