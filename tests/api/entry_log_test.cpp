@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "api/entry_test_block.h"
@@ -203,13 +205,42 @@ TEST_F(EntryLog, TheFieldsOfALoggedRecordAreReadAsText) {
     TbDisposeHandle(orders);
 }
 
+// The log's header as a package reads it: through the two addresses that the engine gives, or
+// "-" when they lead nowhere.
+std::string PublishedHeader(Ref32<void> header, Ref32<void> reference) {
+    const auto* bytes = static_cast<const char*>(header.Get());
+    const auto* word = static_cast<const int16_t*>(reference.Get());
+    if (bytes == nullptr || word == nullptr) return "-";
+    return std::string(bytes, 4) + "/" + std::to_string(*word);
+}
+
 std::string BackedUpLog;
+std::string BackedUpHeader;
 int BackupKind = -1;
 
 void KZ_CALL CopyLog(KZBackupEnvironment* environment) {
     BackedUpLog.assign(reinterpret_cast<const char*>(environment->logFileName + 1),
                        environment->logFileName[0]);
     BackupKind = environment->fullBackup;
+    const auto* pair = static_cast<const Ref32<void>*>(environment->logState.Get());
+    BackedUpHeader = pair != nullptr ? PublishedHeader(pair[1], pair[0]) : "-";
+}
+
+TEST_F(EntryLog, APackageReadsTheHeaderOfTheLog) {
+    Block none;
+    EXPECT_EQ(none.Call(KZEpGetLogHeader), 0);
+    EXPECT_EQ(PublishedHeader(none->reference, Ref32<void>::FromValue(none->number1)),
+              std::string(4, '\0') + "/0");
+
+    ASSERT_EQ(OpenOrCreateLogFile("Shop.KLG"), kNoError);
+    Block open;
+    EXPECT_EQ(open.Call(KZEpGetLogHeader), 0);
+    const auto* header = static_cast<const uint8_t*>(open->reference.Get());
+    ASSERT_NE(header, nullptr);
+    std::ifstream stream(HostPath("Shop.KLG"), std::ios::binary);
+    const std::string file{std::istreambuf_iterator<char>(stream), {}};
+    ASSERT_GE(file.size(), 36u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(header), 36), file.substr(0, 36));
 }
 
 TEST_F(EntryLog, ANewLogBeginsWhileThePreviousOneIsPutAsideForTheBackup) {
@@ -243,6 +274,10 @@ TEST_F(EntryLog, ANewLogBeginsWhileThePreviousOneIsPutAsideForTheBackup) {
     });
     EXPECT_EQ(BackupKind, 0);
     EXPECT_EQ(BackedUpLog, "Shop.KLG.2");
+    std::ifstream log(HostPath("Shop.KLG"), std::ios::binary);
+    std::string signature(4, '\0');
+    log.read(signature.data(), 4);
+    EXPECT_EQ(BackedUpHeader, signature + "/0") << "the header of the new log";
     EXPECT_LT(size("Shop.KLG"), size("Shop.KLG.2"));
     ExpectSoundDataFile();
 }

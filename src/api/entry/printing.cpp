@@ -101,6 +101,7 @@ KZBackupEnvironment DescribeFiles(const EntryParamBlock& block) {
     environment.structureResourceFile = StructureResourceFile;
     environment.fullBackup = 1;
     DescribeFile(LogFilePath(), BlockText(environment.logFileName), environment.logFolder);
+    environment.logState = PublishLogState();
     environment.number2 = block.number2;
     environment.number3 = block.number3;
     return environment;
@@ -110,6 +111,7 @@ KZBackupEnvironment DescribeFiles(const EntryParamBlock& block) {
 KZBackupEnvironment DescribeLogBackup(const EntryParamBlock& block, const std::string& previous) {
     KZBackupEnvironment environment{};
     DescribeFile(previous, BlockText(environment.logFileName), environment.logFolder);
+    environment.logState = PublishLogState();
     environment.number2 = block.number2;
     environment.number3 = block.number3;
     return environment;
