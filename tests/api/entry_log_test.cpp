@@ -8,8 +8,11 @@
 #include <string>
 
 #include "api/entry_test_block.h"
+#include "db/engine/data_file.h"
 #include "db/engine/records/current_record.h"
+#include "db/files/close_database.h"
 #include "db/files/log/log_file.h"
+#include "db/files/log/log_format.h"
 #include "db/files/structure_file.h"
 #include "platform/result_code.h"
 #include "platform/toolbox/memory.h"
@@ -102,6 +105,52 @@ TEST_F(EntryLog, ReplayedOperationsChangeTheRecordsAsTheyWereLogged) {
     EXPECT_EQ(StoredValue(kCustomers, ada, 1), "2");
     EXPECT_EQ(StoredValue(kCustomers, ada, 2), "Bob");
     EXPECT_EQ(StoredValue(kCustomers, cy, 2), "-");
+    ExpectSoundDataFile();
+}
+
+// A package that brings this data file up to date from another log changes it like any other
+// writer: the log that is open takes each replayed change once, so the data file never gets ahead
+// of its log and a crash loses none of them.
+TEST_F(EntryLog, ReplayedChangesAreLoggedOnceAndSurviveACrash) {
+    const RecordNumber ada = AddRecord(kCustomers, {1, Alpha("Ada")});
+    const RecordNumber bob = AddRecord(kCustomers, {2, Alpha("Bob")});
+    const Handle bobs = StoredForm(kCustomers, bob);
+    ASSERT_NE(bobs, nullptr);
+    ASSERT_EQ(DeleteRecord(kCustomers, bob), kNoError);
+    ASSERT_EQ(OpenOrCreateLogFile("Shop.KLG"), kNoError);
+    const auto loggedOperations = [this] {
+        std::ifstream stream(HostPath("Shop.KLG"), std::ios::binary);
+        const std::string file{std::istreambuf_iterator<char>(stream), {}};
+        size_t end = 0;
+        std::string operations;
+        for (const log_format::Entry& entry : log_format::DecodeEntries(AsBytes(file), end)) {
+            operations += std::to_string(int(entry.operation));
+        }
+        return operations;
+    };
+    ASSERT_EQ(loggedOperations(), "");
+
+    const Handle adas = StoredForm(kCustomers, ada);
+    RunInProcess([&] {
+        Block addition;
+        KZLogEntryHeader add = Header(1, kCustomers, bob, bobs);
+        EXPECT_EQ(Call(KZEpApplyLogEntry, add, bobs, addition), 0);
+        Block deletion;
+        KZLogEntryHeader remove = Header(2, kCustomers, ada);
+        EXPECT_EQ(Call(KZEpApplyLogEntry, remove, nullptr, deletion), 0);
+        Block change;
+        KZLogEntryHeader modify = Header(3, kCustomers, bob, adas);
+        EXPECT_EQ(Call(KZEpApplyLogEntry, modify, adas, change), 0);
+    });
+    EXPECT_EQ(loggedOperations(), "123");
+
+    AbandonDataFile();
+    ReleaseLogFile();
+    CloseDatabaseFiles();
+    ASSERT_EQ(Open(), std::nullopt);
+    EXPECT_EQ(StoredValue(kCustomers, bob, 2), "Ada");
+    EXPECT_EQ(StoredValue(kCustomers, ada, 2), "-");
+    EXPECT_EQ(LogFilePath(), HostPath("Shop.KLG"));
     ExpectSoundDataFile();
 }
 

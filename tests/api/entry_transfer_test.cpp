@@ -36,8 +36,8 @@ protected:
             {{"application.yaml", std::string(kApplication)},
              {"forms/person.yaml", "name: Person\nobjects:\n  - {field: Name, method: name.txt}\n"},
              {"forms/name.txt", "vNamed := True\n"},
-             // With its table's name this is 34 characters, more than an entry holds.
-             {"forms/streets.yaml", "name: Streets by quarter\nobjects:\n  - {field: Street}\n"},
+             // With its table's name this is 32 characters, one more than an entry holds.
+             {"forms/streets.yaml", "name: Streets by period\nobjects:\n  - {field: Street}\n"},
              {"methods/Twice.txt", "$0 := $1 * 2\n"}});
         ASSERT_EQ(CompileAndOpen(), "");
     }
