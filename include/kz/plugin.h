@@ -187,6 +187,8 @@ typedef struct KZBackupEnvironment {
     uint8_t logFileName[41];
     uint8_t reserved219;
     int16_t logFolder;
+    /* Two addresses, as EpGetLogHeader gives them: of the log's file reference word and of a copy
+     * of its 36-byte header, as the log file holds it (zeros while no log is open). */
     KZ_REF(void) logState;
     int32_t number2; /* the block's number2 and number3, as the package passed them */
     int32_t number3;

@@ -8,6 +8,7 @@
 #include "platform/toolbox/drawing/port.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/printing.h"
+#include "platform/toolbox/resources.h"
 #include "print/print_process_state.h"
 #include "print/printer_reservation.h"
 #include "print/process_hooks.h"
@@ -20,6 +21,7 @@ namespace {
 
 // Whether OpenPrinting opened the manager for the owner, so that ReleasePrinter closes it.
 bool ManagerOpen = false;
+ResourceFileRef ResourceFileAtOpening = kNoResourceFile;
 
 bool OwnsPrinting() {
     return PrintJob().held && std::abs(PrintJob().owner) == CurrentProcessNumber;
@@ -57,6 +59,10 @@ Handle EnginePrintRecord() {
     return PrintRecord;
 }
 
+ResourceFileRef PrintingResourceFile() {
+    return ResourceFileAtOpening;
+}
+
 ResultCode OpenPrinting() {
     PrintJobState& job = PrintJob();
     if (!OwnsPrinting()) {
@@ -68,6 +74,7 @@ ResultCode OpenPrinting() {
             PrintJobState{.owner = static_cast<ProcessNumber>(-CurrentProcessNumber), .held = true};
     }
     if (!ManagerOpen) {
+        ResourceFileAtOpening = TbCurResFile();
         TbPrOpen();
         ManagerOpen = true;
     }

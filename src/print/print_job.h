@@ -17,6 +17,7 @@
 
 #include "platform/handle.h"
 #include "platform/result_code.h"
+#include "platform/toolbox/resources.h"
 #include "shell/processes/process_number.h"
 
 namespace kz {
@@ -46,6 +47,10 @@ PrintJobState& PrintJob();
 
 // The engine's print record, made at start-up; the layer's defaults until then.
 Handle EnginePrintRecord();
+
+// The layer's resource file that was current when the printing manager was last opened;
+// kNoResourceFile before it ever was.
+ResourceFileRef PrintingResourceFile();
 
 // Takes the printer for the running process, waiting while another holds it, and opens the
 // printing manager. The manager's error, also left in LastError. Yields while it waits.

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "api/entry_test_block.h"
+#include "db/engine/data_file.h"
 #include "db/engine/records/current_record.h"
+#include "db/files/close_database.h"
 #include "db/files/log/log_file.h"
+#include "db/files/log/log_format.h"
 #include "db/files/structure_file.h"
 #include "platform/result_code.h"
 #include "platform/toolbox/memory.h"
@@ -100,6 +105,52 @@ TEST_F(EntryLog, ReplayedOperationsChangeTheRecordsAsTheyWereLogged) {
     EXPECT_EQ(StoredValue(kCustomers, ada, 1), "2");
     EXPECT_EQ(StoredValue(kCustomers, ada, 2), "Bob");
     EXPECT_EQ(StoredValue(kCustomers, cy, 2), "-");
+    ExpectSoundDataFile();
+}
+
+// A package that brings this data file up to date from another log changes it like any other
+// writer: the log that is open takes each replayed change once, so the data file never gets ahead
+// of its log and a crash loses none of them.
+TEST_F(EntryLog, ReplayedChangesAreLoggedOnceAndSurviveACrash) {
+    const RecordNumber ada = AddRecord(kCustomers, {1, Alpha("Ada")});
+    const RecordNumber bob = AddRecord(kCustomers, {2, Alpha("Bob")});
+    const Handle bobs = StoredForm(kCustomers, bob);
+    ASSERT_NE(bobs, nullptr);
+    ASSERT_EQ(DeleteRecord(kCustomers, bob), kNoError);
+    ASSERT_EQ(OpenOrCreateLogFile("Shop.KLG"), kNoError);
+    const auto loggedOperations = [this] {
+        std::ifstream stream(HostPath("Shop.KLG"), std::ios::binary);
+        const std::string file{std::istreambuf_iterator<char>(stream), {}};
+        size_t end = 0;
+        std::string operations;
+        for (const log_format::Entry& entry : log_format::DecodeEntries(AsBytes(file), end)) {
+            operations += std::to_string(int(entry.operation));
+        }
+        return operations;
+    };
+    ASSERT_EQ(loggedOperations(), "");
+
+    const Handle adas = StoredForm(kCustomers, ada);
+    RunInProcess([&] {
+        Block addition;
+        KZLogEntryHeader add = Header(1, kCustomers, bob, bobs);
+        EXPECT_EQ(Call(KZEpApplyLogEntry, add, bobs, addition), 0);
+        Block deletion;
+        KZLogEntryHeader remove = Header(2, kCustomers, ada);
+        EXPECT_EQ(Call(KZEpApplyLogEntry, remove, nullptr, deletion), 0);
+        Block change;
+        KZLogEntryHeader modify = Header(3, kCustomers, bob, adas);
+        EXPECT_EQ(Call(KZEpApplyLogEntry, modify, adas, change), 0);
+    });
+    EXPECT_EQ(loggedOperations(), "123");
+
+    AbandonDataFile();
+    ReleaseLogFile();
+    CloseDatabaseFiles();
+    ASSERT_EQ(Open(), std::nullopt);
+    EXPECT_EQ(StoredValue(kCustomers, bob, 2), "Ada");
+    EXPECT_EQ(StoredValue(kCustomers, ada, 2), "-");
+    EXPECT_EQ(LogFilePath(), HostPath("Shop.KLG"));
     ExpectSoundDataFile();
 }
 
@@ -203,13 +254,42 @@ TEST_F(EntryLog, TheFieldsOfALoggedRecordAreReadAsText) {
     TbDisposeHandle(orders);
 }
 
+// The log's header as a package reads it: through the two addresses that the engine gives, or
+// "-" when they lead nowhere.
+std::string PublishedHeader(Ref32<void> header, Ref32<void> reference) {
+    const auto* bytes = static_cast<const char*>(header.Get());
+    const auto* word = static_cast<const int16_t*>(reference.Get());
+    if (bytes == nullptr || word == nullptr) return "-";
+    return std::string(bytes, 4) + "/" + std::to_string(*word);
+}
+
 std::string BackedUpLog;
+std::string BackedUpHeader;
 int BackupKind = -1;
 
 void KZ_CALL CopyLog(KZBackupEnvironment* environment) {
     BackedUpLog.assign(reinterpret_cast<const char*>(environment->logFileName + 1),
                        environment->logFileName[0]);
     BackupKind = environment->fullBackup;
+    const auto* pair = static_cast<const Ref32<void>*>(environment->logState.Get());
+    BackedUpHeader = pair != nullptr ? PublishedHeader(pair[1], pair[0]) : "-";
+}
+
+TEST_F(EntryLog, APackageReadsTheHeaderOfTheLog) {
+    Block none;
+    EXPECT_EQ(none.Call(KZEpGetLogHeader), 0);
+    EXPECT_EQ(PublishedHeader(none->reference, Ref32<void>::FromValue(none->number1)),
+              std::string(4, '\0') + "/0");
+
+    ASSERT_EQ(OpenOrCreateLogFile("Shop.KLG"), kNoError);
+    Block open;
+    EXPECT_EQ(open.Call(KZEpGetLogHeader), 0);
+    const auto* header = static_cast<const uint8_t*>(open->reference.Get());
+    ASSERT_NE(header, nullptr);
+    std::ifstream stream(HostPath("Shop.KLG"), std::ios::binary);
+    const std::string file{std::istreambuf_iterator<char>(stream), {}};
+    ASSERT_GE(file.size(), 36u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(header), 36), file.substr(0, 36));
 }
 
 TEST_F(EntryLog, ANewLogBeginsWhileThePreviousOneIsPutAsideForTheBackup) {
@@ -243,6 +323,10 @@ TEST_F(EntryLog, ANewLogBeginsWhileThePreviousOneIsPutAsideForTheBackup) {
     });
     EXPECT_EQ(BackupKind, 0);
     EXPECT_EQ(BackedUpLog, "Shop.KLG.2");
+    std::ifstream log(HostPath("Shop.KLG"), std::ios::binary);
+    std::string signature(4, '\0');
+    log.read(signature.data(), 4);
+    EXPECT_EQ(BackedUpHeader, signature + "/0") << "the header of the new log";
     EXPECT_LT(size("Shop.KLG"), size("Shop.KLG.2"));
     ExpectSoundDataFile();
 }

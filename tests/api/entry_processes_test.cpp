@@ -4,6 +4,8 @@
 #include "api/entry_test_block.h"
 #include "platform/result_code.h"
 #include "platform/toolbox/memory.h"
+#include "platform/toolbox/printing.h"
+#include "platform/toolbox/windows.h"
 #include "shell/application.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
@@ -148,9 +150,13 @@ TEST_F(EntryProcesses, ProcessesShareThePrinterInTurn) {
     });
     EXPECT_EQ(secondSaw, first);
     EXPECT_FALSE(secondHolds);
+    // The user sees why the second process waits.
+    const WindowPtr waitWindow = TbFrontWindow();
+    ASSERT_NE(waitWindow, nullptr);
     release = true;
     RunUntilEnded(second);
     EXPECT_TRUE(secondHolds);
+    EXPECT_NE(TbFrontWindow(), waitWindow) << "the wait window is gone";
     // The second process ended holding it.
     RunInProcess([] {
         Block block;
@@ -165,6 +171,29 @@ TEST_F(EntryProcesses, ProcessesShareThePrinterInTurn) {
     Block nesting;
     EXPECT_EQ(nesting.Call(KZEpGetPrintNesting), 0);
     EXPECT_EQ(nesting->number1, 1);
+}
+
+// A process that is asked to stop gives up waiting for the printer, which stays its holder's.
+TEST_F(EntryProcesses, AWaitForThePrinterEndsWhenTheWaiterIsAskedToStop) {
+    const ProcessNumber holder = StartProcess([] {
+        Block block;
+        EXPECT_EQ(block.Call(KZEpTryReservePrinter), 0);
+        RunUntil([] { return false; });
+    });
+    int16_t result = -1;
+    const ProcessNumber waiter = StartProcess([&] {
+        Block block;
+        result = block.Call(KZEpReservePrinter);
+        EXPECT_EQ(block->number1, holder);
+    });
+    FindLiveProcess(waiter)->abortRequested = true;
+    RunUntilEnded(waiter);
+    EXPECT_EQ(result, kPrintAborted);
+    RunInProcess([&] {
+        Block block;
+        EXPECT_EQ(block.Call(KZEpTryReservePrinter), 0);
+        EXPECT_EQ(block->number1, holder);
+    });
 }
 
 TEST_F(EntryProcesses, UsersAndGroupsAreListedByName) {

@@ -1,6 +1,7 @@
 // The resource selectors, on the structure's own resource file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <tuple>
 
 #include "api/entry_test_block.h"
@@ -9,6 +10,7 @@
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/resources.h"
+#include "print/print_job.h"
 #include "shell/resources/res_file.h"
 
 namespace kz::test {
@@ -130,6 +132,71 @@ TEST_F(EntryResources, APackageOpensAFileOfItsOwnOnlyWithItsCompanion) {
     EXPECT_EQ(ResFileOpenCount(), open) << "nothing stays open";
     EXPECT_NE(std::get<0>(openFile("Absent.KZR")), 0);
     EXPECT_EQ(ResFileOpenCount(), open);
+}
+
+// A package makes a file of its own, with an empty structure that it can then build, and the
+// companion beside it; a file that is there already, or one whose companion cannot be made, leaves
+// nothing new behind.
+TEST_F(EntryResources, APackageMakesAFileOfItsOwnWithItsCompanion) {
+    const ResFileRef current = ResFileGetCurrent();
+    const ResourceFileRef currentCompanion = TbCurResFile();
+    const int open = ResFileOpenCount();
+    const auto create = [](const char* path) {
+        Block block;
+        block->reference = Ref32<void>(static_cast<void*>(const_cast<char*>(path)));
+        const int16_t result = block.Call(KZEpCreateResourceFile);
+        return std::tuple(result, block->table, block->field);
+    };
+    const auto [result, own, companion] = create("Made.KZB");
+    ASSERT_EQ(result, 0);
+    ASSERT_GT(own, 0);
+    ASSERT_NE(companion, kNoResourceFile);
+    EXPECT_EQ(ResFileGetCurrent(), current);
+    EXPECT_EQ(TbCurResFile(), currentCompanion);
+    Block table;
+    table->table = own;
+    table.SetName("Notes");
+    EXPECT_EQ(table.Call(KZEpStructAddTable), 0);
+    EXPECT_EQ(table->table, 1);
+    EXPECT_EQ(ResFileCloseFile(own), kNoError);
+    TbCloseResFile(companion);
+    EXPECT_TRUE(std::filesystem::exists(HostPath("Made.RSR")));
+
+    EXPECT_EQ(std::get<0>(create("Made.KZB")), kFileExists);
+    EXPECT_EQ(std::get<1>(create("Made.KZB")), -1);
+    std::filesystem::create_directory(HostPath("Blocked.RSR"));
+    const auto [blocked, blockedOwn, blockedCompanion] = create("Blocked.KZB");
+    EXPECT_NE(blocked, 0);
+    EXPECT_EQ(blockedOwn, -1);
+    EXPECT_EQ(blockedCompanion, -1);
+    EXPECT_FALSE(std::filesystem::exists(HostPath("Blocked.KZB")));
+    EXPECT_EQ(ResFileOpenCount(), open);
+
+    // The engine keeps no resource file of this format to lend.
+    Block engine;
+    engine->flag1 = 1;
+    engine->number1 = 5;
+    EXPECT_EQ(engine.Call(KZEpOpenEngineResourceFile), kResFileNotOpen);
+    EXPECT_EQ(engine->number1, 0);
+    engine->flag1 = 0;
+    EXPECT_EQ(engine.Call(KZEpOpenEngineResourceFile), 0);
+}
+
+TEST_F(EntryResources, ThePrinterFileIsTheOneThatWasCurrentWhenPrintingBegan) {
+    Block before;
+    EXPECT_EQ(before.Call(KZEpGetPrinterResourceFile), 0);
+    EXPECT_EQ(before->number4, kNoResourceFile);
+    TbCreateResFile("Printing.RSR");
+    const ResourceFileRef printing = TbOpenResFile("Printing.RSR");
+    ASSERT_NE(printing, kNoResourceFile);
+    RunInProcess([&] {
+        ASSERT_EQ(OpenPrinting(), kNoError);
+        TbCloseResFile(printing);
+        Block block;
+        EXPECT_EQ(block.Call(KZEpGetPrinterResourceFile), 0);
+        EXPECT_EQ(block->number4, printing);
+        ClosePrintSession();
+    });
 }
 
 TEST_F(EntryResources, AFileThatIsNotOpenOrAHandleThatIsNoResourceChangesNothing) {

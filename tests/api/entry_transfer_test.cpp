@@ -1,6 +1,7 @@
 // The selectors that tell packages which forms and methods changed and which one a name stands for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "db/files/form_list.h"
 #include "db/files/structure.h"
 #include "db/files/structure_file.h"
+#include "forms/form_objects.h"
 #include "forms/runtime/form_application.h"
 #include "language/runtime/methods.h"
 #include "platform/toolbox/memory.h"
@@ -32,9 +34,10 @@ protected:
     void SetUp() override {
         WriteApplication(
             {{"application.yaml", std::string(kApplication)},
-             {"forms/person.yaml", "name: Person\nobjects:\n  - {field: Name}\n"},
-             // With its table's name this is 34 characters, more than an entry holds.
-             {"forms/streets.yaml", "name: Streets by quarter\nobjects:\n  - {field: Street}\n"},
+             {"forms/person.yaml", "name: Person\nobjects:\n  - {field: Name, method: name.txt}\n"},
+             {"forms/name.txt", "vNamed := True\n"},
+             // With its table's name this is 32 characters, one more than an entry holds.
+             {"forms/streets.yaml", "name: Streets by period\nobjects:\n  - {field: Street}\n"},
              {"methods/Twice.txt", "$0 := $1 * 2\n"}});
         ASSERT_EQ(CompileAndOpen(), "");
     }
@@ -204,6 +207,20 @@ TEST_F(EntryTransfer, ImportsWhatWasExportedBesideWhatIsThere) {
     {
         const CurrentResFileScope structure(StructureResourceFile);
         EXPECT_GT(ResFileGet1Size("FOKZ"_code, forms[1].formId), 0);
+    }
+
+    // The object's method comes along under an id of its own, which the imported form names.
+    const std::vector<FormObjectMethod> original = ListFormObjectMethods(TableFields(1), 1);
+    const std::vector<FormObjectMethod> imported = ListFormObjectMethods(TableFields(1), 2);
+    ASSERT_EQ(original.size(), 1u);
+    ASSERT_EQ(imported.size(), 1u);
+    EXPECT_NE(imported[0].methodNumber, original[0].methodNumber);
+    {
+        const CurrentResFileScope structure(StructureResourceFile);
+        const OwnedHandle before(ResFileReadCopy("CCKZ"_code, original[0].methodNumber));
+        const OwnedHandle after(ResFileReadCopy("CCKZ"_code, imported[0].methodNumber));
+        ASSERT_NE(after, nullptr);
+        EXPECT_TRUE(std::ranges::equal(HandleBytes(before.get()), HandleBytes(after.get())));
     }
 
     EXPECT_EQ(transfer(KZEpImportForms, 0, 0, "Absent.KZTR"), 1);

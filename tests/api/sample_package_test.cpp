@@ -35,7 +35,19 @@ constexpr std::string_view kPrepare =
     "vNotes := \"Some notes\"\n"
     "DeclareLongintArray(aLong; 3)\naLong{1} := 10\naLong{2} := 20\naLong{3} := 30\n"
     "DeclareBooleanArray(aBool; 3)\naBool{2} := True\n"
-    "DeclareTextArray(aText; 2)\naText{1} := \"one\"\naText{2} := \"two\"\n";
+    "DeclareTextArray(aText; 2)\naText{1} := \"one\"\naText{2} := \"two\"\n"
+    "DeclareBoolean(vBool)\nvBool := True\nDeclareInteger(vInt)\nvInt := -7\n"
+    "DeclareTime(vTime)\nvTime := ConvertTextToTime(\"01:02:03\")\n"
+    "DeclarePicture(vPicture)\nDeclareBlob(vBlob)\n"
+    "DeclareRealArray(aReal; 2)\naReal{2} := 2.5\nDeclareIntegerArray(aInt; 2)\naInt{1} := -3\n"
+    "DeclareDateArray(aDate; 1)\naDate{1} := ConvertTextToDate(\"3/2/2024\")\n"
+    "DeclarePictureArray(aPicture; 2)\nDeclareStringArray(12; aString; 2)\n"
+    "aString{2} := \"short\"\n";
+
+// What the package copied, each under its name with a "c" in front.
+constexpr std::string_view kCopied[] = {"vBool",    "vInt",    "vTime", "vPicture", "vBlob",
+                                        "aReal",    "aInt",    "aLong", "aDate",    "aText",
+                                        "aPicture", "aString", "aBool"};
 
 using SampleRun = int32_t(KZEntryPoint entry, int32_t sign, char* report, int32_t capacity);
 
@@ -65,6 +77,9 @@ protected:
             EXPECT_TRUE(RunProjectMethodByName("Prepare"));
             failures = run_(reinterpret_cast<KZEntryPoint>(entry), sign, report.data(),
                             static_cast<int32_t>(report.size()));
+            for (const std::string_view name : kCopied) {
+                EXPECT_EQ(TextVariable("c" + std::string(name)), TextVariable(name)) << name;
+            }
             done = true;
         });
         RunUntil([&] { return done; });

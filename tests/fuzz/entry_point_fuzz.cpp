@@ -73,6 +73,7 @@ protected:
                                              KZEpConvertText,
                                              KZEpGetConversionRoutines,
                                              KZEpOpenResourceFile,
+                                             KZEpCreateResourceFile,
                                              KZEpStructAddTable,
                                              KZEpStructAddField,
                                              KZEpStructSetRelation,

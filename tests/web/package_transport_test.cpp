@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "api/entry_block.h"
 #include "api/entry_point.h"
@@ -21,6 +23,8 @@ struct Transport {
     bool closed = false;
     int idles = 0;
     std::string reply;
+    // The connection and word of each notice.
+    std::vector<std::pair<int32_t, int32_t>> notices;
 };
 Transport Seen;
 
@@ -57,6 +61,10 @@ void KZ_CALL Idle() {
     ++Seen.idles;
 }
 
+void KZ_CALL Notice(int32_t connection, int32_t word) {
+    Seen.notices.emplace_back(connection, word);
+}
+
 int32_t Slot(void* procedure) {
     return Ref32<void>(procedure).Value();
 }
@@ -76,6 +84,7 @@ protected:
             block.number3 = Slot(reinterpret_cast<void*>(&Receive));
             block.number4 = Slot(reinterpret_cast<void*>(&Send));
             block.longint = Slot(reinterpret_cast<void*>(&Idle));
+            block.record = Slot(reinterpret_cast<void*>(&Notice));
         }
         EntryPointDispatcher(KZEpSetWebTransport, static_cast<EntryParamBlock*>(&block));
         EXPECT_EQ(block.result, 0);
@@ -91,6 +100,8 @@ TEST_F(PackageTransport, TheServerAnswersThroughThePackagesProcedures) {
     EXPECT_TRUE(Seen.reply.starts_with("HTTP/1.")) << Seen.reply.substr(0, 40);
     EXPECT_NE(Seen.reply.find(" 404 "), std::string::npos) << Seen.reply.substr(0, 40);
     EXPECT_GT(Seen.idles, 0);
+    // The process that served the connection said so, once.
+    EXPECT_EQ(Seen.notices, (std::vector<std::pair<int32_t, int32_t>>{{kConnection, 0}}));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The log, for a package that keeps or restores backups: choosing the log file, replaying a logged
 // operation on the records, and reading the fields of a logged record. A logged record comes in
 // a handle in its stored form, with a header that says what was done to which record.
+#include <algorithm>
+#include <array>
+
 #include "api/entry/selector_table.h"
 #include "db/engine/data_file.h"
 #include "db/engine/flush_process.h"
@@ -10,6 +13,7 @@
 #include "db/engine/records/transactions.h"
 #include "db/engine/table_state.h"
 #include "db/files/log/log_file.h"
+#include "db/files/log/log_format.h"
 #include "db/files/structure.h"
 #include "language/errors.h"
 #include "language/formats/date_formats.h"
@@ -270,14 +274,54 @@ void EpChooseLogFile(EntryParamBlock& block) {
     block.result = OpenOrCreateLogFile(EnginePathOf(hostPath));
 }
 
+// What a package may read of the log between two calls: its header as the file holds it, and the
+// word that holds its file reference with the address of both.
+struct LogView {
+    std::array<uint8_t, log_format::kHeaderSize> header{};
+    int16_t reference = 0;
+    std::array<Ref32<void>, 2> addresses{};
+};
+static_assert(sizeof(LogView::addresses) == 8);
+
+LogView& PublishedLog() {
+    static LogView view;
+    return view;
+}
+
+// Zeros while no log is open or its header cannot be read.
+void ReadLogHeader(std::span<uint8_t> header) {
+    std::ranges::fill(header, 0);
+    const std::string path = LogFilePath();
+    if (path.empty()) return;
+    const auto [error, file] = host::Files().Open(path, host::OpenMode::Read);
+    if (error || file->ReadAt(0, header) != kNoError) std::ranges::fill(header, 0);
+}
+
+// 266 the header, 272 the reference.
+void EpGetLogHeader(EntryParamBlock& block) {
+    const Ref32<void> published = PublishLogState();
+    const auto* addresses = static_cast<const Ref32<void>*>(published.Get());
+    block.reference = addresses[1];
+    block.number1 = addresses[0].Value();
+}
+
 }  // namespace
+
+Ref32<void> PublishLogState() {
+    LogView& view = PublishedLog();
+    ReadLogHeader(view.header);
+    // The engine holds its log by no file reference.
+    view.reference = 0;
+    view.addresses = {Ref32<void>(&view.reference), Ref32<void>(view.header.data())};
+    return Ref32<void>(view.addresses.data());
+}
 
 std::span<const SelectorEntry> LogSelectors() {
     static constexpr SelectorEntry kSelectors[] = {
         {KZEpApplyLogEntry, EpApplyLogEntry},
         {KZEpNewLogFile, EpNewLogFile},
         {KZEpGetLogFieldTextByStructure, EpGetLogFieldTextByStructure},
-        {KZEpGetLogHeader, AnswerNotAvailable},
+        {KZEpGetLogHeader, EpGetLogHeader},
         {KZEpOpenLogFile, EpChooseLogFile<LogChoice::ExistingLog>},
         {KZEpGetLogFieldType, EpGetLogFieldType},
         {KZEpGetLogFieldText, EpGetLogFieldText},

@@ -13,14 +13,23 @@
 #include "db/files/log/log_file.h"
 #include "db/files/structure_file.h"
 #include "foundation/last_error.h"
+#include "foundation/resources.h"
 #include "platform/host/file_system.h"
+#include "platform/toolbox/date_time.h"
+#include "platform/toolbox/drawing/figures.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/pen.h"
+#include "platform/toolbox/drawing/text.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/paths.h"
+#include "platform/toolbox/printing.h"
+#include "platform/toolbox/windows.h"
 #include "print/printer_reservation.h"
 #include "shell/processes/process_creation.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
 #include "shell/shims/printing.h"
+#include "shell/win32/frame_area.h"
 
 namespace kz {
 
@@ -49,9 +58,93 @@ void EpGetPrintNesting(EntryParamBlock& block) {
     block.number1 = PrintNesting;
 }
 
-// Yields until the printer is free, unless the caller holds it already.
+// The window that tells the user which process waits for the printer and which one holds it.
+constexpr int16_t kPrinterWaitList = 173;
+constexpr int16_t kHolderItem = 2;
+constexpr int16_t kWaiterItem = 3;
+constexpr int16_t kEngineFont = 1;
+constexpr int16_t kEngineFontSize = 12;
+constexpr int32_t kPrinterWaitReference = -1710;
+constexpr int32_t kRedrawTicks = 300;
+constexpr int16_t kWaitWindowWidth = 360;
+constexpr int16_t kWaitWindowHeight = 56;
+constexpr int16_t kWaitWindowTop = 60;
+constexpr int16_t kTextMargin = 12;
+constexpr int16_t kFirstBaseline = 22;
+constexpr int16_t kSecondBaseline = 42;
+
+class PrinterWaitWindow {
+public:
+    PrinterWaitWindow() {
+        const Rect frame = GetFrameContentRect();
+        const auto left = static_cast<int16_t>((frame.left + frame.right - kWaitWindowWidth) / 2);
+        const auto top = static_cast<int16_t>(frame.top + kWaitWindowTop);
+        const Rect place{top, left, static_cast<int16_t>(top + kWaitWindowHeight),
+                         static_cast<int16_t>(left + kWaitWindowWidth)};
+        window_ = TbNewCWindow(nullptr, place, "", true, kDialogBoxWindow, kInFrontOfAll, false,
+                               kPrinterWaitReference);
+    }
+    ~PrinterWaitWindow() {
+        if (window_ != nullptr) TbDisposeWindow(window_);
+    }
+    PrinterWaitWindow(const PrinterWaitWindow&) = delete;
+    PrinterWaitWindow& operator=(const PrinterWaitWindow&) = delete;
+
+    void Draw(ProcessNumber holder) const {
+        if (window_ == nullptr) return;
+        const ScopedPort port(window_);
+        const ScopedDrawingState state;
+        TbTextFont(kEngineFont);
+        TbTextSize(kEngineFontSize);
+        TbEraseRect(window_->portRect);
+        const ProcessRecord* holding = FindLiveProcess(holder);
+        DrawLine(kFirstBaseline, kWaiterItem, CurrentProcess->name.View());
+        DrawLine(kSecondBaseline, kHolderItem,
+                 holding != nullptr ? holding->name.View() : std::string_view());
+    }
+
+private:
+    static void DrawLine(int16_t baseline, int16_t item, std::string_view name) {
+        std::string line(GetIndStringCached(kPrinterWaitList, item).View());
+        line += name;
+        TbMoveTo(kTextMargin, baseline);
+        TbDrawString(PString255(line));
+    }
+
+    WindowPtr window_ = nullptr;
+};
+
+// While another process holds the printer the wait window says so, drawn afresh every few
+// seconds; the wait ends when the printer is free, the caller is asked to stop or the program
+// quits. Whether the printer is free at the end. Yields.
+bool WaitForPrinterInWindow() {
+    const PrinterWaitWindow window;
+    const ProcessRecord* waiter = CurrentProcess;
+    const auto waitIsOver = [waiter] {
+        return PrinterHolder() == 0 || waiter->abortRequested || QuitInProgress;
+    };
+    while (!waitIsOver()) {
+        window.Draw(PrinterHolder());
+        const uint32_t redraw = TbTickCount() + kRedrawTicks;
+        WaitUntil([&] { return waitIsOver() || TbTickCount() >= redraw; });
+    }
+    return PrinterHolder() == 0;
+}
+
+// 272 is the process that held the printer when the call began. A caller that is asked to stop
+// while it waits, or a program that quits, leaves without the printer. Yields.
 void EpReservePrinter(EntryParamBlock& block) {
-    block.number1 = ReservePrinter();
+    const ProcessNumber holder = PrinterHolder();
+    block.number1 = holder;
+    if (holder == 0 || holder == CurrentProcessNumber) {
+        ReservePrinter();
+        return;
+    }
+    if (!WaitForPrinterInWindow()) {
+        block.result = kPrintAborted;
+        return;
+    }
+    ReservePrinter();
 }
 
 void EpTryReservePrinter(EntryParamBlock& block) {
@@ -101,6 +194,7 @@ KZBackupEnvironment DescribeFiles(const EntryParamBlock& block) {
     environment.structureResourceFile = StructureResourceFile;
     environment.fullBackup = 1;
     DescribeFile(LogFilePath(), BlockText(environment.logFileName), environment.logFolder);
+    environment.logState = PublishLogState();
     environment.number2 = block.number2;
     environment.number3 = block.number3;
     return environment;
@@ -110,6 +204,7 @@ KZBackupEnvironment DescribeFiles(const EntryParamBlock& block) {
 KZBackupEnvironment DescribeLogBackup(const EntryParamBlock& block, const std::string& previous) {
     KZBackupEnvironment environment{};
     DescribeFile(previous, BlockText(environment.logFileName), environment.logFolder);
+    environment.logState = PublishLogState();
     environment.number2 = block.number2;
     environment.number3 = block.number3;
     return environment;

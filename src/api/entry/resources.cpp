@@ -8,12 +8,16 @@
 #include <string>
 
 #include "api/entry/selector_table.h"
+#include "db/files/structure_editing.h"
 #include "db/files/structure_file.h"
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/paths.h"
 #include "platform/toolbox/resources.h"
+#include "print/print_job.h"
+#include "shell/application.h"
 #include "shell/resources/res_file.h"
+#include "shell/shell_services.h"
 
 namespace kz {
 
@@ -247,6 +251,9 @@ void EpGetResourceSize(EntryParamBlock& block) {
 }
 
 constexpr int16_t kNotOpened = -1;
+constexpr FourCharCode kEngineInfoType = "INKZ"_code;
+constexpr ResourceId kEngineInfoId = 1;
+constexpr ResourceId kPackageInfoId = 0;
 
 // The layer's resource file that goes with one of the engine's: the same name with the extension
 // RSR in place of its own.
@@ -257,43 +264,106 @@ std::string CompanionPath(std::string_view path) {
     return companion + ".RSR";
 }
 
-// A file of the package's own is a pair: the engine's resource file at the path, a zero-terminated
-// text at the reference slot, and the layer's companion file beside it. Both open, with the
-// permission at flag1, or neither stays open. The current files stay as they were.
-void EpOpenResourceFile(EntryParamBlock& block) {
+// The zero-terminated path at the reference slot; none after setting the result code when there
+// is none or it is longer than a file name may be. Both file slots then say that nothing opened.
+std::optional<std::string_view> BlockPath(EntryParamBlock& block) {
     block.table = kNotOpened;
     block.field = kNotOpened;
     const auto* path = static_cast<const char*>(block.reference.Get());
     if (path == nullptr) {
         block.result = kBadParameter;
-        return;
+        return std::nullopt;
     }
     const std::string_view name(path, strnlen(path, kMaxPStringLength + 1));
     if (name.empty() || name.size() > kMaxPStringLength) {
         block.result = kBadFileName;
-        return;
+        return std::nullopt;
     }
+    return name;
+}
+
+// A file of the package's own is a pair: the engine's resource file at the path, a zero-terminated
+// text at the reference slot, and the layer's companion file beside it. Both open, with the
+// permission at flag1, or neither stays open. The current files stay as they were.
+void EpOpenResourceFile(EntryParamBlock& block) {
+    const std::optional<std::string_view> name = BlockPath(block);
+    if (!name) return;
     const auto permission = static_cast<FilePermission>(block.flag1);
     const ResFileSharing sharing =
         permission == FilePermission::Read || permission == FilePermission::SharedReadWrite
             ? ResFileSharing::Shared
             : ResFileSharing::Exclusive;
     const CurrentResFileScope current;
-    const ResourceFileRef currentCompanion = TbCurResFile();
-    const ResFileRef own = ResFileOpenPath(name, sharing);
+    const CurrentResourceFileScope currentCompanion;
+    const ResFileRef own = ResFileOpenPath(*name, sharing);
     if (own == kNoResFile) {
         block.result = ResFileLastError != kNoError ? ResFileLastError : kResFileNotOpen;
         return;
     }
-    const ResourceFileRef companion = TbOpenRFPerm(CompanionPath(name), 0, permission);
+    const ResourceFileRef companion = TbOpenRFPerm(CompanionPath(*name), 0, permission);
     if (companion == kNoResourceFile) {
         block.result = TbResError() != kNoError ? TbResError() : kResFileNotOpen;
         DiscardResult(ResFileCloseFile(own), "the file was only opened, nothing was changed");
         return;
     }
-    if (currentCompanion != kNoResourceFile) TbUseResFile(currentCompanion);
     block.table = own;
     block.field = companion;
+}
+
+// The companion of a new file names the engine that made it: a copy of the engine's own
+// description, when the engine's resources have one.
+void DescribeEngineIn(ResourceFileRef companion) {
+    Handle copy = nullptr;
+    {
+        const CurrentResourceFileScope engine(MainResourceFile());
+        if (const Handle own = TbGet1Resource(kEngineInfoType, kEngineInfoId)) {
+            copy = TbPtrToHand(HandleBytes(own).data(), TbGetHandleSize(own));
+        }
+    }
+    if (copy == nullptr) return;
+    TbUseResFile(companion);
+    TbAddResource(copy, kEngineInfoType, kPackageInfoId, "");
+    if (TbResError() != kNoError) TbDisposeHandle(copy);
+}
+
+// A new pair: the engine's file with an empty structure in it, and its companion. A file that is
+// there already is left alone, so that nothing a package keeps is overwritten. When the companion
+// cannot be made the new file is deleted again. The current files stay as they were.
+void EpCreateResourceFile(EntryParamBlock& block) {
+    const std::optional<std::string_view> name = BlockPath(block);
+    if (!name) return;
+    const CurrentResFileScope current;
+    const CurrentResourceFileScope currentCompanion;
+    const ResFileRef own =
+        ResFileCreate(*name, kDefaultVolume, ApplicationSignature, kStructureFileType);
+    if (own == kNoResFile || ResFileLastError == kFileExists) {
+        block.result = ResFileLastError != kNoError ? ResFileLastError : kResFileNotOpen;
+        if (own != kNoResFile) {
+            DiscardResult(ResFileCloseFile(own), "the file that was there is left as it was");
+        }
+        return;
+    }
+    const std::string companionPath = CompanionPath(*name);
+    ResultCode error = InitStructure(own);
+    ResourceFileRef companion = kNoResourceFile;
+    if (error == kNoError) {
+        TbCreateResFile(companionPath);
+        companion = TbOpenRFPerm(companionPath, 0, FilePermission::ReadWrite);
+        error = companion != kNoResourceFile ? kNoError
+                : TbResError() != kNoError   ? TbResError()
+                                             : kResFileNotOpen;
+    }
+    if (error != kNoError) {
+        block.result = error;
+        DiscardResult(ResFileCloseFile(own), "the file is deleted at once");
+        DiscardResult(TbFSDelete(*name, kDefaultVolume), "an empty file is all that is left");
+        return;
+    }
+    DescribeEngineIn(companion);
+    TbUpdateResFile(companion);
+    block.table = own;
+    block.field = companion;
+    block.result = TbResError();
 }
 
 void EpCloseResourceFile(EntryParamBlock& block) {
@@ -327,6 +397,19 @@ void EpGetResourceFileRefs(EntryParamBlock& block) {
     block.field = kNoResFile;
 }
 
+// The engine keeps its own resources in the layer's files only, so it has no file of its own
+// format to lend: with flag 8 the reference is 0, which says that it could not be opened, and
+// without it there is no use to give up.
+void EpOpenEngineResourceFile(EntryParamBlock& block) {
+    if (block.flag1 == 0) return;
+    block.number1 = 0;
+    block.result = kResFileNotOpen;
+}
+
+void EpGetPrinterResourceFile(EntryParamBlock& block) {
+    block.number4 = PrintingResourceFile();
+}
+
 constexpr SelectorEntry kSelectors[] = {
     {KZEpAddResource, EpAddResource},
     {KZEpRemoveResource, EpRemoveResource},
@@ -345,18 +428,16 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpGetResourceIds, EpGetResourceIds},
     {KZEpGetResourceList, EpGetResourceList},
     {KZEpGetResourceTypes, EpGetResourceTypes},
-    // The engine keeps its own resources in the layer's files only, so it has none of its own
-    // format to lend.
-    {KZEpOpenEngineResourceFile, AnswerNotAvailable},
+    {KZEpOpenEngineResourceFile, EpOpenEngineResourceFile},
     {KZEpOpenResourceFile, EpOpenResourceFile},
     {KZEpCloseResourceFile, EpCloseResourceFile},
-    {KZEpCreateResourceFile, AnswerNotAvailable},
+    {KZEpCreateResourceFile, EpCreateResourceFile},
     {KZEpGetResourceFileRefs, EpGetResourceFileRefs},
     {KZEpUpdateResourceFile, EpUpdateResourceFile},
     {KZEpSwapResourceFile, EpSwapResourceFile},
     {KZEpUniqueResourceId, EpUniqueResourceId},
     {KZEpGetResourceSize, EpGetResourceSize},
-    {KZEpGetPrinterResourceFile, AnswerNotAvailable},
+    {KZEpGetPrinterResourceFile, EpGetPrinterResourceFile},
 };
 
 }  // namespace

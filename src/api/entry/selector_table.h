@@ -74,6 +74,11 @@ WindowRecord* BlockWindow(EntryParamBlock& block);
 // Whether the resource file is one of those open now.
 bool IsOpenResourceFile(int16_t file);
 
+// Refreshes what packages may read of the log (its header, zeros while none is open, and the word
+// of its file reference, always 0) and answers the address of a pair of addresses: that of the
+// word, then that of the header. Valid until the next call.
+Ref32<void> PublishLogState();
+
 // The table must be one of the structure's; otherwise the result code says it is not.
 [[nodiscard]] bool CheckEntryTable(EntryParamBlock& block);
 

@@ -14,6 +14,7 @@
 #include "db/files/structure_format.h"
 #include "db/files/structure_storage.h"
 #include "forms/form_objects.h"
+#include "forms/nodes/form_document.h"
 #include "language/runtime/methods.h"
 #include "platform/four_char_code.h"
 #include "platform/toolbox/date_time.h"
@@ -395,10 +396,10 @@ TableNumber FindTableNamed(PStringView name) {
     return 0;
 }
 
-// The form joins its table's list under a new id, with its comment and its form method. The
-// methods of its objects stay in the transfer file: the form names them by ids that only the form
-// editor can change.
-bool ImportTableForm(const ByteVector& tableName, const ByteVector& entry) {
+// The form joins its table's list under a new id, with its comment and its form method; the
+// methods of its objects come along from the transfer file, which must be open, each under an id
+// that the structure does not use, and the form is renumbered to match.
+bool ImportTableForm(ResFileRef transfer, const ByteVector& tableName, const ByteVector& entry) {
     if (tableName.empty()) return false;
     ByteReader nameReader(tableName);
     const TableNumber table = FindTableNamed(nameReader.ReadPStringField(tableName.size()));
@@ -429,6 +430,7 @@ bool ImportTableForm(const ByteVector& tableName, const ByteVector& entry) {
     if (!code.empty() && (form.codeId = ImportCode(code, codeComment, form.codeId)) == 0) {
         return false;
     }
+    if (ImportPluginForm(formId, transfer, StructureResourceFile) != kNoError) return false;
     form.formId = formId;
     FieldArray& fields = TableFields(table);
     if (fields.formList == nullptr) fields.formList = std::make_shared<TableFormList>();
@@ -456,7 +458,7 @@ void EpImportForms(EntryParamBlock& block) {
         const ByteVector method = TransferResource(kMethodEntryType, kTransferEntryId);
         imported = !method.empty()
                        ? ImportProjectMethod(method)
-                       : ImportTableForm(TransferResource(kTableNameType, kTransferEntryId),
+                       : ImportTableForm(file, TransferResource(kTableNameType, kTransferEntryId),
                                          TransferResource(kFormEntryType, kTransferEntryId));
         DiscardResult(ResFileCloseFile(file), "the file was only read");
     }

@@ -41,6 +41,8 @@ void Listen(NetParamBlock& block) {
     Poll();
     block.status = 0;
     block.connection = 0;
+    // A package's connection comes without a second word.
+    block.connectionWord = 0;
     if (!Accepting.underWay) {
         Accepting = {.underWay = true, .status = kUnderWay, .connection = 0};
         Hooks.accept(&Accepting.status, &Accepting.connection);
@@ -82,6 +84,10 @@ void AdoptWebTransport() {
 
 bool HasPackageTransport() {
     return Hooks.accept != nullptr;
+}
+
+void NoticePackageConnection(int32_t connection, int32_t connectionWord) {
+    if (HasPackageTransport() && Hooks.notice != nullptr) Hooks.notice(connection, connectionWord);
 }
 
 int32_t PackageTransportEntry(NetParamBlock* block) {

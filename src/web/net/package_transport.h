@@ -27,7 +27,8 @@ struct WebTransportHooks {
     TransportReceive receive = nullptr;
     TransportSend send = nullptr;
     TransportIdle idle = nullptr;  // called whenever the server polls its transport
-    // Kept for the package; the server has no value to tell it.
+    // Told by each connection process that takes up a connection, with the second word that came
+    // with it.
     TransportNotice notice = nullptr;
 };
 
@@ -37,6 +38,10 @@ void SetWebTransportHooks(const WebTransportHooks& hooks);
 void AdoptWebTransport();
 // The transport in use is a package's.
 bool HasPackageTransport();
+
+// A connection process has taken up the connection: the package's notice procedure, when it gave
+// one, hears of it. Does not yield, unless the procedure does.
+void NoticePackageConnection(int32_t connection, int32_t connectionWord);
 
 // The component's entry, through which the server reaches the package's procedures.
 int32_t PackageTransportEntry(NetParamBlock* block);

@@ -15,6 +15,7 @@
 #include "web/http/request.h"
 #include "web/http/web_text.h"
 #include "web/net/net_components.h"
+#include "web/net/package_transport.h"
 #include "web/server/context_dispatch.h"
 #include "web/server/dispatch.h"
 #include "web/server/replies.h"
@@ -286,6 +287,7 @@ void ServeConnection(WebConnection& web) {
     web.noContextMode = CurrentWebSettings.noContextMode;
     if (web.accepted.connection == 0) return;
     ++WebServerStatistics.connections;
+    NoticePackageConnection(web.accepted.connection, web.accepted.connectionWord);
 
     const ReadOutcome outcome = ReadRequestHeader(web);
     if (outcome == ReadOutcome::Failed) {

@@ -6,8 +6,9 @@
  * boolean, Photo picture, Data BLOB) and table 2 Towns (Town alpha). Before the run the test has
  * set the text variable vSource to "vSum := vLong + 1", vNotes to "Some notes", the longint array
  * aLong to 10, 20, 30, the boolean array aBool to false, true, false, the text array aText to
- * "one", "two", and defined the project method Twice ($0 := $1 * 2); its user presses Return
- * once, to end a dialog. */
+ * "one", "two", a variable or an array of each of the other kinds that EveryKind lists, and
+ * defined the project method Twice ($0 := $1 * 2); its user presses Return once, to end a dialog.
+ * The test compares each variable that EveryKind copied with its copy. */
 #include <stdio.h>
 #include <string.h>
 
@@ -372,6 +373,33 @@ static void Variables(Run* run) {
     Expect(run, "a variable without a cell", KZEpGetVariable, &block, -50);
 }
 
+/* Each kind as the engine hands it out, assigned back under the name with a "c" in front. */
+static void EveryKind(Run* run) {
+    static const struct {
+        const char* name;
+        uint8_t type;
+    } kinds[] = {
+        /* The language keeps integer variables as long integers. */
+        {"vBool", KZValueBoolean},         {"vInt", KZValueLongint},
+        {"vTime", KZValueTime},            {"vPicture", KZValuePicture},
+        {"vBlob", KZValueBlob},            {"aReal", KZValueRealArray},
+        {"aInt", KZValueIntegerArray},     {"aLong", KZValueLongintArray},
+        {"aDate", KZValueDateArray},       {"aText", KZValueTextArray},
+        {"aPicture", KZValuePictureArray}, {"aString", KZValueFixedStringArray},
+        {"aBool", KZValueBooleanArray},
+    };
+    size_t i;
+    for (i = 0; i < sizeof kinds / sizeof kinds[0]; ++i) {
+        KZValueCell cell;
+        char copy[32];
+        EXPECT(run, kinds[i].name, GetVariable(run, kinds[i].name, &cell), 0);
+        EXPECT(run, kinds[i].name, cell.type, kinds[i].type);
+        snprintf(copy, sizeof copy, "c%s", kinds[i].name);
+        SetVariable(run, copy, &cell);
+        ClearCell(run, &cell);
+    }
+}
+
 static int32_t ProcessRuns = 0;
 
 static void KZ_CALL ProcessBody(int32_t parameter) {
@@ -524,8 +552,61 @@ static void Services(Run* run) {
     EXPECT(run, "a window is active", block.reference != 0, 1);
     Expect(run, "environment", KZEpGetEnvironment, &block, 0);
     EXPECT(run, "the flag that is always set", (uint32_t)block.number1 >> 30 & 1, 1);
-    Expect(run, "not offered", KZEpGetLogHeader, &block, KZResultNotAvailable);
+    Expect(run, "not offered", KZEpPublishHotLink, &block, KZResultNotAvailable);
     Expect(run, "no such selector", 33, &block, KZResultNoSuchSelector);
+}
+
+static int32_t IdleCalls = 0;
+
+static void KZ_CALL CountIdle(int32_t refcon) {
+    IdleCalls += refcon;
+}
+
+/* The log's header, a selection kept under a name, an idle procedure and the active window. */
+static void Keeping(Run* run) {
+    KZEntryParamBlock block;
+    const int16_t* reference;
+    const uint8_t* header;
+    int32_t calls;
+
+    Clear(&block);
+    Expect(run, "log header", KZEpGetLogHeader, &block, 0);
+    reference = (const int16_t*)KZSlotToAddress((uint32_t)block.number1);
+    header = (const uint8_t*)KZSlotToAddress(block.reference);
+    EXPECT(run, "the log's reference", reference != NULL && *reference == 0, 1);
+    EXPECT(run, "no log, an empty header", header != NULL && header[0] == 0, 1);
+
+    QueryAge(run, KZQueryLess, 30);
+    Clear(&block);
+    block.table = kPeople;
+    block.flag1 = 1;
+    SetText(block.name.text, "Young");
+    Expect(run, "keep the selection", KZEpCopyNamedSelection, &block, 0);
+    QueryAge(run, KZQueryGreaterOrEqual, 0);
+    EXPECT(run, "all again", SelectionSize(run), 3);
+    Clear(&block);
+    SetText(block.name.text, "Young");
+    Expect(run, "use the kept selection", KZEpUseNamedSelection, &block, 0);
+    EXPECT(run, "the young ones", SelectionSize(run), 1);
+    Expect(run, "forget it", KZEpClearNamedSelection, &block, 0);
+    Expect(run, "a name kept no longer", KZEpUseNamedSelection, &block, -9977);
+
+    Clear(&block);
+    block.reference = KZAddressToSlot((const void*)(uintptr_t)&CountIdle);
+    block.number1 = 1;
+    Expect(run, "add idle procedure", KZEpAddIdleProc, &block, 0);
+    calls = IdleCalls;
+    Clear(&block);
+    Expect(run, "yield", KZEpYieldTime, &block, 0);
+    EXPECT(run, "the idle procedure ran", IdleCalls > calls, 1);
+    Clear(&block);
+    block.reference = KZAddressToSlot((const void*)(uintptr_t)&CountIdle);
+    Expect(run, "remove idle procedure", KZEpRemoveIdleProc, &block, 0);
+
+    Clear(&block);
+    Expect(run, "active window", KZEpGetActiveWindow, &block, 0);
+    Expect(run, "is it active", KZEpIsWindowActive, &block, 0);
+    EXPECT(run, "it is", block.flag1, 1);
 }
 
 /* Answers how many answers were not the expected ones, and describes them in the report. */
@@ -543,8 +624,10 @@ int32_t KZSampleRun(KZEntryPoint entry, int32_t sign, char* report, int32_t capa
     Records(&run);
     LargeValues(&run);
     Variables(&run);
+    EveryKind(&run);
     Processes(&run);
     Backup(&run);
     Services(&run);
+    Keeping(&run);
     return run.failures;
 }
