@@ -55,6 +55,35 @@ TEST_F(PackageLoading, RoutinesTakeEveryKindOfParameter) {
     }
 }
 
+// Only the lines of the selectors that the test names.
+std::string LinesWith(const std::string& journal, std::initializer_list<std::string_view> words) {
+    std::string kept;
+    size_t start = 0;
+    while (start < journal.size()) {
+        const size_t end = journal.find('\n', start);
+        const std::string line = journal.substr(start, end - start);
+        for (const std::string_view word : words) {
+            if (line.ends_with(word)) kept += line + "\n";
+        }
+        start = end == std::string::npos ? journal.size() : end + 1;
+    }
+    return kept;
+}
+
+TEST_F(PackageLoading, PackagesHearOfTheLifeCycleInOrder) {
+    InstallPackages({"Showcase", "Relay"});
+    ASSERT_EQ(Open(), "");
+    // Loaded in the order of their names; each gets the engine's entry point.
+    EXPECT_EQ(TakeJournal(), "Relay init 1\nShowcase init 1\n");
+    EXPECT_EQ(RunMethodText("$0 := RelayPing"), "7");
+    EXPECT_EQ(LinesWith(TakeJournal(), {"started", "ended"}),
+              "Relay started\nShowcase started\nRelay ended\nShowcase ended\n");
+    // The last loaded is closed first, and the next opening loads them again.
+    ASSERT_EQ(WithoutDatabaseOpened(RestartLogged()), "");
+    EXPECT_EQ(LinesWith(TakeJournal(), {"quit", "init 1"}),
+              "Showcase quit\nRelay quit\nRelay init 1\nShowcase init 1\n");
+}
+
 TEST_F(PackageLoading, FilesThatAreNoPackagesAreRefusedAndTheOpeningGoesOn) {
     const std::string unusable = "is not loaded: The plug-in package could not be used.";
     const std::string duplicate =

@@ -7,12 +7,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "kz/plugin.h"
 
 namespace {
 
 KZEntryPoint Engine = nullptr;
+
+constexpr bool kRelay = std::string_view(PACKAGE_NAME) == "Relay";
+constexpr int32_t kRelayPing = 7;
 
 void Note(const std::string& line) {
     const char* path = std::getenv("KZ_PACKAGE_JOURNAL");
@@ -163,7 +167,11 @@ extern "C" __attribute__((visibility("default"))) void KZPack(int32_t selector, 
             if (*result == -1) Note("ended");
             break;
         default:
-            if (selector > 0) CallRoutine(selector, params, result);
+            if (selector > 0 && kRelay) {
+                *result = kRelayPing;
+            } else if (selector > 0) {
+                CallRoutine(selector, params, result);
+            }
             break;
     }
     static_cast<void>(data);
