@@ -211,9 +211,116 @@ typedef struct KZLogEntryHeader {
     int32_t length; /* of the stored record that comes with it */
 } KZLogEntryHeader;
 
+/* The record that a package receives with KZPackInit. The package keeps the entry point to call
+ * the engine back with, and answers the version of this interface that it was written for. */
+typedef struct KZPackInitRecord {
+    uint32_t engineVersion;    /* KZEngineVersion */
+    uint32_t size;             /* 20 */
+    uint32_t reserved;         /* 3 */
+    KZ_REF(void) entryPoint;   /* a KZEntryPoint */
+    uint32_t interfaceVersion; /* 0 on entry; KZInterfaceVersion6 or more, as the package writes */
+} KZPackInitRecord;
+
+/* The event of a plug-in area or window, as its routine receives and answers it. */
+typedef struct KZAreaEvent {
+    int16_t what;
+    int32_t message; /* event data in, the routine's answer out */
+    int32_t when;
+    int16_t whereV;
+    int16_t whereH;
+    int16_t modifiers;
+} KZAreaEvent;
+
+/* What the result word points to when the engine asks a package for a hot link's data. */
+typedef struct KZHotLinkRequest {
+    uint32_t kind;    /* the link's four-character kind */
+    uint8_t name[32]; /* a length byte and at most 31 characters */
+} KZHotLinkRequest;
+
 #pragma pack(pop)
 
 typedef void(KZ_CALL* KZEntryPoint)(int32_t selector, KZEntryParamBlock* block);
+
+/* What a package exports under the name "KZPack". The engine calls it with a host selector
+ * (negative) or the number of one of the package's routines (1 and up), a 32-bit value whose
+ * meaning the selector gives (an address slot or a number), the package's own 32-bit data slot,
+ * which it keeps from call to call, and the result word.
+ *
+ *   KZPackInit             params: a KZPackInitRecord. Answer KZPackWantsMemoryCalls to be sent
+ *                          KZPackLowMemory when memory runs short.
+ *   KZPackQuit             params 0. The package frees what it keeps in its data slot.
+ *   KZPackProcessStarted   params: the process number (interface KZInterfaceVersion65 and up).
+ *   KZPackProcessEnded     params: the process number; the result word holds -1.
+ *   KZPackFieldLinkData    the same selector: params is the handle of a hot link's field value,
+ *                          and the result word holds the slot of a KZHotLinkRequest. A slot is
+ *                          never negative, so the result word tells the two calls apart.
+ *   KZPackFileLinkData     params: the file reference of a hot link's file; result as above.
+ *   KZPackSubscriberLinkData  params: the subscriber that asks; result as above.
+ *   KZPackLowMemory        params 0.
+ *   1 and up               params: the slot of an array of argument slots, one for each declared
+ *                          parameter; the result word takes a result of 32 bits or less, or
+ *                          holds the slot to write a longer one to. An area or window routine
+ *                          is given four slots instead: a KZAreaEvent, the area's KZRect, its
+ *                          name (a length byte and at most 31 characters) and its 32-bit
+ *                          reference.
+ */
+typedef void(KZ_CALL* KZPackEntry)(int32_t selector, uint32_t params, int32_t* data,
+                                   int32_t* result);
+
+enum {
+    KZPackInit = -1,
+    KZPackQuit = -2,
+    KZPackProcessStarted = -3,
+    KZPackProcessEnded = -4,
+    KZPackFieldLinkData = -4,
+    KZPackFileLinkData = -5,
+    KZPackSubscriberLinkData = -6,
+    KZPackLowMemory = -10,
+    KZPackWantsMemoryCalls = 1022,
+    KZInterfaceVersion6 = 0x600,
+    KZInterfaceVersion65 = 0x650
+};
+#define KZEngineVersion 0xF0010658u
+
+/* Area events: what an area or window routine is sent, and the answers it may give. */
+enum {
+    KZAreaIdle = 0,
+    KZAreaMouseDown = 1,
+    KZAreaKeyDown = 3,
+    KZAreaAutoKey = 5,
+    KZAreaUpdate = 6,
+    KZAreaInitialise = 16,
+    KZAreaRelease = 17, /* message KZAreaForced when the closing cannot be refused */
+    KZAreaMouseMoved = 18,
+    KZAreaLoaded =
+        20, /* answer KZAreaTakesEvents in the low byte, 1 in the next to draw offscreen */
+    KZAreaSelect = 21,
+    KZAreaDeselect = 22,
+    KZAreaResized = 24,
+    KZAreaResizing = 25,
+    KZAreaPrint = 29,
+    KZAreaUndo = 30,
+    KZAreaCut = 31,
+    KZAreaCopy = 32,
+    KZAreaPaste = 33,
+    KZAreaClear = 34,
+    KZAreaSelectAll = 35,
+    KZAreaActivate = 40,
+    KZAreaDeactivate = 41,
+    KZAreaMenuCommand = 42,
+    KZAreaAdjustMenus = 43,
+    KZAreaSizeQuery = 50, /* answer KZAreaSizeAnswer in modifiers: minimum width and height in
+                           * the message's low and high halves, or -1 for a fixed size */
+    KZAreaForced = 130,
+    KZAreaTakesEvents = 101,
+    KZAreaRefuse = 122,
+    KZAreaKeyNotHandled = 112,
+    KZAreaKeyToTab = 110,
+    KZAreaKeyToBackTab = 111,
+    KZAreaRequest = 301, /* the area's object method runs for the plug-in area request */
+    KZAreaSizeAnswer = 121,
+    KZAreaNoRoutine = 4444
+};
 
 /* What a process that a package starts runs; the engine passes it 1. The process ends when it
  * returns. */
@@ -725,6 +832,10 @@ KZ_STATIC_ASSERT(sizeof(KZLogEntryHeader) == 24, "log entry header size");
 KZ_STATIC_ASSERT(sizeof(KZResourceListEntry) == 32, "resource list entry size");
 KZ_STATIC_ASSERT(sizeof(KZConversionRoutines) == 24, "conversion routines size");
 KZ_STATIC_ASSERT(offsetof(KZLogEntryHeader, record) == 14, "logged record");
+KZ_STATIC_ASSERT(sizeof(KZPackInitRecord) == 20, "initialisation record size");
+KZ_STATIC_ASSERT(offsetof(KZPackInitRecord, entryPoint) == 12, "entry point");
+KZ_STATIC_ASSERT(sizeof(KZAreaEvent) == 16, "area event size");
+KZ_STATIC_ASSERT(sizeof(KZHotLinkRequest) == 36, "hot link request size");
 #undef KZ_STATIC_ASSERT
 
 #endif

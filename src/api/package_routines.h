@@ -33,6 +33,13 @@ struct RoutineEntry {
     int16_t package = 0;
     RoutineArgKind resultKind = RoutineArgKind::None;
     std::vector<RoutineArgKind> parameterKinds;
+    // The package's declaration-list id, the key of its resources such as 'WNVS'.
+    int16_t declarationListId = 0;
+    // The selector with which the package is called for this routine.
+    int16_t numberInPackage = 0;
+    // Left out of the editors' lists; with `menu` too, an item of the package menu.
+    bool hidden = false;
+    bool menu = false;
 };
 
 // Routines count from 1; these answer 0 or null when there is none. Whoever changes the table calls

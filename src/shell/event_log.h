@@ -17,8 +17,10 @@ enum class LogEvent : uint32_t {
     WebServerStopped = 4,
     // With the structure's name and the data file's cache in KB.
     CacheSize = 12,
-    // With the folder.
-    PackagesNotLoaded = 0x80000009,
+    // With the package file and why it was refused.
+    PackageRefused = 0x80000009,
+    // With what is wrong and the routine's name.
+    RoutineDeclarationProblem = 0x8000000D,
     // With the tips document.
     TipsNotShown = 0x8000000A,
     ToolBarNotShown = 0x8000000B,

@@ -1,0 +1,269 @@
+// Finding and loading packages, at every opening of a structure: the folder of packages beside
+// the structure, then the one beside the program, nothing else. A file that cannot be a package is
+// refused with a line in the event log, and the opening goes on without it.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "api/packages/package_table.h"
+#include "api/packages/routine_table.h"
+#include "api/process_hooks.h"
+#include "db/files/opening_hooks.h"
+#include "db/files/structure_file.h"
+#include "editors/users/access.h"
+#include "foundation/package_resources.h"
+#include "foundation/resources.h"
+#include "language/runtime/methods.h"
+#include "platform/byte_io.h"
+#include "platform/toolbox/files.h"
+#include "platform/toolbox/folders.h"
+#include "platform/toolbox/memory.h"
+#include "platform/toolbox/paths.h"
+#include "platform/toolbox/resources/resource_byte_order.h"
+#include "platform/toolbox/resources/string_list.h"
+#include "platform/win32/libraries.h"
+#include "shell/event_log.h"
+#include "shell/menus/help_menu.h"
+#include "shell/resources/companion_files.h"
+#include "shell/resources/res_file.h"
+#include "shell/win32/file_operations.h"
+
+namespace kz {
+namespace {
+
+// The shared objects of this system are the package files; each has a resource file beside it.
+constexpr std::string_view kPackageFilePattern = "*.so";
+
+constexpr FourCharCode kPackageType = "KBNX"_code;
+constexpr FourCharCode kStringListType = "STR#"_code;
+constexpr FourCharCode kThemeNamesType = "THM#"_code;
+constexpr FourCharCode kRoutineThemesType = "FON#"_code;
+constexpr FourCharCode kAccessGroupType = "grac"_code;
+// The declaration list's id, big-endian, in the package resource.
+constexpr size_t kDeclarationListOffset = 8;
+
+// What is said of a refused package: items of the engine's error list.
+constexpr int16_t kRuntimeErrorList = 91;
+constexpr int16_t kDuplicatePackageItem = 1;
+constexpr int16_t kUnusablePackageItem = 100;
+// And of a routine's declaration: items of its own list, followed by the routine's name.
+constexpr int16_t kDeclarationProblemList = 162;
+
+std::vector<PackageEntry> Table;
+
+void Refuse(const std::string& path, int16_t item) {
+    const PString255 shown(path);
+    const PString255 reason = GetIndStringCached(kRuntimeErrorList, item);
+    WriteEventLogEntry(LogEvent::PackageRefused, {PStringView(shown), PStringView(reason)});
+}
+
+void ReportDeclaration(const DeclarationNotice& notice) {
+    const PString255 problem =
+        GetIndStringCached(kDeclarationProblemList, static_cast<int16_t>(notice.problem) + 1);
+    WriteEventLogEntry(LogEvent::RoutineDeclarationProblem,
+                       {PStringView(problem), PStringView(notice.routine)});
+}
+
+// The folders to scan, each an engine path ending with a backslash, without repeats.
+std::vector<std::pair<std::string, PackageFolder>> PackageFolders() {
+    const std::string name = std::string(PluginFolderName().View()) + "\\";
+    std::vector<std::pair<std::string, PackageFolder>> folders;
+    if (const auto [code, structureFolder] = HostPathOf("", StructureFolder); code == kNoError) {
+        folders.emplace_back(EngineFolderPathOf(structureFolder) + name,
+                             PackageFolder::BesideStructure);
+    }
+    const std::string engineFolder = TbMakeAppFilePath("") + name;
+    if (folders.empty() || folders.front().first != engineFolder) {
+        folders.emplace_back(engineFolder, PackageFolder::BesideEngine);
+    }
+    return folders;
+}
+
+// What the package's resource file says of it.
+struct PackageResources {
+    ResourceId id = 0;
+    PString31 name;
+    ResourceId declarationListId = 0;
+    std::vector<std::string> declarations;
+};
+
+// Reads the current file; false when it is no package's.
+bool ReadPackageResources(PackageResources& resources) {
+    const Handle package = TbGet1IndResource(kPackageType, 1);
+    if (package == nullptr) return false;
+    const ResourceInfo info = TbGetResInfo(package);
+    ByteReader reader(HandleBytes(package), ByteOrder::Big);
+    reader.Skip(kDeclarationListOffset);
+    resources.id = info.id;
+    resources.name = info.name.View();
+    resources.declarationListId = reader.I16();
+    if (!reader.Ok()) return false;
+    const Handle list = TbGet1Resource(kStringListType, resources.declarationListId);
+    if (list == nullptr) return false;
+    resources.declarations = DecodeStringList(HandleBytes(list));
+    return true;
+}
+
+// A package beside the program gives way to one with the same id beside the structure.
+bool IsShadowed(ResourceId id, PackageFolder folder) {
+    if (folder != PackageFolder::BesideEngine || id >= kFirstFileBoundPackageId) return false;
+    const auto first = std::ranges::find(Table, id, &PackageEntry::resourceId);
+    return first != Table.end() && first->folder == PackageFolder::BesideStructure;
+}
+
+bool IsDuplicate(ResourceId id) {
+    return id < kFirstFileBoundPackageId &&
+           std::ranges::find(Table, id, &PackageEntry::resourceId) != Table.end();
+}
+
+// The group that the access editor stored for the package in the structure; 0 when none.
+int32_t AccessGroupOf(ResourceId id) {
+    if (StructureResourceFile == kNoResFile) return 0;
+    const CurrentResFileScope structure(StructureResourceFile);
+    const Handle group = ResFileReadCopy(kAccessGroupType, id);
+    if (group == nullptr) return 0;
+    ByteReader reader(HandleBytes(group), kNativeOrder);
+    const int32_t number = reader.I32();
+    TbDisposeHandle(group);
+    return reader.Ok() ? number : 0;
+}
+
+void BuildThemes(PackageEntry& package) {
+    const Handle names = TbGetResource(kThemeNamesType, package.resourceId);
+    const Handle themes = TbGetResource(kRoutineThemesType, package.resourceId);
+    if (names == nullptr || themes == nullptr) return;
+    const int count = StringListCount(HandleBytes(names));
+    package.themes.assign(static_cast<size_t>(count), {});
+    const std::span<const uint8_t> bytes = HandleBytes(themes);
+    for (size_t at = 0; at < bytes.size(); ++at) {
+        const auto theme = static_cast<int8_t>(bytes[at]);
+        if (theme < 1 || theme > count) continue;
+        package.themes[static_cast<size_t>(theme - 1)].push_back(
+            static_cast<int16_t>(package.firstRoutine + at + 1));
+    }
+}
+
+void DeclareRoutines(PackageEntry& package, int16_t number,
+                     const std::vector<std::string>& declarations) {
+    std::vector<DeclarationNotice> notices;
+    int16_t routine = 0;
+    for (const std::string& text : declarations) {
+        AppendRoutine(
+            ParseRoutineDeclaration(text, number, package.declarationListId, ++routine, notices));
+    }
+    package.routineCount = routine;
+    for (const DeclarationNotice& notice : notices) ReportDeclaration(notice);
+}
+
+// Loads the library and finds its entry point; false, with the library let go, when either fails.
+bool BindLibrary(PackageEntry& package, const std::string& path) {
+    package.library = win32::LoadLibraryA(path);
+    if (package.library == nullptr) return false;
+    package.entry =
+        win32::GetProcAddress<std::remove_pointer_t<KZPackEntry>>(package.library, "KZPack");
+    if (package.entry != nullptr) return true;
+    win32::FreeLibrary(package.library);
+    package.library = nullptr;
+    return false;
+}
+
+void LoadPackageFile(const std::string& folder, PStringView fileName, PackageFolder from) {
+    const std::string path = folder + std::string(fileName);
+    const ResourceFileRef file =
+        OpenRsrResourceFile(PString255(path), kDefaultVolume, FilePermission::Read);
+    if (file == kNoResourceFile) return Refuse(path, kUnusablePackageItem);
+    PackageResources resources;
+    if (!ReadPackageResources(resources)) {
+        TbCloseResFile(file);
+        return Refuse(path, kUnusablePackageItem);
+    }
+    if (IsShadowed(resources.id, from)) return TbCloseResFile(file);
+    if (IsDuplicate(resources.id)) {
+        TbCloseResFile(file);
+        return Refuse(path, kDuplicatePackageItem);
+    }
+    PackageEntry package{.name = resources.name,
+                         .resourceId = resources.id,
+                         .declarationListId = resources.declarationListId,
+                         .firstRoutine = static_cast<int16_t>(RoutineCount()),
+                         .accessGroup = AccessGroupOf(resources.id),
+                         .folder = from,
+                         .resourceFile = file,
+                         .fileName = std::string(fileName)};
+    package.accessible = CurrentUserInGroup(package.accessGroup);
+    if (!BindLibrary(package, path)) {
+        TbCloseResFile(file);
+        return Refuse(path, kUnusablePackageItem);
+    }
+    if (const auto convert = win32::GetProcAddress<std::remove_pointer_t<ResourceFileProc>>(
+            package.library, "SwapRsrcProc")) {
+        TbSetResFileProc(file, convert);
+    }
+    NotePackageFileRef(fileName, file);
+    const auto number = static_cast<int16_t>(Table.size() + 1);
+    DeclareRoutines(package, number, resources.declarations);
+    BuildThemes(package);
+    Table.push_back(std::move(package));
+}
+
+void ScanPackageFolder(const std::string& folder, PackageFolder from) {
+    auto [code, names] =
+        FindFolderEntries(folder + std::string(kPackageFilePattern), EntryKind::File);
+    if (code != kNoError) return;
+    std::ranges::sort(names, {}, [](const PString255& name) { return std::string(name.View()); });
+    for (const PString255& name : names) LoadPackageFile(folder, name, from);
+}
+
+}  // namespace
+
+std::vector<PackageEntry>& Packages() {
+    return Table;
+}
+
+PackageEntry* FindPackage(int package) {
+    if (package < 1 || package > std::ssize(Table)) return nullptr;
+    return &Table[static_cast<size_t>(package - 1)];
+}
+
+int FindPackageByResourceId(int16_t id) {
+    return FindPackageByIdAndFile(id, kAnyPackageFile);
+}
+
+int FindPackageByIdAndFile(int16_t id, ResourceFileRef file) {
+    for (int index = static_cast<int>(Table.size()); index >= 1; --index) {
+        const PackageEntry& package = Table[static_cast<size_t>(index - 1)];
+        if (package.resourceId == id && (file == kAnyPackageFile || package.resourceFile == file)) {
+            return index;
+        }
+    }
+    return 0;
+}
+
+std::optional<PackageThemeList> FindPackageThemeList(int16_t packageNumber) {
+    const PackageEntry* package = FindPackage(packageNumber);
+    if (package == nullptr) return std::nullopt;
+    return PackageThemeList{.file = package->resourceFile, .id = package->resourceId};
+}
+
+void LoadPackages() {
+    // A structure opened after another finds the packages of that one still loaded.
+    if (!Table.empty()) UnloadPackages();
+    const CurrentResourceFileScope current;
+    LoadPackageFileList();
+    for (const auto& [folder, from] : PackageFolders()) ScanPackageFolder(folder, from);
+    ForgetTranslatedCode();
+}
+
+void UnloadPackages() {
+    SendQuitToPackages();
+    while (!Table.empty()) {
+        PackageEntry& package = Table.back();
+        if (package.library != nullptr) win32::FreeLibrary(package.library);
+        if (package.resourceFile != kNoResourceFile) TbCloseResFile(package.resourceFile);
+        Table.pop_back();
+    }
+    ClearRoutineTable();
+    ForgetTranslatedCode();
+}
+
+}  // namespace kz

@@ -1,0 +1,151 @@
+// Packages in the package folder beside an application: loaded at each opening, their routines
+// called from methods with every kind of parameter, told of the engine's life cycle, and closed at
+// quit, the last loaded first. Files that are no packages are refused and the opening goes on.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "package_host_fixture.h"
+#include "support/event_log_lines.h"
+
+namespace kz::test {
+namespace {
+
+constexpr std::string_view kApplication = R"(tables:
+  - name: People
+    fields:
+      - {name: Name, type: alpha}
+)";
+
+class PackageLoading : public PackageHostTest {
+protected:
+    static std::string Open() {
+        return WithoutDatabaseOpened(OpenLogged({{"application.yaml", std::string(kApplication)}}));
+    }
+};
+
+TEST_F(PackageLoading, RoutinesTakeEveryKindOfParameter) {
+    InstallPackages({"Showcase"});
+    ASSERT_EQ(Open(), "");
+    const struct {
+        const char* source;
+        const char* expected;
+    } cases[] = {
+        {"$0 := ShowInteger(7)", "21"},
+        {"$0 := ShowLongint(41)", "42"},
+        {"$0 := ShowString(\"abc\")", "<abc>"},
+        {"$0 := ShowText(\"hello\")", "olleh"},
+        {"$0 := ShowDate(ConvertTextToDate(\"3/2/2024\")) = ConvertTextToDate(\"3/2/2025\")",
+         "True"},
+        {"$0 := ShowReal(10)", "2.5"},
+        {"$0 := ShowTime(ConvertTextToTime(\"01:02:03\")) = ConvertTextToTime(\"02:02:03\")",
+         "True"},
+        {"DeclareBlob(vBlob)\nSetBlobSize(vBlob; 9)\n$0 := ShowBlob(vBlob)", "9"},
+        {"DeclareLongintArray(aLong; 5)\n$0 := ShowVariable(aLong)", "5"},
+        {"$0 := ShowNumber(2)", "2.5"},
+        // An empty declaration keeps the numbers of those after it.
+        {"$0 := ShowAfterGap", "12"},
+        // What the routine writes into its arguments goes back to the variables.
+        {"vCount := 21\nvWord := \"shout\"\nShowInPlace(vCount; vWord)\n$0 := vWord + \" \" + "
+         "ConvertToText(vCount)",
+         "SHOUT 42"},
+    };
+    for (const auto& [source, expected] : cases) {
+        EXPECT_EQ(RunMethodText(source), expected) << source;
+    }
+}
+
+// Only the lines of the selectors that the test names.
+std::string LinesWith(const std::string& journal, std::initializer_list<std::string_view> words) {
+    std::string kept;
+    size_t start = 0;
+    while (start < journal.size()) {
+        const size_t end = journal.find('\n', start);
+        const std::string line = journal.substr(start, end - start);
+        for (const std::string_view word : words) {
+            if (line.ends_with(word)) kept += line + "\n";
+        }
+        start = end == std::string::npos ? journal.size() : end + 1;
+    }
+    return kept;
+}
+
+TEST_F(PackageLoading, PackagesHearOfTheLifeCycleInOrder) {
+    InstallPackages({"Showcase", "Relay"});
+    ASSERT_EQ(Open(), "");
+    // Loaded in the order of their names; each gets the engine's entry point.
+    EXPECT_EQ(TakeJournal(), "Relay init 1\nShowcase init 1\n");
+    EXPECT_EQ(RunMethodText("$0 := RelayPing"), "7");
+    EXPECT_EQ(LinesWith(TakeJournal(), {"started", "ended"}),
+              "Relay started\nShowcase started\nRelay ended\nShowcase ended\n");
+    // The last loaded is closed first, and the next opening loads them again.
+    ASSERT_EQ(WithoutDatabaseOpened(RestartLogged()), "");
+    EXPECT_EQ(LinesWith(TakeJournal(), {"quit", "init 1"}),
+              "Showcase quit\nRelay quit\nRelay init 1\nShowcase init 1\n");
+}
+
+TEST_F(PackageLoading, FilesThatAreNoPackagesAreRefusedAndTheOpeningGoesOn) {
+    const std::string unusable = "is not loaded: The plug-in package could not be used.";
+    const std::string duplicate =
+        "is not loaded: Another plug-in package uses the same resource number.";
+    const struct {
+        const char* name;
+        void (*prepare)();
+        std::string logged;  // the end of the line, or empty for none
+    } cases[] = {
+        {"a text named as a library",
+         [] {
+             CopyPackageFile("Showcase.RSR", "Notes.RSR");
+             WritePackageFile("Notes.so", "package");
+         },
+         "\\RedEVE\\Notes.so " + unusable},
+        {"a library without KZPack",
+         [] {
+             CopyPackageFile("Showcase.RSR", "Other.RSR");
+             std::filesystem::copy_file(std::string(KZ_TEST_PACKAGES) + "/../sample_package.so",
+                                        PackageFolderPath() / "Other.so");
+         },
+         "\\RedEVE\\Other.so " + unusable},
+        {"a damaged resource file",
+         [] {
+             CopyPackageFile("Showcase.so", "Broken.so");
+             WritePackageFile("Broken.RSR", std::string(300, 'x'));
+         },
+         "\\RedEVE\\Broken.so " + unusable},
+        {"no resource file", [] { CopyPackageFile("Showcase.so", "Lone.so"); },
+         "\\RedEVE\\Lone.so " + unusable},
+        // Loaded in the order of their names: Showcase first, then its copy.
+        {"a second package with the same id",
+         [] {
+             CopyPackageFile("Showcase.so", "Twin.so");
+             CopyPackageFile("Showcase.RSR", "Twin.RSR");
+         },
+         "\\RedEVE\\Twin.so " + duplicate},
+        // Help pages beside packages belong to the Help menu.
+        {"help pages",
+         [] {
+             WritePackageFile("Tools.htm", "<p>");
+             WritePackageFile("Tools.HLP", "help");
+         },
+         ""},
+    };
+    ASSERT_EQ(Open(), "");
+    for (const auto& [name, prepare, logged] : cases) {
+        SCOPED_TRACE(name);
+        InstallPackages({"Showcase"});
+        prepare();
+        const std::string log = WithoutDatabaseOpened(RestartLogged());
+        if (logged.empty()) {
+            EXPECT_EQ(log, "");
+        } else {
+            // The loader of shared objects may say why on a line of its own before.
+            EXPECT_TRUE(log.ends_with(logged + "\n")) << log;
+            EXPECT_NE(log.find(" KZ: warning: The plug-in package C:\\"), std::string::npos) << log;
+        }
+        // The package that is sound is there all the same.
+        EXPECT_EQ(RunMethodText("$0 := ShowLongint(1)"), "2");
+    }
+}
+
+}  // namespace
+}  // namespace kz::test

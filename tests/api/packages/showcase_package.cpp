@@ -1,0 +1,178 @@
+// A package as a plug-in writer builds one: a shared object that exports KZPack, written against
+// the published header, with its declarations in the resource file beside it. The same source
+// makes two packages, told apart by PACKAGE_NAME: Showcase, whose routines take every kind of
+// parameter, and Relay. Each notes the host selectors it receives, one line each, in the file
+// that the environment variable KZ_PACKAGE_JOURNAL names.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "kz/plugin.h"
+
+namespace {
+
+KZEntryPoint Engine = nullptr;
+
+constexpr bool kRelay = std::string_view(PACKAGE_NAME) == "Relay";
+constexpr int32_t kRelayPing = 7;
+
+void Note(const std::string& line) {
+    const char* path = std::getenv("KZ_PACKAGE_JOURNAL");
+    if (path == nullptr) return;
+    if (FILE* journal = std::fopen(path, "a")) {
+        std::fprintf(journal, "%s %s\n", PACKAGE_NAME, line.c_str());
+        std::fclose(journal);
+    }
+}
+
+// Arguments lie inside the engine's value cells, which are packed: they are copied, never
+// referenced in place.
+void* ArgumentAddress(uint32_t params, int index) {
+    uint32_t slot = 0;
+    std::memcpy(&slot, static_cast<const uint8_t*>(KZSlotToAddress(params)) + 4 * index, 4);
+    return KZSlotToAddress(slot);
+}
+
+template <typename T>
+T Read(const void* place) {
+    T value;
+    std::memcpy(&value, place, sizeof value);
+    return value;
+}
+
+template <typename T>
+void Write(void* place, const T& value) {
+    std::memcpy(place, &value, sizeof value);
+}
+
+template <typename T>
+T Argument(uint32_t params, int index) {
+    return Read<T>(ArgumentAddress(params, index));
+}
+
+void* ResultAddress(const int32_t* result) {
+    return KZSlotToAddress(static_cast<uint32_t>(*result));
+}
+
+struct TextArgument {
+    int16_t length;
+    uint32_t handle;
+} __attribute__((packed));
+
+std::string TextOf(const TextArgument& text) {
+    const auto* const* master = static_cast<const char* const*>(KZSlotToAddress(text.handle));
+    if (master == nullptr || *master == nullptr) return {};
+    return std::string(*master, static_cast<size_t>(KZGetHandleSize(text.handle)));
+}
+
+TextArgument NewText(const std::string& value) {
+    const uint32_t handle = KZNewHandle(static_cast<int32_t>(value.size()));
+    if (handle != 0) {
+        std::memcpy(*static_cast<char**>(KZSlotToAddress(handle)), value.data(), value.size());
+    }
+    return {static_cast<int16_t>(handle != 0 ? value.size() : 0), handle};
+}
+
+int32_t BlockSize(uint32_t handle) {
+    return handle != 0 ? KZGetHandleSize(handle) : -1;
+}
+
+// The routines, by their numbers in the declaration list.
+enum Routine {
+    kInteger = 1,
+    kLongint,
+    kString,
+    kText,
+    kDate,
+    kReal,
+    kTime,
+    kPicture,
+    kBlob,
+    kVariable,
+    kGap,  // an empty declaration
+    kAfterGap,
+    kInPlace,
+    kNumber,
+};
+
+void CallRoutine(int32_t routine, uint32_t params, int32_t* result) {
+    switch (routine) {
+        case kInteger: *result = Argument<int16_t>(params, 0) * 3; break;
+        case kLongint: *result = Argument<int32_t>(params, 0) + 1; break;
+        case kString: {
+            const auto* given = static_cast<const uint8_t*>(ArgumentAddress(params, 0));
+            auto* answer = static_cast<uint8_t*>(ResultAddress(result));
+            const uint8_t length = given[0] < 253 ? given[0] : 253;
+            answer[0] = static_cast<uint8_t>(length + 2);
+            answer[1] = '<';
+            std::memcpy(answer + 2, given + 1, length);
+            answer[length + 2] = '>';
+            break;
+        }
+        case kText: {
+            const std::string text = TextOf(Argument<TextArgument>(params, 0));
+            Write(ResultAddress(result), NewText(std::string(text.rbegin(), text.rend())));
+            break;
+        }
+        case kDate: {
+            KZDate date = Argument<KZDate>(params, 0);
+            ++date.year;
+            Write(ResultAddress(result), date);
+            break;
+        }
+        case kReal: Write(ResultAddress(result), Argument<double>(params, 0) / 4); break;
+        case kTime: *result = Argument<int32_t>(params, 0) + 3600; break;
+        case kPicture:
+        case kBlob: *result = BlockSize(Argument<uint32_t>(params, 0)); break;
+        case kVariable: {
+            const auto cell = Argument<KZValueCell>(params, 0);
+            *result = cell.type == KZValueLongintArray ? cell.value.array.count : -cell.type;
+            break;
+        }
+        case kAfterGap: *result = kAfterGap; break;
+        case kInPlace: {
+            Write(ArgumentAddress(params, 0), Argument<int32_t>(params, 0) * 2);
+            std::string upper = TextOf(Argument<TextArgument>(params, 1));
+            for (char& character : upper) {
+                if (character >= 'a' && character <= 'z') character = character - 'a' + 'A';
+            }
+            Write(ArgumentAddress(params, 1), NewText(upper));
+            break;
+        }
+        case kNumber: Write(ResultAddress(result), Argument<double>(params, 0) + 0.5); break;
+        default: break;
+    }
+}
+
+void Initialise(uint32_t params, int32_t* result) {
+    auto* record = static_cast<KZPackInitRecord*>(KZSlotToAddress(params));
+    Engine = reinterpret_cast<KZEntryPoint>(KZSlotToAddress(record->entryPoint));
+    record->interfaceVersion = KZInterfaceVersion65;
+    Note("init " + std::to_string(record->engineVersion == KZEngineVersion && Engine != nullptr));
+    *result = 0;
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) void KZPack(int32_t selector, uint32_t params,
+                                                              int32_t* data, int32_t* result) {
+    switch (selector) {
+        case KZPackInit: Initialise(params, result); break;
+        case KZPackQuit: Note("quit"); break;
+        case KZPackProcessStarted: Note("started"); break;
+        case KZPackProcessEnded:
+            // The same selector asks for a field link's data, with a record in the result word.
+            if (*result == -1) Note("ended");
+            break;
+        default:
+            if (selector > 0 && kRelay) {
+                *result = kRelayPing;
+            } else if (selector > 0) {
+                CallRoutine(selector, params, result);
+            }
+            break;
+    }
+    static_cast<void>(data);
+}
