@@ -698,8 +698,6 @@ TEST_F(Application, ConstantListsAreTheMethodsConstants) {
     EXPECT_EQ(ReportOfARun(), "Hello, 4.57");
 }
 
-// A form of a group is refused to a user outside it: the command that opens it stops the method
-// with the access alert, where a form without a group opens.
 // A form's page setup is stored with it as a print record that the printer takes as it is; a
 // form without one stores none.
 TEST_F(Application, AFormsPageSetupIsAPrintRecordThePrinterTakes) {
@@ -753,6 +751,8 @@ TEST_F(Application, AFormsPageSetupIsAPrintRecordThePrinterTakes) {
     }
 }
 
+// A form of a group is refused to a user outside it: the command that opens it stops the method
+// with the access alert, where a form without a group opens.
 TEST_F(Application, AFormOfAGroupIsRefusedToOthers) {
     ::setenv("KZ_TEST_SECRET", "swordfish", 1);
     for (const char* form : {"Private", "Open"}) {
