@@ -13,6 +13,7 @@
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
 #include "shell/shims/printing.h"
+#include "support/application_text.h"
 #include "support/database_fixture.h"
 
 namespace kz::test {
@@ -48,7 +49,7 @@ protected:
     EntryBackup() {
         WorkerTurns = 0;
         Seen = {};
-        OpenData();
+        EXPECT_EQ(OpenTables("  - {name: People, fields: [{name: Name, type: alpha}]}\n"), "");
     }
     ~EntryBackup() override { ThawDatabase(); }
 
@@ -68,8 +69,6 @@ protected:
         block->number2 = 77;
         return block;
     }
-
-    const TableNumber people = DefineTable("People", {{"Name", FieldType::Alpha}});
 };
 
 TEST_F(EntryBackup, TheProcedureRunsWhileEveryOtherProcessIsPausedAndThoseGoOnAfterwards) {
@@ -84,8 +83,7 @@ TEST_F(EntryBackup, TheProcedureRunsWhileEveryOtherProcessIsPausedAndThoseGoOnAf
     EXPECT_EQ(Seen.calls, 1);
     EXPECT_TRUE(Seen.frozen);
     EXPECT_FALSE(Seen.othersRan);
-    const std::string data = DataPath();
-    EXPECT_EQ(Seen.dataFileName, data.substr(data.find_last_of('/') + 1));
+    EXPECT_EQ(Seen.dataFileName, "App.KZD");
     EXPECT_EQ(Seen.fullBackup, 1);
     // The direct call does not pass the package's numbers on.
     EXPECT_EQ(Seen.number2, 0);

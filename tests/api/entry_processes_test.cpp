@@ -9,6 +9,7 @@
 #include "shell/application.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
+#include "support/application_text.h"
 #include "support/database_fixture.h"
 #include "support/sample_users.h"
 
@@ -222,16 +223,16 @@ TEST_F(EntryProcesses, UsersAndGroupsAreListedByName) {
 
 class EntryEnvironment : public DatabaseTest {
 protected:
-    EntryEnvironment() { OpenData(); }
-    const TableNumber people = DefineTable("People", {{"Name", FieldType::Alpha}});
+    EntryEnvironment() {
+        EXPECT_EQ(OpenTables("  - {name: People, fields: [{name: Name, type: alpha}]}\n"), "");
+    }
 };
 
 TEST_F(EntryEnvironment, APackageLearnsTheFilesAndTheStateOfTheEngine) {
     Block block;
     block.SetAlpha("stale");
     EXPECT_EQ(block.Call(KZEpGetEnvironment), 0);
-    const std::string data = DataPath();
-    EXPECT_EQ(block.Alpha(), data.substr(data.find_last_of('/') + 1));
+    EXPECT_EQ(block.Alpha(), "App.KZD");
     EXPECT_NE(block->number4, 0);
     EXPECT_EQ(uint32_t(block->number2), kEngineVersionCode);
     constexpr uint32_t kAlways = 1u << 30, kProgress = 1u << 28;

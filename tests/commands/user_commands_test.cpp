@@ -1,9 +1,12 @@
+#include <cstdlib>
+
 #include "db/files/structure.h"
 #include "db/files/structure_file.h"
 #include "db/files/user_tables.h"
 #include "editors/users/access.h"
 #include "editors/users/current_user.h"
 #include "editors/users/user_records.h"
+#include "support/application_text.h"
 #include "support/language_fixture.h"
 #include "support/sample_users.h"
 #include "support/scratch_structure.h"
@@ -163,17 +166,39 @@ TEST_F(UserCommands, ChangingThePasswordOfTheCurrentUser) {
     EXPECT_EQ(RunMethod("$0 := GetCurrentUserName"), "Cy");
 }
 
+// An application whose table lets only the group Clerks add records.
+class TableAccess : public test::LanguageTest {
+protected:
+    enum : int16_t { kCy = 2, kDee = 3 };
+
+    // Groups guard nothing until the designer has a password; Dee, who has none, opens it.
+    TableAccess() {
+        ::setenv("KZ_TEST_SECRET", "sesame", 1);
+        EXPECT_EQ(test::OpenApplication({{"application.yaml", R"(users:
+  - {name: Designer, password variable: KZ_TEST_SECRET}
+  - {name: Cy}
+  - {name: Dee}
+groups: [{name: Clerks, members: [Cy]}]
+settings: {default user: Dee}
+tables:
+  - name: People
+    access: {add: Clerks}
+    fields: [{name: Name, type: alpha}]
+)"}}),
+                  "");
+        ::unsetenv("KZ_TEST_SECRET");
+    }
+    ~TableAccess() override { SetCurrentUser(0); }
+};
+
 // A user outside the group that guards a table's new records is refused; inside, let through.
-TEST_F(UserCommands, AUserOutsideATablesGroupIsRefused) {
-    const TableNumber people = DefineTable("People", {{"Name", FieldType::Alpha}});
-    TableRowOf(people).access.add = 1;
-    OpenData();
-    SetCurrentUser(-11);
+TEST_F(TableAccess, AUserOutsideATablesGroupIsRefused) {
+    SetCurrentUser(kDee);
     const char* save =
         "CreateRecord([People])\n[People]Name := \"Ada\"\nSaveRecord([People])\n"
         "$0 := RecordsInTable([People])";
     EXPECT_EQ(RunMethod(save), Error(-9991));
-    SetCurrentUser(3);
+    SetCurrentUser(kCy);
     EXPECT_EQ(RunMethod(save), "1");
 }
 

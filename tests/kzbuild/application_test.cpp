@@ -569,6 +569,73 @@ TEST_F(Application, ObjectsOfAListFormArePlacedInItsDetailBand) {
     DisposeFormObjectList(LoadedFormObjects);
 }
 
+// A resizable form's window stays within its limits, and may keep one side; a form may take its
+// window's size from an object; lists grouped together share the row height of the tallest font;
+// a plug-in area hands its package its entry options.
+TEST_F(Application, AFormsWindowFollowsItsLimitsAndItsSizingObject) {
+    WriteApplication({{"application.yaml", R"(
+tables:
+  - name: Parts
+    fields: [{name: Code, type: longint}]
+    forms:
+      - name: Limited
+        resizable: true
+        size: [700, 300]
+        minimum size: [200, 150]
+        maximum size: [600, 400]
+        fixed height: true
+        objects: [{field: Code}]
+      - name: Sized
+        sizing object: frame
+        objects:
+          - {field: Code}
+          - {rectangle: frame, rect: [10, 10, 210, 310]}
+      - name: Columns
+        objects:
+          - group:
+              - {list: aNames, rect: [20, 20, 120, 120], points: 9}
+              - {list: aCodes, rect: [20, 130, 150, 230], points: 24}
+          - {variable: vArea, type: plug-in area, entry options: 7, rect: [160, 20, 200, 200]}
+)"}});
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+    const std::vector<FormListEntry>& forms = TableFields(1).formList->forms;
+
+    LoadForm(forms[0].formId);
+    ASSERT_NE(LoadedFormObjects, nullptr);
+    const FormHeader limited = ObjectAs<FormHeader>(LoadedFormObjects);
+    EXPECT_EQ(limited.width, 600) << "the size is held within the limits";
+    EXPECT_EQ(limited.minWidth, 200);
+    EXPECT_EQ(limited.maxWidth, 600);
+    EXPECT_EQ(limited.height, 300);
+    EXPECT_EQ(limited.minHeight, 300);
+    EXPECT_EQ(limited.maxHeight, 300);
+    DisposeFormObjectList(LoadedFormObjects);
+
+    LoadForm(forms[1].formId);
+    ASSERT_NE(LoadedFormObjects, nullptr);
+    EXPECT_EQ(ObjectAs<FormHeader>(LoadedFormObjects).width, 310);
+    EXPECT_EQ(ObjectAs<FormHeader>(LoadedFormObjects).height, 210);
+    DisposeFormObjectList(LoadedFormObjects);
+
+    LoadForm(forms[2].formId);
+    ASSERT_NE(LoadedFormObjects, nullptr);
+    std::vector<const ActiveObject*> lists;
+    const ActiveObject* area = nullptr;
+    for (const Handle object : PageObjects(LoadedFormObjects, 1)) {
+        if (ObjectOf(object).kind != FormObjectKind::Active) continue;
+        const ActiveObject& active = ObjectAs<ActiveObject>(object);
+        (active.objectType == active_type::kPluginArea ? area : lists.emplace_back()) = &active;
+    }
+    ASSERT_EQ(lists.size(), 2u);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->entryOptions, 7);
+    EXPECT_GT(lists[0]->lineHeight, 24);
+    EXPECT_EQ(lists[0]->lineHeight, lists[1]->lineHeight);
+    EXPECT_EQ(lists[0]->rect.Height(), lists[1]->rect.Height());
+    DisposeFormObjectList(LoadedFormObjects);
+}
+
 // A field may relate to a subfield of another table, through the subtable that holds it; and a menu
 // item has its mark and its icon.
 TEST_F(Application, ARelationMayLeadToASubfieldAndAMenuItemHasItsMark) {
@@ -631,8 +698,6 @@ TEST_F(Application, ConstantListsAreTheMethodsConstants) {
     EXPECT_EQ(ReportOfARun(), "Hello, 4.57");
 }
 
-// A form of a group is refused to a user outside it: the command that opens it stops the method
-// with the access alert, where a form without a group opens.
 // A form's page setup is stored with it as a print record that the printer takes as it is; a
 // form without one stores none.
 TEST_F(Application, AFormsPageSetupIsAPrintRecordThePrinterTakes) {
@@ -686,6 +751,8 @@ TEST_F(Application, AFormsPageSetupIsAPrintRecordThePrinterTakes) {
     }
 }
 
+// A form of a group is refused to a user outside it: the command that opens it stops the method
+// with the access alert, where a form without a group opens.
 TEST_F(Application, AFormOfAGroupIsRefusedToOthers) {
     ::setenv("KZ_TEST_SECRET", "swordfish", 1);
     for (const char* form : {"Private", "Open"}) {
@@ -880,6 +947,8 @@ ApplicationFiles Changed(ApplicationFiles files, std::string_view file, std::str
 TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
     WriteApplication(kMistakesApplication);
     ASSERT_EQ(Compile(HostPath("app")), "");
+    std::string misspeltMenuMethod = kMistakesApplication.at("application.yaml");
+    misspeltMenuMethod.replace(misspeltMenuMethod.find("method: Greet"), 13, "method: Gret");
     const struct {
         std::string_view file;
         std::string_view text;
@@ -1016,6 +1085,18 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
          "app/forms/pet.yaml:1:26: 'papr' has no meaning in a form's page setup; write 'paper'"},
         {"methods/Greet.txt", "InputForm([People]; \"Persn\")\n",
          "app/methods/Greet.txt:1:22: no form of People is named Persn; write Person"},
+        {"application.yaml", misspeltMenuMethod,
+         "app/application.yaml:6:51: no method file is named Gret; write Greet"},
+        {"forms/pet.yaml", "{name: Row, minimum size: [100, 50], objects: [{field: Kind}]}\n",
+         "app/forms/pet.yaml:1:27: only a resizable form has a minimum size; add 'resizable: true'"},
+        {"forms/pet.yaml", "{name: Row, resizable: true, minimum size: [100, 50], maximum size: [80, 50], objects: [{field: Kind}]}\n",
+         "app/forms/pet.yaml:1:69: a maximum size no smaller than the minimum size"},
+        {"forms/pet.yaml", "{name: Row, sizing object: Knd, objects: [{field: Kind}]}\n",
+         "app/forms/pet.yaml:1:28: no object of the first page is named Knd; write Kind"},
+        {"forms/pet.yaml", "{name: Row, size: [200, 100], sizing object: Kind, objects: [{field: Kind}]}\n",
+         "app/forms/pet.yaml:1:46: a form's window takes its size or its sizing object, not both"},
+        {"forms/person.yaml+", "  - {button: bGo, entry options: 3}",
+         "app/forms/person.yaml:5:34: only a plug-in or external area has entry options"},
         {"methods/Greet.txt", "$x := 1\nAllRecords([People]; 2)\n$y := \"open\n",
          "app/methods/Greet.txt:2:1: AllRecords is given too many parameters; it is written AllRecords(table?)"},
         // clang-format on

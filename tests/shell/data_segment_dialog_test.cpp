@@ -6,6 +6,7 @@
 #include "platform/toolbox/dialogs.h"
 #include "platform/toolbox/paths.h"
 #include "platform/toolbox/windows.h"
+#include "support/application_text.h"
 #include "support/database_fixture.h"
 #include "support/desktop_fixture.h"
 #include "support/engine_fixture.h"
@@ -69,15 +70,15 @@ TEST_F(DataSegmentDialog, CancellingOrRefusingToReplaceChoosesNothing) {
 class AddingADataSegment : public DatabaseTest {
 protected:
     AddingADataSegment() {
-        UseProgramResources();
-        EXPECT_EQ(SetDefaultFolder(ScratchFolder()), kNoError);
+        EXPECT_EQ(
+            OpenTables("  - {name: Items, fields: [{name: Id, type: longint, indexed: true}]}\n"),
+            "");
     }
 
-    const TableNumber table_ = DefineTable("Items", {{"Id", FieldType::Longint, kFieldIndexed}});
+    static constexpr TableNumber table_ = 1;
 };
 
 TEST_F(AddingADataSegment, CapsTheOldSegmentAndGrowsInTheNewOne) {
-    OpenData();
     for (int32_t id = 0; id < 50; ++id) ASSERT_NE(AddRecord(table_, {id}), kNoRecord);
 
     for (int i = 0; i < 40; ++i) user::HitKey(VirtualKey::Backspace);
@@ -93,7 +94,7 @@ TEST_F(AddingADataSegment, CapsTheOldSegmentAndGrowsInTheNewOne) {
     EXPECT_EQ(segments[1].sizeLimit, 0u);
 
     for (int32_t id = 50; id < 400; ++id) ASSERT_NE(AddRecord(table_, {id}), kNoRecord);
-    ReopenData();
+    ASSERT_EQ(ReopenApplication(), "");
     segments = DataSegmentTable();
     EXPECT_GT(segments[1].size, 0u);
     EXPECT_EQ(StoredValue(table_, 399, 1), "399");

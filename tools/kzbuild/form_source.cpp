@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "db/files/fields.h"
@@ -547,6 +548,12 @@ std::unique_ptr<FormObjectNode> FormBuilder::ReadVariable(const Node& source, co
         variable->automaticAction = Named(*action, kActions);
     }
     variable->interprocess = source.Get("interprocess", false);
+    if (const Node* options = source.Find("entry options")) {
+        if (type != active_type::kExternalArea && type != active_type::kPluginArea) {
+            options->Fail("only a plug-in or external area has entry options");
+        }
+        variable->entryOptions = static_cast<uint8_t>(options->Integer(0, UINT8_MAX));
+    }
     if (source.Get("three states", false)) {
         if (type != active_type::kCheckBox) {
             source["three states"].Fail("only a check box has three states");
@@ -909,6 +916,72 @@ std::vector<int16_t> ReadMarkers(const Node* markers, int16_t low, int16_t high)
     return ends;
 }
 
+// A width and a height, each at least `least`.
+std::pair<int16_t, int16_t> ReadSides(const Node& value, int16_t least) {
+    const std::span<const Node> sides = value.Items(2);
+    const std::string reason = "a width and a height of " + std::to_string(least) + " or more";
+    if (sides[0].Integer<int16_t>() < least) sides[0].Fail(reason);
+    if (sides[1].Integer<int16_t>() < least) sides[1].Fail(reason);
+    return {sides[0].Integer<int16_t>(), sides[1].Integer<int16_t>()};
+}
+
+// The size of the form's window, and for a resizable one how far users may resize it. The window
+// is as large as the form's `size`, reaches to the right and bottom of its sizing object, or holds
+// its objects with a margin.
+void ReadWindowSize(const Node& form, FormProperties& properties) {
+    properties.resizable = form.Get("resizable", false);
+    properties.width = -kMargin;
+    properties.height = -kMargin;
+    if (const Node* size = form.Find("size")) {
+        std::tie(properties.width, properties.height) = ReadSides(*size, 1);
+    }
+    if (const Node* sizing = form.Find("sizing object")) {
+        if (form.Find("size") != nullptr) {
+            sizing->Fail("a form's window takes its size or its sizing object, not both");
+        }
+        properties.sizingObject = sizing->Text(31);
+        properties.width = properties.height = 0;
+    }
+    const auto resizableOnly = [&](std::string_view key) {
+        const Node* given = form.Find(key);
+        if (given != nullptr && !properties.resizable) {
+            given->Fail("only a resizable form has a " + std::string(key) +
+                        "; add 'resizable: true'");
+        }
+        return given;
+    };
+    if (const Node* least = resizableOnly("minimum size")) {
+        std::tie(properties.minimumWidth, properties.minimumHeight) = ReadSides(*least, 0);
+    }
+    if (const Node* most = resizableOnly("maximum size")) {
+        std::tie(properties.maximumWidth, properties.maximumHeight) = ReadSides(*most, 0);
+        if (properties.maximumWidth < properties.minimumWidth ||
+            properties.maximumHeight < properties.minimumHeight) {
+            most->Fail("a maximum size no smaller than the minimum size");
+        }
+    }
+    properties.fixedWidth = !properties.resizable;
+    properties.fixedHeight = !properties.resizable;
+    if (resizableOnly("fixed width")) properties.fixedWidth = form.Get("fixed width", false);
+    if (resizableOnly("fixed height")) properties.fixedHeight = form.Get("fixed height", false);
+}
+
+// The engine looks for the sizing object among the objects of the first page and of the
+// background, outside groups, and sizes the window by the objects when none has its name.
+void CheckSizingObject(const Node& form, std::span<const FormNodeList> pages,
+                       const FormProperties& properties) {
+    if (properties.sizingObject.empty()) return;
+    std::vector<std::string> names;
+    for (const size_t page : {size_t{1}, size_t{0}}) {
+        for (const FormObjectNode* node = pages[page].First(); node; node = node->next) {
+            if (node->name.View() == properties.sizingObject.View()) return;
+            if (!node->name.empty()) names.push_back(MacRomanToUtf8(node->name.ToString()));
+        }
+    }
+    form["sizing object"].Fail(
+        NoSuchName("object of the first page", form["sizing object"].Source(), names));
+}
+
 }  // namespace
 
 CompiledForm CompileFormSource(const Node& form, const FormSourceContext& context) {
@@ -925,17 +998,8 @@ CompiledForm CompileFormSource(const Node& form, const FormSourceContext& contex
     if (properties.title.empty()) properties.title = compiled.name;
     properties.look = form.Get<int32_t>("look", 0);
     properties.flags = ReadEvents(form.Find("events"), properties.flags);
-    properties.resizable = form.Get("resizable", false);
-    properties.fixedWidth = properties.fixedHeight = !properties.resizable;
     properties.keepOrder = true;
-    properties.width = -kMargin;
-    properties.height = -kMargin;
-    if (const Node* size = form.Find("size")) {
-        const std::span<const Node> sides = size->Items(2);
-        properties.width = sides[0].Integer<int16_t>();
-        properties.height = sides[1].Integer<int16_t>();
-        if (properties.width <= 0) sides[0].Fail("a width above 0");
-    }
+    ReadWindowSize(form, properties);
     if (const Node* bands = form.Find("bands")) {
         const std::span<const Node> ends = bands->Items(3);
         compiled.headerBottom = ends[0].Integer<int16_t>();
@@ -983,6 +1047,7 @@ CompiledForm CompileFormSource(const Node& form, const FormSourceContext& contex
         if (const Node* buttons = form.Find("buttons"))
             builder.ReadButtons(*buttons, pages[1], Flow(0));
     }
+    CheckSizingObject(form, pages, properties);
     form.RefuseUnreadKeys();
 
     OwnedHandle data(TbNewHandle(0));

@@ -4,6 +4,7 @@
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/offscreen.h"
+#include "support/application_text.h"
 #include "support/database_fixture.h"
 #include "support/program_resources.h"
 #include "ui/toolkit/hier/hier_list_drawing.h"
@@ -24,9 +25,8 @@ bool Inked(const Surface& surface, const Rect& area) {
 }
 
 TEST_F(TableRow, ShowsTheNameAndRefreshesTheCount) {
-    UseProgramResources();
-    const TableNumber people = DefineTable("People", {{"Id", FieldType::Longint}});
-    OpenData();
+    ASSERT_EQ(OpenTables("  - {name: People, fields: [{name: Id, type: longint}]}\n"), "");
+    const TableNumber people = 1;
     AddRecord(people, {1});
     AddRecord(people, {2});
     TableRowOf(people).recordCount = 0;
