@@ -1,4 +1,4 @@
-#include "impexp/dbase_format.h"
+#include "impexp/formats/dbase_format.h"
 
 #include <gtest/gtest.h>
 
