@@ -22,9 +22,9 @@ FieldType FieldTypeOf(const TransferColumn& column) {
 }
 
 PString31 FieldNameOf(const TransferColumn& column, FieldNumber number) {
-    std::string_view name = column.name;
+    std::string_view name = std::string_view(column.name).substr(0, kMaxFieldNameLength);
     while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-    if (!name.empty()) return PString31(name.substr(0, kMaxFieldNameLength));
+    if (!name.empty()) return PString31(name);
     PString31 numbered = GetIndStringCached(kFieldNameList, kFieldNameItem);
     numbered.Append(std::to_string(number));
     return numbered;

@@ -105,20 +105,17 @@ void WriteSettings(const ImportExportSession& session, Handle settings,
     std::ranges::copy(bytes, HandleBytes(settings).begin());
 }
 
-// The import's settings, read after the file gave its columns; settings of the other kind of
-// text read the file again in that kind first.
+// The import's settings, read after the file gave its columns: the file is read again with their
+// options (the other kind of text among them) and its columns take the bindings, widths and
+// formats that the settings stored, in order.
 void ApplyImportSettings(ImportExportSession& session, ByteSpan settings, ByteSpan bytes,
                          ImportedFile& file) {
     const FormatKind found = session.formatKind;
     ReadSettings(session, settings, TransferDirection::Import);
     const bool textKind = session.formatKind == FormatKind::FormatTextDelimited ||
                           session.formatKind == FormatKind::FormatTextFixed;
-    if (session.formatKind == found) return;
-    if (!textKind) {
-        session.formatKind = found;
-        return;
-    }
-    std::vector<TransferColumn> bound = std::move(session.importColumns);
+    if (!textKind) session.formatKind = found;
+    const std::vector<TransferColumn> bound = std::move(session.importColumns);
     session.importColumns = bound;
     file = ReadImportFile(session, bytes);
     session.importColumns = file.columns;

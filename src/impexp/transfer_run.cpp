@@ -274,7 +274,11 @@ bool RunImport(ImportExportSession& session, const ImportedFile& file, PStringVi
         }
     }
     UnloadCurrentRecord(table);
-    if (file.code != kNoError && ErrorVariable == 0) RaiseDamage(file, path);
+    // The records before the damage stay, but the import did not do all it was asked.
+    if (file.code != kNoError && ErrorVariable == 0) {
+        SetOKVariable(false);
+        RaiseDamage(file, path);
+    }
     return true;
 }
 

@@ -11,10 +11,15 @@ namespace {
 constexpr int16_t kNewTableNameList = 22;
 constexpr int16_t kNewTableNameItem = 15;
 constexpr int16_t kDefaultAlphaWidth = 80;
+// Each as wide as the longest text of its type, so that no value is cut.
 constexpr int16_t kRealWidth = 16;
 constexpr int16_t kTextWidth = 80;
-constexpr int16_t kDateWidth = 8;
-constexpr int16_t kNumberWidth = 10;
+constexpr int16_t kDateWidth = 10;
+constexpr int16_t kTimeWidth = 8;
+constexpr int16_t kBooleanWidth = 10;
+constexpr int16_t kIntegerWidth = 6;
+constexpr int16_t kLongintWidth = 11;
+constexpr int16_t kEightByteWidth = 20;
 
 bool SameLetters(std::string_view first, std::string_view second) {
     if (first.size() != second.size()) return false;
@@ -85,12 +90,12 @@ int16_t ImportExportSession::DefaultWidth(const TransferColumn& column) const {
         }
         case FieldType::Real: return kRealWidth;
         case FieldType::Text: return kTextWidth;
-        case FieldType::Date:
-        case FieldType::Time: return kDateWidth;
-        case FieldType::Boolean:
-        case FieldType::Integer:
-        case FieldType::Longint:
-        case FieldType::EightByte: return kNumberWidth;
+        case FieldType::Date: return kDateWidth;
+        case FieldType::Time: return kTimeWidth;
+        case FieldType::Boolean: return kBooleanWidth;
+        case FieldType::Integer: return kIntegerWidth;
+        case FieldType::Longint: return kLongintWidth;
+        case FieldType::EightByte: return kEightByteWidth;
         default: return 0;
     }
 }

@@ -1,7 +1,5 @@
 #include "impexp/transfer_settings.h"
 
-#include <bit>
-
 #include "commands/documents/document_access.h"
 #include "commands/documents/safe_save.h"
 #include "db/files/structure.h"
@@ -13,18 +11,14 @@ namespace kz {
 namespace {
 
 constexpr uint16_t kLayoutVersion = 1;
-constexpr uint8_t kWrittenInOrder = 2;
-constexpr uint8_t kByteReversed = 1;
+// The byte-order mark: the numbers of the stream are little-endian, or big-endian.
+constexpr uint8_t kLittleEndianMark = 2;
+constexpr uint8_t kBigEndianMark = 1;
 constexpr int32_t kEightBitText = 0;
 constexpr int32_t kSixteenBitText = 2;
 constexpr size_t kLongestString = 255;
 constexpr size_t kGroupSize = 4;
 constexpr size_t kLongestGroup = 3;
-
-constexpr ByteOrder kMachineOrder =
-    std::endian::native == std::endian::little ? ByteOrder::Little : ByteOrder::Big;
-constexpr ByteOrder kOtherOrder =
-    kMachineOrder == ByteOrder::Little ? ByteOrder::Big : ByteOrder::Little;
 
 // Writing ------------------------------------------------------------------------------------
 
@@ -190,16 +184,18 @@ void TakeImportColumns(ByteReader& in, ImportExportSession& session) {
     }
 }
 
-// The numbers of the stream are in the writer's order, which its mark tells.
+// The numbers of the stream are in the writer's order, which its mark, behind the first two,
+// tells.
 bool TakeVersion(ByteReader& in) {
-    const uint32_t versionCode = in.U32();
-    const uint16_t layout = in.U16();
+    constexpr size_t kMarkPosition = 6;
+    in.Seek(kMarkPosition);
     const uint8_t mark = in.U8();
-    (void)versionCode;
-    if (!in.Ok()) return false;
-    if (mark != kByteReversed) return layout == kLayoutVersion;
-    in.SetOrder(kOtherOrder);
-    return static_cast<uint16_t>(layout << 8 | layout >> 8) == kLayoutVersion;
+    in.SetOrder(mark == kBigEndianMark ? ByteOrder::Big : ByteOrder::Little);
+    in.Seek(0);
+    in.Skip(4);
+    const uint16_t layout = in.U16();
+    in.Skip(1);
+    return in.Ok() && layout == kLayoutVersion;
 }
 
 void TakeHeader(ByteReader& in, ImportExportSession& session) {
@@ -253,11 +249,12 @@ FourCharCode DocumentTypeOf(std::string_view path) {
 
 }  // namespace
 
-std::string WriteTransferSettings(const ImportExportSession& session, TransferDirection direction) {
-    ByteWriter out(kMachineOrder);
+std::string WriteTransferSettings(const ImportExportSession& session, TransferDirection direction,
+                                  ByteOrder order) {
+    ByteWriter out(order);
     out.U32(kEngineVersionCode);
     out.U16(kLayoutVersion);
-    out.U8(kWrittenInOrder);
+    out.U8(order == ByteOrder::Big ? kBigEndianMark : kLittleEndianMark);
     out.I16(session.tableNumber);
     out.U8(static_cast<uint8_t>(session.formatKind));
     out.I16(session.savedInputForm);
@@ -295,7 +292,7 @@ std::string WriteTransferSettings(const ImportExportSession& session, TransferDi
 
 SettingsRead ReadTransferSettings(ImportExportSession& session, ByteSpan bytes,
                                   TransferDirection direction) {
-    ByteReader in(bytes, kMachineOrder);
+    ByteReader in(bytes, ByteOrder::Little);
     if (!TakeVersion(in)) return SettingsRead::OtherVersion;
     TakeHeader(in, session);
     if (!in.Ok() || session.tableNumber == 0) return SettingsRead::Read;
