@@ -1,42 +1,76 @@
-// The columns of a transfer taken from the field objects of the table's current forms.
+// The columns of a transfer taken from the field and variable objects of the table's current
+// forms.
 #include <vector>
 
 #include "db/engine/table_state.h"
 #include "db/files/form_list.h"
 #include "db/files/structure.h"
+#include "forms/form_object.h"
 #include "forms/nodes/form_document.h"
 #include "impexp/transfer_session.h"
+#include "impexp/transfer_values.h"
+#include "language/variables/variable_access.h"
 
 namespace kz {
 namespace {
 
 enum class FormUse { Output, Input };
 
-struct FormField {
-    TableNumber table = 0;
-    FieldNumber field = 0;
-    FieldType type = FieldType::Alpha;
-};
+// Variables of the pages beyond these are not columns.
+constexpr int kLastVariablePage = 1;
 
-void CollectFields(const FormNodeList& nodes, TableNumber ownTable, std::vector<FormField>& out) {
+bool IsButtonType(uint32_t type) {
+    using namespace active_type;
+    return type == kButton || type == kInvisibleButton || type == kAreaButton ||
+           type == kBevelButton || type == kPictureButton || type == kDefaultButton ||
+           type == kInvertingButton;
+}
+
+// A one-character format is a display format code.
+void TakeFormat(const FormActiveNode& object, TransferColumn& column) {
+    const std::string_view format = object.format.View();
+    if (column.type == FieldType::Date || column.type == FieldType::Time) {
+        if (format.size() == 1) column.formatNumber = static_cast<uint8_t>(format[0]);
+        return;
+    }
+    if (format.size() > 1) column.formatText = std::string(format);
+}
+
+void CollectColumns(const FormNodeList& nodes, TableNumber ownTable, int page,
+                    std::vector<TransferColumn>& out) {
     for (const FormObjectNode* node = nodes.First(); node != nullptr; node = node->next) {
         if (node->IsGroup()) {
-            CollectFields(static_cast<const FormGroupNode*>(node)->children, ownTable, out);
+            CollectColumns(static_cast<const FormGroupNode*>(node)->children, ownTable, page, out);
             continue;
         }
-        if (!node->IsField()) continue;
-        const auto* object = static_cast<const FormFieldNode*>(node);
-        const TableNumber table = object->table == 0 ? ownTable : object->table;
-        const FieldDescriptor* descriptor = FindField(table, object->field);
-        if (descriptor == nullptr) continue;
-        out.push_back({table, object->field, descriptor->type});
+        TransferColumn column;
+        if (node->IsField()) {
+            const auto* object = static_cast<const FormFieldNode*>(node);
+            column.table = object->table == 0 ? ownTable : object->table;
+            column.fieldNumber = object->field;
+            const FieldDescriptor* descriptor = FindField(column.table, column.fieldNumber);
+            if (descriptor == nullptr) continue;
+            column.type = descriptor->type;
+            column.name = descriptor->name.ToString();
+            TakeFormat(*object, column);
+        } else if (node->IsVariable() && page <= kLastVariablePage) {
+            const auto* object = static_cast<const FormVariableNode*>(node);
+            if (IsButtonType(object->objectType) || object->variableName.empty()) continue;
+            column.variable = object->variableName.ToString();
+            column.type = ColumnTypeOfValue(GetProcessVariableValue(object->variableName));
+            column.name = column.variable;
+            TakeFormat(*object, column);
+        } else {
+            continue;
+        }
+        out.push_back(std::move(column));
     }
 }
 
-// The current form's number, and its field objects from page 0 on; false when the table has no
-// such form or it cannot be read.
-bool CurrentFormFields(TableNumber table, FormUse use, int16_t& number,
-                       std::vector<FormField>& fields) {
+// The current form's number, and its columns from page 0 on; false when the table has no such
+// form or it cannot be read.
+bool CurrentFormColumns(TableNumber table, FormUse use, int16_t& number,
+                        std::vector<TransferColumn>& columns) {
     if (!IsTableNumber(table)) return false;
     const FieldArray& array = TableFields(table);
     if (!array.formList) return false;
@@ -53,16 +87,18 @@ bool CurrentFormFields(TableNumber table, FormUse use, int16_t& number,
     document.SetLoadMessages(FormDocument::LoadMessages::Quiet);
     if (!document.Load()) return false;
     for (int page = 0; page <= document.LastPage(); ++page) {
-        if (const FormNodeList* nodes = document.Page(page)) CollectFields(*nodes, table, fields);
+        if (const FormNodeList* nodes = document.Page(page))
+            CollectColumns(*nodes, table, page, columns);
     }
     return true;
 }
 
-// The fields of the session's current form, which it then uses; false, changing nothing, when
+// The columns of the session's current form, which it then uses; false, changing nothing, when
 // there is none.
-bool UseCurrentForm(ImportExportSession& session, FormUse use, std::vector<FormField>& fields) {
+bool UseCurrentForm(ImportExportSession& session, FormUse use,
+                    std::vector<TransferColumn>& columns) {
     int16_t number = 0;
-    if (!CurrentFormFields(session.tableNumber, use, number, fields)) return false;
+    if (!CurrentFormColumns(session.tableNumber, use, number, columns)) return false;
     session.useForm = true;
     session.formNumber = number;
     return true;
@@ -71,27 +107,35 @@ bool UseCurrentForm(ImportExportSession& session, FormUse use, std::vector<FormF
 }  // namespace
 
 void ImportExportSession::ExportColumnsFromForm() {
-    std::vector<FormField> fields;
-    if (!UseCurrentForm(*this, FormUse::Output, fields)) return;
+    std::vector<TransferColumn> columns;
+    if (!UseCurrentForm(*this, FormUse::Output, columns)) return;
     exportColumns.clear();
-    for (const FormField& field : fields) {
-        if (!IsTransferableFieldType(field.type)) continue;
-        exportColumns.push_back({field.table, field.field, field.type,
-                                 FindField(field.table, field.field)->name.ToString()});
+    for (TransferColumn& column : columns) {
+        if (column.IsFieldSource() && !IsTransferableFieldType(column.type)) continue;
+        column.width = DefaultWidth(column);
+        exportColumns.push_back(std::move(column));
     }
 }
 
 void ImportExportSession::BindColumnsToForm() {
-    std::vector<FormField> fields;
-    if (!UseCurrentForm(*this, FormUse::Input, fields)) return;
+    std::vector<TransferColumn> columns;
+    if (!UseCurrentForm(*this, FormUse::Input, columns)) return;
     for (size_t index = 0; index < importColumns.size(); ++index) {
         TransferColumn& column = importColumns[index];
-        column = {};
-        if (index >= fields.size()) continue;
+        column.table = 0;
+        column.fieldNumber = 0;
+        column.variable.clear();
+        if (index >= columns.size()) continue;
+        const TransferColumn& object = columns[index];
         // An import makes records of its own table only.
-        const FormField& field = fields[index];
-        if (field.table != tableNumber || !IsTransferableFieldType(field.type)) continue;
-        column = {field.table, field.field, field.type, {}};
+        if (object.IsFieldSource() &&
+            (object.table != tableNumber || !IsTransferableFieldType(object.type)))
+            continue;
+        column.table = object.table;
+        column.fieldNumber = object.fieldNumber;
+        column.variable = object.variable;
+        column.formatText = object.formatText;
+        column.formatNumber = object.formatNumber;
     }
 }
 

@@ -4,11 +4,11 @@
 
 namespace kz {
 
-bool RunImportWithEditor(std::string_view, TableNumber, Handle, bool) {
+bool ShowImportEditor(ImportExportSession&) {
     RaiseNotAvailable();
     return false;
 }
-bool RunExportWithEditor(std::string_view, TableNumber, Handle, bool) {
+bool ShowExportEditor(ImportExportSession&) {
     RaiseNotAvailable();
     return false;
 }

@@ -1,5 +1,5 @@
 // Importing records into a table and exporting its current selection, in one of the formats of
-// text, or with the editor of settings.
+// text, or with the settings of the import and export editor.
 #pragma once
 
 #include <cstdint>
@@ -10,17 +10,25 @@
 
 namespace kz {
 
+struct ImportExportSession;
+
 enum class ExchangeFormat : int16_t { DelimitedText = 0, Dif = 2, Sylk = 3 };
 
-// The document is named by an engine path. Errors are raised. Can yield.
+// The document is named by an engine path; an empty one is asked for. Errors are raised. OK is 1
+// only when the transfer ran. Can yield.
 void RunImportSession(std::string_view path, TableNumber table, ExchangeFormat format);
 void RunExportSession(std::string_view path, TableNumber table, ExchangeFormat format);
 
-// The same with the settings kept in a BLOB, which the editor may rewrite; null for none. True
-// when the session ran to its end. Can yield.
+// The same in any format, with the settings kept in a BLOB, which is rewritten after the run;
+// null for none, and then the columns follow the table's fields. With `showEditor` the editor
+// shows and may change the settings first. True when the session ran to its end. Can yield.
 bool RunImportWithEditor(std::string_view path, TableNumber table, Handle settings,
                          bool showEditor);
 bool RunExportWithEditor(std::string_view path, TableNumber table, Handle settings,
                          bool showEditor);
+
+// The editors over a session whose file and columns are set; true when the user accepted.
+bool ShowImportEditor(ImportExportSession& session);
+bool ShowExportEditor(ImportExportSession& session);
 
 }  // namespace kz

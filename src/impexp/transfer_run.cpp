@@ -1,260 +1,285 @@
-// Running an import or an export through one of the language's commands: every record of the
-// table's current selection goes out, one record of the file comes in as one new record.
-#include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <limits>
+// Running an import or an export: the records of the selection go out one by one; the records of
+// a file come in one by one, each saved before the next.
+#include "impexp/transfer_run.h"
 
-#include "commands/documents/document_access.h"
-#include "commands/documents/document_choosers.h"
+#include <unordered_map>
+
 #include "commands/documents/safe_save.h"
 #include "db/engine/records/current_record.h"
 #include "db/engine/selections/current_selection.h"
+#include "db/engine/selections/named_sets.h"
 #include "db/engine/table_state.h"
+#include "db/files/structure.h"
 #include "foundation/last_error.h"
-#include "impexp/sessions.h"
-#include "impexp/spreadsheet_formats.h"
-#include "impexp/transfer_session.h"
+#include "foundation/resources.h"
+#include "impexp/import_table.h"
+#include "impexp/transfer_values.h"
+#include "language/alerts.h"
 #include "language/errors.h"
-#include "language/formats/date_formats.h"
-#include "language/formats/number_formats.h"
 #include "language/variables/variable_access.h"
+#include "shell/progress.h"
 
 namespace kz {
 namespace {
 
-constexpr FourCharCode kTextType = "TEXT"_code;
-constexpr FourCharCode kDifType = "DIFF"_code;
-constexpr FourCharCode kSylkType = "SYLK"_code;
 constexpr RuntimeErrorItem kWriteErrorItem = 29;
 constexpr RuntimeErrorItem kReadErrorItem = 30;
+constexpr int16_t kTransferTexts = 440;
+constexpr int16_t kExportTitleItem = 5;
+constexpr int16_t kImportTitleItem = 7;
+// The selection of an allRecords transfer waits in a set of a name no user can type.
+constexpr char kKeptSelectionName[] = "\x02\x01\x03";
 
-FormatKind KindOf(ExchangeFormat format) {
-    switch (format) {
-        case ExchangeFormat::Dif: return FormatKind::FormatDif;
-        case ExchangeFormat::Sylk: return FormatKind::FormatSylk;
-        case ExchangeFormat::DelimitedText: break;
+// With allRecords, the transfer sees every record while the scope lasts, then the selection that
+// was.
+class AllRecordsScope {
+public:
+    explicit AllRecordsScope(const ImportExportSession& session) : active_(session.allRecords) {
+        if (!active_) return;
+        table_ = session.tableNumber;
+        CreateSetFromSelection(PString31(kKeptSelectionName), table_);
+        SelectAllRecords(table_);
     }
-    return FormatKind::FormatTextDelimited;
-}
-
-FourCharCode FileTypeOf(FormatKind kind) {
-    switch (kind) {
-        case FormatKind::FormatDif: return kDifType;
-        case FormatKind::FormatSylk: return kSylkType;
-        default: return kTextType;
+    ~AllRecordsScope() {
+        if (!active_) return;
+        UseNamedSet(PString31(kKeptSelectionName));
+        DeleteNamedSet(PString31(kKeptSelectionName));
     }
-}
+    AllRecordsScope(const AllRecordsScope&) = delete;
+    AllRecordsScope& operator=(const AllRecordsScope&) = delete;
 
-template <typename T>
-T ValueOr(const FieldValue& value, T fallback) {
-    const T* held = std::get_if<T>(&value);
-    return held ? *held : fallback;
-}
+private:
+    bool active_ = false;
+    TableNumber table_ = 0;
+};
 
-// The text a file holds for the value: the language's own forms, so that an import reads it back.
-std::string ValueText(const FieldValue& value, FieldType type) {
-    switch (type) {
-        case FieldType::Alpha:
-        case FieldType::Text: return std::string(FieldValueText(value));
-        case FieldType::Real: return RealToText(ValueOr(value, 0.0));
-        case FieldType::Date: return DateToText(ValueOr(value, Date{}), 0);
-        case FieldType::Boolean: return BooleanToText(ValueOr(value, false)).ToString();
-        case FieldType::Integer:
-        case FieldType::Longint: return std::to_string(ValueOr<int32_t>(value, 0));
-        case FieldType::Time: return TimeToText(ValueOr<int32_t>(value, 0), 0);
-        case FieldType::EightByte: return std::to_string(ValueOr<int64_t>(value, 0));
-        default: return {};
+class ProgressScope {
+public:
+    explicit ProgressScope(PStringView title) {
+        UserInterrupt = false;
+        BeginProgressDefault(title);
     }
-}
-
-int64_t RoundedNumber(std::string_view text, int64_t lowest, int64_t highest) {
-    double number = 0;
-    if (!TextToReal(text, number) || !std::isfinite(number)) return 0;
-    return static_cast<int64_t>(std::llround(
-        std::clamp(number, static_cast<double>(lowest), static_cast<double>(highest))));
-}
-
-// The field's value for a text of the file; a text that reads as nothing gives the empty value.
-// An alpha or text value borrows from `text`.
-FieldValue ValueOfText(std::string_view text, FieldType type) {
-    switch (type) {
-        case FieldType::Alpha: return PString80(text);
-        case FieldType::Text:
-            return ByteSpan(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-        case FieldType::Real: {
-            double number = 0;
-            return TextToReal(text, number) ? number : 0.0;
-        }
-        case FieldType::Date: {
-            Date date;
-            return TextToDate(text, date) ? date : Date{};
-        }
-        case FieldType::Boolean: return TextToBoolean(text);
-        case FieldType::Integer:
-        case FieldType::Longint:
-            return static_cast<int32_t>(RoundedNumber(text, std::numeric_limits<int32_t>::min(),
-                                                      std::numeric_limits<int32_t>::max()));
-        case FieldType::Time: {
-            int32_t seconds = 0;
-            return TextToTime(text, seconds) ? seconds : 0;
-        }
-        case FieldType::EightByte: {
-            int64_t number = 0;
-            const char* end = text.data() + text.size();
-            const auto [stop, error] = std::from_chars(text.data(), end, number);
-            if (error == std::errc() && stop == end) return number;
-            return RoundedNumber(text, std::numeric_limits<int64_t>::min() / 2,
-                                 std::numeric_limits<int64_t>::max() / 2);
-        }
-        default: return EmptyFieldValue(type);
+    ~ProgressScope() {
+        EndProgress();
+        UserInterrupt = false;
     }
+    ProgressScope(const ProgressScope&) = delete;
+    ProgressScope& operator=(const ProgressScope&) = delete;
+};
+
+PString255 ProgressTitle(int16_t item, TableNumber table) {
+    PString255 title = GetIndStringCached(kTransferTexts, item);
+    if (IsTableNumber(table)) title.Append(TableName(table));
+    return title;
 }
 
-// The values of the table's current record, one for each column.
-TransferRow CurrentRecordRow(const ImportExportSession& session) {
-    TransferRow row;
-    for (const TransferColumn& column : session.exportColumns) {
-        const TableState& state = TableStateOf(column.table);
-        row.push_back(
-            state.record
-                ? ValueText(GetRecordFieldValue(*state.record, column.fieldNumber), column.type)
-                : std::string());
-    }
-    return row;
+bool Stopped() {
+    return UserInterrupt || ErrorVariable != 0;
 }
 
-std::vector<TransferRow> SelectionRows(const ImportExportSession& session) {
-    std::vector<TransferRow> rows;
+void CollectRecords(const ImportExportSession& session, std::vector<TransferRow>& rows,
+                    std::vector<ValueRow>& values) {
     const TableNumber table = session.tableNumber;
+    const bool withValues = session.formatKind == FormatKind::FormatKzie;
     const int32_t count = TableStateOf(table).selection.Count();
-    for (int32_t position = 0; position < count && ErrorVariable == 0; ++position) {
+    rows.reserve(static_cast<size_t>(count));
+    for (int32_t position = 0; position < count && !Stopped(); ++position) {
+        UpdateProgress(position, count);
         const RecordNumber record = GetSelectedRecordNumber(position, table);
         if (record < 0 || !LoadRecord(record, table)) continue;
-        rows.push_back(CurrentRecordRow(session));
+        TableStateOf(table).position = position;
+        if (withValues) {
+            ValueRow& row = values.emplace_back();
+            for (const TransferColumn& column : session.exportColumns)
+                row.push_back(ColumnValueCell(column));
+        } else {
+            TransferRow& row = rows.emplace_back();
+            for (const TransferColumn& column : session.exportColumns)
+                row.push_back(ColumnValueText(column));
+        }
         UnloadCurrentRecord(table);
     }
-    return rows;
 }
 
-std::string EncodeFile(const ImportExportSession& session, const std::vector<TransferRow>& rows) {
-    std::vector<FieldType> types;
-    for (const TransferColumn& column : session.exportColumns) types.push_back(column.type);
-    std::string out;
-    switch (session.formatKind) {
-        case FormatKind::FormatDif: EncodeDifFile(rows, types, session.platform, out); break;
-        case FormatKind::FormatSylk: EncodeSylkFile(rows, types, session.platform, out); break;
-        default:
-            for (const TransferRow& row : rows)
-                WriteDelimitedRecord(out, row, session.delimiters, session.platform);
+// The record of the table whose key field holds each text, for ImportUpdate.
+class RecordsByKey {
+public:
+    RecordsByKey(const ImportExportSession& session, const TransferColumn* key) : key_(key) {
+        if (key == nullptr) return;
+        const TableNumber table = session.tableNumber;
+        for (const RecordNumber record : AllRecordsOf(table)) {
+            const ResultOr<RecordPtr> read = ReadRecordQuietly(record, table);
+            if (!read.Ok() || !read.value) continue;
+            const std::string text = KeyText(GetRecordFieldValue(*read.value, key->fieldNumber));
+            records_.try_emplace(text, record);
+        }
     }
-    return out;
+
+    RecordNumber Find(std::string_view text) const {
+        if (key_ == nullptr) return kNoRecord;
+        const FieldDescriptor* field = FindField(key_->table, key_->fieldNumber);
+        const auto found = records_.find(KeyText(FieldValueOfText(*key_, text, field->type)));
+        return found == records_.end() ? kNoRecord : found->second;
+    }
+
+private:
+    std::string KeyText(const FieldValue& value) const {
+        TransferColumn plain = *key_;
+        plain.formatText.clear();
+        plain.formatNumber = 0;
+        const FieldDescriptor* field = FindField(key_->table, key_->fieldNumber);
+        plain.type = field->type;
+        return std::visit(
+            [&](const auto& held) -> std::string {
+                using T = std::decay_t<decltype(held)>;
+                if constexpr (std::is_same_v<T, PString80>) return held.ToString();
+                if constexpr (std::is_same_v<T, double>) return std::to_string(held);
+                if constexpr (std::is_same_v<T, Date>)
+                    return std::to_string(held.year * 10000 + held.month * 100 + held.day);
+                if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, int32_t> ||
+                              std::is_same_v<T, int64_t>)
+                    return std::to_string(held);
+                return {};
+            },
+            value);
+    }
+
+    const TransferColumn* key_ = nullptr;
+    std::unordered_map<std::string, RecordNumber> records_;
+};
+
+// The first column bound to a field of the table that can be a key.
+const TransferColumn* KeyColumn(const ImportExportSession& session) {
+    for (const TransferColumn& column : session.importColumns) {
+        if (!column.IsFieldSource() || column.table != session.tableNumber) continue;
+        const FieldDescriptor* field = FindField(column.table, column.fieldNumber);
+        if (field != nullptr && IsKeyFieldType(field->type)) return &column;
+    }
+    return nullptr;
 }
 
-DecodedFile DecodeFile(ImportExportSession& session, ByteSpan bytes) {
-    switch (session.formatKind) {
-        case FormatKind::FormatDif: return DecodeDifFile(bytes);
-        case FormatKind::FormatSylk: return DecodeSylkFile(bytes);
-        default: break;
+void StoreRecordValues(const ImportExportSession& session, const ImportedFile& file, size_t index,
+                       RecordBuffer* record) {
+    const bool withValues = !file.values.empty();
+    for (size_t column = 0; column < session.importColumns.size(); ++column) {
+        const TransferColumn& target = session.importColumns[column];
+        if (!target.HasSource()) continue;
+        if (withValues) {
+            const ValueRow& row = file.values[index];
+            static const OwnedValue kUndefined;
+            StoreColumnCell(target, column < row.size() ? *row[column] : *kUndefined, record);
+        } else {
+            const TransferRow& row = file.rows[index];
+            StoreColumnText(target, column < row.size() ? std::string_view(row[column]) : "",
+                            record);
+        }
     }
-    const TextPlatform platform = DetectPlatform(bytes);
-    if (platform != session.platform) {
-        session.platform = platform;
-        session.ResetDelimiters();
-    }
-    DelimitedTextReader reader(bytes, session.delimiters, session.platform);
-    for (int32_t line = 1; line < session.firstLine && reader.SkipRecord(); ++line) {
-    }
-    DecodedFile file;
-    TransferRow row;
-    while (reader.ReadRecord(row)) file.rows.push_back(row);
-    return file;
 }
 
-void StoreRow(const ImportExportSession& session, const TransferRow& row) {
+void AddToSelection(TableNumber table, RecordNumber record) {
+    TableState& state = TableStateOf(table);
+    const int32_t count = state.selection.Count();
+    SetSelectionSize(table, count + 1);
+    SetSelectedRecordNumber(count, table, record);
+}
+
+Triggers TriggersOf(const ImportExportSession& session) {
+    return session.useForm ? Triggers::Run : Triggers::Skip;
+}
+
+void AddRecord(const ImportExportSession& session, const ImportedFile& file, size_t index) {
     const TableNumber table = session.tableNumber;
     LoadRecord(kNewRecord, table);
     TableState& state = TableStateOf(table);
     if (!state.record) return;
-    for (size_t index = 0; index < session.importColumns.size(); ++index) {
-        const TransferColumn& column = session.importColumns[index];
-        if (column.fieldNumber == 0) continue;
-        const std::string_view text = index < row.size() ? std::string_view(row[index]) : "";
-        DiscardResult(
-            SetRecordFieldValue(*state.record, column.fieldNumber, ValueOfText(text, column.type)),
-            "a value the field cannot take leaves it empty");
-    }
-    if (!SaveNewRecord(table, Triggers::Skip) || state.recordNumber < 0) return;
-    const int32_t count = state.selection.Count();
-    SetSelectionSize(table, count + 1);
-    SetSelectedRecordNumber(count, table, state.recordNumber);
+    StoreRecordValues(session, file, index, state.record.get());
+    if (!SaveNewRecord(table, TriggersOf(session)) || state.recordNumber < 0 || ErrorVariable != 0)
+        return;
+    AddToSelection(table, state.recordNumber);
 }
 
-// Empty when the user cancelled the dialog.
-PString255 ChosenPath(std::string_view path, FormatKind kind, bool forImport) {
-    PString255 chosen(path);
-    if (forImport) {
-        ChooseOpenDocument(chosen, FileTypeOf(kind), DocumentVariable::Set);
-    } else {
-        ChooseSaveDocumentIfUnnamed(chosen, FileTypeOf(kind));
+void UpdateRecord(const ImportExportSession& session, const ImportedFile& file, size_t index,
+                  const RecordsByKey& keys, size_t keyColumn) {
+    const TableNumber table = session.tableNumber;
+    const std::string_view key = file.values.empty() && keyColumn < file.rows[index].size()
+                                     ? file.rows[index][keyColumn]
+                                     : std::string_view();
+    const RecordNumber record = keys.Find(key);
+    if (record == kNoRecord || !LoadRecord(record, table)) return;
+    TableState& state = TableStateOf(table);
+    if (state.record) {
+        StoreRecordValues(session, file, index, state.record.get());
+        if (SaveModifiedRecord(table, TriggersOf(session)) && ErrorVariable == 0)
+            AddToSelection(table, record);
     }
-    return chosen;
+    UnloadCurrentRecord(table);
+}
+
+void RaiseDamage(const ImportedFile& file, PStringView path) {
+    PString255 place(path);
+    place.Append(", line " + std::to_string(file.damagedLine));
+    RaiseErrorWithText(kReadErrorItem, file.code, place);
 }
 
 }  // namespace
 
-void RunExportSession(std::string_view path, TableNumber table, ExchangeFormat format) {
-    SetOKVariable(false);
-    ImportExportSession session(true);
-    session.tableNumber = table;
-    session.formatKind = KindOf(format);
-    session.ExportColumnsFromForm();
-    if (!session.useForm) session.ExportColumnsFromFields();
-    const PString255 chosen = ChosenPath(path, session.formatKind, false);
-    if (chosen.empty()) return;
-    const std::vector<TransferRow> rows = SelectionRows(session);
-    if (ErrorVariable != 0 || rows.empty()) return;
-    const std::string out = EncodeFile(session, rows);
-    const ResultCode code = SaveDocumentSafely(
-        chosen, ByteSpan(reinterpret_cast<const uint8_t*>(out.data()), out.size()));
+bool RunExport(ImportExportSession& session, PStringView path) {
+    const TableNumber table = session.tableNumber;
+    if (!IsTableNumber(table)) return false;
+    std::vector<TransferRow> rows;
+    std::vector<ValueRow> values;
+    {
+        AllRecordsScope everyRecord(session);
+        ProgressScope progress(ProgressTitle(kExportTitleItem, table));
+        CollectRecords(session, rows, values);
+    }
+    if (ErrorVariable != 0) return false;
+    std::string out;
+    ResultCode code = WriteExportFile(session, rows, values, out);
+    if (code == kNoError)
+        code = SaveDocumentSafely(path, {reinterpret_cast<const uint8_t*>(out.data()), out.size()});
     LastError = code;
-    if (code != kNoError) return RaiseErrorWithText(kWriteErrorItem, code, chosen);
-    SetOKVariable(true);
+    if (code != kNoError) {
+        RaiseErrorWithText(kWriteErrorItem, code, path);
+        return false;
+    }
+    session.fileName = std::string(path);
+    return true;
 }
 
-void RunImportSession(std::string_view path, TableNumber table, ExchangeFormat format) {
-    SetOKVariable(false);
-    ImportExportSession session(true);
-    session.tableNumber = table;
-    session.formatKind = KindOf(format);
-    const PString255 chosen = ChosenPath(path, session.formatKind, true);
-    if (chosen.empty()) return;
-    ByteVector bytes;
-    const ResultCode opened = ReadWholeDocument(chosen, bytes);
-    LastError = opened;
-    if (opened != kNoError) return RaiseErrorWithText(kReadErrorItem, opened, chosen);
-    const DecodedFile decoded = DecodeFile(session, bytes);
-    if (decoded.code == kNotThisFormat)
-        return RaiseErrorWithText(kReadErrorItem, kNotThisFormat, chosen);
-    const std::vector<TransferRow>& rows = decoded.rows;
-    size_t columns = 0;
-    for (const TransferRow& row : rows) columns = std::max(columns, row.size());
-    session.importColumns.assign(columns, TransferColumn{});
-    session.BindColumnsToForm();
-    if (!session.useForm) session.BindColumnsToFields();
+bool RunImport(ImportExportSession& session, const ImportedFile& file, PStringView path) {
+    if (session.createTable && !CreateImportTable(session)) {
+        ShowAttentionAlert(GetIndStringCached(kTransferAlerts, kNoTableCreatedItem));
+        return false;
+    }
+    const TableNumber table = session.tableNumber;
+    if (!IsTableNumber(table)) return false;
+    if (!session.createTable && session.importMode == ImportMode::ImportReplace)
+        DeleteSelection(table);
+    const TransferColumn* key =
+        session.importMode == ImportMode::ImportUpdate ? KeyColumn(session) : nullptr;
+    const RecordsByKey keys(session, key);
+    const size_t keyColumn =
+        key != nullptr ? static_cast<size_t>(key - session.importColumns.data()) : 0;
+    ProgressScope progress(ProgressTitle(kImportTitleItem, table));
     SetSelectionSize(table, 0);
     SetOKVariable(true);
-    for (const TransferRow& row : rows) {
-        if (ErrorVariable != 0) break;
-        StoreRow(session, row);
+    const size_t count = file.RecordCount();
+    for (size_t index = 0; index < count && !Stopped(); ++index) {
+        UpdateProgress(static_cast<int32_t>(index), static_cast<int32_t>(count));
+        if (session.importMode == ImportMode::ImportUpdate) {
+            UpdateRecord(session, file, index, keys, keyColumn);
+        } else {
+            AddRecord(session, file, index);
+        }
     }
     UnloadCurrentRecord(table);
-    if (decoded.code != kNoError) {
-        // The records before the damage stay; the message says where it is.
-        PString255 place(chosen);
-        place.Append(", line " + std::to_string(decoded.damagedLine));
-        RaiseErrorWithText(kReadErrorItem, decoded.code, place);
+    // The records before the damage stay, but the import did not do all it was asked.
+    if (file.code != kNoError && ErrorVariable == 0) {
+        SetOKVariable(false);
+        RaiseDamage(file, path);
     }
+    return true;
 }
 
 }  // namespace kz

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "fuzz/fuzzer.h"
-#include "impexp/dbase_format.h"
-#include "impexp/delimited_text.h"
-#include "impexp/spreadsheet_formats.h"
+#include "impexp/formats/dbase_format.h"
+#include "impexp/formats/delimited_text.h"
+#include "impexp/formats/spreadsheet_formats.h"
 
 namespace kz::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "impexp/dbase_format.h"
+#include "impexp/formats/dbase_format.h"
 
 #include <gtest/gtest.h>
 
@@ -137,7 +137,7 @@ TEST(DbaseFormat, DamageAndNumbersTooWide) {
     EXPECT_EQ(DecodeDbaseFile(BytesOf("\x83rest of a file with memos.......")).file.code,
               kNotThisFormat);
     std::string out;
-    EXPECT_EQ(EncodeDbaseFile({DbaseColumnFor("N", FieldType::Longint, 0)}, {{"12345678901"}},
+    EXPECT_EQ(EncodeDbaseFile({DbaseColumnFor("N", FieldType::Longint, 0)}, {{"123456789012"}},
                               Date{1, 1, 2024}, out),
               kBadParameter);
 }

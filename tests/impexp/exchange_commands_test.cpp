@@ -6,54 +6,12 @@
 
 #include "db/engine/selections/current_selection.h"
 #include "db/engine/table_state.h"
+#include "impexp/exchange_fixture.h"
 #include "language/formats/date_formats.h"
 #include "support/application_text.h"
-#include "support/language_fixture.h"
-#include "support/test_folders.h"
 
 namespace kz {
 namespace {
-
-constexpr std::string_view kFields = R"(    fields:
-      - {name: Name, type: alpha}
-      - {name: Age, type: longint}
-      - {name: Born, type: date}
-      - {name: Member, type: boolean}
-      - {name: Score, type: real}
-      - {name: Notes, type: text}
-      - {name: Rank, type: integer}
-      - {name: Start, type: time}
-      - {name: Big, type: eight-byte}
-)";
-constexpr FieldNumber kFieldCount = 9;
-
-// People and Copy have the same fields; Copy starts empty.
-class ExchangeCommands : public test::LanguageTest {
-protected:
-    ExchangeCommands() {
-        const std::string tables =
-            "  - name: People\n" + std::string(kFields) + "  - name: Copy\n" + std::string(kFields);
-        EXPECT_EQ(test::OpenTables(tables), "");
-    }
-
-    static std::filesystem::path FileNamed(const std::string& name) {
-        return test::ScratchFolder() / name;
-    }
-    // The language's literal of the file's full path.
-    static std::string PathLiteral(const std::string& name) {
-        return "\"" + FileNamed(name).string() + "\"";
-    }
-
-    static std::string Row(TableNumber table, RecordNumber record) {
-        std::string row;
-        for (FieldNumber field = 1; field <= kFieldCount; ++field)
-            row += StoredValue(table, record, field) + "|";
-        return row;
-    }
-
-    static constexpr TableNumber people_ = 1;
-    static constexpr TableNumber copy_ = 2;
-};
 
 TEST_F(ExchangeCommands, AnExportedSelectionImportsIntoAnotherTableEqual) {
     // "\x8E" is e acute in the engine's character set.

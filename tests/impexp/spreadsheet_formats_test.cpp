@@ -1,4 +1,4 @@
-#include "impexp/spreadsheet_formats.h"
+#include "impexp/formats/spreadsheet_formats.h"
 
 #include <gtest/gtest.h>
 

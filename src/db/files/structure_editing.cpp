@@ -26,6 +26,7 @@ constexpr int16_t kArrangedMargin = 20;
 
 constexpr int16_t kNewTableNameList = 22;
 constexpr int16_t kNewTableNameItem = 15;
+constexpr size_t kMaxTableNameLength = 31;
 
 // The tables of the structure in a file: the open one's own, or a copy read from the file.
 class EditedStructure {
@@ -260,10 +261,15 @@ ResultCode ArrangeStructureTables(ResFileRef file) {
     return ResFileUpdateFile(file);
 }
 
-ResultOr<TableNumber> CreateNewTable(const Rect& window) {
+ResultOr<TableNumber> CreateNewTable(const Rect& window, PStringView wantedName) {
     if (StructureResourceFile == kNoResFile) return Failure{kResFileNotOpen};
-    PString31 name = GetIndStringCached(kNewTableNameList, kNewTableNameItem);
-    name.Append(std::to_string(TableCount() + 1));
+    std::string_view wanted = wantedName;
+    while (!wanted.empty() && wanted.back() == ' ') wanted.remove_suffix(1);
+    PString31 name(wanted.substr(0, kMaxTableNameLength));
+    if (name.empty()) {
+        name = GetIndStringCached(kNewTableNameList, kNewTableNameItem);
+        name.Append(std::to_string(TableCount() + 1));
+    }
     const auto added = AddTableToStructure(StructureResourceFile, name, TableVisibility::Visible,
                                            {window.top, window.left});
     if (!added.Ok()) return added;

@@ -44,7 +44,8 @@ ResultOr<FieldNumber> AddFieldToStructure(ResFileRef file, int table, int subtab
 // Puts the tables' windows in columns, each table to the right of those that it relates to.
 [[nodiscard]] ResultCode ArrangeStructureTables(ResFileRef file);
 
-// Adds a table without fields to the open structure and its data file, named after its number.
-ResultOr<TableNumber> CreateNewTable(const Rect& window);
+// Adds a table without fields to the open structure and its data file, named `name` (its trailing
+// spaces removed, cut to 31 characters) or, without one, after its number.
+ResultOr<TableNumber> CreateNewTable(const Rect& window, PStringView name = {});
 
 }  // namespace kz

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "db/files/fields.h"
-#include "impexp/delimited_text.h"
+#include "impexp/formats/delimited_text.h"
 #include "platform/result_code.h"
 
 namespace kz {

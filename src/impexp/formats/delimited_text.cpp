@@ -1,4 +1,4 @@
-#include "impexp/delimited_text.h"
+#include "impexp/formats/delimited_text.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 
 #include "db/files/fields.h"
 #include "foundation/date.h"
-#include "impexp/spreadsheet_formats.h"
+#include "impexp/formats/spreadsheet_formats.h"
 
 namespace kz {
 

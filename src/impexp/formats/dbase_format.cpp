@@ -1,4 +1,4 @@
-#include "impexp/dbase_format.h"
+#include "impexp/formats/dbase_format.h"
 
 #include <cstdio>
 
@@ -20,8 +20,8 @@ constexpr size_t kNameSize = 11;
 constexpr size_t kMaxNameLength = 10;
 constexpr int16_t kDefaultAlphaLength = 80;
 constexpr int16_t kLongestAlpha = 80;
-// The widest whole number a longint holds is ten digits.
-constexpr int16_t kLongintDigits = 10;
+// The widest whole number a longint holds is ten digits and its sign.
+constexpr int16_t kLongintWidth = 11;
 constexpr size_t kDateDigits = 8;
 
 void PutLittle(std::string& out, uint32_t value, int bytes) {
@@ -90,7 +90,7 @@ FieldType ImportedType(char letter, int16_t width, int16_t decimals) {
         case 'F': return FieldType::Real;
         case 'L': return FieldType::Boolean;
         case 'N':
-            return decimals > 0 || width > kLongintDigits ? FieldType::Real : FieldType::Longint;
+            return decimals > 0 || width > kLongintWidth ? FieldType::Real : FieldType::Longint;
         default: return width > kLongestAlpha ? FieldType::Text : FieldType::Alpha;
     }
 }
@@ -146,7 +146,7 @@ DbaseColumn DbaseColumnFor(std::string_view title, FieldType type, int16_t alpha
         case FieldType::Date: column.width = kDateDigits; break;
         case FieldType::Boolean: column.width = 1; break;
         case FieldType::Integer:
-        case FieldType::Longint: column.width = kLongintDigits; break;
+        case FieldType::Longint: column.width = kLongintWidth; break;
         // Every eight-byte value fits twenty characters with its sign.
         case FieldType::EightByte: column.width = 20; break;
         case FieldType::Alpha:

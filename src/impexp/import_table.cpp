@@ -1,0 +1,62 @@
+#include "impexp/import_table.h"
+
+#include <algorithm>
+
+#include "db/files/structure.h"
+#include "db/files/structure_editing.h"
+#include "db/files/structure_file.h"
+#include "foundation/resources.h"
+
+namespace kz {
+namespace {
+
+constexpr int16_t kFieldNameList = 79;
+constexpr int16_t kFieldNameItem = 4;
+constexpr size_t kMaxFieldNameLength = 31;
+constexpr int16_t kDefaultAlphaLength = 80;
+constexpr Rect kNewTableWindow{20, 20, 75, 220};
+
+// A file's text column becomes a text field; its other types are those of fields already.
+FieldType FieldTypeOf(const TransferColumn& column) {
+    return IsTransferableFieldType(column.type) ? column.type : FieldType::Alpha;
+}
+
+PString31 FieldNameOf(const TransferColumn& column, FieldNumber number) {
+    std::string_view name = std::string_view(column.name).substr(0, kMaxFieldNameLength);
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    if (!name.empty()) return PString31(name);
+    PString31 numbered = GetIndStringCached(kFieldNameList, kFieldNameItem);
+    numbered.Append(std::to_string(number));
+    return numbered;
+}
+
+}  // namespace
+
+bool CreateImportTable(ImportExportSession& session) {
+    if (TableCount() >= kMaxTables) return false;
+    const auto created = CreateNewTable(kNewTableWindow, PString255(session.newTableName));
+    if (!created.Ok()) return false;
+    const TableNumber table = created.value;
+    const bool anyBound = std::ranges::any_of(session.importColumns, &TransferColumn::HasSource);
+    FieldNumber number = 0;
+    for (TransferColumn& column : session.importColumns) {
+        if (anyBound && !column.HasSource()) continue;
+        const FieldType type = FieldTypeOf(column);
+        const PString31 name = FieldNameOf(column, static_cast<FieldNumber>(number + 1));
+        const NewField field{.name = name,
+                             .type = type,
+                             .alphaLength = column.width > 0 && column.width <= kMaxAlphaLength
+                                                ? column.width
+                                                : kDefaultAlphaLength};
+        const auto added = AddFieldToStructure(StructureResourceFile, table, 0, field);
+        if (!added.Ok()) break;
+        number = added.value;
+        column.table = table;
+        column.fieldNumber = added.value;
+        column.variable.clear();
+    }
+    session.tableNumber = table;
+    return true;
+}
+
+}  // namespace kz

@@ -1,0 +1,339 @@
+#include "impexp/transfer_files.h"
+
+#include <algorithm>
+
+#include "db/files/structure.h"
+#include "foundation/resources.h"
+#include "impexp/formats/dbase_format.h"
+#include "impexp/formats/fixed_width_text.h"
+#include "impexp/transfer_values.h"
+#include "language/formats/format_settings.h"
+#include "platform/toolbox/character_sets.h"
+#include "platform/toolbox/date_time.h"
+#include "platform/toolbox/paths.h"
+#include "shell/processes/process_record.h"
+
+namespace kz {
+namespace {
+
+constexpr int16_t kTransferTexts = 440;
+constexpr int16_t kLineNumberTitleItem = 9;
+constexpr size_t kMostColumns = 511;
+
+bool IsIdentity(const CharacterMap& map) {
+    return map == IdentityCharacterMap();
+}
+
+// The process's input map over every character of a text file.
+ByteSpan MappedInput(ByteSpan bytes, ByteVector& mapped) {
+    const CharacterMap& map = CurrentProcess->inputMap;
+    if (IsIdentity(map)) return bytes;
+    mapped.assign(bytes.begin(), bytes.end());
+    for (uint8_t& byte : mapped) byte = map[byte];
+    return mapped;
+}
+
+// The process's output map over the values of a text file; delimiters are written as they are.
+std::vector<TransferRow> MappedOutput(const std::vector<TransferRow>& rows) {
+    const CharacterMap& map = CurrentProcess->outputMap;
+    std::vector<TransferRow> mapped = rows;
+    for (TransferRow& row : mapped)
+        for (std::string& value : row)
+            for (char& character : value)
+                character = static_cast<char>(map[static_cast<uint8_t>(character)]);
+    return mapped;
+}
+
+std::optional<FormatKind> KindOfExtension(std::string_view path) {
+    const std::string_view extension = ExtensionOf(path);
+    if (extension.empty()) return std::nullopt;
+    const FormatKind kind = FormatKindOfPath(path);
+    if (kind != FormatKind::FormatTextDelimited) return kind;
+    std::string upper(extension);
+    for (char& c : upper) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    if (upper == "TXT" || upper == "TEXT" || upper == "CSV" || upper == "TAB")
+        return FormatKind::FormatTextDelimited;
+    return std::nullopt;
+}
+
+bool Takes(FormatKind kind, ByteSpan bytes) {
+    switch (kind) {
+        case FormatKind::FormatSylk: return DecodeSylkFile(bytes).code != kNotThisFormat;
+        case FormatKind::FormatDif: return DecodeDifFile(bytes).code != kNotThisFormat;
+        case FormatKind::FormatDbase: return DecodeDbaseFile(bytes).file.code != kNotThisFormat;
+        case FormatKind::FormatKzie: return DecodeKzieFile(bytes).code != kNotThisFormat;
+        default: return true;
+    }
+}
+
+void AddUnnamedColumns(ImportedFile& file, size_t count, char numberPad) {
+    while (file.columns.size() < count && file.columns.size() < kMostColumns) {
+        TransferColumn column;
+        const size_t index = file.columns.size();
+        if (!file.rows.empty() && index < file.rows.front().size() &&
+            !file.rows.front()[index].empty())
+            column.type = GuessValueType(file.rows.front()[index], numberPad);
+        file.columns.push_back(std::move(column));
+    }
+}
+
+size_t WidestRow(const std::vector<TransferRow>& rows) {
+    size_t widest = 0;
+    for (const TransferRow& row : rows) widest = std::max(widest, row.size());
+    return widest;
+}
+
+// The record delimiter's line end follows the file's platform.
+void FollowPlatform(ImportExportSession& session, TextPlatform platform) {
+    if (session.platform == platform) return;
+    session.platform = platform;
+    std::string& record = session.delimiters.record;
+    if (platform == TextPlatform::Windows && record == "\r") record = "\r\n";
+    if (platform == TextPlatform::Macintosh && record == "\r\n") record = "\r";
+}
+
+char First(const std::string& pad) {
+    return pad.empty() ? ' ' : pad[0];
+}
+
+ImportedFile ReadDelimited(ImportExportSession& session, ByteSpan bytes) {
+    FollowPlatform(session, DetectPlatform(bytes));
+    DelimitedTextReader reader(bytes, session.delimiters, session.platform);
+    ImportedFile file;
+    TransferRow row;
+    const int32_t titleLine = std::max(session.firstLine - 1, 1);
+    const int32_t skipped = session.columnTitles ? titleLine - 1 : session.firstLine - 1;
+    for (int32_t line = 0; line < skipped && reader.SkipRecord(); ++line) {
+    }
+    if (session.columnTitles && reader.ReadRecord(row)) {
+        for (std::string& title : row) {
+            if (file.columns.size() >= kMostColumns) break;
+            file.columns.push_back({.name = std::move(title)});
+        }
+    }
+    while (reader.ReadRecord(row)) file.rows.push_back(row);
+    const size_t named = file.columns.size();
+    AddUnnamedColumns(file, std::max(named, WidestRow(file.rows)), First(session.numberPad));
+    for (size_t index = 0; index < named && !file.rows.empty(); ++index) {
+        const TransferRow& first = file.rows.front();
+        if (index < first.size())
+            file.columns[index].type = GuessValueType(first[index], First(session.numberPad));
+    }
+    return file;
+}
+
+ImportedFile ReadFixedWidth(ImportExportSession& session, ByteSpan bytes) {
+    FollowPlatform(session, DetectPlatform(bytes));
+    const char alphaPad = First(session.alphaPad);
+    ImportedFile file;
+    std::vector<int16_t> widths;
+    for (const TransferColumn& column : session.importColumns) widths.push_back(column.width);
+    const bool widthsGiven = std::ranges::any_of(widths, [](int16_t width) { return width > 0; });
+    const int32_t titleLine = std::max(session.firstLine - 1, 1);
+    const int32_t dataLine = session.columnTitles ? titleLine + 1 : session.firstLine;
+    if (widthsGiven) {
+        for (const int16_t width : widths) file.columns.push_back({.width = width});
+    } else {
+        const std::string_view line =
+            LineOfText(bytes, session.columnTitles ? titleLine : dataLine);
+        for (FixedWidthHeading& heading : FixedWidthColumnsOfLine(line, alphaPad)) {
+            file.columns.push_back(
+                {.name = session.columnTitles ? std::move(heading.name) : std::string(),
+                 .width = heading.width});
+            widths.push_back(heading.width);
+        }
+    }
+    const DecodedFile decoded =
+        DecodeFixedWidthFile(bytes, widths, dataLine, alphaPad, First(session.numberPad));
+    file.rows = decoded.rows;
+    if (!file.rows.empty()) {
+        for (size_t index = 0; index < file.columns.size(); ++index)
+            file.columns[index].type =
+                GuessValueType(file.rows.front()[index], First(session.numberPad));
+    }
+    return file;
+}
+
+ImportedFile FromDecoded(DecodedFile decoded, char numberPad) {
+    ImportedFile file;
+    file.code = decoded.code;
+    file.damagedLine = decoded.damagedLine;
+    file.rows = std::move(decoded.rows);
+    if (file.code != kNotThisFormat) AddUnnamedColumns(file, WidestRow(file.rows), numberPad);
+    return file;
+}
+
+ImportedFile ReadDbase(ByteSpan bytes) {
+    DecodedDbaseFile decoded = DecodeDbaseFile(bytes);
+    ImportedFile file = FromDecoded(std::move(decoded.file), ' ');
+    file.columns.clear();
+    for (const DbaseColumn& column : decoded.columns)
+        file.columns.push_back({.type = column.type, .name = column.name, .width = column.width});
+    return file;
+}
+
+ImportedFile ReadKzie(ByteSpan bytes) {
+    DecodedKzieFile decoded = DecodeKzieFile(bytes);
+    ImportedFile file;
+    file.code = decoded.code;
+    file.damagedLine = decoded.damagedRecord;
+    for (const KzieColumn& column : decoded.columns)
+        file.columns.push_back({.type = column.type, .name = column.title});
+    file.values = std::move(decoded.rows);
+    return file;
+}
+
+// Text formats ---------------------------------------------------------------------------
+
+void WriteTextHeader(const ImportExportSession& session, std::string& out,
+                     std::span<const FixedWidthColumn> fixed, const FixedWidthPads& pads) {
+    const TextDelimiters& delimiters = session.delimiters;
+    if (session.writeTitle) {
+        WriteDelimitedValue(out, session.titleText, delimiters, session.platform);
+        out += delimiters.record;
+    }
+    if (!session.columnTitles) return;
+    TransferRow titles;
+    std::vector<FixedWidthColumn> widths;
+    if (session.lineNumbers) {
+        titles.push_back(GetIndStringCached(kTransferTexts, kLineNumberTitleItem).ToString());
+        widths.push_back({FieldType::Alpha, kLineNumberWidth});
+    }
+    for (size_t index = 0; index < session.exportColumns.size(); ++index) {
+        std::string title = ColumnTitle(session.exportColumns[index]);
+        const int16_t width = index < fixed.size() ? fixed[index].width : int16_t{0};
+        widths.push_back({FieldType::Alpha, std::max<int16_t>(width, int16_t(title.size()))});
+        titles.push_back(std::move(title));
+    }
+    if (fixed.empty()) {
+        WriteDelimitedRecord(out, titles, delimiters, session.platform);
+    } else {
+        WriteFixedWidthRecord(out, titles, widths, pads, delimiters.record, session.platform);
+    }
+}
+
+void WriteText(const ImportExportSession& session, const std::vector<TransferRow>& rows,
+               std::string& out) {
+    const bool fixedWidth = session.formatKind == FormatKind::FormatTextFixed;
+    const FixedWidthPads pads{First(session.alphaPad), First(session.numberPad),
+                              First(session.datePad)};
+    std::vector<FixedWidthColumn> columns;
+    if (fixedWidth) {
+        for (const TransferColumn& column : session.exportColumns)
+            columns.push_back(
+                {column.type, column.width > 0 ? column.width : session.DefaultWidth(column)});
+    }
+    WriteTextHeader(session, out, columns, pads);
+    std::vector<FixedWidthColumn> numbered = columns;
+    if (session.lineNumbers)
+        numbered.insert(numbered.begin(), {FieldType::Longint, kLineNumberWidth});
+    TransferRow line;
+    for (size_t index = 0; index < rows.size(); ++index) {
+        const TransferRow* row = &rows[index];
+        if (session.lineNumbers) {
+            line = rows[index];
+            line.insert(line.begin(), std::to_string(index + 1));
+            row = &line;
+        }
+        if (fixedWidth) {
+            WriteFixedWidthRecord(out, *row, numbered, pads, session.delimiters.record,
+                                  session.platform);
+        } else {
+            WriteDelimitedRecord(out, *row, session.delimiters, session.platform);
+        }
+    }
+    out += session.endOfFileText;
+}
+
+// The decimals of a real column: the digit placeholders right after the format's separator.
+int16_t DecimalsOf(const std::string& format) {
+    const LanguageFormatSettings& settings = CurrentFormatSettings;
+    const size_t separator = format.find(settings.decimalSeparator);
+    if (separator == std::string::npos) return 0;
+    int16_t decimals = 0;
+    for (size_t index = separator + 1; index < format.size(); ++index) {
+        const char c = format[index];
+        if (c != settings.optionalDigit && c != settings.requiredDigit) break;
+        ++decimals;
+    }
+    return decimals;
+}
+
+ResultCode WriteDbase(const ImportExportSession& session, const std::vector<TransferRow>& rows,
+                      std::string& out) {
+    std::vector<DbaseColumn> columns;
+    for (const TransferColumn& column : session.exportColumns) {
+        DbaseColumn dbase =
+            DbaseColumnFor(ColumnTitle(column), column.type, session.DefaultWidth(column));
+        if (column.type == FieldType::Real) dbase.decimals = DecimalsOf(column.formatText);
+        columns.push_back(std::move(dbase));
+    }
+    const CalendarTime now = TbSecs2Date(TbReadDateTime());
+    return EncodeDbaseFile(columns, rows,
+                           Date{.day = now.day, .month = now.month, .year = now.year}, out);
+}
+
+}  // namespace
+
+std::string ColumnTitle(const TransferColumn& column) {
+    if (column.IsVariableSource()) return column.variable;
+    const FieldDescriptor* field =
+        column.IsFieldSource() ? FindField(column.table, column.fieldNumber) : nullptr;
+    return field != nullptr ? field->name.ToString() : column.name;
+}
+
+FormatKind RecogniseFormat(std::string_view path, ByteSpan bytes, bool fromCommand) {
+    if (const std::optional<FormatKind> named = KindOfExtension(path)) {
+        if (*named != FormatKind::FormatTextDelimited) return *named;
+    } else {
+        for (const FormatKind kind : {FormatKind::FormatSylk, FormatKind::FormatDif,
+                                      FormatKind::FormatDbase, FormatKind::FormatKzie}) {
+            if (Takes(kind, bytes)) return kind;
+        }
+    }
+    int32_t firstLine = 1;
+    if (!fromCommand && LooksFixedWidth(bytes, firstLine)) return FormatKind::FormatTextFixed;
+    return FormatKind::FormatTextDelimited;
+}
+
+ImportedFile ReadImportFile(ImportExportSession& session, ByteSpan bytes) {
+    ByteVector mapped;
+    const char numberPad = First(session.numberPad);
+    switch (session.formatKind) {
+        case FormatKind::FormatDif:
+            return FromDecoded(DecodeDifFile(MappedInput(bytes, mapped)), numberPad);
+        case FormatKind::FormatSylk:
+            return FromDecoded(DecodeSylkFile(MappedInput(bytes, mapped)), numberPad);
+        case FormatKind::FormatDbase: return ReadDbase(bytes);
+        case FormatKind::FormatKzie: return ReadKzie(bytes);
+        case FormatKind::FormatTextFixed:
+            return ReadFixedWidth(session, MappedInput(bytes, mapped));
+        case FormatKind::FormatTextDelimited: break;
+    }
+    return ReadDelimited(session, MappedInput(bytes, mapped));
+}
+
+ResultCode WriteExportFile(const ImportExportSession& session, const std::vector<TransferRow>& rows,
+                           const std::vector<ValueRow>& values, std::string& out) {
+    std::vector<FieldType> types;
+    for (const TransferColumn& column : session.exportColumns) types.push_back(column.type);
+    std::vector<TransferRow> mappedRows;
+    if (!IsIdentity(CurrentProcess->outputMap)) mappedRows = MappedOutput(rows);
+    const std::vector<TransferRow>& texts = mappedRows.empty() ? rows : mappedRows;
+    switch (session.formatKind) {
+        case FormatKind::FormatDif: EncodeDifFile(texts, types, session.platform, out); break;
+        case FormatKind::FormatSylk: EncodeSylkFile(texts, types, session.platform, out); break;
+        case FormatKind::FormatDbase: return WriteDbase(session, rows, out);
+        case FormatKind::FormatKzie: {
+            std::vector<KzieColumn> columns;
+            for (const TransferColumn& column : session.exportColumns)
+                columns.push_back({ColumnTitle(column), column.type});
+            return EncodeKzieFile(columns, values, out);
+        }
+        case FormatKind::FormatTextDelimited:
+        case FormatKind::FormatTextFixed: WriteText(session, texts, out); break;
+    }
+    return kNoError;
+}
+
+}  // namespace kz

@@ -1,0 +1,47 @@
+// The files of every format as columns and rows: what a file holds before it is imported, and
+// what an export writes. Nothing here yields.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "impexp/formats/kzie_format.h"
+#include "impexp/transfer_session.h"
+
+namespace kz {
+
+// What a file gave: its columns (named from its header, typed from it or from its first record)
+// and its records, as texts or, for the interchange format, as values.
+struct ImportedFile {
+    std::vector<TransferColumn> columns;
+    std::vector<TransferRow> rows;
+    std::vector<ValueRow> values;
+    // kEndOfFile when the file breaks off or is damaged at `damagedLine`, the records before it
+    // kept; kNotThisFormat when the format does not take it at all.
+    ResultCode code = kNoError;
+    int32_t damagedLine = 0;
+    size_t RecordCount() const { return values.empty() ? rows.size() : values.size(); }
+};
+
+// The format that reads a file: the kind its name says when that format takes it; for a name of
+// no known kind, SYLK, DIF, dBASE and the interchange format in turn, then fixed-width text
+// (unless `fromCommand`), then delimited text, which takes anything.
+FormatKind RecogniseFormat(std::string_view path, ByteSpan bytes, bool fromCommand);
+
+// Reads the file in the session's format, with its platform, delimiters, first line and titles.
+// The platform and delimiters follow the file's line ends. Fixed-width text takes the widths of
+// the session's import columns when there are any.
+ImportedFile ReadImportFile(ImportExportSession& session, ByteSpan bytes);
+
+// The whole file of the session's format for the rows, one for each exported record, with their
+// texts and, for the interchange format, their values. kBadParameter when a dBASE number does not
+// fit its width, kMemoryFull when a value cannot be streamed; `out` is then unusable.
+[[nodiscard]] ResultCode WriteExportFile(const ImportExportSession& session,
+                                         const std::vector<TransferRow>& rows,
+                                         const std::vector<ValueRow>& values, std::string& out);
+
+// A column's title: the field's name, or the variable's.
+std::string ColumnTitle(const TransferColumn& column);
+
+}  // namespace kz

@@ -1,0 +1,231 @@
+// Imports and exports in every format, with the settings the language's commands take in a BLOB.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "db/engine/selections/current_selection.h"
+#include "db/engine/table_state.h"
+#include "db/files/structure.h"
+#include "impexp/exchange_fixture.h"
+#include "impexp/transfer_settings.h"
+#include "language/variables/variable_access.h"
+#include "platform/toolbox/memory.h"
+#include "shell/processes/process_record.h"
+
+namespace kz {
+namespace {
+
+class TransferRuns : public ExchangeCommands {
+protected:
+    // A session of the table whose columns are its fields, in order.
+    static ImportExportSession Settings(TableNumber table, FormatKind kind,
+                                        TransferDirection direction) {
+        ImportExportSession session(false);
+        session.tableNumber = table;
+        session.formatKind = kind;
+        session.ResetDelimiters();
+        session.ExportColumnsFromFields();
+        if (direction == TransferDirection::Import) session.importColumns = session.exportColumns;
+        return session;
+    }
+
+    // The process variable vSettings becomes a BLOB of the settings.
+    static void PutSettings(const ImportExportSession& session, TransferDirection direction) {
+        const std::string bytes = WriteTransferSettings(session, direction);
+        SetProcessVariableValue(
+            "vSettings", OwnedValue::OfBlob(NewHandleFrom(
+                             {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()})));
+    }
+
+    static std::string Contents(const std::string& name) {
+        std::ifstream file(FileNamed(name), std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    static std::string Export(const std::string& name) {
+        return RunMethod("ExportWithSettings(" + PathLiteral(name) + "; vSettings)\n$0 := OK");
+    }
+    static std::string Import(const std::string& name) {
+        return RunMethod("ImportWithSettings(" + PathLiteral(name) + "; vSettings)\n$0 := OK");
+    }
+};
+
+TEST_F(TransferRuns, EveryFormatGoesAndComesBackEqual) {
+    // "\x8E" is e acute and "\x9A" o umlaut in the engine's character set.
+    AddRecord(people_,
+              {test::Alpha("Ad\x8Ele Kr\x9A"), int32_t{-2147483647}, Date{31, 12, 1983}, true, 12.5,
+               ByteSpan(), int32_t{-3}, int32_t{45000}, int64_t{-9000000000123}});
+    AddRecord(people_, {test::Alpha("Bob"), int32_t{0}, Date{}, false, -0.25});
+    AddRecord(people_, {test::Alpha("Cy"), int32_t{7}, Date{1, 2, 2003}, true, 1e-3, ByteSpan(),
+                        int32_t{32000}, int32_t{0}, int64_t{9000000000}});
+    const struct {
+        FormatKind kind;
+        const char* file;
+    } formats[] = {
+        {FormatKind::FormatTextDelimited, "all.txt"}, {FormatKind::FormatTextFixed, "all.txt"},
+        {FormatKind::FormatDif, "all.dif"},           {FormatKind::FormatSylk, "all.slk"},
+        {FormatKind::FormatDbase, "all.dbf"},         {FormatKind::FormatKzie, "all.kzi"},
+    };
+    for (const auto& [kind, file] : formats) {
+        RunInProcess([&] {
+            RunMethod("AllRecords([People])\nAllRecords([Copy])\nDeleteSelection([Copy])");
+            PutSettings(Settings(people_, kind, TransferDirection::Export),
+                        TransferDirection::Export);
+            EXPECT_EQ(Export(file), "1") << int(kind);
+            PutSettings(Settings(copy_, kind, TransferDirection::Import),
+                        TransferDirection::Import);
+            EXPECT_EQ(Import(file), "1") << int(kind);
+            const std::vector<RecordNumber> imported = Selected(copy_);
+            ASSERT_EQ(imported.size(), 3u) << int(kind);
+            for (RecordNumber record = 0; record < 3; ++record)
+                EXPECT_EQ(Row(copy_, imported[record]), Row(people_, record)) << int(kind);
+        });
+    }
+}
+
+TEST_F(TransferRuns, UpdateChangesTheRecordsOfTheSameKeyAndReplaceDeletesTheSelectionFirst) {
+    std::ofstream(FileNamed("ages.txt"), std::ios::binary) << "Bob\t20\nDan\t4\n";
+    const struct {
+        ImportMode mode;
+        int32_t records;
+        const char* selected;
+    } cases[] = {
+        {ImportMode::ImportAdd, 5, "Bob 20|Dan 4|"},
+        {ImportMode::ImportUpdate, 3, "Bob 20|"},
+        {ImportMode::ImportReplace, 2, "Bob 20|Dan 4|"},
+    };
+    for (const auto& [mode, records, selected] : cases) {
+        RunInProcess([&] { RunMethod("AllRecords([People])\nDeleteSelection([People])"); });
+        for (const char* name : {"Ann", "Bob", "Cy"}) AddRecord(people_, {test::Alpha(name)});
+        RunInProcess([&] {
+            ImportExportSession settings =
+                Settings(people_, FormatKind::FormatTextDelimited, TransferDirection::Import);
+            settings.importColumns.resize(2);
+            settings.importMode = mode;
+            PutSettings(settings, TransferDirection::Import);
+            EXPECT_EQ(
+                RunMethod("AllRecords([People])\nImportWithSettings(" + PathLiteral("ages.txt") +
+                          "; vSettings)\n$0 := ConvertToText(OK)+\" \"+"
+                          "ConvertToText(RecordsInTable([People]))"),
+                "1 " + std::to_string(records))
+                << int(mode);
+            std::string shown;
+            for (const RecordNumber record : Selected(people_))
+                shown +=
+                    StoredValue(people_, record, 1) + " " + StoredValue(people_, record, 2) + "|";
+            EXPECT_EQ(shown, selected) << int(mode);
+        });
+    }
+}
+
+TEST_F(TransferRuns, AnImportMakesTheTableItsSettingsAskFor) {
+    std::ofstream(FileNamed("guests.txt"), std::ios::binary)
+        << "First name of the guest, which is long\tAge\r\nAnn\t7\r\nBob\t12.5\r\n";
+    RunInProcess([&] {
+        ImportExportSession settings(false);
+        settings.tableNumber = people_;
+        settings.createTable = true;
+        settings.columnTitles = true;
+        settings.newTableName = "Guests   ";
+        PutSettings(settings, TransferDirection::Import);
+        EXPECT_EQ(Import("guests.txt"), "1");
+    });
+    ASSERT_EQ(TableCount(), 3);
+    EXPECT_EQ(TableName(3), "Guests");
+    const FieldArray& fields = TableFields(3);
+    ASSERT_EQ(fields.FieldCount(), 2);
+    EXPECT_EQ(fields.Field(1).name.View(), "First name of the guest, which");
+    EXPECT_EQ(fields.Field(1).type, FieldType::Alpha);
+    EXPECT_EQ(fields.Field(2).type, FieldType::Real);
+    RunInProcess([&] {
+        RunMethod("AllRecords([Guests])");
+        const std::vector<RecordNumber> imported = Selected(3);
+        ASSERT_EQ(imported.size(), 2u);
+        EXPECT_EQ(StoredValue(3, imported[1], 1), "Bob");
+        EXPECT_EQ(StoredValue(3, imported[1], 2), "12.5");
+    });
+    // The existing tables are as they were.
+    EXPECT_EQ(TableFields(people_).FieldCount(), kFieldCount);
+}
+
+TEST_F(TransferRuns, ATextExportWritesItsTitleColumnTitlesLineNumbersAndEnd) {
+    AddRecord(people_, {test::Alpha("Ann"), int32_t{7}});
+    AddRecord(people_, {test::Alpha("Bob"), int32_t{12}});
+    const struct {
+        FormatKind kind;
+        const char* expected;
+    } cases[] = {
+        {FormatKind::FormatTextDelimited,
+         "Guests\r\nLine\tName\tAge\r\n1\tAnn\t7\r\n2\tBob\t12\r\n<E>"},
+        {FormatKind::FormatTextFixed,
+         "Guests\r\nLine    NameAge\r\n       1Ann   7\r\n       2Bob  12\r\n<E>"},
+    };
+    for (const auto& [kind, expected] : cases) {
+        RunInProcess([&] {
+            ImportExportSession settings = Settings(people_, kind, TransferDirection::Export);
+            settings.exportColumns.resize(2);
+            settings.exportColumns[0].width = 4;
+            settings.exportColumns[1].width = 3;
+            settings.writeTitle = true;
+            settings.titleText = "Guests";
+            settings.columnTitles = true;
+            settings.lineNumbers = true;
+            settings.endOfFileText = "<E>";
+            PutSettings(settings, TransferDirection::Export);
+            RunMethod("AllRecords([People])");
+            EXPECT_EQ(Export("titled.txt"), "1");
+        });
+        EXPECT_EQ(Contents("titled.txt"), expected) << int(kind);
+    }
+}
+
+TEST_F(TransferRuns, TheProcessCharacterMapsTranslateValuesButNotDelimiters) {
+    AddRecord(people_, {test::Alpha("Ann"), int32_t{7}});
+    std::ofstream(FileNamed("mapped.txt"), std::ios::binary) << "xyz\t3\n";
+    RunInProcess([&] {
+        CurrentProcess->outputMap['A'] = 'B';
+        CurrentProcess->outputMap['\t'] = ';';
+        CurrentProcess->inputMap['x'] = 'w';
+        EXPECT_EQ(RunMethod("AllRecords([People])\nExportText([People]; " + PathLiteral("out.txt") +
+                            ")\nImportText([Copy]; " + PathLiteral("mapped.txt") + ")\n$0 := OK"),
+                  "1");
+        CurrentProcess->outputMap = IdentityCharacterMap();
+        CurrentProcess->inputMap = IdentityCharacterMap();
+        ASSERT_EQ(Selected(copy_).size(), 1u);
+        EXPECT_EQ(StoredValue(copy_, Selected(copy_)[0], 1), "wyz");
+    });
+    EXPECT_TRUE(Contents("out.txt").starts_with("Bnn\t7\t")) << Contents("out.txt");
+}
+
+TEST_F(TransferRuns, AllRecordsAreExportedAndTheSelectionKept) {
+    for (int index = 0; index < 5; ++index) AddRecord(people_, {test::Alpha("P")});
+    RunInProcess([&] {
+        ImportExportSession settings =
+            Settings(people_, FormatKind::FormatTextDelimited, TransferDirection::Export);
+        settings.allRecords = true;
+        PutSettings(settings, TransferDirection::Export);
+        RunMethod("AllRecords([People])\nReduceSelection([People]; 2)");
+        EXPECT_EQ(Export("every.txt"), "1");
+        EXPECT_EQ(Selected(people_).size(), 2u);
+    });
+    EXPECT_EQ(std::ranges::count(Contents("every.txt"), '\n'), 5);
+}
+
+TEST_F(TransferRuns, ADamagedFileKeepsTheRecordsBeforeTheDamageAndSaysWhere) {
+    std::ofstream(FileNamed("cut.slk"), std::ios::binary)
+        << "ID;P\r\nC;Y1;X1;K\"Ann\"\r\nC;Y2;X1;K\"Bob\"\r\nC;Y3;X0;K\"Cy\"\r\nE\r\n";
+    RunInProcess([&] {
+        const std::string stopped = RunMethod("ImportSylk([Copy]; " + PathLiteral("cut.slk") + ")");
+        EXPECT_EQ(stopped, Error(-39));
+        EXPECT_EQ(RunMethod("$0 := OK"), "0");
+        EXPECT_EQ(Selected(copy_).size(), 2u);
+    });
+    ASSERT_FALSE(Notices().empty());
+    EXPECT_NE(Notices().back().detail.find("line 4"), std::string::npos) << Notices().back().detail;
+}
+
+}  // namespace
+}  // namespace kz
