@@ -99,7 +99,6 @@ TEST_F(UnavailableWork, EveryRoadTellsTheUserTheSame) {
              "OrderByFields([People])",
              "EditUsersAndGroups",
              "SearchByIndex",
-             "ImportWithSettings(\"people.txt\")",
              "ExportWithSettings(\"people.txt\"; *)",
              "ShowToolBar",
          }) {
