@@ -120,7 +120,8 @@ private:
 
 // While another process holds the printer the wait window says so, drawn afresh every few
 // seconds; the wait ends when the printer is free, the caller is asked to stop or the program
-// quits. Whether the printer is free at the end. Yields.
+// quits, or at once where nothing can wait, as on the main stack. Whether the printer is free at
+// the end. Yields.
 bool WaitForPrinterInWindow() {
     const PrinterWaitWindow window;
     const ProcessRecord* waiter = CurrentProcess;
@@ -130,7 +131,9 @@ bool WaitForPrinterInWindow() {
     while (!waitIsOver()) {
         window.Draw(PrinterHolder());
         const uint32_t redraw = TbTickCount() + kRedrawTicks;
-        WaitUntil([&] { return waitIsOver() || TbTickCount() >= redraw; });
+        const auto redrawDue = [&] { return TbTickCount() >= redraw; };
+        WaitUntil([&] { return waitIsOver() || redrawDue(); });
+        if (!waitIsOver() && !redrawDue()) break;
     }
     return PrinterHolder() == 0;
 }
