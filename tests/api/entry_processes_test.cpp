@@ -174,7 +174,8 @@ TEST_F(EntryProcesses, ProcessesShareThePrinterInTurn) {
     EXPECT_EQ(nesting->number1, 1);
 }
 
-// A process that is asked to stop gives up waiting for the printer, which stays its holder's.
+// A process that is asked to stop, or cannot wait, gives up waiting for the printer, which stays
+// its holder's.
 TEST_F(EntryProcesses, AWaitForThePrinterEndsWhenTheWaiterIsAskedToStop) {
     const ProcessNumber holder = StartProcess([] {
         Block block;
@@ -191,6 +192,11 @@ TEST_F(EntryProcesses, AWaitForThePrinterEndsWhenTheWaiterIsAskedToStop) {
     RunUntilEnded(waiter);
     EXPECT_EQ(result, kPrintAborted);
     RunInProcess([&] {
+        // Where nothing can wait, the caller leaves at once.
+        RunOnMainStack([] {
+            Block block;
+            EXPECT_EQ(block.Call(KZEpReservePrinter), kPrintAborted);
+        });
         Block block;
         EXPECT_EQ(block.Call(KZEpTryReservePrinter), 0);
         EXPECT_EQ(block->number1, holder);

@@ -66,21 +66,25 @@ constexpr int16_t kEngineFont = 1;
 constexpr int16_t kEngineFontSize = 12;
 constexpr int32_t kPrinterWaitReference = -1710;
 constexpr int32_t kRedrawTicks = 300;
-constexpr int16_t kWaitWindowWidth = 360;
-constexpr int16_t kWaitWindowHeight = 56;
-constexpr int16_t kWaitWindowTop = 60;
-constexpr int16_t kTextMargin = 12;
-constexpr int16_t kFirstBaseline = 22;
-constexpr int16_t kSecondBaseline = 42;
+// In pixels: the window below the top of the frame, and its two lines of text.
+struct WaitWindowLayout {
+    int16_t width = 360;
+    int16_t height = 56;
+    int16_t top = 60;
+    int16_t margin = 12;
+    int16_t firstBaseline = 22;
+    int16_t secondBaseline = 42;
+};
+constexpr WaitWindowLayout kWaitLayout;
 
 class PrinterWaitWindow {
 public:
     PrinterWaitWindow() {
         const Rect frame = GetFrameContentRect();
-        const auto left = static_cast<int16_t>((frame.left + frame.right - kWaitWindowWidth) / 2);
-        const auto top = static_cast<int16_t>(frame.top + kWaitWindowTop);
-        const Rect place{top, left, static_cast<int16_t>(top + kWaitWindowHeight),
-                         static_cast<int16_t>(left + kWaitWindowWidth)};
+        const auto left = static_cast<int16_t>((frame.left + frame.right - kWaitLayout.width) / 2);
+        const auto top = static_cast<int16_t>(frame.top + kWaitLayout.top);
+        const Rect place{top, left, static_cast<int16_t>(top + kWaitLayout.height),
+                         static_cast<int16_t>(left + kWaitLayout.width)};
         window_ = TbNewCWindow(nullptr, place, "", true, kDialogBoxWindow, kInFrontOfAll, false,
                                kPrinterWaitReference);
     }
@@ -98,8 +102,8 @@ public:
         TbTextSize(kEngineFontSize);
         TbEraseRect(window_->portRect);
         const ProcessRecord* holding = FindLiveProcess(holder);
-        DrawLine(kFirstBaseline, kWaiterItem, CurrentProcess->name.View());
-        DrawLine(kSecondBaseline, kHolderItem,
+        DrawLine(kWaitLayout.firstBaseline, kWaiterItem, CurrentProcess->name.View());
+        DrawLine(kWaitLayout.secondBaseline, kHolderItem,
                  holding != nullptr ? holding->name.View() : std::string_view());
     }
 
@@ -107,7 +111,7 @@ private:
     static void DrawLine(int16_t baseline, int16_t item, std::string_view name) {
         std::string line(GetIndStringCached(kPrinterWaitList, item).View());
         line += name;
-        TbMoveTo(kTextMargin, baseline);
+        TbMoveTo(kWaitLayout.margin, baseline);
         TbDrawString(PString255(line));
     }
 
@@ -116,7 +120,8 @@ private:
 
 // While another process holds the printer the wait window says so, drawn afresh every few
 // seconds; the wait ends when the printer is free, the caller is asked to stop or the program
-// quits. Whether the printer is free at the end. Yields.
+// quits, or at once where nothing can wait, as on the main stack. Whether the printer is free at
+// the end. Yields.
 bool WaitForPrinterInWindow() {
     const PrinterWaitWindow window;
     const ProcessRecord* waiter = CurrentProcess;
@@ -126,7 +131,9 @@ bool WaitForPrinterInWindow() {
     while (!waitIsOver()) {
         window.Draw(PrinterHolder());
         const uint32_t redraw = TbTickCount() + kRedrawTicks;
-        WaitUntil([&] { return waitIsOver() || TbTickCount() >= redraw; });
+        const auto redrawDue = [&] { return TbTickCount() >= redraw; };
+        WaitUntil([&] { return waitIsOver() || redrawDue(); });
+        if (!waitIsOver() && !redrawDue()) break;
     }
     return PrinterHolder() == 0;
 }
