@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "api/plugin_areas.h"
 #include "db/engine/records/record_buffer.h"
 #include "db/engine/table_state.h"
 #include "db/files/fields.h"
@@ -33,6 +34,7 @@
 #include "forms/runtime/windows/form_window.h"
 #include "forms/runtime/windows/row_full_form.h"
 #include "foundation/window/object_extras.h"
+#include "kz/plugin.h"
 #include "language/formats/alpha_formats.h"
 #include "language/values/arrays.h"
 #include "platform/scope_guard.h"
@@ -101,6 +103,22 @@ void RunClickEvent(Handle object, int16_t area, int32_t row, FormEventContext& c
     RunFormWindowEvent(window, method, area, row, object, event, context);
 }
 
+// The click goes to the package that owns the area, in the window's coordinates; an area that
+// answers with a request has its object method run for it.
+void ClickPluginArea(Handle object, FormEventContext& context) {
+    const EventRecord& event = context.event;
+    CurrentAreaEvent = AreaEvent{.what = static_cast<int16_t>(event.what),
+                                 .message = static_cast<int32_t>(event.message),
+                                 .when = static_cast<int32_t>(event.when),
+                                 .where = LocalPoint(context),
+                                 .modifiers = static_cast<int16_t>(event.modifiers)};
+    const ScopedValue<Rect> drawRect(CurrentFormState().drawRect, context.window->formArea);
+    SendPluginAreaEvent(object, AreaEventKind::Current);
+    if (CurrentAreaEvent.message != KZAreaRequest) return;
+    RunFormWindowEvent(*context.window, ObjectAs<ActiveObject>(object).methodId, 0, 0, object,
+                       FormEvent::PluginAreaRequest, context);
+}
+
 // A boolean field that holds the entry, without an editor: the click toggles it.
 void ClickBooleanField(Handle object, const ObjectTarget& target, FormEventContext& context) {
     FormWindow& window = *context.window;
@@ -144,6 +162,7 @@ void ClickInEntryObject(Handle object, const ObjectTarget& target, FormEventCont
         return;
     }
     if (!real) return;
+    if (IsPluginAreaObject(object)) return ClickPluginArea(object, context);
     const Rect rect = ObjectOf(object).rect.Moved(DrawOffsetH, DrawOffsetV);
     if (IsKind(object, FormObjectKind::Field)) {
         const FieldObject& field = ObjectAs<FieldObject>(object);
@@ -552,6 +571,10 @@ void ClickBevel(VariableClick& on) {
     }
 }
 
+void ClickAreaOfPackage(VariableClick& on) {
+    if (!IsSyntheticClick(on.context.event.where.h)) ClickPluginArea(on.object, on.context);
+}
+
 // What a click does to each display type of objects that do not take the entry; a type that is
 // not listed ignores the click.
 constexpr struct {
@@ -582,6 +605,8 @@ constexpr struct {
     {active_type::kBevelButton, ClickBevel},
     {active_type::kBevelCheckBox, ClickBevel},
     {active_type::kBevelRadioButton, ClickBevel},
+    {active_type::kExternalArea, ClickAreaOfPackage},
+    {active_type::kPluginArea, ClickAreaOfPackage},
 };
 
 // The display types of objects that do not take the entry.
