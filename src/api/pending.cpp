@@ -9,6 +9,7 @@
 #include "api/listed_windows.h"
 #include "api/package_routines.h"
 #include "api/package_table.h"
+#include "api/packages/plugin_areas_internal.h"
 #include "api/plugin_areas.h"
 #include "api/process_hooks.h"
 #include "db/files/opening_hooks.h"
@@ -29,9 +30,8 @@ namespace kz {
 // Without the bridge the engine keeps no record of class-library windows.
 void ReportAttachedWindow(BaseObject*, int16_t) {}
 
-// Without packages no area has an owner: its events go nowhere and nothing is answered.
-void DispatchPluginAreaEvent(Handle, AreaEventKind) {}
-void RouteAreaEvent(Handle, AreaEventKind) {}
+// Without hot links no area subscribes to one.
+void ForgetAreaSubscriber(int32_t) {}
 
 // Without packages there is no watcher to tell.
 void NotifyFieldWatchTarget(int32_t) {}
@@ -58,8 +58,5 @@ void* EngineCallbackBlock() {
 void* ListedWindowTarget(const WindowRecord*) {
     return nullptr;
 }
-
-// No package has areas in forms until plug-in areas are hosted.
-void DrawPluginArea(Handle, const Rect&) {}
 
 }  // namespace kz

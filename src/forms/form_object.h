@@ -324,6 +324,11 @@ struct ActiveObject : FormObject {
     // Run time, for plug-in areas: what the package answered after the area was loaded.
     uint8_t areaAcceptsEvents = 0;
     uint8_t areaDrawsOffscreen = 0;
+    // Run time, for plug-in areas: the routine's own value for the area, kept between events (0
+    // before the first), and whether it was last told it is selected (21, 22) and active (40, 41).
+    int32_t areaReference = 0;
+    uint8_t areaSelected = 0;
+    uint8_t areaActivated = 0;
     // Run time: the list made from the object's choice list for its variable, owned; and the live
     // list that the variable referred to when last asked, which the object has registered with.
     HierList* choiceHierList = nullptr;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "api/process_hooks.h"
 #include "language/code/tokenizer.h"
 #include "language/errors.h"
 #include "language/runtime/methods.h"
@@ -38,6 +39,8 @@ void PackageHostTest::SetUp() {
 }
 
 void PackageHostTest::TearDown() {
+    // The processes that the fixture ends later are no package's business.
+    UnloadPackages();
     StopEventLog();
     unsetenv("KZ_PACKAGE_JOURNAL");
 }

@@ -563,7 +563,9 @@ std::unique_ptr<FormObjectNode> FormBuilder::ReadVariable(const Node& source, co
     }
     variable->entryOption2 = source.Get("framed", type <= 1);
     if (type <= 1) FrameByDefault(source, variable->entryOption2 != 0, *variable);
-    variable->entryFlags[kEntryFlagFocus] = type == 0 || type == 21 || type == 23 || type == 25;
+    const bool area = type == active_type::kExternalArea || type == active_type::kPluginArea;
+    variable->entryFlags[kEntryFlagFocus] =
+        type == 0 || type == 21 || type == 23 || type == 25 || (area && source.Get("focus", false));
     if (const Node* key = source.Find("shortcut")) {
         const std::string character = key->Text();
         if (character.size() != 1) key->Fail("expected one character");

@@ -296,6 +296,7 @@ constexpr KeyRow kKeys[] = {
     {"object", "lines", "number", "1, 4 for text", "the height of a field in lines"},
     {"object", "scroll bar", "yes/no", "false", "a scroll bar in a band under it"},
     {"object", "keyboard", "yes/no", "true", "the Tab key stops at it"},
+    {"object", "focus", "yes/no", "false", "of a plug-in area: it takes the entry, and the keys"},
     {"object", "draggable", "yes/no", "false", "users may drag from it"},
     {"object", "droppable", "yes/no", "false", "users may drop onto it"},
     {"object", "entry", "keys", "none", "the rules of entry"},

@@ -10,6 +10,12 @@
 #include <string_view>
 
 #include "kz/plugin.h"
+// The drawing calls come from the program's one platform layer, which it exports.
+#include "platform/geometry.h"
+#include "platform/graphics/color.h"
+#include "platform/toolbox/drawing/figures.h"
+#include "platform/toolbox/drawing/pen.h"
+#include "platform/toolbox/drawing/text.h"
 
 namespace {
 
@@ -95,7 +101,81 @@ enum Routine {
     kAfterGap,
     kInPlace,
     kNumber,
+    kArea,
 };
+
+// What an area keeps between events; its reference is the slot of this.
+struct AreaState {
+    int clicks = 0;
+    std::string typed;
+    bool selected = false;
+};
+
+void Draw(const KZRect& bounds, const AreaState& state) {
+    const kz::Rect rect(bounds.top, bounds.left, bounds.bottom, bounds.right);
+    kz::TbRGBForeColor(state.selected ? kz::RGBColor{0x2000, 0x6000, 0xC000}
+                                      : kz::RGBColor{0xA000, 0xA000, 0xA000});
+    kz::TbPaintRect(rect);
+    kz::TbRGBForeColor(kz::RGBColor{0, 0, 0});
+    kz::TbFrameRect(rect);
+    kz::TbRGBForeColor(kz::RGBColor{0xFFFF, 0xFFFF, 0xFFFF});
+    kz::TbMoveTo(bounds.left + 8, bounds.top + 20);
+    kz::TbDrawText("clicks " + std::to_string(state.clicks) + " keys " + state.typed);
+}
+
+// The area routine: journals what it is told, draws its state, takes clicks and keys.
+void AreaEventReceived(uint32_t params) {
+    auto* event = static_cast<KZAreaEvent*>(ArgumentAddress(params, 0));
+    const auto bounds = Argument<KZRect>(params, 1);
+    void* referencePlace = ArgumentAddress(params, 3);
+    auto* state = static_cast<AreaState*>(KZSlotToAddress(Read<uint32_t>(referencePlace)));
+    const int16_t what = Read<int16_t>(&event->what);
+    if (what == KZAreaInitialise) {
+        // A few areas at a time; the states are the package's for its whole life.
+        static AreaState states[8];
+        static unsigned next = 0;
+        state = &states[next++ % 8];
+        *state = AreaState{};
+        Write(referencePlace, KZAddressToSlot(state));
+        Note("area load");
+        return;
+    }
+    if (state == nullptr) return;
+    switch (what) {
+        case KZAreaLoaded: Write(&event->message, int32_t{KZAreaTakesEvents}); break;
+        case KZAreaUpdate: Draw(bounds, *state); break;
+        case KZAreaMouseDown:
+            ++state->clicks;
+            Note("area click " + std::to_string(Read<int16_t>(&event->whereH) - bounds.left) + "," +
+                 std::to_string(Read<int16_t>(&event->whereV) - bounds.top));
+            Draw(bounds, *state);
+            break;
+        case KZAreaKeyDown:
+        case KZAreaAutoKey: {
+            const char typed = static_cast<char>(Read<int32_t>(&event->message) & 0xFF);
+            if (typed == '\t') {
+                Write(&event->message, int32_t{KZAreaKeyNotHandled});
+                break;
+            }
+            state->typed += typed;
+            Note(std::string("area key ") + typed);
+            Write(&event->message, int32_t{0});
+            Draw(bounds, *state);
+            break;
+        }
+        case KZAreaSelect:
+        case KZAreaDeselect:
+            state->selected = what == KZAreaSelect;
+            Note(state->selected ? "area selected" : "area deselected");
+            Draw(bounds, *state);
+            break;
+        case KZAreaRelease:
+            Note("area release");
+            Write(referencePlace, uint32_t{0});
+            break;
+        default: break;
+    }
+}
 
 void CallRoutine(int32_t routine, uint32_t params, int32_t* result) {
     switch (routine) {
@@ -142,6 +222,7 @@ void CallRoutine(int32_t routine, uint32_t params, int32_t* result) {
             break;
         }
         case kNumber: Write(ResultAddress(result), Argument<double>(params, 0) + 0.5); break;
+        case kArea: AreaEventReceived(params); break;
         default: break;
     }
 }

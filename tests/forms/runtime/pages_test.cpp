@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "kz/plugin.h"
+
 #include "api/plugin_areas.h"
 #include "db/engine/records/current_record.h"
 #include "db/engine/table_state.h"
@@ -183,7 +185,8 @@ TEST_F(FormPages, PluginAreasOfEveryPageLoadInTheSameMode) {
     CurrentAreaEvent = {};
     InitPluginAreasOfForm(*window_);
     EXPECT_EQ(CurrentAreaEvent.what, kAreaLoadEvent);
-    EXPECT_EQ(CurrentAreaEvent.message, -2);
+    // No package's routine owns the area, which the router answers in the message.
+    EXPECT_EQ(CurrentAreaEvent.message, KZAreaNoRoutine);
     EXPECT_EQ(CurrentAreaEvent.modifiers, 1);  // not a list
     EXPECT_EQ(CurrentAreaEvent.when, notes_);
     EXPECT_EQ(CurrentAreaEvent.where.h, 1) << "not the number of the area's page";

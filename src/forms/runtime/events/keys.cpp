@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "api/plugin_areas.h"
 #include "db/engine/table_state.h"
 #include "db/files/fields.h"
 #include "db/files/structure.h"
 #include "forms/drawing/active_objects.h"
 #include "forms/drawing/form_drawing.h"
 #include "forms/form_object.h"
+#include "forms/form_process_state.h"
 #include "forms/runtime/entry/entering.h"
 #include "forms/runtime/entry/entry_filters.h"
 #include "forms/runtime/entry/entry_order.h"
@@ -23,6 +25,7 @@
 #include "forms/runtime/objects/object_tests.h"
 #include "forms/runtime/windows/form_window.h"
 #include "foundation/window/windows.h"
+#include "kz/plugin.h"
 #include "language/alerts.h"
 #include "language/formats/alpha_formats.h"
 #include "language/variables/variable_access.h"
@@ -353,6 +356,40 @@ void TellOfUntypableKey(FormEventContext& context) {
     ShowAttentionAlert(PString255(UnstorableValueMessage(name)));
 }
 
+// The key goes to the plug-in area that holds the entry. Its answer may turn the key into Tab or
+// Shift-Tab, or let it pass on; any other answer uses it up, and a request runs the area's method.
+// True when the key goes on to the form.
+bool KeyIntoPluginArea(FormEventContext& context) {
+    FormWindow& window = *context.window;
+    EventRecord& event = context.event;
+    constexpr uint32_t kCharacterMark = 0x80000000u;
+    constexpr int16_t kShiftModifier = 0x0200;
+    CurrentAreaEvent = AreaEvent{.what = static_cast<int16_t>(event.what),
+                                 .message = static_cast<int32_t>(event.message | kCharacterMark),
+                                 .when = static_cast<int32_t>(event.when),
+                                 .where = event.where,
+                                 .modifiers = static_cast<int16_t>(event.modifiers)};
+    {
+        const ScopedDrawOffset offset(window);
+        const ScopedValue<Rect> drawRect(CurrentFormState().drawRect, window.formArea);
+        SendPluginAreaEvent(window.entryObject, AreaEventKind::Current);
+    }
+    const auto toKey = [&event](uint8_t key, uint16_t modifiers) {
+        event.message = (event.message & ~uint32_t{0xFF}) | key;
+        event.modifiers = modifiers;
+    };
+    switch (CurrentAreaEvent.message) {
+        case KZAreaKeyNotHandled: return true;
+        case KZAreaKeyToTab: toKey(key::kTab, 0); return true;
+        case KZAreaKeyToBackTab: toKey(key::kTab, kShiftModifier); return true;
+        case KZAreaRequest:
+            RunFormWindowEvent(window, ObjectAs<ActiveObject>(window.entryObject).methodId, 0, 0,
+                               window.entryObject, FormEvent::PluginAreaRequest, context);
+            return false;
+        default: return false;
+    }
+}
+
 void HandleFormKey(FormEventContext& context) {
     FormWindow& window = *context.window;
     EventRecord& event = context.event;
@@ -363,6 +400,12 @@ void HandleFormKey(FormEventContext& context) {
     }
     const bool front = IsFrontFormWindow(window);
     if (front && PressButtonByKey(context)) return;
+    if (front && window.entryMode && !window.listMode && window.entryObject != nullptr &&
+        IsPluginAreaObject(window.entryObject) && !KeyIntoPluginArea(context)) {
+        return;
+    }
+    character = event.Character();
+
     if (!InDialogMode(window) && front && MatchesSettingsKey(kAcceptKey, event)) {
         AcceptByKey(context);
         return;

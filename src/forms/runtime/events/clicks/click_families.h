@@ -51,6 +51,10 @@ Point LocalPoint(const FormEventContext& context);
 // choice list), a boolean field's toggle, or a picture's tracking and drag.
 void ClickInEntryObject(Handle object, const ObjectTarget& target, FormEventContext& context);
 
+// The click goes to the package that owns the area, in the window's coordinates; an area that
+// answers with a request has its object method run for it.
+void ClickPluginArea(Handle object, FormEventContext& context);
+
 // Hierarchical lists
 
 // A hierarchical list takes the mouse-down itself: it selects the row, opens or closes an item,

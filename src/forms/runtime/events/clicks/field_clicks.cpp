@@ -2,6 +2,7 @@
 // field's toggle and a picture's tracking.
 #include "forms/runtime/events/clicks/click_families.h"
 
+#include "api/plugin_areas.h"
 #include "db/engine/records/record_buffer.h"
 #include "db/engine/table_state.h"
 #include "db/files/fields.h"
@@ -28,6 +29,8 @@
 #include "forms/runtime/windows/form_window.h"
 #include "forms/runtime/windows/row_full_form.h"
 #include "foundation/window/object_extras.h"
+#include "kz/plugin.h"
+#include "platform/scope_guard.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/port.h"
 #include "platform/toolbox/events.h"
@@ -99,6 +102,20 @@ void ClickInEntryText(Handle object, const ObjectTarget& target, FormEventContex
 
 }  // namespace
 
+void ClickPluginArea(Handle object, FormEventContext& context) {
+    const EventRecord& event = context.event;
+    CurrentAreaEvent = AreaEvent{.what = static_cast<int16_t>(event.what),
+                                 .message = static_cast<int32_t>(event.message),
+                                 .when = static_cast<int32_t>(event.when),
+                                 .where = LocalPoint(context),
+                                 .modifiers = static_cast<int16_t>(event.modifiers)};
+    const ScopedValue<Rect> drawRect(CurrentFormState().drawRect, context.window->formArea);
+    SendPluginAreaEvent(object, AreaEventKind::Current);
+    if (CurrentAreaEvent.message != KZAreaRequest) return;
+    RunFormWindowEvent(*context.window, ObjectAs<ActiveObject>(object).methodId, 0, 0, object,
+                       FormEvent::PluginAreaRequest, context);
+}
+
 void ClickInEntryObject(Handle object, const ObjectTarget& target, FormEventContext& context) {
     FormWindow& window = *context.window;
     const bool real = !IsSyntheticClick(context.event.where.h);
@@ -107,6 +124,7 @@ void ClickInEntryObject(Handle object, const ObjectTarget& target, FormEventCont
         return;
     }
     if (!real) return;
+    if (IsPluginAreaObject(object)) return ClickPluginArea(object, context);
     const Rect rect = ObjectOf(object).rect.Moved(DrawOffsetH, DrawOffsetV);
     if (IsKind(object, FormObjectKind::Field)) {
         const FieldObject& field = ObjectAs<FieldObject>(object);

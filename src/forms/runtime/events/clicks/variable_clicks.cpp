@@ -158,6 +158,10 @@ void ClickBevel(VariableClick& on) {
     }
 }
 
+void ClickAreaOfPackage(VariableClick& on) {
+    if (!IsSyntheticClick(on.context.event.where.h)) ClickPluginArea(on.object, on.context);
+}
+
 // What a click does to each display type of objects that do not take the entry; a type that is
 // not listed ignores the click.
 constexpr struct {
@@ -188,6 +192,8 @@ constexpr struct {
     {active_type::kBevelButton, ClickBevel},
     {active_type::kBevelCheckBox, ClickBevel},
     {active_type::kBevelRadioButton, ClickBevel},
+    {active_type::kExternalArea, ClickAreaOfPackage},
+    {active_type::kPluginArea, ClickAreaOfPackage},
 };
 
 }  // namespace

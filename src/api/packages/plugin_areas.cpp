@@ -1,0 +1,180 @@
+// The router of plug-in area events: from the form runtime, the form drawing and the plug-in
+// windows to the package routine that owns the area.
+//
+// The area event globals are one set for the engine. The router works on a copy and publishes it
+// when the routine returns, so an event sent from inside a routine leaves the outer one intact
+// until then.
+#include "api/packages/plugin_areas_internal.h"
+
+#include <array>
+#include <cstring>
+
+#include "api/package_routines.h"
+#include "api/packages/package_table.h"
+#include "api/plugin_areas.h"
+#include "forms/drawing/form_drawing.h"
+#include "forms/form_object.h"
+#include "forms/form_process_state.h"
+#include "language/errors.h"
+#include "language/values/value_cell.h"
+#include "language/variables/variable_access.h"
+#include "platform/ref32.h"
+#include "platform/toolbox/drawing/port.h"
+#include "platform/toolbox/memory.h"
+#include "platform/toolbox/resources.h"
+#include "ui/toolkit/services/small_services.h"
+
+namespace kz {
+namespace {
+
+constexpr int16_t kDrawEvent = 6;
+constexpr int16_t kSelectEvent = 21;
+constexpr int16_t kDeselectEvent = 22;
+constexpr int16_t kActivateEvent = 40;
+constexpr int16_t kDeactivateEvent = 41;
+
+// What a routine is given of its area, in the layouts that packages read.
+struct AreaCallRecords {
+    KZAreaEvent event{};
+    KZRect rect{};
+    std::array<uint8_t, 32> name{};
+    int32_t reference = 0;
+};
+
+KZAreaEvent ToPackageEvent(const AreaEvent& event) {
+    return {.what = event.what,
+            .message = event.message,
+            .when = event.when,
+            .whereV = event.where.v,
+            .whereH = event.where.h,
+            .modifiers = event.modifiers};
+}
+
+void FromPackageEvent(const KZAreaEvent& from, AreaEvent& event) {
+    event.what = from.what;
+    event.message = from.message;
+    event.when = from.when;
+    event.where = Point{from.whereV, from.whereH};
+    event.modifiers = from.modifiers;
+}
+
+// A paired event that would tell the area what it was told last is not sent again.
+bool PassesPairs(int16_t what, uint8_t& selected, uint8_t& activated) {
+    const auto flip = [](uint8_t& state, bool on) {
+        if ((state != 0) == on) return false;
+        state = on ? 1 : 0;
+        return true;
+    };
+    switch (what) {
+        case kSelectEvent: return flip(selected, true);
+        case kDeselectEvent: return flip(selected, false);
+        case kActivateEvent: return flip(activated, true);
+        case kDeactivateEvent: return flip(activated, false);
+        default: return true;
+    }
+}
+
+void Deliver(int routine, AreaCallRecords& records) {
+    const std::array<Ref32<void>, 4> arguments = {
+        Ref32<void>(&records.event), Ref32<void>(&records.rect), Ref32<void>(records.name.data()),
+        Ref32<void>(&records.reference)};
+    int32_t result = -1;
+    // A package that this user may not use just does not draw its areas.
+    ErrorVariable = kSkipInaccessibleMarker;
+    CallPackageRoutine(routine, arguments, &result);
+    if (ErrorVariable == kSkipInaccessibleMarker) ErrorVariable = 0;
+}
+
+}  // namespace
+
+void RouteToAreaRoutine(const AreaTarget& target, AreaEventKind kind, AreaState& state) {
+    const CurrentResourceFileScope resources;
+    AreaEvent event = CurrentAreaEvent;
+    switch (kind) {
+        case AreaEventKind::Load:
+            event.what = kAreaLoadEvent;
+            state.selected = state.activated = 0;
+            state.reference = 0;
+            break;
+        case AreaEventKind::Release: event.what = kAreaReleaseEvent; break;
+        case AreaEventKind::MouseOver: event.what = kAreaCursorEvent; break;
+        case AreaEventKind::Current: break;
+    }
+    if (target.routine == 0) {
+        CurrentAreaEvent.message = KZAreaNoRoutine;
+        return;
+    }
+    if (!PassesPairs(event.what, state.selected, state.activated) && kind != AreaEventKind::Load) {
+        return;
+    }
+    AreaCallRecords records{
+        .event = ToPackageEvent(event),
+        .rect = {target.rect.top, target.rect.left, target.rect.bottom, target.rect.right},
+        .reference = state.reference};
+    records.name[0] = static_cast<uint8_t>(target.name.size());
+    std::memcpy(records.name.data() + 1, target.name.data(), target.name.size());
+    {
+        const Region savedClip = TbGetClip();
+        if (target.clipToArea) TbClipRect(target.rect.Intersection(target.visible));
+        Deliver(target.routine, records);
+        TbSetClip(savedClip);
+    }
+    FromPackageEvent(records.event, event);
+    state.reference = records.reference;
+    if (kind == AreaEventKind::Release && event.message != KZAreaRefuse) {
+        ForgetAreaSubscriber(state.reference);
+        state.reference = 0;
+    }
+    CurrentAreaEvent = event;
+}
+
+namespace {
+
+int AreaRoutine(const ActiveObject& area) {
+    if (area.objectType != active_type::kPluginArea) return 0;
+    return FindRoutineNumber(area.format.View());
+}
+
+void RouteObjectEvent(Handle object, AreaEventKind kind, const Rect* drawn) {
+    ActiveObject& area = ObjectAs<ActiveObject>(object);
+    const Rect rect = drawn != nullptr ? *drawn : area.rect.Moved(DrawOffsetH, DrawOffsetV);
+    const AreaTarget target{.routine = AreaRoutine(area),
+                            .rect = rect,
+                            .visible = CurrentFormState().drawRect,
+                            .name = area.variableName.View(),
+                            .clipToArea = true};
+    AreaState state{.reference = area.areaReference,
+                    .selected = area.areaSelected,
+                    .activated = area.areaActivated};
+    RouteToAreaRoutine(target, kind, state);
+    // The routine may have moved memory: the object is found again through its handle.
+    ActiveObject& after = ObjectAs<ActiveObject>(object);
+    after.areaReference = state.reference;
+    after.areaSelected = state.selected;
+    after.areaActivated = state.activated;
+    if (target.routine == 0 || after.variableName.empty()) return;
+    if (after.interprocess != 0) {
+        SetVariableValue(after.variableName, OwnedValue::OfLongint(state.reference));
+    } else {
+        SetProcessVariableValue(after.variableName, OwnedValue::OfLongint(state.reference));
+    }
+}
+
+}  // namespace
+
+void DispatchPluginAreaEvent(Handle object, AreaEventKind kind) {
+    const HandleStateSave lock(object);
+    RouteObjectEvent(object, kind, nullptr);
+}
+
+void RouteAreaEvent(Handle object, AreaEventKind kind) {
+    RouteObjectEvent(object, kind, nullptr);
+}
+
+void DrawPluginArea(Handle object, const Rect& rect) {
+    const HandleStateSave lock(object);
+    CurrentAreaEvent = AreaEvent{.what = kDrawEvent, .area = rect};
+    RouteObjectEvent(object, AreaEventKind::Current, &rect);
+}
+
+}  // namespace kz

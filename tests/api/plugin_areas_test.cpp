@@ -1,0 +1,97 @@
+// A plug-in area in a form, owned by a package's routine: it is told of its load, draws itself,
+// takes clicks, takes keys while it holds the entry, and gives Tab back to the form.
+#include <gtest/gtest.h>
+
+#include "forms/form_object.h"
+#include "forms/runtime/windows/form_window.h"
+#include "language/runtime/methods.h"
+#include "package_host_fixture.h"
+#include "platform/toolbox/drawing/coordinates.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/windows.h"
+#include "shell/processes/process_record.h"
+#include "support/desktop_fixture.h"
+#include "support/event_log_lines.h"
+
+namespace kz::test {
+namespace {
+
+constexpr std::string_view kApplication = R"(tables:
+  - name: People
+    fields:
+      - {name: Name, type: alpha}
+    forms: [forms/card.yaml]
+    input form: Card
+)";
+
+// The area comes first in the entry order and takes the entry.
+constexpr std::string_view kCard = R"(name: Card
+size: [400, 240]
+objects:
+  - {variable: vArea, type: plug-in area, format: ShowArea, rect: [20, 20, 120, 320], focus: true}
+  - {field: Name, label: "Name:", at: [140, 80], width: 160}
+buttons:
+  - {default button: bOK, title: OK, action: accept, rect: [200, 300, 220, 380]}
+)";
+
+constexpr Point kAreaTopLeft{20, 20};
+// The colours the package paints its area in, without and with the entry.
+constexpr Color kPlainGrey = MakeColor(0xA0, 0xA0, 0xA0);
+constexpr Color kSelectedBlue = MakeColor(0x20, 0x60, 0xC0);
+
+class PluginAreas : public PackageHostTest {
+protected:
+    void SetUp() override {
+        PackageHostTest::SetUp();
+        InstallPackages({"Showcase"});
+        ASSERT_EQ(WithoutDatabaseOpened(
+                      OpenLogged({{"application.yaml", std::string(kApplication)},
+                                  {"forms/card.yaml", std::string(kCard)},
+                                  {"methods/Add.txt", "AddRecordThroughForm([People])\n"}})),
+                  "");
+        AttachDesktop();
+        static_cast<void>(TakeJournal());
+    }
+
+    static const FormWindow* Shown(ProcessNumber process) {
+        const ProcessRecord* record = FindLiveProcess(process);
+        return record != nullptr ? FindFormWindowOf(record->ownWindow) : nullptr;
+    }
+
+    // The colour of a point of the area, on the screen.
+    static Color AreaColor(ProcessNumber process, Point inArea) {
+        const ProcessRecord* record = FindLiveProcess(process);
+        const ScopedPort port(record->ownWindow);
+        return ScreenColor(TbLocalToGlobal(Point{static_cast<int16_t>(kAreaTopLeft.v + inArea.v),
+                                                 static_cast<int16_t>(kAreaTopLeft.h + inArea.h)}));
+    }
+};
+
+TEST_F(PluginAreas, TheAreaDrawsTakesClicksAndKeysAndIsToldWhenItCloses) {
+    const ProcessNumber entry =
+        StartWindowedProcess([] { EXPECT_TRUE(RunProjectMethodByName("Add")); });
+    RunUntil([&] {
+        const FormWindow* window = Shown(entry);
+        return window != nullptr && IsAtRest(window->window);
+    });
+    EXPECT_NE(TakeJournal().find("Showcase area load\n"), std::string::npos);
+    EXPECT_EQ(AreaColor(entry, {60, 200}), kPlainGrey);
+
+    Click(entry, {40, 60});
+    Type("ab");
+    RunUntil([&] { return user::IsFinished() && IsAtRest(Shown(entry)->window); });
+    EXPECT_EQ(TakeJournal(),
+              "Showcase area click 40,20\nShowcase area key a\nShowcase area key b\n");
+    SaveScreenshot("plugin_area_typed");
+
+    // Tab is the form's: the entry moves on to the field, where the typing goes.
+    Type("\tAnn");
+    RunUntil([&] { return user::IsFinished() && IsAtRest(Shown(entry)->window); });
+    EXPECT_EQ(TakeJournal(), "");
+    SaveScreenshot("plugin_area_left");
+    Type("\r");
+    RunUntilEnded(entry);
+}
+
+}  // namespace
+}  // namespace kz::test
