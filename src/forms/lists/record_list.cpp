@@ -309,11 +309,14 @@ void DrawSingleRow(TableNumber table, int32_t row, const Rect& slot, int offsetV
     EndListRowRecord(table);
 }
 
-void SetVerticalBar(ControlHandle bar, bool withMaximum, int32_t count) {
+// Whether the vertical bar's maximum follows the count of records too, or only its value moves.
+enum class BarMaximum : bool { Keep, FromCount };
+
+void SetVerticalBar(ControlHandle bar, BarMaximum maximum, int32_t count) {
     if (bar == nullptr) return;
     const ListDisplayState& list = CurrentFormState().list;
     const int32_t factor = ListScrollFactor();
-    if (withMaximum) TbSetCtlMax(bar, static_cast<int>(count / factor));
+    if (maximum == BarMaximum::FromCount) TbSetCtlMax(bar, static_cast<int>(count / factor));
     TbSetCtlValue(bar, static_cast<int>(list.vScroll / list.rowHeight / factor));
 }
 
@@ -350,7 +353,7 @@ void ScrollVertically(ControlHandle bar, ControlPart part, TableNumber table, co
                 if (list.vScroll >= list.totalHeight)
                     list.vScroll = list.totalHeight - list.rowHeight;
             }
-            SetVerticalBar(bar, true, count);
+            SetVerticalBar(bar, BarMaximum::FromCount, count);
             RedrawBelowHeader(table, listRect);
             ClipToPort();
             return;
@@ -546,7 +549,7 @@ void ScrollListDownOneRow(TableNumber table, const Rect& listRect, ControlHandle
         }
     }
     ClipToPort();
-    SetVerticalBar(verticalBar, true, count);
+    SetVerticalBar(verticalBar, BarMaximum::FromCount, count);
 }
 
 void ScrollListUpOneRow(TableNumber table, const Rect& listRect, ControlHandle verticalBar,
@@ -568,7 +571,7 @@ void ScrollListUpOneRow(TableNumber table, const Rect& listRect, ControlHandle v
         DrawSingleRow(table, row, slot, listRect.top, row < count);
     }
     ClipToPort();
-    SetVerticalBar(verticalBar, false, count);
+    SetVerticalBar(verticalBar, BarMaximum::Keep, count);
 }
 
 void ScrollRecordList(ControlHandle control, ControlPart part, TableNumber table,
