@@ -27,7 +27,7 @@ public:
     explicit OldRecordReader(OldFormReadState& state) : state_(state), in_(state.reader) {}
 
     // Null when the record cannot be read; the state's error then says why.
-    Handle Read(int kind, bool nested, FormPage& chain);
+    Handle Read(int kind, ListNesting nesting, FormPage& chain);
 
 private:
     bool Fail(ResultCode error) {
@@ -67,10 +67,10 @@ private:
     Handle ReadShape(int kind);
     Handle ReadText(int kind);
     Handle ReadField();
-    Handle ReadActive(bool nested);
+    Handle ReadActive(ListNesting nesting);
     Handle ReadPicture();
     Handle ReadIncludedList();
-    bool ReadGroup(bool nested, FormPage& chain);
+    bool ReadGroup(ListNesting nesting, FormPage& chain);
     // Format, help number and extras.
     bool ReadEntryRules(PString255& format, int16_t& helpId, Handle& extras);
 
@@ -205,7 +205,7 @@ Handle OldRecordReader::ReadField() {
     return object;
 }
 
-Handle OldRecordReader::ReadActive(bool nested) {
+Handle OldRecordReader::ReadActive(ListNesting nesting) {
     const Handle object = Made(NewActiveObject());
     if (object == nullptr) return nullptr;
     ActiveObject& active = ObjectAs<ActiveObject>(object);
@@ -246,7 +246,7 @@ Handle OldRecordReader::ReadActive(bool nested) {
     if (filled.objectType == active_type::kHierarchicalList && format.View() == "!") {
         filled.customLookFlag = filled.entryFlags[kEntryFlagFocus];
     }
-    if (nested && filled.objectType == active_type::kScrollableArea) {
+    if (nesting == ListNesting::InGroup && filled.objectType == active_type::kScrollableArea) {
         filled.groupLast = 0;
         filled.nextInGroup = state_.groupAreas;
         state_.groupAreas = object;
@@ -316,14 +316,14 @@ void FinishGroupAreas(Handle areas) {
     }
 }
 
-bool OldRecordReader::ReadGroup(bool nested, FormPage& chain) {
+bool OldRecordReader::ReadGroup(ListNesting nesting, FormPage& chain) {
     in_.Skip(8);  // its rectangle: the group itself does not stay
     if (!Check()) return false;
     if (state_.depth >= kDeepestGroup) return Fail(kUnknownFormFormat);
-    if (!nested) state_.groupAreas = nullptr;
+    if (nesting == ListNesting::Page) state_.groupAreas = nullptr;
     ++state_.depth;
     FormPage members;
-    UnflattenObjectList(members, true, state_);
+    UnflattenObjectList(members, ListNesting::InGroup, state_);
     --state_.depth;
     if (members.first != nullptr) {
         if (chain.first == nullptr) {
@@ -333,11 +333,11 @@ bool OldRecordReader::ReadGroup(bool nested, FormPage& chain) {
         }
         chain.last = members.last;
     }
-    if (!nested) FinishGroupAreas(std::exchange(state_.groupAreas, nullptr));
+    if (nesting == ListNesting::Page) FinishGroupAreas(std::exchange(state_.groupAreas, nullptr));
     return state_.error == kNoError;
 }
 
-Handle OldRecordReader::Read(int kind, bool nested, FormPage& chain) {
+Handle OldRecordReader::Read(int kind, ListNesting nesting, FormPage& chain) {
     switch (static_cast<FormObjectKind>(kind)) {
         case FormObjectKind::Rect:
         case FormObjectKind::RoundRect:
@@ -347,17 +347,17 @@ Handle OldRecordReader::Read(int kind, bool nested, FormPage& chain) {
         case FormObjectKind::Text:
         case FormObjectKind::GroupBox: return ReadText(kind);
         case FormObjectKind::Field: return ReadField();
-        case FormObjectKind::Active: return ReadActive(nested);
+        case FormObjectKind::Active: return ReadActive(nesting);
         case FormObjectKind::Picture: return ReadPicture();
         case FormObjectKind::IncludedList: return ReadIncludedList();
-        case FormObjectKind::Group: ReadGroup(nested, chain); return nullptr;
+        case FormObjectKind::Group: ReadGroup(nesting, chain); return nullptr;
         default: Fail(kUnknownFormFormat); return nullptr;
     }
 }
 
 }  // namespace
 
-void UnflattenObjectList(FormPage& chain, bool nested, OldFormReadState& state) {
+void UnflattenObjectList(FormPage& chain, ListNesting nesting, OldFormReadState& state) {
     OldRecordReader records(state);
     for (;;) {
         state.reader.AlignTo(2);
@@ -368,7 +368,7 @@ void UnflattenObjectList(FormPage& chain, bool nested, OldFormReadState& state) 
             return;
         }
         if (kind == 0 || state.error != kNoError) return;
-        const Handle object = records.Read(kind, nested, chain);
+        const Handle object = records.Read(kind, nesting, chain);
         if (object != nullptr) {
             AppendToChain(chain, object);
             if (!state.reader.Ok() && state.error == kNoError) state.error = kUnknownFormFormat;
@@ -389,7 +389,7 @@ ResultCode ReadOldForm(ByteSpan data, Handle& header) {
     if (const ResultCode sized = SetFormLastPage(header, pages); sized != kNoError) return sized;
     for (int16_t page = 1; page <= pages && state.error == kNoError; ++page) {
         FormPage chain;
-        UnflattenObjectList(chain, false, state);
+        UnflattenObjectList(chain, ListNesting::Page, state);
         FormPages(header)[static_cast<size_t>(page)] = chain;
     }
     ObjectOf(header).next = pages >= 1 ? FormPages(header)[1].first : nullptr;

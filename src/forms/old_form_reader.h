@@ -57,7 +57,10 @@ struct OldFormReadState {
 // spliced away, their members taking their place. A record that runs past the end, a group nested
 // too deep or an unknown kind sets kUnknownFormFormat; a memory error sets itself. Either way the
 // objects read so far stay in `chain`, for the caller to free.
-void UnflattenObjectList(FormPage& chain, bool nested, OldFormReadState& state);
+// A list of a page, or of a group's members.
+enum class ListNesting : bool { Page, InGroup };
+
+void UnflattenObjectList(FormPage& chain, ListNesting nesting, OldFormReadState& state);
 
 // A whole form: version 13, a spare byte, the page count N, then one list for each page 1 to N;
 // page 0 stays empty. On failure `header` holds what was read, for the caller to free.

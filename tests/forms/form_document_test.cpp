@@ -49,7 +49,7 @@ TEST(FormDocuments, EntryOrderFollowsRowsAndColumns) {
     text->name = "caption";
     text->rect = Rect(0, 0, 10, 10);
     document.InsertAfter(std::move(text), document.Page(-1)->Last());
-    document.SortEntryOrder(false);
+    document.SortEntryOrder(EntrySort::EveryPage);
     EXPECT_EQ(Names(document, 1),
               (std::vector<std::string>{"left", "right", "lowLeft", "caption"}));
 

@@ -273,8 +273,8 @@ void PaneAreaProcedure(AreaEvent& event, void* item) {
             event.message = kHandled;
             break;
         case kAreaQueryEvent: event.message = kAreaTakesEvents; break;
-        case kAreaFocusGainedEvent:
-        case kAreaFocusLostEvent: pane.FocusChanged(event.what == kAreaFocusGainedEvent); break;
+        case kAreaFocusGainedEvent: pane.FocusChanged(FocusChange::Gained); break;
+        case kAreaFocusLostEvent: pane.FocusChanged(FocusChange::Lost); break;
         default: break;  // the load and the rest ask nothing of the item
     }
 }

@@ -101,9 +101,9 @@ void SetShown(DialogContext& dialog, Handle object, bool visible) {
     shown.changed = 1;
 }
 
-// The object's entry controls, made when `make` and there are none. Null without memory.
-Handle EntryControls(ActiveObject& object, bool make) {
-    if (object.extras == nullptr && make) object.extras = NewObjectExtrasHandle();
+// The object's entry controls, made when it has none. Null without memory.
+Handle EntryControls(ActiveObject& object) {
+    if (object.extras == nullptr) object.extras = NewObjectExtrasHandle();
     return object.extras;
 }
 
@@ -151,7 +151,7 @@ void SetDialogEnterable(DialogContext& dialog, PStringView variable, bool entera
         const bool takesControls =
             type == active_type::kEnterable || type == active_type::kHierarchicalList;
         const Handle extras = takesControls
-                                  ? EntryControls(object, true)
+                                  ? EntryControls(object)
                                   : (type == active_type::kNonEnterable ? object.extras : nullptr);
         if (extras != nullptr) {
             BlockAs<ObjectExtras>(extras)->enterable = enterable ? 1 : 0;
@@ -168,7 +168,7 @@ void SetDialogObjectBound(DialogContext& dialog, PStringView variable, BoundSide
                           const EntryBound& bound) {
     ForEachShowing(dialog, variable, [&](Handle, ActiveObject& object) {
         if (object.objectType != active_type::kEnterable) return;
-        if (const Handle extras = EntryControls(object, true)) {
+        if (const Handle extras = EntryControls(object)) {
             ObjectExtras& controls = *BlockAs<ObjectExtras>(extras);
             (side == BoundSide::Minimum ? controls.minimum : controls.maximum) = bound;
         }
@@ -178,7 +178,7 @@ void SetDialogObjectBound(DialogContext& dialog, PStringView variable, BoundSide
 void SetDialogEntryFilter(DialogContext& dialog, PStringView variable, PStringView filter) {
     ForEachShowing(dialog, variable, [&](Handle, ActiveObject& object) {
         if (object.objectType != active_type::kEnterable) return;
-        const Handle extras = EntryControls(object, true);
+        const Handle extras = EntryControls(object);
         if (extras == nullptr) return;
         const size_t length = std::min(filter.size(), kMaxPStringLength);
         if (TbSetHandleSize(extras, kEmptyObjectExtrasSize + static_cast<int32_t>(length)) !=
@@ -316,7 +316,7 @@ void SetDialogPageLocked(DialogContext& dialog, int16_t page, bool locked) {
             const bool area = type == active_type::kEnterable ||
                               (type == active_type::kNonEnterable && active.extras != nullptr);
             if (area) {
-                if (const Handle extras = EntryControls(active, true)) {
+                if (const Handle extras = EntryControls(active)) {
                     BlockAs<ObjectExtras>(extras)->enterable = locked ? 0 : 1;
                     active.objectType =
                         locked ? active_type::kNonEnterable : active_type::kEnterable;

@@ -1,6 +1,7 @@
 // The two readers of the stored form. Both walk the same chunks with the same states; the
 // document's reader keeps the nodes, the engine's turns each node into its form object at once.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -22,6 +23,10 @@ namespace {
 
 // The page table of a form read from outside is kept to this size.
 constexpr int kMostPages = 1000;
+
+// A form's own group holds the form's chunks; an object's inner group holds objects and their
+// states only.
+enum class GroupLevel : bool { Form, Inner };
 
 // What one of the two readers does with what the chunks say.
 class FormPagesReader : public IffHandlers {
@@ -48,7 +53,18 @@ public:
     virtual bool BeginGroup() = 0;
     virtual void EndGroup() = 0;
 
-    ResultCode ReadObjects(IffContext& level, bool inner);
+    [[nodiscard]] ResultCode ReadObjects(IffContext& level, GroupLevel depth);
+
+private:
+    // The inner group of the object read last, read or skipped.
+    [[nodiscard]] ResultCode ReadInnerGroup(IffContext& level);
+    // An object, or a state that the objects after it take; nothing when the chunk is neither.
+    [[nodiscard]] std::optional<ResultCode> ReadObjectChunk(FourCharCode identifier,
+                                                            const ByteVector& payload,
+                                                            ByteReader& chunk);
+    // A chunk of the form itself: its version, properties, pages and fonts. Others are skipped.
+    [[nodiscard]] ResultCode ReadFormChunk(FourCharCode identifier, const ByteVector& payload,
+                                           ByteReader& chunk);
 };
 
 bool IsGroupChunk(FourCharCode identifier) {
@@ -61,7 +77,65 @@ ResultCode ReadChunkPayload(IffContext& level, ByteVector& payload) {
     return IffReadBytes(level, payload.data(), static_cast<int32_t>(payload.size()));
 }
 
-ResultCode FormPagesReader::ReadObjects(IffContext& level, bool inner) {
+ResultCode FormPagesReader::ReadInnerGroup(IffContext& level) {
+    if (level.subtype != kObjectGroup || !BeginGroup()) return kIffOk;
+    IffContext group;
+    ResultCode result = IffOpenReadGroup(level, group);
+    if (result == kIffOk) result = ReadObjects(group, GroupLevel::Inner);
+    DiscardResult(IffCloseReadGroup(group),
+                  "the group is read; a failure to pass its end shows in the next read");
+    EndGroup();
+    return result;
+}
+
+std::optional<ResultCode> FormPagesReader::ReadObjectChunk(FourCharCode identifier,
+                                                           const ByteVector& payload,
+                                                           ByteReader& chunk) {
+    if (auto node = NewNodeForChunk(identifier, chunks.owner)) {
+        const ResultCode result = node->ReadChunk(chunks, chunk);
+        if (result != kIffOk) return result;
+        node->FixUpVersion(chunks.version);
+        return TakeNode(std::move(node));
+    }
+    switch (identifier) {
+        case kDrawChunk: chunks.draw = DecodeFormDrawState(payload, chunks.order); return kIffOk;
+        case kFontChunk: chunks.font = DecodeFormFontState(payload, chunks.order); return kIffOk;
+        case kExtrasChunk:
+            chunks.pendingExtras.reset(ReadObjectExtras(chunk));
+            if (chunks.pendingExtras != nullptr) return kIffOk;
+            return chunk.Ok() ? LastError : kIffMalformed;
+        case kValueListChunk: {
+            const Handle list = DecodeValueListChunk(payload);
+            return list != nullptr ? TakeValueList(list) : LastError;
+        }
+        case kMethodChunk: TakeMethod(payload); return kIffOk;
+        default: return std::nullopt;
+    }
+}
+
+ResultCode FormPagesReader::ReadFormChunk(FourCharCode identifier, const ByteVector& payload,
+                                          ByteReader& chunk) {
+    switch (identifier) {
+        case kVersionChunk: chunks.version = chunk.I16(); return kIffOk;
+        case kNameCountersChunk: TakeNameCounters(chunk); return kIffOk;
+        case kFlagChunk:
+            properties = DecodeFormProperties(payload, chunks.order, chunks.version, Kind());
+            propertiesRead = true;
+            return kIffOk;
+        case kPageCountChunk: {
+            const int16_t last = chunk.I16();
+            return chunk.Ok() && last >= 0 && last < kMostPages ? StartPages(last) : kIffMalformed;
+        }
+        case kPageChunk: EndPage(); return kIffOk;
+        case kFontListChunk:
+            fonts = FontMapList::Decode(payload, chunks.order);
+            fontsRead = true;
+            return kIffOk;
+        default: return kIffOk;
+    }
+}
+
+ResultCode FormPagesReader::ReadObjects(IffContext& level, GroupLevel depth) {
     ByteVector payload;
     for (;;) {
         const ResultCode next = IffNextChunk(level);
@@ -69,58 +143,16 @@ ResultCode FormPagesReader::ReadObjects(IffContext& level, bool inner) {
         if (next < 0) return next;
         const auto identifier = static_cast<FourCharCode>(next);
         if (identifier == kIffForm) {
-            if (level.subtype != kObjectGroup || !BeginGroup()) continue;
-            IffContext group;
-            ResultCode result = IffOpenReadGroup(level, group);
-            if (result == kIffOk) result = ReadObjects(group, true);
-            DiscardResult(IffCloseReadGroup(group),
-                          "the group is read; a failure to pass its end shows in the next read");
-            EndGroup();
-            if (result != kIffOk) return result;
+            if (const ResultCode result = ReadInnerGroup(level); result != kIffOk) return result;
             continue;
         }
         if (IsGroupChunk(identifier)) continue;
         if (const ResultCode read = ReadChunkPayload(level, payload); read != kIffOk) return read;
         ByteReader chunk(payload, chunks.order);
-        ResultCode result = kIffOk;
-        if (auto node = NewNodeForChunk(identifier, chunks.owner)) {
-            result = node->ReadChunk(chunks, chunk);
-            if (result == kIffOk) {
-                node->FixUpVersion(chunks.version);
-                result = TakeNode(std::move(node));
-            }
-        } else if (identifier == kDrawChunk) {
-            chunks.draw = DecodeFormDrawState(payload, chunks.order);
-        } else if (identifier == kFontChunk) {
-            chunks.font = DecodeFormFontState(payload, chunks.order);
-        } else if (identifier == kExtrasChunk) {
-            chunks.pendingExtras.reset(ReadObjectExtras(chunk));
-            if (chunks.pendingExtras == nullptr) result = chunk.Ok() ? LastError : kIffMalformed;
-        } else if (identifier == kValueListChunk) {
-            const Handle list = DecodeValueListChunk(payload);
-            result = list != nullptr ? TakeValueList(list) : LastError;
-        } else if (identifier == kMethodChunk) {
-            TakeMethod(payload);
-        } else if (inner) {
-            continue;  // an inner group holds objects and their states only
-        } else if (identifier == kVersionChunk) {
-            chunks.version = chunk.I16();
-        } else if (identifier == kNameCountersChunk) {
-            TakeNameCounters(chunk);
-        } else if (identifier == kFlagChunk) {
-            properties = DecodeFormProperties(payload, chunks.order, chunks.version, Kind());
-            propertiesRead = true;
-        } else if (identifier == kPageCountChunk) {
-            const int16_t last = chunk.I16();
-            result =
-                chunk.Ok() && last >= 0 && last < kMostPages ? StartPages(last) : kIffMalformed;
-        } else if (identifier == kPageChunk) {
-            EndPage();
-        } else if (identifier == kFontListChunk) {
-            fonts = FontMapList::Decode(payload, chunks.order);
-            fontsRead = true;
-        }
-        if (result != kIffOk) return result;
+        std::optional<ResultCode> result = ReadObjectChunk(identifier, payload, chunk);
+        if (!result && depth == GroupLevel::Form)
+            result = ReadFormChunk(identifier, payload, chunk);
+        if (result && *result != kIffOk) return *result;
     }
 }
 
@@ -131,7 +163,7 @@ ResultCode ReadLayoutGroup(IffContext& context) {
     reader.chunks.order = context.swap ? ByteOrder::Big : ByteOrder::Little;
     IffContext level;
     ResultCode result = IffOpenReadGroup(context, level);
-    if (result == kIffOk) result = reader.ReadObjects(level, false);
+    if (result == kIffOk) result = reader.ReadObjects(level, GroupLevel::Form);
     DiscardResult(IffCloseReadGroup(level),
                   "the group is read; a failure to pass its end shows in the next read");
     return result;

@@ -37,6 +37,36 @@ ResultCode Fail(IffContext& context, ResultCode result) {
     return result;
 }
 
+// A chunk's header: its identifier and its size, in the file's byte order.
+constexpr int kChunkHeaderSize = 8;
+constexpr int kSubtypeSize = 4;
+
+// The outermost chunk decides the byte order: a group identifier read reversed means the file
+// was written the other way round, and anything that is no group is no such file.
+ResultCode SettleByteOrder(IffContext& context, uint32_t& identifier, uint32_t& size) {
+    if (identifier == kSwappedForm || identifier == kSwappedList || identifier == kSwappedCat) {
+        context.swap = true;
+        identifier = ReverseWord(identifier);
+        size = ReverseWord(size);
+        return kIffOk;
+    }
+    if (identifier != kIffForm && identifier != kIffList && identifier != kIffCat) {
+        return kIffNotIff;
+    }
+    return kIffOk;
+}
+
+// A group's subtype follows its header.
+ResultCode ReadSubtype(IffContext& context) {
+    uint8_t subtype[kSubtypeSize];
+    if (const ResultCode read = IffReadBytes(context, subtype, kSubtypeSize); read != kIffOk) {
+        return read;
+    }
+    context.subtype =
+        context.swap ? ReverseWord(LittleEndianWord(subtype)) : LittleEndianWord(subtype);
+    return kIffOk;
+}
+
 // Reads the header of the next chunk into the context, leaving the checks of what it may be to the
 // caller's variant.
 ResultCode ReadHeader(IffContext& context) {
@@ -52,12 +82,13 @@ ResultCode ReadHeader(IffContext& context) {
         context.size = 0;
         return Fail(context, kIffEndOfGroup);
     }
-    if (remaining < 8) {
+    if (remaining < kChunkHeaderSize) {
         context.size = remaining < 0 ? 0 : static_cast<int32_t>(remaining);
         return kIffMalformed;
     }
-    uint8_t header[8];
-    if (const ResultCode read = ReadExactly(*context.stream, header, 8); read != kIffOk) {
+    uint8_t header[kChunkHeaderSize];
+    if (const ResultCode read = ReadExactly(*context.stream, header, kChunkHeaderSize);
+        read != kIffOk) {
         return Fail(context, read);
     }
     uint32_t identifier = LittleEndianWord(header);
@@ -67,16 +98,12 @@ ResultCode ReadHeader(IffContext& context) {
         size = ReverseWord(size);
     }
     if (context.parent == nullptr) {
-        if (identifier == kSwappedForm || identifier == kSwappedList || identifier == kSwappedCat) {
-            context.swap = true;
-            identifier = ReverseWord(identifier);
-            size = ReverseWord(size);
-        } else if (identifier != kIffForm && identifier != kIffList && identifier != kIffCat) {
-            return Fail(context, kIffNotIff);
+        if (const ResultCode order = SettleByteOrder(context, identifier, size); order != kIffOk) {
+            return Fail(context, order);
         }
     }
-    context.position += 8;
-    remaining -= 8;
+    context.position += kChunkHeaderSize;
+    remaining -= kChunkHeaderSize;
     const auto signedIdentifier = static_cast<int32_t>(identifier);
     const auto signedSize = static_cast<int32_t>(size);
     if (signedIdentifier <= 0) return Fail(context, kIffMalformed);
@@ -87,12 +114,8 @@ ResultCode ReadHeader(IffContext& context) {
     context.identifier = signedIdentifier;
     context.size = signedSize;
     if (IsGroup(signedIdentifier)) {
-        uint8_t subtype[4];
-        if (const ResultCode read = IffReadBytes(context, subtype, 4); read != kIffOk) {
+        if (const ResultCode read = ReadSubtype(context); read != kIffOk)
             return Fail(context, read);
-        }
-        context.subtype =
-            context.swap ? ReverseWord(LittleEndianWord(subtype)) : LittleEndianWord(subtype);
     }
     return signedIdentifier;
 }

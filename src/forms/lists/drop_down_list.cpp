@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "forms/drawing/active_objects.h"
@@ -523,15 +524,14 @@ void ShowComboEntryText(Handle object, TextEditHandle edit, Handle segments) {
     SetFilteredText(text, edit, segments);
 }
 
-void StoreComboEntryText(TextEditHandle edit, Handle object, Handle segments) {
-    const HandleStateSave lock(object);
-    ActiveObject& active = ActiveOf(object);
-    OwnedValue array;
-    if (!GetListObjectArray(active, array)) return;
+namespace {
+
+// What was typed, read as the array's type, becomes element 0. Whether the element changed;
+// nothing for an array whose elements cannot be typed.
+std::optional<bool> StoreTypedInElementZero(OwnedValue& array, const PString255& typed,
+                                            TextEditHandle edit) {
     ArrayValue& elements = AsArray(*array);
-    const PString255 typed = GetEntryTypedText(edit, segments);
     uint8_t* entry = ArrayElementAddress(elements, 0);
-    const bool wasSelected = elements.data.current != 0;
     bool changed = false;
     const auto storeBytes = [&](const void* bytes, size_t count) {
         if (!BytesEqual(entry, bytes, count)) changed = true;
@@ -542,38 +542,50 @@ void StoreComboEntryText(TextEditHandle edit, Handle object, Handle segments) {
         case ValueType::RealArray:
             static_cast<void>(TextToReal(typed, number));
             storeBytes(&number, sizeof number);
-            break;
+            return changed;
         case ValueType::IntegerArray: {
             static_cast<void>(TextToReal(typed, number));
             const auto value = static_cast<int16_t>(RoundDoubleToLong(number));
             storeBytes(&value, sizeof value);
-            break;
+            return changed;
         }
         case ValueType::LongintArray: {
             static_cast<void>(TextToReal(typed, number));
             const int32_t value = RoundDoubleToLong(number);
             storeBytes(&value, sizeof value);
-            break;
+            return changed;
         }
         case ValueType::DateArray: {
             Date date{};
             const std::string_view whole = edit != nullptr ? EditedText(edit) : std::string_view();
             static_cast<void>(TextToDate(whole.substr(0, whole.size() % 256), date));
             storeBytes(&date, sizeof date);
-            break;
+            return changed;
         }
         case ValueType::TextArray:
         case ValueType::FixedStringArray: {
             const std::string before(GetValueCellText(ViewArrayElement(elements, 0)));
             DiscardResult(SetArrayFreeText(typed, *array),
                           "without memory the array keeps its text");
-            changed = GetValueCellText(ViewArrayElement(elements, 0)) != before;
-            break;
+            return GetValueCellText(ViewArrayElement(elements, 0)) != before;
         }
-        default: return;
+        default: return std::nullopt;
     }
-    elements.data.current = 0;
-    if (changed || wasSelected) active.changed = 1;
+}
+
+}  // namespace
+
+void StoreComboEntryText(TextEditHandle edit, Handle object, Handle segments) {
+    const HandleStateSave lock(object);
+    ActiveObject& active = ActiveOf(object);
+    OwnedValue array;
+    if (!GetListObjectArray(active, array)) return;
+    const PString255 typed = GetEntryTypedText(edit, segments);
+    const bool wasSelected = AsArray(*array).data.current != 0;
+    const std::optional<bool> changed = StoreTypedInElementZero(array, typed, edit);
+    if (!changed) return;
+    AsArray(*array).data.current = 0;
+    if (*changed || wasSelected) active.changed = 1;
     WriteObjectVariable(active, std::move(array));
 }
 

@@ -309,11 +309,14 @@ void DrawSingleRow(TableNumber table, int32_t row, const Rect& slot, int offsetV
     EndListRowRecord(table);
 }
 
-void SetVerticalBar(ControlHandle bar, bool withMaximum, int32_t count) {
+// Whether the vertical bar's maximum follows the count of records too, or only its value moves.
+enum class BarMaximum : bool { Keep, FromCount };
+
+void SetVerticalBar(ControlHandle bar, BarMaximum maximum, int32_t count) {
     if (bar == nullptr) return;
     const ListDisplayState& list = CurrentFormState().list;
     const int32_t factor = ListScrollFactor();
-    if (withMaximum) TbSetCtlMax(bar, static_cast<int>(count / factor));
+    if (maximum == BarMaximum::FromCount) TbSetCtlMax(bar, static_cast<int>(count / factor));
     TbSetCtlValue(bar, static_cast<int>(list.vScroll / list.rowHeight / factor));
 }
 
@@ -350,7 +353,7 @@ void ScrollVertically(ControlHandle bar, ControlPart part, TableNumber table, co
                 if (list.vScroll >= list.totalHeight)
                     list.vScroll = list.totalHeight - list.rowHeight;
             }
-            SetVerticalBar(bar, true, count);
+            SetVerticalBar(bar, BarMaximum::FromCount, count);
             RedrawBelowHeader(table, listRect);
             ClipToPort();
             return;
@@ -371,57 +374,64 @@ void ControlsFollow(FormWindow* window) {
     if (window != nullptr) MoveAreasAfterScroll(*window);
 }
 
-void ScrollHorizontally(ControlHandle bar, ControlPart part, TableNumber table,
-                        const Rect& listRect, FormWindow* window) {
+// The list scrolls one arrow step sideways: the pixels move, and the strip that comes into view
+// is drawn.
+void ScrollSidewaysByArrow(ControlHandle bar, ControlPart part, TableNumber table,
+                           const Rect& listRect, FormWindow* window) {
     FormProcessState& state = CurrentFormState();
     ListDisplayState& list = state.list;
     const int value = TbGetCtlValue(bar);
-    const auto redrawStrip = [&](const Rect& strip) {
-        TbClipRect(strip);
-        RedrawRecordList(table, listRect);
-        ClipToPort();
-        TbSetCtlValue(bar, list.hScroll);
-    };
+    Rect strip;
+    int step = kListArrowStep;
+    if (part == kUpArrowPart) {
+        step = std::min(kListArrowStep, value);
+        if (step <= 0) return;
+        list.hScroll = static_cast<int16_t>(value - step);
+        strip = Rect(listRect.top, 0, listRect.bottom, step);
+    } else {
+        if (list.hScroll >= list.totalWidth - listRect.right) return;
+        list.hScroll = static_cast<int16_t>(list.hScroll + kListArrowStep);
+        step = -kListArrowStep;
+        strip =
+            Rect(listRect.top, listRect.right - kListArrowStep, listRect.bottom, listRect.right);
+    }
+    TbClipRect(state.listArea);
+    ScrollPixels(listRect, step, 0);
+    ControlsFollow(window);
+    TbClipRect(strip);
+    RedrawRecordList(table, listRect);
+    ClipToPort();
+    TbSetCtlValue(bar, list.hScroll);
+}
+
+// The list moves sideways by its width, up to either end, and is drawn again.
+void PageSideways(ControlHandle bar, ControlPart part, TableNumber table, const Rect& listRect,
+                  FormWindow* window) {
+    ListDisplayState& list = CurrentFormState().list;
+    const int16_t before = list.hScroll;
+    if (part == kPageUpPart) {
+        list.hScroll = static_cast<int16_t>(std::max(0, list.hScroll - listRect.Width()));
+    } else {
+        list.hScroll = static_cast<int16_t>(std::min(
+            list.hScroll + listRect.Width(), listRect.left + list.totalWidth - listRect.right));
+    }
+    if (list.hScroll == before) return;
+    ControlsFollow(window);
+    RedrawRecordList(table, listRect);
+    ClipToPort();
+    TbSetCtlValue(bar, list.hScroll);
+}
+
+void ScrollHorizontally(ControlHandle bar, ControlPart part, TableNumber table,
+                        const Rect& listRect, FormWindow* window) {
     switch (part) {
-        case kUpArrowPart: {
-            const int step = std::min(kListArrowStep, value);
-            if (step <= 0) return;
-            TbClipRect(state.listArea);
-            list.hScroll = static_cast<int16_t>(value - step);
-            ScrollPixels(listRect, step, 0);
-            ControlsFollow(window);
-            redrawStrip(Rect(listRect.top, 0, listRect.bottom, step));
-            return;
-        }
-        case kDownArrowPart:
-            if (list.hScroll >= list.totalWidth - listRect.right) return;
-            TbClipRect(state.listArea);
-            list.hScroll = static_cast<int16_t>(list.hScroll + kListArrowStep);
-            ScrollPixels(listRect, -kListArrowStep, 0);
-            ControlsFollow(window);
-            redrawStrip(Rect(listRect.top, listRect.right - kListArrowStep, listRect.bottom,
-                             listRect.right));
-            return;
+        case kUpArrowPart:
+        case kDownArrowPart: ScrollSidewaysByArrow(bar, part, table, listRect, window); return;
         case kPageUpPart:
-        case kPageDownPart: {
-            const int16_t before = list.hScroll;
-            if (part == kPageUpPart) {
-                list.hScroll = static_cast<int16_t>(std::max(0, list.hScroll - listRect.Width()));
-            } else {
-                list.hScroll = static_cast<int16_t>(
-                    std::min(list.hScroll + listRect.Width(),
-                             listRect.left + list.totalWidth - listRect.right));
-            }
-            if (list.hScroll == before) return;
-            ControlsFollow(window);
-            RedrawRecordList(table, listRect);
-            ClipToPort();
-            TbSetCtlValue(bar, list.hScroll);
-            return;
-        }
+        case kPageDownPart: PageSideways(bar, part, table, listRect, window); return;
         case kThumbPart:
         case kThumbPart + 1:
-            list.hScroll = static_cast<int16_t>(value);
+            CurrentFormState().list.hScroll = static_cast<int16_t>(TbGetCtlValue(bar));
             ControlsFollow(window);
             RedrawRecordList(table, listRect);
             return;
@@ -539,7 +549,7 @@ void ScrollListDownOneRow(TableNumber table, const Rect& listRect, ControlHandle
         }
     }
     ClipToPort();
-    SetVerticalBar(verticalBar, true, count);
+    SetVerticalBar(verticalBar, BarMaximum::FromCount, count);
 }
 
 void ScrollListUpOneRow(TableNumber table, const Rect& listRect, ControlHandle verticalBar,
@@ -561,7 +571,7 @@ void ScrollListUpOneRow(TableNumber table, const Rect& listRect, ControlHandle v
         DrawSingleRow(table, row, slot, listRect.top, row < count);
     }
     ClipToPort();
-    SetVerticalBar(verticalBar, false, count);
+    SetVerticalBar(verticalBar, BarMaximum::Keep, count);
 }
 
 void ScrollRecordList(ControlHandle control, ControlPart part, TableNumber table,

@@ -229,7 +229,7 @@ bool FormDocument::LoadOldData(ByteSpan data) {
 }
 
 bool FormDocument::SaveToHandle(Handle destination) {
-    SortEntryOrder(false);
+    SortEntryOrder(EntrySort::EveryPage);
     properties.look = look;
     OwnedHandle written(TbNewHandle(0));
     if (written == nullptr) return false;
@@ -279,20 +279,20 @@ void FormDocument::ClearPages() {
     currentPage_ = 1;
 }
 
-void FormDocument::SortEntryOrder(bool markedOnly) {
-    if (properties.keepOrder && !markedOnly) return;
-    if (markedOnly) {
-        SortPage(*Page(-1), true);
+void FormDocument::SortEntryOrder(EntrySort sort) {
+    if (sort == EntrySort::MarkedObjects) {
+        SortPage(*Page(-1), sort);
         return;
     }
-    for (FormNodeList& page : pages_) SortPage(page, false);
+    if (properties.keepOrder) return;
+    for (FormNodeList& page : pages_) SortPage(page, sort);
 }
 
 // Neighbours in the walk of enterable objects change places until a pass changes nothing; those in
 // order with other objects between them are brought together.
-void FormDocument::SortPage(FormNodeList& page, bool markedOnly) {
+void FormDocument::SortPage(FormNodeList& page, EntrySort sort) {
     const auto counts = [&](const FormObjectNode& node) {
-        return IsEnterable(node) && (!markedOnly || node.marked != 0);
+        return IsEnterable(node) && (sort == EntrySort::EveryPage || node.marked != 0);
     };
     const auto nextCounted = [&](FormObjectNode* from) {
         while (from != nullptr && !counts(*from)) from = from->next;

@@ -14,6 +14,9 @@ namespace kz {
 
 struct FieldArray;
 
+// What sorting the entry order takes in: every page, or the marked objects of the current page.
+enum class EntrySort : bool { EveryPage, MarkedObjects };
+
 class FormDocument {
 public:
     FormDocument();
@@ -58,8 +61,8 @@ public:
     void ClearPages();
 
     // Entry order follows the position: top to bottom, and left to right where tops differ by no
-    // more than 4 pixels. Every page, or with `markedOnly` the marked objects of the current page.
-    void SortEntryOrder(bool markedOnly);
+    // more than 4 pixels, on every page or among the marked objects of the current page.
+    void SortEntryOrder(EntrySort sort);
 
     // The window's size, from the sizing object, the properties or the objects' extent.
     void ComputeSize();
@@ -81,7 +84,7 @@ public:
 
 private:
     [[nodiscard]] bool LoadOldData(ByteSpan data);
-    void SortPage(FormNodeList& page, bool markedOnly);
+    void SortPage(FormNodeList& page, EntrySort sort);
 
     const FieldArray* table_ = nullptr;
     int16_t formId_ = 0;

@@ -9,6 +9,7 @@
 #include "db/files/structure.h"
 #include "forms/iff/iff_form.h"
 #include "forms/nodes/form_nodes.h"
+#include "forms/runtime/windows/form_window.h"
 #include "forms/text_references.h"
 #include "foundation/memory/handles.h"
 #include "foundation/text/characters.h"
@@ -240,46 +241,61 @@ Handle FormMultiNode::BuildEngineObject() {
     return object;
 }
 
-Handle FormVariableNode::BuildEngineObject() {
-    Handle object = NewActiveObject();
-    if (object == nullptr) return nullptr;
-    ActiveObject& engine = ObjectAs<ActiveObject>(object);
-    CopyHead(*this, engine);
-    engine.variableName = variableName;
-    const TextLook look = TextLookOf(font, std::abs(size), style, styleSheet);
+namespace {
+
+// The variable's own settings, as the engine's object keeps them. A variable shown without its
+// background has none in the engine unless it is a button or other control.
+void CopyVariableSettings(const FormVariableNode& node, ActiveObject& engine) {
+    engine.variableName = node.variableName;
+    const TextLook look = TextLookOf(node.font, std::abs(node.size), node.style, node.styleSheet);
     engine.font = look.font;
     engine.size = look.size;
     engine.style = look.style;
-    engine.alignment = static_cast<uint8_t>(alignment);
-    engine.entryOptions = entryOptions;
-    const auto type = static_cast<uint8_t>(NormalActiveType(objectType));
-    engine.noBackground = noBackground != 0 && bottomBand == 0;
-    engine.backColor =
-        noBackground != 0 && type <= active_type::kNonEnterable ? kNoBackground : backColor;
-    engine.foreColor = foreColor;
+    engine.alignment = static_cast<uint8_t>(node.alignment);
+    engine.entryOptions = node.entryOptions;
+    const auto type = static_cast<uint8_t>(NormalActiveType(node.objectType));
+    engine.noBackground = node.noBackground != 0 && node.bottomBand == 0;
+    engine.backColor = node.noBackground != 0 && type <= active_type::kNonEnterable
+                           ? kNoBackground
+                           : node.backColor;
+    engine.foreColor = node.foreColor;
     engine.objectType = type;
-    engine.automaticAction = static_cast<uint8_t>(automaticAction);
-    engine.methodId = methodId;
-    engine.framed = entryOption2 != 0 || type > active_type::kNonEnterable;
-    engine.shortcutCharacter = shortcutCharacter;
-    engine.shortcutKeyCode = shortcutKeyCode;
-    engine.shortcutModifiers = shortcutModifiers;
-    engine.interprocess = interprocess;
-    engine.eventMask = eventMask;
-    engine.helpId = helpId;
-    engine.helpPart1 = helpPart1;
-    engine.helpPart2 = helpPart2;
-    engine.attributes = attributes;
+    engine.automaticAction = static_cast<uint8_t>(node.automaticAction);
+    engine.methodId = node.methodId;
+    engine.framed = node.entryOption2 != 0 || type > active_type::kNonEnterable;
+    engine.shortcutCharacter = node.shortcutCharacter;
+    engine.shortcutKeyCode = node.shortcutKeyCode;
+    engine.shortcutModifiers = node.shortcutModifiers;
+    engine.interprocess = node.interprocess;
+    engine.eventMask = node.eventMask;
+    engine.helpId = node.helpId;
+    engine.helpPart1 = node.helpPart1;
+    engine.helpPart2 = node.helpPart2;
+    engine.attributes = node.attributes;
     engine.groupLast =
-        type == active_type::kScrollableArea || type == active_type::kHierarchicalList ? 1
-                                                                                       : bottomBand;
-    engine.format = format;
+        type == active_type::kScrollableArea || type == active_type::kHierarchicalList
+            ? 1
+            : node.bottomBand;
+    engine.format = node.format;
     ResolveFormat(engine.format);
-    std::copy(std::begin(entryFlags), std::end(entryFlags), engine.entryFlags);
+    std::copy(std::begin(node.entryFlags), std::end(node.entryFlags), engine.entryFlags);
+}
+
+bool IsRowAction(uint8_t action) {
+    const auto automatic = static_cast<AutomaticAction>(action);
+    return automatic == AutomaticAction::OpenRow || automatic == AutomaticAction::DeleteRow ||
+           automatic == AutomaticAction::AddRow;
+}
+
+// The focus flag of lists and look pop-ups says whether they draw a look of their own; a look
+// pop-up without one (with `drawer`, the engine's look), and a button of a row action, take no
+// focus.
+void SettleFocusFlag(ActiveObject& engine, LookDrawer drawer) {
+    const uint8_t type = engine.objectType;
     if (type == active_type::kDropDownList || type == active_type::kHierarchicalList) {
         engine.customLookFlag = engine.entryFlags[kEntryFlagFocus];
     } else if (type == active_type::kLookPopUpMenu) {
-        engine.lookDrawer = EngineLookDrawer();
+        engine.lookDrawer = drawer;
         if (HasObjectCustomLook(engine)) {
             engine.customLookFlag = engine.entryFlags[kEntryFlagFocus];
         } else {
@@ -287,9 +303,18 @@ Handle FormVariableNode::BuildEngineObject() {
         }
         engine.lookDrawer = nullptr;
     }
-    if (engine.automaticAction >= 12 && engine.automaticAction <= 14) {
-        engine.entryFlags[kEntryFlagFocus] = 0;
-    }
+    if (IsRowAction(engine.automaticAction)) engine.entryFlags[kEntryFlagFocus] = 0;
+}
+
+}  // namespace
+
+Handle FormVariableNode::BuildEngineObject() {
+    Handle object = NewActiveObject();
+    if (object == nullptr) return nullptr;
+    ActiveObject& engine = ObjectAs<ActiveObject>(object);
+    CopyHead(*this, engine);
+    CopyVariableSettings(*this, engine);
+    SettleFocusFlag(engine, EngineLookDrawer());
     CopyLookAndBorder(*this, EngineLookDrawer(), engine);
     Handle extrasCopy = nullptr;
     Handle listCopy = nullptr;

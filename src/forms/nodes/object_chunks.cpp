@@ -468,6 +468,50 @@ ResultCode FormVariableNode::WriteChunk(FormChunkWriter& writer, IffContext& con
                       EncodeValueListChunk(valueList.get(), writer.order));
 }
 
+namespace {
+
+// A format given as one of the codes of the built-in formats rather than as a pattern.
+bool IsFormatCode(const PString255& format) {
+    constexpr uint8_t kFirstFormatCode = 16;
+    constexpr uint8_t kLastFormatCode = 24;
+    return format.size() == 1 && format[0] >= kFirstFormatCode && format[0] <= kLastFormatCode;
+}
+
+// Heights follow a style sheet whose line height changed from `recorded` to `now` since the form
+// was saved: a field of one or two lines refits, and buttons, boxes and pop-ups grow or shrink by
+// the change when they no longer hold a line.
+void RefitToStyleSheet(FormVariableNode& node, int recorded, int now) {
+    Rect& rect = node.rect;
+    const int height = rect.Height();
+    switch (node.objectType) {
+        case active_type::kEnterable:
+        case active_type::kNonEnterable:
+            if (!IsFormatCode(node.format) && recorded > 0 && height / recorded <= 2) {
+                rect.bottom = RefitBottom(rect, recorded, now);
+            }
+            break;
+        case active_type::kButton:
+        case active_type::kDefaultButton:
+            if (recorded < now && height - 2 < now) rect.bottom += now - recorded;
+            break;
+        case active_type::kRadioButton:
+        case active_type::kCheckBox:
+            if (recorded > now && height < now) rect.bottom += now - recorded;
+            break;
+        case active_type::kPopUpMenu:
+        case active_type::kLookPopUpMenu:
+            if ((node.objectType == active_type::kPopUpMenu || node.look == look_number::kFlat ||
+                 node.look == look_number::kGrey) &&
+                recorded < now && height - 3 < now) {
+                rect.bottom += now - recorded;
+            }
+            break;
+        default: break;
+    }
+}
+
+}  // namespace
+
 ResultCode FormVariableNode::ReadChunk(FormChunkReader& reader, ByteReader& chunk) {
     TakeStates(reader);
     ReadCommonBlock(chunk, entryOption2);
@@ -493,39 +537,11 @@ ResultCode FormVariableNode::ReadChunk(FormChunkReader& reader, ByteReader& chun
     }
     if (bottomBand != 0) noBackground = 0;
     if (!chunk.Ok()) return kIffMalformed;
-    // Heights follow a style sheet whose line height changed since the form was saved.
     const int recorded = reader.font.lineHeight;
     if (styleSheet == kNoStyleSheet) return kIffOk;
     const int now = CurrentStyleLineHeight(styleSheet);
     lineHeight = static_cast<int16_t>(now);
-    if (now <= 0 || recorded < 0) return kIffOk;
-    const int height = rect.Height();
-    const bool formatCode = format.size() == 1 && format[0] >= 16 && format[0] <= 24;
-    switch (objectType) {
-        case active_type::kEnterable:
-        case active_type::kNonEnterable:
-            if (!formatCode && recorded > 0 && height / recorded <= 2) {
-                rect.bottom = RefitBottom(rect, recorded, now);
-            }
-            break;
-        case active_type::kButton:
-        case active_type::kDefaultButton:
-            if (recorded < now && height - 2 < now) rect.bottom += now - recorded;
-            break;
-        case active_type::kRadioButton:
-        case active_type::kCheckBox:
-            if (recorded > now && height < now) rect.bottom += now - recorded;
-            break;
-        case active_type::kPopUpMenu:
-        case active_type::kLookPopUpMenu:
-            if ((objectType == active_type::kPopUpMenu || look == look_number::kFlat ||
-                 look == look_number::kGrey) &&
-                recorded < now && height - 3 < now) {
-                rect.bottom += now - recorded;
-            }
-            break;
-        default: break;
-    }
+    if (now > 0 && recorded >= 0) RefitToStyleSheet(*this, recorded, now);
     return kIffOk;
 }
 

@@ -218,7 +218,9 @@ public:
         return false;
     }
     void AdjustCursor(Point, EventModifiers) override { calls.push_back("cursor"); }
-    void FocusChanged(bool focused) override { calls.push_back(focused ? "focus" : "blur"); }
+    void FocusChanged(FocusChange change) override {
+        calls.push_back(change == FocusChange::Gained ? "focus" : "blur");
+    }
 
     std::vector<std::string> calls;
 };

@@ -435,7 +435,9 @@ void SetUpControls(FormEventContext& context) {
     }
 }
 
-void SetUpLoadedForm(FormEventContext& context) {
+// The window takes the form's header, its first page and its geometry; an input form's objects
+// take their first values.
+void TakeLoadedForm(FormEventContext& context) {
     FormWindow& window = *context.window;
     const FormListEntry* entry = FormEntryOf(window);
     window.formMenuBar = InDialogMode(window) || entry == nullptr ? 0 : entry->menuBar;
@@ -456,7 +458,11 @@ void SetUpLoadedForm(FormEventContext& context) {
     }
     ResetFormVariables(window.formObjects);
     PrepareBands(context);
+}
 
+// The form is shown with no entry yet: its buttons, menu bar, title, lists, values and controls.
+void ShowLoadedForm(FormEventContext& context) {
+    FormWindow& window = *context.window;
     window.entryObject = nullptr;
     window.entryList = nullptr;
     window.entryText = nullptr;
@@ -470,15 +476,12 @@ void SetUpLoadedForm(FormEventContext& context) {
     LoadCodeLists(window);
     ShowFirstValues(context);
     SetUpControls(context);
+}
 
-    window.rowEntryAreaIndex = 0;
-    std::fill(std::begin(window.relatedTables), std::end(window.relatedTables), uint8_t{0});
-    BuildPageAreas(context);
-    if (window.resizeObjects && !InDialogMode(window)) {
-        const auto& header = ObjectAs<FormHeader>(window.formObjects);
-        window.formSize = Rect(0, 0, header.height, header.width);
-        RelayoutForm(context, ResizeEvent::Deferred);
-    }
+// An input form places the entry, unless a page change is on its way; a query form keeps one
+// text to each field; a list is laid out.
+void StartFormEntry(FormEventContext& context) {
+    FormWindow& window = *context.window;
     if (IsInputForm(window)) {
         if (window.pendingPage < 0) ChooseEntryObject(context);
         UpdateAutomaticButtons(window.pageObjects, context);
@@ -488,6 +491,21 @@ void SetUpLoadedForm(FormEventContext& context) {
     } else if (window.listMode && !window.resizeObjects) {
         RelayoutForm(context, ResizeEvent::Deferred);
     }
+}
+
+void SetUpLoadedForm(FormEventContext& context) {
+    FormWindow& window = *context.window;
+    TakeLoadedForm(context);
+    ShowLoadedForm(context);
+    window.rowEntryAreaIndex = 0;
+    std::fill(std::begin(window.relatedTables), std::end(window.relatedTables), uint8_t{0});
+    BuildPageAreas(context);
+    if (window.resizeObjects && !InDialogMode(window)) {
+        const auto& header = ObjectAs<FormHeader>(window.formObjects);
+        window.formSize = Rect(0, 0, header.height, header.width);
+        RelayoutForm(context, ResizeEvent::Deferred);
+    }
+    StartFormEntry(context);
     UpdateWindowKeyFocus(context);
     window.drawn = true;
 }

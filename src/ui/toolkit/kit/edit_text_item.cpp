@@ -202,9 +202,9 @@ int EditTextItem::ReceiveDrop(PaneBase* /*source*/, Point /*point*/, const void*
     return 0;
 }
 
-void EditTextItem::FocusChanged(bool focused) {
+void EditTextItem::FocusChanged(FocusChange change) {
     if (!textActive_) return;
-    if (focused) {
+    if (change == FocusChange::Gained) {
         TbTEActivate(edit_);
     } else {
         TbTEDeactivate(edit_);

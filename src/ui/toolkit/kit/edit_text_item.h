@@ -37,7 +37,7 @@ public:
                             DragRecord& drag) override;
     int ReceiveDrop(PaneBase* source, Point point, const void* data, int32_t length,
                     FourCharCode flavor) override;
-    void FocusChanged(bool focused) override;
+    void FocusChanged(FocusChange change) override;
 
     // Only the window calls it, for its one active text item: all the text is selected.
     void SetTextActive(bool active);

@@ -285,14 +285,14 @@ bool KitWindow::SetFocusItem(PaneBase* item) {
     PaneBase* old = GetFocusItem();
     if (item == nullptr) {
         focusIndex_ = -1;
-        if (old != nullptr) old->SetFocused(false);
+        if (old != nullptr) old->LoseFocus();
         return true;
     }
     if (item->GetIndex() == focusIndex_) return true;
     if (!item->CanFocus()) return false;
     focusIndex_ = item->GetIndex();
-    if (old != nullptr) old->SetFocused(false);
-    item->SetFocused(true);
+    if (old != nullptr) old->LoseFocus();
+    item->TakeFocus();
     return true;
 }
 

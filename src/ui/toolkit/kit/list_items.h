@@ -64,7 +64,7 @@ public:
     bool GetDragData(FourCharCode flavor, void*& data, int32_t& length) override;
     bool GetNativeRegion(Region& region) override;
     void SetWindowActive(bool /*active*/) override {}
-    void FocusChanged(bool /*focused*/) override {}
+    void FocusChanged(FocusChange /*change*/) override {}
 
     // Removes every item and lays the empty list out again.
     virtual void ResetContents();
@@ -115,7 +115,7 @@ public:
     bool HandleKey(uint8_t character, EventModifiers modifiers) override;
     void SetFrame(const Rect& rect, bool redraw) override;
     void SetWindowActive(bool active) override;
-    void FocusChanged(bool focused) override;
+    void FocusChanged(FocusChange change) override;
     void AddDragFlavors(Point point, DragRecord& drag) override;
     void DrawDragOutline(Point point, DragRecord& drag, bool show) override;
     void EndDrag(Point point, DragRecord& drag) override;

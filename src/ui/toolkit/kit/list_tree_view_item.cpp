@@ -166,8 +166,8 @@ void ListTreeViewItem::SetWindowActive(bool active) {
     HierViewActivate(view_, active, kViewActivation);
 }
 
-void ListTreeViewItem::FocusChanged(bool focused) {
-    HierViewActivate(view_, focused, kFocusActivation);
+void ListTreeViewItem::FocusChanged(FocusChange change) {
+    HierViewActivate(view_, change == FocusChange::Gained, kFocusActivation);
 }
 
 void ListTreeViewItem::AddDragFlavors(Point point, DragRecord& drag) {

@@ -284,15 +284,14 @@ int32_t PaneBase::RunFormatMenu(Point point, int16_t stringList, int16_t& kind) 
     return choice;
 }
 
-void PaneBase::SetFocused(bool focused) {
-    if (focusRing_) {
-        if (focused) {
-            DrawFocusRing();
-        } else {
-            RefreshFrame();
-        }
-    }
-    FocusChanged(focused);
+void PaneBase::TakeFocus() {
+    if (focusRing_) DrawFocusRing();
+    FocusChanged(FocusChange::Gained);
+}
+
+void PaneBase::LoseFocus() {
+    if (focusRing_) RefreshFrame();
+    FocusChanged(FocusChange::Lost);
 }
 
 void PaneBase::GetDrawRect(Rect& rect) const {

@@ -58,6 +58,9 @@ struct ItemStyle {
 
 enum class BorderStyle : int32_t { None = 0, Plain = 1, FieldFrame = 6 };
 
+// How the focus moved for an item: to it, or away from it.
+enum class FocusChange : bool { Lost, Gained };
+
 // The text state of the current port, saved and put back by controls around their drawing.
 struct PortTextState {
     int16_t font = 0;
@@ -138,7 +141,7 @@ public:
 
     // --- Focus and edit commands.
     virtual bool CanFocus() const;
-    virtual void FocusChanged(bool /*focused*/) {}
+    virtual void FocusChanged(FocusChange /*change*/) {}
     virtual bool Cut() { return false; }
     virtual bool Copy() { return false; }
     virtual bool Paste() { return false; }
@@ -177,8 +180,9 @@ public:
     // Called when the item is attached; false refuses the attachment.
     virtual bool InitSelf(PStringView /*title*/, const ItemStyle* /*style*/) { return true; }
 
-    // Called by the window as the focus moves.
-    void SetFocused(bool focused);
+    // Called by the window as the focus moves to the item, or away from it.
+    void TakeFocus();
+    void LoseFocus();
     // The outer rectangle when a ring or border is drawn, else the frame.
     void GetDrawRect(Rect& rect) const;
     const Rect& GetFrame() const { return frame_; }

@@ -525,7 +525,7 @@ void DrawBevelButton(const LookMessage& message, int lookIndex) {
     const int t = r.top, l = r.left, b = r.bottom, rr = r.right;
     const bool pressed = message.value != 0;
     ResetPenAndColors();
-    if (pressed) ShiftPressed(r.Inset(1, 1), true);
+    if (pressed) ShiftPressed(r.Inset(1, 1), Press::Pressed);
     Fore(pressed ? c.ButtonText : edges.light);
     Path({At(l, t), At(rr - 1, t)});
     Path({At(l, t), At(l, b - 1)});
@@ -615,8 +615,9 @@ void DrawPlainLine(const LookMessage& message) {
                    message.reverseDiagonal ? LineDirection::Up : LineDirection::Down);
 }
 
-void ShiftPressed(const Rect& area, bool down) {
-    static_cast<void>(down ? TbScrollRect(area, 1, 1) : TbScrollRect(area, -1, -1));
+void ShiftPressed(const Rect& area, Press press) {
+    static_cast<void>(press == Press::Pressed ? TbScrollRect(area, 1, 1)
+                                              : TbScrollRect(area, -1, -1));
 }
 
 void DrawLine(int h1, int v1, int h2, int v2) {

@@ -14,7 +14,7 @@ void CutCornerFrame(const Rect& rect, int size);
 void DrawRectStyle(const Rect& rect, int16_t variant);
 
 // The edges of a bevel button, released or pressed.
-void DrawGreyBevelEdges(const Rect& rect, bool pressed);
+void DrawGreyBevelEdges(const Rect& rect, Press press);
 
 void DrawGreyPushButton(const LookMessage& message, bool pressed);
 void DrawGreyPopUpList(const LookMessage& message);

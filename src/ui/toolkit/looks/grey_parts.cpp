@@ -455,12 +455,12 @@ void DrawBevelButton(const LookMessage& message) {
     SavedForeBackColours colours;
     TbPenNormal();
     const Rect& r = message.rect;
-    const bool pressed = message.value != 0;
-    if (pressed) {
+    const Press press = PressedWhen(message.value != 0);
+    if (press == Press::Pressed) {
         const Rect inner = r.Inset(1, 1);
-        ShiftPressed({inner.top + 1, inner.left + 1, inner.bottom, inner.right}, true);
+        ShiftPressed({inner.top + 1, inner.left + 1, inner.bottom, inner.right}, Press::Pressed);
     }
-    DrawGreyBevelEdges(r, pressed);
+    DrawGreyBevelEdges(r, press);
 }
 
 }  // namespace
@@ -525,7 +525,8 @@ void DrawRectStyle(const Rect& r, int16_t variant) {
     }
 }
 
-void DrawGreyBevelEdges(const Rect& r, bool pressed) {
+void DrawGreyBevelEdges(const Rect& r, Press press) {
+    const bool pressed = press == Press::Pressed;
     const int t = r.top, l = r.left, b = r.bottom, rr = r.right;
     Grey(10);
     DrawLine(l, t, rr - 1, t);

@@ -25,6 +25,13 @@ enum class LookMessageCode : int16_t {
     PartQuery = 6,
 };
 
+// A button or cell drawn released, or pressed in.
+enum class Press : bool { Released, Pressed };
+
+constexpr Press PressedWhen(bool down) {
+    return down ? Press::Pressed : Press::Released;
+}
+
 enum class LookPart : int16_t {
     Background = 0,
     Line = 1,

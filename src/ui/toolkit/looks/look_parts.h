@@ -52,8 +52,9 @@ Rect OrientLine(const Rect& rect, int16_t variant);
 // Variants 1 and 2 of a line, in the current pen, widened by it across a straight line.
 void DrawPlainLine(const LookMessage& message);
 
-// Shifts the pixels of the area one pixel right and down, or back.
-void ShiftPressed(const Rect& area, bool down);
+// Shifts the pixels of the area one pixel right and down as it is pressed, or back as it is
+// released.
+void ShiftPressed(const Rect& area, Press press);
 
 // Plain lines between two points, in the current pen.
 void DrawLine(int h1, int v1, int h2, int v2);

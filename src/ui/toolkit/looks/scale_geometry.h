@@ -51,6 +51,6 @@ struct GridGeometry {
 };
 
 // A cell pressed or released: its inside shifted and its bevel redrawn.
-void DrawGridCell(const Rect& cell, bool pressed, int lookIndex);
+void DrawGridCell(const Rect& cell, Press press, int lookIndex);
 
 }  // namespace kz::looks

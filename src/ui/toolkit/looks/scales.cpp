@@ -803,7 +803,8 @@ std::vector<int> CellEdges(int start, int end, int count, int lookIndex) {
     return edges;
 }
 
-void DrawClassicCell(const Rect& cell, bool pressed, int lookIndex) {
+void DrawClassicCell(const Rect& cell, Press press, int lookIndex) {
+    const bool pressed = press == Press::Pressed;
     const InterfaceColourSet& c = InterfaceColours;
     const RGBColor light = ReliefEdgesOf(lookIndex).light;
     const int t = cell.top, l = cell.left, b = cell.bottom, r = cell.right;
@@ -823,7 +824,8 @@ void DrawClassicCell(const Rect& cell, bool pressed, int lookIndex) {
     }
 }
 
-void DrawGreyCell(const Rect& cell, bool pressed) {
+void DrawGreyCell(const Rect& cell, Press press) {
+    const bool pressed = press == Press::Pressed;
     const Rect in = cell.Inset(1, 1);
     const int t = in.top, l = in.left, b = in.bottom, r = in.right;
     Grey(pressed ? 7 : 1);
@@ -941,13 +943,13 @@ int GridGeometry::CellAt(Point point) const {
     return 1 + row * columns + column;
 }
 
-void DrawGridCell(const Rect& cell, bool pressed, int lookIndex) {
+void DrawGridCell(const Rect& cell, Press press, int lookIndex) {
     const Rect inside = cell.Inset(1, 1);
-    ShiftPressed(inside, pressed);
+    ShiftPressed(inside, press);
     if (lookIndex == kGreyLookIndex) {
-        DrawGreyCell(cell, pressed);
+        DrawGreyCell(cell, press);
     } else {
-        DrawClassicCell(cell, pressed, lookIndex);
+        DrawClassicCell(cell, press, lookIndex);
     }
 }
 
@@ -1069,7 +1071,7 @@ void DrawCellGrid(LookMessage& message, int lookIndex) {
         DrawClassicGridLines(grid, message.rect, lookIndex);
     }
     const Rect selected = grid.CellRect(message.value);
-    if (!selected.IsEmpty()) DrawGridCell(selected, true, lookIndex);
+    if (!selected.IsEmpty()) DrawGridCell(selected, Press::Pressed, lookIndex);
 }
 
 }  // namespace kz::looks

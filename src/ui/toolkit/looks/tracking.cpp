@@ -167,20 +167,21 @@ void TrackRadioPair(LookMessage& message, int lookIndex) {
     message.part = saved.part;
 }
 
-void DrawBevelPressed(LookMessage& message, int lookIndex, bool pressed) {
+void DrawBevelPressed(LookMessage& message, int lookIndex, Press press) {
     const Rect inner = message.rect.Inset(1, 1);
     const Rect moved = lookIndex == kGreyLookIndex
                            ? Rect{inner.top + 1, inner.left + 1, inner.bottom, inner.right}
                            : inner;
-    ShiftPressed(moved, pressed);
+    ShiftPressed(moved, press);
     ScopedPen pen;
     ScopedColors colours;
     if (lookIndex == kGreyLookIndex) {
-        DrawGreyBevelEdges(message.rect, pressed);
+        DrawGreyBevelEdges(message.rect, press);
     } else {
         // Redraw only the edges: the shift has already been made.
         const int16_t value = message.value;
         message.value = 0;
+        const bool pressed = press == Press::Pressed;
         const InterfaceColourSet& c = InterfaceColours;
         const RGBColor light = ReliefEdgesOf(lookIndex).light;
         const Rect& r = message.rect;
@@ -209,7 +210,7 @@ void TrackBevelButton(LookMessage& message, int lookIndex) {
     message.result = 0;
     if (latches) {
         if (message.value == 0) {
-            DrawBevelPressed(message, lookIndex, true);
+            DrawBevelPressed(message, lookIndex, Press::Pressed);
             TbInvalRect(r);
         }
         message.value = 1;
@@ -221,7 +222,7 @@ void TrackBevelButton(LookMessage& message, int lookIndex) {
     if (toggles && startValue) {
         shown = true;
     } else {
-        DrawBevelPressed(message, lookIndex, shown);
+        DrawBevelPressed(message, lookIndex, PressedWhen(shown));
     }
     const Point start = TbGetMouse();
     const uint32_t startTick = TbTickCount();
@@ -232,7 +233,7 @@ void TrackBevelButton(LookMessage& message, int lookIndex) {
     const bool endsOutside = message.Has(look_flag::kEndsOutsideArea);
     const auto toggleShown = [&] {
         shown = !shown;
-        DrawBevelPressed(message, lookIndex, shown);
+        DrawBevelPressed(message, lookIndex, PressedWhen(shown));
     };
     const Point last = FollowMouse([&](Point where) {
         const bool now = r.Contains(where);
@@ -264,7 +265,7 @@ void TrackBevelButton(LookMessage& message, int lookIndex) {
     });
     if (!ended) accepted = r.Contains(last);
     if (!accepted) {
-        if (shown != startValue) DrawBevelPressed(message, lookIndex, startValue);
+        if (shown != startValue) DrawBevelPressed(message, lookIndex, PressedWhen(startValue));
         return;
     }
     TbInvalRect(r);
@@ -283,9 +284,9 @@ void TrackCellGrid(LookMessage& message, int lookIndex) {
     const auto pressCell = [&](int cell) {
         if (cell == pressed) return;
         const Rect old = grid.CellRect(pressed);
-        if (!old.IsEmpty()) DrawGridCell(old, false, lookIndex);
+        if (!old.IsEmpty()) DrawGridCell(old, Press::Released, lookIndex);
         const Rect now = grid.CellRect(cell);
-        if (!now.IsEmpty()) DrawGridCell(now, true, lookIndex);
+        if (!now.IsEmpty()) DrawGridCell(now, Press::Pressed, lookIndex);
         pressed = cell;
     };
     pressCell(cellUnder(TbGetMouse()));
