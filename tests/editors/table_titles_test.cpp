@@ -8,7 +8,8 @@
 #include "db/files/structure.h"
 #include "shell/processes/process_number.h"
 #include "shell/processes/scheduler.h"
-#include "support/engine_fixture.h"
+#include "support/application_text.h"
+#include "support/database_fixture.h"
 #include "ui/toolkit/hier/hier_list.h"
 
 namespace kz {
@@ -16,33 +17,28 @@ namespace {
 
 // People [Name, Photo picture, Secret (hidden), Town related to Towns, Pets (Kind, Age)];
 // Towns [Name, Mayor related back to People].
-class TableTitles : public test::EngineTest {
+class TableTitles : public test::DatabaseTest {
 protected:
     TableTitles() {
         InitTableTitles();
-        people = AppendTable("People");
-        towns = AppendTable("Towns");
-        Add(people, {.name = "Name", .attributes = kFieldIndexed});
-        Add(people, {.name = "Photo", .type = FieldType::Picture});
-        Add(people, {.name = "Secret", .attributes = kFieldInvisible});
-        Add(people, {.name = "Town", .relatedTable = towns, .relatedField = 1});
-        FieldDescriptor pets{.name = "Pets", .type = FieldType::Subtable};
-        pets.subtable = std::make_unique<FieldArray>();
-        pets.subtable->Append({.name = "Kind"});
-        pets.subtable->Append({.name = "Age", .type = FieldType::Integer});
-        TableFields(people).Append(std::move(pets));
-        Add(towns, {.name = "Name"});
-        Add(towns, {.name = "Mayor", .relatedTable = people, .relatedField = 1});
+        EXPECT_EQ(test::OpenTables(R"(  - name: People
+    fields:
+      - {name: Name, type: alpha, indexed: true}
+      - {name: Photo, type: picture}
+      - {name: Secret, type: alpha, invisible: true}
+      - {name: Town, type: alpha, relation: {table: Towns, field: Name}}
+      - {name: Pets, type: subtable, fields: [{name: Kind, type: alpha}, {name: Age, type: integer}]}
+  - name: Towns
+    fields:
+      - {name: Name, type: alpha}
+      - {name: Mayor, type: alpha, relation: {table: People, field: Name}}
+)"),
+                  "");
         InitHierList(&list, PresetSelection::No, 31);
     }
     ~TableTitles() override {
         DisposeHierList(&list);
         ResetTableTitles();
-        TableDirectory.clear();
-    }
-
-    static void Add(TableNumber table, FieldDescriptor field) {
-        TableFields(table).Append(std::move(field));
     }
 
     // Texts with the field numbers: "Name1 Town4(Name1 Mayor2)".
@@ -61,8 +57,8 @@ protected:
         return Shape(list.firstItem);
     }
 
-    TableNumber people = 0;
-    TableNumber towns = 0;
+    static constexpr TableNumber people = 1;
+    static constexpr TableNumber towns = 2;
     HierList list;
 };
 

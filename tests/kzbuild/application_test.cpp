@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "db/files/close_database.h"
 #include "db/files/form_list.h"
 #include "db/files/log/log_file.h"
 #include "db/files/menu_bars.h"
@@ -30,6 +31,7 @@
 #include "support/structure_fixture.h"
 #include "support/test_folders.h"
 #include "ui/toolkit/pictures/picture_library.h"
+#include "web/server/web_settings.h"
 
 namespace kz::test {
 namespace {
@@ -1189,6 +1191,51 @@ TEST_F(Application, TheWebSettingsAreStoredAndTheWebFolderGoesBesideTheStructure
     EXPECT_EQ(folder, (ByteVector{4, 's', 'i', 't', 'e'}));
     EXPECT_TRUE(fs::exists(fs::path(HostPath("site")) / "index.html"));
     EXPECT_TRUE(fs::exists(fs::path(HostPath("site")) / "images" / "dot.gif"));
+}
+
+// The server takes the rest of its settings from the text; those left out keep their defaults.
+TEST_F(Application, TheWebServerReadsItsSettingsFromTheText) {
+    WriteApplication({{"application.yaml", R"(users: [{name: Designer}, {name: Visitor}]
+settings:
+  web home page: start.shtml
+  web without contexts: true
+  web base element: true
+  web comment tags: true
+  web page cache bytes: 65536
+  web checks passwords: false
+  web asks for passwords: false
+  web context user: Visitor
+  web entry checks: true
+  web log: true
+  web pool size: 3
+  web most idle processes: 0
+)"}});
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+    ReadWebSettings();
+    const WebSettings& given = CurrentWebSettings;
+    EXPECT_EQ(given.homePage.View(), "start.shtml");
+    EXPECT_TRUE(given.noContextMode);
+    EXPECT_TRUE(given.useBaseHref);
+    EXPECT_TRUE(given.commentTags);
+    EXPECT_EQ(given.pageCacheSize, 65536);
+    EXPECT_FALSE(given.checkPasswords);
+    EXPECT_FALSE(given.askForPasswords);
+    EXPECT_EQ(given.contextUser, 2);
+    EXPECT_TRUE(given.entryChecks);
+    EXPECT_TRUE(given.writeLog);
+    EXPECT_EQ(given.poolSize, 3);
+    EXPECT_EQ(given.mostIdle, 0);
+
+    WriteApplication({{"application.yaml", "settings: {web log: true}\n"}});
+    CloseDatabaseFiles();
+    ASSERT_EQ(Compile(HostPath("app")), "");
+    ASSERT_EQ(Open(), std::nullopt);
+    ReadWebSettings();
+    EXPECT_TRUE(CurrentWebSettings.writeLog);
+    EXPECT_TRUE(CurrentWebSettings.homePage.empty());
+    EXPECT_TRUE(CurrentWebSettings.checkPasswords);
+    EXPECT_EQ(CurrentWebSettings.mostIdle, 10);
 }
 
 TEST_F(Application, PasswordsComeFromTheEnvironmentAndAreNotStoredAsTyped) {

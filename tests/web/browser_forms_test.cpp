@@ -131,7 +131,6 @@ protected:
               "vName := RunRequestDialog(\"Your name?\"; \"nobody\")\n"
               "<>vMarks := <>vMarks + 100\n"}});
         ASSERT_EQ(CompileAndOpen(), "");
-        EXPECT_EQ(SetPreferenceLong("wcgi"_code, -1, 0), kNoError);
         static constexpr std::string_view kNotes = "line one\rline two";
         RunInProcess([] {
             ASSERT_EQ(

@@ -51,7 +51,7 @@ private:
 // The pages of a context end with a line end, after their links have been rewritten.
 class WebContexts : public test::WebServerTest {
 protected:
-    WebContexts() { Setting("wcgi"_code, -1, 0); }
+    WebContexts() { Settings("web without contexts", "false"); }
 
     static std::string Location(const HttpReply& reply) { return HeaderLine(reply, "Location"); }
 
@@ -65,7 +65,7 @@ protected:
 
     // Starts the server with that page as the home page, and a first browser's context.
     void StartWithHomePage(std::string_view page, std::string_view contents) {
-        EXPECT_EQ(SetPreferenceString("hmpg"_code, -1, page), kNoError);
+        Settings("web home page", page);
         WriteFile(page, contents);
         ASSERT_TRUE(Start());
         ASSERT_EQ(Get("/").status, 302);
@@ -81,7 +81,7 @@ protected:
 TEST_F(WebContexts, KeepTheBrowsersVariablesBetweenItsRequests) {
     // The high bit of a draw is dropped, and an id that is taken is drawn again.
     const ChosenRandomness ids({0x8000'0000'0000'0000 | 123456789, 123456789, 555});
-    EXPECT_EQ(SetPreferenceString("hmpg"_code, -1, "home.shtml"), kNoError);
+    Settings("web home page", "home.shtml");
     WriteFile("home.shtml", "<P>[vWord]</P>");
     AddMethod("Say", "vWord := $1\rSendWebFile(\"home.shtml\")");
     ASSERT_TRUE(Start());
@@ -161,7 +161,7 @@ TEST_F(WebContexts, AFileThatIsNoPageIsSentWithoutAContext) {
 
 TEST_F(WebContexts, AuthenticateTheBrowserBeforeAnythingRuns) {
     const ChosenRandomness ids({77});
-    EXPECT_EQ(SetPreferenceString("hmpg"_code, -1, "home.shtml"), kNoError);
+    Settings("web home page", "home.shtml");
     WriteFile("home.shtml", "<P>[vWord]</P>");
     AddMethod("Say", "vWord := $1\rSendWebFile(\"home.shtml\")");
     GiveTheDesignerAPassword("sesame");
@@ -187,9 +187,8 @@ TEST_F(WebContexts, AuthenticateTheBrowserBeforeAnythingRuns) {
 
 TEST_F(WebContexts, AreBoundedInNumberAndEndWhenNoRequestComes) {
     constexpr auto kTimeOut = std::chrono::minutes(5);
-    Setting("tim!"_code, -1,
-            static_cast<int32_t>(std::chrono::seconds(kTimeOut).count()) * kTicksPerSecond);
-    EXPECT_EQ(SetPreferenceString("hmpg"_code, -1, "home.shtml"), kNoError);
+    Settings("web session seconds", std::to_string(std::chrono::seconds(kTimeOut).count()));
+    Settings("web home page", "home.shtml");
     WriteFile("home.shtml", "<P>home</P>");
     ASSERT_TRUE(Start());
     // Time stands still while the browsers come, so that no context can end by its time-out
@@ -247,7 +246,7 @@ TEST_F(WebContexts, AreBoundedInNumberAndEndWhenNoRequestComes) {
 // root lies on the server.
 TEST_F(WebContexts, RewriteTheLinksOfTheirPages) {
     const ChosenRandomness ids({42});
-    EXPECT_EQ(SetPreferenceString("hmpg"_code, -1, "home.shtml"), kNoError);
+    Settings("web home page", "home.shtml");
     std::filesystem::create_directory(HostPath("sub"));
     WriteFile("home.shtml",
               "<A HREF=\"sub/b.html\">b</A><IMG src = \"pic.gif\"><A HREF=\"mailto:a@b\">m</A>"
@@ -283,14 +282,15 @@ TEST_F(WebContexts, RewriteTheLinksOfTheirPages) {
 
 TEST_F(WebContexts, TakeTheirFilesFromTheFolderTheyChoose) {
     const ChosenRandomness ids({7});
-    EXPECT_EQ(SetPreferenceString("hmpg"_code, -1, "home.shtml"), kNoError);
-    EXPECT_EQ(SetPreferenceString("path"_code, -1, "site"), kNoError);
+    Settings("web home page", "home.shtml");
     std::filesystem::create_directories(HostPath("site/www/deeper"));
     std::filesystem::create_directory(HostPath("elsewhere"));
     std::filesystem::create_directory_symlink(HostPath("elsewhere"), HostPath("site/www/away"));
     WriteFile("site/home.shtml", "home");
     WriteFile("site/www/in.html", "inside");
     AddMethod("Into", "SetWebRootFolder(\"www\")\rSendWebFile(\"in.html\")");
+    // The folder lies beside the structure, with a link that a copy by kzbuild would not keep.
+    EXPECT_EQ(SetPreferenceString("path"_code, -1, "site"), kNoError);
     ASSERT_TRUE(Start());
     ASSERT_EQ(Get("/").status, 302);
     EXPECT_EQ(Get("/KZMethod/Into/%23%237.0").body, "inside\r\n");
@@ -356,19 +356,13 @@ TEST_F(WebContexts, PassTheirRequestsAndRepliesThroughThePluginsFilters) {
 // A menu item runs its method in the context, chosen from the latest page only.
 TEST_F(WebContexts, RunTheMethodsOfMenuItems) {
     const ChosenRandomness ids({11});
-    EXPECT_EQ(SetPreferenceString("hmpg"_code, -1, "home.shtml"), kNoError);
+    Settings("web home page", "home.shtml");
     WriteFile("home.shtml", "[vWord]");
     AddMethod("Pick", "vWord := \"picked\"");
     AddMethod("Other", "vWord := \"other\"");
-    MenuDefinition menu;
-    menu.title = "Notes";
-    menu.items = {{.text = "Pick", .method = FindMethodByName("Pick")},
-                  {.text = "Quit"},
-                  {.text = "Other", .method = FindMethodByName("Other")}};
-    ASSERT_EQ(WriteOwnResource(StructureResourceFile, kMenuType, 30, EncodeMenuDefinition(menu)),
-              kNoError);
-    MenuBarTable = {{.resourceId = 1, .menuIds = {30}}};
-    TbInitMenus();
+    AddMenuBars(R"(  - - title: Notes
+      items: [{text: Pick, method: Pick}, {text: Quit}, {text: Other, method: Other}]
+)");
     ASSERT_TRUE(Start());
     ASSERT_EQ(Get("/").status, 302);
 
@@ -421,7 +415,7 @@ TEST_F(WebContexts, StopAMethodOnceItsBrowserHasGone) {
     const ChosenRandomness ids({31});
     AddMethod("Bye", "SendWebFile(\"home.shtml\"; True)\r<>vAfter := 1");
     AddMethod("Wait", "<>vAfter := 0\rSendWebFile(\"home.shtml\")\r<>vAfter := 2");
-    Setting("tim!"_code, -1, 2 * kTicksPerSecond);
+    Settings("web session seconds", "2");
     StartWithHomePage("home.shtml", "bye");
 
     EXPECT_EQ(Get("/KZMethod/Bye/%23%2331.0").body, "bye\r\n");
@@ -443,7 +437,7 @@ TEST_F(WebContexts, StopAMethodOnceItsBrowserHasGone) {
 // An action tag runs its method in the context; a method that fails shows its error in its place.
 TEST_F(WebContexts, FillInTheActionTagsOfTheirPages) {
     const ChosenRandomness ids({5});
-    Setting("wvar"_code, -1, 1);
+    Settings("web comment tags", "true");
     AddMethod("Shout", "$0 := \"[\" + $1 + \"]\"");
     AddMethod("Away", "SetWebRootFolder(\"nowhere\")");
     StartWithHomePage("home.shtml", "<!--KZACTION/Shout/a<b-->|<!--KZACTION/Away-->");

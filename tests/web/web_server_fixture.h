@@ -1,10 +1,14 @@
 // A structure whose web server listens on a free port of the loopback, and a browser to ask it.
 #pragma once
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 
+#include "db/files/close_database.h"
 #include "db/files/opening_hooks.h"
 #include "db/files/structure.h"
 #include "editors/users/user_records.h"
@@ -31,25 +35,21 @@ protected:
 
     WebServerTest() {
         UseProgramResources();
+        LoadLanguageResources();
         InitScheduler();
         port_ = FreeLoopbackPort();
-        // The source lies outside the structure's folder, which the server serves.
-        const std::filesystem::path source = ScratchFolder() / "shop source";
-        WriteApplicationFiles(
-            {{"application.yaml", "settings: {web server port: " + std::to_string(port_) + "}\n" +
-                                      std::string(kTables)}},
-            source);
-        EXPECT_EQ(CompileApplicationFolder(source, HostPath("Shop.KZB")), "");
-        EXPECT_FALSE(Open().has_value());
-        Setting("wcgi"_code, -1, 1);
+        Settings("web without contexts", "true");
     }
 
     ~WebServerTest() override {
         RunInProcess([] { StopWebServer(); });
     }
 
-    static void Setting(FourCharCode type, int16_t id, int32_t value) {
-        EXPECT_EQ(SetPreferenceLong(type, id, value), kNoError);
+    // A key of the application's settings with its value as the text writes it, such as
+    // Settings("web home page", "home.shtml"); the application is built and opened again.
+    void Settings(std::string_view key, std::string_view value) {
+        settings_[std::string(key)] = value;
+        Build();
     }
 
     bool Start() {
@@ -58,18 +58,28 @@ protected:
         return started;
     }
 
-    // Adds a project method with that source.
-    static void AddMethod(std::string_view name, std::string_view source) {
-        LoadLanguageResources();
-        ProjectMethodTable.push_back({.name = PString31(name), .codeId = 1});
-        ProjectMethodTable.back().code = TokenizeMethod(source).code;
-        ForgetTranslatedCode();
+    // A project method with that source, whose lines may end in returns as a method's text does.
+    void AddMethod(std::string_view name, std::string_view source) {
+        std::string text(source);
+        std::replace(text.begin(), text.end(), '\r', '\n');
+        files_["methods/" + std::string(name) + ".txt"] = text + "\n";
+        Build();
     }
 
-    static void GiveTheDesignerAPassword(std::string_view password) {
-        UserTables[0].users.resize(2);
-        UserTables[0].users[0].name = "Designer";
-        UserTables[0].users[0].password = EncodePassword(password);
+    // The menu bars of application.yaml, as its "menu bars:" section is written.
+    void AddMenuBars(std::string_view bars) {
+        menus_ = "menu bars:\n" + std::string(bars);
+        Build();
+    }
+
+    // The designer, with that password, and a guest without one, whom the program lets in.
+    void GiveTheDesignerAPassword(std::string_view password) {
+        ::setenv("KZ_TEST_DESIGNER_PASSWORD", std::string(password).c_str(), 1);
+        users_ =
+            "users: [{name: Designer, password variable: KZ_TEST_DESIGNER_PASSWORD}, "
+            "{name: Guest}]\n";
+        Settings("default user", "Guest");
+        ::unsetenv("KZ_TEST_DESIGNER_PASSWORD");
     }
 
     std::string Exchange(std::string_view request) {
@@ -85,6 +95,25 @@ protected:
     }
 
     uint16_t port_ = 0;
+
+private:
+    // Compiles the application's files into the structure and opens it. The source lies outside
+    // the structure's folder, which the server serves.
+    void Build() {
+        CloseDatabaseFiles();
+        std::string settings = "settings: {web server port: " + std::to_string(port_);
+        for (const auto& [key, value] : settings_) settings += ", " + key + ": " + value;
+        files_["application.yaml"] = settings + "}\n" + users_ + menus_ + std::string(kTables);
+        const std::filesystem::path source = ScratchFolder() / "shop source";
+        WriteApplicationFiles(files_, source);
+        EXPECT_EQ(CompileApplicationFolder(source, HostPath("Shop.KZB")), "");
+        EXPECT_FALSE(Open().has_value());
+    }
+
+    ApplicationFiles files_;
+    std::map<std::string, std::string> settings_;
+    std::string users_;
+    std::string menus_;
 };
 
 }  // namespace kz::test

@@ -64,15 +64,9 @@ TEST_F(WebServer, FillsInTheTagsOfPagesThatAskForIt) {
 // A method named in the URL runs only for a user whose Basic credentials match, before any of
 // the structure's code runs for the request.
 TEST_F(WebServer, MethodsByUrlAskForTheUsersPassword) {
-    LoadLanguageResources();
-    ProjectMethodTable.push_back({.name = "Greet", .codeId = 1});
-    ProjectMethodTable.back().code =
-        TokenizeMethod("vGreeting := \"Hi \" + $1\rSendWebFile(\"greeting.shtml\")").code;
-    ForgetTranslatedCode();
+    AddMethod("Greet", "vGreeting := \"Hi \" + $1\rSendWebFile(\"greeting.shtml\")");
     WriteFile("greeting.shtml", "<P>[vGreeting]</P>");
-    UserTables[0].users.resize(2);
-    UserTables[0].users[0].name = "Designer";
-    UserTables[0].users[0].password = EncodePassword("sesame");
+    GiveTheDesignerAPassword("sesame");
     ASSERT_TRUE(Start());
 
     const HttpReply anonymous = Get("/KZAction/Greet/<you>");
@@ -116,10 +110,7 @@ TEST_F(WebServer, APooledProcessForgetsTheClientsPassword) {
 
 // Nothing a browser or a method puts into a redirection can end its header line.
 TEST_F(WebServer, RedirectionsCannotSplitTheReply) {
-    LoadLanguageResources();
-    ProjectMethodTable.push_back({.name = "Away", .codeId = 1});
-    ProjectMethodTable.back().code = TokenizeMethod("SendWebRedirect(\"/next\" + $1; True)").code;
-    ForgetTranslatedCode();
+    AddMethod("Away", "SendWebRedirect(\"/next\" + $1; True)");
     ASSERT_TRUE(Start());
     const HttpReply reply = Get("/KZAction/Away/a%0D%0ASet-Cookie:%20x=1");
     EXPECT_EQ(reply.status, 302);
@@ -264,7 +255,7 @@ TEST_F(WebServer, SendsABlobAsTheReply) {
 }
 
 TEST_F(WebServer, ListsThePagesOfItsCache) {
-    Setting("wpgc"_code, -1, 100000);
+    Settings("web page cache bytes", "100000");
     WriteFile("one.html", "one");
     WriteFile("stats.shtml", "[vCount] [vName] [vHits]");
     AddMethod("Stats",

@@ -116,6 +116,37 @@ int32_t ReadDefaultUser(const Node* name) {
     name->Fail("no user is named so");
 }
 
+// Settings of the web server that the engine keeps as numbers among the structure's preferences:
+// yes/no as 1 or 0, or a number from `lowest` to `highest`.
+struct NumberSetting {
+    std::string_view key;
+    FourCharCode type;
+    ResourceId id;
+    int32_t lowest = 0;
+    int32_t highest = 1;
+};
+constexpr ResourceId kSecondStructurePreferenceId = -2;
+constexpr NumberSetting kWebNumberSettings[] = {
+    {"web page cache bytes", "wpgc"_code, kStructurePreferenceId, 0, INT32_MAX},
+    {"web comment tags", "wvar"_code, kStructurePreferenceId},
+    {"web base element", "cook"_code, kStructurePreferenceId},
+    {"web checks passwords", "wpas"_code, kStructurePreferenceId},
+    {"web asks for passwords", "wpas"_code, kSecondStructurePreferenceId},
+    {"web entry checks", "wjsc"_code, kStructurePreferenceId},
+    {"web without contexts", "wcgi"_code, kStructurePreferenceId},
+    {"web log", "wlog"_code, kStructurePreferenceId},
+    {"web pool size", "wprs"_code, kStructurePreferenceId, 0, 32767},
+    {"web most idle processes", "wprs"_code, kSecondStructurePreferenceId, 0, 32767},
+};
+constexpr FourCharCode kWebHomePagePreference = "hmpg"_code;
+constexpr FourCharCode kWebContextUserPreference = "wgen"_code;
+
+struct StoredNumber {
+    FourCharCode type;
+    ResourceId id;
+    int32_t value;
+};
+
 // Where the web server listens, when the settings name an address, and the folder of the
 // application that it serves, which is copied beside the structure under the same name.
 struct WebPlace {
@@ -123,6 +154,9 @@ struct WebPlace {
     std::string folder;
     // How long a browser's context waits for its next request, in ticks; 0 for the default.
     int32_t contextTicks = 0;
+    std::string homePage;
+    // The settings given, which the engine reads as preferences of the structure.
+    std::vector<StoredNumber> numbers;
 };
 WebPlace Web;
 // The engine's heap, which holds the data file's cache, in bytes; 0 leaves it to the engine.
@@ -165,6 +199,23 @@ std::string ReadWebFolder(const Node& source, const std::string& sourceFolder) {
     return name;
 }
 
+void ReadWebNumbers(const Node& source) {
+    for (const NumberSetting& setting : kWebNumberSettings) {
+        const Node* value = source.Find(setting.key);
+        if (value == nullptr) continue;
+        const bool yesNo = setting.lowest == 0 && setting.highest == 1;
+        const int32_t number =
+            yesNo ? int32_t{value->Bool()}
+                  : static_cast<int32_t>(value->Integer(setting.lowest, setting.highest));
+        Web.numbers.push_back({setting.type, setting.id, number});
+    }
+    if (const Node* user = source.Find("web context user")) {
+        Web.numbers.push_back(
+            {kWebContextUserPreference, kStructurePreferenceId, ReadDefaultUser(user)});
+    }
+    if (const Node* page = source.Find("web home page")) Web.homePage = page->Text(255);
+}
+
 void ReadSettings(const Node* source, const NamedGroups& groups, const std::string& sourceFolder) {
     StructureHeader = {};
     StructureSettings = {};
@@ -181,6 +232,7 @@ void ReadSettings(const Node* source, const NamedGroups& groups, const std::stri
         Web.folder = ReadWebFolder(*folder, sourceFolder);
     if (const Node* seconds = source->Find("web session seconds"))
         Web.contextTicks = static_cast<int32_t>(seconds->Integer(1, 86400)) * kTicksPerSecond;
+    ReadWebNumbers(*source);
     StructureHeaderRecord& header = StructureHeader;
     header.automaticTransactions = source->Get("automatic transactions", false);
     header.transactionPerEntry = source->Get("transaction per entry", false);
@@ -572,6 +624,17 @@ void WriteStructure(const std::string& output, const std::vector<CompiledMethod>
         std::vector<uint8_t> name{static_cast<uint8_t>(Web.folder.size())};
         name.insert(name.end(), Web.folder.begin(), Web.folder.end());
         Check(WriteOwnResource(file, kWebFolderPreference, kStructurePreferenceId, name), aside,
+              "writing the settings");
+    }
+    for (const StoredNumber& number : Web.numbers) {
+        uint8_t bytes[sizeof number.value];
+        std::memcpy(bytes, &number.value, sizeof bytes);
+        Check(WriteOwnResource(file, number.type, number.id, bytes), aside, "writing the settings");
+    }
+    if (!Web.homePage.empty()) {
+        std::vector<uint8_t> text{static_cast<uint8_t>(Web.homePage.size())};
+        text.insert(text.end(), Web.homePage.begin(), Web.homePage.end());
+        Check(WriteOwnResource(file, kWebHomePagePreference, kStructurePreferenceId, text), aside,
               "writing the settings");
     }
     if (Web.contextTicks != 0) {

@@ -3,49 +3,33 @@
 #include <gtest/gtest.h>
 
 #include "db/files/menu_bars.h"
-#include "db/files/structure_storage.h"
 #include "platform/toolbox/menus.h"
 #include "shell/menus/process_menus.h"
 #include "shell/menus/user_menus.h"
 #include "shell/processes/process_record.h"
+#include "support/application_text.h"
 #include "support/language_fixture.h"
-#include "support/scratch_structure.h"
 
 namespace kz::test {
 namespace {
-
-MenuItemDefinition Item(std::string_view text) {
-    MenuItemDefinition item;
-    item.text = text;
-    item.method = 1;
-    return item;
-}
 
 // Bar 1 holds File (New, Open, Close) and Report (Print); bar 2 holds Tools (Sort).
 class MenuCommands : public LanguageTest {
 protected:
     MenuCommands() {
-        OpenScratchStructure("menu-commands");
+        EXPECT_EQ(OpenApplication({{"application.yaml", R"(menu bars:
+  - - {title: File, items: [{text: New, method: Act}, {text: Open, method: Act}, {text: Close, method: Act}]}
+    - {title: Report, items: [{text: Print, method: Act}]}
+  - - {title: Tools, items: [{text: Sort, method: Act}]}
+)"},
+                                   {"methods/Act.txt", "$0 := 1\n"}}),
+                  "");
         TbInitMenus();
-        AddMenu(10, "File", {Item("New"), Item("Open"), Item("Close")});
-        AddMenu(11, "Report", {Item("Print")});
-        AddMenu(12, "Tools", {Item("Sort")});
-        MenuBarTable = {{.resourceId = 1, .menuIds = {10, 11}}, {.resourceId = 2, .menuIds = {12}}};
     }
     ~MenuCommands() override {
         EndAllProcesses();
         ReleaseUserMenus();
         MenuBarTable.clear();
-        CloseScratchStructure();
-    }
-
-    static void AddMenu(int16_t id, std::string_view title, std::vector<MenuItemDefinition> items) {
-        MenuDefinition menu;
-        menu.title = title;
-        menu.items = std::move(items);
-        ASSERT_EQ(
-            WriteOwnResource(StructureResourceFile, kMenuType, id, EncodeMenuDefinition(menu)),
-            kNoError);
     }
 
     // Runs the cases in one process whose menu bar is bar 1.

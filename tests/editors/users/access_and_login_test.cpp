@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "db/files/close_database.h"
 #include "db/files/structure.h"
 #include "editors/process_hooks.h"
 #include "editors/users/access.h"
@@ -8,9 +11,10 @@
 #include "editors/users/user_records.h"
 #include "language/errors.h"
 #include "platform/toolbox/menus.h"
+#include "support/application_text.h"
+#include "support/database_fixture.h"
 #include "support/engine_fixture.h"
 #include "support/sample_users.h"
-#include "support/scratch_structure.h"
 
 namespace kz {
 namespace {
@@ -64,18 +68,40 @@ TEST_F(Users, AccessChecksFollowTheCurrentUser) {
     EXPECT_TRUE(CurrentUserInGroup(3));
 }
 
-TEST_F(Users, DesignerToolsAreForTheDesignGroupAlone) {
+// Cy belongs to Sales through Clerks, and to no other group. Groups guard nothing until the
+// designer has a password; Cy, who has none, is let in.
+class DesignGroup : public test::DatabaseTest {
+protected:
+    static constexpr int16_t kCy = 2;
+
+    ~DesignGroup() override { SetCurrentUser(0); }
+
+    static std::string OpenWithDesignGroup(std::string_view group) {
+        CloseDatabaseFiles();
+        ::setenv("KZ_TEST_SECRET", "sesame", 1);
+        const std::string problem = test::OpenApplication({{"application.yaml", R"(users:
+  - {name: Designer, password variable: KZ_TEST_SECRET}
+  - {name: Cy}
+groups:
+  - {name: Clerks, members: [Cy]}
+  - {name: Sales, members: [Clerks]}
+  - {name: Others}
+settings: {default user: Cy, design group: )" + std::string(group) + "}\n"}});
+        ::unsetenv("KZ_TEST_SECRET");
+        return problem;
+    }
+};
+
+TEST_F(DesignGroup, DesignerToolsAreForTheDesignGroupAlone) {
     EXPECT_FALSE(UserMayUseDesignerTools()) << "without a structure";
-    test::OpenScratchStructure("designer_tools");
-    StructureHeader.designAccessGroup = 2;
-    SetCurrentUser(3);
+    ASSERT_EQ(OpenWithDesignGroup("Sales"), "");
+    SetCurrentUser(kCy);
     EXPECT_TRUE(UserMayUseDesignerTools()) << "a member of the design group, through Clerks";
-    StructureHeader.designAccessGroup = 3;
+    ASSERT_EQ(OpenWithDesignGroup("Others"), "");
+    SetCurrentUser(kCy);
     EXPECT_FALSE(UserMayUseDesignerTools()) << "outside the design group";
     SetCurrentUser(kDesignerUser);
     EXPECT_TRUE(UserMayUseDesignerTools()) << "the designer";
-    StructureHeader.designAccessGroup = 0;
-    test::CloseScratchStructure();
 }
 
 TEST_F(Users, SettingTheUserCountsTheLogIn) {

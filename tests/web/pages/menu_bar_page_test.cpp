@@ -22,7 +22,7 @@ size_t Count(std::string_view text, std::string_view part) {
 
 class MenuBarPage : public WebServerTest {
 protected:
-    MenuBarPage() { Setting("wcgi"_code, -1, 0); }
+    MenuBarPage() { Settings("web without contexts", "false"); }
 
     ~MenuBarPage() override {
         RunInProcess([] { StopWebServer(); });
@@ -34,25 +34,20 @@ protected:
     void DefineBars() {
         AddMethod("Pick", "vWord := \"picked\"\rSendWebFile(\"said.shtml\")");
         WriteFile("said.shtml", "[vWord]");
-        MenuDefinition first;
-        first.title = "A<&>";
-        first.items = {{.text = "Pick", .method = FindMethodByName("Pick")},
-                       {.text = "Ghost", .method = 99},
-                       {.text = "Off", .flags = 0, .method = FindMethodByName("Pick")},
-                       {.text = "-", .flags = kMenuItemSeparator},
-                       {.text = "Away", .startsProcess = true, .method = FindMethodByName("Pick")},
-                       {.text = "Say \"<b>\"", .method = FindMethodByName("Pick")}};
-        ASSERT_EQ(WriteMenu(30, first), kNoError);
-        MenuDefinition other;
-        other.title = "Other";
-        ASSERT_EQ(WriteMenu(31, other), kNoError);
-        MenuBarTable = {{.resourceId = 1, .menuIds = {30, 31, 31, 31, 31, 31, 31}},
-                        {.resourceId = 2, .menuIds = {31, 31, 31}}};
-        TbInitMenus();
-    }
-
-    static ResultCode WriteMenu(int16_t id, const MenuDefinition& menu) {
-        return WriteOwnResource(StructureResourceFile, kMenuType, id, EncodeMenuDefinition(menu));
+        std::string others;
+        for (int menu = 0; menu < 6; ++menu) others += "    - {title: Other, items: []}\n";
+        AddMenuBars(R"(  - - title: "A<&>"
+      items:
+        - {text: Pick, method: Pick}
+        - {text: Ghost}
+        - {text: Off, method: Pick, enabled: false}
+        - "-"
+        - {text: Away, method: Pick, new process: true}
+        - {text: "Say \"<b>\"", method: Pick}
+)" + others + R"(  - - {title: Other, items: []}
+    - {title: Other, items: []}
+    - {title: Other, items: []}
+)");
     }
 
     // The menu bar page of a new context, as the browser is sent to it.
@@ -119,7 +114,7 @@ TEST_F(MenuBarPage, OffersTheItemsThatCanBeChosenAsLinks) {
 
 TEST_F(MenuBarPage, CarriesABaseOnlyForAHostItCanEscape) {
     DefineBars();
-    Setting("cook"_code, -1, 1);
+    Settings("web base element", "true");
     ASSERT_TRUE(Start());
     // Without a Host line there is no base, and every link is absolute.
     const std::string plain = HomePage();

@@ -22,6 +22,7 @@ namespace {
 // listens on a port that is free when the test starts.
 constexpr std::string_view kApplication = R"(settings:
   web server port: @PORT@
+  web home page: home.html
   default user: Kiosk
 users:
   - {name: Designer, password variable: KZ_TEST_DESIGNER_PASSWORD}
@@ -58,8 +59,6 @@ protected:
             photo_ = TableStateOf(1).recordNumber;
             UnloadCurrentRecord(1);
         });
-        ASSERT_EQ(SetPreferenceLong("wcgi"_code, -1, 0), kNoError);
-        ASSERT_EQ(SetPreferenceString("hmpg"_code, -1, "home.html"), kNoError);
         WriteFile("home.html", "home");
         bool started = false;
         RunInProcess([&] { started = StartWebServer(WebStartReport::Quiet); });
