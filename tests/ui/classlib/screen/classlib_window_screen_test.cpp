@@ -193,12 +193,14 @@ TEST_F(ClassLibraryWindowOnScreen, AContextMenuOpensASubmenuAndShowsACheckedItem
     Expect("command 20 0");
     Expect("chosen 20");
 
-    // The font names, checked at the first, which the command is given; the second is chosen.
+    // The font names, checked at the first, which the command is given; the second is chosen,
+    // whichever it is on this machine.
     Run("xdotool mousemove " + At(grid) + " click 3");
     Keys("Up Right");
     Screenshot("classlib_font_menu");
     Keys("Down Return");
-    Expect("command 26 0");
+    const std::string font = trial->WaitForLine("command 26 ");
+    EXPECT_GT(font.size(), std::string("command 26 ").size()) << trial->Transcript();
     Expect("chosen 26");
     Keys("Escape");
     EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
