@@ -212,13 +212,21 @@ TEST_F(ClassLibraryWindowOnScreen, ASplitViewSplitsAndJoinsAgain) {
     const Image before = Capture();
     Run("xdotool mousemove " + At(splitBox) + " mousedown 1 mousemove " +
         At(splitBox + Point(0, 75)) + " sleep 0.1 mousemove " + At(splitBox + Point(0, 150)));
-    const Point onBar = splitBox + Point(-100, 151);
-    std::string seen = PixelOf(Capture(), onBar);
-    for (int tries = 0; tries < 50 && seen == PixelOf(before, onBar); ++tries)
-        seen = PixelOf(Capture(), onBar);
+    // The bar is a grey pattern: a few pixels across it, two rows high, show it.
+    const auto acrossBar = [&](const Image& picture) {
+        std::vector<std::string> pixels;
+        for (int v = -100; v <= -99; ++v) {
+            for (int h = 148; h <= 157; ++h)
+                pixels.push_back(PixelOf(picture, splitBox + Point(v, h)));
+        }
+        return pixels;
+    };
+    std::vector<std::string> seen = acrossBar(Capture());
+    for (int tries = 0; tries < 50 && seen == acrossBar(before); ++tries)
+        seen = acrossBar(Capture());
     Screenshot("classlib_split_dragging");
     Run("xdotool mouseup 1");
-    EXPECT_NE(seen, PixelOf(before, onBar)) << "the bar is drawn";
+    EXPECT_NE(seen, acrossBar(before)) << "the bar is drawn";
     Expect("split 150 0");
     Screenshot("classlib_split");
     const Point splitter = splitBox + Point(-100, 150);
