@@ -165,8 +165,9 @@ Child::Child(const std::vector<std::string>& arguments,
 }
 
 Child::~Child() {
-    if (pid_ > 0 && !exited_) {
-        kill(pid_, SIGTERM);
+    // A child that does not end when asked is killed, so that a test never waits on it for ever.
+    if (Terminate() == -1 && pid_ > 0 && !exited_) {
+        kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
     if (output_ >= 0) close(output_);

@@ -4,8 +4,11 @@
 
 #include "controls_fixture.h"
 #include "foundation/classlib/keys/key_tables.h"
+#include "platform/toolbox/text_edit.h"
 #include "ui/classlib/commands/key_event.h"
 #include "ui/classlib/controls/edit_control.h"
+#include "ui/classlib/events/event_loop.h"
+#include "ui/classlib/text/key_filters.h"
 #include "ui/classlib/text/plain_text_pane.h"
 
 namespace kz::test {
@@ -93,6 +96,38 @@ TEST_F(EditFields, AResourceCutShortLeavesTheDefaultPlace) {
     const EditControl cut(window.get(), nullptr, &file, 601, 0);
     EXPECT_EQ(cut.GetCommandId(), 0);
     EXPECT_EQ(cut.GetH(), 0);
+}
+
+// Through the window's event loop, as the user does it: what is typed while the button is still
+// held is typed at the caret once the press ends, and a click before the first character or past
+// the last puts the caret there.
+TEST_F(EditFields, KeysTypedDuringAClickArriveAndAClickPlacesTheCaretWhereItLands) {
+    field->SetKeyFilter(nullptr);
+    const auto handOver = [] {
+        RunEventLoop(
+            [](const EventRecord& event) { static_cast<void>(ClassLibraryEventLoop(event)); });
+    };
+    user::Press(Global(*field, 110, 11));
+    user::Type("Bo");
+    user::Release(Global(*field, 110, 11));
+    handOver();
+    ASSERT_NE(field->GetEditor(), nullptr);
+    Text255 text;
+    field->GetEditor()->GetText(text);
+    EXPECT_EQ(text.ToBytes(), "AnnBo");
+
+    const struct {
+        int32_t h;
+        int32_t caret;
+    } cases[] = {{3, 0}, {110, 5}};
+    for (const auto& [h, caret] : cases) {
+        user::Click(Global(*field, h, 11));
+        handOver();
+        int32_t start = -1;
+        int32_t end = -1;
+        field->GetEditor()->GetSelection(start, end);
+        EXPECT_EQ(std::make_pair(start, end), std::make_pair(caret, caret)) << h;
+    }
 }
 
 }  // namespace

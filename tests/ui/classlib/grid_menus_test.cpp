@@ -1,6 +1,7 @@
 // The colour and pattern grids: their size, which cell lies under a point, and what choosing does.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "foundation/classlib/arrays/object_array.h"
@@ -169,6 +170,38 @@ TEST_F(Grids, ChoosingStoresTheCellAndSendsOnlyAChange) {
     orphan.DrawContents(port, width, height);  // no current cell, and nothing to read
     patterns.ReleaseNative(true);
     EXPECT_EQ(patterns.CountCells(), 0) << "released with the native menu";
+}
+
+// The grid opened at (200, 200): a click on a cell chooses it, while Escape with the pointer on a
+// cell, and a press on a cell released outside the grid, choose nothing.
+TEST_F(Grids, OnlyAReleaseOnACellChoosesIt) {
+    const Point onCell(230, 230);
+    const Point outside(600, 600);
+    const struct {
+        const char* what;
+        std::function<void()> script;
+        int32_t sent;
+    } cases[] = {
+        {"Escape on a cell",
+         [&] {
+             user::MoveTo(onCell);
+             user::MoveTo(onCell + Point(1, 1));
+             user::HitKey(VirtualKey::Escape);
+         },
+         0},
+        {"released outside",
+         [&] {
+             user::Drag({onCell, onCell + Point(5, 5), outside});
+         },
+         0},
+        {"clicked", [&] { user::Click(onCell); }, kColour},
+    };
+    for (const auto& [what, script, sent] : cases) {
+        PalettePopupMenu palette(&owner, nullptr, kColour);
+        script();
+        EXPECT_EQ(palette.TrackPopup(200, 200), sent) << what;
+        while (!user::IsFinished()) static_cast<void>(NextEvent());
+    }
 }
 
 }  // namespace

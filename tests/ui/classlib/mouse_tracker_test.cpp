@@ -6,6 +6,7 @@
 
 #include "support/desktop_fixture.h"
 #include "support/program_resources.h"
+#include "ui/classlib/commands/points.h"
 #include "ui/classlib/drawing/port_variants.h"
 #include "ui/classlib/events/mouse_tracker.h"
 #include "ui/classlib/looks/control_look.h"
@@ -176,6 +177,36 @@ TEST_F(Trackers, TheLoopFollowsAScriptedDragUntilTheButtonIsReleased) {
     EXPECT_EQ(tracker.GetTarget(h, v), content);
     tracker.GetEndPoint(h, v, TrackerCoordinates::Pane);
     EXPECT_EQ(std::make_pair(h, v), std::make_pair(70, 90));
+}
+
+// A split box dragged far past the view's edge shows its bar inside the view only, stuck at the
+// last place a split may go, and the drag ends with the button.
+TEST_F(Trackers, ASplitBoxDraggedPastTheViewShowsItsBarOnlyInsideIt) {
+    auto* view = new ScrollViewPane(window.get(), ScrollBars::Both, true, true);
+    view->MoveTo(240, 10);
+    view->ResizeTo(150, 200);
+    auto* viewed = new ScrollPane(view);
+    view->SetContent(viewed);
+    viewed->SetContentSize(500, 500, true, false);
+    SplitterPaneA& box = *view->GetHSplitBox();
+    const Point press = Global(box, 2, 2);
+    const Point corner = Global(*view, 0, 0);
+    const Rect inView(corner.v, corner.h, corner.v + view->GetHeight(),
+                      corner.h + view->GetWidth());
+    const Image before = CaptureScreen();
+    user::Press(press);
+    for (int step = 1; step <= 4; ++step) user::MoveTo(press + Point(0, 100 * step));
+    user::Then([&] {
+        const Region changed = ChangedSince(before);
+        EXPECT_FALSE(changed.IsEmpty()) << "the bar shows";
+        EXPECT_EQ(changed.Bounds().Intersection(inView), changed.Bounds())
+            << "the bar stays in the view, which ends at " << inView.right << ", not "
+            << changed.Bounds().right;
+    });
+    user::Release(press + Point(0, 400));
+    static_cast<void>(NextEvent(kMouseDownMask));
+    box.Click(PanePoint(2, 2));
+    EXPECT_TRUE(user::IsFinished());
 }
 
 }  // namespace

@@ -459,5 +459,29 @@ TEST_F(WindowPanes, APaneDrawnAtOnceAfterAnUpdateElsewhereShows) {
     EXPECT_EQ(colorAt(15, 15), MakeColor(255, 0, 0));
 }
 
+// Drawing one pane at once, as a control does at each step of a press, leaves the panes beside it
+// alone, also when the pane is drawn through its parent: only what it covers is rendered again.
+TEST_F(WindowPanes, APaneDrawnAtOnceDrawsNoPaneBesideIt) {
+    class CountingPane final : public Pane {
+    public:
+        CountingPane(ContainerPane* parent, const RectShape& frame) : Pane(parent, &frame) {}
+        void Draw(GdiPort&) override { ++draws; }
+        int draws = 0;
+    };
+    const auto window = NewWindowPane();
+    window->SetShown(true);
+    for (const bool throughParent : {false, true}) {
+        auto* pressed = new CountingPane(window.get(), RectShape(10, 10, 100, 20));
+        auto* below = new CountingPane(window.get(), RectShape(10, 50, 100, 20));
+        pressed->SetDrawThroughParent(throughParent);
+        pressed->draws = below->draws = 0;
+        pressed->InvalidateAll(true);
+        EXPECT_EQ(pressed->draws, 1) << throughParent;
+        EXPECT_EQ(below->draws, 0) << throughParent;
+        delete pressed;
+        delete below;
+    }
+}
+
 }  // namespace
 }  // namespace kz::test

@@ -25,7 +25,12 @@ void OffscreenPort::AttachPane(Pane* pane) {
     int32_t x = 0;
     int32_t y = 0;
     pane->GetAbsoluteOrigin(x, y);
-    const Rect place = ToRect(x, y, pane->GetWidth(), pane->GetHeight());
+    Rect place = ToRect(x, y, pane->GetWidth(), pane->GetHeight());
+    // Only what lies inside the window's clip is ever copied back, so the bitmap covers no more
+    // than that and takes the same clip: a control redrawn through its window renders its own
+    // place, not the whole window.
+    const std::optional<Region>& windowClip = GetHomeDc()->GetClip();
+    if (windowClip) place = place.Intersection(windowClip->Bounds());
     if (place.IsEmpty()) return;
     std::optional<Image> bitmap = Image::Create(Rect(0, 0, place.Height(), place.Width()), 32);
     if (!bitmap) return;
@@ -33,13 +38,14 @@ void OffscreenPort::AttachPane(Pane* pane) {
     offscreen->bitmap = std::move(*bitmap);
     offscreen->context.Bind(offscreen->bitmap);
     offscreen->placeInWindow = place;
-    offscreen->windowClip = GetHomeDc()->GetClip();
+    offscreen->windowClip = windowClip;
+    if (windowClip) offscreen->context.SelectClip(windowClip->Moved(-place.left, -place.top));
     SaveClip(true);
     offscreen_ = std::move(offscreen);
     SetDrawingDc(&offscreen_->context);
-    PushOrigin(-x, -y);
-    ObjectStack().push_back(x);
-    ObjectStack().push_back(y);
+    PushOrigin(-place.left, -place.top);
+    ObjectStack().push_back(place.left);
+    ObjectStack().push_back(place.top);
 }
 
 void OffscreenPort::CopyToWindow(const Region& area) {

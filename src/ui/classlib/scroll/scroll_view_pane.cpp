@@ -5,12 +5,9 @@
 #include <vector>
 
 #include "platform/graphics/region.h"
-#include "platform/toolbox/drawing/figures.h"
-#include "platform/toolbox/drawing/guards.h"
-#include "platform/toolbox/drawing/port.h"
-#include "platform/win32/keyboard.h"
 #include "ui/classlib/commands/points.h"
 #include "ui/classlib/drawing/gdi_port.h"
+#include "ui/classlib/events/mouse_tracker.h"
 #include "ui/classlib/looks/control_look.h"
 #include "ui/classlib/scroll/scroll_bar_pane.h"
 #include "ui/classlib/scroll/scroll_pane.h"
@@ -536,45 +533,25 @@ void SplitterPaneA::Draw(GdiPort& port) {
 
 // The bar where the split would go, across the whole view, inverted over everything on the
 // screen: inverting it again takes it away.
-void SplitterPaneA::InvertBar(int32_t distance) {
-    const Pane* view = GetParent();
-    if (view == nullptr) return;
-    int32_t h = 0;
-    int32_t v = 0;
-    GetScreenOrigin(h, v);
-    constexpr int32_t kThickness = ScrollViewPane::kSplitterThickness;
-    const Rect bar = orientation_ == SplitOrientation::SideBySide
-                         ? ClampedRect(v - GetV(), h + distance, v - GetV() + view->GetHeight(),
-                                       h + distance + kThickness)
-                         : ClampedRect(v + distance, h - GetH(), v + distance + kThickness,
-                                       h - GetH() + view->GetWidth());
-    const ScopedPort desktop(TbGetWMgrPort());
-    TbInvertRect(bar);
-}
-
-int32_t SplitterPaneA::DragDistance(const PanePoint& press) {
-    int32_t h = press.GetH();
-    int32_t v = press.GetV();
-    const auto along = [&] {
-        return orientation_ == SplitOrientation::SideBySide ? h - press.GetH() : v - press.GetV();
-    };
-    bool shown = false;
-    int32_t shownAt = 0;
-    while (win32::GetAsyncKeyState(VirtualKey::LeftButton)) {
-        GetLocalMouse(h, v);
-        if (shown && along() == shownAt) continue;
-        if (shown) InvertBar(shownAt);
-        shownAt = along();
-        InvertBar(shownAt);
-        shown = true;
-    }
-    if (shown) InvertBar(shownAt);
-    return along();
+int32_t SplitterPaneA::DragDistance(const PanePoint& press, SplitterMode mode) {
+    auto* view = dynamic_cast<ScrollViewPane*>(GetParent());
+    if (view == nullptr) return 0;
+    const bool sideBySide = orientation_ == SplitOrientation::SideBySide;
+    RectTracker tracker(*view, GetH() + press.GetH(), GetV() + press.GetV(), sideBySide,
+                        mode == SplitterMode::Splitter);
+    tracker.RunLoop();
+    int32_t startH = 0;
+    int32_t startV = 0;
+    int32_t endH = 0;
+    int32_t endV = 0;
+    tracker.GetStartPoint(startH, startV, TrackerCoordinates::Screen);
+    tracker.GetEndPoint(endH, endV, TrackerCoordinates::Screen);
+    return sideBySide ? endH - startH : endV - startV;
 }
 
 void SplitterPaneA::MouseDragged(const PanePoint& point) {
     if (GetParent() == nullptr) return;
-    const int32_t distance = DragDistance(point);
+    const int32_t distance = DragDistance(point, SplitterMode::SplitBox);
     if (distance <= ScrollViewPane::kLeastSplitDrag) return;
     Send(orientation_ == SplitOrientation::SideBySide ? message::kSplitSideBySide
                                                       : message::kSplitStacked,
@@ -620,7 +597,7 @@ void SplitterPaneB::Click(const PanePoint& point) {
 
 void SplitterPaneB::MouseDragged(const PanePoint& point) {
     if (GetParent() == nullptr) return;
-    Send(message::kMoveSplitter, DragDistance(point));
+    Send(message::kMoveSplitter, DragDistance(point, SplitterMode::Splitter));
 }
 
 Pane* SplitterPaneB::Clone(ContainerPane* parent, GdiPort* port) {

@@ -157,13 +157,15 @@ public:
     SplitOrientation GetOrientation() const { return orientation_; }
 
 protected:
-    // Follows the mouse until the button is released, showing a bar where the split would go;
-    // the distance along the axis, in pixels.
-    int32_t DragDistance(const PanePoint& press);
+    // What is dragged: the box, whose bar may go as far as the content's edge, or the bar between
+    // the halves, which may go across the whole view.
+    enum class SplitterMode : uint8_t { SplitBox, Splitter };
+    // Follows the mouse with a rectangle tracker until the button is released, showing a bar
+    // where the split would go, kept inside the view; the distance the mouse travelled along the
+    // axis, in pixels.
+    int32_t DragDistance(const PanePoint& press, SplitterMode mode);
 
 private:
-    void InvertBar(int32_t distance);
-
     SplitOrientation orientation_;
 };
 

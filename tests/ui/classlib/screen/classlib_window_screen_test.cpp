@@ -193,12 +193,14 @@ TEST_F(ClassLibraryWindowOnScreen, AContextMenuOpensASubmenuAndShowsACheckedItem
     Expect("command 20 0");
     Expect("chosen 20");
 
-    // The font names, checked at the first, which the command is given; the second is chosen.
+    // The font names, checked at the first, which the command is given; the second is chosen,
+    // whichever it is on this machine.
     Run("xdotool mousemove " + At(grid) + " click 3");
     Keys("Up Right");
     Screenshot("classlib_font_menu");
     Keys("Down Return");
-    Expect("command 26 0");
+    const std::string font = trial->WaitForLine("command 26 ");
+    EXPECT_GT(font.size(), std::string("command 26 ").size()) << trial->Transcript();
     Expect("chosen 26");
     Keys("Escape");
     EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
@@ -210,13 +212,21 @@ TEST_F(ClassLibraryWindowOnScreen, ASplitViewSplitsAndJoinsAgain) {
     const Image before = Capture();
     Run("xdotool mousemove " + At(splitBox) + " mousedown 1 mousemove " +
         At(splitBox + Point(0, 75)) + " sleep 0.1 mousemove " + At(splitBox + Point(0, 150)));
-    const Point onBar = splitBox + Point(-100, 151);
-    std::string seen = PixelOf(Capture(), onBar);
-    for (int tries = 0; tries < 50 && seen == PixelOf(before, onBar); ++tries)
-        seen = PixelOf(Capture(), onBar);
+    // The bar is a grey pattern: a few pixels across it, two rows high, show it.
+    const auto acrossBar = [&](const Image& picture) {
+        std::vector<std::string> pixels;
+        for (int v = -100; v <= -99; ++v) {
+            for (int h = 148; h <= 157; ++h)
+                pixels.push_back(PixelOf(picture, splitBox + Point(v, h)));
+        }
+        return pixels;
+    };
+    std::vector<std::string> seen = acrossBar(Capture());
+    for (int tries = 0; tries < 50 && seen == acrossBar(before); ++tries)
+        seen = acrossBar(Capture());
     Screenshot("classlib_split_dragging");
     Run("xdotool mouseup 1");
-    EXPECT_NE(seen, PixelOf(before, onBar)) << "the bar is drawn";
+    EXPECT_NE(seen, acrossBar(before)) << "the bar is drawn";
     Expect("split 150 0");
     Screenshot("classlib_split");
     const Point splitter = splitBox + Point(-100, 150);

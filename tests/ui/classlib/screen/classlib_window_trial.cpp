@@ -10,14 +10,15 @@
 //   item NAME H V        the middle of a pane
 //   click NAME H V       a pane was clicked at that point of its own
 //   focus NAME           a pane took the focus
-//   command ID VALUE     a button sent its command up the tree, with the command's new value
+//   command ID VALUE     a button or a menu sent its command up the tree, with the command's new
+//                        value as text
 //   look INDEX           the windows took the look of that index (the L key goes to the next)
 //   scrolled H V         the grid's scroll position changed
 //   chosen ID            a context menu closed, having sent that command (0 for none)
 //   split H V            the split view split, its splitter now at that point of the view
 //   joined               the split view is one view again
 //   ready                once the windows are shown and input is awaited
-// Escape ends it with 0; without a display it ends with 2.
+// Escape, SIGTERM and SIGINT end it with 0; without a display it ends with 2.
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -31,6 +32,7 @@
 #include "platform/toolbox/layer.h"
 #include "platform/toolbox/resources.h"
 #include "platform/toolbox/windows.h"
+#include "trial_event_loop.h"
 #include "ui/classlib/commands/command_table.h"
 #include "ui/classlib/commands/key_event.h"
 #include "ui/classlib/commands/named_command.h"
@@ -38,7 +40,6 @@
 #include "ui/classlib/controls/control.h"
 #include "ui/classlib/drawing/gdi_port.h"
 #include "ui/classlib/drawing/offscreen_port.h"
-#include "ui/classlib/events/event_loop.h"
 #include "ui/classlib/events/interface_services.h"
 #include "ui/classlib/looks/control_look.h"
 #include "ui/classlib/menus/menu.h"
@@ -70,6 +71,13 @@ bool Quit = false;
 void Say(const std::string& line) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
+}
+
+// The value as its text: a number, or a name such as the font menu's.
+void SayCommand(int32_t code, const NamedCommand* command) {
+    Text255 text;
+    if (command != nullptr) command->GetText(text);
+    Say("command " + std::to_string(code) + " " + text.ToBytes());
 }
 
 std::string GlobalMiddleOf(Pane& pane) {
@@ -252,9 +260,7 @@ public:
 
     bool HandleMessage(Pane* sender, int32_t code, MessageData data) override {
         if (code > 0) {
-            const NamedCommand* command = commands_.GetAt(code);
-            Say("command " + std::to_string(code) + " " +
-                std::to_string(command != nullptr ? command->GetLong() : 0));
+            SayCommand(code, commands_.GetAt(code));
             return true;
         }
         if (code == message::kClose) {
@@ -507,9 +513,7 @@ public:
     NamedCommand* GetCommandAt(int32_t id) override { return commandAt_(id); }
     bool HandleMessage(Pane* sender, int32_t code, MessageData data) override {
         if (code > 0) {
-            const NamedCommand* command = GetCommandAt(code);
-            Say("command " + std::to_string(code) + " " +
-                std::to_string(command != nullptr ? command->GetLong() : 0));
+            SayCommand(code, GetCommandAt(code));
             return true;
         }
         return NativeControlPane::HandleMessage(sender, code, data);
@@ -578,16 +582,7 @@ int Run() {
         const char* names[] = {"a", "b", "c"};
         for (size_t i = 0; i < window.fields.size(); ++i)
             Say("item " + std::string(names[i]) + " " + GlobalMiddleOf(*window.fields[i]));
-        bool announced = false;
-        while (!Quit) {
-            EventRecord event;
-            TbWaitNextEvent(kEveryEvent, event, 6);
-            static_cast<void>(ClassLibraryEventLoop(event));
-            if (event.what == EventKind::Null && !announced) {
-                Say("ready");
-                announced = true;
-            }
-        }
+        RunTrialEventLoop(Quit);
     }
     TheSystem = nullptr;
     StopInterfaceDrawing();

@@ -11,7 +11,7 @@
 //   command ID TEXT      a control sent its command up, with the command's value as text
 //   look INDEX           the window took the look of that index (the L key goes to the next)
 //   ready                once the window is shown and input is awaited
-// Escape ends it with 0; without a display it ends with 2.
+// Escape, SIGTERM and SIGINT end it with 0; without a display it ends with 2.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -28,6 +28,7 @@
 #include "platform/toolbox/layer.h"
 #include "platform/toolbox/resources.h"
 #include "platform/toolbox/windows.h"
+#include "trial_event_loop.h"
 #include "ui/classlib/commands/command_table.h"
 #include "ui/classlib/commands/key_event.h"
 #include "ui/classlib/commands/named_command.h"
@@ -36,7 +37,6 @@
 #include "ui/classlib/controls/display_controls.h"
 #include "ui/classlib/controls/edit_control.h"
 #include "ui/classlib/controls/lists/drop_down_control.h"
-#include "ui/classlib/events/event_loop.h"
 #include "ui/classlib/events/interface_services.h"
 #include "ui/classlib/looks/control_look.h"
 #include "ui/classlib/menus/menu.h"
@@ -395,16 +395,7 @@ int Run() {
         ControlsWindow window(resources.File());
         window.SetShown(true);
         window.Announce();
-        bool announced = false;
-        while (!Quit) {
-            EventRecord event;
-            TbWaitNextEvent(kEveryEvent, event, 6);
-            static_cast<void>(ClassLibraryEventLoop(event));
-            if (event.what == EventKind::Null && !announced) {
-                Say("ready");
-                announced = true;
-            }
-        }
+        RunTrialEventLoop(Quit);
     }
     TheSystem = nullptr;
     StopInterfaceDrawing();

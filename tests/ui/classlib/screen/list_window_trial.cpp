@@ -11,7 +11,7 @@
 //   colour VALUE         the colour grid stored that value in its command
 //   ready                once the window is shown and input is awaited
 // The End and Home keys scroll the list; the arrows and the space bar go to the check list.
-// Escape ends it with 0; without a display it ends with 2.
+// Escape, SIGTERM and SIGINT end it with 0; without a display it ends with 2.
 #include <cstdio>
 #include <string>
 
@@ -29,13 +29,13 @@
 #include "platform/toolbox/layer.h"
 #include "platform/toolbox/resources.h"
 #include "platform/toolbox/windows.h"
+#include "trial_event_loop.h"
 #include "ui/classlib/commands/command_table.h"
 #include "ui/classlib/commands/key_event.h"
 #include "ui/classlib/commands/named_command.h"
 #include "ui/classlib/commands/points.h"
 #include "ui/classlib/controls/control.h"
 #include "ui/classlib/drawing/gdi_port.h"
-#include "ui/classlib/events/event_loop.h"
 #include "ui/classlib/events/interface_services.h"
 #include "ui/classlib/lists/check_list_pane.h"
 #include "ui/classlib/lists/list_pane.h"
@@ -223,16 +223,7 @@ int Run() {
         ListWindow window;
         window.SetShown(true);
         window.Announce();
-        bool announced = false;
-        while (!Quit) {
-            EventRecord event;
-            TbWaitNextEvent(kEveryEvent, event, 6);
-            static_cast<void>(ClassLibraryEventLoop(event));
-            if (event.what == EventKind::Null && !announced) {
-                Say("ready");
-                announced = true;
-            }
-        }
+        RunTrialEventLoop(Quit);
         ApplicationResources = nullptr;
     }
     HandleManager::DisposeHandle(image);

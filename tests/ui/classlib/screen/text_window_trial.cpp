@@ -14,7 +14,7 @@
 //   style ON             the Style menu's command was enabled (1) or disabled (0)
 //   command ID           a menu item sent a command that is not an edit command
 //   ready                once the window is shown and input is awaited
-// Escape ends it with 0; without a display it ends with 2.
+// Escape, SIGTERM and SIGINT end it with 0; without a display it ends with 2.
 #include <cstdio>
 #include <string>
 
@@ -28,13 +28,13 @@
 #include "platform/toolbox/layer.h"
 #include "platform/toolbox/resources.h"
 #include "platform/toolbox/windows.h"
+#include "trial_event_loop.h"
 #include "ui/classlib/commands/command_table.h"
 #include "ui/classlib/commands/key_event.h"
 #include "ui/classlib/commands/named_command.h"
 #include "ui/classlib/commands/points.h"
 #include "ui/classlib/controls/control.h"
 #include "ui/classlib/drawing/gdi_port.h"
-#include "ui/classlib/events/event_loop.h"
 #include "ui/classlib/events/interface_services.h"
 #include "ui/classlib/menus/menu.h"
 #include "ui/classlib/menus/menu_bar.h"
@@ -306,17 +306,7 @@ int Run() {
         bar.Show();
         window.text->RequestFocus();
         window.Announce();
-        bool announced = false;
-        while (!Quit) {
-            EventRecord event;
-            TbWaitNextEvent(kEveryEvent, event, 6);
-            static_cast<void>(ClassLibraryEventLoop(event));
-            window.Idle();
-            if (event.what == EventKind::Null && !announced) {
-                Say("ready");
-                announced = true;
-            }
-        }
+        RunTrialEventLoop(Quit, [&] { window.Idle(); });
         bar.Hide();
     }
     RemoveFrameMenuHook();

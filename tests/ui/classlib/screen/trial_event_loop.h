@@ -1,0 +1,33 @@
+// The event loop of the programs that the screen tests of the class library drive.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+
+#include "platform/toolbox/events.h"
+#include "ui/classlib/events/event_loop.h"
+
+namespace kz {
+
+// Hands every event to the windows rooted in panes, and runs `afterEach` after each, until `quit`
+// is set or the program is asked to end: SIGTERM, SIGINT and the frame's close box arrive as a
+// quit event, and a program that ignored them would leave whoever ended it waiting for ever.
+// Prints "ready" at the first idle moment, once the windows are shown.
+inline void RunTrialEventLoop(const bool& quit, const std::function<void()>& afterEach = {}) {
+    bool announced = false;
+    bool asked = false;
+    while (!quit && !asked) {
+        EventRecord event;
+        TbWaitNextEvent(kEveryEvent, event, 6);
+        asked = event.what == EventKind::HighLevel && event.HighLevelId() == kQuitEventId;
+        static_cast<void>(ClassLibraryEventLoop(event));
+        if (afterEach) afterEach();
+        if (event.what == EventKind::Null && !announced) {
+            std::printf("ready\n");
+            std::fflush(stdout);
+            announced = true;
+        }
+    }
+}
+
+}  // namespace kz
