@@ -44,6 +44,25 @@ std::vector<TransferRow> MappedOutput(const std::vector<TransferRow>& rows) {
     return mapped;
 }
 
+// Text in UTF-8, as programs on this host write it, in the character set of the file's platform,
+// which the readers convert from. Text of the platforms' own sets is never well-formed UTF-8 once
+// it holds an accented letter.
+ByteSpan InPlatformCharacters(ByteSpan bytes, ByteVector& converted) {
+    const std::string_view text = AsText(bytes);
+    const bool plain =
+        std::ranges::all_of(text, [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+    if (plain || !IsWellFormedUtf8(text)) return bytes;
+    std::string engine = Utf8ToMacRoman(text);
+    if (DetectPlatform(bytes) == TextPlatform::Windows) engine = MacToWindowsText(engine);
+    converted.assign(engine.begin(), engine.end());
+    return converted;
+}
+
+// The bytes of a text file as the readers take them.
+ByteSpan TextInput(ByteSpan bytes, ByteVector& mapped, ByteVector& converted) {
+    return InPlatformCharacters(MappedInput(bytes, mapped), converted);
+}
+
 std::optional<FormatKind> KindOfExtension(std::string_view path) {
     const std::string_view extension = ExtensionOf(path);
     if (extension.empty()) return std::nullopt;
@@ -297,20 +316,20 @@ FormatKind RecogniseFormat(std::string_view path, ByteSpan bytes, bool fromComma
 }
 
 ImportedFile ReadImportFile(ImportExportSession& session, ByteSpan bytes) {
-    ByteVector mapped;
+    ByteVector mapped, converted;
     const char numberPad = First(session.numberPad);
     switch (session.formatKind) {
         case FormatKind::FormatDif:
-            return FromDecoded(DecodeDifFile(MappedInput(bytes, mapped)), numberPad);
+            return FromDecoded(DecodeDifFile(TextInput(bytes, mapped, converted)), numberPad);
         case FormatKind::FormatSylk:
-            return FromDecoded(DecodeSylkFile(MappedInput(bytes, mapped)), numberPad);
+            return FromDecoded(DecodeSylkFile(TextInput(bytes, mapped, converted)), numberPad);
         case FormatKind::FormatDbase: return ReadDbase(bytes);
         case FormatKind::FormatKzie: return ReadKzie(bytes);
         case FormatKind::FormatTextFixed:
-            return ReadFixedWidth(session, MappedInput(bytes, mapped));
+            return ReadFixedWidth(session, TextInput(bytes, mapped, converted));
         case FormatKind::FormatTextDelimited: break;
     }
-    return ReadDelimited(session, MappedInput(bytes, mapped));
+    return ReadDelimited(session, TextInput(bytes, mapped, converted));
 }
 
 ResultCode WriteExportFile(const ImportExportSession& session, const std::vector<TransferRow>& rows,

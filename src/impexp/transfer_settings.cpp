@@ -163,6 +163,7 @@ void TakeExportColumns(ByteReader& in, ImportExportSession& session) {
                               .formatNumber = stored.formatNumber};
         BindStoredSource(column, stored.table, stored.field, stored.variable);
         if (column.IsFieldSource()) column.type = FindField(column.table, column.fieldNumber)->type;
+        if (!IsTransferableFieldType(column.type)) column.type = FieldType::Alpha;
         columns.push_back(std::move(column));
     }
     session.exportColumns = std::move(columns);

@@ -3,7 +3,10 @@
 #include "fuzz/fuzzer.h"
 #include "impexp/formats/dbase_format.h"
 #include "impexp/formats/delimited_text.h"
+#include "impexp/formats/fixed_width_text.h"
+#include "impexp/formats/kzie_format.h"
 #include "impexp/formats/spreadsheet_formats.h"
+#include "impexp/transfer_settings.h"
 
 namespace kz::test {
 namespace {
@@ -66,6 +69,38 @@ TEST(TransferReadersFuzz, SpreadsheetsAndDbase) {
         ExpectSoundDecoding(dbase.file, 0);
         for (const TransferRow& row : dbase.file.rows) ASSERT_EQ(row.size(), dbase.columns.size());
     });
+}
+
+// Fixed widths, the interchange file and settings streams: each reader keeps within its input.
+TEST(TransferReadersFuzz, FixedWidthInterchangeAndSettings) {
+    std::string kzie;
+    std::vector<ValueRow> values(2);
+    values[0].push_back(OwnedValue::OfText("Ann"));
+    values[1].push_back(OwnedValue::OfReal(2.5));
+    EXPECT_EQ(EncodeKzieFile({{"Name", FieldType::Alpha}}, values, kzie), kNoError);
+    ImportExportSession session(false);
+    session.tableNumber = 1;
+    session.exportColumns = {{.variable = "v", .width = 4, .formatText = "###"}};
+    const std::string settings = WriteTransferSettings(session, TransferDirection::Export);
+    const std::string fixed = "Name  Age\r\nAnn    12\r\nBob     7\r\n";
+    Fuzz("fixed-interchange-settings", {Sample(kzie), Sample(settings), Sample(fixed)},
+         [](ByteSpan input) {
+             const DecodedKzieFile decoded = DecodeKzieFile(input);
+             for (const ValueRow& row : decoded.rows) ASSERT_EQ(row.size(), decoded.columns.size());
+             const int16_t widths[] = {6, 3, 0, 300};
+             for (const TransferRow& row : DecodeFixedWidthFile(input, widths, 2, ' ', ' ').rows)
+                 ASSERT_EQ(row.size(), std::size(widths));
+             int32_t firstLine = 1;
+             if (LooksFixedWidth(input, firstLine)) {
+                 ASSERT_LE(firstLine, 2);
+             }
+             ImportExportSession read(false);
+             if (ReadTransferSettings(read, input, TransferDirection::Export) ==
+                 SettingsRead::Read) {
+                 ASSERT_LE(read.delimiters.field.size(), 3u);
+                 ASSERT_LE(read.titleText.size(), 255u);
+             }
+         });
 }
 
 }  // namespace

@@ -119,7 +119,12 @@ protected:
       - {name: Age, type: longint}
       - {name: Born, type: date}
     forms:
-      - {name: List, objects: [{field: Name}, {field: Born}]}
+      - name: List
+        objects:
+          - {field: Name}
+          - {variable: bDone, type: button}
+          - {field: Born}
+          - {variable: vNote}
     output form: List
   - name: Copy
     fields:
@@ -127,7 +132,7 @@ protected:
       - {name: Age, type: longint}
       - {name: Born, type: date}
     forms:
-      - {name: Entry, objects: [{field: Born}, {field: Name}]}
+      - {name: Entry, objects: [{field: Born}, {field: Name}, {variable: vSeen}]}
     input form: Entry
 )"}}),
                   "");
@@ -138,9 +143,12 @@ TEST_F(ExchangeThroughForms, TheCurrentFormsChooseTheColumns) {
     AddRecord(1, {test::Alpha("Ada"), int32_t{41}, Date{31, 12, 1983}});
     const std::string path = (test::ScratchFolder() / "people.txt").string();
     RunInProcess([&] {
-        EXPECT_EQ(RunMethod("AllRecords([People])\nExportText([People]; \"" + path +
-                            "\")\nImportText([Copy]; \"" + path + "\")\n$0 := OK"),
+        EXPECT_EQ(RunMethod("vNote := \"noted\"\nAllRecords([People])\nExportText([People]; \"" +
+                            path + "\")\nImportText([Copy]; \"" + path + "\")\n$0 := OK"),
                   "1");
+        // A variable of the output form is a column, a button is none; a variable of the
+        // input form takes the value of the last record.
+        EXPECT_EQ(RunMethod("$0 := vSeen"), "noted");
         const std::vector<RecordNumber> imported = Selected(2);
         ASSERT_EQ(imported.size(), 1u);
         // The file holds the name, then the birthday, which Copy's form takes the other way: the

@@ -50,13 +50,16 @@ TEST(SpreadsheetFormats, DifAsOtherProgramsWriteIt) {
 }
 
 TEST(SpreadsheetFormats, SylkAsOtherProgramsWriteIt) {
-    // Format lines between the cells, cells of a row out of order, a row left out.
+    // Format lines between the cells, cells of a row out of order, rows left out, a cell that names
+    // its column before its row.
     const char* file =
-        "ID;PXYZ;N;E\r\nP;PGeneral\r\nF;P0;DG0G8;M255\r\nC;Y1;X3;K\"c;d\"\r\nC;X1;K\"a\"\"b\"\r\n"
-        "C;X2;K4.5\r\nC;Y3;X2;K\"z\"\r\nE\r\n";
+        "ID;PXYZ;N;E\r\nP;PGeneral\r\nF;P0;DG0G8;M255\r\nC;Y1;X3;K\"c;d\"\r\nC;X1;K\"a\"b\"\r\n"
+        "C;X2;K4.5\r\nC;Y3;X2;K\"z;;\"\r\nC;X3;Y5;K\"two\nlines\"\r\nE\r\n";
     const DecodedFile decoded = DecodeSylkFile(BytesOf(file));
     EXPECT_EQ(decoded.code, kNoError);
-    EXPECT_EQ(decoded.rows, (Rows{{"a\"b", "4.5", "c;d"}, {}, {"", "z"}}));
+    // Quotes inside a string are as they are, a semicolon is doubled, and a line end goes on.
+    EXPECT_EQ(decoded.rows,
+              (Rows{{"a\"b", "4.5", "c;d"}, {}, {"", "z;"}, {}, {"", "", "two\rlines"}}));
     EXPECT_EQ(DecodeSylkFile(BytesOf("C;Y1;X1;K1\r\nE\r\n")).code, kNotThisFormat);
 }
 

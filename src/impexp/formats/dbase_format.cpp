@@ -15,6 +15,10 @@ constexpr uint8_t kFileEnd = 0x1A;
 constexpr uint8_t kLiveRecord = ' ';
 constexpr uint8_t kDeletedRecord = '*';
 constexpr size_t kHeaderSize = 32;
+constexpr size_t kRecordLengthEnd = 12;
+// The header's byte that names the character set of the texts: here the Windows one.
+constexpr size_t kCodePageOffset = 29;
+constexpr uint8_t kWindowsCodePage = 0x03;
 constexpr size_t kDescriptorSize = 32;
 constexpr size_t kNameSize = 11;
 constexpr size_t kMaxNameLength = 10;
@@ -170,7 +174,10 @@ ResultCode EncodeDbaseFile(const std::vector<DbaseColumn>& columns,
     PutLittle(out, static_cast<uint32_t>(rows.size()), 4);
     PutLittle(out, static_cast<uint32_t>(kHeaderSize + kDescriptorSize * columns.size() + 1), 2);
     PutLittle(out, static_cast<uint32_t>(recordLength), 2);
-    out.append(20, '\0');
+    // Zeros, but for the mark of the character set, which other programs read.
+    out.append(kCodePageOffset - kRecordLengthEnd, '\0');
+    out += static_cast<char>(kWindowsCodePage);
+    out.append(kHeaderSize - kCodePageOffset - 1, '\0');
     for (const DbaseColumn& column : columns) {
         std::string name = MacToWindowsText(column.name.substr(0, kMaxNameLength));
         name.resize(kNameSize, '\0');

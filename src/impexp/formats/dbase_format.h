@@ -1,7 +1,7 @@
 // dBASE table files, version 3: a header of field descriptors, then records of fixed width.
 // Numbers in the header are little-endian. Names and texts are in the Windows character set in
-// the file and in the engine's here. Readers never read past the end of their bytes and keep the
-// records before any damage. Nothing here yields.
+// the file, as its header's byte 29 says, and in the engine's here. Readers never read past the
+// end of their bytes and keep the records before any damage. Nothing here yields.
 #pragma once
 
 #include <string>

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <map>
+#include <optional>
 
 #include "platform/toolbox/character_sets.h"
 #include "shell/application.h"
@@ -35,11 +36,15 @@ std::string VersionText() {
     return text;
 }
 
-// Quoted, with a quote inside written twice and line ends as spaces.
-std::string QuotedText(std::string_view value, TextPlatform platform) {
+enum class Quoting { Dif, Sylk };
+
+// Quoted, with line ends as spaces. DIF writes a quote inside twice; SYLK writes it as it is and
+// a semicolon, its field separator, twice.
+std::string QuotedText(std::string_view value, TextPlatform platform, Quoting quoting) {
     std::string text = "\"";
     for (const char character : value) {
-        if (character == '"') text += '"';
+        if (quoting == Quoting::Dif && character == '"') text += '"';
+        if (quoting == Quoting::Sylk && character == ';') text += ';';
         text += character == '\r' || character == '\n' ? ' ' : character;
     }
     text += '"';
@@ -75,22 +80,45 @@ std::string EngineText(std::string_view text, TextPlatform platform) {
     return platform == TextPlatform::Windows ? WindowsToMacText(text) : std::string(text);
 }
 
-// The characters between a string's quotes, a doubled quote read as one; a missing closing quote
-// ends the string at the end of the text. `end` is set behind the closing quote.
-std::string UnquotedText(std::string_view text, size_t& end) {
+// The characters of a DIF string line between its first and last quote, a doubled quote read as
+// one; a missing closing quote ends the string at the end of the line.
+std::string UnquotedDifText(std::string_view line) {
+    std::string_view inner = line.substr(1);
+    if (inner.ends_with('"')) inner.remove_suffix(1);
+    std::string value;
+    for (size_t index = 0; index < inner.size(); ++index) {
+        value += inner[index];
+        if (inner[index] == '"' && index + 1 < inner.size() && inner[index + 1] == '"') ++index;
+    }
+    return value;
+}
+
+// Whether a string line opens a string that goes on to the next line: a quote at its start and
+// none at its end.
+bool OpensLongString(std::string_view line) {
+    return line.starts_with('"') && (line.size() == 1 || !line.ends_with('"'));
+}
+
+// A SYLK string from its opening quote: it ends at a quote followed by a single semicolon or by the
+// end of the line; a doubled semicolon inside is one. `end` is set behind the closing quote;
+// `closed` tells whether one was found.
+std::string UnquotedSylkText(std::string_view text, size_t& end, bool& closed) {
     std::string value;
     size_t index = 1;
+    closed = false;
     while (index < text.size()) {
-        if (text[index] == '"') {
-            if (index + 1 < text.size() && text[index + 1] == '"') {
-                value += '"';
-                index += 2;
-                continue;
-            }
+        const char character = text[index];
+        const bool lastOfLine = index + 1 == text.size();
+        const bool beforeField = index + 1 < text.size() && text[index + 1] == ';' &&
+                                 (index + 2 >= text.size() || text[index + 2] != ';');
+        if (character == '"' && (lastOfLine || beforeField)) {
+            closed = true;
             ++index;
             break;
         }
-        value += text[index++];
+        if (character == ';' && index + 1 < text.size() && text[index + 1] == ';') ++index;
+        value += character;
+        ++index;
     }
     end = index;
     return value;
@@ -138,7 +166,7 @@ void EncodeDifFile(const std::vector<TransferRow>& rows, std::span<const FieldTy
         out += text;
         out += end;
     };
-    item("TABLE", 1, QuotedText(VersionText(), platform));
+    item("TABLE", 1, QuotedText(VersionText(), platform, Quoting::Dif));
     item("VECTORS", types.size(), "\"\"");
     item("TUPLES", rows.size(), "\"\"");
     item("DATA", 0, "\"\"");
@@ -150,7 +178,7 @@ void EncodeDifFile(const std::vector<TransferRow>& rows, std::span<const FieldTy
             if (IsNumberType(types[column]) && !value.empty()) {
                 out += "0," + std::string(value) + end + "V" + end;
             } else {
-                out += "1,0" + end + QuotedText(value, platform) + end;
+                out += "1,0" + end + QuotedText(value, platform, Quoting::Dif) + end;
             }
         }
     }
@@ -202,9 +230,12 @@ DecodedFile DecodeDifFile(ByteSpan bytes) {
             // Only "V" holds a value; "NA" and "ERROR" and their like stand for none.
             row.push_back(value == "V" ? std::string(number) : std::string());
         } else if (type == 1) {
-            size_t end = 0;
-            row.push_back(value.starts_with('"') ? EngineText(UnquotedText(value, end), platform)
-                                                 : EngineText(value, platform));
+            // A string that holds line ends goes on over the lines that follow.
+            std::string text(value);
+            std::string_view more;
+            while (OpensLongString(text) && lines.Next(more)) text += '\r' + std::string(more);
+            row.push_back(
+                EngineText(text.starts_with('"') ? UnquotedDifText(text) : text, platform));
         } else {
             row.emplace_back();
         }
@@ -228,7 +259,7 @@ void EncodeSylkFile(const std::vector<TransferRow>& rows, std::span<const FieldT
             if (IsNumberType(types[column]) && !value.empty()) {
                 out += value;
             } else if (!value.empty() || types[column] != FieldType::Text) {
-                out += QuotedText(value, platform);
+                out += QuotedText(value, platform, Quoting::Sylk);
             }
             out += end;
         }
@@ -236,6 +267,47 @@ void EncodeSylkFile(const std::vector<TransferRow>& rows, std::span<const FieldT
     out += "E" + end;
 }
 
+namespace {
+
+// The fields of a cell line that a reader uses; the others are passed over.
+struct SylkCell {
+    int32_t column = 0;  // 0 when the line names none
+    int32_t row = 0;
+    std::optional<std::string> value;
+    bool valueClosed = true;
+    bool damaged = false;
+};
+
+SylkCell ParseSylkCell(std::string_view line) {
+    SylkCell cell;
+    size_t index = 1;
+    while (index < line.size()) {
+        if (line[index] != ';' || index + 1 >= line.size()) {
+            ++index;
+            continue;
+        }
+        const char letter = line[index + 1];
+        const std::string_view rest = line.substr(index + 2);
+        const std::string_view field = rest.substr(0, rest.find(';'));
+        size_t length = field.size();
+        if (letter == 'K') {
+            cell.value = rest.starts_with('"') ? UnquotedSylkText(rest, length, cell.valueClosed)
+                                               : std::string(field);
+        } else if (letter == 'X' || letter == 'Y') {
+            int32_t number = 0;
+            const int32_t limit = letter == 'X' ? kMaxSylkColumn : kMaxSylkRow;
+            if (!ParseNumber(field, number) || number < 1 || number > limit) cell.damaged = true;
+            (letter == 'X' ? cell.column : cell.row) = number;
+        }
+        index += 2 + length;
+    }
+    return cell;
+}
+
+}  // namespace
+
+// Cells name their row and column in either order; a cell without a row is of the row before,
+// one without a column follows the cell before.
 DecodedFile DecodeSylkFile(ByteSpan bytes) {
     DecodedFile file;
     const TextPlatform platform = DetectPlatform(bytes);
@@ -256,50 +328,34 @@ DecodedFile DecodeSylkFile(ByteSpan bytes) {
         }
         return result;
     };
+    std::string joined;
     while (lines.Next(line)) {
         if (line.starts_with('E')) return finish(std::move(file));
         if (!line.starts_with('C')) continue;
-        size_t index = 1;
-        while (index < line.size()) {
-            if (line[index] != ';' || index + 1 >= line.size()) {
-                ++index;
-                continue;
-            }
-            const char letter = line[index + 1];
-            const std::string_view rest = line.substr(index + 2);
-            const size_t semicolon = rest.find(';');
-            const std::string_view field = rest.substr(0, semicolon);
-            if (letter == 'K') {
-                if (column > kMaxSylkColumn) {
-                    cells.erase(row);
-                    return Damaged(finish(std::move(file)), lines.Number());
-                }
-                size_t end = field.size();
-                const std::string value =
-                    rest.starts_with('"') ? UnquotedText(rest, end) : std::string(field);
-                TransferRow& values = cells[row];
-                if (values.size() < static_cast<size_t>(column)) values.resize(column);
-                values[column - 1] = EngineText(value, platform);
-                ++column;
-                index += 2 + end;
-                continue;
-            }
-            if (letter == 'X' || letter == 'Y') {
-                int32_t number = 0;
-                const int32_t limit = letter == 'X' ? kMaxSylkColumn : kMaxSylkRow;
-                if (!ParseNumber(field, number) || number < 1 || number > limit) {
-                    cells.erase(row);
-                    return Damaged(finish(std::move(file)), lines.Number());
-                }
-                if (letter == 'Y') {
-                    if (number != row) column = 1;
-                    row = number;
-                } else {
-                    column = number;
-                }
-            }
-            index += 2 + field.size();
+        joined.assign(line);
+        SylkCell cell = ParseSylkCell(joined);
+        // A string that holds line ends goes on over the lines that follow.
+        std::string_view more;
+        while (!cell.valueClosed && lines.Next(more)) {
+            joined += '\r';
+            joined += more;
+            cell = ParseSylkCell(joined);
         }
+        if (cell.damaged || (cell.value && column > kMaxSylkColumn && cell.column == 0)) {
+            // The damaged row, and any after it, are not whole.
+            cells.erase(cells.lower_bound(cell.row != 0 ? cell.row : row), cells.end());
+            return Damaged(finish(std::move(file)), lines.Number());
+        }
+        if (cell.row != 0 && cell.row != row) {
+            row = cell.row;
+            column = 1;
+        }
+        if (cell.column != 0) column = cell.column;
+        if (!cell.value) continue;
+        TransferRow& values = cells[row];
+        if (values.size() < static_cast<size_t>(column)) values.resize(column);
+        values[column - 1] = EngineText(*cell.value, platform);
+        ++column;
     }
     // Without its end mark the last row may have lost cells.
     cells.erase(row);
