@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "kz/plugin.h"
+
 #include "api/plugin_areas.h"
 #include "db/engine/selections/current_selection.h"
 #include "db/engine/table_state.h"
@@ -105,7 +107,8 @@ TEST(InitPluginArea, WithoutPackagesSendsTheLoadEventAndKeepsTheLockAsItWas) {
                                      .modifiers = kAreaEventHandled};
         InitPluginArea(object, -2, 1, 0, 4);
         EXPECT_EQ(CurrentAreaEvent.what, kAreaLoadEvent);
-        EXPECT_EQ(CurrentAreaEvent.message, -2);
+        // No package's routine owns the area, which the router answers in the message.
+        EXPECT_EQ(CurrentAreaEvent.message, KZAreaNoRoutine);
         EXPECT_EQ(CurrentAreaEvent.when, 0);
         EXPECT_EQ(CurrentAreaEvent.where.v, 9) << "the call kind";
         EXPECT_EQ(CurrentAreaEvent.where.h, 4) << "the mode";
