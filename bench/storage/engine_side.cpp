@@ -8,8 +8,8 @@
 #include "db/engine/table_state.h"
 #include "db/files/structure.h"
 #include "platform/check.h"
+#include "shell/memory/engine_heap.h"
 #include "shell/shell_services.h"
-#include "shell/startup/engine_heap.h"
 
 namespace kz::bench::engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/startup/engine_heap.h"
+#include "shell/memory/engine_heap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/startup/grow_zone.h"
+#include "shell/memory/grow_zone.h"
 
 #include "db/engine/data_file.h"
 #include "debugger/break_points.h"
