@@ -253,7 +253,9 @@ uint16_t ReadMenuStyle(const Node* styles) {
     for (const Node& style : styles->OneOrMore()) {
         bits |= style.Choice<uint16_t>({{"bold", kMenuItemBold},
                                         {"italic", kMenuItemItalic},
-                                        {"underline", kMenuItemUnderline}});
+                                        {"underline", kMenuItemUnderline},
+                                        {"outline", kMenuItemOutline},
+                                        {"shadow", kMenuItemShadow}});
     }
     return bits;
 }

@@ -202,7 +202,7 @@ constexpr KeyRow kKeys[] = {
     {"menu item", "mark", "character", "none",
      "a character shown before its text, as a check mark is"},
     {"menu item", "icon", "number", "0", "the number of an icon shown beside its text; 0 for none"},
-    {"menu item", "style", "styles", "plain", "bold, italic, underline"},
+    {"menu item", "style", "styles", "plain", "bold, italic, underline, outline, shadow"},
 
     {"form", "name", "text", "", "up to 31 characters; required"},
     {"form", "title", "text", "the name",
@@ -328,7 +328,9 @@ constexpr KeyRow kKeys[] = {
      "cancel, accept, accept and next, accept and previous, accept and first, accept and last, "
      "delete, next page, previous page, first page, last page, open row, delete row, add row, "
      "splitter"},
-    {"object", "shortcut", "character", "none", "a key that presses the button"},
+    {"object", "shortcut", "character or F1 to F15", "none",
+     "a key that presses the button; a function key is pressed alone unless its shortcut keys "
+     "say otherwise"},
     {"object", "shortcut keys", "list", "[command]",
      "command, shift, option, control: the keys held with the shortcut"},
     {"object", "interprocess", "yes/no", "false", "the variable is an interprocess one"},
@@ -345,7 +347,18 @@ constexpr KeyRow kKeys[] = {
      "pixel"},
     {"object", "fill pattern", "pattern", "black",
      "of a shape: how it is filled, as a pen pattern"},
-    {"object", "filled", "yes/no", "false", "of a shape: filled with its color"},
+    {"object", "filled", "yes/no", "false",
+     "of a shape other than a line: filled with its fill pattern"},
+    {"object", "reverse diagonal", "yes/no", "false",
+     "of a line: drawn from the bottom left of its rectangle to the top right"},
+    {"object", "special frame", "etched, raised panel or panel edges", "none",
+     "of a rectangle, in place of its pen: an etched frame, a raised panel, or a panel's edges "
+     "without its fill; of a line: etched"},
+    {"object", "picture comments", "yes/no", "false",
+     "of a shape: its drawing carries the comments with which a printer draws its line a quarter "
+     "as wide"},
+    {"object", "background pattern", "pattern", "its background color",
+     "of a text: the pattern its background is painted with, as a pen pattern"},
     {"object", "display", "scaled, centered or tiled", "centered; scaled for a library picture",
      "of a picture: how it fills its rectangle"},
     {"object", "transparent", "yes/no", "false",
