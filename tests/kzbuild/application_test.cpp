@@ -12,10 +12,13 @@
 #include "db/files/structure_file.h"
 #include "db/files/structure_storage.h"
 #include "editors/choice_lists/stored_choice_list.h"
+#include "editors/users/access.h"
+#include "editors/users/current_user.h"
 #include "editors/users/user_records.h"
 #include "forms/drawing/static_objects.h"
 #include "forms/form_loader.h"
 #include "forms/form_object.h"
+#include "forms/runtime/drawing/offscreen_nest.h"
 #include "foundation/last_error.h"
 #include "language/code/code_text.h"
 #include "language/code/vocabulary.h"
@@ -481,7 +484,8 @@ TEST_F(Application, ShapesKeepTheirPensAndFills) {
 }
 
 // The frames of old forms, a line's other diagonal, the comments that thin a printed line, a
-// text's background pattern and a button pressed by a function key.
+// text's background pattern, a button pressed by a function key, and which objects may hold
+// the focus.
 TEST_F(Application, ShapesTextsAndButtonsKeepWhatOldFormsCouldSay) {
     const std::vector<Handle> objects = FirstFormObjects(R"(
           - {rectangle: Panel, special frame: raised panel}
@@ -490,9 +494,10 @@ TEST_F(Application, ShapesTextsAndButtonsKeepWhatOldFormsCouldSay) {
           - {text: Note, background pattern: gray}
           - {text: Plain, background: "#FFFF00"}
           - {button: bHelp, title: Help, shortcut: F5}
-          - {button: bSave, title: Save, shortcut: s}
+          - {button: bSave, title: Save, shortcut: s, takes focus: true}
+          - {field: Code, takes focus: false}
 )");
-    ASSERT_EQ(objects.size(), 7u);
+    ASSERT_EQ(objects.size(), 8u);
     const ShapeObject& panel = ObjectAs<ShapeObject>(objects[0]);
     EXPECT_EQ(panel.penWidth, -2);
     EXPECT_EQ(panel.pictureComment, 0);
@@ -515,6 +520,10 @@ TEST_F(Application, ShapesTextsAndButtonsKeepWhatOldFormsCouldSay) {
     const ActiveObject& save = ObjectAs<ActiveObject>(objects[6]);
     EXPECT_EQ(save.shortcutCharacter, 's');
     EXPECT_EQ(save.shortcutModifiers, 0x0100) << "the command key";
+    EXPECT_EQ(help.entryFlags[kEntryFlagFocus], 0)
+        << "a button does not take the focus unless asked";
+    EXPECT_EQ(save.entryFlags[kEntryFlagFocus], 1);
+    EXPECT_EQ(ObjectAs<FieldObject>(objects[7]).entryFlags[kEntryFlagFocus], 0);
     DisposeFormObjectList(LoadedFormObjects);
 }
 
@@ -1283,6 +1292,28 @@ settings:
     EXPECT_TRUE(CurrentWebSettings.homePage.empty());
     EXPECT_TRUE(CurrentWebSettings.checkPasswords);
     EXPECT_EQ(CurrentWebSettings.mostIdle, 10);
+}
+
+// Only the quit group's users quit as usual, and forms are drawn aside as the setting says.
+TEST_F(Application, TheQuitGroupAndTheOffscreenDrawingAreSettings) {
+    ::setenv("KZ_TEST_SECRET", "sesame", 1);
+    WriteApplication({{"application.yaml", R"(users:
+  - {name: Designer, password variable: KZ_TEST_SECRET}
+  - {name: Ann}
+  - {name: Bob}
+groups: [{name: Leavers, members: [Ann]}]
+settings: {default user: Ann, quit group: Leavers, offscreen drawing: off}
+)"}});
+    const std::string said = Compile(HostPath("app"));
+    ::unsetenv("KZ_TEST_SECRET");
+    ASSERT_EQ(said, "");
+    ASSERT_EQ(Open(), std::nullopt);
+    SetCurrentUser(2);
+    EXPECT_TRUE(CurrentUserMayUseUserMode()) << "Ann";
+    SetCurrentUser(3);
+    EXPECT_FALSE(CurrentUserMayUseUserMode()) << "Bob";
+    SetCurrentUser(0);
+    EXPECT_EQ(GetOffscreenMode(), kOffscreenOff);
 }
 
 TEST_F(Application, PasswordsComeFromTheEnvironmentAndAreNotStoredAsTyped) {

@@ -581,7 +581,8 @@ std::unique_ptr<FormObjectNode> FormBuilder::ReadVariable(const Node& source, co
     }
     variable->entryOption2 = source.Get("framed", type <= 1);
     if (type <= 1) FrameByDefault(source, variable->entryOption2 != 0, *variable);
-    variable->entryFlags[kEntryFlagFocus] = type == 0 || type == 21 || type == 23 || type == 25;
+    variable->entryFlags[kEntryFlagFocus] =
+        source.Get("takes focus", type == 0 || type == 21 || type == 23 || type == 25);
     if (const Node* key = source.Find("shortcut")) {
         const std::string character = key->Text();
         if (const int function = FunctionKeyNumber(character); function != 0) {
@@ -667,6 +668,7 @@ std::unique_ptr<FormObjectNode> FormBuilder::ReadField(const Node& source, const
     const FieldDescriptor& descriptor = table->Field(field->field);
     field->name = name.Text(31);
     ReadActive(source, *field, text);
+    field->entryFlags[kEntryFlagFocus] = source.Get("takes focus", true);
     GiveUsualEvents(source, *field, UsualFieldEvents(descriptor.type));
     const bool large = IsLargeFieldType(descriptor.type);
     field->entryOption2 = source.Get("framed", descriptor.type != FieldType::Boolean);

@@ -100,6 +100,11 @@ constexpr KeyRow kKeys[] = {
     {"settings", "web most idle processes", "number", "10",
      "the most connection processes that stay idle, 0 to 32767"},
     {"settings", "design group", "group", "none", "the group whose users have design access"},
+    {"settings", "quit group", "group", "everyone",
+     "the group whose users quit as usual; when anyone else quits, every process is stopped"},
+    {"settings", "offscreen drawing", "off, screen, kept or each time", "screen",
+     "how forms are drawn aside before they are shown: not at all, in a picture as large as the "
+     "screen that is kept, in one kept only while a drawing asks, or in one made each time"},
     {"settings", "typed name login", "yes/no", "false", "the log-in asks for a typed name"},
     {"settings", "sorted user list", "yes/no", "false", "the log-in lists the users sorted"},
     {"settings", "default user", "user", "none",
@@ -319,6 +324,10 @@ constexpr KeyRow kKeys[] = {
     {"object", "lines", "number", "1, 4 for text", "the height of a field in lines"},
     {"object", "scroll bar", "yes/no", "false", "a scroll bar in a band under it"},
     {"object", "keyboard", "yes/no", "true", "the Tab key stops at it"},
+    {"object", "takes focus", "yes/no",
+     "true for fields, enterable areas, drop-down and hierarchical lists and combo boxes",
+     "it may hold the focus, so that the keys act on it: a button, a box or a plug-in area too, "
+     "and a boolean field that the Tab key reaches"},
     {"object", "draggable", "yes/no", "false", "users may drag from it"},
     {"object", "droppable", "yes/no", "false", "users may drop onto it"},
     {"object", "entry", "keys", "none", "the rules of entry"},
