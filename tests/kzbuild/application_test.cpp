@@ -1294,15 +1294,17 @@ settings:
     EXPECT_EQ(CurrentWebSettings.mostIdle, 10);
 }
 
-// Only the quit group's users quit as usual, and forms are drawn aside as the setting says.
-TEST_F(Application, TheQuitGroupAndTheOffscreenDrawingAreSettings) {
+// Only the quit group's users quit as usual, forms are drawn aside as the setting says, and the
+// structure keeps who may design and how a drop target shows.
+TEST_F(Application, TheQuitGroupOffscreenDrawingDesignAccessAndDropsAreSettings) {
     ::setenv("KZ_TEST_SECRET", "sesame", 1);
     WriteApplication({{"application.yaml", R"(users:
   - {name: Designer, password variable: KZ_TEST_SECRET}
   - {name: Ann}
   - {name: Bob}
 groups: [{name: Leavers, members: [Ann]}]
-settings: {default user: Ann, quit group: Leavers, offscreen drawing: off}
+settings: {default user: Ann, quit group: Leavers, offscreen drawing: off,
+           designer-only design access: true, drop highlight: [frame, fill]}
 )"}});
     const std::string said = Compile(HostPath("app"));
     ::unsetenv("KZ_TEST_SECRET");
@@ -1310,10 +1312,12 @@ settings: {default user: Ann, quit group: Leavers, offscreen drawing: off}
     ASSERT_EQ(Open(), std::nullopt);
     SetCurrentUser(2);
     EXPECT_TRUE(CurrentUserMayUseUserMode()) << "Ann";
+    EXPECT_FALSE(CurrentUserHasDesignAccess()) << "Ann, without a design group";
     SetCurrentUser(3);
     EXPECT_FALSE(CurrentUserMayUseUserMode()) << "Bob";
     SetCurrentUser(0);
     EXPECT_EQ(GetOffscreenMode(), kOffscreenOff);
+    EXPECT_EQ(StructureHeader.dropHighlightStyle, 1 | 2);
 }
 
 TEST_F(Application, PasswordsComeFromTheEnvironmentAndAreNotStoredAsTyped) {

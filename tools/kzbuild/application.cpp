@@ -262,6 +262,12 @@ void ReadSettings(const Node* source, const NamedGroups& groups, const std::stri
     StructureSettings.exclusiveTransactions = source->Get("exclusive transactions", false);
     StructureSettings.sharedSemaphores = source->Get("shared semaphores", false);
     StructureSettings.windowPerForm = source->Get("window per form", false);
+    StructureSettings.designerOnlyDesignAccess = source->Get("designer-only design access", false);
+    if (const Node* marks = source->Find("drop highlight")) {
+        for (const Node& mark : marks->OneOrMore()) {
+            header.dropHighlightStyle |= mark.Choice<uint8_t>({{"frame", 1}, {"fill", 2}});
+        }
+    }
 }
 
 uint16_t ReadMenuStyle(const Node* styles) {
