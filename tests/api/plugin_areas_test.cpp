@@ -28,7 +28,7 @@ constexpr std::string_view kApplication = R"(tables:
 constexpr std::string_view kCard = R"(name: Card
 size: [400, 240]
 objects:
-  - {variable: vArea, type: plug-in area, format: ShowArea, rect: [20, 20, 120, 320], focus: true}
+  - {variable: vArea, type: plug-in area, format: ShowArea, rect: [20, 20, 120, 320], takes focus: true}
   - {field: Name, label: "Name:", at: [140, 80], width: 160}
 buttons:
   - {default button: bOK, title: OK, action: accept, rect: [200, 300, 220, 380]}

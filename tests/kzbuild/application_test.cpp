@@ -12,16 +12,20 @@
 #include "db/files/structure_file.h"
 #include "db/files/structure_storage.h"
 #include "editors/choice_lists/stored_choice_list.h"
+#include "editors/users/access.h"
+#include "editors/users/current_user.h"
 #include "editors/users/user_records.h"
 #include "forms/drawing/static_objects.h"
 #include "forms/form_loader.h"
 #include "forms/form_object.h"
+#include "forms/runtime/drawing/offscreen_nest.h"
 #include "foundation/last_error.h"
 #include "language/code/code_text.h"
 #include "language/code/vocabulary.h"
 #include "language/runtime/methods.h"
 #include "platform/graphics/picture/picture.h"
 #include "platform/toolbox/drawing/text.h"
+#include "platform/toolbox/events.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/printing.h"
 #include "shell/memory/engine_heap.h"
@@ -476,6 +480,50 @@ TEST_F(Application, ShapesKeepTheirPensAndFills) {
     EXPECT_EQ(dot.penHeight, 2);
     EXPECT_EQ(dot.penPattern, kGrayPattern);
     EXPECT_EQ(dot.fillPattern, (Pattern{{1, 2, 4, 8, 16, 32, 64, 128}}));
+    DisposeFormObjectList(LoadedFormObjects);
+}
+
+// The frames of old forms, a line's other diagonal, the comments that thin a printed line, a
+// text's background pattern, a button pressed by a function key, and which objects may hold
+// the focus.
+TEST_F(Application, ShapesTextsAndButtonsKeepWhatOldFormsCouldSay) {
+    const std::vector<Handle> objects = FirstFormObjects(R"(
+          - {rectangle: Panel, special frame: raised panel}
+          - {line: Rule, rect: [100, 10, 140, 200], reverse diagonal: true, picture comments: true}
+          - {line: Groove, special frame: etched}
+          - {text: Note, background pattern: gray}
+          - {text: Plain, background: "#FFFF00"}
+          - {button: bHelp, title: Help, shortcut: F5}
+          - {button: bSave, title: Save, shortcut: s, takes focus: true}
+          - {field: Code, takes focus: false}
+)");
+    ASSERT_EQ(objects.size(), 8u);
+    const ShapeObject& panel = ObjectAs<ShapeObject>(objects[0]);
+    EXPECT_EQ(panel.penWidth, -2);
+    EXPECT_EQ(panel.pictureComment, 0);
+    const ShapeObject& rule = ObjectAs<ShapeObject>(objects[1]);
+    EXPECT_TRUE(rule.ReverseDiagonal());
+    EXPECT_EQ(rule.rect, Rect(100, 10, 140, 200));
+    EXPECT_EQ(rule.pictureComment, 1);
+    EXPECT_EQ(rule.penWidth, 1);
+    EXPECT_LT(ObjectAs<ShapeObject>(objects[2]).penWidth, 0);
+    EXPECT_EQ(ObjectAs<TextObject>(objects[3]).backPattern, kGrayPattern);
+    EXPECT_NE(ObjectAs<TextObject>(objects[3]).filled, 0);
+    const Pattern& plain = ObjectAs<TextObject>(objects[4]).backPattern;
+    EXPECT_TRUE(std::equal(plain.rows.begin(), plain.rows.begin() + 4,
+                           std::array<uint8_t, 4>{0xFF, 0xFF, 0xFF, 0xFF}.begin()))
+        << "the background colour";
+    const ActiveObject& help = ObjectAs<ActiveObject>(objects[5]);
+    EXPECT_EQ(help.shortcutCharacter, key::kFunction);
+    EXPECT_EQ(help.shortcutKeyCode, FunctionKeyCode(5));
+    EXPECT_EQ(help.shortcutModifiers, 0);
+    const ActiveObject& save = ObjectAs<ActiveObject>(objects[6]);
+    EXPECT_EQ(save.shortcutCharacter, 's');
+    EXPECT_EQ(save.shortcutModifiers, 0x0100) << "the command key";
+    EXPECT_EQ(help.entryFlags[kEntryFlagFocus], 0)
+        << "a button does not take the focus unless asked";
+    EXPECT_EQ(save.entryFlags[kEntryFlagFocus], 1);
+    EXPECT_EQ(ObjectAs<FieldObject>(objects[7]).entryFlags[kEntryFlagFocus], 0);
     DisposeFormObjectList(LoadedFormObjects);
 }
 
@@ -1097,6 +1145,14 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
          "app/forms/pet.yaml:1:28: no object of the first page is named Knd; write Kind"},
         {"forms/pet.yaml", "{name: Row, size: [200, 100], sizing object: Kind, objects: [{field: Kind}]}\n",
          "app/forms/pet.yaml:1:46: a form's window takes its size or its sizing object, not both"},
+        {"forms/person.yaml+", "  - {line: Rule, filled: true}",
+         "app/forms/person.yaml:5:26: a line is not filled; 'reverse diagonal: true' draws it from the bottom left to the top right"},
+        {"forms/person.yaml+", "  - {line: Rule, reverse diagonal: true}",
+         "app/forms/person.yaml:5:36: only a slanting line, with a width and a height, has a reverse diagonal"},
+        {"forms/person.yaml+", "  - {oval: Dot, special frame: etched}",
+         "app/forms/person.yaml:5:32: only a rectangle or a line has a special frame"},
+        {"forms/person.yaml+", "  - {button: bHelp, shortcut: F16}",
+         "app/forms/person.yaml:5:31: expected one character, or a function key from F1 to F15"},
         {"forms/person.yaml+", "  - {button: bGo, entry options: 3}",
          "app/forms/person.yaml:5:34: only a plug-in or external area has entry options"},
         {"methods/Greet.txt", "$x := 1\nAllRecords([People]; 2)\n$y := \"open\n",
@@ -1236,6 +1292,32 @@ settings:
     EXPECT_TRUE(CurrentWebSettings.homePage.empty());
     EXPECT_TRUE(CurrentWebSettings.checkPasswords);
     EXPECT_EQ(CurrentWebSettings.mostIdle, 10);
+}
+
+// Only the quit group's users quit as usual, forms are drawn aside as the setting says, and the
+// structure keeps who may design and how a drop target shows.
+TEST_F(Application, TheQuitGroupOffscreenDrawingDesignAccessAndDropsAreSettings) {
+    ::setenv("KZ_TEST_SECRET", "sesame", 1);
+    WriteApplication({{"application.yaml", R"(users:
+  - {name: Designer, password variable: KZ_TEST_SECRET}
+  - {name: Ann}
+  - {name: Bob}
+groups: [{name: Leavers, members: [Ann]}]
+settings: {default user: Ann, quit group: Leavers, offscreen drawing: off,
+           designer-only design access: true, drop highlight: [frame, fill]}
+)"}});
+    const std::string said = Compile(HostPath("app"));
+    ::unsetenv("KZ_TEST_SECRET");
+    ASSERT_EQ(said, "");
+    ASSERT_EQ(Open(), std::nullopt);
+    SetCurrentUser(2);
+    EXPECT_TRUE(CurrentUserMayUseUserMode()) << "Ann";
+    EXPECT_FALSE(CurrentUserHasDesignAccess()) << "Ann, without a design group";
+    SetCurrentUser(3);
+    EXPECT_FALSE(CurrentUserMayUseUserMode()) << "Bob";
+    SetCurrentUser(0);
+    EXPECT_EQ(GetOffscreenMode(), kOffscreenOff);
+    EXPECT_EQ(StructureHeader.dropHighlightStyle, 1 | 2);
 }
 
 TEST_F(Application, PasswordsComeFromTheEnvironmentAndAreNotStoredAsTyped) {

@@ -17,6 +17,7 @@
 #include "editors/choice_lists/stored_choice_list.h"
 #include "editors/pictures/picture_library_store.h"
 #include "editors/users/user_records.h"
+#include "forms/runtime/drawing/offscreen_nest.h"
 #include "kzbuild/application_parts.h"
 #include "kzbuild/form_source.h"
 #include "kzbuild/method_check.h"
@@ -139,6 +140,10 @@ constexpr NumberSetting kWebNumberSettings[] = {
     {"web most idle processes", "wprs"_code, kSecondStructurePreferenceId, 0, 32767},
 };
 constexpr FourCharCode kWebHomePagePreference = "hmpg"_code;
+// The group whose users quit as usual; anyone else's quit stops every process.
+constexpr FourCharCode kQuitGroupPreference = "umod"_code;
+// How forms are drawn off the screen before they are shown, as the form runtime's modes say.
+constexpr FourCharCode kOffscreenPreference = "offs"_code;
 constexpr FourCharCode kWebContextUserPreference = "wgen"_code;
 
 struct StoredNumber {
@@ -155,10 +160,10 @@ struct WebPlace {
     // How long a browser's context waits for its next request, in ticks; 0 for the default.
     int32_t contextTicks = 0;
     std::string homePage;
-    // The settings given, which the engine reads as preferences of the structure.
-    std::vector<StoredNumber> numbers;
 };
 WebPlace Web;
+// The numbers of the settings given that the engine reads as preferences of the structure.
+std::vector<StoredNumber> PreferenceNumbers;
 // The engine's heap, which holds the data file's cache, in bytes; 0 leaves it to the engine.
 int32_t HeapBytes = 0;
 constexpr FourCharCode kMemoryPreference = "mem!"_code;
@@ -207,10 +212,10 @@ void ReadWebNumbers(const Node& source) {
         const int32_t number =
             yesNo ? int32_t{value->Bool()}
                   : static_cast<int32_t>(value->Integer(setting.lowest, setting.highest));
-        Web.numbers.push_back({setting.type, setting.id, number});
+        PreferenceNumbers.push_back({setting.type, setting.id, number});
     }
     if (const Node* user = source.Find("web context user")) {
-        Web.numbers.push_back(
+        PreferenceNumbers.push_back(
             {kWebContextUserPreference, kStructurePreferenceId, ReadDefaultUser(user)});
     }
     if (const Node* page = source.Find("web home page")) Web.homePage = page->Text(255);
@@ -221,6 +226,7 @@ void ReadSettings(const Node* source, const NamedGroups& groups, const std::stri
     StructureSettings = {};
     DefaultUser = 0;
     Web = {};
+    PreferenceNumbers.clear();
     HeapBytes = 0;
     if (!source) return;
     source->Keys("settings");
@@ -242,9 +248,26 @@ void ReadSettings(const Node* source, const NamedGroups& groups, const std::stri
     header.typedNameLogin = source->Get("typed name login", false);
     header.sortedUserList = source->Get("sorted user list", false);
     header.designAccessGroup = groups.Find(source->Find("design group"));
+    if (const Node* group = source->Find("quit group")) {
+        PreferenceNumbers.push_back(
+            {kQuitGroupPreference, kStructurePreferenceId, groups.Find(group)});
+    }
+    if (const Node* mode = source->Find("offscreen drawing")) {
+        PreferenceNumbers.push_back({kOffscreenPreference, kStructurePreferenceId,
+                                     mode->Choice<int32_t>({{"off", kOffscreenOff},
+                                                            {"screen", kOffscreenScreenWorld},
+                                                            {"kept", kOffscreenKeptWorld},
+                                                            {"each time", kOffscreenPerNest}})});
+    }
     StructureSettings.exclusiveTransactions = source->Get("exclusive transactions", false);
     StructureSettings.sharedSemaphores = source->Get("shared semaphores", false);
     StructureSettings.windowPerForm = source->Get("window per form", false);
+    StructureSettings.designerOnlyDesignAccess = source->Get("designer-only design access", false);
+    if (const Node* marks = source->Find("drop highlight")) {
+        for (const Node& mark : marks->OneOrMore()) {
+            header.dropHighlightStyle |= mark.Choice<uint8_t>({{"frame", 1}, {"fill", 2}});
+        }
+    }
 }
 
 uint16_t ReadMenuStyle(const Node* styles) {
@@ -253,7 +276,9 @@ uint16_t ReadMenuStyle(const Node* styles) {
     for (const Node& style : styles->OneOrMore()) {
         bits |= style.Choice<uint16_t>({{"bold", kMenuItemBold},
                                         {"italic", kMenuItemItalic},
-                                        {"underline", kMenuItemUnderline}});
+                                        {"underline", kMenuItemUnderline},
+                                        {"outline", kMenuItemOutline},
+                                        {"shadow", kMenuItemShadow}});
     }
     return bits;
 }
@@ -626,7 +651,7 @@ void WriteStructure(const std::string& output, const std::vector<CompiledMethod>
         Check(WriteOwnResource(file, kWebFolderPreference, kStructurePreferenceId, name), aside,
               "writing the settings");
     }
-    for (const StoredNumber& number : Web.numbers) {
+    for (const StoredNumber& number : PreferenceNumbers) {
         uint8_t bytes[sizeof number.value];
         std::memcpy(bytes, &number.value, sizeof bytes);
         Check(WriteOwnResource(file, number.type, number.id, bytes), aside, "writing the settings");

@@ -1,6 +1,7 @@
 #include "kzbuild/form_source.h"
 
 #include <algorithm>
+#include <charconv>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -38,6 +39,15 @@ constexpr int16_t kDefaultPoints = 12;
 
 constexpr uint32_t EventBit(FormEvent event) {
     return uint32_t{1} << FormEventNumber(event);
+}
+
+// 1 to 15 for "F1" to "F15", else 0.
+int FunctionKeyNumber(std::string_view name) {
+    if (name.size() < 2 || name.size() > 3 || name[0] != 'F') return 0;
+    int number = 0;
+    const auto [end, error] = std::from_chars(name.data() + 1, name.data() + name.size(), number);
+    if (error != std::errc() || end != name.data() + name.size() || name[1] == '0') return 0;
+    return number <= kFunctionKeyCount ? number : 0;
 }
 
 // The events that an object with a method takes when its source names none: those a designer
@@ -234,6 +244,14 @@ Pattern ReadPattern(const Node& value) {
     for (size_t row = 0; row < rows.size(); ++row)
         pattern.rows[row] = static_cast<uint8_t>(rows[row].Integer(0, UINT8_MAX));
     return pattern;
+}
+
+// The frames of old forms, which a negative pen draws in place of the shape's own line: an etched
+// rectangle or line, a raised panel, or the edges of a panel without its fill.
+int16_t ReadSpecialFrame(const Node& value, std::string_view kind) {
+    if (kind == "line") return value.Choice<int16_t>({{"etched", -1}});
+    if (kind != "rectangle") value.Fail("only a rectangle or a line has a special frame");
+    return value.Choice<int16_t>({{"etched", -1}, {"raised panel", -2}, {"panel edges", -3}});
 }
 
 uint32_t ReadColorValue(const Node& value) {
@@ -563,14 +581,21 @@ std::unique_ptr<FormObjectNode> FormBuilder::ReadVariable(const Node& source, co
     }
     variable->entryOption2 = source.Get("framed", type <= 1);
     if (type <= 1) FrameByDefault(source, variable->entryOption2 != 0, *variable);
-    const bool area = type == active_type::kExternalArea || type == active_type::kPluginArea;
     variable->entryFlags[kEntryFlagFocus] =
-        type == 0 || type == 21 || type == 23 || type == 25 || (area && source.Get("focus", false));
+        source.Get("takes focus", type == 0 || type == 21 || type == 23 || type == 25);
     if (const Node* key = source.Find("shortcut")) {
         const std::string character = key->Text();
-        if (character.size() != 1) key->Fail("expected one character");
-        variable->shortcutCharacter = static_cast<uint8_t>(character[0]);
-        variable->shortcutModifiers = kCommandKey;
+        if (const int function = FunctionKeyNumber(character); function != 0) {
+            // A function key is pressed alone unless its keys say otherwise.
+            variable->shortcutCharacter = key::kFunction;
+            variable->shortcutKeyCode = FunctionKeyCode(function);
+            variable->shortcutModifiers = 0;
+        } else if (character.size() == 1) {
+            variable->shortcutCharacter = static_cast<uint8_t>(character[0]);
+            variable->shortcutModifiers = kCommandKey;
+        } else {
+            key->Fail("expected one character, or a function key from F1 to F15");
+        }
         if (const Node* keys = source.Find("shortcut keys")) {
             variable->shortcutModifiers = 0;
             for (const Node& held : keys->OneOrMore()) {
@@ -643,6 +668,7 @@ std::unique_ptr<FormObjectNode> FormBuilder::ReadField(const Node& source, const
     const FieldDescriptor& descriptor = table->Field(field->field);
     field->name = name.Text(31);
     ReadActive(source, *field, text);
+    field->entryFlags[kEntryFlagFocus] = source.Get("takes focus", true);
     GiveUsualEvents(source, *field, UsualFieldEvents(descriptor.type));
     const bool large = IsLargeFieldType(descriptor.type);
     field->entryOption2 = source.Get("framed", descriptor.type != FieldType::Boolean);
@@ -672,7 +698,13 @@ std::unique_ptr<FormObjectNode> FormBuilder::ReadText(const Node& source, const 
     const std::string characters = text.Text();
     if (node->SetText(characters) != kNoError) text.Fail("out of memory");
     node->filled = source.Find("background") != nullptr && source["background"].Source() != "none";
+    // Four bytes of ones paint the background colour; any other pattern paints itself.
     std::fill(node->backPattern.rows.begin(), node->backPattern.rows.begin() + 4, 0xFF);
+    if (const Node* pattern = source.Find("background pattern")) {
+        if (groupBox) pattern->Fail("a group box has no background; draw a rectangle under it");
+        node->backPattern = ReadPattern(*pattern);
+        node->filled = 1;
+    }
     const int lines = static_cast<int>(std::count(characters.begin(), characters.end(), '\r')) + 1;
     size_t longest = 0;
     size_t start = 0;
@@ -703,14 +735,37 @@ std::unique_ptr<FormObjectNode> FormBuilder::ReadShape(const Node& source, std::
     ReadCommon(source, *shape);
     shape->foreColor = source.Find("color") ? shape->foreColor : 0;
     shape->framed = source.Get("framed", true);
-    shape->filled = source.Get("filled", false);
+    const bool line = kind == "line";
+    if (line && source.Find("filled") != nullptr) {
+        source["filled"].Fail(
+            "a line is not filled; 'reverse diagonal: true' draws it from the "
+            "bottom left to the top right");
+    }
+    if (!line && source.Find("reverse diagonal") != nullptr) {
+        source["reverse diagonal"].Fail("only a line has a reverse diagonal");
+    }
+    if (!line) shape->filled = source.Get("filled", false);
+    shape->pictureComment = source.Get("picture comments", false);
     shape->penWidth = source.Get<int16_t>("pen", 1);
     shape->penHeight = source.Get<int16_t>("pen height", shape->penWidth);
+    if (const Node* frame = source.Find("special frame")) {
+        shape->penWidth = ReadSpecialFrame(*frame, kind);
+        shape->penHeight = 1;
+    }
     const Node* pen = source.Find("pen pattern");
     shape->penPattern = pen ? ReadPattern(*pen) : kBlackPattern;
     const Node* fill = source.Find("fill pattern");
     shape->fillPattern = fill ? ReadPattern(*fill) : kBlackPattern;
-    shape->rect = flow.Place(source, 100, kind == "line" ? 0 : 40, false);
+    shape->rect = flow.Place(source, 100, line ? 0 : 40, false);
+    // A line whose rectangle is written upside down runs across it the other way.
+    if (line && source.Get("reverse diagonal", false)) {
+        if (shape->rect.Height() == 0 || shape->rect.Width() == 0) {
+            source["reverse diagonal"].Fail(
+                "only a slanting line, with a width and a height, "
+                "has a reverse diagonal");
+        }
+        std::swap(shape->rect.top, shape->rect.bottom);
+    }
     return shape;
 }
 

@@ -100,6 +100,15 @@ constexpr KeyRow kKeys[] = {
     {"settings", "web most idle processes", "number", "10",
      "the most connection processes that stay idle, 0 to 32767"},
     {"settings", "design group", "group", "none", "the group whose users have design access"},
+    {"settings", "designer-only design access", "yes/no", "false",
+     "while there is no design group, the designer alone has design access"},
+    {"settings", "drop highlight", "frame, fill or both", "frame",
+     "how the row, or the object, that something is dragged over shows that it takes the drop"},
+    {"settings", "quit group", "group", "everyone",
+     "the group whose users quit as usual; when anyone else quits, every process is stopped"},
+    {"settings", "offscreen drawing", "off, screen, kept or each time", "screen",
+     "how forms are drawn aside before they are shown: not at all, in a picture as large as the "
+     "screen that is kept, in one kept only while a drawing asks, or in one made each time"},
     {"settings", "typed name login", "yes/no", "false", "the log-in asks for a typed name"},
     {"settings", "sorted user list", "yes/no", "false", "the log-in lists the users sorted"},
     {"settings", "default user", "user", "none",
@@ -202,7 +211,7 @@ constexpr KeyRow kKeys[] = {
     {"menu item", "mark", "character", "none",
      "a character shown before its text, as a check mark is"},
     {"menu item", "icon", "number", "0", "the number of an icon shown beside its text; 0 for none"},
-    {"menu item", "style", "styles", "plain", "bold, italic, underline"},
+    {"menu item", "style", "styles", "plain", "bold, italic, underline, outline, shadow"},
 
     {"form", "name", "text", "", "up to 31 characters; required"},
     {"form", "title", "text", "the name",
@@ -319,7 +328,10 @@ constexpr KeyRow kKeys[] = {
     {"object", "lines", "number", "1, 4 for text", "the height of a field in lines"},
     {"object", "scroll bar", "yes/no", "false", "a scroll bar in a band under it"},
     {"object", "keyboard", "yes/no", "true", "the Tab key stops at it"},
-    {"object", "focus", "yes/no", "false", "of a plug-in area: it takes the entry, and the keys"},
+    {"object", "takes focus", "yes/no",
+     "true for fields, enterable areas, drop-down and hierarchical lists and combo boxes",
+     "it may hold the focus, so that the keys act on it: a button, a box or a plug-in area too, "
+     "and a boolean field that the Tab key reaches"},
     {"object", "draggable", "yes/no", "false", "users may drag from it"},
     {"object", "droppable", "yes/no", "false", "users may drop onto it"},
     {"object", "entry", "keys", "none", "the rules of entry"},
@@ -329,7 +341,9 @@ constexpr KeyRow kKeys[] = {
      "cancel, accept, accept and next, accept and previous, accept and first, accept and last, "
      "delete, next page, previous page, first page, last page, open row, delete row, add row, "
      "splitter"},
-    {"object", "shortcut", "character", "none", "a key that presses the button"},
+    {"object", "shortcut", "character or F1 to F15", "none",
+     "a key that presses the button; a function key is pressed alone unless its shortcut keys "
+     "say otherwise"},
     {"object", "shortcut keys", "list", "[command]",
      "command, shift, option, control: the keys held with the shortcut"},
     {"object", "interprocess", "yes/no", "false", "the variable is an interprocess one"},
@@ -346,7 +360,18 @@ constexpr KeyRow kKeys[] = {
      "pixel"},
     {"object", "fill pattern", "pattern", "black",
      "of a shape: how it is filled, as a pen pattern"},
-    {"object", "filled", "yes/no", "false", "of a shape: filled with its color"},
+    {"object", "filled", "yes/no", "false",
+     "of a shape other than a line: filled with its fill pattern"},
+    {"object", "reverse diagonal", "yes/no", "false",
+     "of a line: drawn from the bottom left of its rectangle to the top right"},
+    {"object", "special frame", "etched, raised panel or panel edges", "none",
+     "of a rectangle, in place of its pen: an etched frame, a raised panel, or a panel's edges "
+     "without its fill; of a line: etched"},
+    {"object", "picture comments", "yes/no", "false",
+     "of a shape: its drawing carries the comments with which a printer draws its line a quarter "
+     "as wide"},
+    {"object", "background pattern", "pattern", "its background color",
+     "of a text: the pattern its background is painted with, as a pen pattern"},
     {"object", "display", "scaled, centered or tiled", "centered; scaled for a library picture",
      "of a picture: how it fills its rectangle"},
     {"object", "transparent", "yes/no", "false",

@@ -129,6 +129,11 @@ constexpr int kControlKeyCode = 59;
 constexpr int kBackspaceKeyCode = 51;
 constexpr int kHelpKeyCode = 122;  // F1, which brings help
 
+// The key code of function key F1 to F15, which its key-down event carries with the character
+// key::kFunction; 0 for a number outside them.
+uint8_t FunctionKeyCode(int number);
+constexpr int kFunctionKeyCount = 15;
+
 // The characters of keys that type no text.
 namespace key {
 constexpr uint8_t kHome = 1;

@@ -21,6 +21,10 @@ struct Key {
     bool TypesText() const { return plain >= ' ' && plain != key::kDelete; }
 };
 
+// F1 to F15.
+constexpr uint8_t kFunctionCodes[] = {122, 120, 99,  118, 96,  97,  98, 100,
+                                      101, 109, 103, 111, 105, 107, 113};
+
 // For a character from a key that the table lacks: a code that no key has.
 constexpr Key kUnknownKey{.code = 10, .plain = ' '};
 
@@ -65,8 +69,6 @@ std::vector<Key> MakeKeyTable() {
     constexpr uint8_t kDigitCodes[] = {29, 18, 19, 20, 21, 23, 22, 26, 28, 25};
     constexpr uint8_t kShiftedDigits[] = ")!@#$%^&*(";
     constexpr uint8_t kKeypadCodes[] = {82, 83, 84, 85, 86, 87, 88, 89, 91, 92};
-    constexpr uint8_t kFunctionCodes[] = {122, 120, 99,  118, 96,  97,  98, 100,
-                                          101, 109, 103, 111, 105, 107, 113};
     for (int i = 0; i < std::ssize(kLetterCodes); ++i) {
         const auto capital = static_cast<uint8_t>('A' + i);
         keys.push_back(
@@ -154,6 +156,11 @@ void TbHandleKeyMessage(win32::Message message, uintptr_t wParam, intptr_t lPara
         TbRemoveBalloon();
         TbPPostEvent(EventKind::KeyDown, kUntypableKeyCode << 8);
     }
+}
+
+uint8_t FunctionKeyCode(int number) {
+    if (number < 1 || number > std::ssize(kFunctionCodes)) return 0;
+    return kFunctionCodes[number - 1];
 }
 
 }  // namespace kz
