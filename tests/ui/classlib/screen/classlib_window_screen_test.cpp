@@ -206,6 +206,37 @@ TEST_F(ClassLibraryWindowOnScreen, AContextMenuOpensASubmenuAndShowsACheckedItem
     EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
 }
 
+// The context menu's Colour opens the colour grid beside it, drawn by the grid itself; a click
+// on a cell stores its colour in the command.
+TEST_F(ClassLibraryWindowOnScreen, TheColourGridOpensAsASubmenuAndAClickChoosesACell) {
+    Run("xdotool mousemove " + At(grid) + " click 3");
+    Keys("Down Down Down");
+    const Image menu = Capture();
+    Keys("Right");
+    // The grid's panel is what changes to the right of the menu when it opens.
+    Rect panel;
+    for (int tries = 0; tries < 50 && panel.IsEmpty(); ++tries) {
+        const Image now = Capture();
+        for (int v = grid.v - 100; v < grid.v + 400; ++v) {
+            for (int h = grid.h + 40; h < grid.h + 500; ++h) {
+                const Point at(static_cast<int16_t>(v), static_cast<int16_t>(h));
+                if (PixelOf(now, at) == PixelOf(menu, at)) continue;
+                panel = panel.IsEmpty() ? Rect(at.v, at.h, at.v + 1, at.h + 1)
+                                        : panel.Union(Rect(at.v, at.h, at.v + 1, at.h + 1));
+            }
+        }
+    }
+    Screenshot("classlib_colour_submenu");
+    ASSERT_FALSE(panel.IsEmpty()) << "the grid opened";
+    EXPECT_GT(panel.Width(), 100) << "sixteen cells across";
+    Click(Point(static_cast<int16_t>(panel.top + 30), static_cast<int16_t>(panel.left + 30)));
+    const std::string chosen = trial->WaitForLine("command 27 ");
+    EXPECT_FALSE(chosen.empty()) << trial->Transcript();
+    Expect("chosen 27");
+    Keys("Escape");
+    EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
+}
+
 // The split box lies at the left end of the horizontal bar of a view 400 wide.
 TEST_F(ClassLibraryWindowOnScreen, ASplitViewSplitsAndJoinsAgain) {
     // While the box is dragged a bar shows where the split would go.
