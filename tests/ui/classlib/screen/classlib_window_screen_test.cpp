@@ -148,7 +148,7 @@ TEST_F(ClassLibraryWindowOnScreen, TheWindowShowsEachLook) {
 
 // The scroller's content is 1200 high in a view of 204, so the bar's range is 996; its thumb
 // travels 174 pixels less its own 29 (the system look's thumb shows the page).
-TEST_F(ClassLibraryWindowOnScreen, AScrollBarIsDraggedClickedAndHeld) {
+TEST_F(ClassLibraryWindowOnScreen, AScrollBarIsDraggedClickedAndHeldAndTheWheelScrolls) {
     // A window that does not have the focus takes it with its first click; this one lands beside
     // the bar.
     Click(thumb + Point(0, 40));
@@ -162,6 +162,11 @@ TEST_F(ClassLibraryWindowOnScreen, AScrollBarIsDraggedClickedAndHeld) {
     Keys("Next");
     Expect("scrolled 0 " + std::to_string(40 * 996 / 145 + 2 * 194));
     Keys("Home");
+    Expect("scrolled 0 0");
+    // The wheel over the grid: three rows of 20 pixels a notch, down and back up.
+    Run("xdotool mousemove " + At(grid) + " click 5");
+    Expect("scrolled 0 60");
+    Run("xdotool click 4");
     Expect("scrolled 0 0");
 
     const Image before = Capture();
