@@ -226,6 +226,30 @@ TEST_F(ButtonControls, AButtonIsSizedAroundItsTitleAndMinimum) {
     EXPECT_EQ(cut.GetHeight(), 20);
 }
 
+// The title of a button with an icon is drawn to the right of the icon, so the icon keeps to the
+// left instead of covering the title; without a title the icon stays in the middle.
+TEST_F(ButtonControls, AnIconButtonKeepsItsIconClearOfItsTitle) {
+    window->Add(30, "Go");
+    OffscreenPort port(nullptr);
+    port.SetLook(look_index::kSystem);
+    const Text255 title("Go further");
+    for (const String* shown :
+         {static_cast<const String*>(&title), static_cast<const String*>(nullptr)}) {
+        ButtonControl button(window.get(), &port, std::make_unique<IconShape>("WinCheckNormal"),
+                             shown, 30);
+        const IconShape& icon = *button.GetIcon();
+        ASSERT_GT(icon.GetWidth(), 0);
+        button.Draw(port);
+        if (shown != nullptr) {
+            EXPECT_GT(button.GetWidth(), 2 * icon.GetWidth()) << "room for the title";
+            EXPECT_LE(icon.GetLeft() + icon.GetWidth() + 2, icon.GetWidth() + 4)
+                << "the icon ends before the title begins";
+        } else {
+            EXPECT_EQ(icon.GetLeft(), (button.GetWidth() - icon.GetWidth()) / 2);
+        }
+    }
+}
+
 TEST_F(ButtonControls, ACheckBoxResourceGivesPlaceTitleAndMixedFlag) {
     window->Add(kBox, "Box");
     AddResource("XCHK"_code, 300,

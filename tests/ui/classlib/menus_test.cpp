@@ -21,6 +21,7 @@
 #include "ui/classlib/commands/named_command.h"
 #include "ui/classlib/looks/control_look.h"
 #include "ui/classlib/menus/font_name_menu.h"
+#include "ui/classlib/menus/grid_menus.h"
 #include "ui/classlib/menus/menu.h"
 #include "ui/classlib/menus/menu_entries.h"
 #include "ui/classlib/menus/menu_resource.h"
@@ -299,6 +300,26 @@ public:
 private:
     SystemServices system_;
 };
+
+// The colour and pattern items open their grids over the item's command, and nothing without it.
+TEST_F(Menus, GridItemsOpenTheColourAndPatternGrids) {
+    AddMenu(341, {.title = "Fill",
+                  .items = {Item("Colour", kMore, menu_kind::kColors),
+                            Item("Pattern", kMore, menu_kind::kPatterns),
+                            Item("Other", kUnknown, menu_kind::kColors)}});
+    ResourceMenu menu(window.get(), nullptr, 0, &file, 341);
+    ASSERT_EQ(menu.CountItems(), 3);
+    Menu* colours = dynamic_cast<SubmenuItem*>(menu.GetEntry(1))->GetSubmenu(nullptr);
+    Menu* patterns = dynamic_cast<SubmenuItem*>(menu.GetEntry(2))->GetSubmenu(nullptr);
+    EXPECT_NE(dynamic_cast<PalettePopupMenu*>(colours), nullptr);
+    EXPECT_NE(dynamic_cast<PatternPopupMenu*>(patterns), nullptr);
+    for (Menu* grid : {colours, patterns}) {
+        ASSERT_NE(grid, nullptr);
+        EXPECT_TRUE(grid->IsGrid());
+        EXPECT_EQ(grid->GetCommand(), window->Command(kMore));
+    }
+    EXPECT_EQ(dynamic_cast<SubmenuItem*>(menu.GetEntry(3))->GetSubmenu(nullptr), nullptr);
+}
 
 TEST_F(Menus, AFontItemOpensTheFontNamesAndStoresTheNameChosen) {
     const SystemObject system;

@@ -40,6 +40,17 @@ protected:
         window.reset();
         ShutdownLookRegistry();
     }
+    // A scroll view of 150 by 200 at (240, 10) beside the scroller, over content 500 by 500, with
+    // both bars and both split boxes.
+    ScrollViewPane* NewSplittableView() const {
+        auto* view = new ScrollViewPane(window.get(), ScrollBars::Both, true, true);
+        view->MoveTo(240, 10);
+        view->ResizeTo(150, 200);
+        auto* viewed = new ScrollPane(view);
+        view->SetContent(viewed);
+        viewed->SetContentSize(500, 500, true, false);
+        return view;
+    }
     // A point of a pane in global coordinates.
     static Point Global(const Pane& pane, int32_t h, int32_t v) {
         int32_t screenH = 0;
@@ -141,12 +152,7 @@ TEST_F(Trackers, ADraggedFrameTakesTheSizeOfTheZoneItIsOver) {
 }
 
 TEST_F(Trackers, ASplitterBarSticksAtAnEndUntilTheMouseComesBack) {
-    auto* view = new ScrollViewPane(window.get(), ScrollBars::Both, true, true);
-    view->MoveTo(240, 10);
-    view->ResizeTo(150, 200);
-    auto* viewed = new ScrollPane(view);
-    view->SetContent(viewed);
-    viewed->SetContentSize(500, 500, true, false);
+    ScrollViewPane* view = NewSplittableView();
     RectTracker tracker(*view, 0, 0, true, false);
     const int32_t start = tracker.GetPosition();
     ASSERT_GT(tracker.GetLimit(), 50);
@@ -182,12 +188,7 @@ TEST_F(Trackers, TheLoopFollowsAScriptedDragUntilTheButtonIsReleased) {
 // A split box dragged far past the view's edge shows its bar inside the view only, stuck at the
 // last place a split may go, and the drag ends with the button.
 TEST_F(Trackers, ASplitBoxDraggedPastTheViewShowsItsBarOnlyInsideIt) {
-    auto* view = new ScrollViewPane(window.get(), ScrollBars::Both, true, true);
-    view->MoveTo(240, 10);
-    view->ResizeTo(150, 200);
-    auto* viewed = new ScrollPane(view);
-    view->SetContent(viewed);
-    viewed->SetContentSize(500, 500, true, false);
+    ScrollViewPane* view = NewSplittableView();
     SplitterPaneA& box = *view->GetHSplitBox();
     const Point press = Global(box, 2, 2);
     const Point corner = Global(*view, 0, 0);

@@ -21,6 +21,7 @@
 #include "ui/classlib/commands/key_event.h"
 #include "ui/classlib/commands/points.h"
 #include "ui/classlib/drawing/gdi_port.h"
+#include "ui/classlib/events/event_loop.h"
 #include "ui/classlib/looks/control_look.h"
 #include "ui/classlib/panes/native_control_pane.h"
 #include "ui/classlib/scroll/scroller_pane.h"
@@ -282,6 +283,23 @@ TEST_F(StyledText, AMouseDragSelectsAndScrollsPastTheBottomEdge) {
     text->Click(PanePoint(1, 5));
     EXPECT_GT(text->GetScrollV(), 0) << "held below the view, the text scrolls";
     EXPECT_GT(Selection().second, 100);
+}
+
+// Through the window's event loop: a click into text scrolled down puts the caret on the line
+// shown under the mouse, at the character there.
+TEST_F(StyledText, AClickIntoScrolledTextPlacesTheCaretUnderTheMouse) {
+    std::string lines;
+    for (int line = 0; line < 40; ++line) lines += "line " + std::to_string(line + 10) + "\r";
+    text->SetTextBytes(lines, TextPlacement::ReplaceAll);
+    const int32_t lineHeight = text->GetVLineStep(false);
+    ASSERT_GT(lineHeight, 0);
+    text->ScrollTo(0, 10 * lineHeight, true, false);
+    ASSERT_EQ(text->GetScrollV(), 10 * lineHeight);
+    // The first line in view is "line 20", which starts at 10 lines of 8 characters.
+    user::Click(Global(1, lineHeight / 2));
+    RunEventLoop([](const EventRecord& event) { static_cast<void>(ClassLibraryEventLoop(event)); });
+    EXPECT_EQ(Selection(), std::make_pair(80, 80));
+    EXPECT_EQ(text->GetScrollV(), 10 * lineHeight);
 }
 
 // A packed set of resources in a handle of its own.

@@ -316,8 +316,11 @@ void ButtonControl::Draw(GdiPort& port) {
     if (!noFrame_) {
         DrawLookPart(port, look_part::kPushButton, state, nullptr);
         const int32_t shift = state == look_state::kPressed || state == look_state::kOn ? 1 : 0;
-        icon->MoveTo(((GetWidth() - icon->GetWidth()) >> 1) + shift,
-                     ((GetHeight() - icon->GetHeight()) >> 1) + shift);
+        // The title is drawn to the right of the icon, so an icon with a title keeps to the left
+        // rather than covering it.
+        const int32_t left =
+            HasTitle(*this) ? kIconMargin / 2 : (GetWidth() - icon->GetWidth()) >> 1;
+        icon->MoveTo(left + shift, ((GetHeight() - icon->GetHeight()) >> 1) + shift);
     }
     static_cast<void>(port.DrawColorIcon(*icon, iconMode));
     DrawTitle(port, state, icon->GetWidth());

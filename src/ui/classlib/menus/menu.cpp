@@ -246,7 +246,15 @@ void ResourceMenu::MakeEntries(GdiPort* port, const MenuResource& resource) {
                                              ? FontMenuItem::Fonts::All
                                              : FontMenuItem::Fonts::TrueType);
                 break;
-            default: continue;  // the colour and pattern grids are not made here
+            case menu_kind::kColors:
+                entry =
+                    new ColorMenuItem(this, port, item.commandId, file_, item.text, item.iconId);
+                break;
+            case menu_kind::kPatterns:
+                entry =
+                    new PatternMenuItem(this, port, item.commandId, file_, item.text, item.iconId);
+                break;
+            default: continue;
         }
         entry->SetTag(item.tag);
         if (entry->GetCommand() != nullptr) entry->GetCommand()->AddListener(this);

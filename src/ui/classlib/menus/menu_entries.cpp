@@ -11,6 +11,7 @@
 #include "ui/classlib/drawing/gdi_port.h"
 #include "ui/classlib/looks/control_look.h"
 #include "ui/classlib/menus/font_name_menu.h"
+#include "ui/classlib/menus/grid_menus.h"
 #include "ui/classlib/menus/menu.h"
 #include "ui/classlib/shapes/figures.h"
 
@@ -269,6 +270,22 @@ Menu* FontMenuItem::GetSubmenu(GdiPort* port) {
         AdoptSubmenu(
             std::make_unique<FontNameMenu>(GetOwnerMenu(), port, GetCommand()->GetId(), list));
     }
+    return PeekSubmenu();
+}
+
+// --- The grid items
+
+Menu* ColorMenuItem::GetSubmenu(GdiPort* port) {
+    if (PeekSubmenu() == nullptr && GetCommand() != nullptr)
+        AdoptSubmenu(
+            std::make_unique<PalettePopupMenu>(GetOwnerMenu(), port, GetCommand()->GetId()));
+    return PeekSubmenu();
+}
+
+Menu* PatternMenuItem::GetSubmenu(GdiPort* port) {
+    if (PeekSubmenu() == nullptr && GetCommand() != nullptr)
+        AdoptSubmenu(
+            std::make_unique<PatternPopupMenu>(GetOwnerMenu(), port, GetCommand()->GetId()));
     return PeekSubmenu();
 }
 

@@ -184,6 +184,20 @@ private:
     Fonts fonts_;
 };
 
+// Open the colour grid and the pattern grid, made on first use over the item's command; without
+// a command there is none.
+class ColorMenuItem final : public SubmenuItem {
+public:
+    using SubmenuItem::SubmenuItem;
+    Menu* GetSubmenu(GdiPort* port) override;
+};
+
+class PatternMenuItem final : public SubmenuItem {
+public:
+    using SubmenuItem::SubmenuItem;
+    Menu* GetSubmenu(GdiPort* port) override;
+};
+
 // The shared mark icons, made on first use; freed at the class library's shutdown.
 void FreeMenuMarks();
 

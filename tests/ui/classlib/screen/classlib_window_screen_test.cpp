@@ -148,7 +148,7 @@ TEST_F(ClassLibraryWindowOnScreen, TheWindowShowsEachLook) {
 
 // The scroller's content is 1200 high in a view of 204, so the bar's range is 996; its thumb
 // travels 174 pixels less its own 29 (the system look's thumb shows the page).
-TEST_F(ClassLibraryWindowOnScreen, AScrollBarIsDraggedClickedAndHeld) {
+TEST_F(ClassLibraryWindowOnScreen, AScrollBarIsDraggedClickedAndHeldAndTheWheelScrolls) {
     // A window that does not have the focus takes it with its first click; this one lands beside
     // the bar.
     Click(thumb + Point(0, 40));
@@ -162,6 +162,11 @@ TEST_F(ClassLibraryWindowOnScreen, AScrollBarIsDraggedClickedAndHeld) {
     Keys("Next");
     Expect("scrolled 0 " + std::to_string(40 * 996 / 145 + 2 * 194));
     Keys("Home");
+    Expect("scrolled 0 0");
+    // The wheel over the grid: three rows of 20 pixels a notch, down and back up.
+    Run("xdotool mousemove " + At(grid) + " click 5");
+    Expect("scrolled 0 60");
+    Run("xdotool click 4");
     Expect("scrolled 0 0");
 
     const Image before = Capture();
@@ -202,6 +207,37 @@ TEST_F(ClassLibraryWindowOnScreen, AContextMenuOpensASubmenuAndShowsACheckedItem
     const std::string font = trial->WaitForLine("command 26 ");
     EXPECT_GT(font.size(), std::string("command 26 ").size()) << trial->Transcript();
     Expect("chosen 26");
+    Keys("Escape");
+    EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
+}
+
+// The context menu's Colour opens the colour grid beside it, drawn by the grid itself; a click
+// on a cell stores its colour in the command.
+TEST_F(ClassLibraryWindowOnScreen, TheColourGridOpensAsASubmenuAndAClickChoosesACell) {
+    Run("xdotool mousemove " + At(grid) + " click 3");
+    Keys("Down Down Down");
+    const Image menu = Capture();
+    Keys("Right");
+    // The grid's panel is what changes to the right of the menu when it opens.
+    Rect panel;
+    for (int tries = 0; tries < 50 && panel.IsEmpty(); ++tries) {
+        const Image now = Capture();
+        for (int v = grid.v - 100; v < grid.v + 400; ++v) {
+            for (int h = grid.h + 40; h < grid.h + 500; ++h) {
+                const Point at(static_cast<int16_t>(v), static_cast<int16_t>(h));
+                if (PixelOf(now, at) == PixelOf(menu, at)) continue;
+                panel = panel.IsEmpty() ? Rect(at.v, at.h, at.v + 1, at.h + 1)
+                                        : panel.Union(Rect(at.v, at.h, at.v + 1, at.h + 1));
+            }
+        }
+    }
+    Screenshot("classlib_colour_submenu");
+    ASSERT_FALSE(panel.IsEmpty()) << "the grid opened";
+    EXPECT_GT(panel.Width(), 100) << "sixteen cells across";
+    Click(Point(static_cast<int16_t>(panel.top + 30), static_cast<int16_t>(panel.left + 30)));
+    const std::string chosen = trial->WaitForLine("command 27 ");
+    EXPECT_FALSE(chosen.empty()) << trial->Transcript();
+    Expect("chosen 27");
     Keys("Escape");
     EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
 }

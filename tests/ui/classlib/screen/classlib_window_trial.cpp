@@ -2,7 +2,8 @@
 // panes, buttons bound to two named commands (one of them shown twice, in different containers),
 // three panes that take the focus, and a strip of the look's standard parts in several states. The
 // second has a scroller over a grid larger than itself, with both bars, whose context menu has a
-// checked item and a submenu, and a scroller whose content fits, so that its bars are disabled.
+// checked item, a submenu, the colour grid and the font names, and a scroller whose content fits,
+// so that its bars are disabled.
 // The third is a scroll view with a column header and split boxes.
 //
 // It tells what happens on standard output, one line at a time, points in the layer's global
@@ -23,8 +24,10 @@
 #include <functional>
 #include <string>
 
+#include "foundation/classlib/class_library.h"
 #include "foundation/classlib/handle_manager.h"
 #include "foundation/classlib/resource_files/packed_resource_file.h"
+#include "foundation/classlib/resource_files/toolbox_resource_file.h"
 #include "foundation/classlib/system/system_services.h"
 #include "foundation/classlib/text/strings.h"
 #include "platform/toolbox/drawing/guards.h"
@@ -32,7 +35,7 @@
 #include "platform/toolbox/layer.h"
 #include "platform/toolbox/resources.h"
 #include "platform/toolbox/windows.h"
-#include "trial_event_loop.h"
+#include "trial_program.h"
 #include "ui/classlib/commands/command_table.h"
 #include "ui/classlib/commands/key_event.h"
 #include "ui/classlib/commands/named_command.h"
@@ -58,6 +61,7 @@ constexpr int32_t kBold = 20;
 constexpr int32_t kItalic = 21;
 constexpr int32_t kMore = 24;
 constexpr int32_t kFont = 26;
+constexpr int32_t kColour = 27;
 constexpr int16_t kGridMenu = 400;
 constexpr int16_t kMoreMenu = 401;
 constexpr int16_t kEscapeKey = 153;
@@ -234,6 +238,8 @@ public:
         commands_.AddCommand(kMore, name);
         name.SetCText("Font");
         commands_.AddCommand(kFont, name);
+        name.SetCText("Colour");
+        commands_.AddCommand(kColour, name);
         MoveTo(60, 80);
         ResizeTo(420, 250);
         Text255 title;
@@ -331,7 +337,7 @@ std::string GlobalPointOf(Pane& pane, int32_t h, int32_t v) {
 }
 
 // The menus of the grid, in a resource file of their own: Bold, checkable, a line, More, a
-// submenu with Italic and Bold again, and Font, the font names.
+// submenu with Italic and Bold again, Colour, the colour grid, and Font, the font names.
 class MenuResources {
 public:
     MenuResources() : image_(HandleManager::NewEmptyHandle()), file_(image_, PackedImage::Create) {
@@ -345,6 +351,7 @@ public:
             {.title = "Grid",
              .items = {item("Bold", kBold, menu_kind::kText), item("", 0, menu_kind::kLine),
                        item("401", kMore, menu_kind::kHier),
+                       item("Colour", kColour, menu_kind::kColors),
                        item("Font", kFont, menu_kind::kAllFonts)}});
         Add(kMoreMenu, {.title = "More",
                         .items = {item("Italic", kItalic, menu_kind::kText),
@@ -557,6 +564,9 @@ int Run() {
     static_cast<void>(TbInitLayer({}));
     if (!ShowOwnDesktop("Class library trial")) return 2;
     static_cast<void>(OpenProgramResourceFile());
+    // The colour grid takes its colours from the program's resources.
+    ToolboxResourceFile program(TbCurResFile());
+    ApplicationResources = &program;
     StartInterfaceDrawing();
     SystemServices system;
     TheSystem = &system;
@@ -586,6 +596,7 @@ int Run() {
     }
     TheSystem = nullptr;
     StopInterfaceDrawing();
+    ApplicationResources = nullptr;
     TbShutdownLayer();
     return 0;
 }

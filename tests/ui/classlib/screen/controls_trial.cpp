@@ -28,7 +28,7 @@
 #include "platform/toolbox/layer.h"
 #include "platform/toolbox/resources.h"
 #include "platform/toolbox/windows.h"
-#include "trial_event_loop.h"
+#include "trial_program.h"
 #include "ui/classlib/commands/command_table.h"
 #include "ui/classlib/commands/key_event.h"
 #include "ui/classlib/commands/named_command.h"
@@ -296,14 +296,7 @@ public:
         return true;
     }
 
-    void NextLook() {
-        const int16_t look =
-            GetLookIndex() < 0 ? int16_t{0} : static_cast<int16_t>((GetLookIndex() + 1) % 4);
-        SetLook(look);
-        for (int32_t position = 1; position <= CountChildren(); ++position)
-            GetChildAt(position)->InvalidateAll(false);
-        Say("look " + std::to_string(look));
-    }
+    void NextLook() { Say("look " + std::to_string(ShowNextLook(*this))); }
 
     void Announce() {
         for (const auto& [name, pane] : named_)

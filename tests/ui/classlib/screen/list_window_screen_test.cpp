@@ -4,6 +4,7 @@
 #include <chrono>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "support/virtual_display.h"
 
@@ -89,6 +90,25 @@ TEST_F(ListWindowOnScreen, TheColourGridOfAButtonStoresTheChosenColour) {
     const std::string line = trial->WaitForLine("colour ");
     ASSERT_FALSE(line.empty()) << trial->Transcript();
     EXPECT_NE(line, "colour 16777215") << "a colour of the grid, not the white it had";
+    Keys("Escape");
+    EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
+}
+
+// The list, its headers, the check list and its scroll bar are drawn by the look: each look shows
+// them differently, with the current row of the check list selected.
+TEST_F(ListWindowOnScreen, TheListsShowInEachLook) {
+    Click(items["check-2"]);
+    Expect("checks 10000000 2");
+    std::vector<std::string> shown;
+    for (const char* look : {"0", "1", "2", "3"}) {
+        Keys("L");
+        Expect(std::string("look ") + look);
+        const std::string path = Screenshot(std::string("list_look_") + look);
+        shown.push_back(PixelOf(Capture(), items["header-b"]) +
+                        PixelOf(Capture(), items["name-4"]));
+        EXPECT_FALSE(path.empty());
+    }
+    EXPECT_NE(shown.front(), shown[1]) << "the looks differ";
     Keys("Escape");
     EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
 }

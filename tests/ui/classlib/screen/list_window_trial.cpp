@@ -9,6 +9,7 @@
 //   column N WIDTH       a column edge was dragged or reset
 //   checks BITS ROW      the check list's boxes, 1 or 0 each, and its current row
 //   colour VALUE         the colour grid stored that value in its command
+//   look INDEX           the window took the look of that index (the L key goes to the next)
 //   ready                once the window is shown and input is awaited
 // The End and Home keys scroll the list; the arrows and the space bar go to the check list.
 // Escape, SIGTERM and SIGINT end it with 0; without a display it ends with 2.
@@ -29,7 +30,7 @@
 #include "platform/toolbox/layer.h"
 #include "platform/toolbox/resources.h"
 #include "platform/toolbox/windows.h"
-#include "trial_event_loop.h"
+#include "trial_program.h"
 #include "ui/classlib/commands/command_table.h"
 #include "ui/classlib/commands/key_event.h"
 #include "ui/classlib/commands/named_command.h"
@@ -54,6 +55,7 @@ constexpr int32_t kColour = 30;
 constexpr int32_t kChecksChanged = 31;
 constexpr int32_t kRows = 100000;
 constexpr int32_t kColumns = 30;
+constexpr int16_t kNextLookKey = 'L';
 
 bool Quit = false;
 
@@ -164,6 +166,7 @@ public:
     bool HandleKey(const KeyEvent& key) override {
         switch (key.GetKey()) {
             case extended_char::kEscape: Quit = true; return true;
+            case kNextLookKey: Say("look " + std::to_string(ShowNextLook(*this))); return true;
             case extended_char::kEnd:
             case extended_char::kHome: {
                 ScrollPane& content = *list->GetContent(false);

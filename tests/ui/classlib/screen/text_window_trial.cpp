@@ -28,7 +28,7 @@
 #include "platform/toolbox/layer.h"
 #include "platform/toolbox/resources.h"
 #include "platform/toolbox/windows.h"
-#include "trial_event_loop.h"
+#include "trial_program.h"
 #include "ui/classlib/commands/command_table.h"
 #include "ui/classlib/commands/key_event.h"
 #include "ui/classlib/commands/named_command.h"

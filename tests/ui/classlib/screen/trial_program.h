@@ -1,4 +1,5 @@
-// The event loop of the programs that the screen tests of the class library drive.
+// What the programs that the screen tests of the class library drive have in common: their event
+// loop, and a walk through the looks.
 #pragma once
 
 #include <cstdio>
@@ -6,6 +7,7 @@
 
 #include "platform/toolbox/events.h"
 #include "ui/classlib/events/event_loop.h"
+#include "ui/classlib/panes/native_control_pane.h"
 
 namespace kz {
 
@@ -28,6 +30,19 @@ inline void RunTrialEventLoop(const bool& quit, const std::function<void()>& aft
             announced = true;
         }
     }
+}
+
+// Gives the window the look after its present one, the first after the last or none, redraws its
+// panes, and answers the new look's index.
+inline int16_t ShowNextLook(NativeControlPane& window) {
+    constexpr int16_t kLooks = 4;
+    const int16_t look = window.GetLookIndex() < 0
+                             ? int16_t{0}
+                             : static_cast<int16_t>((window.GetLookIndex() + 1) % kLooks);
+    window.SetLook(look);
+    for (int32_t position = 1; position <= window.CountChildren(); ++position)
+        window.GetChildAt(position)->InvalidateAll(false);
+    return look;
 }
 
 }  // namespace kz
