@@ -5,8 +5,8 @@
 
 namespace kz {
 
-// The signed number of the process that owns the print session, 0 while none does.
-ProcessNumber PrintingOwner();
+// Whether the running process, the main loop included, holds the printer for a print session.
+bool CurrentProcessOwnsPrinting();
 
 // Closes the print session if the current process owns it.
 void EndProcessPrinting();

@@ -243,6 +243,7 @@ void RecordsPrinter::PrintArea(const Area& area, FormEvent event) {
     }
     position_ =
         event == FormEvent::HeaderDisplay ? position_ + area.Height() : print.printArea.bottom;
+    Job().progress = static_cast<int16_t>(std::clamp(position_, 0, UsableHeight()));
     PrintIdle();
 }
 

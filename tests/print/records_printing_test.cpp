@@ -2,9 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 
+#include "forms/dialogs/dialog_user.h"
+#include "forms/dialogs/dialog_variables.h"
 #include "platform/toolbox/printing.h"
+#include "print/job_windows.h"
 #include "print/print_job.h"
 #include "support/application_text.h"
 #include "support/desktop_fixture.h"
@@ -97,7 +101,10 @@ protected:
     }
 
     static constexpr TableNumber kInvoices = 1;
-    const std::filesystem::path pdf_ = test::ScratchFolder() / "printed" / "invoices.pdf";
+    // Each test prints a file of its own, so that tests run in one process do not read another's.
+    const std::filesystem::path pdf_ =
+        test::ScratchFolder() / "printed" /
+        (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".pdf");
 };
 
 constexpr const char* kPrintByCustomer = R"(AllRecords([Invoices])
@@ -321,6 +328,91 @@ TEST_F(RecordsPrinting, ALongTextGoesOnBelowTheHeaderOfTheNextPageInWholeLines) 
     ASSERT_TRUE(first);
     EXPECT_GT(test::DarkPixels(*first, {32, 10, 48, 60}), 20)
         << "the invoice's own fields stay visible beside its notes";
+}
+
+// Two pages: the notes of the first invoice run over onto the second.
+class PrintPreview : public RecordsPrinting {
+protected:
+    PrintPreview() {
+        std::string notes;
+        for (int line = 1; line <= 80; ++line) notes += "Line " + std::to_string(line) + "\r";
+        AddInvoice(1, "ALPHA", 10, notes);
+        AddInvoice(2, "BETA", 20, "Short");
+    }
+
+    // The user's steps, each taken once the one before has played: a step that clicks queues the
+    // click, and the next step waits for the program to have taken it.
+    void Script(std::vector<std::function<void()>> steps) {
+        steps_ = std::move(steps);
+        next_ = 0;
+        test::user::Then([this] { TakeStep(); });
+    }
+    void TakeStep() {
+        if (next_ >= steps_.size()) return;
+        steps_[next_++]();
+        // The program draws what changed when it next waits for an event.
+        test::user::Then([this] { test::user::Then([this] { TakeStep(); }); });
+    }
+    std::function<void()> Click(const char* button) {
+        return [button] { test::user::Click(test::CentreOfDialogObject(button)); };
+    }
+    // What the preview shows: the page shown, the pages made, and whether one can step back. Kept
+    // as a screenshot too, to be looked at.
+    std::function<void()> Note(const std::string& name) {
+        return [this, name] {
+            DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+            const bool back = dialog != nullptr && IsDialogVariableEnabled(*dialog, "b3");
+            seen_ += name + " " + std::to_string(PreviewPageShown()) + "/" +
+                     std::to_string(PreviewPageCount()) + (back ? " back" : "") + "\n";
+            test::SaveScreenshot("preview_" + name);
+        };
+    }
+
+    std::vector<std::function<void()>> steps_;
+    size_t next_ = 0;
+    std::string seen_;
+    const std::string previewThenPrint_ =
+        std::string("SetPrintPreviewOption(True)\n") + kPrintByCustomer;
+};
+
+TEST_F(PrintPreview, ThePagesAreSteppedThroughZoomedAndOnePrintedFromThere) {
+    Script({Note("first"), Click("b5"), Note("first_full_size"), Click("b5"),
+            Click("b4"),  // the second page is made
+            Note("second"), Click("b3"), Note("first_again"),
+            Click("b1"),                                       // prints the first page alone
+            Click("b4"), Note("second_again"), Click("b4")});  // past the last page: the job ends
+    ASSERT_EQ(RunMethod(previewThenPrint_), "1");
+
+    EXPECT_EQ(seen_,
+              "first 1/1\nfirst_full_size 1/1\nsecond 2/2 back\nfirst_again 1/2\n"
+              "second_again 2/2 back\n");
+    EXPECT_EQ(TbFrontWindow(), nullptr) << "the preview closes with the job";
+    ASSERT_EQ(test::PrintedPageCount(pdf_), 1);
+    const std::string printed = PrintedLines();
+    EXPECT_TRUE(printed.starts_with("Invoices by customer\nALPHA 1 10.00 Line 1\n")) << printed;
+    EXPECT_NE(printed.find("Page 1\n--\n"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("BETA"), std::string::npos) << "the second page was only looked at";
+}
+
+TEST_F(PrintPreview, CancellingPartWayWritesNoFile) {
+    enum class Window { Preview, Progress };
+    // The progress first: the preview option stays with the process.
+    for (const Window window : {Window::Progress, Window::Preview}) {
+        std::filesystem::remove(pdf_);
+        if (window == Window::Preview) {
+            Script({Click("b4"), Click("b2")});
+        } else {
+            Script({Click("b2")});
+        }
+        const std::string method =
+            window == Window::Preview ? previewThenPrint_ : std::string(kPrintByCustomer);
+        EXPECT_EQ(RunMethod(method), "0") << static_cast<int>(window);
+        EXPECT_FALSE(std::filesystem::exists(pdf_)) << static_cast<int>(window);
+        EXPECT_EQ(TbFrontWindow(), nullptr) << static_cast<int>(window);
+    }
+    // Without anyone to look at it, a preview prints nothing.
+    EXPECT_EQ(RunMethod(previewThenPrint_), "0");
+    EXPECT_FALSE(std::filesystem::exists(pdf_));
 }
 
 }  // namespace
