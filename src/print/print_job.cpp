@@ -229,7 +229,8 @@ void ReleasePrinter() {
 void ClosePrintSession() {
     if (!OwnsPrinting()) return;
     PrintJobState& job = PrintJob();
-    job.aborted = true;
+    // A process that is being stopped leaves no half-made document behind.
+    if (CurrentProcess->abortRequested) AbortPrintJob();
     Port* port = job.port;
     if (job.preview) {
         // The page that was being recorded is not shown.
@@ -246,6 +247,27 @@ void ClosePrintSession() {
 
 void EndProcessPrinting() {
     if (PrintJob().begun && PrintJob().owner == CurrentProcessNumber) ClosePrintSession();
+}
+
+void ReleasePrintGlobals() {
+    PrintJobState& job = PrintJob();
+    if (job.preview) TbKillPicture(ClosePreviewPage());
+    CloseJobWindow();
+    // The processes have ended, and with them their jobs: a document still open has no owner.
+    if (PrinterPort != nullptr) {
+        TbPrSetError(kPrintAborted);
+        ClosePrintDocument(PrinterPort);
+    }
+    if (ManagerOpen) {
+        TbPrClose();
+        ManagerOpen = false;
+    }
+    job = PrintJobState{};
+    ForgetPrinterHolder();
+    if (PrintRecord != nullptr) {
+        TbDisposeHandle(PrintRecord);
+        PrintRecord = nullptr;
+    }
 }
 
 bool CurrentProcessOwnsPrinting() {

@@ -41,6 +41,8 @@ struct PrintJobState {
     // kNoProgress while the job is being set up.
     int16_t progress = -1;
     int16_t pageCounter = 0;  // pages begun, from 1
+    // Where the next detail printed by itself goes on the page.
+    int16_t detailPosition = 0;
     int16_t jobNesting = 0;
 };
 
@@ -71,7 +73,9 @@ void ClosePrintPort(Port*& port);
 void CloseJobWindows();
 // Closes the printing manager and frees the printer, for its owner only.
 void ReleasePrinter();
-// Ends everything the running process has open in printing; what it drew is not written.
+// Ends everything the running process has open in printing: the page and the document, which is
+// written unless the job was given up or the process is being stopped, and the job's window. Can
+// yield.
 void ClosePrintSession();
 // Runs between parts of a page: lets the other processes have their turn when this one's is up,
 // brings the progress window up to the job's progress and takes the user's clicks and keys in it;

@@ -11,7 +11,7 @@ bool CurrentProcessOwnsPrinting();
 // Closes the print session if the current process owns it.
 void EndProcessPrinting();
 
-// At quit: the state of the labels editor and of the print layer.
+// At quit: the print layer's state, from the engine's print record to a job's window.
 void ReleasePrintGlobals();
 
 }  // namespace kz

@@ -46,6 +46,7 @@
 #include "print/print_job.h"
 #include "print/print_process_state.h"
 #include "print/printer_reservation.h"
+#include "print/process_hooks.h"
 #include "shell/processes/process_record.h"
 #include "shell/shims/printing.h"
 
@@ -142,6 +143,9 @@ public:
           areas_(entry.markers) {}
 
     void Print(RecordsToPrint records);
+    // Prints the detail with the current record where the last one ended on the job's page, on a
+    // new page when none is open or the rest of this one is too short. The job stays open.
+    [[nodiscard]] ResultCode PrintDetailAlone();
 
 private:
     PrintJobState& Job() const { return PrintJob(); }
@@ -525,6 +529,36 @@ void RecordsPrinter::Print(RecordsToPrint records) {
     CloseJobWindows();
 }
 
+ResultCode RecordsPrinter::PrintDetailAlone() {
+    PrintJobState& job = PrintJob();
+    const bool joined = job.begun && !job.pageClosed && CurrentProcessOwnsPrinting();
+    position_ = joined ? job.detailPosition : 0;
+    PrepareArea(areas_.detail, FormEvent::PrintedDetail);
+    if (ErrorVariable != 0) return kPrintAborted;
+    port_ = job.port;
+    usableHeight_ = ReadPrintRecord(EnginePrintRecord()).page.Height();
+    if (!joined) {
+        BeginPrintJob(port_);
+        position_ = 0;
+    } else if (position_ + areas_.detail.Height() > UsableHeight()) {
+        EndPrintJob(port_);
+        BeginPrintJob(port_);
+        position_ = 0;
+    }
+    if (port_ == nullptr || Aborted()) {
+        const ResultCode error = PrintError() != kNoError ? PrintError() : kPrintAborted;
+        if (!joined) {
+            AbortPrintJob();
+            ClosePrintSession();
+        }
+        return error;
+    }
+    DrawBand(areas_.detail, position_);
+    position_ += areas_.detail.Height();
+    job.detailPosition = static_cast<int16_t>(std::min(position_, UsableHeight()));
+    return kNoError;
+}
+
 bool IsAllZero(std::span<const uint8_t> bytes) {
     return std::ranges::all_of(bytes, [](uint8_t byte) { return byte == 0; });
 }
@@ -546,12 +580,56 @@ const FormListEntry* OutputFormEntry(TableNumber table) {
     return fields.formList->Find(number);
 }
 
+ResultCode PrintFormDetail(TableNumber table, int16_t form) {
+    const FieldArray& fields = TableFields(table);
+    const FormListEntry* entry = fields.formList != nullptr ? fields.formList->Find(form) : nullptr;
+    if (entry == nullptr) return kResourceNotFound;
+    static_cast<void>(LoadForm(entry->formId));
+    Handle objects = std::exchange(LoadedFormObjects, nullptr);
+    if (objects == nullptr) return kResourceNotFound;
+    PrintProcessState& print = CurrentPrintState();
+    ResultCode result = kNoError;
+    {
+        const ScopedValue printing(print.printingForm, true);
+        result = RecordsPrinter(table, *entry, objects).PrintDetailAlone();
+    }
+    CloseFormObjects(objects);
+    DisposeFormObjectList(objects);
+    return result;
+}
+
+ResultCode UseFormPageSetup(TableNumber table, int16_t form) {
+    const FieldArray& fields = TableFields(table);
+    const FormListEntry* entry = fields.formList != nullptr ? fields.formList->Find(form) : nullptr;
+    if (entry == nullptr) return kResourceNotFound;
+    // A job of the process's own keeps the printer; otherwise it is taken only for the change.
+    const bool held = CurrentProcessOwnsPrinting();
+    if (!held) {
+        if (const ResultCode error = OpenPrinting(); error != kNoError) {
+            ReleasePrinter();
+            return error;
+        }
+    }
+    if (!IsAllZero(entry->printSettings) && EnginePrintRecord() != nullptr) {
+        StorePrintRecord(entry->printSettings);
+    }
+    static_cast<void>(TbPrValidate(EnginePrintRecord()));
+    if (!held) ReleasePrinter();
+    // The next print keeps this set-up instead of its own form's.
+    CurrentPrintState().settingsGiven = true;
+    return kNoError;
+}
+
 PrintProcessState& CurrentPrintState() {
     return *CurrentProcess->print;
 }
 
 bool PrintsRecordsWithBreaks() {
     return CurrentPrintState().printingRecords;
+}
+
+bool PrintsFormsWithoutButtons() {
+    return LeaveButtonsOutOfPrintedForms;
 }
 
 void PrintRecordsThroughForm(TableNumber table, PrintDialogs dialogs, RecordsToPrint records) {

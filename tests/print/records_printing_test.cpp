@@ -10,6 +10,7 @@
 #include "platform/toolbox/printing.h"
 #include "print/job_windows.h"
 #include "print/print_job.h"
+#include "print/process_hooks.h"
 #include "support/application_text.h"
 #include "support/desktop_fixture.h"
 #include "support/language_fixture.h"
@@ -328,6 +329,38 @@ TEST_F(RecordsPrinting, ALongTextGoesOnBelowTheHeaderOfTheNextPageInWholeLines) 
     ASSERT_TRUE(first);
     EXPECT_GT(test::DarkPixels(*first, {32, 10, 48, 60}), 20)
         << "the invoice's own fields stay visible beside its notes";
+}
+
+TEST_F(RecordsPrinting, PrintFormPutsEachDetailBelowTheLastOnOnePage) {
+    AddInvoice(1, "ALPHA", 1);
+    AddInvoice(2, "BETA", 2);
+    ASSERT_EQ(RunMethod(R"(AllRecords([Invoices])
+OrderBy([Invoices]; [Invoices]Number; >)
+FirstRecord([Invoices])
+PrintForm([Invoices]; "Printed")
+NextRecord([Invoices])
+PrintForm([Invoices]; "Printed")
+$0 := OK)"),
+              "1");
+    EXPECT_FALSE(std::filesystem::exists(pdf_)) << "the job stays open for the method";
+    EndProcessPrinting();
+    EXPECT_EQ(PrintedLines(), "ALPHA 1 1.00\nBETA 2 2.00\n--\n");
+    const std::optional<Image> page = test::PrintedPage(pdf_, 1);
+    ASSERT_TRUE(page);
+    // The detail band is 20 units high: the second record's line lies 20 below the first.
+    EXPECT_GT(test::DarkPixels(*page, {2, 10, 18, 60}), 20);
+    EXPECT_GT(test::DarkPixels(*page, {22, 10, 38, 60}), 20);
+    EXPECT_EQ(test::DarkPixels(*page, {40, 0, 700, 576}), 0);
+}
+
+TEST_F(RecordsPrinting, AFormsPageSetupServesThePrintThroughAnother) {
+    AddInvoice(1, "ALPHA", 1);
+    ASSERT_EQ(RunMethod("PageSetup([Letters]; \"Letter\")\nAllRecords([Invoices])\n"
+                        "PrintSelection([Invoices]; *)\n$0 := OK"),
+              "1");
+    const std::optional<Image> page = test::PrintedPage(pdf_, 1);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->bounds, Rect(0, 0, 420, 595)) << "the letter's A5 on its side";
 }
 
 // Two pages: the notes of the first invoice run over onto the second.
