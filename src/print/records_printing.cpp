@@ -435,11 +435,30 @@ bool RecordsPrinter::LoadSelected(int32_t position) {
     return Load(record);
 }
 
+// A formula's result, by its type, with texts told apart as the sort tells them apart.
+LevelValue FormulaLevelValue(const MethodCode& formula, TableNumber table) {
+    const OwnedValue result = EvaluateFormulaInTable(formula, FormulaUse::Expression, table);
+    const ValueCell& cell = *result;
+    if (cell.IsText()) {
+        const std::string_view text = GetValueCellText(cell);
+        return std::string(text.substr(0, std::min(text.size(), kComparedTextLength)));
+    }
+    switch (cell.type) {
+        case ValueType::Real: return cell.real;
+        case ValueType::Date: return cell.date;
+        case ValueType::Boolean: return cell.boolean != 0;
+        case ValueType::Integer: return int32_t{cell.integer};
+        case ValueType::Longint: return cell.longint;
+        case ValueType::Time: return cell.time;
+        case ValueType::EightByte: return int64_t{0};
+        default: return std::monostate{};
+    }
+}
+
 LevelValue RecordsPrinter::CurrentLevelValue(int16_t level) const {
     const SortCriteria& sort = TableStateOf(table_).sortCriteria;
     const SortCriterion& criterion = sort.criteria[level - 1];
-    // A formula's result is not kept, so its level never closes a group by itself.
-    if (criterion.formula != nullptr) return std::monostate{};
+    if (criterion.formula != nullptr) return FormulaLevelValue(*criterion.formula, table_);
     const TableNumber owner = criterion.table == 0 ? table_ : criterion.table;
     if (!IsTableNumber(owner)) return std::monostate{};
     const TableState& state = TableStateOf(owner);

@@ -145,6 +145,22 @@ TEST_F(RecordsPrinting, ASelectionSortedByCustomerPrintsASubtotalForEachAndTheir
         << "the footer at the foot of the page";
 }
 
+TEST_F(RecordsPrinting, AFormulaSortLevelBreaksWhereItsResultChanges) {
+    AddInvoice(3, "BETA", 30);
+    AddInvoice(1, "ALPHA", 10.5);
+    AddInvoice(4, "ALPHA", -2.25);
+    AddInvoice(2, "BETA", 5);
+    AddInvoice(5, "GAMMA", 7);
+    ASSERT_EQ(RunMethod(std::regex_replace(kPrintByCustomer, std::regex("\\[Invoices\\]Customer;"),
+                                           "([Invoices]Total >= 10);")),
+              "1");
+    EXPECT_EQ(PrintedLines(),
+              "Invoices by customer\n"
+              "BETA 2 5.00\nALPHA 4 -2.25\nGAMMA 5 7.00\nSubtotal GAMMA: 9.75\n"
+              "ALPHA 1 10.50\nBETA 3 30.00\nSubtotal BETA: 40.50\n"
+              "Grand total: 50.25 highest 30\nPage 1\n--\n");
+}
+
 TEST_F(RecordsPrinting, TheHighestOfNegativeTotalsIsNoZero) {
     AddInvoice(1, "ALPHA", -4);
     AddInvoice(2, "ALPHA", -2.5);
