@@ -21,6 +21,7 @@
 #include "debugger/process_hooks.h"
 #include "forms/drawing/field_values.h"
 #include "forms/drawing/form_drawing.h"
+#include "forms/drawing/object_values.h"
 #include "forms/form_loader.h"
 #include "forms/form_object.h"
 #include "forms/form_process_state.h"
@@ -38,6 +39,7 @@
 #include "language/variables/variable_access.h"
 #include "platform/scope_guard.h"
 #include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/pictures.h"
 #include "platform/toolbox/drawing/text.h"
 #include "platform/toolbox/printing.h"
 #include "platform/toolbox/text_edit.h"
@@ -103,10 +105,19 @@ struct FormAreas {
     }
 };
 
-// A text field of the detail and the heights of the lines of its text.
+// A picture taller than its field prints in rows of this height.
+constexpr int kPictureRowHeight = 16;
+// The display format that draws a picture at its own size from its field's top left corner, and
+// the one that draws it as it is, which slices keep.
+constexpr int kPictureAtItsSize = 4;
+constexpr int kPictureAsItIs = 3;
+
+// A text or picture field of the detail and the heights of the rows of its content: the lines of
+// a text, slices of a picture.
 struct GrowingText {
     Handle object = nullptr;
     std::vector<int> lineHeights;
+    bool picture = false;
 
     int ContentHeight() const {
         int height = 0;
@@ -293,8 +304,19 @@ void RecordsPrinter::PrintBreakHeaders(int16_t fromLevel) {
     }
 }
 
-// The text fields of the detail whose text is taller than they are, with the heights of their
-// lines, measured as the field draws its text.
+// A picture field in rows, the last one as high as what is left.
+GrowingText GrowingPicture(Handle object, const RecordBuffer& record) {
+    const FieldObject& field = ObjectAs<FieldObject>(object);
+    GrowingText grown{.object = object, .picture = true};
+    const int height = PictureFrame(GetRecordFieldHandle(record, field.field)).Height();
+    for (int done = 0; done < height; done += kPictureRowHeight) {
+        grown.lineHeights.push_back(std::min(kPictureRowHeight, height - done));
+    }
+    return grown;
+}
+
+// The text and picture fields of the detail whose content is taller than they are, with the
+// heights of their rows: a text's measured as the field draws it.
 std::vector<GrowingText> RecordsPrinter::GrowingTexts() const {
     std::vector<GrowingText> growing;
     const TableState& state = TableStateOf(table_);
@@ -305,11 +327,15 @@ std::vector<GrowingText> RecordsPrinter::GrowingTexts() const {
         const FormObject& shape = ObjectOf(object);
         if (shape.kind != FormObjectKind::Field || shape.hidden != 0) continue;
         const auto& field = static_cast<const FieldObject&>(shape);
-        if (field.table != 0 || !fields_.HasField(field.field) ||
-            fields_.Field(field.field).type != FieldType::Text) {
+        if (field.table != 0 || !fields_.HasField(field.field)) continue;
+        const FieldType type = fields_.Field(field.field).type;
+        if (type != FieldType::Text && type != FieldType::Picture) continue;
+        if (field.rect.top < areas_.detail.top || field.rect.top >= areas_.detail.bottom) continue;
+        if (type == FieldType::Picture) {
+            GrowingText grown = GrowingPicture(object, *state.record);
+            if (grown.ContentHeight() > field.rect.Height()) growing.push_back(std::move(grown));
             continue;
         }
-        if (field.rect.top < areas_.detail.top || field.rect.top >= areas_.detail.bottom) continue;
         const FieldValue value = GetRecordFieldValue(*state.record, field.field);
         const std::string text = FieldValueDisplayText(value, FieldType::Text, field.format);
         const ScopedTextState textState;
@@ -359,12 +385,13 @@ void RecordsPrinter::DrawWithOnly(Handle shown, bool alone, const Area& band, in
     for (const auto& [object, was] : hidden) ObjectOf(object).hidden = was;
 }
 
-// A text taller than its field prints in slices of whole lines, as many as fit above the bottom
-// of the page, and goes on below the header of the next.
+// A text or picture taller than its field prints in slices of whole rows, as many as fit above
+// the bottom of the page, and goes on below the header of the next.
 void RecordsPrinter::PrintGrowingText(const GrowingText& grown) {
     FieldObject& field = ObjectAs<FieldObject>(grown.object);
     const Rect stored = field.rect;
     const int16_t scroll = field.textScroll;
+    const PString255 format = field.format;
     const Area beside{stored.top, stored.bottom};
     if (!Fits(beside) && position_ > areas_.header.Height()) PrintPageBreak();
     DrawWithOnly(grown.object, false, beside, position_);
@@ -382,13 +409,24 @@ void RecordsPrinter::PrintGrowingText(const GrowingText& grown) {
             PrintPageBreak();
             continue;
         }
-        // The field shows the slice's lines only while it is drawn: a page break draws the
+        // The field shows the slice's rows only while it is drawn: a page break draws the
         // footer and the header with the same objects.
-        field.rect.bottom = static_cast<int16_t>(stored.top + slice);
-        field.textScroll = static_cast<int16_t>(printed);
-        DrawWithOnly(grown.object, true, {stored.top, field.rect.bottom}, position_);
+        const auto sliceBottom = static_cast<int16_t>(stored.top + slice);
+        if (grown.picture) {
+            // The whole picture, moved up by what is printed already; the band cuts the slice.
+            field.rect.top = static_cast<int16_t>(stored.top - printed);
+            field.rect.bottom = static_cast<int16_t>(field.rect.top + grown.ContentHeight());
+            if (PictureDisplayCode(format) != kPictureAsItIs) {
+                field.format = PString255(std::string(1, static_cast<char>(kPictureAtItsSize)));
+            }
+        } else {
+            field.rect.bottom = sliceBottom;
+            field.textScroll = static_cast<int16_t>(printed);
+        }
+        DrawWithOnly(grown.object, true, {stored.top, sliceBottom}, position_);
         field.rect = stored;
         field.textScroll = scroll;
+        field.format = format;
         position_ += slice;
         printed += slice;
         line = next;

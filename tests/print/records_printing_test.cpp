@@ -7,6 +7,9 @@
 
 #include "forms/dialogs/dialog_user.h"
 #include "forms/dialogs/dialog_variables.h"
+#include "platform/toolbox/drawing/figures.h"
+#include "platform/toolbox/drawing/offscreen.h"
+#include "platform/toolbox/drawing/pictures.h"
 #include "platform/toolbox/printing.h"
 #include "print/job_windows.h"
 #include "print/print_job.h"
@@ -60,6 +63,18 @@ constexpr const char* kApplication = R"(tables:
         objects:
           - {field: Text, rect: [2, 10, 18, 300], framed: false}
     output form: Letter
+  - name: Photos
+    fields:
+      - {name: Caption, type: alpha}
+      - {name: Image, type: picture}
+    forms:
+      - name: Album
+        bands: [20, 60, 60]
+        objects:
+          - {text: "Album", rect: [2, 10, 18, 300], style: bold}
+          - {field: Caption, rect: [22, 10, 38, 100], framed: false}
+          - {field: Image, rect: [22, 110, 38, 300], framed: false}
+    output form: Album
 )";
 
 constexpr const char* kFormMethod = R"(Choose
@@ -159,6 +174,31 @@ TEST_F(RecordsPrinting, AFormulaSortLevelBreaksWhereItsResultChanges) {
               "BETA 2 5.00\nALPHA 4 -2.25\nGAMMA 5 7.00\nSubtotal GAMMA: 9.75\n"
               "ALPHA 1 10.50\nBETA 3 30.00\nSubtotal BETA: 40.50\n"
               "Grand total: 50.25 highest 30\nPage 1\n--\n");
+}
+
+TEST_F(RecordsPrinting, APictureTallerThanItsFieldGoesOnBelowTheNextPagesHeader) {
+    constexpr int kHeight = 1000;
+    GraphicsWorld* world = TbNewGWorld(32, Rect(0, 0, 10, 10));
+    ASSERT_NE(world, nullptr);
+    TbSetPort(world);
+    const OwnedHandle picture(TbOpenPicture(Rect(0, 0, kHeight, 100)));
+    TbPaintRect(Rect(0, 0, kHeight, 100));
+    TbClosePicture();
+    TbSetPort(TbGetWMgrPort());
+    TbDisposeGWorld(world);
+    AddRecord(4, {test::Alpha("Tall"), HandleBytes(picture.get())});
+    ASSERT_EQ(RunMethod("AllRecords([Photos])\nPrintSelection([Photos]; *)\n$0 := OK"), "1");
+
+    EXPECT_EQ(PrintedLines(), "Album\nTall\n--\nAlbum\n--\n");
+    const std::optional<Image> first = test::PrintedPage(pdf_, 1);
+    const std::optional<Image> second = test::PrintedPage(pdf_, 2);
+    ASSERT_TRUE(first && second);
+    // 720 rows, whole rows of 16 from 22 down, fit the first page; the 280 left follow the header.
+    EXPECT_GT(test::DarkPixels(*first, {24, 112, 740, 208}), 90 * 700);
+    EXPECT_EQ(test::DarkPixels(*first, {746, 0, 756, 576}), 0);
+    EXPECT_GT(test::DarkPixels(*second, {22, 112, 298, 208}), 90 * 270);
+    EXPECT_EQ(test::DarkPixels(*second, {304, 0, 756, 576}), 0);
+    EXPECT_EQ(test::DarkPixels(*first, {24, 212, 740, 300}), 0) << "drawn at its own width";
 }
 
 TEST_F(RecordsPrinting, TheHighestOfNegativeTotalsIsNoZero) {
