@@ -3,12 +3,18 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
+#include "debugger/process_hooks.h"
 #include "foundation/last_error.h"
+#include "platform/toolbox/drawing/offscreen.h"
+#include "platform/toolbox/drawing/pictures.h"
 #include "platform/toolbox/drawing/port.h"
+#include "platform/toolbox/events.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/printing.h"
 #include "platform/toolbox/resources.h"
+#include "print/job_windows.h"
 #include "print/print_process_state.h"
 #include "print/printer_reservation.h"
 #include "print/process_hooks.h"
@@ -34,14 +40,77 @@ ResultCode NotePrintError() {
     return error;
 }
 
+// The depth of the pages recorded for the preview, which draw as on a colour printer.
+constexpr int kPreviewDepth = 32;
+
 void OpenJobWindows() {
     PrintJobState& job = PrintJob();
     ++job.jobNesting;
     job.pageCounter = 0;
     job.progress = kNoProgress;
     job.aborted = false;
+    job.preview = CurrentPrintState().preview;
+    const Rect page = ReadPrintRecord(EnginePrintRecord()).page;
+    if (job.preview) {
+        OpenPreviewWindow(page);
+    } else {
+        OpenProgressWindow(page);
+    }
     PrintIdle();
     job.progress = 0;
+}
+
+// A page of the preview is drawn into a world of its own and recorded as it is drawn. The world
+// stands for the printer meanwhile, so that the page looks as it will print.
+bool OpenPreviewPage() {
+    PrintJobState& job = PrintJob();
+    const Rect page = ReadPrintRecord(EnginePrintRecord()).page;
+    GraphicsWorld* world = TbNewGWorld(kPreviewDepth, page);
+    if (world == nullptr) {
+        TbPrSetError(kMemoryFull);
+        job.aborted = true;
+        return false;
+    }
+    TbSetPort(world);
+    job.pagePicture = TbOpenPicture(page);
+    if (job.pagePicture == nullptr) {
+        TbSetPort(TbGetWMgrPort());
+        TbDisposeGWorld(world);
+        TbPrSetError(kMemoryFull);
+        job.aborted = true;
+        return false;
+    }
+    job.port = PrinterPort = world;
+    return true;
+}
+
+// Ends the recording of the preview's page and answers its picture, which the caller owns.
+Handle ClosePreviewPage() {
+    PrintJobState& job = PrintJob();
+    auto* world = static_cast<GraphicsWorld*>(job.port);
+    if (world == nullptr) return nullptr;
+    Port* const current = TbGetPort();
+    TbSetPort(world);
+    TbClosePicture();
+    TbSetPort(current == world ? TbGetWMgrPort() : current);
+    if (PrinterPort == world) PrinterPort = nullptr;
+    TbDisposeGWorld(world);
+    job.port = nullptr;
+    return std::exchange(job.pagePicture, nullptr);
+}
+
+// The clicks and keys of the progress window, and its updates, taken while the job runs. An update
+// for another window stops the look, for its owner to take; so does a window that stays invalid.
+void TakeProgressEvents() {
+    constexpr EventMask kTaken = kMouseDownMask | kKeyDownMask | kAutoKeyMask | kUpdateMask;
+    constexpr int kMostEvents = 16;
+    EventRecord event;
+    for (int taken = 0; taken < kMostEvents && HasJobWindow() && TbEventAvail(kTaken, event);
+         ++taken) {
+        if (event.what == EventKind::Update && !IsJobWindowEvent(event)) return;
+        if (!TbGetNextEvent(kTaken, event)) return;
+        if (JobWindowCancels(event)) AbortPrintJob();
+    }
 }
 
 }  // namespace
@@ -91,14 +160,19 @@ void BeginPrintJob(Port*& port) {
         job.owner = CurrentProcessNumber;
         job.begun = true;
     }
-    if (!CurrentProcess->printing) {
-        PrinterPort = nullptr;
-        job.port = OpenPrintDocument(EnginePrintRecord());
-        if (job.port == nullptr || NotePrintError() != kNoError) return;
+    if (job.preview) {
+        if (!OpenPreviewPage()) return;
+    } else {
+        if (!CurrentProcess->printing) {
+            PrinterPort = nullptr;
+            job.port = OpenPrintDocument(EnginePrintRecord());
+            if (job.port == nullptr || NotePrintError() != kNoError) return;
+        }
+        OpenPrintPage(job.port);
+        if (NotePrintError() != kNoError) return;
     }
-    OpenPrintPage(job.port);
-    if (NotePrintError() != kNoError) return;
     job.pageClosed = false;
+    job.progress = kNewPageProgress;
     ++job.pageCounter;
     TbSetPort(job.port);
     TbSetClip(job.port->portRect);
@@ -111,6 +185,17 @@ void BeginPrintJob(Port*& port) {
 void EndPrintJob(Port*& port) {
     PrintJobState& job = PrintJob();
     if (job.pageClosed || job.port == nullptr) return;
+    if (job.preview) {
+        HideDebuggerWindow();
+        const Handle picture = ClosePreviewPage();
+        port = nullptr;
+        job.pageClosed = true;
+        job.progress = 0;
+        if (picture != nullptr) AddPreviewPage(picture);
+        UpdatePreviewButtons();
+        RunPreviewPage();
+        return;
+    }
     ClosePrintPage(job.port);
     DiscardResult(NotePrintError(), "the error stays in the print error");
     job.pageClosed = true;
@@ -120,7 +205,7 @@ void EndPrintJob(Port*& port) {
 
 void ClosePrintPort(Port*& port) {
     PrintJobState& job = PrintJob();
-    if (job.port != nullptr) {
+    if (job.port != nullptr && !job.preview) {
         if (job.aborted) TbPrSetError(kPrintAborted);
         ClosePrintDocument(job.port);
         if (TbPrError() != kNoError && !job.aborted) job.aborted = true;
@@ -133,6 +218,7 @@ void ClosePrintPort(Port*& port) {
 void CloseJobWindows() {
     PrintJobState& job = PrintJob();
     job.jobNesting = static_cast<int16_t>(std::max(0, job.jobNesting - 1));
+    CloseJobWindow();
 }
 
 void ReleasePrinter() {
@@ -150,9 +236,16 @@ void ReleasePrinter() {
 void ClosePrintSession() {
     if (!OwnsPrinting()) return;
     PrintJobState& job = PrintJob();
-    job.aborted = true;
+    // A process that is being stopped leaves no half-made document behind.
+    if (CurrentProcess->abortRequested) AbortPrintJob();
     Port* port = job.port;
-    if (!job.pageClosed) EndPrintJob(port);
+    if (job.preview) {
+        // The page that was being recorded is not shown.
+        if (!job.pageClosed) TbKillPicture(ClosePreviewPage());
+        job.pageClosed = true;
+    } else if (!job.pageClosed) {
+        EndPrintJob(port);
+    }
     ClosePrintPort(port);
     if (job.begun) CloseJobWindows();
     ReleasePrinter();
@@ -163,13 +256,43 @@ void EndProcessPrinting() {
     if (PrintJob().begun && PrintJob().owner == CurrentProcessNumber) ClosePrintSession();
 }
 
-ProcessNumber PrintingOwner() {
-    return PrintJob().owner;
+void ReleasePrintGlobals() {
+    PrintJobState& job = PrintJob();
+    if (job.preview) TbKillPicture(ClosePreviewPage());
+    CloseJobWindow();
+    // The processes have ended, and with them their jobs: a document still open has no owner.
+    if (PrinterPort != nullptr) {
+        TbPrSetError(kPrintAborted);
+        ClosePrintDocument(PrinterPort);
+    }
+    if (ManagerOpen) {
+        TbPrClose();
+        ManagerOpen = false;
+    }
+    job = PrintJobState{};
+    ForgetPrinterHolder();
+    if (PrintRecord != nullptr) {
+        TbDisposeHandle(PrintRecord);
+        PrintRecord = nullptr;
+    }
+}
+
+bool CurrentProcessOwnsPrinting() {
+    return OwnsPrinting();
 }
 
 void PrintIdle() {
+    PrintJobState& job = PrintJob();
     SwitchToSchedulerIfDue();
     if (CurrentProcess->abortRequested || CurrentProcess->interrupted) AbortPrintJob();
+    if (!HasJobWindow() || IsPreviewWindowOpen()) return;
+    if (job.progress == kNewPageProgress) {
+        ErasePageProgress();
+        job.progress = 0;
+    } else {
+        DrawPageProgress();
+    }
+    TakeProgressEvents();
 }
 
 bool PageSetupDialog(Handle printRecord) {

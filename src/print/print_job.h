@@ -30,13 +30,20 @@ struct PrintJobState {
     // Whether `owner` holds the printer: also true for the main loop, which has number 0.
     bool held = false;
     bool begun = false;
+    // The job's pages are recorded for the preview window instead of going to the printer; taken
+    // from the process's preview flag when the job begins.
+    bool preview = false;
     Port* port = nullptr;  // the page being drawn; null when none is open
+    // In the preview, the picture that the open page is recorded into.
+    Handle pagePicture = nullptr;
     bool pageClosed = true;
     bool aborted = false;
     // The vertical position reached on the page; kNewPageProgress when a page begins, and
     // kNoProgress while the job is being set up.
     int16_t progress = -1;
     int16_t pageCounter = 0;  // pages begun, from 1
+    // Where the next detail printed by itself goes on the page.
+    int16_t detailPosition = 0;
     int16_t jobNesting = 0;
 };
 
@@ -57,20 +64,27 @@ ResourceFileRef PrintingResourceFile();
 [[nodiscard]] ResultCode OpenPrinting();
 
 // Opens a page on the printer, beginning the job first when the process has not begun one, and
-// gives its port in `port`; null when none could be opened (the print error says why). Waits,
-// yielding, while another process owns the printer.
+// gives its port in `port`; null when none could be opened (the print error says why). A job that
+// begins opens its window: the preview when the process's preview flag is set, else the progress.
+// In the preview the page is recorded, to be shown when it ends. Waits, yielding, while another
+// process owns the printer.
 void BeginPrintJob(Port*& port);
-// Ends the page that is open. Nothing when it is closed already.
+// Ends the page that is open. Nothing when it is closed already. In the preview the page is shown,
+// and this returns once the user asks for the next page or gives up the job. Can yield.
 void EndPrintJob(Port*& port);
 // Ends the printer document: it is written unless the job was aborted.
 void ClosePrintPort(Port*& port);
+// Closes the job's window, freeing the pages of the preview. Can yield.
 void CloseJobWindows();
 // Closes the printing manager and frees the printer, for its owner only.
 void ReleasePrinter();
-// Ends everything the running process has open in printing; what it drew is not written.
+// Ends everything the running process has open in printing: the page and the document, which is
+// written unless the job was given up or the process is being stopped, and the job's window. Can
+// yield.
 void ClosePrintSession();
 // Runs between parts of a page: lets the other processes have their turn when this one's is up,
-// and a process that was asked to stop aborts the job. Yields.
+// brings the progress window up to the job's progress and takes the user's clicks and keys in it;
+// a cancel there, or a process that was asked to stop, aborts the job. Yields.
 void PrintIdle();
 
 // The layer's page set-up and print dialogs on a print record, shown by one process at a time.

@@ -5,13 +5,13 @@
 
 namespace kz {
 
-// The signed number of the process that owns the print session, 0 while none does.
-ProcessNumber PrintingOwner();
+// Whether the running process, the main loop included, holds the printer for a print session.
+bool CurrentProcessOwnsPrinting();
 
 // Closes the print session if the current process owns it.
 void EndProcessPrinting();
 
-// At quit: the state of the labels editor and of the print layer.
+// At quit: the print layer's state, from the engine's print record to a job's window.
 void ReleasePrintGlobals();
 
 }  // namespace kz

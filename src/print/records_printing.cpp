@@ -21,6 +21,7 @@
 #include "debugger/process_hooks.h"
 #include "forms/drawing/field_values.h"
 #include "forms/drawing/form_drawing.h"
+#include "forms/drawing/object_values.h"
 #include "forms/form_loader.h"
 #include "forms/form_object.h"
 #include "forms/form_process_state.h"
@@ -38,6 +39,7 @@
 #include "language/variables/variable_access.h"
 #include "platform/scope_guard.h"
 #include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/pictures.h"
 #include "platform/toolbox/drawing/text.h"
 #include "platform/toolbox/printing.h"
 #include "platform/toolbox/text_edit.h"
@@ -46,6 +48,7 @@
 #include "print/print_job.h"
 #include "print/print_process_state.h"
 #include "print/printer_reservation.h"
+#include "print/process_hooks.h"
 #include "shell/processes/process_record.h"
 #include "shell/shims/printing.h"
 
@@ -102,10 +105,19 @@ struct FormAreas {
     }
 };
 
-// A text field of the detail and the heights of the lines of its text.
+// A picture taller than its field prints in rows of this height.
+constexpr int kPictureRowHeight = 16;
+// The display format that draws a picture at its own size from its field's top left corner, and
+// the one that draws it as it is, which slices keep.
+constexpr int kPictureAtItsSize = 4;
+constexpr int kPictureAsItIs = 3;
+
+// A text or picture field of the detail and the heights of the rows of its content: the lines of
+// a text, slices of a picture.
 struct GrowingText {
     Handle object = nullptr;
     std::vector<int> lineHeights;
+    bool picture = false;
 
     int ContentHeight() const {
         int height = 0;
@@ -142,6 +154,9 @@ public:
           areas_(entry.markers) {}
 
     void Print(RecordsToPrint records);
+    // Prints the detail with the current record where the last one ended on the job's page, on a
+    // new page when none is open or the rest of this one is too short. The job stays open.
+    [[nodiscard]] ResultCode PrintDetailAlone();
 
 private:
     PrintJobState& Job() const { return PrintJob(); }
@@ -243,6 +258,7 @@ void RecordsPrinter::PrintArea(const Area& area, FormEvent event) {
     }
     position_ =
         event == FormEvent::HeaderDisplay ? position_ + area.Height() : print.printArea.bottom;
+    Job().progress = static_cast<int16_t>(std::clamp(position_, 0, UsableHeight()));
     PrintIdle();
 }
 
@@ -288,8 +304,19 @@ void RecordsPrinter::PrintBreakHeaders(int16_t fromLevel) {
     }
 }
 
-// The text fields of the detail whose text is taller than they are, with the heights of their
-// lines, measured as the field draws its text.
+// A picture field in rows, the last one as high as what is left.
+GrowingText GrowingPicture(Handle object, const RecordBuffer& record) {
+    const FieldObject& field = ObjectAs<FieldObject>(object);
+    GrowingText grown{.object = object, .picture = true};
+    const int height = PictureFrame(GetRecordFieldHandle(record, field.field)).Height();
+    for (int done = 0; done < height; done += kPictureRowHeight) {
+        grown.lineHeights.push_back(std::min(kPictureRowHeight, height - done));
+    }
+    return grown;
+}
+
+// The text and picture fields of the detail whose content is taller than they are, with the
+// heights of their rows: a text's measured as the field draws it.
 std::vector<GrowingText> RecordsPrinter::GrowingTexts() const {
     std::vector<GrowingText> growing;
     const TableState& state = TableStateOf(table_);
@@ -300,11 +327,15 @@ std::vector<GrowingText> RecordsPrinter::GrowingTexts() const {
         const FormObject& shape = ObjectOf(object);
         if (shape.kind != FormObjectKind::Field || shape.hidden != 0) continue;
         const auto& field = static_cast<const FieldObject&>(shape);
-        if (field.table != 0 || !fields_.HasField(field.field) ||
-            fields_.Field(field.field).type != FieldType::Text) {
+        if (field.table != 0 || !fields_.HasField(field.field)) continue;
+        const FieldType type = fields_.Field(field.field).type;
+        if (type != FieldType::Text && type != FieldType::Picture) continue;
+        if (field.rect.top < areas_.detail.top || field.rect.top >= areas_.detail.bottom) continue;
+        if (type == FieldType::Picture) {
+            GrowingText grown = GrowingPicture(object, *state.record);
+            if (grown.ContentHeight() > field.rect.Height()) growing.push_back(std::move(grown));
             continue;
         }
-        if (field.rect.top < areas_.detail.top || field.rect.top >= areas_.detail.bottom) continue;
         const FieldValue value = GetRecordFieldValue(*state.record, field.field);
         const std::string text = FieldValueDisplayText(value, FieldType::Text, field.format);
         const ScopedTextState textState;
@@ -354,12 +385,13 @@ void RecordsPrinter::DrawWithOnly(Handle shown, bool alone, const Area& band, in
     for (const auto& [object, was] : hidden) ObjectOf(object).hidden = was;
 }
 
-// A text taller than its field prints in slices of whole lines, as many as fit above the bottom
-// of the page, and goes on below the header of the next.
+// A text or picture taller than its field prints in slices of whole rows, as many as fit above
+// the bottom of the page, and goes on below the header of the next.
 void RecordsPrinter::PrintGrowingText(const GrowingText& grown) {
     FieldObject& field = ObjectAs<FieldObject>(grown.object);
     const Rect stored = field.rect;
     const int16_t scroll = field.textScroll;
+    const PString255 format = field.format;
     const Area beside{stored.top, stored.bottom};
     if (!Fits(beside) && position_ > areas_.header.Height()) PrintPageBreak();
     DrawWithOnly(grown.object, false, beside, position_);
@@ -377,13 +409,24 @@ void RecordsPrinter::PrintGrowingText(const GrowingText& grown) {
             PrintPageBreak();
             continue;
         }
-        // The field shows the slice's lines only while it is drawn: a page break draws the
+        // The field shows the slice's rows only while it is drawn: a page break draws the
         // footer and the header with the same objects.
-        field.rect.bottom = static_cast<int16_t>(stored.top + slice);
-        field.textScroll = static_cast<int16_t>(printed);
-        DrawWithOnly(grown.object, true, {stored.top, field.rect.bottom}, position_);
+        const auto sliceBottom = static_cast<int16_t>(stored.top + slice);
+        if (grown.picture) {
+            // The whole picture, moved up by what is printed already; the band cuts the slice.
+            field.rect.top = static_cast<int16_t>(stored.top - printed);
+            field.rect.bottom = static_cast<int16_t>(field.rect.top + grown.ContentHeight());
+            if (PictureDisplayCode(format) != kPictureAsItIs) {
+                field.format = PString255(std::string(1, static_cast<char>(kPictureAtItsSize)));
+            }
+        } else {
+            field.rect.bottom = sliceBottom;
+            field.textScroll = static_cast<int16_t>(printed);
+        }
+        DrawWithOnly(grown.object, true, {stored.top, sliceBottom}, position_);
         field.rect = stored;
         field.textScroll = scroll;
+        field.format = format;
         position_ += slice;
         printed += slice;
         line = next;
@@ -430,11 +473,30 @@ bool RecordsPrinter::LoadSelected(int32_t position) {
     return Load(record);
 }
 
+// A formula's result, by its type, with texts told apart as the sort tells them apart.
+LevelValue FormulaLevelValue(const MethodCode& formula, TableNumber table) {
+    const OwnedValue result = EvaluateFormulaInTable(formula, FormulaUse::Expression, table);
+    const ValueCell& cell = *result;
+    if (cell.IsText()) {
+        const std::string_view text = GetValueCellText(cell);
+        return std::string(text.substr(0, std::min(text.size(), kComparedTextLength)));
+    }
+    switch (cell.type) {
+        case ValueType::Real: return cell.real;
+        case ValueType::Date: return cell.date;
+        case ValueType::Boolean: return cell.boolean != 0;
+        case ValueType::Integer: return int32_t{cell.integer};
+        case ValueType::Longint: return cell.longint;
+        case ValueType::Time: return cell.time;
+        case ValueType::EightByte: return int64_t{0};
+        default: return std::monostate{};
+    }
+}
+
 LevelValue RecordsPrinter::CurrentLevelValue(int16_t level) const {
     const SortCriteria& sort = TableStateOf(table_).sortCriteria;
     const SortCriterion& criterion = sort.criteria[level - 1];
-    // A formula's result is not kept, so its level never closes a group by itself.
-    if (criterion.formula != nullptr) return std::monostate{};
+    if (criterion.formula != nullptr) return FormulaLevelValue(*criterion.formula, table_);
     const TableNumber owner = criterion.table == 0 ? table_ : criterion.table;
     if (!IsTableNumber(owner)) return std::monostate{};
     const TableState& state = TableStateOf(owner);
@@ -524,6 +586,36 @@ void RecordsPrinter::Print(RecordsToPrint records) {
     CloseJobWindows();
 }
 
+ResultCode RecordsPrinter::PrintDetailAlone() {
+    PrintJobState& job = PrintJob();
+    const bool joined = job.begun && !job.pageClosed && CurrentProcessOwnsPrinting();
+    position_ = joined ? job.detailPosition : 0;
+    PrepareArea(areas_.detail, FormEvent::PrintedDetail);
+    if (ErrorVariable != 0) return kPrintAborted;
+    port_ = job.port;
+    usableHeight_ = ReadPrintRecord(EnginePrintRecord()).page.Height();
+    if (!joined) {
+        BeginPrintJob(port_);
+        position_ = 0;
+    } else if (position_ + areas_.detail.Height() > UsableHeight()) {
+        EndPrintJob(port_);
+        BeginPrintJob(port_);
+        position_ = 0;
+    }
+    if (port_ == nullptr || Aborted()) {
+        const ResultCode error = PrintError() != kNoError ? PrintError() : kPrintAborted;
+        if (!joined) {
+            AbortPrintJob();
+            ClosePrintSession();
+        }
+        return error;
+    }
+    DrawBand(areas_.detail, position_);
+    position_ += areas_.detail.Height();
+    job.detailPosition = static_cast<int16_t>(std::min(position_, UsableHeight()));
+    return kNoError;
+}
+
 bool IsAllZero(std::span<const uint8_t> bytes) {
     return std::ranges::all_of(bytes, [](uint8_t byte) { return byte == 0; });
 }
@@ -545,12 +637,56 @@ const FormListEntry* OutputFormEntry(TableNumber table) {
     return fields.formList->Find(number);
 }
 
+ResultCode PrintFormDetail(TableNumber table, int16_t form) {
+    const FieldArray& fields = TableFields(table);
+    const FormListEntry* entry = fields.formList != nullptr ? fields.formList->Find(form) : nullptr;
+    if (entry == nullptr) return kResourceNotFound;
+    static_cast<void>(LoadForm(entry->formId));
+    Handle objects = std::exchange(LoadedFormObjects, nullptr);
+    if (objects == nullptr) return kResourceNotFound;
+    PrintProcessState& print = CurrentPrintState();
+    ResultCode result = kNoError;
+    {
+        const ScopedValue printing(print.printingForm, true);
+        result = RecordsPrinter(table, *entry, objects).PrintDetailAlone();
+    }
+    CloseFormObjects(objects);
+    DisposeFormObjectList(objects);
+    return result;
+}
+
+ResultCode UseFormPageSetup(TableNumber table, int16_t form) {
+    const FieldArray& fields = TableFields(table);
+    const FormListEntry* entry = fields.formList != nullptr ? fields.formList->Find(form) : nullptr;
+    if (entry == nullptr) return kResourceNotFound;
+    // A job of the process's own keeps the printer; otherwise it is taken only for the change.
+    const bool held = CurrentProcessOwnsPrinting();
+    if (!held) {
+        if (const ResultCode error = OpenPrinting(); error != kNoError) {
+            ReleasePrinter();
+            return error;
+        }
+    }
+    if (!IsAllZero(entry->printSettings) && EnginePrintRecord() != nullptr) {
+        StorePrintRecord(entry->printSettings);
+    }
+    static_cast<void>(TbPrValidate(EnginePrintRecord()));
+    if (!held) ReleasePrinter();
+    // The next print keeps this set-up instead of its own form's.
+    CurrentPrintState().settingsGiven = true;
+    return kNoError;
+}
+
 PrintProcessState& CurrentPrintState() {
     return *CurrentProcess->print;
 }
 
 bool PrintsRecordsWithBreaks() {
     return CurrentPrintState().printingRecords;
+}
+
+bool PrintsFormsWithoutButtons() {
+    return LeaveButtonsOutOfPrintedForms;
 }
 
 void PrintRecordsThroughForm(TableNumber table, PrintDialogs dialogs, RecordsToPrint records) {

@@ -53,6 +53,14 @@ TEST_F(StatisticsCommands, OverTheWholeSelectionThroughTheIndex) {
     });
 }
 
+// Totals declared for a print are the print's: outside it the statistics still read the records.
+TEST_F(StatisticsCommands, DeclaredAccumulatorsAreNotReadOutsidePrinting) {
+    ExpectRuns({
+        {"DeclareAccumulators([Sales]Amount)\n$0 := ComputeSum([Sales]Amount)", "820"},
+        {"DeclareAccumulators([Sales]Amount)\n$0 := ComputeMaximum([Sales]Amount)", "40"},
+    });
+}
+
 TEST_F(StatisticsCommands, ASmallSelectionIsScannedWithTheCurrentRecordsUnsavedValue) {
     SelectOneRecord(sales_, 9);
     LoadSelectedRecord(sales_);

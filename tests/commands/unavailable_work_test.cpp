@@ -90,8 +90,6 @@ TEST_F(UnavailableWork, EveryRoadTellsTheUserTheSame) {
     const std::string refused =
         "This is not available in this engine. | error " + std::to_string(kNotAvailable);
     for (const char* statement : {
-             "PrintForm([People]; \"Card\")",
-             "PageSetup([People]; \"Card\")",
              "PrintLabels",
              "PrintQuickReport([People]; \"report\")",
              "ChartSelection([People]; \"chart\"; [People]Name; [People]Name)",

@@ -2,10 +2,18 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 
+#include "forms/dialogs/dialog_user.h"
+#include "forms/dialogs/dialog_variables.h"
+#include "platform/toolbox/drawing/figures.h"
+#include "platform/toolbox/drawing/offscreen.h"
+#include "platform/toolbox/drawing/pictures.h"
 #include "platform/toolbox/printing.h"
+#include "print/job_windows.h"
 #include "print/print_job.h"
+#include "print/process_hooks.h"
 #include "support/application_text.h"
 #include "support/desktop_fixture.h"
 #include "support/language_fixture.h"
@@ -55,6 +63,18 @@ constexpr const char* kApplication = R"(tables:
         objects:
           - {field: Text, rect: [2, 10, 18, 300], framed: false}
     output form: Letter
+  - name: Photos
+    fields:
+      - {name: Caption, type: alpha}
+      - {name: Image, type: picture}
+    forms:
+      - name: Album
+        bands: [20, 60, 60]
+        objects:
+          - {text: "Album", rect: [2, 10, 18, 300], style: bold}
+          - {field: Caption, rect: [22, 10, 38, 100], framed: false}
+          - {field: Image, rect: [22, 110, 38, 300], framed: false}
+    output form: Album
 )";
 
 constexpr const char* kFormMethod = R"(Choose
@@ -97,7 +117,10 @@ protected:
     }
 
     static constexpr TableNumber kInvoices = 1;
-    const std::filesystem::path pdf_ = test::ScratchFolder() / "printed" / "invoices.pdf";
+    // Each test prints a file of its own, so that tests run in one process do not read another's.
+    const std::filesystem::path pdf_ =
+        test::ScratchFolder() / "printed" /
+        (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".pdf");
 };
 
 constexpr const char* kPrintByCustomer = R"(AllRecords([Invoices])
@@ -135,6 +158,47 @@ TEST_F(RecordsPrinting, ASelectionSortedByCustomerPrintsASubtotalForEachAndTheir
                                                                  "total and the footer";
     EXPECT_GT(test::DarkPixels(*page, {756 - 30 + 5, 10, 756 - 30 + 25, 60}), 20)
         << "the footer at the foot of the page";
+}
+
+TEST_F(RecordsPrinting, AFormulaSortLevelBreaksWhereItsResultChanges) {
+    AddInvoice(3, "BETA", 30);
+    AddInvoice(1, "ALPHA", 10.5);
+    AddInvoice(4, "ALPHA", -2.25);
+    AddInvoice(2, "BETA", 5);
+    AddInvoice(5, "GAMMA", 7);
+    ASSERT_EQ(RunMethod(std::regex_replace(kPrintByCustomer, std::regex("\\[Invoices\\]Customer;"),
+                                           "([Invoices]Total >= 10);")),
+              "1");
+    EXPECT_EQ(PrintedLines(),
+              "Invoices by customer\n"
+              "BETA 2 5.00\nALPHA 4 -2.25\nGAMMA 5 7.00\nSubtotal GAMMA: 9.75\n"
+              "ALPHA 1 10.50\nBETA 3 30.00\nSubtotal BETA: 40.50\n"
+              "Grand total: 50.25 highest 30\nPage 1\n--\n");
+}
+
+TEST_F(RecordsPrinting, APictureTallerThanItsFieldGoesOnBelowTheNextPagesHeader) {
+    constexpr int kHeight = 1000;
+    GraphicsWorld* world = TbNewGWorld(32, Rect(0, 0, 10, 10));
+    ASSERT_NE(world, nullptr);
+    TbSetPort(world);
+    const OwnedHandle picture(TbOpenPicture(Rect(0, 0, kHeight, 100)));
+    TbPaintRect(Rect(0, 0, kHeight, 100));
+    TbClosePicture();
+    TbSetPort(TbGetWMgrPort());
+    TbDisposeGWorld(world);
+    AddRecord(4, {test::Alpha("Tall"), HandleBytes(picture.get())});
+    ASSERT_EQ(RunMethod("AllRecords([Photos])\nPrintSelection([Photos]; *)\n$0 := OK"), "1");
+
+    EXPECT_EQ(PrintedLines(), "Album\nTall\n--\nAlbum\n--\n");
+    const std::optional<Image> first = test::PrintedPage(pdf_, 1);
+    const std::optional<Image> second = test::PrintedPage(pdf_, 2);
+    ASSERT_TRUE(first && second);
+    // 720 rows, whole rows of 16 from 22 down, fit the first page; the 280 left follow the header.
+    EXPECT_GT(test::DarkPixels(*first, {24, 112, 740, 208}), 90 * 700);
+    EXPECT_EQ(test::DarkPixels(*first, {746, 0, 756, 576}), 0);
+    EXPECT_GT(test::DarkPixels(*second, {22, 112, 298, 208}), 90 * 270);
+    EXPECT_EQ(test::DarkPixels(*second, {304, 0, 756, 576}), 0);
+    EXPECT_EQ(test::DarkPixels(*first, {24, 212, 740, 300}), 0) << "drawn at its own width";
 }
 
 TEST_F(RecordsPrinting, TheHighestOfNegativeTotalsIsNoZero) {
@@ -321,6 +385,123 @@ TEST_F(RecordsPrinting, ALongTextGoesOnBelowTheHeaderOfTheNextPageInWholeLines) 
     ASSERT_TRUE(first);
     EXPECT_GT(test::DarkPixels(*first, {32, 10, 48, 60}), 20)
         << "the invoice's own fields stay visible beside its notes";
+}
+
+TEST_F(RecordsPrinting, PrintFormPutsEachDetailBelowTheLastOnOnePage) {
+    AddInvoice(1, "ALPHA", 1);
+    AddInvoice(2, "BETA", 2);
+    ASSERT_EQ(RunMethod(R"(AllRecords([Invoices])
+OrderBy([Invoices]; [Invoices]Number; >)
+FirstRecord([Invoices])
+PrintForm([Invoices]; "Printed")
+NextRecord([Invoices])
+PrintForm([Invoices]; "Printed")
+$0 := OK)"),
+              "1");
+    EXPECT_FALSE(std::filesystem::exists(pdf_)) << "the job stays open for the method";
+    EndProcessPrinting();
+    EXPECT_EQ(PrintedLines(), "ALPHA 1 1.00\nBETA 2 2.00\n--\n");
+    const std::optional<Image> page = test::PrintedPage(pdf_, 1);
+    ASSERT_TRUE(page);
+    // The detail band is 20 units high: the second record's line lies 20 below the first.
+    EXPECT_GT(test::DarkPixels(*page, {2, 10, 18, 60}), 20);
+    EXPECT_GT(test::DarkPixels(*page, {22, 10, 38, 60}), 20);
+    EXPECT_EQ(test::DarkPixels(*page, {40, 0, 700, 576}), 0);
+}
+
+TEST_F(RecordsPrinting, AFormsPageSetupServesThePrintThroughAnother) {
+    AddInvoice(1, "ALPHA", 1);
+    ASSERT_EQ(RunMethod("PageSetup([Letters]; \"Letter\")\nAllRecords([Invoices])\n"
+                        "PrintSelection([Invoices]; *)\n$0 := OK"),
+              "1");
+    const std::optional<Image> page = test::PrintedPage(pdf_, 1);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->bounds, Rect(0, 0, 420, 595)) << "the letter's A5 on its side";
+}
+
+// Two pages: the notes of the first invoice run over onto the second.
+class PrintPreview : public RecordsPrinting {
+protected:
+    PrintPreview() {
+        std::string notes;
+        for (int line = 1; line <= 80; ++line) notes += "Line " + std::to_string(line) + "\r";
+        AddInvoice(1, "ALPHA", 10, notes);
+        AddInvoice(2, "BETA", 20, "Short");
+    }
+
+    // The user's steps, each taken once the one before has played: a step that clicks queues the
+    // click, and the next step waits for the program to have taken it.
+    void Script(std::vector<std::function<void()>> steps) {
+        steps_ = std::move(steps);
+        next_ = 0;
+        test::user::Then([this] { TakeStep(); });
+    }
+    void TakeStep() {
+        if (next_ >= steps_.size()) return;
+        steps_[next_++]();
+        // The program draws what changed when it next waits for an event.
+        test::user::Then([this] { test::user::Then([this] { TakeStep(); }); });
+    }
+    std::function<void()> Click(const char* button) {
+        return [button] { test::user::Click(test::CentreOfDialogObject(button)); };
+    }
+    // What the preview shows: the page shown, the pages made, and whether one can step back. Kept
+    // as a screenshot too, to be looked at.
+    std::function<void()> Note(const std::string& name) {
+        return [this, name] {
+            DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+            const bool back = dialog != nullptr && IsDialogVariableEnabled(*dialog, "b3");
+            seen_ += name + " " + std::to_string(PreviewPageShown()) + "/" +
+                     std::to_string(PreviewPageCount()) + (back ? " back" : "") + "\n";
+            test::SaveScreenshot("preview_" + name);
+        };
+    }
+
+    std::vector<std::function<void()>> steps_;
+    size_t next_ = 0;
+    std::string seen_;
+    const std::string previewThenPrint_ =
+        std::string("SetPrintPreviewOption(True)\n") + kPrintByCustomer;
+};
+
+TEST_F(PrintPreview, ThePagesAreSteppedThroughZoomedAndOnePrintedFromThere) {
+    Script({Note("first"), Click("b5"), Note("first_full_size"), Click("b5"),
+            Click("b4"),  // the second page is made
+            Note("second"), Click("b3"), Note("first_again"),
+            Click("b1"),                                       // prints the first page alone
+            Click("b4"), Note("second_again"), Click("b4")});  // past the last page: the job ends
+    ASSERT_EQ(RunMethod(previewThenPrint_), "1");
+
+    EXPECT_EQ(seen_,
+              "first 1/1\nfirst_full_size 1/1\nsecond 2/2 back\nfirst_again 1/2\n"
+              "second_again 2/2 back\n");
+    EXPECT_EQ(TbFrontWindow(), nullptr) << "the preview closes with the job";
+    ASSERT_EQ(test::PrintedPageCount(pdf_), 1);
+    const std::string printed = PrintedLines();
+    EXPECT_TRUE(printed.starts_with("Invoices by customer\nALPHA 1 10.00 Line 1\n")) << printed;
+    EXPECT_NE(printed.find("Page 1\n--\n"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("BETA"), std::string::npos) << "the second page was only looked at";
+}
+
+TEST_F(PrintPreview, CancellingPartWayWritesNoFile) {
+    enum class Window { Preview, Progress };
+    // The progress first: the preview option stays with the process.
+    for (const Window window : {Window::Progress, Window::Preview}) {
+        std::filesystem::remove(pdf_);
+        if (window == Window::Preview) {
+            Script({Click("b4"), Click("b2")});
+        } else {
+            Script({Click("b2")});
+        }
+        const std::string method =
+            window == Window::Preview ? previewThenPrint_ : std::string(kPrintByCustomer);
+        EXPECT_EQ(RunMethod(method), "0") << static_cast<int>(window);
+        EXPECT_FALSE(std::filesystem::exists(pdf_)) << static_cast<int>(window);
+        EXPECT_EQ(TbFrontWindow(), nullptr) << static_cast<int>(window);
+    }
+    // Without anyone to look at it, a preview prints nothing.
+    EXPECT_EQ(RunMethod(previewThenPrint_), "0");
+    EXPECT_FALSE(std::filesystem::exists(pdf_));
 }
 
 }  // namespace

@@ -2,12 +2,28 @@
 
 #include <cups/cups.h>
 
+#include <algorithm>
+#include <cmath>
 #include <span>
 
 namespace kz::host {
 namespace {
 
 constexpr int kWholeDocumentLastPage = 9999;
+// The server gives sizes in hundredths of a millimetre.
+constexpr double kPointsPerHundredthMillimetre = 72.0 / 2540.0;
+// Two sheets whose sides differ by no more than this, in points, are one size: the server lists a
+// size again for each set of margins it can print with.
+constexpr double kSameSide = 2;
+
+void AddPaper(std::vector<QueuePaper>& papers, QueuePaper paper) {
+    const auto same = [&](const QueuePaper& known) {
+        return std::abs(known.width - paper.width) <= kSameSide &&
+               std::abs(known.height - paper.height) <= kSameSide;
+    };
+    if (paper.width <= 0 || paper.height <= 0 || std::ranges::any_of(papers, same)) return;
+    papers.push_back(std::move(paper));
+}
 
 }  // namespace
 
@@ -20,6 +36,31 @@ std::vector<std::string> PrintQueueNames() {
     }
     cupsFreeDests(count, destinations);
     return names;
+}
+
+std::vector<QueuePaper> PrintQueuePapers(const std::string& queue) {
+    std::vector<QueuePaper> papers;
+    cups_dest_t* destination = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(), nullptr);
+    if (destination == nullptr) return papers;
+    if (cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, destination)) {
+        constexpr unsigned kFlags = CUPS_MEDIA_FLAGS_DEFAULT;
+        const int count = cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, destination, info, kFlags);
+        for (int index = 0; index < count; ++index) {
+            cups_size_t size{};
+            if (!cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, destination, info, index, kFlags,
+                                         &size)) {
+                continue;
+            }
+            const char* shown =
+                cupsLocalizeDestMedia(CUPS_HTTP_DEFAULT, destination, info, kFlags, &size);
+            AddPaper(papers, {shown != nullptr ? shown : size.media,
+                              size.width * kPointsPerHundredthMillimetre,
+                              size.length * kPointsPerHundredthMillimetre});
+        }
+        cupsFreeDestInfo(info);
+    }
+    cupsFreeDests(1, destination);
+    return papers;
 }
 
 ResultCode SendToPrintQueue(const std::string& queue, ByteSpan pdf, const QueueJob& job) {

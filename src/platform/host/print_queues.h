@@ -14,6 +14,17 @@ namespace kz::host {
 // In the server's order; empty without a server. Asks the server, which may take a moment.
 std::vector<std::string> PrintQueueNames();
 
+// A sheet that a queue takes, upright, in points (72 to an inch).
+struct QueuePaper {
+    std::string name;  // as the server names it for people
+    double width = 0;
+    double height = 0;
+};
+
+// The sheets that the queue reports, in its order, each size once; none when it reports none or
+// the server cannot be asked.
+std::vector<QueuePaper> PrintQueuePapers(const std::string& queue);
+
 struct QueueJob {
     std::string title;
     int copies = 1;

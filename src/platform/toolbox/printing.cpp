@@ -178,6 +178,15 @@ std::vector<std::string> TbPrQueues() {
     return host::PrintQueueNames();
 }
 
+std::vector<PaperSize> TbPrQueuePapers() {
+    std::vector<PaperSize> papers;
+    if (Manager().queue.empty()) return papers;
+    for (host::QueuePaper& paper : host::PrintQueuePapers(Manager().queue)) {
+        papers.push_back({std::move(paper.name), paper.width, paper.height});
+    }
+    return papers;
+}
+
 void TbPrOpen() {
     ++Manager().openings;
     Manager().error = kNoError;

@@ -111,6 +111,16 @@ std::string TbPrGetQueue();
 // The queues that the host's print server offers; none without a server.
 std::vector<std::string> TbPrQueues();
 
+// A sheet of paper, upright, in points.
+struct PaperSize {
+    std::string name;
+    double width = 0;
+    double height = 0;
+};
+// The sheets that the chosen queue reports; none for the PDF file or a queue that reports none.
+// Asks the server, which may take a moment.
+std::vector<PaperSize> TbPrQueuePapers();
+
 // The manager is opened and closed in pairs; documents need it open.
 void TbPrOpen();
 void TbPrClose();

@@ -36,7 +36,6 @@ protected:
 
 // The main loop runs as process 0, the same number that says nobody prints.
 TEST(PrintingOwnership, NoProcessOwnsThePrintingWhileNothingPrints) {
-    ASSERT_EQ(PrintingOwner(), 0);
     for (const ProcessNumber process : {0, 1, 5}) {
         const ScopedValue<ProcessNumber> running(CurrentProcessNumber, process);
         EXPECT_FALSE(IsPrintingOwner()) << "process " << process;

@@ -74,6 +74,20 @@ TEST_F(PrintDialogs, TheJobDialogSetsCopiesAndPagesOnlyWhenAccepted) {
     EXPECT_EQ(TbGetWindowList(), nullptr);
 }
 
+TEST_F(PrintDialogs, TheJobDialogNamesThePdfFile) {
+    TbPrSetDestination("/var/printed/first.pdf");
+    // Past the copies and the range to the file's name, which the tab key selects whole.
+    user::Type("1\t\t\t/var/printed/second.pdf\n");
+    ASSERT_TRUE(TbPrJobDialog(record_.get()));
+    EXPECT_EQ(TbPrGetDestination(), "/var/printed/second.pdf");
+    // Cancelled, the name is not kept.
+    user::Type("1\t\t\t/var/printed/third.pdf");
+    Cancel();
+    EXPECT_FALSE(TbPrJobDialog(record_.get()));
+    EXPECT_EQ(TbPrGetDestination(), "/var/printed/second.pdf");
+    TbPrSetDestination({});
+}
+
 TEST_F(PrintDialogs, ThePreviewBoxIsOfferedOnlyWhenAsked) {
     const Point box{16 + 5 * kLine + 10, kJobSide + 10};
     TbPrSetPreviewOption(false);

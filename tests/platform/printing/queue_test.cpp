@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -82,10 +84,11 @@ public:
         unsetenv("CUPS_SERVER");
     }
 
-    // Adds the queue once the server answers. Whether it could.
-    bool AddQueue() const {
-        const std::string command = "lpadmin -h " + std::string(kServer) + " -p " + kQueue +
-                                    " -E -v keep://" + kept_.string() + " -m raw 2>/dev/null";
+    // Adds the queue once the server answers, raw or with the description given. Whether it could.
+    bool AddQueue(const std::string& queue = kQueue, const std::string& driver = "-m raw") const {
+        const std::string command = "lpadmin -h " + std::string(kServer) + " -p " + queue +
+                                    " -E -v keep://" + kept_.string() + " " + driver +
+                                    " 2>/dev/null";
         for (int attempt = 0; attempt < 50; ++attempt) {
             if (std::system(command.c_str()) == 0) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -155,6 +158,88 @@ TEST(PrintQueues, AJobGoesToTheServersQueueAsTheSamePages) {
     const std::string text = test::PrintedText(kept);
     EXPECT_NE(text.find("First page to the queue\n\fSecond page to the queue"), std::string::npos)
         << text;
+}
+
+// A description of a printer that takes three sheets, A4 the first, and PDF as it is.
+constexpr const char* kSheetsDescription = R"ppd(*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "SHEETS.PPD"
+*Manufacturer: "Test"
+*Product: "(Sheets)"
+*ModelName: "Sheets"
+*ShortNickName: "Sheets"
+*NickName: "Sheets"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: False
+*DefaultColorSpace: Gray
+*FileSystem: False
+*Throughput: "1"
+*cupsFilter: "application/vnd.cups-pdf 0 -"
+*OpenUI *PageSize/Media Size: PickOne
+*OrderDependency: 10 AnySetup *PageSize
+*DefaultPageSize: A4
+*PageSize A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*PageSize Letter/US Letter: "<</PageSize[612 792]>>setpagedevice"
+*PageSize A5/A5: "<</PageSize[420 595]>>setpagedevice"
+*CloseUI: *PageSize
+*OpenUI *PageRegion: PickOne
+*OrderDependency: 10 AnySetup *PageRegion
+*DefaultPageRegion: A4
+*PageRegion A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*PageRegion Letter/US Letter: "<</PageSize[612 792]>>setpagedevice"
+*PageRegion A5/A5: "<</PageSize[420 595]>>setpagedevice"
+*CloseUI: *PageRegion
+*DefaultImageableArea: A4
+*ImageableArea A4/A4: "18 18 577 824"
+*ImageableArea Letter/US Letter: "18 18 594 774"
+*ImageableArea A5/A5: "18 18 402 577"
+*DefaultPaperDimension: A4
+*PaperDimension A4/A4: "595 842"
+*PaperDimension Letter/US Letter: "612 792"
+*PaperDimension A5/A5: "420 595"
+)ppd";
+
+// A queue that describes its printer names its sheets, and the page set-up offers those; a raw
+// queue names none, and the page set-up offers its standard list.
+TEST(PrintQueues, AQueueNamesTheSizesOfPaperItTakes) {
+    if (!fs::exists(kDaemon) || geteuid() != 0) {
+        GTEST_SKIP() << "needs the print server's daemon and root to start it";
+    }
+    const fs::path description = test::ScratchFolder() / "sheets.ppd";
+    std::ofstream(description) << kSheetsDescription;
+    const PrivatePrintServer server;
+    ASSERT_TRUE(server.IsRunning());
+    ASSERT_TRUE(server.AddQueue());
+    ASSERT_TRUE(server.AddQueue("sheets", "-P " + description.string()));
+    const struct {
+        const char* queue;
+        bool namesSheets;
+    } cases[] = {{kQueue, false}, {"sheets", true}, {"", false}};
+    for (const auto& [queue, namesSheets] : cases) {
+        TbPrSetQueue(queue);
+        const std::vector<PaperSize> papers = TbPrQueuePapers();
+        TbPrSetQueue({});
+        EXPECT_EQ(!papers.empty(), namesSheets) << queue;
+        if (!namesSheets) continue;
+        const auto a4 = std::ranges::find_if(papers, [](const PaperSize& paper) {
+            return std::abs(paper.width - 595) < 2 && std::abs(paper.height - 842) < 2;
+        });
+        ASSERT_NE(a4, papers.end()) << queue;
+        EXPECT_FALSE(a4->name.empty());
+        for (const PaperSize& paper : papers) {
+            EXPECT_EQ(std::ranges::count_if(papers,
+                                            [&](const PaperSize& other) {
+                                                return std::abs(other.width - paper.width) < 2 &&
+                                                       std::abs(other.height - paper.height) < 2;
+                                            }),
+                      1)
+                << paper.name << " once";
+        }
+    }
 }
 
 TEST(PrintQueues, WithoutAServerThereAreNoneAndNothingFails) {

@@ -443,9 +443,7 @@ void DetachHostedLists(Handle chain, FormEventContext&) {
 }
 
 bool IsPrintingOwner() {
-    // An owner of 0 is no process, not the main loop, whose number is also 0.
-    const ProcessNumber owner = PrintingOwner();
-    return owner != 0 && std::abs(owner) == CurrentProcessNumber;
+    return CurrentProcessOwnsPrinting();
 }
 
 void EndPrintingUnlessKept(const FormWindow& window) {

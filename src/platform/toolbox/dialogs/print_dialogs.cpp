@@ -8,6 +8,7 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/toolbox/character_sets.h"
 #include "platform/toolbox/controls.h"
 #include "platform/toolbox/dialogs/dialog_internals.h"
 #include "platform/toolbox/dialogs/system_dialogs.h"
@@ -88,13 +89,14 @@ Rect At(int top, int left, int height, int width) {
 
 // ---- Page set-up ----
 
-struct Paper {
+struct StandardPaper {
     const char* name;
     double width;  // points, upright
     double height;
 };
 
-constexpr Paper kStandardPapers[] = {
+// Offered for the PDF file, and for a queue that names no sizes of its own.
+constexpr StandardPaper kStandardPapers[] = {
     {"US Letter", 612, 792}, {"US Legal", 612, 1008}, {"A4", 595.3, 841.9},   {"A5", 419.5, 595.3},
     {"A3", 841.9, 1190.6},   {"Executive", 522, 756}, {"Tabloid", 792, 1224},
 };
@@ -216,16 +218,21 @@ class PageSetupSession {
 public:
     explicit PageSetupSession(const PrintRecordFields& record)
         : setup_(SetupOf(record)), shown_(setup_) {
-        for (const Paper& paper : kStandardPapers) papers_.push_back(paper);
-        const auto same = [&](const Paper& paper) {
+        papers_ = TbPrQueuePapers();
+        if (papers_.empty()) {
+            for (const auto& [name, width, height] : kStandardPapers) {
+                papers_.push_back({name, width, height});
+            }
+        }
+        const auto same = [&](const PaperSize& paper) {
             return std::abs(paper.width - setup_.paperWidth) <= kSameSide &&
                    std::abs(paper.height - setup_.paperHeight) <= kSameSide;
         };
         const auto known = std::ranges::find_if(papers_, same);
         if (known == papers_.end()) {
-            otherPaper_ = "Other (" + Millimetres(setup_.paperWidth) + " x " +
-                          Millimetres(setup_.paperHeight) + " mm)";
-            papers_.push_back({otherPaper_.c_str(), setup_.paperWidth, setup_.paperHeight});
+            papers_.push_back({"Other (" + Millimetres(setup_.paperWidth) + " x " +
+                                   Millimetres(setup_.paperHeight) + " mm)",
+                               setup_.paperWidth, setup_.paperHeight});
             paper_ = static_cast<int>(papers_.size()) - 1;
         } else {
             paper_ = static_cast<int>(known - papers_.begin());
@@ -249,7 +256,7 @@ public:
 private:
     void SetUp() {
         std::vector<std::string> names;
-        for (const Paper& paper : papers_) names.emplace_back(paper.name);
+        for (const PaperSize& paper : papers_) names.push_back(paper.name);
         MakeList(dialog_, kPapers, std::move(names), paper_);
         SetChecked(dialog_, kPortrait, !setup_.landscape);
         SetChecked(dialog_, kLandscape, setup_.landscape);
@@ -311,8 +318,7 @@ private:
         }
     }
 
-    std::vector<Paper> papers_;
-    std::string otherPaper_;
+    std::vector<PaperSize> papers_;
     int paper_ = 0;
     PageSetup setup_;
     const PageSetup shown_;
@@ -328,12 +334,14 @@ enum JobItem {
     kCopies,  // the fields first, so that the tab key steps through them in order
     kFromPage,
     kToPage,
+    kFileName,  // where the PDF file goes, when it is the destination
     kAllPages,
     kPageRange,
     kDestinationLabel,
     kCopiesLabel,
     kPagesLabel,
     kToLabel,
+    kFileLabel,
     kPreview,  // only when the preview is offered
 };
 
@@ -341,7 +349,8 @@ constexpr const char* kPdfFile = "a PDF file";
 constexpr int kJobListWidth = 240;
 constexpr int kJobSide = kMargin + kJobListWidth + 16;
 constexpr int kJobRight = kJobSide + 200;
-constexpr int kJobButtonsTop = kMargin + kLineHeight + 7 * kRowHeight + kMargin;
+constexpr int kJobFileTop = kMargin + kLineHeight + 7 * kRowHeight + 8;
+constexpr int kJobButtonsTop = kJobFileTop + kLineHeight + kMargin;
 
 DialogItemList JobItems(bool offersPreview) {
     using enum DialogItemType;
@@ -354,12 +363,14 @@ DialogItemList JobItems(bool offersPreview) {
         {EditText, At(line(0) + 2, kJobSide + 60, 18, 50)},
         {EditText, At(line(3) + 2, kJobSide + 62, 18, 44)},
         {EditText, At(line(3) + 2, kJobSide + 136, 18, 44)},
+        {EditText, At(kJobFileTop + 2, kMargin + 70, 18, kJobRight - kMargin - 70)},
         {RadioButton, At(line(2), kJobSide, 20, 120), "All"},
         {RadioButton, At(line(3), kJobSide, 20, 60), "From"},
         {StaticText, At(line(0) + 3, kMargin, 18, kJobListWidth), "Print to:", false},
         {StaticText, At(line(0) + 3, kJobSide, 18, 56), "Copies:", false},
         {StaticText, At(line(1) + 3, kJobSide, 18, 120), "Pages:", false},
         {StaticText, At(line(3) + 3, kJobSide + 112, 18, 22), "to", false},
+        {StaticText, At(kJobFileTop + 3, kMargin, 18, 68), "PDF file:", false},
     };
     if (offersPreview) items.push_back({CheckBox, At(line(5), kJobSide, 20, 180), "Preview first"});
     return items;
@@ -396,6 +407,8 @@ public:
                    ? destinations_[destination_]
                    : std::string();
     }
+    // The host path of the PDF file; empty for the usual one.
+    std::string FileName() const { return fileName_; }
     std::optional<bool> Preview() const { return preview_; }
 
 private:
@@ -407,6 +420,7 @@ private:
         TbSetIText(dialog_, kFromPage, std::to_string(record_.firstPage));
         TbSetIText(dialog_, kToPage, whole ? "" : std::to_string(record_.lastPage));
         if (preview_) SetChecked(dialog_, kPreview, *preview_);
+        TbSetIText(dialog_, kFileName, Utf8ToMacRoman(TbPrGetDestination()));
         TbFocusDialogItem(dialog_, kCopies);
     }
 
@@ -437,6 +451,9 @@ private:
             last = *to;
         }
         if (const auto row = SelectedRow(dialog_, kDestinations)) destination_ = *row;
+        const std::string file = TbGetIText(dialog_, kFileName);
+        fileName_ = file == Utf8ToMacRoman(TbPrGetDestination()) ? TbPrGetDestination()
+                                                                 : MacRomanToUtf8(file);
         record_.copies = static_cast<int16_t>(*copies);
         record_.firstPage = static_cast<int16_t>(first);
         record_.lastPage = static_cast<int16_t>(last);
@@ -464,6 +481,7 @@ private:
     std::optional<bool> preview_;
     std::vector<std::string> destinations_;  // the queues, then the file
     int destination_ = 0;
+    std::string fileName_;
     DialogPtr dialog_ = nullptr;
 };
 
@@ -512,6 +530,7 @@ bool TbPrJobDialog(Handle printRecord) {
     const std::optional<PrintRecordFields> record = session.Run();
     if (!record) return false;
     TbPrSetQueue(session.Queue());
+    if (session.Queue().empty()) TbPrSetDestination(session.FileName());
     PreviewOption() = session.Preview();
     return Keep(printRecord, *record);
 }
