@@ -140,7 +140,7 @@ ImportedFile ReadDelimited(ImportExportSession& session, ByteSpan bytes) {
             file.columns.push_back({.name = std::move(title)});
         }
     }
-    while (reader.ReadRecord(row)) file.rows.push_back(row);
+    while (reader.ReadRecord(row)) file.rows.push_back(std::move(row));
     const size_t named = file.columns.size();
     AddUnnamedColumns(file, std::max(named, WidestRow(file.rows)), First(session.numberPad));
     for (size_t index = 0; index < named && !file.rows.empty(); ++index) {
