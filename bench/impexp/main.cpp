@@ -45,19 +45,21 @@ std::string PathLiteral(std::string_view name) {
     return "\"" + InScratch(name) + "\"";
 }
 
-// Opened as the program opens a database: its heap made for it, at the program's settings.
+// A new data file, opened as the program opens a database: its heap made for it, at the
+// program's settings.
 class Database {
 public:
-    Database() {
+    explicit Database(std::string_view name) {
         for (const char* name : {"Items", "Copy"}) {
             FieldArray& fields = TableFields(AppendTable(name));
             fields.Append({.name = "Key", .type = FieldType::Longint});
             fields.Append({.name = "Name", .alphaLength = 20});
             fields.Append({.name = "Amount", .type = FieldType::Real});
         }
-        std::filesystem::remove(InScratch("Items.KZD"));
-        AllocateEngineHeap(InScratch("Items.KZD"));
-        if (OpenDataFile(InScratch("Items.KZD")) != kNoError) GiveUp("cannot open the data file");
+        const std::string path = InScratch(name);
+        std::filesystem::remove(path);
+        AllocateEngineHeap(path);
+        if (OpenDataFile(path) != kNoError) GiveUp("cannot open the data file");
         EnsureTableStates();
         NoteOnEachLine("cache " + std::to_string(DataFileCacheBytes() >> 10) + " KB");
     }
@@ -114,8 +116,9 @@ Run ExportOurs() {
     });
 }
 
+// Into a table of a new data file, as the shell imports into a new database.
 Run ImportOurs() {
-    RunMethod("AllRecords([Copy])\nDeleteSelection([Copy])");
+    const Database fresh("Copy.KZD");
     return Timed([] {
         return static_cast<uint64_t>(RunMethod("ImportText([Copy]; " + PathLiteral("ours.txt") +
                                                ")\n$0 := RecordsInTable([Copy])"));
@@ -154,12 +157,12 @@ int main() {
     using namespace kz::bench;
     StartEngine();
     {
-        const Database database;
+        const Database database("Items.KZD");
         if (RunMethod(kFill) != kRecords) GiveUp("the records were not made");
         std::filesystem::remove(InScratch("items.sqlite"));
         RunChild({"sqlite3", "-batch", InScratch("items.sqlite")}, kShellFill);
         Compare("impexp.export", {"kz", ExportOurs}, {"shell", ExportShell}, kRounds);
-        Compare("impexp.import", {"kz", ImportOurs}, {"shell", ImportShell}, kRounds);
     }
+    Compare("impexp.import", {"kz", ImportOurs}, {"shell", ImportShell}, kRounds);
     kz::ShutDownScheduler();
 }
