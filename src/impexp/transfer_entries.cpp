@@ -106,15 +106,17 @@ void WriteSettings(const ImportExportSession& session, Handle settings,
 }
 
 // The import's settings, read after the file gave its columns: the file is read again with their
-// options (the other kind of text among them) and its columns take the bindings, widths and
+// options (for text, its kind among them) and its columns take the bindings, widths and
 // formats that the settings stored, in order.
 void ApplyImportSettings(ImportExportSession& session, ByteSpan settings, ByteSpan bytes,
                          ImportedFile& file) {
+    const auto isText = [](FormatKind kind) {
+        return kind == FormatKind::FormatTextDelimited || kind == FormatKind::FormatTextFixed;
+    };
     const FormatKind found = session.formatKind;
     ReadSettings(session, settings, TransferDirection::Import);
-    const bool textKind = session.formatKind == FormatKind::FormatTextDelimited ||
-                          session.formatKind == FormatKind::FormatTextFixed;
-    if (!textKind) session.formatKind = found;
+    // Settings choose between the two kinds of text; a file of another format stays one.
+    if (!isText(found) || !isText(session.formatKind)) session.formatKind = found;
     const std::vector<TransferColumn> bound = std::move(session.importColumns);
     session.importColumns = bound;
     file = ReadImportFile(session, bytes);

@@ -44,16 +44,26 @@ std::vector<TransferRow> MappedOutput(const std::vector<TransferRow>& rows) {
     return mapped;
 }
 
-// Text in UTF-8, as programs on this host write it, in the character set of the file's platform,
-// which the readers convert from. Text of the platforms' own sets is never well-formed UTF-8 once
-// it holds an accented letter.
+// The readers take the character set from the line ends: Windows for CR LF, the engine's own for
+// CR. Files of this host end their lines with LF alone and hold UTF-8 or the Windows set, so
+// their text is put in the set that the readers expect of their line ends. Text of the one-byte
+// sets is never well-formed UTF-8 once it holds an accented letter.
 ByteSpan InPlatformCharacters(ByteSpan bytes, ByteVector& converted) {
     const std::string_view text = AsText(bytes);
     const bool plain =
         std::ranges::all_of(text, [](char c) { return static_cast<uint8_t>(c) < 0x80; });
-    if (plain || !IsWellFormedUtf8(text)) return bytes;
-    std::string engine = Utf8ToMacRoman(text);
-    if (DetectPlatform(bytes) == TextPlatform::Windows) engine = MacToWindowsText(engine);
+    if (plain) return bytes;
+    const bool windows = DetectPlatform(bytes) == TextPlatform::Windows;
+    const bool lineFeeds = text.find('\r') == std::string_view::npos;
+    std::string engine;
+    if (IsWellFormedUtf8(text)) {
+        engine = Utf8ToMacRoman(text);
+    } else if (lineFeeds) {
+        engine = WindowsToMacText(text);
+    } else {
+        return bytes;
+    }
+    if (windows) engine = MacToWindowsText(engine);
     converted.assign(engine.begin(), engine.end());
     return converted;
 }
@@ -130,7 +140,7 @@ ImportedFile ReadDelimited(ImportExportSession& session, ByteSpan bytes) {
             file.columns.push_back({.name = std::move(title)});
         }
     }
-    while (reader.ReadRecord(row)) file.rows.push_back(row);
+    while (reader.ReadRecord(row)) file.rows.push_back(std::move(row));
     const size_t named = file.columns.size();
     AddUnnamedColumns(file, std::max(named, WidestRow(file.rows)), First(session.numberPad));
     for (size_t index = 0; index < named && !file.rows.empty(); ++index) {
@@ -173,19 +183,28 @@ ImportedFile ReadFixedWidth(ImportExportSession& session, ByteSpan bytes) {
     return file;
 }
 
-ImportedFile FromDecoded(DecodedFile decoded, char numberPad) {
+// With column titles the first row names the columns.
+ImportedFile FromDecoded(const ImportExportSession& session, DecodedFile decoded) {
     ImportedFile file;
     file.code = decoded.code;
     file.damagedLine = decoded.damagedLine;
     file.rows = std::move(decoded.rows);
-    if (file.code != kNotThisFormat) AddUnnamedColumns(file, WidestRow(file.rows), numberPad);
+    if (file.code == kNotThisFormat) return file;
+    if (session.columnTitles && !file.rows.empty()) {
+        for (std::string& title : file.rows.front()) file.columns.push_back({.name = title});
+        file.rows.erase(file.rows.begin());
+    }
+    const size_t named = file.columns.size();
+    AddUnnamedColumns(file, std::max(named, WidestRow(file.rows)), First(session.numberPad));
     return file;
 }
 
 ImportedFile ReadDbase(ByteSpan bytes) {
     DecodedDbaseFile decoded = DecodeDbaseFile(bytes);
-    ImportedFile file = FromDecoded(std::move(decoded.file), ' ');
-    file.columns.clear();
+    ImportedFile file;
+    file.code = decoded.file.code;
+    file.damagedLine = decoded.file.damagedLine;
+    file.rows = std::move(decoded.file.rows);
     for (const DbaseColumn& column : decoded.columns)
         file.columns.push_back({.type = column.type, .name = column.name, .width = column.width});
     return file;
@@ -317,12 +336,11 @@ FormatKind RecogniseFormat(std::string_view path, ByteSpan bytes, bool fromComma
 
 ImportedFile ReadImportFile(ImportExportSession& session, ByteSpan bytes) {
     ByteVector mapped, converted;
-    const char numberPad = First(session.numberPad);
     switch (session.formatKind) {
         case FormatKind::FormatDif:
-            return FromDecoded(DecodeDifFile(TextInput(bytes, mapped, converted)), numberPad);
+            return FromDecoded(session, DecodeDifFile(TextInput(bytes, mapped, converted)));
         case FormatKind::FormatSylk:
-            return FromDecoded(DecodeSylkFile(TextInput(bytes, mapped, converted)), numberPad);
+            return FromDecoded(session, DecodeSylkFile(TextInput(bytes, mapped, converted)));
         case FormatKind::FormatDbase: return ReadDbase(bytes);
         case FormatKind::FormatKzie: return ReadKzie(bytes);
         case FormatKind::FormatTextFixed:

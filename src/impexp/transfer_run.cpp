@@ -2,10 +2,13 @@
 // a file come in one by one, each saved before the next.
 #include "impexp/transfer_run.h"
 
+#include <chrono>
+#include <cstdio>
 #include <unordered_map>
 
 #include "commands/documents/safe_save.h"
 #include "db/engine/records/current_record.h"
+#include "db/engine/records/record_reader.h"
 #include "db/engine/selections/current_selection.h"
 #include "db/engine/selections/named_sets.h"
 #include "db/engine/table_state.h"
@@ -55,9 +58,10 @@ private:
 
 class ProgressScope {
 public:
+    // A transfer of a moment shows no thermometer: it appears once a second has passed.
     explicit ProgressScope(PStringView title) {
         UserInterrupt = false;
-        BeginProgressDefault(title);
+        BeginProgress(title, ProgressKind::InFront, kProgressDelayed);
     }
     ~ProgressScope() {
         EndProgress();
@@ -77,14 +81,57 @@ bool Stopped() {
     return UserInterrupt || ErrorVariable != 0;
 }
 
-void CollectRecords(const ImportExportSession& session, std::vector<TransferRow>& rows,
-                    std::vector<ValueRow>& values) {
+// The thermometer moves every so many records, which is often enough for the eye.
+constexpr int32_t kProgressStep = 256;
+
+void ShowProgress(int32_t done, int32_t total) {
+    if (done % kProgressStep == 0) UpdateProgress(done, total);
+}
+
+// Whether every column is a field of the table and no form's methods must see the records: they
+// are then read from the data file as they are stored, without being loaded.
+bool ReadsStoredRecords(const ImportExportSession& session) {
+    if (session.useForm) return false;
+    return std::ranges::all_of(session.exportColumns, [&](const TransferColumn& column) {
+        return column.IsFieldSource() && column.table == session.tableNumber;
+    });
+}
+
+void CollectStoredRecords(const ImportExportSession& session, std::vector<TransferRow>& rows,
+                          std::vector<ValueRow>& values) {
+    const TableNumber table = session.tableNumber;
+    const FieldArray& fields = TableFields(table);
+    const bool withValues = session.formatKind == FormatKind::FormatKzie;
+    const int32_t count = TableStateOf(table).selection.Count();
+    RecordReader reader(table);
+    for (int32_t position = 0; position < count && !Stopped(); ++position) {
+        ShowProgress(position, count);
+        const std::optional<StoredRecord> stored =
+            reader.Read(GetSelectedRecordNumber(position, table));
+        if (!stored) continue;
+        if (withValues) {
+            ValueRow& row = values.emplace_back();
+            for (const TransferColumn& column : session.exportColumns)
+                row.push_back(CellOfFieldValue(ReadStoredField(fields, *stored, column.fieldNumber),
+                                               column.type));
+        } else {
+            TransferRow& row = rows.emplace_back();
+            row.reserve(session.exportColumns.size());
+            for (const TransferColumn& column : session.exportColumns)
+                row.push_back(
+                    ColumnText(column, ReadStoredField(fields, *stored, column.fieldNumber)));
+        }
+    }
+}
+
+// Each record loaded in turn, for the columns of other tables and variables to see it.
+void CollectLoadedRecords(const ImportExportSession& session, std::vector<TransferRow>& rows,
+                          std::vector<ValueRow>& values) {
     const TableNumber table = session.tableNumber;
     const bool withValues = session.formatKind == FormatKind::FormatKzie;
     const int32_t count = TableStateOf(table).selection.Count();
-    rows.reserve(static_cast<size_t>(count));
     for (int32_t position = 0; position < count && !Stopped(); ++position) {
-        UpdateProgress(position, count);
+        ShowProgress(position, count);
         const RecordNumber record = GetSelectedRecordNumber(position, table);
         if (record < 0 || !LoadRecord(record, table)) continue;
         TableStateOf(table).position = position;
@@ -99,6 +146,13 @@ void CollectRecords(const ImportExportSession& session, std::vector<TransferRow>
         }
         UnloadCurrentRecord(table);
     }
+}
+
+void CollectRecords(const ImportExportSession& session, std::vector<TransferRow>& rows,
+                    std::vector<ValueRow>& values) {
+    rows.reserve(static_cast<size_t>(TableStateOf(session.tableNumber).selection.Count()));
+    if (ReadsStoredRecords(session)) return CollectStoredRecords(session, rows, values);
+    CollectLoadedRecords(session, rows, values);
 }
 
 // The record of the table whose key field holds each text, for ImportUpdate.
@@ -176,18 +230,15 @@ void StoreRecordValues(const ImportExportSession& session, const ImportedFile& f
     }
 }
 
-void AddToSelection(TableNumber table, RecordNumber record) {
-    TableState& state = TableStateOf(table);
-    const int32_t count = state.selection.Count();
-    SetSelectionSize(table, count + 1);
-    SetSelectedRecordNumber(count, table, record);
-}
-
 Triggers TriggersOf(const ImportExportSession& session) {
     return session.useForm ? Triggers::Run : Triggers::Skip;
 }
 
-void AddRecord(const ImportExportSession& session, const ImportedFile& file, size_t index) {
+// The records an import made or changed, which become the table's selection at its end.
+using ImportedRecords = std::vector<RecordNumber>;
+
+void AddRecord(const ImportExportSession& session, const ImportedFile& file, size_t index,
+               ImportedRecords& imported) {
     const TableNumber table = session.tableNumber;
     LoadRecord(kNewRecord, table);
     TableState& state = TableStateOf(table);
@@ -195,11 +246,11 @@ void AddRecord(const ImportExportSession& session, const ImportedFile& file, siz
     StoreRecordValues(session, file, index, state.record.get());
     if (!SaveNewRecord(table, TriggersOf(session)) || state.recordNumber < 0 || ErrorVariable != 0)
         return;
-    AddToSelection(table, state.recordNumber);
+    imported.push_back(state.recordNumber);
 }
 
 void UpdateRecord(const ImportExportSession& session, const ImportedFile& file, size_t index,
-                  const RecordsByKey& keys, size_t keyColumn) {
+                  const RecordsByKey& keys, size_t keyColumn, ImportedRecords& imported) {
     const TableNumber table = session.tableNumber;
     const std::string_view key = file.values.empty() && keyColumn < file.rows[index].size()
                                      ? file.rows[index][keyColumn]
@@ -210,7 +261,7 @@ void UpdateRecord(const ImportExportSession& session, const ImportedFile& file, 
     if (state.record) {
         StoreRecordValues(session, file, index, state.record.get());
         if (SaveModifiedRecord(table, TriggersOf(session)) && ErrorVariable == 0)
-            AddToSelection(table, record);
+            imported.push_back(record);
     }
     UnloadCurrentRecord(table);
 }
@@ -228,11 +279,15 @@ bool RunExport(ImportExportSession& session, PStringView path) {
     if (!IsTableNumber(table)) return false;
     std::vector<TransferRow> rows;
     std::vector<ValueRow> values;
+    auto t0 = std::chrono::steady_clock::now();
     {
         AllRecordsScope everyRecord(session);
         ProgressScope progress(ProgressTitle(kExportTitleItem, table));
         CollectRecords(session, rows, values);
     }
+    auto t1 = std::chrono::steady_clock::now();
+    std::fprintf(stderr, "collect %.1f\n",
+                 std::chrono::duration<double, std::milli>(t1 - t0).count());
     if (ErrorVariable != 0) return false;
     std::string out;
     ResultCode code = WriteExportFile(session, rows, values, out);
@@ -265,15 +320,18 @@ bool RunImport(ImportExportSession& session, const ImportedFile& file, PStringVi
     SetSelectionSize(table, 0);
     SetOKVariable(true);
     const size_t count = file.RecordCount();
+    ImportedRecords imported;
+    imported.reserve(count);
     for (size_t index = 0; index < count && !Stopped(); ++index) {
-        UpdateProgress(static_cast<int32_t>(index), static_cast<int32_t>(count));
+        ShowProgress(static_cast<int32_t>(index), static_cast<int32_t>(count));
         if (session.importMode == ImportMode::ImportUpdate) {
-            UpdateRecord(session, file, index, keys, keyColumn);
+            UpdateRecord(session, file, index, keys, keyColumn, imported);
         } else {
-            AddRecord(session, file, index);
+            AddRecord(session, file, index, imported);
         }
     }
     UnloadCurrentRecord(table);
+    ReplaceSelection(table, Selection(std::span<const RecordNumber>(imported)));
     // The records before the damage stay, but the import did not do all it was asked.
     if (file.code != kNoError && ErrorVariable == 0) {
         SetOKVariable(false);

@@ -76,8 +76,31 @@ std::string TextOfValue(const TransferColumn& column, const FieldValue& value, F
     }
 }
 
+// A number of digits, a leading minus and the decimal separator only, as files mostly hold it;
+// any other text is left to the language's reading. Both read such a text the same.
+bool PlainNumber(std::string_view text, double& number) {
+    if (CurrentFormatSettings.decimalSeparator != '.' || text.empty()) return false;
+    const bool plain = std::ranges::all_of(
+        text, [](char c) { return (c >= '0' && c <= '9') || c == '.' || c == '-'; });
+    if (!plain) return false;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, number, std::chars_format::fixed);
+    return error == std::errc() && stop == end;
+}
+
+double RealOfText(std::string_view text) {
+    double number = 0;
+    if (PlainNumber(text, number)) return number;
+    return TextToReal(text, number) ? number : 0.0;
+}
+
 // The whole number of a text, rounded and held within the range; 0 for no number.
 int64_t RoundedNumber(std::string_view text, int64_t lowest, int64_t highest) {
+    // Digits alone, as files mostly hold them, need no real.
+    int64_t whole = 0;
+    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), whole);
+    if (error == std::errc() && stop == text.data() + text.size())
+        return std::clamp(whole, lowest, highest);
     double number = 0;
     if (!TextToReal(text, number) || !std::isfinite(number)) return 0;
     return static_cast<int64_t>(std::llround(
@@ -145,6 +168,10 @@ OwnedValue ColumnValueCell(const TransferColumn& column) {
     return CellOfFieldValue(GetRecordFieldValue(*state.record, column.fieldNumber), column.type);
 }
 
+std::string ColumnText(const TransferColumn& column, const FieldValue& value) {
+    return TextOfValue(column, value, column.type);
+}
+
 bool IsTrueText(const TransferColumn& column, std::string_view text) {
     const std::string_view own = TrueText(column);
     if (!own.empty()) return text == own;
@@ -156,10 +183,7 @@ FieldValue FieldValueOfText(const TransferColumn& column, std::string_view text,
         case FieldType::Alpha: return PString80(text);
         case FieldType::Text:
             return ByteSpan(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-        case FieldType::Real: {
-            double number = 0;
-            return TextToReal(text, number) ? number : 0.0;
-        }
+        case FieldType::Real: return RealOfText(text);
         case FieldType::Date: {
             Date date;
             return TextToDate(text, date) ? date : Date{};

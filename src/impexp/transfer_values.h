@@ -21,6 +21,9 @@ std::string ColumnValueText(const TransferColumn& column);
 // The same as a value of the language, for the interchange format; undefined without one.
 OwnedValue ColumnValueCell(const TransferColumn& column);
 
+// The text a file holds for a value of the column's field, in the column's format.
+std::string ColumnText(const TransferColumn& column, const FieldValue& value);
+
 // Whether the text is the column's true text: the part of its format before the separator, or
 // the language's word for true without a format.
 bool IsTrueText(const TransferColumn& column, std::string_view text);

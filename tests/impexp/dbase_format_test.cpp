@@ -68,9 +68,12 @@ TEST(DbaseFormat, TheHeaderIsLaidOutForOtherPrograms) {
     EXPECT_EQ(file.substr(32, 11), std::string("Name of th\0", 11));
     EXPECT_EQ(file[43], 'C');
     EXPECT_EQ(file[48], '\x14');
-    EXPECT_EQ(file[64 + 11], 'F');
+    // A real is a number with the decimals its values need, so that other programs read them.
+    EXPECT_EQ(file[64 + 11], 'N');
+    EXPECT_EQ(file[64 + 17], '\x01');
     EXPECT_EQ(file[96], '\x0D');
     EXPECT_EQ(file.substr(97, 37), " Ada                             12.5");
+    EXPECT_EQ(file.substr(97 + 37, 37), " Bob                             -3.0");
     EXPECT_EQ(file.size(), 97u + 2 * 37 + 1);
     EXPECT_EQ(file.back(), '\x1A');
 }

@@ -16,6 +16,15 @@
 namespace kz {
 namespace {
 
+const struct {
+    FormatKind kind;
+    const char* file;
+} kFormats[] = {
+    {FormatKind::FormatTextDelimited, "all.txt"}, {FormatKind::FormatTextFixed, "all.txt"},
+    {FormatKind::FormatDif, "all.dif"},           {FormatKind::FormatSylk, "all.slk"},
+    {FormatKind::FormatDbase, "all.dbf"},         {FormatKind::FormatKzie, "all.kzi"},
+};
+
 class TransferRuns : public ExchangeCommands {
 protected:
     // A session of the table whose columns are its fields, in order.
@@ -61,15 +70,7 @@ TEST_F(TransferRuns, EveryFormatGoesAndComesBackEqual) {
     AddRecord(people_, {test::Alpha("Bob"), int32_t{0}, Date{}, false, -0.25});
     AddRecord(people_, {test::Alpha("Cy"), int32_t{7}, Date{1, 2, 2003}, true, 1e-3, ByteSpan(),
                         int32_t{32000}, int32_t{0}, int64_t{9000000000}});
-    const struct {
-        FormatKind kind;
-        const char* file;
-    } formats[] = {
-        {FormatKind::FormatTextDelimited, "all.txt"}, {FormatKind::FormatTextFixed, "all.txt"},
-        {FormatKind::FormatDif, "all.dif"},           {FormatKind::FormatSylk, "all.slk"},
-        {FormatKind::FormatDbase, "all.dbf"},         {FormatKind::FormatKzie, "all.kzi"},
-    };
-    for (const auto& [kind, file] : formats) {
+    for (const auto& [kind, file] : kFormats) {
         RunInProcess([&] {
             RunMethod("AllRecords([People])\nAllRecords([Copy])\nDeleteSelection([Copy])");
             PutSettings(Settings(people_, kind, TransferDirection::Export),
@@ -82,6 +83,31 @@ TEST_F(TransferRuns, EveryFormatGoesAndComesBackEqual) {
             ASSERT_EQ(imported.size(), 3u) << int(kind);
             for (RecordNumber record = 0; record < 3; ++record)
                 EXPECT_EQ(Row(copy_, imported[record]), Row(people_, record)) << int(kind);
+        });
+    }
+}
+
+TEST_F(TransferRuns, ThousandsOfRecordsComeBackEqualInEveryFormat) {
+    constexpr int kRecords = 2500;
+    for (int index = 0; index < kRecords; ++index) {
+        AddRecord(people_,
+                  {test::Alpha("P\x8E" + std::to_string(index)), int32_t{index},
+                   Date{static_cast<int16_t>(1 + index % 28), 2, 2000}, index % 3 == 0, index / 8.0,
+                   ByteSpan(), int32_t(-index), int32_t{index * 7}, int64_t{index} * 1000000007});
+    }
+    for (const auto& [kind, file] : kFormats) {
+        RunInProcess([&] {
+            RunMethod("AllRecords([People])\nAllRecords([Copy])\nDeleteSelection([Copy])");
+            PutSettings(Settings(people_, kind, TransferDirection::Export),
+                        TransferDirection::Export);
+            EXPECT_EQ(Export(file), "1") << int(kind);
+            PutSettings(Settings(copy_, kind, TransferDirection::Import),
+                        TransferDirection::Import);
+            EXPECT_EQ(Import(file), "1") << int(kind);
+            const std::vector<RecordNumber> imported = Selected(copy_);
+            ASSERT_EQ(imported.size(), size_t{kRecords}) << int(kind);
+            for (int index = 0; index < kRecords; index += 97)
+                EXPECT_EQ(Row(copy_, imported[index]), Row(people_, index)) << int(kind);
         });
     }
 }

@@ -38,17 +38,35 @@ uint32_t GetLittle(ByteSpan bytes, size_t at, int count) {
     return value;
 }
 
-// The shortest text of the number that fits the width, with a point for the decimal separator;
-// empty when none does.
-std::string RealText(std::string_view text, size_t width) {
+// The number with the column's decimals, a point for the decimal separator; empty when it does
+// not fit the width.
+std::string RealText(std::string_view text, size_t width, int16_t decimals) {
     double number = 0;
     if (!TextToReal(text, number)) return {};
-    for (int precision = 15; precision > 0; --precision) {
+    char buffer[400];
+    const int length = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, number);
+    if (length <= 0 || static_cast<size_t>(length) > width) return {};
+    return {buffer, static_cast<size_t>(length)};
+}
+
+// The decimals that the column's values need in their shortest exact form, as many as the width
+// leaves room for; a reader takes a value's digits beyond the declared decimals for none.
+int16_t DecimalsNeeded(const std::vector<TransferRow>& rows, size_t index, int16_t width) {
+    constexpr int kPrecision = 15;
+    int16_t needed = 0;
+    for (const TransferRow& row : rows) {
+        double number = 0;
+        if (index >= row.size() || !TextToReal(row[index], number)) continue;
         char buffer[64];
-        const int length = std::snprintf(buffer, sizeof buffer, "%.*g", precision, number);
-        if (length > 0 && static_cast<size_t>(length) <= width) return {buffer, size_t(length)};
+        std::snprintf(buffer, sizeof buffer, "%.*g", kPrecision, number);
+        const std::string_view shortest = buffer;
+        const size_t point = shortest.find('.');
+        if (point == std::string_view::npos || shortest.find('e') != std::string_view::npos)
+            continue;
+        needed = std::max(needed, static_cast<int16_t>(shortest.size() - point - 1));
     }
-    return {};
+    // Room for a sign, a digit and the point.
+    return std::min<int16_t>(needed, static_cast<int16_t>(std::max(width - 3, 0)));
 }
 
 // The value as the file holds it, exactly `column.width` bytes; false when a number is too wide.
@@ -58,7 +76,7 @@ bool AppendValue(std::string& out, const DbaseColumn& column, std::string_view v
     bool rightAligned = false;
     switch (column.type) {
         case FieldType::Real:
-            text = value.empty() ? "" : RealText(value, width);
+            text = value.empty() ? "" : RealText(value, width, column.decimals);
             if (!value.empty() && text.empty()) return false;
             rightAligned = true;
             break;
@@ -163,8 +181,14 @@ DbaseColumn DbaseColumnFor(std::string_view title, FieldType type, int16_t alpha
     return column;
 }
 
-ResultCode EncodeDbaseFile(const std::vector<DbaseColumn>& columns,
+ResultCode EncodeDbaseFile(const std::vector<DbaseColumn>& given,
                            const std::vector<TransferRow>& rows, Date today, std::string& out) {
+    std::vector<DbaseColumn> columns = given;
+    for (size_t index = 0; index < columns.size(); ++index) {
+        DbaseColumn& column = columns[index];
+        if (column.type == FieldType::Real && column.decimals == 0)
+            column.decimals = DecimalsNeeded(rows, index, column.width);
+    }
     size_t recordLength = 1;
     for (const DbaseColumn& column : columns) recordLength += static_cast<size_t>(column.width);
     out += static_cast<char>(kVersion);
@@ -182,10 +206,12 @@ ResultCode EncodeDbaseFile(const std::vector<DbaseColumn>& columns,
         std::string name = MacToWindowsText(column.name.substr(0, kMaxNameLength));
         name.resize(kNameSize, '\0');
         out += name;
+        // Reals are numbers with decimals, which every reader of these files takes; the later
+        // 'F' is not known to all of them.
         switch (column.type) {
-            case FieldType::Real: out += 'F'; break;
             case FieldType::Date: out += 'D'; break;
             case FieldType::Boolean: out += 'L'; break;
+            case FieldType::Real:
             case FieldType::Integer:
             case FieldType::Longint:
             case FieldType::EightByte: out += 'N'; break;

@@ -25,8 +25,9 @@ struct DbaseColumn {
 DbaseColumn DbaseColumnFor(std::string_view title, FieldType type, int16_t alphaLength);
 
 // Appends the whole file. Values are the engine's texts of their type (dates, booleans and numbers
-// as the language writes them). kBadParameter, with `out` unusable, when a number does not fit
-// its width, for a number cut short would be a different number.
+// as the language writes them). A real column of no decimals gets those its values need.
+// kBadParameter, with `out` unusable, when a number does not fit its width, for a number cut short
+// would be a different number.
 [[nodiscard]] ResultCode EncodeDbaseFile(const std::vector<DbaseColumn>& columns,
                                          const std::vector<TransferRow>& rows, Date today,
                                          std::string& out);

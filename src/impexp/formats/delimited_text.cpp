@@ -57,9 +57,33 @@ bool DelimitedTextReader::RecordDelimiterIsLineEnd() const {
     return delimiters_.record == "\r" || delimiters_.record == "\r\n" || delimiters_.record == "\n";
 }
 
+// The usual case, a field delimiter of one character and records of lines, goes by runs of bytes.
+DelimitedTextReader::ValueEnd DelimitedTextReader::ReadLineValue(std::string& value) {
+    const auto delimiter = static_cast<uint8_t>(delimiters_.field[0]);
+    const size_t start = position_;
+    while (position_ < bytes_.size()) {
+        const uint8_t byte = bytes_[position_];
+        if (byte == delimiter || byte == kReturn || byte == kLineFeed) break;
+        ++position_;
+    }
+    value.assign(reinterpret_cast<const char*>(bytes_.data()) + start,
+                 std::min(position_ - start, kMaxTransferValueLength));
+    if (position_ >= bytes_.size()) return ValueEnd::Text;
+    const uint8_t byte = bytes_[position_++];
+    if (byte == delimiter) return ValueEnd::Field;
+    if (byte == kReturn && position_ < bytes_.size() && bytes_[position_] == kLineFeed) ++position_;
+    return ValueEnd::Record;
+}
+
 DelimitedTextReader::ValueEnd DelimitedTextReader::ReadValue(std::string& value) {
     value.clear();
     const bool lineEnds = RecordDelimiterIsLineEnd();
+    if (lineEnds && delimiters_.field.size() == 1 && delimiters_.field[0] != '\r' &&
+        delimiters_.field[0] != '\n') {
+        const ValueEnd end = ReadLineValue(value);
+        if (platform_ == TextPlatform::Windows) TbWinTextToMac(value);
+        return end;
+    }
     DelimiterMatch field(delimiters_.field);
     DelimiterMatch record(lineEnds ? std::string_view() : std::string_view(delimiters_.record));
     ValueEnd end = ValueEnd::Text;
@@ -86,7 +110,7 @@ DelimitedTextReader::ValueEnd DelimitedTextReader::ReadValue(std::string& value)
         }
     }
     if (value.size() > kMaxTransferValueLength) value.resize(kMaxTransferValueLength);
-    if (platform_ == TextPlatform::Windows) value = WindowsToMacText(value);
+    if (platform_ == TextPlatform::Windows) TbWinTextToMac(value);
     return end;
 }
 
@@ -94,10 +118,10 @@ bool DelimitedTextReader::ReadRecord(TransferRow& row) {
     row.clear();
     if (position_ >= bytes_.size()) return false;
     ++line_;
-    std::string value;
     for (;;) {
+        std::string value;
         const ValueEnd end = ReadValue(value);
-        row.push_back(value);
+        row.push_back(std::move(value));
         if (end != ValueEnd::Field) return true;
     }
 }
@@ -112,12 +136,13 @@ void WriteDelimitedValue(std::string& out, std::string_view value, const TextDel
     const char fieldStart = delimiters.field.empty() ? '\0' : delimiters.field[0];
     const char recordStart = delimiters.record.empty() ? '\0' : delimiters.record[0];
     const bool lineEnds = recordStart == '\r' || recordStart == '\n';
-    std::string cleaned(value);
-    for (char& character : cleaned) {
+    const bool windows = platform == TextPlatform::Windows;
+    for (char character : value) {
         const bool breaksLine = lineEnds && (character == '\r' || character == '\n');
         if (character == fieldStart || character == recordStart || breaksLine) character = ' ';
+        out += windows ? static_cast<char>(MacToWindowsByte(static_cast<uint8_t>(character)))
+                       : character;
     }
-    out += platform == TextPlatform::Windows ? MacToWindowsText(cleaned) : cleaned;
 }
 
 void WriteDelimitedRecord(std::string& out, const TransferRow& row,

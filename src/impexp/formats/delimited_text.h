@@ -52,6 +52,7 @@ public:
 private:
     enum class ValueEnd { Field, Record, Text };
     ValueEnd ReadValue(std::string& value);
+    ValueEnd ReadLineValue(std::string& value);
     bool RecordDelimiterIsLineEnd() const;
 
     ByteSpan bytes_;

@@ -38,12 +38,11 @@ std::string VersionText() {
 
 enum class Quoting { Dif, Sylk };
 
-// Quoted, with line ends as spaces. DIF writes a quote inside twice; SYLK writes it as it is and
-// a semicolon, its field separator, twice.
+// Quoted, with line ends as spaces and a quote inside as it is; SYLK writes a semicolon, its field
+// separator, twice.
 std::string QuotedText(std::string_view value, TextPlatform platform, Quoting quoting) {
     std::string text = "\"";
     for (const char character : value) {
-        if (quoting == Quoting::Dif && character == '"') text += '"';
         if (quoting == Quoting::Sylk && character == ';') text += ';';
         text += character == '\r' || character == '\n' ? ' ' : character;
     }
@@ -99,6 +98,9 @@ bool OpensLongString(std::string_view line) {
     return line.starts_with('"') && (line.size() == 1 || !line.ends_with('"'));
 }
 
+// Some programs write a line end inside a SYLK string as this escape.
+constexpr std::string_view kEscapedLineEnd = "\x1B :";
+
 // A SYLK string from its opening quote: it ends at a quote followed by a single semicolon or by the
 // end of the line; a doubled semicolon inside is one. `end` is set behind the closing quote;
 // `closed` tells whether one was found.
@@ -115,6 +117,11 @@ std::string UnquotedSylkText(std::string_view text, size_t& end, bool& closed) {
             closed = true;
             ++index;
             break;
+        }
+        if (text.substr(index).starts_with(kEscapedLineEnd)) {
+            value += '\r';
+            index += kEscapedLineEnd.size();
+            continue;
         }
         if (character == ';' && index + 1 < text.size() && text[index + 1] == ';') ++index;
         value += character;
