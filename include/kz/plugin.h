@@ -26,6 +26,7 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
 
 #if defined(_WIN32) && defined(_M_IX86)
 #define KZ_CALL __stdcall
@@ -385,6 +386,17 @@ typedef void(KZ_CALL* KZBackupProcedure)(KZBackupEnvironment* environment);
  * exports both, so a package finds them when it is loaded. */
 uint32_t KZAddressToSlot(const void* address);
 void* KZSlotToAddress(uint32_t slot);
+
+/* Slots that hold procedures (the entry point of a KZPackInitRecord, the conversions of
+ * KZConversionRoutines) decode to a procedure pointer, which the package converts to the
+ * procedure's own type: strict ISO C converts no object address into a procedure. */
+typedef void(KZ_CALL* KZProcedure)(void);
+static inline KZProcedure KZSlotToProcedure(uint32_t slot) {
+    void* address = KZSlotToAddress(slot);
+    KZProcedure procedure;
+    memcpy(&procedure, &address, sizeof procedure);
+    return procedure;
+}
 
 /* Handles in the engine's memory, for the values that a package hands over: a new one of that
  * many bytes (0 when there is no room), its size (0 for one the engine does not know) and its end.
