@@ -163,6 +163,19 @@ TEST_F(EntryRecords, BadTableOrPositionChangesNothing) {
     EXPECT_EQ(Selected(people).size(), 3u);
 }
 
+// The highlight bitmaps fit any number of records, so only the table number is judged.
+TEST_F(EntryRecords, ResizingTheBitmapsAsksOnlyForATableOrEveryTable) {
+    for (const auto& [table, result] : {std::pair<int16_t, int16_t>{1, 0},
+                                        {-1, 0},
+                                        {0, KZResultBadTable},
+                                        {2, KZResultBadTable},
+                                        {-2, KZResultBadTable}}) {
+        Block block;
+        block->table = table;
+        EXPECT_EQ(block.Call(KZEpResizeTableBitmaps), result) << table;
+    }
+}
+
 TEST_F(EntryRecords, QueriesByCriteriaOfEachKind) {
     Block block =
         Criteria({{kAge, uint8_t(QueryOperator::Greater)}, {kName, uint8_t(QueryOperator::Equal)}});

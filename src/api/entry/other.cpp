@@ -9,6 +9,7 @@
 #include "db/engine/selections/named_sets.h"
 #include "db/files/opening_hooks.h"
 #include "db/files/structure.h"
+#include "db/files/structure_file.h"
 #include "editors/users/current_user.h"
 #include "editors/users/user_records.h"
 #include "foundation/last_error.h"
@@ -135,6 +136,16 @@ void EpGetApplicationPath(EntryParamBlock& block) {
     BlockName(block).Assign(win32::GetModuleFileNameA());
 }
 
+// Empty while no structure is open or its folder has no path that fits.
+void EpGetStructureFolderPath(EntryParamBlock& block) {
+    BlockName(block).Clear();
+    if (StructureFileName.empty()) return;
+    const auto [code, folder] = HostPathOf("", StructureFolder);
+    if (code != kNoError) return;
+    const std::string path = EngineFolderPathOf(folder);
+    if (path.size() <= kMaxPStringLength) BlockName(block).Assign(path);
+}
+
 constexpr SelectorEntry kSelectors[] = {
     {KZEpPopupFieldMenu, AnswerNotAvailable},
     {KZEpPopupTableFieldMenu, AnswerNotAvailable},
@@ -167,7 +178,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpGetNextEvent, AnswerNotAvailable},
     {KZEpGetCurrentUserName, EpGetCurrentUserName},
     {KZEpReassignProcessWindows, AnswerNotAvailable},
-    {KZEpGetStructureFolderPath, AnswerNotAvailable},
+    {KZEpGetStructureFolderPath, EpGetStructureFolderPath},
     {KZEpNoOp415, DoNothing},
     {KZEpGetMakerFolderPath, AnswerNotAvailable},
     {KZEpUnsupported435, AnswerNoSuchOperation},
