@@ -14,6 +14,8 @@
  *     second and 2 when it sorts after it.
  *   - 226 and 227 begin and end a batch of changes to a dialog's variables: 226 makes the objects
  *     take their variables' current values, 227 redraws those whose variables changed.
+ *   - EpDialogFillArrayWithFields leaves out the field types listed in the four bytes of number2
+ *     themselves, up to the first zero; number2 holds no address for it.
  *   - A text, picture or BLOB value is the pair at +392 (its size, -1 from 32768 bytes on) and
  *     +394 (its handle).
  *   - A table's form list is a 6-byte header (count, default output form, default input form)

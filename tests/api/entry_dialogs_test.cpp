@@ -2,6 +2,7 @@
 // its variables by name, and runs it until the user ends it.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "api/entry_test_block.h"
@@ -12,30 +13,32 @@
 #include "platform/result_code.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/windows.h"
+#include "support/application_text.h"
+#include "support/database_fixture.h"
 #include "support/engine_fixture.h"
 #include "support/program_resources.h"
 
 namespace kz::test {
 namespace {
 
+// A new dialog that has not opened; 0 on failure.
+int32_t NewDialog() {
+    Block make;
+    EXPECT_EQ(make.Call(KZEpDialogNew), 0);
+    return make->number1;
+}
+
+// A block on the dialog and its variable or object.
+Block On(int32_t dialog, std::string_view name = "") {
+    Block block;
+    block->number1 = dialog;
+    block.SetAlpha(name);
+    return block;
+}
+
 class EntryDialogs : public EngineTest {
 protected:
     EntryDialogs() { UseProgramResources(); }
-
-    // A new dialog that has not opened; 0 on failure.
-    static int32_t NewDialog() {
-        Block make;
-        EXPECT_EQ(make.Call(KZEpDialogNew), 0);
-        return make->number1;
-    }
-
-    // A block on the dialog and its variable or object.
-    static Block On(int32_t dialog, std::string_view name = "") {
-        Block block;
-        block->number1 = dialog;
-        block.SetAlpha(name);
-        return block;
-    }
 };
 
 TEST_F(EntryDialogs, APackageRunsADialogToItsEnd) {
@@ -327,6 +330,79 @@ TEST_F(EntryDialogs, ADialogIsItsProcesssOwn) {
     RunInProcess([&] {
         Block block = On(dialog, "v");
         EXPECT_EQ(block.Call(KZEpDialogSetLong), KZResultNoSuchSelector);
+    });
+}
+
+// Dialog arrays filled from the structure and from a text of the package's.
+class EntryDialogLists : public DatabaseTest {
+protected:
+    EntryDialogLists() {
+        EXPECT_EQ(OpenTables("  - {name: People, fields: [{name: Name, type: alpha}, {name: Age, "
+                             "type: longint}, {name: Notes, type: text}, {name: Photo, type: "
+                             "picture}]}\n"),
+                  "");
+    }
+
+    // The array's elements, or "size N" when reading one fails.
+    static std::string Elements(int32_t dialog, std::string_view name) {
+        Block size = On(dialog, name);
+        if (size.Call(KZEpDialogArraySize) != 0 || size->number2 < 0) {
+            return "size " + std::to_string(size->number2);
+        }
+        std::string elements;
+        for (int32_t i = 1; i <= size->number2; ++i) {
+            Block element = On(dialog, name);
+            element->number2 = i;
+            EXPECT_EQ(element.Call(KZEpDialogGetArrayText), 0);
+            elements += std::string(element.Name()) + ";";
+        }
+        return elements;
+    }
+};
+
+TEST_F(EntryDialogLists, FieldNamesLeaveOutTheListedTypes) {
+    RunInProcess([] {
+        const int32_t dialog = NewDialog();
+        const struct {
+            int16_t table;
+            uint8_t excluded[4];
+            int16_t result;
+            const char* elements;
+        } cases[] = {
+            {1, {}, 0, "Name;Age;Notes;Photo;"},
+            {1, {KZFieldText, KZFieldPicture}, 0, "Name;Age;"},
+            // A zero ends the list, so what follows it counts for nothing.
+            {1, {KZFieldLongint, 0, KZFieldAlpha}, 0, "Name;Notes;Photo;"},
+            {0, {}, KZResultBadTable, "size -1"},
+            {2, {}, KZResultBadTable, "size -1"},
+        };
+        for (const auto& c : cases) {
+            Block fill = On(dialog, "aFields" + std::to_string(c.table));
+            fill->table = c.table;
+            std::memcpy(&fill->number2, c.excluded, sizeof c.excluded);
+            EXPECT_EQ(fill.Call(KZEpDialogFillArrayWithFields), c.result) << c.elements;
+            EXPECT_EQ(Elements(dialog, "aFields" + std::to_string(c.table)), c.elements);
+        }
+    });
+}
+
+TEST_F(EntryDialogLists, AnArrayIsFilledFromTheLinesOfAText) {
+    RunInProcess([] {
+        const int32_t dialog = NewDialog();
+        const Handle text = TbPtrToHand("red\rgreen\rblue", 14);
+        Block fill = On(dialog, "aColours");
+        fill->reference = Ref32<void>(static_cast<void*>(text));
+        EXPECT_EQ(fill.Call(KZEpDialogFillArrayFromText), 0);
+        EXPECT_EQ(Elements(dialog, "aColours"), "red;green;blue;");
+        EXPECT_EQ(TbGetHandleSize(text), 14) << "the text stays the package's";
+        Block unknownSplit = On(dialog, "aOther");
+        unknownSplit->reference = fill->reference;
+        unknownSplit->number2 = 9;
+        EXPECT_EQ(unknownSplit.Call(KZEpDialogFillArrayFromText), kBadParameter);
+        Block noText = On(dialog, "aOther");
+        EXPECT_EQ(noText.Call(KZEpDialogFillArrayFromText), kEmptyHandle);
+        EXPECT_EQ(Elements(dialog, "aOther"), "size -1");
+        TbDisposeHandle(text);
     });
 }
 

@@ -10,6 +10,7 @@
 #include "api/entry/value_cells.h"
 #include "api/plugin_process_state.h"
 #include "db/engine/numbers.h"
+#include "editors/table_titles.h"
 #include "forms/dialogs/dialog_context.h"
 #include "forms/dialogs/dialog_objects.h"
 #include "forms/dialogs/dialog_variables.h"
@@ -427,11 +428,62 @@ void EpDialogFillArrayFromResource(EntryParamBlock& block) {
     });
 }
 
+StructureView BlockStructureView(const EntryParamBlock& block) {
+    return block.number4 == KZVirtualStructure ? StructureView::Virtual : StructureView::Real;
+}
+
 void EpDialogFillArrayWithTables(EntryParamBlock& block) {
     WithDialog(block, [&](DialogContext& dialog, PStringView name) {
-        FillDialogArrayWithTableNames(
-            dialog, name,
-            block.number4 == KZVirtualStructure ? StructureView::Virtual : StructureView::Real);
+        FillDialogArrayWithTableNames(dialog, name, BlockStructureView(block));
+    });
+}
+
+// The table is a place in the view that the block names: the table titles' when it is the
+// virtual one and the application gives titles.
+bool CheckViewTable(EntryParamBlock& block) {
+    const size_t titles = TableTitles().size();
+    if (BlockStructureView(block) == StructureView::Real || titles == 0) {
+        return CheckEntryTable(block);
+    }
+    if (block.table >= 1 && size_t(block.table) <= titles) return true;
+    block.result = KZResultBadTable;
+    return false;
+}
+
+// The four bytes at number2 list, up to the first zero, the types of the fields left out.
+std::vector<FieldType> ExcludedFieldTypes(const EntryParamBlock& block) {
+    uint8_t listed[sizeof block.number2];
+    std::memcpy(listed, &block.number2, sizeof listed);
+    std::vector<FieldType> types;
+    for (const uint8_t type : listed) {
+        if (type == 0) break;
+        types.push_back(static_cast<FieldType>(type));
+    }
+    return types;
+}
+
+void EpDialogFillArrayWithFields(EntryParamBlock& block) {
+    if (!CheckViewTable(block)) return;
+    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
+        FillDialogArrayWithFieldNames(dialog, name, block.table, BlockStructureView(block),
+                                      ExcludedFieldTypes(block));
+    });
+}
+
+// The items of a text in a handle that stays the caller's, split as number2 says.
+void EpDialogFillArrayFromText(EntryParamBlock& block) {
+    const auto split = static_cast<TextSplit>(block.number2);
+    if (split < TextSplit::Lines || split > TextSplit::FirstLineFields) {
+        block.result = kBadParameter;
+        return;
+    }
+    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
+        const Handle text = LiveHandleFromValue(block.reference.Value());
+        if (text == nullptr) {
+            block.result = kEmptyHandle;
+            return;
+        }
+        FillDialogArrayFromText(dialog, name, text, split);
     });
 }
 
@@ -635,7 +687,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpDialogGetObjectRect, EpDialogGetObjectRect},
     {KZEpDialogFillArrayFromResource, EpDialogFillArrayFromResource},
     {KZEpDialogFillArrayWithTables, EpDialogFillArrayWithTables},
-    {KZEpDialogFillArrayWithFields, AnswerNotAvailable},
+    {KZEpDialogFillArrayWithFields, EpDialogFillArrayWithFields},
     {KZEpDialogBeginChanges, EpDialogBeginChanges},
     {KZEpDialogEndChanges, EpDialogEndChanges},
     {KZEpDialogNewStringArray, NewArray<NewStringArray>},
@@ -651,7 +703,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpDialogGetListSelection, AnswerNotAvailable},
     {KZEpDialogNewLongArray, NewArray<SetDialogLongArrayEmpty>},
     {KZEpDialogSetArrayNumber, EpDialogSetArrayNumber},
-    {KZEpDialogFillArrayFromText, AnswerNotAvailable},
+    {KZEpDialogFillArrayFromText, EpDialogFillArrayFromText},
     {KZEpDialogArraySize, EpDialogArraySize},
     {KZEpDialogArrayDelete, EpDialogArrayDelete},
     {KZEpDialogRedrawObject, AnswerNotAvailable},
