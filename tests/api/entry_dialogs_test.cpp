@@ -252,6 +252,38 @@ TEST_F(EntryDialogs, ArraysInDialogVariablesGrowShrinkAndAreSearched) {
     });
 }
 
+// A text element longer than the block's name comes whole into the package's own handle.
+TEST_F(EntryDialogs, ATextElementIsReadWholeIntoAHandle) {
+    RunInProcess([] {
+        const int32_t dialog = NewDialog();
+        const std::string longText(300, 'k');
+        const Handle given = TbPtrToHand(longText.data(), int32_t(longText.size()));
+        Block texts = On(dialog, "aTexts");
+        EXPECT_EQ(texts.Call(KZEpDialogNewTextArray), 0);
+        texts->number2 = -1;
+        texts->reference = Ref32<void>(static_cast<void*>(given));
+        EXPECT_EQ(texts.Call(KZEpDialogSetArrayTextHandle), 0);
+
+        const Handle read = TbNewHandle(4);
+        for (const auto& [index, expected] :
+             {std::pair<int32_t, std::string>{1, longText}, {5, ""}}) {
+            Block element = On(dialog, "aTexts");
+            element->number2 = index;
+            element->reference = Ref32<void>(static_cast<void*>(read));
+            EXPECT_EQ(element.Call(KZEpDialogGetArrayTextHandle), 0) << index;
+            EXPECT_EQ(
+                std::string(reinterpret_cast<const char*>(*read), size_t(TbGetHandleSize(read))),
+                expected)
+                << index;
+        }
+        Block noHandle = On(dialog, "aTexts");
+        noHandle->number2 = 1;
+        EXPECT_EQ(noHandle.Call(KZEpDialogGetArrayTextHandle), kEmptyHandle);
+        TbDisposeHandle(read);
+        TbDisposeHandle(given);
+    });
+}
+
 TEST_F(EntryDialogs, TheObjectsOfAVariableAreEnabledAndDisabled) {
     RunInProcess([] {
         Block open;

@@ -386,6 +386,24 @@ void EpDialogGetArrayText(EntryParamBlock& block) {
     });
 }
 
+// The whole text of the element, into the package's handle at the reference slot, which stays its
+// own. An element that does not exist reads as an empty text.
+void EpDialogGetArrayTextHandle(EntryParamBlock& block) {
+    const Handle target = LiveHandleFromValue(block.reference.Value());
+    if (target == nullptr) {
+        block.result = kEmptyHandle;
+        return;
+    }
+    ReadElement(block, [&](const ValueCell& element) {
+        const std::string_view text = GetValueCellText(element);
+        if (const ResultCode error = TbSetHandleSize(target, static_cast<int32_t>(text.size()))) {
+            block.result = error;
+            return;
+        }
+        if (!text.empty()) std::memcpy(*target, text.data(), text.size());
+    });
+}
+
 void EpDialogArraySize(EntryParamBlock& block) {
     WithDialog(block, [&](DialogContext& dialog, PStringView name) {
         const ValueCell variable = GetDialogVariableValue(dialog, name);
@@ -730,7 +748,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpDialogSetDisplayFormat, EpDialogSetDisplayFormat},
     {KZEpDialogNewTextArray, NewArray<SetDialogTextArrayEmpty>},
     {KZEpDialogSetArrayTextHandle, SetArrayHandle<SetDialogArrayTextHandle>},
-    {KZEpDialogGetArrayTextHandle, AnswerNotAvailable},
+    {KZEpDialogGetArrayTextHandle, EpDialogGetArrayTextHandle},
     {KZEpDialogClearVariables, EpDialogClearVariables},
     {KZEpDialogShowByName, EpDialogShowByName},
     {KZEpDialogSetTime, SetScalar<&EntryParamBlock::longint, SetDialogVariableTime>},
