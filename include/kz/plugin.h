@@ -378,6 +378,10 @@ typedef void(KZ_CALL* KZTransportSend)(int32_t connection, const uint8_t* bytes,
                                        int32_t* status);
 typedef void(KZ_CALL* KZTransportIdle)(void);
 
+/* The engine's purge of its cache, whose address EpGetPurgeProc gives: it frees unchanged pages
+ * for about that many bytes and answers the bytes freed. The first argument is not read. */
+typedef int32_t(KZ_CALL* KZPurgeProcedure)(int32_t unused, int32_t bytesWanted);
+
 /* A package's backup procedure, called while every other process is paused. */
 typedef void(KZ_CALL* KZBackupProcedure)(KZBackupEnvironment* environment);
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "api/entry_test_block.h"
+#include "db/engine/data_file.h"
 #include "platform/result_code.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/printing.h"
@@ -247,6 +248,19 @@ TEST_F(EntryEnvironment, APackageLearnsTheFilesAndTheStateOfTheEngine) {
     EXPECT_EQ(look.Call(KZEpGetInterfaceLook), 0);
     EXPECT_GE(look->number1, 1);
     EXPECT_LE(look->number1, 4);
+}
+
+// The routine frees what is unchanged in the cache, so a second call at once finds nothing.
+TEST_F(EntryEnvironment, APackageCallsThePurgeOfTheCache) {
+    for (int i = 0; i < 2000; ++i) AddRecord(1, {Alpha("someone of many")});
+    ASSERT_EQ(FlushDataFile(), kNoError);
+    Block block;
+    EXPECT_EQ(block.Call(KZEpGetPurgeProc), 0);
+    const auto purge =
+        reinterpret_cast<KZPurgeProcedure>(KZSlotToProcedure(block->reference.Value()));
+    ASSERT_NE(purge, nullptr);
+    EXPECT_GT(purge(0, 1 << 30), 0);
+    EXPECT_EQ(purge(0, 1 << 30), 0);
 }
 
 }  // namespace

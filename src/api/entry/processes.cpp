@@ -226,6 +226,17 @@ void EpGetProcessQuitFlag(EntryParamBlock& block) {
     block.flag1 = process != nullptr && (process->abortRequested || QuitInProgress) ? 1 : 0;
 }
 
+int32_t KZ_CALL PurgeForPackage(int32_t /*unused*/, int32_t bytesWanted) {
+    return PurgeDatabaseCaches(bytesWanted);
+}
+
+// A package that keeps memory of its own frees the engine's unchanged cache pages when it runs
+// short, through the routine whose address this gives.
+void EpGetPurgeProc(EntryParamBlock& block) {
+    const KZPurgeProcedure routine = &PurgeForPackage;
+    block.reference = Ref32<void>(reinterpret_cast<void*>(routine));
+}
+
 void EpCheckStack(EntryParamBlock& block) {
     block.number2 = FreeStackSpace();
     if (block.number2 < block.number1) block.result = kStackFull;
@@ -241,7 +252,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpShowProgressMessages, EpShowProgressMessages},
     {KZEpFindPackage, AnswerNotAvailable},
     {KZEpInitFormObjects, AnswerNotAvailable},
-    {KZEpGetPurgeProc, AnswerNotAvailable},
+    {KZEpGetPurgeProc, EpGetPurgeProc},
     {KZEpCallCodeResource, AnswerNotAvailable},
     {KZEpGetCodeResourceBlock, AnswerNotAvailable},
     {KZEpGetFormPage, EpGetFormPage},
