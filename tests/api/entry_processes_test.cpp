@@ -4,10 +4,12 @@
 #include "api/entry_test_block.h"
 #include "db/engine/data_file.h"
 #include "platform/result_code.h"
+#include "platform/toolbox/events.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/printing.h"
 #include "platform/toolbox/windows.h"
 #include "shell/application.h"
+#include "shell/processes/main_loop.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
 #include "support/application_text.h"
@@ -81,6 +83,29 @@ TEST_F(EntryProcesses, APackageStartsPausesAndStopsItsProcess) {
     EXPECT_EQ(quit->flag1, 1);
     RunUntilEnded(started);
     EXPECT_EQ(Ask(KZEpGetProcessInfo, started), int32_t(ProcessState::Ended));
+}
+
+// A package hands a process an event as if the user had made it.
+TEST_F(EntryProcesses, APostedEventReachesTheProcessesQueue) {
+    InitScheduler();
+    RunInProcess([] {
+        EventRecord event;
+        while (TbGetNextEvent(kEveryEvent, event)) {
+        }
+        const KZEventRecord key = {.what = int16_t(EventKind::KeyDown), .message = 'q'};
+        Block post;
+        post->reference = Ref32<void>(const_cast<KZEventRecord*>(&key));
+        post->number1 = CurrentProcessNumber;
+        EXPECT_EQ(post.Call(KZEpPostEvent), 0);
+        ASSERT_TRUE(TbGetNextEvent(kKeyDownMask, event));
+        EXPECT_EQ(event.Character(), 'q');
+        post->number1 = 999;
+        EXPECT_EQ(post.Call(KZEpPostEvent), 0);
+        EXPECT_FALSE(TbGetNextEvent(kKeyDownMask, event));
+        Block noEvent;
+        noEvent->number1 = CurrentProcessNumber;
+        EXPECT_EQ(noEvent.Call(KZEpPostEvent), kBadParameter);
+    });
 }
 
 // Numbers that name no process change nothing and leave the answers alone.

@@ -122,25 +122,6 @@ void EpDialogClose(EntryParamBlock& block) {
     CloseFormDialog(dialog);
 }
 
-// A round of the dialog, until an object returns control. An event procedure of the package's is
-// not offered here.
-KZEventRecord ToEntryEvent(const EventRecord& event) {
-    return {.what = static_cast<int16_t>(event.what),
-            .message = event.message,
-            .when = static_cast<int32_t>(event.when),
-            .whereV = event.where.v,
-            .whereH = event.where.h,
-            .modifiers = static_cast<int16_t>(event.modifiers)};
-}
-
-EventRecord FromEntryEvent(const KZEventRecord& event) {
-    return {.what = EventKind{event.what},
-            .message = event.message,
-            .when = static_cast<uint32_t>(event.when),
-            .where = {event.whereV, event.whereH},
-            .modifiers = static_cast<EventModifiers>(event.modifiers)};
-}
-
 // The package's procedure of the innermost run of the dialog in the running process, which is
 // the process that runs it.
 bool OfferEventToPackage(DialogContext& dialog, EventRecord& event, PStringView object,

@@ -13,6 +13,7 @@
 #include "platform/toolbox/memory.h"
 #include "shell/application.h"
 #include "shell/preferences.h"
+#include "shell/processes/events/event_queue.h"
 #include "shell/processes/process_creation.h"
 #include "shell/processes/process_end.h"
 #include "shell/processes/process_record.h"
@@ -237,6 +238,19 @@ void EpGetPurgeProc(EntryParamBlock& block) {
     block.reference = Ref32<void>(reinterpret_cast<void*>(routine));
 }
 
+// The event at the reference slot, into the queue of process number1 or, for kFrontProcess, of the
+// front one. A number that names no process posts nothing.
+void EpPostEvent(EntryParamBlock& block) {
+    constexpr int32_t kFrontProcess = -2;
+    const auto* event = static_cast<const KZEventRecord*>(block.reference.Get());
+    if (event == nullptr) {
+        block.result = kBadParameter;
+        return;
+    }
+    const int process = block.number1 == kFrontProcess ? int{FrontProcessNumber} : block.number1;
+    PostProcessEvent(FromEntryEvent(*event), process);
+}
+
 void EpCheckStack(EntryParamBlock& block) {
     block.number2 = FreeStackSpace();
     if (block.number2 < block.number1) block.result = kStackFull;
@@ -288,7 +302,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpGetToolboxInitRecord, AnswerNotAvailable},
     {KZEpGetStandardColors, AnswerNotAvailable},
     {KZEpGetInterfaceLook, EpGetInterfaceLook},
-    {KZEpPostEvent, AnswerNotAvailable},
+    {KZEpPostEvent, EpPostEvent},
     {KZEpPictureToGif, AnswerNotAvailable},
     {KZEpCheckStack, EpCheckStack},
     {KZEpGetCurrentUser, EpGetCurrentUser},
