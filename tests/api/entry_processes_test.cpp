@@ -12,6 +12,7 @@
 #include "shell/processes/main_loop.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
+#include "shell/progress/progress_state.h"
 #include "support/application_text.h"
 #include "support/database_fixture.h"
 #include "support/sample_users.h"
@@ -105,6 +106,19 @@ TEST_F(EntryProcesses, APostedEventReachesTheProcessesQueue) {
         Block noEvent;
         noEvent->number1 = CurrentProcessNumber;
         EXPECT_EQ(noEvent.Call(KZEpPostEvent), kBadParameter);
+    });
+}
+
+// Only the low halves of the four numbers count.
+TEST_F(EntryProcesses, APackagePlacesTheNextThermometer) {
+    RunInProcess([] {
+        Block place;
+        place->number1 = 0x10000 + 40;
+        place->number2 = 30;
+        place->number3 = 240;
+        place->number4 = 90;
+        EXPECT_EQ(place.Call(KZEpSetProgressRect), 0);
+        EXPECT_EQ(CurrentProcess->progress->rect, Rect(30, 40, 90, 240));
     });
 }
 

@@ -20,6 +20,7 @@
 #include "shell/processes/scheduler.h"
 #include "shell/processes/windows/window_activation.h"
 #include "shell/processes/windows/window_registry.h"
+#include "shell/progress.h"
 #include "ui/toolkit/looks/look_message.h"
 
 namespace kz {
@@ -251,6 +252,13 @@ void EpPostEvent(EntryParamBlock& block) {
     PostProcessEvent(FromEntryEvent(*event), process);
 }
 
+// Where the running process's next thermometer appears: the low halves of number1 to number4 are
+// its left, top, right and bottom.
+void EpSetProgressRect(EntryParamBlock& block) {
+    SetProgressRect(Rect(int16_t(block.number2), int16_t(block.number1), int16_t(block.number4),
+                         int16_t(block.number3)));
+}
+
 void EpCheckStack(EntryParamBlock& block) {
     block.number2 = FreeStackSpace();
     if (block.number2 < block.number1) block.result = kStackFull;
@@ -289,7 +297,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpGetUserNames, HandOutNames<UserRecord, &UserTable::users>},
     {KZEpGetEngineTables, AnswerNotAvailable},
     {KZEpGetEngineResourceFile, AnswerNotAvailable},
-    {KZEpSetProgressRect, AnswerNotAvailable},
+    {KZEpSetProgressRect, EpSetProgressRect},
     {KZEpYieldTime, EpYieldTime},
     {KZEpUnsupported127, AnswerNoSuchOperation},
     {KZEpGetNil, EpGetNil},
