@@ -92,6 +92,25 @@ TEST_F(EntryWindows, AnAddressThatIsNoListedWindowAnswersMinusOne) {
     });
 }
 
+// A package that draws with the host's own calls asks for the host's window.
+TEST_F(EntryWindows, TheHostsHandleOfAWindowOrOfTheCurrentPort) {
+    RunInProcess([] {
+        const WindowPtr first = Open("first", 10);
+        const WindowPtr second = Open("second", 30);
+        Block named = On(first);
+        EXPECT_EQ(named.Call(KZEpGetWindowHandle), 0);
+        EXPECT_EQ(named->reference.Get(), static_cast<void*>(TbGetWindowHWND(first)));
+        EXPECT_NE(named->reference.Value(), 0);
+        TbSetPort(second);
+        Block current;
+        EXPECT_EQ(current.Call(KZEpGetWindowHandle), 0);
+        EXPECT_EQ(current->reference.Get(), static_cast<void*>(TbGetWindowHWND(second)));
+        EXPECT_NE(current->reference.Value(), named->reference.Value());
+        WindowRecord stranger{};
+        EXPECT_EQ(On(&stranger).Call(KZEpGetWindowHandle), KZResultNoSuchSelector);
+    });
+}
+
 TEST_F(EntryWindows, TipsAreTurnedOffAndOnByTheLowByte) {
     const bool before = TipsEnabled;
     for (const auto& [set, shown] : {std::pair{0x100, 0}, {1, 1}, {0, 0}}) {

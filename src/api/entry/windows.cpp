@@ -6,6 +6,8 @@
 #include "api/package_hooks.h"
 #include "editors/tip_window.h"
 #include "platform/result_code.h"
+#include "platform/toolbox/drawing/port.h"
+#include "platform/toolbox/windows.h"
 #include "shell/processes/windows/window_activation.h"
 #include "shell/processes/windows/window_registry.h"
 
@@ -84,6 +86,15 @@ void EpSetProgressProc(EntryParamBlock& block) {
     slot.word = static_cast<int16_t>(block.number3);
 }
 
+// The host's handle of the window at the reference slot or, with none there, of the window whose
+// port is current; 0 when the current port is no window.
+void EpGetWindowHandle(EntryParamBlock& block) {
+    WindowRecord* window =
+        block.reference.Value() == 0 ? TbWindowFromPort(TbGetPort()) : BlockWindow(block);
+    if (window == nullptr) return;
+    block.reference = Ref32<void>(static_cast<void*>(TbGetWindowHWND(window)));
+}
+
 void EpActivateWindow(EntryParamBlock& block) {
     if (WindowRecord* window = BlockWindow(block)) ActivateWindowForProcess(window);
 }
@@ -102,7 +113,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpResumeEventPatches, AnswerNotAvailable},
     {KZEpRemoveTrapPatches, AnswerNotAvailable},
     {KZEpInstallTrapPatches, AnswerNotAvailable},
-    {KZEpGetWindowHandle, AnswerNotAvailable},
+    {KZEpGetWindowHandle, EpGetWindowHandle},
     {KZEpSetProgressProc, EpSetProgressProc},
     {KZEpSetFloatingWindowHandler, AnswerNotAvailable},
     {KZEpGetFloatingWindowHandler, AnswerNotAvailable},
