@@ -332,6 +332,45 @@ TEST_F(EntryDialogs, AConfirmationAnswersWhatTheUserChose) {
     EXPECT_EQ(none.Call(KZEpAlert), kBadParameter);
 }
 
+// The answer comes back into the package's text only when the user accepts it.
+TEST_F(EntryDialogs, AQuestionGivesBackTheTypedAnswer) {
+    const uint8_t prompt[] =
+        "\x05"
+        "City?";
+    const uint8_t accept[] =
+        "\x04"
+        "Take";
+    uint8_t answer[81] =
+        "\x05"
+        "Paris";
+    user::Type("Rome\n");
+    int accepted = -1;
+    RunInProcess([&] {
+        Block block;
+        block->number1 = Ref32<void>(const_cast<uint8_t*>(prompt)).Value();
+        block->number2 = Ref32<void>(answer).Value();
+        block->number3 = Ref32<void>(const_cast<uint8_t*>(accept)).Value();
+        EXPECT_EQ(block.Call(KZEpAsk), 0);
+        accepted = block->flag1;
+    });
+    EXPECT_EQ(accepted, 1);
+    EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(answer + 1), answer[0]), "Rome");
+
+    ClickDialogObjectWhenShown("bCancel");
+    RunInProcess([&] {
+        Block block;
+        block->number1 = Ref32<void>(const_cast<uint8_t*>(prompt)).Value();
+        block->number2 = Ref32<void>(answer).Value();
+        EXPECT_EQ(block.Call(KZEpAsk), 0);
+        accepted = block->flag1;
+    });
+    EXPECT_EQ(accepted, 0);
+    EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(answer + 1), answer[0]), "Rome");
+    Block noPrompt;
+    noPrompt->number2 = Ref32<void>(answer).Value();
+    EXPECT_EQ(noPrompt.Call(KZEpAsk), kBadParameter);
+}
+
 TEST_F(EntryDialogs, EnteringADialogPutsItsVariablesInPlaceUntilItIsLeft) {
     RunInProcess([] {
         const int32_t dialog = NewDialog();
