@@ -55,6 +55,7 @@ protected:
                                              KZEpExportForms,
                                              KZEpAlert,
                                              KZEpConfirm,
+                                             KZEpAsk,
                                              KZEpDialogGetObjectRect,
                                              KZEpDialogMoveObject,
                                              KZEpDialogRun,
