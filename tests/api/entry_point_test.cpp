@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -57,6 +58,24 @@ TEST(EntryPointWebTest, ThePortAndTheContextTimeOutAreSetAndRead) {
     }
     StructureHeader = header;
     CurrentWebSettings = settings;
+}
+
+// What the desktop opens cannot be watched here, so only the refusals are: no handle opens
+// nothing, and a number that is no handle of the engine's is refused.
+TEST(EntryPointShellTest, OpensOnlyATextInAHandleOfTheEngines) {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    const Handle text = TbPtrToHand("C:\\nowhere\\notes.txt", 20);
+    int32_t notAHandle = 0;
+    for (const auto& [slot, result] : {std::pair<int32_t, int16_t>{0, 0},
+                                       {Ref32<void>(static_cast<void*>(text)).Value(), 0},
+                                       {Ref32<void>(&notAHandle).Value(), kEmptyHandle}}) {
+        Block block;
+        block->reference = Ref32<void>::FromValue(slot);
+        EXPECT_EQ(block.Call(KZEpShellOpen), result) << slot;
+    }
+    EXPECT_EQ(TbGetHandleSize(text), 20) << "the handle stays the package's";
+    TbDisposeHandle(text);
 }
 
 TEST(EntryPointFrameTest, RestoresTheCallersStateAroundTheCall) {

@@ -46,8 +46,8 @@ protected:
     // confirm; a package that passes a wrong one breaks only itself. Those addresses point at a
     // cell here, filled with the block's first bytes. Texts, records and rectangles passed by
     // address, events included, procedures of the package's code that the engine calls or keeps,
-    // files written under a name the package gives and structures built in a file it names are not
-    // fuzzed.
+    // files written under a name the package gives, documents it has the desktop open and
+    // structures built in a file it names are not fuzzed.
     static bool IsNotFuzzed(int number) {
         static constexpr int kNotFuzzed[] = {KZEpCompareText,
                                              KZEpNewProcess,
@@ -56,6 +56,7 @@ protected:
                                              KZEpAlert,
                                              KZEpConfirm,
                                              KZEpAsk,
+                                             KZEpShellOpen,
                                              KZEpDialogGetObjectRect,
                                              KZEpDialogMoveObject,
                                              KZEpDialogRun,

@@ -14,8 +14,11 @@
 #include "editors/users/user_records.h"
 #include "foundation/last_error.h"
 #include "language/errors.h"
+#include "platform/byte_io.h"
+#include "platform/toolbox/memory.h"
 #include "platform/win32/libraries.h"
 #include "shell/processes/process_record.h"
+#include "web/http/web_text.h"
 #include "web/net/package_transport.h"
 #include "web/process_hooks.h"
 #include "web/server/web_connection.h"
@@ -136,6 +139,20 @@ void EpGetApplicationPath(EntryParamBlock& block) {
     BlockName(block).Assign(win32::GetModuleFileNameA());
 }
 
+// The document or address named by the text in the package's handle, opened as the desktop opens
+// such things; opening it is the package's request, so the text is not judged beyond that. No
+// handle opens nothing.
+void EpShellOpen(EntryParamBlock& block) {
+    if (block.reference.Value() == 0) return;
+    const Handle text = LiveHandleFromValue(block.reference.Value());
+    if (text == nullptr) {
+        block.result = kEmptyHandle;
+        return;
+    }
+    const ScopedHandleLock lock(text);
+    ShellOpenDocument(AsText(HandleBytes(text)));
+}
+
 // Empty while no structure is open or its folder has no path that fits.
 void EpGetStructureFolderPath(EntryParamBlock& block) {
     BlockName(block).Clear();
@@ -163,7 +180,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpShowToolBar, AnswerNotAvailable},
     {KZEpSendFormContextMessage, AnswerNotAvailable},
     {KZEpShowAbout, AnswerNotAvailable},
-    {KZEpShellOpen, AnswerNotAvailable},
+    {KZEpShellOpen, EpShellOpen},
     {KZEpTrackControl, AnswerNotAvailable},
     {KZEpShowTip, AnswerNotAvailable},
     {KZEpFormGotoObject, AnswerNotAvailable},
