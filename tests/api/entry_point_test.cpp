@@ -78,6 +78,22 @@ TEST(EntryPointShellTest, OpensOnlyATextInAHandleOfTheEngines) {
     TbDisposeHandle(text);
 }
 
+// The class library's bridge hides and shows the tool bar through these.
+TEST(EntryPointToolBarTest, TheStateIsToldAndHidingLeavesItHidden) {
+    Block hide;
+    hide->number1 = 0;
+    EXPECT_EQ(hide.Call(KZEpShowToolBar), 0);
+    Block state;
+    EXPECT_EQ(state.Call(KZEpGetToolBarState), 0);
+    EXPECT_EQ(state->number1, 0);
+    EXPECT_EQ(state->number2, 30);
+    Block unknown;
+    unknown->number1 = 7;
+    EXPECT_EQ(unknown.Call(KZEpShowToolBar), 0);
+    EXPECT_EQ(state.Call(KZEpGetToolBarState), 0);
+    EXPECT_EQ(state->number1, 0);
+}
+
 TEST(EntryPointFrameTest, RestoresTheCallersStateAroundTheCall) {
     PurgeAllowed = false;
     RecordWriteNesting = 0;

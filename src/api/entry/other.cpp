@@ -10,6 +10,7 @@
 #include "db/files/opening_hooks.h"
 #include "db/files/structure.h"
 #include "db/files/structure_file.h"
+#include "editors/process_hooks.h"
 #include "editors/users/current_user.h"
 #include "editors/users/user_records.h"
 #include "foundation/last_error.h"
@@ -18,6 +19,7 @@
 #include "platform/toolbox/memory.h"
 #include "platform/win32/libraries.h"
 #include "shell/processes/process_record.h"
+#include "shell/win32/frame_area.h"
 #include "web/http/web_text.h"
 #include "web/net/package_transport.h"
 #include "web/process_hooks.h"
@@ -139,6 +141,24 @@ void EpGetApplicationPath(EntryParamBlock& block) {
     BlockName(block).Assign(win32::GetModuleFileNameA());
 }
 
+bool ToolBarShown() {
+    return ToolBarWindow != nullptr;
+}
+
+void EpGetToolBarState(EntryParamBlock& block) {
+    block.number1 = ToolBarShown() ? 1 : 0;
+    block.number2 = kToolBarHeight;
+}
+
+// number1 0 hides the tool bar, 1 shows it and 2 turns it over; other numbers change nothing.
+void EpShowToolBar(EntryParamBlock& block) {
+    enum : int32_t { kHide = 0, kShow = 1, kToggle = 2 };
+    const bool show = block.number1 == kShow || (block.number1 == kToggle && !ToolBarShown());
+    const bool hide = block.number1 == kHide || (block.number1 == kToggle && ToolBarShown());
+    if (hide) HideToolBar();
+    if (show && ShowToolBar() == nullptr) block.result = KZResultNotAvailable;
+}
+
 // The document or address named by the text in the package's handle, opened as the desktop opens
 // such things; opening it is the package's request, so the text is not judged beyond that. No
 // handle opens nothing.
@@ -176,8 +196,8 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpSetWebServerPort, EpSetWebServerPort},
     {KZEpGetWebClientAddress, EpGetWebClientAddress},
     {KZEpWebContextTimeout, EpWebContextTimeout},
-    {KZEpGetToolBarState, AnswerNotAvailable},
-    {KZEpShowToolBar, AnswerNotAvailable},
+    {KZEpGetToolBarState, EpGetToolBarState},
+    {KZEpShowToolBar, EpShowToolBar},
     {KZEpSendFormContextMessage, AnswerNotAvailable},
     {KZEpShowAbout, AnswerNotAvailable},
     {KZEpShellOpen, EpShellOpen},
