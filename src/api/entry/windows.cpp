@@ -8,8 +8,11 @@
 #include "platform/result_code.h"
 #include "platform/toolbox/drawing/port.h"
 #include "platform/toolbox/windows.h"
+#include "shell/processes/events/process_events.h"
+#include "shell/processes/scheduler.h"
 #include "shell/processes/windows/window_activation.h"
 #include "shell/processes/windows/window_registry.h"
+#include "shell/processes/windows/window_routines.h"
 
 namespace kz {
 
@@ -95,6 +98,26 @@ void EpGetWindowHandle(EntryParamBlock& block) {
     block.reference = Ref32<void>(static_cast<void*>(TbGetWindowHWND(window)));
 }
 
+// A package that calls the Toolbox's own event routines for a while takes the scheduler's
+// replacements out and puts them back; the window and update replacements stay.
+void EpSuspendEventPatches(EntryParamBlock&) {
+    RestoreEventTraps();
+}
+
+void EpResumeEventPatches(EntryParamBlock&) {
+    if (AreTrapPatchesInstalled()) InstallEventTrapPatches();
+}
+
+void EpRemoveTrapPatches(EntryParamBlock&) {
+    RemoveAllTrapPatches();
+}
+
+// Yields.
+void EpInstallTrapPatches(EntryParamBlock&) {
+    if (!AreTrapPatchesInstalled()) InstallWindowTrapPatches();
+    YieldToScheduler();
+}
+
 void EpActivateWindow(EntryParamBlock& block) {
     if (WindowRecord* window = BlockWindow(block)) ActivateWindowForProcess(window);
 }
@@ -109,10 +132,10 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpGetWindowFormInfo, AnswerNotAvailable},
     {KZEpWaitFormWindow, AnswerNotAvailable},
     {KZEpMarkToolBarShown, AnswerNotAvailable},
-    {KZEpSuspendEventPatches, AnswerNotAvailable},
-    {KZEpResumeEventPatches, AnswerNotAvailable},
-    {KZEpRemoveTrapPatches, AnswerNotAvailable},
-    {KZEpInstallTrapPatches, AnswerNotAvailable},
+    {KZEpSuspendEventPatches, EpSuspendEventPatches},
+    {KZEpResumeEventPatches, EpResumeEventPatches},
+    {KZEpRemoveTrapPatches, EpRemoveTrapPatches},
+    {KZEpInstallTrapPatches, EpInstallTrapPatches},
     {KZEpGetWindowHandle, EpGetWindowHandle},
     {KZEpSetProgressProc, EpSetProgressProc},
     {KZEpSetFloatingWindowHandler, AnswerNotAvailable},
