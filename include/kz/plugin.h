@@ -14,6 +14,8 @@
  *     second and 2 when it sorts after it.
  *   - 226 and 227 begin and end a batch of changes to a dialog's variables: 226 makes the objects
  *     take their variables' current values, 227 redraws those whose variables changed.
+ *   - EpDialogFillArrayWithFields leaves out the field types listed in the four bytes of number2
+ *     themselves, up to the first zero; number2 holds no address for it.
  *   - A text, picture or BLOB value is the pair at +392 (its size, -1 from 32768 bytes on) and
  *     +394 (its handle).
  *   - A table's form list is a 6-byte header (count, default output form, default input form)
@@ -26,6 +28,7 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
 
 #if defined(_WIN32) && defined(_M_IX86)
 #define KZ_CALL __stdcall
@@ -375,6 +378,10 @@ typedef void(KZ_CALL* KZTransportSend)(int32_t connection, const uint8_t* bytes,
                                        int32_t* status);
 typedef void(KZ_CALL* KZTransportIdle)(void);
 
+/* The engine's purge of its cache, whose address EpGetPurgeProc gives: it frees unchanged pages
+ * for about that many bytes and answers the bytes freed. The first argument is not read. */
+typedef int32_t(KZ_CALL* KZPurgeProcedure)(int32_t unused, int32_t bytesWanted);
+
 /* A package's backup procedure, called while every other process is paused. */
 typedef void(KZ_CALL* KZBackupProcedure)(KZBackupEnvironment* environment);
 
@@ -385,6 +392,17 @@ typedef void(KZ_CALL* KZBackupProcedure)(KZBackupEnvironment* environment);
  * exports both, so a package finds them when it is loaded. */
 uint32_t KZAddressToSlot(const void* address);
 void* KZSlotToAddress(uint32_t slot);
+
+/* Slots that hold procedures (the entry point of a KZPackInitRecord, the conversions of
+ * KZConversionRoutines) decode to a procedure pointer, which the package converts to the
+ * procedure's own type: strict ISO C converts no object address into a procedure. */
+typedef void(KZ_CALL* KZProcedure)(void);
+static inline KZProcedure KZSlotToProcedure(uint32_t slot) {
+    void* address = KZSlotToAddress(slot);
+    KZProcedure procedure;
+    memcpy(&procedure, &address, sizeof procedure);
+    return procedure;
+}
 
 /* Handles in the engine's memory, for the values that a package hands over: a new one of that
  * many bytes (0 when there is no room), its size (0 for one the engine does not know) and its end.

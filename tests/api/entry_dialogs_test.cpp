@@ -2,6 +2,7 @@
 // its variables by name, and runs it until the user ends it.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "api/entry_test_block.h"
@@ -12,30 +13,32 @@
 #include "platform/result_code.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/windows.h"
+#include "support/application_text.h"
+#include "support/database_fixture.h"
 #include "support/engine_fixture.h"
 #include "support/program_resources.h"
 
 namespace kz::test {
 namespace {
 
+// A new dialog that has not opened; 0 on failure.
+int32_t NewDialog() {
+    Block make;
+    EXPECT_EQ(make.Call(KZEpDialogNew), 0);
+    return make->number1;
+}
+
+// A block on the dialog and its variable or object.
+Block On(int32_t dialog, std::string_view name = "") {
+    Block block;
+    block->number1 = dialog;
+    block.SetAlpha(name);
+    return block;
+}
+
 class EntryDialogs : public EngineTest {
 protected:
     EntryDialogs() { UseProgramResources(); }
-
-    // A new dialog that has not opened; 0 on failure.
-    static int32_t NewDialog() {
-        Block make;
-        EXPECT_EQ(make.Call(KZEpDialogNew), 0);
-        return make->number1;
-    }
-
-    // A block on the dialog and its variable or object.
-    static Block On(int32_t dialog, std::string_view name = "") {
-        Block block;
-        block->number1 = dialog;
-        block.SetAlpha(name);
-        return block;
-    }
 };
 
 TEST_F(EntryDialogs, APackageRunsADialogToItsEnd) {
@@ -249,6 +252,38 @@ TEST_F(EntryDialogs, ArraysInDialogVariablesGrowShrinkAndAreSearched) {
     });
 }
 
+// A text element longer than the block's name comes whole into the package's own handle.
+TEST_F(EntryDialogs, ATextElementIsReadWholeIntoAHandle) {
+    RunInProcess([] {
+        const int32_t dialog = NewDialog();
+        const std::string longText(300, 'k');
+        const Handle given = TbPtrToHand(longText.data(), int32_t(longText.size()));
+        Block texts = On(dialog, "aTexts");
+        EXPECT_EQ(texts.Call(KZEpDialogNewTextArray), 0);
+        texts->number2 = -1;
+        texts->reference = Ref32<void>(static_cast<void*>(given));
+        EXPECT_EQ(texts.Call(KZEpDialogSetArrayTextHandle), 0);
+
+        const Handle read = TbNewHandle(4);
+        for (const auto& [index, expected] :
+             {std::pair<int32_t, std::string>{1, longText}, {5, ""}}) {
+            Block element = On(dialog, "aTexts");
+            element->number2 = index;
+            element->reference = Ref32<void>(static_cast<void*>(read));
+            EXPECT_EQ(element.Call(KZEpDialogGetArrayTextHandle), 0) << index;
+            EXPECT_EQ(
+                std::string(reinterpret_cast<const char*>(*read), size_t(TbGetHandleSize(read))),
+                expected)
+                << index;
+        }
+        Block noHandle = On(dialog, "aTexts");
+        noHandle->number2 = 1;
+        EXPECT_EQ(noHandle.Call(KZEpDialogGetArrayTextHandle), kEmptyHandle);
+        TbDisposeHandle(read);
+        TbDisposeHandle(given);
+    });
+}
+
 TEST_F(EntryDialogs, TheObjectsOfAVariableAreEnabledAndDisabled) {
     RunInProcess([] {
         Block open;
@@ -297,6 +332,45 @@ TEST_F(EntryDialogs, AConfirmationAnswersWhatTheUserChose) {
     EXPECT_EQ(none.Call(KZEpAlert), kBadParameter);
 }
 
+// The answer comes back into the package's text only when the user accepts it.
+TEST_F(EntryDialogs, AQuestionGivesBackTheTypedAnswer) {
+    const uint8_t prompt[] =
+        "\x05"
+        "City?";
+    const uint8_t accept[] =
+        "\x04"
+        "Take";
+    uint8_t answer[81] =
+        "\x05"
+        "Paris";
+    user::Type("Rome\n");
+    int accepted = -1;
+    RunInProcess([&] {
+        Block block;
+        block->number1 = Ref32<void>(const_cast<uint8_t*>(prompt)).Value();
+        block->number2 = Ref32<void>(answer).Value();
+        block->number3 = Ref32<void>(const_cast<uint8_t*>(accept)).Value();
+        EXPECT_EQ(block.Call(KZEpAsk), 0);
+        accepted = block->flag1;
+    });
+    EXPECT_EQ(accepted, 1);
+    EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(answer + 1), answer[0]), "Rome");
+
+    ClickDialogObjectWhenShown("bCancel");
+    RunInProcess([&] {
+        Block block;
+        block->number1 = Ref32<void>(const_cast<uint8_t*>(prompt)).Value();
+        block->number2 = Ref32<void>(answer).Value();
+        EXPECT_EQ(block.Call(KZEpAsk), 0);
+        accepted = block->flag1;
+    });
+    EXPECT_EQ(accepted, 0);
+    EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(answer + 1), answer[0]), "Rome");
+    Block noPrompt;
+    noPrompt->number2 = Ref32<void>(answer).Value();
+    EXPECT_EQ(noPrompt.Call(KZEpAsk), kBadParameter);
+}
+
 TEST_F(EntryDialogs, EnteringADialogPutsItsVariablesInPlaceUntilItIsLeft) {
     RunInProcess([] {
         const int32_t dialog = NewDialog();
@@ -327,6 +401,79 @@ TEST_F(EntryDialogs, ADialogIsItsProcesssOwn) {
     RunInProcess([&] {
         Block block = On(dialog, "v");
         EXPECT_EQ(block.Call(KZEpDialogSetLong), KZResultNoSuchSelector);
+    });
+}
+
+// Dialog arrays filled from the structure and from a text of the package's.
+class EntryDialogLists : public DatabaseTest {
+protected:
+    EntryDialogLists() {
+        EXPECT_EQ(OpenTables("  - {name: People, fields: [{name: Name, type: alpha}, {name: Age, "
+                             "type: longint}, {name: Notes, type: text}, {name: Photo, type: "
+                             "picture}]}\n"),
+                  "");
+    }
+
+    // The array's elements, or "size N" when reading one fails.
+    static std::string Elements(int32_t dialog, std::string_view name) {
+        Block size = On(dialog, name);
+        if (size.Call(KZEpDialogArraySize) != 0 || size->number2 < 0) {
+            return "size " + std::to_string(size->number2);
+        }
+        std::string elements;
+        for (int32_t i = 1; i <= size->number2; ++i) {
+            Block element = On(dialog, name);
+            element->number2 = i;
+            EXPECT_EQ(element.Call(KZEpDialogGetArrayText), 0);
+            elements += std::string(element.Name()) + ";";
+        }
+        return elements;
+    }
+};
+
+TEST_F(EntryDialogLists, FieldNamesLeaveOutTheListedTypes) {
+    RunInProcess([] {
+        const int32_t dialog = NewDialog();
+        const struct {
+            int16_t table;
+            uint8_t excluded[4];
+            int16_t result;
+            const char* elements;
+        } cases[] = {
+            {1, {}, 0, "Name;Age;Notes;Photo;"},
+            {1, {KZFieldText, KZFieldPicture}, 0, "Name;Age;"},
+            // A zero ends the list, so what follows it counts for nothing.
+            {1, {KZFieldLongint, 0, KZFieldAlpha}, 0, "Name;Notes;Photo;"},
+            {0, {}, KZResultBadTable, "size -1"},
+            {2, {}, KZResultBadTable, "size -1"},
+        };
+        for (const auto& c : cases) {
+            Block fill = On(dialog, "aFields" + std::to_string(c.table));
+            fill->table = c.table;
+            std::memcpy(&fill->number2, c.excluded, sizeof c.excluded);
+            EXPECT_EQ(fill.Call(KZEpDialogFillArrayWithFields), c.result) << c.elements;
+            EXPECT_EQ(Elements(dialog, "aFields" + std::to_string(c.table)), c.elements);
+        }
+    });
+}
+
+TEST_F(EntryDialogLists, AnArrayIsFilledFromTheLinesOfAText) {
+    RunInProcess([] {
+        const int32_t dialog = NewDialog();
+        const Handle text = TbPtrToHand("red\rgreen\rblue", 14);
+        Block fill = On(dialog, "aColours");
+        fill->reference = Ref32<void>(static_cast<void*>(text));
+        EXPECT_EQ(fill.Call(KZEpDialogFillArrayFromText), 0);
+        EXPECT_EQ(Elements(dialog, "aColours"), "red;green;blue;");
+        EXPECT_EQ(TbGetHandleSize(text), 14) << "the text stays the package's";
+        Block unknownSplit = On(dialog, "aOther");
+        unknownSplit->reference = fill->reference;
+        unknownSplit->number2 = 9;
+        EXPECT_EQ(unknownSplit.Call(KZEpDialogFillArrayFromText), kBadParameter);
+        Block noText = On(dialog, "aOther");
+        EXPECT_EQ(noText.Call(KZEpDialogFillArrayFromText), kEmptyHandle);
+        EXPECT_EQ(Elements(dialog, "aOther"), "size -1");
+        TbDisposeHandle(text);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -57,6 +58,40 @@ TEST(EntryPointWebTest, ThePortAndTheContextTimeOutAreSetAndRead) {
     }
     StructureHeader = header;
     CurrentWebSettings = settings;
+}
+
+// What the desktop opens cannot be watched here, so only the refusals are: no handle opens
+// nothing, and a number that is no handle of the engine's is refused.
+TEST(EntryPointShellTest, OpensOnlyATextInAHandleOfTheEngines) {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    const Handle text = TbPtrToHand("C:\\nowhere\\notes.txt", 20);
+    int32_t notAHandle = 0;
+    for (const auto& [slot, result] : {std::pair<int32_t, int16_t>{0, 0},
+                                       {Ref32<void>(static_cast<void*>(text)).Value(), 0},
+                                       {Ref32<void>(&notAHandle).Value(), kEmptyHandle}}) {
+        Block block;
+        block->reference = Ref32<void>::FromValue(slot);
+        EXPECT_EQ(block.Call(KZEpShellOpen), result) << slot;
+    }
+    EXPECT_EQ(TbGetHandleSize(text), 20) << "the handle stays the package's";
+    TbDisposeHandle(text);
+}
+
+// The class library's bridge hides and shows the tool bar through these.
+TEST(EntryPointToolBarTest, TheStateIsToldAndHidingLeavesItHidden) {
+    Block hide;
+    hide->number1 = 0;
+    EXPECT_EQ(hide.Call(KZEpShowToolBar), 0);
+    Block state;
+    EXPECT_EQ(state.Call(KZEpGetToolBarState), 0);
+    EXPECT_EQ(state->number1, 0);
+    EXPECT_EQ(state->number2, 30);
+    Block unknown;
+    unknown->number1 = 7;
+    EXPECT_EQ(unknown.Call(KZEpShowToolBar), 0);
+    EXPECT_EQ(state.Call(KZEpGetToolBarState), 0);
+    EXPECT_EQ(state->number1, 0);
 }
 
 TEST(EntryPointFrameTest, RestoresTheCallersStateAroundTheCall) {
@@ -161,6 +196,19 @@ TEST_F(EntryRecords, BadTableOrPositionChangesNothing) {
     EXPECT_EQ(block.Call(KZEpGotoSelectedRecord), KZResultBadRecord);
     EXPECT_EQ(Current(), before);
     EXPECT_EQ(Selected(people).size(), 3u);
+}
+
+// The highlight bitmaps fit any number of records, so only the table number is judged.
+TEST_F(EntryRecords, ResizingTheBitmapsAsksOnlyForATableOrEveryTable) {
+    for (const auto& [table, result] : {std::pair<int16_t, int16_t>{1, 0},
+                                        {-1, 0},
+                                        {0, KZResultBadTable},
+                                        {2, KZResultBadTable},
+                                        {-2, KZResultBadTable}}) {
+        Block block;
+        block->table = table;
+        EXPECT_EQ(block.Call(KZEpResizeTableBitmaps), result) << table;
+    }
 }
 
 TEST_F(EntryRecords, QueriesByCriteriaOfEachKind) {

@@ -2,13 +2,17 @@
 #include <gtest/gtest.h>
 
 #include "api/entry_test_block.h"
+#include "db/engine/data_file.h"
 #include "platform/result_code.h"
+#include "platform/toolbox/events.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/printing.h"
 #include "platform/toolbox/windows.h"
 #include "shell/application.h"
+#include "shell/processes/main_loop.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
+#include "shell/progress/progress_state.h"
 #include "support/application_text.h"
 #include "support/database_fixture.h"
 #include "support/sample_users.h"
@@ -80,6 +84,42 @@ TEST_F(EntryProcesses, APackageStartsPausesAndStopsItsProcess) {
     EXPECT_EQ(quit->flag1, 1);
     RunUntilEnded(started);
     EXPECT_EQ(Ask(KZEpGetProcessInfo, started), int32_t(ProcessState::Ended));
+}
+
+// A package hands a process an event as if the user had made it.
+TEST_F(EntryProcesses, APostedEventReachesTheProcessesQueue) {
+    InitScheduler();
+    RunInProcess([] {
+        EventRecord event;
+        while (TbGetNextEvent(kEveryEvent, event)) {
+        }
+        const KZEventRecord key = {.what = int16_t(EventKind::KeyDown), .message = 'q'};
+        Block post;
+        post->reference = Ref32<void>(const_cast<KZEventRecord*>(&key));
+        post->number1 = CurrentProcessNumber;
+        EXPECT_EQ(post.Call(KZEpPostEvent), 0);
+        ASSERT_TRUE(TbGetNextEvent(kKeyDownMask, event));
+        EXPECT_EQ(event.Character(), 'q');
+        post->number1 = 999;
+        EXPECT_EQ(post.Call(KZEpPostEvent), 0);
+        EXPECT_FALSE(TbGetNextEvent(kKeyDownMask, event));
+        Block noEvent;
+        noEvent->number1 = CurrentProcessNumber;
+        EXPECT_EQ(noEvent.Call(KZEpPostEvent), kBadParameter);
+    });
+}
+
+// Only the low halves of the four numbers count.
+TEST_F(EntryProcesses, APackagePlacesTheNextThermometer) {
+    RunInProcess([] {
+        Block place;
+        place->number1 = 0x10000 + 40;
+        place->number2 = 30;
+        place->number3 = 240;
+        place->number4 = 90;
+        EXPECT_EQ(place.Call(KZEpSetProgressRect), 0);
+        EXPECT_EQ(CurrentProcess->progress->rect, Rect(30, 40, 90, 240));
+    });
 }
 
 // Numbers that name no process change nothing and leave the answers alone.
@@ -253,6 +293,19 @@ TEST_F(EntryEnvironment, APackageLearnsTheFilesAndTheStateOfTheEngine) {
     EXPECT_EQ(look.Call(KZEpGetInterfaceLook), 0);
     EXPECT_GE(look->number1, 1);
     EXPECT_LE(look->number1, 4);
+}
+
+// The routine frees what is unchanged in the cache, so a second call at once finds nothing.
+TEST_F(EntryEnvironment, APackageCallsThePurgeOfTheCache) {
+    for (int i = 0; i < 2000; ++i) AddRecord(1, {Alpha("someone of many")});
+    ASSERT_EQ(FlushDataFile(), kNoError);
+    Block block;
+    EXPECT_EQ(block.Call(KZEpGetPurgeProc), 0);
+    const auto purge =
+        reinterpret_cast<KZPurgeProcedure>(KZSlotToProcedure(block->reference.Value()));
+    ASSERT_NE(purge, nullptr);
+    EXPECT_GT(purge(0, 1 << 30), 0);
+    EXPECT_EQ(purge(0, 1 << 30), 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The resource selectors, on the structure's own resource file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <tuple>
 
@@ -223,6 +224,16 @@ TEST_F(EntryResources, AFileThatIsNotOpenOrAHandleThatIsNoResourceChangesNothing
     // The structure's file is the engine's to close.
     EXPECT_EQ(OnType().Call(KZEpCloseResourceFile), kResFileNotOpen);
     EXPECT_EQ(ResFileGetCurrent(), current);
+}
+
+// A package finds files beside the structure by the path of its folder, in the engine's form.
+TEST_F(EntryResources, TheStructuresFolderIsGivenAsAnEnginePath) {
+    std::string expected = "C:" + std::filesystem::path(HostPath("App.KZB")).parent_path().string();
+    std::replace(expected.begin(), expected.end(), '/', '\\');
+    Block block;
+    block.SetName("left over");
+    EXPECT_EQ(block.Call(KZEpGetStructureFolderPath), 0);
+    EXPECT_EQ(block.Name(), expected + "\\");
 }
 
 }  // namespace

@@ -7,10 +7,13 @@
 #include "api/package_hooks.h"
 #include "editors/tip_window.h"
 #include "foundation/memory/handles.h"
+#include "platform/toolbox/events.h"
 #include "platform/toolbox/windows.h"
+#include "shell/processes/events/event_queue.h"
 #include "shell/processes/main_loop.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/windows/window_activation.h"
+#include "shell/processes/windows/window_routines.h"
 #include "support/engine_fixture.h"
 
 namespace kz::test {
@@ -89,6 +92,56 @@ TEST_F(EntryWindows, AnAddressThatIsNoListedWindowAnswersMinusOne) {
             EXPECT_EQ(block.Call(selector), KZResultNoSuchSelector) << selector;
             EXPECT_EQ(block->flag1, 7) << selector;
         }
+    });
+}
+
+// A package that draws with the host's own calls asks for the host's window.
+TEST_F(EntryWindows, TheHostsHandleOfAWindowOrOfTheCurrentPort) {
+    RunInProcess([] {
+        const WindowPtr first = Open("first", 10);
+        const WindowPtr second = Open("second", 30);
+        Block named = On(first);
+        EXPECT_EQ(named.Call(KZEpGetWindowHandle), 0);
+        EXPECT_EQ(named->reference.Get(), static_cast<void*>(TbGetWindowHWND(first)));
+        EXPECT_NE(named->reference.Value(), 0);
+        TbSetPort(second);
+        Block current;
+        EXPECT_EQ(current.Call(KZEpGetWindowHandle), 0);
+        EXPECT_EQ(current->reference.Get(), static_cast<void*>(TbGetWindowHWND(second)));
+        EXPECT_NE(current->reference.Value(), named->reference.Value());
+        WindowRecord stranger{};
+        EXPECT_EQ(On(&stranger).Call(KZEpGetWindowHandle), KZResultNoSuchSelector);
+    });
+}
+
+// Whether a key posted to the running process is what the Toolbox's event call gives.
+bool PostedKeyArrives() {
+    EventRecord event;
+    while (TbGetNextEvent(kEveryEvent, event)) {
+    }
+    PostProcessEvent({.what = EventKind::KeyDown, .message = 'p'}, CurrentProcessNumber);
+    return TbGetNextEvent(kKeyDownMask, event) && event.Character() == 'p';
+}
+
+// Without the scheduler's event routines the Toolbox's own answer, which know nothing of the
+// processes' queues.
+TEST_F(EntryWindows, APackageTakesTheSchedulersRoutinesOutAndPutsThemBack) {
+    RunInProcess([] {
+        Block block;
+        EXPECT_TRUE(PostedKeyArrives());
+        EXPECT_EQ(block.Call(KZEpSuspendEventPatches), 0);
+        EXPECT_FALSE(PostedKeyArrives());
+        EXPECT_EQ(block.Call(KZEpResumeEventPatches), 0);
+        EXPECT_TRUE(PostedKeyArrives());
+
+        EXPECT_EQ(block.Call(KZEpRemoveTrapPatches), 0);
+        EXPECT_FALSE(AreTrapPatchesInstalled());
+        // Only what was suspended is resumed.
+        EXPECT_EQ(block.Call(KZEpResumeEventPatches), 0);
+        EXPECT_FALSE(PostedKeyArrives());
+        EXPECT_EQ(block.Call(KZEpInstallTrapPatches), 0);
+        EXPECT_TRUE(AreTrapPatchesInstalled());
+        EXPECT_TRUE(PostedKeyArrives());
     });
 }
 

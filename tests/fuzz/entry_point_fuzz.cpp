@@ -45,8 +45,9 @@ protected:
     // Some selectors take the address of the caller's own memory, which the engine has no way to
     // confirm; a package that passes a wrong one breaks only itself. Those addresses point at a
     // cell here, filled with the block's first bytes. Texts, records and rectangles passed by
-    // address, procedures of the package's code that the engine calls or keeps, files written
-    // under a name the package gives and structures built in a file it names are not fuzzed.
+    // address, events included, procedures of the package's code that the engine calls or keeps,
+    // files written under a name the package gives, documents it has the desktop open and
+    // structures built in a file it names are not fuzzed.
     static bool IsNotFuzzed(int number) {
         static constexpr int kNotFuzzed[] = {KZEpCompareText,
                                              KZEpNewProcess,
@@ -54,9 +55,15 @@ protected:
                                              KZEpExportForms,
                                              KZEpAlert,
                                              KZEpConfirm,
+                                             KZEpAsk,
+                                             KZEpShellOpen,
+                                             KZEpSuspendEventPatches,
+                                             KZEpRemoveTrapPatches,
+                                             KZEpInstallTrapPatches,
                                              KZEpDialogGetObjectRect,
                                              KZEpDialogMoveObject,
                                              KZEpDialogRun,
+                                             KZEpPostEvent,
                                              KZEpAddIdleProc,
                                              KZEpSetProgressProc,
                                              KZEpSetWebHooks,

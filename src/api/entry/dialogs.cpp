@@ -9,7 +9,9 @@
 #include "api/entry/selector_table.h"
 #include "api/entry/value_cells.h"
 #include "api/plugin_process_state.h"
+#include "commands/interface/dialog_requests.h"
 #include "db/engine/numbers.h"
+#include "editors/table_titles.h"
 #include "forms/dialogs/dialog_context.h"
 #include "forms/dialogs/dialog_objects.h"
 #include "forms/dialogs/dialog_variables.h"
@@ -119,25 +121,6 @@ void EpDialogClose(EntryParamBlock& block) {
     }
     std::erase_if(entered, [&](const EnteredDialog& entry) { return entry.dialog == dialog; });
     CloseFormDialog(dialog);
-}
-
-// A round of the dialog, until an object returns control. An event procedure of the package's is
-// not offered here.
-KZEventRecord ToEntryEvent(const EventRecord& event) {
-    return {.what = static_cast<int16_t>(event.what),
-            .message = event.message,
-            .when = static_cast<int32_t>(event.when),
-            .whereV = event.where.v,
-            .whereH = event.where.h,
-            .modifiers = static_cast<int16_t>(event.modifiers)};
-}
-
-EventRecord FromEntryEvent(const KZEventRecord& event) {
-    return {.what = EventKind{event.what},
-            .message = event.message,
-            .when = static_cast<uint32_t>(event.when),
-            .where = {event.whereV, event.whereH},
-            .modifiers = static_cast<EventModifiers>(event.modifiers)};
 }
 
 // The package's procedure of the innermost run of the dialog in the running process, which is
@@ -385,6 +368,24 @@ void EpDialogGetArrayText(EntryParamBlock& block) {
     });
 }
 
+// The whole text of the element, into the package's handle at the reference slot, which stays its
+// own. An element that does not exist reads as an empty text.
+void EpDialogGetArrayTextHandle(EntryParamBlock& block) {
+    const Handle target = LiveHandleFromValue(block.reference.Value());
+    if (target == nullptr) {
+        block.result = kEmptyHandle;
+        return;
+    }
+    ReadElement(block, [&](const ValueCell& element) {
+        const std::string_view text = GetValueCellText(element);
+        if (const ResultCode error = TbSetHandleSize(target, static_cast<int32_t>(text.size()))) {
+            block.result = error;
+            return;
+        }
+        if (!text.empty()) std::memcpy(*target, text.data(), text.size());
+    });
+}
+
 void EpDialogArraySize(EntryParamBlock& block) {
     WithDialog(block, [&](DialogContext& dialog, PStringView name) {
         const ValueCell variable = GetDialogVariableValue(dialog, name);
@@ -427,11 +428,62 @@ void EpDialogFillArrayFromResource(EntryParamBlock& block) {
     });
 }
 
+StructureView BlockStructureView(const EntryParamBlock& block) {
+    return block.number4 == KZVirtualStructure ? StructureView::Virtual : StructureView::Real;
+}
+
 void EpDialogFillArrayWithTables(EntryParamBlock& block) {
     WithDialog(block, [&](DialogContext& dialog, PStringView name) {
-        FillDialogArrayWithTableNames(
-            dialog, name,
-            block.number4 == KZVirtualStructure ? StructureView::Virtual : StructureView::Real);
+        FillDialogArrayWithTableNames(dialog, name, BlockStructureView(block));
+    });
+}
+
+// The table is a place in the view that the block names: the table titles' when it is the
+// virtual one and the application gives titles.
+bool CheckViewTable(EntryParamBlock& block) {
+    const size_t titles = TableTitles().size();
+    if (BlockStructureView(block) == StructureView::Real || titles == 0) {
+        return CheckEntryTable(block);
+    }
+    if (block.table >= 1 && size_t(block.table) <= titles) return true;
+    block.result = KZResultBadTable;
+    return false;
+}
+
+// The four bytes at number2 list, up to the first zero, the types of the fields left out.
+std::vector<FieldType> ExcludedFieldTypes(const EntryParamBlock& block) {
+    uint8_t listed[sizeof block.number2];
+    std::memcpy(listed, &block.number2, sizeof listed);
+    std::vector<FieldType> types;
+    for (const uint8_t type : listed) {
+        if (type == 0) break;
+        types.push_back(static_cast<FieldType>(type));
+    }
+    return types;
+}
+
+void EpDialogFillArrayWithFields(EntryParamBlock& block) {
+    if (!CheckViewTable(block)) return;
+    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
+        FillDialogArrayWithFieldNames(dialog, name, block.table, BlockStructureView(block),
+                                      ExcludedFieldTypes(block));
+    });
+}
+
+// The items of a text in a handle that stays the caller's, split as number2 says.
+void EpDialogFillArrayFromText(EntryParamBlock& block) {
+    const auto split = static_cast<TextSplit>(block.number2);
+    if (split < TextSplit::Lines || split > TextSplit::FirstLineFields) {
+        block.result = kBadParameter;
+        return;
+    }
+    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
+        const Handle text = LiveHandleFromValue(block.reference.Value());
+        if (text == nullptr) {
+            block.result = kEmptyHandle;
+            return;
+        }
+        FillDialogArrayFromText(dialog, name, text, split);
     });
 }
 
@@ -498,15 +550,44 @@ void EpDialogGotoObject(EntryParamBlock& block) {
                [](DialogContext& dialog, PStringView name) { GotoDialogObject(dialog, name); });
 }
 
-// The message is a length-prefixed text at an address of the package's, which the engine cannot
-// confirm; only a null one is refused.
+// Texts that a package passes by address are length-prefixed and lie in its own memory, which the
+// engine cannot confirm; only a null address is refused.
+uint8_t* CallerText(int32_t slot) {
+    return static_cast<uint8_t*>(Ref32<void>::FromValue(slot).Get());
+}
+
 std::optional<PString255> CallerMessage(EntryParamBlock& block) {
-    const auto* text = static_cast<const uint8_t*>(Ref32<void>::FromValue(block.number1).Get());
+    const uint8_t* text = CallerText(block.number1);
     if (text == nullptr) {
         block.result = kBadParameter;
         return std::nullopt;
     }
     return PString255(PStringView::At(text));
+}
+
+// A button title that the package may leave out; empty keeps the dialog's own.
+PString255 OptionalTitle(int32_t slot) {
+    const uint8_t* text = CallerText(slot);
+    return text != nullptr ? PString255(PStringView::At(text)) : PString255();
+}
+
+// Asks the user for a line: the prompt at the address in number1, the answer at the address in
+// number2 (the default on entry, room for kLongestRequestText characters, the user's text on
+// return when accepted), and button titles at number3 and number4. flag1 is 1 when accepted.
+// Yields.
+void EpAsk(EntryParamBlock& block) {
+    const uint8_t* prompt = CallerText(block.number1);
+    uint8_t* answer = CallerText(block.number2);
+    if (prompt == nullptr || answer == nullptr) {
+        block.result = kBadParameter;
+        return;
+    }
+    const PStringRef answerRoom(answer, kLongestRequestText);
+    PString255 typed(answerRoom.View());
+    const bool accepted = RunRequest(PStringView::At(prompt), typed, OptionalTitle(block.number3),
+                                     OptionalTitle(block.number4));
+    block.flag1 = accepted ? 1 : 0;
+    if (accepted) answerRoom.Assign(typed.View().substr(0, kLongestRequestText));
 }
 
 // Both wait for the user, and yield meanwhile.
@@ -635,7 +716,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpDialogGetObjectRect, EpDialogGetObjectRect},
     {KZEpDialogFillArrayFromResource, EpDialogFillArrayFromResource},
     {KZEpDialogFillArrayWithTables, EpDialogFillArrayWithTables},
-    {KZEpDialogFillArrayWithFields, AnswerNotAvailable},
+    {KZEpDialogFillArrayWithFields, EpDialogFillArrayWithFields},
     {KZEpDialogBeginChanges, EpDialogBeginChanges},
     {KZEpDialogEndChanges, EpDialogEndChanges},
     {KZEpDialogNewStringArray, NewArray<NewStringArray>},
@@ -651,7 +732,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpDialogGetListSelection, AnswerNotAvailable},
     {KZEpDialogNewLongArray, NewArray<SetDialogLongArrayEmpty>},
     {KZEpDialogSetArrayNumber, EpDialogSetArrayNumber},
-    {KZEpDialogFillArrayFromText, AnswerNotAvailable},
+    {KZEpDialogFillArrayFromText, EpDialogFillArrayFromText},
     {KZEpDialogArraySize, EpDialogArraySize},
     {KZEpDialogArrayDelete, EpDialogArrayDelete},
     {KZEpDialogRedrawObject, AnswerNotAvailable},
@@ -678,7 +759,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpDialogSetDisplayFormat, EpDialogSetDisplayFormat},
     {KZEpDialogNewTextArray, NewArray<SetDialogTextArrayEmpty>},
     {KZEpDialogSetArrayTextHandle, SetArrayHandle<SetDialogArrayTextHandle>},
-    {KZEpDialogGetArrayTextHandle, AnswerNotAvailable},
+    {KZEpDialogGetArrayTextHandle, EpDialogGetArrayTextHandle},
     {KZEpDialogClearVariables, EpDialogClearVariables},
     {KZEpDialogShowByName, EpDialogShowByName},
     {KZEpDialogSetTime, SetScalar<&EntryParamBlock::longint, SetDialogVariableTime>},
@@ -699,7 +780,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpDialogArrayFindReal, EpDialogArrayFindReal},
     {KZEpDialogGetFocusObject, EpDialogGetFocusObject},
     {KZEpDialogSetObjectWords, EpDialogSetObjectWords},
-    {KZEpAsk, AnswerNotAvailable},
+    {KZEpAsk, EpAsk},
     {KZEpSetDialogWindowOwner, AnswerNotAvailable},
     {KZEpClearValueCell, EpClearValueCell},
     {KZEpDialogGotoObject, EpDialogGotoObject},

@@ -9,12 +9,18 @@
 #include "db/engine/selections/named_sets.h"
 #include "db/files/opening_hooks.h"
 #include "db/files/structure.h"
+#include "db/files/structure_file.h"
+#include "editors/process_hooks.h"
 #include "editors/users/current_user.h"
 #include "editors/users/user_records.h"
 #include "foundation/last_error.h"
 #include "language/errors.h"
+#include "platform/byte_io.h"
+#include "platform/toolbox/memory.h"
 #include "platform/win32/libraries.h"
 #include "shell/processes/process_record.h"
+#include "shell/win32/frame_area.h"
+#include "web/http/web_text.h"
 #include "web/net/package_transport.h"
 #include "web/process_hooks.h"
 #include "web/server/web_connection.h"
@@ -135,6 +141,48 @@ void EpGetApplicationPath(EntryParamBlock& block) {
     BlockName(block).Assign(win32::GetModuleFileNameA());
 }
 
+bool ToolBarShown() {
+    return ToolBarWindow != nullptr;
+}
+
+void EpGetToolBarState(EntryParamBlock& block) {
+    block.number1 = ToolBarShown() ? 1 : 0;
+    block.number2 = kToolBarHeight;
+}
+
+// number1 0 hides the tool bar, 1 shows it and 2 turns it over; other numbers change nothing.
+void EpShowToolBar(EntryParamBlock& block) {
+    enum : int32_t { kHide = 0, kShow = 1, kToggle = 2 };
+    const bool show = block.number1 == kShow || (block.number1 == kToggle && !ToolBarShown());
+    const bool hide = block.number1 == kHide || (block.number1 == kToggle && ToolBarShown());
+    if (hide) HideToolBar();
+    if (show && ShowToolBar() == nullptr) block.result = KZResultNotAvailable;
+}
+
+// The document or address named by the text in the package's handle, opened as the desktop opens
+// such things; opening it is the package's request, so the text is not judged beyond that. No
+// handle opens nothing.
+void EpShellOpen(EntryParamBlock& block) {
+    if (block.reference.Value() == 0) return;
+    const Handle text = LiveHandleFromValue(block.reference.Value());
+    if (text == nullptr) {
+        block.result = kEmptyHandle;
+        return;
+    }
+    const ScopedHandleLock lock(text);
+    ShellOpenDocument(AsText(HandleBytes(text)));
+}
+
+// Empty while no structure is open or its folder has no path that fits.
+void EpGetStructureFolderPath(EntryParamBlock& block) {
+    BlockName(block).Clear();
+    if (StructureFileName.empty()) return;
+    const auto [code, folder] = HostPathOf("", StructureFolder);
+    if (code != kNoError) return;
+    const std::string path = EngineFolderPathOf(folder);
+    if (path.size() <= kMaxPStringLength) BlockName(block).Assign(path);
+}
+
 constexpr SelectorEntry kSelectors[] = {
     {KZEpPopupFieldMenu, AnswerNotAvailable},
     {KZEpPopupTableFieldMenu, AnswerNotAvailable},
@@ -148,11 +196,11 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpSetWebServerPort, EpSetWebServerPort},
     {KZEpGetWebClientAddress, EpGetWebClientAddress},
     {KZEpWebContextTimeout, EpWebContextTimeout},
-    {KZEpGetToolBarState, AnswerNotAvailable},
-    {KZEpShowToolBar, AnswerNotAvailable},
+    {KZEpGetToolBarState, EpGetToolBarState},
+    {KZEpShowToolBar, EpShowToolBar},
     {KZEpSendFormContextMessage, AnswerNotAvailable},
     {KZEpShowAbout, AnswerNotAvailable},
-    {KZEpShellOpen, AnswerNotAvailable},
+    {KZEpShellOpen, EpShellOpen},
     {KZEpTrackControl, AnswerNotAvailable},
     {KZEpShowTip, AnswerNotAvailable},
     {KZEpFormGotoObject, AnswerNotAvailable},
@@ -167,7 +215,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpGetNextEvent, AnswerNotAvailable},
     {KZEpGetCurrentUserName, EpGetCurrentUserName},
     {KZEpReassignProcessWindows, AnswerNotAvailable},
-    {KZEpGetStructureFolderPath, AnswerNotAvailable},
+    {KZEpGetStructureFolderPath, EpGetStructureFolderPath},
     {KZEpNoOp415, DoNothing},
     {KZEpGetMakerFolderPath, AnswerNotAvailable},
     {KZEpUnsupported435, AnswerNoSuchOperation},

@@ -13,12 +13,14 @@
 #include "platform/toolbox/memory.h"
 #include "shell/application.h"
 #include "shell/preferences.h"
+#include "shell/processes/events/event_queue.h"
 #include "shell/processes/process_creation.h"
 #include "shell/processes/process_end.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
 #include "shell/processes/windows/window_activation.h"
 #include "shell/processes/windows/window_registry.h"
+#include "shell/progress.h"
 #include "ui/toolkit/looks/look_message.h"
 
 namespace kz {
@@ -226,6 +228,37 @@ void EpGetProcessQuitFlag(EntryParamBlock& block) {
     block.flag1 = process != nullptr && (process->abortRequested || QuitInProgress) ? 1 : 0;
 }
 
+int32_t KZ_CALL PurgeForPackage(int32_t /*unused*/, int32_t bytesWanted) {
+    return PurgeDatabaseCaches(bytesWanted);
+}
+
+// A package that keeps memory of its own frees the engine's unchanged cache pages when it runs
+// short, through the routine whose address this gives.
+void EpGetPurgeProc(EntryParamBlock& block) {
+    const KZPurgeProcedure routine = &PurgeForPackage;
+    block.reference = Ref32<void>(reinterpret_cast<void*>(routine));
+}
+
+// The event at the reference slot, into the queue of process number1 or, for kFrontProcess, of the
+// front one. A number that names no process posts nothing.
+void EpPostEvent(EntryParamBlock& block) {
+    constexpr int32_t kFrontProcess = -2;
+    const auto* event = static_cast<const KZEventRecord*>(block.reference.Get());
+    if (event == nullptr) {
+        block.result = kBadParameter;
+        return;
+    }
+    const int process = block.number1 == kFrontProcess ? int{FrontProcessNumber} : block.number1;
+    PostProcessEvent(FromEntryEvent(*event), process);
+}
+
+// Where the running process's next thermometer appears: the low halves of number1 to number4 are
+// its left, top, right and bottom.
+void EpSetProgressRect(EntryParamBlock& block) {
+    SetProgressRect(Rect(int16_t(block.number2), int16_t(block.number1), int16_t(block.number4),
+                         int16_t(block.number3)));
+}
+
 void EpCheckStack(EntryParamBlock& block) {
     block.number2 = FreeStackSpace();
     if (block.number2 < block.number1) block.result = kStackFull;
@@ -241,7 +274,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpShowProgressMessages, EpShowProgressMessages},
     {KZEpFindPackage, AnswerNotAvailable},
     {KZEpInitFormObjects, AnswerNotAvailable},
-    {KZEpGetPurgeProc, AnswerNotAvailable},
+    {KZEpGetPurgeProc, EpGetPurgeProc},
     {KZEpCallCodeResource, AnswerNotAvailable},
     {KZEpGetCodeResourceBlock, AnswerNotAvailable},
     {KZEpGetFormPage, EpGetFormPage},
@@ -264,7 +297,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpGetUserNames, HandOutNames<UserRecord, &UserTable::users>},
     {KZEpGetEngineTables, AnswerNotAvailable},
     {KZEpGetEngineResourceFile, AnswerNotAvailable},
-    {KZEpSetProgressRect, AnswerNotAvailable},
+    {KZEpSetProgressRect, EpSetProgressRect},
     {KZEpYieldTime, EpYieldTime},
     {KZEpUnsupported127, AnswerNoSuchOperation},
     {KZEpGetNil, EpGetNil},
@@ -277,7 +310,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpGetToolboxInitRecord, AnswerNotAvailable},
     {KZEpGetStandardColors, AnswerNotAvailable},
     {KZEpGetInterfaceLook, EpGetInterfaceLook},
-    {KZEpPostEvent, AnswerNotAvailable},
+    {KZEpPostEvent, EpPostEvent},
     {KZEpPictureToGif, AnswerNotAvailable},
     {KZEpCheckStack, EpCheckStack},
     {KZEpGetCurrentUser, EpGetCurrentUser},

@@ -278,6 +278,15 @@ void EpClearSet(EntryParamBlock& block) {
     SetOperation(block, [&] { DeleteNamedSet(BlockName(block)); });
 }
 
+// Packages that add records behind the engine's back ask for the highlight bitmaps to be sized to
+// the table. Ours grow with the records they hold, so only the table is checked: one of the
+// structure's, or the number that names every table.
+void EpResizeTableBitmaps(EntryParamBlock& block) {
+    constexpr int16_t kEveryTable = -1;
+    if (block.table == kEveryTable) return;
+    static_cast<void>(CheckEntryTable(block));  // the result code it sets is the whole answer
+}
+
 // A criterion's field, which must exist: null after setting the result code.
 const FieldDescriptor* CriterionField(EntryParamBlock& block, const KZCriterion& criterion) {
     const TableNumber table = criterion.table == 0 ? block.table : criterion.table;
@@ -405,7 +414,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpClearSet, EpClearSet},
     {KZEpGotoRecord, EpGotoRecord},
     {KZEpMarkDatabaseModified, AnswerNotAvailable},
-    {KZEpResizeTableBitmaps, AnswerNotAvailable},
+    {KZEpResizeTableBitmaps, EpResizeTableBitmaps},
 };
 
 }  // namespace

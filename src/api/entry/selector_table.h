@@ -8,6 +8,7 @@
 
 #include "api/entry_block.h"
 #include "platform/pstring.h"
+#include "platform/toolbox/events.h"
 
 namespace kz {
 
@@ -78,6 +79,10 @@ bool IsOpenResourceFile(int16_t file);
 // of its file reference, always 0) and answers the address of a pair of addresses: that of the
 // word, then that of the header. Valid until the next call.
 Ref32<void> PublishLogState();
+
+// Events as packages see them and as the engine keeps them.
+KZEventRecord ToEntryEvent(const EventRecord& event);
+EventRecord FromEntryEvent(const KZEventRecord& event);
 
 // The table must be one of the structure's; otherwise the result code says it is not.
 [[nodiscard]] bool CheckEntryTable(EntryParamBlock& block);

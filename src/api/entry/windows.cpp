@@ -6,8 +6,13 @@
 #include "api/package_hooks.h"
 #include "editors/tip_window.h"
 #include "platform/result_code.h"
+#include "platform/toolbox/drawing/port.h"
+#include "platform/toolbox/windows.h"
+#include "shell/processes/events/process_events.h"
+#include "shell/processes/scheduler.h"
 #include "shell/processes/windows/window_activation.h"
 #include "shell/processes/windows/window_registry.h"
+#include "shell/processes/windows/window_routines.h"
 
 namespace kz {
 
@@ -84,6 +89,35 @@ void EpSetProgressProc(EntryParamBlock& block) {
     slot.word = static_cast<int16_t>(block.number3);
 }
 
+// The host's handle of the window at the reference slot or, with none there, of the window whose
+// port is current; 0 when the current port is no window.
+void EpGetWindowHandle(EntryParamBlock& block) {
+    WindowRecord* window =
+        block.reference.Value() == 0 ? TbWindowFromPort(TbGetPort()) : BlockWindow(block);
+    if (window == nullptr) return;
+    block.reference = Ref32<void>(static_cast<void*>(TbGetWindowHWND(window)));
+}
+
+// A package that calls the Toolbox's own event routines for a while takes the scheduler's
+// replacements out and puts them back; the window and update replacements stay.
+void EpSuspendEventPatches(EntryParamBlock&) {
+    RestoreEventTraps();
+}
+
+void EpResumeEventPatches(EntryParamBlock&) {
+    if (AreTrapPatchesInstalled()) InstallEventTrapPatches();
+}
+
+void EpRemoveTrapPatches(EntryParamBlock&) {
+    RemoveAllTrapPatches();
+}
+
+// Yields.
+void EpInstallTrapPatches(EntryParamBlock&) {
+    if (!AreTrapPatchesInstalled()) InstallWindowTrapPatches();
+    YieldToScheduler();
+}
+
 void EpActivateWindow(EntryParamBlock& block) {
     if (WindowRecord* window = BlockWindow(block)) ActivateWindowForProcess(window);
 }
@@ -98,11 +132,11 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpGetWindowFormInfo, AnswerNotAvailable},
     {KZEpWaitFormWindow, AnswerNotAvailable},
     {KZEpMarkToolBarShown, AnswerNotAvailable},
-    {KZEpSuspendEventPatches, AnswerNotAvailable},
-    {KZEpResumeEventPatches, AnswerNotAvailable},
-    {KZEpRemoveTrapPatches, AnswerNotAvailable},
-    {KZEpInstallTrapPatches, AnswerNotAvailable},
-    {KZEpGetWindowHandle, AnswerNotAvailable},
+    {KZEpSuspendEventPatches, EpSuspendEventPatches},
+    {KZEpResumeEventPatches, EpResumeEventPatches},
+    {KZEpRemoveTrapPatches, EpRemoveTrapPatches},
+    {KZEpInstallTrapPatches, EpInstallTrapPatches},
+    {KZEpGetWindowHandle, EpGetWindowHandle},
     {KZEpSetProgressProc, EpSetProgressProc},
     {KZEpSetFloatingWindowHandler, AnswerNotAvailable},
     {KZEpGetFloatingWindowHandler, AnswerNotAvailable},
