@@ -1,0 +1,295 @@
+// A form of the engine's resource files shown as a dialog of the class library, and the object
+// that reacts to it. The controller owns one engine dialog context: it opens the form through the
+// dialog selectors, runs it, and turns each form event into a call of one of its virtual
+// operations, which the editors and tools of the class library override.
+//
+//   class NameDialog : public FormController {
+//   public:
+//       NameDialog() : FormController(nullptr, "EditEngineObject") {}
+//       bool OnLoad() override { SetString("vName", current_); return true; }
+//       bool ValidateObjectB(const String&, int16_t) override {
+//           GetString("vName", chosen_);
+//           return true;
+//       }
+//   };
+//   NameDialog dialog;
+//   if (dialog.DoModal(0) == 1) ...   // accepted
+//
+// States: Closed (0) -> Loading (1, while OnLoad runs) -> Closed -> Open (2) once the engine opened
+// the window -> ChangesPending (3) after the first change of a batch -> Open after
+// RedrawChangedObjects. A closed dialog does not take the controller back to Closed: a controller
+// runs its dialog once.
+//
+// A modal controller belongs to its caller. A modeless one deletes itself when its dialog closes,
+// from inside the engine's event procedure, so its owner keeps no pointer to it afterwards.
+//
+// The engine finds the controller of a dialog through the dialog's user long, and only while the
+// controller is in LiveControllers; a database open empties that list, and events of a dialog
+// whose controller is gone do nothing. Everything runs in the process that runs the dialog; any
+// call that sends a selector can yield.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "api/entry_block.h"
+#include "foundation/classlib/containers/object_list.h"
+#include "foundation/classlib/text/strings.h"
+
+namespace kz {
+
+class KeyEvent;
+class Pane;
+class PictureValue;
+class ValueBase;
+struct WindowRecord;
+
+namespace win32 {
+struct Window;
+}
+
+// The states of the controller's dialog, in the order it goes through them.
+enum class ControllerState : uint8_t { Closed = 0, Loading = 1, Open = 2, ChangesPending = 3 };
+
+// Messages a controller's owner pane gets around the run.
+constexpr int32_t kControllerOpening = -998;
+constexpr int32_t kControllerClosed = -997;
+
+// What the engine calls for each event of a modeless dialog: the dialog and the event; the answer
+// says whether the dialog took the event.
+using ModelessEventProc = int32_t (*)(int32_t dialog, KZEventRecord* event);
+
+// The arguments of the drag events, in the order the engine reports them.
+struct DragEventInfo {
+    Text255 source;
+    int16_t page = 0;
+    int16_t word = 0;  // the second half of `first`
+    int32_t first = 0;
+    int32_t second = 0;
+    int32_t otherDialog = 0;
+    int16_t otherPage = 0;
+    Text255 otherName;
+    int32_t last = 0;
+};
+
+class FormController : public BaseObject {
+public:
+    // `formName` is in the Windows code page. Makes the engine's dialog context and enters the
+    // controller in LiveControllers. `owner` may be null; it is told kControllerOpening and
+    // kControllerClosed around each run.
+    FormController(Pane* owner, const char* formName);
+    // Leaves LiveControllers; the engine's context is the engine's, closed by the run.
+    ~FormController() override;
+    FormController(const FormController&) = delete;
+    FormController& operator=(const FormController&) = delete;
+
+    // Events and hooks; every default is the base class's --------------------------------------
+
+    virtual void Hook8() {}  // a modeless dialog is closing
+    virtual bool CanAccept() { return true; }
+    // Whether a run that ends cancelled (A) or accepted (B) may end; false keeps the dialog open.
+    virtual bool ValidateObjectA(const String& /*object*/, int16_t /*page*/) { return true; }
+    virtual bool ValidateObjectB(const String& /*object*/, int16_t /*page*/) { return true; }
+    virtual Pane* CreateAreaPane(const String& /*area*/, void* /*areaRecord*/) { return nullptr; }
+    // False stops before the dialog opens; OnLoadDone's false closes it before it shows.
+    virtual bool OnLoad() { return true; }
+    virtual bool OnLoadDone() { return true; }
+    virtual void OnUnload() {}
+    virtual bool HandleCommand() { return false; }
+    virtual bool HandleEngineEvent() { return false; }
+    virtual void OnObjectChanged(const String& /*object*/, int16_t /*page*/) {}
+    virtual void OnFormEvent27(int16_t /*page*/) {}
+    virtual void OnFormEvent29(int16_t /*page*/) {}
+    virtual void OnObjectEvent20(const String& object, int16_t page);
+    virtual void OnObjectEvent14(const String& /*object*/, int16_t /*page*/) {}
+    virtual void OnObjectEvent15(const String& /*object*/, int16_t /*page*/) {}
+    virtual void EditUndo() {}
+    virtual void EditCut() {}
+    virtual void EditCopy() {}
+    virtual void EditPaste() {}
+    virtual void EditClear() {}
+    virtual void EditSelectAll() {}
+    virtual void MenuCommand(int16_t /*menu*/, int16_t /*item*/) {}
+    virtual void OnKeyEvent17(const String& /*object*/, int16_t /*page*/, const KeyEvent& /*key*/) {
+    }
+    virtual void OnKeyEvent28(const String& /*object*/, int16_t /*page*/, const KeyEvent& /*key*/) {
+    }
+    // The point is in the object's own coordinates; the flags are 0 or 1.
+    virtual void OnMouseEvent4(const String& /*object*/, int16_t /*page*/, int32_t /*x*/,
+                               int32_t /*y*/, uint8_t /*control*/, uint8_t /*command*/,
+                               uint8_t /*option*/) {}
+    virtual void OnMouseEvent25(const String& /*object*/, int16_t /*page*/, int32_t /*x*/,
+                                int32_t /*y*/, uint8_t /*control*/, uint8_t /*command*/,
+                                uint8_t /*option*/) {}
+    virtual void OnMouseEvent13(const String& /*object*/, int16_t /*page*/, int32_t /*x*/,
+                                int32_t /*y*/) {}
+    virtual void OnFormEvent10() {}
+    virtual void OnFormEvent11() {}  // the form was activated
+    virtual void OnFormEvent12() {}  // the form was deactivated
+    virtual void OnDragEvent21(const DragEventInfo& /*drag*/) {}
+    virtual void OnDragEvent16(const DragEventInfo& /*drag*/) {}
+
+    // Runs ---------------------------------------------------------------------------------------
+
+    // Runs the dialog until it ends; answers 1 when it ended accepted. With a process number, the
+    // windows of that process are lent to the dialog meanwhile. Yields.
+    uint8_t DoModal(int32_t process);
+    enum class Floating { No, Yes };
+    // Opens the dialog and leaves it to the engine's modeless dialogs; answers whether it stays
+    // open. When it does not, the controller is still the caller's. Yields.
+    bool DoModeless(int32_t process, Floating floating);
+    // OnUnload, Hook8, the engine closes the dialog, and the controller deletes itself.
+    void CloseModeless();
+
+    // A change batch: SuspendRedraw before a change of an open dialog, RedrawChangedObjects after
+    // the event; the engine redraws only what changed meanwhile. Neither sends anything before the
+    // dialog is open.
+    void SuspendRedraw();
+    void RedrawChangedObjects();
+
+    ControllerState GetState() const { return state_; }
+    bool IsOpen() const { return state_ >= ControllerState::Open; }
+    int32_t GetDialog() const { return dialog_; }
+    uint8_t GetResult() const { return result_; }
+    void SetDialogWindowOwner(int32_t first, int32_t second);
+    void SetDialogWindowOwner() { SetDialogWindowOwner(0, 0); }
+    // For a subclass that ends the run itself: accepted, or cancelled (which answers false).
+    void MarkClosing();
+    bool MarkCancelled();
+
+    // The window ------------------------------------------------------------------------------
+
+    // Before the window exists. Styles 1 to 7; `a` and `b` choose among the variants of 5 to 7.
+    void SetWindowKind(int16_t style, bool a, bool b, uint8_t openFlag);
+    int16_t GetWindowKind() const { return windowKind_; }
+    // -1 keeps that dimension.
+    void SetWindowSize(int32_t width, int32_t height);
+    void GetWindowSize(int32_t& width, int32_t& height) const;
+    // Without a window, the place and size of the next opening.
+    void MoveWindow(int32_t left, int32_t top, int32_t width, int32_t height);
+    void GetWindowRect(int32_t& left, int32_t& top, int32_t& width, int32_t& height);
+    void SetTitle(const String& title);
+    void ShowWindow(bool show);
+    void SelectWindow();
+    WindowRecord* GetWindow() const { return window_; }
+    win32::Window* GetNativeWindow() const { return nativeWindow_; }
+
+    // Areas, numbered items ---------------------------------------------------------------------
+
+    void AddAreaPane(Pane* pane);
+    // Makes room for `count` more items.
+    void AddItems(int32_t count);
+    // The item becomes the controller's, at `index` (from 1). Null, and the object left to the
+    // caller, when the index is below 1, beyond the table or taken.
+    BaseObject* CreateItem(int32_t index, BaseObject* object);
+    void DeleteItem(int32_t index);
+    BaseObject* GetItem(int32_t index) const;
+
+    // Pages, windows and context ------------------------------------------------------------------
+
+    int16_t GetPage();
+    void GotoPage(int16_t page);
+    void SetUserLong(int32_t value);
+    int32_t GetUserLong();
+    void GetFocusObjectName(String& name);
+
+    // Objects. Names are the objects' or variables' (80 characters at most) ----------------------
+
+    void InvalidateObject(const char* name);
+    void GotoObject(const char* name);
+    void ShowByName(const char* name, bool show);
+    void ShowByVariable(const char* name, bool show);
+    void EnableObject(const char* name, bool enabled);
+    void SetEnterable(const char* name, bool enterable);
+    enum class TitleOf { ObjectsNamed, ObjectsShowingVariable };
+    void SetObjectTitle(const char* name, TitleOf which, const String& title);
+    void RevertObjectTitle(const char* name);
+    // left, top, width, height.
+    void GetObjectRect(const char* name, int32_t& left, int32_t& top, int32_t& width,
+                       int32_t& height);
+    void SetObjectRect(const char* name, int32_t left, int32_t top, int32_t width, int32_t height);
+    void SetEntryFilter(const char* name, const String& filter);
+    void SetDisplayFormat(const char* name, const String& format);
+
+    // Variables ----------------------------------------------------------------------------------
+
+    void SetLong(const char* name, int32_t value);
+    int32_t GetLong(const char* name);
+    void SetReal(const char* name, double value);
+    double GetReal(const char* name);
+    void SetString(const char* name, const String& text);
+    void ClearText(const char* name);
+    void GetString(const char* name, String& text);
+    void SetTime(const char* name, int32_t seconds);
+    int32_t GetTime(const char* name);
+
+    // Arrays (elements from 1) --------------------------------------------------------------------
+
+    void ClearStringArray(const char* name);
+    void NewLongArray(const char* name);
+    void NewRealArray(const char* name);
+    void SetArrayText(const char* name, int32_t index, const String& text);
+    void GetArrayText(const char* name, int32_t index, String& text);
+    void SetArrayNumber(const char* name, int32_t index, int32_t value);
+    int32_t GetArrayLong(const char* name, int32_t index);
+    void SetArrayReal(const char* name, int32_t index, double value);
+    double GetArrayReal(const char* name, int32_t index);
+    int32_t GetArraySize(const char* name);
+    void DeleteArrayElements(const char* name, int16_t start, int16_t count);
+    void SetStringArrayFromList(const char* name, const std::vector<const String*>& texts);
+    void SetLongArrayFromList(const char* name, const std::vector<int32_t>& values);
+    void SetRealArrayFromList(const char* name, const std::vector<double>& values);
+
+    // Pictures: the engine takes the handle, grown by the trailer its picture variables carry.
+    void SetPictureFromHandle(const char* name, Handle picture, int32_t size);
+    void ClearPicture(const char* name) { SetPictureFromHandle(name, nullptr, 0); }
+
+private:
+    friend int32_t ControllerEventProcedure(int32_t, KZEventRecord*, const uint8_t*, int32_t);
+    friend int32_t ModelessEventProcedure(int32_t, KZEventRecord*);
+
+    enum class Opening { Modal, Modeless };
+    void TellOwner(int32_t message);
+    [[nodiscard]] bool Open(Opening opening, Floating floating);
+    void TakeOpenedWindow();
+    void RunModalSteps();
+    // After a run step: OnObjectChanged unless the name starts with "+", then validation when the
+    // engine says the window is done.
+    void FinishStep(const EntryParamBlock& answer);
+    // The window is done: result and continue as the validation of that ending answers.
+    void Validate(const String& object, int16_t page, bool cancelled);
+    void DisposeStructureLists();
+    void Dispatch(KZEventRecord& event, const String& object, int32_t formEvent);
+    void DispatchMenu(int32_t message);
+    void DispatchMouse(const KZEventRecord& event, const String& object, int32_t formEvent);
+    DragEventInfo ReadDragInfo(const String& object);
+
+    Pane* owner_;
+    Text255 formName_;
+    int32_t dialog_ = 0;
+    Text255 title_;
+    int16_t windowKind_ = -1;
+    WindowRecord* window_ = nullptr;
+    win32::Window* nativeWindow_ = nullptr;
+    int32_t placement_[4] = {0, 0, 0, 0};  // left, top, width, height
+    uint8_t openFlag_ = 1;
+    ControllerState state_ = ControllerState::Closed;
+    uint8_t continue_ = 0;
+    uint8_t result_ = 0;
+    bool hidden_ = false;
+    bool inObjectEvent_ = false;
+    bool opened_ = false;
+    ObjectList areaPanes_;
+    ObjectList structureLists_;
+    std::vector<BaseObject*> items_;
+};
+
+// The controller of that dialog while it is alive, else null.
+FormController* FindFormController(int32_t dialog);
+
+// Given to the engine for the events of a running dialog and of a modeless one.
+int32_t ControllerEventProcedure(int32_t dialog, KZEventRecord* event, const uint8_t* object,
+                                 int32_t formEvent);
+int32_t ModelessEventProcedure(int32_t dialog, KZEventRecord* event);
+
+}  // namespace kz

@@ -1,0 +1,179 @@
+// Engine tasks: the start's handshake, the stop, and the waits that must end when the process they
+// wait for is not there; first against a stand-in for the engine, then in the engine's own
+// processes.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "api/bridge/tasks/engine_task.h"
+#include "api/engine_bridge.h"
+#include "api/entry_block.h"
+#include "api/entry_point.h"
+#include "forms/runtime/form_application.h"
+#include "platform/scope_guard.h"
+
+namespace kz {
+namespace {
+
+constexpr int32_t kStarter = 3;
+constexpr int32_t kStarted = 9;
+
+struct StandIn {
+    std::vector<EntryParamBlock> starts;
+    bool starts_ = true;
+    int32_t startedState = -1;  // the started process has ended at once
+    int32_t starterState = 0;   // ready
+    int yields = 0;
+};
+
+StandIn* Engine = nullptr;
+
+// Never runs the started process: it is as if it ended before it took its task.
+void StandInEngine(int32_t selector, EntryParamBlock* block) {
+    switch (-selector) {
+        case KZEpGetCurrentProcess: block->number1 = kStarter; break;
+        case KZEpStartProcess:
+            Engine->starts.push_back(*block);
+            if (Engine->starts_) {
+                block->number1 = kStarted;
+            } else {
+                block->result = KZResultNotAvailable;
+            }
+            break;
+        case KZEpGetProcessInfo:
+            if (block->number1 == kStarted) block->number2 = Engine->startedState;
+            if (block->number1 == kStarter) block->number2 = Engine->starterState;
+            break;
+        case KZEpYieldTime:
+            // A wait that never ends would spin here.
+            if (++Engine->yields > 1000) std::abort();
+            break;
+        default: break;
+    }
+}
+
+class EngineTaskWithStandIn : public ::testing::Test {
+protected:
+    StandIn engine;
+
+private:
+    ScopedValue<StandIn*> engine_{Engine, &engine};
+    ScopedValue<EngineEntryPoint> callback_{EngineCallback, &StandInEngine};
+    EngineBridge bridge_{&StandInEngine};
+    ScopedValue<EngineBridge*> theBridge_{TheBridge, &bridge_};
+};
+
+TEST_F(EngineTaskWithStandIn, AStartThatMadeNoProcessAnswersAtOnce) {
+    engine.starts_ = false;
+    EngineTask task(nullptr, nullptr, 0, TaskScope::Local);
+    EXPECT_EQ(task.Start(), 0);
+    EXPECT_EQ(task.GetProcessNumber(), 0);
+    EXPECT_EQ(CurrentTaskGate, nullptr) << "the next start is not held up";
+    ASSERT_EQ(engine.starts.size(), 1u);
+    EXPECT_EQ(engine.starts[0].number3, -EngineTask::kDefaultStackSize) << "stack size 0";
+    EXPECT_EQ(engine.starts[0].alpha[0], 1) << "a local task's name is its \"$\"";
+    EXPECT_EQ(engine.yields, 0);
+}
+
+TEST_F(EngineTaskWithStandIn, AProcessThatEndsWithoutTakingItsTaskIsNotWaitedFor) {
+    EngineTask task(nullptr, nullptr, 20000, TaskScope::Listed);
+    EXPECT_EQ(task.Start(), 0);
+    EXPECT_EQ(engine.starts[0].number3, -20000);
+    EXPECT_EQ(CurrentTaskGate, nullptr);
+    // Stopping a process that is gone does not wait either.
+    task.Stop();
+    EXPECT_EQ(task.GetState(), Task::kStopped);
+}
+
+TEST_F(EngineTaskWithStandIn, AGateOfAStarterThatIsGoneDoesNotHoldUpTheNextStart) {
+    EngineTask task(nullptr, nullptr, 0, TaskScope::Local);
+    TaskGate abandoned(&task);
+    abandoned.Register();
+    ASSERT_EQ(CurrentTaskGate, &abandoned);
+    engine.starterState = -100;
+    TaskGate next(&task);
+    next.Register();
+    EXPECT_EQ(CurrentTaskGate, &next);
+    EXPECT_EQ(engine.yields, 0);
+}
+
+// In the engine: the task's own process runs OnStart before Start returns, takes events, and ends
+// when it is stopped.
+class CountingTask : public EngineTask {
+public:
+    CountingTask() : EngineTask(nullptr, nullptr, 0, TaskScope::Local) {}
+    void OnStart() override { startedIn = TheBridge->GetCurrentProcess(); }
+    void OnIdle() override { ++idles; }
+    void OnStop() override { stoppedIn = TheBridge->GetCurrentProcess(); }
+
+    int32_t startedIn = 0;
+    int32_t stoppedIn = 0;
+    int idles = 0;
+};
+
+class EngineTaskInEngine : public test::FormApplicationTest {
+protected:
+    void SetUp() override {
+        WriteApplication({{"application.yaml",
+                           "tables:\n  - name: T\n    fields:\n      - "
+                           "{name: A, type: alpha, length: 5}\n"}});
+        ASSERT_EQ(CompileAndOpen(), "");
+        AttachDesktop();
+        StartClassLibrary(EntryPointDispatcher);
+    }
+    void TearDown() override { StopClassLibrary(); }
+
+    void InProcess(const std::function<void()>& body) {
+        bool done = false;
+        StartWindowedProcess([&] {
+            body();
+            done = true;
+        });
+        RunUntil([&] { return done; });
+    }
+};
+
+TEST_F(EngineTaskInEngine, TheTaskRunsInItsOwnProcessUntilItIsStopped) {
+    CountingTask task;
+    int32_t starter = 0;
+    int32_t answer = -1;
+    int32_t running = 0;
+    InProcess([&] {
+        starter = TheBridge->GetCurrentProcess();
+        answer = task.Start();
+        running = task.GetProcessNumber();
+        for (int turn = 0; turn < 1000 && task.idles == 0; ++turn) TheBridge->Yield(-1);
+        task.Stop();
+    });
+    EXPECT_EQ(answer, 1);
+    EXPECT_NE(running, 0);
+    EXPECT_NE(running, starter);
+    EXPECT_EQ(task.startedIn, running);
+    EXPECT_EQ(task.stoppedIn, running);
+    EXPECT_GT(task.idles, 0) << "its event loop ran";
+    EXPECT_EQ(task.GetProcessNumber(), 0);
+    EXPECT_FALSE(IsProcessAlive(running));
+    EXPECT_EQ(CurrentTaskGate, nullptr);
+}
+
+TEST_F(EngineTaskInEngine, StoppingFromTheTasksOwnProcessOnlyAsks) {
+    struct SelfStopping : CountingTask {
+        void OnIdle() override {
+            Stop();
+            stateAfterStop = GetState();
+        }
+        int16_t stateAfterStop = 0;
+    } task;
+    int32_t answer = 0;
+    InProcess([&] {
+        answer = task.Start();
+        while (task.GetProcessNumber() != 0) TheBridge->Yield(-1);
+    });
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(task.stateAfterStop, Task::kStopped);
+    EXPECT_NE(task.stoppedIn, 0);
+}
+
+}  // namespace
+}  // namespace kz

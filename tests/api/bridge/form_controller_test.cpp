@@ -1,0 +1,419 @@
+// What a form controller sends for its dialog, and which of its operations the engine's answers
+// and events reach, seen by a stand-in for the engine that records every call and answers as the
+// test scripts.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "api/bridge/bridge_call.h"
+#include "api/bridge/controller/form_controller.h"
+#include "api/engine_bridge.h"
+#include "platform/four_char_code.h"
+#include "platform/scope_guard.h"
+#include "platform/toolbox/memory.h"
+#include "ui/classlib/commands/key_event.h"
+
+namespace kz {
+namespace {
+
+constexpr int32_t kDialog = 0x1234;
+
+struct Recorded {
+    int32_t selector;
+    EntryParamBlock block;
+    KZRect rect;  // what +276 pointed at, for the selectors that pass a rectangle
+};
+
+// One round of the dialog as the engine answers it: the object, and whether it ended the window.
+struct Round {
+    std::string object;
+    bool ended = false;
+    bool cancelled = false;
+};
+
+struct ScriptedEngine {
+    std::vector<Recorded> calls;
+    int32_t userLong = 0;
+    bool opens = true;
+    std::deque<Round> rounds;
+    KZRect objectRect{};
+    int32_t handleSize = -1;
+
+    int Count(int32_t selector) const {
+        int count = 0;
+        for (const Recorded& call : calls) count += call.selector == -selector ? 1 : 0;
+        return count;
+    }
+    std::vector<int32_t> Selectors() const {
+        std::vector<int32_t> selectors;
+        for (const Recorded& call : calls) selectors.push_back(-call.selector);
+        return selectors;
+    }
+    const Recorded* Find(int32_t selector) const {
+        for (const Recorded& call : calls)
+            if (call.selector == -selector) return &call;
+        return nullptr;
+    }
+};
+
+ScriptedEngine* Engine = nullptr;
+
+void PutAlpha(EntryParamBlock& block, const std::string& text) {
+    block.alpha[0] = static_cast<uint8_t>(text.size());
+    std::memcpy(block.alpha + 1, text.data(), text.size());
+}
+
+void Answer(int32_t selector, EntryParamBlock& block, Recorded& call) {
+    auto* rect = static_cast<KZRect*>(Ref32<void>::FromValue(block.number2).Get());
+    switch (-selector) {
+        case KZEpDialogNew: block.number1 = kDialog; break;
+        case KZEpDialogSetUserLong: Engine->userLong = block.number2; break;
+        case KZEpDialogGetUserLong:
+            block.number2 = block.number1 == kDialog ? Engine->userLong : 0;
+            break;
+        case KZEpDialogOpen:
+            if (rect != nullptr) call.rect = *rect;
+            block.number1 = Engine->opens ? kDialog : 0;
+            break;
+        case KZEpDialogGetPage: block.number2 = 2; break;
+        case KZEpDialogGetObjectRect:
+            if (rect != nullptr) *rect = Engine->objectRect;
+            break;
+        case KZEpDialogSetPicture:
+            if (Handle handle = static_cast<Handle>(block.reference.Get()))
+                Engine->handleSize = TbGetHandleSize(handle);
+            break;
+        case KZEpDialogRun: {
+            if (Engine->rounds.empty()) {
+                block.result = KZResultNotAvailable;
+                break;
+            }
+            const Round round = Engine->rounds.front();
+            Engine->rounds.pop_front();
+            PutAlpha(block, round.object);
+            block.flag2 = round.ended ? 1 : 0;
+            block.flag1 = round.cancelled ? 1 : 0;
+            break;
+        }
+        default: break;
+    }
+}
+
+void ScriptedCallback(int32_t selector, EntryParamBlock* block) {
+    Recorded call{selector, *block, {}};
+    Answer(selector, *block, call);
+    Engine->calls.push_back(call);
+}
+
+// Remembers which operations ran, in order.
+class Probe : public FormController {
+public:
+    explicit Probe(std::vector<std::string>& log, const char* form = "Probe")
+        : FormController(nullptr, form), log_(log) {}
+    ~Probe() override { log_.push_back("destroyed"); }
+
+    bool loads = true;
+    std::deque<bool> acceptAnswers;
+
+    bool OnLoad() override {
+        log_.push_back("load");
+        return loads;
+    }
+    void OnUnload() override { log_.push_back("unload"); }
+    bool CanAccept() override {
+        log_.push_back("can-accept");
+        return true;
+    }
+    bool ValidateObjectB(const String& object, int16_t page) override {
+        log_.push_back("accept " + object.ToBytes() + " " + std::to_string(page));
+        if (acceptAnswers.empty()) return true;
+        const bool answer = acceptAnswers.front();
+        acceptAnswers.pop_front();
+        return answer;
+    }
+    bool ValidateObjectA(const String& object, int16_t) override {
+        log_.push_back("cancel " + object.ToBytes());
+        return true;
+    }
+    void OnObjectChanged(const String& object, int16_t page) override {
+        log_.push_back("changed " + object.ToBytes() + " " + std::to_string(page));
+        if (changes) {
+            SetLong("vCount", 1);
+            SetLong("vCount", 2);
+        }
+    }
+    void Hook8() override { log_.push_back("closing"); }
+    void EditUndo() override { log_.push_back("undo"); }
+    void EditCut() override { log_.push_back("cut"); }
+    void EditCopy() override { log_.push_back("copy"); }
+    void EditPaste() override { log_.push_back("paste"); }
+    void EditClear() override { log_.push_back("clear"); }
+    void EditSelectAll() override { log_.push_back("select-all"); }
+    void MenuCommand(int16_t menu, int16_t item) override {
+        log_.push_back("menu " + std::to_string(menu) + " " + std::to_string(item));
+    }
+    void OnKeyEvent17(const String& object, int16_t, const KeyEvent& key) override {
+        log_.push_back("key " + object.ToBytes() + " " +
+                       std::to_string(static_cast<int>(key.GetCharacter())));
+    }
+    void OnMouseEvent4(const String& object, int16_t page, int32_t x, int32_t y, uint8_t control,
+                       uint8_t command, uint8_t option) override {
+        log_.push_back("mouse " + object.ToBytes() + " " + std::to_string(page) + " " +
+                       std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(control) +
+                       std::to_string(command) + std::to_string(option));
+    }
+
+    bool changes = false;
+
+private:
+    std::vector<std::string>& log_;
+};
+
+class FormControllerTest : public ::testing::Test {
+protected:
+    std::vector<std::string> log;
+    ScriptedEngine engine;
+
+private:
+    ScopedValue<ScriptedEngine*> engine_{Engine, &engine};
+    ScopedValue<EngineEntryPoint> callback_{EngineCallback, &ScriptedCallback};
+    EngineBridge bridge_{&ScriptedCallback};
+    ScopedValue<EngineBridge*> theBridge_{TheBridge, &bridge_};
+};
+
+TEST_F(FormControllerTest, AControllerIsFoundThroughItsDialogOnlyWhileItLives) {
+    auto* probe = new Probe(log);
+    EXPECT_EQ(engine.userLong, BridgeCall::AddressValue(probe));
+    EXPECT_EQ(FindFormController(kDialog), probe);
+    delete probe;
+    EXPECT_EQ(FindFormController(kDialog), nullptr) << "the user long still names it";
+}
+
+TEST_F(FormControllerTest, AControllerThatRefusesToLoadOpensNothing) {
+    Probe probe(log);
+    probe.loads = false;
+    EXPECT_EQ(probe.DoModal(0), 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"load", "unload"}));
+    EXPECT_EQ(engine.Count(KZEpDialogOpen), 0);
+    EXPECT_EQ(engine.Count(KZEpDialogClose), 0);
+    EXPECT_EQ(engine.Count(KZEpDialogClearVariables), 1);
+}
+
+TEST_F(FormControllerTest, AFailedOpeningClearsTheVariablesAndEndsCancelled) {
+    Probe probe(log);
+    engine.opens = false;
+    EXPECT_EQ(probe.DoModal(0), 0);
+    EXPECT_EQ(engine.Count(KZEpDialogRun), 0);
+    EXPECT_EQ(engine.Count(KZEpDialogClearVariables), 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"load", "unload"}));
+}
+
+// The place set before the run opens the window; a modal dialog is of kind 5, and the form
+// window's own kind travels at +308.
+TEST_F(FormControllerTest, TheOpeningCarriesTheFormThePlaceAndTheKind) {
+    Probe probe(log, "EditEngineObject");
+    probe.MoveWindow(40, 30, 200, 100);
+    probe.SetTitle(Text255("Rename"));
+    engine.rounds = {{"bOK", true, false}};
+    EXPECT_EQ(probe.DoModal(0), 1);
+    const Recorded* open = engine.Find(KZEpDialogOpen);
+    ASSERT_NE(open, nullptr);
+    const EntryParamBlock& block = open->block;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(block.name.text + 1), block.name.text[0]),
+              "EditEngineObject");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(block.alpha + 1), block.alpha[0]),
+              "Rename");
+    EXPECT_EQ(block.number3, 5);
+    EXPECT_EQ(block.integer, 1);
+    EXPECT_EQ(block.number4, kDialog);
+    EXPECT_EQ(block.flag1, 1);
+    EXPECT_EQ(block.flag2, 1);
+    EXPECT_EQ(block.longint, static_cast<int32_t>("5656"_code));
+    EXPECT_EQ(open->rect.left, 40);
+    EXPECT_EQ(open->rect.top, 30);
+    EXPECT_EQ(open->rect.right, 240);
+    EXPECT_EQ(open->rect.bottom, 130);
+}
+
+// A refused validation keeps the dialog running; a name beginning with "+" is no object's, but the
+// window's ending still goes through validation.
+TEST_F(FormControllerTest, TheRunGoesOnUntilValidationLetsItEnd) {
+    Probe probe(log);
+    probe.acceptAnswers = {false, true};
+    engine.rounds = {{"vName", false, false}, {"bOK", true, false}, {"+++", true, false}};
+    EXPECT_EQ(probe.DoModal(0), 1);
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"load", "changed vName 2", "changed bOK 2", "accept bOK 2",
+                                        "accept +++ 2", "can-accept", "unload"}));
+    EXPECT_EQ(engine.Count(KZEpDialogRun), 3);
+    EXPECT_EQ(engine.Count(KZEpDialogClose), 1);
+    EXPECT_EQ(engine.Count(KZEpDialogClearVariables), 0);
+}
+
+TEST_F(FormControllerTest, ACancelledRunAnswersZeroAndIsNotAccepted) {
+    Probe probe(log);
+    engine.rounds = {{"bCancel", true, true}};
+    EXPECT_EQ(probe.DoModal(0), 0);
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"load", "changed bCancel 2", "cancel bCancel", "unload"}));
+}
+
+// Changes before the dialog opens send no batch; on an open one, two changes in one event open one
+// batch, which the end of the event closes.
+TEST_F(FormControllerTest, ChangesOfOneEventMakeOneBatch) {
+    Probe probe(log);
+    probe.SetLong("vCount", 0);
+    EXPECT_EQ(engine.Count(KZEpDialogBeginChanges), 0);
+    probe.changes = true;
+    engine.rounds = {{"vName", true, false}};
+    EXPECT_EQ(probe.DoModal(0), 1);
+    std::vector<int32_t> batch;
+    for (int32_t selector : engine.Selectors()) {
+        if (selector == KZEpDialogBeginChanges || selector == KZEpDialogEndChanges ||
+            selector == KZEpDialogSetLong)
+            batch.push_back(selector);
+    }
+    EXPECT_EQ(batch,
+              (std::vector<int32_t>{KZEpDialogSetLong, KZEpDialogBeginChanges, KZEpDialogSetLong,
+                                    KZEpDialogSetLong, KZEpDialogEndChanges}));
+}
+
+KZEventRecord MenuEvent(int16_t menu, int16_t item) {
+    return {.what = 0, .message = (int32_t{menu} << 16) | item};
+}
+
+TEST_F(FormControllerTest, MenuEventsReachTheEditOperationsOrTheMenuCommand) {
+    Probe probe(log);
+    const uint8_t none[] = {0};
+    const struct {
+        int16_t menu;
+        int16_t item;
+        const char* reached;
+    } cases[] = {
+        {262, 1, "undo"},       {262, 2, nullptr}, {262, 3, "cut"},        {262, 4, "copy"},
+        {262, 5, "paste"},      {262, 6, "clear"}, {262, 7, "select-all"}, {262, 8, nullptr},
+        {300, 2, "menu 300 2"}, {0, 0, nullptr},
+    };
+    for (const auto& [menu, item, reached] : cases) {
+        log.clear();
+        KZEventRecord event = MenuEvent(menu, item);
+        EXPECT_EQ(ControllerEventProcedure(kDialog, &event, none, 18), 0);
+        EXPECT_EQ(log, reached ? std::vector<std::string>{reached} : std::vector<std::string>{})
+            << menu << " " << item;
+    }
+}
+
+// The point comes in the object's own coordinates, with the control, command and option keys.
+TEST_F(FormControllerTest, ClicksAndKeysReachTheirOperations) {
+    Probe probe(log);
+    engine.objectRect = {.top = 20, .left = 50, .bottom = 40, .right = 150};
+    const uint8_t list[] = {5, 'l', 'T', 'y', 'p', 'e'};
+    KZEventRecord click{.what = 1, .whereV = 25, .whereH = 60, .modifiers = 0x1000 | 0x0100};
+    EXPECT_EQ(ControllerEventProcedure(kDialog, &click, list, 0x0104), 0);
+    KZEventRecord key{.what = 3, .message = 'q'};
+    EXPECT_EQ(ControllerEventProcedure(kDialog, &key, list, 17), 0);
+    KZEventRecord other{.what = 0};
+    EXPECT_EQ(ControllerEventProcedure(kDialog, &other, list, 99), 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"mouse lType 2 10,5 110", "key lType 113"}));
+    const Recorded* rect = engine.Find(KZEpDialogGetObjectRect);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->block.alpha[0], 5);
+    EXPECT_EQ(rect->block.number1, kDialog);
+
+    log.clear();
+    EXPECT_EQ(ControllerEventProcedure(kDialog + 1, &key, list, 17), 0);
+    EXPECT_TRUE(log.empty()) << "another dialog's event";
+}
+
+// The engine took the event and the window is done: the validation lets it end, so the controller
+// closes the dialog and deletes itself inside the procedure.
+TEST_F(FormControllerTest, AModelessDialogThatEndsDeletesItsController) {
+    new Probe(log);  // deletes itself when its dialog closes
+    KZEventRecord event{.what = 1};
+    // Not the dialog's event: nothing happens.
+    EXPECT_EQ(ModelessEventProcedure(kDialog, &event), 0);
+    EXPECT_TRUE(log.empty());
+    // The answer to the procedure's own DoEvent is scripted by the callback below.
+    ScopedValue<EngineEntryPoint> answering(EngineCallback,
+                                            [](int32_t selector, EntryParamBlock* block) {
+                                                ScriptedCallback(selector, block);
+                                                if (-selector != KZEpDialogDoEvent) return;
+                                                block->longint = 1;
+                                                block->integer = 1;
+                                                PutAlpha(*block, "bDone");
+                                                block->flag2 = 1;
+                                            });
+    EXPECT_EQ(ModelessEventProcedure(kDialog, &event), 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"changed bDone 2", "accept bDone 2", "unload",
+                                             "closing", "destroyed"}));
+    EXPECT_EQ(engine.Count(KZEpDialogCloseModeless), 1);
+    EXPECT_EQ(FindFormController(kDialog), nullptr);
+}
+
+TEST_F(FormControllerTest, NamesAreCutToTheirSlotAndTitlesChooseTheirObjects) {
+    Probe probe(log);
+    const std::string longName(120, 'v');
+    probe.SetString(longName.c_str(), Text255("x"));
+    probe.SetObjectTitle("bGo", FormController::TitleOf::ObjectsNamed, Text255("Go"));
+    probe.SetObjectTitle("vGo", FormController::TitleOf::ObjectsShowingVariable, Text255("Go"));
+    const Recorded* text = engine.Find(KZEpDialogSetText);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->block.alpha[0], 80);
+    EXPECT_EQ(text->block.alpha[80], 'v');
+    EXPECT_EQ(text->block.valueSize, 0) << "nothing written after the slot";
+    std::vector<uint8_t> flags;
+    for (const Recorded& call : engine.calls)
+        if (call.selector == -KZEpDialogSetObjectTitle) flags.push_back(call.block.flag1);
+    EXPECT_EQ(flags, (std::vector<uint8_t>{0, 1}));
+}
+
+TEST_F(FormControllerTest, APictureGoesWithItsTrailer) {
+    Probe probe(log);
+    const Handle picture = TbNewHandle(100);
+    ASSERT_NE(picture, nullptr);
+    std::memset(*picture, 0xEE, 100);
+    probe.SetPictureFromHandle("vPicture", picture, 100);
+    EXPECT_EQ(engine.handleSize, 106);
+    EXPECT_EQ(std::vector<uint8_t>(*picture + 100, *picture + 106), std::vector<uint8_t>(6, 0));
+    TbDisposeHandle(picture);
+}
+
+TEST_F(FormControllerTest, WindowKindsFollowTheStyle) {
+    const struct {
+        int16_t style;
+        bool a;
+        bool b;
+        int16_t kind;
+    } cases[] = {
+        {1, false, false, 1},   {2, false, false, 5},  {3, false, false, 2}, {4, false, false, 3},
+        {5, true, true, 8},     {5, false, true, 12},  {5, true, false, 0},  {5, false, false, 4},
+        {6, false, false, 722}, {7, true, false, 726}, {6, true, true, 734}, {9, true, true, -1},
+    };
+    for (const auto& [style, a, b, kind] : cases) {
+        Probe probe(log);
+        probe.SetWindowKind(style, a, b, 0);
+        EXPECT_EQ(probe.GetWindowKind(), kind) << style << a << b;
+    }
+}
+
+TEST_F(FormControllerTest, ItemsTakeFreePlacesWithinTheTable) {
+    Probe probe(log);
+    probe.AddItems(2);
+    auto* first = new BaseObject;
+    EXPECT_EQ(probe.CreateItem(1, first), first);
+    auto* refused = new BaseObject;
+    EXPECT_EQ(probe.CreateItem(1, refused), nullptr) << "taken";
+    EXPECT_EQ(probe.CreateItem(0, refused), nullptr);
+    EXPECT_EQ(probe.CreateItem(3, refused), nullptr);
+    EXPECT_EQ(probe.GetItem(1), first);
+    EXPECT_EQ(probe.GetItem(3), nullptr);
+    probe.DeleteItem(1);
+    EXPECT_EQ(probe.GetItem(1), nullptr);
+    EXPECT_EQ(probe.CreateItem(1, refused), refused) << "free again";
+}
+
+}  // namespace
+}  // namespace kz
