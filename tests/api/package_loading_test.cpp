@@ -84,6 +84,14 @@ TEST_F(PackageLoading, PackagesHearOfTheLifeCycleInOrder) {
               "Showcase quit\nRelay quit\nRelay init 1\nShowcase init 1\n");
 }
 
+// The engine names the running package by the declaration list of the routine that runs.
+TEST_F(PackageLoading, EachRoutineRunsUnderItsOwnPackagesKey) {
+    InstallPackages({"Showcase", "Relay"});
+    ASSERT_EQ(Open(), "");
+    EXPECT_EQ(RunMethodText("$0 := ShowPackageKey"), "14800");
+    EXPECT_EQ(RunMethodText("$0 := RelayPackageKey"), "14801");
+}
+
 TEST_F(PackageLoading, FilesThatAreNoPackagesAreRefusedAndTheOpeningGoesOn) {
     const std::string unusable = "is not loaded: The plug-in package could not be used.";
     const std::string duplicate =

@@ -2,6 +2,7 @@
 // cooperative processes and reads their state; every number it names is checked against the
 // process list, and one that names no process changes nothing.
 #include "api/entry/selector_table.h"
+#include "api/packages/package_table.h"
 #include "db/engine/data_file.h"
 #include "db/files/structure_file.h"
 #include "editors/users/current_user.h"
@@ -41,9 +42,10 @@ void EpGetNil(EntryParamBlock& block) {
     block.reference = Ref32<void>(nullptr);
 }
 
-// No package is loaded by this engine, so no package is the current one.
+// The package whose call is running: its key during a host selector, its routine's declaration
+// list during a routine; 0 outside packages.
 void EpGetCurrentPackage(EntryParamBlock& block) {
-    block.number1 = 0;
+    block.number1 = CurrentPackageKey;
 }
 
 void EpGetOutputCharMap(EntryParamBlock& block) {

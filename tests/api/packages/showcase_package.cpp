@@ -23,6 +23,7 @@ KZEntryPoint Engine = nullptr;
 
 constexpr bool kRelay = std::string_view(PACKAGE_NAME) == "Relay";
 constexpr int32_t kRelayPing = 7;
+constexpr int32_t kRelayPackageKey = 2;
 
 void Note(const std::string& line) {
     const char* path = std::getenv("KZ_PACKAGE_JOURNAL");
@@ -102,7 +103,16 @@ enum Routine {
     kInPlace,
     kNumber,
     kArea,
+    kPackageKey,
 };
+
+// The key that the engine names the running package by.
+int32_t CurrentPackageKey() {
+    KZEntryParamBlock block;
+    std::memset(&block, 0, sizeof block);
+    Engine(KZEpGetCurrentPackage, &block);
+    return block.number1;
+}
 
 // What an area keeps between events; its reference is the slot of this.
 struct AreaState {
@@ -223,6 +233,7 @@ void CallRoutine(int32_t routine, uint32_t params, int32_t* result) {
         }
         case kNumber: Write(ResultAddress(result), Argument<double>(params, 0) + 0.5); break;
         case kArea: AreaEventReceived(params); break;
+        case kPackageKey: *result = CurrentPackageKey(); break;
         default: break;
     }
 }
@@ -248,7 +259,9 @@ extern "C" __attribute__((visibility("default"))) void KZPack(int32_t selector, 
             if (*result == -1) Note("ended");
             break;
         default:
-            if (selector > 0 && kRelay) {
+            if (selector == kRelayPackageKey && kRelay) {
+                *result = CurrentPackageKey();
+            } else if (selector > 0 && kRelay) {
                 *result = kRelayPing;
             } else if (selector > 0) {
                 CallRoutine(selector, params, result);
