@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
 
 #include "platform/toolbox/drawing/pen.h"
@@ -26,7 +29,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kServer = "127.0.0.1:18481";
+// A port that nothing listens on now, so that tests run side by side each have a server of their
+// own: the system chooses it for a socket bound to port 0.
+std::string FreeLocalAddress() {
+    const int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (probe >= 0 && bind(probe, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+        getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+        port = ntohs(address.sin_port);
+    }
+    if (probe >= 0) close(probe);
+    return "127.0.0.1:" + std::to_string(port);
+}
+
+const std::string kServer = FreeLocalAddress();
 constexpr const char* kDaemon = "/usr/sbin/cupsd";
 constexpr const char* kQueue = "keep";
 
@@ -46,7 +66,7 @@ public:
         }
         fs::create_directory_symlink("/usr/lib/cups/daemon", root_ / "daemon");
         Write("cupsd.conf",
-              "Listen " + std::string(kServer) +
+              "Listen " + kServer +
                   "\nLogLevel warn\nDefaultAuthType None\nWebInterface No\n"
                   "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                   "<Policy default>\n  <Limit All>\n    AuthType None\n    Order deny,allow\n"
@@ -74,7 +94,7 @@ public:
                         environ) != 0) {
             daemon_ = 0;
         }
-        setenv("CUPS_SERVER", kServer, 1);
+        setenv("CUPS_SERVER", kServer.c_str(), 1);
     }
     ~PrivatePrintServer() {
         if (daemon_ != 0) {
@@ -86,9 +106,8 @@ public:
 
     // Adds the queue once the server answers, raw or with the description given. Whether it could.
     bool AddQueue(const std::string& queue = kQueue, const std::string& driver = "-m raw") const {
-        const std::string command = "lpadmin -h " + std::string(kServer) + " -p " + queue +
-                                    " -E -v keep://" + kept_.string() + " " + driver +
-                                    " 2>/dev/null";
+        const std::string command = "lpadmin -h " + kServer + " -p " + queue + " -E -v keep://" +
+                                    kept_.string() + " " + driver + " 2>/dev/null";
         for (int attempt = 0; attempt < 50; ++attempt) {
             if (std::system(command.c_str()) == 0) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
