@@ -531,8 +531,8 @@ void SplitterPaneA::Draw(GdiPort& port) {
     port.DrawLookBackground(part, look_state::kNormal, 0, 0, GetWidth(), GetHeight(), nullptr);
 }
 
-// The bar where the split would go, across the whole view, inverted over everything on the
-// screen: inverting it again takes it away.
+// The distance is the mouse's, from the press to the release, in screen pixels: the bar itself
+// stops at the view's edges, the split is then placed by the view.
 int32_t SplitterPaneA::DragDistance(const PanePoint& press, SplitterMode mode) {
     auto* view = dynamic_cast<ScrollViewPane*>(GetParent());
     if (view == nullptr) return 0;
