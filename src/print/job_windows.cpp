@@ -300,7 +300,6 @@ void OpenProgressWindow(const Rect& page) {
     if (window.dialog == nullptr) return;
     MoveButton(*window.dialog, "b2", bounds.Height() - kButtonBand + kMargin,
                bounds.Width() - kMargin - kButtonWidth);
-    window.display = PageArea();
     ErasePageProgress();
     ShowHiddenDialog(*window.dialog);
 }

@@ -13,6 +13,7 @@
 #include "platform/toolbox/printing.h"
 #include "print/job_windows.h"
 #include "print/print_job.h"
+#include "print/print_process_state.h"
 #include "print/process_hooks.h"
 #include "support/application_text.h"
 #include "support/desktop_fixture.h"
@@ -99,6 +100,8 @@ protected:
                   "");
         std::filesystem::create_directories(pdf_.parent_path());
         TbPrSetDestination(pdf_.string());
+        // The engine's print record outlives a test that changed it.
+        TbPrDefault(EnginePrintRecord());
     }
     ~RecordsPrinting() override { TbPrSetDestination({}); }
 
@@ -428,6 +431,8 @@ protected:
         AddInvoice(1, "ALPHA", 10, notes);
         AddInvoice(2, "BETA", 20, "Short");
     }
+    // The preview flag belongs to the process, which the next test shares when they run together.
+    ~PrintPreview() override { CurrentPrintState().preview = false; }
 
     // The user's steps, each taken once the one before has played: a step that clicks queues the
     // click, and the next step waits for the program to have taken it.
@@ -450,7 +455,10 @@ protected:
     std::function<void()> Note(const std::string& name) {
         return [this, name] {
             DialogContext* dialog = DialogOfWindow(TbFrontWindow());
-            const bool back = dialog != nullptr && IsDialogVariableEnabled(*dialog, "b3");
+            const bool back = dialog != nullptr && IsPreviewWindowOpen() &&
+                              IsDialogVariableEnabled(*dialog, "b3");
+            const WindowPtr front = TbFrontWindow();
+            seen_ += std::string(front != nullptr ? TbGetWTitle(front).View() : "none") + ": ";
             seen_ += name + " " + std::to_string(PreviewPageShown()) + "/" +
                      std::to_string(PreviewPageCount()) + (back ? " back" : "") + "\n";
             test::SaveScreenshot("preview_" + name);
@@ -473,8 +481,9 @@ TEST_F(PrintPreview, ThePagesAreSteppedThroughZoomedAndOnePrintedFromThere) {
     ASSERT_EQ(RunMethod(previewThenPrint_), "1");
 
     EXPECT_EQ(seen_,
-              "first 1/1\nfirst_full_size 1/1\nsecond 2/2 back\nfirst_again 1/2\n"
-              "second_again 2/2 back\n");
+              "Print Preview: first 1/1\nPrint Preview: first_full_size 1/1\n"
+              "Print Preview: second 2/2 back\nPrint Preview: first_again 1/2\n"
+              "Print Preview: second_again 2/2 back\n");
     EXPECT_EQ(TbFrontWindow(), nullptr) << "the preview closes with the job";
     ASSERT_EQ(test::PrintedPageCount(pdf_), 1);
     const std::string printed = PrintedLines();
@@ -491,14 +500,16 @@ TEST_F(PrintPreview, CancellingPartWayWritesNoFile) {
         if (window == Window::Preview) {
             Script({Click("b4"), Click("b2")});
         } else {
-            Script({Click("b2")});
+            Script({Note("progress"), Note("progress_further"), Click("b2")});
         }
-        const std::string method =
-            window == Window::Preview ? previewThenPrint_ : std::string(kPrintByCustomer);
+        const std::string method = window == Window::Preview ? previewThenPrint_
+                                                             : "SetPrintPreviewOption(False)\n" +
+                                                                   std::string(kPrintByCustomer);
         EXPECT_EQ(RunMethod(method), "0") << static_cast<int>(window);
         EXPECT_FALSE(std::filesystem::exists(pdf_)) << static_cast<int>(window);
         EXPECT_EQ(TbFrontWindow(), nullptr) << static_cast<int>(window);
     }
+    EXPECT_EQ(seen_, "Printing: progress 0/0\nPrinting: progress_further 0/0\n");
     // Without anyone to look at it, a preview prints nothing.
     EXPECT_EQ(RunMethod(previewThenPrint_), "0");
     EXPECT_FALSE(std::filesystem::exists(pdf_));
