@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "db/files/opening_hooks.h"
 #include "forms/form_process_state.h"
-#include "forms/opening_hooks.h"
 #include "forms/process_hooks.h"
 #include "foundation/memory/handles.h"
 #include "platform/scope_guard.h"
