@@ -236,6 +236,13 @@ private:
     uint32_t startTick_ = TbTickCount();
 };
 
+// A press that counts: a toggling button goes down, any other changes state.
+void AcceptBevelPress(LookMessage& message, bool toggles) {
+    TbInvalRect(message.rect);
+    message.value = toggles ? 1 : (message.value != 0 ? 0 : 1);
+    message.result = 1;
+}
+
 void TrackBevelButton(LookMessage& message, int lookIndex) {
     const Rect& r = message.rect;
     const Rect area = r.Inset(-5, -5);
@@ -286,9 +293,7 @@ void TrackBevelButton(LookMessage& message, int lookIndex) {
         if (shown != startValue) DrawBevelPressed(message, lookIndex, PressedWhen(startValue));
         return;
     }
-    TbInvalRect(r);
-    message.value = toggles ? 1 : (startValue ? 0 : 1);
-    message.result = 1;
+    AcceptBevelPress(message, toggles);
 }
 
 void TrackCellGrid(LookMessage& message, int lookIndex) {
