@@ -5,7 +5,7 @@
 #include "editors/query_editors.h"
 #include "editors/tips.h"
 #include "editors/users/users_editor.h"
-#include "editors/users_dialog.h"
+#include "foundation/editor_hooks.h"
 #include "foundation/resources.h"
 #include "language/alerts.h"
 #include "language/errors.h"

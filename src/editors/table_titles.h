@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "db/engine/numbers.h"
+#include "db/files/virtual_structure.h"
 #include "platform/pstring.h"
 
 namespace kz {
@@ -18,25 +19,6 @@ struct FieldArray;
 struct HierList;
 struct HierListItem;
 enum class FieldType : uint8_t;
-
-struct FieldTitle {
-    PString31 title;
-    FieldNumber field = 0;
-};
-
-struct TableTitle {
-    // Empty for the table's own name.
-    PString31 title;
-    TableNumber table = 0;
-    // Empty for the table's own fields under their own names; otherwise the fields to list, in
-    // their order.
-    std::optional<std::vector<FieldTitle>> fields;
-    // Set on the entries that the commands replacing the titles have given again.
-    bool keep = false;
-};
-
-// Empty while there is no virtual structure. Good until the next yield.
-std::span<const TableTitle> TableTitles();
 
 // The table's entry; none for a table without one and for a subtable.
 TableTitle* FindTableTitle(const FieldArray& fields);

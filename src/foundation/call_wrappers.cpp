@@ -1,6 +1,6 @@
 #include "foundation/call_wrappers.h"
 
-#include "editors/users_dialog.h"
+#include "foundation/editor_hooks.h"
 #include "platform/byte_io.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/resources.h"

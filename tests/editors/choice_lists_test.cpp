@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "db/files/stored_choice_list.h"
 #include "db/files/structure_storage.h"
-#include "editors/choice_lists/stored_choice_list.h"
 #include "forms/dialogs/dialog_user.h"
 #include "support/engine_fixture.h"
 #include "support/program_resources.h"

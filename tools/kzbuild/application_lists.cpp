@@ -2,7 +2,7 @@
 // "constant lists"; the "help messages"; the "style sheets"; and the "picture library".
 #include <set>
 
-#include "editors/choice_lists/stored_choice_list.h"
+#include "db/files/stored_choice_list.h"
 #include "kzbuild/application_parts.h"
 #include "kzbuild/form_source.h"
 #include "kzbuild/pixmap.h"

@@ -1,11 +1,11 @@
 // The windows that a process's methods opened, the interface look and what the platform is.
 #include "commands/command_handlers.h"
 #include "commands/screen/process_windows.h"
+#include "db/files/opening_hooks.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/windows.h"
 #include "platform/win32/system.h"
 #include "ui/toolkit/looks/look_message.h"
-#include "ui/toolkit/opening_hooks.h"
 
 namespace kz {
 namespace {

@@ -11,8 +11,8 @@
 
 #include "commands/array_results.h"
 #include "commands/command_handlers.h"
+#include "db/files/stored_choice_list.h"
 #include "editors/choice_lists/choice_lists.h"
-#include "editors/choice_lists/stored_choice_list.h"
 #include "language/compiled_code.h"
 #include "language/errors.h"
 #include "language/values/arrays.h"

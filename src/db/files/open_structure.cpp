@@ -13,7 +13,6 @@
 #include "db/files/user_tables.h"
 #include "editors/users/login.h"
 #include "editors/users/user_records.h"
-#include "forms/opening_hooks.h"
 #include "foundation/resources.h"
 #include "platform/check.h"
 #include "platform/host/file_system.h"
@@ -22,7 +21,6 @@
 #include "shell/event_log.h"
 #include "shell/interface_fonts.h"
 #include "shell/shell_services.h"
-#include "ui/toolkit/opening_hooks.h"
 
 namespace kz {
 namespace {

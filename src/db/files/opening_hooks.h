@@ -1,6 +1,8 @@
 // What opening and closing a database ask of the folders above it, which implement these.
 #pragma once
 
+#include <cstdint>
+
 namespace kz {
 
 // The plug-in host.
@@ -24,6 +26,16 @@ void CloseLanguageResFiles();
 void LoadDebugLists();
 // Sizes the record of changed fields of every process for the tables of the structure.
 void BuildFieldChangeWordsOfAllProcesses();
+
+// The forms.
+
+// From the preference 'offs'.
+void LoadOffscreenMode();
+
+// The dialog toolkit.
+
+// The byte of the structure's 'Look' resource.
+void SelectCurrentLook(uint8_t setting);
 
 // The web server.
 

@@ -1,10 +1,10 @@
 #include "db/files/structure_file.h"
 
 #include "db/files/menu_bars.h"
+#include "db/files/stored_choice_list.h"
 #include "db/files/structure.h"
 #include "db/files/structure_format.h"
 #include "db/files/structure_storage.h"
-#include "editors/choice_lists/stored_choice_list.h"
 #include "foundation/last_error.h"
 #include "language/compiled_code.h"
 #include "language/runtime/methods.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "db/files/stored_choice_list.h"
 #include "db/files/structure_file.h"
 #include "db/files/structure_storage.h"
-#include "editors/choice_lists/stored_choice_list.h"
 #include "forms/dialogs/dialog_objects.h"
 #include "forms/dialogs/dialog_variables.h"
 #include "forms/dialogs/form_dialogs.h"

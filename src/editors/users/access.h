@@ -7,11 +7,9 @@
 
 #include <cstdint>
 
-namespace kz {
+#include "db/engine/access_groups.h"
 
-// Always true for group 0, while passwords are off, and for a user with full access. A current
-// user 0 becomes the designer when the structure has more than one user. Does not yield.
-bool CurrentUserInGroup(int32_t group);
+namespace kz {
 
 // Whether the group lists the user, directly or through the groups that it lists.
 bool UserIsMemberOf(int16_t user, int32_t group);

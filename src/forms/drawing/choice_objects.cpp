@@ -461,60 +461,84 @@ bool HitDropDownButton(const ActiveObject& object, Point point, int horizontalOf
     return h >= object.rect.right - (greyCombo ? 25 : 16) && h < object.rect.right;
 }
 
-void DrawDropDown(ActiveObject& object, const Rect& rect) {
-    const ObjectVariable variable = ReadObjectVariable(object);
+namespace {
+
+// The text a drop-down shows: its array's selected element, or its list's selected row.
+std::string DropDownText(ActiveObject& object, const ValueCell& value) {
     std::string text;
-    const ValueCell& value = *variable.value;
     if (value.IsArray()) {
         GetStripItem(object, value, AsArray(value).data.current, text);
     } else if (const StripItems items(object, value); items.IsList()) {
         if (items.List()->selectedRow >= 1) text = items.Text(items.List()->selectedRow);
     }
-    Rect textArea = rect;
-    if (IsGreyLook(object.lookDrawer) && object.objectType == kComboBox) {
-        LookMessage button = FillActiveLookMessage(
-            object, LookPart::PopUpList, Rect(rect.top, rect.right - 23, rect.bottom, rect.right));
-        button.flags = variable.disabled ? 0 : look_flag::kEnabled;
-        static const PString255 kNoTitle;
-        button.SetTitle(kNoTitle);
-        SendLookMessage(button, object.lookDrawer);
-        textArea = ComboTextRect(object, rect);
-        LookMessage frame = FillActiveLookMessage(object, LookPart::FieldFrame, textArea);
-        frame.variant = 4;
-        if ((object.runState1 & 1) != 0 && PortWindowIsActive()) frame.flags |= look_flag::kFocused;
-        SendLookMessage(frame, object.lookDrawer);
-    } else {
-        PaintLookBackground(rect, GetLookDrawer(3));
-        SetForeSystemColor(SystemColorIndex::Frame);
-        TbFrameRect(rect);
-        SetForeSystemColor(SystemColorIndex::InnerHighlight);
-        Line(rect.left + 1, rect.bottom - 2, rect.left + 1, rect.top + 1);
-        Line(rect.left + 1, rect.top + 1, rect.right - 2, rect.top + 1);
-        SetForeSystemColor(SystemColorIndex::Shadow);
-        Line(rect.right - 2, rect.top + 1, rect.right - 2, rect.bottom - 2);
-        Line(rect.right - 2, rect.bottom - 2, rect.left + 1, rect.bottom - 2);
-        const int iconTop = rect.top + (rect.Height() - 16) / 2;
-        PlotIcon(kDownArrowIcon, IconRect(kDownArrowIcon, rect.right - 16, iconTop));
-        textArea = Rect(rect.top + 2, rect.left + 4, rect.bottom - 2, rect.right - 18);
-        SetBlackOnWhite();
-    }
-    if (!text.empty()) {
-        const ScopedClip clip(textArea);
-        SetObjectFont(object);
-        TbTextMode(TransferMode::SourceOr);
-        if (variable.disabled) SetForeSystemColor(SystemColorIndex::DisabledText);
-        int alignment = object.alignment;
-        if (alignment == kAlignSystem && TbGetSysJust() == kRightToLeft) alignment = kAlignRight;
-        const int width = std::min(TbTextWidth(text), textArea.Width());
-        int left = textArea.left;
-        if (alignment == kAlignRight) left = textArea.right - width;
-        if (alignment == kAlignCentre) left = textArea.left + (textArea.Width() - width) / 2;
-        const FontInfo font = TbGetFontInfo();
-        TbMoveTo(left, textArea.top + (textArea.Height() - font.LineHeight()) / 2 + font.ascent +
-                           font.leading);
-        DrawTextFitted(text, textArea.Width());
-        SetBlackOnWhite();
-    }
+    return text;
+}
+
+// Look 4's combo box: its pop-up button at the right and a sunken frame around its text, which
+// shows the focus. The area left for the text.
+Rect DrawGreyComboFrame(ActiveObject& object, const Rect& rect, bool disabled) {
+    LookMessage button = FillActiveLookMessage(
+        object, LookPart::PopUpList, Rect(rect.top, rect.right - 23, rect.bottom, rect.right));
+    button.flags = disabled ? 0 : look_flag::kEnabled;
+    static const PString255 kNoTitle;
+    button.SetTitle(kNoTitle);
+    SendLookMessage(button, object.lookDrawer);
+    const Rect textArea = ComboTextRect(object, rect);
+    LookMessage frame = FillActiveLookMessage(object, LookPart::FieldFrame, textArea);
+    frame.variant = look_variant::kSunken;
+    if ((object.runState1 & 1) != 0 && PortWindowIsActive()) frame.flags |= look_flag::kFocused;
+    SendLookMessage(frame, object.lookDrawer);
+    return textArea;
+}
+
+// Any other: a raised box in the system's colours with the arrow icon at its right. The area left
+// for the text.
+Rect DrawDropDownBox(const Rect& rect) {
+    constexpr int kIconSize = 16;
+    PaintLookBackground(rect, GetLookDrawer(3));
+    SetForeSystemColor(SystemColorIndex::Frame);
+    TbFrameRect(rect);
+    SetForeSystemColor(SystemColorIndex::InnerHighlight);
+    Line(rect.left + 1, rect.bottom - 2, rect.left + 1, rect.top + 1);
+    Line(rect.left + 1, rect.top + 1, rect.right - 2, rect.top + 1);
+    SetForeSystemColor(SystemColorIndex::Shadow);
+    Line(rect.right - 2, rect.top + 1, rect.right - 2, rect.bottom - 2);
+    Line(rect.right - 2, rect.bottom - 2, rect.left + 1, rect.bottom - 2);
+    const int iconTop = rect.top + (rect.Height() - kIconSize) / 2;
+    PlotIcon(kDownArrowIcon, IconRect(kDownArrowIcon, rect.right - kIconSize, iconTop));
+    SetBlackOnWhite();
+    return Rect(rect.top + 2, rect.left + 4, rect.bottom - 2, rect.right - 18);
+}
+
+// The text in the object's font, aligned as it asks and centred on the area's height.
+void DrawDropDownText(const ActiveObject& object, const std::string& text, const Rect& textArea,
+                      bool disabled) {
+    const ScopedClip clip(textArea);
+    SetObjectFont(object);
+    TbTextMode(TransferMode::SourceOr);
+    if (disabled) SetForeSystemColor(SystemColorIndex::DisabledText);
+    int alignment = object.alignment;
+    if (alignment == kAlignSystem && TbGetSysJust() == kRightToLeft) alignment = kAlignRight;
+    const int width = std::min(TbTextWidth(text), textArea.Width());
+    int left = textArea.left;
+    if (alignment == kAlignRight) left = textArea.right - width;
+    if (alignment == kAlignCentre) left = textArea.left + (textArea.Width() - width) / 2;
+    const FontInfo font = TbGetFontInfo();
+    TbMoveTo(left, textArea.top + (textArea.Height() - font.LineHeight()) / 2 + font.ascent +
+                       font.leading);
+    DrawTextFitted(text, textArea.Width());
+    SetBlackOnWhite();
+}
+
+}  // namespace
+
+void DrawDropDown(ActiveObject& object, const Rect& rect) {
+    const ObjectVariable variable = ReadObjectVariable(object);
+    const std::string text = DropDownText(object, *variable.value);
+    const Rect textArea = IsGreyLook(object.lookDrawer) && object.objectType == kComboBox
+                              ? DrawGreyComboFrame(object, rect, variable.disabled)
+                              : DrawDropDownBox(rect);
+    if (!text.empty()) DrawDropDownText(object, text, textArea, variable.disabled);
     if (variable.disabled) EmbossRect(rect);
 }
 

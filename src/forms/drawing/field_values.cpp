@@ -340,8 +340,57 @@ void DrawBooleanPair(const Rect& rect, int value, PStringView format) {
     TbDrawString(labels.first);
 }
 
+namespace {
+
+// A key picks the value: an arrow or the space bar toggles it, the first letter of the default
+// labels or of the field's own labels picks one. The value as it was for any other key.
+int BooleanForKey(uint8_t character, int value, std::string_view labels) {
+    constexpr char kFirstToggleKey = 28;  // the arrows, then the space bar
+    constexpr char kLastToggleKey = 32;
+    const char key = UppercaseChar(static_cast<char>(character));
+    if (key >= kFirstToggleKey && key <= kLastToggleKey) return value == 0 || value == 2 ? 1 : 0;
+    int result = value;
+    const PString255 yes = TbGetIndString(kDefaultBooleanLabels, 1);
+    const PString255 no = TbGetIndString(kDefaultBooleanLabels, 2);
+    if (!no.empty() && UppercaseChar(no[0]) == key) {
+        result = 0;
+    } else if (!yes.empty() && UppercaseChar(yes[0]) == key) {
+        result = 1;
+    }
+    const size_t separator = labels.find(';');
+    if (separator == std::string_view::npos) return result;
+    if (separator > 0 && UppercaseChar(labels[0]) == key) return 1;
+    if (separator + 1 < labels.size() && UppercaseChar(labels[separator + 1]) == key) return 0;
+    return result;
+}
+
+// The look tracks the click over the pair of labels, in the field's font and colours.
+int BooleanForClick(const Rect& rect, int value, const PString255& labels,
+                    const FieldObject* field) {
+    LookMessage message;
+    message.message = static_cast<int16_t>(LookMessageCode::Track);
+    message.part = static_cast<int16_t>(LookPart::RadioPair);
+    message.rect = rect;
+    message.value = static_cast<int16_t>(value);
+    message.flags = look_flag::kEnabled;
+    message.SetTitle(labels);
+    LookDrawer look = nullptr;
+    if (field != nullptr) {
+        TbTextFont(field->font);
+        TbTextSize(field->size);
+        TbTextFace(field->style);
+        message.foreColour = static_cast<int32_t>(field->foreColor);
+        message.backColour = static_cast<int32_t>(field->backColor);
+        look = field->lookDrawer;
+    }
+    SendLookMessage(message, look);
+    return message.notHandled == 0 ? message.value : value;
+}
+
+}  // namespace
+
 int TrackBooleanField(const EventRecord& event, const Rect& rect, int value, PStringView format,
-                      const FieldObject* field, bool threeState) {
+                      const FieldObject* field, BooleanStates states) {
     PString255 labels(format);
     if (labels.empty()) {
         labels = TbGetIndString(kDefaultBooleanLabels, 1);
@@ -350,48 +399,10 @@ int TrackBooleanField(const EventRecord& event, const Rect& rect, int value, PSt
     }
     int result = value;
     if (event.what == EventKind::MouseDown) {
-        LookMessage message;
-        message.message = static_cast<int16_t>(LookMessageCode::Track);
-        message.part = static_cast<int16_t>(LookPart::RadioPair);
-        message.rect = rect;
-        message.value = static_cast<int16_t>(value);
-        message.flags = look_flag::kEnabled;
-        message.SetTitle(labels);
-        LookDrawer look = nullptr;
-        if (field != nullptr) {
-            TbTextFont(field->font);
-            TbTextSize(field->size);
-            TbTextFace(field->style);
-            message.foreColour = static_cast<int32_t>(field->foreColor);
-            message.backColour = static_cast<int32_t>(field->backColor);
-            look = field->lookDrawer;
-        }
-        SendLookMessage(message, look);
-        if (message.notHandled == 0) result = message.value;
-        if (threeState && result == 2) result = -1;
+        result = BooleanForClick(rect, value, labels, field);
+        if (states == BooleanStates::WithMixed && result == 2) result = -1;
     } else if (event.what == EventKind::KeyDown || event.what == EventKind::AutoKey) {
-        const char key = UppercaseChar(static_cast<char>(event.Character()));
-        if (key >= 28 && key <= 32) {
-            result = value == 0 || value == 2 ? 1 : 0;
-        } else {
-            const PString255 yes = TbGetIndString(kDefaultBooleanLabels, 1);
-            const PString255 no = TbGetIndString(kDefaultBooleanLabels, 2);
-            if (!no.empty() && UppercaseChar(no[0]) == key) {
-                result = 0;
-            } else if (!yes.empty() && UppercaseChar(yes[0]) == key) {
-                result = 1;
-            }
-            const std::string_view text = labels;
-            const size_t separator = text.find(';');
-            if (separator != std::string_view::npos) {
-                if (separator > 0 && UppercaseChar(text[0]) == key) {
-                    result = 1;
-                } else if (separator + 1 < text.size() &&
-                           UppercaseChar(text[separator + 1]) == key) {
-                    result = 0;
-                }
-            }
-        }
+        result = BooleanForKey(event.Character(), value, labels);
     }
     if (result != value) TbInvalRect(rect);
     return result;

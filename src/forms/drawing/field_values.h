@@ -63,10 +63,13 @@ bool FieldIsEnterable(const FieldObject& field);
 // With one label the value is shown as a check box.
 void DrawBooleanPair(const Rect& rect, int value, PStringView format);
 
+// Whether a boolean's look may answer a mixed state, which reads as -1.
+enum class BooleanStates : bool { Two, WithMixed };
+
 // The value of a boolean field after a click (handed to the look, which tracks the mouse) or a
 // key: an arrow or the space bar toggles, the first letter of a label picks it. A value that
-// changes has the rectangle redrawn. With `threeState` a mixed answer from the look is -1.
+// changes has the rectangle redrawn.
 int TrackBooleanField(const EventRecord& event, const Rect& rect, int value, PStringView format,
-                      const FieldObject* field, bool threeState);
+                      const FieldObject* field, BooleanStates states);
 
 }  // namespace kz

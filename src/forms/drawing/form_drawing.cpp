@@ -110,24 +110,39 @@ struct LoopOptions {
     const PreparedFieldValues* prepared = nullptr;
 };
 
+// A field with its value, from the prepared values in that loop, or as the layout shows it.
+void DrawFieldKind(Handle handle, const LoopOptions& options) {
+    const auto& field = ObjectAs<FieldObject>(handle);
+    const bool withValues = options.values == FormValues::Shown;
+    if (options.prepared != nullptr) {
+        if (withValues && options.table != nullptr) {
+            DrawFieldObjectPlain(field, *options.table, *options.prepared);
+        }
+        return;
+    }
+    DrawFieldObject(field, options.table, withValues ? options.record : nullptr,
+                    withValues ? FieldDrawing::WithValue : FieldDrawing::Layout,
+                    options.focus == handle ? EntryFocus::OnField : EntryFocus::Elsewhere);
+}
+
+// A variable with its value, or empty in the layout; the loop over prepared values draws none
+// without values.
+void DrawActiveKind(Handle handle, const LoopOptions& options) {
+    const bool withValues = options.values == FormValues::Shown;
+    if (options.prepared != nullptr && !withValues) return;
+    if (withValues) {
+        DrawActiveObject(handle, options.focus, options.externalAreas);
+    } else {
+        DrawEmptyActiveObject(ObjectAs<ActiveObject>(handle));
+    }
+}
+
 void DrawOneObject(Handle handle, const LoopOptions& options) {
     const HandleStateSave lock(handle);
     FormObject& object = ObjectOf(handle);
     const bool withValues = options.values == FormValues::Shown;
     switch (object.kind) {
-        case FormObjectKind::Field:
-            if (options.prepared != nullptr) {
-                if (withValues && options.table != nullptr) {
-                    DrawFieldObjectPlain(static_cast<const FieldObject&>(object), *options.table,
-                                         *options.prepared);
-                }
-                break;
-            }
-            DrawFieldObject(static_cast<const FieldObject&>(object), options.table,
-                            withValues ? options.record : nullptr,
-                            withValues ? FieldDrawing::WithValue : FieldDrawing::Layout,
-                            options.focus == handle ? EntryFocus::OnField : EntryFocus::Elsewhere);
-            break;
+        case FormObjectKind::Field: DrawFieldKind(handle, options); break;
         case FormObjectKind::Rect:
         case FormObjectKind::RoundRect:
         case FormObjectKind::Oval:
@@ -146,14 +161,7 @@ void DrawOneObject(Handle handle, const LoopOptions& options) {
         case FormObjectKind::LibraryPicture:
             DrawPictureKindObject(static_cast<PictureObject&>(object));
             break;
-        case FormObjectKind::Active:
-            if (options.prepared != nullptr && !withValues) break;
-            if (withValues) {
-                DrawActiveObject(handle, options.focus, options.externalAreas);
-            } else {
-                DrawEmptyActiveObject(static_cast<const ActiveObject&>(object));
-            }
-            break;
+        case FormObjectKind::Active: DrawActiveKind(handle, options); break;
         case FormObjectKind::IncludedList:
             if (options.prepared != nullptr ? withValues : withValues || options.listLoop) {
                 DrawIncludedListObject(static_cast<const IncludedListObject&>(object),

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "db/files/structure.h"
-#include "editors/table_titles.h"
+#include "db/files/virtual_structure.h"
 #include "foundation/arrays/typed_arrays.h"
 #include "foundation/resources.h"
 #include "platform/byte_io.h"

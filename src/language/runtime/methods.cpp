@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "db/engine/access_groups.h"
 #include "db/files/structure.h"
-#include "editors/users/access.h"
 #include "language/call_frames.h"
 #include "language/compiled_code.h"
 #include "language/runtime/interpreter.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "db/files/stored_choice_list.h"
 #include "editors/choice_lists/choice_lists.h"
-#include "editors/choice_lists/stored_choice_list.h"
 #include "forms/dialogs/dialog_user.h"
 #include "support/language_fixture.h"
 #include "support/scratch_structure.h"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "db/files/opening_hooks.h"
 #include "forms/drawing/choice_objects.h"
 #include "forms/drawing/form_drawing.h"
 #include "forms/drawing/object_values.h"
@@ -11,7 +12,6 @@
 #include "support/language_fixture.h"
 #include "ui/toolkit/hier/hier_list.h"
 #include "ui/toolkit/hier/item_icons.h"
-#include "ui/toolkit/opening_hooks.h"
 
 namespace kz {
 namespace {

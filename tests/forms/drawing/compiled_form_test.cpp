@@ -7,6 +7,7 @@
 
 #include "db/engine/records/record_buffer.h"
 #include "db/files/form_list.h"
+#include "db/files/opening_hooks.h"
 #include "db/files/structure.h"
 #include "forms/drawing/active_objects.h"
 #include "forms/drawing/form_drawing.h"
@@ -25,7 +26,6 @@
 #include "support/structure_fixture.h"
 #include "support/test_folders.h"
 #include "ui/toolkit/drawing/emboss.h"
-#include "ui/toolkit/opening_hooks.h"
 
 namespace kz {
 namespace {

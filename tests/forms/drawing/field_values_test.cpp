@@ -55,7 +55,8 @@ TEST(BooleanFields, KeysToggleOrPickALabel) {
         {'n', 1, "Paid;Open", 0}, {'x', 1, "Paid;Open", 1},
     };
     for (const auto& [key, value, format, expected] : cases) {
-        EXPECT_EQ(TrackBooleanField(Key(key), rect, value, PString255(format), nullptr, false),
+        EXPECT_EQ(TrackBooleanField(Key(key), rect, value, PString255(format), nullptr,
+                                    BooleanStates::Two),
                   expected)
             << "'" << key << "' on " << value << " with \"" << format << "\"";
     }

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "db/files/fields.h"
+#include "db/files/opening_hooks.h"
 #include "forms/form_process_state.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/pen.h"
 #include "platform/toolbox/memory.h"
 #include "support/drawing_samples.h"
 #include "ui/toolkit/looks/look_colours.h"
-#include "ui/toolkit/opening_hooks.h"
 
 namespace kz {
 namespace {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "db/files/opening_hooks.h"
 #include "forms/drawing/form_drawing.h"
 #include "platform/host/png_file.h"
 #include "sample_form.h"
@@ -13,7 +14,6 @@
 #include "support/program_resources.h"
 #include "support/test_folders.h"
 #include "ui/toolkit/drawing/emboss.h"
-#include "ui/toolkit/opening_hooks.h"
 
 namespace kz {
 namespace {

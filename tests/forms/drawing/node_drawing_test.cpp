@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "db/files/opening_hooks.h"
 #include "forms/nodes/form_nodes.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/pen.h"
@@ -9,7 +10,6 @@
 #include "support/drawing_samples.h"
 #include "support/program_resources.h"
 #include "ui/toolkit/looks/look_message.h"
-#include "ui/toolkit/opening_hooks.h"
 
 namespace kz {
 namespace {

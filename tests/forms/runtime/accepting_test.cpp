@@ -6,9 +6,9 @@
 
 #include "db/engine/records/current_record.h"
 #include "db/engine/table_state.h"
+#include "db/files/stored_choice_list.h"
 #include "db/files/structure.h"
 #include "editors/choice_lists/choice_lists.h"
-#include "editors/choice_lists/stored_choice_list.h"
 #include "forms/form_object.h"
 #include "forms/runtime/entry/entry_filters.h"
 #include "forms/runtime/windows/form_window.h"

@@ -7,6 +7,7 @@
 #include "db/engine/records/current_record.h"
 #include "db/engine/table_state.h"
 #include "db/files/form_list.h"
+#include "db/files/opening_hooks.h"
 #include "db/files/structure.h"
 #include "forms/drawing/active_objects.h"
 #include "forms/drawing/form_drawing.h"
@@ -19,7 +20,6 @@
 #include "support/application_text.h"
 #include "support/drawing_samples.h"
 #include "support/language_fixture.h"
-#include "ui/toolkit/opening_hooks.h"
 
 namespace kz {
 namespace {

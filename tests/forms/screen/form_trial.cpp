@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "db/files/opening_hooks.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/events.h"
@@ -16,7 +17,6 @@
 #include "platform/toolbox/windows.h"
 #include "sample_form.h"
 #include "ui/toolkit/drawing/emboss.h"
-#include "ui/toolkit/opening_hooks.h"
 
 namespace kz {
 namespace {

@@ -73,7 +73,9 @@ TEST_F(ResourceByteOrder, StructureResources) {
         {"mxyz"_code, kRect},
         {"mxyz"_code, "*9"},
         {"BAKZ"_code, "<0002> <0001> *8 <0102> <01020304> <0304> <05060708>"},
-        {"MENK"_code, "<0001> *16 <0001> <01020304> *64 <0102> <0304> *14 <00000009>"},
+        {"MBKZ"_code, "<0002> <0003> <0007>"},
+        // An item's access group, between its key and mark and its process flag, is a number.
+        {"MENK"_code, "<0001> *16 <0001> <01020304> *64 <0102> <0304> *2 <0506> *10 <00000009>"},
         {"FON#"_code, "<0002> <0102> 024142ff <0304> 0141"},
         {"PIC#"_code, "<0002> *32 <0102> *32 <0304>"},
         {"PIC#"_code, "<0002> *34"},

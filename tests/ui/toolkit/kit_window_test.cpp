@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <set>
 
+#include "db/files/opening_hooks.h"
 #include "forms/runtime/drawing/offscreen_nest.h"
 #include "platform/scope_guard.h"
 #include "platform/toolbox/dialog_format.h"
@@ -26,7 +27,6 @@
 #include "ui/toolkit/kit/pixmap_item.h"
 #include "ui/toolkit/kit/simple_items.h"
 #include "ui/toolkit/kit/window_event_handler.h"
-#include "ui/toolkit/opening_hooks.h"
 
 namespace kz::test {
 namespace {

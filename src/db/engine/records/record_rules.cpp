@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editors/users/access.h"
+#include "db/engine/access_groups.h"
 #include "language/errors.h"
 #include "language/runtime/triggers.h"
 

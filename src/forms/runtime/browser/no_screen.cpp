@@ -131,13 +131,8 @@ void TakeFormFromListContext(const FormWindow& window) {
     list.formMethodWord = 0;
 }
 
-}  // namespace
-
-void PrepareFormWindowOffscreen(FormWindow& window, OffscreenPreparation preparation) {
-    const bool first = preparation == OffscreenPreparation::Open;
-    const bool dialog = InDialogMode();
-    window.window =
-        NewWindowOnScreen(nullptr, kInvisibleBounds, "", false, 0, kInFrontOfAll, false, 0);
+// The window starts each preparation with no entry, no pending end and no rows in the full form.
+void ResetOffscreenEntry(FormWindow& window) {
     window.pendingFocusObject = nullptr;
     window.pendingLeaveEntry = false;
     window.done = window.cancelled = false;
@@ -150,20 +145,52 @@ void PrepareFormWindowOffscreen(FormWindow& window, OffscreenPreparation prepara
     window.lastMenuCommand = 0;
     window.ownRecordInFullForm = false;
     window.rowEntryAreaIndex = 0;
+}
+
+// The table's form that the window shows, loaded at the opening. Null when the table has no such
+// form or it could not be loaded.
+const FormListEntry* LoadTableForm(FormWindow& window, bool first) {
+    if (window.tableFields == nullptr || window.tableFields->formList == nullptr) return nullptr;
+    if (first) NoteOpening(window);
+    if (window.listMode) CaptureListDisplayState(window.listState[1]);
+    if (window.formNumber == 0) window.formNumber = ChosenForm(window);
+    if (window.queryMode)
+        window.queryFieldValues.assign(window.tableFields->descriptors.size(), {});
+    const FormListEntry* entry = window.tableFields->formList->Find(window.formNumber);
+    if (entry == nullptr) return nullptr;
+    if (first && !LoadWindowForm(window, *entry)) return nullptr;
+    return entry;
+}
+
+// The variables of buttons and boxes exist, at 0, before the load methods run, as on screen: a
+// method that disables one finds it.
+void RunOffscreenLoadMethods(FormWindow& window, bool first, bool dialog) {
+    if (first) {
+        ResetFormVariables(window.formObjects);
+        GiveThirdStates(window.formObjects);
+    }
+    if (dialog) {
+        RunDialogLoadMethods(window.formObjects, window.formCodeList, window.formCodeCount,
+                             window.formCodeId, &window);
+    } else {
+        RunFormLoadMethods(*window.tableFields, window.record, window.formNumber,
+                           window.recordNumber, window.tableNumber, window.pageObjects, &window);
+    }
+}
+
+}  // namespace
+
+void PrepareFormWindowOffscreen(FormWindow& window, OffscreenPreparation preparation) {
+    const bool first = preparation == OffscreenPreparation::Open;
+    const bool dialog = InDialogMode();
+    window.window =
+        NewWindowOnScreen(nullptr, kInvisibleBounds, "", false, 0, kInFrontOfAll, false, 0);
+    ResetOffscreenEntry(window);
     // A dialog's form is loaded by the dialog service, and belongs to no table.
     const FormListEntry* entry = nullptr;
     if (!dialog) {
-        if (window.tableFields == nullptr || window.tableFields->formList == nullptr) {
-            return EndUnopened(window);
-        }
-        if (first) NoteOpening(window);
-        if (window.listMode) CaptureListDisplayState(window.listState[1]);
-        if (window.formNumber == 0) window.formNumber = ChosenForm(window);
-        if (window.queryMode)
-            window.queryFieldValues.assign(window.tableFields->descriptors.size(), {});
-        entry = window.tableFields->formList->Find(window.formNumber);
+        entry = LoadTableForm(window, first);
         if (entry == nullptr) return EndUnopened(window);
-        if (first && !LoadWindowForm(window, *entry)) return EndUnopened(window);
     }
     if (window.formObjects == nullptr) return EndUnopened(window);
     window.opened = true;
@@ -178,19 +205,7 @@ void PrepareFormWindowOffscreen(FormWindow& window, OffscreenPreparation prepara
     if (entry != nullptr && first) LoadWindowCode(window, *entry);
     window.disposableObject = nullptr;
     if (window.listMode && !dialog) GiveListContextTheForm(window);
-    // The variables of buttons and boxes exist, at 0, before the load methods run, as on screen: a
-    // method that disables one finds it.
-    if (first) {
-        ResetFormVariables(window.formObjects);
-        GiveThirdStates(window.formObjects);
-    }
-    if (dialog) {
-        RunDialogLoadMethods(window.formObjects, window.formCodeList, window.formCodeCount,
-                             window.formCodeId, &window);
-    } else {
-        RunFormLoadMethods(*window.tableFields, window.record, window.formNumber,
-                           window.recordNumber, window.tableNumber, window.pageObjects, &window);
-    }
+    RunOffscreenLoadMethods(window, first, dialog);
 }
 
 void FitDialogButtons(FormWindow& window) {

@@ -311,65 +311,80 @@ void RedrawActiveObject(Handle object, Handle, const ValueRedrawScope& scope) {
     FitTextScrollBar(object, nullptr, nullptr);
 }
 
+namespace {
+
+// Draws the values of the chain's fields and variables again on the port, clipped to the drawing
+// rectangle unless they are the window's own; a list's header in list mode.
+void RedrawChainValues(WindowPtr port, Handle chain, const ValueRedrawScope& base,
+                       FormWindow* window) {
+    const ScopedPort onPort(port);
+    const Region savedClip = CurrentPort().clip;
+    FormProcessState& state = CurrentFormState();
+    const bool ownFields = window != nullptr && window->tableFields == base.fields;
+    if (!ownFields) TbSetClip(savedClip & Region(state.drawRect) & CurrentPort().visibleRegion);
+    ValueRedrawScope scope = base;
+    scope.clip = state.drawRect;
+    if (window != nullptr && window->listMode) {
+        scope.clip = window->headerArea;
+        scope.listRect = window->formArea;
+    } else if (ownFields) {
+        scope.clip = window->formArea;
+    }
+    for (Handle object = chain; object != nullptr; object = ObjectOf(object).next) {
+        switch (ObjectOf(object).kind) {
+            case FormObjectKind::Field: RedrawFieldObject(object, scope); break;
+            case FormObjectKind::Active: RedrawActiveObject(object, chain, scope); break;
+            default: break;
+        }
+    }
+    TbSetClip(savedClip);
+}
+
+// What was only invalidated is drawn at once, so that the window shows its values now. True when
+// some of it was visible to draw.
+bool DrawPendingUpdate(FormWindow& window) {
+    bool drewUpdate = false;
+    const ScopedPort onWindow(window.window);
+    TbBeginUpdate(window.window);
+    if (!window.window->visibleRegion.IsEmpty()) {
+        window.savedScrollH = window.scrollH;
+        window.savedScrollV = window.scrollV;
+        TbClipRect(window.formArea);
+        const ScopedValue<Rect> drawRect(CurrentFormState().drawRect, window.formArea);
+        const ScopedValue<bool> drawn(window.drawn, false);
+        RedrawContext context(&window);
+        DrawExposedArea(context.event);
+        drewUpdate = true;
+    }
+    TbEndUpdate(window.window);
+    RedrawContext context(&window);
+    UpdateWindowKeyFocus(context.event);
+    return drewUpdate;
+}
+
+}  // namespace
+
 bool RedrawFormValues(Handle chain, const FieldArray* fields, const RecordBuffer* record,
                       Handle entryObject, TextEditHandle entryEdit, TableNumber,
                       FormWindow* window) {
     WindowPtr port = window != nullptr ? window->window : ProcessWindow;
-    bool drewUpdate = false;
     if (port != nullptr) {
-        const ScopedPort onPort(port);
-        const Region savedClip = CurrentPort().clip;
-        FormProcessState& state = CurrentFormState();
-        const bool ownFields = window != nullptr && window->tableFields == fields;
-        if (!ownFields) {
-            TbSetClip(savedClip & Region(state.drawRect) & CurrentPort().visibleRegion);
-        }
-        ValueRedrawScope scope{.fields = fields,
-                               .record = record,
-                               .entryObject = entryObject,
-                               .entryEdit = entryEdit,
-                               .clip = state.drawRect,
-                               .listRect = {},
-                               .redraw = ValueRedraw::Draw,
-                               .window = window};
-        if (window != nullptr && window->listMode) {
-            scope.clip = window->headerArea;
-            scope.listRect = window->formArea;
-        } else if (ownFields) {
-            scope.clip = window->formArea;
-        }
-        for (Handle object = chain; object != nullptr; object = ObjectOf(object).next) {
-            switch (ObjectOf(object).kind) {
-                case FormObjectKind::Field: RedrawFieldObject(object, scope); break;
-                case FormObjectKind::Active: RedrawActiveObject(object, chain, scope); break;
-                default: break;
-            }
-        }
-        TbSetClip(savedClip);
+        const ValueRedrawScope scope{.fields = fields,
+                                     .record = record,
+                                     .entryObject = entryObject,
+                                     .entryEdit = entryEdit,
+                                     .clip = {},
+                                     .listRect = {},
+                                     .redraw = ValueRedraw::Draw,
+                                     .window = window};
+        RedrawChainValues(port, chain, scope, window);
     }
     PopDisplayLevel();
-
     if (window == nullptr || window->window == nullptr || window->tableFields != fields ||
         !window->drawn || window->listMode) {
-        return drewUpdate;
+        return false;
     }
-    // What was only invalidated above is drawn at once, so that the window shows its values now.
-    const ScopedPort onWindow(window->window);
-    TbBeginUpdate(window->window);
-    if (!window->window->visibleRegion.IsEmpty()) {
-        window->savedScrollH = window->scrollH;
-        window->savedScrollV = window->scrollV;
-        TbClipRect(window->formArea);
-        const ScopedValue<Rect> drawRect(CurrentFormState().drawRect, window->formArea);
-        const ScopedValue<bool> drawn(window->drawn, false);
-        RedrawContext context(window);
-        DrawExposedArea(context.event);
-        drewUpdate = true;
-    }
-    TbEndUpdate(window->window);
-    RedrawContext context(window);
-    UpdateWindowKeyFocus(context.event);
-    return drewUpdate;
+    return DrawPendingUpdate(*window);
 }
 
 }  // namespace kz

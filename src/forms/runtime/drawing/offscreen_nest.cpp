@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "db/files/opening_hooks.h"
 #include "forms/form_process_state.h"
-#include "forms/opening_hooks.h"
 #include "forms/process_hooks.h"
 #include "foundation/memory/handles.h"
 #include "platform/scope_guard.h"
@@ -292,6 +292,30 @@ bool IsRectOnColorDevice(const Rect& rect) {
     return device != nullptr && device->depth > 1 && CurrentPort().surface.depth > 1;
 }
 
+namespace {
+
+// A world of the screen's depth with its pixels locked; null without memory.
+GraphicsWorld* NewLockedWorld(const Rect& bounds) {
+    GraphicsWorld* world = TbNewGWorld(kScreenDepth, bounds);
+    if (world != nullptr && !TbLockPixels(TbGetGWorldPixMap(*world))) {
+        TbDisposeGWorld(std::exchange(world, nullptr));
+    }
+    return world;
+}
+
+// The picture drawn once on white, in a world of the tile's size placed at `placed`.
+GraphicsWorld* NewTileWorld(Handle picture, const Rect& tileBounds, const Rect& placed) {
+    GraphicsWorld* tile = NewLockedWorld(placed);
+    if (tile == nullptr) return nullptr;
+    ScopedPort onTile(tile);
+    tile->backColor = kWhiteColor;
+    TbEraseRect(tileBounds);
+    TbDrawPicture(picture, tileBounds);
+    return tile;
+}
+
+}  // namespace
+
 void DrawTiledPicture(Handle picture, const Rect& rect, TileTransfer transfer) {
     if (picture == nullptr) return;
     const Rect frame = PictureFrame(picture);
@@ -313,25 +337,15 @@ void DrawTiledPicture(Handle picture, const Rect& rect, TileTransfer transfer) {
     const Rect tileBounds{0, 0, static_cast<int16_t>(tileHeight), static_cast<int16_t>(tileWidth)};
     const Point global = GlobalOffset(port);
 
-    GraphicsWorld* tile =
-        TbNewGWorld(kScreenDepth, tileBounds.Moved(global.h + area.left, global.v + area.top));
+    GraphicsWorld* tile = NewTileWorld(picture, tileBounds,
+                                       tileBounds.Moved(global.h + area.left, global.v + area.top));
     if (tile == nullptr) return;
     const ScopeExit freeTile([&] { TbDisposeGWorld(tile); });
-    if (!TbLockPixels(TbGetGWorldPixMap(*tile))) return;
-    {
-        ScopedPort onTile(tile);
-        tile->backColor = kWhiteColor;
-        TbEraseRect(tileBounds);
-        TbDrawPicture(picture, tileBounds);
-    }
-
-    GraphicsWorld* areaWorld = nullptr;
-    if (&port != GetOffscreenWorld() && !recording) {
-        areaWorld = TbNewGWorld(kScreenDepth, area.Moved(global.h, global.v));
-        if (areaWorld != nullptr && !TbLockPixels(TbGetGWorldPixMap(*areaWorld))) {
-            TbDisposeGWorld(std::exchange(areaWorld, nullptr));
-        }
-    }
+    // The tiles are put together in a world of the area's own, then go to the port at once; not
+    // when the port is the offscreen world already or records a picture.
+    GraphicsWorld* areaWorld = &port != GetOffscreenWorld() && !recording
+                                   ? NewLockedWorld(area.Moved(global.h, global.v))
+                                   : nullptr;
     const TransferMode mode = transfer == TileTransfer::Transparent ? TransferMode::Transparent
                                                                     : TransferMode::SourceCopy;
     const Surface& tilePixels = TbGetGWorldPixMap(*tile);

@@ -173,7 +173,7 @@ constexpr Rule kLayerRules[] = {
 constexpr Rule kEngineRules[] = {
     // Listed so that it does not go by its first letter.
     {"form", [](ByteSwapper&) {}},
-    {"DBPR FOR# LAYc LIBA POSW PRO# VEKZ enu  expl exru fbo_ pass proc rex1 schd "
+    {"DBPR FOR# LAYc LIBA MBKZ POSW PRO# VEKZ enu  expl exru fbo_ pass proc rex1 schd "
      "stru x001 xfon",
      Every<int16_t>},
     {"KZKZ XCXC grac mem! offs tim!", Every<int32_t>},

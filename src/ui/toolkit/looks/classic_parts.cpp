@@ -82,9 +82,56 @@ void Stroke(Point start, Point end, int dh, int dv) {
     TbLineTo(end.h + dh, end.v + dv);
 }
 
-void DrawLinePart(LookMessage& message, int lookIndex) {
+// A raised or sunken line: a second stroke beside the first, in the relief colours of look 3
+// (`relief`), otherwise in the average of the port's colours. A slanting line draws both on itself.
+void DrawReliefLine(const LookMessage& message, bool relief) {
     const Rect& r = message.rect;
     const InterfaceColourSet& c = Colours();
+    const bool raised = message.variant == look_variant::kRaised;
+    const RGBColor average = AverageColour(TbGetForeColor(), TbGetBackColor());
+    TbPenNormal();
+    LineEnds ends = EndsOf(message);
+    if (!IsHorizontal(r) && !IsVertical(r)) ends.dh = ends.dv = 0;
+    if (relief) Fore(raised ? c.ButtonShadow : c.ButtonHighlight);
+    Stroke(ends.start, ends.end, ends.dh, ends.dv);
+    Fore(relief ? (raised ? c.ButtonHighlight : c.ButtonShadow) : average);
+    Stroke(ends.start, ends.end, 0, 0);
+}
+
+// A double line: two strokes a pixel apart, and in look 3 a groove of highlight, shadow and
+// text colours between them.
+void DrawDoubleLine(const LookMessage& message, int lookIndex) {
+    const Rect& r = message.rect;
+    const InterfaceColourSet& c = Colours();
+    TbPenNormal();
+    const LineEnds ends = EndsOf(message);
+    const bool diagonal = !IsHorizontal(r) && !IsVertical(r);
+    const int eh = IsHorizontal(r) || diagonal ? 1 : 0;
+    const int ev = IsVertical(r) || diagonal ? (message.reverseDiagonal ? -1 : 1) : 0;
+    const Point end1 = At(ends.end.h - eh, ends.end.v - ev);
+    const Point end2 = At(ends.end.h - 2 * eh, ends.end.v - 2 * ev);
+    const RGBColor foreground = TbGetForeColor();
+    if (lookIndex == kReliefLookIndex) Fore(c.HighlightText);
+    Stroke(ends.start, end1, 0, 0);
+    int offset = 1;
+    if (lookIndex == kReliefLookIndex) {
+        Fore(c.ButtonHighlight);
+        TbPenSize(2, 2);
+        Stroke(ends.start, end2, ends.dh * offset, ends.dv * offset);
+        offset += 2;
+        TbPenSize(1, 1);
+        Fore(c.ButtonShadow);
+        Stroke(ends.start, end1, ends.dh * offset, ends.dv * offset);
+        offset += 1;
+        Fore(c.ButtonText);
+    } else {
+        Fore(foreground);
+    }
+    Stroke(ends.start, end1, ends.dh * offset, ends.dv * offset);
+}
+
+void DrawLinePart(LookMessage& message, int lookIndex) {
+    // Look 3 draws its relief in its own colours when the line's are automatic or plain.
     const bool relief =
         lookIndex == kReliefLookIndex &&
         (message.foreColour == kAutomaticForeground || message.backColour == kAutomaticBackground ||
@@ -93,46 +140,8 @@ void DrawLinePart(LookMessage& message, int lookIndex) {
         case look_variant::kPlain:
         case look_variant::kGrey: DrawPlainLine(message); break;
         case look_variant::kRaised:
-        case look_variant::kSunken: {
-            const bool raised = message.variant == look_variant::kRaised;
-            const RGBColor average = AverageColour(TbGetForeColor(), TbGetBackColor());
-            TbPenNormal();
-            LineEnds ends = EndsOf(message);
-            if (!IsHorizontal(r) && !IsVertical(r)) ends.dh = ends.dv = 0;
-            if (relief) Fore(raised ? c.ButtonShadow : c.ButtonHighlight);
-            Stroke(ends.start, ends.end, ends.dh, ends.dv);
-            Fore(relief ? (raised ? c.ButtonHighlight : c.ButtonShadow) : average);
-            Stroke(ends.start, ends.end, 0, 0);
-            break;
-        }
-        case look_variant::kDouble: {
-            TbPenNormal();
-            const LineEnds ends = EndsOf(message);
-            const bool diagonal = !IsHorizontal(r) && !IsVertical(r);
-            const int eh = IsHorizontal(r) || diagonal ? 1 : 0;
-            const int ev = IsVertical(r) || diagonal ? (message.reverseDiagonal ? -1 : 1) : 0;
-            const Point end1 = At(ends.end.h - eh, ends.end.v - ev);
-            const Point end2 = At(ends.end.h - 2 * eh, ends.end.v - 2 * ev);
-            const RGBColor foreground = TbGetForeColor();
-            if (lookIndex == kReliefLookIndex) Fore(c.HighlightText);
-            Stroke(ends.start, end1, 0, 0);
-            int offset = 1;
-            if (lookIndex == kReliefLookIndex) {
-                Fore(c.ButtonHighlight);
-                TbPenSize(2, 2);
-                Stroke(ends.start, end2, ends.dh * offset, ends.dv * offset);
-                offset += 2;
-                TbPenSize(1, 1);
-                Fore(c.ButtonShadow);
-                Stroke(ends.start, end1, ends.dh * offset, ends.dv * offset);
-                offset += 1;
-                Fore(c.ButtonText);
-            } else {
-                Fore(foreground);
-            }
-            Stroke(ends.start, end1, ends.dh * offset, ends.dv * offset);
-            break;
-        }
+        case look_variant::kSunken: DrawReliefLine(message, relief); break;
+        case look_variant::kDouble: DrawDoubleLine(message, lookIndex); break;
         default: break;
     }
 }
@@ -355,56 +364,78 @@ bool HasWell(uint8_t valueKind, std::initializer_list<int> kinds) {
     return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
 }
 
+// Looks 1 and 2: a plain frame with a shadow line outside it, below and right when raised, above
+// and left when sunken, in the average colour in look 2.
+void DrawFlatReliefFrame(const Rect& frame, int16_t variant, int lookIndex) {
+    const int ft = frame.top, fl = frame.left, fb = frame.bottom, fr = frame.right;
+    TbFrameRect(frame);
+    if (lookIndex == kRoundedLookIndex) SetForeColorAverage(TbGetForeColor(), TbGetBackColor());
+    if (variant == look_variant::kSunken) {
+        Path({At(fl - 1, fb + 1), At(fl - 1, ft - 1), At(fr - 1, ft - 1)});
+    } else {
+        Path({At(fl + 1, fb), At(fr, fb), At(fr, ft + 1)});
+    }
+}
+
+// Look 3's sunken frame: a well with a dark inner line for text, pictures and the like, else a
+// single shadow and highlight.
+void DrawSunkenFieldFrame(const Rect& frame, uint8_t valueKind) {
+    const InterfaceColourSet& c = Colours();
+    const int ft = frame.top, fl = frame.left, fb = frame.bottom, fr = frame.right;
+    if (HasWell(valueKind, {0, 1, 6, -1})) {
+        Fore(c.ButtonText);
+        Path({At(fl, fb - 2), At(fl, ft), At(fr - 2, ft)});
+        Fore(c.ButtonShadow);
+        Path({At(fl - 1, fb), At(fl - 1, ft - 1), At(fr - 1, ft - 1)});
+        Fore(c.ButtonHighlight);
+        Path({At(fr, ft - 1), At(fr, fb), At(fl - 1, fb)});
+    } else {
+        Fore(c.ButtonShadow);
+        Path({At(fl - 1, fb + 1), At(fl - 1, ft - 1), At(fr, ft - 1)});
+        Fore(c.ButtonHighlight);
+        Path({At(fl - 1, fb + 1), At(fr + 1, fb + 1), At(fr + 1, ft - 1)});
+    }
+}
+
+// Look 3's raised frame: with a dark inner line for text and plain values, else a shadow and a
+// highlight.
+void DrawRaisedFieldFrame(const Rect& frame, uint8_t valueKind) {
+    const InterfaceColourSet& c = Colours();
+    const int ft = frame.top, fl = frame.left, fb = frame.bottom, fr = frame.right;
+    if (HasWell(valueKind, {0, -1})) {
+        Fore(c.ButtonText);
+        Path({At(fr - 1, ft), At(fr - 1, fb - 1), At(fl, fb - 1)});
+        Fore(c.ButtonHighlight);
+        Path({At(fl - 1, fb), At(fl - 1, ft - 1), At(fr - 1, ft - 1)});
+        Fore(c.ButtonShadow);
+        Path({At(fr, ft - 1), At(fr, fb), At(fl - 1, fb)});
+    } else {
+        Fore(c.ButtonShadow);
+        Path({At(fr, ft - 1), At(fr, fb), At(fl - 1, fb)});
+        Fore(c.ButtonHighlight);
+        Path({At(fr, ft - 2), At(fl - 2, ft - 2), At(fl - 2, fb)});
+    }
+}
+
 void DrawFieldFrame(LookMessage& message, int lookIndex) {
     const InterfaceColourSet& c = Colours();
     const Rect r = message.rect;
-    const int ft = r.top - 1, fl = r.left - 1, fb = r.bottom + 1, fr = r.right + 1;
-    const Rect frame{ft, fl, fb, fr};
+    const Rect frame = r.Inset(-1, -1);
     TbPenNormal();
     const int16_t variant = message.variant;
+    const bool relief = variant == look_variant::kRaised || variant == look_variant::kSunken;
     if (variant == look_variant::kPlain) {
         TbFrameRect(frame);
     } else if (variant == look_variant::kGrey) {
         TbPenPat(kGrayPattern);
         TbFrameRect(frame);
         TbPenNormal();
-    } else if ((variant == look_variant::kRaised || variant == look_variant::kSunken) &&
-               lookIndex != kReliefLookIndex) {
-        TbFrameRect(frame);
-        if (lookIndex == kRoundedLookIndex) SetForeColorAverage(TbGetForeColor(), TbGetBackColor());
-        if (variant == look_variant::kSunken) {
-            Path({At(fl - 1, fb + 1), At(fl - 1, ft - 1), At(fr - 1, ft - 1)});
-        } else {
-            Path({At(fl + 1, fb), At(fr, fb), At(fr, ft + 1)});
-        }
+    } else if (relief && lookIndex != kReliefLookIndex) {
+        DrawFlatReliefFrame(frame, variant, lookIndex);
     } else if (variant == look_variant::kSunken) {
-        if (HasWell(message.valueKind, {0, 1, 6, -1})) {
-            Fore(c.ButtonText);
-            Path({At(fl, fb - 2), At(fl, ft), At(fr - 2, ft)});
-            Fore(c.ButtonShadow);
-            Path({At(fl - 1, fb), At(fl - 1, ft - 1), At(fr - 1, ft - 1)});
-            Fore(c.ButtonHighlight);
-            Path({At(fr, ft - 1), At(fr, fb), At(fl - 1, fb)});
-        } else {
-            Fore(c.ButtonShadow);
-            Path({At(fl - 1, fb + 1), At(fl - 1, ft - 1), At(fr, ft - 1)});
-            Fore(c.ButtonHighlight);
-            Path({At(fl - 1, fb + 1), At(fr + 1, fb + 1), At(fr + 1, ft - 1)});
-        }
+        DrawSunkenFieldFrame(frame, message.valueKind);
     } else if (variant == look_variant::kRaised) {
-        if (HasWell(message.valueKind, {0, -1})) {
-            Fore(c.ButtonText);
-            Path({At(fr - 1, ft), At(fr - 1, fb - 1), At(fl, fb - 1)});
-            Fore(c.ButtonHighlight);
-            Path({At(fl - 1, fb), At(fl - 1, ft - 1), At(fr - 1, ft - 1)});
-            Fore(c.ButtonShadow);
-            Path({At(fr, ft - 1), At(fr, fb), At(fl - 1, fb)});
-        } else {
-            Fore(c.ButtonShadow);
-            Path({At(fr, ft - 1), At(fr, fb), At(fl - 1, fb)});
-            Fore(c.ButtonHighlight);
-            Path({At(fr, ft - 2), At(fl - 2, ft - 2), At(fl - 2, fb)});
-        }
+        DrawRaisedFieldFrame(frame, message.valueKind);
     } else if (variant == look_variant::kDouble) {
         message.rect = frame;
         DrawRectanglePart(message, lookIndex);
@@ -463,6 +494,45 @@ void DrawOvalPart(LookMessage& message, int lookIndex) {
     }
 }
 
+// The arrow pointing down in the part at the right, embossed when the list is disabled.
+void DrawPopUpArrow(const LookMessage& message, const Rect& arrow) {
+    const int d = arrow.left + arrow.Width() / 2 - 3;
+    const int cv = arrow.top + arrow.Height() / 2 - 2;
+    const auto drawArrow = [&](int dh, int dv) {
+        for (int i = 0; i < 4; ++i) DrawLine(d + i + dh, cv + i + dv, d + 7 - i + dh, cv + i + dv);
+    };
+    if (message.IsEnabled()) {
+        Fore(Colours().ButtonText);
+        drawArrow(0, 0);
+    } else {
+        Fore(Colours().ButtonHighlight);
+        drawArrow(1, 1);
+        Fore(Colours().ButtonShadow);
+        drawArrow(0, 0);
+    }
+}
+
+// The title, cut to the area, centred on its height; embossed when the list is disabled.
+void DrawPopUpTitle(const LookMessage& message, const Rect& area) {
+    using enum SystemColorIndex;
+    const FontInfo font = TbGetFontInfo();
+    const int baseline = area.top + (area.Height() - font.LineHeight()) / 2 + font.ascent;
+    const int x = area.left + 4;
+    const PString255 text = FitWithEllipsis(message.Title(), area.right - x);
+    ScopedTextState textState;
+    TbTextMode(TransferMode::SourceOr);
+    if (message.IsEnabled()) {
+        Fore(Colours().ButtonText);
+    } else {
+        SetForeSystemColor(OuterHighlight);
+        TbMoveTo(x + 1, baseline + 1);
+        TbDrawString(text);
+        SetForeSystemColor(DisabledText);
+    }
+    TbMoveTo(x, baseline);
+    TbDrawString(text);
+}
+
 void DrawPopUpList(const LookMessage& message) {
     using enum SystemColorIndex;
     ScopedPen pen;
@@ -482,40 +552,8 @@ void DrawPopUpList(const LookMessage& message) {
     Path({At(r1 - 15, t + 1), At(r1 - 15, b1 - 2)});
     SetForeSystemColor(OuterHighlight);
     Path({At(r1 - 14, t + 1), At(r1 - 14, b1 - 2)});
-
-    const Rect arrow{t + 1, r1 - 13, b1 - 2, r1 - 2};
-    const int d = arrow.left + arrow.Width() / 2 - 3;
-    const int cv = arrow.top + arrow.Height() / 2 - 2;
-    const auto drawArrow = [&](int dh, int dv) {
-        for (int i = 0; i < 4; ++i) DrawLine(d + i + dh, cv + i + dv, d + 7 - i + dh, cv + i + dv);
-    };
-    if (message.IsEnabled()) {
-        Fore(Colours().ButtonText);
-        drawArrow(0, 0);
-    } else {
-        Fore(Colours().ButtonHighlight);
-        drawArrow(1, 1);
-        Fore(Colours().ButtonShadow);
-        drawArrow(0, 0);
-    }
-
-    const Rect area{t + 1, l + 1, b1 - 2, r1 - 16};
-    const FontInfo font = TbGetFontInfo();
-    const int baseline = area.top + (area.Height() - font.LineHeight()) / 2 + font.ascent;
-    const int x = area.left + 4;
-    const PString255 text = FitWithEllipsis(message.Title(), area.right - x);
-    ScopedTextState textState;
-    TbTextMode(TransferMode::SourceOr);
-    if (message.IsEnabled()) {
-        Fore(Colours().ButtonText);
-    } else {
-        SetForeSystemColor(OuterHighlight);
-        TbMoveTo(x + 1, baseline + 1);
-        TbDrawString(text);
-        SetForeSystemColor(DisabledText);
-    }
-    TbMoveTo(x, baseline);
-    TbDrawString(text);
+    DrawPopUpArrow(message, {t + 1, r1 - 13, b1 - 2, r1 - 2});
+    DrawPopUpTitle(message, {t + 1, l + 1, b1 - 2, r1 - 16});
 }
 
 void DrawBevelButton(const LookMessage& message, int lookIndex) {

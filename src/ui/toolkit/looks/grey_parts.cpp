@@ -26,62 +26,69 @@ void Path(std::initializer_list<std::pair<int, int>> points) {
     for (++it; it != points.end(); ++it) TbLineTo(it->first, it->second);
 }
 
+// A raised or sunken straight line: a dark and a light line side by side, in the order the
+// variant gives; a slanting one is drawn plain.
+void DrawGreyReliefLine(const Rect& r, bool raised) {
+    const int t = r.top, l = r.left, b = r.bottom, rr = r.right;
+    const bool horizontal = t == b, vertical = l == rr;
+    TbPenNormal();
+    if (!horizontal && !vertical) {
+        DrawLine(l, t, rr, b);
+        return;
+    }
+    Grey(raised ? 1 : 7);
+    if (horizontal) {
+        DrawLine(l, t, rr - 1, t);
+    } else {
+        DrawLine(l, t, l, b - 1);
+    }
+    Grey(raised ? 7 : 1);
+    if (horizontal) {
+        DrawLine(l + 1, t + 1, rr, t + 1);
+    } else {
+        DrawLine(l + 1, t + 1, l + 1, b);
+    }
+}
+
+// A double line: a groove of three shades along a straight line, two lines beside a slanting one.
+void DrawGreyDoubleLine(const Rect& r) {
+    const int t = r.top, l = r.left, b = r.bottom, rr = r.right;
+    TbPenNormal();
+    if (t == b) {
+        Grey(1);
+        Path({{l, t + 1}, {l, t}, {rr - 1, t}});
+        Grey(3);
+        DrawLine(l + 1, t + 1, rr - 1, t + 1);
+        Grey(7);
+        DrawLine(l + 1, t + 2, rr, t + 2);
+        DrawPoint(rr, t + 1);
+    } else if (l == rr) {
+        Grey(1);
+        Path({{l + 1, t}, {l, t}, {l, b - 1}});
+        Grey(3);
+        DrawLine(l + 1, t + 1, l + 1, b - 1);
+        Grey(7);
+        DrawLine(l + 1, b, l + 2, b);
+        DrawLine(l + 2, t + 1, l + 2, b);
+    } else {
+        Grey(7);
+        DrawLine(l + 2, t + 1, rr, b);
+        Grey(1);
+        DrawLine(l + 4, t, rr + 4, b);
+    }
+}
+
 void DrawLineVariant(LookMessage& message) {
     ScopedPen pen;
     SavedForeBackColours colours;
-    const Rect& r = message.rect;
-    const int t = r.top, l = r.left, b = r.bottom, rr = r.right;
-    const bool horizontal = t == b, vertical = l == rr;
     switch (message.variant) {
         case look_variant::kPlain:
         case look_variant::kGrey: DrawPlainLine(message); break;
         case look_variant::kRaised:
-        case look_variant::kSunken: {
-            TbPenNormal();
-            const bool raised = message.variant == look_variant::kRaised;
-            if (!horizontal && !vertical) {
-                DrawLine(l, t, rr, b);
-                break;
-            }
-            Grey(raised ? 1 : 7);
-            if (horizontal) {
-                DrawLine(l, t, rr - 1, t);
-            } else {
-                DrawLine(l, t, l, b - 1);
-            }
-            Grey(raised ? 7 : 1);
-            if (horizontal) {
-                DrawLine(l + 1, t + 1, rr, t + 1);
-            } else {
-                DrawLine(l + 1, t + 1, l + 1, b);
-            }
+        case look_variant::kSunken:
+            DrawGreyReliefLine(message.rect, message.variant == look_variant::kRaised);
             break;
-        }
-        case look_variant::kDouble:
-            TbPenNormal();
-            if (horizontal) {
-                Grey(1);
-                Path({{l, t + 1}, {l, t}, {rr - 1, t}});
-                Grey(3);
-                DrawLine(l + 1, t + 1, rr - 1, t + 1);
-                Grey(7);
-                DrawLine(l + 1, t + 2, rr, t + 2);
-                DrawPoint(rr, t + 1);
-            } else if (vertical) {
-                Grey(1);
-                Path({{l + 1, t}, {l, t}, {l, b - 1}});
-                Grey(3);
-                DrawLine(l + 1, t + 1, l + 1, b - 1);
-                Grey(7);
-                DrawLine(l + 1, b, l + 2, b);
-                DrawLine(l + 2, t + 1, l + 2, b);
-            } else {
-                Grey(7);
-                DrawLine(l + 2, t + 1, rr, b);
-                Grey(1);
-                DrawLine(l + 4, t, rr + 4, b);
-            }
-            break;
+        case look_variant::kDouble: DrawGreyDoubleLine(message.rect); break;
         default: break;
     }
 }
@@ -340,6 +347,51 @@ void DrawRadioPairPart(LookMessage& message) {
     }
 }
 
+// The value kinds of objects whose relief frame has a black line of its own inside it.
+bool HasInnerLine(int8_t kind) {
+    constexpr int8_t kPictureKind = 6;
+    return kind == -1 || kind == 0 || kind == kPictureKind;
+}
+
+// A raised or sunken frame around the field, growing `r` to its outside. A focused field draws
+// its ring instead of the relief.
+void FrameReliefField(Rect& r, int16_t style, int8_t kind, bool focused) {
+    constexpr int8_t kPictureKind = 6;
+    constexpr int8_t kTextKind = 1;
+    const auto grow = [&r](int by) { r = r.Inset(-by, -by); };
+    const auto styled = [&] {
+        if (!focused) DrawRectStyle(r, style);
+    };
+    const bool sunken = style == look_variant::kSunken;
+    if (kind == kPictureKind) r.right = static_cast<int16_t>(r.right - 1);
+    if (HasInnerLine(kind)) {
+        grow(1);
+        TbFrameRect(r);
+        grow(1);
+        styled();
+    } else if (kind == kFramedValueKind) {
+        TbFrameRect(r);
+        grow(1);
+        styled();
+    } else if (sunken && kind == kTextKind) {
+        grow(1);
+        Grey(11);
+        TbFrameRect(r);
+        grow(1);
+        DrawRectStyle(r, style);
+    } else {
+        grow(2);
+        if (sunken) {
+            r.bottom = static_cast<int16_t>(r.bottom + 1);
+            r.right = static_cast<int16_t>(r.right + 1);
+        } else {
+            r.top = static_cast<int16_t>(r.top - 1);
+            r.left = static_cast<int16_t>(r.left - 1);
+        }
+        DrawRectStyle(r, style);
+    }
+}
+
 void DrawFieldFrame(LookMessage& message) {
     ScopedPen pen;
     SavedForeBackColours colours;
@@ -348,60 +400,25 @@ void DrawFieldFrame(LookMessage& message) {
     Rect& r = message.rect;
     const auto kind = static_cast<int8_t>(message.valueKind);
     const bool focused = message.Has(look_flag::kFocused);
-    const auto grow = [&r](int by) { r = r.Inset(-by, -by); };
-    const auto styled = [&](int16_t style) {
-        if (!focused) DrawRectStyle(r, style);
-    };
     switch (message.variant) {
         case look_variant::kPlain:
         case look_variant::kGrey:
         case look_variant::kDouble:
-            grow(1);
+            r = r.Inset(-1, -1);
             DrawRectStyle(r, message.variant);
             break;
         case look_variant::kRaised:
-        case look_variant::kSunken: {
-            const int16_t style = message.variant;
-            const bool sunken = style == look_variant::kSunken;
-            if (kind == 6) r.right = static_cast<int16_t>(r.right - 1);
-            if (kind == -1 || kind == 0 || kind == 6) {
-                grow(1);
-                TbFrameRect(r);
-                grow(1);
-                styled(style);
-            } else if (kind == kFramedValueKind) {
-                TbFrameRect(r);
-                grow(1);
-                styled(style);
-            } else if (sunken && kind == 1) {
-                grow(1);
-                Grey(11);
-                TbFrameRect(r);
-                grow(1);
-                DrawRectStyle(r, style);
-            } else {
-                grow(2);
-                if (sunken) {
-                    r.bottom = static_cast<int16_t>(r.bottom + 1);
-                    r.right = static_cast<int16_t>(r.right + 1);
-                } else {
-                    r.top = static_cast<int16_t>(r.top - 1);
-                    r.left = static_cast<int16_t>(r.left - 1);
-                }
-                DrawRectStyle(r, style);
-            }
-            break;
-        }
+        case look_variant::kSunken: FrameReliefField(r, message.variant, kind, focused); break;
         default:
             if (message.valueKind == kFramedValueKind) {
                 TbFrameRect(r);
-                grow(1);
+                r = r.Inset(-1, -1);
             }
             break;
     }
     if (focused && (kind == -1 || kind == 0 || kind == kFramedValueKind)) {
         TbRGBForeColor(GetRoleColour(9));
-        grow(1);
+        r = r.Inset(-1, -1);
         const int side = message.variant == look_variant::kDouble ? 1 : 2;
         TbPenSize(side, side);
         TbFrameRoundRect(r, 4, 4);
@@ -591,35 +608,24 @@ void DrawGreyPushButton(const LookMessage& message, bool pressed) {
     if (enabled) DrawButtonBevel(r, pressed);
 }
 
-void DrawGreyPopUpList(const LookMessage& message) {
-    ScopedPen pen;
-    SavedForeBackColours colours;
-    TbPenNormal();
+// The pop-up's title, cut to what is left of the arrow's part.
+void DrawGreyPopUpTitle(const LookMessage& message) {
     const Rect& r = message.rect;
-    const int t = r.top, l = r.left, b = r.bottom, rr = r.right;
+    const FontInfo font = TbGetFontInfo();
+    const PString255 text = FitWithEllipsis(message.Title(), r.right - 25 - (r.left + 4));
+    ScopedTextState state;
+    TbTextMode(TransferMode::SourceOr);
+    Grey(message.IsEnabled() ? 0 : 7);
+    TbMoveTo(r.left + 4, r.top + (r.Height() - font.LineHeight()) / 2 + font.ascent);
+    TbDrawString(text);
+}
+
+// The arrows' part at the right: a raised button when enabled and wide enough, a line when
+// disabled, then the two arrows, up and down.
+void DrawGreyPopUpArrows(const LookMessage& message) {
+    const Rect& r = message.rect;
+    const int t = r.top, b = r.bottom, rr = r.right;
     const bool enabled = message.IsEnabled();
-    Grey(3);
-    TbPaintRect(r.Inset(1, 1));
-    Grey(enabled ? 0 : 8);
-    CutCornerFrame(r, 8);
-    if (enabled) {
-        Grey(1);
-        DrawLine(l + 2, t + 1, rr - 3, t + 1);
-        DrawLine(l + 2, t + 2, l + 2, b - 3);
-        Grey(7);
-        DrawLine(l + 2, b - 2, rr - 3, b - 2);
-        DrawPoint(rr - 3, b - 3);
-        DrawLine(rr - 2, b - 3, rr - 2, t + 3);
-    }
-    if (r.Width() >= 26) {
-        const FontInfo font = TbGetFontInfo();
-        const PString255 text = FitWithEllipsis(message.Title(), rr - 25 - (l + 4));
-        ScopedTextState state;
-        TbTextMode(TransferMode::SourceOr);
-        Grey(enabled ? 0 : 7);
-        TbMoveTo(l + 4, t + (r.Height() - font.LineHeight()) / 2 + font.ascent);
-        TbDrawString(text);
-    }
     int w = r.Width() < 20 ? r.Width() - 3 : 20;
     int x = rr - w;
     if (!enabled) {
@@ -648,6 +654,31 @@ void DrawGreyPopUpList(const LookMessage& message) {
         DrawLine(cx + i, cy + i, cx + 6 - i, cy + i);
         DrawLine(cx + i, cy - 3 - i, cx + 6 - i, cy - 3 - i);
     }
+}
+
+void DrawGreyPopUpList(const LookMessage& message) {
+    constexpr int kLeastWidthForTitle = 26;
+    ScopedPen pen;
+    SavedForeBackColours colours;
+    TbPenNormal();
+    const Rect& r = message.rect;
+    const int t = r.top, l = r.left, b = r.bottom, rr = r.right;
+    const bool enabled = message.IsEnabled();
+    Grey(3);
+    TbPaintRect(r.Inset(1, 1));
+    Grey(enabled ? 0 : 8);
+    CutCornerFrame(r, 8);
+    if (enabled) {
+        Grey(1);
+        DrawLine(l + 2, t + 1, rr - 3, t + 1);
+        DrawLine(l + 2, t + 2, l + 2, b - 3);
+        Grey(7);
+        DrawLine(l + 2, b - 2, rr - 3, b - 2);
+        DrawPoint(rr - 3, b - 3);
+        DrawLine(rr - 2, b - 3, rr - 2, t + 3);
+    }
+    if (r.Width() >= kLeastWidthForTitle) DrawGreyPopUpTitle(message);
+    DrawGreyPopUpArrows(message);
 }
 
 void DrawCheckIcon(const Rect& box, int id) {

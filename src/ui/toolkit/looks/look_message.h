@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <optional>
 
+#include "db/files/opening_hooks.h"
 #include "platform/geometry.h"
 #include "platform/handle.h"
 #include "platform/pstring.h"
 #include "platform/ref32.h"
-#include "ui/toolkit/opening_hooks.h"
 
 namespace kz {
 

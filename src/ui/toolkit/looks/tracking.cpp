@@ -202,21 +202,54 @@ void DrawBevelPressed(LookMessage& message, int lookIndex, Press press) {
     }
 }
 
+// A latching button that is up goes down and stays down; one that is down stays so.
+void LatchBevelButton(LookMessage& message, int lookIndex) {
+    if (message.value == 0) {
+        DrawBevelPressed(message, lookIndex, Press::Pressed);
+        TbInvalRect(message.rect);
+    }
+    message.value = 1;
+    message.result = 1;
+}
+
+// A press held still on a toggling button for the double-click time accepts it at once.
+class LongPress {
+public:
+    LongPress(bool possible, Point start) : possible_(possible), start_(start) {}
+
+    // True once the press has been held long enough; a move or leaving the button rules it out.
+    bool HeldLongEnough(Point where, bool inside) {
+        if (!possible_) return false;
+        constexpr int kStillDistance = 2;
+        const bool still = inside && std::abs(where.h - start_.h) <= kStillDistance &&
+                           std::abs(where.v - start_.v) <= kStillDistance;
+        if (!still) {
+            possible_ = false;
+            return false;
+        }
+        return TbTickCount() - startTick_ > TbGetDblTime();
+    }
+
+private:
+    bool possible_;
+    Point start_;
+    uint32_t startTick_ = TbTickCount();
+};
+
+// A press that counts: a toggling button goes down, any other changes state.
+void AcceptBevelPress(LookMessage& message, bool toggles) {
+    TbInvalRect(message.rect);
+    message.value = toggles ? 1 : (message.value != 0 ? 0 : 1);
+    message.result = 1;
+}
+
 void TrackBevelButton(LookMessage& message, int lookIndex) {
     const Rect& r = message.rect;
     const Rect area = r.Inset(-5, -5);
     const bool toggles = (message.flags2 & look_flag2::kToggles) != 0;
     const bool latches = toggles && (message.flags2 & look_flag2::kLatches) != 0;
     message.result = 0;
-    if (latches) {
-        if (message.value == 0) {
-            DrawBevelPressed(message, lookIndex, Press::Pressed);
-            TbInvalRect(r);
-        }
-        message.value = 1;
-        message.result = 1;
-        return;
-    }
+    if (latches) return LatchBevelButton(message, lookIndex);
     const bool startValue = message.value != 0;
     bool shown = !startValue;
     if (toggles && startValue) {
@@ -224,9 +257,7 @@ void TrackBevelButton(LookMessage& message, int lookIndex) {
     } else {
         DrawBevelPressed(message, lookIndex, PressedWhen(shown));
     }
-    const Point start = TbGetMouse();
-    const uint32_t startTick = TbTickCount();
-    bool longPressPossible = toggles;
+    LongPress longPress(toggles, TbGetMouse());
     bool inside = true;
     bool accepted = false;
     bool ended = false;
@@ -237,15 +268,9 @@ void TrackBevelButton(LookMessage& message, int lookIndex) {
     };
     const Point last = FollowMouse([&](Point where) {
         const bool now = r.Contains(where);
-        if (longPressPossible) {
-            const bool still =
-                now && std::abs(where.h - start.h) <= 2 && std::abs(where.v - start.v) <= 2;
-            if (!still) {
-                longPressPossible = false;
-            } else if (TbTickCount() - startTick > TbGetDblTime()) {
-                accepted = ended = true;
-                return Follow::Stop;
-            }
+        if (longPress.HeldLongEnough(where, now)) {
+            accepted = ended = true;
+            return Follow::Stop;
         }
         if (now != inside) {
             inside = now;
@@ -268,9 +293,7 @@ void TrackBevelButton(LookMessage& message, int lookIndex) {
         if (shown != startValue) DrawBevelPressed(message, lookIndex, PressedWhen(startValue));
         return;
     }
-    TbInvalRect(r);
-    message.value = toggles ? 1 : (startValue ? 0 : 1);
-    message.result = 1;
+    AcceptBevelPress(message, toggles);
 }
 
 void TrackCellGrid(LookMessage& message, int lookIndex) {

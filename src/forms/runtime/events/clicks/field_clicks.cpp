@@ -77,7 +77,7 @@ void ClickBooleanField(Handle object, const ObjectTarget& target, FormEventConte
     field.changed = 1;
     window.objectEdited = true;
     const int value = TrackBooleanField(context.event, rect, on != nullptr && *on ? 1 : 0,
-                                        field.format, &field, false);
+                                        field.format, &field, BooleanStates::Two);
     if (window.entryList == nullptr) TbInvalRect(rect);
     DiscardResult(SetRecordFieldValue(*target.record, field.field, FieldValue(value == 1)),
                   "on failure the field keeps its value, which the user sees");

@@ -1,4 +1,4 @@
-// The users and groups dialog.
+// What foundation asks of the editors, which implement these.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +7,7 @@
 
 namespace kz {
 
-// Runs the dialog over a text. Yields.
+// Runs the users and groups dialog over a text. Yields.
 void RunUsersDialogText(void* dialog, int16_t mode, PStringView text, int32_t extra);
 
 }  // namespace kz

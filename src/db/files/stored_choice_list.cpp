@@ -1,4 +1,4 @@
-#include "editors/choice_lists/stored_choice_list.h"
+#include "db/files/stored_choice_list.h"
 
 namespace kz {
 namespace {

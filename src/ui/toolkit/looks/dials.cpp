@@ -1,0 +1,218 @@
+// Dials: a half disc filled up to the value, with a rim in relief and in look 4 a needle.
+#include <algorithm>
+#include <cmath>
+
+#include "forms/scale_format.h"
+#include "language/formats/number_formats.h"
+#include "platform/toolbox/drawing/figures.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/icons.h"
+#include "platform/toolbox/drawing/pen.h"
+#include "platform/toolbox/drawing/text.h"
+#include "ui/toolkit/drawing/emboss.h"
+#include "ui/toolkit/looks/grey_look.h"
+#include "ui/toolkit/looks/look_colours.h"
+#include "ui/toolkit/looks/look_parts.h"
+#include "ui/toolkit/looks/scale_geometry.h"
+#include "ui/toolkit/looks/scale_parts.h"
+
+namespace kz::looks::scale_parts {
+namespace {
+
+constexpr double kRadiansPerDegree = 0.01745327777777778;
+
+struct DialAngles {
+    Rect oval;
+    double filled = 0;  // degrees from the left end
+};
+
+DialAngles DialOf(const LookMessage& message, const ScaleGeometry& scale) {
+    const Rect& r = message.rect;
+    DialAngles dial;
+    dial.oval = {r.top, r.left, 2 * r.bottom - r.top, r.right};
+    double minimum = scale.minimum, maximum = scale.maximum, value = scale.value;
+    if ((message.flags & look_flag::kRangeGiven) == 0) {
+        minimum = 0;
+        maximum = 100;
+        value = 25;
+    }
+    const double range = maximum - minimum;
+    dial.filled = range > 0 ? (std::clamp(value, minimum, maximum) - minimum) / (range / 180) : 0;
+    return dial;
+}
+
+// Looks 1 and 2: the half disc filled up to the value, framed, on its base line. Look 1 patterns
+// it in the automatic colours; look 2 fills it in the selection colour.
+void DrawFlatDial(const LookMessage& message, int lookIndex, const DialAngles& dial) {
+    const InterfaceColourSet& c = InterfaceColours;
+    const Rect& r = message.rect;
+    const int u = static_cast<int>(dial.filled);
+    ScopedColors colours;
+    if (lookIndex == kFlatLookIndex && IsAutomatic(message)) {
+        Fore(kLightBlue);
+        TbRGBBackColor(kDarkBlue);
+        TbFillArc(dial.oval, -90, u, kGrayPattern);
+        TbRGBBackColor(c.White);
+        if (u < 180) TbFillArc(dial.oval, u - 90, 180 - u, kGrayPattern);
+        Fore(c.ButtonText);
+    } else {
+        if (lookIndex == kRoundedLookIndex && IsAutomatic(message)) Fore(c.SelectionColour);
+        TbFillArc(dial.oval, -90, u, kBlackPattern);
+        if (u < 180) TbFillArc(dial.oval, u - 90, 180 - u, kWhitePattern);
+        Fore(lookIndex == kRoundedLookIndex ? c.ButtonText : TbGetForeColor());
+    }
+    TbFrameArc(dial.oval, -90, 180);
+    DrawLine(r.left, r.bottom - 1, r.right - 1, r.bottom - 1);
+}
+
+// Look 3's rim in relief: dark up to 45 degrees past the top, then light, two pixels wide.
+void DrawReliefDialRim(const Rect& r, const DialAngles& dial) {
+    const InterfaceColourSet& c = InterfaceColours;
+    const RGBColor light = AverageColour(c.HighlightText, c.ButtonFace);
+    TbPenSize(2, 1);
+    Fore(c.ButtonText);
+    TbFrameArc(dial.oval, -90, 135);
+    Fore(c.ButtonShadow);
+    TbFrameArc(dial.oval, 40, 10);
+    Fore(light);
+    TbFrameArc(dial.oval, 45, 45);
+    TbPenSize(1, 1);
+    Fore(c.ButtonShadow);
+    TbFrameArc(dial.oval, -90, 135);
+    Fore(AverageColour(c.ButtonShadow, c.HighlightText));
+    TbFrameArc(dial.oval, 40, 10);
+    Fore(c.HighlightText);
+    TbFrameArc(dial.oval, 45, 45);
+    DrawLine(r.left, r.bottom - 1, r.right - 1, r.bottom - 1);
+    Fore(light);
+    DrawLine(r.left + 1, r.bottom - 2, r.right - 2, r.bottom - 2);
+}
+
+// Look 4's half disc: the role's shade up to the value, grey after it.
+void PaintGreyDialDisc(const LookMessage& message, const DialAngles& dial, int role) {
+    const int u = static_cast<int>(dial.filled);
+    Fore(ScaleRole(message, role, role));
+    TbPaintArc(dial.oval, -90, u);
+    if (u < 180) {
+        Grey(4);
+        TbPaintArc(dial.oval, u - 90, 180 - u);
+    }
+}
+
+// In the colours of look 4's other disabled scales: embossing would turn its grey ground into a
+// box and keep only the darkest strokes of the rim.
+void DrawDisabledGreyDial(const LookMessage& message, const DialAngles& dial) {
+    const Rect& r = message.rect;
+    PaintGreyDialDisc(message, dial, 3);
+    Grey(9);
+    TbFrameArc(dial.oval, -90, 180);
+    DrawLine(r.left, r.bottom - 1, r.right - 1, r.bottom - 1);
+}
+
+// The needle from the middle of the base to the rim at the value.
+void DrawGreyDialNeedle(const LookMessage& message, const DialAngles& dial, int middle) {
+    const Rect& r = message.rect;
+    const double radians = dial.filled * kRadiansPerDegree;
+    const int h = middle - static_cast<int>(std::cos(radians) * r.Width() / 2);
+    const int v = (dial.oval.top + dial.oval.bottom) / 2 -
+                  static_cast<int>(std::sin(radians) * dial.oval.Height() / 2);
+    Fore(ScaleRole(message, 11, 11));
+    DrawLine(h, v, middle, r.bottom - 3);
+}
+
+// The rim: thick and dark up to the value, then a black arc fading to light past the top,
+// from the value on when it is beyond the fade's start.
+void DrawGreyDialRim(const LookMessage& message, const DialAngles& dial) {
+    constexpr int kFadeStart = 112;  // degrees from the left end
+    const int u = static_cast<int>(dial.filled);
+    TbPenSize(3, 3);
+    Fore(ScaleRole(message, 3, 3));
+    TbFrameArc(dial.oval, -90, u);
+    TbPenSize(2, 2);
+    Grey(1);
+    TbFrameArc(dial.oval, -90, u);
+    TbPenSize(1, 1);
+    if (u <= kFadeStart) {
+        Grey(0);
+        TbFrameArc(dial.oval, -90, 112);
+        Grey(9);
+        TbFrameArc(dial.oval, 22, 8);
+        Grey(5);
+        TbFrameArc(dial.oval, 30, 8);
+        Grey(2);
+        TbFrameArc(dial.oval, 38, 7);
+        Grey(1);
+        TbFrameArc(dial.oval, 45, 45);
+        return;
+    }
+    const int end = u - 90;
+    Grey(0);
+    TbFrameArc(dial.oval, -90, u);
+    Grey(9);
+    TbFrameArc(dial.oval, end, 8);
+    Grey(5);
+    TbFrameArc(dial.oval, end + 8, 8);
+    Grey(2);
+    TbFrameArc(dial.oval, end + 16, 8);
+    Grey(1);
+    if (end + 24 < 90) TbFrameArc(dial.oval, end + 24, 90 - end - 24);
+}
+
+// The base line, lit from the left end up to the middle, or to the right end when full.
+void DrawGreyDialBase(const LookMessage& message, const DialAngles& dial, int middle) {
+    const Rect& r = message.rect;
+    const int u = static_cast<int>(dial.filled);
+    Grey(1);
+    DrawLine(r.left, r.bottom - 1, r.right - 1, r.bottom - 1);
+    if (u == 0) return;
+    const bool full = u >= 180;
+    Fore(ScaleRole(message, 11, 11));
+    DrawLine(r.left + 1, r.bottom - 2, full ? r.right - 2 : middle, r.bottom - 2);
+    Fore(ScaleRole(message, 7, 8));
+    DrawLine(r.left + 2, r.bottom - 3, full ? r.right - 3 : middle - 2, r.bottom - 3);
+}
+
+}  // namespace
+
+void DrawClassicDial(const LookMessage& message, int lookIndex, const ScaleGeometry& scale) {
+    const InterfaceColourSet& c = InterfaceColours;
+    const Rect& r = message.rect;
+    ScopedClip clip(r);
+    const DialAngles dial = DialOf(message, scale);
+    const int u = static_cast<int>(dial.filled);
+    TbPenNormal();
+    if (lookIndex == kFlatLookIndex || lookIndex == kRoundedLookIndex) {
+        DrawFlatDial(message, lookIndex, dial);
+        return;
+    }
+    ScopedColors colours;
+    ApplyMessageColours(message, lookIndex);
+    Fore(ScaleFillColour(message));
+    TbFillArc(dial.oval, -90, u, kBlackPattern);
+    TbRGBBackColor(c.ButtonFace);
+    if (u < 180) TbFillArc(dial.oval, u - 90, 180 - u, kWhitePattern);
+    if (!message.IsEnabled()) {
+        // The embossing keeps only dark strokes, and the relief rim is light from 45 degrees on:
+        // a plain dark rim keeps the whole half disc in view.
+        Fore(c.ButtonText);
+        TbFrameArc(dial.oval, -90, 180);
+        DrawLine(r.left, r.bottom - 1, r.right - 1, r.bottom - 1);
+        return;
+    }
+    DrawReliefDialRim(r, dial);
+}
+
+void DrawGreyDial(const LookMessage& message, const ScaleGeometry& scale) {
+    const Rect& r = message.rect;
+    ScopedClip clip(r);
+    ScopedPen pen;
+    const DialAngles dial = DialOf(message, scale);
+    if (!message.IsEnabled()) return DrawDisabledGreyDial(message, dial);
+    PaintGreyDialDisc(message, dial, 6);
+    const int middle = (r.left + r.right) / 2;
+    if (static_cast<int>(dial.filled) != 0) DrawGreyDialNeedle(message, dial, middle);
+    DrawGreyDialRim(message, dial);
+    DrawGreyDialBase(message, dial, middle);
+}
+
+}  // namespace kz::looks::scale_parts
