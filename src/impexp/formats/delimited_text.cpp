@@ -131,6 +131,20 @@ bool DelimitedTextReader::SkipRecord() {
     return ReadRecord(ignored);
 }
 
+bool TextLines::Next(std::string_view& line) {
+    if (position_ >= bytes_.size()) return false;
+    ++number_;
+    const size_t start = position_;
+    while (position_ < bytes_.size() && bytes_[position_] != kReturn &&
+           bytes_[position_] != kLineFeed)
+        ++position_;
+    line = {reinterpret_cast<const char*>(bytes_.data()) + start, position_ - start};
+    if (position_ < bytes_.size() && bytes_[position_++] == kReturn && position_ < bytes_.size() &&
+        bytes_[position_] == kLineFeed)
+        ++position_;
+    return true;
+}
+
 void WriteDelimitedValue(std::string& out, std::string_view value, const TextDelimiters& delimiters,
                          TextPlatform platform) {
     const char fieldStart = delimiters.field.empty() ? '\0' : delimiters.field[0];
