@@ -170,8 +170,15 @@ bool RunImportWithEditor(std::string_view path, TableNumber table, Handle settin
     ImportExportSession session(false);
     session.tableNumber = table;
     const PString255 chosen = ChosenPath(path, FormatKind::FormatTextDelimited, Direction::Import);
+    if (chosen.empty()) return true;
+    session.fileName = chosen.ToString();
     ByteVector bytes;
-    if (chosen.empty() || !ReadFile(chosen, bytes)) return true;
+    if (showEditor && ReadWholeDocument(chosen, bytes) != kNoError) {
+        // The editor opens without columns, and the user may choose another file there.
+        ShowImportEditor(session);
+        return true;
+    }
+    if (bytes.empty() && !ReadFile(chosen, bytes)) return true;
     session.formatKind = RecogniseFormat(chosen.View(), bytes, session.fromCommand);
     ImportedFile file = ReadImportFile(session, bytes);
     if (!TakeColumns(session, file, chosen)) return true;
@@ -183,7 +190,6 @@ bool RunImportWithEditor(std::string_view path, TableNumber table, Handle settin
     } else if (stored.empty()) {
         session.BindColumnsToFields();
     }
-    session.fileName = chosen.ToString();
     if (!RunImport(session, file, chosen)) return true;
     WriteSettings(session, settings, TransferDirection::Import);
     return true;
