@@ -237,33 +237,40 @@ Triggers TriggersOf(const ImportExportSession& session) {
 // The records an import made or changed, which become the table's selection at its end.
 using ImportedRecords = std::vector<RecordNumber>;
 
-void AddRecord(const ImportExportSession& session, const ImportedFile& file, size_t index,
+// False when the record could not be saved.
+bool AddRecord(const ImportExportSession& session, const ImportedFile& file, size_t index,
                ImportedRecords& imported) {
     const TableNumber table = session.tableNumber;
     LoadRecord(kNewRecord, table);
     TableState& state = TableStateOf(table);
-    if (!state.record) return;
+    if (!state.record) return false;
     StoreRecordValues(session, file, index, state.record.get());
     if (!SaveNewRecord(table, TriggersOf(session)) || state.recordNumber < 0 || ErrorVariable != 0)
-        return;
+        return false;
     imported.push_back(state.recordNumber);
+    return true;
 }
 
-void UpdateRecord(const ImportExportSession& session, const ImportedFile& file, size_t index,
+// False when the record of the key could not be changed; a key that no record has changes
+// nothing.
+bool UpdateRecord(const ImportExportSession& session, const ImportedFile& file, size_t index,
                   const RecordsByKey& keys, size_t keyColumn, ImportedRecords& imported) {
     const TableNumber table = session.tableNumber;
     const std::string_view key = file.values.empty() && keyColumn < file.rows[index].size()
                                      ? file.rows[index][keyColumn]
                                      : std::string_view();
     const RecordNumber record = keys.Find(key);
-    if (record == kNoRecord || !LoadRecord(record, table)) return;
+    if (record == kNoRecord) return true;
+    if (!LoadRecord(record, table)) return false;
     TableState& state = TableStateOf(table);
+    bool saved = false;
     if (state.record) {
         StoreRecordValues(session, file, index, state.record.get());
-        if (SaveModifiedRecord(table, TriggersOf(session)) && ErrorVariable == 0)
-            imported.push_back(record);
+        saved = SaveModifiedRecord(table, TriggersOf(session)) && ErrorVariable == 0;
+        if (saved) imported.push_back(record);
     }
     UnloadCurrentRecord(table);
+    return saved;
 }
 
 void RaiseDamage(const ImportedFile& file, PStringView path) {
@@ -322,16 +329,18 @@ bool RunImport(ImportExportSession& session, const ImportedFile& file, PStringVi
     const size_t count = file.RecordCount();
     ImportedRecords imported;
     imported.reserve(count);
+    bool everySaved = true;
     for (size_t index = 0; index < count && !Stopped(); ++index) {
         ShowProgress(static_cast<int32_t>(index), static_cast<int32_t>(count));
-        if (session.importMode == ImportMode::ImportUpdate) {
-            UpdateRecord(session, file, index, keys, keyColumn, imported);
-        } else {
-            AddRecord(session, file, index, imported);
-        }
+        const bool saved = session.importMode == ImportMode::ImportUpdate
+                               ? UpdateRecord(session, file, index, keys, keyColumn, imported)
+                               : AddRecord(session, file, index, imported);
+        everySaved = everySaved && saved;
     }
     UnloadCurrentRecord(table);
     ReplaceSelection(table, Selection(std::span<const RecordNumber>(imported)));
+    // A record that could not be saved is left out and the import goes on, but it is no success.
+    if (!everySaved) SetOKVariable(false);
     // The records before the damage stay, but the import did not do all it was asked.
     if (file.code != kNoError && ErrorVariable == 0) {
         SetOKVariable(false);

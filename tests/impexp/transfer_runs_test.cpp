@@ -267,3 +267,33 @@ TEST_F(TransferRuns, ADamagedFileKeepsTheRecordsBeforeTheDamageAndSaysWhere) {
 
 }  // namespace
 }  // namespace kz
+
+namespace kz {
+namespace {
+
+class ImportOfUniqueValues : public test::LanguageTest {
+protected:
+    ImportOfUniqueValues() {
+        EXPECT_EQ(test::OpenTables("  - name: Codes\n    fields:\n"
+                                   "      - {name: Code, type: alpha, unique: true}\n"),
+                  "");
+    }
+};
+
+TEST_F(ImportOfUniqueValues, ARecordThatCannotBeSavedIsLeftOutAndOKIsZero) {
+    const std::filesystem::path file = test::ScratchFolder() / "codes.txt";
+    std::ofstream(file, std::ios::binary) << "A\nA\nB\n";
+    RunInProcess([&] {
+        const std::string result =
+            RunMethod("ImportText([Codes]; \"" + file.string() + "\")\n$0 := OK");
+        EXPECT_NE(result, "1");
+        EXPECT_EQ(RunMethod("$0 := OK"), "0");
+        std::string codes;
+        for (const RecordNumber record : Selected(1)) codes += StoredValue(1, record, 1);
+        EXPECT_TRUE(codes.starts_with("A")) << codes;
+        EXPECT_EQ(codes.find("AA"), std::string::npos) << codes;
+    });
+}
+
+}  // namespace
+}  // namespace kz
