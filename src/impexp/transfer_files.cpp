@@ -245,7 +245,7 @@ void WriteText(const ImportExportSession& session, const std::vector<TransferRow
     if (fixedWidth) {
         for (const TransferColumn& column : session.exportColumns)
             columns.push_back(
-                {column.type, column.width > 0 ? column.width : session.DefaultWidth(column)});
+                {column.type, column.width > 0 ? column.width : session.GetDefaultWidth(column)});
     }
     WriteTextHeader(session, out, columns, pads);
     std::vector<FixedWidthColumn> numbered = columns;
@@ -288,7 +288,7 @@ ResultCode WriteDbase(const ImportExportSession& session, const std::vector<Tran
     std::vector<DbaseColumn> columns;
     for (const TransferColumn& column : session.exportColumns) {
         DbaseColumn dbase =
-            DbaseColumnFor(ColumnTitle(column), column.type, session.DefaultWidth(column));
+            DbaseColumnFor(ColumnTitle(column), column.type, session.GetDefaultWidth(column));
         if (column.type == FieldType::Real) dbase.decimals = DecimalsOf(column.formatText);
         columns.push_back(std::move(dbase));
     }

@@ -142,7 +142,7 @@ void CollectLoadedRecords(const ImportExportSession& session, std::vector<Transf
         } else {
             TransferRow& row = rows.emplace_back();
             for (const TransferColumn& column : session.exportColumns)
-                row.push_back(ColumnValueText(column));
+                row.push_back(GetValueText(column));
         }
         UnloadCurrentRecord(table);
     }
@@ -221,11 +221,10 @@ void StoreRecordValues(const ImportExportSession& session, const ImportedFile& f
         if (withValues) {
             const ValueRow& row = file.values[index];
             static const OwnedValue kUndefined;
-            StoreColumnCell(target, column < row.size() ? *row[column] : *kUndefined, record);
+            StoreValue(target, column < row.size() ? *row[column] : *kUndefined, record);
         } else {
             const TransferRow& row = file.rows[index];
-            StoreColumnText(target, column < row.size() ? std::string_view(row[column]) : "",
-                            record);
+            StoreText(target, column < row.size() ? std::string_view(row[column]) : "", record);
         }
     }
 }
@@ -238,8 +237,8 @@ Triggers TriggersOf(const ImportExportSession& session) {
 using ImportedRecords = std::vector<RecordNumber>;
 
 // False when the record could not be saved.
-bool AddRecord(const ImportExportSession& session, const ImportedFile& file, size_t index,
-               ImportedRecords& imported) {
+bool ImportOneRecord(const ImportExportSession& session, const ImportedFile& file, size_t index,
+                     ImportedRecords& imported) {
     const TableNumber table = session.tableNumber;
     LoadRecord(kNewRecord, table);
     TableState& state = TableStateOf(table);
@@ -281,6 +280,22 @@ void RaiseDamage(const ImportedFile& file, PStringView path) {
 
 }  // namespace
 
+void ShowTransferError(TransferError error) {
+    constexpr int16_t kTransferAlerts = 441;
+    // The error's item in the list of alerts.
+    constexpr struct {
+        TransferError error;
+        int16_t item;
+    } kItems[] = {
+        {TransferError::NothingToExport, 1},
+        {TransferError::OtherSettingsVersion, 5},
+        {TransferError::NoTableForImport, 8},
+    };
+    for (const auto& [known, item] : kItems) {
+        if (known == error) return ShowAttentionAlert(GetIndStringCached(kTransferAlerts, item));
+    }
+}
+
 bool RunExport(ImportExportSession& session, PStringView path) {
     const TableNumber table = session.tableNumber;
     if (!IsTableNumber(table)) return false;
@@ -311,7 +326,7 @@ bool RunExport(ImportExportSession& session, PStringView path) {
 
 bool RunImport(ImportExportSession& session, const ImportedFile& file, PStringView path) {
     if (session.createTable && !CreateImportTable(session)) {
-        ShowAttentionAlert(GetIndStringCached(kTransferAlerts, kNoTableCreatedItem));
+        ShowTransferError(TransferError::NoTableForImport);
         return false;
     }
     const TableNumber table = session.tableNumber;
@@ -334,7 +349,7 @@ bool RunImport(ImportExportSession& session, const ImportedFile& file, PStringVi
         ShowProgress(static_cast<int32_t>(index), static_cast<int32_t>(count));
         const bool saved = session.importMode == ImportMode::ImportUpdate
                                ? UpdateRecord(session, file, index, keys, keyColumn, imported)
-                               : AddRecord(session, file, index, imported);
+                               : ImportOneRecord(session, file, index, imported);
         everySaved = everySaved && saved;
     }
     UnloadCurrentRecord(table);
