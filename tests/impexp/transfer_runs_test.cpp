@@ -27,7 +27,7 @@ const struct {
 
 class TransferRuns : public ExchangeCommands {
 protected:
-    // A session of the table whose columns are its fields, in order.
+    // Settings of the table whose columns are its fields, in order.
     static ImportExportSession Settings(TableNumber table, FormatKind kind,
                                         TransferDirection direction) {
         ImportExportSession session(false);
