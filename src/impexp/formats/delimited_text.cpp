@@ -118,11 +118,15 @@ bool DelimitedTextReader::ReadRecord(TransferRow& row) {
     row.clear();
     if (position_ >= bytes_.size()) return false;
     ++line_;
+    // Records mostly have as many values as the widest before them.
+    row.reserve(widest_);
     for (;;) {
         std::string value;
         const ValueEnd end = ReadValue(value);
         row.push_back(std::move(value));
-        if (end != ValueEnd::Field) return true;
+        if (end == ValueEnd::Field) continue;
+        widest_ = std::max(widest_, row.size());
+        return true;
     }
 }
 

@@ -60,6 +60,7 @@ private:
     TextPlatform platform_;
     size_t position_ = 0;
     int32_t line_ = 0;
+    size_t widest_ = 0;
 };
 
 // The lines of a text, whatever its platform's line ends: CR, LF or CR LF each end one. Good while
