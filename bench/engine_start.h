@@ -5,10 +5,16 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <string_view>
+
 #include "bench/benchmark.h"
+#include "language/code/tokenizer.h"
 #include "language/code/vocabulary.h"
+#include "language/runtime/methods.h"
 #include "platform/toolbox/resources.h"
 #include "shell/processes/main_loop.h"
+#include "shell/processes/process_creation.h"
+#include "shell/processes/process_record.h"
 #include "shell/resources/resource_flipper.h"
 #include "shell/resources/swap_templates.h"
 
@@ -29,6 +35,18 @@ inline void StartEngine() {
     }
     LoadLanguageResources();
     InitScheduler();
+}
+
+// Runs the source as the project's only method, Work, in a process of its own until that ends, and
+// answers its $0 as a real.
+inline double RunWorkMethod(std::string_view source) {
+    double result = 0;
+    ProjectMethodTable = {{.name = "Work", .code = TokenizeMethod(source).code}};
+    ForgetTranslatedCode();
+    NewProcess([&] { result = GetValueCellReal(*RunTopLevelMethod(1)); }, -1, kDefaultStackSize,
+               "work");
+    while (LiveProcessCount > 0) RunMainLoopPass();
+    return result;
 }
 
 }  // namespace kz::bench

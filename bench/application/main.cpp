@@ -188,13 +188,8 @@ uint64_t Digest(double result) {
 Run RunOurs(const Case& work) {
     if (&work == &kCases[0]) std::filesystem::remove(OurDataPath());
     const Database database;
-    double result = 0;
     return Timed([&] {
-        ProjectMethodTable = {{.name = "Work", .code = TokenizeMethod(work.ours).code}};
-        ForgetTranslatedCode();
-        NewProcess([&] { result = GetValueCellReal(*RunTopLevelMethod(1)); }, -1, kDefaultStackSize,
-                   "work");
-        while (LiveProcessCount > 0) RunMainLoopPass();
+        const double result = RunWorkMethod(work.ours);
         if (FlushDataFile() != kNoError) GiveUp("cannot flush");
         return Digest(result);
     });

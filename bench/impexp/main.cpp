@@ -70,16 +70,6 @@ public:
     }
 };
 
-double RunMethod(const std::string& source) {
-    double result = 0;
-    ProjectMethodTable = {{.name = "Work", .code = TokenizeMethod(source).code}};
-    ForgetTranslatedCode();
-    NewProcess([&] { result = GetValueCellReal(*RunTopLevelMethod(1)); }, -1, kDefaultStackSize,
-               "work");
-    while (LiveProcessCount > 0) RunMainLoopPass();
-    return result;
-}
-
 constexpr const char* kFill = R"~($key := 0
     $name := 0
     $amount := 0
@@ -110,8 +100,8 @@ uint64_t LinesOf(const std::string& path) {
 
 Run ExportOurs() {
     return Timed([] {
-        RunMethod("AllRecords([Items])\nExportText([Items]; " + PathLiteral("ours.txt") +
-                  ")\n$0 := OK");
+        RunWorkMethod("AllRecords([Items])\nExportText([Items]; " + PathLiteral("ours.txt") +
+                      ")\n$0 := OK");
         return LinesOf(InScratch("ours.txt"));
     });
 }
@@ -120,8 +110,8 @@ Run ExportOurs() {
 Run ImportOurs() {
     const Database fresh("Copy.KZD");
     return Timed([] {
-        return static_cast<uint64_t>(RunMethod("ImportText([Copy]; " + PathLiteral("ours.txt") +
-                                               ")\n$0 := RecordsInTable([Copy])"));
+        return static_cast<uint64_t>(RunWorkMethod("ImportText([Copy]; " + PathLiteral("ours.txt") +
+                                                   ")\n$0 := RecordsInTable([Copy])"));
     });
 }
 
@@ -158,7 +148,7 @@ int main() {
     StartEngine();
     {
         const Database database("Items.KZD");
-        if (RunMethod(kFill) != kRecords) GiveUp("the records were not made");
+        if (RunWorkMethod(kFill) != kRecords) GiveUp("the records were not made");
         std::filesystem::remove(InScratch("items.sqlite"));
         RunChild({"sqlite3", "-batch", InScratch("items.sqlite")}, kShellFill);
         Compare("impexp.export", {"kz", ExportOurs}, {"shell", ExportShell}, kRounds);

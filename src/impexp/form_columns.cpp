@@ -112,7 +112,7 @@ void ImportExportSession::ExportColumnsFromForm() {
     exportColumns.clear();
     for (TransferColumn& column : columns) {
         if (column.IsFieldSource() && !IsTransferableFieldType(column.type)) continue;
-        column.width = DefaultWidth(column);
+        column.width = GetDefaultWidth(column);
         exportColumns.push_back(std::move(column));
     }
 }

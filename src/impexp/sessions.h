@@ -16,8 +16,8 @@ enum class ExchangeFormat : int16_t { DelimitedText = 0, Dif = 2, Sylk = 3 };
 
 // The document is named by an engine path; an empty one is asked for. Errors are raised. OK is 1
 // only when the transfer ran. Can yield.
-void RunImportSession(std::string_view path, TableNumber table, ExchangeFormat format);
-void RunExportSession(std::string_view path, TableNumber table, ExchangeFormat format);
+void ImportFromFile(std::string_view path, TableNumber table, ExchangeFormat format);
+void ExportToFile(std::string_view path, TableNumber table, ExchangeFormat format);
 
 // The same in any format, with the settings kept in a BLOB, which is rewritten after the run;
 // null for none, and then the columns follow the table's fields. With `showEditor` the editor

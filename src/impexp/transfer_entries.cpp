@@ -6,11 +6,9 @@
 #include "db/engine/table_state.h"
 #include "db/files/structure.h"
 #include "foundation/last_error.h"
-#include "foundation/resources.h"
 #include "impexp/sessions.h"
 #include "impexp/transfer_run.h"
 #include "impexp/transfer_settings.h"
-#include "language/alerts.h"
 #include "language/errors.h"
 #include "language/variables/variable_access.h"
 #include "platform/toolbox/memory.h"
@@ -19,7 +17,6 @@ namespace kz {
 namespace {
 
 constexpr RuntimeErrorItem kReadErrorItem = 30;
-constexpr int16_t kOtherSettingsVersionItem = 5;
 
 FourCharCode FileTypeOf(FormatKind kind) {
     switch (kind) {
@@ -79,7 +76,7 @@ int32_t RecordsToExport(const ImportExportSession& session) {
 }
 
 void ShowNothingToExport() {
-    ShowAttentionAlert(GetIndStringCached(kTransferAlerts, kNothingToExportItem));
+    ShowTransferError(TransferError::NothingToExport);
 }
 
 ByteSpan SettingsBytes(Handle settings) {
@@ -94,7 +91,7 @@ void ReadSettings(ImportExportSession& session, ByteSpan bytes, TransferDirectio
         session.settingsLoaded = true;
         return;
     }
-    ShowAttentionAlert(GetIndStringCached(kTransferAlerts, kOtherSettingsVersionItem));
+    ShowTransferError(TransferError::OtherSettingsVersion);
 }
 
 void WriteSettings(const ImportExportSession& session, Handle settings,
@@ -135,7 +132,7 @@ void ApplyImportSettings(ImportExportSession& session, ByteSpan settings, ByteSp
 
 }  // namespace
 
-void RunExportSession(std::string_view path, TableNumber table, ExchangeFormat format) {
+void ExportToFile(std::string_view path, TableNumber table, ExchangeFormat format) {
     SetOKVariable(false);
     ImportExportSession session(true);
     session.tableNumber = table;
@@ -148,7 +145,7 @@ void RunExportSession(std::string_view path, TableNumber table, ExchangeFormat f
     if (RunExport(session, chosen)) SetOKVariable(true);
 }
 
-void RunImportSession(std::string_view path, TableNumber table, ExchangeFormat format) {
+void ImportFromFile(std::string_view path, TableNumber table, ExchangeFormat format) {
     SetOKVariable(false);
     ImportExportSession session(true);
     session.tableNumber = table;
@@ -170,8 +167,15 @@ bool RunImportWithEditor(std::string_view path, TableNumber table, Handle settin
     ImportExportSession session(false);
     session.tableNumber = table;
     const PString255 chosen = ChosenPath(path, FormatKind::FormatTextDelimited, Direction::Import);
+    if (chosen.empty()) return true;
+    session.fileName = chosen.ToString();
     ByteVector bytes;
-    if (chosen.empty() || !ReadFile(chosen, bytes)) return true;
+    if (showEditor && ReadWholeDocument(chosen, bytes) != kNoError) {
+        // The editor opens without columns, and the user may choose another file there.
+        ShowImportEditor(session);
+        return true;
+    }
+    if (bytes.empty() && !ReadFile(chosen, bytes)) return true;
     session.formatKind = RecogniseFormat(chosen.View(), bytes, session.fromCommand);
     ImportedFile file = ReadImportFile(session, bytes);
     if (!TakeColumns(session, file, chosen)) return true;
@@ -183,7 +187,6 @@ bool RunImportWithEditor(std::string_view path, TableNumber table, Handle settin
     } else if (stored.empty()) {
         session.BindColumnsToFields();
     }
-    session.fileName = chosen.ToString();
     if (!RunImport(session, file, chosen)) return true;
     WriteSettings(session, settings, TransferDirection::Import);
     return true;

@@ -95,17 +95,6 @@ bool Takes(FormatKind kind, ByteSpan bytes) {
     }
 }
 
-void AddUnnamedColumns(ImportedFile& file, size_t count, char numberPad) {
-    while (file.columns.size() < count && file.columns.size() < kMostColumns) {
-        TransferColumn column;
-        const size_t index = file.columns.size();
-        if (!file.rows.empty() && index < file.rows.front().size() &&
-            !file.rows.front()[index].empty())
-            column.type = GuessValueType(file.rows.front()[index], numberPad);
-        file.columns.push_back(std::move(column));
-    }
-}
-
 size_t WidestRow(const std::vector<TransferRow>& rows) {
     size_t widest = 0;
     for (const TransferRow& row : rows) widest = std::max(widest, row.size());
@@ -125,30 +114,41 @@ char First(const std::string& pad) {
     return pad.empty() ? ' ' : pad[0];
 }
 
+// Columns for the records: named by the first row with column titles, as many as the widest
+// record has values, typed by the values of the first record.
+ImportedFile FromDecoded(const ImportExportSession& session, DecodedFile decoded) {
+    ImportedFile file;
+    file.code = decoded.code;
+    file.damagedLine = decoded.damagedLine;
+    file.rows = std::move(decoded.rows);
+    if (file.code == kNotThisFormat) return file;
+    if (session.columnTitles && !file.rows.empty()) {
+        for (std::string& title : file.rows.front()) file.columns.push_back({.name = title});
+        file.rows.erase(file.rows.begin());
+    }
+    file.columns.resize(
+        std::min(std::max(file.columns.size(), WidestRow(file.rows)), kMostColumns));
+    if (file.rows.empty()) return file;
+    const TransferRow& first = file.rows.front();
+    for (size_t index = 0; index < file.columns.size() && index < first.size(); ++index) {
+        if (!first[index].empty())
+            file.columns[index].type = GuessValueType(first[index], First(session.numberPad));
+    }
+    return file;
+}
+
+// The lines before the data are passed over, but for the line of titles just before them.
 ImportedFile ReadDelimited(ImportExportSession& session, ByteSpan bytes) {
     FollowPlatform(session, DetectPlatform(bytes));
     DelimitedTextReader reader(bytes, session.delimiters, session.platform);
-    ImportedFile file;
-    TransferRow row;
     const int32_t titleLine = std::max(session.firstLine - 1, 1);
     const int32_t skipped = session.columnTitles ? titleLine - 1 : session.firstLine - 1;
     for (int32_t line = 0; line < skipped && reader.SkipRecord(); ++line) {
     }
-    if (session.columnTitles && reader.ReadRecord(row)) {
-        for (std::string& title : row) {
-            if (file.columns.size() >= kMostColumns) break;
-            file.columns.push_back({.name = std::move(title)});
-        }
-    }
-    while (reader.ReadRecord(row)) file.rows.push_back(std::move(row));
-    const size_t named = file.columns.size();
-    AddUnnamedColumns(file, std::max(named, WidestRow(file.rows)), First(session.numberPad));
-    for (size_t index = 0; index < named && !file.rows.empty(); ++index) {
-        const TransferRow& first = file.rows.front();
-        if (index < first.size())
-            file.columns[index].type = GuessValueType(first[index], First(session.numberPad));
-    }
-    return file;
+    DecodedFile decoded;
+    TransferRow row;
+    while (reader.ReadRecord(row)) decoded.rows.push_back(std::move(row));
+    return FromDecoded(session, std::move(decoded));
 }
 
 ImportedFile ReadFixedWidth(ImportExportSession& session, ByteSpan bytes) {
@@ -184,20 +184,6 @@ ImportedFile ReadFixedWidth(ImportExportSession& session, ByteSpan bytes) {
 }
 
 // With column titles the first row names the columns.
-ImportedFile FromDecoded(const ImportExportSession& session, DecodedFile decoded) {
-    ImportedFile file;
-    file.code = decoded.code;
-    file.damagedLine = decoded.damagedLine;
-    file.rows = std::move(decoded.rows);
-    if (file.code == kNotThisFormat) return file;
-    if (session.columnTitles && !file.rows.empty()) {
-        for (std::string& title : file.rows.front()) file.columns.push_back({.name = title});
-        file.rows.erase(file.rows.begin());
-    }
-    const size_t named = file.columns.size();
-    AddUnnamedColumns(file, std::max(named, WidestRow(file.rows)), First(session.numberPad));
-    return file;
-}
 
 ImportedFile ReadDbase(ByteSpan bytes) {
     DecodedDbaseFile decoded = DecodeDbaseFile(bytes);
@@ -259,7 +245,7 @@ void WriteText(const ImportExportSession& session, const std::vector<TransferRow
     if (fixedWidth) {
         for (const TransferColumn& column : session.exportColumns)
             columns.push_back(
-                {column.type, column.width > 0 ? column.width : session.DefaultWidth(column)});
+                {column.type, column.width > 0 ? column.width : session.GetDefaultWidth(column)});
     }
     WriteTextHeader(session, out, columns, pads);
     std::vector<FixedWidthColumn> numbered = columns;
@@ -302,7 +288,7 @@ ResultCode WriteDbase(const ImportExportSession& session, const std::vector<Tran
     std::vector<DbaseColumn> columns;
     for (const TransferColumn& column : session.exportColumns) {
         DbaseColumn dbase =
-            DbaseColumnFor(ColumnTitle(column), column.type, session.DefaultWidth(column));
+            DbaseColumnFor(ColumnTitle(column), column.type, session.GetDefaultWidth(column));
         if (column.type == FieldType::Real) dbase.decimals = DecimalsOf(column.formatText);
         columns.push_back(std::move(dbase));
     }

@@ -142,7 +142,7 @@ void CollectLoadedRecords(const ImportExportSession& session, std::vector<Transf
         } else {
             TransferRow& row = rows.emplace_back();
             for (const TransferColumn& column : session.exportColumns)
-                row.push_back(ColumnValueText(column));
+                row.push_back(GetValueText(column));
         }
         UnloadCurrentRecord(table);
     }
@@ -221,11 +221,10 @@ void StoreRecordValues(const ImportExportSession& session, const ImportedFile& f
         if (withValues) {
             const ValueRow& row = file.values[index];
             static const OwnedValue kUndefined;
-            StoreColumnCell(target, column < row.size() ? *row[column] : *kUndefined, record);
+            StoreValue(target, column < row.size() ? *row[column] : *kUndefined, record);
         } else {
             const TransferRow& row = file.rows[index];
-            StoreColumnText(target, column < row.size() ? std::string_view(row[column]) : "",
-                            record);
+            StoreText(target, column < row.size() ? std::string_view(row[column]) : "", record);
         }
     }
 }
@@ -237,33 +236,40 @@ Triggers TriggersOf(const ImportExportSession& session) {
 // The records an import made or changed, which become the table's selection at its end.
 using ImportedRecords = std::vector<RecordNumber>;
 
-void AddRecord(const ImportExportSession& session, const ImportedFile& file, size_t index,
-               ImportedRecords& imported) {
+// False when the record could not be saved.
+bool ImportOneRecord(const ImportExportSession& session, const ImportedFile& file, size_t index,
+                     ImportedRecords& imported) {
     const TableNumber table = session.tableNumber;
     LoadRecord(kNewRecord, table);
     TableState& state = TableStateOf(table);
-    if (!state.record) return;
+    if (!state.record) return false;
     StoreRecordValues(session, file, index, state.record.get());
     if (!SaveNewRecord(table, TriggersOf(session)) || state.recordNumber < 0 || ErrorVariable != 0)
-        return;
+        return false;
     imported.push_back(state.recordNumber);
+    return true;
 }
 
-void UpdateRecord(const ImportExportSession& session, const ImportedFile& file, size_t index,
+// False when the record of the key could not be changed; a key that no record has changes
+// nothing.
+bool UpdateRecord(const ImportExportSession& session, const ImportedFile& file, size_t index,
                   const RecordsByKey& keys, size_t keyColumn, ImportedRecords& imported) {
     const TableNumber table = session.tableNumber;
     const std::string_view key = file.values.empty() && keyColumn < file.rows[index].size()
                                      ? file.rows[index][keyColumn]
                                      : std::string_view();
     const RecordNumber record = keys.Find(key);
-    if (record == kNoRecord || !LoadRecord(record, table)) return;
+    if (record == kNoRecord) return true;
+    if (!LoadRecord(record, table)) return false;
     TableState& state = TableStateOf(table);
+    bool saved = false;
     if (state.record) {
         StoreRecordValues(session, file, index, state.record.get());
-        if (SaveModifiedRecord(table, TriggersOf(session)) && ErrorVariable == 0)
-            imported.push_back(record);
+        saved = SaveModifiedRecord(table, TriggersOf(session)) && ErrorVariable == 0;
+        if (saved) imported.push_back(record);
     }
     UnloadCurrentRecord(table);
+    return saved;
 }
 
 void RaiseDamage(const ImportedFile& file, PStringView path) {
@@ -273,6 +279,22 @@ void RaiseDamage(const ImportedFile& file, PStringView path) {
 }
 
 }  // namespace
+
+void ShowTransferError(TransferError error) {
+    constexpr int16_t kTransferAlerts = 441;
+    // The error's item in the list of alerts.
+    constexpr struct {
+        TransferError error;
+        int16_t item;
+    } kItems[] = {
+        {TransferError::NothingToExport, 1},
+        {TransferError::OtherSettingsVersion, 5},
+        {TransferError::NoTableForImport, 8},
+    };
+    for (const auto& [known, item] : kItems) {
+        if (known == error) return ShowAttentionAlert(GetIndStringCached(kTransferAlerts, item));
+    }
+}
 
 bool RunExport(ImportExportSession& session, PStringView path) {
     const TableNumber table = session.tableNumber;
@@ -304,7 +326,7 @@ bool RunExport(ImportExportSession& session, PStringView path) {
 
 bool RunImport(ImportExportSession& session, const ImportedFile& file, PStringView path) {
     if (session.createTable && !CreateImportTable(session)) {
-        ShowAttentionAlert(GetIndStringCached(kTransferAlerts, kNoTableCreatedItem));
+        ShowTransferError(TransferError::NoTableForImport);
         return false;
     }
     const TableNumber table = session.tableNumber;
@@ -322,16 +344,18 @@ bool RunImport(ImportExportSession& session, const ImportedFile& file, PStringVi
     const size_t count = file.RecordCount();
     ImportedRecords imported;
     imported.reserve(count);
+    bool everySaved = true;
     for (size_t index = 0; index < count && !Stopped(); ++index) {
         ShowProgress(static_cast<int32_t>(index), static_cast<int32_t>(count));
-        if (session.importMode == ImportMode::ImportUpdate) {
-            UpdateRecord(session, file, index, keys, keyColumn, imported);
-        } else {
-            AddRecord(session, file, index, imported);
-        }
+        const bool saved = session.importMode == ImportMode::ImportUpdate
+                               ? UpdateRecord(session, file, index, keys, keyColumn, imported)
+                               : ImportOneRecord(session, file, index, imported);
+        everySaved = everySaved && saved;
     }
     UnloadCurrentRecord(table);
     ReplaceSelection(table, Selection(std::span<const RecordNumber>(imported)));
+    // A record that could not be saved is left out and the import goes on, but it is no success.
+    if (!everySaved) SetOKVariable(false);
     // The records before the damage stay, but the import did not do all it was asked.
     if (file.code != kNoError && ErrorVariable == 0) {
         SetOKVariable(false);

@@ -20,9 +20,14 @@ bool RunExport(ImportExportSession& session, PStringView path);
 // not start.
 bool RunImport(ImportExportSession& session, const ImportedFile& file, PStringView path);
 
-// The texts of the language's messages about transfers.
-constexpr int16_t kTransferAlerts = 441;
-constexpr int16_t kNothingToExportItem = 1;
-constexpr int16_t kNoTableCreatedItem = 8;
+// What the user is told when a transfer cannot go on, each with its text.
+enum class TransferError : uint8_t {
+    NothingToExport,
+    OtherSettingsVersion,
+    NoTableForImport,
+};
+
+// An attention alert with the error's text. Can yield.
+void ShowTransferError(TransferError error);
 
 }  // namespace kz

@@ -80,7 +80,7 @@ void ImportExportSession::ResetDelimiters() {
     endOfFileText.clear();
 }
 
-int16_t ImportExportSession::DefaultWidth(const TransferColumn& column) const {
+int16_t ImportExportSession::GetDefaultWidth(const TransferColumn& column) const {
     switch (column.type) {
         case FieldType::Alpha: {
             const FieldDescriptor* field =
@@ -111,7 +111,7 @@ void ImportExportSession::ExportColumnsFromFields() {
                               .fieldNumber = field,
                               .type = descriptor.type,
                               .name = descriptor.name.ToString()};
-        column.width = DefaultWidth(column);
+        column.width = GetDefaultWidth(column);
         exportColumns.push_back(std::move(column));
     }
 }

@@ -73,7 +73,7 @@ struct ImportExportSession {
     // the first object to the first column; objects beyond the last column are left out.
     void BindColumnsToForm();
     // The default width of the column's values in fixed-width text and dBASE.
-    int16_t DefaultWidth(const TransferColumn& column) const;
+    int16_t GetDefaultWidth(const TransferColumn& column) const;
 
     TableNumber tableNumber = 0;
     FormatKind formatKind = FormatKind::FormatTextDelimited;

@@ -162,8 +162,11 @@ void TakeExportColumns(ByteReader& in, ImportExportSession& session) {
                               .formatText = stored.formatText,
                               .formatNumber = stored.formatNumber};
         BindStoredSource(column, stored.table, stored.field, stored.variable);
-        if (column.IsFieldSource()) column.type = FindField(column.table, column.fieldNumber)->type;
-        if (!IsTransferableFieldType(column.type)) column.type = FieldType::Alpha;
+        if (column.IsFieldSource()) {
+            column.type = FindField(column.table, column.fieldNumber)->type;
+        } else if (!IsTransferableFieldType(column.type)) {
+            column.type = FieldType::Alpha;
+        }
         columns.push_back(std::move(column));
     }
     session.exportColumns = std::move(columns);

@@ -142,7 +142,7 @@ FieldType ColumnTypeOfValue(const ValueCell& value) {
     }
 }
 
-std::string ColumnValueText(const TransferColumn& column) {
+std::string GetValueText(const TransferColumn& column) {
     if (column.IsVariableSource()) {
         const ValueCell& cell = GetProcessVariableValue(PString255(column.variable));
         if (cell.IsUndefined()) return {};
@@ -204,7 +204,7 @@ FieldValue FieldValueOfText(const TransferColumn& column, std::string_view text,
     }
 }
 
-void StoreColumnText(const TransferColumn& column, std::string_view text, RecordBuffer* record) {
+void StoreText(const TransferColumn& column, std::string_view text, RecordBuffer* record) {
     if (column.IsVariableSource()) {
         SetProcessVariableValue(PString255(column.variable), OwnedValue::OfText(text));
         return;
@@ -216,7 +216,7 @@ void StoreColumnText(const TransferColumn& column, std::string_view text, Record
                   "a value the field cannot take leaves it empty");
 }
 
-void StoreColumnCell(const TransferColumn& column, const ValueCell& value, RecordBuffer* record) {
+void StoreValue(const TransferColumn& column, const ValueCell& value, RecordBuffer* record) {
     if (column.IsVariableSource()) {
         OwnedValue copy;
         if (DuplicateValueCell(value, *copy))

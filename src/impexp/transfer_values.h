@@ -17,7 +17,7 @@ struct RecordBuffer;
 
 // The column's value for the record that is current in its field's table, or of its variable, as
 // the text a file holds; empty without a source or record.
-std::string ColumnValueText(const TransferColumn& column);
+std::string GetValueText(const TransferColumn& column);
 // The same as a value of the language, for the interchange format; undefined without one.
 OwnedValue ColumnValueCell(const TransferColumn& column);
 
@@ -34,8 +34,8 @@ FieldValue FieldValueOfText(const TransferColumn& column, std::string_view text,
 
 // Stores a file's text or value into the column's field of the record, or into its variable, by
 // the conversions of the field's or variable's type. A column without source takes nothing.
-void StoreColumnText(const TransferColumn& column, std::string_view text, RecordBuffer* record);
-void StoreColumnCell(const TransferColumn& column, const ValueCell& value, RecordBuffer* record);
+void StoreText(const TransferColumn& column, std::string_view text, RecordBuffer* record);
+void StoreValue(const TransferColumn& column, const ValueCell& value, RecordBuffer* record);
 
 // The type that a value found in a file suggests for a column: real for digits (and an empty
 // text), boolean for the language's words, a date or time that reads back unchanged, else alpha.

@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <string>
 
+#include "impexp/transfer_settings.h"
+#include "language/variables/variable_access.h"
+#include "platform/toolbox/memory.h"
 #include "support/application_text.h"
 #include "support/language_fixture.h"
 #include "support/test_folders.h"
@@ -21,8 +24,9 @@ constexpr std::string_view kFields = R"(    fields:
       - {name: Rank, type: integer}
       - {name: Start, type: time}
       - {name: Big, type: eight-byte}
+      - {name: Attachment, type: blob}
 )";
-constexpr FieldNumber kFieldCount = 9;
+constexpr FieldNumber kFieldCount = 10;
 
 // People and Copy have the same fields; Copy starts empty.
 class ExchangeCommands : public test::LanguageTest {
@@ -39,6 +43,14 @@ protected:
     // The language's literal of the file's full path.
     static std::string PathLiteral(const std::string& name) {
         return "\"" + FileNamed(name).string() + "\"";
+    }
+
+    // The process variable vSettings becomes a BLOB of the settings.
+    static void PutSettings(const ImportExportSession& session, TransferDirection direction) {
+        const std::string bytes = WriteTransferSettings(session, direction);
+        SetProcessVariableValue(
+            "vSettings", OwnedValue::OfBlob(NewHandleFrom(
+                             {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()})));
     }
 
     static std::string Row(TableNumber table, RecordNumber record) {

@@ -109,13 +109,6 @@ protected:
                 {"Zo\xC3\xAB, Ltd", "7", "1000000.5"}};
     }
 
-    static void PutSettings(const ImportExportSession& session, TransferDirection direction) {
-        const std::string bytes = WriteTransferSettings(session, direction);
-        SetProcessVariableValue(
-            "vSettings", OwnedValue::OfBlob(NewHandleFrom(
-                             {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()})));
-    }
-
     // Name, age and score of People, in the format.
     static void Export(FormatKind kind, const std::string& name) {
         ImportExportSession settings(false);

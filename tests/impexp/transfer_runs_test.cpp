@@ -27,7 +27,7 @@ const struct {
 
 class TransferRuns : public ExchangeCommands {
 protected:
-    // A session of the table whose columns are its fields, in order.
+    // Settings of the table whose columns are its fields, in order.
     static ImportExportSession Settings(TableNumber table, FormatKind kind,
                                         TransferDirection direction) {
         ImportExportSession session(false);
@@ -39,12 +39,26 @@ protected:
         return session;
     }
 
-    // The process variable vSettings becomes a BLOB of the settings.
-    static void PutSettings(const ImportExportSession& session, TransferDirection direction) {
-        const std::string bytes = WriteTransferSettings(session, direction);
-        SetProcessVariableValue(
-            "vSettings", OwnedValue::OfBlob(NewHandleFrom(
-                             {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()})));
+    // People's records, all selected, exported in each format and imported into an empty Copy,
+    // come back equal; every `step`-th is compared.
+    void ExpectEveryFormatGivesBack(size_t records, size_t step) {
+        for (const auto& [kind, file] : kFormats) {
+            RunInProcess([&] {
+                RunMethod("AllRecords([People])\nAllRecords([Copy])\nDeleteSelection([Copy])");
+                PutSettings(Settings(people_, kind, TransferDirection::Export),
+                            TransferDirection::Export);
+                EXPECT_EQ(Export(file), "1") << int(kind);
+                PutSettings(Settings(copy_, kind, TransferDirection::Import),
+                            TransferDirection::Import);
+                EXPECT_EQ(Import(file), "1") << int(kind);
+                const std::vector<RecordNumber> imported = Selected(copy_);
+                ASSERT_EQ(imported.size(), records) << int(kind);
+                for (size_t index = 0; index < records; index += step)
+                    EXPECT_EQ(Row(copy_, imported[index]),
+                              Row(people_, static_cast<RecordNumber>(index)))
+                        << int(kind);
+            });
+        }
     }
 
     static std::string Contents(const std::string& name) {
@@ -70,21 +84,7 @@ TEST_F(TransferRuns, EveryFormatGoesAndComesBackEqual) {
     AddRecord(people_, {test::Alpha("Bob"), int32_t{0}, Date{}, false, -0.25});
     AddRecord(people_, {test::Alpha("Cy"), int32_t{7}, Date{1, 2, 2003}, true, 1e-3, ByteSpan(),
                         int32_t{32000}, int32_t{0}, int64_t{9000000000}});
-    for (const auto& [kind, file] : kFormats) {
-        RunInProcess([&] {
-            RunMethod("AllRecords([People])\nAllRecords([Copy])\nDeleteSelection([Copy])");
-            PutSettings(Settings(people_, kind, TransferDirection::Export),
-                        TransferDirection::Export);
-            EXPECT_EQ(Export(file), "1") << int(kind);
-            PutSettings(Settings(copy_, kind, TransferDirection::Import),
-                        TransferDirection::Import);
-            EXPECT_EQ(Import(file), "1") << int(kind);
-            const std::vector<RecordNumber> imported = Selected(copy_);
-            ASSERT_EQ(imported.size(), 3u) << int(kind);
-            for (RecordNumber record = 0; record < 3; ++record)
-                EXPECT_EQ(Row(copy_, imported[record]), Row(people_, record)) << int(kind);
-        });
-    }
+    ExpectEveryFormatGivesBack(3, 1);
 }
 
 TEST_F(TransferRuns, ThousandsOfRecordsComeBackEqualInEveryFormat) {
@@ -95,21 +95,33 @@ TEST_F(TransferRuns, ThousandsOfRecordsComeBackEqualInEveryFormat) {
                    Date{static_cast<int16_t>(1 + index % 28), 2, 2000}, index % 3 == 0, index / 8.0,
                    ByteSpan(), int32_t(-index), int32_t{index * 7}, int64_t{index} * 1000000007});
     }
-    for (const auto& [kind, file] : kFormats) {
-        RunInProcess([&] {
-            RunMethod("AllRecords([People])\nAllRecords([Copy])\nDeleteSelection([Copy])");
-            PutSettings(Settings(people_, kind, TransferDirection::Export),
-                        TransferDirection::Export);
-            EXPECT_EQ(Export(file), "1") << int(kind);
-            PutSettings(Settings(copy_, kind, TransferDirection::Import),
-                        TransferDirection::Import);
-            EXPECT_EQ(Import(file), "1") << int(kind);
-            const std::vector<RecordNumber> imported = Selected(copy_);
-            ASSERT_EQ(imported.size(), size_t{kRecords}) << int(kind);
-            for (int index = 0; index < kRecords; index += 97)
-                EXPECT_EQ(Row(copy_, imported[index]), Row(people_, index)) << int(kind);
-        });
-    }
+    ExpectEveryFormatGivesBack(kRecords, 97);
+}
+
+TEST_F(TransferRuns, TheInterchangeFileCarriesBlobsThatTextLeavesOut) {
+    const uint8_t bytes[] = {0, 1, 2, 250, 13, 10};
+    AddRecord(people_, {test::Alpha("Ann"), int32_t{1}, Date{}, false, 0.0, ByteSpan(), int32_t{0},
+                        int32_t{0}, int64_t{0}, ByteSpan(bytes)});
+    AddRecord(people_, {test::Alpha("Bob")});
+    RunInProcess([&] {
+        ImportExportSession settings =
+            Settings(people_, FormatKind::FormatKzie, TransferDirection::Export);
+        settings.exportColumns.push_back(
+            {.table = people_, .fieldNumber = 10, .type = FieldType::Blob});
+        PutSettings(settings, TransferDirection::Export);
+        RunMethod("AllRecords([People])");
+        EXPECT_EQ(Export("blobs.kzi"), "1");
+        settings.tableNumber = copy_;
+        for (TransferColumn& column : settings.exportColumns) column.table = copy_;
+        settings.importColumns = settings.exportColumns;
+        PutSettings(settings, TransferDirection::Import);
+        EXPECT_EQ(Import("blobs.kzi"), "1");
+        const std::vector<RecordNumber> imported = Selected(copy_);
+        ASSERT_EQ(imported.size(), 2u);
+        EXPECT_EQ(Row(copy_, imported[0]), Row(people_, 0));
+        EXPECT_EQ(Row(copy_, imported[1]), Row(people_, 1));
+        EXPECT_NE(StoredValue(copy_, imported[0], 10), StoredValue(copy_, imported[1], 10));
+    });
 }
 
 TEST_F(TransferRuns, UpdateChangesTheRecordsOfTheSameKeyAndReplaceDeletesTheSelectionFirst) {
@@ -251,6 +263,36 @@ TEST_F(TransferRuns, ADamagedFileKeepsTheRecordsBeforeTheDamageAndSaysWhere) {
     });
     ASSERT_FALSE(Notices().empty());
     EXPECT_NE(Notices().back().detail.find("line 4"), std::string::npos) << Notices().back().detail;
+}
+
+}  // namespace
+}  // namespace kz
+
+namespace kz {
+namespace {
+
+class ImportOfUniqueValues : public test::LanguageTest {
+protected:
+    ImportOfUniqueValues() {
+        EXPECT_EQ(test::OpenTables("  - name: Codes\n    fields:\n"
+                                   "      - {name: Code, type: alpha, unique: true}\n"),
+                  "");
+    }
+};
+
+TEST_F(ImportOfUniqueValues, ARecordThatCannotBeSavedIsLeftOutAndOKIsZero) {
+    const std::filesystem::path file = test::ScratchFolder() / "codes.txt";
+    std::ofstream(file, std::ios::binary) << "A\nA\nB\n";
+    RunInProcess([&] {
+        const std::string result =
+            RunMethod("ImportText([Codes]; \"" + file.string() + "\")\n$0 := OK");
+        EXPECT_NE(result, "1");
+        EXPECT_EQ(RunMethod("$0 := OK"), "0");
+        std::string codes;
+        for (const RecordNumber record : Selected(1)) codes += StoredValue(1, record, 1);
+        EXPECT_TRUE(codes.starts_with("A")) << codes;
+        EXPECT_EQ(codes.find("AA"), std::string::npos) << codes;
+    });
 }
 
 }  // namespace

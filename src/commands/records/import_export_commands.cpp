@@ -29,9 +29,9 @@ void ExchangeCommand(Frame frame) {
     if (table.table == 0) return;
     const std::string path = DocumentPath(GetParamText(frame, table.next), direction);
     if (direction == Direction::Import) {
-        RunImportSession(path, table.table, format);
+        ImportFromFile(path, table.table, format);
     } else {
-        RunExportSession(path, table.table, format);
+        ExportToFile(path, table.table, format);
     }
 }
 

@@ -118,17 +118,35 @@ bool DelimitedTextReader::ReadRecord(TransferRow& row) {
     row.clear();
     if (position_ >= bytes_.size()) return false;
     ++line_;
+    // Records mostly have as many values as the widest before them.
+    row.reserve(widest_);
     for (;;) {
         std::string value;
         const ValueEnd end = ReadValue(value);
         row.push_back(std::move(value));
-        if (end != ValueEnd::Field) return true;
+        if (end == ValueEnd::Field) continue;
+        widest_ = std::max(widest_, row.size());
+        return true;
     }
 }
 
 bool DelimitedTextReader::SkipRecord() {
     TransferRow ignored;
     return ReadRecord(ignored);
+}
+
+bool TextLines::Next(std::string_view& line) {
+    if (position_ >= bytes_.size()) return false;
+    ++number_;
+    const size_t start = position_;
+    while (position_ < bytes_.size() && bytes_[position_] != kReturn &&
+           bytes_[position_] != kLineFeed)
+        ++position_;
+    line = {reinterpret_cast<const char*>(bytes_.data()) + start, position_ - start};
+    if (position_ < bytes_.size() && bytes_[position_++] == kReturn && position_ < bytes_.size() &&
+        bytes_[position_] == kLineFeed)
+        ++position_;
+    return true;
 }
 
 void WriteDelimitedValue(std::string& out, std::string_view value, const TextDelimiters& delimiters,

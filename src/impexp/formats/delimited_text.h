@@ -60,6 +60,24 @@ private:
     TextPlatform platform_;
     size_t position_ = 0;
     int32_t line_ = 0;
+    size_t widest_ = 0;
+};
+
+// The lines of a text, whatever its platform's line ends: CR, LF or CR LF each end one. Good while
+// `bytes` lives.
+class TextLines {
+public:
+    explicit TextLines(ByteSpan bytes) : bytes_(bytes) {}
+
+    // False after the last line; a line end at the end of the text opens no further line.
+    bool Next(std::string_view& line);
+    // The 1-based line read last.
+    int32_t Number() const { return number_; }
+
+private:
+    ByteSpan bytes_;
+    size_t position_ = 0;
+    int32_t number_ = 0;
 };
 
 // Appends the record: the values with the field delimiter between them, then the record delimiter.

@@ -42,28 +42,6 @@ char PadOf(FieldType type, const FixedWidthPads& pads) {
     }
 }
 
-// The lines of a text, whatever its platform's line ends.
-class Lines {
-public:
-    explicit Lines(ByteSpan bytes) : bytes_(bytes) {}
-
-    bool Next(std::string_view& line) {
-        if (position_ >= bytes_.size()) return false;
-        const size_t start = position_;
-        while (position_ < bytes_.size() && bytes_[position_] != '\r' && bytes_[position_] != '\n')
-            ++position_;
-        line = {reinterpret_cast<const char*>(bytes_.data()) + start, position_ - start};
-        if (position_ < bytes_.size() && bytes_[position_++] == '\r' && position_ < bytes_.size() &&
-            bytes_[position_] == '\n')
-            ++position_;
-        return true;
-    }
-
-private:
-    ByteSpan bytes_;
-    size_t position_ = 0;
-};
-
 std::string_view Stripped(std::string_view value, char alphaPad, char numberPad) {
     const auto isPad = [&](char c) { return c == alphaPad || c == numberPad || c == ' '; };
     while (!value.empty() && isPad(value.back())) value.remove_suffix(1);
@@ -100,7 +78,7 @@ void WriteFixedWidthRecord(std::string& out, const TransferRow& row,
 }
 
 bool LooksFixedWidth(ByteSpan bytes, int32_t& firstLine) {
-    Lines lines(bytes);
+    TextLines lines(bytes);
     std::string_view first, second, line;
     if (!lines.Next(first) || !lines.Next(second) || second.size() > kLongestScannedLine)
         return false;
@@ -133,7 +111,7 @@ std::vector<FixedWidthHeading> FixedWidthColumnsOfLine(std::string_view line, ch
 }
 
 std::string_view LineOfText(ByteSpan bytes, int32_t number) {
-    Lines lines(bytes);
+    TextLines lines(bytes);
     std::string_view line;
     for (int32_t index = 1; index <= number; ++index) {
         if (!lines.Next(line)) return {};
@@ -145,7 +123,7 @@ DecodedFile DecodeFixedWidthFile(ByteSpan bytes, std::span<const int16_t> widths
                                  char alphaPad, char numberPad) {
     DecodedFile file;
     const TextPlatform platform = DetectPlatform(bytes);
-    Lines lines(bytes);
+    TextLines lines(bytes);
     std::string_view line;
     for (int32_t skipped = 1; skipped < firstLine && lines.Next(line); ++skipped) {
     }

@@ -50,31 +50,6 @@ std::string QuotedText(std::string_view value, TextPlatform platform, Quoting qu
     return platform == TextPlatform::Windows ? MacToWindowsText(text) : text;
 }
 
-// The lines of a text, whatever its platform's line ends.
-class TextLines {
-public:
-    explicit TextLines(ByteSpan bytes) : bytes_(bytes) {}
-
-    bool Next(std::string_view& line) {
-        if (position_ >= bytes_.size()) return false;
-        ++number_;
-        const size_t start = position_;
-        while (position_ < bytes_.size() && bytes_[position_] != '\r' && bytes_[position_] != '\n')
-            ++position_;
-        line = {reinterpret_cast<const char*>(bytes_.data()) + start, position_ - start};
-        if (position_ < bytes_.size() && bytes_[position_++] == '\r' && position_ < bytes_.size() &&
-            bytes_[position_] == '\n')
-            ++position_;
-        return true;
-    }
-    int32_t Number() const { return number_; }
-
-private:
-    ByteSpan bytes_;
-    size_t position_ = 0;
-    int32_t number_ = 0;
-};
-
 std::string EngineText(std::string_view text, TextPlatform platform) {
     return platform == TextPlatform::Windows ? WindowsToMacText(text) : std::string(text);
 }
