@@ -17,6 +17,7 @@
 #include "language/errors.h"
 #include "platform/byte_io.h"
 #include "platform/toolbox/memory.h"
+#include "platform/win32/folders.h"
 #include "platform/win32/libraries.h"
 #include "shell/processes/process_record.h"
 #include "shell/win32/frame_area.h"
@@ -173,6 +174,15 @@ void EpShellOpen(EntryParamBlock& block) {
     ShellOpenDocument(AsText(HandleBytes(text)));
 }
 
+// The folder of the settings that are the maker's own, below the folder of the user's settings.
+// Empty when the path does not fit.
+void EpGetMakerFolderPath(EntryParamBlock& block) {
+    constexpr std::string_view kMakerFolder = "\\TEV\\";
+    const std::string path = win32::GetWindowsDirectoryA() + std::string(kMakerFolder);
+    BlockName(block).Clear();
+    if (path.size() <= kMaxPStringLength) BlockName(block).Assign(path);
+}
+
 // Empty while no structure is open or its folder has no path that fits.
 void EpGetStructureFolderPath(EntryParamBlock& block) {
     BlockName(block).Clear();
@@ -217,7 +227,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpReassignProcessWindows, AnswerNotAvailable},
     {KZEpGetStructureFolderPath, EpGetStructureFolderPath},
     {KZEpNoOp415, DoNothing},
-    {KZEpGetMakerFolderPath, AnswerNotAvailable},
+    {KZEpGetMakerFolderPath, EpGetMakerFolderPath},
     {KZEpUnsupported435, AnswerNoSuchOperation},
     {KZEpUnsupported436, AnswerNoSuchOperation},
 };
