@@ -57,6 +57,7 @@ protected:
                                              KZEpConfirm,
                                              KZEpAsk,
                                              KZEpShellOpen,
+                                             KZEpGetEngineResourceFile,
                                              KZEpSuspendEventPatches,
                                              KZEpRemoveTrapPatches,
                                              KZEpInstallTrapPatches,
