@@ -66,6 +66,7 @@ protected:
                                              KZEpDialogRun,
                                              KZEpPostEvent,
                                              KZEpAddIdleProc,
+                                             KZEpSetFloatingWindowHandler,
                                              KZEpSetProgressProc,
                                              KZEpSetWebHooks,
                                              KZEpSetWebTransport,
