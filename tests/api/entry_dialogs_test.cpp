@@ -203,6 +203,29 @@ TEST_F(EntryDialogs, AnAddressThatIsNoDialogChangesNothing) {
     });
 }
 
+// Each dialog keeps a number of the package's, from 0 on, until it is closed.
+TEST_F(EntryDialogs, ADialogKeepsThePackagesNumber) {
+    RunInProcess([] {
+        const int32_t first = NewDialog();
+        const int32_t second = NewDialog();
+        Block set = On(first);
+        set->number2 = 77;
+        EXPECT_EQ(set.Call(KZEpDialogSetUserLong), 0);
+        for (const auto& [dialog, kept] : {std::pair{first, 77}, {second, 0}}) {
+            Block get = On(dialog);
+            get->number2 = -5;
+            EXPECT_EQ(get.Call(KZEpDialogGetUserLong), 0);
+            EXPECT_EQ(get->number2, kept) << dialog;
+        }
+        EXPECT_EQ(On(first).Call(KZEpDialogClose), 0);
+        Block closed = On(first);
+        closed->number2 = -5;
+        EXPECT_EQ(closed.Call(KZEpDialogGetUserLong), KZResultNoSuchSelector);
+        EXPECT_EQ(closed->number2, -5);
+        EXPECT_EQ(On(second).Call(KZEpDialogClose), 0);
+    });
+}
+
 TEST_F(EntryDialogs, ArraysInDialogVariablesGrowShrinkAndAreSearched) {
     RunInProcess([] {
         const int32_t dialog = NewDialog();

@@ -4,6 +4,7 @@
 // other answers -1 and changes nothing.
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "api/entry/selector_table.h"
@@ -43,16 +44,25 @@ std::vector<DialogContext*>& LiveDialogs() {
     return CurrentProcess->plugins->dialogs;
 }
 
+// The number that a package keeps with each dialog handed out to it. A dialog starts with 0, so a
+// context at the address of one whose process ended without closing it does not inherit its number.
+std::map<const DialogContext*, int32_t>& DialogUserLongs() {
+    static std::map<const DialogContext*, int32_t> userLongs;
+    return userLongs;
+}
+
 int32_t HandOutDialog(DialogContext* dialog) {
     if (dialog == nullptr) return 0;
     if (std::ranges::find(LiveDialogs(), dialog) == LiveDialogs().end()) {
         LiveDialogs().push_back(dialog);
+        DialogUserLongs()[dialog] = 0;
     }
     return Ref32<void>(static_cast<void*>(dialog)).Value();
 }
 
 void ForgetDialog(DialogContext* dialog) {
     std::erase(LiveDialogs(), dialog);
+    DialogUserLongs().erase(dialog);
 }
 
 // The dialog at 272; null after setting -1 when it is not one of those handed out.
@@ -74,6 +84,14 @@ PString31 ObjectName(EntryParamBlock& block) {
 template <typename Operation>
 void WithDialog(EntryParamBlock& block, Operation operation) {
     if (DialogContext* dialog = BlockDialog(block)) operation(*dialog, ObjectName(block));
+}
+
+void EpDialogSetUserLong(EntryParamBlock& block) {
+    if (const DialogContext* dialog = BlockDialog(block)) DialogUserLongs()[dialog] = block.number2;
+}
+
+void EpDialogGetUserLong(EntryParamBlock& block) {
+    if (const DialogContext* dialog = BlockDialog(block)) block.number2 = DialogUserLongs()[dialog];
 }
 
 void EpDialogNew(EntryParamBlock& block) {
@@ -745,8 +763,8 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpDialogSetEnterable, EpDialogSetEnterable},
     {KZEpDialogSetMinimum, SetBound<BoundSide::Minimum>},
     {KZEpDialogSetMaximum, SetBound<BoundSide::Maximum>},
-    {KZEpDialogSetUserLong, AnswerNotAvailable},
-    {KZEpDialogGetUserLong, AnswerNotAvailable},
+    {KZEpDialogSetUserLong, EpDialogSetUserLong},
+    {KZEpDialogGetUserLong, EpDialogGetUserLong},
     {KZEpDialogSetObjectProperty, AnswerNotAvailable},
     {KZEpDialogFromWindow, EpDialogFromWindow},
     {KZEpDialogGetWindow, EpDialogGetWindow},
