@@ -13,6 +13,7 @@
 #include "platform/result_code.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/windows.h"
+#include "shell/processes/windows/window_registry.h"
 #include "support/application_text.h"
 #include "support/database_fixture.h"
 #include "support/engine_fixture.h"
@@ -335,6 +336,33 @@ TEST_F(EntryDialogs, TheObjectsOfAVariableAreEnabledAndDisabled) {
         EXPECT_EQ(rect.bottom, moved.bottom);
         button->number2 = 0;
         EXPECT_EQ(button.Call(KZEpDialogGetObjectRect), kBadParameter);
+        EXPECT_EQ(On(dialog).Call(KZEpDialogClose), 0);
+    });
+}
+
+// Whether something of the window waits to be drawn, wherever the desktop keeps it.
+bool WaitsForUpdate(WindowPtr window) {
+    const SchedulerWindowEntry* entry = FindSchedulerWindow(window);
+    return !window->updateRegion.IsEmpty() || (entry != nullptr && !entry->pendingUpdate.IsEmpty());
+}
+
+TEST_F(EntryDialogs, RedrawingAnObjectWaitsForTheDialogsUpdate) {
+    RunInProcess([] {
+        Block open;
+        open.SetName("attention");
+        ASSERT_EQ(open.Call(KZEpDialogOpen), 0);
+        const int32_t dialog = open->number1;
+        const WindowPtr window = TbFrontWindow();
+        for (const auto& [name, waits] : {std::pair{"nothing", false}, {"bOK", true}}) {
+            TbBeginUpdate(window);
+            TbEndUpdate(window);
+            if (SchedulerWindowEntry* entry = FindSchedulerWindow(window)) {
+                entry->pendingUpdate = Region();
+            }
+            ASSERT_FALSE(WaitsForUpdate(window));
+            EXPECT_EQ(On(dialog, name).Call(KZEpDialogRedrawObject), 0);
+            EXPECT_EQ(WaitsForUpdate(window), waits) << name;
+        }
         EXPECT_EQ(On(dialog).Call(KZEpDialogClose), 0);
     });
 }

@@ -25,7 +25,9 @@
 #include "language/values/arrays.h"
 #include "platform/four_char_code.h"
 #include "platform/result_code.h"
+#include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/memory.h"
+#include "platform/toolbox/windows.h"
 #include "shell/processes/process_record.h"
 
 namespace kz {
@@ -653,6 +655,18 @@ KZRect* CallerRect(EntryParamBlock& block) {
 }
 
 // Of the object of that name, or else of the first that shows the variable of that name.
+// The object named at 310, or else the one that shows that variable, is drawn again with the
+// dialog's next update.
+void EpDialogRedrawObject(EntryParamBlock& block) {
+    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
+        if (dialog.formWindow == nullptr || dialog.formWindow->window == nullptr) return;
+        Rect rect = GetDialogObjectRect(dialog, name);
+        if (rect.IsEmpty()) rect = GetDialogVariableObjectRect(dialog, name);
+        const ScopedPort port(dialog.formWindow->window);
+        TbInvalRect(rect);
+    });
+}
+
 void EpDialogGetObjectRect(EntryParamBlock& block) {
     WithDialog(block, [&](DialogContext& dialog, PStringView name) {
         KZRect* out = CallerRect(block);
@@ -753,7 +767,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpDialogFillArrayFromText, EpDialogFillArrayFromText},
     {KZEpDialogArraySize, EpDialogArraySize},
     {KZEpDialogArrayDelete, EpDialogArrayDelete},
-    {KZEpDialogRedrawObject, AnswerNotAvailable},
+    {KZEpDialogRedrawObject, EpDialogRedrawObject},
     {KZEpDialogNewPictureArray, NewArray<SetDialogPictureArrayEmpty>},
     {KZEpDialogSetArrayPicture, SetArrayHandle<SetDialogArrayPicture>},
     {KZEpDialogAppendPictureResources, AnswerNotAvailable},
