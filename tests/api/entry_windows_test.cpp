@@ -146,7 +146,14 @@ TEST_F(EntryWindows, APackageTakesTheSchedulersRoutinesOutAndPutsThemBack) {
     });
 }
 
-void FloatingHandler(EventRecord*, void*, void*) {}
+// A package's handler, written against the published event: it wants the command key for the
+// value it was given, and notes what it saw.
+const void* FloatingValueSeen = nullptr;
+void KZ_CALL FloatingHandler(KZEventRecord* event, void* value, void*) {
+    FloatingValueSeen = value;
+    constexpr int16_t kCommandKeyQuestion = 19;
+    if (event->what == kCommandKeyQuestion) event->message = 1;
+}
 
 // A package's floating windows see their events first while its handler is in place.
 TEST_F(EntryWindows, TheFloatingWindowHandlerAndItsDataAreKept) {
@@ -155,6 +162,9 @@ TEST_F(EntryWindows, TheFloatingWindowHandlerAndItsDataAreKept) {
     handler->reference = Ref32<void>(reinterpret_cast<void*>(&FloatingHandler));
     EXPECT_EQ(handler.Call(KZEpSetFloatingWindowHandler), 0);
     EXPECT_TRUE(IsFloatingFilterActive());
+    // The handler's answer comes back through the event in the package's layout.
+    EXPECT_TRUE(AskFloatingFilter(&data));
+    EXPECT_EQ(FloatingValueSeen, &data);
     Block keep;
     keep->reference = Ref32<void>(&data);
     EXPECT_EQ(keep.Call(KZEpSetFloatingWindowData), 0);
@@ -168,6 +178,8 @@ TEST_F(EntryWindows, TheFloatingWindowHandlerAndItsDataAreKept) {
     Block none;
     EXPECT_EQ(none.Call(KZEpSetFloatingWindowHandler), 0);
     EXPECT_FALSE(IsFloatingFilterActive());
+    EXPECT_EQ(read.Call(KZEpGetFloatingWindowHandler), 0);
+    EXPECT_EQ(read->reference.Value(), 0);
     RemoveFloatingFilter();
 }
 

@@ -100,14 +100,25 @@ void EpGetWindowHandle(EntryParamBlock& block) {
 }
 
 // The handler that takes the events of a package's floating windows first, and the data that it
-// keeps with the engine. A handler turns the filter on; none turns it off.
+// keeps with the engine. A handler turns the filter on; none turns it off. The package sees each
+// event in its own layout, and what it changes in it goes back to the engine.
+KZFloatingWindowHandler PackageFloatingHandler = nullptr;
+
+void OfferToPackageFloatingHandler(EventRecord* event, void* value, void* callbackBlock) {
+    KZEventRecord offered = ToEntryEvent(*event);
+    PackageFloatingHandler(&offered, value, callbackBlock);
+    *event = FromEntryEvent(offered);
+}
+
 void EpSetFloatingWindowHandler(EntryParamBlock& block) {
-    static_cast<void>(
-        InstallFloatingFilter(reinterpret_cast<FloatingFilterHandler>(block.reference.Get())));
+    PackageFloatingHandler = reinterpret_cast<KZFloatingWindowHandler>(block.reference.Get());
+    static_cast<void>(InstallFloatingFilter(
+        PackageFloatingHandler != nullptr ? &OfferToPackageFloatingHandler : nullptr));
 }
 
 void EpGetFloatingWindowHandler(EntryParamBlock& block) {
-    block.reference = Ref32<void>(reinterpret_cast<void*>(GetFloatingFilter()));
+    const bool ours = GetFloatingFilter() == &OfferToPackageFloatingHandler;
+    block.reference = Ref32<void>(ours ? reinterpret_cast<void*>(PackageFloatingHandler) : nullptr);
 }
 
 void EpSetFloatingWindowData(EntryParamBlock& block) {
