@@ -347,6 +347,13 @@ typedef void(KZ_CALL* KZWebFilterRelease)(uint8_t* replacement, int32_t length);
 typedef int32_t(KZ_CALL* KZDialogEventProcedure)(int32_t dialog, KZEventRecord* event,
                                                  const uint8_t* object, int32_t formEvent);
 
+/* Set with EpSetFloatingWindowHandler: offered the events of the package's floating windows
+ * before the process that fetched them sees them, with the value that the event concerns and
+ * the engine's callback block. What it changes in the event goes back to the engine; to a
+ * question of kind 19 it answers 1 in the message when it wants the command key. */
+typedef void(KZ_CALL* KZFloatingWindowHandler)(KZEventRecord* event, void* value,
+                                               void* callbackBlock);
+
 /* The engine's conversions between values and their text, which EpGetConversionRoutines gives as
  * encoded addresses in this order. Texts are a length byte and characters; a text that a routine
  * writes must have room for 255 characters. The two that read text answer 1 when it parsed. */

@@ -13,6 +13,7 @@
 #include "platform/result_code.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/windows.h"
+#include "shell/processes/windows/window_registry.h"
 #include "support/application_text.h"
 #include "support/database_fixture.h"
 #include "support/engine_fixture.h"
@@ -203,6 +204,29 @@ TEST_F(EntryDialogs, AnAddressThatIsNoDialogChangesNothing) {
     });
 }
 
+// Each dialog keeps a number of the package's, from 0 on, until it is closed.
+TEST_F(EntryDialogs, ADialogKeepsThePackagesNumber) {
+    RunInProcess([] {
+        const int32_t first = NewDialog();
+        const int32_t second = NewDialog();
+        Block set = On(first);
+        set->number2 = 77;
+        EXPECT_EQ(set.Call(KZEpDialogSetUserLong), 0);
+        for (const auto& [dialog, kept] : {std::pair{first, 77}, {second, 0}}) {
+            Block get = On(dialog);
+            get->number2 = -5;
+            EXPECT_EQ(get.Call(KZEpDialogGetUserLong), 0);
+            EXPECT_EQ(get->number2, kept) << dialog;
+        }
+        EXPECT_EQ(On(first).Call(KZEpDialogClose), 0);
+        Block closed = On(first);
+        closed->number2 = -5;
+        EXPECT_EQ(closed.Call(KZEpDialogGetUserLong), KZResultNoSuchSelector);
+        EXPECT_EQ(closed->number2, -5);
+        EXPECT_EQ(On(second).Call(KZEpDialogClose), 0);
+    });
+}
+
 TEST_F(EntryDialogs, ArraysInDialogVariablesGrowShrinkAndAreSearched) {
     RunInProcess([] {
         const int32_t dialog = NewDialog();
@@ -312,6 +336,33 @@ TEST_F(EntryDialogs, TheObjectsOfAVariableAreEnabledAndDisabled) {
         EXPECT_EQ(rect.bottom, moved.bottom);
         button->number2 = 0;
         EXPECT_EQ(button.Call(KZEpDialogGetObjectRect), kBadParameter);
+        EXPECT_EQ(On(dialog).Call(KZEpDialogClose), 0);
+    });
+}
+
+// Whether something of the window waits to be drawn, wherever the desktop keeps it.
+bool WaitsForUpdate(WindowPtr window) {
+    const SchedulerWindowEntry* entry = FindSchedulerWindow(window);
+    return !window->updateRegion.IsEmpty() || (entry != nullptr && !entry->pendingUpdate.IsEmpty());
+}
+
+TEST_F(EntryDialogs, RedrawingAnObjectWaitsForTheDialogsUpdate) {
+    RunInProcess([] {
+        Block open;
+        open.SetName("attention");
+        ASSERT_EQ(open.Call(KZEpDialogOpen), 0);
+        const int32_t dialog = open->number1;
+        const WindowPtr window = TbFrontWindow();
+        for (const auto& [name, waits] : {std::pair{"nothing", false}, {"bOK", true}}) {
+            TbBeginUpdate(window);
+            TbEndUpdate(window);
+            if (SchedulerWindowEntry* entry = FindSchedulerWindow(window)) {
+                entry->pendingUpdate = Region();
+            }
+            ASSERT_FALSE(WaitsForUpdate(window));
+            EXPECT_EQ(On(dialog, name).Call(KZEpDialogRedrawObject), 0);
+            EXPECT_EQ(WaitsForUpdate(window), waits) << name;
+        }
         EXPECT_EQ(On(dialog).Call(KZEpDialogClose), 0);
     });
 }

@@ -14,7 +14,9 @@
 #include "foundation/memory/handles.h"
 #include "language/errors.h"
 #include "platform/toolbox/memory.h"
+#include "platform/toolbox/menus.h"
 #include "shell/processes/process_record.h"
+#include "shell/startup/menu_bars.h"
 #include "support/application_text.h"
 #include "support/database_fixture.h"
 #include "web/server/web_settings.h"
@@ -92,6 +94,28 @@ TEST(EntryPointToolBarTest, TheStateIsToldAndHidingLeavesItHidden) {
     EXPECT_EQ(unknown.Call(KZEpShowToolBar), 0);
     EXPECT_EQ(state.Call(KZEpGetToolBarState), 0);
     EXPECT_EQ(state->number1, 0);
+}
+
+// A package's area turns the Edit menu's commands on and off by the bits of one number.
+TEST(EntryPointMenuTest, TheEditMenuFollowsThePackagesBits) {
+    TbInitMenus();
+    const MenuHandle edit = TbNewMenu(kEditMenuId, "Edit");
+    TbAppendMenu(edit, "Undo;(-;Cut;Copy;Paste;Clear;Select All");
+    TbInsertMenu(edit, kAtEndOfMenuBar);
+    Block block;
+    block->number1 = 0b0010101;
+    block.SetName("Undo Typing");
+    EXPECT_EQ(block.Call(KZEpSetEditMenu), 0);
+    // Bit n of the menu's flags is item n; the line stays disabled.
+    EXPECT_EQ((*edit)->enableFlags & 0xFEu, 0b00101010u);
+    EXPECT_EQ(TbGetItem(edit, 1), "Undo Typing");
+    block->number1 = 0b1111100;
+    block.SetName("");
+    EXPECT_EQ(block.Call(KZEpSetEditMenu), 0);
+    EXPECT_EQ((*edit)->enableFlags & 0xFEu, 0b11111000u);
+    EXPECT_EQ(TbGetItem(edit, 1), "Undo Typing");
+    TbDeleteMenu(kEditMenuId);
+    TbDisposeMenu(edit);
 }
 
 TEST(EntryPointFrameTest, RestoresTheCallersStateAroundTheCall) {

@@ -1,6 +1,10 @@
 // The process selectors, as a package starts, steers and watches processes of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
 #include "api/entry_test_block.h"
 #include "db/engine/data_file.h"
 #include "platform/result_code.h"
@@ -293,6 +297,40 @@ TEST_F(EntryEnvironment, APackageLearnsTheFilesAndTheStateOfTheEngine) {
     EXPECT_EQ(look.Call(KZEpGetInterfaceLook), 0);
     EXPECT_GE(look->number1, 1);
     EXPECT_LE(look->number1, 4);
+}
+
+// The program's resource file, and the maker's folder written into the package's buffer when it
+// asks for the path and gives room for it.
+TEST_F(EntryEnvironment, APackageFindsTheProgramsResourcesAndTheMakersFolder) {
+    std::string settings = "C:" + std::string(std::getenv("KZ_HOME"));
+    std::replace(settings.begin(), settings.end(), '/', '\\');
+    const std::string withMaker = settings + "\\TEV\\" + std::string(1, '\0');
+    const struct {
+        int32_t capacity;
+        std::string written;
+    } cases[] = {
+        {200, withMaker},
+        {int32_t(settings.size() + 6), settings},
+        {4, settings.substr(0, 4)},
+    };
+    for (const auto& [capacity, written] : cases) {
+        std::string buffer(size_t(capacity), '*');
+        Block block;
+        block->number2 = int32_t("PATH"_code);
+        block->number3 = Ref32<void>(buffer.data()).Value();
+        block->number4 = capacity;
+        EXPECT_EQ(block.Call(KZEpGetEngineResourceFile), 0);
+        EXPECT_EQ(block.Name(), "KZ.RSR");
+        EXPECT_NE(block->number1, 0);
+        EXPECT_EQ(buffer.substr(0, size_t(block->number4)), written) << capacity;
+    }
+    Block noBuffer;
+    noBuffer->number2 = int32_t("PATH"_code);
+    noBuffer->number4 = 10;
+    EXPECT_EQ(noBuffer.Call(KZEpGetEngineResourceFile), kBadParameter);
+    Block withoutPath;
+    EXPECT_EQ(withoutPath.Call(KZEpGetEngineResourceFile), 0);
+    EXPECT_EQ(withoutPath.Name(), "KZ.RSR");
 }
 
 // The routine frees what is unchanged in the cache, so a second call at once finds nothing.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <tuple>
 
@@ -224,6 +225,15 @@ TEST_F(EntryResources, AFileThatIsNotOpenOrAHandleThatIsNoResourceChangesNothing
     // The structure's file is the engine's to close.
     EXPECT_EQ(OnType().Call(KZEpCloseResourceFile), kResFileNotOpen);
     EXPECT_EQ(ResFileGetCurrent(), current);
+}
+
+// The maker's settings lie in a folder of their own among the user's settings.
+TEST_F(EntryResources, TheMakersFolderIsInTheSettingsFolder) {
+    std::string expected = "C:" + std::filesystem::path(std::getenv("KZ_HOME")).string();
+    std::replace(expected.begin(), expected.end(), '/', '\\');
+    Block block;
+    EXPECT_EQ(block.Call(KZEpGetMakerFolderPath), 0);
+    EXPECT_EQ(block.Name(), expected + "\\TEV\\");
 }
 
 // A package finds files beside the structure by the path of its folder, in the engine's form.

@@ -10,6 +10,7 @@
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/windows.h"
 #include "shell/processes/events/event_queue.h"
+#include "shell/processes/events/floating_filter.h"
 #include "shell/processes/main_loop.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/windows/window_activation.h"
@@ -143,6 +144,43 @@ TEST_F(EntryWindows, APackageTakesTheSchedulersRoutinesOutAndPutsThemBack) {
         EXPECT_TRUE(AreTrapPatchesInstalled());
         EXPECT_TRUE(PostedKeyArrives());
     });
+}
+
+// A package's handler, written against the published event: it wants the command key for the
+// value it was given, and notes what it saw.
+const void* FloatingValueSeen = nullptr;
+void KZ_CALL FloatingHandler(KZEventRecord* event, void* value, void*) {
+    FloatingValueSeen = value;
+    constexpr int16_t kCommandKeyQuestion = 19;
+    if (event->what == kCommandKeyQuestion) event->message = 1;
+}
+
+// A package's floating windows see their events first while its handler is in place.
+TEST_F(EntryWindows, TheFloatingWindowHandlerAndItsDataAreKept) {
+    int data = 0;
+    Block handler;
+    handler->reference = Ref32<void>(reinterpret_cast<void*>(&FloatingHandler));
+    EXPECT_EQ(handler.Call(KZEpSetFloatingWindowHandler), 0);
+    EXPECT_TRUE(IsFloatingFilterActive());
+    // The handler's answer comes back through the event in the package's layout.
+    EXPECT_TRUE(AskFloatingFilter(&data));
+    EXPECT_EQ(FloatingValueSeen, &data);
+    Block keep;
+    keep->reference = Ref32<void>(&data);
+    EXPECT_EQ(keep.Call(KZEpSetFloatingWindowData), 0);
+
+    Block read;
+    EXPECT_EQ(read.Call(KZEpGetFloatingWindowHandler), 0);
+    EXPECT_EQ(read->reference.Get(), reinterpret_cast<void*>(&FloatingHandler));
+    EXPECT_EQ(read.Call(KZEpGetFloatingWindowData), 0);
+    EXPECT_EQ(read->reference.Get(), static_cast<void*>(&data));
+
+    Block none;
+    EXPECT_EQ(none.Call(KZEpSetFloatingWindowHandler), 0);
+    EXPECT_FALSE(IsFloatingFilterActive());
+    EXPECT_EQ(read.Call(KZEpGetFloatingWindowHandler), 0);
+    EXPECT_EQ(read->reference.Value(), 0);
+    RemoveFloatingFilter();
 }
 
 TEST_F(EntryWindows, TipsAreTurnedOffAndOnByTheLowByte) {

@@ -4,6 +4,7 @@
 // other answers -1 and changes nothing.
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "api/entry/selector_table.h"
@@ -24,7 +25,9 @@
 #include "language/values/arrays.h"
 #include "platform/four_char_code.h"
 #include "platform/result_code.h"
+#include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/memory.h"
+#include "platform/toolbox/windows.h"
 #include "shell/processes/process_record.h"
 
 namespace kz {
@@ -43,16 +46,25 @@ std::vector<DialogContext*>& LiveDialogs() {
     return CurrentProcess->plugins->dialogs;
 }
 
+// The number that a package keeps with each dialog handed out to it. A dialog starts with 0, so a
+// context at the address of one whose process ended without closing it does not inherit its number.
+std::map<const DialogContext*, int32_t>& DialogUserLongs() {
+    static std::map<const DialogContext*, int32_t> userLongs;
+    return userLongs;
+}
+
 int32_t HandOutDialog(DialogContext* dialog) {
     if (dialog == nullptr) return 0;
     if (std::ranges::find(LiveDialogs(), dialog) == LiveDialogs().end()) {
         LiveDialogs().push_back(dialog);
+        DialogUserLongs()[dialog] = 0;
     }
     return Ref32<void>(static_cast<void*>(dialog)).Value();
 }
 
 void ForgetDialog(DialogContext* dialog) {
     std::erase(LiveDialogs(), dialog);
+    DialogUserLongs().erase(dialog);
 }
 
 // The dialog at 272; null after setting -1 when it is not one of those handed out.
@@ -74,6 +86,14 @@ PString31 ObjectName(EntryParamBlock& block) {
 template <typename Operation>
 void WithDialog(EntryParamBlock& block, Operation operation) {
     if (DialogContext* dialog = BlockDialog(block)) operation(*dialog, ObjectName(block));
+}
+
+void EpDialogSetUserLong(EntryParamBlock& block) {
+    if (const DialogContext* dialog = BlockDialog(block)) DialogUserLongs()[dialog] = block.number2;
+}
+
+void EpDialogGetUserLong(EntryParamBlock& block) {
+    if (const DialogContext* dialog = BlockDialog(block)) block.number2 = DialogUserLongs()[dialog];
 }
 
 void EpDialogNew(EntryParamBlock& block) {
@@ -635,6 +655,18 @@ KZRect* CallerRect(EntryParamBlock& block) {
 }
 
 // Of the object of that name, or else of the first that shows the variable of that name.
+// The object named at 310, or else the one that shows that variable, is drawn again with the
+// dialog's next update.
+void EpDialogRedrawObject(EntryParamBlock& block) {
+    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
+        if (dialog.formWindow == nullptr || dialog.formWindow->window == nullptr) return;
+        Rect rect = GetDialogObjectRect(dialog, name);
+        if (rect.IsEmpty()) rect = GetDialogVariableObjectRect(dialog, name);
+        const ScopedPort port(dialog.formWindow->window);
+        TbInvalRect(rect);
+    });
+}
+
 void EpDialogGetObjectRect(EntryParamBlock& block) {
     WithDialog(block, [&](DialogContext& dialog, PStringView name) {
         KZRect* out = CallerRect(block);
@@ -735,7 +767,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpDialogFillArrayFromText, EpDialogFillArrayFromText},
     {KZEpDialogArraySize, EpDialogArraySize},
     {KZEpDialogArrayDelete, EpDialogArrayDelete},
-    {KZEpDialogRedrawObject, AnswerNotAvailable},
+    {KZEpDialogRedrawObject, EpDialogRedrawObject},
     {KZEpDialogNewPictureArray, NewArray<SetDialogPictureArrayEmpty>},
     {KZEpDialogSetArrayPicture, SetArrayHandle<SetDialogArrayPicture>},
     {KZEpDialogAppendPictureResources, AnswerNotAvailable},
@@ -745,8 +777,8 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpDialogSetEnterable, EpDialogSetEnterable},
     {KZEpDialogSetMinimum, SetBound<BoundSide::Minimum>},
     {KZEpDialogSetMaximum, SetBound<BoundSide::Maximum>},
-    {KZEpDialogSetUserLong, AnswerNotAvailable},
-    {KZEpDialogGetUserLong, AnswerNotAvailable},
+    {KZEpDialogSetUserLong, EpDialogSetUserLong},
+    {KZEpDialogGetUserLong, EpDialogGetUserLong},
     {KZEpDialogSetObjectProperty, AnswerNotAvailable},
     {KZEpDialogFromWindow, EpDialogFromWindow},
     {KZEpDialogGetWindow, EpDialogGetWindow},

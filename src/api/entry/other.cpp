@@ -17,8 +17,11 @@
 #include "language/errors.h"
 #include "platform/byte_io.h"
 #include "platform/toolbox/memory.h"
+#include "platform/toolbox/menus.h"
+#include "platform/win32/folders.h"
 #include "platform/win32/libraries.h"
 #include "shell/processes/process_record.h"
+#include "shell/startup/menu_bars.h"
 #include "shell/win32/frame_area.h"
 #include "web/http/web_text.h"
 #include "web/net/package_transport.h"
@@ -141,6 +144,28 @@ void EpGetApplicationPath(EntryParamBlock& block) {
     BlockName(block).Assign(win32::GetModuleFileNameA());
 }
 
+// The engine's Edit menu as a package's area or window wants it: bit 0 of number1 enables the
+// first item, which takes the name as its text when that is not empty, and bits 2 to 6 the items 3
+// to 7, the second item being a line. Nothing while there is no Edit menu.
+void EpSetEditMenu(EntryParamBlock& block) {
+    constexpr int kFirstItem = 1;
+    constexpr int kFirstCommandItem = 3;
+    constexpr int kLastCommandItem = 7;
+    const MenuHandle menu = TbGetMHandle(kEditMenuId);
+    if (menu == nullptr) return;
+    const auto enable = [&](int item) {
+        const int bit = item - 1;
+        if ((block.number1 >> bit & 1) != 0) {
+            TbEnableItem(menu, item);
+        } else {
+            TbDisableItem(menu, item);
+        }
+    };
+    enable(kFirstItem);
+    if (!BlockName(block).empty()) TbSetItem(menu, kFirstItem, BlockName(block));
+    for (int item = kFirstCommandItem; item <= kLastCommandItem; ++item) enable(item);
+}
+
 bool ToolBarShown() {
     return ToolBarWindow != nullptr;
 }
@@ -171,6 +196,15 @@ void EpShellOpen(EntryParamBlock& block) {
     }
     const ScopedHandleLock lock(text);
     ShellOpenDocument(AsText(HandleBytes(text)));
+}
+
+// The folder of the settings that are the maker's own, below the folder of the user's settings.
+// Empty when the path does not fit.
+void EpGetMakerFolderPath(EntryParamBlock& block) {
+    constexpr std::string_view kMakerFolder = "\\TEV\\";
+    const std::string path = win32::GetWindowsDirectoryA() + std::string(kMakerFolder);
+    BlockName(block).Clear();
+    if (path.size() <= kMaxPStringLength) BlockName(block).Assign(path);
 }
 
 // Empty while no structure is open or its folder has no path that fits.
@@ -204,7 +238,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpTrackControl, AnswerNotAvailable},
     {KZEpShowTip, AnswerNotAvailable},
     {KZEpFormGotoObject, AnswerNotAvailable},
-    {KZEpSetEditMenu, AnswerNotAvailable},
+    {KZEpSetEditMenu, EpSetEditMenu},
     {KZEpGetApplicationPath, EpGetApplicationPath},
     {KZEpNoOp344, DoNothing},
     {KZEpNoOp345, DoNothing},
@@ -217,7 +251,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpReassignProcessWindows, AnswerNotAvailable},
     {KZEpGetStructureFolderPath, EpGetStructureFolderPath},
     {KZEpNoOp415, DoNothing},
-    {KZEpGetMakerFolderPath, AnswerNotAvailable},
+    {KZEpGetMakerFolderPath, EpGetMakerFolderPath},
     {KZEpUnsupported435, AnswerNoSuchOperation},
     {KZEpUnsupported436, AnswerNoSuchOperation},
 };

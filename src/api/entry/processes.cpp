@@ -1,6 +1,10 @@
 // Processes and the environment. A package starts, pauses, delays and ends the engine's
 // cooperative processes and reads their state; every number it names is checked against the
 // process list, and one that names no process changes nothing.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
 #include "api/entry/selector_table.h"
 #include "api/packages/package_table.h"
 #include "db/engine/data_file.h"
@@ -9,9 +13,15 @@
 #include "editors/users/user_records.h"
 #include "forms/form_window.h"
 #include "forms/runtime/windows/form_window.h"
+#include "platform/four_char_code.h"
+#include "platform/host/file_system.h"
 #include "platform/host/stack_space.h"
+#include "platform/host/system_info.h"
 #include "platform/result_code.h"
+#include "platform/toolbox/character_sets.h"
 #include "platform/toolbox/memory.h"
+#include "platform/toolbox/resources.h"
+#include "platform/win32/folders.h"
 #include "shell/application.h"
 #include "shell/preferences.h"
 #include "shell/processes/events/event_queue.h"
@@ -261,6 +271,39 @@ void EpSetProgressRect(EntryParamBlock& block) {
                          int16_t(block.number3)));
 }
 
+constexpr FourCharCode kPathRequest = "PATH"_code;
+
+// Into the package's buffer at the address in number3, of number4 bytes: the settings folder and,
+// when there is room for it and a zero byte, the maker's folder below it. number4 then holds the
+// length written.
+void WriteMakerFolderPath(EntryParamBlock& block) {
+    constexpr std::string_view kMakerFolder = "\\TEV\\";
+    auto* buffer = static_cast<char*>(Ref32<void>::FromValue(block.number3).Get());
+    if (buffer == nullptr || block.number4 < 0) {
+        block.result = kBadParameter;
+        return;
+    }
+    const size_t capacity = size_t(block.number4);
+    std::string path = WindowsToMacText(win32::GetWindowsDirectoryA());
+    // The folder, its terminating zero and a byte to spare must fit.
+    if (!path.empty() && path.size() + kMakerFolder.size() + 1 < capacity) {
+        path.append(kMakerFolder).push_back('\0');
+    }
+    const size_t written = std::min(path.size(), capacity);
+    std::memcpy(buffer, path.data(), written);
+    block.number4 = static_cast<int32_t>(written);
+}
+
+// The program's own resource file, by its folder and its name; with 'PATH' at number2 the path of
+// the maker's folder as well.
+void EpGetEngineResourceFile(EntryParamBlock& block) {
+    int16_t folder = 0;
+    const std::string path = host::JoinPath(host::ProgramFolder(), kProgramResourceFileName);
+    DescribeFile(path, BlockName(block), folder);
+    block.number1 = folder;
+    if (static_cast<FourCharCode>(block.number2) == kPathRequest) WriteMakerFolderPath(block);
+}
+
 void EpCheckStack(EntryParamBlock& block) {
     block.number2 = FreeStackSpace();
     if (block.number2 < block.number1) block.result = kStackFull;
@@ -298,7 +341,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpClearUnusedFlagB, DoNothing},
     {KZEpGetUserNames, HandOutNames<UserRecord, &UserTable::users>},
     {KZEpGetEngineTables, AnswerNotAvailable},
-    {KZEpGetEngineResourceFile, AnswerNotAvailable},
+    {KZEpGetEngineResourceFile, EpGetEngineResourceFile},
     {KZEpSetProgressRect, EpSetProgressRect},
     {KZEpYieldTime, EpYieldTime},
     {KZEpUnsupported127, AnswerNoSuchOperation},

@@ -8,6 +8,7 @@
 #include "platform/result_code.h"
 #include "platform/toolbox/drawing/port.h"
 #include "platform/toolbox/windows.h"
+#include "shell/processes/events/floating_filter.h"
 #include "shell/processes/events/process_events.h"
 #include "shell/processes/scheduler.h"
 #include "shell/processes/windows/window_activation.h"
@@ -98,6 +99,36 @@ void EpGetWindowHandle(EntryParamBlock& block) {
     block.reference = Ref32<void>(static_cast<void*>(TbGetWindowHWND(window)));
 }
 
+// The handler that takes the events of a package's floating windows first, and the data that it
+// keeps with the engine. A handler turns the filter on; none turns it off. The package sees each
+// event in its own layout, and what it changes in it goes back to the engine.
+KZFloatingWindowHandler PackageFloatingHandler = nullptr;
+
+void OfferToPackageFloatingHandler(EventRecord* event, void* value, void* callbackBlock) {
+    KZEventRecord offered = ToEntryEvent(*event);
+    PackageFloatingHandler(&offered, value, callbackBlock);
+    *event = FromEntryEvent(offered);
+}
+
+void EpSetFloatingWindowHandler(EntryParamBlock& block) {
+    PackageFloatingHandler = reinterpret_cast<KZFloatingWindowHandler>(block.reference.Get());
+    static_cast<void>(InstallFloatingFilter(
+        PackageFloatingHandler != nullptr ? &OfferToPackageFloatingHandler : nullptr));
+}
+
+void EpGetFloatingWindowHandler(EntryParamBlock& block) {
+    const bool ours = GetFloatingFilter() == &OfferToPackageFloatingHandler;
+    block.reference = Ref32<void>(ours ? reinterpret_cast<void*>(PackageFloatingHandler) : nullptr);
+}
+
+void EpSetFloatingWindowData(EntryParamBlock& block) {
+    SetFloatingFilterData(block.reference.Get());
+}
+
+void EpGetFloatingWindowData(EntryParamBlock& block) {
+    block.reference = Ref32<void>(GetFloatingFilterData());
+}
+
 // A package that calls the Toolbox's own event routines for a while takes the scheduler's
 // replacements out and puts them back; the window and update replacements stay.
 void EpSuspendEventPatches(EntryParamBlock&) {
@@ -138,10 +169,10 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpInstallTrapPatches, EpInstallTrapPatches},
     {KZEpGetWindowHandle, EpGetWindowHandle},
     {KZEpSetProgressProc, EpSetProgressProc},
-    {KZEpSetFloatingWindowHandler, AnswerNotAvailable},
-    {KZEpGetFloatingWindowHandler, AnswerNotAvailable},
-    {KZEpSetFloatingWindowData, AnswerNotAvailable},
-    {KZEpGetFloatingWindowData, AnswerNotAvailable},
+    {KZEpSetFloatingWindowHandler, EpSetFloatingWindowHandler},
+    {KZEpGetFloatingWindowHandler, EpGetFloatingWindowHandler},
+    {KZEpSetFloatingWindowData, EpSetFloatingWindowData},
+    {KZEpGetFloatingWindowData, EpGetFloatingWindowData},
     {KZEpGetTipsEnabled, EpGetTipsEnabled},
     {KZEpSetTipsEnabled, EpSetTipsEnabled},
     {KZEpDrawLookElement, AnswerNotAvailable},
