@@ -48,7 +48,13 @@ constexpr int16_t kAreaCursorEvent = 18;  // the mouse is over the area
 constexpr int16_t kAreaQueryEvent = 20;
 constexpr int32_t kAreaTakesEvents = 101;
 constexpr int16_t kAreaFocusGainedEvent = 21;
+// With kAreaFocusKept as the message the area is only asked whether its value stands; it answers
+// kAreaKeepsEntry to refuse to let the entry go.
 constexpr int16_t kAreaFocusLostEvent = 22;
+constexpr int32_t kAreaFocusKept = 1;
+constexpr int32_t kAreaKeepsEntry = 103;
+constexpr int16_t kAreaActivateEvent = 40;
+constexpr int16_t kAreaDeactivateEvent = 41;
 
 // Sends CurrentAreaEvent to the routine of the area's package, without the locking and
 // the event choice of DispatchPluginAreaEvent: the caller holds the object locked. Yields.

@@ -147,7 +147,8 @@ void AreaEventReceived(uint32_t params) {
         state = &states[next++ % 8];
         *state = AreaState{};
         Write(referencePlace, KZAddressToSlot(state));
-        Note("area load");
+        // A plug-in window's initialisation comes at the time -1.
+        Note(Read<int32_t>(&event->when) == -1 ? "window load" : "area load");
         return;
     }
     if (state == nullptr) return;
