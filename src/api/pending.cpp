@@ -30,12 +30,6 @@ namespace kz {
 // Without the bridge the engine keeps no record of class-library windows.
 void ReportAttachedWindow(BaseObject*, int16_t) {}
 
-// Without hot links no area subscribes to one.
-void ForgetAreaSubscriber(int32_t) {}
-
-// Without packages there is no watcher to tell.
-void NotifyFieldWatchTarget(int32_t) {}
-
 bool CallProcessEventHook(ProcessHookEvent) {
     return true;
 }

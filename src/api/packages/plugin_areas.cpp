@@ -112,6 +112,7 @@ void RouteToAreaRoutine(const AreaTarget& target, AreaEventKind kind, AreaState&
         .reference = state.reference};
     records.name[0] = static_cast<uint8_t>(target.name.size());
     std::ranges::copy(target.name, records.name.begin() + 1);
+    const int32_t areaReference = state.reference;
     {
         const Region savedClip = TbGetClip();
         if (target.clipToArea) TbClipRect(target.rect.Intersection(target.visible));
@@ -121,7 +122,9 @@ void RouteToAreaRoutine(const AreaTarget& target, AreaEventKind kind, AreaState&
     FromPackageEvent(records.event, event);
     state.reference = records.reference;
     if (kind == AreaEventKind::Release && event.message != KZAreaRefuse) {
-        ForgetAreaSubscriber(state.reference);
+        // The routine may have cleared its reference already; the links know the area by the one
+        // it had.
+        ForgetAreaSubscriber(areaReference);
         state.reference = 0;
     }
     CurrentAreaEvent = event;
