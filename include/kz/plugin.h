@@ -486,6 +486,24 @@ enum {
     KZVirtualStructure = 911
 };
 
+/* What a package asked for a hot link's data finds at the address in its result word. */
+typedef struct KZHotLinkName {
+    uint32_t kind;
+    uint8_t name[32]; /* a length byte and at most 30 characters */
+} KZHotLinkName;
+
+/* Hot links. A link is named by its name (at most 30 characters) and its kind together. */
+enum {
+    KZResultNoHotLink = 12000, /* no link of that name and kind, or no data for it */
+    KZResultHotLinkNoMemory = 12001,
+    KZResultHotLinkExists = 12003, /* a publication that may only create */
+    KZResultHotLinkLoop = 12004,   /* the first link is the second or reachable from it */
+    KZHotLinkUpdateOnly = -32000,  /* in table: publish only a link that exists */
+    KZHotLinkCreateOnly = 103,     /* in integer: publish only a link that does not exist */
+    KZHotLinkChooseOnly = 102,     /* in number4 of the choice: choose without subscribing */
+    KZHotLinkNoChange = -1         /* in reference or number4 of a publication: keep the list */
+};
+
 /* The selectors. Their sign is ignored. */
 enum {
     KZEpCreateRecord = 1,

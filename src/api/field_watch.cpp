@@ -1,5 +1,7 @@
 #include "api/field_watch.h"
 
+#include "platform/toolbox/memory.h"
+
 namespace kz {
 
 uint32_t FieldWatchChangeCount = 0;
@@ -9,6 +11,13 @@ bool HotLinkChangesPending = false;
 std::vector<FieldWatchEntry>& FieldWatchList() {
     static std::vector<FieldWatchEntry> list;
     return list;
+}
+
+void MarkHotLinkStale(HotLinkEntry& link) {
+    if (link.cachedData != nullptr) TbDisposeHandle(link.cachedData);
+    link.cachedData = nullptr;
+    ++link.version;
+    ++FieldWatchChangeCount;
 }
 
 std::vector<HotLinkEntry>& HotLinkList() {

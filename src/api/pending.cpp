@@ -30,24 +30,6 @@ namespace kz {
 // Without the bridge the engine keeps no record of class-library windows.
 void ReportAttachedWindow(BaseObject*, int16_t) {}
 
-// Without hot links no area subscribes to one.
-void ForgetAreaSubscriber(int32_t) {}
-
-// Without packages there is no watcher to tell.
-void NotifyFieldWatchTarget(int32_t) {}
-
-// Without packages no plug-in window is open.
-WindowRecord* FindExternalWindow(int32_t) {
-    return nullptr;
-}
-void CloseExternalWindowsOf(ProcessNumber) {}
-void CloseAllExternalWindows() {}
-int CountListedWindows() {
-    return 0;
-}
-bool HandleExternalWindowEvent(EventRecord&) {
-    return false;
-}
 bool CallProcessEventHook(ProcessHookEvent) {
     return true;
 }

@@ -40,6 +40,7 @@ constexpr int16_t kAreaEventHandled = 1536;
 constexpr int16_t kAreaInitialisationEvent = 602;
 // The events of an area's own, numbered beyond the toolbox's (null, mouse, keys, update), which
 // an area receives by the toolbox's numbers.
+constexpr int16_t kAreaUpdateEvent = 6;
 constexpr int16_t kAreaLoadEvent = 16;
 constexpr int16_t kAreaReleaseEvent = 17;
 constexpr int16_t kAreaCursorEvent = 18;  // the mouse is over the area
@@ -48,7 +49,17 @@ constexpr int16_t kAreaCursorEvent = 18;  // the mouse is over the area
 constexpr int16_t kAreaQueryEvent = 20;
 constexpr int32_t kAreaTakesEvents = 101;
 constexpr int16_t kAreaFocusGainedEvent = 21;
+// With kAreaFocusKept as the message the area is only asked whether its value stands; it answers
+// kAreaKeepsEntry to refuse to let the entry go.
 constexpr int16_t kAreaFocusLostEvent = 22;
+constexpr int32_t kAreaFocusKept = 1;
+constexpr int32_t kAreaKeepsEntry = 103;
+constexpr int16_t kAreaActivateEvent = 40;
+constexpr int16_t kAreaDeactivateEvent = 41;
+
+// Whether the area's reference was waiting to be drawn again, because a hot link or a field it
+// follows changed; it waits no longer.
+bool TakeAreaUpdate(int32_t reference);
 
 // Sends CurrentAreaEvent to the routine of the area's package, without the locking and
 // the event choice of DispatchPluginAreaEvent: the caller holds the object locked. Yields.

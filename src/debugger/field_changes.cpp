@@ -63,11 +63,7 @@ void InvalidateHotLinks(const std::vector<TableFieldMap>& changed) {
         }
     }
     for (size_t i = 0; i < links.size(); ++i) {
-        if (!stale[i]) continue;
-        if (links[i].cachedData != nullptr) TbDisposeHandle(links[i].cachedData);
-        links[i].cachedData = nullptr;
-        ++links[i].version;
-        ++FieldWatchChangeCount;
+        if (stale[i]) MarkHotLinkStale(links[i]);
     }
 }
 

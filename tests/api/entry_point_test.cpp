@@ -39,7 +39,7 @@ TEST(EntryPointFrameTest, UnknownSelectorsAnswerMinusOneAndTouchOnlyTheFrameByte
 
 TEST(EntryPointFrameTest, FamiliesNotOfferedSayNotAvailable) {
     for (const int32_t selector :
-         std::initializer_list<int32_t>{KZEpPublishHotLink, KZEpDialogBindAreaProc, -KZEpQuit}) {
+         std::initializer_list<int32_t>{KZEpPopupFieldMenu, KZEpDialogBindAreaProc, -KZEpQuit}) {
         Block block;
         EXPECT_EQ(block.Call(selector), KZResultNotAvailable) << selector;
     }

@@ -8,11 +8,13 @@
 #include <sstream>
 
 #include "api/process_hooks.h"
+#include "forms/runtime/windows/form_window.h"
 #include "language/code/tokenizer.h"
 #include "language/errors.h"
 #include "language/runtime/methods.h"
 #include "platform/toolbox/character_sets.h"
 #include "shell/event_log.h"
+#include "shell/processes/process_record.h"
 #include "support/language_fixture.h"
 
 namespace kz::test {
@@ -85,6 +87,20 @@ std::string PackageHostTest::TakeJournal() {
     journal.close();
     fs::remove(JournalPath());
     return lines.str();
+}
+
+std::string PackageHostTest::TakeJournalOfEvents() {
+    std::istringstream lines(TakeJournal());
+    std::string kept;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.ends_with(" started") && !line.ends_with(" ended")) kept += line + "\n";
+    }
+    return kept;
+}
+
+const FormWindow* PackageHostTest::ShownForm(ProcessNumber process) {
+    const ProcessRecord* record = FindLiveProcess(process);
+    return record != nullptr ? FindFormWindowOf(record->ownWindow) : nullptr;
 }
 
 std::string PackageHostTest::RunMethodText(std::string_view source) {

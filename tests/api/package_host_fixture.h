@@ -10,7 +10,20 @@
 
 #include "forms/runtime/form_application.h"
 
+namespace kz {
+struct FormWindow;
+}
+
 namespace kz::test {
+
+// An application of one table whose input form is the card in forms/card.yaml.
+constexpr std::string_view kPeopleWithCard = R"(tables:
+  - name: People
+    fields:
+      - {name: Name, type: alpha}
+    forms: [forms/card.yaml]
+    input form: Card
+)";
 
 class PackageHostTest : public FormApplicationTest {
 protected:
@@ -32,10 +45,15 @@ protected:
 
     // The lines the packages have written to their journal since the last call.
     static std::string TakeJournal();
+    // The same without the lines of processes that start and end.
+    static std::string TakeJournalOfEvents();
 
     // Runs the method text (UTF-8) in a process, tokenized as it runs so that the application's
     // compiler need not know the routines; the shown $0, or "error N".
     static std::string RunMethodText(std::string_view source);
+
+    // The form that the process shows in its own window; null for none.
+    static const FormWindow* ShownForm(ProcessNumber process);
 
     static std::filesystem::path PackageFolderPath();
     static std::string JournalPath();

@@ -16,14 +16,6 @@
 namespace kz::test {
 namespace {
 
-constexpr std::string_view kApplication = R"(tables:
-  - name: People
-    fields:
-      - {name: Name, type: alpha}
-    forms: [forms/card.yaml]
-    input form: Card
-)";
-
 // The area comes first in the entry order and takes the entry.
 constexpr std::string_view kCard = R"(name: Card
 size: [400, 240]
@@ -45,17 +37,12 @@ protected:
         PackageHostTest::SetUp();
         InstallPackages({"Showcase"});
         ASSERT_EQ(WithoutDatabaseOpened(
-                      OpenLogged({{"application.yaml", std::string(kApplication)},
+                      OpenLogged({{"application.yaml", std::string(kPeopleWithCard)},
                                   {"forms/card.yaml", std::string(kCard)},
                                   {"methods/Add.txt", "AddRecordThroughForm([People])\n"}})),
                   "");
         AttachDesktop();
         static_cast<void>(TakeJournal());
-    }
-
-    static const FormWindow* Shown(ProcessNumber process) {
-        const ProcessRecord* record = FindLiveProcess(process);
-        return record != nullptr ? FindFormWindowOf(record->ownWindow) : nullptr;
     }
 
     // The colour of a point of the area, on the screen.
@@ -71,26 +58,32 @@ TEST_F(PluginAreas, TheAreaDrawsTakesClicksAndKeysAndIsToldWhenItCloses) {
     const ProcessNumber entry =
         StartWindowedProcess([] { EXPECT_TRUE(RunProjectMethodByName("Add")); });
     RunUntil([&] {
-        const FormWindow* window = Shown(entry);
+        const FormWindow* window = ShownForm(entry);
         return window != nullptr && IsAtRest(window->window);
     });
-    EXPECT_NE(TakeJournal().find("Showcase area load\n"), std::string::npos);
-    EXPECT_EQ(AreaColor(entry, {60, 200}), kPlainGrey);
+    // The area takes the entry at once, and shows it.
+    EXPECT_NE(TakeJournal().find("Showcase area load\nShowcase area selected\n"),
+              std::string::npos);
+    EXPECT_EQ(AreaColor(entry, {60, 200}), kSelectedBlue);
 
     Click(entry, {40, 60});
     Type("ab");
-    RunUntil([&] { return user::IsFinished() && IsAtRest(Shown(entry)->window); });
+    RunUntil([&] { return user::IsFinished() && IsAtRest(ShownForm(entry)->window); });
     EXPECT_EQ(TakeJournal(),
               "Showcase area click 40,20\nShowcase area key a\nShowcase area key b\n");
     SaveScreenshot("plugin_area_typed");
 
-    // Tab is the form's: the entry moves on to the field, where the typing goes.
+    // Tab is the form's: the entry moves on to the field, where the typing goes, and the area
+    // hears that it lost the entry.
     Type("\tAnn");
-    RunUntil([&] { return user::IsFinished() && IsAtRest(Shown(entry)->window); });
-    EXPECT_EQ(TakeJournal(), "");
+    RunUntil([&] { return user::IsFinished() && IsAtRest(ShownForm(entry)->window); });
+    EXPECT_EQ(TakeJournal(), "Showcase area deselected\n");
+    EXPECT_EQ(AreaColor(entry, {60, 200}), kPlainGrey);
     SaveScreenshot("plugin_area_left");
+    // The form closes with the record accepted, and the area is released.
     Type("\r");
     RunUntilEnded(entry);
+    EXPECT_NE(TakeJournal().find("Showcase area release\n"), std::string::npos);
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 // Windows, events and hooks. A window is named by its address, which must be that of a window the
 // scheduler lists; any other answers -1 and changes nothing.
+#include <array>
+#include <cstring>
 #include <type_traits>
 
 #include "api/entry/selector_table.h"
 #include "api/package_hooks.h"
+#include "api/plugin_windows.h"
+#include "api/process_hooks.h"
 #include "editors/tip_window.h"
 #include "platform/result_code.h"
 #include "platform/toolbox/drawing/port.h"
@@ -52,6 +56,30 @@ void EpGetTipsEnabled(EntryParamBlock& block) {
 
 void EpSetTipsEnabled(EntryParamBlock& block) {
     TipsEnabled = static_cast<uint8_t>(block.number1) != 0;
+}
+
+// Plug-in windows are named by the reference that their routine gave them.
+void EpSetExternalWindowTitle(EntryParamBlock& block) {
+    const int32_t reference = block.reference.Value();
+    block.longint = ExternalWindowPosition(reference);
+    if (block.longint > 0) SetExternalWindowTitle(reference, BlockName(block).View());
+}
+
+// The content's top, left, bottom and right are the four words from number1 on.
+void EpOpenExternalWindow(EntryParamBlock& block) {
+    std::array<int16_t, 4> sides{};
+    std::memcpy(sides.data(), &block.number1, sizeof sides);
+    const Rect bounds(sides[0], sides[1], sides[2], sides[3]);
+    const PString31 routine(BlockAlpha(block).View());
+    block.reference = Ref32<void>::FromValue(
+        OpenExternalWindow(routine, bounds, BlockName(block).View(), kZoomDocumentWindow));
+}
+
+void EpCloseExternalWindow(EntryParamBlock& block) {
+    const int32_t reference = block.reference.Value();
+    block.longint = ExternalWindowPosition(reference);
+    if (block.longint > 0)
+        CloseExternalWindow(FindExternalWindow(reference), ClosingForce::Unforced);
 }
 
 static_assert(std::is_same_v<KZIdleProcedure, IdleProcedure>);
@@ -157,9 +185,9 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpAddIdleProc, EpAddIdleProc},
     {KZEpRemoveIdleProc, EpRemoveIdleProc},
     {KZEpUpdateProcessWindows, AnswerNotAvailable},
-    {KZEpSetExternalWindowTitle, AnswerNotAvailable},
-    {KZEpOpenExternalWindow, AnswerNotAvailable},
-    {KZEpCloseExternalWindow, AnswerNotAvailable},
+    {KZEpSetExternalWindowTitle, EpSetExternalWindowTitle},
+    {KZEpOpenExternalWindow, EpOpenExternalWindow},
+    {KZEpCloseExternalWindow, EpCloseExternalWindow},
     {KZEpGetWindowFormInfo, AnswerNotAvailable},
     {KZEpWaitFormWindow, AnswerNotAvailable},
     {KZEpMarkToolBarShown, AnswerNotAvailable},

@@ -132,6 +132,21 @@ void CallPackageRoutine(int routine, std::span<const Ref32<void>> arguments, int
     PackageCall(entry->package, entry->numberInPackage, params, result);
 }
 
+int32_t NotifyPackageHotLink(int16_t packageId, int32_t selector, int32_t value,
+                             PStringView linkName, uint32_t linkKind) {
+    const int index = FindPackageByResourceId(packageId);
+    const PackageEntry* package = FindPackage(index);
+    if (package == nullptr || !package->accessible) return 0;
+    const ScopedValue<int16_t> key(CurrentPackageKey, packageId);
+    KZHotLinkName record{.kind = linkKind, .name = {}};
+    const PStringView name = linkName.substr(0, sizeof record.name - 1);
+    record.name[0] = static_cast<uint8_t>(name.size());
+    std::ranges::copy(name, record.name + 1);
+    auto result = static_cast<int32_t>(Ref32<void>(&record).Value());
+    PackageCall(index, selector, static_cast<uint32_t>(value), &result);
+    return result;
+}
+
 bool PackageTakesAreaInitEvents(int16_t package) {
     const PackageEntry* entry = FindPackage(package);
     return entry != nullptr && entry->interface6;

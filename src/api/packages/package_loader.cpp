@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "api/packages/hot_links.h"
 #include "api/packages/package_table.h"
 #include "api/packages/routine_table.h"
 #include "api/process_hooks.h"
@@ -252,6 +253,7 @@ void LoadPackages() {
     LoadPackageFileList();
     for (const auto& [folder, from] : PackageFolders()) ScanPackageFolder(folder, from);
     ForgetTranslatedCode();
+    ReadHotLinksFile();
 }
 
 void UnloadPackages() {
@@ -264,6 +266,7 @@ void UnloadPackages() {
     }
     ClearRoutineTable();
     ForgetTranslatedCode();
+    ForgetHotLinks();
 }
 
 }  // namespace kz

@@ -69,6 +69,13 @@ constexpr int16_t kSkipInaccessibleMarker = 443;
 constexpr int16_t kPackageNotAccessible = -9949;
 void PackageCall(int package, int32_t selector, uint32_t params, int32_t* result);
 
+// Asks the package with that resource id for a hot link's data with one of the selectors
+// KZPack*LinkData and the value it names; the result word holds the address of the link's kind
+// and name on entry. Answers the result word as the package left it, 0 when no package that the
+// user may use has that id. Can yield.
+int32_t NotifyPackageHotLink(int16_t packageId, int32_t selector, int32_t value,
+                             PStringView linkName, uint32_t linkKind);
+
 // The closing call, to every package that was initialised, last loaded first.
 void SendQuitToPackages();
 

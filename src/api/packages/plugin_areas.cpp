@@ -6,6 +6,7 @@
 // until then.
 #include "api/packages/plugin_areas_internal.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -30,8 +31,6 @@ namespace {
 constexpr int16_t kDrawEvent = 6;
 constexpr int16_t kSelectEvent = 21;
 constexpr int16_t kDeselectEvent = 22;
-constexpr int16_t kActivateEvent = 40;
-constexpr int16_t kDeactivateEvent = 41;
 
 // What a routine is given of its area, in the layouts that packages read.
 struct AreaCallRecords {
@@ -68,8 +67,8 @@ bool PassesPairs(int16_t what, uint8_t& selected, uint8_t& activated) {
     switch (what) {
         case kSelectEvent: return flip(selected, true);
         case kDeselectEvent: return flip(selected, false);
-        case kActivateEvent: return flip(activated, true);
-        case kDeactivateEvent: return flip(activated, false);
+        case kAreaActivateEvent: return flip(activated, true);
+        case kAreaDeactivateEvent: return flip(activated, false);
         default: return true;
     }
 }
@@ -112,7 +111,8 @@ void RouteToAreaRoutine(const AreaTarget& target, AreaEventKind kind, AreaState&
         .rect = {target.rect.top, target.rect.left, target.rect.bottom, target.rect.right},
         .reference = state.reference};
     records.name[0] = static_cast<uint8_t>(target.name.size());
-    std::memcpy(records.name.data() + 1, target.name.data(), target.name.size());
+    std::ranges::copy(target.name, records.name.begin() + 1);
+    const int32_t areaReference = state.reference;
     {
         const Region savedClip = TbGetClip();
         if (target.clipToArea) TbClipRect(target.rect.Intersection(target.visible));
@@ -122,7 +122,9 @@ void RouteToAreaRoutine(const AreaTarget& target, AreaEventKind kind, AreaState&
     FromPackageEvent(records.event, event);
     state.reference = records.reference;
     if (kind == AreaEventKind::Release && event.message != KZAreaRefuse) {
-        ForgetAreaSubscriber(state.reference);
+        // The routine may have cleared its reference already; the links know the area by the one
+        // it had.
+        ForgetAreaSubscriber(areaReference);
         state.reference = 0;
     }
     CurrentAreaEvent = event;

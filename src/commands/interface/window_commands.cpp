@@ -1,7 +1,12 @@
 // The windows that a process's methods opened, the interface look and what the platform is.
+#include <cstdlib>
+
+#include "api/plugin_windows.h"
+#include "api/process_hooks.h"
 #include "commands/command_handlers.h"
 #include "commands/screen/process_windows.h"
 #include "db/files/opening_hooks.h"
+#include "debugger/process_hooks.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/windows.h"
 #include "platform/win32/system.h"
@@ -18,10 +23,16 @@ constexpr int32_t kDefaultLook = -1;
 constexpr int32_t kLastLook = 3;
 
 // Without a window the windows that the process's methods opened go, from the top of its stack
-// down. A window named by a number is a plug-in window: none is ever open in this engine, so a
-// number finds nothing to close.
+// down. A window named by a number is the plug-in window of that reference, whose routine may
+// refuse.
 void CloseWindowCommand(Frame frame) {
-    if (HasParam(frame, 1)) return;
+    if (HasParam(frame, 1)) {
+        const int32_t reference = GetParamLong(frame, 1);
+        if (WindowRecord* window = FindExternalWindow(reference)) {
+            CloseExternalWindow(window, ClosingForce::Unforced);
+        }
+        return;
+    }
     while (ProcessWindowDepth() > 0) {
         if (WindowRecord* window = CurrentProcessWindow()) TbDisposeWindow(window);
         PopProcessWindow();
@@ -49,6 +60,20 @@ void SetInterfaceLook(Frame frame) {
     InvalidateVisibleWindows();
 }
 
+// Types below 0 ask for a close box, which plug-in windows always have.
+void OpenPluginWindowCommand(Frame frame) {
+    HideDebuggerWindow();
+    const ScopedPort port;
+    const Rect bounds(
+        static_cast<int16_t>(GetParamLong(frame, 2)), static_cast<int16_t>(GetParamLong(frame, 1)),
+        static_cast<int16_t>(GetParamLong(frame, 4)), static_cast<int16_t>(GetParamLong(frame, 3)));
+    const auto definition = static_cast<int16_t>(std::abs(GetParamLong(frame, 5)));
+    const PString255 title(GetParamText(frame, 6));
+    const PString31 routine(GetParamText(frame, 7));
+    SetResultLong(frame,
+                  routine.empty() ? 0 : OpenExternalWindow(routine, bounds, title, definition));
+}
+
 void GetPlatformInfo(Frame frame) {
     // A longint variable stays one; any other takes the number as a real.
     SetParamVariableReal(frame, 1, kThisPlatform);
@@ -63,6 +88,7 @@ void GetPlatformInfo(Frame frame) {
 
 constexpr CommandHandlerEntry kHandlers[] = {
     {Command::CloseWindow, CloseWindowCommand},
+    {Command::OpenPluginWindow, OpenPluginWindowCommand},
     {Command::SetInterfaceLook, SetInterfaceLook},
     {Command::GetPlatformInfo, GetPlatformInfo},
 };

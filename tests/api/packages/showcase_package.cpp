@@ -23,7 +23,14 @@ KZEntryPoint Engine = nullptr;
 
 constexpr bool kRelay = std::string_view(PACKAGE_NAME) == "Relay";
 constexpr int32_t kRelayPing = 7;
-constexpr int32_t kRelayPackageKey = 2;
+
+// Relay's routines, by their numbers, and the link that it publishes and Showcase's areas follow.
+enum RelayRoutine { kRelayPackageKey = 2, kRelayPublish, kRelayLinkExists, kRelayNotify };
+constexpr uint32_t kLinkKind = 0x54455854;  // 'TEXT'
+constexpr const char* kLinkName = "People names";
+// The field of the test applications that the link depends on: the first of the first table.
+constexpr int16_t kLinkTable = 1;
+constexpr int16_t kLinkField = 1;
 
 void Note(const std::string& line) {
     const char* path = std::getenv("KZ_PACKAGE_JOURNAL");
@@ -106,6 +113,43 @@ enum Routine {
     kPackageKey,
 };
 
+KZEntryParamBlock LinkBlock(const uint8_t* name, size_t length) {
+    KZEntryParamBlock block;
+    std::memset(&block, 0, sizeof block);
+    length = length < 255 ? length : 255;
+    block.name.text[0] = static_cast<uint8_t>(length);
+    std::memcpy(block.name.text + 1, name, length);
+    block.number1 = static_cast<int32_t>(kLinkKind);
+    return block;
+}
+
+// The hot link named by the routine's string argument: published with a dependency on the
+// field, asked whether it exists, or told that it changed.
+int32_t CallLinkSelector(int32_t routine, uint32_t params) {
+    const auto* given = static_cast<const uint8_t*>(ArgumentAddress(params, 0));
+    KZEntryParamBlock block = LinkBlock(given + 1, given[0]);
+    if (routine == kRelayPublish) {
+        const int16_t pair[2] = {kLinkTable, kLinkField};
+        const uint32_t fields = KZNewHandle(sizeof pair);
+        std::memcpy(*static_cast<void**>(KZSlotToAddress(fields)), pair, sizeof pair);
+        block.reference = static_cast<uint32_t>(KZHotLinkNoChange);
+        block.number4 = static_cast<int32_t>(fields);
+    }
+    const int32_t selector = routine == kRelayPublish      ? KZEpPublishHotLink
+                             : routine == kRelayLinkExists ? KZEpHotLinkExists
+                                                           : KZEpNotifyHotLink;
+    Engine(selector, &block);
+    return block.result;
+}
+
+// Relay's data for the link: a handle of the link's name.
+int32_t LinkData() {
+    const size_t length = std::strlen(kLinkName);
+    const uint32_t handle = KZNewHandle(static_cast<int32_t>(length));
+    if (handle != 0) std::memcpy(*static_cast<void**>(KZSlotToAddress(handle)), kLinkName, length);
+    return static_cast<int32_t>(handle);
+}
+
 // The key that the engine names the running package by.
 int32_t CurrentPackageKey() {
     KZEntryParamBlock block;
@@ -119,7 +163,32 @@ struct AreaState {
     int clicks = 0;
     std::string typed;
     bool selected = false;
+    bool followsLink = false;
+    int32_t linkVersion = 0;  // of the link's data last drawn
 };
+
+// Every area follows Relay's link when it is published.
+bool FollowLink(uint32_t reference) {
+    KZEntryParamBlock block =
+        LinkBlock(reinterpret_cast<const uint8_t*>(kLinkName), std::strlen(kLinkName));
+    block.number3 = static_cast<int32_t>(reference);
+    Engine(KZEpHotLinkExists, &block);
+    if (block.result != KZResultOk) return false;
+    Engine(KZEpChooseHotLink, &block);
+    Engine(KZEpSubscribeHotLink, &block);
+    return block.result == KZResultOk;
+}
+
+// The version of the link's data, noted when it is new to the area.
+void DrawLinkData(AreaState& state) {
+    KZEntryParamBlock block =
+        LinkBlock(reinterpret_cast<const uint8_t*>(kLinkName), std::strlen(kLinkName));
+    Engine(KZEpGetHotLinkData, &block);
+    if (block.result != KZResultOk || block.number2 == state.linkVersion) return;
+    state.linkVersion = block.number2;
+    Note("area draws version " + std::to_string(block.number2) + " of " +
+         std::to_string(KZGetHandleSize(static_cast<uint32_t>(block.reference))) + " bytes");
+}
 
 void Draw(const KZRect& bounds, const AreaState& state) {
     const kz::Rect rect(bounds.top, bounds.left, bounds.bottom, bounds.right);
@@ -147,13 +216,21 @@ void AreaEventReceived(uint32_t params) {
         state = &states[next++ % 8];
         *state = AreaState{};
         Write(referencePlace, KZAddressToSlot(state));
-        Note("area load");
+        // A plug-in window's initialisation comes at the time -1.
+        Note(Read<int32_t>(&event->when) == -1 ? "window load" : "area load");
         return;
     }
     if (state == nullptr) return;
     switch (what) {
-        case KZAreaLoaded: Write(&event->message, int32_t{KZAreaTakesEvents}); break;
-        case KZAreaUpdate: Draw(bounds, *state); break;
+        case KZAreaLoaded:
+            Write(&event->message, int32_t{KZAreaTakesEvents});
+            state->followsLink = FollowLink(Read<uint32_t>(referencePlace));
+            if (state->followsLink) Note("area follows the link");
+            break;
+        case KZAreaUpdate:
+            Draw(bounds, *state);
+            if (state->followsLink) DrawLinkData(*state);
+            break;
         case KZAreaMouseDown:
             ++state->clicks;
             Note("area click " + std::to_string(Read<int16_t>(&event->whereH) - bounds.left) + "," +
@@ -258,9 +335,12 @@ extern "C" __attribute__((visibility("default"))) void KZPack(int32_t selector, 
             // The same selector asks for a field link's data, with a record in the result word.
             if (*result == -1) Note("ended");
             break;
+        case KZPackSubscriberLinkData: *result = LinkData(); break;
         default:
             if (selector == kRelayPackageKey && kRelay) {
                 *result = CurrentPackageKey();
+            } else if (selector >= kRelayPublish && selector <= kRelayNotify && kRelay) {
+                *result = CallLinkSelector(selector, params);
             } else if (selector > 0 && kRelay) {
                 *result = kRelayPing;
             } else if (selector > 0) {

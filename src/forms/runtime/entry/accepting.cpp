@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "api/plugin_areas.h"
 #include "db/engine/indexes/indexes.h"
 #include "db/engine/process_state.h"
 #include "db/engine/queries/related_lookup.h"
@@ -17,6 +18,7 @@
 #include "forms/drawing/active_objects.h"
 #include "forms/form_object.h"
 #include "forms/runtime/entry/entry_filters.h"
+#include "forms/runtime/objects/object_tests.h"
 #include "forms/runtime/windows/form_window.h"
 #include "foundation/resources.h"
 #include "foundation/text/pstrings.h"
@@ -528,10 +530,32 @@ EntryOutcome AcceptEntryValue(EntryContext& context, std::string_view typed,
     return context.Quiet() ? EntryOutcome::Withheld : EntryOutcome::Refused;
 }
 
+namespace {
+
+// An area that shows the focus is told it loses it, and may keep the entry. One that was only asked
+// whether its value stands shows the focus again.
+EntryOutcome LeavePluginArea(Handle area, AreaCommit commit, const FormWindow& window) {
+    if (ObjectAs<ActiveObject>(area).areaSelected == 0) return EntryOutcome::Accepted;
+    const int32_t answer = SendAreaEventInWindow(
+        area, kAreaFocusLostEvent, commit == AreaCommit::Yes ? 0 : kAreaFocusKept, window);
+    if (answer == kAreaKeepsEntry) return EntryOutcome::Refused;
+    if (commit == AreaCommit::Yes) {
+        SendAreaEventInWindow(area, kAreaDeactivateEvent, 0, window);
+    } else if (ObjectAs<ActiveObject>(area).areaSelected == 0) {
+        SendAreaEventInWindow(area, kAreaFocusGainedEvent, kAreaFocusKept, window);
+    }
+    return EntryOutcome::Accepted;
+}
+
+}  // namespace
+
 EntryOutcome AcceptAreaEntry(Handle pageObjects, FieldArray* fields, RecordBuffer* record,
                              Handle entryObject, TextEditHandle edit, EntryChecks checks,
                              int32_t recordNumber, int16_t tableNumber, Handle segments,
-                             FormWindow& window, AreaCommit) {
+                             FormWindow& window, AreaCommit commit) {
+    if (entryObject != nullptr && IsPluginAreaObject(entryObject)) {
+        return LeavePluginArea(entryObject, commit, window);
+    }
     if (entryObject == nullptr || edit == nullptr) return EntryOutcome::Accepted;
     const FormObject& object = ObjectOf(entryObject);
     if (object.kind == FormObjectKind::Active) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "api/plugin_areas.h"
 #include "db/engine/table_state.h"
 #include "db/files/fields.h"
 #include "db/files/structure.h"
@@ -178,6 +179,13 @@ bool IsTypedValue(ValueType type) {
     }
 }
 
+// The area draws its focus itself: it is told it is selected, then activated.
+void TellAreaItHoldsTheEntry(const FormWindow& window) {
+    const Handle area = window.entryObject;
+    SendAreaEventInWindow(area, kAreaFocusGainedEvent, 0, window);
+    if (window.entryObject == area) SendAreaEventInWindow(area, kAreaActivateEvent, 0, window);
+}
+
 // Objects without an editor show that they hold the entry in their own way. True when the object
 // is one of them and has done so; the others open an editor on their variable.
 bool ShowEntryWithoutEditor(ActiveObject& active, FormEventContext& context) {
@@ -185,7 +193,10 @@ bool ShowEntryWithoutEditor(ActiveObject& active, FormEventContext& context) {
     switch (active.objectType) {
         case active_type::kExternalArea:
         case active_type::kPluginArea:
-            active.runState1 = 1;  // the area shows its focus at its next event
+            if (active.runState1 == 0) {
+                active.runState1 = 1;
+                TellAreaItHoldsTheEntry(window);
+            }
             return true;
         case active_type::kButton:
         case active_type::kRadioButton:

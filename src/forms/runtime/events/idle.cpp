@@ -214,6 +214,23 @@ void SendAreaIdleEvents(FormWindow& window) {
     if (window.window != nullptr) TbClipRect(window.formArea);
 }
 
+// The areas of the page that a changed hot link or field left waiting are drawn again, each
+// clipped to its part of the form area.
+void RedrawUpdatedAreas(FormWindow& window) {
+    if (window.areaList == nullptr || window.areaCount <= 0 || window.window == nullptr) return;
+    for (int index = 0; index < window.areaCount; ++index) {
+        const Handle object = BlockAs<Handle>(window.areaList)[index];
+        if (object == nullptr || !TakeAreaUpdate(ObjectAs<ActiveObject>(object).areaReference)) {
+            continue;
+        }
+        TbClipRect(GetFormObjectRect(object)
+                       .Moved(-window.scrollH, -window.scrollV)
+                       .Intersection(window.formArea));
+        SendAreaEventInWindow(object, kAreaUpdateEvent, 0, window);
+    }
+    TbClipRect(window.formArea);
+}
+
 void BlinkCaret(FormWindow& window) {
     if (window.entryText == nullptr || window.window == nullptr) return;
     if (FindActiveWindow() != window.window) return;
@@ -263,6 +280,7 @@ void PageIdleWork(FormEventContext& context) {
     BlinkListMarker(window, context);
     BlinkCaret(window);
     SendAreaIdleEvents(window);
+    RedrawUpdatedAreas(window);
     NotifyAreasOfRecordChange(context);
 }
 

@@ -405,8 +405,11 @@ void PutVariableDefault(ActiveObject& object, const InitValuesContext& context) 
     }
 }
 
+// An area is loaded once a form opening: the objects are set up again for each record, but an area
+// that holds a reference keeps it, and with it what its routine made for it, until it is released.
 void LoadPluginArea(Handle area, const InitValuesContext& context) {
     auto& object = ObjectAs<ActiveObject>(area);
+    if (object.areaReference != 0) return;
     object.areaAcceptsEvents = 0;
     object.areaDrawsOffscreen = 0;
     const int32_t recordCode = CurrentProcess->isWebProcess ? -2 : 0;

@@ -8,6 +8,7 @@
 #include "db/engine/table_state.h"
 #include "db/files/structure.h"
 #include "forms/drawing/active_objects.h"
+#include "forms/drawing/form_drawing.h"
 #include "forms/form_object.h"
 #include "forms/form_process_state.h"
 #include "forms/form_window.h"
@@ -111,6 +112,15 @@ void SetObjectScrollBar(Handle object, ControlHandle control) {
     } else if (ObjectOf(object).kind == FormObjectKind::Active) {
         ObjectAs<ActiveObject>(object).runValue = control;
     }
+}
+
+int32_t SendAreaEventInWindow(Handle area, int16_t what, int32_t message,
+                              const FormWindow& window) {
+    const ScopedDrawOffset offset(window);
+    const ScopedValue drawn(CurrentFormState().drawRect, window.formArea);
+    CurrentAreaEvent = AreaEvent{.what = what, .message = message};
+    SendPluginAreaEvent(area, AreaEventKind::Current);
+    return CurrentAreaEvent.message;
 }
 
 void SendPluginAreaEvent(Handle area, AreaEventKind kind) {

@@ -66,6 +66,10 @@ void PostKeyEvent(uint8_t character, uint16_t modifiers);
 // the window's record is refreshed from its own subtable path. Yields.
 void SendPluginAreaEvent(Handle area, AreaEventKind kind);
 
+// Sends the area of the window the event with that message, drawn in the window's scrolled form
+// area, as SendPluginAreaEvent does; answers what the routine left in the message. Yields.
+int32_t SendAreaEventInWindow(Handle area, int16_t what, int32_t message, const FormWindow& window);
+
 // Which of its edges places an object in a band of a list form.
 enum class BandEdge : bool { Top, Bottom };
 // What IsInListDetail answers for an object below the detail band.

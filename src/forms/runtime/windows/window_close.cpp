@@ -12,6 +12,7 @@
 #include "forms/runtime/events/refresh.h"
 #include "forms/runtime/events/running_events.h"
 #include "forms/runtime/lists/included_lists.h"
+#include "forms/runtime/objects/object_setup.h"
 #include "forms/runtime/windows/form_window.h"
 #include "forms/runtime/windows/record_entry.h"
 #include "forms/runtime/windows/row_full_form.h"
@@ -50,6 +51,9 @@ void ReleaseFormSetUp(FormWindow& window, FormEventContext& context) {
     FreeEnteredTextCopy(context);
     CloseEntry(window);
     DisposeFormWindow(std::exchange(window.nestedEntry, nullptr));
+    // The plug-in areas of the form are released with it; a list's rows share one form, which
+    // the list itself closes.
+    if (!window.listMode) CloseFormObjects(window.formObjects);
     if (window.vScrollBar != nullptr && window.window != nullptr &&
         (*window.vScrollBar)->owner == window.window) {
         TbDisposeControl(std::exchange(window.vScrollBar, nullptr));

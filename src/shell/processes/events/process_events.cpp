@@ -4,6 +4,9 @@
 
 #include "shell/deferred_actions.h"
 
+#include "api/listed_windows.h"
+#include "api/plugin_windows.h"
+#include "api/process_hooks.h"
 #include "forms/process_hooks.h"
 #include "foundation/process_calls.h"
 #include "platform/scope_guard.h"
@@ -47,6 +50,15 @@ bool IsEvent(const EventRecord& event) {
     return event.what != EventKind::Null;
 }
 
+// Plug-in windows have no loop of their own: whichever loop of their process fetches an event
+// offers it to them first, and an event that they take is not the caller's. Without an event they
+// hear of idle time.
+void OfferToPluginWindows(EventRecord& event) {
+    if (CountListedWindows() == 0) return;
+    if (!IsEvent(event)) return ExternalWindowIdle();
+    if (HandleExternalWindowEvent(event)) event = {};
+}
+
 // Keeps a loop that only polls from starving the others, and itself of events.
 void CountPoll(ProcessSlot& slot) {
     if (++slot.pollsThisTurn > kPollsBeforeYield &&
@@ -79,6 +91,7 @@ bool GetQueuedEvent(EventMask mask, EventRecord& event, uint32_t sleepTicks) {
     CountPoll(slot);
     if (sleepTicks == 0 || CurrentProcess->abortRequested) {
         event = TakeProcessEvent(slot, mask);
+        OfferToPluginWindows(event);
     } else {
         SetProcessDelay(slot.number,
                         static_cast<int32_t>(std::min<uint32_t>(sleepTicks, INT32_MAX)));
@@ -175,6 +188,7 @@ bool WaitNextProcessEvent(EventMask mask, EventRecord& event) {
     CurrentSlot->wait.forEvent = true;
     EndBusySpell(*CurrentProcess);
     YieldToScheduler();
+    OfferToPluginWindows(event);
     return IsEvent(event);
 }
 
