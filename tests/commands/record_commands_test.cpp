@@ -175,12 +175,11 @@ namespace kz {
 namespace {
 
 // Printing, form windows and the editors of import and export are not in this engine yet: each
-// command gets as far as asking for them, and is refused there. An import reads its file before
-// its editor, so a missing file is what it reports.
+// command gets as far as asking for them, and is refused there.
 TEST_F(RecordCommands, CommandsOfFormsPrintingAndExchangeAskTheirSubsystems) {
     ExpectRuns({
         {"ExportSylk(\"people.slk\")", Error(NoDefaultTable)},
-        {"DeclareBlob($s)\nImportWithSettings(\"people.txt\"; $s; *)", Error(kFileNotFound)},
+        {"DeclareBlob($s)\nImportWithSettings(\"people.txt\"; $s; *)", Error(kNotAvailable)},
         {"ExportWithSettings(\"people.txt\")", Error(kNotAvailable)},
         // A table without forms has nothing to show its selection or its record with.
         {"DisplaySelection([Towns])\n$0 := OK", "0"},
