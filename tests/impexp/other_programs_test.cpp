@@ -94,7 +94,7 @@ int RunOffice(const std::string& arguments) {
 class OtherPrograms : public ExchangeCommands {
 protected:
     // "\x8E" is e acute and "\x91" e diaeresis in the engine's character set.
-    OtherPrograms() {
+    static void AddPeople() {
         AddRecord(people_,
                   {test::Alpha("Ad\x8Ele \"A\"; B"), int32_t{41}, Date{31, 12, 1983}, true, 12.5});
         AddRecord(people_, {test::Alpha("Bob"), int32_t{0}, Date{1, 2, 2003}, false, -0.25});
@@ -153,47 +153,56 @@ protected:
         });
         return rows;
     }
+
+    // People's records, exported in each format, show the cells there in both converters.
+    static void ExpectTheSameCellsThere(const Cells& expected) {
+        const struct {
+            FormatKind kind;
+            const char* file;
+            // How the converters are told what the file is.
+            const char* gnumericImport;
+            const char* officeFilter;
+        } formats[] = {
+            {FormatKind::FormatTextDelimited, "ours.txt",
+             "--import-encoding=WINDOWS-1252 -I Gnumeric_stf:stf_csvtab",
+             "'--infilter=Text - txt - csv (StarCalc):9,34,1'"},
+            {FormatKind::FormatDif, "ours.dif", "--import-encoding=WINDOWS-1252",
+             "--infilter=DIF:1"},
+            {FormatKind::FormatSylk, "ours.slk", "", ""},
+            {FormatKind::FormatDbase, "ours.dbf", "", "--infilter=dBase:1"},
+        };
+        for (const auto& [kind, file, gnumericImport, officeFilter] : formats) {
+            Export(kind, file);
+            const std::filesystem::path exported = FileNamed(file);
+            const std::filesystem::path csv = FileNamed(std::string(file) + ".csv");
+            ASSERT_EQ(
+                RunCommand(std::string("ssconvert ") + gnumericImport +
+                           " -T Gnumeric_stf:stf_csv " + Quoted(exported) + " " + Quoted(csv)),
+                0)
+                << file;
+            Cells shown = ReadCsv(csv);
+            // A dBASE table names its fields in the first row.
+            if (kind == FormatKind::FormatDbase && !shown.empty()) shown.erase(shown.begin());
+            EXPECT_TRUE(SameCells(shown, expected))
+                << "gnumeric " << file << ": " << testing::PrintToString(shown);
+            const std::filesystem::path office = FileNamed("office");
+            ASSERT_EQ(
+                RunOffice(std::string(officeFilter) +
+                          " --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76' --outdir " +
+                          Quoted(office) + " " + Quoted(exported)),
+                0)
+                << file;
+            shown = ReadCsv(office / (exported.stem().string() + ".csv"));
+            if (kind == FormatKind::FormatDbase && !shown.empty()) shown.erase(shown.begin());
+            EXPECT_TRUE(SameCells(shown, expected))
+                << "office " << file << ": " << testing::PrintToString(shown);
+        }
+    }
 };
 
 TEST_F(OtherPrograms, OurFilesShowTheSameCellsThere) {
-    const struct {
-        FormatKind kind;
-        const char* file;
-        // How the converters are told what the file is.
-        const char* gnumericImport;
-        const char* officeFilter;
-    } formats[] = {
-        {FormatKind::FormatTextDelimited, "ours.txt",
-         "--import-encoding=WINDOWS-1252 -I Gnumeric_stf:stf_csvtab",
-         "'--infilter=Text - txt - csv (StarCalc):9,34,1'"},
-        {FormatKind::FormatDif, "ours.dif", "--import-encoding=WINDOWS-1252", "--infilter=DIF:1"},
-        {FormatKind::FormatSylk, "ours.slk", "", ""},
-        {FormatKind::FormatDbase, "ours.dbf", "", "--infilter=dBase:1"},
-    };
-    for (const auto& [kind, file, gnumericImport, officeFilter] : formats) {
-        Export(kind, file);
-        const std::filesystem::path exported = FileNamed(file);
-        const std::filesystem::path csv = FileNamed(std::string(file) + ".csv");
-        ASSERT_EQ(RunCommand(std::string("ssconvert ") + gnumericImport +
-                             " -T Gnumeric_stf:stf_csv " + Quoted(exported) + " " + Quoted(csv)),
-                  0)
-            << file;
-        Cells shown = ReadCsv(csv);
-        // A dBASE table names its fields in the first row.
-        if (kind == FormatKind::FormatDbase && !shown.empty()) shown.erase(shown.begin());
-        EXPECT_TRUE(SameCells(shown, Expected()))
-            << "gnumeric " << file << ": " << testing::PrintToString(shown);
-        const std::filesystem::path office = FileNamed("office");
-        ASSERT_EQ(RunOffice(std::string(officeFilter) +
-                            " --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76' --outdir " +
-                            Quoted(office) + " " + Quoted(exported)),
-                  0)
-            << file;
-        shown = ReadCsv(office / (exported.stem().string() + ".csv"));
-        if (kind == FormatKind::FormatDbase && !shown.empty()) shown.erase(shown.begin());
-        EXPECT_TRUE(SameCells(shown, Expected()))
-            << "office " << file << ": " << testing::PrintToString(shown);
-    }
+    AddPeople();
+    ExpectTheSameCellsThere(Expected());
     // The dBASE library reads the same values and the field names.
     const std::filesystem::path listing = FileNamed("dbf.txt");
     ASSERT_EQ(
@@ -209,6 +218,17 @@ TEST_F(OtherPrograms, OurFilesShowTheSameCellsThere) {
     EXPECT_EQ(lines.str(),
               "name|age|score\nAd\xC3\xA9le \"A\"; B|41|12.5\nBob|0|-0.25\n"
               "Zo\xC3\xAB, Ltd|7|1000000.5\n");
+}
+
+TEST_F(OtherPrograms, ThousandsOfOurRecordsShowTheSameCellsThere) {
+    Cells expected;
+    for (int index = 0; index < 2500; ++index) {
+        const std::string name = "Caf\x8E " + std::to_string(index);
+        AddRecord(people_, {test::Alpha(name), int32_t{index * 37}, Date{}, false, index / 4.0});
+        expected.push_back({"Caf\xC3\xA9 " + std::to_string(index), std::to_string(index * 37),
+                            std::to_string(index / 4.0)});
+    }
+    ExpectTheSameCellsThere(expected);
 }
 
 TEST_F(OtherPrograms, TheirFilesImportHereWithTheSameValues) {

@@ -297,3 +297,41 @@ TEST_F(ImportOfUniqueValues, ARecordThatCannotBeSavedIsLeftOutAndOKIsZero) {
 
 }  // namespace
 }  // namespace kz
+
+namespace kz {
+namespace {
+
+// A structure holds at most 255 tables.
+class FullStructure : public test::LanguageTest {
+protected:
+    FullStructure() {
+        std::string tables;
+        for (int table = 1; table <= kMaxTables; ++table)
+            tables += "  - name: T" + std::to_string(table) +
+                      "\n    fields:\n      - {name: Code, type: alpha}\n";
+        EXPECT_EQ(test::OpenTables(tables), "");
+    }
+};
+
+TEST_F(FullStructure, AnImportThatCannotMakeItsTableImportsNothingAnywhere) {
+    const std::filesystem::path file = test::ScratchFolder() / "new.txt";
+    std::ofstream(file, std::ios::binary) << "Name\tAge\nAnn\t7\n";
+    RunInProcess([&] {
+        ImportExportSession settings(false);
+        settings.tableNumber = kMaxTables;
+        settings.createTable = true;
+        settings.columnTitles = true;
+        const std::string bytes = WriteTransferSettings(settings, TransferDirection::Import);
+        SetProcessVariableValue(
+            "vSettings", OwnedValue::OfBlob(NewHandleFrom(
+                             {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()})));
+        EXPECT_EQ(RunMethod("ImportWithSettings(\"" + file.string() + "\"; vSettings)\n$0 := OK"),
+                  "0");
+        EXPECT_EQ(RunMethod("$0 := RecordsInTable([T255])"), "0");
+    });
+    EXPECT_EQ(TableCount(), kMaxTables);
+    EXPECT_EQ(TableFields(kMaxTables).FieldCount(), 1);
+}
+
+}  // namespace
+}  // namespace kz
