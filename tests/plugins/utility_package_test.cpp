@@ -210,8 +210,13 @@ $0 := ConvertToText(CountArrayElements(aNames)) + ":" + aNames{1} + "|" + aNames
         // Other arrays are only resized, at their own element size.
         {R"(DeclareDateArray(aDates; 1)
 SplitTextToArray("1,2,3"; ","; aDates)
+vLast := aDates{3}
 $0 := CountArrayElements(aDates))",
          "3"},
+        {R"(DeclareIntegerArray(aNumbers; 1)
+SplitTextToArray("1,2"; ","; aNumbers)
+$0 := ConvertToText(CountArrayElements(aNumbers)) + ConvertToText(aNumbers{2}))",
+         "20"},
     });
 }
 
