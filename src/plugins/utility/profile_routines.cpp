@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/host/file_system.h"
 #include "platform/toolbox/files.h"
 #include "platform/win32/folders.h"
 #include "platform/win32/host_text.h"
@@ -20,8 +21,6 @@
 namespace kz::utility {
 namespace {
 
-constexpr FourCharCode kTextCreator = "ttxt"_code;
-constexpr FourCharCode kTextType = "TEXT"_code;
 constexpr std::string_view kLineEnd = "\r\n";
 // References that refer to themselves, directly or through others, stop after this many.
 constexpr int kMostExpansions = 64;
@@ -103,20 +102,13 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     return content;
 }
 
-// Writes `content` from the start of the file and ends the file there.
+// Replaces the file's content by writing aside and renaming, so that a failed write leaves the
+// file as it was and a shorter content leaves no old tail.
 ResultCode WriteWholeFile(const std::string& path, std::string_view content) {
-    const ResultCode created = TbCreate(path, kDefaultVolume, kTextCreator, kTextType);
-    if (created != kNoError && created != kFileExists) return created;
-    const auto [opened, file] = TbPBHOpen(path, kDefaultVolume, FilePermission::ReadWrite);
-    if (opened != kNoError) return opened;
-    int32_t count = static_cast<int32_t>(content.size());
-    ResultCode written = TbSetFPos(file, PositionMode::FromStart, 0);
-    if (written == kNoError) written = TbFSWrite(file, count, content.data());
-    if (written == kNoError) written = TbSetEOF(file, static_cast<int64_t>(content.size()));
-    const ResultCode closed = TbFSClose(file);
-    if (written != kNoError) return written;
-    if (closed != kNoError) return closed;
-    return TbFlushVol(kDefaultVolume);
+    const auto [resolved, hostPath] = HostPathOf(path);
+    if (resolved != kNoError) return resolved;
+    return host::ReplaceWholeFile(
+        hostPath, {reinterpret_cast<const uint8_t*>(content.data()), content.size()});
 }
 
 std::string EntryLine(std::string_view key, std::string_view value) {

@@ -45,7 +45,8 @@ bool IsReserved(uint8_t character) {
            character == ']';
 }
 
-std::string ScrambleHeader(char kind, std::string_view digits) {
+// The kind, the digits' count as a byte value, and the digits.
+std::string BuildScrambleHeader(char kind, std::string_view digits) {
     std::string header(1, kind);
     header += static_cast<char>(digits.size());
     header += digits;
@@ -107,8 +108,8 @@ void ScrambleText(const RoutineCall& call) {
     std::string body = call.String(0);
     XorWithKey(body, digits);
     XorWithKey(body, key);
-    const bool written =
-        call.SetString(0, ScrambleHeader(key.empty() ? kRandomKind : kKeyedKind, digits) + body);
+    const bool written = call.SetString(
+        0, BuildScrambleHeader(key.empty() ? kRandomKind : kKeyedKind, digits) + body);
     call.AnswerNumber(written ? 0 : -1);
 }
 
