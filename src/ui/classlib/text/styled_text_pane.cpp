@@ -488,7 +488,7 @@ void StyledTextPane::Click(const PanePoint& point) {
     TbTESetClickLoop(ClickLoop, textEdit_);
     clickingPane = this;
     {
-        const ClickClip inView(**textEdit_);
+        const ViewClip inView(**textEdit_);
         TbTEClick(mouse, SystemServices::IsShiftDown(), textEdit_);
     }
     clickingPane = nullptr;
@@ -526,7 +526,7 @@ bool StyledTextPane::ClickLoop() {
     record.selEnd = record.selStart;
     // The redraw leaves the record's port current and its clip open, as the click needs them.
     const ScopedPort keep(record.port);
-    const ClickClip open(record);
+    const ViewClip open(record);
     pane->ScrollTo(h, v, true, false);
     pane->GetParent()->InvalidateAll(true);
     return true;

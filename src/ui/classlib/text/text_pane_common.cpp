@@ -66,13 +66,13 @@ uint32_t EditCommandStatus(const TextEditRecord& record) {
     return status;
 }
 
-ClickClip::ClickClip(const TextEditRecord& record) : port_(record.port) {
+ViewClip::ViewClip(const TextEditRecord& record) : port_(record.port) {
     if (port_ == nullptr) return;
     saved_ = port_->clip;
     port_->clip = Region(record.viewRect);
 }
 
-ClickClip::~ClickClip() {
+ViewClip::~ViewClip() {
     if (port_ != nullptr && IsLivePort(port_)) port_->clip = saved_;
 }
 
