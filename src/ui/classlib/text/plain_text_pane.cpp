@@ -353,6 +353,7 @@ bool PlainTextPane::DoEditCommand(int32_t code) {
             break;
         case CommandTable::kCopy: TbTECopy(textEdit_); break;
         case CommandTable::kPaste:
+            if (!ClipboardTextFits(**textEdit_)) break;
             TbTEPaste(textEdit_);
             modified_ = true;
             break;

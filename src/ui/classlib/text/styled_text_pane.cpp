@@ -754,17 +754,13 @@ bool StyledTextPane::DoEditCommand(int32_t code) {
             modified_ = true;
             break;
         case CommandTable::kCopy: TbTECopy(textEdit_); break;
-        case CommandTable::kPaste: {
-            const TextEditRecord& record = **textEdit_;
-            const int32_t pasted = std::max(0, TbGetScrap(nullptr, "TEXT"_code));
-            const int32_t kept = record.length - (record.selEnd - record.selStart);
-            if (pasted + kept > kMaxStyledTextLength) break;
+        case CommandTable::kPaste:
+            if (!ClipboardTextFits(**textEdit_)) break;
             TbTEStylePaste(textEdit_);
             TbTECalText(textEdit_);
             AdjustContentSize(false);
             modified_ = true;
             break;
-        }
         case CommandTable::kClear:
             DeleteSelectionOrNext();
             extendFromStart_ = extendUpward_ = false;

@@ -1,6 +1,9 @@
 #include "ui/classlib/text/text_pane_common.h"
 
+#include <algorithm>
+
 #include "foundation/classlib/text/strings.h"
+#include "platform/four_char_code.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/device_context.h"
 #include "platform/toolbox/drawing/figures.h"
@@ -8,6 +11,7 @@
 #include "platform/toolbox/drawing/offscreen.h"
 #include "platform/toolbox/drawing/pen.h"
 #include "platform/toolbox/drawing/port.h"
+#include "platform/toolbox/scrap.h"
 #include "ui/classlib/commands/command_table.h"
 #include "ui/classlib/commands/key_event.h"
 #include "ui/classlib/drawing/gdi_port.h"
@@ -64,6 +68,12 @@ uint32_t EditCommandStatus(const TextEditRecord& record) {
     if (record.selStart != record.selEnd)
         status |= Enables(CommandTable::kCut) | Enables(CommandTable::kCopy);
     return status;
+}
+
+bool ClipboardTextFits(const TextEditRecord& record) {
+    const int32_t pasted = std::max(0, TbGetScrap(nullptr, "TEXT"_code));
+    const int32_t kept = record.length - (record.selEnd - record.selStart);
+    return pasted + kept <= kMaxStyledTextLength;
 }
 
 ViewClip::ViewClip(const TextEditRecord& record) : port_(record.port) {

@@ -33,6 +33,10 @@ bool IsTypedByte(uint8_t byte);
 // (select all left out when everything is selected), and cut and copy with a selection.
 uint32_t EditCommandStatus(const TextEditRecord& record);
 
+// Whether the clipboard's text, put in place of the selection, leaves the record within
+// kMaxStyledTextLength characters: its line starts and style runs are 16-bit offsets.
+bool ClipboardTextFits(const TextEditRecord& record);
+
 // While a click is followed or a key typed, the record draws in the whole of its view, whatever
 // clip its port was left with, and the clip is given back afterwards. The record's port is current
 // meanwhile.
