@@ -13,9 +13,12 @@
 #include "ui/classlib/commands/command_table.h"
 #include "ui/classlib/commands/key_event.h"
 #include "ui/classlib/controls/control_resources.h"
+#include "ui/classlib/controls/edit_control.h"
 #include "ui/classlib/controls/lists/drop_down_control.h"
 #include "ui/classlib/controls/lists/popup_list_pane.h"
+#include "ui/classlib/events/event_loop.h"
 #include "ui/classlib/scroll/scroller_pane.h"
+#include "ui/classlib/text/plain_text_pane.h"
 
 namespace kz::test {
 namespace {
@@ -246,6 +249,32 @@ TEST_F(DropDowns, ARejectedTypedTextComesBackAndKeepsTheFocus) {
     EXPECT_FALSE(dropDown->CanLoseFocus());
     EXPECT_FALSE(dropDown->CanLoseFocus()) << "and again";
     EXPECT_EQ(TextOf(Command()), "Cherry");
+}
+
+// Leaving an editable list by Tab for an edit field: the field's text is selected, and what is
+// typed then replaces it on the screen, not only in the field's record.
+TEST_F(DropDowns, TextTypedInTheFieldTabbedToFromAnEditableListIsDrawn) {
+    constexpr int32_t kName = 91;
+    window->Add(kName, "Name")->SetText(nullptr, Text255("Ann"), Redraw::Later);
+    DropDownControl* dropDown = NewDropDown({"Cherry", "Apple"}, 0x80);
+    auto* field = new EditControl(window.get(), nullptr, nullptr, 0, kName);
+    field->MoveTo(200, 30);
+    field->ResizeTo(120, 22);
+    const auto handOver = [] {
+        RunEventLoop(
+            [](const EventRecord& event) { static_cast<void>(ClassLibraryEventLoop(event)); });
+    };
+    ASSERT_TRUE(dropDown->RequestFocus());
+    user::HitKey(VirtualKey::Tab);
+    handOver();
+    ASSERT_TRUE(field->IsFocused());
+    const Image selected = CaptureScreen();
+    user::Type("w");
+    handOver();
+    Text255 typed;
+    field->GetEditor()->GetText(typed);
+    EXPECT_EQ(typed.ToBytes(), "w");
+    EXPECT_FALSE(ChangedSince(selected).IsEmpty()) << "the typed letter is on the screen";
 }
 
 // The popup's list alone, in a scroller of three rows.

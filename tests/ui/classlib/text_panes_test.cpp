@@ -453,6 +453,21 @@ TEST_F(PlainText, UndoTakesBackTheControlsValue) {
     EXPECT_TRUE(pane->IsModified());
 }
 
+TEST_F(PlainText, APasteThatWouldPass31999CharactersIsRefused) {
+    const auto paste = [this](size_t count) {
+        ASSERT_EQ(TbZeroScrap(), kNoError);
+        ASSERT_EQ(TbPutScrap("TEXT"_code, AsBytes(Repeated('x', count))), kNoError);
+        pane->SetSelection(2, 2);
+        EXPECT_TRUE(pane->HandleMessage(pane, CommandTable::kPaste, 0));
+    };
+    paste(kMaxStyledTextLength - 1);
+    EXPECT_EQ(Text(), "42") << "32000 would be one too many";
+    EXPECT_FALSE(pane->IsModified());
+    paste(kMaxStyledTextLength - 2);
+    EXPECT_EQ(Text().size(), static_cast<size_t>(kMaxStyledTextLength));
+    EXPECT_TRUE(pane->IsModified());
+}
+
 TEST_F(PlainText, AKeyFilterRefusesCharactersWithoutABeep) {
     const UnsignedIntegerKeyFilter digits;
     pane->SetKeyFilter(&digits);

@@ -30,6 +30,24 @@ void Place(Pane* pane, int32_t h, int32_t v, int32_t width, int32_t height) {
     pane->ResizeTo(std::max(width, 0), std::max(height, 0));
 }
 
+// What a split box takes from its bar: nothing without a box, or where the view cannot be split
+// into two halves of the minimum.
+int32_t SplitBoxLength(const Pane* box, int32_t minimum, int32_t side) {
+    if (box == nullptr) return 0;
+    const bool fits = minimum == ScrollViewPane::kNoMinimum || minimum < side / 2;
+    return fits ? ScrollViewPane::kSplitterThickness : 0;
+}
+
+// A box of no length is parked.
+void PlaceSplitBox(Pane* box, int32_t length, int32_t h, int32_t v, int32_t width, int32_t height) {
+    if (box == nullptr) return;
+    if (length > 0) {
+        Place(box, h, v, width, height);
+    } else {
+        Park(box);
+    }
+}
+
 void DisposeAndDelete(Pane* pane) {
     if (pane == nullptr) return;
     pane->Dispose();
@@ -250,108 +268,124 @@ void ScrollViewPane::LayOutHalves() {
     }
 }
 
-void ScrollViewPane::LayOutParts() {
-    ScrollPane& content = *ContentPane();
-    ScrollBarPane* hBar = GetHScrollBar();
-    ScrollBarPane* vBar = GetVScrollBar();
-    const int32_t width = GetWidth();
-    const int32_t height = GetHeight();
-    const int32_t hb = hBar != nullptr ? hBar->GetHeight() : 0;
-    const int32_t vb = vBar != nullptr ? vBar->GetWidth() : 0;
-    const int32_t ch = ExtentOf(SidePane::ColumnHeader, false);
-    const int32_t rw = ExtentOf(SidePane::RowHeader, true);
-    const int32_t lw = ExtentOf(SidePane::HBarLeft, true);
-    const int32_t th = ExtentOf(SidePane::VBarTop, false);
-    Pane* corner = GetTopLeftCorner();
-    const int32_t cornerW = corner == nullptr ? 0 : GetRowHeader() != nullptr ? rw : ch;
+ScrollViewPane::PartsFrame ScrollViewPane::MeasureParts() {
+    const ScrollBarPane* hBar = GetHScrollBar();
+    const ScrollBarPane* vBar = GetVScrollBar();
+    PartsFrame frame;
+    frame.width = GetWidth();
+    frame.height = GetHeight();
+    frame.hBar = hBar != nullptr ? hBar->GetHeight() : 0;
+    frame.vBar = vBar != nullptr ? vBar->GetWidth() : 0;
+    frame.columnHeader = ExtentOf(SidePane::ColumnHeader, false);
+    frame.rowHeader = ExtentOf(SidePane::RowHeader, true);
+    frame.hBarLeft = ExtentOf(SidePane::HBarLeft, true);
+    frame.vBarTop = ExtentOf(SidePane::VBarTop, false);
     SetHasGrowBox(TouchesSizeBox());
+    // Bars of unequal thickness leave the size box's corner to neither of them.
     const ControlLook* look = GetLook();
-    const int32_t u =
-        HasGrowBox() && hb != vb && look != nullptr
-            ? const_cast<ControlLook*>(look)->GetMetric(look_metric::kScrollBarThickness)
-            : 0;
-    const int32_t vh = std::max(height - hb - ch, 0);
-    const int32_t vw = std::max(width - vb - rw, 0);
-    Place(&content, rw, ch, vw, vh);
-    KeepContentInRange(vw, vh);
+    if (HasGrowBox() && frame.hBar != frame.vBar && look != nullptr)
+        frame.growBox = const_cast<ControlLook*>(look)->GetMetric(look_metric::kScrollBarThickness);
+    frame.viewWidth = std::max(frame.width - frame.vBar - frame.rowHeader, 0);
+    frame.viewHeight = std::max(frame.height - frame.hBar - frame.columnHeader, 0);
+    return frame;
+}
 
+int32_t ScrollViewPane::PlaceCorners(const PartsFrame& frame) {
     int32_t indent = 0;
-    if (corner != nullptr) {
-        if (ch > 0) {
-            Place(corner, 0, 0, cornerW, ch);
-            if (GetRowHeader() == nullptr && corner->IsDisplayed()) indent = cornerW;
+    if (Pane* corner = GetTopLeftCorner()) {
+        const int32_t cornerWidth =
+            GetRowHeader() != nullptr ? frame.rowHeader : frame.columnHeader;
+        if (frame.columnHeader > 0) {
+            Place(corner, 0, 0, cornerWidth, frame.columnHeader);
+            if (GetRowHeader() == nullptr && corner->IsDisplayed()) indent = cornerWidth;
         } else {
             Park(corner);
         }
     }
     if (Pane* square = GetBottomRightCorner()) {
-        if (hBar != nullptr && vBar != nullptr) {
-            Place(square, width - vb, height - hb, vb, hb);
+        if (GetHScrollBar() != nullptr && GetVScrollBar() != nullptr) {
+            Place(square, frame.width - frame.vBar, frame.height - frame.hBar, frame.vBar,
+                  frame.hBar);
         } else {
             Park(square);
         }
     }
     if (Pane* top = GetVBarTopPane()) {
-        if (vBar != nullptr) {
-            Place(top, width - vb, 0, vb, th);
+        if (GetVScrollBar() != nullptr) {
+            Place(top, frame.width - frame.vBar, 0, frame.vBar, frame.vBarTop);
         } else {
             Park(top);
         }
     }
-    if (content.GetScrollH() < 0) content.ScrollToH(0, false, false);
-    if (content.GetScrollV() < 0) content.ScrollToV(0, false, false);
-
-    if (vBar != nullptr) {
-        const bool boxFits = minSplitHeight_ == kNoMinimum || minSplitHeight_ < height / 2;
-        const int32_t box = vSplitBox_ != nullptr && boxFits ? kSplitterThickness : 0;
-        if (vSplitBox_ != nullptr) {
-            if (box > 0) {
-                Place(vSplitBox_, width - vb, th, vb, box);
-            } else {
-                Park(vSplitBox_);
-            }
-        }
-        Place(vBar, width - vb, th + box, vb, height - box - u - hb - th);
-        const int32_t range = std::max(content.GetContentHeight() - vh, 0);
-        if (content.GetScrollV() > range) content.ScrollToV(range, false, false);
-        LayOutBar(*vBar, vh, content.GetScrollV(), content.GetContentHeight());
-    }
     if (Pane* left = GetHBarLeftPane()) {
-        if (hBar != nullptr) {
-            Place(left, 0, height - hb, lw, hb);
+        if (GetHScrollBar() != nullptr) {
+            Place(left, 0, frame.height - frame.hBar, frame.hBarLeft, frame.hBar);
         } else {
             Park(left);
         }
     }
-    if (hBar != nullptr) {
-        const bool boxFits = minSplitWidth_ == kNoMinimum || minSplitWidth_ < width / 2;
-        const int32_t box = hSplitBox_ != nullptr && boxFits ? kSplitterThickness : 0;
-        if (hSplitBox_ != nullptr) {
-            if (box > 0) {
-                Place(hSplitBox_, lw, height - hb, box, hb);
-            } else {
-                Park(hSplitBox_);
-            }
-        }
-        Place(hBar, lw + box, height - hb, width - lw - box - u - vb, hb);
-        const int32_t range = std::max(content.GetContentWidth() - vw, 0);
-        if (content.GetScrollH() > range) content.ScrollToH(range, false, false);
-        LayOutBar(*hBar, vw, content.GetScrollH(), content.GetContentWidth());
-    }
+    return indent;
+}
+
+void ScrollViewPane::PlaceVerticalBar(const PartsFrame& frame) {
+    ScrollBarPane* vBar = GetVScrollBar();
+    if (vBar == nullptr) return;
+    ScrollPane& content = *ContentPane();
+    const int32_t box = SplitBoxLength(vSplitBox_, minSplitHeight_, frame.height);
+    const int32_t left = frame.width - frame.vBar;
+    PlaceSplitBox(vSplitBox_, box, left, frame.vBarTop, frame.vBar, box);
+    Place(vBar, left, frame.vBarTop + box, frame.vBar,
+          frame.height - box - frame.growBox - frame.hBar - frame.vBarTop);
+    const int32_t range = std::max(content.GetContentHeight() - frame.viewHeight, 0);
+    if (content.GetScrollV() > range) content.ScrollToV(range, false, false);
+    LayOutBar(*vBar, frame.viewHeight, content.GetScrollV(), content.GetContentHeight());
+}
+
+void ScrollViewPane::PlaceHorizontalBar(const PartsFrame& frame) {
+    ScrollBarPane* hBar = GetHScrollBar();
+    if (hBar == nullptr) return;
+    ScrollPane& content = *ContentPane();
+    const int32_t box = SplitBoxLength(hSplitBox_, minSplitWidth_, frame.width);
+    const int32_t top = frame.height - frame.hBar;
+    PlaceSplitBox(hSplitBox_, box, frame.hBarLeft, top, box, frame.hBar);
+    Place(hBar, frame.hBarLeft + box, top,
+          frame.width - frame.hBarLeft - box - frame.growBox - frame.vBar, frame.hBar);
+    const int32_t range = std::max(content.GetContentWidth() - frame.viewWidth, 0);
+    if (content.GetScrollH() > range) content.ScrollToH(range, false, false);
+    LayOutBar(*hBar, frame.viewWidth, content.GetScrollH(), content.GetContentWidth());
+}
+
+void ScrollViewPane::PlaceHeaders(const PartsFrame& frame, int32_t indent) {
+    const ScrollPane& content = *ContentPane();
     if (Pane* column = GetColumnHeader()) {
-        Place(column, rw + indent, 0, vw - indent, column->GetHeight());
+        Place(column, frame.rowHeader + indent, 0, frame.viewWidth - indent, column->GetHeight());
         if (auto* header = dynamic_cast<ScrollPane*>(column)) {
             header->SetContentWidth(content.GetContentWidth(), false, false);
             header->ScrollToH(content.GetScrollH(), false, false);
         }
     }
     if (Pane* row = GetRowHeader()) {
-        Place(row, 0, ch, row->GetWidth(), vh);
+        Place(row, 0, frame.columnHeader, row->GetWidth(), frame.viewHeight);
         if (auto* header = dynamic_cast<ScrollPane*>(row)) {
             header->SetContentHeight(content.GetContentHeight(), false, false);
             header->ScrollToV(content.GetScrollV(), false, false);
         }
     }
+}
+
+// The content first, then the corners and side panes, the bars (which clamp the scroll position
+// to what the new view leaves) and last the headers, which follow the clamped position.
+void ScrollViewPane::LayOutParts() {
+    ScrollPane& content = *ContentPane();
+    const PartsFrame frame = MeasureParts();
+    Place(&content, frame.rowHeader, frame.columnHeader, frame.viewWidth, frame.viewHeight);
+    KeepContentInRange(frame.viewWidth, frame.viewHeight);
+    const int32_t indent = PlaceCorners(frame);
+    if (content.GetScrollH() < 0) content.ScrollToH(0, false, false);
+    if (content.GetScrollV() < 0) content.ScrollToV(0, false, false);
+    PlaceVerticalBar(frame);
+    PlaceHorizontalBar(frame);
+    PlaceHeaders(frame, indent);
 }
 
 // --- Splitting

@@ -117,8 +117,29 @@ private:
     Pane* Side(SidePane place) const { return sides_[static_cast<size_t>(place)]; }
     Pane*& SideSlot(SidePane place) { return sides_[static_cast<size_t>(place)]; }
 
+    // The extents that the parts of an unsplit view are placed from.
+    struct PartsFrame {
+        int32_t width = 0;
+        int32_t height = 0;
+        int32_t hBar = 0;  // the bars' thickness, 0 without them
+        int32_t vBar = 0;
+        int32_t columnHeader = 0;
+        int32_t rowHeader = 0;
+        int32_t hBarLeft = 0;
+        int32_t vBarTop = 0;
+        int32_t growBox = 0;  // what the bars leave to the size box
+        int32_t viewWidth = 0;
+        int32_t viewHeight = 0;
+    };
+
     void LayOutHalves();
     void LayOutParts();
+    PartsFrame MeasureParts();
+    // Answers how far the column header is indented by the top left corner.
+    int32_t PlaceCorners(const PartsFrame& frame);
+    void PlaceVerticalBar(const PartsFrame& frame);
+    void PlaceHorizontalBar(const PartsFrame& frame);
+    void PlaceHeaders(const PartsFrame& frame, int32_t indent);
     // Moves the links of content, bars, boxes, side panes and split state from `other`.
     void TakeOverFrom(ScrollViewPane& other);
     void MoveChildrenFrom(ContainerPane& other);

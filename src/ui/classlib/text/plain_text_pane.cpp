@@ -131,6 +131,7 @@ void PlainTextPane::RevertToControlValue() {
 void PlainTextPane::SetSelection(int32_t start, int32_t end) {
     if (!IsLive() || textEdit_ == nullptr) return;
     const ScopedPort inRecord((*textEdit_)->port);
+    const ViewClip inView(**textEdit_);
     TbTESetSelect(start, end, textEdit_);
 }
 
@@ -196,6 +197,7 @@ void PlainTextPane::InvalidateArea(int32_t x, int32_t y, int32_t width, int32_t 
     GetAbsoluteOrigin(absH, absV);
     const Rect area(absV + y, absH + x, absV + y + height, absH + x + width);
     const ScopedPort inRecord((*textEdit_)->port);
+    const ViewClip inView(**textEdit_);
     const ScopedColors colors;
     TbBackColor(ClassicColor::White);
     TbEraseRect(area);
@@ -211,7 +213,7 @@ void PlainTextPane::Click(const PanePoint& point) {
     int32_t absV = 0;
     GetAbsoluteOrigin(absH, absV);
     const ScopedPort inRecord((*textEdit_)->port);
-    const ClickClip inView(**textEdit_);
+    const ViewClip inView(**textEdit_);
     TbTEClick(
         Point(static_cast<int16_t>(absV + point.GetV()), static_cast<int16_t>(absH + point.GetH())),
         SystemServices::IsShiftDown(), textEdit_);
@@ -221,6 +223,7 @@ bool PlainTextPane::HandleKey(const KeyEvent& key) {
     if ((key.GetModifiers() & key_modifier::kCommand) != 0) return false;
     if (!IsLive() || textEdit_ == nullptr) return false;
     const ScopedPort inRecord((*textEdit_)->port);
+    const ViewClip inView(**textEdit_);
     const bool shift = (key.GetModifiers() & key_modifier::kShift) != 0;
     const TextEditRecord& record = **textEdit_;
     bool handled = false;
@@ -350,6 +353,7 @@ bool PlainTextPane::DoEditCommand(int32_t code) {
             break;
         case CommandTable::kCopy: TbTECopy(textEdit_); break;
         case CommandTable::kPaste:
+            if (!ClipboardTextFits(**textEdit_)) break;
             TbTEPaste(textEdit_);
             modified_ = true;
             break;

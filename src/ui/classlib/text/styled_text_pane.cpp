@@ -488,7 +488,7 @@ void StyledTextPane::Click(const PanePoint& point) {
     TbTESetClickLoop(ClickLoop, textEdit_);
     clickingPane = this;
     {
-        const ClickClip inView(**textEdit_);
+        const ViewClip inView(**textEdit_);
         TbTEClick(mouse, SystemServices::IsShiftDown(), textEdit_);
     }
     clickingPane = nullptr;
@@ -526,7 +526,7 @@ bool StyledTextPane::ClickLoop() {
     record.selEnd = record.selStart;
     // The redraw leaves the record's port current and its clip open, as the click needs them.
     const ScopedPort keep(record.port);
-    const ClickClip open(record);
+    const ViewClip open(record);
     pane->ScrollTo(h, v, true, false);
     pane->GetParent()->InvalidateAll(true);
     return true;
@@ -754,17 +754,13 @@ bool StyledTextPane::DoEditCommand(int32_t code) {
             modified_ = true;
             break;
         case CommandTable::kCopy: TbTECopy(textEdit_); break;
-        case CommandTable::kPaste: {
-            const TextEditRecord& record = **textEdit_;
-            const int32_t pasted = std::max(0, TbGetScrap(nullptr, "TEXT"_code));
-            const int32_t kept = record.length - (record.selEnd - record.selStart);
-            if (pasted + kept > kMaxStyledTextLength) break;
+        case CommandTable::kPaste:
+            if (!ClipboardTextFits(**textEdit_)) break;
             TbTEStylePaste(textEdit_);
             TbTECalText(textEdit_);
             AdjustContentSize(false);
             modified_ = true;
             break;
-        }
         case CommandTable::kClear:
             DeleteSelectionOrNext();
             extendFromStart_ = extendUpward_ = false;

@@ -1,6 +1,9 @@
 #include "ui/classlib/text/text_pane_common.h"
 
+#include <algorithm>
+
 #include "foundation/classlib/text/strings.h"
+#include "platform/four_char_code.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/device_context.h"
 #include "platform/toolbox/drawing/figures.h"
@@ -8,6 +11,7 @@
 #include "platform/toolbox/drawing/offscreen.h"
 #include "platform/toolbox/drawing/pen.h"
 #include "platform/toolbox/drawing/port.h"
+#include "platform/toolbox/scrap.h"
 #include "ui/classlib/commands/command_table.h"
 #include "ui/classlib/commands/key_event.h"
 #include "ui/classlib/drawing/gdi_port.h"
@@ -66,13 +70,19 @@ uint32_t EditCommandStatus(const TextEditRecord& record) {
     return status;
 }
 
-ClickClip::ClickClip(const TextEditRecord& record) : port_(record.port) {
+bool ClipboardTextFits(const TextEditRecord& record) {
+    const int32_t pasted = std::max(0, TbGetScrap(nullptr, "TEXT"_code));
+    const int32_t kept = record.length - (record.selEnd - record.selStart);
+    return pasted + kept <= kMaxStyledTextLength;
+}
+
+ViewClip::ViewClip(const TextEditRecord& record) : port_(record.port) {
     if (port_ == nullptr) return;
     saved_ = port_->clip;
     port_->clip = Region(record.viewRect);
 }
 
-ClickClip::~ClickClip() {
+ViewClip::~ViewClip() {
     if (port_ != nullptr && IsLivePort(port_)) port_->clip = saved_;
 }
 

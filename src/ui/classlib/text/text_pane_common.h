@@ -33,14 +33,19 @@ bool IsTypedByte(uint8_t byte);
 // (select all left out when everything is selected), and cut and copy with a selection.
 uint32_t EditCommandStatus(const TextEditRecord& record);
 
-// While a click is followed, the record draws in the whole of its view, whatever clip its port
-// was left with, and the clip is given back afterwards. The record's port is current meanwhile.
-class [[nodiscard]] ClickClip {
+// Whether the clipboard's text, put in place of the selection, leaves the record within
+// kMaxStyledTextLength characters: its line starts and style runs are 16-bit offsets.
+bool ClipboardTextFits(const TextEditRecord& record);
+
+// While a click is followed or a key typed, the record draws in the whole of its view, whatever
+// clip its port was left with, and the clip is given back afterwards. The record's port is current
+// meanwhile.
+class [[nodiscard]] ViewClip {
 public:
-    explicit ClickClip(const TextEditRecord& record);
-    ~ClickClip();
-    ClickClip(const ClickClip&) = delete;
-    ClickClip& operator=(const ClickClip&) = delete;
+    explicit ViewClip(const TextEditRecord& record);
+    ~ViewClip();
+    ViewClip(const ViewClip&) = delete;
+    ViewClip& operator=(const ViewClip&) = delete;
 
 private:
     Port* port_;
