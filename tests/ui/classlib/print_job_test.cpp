@@ -6,6 +6,7 @@
 #include "platform/byte_io.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/printing.h"
+#include "support/desktop_fixture.h"
 #include "support/printed_pages.h"
 #include "support/test_folders.h"
 #include "ui/classlib/drawing/gdi_port.h"
@@ -315,6 +316,37 @@ TEST(PrintJobs, PrintTwoPagesDrawnThroughPortsToAPdfFile) {
         EXPECT_GT(RedOf(sheet->ColorAt(Point(162, 230))), 192);
         EXPECT_GT(RedOf(sheet->ColorAt(Point(190, 140))), 192);
     }
+}
+
+class PrintJobDialogs : public test::DesktopTest {};
+
+TEST_F(PrintJobDialogs, PageSetupAndPrintTakeWhatTheUserChose) {
+    WinPrintJob job;
+    // Half size with 10 mm all round on the letter paper shown.
+    test::user::Type("50\t10\t10\t10\t10");
+    test::user::HitKey(VirtualKey::Return);
+    ASSERT_TRUE(job.PageSetupDialog());
+    EXPECT_TRUE(job.IsValid());
+    EXPECT_EQ(job.GetScale(), 50);
+    EXPECT_EQ(job.GetPaperCode(), win32::kLetterPaper);
+    EXPECT_EQ(job.GetPaperSize().width, 2 * 21590);
+    EXPECT_EQ(job.GetScaledPaperSize().width, 21590);
+    // 10 mm of paper are 20 mm of the job's page, to a unit of the dialog's 144 to an inch.
+    EXPECT_NEAR(job.GetMargins().left, 2000, 2 * 18);
+
+    // Three copies of pages 2 to 5.
+    test::user::Type("3\t2\t5");
+    test::user::HitKey(VirtualKey::Return);
+    ASSERT_TRUE(job.PrintDialog(nullptr));
+    EXPECT_EQ(job.GetCopies(), 3);
+    EXPECT_EQ(job.GetFirstPage(), 2);
+    EXPECT_EQ(job.GetLastPage(), 5);
+
+    test::user::Type("25");
+    test::user::HitKey(VirtualKey::Escape);
+    EXPECT_FALSE(job.PageSetupDialog());
+    EXPECT_EQ(job.GetScale(), 50);
+    EXPECT_FALSE(job.PrintDialog(nullptr)) << "nobody to answer";
 }
 
 }  // namespace
