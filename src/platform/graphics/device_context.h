@@ -74,6 +74,12 @@ public:
     RasterOp SetRasterOp(RasterOp op);
     RasterOp GetRasterOp() const { return rasterOp_; }
 
+    // How many of its pixels make an inch, which fonts given in points are sized by: the
+    // screen's unless the owner says otherwise, as a printer's page does.
+    static constexpr int kScreenDotsPerInch = 96;
+    int GetDotsPerInch() const { return dotsPerInch_; }
+    void SetDotsPerInch(int dots) { dotsPerInch_ = dots > 0 ? dots : kScreenDotsPerInch; }
+
     // While a recorder is set, everything drawn through the functions of drawing_objects.h is
     // recorded as well as drawn. The recorder belongs to the caller.
     void SetRecorder(MetafileRecorder* recorder) { recorder_ = recorder; }
@@ -90,6 +96,7 @@ private:
     bool opaqueBack_ = true;
     RasterOp rasterOp_ = RasterOp::CopyPen;
     MetafileRecorder* recorder_ = nullptr;
+    int dotsPerInch_ = kScreenDotsPerInch;
 };
 
 }  // namespace kz

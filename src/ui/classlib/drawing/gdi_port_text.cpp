@@ -19,7 +19,6 @@ namespace kz {
 
 namespace {
 
-constexpr int kScreenDotsPerInch = 96;
 constexpr int kPointsPerInch = 72;
 constexpr char16_t kEllipsis = u'\u2026';
 // An ellipsis character this narrow is taken to be missing from the font.
@@ -129,7 +128,9 @@ void GdiPort::UseLookFont(int16_t role) {
 // --- Realisation
 
 CachedFont* GdiPort::FindCachedFont() {
-    const int pixels = MulDiv(fontSize_, kScreenDotsPerInch, kPointsPerInch);
+    const int dotsPerInch =
+        drawingDc_ ? drawingDc_->GetDotsPerInch() : DeviceContext::kScreenDotsPerInch;
+    const int pixels = MulDiv(fontSize_, dotsPerInch, kPointsPerInch);
     CachedFont* record =
         FindOrAddCachedFont(fontName_.ToBytes(TextEncoding::Windows),
                             static_cast<int16_t>(std::clamp(pixels, 1, 32767)), textStyle_);
