@@ -123,6 +123,13 @@ void MarkFieldChanged(int table, int field, int level) {
     fields[static_cast<size_t>(field) - 1] |= LevelBit(level);
 }
 
+void ClearFieldChangesAtLevel(int level) {
+    const uint32_t bit = LevelBit(level);
+    for (std::vector<uint32_t>& table : CurrentFieldChangeWords()) {
+        for (uint32_t& word : table) word &= ~bit;
+    }
+}
+
 void PropagateFieldChanges(int level) {
     if (FieldWatchList().empty()) return;
     const std::vector<TableFieldMap> changed = ChangedFieldMaps(level);

@@ -41,6 +41,8 @@ void ResetTableChangeWords(int table);
 void KeepChangeBitsAboveLevel(int level);
 // Sets the bit of a level for a field.
 void MarkFieldChanged(int table, int field, int level);
+// Clears the level's bit in every word of the running process.
+void ClearFieldChangesAtLevel(int level);
 
 // Tells the watchers of the fields whose word has the level's bit, and then makes the hot links
 // on those fields, and those that depend on them, drop their data.

@@ -24,6 +24,9 @@ buttons:
   - {default button: bOK, title: OK, action: accept, rect: [200, 300, 220, 380]}
 )";
 
+// The Name field, in the window's coordinates.
+constexpr Point kNameField{148, 150};
+
 constexpr std::string_view kPublish = "$0 := RelayPublish(\"People names\")";
 constexpr std::string_view kExists = "$0 := RelayLinkExists(\"People names\")";
 constexpr std::string_view kNoSuchLink = "12000";
@@ -73,6 +76,16 @@ TEST_F(HotLinks, AnAreaThatFollowsAnotherPackagesLinkIsDrawnAgainWhenTheLinkChan
         return journal.find('\n') != std::string::npos;
     });
     EXPECT_EQ(journal, "Showcase area draws version 2 of 12 bytes\n");
+
+    // A value entered into the field that the link depends on changes the link too.
+    Click(entry, kNameField);
+    Type("Ann\t");
+    journal.clear();
+    RunUntil([&] {
+        journal += TakeJournalOfEvents();
+        return journal.find("version 3") != std::string::npos;
+    });
+    EXPECT_EQ(journal, "Showcase area draws version 3 of 12 bytes\n");
 
     // The area's release takes the last subscriber off a link that only its subscribers feed.
     Type("\r");

@@ -3,9 +3,14 @@
 // quit, the last loaded first. Files that are no packages are refused and the opening goes on.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
+#include "db/files/structure_file.h"
 #include "package_host_fixture.h"
+#include "platform/toolbox/memory.h"
+#include "shell/resources/res_file.h"
 #include "support/event_log_lines.h"
 
 namespace kz::test {
@@ -90,6 +95,34 @@ TEST_F(PackageLoading, EachRoutineRunsUnderItsOwnPackagesKey) {
     ASSERT_EQ(Open(), "");
     EXPECT_EQ(RunMethodText("$0 := ShowPackageKey"), "14800");
     EXPECT_EQ(RunMethodText("$0 := RelayPackageKey"), "14801");
+}
+
+// The access editor stores a package's group in the structure under the package's id; from the
+// next opening on, a user outside the group may not call the package's routines.
+TEST_F(PackageLoading, APackageRestrictedToAGroupRefusesTheUsersOutsideIt) {
+    InstallPackages({"Showcase", "Relay"});
+    // With the designer's password the passwords are on, and Cy, who needs none, opens it.
+    setenv("KZ_TEST_SECRET", "swordfish", 1);
+    ASSERT_EQ(WithoutDatabaseOpened(OpenLogged({{"application.yaml", std::string(kApplication) + R"(
+users: [{name: Designer, password variable: KZ_TEST_SECRET}, {name: Cy}]
+groups: [{name: Clerks, members: [Cy]}, {name: Managers, members: [Designer]}]
+settings: {default user: Cy}
+)"}})),
+              "");
+    constexpr int32_t kManagers = 2;
+    constexpr ResourceId kRelayId = 14801;
+    {
+        const CurrentResFileScope structure(StructureResourceFile);
+        const Handle group = TbNewHandle(sizeof kManagers);
+        std::memcpy(*group, &kManagers, sizeof kManagers);
+        ASSERT_EQ(ResFileWriteResource(group, "grac"_code, kRelayId), kNoError);
+        ASSERT_EQ(ResFileUpdateFile(StructureResourceFile), kNoError);
+        TbDisposeHandle(group);
+    }
+    ASSERT_EQ(WithoutDatabaseOpened(RestartLogged()), "");
+    EXPECT_EQ(RunMethodText("$0 := RelayPing"), "error -9949");
+    EXPECT_EQ(RunMethodText("$0 := ShowPackageKey"), "14800");
+    unsetenv("KZ_TEST_SECRET");
 }
 
 TEST_F(PackageLoading, FilesThatAreNoPackagesAreRefusedAndTheOpeningGoesOn) {

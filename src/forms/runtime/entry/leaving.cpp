@@ -9,6 +9,7 @@
 #include "db/engine/table_state.h"
 #include "db/files/fields.h"
 #include "db/files/structure.h"
+#include "debugger/field_changes.h"
 #include "forms/drawing/active_objects.h"
 #include "forms/drawing/form_drawing.h"
 #include "forms/form_object.h"
@@ -30,6 +31,7 @@
 #include "platform/toolbox/controls.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/windows.h"
+#include "shell/processes/process_record.h"
 
 namespace kz {
 namespace {
@@ -381,6 +383,20 @@ std::optional<std::string> TypedThroughPositions(TextEditHandle entryText,
     return std::string(EditedText(entryText));
 }
 
+FieldNumber FieldOf(Handle object) {
+    return ObjectAs<FieldObject>(object).field;
+}
+
+// The areas that watch the field, and the hot links that depend on it, hear that it changed at
+// this level, and of nothing else: what the level held before is forgotten, and so is this.
+void TellFieldWatchers(TableNumber table, FieldNumber field) {
+    if (CurrentFieldChangeWords().empty()) BuildFieldChangeWords(*CurrentProcess);
+    ClearFieldChangesAtLevel(DisplayLevel);
+    MarkFieldChanged(table, field, DisplayLevel);
+    PropagateFieldChanges(DisplayLevel);
+    ClearFieldChangesAtLevel(DisplayLevel);
+}
+
 // Checks the value, stores it and runs the object's data-change methods (outside the record
 // operation, whose tables are `outside`), all in a display level of their own. True when the
 // value stands.
@@ -415,6 +431,7 @@ bool CheckAndStoreValue(const EnteredValue& value, const TableSet& outside,
         if (accepted) header.changed = 0;
     }
     PopDisplayLevel();
+    if (accepted && isField) TellFieldWatchers(value.tableNumber, FieldOf(value.object));
     return accepted;
 }
 
