@@ -8,6 +8,7 @@
 
 #include "api/entry_block.h"
 #include "api/entry_test_block.h"
+#include "db/engine/data_file.h"
 #include "db/engine/records/current_record.h"
 #include "db/engine/selections/current_selection.h"
 #include "db/engine/table_state.h"
@@ -190,6 +191,16 @@ TEST_F(EntryRecords, WalksTheSelectionWhateverTheSign) {
     Ask(KZEpNextRecord);
     EXPECT_EQ(Ask(KZEpEndSelection), 1);
     EXPECT_EQ(Current(), kNoRecord);
+}
+
+// A package that changed the data by its own means has the next flush write the file.
+TEST_F(EntryRecords, AMarkedDatabaseIsWrittenAtTheNextFlush) {
+    ASSERT_EQ(FlushDataFile(), kNoError);
+    ASSERT_FALSE(HasUnflushedChanges());
+    Ask(KZEpMarkDatabaseModified);
+    EXPECT_TRUE(HasUnflushedChanges());
+    ASSERT_EQ(FlushDataFile(), kNoError);
+    EXPECT_FALSE(HasUnflushedChanges());
 }
 
 TEST_F(EntryRecords, CreatesAndSavesARecordThatBecomesTheSelection) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "api/entry_test_block.h"
 #include "db/files/structure_file.h"
 #include "package_host_fixture.h"
 #include "platform/toolbox/memory.h"
@@ -123,6 +124,59 @@ settings: {default user: Cy}
     EXPECT_EQ(RunMethodText("$0 := RelayPing"), "error -9949");
     EXPECT_EQ(RunMethodText("$0 := ShowPackageKey"), "14800");
     unsetenv("KZ_TEST_SECRET");
+}
+
+// Packages find each other through the entry point: by their place in the table and by their id.
+TEST_F(PackageLoading, PackagesAreDescribedByNumberAndFoundById) {
+    InstallPackages({"Showcase", "Relay"});
+    ASSERT_EQ(Open(), "");
+    const struct {
+        int32_t number;
+        const char* name;
+        int32_t id;
+        int32_t data;
+    } packages[] = {{1, "Relay", 14801, 1002}, {2, "Showcase", 14800, 1001}};
+    for (const auto& [number, name, id, data] : packages) {
+        Block info;
+        info->number1 = number;
+        ASSERT_EQ(info.Call(KZEpGetPackageInfo), 0);
+        EXPECT_EQ(info.Name(), name);
+        EXPECT_EQ(info->number1, id);
+        EXPECT_EQ(info->reference.Value(), data);
+        EXPECT_EQ(info->number3, 2) << "the code kind of a shared object";
+        EXPECT_GT(info->number4, 0) << "the package's own resource file";
+        EXPECT_NE(info->number2, 0);
+        Block find;
+        find->number1 = id;
+        ASSERT_EQ(find.Call(KZEpFindPackage), 0);
+        EXPECT_EQ(find->number2, number);
+        EXPECT_EQ(find->reference.Value(), data);
+    }
+    // The entry point answers calls as the package itself.
+    Block relay;
+    relay->number1 = 1;
+    ASSERT_EQ(relay.Call(KZEpGetPackageInfo), 0);
+    const auto entry = reinterpret_cast<KZPackEntry>(Ref32<void>::FromValue(relay->number2).Get());
+    int32_t data = 0;
+    int32_t result = 0;
+    entry(1, 0, &data, &result);
+    EXPECT_EQ(result, 7);
+
+    for (const int32_t number : {0, 3, -1}) {
+        Block none;
+        none.SetName("stale");
+        none->number1 = number;
+        none->number2 = none->number3 = none->number4 = 5;
+        ASSERT_EQ(none.Call(KZEpGetPackageInfo), 0);
+        EXPECT_EQ(none.Name(), "");
+        EXPECT_EQ(none->number2 | none->number3 | none->number4 | none->reference.Value(), 0);
+    }
+    Block unknown;
+    unknown->number1 = 999;
+    unknown->reference = Ref32<void>::FromValue(5);
+    ASSERT_EQ(unknown.Call(KZEpFindPackage), 0);
+    EXPECT_EQ(unknown->number2, 0);
+    EXPECT_EQ(unknown->reference.Value(), 0);
 }
 
 TEST_F(PackageLoading, FilesThatAreNoPackagesAreRefusedAndTheOpeningGoesOn) {

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "api/entry/selector_table.h"
+#include "api/packages/package_table.h"
 #include "db/engine/errors.h"
 #include "db/engine/selections/named_sets.h"
 #include "db/files/opening_hooks.h"
@@ -13,6 +14,9 @@
 #include "editors/process_hooks.h"
 #include "editors/users/current_user.h"
 #include "editors/users/user_records.h"
+#include "forms/form_process_state.h"
+#include "forms/runtime/events/event_handler.h"
+#include "forms/runtime/windows/form_window.h"
 #include "foundation/last_error.h"
 #include "language/errors.h"
 #include "platform/byte_io.h"
@@ -217,11 +221,42 @@ void EpGetStructureFolderPath(EntryParamBlock& block) {
     if (path.size() <= kMaxPStringLength) BlockName(block).Assign(path);
 }
 
+// The form of the running process takes the entry at the object of the variable named in the
+// block, the instance in the low byte of number1 (0 for the first); nothing while no form runs.
+void EpFormGotoObject(EntryParamBlock& block) {
+    FormWindow* const window = CurrentFormState().currentFormWindow;
+    if (!IsLiveFormWindow(window)) return;
+    window->pendingFocusName = PString31(BlockName(block).View());
+    window->pendingFocusIndex = static_cast<uint8_t>(block.number1);
+    SendFormWindowEvent(*window, form_window_event::kApplyPending);
+}
+
+// Every package here is a shared object, which packages know as code of this kind.
+constexpr int32_t kSharedObjectCodeKind = 2;
+
+// What the table of loaded packages holds of package `number1`; an index that names no package
+// leaves the name empty and the other answers 0.
+void EpGetPackageInfo(EntryParamBlock& block) {
+    const PackageEntry* package = FindPackage(block.number1);
+    BlockName(block).Clear();
+    block.reference = Ref32<void>(nullptr);
+    block.number2 = 0;
+    block.number3 = 0;
+    block.number4 = 0;
+    if (package == nullptr) return;
+    BlockName(block).Assign(package->name.View());
+    block.number1 = package->resourceId;
+    SetReferenceWord(block, package->dataSlot);
+    block.number2 = Ref32<void>(reinterpret_cast<void*>(package->entry)).Value();
+    block.number3 = kSharedObjectCodeKind;
+    block.number4 = package->resourceFile;
+}
+
 constexpr SelectorEntry kSelectors[] = {
     {KZEpPopupFieldMenu, AnswerNotAvailable},
     {KZEpPopupTableFieldMenu, AnswerNotAvailable},
     {KZEpModifyRecordRange, AnswerNotAvailable},
-    {KZEpGetPackageInfo, AnswerNotAvailable},
+    {KZEpGetPackageInfo, EpGetPackageInfo},
     {KZEpSetWebTransport, EpSetWebTransport},
     {KZEpSetWebHooks, EpSetWebHooks},
     {KZEpStartWebServer, EpStartWebServer},
@@ -237,7 +272,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpShellOpen, EpShellOpen},
     {KZEpTrackControl, AnswerNotAvailable},
     {KZEpShowTip, AnswerNotAvailable},
-    {KZEpFormGotoObject, AnswerNotAvailable},
+    {KZEpFormGotoObject, EpFormGotoObject},
     {KZEpSetEditMenu, EpSetEditMenu},
     {KZEpGetApplicationPath, EpGetApplicationPath},
     {KZEpNoOp344, DoNothing},

@@ -58,6 +58,14 @@ void EpGetCurrentPackage(EntryParamBlock& block) {
     block.number1 = CurrentPackageKey;
 }
 
+// The last loaded package with the resource id in the low word of number1, and its data slot.
+void EpFindPackage(EntryParamBlock& block) {
+    const int number = FindPackageByResourceId(static_cast<int16_t>(block.number1));
+    const PackageEntry* package = FindPackage(number);
+    block.number2 = number;
+    SetReferenceWord(block, package != nullptr ? package->dataSlot : 0);
+}
+
 void EpGetOutputCharMap(EntryParamBlock& block) {
     block.reference = Ref32<void>(static_cast<void*>(CurrentProcess->outputMap.data()));
 }
@@ -317,7 +325,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpReturnOne, EpReturnOne},
     {KZEpGetEnvironment, EpGetEnvironment},
     {KZEpShowProgressMessages, EpShowProgressMessages},
-    {KZEpFindPackage, AnswerNotAvailable},
+    {KZEpFindPackage, EpFindPackage},
     {KZEpInitFormObjects, AnswerNotAvailable},
     {KZEpGetPurgeProc, EpGetPurgeProc},
     {KZEpCallCodeResource, AnswerNotAvailable},

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "api/entry/selector_table.h"
+#include "db/engine/data_file.h"
 #include "db/engine/queries/query.h"
 #include "db/engine/queries/sort.h"
 #include "db/engine/records/current_record.h"
@@ -176,6 +177,11 @@ void EpSetRecordHandle(EntryParamBlock& block) {
         state.record = std::move(parsed);
         NoteCurrentRecordChanged(block.table);
     });
+}
+
+// For a package that changed the data by its own means: the next flush writes the file.
+void EpMarkDatabaseModified(EntryParamBlock&) {
+    MarkDataFileModified();
 }
 
 void EpRecordsInSelection(EntryParamBlock& block) {
@@ -413,7 +419,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpCreateEmptySet, EpCreateEmptySet},
     {KZEpClearSet, EpClearSet},
     {KZEpGotoRecord, EpGotoRecord},
-    {KZEpMarkDatabaseModified, AnswerNotAvailable},
+    {KZEpMarkDatabaseModified, EpMarkDatabaseModified},
     {KZEpResizeTableBitmaps, EpResizeTableBitmaps},
 };
 

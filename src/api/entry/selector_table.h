@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 
@@ -57,6 +58,12 @@ inline PStringRef BlockAlpha(EntryParamBlock& block) {
 template <size_t Size>
 PStringRef BlockText(uint8_t (&stored)[Size]) {
     return PStringRef(stored, Size - 1);
+}
+
+// A word in the reference slot that the engine hands over as it is and never follows, such as a
+// package's own data.
+inline void SetReferenceWord(EntryParamBlock& block, int32_t word) {
+    std::memcpy(static_cast<void*>(&block.reference), &word, sizeof word);
 }
 
 // A file's own name, empty when it does not fit, and the working directory of its folder; both

@@ -81,6 +81,10 @@ bool HasUnflushedChanges() {
     return OpenStore && (OpenStore->pager.HasChanges() || OpenStore->catalog.NeedsSaving());
 }
 
+void MarkDataFileModified() {
+    if (OpenStore) OpenStore->pager.MarkChanged();
+}
+
 int32_t PurgeDatabaseCaches(int32_t bytesWanted) {
     if (!OpenStore || bytesWanted <= 0) return 0;
     return static_cast<int32_t>(OpenStore->pager.Cache().Purge(static_cast<size_t>(bytesWanted)));

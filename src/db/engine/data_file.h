@@ -41,6 +41,10 @@ size_t DataFileCacheBytes();
 
 bool HasUnflushedChanges();
 
+// Has the next flush write the file out even when no change is pending, for code that changed
+// what the file stands for by other means. Does nothing without a file.
+void MarkDataFileModified();
+
 // Frees unchanged pages of the cache, and gives the number of bytes freed.
 int32_t PurgeDatabaseCaches(int32_t bytesWanted);
 

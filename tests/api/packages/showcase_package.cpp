@@ -23,6 +23,8 @@ KZEntryPoint Engine = nullptr;
 
 constexpr bool kRelay = std::string_view(PACKAGE_NAME) == "Relay";
 constexpr int32_t kRelayPing = 7;
+// What each package keeps in its data slot, which the engine hands to every call and reports.
+constexpr int32_t kOwnData = kRelay ? 1002 : 1001;
 
 // Relay's routines, by their numbers, and the link that it publishes and Showcase's areas follow.
 enum RelayRoutine { kRelayPackageKey = 2, kRelayPublish, kRelayLinkExists, kRelayNotify };
@@ -328,7 +330,10 @@ void Initialise(uint32_t params, int32_t* result) {
 extern "C" __attribute__((visibility("default"))) void KZPack(int32_t selector, uint32_t params,
                                                               int32_t* data, int32_t* result) {
     switch (selector) {
-        case KZPackInit: Initialise(params, result); break;
+        case KZPackInit:
+            *data = kOwnData;
+            Initialise(params, result);
+            break;
         case KZPackQuit: Note("quit"); break;
         case KZPackProcessStarted: Note("started"); break;
         case KZPackProcessEnded:
@@ -348,5 +353,4 @@ extern "C" __attribute__((visibility("default"))) void KZPack(int32_t selector, 
             }
             break;
     }
-    static_cast<void>(data);
 }

@@ -69,6 +69,8 @@ public:
     }
 
     bool HasChanges() const { return version_ != committedVersion_ || file_.HasChanges(); }
+    // Has the next commit write the file's root and header even though no page has changed.
+    void MarkChanged() { ++version_; }
     // Makes every change so far durable. After a failure they are still to be committed.
     [[nodiscard]] ResultCode Commit();
 
