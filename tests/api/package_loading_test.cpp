@@ -162,7 +162,8 @@ TEST_F(PackageLoading, PackagesAreDescribedByNumberAndFoundById) {
     entry(1, 0, &data, &result);
     EXPECT_EQ(result, 7);
 
-    for (const int32_t number : {0, 3, -1}) {
+    // The two of the structure's folder come first, then the utility package beside the program.
+    for (const int32_t number : {0, 4, -1}) {
         Block none;
         none.SetName("stale");
         none->number1 = number;
