@@ -42,7 +42,7 @@ struct HotLinkSource {
     bool operator==(const HotLinkSource&) const = default;
 };
 
-// A named and typed piece of data that one package publishes. Names and kinds together tell
+// A named and typed value that one package publishes. Names and kinds together tell
 // links apart.
 struct HotLinkEntry {
     PString31 name;  // At most 30 characters.
