@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -50,6 +51,20 @@ protected:
         return block->number2;
     }
 };
+
+// The other processes are asked to end before the program exits.
+TEST_F(EntryProcesses, APackageQuitsTheProgram) {
+    StartProcess([] {
+        while (!CurrentProcess->abortRequested) DelayCurrentProcess(100000);
+        std::fputs("the sleeper ended\n", stderr);
+    });
+    EXPECT_EXIT(RunInProcess([] {
+                    Block quit;
+                    static_cast<void>(quit.Call(KZEpQuit));
+                    std::fputs("the quit returned\n", stderr);
+                }),
+                testing::ExitedWithCode(0), "^the sleeper ended\n$");
+}
 
 TEST_F(EntryProcesses, APackageStartsPausesAndStopsItsProcess) {
     ProcessNumber started = 0;

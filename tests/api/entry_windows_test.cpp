@@ -13,7 +13,9 @@
 #include "shell/processes/events/floating_filter.h"
 #include "shell/processes/main_loop.h"
 #include "shell/processes/process_record.h"
+#include "shell/processes/scheduler.h"
 #include "shell/processes/windows/window_activation.h"
+#include "shell/processes/windows/window_registry.h"
 #include "shell/processes/windows/window_routines.h"
 #include "support/engine_fixture.h"
 
@@ -49,6 +51,36 @@ protected:
         return block;
     }
 };
+
+// What each window has yet to redraw, on the desktop or held for its process.
+bool Pending(WindowPtr window) {
+    return !window->updateRegion.IsEmpty() || !FindSchedulerWindow(window)->pendingUpdate.IsEmpty();
+}
+
+void Invalidate(WindowPtr window) {
+    TbSetPort(window);
+    TbInvalRect(window->portRect);
+}
+
+TEST_F(EntryWindows, APackageHasTheWindowsOfItsProcessRedrawnAtOnce) {
+    WindowPtr others = nullptr;
+    StartProcess([&] {
+        others = Open("others", 50);
+        while (!CurrentProcess->abortRequested) DelayCurrentProcess(100000);
+    });
+    RunInProcess([&] {
+        ASSERT_NE(others, nullptr);
+        const WindowPtr first = Open("first", 10);
+        const WindowPtr second = Open("second", 30);
+        for (const WindowPtr window : {first, second, others}) Invalidate(window);
+        ASSERT_TRUE(Pending(first) && Pending(second) && Pending(others));
+        Block block;
+        EXPECT_EQ(block.Call(KZEpUpdateProcessWindows), 0);
+        EXPECT_FALSE(Pending(first));
+        EXPECT_FALSE(Pending(second));
+        EXPECT_TRUE(Pending(others)) << "a window of another process is left to it";
+    });
+}
 
 TEST_F(EntryWindows, ActivationAndOwnersOfListedWindows) {
     RunInProcess([] {

@@ -47,11 +47,12 @@ protected:
     // cell here, filled with the block's first bytes. Texts, records and rectangles passed by
     // address, events included, procedures of the package's code that the engine calls or keeps,
     // files written under a name the package gives, documents it has the desktop open and
-    // structures built in a file it names are not fuzzed.
+    // structures built in a file it names are not fuzzed, nor the quit, which ends the program.
     static bool IsNotFuzzed(int number) {
         static constexpr int kNotFuzzed[] = {KZEpCompareText,
                                              KZEpNewProcess,
                                              KZEpStartProcess,
+                                             KZEpQuit,
                                              KZEpExportForms,
                                              KZEpAlert,
                                              KZEpConfirm,

@@ -32,6 +32,7 @@
 #include "shell/processes/windows/window_activation.h"
 #include "shell/processes/windows/window_registry.h"
 #include "shell/progress.h"
+#include "shell/shell_services.h"
 #include "ui/toolkit/looks/look_message.h"
 
 namespace kz {
@@ -312,6 +313,12 @@ void EpGetEngineResourceFile(EntryParamBlock& block) {
     if (static_cast<FourCharCode>(block.number2) == kPathRequest) WriteMakerFolderPath(block);
 }
 
+// The program quits as it does when the system ends the session: the exit method runs, every
+// process ends, the database is closed and the program exits. Does not return.
+void EpQuit(EntryParamBlock&) {
+    QuitForEndSession();
+}
+
 void EpCheckStack(EntryParamBlock& block) {
     block.number2 = FreeStackSpace();
     if (block.number2 < block.number1) block.result = kStackFull;
@@ -355,7 +362,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpUnsupported127, AnswerNoSuchOperation},
     {KZEpGetNil, EpGetNil},
     {KZEpStopProcess, EpStopProcess},
-    {KZEpQuit, AnswerNotAvailable},
+    {KZEpQuit, EpQuit},
     {KZEpGetGroupNames, HandOutNames<GroupRecord, &UserTable::groups>},
     {KZEpNoOp154, DoNothing},
     {KZEpNoOp155, DoNothing},

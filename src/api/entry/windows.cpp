@@ -3,21 +3,28 @@
 #include <array>
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 #include "api/entry/selector_table.h"
 #include "api/package_hooks.h"
 #include "api/plugin_windows.h"
 #include "api/process_hooks.h"
 #include "editors/tip_window.h"
+#include "forms/process_hooks.h"
+#include "forms/runtime/events/event_handler.h"
+#include "forms/runtime/windows/form_window.h"
 #include "platform/result_code.h"
+#include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/port.h"
 #include "platform/toolbox/windows.h"
 #include "shell/processes/events/floating_filter.h"
 #include "shell/processes/events/process_events.h"
+#include "shell/processes/process_number.h"
 #include "shell/processes/scheduler.h"
 #include "shell/processes/windows/window_activation.h"
 #include "shell/processes/windows/window_registry.h"
 #include "shell/processes/windows/window_routines.h"
+#include "shell/windows/clipboard_window.h"
 
 namespace kz {
 
@@ -48,6 +55,52 @@ void EpIsWindowActive(EntryParamBlock& block) {
 
 void EpGetActiveWindow(EntryParamBlock& block) {
     block.reference = Ref32<void>(static_cast<void*>(FindActiveWindow()));
+}
+
+// Whether the window has something to redraw: on the desktop, or held for its process until it
+// begins its update.
+bool HasPendingUpdate(WindowPtr window) {
+    const SchedulerWindowEntry* entry = FindSchedulerWindow(window);
+    return !window->updateRegion.IsEmpty() || (entry != nullptr && !entry->pendingUpdate.IsEmpty());
+}
+
+void EmptyUpdate(WindowPtr window) {
+    TbSetPort(window);
+    TbBeginUpdate(window);
+    TbEndUpdate(window);
+}
+
+// A window that shows a form draws itself through the form's update event. The engine has no
+// content of its own for any other window, so its update is only begun and ended, which takes
+// what was invalid away.
+void UpdateNow(WindowPtr window) {
+    if (!TbIsWindow(window) || !HasPendingUpdate(window)) return;
+    if (FormWindow* form = FindFormWindowOf(window)) {
+        static_cast<void>(
+            SendFormWindowEvent(*form, EventKind::Update, Ref32<WindowRecord>(window).Value()));
+        return;
+    }
+    EmptyUpdate(window);
+}
+
+// For a package that has drawn over the windows of its process, or needs them drawn before it goes
+// on without yielding: the clipboard's window, the process's own window, then every other window
+// of the process in the order they were opened. Can run methods of the forms shown.
+void EpUpdateProcessWindows(EntryParamBlock&) {
+    const ScopedPort port;
+    if (WindowPtr clipboard = ClipboardWindow();
+        clipboard != nullptr && HasPendingUpdate(clipboard)) {
+        TbSetPort(clipboard);
+        TbBeginUpdate(clipboard);
+        DrawClipboardWindow();
+        TbEndUpdate(clipboard);
+    }
+    if (ProcessWindow != nullptr) UpdateNow(ProcessWindow);
+    std::vector<WindowPtr> own;
+    for (const SchedulerWindowEntry& entry : WindowRegistry) {
+        if (entry.owner == CurrentProcessNumber) own.push_back(entry.window);
+    }
+    for (const WindowPtr window : own) UpdateNow(window);
 }
 
 void EpGetTipsEnabled(EntryParamBlock& block) {
@@ -184,7 +237,7 @@ void EpActivateWindow(EntryParamBlock& block) {
 constexpr SelectorEntry kSelectors[] = {
     {KZEpAddIdleProc, EpAddIdleProc},
     {KZEpRemoveIdleProc, EpRemoveIdleProc},
-    {KZEpUpdateProcessWindows, AnswerNotAvailable},
+    {KZEpUpdateProcessWindows, EpUpdateProcessWindows},
     {KZEpSetExternalWindowTitle, EpSetExternalWindowTitle},
     {KZEpOpenExternalWindow, EpOpenExternalWindow},
     {KZEpCloseExternalWindow, EpCloseExternalWindow},

@@ -1,0 +1,51 @@
+// A package moves the entry of the form that runs to an object it names.
+#include <gtest/gtest.h>
+
+#include "api/entry_test_block.h"
+#include "forms/runtime/entry_window_fixture.h"
+
+namespace kz::test {
+namespace {
+
+class EntryFormObjects : public EntryWindowTest {
+protected:
+    EntryFormObjects() {
+        OpenTables("  - {name: Notes, fields: [{name: Title, type: alpha}]}\n");
+        StartWindow(1);
+        ShowWindow();
+        window->opened = true;
+        title = AddField(1);
+        first = AddVariable("vFirst");
+        second = AddVariable("vSecond");
+        CurrentFormState().currentFormWindow = window;
+    }
+
+    // The object that has the entry after the package asked for the one named.
+    Handle GoTo(std::string_view name, int32_t instance = 0) {
+        Block block;
+        block.SetName(name);
+        block->number1 = instance;
+        EXPECT_EQ(block.Call(KZEpFormGotoObject), 0);
+        return window->entryObject;
+    }
+
+    Handle title = nullptr;
+    Handle first = nullptr;
+    Handle second = nullptr;
+};
+
+TEST_F(EntryFormObjects, TheEntryMovesToTheNamedVariable) {
+    EXPECT_EQ(GoTo("vSecond"), second);
+    EXPECT_EQ(GoTo("vFirst"), first);
+    // As for a method, a name that no object of the page has leaves the entry.
+    EXPECT_EQ(GoTo("vThird"), nullptr);
+}
+
+TEST_F(EntryFormObjects, WithoutARunningFormNothingHappens) {
+    ASSERT_EQ(GoTo("vFirst"), first);
+    CurrentFormState().currentFormWindow = nullptr;
+    EXPECT_EQ(GoTo("vSecond"), first);
+}
+
+}  // namespace
+}  // namespace kz::test
