@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "api/entry/block_dialogs.h"
 #include "api/entry/selector_table.h"
 #include "api/entry/value_cells.h"
 #include "api/plugin_process_state.h"
@@ -23,6 +24,7 @@
 #include "platform/four_char_code.h"
 #include "platform/result_code.h"
 #include "platform/toolbox/memory.h"
+#include "platform/toolbox/windows.h"
 #include "shell/processes/process_record.h"
 
 namespace kz {
@@ -51,9 +53,13 @@ int32_t HandOutDialog(DialogContext* dialog) {
 
 void ForgetDialog(DialogContext* dialog) {
     std::erase(LiveDialogs(), dialog);
+    PluginProcessState& state = *CurrentProcess->plugins;
+    std::erase_if(state.userLongs, [&](const auto& entry) { return entry.first == dialog; });
+    std::erase_if(state.modeless, [&](const auto& entry) { return entry.first == dialog; });
 }
 
-// The dialog at 272; null after setting -1 when it is not one of those handed out.
+}  // namespace
+
 DialogContext* BlockDialog(EntryParamBlock& block) {
     auto* dialog = static_cast<DialogContext*>(Ref32<void>::FromValue(block.number1).Get());
     if (dialog != nullptr && std::ranges::find(LiveDialogs(), dialog) != LiveDialogs().end()) {
@@ -62,6 +68,8 @@ DialogContext* BlockDialog(EntryParamBlock& block) {
     block.result = KZResultNoSuchSelector;
     return nullptr;
 }
+
+namespace {
 
 // The dialog's variable or object named at 310.
 PString31 ObjectName(EntryParamBlock& block) {
@@ -101,7 +109,10 @@ void EpDialogOpen(EntryParamBlock& block) {
             return;
         }
     }
-    const DialogWindowOptions options{.kind = BlockWindowKind(block.integer)};
+    DialogWindowOptions options{.kind = BlockWindowKind(block.integer)};
+    // A plain dialog stays open beside the process's other windows, which must be able to come
+    // in front of it: it is an ordinary window, not one of the modal layer.
+    if (options.kind == DialogWindowKind::Plain) options.definition = kDocumentWindow;
     DialogContext* dialog = OpenFormDialog(BlockName(block).View(), options, context);
     block.number1 = HandOutDialog(dialog);
     if (dialog == nullptr) block.result = KZResultNoSuchSelector;
@@ -121,27 +132,8 @@ void EpDialogClose(EntryParamBlock& block) {
     CloseFormDialog(dialog);
 }
 
-// A round of the dialog, until an object returns control. An event procedure of the package's is
-// not offered here.
-KZEventRecord ToEntryEvent(const EventRecord& event) {
-    return {.what = static_cast<int16_t>(event.what),
-            .message = event.message,
-            .when = static_cast<int32_t>(event.when),
-            .whereV = event.where.v,
-            .whereH = event.where.h,
-            .modifiers = static_cast<int16_t>(event.modifiers)};
-}
+}  // namespace
 
-EventRecord FromEntryEvent(const KZEventRecord& event) {
-    return {.what = EventKind{event.what},
-            .message = event.message,
-            .when = static_cast<uint32_t>(event.when),
-            .where = {event.whereV, event.whereH},
-            .modifiers = static_cast<EventModifiers>(event.modifiers)};
-}
-
-// The package's procedure of the innermost run of the dialog in the running process, which is
-// the process that runs it.
 bool OfferEventToPackage(DialogContext& dialog, EventRecord& event, PStringView object,
                          FormEvent formEvent, int32_t) {
     const auto& running = CurrentProcess->plugins->eventProcedures;
@@ -156,6 +148,8 @@ bool OfferEventToPackage(DialogContext& dialog, EventRecord& event, PStringView 
     event = FromEntryEvent(offered);
     return handled;
 }
+
+namespace {
 
 // With the address of an event procedure at number2, every event is offered to it first. Yields.
 void EpDialogRun(EntryParamBlock& block) {
@@ -664,8 +658,6 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpDialogSetEnterable, EpDialogSetEnterable},
     {KZEpDialogSetMinimum, SetBound<BoundSide::Minimum>},
     {KZEpDialogSetMaximum, SetBound<BoundSide::Maximum>},
-    {KZEpDialogSetUserLong, AnswerNotAvailable},
-    {KZEpDialogGetUserLong, AnswerNotAvailable},
     {KZEpDialogSetObjectProperty, AnswerNotAvailable},
     {KZEpDialogFromWindow, EpDialogFromWindow},
     {KZEpDialogGetWindow, EpDialogGetWindow},
@@ -685,11 +677,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpDialogGetTime, GetScalar<&EntryParamBlock::longint, GetDialogVariableTime>},
     {KZEpDialogSetObjectTitle, EpDialogSetObjectTitle},
     {KZEpDialogRevertObjectTitle, EpDialogRevertObjectTitle},
-    {KZEpDialogRunModeless, AnswerNotAvailable},
-    {KZEpDialogCloseModeless, AnswerNotAvailable},
-    {KZEpDialogDispatchEvent, AnswerNotAvailable},
     {KZEpDialogFilterEvent, AnswerNotAvailable},
-    {KZEpDialogDoEvent, AnswerNotAvailable},
     {KZEpDialogMoveObject, EpDialogMoveObject},
     {KZEpDialogSetFlagA, AnswerNotAvailable},
     {KZEpDialogSetFlagB, AnswerNotAvailable},

@@ -29,7 +29,7 @@ SelectorArray BuildTable() {
     for (const auto family :
          {RecordSelectors, StructureSelectors, VariableSelectors, HotLinkSelectors,
           ProcessSelectors, WindowSelectors, PrintingSelectors, LogSelectors, DialogSelectors,
-          ResourceSelectors, TransferSelectors, OtherSelectors}) {
+          ModelessDialogSelectors, ResourceSelectors, TransferSelectors, OtherSelectors}) {
         for (const SelectorEntry& entry : family()) table[entry.selector] = entry.function;
     }
     return table;

@@ -30,6 +30,7 @@ std::span<const SelectorEntry> WindowSelectors();
 std::span<const SelectorEntry> PrintingSelectors();
 std::span<const SelectorEntry> LogSelectors();
 std::span<const SelectorEntry> DialogSelectors();
+std::span<const SelectorEntry> ModelessDialogSelectors();
 std::span<const SelectorEntry> ResourceSelectors();
 std::span<const SelectorEntry> TransferSelectors();
 std::span<const SelectorEntry> OtherSelectors();

@@ -51,14 +51,6 @@ uint8_t ModifierBit(const KZEventRecord& event, int16_t bit) {
     return static_cast<uint8_t>((static_cast<uint16_t>(event.modifiers) >> bit) & 1);
 }
 
-EventRecord ToolboxEvent(const KZEventRecord& event) {
-    return {.what = EventKind{event.what},
-            .message = event.message,
-            .when = static_cast<uint32_t>(event.when),
-            .where = {event.whereV, event.whereH},
-            .modifiers = static_cast<EventModifiers>(event.modifiers)};
-}
-
 }  // namespace
 
 void FormController::DispatchMenu(int32_t message) {
@@ -138,7 +130,7 @@ void FormController::Dispatch(KZEventRecord& event, const String& object, int32_
         case ControllerEvent::Drag21: OnDragEvent21(ReadDragInfo(object)); break;
         case ControllerEvent::Key17:
         case ControllerEvent::Key28: {
-            EventRecord record = ToolboxEvent(event);
+            EventRecord record = FromEntryEvent(event);
             const KeyEvent key(record);
             if (formEvent == static_cast<int32_t>(ControllerEvent::Key17)) {
                 OnKeyEvent17(object, page, key);

@@ -2,6 +2,7 @@
 // selector; those that change the dialog open a change batch first, so that the engine redraws
 // what changed once the event is over.
 #include <cstring>
+#include <utility>
 
 #include "api/bridge/controller/dialog_call.h"
 #include "api/bridge/controller/form_controller.h"
@@ -14,100 +15,95 @@ namespace {
 // Picture handles that the engine keeps carry three words behind the picture.
 constexpr int32_t kPictureTrailer = 6;
 
+void NoArguments(DialogCall&) {}
+
 }  // namespace
+
+// The selector for the named variable or object, after `fill` has added its arguments; the
+// answer is the block as the engine left it.
+template <typename Fill>
+EntryParamBlock FormController::Ask(int16_t selector, const char* name, Fill&& fill) {
+    DialogCall call(dialog_, name);
+    fill(call);
+    call.Send(selector);
+    return call.Block();
+}
+
+// The same for a change, which opens a batch first.
+template <typename Fill>
+void FormController::Change(int16_t selector, const char* name, Fill&& fill) {
+    SuspendRedraw();
+    Ask(selector, name, std::forward<Fill>(fill));
+}
 
 // Pages, context -------------------------------------------------------------------------------
 
 int16_t FormController::GetPage() {
-    DialogCall call(dialog_);
-    call.Send(KZEpDialogGetPage);
-    return static_cast<int16_t>(call->number2);
+    return static_cast<int16_t>(Ask(KZEpDialogGetPage, nullptr, NoArguments).number2);
 }
 
 void FormController::GotoPage(int16_t page) {
-    DialogCall call(dialog_);
-    call->number2 = page;
-    call.Send(KZEpDialogGotoPage);
+    Ask(KZEpDialogGotoPage, nullptr, [&](DialogCall& call) { call->number2 = page; });
 }
 
 void FormController::SetUserLong(int32_t value) {
-    DialogCall call(dialog_);
-    call->number2 = value;
-    call.Send(KZEpDialogSetUserLong);
+    Ask(KZEpDialogSetUserLong, nullptr, [&](DialogCall& call) { call->number2 = value; });
 }
 
 int32_t FormController::GetUserLong() {
-    DialogCall call(dialog_);
-    call.Send(KZEpDialogGetUserLong);
-    return call->number2;
+    return Ask(KZEpDialogGetUserLong, nullptr, NoArguments).number2;
 }
 
 void FormController::GetFocusObjectName(String& name) {
-    DialogCall call(dialog_);
-    call.Send(KZEpDialogGetFocusObject);
-    call.TakeName(name);
+    name.SetPascal(PStringView::At(Ask(KZEpDialogGetFocusObject, nullptr, NoArguments).name.text));
 }
 
 // Objects --------------------------------------------------------------------------------------
 
 void FormController::InvalidateObject(const char* name) {
-    SuspendRedraw();
-    DialogCall(dialog_, name).Send(KZEpDialogRedrawObject);
+    Change(KZEpDialogRedrawObject, name, NoArguments);
 }
 
 void FormController::GotoObject(const char* name) {
-    SuspendRedraw();
-    DialogCall(dialog_, name).Send(KZEpDialogGotoObject);
+    Change(KZEpDialogGotoObject, name, NoArguments);
 }
 
 void FormController::ShowByName(const char* name, bool show) {
-    SuspendRedraw();
-    DialogCall call(dialog_, name);
-    call->number2 = show ? 1 : 0;
-    call.Send(KZEpDialogShowByName);
+    Change(KZEpDialogShowByName, name, [&](DialogCall& call) { call->number2 = show ? 1 : 0; });
 }
 
+// The objects that show the variable, and those of that name.
 void FormController::ShowByVariable(const char* name, bool show) {
-    SuspendRedraw();
-    DialogCall call(dialog_, name);
-    call->number2 = show ? 1 : 0;
-    call.Send(KZEpDialogShowByVariable);
-    call.Send(KZEpDialogShowByName);
+    const auto shown = [&](DialogCall& call) { call->number2 = show ? 1 : 0; };
+    Change(KZEpDialogShowByVariable, name, shown);
+    Ask(KZEpDialogShowByName, name, shown);
 }
 
 void FormController::EnableObject(const char* name, bool enabled) {
-    SuspendRedraw();
-    DialogCall call(dialog_, name);
-    call->flag1 = enabled ? 1 : 0;
-    call.Send(KZEpDialogEnableButton);
+    Change(KZEpDialogEnableButton, name, [&](DialogCall& call) { call->flag1 = enabled ? 1 : 0; });
 }
 
 void FormController::SetEnterable(const char* name, bool enterable) {
-    SuspendRedraw();
-    DialogCall call(dialog_, name);
-    call->flag1 = enterable ? 1 : 0;
-    call.Send(KZEpDialogSetEnterable);
+    Change(KZEpDialogSetEnterable, name,
+           [&](DialogCall& call) { call->flag1 = enterable ? 1 : 0; });
 }
 
 void FormController::SetObjectTitle(const char* name, TitleOf which, const String& title) {
-    SuspendRedraw();
-    DialogCall call(dialog_, name);
-    call->flag1 = which == TitleOf::ObjectsNamed ? 0 : 1;
-    call.PutName(title, kLongestBlockAlpha);
-    call.Send(KZEpDialogSetObjectTitle);
+    Change(KZEpDialogSetObjectTitle, name, [&](DialogCall& call) {
+        call->flag1 = which == TitleOf::ObjectsNamed ? 0 : 1;
+        call.PutName(title, kLongestBlockAlpha);
+    });
 }
 
 void FormController::RevertObjectTitle(const char* name) {
-    if (!IsOpen()) return;
-    DialogCall(dialog_, name).Send(KZEpDialogRevertObjectTitle);
+    if (IsOpen()) Ask(KZEpDialogRevertObjectTitle, name, NoArguments);
 }
 
 void FormController::GetObjectRect(const char* name, int32_t& left, int32_t& top, int32_t& width,
                                    int32_t& height) {
     KZRect rect{};
-    DialogCall call(dialog_, name);
-    call->number2 = BridgeCall::AddressValue(&rect);
-    call.Send(KZEpDialogGetObjectRect);
+    Ask(KZEpDialogGetObjectRect, name,
+        [&](DialogCall& call) { call->number2 = BridgeCall::AddressValue(&rect); });
     left = rect.left, top = rect.top;
     width = rect.right - rect.left, height = rect.bottom - rect.top;
 }
@@ -116,159 +112,117 @@ void FormController::SetObjectRect(const char* name, int32_t left, int32_t top, 
                                    int32_t height) {
     KZRect rect{static_cast<int16_t>(top), static_cast<int16_t>(left),
                 static_cast<int16_t>(top + height), static_cast<int16_t>(left + width)};
-    DialogCall call(dialog_, name);
-    call->number2 = BridgeCall::AddressValue(&rect);
-    call.Send(KZEpDialogMoveObject);
+    Ask(KZEpDialogMoveObject, name,
+        [&](DialogCall& call) { call->number2 = BridgeCall::AddressValue(&rect); });
 }
 
 void FormController::SetEntryFilter(const char* name, const String& filter) {
-    SuspendRedraw();
-    DialogCall call(dialog_, name);
-    call.PutName(filter, kLongestBlockAlpha);
-    call.Send(KZEpDialogSetEntryFilter);
+    Change(KZEpDialogSetEntryFilter, name,
+           [&](DialogCall& call) { call.PutName(filter, kLongestBlockAlpha); });
 }
 
 void FormController::SetDisplayFormat(const char* name, const String& format) {
-    SuspendRedraw();
-    DialogCall call(dialog_, name);
-    call.PutName(format);
-    call.Send(KZEpDialogSetDisplayFormat);
+    Change(KZEpDialogSetDisplayFormat, name, [&](DialogCall& call) { call.PutName(format); });
 }
 
 // Simple variables -----------------------------------------------------------------------------
 
 void FormController::SetLong(const char* name, int32_t value) {
-    SuspendRedraw();
-    DialogCall call(dialog_, name);
-    call->longint = value;
-    call.Send(KZEpDialogSetLong);
+    Change(KZEpDialogSetLong, name, [&](DialogCall& call) { call->longint = value; });
 }
 
 int32_t FormController::GetLong(const char* name) {
-    DialogCall call(dialog_, name);
-    call.Send(KZEpDialogGetLong);
-    return call->longint;
+    return Ask(KZEpDialogGetLong, name, NoArguments).longint;
 }
 
 void FormController::SetReal(const char* name, double value) {
-    SuspendRedraw();
-    DialogCall call(dialog_, name);
-    call->real = value;
-    call.Send(KZEpDialogSetReal);
+    Change(KZEpDialogSetReal, name, [&](DialogCall& call) { call->real = value; });
 }
 
 double FormController::GetReal(const char* name) {
-    DialogCall call(dialog_, name);
-    call.Send(KZEpDialogGetReal);
-    return call->real;
+    return Ask(KZEpDialogGetReal, name, NoArguments).real;
 }
 
 void FormController::SetString(const char* name, const String& text) {
-    SuspendRedraw();
-    DialogCall call(dialog_, name);
-    call.PutName(text);
-    call.Send(KZEpDialogSetText);
+    Change(KZEpDialogSetText, name, [&](DialogCall& call) { call.PutName(text); });
 }
 
 void FormController::ClearText(const char* name) {
-    SuspendRedraw();
-    DialogCall(dialog_, name).Send(KZEpDialogSetText);
+    Change(KZEpDialogSetText, name, NoArguments);
 }
 
 void FormController::GetString(const char* name, String& text) {
-    DialogCall call(dialog_, name);
-    call.Send(KZEpDialogGetText);
-    call.TakeName(text);
+    text.SetPascal(PStringView::At(Ask(KZEpDialogGetText, name, NoArguments).name.text));
 }
 
 void FormController::SetTime(const char* name, int32_t seconds) {
-    SuspendRedraw();
-    DialogCall call(dialog_, name);
-    call->longint = seconds;
-    call.Send(KZEpDialogSetTime);
+    Change(KZEpDialogSetTime, name, [&](DialogCall& call) { call->longint = seconds; });
 }
 
 int32_t FormController::GetTime(const char* name) {
     SuspendRedraw();
-    DialogCall call(dialog_, name);
-    call.Send(KZEpDialogGetTime);
-    return call->longint;
+    return Ask(KZEpDialogGetTime, name, NoArguments).longint;
 }
 
 // Arrays ---------------------------------------------------------------------------------------
 
 void FormController::ClearStringArray(const char* name) {
-    SuspendRedraw();
-    DialogCall(dialog_, name).Send(KZEpDialogNewStringArray);
+    Change(KZEpDialogNewStringArray, name, NoArguments);
 }
 
 void FormController::NewLongArray(const char* name) {
-    SuspendRedraw();
-    DialogCall(dialog_, name).Send(KZEpDialogNewLongArray);
+    Change(KZEpDialogNewLongArray, name, NoArguments);
 }
 
 void FormController::NewRealArray(const char* name) {
-    SuspendRedraw();
-    DialogCall(dialog_, name).Send(KZEpDialogNewRealArray);
+    Change(KZEpDialogNewRealArray, name, NoArguments);
 }
 
 void FormController::SetArrayText(const char* name, int32_t index, const String& text) {
-    SuspendRedraw();
-    DialogCall call(dialog_, name);
-    call->number2 = index;
-    call.PutName(text);
-    call.Send(KZEpDialogSetArrayText);
+    Change(KZEpDialogSetArrayText, name, [&](DialogCall& call) {
+        call->number2 = index;
+        call.PutName(text);
+    });
 }
 
 void FormController::GetArrayText(const char* name, int32_t index, String& text) {
-    DialogCall call(dialog_, name);
-    call->number2 = index;
-    call.Send(KZEpDialogGetArrayText);
-    call.TakeName(text);
+    const EntryParamBlock answer =
+        Ask(KZEpDialogGetArrayText, name, [&](DialogCall& call) { call->number2 = index; });
+    text.SetPascal(PStringView::At(answer.name.text));
 }
 
 void FormController::SetArrayNumber(const char* name, int32_t index, int32_t value) {
-    SuspendRedraw();
-    DialogCall call(dialog_, name);
-    call->number2 = index;
-    call->number3 = value;
-    call.Send(KZEpDialogSetArrayNumber);
+    Change(KZEpDialogSetArrayNumber, name, [&](DialogCall& call) {
+        call->number2 = index;
+        call->number3 = value;
+    });
 }
 
 int32_t FormController::GetArrayLong(const char* name, int32_t index) {
-    DialogCall call(dialog_, name);
-    call->number2 = index;
-    call.Send(KZEpDialogGetArrayLong);
-    return call->number3;
+    return Ask(KZEpDialogGetArrayLong, name, [&](DialogCall& call) { call->number2 = index; })
+        .number3;
 }
 
 void FormController::SetArrayReal(const char* name, int32_t index, double value) {
-    SuspendRedraw();
-    DialogCall call(dialog_, name);
-    call->number2 = index;
-    call->real = value;
-    call.Send(KZEpDialogSetArrayReal);
+    Change(KZEpDialogSetArrayReal, name, [&](DialogCall& call) {
+        call->number2 = index;
+        call->real = value;
+    });
 }
 
 double FormController::GetArrayReal(const char* name, int32_t index) {
-    DialogCall call(dialog_, name);
-    call->number2 = index;
-    call.Send(KZEpDialogGetArrayReal);
-    return call->real;
+    return Ask(KZEpDialogGetArrayReal, name, [&](DialogCall& call) { call->number2 = index; }).real;
 }
 
 int32_t FormController::GetArraySize(const char* name) {
-    DialogCall call(dialog_, name);
-    call.Send(KZEpDialogArraySize);
-    return call->number2;
+    return Ask(KZEpDialogArraySize, name, NoArguments).number2;
 }
 
 void FormController::DeleteArrayElements(const char* name, int16_t start, int16_t count) {
-    SuspendRedraw();
-    DialogCall call(dialog_, name);
-    call->number2 = start;
-    call->number3 = count;
-    call.Send(KZEpDialogArrayDelete);
+    Change(KZEpDialogArrayDelete, name, [&](DialogCall& call) {
+        call->number2 = start;
+        call->number3 = count;
+    });
 }
 
 void FormController::SetStringArrayFromList(const char* name,
@@ -296,13 +250,12 @@ void FormController::SetRealArrayFromList(const char* name, const std::vector<do
 // Pictures -------------------------------------------------------------------------------------
 
 void FormController::SetPictureFromHandle(const char* name, Handle picture, int32_t size) {
-    SuspendRedraw();
-    DialogCall call(dialog_, name);
-    if (picture != nullptr && TbSetHandleSize(picture, size + kPictureTrailer) == kNoError) {
+    Change(KZEpDialogSetPicture, name, [&](DialogCall& call) {
+        if (picture == nullptr || TbSetHandleSize(picture, size + kPictureTrailer) != kNoError)
+            return;
         std::memset(*picture + size, 0, kPictureTrailer);
         call->reference = Ref32<void>(static_cast<void*>(picture));
-    }
-    call.Send(KZEpDialogSetPicture);
+    });
 }
 
 }  // namespace kz

@@ -248,6 +248,11 @@ private:
     friend int32_t ControllerEventProcedure(int32_t, KZEventRecord*, const uint8_t*, int32_t);
     friend int32_t ModelessEventProcedure(int32_t, KZEventRecord*);
 
+    template <typename Fill>
+    EntryParamBlock Ask(int16_t selector, const char* name, Fill&& fill);
+    template <typename Fill>
+    void Change(int16_t selector, const char* name, Fill&& fill);
+
     enum class Opening { Modal, Modeless };
     void TellOwner(int32_t message);
     [[nodiscard]] bool Open(Opening opening, Floating floating);
