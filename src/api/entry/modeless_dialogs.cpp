@@ -21,10 +21,6 @@ namespace kz {
 
 namespace {
 
-// What a package gives 358: called with the dialog and the event, it answers whether the dialog
-// took it.
-using ModelessProcedure = int32_t (*)(int32_t dialog, KZEventRecord* event);
-
 PluginProcessState& State() {
     return *CurrentProcess->plugins;
 }
@@ -107,8 +103,8 @@ void EpDialogDispatchEvent(EntryParamBlock& block) {
             State().modeless.end())
             continue;
         if (!IsOfferedTo(*dialog, event)) continue;
-        const bool used =
-            reinterpret_cast<ModelessProcedure>(procedure)(DialogValue(dialog), record) != 0;
+        const bool used = reinterpret_cast<KZModelessDialogProcedure>(procedure)(
+                              DialogValue(dialog), record) != 0;
         if (used && event.what != EventKind::Null) {
             block.number2 = 1;
             return;

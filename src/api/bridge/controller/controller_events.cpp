@@ -2,6 +2,7 @@
 // virtual operations, and the events of modeless dialogs, which may end the dialog and delete the
 // controller.
 #include <algorithm>
+#include <type_traits>
 
 #include "api/bridge/controller/dialog_call.h"
 #include "api/bridge/controller/form_controller.h"
@@ -146,6 +147,10 @@ void FormController::Dispatch(KZEventRecord& event, const String& object, int32_
         default: break;
     }
 }
+
+// The engine calls them as it calls a package's procedures.
+static_assert(std::is_same_v<decltype(&ControllerEventProcedure), KZDialogEventProcedure>);
+static_assert(std::is_same_v<decltype(&ModelessEventProcedure), KZModelessDialogProcedure>);
 
 // Never keeps an event from the dialog: the controller only watches.
 int32_t ControllerEventProcedure(int32_t dialog, KZEventRecord* event, const uint8_t* object,

@@ -55,10 +55,6 @@ enum class ControllerState : uint8_t { Closed = 0, Loading = 1, Open = 2, Change
 constexpr int32_t kControllerOpening = -998;
 constexpr int32_t kControllerClosed = -997;
 
-// What the engine calls for each event of a modeless dialog: the dialog and the event; the answer
-// says whether the dialog took the event.
-using ModelessEventProc = int32_t (*)(int32_t dialog, KZEventRecord* event);
-
 // The arguments of the drag events, in the order the engine reports them.
 struct DragEventInfo {
     Text255 source;
