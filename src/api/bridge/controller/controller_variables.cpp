@@ -6,6 +6,7 @@
 
 #include "api/bridge/controller/dialog_call.h"
 #include "api/bridge/controller/form_controller.h"
+#include "api/bridge/value_exchange.h"
 #include "platform/toolbox/memory.h"
 
 namespace kz {
@@ -16,6 +17,10 @@ namespace {
 constexpr int32_t kPictureTrailer = 6;
 
 void NoArguments(DialogCall&) {}
+
+// The kinds of bound that the minimum and maximum selectors take at +276.
+constexpr int32_t kRealBound = 1;
+constexpr int32_t kNoBound = 5;
 
 }  // namespace
 
@@ -56,6 +61,22 @@ int32_t FormController::GetUserLong() {
 
 void FormController::GetFocusObjectName(String& name) {
     name.SetPascal(PStringView::At(Ask(KZEpDialogGetFocusObject, nullptr, NoArguments).name.text));
+}
+
+void FormController::SetFlagA(uint8_t flag) {
+    Ask(KZEpDialogSetFlagA, nullptr, [&](DialogCall& call) { call->number2 = flag; });
+}
+
+void FormController::SetFlagB(uint8_t flag) {
+    Ask(KZEpDialogSetFlagB, nullptr, [&](DialogCall& call) { call->number2 = flag; });
+}
+
+int32_t FormController::EnterContext() {
+    return Ask(KZEpDialogEnterContext, nullptr, NoArguments).number2;
+}
+
+void FormController::LeaveContext(int32_t saved) {
+    Ask(KZEpDialogLeaveContext, nullptr, [&](DialogCall& call) { call->number2 = saved; });
 }
 
 // Objects --------------------------------------------------------------------------------------
@@ -125,6 +146,17 @@ void FormController::SetDisplayFormat(const char* name, const String& format) {
     Change(KZEpDialogSetDisplayFormat, name, [&](DialogCall& call) { call.PutName(format); });
 }
 
+void FormController::SetObjectProperty(const char* name, uint8_t property) {
+    Change(KZEpDialogSetObjectProperty, name, [&](DialogCall& call) { call->number2 = property; });
+}
+
+void FormController::SetObjectWords(const char* name, int32_t first, int32_t second) {
+    Change(KZEpDialogSetObjectWords, name, [&](DialogCall& call) {
+        call->number2 = first;
+        call->number3 = second;
+    });
+}
+
 // Simple variables -----------------------------------------------------------------------------
 
 void FormController::SetLong(const char* name, int32_t value) {
@@ -164,6 +196,54 @@ int32_t FormController::GetTime(const char* name) {
     return Ask(KZEpDialogGetTime, name, NoArguments).longint;
 }
 
+// Without memory for the handle nothing is sent. The engine copies the text.
+void FormController::SetTextThroughHandle(const char* name, const String& text) {
+    const Handle handle = NewTextHandleFromString(text);
+    if (handle == nullptr) return;
+    Change(KZEpDialogSetTextHandle, name,
+           [&](DialogCall& call) { call->reference = Ref32<void>(static_cast<void*>(handle)); });
+    TbDisposeHandle(handle);
+}
+
+void FormController::ClearTextHandle(const char* name) {
+    Change(KZEpDialogSetTextHandle, name, NoArguments);
+}
+
+// The engine's answer is a new handle of ours.
+void FormController::GetTextThroughHandle(const char* name, String& text) {
+    const EntryParamBlock answer = Ask(KZEpDialogGetTextHandle, name, NoArguments);
+    const auto handle = static_cast<Handle>(answer.reference.Get());
+    if (handle == nullptr) {
+        text.ClearText();
+        return;
+    }
+    text.SetBytes(*handle, 0, TbGetHandleSize(handle), TextEncoding::Mac);
+    TbDisposeHandle(handle);
+}
+
+void FormController::SetMaximumReal(const char* name, double value) {
+    SetBound(KZEpDialogSetMaximum, name, kRealBound, value);
+}
+
+void FormController::SetMinimumReal(const char* name, double value) {
+    SetBound(KZEpDialogSetMinimum, name, kRealBound, value);
+}
+
+void FormController::ClearMaximum(const char* name) {
+    SetBound(KZEpDialogSetMaximum, name, kNoBound, 0);
+}
+
+void FormController::ClearMinimum(const char* name) {
+    SetBound(KZEpDialogSetMinimum, name, kNoBound, 0);
+}
+
+void FormController::SetBound(int16_t selector, const char* name, int32_t kind, double value) {
+    Change(selector, name, [&](DialogCall& call) {
+        call->number2 = kind;
+        call->real = value;
+    });
+}
+
 // Arrays ---------------------------------------------------------------------------------------
 
 void FormController::ClearStringArray(const char* name) {
@@ -176,6 +256,14 @@ void FormController::NewLongArray(const char* name) {
 
 void FormController::NewRealArray(const char* name) {
     Change(KZEpDialogNewRealArray, name, NoArguments);
+}
+
+void FormController::NewTextArray(const char* name) {
+    Change(KZEpDialogNewTextArray, name, NoArguments);
+}
+
+void FormController::NewPictureArray(const char* name) {
+    Change(KZEpDialogNewPictureArray, name, NoArguments);
 }
 
 void FormController::SetArrayText(const char* name, int32_t index, const String& text) {
@@ -223,6 +311,35 @@ void FormController::DeleteArrayElements(const char* name, int16_t start, int16_
         call->number2 = start;
         call->number3 = count;
     });
+}
+
+int32_t FormController::ArrayFindLong(const char* name, int32_t value, int32_t start) {
+    return Ask(KZEpDialogArrayFindLong, name,
+               [&](DialogCall& call) {
+                   call->number2 = start;
+                   call->longint = value;
+               })
+        .number2;
+}
+
+int32_t FormController::ArrayFindReal(const char* name, double value, int32_t start) {
+    return Ask(KZEpDialogArrayFindReal, name,
+               [&](DialogCall& call) {
+                   call->number2 = start;
+                   call->real = value;
+               })
+        .number2;
+}
+
+void FormController::FillArrayFromResource(const char* name, FourCharCode type, int16_t id) {
+    Change(KZEpDialogFillArrayFromResource, name, [&](DialogCall& call) {
+        call->number2 = static_cast<int32_t>(type);
+        call->number3 = id;
+    });
+}
+
+void FormController::FillArrayWithTables(const char* name, StructureView view) {
+    Change(KZEpDialogFillArrayWithTables, name, [&](DialogCall& call) { call.PutView(view); });
 }
 
 void FormController::SetStringArrayFromList(const char* name,
