@@ -34,6 +34,11 @@ EntryParamBlock FormController::Ask(int16_t selector, const char* name, Fill&& f
     return call.Block();
 }
 
+// A selector of the whole dialog with one number at +276.
+void FormController::SendNumber(int16_t selector, int32_t number) {
+    Ask(selector, nullptr, [&](DialogCall& call) { call->number2 = number; });
+}
+
 // The same for a change, which opens a batch first.
 template <typename Fill>
 void FormController::Change(int16_t selector, const char* name, Fill&& fill) {
@@ -48,11 +53,11 @@ int16_t FormController::GetPage() {
 }
 
 void FormController::GotoPage(int16_t page) {
-    Ask(KZEpDialogGotoPage, nullptr, [&](DialogCall& call) { call->number2 = page; });
+    SendNumber(KZEpDialogGotoPage, page);
 }
 
 void FormController::SetUserLong(int32_t value) {
-    Ask(KZEpDialogSetUserLong, nullptr, [&](DialogCall& call) { call->number2 = value; });
+    SendNumber(KZEpDialogSetUserLong, value);
 }
 
 int32_t FormController::GetUserLong() {
@@ -64,11 +69,11 @@ void FormController::GetFocusObjectName(String& name) {
 }
 
 void FormController::SetFlagA(uint8_t flag) {
-    Ask(KZEpDialogSetFlagA, nullptr, [&](DialogCall& call) { call->number2 = flag; });
+    SendNumber(KZEpDialogSetFlagA, flag);
 }
 
 void FormController::SetFlagB(uint8_t flag) {
-    Ask(KZEpDialogSetFlagB, nullptr, [&](DialogCall& call) { call->number2 = flag; });
+    SendNumber(KZEpDialogSetFlagB, flag);
 }
 
 int32_t FormController::EnterContext() {
@@ -76,7 +81,7 @@ int32_t FormController::EnterContext() {
 }
 
 void FormController::LeaveContext(int32_t saved) {
-    Ask(KZEpDialogLeaveContext, nullptr, [&](DialogCall& call) { call->number2 = saved; });
+    SendNumber(KZEpDialogLeaveContext, saved);
 }
 
 // Objects --------------------------------------------------------------------------------------

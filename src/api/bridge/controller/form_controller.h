@@ -275,6 +275,7 @@ private:
     template <typename Fill>
     void Change(int16_t selector, const char* name, Fill&& fill);
 
+    void SendNumber(int16_t selector, int32_t number);
     void SetBound(int16_t selector, const char* name, int32_t kind, double value);
 
     enum class Opening { Modal, Modeless };
