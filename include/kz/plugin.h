@@ -354,6 +354,11 @@ typedef int32_t(KZ_CALL* KZDialogEventProcedure)(int32_t dialog, KZEventRecord* 
 typedef void(KZ_CALL* KZFloatingWindowHandler)(KZEventRecord* event, void* value,
                                                void* callbackBlock);
 
+/* Given to EpDialogRunModeless: offered each event of the process that concerns the modeless
+ * dialog (EpDialogDispatchEvent), it runs the event through the dialog (EpDialogDoEvent) and
+ * closes it once it is done (EpDialogCloseModeless). A non-zero answer says the dialog took it. */
+typedef int32_t(KZ_CALL* KZModelessDialogProcedure)(int32_t dialog, KZEventRecord* event);
+
 /* The engine's conversions between values and their text, which EpGetConversionRoutines gives as
  * encoded addresses in this order. Texts are a length byte and characters; a text that a routine
  * writes must have room for 255 characters. The two that read text answer 1 when it parsed. */

@@ -7,6 +7,7 @@
 #include "language/values/value_cell.h"
 #include "platform/handle.h"
 #include "platform/ref32.h"
+#include "platform/toolbox/events.h"
 
 #define KZ_REF(type) ::kz::Ref32<type>
 #include "kz/plugin.h"
@@ -67,6 +68,24 @@ static_assert(offsetof(KZValueCell, value.block.handle) == offsetof(ValueCell, b
 static_assert(offsetof(KZValueCell, value.eightByte.low) == offsetof(ValueCell, eightByte.low));
 static_assert(offsetof(KZValueCell, value.array.elements) == offsetof(ValueCell, array.elements));
 static_assert(offsetof(KZValueCell, value.array.current) == offsetof(ValueCell, array.current));
+
+// The event record that packages see, and the layer's own, field for field.
+inline KZEventRecord ToEntryEvent(const EventRecord& event) {
+    return {.what = static_cast<int16_t>(event.what),
+            .message = event.message,
+            .when = static_cast<int32_t>(event.when),
+            .whereV = event.where.v,
+            .whereH = event.where.h,
+            .modifiers = static_cast<int16_t>(event.modifiers)};
+}
+
+inline EventRecord FromEntryEvent(const KZEventRecord& event) {
+    return {.what = EventKind{event.what},
+            .message = event.message,
+            .when = static_cast<uint32_t>(event.when),
+            .where = {event.whereV, event.whereH},
+            .modifiers = static_cast<EventModifiers>(event.modifiers)};
+}
 
 // The number of criteria that a block of `length` bytes has room for.
 constexpr size_t CriteriaRoom(size_t length) {

@@ -2,6 +2,7 @@
 // variables they have put in place. They end with the process, which is not unwound.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -31,6 +32,11 @@ struct PluginProcessState {
     std::vector<EnteredDialog> entered;
     // The dialogs that are running with a package's event procedure, the innermost last.
     std::vector<std::pair<DialogContext*, void*>> eventProcedures;
+    // The long that a package keeps with each dialog, 0 until it sets one.
+    std::vector<std::pair<DialogContext*, int32_t>> userLongs;
+    // The modeless dialogs, in the order they were made so, with the procedure that takes their
+    // events.
+    std::vector<std::pair<DialogContext*, void*>> modeless;
 };
 
 }  // namespace kz

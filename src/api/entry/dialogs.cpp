@@ -4,9 +4,9 @@
 // other answers -1 and changes nothing.
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <vector>
 
+#include "api/entry/block_dialogs.h"
 #include "api/entry/selector_table.h"
 #include "api/entry/value_cells.h"
 #include "api/plugin_process_state.h"
@@ -46,28 +46,23 @@ std::vector<DialogContext*>& LiveDialogs() {
     return CurrentProcess->plugins->dialogs;
 }
 
-// The number that a package keeps with each dialog handed out to it. A dialog starts with 0, so a
-// context at the address of one whose process ended without closing it does not inherit its number.
-std::map<const DialogContext*, int32_t>& DialogUserLongs() {
-    static std::map<const DialogContext*, int32_t> userLongs;
-    return userLongs;
-}
-
 int32_t HandOutDialog(DialogContext* dialog) {
     if (dialog == nullptr) return 0;
     if (std::ranges::find(LiveDialogs(), dialog) == LiveDialogs().end()) {
         LiveDialogs().push_back(dialog);
-        DialogUserLongs()[dialog] = 0;
     }
     return Ref32<void>(static_cast<void*>(dialog)).Value();
 }
 
 void ForgetDialog(DialogContext* dialog) {
     std::erase(LiveDialogs(), dialog);
-    DialogUserLongs().erase(dialog);
+    PluginProcessState& state = *CurrentProcess->plugins;
+    std::erase_if(state.userLongs, [&](const auto& entry) { return entry.first == dialog; });
+    std::erase_if(state.modeless, [&](const auto& entry) { return entry.first == dialog; });
 }
 
-// The dialog at 272; null after setting -1 when it is not one of those handed out.
+}  // namespace
+
 DialogContext* BlockDialog(EntryParamBlock& block) {
     auto* dialog = static_cast<DialogContext*>(Ref32<void>::FromValue(block.number1).Get());
     if (dialog != nullptr && std::ranges::find(LiveDialogs(), dialog) != LiveDialogs().end()) {
@@ -76,6 +71,8 @@ DialogContext* BlockDialog(EntryParamBlock& block) {
     block.result = KZResultNoSuchSelector;
     return nullptr;
 }
+
+namespace {
 
 // The dialog's variable or object named at 310.
 PString31 ObjectName(EntryParamBlock& block) {
@@ -86,14 +83,6 @@ PString31 ObjectName(EntryParamBlock& block) {
 template <typename Operation>
 void WithDialog(EntryParamBlock& block, Operation operation) {
     if (DialogContext* dialog = BlockDialog(block)) operation(*dialog, ObjectName(block));
-}
-
-void EpDialogSetUserLong(EntryParamBlock& block) {
-    if (const DialogContext* dialog = BlockDialog(block)) DialogUserLongs()[dialog] = block.number2;
-}
-
-void EpDialogGetUserLong(EntryParamBlock& block) {
-    if (const DialogContext* dialog = BlockDialog(block)) block.number2 = DialogUserLongs()[dialog];
 }
 
 void EpDialogNew(EntryParamBlock& block) {
@@ -123,7 +112,10 @@ void EpDialogOpen(EntryParamBlock& block) {
             return;
         }
     }
-    const DialogWindowOptions options{.kind = BlockWindowKind(block.integer)};
+    DialogWindowOptions options{.kind = BlockWindowKind(block.integer)};
+    // A plain dialog stays open beside the process's other windows, which must be able to come
+    // in front of it: it is an ordinary window, not one of the modal layer.
+    if (options.kind == DialogWindowKind::Plain) options.definition = kDocumentWindow;
     DialogContext* dialog = OpenFormDialog(BlockName(block).View(), options, context);
     block.number1 = HandOutDialog(dialog);
     if (dialog == nullptr) block.result = KZResultNoSuchSelector;
@@ -143,6 +135,8 @@ void EpDialogClose(EntryParamBlock& block) {
     CloseFormDialog(dialog);
 }
 
+}  // namespace
+
 // The package's procedure of the innermost run of the dialog in the running process, which is
 // the process that runs it.
 bool OfferEventToPackage(DialogContext& dialog, EventRecord& event, PStringView object,
@@ -159,6 +153,8 @@ bool OfferEventToPackage(DialogContext& dialog, EventRecord& event, PStringView 
     event = FromEntryEvent(offered);
     return handled;
 }
+
+namespace {
 
 // With the address of an event procedure at number2, every event is offered to it first. Yields.
 void EpDialogRun(EntryParamBlock& block) {
@@ -777,8 +773,6 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpDialogSetEnterable, EpDialogSetEnterable},
     {KZEpDialogSetMinimum, SetBound<BoundSide::Minimum>},
     {KZEpDialogSetMaximum, SetBound<BoundSide::Maximum>},
-    {KZEpDialogSetUserLong, EpDialogSetUserLong},
-    {KZEpDialogGetUserLong, EpDialogGetUserLong},
     {KZEpDialogSetObjectProperty, AnswerNotAvailable},
     {KZEpDialogFromWindow, EpDialogFromWindow},
     {KZEpDialogGetWindow, EpDialogGetWindow},
@@ -798,11 +792,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpDialogGetTime, GetScalar<&EntryParamBlock::longint, GetDialogVariableTime>},
     {KZEpDialogSetObjectTitle, EpDialogSetObjectTitle},
     {KZEpDialogRevertObjectTitle, EpDialogRevertObjectTitle},
-    {KZEpDialogRunModeless, AnswerNotAvailable},
-    {KZEpDialogCloseModeless, AnswerNotAvailable},
-    {KZEpDialogDispatchEvent, AnswerNotAvailable},
     {KZEpDialogFilterEvent, AnswerNotAvailable},
-    {KZEpDialogDoEvent, AnswerNotAvailable},
     {KZEpDialogMoveObject, EpDialogMoveObject},
     {KZEpDialogSetFlagA, AnswerNotAvailable},
     {KZEpDialogSetFlagB, AnswerNotAvailable},

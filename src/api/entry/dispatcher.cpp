@@ -29,7 +29,7 @@ SelectorArray BuildTable() {
     for (const auto family :
          {RecordSelectors, StructureSelectors, VariableSelectors, HotLinkSelectors,
           ProcessSelectors, WindowSelectors, PrintingSelectors, LogSelectors, DialogSelectors,
-          ResourceSelectors, TransferSelectors, OtherSelectors}) {
+          ModelessDialogSelectors, ResourceSelectors, TransferSelectors, OtherSelectors}) {
         for (const SelectorEntry& entry : family()) table[entry.selector] = entry.function;
     }
     return table;
@@ -51,23 +51,6 @@ void DoNothing(EntryParamBlock&) {}
 
 void AnswerNoSuchOperation(EntryParamBlock& block) {
     block.result = KZResultNoSuchSelector;
-}
-
-KZEventRecord ToEntryEvent(const EventRecord& event) {
-    return {.what = static_cast<int16_t>(event.what),
-            .message = event.message,
-            .when = static_cast<int32_t>(event.when),
-            .whereV = event.where.v,
-            .whereH = event.where.h,
-            .modifiers = static_cast<int16_t>(event.modifiers)};
-}
-
-EventRecord FromEntryEvent(const KZEventRecord& event) {
-    return {.what = EventKind{event.what},
-            .message = event.message,
-            .when = static_cast<uint32_t>(event.when),
-            .where = {event.whereV, event.whereH},
-            .modifiers = static_cast<EventModifiers>(event.modifiers)};
 }
 
 bool CheckEntryTable(EntryParamBlock& block) {

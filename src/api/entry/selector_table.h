@@ -32,6 +32,7 @@ std::span<const SelectorEntry> WindowSelectors();
 std::span<const SelectorEntry> PrintingSelectors();
 std::span<const SelectorEntry> LogSelectors();
 std::span<const SelectorEntry> DialogSelectors();
+std::span<const SelectorEntry> ModelessDialogSelectors();
 std::span<const SelectorEntry> ResourceSelectors();
 std::span<const SelectorEntry> TransferSelectors();
 std::span<const SelectorEntry> OtherSelectors();
@@ -86,10 +87,6 @@ bool IsOpenResourceFile(int16_t file);
 // of its file reference, always 0) and answers the address of a pair of addresses: that of the
 // word, then that of the header. Valid until the next call.
 Ref32<void> PublishLogState();
-
-// Events as packages see them and as the engine keeps them.
-KZEventRecord ToEntryEvent(const EventRecord& event);
-EventRecord FromEntryEvent(const KZEventRecord& event);
 
 // The table must be one of the structure's; otherwise the result code says it is not.
 [[nodiscard]] bool CheckEntryTable(EntryParamBlock& block);

@@ -66,7 +66,7 @@ private:
 
 TEST_F(EngineTaskWithStandIn, AStartThatMadeNoProcessAnswersAtOnce) {
     engine.starts_ = false;
-    EngineTask task(nullptr, nullptr, 0, TaskScope::Local);
+    EngineTask task(nullptr, nullptr, 0, ProcessScope::Local);
     EXPECT_EQ(task.Start(), 0);
     EXPECT_EQ(task.GetProcessNumber(), 0);
     EXPECT_EQ(CurrentTaskGate, nullptr) << "the next start is not held up";
@@ -77,7 +77,7 @@ TEST_F(EngineTaskWithStandIn, AStartThatMadeNoProcessAnswersAtOnce) {
 }
 
 TEST_F(EngineTaskWithStandIn, AProcessThatEndsWithoutTakingItsTaskIsNotWaitedFor) {
-    EngineTask task(nullptr, nullptr, 20000, TaskScope::Listed);
+    EngineTask task(nullptr, nullptr, 20000, ProcessScope::Listed);
     EXPECT_EQ(task.Start(), 0);
     EXPECT_EQ(engine.starts[0].number3, -20000);
     EXPECT_EQ(CurrentTaskGate, nullptr);
@@ -87,7 +87,7 @@ TEST_F(EngineTaskWithStandIn, AProcessThatEndsWithoutTakingItsTaskIsNotWaitedFor
 }
 
 TEST_F(EngineTaskWithStandIn, AGateOfAStarterThatIsGoneDoesNotHoldUpTheNextStart) {
-    EngineTask task(nullptr, nullptr, 0, TaskScope::Local);
+    EngineTask task(nullptr, nullptr, 0, ProcessScope::Local);
     TaskGate abandoned(&task);
     abandoned.Register();
     ASSERT_EQ(CurrentTaskGate, &abandoned);
@@ -102,7 +102,7 @@ TEST_F(EngineTaskWithStandIn, AGateOfAStarterThatIsGoneDoesNotHoldUpTheNextStart
 // when it is stopped.
 class CountingTask : public EngineTask {
 public:
-    CountingTask() : EngineTask(nullptr, nullptr, 0, TaskScope::Local) {}
+    CountingTask() : EngineTask(nullptr, nullptr, 0, ProcessScope::Local) {}
     void OnStart() override { startedIn = TheBridge->GetCurrentProcess(); }
     void OnIdle() override { ++idles; }
     void OnStop() override { stoppedIn = TheBridge->GetCurrentProcess(); }

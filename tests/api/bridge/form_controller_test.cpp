@@ -11,6 +11,7 @@
 #include "api/bridge/bridge_call.h"
 #include "api/bridge/controller/form_controller.h"
 #include "api/engine_bridge.h"
+#include "foundation/classlib/text/strings.h"
 #include "platform/four_char_code.h"
 #include "platform/scope_guard.h"
 #include "platform/toolbox/memory.h"
@@ -41,6 +42,7 @@ struct ScriptedEngine {
     std::deque<Round> rounds;
     KZRect objectRect{};
     int32_t handleSize = -1;
+    std::string handleText;
 
     int Count(int32_t selector) const {
         int count = 0;
@@ -81,6 +83,14 @@ void Answer(int32_t selector, EntryParamBlock& block, Recorded& call) {
         case KZEpDialogGetPage: block.number2 = 2; break;
         case KZEpDialogGetObjectRect:
             if (rect != nullptr) *rect = Engine->objectRect;
+            break;
+        case KZEpDialogSetTextHandle:
+            if (Handle handle = static_cast<Handle>(block.reference.Get()))
+                Engine->handleText.assign(reinterpret_cast<const char*>(*handle),
+                                          TbGetHandleSize(handle));
+            break;
+        case KZEpDialogGetTextHandle:
+            block.reference = Ref32<void>(static_cast<void*>(TbPtrToHand("kept", 4)));
             break;
         case KZEpDialogSetPicture:
             if (Handle handle = static_cast<Handle>(block.reference.Get()))
@@ -379,6 +389,29 @@ TEST_F(FormControllerTest, APictureGoesWithItsTrailer) {
     EXPECT_EQ(engine.handleSize, 106);
     EXPECT_EQ(std::vector<uint8_t>(*picture + 100, *picture + 106), std::vector<uint8_t>(6, 0));
     TbDisposeHandle(picture);
+}
+
+// The bound's kind goes at +276; a text of any length goes in a handle that the engine copies, and
+// the handle the engine answers becomes the controller's to free.
+TEST_F(FormControllerTest, BoundsAndLongTextsTravelInTheirSlots) {
+    Probe probe(log);
+    probe.SetMaximumReal("vRate", 9.5);
+    probe.ClearMinimum("vRate");
+    const std::string longText(300, 'x');
+    WideHandleString text;
+    text.SetCText(longText.c_str(), TextEncoding::Mac);
+    probe.SetTextThroughHandle("vNotes", text);
+    Text255 kept;
+    probe.GetTextThroughHandle("vNotes", kept);
+    const Recorded* maximum = engine.Find(KZEpDialogSetMaximum);
+    const Recorded* minimum = engine.Find(KZEpDialogSetMinimum);
+    ASSERT_TRUE(maximum != nullptr && minimum != nullptr);
+    EXPECT_EQ(maximum->block.number2, 1);
+    const double rate = maximum->block.real;  // the block is packed
+    EXPECT_EQ(rate, 9.5);
+    EXPECT_EQ(minimum->block.number2, 5);
+    EXPECT_EQ(engine.handleText, longText);
+    EXPECT_EQ(kept.ToBytes(), "kept");
 }
 
 TEST_F(FormControllerTest, WindowKindsFollowTheStyle) {

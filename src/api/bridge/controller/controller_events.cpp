@@ -2,6 +2,7 @@
 // virtual operations, and the events of modeless dialogs, which may end the dialog and delete the
 // controller.
 #include <algorithm>
+#include <type_traits>
 
 #include "api/bridge/controller/dialog_call.h"
 #include "api/bridge/controller/form_controller.h"
@@ -49,14 +50,6 @@ constexpr size_t kLongestRectName = 40;
 
 uint8_t ModifierBit(const KZEventRecord& event, int16_t bit) {
     return static_cast<uint8_t>((static_cast<uint16_t>(event.modifiers) >> bit) & 1);
-}
-
-EventRecord ToolboxEvent(const KZEventRecord& event) {
-    return {.what = EventKind{event.what},
-            .message = event.message,
-            .when = static_cast<uint32_t>(event.when),
-            .where = {event.whereV, event.whereH},
-            .modifiers = static_cast<EventModifiers>(event.modifiers)};
 }
 
 }  // namespace
@@ -138,7 +131,7 @@ void FormController::Dispatch(KZEventRecord& event, const String& object, int32_
         case ControllerEvent::Drag21: OnDragEvent21(ReadDragInfo(object)); break;
         case ControllerEvent::Key17:
         case ControllerEvent::Key28: {
-            EventRecord record = ToolboxEvent(event);
+            EventRecord record = FromEntryEvent(event);
             const KeyEvent key(record);
             if (formEvent == static_cast<int32_t>(ControllerEvent::Key17)) {
                 OnKeyEvent17(object, page, key);
@@ -154,6 +147,10 @@ void FormController::Dispatch(KZEventRecord& event, const String& object, int32_
         default: break;
     }
 }
+
+// The engine calls them as it calls a package's procedures.
+static_assert(std::is_same_v<decltype(&ControllerEventProcedure), KZDialogEventProcedure>);
+static_assert(std::is_same_v<decltype(&ModelessEventProcedure), KZModelessDialogProcedure>);
 
 // Never keeps an event from the dialog: the controller only watches.
 int32_t ControllerEventProcedure(int32_t dialog, KZEventRecord* event, const uint8_t* object,

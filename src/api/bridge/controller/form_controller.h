@@ -32,9 +32,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "api/engine_bridge.h"
 #include "api/entry_block.h"
 #include "foundation/classlib/containers/object_list.h"
 #include "foundation/classlib/text/strings.h"
+#include "platform/four_char_code.h"
 
 namespace kz {
 
@@ -54,10 +56,6 @@ enum class ControllerState : uint8_t { Closed = 0, Loading = 1, Open = 2, Change
 // Messages a controller's owner pane gets around the run.
 constexpr int32_t kControllerOpening = -998;
 constexpr int32_t kControllerClosed = -997;
-
-// What the engine calls for each event of a modeless dialog: the dialog and the event; the answer
-// says whether the dialog took the event.
-using ModelessEventProc = int32_t (*)(int32_t dialog, KZEventRecord* event);
 
 // The arguments of the drag events, in the order the engine reports them.
 struct DragEventInfo {
@@ -192,6 +190,11 @@ public:
     void SetUserLong(int32_t value);
     int32_t GetUserLong();
     void GetFocusObjectName(String& name);
+    void SetFlagA(uint8_t flag);
+    void SetFlagB(uint8_t flag);
+    // The dialog's variables become the process's until LeaveContext with the answer.
+    int32_t EnterContext();
+    void LeaveContext(int32_t saved);
 
     // Objects. Names are the objects' or variables' (80 characters at most) ----------------------
 
@@ -210,6 +213,8 @@ public:
     void SetObjectRect(const char* name, int32_t left, int32_t top, int32_t width, int32_t height);
     void SetEntryFilter(const char* name, const String& filter);
     void SetDisplayFormat(const char* name, const String& format);
+    void SetObjectProperty(const char* name, uint8_t property);
+    void SetObjectWords(const char* name, int32_t first, int32_t second);
 
     // Variables ----------------------------------------------------------------------------------
 
@@ -222,12 +227,23 @@ public:
     void GetString(const char* name, String& text);
     void SetTime(const char* name, int32_t seconds);
     int32_t GetTime(const char* name);
+    // Texts of any length, through a handle; the engine keeps a copy.
+    void SetTextThroughHandle(const char* name, const String& text);
+    void ClearTextHandle(const char* name);
+    void GetTextThroughHandle(const char* name, String& text);
+    // The bounds of the variable's enterable objects.
+    void SetMaximumReal(const char* name, double value);
+    void SetMinimumReal(const char* name, double value);
+    void ClearMaximum(const char* name);
+    void ClearMinimum(const char* name);
 
     // Arrays (elements from 1) --------------------------------------------------------------------
 
     void ClearStringArray(const char* name);
     void NewLongArray(const char* name);
     void NewRealArray(const char* name);
+    void NewTextArray(const char* name);
+    void NewPictureArray(const char* name);
     void SetArrayText(const char* name, int32_t index, const String& text);
     void GetArrayText(const char* name, int32_t index, String& text);
     void SetArrayNumber(const char* name, int32_t index, int32_t value);
@@ -236,6 +252,12 @@ public:
     double GetArrayReal(const char* name, int32_t index);
     int32_t GetArraySize(const char* name);
     void DeleteArrayElements(const char* name, int16_t start, int16_t count);
+    // The index of the first element from `start` on that equals the value.
+    int32_t ArrayFindLong(const char* name, int32_t value, int32_t start);
+    int32_t ArrayFindReal(const char* name, double value, int32_t start);
+    // The items of a 'MENU', 'STR#' or 'TXT#' resource; the names of the tables.
+    void FillArrayFromResource(const char* name, FourCharCode type, int16_t id);
+    void FillArrayWithTables(const char* name, StructureView view);
     void SetStringArrayFromList(const char* name, const std::vector<const String*>& texts);
     void SetLongArrayFromList(const char* name, const std::vector<int32_t>& values);
     void SetRealArrayFromList(const char* name, const std::vector<double>& values);
@@ -247,6 +269,14 @@ public:
 private:
     friend int32_t ControllerEventProcedure(int32_t, KZEventRecord*, const uint8_t*, int32_t);
     friend int32_t ModelessEventProcedure(int32_t, KZEventRecord*);
+
+    template <typename Fill>
+    EntryParamBlock Ask(int16_t selector, const char* name, Fill&& fill);
+    template <typename Fill>
+    void Change(int16_t selector, const char* name, Fill&& fill);
+
+    void SendNumber(int16_t selector, int32_t number);
+    void SetBound(int16_t selector, const char* name, int32_t kind, double value);
 
     enum class Opening { Modal, Modeless };
     void TellOwner(int32_t message);

@@ -101,7 +101,7 @@ void TaskGate::Acknowledge() {
 
 // The task ----------------------------------------------------------------------------------------
 
-EngineTask::EngineTask(BaseObject* owner, const String* name, int32_t stackSize, TaskScope scope)
+EngineTask::EngineTask(BaseObject* owner, const String* name, int32_t stackSize, ProcessScope scope)
     : Task(owner, stackSize != 0 ? stackSize : kDefaultStackSize),
       starter_(TheBridge != nullptr ? TheBridge->GetCurrentProcess() : 0),
       scope_(scope) {
@@ -131,9 +131,7 @@ int32_t EngineTask::Start() {
     TaskStartResourceFile = TbCurResFile();
     TaskGate gate(this);
     gate.Register();
-    process_ = TheBridge->StartProcess(
-        &TaskProcessBody, name_, GetStackSize(),
-        scope_ == TaskScope::Local ? ProcessScope::Local : ProcessScope::Listed);
+    process_ = TheBridge->StartProcess(&TaskProcessBody, name_, GetStackSize(), scope_);
     return gate.Wait(process_) ? 1 : 0;
 }
 
@@ -184,9 +182,11 @@ void EngineTask::RunEventPass() {
     const int32_t sleep = delay_ != 0 ? delay_ : kIdlePollTicks;
     const bool got = TbWaitNextEvent(kEveryEvent, event, static_cast<uint32_t>(sleep));
     if (got) {
+        KZEventRecord record = ToEntryEvent(event);
         BridgeCall offered;
-        offered->number3 = BridgeCall::AddressValue(&event);
+        offered->reference = Ref32<void>(static_cast<void*>(&record));
         offered.Send(KZEpDialogDispatchEvent);
+        event = FromEntryEvent(record);
         if (offered.Succeeded() && offered->number2 != 0) return;
     }
     const bool input = event.what == EventKind::MouseDown || event.what == EventKind::MouseUp ||

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 
+#include "api/engine_bridge.h"
 #include "foundation/classlib/containers/object_list.h"
 #include "foundation/classlib/tasks/task.h"
 #include "foundation/classlib/text/strings.h"
@@ -27,15 +28,13 @@ class Pane;
 class String;
 struct WindowRecord;
 
-enum class TaskScope { Listed, Local };
-
 class EngineTask : public Task {
 public:
     static constexpr int32_t kDefaultStackSize = 16000;
 
     // The stack size is in the engine's unit, kDefaultStackSize when 0; a null name is empty. The
     // starter is the running process.
-    EngineTask(BaseObject* owner, const String* name, int32_t stackSize, TaskScope scope);
+    EngineTask(BaseObject* owner, const String* name, int32_t stackSize, ProcessScope scope);
     // Destroys the windows list, not the windows.
     ~EngineTask() override;
 
@@ -72,7 +71,7 @@ private:
     ObjectList windows_;
     int32_t starter_;
     int32_t process_ = 0;
-    TaskScope scope_;
+    ProcessScope scope_;
 };
 
 // The meeting point of a start: the starter registers it, the new process reads the task from it

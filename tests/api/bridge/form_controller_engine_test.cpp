@@ -1,0 +1,66 @@
+// A form controller against the engine's own dialogs: one of the program's forms runs as its
+// modal dialog, and the engine's events find the controller through its dialog.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "api/bridge/controller/form_controller.h"
+#include "api/engine_bridge.h"
+#include "api/entry_point.h"
+#include "forms/dialogs/dialog_user.h"
+#include "support/engine_fixture.h"
+#include "support/program_resources.h"
+
+namespace kz::test {
+namespace {
+
+class ControllerInEngine : public EngineTest {
+protected:
+    ControllerInEngine() {
+        UseProgramResources();
+        StartClassLibrary(EntryPointDispatcher);
+    }
+    ~ControllerInEngine() override { StopClassLibrary(); }
+};
+
+// The program's attention alert: its message is "mess0" and "bOK" accepts it.
+class Attention final : public FormController {
+public:
+    Attention() : FormController(nullptr, "attention") {}
+
+    bool OnLoad() override {
+        SetString("mess0", Text255("Saved."));
+        return true;
+    }
+    void OnObjectChanged(const String& object, int16_t) override {
+        heard.push_back(object.ToBytes());
+    }
+    bool ValidateObjectB(const String&, int16_t page) override {
+        Text255 message;
+        GetString("mess0", message);
+        heard.push_back("accepted " + message.ToBytes() + " on page " + std::to_string(page));
+        return true;
+    }
+
+    std::vector<std::string> heard;
+};
+
+TEST_F(ControllerInEngine, AProgramFormRunsAsTheControllersModalDialog) {
+    ClickDialogObjectWhenShown("bOK");
+    uint8_t result = 0;
+    std::vector<std::string> heard;
+    // The engine's dialogs belong to the process that makes them, as the controller does.
+    RunInProcess([&] {
+        Attention dialog;
+        EXPECT_EQ(FindFormController(dialog.GetDialog()), &dialog);
+        result = dialog.DoModal(0);
+        heard = dialog.heard;
+        EXPECT_EQ(dialog.GetWindow(), nullptr);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"bOK", "accepted Saved. on page 1"}));
+}
+
+}  // namespace
+}  // namespace kz::test
