@@ -86,6 +86,23 @@ TEST_F(ExchangeCommands, FilesOfEveryPlatformImport) {
     }
 }
 
+TEST_F(ExchangeCommands, ATransferThatSucceedsWritesNothingToStandardError) {
+    // Standard error is the program's event log: a transfer that goes well has nothing to add.
+    AddRecord(people_, {test::Alpha("Ann"), int32_t{41}});
+    for (const char* format : {"Text", "Dif", "Sylk"}) {
+        const std::string file = PathLiteral(std::string("quiet.") + format);
+        RunInProcess([&] {
+            testing::internal::CaptureStderr();
+            const std::string ok =
+                RunMethod(std::string("AllRecords([People])\nExport") + format + "([People]; " +
+                          file + ")\nImport" + format + "([Copy]; " + file + ")\n$0 := OK");
+            const std::string said = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(ok, "1") << format;
+            EXPECT_EQ(said, "") << format;
+        });
+    }
+}
+
 TEST_F(ExchangeCommands, AFailedExportLeavesOKAtZero) {
     RunInProcess([&] {
         // Nothing selected, nothing written.
