@@ -2,8 +2,6 @@
 // a file come in one by one, each saved before the next.
 #include "impexp/transfer_run.h"
 
-#include <chrono>
-#include <cstdio>
 #include <unordered_map>
 
 #include "commands/documents/safe_save.h"
@@ -301,15 +299,11 @@ bool RunExport(ImportExportSession& session, PStringView path) {
     if (!IsTableNumber(table)) return false;
     std::vector<TransferRow> rows;
     std::vector<ValueRow> values;
-    auto t0 = std::chrono::steady_clock::now();
     {
         AllRecordsScope everyRecord(session);
         ProgressScope progress(ProgressTitle(kExportTitleItem, table));
         CollectRecords(session, rows, values);
     }
-    auto t1 = std::chrono::steady_clock::now();
-    std::fprintf(stderr, "collect %.1f\n",
-                 std::chrono::duration<double, std::milli>(t1 - t0).count());
     if (ErrorVariable != 0) return false;
     std::string out;
     ResultCode code = WriteExportFile(session, rows, values, out);

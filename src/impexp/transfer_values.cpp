@@ -12,6 +12,7 @@
 #include "language/formats/date_formats.h"
 #include "language/formats/format_settings.h"
 #include "language/formats/number_formats.h"
+#include "language/values/date_arithmetic.h"
 #include "language/variables/variable_access.h"
 
 namespace kz {
@@ -178,16 +179,34 @@ bool IsTrueText(const TransferColumn& column, std::string_view text) {
     return TextToBoolean(text);
 }
 
+namespace {
+
+// Spreadsheets keep a date cell as its day number, counted from 30 December 1899, and show it
+// through a date format; their SYLK and DIF files carry that number. The engine counts from
+// 1 January 1904, day 1462 of theirs. Their last day is 31 December 9999.
+constexpr int64_t kSpreadsheetDayOf1904 = 1462;
+constexpr int64_t kLastSpreadsheetDay = 2958465;
+
+// A date written as text, else a whole number taken as a spreadsheet's day; else the empty date.
+Date DateOfText(std::string_view text) {
+    Date date;
+    if (TextToDate(text, date)) return date;
+    int64_t day = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, day);
+    if (error != std::errc() || stop != end || day < 1 || day > kLastSpreadsheetDay) return Date{};
+    return DayNumberToDate(day - kSpreadsheetDayOf1904);
+}
+
+}  // namespace
+
 FieldValue FieldValueOfText(const TransferColumn& column, std::string_view text, FieldType type) {
     switch (type) {
         case FieldType::Alpha: return PString80(text);
         case FieldType::Text:
             return ByteSpan(reinterpret_cast<const uint8_t*>(text.data()), text.size());
         case FieldType::Real: return RealOfText(text);
-        case FieldType::Date: {
-            Date date;
-            return TextToDate(text, date) ? date : Date{};
-        }
+        case FieldType::Date: return DateOfText(text);
         case FieldType::Boolean: return IsTrueText(column, text);
         case FieldType::Integer:
             return static_cast<int32_t>(RoundedNumber(text, std::numeric_limits<int16_t>::min(),

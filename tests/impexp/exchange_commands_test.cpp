@@ -86,6 +86,55 @@ TEST_F(ExchangeCommands, FilesOfEveryPlatformImport) {
     }
 }
 
+TEST_F(ExchangeCommands, ATransferThatSucceedsWritesNothingToStandardError) {
+    // Standard error is the program's event log: a transfer that goes well has nothing to add.
+    AddRecord(people_, {test::Alpha("Ann"), int32_t{41}});
+    for (const char* format : {"Text", "Dif", "Sylk"}) {
+        const std::string file = PathLiteral(std::string("quiet.") + format);
+        RunInProcess([&] {
+            testing::internal::CaptureStderr();
+            const std::string ok =
+                RunMethod(std::string("AllRecords([People])\nExport") + format + "([People]; " +
+                          file + ")\nImport" + format + "([Copy]; " + file + ")\n$0 := OK");
+            const std::string said = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(ok, "1") << format;
+            EXPECT_EQ(said, "") << format;
+        });
+    }
+}
+
+TEST_F(ExchangeCommands, ASpreadsheetsDayNumberInADateColumnIsThatDay) {
+    // Spreadsheets keep a date cell as the number of days since 30 December 1899 and show it
+    // through a date format; a date written as text still reads as text.
+    const struct {
+        const char* cell;
+        Date expected;
+    } cases[] = {
+        {"K43834", Date{4, 1, 2020}},
+        {"K36526", Date{1, 1, 2000}},
+        {"K\"01/07/2020\"", Date{7, 1, 2020}},
+        {"K\"not a date\"", Date{}},
+    };
+    std::string file = "ID;PXYZ\r\nF;P0;DG0G8;M255\r\n";
+    int row = 0;
+    for (const auto& [cell, expected] : cases) {
+        const std::string number = std::to_string(++row);
+        file += "C;Y" + number + ";X1;K\"" + number + "\"\r\nC;X3;" + cell + "\r\n";
+        AddRecord(people_, {test::Alpha(number), int32_t{0}, expected});
+    }
+    file += "E\r\n";
+    std::ofstream(FileNamed("dates.slk"), std::ios::binary) << file;
+    RunInProcess([&] {
+        EXPECT_EQ(RunMethod("ImportSylk([Copy]; " + PathLiteral("dates.slk") + ")\n$0 := OK"), "1");
+        const std::vector<RecordNumber> imported = Selected(copy_);
+        ASSERT_EQ(imported.size(), std::size(cases));
+        for (size_t index = 0; index < imported.size(); ++index)
+            EXPECT_EQ(StoredValue(copy_, imported[index], 3),
+                      StoredValue(people_, static_cast<RecordNumber>(index), 3))
+                << cases[index].cell;
+    });
+}
+
 TEST_F(ExchangeCommands, AFailedExportLeavesOKAtZero) {
     RunInProcess([&] {
         // Nothing selected, nothing written.
