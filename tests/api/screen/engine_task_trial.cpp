@@ -250,8 +250,10 @@ int main() {
     const fs::path built(KZ_TASK_TRIAL_STRUCTURE);
     std::error_code failed;
     fs::create_directories(folder, failed);
+    // The data file is made at the first opening; a build that has not run the program has none.
     for (const char* extension : {".KZB", ".KZD"}) {
         const fs::path file = fs::path(built).replace_extension(extension);
+        if (!fs::exists(file)) continue;
         fs::copy_file(file, folder / file.filename(), fs::copy_options::overwrite_existing, failed);
         if (failed) return 6;
     }
