@@ -35,7 +35,8 @@ constexpr std::string_view kApplication = R"(tables:
       - name: Maker
         type: alpha
         relation: {table: Makers, field: Code, automatic: one}
-    forms: [forms/part.yaml, forms/sheet.yaml, forms/card.yaml, forms/poster.yaml]
+    forms: [forms/part.yaml, forms/sheet.yaml, forms/card.yaml, forms/poster.yaml,
+            forms/search.yaml, forms/roomy.yaml]
     input form: Part
     output form: Part
   - name: Makers
@@ -81,6 +82,21 @@ objects:
   - {field: Name, label: "Name:", width: 120}
 )";
 
+// A small dialog, and a resizable form that asks for more room than the dialog's window has.
+constexpr std::string_view kSearch = R"(name: Search
+title: Find parts
+size: [200, 100]
+objects:
+  - {field: Name, label: "Name:", width: 100}
+)";
+
+constexpr std::string_view kRoomy = R"(name: Roomy
+resizable: true
+minimum size: [360, 200]
+objects:
+  - {field: Name, at: [20, 20], width: 100}
+)";
+
 class FormWindowFrames : public FormApplicationTest {
 protected:
     enum class WindowPerForm : bool { Off, On };
@@ -96,6 +112,11 @@ protected:
              {"forms/sheet.yaml", std::string(kSheet)},
              {"forms/card.yaml", std::string(kCard)},
              {"forms/poster.yaml", std::string(kPoster)},
+             {"forms/search.yaml", std::string(kSearch)},
+             {"forms/roomy.yaml", std::string(kRoomy)},
+             {"methods/SearchThenRoomy.txt",
+              "EditInDialog([Parts]; \"Search\")\n"
+              "InputForm([Parts]; \"Roomy\")\nAddRecordThroughForm([Parts])\n"},
              {"methods/CardDialog.txt", "EditInDialog([Parts]; \"Card\")\n"},
              {"methods/CardAdd.txt",
               "InputForm([Parts]; \"Card\")\nAddRecordThroughForm([Parts])\n"},
@@ -329,6 +350,17 @@ TEST_F(FormWindowFramesPerForm, DraggingTheCornerOfAResizableFormsWindowResizesI
     EXPECT_EQ(shown.content.TopLeft(), before.TopLeft());
     EXPECT_EQ(shown.content.Width(), before.Width() + 60);
     EXPECT_EQ(shown.content.Height(), before.Height() + 40);
+}
+
+// The dialog gives the process's window its size; the next form still gets the room it asks for.
+TEST_F(FormWindowFrames, AFormAfterASmallDialogGetsAtLeastItsMinimumSize) {
+    const Shown shown = ShowThroughMenu("SearchThenRoomy", [&](WindowPtr window) {
+        EXPECT_EQ(window->portRect.Width(), 200);
+        Type("\x1b");
+        RunUntil([&] { return IsAtRest(window) && window->portRect.Width() != 200; });
+    });
+    EXPECT_GE(shown.port.Width(), 360);
+    EXPECT_GE(shown.port.Height(), 200);
 }
 
 // A new maker, entered in its own small form when the part names one that is not there yet: the
