@@ -139,6 +139,8 @@ protected:
               "For ($i; 1; 2)\nCreateRecord([Parts])\nSaveRecord([Parts])\nEndFor\n"
               "AllRecords([Parts])\nDisplaySelection([Parts])\n"},
              {"methods/Dialog.txt", "EditInDialog([Parts]; \"Part\")\n"},
+             {"methods/TitledDialog.txt",
+              "SetWindowTitle(\"Choose a part\")\nEditInDialog([Parts]; \"Part\")\n"},
              {"methods/TitledAdd.txt",
               "SetWindowTitle(\"New part\")\nAddRecordThroughForm([Parts])\n"},
              {"methods/TitledList.txt", "SetWindowTitle(\"All parts\")\nListParts\n"},
@@ -294,8 +296,10 @@ TEST_F(FormWindowFrames, AFormShownByAMenuItemGetsAWindowThatHoldsItWhole) {
 }
 
 TEST_F(FormWindowFramesPerForm, AFormShownByAMenuItemGetsAWindowThatHoldsItWhole) {
-    // A dialog keeps the window's title, and shows its lowest buttons.
-    ExpectWholeForms({{"AddPart", "Table: Parts"}, {"Dialog", "Item"}});
+    // A dialog shows its lowest buttons. Its window takes the form's title (its name, when it has
+    // none) in place of the process's name, but keeps one that the method gave.
+    ExpectWholeForms(
+        {{"AddPart", "Table: Parts"}, {"Dialog", "Part"}, {"TitledDialog", "Choose a part"}});
 }
 
 TEST_F(FormWindowFrames, AFormsOwnSizeIsItsWindowsSize) {
@@ -310,6 +314,7 @@ TEST_F(FormWindowFrames, AFormShownInTheUsersOwnProcessIsTitledAfterItsTable) {
     ASSERT_EQ(user_, kFirstProcess);
     EXPECT_EQ(TitleInUserProcess("AddPart"), "Table: Parts");
     EXPECT_EQ(TitleInUserProcess("ListParts"), "Parts: 2 of 2");
+    EXPECT_EQ(TitleInUserProcess("Dialog"), "Application") << "a dialog keeps the window's title";
 }
 
 TEST_F(FormWindowFrames, AWindowThatAMethodPlacedKeepsItsPlace) {
@@ -356,6 +361,7 @@ TEST_F(FormWindowFramesPerForm, DraggingTheCornerOfAResizableFormsWindowResizesI
 TEST_F(FormWindowFrames, AFormAfterASmallDialogGetsAtLeastItsMinimumSize) {
     const Shown shown = ShowThroughMenu("SearchThenRoomy", [&](WindowPtr window) {
         EXPECT_EQ(window->portRect.Width(), 200);
+        EXPECT_EQ(TbGetWTitle(window).View(), "Find parts");
         Type("\x1b");
         RunUntil([&] { return IsAtRest(window) && window->portRect.Width() != 200; });
     });
