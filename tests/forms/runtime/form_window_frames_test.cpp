@@ -35,7 +35,8 @@ constexpr std::string_view kApplication = R"(tables:
       - name: Maker
         type: alpha
         relation: {table: Makers, field: Code, automatic: one}
-    forms: [forms/part.yaml, forms/sheet.yaml, forms/card.yaml, forms/poster.yaml]
+    forms: [forms/part.yaml, forms/sheet.yaml, forms/card.yaml, forms/poster.yaml,
+            forms/search.yaml, forms/roomy.yaml]
     input form: Part
     output form: Part
   - name: Makers
@@ -81,6 +82,21 @@ objects:
   - {field: Name, label: "Name:", width: 120}
 )";
 
+// A small dialog, and a resizable form that asks for more room than the dialog's window has.
+constexpr std::string_view kSearch = R"(name: Search
+title: Find parts
+size: [200, 100]
+objects:
+  - {field: Name, label: "Name:", width: 100}
+)";
+
+constexpr std::string_view kRoomy = R"(name: Roomy
+resizable: true
+minimum size: [360, 200]
+objects:
+  - {field: Name, at: [20, 20], width: 100}
+)";
+
 class FormWindowFrames : public FormApplicationTest {
 protected:
     enum class WindowPerForm : bool { Off, On };
@@ -96,6 +112,11 @@ protected:
              {"forms/sheet.yaml", std::string(kSheet)},
              {"forms/card.yaml", std::string(kCard)},
              {"forms/poster.yaml", std::string(kPoster)},
+             {"forms/search.yaml", std::string(kSearch)},
+             {"forms/roomy.yaml", std::string(kRoomy)},
+             {"methods/SearchThenRoomy.txt",
+              "EditInDialog([Parts]; \"Search\")\n"
+              "InputForm([Parts]; \"Roomy\")\nAddRecordThroughForm([Parts])\n"},
              {"methods/CardDialog.txt", "EditInDialog([Parts]; \"Card\")\n"},
              {"methods/CardAdd.txt",
               "InputForm([Parts]; \"Card\")\nAddRecordThroughForm([Parts])\n"},
@@ -118,6 +139,8 @@ protected:
               "For ($i; 1; 2)\nCreateRecord([Parts])\nSaveRecord([Parts])\nEndFor\n"
               "AllRecords([Parts])\nDisplaySelection([Parts])\n"},
              {"methods/Dialog.txt", "EditInDialog([Parts]; \"Part\")\n"},
+             {"methods/TitledDialog.txt",
+              "SetWindowTitle(\"Choose a part\")\nEditInDialog([Parts]; \"Part\")\n"},
              {"methods/TitledAdd.txt",
               "SetWindowTitle(\"New part\")\nAddRecordThroughForm([Parts])\n"},
              {"methods/TitledList.txt", "SetWindowTitle(\"All parts\")\nListParts\n"},
@@ -273,8 +296,10 @@ TEST_F(FormWindowFrames, AFormShownByAMenuItemGetsAWindowThatHoldsItWhole) {
 }
 
 TEST_F(FormWindowFramesPerForm, AFormShownByAMenuItemGetsAWindowThatHoldsItWhole) {
-    // A dialog keeps the window's title, and shows its lowest buttons.
-    ExpectWholeForms({{"AddPart", "Table: Parts"}, {"Dialog", "Item"}});
+    // A dialog shows its lowest buttons. Its window takes the form's title (its name, when it has
+    // none) in place of the process's name, but keeps one that the method gave.
+    ExpectWholeForms(
+        {{"AddPart", "Table: Parts"}, {"Dialog", "Part"}, {"TitledDialog", "Choose a part"}});
 }
 
 TEST_F(FormWindowFrames, AFormsOwnSizeIsItsWindowsSize) {
@@ -289,6 +314,7 @@ TEST_F(FormWindowFrames, AFormShownInTheUsersOwnProcessIsTitledAfterItsTable) {
     ASSERT_EQ(user_, kFirstProcess);
     EXPECT_EQ(TitleInUserProcess("AddPart"), "Table: Parts");
     EXPECT_EQ(TitleInUserProcess("ListParts"), "Parts: 2 of 2");
+    EXPECT_EQ(TitleInUserProcess("Dialog"), "Application") << "a dialog keeps the window's title";
 }
 
 TEST_F(FormWindowFrames, AWindowThatAMethodPlacedKeepsItsPlace) {
@@ -329,6 +355,18 @@ TEST_F(FormWindowFramesPerForm, DraggingTheCornerOfAResizableFormsWindowResizesI
     EXPECT_EQ(shown.content.TopLeft(), before.TopLeft());
     EXPECT_EQ(shown.content.Width(), before.Width() + 60);
     EXPECT_EQ(shown.content.Height(), before.Height() + 40);
+}
+
+// The dialog gives the process's window its size; the next form still gets the room it asks for.
+TEST_F(FormWindowFrames, AFormAfterASmallDialogGetsAtLeastItsMinimumSize) {
+    const Shown shown = ShowThroughMenu("SearchThenRoomy", [&](WindowPtr window) {
+        EXPECT_EQ(window->portRect.Width(), 200);
+        EXPECT_EQ(TbGetWTitle(window).View(), "Find parts");
+        Type("\x1b");
+        RunUntil([&] { return IsAtRest(window) && window->portRect.Width() != 200; });
+    });
+    EXPECT_GE(shown.port.Width(), 360);
+    EXPECT_GE(shown.port.Height(), 200);
 }
 
 // A new maker, entered in its own small form when the part names one that is not there yet: the

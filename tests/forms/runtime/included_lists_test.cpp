@@ -610,6 +610,33 @@ TEST_F(IncludedListDrawing, OnlyAPickListShowsItsHighlightedRowInverted) {
     }
 }
 
+// While methods run, a list without values cached draws no rows, but keeps its header: a Tab in a
+// row whose methods run must not leave the list bare around the row holding the entry.
+TEST_F(IncludedListDrawing, AListDrawnWhileMethodsRunKeepsItsHeader) {
+    FormWindow& window = DrawnWindow(List("lines"));
+    const Rect& list = ObjectOf(window.includedListAreas[0].object).rect;
+    const auto header = [&] {
+        std::vector<uint32_t> pixels;
+        for (int16_t v = list.top; v < list.top + 20; ++v) {
+            for (int16_t h = list.left; h < list.right; ++h) {
+                pixels.push_back(port_->surface.ColorAt({v, h}));
+            }
+        }
+        return pixels;
+    };
+    TbEraseRect(window.formArea);
+    const std::vector<uint32_t> blank = header();
+    DrawIncludedListRows(window.includedListAreas[0].object, RowClip::No, context_);
+    const std::vector<uint32_t> drawn = header();
+    ASSERT_NE(drawn, blank) << "the header's text";
+
+    window.methodsRunning = true;
+    ASSERT_EQ(window.includedListAreas[0].columnCaches, nullptr);
+    DrawIncludedListRows(window.includedListAreas[0].object, RowClip::No, context_);
+    EXPECT_EQ(header(), drawn);
+    window.methodsRunning = false;
+}
+
 TEST_F(IncludedListDrawing, DrawingSubrecordsKeepsTheCurrentOne) {
     FormWindow& window = DrawnWindow(List("lines"));
     Subtable& lines = *GetSubtable(*window.record, 2);

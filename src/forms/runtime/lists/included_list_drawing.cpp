@@ -264,10 +264,13 @@ void DrawIncludedListRows(Handle listObject, RowClip clip, FormEventContext& con
     rows.bottom = static_cast<int16_t>(rows.bottom - area->bottomMargin);
     if (clip == RowClip::Yes) TbClipRect(visible);
     TbEraseRect(bounds);
-    if (held || (fromCaches && area->columnCaches == nullptr)) return;
+    if (held) return;
+    // The header, the bands below and the empty slots need no values, so they are drawn even
+    // where the rows cannot be.
     DrawRowBands(window, *area, bounds);
     if (clip == RowClip::Yes) TbClipRect(visible);
     DrawEmptyRowSlots(window, *area, bounds, rows);
+    if (fromCaches && area->columnCaches == nullptr) return;
     if (clip == RowClip::Yes) TbClipRect(rows.Intersection(visible));
     DrawVisibleRows(listObject, rows, context);
 }

@@ -37,6 +37,7 @@
 #include "forms/runtime/windows/layout.h"
 #include "forms/runtime/windows/pages.h"
 #include "forms/runtime/windows/row_full_form.h"
+#include "forms/text_references.h"
 #include "language/alerts.h"
 #include "language/errors.h"
 #include "language/variables/variable_access.h"
@@ -284,8 +285,28 @@ void PrepareBands(FormEventContext& context) {
     }
 }
 
+// A form shown as a dialog keeps its window's title, unless that is still the name the process's
+// window was made with, which means nothing to users: the form's title, else its table's name,
+// takes its place.
+void TitleOverProcessName(FormWindow& window) {
+    const WindowPtr target = window.window;
+    if (target == nullptr || target != CurrentProcess->ownWindow || window.formObjects == nullptr) {
+        return;
+    }
+    if (!TitleGivenByMethod(target).empty() ||
+        target->title.View() != CurrentProcess->name.View()) {
+        return;
+    }
+    PString255 title(ObjectOf(window.formObjects).name);
+    if (title.View().starts_with(':')) ResolveIndexedStringRef(title);
+    const TableNumber table = OwningTable(window);
+    if (title.View().empty() && IsTableNumber(table)) title = PString255(TableName(table));
+    if (!title.View().empty()) SetWindowTitleIfChanged(target, title);
+}
+
 void SetWindowTitle(FormWindow& window) {
-    if (!IsInputForm(window) || window.keepTitle || InDialogMode(window)) return;
+    if (!IsInputForm(window) || InDialogMode(window)) return;
+    if (window.keepTitle) return TitleOverProcessName(window);
     const TableNumber table = OwningTable(window);
     if (window.window == nullptr || !IsTableNumber(table)) return;
     if (const PStringView given = TitleGivenByMethod(window.window); !given.empty()) {

@@ -446,7 +446,10 @@ void AcceptEnteredRecord(FormWindow& window) {
 void PrepareFormWindowFrame(FormWindow& window, FrameKind kind, ScrollBars scrollBars,
                             int16_t form) {
     if (!HasScreen() || ProcessWindow == nullptr) return;
-    if (!StructureSettings.windowPerForm && !AwaitsFirstForm(ProcessWindow)) return;
+    if (!StructureSettings.windowPerForm && !AwaitsFirstForm(ProcessWindow)) {
+        // A window that an earlier form sized still gives a later one the room it asks for.
+        return GrowProcessWindowTo(MeasureFormMinimum(window, kind, form));
+    }
     const FormFrameSize size = MeasureFormFrame(window, kind, scrollBars, form);
     if (size.width <= 0 || size.height <= 0) return;
     PlaceProcessWindow(size, kind);

@@ -62,7 +62,8 @@ enum class FrameKind : uint8_t { List = 1, Record = 2, NamedForm = 3 };
 
 // When the structure asks for a window to each form, or the process's own window has been neither
 // shown nor placed by a method: sizes the process's window to form `form` (0: the table's current
-// output or input form) and places it by its kind, inside the screen.
+// output or input form) and places it by its kind, inside the screen. Otherwise grows the window to
+// the form's minimum size when it is smaller.
 void PrepareFormWindowFrame(FormWindow& window, FrameKind kind, ScrollBars scrollBars,
                             int16_t form);
 

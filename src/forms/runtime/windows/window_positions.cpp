@@ -102,10 +102,13 @@ void RememberWindowPosition(int16_t formResourceId, int16_t user, const Rect& co
     TbDisposeHandle(data);
 }
 
-FormFrameSize MeasureFormFrame(const FormWindow& window, FrameKind kind, ScrollBars scrollBars,
-                               int16_t form) {
+namespace {
+
+// The form that the window will open, loaded: the one the process chose for the table, else the
+// table's own. Null when there is none or it does not load; the caller disposes of it.
+Handle LoadFrameForm(const FormWindow& window, FrameKind kind, int16_t form) {
     FieldArray* fields = window.tableFields;
-    if (fields == nullptr || fields->formList == nullptr) return {};
+    if (fields == nullptr || fields->formList == nullptr) return nullptr;
     // The form that the window will open: the one the process chose for the table, else the
     // table's own.
     if (form == 0) {
@@ -117,9 +120,16 @@ FormFrameSize MeasureFormFrame(const FormWindow& window, FrameKind kind, ScrollB
                                        : fields->formList->defaultInputForm;
     }
     const FormListEntry* entry = fields->formList->Find(form);
-    if (entry == nullptr) return {};
+    if (entry == nullptr) return nullptr;
     LoadForm(entry->formId);
-    Handle header = std::exchange(LoadedFormObjects, nullptr);
+    return std::exchange(LoadedFormObjects, nullptr);
+}
+
+}  // namespace
+
+FormFrameSize MeasureFormFrame(const FormWindow& window, FrameKind kind, ScrollBars scrollBars,
+                               int16_t form) {
+    Handle header = LoadFrameForm(window, kind, form);
     if (header == nullptr) return {};
     // A form of a size of its own is shown at that size, whatever its objects reach.
     const FormHeader& own = ObjectAs<FormHeader>(header);
@@ -138,6 +148,30 @@ FormFrameSize MeasureFormFrame(const FormWindow& window, FrameKind kind, ScrollB
         height -= kScrollBarWidth;
     }
     return {static_cast<int16_t>(width), static_cast<int16_t>(height)};
+}
+
+FormFrameSize MeasureFormMinimum(const FormWindow& window, FrameKind kind, int16_t form) {
+    Handle header = LoadFrameForm(window, kind, form);
+    if (header == nullptr) return {};
+    FormFrameSize minimum;
+    if (ObjectOf(header).kind == FormObjectKind::Header) {
+        const FormHeader& own = ObjectAs<FormHeader>(header);
+        minimum = {std::max<int16_t>(own.minWidth, 0), std::max<int16_t>(own.minHeight, 0)};
+    }
+    DisposeFormObjectList(header);
+    return minimum;
+}
+
+void GrowProcessWindowTo(FormFrameSize minimum) {
+    WindowPtr window = ProcessWindow;
+    if (window == nullptr) return;
+    const Rect screen = TbGetGrayRgn().Bounds();
+    const Rect& port = window->portRect;
+    const int width = std::max<int>(port.Width(), std::min<int>(minimum.width, screen.Width()));
+    const int height = std::max<int>(port.Height(), std::min<int>(minimum.height, screen.Height()));
+    if (width != port.Width() || height != port.Height()) {
+        TbSizeWindow(window, width, height, true);
+    }
 }
 
 void PlaceProcessWindow(FormFrameSize size, FrameKind kind) {

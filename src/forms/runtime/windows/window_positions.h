@@ -57,6 +57,11 @@ struct FormFrameSize {
 // loaded.
 FormFrameSize MeasureFormFrame(const FormWindow& window, FrameKind kind, ScrollBars scrollBars,
                                int16_t form);
+// The least size that the form lets users give its window; zero when it sets none or cannot be
+// loaded.
+FormFrameSize MeasureFormMinimum(const FormWindow& window, FrameKind kind, int16_t form);
+// Widens and heightens the process's window to at least that size, within the screen.
+void GrowProcessWindowTo(FormFrameSize minimum);
 // Gives the process's window that size, within the screen, placed for its kind.
 void PlaceProcessWindow(FormFrameSize size, FrameKind kind);
 
