@@ -46,6 +46,7 @@ struct FileStatus {
     int64_t created = 0;  // seconds from 1970, UTC
     int64_t modified = 0;
     uint32_t permissions = 0;
+    uint32_t links = 1;  // The names the file has in its folders.
     FileIdentity identity;
 
     bool IsReadOnly() const { return (permissions & kOwnerMayWrite) == 0; }

@@ -161,6 +161,7 @@ public:
             .created = knowsBirth ? status.stx_btime.tv_sec : status.stx_mtime.tv_sec,
             .modified = status.stx_mtime.tv_sec,
             .permissions = status.stx_mode & uint32_t{ALLPERMS},
+            .links = status.stx_nlink,
             .identity = {uint64_t{status.stx_dev_major} << 32 | status.stx_dev_minor,
                          status.stx_ino},
         };

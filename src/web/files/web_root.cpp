@@ -48,16 +48,36 @@ std::string_view StemOf(std::string_view name) {
     return name.substr(0, name.find('.'));
 }
 
-// Whatever names lead to it.
-bool IsFileAt(const host::FileIdentity& identity, const std::string& path) {
+// The last name of the file a log path leads to, resolved when the path changes: the logs are
+// found by the same paths for as long as the structure is open.
+struct ResolvedName {
+    std::string path;
+    std::string name;
+
+    std::string_view For(const std::string& given) {
+        if (given == path) return name;
+        path = given;
+        const ResultOr<std::string> canonical = host::CanonicalPath(given);
+        name = host::LastName(canonical.Ok() ? canonical.value : given);
+        return name;
+    }
+};
+ResolvedName LogName;
+ResolvedName WebLogName;
+
+// Whatever names lead to it. A file with a single name is reached by every path under that last
+// name, so only a file of the log's last name or with several names needs the log looked up.
+bool IsFileAt(const std::string& canonical, const host::FileStatus& file, const std::string& path,
+              ResolvedName& resolved) {
     if (path.empty()) return false;
+    if (file.links <= 1 && host::LastName(canonical) != resolved.For(path)) return false;
     const ResultOr<host::FileStatus> status = host::Files().Status(path);
-    return status.Ok() && status.value.identity == identity;
+    return status.Ok() && status.value.identity == file.identity;
 }
 
 // The engine's own files: whatever bears the structure's name, the engine's file types, and the
 // logs.
-bool IsEngineFile(const std::string& canonical, const host::FileIdentity& identity) {
+bool IsEngineFile(const std::string& canonical, const host::FileStatus& file) {
     const std::string_view name = host::LastName(canonical);
     const std::string_view extension = ExtensionOf(name);
     if (StartsWithNoCase(extension, "KZ") || EqualNoCase(extension, "RSR")) return true;
@@ -67,7 +87,8 @@ bool IsEngineFile(const std::string& canonical, const host::FileIdentity& identi
             EqualNoCase(StemOf(name), StemOf(structureName)))
             return true;
     }
-    return IsFileAt(identity, LogFilePath()) || IsFileAt(identity, WebLogPath());
+    return IsFileAt(canonical, file, LogFilePath(), LogName) ||
+           IsFileAt(canonical, file, WebLogPath(), WebLogName);
 }
 
 // A path that starts in the root is followed from there in one call.
@@ -197,8 +218,7 @@ ResultOr<WebFile> ResolveWebFile(std::string_view urlPath) {
     if (!canonical.Ok() || !IsInside(canonical.value, Root.path) || canonical.value == Root.path)
         return Failure{kFileNotFound};
     const ResultOr<host::FileStatus> status = host::Files().Status(canonical.value);
-    if (!status.Ok() || status.value.isFolder ||
-        IsEngineFile(canonical.value, status.value.identity))
+    if (!status.Ok() || status.value.isFolder || IsEngineFile(canonical.value, status.value))
         return Failure{kFileNotFound};
     return WebFile{canonical.value, status.value.modified, status.value.size};
 }
