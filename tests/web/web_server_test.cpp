@@ -8,6 +8,7 @@
 #include "shell/processes/process_record.h"
 #include "shell/processes/scheduler.h"
 #include "support/fake_clock.h"
+#include "web/server/web_log.h"
 #include "web/server/web_server.h"
 #include "web_server_fixture.h"
 
@@ -169,6 +170,27 @@ TEST_F(WebServer, NeverServesTheStructureItsDataOrItsLogs) {
          {"/Shop.KZB", "/shop.kzb", "/Shop.KZD", "/Shop.RSR", "/other.KZD", "/KZBin/Shop.KZB"}) {
         EXPECT_EQ(Get(path).status, 404) << path;
     }
+}
+
+// The web log is found by what it is, under whatever name leads to it; a file of several names
+// that is not a log is served as ever.
+TEST_F(WebServer, NeverServesTheWebLogUnderAnotherName) {
+    std::filesystem::create_directory(HostPath("www"));
+    WriteFile("www/page.txt", "page");
+    std::filesystem::create_hard_link(HostPath("www/page.txt"), HostPath("www/twin.txt"));
+    EXPECT_EQ(SetPreferenceString("path"_code, -1, "www"), kNoError);
+    ASSERT_TRUE(Start());
+    const std::string log = WebLogPath();
+    ASSERT_FALSE(log.empty());
+    const std::filesystem::path logPath(log);
+    WriteFile(logPath.filename().string(), "logged");
+    std::filesystem::create_hard_link(logPath, HostPath("www/held.txt"));
+    std::filesystem::create_symlink(logPath, HostPath("www/pointed.txt"));
+
+    for (const char* path : {"/held.txt", "/pointed.txt", "/HELD.TXT"})
+        EXPECT_EQ(Get(path).status, 404) << path;
+    EXPECT_EQ(Get("/twin.txt").body, "page");
+    EXPECT_EQ(Get("/page.txt").body, "page");
 }
 
 TEST_F(WebServer, BoundsWhatABrowserSends) {

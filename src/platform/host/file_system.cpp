@@ -136,32 +136,45 @@ OpenFolder LastFolder;
 
 enum class Beneath { Found, Missing, NotFollowed, Elsewhere };
 
+constexpr uint64_t kFindOnly = O_PATH | O_CLOEXEC;
+// Without O_NONBLOCK, opening a named pipe would stop every process.
+constexpr uint64_t kOpenToRead = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
 // Follows the path from the folder's descriptor, and names what it found from the host's root.
-Beneath FollowBeneath(int folder, const std::string& relative, std::string& found) {
-    open_how how{
-        .flags = O_PATH | O_CLOEXEC, .mode = 0, .resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS};
-    const long opened = syscall(SYS_openat2, folder, relative.c_str(), &how, sizeof how);
-    if (opened < 0)
+// The descriptor it opened is left to the caller.
+Beneath FollowBeneath(int folder, const std::string& relative, uint64_t flags, std::string& found,
+                      int& opened) {
+    open_how how{.flags = flags, .mode = 0, .resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS};
+    const long result = syscall(SYS_openat2, folder, relative.c_str(), &how, sizeof how);
+    if (result < 0)
         return errno == ENOENT || errno == ENOTDIR ? Beneath::Missing : Beneath::NotFollowed;
-    const auto descriptor = static_cast<int>(opened);
-    const ScopeExit release([&] { close(descriptor); });
+    opened = static_cast<int>(result);
     char name[PATH_MAX];
-    const std::string link = "/proc/self/fd/" + std::to_string(descriptor);
+    const std::string link = "/proc/self/fd/" + std::to_string(opened);
     const ssize_t length = readlink(link.c_str(), name, sizeof name);
     if (length <= 0 || static_cast<size_t>(length) >= sizeof name) return Beneath::Elsewhere;
     found.assign(name, static_cast<size_t>(length));
     return Beneath::Found;
 }
 
-}  // namespace
-
-ResultOr<std::string> CanonicalPathBeneath(const std::string& folder, const std::string& relative) {
+// The canonical path of what the relative path names in the folder, and the descriptor opened
+// with the flags on it, or -1 when it was found one step at a time.
+ResultOr<std::string> FindBeneath(const std::string& folder, const std::string& relative,
+                                  uint64_t flags, int& kept) {
+    kept = -1;
     const bool wasOpen = LastFolder.descriptor >= 0 && LastFolder.path == folder;
     for (bool fresh = !wasOpen;; fresh = true) {
         const int descriptor = LastFolder.For(folder);
         if (descriptor < 0) return Failure{kFileNotFound};
         std::string found;
-        const Beneath outcome = FollowBeneath(descriptor, relative, found);
+        int opened = -1;
+        const Beneath outcome = FollowBeneath(descriptor, relative, flags, found, opened);
+        const bool inside = outcome == Beneath::Found && IsWithin(found, folder);
+        if (inside) {
+            kept = opened;
+            return found;
+        }
+        if (opened >= 0) close(opened);
         if (outcome == Beneath::NotFollowed) {
             // The system may lack the call or refuse it, or the path may take a link that names a
             // place in the folder from the root: the path is then followed one step at a time.
@@ -172,10 +185,27 @@ ResultOr<std::string> CanonicalPathBeneath(const std::string& folder, const std:
         // The folder kept open may since have moved and left its name to another: a find counts
         // only when it lies under the name still, and a miss is asked again of the folder that
         // has the name now.
-        if (outcome == Beneath::Found && IsWithin(found, folder)) return found;
         if (outcome == Beneath::Elsewhere || fresh) return Failure{kFileNotFound};
         LastFolder.Forget();
     }
+}
+
+}  // namespace
+
+ResultOr<std::string> CanonicalPathBeneath(const std::string& folder, const std::string& relative) {
+    int opened = -1;
+    ResultOr<std::string> found = FindBeneath(folder, relative, kFindOnly, opened);
+    if (opened >= 0) close(opened);
+    return found;
+}
+
+ResultOr<FileBeneath> OpenFileBeneath(const std::string& folder, const std::string& relative) {
+    int opened = -1;
+    ResultOr<std::string> found = FindBeneath(folder, relative, kOpenToRead, opened);
+    if (!found.Ok()) return Failure{found.code};
+    if (opened < 0) opened = open(found.value.c_str(), static_cast<int>(kOpenToRead));
+    if (opened < 0) return Failure{kFileNotFound};
+    return AdoptForReading(opened, std::move(found.value));
 }
 
 bool IsFolder(const std::string& path) {

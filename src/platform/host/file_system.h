@@ -42,10 +42,12 @@ struct FileStatus {
     static constexpr uint32_t kOwnerMayWrite = 0200;
 
     bool isFolder = false;
+    bool isRegular = true;  // Neither a folder, a device, a pipe nor a socket.
     uint64_t size = 0;
     int64_t created = 0;  // seconds from 1970, UTC
     int64_t modified = 0;
     uint32_t permissions = 0;
+    uint32_t links = 1;  // The names the file has in its folders.
     FileIdentity identity;
 
     bool IsReadOnly() const { return (permissions & kOwnerMayWrite) == 0; }
@@ -129,6 +131,15 @@ ResultOr<std::string> CanonicalPath(const std::string& path);
 // CanonicalPath, since the system follows the path in one call, from the last folder asked about,
 // which stays open until another is.
 ResultOr<std::string> CanonicalPathBeneath(const std::string& folder, const std::string& relative);
+// What CanonicalPathBeneath finds, opened for reading at the same time.
+struct FileBeneath {
+    std::string path;  // Canonical.
+    FileStatus status;
+    std::unique_ptr<File> file;  // None for a folder.
+};
+ResultOr<FileBeneath> OpenFileBeneath(const std::string& folder, const std::string& relative);
+// Takes over a descriptor opened for reading, and closes it.
+ResultOr<FileBeneath> AdoptForReading(int descriptor, std::string path);
 bool IsFolder(const std::string& path);
 // Whether some opening of the file, in this program or another, holds a lock on it.
 bool IsLocked(const std::string& path);

@@ -138,6 +138,23 @@ std::string AttributeName(const char* name) {
     return std::string("user.kz.") + name;
 }
 
+ResultOr<FileStatus> StatusAt(int folder, const char* path, int flags) {
+    struct statx status;
+    if (statx(folder, path, flags, STATX_BASIC_STATS | STATX_BTIME, &status) < 0)
+        return Failure{CodeFromErrno()};
+    const bool knowsBirth = (status.stx_mask & STATX_BTIME) != 0;
+    return FileStatus{
+        .isFolder = S_ISDIR(status.stx_mode),
+        .isRegular = S_ISREG(status.stx_mode),
+        .size = status.stx_size,
+        .created = knowsBirth ? status.stx_btime.tv_sec : status.stx_mtime.tv_sec,
+        .modified = status.stx_mtime.tv_sec,
+        .permissions = status.stx_mode & uint32_t{ALLPERMS},
+        .links = status.stx_nlink,
+        .identity = {uint64_t{status.stx_dev_major} << 32 | status.stx_dev_minor, status.stx_ino},
+    };
+}
+
 class NativeFileSystem final : public FileSystem {
 public:
     ResultOr<std::unique_ptr<File>> Open(const std::string& path, OpenMode mode) override {
@@ -150,20 +167,7 @@ public:
     }
 
     ResultOr<FileStatus> Status(const std::string& path) override {
-        struct statx status;
-        if (statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &status) < 0) {
-            return Failure{CodeFromErrno()};
-        }
-        const bool knowsBirth = (status.stx_mask & STATX_BTIME) != 0;
-        return FileStatus{
-            .isFolder = S_ISDIR(status.stx_mode),
-            .size = status.stx_size,
-            .created = knowsBirth ? status.stx_btime.tv_sec : status.stx_mtime.tv_sec,
-            .modified = status.stx_mtime.tv_sec,
-            .permissions = status.stx_mode & uint32_t{ALLPERMS},
-            .identity = {uint64_t{status.stx_dev_major} << 32 | status.stx_dev_minor,
-                         status.stx_ino},
-        };
+        return StatusAt(AT_FDCWD, path.c_str(), 0);
     }
 
     ResultOr<std::vector<std::string>> List(const std::string& folder) override {
@@ -248,6 +252,20 @@ private:
 };
 
 }  // namespace
+
+ResultOr<FileBeneath> AdoptForReading(int descriptor, std::string path) {
+    ResultOr<FileStatus> status = StatusAt(descriptor, "", AT_EMPTY_PATH);
+    if (!status.Ok()) {
+        close(descriptor);
+        return Failure{status.code};
+    }
+    FileBeneath found{.path = std::move(path), .status = status.value};
+    if (status.value.isFolder)
+        close(descriptor);
+    else
+        found.file = std::make_unique<NativeFile>(descriptor, false);
+    return found;
+}
 
 FileSystem& NativeFiles() {
     static NativeFileSystem files;

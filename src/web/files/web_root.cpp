@@ -48,16 +48,36 @@ std::string_view StemOf(std::string_view name) {
     return name.substr(0, name.find('.'));
 }
 
-// Whatever names lead to it.
-bool IsFileAt(const host::FileIdentity& identity, const std::string& path) {
+// The last name of the file a log path leads to, resolved when the path changes: the logs are
+// found by the same paths for as long as the structure is open.
+struct ResolvedName {
+    std::string path;
+    std::string name;
+
+    std::string_view For(const std::string& given) {
+        if (given == path) return name;
+        path = given;
+        const ResultOr<std::string> canonical = host::CanonicalPath(given);
+        name = host::LastName(canonical.Ok() ? canonical.value : given);
+        return name;
+    }
+};
+ResolvedName LogName;
+ResolvedName WebLogName;
+
+// Whatever names lead to it. A file with a single name is reached by every path under that last
+// name, so only a file of the log's last name or with several names needs the log looked up.
+bool IsFileAt(const std::string& canonical, const host::FileStatus& file, const std::string& path,
+              ResolvedName& resolved) {
     if (path.empty()) return false;
+    if (file.links <= 1 && host::LastName(canonical) != resolved.For(path)) return false;
     const ResultOr<host::FileStatus> status = host::Files().Status(path);
-    return status.Ok() && status.value.identity == identity;
+    return status.Ok() && status.value.identity == file.identity;
 }
 
 // The engine's own files: whatever bears the structure's name, the engine's file types, and the
 // logs.
-bool IsEngineFile(const std::string& canonical, const host::FileIdentity& identity) {
+bool IsEngineFile(const std::string& canonical, const host::FileStatus& file) {
     const std::string_view name = host::LastName(canonical);
     const std::string_view extension = ExtensionOf(name);
     if (StartsWithNoCase(extension, "KZ") || EqualNoCase(extension, "RSR")) return true;
@@ -67,20 +87,29 @@ bool IsEngineFile(const std::string& canonical, const host::FileIdentity& identi
             EqualNoCase(StemOf(name), StemOf(structureName)))
             return true;
     }
-    return IsFileAt(identity, LogFilePath()) || IsFileAt(identity, WebLogPath());
+    return IsFileAt(canonical, file, LogFilePath(), LogName) ||
+           IsFileAt(canonical, file, WebLogPath(), WebLogName);
 }
 
-// A path that starts in the root is followed from there in one call.
-ResultOr<std::string> CanonicalInRoot(const std::string& hostPath) {
-    if (!IsInside(hostPath, Root.path) || hostPath.size() <= Root.path.size() + 1 ||
-        Root.path == "/")
-        return host::CanonicalPath(hostPath);
-    return host::CanonicalPathBeneath(Root.path, hostPath.substr(Root.path.size() + 1));
+template <typename Found>
+using Beneath = ResultOr<Found> (*)(const std::string& folder, const std::string& relative);
+
+// A path in the root is followed from there in one call.
+template <typename Found>
+ResultOr<Found> InRoot(const std::string& hostPath, Beneath<Found> beneath) {
+    const size_t skip = Root.path == "/" ? 1 : Root.path.size() + 1;
+    if (IsInside(hostPath, Root.path) && hostPath.size() > skip)
+        return beneath(Root.path, hostPath.substr(skip));
+    const ResultOr<std::string> canonical = host::CanonicalPath(hostPath);
+    if (!canonical.Ok() || !IsInside(canonical.value, Root.path) || canonical.value.size() <= skip)
+        return Failure{kFileNotFound};
+    return beneath(Root.path, canonical.value.substr(skip));
 }
 
 // The names as written are followed first, since they nearly always are those of the files; only
 // when that finds nothing is each name looked up ignoring case, one folder at a time.
-ResultOr<std::string> CanonicalInRoot(const std::vector<std::string_view>& segments) {
+template <typename Found>
+ResultOr<Found> InRoot(const std::vector<std::string_view>& segments, Beneath<Found> beneath) {
     std::string asWritten;
     std::string relative;
     for (const std::string_view segment : segments) {
@@ -92,12 +121,12 @@ ResultOr<std::string> CanonicalInRoot(const std::vector<std::string_view>& segme
         relative += segment;
     }
     const std::string written = host::JoinPath(Root.path, asWritten);
-    if (ResultOr<std::string> found = CanonicalInRoot(written); found.Ok()) return found;
+    if (ResultOr<Found> found = InRoot(written, beneath); found.Ok()) return found;
     const ResultOr<VolumeRef> root = WorkingDirectoryOf(Root.path);
     if (!root.Ok()) return Failure{kFileNotFound};
     const ResultOr<std::string> hostPath = HostPathOf(relative, root.value);
     if (!hostPath.Ok() || hostPath.value == written) return Failure{kFileNotFound};
-    return CanonicalInRoot(hostPath.value);
+    return InRoot(hostPath.value, beneath);
 }
 
 // The segments of a URL path, with "." gone and ".." or "__" taking the one before away. Empty
@@ -184,23 +213,44 @@ ResultCode SetWebFolder(std::string& webFolder, std::string_view given) {
     return kNoError;
 }
 
-ResultOr<WebFile> ResolveWebFile(std::string_view urlPath) {
-    if (Root.path.empty() || urlPath.find('\0') != std::string_view::npos)
-        return Failure{kFileNotFound};
+namespace {
+
+std::optional<std::vector<std::string_view>> FileSegmentsOf(std::string_view urlPath) {
+    if (Root.path.empty() || urlPath.find('\0') != std::string_view::npos) return std::nullopt;
     std::optional<std::vector<std::string_view>> segments = SegmentsOf(urlPath);
-    if (!segments || segments->empty()) return Failure{kFileNotFound};
+    if (!segments || segments->empty()) return std::nullopt;
     // The mark of a full path: from the root, as every path is.
     if (segments->front() == "_") segments->erase(segments->begin());
-    if (segments->empty()) return Failure{kFileNotFound};
+    if (segments->empty()) return std::nullopt;
+    return segments;
+}
 
-    const ResultOr<std::string> canonical = CanonicalInRoot(*segments);
-    if (!canonical.Ok() || !IsInside(canonical.value, Root.path) || canonical.value == Root.path)
-        return Failure{kFileNotFound};
+bool MayServe(const std::string& canonical, const host::FileStatus& status) {
+    return IsInside(canonical, Root.path) && canonical != Root.path && !status.isFolder &&
+           !IsEngineFile(canonical, status);
+}
+
+}  // namespace
+
+ResultOr<WebFile> ResolveWebFile(std::string_view urlPath) {
+    const std::optional<std::vector<std::string_view>> segments = FileSegmentsOf(urlPath);
+    if (!segments) return Failure{kFileNotFound};
+    const ResultOr<std::string> canonical = InRoot(*segments, &host::CanonicalPathBeneath);
+    if (!canonical.Ok()) return Failure{kFileNotFound};
     const ResultOr<host::FileStatus> status = host::Files().Status(canonical.value);
-    if (!status.Ok() || status.value.isFolder ||
-        IsEngineFile(canonical.value, status.value.identity))
-        return Failure{kFileNotFound};
+    if (!status.Ok() || !MayServe(canonical.value, status.value)) return Failure{kFileNotFound};
     return WebFile{canonical.value, status.value.modified, status.value.size};
+}
+
+ResultOr<WebFile> OpenWebFile(std::string_view urlPath) {
+    const std::optional<std::vector<std::string_view>> segments = FileSegmentsOf(urlPath);
+    if (!segments) return Failure{kFileNotFound};
+    ResultOr<host::FileBeneath> found = InRoot(*segments, &host::OpenFileBeneath);
+    if (!found.Ok() || !MayServe(found.value.path, found.value.status))
+        return Failure{kFileNotFound};
+    const host::FileStatus& status = found.value.status;
+    return WebFile{found.value.path, status.modified, status.size, status.isRegular,
+                   std::move(found.value.file)};
 }
 
 }  // namespace kz

@@ -9,10 +9,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/host/file_system.h"
 #include "platform/result_code.h"
 #include "platform/result_or.h"
 
@@ -29,6 +31,8 @@ struct WebFile {
     std::string hostPath;
     int64_t modified = 0;  // Seconds from 1970, UTC.
     uint64_t size = 0;
+    bool isRegular = true;
+    std::shared_ptr<host::File> opened;  // For reading, when asked for.
 };
 
 // The path with "." gone and ".." or "__" taking the segment before away, its segments joined by
@@ -47,5 +51,7 @@ std::string PathInWebFolder(std::string_view url);
 // Fails with kFileNotFound (-43) for anything that is not a file inside the root that may be
 // served, and for a path with a zero byte in it.
 ResultOr<WebFile> ResolveWebFile(std::string_view urlPath);
+// The same, with the file opened for reading as it is found.
+ResultOr<WebFile> OpenWebFile(std::string_view urlPath);
 
 }  // namespace kz

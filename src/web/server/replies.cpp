@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
 #include "platform/host/clock.h"
 #include "platform/host/file_system.h"
@@ -52,10 +53,15 @@ bool IsPicture(std::string_view type) {
     return type == "image/gif" || type == "image/jpeg";
 }
 
+// The file as it was when it was opened and measured.
 ResultOr<SharedBytes> ReadFile(const WebFile& file) {
-    ResultOr<ByteVector> bytes = host::ReadWholeFile(file.hostPath);
-    if (!bytes.Ok()) return Failure{bytes.code};
-    return std::make_shared<const ByteVector>(std::move(bytes.value));
+    if (!file.opened || !file.isRegular) return Failure{kBadFileName};
+    if (file.size > uint64_t{std::numeric_limits<int32_t>::max()}) return Failure{kMemoryFull};
+    ByteVector bytes(file.size);
+    const ResultOr<size_t> count = file.opened->ReadSomeAt(0, bytes);
+    if (!count.Ok()) return Failure{count.code};
+    bytes.resize(count.value);
+    return std::make_shared<const ByteVector>(std::move(bytes));
 }
 
 // The cached bytes when they are still those of the file; null when the file must be read.
@@ -320,7 +326,7 @@ ResultCode ServeFile(std::string_view requested) {
         modified = key.modified;
     }
     if (!data) {
-        const ResultOr<WebFile> file = ResolveWebFile(url);
+        const ResultOr<WebFile> file = OpenWebFile(url);
         if (!file.Ok()) return file.code;
         ResultOr<SharedBytes> read = ReadFile(file.value);
         if (!read.Ok()) return read.code;

@@ -75,7 +75,19 @@ TEST_F(Paths, APathBeneathAFolderStaysInIt) {
     for (const auto& [relative, canonical] : cases) {
         const ResultOr<std::string> found = host::CanonicalPathBeneath(site, relative);
         EXPECT_EQ(found.Ok() ? found.value : "", canonical) << relative;
+        // Opened as it is found, the file is the one named.
+        const ResultOr<host::FileBeneath> opened = host::OpenFileBeneath(site, relative);
+        EXPECT_EQ(opened.Ok() ? opened.value.path : "", canonical) << relative;
+        if (!opened.Ok()) continue;
+        ASSERT_TRUE(opened.value.file) << relative;
+        ByteVector bytes(opened.value.status.size);
+        EXPECT_EQ(opened.value.file->ReadAt(0, bytes), kNoError);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "a") << relative;
     }
+    const ResultOr<host::FileBeneath> folder = host::OpenFileBeneath(site, "pages");
+    ASSERT_TRUE(folder.Ok());
+    EXPECT_TRUE(folder.value.status.isFolder);
+    EXPECT_FALSE(folder.value.file);
 }
 
 // The folder is kept open between calls, but what it holds is that of the folder with its name.
