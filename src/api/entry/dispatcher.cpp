@@ -28,7 +28,8 @@ SelectorArray BuildTable() {
     SelectorArray table{};
     for (const auto family :
          {RecordSelectors, StructureSelectors, VariableSelectors, HotLinkSelectors,
-          ProcessSelectors, WindowSelectors, PrintingSelectors, LogSelectors, DialogSelectors,
+          ProcessSelectors, WindowSelectors, PrintingSelectors, LogSelectors, DialogRunSelectors,
+          DialogVariableSelectors, DialogObjectSelectors, MessageDialogSelectors,
           ModelessDialogSelectors, ResourceSelectors, TransferSelectors, OtherSelectors}) {
         for (const SelectorEntry& entry : family()) table[entry.selector] = entry.function;
     }

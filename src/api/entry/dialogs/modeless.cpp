@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "api/entry/block_dialogs.h"
+#include "api/entry/dialogs/block_dialogs.h"
 #include "api/entry/selector_table.h"
 #include "api/plugin_process_state.h"
 #include "forms/dialogs/dialog_context.h"
