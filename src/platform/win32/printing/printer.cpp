@@ -172,7 +172,7 @@ DevMode DecodeDevMode(ByteSpan bytes) {
     ByteReader reader(whole, ByteOrder::Little);
     DevMode mode;
     std::ranges::copy(reader.Bytes(kDeviceNameSize), mode.deviceName.begin());
-    mode.specVersion = reader.U16();
+    mode.formatVersion = reader.U16();
     mode.driverVersion = reader.U16();
     reader.Skip(2);  // the size, which is always ours
     mode.driverExtra = reader.U16();
@@ -195,7 +195,7 @@ DevMode DecodeDevMode(ByteSpan bytes) {
 std::array<uint8_t, kDevModeSize> EncodeDevMode(const DevMode& mode) {
     ByteWriter writer(ByteOrder::Little);
     writer.Bytes(mode.deviceName);
-    writer.U16(mode.specVersion);
+    writer.U16(mode.formatVersion);
     writer.U16(mode.driverVersion);
     writer.U16(static_cast<uint16_t>(kDevModeSize));
     writer.U16(mode.driverExtra);

@@ -60,7 +60,7 @@ constexpr int16_t kLandscape = 2;
 //
 //   offset  size  field                 offset  size  field
 //        0    32  device name               62     2  duplex
-//       32     2  specification version     64     2  vertical resolution
+//       32     2  format version            64     2  vertical resolution
 //       34     2  driver version            66     2  TrueType option
 //       36     2  size (156)                68     2  collation
 //       38     2  driver's extra bytes      70    32  form name
@@ -76,7 +76,7 @@ constexpr int16_t kLandscape = 2;
 //       60     2  colour
 struct DevMode {
     std::array<uint8_t, kDeviceNameSize> deviceName{};
-    uint16_t specVersion = 0x401;
+    uint16_t formatVersion = 0x401;
     uint16_t driverVersion = 0;
     uint16_t driverExtra = 0;
     uint32_t fields = 0;
