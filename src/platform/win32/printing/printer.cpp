@@ -10,6 +10,7 @@
 #include "platform/host/pdf_document.h"
 #include "platform/host/print_queues.h"
 #include "platform/toolbox/printing.h"
+#include "platform/win32/profile.h"
 
 namespace kz::win32 {
 namespace {
@@ -223,9 +224,21 @@ std::vector<std::string> PrinterNames() {
     return names;
 }
 
+namespace {
+
+// The default printer is the one that WIN.INI names ("windows", "device": the name, then a comma
+// and the driver), when it is there; else the PDF file.
+std::string DefaultPrinterName() {
+    std::string name = GetProfileString("windows", "device", "");
+    name.resize(std::min(name.find(','), name.size()));
+    return !name.empty() && PrinterExists(name) ? name : kPdfPrinterName;
+}
+
+}  // namespace
+
 DevMode DefaultPrinterSettings() {
     DevMode mode;
-    mode.SetDeviceName(kPdfPrinterName);
+    mode.SetDeviceName(DefaultPrinterName());
     mode.fields = devmode_field::kOrientation | devmode_field::kPaperSize | devmode_field::kScale |
                   devmode_field::kCopies;
     mode.orientation = kPortrait;
