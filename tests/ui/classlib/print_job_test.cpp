@@ -281,6 +281,22 @@ TEST(PrintJobs, AFailedStartLeavesThePrinterFree) {
     EXPECT_FALSE(job.IsDocumentOpen());
 }
 
+TEST(PrintJobs, AJobGivenUpMidwayWritesNothing) {
+    const std::filesystem::path pdf = test::ScratchFolder() / "given_up.pdf";
+    TbPrSetDestination(pdf.string());
+    TbPrSetQueue("");
+    {
+        WinPrintJob job;
+        Text255 name;
+        name.SetCText("given up");
+        GdiPort* port = job.StartDocument(name);
+        ASSERT_NE(port, nullptr);
+        port->FillArea(0, 0, 100, 100);
+        EXPECT_TRUE(job.NextPage());
+    }
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
 TEST(PrintJobs, PrintTwoPagesDrawnThroughPortsToAPdfFile) {
     const std::filesystem::path pdf = test::ScratchFolder() / "two_pages.pdf";
     TbPrSetDestination(pdf.string());
