@@ -4,6 +4,7 @@
 #include "foundation/classlib/streams/memory_streams.h"
 #include "foundation/classlib/text/strings.h"
 #include "platform/byte_io.h"
+#include "platform/byte_order.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/printing.h"
 #include "support/desktop_fixture.h"
@@ -221,6 +222,26 @@ TEST(PrintSettingsStreams, AnswerWhatTheyCouldNotRestore) {
     }
 }
 
+TEST(PrintSettingsStreams, OlderStreamsGiveThePrinterTheirStoredPaper) {
+    win32::DevMode stored = win32::DefaultPrinterSettings();
+    stored.paperSize = kA4;
+    stored.orientation = win32::kLandscape;
+    ByteVector bytes = SettingsStream(kA4, 1, [&](ByteWriter& writer) {
+        writer.U32(kWindowsSettingsTag);
+        writer.U32(0);  // ignored
+        writer.U32(ReverseBytes(static_cast<uint32_t>(win32::kDevModeSize)));
+        writer.Bytes(win32::EncodeDevMode(stored));
+        writer.U32(4);  // then four bytes to pass over
+        writer.U32(kNeutralSettingsTag);
+    });
+    bytes[4] = 1;  // version 1
+    WinPrintJob job;
+    EXPECT_EQ(ReadInto(job, bytes), kNoError);
+    EXPECT_EQ(job.GetPaperCode(), kA4);
+    EXPECT_TRUE(job.IsLandscape());
+    EXPECT_EQ(job.GetPaperSize().width, 29700);
+}
+
 // Refuses every transfer once the stream holds `room` bytes.
 class FullAfter final : public StreamLimit {
 public:
@@ -258,6 +279,22 @@ TEST(PrintJobs, AFailedStartLeavesThePrinterFree) {
     EXPECT_EQ(job.StartDocument(name), nullptr);
     EXPECT_FALSE(job.IsUsingPrinter());
     EXPECT_FALSE(job.IsDocumentOpen());
+}
+
+TEST(PrintJobs, AJobGivenUpMidwayWritesNothing) {
+    const std::filesystem::path pdf = test::ScratchFolder() / "given_up.pdf";
+    TbPrSetDestination(pdf.string());
+    TbPrSetQueue("");
+    {
+        WinPrintJob job;
+        Text255 name;
+        name.SetCText("given up");
+        GdiPort* port = job.StartDocument(name);
+        ASSERT_NE(port, nullptr);
+        port->FillArea(0, 0, 100, 100);
+        EXPECT_TRUE(job.NextPage());
+    }
+    EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
 TEST(PrintJobs, PrintTwoPagesDrawnThroughPortsToAPdfFile) {

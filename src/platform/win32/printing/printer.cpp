@@ -10,6 +10,7 @@
 #include "platform/host/pdf_document.h"
 #include "platform/host/print_queues.h"
 #include "platform/toolbox/printing.h"
+#include "platform/win32/profile.h"
 
 namespace kz::win32 {
 namespace {
@@ -172,7 +173,7 @@ DevMode DecodeDevMode(ByteSpan bytes) {
     ByteReader reader(whole, ByteOrder::Little);
     DevMode mode;
     std::ranges::copy(reader.Bytes(kDeviceNameSize), mode.deviceName.begin());
-    mode.specVersion = reader.U16();
+    mode.formatVersion = reader.U16();
     mode.driverVersion = reader.U16();
     reader.Skip(2);  // the size, which is always ours
     mode.driverExtra = reader.U16();
@@ -195,7 +196,7 @@ DevMode DecodeDevMode(ByteSpan bytes) {
 std::array<uint8_t, kDevModeSize> EncodeDevMode(const DevMode& mode) {
     ByteWriter writer(ByteOrder::Little);
     writer.Bytes(mode.deviceName);
-    writer.U16(mode.specVersion);
+    writer.U16(mode.formatVersion);
     writer.U16(mode.driverVersion);
     writer.U16(static_cast<uint16_t>(kDevModeSize));
     writer.U16(mode.driverExtra);
@@ -223,9 +224,21 @@ std::vector<std::string> PrinterNames() {
     return names;
 }
 
+namespace {
+
+// The default printer is the one that WIN.INI names ("windows", "device": the name, then a comma
+// and the driver), when it is there; else the PDF file.
+std::string DefaultPrinterName() {
+    std::string name = GetProfileString("windows", "device", "");
+    name.resize(std::min(name.find(','), name.size()));
+    return !name.empty() && PrinterExists(name) ? name : kPdfPrinterName;
+}
+
+}  // namespace
+
 DevMode DefaultPrinterSettings() {
     DevMode mode;
-    mode.SetDeviceName(kPdfPrinterName);
+    mode.SetDeviceName(DefaultPrinterName());
     mode.fields = devmode_field::kOrientation | devmode_field::kPaperSize | devmode_field::kScale |
                   devmode_field::kCopies;
     mode.orientation = kPortrait;

@@ -5,7 +5,7 @@
 // goes, when it ends, to the PDF file or the print queue that the printing manager is set to.
 //
 // The printers are the queues of the host's print server and kPdfPrinterName, which is always
-// there and is the default. Their paper is what the settings ask for; none has hardware margins.
+// there. Their paper is what the settings ask for; none has hardware margins.
 //
 // States of a printer context: idle -> document (StartDocA) -> page (StartPage) -> document
 // (EndPage) ... -> idle (EndDoc, or AbortDoc, which writes nothing). Drawing reaches the page's
@@ -60,7 +60,7 @@ constexpr int16_t kLandscape = 2;
 //
 //   offset  size  field                 offset  size  field
 //        0    32  device name               62     2  duplex
-//       32     2  specification version     64     2  vertical resolution
+//       32     2  format version            64     2  vertical resolution
 //       34     2  driver version            66     2  TrueType option
 //       36     2  size (156)                68     2  collation
 //       38     2  driver's extra bytes      70    32  form name
@@ -76,7 +76,7 @@ constexpr int16_t kLandscape = 2;
 //       60     2  colour
 struct DevMode {
     std::array<uint8_t, kDeviceNameSize> deviceName{};
-    uint16_t specVersion = 0x401;
+    uint16_t formatVersion = 0x401;
     uint16_t driverVersion = 0;
     uint16_t driverExtra = 0;
     uint32_t fields = 0;
@@ -126,7 +126,9 @@ int16_t PaperCodeFromSize(int32_t width, int32_t height);
 
 // The printers, the default first.
 std::vector<std::string> PrinterNames();
-// The default printer's settings: Letter paper, upright, one copy, at 100 per cent.
+// The default printer's settings: Letter paper, upright, one copy, at 100 per cent. The default
+// printer is the one the profile names as the device of "windows", when it is there, else
+// kPdfPrinterName.
 DevMode DefaultPrinterSettings();
 
 // What DocumentPropertiesA makes of settings given to a printer: fields it cannot keep are set

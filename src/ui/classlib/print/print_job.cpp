@@ -159,7 +159,7 @@ void PrintJob::SyncWithPrinter() {
 // Stored printer records belong to the settings they were read with; once those change, the
 // records would contradict them.
 void PrintJob::ClearSnapshotWhenChanged() {
-    if (!snapshotTaken_ || SettingsEqual(settings_, snapshot_)) return;
+    if (!snapshotTaken_ || !PaperDiffers(snapshot_)) return;
     FreeStoredRecords();
     snapshotTaken_ = false;
 }
@@ -205,6 +205,17 @@ bool PrintJob::SettingsEqual(const PrintSettings& one, const PrintSettings& othe
            one.hardwareLeft == other.hardwareLeft && one.hardwareRight == other.hardwareRight &&
            one.hardwareTop == other.hardwareTop && one.hardwareBottom == other.hardwareBottom &&
            one.scale == other.scale;
+}
+
+// The stream does not store the hardware margins, so a snapshot read from it knows none: they are
+// the printer's, and only the paper and scale can differ.
+bool PrintJob::PaperDiffers(const PrintSettings& stored) const {
+    PrintSettings known = stored;
+    known.hardwareLeft = settings_.hardwareLeft;
+    known.hardwareRight = settings_.hardwareRight;
+    known.hardwareTop = settings_.hardwareTop;
+    known.hardwareBottom = settings_.hardwareBottom;
+    return !SettingsEqual(known, settings_);
 }
 
 void PrintJob::FreeStoredRecords() {

@@ -156,6 +156,8 @@ protected:
     void ApplyResetDefaults();
     void FreeStoredRecords();
     void ClearSnapshotWhenChanged();
+    // Whether the settings in force have other paper or another scale than the stored ones.
+    bool PaperDiffers(const PrintSettings& stored) const;
     [[nodiscard]] ResultCode ReadStoredBytes(Stream& stream, Handle& place);
 
     PrintSettings settings_;

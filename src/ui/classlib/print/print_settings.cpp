@@ -104,7 +104,7 @@ ResultCode PrintJob::ReadFrom(Stream& stream, int32_t argument) {
     }
     SyncWithPrinter();
     if (!valid_) return kSettingsNotForPrinter;
-    if (stored && !SettingsEqual(*stored, settings_)) return kPrinterSettingsDiffer;
+    if (stored && PaperDiffers(*stored)) return kPrinterSettingsDiffer;
     return kNoError;
 }
 
