@@ -184,8 +184,14 @@ PictureLibrary ReadPictureLibrary(const Node* source) {
     return library;
 }
 
+std::vector<std::string>& ConstantNames() {
+    static std::vector<std::string> names;
+    return names;
+}
+
 std::vector<ByteVector> ReadConstantLists(const Node* source) {
     std::vector<ByteVector> lists;
+    ConstantNames().clear();
     if (!source) return lists;
     std::set<std::string> names;
     std::set<std::string> listNames;
@@ -204,6 +210,7 @@ std::vector<ByteVector> ReadConstantLists(const Node* source) {
                 key.Fail("a constant's name has 1 to 80 characters and no ':'");
             }
             if (!names.insert(name).second) key.Fail("two constants have this name");
+            ConstantNames().push_back(name);
             if (FindCommandByName(name) != 0) {
                 key.Fail("a command has this name; give the constant a name of its own");
             }
