@@ -1034,7 +1034,13 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
         {"methods/Greet.txt", "If (True)\n",
          "app/methods/Greet.txt:1:1: The block is never closed. (If)"},
         {"methods/Greet.txt", "EndIf\n",
-         "app/methods/Greet.txt:1:1: This keyword does not belong to the block that is open. (EndIf)"},
+         "app/methods/Greet.txt:1:1: This keyword does not belong to the block that is open. (EndIf); no block is open here"},
+        {"methods/Greet.txt", "$i := 0\nWhile $i < 3\n    If $i = 1\n    EndIf\n    $i := $i + 1\nEndIf\n",
+         "app/methods/Greet.txt:6:1: This keyword does not belong to the block that is open. (EndIf); write EndWhile to close the While of line 2"},
+        {"methods/Greet.txt", "$x := [People]Pets.Knd\n",
+         "app/methods/Greet.txt:1:7: There is no such field. ([People]Pets.Knd); write [People]Pets.Kind"},
+        {"methods/Greet.txt", "$x := [People]Pets.Colour\n",
+         "app/methods/Greet.txt:1:7: There is no such field. ([People]Pets.Colour); the subfields of [People]Pets are Kind"},
         {"methods/Greet.txt", "$x := AllRecords\n",
          "app/methods/Greet.txt:1:7: This command gives no value. (AllRecords)"},
         {"methods/Greet.txt", "$x := ConvertToUppercase(3)\n",
@@ -1046,9 +1052,9 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
         {"application.yaml+", "  - {name: Bad, fields: [{name: X, type: longint, indexd: true}]}",
          "app/application.yaml:16:51: 'indexd' has no meaning in a field; write 'indexed'"},
         {"application.yaml+", "  - {name: People, fields: [{name: X, type: longint}]}",
-         "app/application.yaml:16:12: two tables have this name"},
+         "app/application.yaml:16:12: two tables are named People; give one of them a name of its own"},
         {"application.yaml+", "  - {name: Bad, fields: [{name: X, type: longint}, {name: X, type: real}]}",
-         "app/application.yaml:16:59: two fields have this name"},
+         "app/application.yaml:16:59: two fields are named X; give one of them a name of its own"},
         {"application.yaml+", "  - {name: Bad, fields: [{name: X, type: longint, relation: {table: Pople, field: Id}}]}",
          "app/application.yaml:16:69: no table is named Pople; write People"},
         {"application.yaml+", "  - {name: Bad, fields: [{name: X, type: longint, relation: {table: People, field: Idd}}]}",
@@ -1122,7 +1128,7 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
         {"forms/person.yaml+", "  - {field: Name, method: name.txt}",
          "app/forms/person.yaml:5:27: there is no file name.txt beside this one"},
         {"application.yaml+", "constant lists: [{name: Sizes, constants: {Big: 3}}, {name: Sizes, constants: {Small: 1}}]",
-         "app/application.yaml:16:61: two constant lists have this name"},
+         "app/application.yaml:16:61: two constant lists are named Sizes; give one of them a name of its own"},
         {"forms/pet.yaml", "{name: Row, page setup: {paper: A6}, objects: [{field: Kind}]}\n",
          "app/forms/pet.yaml:1:33: expected one of: letter, legal, A3, A4, A5"},
         {"forms/pet.yaml", "{name: Row, page setup: {paper: A4, margins: [0, 300, 0, 300]}, objects: [{field: Kind}]}\n",
@@ -1167,6 +1173,20 @@ TEST_F(Application, EachMistakeStopsTheBuildWhereItIsAndSaysWhatToWrite) {
                   std::string(message) + "\n")
             << text;
     }
+}
+
+// A misspelt constant of a constant list is told the constant's name, as a command or a method is.
+TEST_F(Application, AMisspeltConstantIsToldItsName) {
+    ApplicationFiles files = kMistakesApplication;
+    files["application.yaml"].insert(
+        0, "constant lists: [{name: Lending, constants: {Loan days: 21}}]\n");
+    files["methods/Greet.txt"] = "$due := GetCurrentDate + Loan days\n$due := $due + Loan dayz\n";
+    WriteApplication(files);
+    const std::string said = Compile(HostPath("app"));
+    const size_t place = said.find("/app/");
+    EXPECT_EQ(place == std::string::npos ? said : said.substr(place + 1),
+              "app/methods/Greet.txt:2:16: no command, method or constant is named Loan dayz; "
+              "write Loan days\n");
 }
 
 // Texts that the engine runs, which the checks must let through: what only the running method

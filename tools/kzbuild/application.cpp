@@ -460,7 +460,7 @@ private:
         if (const Node* setup = form.Find("page setup")) printSettings = ReadPageSetup(*setup);
         const CompiledForm built = CompileFormSource(form, context);
         for (const FormListEntry& other : fields.formList->forms) {
-            if (other.name == built.name) form["name"].Fail("the table has two forms of this name");
+            if (other.name == built.name) form["name"].FailAsDuplicateName("forms of the table");
         }
         FormListEntry& listed = fields.formList->forms.emplace_back();
         listed.name = built.name;

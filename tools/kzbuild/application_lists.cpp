@@ -57,7 +57,7 @@ std::vector<StoredChoiceList> ReadChoiceLists(const Node* source) {
     for (const Member& member : source->Members()) {
         const PString31 name(member.key.Text(31));
         if (name.empty()) member.key.Fail("a choice list needs a name");
-        if (FindChoiceList(&member.key) != 0) member.key.Fail("two choice lists have this name");
+        if (FindChoiceList(&member.key) != 0) member.key.FailAsDuplicateName("choice lists");
         ChoiceListDirectory.lists.push_back(
             {.name = name, .id = static_cast<int16_t>(ChoiceListDirectory.lists.size() + 1)});
         const Node& value = member.value;
@@ -115,8 +115,7 @@ const StyleSheetTable& ReadStyleSheets(const Node* source) {
             entry.name = name.Text(31);
             if (entry.name.empty()) name.Fail("a style sheet needs a name");
             for (size_t e = 0; e + 1 < table.entries.size(); ++e) {
-                if (table.entries[e].name == entry.name)
-                    name.Fail("two style sheets have this name");
+                if (table.entries[e].name == entry.name) name.FailAsDuplicateName("style sheets");
             }
             entry.id = static_cast<int16_t>(table.entries.size());
             FontSpecification font{.name = PString63(sheet.GetText("font", 63))};
@@ -184,15 +183,20 @@ PictureLibrary ReadPictureLibrary(const Node* source) {
     return library;
 }
 
+std::vector<std::string>& ConstantNames() {
+    static std::vector<std::string> names;
+    return names;
+}
+
 std::vector<ByteVector> ReadConstantLists(const Node* source) {
     std::vector<ByteVector> lists;
+    ConstantNames().clear();
     if (!source) return lists;
     std::set<std::string> names;
     std::set<std::string> listNames;
     for (const Node& list : source->Items()) {
         const Node& name = list.Keys("constant list")["name"];
-        if (!listNames.insert(name.Text(255)).second)
-            name.Fail("two constant lists have this name");
+        if (!listNames.insert(name.Text(255)).second) name.FailAsDuplicateName("constant lists");
         const auto id = static_cast<int16_t>(lists.size() + 1);
         const std::span<const Member> constants = list["constants"].Members();
         ByteWriter out(kNativeOrder);
@@ -203,7 +207,8 @@ std::vector<ByteVector> ReadConstantLists(const Node* source) {
             if (name.empty() || name.find(':') != std::string::npos) {
                 key.Fail("a constant's name has 1 to 80 characters and no ':'");
             }
-            if (!names.insert(name).second) key.Fail("two constants have this name");
+            if (!names.insert(name).second) key.FailAsDuplicateName("constants");
+            ConstantNames().push_back(name);
             if (FindCommandByName(name) != 0) {
                 key.Fail("a command has this name; give the constant a name of its own");
             }

@@ -38,6 +38,8 @@ int16_t FindChoiceList(const Node* name);
 // The constant lists, each as its 'KZK#' resource, with ids from 1 in the order written. Their
 // constants are defined at once, so that the methods compiled next read them as constants.
 std::vector<ByteVector> ReadConstantLists(const Node* lists);
+// The names of the constants that the lists last read define, in Mac Roman.
+std::vector<std::string>& ConstantNames();
 
 // The "help messages": their texts by number, and the index entries of those that have names.
 struct HelpMessages {

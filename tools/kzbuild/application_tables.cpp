@@ -69,7 +69,7 @@ void ReadField(const Node& source, FieldArray& fields, std::vector<PendingRelati
     field.name = name.Text(31);
     if (field.name.empty()) name.Fail("a field needs a name");
     for (const FieldDescriptor& other : fields.descriptors) {
-        if (other.name == field.name) name.Fail("two fields have this name");
+        if (other.name == field.name) name.FailAsDuplicateName("fields");
     }
     if (fields.FieldCount() >= kMaxFields) name.Fail("too many fields");
     field.type = ReadType(source["type"]);
@@ -221,7 +221,7 @@ void ReadTables(const Node& tables, const NamedGroups& groups) {
         const PString31 tableName(name.Text(31));
         if (tableName.empty()) name.Fail("a table needs a name");
         for (TableNumber t = 1; t <= TableCount(); ++t) {
-            if (TableName(t) == tableName) name.Fail("two tables have this name");
+            if (TableName(t) == tableName) name.FailAsDuplicateName("tables");
         }
         if (TableCount() >= kMaxTables) name.Fail("too many tables");
         TableRow& row = TableRowOf(AppendTable(tableName));

@@ -40,7 +40,7 @@ NamedGroups ReadUsersAndGroups(const Node* users, const Node* groups) {
             user.name = name.Text(kMaxUserNameLength);
             if (user.name.empty()) name.Fail("a user needs a name");
             if (FindUser(table, user.name.ToString()) != static_cast<int16_t>(table.users.size())) {
-                name.Fail("two users have this name");
+                name.FailAsDuplicateName("users");
             }
             if (const Node* variable = source.Find("password variable")) {
                 user.password = ReadPassword(*variable);
@@ -56,7 +56,7 @@ NamedGroups ReadUsersAndGroups(const Node* users, const Node* groups) {
             if (group.name.empty()) name.Fail("a group needs a name");
             const auto number = static_cast<int16_t>(table.groups.size());
             if (!named.groups.emplace(group.name.ToString(), number).second) {
-                name.Fail("two groups have this name");
+                name.FailAsDuplicateName("groups");
             }
         }
         // Members may be groups that come later in the list.

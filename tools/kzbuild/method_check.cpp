@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "db/files/structure.h"
 #include "kzbuild/application_parts.h"
 #include "kzbuild/tool_io.h"
+#include "language/code/token.h"
+#include "language/code/vocabulary.h"
 #include "language/errors.h"
 #include "language/fields/field_access.h"
 #include "language/runtime/methods.h"
@@ -96,10 +99,46 @@ public:
         if (error.error == SyntaxError::UnknownTable || error.error == SyntaxError::UnknownField) {
             reason += WhatToWriteForName(error.detail);
         }
+        if (error.error == SyntaxError::MisplacedKeyword) reason += WhatClosesBlock(error.line);
         Fail(error.line, error.detail, reason, error.column);
     }
 
 private:
+    // The keyword that a line begins with; none for a statement, a comment or a blank line.
+    std::optional<TokenKind> LeadingKeyword(int line) const {
+        std::string_view text = lines_[static_cast<size_t>(line - 1)];
+        text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
+        const auto isLetter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)); };
+        const size_t end = std::ranges::find_if_not(text, isLetter) - text.begin();
+        if (end == 0) return std::nullopt;
+        const std::optional<TokenKind> keyword = FindKeyword(text.substr(0, end));
+        return keyword && IsKeyword(*keyword) ? keyword : std::nullopt;
+    }
+
+    // "; write K" with the keyword that closes the block open before `line`, and where that block
+    // opens. The lines before the earliest mistake translated, so their keywords pair up.
+    std::string WhatClosesBlock(int line) const {
+        using enum TokenKind;
+        static const std::map<TokenKind, TokenKind> kCloserOf = {
+            {If, EndIf}, {Choose, EndChoose}, {While, EndWhile}, {For, EndFor}, {Repeat, Until}};
+        std::vector<std::pair<TokenKind, int>> open;
+        for (int before = 1; before < line && static_cast<size_t>(before) <= lines_.size();
+             ++before) {
+            const std::optional<TokenKind> keyword = LeadingKeyword(before);
+            if (!keyword) continue;
+            if (kCloserOf.contains(*keyword)) {
+                open.emplace_back(*keyword, before);
+            } else if (!open.empty() && kCloserOf.at(open.back().first) == *keyword) {
+                open.pop_back();
+            }
+        }
+        if (open.empty()) return "; no block is open here";
+        const auto [opener, opened] = open.back();
+        return "; write " + std::string(GetFixedTokenText(kCloserOf.at(opener))) +
+               " to close the " + std::string(GetFixedTokenText(opener)) + " of line " +
+               std::to_string(opened);
+    }
+
     // The words that `text` begins with, letters and digits parted by single spaces; empty when it
     // does not begin with a letter.
     static std::string_view LeadingWords(std::string_view text) {
@@ -117,31 +156,39 @@ private:
         return text.substr(0, end);
     }
 
+    // The name that `text` begins with, up to the sign or the bracket that ends it.
+    static std::string_view NameAtStart(std::string_view text) {
+        constexpr std::string_view kEndsOfName = ");{}=<>#+-*/&|^\\%\".,'";
+        text = text.substr(0, text.find_first_of(kEndsOfName));
+        while (text.ends_with(' ')) text.remove_suffix(1);
+        return text;
+    }
+
+    // The one of `names` closest to `name`; empty when none is close.
+    static std::string Nearest(std::string_view name, const std::vector<std::string>& names) {
+        const std::string reason = NoSuchName("", name, names);
+        const size_t at = reason.find("; write ");
+        return at == std::string::npos ? std::string() : reason.substr(at + 8);
+    }
+
     // "; write [Table]Field" with the names closest to those of `written`, "[Table]Field" as the
     // tokenizer found it; empty when nothing is close.
     static std::string WhatToWriteForName(std::string_view written) {
         const size_t close = written.find(']');
         if (!written.starts_with('[') || close == std::string_view::npos) return "";
         const std::string_view table = written.substr(1, close - 1);
-        std::string_view field = written.substr(close + 1);
-        field = field.substr(0, field.find_first_of(");{}=<>#+-*/&|^\\%\".,'"));
-        while (field.ends_with(' ')) field.remove_suffix(1);
-        const auto nearest = [](std::string_view name, const std::vector<std::string>& names) {
-            const std::string reason = NoSuchName("", name, names);
-            const size_t at = reason.find("; write ");
-            return at == std::string::npos ? std::string() : reason.substr(at + 8);
-        };
+        const std::string_view field = NameAtStart(written.substr(close + 1));
         TableNumber number = FindTableByName(table);
         std::string tableName = MacRomanToUtf8(std::string(table));
         if (number == 0) {
-            tableName = nearest(tableName, TableNames());
+            tableName = Nearest(tableName, TableNames());
             if (tableName.empty()) return "; the tables are " + JoinedNames(TableNames());
             number = FindTableByName(Utf8ToMacRoman(tableName));
         }
         std::string fieldName = MacRomanToUtf8(std::string(field));
         if (number == 0) return "";
         if (!field.empty() && FindFieldByName(TableFields(number), field) == 0) {
-            fieldName = nearest(fieldName, FieldNames(TableFields(number)));
+            fieldName = Nearest(fieldName, FieldNames(TableFields(number)));
             if (fieldName.empty()) {
                 return "; the fields of " + tableName + " are " +
                        JoinedNames(FieldNames(TableFields(number)));
@@ -150,9 +197,26 @@ private:
         // A subfield is what is unknown when the table and the field are both there.
         if (tableName == MacRomanToUtf8(std::string(table)) &&
             fieldName == MacRomanToUtf8(std::string(field))) {
-            return "";
+            const std::string_view rest = written.substr(close + 1 + field.size());
+            return WhatToWriteForSubfield(TableFields(number), field, rest,
+                                          "[" + tableName + "]" + fieldName);
         }
         return "; write [" + tableName + "]" + fieldName;
+    }
+
+    // "; write [Table]Subtable.Subfield" with the subfield closest to the one that `rest`, what
+    // follows the subtable field as the tokenizer found it, begins with; or the subfields there
+    // are.
+    static std::string WhatToWriteForSubfield(const FieldArray& fields, std::string_view field,
+                                              std::string_view rest, const std::string& written) {
+        const FieldNumber number = field.empty() ? 0 : FindFieldByName(fields, field);
+        if (number == 0 || !rest.starts_with('.')) return "";
+        const FieldArray* subtable = fields.Field(number).subtable.get();
+        if (subtable == nullptr) return "; " + written + " has no subfields";
+        const std::string subfield = MacRomanToUtf8(std::string(NameAtStart(rest.substr(1))));
+        const std::string nearest = Nearest(subfield, FieldNames(*subtable));
+        if (!nearest.empty()) return "; write " + written + "." + nearest;
+        return "; the subfields of " + written + " are " + JoinedNames(FieldNames(*subtable));
     }
 
     static std::string JoinedNames(const std::vector<std::string>& names) {
@@ -371,6 +435,7 @@ std::string NearestRoutineName(std::string_view name) {
     };
     for (const CommandRow& row : CommandTable()) consider(row.name);
     for (const ProjectMethod& method : ProjectMethodTable) consider(method.name.View());
+    for (const std::string& constant : ConstantNames()) consider(constant);
     return MacRomanToUtf8(best);
 }
 

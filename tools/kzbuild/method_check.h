@@ -25,8 +25,8 @@ struct FormNamedInMethod {
 // Those of the methods checked so far.
 std::vector<FormNamedInMethod>& FormsNamedInMethods();
 
-// The command or method whose name is closest to `name`, for a reason that says what to write;
-// empty when none is close.
+// The command, method or constant whose name is closest to `name`, for a reason that says what
+// to write; empty when none is close.
 std::string NearestRoutineName(std::string_view name);
 
 }  // namespace kz::build

@@ -46,6 +46,11 @@ void Node::Fail(std::string_view reason) const {
     Stop(Place(), reason);
 }
 
+void Node::FailAsDuplicateName(std::string_view what) const {
+    Fail("two " + std::string(what) + " are named " + Source() +
+         "; give one of them a name of its own");
+}
+
 void Node::Expect(Shape shape) const {
     if (shape_ == shape) return;
     if (shape == Shape::List) Fail("expected a list");

@@ -35,6 +35,8 @@ public:
     // "file:line:column".
     std::string Place() const;
     [[noreturn]] void Fail(std::string_view reason) const;
+    // At a scalar, a name that another of `what` ("tables", "users") has already.
+    [[noreturn]] void FailAsDuplicateName(std::string_view what) const;
 
     // Mappings and lists -------------------------------------------------------------------------
 
