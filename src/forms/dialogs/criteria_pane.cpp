@@ -31,7 +31,7 @@ bool CriteriaPane::GetDragData(FourCharCode flavor, void*& data, int32_t& length
     auto* const field = static_cast<CriteriaDragData*>(std::malloc(sizeof(CriteriaDragData)));
     if (field == nullptr) return false;
     FieldArray* const table = Ref32<FieldArray>::FromValue(item->value);
-    *field = {table != nullptr ? table : table_, item->kind};
+    *field = {table != nullptr ? table : table_, static_cast<int16_t>(item->reference)};
     data = field;
     length = sizeof(CriteriaDragData);
     return true;
@@ -49,7 +49,7 @@ int CriteriaPane::ReceiveDrop(PaneBase* /*source*/, Point /*point*/, const void*
 bool CriteriaPane::DoubleClicked(Point /*point*/, EventModifiers /*modifiers*/) {
     const HierListItem* const item = SelectedRowItem();
     if (command_ == 0 || item == nullptr || GetWindow() == nullptr) return true;
-    const intptr_t value = static_cast<intptr_t>(item->kind) << 16;
+    const intptr_t value = static_cast<intptr_t>(item->reference) << 16;
     (void)GetWindow()->ObeyCommand(command_, value, this);
     return true;
 }

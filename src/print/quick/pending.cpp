@@ -1,6 +1,6 @@
 // Stand-ins for what is declared but not written yet.
 #include "language/errors.h"
-#include "print/quick/report_editor.h"
+#include "print/quick/editor/headers_dialog.h"
 #include "print/quick/report_outputs.h"
 
 namespace kz {
@@ -11,9 +11,9 @@ bool GraphQuickReport(QuickReportRun&) {
     return false;
 }
 
-bool RunQuickReportEditor(TableNumber) {
+// The form of the dialog is not among the program's resources yet.
+void RunHeadersAndFootersDialog(QuickReportDefinition&) {
     RaiseNotAvailable();
-    return false;
 }
 
 }  // namespace kz

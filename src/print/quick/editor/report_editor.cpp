@@ -1,0 +1,494 @@
+// The quick report editor's window: the table's fields at the top left, from which fields are
+// dragged into the grid or double-clicked into it; the sort order beside them; the total kinds
+// and the current column's switches at the right; the grid below. Its menus replace the
+// program's while it is open: Report (documents, page set-up, preview and printing), Layout
+// (columns and total rows) and Destination.
+//
+// The definition it works on starts as the table's last quick report in the running process, and
+// becomes it again when the editor closes.
+#include "print/quick/report_editor.h"
+
+#include <memory>
+#include <string>
+
+#include "db/engine/table_state.h"
+#include "db/files/structure.h"
+#include "debugger/structure_hier_list.h"
+#include "forms/dialogs/criteria_pane.h"
+#include "platform/toolbox/drawing/figures.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/text.h"
+#include "platform/toolbox/menus.h"
+#include "platform/toolbox/resources.h"
+#include "platform/toolbox/windows.h"
+#include "print/print_job.h"
+#include "print/quick/editor/headers_dialog.h"
+#include "print/quick/editor/report_grid.h"
+#include "print/quick/report_document.h"
+#include "print/quick/report_run.h"
+#include "shell/shims/printing.h"
+#include "ui/toolkit/kit/item_registry.h"
+#include "ui/toolkit/kit/kit_window.h"
+#include "ui/toolkit/kit/simple_items.h"
+#include "ui/toolkit/text/text_boxes.h"
+
+namespace kz {
+namespace {
+
+// 'STR#' 659: the editor's texts.
+constexpr int16_t kEditorTexts = 659;
+constexpr int16_t kFieldsCaptionItem = 1;
+constexpr int16_t kWindowTitleItem = 2;
+constexpr int16_t kSortCaptionItem = 3;
+constexpr int16_t kTotalsCaptionItem = 4;
+constexpr int16_t kColumnCaptionItem = 5;
+constexpr int16_t kAutomaticWidthItem = 6;
+constexpr int16_t kRepeatValuesItem = 7;
+constexpr int16_t kSortItem = 8;
+constexpr int16_t kNoSortText = 9;
+constexpr int16_t kAscendingItem = 10;
+constexpr int16_t kDescendingItem = 11;
+constexpr int16_t kTotalKindNames = 135;
+
+// The menus, by resource number, and their items.
+constexpr int16_t kReportMenu = 331;
+constexpr int16_t kLayoutMenu = 332;
+constexpr int16_t kDestinationMenu = 856;
+namespace report_item {
+constexpr int16_t kNew = 1;
+constexpr int16_t kOpen = 2;
+constexpr int16_t kClose = 4;
+constexpr int16_t kSave = 5;
+constexpr int16_t kSaveAs = 6;
+constexpr int16_t kHeadersAndFooters = 8;
+constexpr int16_t kPageSetup = 9;
+constexpr int16_t kPreview = 11;
+constexpr int16_t kPrint = 12;
+}  // namespace report_item
+namespace layout_item {
+constexpr int16_t kInsertColumn = 1;
+constexpr int16_t kDeleteColumn = 2;
+constexpr int16_t kEditColumn = 3;
+constexpr int16_t kAddBreakLevel = 5;
+constexpr int16_t kInsertTotalRow = 6;
+constexpr int16_t kDeleteTotalRow = 7;
+constexpr int16_t kHideOrShow = 9;
+constexpr int16_t kPageBreakAfterRow = 10;
+}  // namespace layout_item
+namespace destination_item {
+constexpr int16_t kPrinter = 1;
+constexpr int16_t kTextFile = 2;
+constexpr int16_t kChart = 3;
+}  // namespace destination_item
+
+constexpr Rect kDefaultPlace{60, 40, 560, 840};
+constexpr int kMargin = 10;
+constexpr int kCaptionHeight = 16;
+constexpr int kUpperHeight = 150;
+constexpr int kSwitchHeight = 18;
+constexpr int kSwitchWidth = 130;
+constexpr int kFieldListWidth = 200;
+constexpr int kSortListWidth = 200;
+constexpr uint8_t kCheckMark = 0x12;
+constexpr uint8_t kEscapeCharacter = 27;
+
+QuickReportDefinition LastReportOf(TableNumber table) {
+    const ByteVector& kept = TableStateOf(table).quickReport;
+    if (!kept.empty()) {
+        ResultOr<DecodedQuickReport> decoded = DecodeQuickReport(kept);
+        if (decoded.Ok()) {
+            QuickReportDefinition definition = std::move(decoded.value.definition);
+            CheckReportFormulas(definition, decoded.value.version);
+            if (CheckReportFields(definition) == kNoError) return definition;
+        }
+    }
+    return NewQuickReportDefinition(table);
+}
+
+// The editor's menus in place of the program's, while it lives.
+class EditorMenus {
+public:
+    EditorMenus() : saved_(TbGetMenuBar()) {
+        TbClearMenuBar();
+        for (const int16_t id : {kReportMenu, kLayoutMenu, kDestinationMenu}) {
+            if (MenuHandle menu = TbGetMenu(id)) TbInsertMenu(menu, 0);
+        }
+        TbDrawMenuBar();
+    }
+    ~EditorMenus() {
+        TbClearMenuBar();
+        if (saved_ != nullptr) TbSetMenuBar(saved_);
+        TbDrawMenuBar();
+    }
+    EditorMenus(const EditorMenus&) = delete;
+    EditorMenus& operator=(const EditorMenus&) = delete;
+
+private:
+    Handle saved_;
+};
+
+// The sort entries, one a line, in order: each column's field and its direction.
+class SortOrderPane final : public PaneBase {
+public:
+    SortOrderPane() { borderStyle_ = BorderStyle::FieldFrame; }
+
+    void SetLines(std::vector<std::string> lines) {
+        lines_ = std::move(lines);
+        Invalidate();
+    }
+    void DrawSelf() override {
+        const ScopedTextState text;
+        TbEraseRect(frame_);
+        TbTextFont(kApplicationFont);
+        TbTextSize(kApplicationFontSize);
+        const int step = TbGetFontInfo().LineHeight() + 2;
+        int top = frame_.top + 2;
+        for (const std::string& line : lines_) {
+            DrawTextBox(line, Rect(top, frame_.left + 4, top + step, frame_.right - 2),
+                        TextJustification::System);
+            top += step;
+        }
+    }
+
+private:
+    std::vector<std::string> lines_;
+};
+
+class QuickReportWindow final : public KitWindow {
+public:
+    QuickReportWindow(TableNumber table, QuickReportDefinition& definition)
+        : table_(table), definition_(definition) {
+        sizeLimits_ = {240, 450, 1500, 1500};
+    }
+
+    // Whether the user printed or saved the report.
+    bool Used() const { return printed_ || saved_; }
+
+    ResultCode LoadItems(const Rect& /*portRect*/) override { return kNoError; }
+    void ItemsLoaded(const Rect& portRect) override;
+    void Layout() override;
+    bool ObeyCommand(int32_t command, intptr_t value, Listener* source) override;
+    bool DoMenuCommand(int16_t menu, int16_t item, EventModifiers modifiers) override;
+    void CloseBoxClicked() override { SetDismissCode(kDismissAccept); }
+    // Return and Escape belong to the grid's typing; the editor closes by its menu or close box.
+    bool HandleKeyDown(uint8_t character, EventModifiers modifiers) override {
+        if (character == '\r' || character == kEscapeCharacter) return true;
+        return KitWindow::HandleKeyDown(character, modifiers);
+    }
+    bool IsModalWindow() const override { return false; }
+
+private:
+    PaneBase* Caption(int16_t item);
+    LookItem* Switch(PStringView title, int32_t command);
+    void UpdateButtons();
+    void FillSortList();
+    void TakeDefinition(QuickReportDefinition taken);
+    void RunReport(bool preview);
+    void PageSetup();
+    void Refresh();
+    void MarkDestination();
+
+    TableNumber table_;
+    QuickReportDefinition& definition_;
+    QuickReportGridPane* grid_ = nullptr;
+    CriteriaPane* fields_ = nullptr;
+    SortOrderPane* sortOrder_ = nullptr;
+    std::array<PaneBase*, 4> captions_{};
+    std::array<LookItem*, 5> kinds_{};
+    LookItem* automaticWidth_ = nullptr;
+    LookItem* repeatValues_ = nullptr;
+    LookItem* sorted_ = nullptr;
+    bool printed_ = false;
+    bool saved_ = false;
+};
+
+PaneBase* QuickReportWindow::Caption(int16_t item) {
+    int index = -1;
+    return NewStaticText({0, 0, kCaptionHeight, 100}, true, TbGetIndString(kEditorTexts, item),
+                         nullptr, index);
+}
+
+LookItem* QuickReportWindow::Switch(PStringView title, int32_t command) {
+    auto* item = new LookItem(LookPart::CheckBox);
+    if (item->Attach(this, {0, 0, kSwitchHeight, kSwitchWidth}, true, title, nullptr, -1) < 0) {
+        delete item;
+        return nullptr;
+    }
+    item->SetCommand(command);
+    return item;
+}
+
+void QuickReportWindow::ItemsLoaded(const Rect& /*portRect*/) {
+    captions_ = {Caption(kFieldsCaptionItem), Caption(kSortCaptionItem),
+                 Caption(kTotalsCaptionItem), Caption(kColumnCaptionItem)};
+    fields_ = new CriteriaPane(&TableFields(table_));
+    if (fields_->Attach(this, {0, 0, 100, kFieldListWidth}, true, {}, nullptr, -1) < 0) {
+        delete fields_;
+        fields_ = nullptr;
+    } else {
+        fields_->Fill(StructureListKind::FieldList, kSortStructureRows | kWithCustomTitles);
+        fields_->SetCommand(grid_command::kAddField);
+    }
+    sortOrder_ = new SortOrderPane;
+    if (sortOrder_->Attach(this, {0, 0, 100, kSortListWidth}, true, {}, nullptr, -1) < 0) {
+        delete sortOrder_;
+        sortOrder_ = nullptr;
+    }
+    for (size_t kind = 0; kind < kinds_.size(); ++kind) {
+        kinds_[kind] = Switch(TbGetIndString(kTotalKindNames, static_cast<int16_t>(kind + 1)),
+                              grid_command::kFirstTotalKind + static_cast<int32_t>(kind));
+    }
+    automaticWidth_ = Switch(TbGetIndString(kEditorTexts, kAutomaticWidthItem),
+                             grid_command::kToggleAutomaticWidth);
+    repeatValues_ =
+        Switch(TbGetIndString(kEditorTexts, kRepeatValuesItem), grid_command::kToggleRepeatValues);
+    sorted_ = Switch(TbGetIndString(kEditorTexts, kSortItem), grid_command::kSortColumn);
+    grid_ = new QuickReportGridPane(definition_, [this] {
+        UpdateButtons();
+        FillSortList();
+    });
+    if (grid_->Attach(this, {0, 0, 100, 100}, true, {}, nullptr, -1) < 0) {
+        delete grid_;
+        grid_ = nullptr;
+        return;
+    }
+    grid_->Recompute();
+    Layout();
+    UpdateButtons();
+    FillSortList();
+    MarkDestination();
+}
+
+void QuickReportWindow::Layout() {
+    if (window_ == nullptr || grid_ == nullptr) return;
+    const Rect port = window_->portRect;
+    const int listTop = kMargin + kCaptionHeight + 4;
+    const int upperBottom = listTop + kUpperHeight;
+    int left = kMargin;
+    captions_[0]->SetFrame({kMargin, left, kMargin + kCaptionHeight, left + kFieldListWidth},
+                           false);
+    if (fields_ != nullptr)
+        fields_->SetFrame({listTop, left, upperBottom, left + kFieldListWidth}, false);
+    left += kFieldListWidth + kMargin;
+    captions_[1]->SetFrame({kMargin, left, kMargin + kCaptionHeight, left + kSortListWidth}, false);
+    sortOrder_->SetFrame({listTop, left, upperBottom, left + kSortListWidth}, false);
+    left += kSortListWidth + kMargin;
+    captions_[2]->SetFrame({kMargin, left, kMargin + kCaptionHeight, left + kSwitchWidth}, false);
+    int top = listTop;
+    for (LookItem* kind : kinds_) {
+        if (kind != nullptr)
+            kind->SetFrame({top, left, top + kSwitchHeight, left + kSwitchWidth}, false);
+        top += kSwitchHeight + 4;
+    }
+    left += kSwitchWidth + kMargin;
+    captions_[3]->SetFrame({kMargin, left, kMargin + kCaptionHeight, left + kSwitchWidth}, false);
+    top = listTop;
+    for (LookItem* item : {automaticWidth_, repeatValues_, sorted_}) {
+        if (item != nullptr)
+            item->SetFrame({top, left, top + kSwitchHeight, left + kSwitchWidth}, false);
+        top += kSwitchHeight + 4;
+    }
+    grid_->SetFrame({upperBottom + kMargin, kMargin, port.bottom - kMargin, port.right - kMargin},
+                    false);
+    TbInvalRect(port);
+}
+
+void QuickReportWindow::UpdateButtons() {
+    if (grid_ == nullptr) return;
+    const GridSelection selection = grid_->Selection();
+    ReportLayout& layout = grid_->Layout();
+    const bool hasColumn = selection.column >= 1 && selection.column <= layout.ColumnCount();
+    const bool hasContent = hasColumn && (layout.Column(selection.column).IsFormula() ||
+                                          layout.Column(selection.column).field != 0);
+    const auto set = [](LookItem* item, bool enabled, bool on) {
+        if (item == nullptr) return;
+        item->SetEnabled(enabled);
+        item->SetValue(enabled && on ? 1 : 0);
+        item->Invalidate();
+    };
+    set(automaticWidth_, hasContent, hasContent && layout.Column(selection.column).automaticWidth);
+    set(repeatValues_, hasContent, hasContent && layout.Column(selection.column).repeatValues);
+    set(sorted_, hasContent && ReportLayout::CanSort(layout.Column(selection.column)),
+        hasContent && layout.SortEntryOf(selection.column) != 0);
+    const bool totals = (selection.IsCell() && layout.IsTotalRow(selection.row)) ||
+                        (selection.IsColumn() && hasColumn);
+    for (size_t kind = 0; kind < kinds_.size(); ++kind) {
+        set(kinds_[kind], totals, layout.HasTotalKind(selection, total_kind::kInOrder[kind]));
+    }
+}
+
+void QuickReportWindow::FillSortList() {
+    if (sortOrder_ == nullptr) return;
+    std::vector<std::string> lines;
+    for (int entry = 1; entry <= definition_.SortCount(); ++entry) {
+        const QuickReportColumn* column = definition_.SortColumn(entry);
+        if (column == nullptr) continue;
+        const bool descending = definition_.sortEntries[entry - 1] < 0;
+        lines.push_back(
+            std::to_string(entry) + ". " + ColumnReference(definition_, *column) + " " +
+            TbGetIndString(kEditorTexts, descending ? kDescendingItem : kAscendingItem).ToString());
+    }
+    if (lines.empty()) lines.push_back(TbGetIndString(kEditorTexts, kNoSortText).ToString());
+    sortOrder_->SetLines(std::move(lines));
+}
+
+bool QuickReportWindow::ObeyCommand(int32_t command, intptr_t value, Listener* source) {
+    if (grid_ == nullptr) return KitWindow::ObeyCommand(command, value, source);
+    if (command == grid_command::kAddField || command == grid_command::kAddSortedField) {
+        return grid_->ObeyCommand(command, value, source);
+    }
+    const bool fromSwitch = std::ranges::find(kinds_, source) != kinds_.end() ||
+                            source == automaticWidth_ || source == repeatValues_ ||
+                            source == sorted_;
+    if (fromSwitch) return grid_->ObeyCommand(command, value, source);
+    return KitWindow::ObeyCommand(command, value, source);
+}
+
+void QuickReportWindow::Refresh() {
+    grid_->Recompute();
+    UpdateButtons();
+    FillSortList();
+    MarkDestination();
+    if (window_ != nullptr) {
+        const ScopedPort port(window_);
+        TbInvalRect(window_->portRect);
+    }
+}
+
+void QuickReportWindow::TakeDefinition(QuickReportDefinition taken) {
+    definition_ = std::move(taken);
+    if (definition_.destination == ReportDestination::TextFileOfOlderVersions) {
+        definition_.destination = ReportDestination::TextFile;
+    }
+    grid_->Select({});
+    Refresh();
+}
+
+void QuickReportWindow::RunReport(bool preview) {
+    QuickReportDefinition& definition = definition_;
+    const ReportDestination destination = definition.destination;
+    if (preview) definition.destination = ReportDestination::Printer;
+    const bool made = GenerateQuickReport(
+        table_, definition, preview ? ReportDialogs::Skipped : ReportDialogs::Shown, preview);
+    definition.destination = destination;
+    if (made) printed_ = true;
+    Refresh();
+}
+
+void QuickReportWindow::PageSetup() {
+    if (OpenPrinting() != kNoError) return;
+    StorePrintRecord(definition_.printRecord);
+    static_cast<void>(TbPrValidate(EnginePrintRecord()));
+    if (definition_.destination == ReportDestination::Printer) {
+        static_cast<void>(PageSetupDialog(EnginePrintRecord()));
+    }
+    definition_.printRecord = EncodePrintRecord(ReadPrintRecord(EnginePrintRecord()));
+    ReleasePrinter();
+    Refresh();
+}
+
+void QuickReportWindow::MarkDestination() {
+    MenuHandle menu = TbGetMHandle(kDestinationMenu);
+    if (menu == nullptr) return;
+    const auto mark = [&](int16_t item, ReportDestination destination) {
+        TbSetItemMark(menu, item, definition_.destination == destination ? kCheckMark : 0);
+    };
+    mark(destination_item::kPrinter, ReportDestination::Printer);
+    mark(destination_item::kTextFile, ReportDestination::TextFile);
+    mark(destination_item::kChart, ReportDestination::Chart);
+}
+
+bool QuickReportWindow::DoMenuCommand(int16_t menu, int16_t item, EventModifiers modifiers) {
+    if (grid_ == nullptr) return KitWindow::DoMenuCommand(menu, item, modifiers);
+    using namespace grid_command;
+    if (menu == kDestinationMenu) {
+        constexpr ReportDestination kByItem[] = {
+            ReportDestination::Printer, ReportDestination::TextFile, ReportDestination::Chart};
+        if (item >= 1 && item <= 3) definition_.destination = kByItem[item - 1];
+        Refresh();
+        return true;
+    }
+    if (menu == kLayoutMenu) {
+        constexpr std::pair<int16_t, int32_t> kCommands[] = {
+            {layout_item::kInsertColumn, kInsertColumn},
+            {layout_item::kDeleteColumn, kDeleteColumn},
+            {layout_item::kEditColumn, kEditColumn},
+            {layout_item::kAddBreakLevel, kNewTotalRow},
+            {layout_item::kInsertTotalRow, kCopyTotalRow},
+            {layout_item::kDeleteTotalRow, kDeleteTotalRow},
+            {layout_item::kHideOrShow, kToggleHidden},
+            {layout_item::kPageBreakAfterRow, kPageBreakAfterRow},
+        };
+        for (const auto& [menuItem, command] : kCommands) {
+            if (menuItem == item) static_cast<void>(grid_->ObeyCommand(command, 0, this));
+        }
+        return true;
+    }
+    if (menu != kReportMenu) return KitWindow::DoMenuCommand(menu, item, modifiers);
+    switch (item) {
+        case report_item::kNew: TakeDefinition(NewQuickReportDefinition(table_)); break;
+        case report_item::kOpen: {
+            QuickReportDefinition loaded = NewQuickReportDefinition(table_);
+            if (LoadQuickReport({}, loaded)) TakeDefinition(std::move(loaded));
+            break;
+        }
+        case report_item::kClose: SetDismissCode(kDismissAccept); break;
+        case report_item::kSave:
+            if (SaveQuickReport(definition_)) {
+                saved_ = true;
+            } else {
+                definition_.documentName.Clear();
+                definition_.documentFolder = kDefaultVolume;
+            }
+            break;
+        case report_item::kSaveAs: {
+            QuickReportDefinition copy = definition_;
+            copy.documentName.Clear();
+            copy.documentFolder = kDefaultVolume;
+            if (SaveQuickReport(copy)) {
+                definition_ = std::move(copy);
+                saved_ = true;
+            }
+            break;
+        }
+        case report_item::kHeadersAndFooters:
+            RunHeadersAndFootersDialog(definition_);
+            Refresh();
+            break;
+        case report_item::kPageSetup: PageSetup(); break;
+        case report_item::kPreview: RunReport(true); break;
+        case report_item::kPrint: RunReport(false); break;
+        default: break;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool RunQuickReportEditor(TableNumber table) {
+    if (!IsTableNumber(table)) return false;
+    QuickReportDefinition definition = LastReportOf(table);
+    bool used = false;
+    {
+        const EditorMenus menus;
+        WindowPtr saved = TbFrontWindow();
+        WindowPtr window =
+            TbNewCWindow(nullptr, kDefaultPlace, TbGetIndString(kEditorTexts, kWindowTitleItem),
+                         true, kZoomDocumentWindow, kInFrontOfAll, true, 0);
+        if (window != nullptr) {
+            {
+                QuickReportWindow editor(table, definition);
+                if (editor.AttachWindow(window) == kNoError) {
+                    static_cast<void>(KitRunModal(&editor));
+                    used = editor.Used();
+                }
+            }
+            TbDisposeWindow(window);
+        }
+        if (saved != nullptr) TbSelectWindow(saved);
+    }
+    TableStateOf(table).quickReport = EncodeQuickReport(definition);
+    return used;
+}
+
+}  // namespace kz

@@ -1,0 +1,674 @@
+#include "print/quick/editor/report_grid.h"
+
+#include <algorithm>
+#include <string>
+
+#include "db/files/structure.h"
+#include "editors/formula_editor.h"
+#include "editors/table_titles.h"
+#include "forms/dialogs/criteria_pane.h"
+#include "language/code/method_code.h"
+#include "platform/graphics/color.h"
+#include "platform/toolbox/date_time.h"
+#include "platform/toolbox/drawing/figures.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/pen.h"
+#include "platform/toolbox/drawing/text.h"
+#include "platform/toolbox/events.h"
+#include "platform/toolbox/memory.h"
+#include "platform/toolbox/resources.h"
+#include "platform/toolbox/windows.h"
+#include "shell/processes/scheduler.h"
+#include "ui/toolkit/hier/hier_list.h"
+#include "ui/toolkit/kit/drag_record.h"
+#include "ui/toolkit/kit/kit_window.h"
+#include "ui/toolkit/text/text_boxes.h"
+
+namespace kz {
+namespace {
+
+// 'STR#' 137: the labels of the rows; 'STR#' 135: the names of the total kinds.
+constexpr int16_t kRowLabelTexts = 137;
+constexpr int16_t kTitlesRowItem = 1;
+constexpr int16_t kDetailRowItem = 2;
+constexpr int16_t kLevelRowItem = 3;
+constexpr int16_t kGrandTotalItem = 4;
+constexpr int16_t kTotalKindNames = 135;
+
+constexpr int kRulerHeight = 16;
+constexpr int kCellPadding = 4;
+constexpr int kTextInset = 2;
+constexpr int kEdgeSlack = 2;
+constexpr int kAutomaticWidthRoom = 13;
+constexpr int kKindIconRoom = 20;
+constexpr int kSmallestKindLine = 15;
+constexpr int kEmptyTotalRowHeight = 19;
+constexpr int kRulerTickStep = 10;
+constexpr int kRulerLabelStep = 50;
+constexpr uint8_t kReturnKey = 13;
+constexpr uint8_t kEnterKey = 3;
+constexpr uint8_t kEscapeKey = 27;
+constexpr uint8_t kBackspaceKey = 8;
+constexpr uint8_t kDeleteKey = 127;
+constexpr uint8_t kFirstArrowKey = 28;
+constexpr uint8_t kLastArrowKey = 31;
+constexpr uint8_t kFirstPrintable = 32;
+constexpr RGBColor kWarningColor{0xDDDD, 0, 0};
+// The formula editor's mode for the content of a column.
+constexpr int16_t kColumnFormulaMode = 3;
+
+const RGBColor kSelectionColor{0x3333, 0x6666, 0xCCCC};
+
+void UseLook(const ReportTextLook& look) {
+    TbTextFont(look.font);
+    TbTextSize(look.size);
+    TbTextFace(look.face);
+}
+
+int LineHeight() {
+    return TbGetFontInfo().LineHeight();
+}
+
+TextJustification JustificationOf(ReportJustification code, bool numeric) {
+    switch (code) {
+        case ReportJustification::Right: return TextJustification::Right;
+        case ReportJustification::Centre: return TextJustification::Centre;
+        case ReportJustification::Left: return TextJustification::ForceLeft;
+        default: return numeric ? TextJustification::Right : TextJustification::System;
+    }
+}
+
+int CountKinds(TotalKinds kinds) {
+    return static_cast<int>(std::ranges::count_if(
+        total_kind::kInOrder, [kinds](TotalKinds kind) { return (kinds & kind) != 0; }));
+}
+
+int KindNumber(TotalKinds kind) {
+    const auto at = std::ranges::find(total_kind::kInOrder, kind);
+    return static_cast<int>(at - total_kind::kInOrder.begin()) + 1;
+}
+
+int WidestLine(std::string_view text) {
+    int widest = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find('\r', start), text.size());
+        widest = std::max(widest, TbTextWidth(text.substr(start, end - start)));
+        start = end + 1;
+    }
+    return widest;
+}
+
+}  // namespace
+
+QuickReportGridPane::QuickReportGridPane(QuickReportDefinition& definition,
+                                         std::function<void()> changed)
+    : definition_(definition), layout_(definition), changed_(std::move(changed)) {
+    classId_ = "Rept"_code;
+    focusable_ = true;
+}
+
+void QuickReportGridPane::Changed() {
+    Recompute();
+    Invalidate();
+    if (changed_) changed_();
+}
+
+void QuickReportGridPane::Select(GridSelection selection) {
+    EndEdit();
+    selection_ = selection;
+    Invalidate();
+    if (changed_) changed_();
+}
+
+int QuickReportGridPane::HeaderHeight() const {
+    const ScopedTextState text;
+    TbTextFont(kApplicationFont);
+    TbTextSize(kApplicationFontSize);
+    return LineHeight() + kCellPadding;
+}
+
+int QuickReportGridPane::RowLabelWidth() const {
+    const ScopedTextState text;
+    TbTextFont(kApplicationFont);
+    TbTextSize(kApplicationFontSize);
+    TbTextFace(kBoldFace);
+    int widest = 0;
+    for (int16_t item = kTitlesRowItem; item <= kGrandTotalItem; ++item) {
+        std::string label = TbGetIndString(kRowLabelTexts, item).ToString();
+        if (item == kLevelRowItem)
+            label +=
+                "\xCA"
+                "88";
+        widest = std::max(widest, TbTextWidth(label));
+    }
+    return widest + 10;
+}
+
+int QuickReportGridPane::RowCount() const {
+    return LayoutRowOfTotal(definition_.totalRowCount);
+}
+
+Rect QuickReportGridPane::HeaderRect(int column) const {
+    int left = frame_.left + RowLabelWidth();
+    for (int index = 1; index < column; ++index) left += definition_.columns[index - 1].width;
+    const int width = column >= 1 && column <= definition_.ColumnCount()
+                          ? definition_.columns[column - 1].width
+                          : 0;
+    return Rect(frame_.top, left, frame_.top + HeaderHeight(), left + width);
+}
+
+Rect QuickReportGridPane::RowLabelRect(int row) const {
+    int top = frame_.top + HeaderHeight();
+    for (int index = 1; index < row; ++index) top += definition_.rowHeights[index - 1];
+    return Rect(top, frame_.left, top + definition_.rowHeights[row - 1],
+                frame_.left + RowLabelWidth());
+}
+
+Rect QuickReportGridPane::CellRect(int column, int row) const {
+    const Rect header = HeaderRect(column);
+    const Rect label = RowLabelRect(row);
+    return Rect(label.top, header.left, label.bottom, header.right);
+}
+
+int QuickReportGridPane::ColumnAt(Point point) const {
+    for (int column = 1; column <= definition_.ColumnCount(); ++column) {
+        const Rect header = HeaderRect(column);
+        if (point.h >= header.left && point.h < header.right) return column;
+    }
+    return 0;
+}
+
+int QuickReportGridPane::RowAt(Point point) const {
+    for (int row = 1; row <= RowCount(); ++row) {
+        const Rect label = RowLabelRect(row);
+        if (point.v >= label.top && point.v < label.bottom) return row;
+    }
+    return 0;
+}
+
+int QuickReportGridPane::ResizeEdgeAt(Point point) const {
+    for (int column = 1; column <= definition_.ColumnCount(); ++column) {
+        if (std::abs(point.h - HeaderRect(column).right) <= kEdgeSlack) return column;
+    }
+    return 0;
+}
+
+// --- Heights and widths
+
+int QuickReportGridPane::MeasureCell(int column, int row) const {
+    const QuickReportColumn& shown = definition_.columns[column - 1];
+    const auto textHeight = [&](const ReportTextLook& look, std::string_view text) {
+        UseLook(look);
+        if (shown.automaticWidth || text.empty()) {
+            return (static_cast<int>(std::ranges::count(text, '\r')) + 1) * LineHeight();
+        }
+        return MeasureTextBox(text, std::max(1, shown.width - kCellPadding)).height;
+    };
+    if (row == kTitleRow) return kCellPadding + textHeight(shown.titleLook, shown.title);
+    if (row == kDetailRow) return kCellPadding + textHeight(shown.valueLook, shown.displayFormat);
+    const QuickReportTotalCell& cell = shown.totals[row - LayoutRowOfTotal(1)];
+    if (!cell.label.empty()) return kCellPadding + textHeight(cell.look, cell.label);
+    UseLook(cell.look);
+    return kCellPadding +
+           std::max(1, CountKinds(cell.kinds)) * std::max(LineHeight(), kSmallestKindLine);
+}
+
+int QuickReportGridPane::AutomaticWidth(int column) const {
+    const QuickReportColumn& shown = definition_.columns[column - 1];
+    TbTextFont(kApplicationFont);
+    TbTextSize(kApplicationFontSize);
+    TbTextFace(kBoldFace);
+    int widest = TbTextWidth(ColumnReference(definition_, shown));
+    UseLook(shown.titleLook);
+    widest = std::max(widest, WidestLine(shown.title));
+    UseLook(shown.valueLook);
+    widest = std::max(widest, WidestLine(shown.displayFormat));
+    for (const QuickReportTotalCell& cell : shown.totals) {
+        UseLook(cell.look);
+        widest = std::max(widest, WidestLine(cell.label));
+        if (!cell.label.empty()) continue;
+        for (const TotalKinds kind : total_kind::kInOrder) {
+            if ((cell.kinds & kind) == 0) continue;
+            const PString255 name = TbGetIndString(kTotalKindNames, KindNumber(kind));
+            widest = std::max(widest, TbStringWidth(name) + kKindIconRoom);
+        }
+    }
+    return widest + kAutomaticWidthRoom;
+}
+
+void QuickReportGridPane::Recompute() {
+    const ScopedTextState text;
+    for (int column = 1; column <= definition_.ColumnCount(); ++column) {
+        QuickReportColumn& shown = definition_.columns[column - 1];
+        if (shown.automaticWidth) shown.width = static_cast<int16_t>(AutomaticWidth(column));
+        shown.titleHeight = static_cast<int16_t>(MeasureCell(column, kTitleRow));
+        shown.detailHeight = static_cast<int16_t>(MeasureCell(column, kDetailRow));
+        for (int row = LayoutRowOfTotal(1); row <= RowCount(); ++row) {
+            shown.totals[row - LayoutRowOfTotal(1)].cellHeight =
+                static_cast<int16_t>(MeasureCell(column, row));
+        }
+    }
+    TbTextFont(kApplicationFont);
+    TbTextSize(kApplicationFontSize);
+    for (int row = 1; row <= RowCount(); ++row) {
+        int height = row <= kDetailRow ? LineHeight() + kCellPadding : kEmptyTotalRowHeight;
+        if (!definition_.columns.empty()) height = 0;
+        for (const QuickReportColumn& shown : definition_.columns) {
+            const int cell = row == kTitleRow ? shown.titleHeight
+                             : row == kDetailRow
+                                 ? shown.detailHeight
+                                 : shown.totals[row - LayoutRowOfTotal(1)].cellHeight;
+            height = std::max(height, cell);
+        }
+        definition_.rowHeights[row - 1] = static_cast<int16_t>(height);
+    }
+}
+
+// --- Drawing
+
+void QuickReportGridPane::DrawHeader(int column) const {
+    const Rect box = HeaderRect(column);
+    const QuickReportColumn& shown = definition_.columns[column - 1];
+    TbTextFont(kApplicationFont);
+    TbTextSize(kApplicationFontSize);
+    TbTextFace(kBoldFace);
+    DrawTextBox(ColumnReference(definition_, shown),
+                Rect(box.top + kTextInset, box.left + kTextInset, box.bottom, box.right - 1),
+                TextJustification::System);
+}
+
+void QuickReportGridPane::DrawRowLabel(int row) const {
+    const Rect box = RowLabelRect(row);
+    std::string label;
+    const int totalRow = row - LayoutRowOfTotal(0);
+    const int level = definition_.totalRowCount - totalRow;
+    if (row == kTitleRow) {
+        label = TbGetIndString(kRowLabelTexts, kTitlesRowItem).ToString();
+    } else if (row == kDetailRow) {
+        label = TbGetIndString(kRowLabelTexts, kDetailRowItem).ToString();
+    } else if (level == 0) {
+        label = TbGetIndString(kRowLabelTexts, kGrandTotalItem).ToString();
+    } else {
+        label = TbGetIndString(kRowLabelTexts, kLevelRowItem).ToString() + "\xCA" +
+                std::to_string(level);
+    }
+    TbTextFont(kApplicationFont);
+    TbTextSize(kApplicationFontSize);
+    const bool pageBreak = row > kDetailRow && level != 0 && level == definition_.pageBreakLevel;
+    TbTextFace(pageBreak ? kBoldFace | kUnderlineFace : kBoldFace);
+    const ScopedColors colours;
+    if (row > kDetailRow && level > definition_.SortCount()) TbRGBForeColor(kWarningColor);
+    DrawTextBox(label, Rect(box.top + kTextInset, box.left + kTextInset, box.bottom, box.right),
+                TextJustification::System);
+}
+
+void QuickReportGridPane::DrawTotals(const QuickReportTotalCell& cell, const Rect& box) const {
+    UseLook(cell.look);
+    const int lineHeight = std::max(LineHeight(), kSmallestKindLine);
+    int top = box.top + kTextInset;
+    for (const TotalKinds kind : total_kind::kInOrder) {
+        if ((cell.kinds & kind) == 0) continue;
+        const Rect mark(top + 2, box.left + kTextInset, top + 12, box.left + kTextInset + 10);
+        TbFrameRect(mark);
+        TbMoveTo(mark.left + 2, mark.top + 5);
+        TbLineTo(mark.right - 3, mark.top + 5);
+        DrawTextBox(TbGetIndString(kTotalKindNames, KindNumber(kind)),
+                    Rect(top, box.left + kKindIconRoom - 1, top + lineHeight, box.right - 1),
+                    TextJustification::System);
+        top += lineHeight;
+    }
+}
+
+void QuickReportGridPane::DrawCell(int column, int row) const {
+    const QuickReportColumn& shown = definition_.columns[column - 1];
+    const Rect cell = CellRect(column, row);
+    const Rect box(cell.top + kTextInset, cell.left + kTextInset, cell.bottom - 1, cell.right - 1);
+    if (row == kTitleRow) {
+        UseLook(shown.titleLook);
+        DrawTextBox(shown.title, box, JustificationOf(shown.titleJustification, false));
+    } else if (row == kDetailRow) {
+        UseLook(shown.valueLook);
+        DrawTextBox(shown.displayFormat, box, JustificationOf(shown.valueJustification, false));
+    } else {
+        const QuickReportTotalCell& total = shown.totals[row - LayoutRowOfTotal(1)];
+        if (total.label.empty()) {
+            DrawTotals(total, cell);
+        } else {
+            UseLook(total.look);
+            DrawTextBox(total.label, box, JustificationOf(total.justification, false));
+        }
+    }
+    if (shown.hidden || definition_.IsRowHidden(row)) {
+        const ScopedPen pen;
+        TbPenMode(TransferMode::PatternOr);
+        TbPenPat(kLightGrayPattern);
+        TbPaintRect(cell);
+    }
+}
+
+void QuickReportGridPane::DrawRuler() const {
+    const Rect cells = CellRect(1, 1);
+    const int top = RowLabelRect(RowCount()).bottom;
+    const Rect band(top, cells.left, top + kRulerHeight, frame_.right);
+    TbEraseRect(band);
+    TbTextFont(kApplicationFont);
+    TbTextSize(9);
+    TbTextFace(kPlainFace);
+    for (int at = 0; cells.left + at < frame_.right; at += kRulerTickStep) {
+        const int x = cells.left + at;
+        TbMoveTo(x, band.top);
+        TbLineTo(x, band.top + 1);
+        TbMoveTo(x, band.bottom - 2);
+        TbLineTo(x, band.bottom - 1);
+        if (at % kRulerLabelStep != 0) continue;
+        const std::string number = std::to_string(at);
+        TbMoveTo(x - TbTextWidth(number) / 2, band.top + TbGetFontInfo().ascent + 3);
+        TbDrawText(number);
+    }
+    if (definition_.destination != ReportDestination::Printer) return;
+    const Rect page = DecodePrintRecord(definition_.printRecord).page;
+    const int usable = page.Width() - definition_.leftMargin - definition_.rightMargin;
+    const ScopedPen pen;
+    const ScopedColors colours;
+    const bool automatic = std::ranges::any_of(definition_.columns, [](const auto& column) {
+        return column.automaticWidth && !column.hidden;
+    });
+    if (automatic) TbRGBForeColor(kWarningColor);
+    TbPenSize(2, 1);
+    TbPenPat(kDarkGrayPattern);
+    const int x = cells.left + (usable < 10 ? 600 : usable);
+    TbMoveTo(x, frame_.top);
+    TbLineTo(x, band.top);
+}
+
+void QuickReportGridPane::DrawSelf() {
+    const ScopedTextState text;
+    const ScopedClip clip(frame_);
+    TbEraseRect(frame_);
+    TbPenNormal();
+    const int rows = RowCount();
+    const Rect bottomRight = CellRect(definition_.ColumnCount(), rows);
+    for (int column = 1; column <= definition_.ColumnCount(); ++column) {
+        DrawHeader(column);
+        for (int row = 1; row <= rows; ++row) DrawCell(column, row);
+        const Rect header = HeaderRect(column);
+        const ScopedPen pen;
+        if (!definition_.columns[column - 1].automaticWidth) TbPenPat(kGrayPattern);
+        TbMoveTo(header.right - 1, frame_.top);
+        TbLineTo(header.right - 1, bottomRight.bottom - 1);
+    }
+    for (int row = 1; row <= rows; ++row) {
+        DrawRowLabel(row);
+        const Rect label = RowLabelRect(row);
+        TbMoveTo(frame_.left, label.bottom - 1);
+        TbLineTo(std::max<int>(bottomRight.right, label.right) - 1, label.bottom - 1);
+    }
+    const Rect labels = RowLabelRect(1);
+    TbMoveTo(frame_.left, labels.top - 1);
+    TbLineTo(std::max<int>(bottomRight.right, labels.right) - 1, labels.top - 1);
+    TbMoveTo(labels.right - 1, frame_.top);
+    TbLineTo(labels.right - 1, RowLabelRect(rows).bottom - 1);
+    DrawRuler();
+    if (selection_.column == 0 && selection_.row == 0) return;
+    Rect selected;
+    if (selection_.IsCell()) {
+        selected = CellRect(selection_.column, selection_.row);
+    } else if (selection_.IsColumn()) {
+        const Rect header = HeaderRect(selection_.column);
+        selected = Rect(header.top, header.left, RowLabelRect(rows).bottom, header.right);
+    } else {
+        const Rect label = RowLabelRect(selection_.row);
+        selected =
+            Rect(label.top, label.left, label.bottom, std::max(bottomRight.right, label.right));
+    }
+    const ScopedPen pen;
+    TbPenSize(2, 2);
+    const ScopedColors colours;
+    TbRGBForeColor(editing_ ? kWarningColor : kSelectionColor);
+    TbFrameRect(selected);
+}
+
+// --- The mouse and the keys
+
+void QuickReportGridPane::TrackResize(int column) {
+    EndEdit();
+    const int left = HeaderRect(column).left;
+    while (TbStillDown()) {
+        const Point mouse = TbGetMouse();
+        const int width = std::max(kMinimumColumnWidth, mouse.h - left);
+        if (width != definition_.columns[column - 1].width) {
+            layout_.SetColumnWidth(column, width);
+            Recompute();
+            const ScopedPort port(GetWindowPort());
+            const ScopedDrawingState state;
+            DrawSelf();
+        }
+        YieldToScheduler();
+    }
+    Changed();
+}
+
+void QuickReportGridPane::Click(Point point, EventModifiers modifiers, bool isRelease) {
+    if (isRelease) return;
+    if (GetWindow() != nullptr) static_cast<void>(GetWindow()->SetFocusItem(this));
+    if (const int edge = ResizeEdgeAt(point);
+        edge != 0 && !definition_.columns[edge - 1].automaticWidth) {
+        return TrackResize(edge);
+    }
+    const int column = ColumnAt(point);
+    const int row = RowAt(point);
+    const bool inHeader = point.v < frame_.top + HeaderHeight() || row == 0;
+    const bool inLabels = point.h < frame_.left + RowLabelWidth();
+    if (inHeader && column != 0) {
+        const bool twice = column == lastHeaderColumn_ && selection_ == GridSelection{column, 0} &&
+                           TbTickCount() - lastHeaderClick_ <= TbGetDblTime();
+        lastHeaderClick_ = TbTickCount();
+        lastHeaderColumn_ = column;
+        if (twice) return static_cast<void>(ObeyCommand(grid_command::kEditColumn, 0, this));
+        return Select({column, 0});
+    }
+    if (inLabels && row != 0) return Select({0, row});
+    if (column == 0 || row == 0) return Select({});
+    const GridSelection clicked{column, row};
+    if (clicked == selection_ && (modifiers & kControlKey) == 0 && !editing_) {
+        editing_ = true;
+        Invalidate();
+        return;
+    }
+    Select(clicked);
+}
+
+void QuickReportGridPane::EndEdit() {
+    if (!editing_) return;
+    editing_ = false;
+    Invalidate();
+}
+
+void QuickReportGridPane::FocusChanged(FocusChange change) {
+    if (change == FocusChange::Lost) EndEdit();
+}
+
+bool QuickReportGridPane::HandleKey(uint8_t character, EventModifiers modifiers) {
+    const bool arrow = character >= kFirstArrowKey && character <= kLastArrowKey;
+    if (editing_ &&
+        (character == kEnterKey || character == kEscapeKey || character == kReturnKey)) {
+        EndEdit();
+        return true;
+    }
+    if (selection_.IsCell() && !editing_ && (character == kReturnKey || character == kEnterKey)) {
+        editing_ = true;
+        Invalidate();
+        return true;
+    }
+    if (selection_.IsCell() && (editing_ || character >= kFirstPrintable) && !arrow &&
+        character != kDeleteKey) {
+        PString255 text = layout_.CellText(selection_.column, selection_.row);
+        if (!editing_) text.Clear();
+        editing_ = true;
+        if (character == kBackspaceKey) {
+            if (!text.empty()) text.SetLength(text.size() - 1);
+        } else if (text.size() >= kLongestCellText) {
+            TbSysBeep(1);
+        } else {
+            text.Append(static_cast<char>(character));
+        }
+        layout_.SetCellText(selection_.column, selection_.row, text);
+        Changed();
+        return true;
+    }
+    if (character == kBackspaceKey || character == kDeleteKey) {
+        if (selection_.IsColumn()) {
+            layout_.DeleteColumn(selection_.column);
+            selection_ = {};
+        } else if (selection_.IsRow() && layout_.IsTotalRow(selection_.row)) {
+            layout_.DeleteTotalRow(selection_.row);
+            selection_ = {};
+        } else {
+            layout_.ClearSelection(selection_);
+        }
+        Changed();
+        return true;
+    }
+    if (arrow && (selection_.column != 0 || selection_.row != 0)) {
+        GridSelection next = selection_;
+        if (character == kFirstArrowKey) next.column = std::max(1, next.column - 1);
+        if (character == kFirstArrowKey + 1)
+            next.column = std::min<int>(definition_.ColumnCount(), next.column + 1);
+        if (character == kFirstArrowKey + 2) next.row = std::max(1, next.row - 1);
+        if (character == kLastArrowKey) next.row = std::min(RowCount(), next.row + 1);
+        Select(next);
+        return true;
+    }
+    return PaneBase::HandleKey(character, modifiers);
+}
+
+void QuickReportGridPane::AdjustCursor(Point point, EventModifiers modifiers) {
+    PaneBase::AdjustCursor(point, modifiers);
+}
+
+FourCharCode QuickReportGridPane::AcceptDrag(Point point, PaneBase* /*source*/, Region& hilite,
+                                             DragRecord& drag) {
+    if (!drag.HasFlavor(kCriteriaFlavor)) return kRejectFlavor;
+    const int column = ColumnAt(point);
+    const Rect header =
+        column != 0 ? HeaderRect(column) : HeaderRect(definition_.ColumnCount() + 1);
+    hilite = Region(Rect(frame_.top, header.left, RowLabelRect(RowCount()).bottom,
+                         column != 0 ? header.right : frame_.right));
+    return kCriteriaFlavor;
+}
+
+int QuickReportGridPane::ReceiveDrop(PaneBase* /*source*/, Point point, const void* data,
+                                     int32_t length, FourCharCode flavor) {
+    if (flavor != kCriteriaFlavor || length < static_cast<int32_t>(sizeof(CriteriaDragData))) {
+        return 0;
+    }
+    const auto& dropped = *static_cast<const CriteriaDragData*>(data);
+    if (dropped.table == nullptr) return 0;
+    const int column = ColumnAt(point);
+    const int added = layout_.AddFieldColumn(GetOwningTableNumber(*dropped.table), dropped.field,
+                                             column, ReportLayout::Reuse::Never);
+    if (added > 0) {
+        selection_ = {added, 0};
+        Changed();
+    }
+    return 0;
+}
+
+// --- Commands
+
+// The formula editor edits the column's formula; a column that becomes a formula column is named
+// after the next value of the definition's counter.
+void QuickReportGridPane::EditColumnContent(int column) {
+    if (column < 1 || column > definition_.ColumnCount()) return;
+    QuickReportColumn& edited = definition_.columns[column - 1];
+    OwnedHandle formula(NewTokenizedFormulaHandle(edited.formula));
+    if (formula == nullptr) return;
+    const FieldArray* fields =
+        IsTableNumber(definition_.table) ? &TableFields(definition_.table) : nullptr;
+    if (!RunFormulaEditor(fields, formula.get(), kColumnFormulaMode, 0, FormulaFiles::Refused, 0)) {
+        return;
+    }
+    MethodCode code;
+    if (LoadCodeFromHandle(formula.get(), code) != kNoError) return;
+    if (code.IsEmpty()) {
+        const PString<51> title = edited.title;
+        layout_.SetColumnField(column, title, 0, 0, 0);
+        edited.automaticWidth = false;
+        return;
+    }
+    if (edited.isField) {
+        ++definition_.formulaCounter;
+        edited.resultVariable = "C" + std::to_string(definition_.formulaCounter);
+    }
+    edited.isField = false;
+    edited.formula = std::move(code);
+    if (!ReportLayout::CanSort(edited)) layout_.SetColumnSorted(column, false);
+}
+
+bool QuickReportGridPane::ObeyCommand(int32_t command, intptr_t value, Listener* source) {
+    using namespace grid_command;
+    EndEdit();
+    const int column = selection_.column;
+    const auto toggle = [&](bool QuickReportColumn::*flag) {
+        if (column < 1 || column > definition_.ColumnCount()) return;
+        QuickReportColumn& changed = definition_.columns[column - 1];
+        changed.*flag = !(changed.*flag);
+    };
+    switch (command) {
+        case kInsertColumn: selection_ = {layout_.InsertColumn(column), 0}; break;
+        case kDeleteColumn:
+            layout_.DeleteColumn(column);
+            if (column > definition_.ColumnCount()) selection_ = {};
+            break;
+        case kToggleHidden: layout_.ToggleHidden(selection_); break;
+        case kToggleAutomaticWidth: toggle(&QuickReportColumn::automaticWidth); break;
+        case kToggleRepeatValues: toggle(&QuickReportColumn::repeatValues); break;
+        case kCopyTotalRow: {
+            const int row = layout_.InsertTotalRow(selection_.row, ReportLayout::NewRow::CopyOfRow);
+            if (row != 0) selection_ = {0, row};
+            break;
+        }
+        case kNewTotalRow: {
+            const int row = layout_.InsertTotalRow(0, ReportLayout::NewRow::Empty);
+            if (row != 0) selection_ = {0, row};
+            break;
+        }
+        case kDeleteTotalRow: layout_.DeleteTotalRow(selection_.row); break;
+        case kPageBreakAfterRow:
+            if (layout_.IsTotalRow(selection_.row)) {
+                definition_.pageBreakLevel =
+                    static_cast<int16_t>(definition_.totalRowCount - (selection_.row - 2));
+            }
+            break;
+        case kSortColumn: layout_.SetColumnSorted(column, value == 1); break;
+        case kEditColumn: EditColumnContent(column); break;
+        case kAddField:
+        case kAddSortedField: {
+            const auto* list = dynamic_cast<const CriteriaPane*>(source);
+            if (list == nullptr || list->GetTable() == nullptr) return true;
+            // A field of a related table lies in that table's rows, which the row says.
+            const HierListItem* row = list->SelectedRowItem();
+            const FieldArray* fields = row != nullptr ? FieldListItemFields(*row) : nullptr;
+            if (fields == nullptr) fields = list->GetTable();
+            const int added = layout_.AddFieldColumn(
+                GetOwningTableNumber(*fields), static_cast<FieldNumber>(value >> 16),
+                static_cast<int>(value & 0xFFFF), ReportLayout::Reuse::Existing);
+            if (added <= 0) return true;
+            if (command == kAddSortedField) layout_.SetColumnSorted(added, true);
+            selection_ = {added, 0};
+            break;
+        }
+        default:
+            if (command >= kFirstTotalKind && command < kFirstTotalKind + 5) {
+                layout_.SetTotalKind(selection_, total_kind::kInOrder[command - kFirstTotalKind],
+                                     value == 1);
+                break;
+            }
+            return PaneBase::ObeyCommand(command, value, source);
+    }
+    Changed();
+    return true;
+}
+
+}  // namespace kz

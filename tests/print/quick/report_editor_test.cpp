@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "db/files/structure.h"
+#include "forms/dialogs/criteria_pane.h"
+#include "platform/scope_guard.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/windows.h"
+#include "print/quick/editor/report_grid.h"
+#include "print/quick/report_document.h"
+#include "shell/processes/scheduler.h"
+#include "shell/processes/slot_desktop.h"
+#include "support/application_text.h"
+#include "support/desktop_fixture.h"
+#include "support/language_fixture.h"
+#include "support/test_folders.h"
+#include "ui/toolkit/hier/hier_list.h"
+#include "ui/toolkit/kit/kit_window.h"
+#include "ui/toolkit/kit/simple_items.h"
+
+namespace kz {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace test::user;
+
+// The menus of the editor, from the left of the bar.
+constexpr int kLayoutMenuTitle = 1;
+
+// The editor in front, and its parts.
+struct Editor {
+    KitWindow* window = nullptr;
+    CriteriaPane* fields = nullptr;
+    QuickReportGridPane* grid = nullptr;
+
+    static Editor InFront() {
+        Editor editor;
+        editor.window = KitWindow::FromToolboxWindow(TbFrontWindow());
+        if (editor.window == nullptr) return editor;
+        for (int item = 1; item <= editor.window->CountItems(); ++item) {
+            PaneBase* pane = editor.window->GetItem(item);
+            if (auto* list = dynamic_cast<CriteriaPane*>(pane)) editor.fields = list;
+            if (auto* grid = dynamic_cast<QuickReportGridPane*>(pane)) editor.grid = grid;
+        }
+        return editor;
+    }
+
+    Point Global(Point local) const {
+        const ScopedPort port(window->GetToolboxWindow());
+        return TbLocalToGlobal(local);
+    }
+
+    // The middle of the field list's row of the field.
+    Point FieldRow(FieldNumber field) const {
+        const Rect frame = fields->GetFrame();
+        for (int v = frame.top + 2; v < frame.bottom - 2; v += 2) {
+            const Point point{static_cast<int16_t>(v), static_cast<int16_t>(frame.left + 30)};
+            Rect row;
+            const int number = fields->RowAtPoint(point, &row);
+            const HierListItem* item = number > 0 ? fields->RowItem(number) : nullptr;
+            if (item != nullptr && item->reference == field) return Global(row.Center());
+        }
+        ADD_FAILURE() << "no row for field " << field;
+        return {};
+    }
+
+    // Right of the last column, in the cells.
+    Point PastTheColumns() const {
+        const int column = grid->Layout().ColumnCount();
+        const Rect last =
+            column > 0 ? grid->CellRect(column, kDetailRow) : grid->RowLabelRect(kDetailRow);
+        return Global({static_cast<int16_t>((last.top + last.bottom) / 2),
+                       static_cast<int16_t>(last.right + 30)});
+    }
+
+    Point Header(int column) const { return Global(grid->HeaderRect(column).Center()); }
+
+    Point CellOf(int column, int row) const { return Global(grid->CellRect(column, row).Center()); }
+
+    // The switch that sends the command.
+    Point Switch(int32_t command) const {
+        for (int item = 1; item <= window->CountItems(); ++item) {
+            PaneBase* pane = window->GetItem(item);
+            if (dynamic_cast<LookItem*>(pane) != nullptr && pane->GetCommand() == command) {
+                const Rect frame = pane->GetFrame();
+                return Global({static_cast<int16_t>((frame.top + frame.bottom) / 2),
+                               static_cast<int16_t>(frame.left + 8)});
+            }
+        }
+        ADD_FAILURE() << "no switch for command " << command;
+        return {};
+    }
+};
+
+TableNumber TableNamed(std::string_view name) {
+    for (TableNumber table = 1; table <= TableCount(); ++table) {
+        if (TableName(table) == name) return table;
+    }
+    return 0;
+}
+
+FieldNumber FieldNamed(TableNumber table, std::string_view name) {
+    const FieldArray& fields = TableFields(table);
+    for (FieldNumber field = 1; field <= fields.FieldCount(); ++field) {
+        if (fields.Field(field).name == name) return field;
+    }
+    return 0;
+}
+
+class QuickReportEditor : public test::LanguageTest {};
+
+// The user builds a report of invoices by status and customer with the mouse: three fields dragged
+// from the list into the grid and one double-clicked into it, the first two sorted, the total
+// summed in every total row, two break levels added, the number column given a width of its own
+// by its edge; then saves it under a name and closes the editor.
+TEST_F(QuickReportEditor, AReportBuiltWithTheMouseIsSavedAsItWasBuilt) {
+    ASSERT_EQ(test::OpenApplication(test::SampleApplicationFiles()), "");
+    const TableNumber invoices = TableNamed("Invoices");
+    const FieldNumber status = FieldNamed(invoices, "Status");
+    const FieldNumber customer = FieldNamed(invoices, "Customer");
+    const FieldNumber number = FieldNamed(invoices, "Number");
+    const FieldNumber total = FieldNamed(invoices, "Total");
+    const fs::path document = test::ScratchFolder() / "built.report";
+    // The editor runs outside any process here: its loop takes the input from the desktop itself,
+    // which must not pass it to the scheduler's rounds meanwhile.
+    const ScopedValue attached(DesktopIsAttached, true);
+    const ScopedValue alone(NoProcessSwitch, true);
+    int numberWidth = 0;
+
+    HitKey(VirtualKey::Escape);  // no document: the editor opens
+    // Each step queues its input, then the next step, which finds where things are once the input
+    // before it has been played.
+    const auto resize = [&] {
+        const Editor now = Editor::InFront();
+        const Rect header = now.grid->HeaderRect(3);
+        numberWidth = header.Width() + 25;
+        const auto at = [&](int h) {
+            return now.Global(
+                {static_cast<int16_t>((header.top + header.bottom) / 2), static_cast<int16_t>(h)});
+        };
+        Drag({at(header.right), at(header.right + 10), at(header.right + 25)});
+        Then([&] {
+            const Editor then = Editor::InFront();
+            Click(then.CellOf(2, LayoutRowOfTotal(1)));
+            Type("Customer #");
+            HitKey(VirtualKey::Return);
+            Then([&] {
+                test::SaveScreenshot("quick_report_editor");
+                Shortcut('S');
+                Type("C:" + document.string() + "\n");
+                Shortcut('W');
+            });
+        });
+    };
+    const auto sortAndTotal = [&] {
+        const Editor now = Editor::InFront();
+        ASSERT_EQ(now.grid->Layout().ColumnCount(), 4);
+        Click(now.Header(1));
+        Click(now.Switch(grid_command::kSortColumn));
+        Click(now.Header(2));
+        Click(now.Switch(grid_command::kSortColumn));
+        ChooseFromMenuBar(kLayoutMenuTitle, 'A');
+        ChooseFromMenuBar(kLayoutMenuTitle, 'A');
+        Click(now.Header(4));
+        Click(now.Switch(grid_command::kFirstTotalKind));
+        Click(now.Header(3));
+        Click(now.Switch(grid_command::kToggleAutomaticWidth));
+        Then(resize);
+    };
+    Then([&] {
+        const Editor editor = Editor::InFront();
+        ASSERT_NE(editor.grid, nullptr);
+        ASSERT_NE(editor.fields, nullptr);
+        const Rect grid = editor.grid->GetFrame();
+        const Point farRight = editor.Global(
+            {static_cast<int16_t>(grid.top + 40), static_cast<int16_t>(grid.right - 20)});
+        for (const FieldNumber field : {status, customer, number}) {
+            Drag({editor.FieldRow(field), farRight});
+        }
+        DoubleClick(editor.FieldRow(total));
+        Then(sortAndTotal);
+    });
+    EXPECT_EQ(RunMethod("PrintQuickReport([Invoices]; *)\n$0 := ConvertToText(OK)"), "1");
+
+    std::ostringstream bytes;
+    bytes << std::ifstream(document, std::ios::binary).rdbuf();
+    const std::string stored = bytes.str();
+    const ResultOr<DecodedQuickReport> read = DecodeQuickReport(AsBytes(stored));
+    ASSERT_TRUE(read.Ok()) << read.code;
+    const QuickReportDefinition& saved = read.value.definition;
+    ASSERT_EQ(saved.ColumnCount(), 4);
+    const FieldNumber fields[] = {status, customer, number, total};
+    for (int column = 0; column < 4; ++column) {
+        EXPECT_EQ(saved.columns[column].field, fields[column]) << column;
+        EXPECT_EQ(saved.columns[column].fieldTable, 0) << column;
+    }
+    EXPECT_EQ(saved.sortEntries, (std::vector<int16_t>{1, 2}));
+    EXPECT_EQ(saved.totalRowCount, 3);
+    for (const QuickReportTotalCell& cell : saved.columns[3].totals) {
+        EXPECT_EQ(cell.kinds, total_kind::kSum);
+    }
+    EXPECT_EQ(saved.columns[1].totals[0].label, "Customer #");
+    EXPECT_FALSE(saved.columns[2].automaticWidth);
+    EXPECT_TRUE(saved.columns[0].automaticWidth);
+    EXPECT_EQ(saved.columns[2].width, numberWidth);
+}
+
+}  // namespace
+}  // namespace kz
