@@ -9,7 +9,7 @@ namespace {
 
 // Two break levels, a total row with a label, a formula column.
 QuickReportDefinition Seed() {
-    QuickReportDefinition definition = NewQuickReportDefinition(1);
+    QuickReportDefinition definition = InitQuickReportDefinition(1);
     SetTotalRowCount(definition, 3);
     for (int index = 0; index < 3; ++index) {
         QuickReportColumn column = NewQuickReportColumn(definition);

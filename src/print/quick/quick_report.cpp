@@ -34,7 +34,7 @@ const QuickReportColumn* QuickReportDefinition::SortColumn(int entry) const {
     return &columns[column - 1];
 }
 
-QuickReportDefinition NewQuickReportDefinition(TableNumber table) {
+QuickReportDefinition InitQuickReportDefinition(TableNumber table) {
     QuickReportDefinition definition;
     definition.table = table;
     definition.printRecord = EncodePrintRecord(DefaultPrintRecord());

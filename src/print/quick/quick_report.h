@@ -172,7 +172,7 @@ struct QuickReportDefinition {
 
 // A new definition for the table, as the editor starts one: no columns, the grand total only, the
 // layer's default page set-up.
-QuickReportDefinition NewQuickReportDefinition(TableNumber table);
+QuickReportDefinition InitQuickReportDefinition(TableNumber table);
 
 // A new column of the definition, with its total cells in the default look.
 QuickReportColumn NewQuickReportColumn(const QuickReportDefinition& definition);

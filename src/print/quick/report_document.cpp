@@ -416,7 +416,7 @@ bool LoadQuickReport(PStringView given, QuickReportDefinition& definition) {
 }
 
 std::optional<QuickReportDefinition> LoadQuickReportDocument(PStringView path, TableNumber table) {
-    QuickReportDefinition definition = NewQuickReportDefinition(table);
+    QuickReportDefinition definition = InitQuickReportDefinition(table);
     if (!LoadQuickReport(path, definition)) return std::nullopt;
     return definition;
 }

@@ -55,18 +55,6 @@ int TextHeightIn(const ReportTextLook& look, std::string_view text, int width) {
     return MeasureTextBox(text, std::max(1, width - kCellPadding)).height;
 }
 
-int WidestLine(const ReportTextLook& look, std::string_view text) {
-    UseLook(look);
-    int widest = 0;
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t end = std::min(text.find('\r', start), text.size());
-        widest = std::max(widest, TbTextWidth(text.substr(start, end - start)));
-        start = end + 1;
-    }
-    return widest;
-}
-
 TextJustification TitleJustification(ReportJustification code) {
     switch (code) {
         case ReportJustification::Right: return TextJustification::Right;
@@ -102,6 +90,18 @@ void ReplaceAll(std::string& text, std::string_view lower, std::string_view uppe
 }
 
 }  // namespace
+
+int WidestLine(const ReportTextLook& look, std::string_view text) {
+    UseLook(look);
+    int widest = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find('\r', start), text.size());
+        widest = std::max(widest, TbTextWidth(text.substr(start, end - start)));
+        start = end + 1;
+    }
+    return widest;
+}
 
 std::string ExpandHeaderCodes(std::string_view text, int16_t pageNumber) {
     std::string expanded(text);

@@ -69,6 +69,9 @@ private:
     bool errorShown_ = false;
 };
 
+// The width of the text's widest line, lines ending at carriage returns, in the look.
+int WidestLine(const ReportTextLook& look, std::string_view text);
+
 // Widens every visible column of automatic width to its widest title, label, value or total over
 // the selection, and gives hidden columns no width. False when the user stopped it. Yields.
 bool MeasureAutoWidths(QuickReportRun& run);

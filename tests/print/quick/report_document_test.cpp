@@ -10,7 +10,7 @@ namespace {
 // A report with a field column of another table, a hidden formula column and a sort column that
 // repeats its values, two break levels and a label in the first total row.
 QuickReportDefinition SampleDefinition() {
-    QuickReportDefinition definition = NewQuickReportDefinition(3);
+    QuickReportDefinition definition = InitQuickReportDefinition(3);
     definition.defaultLook = {.font = 4, .size = 10, .face = 1};
     SetTotalRowCount(definition, 3);
     QuickReportColumn customer = NewQuickReportColumn(definition);

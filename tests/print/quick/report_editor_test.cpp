@@ -8,9 +8,11 @@
 #include "forms/dialogs/criteria_pane.h"
 #include "platform/scope_guard.h"
 #include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/menus.h"
 #include "platform/toolbox/windows.h"
 #include "print/quick/editor/report_grid.h"
 #include "print/quick/report_document.h"
+#include "print/quick/report_editor.h"
 #include "shell/processes/scheduler.h"
 #include "shell/processes/slot_desktop.h"
 #include "support/application_text.h"
@@ -206,6 +208,35 @@ TEST_F(QuickReportEditor, AReportBuiltWithTheMouseIsSavedAsItWasBuilt) {
     EXPECT_FALSE(saved.columns[2].automaticWidth);
     EXPECT_TRUE(saved.columns[0].automaticWidth);
     EXPECT_EQ(saved.columns[2].width, numberWidth);
+}
+
+// The editor keeps the last report of each table for its next opening, destination included.
+TEST_F(QuickReportEditor, OpensAgainOnTheReportItLeft) {
+    ASSERT_EQ(test::OpenApplication(test::SampleApplicationFiles()), "");
+    const TableNumber invoices = TableNamed("Invoices");
+    const FieldNumber total = FieldNamed(invoices, "Total");
+    const ScopedValue attached(DesktopIsAttached, true);
+    const ScopedValue alone(NoProcessSwitch, true);
+    constexpr int kDestinationMenuTitle = 2;
+    constexpr int16_t kDestinationMenu = 856;
+    constexpr int16_t kTextFileItem = 2;
+
+    Then([&] {
+        DoubleClick(Editor::InFront().FieldRow(total));
+        ChooseFromMenuBar(kDestinationMenuTitle, 'T');
+        Shortcut('W');
+    });
+    EXPECT_FALSE(RunQuickReportEditor(invoices)) << "nothing printed or saved";
+    int columns = 0;
+    uint8_t mark = 0;
+    Then([&] {
+        columns = Editor::InFront().grid->Layout().ColumnCount();
+        mark = TbGetItemMark(TbGetMHandle(kDestinationMenu), kTextFileItem);
+        Shortcut('W');
+    });
+    EXPECT_FALSE(RunQuickReportEditor(invoices));
+    EXPECT_EQ(columns, 1);
+    EXPECT_NE(mark, 0) << "the text file is checked";
 }
 
 }  // namespace

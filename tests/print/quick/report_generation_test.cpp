@@ -47,7 +47,7 @@ protected:
 
 // A name grouped by itself, an amount with its sum, minimum and count, and a hidden real last.
 QuickReportDefinition ItemsByName() {
-    QuickReportDefinition definition = NewQuickReportDefinition(1);
+    QuickReportDefinition definition = InitQuickReportDefinition(1);
     definition.destination = ReportDestination::TextFile;
     SetTotalRowCount(definition, 2);
     for (const char* title : {"Name", "Amount", "Note"}) {

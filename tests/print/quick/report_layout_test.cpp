@@ -7,7 +7,7 @@ namespace {
 
 // Four field columns of fields 1 to 4, the second sorted descending and the fourth ascending.
 QuickReportDefinition FourColumns() {
-    QuickReportDefinition definition = NewQuickReportDefinition(1);
+    QuickReportDefinition definition = InitQuickReportDefinition(1);
     for (FieldNumber field = 1; field <= 4; ++field) {
         QuickReportColumn column = NewQuickReportColumn(definition);
         column.field = field;
@@ -49,8 +49,8 @@ TEST(QuickReportLayout, ASortEntryMovesBeforeTheOneAtItsNewPlace) {
         int position;
         std::vector<int16_t> expected;
     } cases[] = {
-        {1, 3, {2, 1, 3}},  {3, 1, {3, 1, 2}}, {2, 0, {1, 3, 2}},
-        {1, 9, {2, 3, 1}},  {2, 2, {1, 2, 3}}, {3, 2, {1, 3, 2}},
+        {1, 3, {2, 1, 3}}, {3, 1, {3, 1, 2}}, {2, 0, {1, 3, 2}},
+        {1, 9, {2, 3, 1}}, {2, 2, {1, 2, 3}}, {3, 2, {1, 3, 2}},
     };
     for (const auto& [entry, position, expected] : cases) {
         QuickReportDefinition definition = FourColumns();

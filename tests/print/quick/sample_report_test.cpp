@@ -64,7 +64,7 @@ FieldNumber FieldNamed(TableNumber table, std::string_view name) {
 // grand total with the average and the count of invoices.
 QuickReportDefinition InvoicesByStatusAndCustomer(ReportDestination destination) {
     const TableNumber invoices = TableNamed("Invoices");
-    QuickReportDefinition definition = NewQuickReportDefinition(invoices);
+    QuickReportDefinition definition = InitQuickReportDefinition(invoices);
     definition.destination = destination;
     SetTotalRowCount(definition, 3);
     const auto column = [&](const char* field, int16_t width) {

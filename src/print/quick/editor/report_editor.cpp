@@ -102,7 +102,7 @@ QuickReportDefinition LastReportOf(TableNumber table) {
             if (CheckReportFields(definition) == kNoError) return definition;
         }
     }
-    return NewQuickReportDefinition(table);
+    return InitQuickReportDefinition(table);
 }
 
 // The editor's menus in place of the program's, while it lives.
@@ -426,9 +426,9 @@ bool QuickReportWindow::DoMenuCommand(int16_t menu, int16_t item, EventModifiers
     }
     if (menu != kReportMenu) return KitWindow::DoMenuCommand(menu, item, modifiers);
     switch (item) {
-        case report_item::kNew: TakeDefinition(NewQuickReportDefinition(table_)); break;
+        case report_item::kNew: TakeDefinition(InitQuickReportDefinition(table_)); break;
         case report_item::kOpen: {
-            QuickReportDefinition loaded = NewQuickReportDefinition(table_);
+            QuickReportDefinition loaded = InitQuickReportDefinition(table_);
             if (LoadQuickReport({}, loaded)) TakeDefinition(std::move(loaded));
             break;
         }

@@ -1,5 +1,7 @@
 #include "print/quick/editor/report_grid.h"
 
+#include "print/quick/report_printing.h"
+
 #include <algorithm>
 #include <string>
 
@@ -86,17 +88,6 @@ int CountKinds(TotalKinds kinds) {
 int KindNumber(TotalKinds kind) {
     const auto at = std::ranges::find(total_kind::kInOrder, kind);
     return static_cast<int>(at - total_kind::kInOrder.begin()) + 1;
-}
-
-int WidestLine(std::string_view text) {
-    int widest = 0;
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t end = std::min(text.find('\r', start), text.size());
-        widest = std::max(widest, TbTextWidth(text.substr(start, end - start)));
-        start = end + 1;
-    }
-    return widest;
 }
 
 }  // namespace
@@ -220,13 +211,10 @@ int QuickReportGridPane::AutomaticWidth(int column) const {
     TbTextSize(kApplicationFontSize);
     TbTextFace(kBoldFace);
     int widest = TbTextWidth(ColumnReference(definition_, shown));
-    UseLook(shown.titleLook);
-    widest = std::max(widest, WidestLine(shown.title));
-    UseLook(shown.valueLook);
-    widest = std::max(widest, WidestLine(shown.displayFormat));
+    widest = std::max(widest, WidestLine(shown.titleLook, shown.title));
+    widest = std::max(widest, WidestLine(shown.valueLook, shown.displayFormat));
     for (const QuickReportTotalCell& cell : shown.totals) {
-        UseLook(cell.look);
-        widest = std::max(widest, WidestLine(cell.label));
+        widest = std::max(widest, WidestLine(cell.look, cell.label));
         if (!cell.label.empty()) continue;
         for (const TotalKinds kind : total_kind::kInOrder) {
             if ((cell.kinds & kind) == 0) continue;
