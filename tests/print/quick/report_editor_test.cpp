@@ -11,6 +11,7 @@
 #include "platform/toolbox/menus.h"
 #include "platform/toolbox/windows.h"
 #include "print/quick/editor/report_grid.h"
+#include "print/quick/editor/sort_order_pane.h"
 #include "print/quick/report_document.h"
 #include "print/quick/report_editor.h"
 #include "shell/processes/scheduler.h"
@@ -37,6 +38,7 @@ struct Editor {
     KitWindow* window = nullptr;
     CriteriaPane* fields = nullptr;
     QuickReportGridPane* grid = nullptr;
+    SortOrderPane* sort = nullptr;
 
     static Editor InFront() {
         Editor editor;
@@ -46,6 +48,7 @@ struct Editor {
             PaneBase* pane = editor.window->GetItem(item);
             if (auto* list = dynamic_cast<CriteriaPane*>(pane)) editor.fields = list;
             if (auto* grid = dynamic_cast<QuickReportGridPane*>(pane)) editor.grid = grid;
+            if (auto* sort = dynamic_cast<SortOrderPane*>(pane)) editor.sort = sort;
         }
         return editor;
     }
@@ -117,7 +120,8 @@ class QuickReportEditor : public test::LanguageTest {};
 // The user builds a report of invoices by status and customer with the mouse: three fields dragged
 // from the list into the grid and one double-clicked into it, the first two sorted, the total
 // summed in every total row, two break levels added, the number column given a width of its own
-// by its edge; then saves it under a name and closes the editor.
+// by its edge, the sort order changed in the sort list; then saves it under a name and closes the
+// editor.
 TEST_F(QuickReportEditor, AReportBuiltWithTheMouseIsSavedAsItWasBuilt) {
     ASSERT_EQ(test::OpenApplication(test::SampleApplicationFiles()), "");
     const TableNumber invoices = TableNamed("Invoices");
@@ -144,6 +148,20 @@ TEST_F(QuickReportEditor, AReportBuiltWithTheMouseIsSavedAsItWasBuilt) {
                 {static_cast<int16_t>((header.top + header.bottom) / 2), static_cast<int16_t>(h)});
         };
         Drag({at(header.right), at(header.right + 10), at(header.right + 25)});
+        Then([&] {
+            // The customer's direction turned round, then the customer put before the status.
+            const Editor then = Editor::InFront();
+            const Rect second = then.sort->RowRect(2);
+            const Rect first = then.sort->RowRect(1);
+            const auto middle = [](const Rect& row) {
+                return Point{static_cast<int16_t>((row.top + row.bottom) / 2),
+                             static_cast<int16_t>(row.left + 20)};
+            };
+            Click(then.Global({middle(second).v, static_cast<int16_t>(second.right - 10)}));
+            const Point between{static_cast<int16_t>((middle(first).v + middle(second).v) / 2),
+                                middle(first).h};
+            Drag({then.Global(middle(second)), then.Global(between), then.Global(middle(first))});
+        });
         Then([&] {
             const Editor then = Editor::InFront();
             Click(then.CellOf(2, LayoutRowOfTotal(1)));
@@ -199,7 +217,7 @@ TEST_F(QuickReportEditor, AReportBuiltWithTheMouseIsSavedAsItWasBuilt) {
         EXPECT_EQ(saved.columns[column].field, fields[column]) << column;
         EXPECT_EQ(saved.columns[column].fieldTable, 0) << column;
     }
-    EXPECT_EQ(saved.sortEntries, (std::vector<int16_t>{1, 2}));
+    EXPECT_EQ(saved.sortEntries, (std::vector<int16_t>{-2, 1}));
     EXPECT_EQ(saved.totalRowCount, 3);
     for (const QuickReportTotalCell& cell : saved.columns[3].totals) {
         EXPECT_EQ(cell.kinds, total_kind::kSum);

@@ -8,6 +8,7 @@
 // becomes it again when the editor closes.
 #include "print/quick/report_editor.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,14 +19,17 @@
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/text.h"
+#include "platform/toolbox/events.h"
 #include "platform/toolbox/menus.h"
 #include "platform/toolbox/resources.h"
 #include "platform/toolbox/windows.h"
 #include "print/print_job.h"
 #include "print/quick/editor/headers_dialog.h"
 #include "print/quick/editor/report_grid.h"
+#include "print/quick/editor/sort_order_pane.h"
 #include "print/quick/report_document.h"
 #include "print/quick/report_run.h"
+#include "shell/processes/scheduler.h"
 #include "shell/shims/printing.h"
 #include "ui/toolkit/kit/item_registry.h"
 #include "ui/toolkit/kit/kit_window.h"
@@ -127,33 +131,6 @@ private:
     Handle saved_;
 };
 
-// The sort entries, one a line, in order: each column's field and its direction.
-class SortOrderPane final : public PaneBase {
-public:
-    SortOrderPane() { borderStyle_ = BorderStyle::FieldFrame; }
-
-    void SetLines(std::vector<std::string> lines) {
-        lines_ = std::move(lines);
-        Invalidate();
-    }
-    void DrawSelf() override {
-        const ScopedTextState text;
-        TbEraseRect(frame_);
-        TbTextFont(kApplicationFont);
-        TbTextSize(kApplicationFontSize);
-        const int step = TbGetFontInfo().LineHeight() + 2;
-        int top = frame_.top + 2;
-        for (const std::string& line : lines_) {
-            DrawTextBox(line, Rect(top, frame_.left + 4, top + step, frame_.right - 2),
-                        TextJustification::System);
-            top += step;
-        }
-    }
-
-private:
-    std::vector<std::string> lines_;
-};
-
 class QuickReportWindow final : public KitWindow {
 public:
     QuickReportWindow(TableNumber table, QuickReportDefinition& definition)
@@ -229,11 +206,7 @@ void QuickReportWindow::ItemsLoaded(const Rect& /*portRect*/) {
         fields_->Fill(StructureListKind::FieldList, kSortStructureRows | kWithCustomTitles);
         fields_->SetCommand(grid_command::kAddField);
     }
-    sortOrder_ = new SortOrderPane;
-    if (sortOrder_->Attach(this, {0, 0, 100, kSortListWidth}, true, {}, nullptr, -1) < 0) {
-        delete sortOrder_;
-        sortOrder_ = nullptr;
-    }
+
     for (size_t kind = 0; kind < kinds_.size(); ++kind) {
         kinds_[kind] = Switch(TbGetIndString(kTotalKindNames, static_cast<int16_t>(kind + 1)),
                               grid_command::kFirstTotalKind + static_cast<int32_t>(kind));
@@ -251,6 +224,15 @@ void QuickReportWindow::ItemsLoaded(const Rect& /*portRect*/) {
         delete grid_;
         grid_ = nullptr;
         return;
+    }
+    sortOrder_ = new SortOrderPane(grid_->Layout(), [this] {
+        grid_->Invalidate();
+        UpdateButtons();
+        FillSortList();
+    });
+    if (sortOrder_->Attach(this, {0, 0, 100, kSortListWidth}, true, {}, nullptr, -1) < 0) {
+        delete sortOrder_;
+        sortOrder_ = nullptr;
     }
     grid_->Recompute();
     Layout();
@@ -271,7 +253,9 @@ void QuickReportWindow::Layout() {
         fields_->SetFrame({listTop, left, upperBottom, left + kFieldListWidth}, false);
     left += kFieldListWidth + kMargin;
     captions_[1]->SetFrame({kMargin, left, kMargin + kCaptionHeight, left + kSortListWidth}, false);
-    sortOrder_->SetFrame({listTop, left, upperBottom, left + kSortListWidth}, false);
+    if (sortOrder_ != nullptr) {
+        sortOrder_->SetFrame({listTop, left, upperBottom, left + kSortListWidth}, false);
+    }
     left += kSortListWidth + kMargin;
     captions_[2]->SetFrame({kMargin, left, kMargin + kCaptionHeight, left + kSwitchWidth}, false);
     int top = listTop;

@@ -1,0 +1,96 @@
+#include "print/quick/editor/sort_order_pane.h"
+
+#include "platform/toolbox/drawing/figures.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/text.h"
+#include "platform/toolbox/events.h"
+#include "shell/processes/scheduler.h"
+#include "ui/toolkit/kit/kit_window.h"
+#include "ui/toolkit/text/text_boxes.h"
+
+namespace kz {
+
+constexpr uint8_t kBackspace = 8;
+constexpr uint8_t kDelete = 127;
+
+SortOrderPane::SortOrderPane(ReportLayout& layout, std::function<void()> changed)
+    : layout_(layout), changed_(std::move(changed)) {
+    borderStyle_ = BorderStyle::FieldFrame;
+    focusable_ = true;
+}
+
+void SortOrderPane::SetLines(std::vector<std::string> lines) {
+    lines_ = std::move(lines);
+    if (selected_ > layout_.Definition().SortCount()) selected_ = 0;
+    Invalidate();
+}
+
+int SortOrderPane::RowStep() {
+    const ScopedTextState text;
+    TbTextFont(kApplicationFont);
+    TbTextSize(kApplicationFontSize);
+    return TbGetFontInfo().LineHeight() + 2;
+}
+
+int SortOrderPane::RowAt(Point point) const {
+    if (point.v < frame_.top + kTopInset) return 0;
+    const int row = (point.v - frame_.top - kTopInset) / RowStep() + 1;
+    return row >= 1 && row <= layout_.Definition().SortCount() ? row : 0;
+}
+
+Rect SortOrderPane::RowRect(int row) const {
+    const int top = frame_.top + kTopInset + (row - 1) * RowStep();
+    return Rect(top, frame_.left + 1, top + RowStep(), frame_.right - 1);
+}
+
+bool SortOrderPane::InDirection(Point point) const {
+    return point.h >= frame_.right - kDirectionWidth;
+}
+
+void SortOrderPane::DrawSelf() {
+    const ScopedTextState text;
+    TbEraseRect(frame_);
+    TbTextFont(kApplicationFont);
+    TbTextSize(kApplicationFontSize);
+    for (size_t line = 0; line < lines_.size(); ++line) {
+        const Rect row = RowRect(static_cast<int>(line) + 1);
+        DrawTextBox(lines_[line], Rect(row.top, row.left + 3, row.bottom, row.right - 1),
+                    TextJustification::System);
+    }
+    if (selected_ != 0) TbInvertRect(RowRect(selected_));
+}
+
+void SortOrderPane::Click(Point point, EventModifiers /*modifiers*/, bool isRelease) {
+    if (isRelease) return;
+    if (GetWindow() != nullptr) static_cast<void>(GetWindow()->SetFocusItem(this));
+    const int row = RowAt(point);
+    if (row == 0) return;
+    selected_ = row;
+    if (InDirection(point)) {
+        layout_.ReverseSortEntry(row);
+        return changed_();
+    }
+    Point mouse = point;
+    while (TbStillDown()) {
+        mouse = TbGetMouse();
+        YieldToScheduler();
+    }
+    const int target = RowAt(mouse);
+    const bool stays = target == row || (target == 0 && row == layout_.Definition().SortCount());
+    if (stays || !frame_.Contains(mouse)) return Invalidate();
+    layout_.MoveSortEntry(row, target);
+    selected_ = 0;
+    changed_();
+}
+
+bool SortOrderPane::HandleKey(uint8_t character, EventModifiers modifiers) {
+    if ((character != kBackspace && character != kDelete) || selected_ == 0) {
+        return PaneBase::HandleKey(character, modifiers);
+    }
+    layout_.SetColumnSorted(layout_.Definition().SortColumnNumber(selected_), false);
+    selected_ = 0;
+    changed_();
+    return true;
+}
+
+}  // namespace kz

@@ -1,0 +1,45 @@
+// The sort order of the quick report editor: the sort entries, one a line, in order, each with
+// its column's field and its direction. A click on the direction turns it round; a row dragged
+// onto another goes before it, dragged below the last to the end; Backspace or Delete takes the
+// selected one out. Every change goes into the definition at once and is then told to the owner.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "print/quick/editor/report_layout.h"
+#include "ui/toolkit/kit/pane_base.h"
+
+namespace kz {
+
+class SortOrderPane final : public PaneBase {
+public:
+    SortOrderPane(ReportLayout& layout, std::function<void()> changed);
+
+    void SetLines(std::vector<std::string> lines);
+    // The row under the point, from 1; 0 below the last.
+    int RowAt(Point point) const;
+    Rect RowRect(int row) const;
+    // Where a click turns the direction round: the end of a row.
+    bool InDirection(Point point) const;
+
+    void DrawSelf() override;
+    bool CanFocus() const override { return true; }
+    // Tracks a drag of the row until the button is released. Yields.
+    void Click(Point point, EventModifiers modifiers, bool isRelease) override;
+    bool HandleKey(uint8_t character, EventModifiers modifiers) override;
+
+private:
+    static constexpr int kTopInset = 2;
+    static constexpr int kDirectionWidth = 80;
+
+    static int RowStep();
+
+    ReportLayout& layout_;
+    std::function<void()> changed_;
+    std::vector<std::string> lines_;
+    int selected_ = 0;
+};
+
+}  // namespace kz
