@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "db/files/structure.h"
@@ -9,6 +10,7 @@
 #include "platform/scope_guard.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/menus.h"
+#include "platform/toolbox/printing.h"
 #include "platform/toolbox/windows.h"
 #include "print/quick/editor/report_grid.h"
 #include "print/quick/editor/sort_order_pane.h"
@@ -19,6 +21,7 @@
 #include "support/application_text.h"
 #include "support/desktop_fixture.h"
 #include "support/language_fixture.h"
+#include "support/printed_pages.h"
 #include "support/test_folders.h"
 #include "ui/toolkit/hier/hier_list.h"
 #include "ui/toolkit/kit/kit_window.h"
@@ -165,7 +168,7 @@ TEST_F(QuickReportEditor, AReportBuiltWithTheMouseIsSavedAsItWasBuilt) {
         Then([&] {
             const Editor then = Editor::InFront();
             Click(then.CellOf(2, LayoutRowOfTotal(1)));
-            Type("Customer #");
+            Type("Total of #");
             HitKey(VirtualKey::Return);
             Then([&] {
                 test::SaveScreenshot("quick_report_editor");
@@ -205,6 +208,24 @@ TEST_F(QuickReportEditor, AReportBuiltWithTheMouseIsSavedAsItWasBuilt) {
     });
     EXPECT_EQ(RunMethod("PrintQuickReport([Invoices]; *)\n$0 := ConvertToText(OK)"), "1");
 
+    // Loaded again and printed, it shows what the grid showed: the subtotals of the inner level,
+    // which is the status once the sort order was turned round, under their label.
+    const fs::path pdf = test::ScratchFolder() / "printed" / "built.pdf";
+    fs::create_directories(pdf.parent_path());
+    TbPrSetDestination(pdf.string());
+    EXPECT_EQ(RunMethod("If RecordsInTable([Invoices]) = 0\n    FillSampleData\nEndIf\n"
+                        "Query([Invoices]; [Invoices]Number > 11440)\n"
+                        "PrintQuickReport([Invoices]; \"C:" +
+                        document.string() +
+                        "\"; *)\n"
+                        "$0 := ConvertToText(OK)"),
+              "1");
+    TbPrSetDestination({});
+    const std::string printed = test::PrintedText(pdf);
+    EXPECT_TRUE(std::regex_search(
+        printed, std::regex(R"(Total of (Draft|Sent|Paid|Cancelled) +[\d,]+\.?\d*)")))
+        << printed;
+
     std::ostringstream bytes;
     bytes << std::ifstream(document, std::ios::binary).rdbuf();
     const std::string stored = bytes.str();
@@ -222,7 +243,7 @@ TEST_F(QuickReportEditor, AReportBuiltWithTheMouseIsSavedAsItWasBuilt) {
     for (const QuickReportTotalCell& cell : saved.columns[3].totals) {
         EXPECT_EQ(cell.kinds, total_kind::kSum);
     }
-    EXPECT_EQ(saved.columns[1].totals[0].label, "Customer #");
+    EXPECT_EQ(saved.columns[1].totals[0].label, "Total of #");
     EXPECT_FALSE(saved.columns[2].automaticWidth);
     EXPECT_TRUE(saved.columns[0].automaticWidth);
     EXPECT_EQ(saved.columns[2].width, numberWidth);
