@@ -531,10 +531,6 @@ bool QuickReportGridPane::HandleKey(uint8_t character, EventModifiers modifiers)
     return PaneBase::HandleKey(character, modifiers);
 }
 
-void QuickReportGridPane::AdjustCursor(Point point, EventModifiers modifiers) {
-    PaneBase::AdjustCursor(point, modifiers);
-}
-
 FourCharCode QuickReportGridPane::AcceptDrag(Point point, PaneBase* /*source*/, Region& hilite,
                                              DragRecord& drag) {
     if (!drag.HasFlavor(kCriteriaFlavor)) return kRejectFlavor;

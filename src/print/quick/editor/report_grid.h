@@ -58,7 +58,6 @@ public:
     void DrawSelf() override;
     void Click(Point point, EventModifiers modifiers, bool isRelease) override;
     bool HandleKey(uint8_t character, EventModifiers modifiers) override;
-    void AdjustCursor(Point point, EventModifiers modifiers) override;
     FourCharCode AcceptDrag(Point point, PaneBase* source, Region& hilite,
                             DragRecord& drag) override;
     int ReceiveDrop(PaneBase* source, Point point, const void* data, int32_t length,
