@@ -2,6 +2,7 @@
 
 #include "foundation/classlib/system/system_services.h"
 #include "ui/classlib/events/progress_action.h"
+#include "ui/classlib/toolbars/tool_bar.h"
 
 namespace kz {
 
@@ -22,5 +23,8 @@ DelayedProgressAction::~DelayedProgressAction() = default;
 bool DelayedProgressAction::Perform(int32_t) {
     return false;
 }
+
+// The tool bars dialog is not written yet: nothing changes, as when the user cancels it.
+void ToolBar::RunToolBarsDialog() {}
 
 }  // namespace kz
