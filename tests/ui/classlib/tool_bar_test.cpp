@@ -2,12 +2,15 @@
 // the status group and its progress bar.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "controls_fixture.h"
+#include "support/fake_clock.h"
 #include "ui/classlib/controls/buttons.h"
 #include "ui/classlib/controls/display_controls.h"
+#include "ui/classlib/events/progress_action.h"
 #include "ui/classlib/toolbars/dock_resources.h"
 #include "ui/classlib/toolbars/item_group.h"
 #include "ui/classlib/toolbars/tool_bar.h"
@@ -298,6 +301,32 @@ TEST_F(ToolBars, TheStatusGroupRunsAlongTheBottomWithItsTwoParts) {
     EXPECT_EQ(right->GetH(), 400 - 4 - 60);
     EXPECT_EQ(group->GetLeftItems()[0]->GetH(), 4);
     EXPECT_EQ(group->GetHeight(), 20 + 5);
+}
+
+TEST_F(ToolBars, ADelayedProgressActionShowsTheBarOnlyOnceItsDelayHasPassed) {
+    FakeClock clock;
+    Load({{7, RowBytes(DockSide::Floating, kShownRow, 0, 0, {{"XTXT"_code, 1}})}}, 7);
+    ToolBarItemGroup* group = bar->GetStatusGroup();
+    {
+        DelayedProgressAction action(group, &file, 1, 1, 100, 60);
+        EXPECT_FALSE(action.Perform(10));
+        EXPECT_FALSE(action.Perform(5));
+        EXPECT_EQ(group->GetProgressBar(), nullptr) << "not within the first second";
+        clock.Advance(std::chrono::milliseconds(1100));
+        EXPECT_FALSE(action.Perform(1));
+        ASSERT_NE(group->GetProgressBar(), nullptr);
+        EXPECT_EQ(group->GetProgressBar()->GetProgress(), 16) << "all that was collected";
+        EXPECT_FALSE(group->GetLeftItems()[1]->IsShown()) << "the left items make room";
+        EXPECT_FALSE(action.Perform(4));
+        EXPECT_EQ(group->GetProgressBar()->GetProgress(), 20);
+    }
+    EXPECT_EQ(group->GetProgressBar(), nullptr) << "the action's end stops the bar";
+    EXPECT_TRUE(group->GetLeftItems()[0]->IsShown());
+
+    group->SetShown(false);
+    DelayedProgressAction hidden(group, &file, 1, 1, 100, 0);
+    EXPECT_FALSE(hidden.Perform(3));
+    EXPECT_EQ(group->GetProgressBar(), nullptr) << "a hidden group shows no bar";
 }
 
 }  // namespace
