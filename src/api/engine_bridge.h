@@ -152,6 +152,12 @@ public:
     // library has no value for.
     std::unique_ptr<ValueBase> GetFieldValue(int16_t table, int16_t field,
                                              StructureView view = StructureView::Real);
+    // The data handle of a text, picture or BLOB field of the table's current record, lent to the
+    // stream for reading (its position at 0, its length the handle's); false for another type, a
+    // missing field or record, or an empty value. WriteFieldData stores the stream's handle and
+    // length in the field; the engine keeps the handle when it answers true.
+    bool ReadFieldData(EngineDataStream& stream, int16_t table, int16_t field, StructureView view);
+    bool WriteFieldData(EngineDataStream& stream);
     // A process variable of the running process, by its name's first 80 characters.
     bool SetVariable(const String& name, const ValueBase& value);
     // Null when there is no such variable. The interprocess prefix of the name may be given or not.

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "api/bridge/data/engine_data_stream.h"
 #include "api/bridge/engine_method_call.h"
 #include "api/bridge/engine_resource_file.h"
 #include "api/bridge/value_exchange.h"
@@ -277,6 +278,77 @@ TEST_F(BridgeWithEngine, MakingAFileCurrentIsUndoneInTurn) {
     });
     // The structure's file is lent: the object that viewed it does not close it.
     EXPECT_TRUE(ResFileIsOpen(StructureResourceFile));
+}
+
+// Written through a stream and read back through another, each large field keeps exactly the bytes
+// written, small or over the size word's 32767.
+TEST_F(BridgeWithEngine, DataStreamsCarryTheBytesOfTextPictureAndBlobFields) {
+    InProcess([&] {
+        TheBridge->CreateRecord(kPeople);
+        std::string large(kLarge, 'x');
+        for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>('a' + i % 26);
+        for (const int16_t field : {kNotes, kPhoto, kData}) {
+            for (const std::string& bytes : {std::string("ten bytes!"), large}) {
+                EngineDataStream writer(kPeople, field, StructureView::Real);
+                ASSERT_EQ(writer.OpenWrite(), 0);
+                for (size_t at = 0; at < bytes.size(); at += 3000) {
+                    const auto count =
+                        static_cast<int32_t>(std::min<size_t>(3000, bytes.size() - at));
+                    ASSERT_EQ(writer.Write(bytes.data() + at, count), 0);
+                }
+                EXPECT_EQ(writer.GetLength(), static_cast<int32_t>(bytes.size()));
+                ASSERT_EQ(writer.CloseWrite(Truncate::No), 0) << field;
+
+                EngineDataStream reader(kPeople, field, StructureView::Real);
+                ASSERT_EQ(reader.OpenRead(), 0) << field;
+                EXPECT_EQ(reader.GetLength(), static_cast<int32_t>(bytes.size())) << field;
+                std::string read(bytes.size() + 10, '\0');
+                int32_t count = static_cast<int32_t>(read.size());
+                EXPECT_EQ(reader.Read(read.data(), count), kEndOfStream);
+                read.resize(static_cast<size_t>(count));
+                EXPECT_EQ(read, bytes) << field << " " << bytes.size();
+                EXPECT_EQ(reader.CloseRead(), kEndOfStream);
+            }
+        }
+    });
+}
+
+TEST_F(BridgeWithEngine, DataStreamsKeepTheirPositionAndLengthWithinBounds) {
+    InProcess([&] {
+        TheBridge->CreateRecord(kPeople);
+        SetLargeField(kNotes, "abcdef");
+        EngineDataStream other(kPeople, 1, StructureView::Real);
+        EXPECT_EQ(other.OpenRead(), kFieldStreamNotOpened) << "an alpha field";
+
+        EngineDataStream reader(kPeople, kNotes, StructureView::Real);
+        ASSERT_EQ(reader.OpenRead(), 0);
+        char bytes[8] = {};
+        int32_t count = 6;
+        EXPECT_EQ(reader.Read(bytes, count), 0) << "exactly what is left";
+        EXPECT_EQ(reader.Read(bytes, count), kEndOfStream);
+        EXPECT_EQ(count, 0);
+        EXPECT_EQ(reader.SetPosition(-3), kEndOfStream) << "refused";
+        EXPECT_EQ(reader.SetPosition(4), 0);
+        EXPECT_EQ(reader.GetPosition(), 4);
+        count = 8;
+        EXPECT_EQ(reader.Read(bytes, count), kEndOfStream);
+        EXPECT_EQ(std::string(bytes, static_cast<size_t>(count)), "ef");
+        EXPECT_EQ(reader.SetLength(2), kEndOfStream) << "the status sticks";
+        ASSERT_EQ(reader.SetPosition(0), 0);
+        EXPECT_EQ(reader.SetLength(2), kStreamNotOpenForWriting);
+        EXPECT_EQ(reader.CloseRead(), 0) << "refusals that are answered do not stick";
+
+        EngineDataStream writer(kPeople, kNotes, StructureView::Real);
+        ASSERT_EQ(writer.OpenWrite(), 0);
+        ASSERT_EQ(writer.Write("0123456789", 10), 0);
+        EXPECT_EQ(writer.CloseRead(), kStreamOpenForWriting) << "stays open";
+        ASSERT_EQ(writer.SetLength(4), 0);
+        EXPECT_EQ(writer.GetLength(), 4);
+        EXPECT_EQ(writer.GetPosition(), 4);
+        ASSERT_EQ(writer.CloseWrite(Truncate::Yes), 0);
+        const auto notes = TheBridge->GetFieldValue(kPeople, kNotes);
+        EXPECT_EQ(TextOf(notes.get()), "0123");
+    });
 }
 
 }  // namespace
