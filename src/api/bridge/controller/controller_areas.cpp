@@ -1,0 +1,162 @@
+// What a controller's dialog holds besides its variables: the panes of its plug-in areas and the
+// procedure through which the engine reaches them, its key table, and its popup menus.
+#include <memory>
+
+#include "api/bridge/controller/area_pane.h"
+#include "api/bridge/controller/controller_calls.h"
+#include "api/plugin_areas.h"
+#include "foundation/classlib/class_library.h"
+#include "foundation/classlib/keys/command_resources.h"
+#include "foundation/classlib/resource_files/resource_file.h"
+#include "platform/toolbox/drawing/guards.h"
+#include "platform/toolbox/drawing/port.h"
+#include "ui/classlib/commands/key_event.h"
+#include "ui/classlib/drawing/port_variants.h"
+#include "ui/classlib/menus/menu.h"
+
+namespace kz {
+
+// Area panes
+// ---------------------------------------------------------------------------------------
+
+AreaPane::AreaPane(FormController& controller, const String& area, const AreaRecord& record)
+    : Pane(nullptr, nullptr), controller_(controller), area_(area) {
+    controller_.AddAreaPane(this);
+    if (record.reference != nullptr) *record.reference = BridgeCall::AddressValue(this);
+}
+
+AreaPane::~AreaPane() {
+    controller_.RemoveAreaPane(this);
+}
+
+void FormController::RemoveAreaPane(Pane* pane) {
+    areaPanes_.RemoveObject(pane, RemovedObjects::Keep);
+}
+
+// The reference is the engine's copy of an address of ours: it names a pane only while some live
+// controller still holds that pane.
+AreaPane* FindAreaPane(int32_t reference) {
+    if (reference == 0 || LiveControllers == nullptr) return nullptr;
+    auto* object = static_cast<BaseObject*>(Ref32<void>::FromValue(reference).Get());
+    for (BaseObject* live : *LiveControllers) {
+        if (static_cast<const FormController*>(live)->HoldsAreaPane(object))
+            return static_cast<AreaPane*>(object);
+    }
+    return nullptr;
+}
+
+namespace {
+
+// The controller of the dialog whose window is the current port.
+FormController* ControllerOfCurrentPort() {
+    BridgeCall call;
+    call->number2 = BridgeCall::AddressValue(TbGetPort());
+    call.Send(KZEpDialogFromWindow);
+    return FindFormController(call->number1);
+}
+
+bool IsAreaLoad(int16_t what) {
+    return what == KZAreaInitialise || what == kAreaInitialisationEvent;
+}
+
+// Keeps the class library's resources current while the pane handles the area.
+class ClassResourcesCurrent {
+public:
+    ClassResourcesCurrent() : file_(ApplicationResources) {
+        if (file_ != nullptr) file_->MakeCurrent();
+    }
+    ~ClassResourcesCurrent() {
+        if (file_ != nullptr) file_->RestoreCurrent();
+    }
+    ClassResourcesCurrent(const ClassResourcesCurrent&) = delete;
+    ClassResourcesCurrent& operator=(const ClassResourcesCurrent&) = delete;
+
+private:
+    ResourceFile* file_;
+};
+
+}  // namespace
+
+void AreaProcedure(int32_t* reference, uint8_t* name, KZRect* rect, KZAreaEvent* event) {
+    if (event == nullptr || reference == nullptr) return;
+    const ClassResourcesCurrent resources;
+    AreaRecord record{event, rect, name, reference};
+    AreaPane* pane = nullptr;
+    if (IsAreaLoad(event->what)) {
+        const ScopedPort kept;
+        if (FormController* controller = ControllerOfCurrentPort()) {
+            Text255 area;
+            if (name != nullptr) area.SetPascal(PStringView::At(name));
+            pane = controller->CreateAreaPane(area, record);
+        }
+    } else {
+        pane = FindAreaPane(*reference);
+    }
+    if (pane == nullptr) return;
+    pane->HandleAreaEvent(record);
+    if (event->what == KZAreaRelease) {
+        *reference = 0;
+        delete pane;
+    }
+}
+
+// Keys
+// -----------------------------------------------------------------------------------------------
+
+void FormController::LoadKeyTable(ResourceFile& file, int16_t id) {
+    LoadKeyCommands(keyTable_, file, id);
+}
+
+KeyCommand* FormController::FindKeyEntry(int32_t key) const {
+    for (BaseObject* entry : keyTable_) {
+        auto* command = static_cast<KeyCommand*>(entry);
+        if (command->GetCommandId() == key) return command;
+    }
+    return nullptr;
+}
+
+// Popup menus
+// ----------------------------------------------------------------------------------------
+
+namespace {
+
+// Answers the item chosen, which is what a dialog's popup asks for, besides sending its command.
+class ControllerMenu final : public ResourceMenu {
+public:
+    using ResourceMenu::ResourceMenu;
+
+    int32_t Choose(int16_t item) override {
+        chosen_ = item;
+        static_cast<void>(ResourceMenu::Choose(item));
+        return item;
+    }
+    int16_t GetChosen() const { return chosen_; }
+
+private:
+    int16_t chosen_ = 0;
+};
+
+}  // namespace
+
+int32_t FormController::PopupMenuAt(int16_t menuId, int32_t commandId, int32_t x, int32_t y,
+                                    const char* object, int16_t /*marked*/) {
+    std::unique_ptr<ControllerMenu> menu;
+    {
+        BitmapPort port;
+        menu = std::make_unique<ControllerMenu>(owner_, &port, commandId, ApplicationResources,
+                                                menuId);
+    }
+    int32_t left = 0, top = 0, width = 0, height = 0;
+    GetWindowRect(left, top, width, height);
+    int32_t h = left + x, v = top + y;
+    if (object != nullptr) {
+        int32_t objectLeft = 0, objectTop = 0, objectWidth = 0, objectHeight = 0;
+        GetObjectRect(object, objectLeft, objectTop, objectWidth, objectHeight);
+        h += objectLeft;
+        v += objectTop;
+    }
+    static_cast<void>(menu->TrackPopup(h, v));
+    return menu->GetChosen();
+}
+
+}  // namespace kz
