@@ -294,7 +294,7 @@ void RecordsPrinter::DrawBand(const Area& band, int at, int left, int right) {
     const ScopedValue drawRect(CurrentFormState().drawRect, drawn);
     // An included list prints its rows as a subform in the detail, and nothing elsewhere.
     DrawFormObjects(&fields_, Record().get(), GetPageObjects(form_, 1), FormValues::Shown,
-                    ListPlaceholders::Hidden, nullptr, ExternalAreas::Skipped);
+                    ListPlaceholders::Hidden, nullptr, ExternalAreas::Drawn);
     static_cast<void>(GetPageObjects(form_, 0));
 }
 
