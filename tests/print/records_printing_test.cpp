@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "print/print_job.h"
 #include "print/print_process_state.h"
 #include "print/process_hooks.h"
+#include "shell/startup/main_routine.h"
 #include "support/application_text.h"
 #include "support/desktop_fixture.h"
 #include "support/language_fixture.h"
@@ -592,6 +594,19 @@ TEST_F(PrintPreview, ThePagesAreSteppedThroughZoomedAndOnePrintedFromThere) {
     EXPECT_TRUE(printed.starts_with("Invoices by customer\nALPHA 1 10.00 Line 1\n")) << printed;
     EXPECT_NE(printed.find("Page 1\n--\n"), std::string::npos) << printed;
     EXPECT_EQ(printed.find("BETA"), std::string::npos) << "the second page was only looked at";
+}
+
+TEST_F(PrintPreview, TheStructuresProgressSettingLeavesTheProgressWindowOut) {
+    // The word of the custom settings that chooses what a job shows while it prints.
+    constexpr size_t kProgressSetting = 70;
+    constexpr int16_t kNoWindow = 1;
+    const Handle saved = std::exchange(CustSettings, TbNewHandleClear(kCustSettingsSize));
+    std::memcpy(HandleBytes(CustSettings).data() + kProgressSetting, &kNoWindow, sizeof kNoWindow);
+    Script({Note("printing")});
+    EXPECT_EQ(RunMethod("SetPrintPreviewOption(False)\n" + std::string(kPrintByCustomer)), "1");
+    TbDisposeHandle(std::exchange(CustSettings, saved));
+    EXPECT_EQ(seen_.find("Printing"), std::string::npos) << seen_;
+    EXPECT_EQ(test::PrintedPageCount(pdf_), 2);
 }
 
 TEST_F(PrintPreview, CancellingPartWayWritesNoFile) {
