@@ -11,10 +11,16 @@
 #include "api/field_watch.h"
 #include "api/packages/hot_links.h"
 #include "db/files/structure_file.h"
+#include "forms/dialogs/dialog_user.h"
+#include "forms/dialogs/dialog_variables.h"
+#include "forms/dialogs/form_dialogs.h"
 #include "platform/toolbox/paths.h"
 #include "print/printer_reservation.h"
 #include "support/database_fixture.h"
+#include "support/program_resources.h"
 #include "support/test_folders.h"
+#include "ui/toolkit/hier/hier_list.h"
+#include "ui/toolkit/hier/hier_list_drawing.h"
 
 namespace kz::test {
 namespace {
@@ -139,6 +145,82 @@ TEST_F(HotLinkData, WhilePrintingALinkThatDependsOnRecordsIsAskedAgainEachTime) 
     EXPECT_EQ(Ask(), Answer(0, 2));
     EXPECT_EQ(Ask(), Answer(0, 3));
     PrintNesting = 0;
+}
+
+// The user chooses a link for an area in a dialog that lists the links of the kinds asked for.
+class HotLinkChoice : public EngineTest {
+protected:
+    HotLinkChoice() {
+        UseProgramResources();
+        ForgetHotLinks();
+        for (const auto& [name, kind] :
+             {std::pair{"Portrait", kKind}, {"Sales", "CHRT"_code}, {"Logo", kKind}}) {
+            HotLinkList().push_back({.name = name, .kind = kind, .version = 1});
+        }
+    }
+    ~HotLinkChoice() override { ForgetHotLinks(); }
+
+    // The centre of a row of the dialog's list, on the screen.
+    static Point RowOnScreen(int row) {
+        DialogContext* dialog = DialogOfWindow(TbFrontWindow());
+        if (dialog == nullptr) {
+            ADD_FAILURE() << "no dialog in front";
+            return {};
+        }
+        HierList* list = HierListFromReference(GetDialogVariableLong(*dialog, "ListLink"));
+        if (list == nullptr) {
+            ADD_FAILURE() << "no list of links";
+            return {};
+        }
+        const Point centre = HierListRowRect(list, row).Center();
+        const Point origin = dialog->formWindow->window->contentRegion.Bounds().TopLeft();
+        return {static_cast<int16_t>(origin.v + centre.v),
+                static_cast<int16_t>(origin.h + centre.h)};
+    }
+
+    // Asks to choose only, among the kinds given.
+    static Block Choose(const std::vector<FourCharCode>& kinds) {
+        Block choose;
+        choose->number1 = static_cast<int32_t>(KZAddressToSlot(kinds.data()));
+        choose->number2 = static_cast<int32_t>(kinds.size());
+        choose->number4 = KZHotLinkChooseOnly;
+        EXPECT_EQ(choose.Call(KZEpChooseHotLink), 0);
+        return choose;
+    }
+};
+
+TEST_F(HotLinkChoice, TheUserPicksALinkOfTheKindsAskedFor) {
+    user::Then([] { user::DoubleClick(RowOnScreen(2)); });
+    std::string name;
+    int32_t kind = 0;
+    RunInProcess([&] {
+        Block chosen = Choose({kKind});
+        name = chosen.Name();
+        kind = chosen->number1;
+        EXPECT_EQ(chosen->number4, 0) << "choosing only";
+    });
+    EXPECT_EQ(name, "Logo") << "the second link of its kind";
+    EXPECT_EQ(kind, static_cast<int32_t>(kKind));
+}
+
+TEST_F(HotLinkChoice, CancellingOrAnEmptyListChoosesNothing) {
+    for (const std::vector<FourCharCode>& kinds :
+         {std::vector<FourCharCode>{}, std::vector<FourCharCode>{"NONE"_code}}) {
+        std::string name = "?";
+        int32_t kind = -1;
+        bool acceptable = true;
+        user::Then(
+            [&] { acceptable = IsDialogVariableEnabled(*DialogOfWindow(TbFrontWindow()), "bOk"); });
+        ClickDialogObjectWhenShown("bCancel");
+        RunInProcess([&] {
+            Block chosen = Choose(kinds);
+            name = chosen.Name();
+            kind = chosen->number1;
+        });
+        EXPECT_EQ(name, "");
+        EXPECT_EQ(kind, 0);
+        EXPECT_EQ(acceptable, kinds.empty()) << "only a list with links can be accepted";
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "api/entry/hot_link_choice.h"
 #include "api/entry/selector_table.h"
 #include "api/packages/hot_links.h"
 #include "api/packages/package_table.h"
@@ -282,9 +283,25 @@ void EpGetHotLinkData(EntryParamBlock& block) {
     block.number2 = answered.cachedVersion;
 }
 
-// With a name: the area at number3 follows that link. With the kind "****": the area watches the
-// fields of the pairs at number4 and those of the links it follows. Without a name the user would
-// choose in a dialog, which this engine does not show yet.
+// A package names at most this many kinds of link for the user to choose from.
+constexpr int32_t kMostChoiceKinds = 256;
+
+// Without a name the user chooses among the links of the kinds listed at the address in number1,
+// number2 of them, or of every kind when there is no list. The block then names the chosen link,
+// or none. Yields while the dialog runs.
+void ChooseLinkForBlock(EntryParamBlock& block) {
+    const auto* listed =
+        static_cast<const FourCharCode*>(Ref32<void>::FromValue(block.number1).Get());
+    const int32_t count = listed != nullptr ? std::clamp(block.number2, 0, kMostChoiceKinds) : 0;
+    const ChosenHotLink chosen =
+        ChooseHotLinkInDialog(std::span<const FourCharCode>(listed, static_cast<size_t>(count)));
+    BlockName(block).Assign(chosen.name.View());
+    block.number1 = static_cast<int32_t>(chosen.kind);
+}
+
+// The link named in the block, or one the user chooses: the area at number3 follows it. With the
+// kind "****": the area watches the fields of the pairs at number4 and those of the links it
+// follows. Can yield.
 void EpChooseHotLink(EntryParamBlock& block) {
     block.result = KZResultOk;
     const auto kind = static_cast<FourCharCode>(block.number1);
@@ -298,7 +315,8 @@ void EpChooseHotLink(EntryParamBlock& block) {
     }
     const bool chooseOnly = block.number4 == KZHotLinkChooseOnly;
     if (chooseOnly) block.number4 = 0;
-    if (BlockName(block).empty()) return AnswerNotAvailable(block);
+    if (BlockName(block).empty()) ChooseLinkForBlock(block);
+    if (BlockName(block).empty()) return;
     const int number = FindBlockLink(block);
     if (number == 0) return;
     BlockName(block).Assign(HotLinkAt(number).name.View());
