@@ -18,6 +18,12 @@ struct EnteredDialog {
     std::unique_ptr<DialogEntryRecord> entry;
 };
 
+struct DialogWindowOwner {
+    DialogContext* dialog = nullptr;
+    int32_t owner = 0;
+    int32_t since = 0;
+};
+
 struct PluginProcessState {
     PluginProcessState() = default;
     PluginProcessState(const PluginProcessState&) = delete;
@@ -34,6 +40,8 @@ struct PluginProcessState {
     std::vector<std::pair<DialogContext*, void*>> eventProcedures;
     // The long that a package keeps with each dialog, 0 until it sets one.
     std::vector<std::pair<DialogContext*, int32_t>> userLongs;
+    // Who owns each dialog's window by the package's account, and since when.
+    std::vector<DialogWindowOwner> windowOwners;
     // The modeless dialogs, in the order they were made so, with the procedure that takes their
     // events.
     std::vector<std::pair<DialogContext*, void*>> modeless;

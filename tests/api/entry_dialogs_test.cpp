@@ -6,13 +6,19 @@
 #include <string>
 
 #include "api/entry_test_block.h"
+#include "api/plugin_process_state.h"
+#include "forms/dialogs/dialog_context.h"
 #include "forms/dialogs/dialog_user.h"
 #include "forms/dialogs/dialog_variables.h"
+#include "forms/drawing/form_drawing.h"
 #include "forms/runtime/events/form_event.h"
+#include "forms/runtime/windows/form_window.h"
 #include "language/process_state.h"
 #include "platform/result_code.h"
+#include "platform/toolbox/date_time.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/windows.h"
+#include "shell/processes/process_record.h"
 #include "shell/processes/windows/window_registry.h"
 #include "support/application_text.h"
 #include "support/database_fixture.h"
@@ -224,6 +230,108 @@ TEST_F(EntryDialogs, ADialogKeepsThePackagesNumber) {
         EXPECT_EQ(closed.Call(KZEpDialogGetUserLong), KZResultNoSuchSelector);
         EXPECT_EQ(closed->number2, -5);
         EXPECT_EQ(On(second).Call(KZEpDialogClose), 0);
+    });
+}
+
+TEST_F(EntryDialogs, AnOpenDialogsWindowTakesTheSizeAsked) {
+    RunInProcess([] {
+        const int32_t unopened = NewDialog();
+        Block early = On(unopened);
+        early->number2 = 300;
+        early->number3 = 200;
+        EXPECT_EQ(early.Call(KZEpDialogSizeWindow), KZResultNoSuchSelector);
+
+        Block open;
+        open.SetName("attention");
+        ASSERT_EQ(open.Call(KZEpDialogOpen), 0);
+        WindowPtr window = TbFrontWindow();
+        const Rect before = window->portRect;
+        struct Case {
+            int32_t width, height;
+            int16_t result;
+        };
+        for (const Case& c :
+             {Case{0, 200, kBadParameter}, Case{300, 40000, kBadParameter}, Case{320, 180, 0}}) {
+            Block size = On(open->number1);
+            size->number2 = c.width;
+            size->number3 = c.height;
+            EXPECT_EQ(size.Call(KZEpDialogSizeWindow), c.result) << c.width << "x" << c.height;
+        }
+        EXPECT_NE(before.Width(), 320);
+        EXPECT_EQ(window->portRect.Width(), 320);
+        EXPECT_EQ(window->portRect.Height(), 180);
+        EXPECT_EQ(On(open->number1).Call(KZEpDialogClose), 0);
+        EXPECT_EQ(On(unopened).Call(KZEpDialogClose), 0);
+    });
+}
+
+// What the form window recorded of the last drop between the dialog's objects.
+TEST_F(EntryDialogs, TheLastDropIsReadBackWithTheNamesOfItsObjects) {
+    RunInProcess([] {
+        Block open;
+        open.SetName("daccord");
+        ASSERT_EQ(open.Call(KZEpDialogOpen), 0);
+        auto* dialog = static_cast<DialogContext*>(Ref32<void>::FromValue(open->number1).Get());
+        FormWindow& window = *dialog->formWindow;
+        Block before = On(open->number1, "stale");
+        before.SetName("stale");
+        EXPECT_EQ(before.Call(KZEpDialogGetEventInfo), 0);
+        EXPECT_EQ(before->number2, -1) << "no drop yet";
+        EXPECT_EQ(before.Alpha(), "");
+        EXPECT_EQ(before.Name(), "");
+
+        window.dropSourceObject = FindActiveObjectByVariable(window.formObjects, "mess0");
+        window.dropTarget = FindActiveObjectByVariable(window.formObjects, "bCancel");
+        ASSERT_NE(window.dropSourceObject, nullptr);
+        ASSERT_NE(window.dropTarget, nullptr);
+        window.dropSourceRow = 4;
+        window.dropTargetRow = 2;
+        window.dropSourceProcess = 3;
+        window.dropMouse.v = 7;
+        window.dropMouse.h = 9;
+        Block after = On(open->number1);
+        EXPECT_EQ(after.Call(KZEpDialogGetEventInfo), 0);
+        EXPECT_EQ(after.Alpha(), "mess0");
+        EXPECT_EQ(after.Name(), "bCancel");
+        EXPECT_EQ(after->number2, 4);
+        EXPECT_EQ(after->number3, 2);
+        EXPECT_EQ(after->number4, 3);
+        EXPECT_EQ(after->longint, 7 << 16 | 9);
+        EXPECT_EQ(On(open->number1).Call(KZEpDialogClose), 0);
+    });
+}
+
+// The owner that the package gives a dialog's window comes with the tick it was given at.
+TEST_F(EntryDialogs, ADialogsWindowOwnerKeepsItsTick) {
+    RunInProcess([] {
+        const int32_t dialog = NewDialog();
+        auto* context = static_cast<DialogContext*>(Ref32<void>::FromValue(dialog).Get());
+        const auto owner = [&] {
+            const auto& owners = CurrentProcess->plugins->windowOwners;
+            const auto found = std::ranges::find(owners, context, &DialogWindowOwner::dialog);
+            return found != owners.end() ? std::pair{found->owner, found->since}
+                                         : std::pair{-1, -1};
+        };
+        struct Case {
+            int32_t owner, since;
+            std::pair<int32_t, int32_t> kept;
+        };
+        for (const Case& c :
+             {Case{12, 500, {12, 500}}, Case{0, 900, {0, 500}}, Case{14, 600, {14, 600}}}) {
+            Block set = On(dialog);
+            set->number2 = c.owner;
+            set->number3 = c.since;
+            EXPECT_EQ(set.Call(KZEpSetDialogWindowOwner), 0);
+            EXPECT_EQ(owner(), c.kept) << c.owner;
+        }
+        Block now = On(dialog);
+        now->number2 = 5;
+        const auto start = static_cast<int32_t>(TbTickCount());
+        EXPECT_EQ(now.Call(KZEpSetDialogWindowOwner), 0);
+        EXPECT_GE(owner().second, start) << "the tick of the call";
+        EXPECT_EQ(On(dialog).Call(KZEpDialogClose), 0);
+        EXPECT_EQ(owner(), std::pair(-1, -1)) << "forgotten with the dialog";
+        EXPECT_EQ(On(dialog).Call(KZEpSetDialogWindowOwner), KZResultNoSuchSelector);
     });
 }
 

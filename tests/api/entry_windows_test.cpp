@@ -6,6 +6,7 @@
 #include "api/entry_test_block.h"
 #include "api/package_hooks.h"
 #include "editors/tip_window.h"
+#include "forms/runtime/windows/window_kinds.h"
 #include "foundation/memory/handles.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/windows.h"
@@ -110,6 +111,63 @@ TEST_F(EntryWindows, ActivationAndOwnersOfListedWindows) {
         EXPECT_EQ(none.Call(KZEpGetWindowProcess), 0);
         EXPECT_EQ(none->reference.Value(), 0);
         EXPECT_EQ(none->number1, 0);
+    });
+}
+
+TEST_F(EntryWindows, TheNextWindowTypeChoosesItsLayerAndWhetherToolWindowsAreMade) {
+    struct Case {
+        int32_t type;
+        int32_t layer;
+        bool toolWindows;
+    };
+    const Case cases[] = {{0, 0, false}, {1, 1, false},  {2, 2, true},   {3, 4, false},
+                          {5, 4, false}, {6, 5, false},  {7, 3, false},  {8, 6, true},
+                          {9, 7, false}, {10, 8, false}, {11, 9, false}, {12, 0, false},
+                          {-1, 0, false}};
+    for (const Case& c : cases) {
+        CreatingToolWindows = !c.toolWindows;
+        Block block;
+        block->number1 = c.type;
+        EXPECT_EQ(block.Call(KZEpSetNextWindowType), 0);
+        EXPECT_EQ(int32_t(GetNextWindowLayer()), c.layer) << c.type;
+        EXPECT_EQ(CreatingToolWindows, c.toolWindows) << c.type;
+    }
+    RunInProcess([] {
+        Block tool;
+        tool->number1 = 2;
+        ASSERT_EQ(tool.Call(KZEpSetNextWindowType), 0);
+        const WindowPtr first = Open("first", 10);
+        const WindowPtr second = Open("second", 30);
+        Block plain;
+        ASSERT_EQ(plain.Call(KZEpSetNextWindowType), 0);
+        const WindowPtr third = Open("third", 50);
+        EXPECT_EQ(GetWindowLayer(first), WindowLayer::Tool);
+        EXPECT_EQ(second->kind, kToolWindowKind) << "until the type is set back";
+        EXPECT_EQ(GetWindowLayer(third), WindowLayer::Ordinary);
+    });
+}
+
+constexpr int32_t kBorrower = "DLKZ"_code;
+
+TEST_F(EntryWindows, AProcessLendsItsWindowsAndTakesThemBack) {
+    RegisterWindowKinds();
+    RunInProcess([] {
+        const WindowPtr window = Open("lent", 10);
+        ASSERT_TRUE(SetWindowKindAndOwner(window, "TOOL"_code, CurrentProcess->number));
+        Block lend;
+        lend->number1 = CurrentProcess->number;
+        lend->number2 = kBorrower;
+        EXPECT_EQ(lend.Call(KZEpReassignProcessWindows), 0);
+        EXPECT_EQ(FindSchedulerWindow(window)->kindOwner, kBorrower);
+        lend->flag1 = 1;
+        EXPECT_EQ(lend.Call(KZEpReassignProcessWindows), 0);
+        EXPECT_EQ(FindSchedulerWindow(window)->kindOwner, CurrentProcess->number);
+
+        Block stranger;
+        stranger->number1 = 999;
+        stranger->number2 = CurrentProcess->number;
+        EXPECT_EQ(stranger.Call(KZEpReassignProcessWindows), KZResultNoSuchSelector);
+        EXPECT_EQ(FindSchedulerWindow(window)->kindOwner, CurrentProcess->number);
     });
 }
 

@@ -1,6 +1,7 @@
 // The web server and the other services: named selections, paths, the current user. The
 // selectors of the virtual structure are served with the structure's. What this engine does not
 // offer answers that it is not available.
+#include <iterator>
 #include <string>
 #include <type_traits>
 
@@ -17,6 +18,7 @@
 #include "forms/form_process_state.h"
 #include "forms/runtime/events/event_handler.h"
 #include "forms/runtime/windows/form_window.h"
+#include "forms/runtime/windows/window_kinds.h"
 #include "foundation/last_error.h"
 #include "language/errors.h"
 #include "platform/byte_io.h"
@@ -25,6 +27,7 @@
 #include "platform/win32/folders.h"
 #include "platform/win32/libraries.h"
 #include "shell/processes/process_record.h"
+#include "shell/processes/windows/window_registry.h"
 #include "shell/startup/menu_bars.h"
 #include "shell/win32/frame_area.h"
 #include "web/http/web_text.h"
@@ -252,6 +255,43 @@ void EpGetPackageInfo(EntryParamBlock& block) {
     block.number4 = package->resourceFile;
 }
 
+// The layer that the next window takes, and whether windows are made as floating tool windows
+// from then on, by the window type a package names. A type outside the table puts both back to
+// their defaults.
+struct NextWindowType {
+    WindowLayer layer;
+    bool toolWindows;
+};
+
+constexpr WindowLayer kPopUpLayer = static_cast<WindowLayer>(6);
+constexpr WindowLayer kTopLayer = static_cast<WindowLayer>(9);
+
+constexpr NextWindowType kNextWindowTypes[] = {
+    {WindowLayer::None, false},    {WindowLayer::Ordinary, false}, {WindowLayer::Tool, true},
+    {WindowLayer::Modal, false},   {WindowLayer::Modal, false},    {WindowLayer::Modal, false},
+    {WindowLayer::Capture, false}, {WindowLayer::ToolBar, false},  {kPopUpLayer, true},
+    {WindowLayer::Overlay, false}, {WindowLayer::Topmost, false},  {kTopLayer, false},
+};
+
+void EpSetNextWindowType(EntryParamBlock& block) {
+    const int32_t type = block.number1;
+    const bool known = type >= 0 && type < int32_t(std::size(kNextWindowTypes));
+    const NextWindowType chosen = known ? kNextWindowTypes[type] : kNextWindowTypes[0];
+    SetNextWindowLayer(chosen.layer);
+    CreatingToolWindows = chosen.toolWindows;
+}
+
+// The windows that process 272 owns are lent to the owner at 276 (a process or a window kind)
+// while flag 8 is clear, and come back to it when it is set.
+void EpReassignProcessWindows(EntryParamBlock& block) {
+    if (FindLiveProcess(block.number1) == nullptr) {
+        block.result = KZResultNoSuchSelector;
+        return;
+    }
+    LendOwnerWindows(block.number1, block.number2,
+                     block.flag1 != 0 ? OwnerLending::GiveBack : OwnerLending::Lend);
+}
+
 constexpr SelectorEntry kSelectors[] = {
     {KZEpPopupFieldMenu, AnswerNotAvailable},
     {KZEpPopupTableFieldMenu, AnswerNotAvailable},
@@ -280,10 +320,10 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpCopyNamedSelection, EpCopyNamedSelection},
     {KZEpUseNamedSelection, EpUseNamedSelection},
     {KZEpClearNamedSelection, EpClearNamedSelection},
-    {KZEpSetNextWindowType, AnswerNotAvailable},
+    {KZEpSetNextWindowType, EpSetNextWindowType},
     {KZEpGetNextEvent, AnswerNotAvailable},
     {KZEpGetCurrentUserName, EpGetCurrentUserName},
-    {KZEpReassignProcessWindows, AnswerNotAvailable},
+    {KZEpReassignProcessWindows, EpReassignProcessWindows},
     {KZEpGetStructureFolderPath, EpGetStructureFolderPath},
     {KZEpNoOp415, DoNothing},
     {KZEpGetMakerFolderPath, EpGetMakerFolderPath},

@@ -33,6 +33,7 @@ std::span<const SelectorEntry> PrintingSelectors();
 std::span<const SelectorEntry> LogSelectors();
 std::span<const SelectorEntry> DialogRunSelectors();
 std::span<const SelectorEntry> DialogVariableSelectors();
+std::span<const SelectorEntry> StructureListSelectors();
 std::span<const SelectorEntry> DialogObjectSelectors();
 std::span<const SelectorEntry> MessageDialogSelectors();
 std::span<const SelectorEntry> ModelessDialogSelectors();
