@@ -52,11 +52,27 @@ struct Activation : MethodContext {
     // One that held a text of that length if there is one, else any; null when none is kept.
     Handle TakeSpareText(size_t length);
 
-    void Release();
+    // Makes every slot undefined again and frees what the call owned. Every call ends here, so
+    // the slots are cleared inline and the rarer belongings out of line.
+    [[gnu::always_inline]] void Release() {
+        for (VariableSlot *slot = slots.data(), *end = slot + slotsInUse; slot != end; ++slot) {
+            if (OwnsHandles(slot->value.type)) [[unlikely]]
+                ReleaseValueCellHandles(slot->value);
+            // Adjacent, so that they are stored as one word.
+            slot->levelMarks = 0;
+            slot->flags = 0;
+            slot->value.type = ValueType::Undefined;
+            slot->value.declaredArrayType = {};
+        }
+        slotsInUse = 0;
+        if (spareTextCount_ != 0 || record != nullptr || addedLocals.Count() != 0) [[unlikely]]
+            ReleaseBelongings();
+    }
 
 private:
     friend class ScopedActivation;
     static uint32_t NewSerial();
+    void ReleaseBelongings();
     // For a routine other than the last one at this depth.
     void Prepare(const std::shared_ptr<const Routine>& next);
     // To `slotsInUse`.
