@@ -24,6 +24,7 @@ namespace kz {
 class DirectoryScan;
 class EngineDataStream;
 class EngineResourceFile;
+class FieldOrFormula;
 class MetafilePort;
 class Pane;
 class PanePoint;
@@ -268,6 +269,10 @@ public:
     // Ends the port's recording and plays it into a new PICT handle of the caller's; null when
     // nothing was recorded.
     static Handle MetafileToPicture(MetafilePort& metafile);
+
+    // The form "EditEngineObject" as a modal dialog on the reference, which changes only when the
+    // user accepts; answers 1 then. Yields.
+    uint8_t RunEditEngineObjectDialog(FieldOrFormula& object);
 
     // Numbers the engine keeps for old callers and answers nothing for.
     bool QueryName(const String& name);

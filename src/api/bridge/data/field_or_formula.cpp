@@ -1,6 +1,7 @@
 #include "api/bridge/data/field_or_formula.h"
 
 #include <string>
+#include <utility>
 
 #include "api/bridge/bridge_call.h"
 #include "api/bridge/value_exchange.h"
@@ -78,15 +79,17 @@ void FormatInPlace(String& text, const String& format, Formatter formatter) {
 
 }  // namespace
 
-FieldOrFormula::FieldOrFormula(const String& formula) {
-    name_.Assign(formula);
-    if (const Handle text = NewTextHandleFromString(formula)) {
-        BridgeCall call;
-        call->reference = Ref32<void>(static_cast<void*>(text));
-        call.Send(KZEpCompileFormula);
-        TbDisposeHandle(text);
-        formula_ = LiveHandleFromValue(call->number1);
-    }
+Handle FieldOrFormula::CompileFormula(const String& text) {
+    const Handle source = NewTextHandleFromString(text);
+    if (source == nullptr) return nullptr;
+    BridgeCall call;
+    call->reference = Ref32<void>(static_cast<void*>(source));
+    call.Send(KZEpCompileFormula);
+    TbDisposeHandle(source);
+    return call.Succeeded() ? LiveHandleFromValue(call->number1) : nullptr;
+}
+
+FieldOrFormula::FieldOrFormula(const String& formula) : formula_(CompileFormula(formula)) {
     RenewName();
 }
 
@@ -245,6 +248,25 @@ int16_t FieldOrFormula::GetFormat(String& format) const {
 void FieldOrFormula::SetFormatText(const String& format) {
     format_.Assign(format);
     formatCode_ = 0;
+}
+
+void FieldOrFormula::SetFormat(const String& format, int16_t code) {
+    format_.Assign(format);
+    formatCode_ = code;
+}
+
+void FieldOrFormula::TakeField(int16_t table, int16_t field) {
+    if (formula_ != nullptr) TbDisposeHandle(std::exchange(formula_, nullptr));
+    table_ = table;
+    field_ = field;
+    RenewName();
+}
+
+void FieldOrFormula::TakeFormula(Handle formula) {
+    if (formula_ != nullptr && formula_ != formula) TbDisposeHandle(formula_);
+    formula_ = formula;
+    table_ = field_ = 0;
+    RenewName();
 }
 
 void FieldOrFormula::SetDateFormat(int16_t n) {

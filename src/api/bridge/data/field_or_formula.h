@@ -47,6 +47,10 @@ public:
     FieldOrFormula(const FieldOrFormula&) = delete;
     FieldOrFormula& operator=(const FieldOrFormula&) = delete;
 
+    // The engine's compiled form of the text, a new handle of the caller's; null when it does not
+    // compile.
+    static Handle CompileFormula(const String& text);
+
     // A new handle of the caller's holding the record; null when it cannot be written.
     Handle Flatten() const;
     // The value shown, a new one of the caller's; null without a field or formula, or when the
@@ -61,6 +65,12 @@ public:
     int16_t GetFormat(String& format) const;
     Handle GetFormula() const { return formula_; }
     void SetFormatText(const String& format);
+    // Both at once, as an editor of the reference chose them.
+    void SetFormat(const String& format, int16_t code);
+    // The reference becomes the field, its formula freed; or the formula, which it takes over, and
+    // no field. Each renews the name.
+    void TakeField(int16_t table, int16_t field);
+    void TakeFormula(Handle formula);
     // Item n of the application's lists of date and time formats; n = 0 is no format text.
     void SetDateFormat(int16_t n);
     void SetTimeFormat(int16_t n);
