@@ -465,9 +465,9 @@ void ImportExportDialog::DrawStripNow(const Rect& strip) {
     palette_.Draw(strip);
 }
 
-void ImportExportDialog::TrackResize(int header, const Rect& strip) {
+void ImportExportDialog::TrackResize(int header, const Rect& strip, Point press) {
     const ScopedPort port(GetWindow());
-    const int start = TbGetMouse().h;
+    const int start = strip.left + press.h;
     const int startWidth = palette_.Header(header).width;
     int shown = startWidth;
     while (TbStillDown()) {
@@ -481,9 +481,10 @@ void ImportExportDialog::TrackResize(int header, const Rect& strip) {
     if (transfer_.formatKind == FormatKind::FormatTextFixed) RebuildColumns();
 }
 
-void ImportExportDialog::TrackHeader(int header, const Rect& strip, SelectionClick click) {
+void ImportExportDialog::TrackHeader(int header, const Rect& strip, Point press,
+                                     SelectionClick click) {
     const ScopedPort port(GetWindow());
-    const Point start = TbGetMouse();
+    const Point start(strip.top + press.v, strip.left + press.h);
     bool moving = false;
     int target = header;
     while (TbStillDown()) {
@@ -519,15 +520,15 @@ void ImportExportDialog::PressStrip(Point local, EventModifiers modifiers) {
         const HeaderPart part =
             palette_.HitPart(header, Point(local.v, local.h - palette_.HeaderLeft(header)));
         if (part == HeaderPart::LeftEdge && header > 0) {
-            TrackResize(header - 1, strip);
+            TrackResize(header - 1, strip, local);
         } else if (part == HeaderPart::RightEdge) {
-            TrackResize(header, strip);
+            TrackResize(header, strip, local);
         } else {
             const SelectionClick click = (modifiers & kShiftKey) != 0 ? SelectionClick::Range
                                          : (modifiers & (kCommandKey | kControlKey)) != 0
                                              ? SelectionClick::Toggle
                                              : SelectionClick::Alone;
-            TrackHeader(header, strip, click);
+            TrackHeader(header, strip, local, click);
         }
     }
     UpdateOkButton();

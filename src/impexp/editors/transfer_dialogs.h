@@ -86,8 +86,9 @@ private:
 
     Rect StripRect();
     void DrawStripNow(const Rect& strip);
-    void TrackResize(int header, const Rect& strip);
-    void TrackHeader(int header, const Rect& strip, SelectionClick click);
+    // From the press, at a point of the strip, until the button comes up.
+    void TrackResize(int header, const Rect& strip, Point press);
+    void TrackHeader(int header, const Rect& strip, Point press, SelectionClick click);
     void PressStrip(Point local, EventModifiers modifiers);
     void NoteListPress(const EventRecord& event);
 
