@@ -34,16 +34,6 @@ constexpr size_t kGroupBytes = 4;
 constexpr int kMoveThreshold = 4;
 constexpr int kMarkWidth = 3;
 
-Text255 MacText(std::string_view text) {
-    Text255 result;
-    result.SetBytes(text.data(), 0, static_cast<int32_t>(text.size()), TextEncoding::Mac);
-    return result;
-}
-
-std::string MacBytes(const String& text) {
-    return text.ToBytes(TextEncoding::Mac);
-}
-
 struct Preset {
     std::string name;
     std::string characters;
@@ -91,6 +81,16 @@ std::string& DatePad(ImportExportSession& session) {
 }
 
 }  // namespace
+
+Text255 MacText(std::string_view text) {
+    Text255 result;
+    result.SetBytes(text.data(), 0, static_cast<int32_t>(text.size()), TextEncoding::Mac);
+    return result;
+}
+
+std::string MacBytes(const String& text) {
+    return text.ToBytes(TextEncoding::Mac);
+}
 
 // One of the six choosers: a pop-up of presets beside an entry of the characters.
 struct ImportExportDialog::Chooser {
@@ -323,97 +323,6 @@ void ImportExportDialog::UpdateOkButton() {
 
 void ImportExportDialog::RemoveSelectedColumns() {
     palette_.DeleteSelectedColumns();
-}
-
-void ImportExportDialog::OnObjectChanged(const String& name, int16_t /*page*/) {
-    SuspendRedraw();
-    const std::string object = MacBytes(name);
-    if (HandleChooser(object)) {
-    } else if (object == "a_Format") {
-        const int32_t chosen = GetLong("a_Format");
-        if (chosen >= 1 && chosen <= kLastFormatKind + 1)
-            FormatChanged(static_cast<FormatKind>(chosen - 1));
-    } else if (object == "a_FormDel") {
-        const int32_t notation = GetLong("a_FormDel");
-        if (notation >= 1 && notation <= 3) {
-            transfer_.delimiterNotation = static_cast<DelimiterNotation>(notation);
-        }
-        ShowAllDelimiters();
-    } else if (object == "a_Platform" || object == "b_DefaultDel") {
-        const int32_t platform = GetLong("a_Platform");
-        if (object == "a_Platform" && (platform == 1 || platform == 2))
-            transfer_.platform = static_cast<TextPlatform>(platform);
-        transfer_.ResetDelimiters();
-        ShowAllDelimiters();
-        RebuildColumns();
-    } else if (object == "v_FirstLine") {
-        transfer_.firstLine = std::max<int32_t>(1, GetLong("v_FirstLine"));
-        SetLong("v_FirstLine", transfer_.firstLine);
-        RebuildColumns();
-    } else if (object == "ck_ColumnTitle") {
-        transfer_.columnTitles = GetLong("ck_ColumnTitle") != 0;
-        // The titles are a line of the file too, so the data begin one line lower or higher.
-        if (direction_ == TransferDirection::Import) {
-            transfer_.firstLine =
-                std::max<int32_t>(1, transfer_.firstLine + (transfer_.columnTitles ? 1 : -1));
-            SetLong("v_FirstLine", transfer_.firstLine);
-        }
-        RebuildColumns();
-    } else if (object == "ck_LineNumber") {
-        transfer_.lineNumbers = GetLong("ck_LineNumber") != 0;
-    } else if (object == "ck_Title") {
-        transfer_.writeTitle = GetLong("ck_Title") != 0;
-        EnableObject("v_Title", transfer_.writeTitle);
-    } else if (object == "v_Title") {
-        Text255 title;
-        GetString("v_Title", title);
-        transfer_.titleText = MacBytes(title);
-    } else if (object == "rb_Create" || object == "rb_Replace" || object == "rb_Update") {
-        const ImportMode mode = object == "rb_Create"    ? ImportMode::ImportAdd
-                                : object == "rb_Replace" ? ImportMode::ImportReplace
-                                                         : ImportMode::ImportUpdate;
-        if (GetLong(object.c_str()) != 0) transfer_.importMode = mode;
-    } else if (object == "r_All" || object == "r_Select") {
-        transfer_.allRecords = object == "r_All";
-        RebuildColumns();
-    } else if (object == "a_Table") {
-        const int32_t table = GetLong("a_Table");
-        if (IsTableNumber(table) && table != transfer_.tableNumber) {
-            transfer_.tableNumber = table;
-            palette_.DeleteAllColumns();
-            FillFieldList();
-            RebuildColumns();
-        }
-    } else if (object == "b_Browse") {
-        ChooseFile();
-    } else if (object == "b_Save") {
-        PString255 path;
-        ChooseSaveDocumentAlways(path, kSettingsDocumentType);
-        if (!path.empty() && SaveSettingsTo(path) != kNoError)
-            ShowTransferError(TransferError::SettingsNotSaved);
-    } else if (object == "b_Load") {
-        PString255 path;
-        ChooseOpenDocument(path, kSettingsDocumentType, DocumentVariable::Leave);
-        if (!path.empty())
-            DiscardResult(LoadSettingsFrom(path), "a document of another kind is ignored");
-    } else if (object == "l_Fields") {
-        if (listDoubleClicked_) {
-            listDoubleClicked_ = false;
-            AddSelectedField();
-            MoveFieldSelection();
-        }
-    } else if (object == "b_AddField") {
-        AddSelectedField();
-        MoveFieldSelection();
-    } else if (object == "b_DelField") {
-        RemoveSelectedColumns();
-        RebuildColumns();
-    } else if (object == "b_DelAll") {
-        palette_.DeleteAllColumns();
-        RebuildColumns();
-    }
-    UpdateOkButton();
-    RefreshStrip();
 }
 
 bool ImportExportDialog::ValidateObjectB(const String&, int16_t) {

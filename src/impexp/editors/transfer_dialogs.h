@@ -55,6 +55,8 @@ protected:
     virtual void RemoveSelectedColumns();
     virtual void FillFormats() = 0;
     virtual void ChooseFile() = 0;
+    // A column for every field of the list; an import's columns are the file's.
+    virtual void AddAllFields() {}
 
     void UpdateOkButton();
     void RefreshStrip();
@@ -83,6 +85,28 @@ private:
     // True when the object was one of the choosers'.
     bool HandleChooser(const std::string& object);
     void ShowFormatControls();
+
+    // What a change of each object does, by its name.
+    void ReactTo(const std::string& object);
+    void FormatChosen();
+    void NotationChosen();
+    void PlatformChosen();
+    void DelimitersReset();
+    void FirstLineChanged();
+    void ColumnTitlesChanged();
+    void LineNumbersChanged();
+    void TitleChanged();
+    void TitleTextChanged();
+    void ModeChosen();
+    void AllRecordsChosen();
+    void SelectionChosen();
+    void TableChosen();
+    void SaveChosen();
+    void LoadChosen();
+    void FieldListClicked();
+    void AddFieldChosen();
+    void RemoveChosen();
+    void RemoveAllChosen();
 
     Rect StripRect();
     void DrawStripNow(const Rect& strip);
@@ -132,9 +156,12 @@ private:
     void RemoveSelectedColumns() override;
     void FillFormats() override;
     void ChooseFile() override;
-    void AddAllFields();
-    void OnObjectChanged(const String& object, int16_t page) override;
+    void AddAllFields() override;
 };
+
+// The dialogs' texts are wide; the engine's are Mac Roman.
+Text255 MacText(std::string_view text);
+std::string MacBytes(const String& text);
 
 // Reads the file again with the session's settings; the columns keep the fields and variables
 // they were bound to, in order, and in fixed-width text their widths.
