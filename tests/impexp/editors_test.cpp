@@ -184,5 +184,27 @@ TEST_F(Editors, TheExportEditorMakesDbaseSettingsAndTheirFile) {
     });
 }
 
+// A format chosen for the selected column is the one its values go out in.
+TEST_F(Editors, TheSelectedColumnsTakeTheFormatChosenForTheirKind) {
+    AddRecord(people_, {test::Alpha("Ann"), int32_t{41}, Date{}, false, 1234.5});
+    test::user::Then([] { test::user::DoubleClick(FieldRow(1)); });  // Name
+    test::user::Then([] { test::user::DoubleClick(FieldRow(5)); });  // Score, selected
+    // The menu opens on Default; the second number format is two rows below.
+    test::user::Then([] {
+        const Point popUp = test::CentreOfDialogObject("a_FormNum");
+        test::user::Drag({popUp, popUp + Point(20, 0), popUp + Point(44, 0)});
+    });
+    test::ClickDialogObjectWhenShown("b_OK");
+    RunInProcess([&] {
+        EXPECT_EQ(RunMethod("AllRecords([People])\nExportWithSettings(" +
+                            PathLiteral("formats.txt") + ")\n$0 := OK"),
+                  "1");
+    });
+    std::ifstream file(FileNamed("formats.txt"), std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_EQ(text.str(), "Ann\t1,234.50\r\n");
+}
+
 }  // namespace
 }  // namespace kz

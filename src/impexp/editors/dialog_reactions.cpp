@@ -17,7 +17,8 @@ using Reaction = void (ImportExportDialog::*)();
 void ImportExportDialog::OnObjectChanged(const String& name, int16_t /*page*/) {
     SuspendRedraw();
     const std::string object = MacBytes(name);
-    if (!HandleChooser(object)) ReactTo(object);
+    if (!HandleChooser(object) && !ApplyFormat(object)) ReactTo(object);
+    ShowSelectedFormats();
     UpdateOkButton();
     RefreshStrip();
 }

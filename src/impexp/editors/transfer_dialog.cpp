@@ -131,6 +131,7 @@ bool ImportExportDialog::OnLoad() {
     FillArrayFromResource("a_Platform", "STR#"_code, kPlatforms);
     FillArrayFromResource("a_FormDel", "STR#"_code, kNotations);
     for (const Chooser& chooser : Choosers()) FillDelimiterPresets(chooser);
+    FillFormatPopUps();
     std::vector<Text255> names;
     for (TableNumber table = 1; table <= TableCount(); ++table)
         names.push_back(MacText(TableName(table)));
@@ -170,6 +171,7 @@ void ImportExportDialog::LoadControls() {
     FillFieldList();
     ShowFileName();
     RebuildColumns();
+    ShowSelectedFormats();
     UpdateOkButton();
 }
 
@@ -440,6 +442,7 @@ void ImportExportDialog::PressStrip(Point local, EventModifiers modifiers) {
             TrackHeader(header, strip, local, click);
         }
     }
+    ShowSelectedFormats();
     UpdateOkButton();
     RefreshStrip();
     RedrawChangedObjects();

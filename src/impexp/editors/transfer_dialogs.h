@@ -86,6 +86,15 @@ private:
     bool HandleChooser(const std::string& object);
     void ShowFormatControls();
 
+    struct FormatPopUp;
+    static const std::vector<FormatPopUp>& FormatPopUps();
+    bool HasFormatPopUp(const FormatPopUp& popUp) const;
+    void FillFormatPopUps();
+    // The pop-ups show the formats of the selected columns, and are enabled for their kinds.
+    void ShowSelectedFormats();
+    // True when the object was a pop-up of formats, which its selected columns took.
+    bool ApplyFormat(const std::string& object);
+
     // What a change of each object does, by its name.
     void ReactTo(const std::string& object);
     void FormatChosen();
@@ -118,6 +127,8 @@ private:
 
     std::string separator_;
     std::vector<FieldNumber> fieldRows_;
+    // The items of each pop-up of formats, from its first.
+    std::vector<std::vector<std::string>> formatItems_;
     EventRecord lastListPress_{};
     bool listDoubleClicked_ = false;
 };
