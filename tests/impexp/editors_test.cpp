@@ -45,11 +45,14 @@ Point FieldRow(int row) {
 
 // Types the characters into the entry and leaves it, as a user does.
 void TypeInto(const char* entry, const std::string& text) {
-    test::user::Then([entry] { test::user::Click(test::CentreOfDialogObject(entry)); });
-    for (int key = 0; key < 6; ++key) test::user::HitKey(VirtualKey::End);
-    for (int key = 0; key < 6; ++key) test::user::HitKey(VirtualKey::Backspace);
-    test::user::Type(text);
-    test::user::HitKey(VirtualKey::Tab);
+    // What a Then queues plays after the rest of the script, so the keys go with the click.
+    test::user::Then([entry, text] {
+        test::user::Click(test::CentreOfDialogObject(entry));
+        for (int key = 0; key < 12; ++key) test::user::HitKey(VirtualKey::End);
+        for (int key = 0; key < 12; ++key) test::user::HitKey(VirtualKey::Backspace);
+        test::user::Type(text);
+        test::user::HitKey(VirtualKey::Tab);
+    });
 }
 
 // The rows of a comma-separated file as Python's csv module reads them, a line each, cells joined

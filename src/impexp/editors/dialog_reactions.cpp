@@ -51,6 +51,8 @@ void ImportExportDialog::ReactTo(const std::string& object) {
         {"b_AddAll", &ImportExportDialog::AddAllFields},
         {"b_DelField", &ImportExportDialog::RemoveChosen},
         {"b_DelAll", &ImportExportDialog::RemoveAllChosen},
+        {"ck_Create", &ImportExportDialog::CreateTableSwitched},
+        {"v_TableName", &ImportExportDialog::NewTableNameChanged},
     };
     for (const auto& [name, react] : kReactions) {
         if (name == object) return (this->*react)();

@@ -5,6 +5,7 @@
 #include "db/files/structure.h"
 #include "foundation/resources.h"
 #include "impexp/editors/chooser_texts.h"
+#include "impexp/import_table.h"
 #include "impexp/transfer_files.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
@@ -282,6 +283,9 @@ void FormatPalette::DeleteAllColumns() {
 
 std::string FormatPalette::Title(int header) const {
     const TransferColumn& column = Columns()[static_cast<size_t>(header)];
+    // Each column of the file becomes a field of the table that the import makes.
+    if (direction_ == TransferDirection::Import && session_.createTable)
+        return ImportFieldName(column, static_cast<FieldNumber>(header + 1)).ToString();
     if (!column.HasSource()) return GetIndStringCached(kTransferTexts, kNotImportedItem).ToString();
     std::string title = ColumnTitle(column);
     if (column.IsFieldSource() && column.table != session_.tableNumber &&

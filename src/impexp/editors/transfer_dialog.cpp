@@ -171,6 +171,7 @@ void ImportExportDialog::LoadControls() {
     FillFieldList();
     ShowFileName();
     RebuildColumns();
+    LoadDirectionControls();
     ShowSelectedFormats();
     UpdateOkButton();
 }
@@ -269,18 +270,24 @@ bool ImportExportDialog::HandleChooser(const std::string& object) {
 
 void ImportExportDialog::FillFieldList() {
     fieldRows_.clear();
-    std::vector<Text255> names;
+    std::vector<std::string> names;
     if (IsTableNumber(transfer_.tableNumber)) {
         const FieldArray& fields = TableFields(transfer_.tableNumber);
         for (FieldNumber field = 1; field <= fields.FieldCount(); ++field) {
             if (!IsTransferableFieldType(fields.Field(field).type)) continue;
             fieldRows_.push_back(field);
-            names.push_back(MacText(fields.Field(field).name.View()));
+            names.emplace_back(fields.Field(field).name.View());
         }
     }
-    std::vector<const String*> texts;
-    for (const Text255& name : names) texts.push_back(&name);
-    SetStringArrayFromList("l_Fields", texts);
+    ShowFieldRows(names);
+}
+
+void ImportExportDialog::ShowFieldRows(const std::vector<std::string>& names) {
+    std::vector<Text255> texts;
+    for (const std::string& name : names) texts.push_back(MacText(name));
+    std::vector<const String*> rows;
+    for (const Text255& text : texts) rows.push_back(&text);
+    SetStringArrayFromList("l_Fields", rows);
     SetLong("l_Fields", fieldRows_.empty() ? 0 : 1);
 }
 

@@ -57,11 +57,17 @@ protected:
     virtual void ChooseFile() = 0;
     // A column for every field of the list; an import's columns are the file's.
     virtual void AddAllFields() {}
+    // An import may make a new table of its columns instead.
+    virtual void CreateTableSwitched() {}
+    virtual void NewTableNameChanged() {}
+    virtual void LoadDirectionControls() {}
+    // The list of the table's fields; an import that makes a table lists the new fields instead.
+    virtual void FillFieldList();
 
     void UpdateOkButton();
     void RefreshStrip();
     void LoadControls();
-    void FillFieldList();
+    void ShowFieldRows(const std::vector<std::string>& names);
     // The selected field row, as a column bound to it; a column without source when none is.
     TransferColumn SelectedFieldColumn();
     TransferColumn FieldColumn(size_t row) const;
@@ -148,6 +154,11 @@ private:
     void AddSelectedField() override;
     void FillFormats() override;
     void ChooseFile() override;
+    void CreateTableSwitched() override;
+    void NewTableNameChanged() override;
+    void LoadDirectionControls() override;
+    void FillFieldList() override;
+    bool MayCreateTable() const;
 
     ByteVector& bytes_;
     ImportedFile& file_;
