@@ -1,26 +1,32 @@
 // The program with the import and export editors on a display, for a test to work them as a user:
 // a method shows the import editor over a comma-separated file that the trial writes, lists the
-// records that came in, then shows the export editor for them.
+// records that came in, then shows the export editor for them, and the import editor again over a
+// file that makes a table of its own.
 //
 // It tells what happens on standard output, points in global coordinates:
 //   file import PATH | file export PATH   the file read, and the file to write
 //   editor NAME                           the editor's window is in front
-//   item NAME H V                         a place of that editor: the top left of the strip and
-//                                         of the field list, the centre of an object
+//   item NAME H V                         a place of that editor, again whenever it moves: the
+//                                         top left of the strip and of the field list, the
+//                                         centre of an object
 //   imported OK                           the import's OK
 //   record NAME|AGE                       a record of the import's selection
 //   exported OK                           the export's OK
-// It ends with 0 once both methods ran.
+//   table NAME FIELD,FIELD COUNT          the table that a third import made, and its records
+// It ends with 0 once the three editors were used.
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
 
+#include "db/engine/table_state.h"
+#include "db/files/structure.h"
 #include "forms/dialogs/form_dialogs.h"
 #include "forms/runtime/windows/form_window.h"
 #include "language/runtime/methods.h"
@@ -56,25 +62,27 @@ fs::path Folder() {
            ("editor_trial_" + std::to_string(getpid()));
 }
 
-// Each editor's places, told once when its window first comes to the front.
+// Each editor's places, told again whenever one moves (a hidden object lies far outside the
+// window until it is shown), and the editor itself once its places are known.
 decltype(&TbWaitNextEvent) Wrapped = nullptr;
 std::set<std::string> Announced;
+std::map<std::string, std::string> Shown;
 
 void AnnounceEditor(DialogContext& dialog) {
     const std::string name(dialog.dialogName.View());
-    if (Announced.contains(name)) return;
-    Announced.insert(name);
     WindowRecord* window = dialog.formWindow->window;
     const ScopedPort port(window);
-    const auto global = [&](const Rect& rect, bool centre) {
-        return Place(TbLocalToGlobal(centre ? rect.Center() : rect.TopLeft()));
+    const auto tell = [&](const std::string& item, const Rect& rect, bool centre) {
+        const std::string place = Place(TbLocalToGlobal(centre ? rect.Center() : rect.TopLeft()));
+        if (Shown[item] == place) return;
+        Shown[item] = place;
+        Say("item " + item + " " + place);
     };
-    Say("item strip " + global(GetDialogVariableObjectRect(dialog, name), false));
-    Say("item fields " + global(GetDialogVariableObjectRect(dialog, "l_Fields"), false));
-    for (const char* object : {"v_EndField", "b_OK"})
-        Say(std::string("item ") + object + " " +
-            global(GetDialogVariableObjectRect(dialog, object), true));
-    Say("editor " + name);
+    tell("strip", GetDialogVariableObjectRect(dialog, name), false);
+    tell("fields", GetDialogVariableObjectRect(dialog, "l_Fields"), false);
+    for (const char* object : {"v_EndField", "b_OK", "ck_Create", "ck_ColumnTitle", "v_TableName"})
+        tell(object, GetDialogVariableObjectRect(dialog, object), true);
+    if (Announced.insert(name).second) Say("editor " + name);
 }
 
 bool WatchForEditors(EventMask mask, EventRecord& event, uint32_t sleepTicks) {
@@ -112,6 +120,23 @@ void UserBody() {
     SetProcessVariableValue("vPath", OwnedValue::OfText("C:" + output.string()));
     if (!RunProjectMethodByName("ExportPeople")) ExitProgram(6);
     Say("exported " + std::to_string(GetValueCellLong(GetProcessVariableValue("vDone"))));
+
+    // A file whose columns become a new table, named by its line of titles.
+    const fs::path visits = Folder() / "visits.csv";
+    std::ofstream(visits, std::ios::binary) << "Who;Years\nAnn;41\nBob;7\n";
+    Announced.clear();
+    Shown.clear();
+    Say("file import " + visits.string());
+    SetProcessVariableValue("vPath", OwnedValue::OfText("C:" + visits.string()));
+    if (!RunProjectMethodByName("ImportPeople")) ExitProgram(7);
+    Say("imported " + std::to_string(GetValueCellLong(GetProcessVariableValue("vDone"))));
+    const TableNumber made = TableCount();
+    std::string fields;
+    for (FieldNumber field = 1; field <= TableFields(made).FieldCount(); ++field)
+        fields += std::string(fields.empty() ? "" : ",") +
+                  std::string(TableFields(made).Field(field).name.View());
+    Say("table " + std::string(TableName(made)) + " " + fields + " " +
+        std::to_string(TableStateOf(made).selection.Count()));
     ExitProgram(0);
 }
 

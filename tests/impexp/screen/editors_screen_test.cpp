@@ -52,6 +52,9 @@ protected:
         fields = PointAfter(trial->WaitForLine("item fields "), 2);
         delimiter = PointAfter(trial->WaitForLine("item v_EndField "), 2);
         ok = PointAfter(trial->WaitForLine("item b_OK "), 2);
+        create = PointAfter(trial->WaitForLine("item ck_Create "), 2);
+        titles = PointAfter(trial->WaitForLine("item ck_ColumnTitle "), 2);
+        tableName = PointAfter(trial->WaitForLine("item v_TableName "), 2);
         ASSERT_FALSE(trial->WaitForLine("editor " + name).empty()) << trial->Transcript();
     }
 
@@ -65,7 +68,7 @@ protected:
     Point FieldRow(int row) const { return fields + Point(kRowHeight * (row - 1) + 7, 20); }
     Point InStrip(int h, int v) const { return strip + Point(v, h); }
 
-    Point strip, fields, delimiter, ok;
+    Point strip, fields, delimiter, ok, create, titles, tableName;
 };
 
 // The file holds ages first, then names, then a column left out; the user splits it at commas,
@@ -117,6 +120,24 @@ TEST_F(EditorsOnScreen, TheImportEditorReadsAndTheExportEditorWritesWhatTheUserA
         expected.push_back(cells[0] + "|" + cells[1]);
     }
     EXPECT_EQ(RowsByPython(output, "cp1252"), expected);
+
+    // The third editor makes a table of the file's columns, named by its line of titles.
+    ASSERT_FALSE(trial->WaitForLine("file import ").empty()) << trial->Transcript();
+    WaitForEditor("ImportView");
+    TypeFieldDelimiter("5 9");
+    Click(create);
+    // The check box of titles and the table's name show once a table is to be made.
+    titles = PointAfter(trial->WaitForLine("item ck_ColumnTitle "), 2);
+    tableName = PointAfter(trial->WaitForLine("item v_TableName "), 2);
+    Click(titles);
+    Click(tableName);
+    Keys(
+        "End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace "
+        "V i s i t o r s Tab");
+    Screenshot("import_editor_new_table");
+    Click(ok);
+    EXPECT_EQ(trial->WaitForLine("imported "), "imported 1") << trial->Transcript();
+    EXPECT_EQ(trial->WaitForLine("table "), "table Visitors Who,Years 2") << trial->Transcript();
     EXPECT_EQ(trial->WaitForExit(), 0) << trial->Transcript();
 }
 
