@@ -22,21 +22,6 @@ bool IsTextKind(FormatKind kind) {
 
 }  // namespace
 
-void ReadImportFileKeepingBindings(ImportExportSession& session, ByteSpan bytes,
-                                   ImportedFile& file) {
-    const std::vector<TransferColumn> bound = session.importColumns;
-    file = ReadImportFile(session, bytes);
-    session.importColumns = file.columns;
-    for (size_t index = 0; index < bound.size() && index < session.importColumns.size(); ++index) {
-        TransferColumn& column = session.importColumns[index];
-        column.table = bound[index].table;
-        column.fieldNumber = bound[index].fieldNumber;
-        column.variable = bound[index].variable;
-        column.formatText = bound[index].formatText;
-        column.formatNumber = bound[index].formatNumber;
-    }
-}
-
 ImportDialog::ImportDialog(ImportExportSession& session, ByteVector& bytes, ImportedFile& file)
     : ImportExportDialog(session, TransferDirection::Import, "ImportView", "Import"),
       bytes_(bytes),

@@ -185,11 +185,6 @@ private:
 Text255 MacText(std::string_view text);
 std::string MacBytes(const String& text);
 
-// Reads the file again with the session's settings; the columns keep the fields and variables
-// they were bound to, in order, and in fixed-width text their widths.
-void ReadImportFileKeepingBindings(ImportExportSession& session, ByteSpan bytes,
-                                   ImportedFile& file);
-
 // The first records of the export as the file would hold them.
 std::vector<TransferRow> ExportSampleRows(const ImportExportSession& session, size_t most);
 
