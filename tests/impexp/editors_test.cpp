@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/toolbox/menu_format.h"
+#include "platform/toolbox/menus.h"
 #include "platform/toolbox/windows.h"
 
 #include "api/engine_bridge.h"
@@ -207,6 +209,32 @@ TEST_F(Editors, TheSelectedColumnsTakeTheFormatChosenForTheirKind) {
     std::stringstream text;
     text << file.rdbuf();
     EXPECT_EQ(text.str(), "Ann\t1,234.50\r\n");
+}
+
+// While an editor is shown only the Edit menu is offered; afterwards each menu is as it was, a
+// menu that the application had dimmed included.
+TEST_F(Editors, TheMenuBarOffersOnlyEditWhileAnEditorIsShown) {
+    const auto enabled = [](MenuHandle menu) { return ((*menu)->enableFlags & 1u) != 0; };
+    std::vector<MenuHandle> menus;
+    for (int16_t id = 301; id <= 303; ++id) {
+        menus.push_back(TbNewMenu(id, "Menu"));
+        TbAppendMenu(menus.back(), "One;Two");
+        TbInsertMenu(menus.back(), 0);
+    }
+    TbDisableItem(menus[2], 0);
+    std::vector<bool> during;
+    test::user::Then([&] {
+        for (MenuHandle menu : menus) during.push_back(enabled(menu));
+    });
+    test::ClickDialogObjectWhenShown("b_Cancel");
+    RunInProcess([&] {
+        EXPECT_EQ(RunMethod("ExportWithSettings(" + PathLiteral("none.txt") + ")\n$0 := OK"), "0");
+    });
+    EXPECT_EQ(during, (std::vector<bool>{false, true, false}));
+    EXPECT_TRUE(enabled(menus[0]) && enabled(menus[1]));
+    EXPECT_FALSE(enabled(menus[2]));
+    TbClearMenuBar();
+    for (MenuHandle menu : menus) TbDisposeMenu(menu);
 }
 
 }  // namespace
