@@ -139,6 +139,13 @@ TEST_F(ColumnStrip, HeadersStandSideBySideAndKeepAWidthThatCanBeTaken) {
     // Rebuilt over the same columns, the headers keep their widths.
     palette.Rebuild();
     EXPECT_EQ(palette.Header(1).width, 140);
+    // Scrolled, the strip starts at a header, never past the last.
+    palette.ShowFrom(1);
+    EXPECT_EQ(palette.Offset(), FormatPalette::kNarrowestHeader);
+    palette.ShowFrom(7);
+    EXPECT_EQ(palette.FirstShown(), 2);
+    palette.ShowFrom(-1);
+    EXPECT_EQ(palette.Offset(), 0);
 }
 
 TEST_F(ColumnStrip, SelectionsByClickToggleAndRangeInListOrder) {

@@ -237,5 +237,22 @@ TEST_F(Editors, TheMenuBarOffersOnlyEditWhileAnEditorIsShown) {
     for (MenuHandle menu : menus) TbDisposeMenu(menu);
 }
 
+// A file of more columns than the strip holds scrolls a column at a time, and a press reaches
+// the column shown under it.
+TEST_F(Editors, TheStripScrollsToColumnsBeyondItsWidth) {
+    std::ofstream(FileNamed("wide.csv"), std::ios::binary) << "c1,c2,c3,c4,c5,c6,c7,c8\n";
+    TypeInto("v_EndField", "44");
+    for (int step = 0; step < 5; ++step) test::ClickDialogObjectWhenShown("b_Later");
+    test::user::Then([] { test::user::Click(InFrontDialog("ImportView", 50, 10)); });
+    test::user::Then([] { test::user::DoubleClick(FieldRow(1)); });  // Name
+    test::ClickDialogObjectWhenShown("b_OK");
+    RunInProcess([&] {
+        EXPECT_EQ(RunMethod("ImportWithSettings(" + PathLiteral("wide.csv") + ")\n$0 := OK"), "1");
+        const std::vector<RecordNumber> imported = Selected(people_);
+        ASSERT_EQ(imported.size(), 1u);
+        EXPECT_EQ(StoredValue(people_, imported[0], 1), "c6");
+    });
+}
+
 }  // namespace
 }  // namespace kz

@@ -51,6 +51,8 @@ void ImportExportDialog::ReactTo(const std::string& object) {
         {"b_AddAll", &ImportExportDialog::AddAllFields},
         {"b_DelField", &ImportExportDialog::RemoveChosen},
         {"b_DelAll", &ImportExportDialog::RemoveAllChosen},
+        {"b_Earlier", &ImportExportDialog::EarlierColumns},
+        {"b_Later", &ImportExportDialog::LaterColumns},
         {"ck_Create", &ImportExportDialog::CreateTableSwitched},
         {"v_TableName", &ImportExportDialog::NewTableNameChanged},
     };
@@ -176,6 +178,15 @@ void ImportExportDialog::AddFieldChosen() {
 void ImportExportDialog::RemoveChosen() {
     RemoveSelectedColumns();
     RebuildColumns();
+}
+
+// The strip scrolls by a column at a time, for files of more columns than it holds.
+void ImportExportDialog::EarlierColumns() {
+    palette_.ShowFrom(palette_.FirstShown() - 1);
+}
+
+void ImportExportDialog::LaterColumns() {
+    palette_.ShowFrom(palette_.FirstShown() + 1);
 }
 
 void ImportExportDialog::RemoveAllChosen() {

@@ -409,13 +409,13 @@ void ImportExportDialog::TrackHeader(int header, const Rect& strip, Point press,
         const Point now = TbGetMouse();
         if (!moving && std::abs(now.h - start.h) < kMoveThreshold) continue;
         moving = true;
-        const int under = palette_.HeaderAt(now.h - strip.left);
+        const int under = palette_.HeaderAt(now.h - strip.left + palette_.Offset());
         const int wanted =
             under >= 0 ? under : (now.h < strip.left ? 0 : palette_.HeaderCount() - 1);
         if (wanted == target) continue;
         target = wanted;
         DrawStripNow(strip);
-        const int mark = strip.left + palette_.HeaderLeft(target) +
+        const int mark = strip.left - palette_.Offset() + palette_.HeaderLeft(target) +
                          (target > header ? palette_.Header(target).width : 0);
         TbInvertRect(Rect(strip.top, mark - kMarkWidth / 2, strip.bottom,
                           mark - kMarkWidth / 2 + kMarkWidth));
@@ -431,12 +431,14 @@ void ImportExportDialog::TrackHeader(int header, const Rect& strip, Point press,
 void ImportExportDialog::PressStrip(Point local, EventModifiers modifiers) {
     SuspendRedraw();
     const Rect strip = StripRect();
-    const int header = palette_.HeaderAt(local.h);
+    // The press in the headers' own places, which the strip shows scrolled.
+    const int h = local.h + palette_.Offset();
+    const int header = palette_.HeaderAt(h);
     if (header < 0) {
         palette_.SelectAll(false);
     } else {
         const HeaderPart part =
-            palette_.HitPart(header, Point(local.v, local.h - palette_.HeaderLeft(header)));
+            palette_.HitPart(header, Point(local.v, h - palette_.HeaderLeft(header)));
         if (part == HeaderPart::LeftEdge && header > 0) {
             TrackResize(header - 1, strip, local);
         } else if (part == HeaderPart::RightEdge) {

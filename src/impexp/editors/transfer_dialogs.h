@@ -122,6 +122,8 @@ private:
     void AddFieldChosen();
     void RemoveChosen();
     void RemoveAllChosen();
+    void EarlierColumns();
+    void LaterColumns();
 
     Rect StripRect();
     void DrawStripNow(const Rect& strip);
