@@ -115,20 +115,7 @@ void ApplyImportSettings(ImportExportSession& session, ByteSpan settings, ByteSp
     ReadSettings(session, settings, TransferDirection::Import);
     // Settings choose between the two kinds of text; a file of another format stays one.
     if (!isText(found) || !isText(session.formatKind)) session.formatKind = found;
-    const std::vector<TransferColumn> bound = std::move(session.importColumns);
-    session.importColumns = bound;
-    file = ReadImportFile(session, bytes);
-    session.importColumns = file.columns;
-    for (size_t index = 0; index < bound.size(); ++index) {
-        if (index >= session.importColumns.size()) session.importColumns.emplace_back();
-        TransferColumn& column = session.importColumns[index];
-        column.table = bound[index].table;
-        column.fieldNumber = bound[index].fieldNumber;
-        column.variable = bound[index].variable;
-        column.width = bound[index].width;
-        column.formatText = bound[index].formatText;
-        column.formatNumber = bound[index].formatNumber;
-    }
+    ReadImportFileKeepingBindings(session, bytes, file);
 }
 
 }  // namespace

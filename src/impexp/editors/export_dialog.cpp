@@ -111,15 +111,4 @@ void ExportDialog::ChooseFile() {
     ShowFileName();
 }
 
-void ExportDialog::OnObjectChanged(const String& object, int16_t page) {
-    if (object.EqualsCString("b_AddAll")) {
-        SuspendRedraw();
-        AddAllFields();
-        UpdateOkButton();
-        RefreshStrip();
-        return;
-    }
-    ImportExportDialog::OnObjectChanged(object, page);
-}
-
 }  // namespace kz

@@ -5,6 +5,7 @@
 #include "db/files/structure.h"
 #include "foundation/resources.h"
 #include "impexp/editors/chooser_texts.h"
+#include "impexp/import_table.h"
 #include "impexp/transfer_files.h"
 #include "platform/toolbox/drawing/figures.h"
 #include "platform/toolbox/drawing/guards.h"
@@ -116,8 +117,13 @@ void FormatPalette::Rebuild() {
         for (size_t index = 0; index < columns.size(); ++index)
             headers_[index].width = static_cast<int16_t>(FixedWidthPixels(columns[index]));
     }
+    ShowFrom(firstShown_);
     if (lastSelected_ >= HeaderCount()) lastSelected_ = -1;
     if (anchor_ >= HeaderCount()) anchor_ = -1;
+}
+
+void FormatPalette::ShowFrom(int header) {
+    firstShown_ = std::clamp(header, 0, std::max(0, HeaderCount() - 1));
 }
 
 int FormatPalette::HeaderLeft(int header) const {
@@ -282,6 +288,9 @@ void FormatPalette::DeleteAllColumns() {
 
 std::string FormatPalette::Title(int header) const {
     const TransferColumn& column = Columns()[static_cast<size_t>(header)];
+    // Each column of the file becomes a field of the table that the import makes.
+    if (direction_ == TransferDirection::Import && session_.createTable)
+        return ImportFieldName(column, static_cast<FieldNumber>(header + 1)).ToString();
     if (!column.HasSource()) return GetIndStringCached(kTransferTexts, kNotImportedItem).ToString();
     std::string title = ColumnTitle(column);
     if (column.IsFieldSource() && column.table != session_.tableNumber &&
@@ -314,9 +323,10 @@ void FormatPalette::DrawSamples(const Rect& frame) const {
     const int lineHeight = PreviewLineHeight();
     const int ascent = TbGetFontInfo().ascent;
     int top = frame.top + kHeaderHeight;
+    const int first = frame.left - Offset();
     for (const TransferRow& row : samples_) {
         if (top >= frame.bottom) break;
-        int left = frame.left;
+        int left = first;
         for (int header = 0; header < HeaderCount() && left < frame.right; ++header) {
             const int width = Header(header).width;
             const size_t index = static_cast<size_t>(header);
@@ -328,10 +338,10 @@ void FormatPalette::DrawSamples(const Rect& frame) const {
         top += lineHeight;
         TbRGBForeColor(kRuleColour);
         TbMoveTo(frame.left, top - 1);
-        TbLineTo(std::min<int>(frame.right, frame.left + HeadersWidth()) - 1, top - 1);
+        TbLineTo(std::min<int>(frame.right, first + HeadersWidth()) - 1, top - 1);
         TbRGBForeColor(kBlackColor);
     }
-    int left = frame.left;
+    int left = first;
     TbRGBForeColor(kRuleColour);
     for (int header = 0; header < HeaderCount(); ++header) {
         left += Header(header).width;
@@ -347,7 +357,7 @@ void FormatPalette::Draw(const Rect& frame) const {
     TbPenNormal();
     TbRGBForeColor(kWhiteColor);
     TbPaintRect(frame);
-    int left = frame.left;
+    int left = frame.left - Offset();
     for (int header = 0; header < HeaderCount() && left < frame.right; ++header) {
         const int width = Header(header).width;
         DrawHeader(header, Rect(frame.top, left, frame.top + kHeaderHeight, left + width));

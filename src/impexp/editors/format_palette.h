@@ -57,11 +57,16 @@ public:
     const std::vector<TransferRow>& Samples() const { return samples_; }
 
     int HeaderCount() const { return static_cast<int>(headers_.size()); }
+    // The strip shows its headers from this one on, when they are more than it holds.
+    void ShowFrom(int header);
+    int FirstShown() const { return firstShown_; }
+    // How far the strip is scrolled: the left of the first header shown.
+    int Offset() const { return HeaderLeft(firstShown_); }
     const ColumnHeader& Header(int header) const { return headers_[static_cast<size_t>(header)]; }
     int HeaderLeft(int header) const;
     // The right edge of the last header; 0 without headers.
     int HeadersWidth() const;
-    // The header under the horizontal place, counted from the strip's left; -1 for none.
+    // The header under the horizontal place, counted from the first header's left; -1 for none.
     int HeaderAt(int h) const;
     HeaderPart HitPart(int header, Point local) const;
 
@@ -110,6 +115,7 @@ private:
     std::vector<TransferRow> samples_;
     int lastSelected_ = -1;
     int anchor_ = -1;
+    int firstShown_ = 0;
 };
 
 // The width of one character of the preview's font, with which fixed-width columns are shown.

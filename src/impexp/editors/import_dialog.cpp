@@ -3,34 +3,24 @@
 #include "commands/documents/document_access.h"
 #include "commands/documents/document_choosers.h"
 #include "db/files/structure.h"
+#include "editors/users/access.h"
 #include "foundation/resources.h"
 #include "impexp/editors/transfer_dialogs.h"
+#include "impexp/import_table.h"
+#include "language/alerts.h"
 
 namespace kz {
 namespace {
 
 constexpr int16_t kFormatNames = 431;
+constexpr int16_t kEditorAlerts = 550;
+constexpr int16_t kTableNameTakenItem = 3;
 
 bool IsTextKind(FormatKind kind) {
     return kind == FormatKind::FormatTextDelimited || kind == FormatKind::FormatTextFixed;
 }
 
 }  // namespace
-
-void ReadImportFileKeepingBindings(ImportExportSession& session, ByteSpan bytes,
-                                   ImportedFile& file) {
-    const std::vector<TransferColumn> bound = session.importColumns;
-    file = ReadImportFile(session, bytes);
-    session.importColumns = file.columns;
-    for (size_t index = 0; index < bound.size() && index < session.importColumns.size(); ++index) {
-        TransferColumn& column = session.importColumns[index];
-        column.table = bound[index].table;
-        column.fieldNumber = bound[index].fieldNumber;
-        column.variable = bound[index].variable;
-        column.formatText = bound[index].formatText;
-        column.formatNumber = bound[index].formatNumber;
-    }
-}
 
 ImportDialog::ImportDialog(ImportExportSession& session, ByteVector& bytes, ImportedFile& file)
     : ImportExportDialog(session, TransferDirection::Import, "ImportView", "Import"),
@@ -60,6 +50,7 @@ void ImportDialog::RebuildColumns() {
             static_cast<std::ptrdiff_t>(std::min(file_.rows.size(), FormatPalette::kSampleLines)));
     palette_.SetSamples(std::move(samples));
     SetLong("v_SelRec", static_cast<int32_t>(file_.RecordCount()));
+    if (transfer_.createTable) FillFieldList();
 }
 
 void ImportDialog::FormatChanged(FormatKind now) {
@@ -76,14 +67,71 @@ void ImportDialog::FormatChanged(FormatKind now) {
 }
 
 bool ImportDialog::CanRun() const {
-    if (!IsTableNumber(transfer_.tableNumber) || file_.RecordCount() == 0) return false;
+    if (file_.RecordCount() == 0) return false;
+    if (transfer_.createTable) return true;
+    if (!IsTableNumber(transfer_.tableNumber)) return false;
     return std::ranges::any_of(transfer_.importColumns, &TransferColumn::IsFieldSource);
+}
+
+// Only a designer makes tables, and only while the structure has room for one more.
+bool ImportDialog::MayCreateTable() const {
+    return CurrentUserHasDesignAccess() && TableCount() < kMaxTables;
+}
+
+void ImportDialog::LoadDirectionControls() {
+    if (!MayCreateTable()) transfer_.createTable = false;
+    const bool creating = transfer_.createTable;
+    ShowByName("ck_Create", MayCreateTable());
+    SetLong("ck_Create", creating ? 1 : 0);
+    ShowByName("v_TableName", creating);
+    SetString("v_TableName", MacText(transfer_.newTableName));
+    // A new table's fields may take their names from a line of titles.
+    ShowByName("ck_ColumnTitle", creating);
+    EnableObject("a_Table", !creating);
+    EnableObject("b_AddField", !creating);
+    EnableObject("b_DelField", !creating);
+}
+
+// Every column of the file becomes a field of the new table, so no column keeps a field.
+void ImportDialog::CreateTableSwitched() {
+    transfer_.createTable = GetLong("ck_Create") != 0 && MayCreateTable();
+    palette_.DeleteAllColumns();
+    FillFieldList();
+    LoadDirectionControls();
+}
+
+// A name that a table has already is taken only when the user confirms it.
+void ImportDialog::NewTableNameChanged() {
+    Text255 typed;
+    GetString("v_TableName", typed);
+    const std::string name = MacBytes(typed);
+    if (name == transfer_.newTableName) return;
+    for (TableNumber table = 1; table <= TableCount(); ++table) {
+        if (std::string_view(TableName(table)) != name) continue;
+        if (!ShowConfirmAlert(GetIndStringCached(kEditorAlerts, kTableNameTakenItem))) {
+            SetString("v_TableName", MacText(transfer_.newTableName));
+            return;
+        }
+        break;
+    }
+    transfer_.newTableName = name;
+}
+
+void ImportDialog::FillFieldList() {
+    if (!transfer_.createTable) return ImportExportDialog::FillFieldList();
+    std::vector<std::string> names;
+    for (size_t index = 0; index < transfer_.importColumns.size(); ++index) {
+        names.push_back(
+            ImportFieldName(transfer_.importColumns[index], static_cast<FieldNumber>(index + 1))
+                .ToString());
+    }
+    ShowFieldRows(names);
 }
 
 // The field goes to the selected column, and both selections move one step on.
 void ImportDialog::AddSelectedField() {
     const TransferColumn field = SelectedFieldColumn();
-    if (!field.IsFieldSource() || palette_.HeaderCount() == 0) return;
+    if (transfer_.createTable || !field.IsFieldSource() || palette_.HeaderCount() == 0) return;
     const int header = std::max(palette_.SelectedHeader(), 0);
     palette_.Select(header, SelectionClick::Alone);
     palette_.BindSelectedColumn(field.table, field.fieldNumber);

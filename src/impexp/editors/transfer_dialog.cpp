@@ -34,16 +34,6 @@ constexpr size_t kGroupBytes = 4;
 constexpr int kMoveThreshold = 4;
 constexpr int kMarkWidth = 3;
 
-Text255 MacText(std::string_view text) {
-    Text255 result;
-    result.SetBytes(text.data(), 0, static_cast<int32_t>(text.size()), TextEncoding::Mac);
-    return result;
-}
-
-std::string MacBytes(const String& text) {
-    return text.ToBytes(TextEncoding::Mac);
-}
-
 struct Preset {
     std::string name;
     std::string characters;
@@ -92,6 +82,16 @@ std::string& DatePad(ImportExportSession& session) {
 
 }  // namespace
 
+Text255 MacText(std::string_view text) {
+    Text255 result;
+    result.SetBytes(text.data(), 0, static_cast<int32_t>(text.size()), TextEncoding::Mac);
+    return result;
+}
+
+std::string MacBytes(const String& text) {
+    return text.ToBytes(TextEncoding::Mac);
+}
+
 // One of the six choosers: a pop-up of presets beside an entry of the characters.
 struct ImportExportDialog::Chooser {
     const char* popUp;
@@ -131,6 +131,7 @@ bool ImportExportDialog::OnLoad() {
     FillArrayFromResource("a_Platform", "STR#"_code, kPlatforms);
     FillArrayFromResource("a_FormDel", "STR#"_code, kNotations);
     for (const Chooser& chooser : Choosers()) FillDelimiterPresets(chooser);
+    FillFormatPopUps();
     std::vector<Text255> names;
     for (TableNumber table = 1; table <= TableCount(); ++table)
         names.push_back(MacText(TableName(table)));
@@ -170,6 +171,8 @@ void ImportExportDialog::LoadControls() {
     FillFieldList();
     ShowFileName();
     RebuildColumns();
+    LoadDirectionControls();
+    ShowSelectedFormats();
     UpdateOkButton();
 }
 
@@ -267,18 +270,24 @@ bool ImportExportDialog::HandleChooser(const std::string& object) {
 
 void ImportExportDialog::FillFieldList() {
     fieldRows_.clear();
-    std::vector<Text255> names;
+    std::vector<std::string> names;
     if (IsTableNumber(transfer_.tableNumber)) {
         const FieldArray& fields = TableFields(transfer_.tableNumber);
         for (FieldNumber field = 1; field <= fields.FieldCount(); ++field) {
             if (!IsTransferableFieldType(fields.Field(field).type)) continue;
             fieldRows_.push_back(field);
-            names.push_back(MacText(fields.Field(field).name.View()));
+            names.emplace_back(fields.Field(field).name.View());
         }
     }
-    std::vector<const String*> texts;
-    for (const Text255& name : names) texts.push_back(&name);
-    SetStringArrayFromList("l_Fields", texts);
+    ShowFieldRows(names);
+}
+
+void ImportExportDialog::ShowFieldRows(const std::vector<std::string>& names) {
+    std::vector<Text255> texts;
+    for (const std::string& name : names) texts.push_back(MacText(name));
+    std::vector<const String*> rows;
+    for (const Text255& text : texts) rows.push_back(&text);
+    SetStringArrayFromList("l_Fields", rows);
     SetLong("l_Fields", fieldRows_.empty() ? 0 : 1);
 }
 
@@ -323,97 +332,6 @@ void ImportExportDialog::UpdateOkButton() {
 
 void ImportExportDialog::RemoveSelectedColumns() {
     palette_.DeleteSelectedColumns();
-}
-
-void ImportExportDialog::OnObjectChanged(const String& name, int16_t /*page*/) {
-    SuspendRedraw();
-    const std::string object = MacBytes(name);
-    if (HandleChooser(object)) {
-    } else if (object == "a_Format") {
-        const int32_t chosen = GetLong("a_Format");
-        if (chosen >= 1 && chosen <= kLastFormatKind + 1)
-            FormatChanged(static_cast<FormatKind>(chosen - 1));
-    } else if (object == "a_FormDel") {
-        const int32_t notation = GetLong("a_FormDel");
-        if (notation >= 1 && notation <= 3) {
-            transfer_.delimiterNotation = static_cast<DelimiterNotation>(notation);
-        }
-        ShowAllDelimiters();
-    } else if (object == "a_Platform" || object == "b_DefaultDel") {
-        const int32_t platform = GetLong("a_Platform");
-        if (object == "a_Platform" && (platform == 1 || platform == 2))
-            transfer_.platform = static_cast<TextPlatform>(platform);
-        transfer_.ResetDelimiters();
-        ShowAllDelimiters();
-        RebuildColumns();
-    } else if (object == "v_FirstLine") {
-        transfer_.firstLine = std::max<int32_t>(1, GetLong("v_FirstLine"));
-        SetLong("v_FirstLine", transfer_.firstLine);
-        RebuildColumns();
-    } else if (object == "ck_ColumnTitle") {
-        transfer_.columnTitles = GetLong("ck_ColumnTitle") != 0;
-        // The titles are a line of the file too, so the data begin one line lower or higher.
-        if (direction_ == TransferDirection::Import) {
-            transfer_.firstLine =
-                std::max<int32_t>(1, transfer_.firstLine + (transfer_.columnTitles ? 1 : -1));
-            SetLong("v_FirstLine", transfer_.firstLine);
-        }
-        RebuildColumns();
-    } else if (object == "ck_LineNumber") {
-        transfer_.lineNumbers = GetLong("ck_LineNumber") != 0;
-    } else if (object == "ck_Title") {
-        transfer_.writeTitle = GetLong("ck_Title") != 0;
-        EnableObject("v_Title", transfer_.writeTitle);
-    } else if (object == "v_Title") {
-        Text255 title;
-        GetString("v_Title", title);
-        transfer_.titleText = MacBytes(title);
-    } else if (object == "rb_Create" || object == "rb_Replace" || object == "rb_Update") {
-        const ImportMode mode = object == "rb_Create"    ? ImportMode::ImportAdd
-                                : object == "rb_Replace" ? ImportMode::ImportReplace
-                                                         : ImportMode::ImportUpdate;
-        if (GetLong(object.c_str()) != 0) transfer_.importMode = mode;
-    } else if (object == "r_All" || object == "r_Select") {
-        transfer_.allRecords = object == "r_All";
-        RebuildColumns();
-    } else if (object == "a_Table") {
-        const int32_t table = GetLong("a_Table");
-        if (IsTableNumber(table) && table != transfer_.tableNumber) {
-            transfer_.tableNumber = table;
-            palette_.DeleteAllColumns();
-            FillFieldList();
-            RebuildColumns();
-        }
-    } else if (object == "b_Browse") {
-        ChooseFile();
-    } else if (object == "b_Save") {
-        PString255 path;
-        ChooseSaveDocumentAlways(path, kSettingsDocumentType);
-        if (!path.empty() && SaveSettingsTo(path) != kNoError)
-            ShowTransferError(TransferError::SettingsNotSaved);
-    } else if (object == "b_Load") {
-        PString255 path;
-        ChooseOpenDocument(path, kSettingsDocumentType, DocumentVariable::Leave);
-        if (!path.empty())
-            DiscardResult(LoadSettingsFrom(path), "a document of another kind is ignored");
-    } else if (object == "l_Fields") {
-        if (listDoubleClicked_) {
-            listDoubleClicked_ = false;
-            AddSelectedField();
-            MoveFieldSelection();
-        }
-    } else if (object == "b_AddField") {
-        AddSelectedField();
-        MoveFieldSelection();
-    } else if (object == "b_DelField") {
-        RemoveSelectedColumns();
-        RebuildColumns();
-    } else if (object == "b_DelAll") {
-        palette_.DeleteAllColumns();
-        RebuildColumns();
-    }
-    UpdateOkButton();
-    RefreshStrip();
 }
 
 bool ImportExportDialog::ValidateObjectB(const String&, int16_t) {
@@ -465,9 +383,9 @@ void ImportExportDialog::DrawStripNow(const Rect& strip) {
     palette_.Draw(strip);
 }
 
-void ImportExportDialog::TrackResize(int header, const Rect& strip) {
+void ImportExportDialog::TrackResize(int header, const Rect& strip, Point press) {
     const ScopedPort port(GetWindow());
-    const int start = TbGetMouse().h;
+    const int start = strip.left + press.h;
     const int startWidth = palette_.Header(header).width;
     int shown = startWidth;
     while (TbStillDown()) {
@@ -481,22 +399,23 @@ void ImportExportDialog::TrackResize(int header, const Rect& strip) {
     if (transfer_.formatKind == FormatKind::FormatTextFixed) RebuildColumns();
 }
 
-void ImportExportDialog::TrackHeader(int header, const Rect& strip, SelectionClick click) {
+void ImportExportDialog::TrackHeader(int header, const Rect& strip, Point press,
+                                     SelectionClick click) {
     const ScopedPort port(GetWindow());
-    const Point start = TbGetMouse();
+    const Point start(strip.top + press.v, strip.left + press.h);
     bool moving = false;
     int target = header;
     while (TbStillDown()) {
         const Point now = TbGetMouse();
         if (!moving && std::abs(now.h - start.h) < kMoveThreshold) continue;
         moving = true;
-        const int under = palette_.HeaderAt(now.h - strip.left);
+        const int under = palette_.HeaderAt(now.h - strip.left + palette_.Offset());
         const int wanted =
             under >= 0 ? under : (now.h < strip.left ? 0 : palette_.HeaderCount() - 1);
         if (wanted == target) continue;
         target = wanted;
         DrawStripNow(strip);
-        const int mark = strip.left + palette_.HeaderLeft(target) +
+        const int mark = strip.left - palette_.Offset() + palette_.HeaderLeft(target) +
                          (target > header ? palette_.Header(target).width : 0);
         TbInvertRect(Rect(strip.top, mark - kMarkWidth / 2, strip.bottom,
                           mark - kMarkWidth / 2 + kMarkWidth));
@@ -512,24 +431,27 @@ void ImportExportDialog::TrackHeader(int header, const Rect& strip, SelectionCli
 void ImportExportDialog::PressStrip(Point local, EventModifiers modifiers) {
     SuspendRedraw();
     const Rect strip = StripRect();
-    const int header = palette_.HeaderAt(local.h);
+    // The press in the headers' own places, which the strip shows scrolled.
+    const int h = local.h + palette_.Offset();
+    const int header = palette_.HeaderAt(h);
     if (header < 0) {
         palette_.SelectAll(false);
     } else {
         const HeaderPart part =
-            palette_.HitPart(header, Point(local.v, local.h - palette_.HeaderLeft(header)));
+            palette_.HitPart(header, Point(local.v, h - palette_.HeaderLeft(header)));
         if (part == HeaderPart::LeftEdge && header > 0) {
-            TrackResize(header - 1, strip);
+            TrackResize(header - 1, strip, local);
         } else if (part == HeaderPart::RightEdge) {
-            TrackResize(header, strip);
+            TrackResize(header, strip, local);
         } else {
             const SelectionClick click = (modifiers & kShiftKey) != 0 ? SelectionClick::Range
                                          : (modifiers & (kCommandKey | kControlKey)) != 0
                                              ? SelectionClick::Toggle
                                              : SelectionClick::Alone;
-            TrackHeader(header, strip, click);
+            TrackHeader(header, strip, local, click);
         }
     }
+    ShowSelectedFormats();
     UpdateOkButton();
     RefreshStrip();
     RedrawChangedObjects();

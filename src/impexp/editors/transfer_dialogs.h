@@ -55,11 +55,19 @@ protected:
     virtual void RemoveSelectedColumns();
     virtual void FillFormats() = 0;
     virtual void ChooseFile() = 0;
+    // A column for every field of the list; an import's columns are the file's.
+    virtual void AddAllFields() {}
+    // An import may make a new table of its columns instead.
+    virtual void CreateTableSwitched() {}
+    virtual void NewTableNameChanged() {}
+    virtual void LoadDirectionControls() {}
+    // The list of the table's fields; an import that makes a table lists the new fields instead.
+    virtual void FillFieldList();
 
     void UpdateOkButton();
     void RefreshStrip();
     void LoadControls();
-    void FillFieldList();
+    void ShowFieldRows(const std::vector<std::string>& names);
     // The selected field row, as a column bound to it; a column without source when none is.
     TransferColumn SelectedFieldColumn();
     TransferColumn FieldColumn(size_t row) const;
@@ -84,15 +92,51 @@ private:
     bool HandleChooser(const std::string& object);
     void ShowFormatControls();
 
+    struct FormatPopUp;
+    static const std::vector<FormatPopUp>& FormatPopUps();
+    bool HasFormatPopUp(const FormatPopUp& popUp) const;
+    void FillFormatPopUps();
+    // The pop-ups show the formats of the selected columns, and are enabled for their kinds.
+    void ShowSelectedFormats();
+    // True when the object was a pop-up of formats, which its selected columns took.
+    bool ApplyFormat(const std::string& object);
+
+    // What a change of each object does, by its name.
+    void ReactTo(const std::string& object);
+    void FormatChosen();
+    void NotationChosen();
+    void PlatformChosen();
+    void DelimitersReset();
+    void FirstLineChanged();
+    void ColumnTitlesChanged();
+    void LineNumbersChanged();
+    void TitleChanged();
+    void TitleTextChanged();
+    void ModeChosen();
+    void AllRecordsChosen();
+    void SelectionChosen();
+    void TableChosen();
+    void SaveChosen();
+    void LoadChosen();
+    void FieldListClicked();
+    void AddFieldChosen();
+    void RemoveChosen();
+    void RemoveAllChosen();
+    void EarlierColumns();
+    void LaterColumns();
+
     Rect StripRect();
     void DrawStripNow(const Rect& strip);
-    void TrackResize(int header, const Rect& strip);
-    void TrackHeader(int header, const Rect& strip, SelectionClick click);
+    // From the press, at a point of the strip, until the button comes up.
+    void TrackResize(int header, const Rect& strip, Point press);
+    void TrackHeader(int header, const Rect& strip, Point press, SelectionClick click);
     void PressStrip(Point local, EventModifiers modifiers);
     void NoteListPress(const EventRecord& event);
 
     std::string separator_;
     std::vector<FieldNumber> fieldRows_;
+    // The items of each pop-up of formats, from its first.
+    std::vector<std::vector<std::string>> formatItems_;
     EventRecord lastListPress_{};
     bool listDoubleClicked_ = false;
 };
@@ -112,6 +156,11 @@ private:
     void AddSelectedField() override;
     void FillFormats() override;
     void ChooseFile() override;
+    void CreateTableSwitched() override;
+    void NewTableNameChanged() override;
+    void LoadDirectionControls() override;
+    void FillFieldList() override;
+    bool MayCreateTable() const;
 
     ByteVector& bytes_;
     ImportedFile& file_;
@@ -131,14 +180,12 @@ private:
     void RemoveSelectedColumns() override;
     void FillFormats() override;
     void ChooseFile() override;
-    void AddAllFields();
-    void OnObjectChanged(const String& object, int16_t page) override;
+    void AddAllFields() override;
 };
 
-// Reads the file again with the session's settings; the columns keep the fields and variables
-// they were bound to, in order, and in fixed-width text their widths.
-void ReadImportFileKeepingBindings(ImportExportSession& session, ByteSpan bytes,
-                                   ImportedFile& file);
+// The dialogs' texts are wide; the engine's are Mac Roman.
+Text255 MacText(std::string_view text);
+std::string MacBytes(const String& text);
 
 // The first records of the export as the file would hold them.
 std::vector<TransferRow> ExportSampleRows(const ImportExportSession& session, size_t most);
