@@ -93,7 +93,6 @@ bool GenerateQuickReport(TableNumber table, QuickReportDefinition& definition,
 bool PrintQuickReportAndDispose(TableNumber table, std::optional<QuickReportDefinition>& definition,
                                 ReportDialogs dialogs) {
     if (!definition) return false;
-    definition->destination = ReportDestination::Printer;
     const bool made = GenerateQuickReport(table, *definition, dialogs, false);
     definition.reset();
     return made;

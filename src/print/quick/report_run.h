@@ -32,7 +32,7 @@ enum class ReportDialogs : bool { Shown, Skipped };
 bool GenerateQuickReport(TableNumber table, QuickReportDefinition& definition,
                          ReportDialogs dialogs, bool preview);
 
-// Runs the report to the printer, without the preview, and gives up the definition; nothing for
+// Runs the report to its destination, without the preview, and gives up the definition; nothing for
 // none. Whether it was made to its end. Yields.
 bool PrintQuickReportAndDispose(TableNumber table, std::optional<QuickReportDefinition>& definition,
                                 ReportDialogs dialogs);

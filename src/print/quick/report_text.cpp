@@ -80,10 +80,11 @@ private:
                 outputs_[column] = run_.ExpandedLabel(column, totalRow);
                 continue;
             }
+            const std::vector<std::string> totals = run_.TotalTexts(column, totalRow);
             std::string joined;
-            for (const std::string& total : run_.TotalTexts(column, totalRow)) {
-                if (!joined.empty()) joined += kTotalSeparator;
-                joined += total;
+            for (size_t index = 0; index < totals.size(); ++index) {
+                if (index > 0) joined += kTotalSeparator;
+                joined += totals[index];
             }
             outputs_[column] = std::move(joined);
         }
