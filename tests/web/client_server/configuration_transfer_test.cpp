@@ -82,6 +82,18 @@ protected:
         return fetched;
     }
 
+    // The full rewrite, which lists every shared file to be fetched and copies it aside.
+    void ListEverythingToBeFetched() const {
+        const fs::path config = structure_ / "Config Ex1";
+        fs::create_directories(config / "Outgoing");
+        std::vector<CatalogueEntry> catalogue;
+        ASSERT_EQ(CatalogueBuilder(config.string())
+                      .RewriteCatalogue(catalogue, (config / "Outgoing").string(),
+                                        (config / "Diff ConfigOne").string()),
+                  kNoError);
+        ASSERT_EQ(WriteCatalogueFile((config / "ConfigOne").string(), catalogue), kNoError);
+    }
+
     std::vector<CatalogueEntry> Catalogue() const {
         return ReadCatalogueFile((structure_ / "Config Ex1" / "ConfigOne").string()).value;
     }
@@ -122,13 +134,7 @@ TEST_F(ConfigurationTransfer, TheServerNotesItsSharedFilesAndMirrorsThem) {
 // fetched files; the plug-in folder beside the structure is left alone.
 TEST_F(ConfigurationTransfer, AClientFetchesWhatTheCatalogueListsAndInstallsNothing) {
     const fs::path config = structure_ / "Config Ex1";
-    fs::create_directories(config / "Outgoing");
-    std::vector<CatalogueEntry> catalogue;
-    ASSERT_EQ(CatalogueBuilder(config.string())
-                  .RewriteCatalogue(catalogue, (config / "Outgoing").string(),
-                                    (config / "Diff ConfigOne").string()),
-              kNoError);
-    ASSERT_EQ(WriteCatalogueFile((config / "ConfigOne").string(), catalogue), kNoError);
+    ListEverythingToBeFetched();
     StartServer();
     ASSERT_TRUE(server_->IsReady());
     EXPECT_EQ(Contents(config / "Outgoing" / "Tools.KZX"), std::string(5000, 'p'));
@@ -144,14 +150,7 @@ TEST_F(ConfigurationTransfer, AClientFetchesWhatTheCatalogueListsAndInstallsNoth
 }
 
 TEST_F(ConfigurationTransfer, AClientWithAnotherSecretFetchesNothing) {
-    const fs::path config = structure_ / "Config Ex1";
-    std::vector<CatalogueEntry> catalogue;
-    fs::create_directories(config / "Outgoing");
-    ASSERT_EQ(CatalogueBuilder(config.string())
-                  .RewriteCatalogue(catalogue, (config / "Outgoing").string(),
-                                    (config / "Diff ConfigOne").string()),
-              kNoError);
-    ASSERT_EQ(WriteCatalogueFile((config / "ConfigOne").string(), catalogue), kNoError);
+    ListEverythingToBeFetched();
     StartServer();
     // Both engines read the same settings here: the client's secret changes after the server's
     // ports were made.
