@@ -58,9 +58,11 @@ struct Connection {
     bool watched = false;
 };
 
+// A name published twice is listened on until it has been unpublished twice.
 struct NamedListener {
     std::string name;
     int descriptor = -1;
+    int publications = 1;
 };
 
 struct ComponentState {
@@ -391,7 +393,10 @@ int32_t PublishName(const NetParamBlock& block) {
     const std::optional<sockaddr_in> address = ParseName(block.name);
     if (!address) return kNetNoSuchAddress;
     const std::string name = NameOf(block.name);
-    if (FindNamed(name) != nullptr) return 0;
+    if (NamedListener* listener = FindNamed(name)) {
+        ++listener->publications;
+        return 0;
+    }
     const int descriptor = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (descriptor < 0) return kNetCannotListen;
     const int on = 1;
@@ -404,13 +409,13 @@ int32_t PublishName(const NetParamBlock& block) {
     }
     // Not watched: the layer asks for its clients when it is idle, and a waiting client must not
     // keep the main loop awake until then.
-    State().named.push_back({name, descriptor});
+    State().named.push_back({.name = name, .descriptor = descriptor});
     return 0;
 }
 
 void UnpublishName(const NetParamBlock& block) {
-    std::erase_if(State().named, [&](const NamedListener& listener) {
-        if (listener.name != NameOf(block.name)) return false;
+    std::erase_if(State().named, [&](NamedListener& listener) {
+        if (listener.name != NameOf(block.name) || --listener.publications > 0) return false;
         close(listener.descriptor);
         return true;
     });

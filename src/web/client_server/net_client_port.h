@@ -98,6 +98,10 @@ public:
     // Sends 'quit' when connected, and closes.
     void Stop();
     bool IsConnected() const { return connected_; }
+    // A server's port whose name is published.
+    bool IsListening() const {
+        return connection_ != nullptr && connection_->Local().IsPublished();
+    }
     // Whether the peer's greeting has come with the secret.
     bool IsPeerAccepted() const { return peerAccepted_; }
     void SetListener(NetPortListener* listener) { listener_ = listener; }
