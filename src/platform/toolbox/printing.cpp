@@ -182,7 +182,8 @@ std::vector<PaperSize> TbPrQueuePapers() {
     std::vector<PaperSize> papers;
     if (Manager().queue.empty()) return papers;
     for (host::QueuePaper& paper : host::PrintQueuePapers(Manager().queue)) {
-        papers.push_back({std::move(paper.name), paper.width, paper.height});
+        papers.push_back({std::move(paper.name), paper.width, paper.height, paper.left, paper.top,
+                          paper.right, paper.bottom});
     }
     return papers;
 }
