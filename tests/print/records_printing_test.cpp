@@ -410,7 +410,12 @@ TEST_F(RecordsPrinting, ALongTextGoesOnBelowTheHeaderOfTheNextPageInWholeLines) 
             pages.back() += line + "\n";
         }
     }
-    ASSERT_EQ(pages.size(), 3u) << printed;  // two pages and what follows the last
+    // Two pages for the first invoice, which keeps the rest of its last one to itself, a third for
+    // the second, and what follows the last.
+    ASSERT_EQ(pages.size(), 4u) << printed;
+    EXPECT_EQ(pages[1].find("BETA"), std::string::npos) << pages[1];
+    EXPECT_TRUE(pages[2].starts_with("Invoices by customer\nSubtotal ALPHA: 10.00\nBETA 2 20.00"))
+        << pages[2];
     int expected = 1;
     for (int page = 0; page < 2; ++page) {
         EXPECT_TRUE(pages[page].starts_with("Invoices by customer\n")) << pages[page];
@@ -526,7 +531,8 @@ TEST_F(SubformPrinting, ManySubrecordsGoOnBelowTheHeadersOfTheNextPage) {
     EXPECT_EQ(expected, 61);
 }
 
-// Two pages: the notes of the first invoice run over onto the second.
+// Three pages: the notes of the first invoice run over onto the second, and the second invoice
+// has the third.
 class PrintPreview : public RecordsPrinting {
 protected:
     PrintPreview() {
@@ -580,8 +586,10 @@ TEST_F(PrintPreview, ThePagesAreSteppedThroughZoomedAndOnePrintedFromThere) {
     Script({Note("first"), Click("b5"), Note("first_full_size"), Click("b5"),
             Click("b4"),  // the second page is made
             Note("second"), Click("b3"), Note("first_again"),
-            Click("b1"),                                       // prints the first page alone
-            Click("b4"), Note("second_again"), Click("b4")});  // past the last page: the job ends
+            Click("b1"),  // prints the first page alone
+            Click("b4"), Note("second_again"),
+            Click("b4"),    // the third page, the second invoice's, is made
+            Click("b4")});  // past the last page: the job ends
     ASSERT_EQ(RunMethod(previewThenPrint_), "1");
 
     EXPECT_EQ(seen_,
@@ -593,7 +601,7 @@ TEST_F(PrintPreview, ThePagesAreSteppedThroughZoomedAndOnePrintedFromThere) {
     const std::string printed = PrintedLines();
     EXPECT_TRUE(printed.starts_with("Invoices by customer\nALPHA 1 10.00 Line 1\n")) << printed;
     EXPECT_NE(printed.find("Page 1\n--\n"), std::string::npos) << printed;
-    EXPECT_EQ(printed.find("BETA"), std::string::npos) << "the second page was only looked at";
+    EXPECT_EQ(printed.find("BETA"), std::string::npos) << "the other pages were only looked at";
 }
 
 TEST_F(PrintPreview, TheStructuresProgressSettingLeavesTheProgressWindowOut) {
@@ -606,7 +614,7 @@ TEST_F(PrintPreview, TheStructuresProgressSettingLeavesTheProgressWindowOut) {
     EXPECT_EQ(RunMethod("SetPrintPreviewOption(False)\n" + std::string(kPrintByCustomer)), "1");
     TbDisposeHandle(std::exchange(CustSettings, saved));
     EXPECT_EQ(seen_.find("Printing"), std::string::npos) << seen_;
-    EXPECT_EQ(test::PrintedPageCount(pdf_), 2);
+    EXPECT_EQ(test::PrintedPageCount(pdf_), 3);
 }
 
 TEST_F(PrintPreview, CancellingPartWayWritesNoFile) {

@@ -51,6 +51,8 @@ TEST_F(PreviewOnScreen, ThePagesAreSteppedThroughPrintedFromThereAndAJobGivenUpW
     Click(buttons["b1"]);  // the first page alone goes to the printer; the preview stays
     Click(buttons["b4"]);
     Expect("preview 2/2");
+    Click(buttons["b4"]);  // the second invoice's page
+    Expect("preview 3/3");
     Click(buttons["b4"]);  // past the last page: the job ends
     Expect("printed 1");
 
@@ -58,7 +60,7 @@ TEST_F(PreviewOnScreen, ThePagesAreSteppedThroughPrintedFromThereAndAJobGivenUpW
     const std::string text = PrintedText(pdf);
     EXPECT_NE(text.find("Invoices by customer"), std::string::npos) << text;
     EXPECT_NE(text.find("Line 1\n"), std::string::npos) << text;
-    EXPECT_EQ(text.find("BETA"), std::string::npos) << "the second page was only looked at";
+    EXPECT_EQ(text.find("Line 47"), std::string::npos) << "the other pages were only looked at";
 
     // The second job: its first page looked at, the second made, then given up.
     const std::filesystem::path again = AwaitPreview();
