@@ -136,8 +136,9 @@ void TbPrSetError(ResultCode error);
 // Fills the handle with the default record.
 void TbPrDefault(Handle printRecord);
 // Corrects what this printer cannot do (an unknown version, resolutions, a page outside its
-// paper, spooling, a page range or count of copies out of order). Returns whether it changed the
-// record.
+// paper or on the borders of it that the chosen queue cannot print, spooling, a page range or
+// count of copies out of order). Returns whether it changed the record. With a queue chosen it
+// asks the server, which may take a moment.
 bool TbPrValidate(Handle printRecord);
 // Brings a print record up to date with the printer: validated, or the defaults when empty.
 void TbSyncPrintRecord(Handle printRecord);
