@@ -15,7 +15,9 @@
 #include "print/job_windows.h"
 #include "print/print_job.h"
 #include "print/print_process_state.h"
+#include "print/printer_reservation.h"
 #include "print/process_hooks.h"
+#include "shell/processes/process_record.h"
 #include "shell/startup/main_routine.h"
 #include "support/application_text.h"
 #include "support/desktop_fixture.h"
@@ -334,6 +336,26 @@ $0 := OK)"),
     // The current record alone: no break areas, the header and the footer once.
     ASSERT_EQ(RunMethod("GotoRecord([Invoices]; 1)\nPrintRecord([Invoices]; *)\n$0 := OK"), "1");
     EXPECT_EQ(PrintedLines(), "Invoices by customer\nBETA 2 2.00\nPage 1\n--\n");
+}
+
+TEST_F(RecordsPrinting, AJobWaitingForThePrinterGivesUpWhenItsProcessIsAskedToStop) {
+    AddInvoice(1, "ALPHA", 1);
+    bool released = false;
+    const ProcessNumber holder = StartProcess([&] {
+        EXPECT_EQ(TryReservePrinter(), 0);
+        RunUntil([&] { return released; });
+        ReleasePrinter();
+    });
+    std::string result = "waiting";
+    const ProcessNumber waiter = StartProcess([&] { result = RunMethod(kPrintByCustomer); });
+    FindLiveProcess(waiter)->abortRequested = true;
+    RunUntilEnded(waiter);
+    EXPECT_NE(result, "1");
+    EXPECT_FALSE(std::filesystem::exists(pdf_));
+    EXPECT_EQ(PrinterHolder(), holder) << "the printer stays its holder's";
+    released = true;
+    RunUntilEnded(holder);
+    EXPECT_EQ(RunMethod(kPrintByCustomer), "1");
 }
 
 TEST_F(RecordsPrinting, AFileThatCannotBeWrittenIsARuntimeError) {
