@@ -28,10 +28,25 @@ protected:
             const std::string name = "b" + std::to_string(button);
             buttons[name] = PointAfter(trial->WaitForLine("button " + name + " "), 2);
         }
+        area = PointAfter(trial->WaitForLine("area "), 1);
         return pdf.empty() ? std::filesystem::path() : std::filesystem::path(pdf.substr(4));
     }
 
+    // How many pixels of the two pictures differ.
+    static int Differences(const Image& one, const Image& other) {
+        int differing = 0;
+        const Rect both = one.bounds.Intersection(other.bounds);
+        for (int v = both.top; v < both.bottom; ++v) {
+            for (int h = both.left; h < both.right; ++h) {
+                const Point at(static_cast<int16_t>(v), static_cast<int16_t>(h));
+                differing += one.ColorAt(at) != other.ColorAt(at);
+            }
+        }
+        return differing;
+    }
+
     std::map<std::string, Point> buttons;
+    Point area;
 };
 
 TEST_F(PreviewOnScreen, ThePagesAreSteppedThroughPrintedFromThereAndAJobGivenUpWritesNothing) {
@@ -39,9 +54,16 @@ TEST_F(PreviewOnScreen, ThePagesAreSteppedThroughPrintedFromThereAndAJobGivenUpW
     ASSERT_FALSE(pdf.empty()) << trial->Transcript();
     Expect("preview 1/1");
     Screenshot("preview_first_page");
+    const Image fitted = Capture();
 
-    Click(buttons["b5"]);  // full size
+    // The A3 page is larger than the window: at full size it shows in part, and a drag moves it.
+    Click(buttons["b5"]);
     Screenshot("preview_full_size");
+    const Image full = Capture();
+    EXPECT_GT(Differences(fitted, full), 1000) << "the full size shows the page larger";
+    Drag(area, Point(-200, -150));
+    Screenshot("preview_dragged");
+    EXPECT_GT(Differences(full, Capture()), 1000) << "the page followed the mouse";
     Click(buttons["b5"]);
     Click(buttons["b4"]);  // the second page is made
     Expect("preview 2/2");
@@ -60,7 +82,8 @@ TEST_F(PreviewOnScreen, ThePagesAreSteppedThroughPrintedFromThereAndAJobGivenUpW
     const std::string text = PrintedText(pdf);
     EXPECT_NE(text.find("Invoices by customer"), std::string::npos) << text;
     EXPECT_NE(text.find("Line 1\n"), std::string::npos) << text;
-    EXPECT_EQ(text.find("Line 47"), std::string::npos) << "the other pages were only looked at";
+    EXPECT_EQ(text.find("Line 80"), std::string::npos) << "the other pages were only looked at";
+    EXPECT_EQ(text.find("BETA"), std::string::npos) << "the other pages were only looked at";
 
     // The second job: its first page looked at, the second made, then given up.
     const std::filesystem::path again = AwaitPreview();

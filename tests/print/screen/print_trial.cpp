@@ -5,6 +5,7 @@
 // It tells what happens on standard output, one line at a time, points in global coordinates:
 //   pdf PATH           where the printed pages of the job that begins go, a file of its own
 //   button NAME H V    where a button of the preview lies, each time a preview window opens
+//   area H V           and the middle of the area that shows the page
 //   preview N/M        the preview shows page N of the M made so far
 //   printed OK         a job has ended, with the OK that it left
 //   ready              before the first job
@@ -46,14 +47,18 @@ std::string Place(Point global) {
     return std::to_string(global.h) + " " + std::to_string(global.v);
 }
 
-void AnnounceButtons(DialogContext& dialog) {
+std::string GlobalMiddle(DialogContext& dialog, const char* object) {
     const Point origin = dialog.formWindow->window->contentRegion.Bounds().TopLeft();
+    const Point centre = GetDialogVariableObjectRect(dialog, PString31(object)).Center();
+    return Place(Point(static_cast<int16_t>(origin.v + centre.v),
+                       static_cast<int16_t>(origin.h + centre.h)));
+}
+
+void AnnounceButtons(DialogContext& dialog) {
     for (const char* button : kButtons) {
-        const Point centre = GetDialogVariableObjectRect(dialog, PString31(button)).Center();
-        Say(std::string("button ") + button + " " +
-            Place(Point(static_cast<int16_t>(origin.v + centre.v),
-                        static_cast<int16_t>(origin.h + centre.h))));
+        Say(std::string("button ") + button + " " + GlobalMiddle(dialog, button));
     }
+    Say("area " + GlobalMiddle(dialog, "vPict"));
 }
 
 // Runs beside the printing process, which waits for the user while the preview shows a page.
