@@ -229,7 +229,9 @@ private:
     void PrintBreakAreas(int16_t fromLevel, int16_t toLevel);
     void PrintBreakHeaders(int16_t fromLevel);
     void PrintFooter();
-    void PrintDetail();
+    // Whether the record's detail was taller than an empty page, and so printed across pages.
+    enum class DetailFit : bool { OnOnePage, AcrossPages };
+    DetailFit PrintDetail();
     bool Load(RecordNumber record);
     bool LoadSelected(int32_t position);
     int16_t ChangedLevel() const;
@@ -590,7 +592,7 @@ void RecordsPrinter::PrintSubformRecords() {
             if (Aborted()) break;
             subrecord_ = subtable->current = subrecord;
             PushSubtableLevel(subtableField_);
-            PrintDetail();
+            static_cast<void>(PrintDetail());
             PopSubtableLevel();
         }
         if (subtable != nullptr) subtable->current = nullptr;
@@ -601,16 +603,16 @@ void RecordsPrinter::PrintSubformRecords() {
         LoadRelatedRecords(outer_->table_, {.relateMany = true});
         const int32_t count = TableStateOf(table_).selection.Count();
         for (int32_t position = 0; position < count && !Aborted(); ++position) {
-            if (LoadSelected(position)) PrintDetail();
+            if (LoadSelected(position)) static_cast<void>(PrintDetail());
         }
     }
     if (!areas_.breaks.empty()) PrintArea(areas_.breaks.front(), FormEvent::PrintedBreak);
 }
 
-void RecordsPrinter::PrintDetail() {
+RecordsPrinter::DetailFit RecordsPrinter::PrintDetail() {
     const Area& detail = areas_.detail;
     PrepareArea(detail, FormEvent::PrintedDetail);
-    if (Aborted()) return;
+    if (Aborted()) return DetailFit::OnOnePage;
     const std::vector<GrowingObject> growing = GrowingObjects();
     int height = detail.Height();
     for (const GrowingObject& grown : growing) {
@@ -632,6 +634,8 @@ void RecordsPrinter::PrintDetail() {
     }
     PrintDetailBand({from, detail.bottom});
     PrintIdle();
+    const int emptyPage = UsableHeight() - ReservedBottom() - TopOfPage();
+    return height > emptyPage ? DetailFit::AcrossPages : DetailFit::OnOnePage;
 }
 
 // With the records that its automatic relations lead to, so that the areas show the related
@@ -736,7 +740,8 @@ void RecordsPrinter::Print(RecordsToPrint records) {
         } else if (first) {
             PrintBreakHeaders(1);
         }
-        PrintDetail();
+        // A record that took more than a page leaves the rest of its last one to itself.
+        if (PrintDetail() == DetailFit::AcrossPages && position + 1 < count) PrintPageBreak();
         if (accumulating_) AccumulateCurrentValues();
         for (int16_t level = 1; level <= levels_; ++level) {
             previousValues_[level] = CurrentLevelValue(level);

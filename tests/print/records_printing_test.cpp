@@ -15,7 +15,9 @@
 #include "print/job_windows.h"
 #include "print/print_job.h"
 #include "print/print_process_state.h"
+#include "print/printer_reservation.h"
 #include "print/process_hooks.h"
+#include "shell/processes/process_record.h"
 #include "shell/startup/main_routine.h"
 #include "support/application_text.h"
 #include "support/desktop_fixture.h"
@@ -336,6 +338,26 @@ $0 := OK)"),
     EXPECT_EQ(PrintedLines(), "Invoices by customer\nBETA 2 2.00\nPage 1\n--\n");
 }
 
+TEST_F(RecordsPrinting, AJobWaitingForThePrinterGivesUpWhenItsProcessIsAskedToStop) {
+    AddInvoice(1, "ALPHA", 1);
+    bool released = false;
+    const ProcessNumber holder = StartProcess([&] {
+        EXPECT_EQ(TryReservePrinter(), 0);
+        RunUntil([&] { return released; });
+        ReleasePrinter();
+    });
+    std::string result = "waiting";
+    const ProcessNumber waiter = StartProcess([&] { result = RunMethod(kPrintByCustomer); });
+    FindLiveProcess(waiter)->abortRequested = true;
+    RunUntilEnded(waiter);
+    EXPECT_NE(result, "1");
+    EXPECT_FALSE(std::filesystem::exists(pdf_));
+    EXPECT_EQ(PrinterHolder(), holder) << "the printer stays its holder's";
+    released = true;
+    RunUntilEnded(holder);
+    EXPECT_EQ(RunMethod(kPrintByCustomer), "1");
+}
+
 TEST_F(RecordsPrinting, AFileThatCannotBeWrittenIsARuntimeError) {
     AddInvoice(1, "ALPHA", 1);
     const std::filesystem::path file = pdf_.parent_path() / "a file";
@@ -410,7 +432,12 @@ TEST_F(RecordsPrinting, ALongTextGoesOnBelowTheHeaderOfTheNextPageInWholeLines) 
             pages.back() += line + "\n";
         }
     }
-    ASSERT_EQ(pages.size(), 3u) << printed;  // two pages and what follows the last
+    // Two pages for the first invoice, which keeps the rest of its last one to itself, a third for
+    // the second, and what follows the last.
+    ASSERT_EQ(pages.size(), 4u) << printed;
+    EXPECT_EQ(pages[1].find("BETA"), std::string::npos) << pages[1];
+    EXPECT_TRUE(pages[2].starts_with("Invoices by customer\nSubtotal ALPHA: 10.00\nBETA 2 20.00"))
+        << pages[2];
     int expected = 1;
     for (int page = 0; page < 2; ++page) {
         EXPECT_TRUE(pages[page].starts_with("Invoices by customer\n")) << pages[page];
@@ -526,7 +553,8 @@ TEST_F(SubformPrinting, ManySubrecordsGoOnBelowTheHeadersOfTheNextPage) {
     EXPECT_EQ(expected, 61);
 }
 
-// Two pages: the notes of the first invoice run over onto the second.
+// Three pages: the notes of the first invoice run over onto the second, and the second invoice
+// has the third.
 class PrintPreview : public RecordsPrinting {
 protected:
     PrintPreview() {
@@ -580,8 +608,10 @@ TEST_F(PrintPreview, ThePagesAreSteppedThroughZoomedAndOnePrintedFromThere) {
     Script({Note("first"), Click("b5"), Note("first_full_size"), Click("b5"),
             Click("b4"),  // the second page is made
             Note("second"), Click("b3"), Note("first_again"),
-            Click("b1"),                                       // prints the first page alone
-            Click("b4"), Note("second_again"), Click("b4")});  // past the last page: the job ends
+            Click("b1"),  // prints the first page alone
+            Click("b4"), Note("second_again"),
+            Click("b4"),    // the third page, the second invoice's, is made
+            Click("b4")});  // past the last page: the job ends
     ASSERT_EQ(RunMethod(previewThenPrint_), "1");
 
     EXPECT_EQ(seen_,
@@ -593,7 +623,7 @@ TEST_F(PrintPreview, ThePagesAreSteppedThroughZoomedAndOnePrintedFromThere) {
     const std::string printed = PrintedLines();
     EXPECT_TRUE(printed.starts_with("Invoices by customer\nALPHA 1 10.00 Line 1\n")) << printed;
     EXPECT_NE(printed.find("Page 1\n--\n"), std::string::npos) << printed;
-    EXPECT_EQ(printed.find("BETA"), std::string::npos) << "the second page was only looked at";
+    EXPECT_EQ(printed.find("BETA"), std::string::npos) << "the other pages were only looked at";
 }
 
 TEST_F(PrintPreview, TheStructuresProgressSettingLeavesTheProgressWindowOut) {
@@ -606,7 +636,7 @@ TEST_F(PrintPreview, TheStructuresProgressSettingLeavesTheProgressWindowOut) {
     EXPECT_EQ(RunMethod("SetPrintPreviewOption(False)\n" + std::string(kPrintByCustomer)), "1");
     TbDisposeHandle(std::exchange(CustSettings, saved));
     EXPECT_EQ(seen_.find("Printing"), std::string::npos) << seen_;
-    EXPECT_EQ(test::PrintedPageCount(pdf_), 2);
+    EXPECT_EQ(test::PrintedPageCount(pdf_), 3);
 }
 
 TEST_F(PrintPreview, CancellingPartWayWritesNoFile) {

@@ -99,6 +99,41 @@ TEST(PrintQueues, AQueueNamesTheSizesOfPaperItTakes) {
     }
 }
 
+// A page that covers the whole sheet is brought inside the borders that the queue cannot print;
+// the PDF file and a raw queue print the whole sheet.
+TEST(PrintQueues, ValidatingKeepsThePageOffTheBordersThatTheQueueCannotPrint) {
+    if (!test::CanStartPrintServer()) {
+        GTEST_SKIP() << "needs the print server's daemon and root to start it";
+    }
+    const fs::path description = test::ScratchFolder() / "sheets.ppd";
+    std::ofstream(description) << test::kSheetsPrinterDescription;
+    const PrivatePrintServer server;
+    ASSERT_TRUE(server.IsRunning());
+    ASSERT_TRUE(server.AddQueue());
+    ASSERT_TRUE(server.AddQueue("sheets", "-P " + description.string()));
+    PrintRecordFields whole = DefaultPrintRecord();
+    whole.page = whole.paper = whole.bandPage = Rect(0, 0, 792, 612);
+    const struct {
+        const char* queue;
+        Rect page;
+        Rect paper;
+    } cases[] = {
+        {"sheets", {0, 0, 792 - 36, 612 - 36}, {-18, -18, 792 - 18, 612 - 18}},
+        {kQueue, whole.page, whole.paper},
+        {"", whole.page, whole.paper},
+    };
+    const OwnedHandle record(TbNewHandleClear(kPrintRecordSize));
+    for (const auto& [queue, page, paper] : cases) {
+        ASSERT_TRUE(WritePrintRecord(record.get(), whole));
+        TbPrSetQueue(queue);
+        EXPECT_EQ(TbPrValidate(record.get()), page != whole.page) << queue;
+        TbPrSetQueue({});
+        const PrintRecordFields validated = ReadPrintRecord(record.get());
+        EXPECT_EQ(validated.page, page) << queue;
+        EXPECT_EQ(validated.paper, paper) << queue;
+    }
+}
+
 TEST(PrintQueues, WithoutAServerThereAreNoneAndNothingFails) {
     setenv("CUPS_SERVER", "127.0.0.1:18489", 1);
     EXPECT_TRUE(TbPrQueues().empty());
