@@ -47,5 +47,19 @@ TEST_F(EntryFormObjects, WithoutARunningFormNothingHappens) {
     EXPECT_EQ(GoTo("vSecond"), first);
 }
 
+TEST_F(EntryFormObjects, ThePackageReadsTheEntrysTextRecord) {
+    const auto entryText = [] {
+        Block block;
+        block->reference = Ref32<void>::FromValue(7);
+        EXPECT_EQ(block.Call(KZEpGetEntryTextRecord), 0);
+        return block->reference.Get();
+    };
+    ASSERT_EQ(GoTo("vFirst"), first);
+    ASSERT_NE(window->entryText, nullptr);
+    EXPECT_EQ(entryText(), static_cast<void*>(window->entryText));
+    CurrentFormState().currentFormWindow = nullptr;
+    EXPECT_EQ(entryText(), nullptr) << "no form runs";
+}
+
 }  // namespace
 }  // namespace kz::test

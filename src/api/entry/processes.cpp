@@ -141,6 +141,14 @@ void EpGetFormPage(EntryParamBlock& block) {
     block.number1 = window != nullptr && window->currentPage > 0 ? window->currentPage : 1;
 }
 
+// The text being edited in the entry of the process's form; 0 while no entry is open. The record
+// stays the form window's.
+void EpGetEntryTextRecord(EntryParamBlock& block) {
+    const FormWindow* window = RunningFormWindow();
+    block.reference =
+        Ref32<void>(window != nullptr ? static_cast<void*>(window->entryText) : nullptr);
+}
+
 void EpGetCurrentUser(EntryParamBlock& block) {
     block.number1 = CurrentUserNumber != 0 ? CurrentUserNumber : 1;
 }
@@ -338,7 +346,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpCallCodeResource, AnswerNotAvailable},
     {KZEpGetCodeResourceBlock, AnswerNotAvailable},
     {KZEpGetFormPage, EpGetFormPage},
-    {KZEpGetEntryTextRecord, AnswerNotAvailable},
+    {KZEpGetEntryTextRecord, EpGetEntryTextRecord},
     {KZEpNewProcess, EpNewProcess},
     {KZEpEndCurrentProcess, EpEndCurrentProcess},
     {KZEpPauseProcess, EpPauseProcess},
