@@ -130,12 +130,20 @@ void EpDialogSetArrayReal(EntryParamBlock& block) {
     });
 }
 
+// The value of the block's dialog variable, which shares its handles with the variable, for the
+// operation to look at.
+template <typename Operation>
+void WithVariableValue(EntryParamBlock& block, Operation operation) {
+    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
+        operation(GetDialogVariableValue(dialog, name));
+    });
+}
+
 // A copy of element 276 of the array variable, which the reader owns; undefined when there is
 // none.
 template <typename Read>
 void ReadElement(EntryParamBlock& block, Read read) {
-    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
-        const ValueCell variable = GetDialogVariableValue(dialog, name);
+    WithVariableValue(block, [&](const ValueCell& variable) {
         OwnedValue element;
         if (!variable.IsArray() ||
             GetArrayElement(AsArray(variable), block.number2, *element) != ElementResult::Done) {
@@ -176,8 +184,7 @@ void EpDialogGetArrayTextHandle(EntryParamBlock& block) {
 }
 
 void EpDialogArraySize(EntryParamBlock& block) {
-    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
-        const ValueCell variable = GetDialogVariableValue(dialog, name);
+    WithVariableValue(block, [&](const ValueCell& variable) {
         block.number2 = variable.IsArray() ? variable.array.count : -1;
     });
 }
@@ -190,8 +197,7 @@ void EpDialogArrayDelete(EntryParamBlock& block) {
 
 template <typename MakeValue>
 void FindElement(EntryParamBlock& block, MakeValue make) {
-    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
-        const ValueCell variable = GetDialogVariableValue(dialog, name);
+    WithVariableValue(block, [&](const ValueCell& variable) {
         const OwnedValue value = make();
         block.number2 =
             variable.IsArray() ? FindArrayElement(AsArray(variable), *value, block.number2) : -1;
