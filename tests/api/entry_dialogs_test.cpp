@@ -335,6 +335,32 @@ TEST_F(EntryDialogs, ADialogsWindowOwnerKeepsItsTick) {
     });
 }
 
+TEST_F(EntryDialogs, PicturesOfTheResourcesAreAppendedToAPictureArray) {
+    RunInProcess([] {
+        const int32_t dialog = NewDialog();
+        ASSERT_EQ(On(dialog, "aPictures").Call(KZEpDialogNewPictureArray), 0);
+        const int16_t ids[] = {651, 9999, 996};
+        struct Case {
+            const int16_t* ids;
+            int32_t count;
+            int16_t result;
+            int32_t size;
+        };
+        for (const Case& c :
+             {Case{ids, 3, 0, 2}, Case{ids, 1, 0, 3}, Case{nullptr, 2, kBadParameter, 3},
+              Case{ids, -1, kBadParameter, 3}, Case{nullptr, 0, 0, 3}}) {
+            Block append = On(dialog, "aPictures");
+            append->reference = Ref32<void>(const_cast<int16_t*>(c.ids));
+            append->number2 = c.count;
+            EXPECT_EQ(append.Call(KZEpDialogAppendPictureResources), c.result) << c.count;
+            Block size = On(dialog, "aPictures");
+            EXPECT_EQ(size.Call(KZEpDialogArraySize), 0);
+            EXPECT_EQ(size->number2, c.size) << c.count;
+        }
+        EXPECT_EQ(On(dialog).Call(KZEpDialogClose), 0);
+    });
+}
+
 TEST_F(EntryDialogs, ArraysInDialogVariablesGrowShrinkAndAreSearched) {
     RunInProcess([] {
         const int32_t dialog = NewDialog();

@@ -279,6 +279,24 @@ void EpDialogFillArrayFromText(EntryParamBlock& block) {
     });
 }
 
+// A package names at most this many pictures at once.
+constexpr int32_t kMostAppendedPictures = 1024;
+
+// The pictures of the resource ids in the package's list at 266, number2 of them, appended to the
+// picture array; ids that name no picture are passed over.
+void EpDialogAppendPictureResources(EntryParamBlock& block) {
+    WithDialog(block, [&](DialogContext& dialog, PStringView name) {
+        const auto* ids = static_cast<const int16_t*>(block.reference.Get());
+        if (block.number2 < 0 || block.number2 > kMostAppendedPictures ||
+            (ids == nullptr && block.number2 != 0)) {
+            block.result = kBadParameter;
+            return;
+        }
+        FillDialogPictureArrayFromResources(
+            dialog, name, std::span<const int16_t>(ids, static_cast<size_t>(block.number2)));
+    });
+}
+
 // Texts and pictures from a handle of the package's, which stays its own: the variable takes a
 // copy.
 template <void (*Set)(DialogContext&, PStringView, Handle)>
@@ -342,7 +360,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpDialogArrayDelete, EpDialogArrayDelete},
     {KZEpDialogNewPictureArray, NewArray<SetDialogPictureArrayEmpty>},
     {KZEpDialogSetArrayPicture, SetArrayHandle<SetDialogArrayPicture>},
-    {KZEpDialogAppendPictureResources, AnswerNotAvailable},
+    {KZEpDialogAppendPictureResources, EpDialogAppendPictureResources},
     {KZEpDialogSetTextHandle, SetFromHandle<SetDialogVariableText>},
     {KZEpDialogGetTextHandle, EpDialogGetTextHandle},
     {KZEpDialogNewRealArray, NewArray<SetDialogRealArrayEmpty>},
