@@ -517,6 +517,33 @@ TEST_F(EntryDialogs, AConfirmationAnswersWhatTheUserChose) {
     EXPECT_EQ(none.Call(KZEpAlert), kBadParameter);
 }
 
+// While this engine has no formula editor the package is told so, and its formula stays as it was.
+TEST_F(EntryDialogs, TheFormulaEditorTakesAFormulaOfThePackages) {
+    RunInProcess([] {
+        const Handle formula = TbNewHandle(24);
+        ASSERT_NE(formula, nullptr);
+        std::memset(*formula, 7, 24);
+        struct Case {
+            int16_t table;
+            Handle handle;
+            int16_t result;
+        };
+        for (const Case& c :
+             {Case{0, formula, KZResultNotAvailable}, Case{0, nullptr, kBadParameter},
+              Case{5, formula, KZResultBadTable}}) {
+            Block edit;
+            edit->table = c.table;
+            edit->reference = Ref32<void>(static_cast<void*>(c.handle));
+            edit->number1 = -1;
+            EXPECT_EQ(edit.Call(KZEpFormulaEditor), c.result) << c.table;
+            EXPECT_EQ(edit->number1, c.result == KZResultNotAvailable ? 0 : -1) << c.table;
+        }
+        EXPECT_EQ(TbGetHandleSize(formula), 24);
+        EXPECT_EQ((*formula)[23], 7);
+        TbDisposeHandle(formula);
+    });
+}
+
 // The answer comes back into the package's text only when the user accepts it.
 TEST_F(EntryDialogs, AQuestionGivesBackTheTypedAnswer) {
     const uint8_t prompt[] =

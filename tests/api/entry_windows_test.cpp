@@ -5,9 +5,12 @@
 
 #include "api/entry_test_block.h"
 #include "api/package_hooks.h"
+#include "editors/process_hooks.h"
 #include "editors/tip_window.h"
 #include "forms/runtime/windows/window_kinds.h"
 #include "foundation/memory/handles.h"
+#include "platform/result_code.h"
+#include "platform/toolbox/drawing/port.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/windows.h"
 #include "shell/processes/events/event_queue.h"
@@ -271,6 +274,32 @@ TEST_F(EntryWindows, TheFloatingWindowHandlerAndItsDataAreKept) {
     EXPECT_EQ(read.Call(KZEpGetFloatingWindowHandler), 0);
     EXPECT_EQ(read->reference.Value(), 0);
     RemoveFloatingFilter();
+}
+
+TEST_F(EntryWindows, ATipShowsAtThePointAPackageNames) {
+    RunInProcess([] {
+        const WindowPtr window = Open("tipped", 10);
+        TbSetPort(window);
+        TipsEnabled = true;
+        const Rect anchor(0, 0, 40, 40);
+        Block none;
+        none.SetAlpha("Nowhere");
+        EXPECT_EQ(none.Call(KZEpShowTip), kBadParameter);
+        EXPECT_EQ(ToolTipWindow, nullptr);
+
+        Block tip;
+        tip.SetAlpha("Saves the record");
+        tip->number1 = Ref32<void>(const_cast<Rect*>(&anchor)).Value();
+        tip->number2 = static_cast<int32_t>("WHER"_code);
+        tip->number3 = 300;
+        tip->number4 = 200;
+        EXPECT_EQ(tip.Call(KZEpShowTip), 0);
+        ASSERT_NE(ToolTipWindow, nullptr);
+        const Point corner = ToolTipWindow->contentRegion.Bounds().TopLeft();
+        EXPECT_NEAR(corner.h, 300, 2);
+        EXPECT_NEAR(corner.v, 200, 2);
+        HideTipWindow(false);
+    });
 }
 
 TEST_F(EntryWindows, TipsAreTurnedOffAndOnByTheLowByte) {

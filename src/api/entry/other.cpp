@@ -13,6 +13,7 @@
 #include "db/files/structure.h"
 #include "db/files/structure_file.h"
 #include "editors/process_hooks.h"
+#include "editors/tip_window.h"
 #include "editors/users/current_user.h"
 #include "editors/users/user_records.h"
 #include "forms/form_process_state.h"
@@ -22,10 +23,12 @@
 #include "foundation/last_error.h"
 #include "language/errors.h"
 #include "platform/byte_io.h"
+#include "platform/result_code.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/menus.h"
 #include "platform/win32/folders.h"
 #include "platform/win32/libraries.h"
+#include "shell/menus/application_menu.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/windows/window_registry.h"
 #include "shell/startup/menu_bars.h"
@@ -255,6 +258,28 @@ void EpGetPackageInfo(EntryParamBlock& block) {
     block.number4 = package->resourceFile;
 }
 
+// Waits for the user, yielding meanwhile.
+void EpShowAbout(EntryParamBlock&) {
+    ShowAbout();
+}
+
+// The tip for the rectangle at the address in number1, in the current port's coordinates: below
+// and right of the mouse, or with the code 'WHER' in number2 at the point whose horizontal and
+// vertical coordinates are number3 and number4. A tip that tips being off, or another tip, keep
+// from showing is not reported.
+void EpShowTip(EntryParamBlock& block) {
+    constexpr FourCharCode kAtPoint = "WHER"_code;
+    const auto* anchor = static_cast<const Rect*>(Ref32<void>::FromValue(block.number1).Get());
+    if (anchor == nullptr) {
+        block.result = kBadParameter;
+        return;
+    }
+    const bool atPoint = static_cast<FourCharCode>(block.number2) == kAtPoint;
+    static_cast<void>(ShowTipWindow(BlockAlpha(block).View(), *anchor,
+                                    atPoint ? static_cast<int16_t>(block.number3) : kNoTipPlace,
+                                    atPoint ? static_cast<int16_t>(block.number4) : kNoTipPlace));
+}
+
 // The layer that the next window takes, and whether windows are made as floating tool windows
 // from then on, by the window type a package names. A type outside the table puts both back to
 // their defaults.
@@ -308,10 +333,10 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpGetToolBarState, EpGetToolBarState},
     {KZEpShowToolBar, EpShowToolBar},
     {KZEpSendFormContextMessage, AnswerNotAvailable},
-    {KZEpShowAbout, AnswerNotAvailable},
+    {KZEpShowAbout, EpShowAbout},
     {KZEpShellOpen, EpShellOpen},
     {KZEpTrackControl, AnswerNotAvailable},
-    {KZEpShowTip, AnswerNotAvailable},
+    {KZEpShowTip, EpShowTip},
     {KZEpFormGotoObject, EpFormGotoObject},
     {KZEpSetEditMenu, EpSetEditMenu},
     {KZEpGetApplicationPath, EpGetApplicationPath},

@@ -34,6 +34,7 @@
 #include "shell/progress.h"
 #include "shell/shell_services.h"
 #include "ui/toolkit/looks/look_message.h"
+#include "web/gif/gif_writer.h"
 
 namespace kz {
 
@@ -147,6 +148,18 @@ void EpGetEntryTextRecord(EntryParamBlock& block) {
     const FormWindow* window = RunningFormWindow();
     block.reference =
         Ref32<void>(window != nullptr ? static_cast<void*>(window->entryText) : nullptr);
+}
+
+// A new GIF image, the package's own, of the picture in its handle at 266; 0 when the picture is
+// empty or memory is short.
+void EpPictureToGif(EntryParamBlock& block) {
+    const Handle picture = LiveHandleFromValue(block.reference.Value());
+    block.number1 = 0;
+    if (picture == nullptr) {
+        block.result = kBadParameter;
+        return;
+    }
+    block.number1 = Ref32<void>(static_cast<void*>(GifWriter(picture))).Value();
 }
 
 void EpGetCurrentUser(EntryParamBlock& block) {
@@ -379,7 +392,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpGetStandardColors, AnswerNotAvailable},
     {KZEpGetInterfaceLook, EpGetInterfaceLook},
     {KZEpPostEvent, EpPostEvent},
-    {KZEpPictureToGif, AnswerNotAvailable},
+    {KZEpPictureToGif, EpPictureToGif},
     {KZEpCheckStack, EpCheckStack},
     {KZEpGetCurrentUser, EpGetCurrentUser},
     {KZEpRunFormController, AnswerNotAvailable},
