@@ -10,6 +10,7 @@
 #include "forms/runtime/windows/window_kinds.h"
 #include "foundation/memory/handles.h"
 #include "platform/result_code.h"
+#include "platform/toolbox/date_time.h"
 #include "platform/toolbox/drawing/port.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/windows.h"
@@ -236,6 +237,33 @@ TEST_F(EntryWindows, APackageTakesTheSchedulersRoutinesOutAndPutsThemBack) {
         EXPECT_EQ(block.Call(KZEpInstallTrapPatches), 0);
         EXPECT_TRUE(AreTrapPatchesInstalled());
         EXPECT_TRUE(PostedKeyArrives());
+    });
+}
+
+TEST_F(EntryWindows, APackageWaitsForTheNextEventOfItsMask) {
+    RunInProcess([] {
+        EventRecord drained;
+        while (TbGetNextEvent(kEveryEvent, drained)) {
+        }
+        KZEventRecord record{.what = -1};
+        Block wait;
+        wait->reference = Ref32<void>(static_cast<void*>(&record));
+        wait->number1 = kKeyDownMask;
+        wait->number2 = 3;
+        PostProcessEvent({.what = EventKind::KeyDown, .message = 'q'}, CurrentProcessNumber);
+        EXPECT_EQ(wait.Call(KZEpGetNextEvent), 0);
+        EXPECT_EQ(wait->number4, 1);
+        EXPECT_EQ(record.what, int16_t(EventKind::KeyDown));
+        EXPECT_EQ(record.message & 0xFF, 'q');
+
+        const uint32_t start = TbTickCount();
+        EXPECT_EQ(wait.Call(KZEpGetNextEvent), 0);
+        EXPECT_EQ(wait->number4, 0) << "nothing came";
+        EXPECT_EQ(record.what, 0);
+        EXPECT_GE(TbTickCount() - start, 3u) << "it waited";
+
+        Block nowhere;
+        EXPECT_EQ(nowhere.Call(KZEpGetNextEvent), kBadParameter);
     });
 }
 

@@ -66,6 +66,7 @@ protected:
                                              KZEpDialogGetObjectRect,
                                              KZEpDialogMoveObject,
                                              KZEpShowTip,
+                                             KZEpGetNextEvent,
                                              KZEpDialogRun,
                                              KZEpPostEvent,
                                              KZEpAddIdleProc,

@@ -1,6 +1,7 @@
 // The web server and the other services: named selections, paths, the current user. The
 // selectors of the virtual structure are served with the structure's. What this engine does not
 // offer answers that it is not available.
+#include <algorithm>
 #include <iterator>
 #include <string>
 #include <type_traits>
@@ -29,6 +30,7 @@
 #include "platform/win32/folders.h"
 #include "platform/win32/libraries.h"
 #include "shell/menus/application_menu.h"
+#include "shell/processes/events/process_events.h"
 #include "shell/processes/process_record.h"
 #include "shell/processes/windows/window_registry.h"
 #include "shell/startup/menu_bars.h"
@@ -280,6 +282,24 @@ void EpShowTip(EntryParamBlock& block) {
                                     atPoint ? static_cast<int16_t>(block.number4) : kNoTipPlace));
 }
 
+// The next event of the mask for the running process, waiting up to number2 ticks while other
+// processes run; with number3 set, the floating windows' handler takes theirs first. The event,
+// a null one when none came, goes to the package's record at 266, and number4 says whether one
+// came. Yields.
+void EpGetNextEvent(EntryParamBlock& block) {
+    auto* record = static_cast<KZEventRecord*>(block.reference.Get());
+    if (record == nullptr) {
+        block.result = kBadParameter;
+        return;
+    }
+    EventRecord event;
+    const bool came = GetEventFilteredSleep(
+        static_cast<EventMask>(block.number1), event, std::max(0, block.number2),
+        block.number3 != 0 ? FloatingFilterUse::Ask : FloatingFilterUse::Skip);
+    *record = ToEntryEvent(came ? event : EventRecord{});
+    block.number4 = came ? 1 : 0;
+}
+
 // The layer that the next window takes, and whether windows are made as floating tool windows
 // from then on, by the window type a package names. A type outside the table puts both back to
 // their defaults.
@@ -346,7 +366,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpUseNamedSelection, EpUseNamedSelection},
     {KZEpClearNamedSelection, EpClearNamedSelection},
     {KZEpSetNextWindowType, EpSetNextWindowType},
-    {KZEpGetNextEvent, AnswerNotAvailable},
+    {KZEpGetNextEvent, EpGetNextEvent},
     {KZEpGetCurrentUserName, EpGetCurrentUserName},
     {KZEpReassignProcessWindows, EpReassignProcessWindows},
     {KZEpGetStructureFolderPath, EpGetStructureFolderPath},
