@@ -301,6 +301,25 @@ TEST_F(EntryDialogs, TheLastDropIsReadBackWithTheNamesOfItsObjects) {
     });
 }
 
+TEST_F(EntryDialogs, TheObjectsOfAVariableTakeADisplayByte) {
+    RunInProcess([] {
+        Block open;
+        open.SetName("daccord");
+        ASSERT_EQ(open.Call(KZEpDialogOpen), 0);
+        auto* dialog = static_cast<DialogContext*>(Ref32<void>::FromValue(open->number1).Get());
+        const Handle message = FindActiveObjectByVariable(dialog->formWindow->formObjects, "mess0");
+        const Handle button = FindActiveObjectByVariable(dialog->formWindow->formObjects, "bOK");
+        ASSERT_NE(message, nullptr);
+        ASSERT_NE(button, nullptr);
+        Block set = On(open->number1, "mess0");
+        set->number2 = 0x102;
+        EXPECT_EQ(set.Call(KZEpDialogSetObjectProperty), 0);
+        EXPECT_EQ(ObjectAs<ActiveObject>(message).threeState, 2) << "the low byte";
+        EXPECT_EQ(ObjectAs<ActiveObject>(button).threeState, 0) << "another variable's";
+        EXPECT_EQ(On(open->number1).Call(KZEpDialogClose), 0);
+    });
+}
+
 // The owner that the package gives a dialog's window comes with the tick it was given at.
 TEST_F(EntryDialogs, ADialogsWindowOwnerKeepsItsTick) {
     RunInProcess([] {
