@@ -338,8 +338,6 @@ void EpReassignProcessWindows(EntryParamBlock& block) {
 }
 
 constexpr SelectorEntry kSelectors[] = {
-    {KZEpPopupFieldMenu, AnswerNotAvailable},
-    {KZEpPopupTableFieldMenu, AnswerNotAvailable},
     {KZEpModifyRecordRange, AnswerNotAvailable},
     {KZEpGetPackageInfo, EpGetPackageInfo},
     {KZEpSetWebTransport, EpSetWebTransport},
