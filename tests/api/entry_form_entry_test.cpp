@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "api/entry_test_block.h"
+#include "forms/form_process_state.h"
+#include "forms/runtime/drawing/display_levels.h"
 #include "forms/runtime/entry_window_fixture.h"
 
 namespace kz::test {
@@ -59,6 +61,29 @@ TEST_F(EntryFormObjects, ThePackageReadsTheEntrysTextRecord) {
     EXPECT_EQ(entryText(), static_cast<void*>(window->entryText));
     CurrentFormState().currentFormWindow = nullptr;
     EXPECT_EQ(entryText(), nullptr) << "no form runs";
+}
+
+// Inside an area's call the form's display begins once; the end of the call closes it.
+TEST_F(EntryFormObjects, AnAreasCallBeginsTheFormsDisplayOnce) {
+    FormProcessState& state = CurrentFormState();
+    const int16_t level = DisplayLevel;
+    Block block;
+    EXPECT_EQ(block.Call(KZEpInitFormObjects), 0);
+    EXPECT_EQ(DisplayLevel, level) << "outside an area's call";
+    EXPECT_FALSE(state.redrawRequested);
+
+    state.insidePluginCall = true;
+    EXPECT_EQ(block.Call(KZEpInitFormObjects), 0);
+    EXPECT_EQ(block.Call(KZEpInitFormObjects), 0);
+    EXPECT_EQ(DisplayLevel, level + 1);
+    EXPECT_TRUE(state.redrawRequested);
+    PopDisplayLevel();
+    state.redrawRequested = false;
+
+    CurrentFormState().currentFormWindow = nullptr;
+    EXPECT_EQ(block.Call(KZEpInitFormObjects), 0);
+    EXPECT_EQ(DisplayLevel, level) << "no form runs";
+    state.insidePluginCall = false;
 }
 
 }  // namespace
