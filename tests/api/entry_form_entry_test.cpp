@@ -5,6 +5,7 @@
 #include "forms/form_process_state.h"
 #include "forms/runtime/drawing/display_levels.h"
 #include "forms/runtime/entry_window_fixture.h"
+#include "platform/result_code.h"
 
 namespace kz::test {
 namespace {
@@ -61,6 +62,17 @@ TEST_F(EntryFormObjects, ThePackageReadsTheEntrysTextRecord) {
     EXPECT_EQ(entryText(), static_cast<void*>(window->entryText));
     CurrentFormState().currentFormWindow = nullptr;
     EXPECT_EQ(entryText(), nullptr) << "no form runs";
+}
+
+// A row is dragged only while the form handles a mouse-down; its outline is the package's.
+TEST_F(EntryFormObjects, ARowDragNeedsItsOutlineAndAMouseDown) {
+    const Rect outline(10, 10, 30, 200);
+    Block drag;
+    drag->number2 = 3;
+    EXPECT_EQ(drag.Call(KZEpSendFormContextMessage), kBadParameter);
+    drag->number1 = Ref32<void>(const_cast<Rect*>(&outline)).Value();
+    EXPECT_EQ(drag.Call(KZEpSendFormContextMessage), 0);
+    EXPECT_EQ(window->dropSourceRow, -1) << "no drag without a mouse-down";
 }
 
 // Inside an area's call the form's display begins once; the end of the call closes it.

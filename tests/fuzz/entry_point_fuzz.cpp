@@ -67,6 +67,7 @@ protected:
                                              KZEpDialogMoveObject,
                                              KZEpShowTip,
                                              KZEpGetNextEvent,
+                                             KZEpSendFormContextMessage,
                                              KZEpDialogRun,
                                              KZEpPostEvent,
                                              KZEpAddIdleProc,

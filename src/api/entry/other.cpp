@@ -18,6 +18,7 @@
 #include "editors/users/current_user.h"
 #include "editors/users/user_records.h"
 #include "forms/form_process_state.h"
+#include "forms/runtime/events/dragging.h"
 #include "forms/runtime/events/event_handler.h"
 #include "forms/runtime/windows/form_window.h"
 #include "forms/runtime/windows/window_kinds.h"
@@ -260,6 +261,23 @@ void EpGetPackageInfo(EntryParamBlock& block) {
     block.number4 = package->resourceFile;
 }
 
+// While the package's area handles a mouse-down of the process's form, it has a row of its own
+// dragged out of the object the click hit: the row's outline at the address in number1, in the
+// window's coordinates, the row's number in number2, and the point where the mouse went down,
+// global, as number4 (vertical) and number3 (horizontal). Outside a mouse-down nothing happens.
+// Yields while the drag runs.
+void EpSendFormContextMessage(EntryParamBlock& block) {
+    const auto* outline = static_cast<const Rect*>(Ref32<void>::FromValue(block.number1).Get());
+    if (outline == nullptr) {
+        block.result = kBadParameter;
+        return;
+    }
+    DragRequestedRow(
+        {.outline = *outline,
+         .row = block.number2,
+         .where = Point(static_cast<int16_t>(block.number4), static_cast<int16_t>(block.number3))});
+}
+
 // Waits for the user, yielding meanwhile.
 void EpShowAbout(EntryParamBlock&) {
     ShowAbout();
@@ -350,7 +368,7 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpWebContextTimeout, EpWebContextTimeout},
     {KZEpGetToolBarState, EpGetToolBarState},
     {KZEpShowToolBar, EpShowToolBar},
-    {KZEpSendFormContextMessage, AnswerNotAvailable},
+    {KZEpSendFormContextMessage, EpSendFormContextMessage},
     {KZEpShowAbout, EpShowAbout},
     {KZEpShellOpen, EpShellOpen},
     {KZEpTrackControl, AnswerNotAvailable},
