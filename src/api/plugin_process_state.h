@@ -24,6 +24,15 @@ struct DialogWindowOwner {
     int32_t since = 0;
 };
 
+// A dialog left open beside the process's other windows, with the procedure that takes its events
+// and the package's two words of options, which the engine keeps for it.
+struct ModelessDialog {
+    DialogContext* dialog = nullptr;
+    void* procedure = nullptr;
+    int16_t options = 0;
+    int32_t windowOptions = 0;
+};
+
 struct PluginProcessState {
     PluginProcessState() = default;
     PluginProcessState(const PluginProcessState&) = delete;
@@ -42,9 +51,8 @@ struct PluginProcessState {
     std::vector<std::pair<DialogContext*, int32_t>> userLongs;
     // Who owns each dialog's window by the package's account, and since when.
     std::vector<DialogWindowOwner> windowOwners;
-    // The modeless dialogs, in the order they were made so, with the procedure that takes their
-    // events.
-    std::vector<std::pair<DialogContext*, void*>> modeless;
+    // The modeless dialogs, in the order they were made so.
+    std::vector<ModelessDialog> modeless;
 };
 
 }  // namespace kz

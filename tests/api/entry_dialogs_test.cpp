@@ -301,6 +301,25 @@ TEST_F(EntryDialogs, TheLastDropIsReadBackWithTheNamesOfItsObjects) {
     });
 }
 
+TEST_F(EntryDialogs, TheObjectsOfAVariableTakeADisplayByte) {
+    RunInProcess([] {
+        Block open;
+        open.SetName("daccord");
+        ASSERT_EQ(open.Call(KZEpDialogOpen), 0);
+        auto* dialog = static_cast<DialogContext*>(Ref32<void>::FromValue(open->number1).Get());
+        const Handle message = FindActiveObjectByVariable(dialog->formWindow->formObjects, "mess0");
+        const Handle button = FindActiveObjectByVariable(dialog->formWindow->formObjects, "bOK");
+        ASSERT_NE(message, nullptr);
+        ASSERT_NE(button, nullptr);
+        Block set = On(open->number1, "mess0");
+        set->number2 = 0x102;
+        EXPECT_EQ(set.Call(KZEpDialogSetObjectProperty), 0);
+        EXPECT_EQ(ObjectAs<ActiveObject>(message).threeState, 2) << "the low byte";
+        EXPECT_EQ(ObjectAs<ActiveObject>(button).threeState, 0) << "another variable's";
+        EXPECT_EQ(On(open->number1).Call(KZEpDialogClose), 0);
+    });
+}
+
 // The owner that the package gives a dialog's window comes with the tick it was given at.
 TEST_F(EntryDialogs, ADialogsWindowOwnerKeepsItsTick) {
     RunInProcess([] {
@@ -332,6 +351,32 @@ TEST_F(EntryDialogs, ADialogsWindowOwnerKeepsItsTick) {
         EXPECT_EQ(On(dialog).Call(KZEpDialogClose), 0);
         EXPECT_EQ(owner(), std::pair(-1, -1)) << "forgotten with the dialog";
         EXPECT_EQ(On(dialog).Call(KZEpSetDialogWindowOwner), KZResultNoSuchSelector);
+    });
+}
+
+TEST_F(EntryDialogs, PicturesOfTheResourcesAreAppendedToAPictureArray) {
+    RunInProcess([] {
+        const int32_t dialog = NewDialog();
+        ASSERT_EQ(On(dialog, "aPictures").Call(KZEpDialogNewPictureArray), 0);
+        const int16_t ids[] = {651, 9999, 996};
+        struct Case {
+            const int16_t* ids;
+            int32_t count;
+            int16_t result;
+            int32_t size;
+        };
+        for (const Case& c :
+             {Case{ids, 3, 0, 2}, Case{ids, 1, 0, 3}, Case{nullptr, 2, kBadParameter, 3},
+              Case{ids, -1, kBadParameter, 3}, Case{nullptr, 0, 0, 3}}) {
+            Block append = On(dialog, "aPictures");
+            append->reference = Ref32<void>(const_cast<int16_t*>(c.ids));
+            append->number2 = c.count;
+            EXPECT_EQ(append.Call(KZEpDialogAppendPictureResources), c.result) << c.count;
+            Block size = On(dialog, "aPictures");
+            EXPECT_EQ(size.Call(KZEpDialogArraySize), 0);
+            EXPECT_EQ(size->number2, c.size) << c.count;
+        }
+        EXPECT_EQ(On(dialog).Call(KZEpDialogClose), 0);
     });
 }
 
@@ -489,6 +534,33 @@ TEST_F(EntryDialogs, AConfirmationAnswersWhatTheUserChose) {
     }
     Block none;
     EXPECT_EQ(none.Call(KZEpAlert), kBadParameter);
+}
+
+// While this engine has no formula editor the package is told so, and its formula stays as it was.
+TEST_F(EntryDialogs, TheFormulaEditorTakesAFormulaOfThePackages) {
+    RunInProcess([] {
+        const Handle formula = TbNewHandle(24);
+        ASSERT_NE(formula, nullptr);
+        std::memset(*formula, 7, 24);
+        struct Case {
+            int16_t table;
+            Handle handle;
+            int16_t result;
+        };
+        for (const Case& c :
+             {Case{0, formula, KZResultNotAvailable}, Case{0, nullptr, kBadParameter},
+              Case{5, formula, KZResultBadTable}}) {
+            Block edit;
+            edit->table = c.table;
+            edit->reference = Ref32<void>(static_cast<void*>(c.handle));
+            edit->number1 = -1;
+            EXPECT_EQ(edit.Call(KZEpFormulaEditor), c.result) << c.table;
+            EXPECT_EQ(edit->number1, c.result == KZResultNotAvailable ? 0 : -1) << c.table;
+        }
+        EXPECT_EQ(TbGetHandleSize(formula), 24);
+        EXPECT_EQ((*formula)[23], 7);
+        TbDisposeHandle(formula);
+    });
 }
 
 // The answer comes back into the package's text only when the user accepts it.

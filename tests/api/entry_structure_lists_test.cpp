@@ -7,8 +7,13 @@
 
 #include "api/entry_test_block.h"
 #include "editors/table_titles.h"
+#include "language/code/vocabulary.h"
+#include "platform/desktop/theme.h"
+#include "platform/toolbox/menus.h"
 #include "support/application_text.h"
 #include "support/database_fixture.h"
+#include "support/desktop_fixture.h"
+#include "support/program_resources.h"
 #include "ui/toolkit/hier/hier_list.h"
 
 namespace kz::test {
@@ -200,6 +205,77 @@ TEST_F(EntryStructureLists, OnlyAListBuiltHereIsDisposedOf) {
 
         EXPECT_EQ(On(0).Call(KZEpDialogBuildStructureList), KZResultNoSuchSelector);
     });
+}
+
+// Pop-up menus of fields, put where the package asks; the user picks from them.
+constexpr int16_t kMenuLeft = 300;
+constexpr int16_t kMenuTop = 200;
+
+// The middle of row n of a menu whose top is at `top`.
+int16_t RowMiddle(int top, int row) {
+    constexpr int kPadding = 4;
+    return static_cast<int16_t>(top + kPadding + theme::kMenuRowHeight * (row - 1) +
+                                theme::kMenuRowHeight / 2);
+}
+
+Block MenuBlock(int16_t table, bool virtually) {
+    Block block;
+    block->table = table;
+    block->number1 = kMenuLeft;
+    block->number2 = kMenuTop;
+    block->number4 = virtually ? KZVirtualStructure : 0;
+    return block;
+}
+
+TEST_F(EntryStructureLists, AFieldIsPickedFromAPopUpOfTheTablesFields) {
+    UseTitles();
+    struct Case {
+        int16_t table;
+        bool virtually;
+        int row;
+        int16_t field;
+        std::string_view name;
+    };
+    const Case cases[] = {
+        {people, false, 2, kNotes, "Notes"},
+        {people, false, 3, 0, ""},  // a BLOB cannot be chosen
+        {1, true, 2, 2, "Called"},
+        {towns, false, 0, 0, ""},  // nobody chooses
+    };
+    for (const Case& c : cases) {
+        if (c.row != 0) user::Click({RowMiddle(kMenuTop, c.row), kMenuLeft + 40});
+        Block menu = MenuBlock(c.table, c.virtually);
+        menu->field = 9;
+        menu.SetAlpha("stale");
+        EXPECT_EQ(menu.Call(KZEpPopupFieldMenu), 0) << c.name;
+        EXPECT_EQ(menu->field, c.field) << c.table << " row " << c.row;
+        EXPECT_EQ(menu.Alpha(), c.name) << c.table << " row " << c.row;
+    }
+    Block bad = MenuBlock(3, false);
+    EXPECT_EQ(bad.Call(KZEpPopupFieldMenu), KZResultBadTable);
+    EXPECT_EQ(TbGetMHandle(992), nullptr) << "no menu is left in the list";
+}
+
+TEST_F(EntryStructureLists, ATableAndItsFieldArePickedFromAHierarchicalPopUp) {
+    UseProgramResources();
+    LoadLanguageResources();  // the signs of the reference
+    // Along the tables' row into its submenu, whose rows begin level with it, then down.
+    const int16_t tableRow = RowMiddle(kMenuTop, 2);
+    const int16_t inSubmenu = kMenuLeft + 180;
+    user::Drag({{tableRow, kMenuLeft + 40},
+                {tableRow, inSubmenu},
+                {static_cast<int16_t>(tableRow + theme::kMenuRowHeight), inSubmenu}});
+    Block menu = MenuBlock(0, false);
+    EXPECT_EQ(menu.Call(KZEpPopupTableFieldMenu), 0);
+    EXPECT_EQ(menu->table, people);
+    EXPECT_EQ(menu->field, kNotes);
+    EXPECT_EQ(menu.Alpha(), "[People]Notes");
+
+    Block none = MenuBlock(0, false);
+    none->table = 5;
+    EXPECT_EQ(none.Call(KZEpPopupTableFieldMenu), 0);
+    EXPECT_EQ(none->table * 100 + none->field, 0) << "nobody chooses";
+    EXPECT_EQ(TbGetMHandle(235), nullptr) << "the submenus are gone";
 }
 
 }  // namespace

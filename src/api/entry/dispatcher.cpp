@@ -31,7 +31,7 @@ SelectorArray BuildTable() {
           ProcessSelectors, WindowSelectors, PrintingSelectors, LogSelectors, DialogRunSelectors,
           DialogVariableSelectors, StructureListSelectors, DialogObjectSelectors,
           MessageDialogSelectors, ModelessDialogSelectors, ResourceSelectors, TransferSelectors,
-          OtherSelectors}) {
+          FieldMenuSelectors, OtherSelectors}) {
         for (const SelectorEntry& entry : family()) table[entry.selector] = entry.function;
     }
     return table;

@@ -39,6 +39,7 @@ std::span<const SelectorEntry> MessageDialogSelectors();
 std::span<const SelectorEntry> ModelessDialogSelectors();
 std::span<const SelectorEntry> ResourceSelectors();
 std::span<const SelectorEntry> TransferSelectors();
+std::span<const SelectorEntry> FieldMenuSelectors();
 std::span<const SelectorEntry> OtherSelectors();
 
 // Null for a number that names no operation.

@@ -48,7 +48,7 @@ void ForgetDialog(DialogContext* dialog) {
     std::erase(LiveDialogs(), dialog);
     PluginProcessState& state = *CurrentProcess->plugins;
     std::erase_if(state.userLongs, [&](const auto& entry) { return entry.first == dialog; });
-    std::erase_if(state.modeless, [&](const auto& entry) { return entry.first == dialog; });
+    std::erase_if(state.modeless, [&](const auto& entry) { return entry.dialog == dialog; });
     std::erase_if(state.windowOwners, [&](const auto& entry) { return entry.dialog == dialog; });
 }
 
@@ -280,10 +280,8 @@ constexpr SelectorEntry kSelectors[] = {
     {KZEpDialogGetEventInfo, EpDialogGetEventInfo},
     {KZEpDialogFromWindow, EpDialogFromWindow},
     {KZEpDialogGetWindow, EpDialogGetWindow},
-    {KZEpDialogFilterEvent, AnswerNotAvailable},
     {KZEpDialogSetFlagA, AnswerNotAvailable},
     {KZEpDialogSetFlagB, AnswerNotAvailable},
-    {KZEpDialogNextModeless, AnswerNotAvailable},
     {KZEpDialogSizeWindow, EpDialogSizeWindow},
     {KZEpSetDialogWindowOwner, EpSetDialogWindowOwner},
 };
