@@ -41,13 +41,16 @@ KZ_ON_EVERY_CALL bool MayStart() {
     static int callsLeft = kStepsBetweenSharing;
     if (ErrorVariable != 0) return false;
     LanguageProcessState& state = CurrentLanguageState();
-    if (MeasureFreeStack(state) + state.stackAllowance < kStackNeededByMethod) {
+    if (MeasureFreeStack(state) + state.stackAllowance < kStackNeededByMethod) [[unlikely]] {
         StackFullAlert();
-    } else if (--callsLeft == 0) {
+        return ErrorVariable == 0;
+    }
+    if (--callsLeft == 0) [[unlikely]] {
         callsLeft = kStepsBetweenSharing;
         ShareProcessor();
+        return ErrorVariable == 0;
     }
-    return ErrorVariable == 0;
+    return true;
 }
 
 // A compiled method has no tokens, only an activation for its parameters.
