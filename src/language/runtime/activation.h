@@ -50,6 +50,13 @@ struct Activation : MethodContext {
     // Locals that only formulas name.
     VariableTable addedLocals;
 
+    // A project method's frame waits here until the call chain is looked at; see
+    // RecordPendingCallFrames. Its number, or 0 when it has no frame waiting.
+    int pendingProjectMethod = 0;
+    // The process's count of unrecorded chain changes when the call started.
+    uint32_t chainChangesBefore = 0;
+    bool frameRecorded = false;  // The chain holds the frame, which the call's end pops.
+
     VariableSlot* Parameters() const { return parameters; }
     VariableSlot* FindLocal(PStringView name);
 
