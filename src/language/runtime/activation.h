@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -12,6 +14,22 @@
 #include "language/variables/reference.h"
 
 namespace kz {
+
+// Gives the slot the marks, flags and type of a new one. They lie together at its start, so that a
+// call's end clears each of its slots with one store.
+[[gnu::always_inline]] inline void MakeFresh(VariableSlot& slot) {
+    struct Head {
+        VariableLevelMarks levelMarks;
+        uint16_t flags;
+        ValueType type;
+        ValueType declaredArrayType;
+    };
+    static_assert(sizeof(Head) == 8 && offsetof(VariableSlot, flags) == 4 &&
+                  offsetof(VariableSlot, value) == 6 &&
+                  offsetof(ValueCell, declaredArrayType) == 1);
+    static constexpr Head kFresh{.levelMarks = 0, .flags = 0, .type = ValueType::Undefined};
+    std::memcpy(reinterpret_cast<std::byte*>(&slot), &kFresh, sizeof kFresh);
+}
 
 // Between calls every slot is undefined and undeclared. The routine of the last call is kept, since
 // the next call at the same depth mostly runs the same one.
@@ -31,6 +49,13 @@ struct Activation : MethodContext {
     std::vector<Reference> references;
     // Locals that only formulas name.
     VariableTable addedLocals;
+
+    // A project method's frame waits here until the call chain is looked at; see
+    // RecordPendingCallFrames. Its number, or 0 when it has no frame waiting.
+    int pendingProjectMethod = 0;
+    // The process's count of unrecorded chain changes when the call started.
+    uint32_t chainChangesBefore = 0;
+    bool frameRecorded = false;  // The chain holds the frame, which the call's end pops.
 
     VariableSlot* Parameters() const { return parameters; }
     VariableSlot* FindLocal(PStringView name);
@@ -58,11 +83,7 @@ struct Activation : MethodContext {
         for (VariableSlot *slot = slots.data(), *end = slot + slotsInUse; slot != end; ++slot) {
             if (OwnsHandles(slot->value.type)) [[unlikely]]
                 ReleaseValueCellHandles(slot->value);
-            // Adjacent, so that they are stored as one word.
-            slot->levelMarks = 0;
-            slot->flags = 0;
-            slot->value.type = ValueType::Undefined;
-            slot->value.declaredArrayType = {};
+            MakeFresh(*slot);
         }
         slotsInUse = 0;
         if (spareTextCount_ != 0 || record != nullptr || addedLocals.Count() != 0) [[unlikely]]
