@@ -101,6 +101,7 @@ void ToolBarRow::Float(int32_t x, int32_t y) {
     copy->SetShown(true);
     window->SetShown(requestedShown_);
     Pane::SetShown(false);
+    toolBar->ListAsFloating(this);
     task->Resume();
 }
 
@@ -114,18 +115,7 @@ void ToolBarRow::CloseFloatingWindow() {
 
 // Handing over ------------------------------------------------------------------------------------
 
-namespace {
-
-bool FloatTaskStopping(const ToolBarRow& row) {
-    const ToolBar* toolBar = row.GetToolBar();
-    const FloatTask* task = toolBar != nullptr ? toolBar->GetFloatTask() : nullptr;
-    return task == nullptr || task->IsStopping();
-}
-
-}  // namespace
-
-// Every wait ends when the row's process is gone or the float task is ending: the float task's
-// end answers what is parked, and nothing else would.
+// Every wait ends when the row's process is gone; the float task's end answers what is parked.
 bool ToolBarRow::HandOver(MessagePort& message) {
     if (CurrentEngineProcess() == process_) {
         // Already in the row's process: delivered on the spot.
@@ -133,7 +123,7 @@ bool ToolBarRow::HandOver(MessagePort& message) {
         DeliverPending();
         return message.GetAnswer() != 0;
     }
-    const auto mayWait = [&] { return IsProcessAlive(process_) && !FloatTaskStopping(*this); };
+    const auto mayWait = [&] { return IsProcessAlive(process_); };
     while (busy_ != 0 && mayWait()) YieldToOtherProcesses();
     if (busy_ != 0) return false;
     ++busy_;

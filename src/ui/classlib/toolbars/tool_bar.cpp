@@ -43,7 +43,7 @@ void PushOffEarlierRows(const std::vector<ToolBarRow*>& list, ToolBarRow* row, P
 
 }  // namespace
 
-ToolBar::ToolBar(ContainerPane* parent) : ContainerPane(parent) {}
+ToolBar::ToolBar(ContainerPane* parent) : ContainerPane(parent), process_(CurrentEngineProcess()) {}
 
 ToolBar::~ToolBar() {
     EndFloatTask();
@@ -105,8 +105,6 @@ void ToolBar::DockRow(ToolBarRow* row, DockSide side, int32_t x, int32_t y, Layo
     if (side == DockSide::Floating) {
         row->Float(x, y);
         if (row->GetFloatingWindow() != nullptr) {
-            floating_.push_back(row);
-            layoutPending_ = true;
             if (layout == Layout::Now) LayOut();
             return;
         }
@@ -127,14 +125,24 @@ void ToolBar::DockRow(ToolBarRow* row, DockSide side, int32_t x, int32_t y, Layo
     }
 }
 
-void ToolBar::UndockRow(ToolBarRow* row, Layout layout) {
-    row->InvalidateAll(false);
-    if (row->GetSide() == DockSide::Floating) row->CloseFloatingWindow();
+void ToolBar::TakeOffLists(ToolBarRow* row) {
     for (DockSide side :
          {DockSide::Floating, DockSide::Left, DockSide::Top, DockSide::Right, DockSide::Bottom}) {
         std::vector<ToolBarRow*>& list = ListOf(side);
         list.erase(std::remove(list.begin(), list.end(), row), list.end());
     }
+}
+
+void ToolBar::ListAsFloating(ToolBarRow* row) {
+    TakeOffLists(row);
+    floating_.push_back(row);
+    layoutPending_ = true;
+}
+
+void ToolBar::UndockRow(ToolBarRow* row, Layout layout) {
+    row->InvalidateAll(false);
+    if (row->GetSide() == DockSide::Floating) row->CloseFloatingWindow();
+    TakeOffLists(row);
     if (layout == Layout::Now) {
         LayOut();
     } else {
@@ -346,7 +354,9 @@ void ToolBar::SetShown(bool shown) {
 
 void ToolBar::UpdateContents(int32_t flag) {
     ContainerPane::UpdateContents(flag);
-    if (floatTask_ != nullptr && floatTask_->GetWindows().IsEmpty()) EndFloatTask();
+    if (floatTask_ != nullptr && floatTask_->GetWindows().IsEmpty() &&
+        CurrentEngineProcess() == process_)
+        EndFloatTask();
 }
 
 void ToolBar::UpdateContentsAll(int32_t flag) {
@@ -392,12 +402,19 @@ void ToolBar::DeliverQueuedMessages() {
 void ToolBar::EndFloatTask() {
     if (floatTask_ == nullptr) return;
     floatTask_->RequestStop();
+    if (CurrentEngineProcess() == floatTask_->GetProcessNumber()) return;
     floatTask_->Resume();
     while (floatTask_->GetProcessNumber() != 0 && IsProcessAlive(floatTask_->GetProcessNumber())) {
         AnswerWaitingWindows();
         YieldToOtherProcesses();
     }
     DeliverQueuedMessages();
+    // Windows still open (the tool bar is going) forget the task before it goes.
+    while (BaseObject* object = floatTask_->GetWindows().First()) {
+        auto* window = static_cast<Pane*>(object);
+        floatTask_->RemoveWindow(window);
+        if (auto* native = dynamic_cast<NativeControlPane*>(window)) native->SetOwnerTask(nullptr);
+    }
     floatTask_.reset();
 }
 

@@ -68,7 +68,8 @@ public:
     void SetShown(bool shown) override;
     // 33 runs the tool bars dialog; everything else climbs.
     bool HandleMessage(Pane* sender, int32_t code, MessageData data) override;
-    // Ends the float task once it has no window left.
+    // Ends the float task once it has no window left; only in the tool bar's own process, since
+    // the float task's idle pass reaches every window's panes too.
     void UpdateContents(int32_t flag) override;
     // The children's pass, then a pending layout.
     void UpdateContentsAll(int32_t flag) override;
@@ -79,6 +80,8 @@ public:
 
     // Puts the row on the side, ordered by the position (or appended at (0, 0) with kNoPosition).
     void DockRow(ToolBarRow* row, DockSide side, int32_t x, int32_t y, Layout layout);
+    // Takes a row that has just begun to float off its side and into the floating rows.
+    void ListAsFloating(ToolBarRow* row);
     // Takes the row off its side; a floating row's window is closed first.
     void UndockRow(ToolBarRow* row, Layout layout);
     // The drag-to-dock interaction; true when the row moved. Runs a tracking loop.
@@ -103,7 +106,8 @@ public:
     // Made and started on the first call; null when no process could be started. Yields then.
     FloatTask* EnsureFloatTask();
     // Answers every message a floating window is waiting on, stops the task and waits for its
-    // process to end, then hands what is still queued in it to the parent. Yields.
+    // process to end, then hands what is still queued in it to the parent. Yields. From the float
+    // task's own process it only asks the task to stop.
     void EndFloatTask();
 
     int32_t GetTopHeight() const { return topHeight_; }
@@ -119,6 +123,7 @@ public:
 
 private:
     std::vector<ToolBarRow*>& ListOf(DockSide side);
+    void TakeOffLists(ToolBarRow* row);
     void InsertByPosition(ToolBarRow* row, DockSide side, int32_t x, int32_t y);
     int32_t SizeBoxAllowance();
     void LayOutStatusGroup(int32_t& allowance);
@@ -147,6 +152,8 @@ private:
     Pane* content_ = nullptr;
     bool layoutPending_ = false;
     bool layoutDeferred_ = false;
+    // The engine process that made the tool bar.
+    int32_t process_;
 };
 
 }  // namespace kz
