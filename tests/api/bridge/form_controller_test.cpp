@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "api/bridge/bridge_call.h"
-#include "api/bridge/controller/area_pane.h"
 #include "api/bridge/controller/form_controller.h"
 #include "api/engine_bridge.h"
 #include "foundation/classlib/handle_manager.h"
@@ -22,6 +21,7 @@
 #include "platform/toolbox/memory.h"
 #include "ui/classlib/commands/key_event.h"
 #include "ui/classlib/pictures/picture_value.h"
+#include "ui/classlib/toolbars/floating_palette.h"
 
 namespace kz {
 namespace {
@@ -557,18 +557,14 @@ TEST_F(FormControllerTest, AListSelectionComesBackFromItsSlots) {
     EXPECT_EQ(engine.Find(KZEpDialogGetListSelection)->block.number4, 911);
 }
 
-// Counts the events it is given, answering each in the event's message.
-class CountingArea final : public AreaPane {
+// Notes its load and its end; the palette answers the events itself.
+class LoggingPalette final : public FloatingPalette {
 public:
-    CountingArea(FormController& controller, const String& area, const AreaRecord& record,
-                 std::vector<std::string>& log)
-        : AreaPane(controller, area, record), log_(log) {}
-    ~CountingArea() override { log_.push_back("area gone"); }
-    void HandleAreaEvent(AreaRecord& record) override {
-        log_.push_back("area " + GetAreaName().ToBytes() + " " +
-                       std::to_string(record.event->what));
-        record.event->message = 101;
-    }
+    LoggingPalette(FormController& owner, const String& area, PaletteAreaEvent& record,
+                   std::vector<std::string>& log)
+        : FloatingPalette(&owner, area, &record), log_(log) {}
+    ~LoggingPalette() override { log_.push_back("palette gone"); }
+    void OnAreaInit(int32_t, int32_t) override { log_.push_back("loaded"); }
 
 private:
     std::vector<std::string>& log_;
@@ -577,34 +573,43 @@ private:
 class AreaProbe final : public Probe {
 public:
     using Probe::Probe;
-    AreaPane* CreateAreaPane(const String& area, const AreaRecord& record) override {
-        return new CountingArea(*this, area, record, areaLog);
+    FloatingPalette* CreateAreaPane(const String& area, PaletteAreaEvent& record) override {
+        areaLog.push_back("made for " + area.ToBytes());
+        return new LoggingPalette(*this, area, record, areaLog);
     }
     std::vector<std::string> areaLog;
 };
 
-TEST_F(FormControllerTest, AnAreaPaneLivesFromTheAreasLoadToItsRelease) {
+TEST_F(FormControllerTest, AnAreaPaletteLivesFromTheAreasLoadToItsRelease) {
     AreaProbe probe(log);
     int32_t reference = 0;
     uint8_t name[] = {6, 'v', 'C', 'h', 'a', 'r', 't'};
     KZRect rect{0, 0, 50, 80};
     KZAreaEvent event{.what = KZAreaInitialise};
     AreaProcedure(&reference, name, &rect, &event);
-    ASSERT_NE(reference, 0) << "the pane keeps its address in the area's reference";
-    const int32_t answer = event.message;
-    EXPECT_EQ(answer, 101);
-    EXPECT_NE(FindAreaPane(reference), nullptr);
+    ASSERT_NE(reference, 0) << "the palette's address is kept in the area's reference";
+    FloatingPalette* palette = FindAreaPane(reference);
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(palette->GetWidth(), 80) << "placed at the area's rectangle";
 
-    event = {.what = KZAreaMouseDown};
+    constexpr int16_t kUnknownEvent = 99;
+    event = {.what = kUnknownEvent};
     AreaProcedure(&reference, name, &rect, &event);
+    const int16_t answer = event.modifiers;  // the packed record is read by value
+    EXPECT_EQ(answer, palette_answer::kNotTaken) << "the answer reaches the engine";
     int32_t forged = reference + 16;
+    EXPECT_EQ(FindAreaPane(forged), nullptr);
+    event = {.what = kUnknownEvent};
     AreaProcedure(&forged, name, &rect, &event);
-    event = {.what = KZAreaRelease};
+    const int16_t unanswered = event.modifiers;
+    EXPECT_EQ(unanswered, 0) << "an address that no controller holds is nobody's";
+
+    event = {.what = KZAreaRelease, .message = palette_answer::kForcedClose};
     AreaProcedure(&reference, name, &rect, &event);
     EXPECT_EQ(reference, 0);
-    EXPECT_EQ(probe.areaLog, (std::vector<std::string>{"area vChart 16", "area vChart 1",
-                                                       "area vChart 17", "area gone"}));
-    EXPECT_FALSE(probe.HoldsAreaPane(nullptr));
+    EXPECT_EQ(probe.areaLog,
+              (std::vector<std::string>{"made for vChart", "loaded", "palette gone"}));
+    EXPECT_FALSE(probe.HoldsAreaPane(palette));
 }
 
 TEST_F(FormControllerTest, SettingAnAreaProcedureBindsTheDefaultOneWhenNoneIsGiven) {

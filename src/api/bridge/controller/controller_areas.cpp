@@ -2,7 +2,6 @@
 // procedure through which the engine reaches them, its key table, and its popup menus.
 #include <memory>
 
-#include "api/bridge/controller/area_pane.h"
 #include "api/bridge/controller/controller_calls.h"
 #include "api/plugin_areas.h"
 #include "foundation/classlib/class_library.h"
@@ -13,36 +12,37 @@
 #include "ui/classlib/commands/key_event.h"
 #include "ui/classlib/drawing/port_variants.h"
 #include "ui/classlib/menus/menu.h"
+#include "ui/classlib/toolbars/floating_palette.h"
 
 namespace kz {
 
-// Area panes
-// ---------------------------------------------------------------------------------------
-
-AreaPane::AreaPane(FormController& controller, const String& area, const AreaRecord& record)
-    : Pane(nullptr, nullptr), controller_(controller), area_(area) {
-    controller_.AddAreaPane(this);
-    if (record.reference != nullptr) *record.reference = BridgeCall::AddressValue(this);
-}
-
-AreaPane::~AreaPane() {
-    controller_.RemoveAreaPane(this);
-}
+// Area palettes
+// ------------------------------------------------------------------------------------
 
 void FormController::RemoveAreaPane(Pane* pane) {
     areaPanes_.RemoveObject(pane, RemovedObjects::Keep);
 }
 
-// The reference is the engine's copy of an address of ours: it names a pane only while some live
-// controller still holds that pane.
-AreaPane* FindAreaPane(int32_t reference) {
-    if (reference == 0 || LiveControllers == nullptr) return nullptr;
-    auto* object = static_cast<BaseObject*>(Ref32<void>::FromValue(reference).Get());
+namespace {
+
+// The live controller that holds the pane, else null.
+FormController* HolderOf(const BaseObject* pane) {
+    if (pane == nullptr || LiveControllers == nullptr) return nullptr;
     for (BaseObject* live : *LiveControllers) {
-        if (static_cast<const FormController*>(live)->HoldsAreaPane(object))
-            return static_cast<AreaPane*>(object);
+        auto* controller = static_cast<FormController*>(live);
+        if (controller->HoldsAreaPane(pane)) return controller;
     }
     return nullptr;
+}
+
+}  // namespace
+
+// The reference is the engine's copy of an address of ours: it names a palette only while some
+// live controller still holds it.
+FloatingPalette* FindAreaPane(int32_t reference) {
+    if (reference == 0) return nullptr;
+    auto* object = static_cast<BaseObject*>(Ref32<void>::FromValue(reference).Get());
+    return HolderOf(object) != nullptr ? static_cast<FloatingPalette*>(object) : nullptr;
 }
 
 namespace {
@@ -77,26 +77,34 @@ private:
 
 }  // namespace
 
+// The engine hands the area in the packages' layout; the palette reads the engine's event, with
+// the area's rectangle in it, and its answers go back into the package event.
 void AreaProcedure(int32_t* reference, uint8_t* name, KZRect* rect, KZAreaEvent* event) {
     if (event == nullptr || reference == nullptr) return;
     const ClassResourcesCurrent resources;
-    AreaRecord record{event, rect, name, reference};
-    AreaPane* pane = nullptr;
+    Text255 area;
+    if (name != nullptr) area.SetPascal(PStringView::At(name));
+    AreaEvent engineEvent;
+    FromPackageEvent(*event, engineEvent);
+    if (rect != nullptr) engineEvent.area = Rect(rect->top, rect->left, rect->bottom, rect->right);
+    BaseObject* slot = nullptr;
+    PaletteAreaEvent record{&engineEvent, &area, &slot};
+    FloatingPalette* palette = nullptr;
     if (IsAreaLoad(event->what)) {
         const ScopedPort kept;
-        if (FormController* controller = ControllerOfCurrentPort()) {
-            Text255 area;
-            if (name != nullptr) area.SetPascal(PStringView::At(name));
-            pane = controller->CreateAreaPane(area, record);
-        }
+        if (FormController* controller = ControllerOfCurrentPort())
+            palette = controller->CreateAreaPane(area, record);
+        if (palette != nullptr) *reference = BridgeCall::AddressValue(palette);
     } else {
-        pane = FindAreaPane(*reference);
+        palette = FindAreaPane(*reference);
     }
-    if (pane == nullptr) return;
-    pane->HandleAreaEvent(record);
+    if (palette == nullptr) return;
+    palette->HandleAreaEvent(record);
+    *event = ToPackageEvent(engineEvent);
     if (event->what == KZAreaRelease) {
         *reference = 0;
-        delete pane;
+        if (FormController* holder = HolderOf(palette)) holder->RemoveAreaPane(palette);
+        delete palette;
     }
 }
 

@@ -40,7 +40,7 @@
 
 namespace kz {
 
-class AreaPane;
+class FloatingPalette;
 class KeyCommand;
 class KeyEvent;
 class MetafilePort;
@@ -49,6 +49,7 @@ class PictureValue;
 class ResourceFile;
 class ValueBase;
 struct Date;
+struct PaletteAreaEvent;
 struct WindowRecord;
 
 namespace win32 {
@@ -73,15 +74,6 @@ struct DragEventInfo {
     int16_t otherPage = 0;
     Text255 otherName;
     int32_t last = 0;
-};
-
-// What the engine's plug-in area code hands an area procedure, gathered in one record. The engine
-// owns all four; the pane of the area keeps its own address in `reference`.
-struct AreaRecord {
-    KZAreaEvent* event = nullptr;
-    KZRect* rect = nullptr;
-    uint8_t* name = nullptr;  // a length byte and at most 31 characters
-    int32_t* reference = nullptr;
 };
 
 // The procedure the engine calls for a plug-in area of a dialog: the addresses of the area's
@@ -135,9 +127,9 @@ public:
     // Whether a run that ends cancelled (A) or accepted (B) may end; false keeps the dialog open.
     virtual bool ValidateObjectA(const String& /*object*/, int16_t /*page*/) { return true; }
     virtual bool ValidateObjectB(const String& /*object*/, int16_t /*page*/) { return true; }
-    // The pane of a plug-in area of the dialog, made when the area loads; null leaves the area
-    // without one.
-    virtual AreaPane* CreateAreaPane(const String& /*area*/, const AreaRecord& /*record*/) {
+    // The palette of a plug-in area of the dialog, made when the area loads, with the load event;
+    // null leaves the area without one.
+    virtual FloatingPalette* CreateAreaPane(const String& /*area*/, PaletteAreaEvent& /*record*/) {
         return nullptr;
     }
     // False stops before the dialog opens; OnLoadDone's false closes it before it shows.
@@ -435,5 +427,8 @@ int32_t ModelessEventProcedure(int32_t dialog, KZEventRecord* event);
 // the area and is destroyed with its release. The class library's resources are current while it
 // runs. Can yield, as the pane's handling can.
 void AreaProcedure(int32_t* reference, uint8_t* name, KZRect* rect, KZAreaEvent* event);
+
+// The live area palette whose address the reference holds, or null.
+FloatingPalette* FindAreaPane(int32_t reference);
 
 }  // namespace kz

@@ -23,9 +23,9 @@ constexpr int32_t kNoMessage = 0;
 ToolbarsUserDialog::ToolbarsUserDialog(BoolArray& checks, ObjectArray& names)
     : FormController(nullptr, kFormName), checks_(checks), names_(names) {}
 
-Pane* ToolbarsUserDialog::CreateAreaPane(const String& area, void* areaRecord) {
+FloatingPalette* ToolbarsUserDialog::CreateAreaPane(const String& area, PaletteAreaEvent& record) {
     if (!area.EqualsCString(kListArea)) return nullptr;
-    auto* palette = new FloatingPalette(this, area, static_cast<PaletteAreaEvent*>(areaRecord));
+    auto* palette = new FloatingPalette(this, area, &record);
     auto* scroller = new ScrollerPane(palette, ScrollBars::Vertical);
     palette->SetContent(scroller);
     auto* list = new CheckListPaneB(scroller, kNoMessage, kNoMessage);
@@ -34,9 +34,9 @@ Pane* ToolbarsUserDialog::CreateAreaPane(const String& area, void* areaRecord) {
     return palette;
 }
 
-// The form's area procedure reaches CreateAreaPane once the controller binds the area; a form
-// without the area shows no list, and accepting it gives every row its own choice back.
+// A form without the area shows no list, and accepting it gives every row its own choice back.
 bool ToolbarsUserDialog::OnLoad() {
+    SetAreaProcedure(kListArea, nullptr);
     return true;
 }
 

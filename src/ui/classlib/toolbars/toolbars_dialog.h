@@ -20,7 +20,7 @@ public:
     ToolbarsUserDialog(BoolArray& checks, ObjectArray& names);
 
     // For "vCheckList" only: the palette with the check list.
-    Pane* CreateAreaPane(const String& area, void* areaRecord) override;
+    FloatingPalette* CreateAreaPane(const String& area, PaletteAreaEvent& record) override;
     bool OnLoad() override;
 
 private:
