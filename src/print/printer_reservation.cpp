@@ -91,7 +91,7 @@ private:
 // seconds; the wait ends when the printer is free, the caller is asked to stop or the program
 // quits, or at once where nothing can wait, as on the main stack. Whether the printer is free at
 // the end. Yields.
-bool WaitForPrinterInWindow() {
+bool WaitForPrinter() {
     const PrinterWaitWindow window;
     const ProcessRecord* waiter = CurrentProcess;
     const auto waitIsOver = [waiter] {
@@ -125,7 +125,7 @@ ProcessNumber TryReservePrinter() {
 ProcessNumber ReservePrinter() {
     const ProcessNumber before = PrinterHolder();
     if (before == CurrentProcessNumber) return before;
-    if (before != 0 && !WaitForPrinterInWindow()) return before;
+    if (before != 0 && !WaitForPrinter()) return before;
     Held = {CurrentProcessNumber, CurrentProcess->uniqueId};
     return before;
 }

@@ -216,12 +216,12 @@ private:
     // Drawing paints the form's background too, so a band drawn over part of another is limited
     // to the columns between `left` and `right`.
     // `left` and `right` are in the form's coordinates; the printer's own columns bound them.
-    void DrawBand(const Area& band, int at, int left = 0, int right = kAreaRight);
+    void DrawBandObjects(const Area& band, int at, int left = 0, int right = kAreaRight);
     void PrintArea(const Area& area, FormEvent event);
     std::vector<GrowingObject> GrowingObjects() const;
     void PrintDetailBand(const Area& band);
     void DrawWithOnly(Handle shown, bool alone, const Area& band, int at);
-    void PrintGrowingText(const GrowingObject& grown);
+    void PrintGrowingObject(const GrowingObject& grown);
     void PrintSubform(const GrowingObject& grown);
     // The subform's header, each of its records' detail, then its first break area.
     void PrintSubformRecords();
@@ -231,7 +231,8 @@ private:
     void PrintFooter();
     // Whether the record's detail was taller than an empty page, and so printed across pages.
     enum class DetailFit : bool { OnOnePage, AcrossPages };
-    DetailFit PrintDetail();
+    DetailFit PrintRecordDetail();
+    int MeasureRecordDetail(const std::vector<GrowingObject>& growing) const;
     bool Load(RecordNumber record);
     bool LoadSelected(int32_t position);
     int16_t ChangedLevel() const;
@@ -286,7 +287,7 @@ void RecordsPrinter::PrepareArea(const Area& area, FormEvent event) {
                          PluginLoadFlag::Off, ObjectSetUp::Everything);
 }
 
-void RecordsPrinter::DrawBand(const Area& band, int at, int left, int right) {
+void RecordsPrinter::DrawBandObjects(const Area& band, int at, int left, int right) {
     if (Aborted() || page_.port == nullptr) return;
     const Rect drawn(at, std::max<int>(left_, left_ + left), at + band.Height(),
                      std::min<int>(right_, left_ + right));
@@ -307,7 +308,7 @@ void RecordsPrinter::PrintArea(const Area& area, FormEvent event) {
     if (Aborted()) return;
     {
         const ScopedValue footer(print.printingFooter, event == FormEvent::PrintedFooter);
-        DrawBand(area, page_.position);
+        DrawBandObjects(area, page_.position);
     }
     page_.position =
         event == FormEvent::HeaderDisplay ? page_.position + area.Height() : print.printArea.bottom;
@@ -415,7 +416,7 @@ GrowingObject MeasuredSubform(Handle object, const SubformSource& source,
 }
 
 // The text height of a field's value as the field draws it: its rows, a line each.
-std::optional<GrowingObject> MeasuredText(Handle object, const RecordBuffer& record) {
+std::optional<GrowingObject> MeasureObjectContent(Handle object, const RecordBuffer& record) {
     const FieldObject& field = ObjectAs<FieldObject>(object);
     const FieldValue value = GetRecordFieldValue(record, field.field);
     const std::string text = FieldValueDisplayText(value, FieldType::Text, field.format);
@@ -464,7 +465,7 @@ std::vector<GrowingObject> RecordsPrinter::GrowingObjects() const {
         if (type == FieldType::Picture) {
             grown = GrowingPicture(object, *record);
         } else if (type == FieldType::Text) {
-            grown = MeasuredText(object, *record);
+            grown = MeasureObjectContent(object, *record);
         }
         if (grown && grown->ContentHeight() > field.rect.Height()) {
             growing.push_back(std::move(*grown));
@@ -480,7 +481,7 @@ std::vector<GrowingObject> RecordsPrinter::GrowingObjects() const {
 void RecordsPrinter::PrintDetailBand(const Area& band) {
     if (band.Height() == 0 || Aborted()) return;
     if (!Fits(band) && page_.position > TopOfPage()) PrintPageBreak();
-    DrawBand(band, page_.position);
+    DrawBandObjects(band, page_.position);
     page_.position += band.Height();
 }
 
@@ -496,16 +497,16 @@ void RecordsPrinter::DrawWithOnly(Handle shown, bool alone, const Area& band, in
     }
     static_cast<void>(GetPageObjects(form_, 0));
     if (alone) {
-        DrawBand(band, at, columns.left, columns.right);
+        DrawBandObjects(band, at, columns.left, columns.right);
     } else {
-        DrawBand(band, at);
+        DrawBandObjects(band, at);
     }
     for (const auto& [object, was] : hidden) ObjectOf(object).hidden = was;
 }
 
 // A text or picture taller than its field prints in slices of whole rows, as many as fit above
 // the bottom of the page, and goes on below the header of the next.
-void RecordsPrinter::PrintGrowingText(const GrowingObject& grown) {
+void RecordsPrinter::PrintGrowingObject(const GrowingObject& grown) {
     FieldObject& field = ObjectAs<FieldObject>(grown.object);
     const Rect stored = field.rect;
     const int16_t scroll = field.textScroll;
@@ -592,7 +593,7 @@ void RecordsPrinter::PrintSubformRecords() {
             if (Aborted()) break;
             subrecord_ = subtable->current = subrecord;
             PushSubtableLevel(subtableField_);
-            static_cast<void>(PrintDetail());
+            static_cast<void>(PrintRecordDetail());
             PopSubtableLevel();
         }
         if (subtable != nullptr) subtable->current = nullptr;
@@ -603,21 +604,27 @@ void RecordsPrinter::PrintSubformRecords() {
         LoadRelatedRecords(outer_->table_, {.relateMany = true});
         const int32_t count = TableStateOf(table_).selection.Count();
         for (int32_t position = 0; position < count && !Aborted(); ++position) {
-            if (LoadSelected(position)) static_cast<void>(PrintDetail());
+            if (LoadSelected(position)) static_cast<void>(PrintRecordDetail());
         }
     }
     if (!areas_.breaks.empty()) PrintArea(areas_.breaks.front(), FormEvent::PrintedBreak);
 }
 
-RecordsPrinter::DetailFit RecordsPrinter::PrintDetail() {
+// The detail's height with its growing objects at the height of their content.
+int RecordsPrinter::MeasureRecordDetail(const std::vector<GrowingObject>& growing) const {
+    int height = areas_.detail.Height();
+    for (const GrowingObject& grown : growing) {
+        height += grown.ContentHeight() - ObjectOf(grown.object).rect.Height();
+    }
+    return height;
+}
+
+RecordsPrinter::DetailFit RecordsPrinter::PrintRecordDetail() {
     const Area& detail = areas_.detail;
     PrepareArea(detail, FormEvent::PrintedDetail);
     if (Aborted()) return DetailFit::OnOnePage;
     const std::vector<GrowingObject> growing = GrowingObjects();
-    int height = detail.Height();
-    for (const GrowingObject& grown : growing) {
-        height += grown.ContentHeight() - ObjectOf(grown.object).rect.Height();
-    }
+    const int height = MeasureRecordDetail(growing);
     if (!Fits({0, static_cast<int16_t>(std::min(height, 32000))}) && page_.position > TopOfPage()) {
         PrintPageBreak();
     }
@@ -628,7 +635,7 @@ RecordsPrinter::DetailFit RecordsPrinter::PrintDetail() {
         if (grown.growth == Growth::Subform) {
             PrintSubform(grown);
         } else {
-            PrintGrowingText(grown);
+            PrintGrowingObject(grown);
         }
         from = std::max(from, rect.bottom);
     }
@@ -741,7 +748,7 @@ void RecordsPrinter::Print(RecordsToPrint records) {
             PrintBreakHeaders(1);
         }
         // A record that took more than a page leaves the rest of its last one to itself.
-        if (PrintDetail() == DetailFit::AcrossPages && position + 1 < count) PrintPageBreak();
+        if (PrintRecordDetail() == DetailFit::AcrossPages && position + 1 < count) PrintPageBreak();
         if (accumulating_) AccumulateCurrentValues();
         for (int16_t level = 1; level <= levels_; ++level) {
             previousValues_[level] = CurrentLevelValue(level);
@@ -792,7 +799,7 @@ ResultCode RecordsPrinter::PrintDetailAlone() {
         }
         return error;
     }
-    DrawBand(areas_.detail, page_.position);
+    DrawBandObjects(areas_.detail, page_.position);
     page_.position += areas_.detail.Height();
     job.detailPosition = static_cast<int16_t>(std::min(page_.position, UsableHeight()));
     return kNoError;

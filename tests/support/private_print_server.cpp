@@ -40,9 +40,7 @@ std::string FreeLocalAddress() {
 
 const std::string kServer = FreeLocalAddress();
 
-}  // namespace
-
-const char* const kSheetsPrinterDescription = R"ppd(*PPD-Adobe: "4.3"
+constexpr const char* kBorderedPrinter = R"ppd(*PPD-Adobe: "4.3"
 *FormatVersion: "4.3"
 *FileVersion: "1.0"
 *LanguageVersion: English
@@ -83,6 +81,8 @@ const char* const kSheetsPrinterDescription = R"ppd(*PPD-Adobe: "4.3"
 *PaperDimension Letter/US Letter: "612 792"
 *PaperDimension A5/A5: "420 595"
 )ppd";
+
+}  // namespace
 
 bool CanStartPrintServer() {
     return fs::exists(kPrintServerDaemon) && geteuid() == 0;
@@ -147,6 +147,12 @@ bool PrivatePrintServer::AddQueue(const std::string& queue, const std::string& d
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
+}
+
+bool PrivatePrintServer::AddBorderedQueue(const std::string& queue) const {
+    const fs::path description = ScratchFolder() / (queue + ".ppd");
+    std::ofstream(description) << kBorderedPrinter;
+    return AddQueue(queue, "-P " + description.string());
 }
 
 fs::path PrivatePrintServer::AwaitDocument() const {

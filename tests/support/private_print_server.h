@@ -13,12 +13,9 @@ namespace kz::test {
 inline constexpr const char* kPrintServerDaemon = "/usr/sbin/cupsd";
 inline constexpr const char* kKeepingQueue = "keep";
 
-bool CanStartPrintServer();
+inline constexpr const char* kBorderedQueue = "sheets";
 
-// A description of a printer that takes three sheets, A4 the first, each with a border of a
-// quarter of an inch that it cannot print on, and PDF as it is: a queue added with "-P" and this
-// file.
-extern const char* const kSheetsPrinterDescription;
+bool CanStartPrintServer();
 
 // The server is the process's while the object lives: CUPS_SERVER names it meanwhile.
 class PrivatePrintServer {
@@ -31,6 +28,10 @@ public:
     // Adds the queue once the server answers, raw or with the description given. Whether it could.
     bool AddQueue(const std::string& queue = kKeepingQueue,
                   const std::string& driver = "-m raw") const;
+
+    // Adds a queue whose printer takes three sheets, A4 the first, then US Letter and A5, each with
+    // a border of a quarter of an inch that it cannot print on, and PDF as it is.
+    bool AddBorderedQueue(const std::string& queue = kBorderedQueue) const;
 
     // The document that a queue kept, once one has; empty when none came in time.
     std::filesystem::path AwaitDocument() const;

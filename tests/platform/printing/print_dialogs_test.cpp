@@ -1,5 +1,3 @@
-#include <filesystem>
-#include <fstream>
 #include <functional>
 
 #include "platform/toolbox/memory.h"
@@ -7,7 +5,6 @@
 #include "platform/toolbox/windows.h"
 #include "support/desktop_fixture.h"
 #include "support/private_print_server.h"
-#include "support/test_folders.h"
 
 namespace kz::test {
 namespace {
@@ -154,11 +151,9 @@ TEST_F(PrintDialogs, PageSetupKeepsWhatItShowsAndTurnsTypedSettingsIntoTheRecord
 
 TEST_F(PrintDialogs, PageSetupKeepsTheMarginsOffTheBordersThatTheQueueCannotPrint) {
     if (!CanStartPrintServer()) GTEST_SKIP() << "needs the print server's daemon and root";
-    const std::filesystem::path description = ScratchFolder() / "sheets.ppd";
-    std::ofstream(description) << kSheetsPrinterDescription;
     const PrivatePrintServer server;
     ASSERT_TRUE(server.IsRunning());
-    ASSERT_TRUE(server.AddQueue("sheets", "-P " + description.string()));
+    ASSERT_TRUE(server.AddBorderedQueue());
     TbPrSetQueue("sheets");
     // Letter with 2 mm all round, narrower than the printer's quarter of an inch.
     user::Type("100\t2\t2\t2\t2");

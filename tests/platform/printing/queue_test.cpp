@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "platform/toolbox/drawing/pen.h"
@@ -66,12 +65,10 @@ TEST(PrintQueues, AQueueNamesTheSizesOfPaperItTakes) {
     if (!test::CanStartPrintServer()) {
         GTEST_SKIP() << "needs the print server's daemon and root to start it";
     }
-    const fs::path description = test::ScratchFolder() / "sheets.ppd";
-    std::ofstream(description) << test::kSheetsPrinterDescription;
     const PrivatePrintServer server;
     ASSERT_TRUE(server.IsRunning());
     ASSERT_TRUE(server.AddQueue());
-    ASSERT_TRUE(server.AddQueue("sheets", "-P " + description.string()));
+    ASSERT_TRUE(server.AddBorderedQueue());
     const struct {
         const char* queue;
         bool namesSheets;
@@ -105,12 +102,10 @@ TEST(PrintQueues, ValidatingKeepsThePageOffTheBordersThatTheQueueCannotPrint) {
     if (!test::CanStartPrintServer()) {
         GTEST_SKIP() << "needs the print server's daemon and root to start it";
     }
-    const fs::path description = test::ScratchFolder() / "sheets.ppd";
-    std::ofstream(description) << test::kSheetsPrinterDescription;
     const PrivatePrintServer server;
     ASSERT_TRUE(server.IsRunning());
     ASSERT_TRUE(server.AddQueue());
-    ASSERT_TRUE(server.AddQueue("sheets", "-P " + description.string()));
+    ASSERT_TRUE(server.AddBorderedQueue());
     PrintRecordFields whole = DefaultPrintRecord();
     whole.page = whole.paper = whole.bandPage = Rect(0, 0, 792, 612);
     const struct {

@@ -10,10 +10,8 @@
 //   printed OK         a job has ended, with the OK that it left
 //   ready              before the first job
 // It ends with 0 once both jobs have ended.
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -28,6 +26,7 @@
 #include "shell/processes/scheduler.h"
 #include "shell/startup/program.h"
 #include "shell/startup/user_process.h"
+#include "support/trial_structure.h"
 
 namespace kz {
 namespace {
@@ -114,19 +113,13 @@ extern "C" const char* __asan_default_options() {
     return "detect_leaks=0";
 }
 
-// Each run opens a copy of its own, so that runs side by side do not share a data file.
 int main() {
-    namespace fs = std::filesystem;
-    const char* home = std::getenv("KZ_HOME");
-    const fs::path folder = fs::path(home != nullptr ? home : fs::temp_directory_path().c_str()) /
-                            ("print_trial_" + std::to_string(getpid()));
-    const fs::path built(KZ_PRINT_TRIAL_STRUCTURE);
-    std::error_code failed;
-    fs::create_directories(folder, failed);
-    fs::copy_file(built, folder / built.filename(), fs::copy_options::overwrite_existing, failed);
-    if (failed) return 6;
+    const std::filesystem::path copy =
+        kz::test::CopyTrialStructure(KZ_PRINT_TRIAL_STRUCTURE, "print_trial");
+    if (copy.empty()) return 6;
     std::string program = "print_trial";
-    std::string structure = (folder / built.filename()).string();
+    std::string structure = copy.string();
     char* arguments[] = {program.data(), structure.data()};
+    const std::filesystem::path folder = copy.parent_path();
     return kz::RunProgram(arguments, [folder] { kz::UserBody(folder); });
 }

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "foundation/classlib/handle_manager.h"
 #include "foundation/classlib/streams/memory_streams.h"
 #include "foundation/classlib/text/strings.h"
@@ -366,11 +364,9 @@ TEST(PrintJobs, AQueuesJobKeepsOffItsBordersAndArrivesAsTheSamePages) {
     if (!test::CanStartPrintServer()) {
         GTEST_SKIP() << "needs the print server's daemon and root to start it";
     }
-    const std::filesystem::path description = test::ScratchFolder() / "sheets.ppd";
-    std::ofstream(description) << test::kSheetsPrinterDescription;
     const test::PrivatePrintServer server;
     ASSERT_TRUE(server.IsRunning());
-    ASSERT_TRUE(server.AddQueue("sheets", "-P " + description.string()));
+    ASSERT_TRUE(server.AddBorderedQueue());
     ASSERT_TRUE(win32::WriteProfileString("windows", "device", "sheets,winspool"));
     WinPrintJob job;
     win32::WriteProfileString("windows", "device", std::nullopt);
