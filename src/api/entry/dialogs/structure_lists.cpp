@@ -60,8 +60,10 @@ int16_t Translate(const EntryParamBlock& block, int16_t selector, EntryParamBloc
     return probe.result;
 }
 
-// The list built here that the variable holds, or null.
+// The list built here that the variable holds, or null. Lists that a method's command has
+// disposed of meanwhile are forgotten.
 HierList* BuiltListOf(DialogContext& dialog, PStringView name) {
+    std::erase_if(BuiltLists(), [](HierList* list) { return !IsLiveHierList(list); });
     HierList* list = HierListFromReference(GetDialogVariableLong(dialog, name));
     return std::ranges::count(BuiltLists(), list) != 0 ? list : nullptr;
 }
