@@ -108,8 +108,9 @@ public:
                                                 .kind = kTableItemKind,
                                                 .value = Ref32<const FieldArray>(&fields).Value()},
                                                list_.firstItem, list_.lastItem);
+        if (row == nullptr) return false;
         HierList* sublist = NewHierList(PresetSelection::No, list_.maximumTextLength);
-        if (row == nullptr || sublist == nullptr) return false;
+        if (sublist == nullptr) return false;
         row->reference = table;
         row->expanded = expanded_;
         row->sublist = sublist;
