@@ -265,13 +265,20 @@ TEST_F(EntryDialogs, AnOpenDialogsWindowTakesTheSizeAsked) {
     });
 }
 
+// The program's confirmation, opened through the block, and its context; null when it does not
+// open.
+DialogContext* OpenConfirmation(Block& open) {
+    open.SetName("daccord");
+    EXPECT_EQ(open.Call(KZEpDialogOpen), 0);
+    return static_cast<DialogContext*>(Ref32<void>::FromValue(open->number1).Get());
+}
+
 // What the form window recorded of the last drop between the dialog's objects.
 TEST_F(EntryDialogs, TheLastDropIsReadBackWithTheNamesOfItsObjects) {
     RunInProcess([] {
         Block open;
-        open.SetName("daccord");
-        ASSERT_EQ(open.Call(KZEpDialogOpen), 0);
-        auto* dialog = static_cast<DialogContext*>(Ref32<void>::FromValue(open->number1).Get());
+        DialogContext* dialog = OpenConfirmation(open);
+        ASSERT_NE(dialog, nullptr);
         FormWindow& window = *dialog->formWindow;
         Block before = On(open->number1, "stale");
         before.SetName("stale");
@@ -304,9 +311,8 @@ TEST_F(EntryDialogs, TheLastDropIsReadBackWithTheNamesOfItsObjects) {
 TEST_F(EntryDialogs, TheObjectsOfAVariableTakeADisplayByte) {
     RunInProcess([] {
         Block open;
-        open.SetName("daccord");
-        ASSERT_EQ(open.Call(KZEpDialogOpen), 0);
-        auto* dialog = static_cast<DialogContext*>(Ref32<void>::FromValue(open->number1).Get());
+        DialogContext* dialog = OpenConfirmation(open);
+        ASSERT_NE(dialog, nullptr);
         const Handle message = FindActiveObjectByVariable(dialog->formWindow->formObjects, "mess0");
         const Handle button = FindActiveObjectByVariable(dialog->formWindow->formObjects, "bOK");
         ASSERT_NE(message, nullptr);

@@ -285,8 +285,8 @@ void EpShowAbout(EntryParamBlock&) {
 
 // The tip for the rectangle at the address in number1, in the current port's coordinates: below
 // and right of the mouse, or with the code 'WHER' in number2 at the point whose horizontal and
-// vertical coordinates are number3 and number4. A tip that tips being off, or another tip, keep
-// from showing is not reported.
+// vertical coordinates are number3 and number4. While tips are off or another tip shows, nothing
+// shows, and that is not reported.
 void EpShowTip(EntryParamBlock& block) {
     constexpr FourCharCode kAtPoint = "WHER"_code;
     const auto* anchor = static_cast<const Rect*>(Ref32<void>::FromValue(block.number1).Get());

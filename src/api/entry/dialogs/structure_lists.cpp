@@ -60,8 +60,10 @@ int16_t Translate(const EntryParamBlock& block, int16_t selector, EntryParamBloc
     return probe.result;
 }
 
-// The list built here that the variable holds, or null.
+// The list built here that the variable holds, or null. Lists that a method's command has
+// disposed of meanwhile are forgotten.
 HierList* BuiltListOf(DialogContext& dialog, PStringView name) {
+    std::erase_if(BuiltLists(), [](HierList* list) { return !IsLiveHierList(list); });
     HierList* list = HierListFromReference(GetDialogVariableLong(dialog, name));
     return std::ranges::count(BuiltLists(), list) != 0 ? list : nullptr;
 }
@@ -106,8 +108,9 @@ public:
                                                 .kind = kTableItemKind,
                                                 .value = Ref32<const FieldArray>(&fields).Value()},
                                                list_.firstItem, list_.lastItem);
+        if (row == nullptr) return false;
         HierList* sublist = NewHierList(PresetSelection::No, list_.maximumTextLength);
-        if (row == nullptr || sublist == nullptr) return false;
+        if (sublist == nullptr) return false;
         row->reference = table;
         row->expanded = expanded_;
         row->sublist = sublist;
