@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 
 #include "platform/toolbox/printing.h"
 #include "support/application_text.h"
@@ -16,28 +14,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The sample order book as it is, but that its web server stays off: other tests may hold its port.
-test::ApplicationFiles SampleFiles() {
-    test::ApplicationFiles files;
-    const fs::path root = test::SourceFolder() / "examples/orders";
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        if (!entry.is_regular_file()) continue;
-        std::ostringstream text;
-        text << std::ifstream(entry.path(), std::ios::binary).rdbuf();
-        files[fs::relative(entry.path(), root).generic_string()] = text.str();
-    }
-    std::string& settings = files["application.yaml"];
-    const std::string serves = "start web server: true";
-    if (const size_t at = settings.find(serves); at != std::string::npos) {
-        settings.replace(at, serves.size(), "start web server: false");
-    }
-    return files;
-}
-
 class SamplePrinting : public test::LanguageTest {};
 
 TEST_F(SamplePrinting, AMonthsInvoicesPrintByCustomerWithTheirTotals) {
-    ASSERT_EQ(test::OpenApplication(SampleFiles()), "");
+    ASSERT_EQ(test::OpenApplication(test::SampleApplicationFiles()), "");
     const fs::path pdf = test::ScratchFolder() / "printed" / "month.pdf";
     fs::create_directories(pdf.parent_path());
     TbPrSetDestination(pdf.string());

@@ -58,6 +58,24 @@ std::string CompileApplicationFolder(const fs::path& folder, const fs::path& str
     return "kzbuild: " + text.str();
 }
 
+ApplicationFiles SampleApplicationFiles() {
+    namespace fs = std::filesystem;
+    ApplicationFiles files;
+    const fs::path root = SourceFolder() / "examples/orders";
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file()) continue;
+        std::ostringstream text;
+        text << std::ifstream(entry.path(), std::ios::binary).rdbuf();
+        files[fs::relative(entry.path(), root).generic_string()] = text.str();
+    }
+    std::string& settings = files["application.yaml"];
+    const std::string serves = "start web server: true";
+    if (const size_t at = settings.find(serves); at != std::string::npos) {
+        settings.replace(at, serves.size(), "start web server: false");
+    }
+    return files;
+}
+
 std::string OpenApplication(const ApplicationFiles& files) {
     const fs::path folder = ApplicationFolder();
     fs::remove_all(folder);

@@ -34,6 +34,10 @@ std::string CompileApplicationFolder(const std::filesystem::path& folder,
 // went wrong, or nothing. Can yield.
 std::string OpenApplication(const ApplicationFiles& files);
 
+// The sources of the sample order book, but that its web server stays off: other tests may hold
+// its port.
+ApplicationFiles SampleApplicationFiles();
+
 // OpenApplication of an application of these tables alone, written as the `tables` of its
 // application.yaml are, from the dash of the first: the first is table 1.
 std::string OpenTables(std::string_view tables);

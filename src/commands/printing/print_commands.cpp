@@ -20,6 +20,9 @@
 #include "print/form_printing.h"
 #include "print/print_job.h"
 #include "print/print_process_state.h"
+#include "print/quick/report_document.h"
+#include "print/quick/report_editor.h"
+#include "print/quick/report_run.h"
 #include "shell/processes/process_record.h"
 
 namespace kz {
@@ -139,6 +142,46 @@ void SetPrintPreviewOption(Frame frame) {
     CurrentPrintState().preview = GetParamBoolean(frame, 1);
 }
 
+// {table}; document name or '*' {; '*'}: prints the document, without the dialogs after a second
+// marker; a document that cannot be loaded opens the editor for the table instead.
+void PrintQuickReport(Frame frame) {
+    SetOKVariable(false);
+    ErrorVariable = 0;
+    HideDebuggerWindow();
+    const TableParam table = GetOptionalParamTable(frame);
+    if (table.table == 0) return RaiseSyntaxError(SyntaxError::NoDefaultTable);
+    if (CurrentPrintState().IsPrinting()) {
+        return RaiseSyntaxError(SyntaxError::AlreadyPrinting, TableName(table.table));
+    }
+    const int nameAt = table.next;
+    PString255 name;
+    if (HasParam(frame, nameAt) && !IsOptionMarkerParam(frame, nameAt)) {
+        name = GetParamText(frame, nameAt);
+    }
+    const bool skipDialogs = HasParam(frame, nameAt + 1) && IsOptionMarkerParam(frame, nameAt + 1);
+    std::optional<QuickReportDefinition> definition = LoadQuickReportDocument(name, table.table);
+    bool done = false;
+    if (definition) {
+        done = PrintQuickReportAndDispose(
+            table.table, definition, skipDialogs ? ReportDialogs::Skipped : ReportDialogs::Shown);
+    } else {
+        done = RunQuickReportEditor(table.table);
+    }
+    SetOKVariable(done);
+    SyncOKVariable();
+}
+
+// Refused while the table has records in its selection: the report of an empty selection has
+// nothing to show.
+void PrintQuickReportSelection(Frame frame) {
+    SetOKVariable(false);
+    const TableParam table = GetOptionalParamTable(frame);
+    if (table.table == 0) return RaiseSyntaxError(SyntaxError::NoDefaultTable);
+    if (TableStateOf(table.table).selection.Count() > 0) {
+        RaiseSyntaxError(SyntaxError::ReportNotAvailable);
+    }
+}
+
 void GetPrintedPageNumber(Frame frame) {
     SetResultLong(frame, PrintJob().pageCounter);
 }
@@ -211,6 +254,8 @@ constexpr CommandHandlerEntry kHandlers[] = {
     {Command::DeclareAccumulators, DeclareAccumulators},
     {Command::GetSubtotal, GetSubtotal},
     {Command::GetBreakLevel, GetBreakLevel},
+    {Command::PrintQuickReport, PrintQuickReport},
+    {Command::PrintQuickReportSelection, PrintQuickReportSelection},
 };
 
 }  // namespace
