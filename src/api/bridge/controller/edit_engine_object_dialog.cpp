@@ -95,9 +95,12 @@ bool EditEngineObjectDialog::OnLoad() {
 }
 
 bool EditEngineObjectDialog::OnLoadDone() {
-    static_cast<void>(FillFieldList(
-        "vFields",
-        {.table = 0, .typeFilter = kFieldListFilter, .expand = 1, .view = StructureView::Real}));
+    // Every table, open to show its fields, in the structure's order.
+    static_cast<void>(FillFieldList("vFields", {.table = 0,
+                                                .typeFilter = kFieldListFilter,
+                                                .option = 1,
+                                                .expand = 1,
+                                                .view = StructureView::Real}));
     SelectListField("vFields", table_, field_, 0, StructureView::Real);
     const bool formula = formula_ != nullptr;
     if (formula) GotoPage(static_cast<int16_t>(Page::Formula));
