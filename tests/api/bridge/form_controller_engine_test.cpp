@@ -12,6 +12,7 @@
 #include "api/engine_bridge.h"
 #include "api/entry_point.h"
 #include "forms/dialogs/dialog_user.h"
+#include "forms/runtime/form_application.h"
 #include "platform/toolbox/resources.h"
 #include "shell/preferences.h"
 #include "support/desktop_fixture.h"
@@ -79,6 +80,8 @@ constexpr int kLongestTyped = 16;
 constexpr Point kFormulaField{100, 200};
 constexpr Point kFormatField{289, 262};
 
+// The row of the second field of the first table in the list of fields.
+constexpr Point kBornRow{98, 80};
 // The tabs of the two pages.
 constexpr Point kFieldTab{30, 40};
 constexpr Point kFormulaTab{30, 100};
@@ -232,6 +235,55 @@ TEST_F(ReferenceDialog, AcceptedOnTheFieldPageDropsTheFormula) {
     EXPECT_EQ(edited.result, 1);
     EXPECT_EQ(edited.table, 1);
     EXPECT_FALSE(edited.formula);
+}
+
+// On a database: the list holds the tables with their fields, and a click on a field chooses it.
+class ReferenceDialogOnDatabase : public FormApplicationTest {
+protected:
+    void SetUp() override {
+        WriteApplication({{"application.yaml", R"(tables:
+  - name: People
+    fields:
+      - {name: Name, type: alpha, length: 20}
+      - {name: Born, type: date}
+)"}});
+        ASSERT_EQ(CompileAndOpen(), "");
+        AttachDesktop();
+        ApplicationResourceFile = program_;
+        StartClassLibrary(EntryPointDispatcher);
+    }
+    void TearDown() override {
+        StopClassLibrary();
+        ApplicationResourceFile = kNoResourceFile;
+    }
+
+private:
+    // The program's resources, current once the fixture has put them in place.
+    const ResourceFileRef program_ = TbCurResFile();
+};
+
+TEST_F(ReferenceDialogOnDatabase, AFieldClickedInTheListIsTheOneKept) {
+    user::Then([] { SaveScreenshot("edit_engine_object_fields"); });
+    ClickInFront(kBornRow);
+    ClickDialogObjectWhenShown("bOK");
+    uint8_t result = 0;
+    int16_t table = 0, field = 0;
+    std::string name;
+    bool done = false;
+    StartWindowedProcess([&] {
+        FieldOrFormula chosen(1, 1, StructureView::Real);
+        result = TheBridge->RunEditEngineObjectDialog(chosen);
+        chosen.GetTableField(table, field);
+        Text255 text;
+        chosen.GetName(text);
+        name = text.ToBytes();
+        done = true;
+    });
+    RunUntil([&] { return done; });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(table, 1);
+    EXPECT_EQ(field, 2);
+    EXPECT_EQ(name, "[People]Born");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "foundation/classlib/resource_files/resource_file.h"
 #include "platform/toolbox/drawing/guards.h"
 #include "platform/toolbox/drawing/port.h"
+#include "platform/win32/menus.h"
 #include "ui/classlib/commands/key_event.h"
 #include "ui/classlib/drawing/port_variants.h"
 #include "ui/classlib/menus/menu.h"
@@ -128,11 +129,27 @@ KeyCommand* FormController::FindKeyEntry(int32_t key) const {
 
 namespace {
 
-// Answers the item chosen, which is what a dialog's popup asks for, besides sending its command.
+// Answers the item chosen, which is what a dialog's popup asks for, besides sending its command,
+// and shows one item checked.
 class ControllerMenu final : public ResourceMenu {
 public:
-    using ResourceMenu::ResourceMenu;
+    ControllerMenu(Pane* owner, GdiPort* port, int32_t commandId, ResourceFile* file,
+                   int16_t menuId, int16_t marked)
+        : ResourceMenu(owner, port, commandId, file, menuId), marked_(marked) {}
 
+    void BuildNative(GdiPort* port, bool popup) override {
+        ResourceMenu::BuildNative(port, popup);
+        win32::Menu* native = GetNativeMenu();
+        if (native == nullptr || marked_ < 1) return;
+        for (int position = 0; position < win32::GetMenuItemCount(native); ++position) {
+            win32::MenuItem* item = win32::GetMenuItem(native, position);
+            const MenuIdEntry* id = MenuIdEntry::Lookup(item->id);
+            if (item->id != 0 && id != nullptr && id->GetMenu() == this &&
+                id->GetItem() == marked_) {
+                item->checked = true;
+            }
+        }
+    }
     int32_t Choose(int16_t item) override {
         chosen_ = item;
         static_cast<void>(ResourceMenu::Choose(item));
@@ -141,18 +158,19 @@ public:
     int16_t GetChosen() const { return chosen_; }
 
 private:
+    int16_t marked_;
     int16_t chosen_ = 0;
 };
 
 }  // namespace
 
 int32_t FormController::PopupMenuAt(int16_t menuId, int32_t commandId, int32_t x, int32_t y,
-                                    const char* object, int16_t /*marked*/) {
+                                    const char* object, int16_t marked) {
     std::unique_ptr<ControllerMenu> menu;
     {
         BitmapPort port;
         menu = std::make_unique<ControllerMenu>(owner_, &port, commandId, ApplicationResources,
-                                                menuId);
+                                                menuId, marked);
     }
     int32_t left = 0, top = 0, width = 0, height = 0;
     GetWindowRect(left, top, width, height);

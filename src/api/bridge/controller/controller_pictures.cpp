@@ -1,6 +1,6 @@
-// The controller's picture variables. The engine takes every handle it is sent: each is the
-// controller's own copy, grown by the trailer that the engine's picture variables carry. A picture
-// that cannot be made clears the variable.
+// The controller's picture variables. The engine takes every handle it is sent for a variable, and
+// copies the one of an array's element; each is grown by the trailer that the engine's picture
+// variables carry. A picture that cannot be made clears the variable.
 #include <cstring>
 
 #include "api/bridge/controller/controller_calls.h"
@@ -89,6 +89,8 @@ void FormController::SetArrayPictureFromResource(const char* name, int32_t index
         call->number2 = index;
         call->reference = Ref32<void>(static_cast<void*>(picture));
     });
+    // The engine copies an element's picture.
+    if (picture != nullptr) TbDisposeHandle(picture);
 }
 
 }  // namespace kz

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "api/bridge/data/field_or_formula.h"
+#include "db/files/fields.h"
 #include "foundation/classlib/class_library.h"
 #include "foundation/classlib/resource_files/resource_file.h"
 #include "platform/toolbox/memory.h"
@@ -20,19 +21,10 @@ constexpr int16_t kDateFormatList = 73;
 constexpr int16_t kTimeFormatList = 148;
 constexpr int16_t kPageLabelList = 11003;
 
-// The field types whose formats the lists hold.
-enum FieldTypeCode : int16_t {
-    kAlphaField = 0,
-    kRealField = 1,
-    kTextField = 2,
-    kDateField = 4,
-    kIntegerField = 8,
-    kLongintField = 9,
-    kTimeField = 11,
-};
-
-// The types that the list of fields leaves out, ended by 0: subtables, BLOBs and pictures.
-constexpr uint8_t kFieldListFilter[] = {30, 7, 5, 0};
+// The types that the list of fields leaves out, ended by 0: BLOBs, subtables and fields of no type.
+constexpr uint8_t kFieldListFilter[] = {static_cast<uint8_t>(FieldType::Blob),
+                                        static_cast<uint8_t>(FieldType::Subtable),
+                                        static_cast<uint8_t>(FieldType::None), 0};
 
 // Positions count from 1; a format that no list holds is at -1.
 constexpr int32_t kNotListed = -1;
@@ -95,9 +87,12 @@ bool EditEngineObjectDialog::OnLoad() {
 }
 
 bool EditEngineObjectDialog::OnLoadDone() {
-    static_cast<void>(FillFieldList(
-        "vFields",
-        {.table = 0, .typeFilter = kFieldListFilter, .expand = 1, .view = StructureView::Real}));
+    // Every table, open to show its fields, in the structure's order.
+    static_cast<void>(FillFieldList("vFields", {.table = 0,
+                                                .typeFilter = kFieldListFilter,
+                                                .option = 1,
+                                                .expand = 1,
+                                                .view = StructureView::Real}));
     SelectListField("vFields", table_, field_, 0, StructureView::Real);
     const bool formula = formula_ != nullptr;
     if (formula) GotoPage(static_cast<int16_t>(Page::Formula));
@@ -156,14 +151,16 @@ void EditEngineObjectDialog::OnMouseEvent13(const String& object, int16_t, int32
 // ------------------------------------------------------------------------------------------
 
 const ObjectArray* EditEngineObjectDialog::FormatsOfField() const {
-    switch (TheBridge != nullptr ? TheBridge->GetFieldType(table_, field_) : -1) {
-        case kAlphaField:
-        case kTextField: return &alphaFormats_;
-        case kRealField:
-        case kIntegerField:
-        case kLongintField: return &numberFormats_;
-        case kDateField: return &dateFormats_;
-        case kTimeField: return &timeFormats_;
+    const int16_t type = TheBridge != nullptr ? TheBridge->GetFieldType(table_, field_) : -1;
+    if (type < 0) return nullptr;
+    switch (static_cast<FieldType>(type)) {
+        case FieldType::Alpha:
+        case FieldType::Text: return &alphaFormats_;
+        case FieldType::Real:
+        case FieldType::Integer:
+        case FieldType::Longint: return &numberFormats_;
+        case FieldType::Date: return &dateFormats_;
+        case FieldType::Time: return &timeFormats_;
         default: return nullptr;
     }
 }
